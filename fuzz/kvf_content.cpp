@@ -33,40 +33,60 @@ std::string Content(CEqn& doc, CEq* root) {
   return std::string(out.view());
 }
 
-// Text with its control and upper-half bytes as <XX>, for the report of a
-// text that does not read back to itself.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (const unsigned char c : text) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "<%02X>", c);
-    out += c >= 32 && c < 127 ? std::string(1, char(c)) : std::string(hex);
-  }
-  return out;
+// What the text carries of a tree, one line per node. Styles and function
+// indexes that no flag fixes are left out: the reader chooses them afresh
+// for each run (an upper-half byte read from a one-byte run and the same byte
+// read from a Unicode run get different styles), so they may change on the
+// way through a text.
+void Describe(const CEq* first, int depth, std::string& out);
+
+void DescribeNode(const CEq* n, int depth, std::string& out) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%d.%d v%d z%d f%x n%d,%d c%u/%u", int(n->m_type), int(n->m_subtype),
+                int(n->m_value), int(n->m_size), unsigned(n->m_flags), int(n->m_nudge.h), int(n->m_nudge.v),
+                unsigned(n->m_color), unsigned(n->m_back_color));
+  out.append(size_t(depth), ' ');
+  out += line;
+  if (n->m_flags & EQFLAG_STYLE) out += " s" + std::to_string(n->m_style);
+  if (n->m_type == EQTYPE_TEMPLATE)
+    out += " t" + std::to_string(n->GetTemplateAlign()) + "," + std::to_string(n->GetTemplateOption());
+  if (n->m_type == EQTYPE_VARIABLE || n->m_type == EQTYPE_INTEGRAL || n->m_type == EQTYPE_LARGEOP)
+    out += " p" + std::to_string(n->GetParamLong(0)) + "," + std::to_string(n->GetParamLong(1));
+  if (n->m_type == EQTYPE_BOX)
+    for (SInt32 which = 1; which <= 2; ++which) out += " ls" + std::to_string(n->GetLineSpacing(which).value());
+  if (n->m_flags & EQFLAG_FONT) out += " font " + std::string(n->m_char_info.m_name.view());
+  out += '\n';
+  if (n->m_type == EQTYPE_CHAR)
+    for (const CEq* a = n->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) DescribeNode(a, depth + 1, out);
+  Describe(n->m_child, depth + 1, out);
 }
 
-// The content a tree read from text writes, with the tree freed; null when
-// nothing was read.
-bool Rewrite(CEqn& doc, const std::string& text, std::string& written) {
+void Describe(const CEq* first, int depth, std::string& out) {
+  for (const CEq* n = first; n != nullptr; n = n->m_next) DescribeNode(n, depth, out);
+}
+
+// The content a tree read from text writes and what the tree carries, with
+// the tree freed; false when nothing was read.
+bool Rewrite(CEqn& doc, const std::string& text, std::string& written, std::string& carried) {
   CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
   if (root == nullptr) return false;
   written = Content(doc, root);
+  carried.clear();
+  Describe(root, 0, carried);
   eq_dispose_all(root);
   return true;
 }
 
 std::string Wrapped(const std::string& content) { return "\\CONTENT\r{\r" + content + "\r}\r"; }
 
-// Arbitrary bytes may give nodes attributes the text cannot carry (a style
-// the reader would not give that character again), so the first text written
-// may differ from the next; from then on, what the writer wrote must read
-// back to a tree that writes the same text.
+// A tree written and read back carries what it carried before.
 void LoadAndWrite(CEqn& doc, const std::string& text) {
-  std::string first, second, third;
-  if (!Rewrite(doc, text, first)) return;
-  if (!Rewrite(doc, Wrapped(first), second) || !Rewrite(doc, Wrapped(second), third)) std::abort();
-  if (third != second) {
-    std::fprintf(stderr, "written:   %s\nrewritten: %s\n", Printable(second).c_str(), Printable(third).c_str());
+  std::string written, carried, rewritten, carried_again;
+  if (!Rewrite(doc, text, written, carried)) return;
+  if (!Rewrite(doc, Wrapped(written), rewritten, carried_again)) std::abort();
+  if (carried_again != carried) {
+    std::fprintf(stderr, "read:\n%s\nwritten: %s\nread back:\n%s\n", carried.c_str(), written.c_str(),
+                 carried_again.c_str());
     std::abort();
   }
 }

@@ -292,7 +292,9 @@ CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
     if (line == nullptr) break;
     children.add(line);
   }
-  if (children.get() != nullptr) eq_set_leaf(m, children.release());
+  // Lines that end early keep what was read, but a multibox needs a line.
+  if (children.get() == nullptr) return nullptr;
+  eq_set_leaf(m, children.release());
   r.doc().eq_reset_array(m);
   return lines.release();
 }

@@ -177,12 +177,20 @@ TEST_F(KvfContentReaderTest, BoxesMultiboxesAndEmptyContent) {
   EXPECT_EQ(spaced->GetLineSpacing(1).unit(), 2);
   EXPECT_FLOAT_EQ(spaced->GetLineSpacing(1).value(), 12.0f);
 
-  // A multibox whose body starts with white space yields nothing; what follows it is read.
-  CEq* box = Read("\\B{\\M(3,0){\r\\B{}}\\C(z)}");
-  ASSERT_NE(box, nullptr);
-  auto n = Nodes(box->m_child);
-  ASSERT_EQ(n.size(), 1u);
-  EXPECT_EQ(n[0]->m_value, 'z');
+  // A multibox whose body starts with white space, or whose first line cannot
+  // be read, yields nothing; what follows it is read. A matrix column likewise.
+  for (const char* lines : {"\\M(3,0){\r\\B{}}", "\\M(3,0){\\B;}",
+                            "\\T(47,1,2,0,3){\\R(0,3){\\B{}}\\R(0,3){\\B;}}"}) {
+    CEq* box = Read(std::string("\\B{") + lines + "\\C(z)}");
+    ASSERT_NE(box, nullptr) << lines;
+    auto n = Nodes(box->m_child);
+    ASSERT_EQ(n.size(), 1u) << lines;
+    EXPECT_EQ(n[0]->m_value, 'z') << lines;
+  }
+  // Lines after the first that cannot be read end the multibox.
+  CEq* cut = Read("\\M(3,0){\\B{\\C(a)}\\B;\\B{\\C(b)}}");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->m_array.GetCount(), 1u);
 }
 
 TEST_F(KvfContentReaderTest, SpacesMarksStrutsAndPhantoms) {
