@@ -1,8 +1,9 @@
 // The KVF reader's content objects over arbitrary bytes: the bytes as a whole
-// text and as the body of a content section; each tree read is written out,
-// read back and written again, which must give the same text.
+// text and as the body of a content section; what the writer makes of each
+// tree read must read back and write again to the same text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,16 +33,42 @@ std::string Content(CEqn& doc, CEq* root) {
   return std::string(out.view());
 }
 
-void LoadAndWrite(CEqn& doc, const std::string& text) {
+// Text with its control and upper-half bytes as <XX>, for the report of a
+// text that does not read back to itself.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "<%02X>", c);
+    out += c >= 32 && c < 127 ? std::string(1, char(c)) : std::string(hex);
+  }
+  return out;
+}
+
+// The content a tree read from text writes, with the tree freed; null when
+// nothing was read.
+bool Rewrite(CEqn& doc, const std::string& text, std::string& written) {
   CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
-  if (root == nullptr) return;
-  const std::string first = Content(doc, root);
+  if (root == nullptr) return false;
+  written = Content(doc, root);
   eq_dispose_all(root);
-  const std::string again = "\\CONTENT\r{\r" + first + "\r}\r";
-  CEq* second = eq_load(doc, again.c_str(), EQSIZE_FULL);
-  if (second == nullptr) std::abort();
-  if (Content(doc, second) != first) std::abort();
-  eq_dispose_all(second);
+  return true;
+}
+
+std::string Wrapped(const std::string& content) { return "\\CONTENT\r{\r" + content + "\r}\r"; }
+
+// Arbitrary bytes may give nodes attributes the text cannot carry (a style
+// the reader would not give that character again), so the first text written
+// may differ from the next; from then on, what the writer wrote must read
+// back to a tree that writes the same text.
+void LoadAndWrite(CEqn& doc, const std::string& text) {
+  std::string first, second, third;
+  if (!Rewrite(doc, text, first)) return;
+  if (!Rewrite(doc, Wrapped(first), second) || !Rewrite(doc, Wrapped(second), third)) std::abort();
+  if (third != second) {
+    std::fprintf(stderr, "written:   %s\nrewritten: %s\n", Printable(second).c_str(), Printable(third).c_str());
+    std::abort();
+  }
 }
 
 }  // namespace

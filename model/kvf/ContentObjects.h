@@ -24,6 +24,10 @@ class KvfInternalError : public std::exception {
 // Attribute masks of the objects.
 inline constexpr UInt32 kKvfBoxMask = 0x7C0082;
 inline constexpr UInt32 kKvfSizeMask = 0x2;
+// Multiboxes and templates: their lists carry a colour whenever it is set,
+// which is read back without adding a flag bit (only the size class's bit
+// travels with them).
+inline constexpr UInt32 kKvfFrameReadMask = kKvfSizeMask | 0x80;
 inline constexpr UInt32 kKvfRowBoxMask = 0x4000E2;
 inline constexpr UInt32 kKvfRunMask = 0x3010FE;
 inline constexpr UInt32 kKvfSymbolRunMask = 0xFA;

@@ -101,15 +101,6 @@ struct EQATTRIB {
 
 SInt32 clamp32(long long v) { return v < -0x7FFFFFFFLL ? -0x7FFFFFFF : v > 0x7FFFFFFFLL ? 0x7FFFFFFF : SInt32(v); }
 
-UInt32 mapped_color(CEqn& doc, long long id) {
-  const UInt32 c = UInt32(id < 0 ? 0 : id > 0xFFFFFFFFLL ? 0xFFFFFFFFLL : id);
-  if (doc.m_colors) {
-    const SInt32 to = doc.m_colors->getTransferedColorIndex(c);
-    if (to > 0) return UInt32(to);
-  }
-  return c;
-}
-
 // Face bits from the written sum (1 is the plain face).
 SInt16 read_face(SInt32 v) {
   SInt16 face = 0;
@@ -148,7 +139,7 @@ bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   float f = 0;
   if ((mask & EQFLAG_FONT_SIZE) && p.get_float(6, f)) a.font_size = f, a.flags |= EQFLAG_FONT_SIZE;
   if ((mask & EQFLAG_FACE) && p.get_int(7, v)) a.face = read_face(v), a.flags |= EQFLAG_FACE;
-  if ((mask & EQFLAG_COLOR) && p.get_long(8, l)) a.color = mapped_color(r.doc(), l), a.flags |= EQFLAG_COLOR;
+  if ((mask & EQFLAG_COLOR) && p.get_long(8, l)) a.color = r.mapped_color(l), a.flags |= EQFLAG_COLOR;
   if ((mask & (EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT | EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8)) &&
       p.get_long(9, l)) {
     if ((l & 3) == 1 || (l & 3) == 3) a.flags |= EQFLAG_MIN_ASCENT;
@@ -158,7 +149,7 @@ bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
     a.flags &= mask | ~UInt32(0x3C0000);
   }
   if ((mask & EQFLAG_BACK_COLOR) && p.get_long(10, l) && l != 0)
-    a.color2 = mapped_color(r.doc(), l), a.flags |= EQFLAG_BACK_COLOR;
+    a.color2 = r.mapped_color(l), a.flags |= EQFLAG_BACK_COLOR;
   return true;
 }
 
@@ -264,7 +255,7 @@ CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
   KvfCursor& c = r.cursor();
   EQATTRIB a;
   KvfParams p;
-  if (!level.ok() || !eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfSizeMask) || !c.get_params('(', ')', p) ||
+  if (!level.ok() || !eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfFrameReadMask) || !c.get_params('(', ')', p) ||
       (!row && p.count() < 2)) {
     c.skip_unsupport_command();
     return nullptr;
@@ -278,10 +269,8 @@ CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
   if (row) m->m_type = EQTYPE_ROWBOX;
   apply_nudge_size(m, a, size);
   m->m_flags |= a.flags & (row ? kKvfRowBoxMask : kKvfSizeMask);
-  if (row) {
-    if (a.flags & EQFLAG_COLOR) m->m_color = a.color;
-    if (a.flags & EQFLAG_BACK_COLOR) m->m_back_color = a.color2;
-  }
+  if (a.flags & EQFLAG_COLOR) m->m_color = a.color;
+  if (row && (a.flags & EQFLAG_BACK_COLOR)) m->m_back_color = a.color2;
   long start = 0, length = 0;
   if (c.peek() != '{') return nullptr;
   if (!c.get_body_range('{', '}', start, length) || length == 0) return nullptr;
@@ -880,7 +869,7 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   EQATTRIB a;
   KvfParams p;
   SInt32 kind = -1;
-  if (!level.ok() || !eq_load_attribute(r, a, kKvfSizeMask) || !c.get_params('(', ')', p)) {
+  if (!level.ok() || !eq_load_attribute(r, a, kKvfFrameReadMask) || !c.get_params('(', ')', p)) {
     c.skip_unsupport_command();
     return nullptr;
   }
@@ -896,6 +885,7 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   temp->m_nudge = {a.nudge_x, a.nudge_y};
   if (a.flags & EQFLAG_SIZE) temp->m_size = EQSIZE(a.size);
   temp->m_flags |= a.flags & kKvfSizeMask;
+  if (a.flags & EQFLAG_COLOR) temp->m_color = a.color;
   r.doc().eq_reset_array(temp);
   return temp;
 }

@@ -159,13 +159,23 @@ RunKind run_kind(const CEq* n) {
   }
 }
 
+// Whether a style difference between two nodes survives their run. Unicode
+// and two-byte runs give every node the list's style, or the text style when
+// the list has none; cutting such a run where only unwritten styles differ
+// would write a text that does not read back to itself.
+bool style_is_carried(RunKind kind, const CEq* first, const CEq* next) {
+  if (kind != RunKind::kUnicode && kind != RunKind::kTwoByte) return true;
+  return ((first->m_flags | next->m_flags) & EQFLAG_STYLE) != 0;
+}
+
 // Whether next may share the run that first began.
 bool joins(const CEq* first, RunKind kind, const CEq* next) {
   if (next == nullptr || next->m_type != EQTYPE_CHAR || next->m_subtype != first->m_subtype) return false;
   if (kind == RunKind::kUnicode && (next->m_value < 128 || next->m_value > 255)) return false;
   if (((first->m_flags & kKvfRunMask) != 0) != ((next->m_flags & kKvfRunMask) != 0)) return false;
   if (!(first->m_nudge == next->m_nudge)) return false;
-  if (first->m_size != next->m_size || first->m_style != next->m_style || first->m_part != next->m_part) return false;
+  if (first->m_size != next->m_size || first->m_part != next->m_part) return false;
+  if (first->m_style != next->m_style && style_is_carried(kind, first, next)) return false;
   if (!(first->m_char_info == next->m_char_info)) return false;
   if (first->m_color != next->m_color) return false;
   return next->GetAccentInfo()->first == nullptr;

@@ -1,5 +1,6 @@
 #include "model/kvf/KvfReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -585,11 +586,20 @@ void CKvfReader::merge_color(const COLOR_UNIT& u) {
   table.transferColor(u.id, UInt32(table.getUIDFromIndex(UInt32(table.getUsedCount() - 1))));
 }
 
+UInt32 CKvfReader::mapped_color(long long id) const {
+  const UInt32 c = UInt32(std::clamp<long long>(id, 0, 0xFFFFFFFFLL));
+  if (m_doc.m_colors) {
+    const SInt32 to = m_doc.m_colors->getTransferedColorIndex(c);
+    if (to > 0) return UInt32(to);
+  }
+  return c;
+}
+
 bool CKvfReader::eq_load_bkcolor() {
   KvfParams p;
   long long id = 0;
   if (!params(p) || p.count() < 1 || !p.get_long(0, id)) return false;
-  kvf_load_tables().backcolor = id > 1 ? UInt32(id) : 0;
+  kvf_load_tables().backcolor = id > 1 ? mapped_color(id) : 0;
   return true;
 }
 

@@ -47,6 +47,10 @@ class CKvfReader {
   KvfCursor& cursor() { return m_cursor; }
   // One object at the cursor: its node, or null (the object is skipped).
   CEq* eq_load_objects(EQSIZE size);
+  // A colour id of this text as the document knows it: colours merged under
+  // another id (their id was taken, or the table held the same colour) are
+  // found under that id.
+  UInt32 mapped_color(long long id) const;
 
  private:
   // Steps shared by both loads; false for a text that is refused whole.

@@ -2,7 +2,7 @@
 // fills and its callers read afterwards (the document's window placement,
 // the auto-recovery list, the style sets), the switches other subsystems set
 // around a write or a load, and what the writer and reader ask of the rest of
-// the program (settings, the front window, the style-set name, the clock),
+// the program (settings, a document's window, the style-set name, the clock),
 // installed at start-up like the model's other services.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include "foundation/HString.h"
 #include "model/EqTables.h"
 #include "platform/base/MacTypes.h"
+
+class CEqn;
 
 // The program's own file-format version, 7.30, as written in "\VERSION".
 inline constexpr SInt32 kKvfFormatVersion = 730;
@@ -92,9 +94,9 @@ struct KvfEnvironment {
   void (*read_settings)(KvfSettings& settings) = nullptr;
   // The user asked not to see the version alert of that direction again.
   void (*forget_format_alert)(bool newer) = nullptr;
-  // The frontmost regular window: its title (Pascal) and global bounds;
-  // false when there is none.
-  bool (*front_window)(Str255 title, Rect& bounds) = nullptr;
+  // The window showing doc: its title (Pascal) and global bounds; false when
+  // the document has none (a clip, a style set, a headless export).
+  bool (*document_window)(const CEqn& doc, Str255 title, Rect& bounds) = nullptr;
   // The name of the style set chosen in the main toolbar (Pascal).
   void (*style_set_name)(Str255 name) = nullptr;
   // Local time for "\DATE"; the system clock when null.

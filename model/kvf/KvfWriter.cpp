@@ -75,7 +75,7 @@ int CKvfWriter::eq_save_information(HString& out) {
   const KvfEnvironment& env = kvf_environment();
   Str255 title = {0};
   Rect bounds = {0, 0, 0, 0};
-  const bool window = env.front_window != nullptr && env.front_window(title, bounds);
+  const bool window = env.document_window != nullptr && env.document_window(m_doc, title, bounds);
 
   out.cat("\\INFORMATION\r{\r");
   out.cat("\\CREATOR(");

@@ -83,6 +83,18 @@ TEST_F(KvfContentReaderTest, RunsComeBackNodeByNode) {
   EXPECT_EQ(n[1]->m_value, 0x8340);
 }
 
+// Upper-half bytes read from a one-byte run get automatic styles (a letter,
+// a dash) that a Unicode run does not carry: written, they form one run.
+TEST_F(KvfContentReaderTest, UnicodeRunsAreNotCutByStylesTheyDoNotCarry) {
+  const std::string first = Write(Read("\\B{\\C(\xEE\xEE\xD1)}"));
+  EXPECT_EQ(first, "\\B{\\u(211,211,8212)}");
+  EXPECT_EQ(Write(Read(first)), first);
+  // A style set by hand is written, so it still cuts the run.
+  CEq* box = Read("\\B{\\u(211)\\u[,,,5,,,,,,](211)}");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Write(box), "\\B{\\u(211)\\u[,,,5,,,,,,](211)}");
+}
+
 TEST_F(KvfContentReaderTest, AutomaticStyleOfOneByteRuns) {
   eqtest::Settings().autoApplyStyle = kAutoStyleVariables | kAutoStyleNumbers;
   auto n = Nodes(Read("\\B{\\C(a1)}")->m_child);
@@ -139,10 +151,11 @@ TEST_F(KvfContentReaderTest, AttributeListsAndTheirMasks) {
   EXPECT_EQ(box->m_flags & 0x7C0000, UInt32(EQFLAG_MIN_ASCENT | EQFLAG_UNDERLINE8 | EQFLAG_BACK_COLOR));
   EXPECT_EQ(box->m_back_color, 7u);
 
-  // A template takes no colour from its list.
+  // A template takes its colour, but no flag bit for it, from its list.
   CEq* temp = ReadIn("\\T[,,,,,,,,5,](51){\\B{}}");
   ASSERT_NE(temp, nullptr);
-  EXPECT_EQ(temp->m_color, 0u);
+  EXPECT_EQ(temp->m_color, 5u);
+  EXPECT_EQ(temp->m_flags & EQFLAG_COLOR, 0u);
 }
 
 TEST_F(KvfContentReaderTest, BoxesMultiboxesAndEmptyContent) {
@@ -271,6 +284,32 @@ TEST_F(KvfContentReaderTest, TemplateParameterListsRead) {
   ASSERT_NE(op, nullptr);
   EXPECT_EQ(op->m_child->m_subtype, EQBOX_OPERATOR);
   EXPECT_EQ(op->m_child->m_size, CEqn::eq_size_symbol(EQSIZE_FULL));
+}
+
+// A colour whose id the document already gives to another colour is merged
+// under a new id; the background, templates and multiboxes follow it there.
+TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
+  const std::string colors = "\\CLR(130,Teal,1,1,0,32768,32768,0,1.0,1)\r\\BKCLR(130)\r";
+  eq_dispose_all(eq_load(doc, (Info("7, 3, 0") + Settings("\\CLR(130,Red,1,1,65535,0,0,0,1.0,1)\r") +
+                               "\\CONTENT\r{\r\\B{}\r}\r")
+                                  .c_str(),
+                         EQSIZE_FULL));
+  const std::string body = "\\B{\\T[,,,,,,,,130](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,,130](3,0){\\B{}}}";
+  eq_dispose_all(m_root);
+  m_root = eq_load(doc, (Info("7, 3, 0") + Settings(colors) + "\\CONTENT\r{\r" + body + "\r}\r").c_str(),
+                   EQSIZE_FULL);
+  ASSERT_NE(m_root, nullptr);
+  const UInt32 teal = UInt32(doc.m_colors->getTransferedColorIndex(130));
+  ASSERT_NE(teal, 130u);
+  ASSERT_NE(teal, 0u);
+  EXPECT_EQ(Tables().backcolor, teal);
+  auto n = Nodes(m_root->m_child);
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0]->m_color, teal);
+  EXPECT_EQ(n[1]->m_color, teal);
+  // Written again, the lists name the colour by its new id.
+  const std::string id = std::to_string(teal);
+  EXPECT_EQ(Write(m_root), "\\B{\\T[,,,,,,,," + id + ",](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,," + id + ",](3,0){\\B{}}}");
 }
 
 TEST_F(KvfContentReaderTest, MatrixListRulesAndSwappedVersions) {

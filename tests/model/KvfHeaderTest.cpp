@@ -37,9 +37,12 @@ TEST_F(KvfInformation, LinesAsWritten) {
             "\\EXPLAIN()\r"
             "}\r\r");
 
-  // No front window: the fixed title and no window place; the EPS writer's
-  // view rate is used once.
-  Env().has_window = false;
+  // The lines describe the document being written, not whichever window is
+  // in front: a document without a window gets the fixed title and no
+  // window place. The EPS writer's view rate is used once.
+  CEqn other;
+  Env().window_doc = &other;
+  EXPECT_NE(Written(other).find("\\TITLE(My \\(eq\\)\\, 1x)\r"), std::string::npos);
   ___eps_current_view_rate = 150;
   const std::string first = Written(doc);
   EXPECT_NE(first.find("\\TITLE(Dezodavov Document)\r\\VERSION"), std::string::npos);

@@ -1,5 +1,5 @@
 // A document fixture for KVF text: the environment of the writer and reader
-// (settings, front window, style-set name, clock) is the test's own, and the
+// (settings, document windows, style-set name, clock) is the test's own, and the
 // load tables start afresh in every test.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace kvftest {
 struct Environment {
   KvfSettings settings;
   bool has_window = false;
+  const CEqn* window_doc = nullptr;  // the document the window shows; null: any
   std::string title;
   Rect bounds = {0, 0, 0, 0};
   std::string style_set;
@@ -30,8 +31,9 @@ inline Environment& Env() {
 inline const KvfEnvironment& TestEnvironment() {
   static const KvfEnvironment env{[](KvfSettings& s) { s = Env().settings; },
                                   [](bool newer) { ++(newer ? Env().forgot_newer : Env().forgot_older); },
-                                  [](Str255 title, Rect& bounds) {
+                                  [](const CEqn& doc, Str255 title, Rect& bounds) {
                                     if (!Env().has_window) return false;
+                                    if (Env().window_doc != nullptr && Env().window_doc != &doc) return false;
                                     eqtest::SetPascal(title, Env().title.c_str());
                                     bounds = Env().bounds;
                                     return true;
