@@ -40,11 +40,12 @@ bool GrowFormatBuffer(UInt64 need) {
   return ok;
 }
 
-// Keeps a text that may lie inside the block about to be resized.
-bool PointsInto(const char* p, Handle h) {
-  if (h == nullptr || p == nullptr) return false;
+// Where p lies inside the block h, or -1: a text taken from the block itself is
+// found again after the block is resized (and perhaps moved).
+long OffsetInto(const char* p, Handle h) {
+  if (h == nullptr || p == nullptr) return -1;
   const char* begin = *h;
-  return p >= begin && p < begin + GetHandleSize(h);
+  return p >= begin && p < begin + GetHandleSize(h) ? long(p - begin) : -1;
 }
 
 SInt32 CheckedLength(UInt64 n) {
@@ -125,12 +126,10 @@ bool HString::ncopy(const char* p, long n) {
   if (p == nullptr || n < 0) return false;
   const SInt32 len = CheckedLength(UInt64(n));
   std::string keep;
-  if (PointsInto(p, m_text)) p = (keep.assign(p, size_t(n))).data();
+  if (OffsetInto(p, m_text) >= 0) p = (keep.assign(p, size_t(n))).data();
   resize(len);
-  HLock(m_text);
   std::memcpy(*m_text, p, size_t(len));
   (*m_text)[len] = 0;
-  HUnlock(m_text);
   m_locked = 0;
   m_len = len;
   return true;
@@ -139,13 +138,11 @@ bool HString::ncopy(const char* p, long n) {
 bool HString::ncat(const char* p, long n) {
   if (p == nullptr || n < 0) return false;
   const SInt32 len = CheckedLength(UInt64(m_len) + UInt64(n));
-  std::string keep;
-  if (PointsInto(p, m_text)) p = (keep.assign(p, size_t(n))).data();
+  const long inside = OffsetInto(p, m_text);
   resize(len);
-  HLock(m_text);
-  std::memcpy(*m_text + m_len, p, size_t(n));
+  const char* from = inside >= 0 ? *m_text + inside : p;
+  std::memmove(*m_text + m_len, from, size_t(n));
   (*m_text)[len] = 0;
-  HUnlock(m_text);
   m_locked = 0;
   m_len = len;
   return true;
@@ -167,21 +164,37 @@ bool HString::cat(const char* format, ...) {
   return ok;
 }
 
-// Measures the formatted text first, grows the shared buffer to hold the whole
-// string being built, and only then formats: nothing is written past the buffer.
+// The shared buffer grows to hold the whole string being built, and nothing
+// is written past it. A format without a conversion is its own text and is
+// taken as it stands; any other is formatted once into the buffer, and a
+// second time only when the buffer was too small for the formatted text.
 bool HString::format(bool append, const char* format, va_list args) {
   if (format == nullptr) return false;
-  va_list measure;
-  va_copy(measure, args);
-  const int n = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  if (n < 0) return false;
-  const UInt64 need = (append ? UInt64(m_len) : 0) + UInt64(n) + 1;
-  if (!GrowFormatBuffer(need)) {
-    say_alert("Buffer overflow.");
-    return false;
+  const UInt64 base = append ? UInt64(m_len) : 0;
+  const size_t plain = std::strcspn(format, "%");
+  if (format[plain] == 0) {
+    if (!GrowFormatBuffer(base + plain + 1)) {
+      say_alert("Buffer overflow.");
+      return false;
+    }
+    return append ? ncat(format, long(plain)) : ncopy(format, long(plain));
   }
-  std::vsnprintf(*gFormatBuffer, gFormatSize, format, args);
+  if (gFormatBuffer == nullptr) SetUpFormatBuffer();
+  const UInt32 had = gFormatBuffer != nullptr ? gFormatSize : 0;
+  va_list first;
+  va_copy(first, args);
+  const int n = std::vsnprintf(had != 0 ? *gFormatBuffer : nullptr, had, format, first);
+  va_end(first);
+  if (n < 0) return false;
+  const UInt64 need = base + UInt64(n) + 1;
+  if (need > had) {
+    if (!GrowFormatBuffer(need)) {
+      say_alert("Buffer overflow.");
+      return false;
+    }
+    // Growing keeps the bytes: only a text that was cut is formatted again.
+    if (UInt64(n) + 1 > had) std::vsnprintf(*gFormatBuffer, gFormatSize, format, args);
+  }
   return append ? ncat(*gFormatBuffer, n) : ncopy(*gFormatBuffer, n);
 }
 

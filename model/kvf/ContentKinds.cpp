@@ -3,6 +3,7 @@
 #include "model/kvf/ContentKinds.h"
 
 #include "model/kvf/ContentObjects.h"
+#include "model/kvf/KvfTokenizer.h"
 
 namespace {
 
@@ -89,15 +90,15 @@ void eq_save_variable_params(HString& out, const CEq* node) {
   const SInt32 kind = node->m_subtype;
   if (kind < 0 || kind >= kKvfVariableWriterCount) kvf_internal_error();
   if (kvf_variable_has_value(kind)) {
-    out.cat("(%ld,%ld)", long(kind), long(node->m_value));
+    kvf_cat(out, '(', long(kind), ',', long(node->m_value), ')');
   } else if (kind == kKvfFrameKind) {
     const SInt32 style = node->GetParamLong(0), lines = node->GetParamLong(1);
     if (lines == 0)
-      out.cat("(%ld,%ld)", long(kind), long(style));
+      kvf_cat(out, '(', long(kind), ',', long(style), ')');
     else
-      out.cat("(%ld,%ld,%ld)", long(kind), long(style), long(lines));
+      kvf_cat(out, '(', long(kind), ',', long(style), ',', long(lines), ')');
   } else {
-    out.cat("(%ld)", long(kind));
+    kvf_cat(out, '(', long(kind), ')');
   }
 }
 
@@ -111,43 +112,43 @@ void eq_save_template_params(HString& out, const CEq* node) {
     case KvfFamily::kFence:
     case KvfFamily::kMidFence:
       if (h == 0)
-        out.cat("(%ld,%ld)", k, a);
+        kvf_cat(out, '(', k, ',', a, ')');
       else
-        out.cat("(%ld,%ld,%ld)", k, a, h);
+        kvf_cat(out, '(', k, ',', a, ',', h, ')');
       break;
     case KvfFamily::kBar:
       if (a == 0 && h == 0)
-        out.cat("(%ld)", k);
+        kvf_cat(out, '(', k, ')');
       else if (h == 0)
-        out.cat("(%ld,%ld)", k, a);
+        kvf_cat(out, '(', k, ',', a, ')');
       else
-        out.cat("(%ld,%ld,%ld)", k, a, h);
+        kvf_cat(out, '(', k, ',', a, ',', h, ')');
       break;
     case KvfFamily::kAligned:
       if (a == 0)
-        out.cat("(%ld)", k);
+        kvf_cat(out, '(', k, ')');
       else
-        out.cat("(%ld,%ld)", k, a);
+        kvf_cat(out, '(', k, ',', a, ')');
       break;
     case KvfFamily::kRoot:
-    case KvfFamily::kLargeOp: out.cat("(%ld,%ld)", k, a); break;
+    case KvfFamily::kLargeOp: kvf_cat(out, '(', k, ',', a, ')'); break;
     case KvfFamily::kScript: {
       const int s = int(SInt8(a & 0xFF));
       if (s == 0)
-        out.cat("(%ld)", k);
+        kvf_cat(out, '(', k, ')');
       else if (s == 5)
-        out.cat("(%ld,5,%ld)", k, h);
+        kvf_cat(out, '(', k, ",5,", h, ')');
       else
-        out.cat("(%ld,%d)", k, s);
+        kvf_cat(out, '(', k, ',', s, ')');
       break;
     }
-    case KvfFamily::kPlain: out.cat("(%ld)", k); break;
+    case KvfFamily::kPlain: kvf_cat(out, '(', k, ')'); break;
     case KvfFamily::kMatrix: {
       const CEqMatrixRecord* m = node->FindMatrixInfo();
       if (m == nullptr) kvf_internal_error();
       const int f = 2 * (m->m_equal_widths & 1) + (m->m_second_switch & 1);
-      out.cat("(%ld,%d,%d,%ld,%ld", k, int(m->m_rows), int(m->m_columns), long(m->m_valign), long(m->m_halign));
-      if (f != 0) out.cat(",%d", f);
+      kvf_cat(out, '(', k, ',', int(m->m_rows), ',', int(m->m_columns), ',', long(m->m_valign), ',', long(m->m_halign));
+      if (f != 0) kvf_cat(out, ',', f);
       out.cat(')');
       break;
     }
@@ -163,8 +164,8 @@ void eq_save_matrix_rules(HString& out, const CEq* matrix) {
       if (r == nullptr || r->rule() == nullptr) continue;
       const CEq* rule = r->rule();
       if (rule->m_type != EQTYPE_VARIABLE) kvf_internal_error();
-      out.cat("%s(%ld,%ld,%d,%d", keyword, long(rule->m_subtype), long(i), int(r->first), int(r->last));
-      if (rule->m_color != 0) out.cat(",%lu", static_cast<unsigned long>(rule->m_color));
+      kvf_cat(out, keyword, '(', long(rule->m_subtype), ',', long(i), ',', int(r->first), ',', int(r->last));
+      if (rule->m_color != 0) kvf_cat(out, ',', static_cast<unsigned long>(rule->m_color));
       out.cat(')');
     }
   };

@@ -51,29 +51,29 @@ bool eq_save_attribute(CKvfWriter& w, HString& out, const CEq* node, UInt32 mask
   const bool coloured =
       is_box_like(node) ? node->m_back_color != 0 && node->m_color != 0 : node->m_color != 0;
   if (set == 0 && !nudged && !coloured) return false;
-  out.cat('[');
-  if (node->m_nudge.h != 0) out.cat("%ld", long(node->m_nudge.h));
-  out.cat(',');
-  if (node->m_nudge.v != 0) out.cat("%ld", long(node->m_nudge.v));
-  out.cat(',');
-  if (set & EQFLAG_SIZE) out.cat("%d", int(node->m_size));
-  out.cat(',');
-  if (set & EQFLAG_STYLE) out.cat("%d", int(node->m_style));
-  out.cat(',');
-  if (set & EQFLAG_PART) out.cat("%u", unsigned(node->m_part));
-  out.cat(',');
-  if (set & EQFLAG_FONT) out.cat("%ld", long(w.font_number(node->m_char_info.m_name)));
-  out.cat(',');
-  if (set & EQFLAG_FONT_SIZE) {
-    char size[64];
-    float2str(node->m_char_info.m_size, 4, size, false);
-    out.cat("%s", size);
-  }
-  out.cat(',');
-  if (set & EQFLAG_FACE) out.cat("%d", written_face(node->m_char_info.m_face));
-  out.cat(',');
-  if (node->m_color != 0) out.cat("%lu", static_cast<unsigned long>(node->m_color));
-  out.cat(',');
+  // The whole group is put together here and appended at once: eleven
+  // numbers at most, and the font size in at most 64 bytes.
+  char text[16 * 24 + 64];
+  char* p = text;
+  p = kvf_put(p, '[');
+  if (node->m_nudge.h != 0) p = kvf_put(p, long(node->m_nudge.h));
+  p = kvf_put(p, ',');
+  if (node->m_nudge.v != 0) p = kvf_put(p, long(node->m_nudge.v));
+  p = kvf_put(p, ',');
+  if (set & EQFLAG_SIZE) p = kvf_put(p, int(node->m_size));
+  p = kvf_put(p, ',');
+  if (set & EQFLAG_STYLE) p = kvf_put(p, int(node->m_style));
+  p = kvf_put(p, ',');
+  if (set & EQFLAG_PART) p = kvf_put(p, unsigned(node->m_part));
+  p = kvf_put(p, ',');
+  if (set & EQFLAG_FONT) p = kvf_put(p, long(w.font_number(node->m_char_info.m_name)));
+  p = kvf_put(p, ',');
+  if (set & EQFLAG_FONT_SIZE) p += float2str(node->m_char_info.m_size, 4, p, false);
+  p = kvf_put(p, ',');
+  if (set & EQFLAG_FACE) p = kvf_put(p, written_face(node->m_char_info.m_face));
+  p = kvf_put(p, ',');
+  if (node->m_color != 0) p = kvf_put(p, static_cast<unsigned long>(node->m_color));
+  p = kvf_put(p, ',');
   const bool second = (mask & EQFLAG_BACK_COLOR) != 0 && node->m_back_color != 0;
   if (node->m_type == EQTYPE_BOX) {
     int bits = 0;
@@ -83,19 +83,21 @@ bool eq_save_attribute(CKvfWriter& w, HString& out, const CEq* node, UInt32 mask
       bits += 4;
     else if (node->m_flags & EQFLAG_UNDERLINE8)
       bits += 8;
-    if (bits != 0) out.cat("%d", bits);
-    out.cat(',');
-    if (second) out.cat("%lu", static_cast<unsigned long>(node->m_back_color));
+    if (bits != 0) p = kvf_put(p, bits);
+    p = kvf_put(p, ',');
+    if (second) p = kvf_put(p, static_cast<unsigned long>(node->m_back_color));
   } else if (second) {
-    out.cat(",%lu", static_cast<unsigned long>(node->m_back_color));
+    p = kvf_put(p, ',');
+    p = kvf_put(p, static_cast<unsigned long>(node->m_back_color));
   }
-  out.cat(']');
+  p = kvf_put(p, ']');
+  out.ncat(text, long(p - text));
   return true;
 }
 
 CEq* eq_save_type_box(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_BOX);
-  out.cat("\\B");
+  kvf_cat(out, "\\B");
   eq_save_attribute(w, out, node, kKvfBoxMask);
   out.cat('{');
   for (SInt32 which = 1; which <= 2; ++which) {
@@ -110,9 +112,9 @@ CEq* eq_save_type_box(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
 CEq* eq_save_type_multibox(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   // A matrix column given as the root is written as a multibox too.
   if (node == nullptr || (node->m_type != EQTYPE_MULTIBOX && node->m_type != EQTYPE_ROWBOX)) kvf_internal_error();
-  out.cat("\\M");
+  kvf_cat(out, "\\M");
   eq_save_attribute(w, out, node, kKvfSizeMask);
-  out.cat("(%ld,%ld){", long(node->GetAlignH()), long(node->GetAlignV()));
+  kvf_cat(out, '(', long(node->GetAlignH()), ',', long(node->GetAlignV()), "){");
   save_children(w, out, node);
   out.cat('}');
   return after(node, stop);
@@ -125,9 +127,9 @@ CEq* eq_save_type_rowbox(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
       matrix->FindMatrixInfo() == nullptr)
     kvf_internal_error();
   const CEqMatrixRecord& m = *matrix->FindMatrixInfo();
-  out.cat("\\R");
+  kvf_cat(out, "\\R");
   eq_save_attribute(w, out, node, kKvfRowBoxMask);
-  out.cat("(%ld,%ld){", long(m.m_valign), long(m.m_halign));
+  kvf_cat(out, '(', long(m.m_valign), ',', long(m.m_halign), "){");
   save_children(w, out, node);
   out.cat('}');
   return after(node, stop);
@@ -135,7 +137,7 @@ CEq* eq_save_type_rowbox(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
 
 CEq* eq_save_type_template(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_TEMPLATE);
-  out.cat("\\T");
+  kvf_cat(out, "\\T");
   eq_save_attribute(w, out, node, kKvfSizeMask);
   eq_save_template_params(out, node);
   out.cat('{');
@@ -190,14 +192,16 @@ void run_text(std::string& bytes, HString& out, RunKind kind, const CEq* n, bool
       break;
     }
     case RunKind::kUnicode:
-      out.cat(first ? "%lu" : ",%lu", static_cast<unsigned long>(MacRoman2Unicode(UInt32(n->m_value))));
+      if (!first) out.cat(',');
+      kvf_cat(out, static_cast<unsigned long>(MacRoman2Unicode(UInt32(n->m_value))));
       break;
     case RunKind::kTwoByte:
       bytes += char((n->m_value >> 8) & 0xFF);
       bytes += char(n->m_value & 0xFF);
       break;
     case RunKind::kSymbol:
-      out.cat(first ? "%lu" : ",%lu", static_cast<unsigned long>(symbol_code(n->m_value)));
+      if (!first) out.cat(',');
+      kvf_cat(out, static_cast<unsigned long>(symbol_code(n->m_value)));
       break;
   }
 }
@@ -206,7 +210,7 @@ void run_text(std::string& bytes, HString& out, RunKind kind, const CEq* n, bool
 CEq* save_run(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   const RunKind kind = run_kind(node);
   static constexpr const char* kCommand[] = {"\\C", "\\u", "\\W", "\\S"};
-  out.cat("%s", kCommand[int(kind)]);
+  kvf_cat(out, kCommand[int(kind)]);
   eq_save_attribute(w, out, node, kind == RunKind::kSymbol ? kKvfSymbolRunMask : kKvfRunMask);
   out.cat('(');
   std::string bytes;
@@ -243,9 +247,9 @@ CEq* eq_save_type_char(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   for (const CEq* a = node->GetAccentInfo()->first; a != nullptr && count < 256; a = a->m_accent_next)
     accents[count++] = a;
   for (SInt32 k = count - 1; k >= 0; --k) {
-    out.cat("\\A");
+    kvf_cat(out, "\\A");
     eq_save_attribute(w, out, accents[k], kKvfSignMask);
-    out.cat("(%ld,%ld){", long(accents[k]->m_subtype), long(accents[k]->GetParamLong(0)));
+    kvf_cat(out, '(', long(accents[k]->m_subtype), ',', long(accents[k]->GetParamLong(0)), "){");
   }
   CEq* next = save_run(w, out, node, stop);
   for (SInt32 k = 0; k < count; ++k) out.cat('}');
@@ -254,15 +258,15 @@ CEq* eq_save_type_char(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
 
 CEq* eq_save_type_accent(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_ACCENT);
-  out.cat("\\A");
+  kvf_cat(out, "\\A");
   eq_save_attribute(w, out, node, kKvfSignMask);
-  out.cat("(%ld,%ld)", long(node->m_subtype), long(node->GetParamLong(0)));
+  kvf_cat(out, '(', long(node->m_subtype), ',', long(node->GetParamLong(0)), ')');
   return after(node, stop);
 }
 
 CEq* eq_save_type_variable(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_VARIABLE);
-  out.cat("\\V");
+  kvf_cat(out, "\\V");
   eq_save_attribute(w, out, node, kKvfVariableMask);
   eq_save_variable_params(out, node);
   return after(node, stop);
@@ -270,36 +274,36 @@ CEq* eq_save_type_variable(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
 
 CEq* eq_save_type_largeop(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_LARGEOP);
-  out.cat("\\L");
+  kvf_cat(out, "\\L");
   eq_save_attribute(w, out, node, kKvfSignMask);
-  out.cat("(%lu,%ld)", static_cast<unsigned long>(symbol_code(node->m_subtype)), long(node->GetParamLong(0)));
+  kvf_cat(out, '(', static_cast<unsigned long>(symbol_code(node->m_subtype)), ',', long(node->GetParamLong(0)), ')');
   return after(node, stop);
 }
 
 CEq* eq_save_type_wide_symbol(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_WIDE_SYMBOL);
-  out.cat("\\VS");
+  kvf_cat(out, "\\VS");
   eq_save_attribute(w, out, node, kKvfWideSymbolWriteMask);
-  out.cat("(%lu)", static_cast<unsigned long>(symbol_code(node->m_value)));
+  kvf_cat(out, '(', static_cast<unsigned long>(symbol_code(node->m_value)), ')');
   return after(node, stop);
 }
 
 CEq* eq_save_type_integral(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_INTEGRAL);
-  out.cat("\\I");
+  kvf_cat(out, "\\I");
   eq_save_attribute(w, out, node, kKvfSignMask);
-  out.cat("(%ld,%ld)", long(node->m_subtype), long(node->GetParamLong(1)));
+  kvf_cat(out, '(', long(node->m_subtype), ',', long(node->GetParamLong(1)), ')');
   return after(node, stop);
 }
 
 CEq* eq_save_type_phantom(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   if (node == nullptr || (node->m_type != EQTYPE_VPHANTOM && node->m_type != EQTYPE_HPHANTOM)) kvf_internal_error();
   // The phantom's box as a box object, the one form the reader takes.
-  out.cat(node->m_type == EQTYPE_VPHANTOM ? "\\VP" : "\\HP");
+  kvf_cat(out, node->m_type == EQTYPE_VPHANTOM ? "\\VP" : "\\HP");
   if (node->m_phantom_box != nullptr && node->m_phantom_box->m_type == EQTYPE_BOX)
     eq_save_type_box(w, out, node->m_phantom_box, nullptr);
   else
-    out.cat("\\B{}");
+    kvf_cat(out, "\\B{}");
   return after(node, stop);
 }
 
@@ -317,7 +321,7 @@ void end_bare_command(HString& out, const CEq* node) {
 CEq* eq_save_type_align(CKvfWriter&, HString& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_ALIGN);
   if (node->m_subtype == 1) {
-    out.cat("\\&");
+    kvf_cat(out, "\\&");
     end_bare_command(out, node);
   } else {
     out.cat('&');
@@ -328,19 +332,19 @@ CEq* eq_save_type_align(CKvfWriter&, HString& out, CEq* node, CEq* stop) {
 CEq* eq_save_type_simple(CKvfWriter&, HString& out, CEq* node, CEq* stop) {
   if (node == nullptr) kvf_internal_error();
   switch (node->m_type) {
-    case EQTYPE_MATHSTRUCT: out.cat("\\MS"), end_bare_command(out, node); break;
-    case EQTYPE_MATHSTRUCT_ASCENT: out.cat("\\MSA"), end_bare_command(out, node); break;
-    case EQTYPE_MATHSTRUCT_DESCENT: out.cat("\\MSD"), end_bare_command(out, node); break;
-    case EQTYPE_HFILL: out.cat("\\HF"), end_bare_command(out, node); break;
+    case EQTYPE_MATHSTRUCT: kvf_cat(out, "\\MS"), end_bare_command(out, node); break;
+    case EQTYPE_MATHSTRUCT_ASCENT: kvf_cat(out, "\\MSA"), end_bare_command(out, node); break;
+    case EQTYPE_MATHSTRUCT_DESCENT: kvf_cat(out, "\\MSD"), end_bare_command(out, node); break;
+    case EQTYPE_HFILL: kvf_cat(out, "\\HF"), end_bare_command(out, node); break;
     case EQTYPE_TAB: out.cat('#'); break;
-    case EQTYPE_MATHSTRUCT_H: out.cat("\\MSH(%ld)", long(node->m_value)); break;
+    case EQTYPE_MATHSTRUCT_H: kvf_cat(out, "\\MSH(", long(node->m_value), ')'); break;
     case EQTYPE_SPACE: {
       const int kind = int(SInt8(node->m_subtype & 0xFF));
       // The space of a given width carries it; the reader needs it.
       if (kind == 27)
-        out.cat("\\SP(%d,%ld)", kind, long(node->m_value));
+        kvf_cat(out, "\\SP(", kind, ',', long(node->m_value), ')');
       else
-        out.cat("\\SP(%d)", kind);
+        kvf_cat(out, "\\SP(", kind, ')');
       break;
     }
     default: kvf_internal_error();

@@ -73,27 +73,34 @@ void kvf_escape_text(HString& out, std::string_view text, bool drop_controls, lo
   }
   long written = 0;
   const size_t n = text.size();
-  // Whether the run of high bytes starting at i ends before a reserved character.
-  auto run_meets_reserved = [&](size_t i) {
-    while (i < n && is_high(static_cast<unsigned char>(text[i]))) ++i;
-    return i < n && eq_save_is_reserved_symbol(static_cast<unsigned char>(text[i]));
-  };
+  // The run of high bytes the current byte belongs to ends at run_end; every
+  // byte of it is escaped when a reserved character follows the run.
+  size_t run_end = 0;
   bool escape_run = false;
-  for (size_t i = 0; i < n; ++i) {
+  // Bytes that need no escape are appended a stretch at a time.
+  size_t stretch = 0;
+  size_t i = 0;
+  for (; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     bool escape = eq_save_is_reserved_symbol(c);
     if (is_high(c)) {
-      if (!escape_run) escape_run = run_meets_reserved(i);
+      if (i >= run_end) {
+        run_end = i;
+        while (run_end < n && is_high(static_cast<unsigned char>(text[run_end]))) ++run_end;
+        escape_run = run_end < n && eq_save_is_reserved_symbol(static_cast<unsigned char>(text[run_end]));
+      }
       escape = escape_run;
-    } else {
-      escape_run = false;
     }
     const long need = escape ? 2 : 1;
     if (max_bytes >= 0 && written + need > max_bytes) break;
-    if (escape) out.cat('\\');
-    out.cat(static_cast<char>(c));
+    if (escape) {
+      out.ncat(text.data() + stretch, long(i - stretch));
+      out.cat('\\');
+      stretch = i;
+    }
     written += need;
   }
+  out.ncat(text.data() + stretch, long(i - stretch));
 }
 
 void kvf_escape_text(HString& out, const unsigned char* pascal, bool drop_controls, long max_bytes) {

@@ -5,6 +5,9 @@
 // it has to satisfy.
 #pragma once
 
+#include <charconv>
+#include <concepts>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,44 @@ bool is_null_string(std::string_view text);
 void kvf_escape_text(HString& out, std::string_view text, bool drop_controls, long max_bytes = -1);
 // The same over a Pascal string.
 void kvf_escape_text(HString& out, const unsigned char* pascal, bool drop_controls, long max_bytes = -1);
+
+// The writer's pieces: a character or a text as it stands, an integer in
+// decimal as printf's "%d", "%ld" and "%lu" write it. kvf_cat appends its
+// pieces in one go, without going through printf; kvf_put writes one piece at
+// p and returns the end, kvf_most_bytes is the most a piece can take.
+template <typename T>
+concept KvfInteger = std::integral<T> && !std::same_as<T, char> && !std::same_as<T, bool>;
+
+inline constexpr size_t kvf_most_bytes(char) { return 1; }
+inline constexpr size_t kvf_most_bytes(std::string_view s) { return s.size(); }
+template <KvfInteger T>
+constexpr size_t kvf_most_bytes(T) {
+  return 20;  // the digits and sign of a 64-bit number
+}
+
+inline char* kvf_put(char* p, char c) {
+  *p = c;
+  return p + 1;
+}
+inline char* kvf_put(char* p, std::string_view s) {
+  if (!s.empty()) std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+template <KvfInteger T>
+char* kvf_put(char* p, T v) {
+  return std::to_chars(p, p + kvf_most_bytes(v), v).ptr;
+}
+
+template <typename... Pieces>
+void kvf_cat(HString& out, const Pieces&... pieces) {
+  const size_t most = (kvf_most_bytes(pieces) + ... + 0);
+  char near[256];
+  std::string far;
+  char* const begin = most <= sizeof near ? near : (far.resize(most), far.data());
+  char* p = begin;
+  ((p = kvf_put(p, pieces)), ...);
+  out.ncat(begin, long(p - begin));
+}
 
 // Numbers as the C library's scanf reads "%d", "%ld" and "%f" in the "C"
 // locale: leading white space, a sign, digits (and for "%f" a point and an

@@ -2,9 +2,21 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DZ_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DZ_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef DZ_UNDER_ADDRESS_SANITIZER
+#define DZ_UNDER_ADDRESS_SANITIZER 0
+#endif
 
 namespace {
 
@@ -15,6 +27,7 @@ struct HandleRecord {
   Size size;
   int lockCount;
   UInt32 magic;
+  Size room;  // the size the block can take without moving
 };
 constexpr UInt32 kLiveHandle = 0x484E444C;  // "HNDL"
 
@@ -67,7 +80,7 @@ Handle MakeHandle(Size size, bool clear) {
     gMemError = memFullErr;
     return nullptr;
   }
-  *rec = HandleRecord{bytes, size, 0, kLiveHandle};
+  *rec = HandleRecord{bytes, size, 0, kLiveHandle, size};
   ++gLiveBlocks;
   gMemError = noErr;
   return &rec->bytes;
@@ -140,19 +153,37 @@ void SetHandleSize(Handle h, Size newSize) {
       return;
     }
     rec->size = newSize;
+    rec->room = std::max(rec->room, newSize);
     gMemError = noErr;
     return;
   }
-  // An unlocked block may move (realloc grows it in place when it can, so
-  // repeated appends stay cheap); a stale pointer into it shows up under the
-  // sanitizers when it does move.
-  char* bytes = static_cast<char*>(std::realloc(rec->bytes, size_t(newSize) + 1));
+  // Growing within the room the block already has keeps it where it is.
+  if (newSize >= rec->size && newSize <= rec->room) {
+    rec->size = newSize;
+    gMemError = noErr;
+    return;
+  }
+  // An unlocked block may move. One that grows takes half as much again as
+  // spare room, so a block grown by many small appends moves a logarithmic
+  // number of times rather than at every append. Under the address sanitizer
+  // it takes exactly what it asks for, so every growth moves the block and a
+  // stale pointer into it shows up there.
+  Size room = newSize;
+#if !DZ_UNDER_ADDRESS_SANITIZER
+  if (newSize > rec->size) room = std::max(newSize, std::min(rec->room + rec->room / 2 + 16, kMaxBlockSize));
+#endif
+  char* bytes = static_cast<char*>(std::realloc(rec->bytes, size_t(room) + 1));
+  if (bytes == nullptr && room > newSize) {
+    room = newSize;
+    bytes = static_cast<char*>(std::realloc(rec->bytes, size_t(room) + 1));
+  }
   if (bytes == nullptr) {
     gMemError = memFullErr;
     return;
   }
   rec->bytes = bytes;
   rec->size = newSize;
+  rec->room = room;
   gMemError = noErr;
 }
 

@@ -101,6 +101,24 @@ TEST(HString, FormattedCopyGrowsTheSharedBufferInWholeSteps) {
   EXPECT_EQ(GetHandleSize(s.handle()), 40001);
 }
 
+// A format without a conversion is taken as it stands; a formatted text longer
+// than the shared buffer comes out whole.
+TEST(HString, FormatsWithAndWithoutConversions) {
+  HString::release_format_buffer();
+  HString s("x");
+  EXPECT_TRUE(s.cat("plain, no conversions"));
+  EXPECT_TRUE(s.cat("%d%%", 7));
+  EXPECT_EQ(Text(s), "xplain, no conversions7%");
+  EXPECT_EQ(GetHandleSize(s.handle()), 25);
+
+  const std::string big(50000, 'w');
+  EXPECT_TRUE(s.copy("%s|", big.c_str()));
+  EXPECT_EQ(Text(s), big + "|");
+  EXPECT_EQ(HString::format_buffer_size(), 65536u);
+  EXPECT_TRUE(s.cat("%c", 'e'));
+  EXPECT_EQ(Text(s), big + "|e");
+}
+
 TEST(HString, FormattedCopyThatCannotGrowSaysBufferOverflow) {
   HString::release_format_buffer();
   HString s("before");

@@ -3,6 +3,8 @@
 // checked against what the reader makes of it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
 #include <string>
 
 #include "model/kvf/KvfTokenizer.h"
@@ -219,6 +221,7 @@ TEST(KvfTokenizer, EscapedNamesRoundTrip) {
   const std::string names[] = {
       "a(b",       "x)y",      "p,q",     "back\\slash", "{brace}",   "[x]",       "Caf\x8E)",
       "\x8E\x8E)", "\x83\x5C", "end\x8E", "\x8E\\",      "\x8E,\x8E", "\x83\x5C)", "plain",
+      "\x8E\x8E" "a\x8E)", "\x8E)\x8E\x8E" "b",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -250,6 +253,41 @@ TEST(KvfTokenizer, TitleEscapingDropsControlsAndNeverSplitsAPair) {
   out.empty();
   kvf_escape_text(out, long_title, true, 255);
   EXPECT_EQ(out.length(), 255);
+}
+
+// Only the high bytes of a run that a reserved character follows are escaped,
+// every one of them; the rest of the text is copied as it stands.
+TEST(KvfTokenizer, EscapingMarksWholeHighRunsBeforeReservedCharacters) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : {Case{"\x8E\x8E" "a\x8E\x8E)", "\x8E\x8E" "a\\\x8E\\\x8E\\)"},
+                        Case{"\x8E\x8E", "\x8E\x8E"}, Case{"ab,cd", "ab\\,cd"}, Case{"", ""},
+                        Case{std::string(1000, 'q') + "(", std::string(1000, 'q') + "\\("}}) {
+    HString out("<");
+    kvf_escape_text(out, c.in, false);
+    EXPECT_EQ(std::string(out.view()), "<" + c.out) << c.in;
+  }
+}
+
+// The writer's pieces read as printf would have written them.
+TEST(KvfTokenizer, PiecesWriteLikePrintf) {
+  HString out("x");
+  kvf_cat(out, "\\A", '(', long(-12), ',', 0, ',', static_cast<unsigned long>(4294967295u), "){");
+  EXPECT_EQ(std::string(out.view()), "x\\A(-12,0,4294967295){");
+
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%ld|%lu|%d", std::numeric_limits<long>::min(),
+                std::numeric_limits<unsigned long>::max(), std::numeric_limits<int>::min());
+  out.empty();
+  kvf_cat(out, std::numeric_limits<long>::min(), '|', std::numeric_limits<unsigned long>::max(), '|',
+          std::numeric_limits<int>::min());
+  EXPECT_EQ(std::string(out.view()), expected);
+
+  const std::string long_piece(300, 'n');  // beyond the pieces' own buffer
+  out.empty();
+  kvf_cat(out, long_piece, 7);
+  EXPECT_EQ(std::string(out.view()), long_piece + "7");
 }
 
 TEST(KvfTokenizer, NarrowingPutsTheRangeBack) {

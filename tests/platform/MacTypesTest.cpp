@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/base/MacTypes.h"
 #include "platform/memory/MacMemory.h"
 
@@ -48,6 +50,42 @@ TEST(MacMemory, HandlesAndPointers) {
 
   EXPECT_EQ(NewHandle(kMaxBlockSize + 1), nullptr);
   EXPECT_EQ(MemError(), memFullErr);
+}
+
+// Blocks grown a byte at a time keep their bytes and report exactly the size
+// asked for, however much room they hold underneath; a locked block still
+// cannot grow past its room, and a failed resize leaves the block as it was.
+TEST(MacMemory, ResizingKeepsTheBytesAndTheExactSize) {
+  Handle h = NewHandle(0);
+  ASSERT_NE(h, nullptr);
+  for (int i = 0; i < 5000; ++i) {
+    const char c = char('a' + i % 26);
+    ASSERT_EQ(PtrAndHand(&c, h, 1), noErr);
+    ASSERT_EQ(GetHandleSize(h), i + 1);
+  }
+  bool same = true;
+  for (int i = 0; i < 5000; ++i) same = same && (*h)[i] == char('a' + i % 26);
+  EXPECT_TRUE(same);
+
+  SetHandleSize(h, 10);
+  EXPECT_EQ(GetHandleSize(h), 10);
+  SetHandleSize(h, 20);
+  EXPECT_EQ(GetHandleSize(h), 20);
+  EXPECT_EQ(std::string(*h, 10), "abcdefghij");
+
+  MemTestFailAllocation(1);
+  SetHandleSize(h, 21);
+  MemTestFailAllocation(0);
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_EQ(GetHandleSize(h), 20);
+
+  HLock(h);
+  SetHandleSize(h, Size(1) << 20);
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_EQ(GetHandleSize(h), 20);
+  EXPECT_EQ(std::string(*h, 10), "abcdefghij");
+  HUnlock(h);
+  DisposeHandle(h);
 }
 
 }  // namespace
