@@ -143,8 +143,10 @@ bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   if ((mask & EQFLAG_FONT_SIZE) && p.get_float(6, f)) a.font_size = f, a.flags |= EQFLAG_FONT_SIZE;
   if ((mask & EQFLAG_FACE) && p.get_int(7, v)) a.face = read_face(v), a.flags |= EQFLAG_FACE;
   if ((mask & EQFLAG_COLOR) && p.get_long(8, l)) a.color = r.mapped_color(l), a.flags |= EQFLAG_COLOR;
-  if ((mask & (EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT | EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8)) &&
-      p.get_long(9, l)) {
+  // The box bits are written for boxes only: a run's mask names the underline
+  // bits (they keep the automatic style off), but its list never carries them.
+  constexpr UInt32 kBoxBits = EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT | EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8;
+  if ((mask & kBoxBits) == kBoxBits && p.get_long(9, l)) {
     if ((l & 3) == 1 || (l & 3) == 3) a.flags |= EQFLAG_MIN_ASCENT;
     if ((l & 3) == 2 || (l & 3) == 3) a.flags |= EQFLAG_MIN_DESCENT;
     if ((l & 12) == 4) a.flags |= EQFLAG_UNDERLINE4;

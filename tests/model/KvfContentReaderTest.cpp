@@ -163,6 +163,11 @@ TEST_F(KvfContentReaderTest, AttributeListsAndTheirMasks) {
   ASSERT_NE(far, nullptr);
   EXPECT_EQ(far->m_child->m_nudge, (HPoint{kKvfMaxNudge, -kKvfMaxNudge}));
 
+  // Box bits belong to boxes: a run's list does not give them.
+  CEq* underlined = ReadIn("\\C[,,,,,,,,,4](x)");
+  ASSERT_NE(underlined, nullptr);
+  EXPECT_EQ(underlined->m_flags & EQFLAG_UNDERLINE4, 0u);
+
   CEq* plain = ReadIn("\\C[,,,,,,,1,,](x)");
   EXPECT_EQ(plain->m_char_info.m_face, 0);
   EXPECT_TRUE(plain->m_flags & EQFLAG_FACE);
