@@ -71,7 +71,9 @@ bool eq_save_attribute(CKvfWriter& w, HString& out, const CEq* node, UInt32 mask
   p = kvf_put(p, ',');
   if (set & EQFLAG_FACE) p = kvf_put(p, written_face(node->m_char_info.m_face));
   p = kvf_put(p, ',');
-  if (node->m_color != 0) p = kvf_put(p, static_cast<unsigned long>(node->m_color));
+  // The plain colour chosen by hand (0 with its flag) is written too, or
+  // the choice would be lost.
+  if (node->m_color != 0 || (set & EQFLAG_COLOR)) p = kvf_put(p, static_cast<unsigned long>(node->m_color));
   p = kvf_put(p, ',');
   const bool second = (mask & EQFLAG_BACK_COLOR) != 0 && node->m_back_color != 0;
   if (node->m_type == EQTYPE_BOX) {

@@ -59,6 +59,10 @@ TEST_F(KvfContentWriterTest, AttributeListsFieldByField) {
   CEq* coloured = Char('x');
   coloured->m_color = 130;
   EXPECT_EQ(WriteOne(coloured), "\\C[,,,,,,,,130,](x)");
+  // The plain colour chosen by hand.
+  CEq* plain_colour = Char('x');
+  plain_colour->m_flags |= EQFLAG_COLOR;
+  EXPECT_EQ(WriteOne(plain_colour), "\\C[,,,,,,,,0,](x)");
 
   // A box's background colour alone asks for no list.
   CEq* back = Box();
