@@ -63,7 +63,12 @@ void DescribeNode(const CEq* n, int depth, std::string& out) {
   if (n->m_type == EQTYPE_VARIABLE || n->m_type == EQTYPE_INTEGRAL || n->m_type == EQTYPE_LARGEOP)
     out += " p" + std::to_string(n->GetParamLong(0)) + "," + std::to_string(n->GetParamLong(1));
   if (n->m_type == EQTYPE_BOX)
-    for (SInt32 which = 1; which <= 2; ++which) out += " ls" + std::to_string(n->GetLineSpacing(which).value());
+    for (SInt32 which = 1; which <= 2; ++which) {
+      // Line spacings travel with six significant digits.
+      const HUnit spacing = n->GetLineSpacing(which);
+      std::snprintf(line, sizeof line, " ls%d,%g", int(spacing.unit()), double(spacing.value()));
+      out += line;
+    }
   if (n->m_flags & EQFLAG_FONT) out += " font " + std::string(n->m_char_info.m_name.view());
   out += '\n';
   if (n->m_type == EQTYPE_CHAR)
