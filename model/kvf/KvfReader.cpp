@@ -1,6 +1,7 @@
 #include "model/kvf/KvfReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -194,10 +195,13 @@ bool CKvfReader::eq_load_header_only(const char* text) {
 // ---- Information ----
 
 void CKvfReader::eq_load_information() {
-  const std::string_view whole(m_text, size_t(m_text_len));
-  const size_t at = whole.find(kInformation);
-  if (at == std::string_view::npos) return;
-  m_cursor.set_pos(long(at));
+  // Found wherever it stands; a text with none is passed over by whole
+  // stretches rather than stopping at every backslash.
+  const std::string_view word(kInformation);
+  const char* end = m_text + m_text_len;
+  const char* at = std::search(m_text, end, std::boyer_moore_horspool_searcher(word.begin(), word.end()));
+  if (at == end) return;
+  m_cursor.set_pos(long(at - m_text));
   std::string_view command;
   m_cursor.get_command(command);
   long start = 0, size = 0;

@@ -1,5 +1,7 @@
 #include "model/kvf/KvfTokenizer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +39,15 @@ bool is_two_byte(const char* p, long len, long i, const char* seconds) {
   const unsigned char third = byte_at(p, len, i + 2);
   return third == 0 || is_high(third) || third == ')';
 }
+
+// The bytes a scan for a group's end has to look at: braces, the ends of
+// the other groups, the backslash, and the lead bytes of 0x80 and above.
+constexpr auto kScanStops = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : {'{', '}', ')', ']', '\\'}) stops[c] = true;
+  for (int c = 0x80; c < 256; ++c) stops[size_t(c)] = true;
+  return stops;
+}();
 
 }  // namespace
 
@@ -200,9 +211,7 @@ void KvfParams::cut(std::string_view body) {
   m_far_starts.clear();
   if (body.empty()) return;
   // Every comma may end a part; each part takes at most its own bytes and a NUL.
-  size_t items = 1;
-  for (char c : body)
-    if (c == ',') ++items;
+  const size_t items = 1 + size_t(std::count(body.begin(), body.end(), ','));
   const size_t most = body.size() + items;
   char* out = m_near_bytes;
   if (most > kNearBytes) {
@@ -321,7 +330,12 @@ long KvfCursor::find_close(long open_at, char close) {
   // The open braces met on the way, innermost last; their number is the depth.
   std::vector<long>& open = m_open_braces;
   open.clear();
+  const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
   for (long p = open_at + 1; p < m_len;) {
+    // Bytes that can neither end, open, escape nor begin a two-byte
+    // character are passed in one go.
+    while (skip_plain && p < m_len && !kScanStops[static_cast<unsigned char>(m_in[p])]) ++p;
+    if (p >= m_len) break;
     const unsigned char c = static_cast<unsigned char>(m_in[p]);
     if (is_two_byte(m_in, m_len, p, "\\{}")) {
       p += 2;
