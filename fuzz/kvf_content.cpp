@@ -37,17 +37,27 @@ std::string Content(CEqn& doc, CEq* root) {
 // indexes that no flag fixes are left out: the reader chooses them afresh
 // for each run (an upper-half byte read from a one-byte run and the same byte
 // read from a Unicode run get different styles), so they may change on the
-// way through a text.
+// way through a text. So does a one-byte "=" or "+", which a one-byte run
+// reads as its symbol, and a style given to a symbol.
 void Describe(const CEq* first, int depth, std::string& out);
 
 void DescribeNode(const CEq* n, int depth, std::string& out) {
+  // A one-byte "=" or "+" is read back from a one-byte run as its symbol.
+  SInt32 subtype = n->m_subtype, value = n->m_value;
+  if (n->m_type == EQTYPE_CHAR && subtype == EQCHAR_ONEBYTE && (value == '=' || value == '+')) {
+    subtype = EQCHAR_SYMBOL;
+    value = value == '=' ? SInt32(kSymbolEqual) : SInt32(kSymbolPlus);
+  }
+  // A symbol's style is its own: symbol runs carry none.
+  UInt32 flags = n->m_flags;
+  if (n->m_type == EQTYPE_CHAR && subtype == EQCHAR_SYMBOL) flags &= ~UInt32(EQFLAG_STYLE);
   char line[160];
-  std::snprintf(line, sizeof line, "%d.%d v%d z%d f%x n%d,%d c%u/%u", int(n->m_type), int(n->m_subtype),
-                int(n->m_value), int(n->m_size), unsigned(n->m_flags), int(n->m_nudge.h), int(n->m_nudge.v),
+  std::snprintf(line, sizeof line, "%d.%d v%d z%d f%x n%d,%d c%u/%u", int(n->m_type), int(subtype), int(value),
+                int(n->m_size), unsigned(flags), int(n->m_nudge.h), int(n->m_nudge.v),
                 unsigned(n->m_color), unsigned(n->m_back_color));
   out.append(size_t(depth), ' ');
   out += line;
-  if (n->m_flags & EQFLAG_STYLE) out += " s" + std::to_string(n->m_style);
+  if (flags & EQFLAG_STYLE) out += " s" + std::to_string(n->m_style);
   if (n->m_type == EQTYPE_TEMPLATE)
     out += " t" + std::to_string(n->GetTemplateAlign()) + "," + std::to_string(n->GetTemplateOption());
   if (n->m_type == EQTYPE_VARIABLE || n->m_type == EQTYPE_INTEGRAL || n->m_type == EQTYPE_LARGEOP)

@@ -4,6 +4,7 @@
 // everything made for it freed, while reading goes on after it.
 #include "model/kvf/ContentReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/memory.h"
@@ -99,7 +100,9 @@ struct EQATTRIB {
   bool has_font_name = false;
 };
 
-SInt32 clamp32(long long v) { return v < -0x7FFFFFFFLL ? -0x7FFFFFFF : v > 0x7FFFFFFFLL ? 0x7FFFFFFF : SInt32(v); }
+// Nested nudges add up on the way to the screen, so each stays within a
+// distance no equation needs.
+SInt32 clamp_nudge(long long v) { return SInt32(std::clamp<long long>(v, -kKvfMaxNudge, kKvfMaxNudge)); }
 
 // Face bits from the written sum (1 is the plain face).
 SInt16 read_face(SInt32 v) {
@@ -119,8 +122,8 @@ bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   if (!c.get_params('[', ']', p)) return false;
   long long l = 0;
   SInt32 v = 0;
-  if (p.get_long(0, l)) a.nudge_x = clamp32(l);
-  if (p.get_long(1, l)) a.nudge_y = clamp32(l);
+  if (p.get_long(0, l)) a.nudge_x = clamp_nudge(l);
+  if (p.get_long(1, l)) a.nudge_y = clamp_nudge(l);
   if ((mask & EQFLAG_SIZE) && p.get_int(2, v) && v >= 0 && v < kSizeClassCount) a.size = v, a.flags |= EQFLAG_SIZE;
   if ((mask & EQFLAG_STYLE) && p.get_int(3, v) && v >= 0 && v <= EQSTYLE_MONOSPACE)
     a.style = v, a.flags |= EQFLAG_STYLE;
@@ -140,8 +143,10 @@ bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   if ((mask & EQFLAG_FONT_SIZE) && p.get_float(6, f)) a.font_size = f, a.flags |= EQFLAG_FONT_SIZE;
   if ((mask & EQFLAG_FACE) && p.get_int(7, v)) a.face = read_face(v), a.flags |= EQFLAG_FACE;
   if ((mask & EQFLAG_COLOR) && p.get_long(8, l)) a.color = r.mapped_color(l), a.flags |= EQFLAG_COLOR;
-  if ((mask & (EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT | EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8)) &&
-      p.get_long(9, l)) {
+  // The box bits are written for boxes only: a run's mask names the underline
+  // bits (they keep the automatic style off), but its list never carries them.
+  constexpr UInt32 kBoxBits = EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT | EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8;
+  if ((mask & kBoxBits) == kBoxBits && p.get_long(9, l)) {
     if ((l & 3) == 1 || (l & 3) == 3) a.flags |= EQFLAG_MIN_ASCENT;
     if ((l & 3) == 2 || (l & 3) == 3) a.flags |= EQFLAG_MIN_DESCENT;
     if ((l & 12) == 4) a.flags |= EQFLAG_UNDERLINE4;
@@ -323,6 +328,7 @@ CEq* eq_load_variable(CKvfReader& r, EQSIZE size) {
     } else {
       value = 1;
       if (!p.blank(1) && !p.get_int(1, value)) value = 1;
+      if (value < 1 || value > kKvfMaxIntegralSigns) return nullptr;
     }
   }
   CEq* n = need(eq_create_node(EQVARIABLE(kind), SInt16(0)));
@@ -345,6 +351,7 @@ CEq* load_symbol_sign(CKvfReader& r, EQSIZE size, EQTYPE type) {
     return nullptr;
   SInt32 count = 1;
   if (type == EQTYPE_LARGEOP && !p.blank(1) && !p.get_int(1, count)) count = 1;
+  if (count < 1 || count > kKvfMaxIntegralSigns) return nullptr;
   CEq* n = need(eq_create_node());
   n->m_type = type;
   if (type == EQTYPE_LARGEOP) {
@@ -426,6 +433,8 @@ CEq* eq_load_accent_width_char(CKvfReader& r, EQSIZE size) {
   CEq* chain = eq_delete(box.release());
   Chain owned(chain);
   for (CEq* n = chain; n != nullptr; n = n->m_next) n->m_parent = nullptr;
+  // Accents sit on characters; the writer wraps them around nothing else.
+  if (chain->m_type != EQTYPE_CHAR) return nullptr;
   const SInt32 position = accent.get()->m_subtype;
   attach_accent(chain, accent.release(), position);
   return owned.release();
@@ -446,8 +455,23 @@ bool size_allows(SInt32 z, SInt16 s) {
 
 bool is_alpha(SInt32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whether the word of a run's letter begins with a capital. The letter just
+// before, when it was looked up, answers for its whole word, so a long word
+// is not walked again for each of its letters.
+struct WordCase {
+  const CEq* letter = nullptr;
+  bool upper = false;
+};
+
+bool word_starts_upper(CEq* n, WordCase& seen) {
+  const bool upper =
+      n->m_prev != nullptr && n->m_prev == seen.letter ? seen.upper : CEqn::isFirstCharUpperForWord(n);
+  seen = {n, upper};
+  return upper;
+}
+
 // The style a "\C" node takes when its list gives none.
-void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s) {
+void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, WordCase& word) {
   const bool allows = size_allows(n->m_size, s);
   const SInt32 code = n->m_value;
   if ((s & kAutoStyleFunctions) && function >= 0) {
@@ -469,7 +493,7 @@ void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s) {
       // The word this letter belongs to, found from the letter itself (it is
       // already linked after the run's earlier nodes): looking from a
       // preceding digit or sign would miss a capital that starts a word.
-      n->m_style = CEqn::isFirstCharUpperForWord(n) ? EQSTYLE_MATH : EQSTYLE_VARIABLE;
+      n->m_style = word_starts_upper(n, word) ? EQSTYLE_MATH : EQSTYLE_VARIABLE;
   } else {
     n->m_style = EQSTYLE_MATH;
   }
@@ -499,12 +523,14 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
   const SInt16 settings = eq_settings().autoApplyStyle;
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;
+  WordCase word;
   const auto add = [&](CEq* n, SInt32 byte, long function) {
     run.add(n);
     apply_run(n, a, size, type);
     if (type == RunType::kBytes && !(a.flags & EQFLAG_STYLE)) {
       n->m_size = z;
-      automatic_style(n, byte, function, settings);
+      // A font of its own keeps the plain style apply_run gave it.
+      if (!(a.flags & EQFLAG_FONT)) automatic_style(n, byte, function, settings, word);
     } else if ((type == RunType::kWords || type == RunType::kUnicode) && !(a.flags & EQFLAG_STYLE)) {
       if (!(type == RunType::kUnicode && (a.flags & EQFLAG_FONT))) n->m_style = EQSTYLE_TEXT;
     }
@@ -841,7 +867,7 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
       CEq* rule = need(eq_create_node(horizontal ? EQVARIABLE(23) : EQVARIABLE(22), SInt16(0)));
       rule->m_size = t;
       rule->m_parent = m;
-      rule->m_color = UInt32(color < 0 ? 0 : color);
+      rule->m_color = color > 0 ? r.mapped_color(color) : 0;
       const bool into_h = horizontal != swapped;
       if (into_h)
         record->SetHRule(index, SInt16(first), SInt16(last), rule);
@@ -878,18 +904,19 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   long start = 0, length = 0;
   const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
   if (!body || !p.get_int(0, kind) || kvf_template_kind(kind) == nullptr) return nullptr;
-  CEq* temp = nullptr;
+  Chain read;
   {
     KvfNarrow narrow(c, start, length);
-    temp = load_template_kind(r, kind, p, size);
+    read.add(load_template_kind(r, kind, p, size));
   }
+  CEq* temp = read.get();
   if (temp == nullptr) return nullptr;
   temp->m_nudge = {a.nudge_x, a.nudge_y};
   if (a.flags & EQFLAG_SIZE) temp->m_size = EQSIZE(a.size);
   temp->m_flags |= a.flags & kKvfSizeMask;
   if (a.flags & EQFLAG_COLOR) temp->m_color = a.color;
-  r.doc().eq_reset_array(temp);
-  return temp;
+  r.doc().eq_reset_array(temp);  // may run out of memory: the template is still owned here
+  return read.release();
 }
 
 CEq* kvf_load_root(CKvfReader& r, EQSIZE size) {
@@ -899,11 +926,12 @@ CEq* kvf_load_root(CKvfReader& r, EQSIZE size) {
   CEq* root = read.get();
   // A document's root is a box or a multibox; anything else is no equation.
   if (root == nullptr || (root->m_type != EQTYPE_BOX && root->m_type != EQTYPE_MULTIBOX)) return nullptr;
+  if (root->m_next != nullptr) return nullptr;  // one object, not a chain of them
   if (root->m_type == EQTYPE_MULTIBOX || root->m_child != nullptr) return read.release();
   Chain box(read.release());
-  CEq* lines = need(eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE));
+  Chain lines(need(eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE)));
   // Linked both ways, so the multibox owns and lists its one line.
-  eq_set_leaf(lines, box.release());
-  r.doc().eq_reset_array(lines);
-  return lines;
+  eq_set_leaf(lines.get(), box.release());
+  r.doc().eq_reset_array(lines.get());
+  return lines.release();
 }

@@ -13,6 +13,8 @@ extern SInt32 g_kvf_import_error;
 // Signs an integral node may draw side by side, and the last horizontal strut kind.
 inline constexpr SInt32 kKvfMaxIntegralSigns = 255;
 inline constexpr SInt32 kKvfLastMathStruct = 8;
+// The farthest a node read is nudged, in 1/32 point (2048 points).
+inline constexpr SInt32 kKvfMaxNudge = 65536;
 
 CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size);
 CEq* eq_load_multibox(CKvfReader& r, EQSIZE size);

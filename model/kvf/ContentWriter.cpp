@@ -32,10 +32,6 @@ int written_face(SInt16 face) {
   return v == 0 ? 1 : v;
 }
 
-bool is_box_like(const CEq* node) {
-  return node->m_type == EQTYPE_BOX || (node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_TEMP_BOX);
-}
-
 // The symbol number of a symbol-table index; a broken tree otherwise.
 UInt32 symbol_code(SInt32 index) {
   if (index < 0 || index >= SInt32(kEqSymbolCount)) kvf_internal_error();
@@ -48,8 +44,11 @@ bool eq_save_attribute(CKvfWriter& w, HString& out, const CEq* node, UInt32 mask
   if (node == nullptr) kvf_internal_error();
   const UInt32 set = node->m_flags & mask;
   const bool nudged = node->m_nudge.h != 0 || node->m_nudge.v != 0;
+  // A box's colour goes with its background; every other node's colour,
+  // framed-box templates included (their background is their frame's), is
+  // written whenever it is set, so that it reads back.
   const bool coloured =
-      is_box_like(node) ? node->m_back_color != 0 && node->m_color != 0 : node->m_color != 0;
+      node->m_type == EQTYPE_BOX ? node->m_back_color != 0 && node->m_color != 0 : node->m_color != 0;
   if (set == 0 && !nudged && !coloured) return false;
   // The whole group is put together here and appended at once: eleven
   // numbers at most, and the font size in at most 64 bytes.

@@ -48,8 +48,9 @@ void save_within_box(CKvfWriter& w, HString& out, const KvfSelection& s) {
 }
 
 // Consecutive lines of one multibox: the tail of the first, the lines
-// between whole, the head of the last.
-void save_across_lines(CKvfWriter& w, HString& out, const KvfSelection& s) {
+// between whole, the head of the last. False when that is nothing at all
+// (only the break between two lines is selected).
+bool save_across_lines(CKvfWriter& w, HString& out, const KvfSelection& s) {
   CEq* first = s.first_box;
   CEq* last = s.last_box;
   CEq* first_anchor = s.first_anchor;
@@ -61,6 +62,7 @@ void save_across_lines(CKvfWriter& w, HString& out, const KvfSelection& s) {
   SInt32 between = 0;
   for (const CEq* b = first->m_next; b != nullptr && b != last; b = b->m_next) ++between;
   const SInt32 pieces = (first->m_child != nullptr ? 1 : 0) + between + (last_anchor != nullptr ? 1 : 0);
+  if (pieces == 0) return false;
   const CEq* lines = first->m_parent;
   if (pieces >= 2) {
     out.cat("\\M");
@@ -72,6 +74,7 @@ void save_across_lines(CKvfWriter& w, HString& out, const KvfSelection& s) {
   // The last line keeps its own attributes (its colours, its minimum height).
   if (last_anchor != nullptr) save_box_piece(w, out, last, last->m_child, last_anchor);
   if (pieces >= 2) out.cat('}');
+  return true;
 }
 
 }  // namespace
@@ -81,12 +84,14 @@ bool kvf_save_selection(CKvfWriter& w, const KvfSelection& s, HString& out) {
   CKvfWriter::reset_font_index();
   HString content;
   content.cat("\\CONTENT\r{\r");
-  if (s.first_box->m_type == EQTYPE_MULTIBOX)
+  if (s.first_box->m_type == EQTYPE_MULTIBOX) {
     w.eq_save_object(content, s.first_box, nullptr);
-  else if (s.first_box == s.last_box)
+  } else if (s.first_box == s.last_box) {
     save_within_box(w, content, s);
-  else
-    save_across_lines(w, content, s);
+  } else if (!save_across_lines(w, content, s)) {
+    CEqn::__fonttree.Clear();
+    return false;
+  }
   content.cat("\r}\r");
   w.eq_save_information(out);
   w.eq_save_setting(out, EQCOLOR_SAVE_BACKGROUND);

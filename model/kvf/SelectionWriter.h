@@ -27,5 +27,6 @@ struct KvfSelection {
 };
 
 // Appends the selection's text to out; false (nothing written) when the
-// selection is inactive, empty or inside a template's or character's list.
+// selection is inactive, empty, only a line break, or inside a template's or
+// character's list.
 bool kvf_save_selection(CKvfWriter& writer, const KvfSelection& selection, HString& out);

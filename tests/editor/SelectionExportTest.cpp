@@ -149,6 +149,14 @@ TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
   doc.m_selection.current = slot;
   EXPECT_EQ(Content(), "refused");
 
+  // Only the break after an empty first line.
+  CEq* lines = eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE);
+  Append(lines, Box());
+  Append(lines, Box({Char('a')}));
+  doc.SetContent(lines, 0);
+  Select(Child(lines, 0), nullptr, Child(lines, 1), nullptr);
+  EXPECT_EQ(Content(), "refused");
+
   CEq* empty = Box();
   doc.SetContent(empty, 0);
   Select(empty, nullptr, empty, nullptr);

@@ -118,9 +118,24 @@ TEST_F(KvfContentReaderTest, AutomaticStyleOfOneByteRuns) {
   n = Nodes(m_root->m_child);
   EXPECT_EQ(n[1]->m_style, EQSTYLE_MATH);
   EXPECT_EQ(n[2]->m_style, EQSTYLE_MATH);
+  // Words end at anything but a letter, and go on across runs.
+  const std::string words =
+      Info("7, 3, 0") + uc + "\\CONTENT\r{\r\\B{\\C(Ab1cd)\\C[,,,,,,,,3,](eF)\\C[,,,,,,,,4,](g)}\r}\r";
+  eq_dispose_all(m_root);
+  m_root = eq_load(doc, words.c_str(), EQSIZE_FULL);
+  std::string styles;
+  for (CEq* c : Nodes(m_root->m_child)) styles += char('0' + c->m_style);
+  EXPECT_EQ(styles, "00622222");
   n = Nodes(Read("\\B{\\C(Abc+)}")->m_child);
   EXPECT_EQ(n[0]->m_style, EQSTYLE_VARIABLE);
   EXPECT_EQ(n[3]->m_style, EQSTYLE_OPERATOR);
+
+  // A font of its own gives the plain style, whatever the automatic rules say.
+  eq_dispose_all(m_root);
+  m_root = eq_load(doc, (Info("7, 3, 0") + Settings("\\FONT(0,Times)\r") +
+                         "\\CONTENT\r{\r\\B{\\C[,,,,,0,,,,](b1)}\r}\r").c_str(),
+                   EQSIZE_FULL);
+  for (CEq* c : Nodes(m_root->m_child)) EXPECT_EQ(c->m_style, EQSTYLE_MATH);
 
   eqtest::Settings().autoApplyStyle = kAutoStyleFunctions;
   CEqn::Only_One_Initilize();
@@ -142,6 +157,16 @@ TEST_F(KvfContentReaderTest, AttributeListsAndTheirMasks) {
   EXPECT_FLOAT_EQ(n->m_char_info.m_size, 10.5f);
   EXPECT_EQ(n->m_color, 130u);
   EXPECT_EQ(n->m_flags & 0xFE, 0xEEu);
+
+  // Nudges are kept within 2048 points, however deeply they nest.
+  CEq* far = Read("\\B[99999999,-99999999,,,,,,,,,]{}");
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->m_child->m_nudge, (HPoint{kKvfMaxNudge, -kKvfMaxNudge}));
+
+  // Box bits belong to boxes: a run's list does not give them.
+  CEq* underlined = ReadIn("\\C[,,,,,,,,,4](x)");
+  ASSERT_NE(underlined, nullptr);
+  EXPECT_EQ(underlined->m_flags & EQFLAG_UNDERLINE4, 0u);
 
   CEq* plain = ReadIn("\\C[,,,,,,,1,,](x)");
   EXPECT_EQ(plain->m_char_info.m_face, 0);
@@ -302,7 +327,9 @@ TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
                                "\\CONTENT\r{\r\\B{}\r}\r")
                                   .c_str(),
                          EQSIZE_FULL));
-  const std::string body = "\\B{\\T[,,,,,,,,130](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,,130](3,0){\\B{}}}";
+  const std::string body =
+      "\\B{\\T[,,,,,,,,130](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,,130](3,0){\\B{}}"
+      "\\T(47,1,1,0,3){\\HL(23,0,0,0,130)\\R(0,3){\\B{}}}}";
   eq_dispose_all(m_root);
   m_root = eq_load(doc, (Info("7, 3, 0") + Settings(colors) + "\\CONTENT\r{\r" + body + "\r}\r").c_str(),
                    EQSIZE_FULL);
@@ -312,12 +339,15 @@ TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
   ASSERT_NE(teal, 0u);
   EXPECT_EQ(Tables().backcolor, teal);
   auto n = Nodes(m_root->m_child);
-  ASSERT_EQ(n.size(), 2u);
+  ASSERT_EQ(n.size(), 3u);
   EXPECT_EQ(n[0]->m_color, teal);
   EXPECT_EQ(n[1]->m_color, teal);
+  ASSERT_NE(n[2]->FindMatrixInfo()->HRule(0)->rule(), nullptr);
+  EXPECT_EQ(n[2]->FindMatrixInfo()->HRule(0)->rule()->m_color, teal);
   // Written again, the lists name the colour by its new id.
   const std::string id = std::to_string(teal);
-  EXPECT_EQ(Write(m_root), "\\B{\\T[,,,,,,,," + id + ",](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,," + id + ",](3,0){\\B{}}}");
+  EXPECT_EQ(Write(m_root), "\\B{\\T[,,,,,,,," + id + ",](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,," + id +
+                              ",](3,0){\\B{}}\\T(47,1,1,0,3){\\HL(23,0,0,0," + id + ")\\R(0,3){\\B{}}}}");
 }
 
 TEST_F(KvfContentReaderTest, MatrixListRulesAndSwappedVersions) {
@@ -364,7 +394,10 @@ TEST_F(KvfContentReaderTest, MatrixListRulesAndSwappedVersions) {
 
 TEST_F(KvfContentReaderTest, UntrustedInputIsRefusedObjectByObject) {
   const char* bad[] = {"\\L(716,1)", "\\L(-1,1)", "\\VS(9999)", "\\C(a\x02)", "\\I(7,1)", "\\I(0,100000)",
-                       "\\A(2,30){\\C(x)}", "\\u(x)", "\\S(1,)", "\\T(47,1,1,0,3){\\VL(22,40,0,0)\\R(0,3){\\B{}}}"};
+                       "\\A(2,30){\\C(x)}", "\\u(x)", "\\S(1,)", "\\T(47,1,1,0,3){\\VL(22,40,0,0)\\R(0,3){\\B{}}}",
+                       // accents sit on characters only; counts of signs are bounded
+                       "\\A(2,1){\\V(4)}", "\\A(2,1){\\B{}\\C(a)}", "\\L(187,256)", "\\L(187,0)", "\\V(1,256)",
+                       "\\V(43,-1)"};
   for (const char* object : bad) {
     CEq* box = Read(std::string("\\B{") + object + "\\C(z)}");
     ASSERT_NE(box, nullptr) << object;
@@ -372,12 +405,32 @@ TEST_F(KvfContentReaderTest, UntrustedInputIsRefusedObjectByObject) {
     ASSERT_EQ(n.size(), 1u) << object;
     EXPECT_EQ(n[0]->m_value, 'z') << object;
   }
+  // An accent wrapped around a box does not make the root a chain.
+  EXPECT_EQ(Read("\\A(2,1){\\B{\\C(a)}\\V(4)}"), nullptr);
+
   // Nesting deeper than the limit is refused without recursing further.
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "\\B{";
   deep += std::string(5000, '}');
   CEq* root = Read("\\B{" + deep + "\\C(z)}");
   ASSERT_NE(root, nullptr);
+}
+
+// Running out of memory at any allocation of a load gives no tree and leaves
+// nothing behind (LeakSanitizer sees the nodes).
+TEST_F(KvfContentReaderTest, RunningOutOfMemoryLeavesNothing) {
+  void (*const failers[])(long) = {eq_test_fail_node_allocation, MemTestFailAllocation};
+  for (const char* object : {"\\B{}", "\\B{\\T(51){\\B{\\C(a)}}}", "\\M(3,0){\\B{\\C(ab)}\\B{}}"}) {
+    for (auto fail : failers) {
+      for (long nth = 1;; ++nth) {
+        fail(nth);
+        CEq* root = Read(object);
+        fail(0);
+        if (root != nullptr) break;
+        ASSERT_LT(nth, 100) << object;
+      }
+    }
+  }
 }
 
 // ---- Round trips ----

@@ -86,6 +86,11 @@ TEST_F(KvfContentWriterTest, AttributeListsFieldByField) {
   stretchy->m_back_color = 4;
   stretchy->m_flags |= EQFLAG_BACK_COLOR;
   EXPECT_EQ(WriteOne(stretchy), "\\V[,,,,,,,,,,4](3)");
+
+  // A framed-box template's colour is written like any template's.
+  CEq* framed = Template(EQTEMP_TEMP_BOX, {Box(), Variable(38)});
+  framed->m_color = 5;
+  EXPECT_EQ(WriteOne(framed).rfind("\\T[,,,,,,,,5,](57)", 0), 0u);
 }
 
 TEST_F(KvfContentWriterTest, RunsOfUpperHalfTwoByteAndSymbols) {
