@@ -327,9 +327,12 @@ long KvfCursor::find_close(long open_at, char close) {
     const long known = known_close(open_at);
     if (known >= 0) return known;
   }
-  // The open braces met on the way, innermost last; their number is the depth.
+  // The open braces met on the way, innermost last, as deep as any reader
+  // goes; deeper ones are only counted.
+  constexpr long kMostNoted = 1024;
   std::vector<long>& open = m_open_braces;
   open.clear();
+  long depth = 0;
   const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
   for (long p = open_at + 1; p < m_len;) {
     // Bytes that can neither end, open, escape nor begin a two-byte
@@ -345,14 +348,20 @@ long KvfCursor::find_close(long open_at, char close) {
       p += 2;
       continue;
     }
-    if (c == static_cast<unsigned char>(close) && open.empty()) {
+    if (c == static_cast<unsigned char>(close) && depth == 0) {
       if (close == '}') remember_close(open_at, p);
       return p;
     }
-    if (c == '{') open.push_back(p);
-    if (c == '}' && !open.empty()) {
-      remember_close(open.back(), p);
-      open.pop_back();
+    if (c == '{') {
+      if (depth < kMostNoted) open.push_back(p);
+      ++depth;
+    }
+    if (c == '}' && depth > 0) {
+      --depth;
+      if (depth < kMostNoted) {
+        remember_close(open.back(), p);
+        open.pop_back();
+      }
     }
     ++p;
   }

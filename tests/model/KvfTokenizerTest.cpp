@@ -194,6 +194,22 @@ TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
     }
   }
   EXPECT_GT(compared, 1000);
+
+  // Nesting deeper than the scan notes: the deep groups are scanned afresh.
+  const std::string deep = std::string(1100, '{') + "x" + std::string(1100, '}');
+  KvfCursor read;
+  read.set(deep.data(), long(deep.size()));
+  long start = 0, size = 0;
+  ASSERT_TRUE(read.get_body_range('{', '}', start, size));
+  KvfNarrow body(read, start, size);
+  for (long inner : {0L, 500L, 1022L, 1023L, 1024L, 1098L}) {
+    SCOPED_TRACE(inner);
+    read.set_pos(inner);
+    long a = -1, sa = -1;
+    ASSERT_TRUE(read.get_body_range('{', '}', a, sa));
+    EXPECT_EQ(a, inner + 1);
+    EXPECT_EQ(sa, 2 * (1098 - inner) + 1);
+  }
 }
 
 TEST(KvfTokenizer, CommandsAndSkipping) {
