@@ -71,7 +71,9 @@ bool eq_save_attribute(CKvfWriter& w, HString& out, const CEq* node, UInt32 mask
   p = kvf_put(p, ',');
   if (set & EQFLAG_FACE) p = kvf_put(p, written_face(node->m_char_info.m_face));
   p = kvf_put(p, ',');
-  if (node->m_color != 0) p = kvf_put(p, static_cast<unsigned long>(node->m_color));
+  // The plain colour chosen by hand (0 with its flag) is written too, or
+  // the choice would be lost.
+  if (node->m_color != 0 || (set & EQFLAG_COLOR)) p = kvf_put(p, static_cast<unsigned long>(node->m_color));
   p = kvf_put(p, ',');
   const bool second = (mask & EQFLAG_BACK_COLOR) != 0 && node->m_back_color != 0;
   if (node->m_type == EQTYPE_BOX) {
@@ -328,7 +330,7 @@ CEq* eq_save_type_align(CKvfWriter&, HString& out, CEq* node, CEq* stop) {
   return after(node, stop);
 }
 
-CEq* eq_save_type_simple(CKvfWriter&, HString& out, CEq* node, CEq* stop) {
+CEq* eq_save_type_simple(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   if (node == nullptr) kvf_internal_error();
   switch (node->m_type) {
     case EQTYPE_MATHSTRUCT: kvf_cat(out, "\\MS"), end_bare_command(out, node); break;
@@ -339,11 +341,15 @@ CEq* eq_save_type_simple(CKvfWriter&, HString& out, CEq* node, CEq* stop) {
     case EQTYPE_MATHSTRUCT_H: kvf_cat(out, "\\MSH(", long(node->m_value), ')'); break;
     case EQTYPE_SPACE: {
       const int kind = int(SInt8(node->m_subtype & 0xFF));
+      out.cat("\\SP");
+      // A size class chosen by hand sets the space's width; the reader takes
+      // it from the list.
+      if (node->m_flags & EQFLAG_SIZE) eq_save_attribute(w, out, node, kKvfSizeMask);
       // The space of a given width carries it; the reader needs it.
       if (kind == 27)
-        kvf_cat(out, "\\SP(", kind, ',', long(node->m_value), ')');
+        kvf_cat(out, '(', kind, ',', long(node->m_value), ')');
       else
-        kvf_cat(out, "\\SP(", kind, ')');
+        kvf_cat(out, '(', kind, ')');
       break;
     }
     default: kvf_internal_error();

@@ -59,6 +59,10 @@ TEST_F(KvfContentWriterTest, AttributeListsFieldByField) {
   CEq* coloured = Char('x');
   coloured->m_color = 130;
   EXPECT_EQ(WriteOne(coloured), "\\C[,,,,,,,,130,](x)");
+  // The plain colour chosen by hand.
+  CEq* plain_colour = Char('x');
+  plain_colour->m_flags |= EQFLAG_COLOR;
+  EXPECT_EQ(WriteOne(plain_colour), "\\C[,,,,,,,,0,](x)");
 
   // A box's background colour alone asks for no list.
   CEq* back = Box();
@@ -139,6 +143,11 @@ TEST_F(KvfContentWriterTest, BareObjectsAndSpaces) {
   EXPECT_EQ(Write(Box({Node(EQTYPE_MATHSTRUCT), Node(EQTYPE_TAB), Node(EQTYPE_ALIGN), mark, Node(EQTYPE_SPACE, 5),
                        space, strut, Node(EQTYPE_HFILL)})),
             "\\B{\\MS#&\\&\\SP(5)\\SP(27,120)\\MSH(4)\\HF}");
+  // A space's size class chosen by hand travels in its list.
+  CEq* sized = Node(EQTYPE_SPACE, 4);
+  sized->m_size = EQSIZE_SUBSCRIPT;
+  sized->m_flags |= EQFLAG_SIZE;
+  EXPECT_EQ(WriteOne(sized), "\\SP[,,1,,,,,,,](4)");
 }
 
 TEST_F(KvfContentWriterTest, StretchyParameterLists) {
