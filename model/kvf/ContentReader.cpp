@@ -185,12 +185,12 @@ void apply_sign(CEq* n, const EQATTRIB& a, EQSIZE size, bool second_color) {
 
 // The next command at the cursor (after white space), consumed; false when
 // none stands there.
-bool next_command(KvfCursor& c, HString& name) {
+bool next_command(KvfCursor& c, std::string_view& name) {
   if (c.skip_control_char() < 0) return false;
   return c.get_command(name);
 }
 
-bool is(const HString& name, const char* text) { return name.view() == text; }
+bool is(std::string_view name, std::string_view text) { return kvf_same_name(name, text); }
 
 // The symbol index of a symbol number; false outside 0-715.
 bool symbol_index(SInt32 code, SInt32& index) {
@@ -209,7 +209,7 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size) {
   Chain children;
   while (c.skip_control_char() >= 0) {
     const long at = c.pos();
-    HString name;
+    std::string_view name;
     if (c.get_command(name) && is(name, "LS")) {
       KvfParams p;
       SInt32 which = 0, unit = 0;
@@ -285,7 +285,7 @@ CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
   while (!c.at_end()) {
     if (!first_object && c.skip_control_char() < 0) break;
     first_object = false;
-    HString name;
+    std::string_view name;
     if (c.peek() != '\\' || !c.get_command(name)) return nullptr;
     CEq* line = nullptr;
     if (is(name, "B"))
@@ -645,7 +645,7 @@ CEq* load_phantom(CKvfReader& r, EQSIZE size, EQTYPE type) {
   Nesting level;
   CEq* box = nullptr;
   const long at = c.pos();
-  HString name;
+  std::string_view name;
   if (!level.ok()) {
     c.skip_unsupport_command();
     return nullptr;
@@ -700,13 +700,13 @@ CEq* eq_load_mathstrut_h(CKvfReader& r, EQSIZE size) {
 
 namespace {
 
-bool slot_takes(KvfSlot slot, const HString& name);
+bool slot_takes(KvfSlot slot, std::string_view name);
 
 // One slot object at the cursor; null when it is missing or fails. matched
 // tells whether the command word was one the slot takes.
 CEq* load_slot(CKvfReader& r, KvfSlot slot, EQSIZE t, bool& matched) {
   KvfCursor& c = r.cursor();
-  HString name;
+  std::string_view name;
   matched = false;
   if (!next_command(c, name)) return nullptr;
   matched = slot_takes(slot, name);
@@ -735,7 +735,7 @@ CEq* load_slot(CKvfReader& r, KvfSlot slot, EQSIZE t, bool& matched) {
   return nullptr;
 }
 
-bool slot_takes(KvfSlot slot, const HString& name) {
+bool slot_takes(KvfSlot slot, std::string_view name) {
   switch (slot) {
     case KvfSlot::kBoxT:
     case KvfSlot::kBox1:
@@ -850,7 +850,7 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
   Chain columns_read;
   SInt32 count = 0;
   while (true) {
-    HString name;
+    std::string_view name;
     if (!next_command(c, name)) break;
     if (is(name, "HL") || is(name, "VL")) {
       KvfParams q;

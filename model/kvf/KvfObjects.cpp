@@ -58,13 +58,13 @@ constexpr KvfObjectWriteFn kObjectWriters[kKvfObjectTypeCount] = {
 
 KvfObjectReadFn kvf_find_object_reader(std::string_view command) {
   for (const KvfObjectReader& r : kObjectReaders)
-    if (r.name != nullptr && command == r.name) return r.read;
+    if (kvf_same_name(command, r.name)) return r.read;
   return nullptr;
 }
 
 KvfObjectReadFn kvf_find_char_object_reader(char c) {
   for (const KvfObjectReader& r : kCharObjectReaders)
-    if (r.name != nullptr && r.name[0] == c && r.name[1] == 0) return r.read;
+    if (r.name.size() == 1 && r.name[0] == c) return r.read;
   return nullptr;
 }
 

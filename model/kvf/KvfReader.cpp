@@ -1,6 +1,7 @@
 #include "model/kvf/KvfReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -194,17 +195,20 @@ bool CKvfReader::eq_load_header_only(const char* text) {
 // ---- Information ----
 
 void CKvfReader::eq_load_information() {
-  const std::string_view whole(m_text, size_t(m_text_len));
-  const size_t at = whole.find(kInformation);
-  if (at == std::string_view::npos) return;
-  m_cursor.set_pos(long(at));
-  HString command;
+  // Found wherever it stands; a text with none is passed over by whole
+  // stretches rather than stopping at every backslash.
+  const std::string_view word(kInformation);
+  const char* end = m_text + m_text_len;
+  const char* at = std::search(m_text, end, std::boyer_moore_horspool_searcher(word.begin(), word.end()));
+  if (at == end) return;
+  m_cursor.set_pos(long(at - m_text));
+  std::string_view command;
   m_cursor.get_command(command);
   long start = 0, size = 0;
-  if (command.view() != "INFORMATION" || !m_cursor.get_body_range('{', '}', start, size) || size == 0) return;
+  if (command != "INFORMATION" || !m_cursor.get_body_range('{', '}', start, size) || size == 0) return;
   KvfNarrow group(m_cursor, start, size);
   while (m_cursor.skip_control_char() >= 0 && m_cursor.get_command(command))
-    if (!eq_load_info(command.view())) m_cursor.skip_unsupport_command();
+    if (!eq_load_info(command)) m_cursor.skip_unsupport_command();
 }
 
 bool CKvfReader::eq_load_info(std::string_view c) {
@@ -327,9 +331,9 @@ bool CKvfReader::eq_load_settings() {
   t.isNewColorLoaded = 0;
   if (m_cursor.skip_control_char() < 0) return false;
   const long at = m_cursor.pos();
-  HString command;
+  std::string_view command;
   if (!m_cursor.get_command(command)) return false;
-  if (command.view() != "SETTING") {
+  if (command != "SETTING") {
     // Not consumed: the content may follow at once.
     m_cursor.set_pos(at);
     m_cursor.caution();
@@ -347,7 +351,7 @@ bool CKvfReader::eq_load_settings() {
   // must come out of the final conversion as they went in.
   if (m_version > 0) ConvertToOldStyleTableOrderForSaving(t.style_tbl);
   while (m_cursor.skip_control_char() >= 0 && m_cursor.get_command(command))
-    if (!eq_load_item(command.view())) m_cursor.skip_unsupport_command();
+    if (!eq_load_item(command)) m_cursor.skip_unsupport_command();
   finish_settings();
   return true;
 }
@@ -690,9 +694,9 @@ void CKvfReader::finish_settings() {
 
 CEq* CKvfReader::eq_load_content(EQSIZE size) {
   if (m_cursor.skip_control_char() < 0) return nullptr;
-  HString command;
+  std::string_view command;
   long start = 0, group = 0;
-  if (!m_cursor.get_command(command) || command.view() != "CONTENT" || !m_cursor.get_body_range('{', '}', start, group) ||
+  if (!m_cursor.get_command(command) || command != "CONTENT" || !m_cursor.get_body_range('{', '}', start, group) ||
       group == 0)
     return nullptr;
   KvfNarrow narrow(m_cursor, start, group);
@@ -708,9 +712,9 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
     m_cursor.skip_byte();
     return read != nullptr ? read(*this, size) : nullptr;
   }
-  HString command;
+  std::string_view command;
   m_cursor.get_command(command);
-  const KvfObjectReadFn read = kvf_find_object_reader(command.view());
+  const KvfObjectReadFn read = kvf_find_object_reader(command);
   if (read == nullptr) {
     m_cursor.skip_unsupport_command();
     return nullptr;

@@ -20,7 +20,7 @@ class CKvfReader;
 // its single character) was consumed; the node or null.
 using KvfObjectReadFn = CEq* (*)(CKvfReader& reader, EQSIZE size);
 struct KvfObjectReader {
-  const char* name;  // the command without its backslash, or the single character
+  std::string_view name;  // the command without its backslash, or the single character
   KvfObjectReadFn read;
 };
 // The reader of a command name, of a single character ("#", "&", "|"), or null.

@@ -1,7 +1,10 @@
 #include "model/kvf/KvfTokenizer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -36,6 +39,15 @@ bool is_two_byte(const char* p, long len, long i, const char* seconds) {
   const unsigned char third = byte_at(p, len, i + 2);
   return third == 0 || is_high(third) || third == ')';
 }
+
+// The bytes a scan for a group's end has to look at: braces, the ends of
+// the other groups, the backslash, and the lead bytes of 0x80 and above.
+constexpr auto kScanStops = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : {'{', '}', ')', ']', '\\'}) stops[c] = true;
+  for (int c = 0x80; c < 256; ++c) stops[size_t(c)] = true;
+  return stops;
+}();
 
 }  // namespace
 
@@ -151,45 +163,84 @@ bool kvf_scan_float(std::string_view text, float& out) {
 
 namespace {
 
-// Walks a group's text taking escapes and two-byte characters as data; with
-// cut_commas, each other comma ends a part.
-template <typename EndPart>
-std::string unescape(std::string_view body, bool cut_commas, EndPart end_part) {
+// Walks a group's text taking escapes and two-byte characters as data: each
+// data byte goes to put; with cut_commas, each other comma calls end_part.
+template <typename Put, typename EndPart>
+void unescape(std::string_view body, bool cut_commas, Put put, EndPart end_part) {
   const char* p = body.data();
   const long len = long(body.size());
-  std::string item;
   for (long i = 0; i < len; ++i) {
     const char c = p[i];
     if (c == ',' && cut_commas) {
-      end_part(std::move(item));
-      item.clear();
+      end_part();
     } else if (c == '\\') {
-      if (i + 1 < len) item += p[++i];
+      if (i + 1 < len) put(p[++i]);
     } else if (is_two_byte(p, len, i, "\\")) {
-      item += c;
-      item += p[++i];
+      put(c);
+      put(p[++i]);
     } else {
-      item += c;
+      put(c);
     }
   }
-  return item;
 }
 
 }  // namespace
 
 std::string kvf_unescape(std::string_view text) {
-  return unescape(text, false, [](std::string&&) {});
+  std::string out;
+  unescape(text, false, [&out](char c) { out += c; }, [] {});
+  return out;
+}
+
+KvfParams& KvfParams::operator=(const KvfParams& other) {
+  if (this == &other) return *this;
+  m_count = other.m_count;
+  m_far_bytes = other.m_far_bytes;
+  m_far_starts = other.m_far_starts;
+  if (m_count > 0) {
+    const size_t* from = other.starts();
+    if (m_far_starts.empty()) std::memcpy(m_near_starts, from, sizeof(size_t) * size_t(m_count + 1));
+    if (m_far_bytes.empty()) std::memcpy(m_near_bytes, other.bytes(), from[m_count]);
+  }
+  return *this;
 }
 
 void KvfParams::cut(std::string_view body) {
-  m_items.clear();
+  m_count = 0;
+  m_far_bytes.clear();
+  m_far_starts.clear();
   if (body.empty()) return;
-  std::string last = unescape(body, true, [this](std::string&& item) { m_items.push_back(std::move(item)); });
-  m_items.push_back(std::move(last));
+  // Every comma may end a part; each part takes at most its own bytes and a NUL.
+  const size_t items = 1 + size_t(std::count(body.begin(), body.end(), ','));
+  const size_t most = body.size() + items;
+  char* out = m_near_bytes;
+  if (most > kNearBytes) {
+    m_far_bytes.resize(most);
+    out = m_far_bytes.data();
+  }
+  size_t* starts = m_near_starts;
+  if (items > kNearItems) {
+    m_far_starts.resize(items + 1);
+    starts = m_far_starts.data();
+  }
+  size_t at = 0;
+  size_t n = 0;
+  starts[0] = 0;
+  unescape(
+      body, true, [&](char c) { out[at++] = c; },
+      [&] {
+        out[at++] = 0;
+        starts[++n] = at;
+      });
+  out[at++] = 0;
+  starts[++n] = at;
+  m_count = SInt32(n);
 }
 
 std::string_view KvfParams::text(SInt32 i) const {
-  return i >= 0 && i < count() ? std::string_view(m_items[size_t(i)]) : std::string_view();
+  if (i < 0 || i >= m_count) return std::string_view();
+  const size_t* s = starts();
+  return std::string_view(bytes() + s[i], s[i + 1] - s[i] - 1);
 }
 
 void KvfParams::get_pascal(SInt32 i, unsigned char* out, UInt8 max_len) const {
@@ -215,6 +266,9 @@ void KvfCursor::set(const char* text, long len) {
   m_in = text;
   m_len = text != nullptr && len > 0 ? len : 0;
   m_pos = 0;
+  m_text = m_in;
+  m_text_len = m_len;
+  m_closes.clear();
 }
 
 void KvfCursor::skip_byte() {
@@ -227,21 +281,64 @@ long KvfCursor::skip_control_char() {
   return m_pos < m_len ? m_pos : -1;
 }
 
-bool KvfCursor::get_command(HString& name) {
-  name.empty();
+bool KvfCursor::get_command(std::string_view& name) {
+  name = std::string_view();
   if (peek() != '\\') return false;
   long p = m_pos + 1;
   const long start = p;
   while (p < m_len && is_command_letter(static_cast<unsigned char>(m_in[p]))) ++p;
-  name.ncopy(m_in + start, p - start);
+  name = std::string_view(m_in + start, size_t(p - start));
   m_pos = p;
   skip_control_char();
   return true;
 }
 
-long KvfCursor::find_close(long open_at, char close) const {
+bool KvfCursor::get_command(HString& name) {
+  name.empty();
+  std::string_view view;
+  if (!get_command(view)) return false;
+  name.ncopy(view.data(), long(view.size()));
+  return true;
+}
+
+// A scan's steps depend on the byte under it and the two after it (the
+// two-byte rule), and the end of the range only through those: two scans
+// that start at the same byte take the same steps as long as the bytes they
+// look at lie inside both ranges. So the close a scan found for a brace it
+// passed holds for a scan from that brace in a range that reaches at least
+// two bytes past the close, and is only noted when the scan's own range did.
+long KvfCursor::known_close(long open_at) const {
+  const long at = long(m_in - m_text) + open_at;
+  if (m_closes.empty() || at < 0 || at >= m_text_len || m_closes[size_t(at)] == 0) return -1;
+  const long close_at = open_at + long(m_closes[size_t(at)]);
+  return close_at + 1 < m_len ? close_at : -1;
+}
+
+void KvfCursor::remember_close(long open_at, long close_at) {
+  if (close_at + 1 >= m_len || m_text == nullptr || close_at - open_at > long(UINT32_MAX)) return;
+  const long at = long(m_in - m_text) + open_at;
+  if (at < 0 || at >= m_text_len) return;
+  if (m_closes.empty()) m_closes.assign(size_t(m_text_len), 0);
+  m_closes[size_t(at)] = UInt32(close_at - open_at);
+}
+
+long KvfCursor::find_close(long open_at, char close) {
+  if (close == '}') {
+    const long known = known_close(open_at);
+    if (known >= 0) return known;
+  }
+  // The open braces met on the way, innermost last, as deep as any reader
+  // goes; deeper ones are only counted.
+  constexpr long kMostNoted = 1024;
+  std::vector<long>& open = m_open_braces;
+  open.clear();
   long depth = 0;
+  const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
   for (long p = open_at + 1; p < m_len;) {
+    // Bytes that can neither end, open, escape nor begin a two-byte
+    // character are passed in one go.
+    while (skip_plain && p < m_len && !kScanStops[static_cast<unsigned char>(m_in[p])]) ++p;
+    if (p >= m_len) break;
     const unsigned char c = static_cast<unsigned char>(m_in[p]);
     if (is_two_byte(m_in, m_len, p, "\\{}")) {
       p += 2;
@@ -251,9 +348,21 @@ long KvfCursor::find_close(long open_at, char close) const {
       p += 2;
       continue;
     }
-    if (c == static_cast<unsigned char>(close) && depth == 0) return p;
-    if (c == '{') ++depth;
-    if (c == '}' && depth > 0) --depth;
+    if (c == static_cast<unsigned char>(close) && depth == 0) {
+      if (close == '}') remember_close(open_at, p);
+      return p;
+    }
+    if (c == '{') {
+      if (depth < kMostNoted) open.push_back(p);
+      ++depth;
+    }
+    if (c == '}' && depth > 0) {
+      --depth;
+      if (depth < kMostNoted) {
+        remember_close(open.back(), p);
+        open.pop_back();
+      }
+    }
     ++p;
   }
   return -1;

@@ -21,6 +21,15 @@ bool eq_save_is_reserved_symbol(short c);
 // White space of the grammar: TAB, LF, CR and space (no other byte).
 inline bool kvf_is_white(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
+// Command names are a few letters: compared in place rather than through
+// a call to memcmp.
+inline bool kvf_same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // True for null, empty, or only TAB, LF, CR and space.
 bool is_null_string(const char* text);
 bool is_null_string(std::string_view text);
@@ -89,14 +98,18 @@ std::string kvf_unescape(std::string_view text);
 // that is not escaped, a backslash taking the next byte as data, a lead byte
 // of 0x80 or above taking an escaping-looking backslash as its second byte
 // when the byte after is 0x80 or above, the end, or ")". An empty group has
-// no parameters.
+// no parameters. Each parameter's text is followed by a NUL (so it can be
+// read as a C string); the texts of a short group are kept in the object
+// itself, a long one's on the heap.
 class KvfParams {
  public:
   KvfParams() = default;
   explicit KvfParams(std::string_view body) { cut(body); }
+  KvfParams(const KvfParams& other) { *this = other; }
+  KvfParams& operator=(const KvfParams& other);
   void cut(std::string_view body);
 
-  SInt32 count() const { return SInt32(m_items.size()); }
+  SInt32 count() const { return m_count; }
   // The text of parameter i; empty past the end.
   std::string_view text(SInt32 i) const;
   // Absent: past the end, empty, or only white space.
@@ -108,7 +121,17 @@ class KvfParams {
   void get_pascal(SInt32 i, unsigned char* out, UInt8 max_len) const;
 
  private:
-  std::vector<std::string> m_items;
+  static constexpr size_t kNearBytes = 240;
+  static constexpr size_t kNearItems = 24;
+  const char* bytes() const { return m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data(); }
+  const size_t* starts() const { return m_far_starts.empty() ? m_near_starts : m_far_starts.data(); }
+
+  SInt32 m_count = 0;
+  // Parameter i is bytes()[starts()[i]] up to the NUL before starts()[i + 1].
+  char m_near_bytes[kNearBytes];
+  size_t m_near_starts[kNearItems + 1];
+  std::vector<char> m_far_bytes;
+  std::vector<size_t> m_far_starts;
 };
 
 // The stored form of get_parameter: the parameters one after the other, each
@@ -139,6 +162,8 @@ class KvfCursor {
   // letter follows), then past white space; true. False, nothing consumed,
   // at the end or when the next byte is not "\".
   bool get_command(HString& name);
+  // The same with the name as a view into the text (valid while it is).
+  bool get_command(std::string_view& name);
   // At open: the size of the group up to its matching close, the cursor past
   // it and the white space after. 0 with the cursor unchanged when open is
   // not next or close is missing; 0 with the cursor moved for an empty group.
@@ -161,12 +186,25 @@ class KvfCursor {
  private:
   friend class KvfNarrow;
   // The offset of the group's closing character, or -1 when it has none.
-  long find_close(long open_at, char close) const;
+  long find_close(long open_at, char close);
+  // The close of the brace at offset open_at as an earlier scan found it,
+  // when that answer holds in the current range; -1 when it is not known.
+  long known_close(long open_at) const;
+  void remember_close(long open_at, long close_at);
 
   const char* m_in = nullptr;
   long m_pos = 0;
   long m_len = 0;
   bool* m_alert_shown = nullptr;
+  // The whole text, of which m_in is a part.
+  const char* m_text = nullptr;
+  long m_text_len = 0;
+  // A scan for a group's end passes every group nested in it: it notes where
+  // each of their braces closes (the distance, by offset in the whole text;
+  // 0 for not known), so that reading a nested group does not scan its bytes
+  // again. Made on the first note of each text.
+  std::vector<UInt32> m_closes;
+  std::vector<long> m_open_braces;
 };
 
 // Narrows a cursor to a sub-range of its text for its lifetime.

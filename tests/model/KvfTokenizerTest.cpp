@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "model/kvf/KvfTokenizer.h"
 #include "platform/alerts/Alerts.h"
@@ -125,6 +127,89 @@ TEST(KvfTokenizer, ParametersCutAtUnescapedCommas) {
   HString stored;
   EXPECT_EQ(get_parameter(HString("a,b\\,c"), stored), 2);
   EXPECT_EQ(std::string(stored.view()), std::string("a\0b,c\0", 6));
+}
+
+// Long groups keep their texts apart from the object; each text ends with a
+// NUL (function names are looked up in it as a C string), copies included.
+TEST(KvfTokenizer, LongParameterGroupsAndCopies) {
+  std::string body;
+  std::vector<std::string> want;
+  for (int i = 0; i < 60; ++i) {
+    const std::string item = "p" + std::to_string(i) + std::string(size_t(i % 7), 'x');
+    body += (i ? "," : "") + item + "\\,";
+    want.push_back(item + ",");
+  }
+  const KvfParams short_group{std::string_view("a,b")};
+  KvfParams long_group{std::string_view(body)};
+  for (const KvfParams& p : {long_group, KvfParams(long_group), short_group, KvfParams(short_group)}) {
+    const std::vector<std::string>& expect = p.count() == 2 ? std::vector<std::string>{"a", "b"} : want;
+    ASSERT_EQ(p.count(), SInt32(expect.size()));
+    for (SInt32 i = 0; i < p.count(); ++i) {
+      EXPECT_EQ(std::string(p.text(i)), expect[size_t(i)]);
+      EXPECT_EQ(p.text(i).data()[p.text(i).size()], '\0');
+    }
+  }
+  long_group = short_group;
+  EXPECT_EQ(long_group.count(), 2);
+  EXPECT_EQ(std::string(long_group.text(1)), "b");
+  long_group.cut(body);
+  EXPECT_EQ(std::string(long_group.text(59)), want[59]);
+}
+
+// A cursor that has read a group knows where the groups nested in it close;
+// what it answers must be what a fresh scan finds, in every narrower range,
+// whatever escapes and two-byte characters stand near the ends.
+TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
+  const char alphabet[] = {'{', '}', '{', '}', '(', ')', '\\', '\x81', 'a', ' '};
+  std::mt19937 random(11);
+  long compared = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const size_t n = 4 + random() % 60;
+    for (size_t i = 0; i < n; ++i) text += alphabet[random() % sizeof alphabet];
+    const long len = long(text.size());
+    KvfCursor read;
+    read.set(text.data(), len);
+    for (long outer = 0; outer < len; ++outer) {
+      if (text[size_t(outer)] != '{') continue;
+      read.set_pos(outer);
+      long start = 0, size = 0;
+      if (!read.get_body_range('{', '}', start, size)) continue;
+      KvfNarrow body(read, start, size);
+      for (long inner = 0; inner < size; ++inner) {
+        if (text[size_t(start + inner)] != '{') continue;
+        KvfCursor fresh;
+        fresh.set(text.data(), len);
+        KvfNarrow same(fresh, start, size);
+        long a = -1, b = -1, sa = -1, sb = -1;
+        read.set_pos(inner);
+        fresh.set_pos(inner);
+        SCOPED_TRACE(text + " at " + std::to_string(start + inner));
+        EXPECT_EQ(read.get_body_range('{', '}', a, sa), fresh.get_body_range('{', '}', b, sb));
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(sa, sb);
+        EXPECT_EQ(read.pos(), fresh.pos());
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
+
+  // Nesting deeper than the scan notes: the deep groups are scanned afresh.
+  const std::string deep = std::string(1100, '{') + "x" + std::string(1100, '}');
+  KvfCursor read;
+  read.set(deep.data(), long(deep.size()));
+  long start = 0, size = 0;
+  ASSERT_TRUE(read.get_body_range('{', '}', start, size));
+  KvfNarrow body(read, start, size);
+  for (long inner : {0L, 500L, 1022L, 1023L, 1024L, 1098L}) {
+    SCOPED_TRACE(inner);
+    read.set_pos(inner);
+    long a = -1, sa = -1;
+    ASSERT_TRUE(read.get_body_range('{', '}', a, sa));
+    EXPECT_EQ(a, inner + 1);
+    EXPECT_EQ(sa, 2 * (1098 - inner) + 1);
+  }
 }
 
 TEST(KvfTokenizer, CommandsAndSkipping) {
