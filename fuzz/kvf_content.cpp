@@ -12,25 +12,36 @@
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/alerts/Alerts.h"
 
 namespace {
 
-CEqn& Document() {
-  static CEqn* doc = [] {
-    static EqModelSettings settings;
-    settings.checkMissingFonts = 0;
-    eq_set_settings_reader([](EqModelSettings& s) { s = settings; });
-    return new CEqn;
+void Settings() {
+  static const bool installed = [] {
+    eq_set_settings_reader([](EqModelSettings& s) {
+      s = EqModelSettings();
+      s.checkMissingFonts = 0;
+    });
+    return true;
   }();
-  return *doc;
+  (void)installed;
 }
 
-std::string Content(CEqn& doc, CEq* root) {
+// The text of a document holding root, as a save writes it, and its content
+// alone.
+std::string Saved(CEqn& doc, CEq* root, std::string& content) {
   CKvfWriter::reset_font_index();
   CKvfWriter w(doc);
-  HString out;
-  w.eq_save_box(out, root);
-  return std::string(out.view());
+  HString body;
+  w.eq_save_box(body, root);
+  content = std::string(body.view());
+  HString text;
+  w.eq_save_information(text);
+  w.eq_save_setting(text, EQCOLOR_SAVE_NONE);  // the font list of the content; the colours are the document's
+  text.cat("\\CONTENT\r{\r");
+  text.cat(body);
+  text.cat("\r}\r");
+  return std::string(text.view());
 }
 
 // What the text carries of a tree, one line per node. Styles and function
@@ -65,8 +76,10 @@ void DescribeNode(const CEq* n, int depth, std::string& out) {
   if (n->m_type == EQTYPE_BOX)
     for (SInt32 which = 1; which <= 2; ++which) {
       // Line spacings travel with six significant digits.
+      // (and only a spacing that is there has a unit).
       const HUnit spacing = n->GetLineSpacing(which);
-      std::snprintf(line, sizeof line, " ls%d,%g", int(spacing.unit()), double(spacing.value()));
+      std::snprintf(line, sizeof line, " ls%d,%g", spacing.value() != 0 ? int(spacing.unit()) : 0,
+                    double(spacing.value()));
       out += line;
     }
   if (n->m_flags & EQFLAG_FONT) out += " font " + std::string(n->m_char_info.m_name.view());
@@ -80,25 +93,23 @@ void Describe(const CEq* first, int depth, std::string& out) {
   for (const CEq* n = first; n != nullptr; n = n->m_next) DescribeNode(n, depth, out);
 }
 
-// The content a tree read from text writes and what the tree carries, with
-// the tree freed; false when nothing was read.
-bool Rewrite(CEqn& doc, const std::string& text, std::string& written, std::string& carried) {
+// What a tree read from text carries, the content it writes and the text of
+// a document holding it, with the tree freed; false when nothing was read.
+bool Rewrite(CEqn& doc, const std::string& text, std::string& carried, std::string& content, std::string& saved) {
   CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
   if (root == nullptr) return false;
-  written = Content(doc, root);
   carried.clear();
   Describe(root, 0, carried);
+  saved = Saved(doc, root, content);
   eq_dispose_all(root);
   return true;
 }
 
-std::string Wrapped(const std::string& content) { return "\\CONTENT\r{\r" + content + "\r}\r"; }
-
 // A tree written and read back carries what it carried before.
 void LoadAndWrite(CEqn& doc, const std::string& text) {
-  std::string written, carried, rewritten, carried_again;
-  if (!Rewrite(doc, text, written, carried)) return;
-  if (!Rewrite(doc, Wrapped(written), rewritten, carried_again)) std::abort();
+  std::string carried, written, saved, carried_again, rewritten, saved_again;
+  if (!Rewrite(doc, text, carried, written, saved)) return;
+  if (!Rewrite(doc, saved, carried_again, rewritten, saved_again)) std::abort();
   if (carried_again != carried) {
     std::fprintf(stderr, "read:\n%s\nwritten: %s\nread back:\n%s\n", carried.c_str(), written.c_str(),
                  carried_again.c_str());
@@ -110,11 +121,14 @@ void LoadAndWrite(CEqn& doc, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
-  CEqn& doc = Document();
+  Settings();
+  // A document of its own: the colours a text merges stay in its table.
+  CEqn doc;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   // The text holds no NUL; the reader sees up to the first one.
   bytes = bytes.substr(0, bytes.find('\0'));
   LoadAndWrite(doc, bytes);
   LoadAndWrite(doc, "\\CONTENT\r{\r" + bytes + "\r}\r");
+  ResetAlerts();  // the headless alert service keeps every alert shown
   return 0;
 }

@@ -123,7 +123,9 @@ bool CEqn::eq_is_function_str(const char* text, long& index, long& length) {
   if (text == nullptr || text[0] == 0) return false;
   const unsigned char first = static_cast<unsigned char>(text[0]);
   if (first >= 128) return false;
-  const size_t text_length = std::strlen(text);
+  // Names are Pascal strings, so the text matters up to 256 bytes (a name and
+  // the byte after it); measuring all of it would make a long run quadratic.
+  const size_t text_length = strnlen(text, 256);
   long best = -1;
   long best_length = 0;
   for (UInt32 i = UInt32(m_FunctionTblHash[first]); i < m_EqFunctionMgr.GetCount(); ++i) {
