@@ -73,15 +73,14 @@ void DescribeNode(const CEq* n, int depth, std::string& out) {
     out += " t" + std::to_string(n->GetTemplateAlign()) + "," + std::to_string(n->GetTemplateOption());
   if (n->m_type == EQTYPE_VARIABLE || n->m_type == EQTYPE_INTEGRAL || n->m_type == EQTYPE_LARGEOP)
     out += " p" + std::to_string(n->GetParamLong(0)) + "," + std::to_string(n->GetParamLong(1));
-  if (n->m_type == EQTYPE_BOX)
-    for (SInt32 which = 1; which <= 2; ++which) {
-      // Line spacings travel with six significant digits.
-      // (and only a spacing that is there has a unit).
-      const HUnit spacing = n->GetLineSpacing(which);
-      std::snprintf(line, sizeof line, " ls%d,%g", spacing.value() != 0 ? int(spacing.unit()) : 0,
-                    double(spacing.value()));
-      out += line;
-    }
+  for (SInt32 which = 1; n->m_type == EQTYPE_BOX && which <= 2; ++which) {
+    // Line spacings travel with six significant digits, and only a spacing
+    // that is there has a unit.
+    const HUnit spacing = n->GetLineSpacing(which);
+    std::snprintf(line, sizeof line, " ls%d,%g", spacing.value() != 0 ? int(spacing.unit()) : 0,
+                  double(spacing.value()));
+    out += line;
+  }
   if (n->m_flags & EQFLAG_FONT) out += " font " + std::string(n->m_char_info.m_name.view());
   out += '\n';
   if (n->m_type == EQTYPE_CHAR)
