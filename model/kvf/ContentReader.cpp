@@ -190,7 +190,7 @@ bool next_command(KvfCursor& c, std::string_view& name) {
   return c.get_command(name);
 }
 
-bool is(std::string_view name, std::string_view text) { return kvf_same_name(name, text); }
+bool is(std::string_view name, std::string_view text) { return name == text; }
 
 // The symbol index of a symbol number; false outside 0-715.
 bool symbol_index(SInt32 code, SInt32& index) {

@@ -58,7 +58,7 @@ constexpr KvfObjectWriteFn kObjectWriters[kKvfObjectTypeCount] = {
 
 KvfObjectReadFn kvf_find_object_reader(std::string_view command) {
   for (const KvfObjectReader& r : kObjectReaders)
-    if (kvf_same_name(command, r.name)) return r.read;
+    if (command == r.name) return r.read;
   return nullptr;
 }
 

@@ -1,10 +1,10 @@
 #include "model/kvf/KvfReader.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "foundation/alerts.h"

@@ -21,15 +21,6 @@ bool eq_save_is_reserved_symbol(short c);
 // White space of the grammar: TAB, LF, CR and space (no other byte).
 inline bool kvf_is_white(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-// Command names are a few letters: compared in place rather than through
-// a call to memcmp.
-inline bool kvf_same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // True for null, empty, or only TAB, LF, CR and space.
 bool is_null_string(const char* text);
 bool is_null_string(std::string_view text);
