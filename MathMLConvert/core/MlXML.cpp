@@ -8,7 +8,6 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -37,7 +36,6 @@ std::string DefaultDTDFolder() {
 }
 std::string g_dtdFolder = DefaultDTDFolder();
 int g_refusedCount = 0;
-unsigned g_expansionLimit = CMlXMLDocument::kEntityExpansionLimit;
 
 void SetXmlError(const std::string& detail) {
   CMlSingleton<CMlError>::GetInstance()->SetError(2, detail);
@@ -182,19 +180,83 @@ class FatalRecorder : public ErrorHandler {
   bool m_bFatal = false;
 };
 
-int Depth(DOMNode* root) {
-  int deepest = 0;
-  std::vector<std::pair<DOMNode*, int>> stack{{root, 1}};
-  while (!stack.empty()) {
-    auto [node, depth] = stack.back();
-    stack.pop_back();
-    if (depth > deepest) deepest = depth;
-    if (deepest > CMlXMLDocument::kMaxDepth) break;
-    for (DOMNode* c = node->getFirstChild(); c; c = c->getNextSibling())
-      if (c->getNodeType() == DOMNode::ELEMENT_NODE) stack.push_back({c, depth + 1});
+// Thrown from the parser's callbacks to stop a parse that goes past a limit.
+struct ParseLimitExceeded {};
+
+// The DOM parser with the limits of one parse counted in the callbacks
+// through which the scanner hands over what it has read, so nothing is built
+// past them. A text's own entity declarations would be expanded by the
+// scanner before any callback sees the result (a 100 KB entity referenced in
+// one attribute value makes a gigabyte), and its own attribute defaults are
+// copied into every element: both are refused where they are declared.
+class BoundedParser : public XercesDOMParser {
+ public:
+  void startElement(const XMLElementDecl& decl, unsigned int urlId, const XMLCh* prefix,
+                    const RefVectorOf<XMLAttr>& attributes, XMLSize_t count, bool isEmpty, bool isRoot) override {
+    if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes) || m_depth >= CMlXMLDocument::kMaxDepth)
+      throw ParseLimitExceeded{};
+    if (!isEmpty) ++m_depth;
+    AddNodes(1 + long(count));
+    XercesDOMParser::startElement(decl, urlId, prefix, attributes, count, isEmpty, isRoot);
   }
-  return deepest;
-}
+  void endElement(const XMLElementDecl& decl, unsigned int urlId, bool isRoot, const XMLCh* prefix) override {
+    --m_depth;
+    XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+  }
+  // Characters go on the text node before them when there is one.
+  void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override {
+    AddTextNode();
+    XercesDOMParser::docCharacters(chars, length, cdata);
+  }
+  void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdata) override {
+    AddTextNode();
+    XercesDOMParser::ignorableWhitespace(chars, length, cdata);
+  }
+  void docComment(const XMLCh* comment) override {
+    AddNodes(1);
+    XercesDOMParser::docComment(comment);
+  }
+  void docPI(const XMLCh* target, const XMLCh* data) override {
+    AddNodes(1);
+    XercesDOMParser::docPI(target, data);
+  }
+  void startEntityReference(const XMLEntityDecl& entity) override {
+    AddNodes(1);
+    XercesDOMParser::startEntityReference(entity);
+  }
+
+  void startIntSubset() override {
+    m_inInternalSubset = true;
+    XercesDOMParser::startIntSubset();
+  }
+  void endIntSubset() override {
+    m_inInternalSubset = false;
+    XercesDOMParser::endIntSubset();
+  }
+  void entityDecl(const DTDEntityDecl& entity, bool isPEDecl, bool isIgnored) override {
+    if (m_inInternalSubset) throw ParseLimitExceeded{};
+    XercesDOMParser::entityDecl(entity, isPEDecl, isIgnored);
+  }
+  void attDef(const DTDElementDecl& element, const DTDAttDef& attribute, bool ignoring) override {
+    if (m_inInternalSubset) throw ParseLimitExceeded{};
+    XercesDOMParser::attDef(element, attribute, ignoring);
+  }
+
+ private:
+  void AddNodes(long n) {
+    m_nodes += n;
+    if (m_nodes > CMlXMLDocument::kMaxNodes) throw ParseLimitExceeded{};
+  }
+  void AddTextNode() {
+    const DOMNode* current = getCurrentNode();
+    const auto type = current ? current->getNodeType() : DOMNode::ELEMENT_NODE;
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::CDATA_SECTION_NODE) AddNodes(1);
+  }
+
+  int m_depth = 0;
+  long m_nodes = 0;
+  bool m_inInternalSubset = false;
+};
 
 }  // namespace
 
@@ -263,9 +325,7 @@ void CMlXMLNode::SetPrefix(const std::string& prefix) {
   m_iPrefixLength = static_cast<int>(prefix.size());
 }
 
-CMlXMLNodeList CMlXMLNode::GetNodeList() const {
-  return CMlXMLNodeList(m_pNode ? m_pNode->getChildNodes() : nullptr);
-}
+CMlXMLNodeList CMlXMLNode::GetNodeList() const { return CMlXMLNodeList(m_pNode); }
 
 int CMlXMLNode::GetNodeType() const {
   if (!m_pNode) return 0;
@@ -360,11 +420,18 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
   }
 }
 
-int CMlXMLNodeList::GetLength() const { return m_pList ? static_cast<int>(m_pList->getLength()) : 0; }
+CMlXMLNodeList::CMlXMLNodeList(DOMNode* parent) {
+  auto nodes = std::make_shared<std::vector<DOMNode*>>();
+  for (DOMNode* child = parent ? parent->getFirstChild() : nullptr; child; child = child->getNextSibling())
+    nodes->push_back(child);
+  m_pNodes = std::move(nodes);
+}
+
+int CMlXMLNodeList::GetLength() const { return m_pNodes ? static_cast<int>(m_pNodes->size()) : 0; }
 
 CMlXMLNode CMlXMLNodeList::GetItem(int index) const {
-  if (!m_pList || index < 0) return {};
-  return CMlXMLNode(m_pList->item(static_cast<XMLSize_t>(index)));
+  if (index < 0 || index >= GetLength()) return {};
+  return CMlXMLNode((*m_pNodes)[static_cast<std::size_t>(index)]);
 }
 
 // ---------------------------------------------------------------- document
@@ -372,8 +439,6 @@ CMlXMLNode CMlXMLNodeList::GetItem(int index) const {
 void CMlXMLDocument::SetDTDFolder(const std::string& folder) { g_dtdFolder = folder; }
 const std::string& CMlXMLDocument::GetDTDFolder() { return g_dtdFolder; }
 int CMlXMLDocument::GetRefusedCount() { return g_refusedCount; }
-void CMlXMLDocument::SetEntityExpansionLimit(unsigned limit) { g_expansionLimit = limit; }
-unsigned CMlXMLDocument::GetEntityExpansionLimit() { return g_expansionLimit; }
 
 CMlXMLDocument::CMlXMLDocument() {
   try {
@@ -422,17 +487,13 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
   try {
     BundledResolver resolver;
     FatalRecorder errors;
-    SecurityManager security;
-    security.setEntityExpansionLimit(g_expansionLimit);
-
-    XercesDOMParser parser;
+    BoundedParser parser;
     parser.setValidationScheme(XercesDOMParser::Val_Always);
     parser.setDoNamespaces(true);
     parser.setDoSchema(true);
     parser.setLoadSchema(false);
     parser.setXMLEntityResolver(&resolver);
     parser.setDisableDefaultEntityResolution(true);
-    parser.setSecurityManager(&security);
     parser.setErrorHandler(&errors);
 
     MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
@@ -447,17 +508,14 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
       SetXmlError(where + " DOM Element Error or Could not get DTD from the path.");
       return false;
     }
-    if (Depth(doc->getDocumentElement()) > kMaxDepth) {
-      doc->release();
-      SetXmlError(where + " XML Exception");
-      return false;
-    }
     if (m_pDocument) m_pDocument->release();
     m_pDocument = doc;
     m_strNamespace.clear();
     return true;
   } catch (const OutOfMemoryException&) {
     CMlSingleton<CMlError>::GetInstance()->SetError(1, where);
+  } catch (const ParseLimitExceeded&) {
+    SetXmlError(where + " XML Exception");
   } catch (const XMLException&) {
     SetXmlError(where + " XML Exception");
   } catch (const DOMException&) {

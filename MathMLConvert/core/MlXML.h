@@ -6,17 +6,24 @@
 // Reading never fetches anything: the only external resource a parse may
 // open is the bundled MathML DTD (and its entity modules) in the folder set
 // with SetDTDFolder (by default resources/dtd); every other DTD, entity or schema is refused and the text
-// is parsed without it. Entity expansion is limited.
+// is parsed without it.
+//
+// What a text may make the parser build is bounded while it parses, so a
+// small hostile text stops early: a text that declares entities or attribute
+// defaults of its own is refused (MathML needs none; the bundled DTD's
+// character entities are what it uses), and so is one nested too deeply, an
+// element with too many attributes, or more nodes than any equation has.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <xercesc/util/XercesDefs.hpp>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
 class DOMNode;
-class DOMNodeList;
 XERCES_CPP_NAMESPACE_END
 
 class CMlXMLDocument;
@@ -85,17 +92,22 @@ class CMlXMLEntityReference : public CMlXMLNode {
   using CMlXMLNode::CMlXMLNode;
 };
 
+// The children of a node as they were when the list was made. The library's
+// own lists are live and find an item by walking the siblings from the first
+// every time, which makes a walk by index quadratic; this one is read once,
+// and copies share it.
 class CMlXMLNodeList {
  public:
   CMlXMLNodeList() = default;
-  explicit CMlXMLNodeList(XERCES_CPP_NAMESPACE::DOMNodeList* list) : m_pList(list) {}
+  explicit CMlXMLNodeList(XERCES_CPP_NAMESPACE::DOMNode* parent);
   virtual ~CMlXMLNodeList() = default;
 
   int GetLength() const;
+  // Null for an index outside the list.
   CMlXMLNode GetItem(int index) const;
 
  private:
-  XERCES_CPP_NAMESPACE::DOMNodeList* m_pList = nullptr;
+  std::shared_ptr<const std::vector<XERCES_CPP_NAMESPACE::DOMNode*>> m_pNodes;
 };
 
 // A UTF-8 text made from a library string.
@@ -113,9 +125,11 @@ class CMlXMLDocument {
  public:
   // Deepest element nesting a parsed document may have.
   static constexpr int kMaxDepth = 512;
-  // Entity expansions one parse may make, unless SetEntityExpansionLimit
-  // says otherwise (tests use a small one).
-  static constexpr unsigned kEntityExpansionLimit = 10000;
+  // Attributes one element may have, those the DTD adds included.
+  static constexpr int kMaxAttributes = 256;
+  // Nodes one parsed document may have (elements, attributes, texts, entity
+  // references, comments); an equation has at most tens of thousands.
+  static constexpr long kMaxNodes = 1L << 20;
 
   CMlXMLDocument();
   virtual ~CMlXMLDocument();
@@ -147,8 +161,6 @@ class CMlXMLDocument {
   static const std::string& GetDTDFolder();
   // How many external resources parses have refused so far.
   static int GetRefusedCount();
-  static void SetEntityExpansionLimit(unsigned limit);
-  static unsigned GetEntityExpansionLimit();
 
  private:
   bool m_bInitialized = false;

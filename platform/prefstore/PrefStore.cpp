@@ -13,7 +13,6 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -173,6 +172,19 @@ class PlistHandler : public xc::DefaultHandler {
     if (!m_sawDict || m_haveKey) throw StopParsing{};
   }
 
+  // A property list declares nothing. Entities and attribute defaults of the
+  // file's own would let a small file make the parser copy gigabytes (an
+  // entity referenced in an attribute value, a default copied into every
+  // element), so a file that declares them is refused where it does.
+  void internalEntityDecl(const XMLCh* const, const XMLCh* const) override { throw StopParsing{}; }
+  void externalEntityDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    throw StopParsing{};
+  }
+  void attributeDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                     const XMLCh* const) override {
+    throw StopParsing{};
+  }
+
   // Every external entity and DTD resolves to nothing: nothing is fetched.
   xc::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
     static const XMLByte kNothing[1] = {0};
@@ -313,11 +325,9 @@ bool ParsePropertyList(std::string_view bytes, PrefDictionary* out) {
     reader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
     reader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
     reader->setFeature(xc::XMLUni::fgXercesSchema, false);
-    xc::SecurityManager security;
-    security.setEntityExpansionLimit(64);
-    reader->setProperty(xc::XMLUni::fgXercesSecurityManager, &security);
     PlistHandler handler(&dict);
     reader->setContentHandler(&handler);
+    reader->setDeclarationHandler(&handler);
     reader->setErrorHandler(&handler);
     reader->setEntityResolver(&handler);
     xc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "domain", false);

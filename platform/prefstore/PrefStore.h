@@ -7,7 +7,8 @@
 // the changes over it and writes the result as a new file renamed over the old
 // one. A file that cannot be read whole (damaged, too big, of another shape)
 // counts as an empty domain. Parsing never fetches anything: no external DTD
-// or entity is loaded, and entity expansion, nesting and sizes are bounded.
+// or entity is loaded; a file that declares entities or attributes of its own
+// is refused; nesting and sizes are bounded.
 #pragma once
 
 #include <map>

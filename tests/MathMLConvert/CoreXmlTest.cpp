@@ -6,6 +6,7 @@
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "tests/support/RunCost.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ std::string WriteTrapDtd() {
   std::string path = testing::TempDir() + "dz_trap.dtd";
   std::ofstream(path) << "<!ENTITY % broken \"\n this is <not> a DTD & never will be\n";
   return path;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * size_t(times));
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
 }
 
 }  // namespace
@@ -93,55 +101,130 @@ TEST_F(XmlLayer, OtherDoctypesAreNotRead) {
   EXPECT_TRUE(doc.CreateByXML(kMathDoctype + "<math><mi>x</mi></math>"));
 }
 
+// A text's own entity declarations are refused, so an external entity is
+// never read.
 TEST_F(XmlLayer, ExternalEntitiesAreRefused) {
   std::string secret = testing::TempDir() + "dz_secret.txt";
   std::ofstream(secret) << "SECRET";
   CMlXMLDocument doc;
   std::string text = "<!DOCTYPE math [<!ENTITY e SYSTEM \"file://" + secret + "\">]><math><mi>&e;</mi></math>";
-  int refused = CMlXMLDocument::GetRefusedCount();
-  ASSERT_TRUE(doc.CreateByXML(text));
-  EXPECT_EQ(CMlXMLDocument::GetRefusedCount(), refused + 1);
-  CMlXMLNode mi = doc.GetRootElement().GetNodeList().GetItem(0);
-  CMlXMLNode ref = mi.GetNodeList().GetItem(0);
-  EXPECT_EQ(ref.GetNodeList().GetLength(), 0);
-}
-
-TEST_F(XmlLayer, EntityExpansionIsLimited) {
-  std::string text = "<!DOCTYPE math [<!ENTITY a0 \"xxxxxxxxxx\">";
-  for (int i = 1; i <= 8; ++i)
-    text += "<!ENTITY a" + std::to_string(i) + " \"" +
-            [&] {
-              std::string s;
-              for (int k = 0; k < 10; ++k) s += "&a" + std::to_string(i - 1) + ";";
-              return s;
-            }() +
-            "\">";
-  text += "]><math>&a8;</math>";
-  EXPECT_EQ(CMlXMLDocument::GetEntityExpansionLimit(), 10000u);
-  CMlXMLDocument::SetEntityExpansionLimit(500);  // the same stop, sooner
-  CMlXMLDocument doc;
   EXPECT_FALSE(doc.CreateByXML(text));
   EXPECT_EQ(Error()->m_iCode, 2);
-  // Ordinary documents stay well inside the limit.
-  std::string many = "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"mathml2.dtd\"><math>";
-  for (int i = 0; i < 400; ++i) many += "<mi>&alpha;</mi>";
-  CMlXMLDocument ordinary;
-  EXPECT_TRUE(ordinary.CreateByXML(many + "</math>"));
-  CMlXMLDocument::SetEntityExpansionLimit(CMlXMLDocument::kEntityExpansionLimit);
 }
 
-TEST_F(XmlLayer, NestingIsLimited) {
-  auto nested = [](int depth) {
+// Texts that would make the parser build far more than they hold, or work far
+// longer than their size warrants, are refused early (a parse of each once
+// cost from seconds to minutes and up to gigabytes). The scanner still reads a
+// start tag's attributes whole before they can be counted, which costs a few
+// seconds under the sanitizers. The work runs in a child process, which is
+// stopped past generous allowances.
+TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
+  std::string laughs = "<!DOCTYPE math [<!ENTITY a0 \"lol\">";
+  for (int i = 1; i <= 9; ++i)
+    laughs += "<!ENTITY a" + std::to_string(i) + " \"" + Repeat("&a" + std::to_string(i - 1) + ";", 10) + "\">";
+  laughs += "]><math>&a9;</math>";
+  const std::string big = "<!DOCTYPE math [<!ENTITY big \"" + std::string(100000, 'x') + "\">]>";
+  std::string attributes;
+  for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=''";
+  const struct {
+    const char* what;
     std::string text;
-    for (int i = 0; i < depth; ++i) text += "<mrow>";
-    for (int i = 0; i < depth; ++i) text += "</mrow>";
-    return text;
+    double seconds;
+    long megabytes;
+  } cases[] = {
+      {"a billion laughs", laughs, 1.5, 64},
+      {"a big entity in text", big + "<math>" + Repeat("&big;", 9999) + "</math>", 1.5, 64},
+      {"a big entity in an attribute", big + "<math a=\"" + Repeat("&big;", 9999) + "\"/>", 1.5, 64},
+      {"a big attribute default",
+       "<!DOCTYPE math [<!ATTLIST mi a CDATA \"" + std::string(100000, 'x') + "\">]><math>" +
+           Repeat("<mi/>", 10000) + "</math>",
+       1.5, 64},
+      {"deep nesting", Repeat("<mrow>", 100000) + Repeat("</mrow>", 100000), 1.5, 64},
+      {"many attributes", "<mi" + attributes + "/>", 10, 400},
   };
-  CMlXMLDocument ok;
-  EXPECT_TRUE(ok.CreateByXML(nested(CMlXMLDocument::kMaxDepth)));
-  CMlXMLDocument deep;
-  EXPECT_FALSE(deep.CreateByXML(nested(CMlXMLDocument::kMaxDepth + 1)));
+  for (const auto& c : cases) {
+    const RunCost cost = CostInChild(
+        [&] {
+          CMlXMLDocument doc;
+          return !doc.CreateByXML(c.text) && Error()->m_iCode == 2 &&
+                 Error()->m_strDetail == "CMlXMLDocument::CreateByXML XML Exception";
+        },
+        30, 1500);
+    EXPECT_TRUE(cost.succeeded) << c.what;
+    EXPECT_LT(cost.seconds, c.seconds) << c.what;
+    EXPECT_LT(cost.peakGrowthMB, c.megabytes) << c.what;
+  }
+}
+
+TEST_F(XmlLayer, LimitsLeaveOrdinaryDocumentsAlone) {
+  // References to the bundled DTD's character entities are not counted. The
+  // library makes a reader of some 180 KB for every reference, which the
+  // sanitizers map and unmap at about a millisecond each (200,000 read in a
+  // second in a plain build), so the suite reads 11,000: more than the count
+  // that once refused them.
+  CMlXMLDocument many;
+  ASSERT_TRUE(many.CreateByXML(kMathDoctype + "<math><mtext>" + Repeat("&alpha;", 11000) + "</mtext></math>"));
+  CMlXMLNodeList refs = many.GetRootElement().GetNodeList().GetItem(0).GetNodeList();
+  ASSERT_EQ(refs.GetLength(), 11000);
+  EXPECT_EQ(refs.GetItem(10999).GetNodeName(), "alpha");
+
+  const struct {
+    int depth, attributes;
+    bool ok;
+  } cases[] = {{CMlXMLDocument::kMaxDepth, 0, true},
+               {CMlXMLDocument::kMaxDepth + 1, 0, false},
+               {1, CMlXMLDocument::kMaxAttributes, true},
+               {1, CMlXMLDocument::kMaxAttributes + 1, false}};
+  for (const auto& c : cases) {
+    std::string attributes;
+    for (int i = 0; i < c.attributes; ++i) attributes += " a" + std::to_string(i) + "='1'";
+    const std::string text = Repeat("<mrow>", c.depth - 1) + "<mi" + attributes + "/>" + Repeat("</mrow>", c.depth - 1);
+    CMlXMLDocument doc;
+    EXPECT_EQ(doc.CreateByXML(text), c.ok) << c.depth << " " << c.attributes;
+  }
+}
+
+TEST_F(XmlLayer, NodesAreBounded) {
+  CMlXMLDocument doc;
+  EXPECT_FALSE(doc.CreateByXML("<math>" + Repeat("<!---->", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
   EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML XML Exception");
+  // Text broken up by references to the predefined entities is one node.
+  CMlXMLDocument text;
+  EXPECT_TRUE(text.CreateByXML("<math>" + Repeat("x&amp;", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
+}
+
+// Children are found by index in constant time: walking 30,000 siblings in
+// both directions once took over a minute.
+TEST_F(XmlLayer, ChildrenAreWalkedInLinearTime) {
+  CMlXMLDocument doc;
+  ASSERT_TRUE(doc.CreateByXML("<math>" + Repeat("<mi>x</mi>", 30000) + "</math>"));
+  const RunCost cost = CostInChild(
+      [&] {
+        const CMlXMLNodeList children = doc.GetRootElement().GetNodeList();
+        int found = 0;
+        for (int i = 0; i < children.GetLength(); ++i) found += children.GetItem(i).GetNodeName() == "mi";
+        for (int i = children.GetLength() - 1; i >= 0; --i) found += children.GetItem(i).GetNodeType() == 1;
+        return found == 60000;
+      },
+      20, 1500);
+  EXPECT_TRUE(cost.succeeded);
+  EXPECT_LT(cost.seconds, 2);
+}
+
+// A list holds the children as they were when it was made.
+TEST_F(XmlLayer, NodeListsAreSnapshots) {
+  CMlXMLDocument doc;
+  ASSERT_TRUE(doc.CreateByRoot("math", ""));
+  CMlXMLElement root = doc.GetRootElement();
+  root.AppendChild(doc.CreateElement("mi"));
+  const CMlXMLNodeList before = root.GetNodeList();
+  root.InsertFirst(doc.CreateElement("mo"));
+  EXPECT_EQ(before.GetLength(), 1);
+  EXPECT_EQ(before.GetItem(0).GetNodeName(), "mi");
+  EXPECT_TRUE(before.GetItem(1).IsNull());
+  EXPECT_EQ(root.GetNodeList().GetItem(0).GetNodeName(), "mo");
+  EXPECT_EQ(CMlXMLNodeList().GetLength(), 0);
+  EXPECT_TRUE(CMlXMLNode().GetNodeList().GetItem(0).IsNull());
 }
 
 TEST_F(XmlLayer, PrefixIsStrippedFromNames) {

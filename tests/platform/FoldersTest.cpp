@@ -9,6 +9,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/prefstore/PrefStore.h"
 #include "platform/resources/Resources.h"  // the file errors
+#include "tests/support/RunCost.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +140,49 @@ TEST(PropertyList, OnlyADictionaryOfKnownValuesIsTaken) {
     EXPECT_EQ(ParsePropertyList(c.text, &d), c.ok) << c.text;
     EXPECT_EQ(d.size(), c.count) << c.text;
   }
+}
+
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A domain file is at most 1 MB, but declarations of its own could make the
+// parser copy gigabytes out of it: a property list declares nothing, and a
+// file that does is refused at once.
+TEST(PropertyList, DeclarationsAreRefused) {
+  const std::string big(400000, 'x');
+  const std::string skipped = "<plist><dict><key>k</key><array>";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"an entity in an attribute", "<!DOCTYPE plist [<!ENTITY big \"" + big + "\">]>" + skipped +
+                                        "<x a=\"" + Repeat("&big;", 60) + "\"/></array></dict></plist>"},
+      {"an attribute default", "<!DOCTYPE plist [<!ATTLIST x a CDATA \"" + big + "\">]>" + skipped +
+                                   Repeat("<x/>", 100000) + "</array></dict></plist>"},
+      {"an entity never used", "<!DOCTYPE plist [<!ENTITY e \"e\">]><plist><dict/></plist>"},
+  };
+  for (const auto& c : cases) {
+    const RunCost cost = CostInChild(
+        [&] {
+          PrefDictionary d;
+          return !ParsePropertyList(c.text, &d);
+        },
+        30, 1500);
+    EXPECT_TRUE(cost.succeeded) << c.what;
+    EXPECT_LT(cost.seconds, 1.5) << c.what;
+    EXPECT_LT(cost.peakGrowthMB, 64) << c.what;
+  }
+  // The document type that other writers put before a property list reads,
+  // and so do the predefined entities, as many as there are.
+  PrefDictionary d;
+  EXPECT_TRUE(ParsePropertyList("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist><dict><key>k</key><string>" +
+                                    Repeat("&amp;", 1000) + "</string></dict></plist>",
+                                &d));
+  EXPECT_EQ(d["k"].text, std::string(1000, '&'));
 }
 
 TEST_F(Folders, TheStoreConvertsAndSynchronises) {
