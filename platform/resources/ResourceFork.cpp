@@ -17,6 +17,9 @@ constexpr size_t kHeaderSize = 16;
 constexpr size_t kDataStart = 256;  // the header and the reserved area before the data
 constexpr size_t kMapFixed = 28;    // header copy, next map, file ref, attributes, two offsets
 constexpr size_t kMaxDataArea = size_t(1) << 24;
+// Far more resources than a resource file holds: the map's 16-bit offsets let
+// the writer put about 5,400 references before the name list.
+constexpr size_t kMaxResources = 16384;
 
 UInt32 Get(const UInt8* p, int bytes) {
   UInt32 v = 0;
@@ -36,6 +39,10 @@ void Append(std::string* out, UInt32 v, int bytes) {
 // True when [offset, offset + length) lies within a region of `size` bytes.
 bool Within(UInt64 offset, UInt64 length, UInt64 size) { return offset <= size && length <= size - offset; }
 
+bool Overlap(UInt64 a, UInt64 aLength, UInt64 b, UInt64 bLength) {
+  return aLength != 0 && bLength != 0 && a < b + bLength && b < a + aLength;
+}
+
 }  // namespace
 
 bool ParseResourceFork(const UInt8* bytes, size_t size, ResourceFork* out) {
@@ -44,6 +51,9 @@ bool ParseResourceFork(const UInt8* bytes, size_t size, ResourceFork* out) {
   const UInt32 dataOffset = Get(bytes, 4), mapOffset = Get(bytes + 4, 4);
   const UInt32 dataLength = Get(bytes + 8, 4), mapLength = Get(bytes + 12, 4);
   if (!Within(dataOffset, dataLength, size) || !Within(mapOffset, mapLength, size)) return false;
+  // Bytes that were both map and data could count once as references and
+  // again as what they point at.
+  if (Overlap(dataOffset, dataLength, mapOffset, mapLength)) return false;
   if (mapLength < kMapFixed + 2) return false;
   const UInt8* map = bytes + mapOffset;
   const UInt8* data = bytes + dataOffset;
@@ -53,11 +63,12 @@ bool ParseResourceFork(const UInt8* bytes, size_t size, ResourceFork* out) {
   const UInt32 typeCount = (Get(map + typeList, 2) + 1) & 0xFFFF;
   if (!Within(typeList + 2, UInt64(typeCount) * 8, mapLength)) return false;
   // Type entries may point at the same reference list and references at the
-  // same data, so a small file could expand without end: a sound map holds at
-  // most one 12-byte reference per resource, and distinct resources never copy
-  // more than the data area holds.
-  const UInt64 maxResources = mapLength / 12;
-  UInt64 copied = 0;
+  // same name and data, so a small file could expand without end: a sound map
+  // holds at most one 12-byte reference per resource, and distinct resources
+  // never copy more than the name list and the data area hold.
+  const UInt64 maxResources = std::min<UInt64>(mapLength / 12, kMaxResources);
+  const UInt64 nameListLength = mapLength - nameList;
+  UInt64 copied = 0, namesCopied = 0;
   std::set<ResType> seenTypes;
   std::set<std::pair<ResType, SInt16>> seenIds;
   for (UInt32 t = 0; t < typeCount; ++t) {
@@ -80,6 +91,8 @@ bool ParseResourceFork(const UInt8* bytes, size_t size, ResourceFork* out) {
       if (nameOffset != 0xFFFF) {
         const UInt64 name = UInt64(nameList) + nameOffset;
         if (!Within(name, 1, mapLength) || !Within(name + 1, map[name], mapLength)) return false;
+        namesCopied += UInt64(1) + map[name];
+        if (namesCopied > nameListLength) return false;
         res.hasName = true;
         res.name.assign(reinterpret_cast<const char*>(map + name + 1), map[name]);
       }

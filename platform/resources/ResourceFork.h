@@ -27,9 +27,10 @@ struct ResourceFork {
 };
 
 // Reads a resource file's bytes; false when anything in it is damaged (an
-// offset, length or count that points outside what the file holds, a type or
-// a type and id given twice, or more resources or data than the map and the
-// data area can hold).
+// offset, length or count that points outside what the file holds, a map and
+// data area that overlap, a type or a type and id given twice, more
+// resources, names or data than the map, its name list and the data area can
+// hold, or more resources than any resource file has).
 bool ParseResourceFork(const UInt8* bytes, size_t size, ResourceFork* out);
 // The bytes of a resource file; false when the data cannot be laid out in the
 // format (more than 16 MB of data, or a map beyond its 16-bit offsets).

@@ -13,6 +13,7 @@
 #include "platform/endian/CoreEndian.h"
 #include "platform/resources/ResourceFork.h"
 #include "platform/resources/Resources.h"
+#include "tests/support/RunCost.h"
 
 namespace fs = std::filesystem;
 
@@ -205,6 +206,7 @@ struct SharedMap {
   std::vector<Type> types;
   std::vector<std::vector<std::pair<SInt16, size_t>>> lists;  // (id, index into data)
   std::vector<std::string> data;
+  std::string name;  // when set, the one name every reference gives
 
   std::string Bytes() const {
     auto put = [](std::string* s, UInt32 v, int n) {
@@ -224,7 +226,7 @@ struct SharedMap {
       listAt.push_back(2 + 8 * types.size() + refs.size());
       for (const auto& [id, d] : list) {
         put(&refs, UInt16(id), 2);
-        put(&refs, 0xFFFF, 2);
+        put(&refs, name.empty() ? 0xFFFF : 0, 2);
         put(&refs, 0, 1);
         put(&refs, UInt32(dataAt[d]), 3);
         put(&refs, 0, 4);
@@ -239,6 +241,7 @@ struct SharedMap {
     put(&map, 28, 2);
     put(&map, UInt32(28 + typeList.size() + refs.size()), 2);
     map += typeList + refs;
+    if (!name.empty()) map += char(name.size()) + name;
     std::string file;
     put(&file, 256, 4);
     put(&file, UInt32(256 + area.size()), 4);
@@ -307,6 +310,77 @@ TEST_F(ResourceFile, SharedListsAndDataAndRepeatsAreRefused) {
       EXPECT_EQ(ref, -1) << c.what;
       EXPECT_EQ(ResError(), mapReadErr) << c.what;
     }
+  }
+}
+
+// A 32 MB file whose data area is its map, every type sharing one list of
+// references that all give the same name and the same empty data: it once
+// became 2.75 million resources (2.3 GB).
+std::string ExpandingFile() {
+  constexpr UInt32 kSize = 32 << 20, kTypes = 42, kRefs = 65536;
+  auto put = [](std::string* s, UInt32 v, int n) {
+    for (int i = n - 1; i >= 0; --i) s->push_back(char(v >> (8 * i) & 0xFF));
+  };
+  std::string map(16, '\0');  // the header copy
+  put(&map, 0, 4);            // next map: these four zero bytes are the shared data
+  put(&map, 0, 4);            // file reference, attributes
+  put(&map, 28 + 256, 2);     // the type list, after
+  put(&map, 28, 2);           // the name list, holding one name
+  map += char(255) + std::string(255, 'n');
+  put(&map, kTypes - 1, 2);
+  for (UInt32 t = 0; t < kTypes; ++t) {
+    put(&map, 0x41000000 + t, 4);
+    put(&map, kRefs - 1, 2);
+    put(&map, 2 + 8 * kTypes, 2);
+  }
+  for (UInt32 r = 0; r < kRefs; ++r) {
+    put(&map, r, 2);   // id
+    put(&map, 0, 2);   // the name
+    put(&map, 0, 1);   // attributes
+    put(&map, 16, 3);  // the data
+    put(&map, 0, 4);
+  }
+  std::string file;
+  for (UInt32 v : {256u, 256u, kSize - 256, kSize - 256}) put(&file, v, 4);
+  file.resize(256, '\0');
+  file += map;
+  file.resize(kSize, '\0');
+  return file;
+}
+
+TEST_F(ResourceFile, AFileCannotExpandBeyondItsSize) {
+  const std::string expanding = ExpandingFile();
+  const RunCost cost = CostInChild(
+      [&] {
+        ResourceFork fork;
+        return !ParseResourceFork(reinterpret_cast<const UInt8*>(expanding.data()), expanding.size(), &fork);
+      },
+      30, 1500);
+  EXPECT_TRUE(cost.succeeded);
+  EXPECT_LT(cost.seconds, 1);
+  EXPECT_LT(cost.peakGrowthMB, 32);
+
+  SharedMap sharedName;  // three references naming one name
+  sharedName.data = {"a", "b", "c"};
+  sharedName.lists = {{{1, 0}, {2, 1}, {3, 2}}};
+  sharedName.types = {{FourCC("AAAA"), 0}};
+  sharedName.name = "one name";
+  std::string intoTheMap = SharedMap{{{FourCC("AAAA"), 0}}, {{{1, 0}}}, {"a"}, ""}.Bytes();
+  intoTheMap[11] = char(intoTheMap[11] + 8);  // the data area's length runs 8 bytes into the map
+  SharedMap many;  // more resources than a resource file has, nothing shared
+  many.lists.emplace_back();
+  for (int r = 0; r <= 16384; ++r) {
+    many.lists[0].emplace_back(SInt16(r - 20000), size_t(r));
+    many.data.emplace_back();
+  }
+  many.types = {{FourCC("AAAA"), 0}};
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"shared name", sharedName.Bytes()}, {"data area into the map", intoTheMap}, {"many", many.Bytes()}};
+  for (const auto& c : cases) {
+    ResourceFork fork;
+    EXPECT_FALSE(ParseResourceFork(reinterpret_cast<const UInt8*>(c.bytes.data()), c.bytes.size(), &fork)) << c.what;
   }
 }
 
