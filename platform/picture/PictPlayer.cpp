@@ -24,6 +24,12 @@ constexpr long kMaxBitmapPixels = 4096L * 4096L;
 // opcodes take two bytes each yet repeat the whole last region, so without a
 // limit a few kilobytes could keep the player busy for hours.
 constexpr long kRegionPartBudget = 8L * 1024 * 1024;
+// Pixels one picture may cover, in times the port's area (and a little more
+// for tiny ports). The same holds for pixels as for region parts: a "same
+// shape" opcode, a line with a pen as big as the picture or a pixel copy
+// stretched over it costs a few bytes and fills the whole port again.
+constexpr long kPortCoverings = 64;
+constexpr long kPixelAllowance = 1L << 20;
 
 class Player {
  public:
@@ -47,6 +53,17 @@ class Player {
   // Charges a region operation to the picture's budget; false (and the
   // picture refused as damaged) once the budget is spent.
   bool Spend(RgnHandle rgn);
+  // The same for the pixels a shape covers inside the clip (box in port
+  // coordinates); an outline is charged by its band along the edges.
+  bool Cover(const Rect& box, bool outline);
+  // A line to b (picture coordinates) from a, or from the pen where it is.
+  bool Line(const Point* a, Point b);
+  Point CurrentPenSize() const {
+    Point size{1, 1};
+    GetPortPenSize(m_port, &size);
+    return size;
+  }
+  void SetClipBox(RgnHandle clip);
 
   bool Header();
   bool Step(UInt16 op);
@@ -59,6 +76,7 @@ class Player {
   void Draw(int kind, int verb);
 
   Reader m_r;
+  CGrafPtr m_port = nullptr;
   Rect m_dst;
   Rect m_src;
   long m_sw = 1, m_sh = 1, m_dw = 1, m_dh = 1;
@@ -77,13 +95,49 @@ class Player {
   std::vector<Point> m_lastPoly;
   RgnHandle m_lastRgn = nullptr;
   RgnHandle m_portClip = nullptr;  // the port's clip at the start, which the picture's clip stays within
+  Rect m_clipBox{};                // the bounds of what may be drawn: the clip within the port
   long m_regionBudget = kRegionPartBudget;
+  long m_pixelBudget = 0;
 };
 
 bool Player::Spend(RgnHandle rgn) {
   m_regionBudget -= std::max(1L, GetRegionRectCount(rgn));
   if (m_regionBudget < 0) m_r.Fail();
   return m_r.ok();
+}
+
+bool Player::Cover(const Rect& box, bool outline) {
+  const long width = std::min(box.right, m_clipBox.right) - std::max(box.left, m_clipBox.left);
+  const long height = std::min(box.bottom, m_clipBox.bottom) - std::max(box.top, m_clipBox.top);
+  long pixels = width > 0 && height > 0 ? width * height : 0;
+  if (outline) {
+    const Point pen = CurrentPenSize();
+    pixels = std::min(pixels, 2L * (width + height) * std::max<long>({pen.h, pen.v, 1}));
+  }
+  m_pixelBudget -= std::max(1L, pixels);
+  if (m_pixelBudget < 0) m_r.Fail();
+  return m_r.ok();
+}
+
+bool Player::Line(const Point* a, Point b) {
+  if (a) MoveTo(X(a->h), Y(a->v));
+  Point from, to{Y(b.v), X(b.h)};
+  GetPortPenLocation(m_port, &from);
+  const Point pen = CurrentPenSize();
+  const Rect box{std::min(from.v, to.v), std::min(from.h, to.h), Clamp(long(std::max(from.v, to.v)) + pen.v),
+                 Clamp(long(std::max(from.h, to.h)) + pen.h)};
+  if (!Cover(box, true)) return false;
+  LineTo(to.h, to.v);
+  m_lastPen = b;
+  return true;
+}
+
+void Player::SetClipBox(RgnHandle clip) {
+  Rect port, box;
+  GetPortBounds(m_port, &port);
+  GetRegionBounds(clip, &box);
+  m_clipBox = Rect{std::max(port.top, box.top), std::max(port.left, box.left), std::min(port.bottom, box.bottom),
+                   std::min(port.right, box.right)};
 }
 
 void Player::MapRegion(RgnHandle rgn) {
@@ -139,6 +193,7 @@ void Player::Draw(int kind, int verb) {
     case 2: r = MapRect(m_lastOval); break;
     default: r = MapRect(m_lastArc); break;
   }
+  if (!Cover(r, verb == 0)) return;
   const SInt16 ow = ScaleH(m_ovSize.h), oh = ScaleV(m_ovSize.v);
   switch (kind * 8 + verb) {
     case 0: FrameRect(&r); break;
@@ -216,6 +271,10 @@ bool Player::Shape(UInt16 op) {
       MoveTo(X(m_lastPoly[0].h), Y(m_lastPoly[0].v));
       for (const Point& p : m_lastPoly) LineTo(X(p.h), Y(p.v));
       ClosePoly();
+      if (!Cover((*poly)->polyBBox, verb == 0)) {
+        KillPoly(poly);
+        break;
+      }
       switch (verb) {
         case 0: FramePoly(poly); break;
         case 1: PaintPoly(poly); break;
@@ -232,6 +291,11 @@ bool Player::Shape(UInt16 op) {
       RgnHandle rgn = NewRgn();
       CopyRgn(m_lastRgn, rgn);
       MapRegion(rgn);
+      Rect bounds;
+      if (!Cover(*GetRegionBounds(rgn, &bounds), verb == 0)) {
+        DisposeRgn(rgn);
+        break;
+      }
       switch (verb) {
         case 0: FrameRgn(rgn); break;
         case 1: PaintRgn(rgn); break;
@@ -417,13 +481,12 @@ bool Player::Bits(UInt16 op) {
       out[x] = px;
     }
   }
+  const Rect dr = MapRect(dstRect);
+  if (ok) ok = Cover(dr, false);
   if (ok) {
     Rect sr = srcRect;
     OffsetRect(&sr, SInt16(-bounds.left), SInt16(-bounds.top));
-    Rect dr = MapRect(dstRect);
-    CGrafPtr port;
-    GetPort(&port);
-    CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &sr, &dr, mode, mask);
+    CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(m_port), &sr, &dr, mode, mask);
   } else {
     m_r.Fail();
   }
@@ -442,6 +505,7 @@ bool Player::Step(UInt16 op) {
         MapRegion(rgn);
         SectRgn(rgn, m_portClip, rgn);
         SetClip(rgn);
+        SetClipBox(rgn);
       }
       DisposeRgn(rgn);
       return ok;
@@ -515,29 +579,18 @@ bool Player::Step(UInt16 op) {
     case 0x001D: case 0x001F: return m_r.Skip(6);
     case pict::kLine: {
       Point a = m_r.Pt(), b = m_r.Pt();
-      if (!m_r.ok()) return false;
-      MoveTo(X(a.h), Y(a.v));
-      LineTo(X(b.h), Y(b.v));
-      m_lastPen = b;
-      return true;
+      return m_r.ok() && Line(&a, b);
     }
     case pict::kLineFrom: {
       Point b = m_r.Pt();
-      if (!m_r.ok()) return false;
-      LineTo(X(b.h), Y(b.v));
-      m_lastPen = b;
-      return true;
+      return m_r.ok() && Line(nullptr, b);
     }
     case pict::kShortLine:
     case pict::kShortLineFrom: {
       Point a = op == pict::kShortLine ? m_r.Pt() : m_lastPen;
       SInt8 dh = SInt8(m_r.U8()), dv = SInt8(m_r.U8());
-      if (!m_r.ok()) return false;
       Point b{SInt16(a.v + dv), SInt16(a.h + dh)};
-      MoveTo(X(a.h), Y(a.v));
-      LineTo(X(b.h), Y(b.v));
-      m_lastPen = b;
-      return true;
+      return m_r.ok() && Line(&a, b);
     }
     case 0x0024: case 0x0025: case 0x0026: case 0x0027: return SkipLen16();
     case pict::kLongText: case pict::kDHText: case pict::kDVText: case pict::kDHDVText: return Text(op);
@@ -591,8 +644,8 @@ bool Player::Step(UInt16 op) {
 
 OSErr Player::Play() {
   if (!Header()) return pictureDataErr;
-  CGrafPtr port;
-  GetPort(&port);
+  GetPort(&m_port);
+  CGrafPtr port = m_port;
   // What the picture may change and the port keeps.
   PenState pen;
   GetPenState(&pen);
@@ -604,6 +657,11 @@ OSErr Player::Play() {
   const Pattern bkPat = port->bkPat;
   m_portClip = NewRgn();
   GetClip(m_portClip);
+  SetClipBox(m_portClip);
+  Rect bounds;
+  GetPortBounds(port, &bounds);
+  m_pixelBudget = kPortCoverings * (long(bounds.right) - bounds.left) * (long(bounds.bottom) - bounds.top) +
+                  kPixelAllowance;
   m_lastRgn = NewRgn();
   PenNormal();
   RGBColor black{0, 0, 0}, white{0xFFFF, 0xFFFF, 0xFFFF};

@@ -14,6 +14,7 @@
 #include "platform/memory/MacMemory.h"
 #include "platform/picture/PictFormat.h"
 #include "platform/picture/Pictures.h"
+#include "tests/support/RunCost.h"
 
 extern char** environ;
 
@@ -417,6 +418,59 @@ TEST_F(Pictures, RepeatedLargeRegionsStopWithAnError) {
   const std::vector<UInt8> few = picture(3), many = picture(2000);
   EXPECT_EQ(DrawPictureData(few.data(), few.size(), &kFrame), noErr);
   EXPECT_EQ(DrawPictureData(many.data(), many.size(), &kFrame), pictureDataErr);
+  DisposeGWorld(w);
+}
+
+// Opcodes of a few bytes each that cover the whole port again and again
+// (a fill repeated by "same shape", a line drawn with a pen as big as the
+// picture, a pixel stretched over it) stop with an error once they have
+// covered the port many times over, instead of drawing for minutes.
+TEST_F(Pictures, RepeatedLargeFillsStopWithAnError) {
+  PicHandle pic = Record();
+  const std::vector<UInt8> head(reinterpret_cast<const UInt8*>(*pic), reinterpret_cast<const UInt8*>(*pic) + 40);
+  KillPicture(pic);
+  auto ops = [](std::initializer_list<int> words) {
+    std::vector<UInt8> v;
+    for (int w : words) {
+      v.push_back(UInt8(w >> 8 & 0xFF));
+      v.push_back(UInt8(w & 0xFF));
+    }
+    return v;
+  };
+  const int top = kFrame.top, left = kFrame.left, bottom = kFrame.bottom, right = kFrame.right;
+  const std::vector<UInt8> pixel = ops({0x009A, 0, 0, 0x8004, 0, 0, 1, 1,                 // rows of 4 bytes, 1 x 1
+                                        0, 0, 0, 0, 0x48, 0, 0x48, 0, 16, 32, 3, 8,     // pixel map: 32 bits
+                                        0, 0, 0, 0, 0, 0,                               // plane bytes, table, reserved
+                                        0, 0, 1, 1, top, left, bottom, right, 0,        // source, destination, mode
+                                        0x00FF, 0x0000});                               // the pixel
+  const struct {
+    const char* what;
+    std::vector<UInt8> first, again;
+  } cases[] = {
+      {"the same rectangle painted", ops({0x0031, top, left, bottom, right}), ops({0x0039})},
+      {"the same oval inverted", ops({0x0053, top, left, bottom, right}), ops({0x005B})},
+      {"a line with a wide pen", ops({0x0007, bottom, right, 0x0020, 0, 0, 0, 0}), ops({0x0023, 0})},
+      {"a pixel stretched over the port", pixel, pixel},
+  };
+  const Rect port{0, 0, 2000, 2000};
+  GWorldPtr w = MakeWorld(port);
+  SetGWorld(w, nullptr);
+  for (const auto& c : cases) {
+    auto picture = [&](size_t bytes) {
+      std::vector<UInt8> data = head;
+      data.insert(data.end(), c.first.begin(), c.first.end());
+      for (size_t n = 0; n < bytes; n += c.again.size()) data.insert(data.end(), c.again.begin(), c.again.end());
+      data.push_back(0x00);
+      data.push_back(0xFF);
+      return data;
+    };
+    const std::vector<UInt8> few = picture(3 * c.again.size()), many = picture(40000);
+    EXPECT_EQ(DrawPictureData(few.data(), few.size(), &port), noErr) << c.what;
+    const RunCost cost = CostInChild(
+        [&] { return DrawPictureData(many.data(), many.size(), &port) == pictureDataErr; }, 30, 1500);
+    EXPECT_TRUE(cost.succeeded) << c.what;
+    EXPECT_LT(cost.seconds, 5) << c.what;
+  }
   DisposeGWorld(w);
 }
 
