@@ -51,7 +51,8 @@ class CEqPref : public CPreference {
   Boolean WriteAdditionalSettings();
   Boolean ReadPrefsItems();
   Boolean WritePrefsItems();
-  // The defaults of new documents, then the user colours.
+  // The defaults of new documents, then the user colours. Writing leaves the
+  // preference file to be updated by the caller.
   Boolean ReadSettings();
   Boolean WriteSettings();
   static Boolean readUserDefaultColor();

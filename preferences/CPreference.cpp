@@ -33,6 +33,7 @@ CPreference::~CPreference() { ClosePreferenceFile(); }
 void CPreference::ClosePreferenceFile() {
   if (m_RefNum != -1) CloseResFile(m_RefNum);
   m_RefNum = -1;
+  m_ReadOnly = false;
 }
 
 Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) {
@@ -63,6 +64,7 @@ Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) 
   if (err == permErr || err == opWrErr) {
     m_RefNum = OpenResFile(PathIn(folder, name), fsRdPerm);
     if (m_RefNum != -1) {
+      m_ReadOnly = true;
       UseResFile(saved);
       NoteAlertToUser(kPrefMessages, kPrefMsgReadOnly);
       return true;

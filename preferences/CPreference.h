@@ -10,6 +10,7 @@ inline constexpr SInt16 kPrefMessages = 201;  // string list of the messages bel
 enum : SInt16 {
   kPrefMsgCannotMake = 15,
   kPrefMsgCannotOpen = 16,
+  kPrefMsgCannotSave = 17,
   kPrefMsgReadOnly = 18,
 };
 
@@ -37,6 +38,7 @@ class CPreference {
   void ClosePreferenceFile();
 
   SInt16 m_RefNum = -1;
+  bool m_ReadOnly = false;  // open for reading only: writes fail, as the note said
   Str255 m_FileName = {};
   OSType m_Creator = 0;
 };

@@ -181,8 +181,8 @@ Boolean CEqPref::WriteSettings() {
     ReplaceSettingResource(T("veca"), kPrefResID, "Use Glyph for Vector Accents", marker, sizeof marker);
   }
   PutTable("fnt ", kPrefResID2, "Font table", Tbl::m_DefaultEqFontTbl, kFontBytes);
-  // One new file holds every table: the old ones stay on disk until it is whole.
-  UpdateResFile(CurResFile());
+  // The caller updates the file once, with every other setting: each update
+  // writes the whole file anew.
   writeUserDefaultColor();
   return true;
 }

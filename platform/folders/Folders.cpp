@@ -1,14 +1,18 @@
 #include "platform/folders/Folders.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -47,6 +51,107 @@ fs::path DocumentsFolder() {
 
 std::string FourCharText(OSType t) {
   return std::string{char(t >> 24), char(t >> 16), char(t >> 8), char(t)};
+}
+
+// ---- writing a file in place of another ----
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when the descriptor and the path are the same file: a file may be
+// replaced or removed between opening and locking it.
+bool StillNamed(int fd, const char* path) {
+  struct stat opened {}, named {};
+  return fstat(fd, &opened) == 0 && lstat(path, &named) == 0 && SameFile(opened, named);
+}
+
+// The file a path names, its symbolic links followed; a link to a missing
+// file names that file, which the write then makes.
+fs::path ThroughLinks(fs::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) break;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+// Temporary files are named ".NAME.dz-save-" and six letters or digits.
+std::string TemporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".dz-save-"; }
+
+bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+// Removes the temporary files of earlier writes of the file that never
+// finished (the program crashed). A write in progress holds a lock on its
+// temporary file, so it is left alone.
+void RemoveLeftovers(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> leftovers;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsTemporaryOf(it->path().filename().string(), prefix)) leftovers.push_back(it->path());
+  for (const fs::path& p : leftovers) {
+    const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && StillNamed(fd, p.c_str()))
+      unlink(p.c_str());
+    close(fd);
+  }
+}
+
+// A new temporary file beside the target, locked; -1 with errno on failure.
+int CreateLockedTemporary(const fs::path& folder, const std::string& prefix, std::string* temp) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    *temp = (folder / (prefix + "XXXXXX")).string();
+    const int fd = mkostemp(temp->data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Another write's clean-up may have taken it for a leftover before the lock.
+    if (flock(fd, LOCK_EX) == 0 && StillNamed(fd, temp->c_str())) return fd;
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// User attributes (the type and creator among them) belong to the document,
+// not to the file that happens to hold it now.
+void CopyUserAttributes(const fs::path& from, int to) {
+  const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(size_t(size) + 1, '\0');
+  if (listxattr(from.c_str(), names.data(), names.size()) < 0) return;
+  std::vector<char> value(64 * 1024);  // the most one attribute holds
+  for (const char* name = names.data(); *name != 0; name += std::strlen(name) + 1) {
+    if (std::strncmp(name, "user.", 5) != 0) continue;
+    const ssize_t n = getxattr(from.c_str(), name, value.data(), value.size());
+    if (n >= 0) fsetxattr(to, name, value.data(), size_t(n), 0);
+  }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder;
+// the file's own data is synced already, so that is not a failure.
+void SyncFolder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 }  // namespace
@@ -106,24 +211,64 @@ OSErr FindFolder(OSType folderType, Boolean createFolder, fs::path* found) {
   return noErr;
 }
 
-OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-  const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string temp = (parent / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
+FileWriteLock& FileWriteLock::operator=(FileWriteLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_fd = other.m_fd;
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+void FileWriteLock::Release() {
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
+}
+
+OSErr FileWriteLock::Acquire(const fs::path& path) {
+  Release();
+  // Locking the file that was just replaced would lock nothing: try again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? fnfErr : ioErr;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      close(fd);
+      return error == EWOULDBLOCK ? opWrErr : ioErr;
+    }
+    struct stat opened {}, named {};
+    if (fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 && SameFile(opened, named)) {
+      m_fd = fd;
+      return noErr;
+    }
+    close(fd);
+  }
+  return ioErr;
+}
+
+OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWriteLock* lock) {
+  const fs::path target = ThroughLinks(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = TemporaryPrefix(target);
+  RemoveLeftovers(folder, prefix);
+  std::string temp;
+  const int fd = CreateLockedTemporary(folder, prefix, &temp);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? fnfErr : ioErr;
   struct stat old {};
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  const bool ok = done == bytes.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+  const bool replacing = stat(target.c_str(), &old) == 0;
+  fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
+  if (replacing) CopyUserAttributes(target, fd);
+  if (!WriteAll(fd, bytes) || fsync(fd) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
+    close(fd);
     return ioErr;
+  }
+  SyncFolder(folder);
+  if (lock != nullptr) {
+    lock->Release();
+    lock->m_fd = fd;  // already locked, and now the file the path names
+  } else {
+    close(fd);
   }
   return noErr;
 }

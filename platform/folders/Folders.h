@@ -25,10 +25,37 @@ OSErr FindFolder(OSType folderType, Boolean createFolder, std::filesystem::path*
 // "$HOME/" replaced by home; empty when the line is missing or malformed.
 std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view home);
 
-// Writes the bytes to a new file in the same folder and renames it over path:
-// the old file stays whole until the new one is complete. A new file gets mode
-// 0644, a replaced one keeps its mode. noErr, fnfErr (no such folder) or ioErr.
-OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// An advisory lock held on a file for as long as it is open for writing, so
+// that another process opening it for writing learns that it is in use (the
+// lock goes with the process when it ends). WriteFileAtomically moves it to
+// the file it writes in place of the old one.
+class FileWriteLock {
+ public:
+  FileWriteLock() = default;
+  ~FileWriteLock() { Release(); }
+  FileWriteLock(FileWriteLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  FileWriteLock& operator=(FileWriteLock&& other) noexcept;
+
+  // Locks the file the path names: noErr, opWrErr when it is locked
+  // elsewhere, fnfErr or ioErr.
+  OSErr Acquire(const std::filesystem::path& path);
+  void Release();
+  bool IsHeld() const { return m_fd >= 0; }
+
+ private:
+  friend OSErr WriteFileAtomically(const std::filesystem::path&, std::string_view, FileWriteLock*);
+  int m_fd = -1;
+};
+
+// Writes the bytes to a new file in the same folder and renames it over path,
+// then syncs the folder: the old file stays whole until the new one is
+// complete. A path that is a symbolic link is written through it. A new file
+// gets mode 0644; a replaced one keeps its mode and its user attributes (the
+// type and creator among them). Temporary files that an earlier write of the
+// same file left behind (a crash) are removed first. With a lock, the new
+// file is locked before it takes the old one's place and the lock moves to
+// it. noErr, fnfErr (no such folder) or ioErr.
+OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
 
 // Reads a whole file of at most maxSize bytes; fnfErr, ioErr, or eofErr when
 // the file is bigger than that.

@@ -43,6 +43,7 @@ struct Map {
   ResFileRefNum refNum = 0;
   fs::path path;
   bool writable = false;
+  FileWriteLock lock;  // held while the file is open for writing
   bool dirty = false;
   UInt16 mapAttributes = 0;
   std::list<Res> resources;
@@ -192,7 +193,7 @@ OSErr Flush(Map& m) {
         ForkResource{r.type, r.id, UInt8(r.attributes & ~resChanged), r.hasName, r.name, r.stored});
   std::string bytes;
   if (!SerializeResourceFork(fork, &bytes)) return ioErr;
-  const OSErr err = WriteFileAtomically(m.path, bytes);
+  const OSErr err = WriteFileAtomically(m.path, bytes, &m.lock);
   if (err == noErr) m.dirty = false;
   return err;
 }
@@ -249,12 +250,15 @@ ResFileRefNum OpenResFile(const fs::path& path, SInt8 permission) {
   }
   const bool writable = wantWrite || (permission == fsCurPerm && canWrite);
   const fs::path canonical = fs::weakly_canonical(path, ec);
+  // Open for writing here already, or in another process (which holds the lock).
+  FileWriteLock lock;
   if (writable) {
-    for (auto& m : c.maps) {
-      if (m->writable && m->path == canonical) {
-        SetErr(opWrErr);
-        return -1;
-      }
+    const bool openHere = std::any_of(c.maps.begin(), c.maps.end(),
+                                      [&](const auto& m) { return m->writable && m->path == canonical; });
+    const OSErr locked = openHere ? OSErr(opWrErr) : lock.Acquire(canonical);
+    if (locked != noErr) {
+      SetErr(locked);
+      return -1;
     }
   }
   if (size > kMaxResourceFileSize) {
@@ -277,6 +281,7 @@ ResFileRefNum OpenResFile(const fs::path& path, SInt8 permission) {
   if (c.nextRefNum <= kApplicationResFile) c.nextRefNum = kApplicationResFile + 1;
   m->path = canonical;
   m->writable = writable;
+  m->lock = std::move(lock);
   m->mapAttributes = fork.mapAttributes;
   for (ForkResource& f : fork.resources)
     m->resources.push_back(Res{f.type, f.id, f.attributes, f.hasName, std::move(f.name), std::move(f.data), nullptr,

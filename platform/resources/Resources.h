@@ -52,7 +52,8 @@ OSErr ResError();
 void CreateResFile(const std::filesystem::path& path);
 // Opens a resource file and makes it current; -1 on failure (ResError: fnfErr,
 // permErr for a file that cannot be written when writing is asked, opWrErr when
-// it is already open for writing, mapReadErr for a damaged file).
+// it is already open for writing, here or in another process, mapReadErr for a
+// damaged file). A file open for writing holds an advisory lock (FileWriteLock).
 ResFileRefNum OpenResFile(const std::filesystem::path& path, SInt8 permission);
 void CloseResFile(ResFileRefNum refNum);
 void UpdateResFile(ResFileRefNum refNum);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/prefstore/PrefStore.h"
 #include "platform/resources/Resources.h"  // the file errors
+#include "tests/support/FileCallLog.h"
 #include "tests/support/RunCost.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +95,91 @@ TEST_F(Folders, AtomicWriteReplacesWholeAndKeepsTheMode) {
   EXPECT_EQ(WriteFileAtomically(root / "taken", "x"), ioErr);
   EXPECT_TRUE(fs::is_directory(root / "taken/inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // no temporary files
+}
+
+std::string Text(const fs::path& p) {
+  std::string text;
+  EXPECT_EQ(ReadWholeFile(p, 1 << 20, &text), noErr) << p;
+  return text;
+}
+
+// A crash leaves a save's temporary file behind: the next save of that file
+// removes it, but not a save in progress (it holds a lock on its temporary
+// file), nor another file's, nor a file that only looks alike.
+TEST_F(Folders, LeftoversOfAnUnfinishedSaveAreRemovedAtTheNextSave) {
+  const fs::path file = root / "doc";
+  const char* stale = ".doc.dz-save-Ab12Cd";
+  const char* kept[] = {".doc.dz-save-InWork", ".other.dz-save-Ab12Cd", ".doc.dz-save-Ab12Cd.x", ".doc.backup"};
+  std::ofstream(root / stale) << std::string(100000, 'x');
+  for (const char* name : kept) std::ofstream(root / name) << "x";
+  const int inWork = open((root / kept[0]).c_str(), O_RDONLY);
+  ASSERT_EQ(flock(inWork, LOCK_EX), 0);
+  ASSERT_EQ(WriteFileAtomically(file, "saved"), noErr);
+  close(inWork);
+  EXPECT_FALSE(fs::exists(root / stale));
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(root / name)) << name;
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 5);
+}
+
+TEST_F(Folders, ALinkIsWrittenThrough) {
+  fs::create_directories(root / "real");
+  std::ofstream(root / "real/doc") << "old";
+  fs::create_symlink("real/doc", root / "link");
+  ASSERT_EQ(WriteFileAtomically(root / "link", "new"), noErr);
+  EXPECT_TRUE(fs::is_symlink(root / "link"));
+  EXPECT_EQ(Text(root / "real/doc"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "real"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Folders, TypeAndCreatorSurviveARewrite) {
+  const fs::path file = root / "doc";
+  ASSERT_EQ(WriteFileAtomically(file, "first"), noErr);
+  SetFileTypeAndCreator(file, FourCC("TEXT"), FourCC("BWKV"));
+  OSType type = 0, creator = 0;
+  if (!GetFileTypeAndCreator(file, &type, &creator)) GTEST_SKIP() << "no user attributes on this file system";
+  ASSERT_EQ(WriteFileAtomically(file, "second"), noErr);
+  ASSERT_TRUE(GetFileTypeAndCreator(file, &type, &creator));
+  EXPECT_EQ(type, FourCC("TEXT"));
+  EXPECT_EQ(creator, FourCC("BWKV"));
+}
+
+// The new file's data reaches the disk before its rename, and the folder
+// after it, so a crash leaves either file whole.
+TEST_F(Folders, TheFolderIsSyncedAfterTheRename) {
+  const fs::path file = root / "doc";
+  StartFileCallLog();
+  ASSERT_EQ(WriteFileAtomically(file, "saved"), noErr);
+  const std::vector<FileCall> calls = StopFileCallLog();
+  const std::string folder = fs::canonical(root).string(), name = fs::canonical(file).string();
+  auto at = [&](FileCall::Kind kind, const std::string& path) {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].kind == kind && calls[i].path == path) return int(i);
+    return -1;
+  };
+  const int renamed = at(FileCall::Kind::kRename, name), synced = at(FileCall::Kind::kSync, folder);
+  ASSERT_GE(renamed, 0);
+  EXPECT_GT(synced, renamed);
+  ASSERT_GE(renamed, 1);
+  EXPECT_EQ(calls[size_t(renamed) - 1].kind, FileCall::Kind::kSync);  // the temporary file's data
+}
+
+// Another program that opens the file for writing finds it locked, before
+// and after the file is saved in place of itself, until the lock goes.
+TEST_F(Folders, AWriteLockFollowsItsFileAcrossSaves) {
+  const fs::path file = root / "doc";
+  ASSERT_EQ(WriteFileAtomically(file, "first"), noErr);
+  FileWriteLock mine, theirs;
+  EXPECT_EQ(mine.Acquire(root / "none"), fnfErr);
+  ASSERT_EQ(mine.Acquire(file), noErr);
+  EXPECT_EQ(theirs.Acquire(file), opWrErr);
+  ASSERT_EQ(WriteFileAtomically(file, "second", &mine), noErr);
+  EXPECT_TRUE(mine.IsHeld());
+  EXPECT_EQ(theirs.Acquire(file), opWrErr);
+  FileWriteLock moved = std::move(mine);
+  EXPECT_FALSE(mine.IsHeld());
+  EXPECT_EQ(theirs.Acquire(file), opWrErr);
+  moved.Release();
+  EXPECT_EQ(theirs.Acquire(file), noErr);
 }
 
 TEST(PropertyList, ValuesSurviveTheTextForm) {

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "foundation/ByteOrder.h"
 #include "platform/folders/Folders.h"
 #include "platform/resources/ResourceFork.h"
 #include "preferences/PalettePictures.h"
+#include "tests/support/FileCallLog.h"
 #include "PrefTestEnv.h"
 
 using namespace std::string_literals;
@@ -266,10 +269,84 @@ TEST_F(PreferenceFile, AFileOpenElsewhereForWritingIsReadOnlyWithANote) {
     EXPECT_EQ(CEqPref::sViewRateStatus, 7);
     CEqPref::sViewRateStatus = 9;
   }
+  EXPECT_EQ(AlertsShown().size(), 1u);  // quitting says nothing more
   CloseResFile(other);
   ResetState();
   CEqPref again(PrefName(), kAppCreator);
   EXPECT_EQ(CEqPref::sViewRateStatus, 7);  // the read-only run wrote nothing
+}
+
+// Two running programs: the second finds the file open for writing in the
+// first, reads it and never writes it, and the first keeps the file through
+// its saves (each puts a new file in place of the old one).
+TEST_F(PreferenceFile, ASecondRunningProgramGetsTheFileReadOnly) {
+  int toFirst[2], toSecond[2];
+  ASSERT_EQ(pipe(toFirst), 0);
+  ASSERT_EQ(pipe(toSecond), 0);
+  char go = 0;
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    close(toFirst[1]);
+    close(toSecond[0]);
+    {
+      CEqPref pref(PrefName(), kAppCreator);
+      CEqPref::sViewRateStatus = 7;
+      const bool saved = pref.Write_Preference();
+      (void)!write(toSecond[1], &go, 1);
+      (void)!read(toFirst[0], &go, 1);  // until the second has quit (or gone)
+      if (!saved) _exit(1);
+    }
+    _exit(AlertsShown().empty() ? 0 : 1);
+  }
+  close(toFirst[0]);
+  close(toSecond[1]);
+  // No fatal check until the first program is let go.
+  EXPECT_EQ(read(toSecond[0], &go, 1), 1);
+  const std::string before = ReadFileBytes(PrefFile());
+  {
+    CEqPref second(PrefName(), kAppCreator);
+    EXPECT_NE(second.GetPrefRefNum(), -1);
+    Str255 text;
+    GetIndString(text, kPrefMessages, kPrefMsgReadOnly);
+    EXPECT_EQ(AlertsShown().size(), 1u);
+    if (!AlertsShown().empty()) {
+      EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
+    }
+    EXPECT_EQ(CEqPref::sViewRateStatus, 7);
+    CEqPref::sViewRateStatus = 9;
+  }
+  EXPECT_EQ(AlertsShown().size(), 1u);
+  EXPECT_TRUE(ReadFileBytes(PrefFile()) == before);  // the second program wrote nothing
+  EXPECT_EQ(write(toFirst[1], &go, 1), 1);
+  close(toFirst[1]);
+  close(toSecond[0]);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Once the first has quit, the file is anyone's.
+  ResetState();
+  CEqPref again(PrefName(), kAppCreator);
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(CEqPref::sViewRateStatus, 7);
+}
+
+// Each update writes the whole file anew: quitting writes it once.
+TEST_F(PreferenceFile, QuittingWritesThePreferenceFileOnce) {
+  auto pref = std::make_unique<CEqPref>(PrefName(), kAppCreator);
+  CEqPref::sViewRateStatus = 6;
+  CEqnTables::m_DefaultSumSymbolIdx = 5;
+  StartFileCallLog();
+  pref.reset();
+  const std::vector<FileCall> calls = StopFileCallLog();
+  const std::string file = fs::canonical(PrefFile()).string();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [&](const FileCall& c) { return c.kind == FileCall::Kind::kRename && c.path == file; }),
+            1);
+  ResetState();
+  CEqPref again(PrefName(), kAppCreator);
+  EXPECT_EQ(CEqPref::sViewRateStatus, 6);
+  EXPECT_EQ(CEqnTables::m_DefaultSumSymbolIdx, 5);
 }
 
 TEST_F(PreferenceFile, AReadOnlyFileShowsTheNoteAndIsRead) {
@@ -357,12 +434,21 @@ TEST_F(PreferenceFile, PaletteArtComesFromTheApplicationResources) {
 namespace {
 
 TEST_F(PreferenceFile, ASaveThatCannotBeWrittenIsReportedAsFailed) {
-  CEqPref pref(PrefName(), kAppCreator);
-  ASSERT_NE(pref.GetPrefRefNum(), -1);
-  EXPECT_TRUE(pref.Write_Preference());
-  fs::remove_all(PrefFolder());  // nowhere to write the new file
-  CEqPref::sViewRateStatus = 9;
-  EXPECT_FALSE(pref.Write_Preference());
+  {
+    CEqPref pref(PrefName(), kAppCreator);
+    ASSERT_NE(pref.GetPrefRefNum(), -1);
+    EXPECT_TRUE(pref.Write_Preference());
+    fs::remove_all(PrefFolder());  // nowhere to write the new file
+    CEqPref::sViewRateStatus = 9;
+    EXPECT_FALSE(pref.Write_Preference());
+    EXPECT_TRUE(AlertsShown().empty());
+  }
+  // Quitting cannot keep the settings either: the user is told.
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kNote);
+  Str255 text;
+  GetIndString(text, kPrefMessages, kPrefMsgCannotSave);
+  EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "tests/support/FileCallLog.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+bool g_logging = false;
+
+std::vector<FileCall>& Calls() {
+  static std::vector<FileCall> calls;
+  return calls;
+}
+
+template <class Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void Record(FileCall::Kind kind, const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  Calls().push_back({kind, ec ? path : canonical.string()});
+}
+
+}  // namespace
+
+void StartFileCallLog() {
+  Calls().clear();
+  g_logging = true;
+}
+
+std::vector<FileCall> StopFileCallLog() {
+  g_logging = false;
+  return std::move(Calls());
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  static const auto next = Next<int (*)(const char*, const char*)>("rename");
+  const int result = next(from, to);
+  if (g_logging && result == 0) Record(FileCall::Kind::kRename, to);
+  return result;
+}
+
+extern "C" int fsync(int fd) {
+  static const auto next = Next<int (*)(int)>("fsync");
+  const int result = next(fd);
+  if (g_logging && result == 0) {
+    char path[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    if (n > 0) Record(FileCall::Kind::kSync, std::string(path, size_t(n)));
+  }
+  return result;
+}
