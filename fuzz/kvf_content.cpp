@@ -14,6 +14,7 @@
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "tests/support/TestDocuments.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ void LoadAndWrite(CEqn& doc, const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;

@@ -1,5 +1,7 @@
 // Outside XML text through the conversion engine's XML layer: parse, walk
-// every node as the MathML reader does, serialise again.
+// every node as the MathML reader does, serialise again. The first byte
+// chooses how: the bundled DTD or none, the namespace prefix stripped from
+// names, plain or pretty output; the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace {
 
@@ -34,17 +37,26 @@ void Walk(const CMlXMLNode& root) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Inputs with the DTD take seconds: give the quick ones more turns.
+  AddDefaultFlags(argc, argv, {"-max_len=262144", "-entropic_scale_per_exec_time=1"});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Reading the bundled DTD costs most of a parse: let one input in four
-  // have it, so the rest of the reader gets its share of the runs.
-  CMlXMLDocument::SetDTDFolder(size > 0 && (data[0] & 6) == 6 ? DZ_DTD_FOLDER : "");
+  if (size < 1) return 0;
+  const uint8_t choice = data[0];
+  // Reading the bundled DTD costs seconds under the sanitizers (the library
+  // makes a large reader for each of its thousands of entity references),
+  // against milliseconds for the rest: one input in sixteen has it.
+  CMlXMLDocument::SetDTDFolder((choice & 0x0F) == 0x0F ? DZ_DTD_FOLDER : "");
+  CMlXMLNode::SetPrefix(choice & 0x10 ? "m:" : "");
   CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlXMLNode::SetPrefix(size > 0 && data[0] & 1 ? "m:" : "");
   CMlXMLDocument doc;
-  if (!doc.CreateByXML(std::string(reinterpret_cast<const char*>(data), size))) return 0;
+  if (!doc.CreateByXML(std::string(reinterpret_cast<const char*>(data + 1), size - 1))) return 0;
   CMlXMLElement root = doc.GetRootElement();
   Walk(root);
   std::string out;
-  doc.GetXML(size > 1 && data[1] & 1 ? 1 : 0, out);
+  doc.GetXML(choice & 0x20 ? 1 : 0, out);
   return 0;
 }

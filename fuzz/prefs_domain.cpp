@@ -5,6 +5,12 @@
 #include <string>
 
 #include "platform/prefstore/PrefStore.h"
+#include "tests/support/FuzzOptions.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrefDictionary dict;

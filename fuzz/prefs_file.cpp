@@ -14,6 +14,7 @@
 #include "model/EqTables.h"
 #include "platform/alerts/Alerts.h"
 #include "preferences/CEqPref.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,11 @@ fs::path Home() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=262144"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path home = Home();

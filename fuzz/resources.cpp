@@ -14,6 +14,7 @@
 
 #include "foundation/HOwningArrays.h"
 #include "platform/resources/ResourceFork.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace {
 
@@ -62,6 +63,11 @@ void ReadStored(const uint8_t* data, size_t size, bool compress, ResType type) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;

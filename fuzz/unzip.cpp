@@ -7,6 +7,12 @@
 
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
+#include "tests/support/FuzzOptions.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
