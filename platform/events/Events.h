@@ -101,7 +101,7 @@ enum : UInt8 {
 
 // ---- The clock -------------------------------------------------------------------
 
-// Ticks (60 a second) since the process started, or the test clock's value.
+// Ticks (60 a second) since the clock was first read, or the test clock's value.
 UInt32 TickCount();
 // Waits that many ticks (on the test clock: moves it on); the tick count after.
 void Delay(UInt32 ticks, UInt32* finalTicks);

@@ -74,6 +74,11 @@ LPane::~LPane() {
 
 LPane* LPane::FindPaneByID(PaneIDT id) { return id == mPaneID ? this : nullptr; }
 
+StringPtr LPane::GetDescriptor(Str255 outDescriptor) const {
+  outDescriptor[0] = 0;
+  return outDescriptor;
+}
+
 void LPane::FinishCreate() { FinishCreateSelf(); }
 
 // ---- Place and size ----------------------------------------------------------------------

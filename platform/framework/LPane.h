@@ -35,6 +35,9 @@ class LPane : public virtual LAttachable {
   void SetUserCon(SInt32 userCon) { mUserCon = userCon; }
   // This pane when it has the id; a view also searches its panes, depth first.
   virtual LPane* FindPaneByID(PaneIDT id);
+  // The pane's text (a window's title, a caption's words): none in the base.
+  virtual StringPtr GetDescriptor(Str255 outDescriptor) const;
+  virtual void SetDescriptor(ConstStr255Param descriptor) {}
 
   // After a whole layout is built: FinishCreateSelf of every pane, views'
   // panes before the view itself.

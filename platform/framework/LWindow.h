@@ -29,8 +29,8 @@ class LWindow : public LView, public LCommander {
   bool HasAttribute(WindowAttributes attribute) const;
 
   // The title.
-  void SetDescriptor(ConstStr255Param title);
-  StringPtr GetDescriptor(Str255 outTitle) const;
+  StringPtr GetDescriptor(Str255 outTitle) const override;
+  void SetDescriptor(ConstStr255Param title) override;
 
   // Showing, hiding and selecting change which windows are active.
   void Show() override;

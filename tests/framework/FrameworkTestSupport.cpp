@@ -98,6 +98,8 @@ void FrameworkTest::SetUp() {
   ResetEventState();
   SetManualTickCount(1000);
   UDesktop::Resume();
+  LCommander::SetUpdateCommandStatus(false);
+  LPane::SetDefaultView(nullptr);
   app = new TestApp(log);
   LCommander::SetDefaultCommander(app);
   LCommander::SwitchTarget(app);
