@@ -8,7 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/CEqn.h"
+#include "layout/CEqnLayout.h"
+#include "model/EqTemplateKinds.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ SInt32 symbol_class(const CEq* n) {
 // side 0: the class a template shows to its left neighbour; 1: to its right.
 SInt32 template_class(const CEq* n, int side) {
   if (overridden(n)) return n->m_part;
-  const SInt32 k = n->m_subtype;
-  return k >= 0 && k < kTemplateKindCount ? SInt32(CEqn::m_EqTempRelationTbl[k][side]) : SInt32(EQPART_ORDINARY);
+  const TemplateKind* kind = eq_template_kind(n->m_subtype);
+  if (kind == nullptr) return EQPART_ORDINARY;
+  return side == 0 ? kind->left_class : kind->right_class;
 }
 
 bool kind_in(SInt32 k, std::initializer_list<SInt32> kinds) {
@@ -173,22 +175,22 @@ bool lone_script_sign(const CEq* n, bool at_end) {
 
 // The first / last node of a template's first slot box that takes width,
 // when the box is a plain slot; null otherwise.
-CEq* slot_box(CEqn& doc, CEq* t) {
-  CEq* box = doc.eq_get_first_box(t->m_child);
+CEq* slot_box(CEqnLayout& layout, CEq* t) {
+  CEq* box = layout.eq_get_first_box(t->m_child);
   if (box == nullptr || box->m_parent == nullptr) return nullptr;
   const EQTYPE p = box->m_parent->m_type;
   if (p == EQTYPE_MULTIBOX || p == EQTYPE_ROWBOX) return nullptr;
   return box;
 }
-CEq* first_visible(CEqn& doc, CEq* t) {
-  CEq* box = slot_box(doc, t);
+CEq* first_visible(CEqnLayout& layout, CEq* t) {
+  CEq* box = slot_box(layout, t);
   if (box == nullptr) return nullptr;
   for (CEq* n = box->m_child; n != nullptr; n = n->m_next)
     if (!eq_is_zero_width_type(n->m_type)) return n == t ? nullptr : n;
   return nullptr;
 }
-CEq* last_visible(CEqn& doc, CEq* t) {
-  CEq* box = slot_box(doc, t);
+CEq* last_visible(CEqnLayout& layout, CEq* t) {
+  CEq* box = slot_box(layout, t);
   if (box == nullptr) return nullptr;
   CEq* found = nullptr;
   for (CEq* n = box->m_child; n != nullptr; n = n->m_next)
@@ -226,17 +228,17 @@ SInt32 face_group(SInt16 face) {
 
 // ---- Entry points ----
 
-SInt32 CEqn::eq_fix_auto_space(CEq* node) {
+SInt32 CEqnLayout::eq_fix_auto_space(CEq* node) {
   if (node == nullptr || eq_is_zero_width_type(node->m_type)) return 0;
   CEq* next = node->m_next;
   while (next != nullptr && eq_is_zero_width_type(next->m_type)) next = next->m_next;
   return __eq_fix_auto_space(node, next);
 }
 
-SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
+SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
   if (a == nullptr || a->m_parent == nullptr) return 0;
   if (b == nullptr) {
-    if (a->m_type == EQTYPE_CHAR && m_spacing[kBearingSwitch].value() == 1.0f)
+    if (a->m_type == EQTYPE_CHAR && doc.m_spacing[kBearingSwitch].value() == 1.0f)
       return std::max(width_of(a), adv(a) - lb(a));
     return width_of(a);
   }
@@ -247,11 +249,11 @@ SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
     if (b->m_type == EQTYPE_SPACE) {
       const SInt32 c = SInt8(b->m_subtype);
       if (c >= 30 && c <= 39) {
-        const float row = eq_get_value(eq_get_size_unit(a->m_parent->m_size), eq_get_size_full());
-        return SInt32(float(width_of(a)) + eq_get_space_width(char(c), eq_get_view_size(row)));
+        const float row = doc.eq_get_value(doc.eq_get_size_unit(a->m_parent->m_size), doc.eq_get_size_full());
+        return SInt32(float(width_of(a)) + doc.eq_get_space_width(char(c), doc.eq_get_view_size(row)));
       }
       if (c != 0) return width_of(a);
-      return SInt32(float(width_of(a)) - eq_get_view_size(1));
+      return SInt32(float(width_of(a)) - doc.eq_get_view_size(1));
     }
     if (b_char) {
       switch (b->m_subtype) {
@@ -273,14 +275,14 @@ SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
     }
     if (b->m_type == EQTYPE_SPACE) {
       if (SInt8(b->m_subtype) != 0) return width_of(a);
-      return SInt32(float(width_of(a)) - eq_get_view_size(1));
+      return SInt32(float(width_of(a)) - doc.eq_get_view_size(1));
     }
     if (b_char && b->m_subtype >= EQCHAR_ONEBYTE && b->m_subtype <= EQCHAR_SYMBOL) {
-      using Pair = SInt32 (CEqn::*)(CEq*, CEq*);
+      using Pair = SInt32 (CEqnLayout::*)(CEq*, CEq*);
       static constexpr Pair kPairs[3][3] = {
-          {&CEqn::eq_fix_english_english, &CEqn::eq_fix_english_twobyte, &CEqn::eq_fix_english_symbol},
-          {&CEqn::eq_fix_twobyte_english, &CEqn::eq_fix_twobyte_twobyte, &CEqn::eq_fix_twobyte_symbol},
-          {&CEqn::eq_fix_symbol_english, &CEqn::eq_fix_symbol_twobyte, &CEqn::eq_fix_symbol_symbol}};
+          {&CEqnLayout::eq_fix_english_english, &CEqnLayout::eq_fix_english_twobyte, &CEqnLayout::eq_fix_english_symbol},
+          {&CEqnLayout::eq_fix_twobyte_english, &CEqnLayout::eq_fix_twobyte_twobyte, &CEqnLayout::eq_fix_twobyte_symbol},
+          {&CEqnLayout::eq_fix_symbol_english, &CEqnLayout::eq_fix_symbol_twobyte, &CEqnLayout::eq_fix_symbol_symbol}};
       return (this->*kPairs[a->m_subtype][b->m_subtype])(a, b);
     }
     return width_of(a);
@@ -292,11 +294,11 @@ SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
 
 // ---- Character to character ----
 
-SInt32 CEqn::eq_fix_english_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_english(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 left = left_english_class(a);
   SInt32 right = table_class(b);
   if (right == EQPART_BINARY && unary_maker(table_class(a))) right = EQPART_UNARY;
@@ -310,28 +312,28 @@ SInt32 CEqn::eq_fix_english_english(CEq* a, CEq* b) {
   if (x.function_rules() && ordinary_like(left) && ordinary_like(right)) {
     const bool fa = in_function_style(a), fb = in_function_style(b);
     if (fa && fb)
-      code = x.no_space() ? 0 : SInt32(SInt8(m_gap[kFunctionPairCode]));
+      code = x.no_space() ? 0 : SInt32(SInt8(doc.m_gap[kFunctionPairCode]));
     else if (fa || fb)
       code = x.wider(code);
   }
   return char_char(x, a, b, code, true);
 }
 
-SInt32 CEqn::eq_fix_english_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_twobyte(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(left_english_class(a), EQPART_ORDINARY);
   if (x.function_rules() && in_function_style(a)) code = x.wider(code);
   return char_char(x, a, b, code, true);
 }
 
-SInt32 CEqn::eq_fix_english_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_symbol(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 right = symbol_class(b);
   if (!overridden(b) && lone_script_sign(b, true))
     right = EQPART_ORDINARY;
@@ -342,41 +344,41 @@ SInt32 CEqn::eq_fix_english_symbol(CEq* a, CEq* b) {
   return char_char(x, a, b, code, true);
 }
 
-SInt32 CEqn::eq_fix_twobyte_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_english(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(overridden(a) ? SInt32(a->m_part) : SInt32(EQPART_ORDINARY), table_class(b));
   if (x.function_rules() && in_function_style(b)) code = x.wider(code);
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_twobyte_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_twobyte(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 code = x.code(overridden(a) ? a->m_part : 0, overridden(b) ? b->m_part : 0);
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_twobyte_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_symbol(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(overridden(a) ? SInt32(a->m_part) : SInt32(EQPART_ORDINARY), symbol_class(b));
   if (x.function_rules() && in_function_style(a) && code == 0 && x.width(x.function_code()) > 0)
     code = x.function_code();
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_symbol_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_english(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = !overridden(a) && lone_script_sign(a, false) ? EQPART_ORDINARY : left_symbol_class(a);
   SInt32 right = table_class(b);
   if (right == EQPART_BINARY && unary_maker(symbol_class(a))) right = EQPART_UNARY;
@@ -385,22 +387,22 @@ SInt32 CEqn::eq_fix_symbol_english(CEq* a, CEq* b) {
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_symbol_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_twobyte(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(left_symbol_class(a), overridden(b) ? SInt32(b->m_part) : SInt32(EQPART_ORDINARY));
   if (x.function_rules() && in_function_style(a) && code == 0 && x.width(x.function_code()) > 0)
     code = x.function_code();
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_symbol_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_symbol(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 right = symbol_class(b);
   if (right == EQPART_BINARY && unary_maker(symbol_class(a))) right = EQPART_UNARY;
   return char_char(x, a, b, x.code(left_symbol_class(a), right), false);
@@ -410,13 +412,14 @@ SInt32 CEqn::eq_fix_symbol_symbol(CEq* a, CEq* b) {
 
 namespace {
 
-SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool script_rule, SInt32 code) {
+SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weights, bool script_rule, SInt32 code) {
+  CEqn& doc = layout.doc;
   const EqSpacing x(doc, a);
   const SInt32 k = b->m_subtype;
   // The template's visible content lies inside it: space to that content.
   if (inside_right(x, k)) {
-    if (CEq* e = first_visible(doc, b)) {
-      const SInt32 f = doc.__eq_fix_auto_space(a, e);
+    if (CEq* e = first_visible(layout, b)) {
+      const SInt32 f = layout.__eq_fix_auto_space(a, e);
       const SInt32 s = offset_in(e, b);
       return f < 0 || UInt32(s) < UInt32(f) ? f : width_of(a);
     }
@@ -429,8 +432,8 @@ SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool 
       const UInt8 ch = UInt8(a->m_value);
       const short size = short(doc.eq_get_font_view_size(a));
       if (face >= 0) {
-        wsup = SInt32(doc.fix_get_script_weight(size, CEqn::m_SuperScriptWeightTbl[ch][4 + face]));
-        wsub = SInt32(doc.fix_get_script_weight(size, CEqn::m_SubScriptWeightTbl[ch][4 + face]));
+        wsup = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SuperScriptWeightTbl[ch][4 + face]));
+        wsub = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SubScriptWeightTbl[ch][4 + face]));
       }
     }
     const SInt32 sup = x.S(kSupAfterChar), sub = x.S(kSubAfterChar);
@@ -461,31 +464,31 @@ SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool 
 
 }  // namespace
 
-SInt32 CEqn::eq_fix_english_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_template(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_template(b)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = left_english_class(a);
   SInt32 code = x.code(left, template_class(b, 0));
   if (x.function_rules() && in_function_style(a)) code = x.wider(code);
   return char_template(*this, a, b, left, true, ordinary_like(left), code);
 }
 
-SInt32 CEqn::eq_fix_twobyte_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_template(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_template(b)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = overridden(a) ? SInt32(a->m_part) : SInt32(EQPART_ORDINARY);
   return char_template(*this, a, b, left, false, true, x.code(left, template_class(b, 0)));
 }
 
-SInt32 CEqn::eq_fix_symbol_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_template(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_template(b)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = left_symbol_class(a);
   return char_template(*this, a, b, left, false, ordinary_like(left), x.code(left, template_class(b, 0)));
 }
@@ -498,20 +501,21 @@ enum class RightKind { kEnglish, kTwobyte, kSymbol };
 
 // A subscript right after a character with a right accent keeps clear of
 // the accent.
-SInt32 subscript_correction(CEqn& doc, CEq* a) {
+SInt32 subscript_correction(CEqnLayout& layout, CEq* a) {
   if (kind_of(a) != EQTEMP_SUBSCRIPT) return 0;
   CEq* p = a->m_prev;
   if (!is_char(p, EQCHAR_ONEBYTE) || !has_right_accent(p)) return 0;
-  const SInt16 d = SInt16(width_of(p) - doc.eq_fix_english_template(p, a) - width_of(a));
+  const SInt16 d = SInt16(width_of(p) - layout.eq_fix_english_template(p, a) - width_of(a));
   return d > 0 ? d : 0;
 }
 
-SInt32 template_char(CEqn& doc, CEq* a, CEq* b, RightKind kind) {
+SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
+  CEqn& doc = layout.doc;
   const EqSpacing x(doc, a);
   const SInt32 k = a->m_subtype;
   if (inside_left(x, k)) {
-    if (CEq* o = last_visible(doc, a)) {
-      const SInt32 t = doc.__eq_fix_auto_space(o, b);
+    if (CEq* o = last_visible(layout, a)) {
+      const SInt32 t = layout.__eq_fix_auto_space(o, b);
       const SInt32 s = offset_in(o, a);
       const SInt32 u = k == EQTEMP_RIGHT_ACCENT ? x.S(kRightAccent) + lb(b) : 0;
       return t < 0 || UInt32(width_of(a) - s) < UInt32(t) ? u + s + t : u + width_of(a);
@@ -532,8 +536,8 @@ SInt32 template_char(CEqn& doc, CEq* a, CEq* b, RightKind kind) {
       const UInt8 ch = UInt8(b->m_value);
       const short size = short(doc.eq_get_font_view_size(b));
       if (face >= 0) {
-        wsup = SInt32(doc.fix_get_script_weight(size, CEqn::m_SuperScriptWeightTbl[ch][face]));
-        wsub = SInt32(doc.fix_get_script_weight(size, CEqn::m_SubScriptWeightTbl[ch][face]));
+        wsup = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SuperScriptWeightTbl[ch][face]));
+        wsub = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SubScriptWeightTbl[ch][face]));
       }
     }
     switch (k) {
@@ -551,23 +555,23 @@ SInt32 template_char(CEqn& doc, CEq* a, CEq* b, RightKind kind) {
     g = sp < 0 ? b->m_frame.left + sp : std::max(b->m_frame.left, sp);
     if (k == EQTEMP_RIGHT_ACCENT) g += x.S(kRightAccent);
   }
-  g += subscript_correction(doc, a);
+  g += subscript_correction(layout, a);
   return width_of(a) + g + lb(b);
 }
 
 }  // namespace
 
-SInt32 CEqn::eq_fix_template_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_english(CEq* a, CEq* b) {
   if (!is_template(a) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   return template_char(*this, a, b, RightKind::kEnglish);
 }
 
-SInt32 CEqn::eq_fix_template_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_twobyte(CEq* a, CEq* b) {
   if (!is_template(a) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   return template_char(*this, a, b, RightKind::kTwobyte);
 }
 
-SInt32 CEqn::eq_fix_template_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_symbol(CEq* a, CEq* b) {
   if (!is_template(a) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   return template_char(*this, a, b, RightKind::kSymbol);
 }
@@ -587,9 +591,9 @@ bool full_frame(const CEq* t) {
 
 }  // namespace
 
-SInt32 CEqn::eq_fix_template_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   if (!is_template(a) || !is_template(b)) return 0;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 ka = a->m_subtype, kb = b->m_subtype;
   // Two framed boxes abut.
   if (full_frame(a) && full_frame(b)) return width_of(a);
@@ -635,7 +639,7 @@ SInt32 CEqn::eq_fix_template_template(CEq* a, CEq* b) {
   return width_of(a) + g;
 }
 
-bool CEqn::isRightSideCurvedFence(CEq* node) {
+bool CEqnLayout::isRightSideCurvedFence(CEq* node) {
   if (node == nullptr || node->m_type != EQTYPE_TEMPLATE) return false;
   CEq* fence = nullptr;
   if (node->m_subtype == EQTEMP_LEFT_RIGHT && node->m_child != nullptr && node->m_child->m_next != nullptr)
@@ -647,7 +651,7 @@ bool CEqn::isRightSideCurvedFence(CEq* node) {
          fence->m_subtype == EQVARIABLE_RANGLE;
 }
 
-float CEqn::fix_get_script_weight(short view_size, float weight) {
-  const float full = eq_get_size_full();
+float CEqnLayout::fix_get_script_weight(short view_size, float weight) {
+  const float full = doc.eq_get_size_full();
   return full > 0 ? float(view_size) / full * weight : 0;
 }
