@@ -13,24 +13,6 @@
 
 namespace {
 
-// Gap-table settings (row 11).
-constexpr SInt32 kFunctionCode = 121;
-constexpr SInt32 kFunctionPairCode = 122;
-constexpr SInt32 kSizeSwitches = 123;  // size classes 0-7
-constexpr SInt32 kOptions = 131;
-constexpr UInt8 kOptionNoFunctionInScripts = 4;
-constexpr UInt8 kOptionDigitComma = 8;
-
-// Spacing-table slots.
-constexpr SInt32 kSupAfterChar = 15, kSubAfterChar = 62;
-constexpr SInt32 kAfterSup = 16, kAfterSub = 63;
-constexpr SInt32 kLeftSup = 103, kLeftSub = 104;
-constexpr SInt32 kSupAfterTemplate = 89, kSubAfterTemplate = 90;
-constexpr SInt32 kSupAfterFence = 115, kSubAfterFence = 116;
-constexpr SInt32 kSupAfterSub = 118;
-constexpr SInt32 kLeftAccentSub = 101, kRightAccent = 102;
-constexpr SInt32 kBearingSwitch = 123, kInsideSwitch = 143;
-
 SInt32 width_of(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
 SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
 SInt32 adv(const CEq* n) { return n->m_char_info.m_width; }
@@ -92,23 +74,23 @@ struct EqSpacing {
     v = doc.eq_get_value(doc.eq_get_size_unit(row), sf);
   }
   EQSIZE row_size() const { return a->m_parent != nullptr ? a->m_parent->m_size : a->m_size; }
-  SInt32 S(SInt32 slot) const { return SInt32(std::lround(doc.eq_get_view_value(doc.m_spacing[slot], v))); }
+  SInt32 S(Sp slot) const { return SInt32(std::lround(doc.eq_get_view_value(doc.spacing(slot), v))); }
   float width(SInt32 code) const { return doc.eq_get_space_width(char(code), doc.eq_get_view_size(v)); }
   // The per-size switch of a size class; there is none past class 7, so
   // automatic space is on there.
   bool size_switch_on(EQSIZE size) const {
-    return size >= EQSIZE_FULL && size <= EQSIZE_USER3 && doc.m_gap[kSizeSwitches + size] == 1;
+    return doc.no_auto_space_at(size);
   }
   bool no_space() const { return size_switch_on(a->m_size); }
-  UInt8 options() const { return doc.m_gap[kOptions]; }
-  bool function_rules() const { return !((options() & kOptionNoFunctionInScripts) && script_size(a->m_size)); }
+  UInt8 options() const { return doc.gap(Gap::kOptions); }
+  bool function_rules() const { return !((options() & kGapNoFunctionNamesInScripts) && script_size(a->m_size)); }
   SInt32 code(SInt32 left, SInt32 right) const {
     if (no_space()) return 0;
     // Letters and digits space as ordinary; a damaged class reads as ordinary.
     auto row = [](SInt32 c) { return c >= 0 && c <= EQPART_INNER ? c : 0; };
-    return SInt32(SInt8(doc.m_gap[row(left) * kSpacingClassCount + row(right)]));
+    return doc.gap_code(row(left), row(right));
   }
-  SInt32 function_code() const { return no_space() ? 0 : SInt32(SInt8(doc.m_gap[kFunctionCode])); }
+  SInt32 function_code() const { return no_space() ? 0 : SInt32(SInt8(doc.gap(Gap::kFunctionNameCode))); }
   SInt32 wider(SInt32 c) const {
     const SInt32 g = function_code();
     return width(g) > width(c) ? g : c;
@@ -139,8 +121,8 @@ SInt32 char_char(const EqSpacing& x, CEq* a, CEq* b, SInt32 code, bool rule_a) {
   const SInt32 sp = x.sp(code);
   SInt32 gap = width_of(a) - a->m_frame.right + b->m_frame.left;
   gap = sp < 0 ? gap + sp : std::max(gap, sp);
-  const SInt32 r = has_right_accent(a) ? x.S(kRightAccent) : 0;
-  if (rule_a && has_left_accent(b)) return width_of(a) + x.S(kRightAccent);
+  const SInt32 r = has_right_accent(a) ? x.S(Sp::kRightAccentSpace) : 0;
+  if (rule_a && has_left_accent(b)) return width_of(a) + x.S(Sp::kRightAccentSpace);
   if (has_accents(a)) {
     if (width_of(a) == frame_width(a) && b->m_frame.left == 0) return r + gap + adv(a) - lb(a) + lb(b);
     if (rule_a) return r + sp + lb(b) + width_of(a);
@@ -206,7 +188,7 @@ SInt32 offset_in(const CEq* n, const CEq* t) {
 
 bool inside_right(const EqSpacing& x, SInt32 k) {
   if (kind_in(k, {21, 22, 23, 48, 49, 50})) return true;
-  return x.doc.m_spacing[kInsideSwitch].value() == 1.0f && kind_in(k, {43, 44, 45, 46, 63});
+  return x.doc.spacing(Sp::kInsideContentSpacing).value() == 1.0f && kind_in(k, {43, 44, 45, 46, 63});
 }
 bool inside_left(const EqSpacing& x, SInt32 k) {
   return inside_right(x, k) || (k >= EQTEMP_INT_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX);
@@ -238,7 +220,7 @@ SInt32 CEqnLayout::eq_fix_auto_space(CEq* node) {
 SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
   if (a == nullptr || a->m_parent == nullptr) return 0;
   if (b == nullptr) {
-    if (a->m_type == EQTYPE_CHAR && doc.m_spacing[kBearingSwitch].value() == 1.0f)
+    if (a->m_type == EQTYPE_CHAR && doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f)
       return std::max(width_of(a), adv(a) - lb(a));
     return width_of(a);
   }
@@ -302,7 +284,7 @@ SInt32 CEqnLayout::eq_fix_english_english(CEq* a, CEq* b) {
   SInt32 left = left_english_class(a);
   SInt32 right = table_class(b);
   if (right == EQPART_BINARY && unary_maker(table_class(a))) right = EQPART_UNARY;
-  if (x.options() & kOptionDigitComma) {
+  if (x.options() & kGapNoSpaceDigitComma) {
     if (left == EQPART_DIGIT && b->m_value == ',')
       right = EQPART_ORDINARY;
     else if (right == EQPART_DIGIT && a->m_value == ',')
@@ -312,7 +294,7 @@ SInt32 CEqnLayout::eq_fix_english_english(CEq* a, CEq* b) {
   if (x.function_rules() && ordinary_like(left) && ordinary_like(right)) {
     const bool fa = in_function_style(a), fb = in_function_style(b);
     if (fa && fb)
-      code = x.no_space() ? 0 : SInt32(SInt8(doc.m_gap[kFunctionPairCode]));
+      code = x.no_space() ? 0 : SInt32(SInt8(doc.gap(Gap::kFunctionNamePairCode)));
     else if (fa || fb)
       code = x.wider(code);
   }
@@ -436,7 +418,7 @@ SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weigh
         wsub = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SubScriptWeightTbl[ch][4 + face]));
       }
     }
-    const SInt32 sup = x.S(kSupAfterChar), sub = x.S(kSubAfterChar);
+    const SInt32 sup = x.S(Sp::kSuperscriptLeadSpace), sub = x.S(Sp::kSubscriptLeadSpace);
     switch (k) {
       case EQTEMP_SUBSCRIPT_SUPERSCRIPT: g = std::max(sup, sub) - std::min(wsup, wsub); break;
       case EQTEMP_SUBSCRIPT: g = sub - wsub; break;
@@ -450,10 +432,10 @@ SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weigh
   }
   (void)left;
   if (has_accents(a)) {
-    const SInt32 r = has_right_accent(a) ? x.S(kRightAccent) : 0;
+    const SInt32 r = has_right_accent(a) ? x.S(Sp::kRightAccentSpace) : 0;
     if (k == EQTEMP_SUBSCRIPT) {
       if (const CEq* la = a->GetAccentInfo()->position[EQACCENT_LEFT])
-        return x.S(kLeftAccentSub) + g + la->m_bounds.right + adv(a) - lb(a);
+        return x.S(Sp::kLeftAccentGap) + g + la->m_bounds.right + adv(a) - lb(a);
       return g + adv(a) - lb(a);
     }
     if (width_of(a) != frame_width(a)) return r + g + width_of(a);
@@ -517,7 +499,7 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
     if (CEq* o = last_visible(layout, a)) {
       const SInt32 t = layout.__eq_fix_auto_space(o, b);
       const SInt32 s = offset_in(o, a);
-      const SInt32 u = k == EQTEMP_RIGHT_ACCENT ? x.S(kRightAccent) + lb(b) : 0;
+      const SInt32 u = k == EQTEMP_RIGHT_ACCENT ? x.S(Sp::kRightAccentSpace) + lb(b) : 0;
       return t < 0 || UInt32(width_of(a) - s) < UInt32(t) ? u + s + t : u + width_of(a);
     }
   }
@@ -541,19 +523,19 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
       }
     }
     switch (k) {
-      case EQTEMP_SUBSCRIPT_SUPERSCRIPT: g = std::max(x.S(kAfterSup), x.S(kAfterSub)); break;
-      case EQTEMP_SUBSCRIPT: g = x.S(kAfterSub); break;
-      case EQTEMP_SUPERSCRIPT: g = x.S(kAfterSup); break;
-      case EQTEMP_LSUBSCRIPT_LSUPERSCRIPT: g = std::max(x.S(kLeftSup), x.S(kLeftSub)) - std::min(wsup, wsub); break;
-      case EQTEMP_LSUBSCRIPT: g = x.S(kLeftSub) - wsub; break;
-      default: g = x.S(kLeftSup) - wsup; break;
+      case EQTEMP_SUBSCRIPT_SUPERSCRIPT: g = std::max(x.S(Sp::kSuperscriptTrailSpace), x.S(Sp::kSubscriptTrailSpace)); break;
+      case EQTEMP_SUBSCRIPT: g = x.S(Sp::kSubscriptTrailSpace); break;
+      case EQTEMP_SUPERSCRIPT: g = x.S(Sp::kSuperscriptTrailSpace); break;
+      case EQTEMP_LSUBSCRIPT_LSUPERSCRIPT: g = std::max(x.S(Sp::kLeftSuperscriptSpace), x.S(Sp::kLeftSubscriptSpace)) - std::min(wsup, wsub); break;
+      case EQTEMP_LSUBSCRIPT: g = x.S(Sp::kLeftSubscriptSpace) - wsub; break;
+      default: g = x.S(Sp::kLeftSuperscriptSpace) - wsup; break;
     }
   } else {
     SInt32 code = x.code(template_class(a, 1), b_class);
     if (kind == RightKind::kEnglish && x.function_rules() && in_function_style(b)) code = x.wider(code);
     const SInt32 sp = x.sp(code);
     g = sp < 0 ? b->m_frame.left + sp : std::max(b->m_frame.left, sp);
-    if (k == EQTEMP_RIGHT_ACCENT) g += x.S(kRightAccent);
+    if (k == EQTEMP_RIGHT_ACCENT) g += x.S(Sp::kRightAccentSpace);
   }
   g += subscript_correction(layout, a);
   return width_of(a) + g + lb(b);
@@ -610,20 +592,20 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   if (l != nullptr && h != nullptr) {
     const SInt32 m = __eq_fix_auto_space(l, h);
     const SInt32 s = l == a ? 0 : offset_in(l, a);
-    const SInt32 o = ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT ? x.S(kRightAccent) : 0;
+    const SInt32 o = ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT ? x.S(Sp::kRightAccentSpace) : 0;
     return m < 0 || UInt32(width_of(a) - s) < UInt32(m) ? o + s + m : o + width_of(a);
   }
 
-  if (ka == EQTEMP_SUBSCRIPT && kb == EQTEMP_SUPERSCRIPT) return std::max(0, width_of(a) + x.S(kSupAfterSub));
+  if (ka == EQTEMP_SUBSCRIPT && kb == EQTEMP_SUPERSCRIPT) return std::max(0, width_of(a) + x.S(Sp::kSubSuperOverlap));
 
   SInt32 g = SInt32(std::lround(x.width(x.code(template_class(a, 1), template_class(b, 0)))));
-  if (ka == EQTEMP_SUBSCRIPT_SUPERSCRIPT) g += std::max(x.S(kAfterSup), x.S(kAfterSub));
-  if (ka == EQTEMP_SUPERSCRIPT) g += x.S(kAfterSup);
-  if (ka == EQTEMP_SUBSCRIPT) g += x.S(kAfterSub);
+  if (ka == EQTEMP_SUBSCRIPT_SUPERSCRIPT) g += std::max(x.S(Sp::kSuperscriptTrailSpace), x.S(Sp::kSubscriptTrailSpace));
+  if (ka == EQTEMP_SUPERSCRIPT) g += x.S(Sp::kSuperscriptTrailSpace);
+  if (ka == EQTEMP_SUBSCRIPT) g += x.S(Sp::kSubscriptTrailSpace);
   if (script_kind(kb)) {
     const bool curved = isRightSideCurvedFence(a);
-    const SInt32 sup = curved ? x.S(kSupAfterFence) : x.S(kSupAfterTemplate);
-    const SInt32 sub = curved ? x.S(kSubAfterFence) : x.S(kSubAfterTemplate);
+    const SInt32 sup = curved ? x.S(Sp::kFenceSuperscriptSpace) : x.S(Sp::kTemplateSuperscriptSpace);
+    const SInt32 sub = curved ? x.S(Sp::kFenceSubscriptSpace) : x.S(Sp::kTemplateSubscriptSpace);
     if (kb == EQTEMP_SUBSCRIPT_SUPERSCRIPT || kb == EQTEMP_LSUBSCRIPT_LSUPERSCRIPT)
       g = std::max(sup, sub);
     else if (kb == EQTEMP_SUBSCRIPT || kb == EQTEMP_LSUBSCRIPT)
@@ -631,7 +613,7 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
     else
       g = sup;
   }
-  if (ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT) g += x.S(kRightAccent);
+  if (ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT) g += x.S(Sp::kRightAccentSpace);
   g += subscript_correction(*this, a);
   const EQSIZE row = x.row_size();
   if (template_class(a, 1) != EQPART_ORDINARY && row != EQSIZE_FULL && row != EQSIZE_SYMBOL)

@@ -22,9 +22,9 @@ void CEqnLayout::eq_fix_box(CEq* box) {
   if (box == nullptr || box->m_child == nullptr) return;
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_value(doc.eq_get_size_unit(box->m_size), doc.eq_get_size_full());
-  const float base = (100.0f - doc.m_spacing[98].value()) / 100.0f * doc.eq_get_view_size(fs);
+  const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
   doc.eq_get_font_info(box);
-  const bool bearings = doc.m_spacing[123].value() == 1.0f;
+  const bool bearings = doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f;
 
   CEq* first = box->m_child;
   // A row laid out from its start begins at the first letter's left bearing.

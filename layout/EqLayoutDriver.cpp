@@ -319,8 +319,8 @@ void CEqnLayout::fix_rect(CEq* n) {
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
   const float fs = doc.eq_get_value(doc.eq_get_size_unit(n->m_size), doc.eq_get_size_full());
-  const float a = doc.eq_get_view_value(doc.m_spacing[96], fs);
-  const float d = doc.eq_get_view_value(doc.m_spacing[97], fs);
+  const float a = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxAscent), fs);
+  const float d = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxDescent), fs);
   const SInt32 base = n->m_baseline;
   if ((n->m_flags & EQFLAG_MIN_ASCENT) && a > 0 && a > float(base - n->m_frame.top))
     n->m_frame.top = SInt32(float(base) - a);

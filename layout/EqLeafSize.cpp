@@ -32,7 +32,7 @@ struct EqLeafMetrics {
   EqLeafMetrics(const CEqn& d, EQSIZE size) : doc(d) {
     v = doc.eq_get_view_size(doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full()));
   }
-  float descent_share() const { return doc.m_spacing[98].value(); }
+  float descent_share() const { return doc.spacing(Sp::kEmDescentShare).value(); }
   float A() const { return (100.0f - descent_share()) / 100.0f * v; }
   float D() const { return descent_share() / 100.0f * v; }
 };

@@ -17,6 +17,7 @@
 #include "model/ColorTable.h"
 #include "model/EqKinds.h"
 #include "model/EqNudgeList.h"
+#include "model/EqSpacingSlots.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTables.h"
 
@@ -150,6 +151,16 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static CEq* eq_find_template(CEq* node, const EQTEMP* kinds, SInt32 count, SInt32* levels = nullptr);
   static CEq* eq_find_SymbolOp(CEq* node);
   static CEq* eq_find_type(CEq* node, EQTYPE type);
+
+  // ---- The spacing and gap tables by name ----
+  const HUnit& spacing(Sp slot) const { return m_spacing[static_cast<size_t>(slot)]; }
+  UInt8 gap(Gap entry) const { return m_gap[static_cast<size_t>(entry)]; }
+  // The space code between a left and a right neighbour of spacing classes
+  // 0-10; classes outside the table read as ordinary.
+  SInt32 gap_code(SInt32 left, SInt32 right) const;
+  // The gap table's switch turns automatic spacing off at a size class; there
+  // is a switch for classes 0-7 only.
+  bool no_auto_space_at(EQSIZE size) const;
 
   // ---- Spacing-table settings ----
   float getBoundingBoxLeftMargin(char unit) const;
