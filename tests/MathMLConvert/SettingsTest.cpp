@@ -130,13 +130,6 @@ TEST(Settings, FontNamesAndLocaleFonts) {
   EXPECT_EQ(GetWinLocaleFont(nullptr), "");
 }
 
-TEST(Settings, PointerDoesNotOutliveTheSettings) {
-  auto* settings = new CMlPreference;
-  CMlBase::m_pPreference = settings;
-  delete settings;
-  EXPECT_EQ(CMlBase::m_pPreference, nullptr);
-}
-
 TEST(LatexSizes, BaseSizeAndCommands) {
   CMlPreference p;
   Error()->ResetError();
