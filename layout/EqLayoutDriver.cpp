@@ -122,7 +122,7 @@ void CEqn::__eq_calc(CEq* n) {
 
 namespace {
 
-[[noreturn]] void refuse(const char* what) { throw EqLayoutAssert(what); }
+[[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
 
 }  // namespace
 

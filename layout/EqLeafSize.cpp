@@ -16,7 +16,7 @@ SInt32 ink_height(const HCharInfo& g) { return std::abs(g.m_bottom - g.m_top); }
 SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
 bool in_box(const CEq* n) { return n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX; }
 
-[[noreturn]] void refuse(const char* what) { throw EqLayoutAssert(what); }
+[[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
 
 void require(const CEq* n, EQTYPE type, const char* what) {
   if (n->m_type != type || !in_box(n)) refuse(what);

@@ -16,7 +16,7 @@ namespace {
 // The root of a new document: an empty full-size box, made as every new box is.
 CEq* make_root_box() {
   CEq* box = eq_create_node(EQBOX_FULL);
-  if (box == nullptr) throw kMemoryFull;
+  if (box == nullptr) throw MemoryFullError();
   return box;
 }
 
@@ -105,7 +105,7 @@ CEqn::CEqn() {
     m_back_color = 0;
     m_current_color = 0;
     m_colors.reset(new (std::nothrow) CColorTable);
-    if (!m_colors) throw kMemoryFull;
+    if (!m_colors) throw MemoryFullError();
     COLOR_UNIT first;
     if (m_UserDefinedColorTable.getByIndex(0, &first) == 0)
       m_colors->appendWithFixedUID(first);

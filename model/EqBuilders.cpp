@@ -79,7 +79,7 @@ CEq* build(EQTEMP kind, bool vline, std::initializer_list<Part> parts) {
       add_child(temp, previous, child, p.size);
       previous = child;
     }
-  } catch (UInt32) {
+  } catch (const MemoryFullError&) {
     eq_delete_all(temp);
     return nullptr;
   }
@@ -286,12 +286,12 @@ CEq* eq_make_matrix(int columns, int rows, EQALIGN_H h, EQALIGN_V v) {
     CEq* previous = nullptr;
     for (int c = 0; c < (columns > 1 ? columns : 1); ++c) {
       CEq* column = make_node(EQTYPE_ROWBOX);
-      if (column == nullptr) throw kMemoryFull;
+      if (column == nullptr) throw MemoryFullError();
       column->SetAlign(h, v);
       add_child(temp, previous, column, EQSIZE_FULL);
       previous = column;
       CEq* cell = eq_create_node(EQBOX_FULL);
-      if (cell == nullptr) throw kMemoryFull;
+      if (cell == nullptr) throw MemoryFullError();
       add_child(column, nullptr, cell, EQSIZE_FULL);
     }
     // Then the further cells of each column, top to bottom.
@@ -299,12 +299,12 @@ CEq* eq_make_matrix(int columns, int rows, EQALIGN_H h, EQALIGN_V v) {
       CEq* last = column->m_child;
       for (int r = 1; r < rows; ++r) {
         CEq* cell = eq_create_node(EQBOX_FULL);
-        if (cell == nullptr) throw kMemoryFull;
+        if (cell == nullptr) throw MemoryFullError();
         add_child(column, last, cell, EQSIZE_FULL);
         last = cell;
       }
     }
-  } catch (UInt32) {
+  } catch (const MemoryFullError&) {
     eq_delete_all(temp);
     return nullptr;
   }

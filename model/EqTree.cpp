@@ -186,7 +186,7 @@ CEq* eq_create_node(EQTEMP kind, bool vline) {
   if (kind == EQTEMP_MATRIX) {
     try {
       temp->GetMatrixInfo();
-    } catch (UInt32) {
+    } catch (const MemoryFullError&) {
       delete temp;
       return nullptr;
     }

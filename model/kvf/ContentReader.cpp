@@ -82,7 +82,7 @@ class Chain {
 };
 
 CEq* need(CEq* node) {
-  if (node == nullptr) throw UInt32(kMemoryFull);
+  if (node == nullptr) throw MemoryFullError();
   return node;
 }
 

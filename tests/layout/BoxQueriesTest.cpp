@@ -1,6 +1,6 @@
 // Box queries, size-class maps, the spacing tables and the spacing rules
 // that depend on them.
-#include "tests/layout/LayoutTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 

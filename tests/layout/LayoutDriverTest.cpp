@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/fonts/QuickDrawText.h"
-#include "tests/layout/LayoutTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -279,7 +279,7 @@ TEST_F(LayoutDriver, TextSwitchesHoldForThePassOnly) {
   EXPECT_FALSE(GetPreserveGlyph());
   // Also when the pass is refused half-way.
   doc_->SetContent(Box({Template(EQTEMP_SQRT, {Box({})})}), 0);
-  EXPECT_THROW(doc_->eq_calc_all(Root()), EqLayoutAssert);
+  EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError);
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
   SetOutlinePreferred(true);

@@ -10,8 +10,8 @@
 
 #include "model/CEqn.h"
 #include "model/EqServices.h"
-#include "tests/model/EqnTestSupport.h"
-#include "tests/model/TreeInvariants.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/TreeInvariants.h"
 
 namespace {
 

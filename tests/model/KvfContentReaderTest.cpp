@@ -9,7 +9,7 @@
 #include "model/kvf/ContentReader.h"
 #include "model/kvf/ContentText.h"
 #include "platform/memory/MacMemory.h"
-#include "tests/model/KvfTestSupport.h"
+#include "tests/support/KvfTestSupport.h"
 
 using namespace eqtest;
 

@@ -10,7 +10,7 @@
 
 #include "layout/EqLayout.h"
 #include "model/CEqn.h"
-#include "tests/model/EqnTestSupport.h"
+#include "tests/support/EqnTestSupport.h"
 
 namespace laytest {
 

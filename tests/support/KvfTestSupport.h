@@ -7,7 +7,7 @@
 
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
-#include "tests/model/EqnTestSupport.h"
+#include "tests/support/EqnTestSupport.h"
 
 namespace kvftest {
 
