@@ -94,25 +94,35 @@ CEq* Bare(EQTYPE type) {
   return node;
 }
 
+namespace {
+
+// The keys that type a symbol rather than their one-byte character.
+struct SymbolKey {
+  char key;
+  UInt16 symbol;
+};
+constexpr SymbolKey kSymbolKeys[] = {{'+', kSymbolPlus}, {'-', kSymbolMinus}, {'=', kSymbolEqual}};
+
+CEq* TypedKey(char key) {
+  for (const SymbolKey& k : kSymbolKeys)
+    if (k.key == key) return SymbolCharacter(k.symbol);
+  return Char(static_cast<unsigned char>(key));
+}
+
+}  // namespace
+
 Seq Typed(const char* text) {
   std::vector<CEq*> nodes;
   for (const char* p = text; *p != 0; ++p) {
-    const char c = *p;
-    if (c == ' ') continue;
-    if (c == '\\') {
-      std::string name = "\\";
-      while (std::isalpha(static_cast<unsigned char>(p[1]))) name += *++p;
-      if (p[1] == ' ') ++p;
-      nodes.push_back(Sym(name.c_str()));
-    } else if (c == '+') {
-      nodes.push_back(SymbolCharacter(kSymbolPlus));
-    } else if (c == '-') {
-      nodes.push_back(SymbolCharacter(kSymbolMinus));
-    } else if (c == '=') {
-      nodes.push_back(SymbolCharacter(kSymbolEqual));
-    } else {
-      nodes.push_back(Char(static_cast<unsigned char>(c)));
+    if (*p == ' ') continue;
+    if (*p != '\\') {
+      nodes.push_back(TypedKey(*p));
+      continue;
     }
+    std::string name = "\\";
+    while (std::isalpha(static_cast<unsigned char>(p[1]))) name += *++p;
+    if (p[1] == ' ') ++p;
+    nodes.push_back(Sym(name.c_str()));
   }
   return Seq(std::move(nodes));
 }
@@ -174,18 +184,15 @@ CEq* Hand(EQTEMP kind, std::initializer_list<CEq*> children) {
 
 CEq* Stretchy(EQVARIABLE kind, short value) { return Made(eq_create_node(kind, value), "a stretchy symbol"); }
 
-CEq* Matrix(int columns, std::initializer_list<Seq> cells, EQALIGN_H h, EQALIGN_V v) {
+CEq* Matrix(int columns, const std::vector<Seq>& cells, EQALIGN_H h, EQALIGN_V v) {
   const int count = int(cells.size());
   if (columns < 1 || count % columns != 0) Fault("a matrix whose cells do not fill its rows");
   CEq* matrix = Made(eq_make_matrix(columns, count / columns, h, v), "a matrix");
-  int i = 0;
-  for (const Seq& cell : cells) {
-    CEq* column = matrix->m_child;
-    for (int c = 0; c < i % columns; ++c) column = column->m_next;
-    CEq* box = column->m_child;
-    for (int r = 0; r < i / columns; ++r) box = box->m_next;
-    Put(box, cell);
-    ++i;
+  // The tree holds columns of cells; the cells come row after row.
+  int column = 0;
+  for (CEq* c = matrix->m_child; c != nullptr; c = c->m_next, ++column) {
+    int row = 0;
+    for (CEq* box = c->m_child; box != nullptr; box = box->m_next, ++row) Put(box, cells[row * columns + column]);
   }
   return matrix;
 }

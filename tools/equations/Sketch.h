@@ -71,7 +71,7 @@ CEq* Hand(EQTEMP kind, std::initializer_list<CEq*> children);
 // A stretchy symbol as a fixed child of a template.
 CEq* Stretchy(EQVARIABLE kind, short value = 0);
 // A matrix of rows given cell by cell, row after row (a cell may be empty).
-CEq* Matrix(int columns, std::initializer_list<Seq> cells, EQALIGN_H h = EQALIGN_H_CENTER,
+CEq* Matrix(int columns, const std::vector<Seq>& cells, EQALIGN_H h = EQALIGN_H_CENTER,
             EQALIGN_V v = EQALIGN_V_BASELINE);
 CEq* Space(char kind);
 

@@ -20,14 +20,9 @@ CEq* LongRow() {
 }
 
 CEq* BigMatrix() {
-  CEq* matrix = eq_make_matrix(kMatrixSide, kMatrixSide, EQALIGN_H_CENTER, EQALIGN_V_BASELINE);
-  int column = 0;
-  for (CEq* c = matrix->m_child; c != nullptr; c = c->m_next, ++column) {
-    int row = 0;
-    for (CEq* cell = c->m_child; cell != nullptr; cell = cell->m_next, ++row)
-      Put(cell, Typed(std::to_string(row * kMatrixSide + column + 1).c_str()));
-  }
-  return Box(Fill(eq_make_left_right(EQVARIABLE_LBRACKET, EQVARIABLE_RBRACKET), {matrix}));
+  std::vector<Seq> cells;
+  for (int i = 1; i <= kMatrixSide * kMatrixSide; ++i) cells.push_back(Typed(std::to_string(i).c_str()));
+  return Box(Fill(eq_make_left_right(EQVARIABLE_LBRACKET, EQVARIABLE_RBRACKET), {Matrix(kMatrixSide, cells)}));
 }
 
 // x to the x to the x ..., each power in the script of the one before.

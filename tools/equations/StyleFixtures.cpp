@@ -74,8 +74,8 @@ void AddColors(CEqn& doc) {
 
 void AddAttributes(FixtureList& out) {
   out.push_back({"attribute-colors.kvf",
-                 "colour ids on characters, symbols, a template's symbol and a box, a background colour on a box and "
-                 "a frame, and a user colour in the colour table",
+                 "colour ids on a character, a symbol and a template, background colours on a box and a frame, and "
+                 "a user colour in the colour table",
                  [](CEqn& doc) {
                    AddColors(doc);
                    CEq* framed = Fill(eq_make_box(BOX_STYLE_ALL), {"c"});

@@ -131,12 +131,12 @@ constexpr EQACCENT kAccentPositions[] = {
 };
 static_assert(std::size(kAccentPositions) == kAccentKindCount);
 
-const char* PositionName(EQACCENT position) {
+const char* Placement(EQACCENT position) {
   switch (position) {
-    case EQACCENT_LEFT: return "left";
-    case EQACCENT_RIGHT: return "right";
+    case EQACCENT_LEFT: return "left of";
+    case EQACCENT_RIGHT: return "right of";
     case EQACCENT_THROUGH: return "through";
-    default: return "upper";
+    default: return "over";
   }
 }
 
@@ -153,8 +153,8 @@ void AddAccentFixtures(FixtureList& out) {
   for (SInt32 kind = 0; kind < kAccentKindCount; ++kind) {
     const std::string name = AccentName(ACCENT(kind));
     out.push_back({"accent-" + Number2(kind) + "-" + Slug(name) + ".kvf",
-                   "accent kind " + std::to_string(kind) + " (" + name + ") at the " +
-                       PositionName(kAccentPositions[kind]) + " of a letter, a Greek symbol and a subscript letter",
+                   "accent kind " + std::to_string(kind) + " (" + name + ") " + Placement(kAccentPositions[kind]) +
+                       " a letter, a Greek symbol and a subscript letter",
                    [kind](CEqn&) {
                      const ACCENT accent = ACCENT(kind);
                      return Box({AtItsPlace(Char('x'), accent), "+", AtItsPlace(Sym("\\alpha"), accent), "+", "a",
