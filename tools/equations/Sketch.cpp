@@ -23,7 +23,7 @@ CEq* Made(CEq* node, const char* what) {
   return node;
 }
 
-CEq* SymbolCharacter(UInt16 index) { return Made(eq_create_node(EQCHAR_SYMBOL, index), "a symbol"); }
+CEq* SymbolCharacter(UInt16 index) { return Made(eq_create_node_char(EQCHAR_SYMBOL, index), "a symbol"); }
 
 void Link(CEq* parent, CEq* node) {
   if (node->m_parent != nullptr || node->m_prev != nullptr || node->m_next != nullptr) Fault("a node was used twice");
@@ -78,7 +78,9 @@ UInt16 SymbolIndex(const char* name) {
   Fault(std::string("no symbol ") + name);
 }
 
-CEq* Char(unsigned char code) { return Made(eq_create_node(EQCHAR_ONEBYTE, code), "a character"); }
+CEq* Char(unsigned char code) { return Made(eq_create_node_char(EQCHAR_ONEBYTE, code), "a character"); }
+
+CEq* TwoByte(unsigned short code) { return Made(eq_create_node_char(EQCHAR_TWOBYTE, code), "a character"); }
 
 CEq* Sym(const char* name) { return SymbolCharacter(SymbolIndex(name)); }
 

@@ -39,6 +39,8 @@ class Seq {
 Seq Typed(const char* text);
 // One one-byte character, whatever its code.
 CEq* Char(unsigned char code);
+// One two-byte character: the two bytes of the East Asian script, first byte high.
+CEq* TwoByte(unsigned short code);
 // The character of a symbol, by its name in the symbol table ("\\alpha").
 CEq* Sym(const char* name);
 // A wide symbol (the accent of a wide-hat template), by its symbol's name.

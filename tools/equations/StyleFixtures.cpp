@@ -153,12 +153,10 @@ void AddRuns(FixtureList& out) {
                  [](CEqn&) {
                    Seq reserved;
                    for (const char c : std::string("()[]{},\\")) reserved = Seq{reserved, Char(c)};
-                   CEq* a = eq_create_node(EQCHAR_TWOBYTE, kTwoByteA);
-                   CEq* i = eq_create_node(EQCHAR_TWOBYTE, kTwoByteI);
                    // Upper-half characters first in a run are written as code points,
                    // after a one-byte character as bytes of its run.
-                   return Box({"sin x+log y+", reserved, "+", Char(0x8E), Char(0xA5), Char(0x8F), "+Caf", Char(0x8E), a,
-                               i, "\\alpha\\beta\\gamma\\infty"});
+                   return Box({"sin x+log y+", reserved, "+", Char(0x8E), Char(0xA5), Char(0x8F), "+Caf", Char(0x8E),
+                               TwoByte(kTwoByteA), TwoByte(kTwoByteI), "\\alpha\\beta\\gamma\\infty"});
                  }});
 }
 
