@@ -123,12 +123,12 @@ TEST_F(RowLayout, LeavesOutsideABoxAreRefused) {
   Row({t});
   CEq* space = Space(1);
   Append(t, space);
-  EXPECT_THROW(doc_->eq_size_space(space), InternalAssertError);
+  EXPECT_THROW(Layout().eq_size_space(space), InternalAssertError);
   CEq* fill = Leaf(EQTYPE_HFILL);
   Append(t, fill);
-  EXPECT_THROW(doc_->eq_size_hfill(fill), InternalAssertError);
+  EXPECT_THROW(Layout().eq_size_hfill(fill), InternalAssertError);
   try {
-    doc_->eq_size_mathstruct(fill);
+    Layout().eq_size_mathstruct(fill);
     FAIL();
   } catch (const InternalAssertError& e) {
     EXPECT_EQ(e.GetErrorCode(), kInternalAssertError);
