@@ -492,7 +492,7 @@ TEST(LeafLatex, WhatAModeCannotWriteIsReported) {
   }
 }
 
-// Every LaTeX text of the tables, typeset in one document with the packages
+// Every LaTeX text of the tables and every space kind, typeset in one document with the packages
 // the leaves ask for (AMS, colour, textcomp).
 TEST(LeafLatex, EveryCaseTypesets) {
   if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
@@ -506,6 +506,10 @@ TEST(LeafLatex, EveryCaseTypesets) {
     }
   }
   for (const JoinCase& c : kJoinCases) body += "\\[" + Row(c.leaves).Latex() + "\\]\n";
+  for (const stspace& row : astSpace) {
+    const LeafData space{Leaf::kSpace, static_cast<uint32_t>(row.kind), "", 0};
+    body += "\\[" + Row({{Leaf::kCharacters, 0, "x", 0}, space, {Leaf::kCharacters, 0, "y", 0}}).Latex() + "\\]\n";
+  }
   std::string log;
   const bool typeset = PdflatexCompiles("leaves", kPackages, body, log);
   const std::size_t error = log.find("\n!");  // TeX's error lines begin with "!"
