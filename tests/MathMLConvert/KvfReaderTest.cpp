@@ -269,7 +269,7 @@ TEST(KvfReaderLimits, DeepNestingIsRefused) {
 
 TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
   auto load = [](const char* name) {
-    std::ifstream in(std::string(DZ_FIXTURES_DIR) + "/equations/" + name + ".kvf", std::ios::binary);
+    std::ifstream in(std::string(DZ_FIXTURES_DIR) + "/MathMLConvert/kvf/" + name + ".kvf", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

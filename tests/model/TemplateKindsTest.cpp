@@ -234,10 +234,11 @@ TEST_F(TemplateKinds, DefaultStylesGiveEachSlotTheSizeOfItsRow) {
     CEq* c = t->m_child;
     for (UInt8 i = 0; i < row.slot_count; ++i, c = c->m_next) {
       const TemplateSlot& slot = row.slots[i];
-      if (slot.is_box())
+      if (slot.is_box()) {
         EXPECT_EQ(c->m_size, eq_slot_size(slot.size, EQSIZE_SUBSCRIPT)) << "kind " << k << " slot " << int(i);
-      else if (slot.role == SlotRole::kStretchy && !row.default_skips_stretchy)
+      } else if (slot.role == SlotRole::kStretchy && !row.default_skips_stretchy) {
         EXPECT_EQ(c->m_size, EQSIZE_SUBSCRIPT) << "kind " << k << " slot " << int(i);
+      }
     }
     EXPECT_EQ(t->m_visited != 0, row.marks != DefaultMarks::kNone) << k;
     eq_dispose_all(t);
