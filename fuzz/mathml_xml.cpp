@@ -13,13 +13,13 @@
 
 namespace {
 
-void Walk(const CMlXMLNode& root) {
+void Walk(const CMlXMLNode& root, const std::string& readingPrefix) {
   std::vector<CMlXMLNode> stack{root};
   while (!stack.empty()) {
     CMlXMLNode node = stack.back();
     stack.pop_back();
     (void)node.GetNodeType();
-    (void)node.GetNodeName();
+    (void)node.GetNodeName(readingPrefix);
     (void)node.GetNodeValue();
     (void)node.IsMultiByte();
     (void)node.GetAttrValue("open");
@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // makes a large reader for each of its thousands of entity references),
   // against milliseconds for the rest: one input in sixteen has it.
   CMlXMLDocument::SetDTDFolder((choice & 0x0F) == 0x0F ? DZ_DTD_FOLDER : "");
-  CMlXMLNode::SetPrefix(choice & 0x10 ? "m:" : "");
   CMlSingleton<CMlError>::GetInstance()->ResetError();
+  const std::string readingPrefix = choice & 0x10 ? "m:" : "";
   CMlXMLDocument doc;
   if (!doc.CreateByXML(std::string(reinterpret_cast<const char*>(data + 1), size - 1))) return 0;
   CMlXMLElement root = doc.GetRootElement();
-  Walk(root);
+  Walk(root, readingPrefix);
   std::string out;
   doc.GetXML(choice & 0x20 ? 1 : 0, out);
   return 0;

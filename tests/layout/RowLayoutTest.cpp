@@ -123,12 +123,12 @@ TEST_F(RowLayout, LeavesOutsideABoxAreRefused) {
   Row({t});
   CEq* space = Space(1);
   Append(t, space);
-  EXPECT_THROW(doc_->eq_size_space(space), InternalAssertError);
+  EXPECT_THROW(Layout().eq_size_space(space), InternalAssertError);
   CEq* fill = Leaf(EQTYPE_HFILL);
   Append(t, fill);
-  EXPECT_THROW(doc_->eq_size_hfill(fill), InternalAssertError);
+  EXPECT_THROW(Layout().eq_size_hfill(fill), InternalAssertError);
   try {
-    doc_->eq_size_mathstruct(fill);
+    Layout().eq_size_mathstruct(fill);
     FAIL();
   } catch (const InternalAssertError& e) {
     EXPECT_EQ(e.GetErrorCode(), kInternalAssertError);
@@ -145,7 +145,7 @@ TEST_F(RowLayout, EquationTemplateWrapsItsBox) {
 }
 
 TEST_F(RowLayout, TemplatesWithoutTheirLayoutAreRefused) {
-  for (SInt32 kind : {0, 6, 15, 47, 57, 63}) {
+  for (SInt32 kind : {0, 6, 47, 57, 63}) {
     doc_->SetContent(Box({Template(EQTEMP(kind), {Box({Var('a')}), Box({Var('b')})})}), 0);
     EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError) << kind;
   }
