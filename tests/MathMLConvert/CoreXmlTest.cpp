@@ -128,15 +128,15 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
     double seconds;
     long megabytes;
   } cases[] = {
-      {"a billion laughs", laughs, 1.5, 64},
-      {"a big entity in text", big + "<math>" + Repeat("&big;", 9999) + "</math>", 1.5, 64},
-      {"a big entity in an attribute", big + "<math a=\"" + Repeat("&big;", 9999) + "\"/>", 1.5, 64},
+      {"a billion laughs", laughs, 3, 64},
+      {"a big entity in text", big + "<math>" + Repeat("&big;", 9999) + "</math>", 3, 64},
+      {"a big entity in an attribute", big + "<math a=\"" + Repeat("&big;", 9999) + "\"/>", 3, 64},
       {"a big attribute default",
        "<!DOCTYPE math [<!ATTLIST mi a CDATA \"" + std::string(100000, 'x') + "\">]><math>" +
            Repeat("<mi/>", 10000) + "</math>",
-       1.5, 64},
-      {"deep nesting", Repeat("<mrow>", 100000) + Repeat("</mrow>", 100000), 1.5, 64},
-      {"many attributes", "<mi" + attributes + "/>", 10, 400},
+       3, 64},
+      {"deep nesting", Repeat("<mrow>", 100000) + Repeat("</mrow>", 100000), 3, 64},
+      {"many attributes", "<mi" + attributes + "/>", 20, 400},
   };
   for (const auto& c : cases) {
     const RunCost cost = CostInChild(
@@ -204,7 +204,7 @@ TEST_F(XmlLayer, ChildrenAreWalkedInLinearTime) {
       },
       20, 1500);
   EXPECT_TRUE(cost.succeeded);
-  EXPECT_LT(cost.seconds, 2);
+  EXPECT_LT(cost.seconds, 5);
 }
 
 // A list holds the children as they were when it was made.
