@@ -64,11 +64,14 @@ class StretchyTest : public LayoutTest {
     Layout().eq_size_fence(h.second, h.box, FenceSide::kRight);
   }
   // The pieces of a node assembled from the rows of a shape.
-  std::vector<PiecePlace> Places(CEq* node, const StretchyRows& rows) {
+  std::vector<PiecePlace> Places(CEq* node, const StretchyRows& rows, bool across = false) {
     const PieceGlyphs g = eq_measure_pieces(*doc_, node, rows);
     const double pt = doc_->eq_get_view_size(1);
-    return rows.pieces == Pieces::kThree ? eq_place_vertical_overlap3(node->m_bounds, pt, g)
-                                         : eq_place_vertical_overlap2(node->m_bounds, pt, g);
+    const bool three = rows.pieces == Pieces::kThree;
+    if (across)
+      return three ? eq_place_horizental_overlap3(node->m_bounds, pt, g)
+                   : eq_place_horizental_overlap2(node->m_bounds, pt, g);
+    return three ? eq_place_vertical_overlap3(node->m_bounds, pt, g) : eq_place_vertical_overlap2(node->m_bounds, pt, g);
   }
   static long Extenders(const std::vector<PiecePlace>& places) {
     long n = 0;
@@ -77,14 +80,14 @@ class StretchyTest : public LayoutTest {
   }
   // "v2 5x20/14": size variant 2, bounds 5 wide and 20 high, baseline 14;
   // "p3 ...": pieces with three extenders; "s ...": strokes.
-  std::string Sized(CEq* n, const StretchyRows* rows) {
+  std::string Sized(CEq* n, const StretchyRows* rows, bool across = false) {
     std::string s;
     if (rows == nullptr)
       s = "s";
     else if (n->GetStretchGlyph() != 0)
       s = "v" + std::to_string(n->GetStretchIdx());
     else
-      s = "p" + std::to_string(Extenders(Places(n, *rows)));
+      s = "p" + std::to_string(Extenders(Places(n, *rows, across)));
     return s + " " + std::to_string(n->m_bounds.right) + "x" + std::to_string(n->m_bounds.bottom) + "/" +
            std::to_string(n->m_baseline);
   }
