@@ -1,7 +1,7 @@
 // What the sizers of stretchy symbols share (inside the layout engine):
-// measuring glyphs of symbol rows, the pen of drawn strokes, the rows that
-// name a stretchy shape and the choice between a ready-made size variant and
-// an assembly of pieces.
+// whole pixels, measuring glyphs of symbol rows, the pen of drawn strokes,
+// the choice between a ready-made size variant and an assembly of pieces,
+// the height rule beside a fence template's box and the arrow records.
 #pragma once
 
 #include <cmath>
@@ -37,6 +37,10 @@ const SYMBOL_TABLE* symbol_row(UInt16 row);
 // The face a stretchy node is measured in: its bold bit (with bit 7), read
 // after clearing the flag that says its face is folded into the font name.
 SInt16 measuring_face(const CEqn& doc, CEq* node);
+
+// The node's font size at the view rate in whole pixels, the size its
+// pieces and glyphs are measured at.
+SInt16 whole_font_size(const CEqn& doc, CEq* node);
 
 // Glyph `offset` of a symbol row (its code plus the offset, in 8 bits) in
 // the font of the row's font slot, at a face and view size; a size below 1
@@ -111,6 +115,8 @@ double arrow_scale(const CEqn& doc, float size, SInt32 units_per_point);
 
 // Whether a node is a stretchy symbol with a parent, beside a box: the
 // condition on which every sizer works.
-inline bool sizable(const CEq* node, const CEq* box) { return node != nullptr && node->m_parent != nullptr && box != nullptr; }
+inline bool sizable(const CEq* node, const CEq* box) {
+  return node != nullptr && node->m_parent != nullptr && box != nullptr;
+}
 
 }  // namespace stretchy

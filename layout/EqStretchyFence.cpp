@@ -22,31 +22,38 @@ enum class Drawn : UInt8 {
 struct FenceShape {
   StretchyRows rows;
   UInt16 reference;  // the piece measured in piece mode
-  UInt16 beside;     // a piece whose ink joins the reference's for the width (the brace's point), or 0
+  UInt16 beside;     // a piece whose ink joins the reference's in the width (a brace's point), or 0
   Drawn drawn;
   // A parenthesis on the em box (alignment 5) is centred on the axis.
   bool centre_em_box;
 };
 
-// Rows by name: base variant, last variant tried, and the pieces in the order
-// the piece test takes them (two pieces: top, extender, bottom; three: top,
-// middle, bottom, extender).
+// Rows of the symbol table: base variant, last variant tried, and the pieces
+// in the order the piece test takes them (two pieces: top, extender, bottom;
+// three: top, middle, bottom, extender).
+// "\lparen", "\rparen"; "\parenlefttp", "ex", "bt" and the right ones.
 constexpr FenceShape kLParen{{359, 4, Pieces::kTwo, {490, 489, 488}}, 490, 0, Drawn::kNo, true};
 constexpr FenceShape kRParen{{550, 4, Pieces::kTwo, {493, 492, 491}}, 493, 0, Drawn::kNo, true};
+// "\lbracket", "\rbracket"; "\bracketlefttp", "ex", "bt" and the right ones.
 constexpr FenceShape kLBracket{{307, 2, Pieces::kTwo, {138, 137, 136}}, 138, 0, Drawn::kSingle, false};
 constexpr FenceShape kRBracket{{522, 2, Pieces::kTwo, {141, 140, 139}}, 141, 0, Drawn::kSingle, false};
+// "\lbbracket", "\rbbracket"; "\bbracketlefttp", "ex", "bt" and the right ones.
 constexpr FenceShape kLBBracket{{305, 2, Pieces::kTwo, {86, 85, 84}}, 86, 0, Drawn::kDouble, false};
 constexpr FenceShape kRBBracket{{520, 2, Pieces::kTwo, {89, 88, 87}}, 89, 0, Drawn::kDouble, false};
+// "\lbrace", "\rbrace"; "\bracelefttp", "mid", "bt", "ex" and the right ones.
 constexpr FenceShape kLBrace{{306, 2, Pieces::kThree, {131, 130, 128, 129}}, 131, 130, Drawn::kNo, false};
 constexpr FenceShape kRBrace{{521, 2, Pieces::kThree, {135, 134, 132, 133}}, 135, 134, Drawn::kNo, false};
-// Floors and ceilings have no pieces of their own: the bracket's, with the
-// extender standing in for the missing end.
+// "\lfloor", "\rfloor", "\lceil", "\rceil". Floors and ceilings have no
+// pieces of their own: the bracket's, with the extender standing in for the
+// missing end.
 constexpr FenceShape kLFloor{{338, 2, Pieces::kTwo, {137, 137, 136}}, 136, 0, Drawn::kSingle, false};
 constexpr FenceShape kRFloor{{529, 2, Pieces::kTwo, {140, 140, 139}}, 139, 0, Drawn::kSingle, false};
 constexpr FenceShape kLCeil{{308, 2, Pieces::kTwo, {138, 137, 137}}, 138, 0, Drawn::kSingle, false};
 constexpr FenceShape kRCeil{{523, 2, Pieces::kTwo, {141, 140, 140}}, 141, 0, Drawn::kSingle, false};
-// The open brackets' pieces top first, as the piece drawer takes them: the
-// piece test then judges the assembly that is drawn, the right way up.
+// "\lopenbracket", "\ropenbracket"; "\openbracketlefttp", "ex", "bt" and the
+// right ones. The left one's pieces top first too, as the piece drawer takes
+// them: the piece test then judges the assembly that is drawn, the right way
+// up.
 constexpr FenceShape kLOpenBracket{{357, 2, Pieces::kTwo, {464, 463, 462}}, 464, 0, Drawn::kSingle, false};
 constexpr FenceShape kROpenBracket{{549, 2, Pieces::kTwo, {467, 466, 465}}, 467, 0, Drawn::kSingle, false};
 
@@ -61,7 +68,7 @@ void size_fence(CEqnLayout& layout, CEq* fence, CEq* box, const FenceShape& shap
     fence->m_value = pen;
   }
   const SInt16 face = measuring_face(doc, fence);
-  const SInt16 z = SInt16(std::clamp(round_px(doc.eq_get_font_view_size(fence)), -32768, 32767));
+  const SInt16 z = whole_font_size(doc, fence);
 
   fence->m_bounds.left = fence->m_bounds.top = 0;
   SInt32 h = 0;

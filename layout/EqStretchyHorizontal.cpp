@@ -52,7 +52,7 @@ void size_wide(CEqnLayout& layout, CEq* symbol, CEq* box, EQVARIABLE kind) {
   const WideShape& s = wide_shape(kind);
   if (!sizable(symbol, box) || (s.needs_template && symbol->m_parent->m_type != EQTYPE_TEMPLATE)) return;
   CEqn& doc = layout.doc;
-  const SInt16 z = SInt16(std::clamp(round_px(doc.eq_get_font_view_size(symbol)), -32768, 32767));
+  const SInt16 z = whole_font_size(doc, symbol);
   const SInt16 face = measuring_face(doc, symbol);
   const float parent_size = size_value(doc, symbol->m_parent->m_size);
   if (s.bracket) symbol->m_value = pen_width(doc, symbol, Sp::kFenceLineThickness, parent_size);

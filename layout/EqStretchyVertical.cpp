@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "layout/EqStretchy.h"
-#include "model/EqTemplateKinds.h"
 
 using namespace stretchy;
 
@@ -165,7 +164,7 @@ void CEqnLayout::eq_size_variable_integral(CEq* sign, CEq* box) {
   // The shared "\xint" row draws this document's integral design.
   CEqnSymbolTables::eq_select_integral_symbols(doc.m_int_index);
   const SInt16 face = measuring_face(doc, sign);
-  const SInt16 z = SInt16(std::clamp(round_px(doc.eq_get_font_view_size(sign)), -32768, 32767));
+  const SInt16 z = whole_font_size(doc, sign);
   sign->m_bounds = HRect{0, 0, sign->m_bounds.right, integral_height(doc, sign, box)};
   SInt32 w = 0;
   if (choose_glyph(*this, sign, kIntegral, Axis::kVertical)) {

@@ -44,7 +44,9 @@ class FenceSheet : public StretchyTest {
     StretchyTest::TearDown();
   }
 
-  SInt16 FamilyOfRow(UInt16 row) { return FMGetFontFamilyFromName(doc_->m_font[CEqnSymbolTables::m_EqSymbolTbl[row].font]); }
+  SInt16 FamilyOfRow(UInt16 row) {
+    return FMGetFontFamilyFromName(doc_->m_font[CEqnSymbolTables::m_EqSymbolTbl[row].font]);
+  }
 
   void UseFont(SInt16 family, CEq* f) {
     TextFont(family);

@@ -71,7 +71,8 @@ class StretchyTest : public LayoutTest {
     if (across)
       return three ? eq_place_horizental_overlap3(node->m_bounds, pt, g)
                    : eq_place_horizental_overlap2(node->m_bounds, pt, g);
-    return three ? eq_place_vertical_overlap3(node->m_bounds, pt, g) : eq_place_vertical_overlap2(node->m_bounds, pt, g);
+    return three ? eq_place_vertical_overlap3(node->m_bounds, pt, g)
+                 : eq_place_vertical_overlap2(node->m_bounds, pt, g);
   }
   static long Extenders(const std::vector<PiecePlace>& places) {
     long n = 0;
