@@ -33,6 +33,18 @@ class CEqnLayout {
   void eq_fix_multibox(CEq* multibox);
   void eq_fix_accent(CEq* run);
 
+  // ---- Script templates ----
+  void eq_fix_subscript_superscript(CEq* t);
+  void eq_fix_subscript(CEq* t);
+  void eq_fix_superscript(CEq* t);
+  void eq_fix_lsubscript_lsuperscript(CEq* t);
+  void eq_fix_lsubscript(CEq* t);
+  void eq_fix_lsuperscript(CEq* t);
+  void eq_fix_under_over_script(CEq* t);
+  void eq_fix_under_script(CEq* t);
+  void eq_fix_over_script(CEq* t);
+  void eq_fix_templ_box_slot(CEq* t);
+
   // ---- Automatic spacing between neighbours of a row ----
   SInt32 eq_fix_auto_space(CEq* node);
   SInt32 __eq_fix_auto_space(CEq* a, CEq* b);
@@ -59,6 +71,9 @@ class CEqnLayout {
   // bold italic).
   static const std::array<std::array<float, 8>, 256> m_SuperScriptWeightTbl;
   static const std::array<std::array<float, 8>, 256> m_SubScriptWeightTbl;
+  // The column of a face in a weight group: plain, bold (or extra bold),
+  // italic, bold italic; -1 for any other face, which kerns nothing.
+  static SInt32 script_weight_column(SInt16 face);
 
   // ---- Leaf sizes ----
   void eq_size_box(CEq* node);
@@ -151,4 +166,9 @@ class CEqnLayout {
   EQSIZE eq_size_line(CEq* node);
 
   CEqn& doc;
+
+ private:
+  // The sub- and superscript templates (kinds 15-20) share one layout.
+  void eq_fix_script(CEq* t);
+  void eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over);
 };

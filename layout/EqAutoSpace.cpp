@@ -194,17 +194,6 @@ bool inside_left(const EqSpacing& x, SInt32 k) {
   return inside_right(x, k) || (k >= EQTEMP_INT_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX);
 }
 
-SInt32 face_group(SInt16 face) {
-  switch (face) {
-    case 0: return 0;
-    case 1:
-    case 129: return 1;
-    case 2: return 2;
-    case 3:
-    case 131: return 3;
-    default: return -1;
-  }
-}
 
 }  // namespace
 
@@ -410,7 +399,7 @@ SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weigh
   if (script_rule && script_kind(k)) {
     SInt32 wsup = 0, wsub = 0;
     if (weights) {
-      const SInt32 face = face_group(doc.eq_get_font_face(a));
+      const SInt32 face = CEqnLayout::script_weight_column(doc.eq_get_font_face(a));
       const UInt8 ch = UInt8(a->m_value);
       const short size = short(doc.eq_get_font_view_size(a));
       if (face >= 0) {
@@ -514,7 +503,7 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
   if (script_rule) {
     SInt32 wsup = 0, wsub = 0;
     if (kind == RightKind::kEnglish) {
-      const SInt32 face = face_group(doc.eq_get_font_face(b));
+      const SInt32 face = CEqnLayout::script_weight_column(doc.eq_get_font_face(b));
       const UInt8 ch = UInt8(b->m_value);
       const short size = short(doc.eq_get_font_view_size(b));
       if (face >= 0) {

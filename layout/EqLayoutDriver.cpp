@@ -59,6 +59,24 @@ bool negative_space(const CEq* n) {
   return n->m_type == EQTYPE_SPACE && code >= 30 && code <= 39;
 }
 
+// Marks the script templates that attach to n: the run of them after it
+// (right scripts) or before it (left scripts), across nodes without width.
+// Returns the last one marked.
+CEq* mark_attached_scripts(CEq* n, bool left_scripts) {
+  CEq* marked = nullptr;
+  for (CEq* c = left_scripts ? n->m_prev : n->m_next; c != nullptr; c = left_scripts ? c->m_prev : c->m_next) {
+    const bool script = CEqn::is_script_template(c);
+    if (!script && !eq_is_zero_width_type(c->m_type) && c->m_type != EQTYPE_TAB && c->m_type != EQTYPE_SPACE &&
+        c->m_type != EQTYPE_HFILL)
+      break;
+    const bool wanted = script && (c->m_subtype >= EQTEMP_LSUBSCRIPT_LSUPERSCRIPT) == left_scripts;
+    if (!wanted) continue;
+    mark_recalc(c);
+    marked = c;
+  }
+  return marked;
+}
+
 // True when a comes before b in their sibling run.
 bool before(const CEq* a, const CEq* b) {
   for (const CEq* p = b->m_prev; p != nullptr; p = p->m_prev)
@@ -207,6 +225,9 @@ void CEqnLayout::set_recalc_flag(CEq* node) {
       s = doc.eq_check_math_style(parent, cur);
       if (s == nullptr) s = cur;
     }
+    // Scripts measure the node they attach to: they are laid out again with it.
+    mark_attached_scripts(cur, false);
+    if (CEq* left = mark_attached_scripts(cur, true); left != nullptr && before(left, s)) s = left;
     // Fills before the start stretch with the row; a letter whose ink reaches
     // into the changed node is measured again and redrawn.
     CEq* start = s;

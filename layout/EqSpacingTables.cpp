@@ -32,3 +32,15 @@ constexpr WeightTable subscript_weights() {
 
 const std::array<std::array<float, 8>, 256> CEqnLayout::m_SuperScriptWeightTbl = superscript_weights();
 const std::array<std::array<float, 8>, 256> CEqnLayout::m_SubScriptWeightTbl = subscript_weights();
+
+SInt32 CEqnLayout::script_weight_column(SInt16 face) {
+  switch (face) {
+    case 0: return 0;
+    case 1:
+    case 129: return 1;
+    case 2: return 2;
+    case 3:
+    case 131: return 3;
+    default: return -1;
+  }
+}

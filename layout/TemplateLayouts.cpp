@@ -4,7 +4,11 @@
 
 namespace {
 
-void layout_equation(CEqnLayout& layout, CEq* n) { layout.eq_fix_equation(n); }
+// The kinds' layouts, through the names the layout keeps for them.
+template <void (CEqnLayout::*fix)(CEq*)>
+void member(CEqnLayout& layout, CEq* n) {
+  (layout.*fix)(n);
+}
 
 struct LayoutEntry {
   EQTEMP kind;
@@ -13,7 +17,18 @@ struct LayoutEntry {
 
 // Every kind whose layout is built; the others are refused.
 constexpr LayoutEntry kLayouts[] = {
-    {EQTEMP_EQUATION, layout_equation},
+    {EQTEMP_SUBSCRIPT_SUPERSCRIPT, member<&CEqnLayout::eq_fix_subscript_superscript>},
+    {EQTEMP_SUBSCRIPT, member<&CEqnLayout::eq_fix_subscript>},
+    {EQTEMP_SUPERSCRIPT, member<&CEqnLayout::eq_fix_superscript>},
+    {EQTEMP_LSUBSCRIPT_LSUPERSCRIPT, member<&CEqnLayout::eq_fix_lsubscript_lsuperscript>},
+    {EQTEMP_LSUBSCRIPT, member<&CEqnLayout::eq_fix_lsubscript>},
+    {EQTEMP_LSUPERSCRIPT, member<&CEqnLayout::eq_fix_lsuperscript>},
+    {EQTEMP_UNDER_OVER_SCRIPT, member<&CEqnLayout::eq_fix_under_over_script>},
+    {EQTEMP_UNDER_SCRIPT, member<&CEqnLayout::eq_fix_under_script>},
+    {EQTEMP_OVER_SCRIPT, member<&CEqnLayout::eq_fix_over_script>},
+    {EQTEMP_EQUATION, member<&CEqnLayout::eq_fix_equation>},
+    {EQTEMP_TEMP_SLOT_FULL, member<&CEqnLayout::eq_fix_templ_box_slot>},
+    {EQTEMP_TEMP_SLOT_SYMBOL, member<&CEqnLayout::eq_fix_templ_box_slot>},
 };
 
 void not_available(CEqnLayout&, CEq*) { throw InternalAssertError("no layout for this template kind yet"); }

@@ -22,9 +22,6 @@
 using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
 
-std::string CMlXMLNode::m_strPrefix;
-int CMlXMLNode::m_iPrefixLength = 0;
-
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -258,11 +255,6 @@ CMlstring::CMlstring(const char16_t* text) : m_str(ToUtf8(text)) {}
 
 // ---------------------------------------------------------------- nodes
 
-void CMlXMLNode::SetPrefix(const std::string& prefix) {
-  m_strPrefix = prefix;
-  m_iPrefixLength = static_cast<int>(prefix.size());
-}
-
 CMlXMLNodeList CMlXMLNode::GetNodeList() const {
   return CMlXMLNodeList(m_pNode ? m_pNode->getChildNodes() : nullptr);
 }
@@ -273,11 +265,11 @@ int CMlXMLNode::GetNodeType() const {
   return type >= 1 && type <= 12 ? type : 0;
 }
 
-std::string CMlXMLNode::GetNodeName() const {
+std::string CMlXMLNode::GetNodeName(const std::string& readingPrefix) const {
   if (!m_pNode) return {};
   std::string name = ToUtf8(m_pNode->getNodeName());
-  if (m_iPrefixLength != 0 && name.compare(0, m_strPrefix.size(), m_strPrefix) == 0)
-    name.erase(0, m_strPrefix.size());
+  if (!readingPrefix.empty() && name.compare(0, readingPrefix.size(), readingPrefix) == 0)
+    name.erase(0, readingPrefix.size());
   return name;
 }
 
