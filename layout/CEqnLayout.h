@@ -45,6 +45,12 @@ class CEqnLayout {
   void eq_fix_over_script(CEq* t);
   void eq_fix_templ_box_slot(CEq* t);
 
+  // ---- Radical templates ----
+  void eq_fix_sqrt(CEq* t);
+  void eq_fix_root_of(CEq* t);
+  void eq_fix_rsqrt(CEq* t);
+  void eq_fix_rroot_of(CEq* t);
+
   // ---- Automatic spacing between neighbours of a row ----
   SInt32 eq_fix_auto_space(CEq* node);
   SInt32 __eq_fix_auto_space(CEq* a, CEq* b);
@@ -171,4 +177,7 @@ class CEqnLayout {
   // The sub- and superscript templates (kinds 15-20) share one layout.
   void eq_fix_script(CEq* t);
   void eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over);
+  // The four radical templates share one layout.
+  void eq_fix_radical(CEq* t);
+  SInt32 radical_baseline(CEq* t, CEq* radicand, const CEq* sign);
 };
