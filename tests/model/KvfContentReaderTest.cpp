@@ -25,7 +25,7 @@ class KvfContentReaderTest : public kvftest::KvfTest {
   CEq* Read(const std::string& object, const std::string& version = "7, 3, 0") {
     eq_dispose_all(m_root);
     const std::string text = Info(version) + Settings("") + "\\CONTENT\r{\r" + object + "\r}\r";
-    m_root = eq_load(doc, text.c_str(), EQSIZE_FULL);
+    m_root = LoadTree(doc, text);
     return m_root;
   }
   // The first node of the box that object is read in.
@@ -34,7 +34,6 @@ class KvfContentReaderTest : public kvftest::KvfTest {
     return box == nullptr || box->m_child == nullptr ? nullptr : box->m_child->m_next;
   }
   std::string Write(CEq* root) {
-    CKvfWriter::reset_font_index();
     CKvfWriter w(doc);
     HString out;
     w.eq_save_box(out, root);
@@ -331,8 +330,7 @@ TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
       "\\B{\\T[,,,,,,,,130](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,,130](3,0){\\B{}}"
       "\\T(47,1,1,0,3){\\HL(23,0,0,0,130)\\R(0,3){\\B{}}}}";
   eq_dispose_all(m_root);
-  m_root = eq_load(doc, (Info("7, 3, 0") + Settings(colors) + "\\CONTENT\r{\r" + body + "\r}\r").c_str(),
-                   EQSIZE_FULL);
+  m_root = LoadTree(doc, Info("7, 3, 0") + Settings(colors) + "\\CONTENT\r{\r" + body + "\r}\r");
   ASSERT_NE(m_root, nullptr);
   const UInt32 teal = UInt32(doc.m_colors->getTransferedColorIndex(130));
   ASSERT_NE(teal, 130u);
