@@ -607,8 +607,9 @@ void CKvfReader::merge_color(const COLOR_UNIT& u) {
 UInt32 CKvfReader::mapped_color(long long id) const {
   const UInt32 c = UInt32(std::clamp<long long>(id, 0, 0xFFFFFFFFLL));
   if (m_doc.m_colors) {
+    // Colour 0 is a target like any other (-1 is none).
     const SInt32 to = m_doc.m_colors->getTransferedColorIndex(c);
-    if (to > 0) return UInt32(to);
+    if (to >= 0) return UInt32(to);
   }
   return c;
 }

@@ -348,6 +348,22 @@ TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
                               ",](3,0){\\B{}}\\T(47,1,1,0,3){\\HL(23,0,0,0," + id + ")\\R(0,3){\\B{}}}}");
 }
 
+// A colour whose id is taken and that is the document's colour 0 is
+// merged into colour 0: what names it is drawn in colour 0, not in the
+// colour that holds its id.
+TEST_F(KvfContentReaderTest, AColourMergedIntoColourZeroIsMappedToZero) {
+  Load(doc, Info("7, 3, 0") + Settings("\\CLR(130,Red,1,1,65535,0,0,0,1.0,1)\r") + "\\CONTENT\r{\r\\B{}\r}\r");
+  m_root = LoadTree(doc, Info("7, 3, 0") + Settings("\\CLR(130,Normal Text,3,0,0,0,0,0,1.0,1)\r\\BKCLR(130)\r") +
+                             "\\CONTENT\r{\r\\B{\\C[,,,,,,,,130](a)\\M[,,,,,,,,130](3,0){\\B{}}}\r}\r");
+  ASSERT_NE(m_root, nullptr);
+  ASSERT_EQ(doc.m_colors->getTransferedColorIndex(130), 0);
+  auto n = Nodes(m_root->m_child);
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0]->m_color, 0u);
+  EXPECT_EQ(n[1]->m_color, 0u);
+  EXPECT_EQ(Tables().backcolor, 0u);
+}
+
 TEST_F(KvfContentReaderTest, MatrixListRulesAndSwappedVersions) {
   const std::string cols = "\\R(0,3){\\B{}}\\R(0,3){\\B{}}";
   CEq* m = ReadIn("\\T(47,2,2,0,3,1){\\HL(81,0,0,1,9)\\VL(22,1,0,1)\\HL(23,0,1,1)" + cols + "}");
