@@ -1,7 +1,10 @@
 // Reading the content section: one reader per object command. The text is
 // untrusted: every code, kind, count and index is checked against the model's
 // ranges, nesting is bounded, and an object that fails yields no node, with
-// everything made for it freed, while reading goes on after it.
+// everything made for it freed, while reading goes on after it. Objects that
+// nest parse their lists and parameter groups in helpers kept out of line
+// ([[gnu::noinline]]), so a level of nesting costs the stack only what stays
+// live while the next level is read.
 #include "model/kvf/ContentReader.h"
 
 #include <algorithm>
@@ -109,7 +112,7 @@ SInt16 read_face(SInt32 v) {
 
 // The list at the cursor when "[" stands there; false for a list that
 // cannot be read.
-bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
+[[gnu::noinline]] bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   KvfCursor& c = r.cursor();
   if (c.peek() != '[') return true;
   KvfParams p;
@@ -182,13 +185,25 @@ bool next_command(KvfCursor& c, std::string_view& name) {
   return c.get_command(name);
 }
 
-bool is(std::string_view name, std::string_view text) { return name == text; }
+// Out of line, like the parsers below: inlined, each comparison would take
+// stack slots of its own in the frames of the nesting readers.
+[[gnu::noinline]] bool is(std::string_view name, std::string_view text) { return name == text; }
 
 // The symbol index of a symbol number; false outside 0-715.
 bool symbol_index(SInt32 code, SInt32& index) {
   if (code < 0 || code >= SInt32(kEqSymbolCount)) return false;
   index = CEqn::m_EqSymbolIndexTbl[code];
   return true;
+}
+
+// A "\\LS" line spacing, after its command, into box.
+[[gnu::noinline]] void read_line_spacing(KvfCursor& c, CEq* box) {
+  KvfParams p;
+  SInt32 which = 0, unit = 0;
+  float value = 0;
+  if (c.get_params('(', ')', p) && p.count() >= 3 && p.get_int(0, which) && p.get_int(1, unit) &&
+      p.get_float(2, value) && (which == 1 || which == 2) && unit >= 0 && unit < 128)
+    box->SetLineSpacing(which, HUnit(char(unit), value));
 }
 
 // Reads the body "{...}" of a box at the cursor into box.
@@ -203,12 +218,7 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size) {
     const long at = c.pos();
     std::string_view name;
     if (c.get_command(name) && is(name, "LS")) {
-      KvfParams p;
-      SInt32 which = 0, unit = 0;
-      float value = 0;
-      if (c.get_params('(', ')', p) && p.count() >= 3 && p.get_int(0, which) && p.get_int(1, unit) &&
-          p.get_float(2, value) && (which == 1 || which == 2) && unit >= 0 && unit < 128)
-        box->SetLineSpacing(which, HUnit(char(unit), value));
+      read_line_spacing(c, box);
       continue;
     }
     c.set_pos(at);
@@ -245,22 +255,36 @@ CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size) {
 
 namespace {
 
-// A multibox or a matrix column: alignments from the list, then boxes and
-// multiboxes only.
-CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
-  Nesting level(r);
+// The list and the alignments of a multibox or a matrix column at the
+// cursor; false (the object skipped) when they cannot be read.
+[[gnu::noinline]] bool read_lines_head(CKvfReader& r, bool row, EQATTRIB& a, SInt32& h, SInt32& v) {
   KvfCursor& c = r.cursor();
-  EQATTRIB a;
   KvfParams p;
-  if (!level.ok() || !eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfFrameReadMask) || !c.get_params('(', ')', p) ||
+  if (!eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfFrameReadMask) || !c.get_params('(', ')', p) ||
       (!row && p.count() < 2)) {
     c.skip_unsupport_command();
-    return nullptr;
+    return false;
   }
   SInt32 first = row ? 0 : 3, second = row ? 1 : 0;
   p.get_int(0, first);
   p.get_int(1, second);
-  const SInt32 h = row ? second : first, v = row ? first : second;
+  h = row ? second : first;
+  v = row ? first : second;
+  return true;
+}
+
+// A multibox or a matrix column: alignments from the list, then boxes and
+// multiboxes only.
+[[gnu::noinline]] CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
+  Nesting level(r);
+  KvfCursor& c = r.cursor();
+  if (!level.ok()) {
+    c.skip_unsupport_command();
+    return nullptr;
+  }
+  EQATTRIB a;
+  SInt32 h = 0, v = 0;
+  if (!read_lines_head(r, row, a, h, v)) return nullptr;
   Chain lines(r.charge(eq_create_node(EQALIGN_H(h), EQALIGN_V(v))));
   CEq* m = lines.get();
   if (row) m->m_type = EQTYPE_ROWBOX;
@@ -635,28 +659,33 @@ CEq* typed(CKvfReader& r, EQTYPE type, EQSIZE size) {
   return n;
 }
 
-CEq* load_phantom(CKvfReader& r, EQSIZE size, EQTYPE type) {
-  KvfCursor& c = r.cursor();
+// A phantom's box in the older form: its content straight in braces.
+CEq* load_bare_phantom_box(CKvfReader& r, EQSIZE size) {
   Nesting level(r);
-  CEq* box = nullptr;
-  const long at = c.pos();
-  std::string_view name;
   if (!level.ok()) {
-    c.skip_unsupport_command();
+    r.cursor().skip_unsupport_command();
     return nullptr;
   }
+  Chain b(r.charge(eq_create_node(EQBOX_FULL)));
+  b.get()->m_size = size;
+  if (r.version() > 310) b.get()->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
+  if (!read_box_body(r, b.get(), size)) return nullptr;
+  r.doc().eq_reset_array(b.get());
+  return b.release();
+}
+
+// A phantom and its box are one level of nesting, the box's.
+CEq* load_phantom(CKvfReader& r, EQSIZE size, EQTYPE type) {
+  KvfCursor& c = r.cursor();
+  const long at = c.pos();
+  std::string_view name;
+  CEq* box = nullptr;
   if (c.get_command(name) && is(name, "B")) {
     box = eq_load_box(r, EQBOX_FULL, size);
   } else {
-    // Older texts put the phantom's content straight into braces.
     c.set_pos(at);
     if (c.peek() != '{') return nullptr;
-    Chain b(r.charge(eq_create_node(EQBOX_FULL)));
-    b.get()->m_size = size;
-    if (r.version() > 310) b.get()->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
-    if (!read_box_body(r, b.get(), size)) return nullptr;
-    r.doc().eq_reset_array(b.get());
-    box = b.release();
+    box = load_bare_phantom_box(r, size);
   }
   if (box == nullptr) return nullptr;
   Chain owned(box);
@@ -699,24 +728,10 @@ bool slot_takes(KvfSlot slot, std::string_view name);
 
 // One slot object at the cursor; null when it is missing or fails. matched
 // tells whether the command word was one the slot takes.
-CEq* load_slot(CKvfReader& r, KvfSlot slot, EQSIZE t, bool& matched) {
-  KvfCursor& c = r.cursor();
-  std::string_view name;
-  matched = false;
-  if (!next_command(c, name)) return nullptr;
-  matched = slot_takes(slot, name);
-  if (!matched) return nullptr;
+// A slot that holds a sign, not a box: nothing nests in it.
+[[gnu::noinline]] CEq* load_sign_slot(CKvfReader& r, KvfSlot slot, std::string_view name, EQSIZE t) {
   const EQSIZE script = CEqn::eq_size_script(t), symbol = CEqn::eq_size_symbol(t);
-  const auto box = [&](EQBOX kind, EQSIZE size) -> CEq* {
-    if (is(name, "B")) return eq_load_box(r, kind, size);
-    if (is(name, "M")) return eq_load_multibox(r, size);
-    return nullptr;
-  };
   switch (slot) {
-    case KvfSlot::kBoxT: return box(EQBOX_FULL, t);
-    case KvfSlot::kBox1: return box(EQBOX_SCRIPT1, script);
-    case KvfSlot::kBox2: return box(EQBOX_SCRIPT2, script);
-    case KvfSlot::kBox4: return box(EQBOX_OPERATOR, symbol);
     case KvfSlot::kVarT: return is(name, "V") ? eq_load_variable(r, t) : nullptr;
     case KvfSlot::kVar0: return is(name, "V") ? eq_load_variable(r, EQSIZE_FULL) : nullptr;
     case KvfSlot::kVarS: return is(name, "V") ? eq_load_variable(r, script) : nullptr;
@@ -726,8 +741,30 @@ CEq* load_slot(CKvfReader& r, KvfSlot slot, EQSIZE t, bool& matched) {
       return is(name, "L") ? eq_load_largeop(r, symbol) : is(name, "V") ? eq_load_variable(r, symbol) : nullptr;
     case KvfSlot::kAccent: return is(name, "A") ? eq_load_accent(r, t) : nullptr;
     case KvfSlot::kWideSymbol: return is(name, "VS") ? eq_load_variable_symbol(r, t) : nullptr;
+    default: return nullptr;
   }
-  return nullptr;
+}
+
+CEq* load_slot(CKvfReader& r, KvfSlot slot, EQSIZE t, bool& matched) {
+  KvfCursor& c = r.cursor();
+  std::string_view name;
+  matched = false;
+  if (!next_command(c, name)) return nullptr;
+  matched = slot_takes(slot, name);
+  if (!matched) return nullptr;
+  const EQSIZE script = CEqn::eq_size_script(t);
+  const auto box = [&](EQBOX kind, EQSIZE size) -> CEq* {
+    if (is(name, "B")) return eq_load_box(r, kind, size);
+    if (is(name, "M")) return eq_load_multibox(r, size);
+    return nullptr;
+  };
+  switch (slot) {
+    case KvfSlot::kBoxT: return box(EQBOX_FULL, t);
+    case KvfSlot::kBox1: return box(EQBOX_SCRIPT1, script);
+    case KvfSlot::kBox2: return box(EQBOX_SCRIPT2, script);
+    case KvfSlot::kBox4: return box(EQBOX_OPERATOR, CEqn::eq_size_symbol(t));
+    default: return load_sign_slot(r, slot, name, t);
+  }
 }
 
 bool slot_takes(KvfSlot slot, std::string_view name) {
@@ -747,10 +784,23 @@ bool slot_takes(KvfSlot slot, std::string_view name) {
   return false;
 }
 
-CEq* syntax_error(CKvfReader& r) {
-  r.note_syntax_error();
+// What reading a part of an object came to.
+enum class Verdict { kRead, kNoNode, kSyntaxError };
+
+CEq* refuse(CKvfReader& r, Verdict verdict) {
+  if (verdict == Verdict::kSyntaxError) r.note_syntax_error();
   return nullptr;
 }
+
+CEq* syntax_error(CKvfReader& r) { return refuse(r, Verdict::kSyntaxError); }
+
+// What a template's parameter group says, taken before its body is read.
+struct TemplateHead {
+  SInt32 kind = -1;
+  SInt32 align = 0, option = 0;
+  // Matrices.
+  SInt32 rows = 0, columns = 0, valign = 0, halign = 0, switches = 0;
+};
 
 bool read_template_params(const KvfTemplateKind& kind, const KvfParams& p, SInt32& align, SInt32& option) {
   const SInt32 n = p.count();
@@ -792,18 +842,49 @@ bool read_template_params(const KvfTemplateKind& kind, const KvfParams& p, SInt3
   return true;
 }
 
-CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t);
+Verdict read_matrix_params(const KvfParams& p, TemplateHead& head) {
+  if (p.count() < 5) return Verdict::kNoNode;
+  p.get_int(1, head.rows);
+  p.get_int(2, head.columns);
+  p.get_int(3, head.valign);
+  p.get_int(4, head.halign);
+  if (p.count() >= 6) {
+    if (p.blank(5)) return Verdict::kNoNode;
+    if (!p.get_int(5, head.switches)) head.switches = 0;
+  }
+  // The record holds 32 rows and 32 columns.
+  constexpr SInt32 kMost = CEqMatrixRecord::kMaxRules;
+  if (head.rows < 1 || head.columns < 1 || head.rows > kMost || head.columns > kMost) return Verdict::kSyntaxError;
+  return Verdict::kRead;
+}
 
-CEq* load_template_kind(CKvfReader& r, SInt32 k, const KvfParams& p, EQSIZE t) {
-  const KvfTemplateKind& kind = *kvf_template_kind(k);
-  if (kind.family == KvfFamily::kMatrix) return load_matrix(r, p, t);
-  SInt32 align = 0, option = 0;
-  if (!read_template_params(kind, p, align, option)) return syntax_error(r);
-  Chain temp(r.charge(eq_create_node(EQTEMP(k), false)));
+// The list, the parameter group and the body's range of "\T" at the cursor,
+// all consumed, and what the group says of the template to build.
+[[gnu::noinline]] Verdict read_template_head(CKvfReader& r, EQATTRIB& a, TemplateHead& head, long& start,
+                                             long& length) {
+  KvfCursor& c = r.cursor();
+  KvfParams p;
+  if (!eq_load_attribute(r, a, kKvfFrameReadMask) || !c.get_params('(', ')', p)) {
+    c.skip_unsupport_command();
+    return Verdict::kNoNode;
+  }
+  const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
+  if (!body || !p.get_int(0, head.kind) || kvf_template_kind(head.kind) == nullptr) return Verdict::kNoNode;
+  const KvfTemplateKind& kind = *kvf_template_kind(head.kind);
+  if (kind.family == KvfFamily::kMatrix) return read_matrix_params(p, head);
+  return read_template_params(kind, p, head.align, head.option) ? Verdict::kRead : Verdict::kSyntaxError;
+}
+
+CEq* load_matrix(CKvfReader& r, const TemplateHead& head, EQSIZE t);
+
+CEq* load_template_kind(CKvfReader& r, const TemplateHead& head, EQSIZE t) {
+  const KvfTemplateKind& kind = *kvf_template_kind(head.kind);
+  if (kind.family == KvfFamily::kMatrix) return load_matrix(r, head, t);
+  Chain temp(r.charge(eq_create_node(EQTEMP(head.kind), false)));
   CEq* node = temp.get();
   node->m_size = t;
-  node->SetTemplateAlign(align);
-  node->SetTemplateOption(SInt16(option));
+  node->SetTemplateAlign(head.align);
+  node->SetTemplateOption(SInt16(head.option));
   Chain children;
   for (UInt8 i = 0; i < kind.slot_count; ++i) {
     bool matched = false;
@@ -815,31 +896,43 @@ CEq* load_template_kind(CKvfReader& r, SInt32 k, const KvfParams& p, EQSIZE t) {
   return temp.release();
 }
 
-CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
+// A rule of matrix m ("\HL" or "\VL", after its command) into its record;
+// texts of the versions that swapped the two lists put it into the other.
+[[gnu::noinline]] Verdict load_matrix_rule(CKvfReader& r, CEq* m, bool horizontal, bool swapped) {
+  KvfParams q;
+  if (!r.cursor().get_params('(', ')', q) || q.count() < 4 || q.blank(0) || q.blank(1) || q.blank(2))
+    return Verdict::kSyntaxError;
+  if (q.blank(3) || (q.count() >= 5 && q.blank(4))) return Verdict::kNoNode;
+  SInt32 index = -1, first = 0, last = 0, color = 0;
+  q.get_int(1, index);
+  q.get_int(2, first);
+  q.get_int(3, last);
+  if (q.count() >= 5 && !q.get_int(4, color)) color = 0;
+  if (index < 0 || index >= CEqMatrixRecord::kMaxRules) return Verdict::kSyntaxError;
+  CEq* rule = r.charge(eq_create_node(horizontal ? EQVARIABLE(23) : EQVARIABLE(22), SInt16(0)));
+  rule->m_size = m->m_size;
+  rule->m_parent = m;
+  rule->m_color = color > 0 ? r.mapped_color(color) : 0;
+  CEqMatrixRecord* record = m->GetMatrixInfo();
+  if (horizontal != swapped)
+    record->SetHRule(index, SInt16(first), SInt16(last), rule);
+  else
+    record->SetVRule(index, SInt16(first), SInt16(last), rule);
+  return Verdict::kRead;
+}
+
+[[gnu::noinline]] CEq* load_matrix(CKvfReader& r, const TemplateHead& head, EQSIZE t) {
   KvfCursor& c = r.cursor();
-  if (p.count() < 5) return nullptr;
-  SInt32 rows = 0, columns = 0, valign = 0, halign = 0, f = 0;
-  p.get_int(1, rows);
-  p.get_int(2, columns);
-  p.get_int(3, valign);
-  p.get_int(4, halign);
-  if (p.count() >= 6) {
-    if (p.blank(5)) return nullptr;
-    if (!p.get_int(5, f)) f = 0;
-  }
-  // The record holds 32 rows and 32 columns.
-  if (rows < 1 || columns < 1 || rows > CEqMatrixRecord::kMaxRules || columns > CEqMatrixRecord::kMaxRules)
-    return syntax_error(r);
   Chain matrix(r.charge(eq_create_node(EQTEMP_MATRIX, false)));
   CEq* m = matrix.get();
   m->m_size = t;
   CEqMatrixRecord* record = m->GetMatrixInfo();
-  record->m_rows = SInt16(rows);
-  record->m_columns = SInt16(columns);
-  record->m_valign = valign;
-  record->m_halign = halign;
-  record->m_second_switch = (f == 1 || f == 3) ? 1 : 0;
-  record->m_equal_widths = (f == 2 || f == 3) ? 1 : 0;
+  record->m_rows = SInt16(head.rows);
+  record->m_columns = SInt16(head.columns);
+  record->m_valign = head.valign;
+  record->m_halign = head.halign;
+  record->m_second_switch = (head.switches == 1 || head.switches == 3) ? 1 : 0;
+  record->m_equal_widths = (head.switches == 2 || head.switches == 3) ? 1 : 0;
   const SInt32 v = r.version();
   const bool swapped = v >= 209 && v < 380;
   Chain columns_read;
@@ -848,29 +941,11 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
     std::string_view name;
     if (!next_command(c, name)) break;
     if (is(name, "HL") || is(name, "VL")) {
-      KvfParams q;
-      if (!c.get_params('(', ')', q) || q.count() < 4 || q.blank(0) || q.blank(1) || q.blank(2))
-        return syntax_error(r);
-      if (q.blank(3) || (q.count() >= 5 && q.blank(4))) return nullptr;
-      SInt32 index = -1, first = 0, last = 0, color = 0;
-      q.get_int(1, index);
-      q.get_int(2, first);
-      q.get_int(3, last);
-      if (q.count() >= 5 && !q.get_int(4, color)) color = 0;
-      if (index < 0 || index >= CEqMatrixRecord::kMaxRules) return syntax_error(r);
-      const bool horizontal = is(name, "HL");
-      CEq* rule = r.charge(eq_create_node(horizontal ? EQVARIABLE(23) : EQVARIABLE(22), SInt16(0)));
-      rule->m_size = t;
-      rule->m_parent = m;
-      rule->m_color = color > 0 ? r.mapped_color(color) : 0;
-      const bool into_h = horizontal != swapped;
-      if (into_h)
-        record->SetHRule(index, SInt16(first), SInt16(last), rule);
-      else
-        record->SetVRule(index, SInt16(first), SInt16(last), rule);
+      const Verdict verdict = load_matrix_rule(r, m, is(name, "HL"), swapped);
+      if (verdict != Verdict::kRead) return refuse(r, verdict);
     } else if (is(name, "R")) {
       // More columns than the list gives would overflow the record.
-      if (count >= columns) return syntax_error(r);
+      if (count >= head.columns) return syntax_error(r);
       CEq* column = eq_load_rowbox(r, t);
       if (column == nullptr) return nullptr;
       columns_read.add(column);
@@ -879,7 +954,7 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
       return syntax_error(r);
     }
   }
-  if (count != columns) return syntax_error(r);
+  if (count != head.columns) return syntax_error(r);
   eq_set_leaf(m, columns_read.release());
   return matrix.release();
 }
@@ -888,21 +963,19 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
 
 CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   Nesting level(r);
-  KvfCursor& c = r.cursor();
-  EQATTRIB a;
-  KvfParams p;
-  SInt32 kind = -1;
-  if (!level.ok() || !eq_load_attribute(r, a, kKvfFrameReadMask) || !c.get_params('(', ')', p)) {
-    c.skip_unsupport_command();
+  if (!level.ok()) {
+    r.cursor().skip_unsupport_command();
     return nullptr;
   }
+  EQATTRIB a;
+  TemplateHead head;
   long start = 0, length = 0;
-  const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
-  if (!body || !p.get_int(0, kind) || kvf_template_kind(kind) == nullptr) return nullptr;
+  const Verdict verdict = read_template_head(r, a, head, start, length);
+  if (verdict != Verdict::kRead) return refuse(r, verdict);
   Chain read;
   {
-    KvfNarrow narrow(c, start, length);
-    read.add(load_template_kind(r, kind, p, size));
+    KvfNarrow narrow(r.cursor(), start, length);
+    read.add(load_template_kind(r, head, size));
   }
   CEq* temp = read.get();
   if (temp == nullptr) return nullptr;

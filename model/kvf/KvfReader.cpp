@@ -197,7 +197,10 @@ CEq* CKvfReader::charge(CEq* made) {
 }
 
 bool CKvfReader::enter_level() {
-  if (m_depth >= kKvfMaxDepth) return false;
+  if (m_depth >= kKvfMaxDepth) {
+    m_cursor.caution();
+    return false;
+  }
   ++m_depth;
   return true;
 }

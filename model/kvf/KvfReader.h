@@ -17,8 +17,12 @@
 
 // The most colours one text adds to a document; the rest are ignored.
 inline constexpr SInt32 kKvfMaxColorsPerText = 4096;
-// Nesting of objects one text may hold; deeper objects are syntax errors.
-inline constexpr SInt32 kKvfMaxDepth = 200;
+// Levels of nested objects one text may hold (a template is one level and
+// each of its boxes another; a phantom with its box is one), far beyond what
+// editing makes. Deeper objects are skipped, with the caution alert. A text
+// at the limit takes about 1.5 MB of stack to read, 4 MB with the address
+// sanitizer.
+inline constexpr SInt32 kKvfMaxDepth = 3000;
 
 class CKvfReader;
 
@@ -67,8 +71,8 @@ class CKvfReader {
   const HString* font_name(SInt32 index) const;
   // A node just made for this load: throws MemoryFullError for none.
   CEq* charge(CEq* made);
-  // One level of nesting more; false past the limit. Each successful enter
-  // is matched by a leave.
+  // One level of nesting more; false (after the caution alert) past the
+  // limit. Each successful enter is matched by a leave.
   bool enter_level();
   void leave_level() { --m_depth; }
   // A template or matrix with a syntax error (1003); cleared when the content

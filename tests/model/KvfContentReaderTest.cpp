@@ -1,8 +1,12 @@
 // The content reader: object forms, runs and their automatic styles, the
 // per-kind parameter lists, matrices, untrusted input, and write -> read ->
 // write round trips of every stretchy and template kind.
+#include <pthread.h>
+
+#include <functional>
 #include <string>
 
+#include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentKinds.h"
 #include "model/kvf/ContentObjects.h"
@@ -424,10 +428,106 @@ TEST_F(KvfContentReaderTest, UntrustedInputIsRefusedObjectByObject) {
 
   // Nesting deeper than the limit is refused without recursing further.
   std::string deep;
-  for (int i = 0; i < 5000; ++i) deep += "\\B{";
-  deep += std::string(5000, '}');
+  for (int i = 0; i < 2 * kKvfMaxDepth; ++i) deep += "\\B{";
+  deep += std::string(2 * kKvfMaxDepth, '}');
   CEq* root = Read("\\B{" + deep + "\\C(z)}");
   ASSERT_NE(root, nullptr);
+}
+
+// ---- Nesting ----
+
+// x inside n templates of a kind, each in the slot box of the one around it.
+CEq* NestedTemplates(int n, CEq* (*make)()) {
+  CEq* inner = Char('x');
+  for (int i = 0; i < n; ++i) {
+    CEq* temp = make();
+    Append(temp->m_child, inner);
+    inner = temp;
+  }
+  return Box({inner});
+}
+
+// x inside n phantoms, each holding the one inside in its box.
+CEq* NestedPhantoms(int n) {
+  CEq* inner = Char('x');
+  for (int i = 0; i < n; ++i) {
+    CEq* phantom = Node(i % 2 == 0 ? EQTYPE_VPHANTOM : EQTYPE_HPHANTOM);
+    CEq* box = Box({inner});
+    phantom->m_phantom_box = box;
+    box->m_parent = phantom;
+    inner = phantom;
+  }
+  return Box({inner});
+}
+
+// The nodes of a tree, phantoms' boxes included.
+long AllNodes(const CEq* n) {
+  long count = 0;
+  for (; n != nullptr; n = n->m_next) {
+    count += 1 + AllNodes(n->m_child);
+    if (n->m_type == EQTYPE_VPHANTOM || n->m_type == EQTYPE_HPHANTOM) count += AllNodes(n->m_phantom_box);
+  }
+  return count;
+}
+
+// Runs work on a thread with the given stack, so that what a test shows of
+// the stack does not depend on the limits of the shell that runs it.
+void OnThreadWithStack(size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, bytes);
+  pthread_t thread;
+  const auto run = [](void* w) -> void* {
+    (*static_cast<const std::function<void()>*>(w))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// What the program writes reads back whole, however deeply editing nests it,
+// up to the limit: a template and its box are two levels, a phantom with its
+// box one. The deepest texts are written, read and freed on a thread of 8 MB
+// of stack (what a thread gets by default), sanitizers and all.
+TEST_F(KvfContentReaderTest, DeeplyNestedDocumentsReadBackWhole) {
+  struct Case {
+    const char* what;
+    CEq* tree;
+    bool write_again;  // the deepest texts are long to write with the sanitizers
+  };
+  const Case cases[] = {
+      {"100 subscripts", NestedTemplates(100, eq_make_subscript), true},
+      {"150 phantoms", NestedPhantoms(150), true},
+      {"subscripts to the limit", NestedTemplates((kKvfMaxDepth - 1) / 2, eq_make_subscript), false},
+      {"phantoms to the limit", NestedPhantoms(kKvfMaxDepth - 1), false},
+  };
+  OnThreadWithStack(size_t(8) << 20, [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::string written = Write(c.tree);
+      CEq* read = Read(written);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(AllNodes(read), AllNodes(c.tree));
+      if (c.write_again) {
+        EXPECT_TRUE(Write(read) == written);
+      }
+      EXPECT_EQ(AlertCount(129), 0u);
+      eq_dispose_all(c.tree);
+    }
+  });
+}
+
+// A text nested deeper than the limit says so: the caution alert, once; what
+// lies within the limit is read.
+TEST_F(KvfContentReaderTest, NestingPastTheLimitIsShown) {
+  CEq* tree = NestedPhantoms(kKvfMaxDepth + 5);
+  const std::string written = Write(tree);
+  CEq* read = Read(written);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(AlertCount(129), 1u);
+  EXPECT_EQ(AllNodes(read), 1 + 2 * long(kKvfMaxDepth - 1));  // the root box, then a phantom and its box a level
+  eq_dispose_all(tree);
 }
 
 // Running out of memory at any allocation of a load gives no tree and leaves
