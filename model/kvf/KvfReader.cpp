@@ -10,6 +10,7 @@
 #include "foundation/alerts.h"
 #include "model/ColorConvert.h"
 #include "model/EqServices.h"
+#include "model/EqTree.h"
 #include "model/OpenTypeFontNames.h"
 #include "model/kvf/ContentReader.h"
 #include "platform/alerts/Alerts.h"
@@ -143,9 +144,19 @@ void CKvfReader::reset_load_tables() {
   m_missing_fonts.empty();
 }
 
-CKvfReader::CKvfReader(CEqn& doc) : m_doc(doc) { m_fonts.set_search_by(__fonttree_t::kByIndex); }
+CKvfReader::CKvfReader(CEqn& doc, const KvfBudget& budget) : m_doc(doc), m_budget(budget) {
+  m_fonts.set_search_by(__fonttree_t::kByIndex);
+}
 
 bool CKvfReader::params(KvfParams& out) { return m_cursor.get_params('(', ')', out); }
+
+namespace {
+
+// Thrown when a load has made as many nodes as its budget allows; the load
+// catches it, and what it made is freed on the way.
+struct BudgetSpent {};
+
+}  // namespace
 
 bool CKvfReader::begin(const char* text) {
   if (text == nullptr) return false;
@@ -153,10 +164,15 @@ bool CKvfReader::begin(const char* text) {
   if (len < kShortestText) return false;
   m_alert_shown = false;
   m_cursor.set_alert_flag(&m_alert_shown);
+  m_text_len = long(strnlen(text, size_t(m_budget.text_bytes) + 1));
+  if (m_text_len > m_budget.text_bytes) {
+    m_cursor.caution();
+    return false;
+  }
   m_text = text;
-  m_text_len = long(std::strlen(text));
   m_colors_taken = 0;
   m_depth = 0;
+  m_nodes = 0;
   m_cursor.set(text, m_text_len);
   m_fonts.Clear();
   reset_load_tables();
@@ -176,6 +192,9 @@ CEq* CKvfReader::eq_load(const char* text, EQSIZE size) {
     return nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
+  } catch (const BudgetSpent&) {
+    m_cursor.caution();
+    return nullptr;
   }
   m_fonts.Clear();
   return root;
@@ -193,6 +212,10 @@ bool CKvfReader::eq_load_header_only(const char* text) {
 
 CEq* CKvfReader::charge(CEq* made) {
   if (made == nullptr) throw MemoryFullError();
+  if (++m_nodes > m_budget.nodes) {
+    eq_dispose_all(made);
+    throw BudgetSpent();
+  }
   return made;
 }
 

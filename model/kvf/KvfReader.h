@@ -1,11 +1,11 @@
 // Reading KVF text: the information and settings sections into the load
 // tables (and the colours into the document's colour table), then the one
 // object of the content section into a new tree. A reader is made for the
-// document being loaded into and serves one load at a time; everything a load
-// keeps while it reads (the cursor, the font list, the depth of nesting) is
-// the reader's own, so loads on other readers may run inside it or
-// on other threads. What a load found stays with its reader until the next
-// load: the tables, the missing fonts.
+// document being loaded into and serves one load at a time. Everything a
+// load keeps while it reads (the cursor, the font list, the depth of
+// nesting, the budget) is the reader's own, so loads on other readers may run
+// inside it or on other threads. What a load found stays with its reader
+// until the next load: the tables, the missing fonts.
 #pragma once
 
 #include <string_view>
@@ -17,6 +17,14 @@
 
 // The most colours one text adds to a document; the rest are ignored.
 inline constexpr SInt32 kKvfMaxColorsPerText = 4096;
+// What one load may take; by default far above any real document (which has
+// at most tens of thousands of nodes, each costing about a kilobyte). A
+// longer text, or one that makes more nodes, is refused whole, with the
+// caution alert.
+struct KvfBudget {
+  long text_bytes = 16L << 20;
+  long nodes = 250000;
+};
 // Levels of nested objects one text may hold (a template is one level and
 // each of its boxes another; a phantom with its box is one), far beyond what
 // editing makes. Deeper objects are skipped, with the caution alert. A text
@@ -39,14 +47,15 @@ KvfObjectReadFn kvf_find_char_object_reader(char c);
 
 class CKvfReader {
  public:
-  explicit CKvfReader(CEqn& doc);
+  explicit CKvfReader(CEqn& doc, const KvfBudget& budget = KvfBudget());
   CKvfReader(const CKvfReader&) = delete;
   CKvfReader& operator=(const CKvfReader&) = delete;
 
   // The whole text: the tree of its content, or null for a missing or too
   // short text, a missing content section, an unreadable root object,
-  // exhausted memory. Fills the load tables and merges the text's colours into the document's
-  // table.
+  // exhausted memory or a text past the budget. Fills the load tables and
+  // merges the text's colours into the document's table (a text too long to
+  // read changes nothing).
   CEq* eq_load(const char* text, EQSIZE size);
   // Information and settings only, without colours and version alerts; true
   // when the settings section was read.
@@ -69,7 +78,8 @@ class CKvfReader {
   UInt32 mapped_color(long long id) const;
   // The name of font number `index` of the text's font list, or null.
   const HString* font_name(SInt32 index) const;
-  // A node just made for this load: throws MemoryFullError for none.
+  // A node just made for this load, charged to its budget: throws
+  // MemoryFullError for none; past the budget frees it and ends the load.
   CEq* charge(CEq* made);
   // One level of nesting more; false (after the caution alert) past the
   // limit. Each successful enter is matched by a leave.
@@ -130,6 +140,7 @@ class CKvfReader {
   bool params(KvfParams& out);
 
   CEqn& m_doc;
+  const KvfBudget m_budget;
   KvfCursor m_cursor;
   const char* m_text = nullptr;
   long m_text_len = 0;
@@ -148,6 +159,7 @@ class CKvfReader {
   // ignored (with the caution alert).
   SInt32 m_colors_taken = 0;
   SInt32 m_depth = 0;
+  long m_nodes = 0;
   SInt32 m_import_error = 0;
 };
 

@@ -547,6 +547,45 @@ TEST_F(KvfContentReaderTest, RunningOutOfMemoryLeavesNothing) {
   }
 }
 
+// ---- Budget ----
+
+// A text past the budget of its load is refused whole with the caution
+// alert: no tree, and a text too long to read changes nothing in the
+// document. The nodes made before the budget ran out are freed, however
+// deeply they nest (LeakSanitizer sees them). The node budget is tried small.
+TEST_F(KvfContentReaderTest, TextsPastTheBudgetAreRefused) {
+  const std::string head = Info("7, 3, 0") + Settings("\\CLR(140,Green,1,1,0,65535,0,0,1.0,1)\r");
+  const auto content = [&head](const std::string& object) { return head + "\\CONTENT{" + object + "}"; };
+  std::string boxes, nested = "\\C(x)";
+  for (int i = 0; i < 200; ++i) boxes += "\\B{\\C(ab)}";
+  for (int i = 0; i < 200; ++i) nested = "\\T(51){\\B{\\C(a)" + nested + "}}";
+  const KvfBudget small{KvfBudget().text_bytes, 500};
+  struct Case {
+    const char* what;
+    std::string text;
+    KvfBudget budget;
+    bool colours_read;
+  };
+  const Case cases[] = {
+      {"too long", content("\\B{}") + std::string(size_t(KvfBudget().text_bytes), ' '), KvfBudget(), false},
+      {"a run too long", content("\\B{\\C(" + std::string(500, 'a') + ")}"), small, true},
+      {"too many boxes", content("\\B{" + boxes + "}"), small, true},
+      {"too deep", content("\\B{" + nested + "}"), small, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CEqn fresh;
+    ResetAlerts();
+    EXPECT_EQ(LoadTree(fresh, c.text, c.budget), nullptr);
+    EXPECT_EQ(AlertCount(129), 1u);
+    EXPECT_EQ(fresh.m_colors->getIndexFromUID(140) >= 0, c.colours_read);
+  }
+  // Within: a text whose box and characters make the budget exactly.
+  m_root = LoadTree(doc, content("\\B{\\C(" + std::string(499, 'a') + ")}"), small);
+  ASSERT_NE(m_root, nullptr);
+  EXPECT_EQ(AllNodes(m_root), 500);
+}
+
 // ---- Round trips ----
 
 // A node and its children at one size class, as the reader gives a slot.

@@ -68,8 +68,8 @@ class KvfTest : public eqtest::DocumentTest {
   // no content object can be read) is freed.
   void Load(CEqn& doc, const std::string& text) { eq_dispose_all(LoadTree(doc, text)); }
   // The same, the tree the caller's.
-  CEq* LoadTree(CEqn& doc, const std::string& text) {
-    CKvfReader reader(doc);
+  CEq* LoadTree(CEqn& doc, const std::string& text, const KvfBudget& budget = KvfBudget()) {
+    CKvfReader reader(doc, budget);
     CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
     Keep(reader);
     return root;
