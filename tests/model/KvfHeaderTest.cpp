@@ -86,6 +86,29 @@ TEST_F(KvfInformation, ReadBackIntoTheLoadTables) {
   EXPECT_TRUE(AlertsShown().empty());
 }
 
+// A title reads back as it was written, and the titles of older files,
+// which did not escape, keep their backslashes: only a backslash before a
+// character the writer escapes is an escape.
+TEST_F(KvfInformation, TitlesKeepTheirBackslashes) {
+  CEqn doc;
+  struct Case {
+    const char* stored;
+    const char* title;
+  };
+  for (const Case& c : {Case{"C:\\dir\\file.kvf", "C:\\dir\\file.kvf"},
+                        {"My \\(eq\\)\\, 1x", "My (eq), 1x"},
+                        {"a\\\\b\\[c\\]", "a\\b[c]"},
+                        {"\\\xA5\\(x\\)", "\xA5(x)"},
+                        {"\\n\\t", "\\n\\t"}}) {
+    Load(doc, std::string("\\INFORMATION{\\TITLE(") + c.stored + ")}\\SETTING{}\\CONTENT{}");
+    EXPECT_EQ(eqtest::Str(Tables().docName), c.title) << c.stored;
+  }
+  Env().has_window = true;
+  Env().title = "C:\\dir\\(a), \xA5{b}\\";
+  Load(doc, Written(doc) + "\\SETTING{}\\CONTENT{}");
+  EXPECT_EQ(eqtest::Str(Tables().docName), Env().title);
+}
+
 TEST_F(KvfInformation, LinesReadOneByOne) {
   CEqn doc;
   Env().settings.newWinLocation = {60, 60, 300, 400};
