@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlTemplate.h"
 
 CMlPreference* CMlBase::m_pPreference = nullptr;
@@ -51,9 +52,8 @@ std::string CMlBase::GetColor() const {
 }
 
 std::string CMlBase::GetFontSize() const {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", m_Attribute.m_dSize);
-  return buffer + (m_Attribute.m_strSizeUnit.empty() ? std::string("pt") : m_Attribute.m_strSizeUnit);
+  const std::string& unit = m_Attribute.m_strSizeUnit;
+  return MlFixed(m_Attribute.m_dSize, 1) + (unit.empty() ? std::string("pt") : unit);
 }
 
 std::string CMlBase::GetFontFace() const {
@@ -178,11 +178,7 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
   if (a.m_iStyle != -1) pos[3] = std::to_string(a.m_iStyle);
   if (form == 0 || form == 1) {
     if (a.m_iFontIndex != -1 && (a.m_iStyle == -1 || !(a.m_iStyle & 0x20))) pos[5] = std::to_string(a.m_iFontIndex);
-    if (withSize && (everyValue || a.m_dSize != -1)) {
-      char buffer[32];
-      std::snprintf(buffer, sizeof buffer, "%g", a.m_dSize);
-      pos[6] = buffer;
-    }
+    if (withSize && (everyValue || a.m_dSize != -1)) pos[6] = MlGeneral(a.m_dSize);
     if (everyValue || a.m_iFace != -1) pos[7] = std::to_string(a.m_iFace);
     if (everyValue || a.m_iFace != 0) pos[8] = std::to_string(a.m_iColorIndex);
     if (params.nPlatform == 1) pos[9] = "1";

@@ -1,30 +1,19 @@
 // A node's LaTeX text wrapped in the commands its own style asks for where
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlPreference.h"
 
 namespace {
 
-// A colour component as a stream writes a double: at most six significant
-// digits, no trailing zeros ("C" locale).
-std::string Component(unsigned value) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << value / 255.0;
-  return out.str();
-}
+// A colour component as a fraction of six significant digits at most.
+std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 
-std::string OneDecimal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
-}
+std::string OneDecimal(double value) { return MlFixed(value, 1); }
 
 constexpr uint32_t kColorPackage = 0x002;
 constexpr uint32_t kBlackboardPackages = 0x001 | 0x010 | 0x020;

@@ -9,9 +9,13 @@
 #include "foundation/HString.h"
 #include "platform/fonts/Fonts.h"
 #include "tests/support/KvfTestSupport.h"
+#include "tests/support/NumericLocale.h"
 
 namespace {
 
+using eqtest::Box;
+using eqtest::Char;
+using eqtest::DecimalCommaLocale;
 using eqtest::SetPascal;
 using eqtest::Str;
 using kvftest::Env;
@@ -106,6 +110,47 @@ TEST_F(KvfSettings, WrittenAndReadBackGivesEqualTables) {
     ExpectSameTables(a, b);
     EXPECT_TRUE(AlertsShown().empty());
   }
+}
+
+// Numbers written and read never follow the process locale: under a
+// decimal-comma locale a document with fractional sizes, spacings, colours
+// and line spacings is written with points and reads back the same.
+TEST_F(KvfSettings, NumbersIgnoreADecimalCommaLocale) {
+  CEqn a;
+  a.m_size[1] = HUnit(HUnit::kPoint, 12.5f);
+  a.m_spacing[7] = HUnit(HUnit::kPercent, 37.5f);
+  a.m_spacing[78] = HUnit(HUnit::kPercent, 62.5f);
+  COLOR_UNIT teal{};
+  SetPascal(teal.name, "Teal");
+  teal.model = kColorModelRGB;
+  teal.kind = kColorKindProcess;
+  teal.components[1] = teal.components[2] = 32768;
+  teal.weight = 0.5f;
+  a.m_colors->append(teal);
+  CEq* root = Box({Char('x')});
+  root->SetLineSpacing(1, HUnit(HUnit::kPoint, 1.5f));
+  a.SetContent(root, 0);
+
+  DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing: run scripts/install-deps";
+  HString out;
+  eq_save_all(a, out);
+  const std::string written(out.view());
+  for (const char* number : {"12.5)", "37.5)", "0.625,", "0.5,", "\\LS(1,2,1.5)"})
+    EXPECT_NE(written.find(number), std::string::npos) << number;
+  EXPECT_EQ(written.find("12,5"), std::string::npos);
+
+  CEqn b;
+  CEq* read = LoadTree(b, written);
+  ASSERT_NE(read, nullptr);
+  eq_load_style_copy(b, Tables());
+  ExpectSameTables(a, b);
+  COLOR_UNIT u;
+  ASSERT_GE(b.m_colors->getByIndex(1, &u), 0);
+  EXPECT_EQ(Str(u.name), "Teal");
+  EXPECT_FLOAT_EQ(float(u.weight), 0.5f);
+  EXPECT_EQ(read->GetLineSpacing(1), HUnit(HUnit::kPoint, 1.5f));
+  eq_dispose_all(read);
 }
 
 // Each short keyword fills the same entry as its long form.
