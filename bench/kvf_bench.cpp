@@ -20,7 +20,7 @@ constexpr long kNodes = 10'000;
 
 void Fill(CEq* box, const char* text, UInt32 color = 0) {
   for (const char* p = text; *p != 0; ++p) {
-    CEq* c = eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned char>(*p));
+    CEq* c = eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned char>(*p));
     c->m_color = color;
     if (color != 0) c->m_flags |= EQFLAG_COLOR;
     if (box->m_child == nullptr)
@@ -47,15 +47,15 @@ CEqn& Document() {
       CEq* sup = eq_make_superscript();
       Fill(sup->m_child, "2");
       Add(root, sup);
-      Add(root, eq_create_node(EQCHAR_SYMBOL, kSymbolPlus));
+      Add(root, eq_create_node_char(EQCHAR_SYMBOL, kSymbolPlus));
       CEq* frac = eq_make_vertical_fraction(EQVARIABLE(23));
       Fill(frac->m_child, "num");
       Fill(frac->m_child->m_next, "den");
       Add(root, frac);
-      CEq* c = eq_create_node(EQCHAR_ONEBYTE, 'y');
+      CEq* c = eq_create_node_char(EQCHAR_ONEBYTE, 'y');
       eq_make_upper_accent(c, ACCENT_HAT);
       Add(root, c);
-      Add(root, eq_create_node(char(5), 0u));
+      Add(root, eq_create_node_space(char(5), 0u));
     }
     d->SetContent(root, 0);
     return d;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MathMLConvert/core/MlBase.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlNumber.h"
@@ -31,7 +32,8 @@ std::string CMlBase::GetAvailablePackageComment(uint32_t mask) {
   return "  Please use " + names + ".";
 }
 
-std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& params) {
+std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std::string& text,
+                                            const st_export_param_ltx& params) {
   const CMlAttribute& a = m_Attribute;
   std::string result = text;
   if (!a.m_bSet) return result;
@@ -84,11 +86,11 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     }
   }
 
-  if (sizeChanged && m_pPreference) {
+  if (sizeChanged) {
     if (!wiki) {
-      result = "\\mbox{" + m_pPreference->GetLatexFontSize(a.m_dSize) + " $" + result + "$}";
+      result = "\\mbox{" + context.Settings().GetLatexFontSize(a.m_dSize) + " $" + result + "$}";
     } else {
-      std::string command = m_pPreference->GetLatexFontSizeWiki(a.m_dSize);
+      std::string command = context.Settings().GetLatexFontSizeWiki(a.m_dSize);
       if (!command.empty()) result = "{" + command + " " + result + "}";
     }
   }

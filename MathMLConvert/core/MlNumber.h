@@ -1,21 +1,21 @@
-// Numbers in the text the engine writes (MathML, LaTeX, KVF) are those of the
-// "C" locale whatever locale the process runs in: printf's "%.Nf" and "%g",
-// made with std::to_chars.
+// Numbers written into output text (MathML, LaTeX, KVF), the same whatever
+// the process locale: printf's "%.Nf" and "%g" in the "C" locale, made with
+// std::to_chars.
 #pragma once
 
 #include <charconv>
 #include <string>
 
-// value with `decimals` digits after the point, as "%.*f".
+// The value with a fixed number of decimals, as "%.*f".
 inline std::string MlFixed(double value, int decimals) {
-  char buffer[512];  // the digits of the largest double and its decimals
+  char buffer[512];  // the digits of the largest double and a few decimals
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, written.ptr);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
 }
 
-// value with at most six significant digits and no trailing zeros, as "%g".
+// The value with at most six significant digits and no trailing zeros, as "%g".
 inline std::string MlGeneral(double value) {
   char buffer[32];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return std::string(buffer, written.ptr);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
 }

@@ -3,7 +3,11 @@
 // settings, LaTeX nudges.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "tests/support/NumericLocale.h"
 
@@ -12,8 +16,7 @@ TEST(Numbers, IgnoreADecimalCommaLocale) {
   ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing: run scripts/install-deps";
 
   CMlBox outer;
-  auto* node = new CMlBox;
-  outer.AddChild(node);
+  CMlBox* node = outer.AddChild(std::make_unique<CMlBox>());
   CMlAttribute& a = node->m_Attribute;
   a.m_bSet = true;
   a.m_iFace = 2;
@@ -25,14 +28,13 @@ TEST(Numbers, IgnoreADecimalCommaLocale) {
   mac.nVersion = 977;
   EXPECT_EQ(node->GenerateKvfAttribute(mac, 0, true), "[,,,,,,12.5,2,3,1]");
 
-  CMlPreference settings;
-  settings.SetColor({3, "Half", 0, 65535, 0, 0.5});
-  EXPECT_NE(settings.GenerateKvf(mac).find("\\CLR(3,Half,1,1,0,65535,0,0,0.5)\n"), std::string::npos);
+  CMlContext context;
+  context.Settings().SetColor({3, "Half", 0, 65535, 0, 0.5});
+  EXPECT_NE(context.Settings().GenerateKvf(mac).find("\\CLR(3,Half,1,1,0,65535,0,0,0.5)\n"), std::string::npos);
 
-  CMlPreferenceScope scope(&settings);
   st_export_param_ltx latex{};
   std::memcpy(latex.szLineEnd, "\r\n", 3);
   outer.m_Attribute = a;
   a.m_iNudgeX = 66;
-  EXPECT_EQ(node->GenarateLatexAttribute("x", latex), "\\kern0.3emx");
+  EXPECT_EQ(node->GenarateLatexAttribute(context, "x", latex), "\\kern0.3emx");
 }

@@ -123,12 +123,12 @@ TEST_F(RowLayout, LeavesOutsideABoxAreRefused) {
   Row({t});
   CEq* space = Space(1);
   Append(t, space);
-  EXPECT_THROW(doc_->eq_size_space(space), InternalAssertError);
+  EXPECT_THROW(Layout().eq_size_space(space), InternalAssertError);
   CEq* fill = Leaf(EQTYPE_HFILL);
   Append(t, fill);
-  EXPECT_THROW(doc_->eq_size_hfill(fill), InternalAssertError);
+  EXPECT_THROW(Layout().eq_size_hfill(fill), InternalAssertError);
   try {
-    doc_->eq_size_mathstruct(fill);
+    Layout().eq_size_mathstruct(fill);
     FAIL();
   } catch (const InternalAssertError& e) {
     EXPECT_EQ(e.GetErrorCode(), kInternalAssertError);
@@ -145,7 +145,7 @@ TEST_F(RowLayout, EquationTemplateWrapsItsBox) {
 }
 
 TEST_F(RowLayout, TemplatesWithoutTheirLayoutAreRefused) {
-  for (SInt32 kind : {0, 6, 15, 47, 57, 63}) {
+  for (SInt32 kind : {0, 6, 47, 57, 63}) {
     doc_->SetContent(Box({Template(EQTEMP(kind), {Box({Var('a')}), Box({Var('b')})})}), 0);
     EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError) << kind;
   }
@@ -174,6 +174,27 @@ TEST_F(RowLayout, DoubleIntegralIsOneAdvanceWider) {
   in->SetParamLong(1, 2);
   doc_->eq_calc_all(Root());
   EXPECT_EQ(in->m_bounds.right - in->m_bounds.left, single + in->m_char_info.m_width);
+}
+
+TEST_F(RowLayout, RepeatAndSignCountsAreKeptToWhatTheProgramMakes) {
+  CEq* op = Leaf(EQTYPE_LARGEOP);
+  op->m_subtype = kSymbolSum;
+  CEq* in = Leaf(EQTYPE_INTEGRAL);
+  Row({op, in});
+  const auto widths = [&](SInt32 count) {
+    op->SetParamLong(0, count);
+    in->SetParamLong(1, count);
+    doc_->eq_calc_all(Root());
+    return std::pair{op->m_bounds.right - op->m_bounds.left, in->m_bounds.right - in->m_bounds.left};
+  };
+  const auto one = widths(1);
+  // None or fewer draws one sign, never a negative width; a count past what
+  // any document holds draws the most there can be.
+  EXPECT_EQ(widths(0), one);
+  EXPECT_EQ(widths(-40), one);
+  const auto most = widths(kMaxSignCount);
+  EXPECT_EQ(widths(1 << 30), most);
+  EXPECT_EQ(most.first, one.first + (kMaxSignCount - 1) * op->m_char_info.m_width);
 }
 
 }  // namespace

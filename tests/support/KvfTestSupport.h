@@ -9,6 +9,7 @@
 #include "model/EqTree.h"
 #include "model/kvf/KvfWriter.h"
 #include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 
 namespace kvftest {
 
@@ -49,12 +50,7 @@ class KvfTest : public eqtest::DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     Env() = Environment();
-    Env().now.tm_year = 2026 - 1900;
-    Env().now.tm_mon = 2;
-    Env().now.tm_mday = 9;
-    Env().now.tm_hour = 8;
-    Env().now.tm_min = 5;
-    Env().now.tm_sec = 7;
+    eqtest::FixtureLocalTime(Env().now);
     kvf_set_environment(&TestEnvironment());
     kvf_reset_state();
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/CEqnLayout.h"
 #include "layout/EqLayout.h"
 #include "model/CEqn.h"
 #include "tests/support/EqnTestSupport.h"
@@ -34,6 +35,7 @@ class LayoutTest : public DocumentTest {
     doc_->m_drawn_view_rate = rate;
   }
   CEq* Root() { return doc_->m_root; }
+  CEqnLayout Layout() { return CEqnLayout(*doc_); }
   // Hangs children in the root box and lays the tree out in full.
   CEq* Row(std::initializer_list<CEq*> children) {
     for (CEq* c : children) Append(Root(), c);

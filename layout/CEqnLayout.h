@@ -1,0 +1,174 @@
+// The layout of one document's equation: the driver's passes, the per-node
+// step, rows and automatic spacing, leaf sizes and the box queries, as
+// members of a short-lived object over the document. The document keeps its
+// data and its two entry points (eq_calc_all, eq_calc), which the layout
+// engine installed by eq_use_layout_driver() serves.
+//
+//   CEqnLayout(doc).eq_size_line(node)
+#pragma once
+
+#include <array>
+
+#include "model/CEqn.h"
+
+// The side of its box a fence stands on.
+enum class FenceSide : UInt8 { kLeft, kRight };
+
+class CEqnLayout {
+ public:
+  explicit CEqnLayout(CEqn& document) : doc(document) {}
+
+  // ---- Driver ----
+  void __eq_calc_all(CEq* node);
+  void __eq_calc(CEq* node);
+  void set_recalc_flag(CEq* node);
+  void eq_fixed(CEq* node);
+  void fix_frame(CEq* node);
+  void fix_rect(CEq* node);
+  void clear_added_flag(CEq* node);
+  void clear_calced_flag(CEq* node);
+  void clear_recalc_flag(CEq* node);
+  void eq_fix_box(CEq* box);
+  void eq_fix_equation(CEq* node);
+  void eq_fix_multibox(CEq* multibox);
+  void eq_fix_accent(CEq* run);
+
+  // ---- Script templates ----
+  void eq_fix_subscript_superscript(CEq* t);
+  void eq_fix_subscript(CEq* t);
+  void eq_fix_superscript(CEq* t);
+  void eq_fix_lsubscript_lsuperscript(CEq* t);
+  void eq_fix_lsubscript(CEq* t);
+  void eq_fix_lsuperscript(CEq* t);
+  void eq_fix_under_over_script(CEq* t);
+  void eq_fix_under_script(CEq* t);
+  void eq_fix_over_script(CEq* t);
+  void eq_fix_templ_box_slot(CEq* t);
+
+  // ---- Automatic spacing between neighbours of a row ----
+  SInt32 eq_fix_auto_space(CEq* node);
+  SInt32 __eq_fix_auto_space(CEq* a, CEq* b);
+  SInt32 eq_fix_english_english(CEq* a, CEq* b);
+  SInt32 eq_fix_english_twobyte(CEq* a, CEq* b);
+  SInt32 eq_fix_english_symbol(CEq* a, CEq* b);
+  SInt32 eq_fix_english_template(CEq* a, CEq* b);
+  SInt32 eq_fix_twobyte_english(CEq* a, CEq* b);
+  SInt32 eq_fix_twobyte_twobyte(CEq* a, CEq* b);
+  SInt32 eq_fix_twobyte_symbol(CEq* a, CEq* b);
+  SInt32 eq_fix_twobyte_template(CEq* a, CEq* b);
+  SInt32 eq_fix_symbol_english(CEq* a, CEq* b);
+  SInt32 eq_fix_symbol_twobyte(CEq* a, CEq* b);
+  SInt32 eq_fix_symbol_symbol(CEq* a, CEq* b);
+  SInt32 eq_fix_symbol_template(CEq* a, CEq* b);
+  SInt32 eq_fix_template_english(CEq* a, CEq* b);
+  SInt32 eq_fix_template_twobyte(CEq* a, CEq* b);
+  SInt32 eq_fix_template_symbol(CEq* a, CEq* b);
+  SInt32 eq_fix_template_template(CEq* a, CEq* b);
+  static bool isRightSideCurvedFence(CEq* node);
+  float fix_get_script_weight(short view_size, float weight);
+  // Script weights by character code: entries 0-3 for a script left of the
+  // character, 4-7 right of it, each group by face (plain, bold, italic,
+  // bold italic).
+  static const std::array<std::array<float, 8>, 256> m_SuperScriptWeightTbl;
+  static const std::array<std::array<float, 8>, 256> m_SubScriptWeightTbl;
+  // The column of a face in a weight group: plain, bold (or extra bold),
+  // italic, bold italic; -1 for any other face, which kerns nothing.
+  static SInt32 script_weight_column(SInt16 face);
+
+  // ---- Leaf sizes ----
+  void eq_size_box(CEq* node);
+  void eq_size_char(CEq* node);
+  void eq_size_english(CEq* node);
+  void eq_size_twobyte(CEq* node);
+  void eq_size_symbol(CEq* node);
+  void eq_size_accent(CEq* node);
+  void eq_size_large_symbol(CEq* node);
+  void eq_size_wide_symbol(CEq* node);
+  void eq_size_integral(CEq* node);
+  void eq_size_mathstruct(CEq* node);
+  void eq_size_mathstruct_ascent(CEq* node);
+  void eq_size_mathstruct_descent(CEq* node);
+  void eq_size_mathstruct_h(CEq* node);
+  void eq_size_vphantom(CEq* node);
+  void eq_size_hphantom(CEq* node);
+  void eq_size_align(CEq* node);
+  void eq_size_tab(CEq* node);
+  void eq_size_space(CEq* node);
+  void eq_size_hfill(CEq* node);
+
+  // ---- Stretchy glyphs: a ready-made size variant or pieces ----
+  // Each judges the extent wanted in the node's bounds; rows are rows of the
+  // symbol table, base the smallest size variant and last the largest tried.
+  bool ok_vertical_stretch(CEq* node, UInt16 base, UInt16 last);
+  bool ok_horizental_stretch(CEq* node, UInt16 base, UInt16 last);
+  bool ok_vertical_overlap2(CEq* node, UInt16 top, UInt16 extender, UInt16 bottom);
+  bool ok_vertical_overlap3(CEq* node, UInt16 top, UInt16 middle, UInt16 bottom, UInt16 extender);
+  bool ok_horizental_overlap2(CEq* node, UInt16 left, UInt16 extender, UInt16 right);
+  bool ok_horizental_overlap3(CEq* node, UInt16 left, UInt16 middle, UInt16 right, UInt16 extender);
+  UInt16 get_vertical_stretch_idx(CEq* node, UInt16 base, UInt16 last);
+  UInt16 get_horizental_stretch_idx(CEq* node, UInt16 base, UInt16 last);
+
+  // ---- Stretchy symbols beside a box: lines, angles, the integral sign ----
+  // Each takes the symbol and the box it must fit; a missing one changes
+  // nothing. Lines and angles throw InternalAssertError outside a template.
+  void eq_size_vertical_fence(CEq* fence, CEq* box);
+  void eq_size_vertical_line(CEq* fence, CEq* box, Sp pen);
+  void eq_size_vertical_double_line(CEq* fence, CEq* box, Sp pen);
+  void eq_size_vertical_triple_line(CEq* fence, CEq* box, Sp pen);
+  void eq_size_vertical_angle(CEq* fence, CEq* box, Sp pen);
+  void eq_size_variable_integral(CEq* sign, CEq* box);
+
+  // ---- Glyph fences of a fence template (InternalAssertError outside one) ----
+  void eq_size_variable_lparen(CEq* fence, CEq* box);
+  void eq_size_variable_rparen(CEq* fence, CEq* box);
+  void eq_size_variable_lbracket(CEq* fence, CEq* box);
+  void eq_size_variable_rbracket(CEq* fence, CEq* box);
+  void eq_size_variable_lbbracket(CEq* fence, CEq* box);
+  void eq_size_variable_rbbracket(CEq* fence, CEq* box);
+  void eq_size_variable_lbrace(CEq* fence, CEq* box);
+  void eq_size_variable_rbrace(CEq* fence, CEq* box);
+  void eq_size_variable_lfloor(CEq* fence, CEq* box);
+  void eq_size_variable_rfloor(CEq* fence, CEq* box);
+  void eq_size_variable_lceil(CEq* fence, CEq* box);
+  void eq_size_variable_rceil(CEq* fence, CEq* box);
+  void eq_size_variable_lopenbracket(CEq* fence, CEq* box);
+  void eq_size_variable_ropenbracket(CEq* fence, CEq* box);
+  // The sizer of a fence's stretchy kind; a kind without a sizer of its own
+  // (or a number that is no kind) is sized as a bracket of its side, an
+  // arrow as a bracket as wide as an arrow head.
+  void eq_size_fence(CEq* fence, CEq* box, FenceSide side);
+
+  // ---- Horizontal stretchy symbols ----
+  // Over and under a box, as wide as the box.
+  void eq_size_variable_overbrace(CEq* symbol, CEq* box);
+  void eq_size_variable_underbrace(CEq* symbol, CEq* box);
+  void eq_size_variable_overbracket(CEq* symbol, CEq* box);
+  void eq_size_variable_underbracket(CEq* symbol, CEq* box);
+  void eq_size_variable_overparen(CEq* symbol, CEq* box);
+  void eq_size_variable_underparen(CEq* symbol, CEq* box);
+  void eq_size_variable_overtilde(CEq* symbol, CEq* box);
+  void eq_size_variable_overhat(CEq* symbol, CEq* box);
+  // Arrows of a wanted length in view pixels, from the document's arrow records.
+  void eq_size_variable_rightarrow(CEq* arrow, unsigned length);
+  void eq_size_variable_leftarrow(CEq* arrow, unsigned length);
+  void eq_size_variable_leftrightarrow(CEq* arrow, unsigned length);
+  // The height in points at 100% of a fence template's (first) fence or
+  // middle bar; 0 for any other node.
+  float eq_get_fence_height(CEq* temp);
+
+  // ---- Box queries ----
+  CEq* eq_get_first_box(CEq* first);
+  CEq* eq_get_end_box(CEq* first);
+  CEq* eq_get_begin_node(CEq* node);
+  CEq* eq_get_end_node(CEq* node);
+  CEq* eq_get_template(CEq* node);
+  SInt32 eq_get_bottom_baseline(CEq* run, EQSIZE size);
+  EQSIZE eq_size_line(CEq* node);
+
+  CEqn& doc;
+
+ private:
+  // The sub- and superscript templates (kinds 15-20) share one layout.
+  void eq_fix_script(CEq* t);
+  void eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over);
+};
