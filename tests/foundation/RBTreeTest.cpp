@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "foundation/memory.h"
 #include "foundation/rbtree.h"
 
 namespace {
@@ -52,6 +55,13 @@ int Height(const rb_tree_t* node) {
   return node ? 1 + std::max(Height(node->left), Height(node->right)) : 0;
 }
 
+// The tree's shape and colours, e.g. "(1b (0r) .)".
+std::string Shape(const rb_tree_t* node) {
+  if (!node) return ".";
+  return "(" + std::to_string(*static_cast<const int*>(node->data)) + (node->red ? "r " : "b ") + Shape(node->left) +
+         " " + Shape(node->right) + ")";
+}
+
 void InOrder(const rb_tree_t* node, std::vector<int>& out) {
   if (!node) return;
   InOrder(node->left, out);
@@ -83,6 +93,7 @@ TEST_F(RBTree, AscendingInsertsStayBalanced) {
 }
 
 TEST_F(RBTree, DuplicateInsertIsRefusedAndNotDisposed) {
+  const long blocks = MemLiveBlockCount();
   rb_tree_t* head = rb_make_node();
   int a = 5, b = 5;
   EXPECT_EQ(rb_insert(head, &a, CompareInts), 1);
@@ -91,6 +102,7 @@ TEST_F(RBTree, DuplicateInsertIsRefusedAndNotDisposed) {
   rb_dispose(head, CountDispose);
   EXPECT_EQ(gDisposed.count(&b), 0u);
   EXPECT_EQ(gDisposed[&a], 1);
+  EXPECT_EQ(MemLiveBlockCount(), blocks) << "every node, the refused item's too, is given back";
 }
 
 TEST_F(RBTree, DeletingANodeWithTwoChildrenDisposesOnlyItsItem) {
@@ -117,6 +129,46 @@ TEST_F(RBTree, DeletingTheLastItemEmptiesTheTree) {
   EXPECT_EQ(rb_delete(head, &v, CompareInts, nullptr), 0);
   rb_dispose(head, CountDispose);
   EXPECT_TRUE(gDisposed.empty());  // never for the head
+}
+
+// Inserts items into filler until an insertion finds no memory for its node,
+// so that the next node any tree needs must come from fresh memory.
+void UseUpNodeMemory(rb_tree_t* filler, std::vector<int>& items) {
+  MemTestFailAllocation(1);
+  for (int& item : items) {
+    try {
+      rb_insert(filler, &item, CompareInts);
+    } catch (UInt32 error) {
+      EXPECT_EQ(error, kMemoryFull);
+      return;
+    }
+  }
+  MemTestFailAllocation(0);
+  FAIL() << "memory for nodes was never needed";
+}
+
+// Every gap of a tree of even keys, so that many of the paths pass 4-nodes
+// that a successful insertion would split.
+TEST_F(RBTree, RunningOutOfMemoryLeavesTheTreeUntouched) {
+  rb_tree_t* head = rb_make_node();
+  for (int i = 0; i < 200; ++i) {
+    values_[i] = 2 * i;
+    rb_insert(head, &values_[i], CompareInts);
+  }
+  const std::string before = Shape(head->left);
+  rb_tree_t* filler = rb_make_node();
+  std::vector<int> fillerItems(100000);
+  std::iota(fillerItems.begin(), fillerItems.end(), 0);
+  UseUpNodeMemory(filler, fillerItems);
+
+  for (int odd = -1; odd < 400; odd += 2) {
+    MemTestFailAllocation(1);
+    EXPECT_THROW(rb_insert(head, &odd, CompareInts), UInt32) << odd;
+    MemTestFailAllocation(0);
+    ASSERT_EQ(Shape(head->left), before) << "after failing to insert " << odd;
+  }
+  rb_dispose(filler, nullptr);
+  rb_dispose(head, nullptr);
 }
 
 TEST_F(RBTree, NullArgumentsDoNothing) {
