@@ -11,24 +11,16 @@
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "tests/support/TestDocuments.h"
+#include "tests/support/TestTrees.h"
 
 namespace {
 
 constexpr long kNodes = 10'000;
 
-long CountNodes(const CEq* n) {
-  long count = 0;
-  for (; n != nullptr; n = n->m_next) {
-    ++count;
-    count += CountNodes(n->m_child);
-    for (const CEq* a = n->m_type == EQTYPE_CHAR ? n->GetAccentInfo()->first : nullptr; a; a = a->m_accent_next) ++count;
-  }
-  return count;
-}
-
 void Fill(CEq* box, const char* text, UInt32 color = 0) {
   for (const char* p = text; *p != 0; ++p) {
-    CEq* c = eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned char>(*p));
+    CEq* c = eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned char>(*p));
     c->m_color = color;
     if (color != 0) c->m_flags |= EQFLAG_COLOR;
     if (box->m_child == nullptr)
@@ -47,25 +39,23 @@ void Add(CEq* box, CEq* node) {
 
 CEqn& Document() {
   static CEqn* doc = [] {
-    static EqModelSettings settings;
-    settings.checkMissingFonts = 0;
-    eq_set_settings_reader([](EqModelSettings& s) { s = settings; });
+    eqtest::UseFactoryDocumentState();
     auto* d = new CEqn;
     CEq* root = eq_create_node(EQBOX_FULL);
-    for (int i = 0; CountNodes(root) < kNodes; ++i) {
+    for (int i = 0; eqtest::CountNodes(root) < kNodes; ++i) {
       Fill(root, "ax", UInt32(i % 3 == 0 ? 2 : 0));
       CEq* sup = eq_make_superscript();
       Fill(sup->m_child, "2");
       Add(root, sup);
-      Add(root, eq_create_node(EQCHAR_SYMBOL, kSymbolPlus));
+      Add(root, eq_create_node_char(EQCHAR_SYMBOL, kSymbolPlus));
       CEq* frac = eq_make_vertical_fraction(EQVARIABLE(23));
       Fill(frac->m_child, "num");
       Fill(frac->m_child->m_next, "den");
       Add(root, frac);
-      CEq* c = eq_create_node(EQCHAR_ONEBYTE, 'y');
+      CEq* c = eq_create_node_char(EQCHAR_ONEBYTE, 'y');
       eq_make_upper_accent(c, ACCENT_HAT);
       Add(root, c);
-      Add(root, eq_create_node(char(5), 0u));
+      Add(root, eq_create_node_space(char(5), 0u));
     }
     d->SetContent(root, 0);
     return d;
@@ -83,7 +73,7 @@ std::string Content(CEqn& doc) {
 
 void BM_KvfWrite(benchmark::State& state) {
   CEqn& doc = Document();
-  const long nodes = CountNodes(doc.m_root);
+  const long nodes = eqtest::CountNodes(doc.m_root);
   size_t bytes = 0;
   for (auto _ : state) {
     CKvfWriter::reset_font_index();
@@ -102,7 +92,7 @@ BENCHMARK(BM_KvfWrite)->Unit(benchmark::kMillisecond);
 void BM_KvfRead(benchmark::State& state) {
   CEqn& doc = Document();
   const std::string text = Content(doc);
-  const long nodes = CountNodes(doc.m_root);
+  const long nodes = eqtest::CountNodes(doc.m_root);
   for (auto _ : state) {
     CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
     if (root == nullptr) state.SkipWithError("the text did not read");

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "layout/CEqnLayout.h"
 #include "layout/EqLayout.h"
 #include "model/CEqn.h"
 
@@ -85,7 +86,7 @@ void BM_IncrementalPassAfterTyping(benchmark::State& state) {
     doc.eq_reset_array(box);
     // The pass: the change marked, then laid out.
     const auto start = std::chrono::steady_clock::now();
-    doc.set_recalc_flag(c);
+    CEqnLayout(doc).set_recalc_flag(c);
     doc.eq_calc(doc.m_root);
     total_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 
@@ -94,7 +95,7 @@ void BM_IncrementalPassAfterTyping(benchmark::State& state) {
     c->m_next->m_prev = after;
     delete c;
     doc.eq_reset_array(box);
-    doc.set_recalc_flag(after);
+    CEqnLayout(doc).set_recalc_flag(after);
     doc.eq_calc(doc.m_root);
     state.ResumeTiming();
   }

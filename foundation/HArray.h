@@ -4,7 +4,7 @@
 // never owns what an element points to (see HOwningArrays.h for those that do).
 //
 // Capacity grows linearly in whole grow steps. Every refused operation returns
-// false and changes nothing; exhausted memory throws kMemoryFull.
+// false and changes nothing; exhausted memory throws MemoryFullError.
 #pragma once
 
 #include <cstring>
@@ -171,7 +171,7 @@ class HArray {
   // Resizes the block to n slots; shrinking keeps at least count + 1.
   bool SetSize(UInt32 n) {
     if (m_data == nullptr || n == m_capacity || n <= m_count) return false;
-    if (UInt64(n) * kElementSize > UInt64(kMaxBlockSize)) throw kMemoryFull;
+    if (UInt64(n) * kElementSize > UInt64(kMaxBlockSize)) throw MemoryFullError();
     set_handle_size(m_data, BlockSize(n));
     m_capacity = n;
     return true;
@@ -321,11 +321,11 @@ class HArray {
     HArray& m_array;
   };
 
-  // The smallest multiple of the grow step above n slots; throws kMemoryFull
+  // The smallest multiple of the grow step above n slots; throws MemoryFullError
   // when that many slots cannot be a block.
   UInt32 SlotsAbove(UInt64 n) const {
     const UInt64 slots = UInt64(m_grow_step) * ((n + m_grow_step) / m_grow_step);
-    if (slots * kElementSize > UInt64(kMaxBlockSize)) throw kMemoryFull;
+    if (slots * kElementSize > UInt64(kMaxBlockSize)) throw MemoryFullError();
     return UInt32(slots);
   }
   static SInt32 BlockSize(UInt32 slots) { return SInt32(UInt64(slots) * kElementSize); }

@@ -49,7 +49,7 @@ long OffsetInto(const char* p, Handle h) {
 }
 
 SInt32 CheckedLength(UInt64 n) {
-  if (n >= UInt64(std::numeric_limits<SInt32>::max())) throw kMemoryFull;
+  if (n >= UInt64(std::numeric_limits<SInt32>::max())) throw MemoryFullError();
   return SInt32(n);
 }
 

@@ -7,7 +7,7 @@ bool IsNoBlock(const void* p) { return p == nullptr || p == reinterpret_cast<con
 
 template <typename T>
 T OrThrow(T block) {
-  if (block == nullptr) throw kMemoryFull;
+  if (block == nullptr) throw MemoryFullError();
   return block;
 }
 
@@ -28,13 +28,13 @@ SInt32 get_handle_size(Handle h) { return SInt32(GetHandleSize(h)); }
 SInt32 set_handle_size(Handle h, SInt32 size) {
   if (h == nullptr) return 0;
   SetHandleSize(h, size);
-  if (MemError() != noErr) throw kMemoryFull;
+  if (MemError() != noErr) throw MemoryFullError();
   return noErr;
 }
 
 void copy_handle(Handle src, Handle* dst) {
   Handle copy = src;
-  if (HandToHand(&copy) != noErr) throw kMemoryFull;
+  if (HandToHand(&copy) != noErr) throw MemoryFullError();
   *dst = copy;
 }
 

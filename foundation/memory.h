@@ -1,12 +1,10 @@
 // The program's allocation functions: thin wrappers over the platform's
-// blocks that turn exhausted memory into the exception kMemoryFull, so that
-// callers need not test every allocation.
+// blocks that turn exhausted memory into MemoryFullError, so that callers
+// need not test every allocation.
 #pragma once
 
+#include "platform/framework/LException.h"
 #include "platform/memory/MacMemory.h"
-
-// Thrown by value when memory runs out; it carries nothing else.
-inline constexpr UInt32 kMemoryFull = 1001;
 
 extern "C" {
 Ptr new_ptr(UInt32 size);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "model/CEqn.h"
+#include "tests/support/TestDocuments.h"
+#include "tests/support/TestTrees.h"
 
 namespace {
 
@@ -38,30 +40,11 @@ CEq* make_node(Bytes& in) {
   return n;
 }
 
-void link(CEq* parent, CEq* child) {
-  child->m_parent = parent;
-  if (parent->m_child == nullptr) {
-    parent->m_child = child;
-    return;
-  }
-  CEq* last = parent->m_child;
-  while (last->m_next != nullptr) last = last->m_next;
-  last->m_next = child;
-  child->m_prev = last;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = [] {
-    CEqnTables::ResetDefaults();
-    std::memcpy(CEqnTables::m_DefaultEqFontTbl, CEqnTables::m_FactoryEqFontTbl, sizeof CEqnTables::m_DefaultEqFontTbl);
-    std::memcpy(CEqnTables::m_DefaultEqDefineStyleTbl, CEqnTables::m_FactoryEqDefineStyleTbl,
-                sizeof CEqnTables::m_DefaultEqDefineStyleTbl);
-    for (int i = 0; i < kSizeTableCount; ++i)
-      CEqnTables::m_DefaultEqDefineSizeTbl[i] = CEqnTables::m_FactoryEqDefineSizeTbl[i];
-    for (int i = 0; i < kSpacingTableCount; ++i)
-      CEqnTables::m_DefaultEqDefineSpaceTbl[i] = CEqnTables::m_FactoryEqDefineSpaceTbl[i];
+    eqtest::UseFactoryDocumentState();
     return true;
   }();
   (void)once;
@@ -90,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       n->m_phantom_box->m_type = EQTYPE_BOX;
       all.push_back(n->m_phantom_box);
     }
-    link(current, n);
+    eqtest::Append(current, n);
     all.push_back(n);
     if (op & 1) current = n;
   }

@@ -13,19 +13,9 @@
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
+#include "tests/support/TestDocuments.h"
 
 namespace {
-
-void Settings() {
-  static const bool installed = [] {
-    eq_set_settings_reader([](EqModelSettings& s) {
-      s = EqModelSettings();
-      s.checkMissingFonts = 0;
-    });
-    return true;
-  }();
-  (void)installed;
-}
 
 // The text of a document holding root, as a save writes it, and its content
 // alone.
@@ -120,7 +110,8 @@ void LoadAndWrite(CEqn& doc, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
-  Settings();
+  static const bool installed = (eqtest::UseFactoryDocumentState(), true);
+  (void)installed;
   // A document of its own: the colours a text merges stay in its table.
   CEqn doc;
   std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,13 +10,13 @@
 
 namespace {
 
-void Walk(const CMlXMLNode& root) {
+void Walk(const CMlXMLNode& root, const std::string& readingPrefix) {
   std::vector<CMlXMLNode> stack{root};
   while (!stack.empty()) {
     CMlXMLNode node = stack.back();
     stack.pop_back();
     (void)node.GetNodeType();
-    (void)node.GetNodeName();
+    (void)node.GetNodeName(readingPrefix);
     (void)node.GetNodeValue();
     (void)node.IsMultiByte();
     (void)node.GetAttrValue("open");
@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // have it, so the rest of the reader gets its share of the runs.
   CMlXMLDocument::SetDTDFolder(size > 0 && (data[0] & 6) == 6 ? DZ_DTD_FOLDER : "");
   CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlXMLNode::SetPrefix(size > 0 && data[0] & 1 ? "m:" : "");
+  const std::string readingPrefix = size > 0 && data[0] & 1 ? "m:" : "";
   CMlXMLDocument doc;
   if (!doc.CreateByXML(std::string(reinterpret_cast<const char*>(data), size))) return 0;
   CMlXMLElement root = doc.GetRootElement();
-  Walk(root);
+  Walk(root, readingPrefix);
   std::string out;
   doc.GetXML(size > 1 && data[1] & 1 ? 1 : 0, out);
   return 0;

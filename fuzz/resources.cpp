@@ -56,7 +56,7 @@ void ReadStored(const uint8_t* data, size_t size, bool compress, ResType type) {
     icons.Read(type, 128);
     HStrMgr strings;
     strings.Read(type, 128);
-  } catch (UInt32) {
+  } catch (const MemoryFullError&) {
     // Memory exhausted: a clean refusal.
   }
 }

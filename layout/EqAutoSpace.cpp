@@ -8,27 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/CEqn.h"
+#include "layout/CEqnLayout.h"
+#include "model/EqTemplateKinds.h"
 
 namespace {
-
-// Gap-table settings (row 11).
-constexpr SInt32 kFunctionCode = 121;
-constexpr SInt32 kFunctionPairCode = 122;
-constexpr SInt32 kSizeSwitches = 123;  // size classes 0-7
-constexpr SInt32 kOptions = 131;
-constexpr UInt8 kOptionNoFunctionInScripts = 4;
-constexpr UInt8 kOptionDigitComma = 8;
-
-// Spacing-table slots.
-constexpr SInt32 kSupAfterChar = 15, kSubAfterChar = 62;
-constexpr SInt32 kAfterSup = 16, kAfterSub = 63;
-constexpr SInt32 kLeftSup = 103, kLeftSub = 104;
-constexpr SInt32 kSupAfterTemplate = 89, kSubAfterTemplate = 90;
-constexpr SInt32 kSupAfterFence = 115, kSubAfterFence = 116;
-constexpr SInt32 kSupAfterSub = 118;
-constexpr SInt32 kLeftAccentSub = 101, kRightAccent = 102;
-constexpr SInt32 kBearingSwitch = 123, kInsideSwitch = 143;
 
 SInt32 width_of(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
 SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
@@ -65,8 +48,9 @@ SInt32 symbol_class(const CEq* n) {
 // side 0: the class a template shows to its left neighbour; 1: to its right.
 SInt32 template_class(const CEq* n, int side) {
   if (overridden(n)) return n->m_part;
-  const SInt32 k = n->m_subtype;
-  return k >= 0 && k < kTemplateKindCount ? SInt32(CEqn::m_EqTempRelationTbl[k][side]) : SInt32(EQPART_ORDINARY);
+  const TemplateKind* kind = eq_template_kind(n->m_subtype);
+  if (kind == nullptr) return EQPART_ORDINARY;
+  return side == 0 ? kind->left_class : kind->right_class;
 }
 
 bool kind_in(SInt32 k, std::initializer_list<SInt32> kinds) {
@@ -90,23 +74,23 @@ struct EqSpacing {
     v = doc.eq_get_value(doc.eq_get_size_unit(row), sf);
   }
   EQSIZE row_size() const { return a->m_parent != nullptr ? a->m_parent->m_size : a->m_size; }
-  SInt32 S(SInt32 slot) const { return SInt32(std::lround(doc.eq_get_view_value(doc.m_spacing[slot], v))); }
+  SInt32 S(Sp slot) const { return SInt32(std::lround(doc.eq_get_view_value(doc.spacing(slot), v))); }
   float width(SInt32 code) const { return doc.eq_get_space_width(char(code), doc.eq_get_view_size(v)); }
   // The per-size switch of a size class; there is none past class 7, so
   // automatic space is on there.
   bool size_switch_on(EQSIZE size) const {
-    return size >= EQSIZE_FULL && size <= EQSIZE_USER3 && doc.m_gap[kSizeSwitches + size] == 1;
+    return doc.no_auto_space_at(size);
   }
   bool no_space() const { return size_switch_on(a->m_size); }
-  UInt8 options() const { return doc.m_gap[kOptions]; }
-  bool function_rules() const { return !((options() & kOptionNoFunctionInScripts) && script_size(a->m_size)); }
+  UInt8 options() const { return doc.gap(Gap::kOptions); }
+  bool function_rules() const { return !((options() & kGapNoFunctionNamesInScripts) && script_size(a->m_size)); }
   SInt32 code(SInt32 left, SInt32 right) const {
     if (no_space()) return 0;
     // Letters and digits space as ordinary; a damaged class reads as ordinary.
     auto row = [](SInt32 c) { return c >= 0 && c <= EQPART_INNER ? c : 0; };
-    return SInt32(SInt8(doc.m_gap[row(left) * kSpacingClassCount + row(right)]));
+    return doc.gap_code(row(left), row(right));
   }
-  SInt32 function_code() const { return no_space() ? 0 : SInt32(SInt8(doc.m_gap[kFunctionCode])); }
+  SInt32 function_code() const { return no_space() ? 0 : SInt32(SInt8(doc.gap(Gap::kFunctionNameCode))); }
   SInt32 wider(SInt32 c) const {
     const SInt32 g = function_code();
     return width(g) > width(c) ? g : c;
@@ -137,8 +121,8 @@ SInt32 char_char(const EqSpacing& x, CEq* a, CEq* b, SInt32 code, bool rule_a) {
   const SInt32 sp = x.sp(code);
   SInt32 gap = width_of(a) - a->m_frame.right + b->m_frame.left;
   gap = sp < 0 ? gap + sp : std::max(gap, sp);
-  const SInt32 r = has_right_accent(a) ? x.S(kRightAccent) : 0;
-  if (rule_a && has_left_accent(b)) return width_of(a) + x.S(kRightAccent);
+  const SInt32 r = has_right_accent(a) ? x.S(Sp::kRightAccentSpace) : 0;
+  if (rule_a && has_left_accent(b)) return width_of(a) + x.S(Sp::kRightAccentSpace);
   if (has_accents(a)) {
     if (width_of(a) == frame_width(a) && b->m_frame.left == 0) return r + gap + adv(a) - lb(a) + lb(b);
     if (rule_a) return r + sp + lb(b) + width_of(a);
@@ -173,22 +157,22 @@ bool lone_script_sign(const CEq* n, bool at_end) {
 
 // The first / last node of a template's first slot box that takes width,
 // when the box is a plain slot; null otherwise.
-CEq* slot_box(CEqn& doc, CEq* t) {
-  CEq* box = doc.eq_get_first_box(t->m_child);
+CEq* slot_box(CEqnLayout& layout, CEq* t) {
+  CEq* box = layout.eq_get_first_box(t->m_child);
   if (box == nullptr || box->m_parent == nullptr) return nullptr;
   const EQTYPE p = box->m_parent->m_type;
   if (p == EQTYPE_MULTIBOX || p == EQTYPE_ROWBOX) return nullptr;
   return box;
 }
-CEq* first_visible(CEqn& doc, CEq* t) {
-  CEq* box = slot_box(doc, t);
+CEq* first_visible(CEqnLayout& layout, CEq* t) {
+  CEq* box = slot_box(layout, t);
   if (box == nullptr) return nullptr;
   for (CEq* n = box->m_child; n != nullptr; n = n->m_next)
     if (!eq_is_zero_width_type(n->m_type)) return n == t ? nullptr : n;
   return nullptr;
 }
-CEq* last_visible(CEqn& doc, CEq* t) {
-  CEq* box = slot_box(doc, t);
+CEq* last_visible(CEqnLayout& layout, CEq* t) {
+  CEq* box = slot_box(layout, t);
   if (box == nullptr) return nullptr;
   CEq* found = nullptr;
   for (CEq* n = box->m_child; n != nullptr; n = n->m_next)
@@ -204,39 +188,28 @@ SInt32 offset_in(const CEq* n, const CEq* t) {
 
 bool inside_right(const EqSpacing& x, SInt32 k) {
   if (kind_in(k, {21, 22, 23, 48, 49, 50})) return true;
-  return x.doc.m_spacing[kInsideSwitch].value() == 1.0f && kind_in(k, {43, 44, 45, 46, 63});
+  return x.doc.spacing(Sp::kInsideContentSpacing).value() == 1.0f && kind_in(k, {43, 44, 45, 46, 63});
 }
 bool inside_left(const EqSpacing& x, SInt32 k) {
   return inside_right(x, k) || (k >= EQTEMP_INT_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX);
 }
 
-SInt32 face_group(SInt16 face) {
-  switch (face) {
-    case 0: return 0;
-    case 1:
-    case 129: return 1;
-    case 2: return 2;
-    case 3:
-    case 131: return 3;
-    default: return -1;
-  }
-}
 
 }  // namespace
 
 // ---- Entry points ----
 
-SInt32 CEqn::eq_fix_auto_space(CEq* node) {
+SInt32 CEqnLayout::eq_fix_auto_space(CEq* node) {
   if (node == nullptr || eq_is_zero_width_type(node->m_type)) return 0;
   CEq* next = node->m_next;
   while (next != nullptr && eq_is_zero_width_type(next->m_type)) next = next->m_next;
   return __eq_fix_auto_space(node, next);
 }
 
-SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
+SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
   if (a == nullptr || a->m_parent == nullptr) return 0;
   if (b == nullptr) {
-    if (a->m_type == EQTYPE_CHAR && m_spacing[kBearingSwitch].value() == 1.0f)
+    if (a->m_type == EQTYPE_CHAR && doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f)
       return std::max(width_of(a), adv(a) - lb(a));
     return width_of(a);
   }
@@ -247,11 +220,11 @@ SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
     if (b->m_type == EQTYPE_SPACE) {
       const SInt32 c = SInt8(b->m_subtype);
       if (c >= 30 && c <= 39) {
-        const float row = eq_get_value(eq_get_size_unit(a->m_parent->m_size), eq_get_size_full());
-        return SInt32(float(width_of(a)) + eq_get_space_width(char(c), eq_get_view_size(row)));
+        const float row = doc.eq_get_value(doc.eq_get_size_unit(a->m_parent->m_size), doc.eq_get_size_full());
+        return SInt32(float(width_of(a)) + doc.eq_get_space_width(char(c), doc.eq_get_view_size(row)));
       }
       if (c != 0) return width_of(a);
-      return SInt32(float(width_of(a)) - eq_get_view_size(1));
+      return SInt32(float(width_of(a)) - doc.eq_get_view_size(1));
     }
     if (b_char) {
       switch (b->m_subtype) {
@@ -273,14 +246,14 @@ SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
     }
     if (b->m_type == EQTYPE_SPACE) {
       if (SInt8(b->m_subtype) != 0) return width_of(a);
-      return SInt32(float(width_of(a)) - eq_get_view_size(1));
+      return SInt32(float(width_of(a)) - doc.eq_get_view_size(1));
     }
     if (b_char && b->m_subtype >= EQCHAR_ONEBYTE && b->m_subtype <= EQCHAR_SYMBOL) {
-      using Pair = SInt32 (CEqn::*)(CEq*, CEq*);
+      using Pair = SInt32 (CEqnLayout::*)(CEq*, CEq*);
       static constexpr Pair kPairs[3][3] = {
-          {&CEqn::eq_fix_english_english, &CEqn::eq_fix_english_twobyte, &CEqn::eq_fix_english_symbol},
-          {&CEqn::eq_fix_twobyte_english, &CEqn::eq_fix_twobyte_twobyte, &CEqn::eq_fix_twobyte_symbol},
-          {&CEqn::eq_fix_symbol_english, &CEqn::eq_fix_symbol_twobyte, &CEqn::eq_fix_symbol_symbol}};
+          {&CEqnLayout::eq_fix_english_english, &CEqnLayout::eq_fix_english_twobyte, &CEqnLayout::eq_fix_english_symbol},
+          {&CEqnLayout::eq_fix_twobyte_english, &CEqnLayout::eq_fix_twobyte_twobyte, &CEqnLayout::eq_fix_twobyte_symbol},
+          {&CEqnLayout::eq_fix_symbol_english, &CEqnLayout::eq_fix_symbol_twobyte, &CEqnLayout::eq_fix_symbol_symbol}};
       return (this->*kPairs[a->m_subtype][b->m_subtype])(a, b);
     }
     return width_of(a);
@@ -292,15 +265,15 @@ SInt32 CEqn::__eq_fix_auto_space(CEq* a, CEq* b) {
 
 // ---- Character to character ----
 
-SInt32 CEqn::eq_fix_english_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_english(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 left = left_english_class(a);
   SInt32 right = table_class(b);
   if (right == EQPART_BINARY && unary_maker(table_class(a))) right = EQPART_UNARY;
-  if (x.options() & kOptionDigitComma) {
+  if (x.options() & kGapNoSpaceDigitComma) {
     if (left == EQPART_DIGIT && b->m_value == ',')
       right = EQPART_ORDINARY;
     else if (right == EQPART_DIGIT && a->m_value == ',')
@@ -310,28 +283,28 @@ SInt32 CEqn::eq_fix_english_english(CEq* a, CEq* b) {
   if (x.function_rules() && ordinary_like(left) && ordinary_like(right)) {
     const bool fa = in_function_style(a), fb = in_function_style(b);
     if (fa && fb)
-      code = x.no_space() ? 0 : SInt32(SInt8(m_gap[kFunctionPairCode]));
+      code = x.no_space() ? 0 : SInt32(SInt8(doc.gap(Gap::kFunctionNamePairCode)));
     else if (fa || fb)
       code = x.wider(code);
   }
   return char_char(x, a, b, code, true);
 }
 
-SInt32 CEqn::eq_fix_english_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_twobyte(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(left_english_class(a), EQPART_ORDINARY);
   if (x.function_rules() && in_function_style(a)) code = x.wider(code);
   return char_char(x, a, b, code, true);
 }
 
-SInt32 CEqn::eq_fix_english_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_symbol(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 right = symbol_class(b);
   if (!overridden(b) && lone_script_sign(b, true))
     right = EQPART_ORDINARY;
@@ -342,41 +315,41 @@ SInt32 CEqn::eq_fix_english_symbol(CEq* a, CEq* b) {
   return char_char(x, a, b, code, true);
 }
 
-SInt32 CEqn::eq_fix_twobyte_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_english(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(overridden(a) ? SInt32(a->m_part) : SInt32(EQPART_ORDINARY), table_class(b));
   if (x.function_rules() && in_function_style(b)) code = x.wider(code);
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_twobyte_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_twobyte(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 code = x.code(overridden(a) ? a->m_part : 0, overridden(b) ? b->m_part : 0);
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_twobyte_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_symbol(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(overridden(a) ? SInt32(a->m_part) : SInt32(EQPART_ORDINARY), symbol_class(b));
   if (x.function_rules() && in_function_style(a) && code == 0 && x.width(x.function_code()) > 0)
     code = x.function_code();
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_symbol_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_english(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = !overridden(a) && lone_script_sign(a, false) ? EQPART_ORDINARY : left_symbol_class(a);
   SInt32 right = table_class(b);
   if (right == EQPART_BINARY && unary_maker(symbol_class(a))) right = EQPART_UNARY;
@@ -385,22 +358,22 @@ SInt32 CEqn::eq_fix_symbol_english(CEq* a, CEq* b) {
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_symbol_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_twobyte(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 code = x.code(left_symbol_class(a), overridden(b) ? SInt32(b->m_part) : SInt32(EQPART_ORDINARY));
   if (x.function_rules() && in_function_style(a) && code == 0 && x.width(x.function_code()) > 0)
     code = x.function_code();
   return char_char(x, a, b, code, false);
 }
 
-SInt32 CEqn::eq_fix_symbol_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_symbol(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   SInt32 right = symbol_class(b);
   if (right == EQPART_BINARY && unary_maker(symbol_class(a))) right = EQPART_UNARY;
   return char_char(x, a, b, x.code(left_symbol_class(a), right), false);
@@ -410,13 +383,14 @@ SInt32 CEqn::eq_fix_symbol_symbol(CEq* a, CEq* b) {
 
 namespace {
 
-SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool script_rule, SInt32 code) {
+SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weights, bool script_rule, SInt32 code) {
+  CEqn& doc = layout.doc;
   const EqSpacing x(doc, a);
   const SInt32 k = b->m_subtype;
   // The template's visible content lies inside it: space to that content.
   if (inside_right(x, k)) {
-    if (CEq* e = first_visible(doc, b)) {
-      const SInt32 f = doc.__eq_fix_auto_space(a, e);
+    if (CEq* e = first_visible(layout, b)) {
+      const SInt32 f = layout.__eq_fix_auto_space(a, e);
       const SInt32 s = offset_in(e, b);
       return f < 0 || UInt32(s) < UInt32(f) ? f : width_of(a);
     }
@@ -425,15 +399,15 @@ SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool 
   if (script_rule && script_kind(k)) {
     SInt32 wsup = 0, wsub = 0;
     if (weights) {
-      const SInt32 face = face_group(doc.eq_get_font_face(a));
+      const SInt32 face = CEqnLayout::script_weight_column(doc.eq_get_font_face(a));
       const UInt8 ch = UInt8(a->m_value);
       const short size = short(doc.eq_get_font_view_size(a));
       if (face >= 0) {
-        wsup = SInt32(doc.fix_get_script_weight(size, CEqn::m_SuperScriptWeightTbl[ch][4 + face]));
-        wsub = SInt32(doc.fix_get_script_weight(size, CEqn::m_SubScriptWeightTbl[ch][4 + face]));
+        wsup = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SuperScriptWeightTbl[ch][4 + face]));
+        wsub = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SubScriptWeightTbl[ch][4 + face]));
       }
     }
-    const SInt32 sup = x.S(kSupAfterChar), sub = x.S(kSubAfterChar);
+    const SInt32 sup = x.S(Sp::kSuperscriptLeadSpace), sub = x.S(Sp::kSubscriptLeadSpace);
     switch (k) {
       case EQTEMP_SUBSCRIPT_SUPERSCRIPT: g = std::max(sup, sub) - std::min(wsup, wsub); break;
       case EQTEMP_SUBSCRIPT: g = sub - wsub; break;
@@ -447,10 +421,10 @@ SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool 
   }
   (void)left;
   if (has_accents(a)) {
-    const SInt32 r = has_right_accent(a) ? x.S(kRightAccent) : 0;
+    const SInt32 r = has_right_accent(a) ? x.S(Sp::kRightAccentSpace) : 0;
     if (k == EQTEMP_SUBSCRIPT) {
       if (const CEq* la = a->GetAccentInfo()->position[EQACCENT_LEFT])
-        return x.S(kLeftAccentSub) + g + la->m_bounds.right + adv(a) - lb(a);
+        return x.S(Sp::kLeftAccentGap) + g + la->m_bounds.right + adv(a) - lb(a);
       return g + adv(a) - lb(a);
     }
     if (width_of(a) != frame_width(a)) return r + g + width_of(a);
@@ -461,31 +435,31 @@ SInt32 char_template(CEqn& doc, CEq* a, CEq* b, SInt32 left, bool weights, bool 
 
 }  // namespace
 
-SInt32 CEqn::eq_fix_english_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_english_template(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_ONEBYTE) || !is_template(b)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = left_english_class(a);
   SInt32 code = x.code(left, template_class(b, 0));
   if (x.function_rules() && in_function_style(a)) code = x.wider(code);
   return char_template(*this, a, b, left, true, ordinary_like(left), code);
 }
 
-SInt32 CEqn::eq_fix_twobyte_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_twobyte_template(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_TWOBYTE) || !is_template(b)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = overridden(a) ? SInt32(a->m_part) : SInt32(EQPART_ORDINARY);
   return char_template(*this, a, b, left, false, true, x.code(left, template_class(b, 0)));
 }
 
-SInt32 CEqn::eq_fix_symbol_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_symbol_template(CEq* a, CEq* b) {
   if (!is_char(a, EQCHAR_SYMBOL) || !is_template(b)) return 0;
   SInt32 strut;
   if (after_width_strut(a, strut)) return strut;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 left = left_symbol_class(a);
   return char_template(*this, a, b, left, false, ordinary_like(left), x.code(left, template_class(b, 0)));
 }
@@ -498,22 +472,23 @@ enum class RightKind { kEnglish, kTwobyte, kSymbol };
 
 // A subscript right after a character with a right accent keeps clear of
 // the accent.
-SInt32 subscript_correction(CEqn& doc, CEq* a) {
+SInt32 subscript_correction(CEqnLayout& layout, CEq* a) {
   if (kind_of(a) != EQTEMP_SUBSCRIPT) return 0;
   CEq* p = a->m_prev;
   if (!is_char(p, EQCHAR_ONEBYTE) || !has_right_accent(p)) return 0;
-  const SInt16 d = SInt16(width_of(p) - doc.eq_fix_english_template(p, a) - width_of(a));
+  const SInt16 d = SInt16(width_of(p) - layout.eq_fix_english_template(p, a) - width_of(a));
   return d > 0 ? d : 0;
 }
 
-SInt32 template_char(CEqn& doc, CEq* a, CEq* b, RightKind kind) {
+SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
+  CEqn& doc = layout.doc;
   const EqSpacing x(doc, a);
   const SInt32 k = a->m_subtype;
   if (inside_left(x, k)) {
-    if (CEq* o = last_visible(doc, a)) {
-      const SInt32 t = doc.__eq_fix_auto_space(o, b);
+    if (CEq* o = last_visible(layout, a)) {
+      const SInt32 t = layout.__eq_fix_auto_space(o, b);
       const SInt32 s = offset_in(o, a);
-      const SInt32 u = k == EQTEMP_RIGHT_ACCENT ? x.S(kRightAccent) + lb(b) : 0;
+      const SInt32 u = k == EQTEMP_RIGHT_ACCENT ? x.S(Sp::kRightAccentSpace) + lb(b) : 0;
       return t < 0 || UInt32(width_of(a) - s) < UInt32(t) ? u + s + t : u + width_of(a);
     }
   }
@@ -528,46 +503,46 @@ SInt32 template_char(CEqn& doc, CEq* a, CEq* b, RightKind kind) {
   if (script_rule) {
     SInt32 wsup = 0, wsub = 0;
     if (kind == RightKind::kEnglish) {
-      const SInt32 face = face_group(doc.eq_get_font_face(b));
+      const SInt32 face = CEqnLayout::script_weight_column(doc.eq_get_font_face(b));
       const UInt8 ch = UInt8(b->m_value);
       const short size = short(doc.eq_get_font_view_size(b));
       if (face >= 0) {
-        wsup = SInt32(doc.fix_get_script_weight(size, CEqn::m_SuperScriptWeightTbl[ch][face]));
-        wsub = SInt32(doc.fix_get_script_weight(size, CEqn::m_SubScriptWeightTbl[ch][face]));
+        wsup = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SuperScriptWeightTbl[ch][face]));
+        wsub = SInt32(layout.fix_get_script_weight(size, CEqnLayout::m_SubScriptWeightTbl[ch][face]));
       }
     }
     switch (k) {
-      case EQTEMP_SUBSCRIPT_SUPERSCRIPT: g = std::max(x.S(kAfterSup), x.S(kAfterSub)); break;
-      case EQTEMP_SUBSCRIPT: g = x.S(kAfterSub); break;
-      case EQTEMP_SUPERSCRIPT: g = x.S(kAfterSup); break;
-      case EQTEMP_LSUBSCRIPT_LSUPERSCRIPT: g = std::max(x.S(kLeftSup), x.S(kLeftSub)) - std::min(wsup, wsub); break;
-      case EQTEMP_LSUBSCRIPT: g = x.S(kLeftSub) - wsub; break;
-      default: g = x.S(kLeftSup) - wsup; break;
+      case EQTEMP_SUBSCRIPT_SUPERSCRIPT: g = std::max(x.S(Sp::kSuperscriptTrailSpace), x.S(Sp::kSubscriptTrailSpace)); break;
+      case EQTEMP_SUBSCRIPT: g = x.S(Sp::kSubscriptTrailSpace); break;
+      case EQTEMP_SUPERSCRIPT: g = x.S(Sp::kSuperscriptTrailSpace); break;
+      case EQTEMP_LSUBSCRIPT_LSUPERSCRIPT: g = std::max(x.S(Sp::kLeftSuperscriptSpace), x.S(Sp::kLeftSubscriptSpace)) - std::min(wsup, wsub); break;
+      case EQTEMP_LSUBSCRIPT: g = x.S(Sp::kLeftSubscriptSpace) - wsub; break;
+      default: g = x.S(Sp::kLeftSuperscriptSpace) - wsup; break;
     }
   } else {
     SInt32 code = x.code(template_class(a, 1), b_class);
     if (kind == RightKind::kEnglish && x.function_rules() && in_function_style(b)) code = x.wider(code);
     const SInt32 sp = x.sp(code);
     g = sp < 0 ? b->m_frame.left + sp : std::max(b->m_frame.left, sp);
-    if (k == EQTEMP_RIGHT_ACCENT) g += x.S(kRightAccent);
+    if (k == EQTEMP_RIGHT_ACCENT) g += x.S(Sp::kRightAccentSpace);
   }
-  g += subscript_correction(doc, a);
+  g += subscript_correction(layout, a);
   return width_of(a) + g + lb(b);
 }
 
 }  // namespace
 
-SInt32 CEqn::eq_fix_template_english(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_english(CEq* a, CEq* b) {
   if (!is_template(a) || !is_char(b, EQCHAR_ONEBYTE)) return 0;
   return template_char(*this, a, b, RightKind::kEnglish);
 }
 
-SInt32 CEqn::eq_fix_template_twobyte(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_twobyte(CEq* a, CEq* b) {
   if (!is_template(a) || !is_char(b, EQCHAR_TWOBYTE)) return 0;
   return template_char(*this, a, b, RightKind::kTwobyte);
 }
 
-SInt32 CEqn::eq_fix_template_symbol(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_symbol(CEq* a, CEq* b) {
   if (!is_template(a) || !is_char(b, EQCHAR_SYMBOL)) return 0;
   return template_char(*this, a, b, RightKind::kSymbol);
 }
@@ -587,9 +562,9 @@ bool full_frame(const CEq* t) {
 
 }  // namespace
 
-SInt32 CEqn::eq_fix_template_template(CEq* a, CEq* b) {
+SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   if (!is_template(a) || !is_template(b)) return 0;
-  const EqSpacing x(*this, a);
+  const EqSpacing x(doc, a);
   const SInt32 ka = a->m_subtype, kb = b->m_subtype;
   // Two framed boxes abut.
   if (full_frame(a) && full_frame(b)) return width_of(a);
@@ -606,20 +581,20 @@ SInt32 CEqn::eq_fix_template_template(CEq* a, CEq* b) {
   if (l != nullptr && h != nullptr) {
     const SInt32 m = __eq_fix_auto_space(l, h);
     const SInt32 s = l == a ? 0 : offset_in(l, a);
-    const SInt32 o = ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT ? x.S(kRightAccent) : 0;
+    const SInt32 o = ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT ? x.S(Sp::kRightAccentSpace) : 0;
     return m < 0 || UInt32(width_of(a) - s) < UInt32(m) ? o + s + m : o + width_of(a);
   }
 
-  if (ka == EQTEMP_SUBSCRIPT && kb == EQTEMP_SUPERSCRIPT) return std::max(0, width_of(a) + x.S(kSupAfterSub));
+  if (ka == EQTEMP_SUBSCRIPT && kb == EQTEMP_SUPERSCRIPT) return std::max(0, width_of(a) + x.S(Sp::kSubSuperOverlap));
 
   SInt32 g = SInt32(std::lround(x.width(x.code(template_class(a, 1), template_class(b, 0)))));
-  if (ka == EQTEMP_SUBSCRIPT_SUPERSCRIPT) g += std::max(x.S(kAfterSup), x.S(kAfterSub));
-  if (ka == EQTEMP_SUPERSCRIPT) g += x.S(kAfterSup);
-  if (ka == EQTEMP_SUBSCRIPT) g += x.S(kAfterSub);
+  if (ka == EQTEMP_SUBSCRIPT_SUPERSCRIPT) g += std::max(x.S(Sp::kSuperscriptTrailSpace), x.S(Sp::kSubscriptTrailSpace));
+  if (ka == EQTEMP_SUPERSCRIPT) g += x.S(Sp::kSuperscriptTrailSpace);
+  if (ka == EQTEMP_SUBSCRIPT) g += x.S(Sp::kSubscriptTrailSpace);
   if (script_kind(kb)) {
     const bool curved = isRightSideCurvedFence(a);
-    const SInt32 sup = curved ? x.S(kSupAfterFence) : x.S(kSupAfterTemplate);
-    const SInt32 sub = curved ? x.S(kSubAfterFence) : x.S(kSubAfterTemplate);
+    const SInt32 sup = curved ? x.S(Sp::kFenceSuperscriptSpace) : x.S(Sp::kTemplateSuperscriptSpace);
+    const SInt32 sub = curved ? x.S(Sp::kFenceSubscriptSpace) : x.S(Sp::kTemplateSubscriptSpace);
     if (kb == EQTEMP_SUBSCRIPT_SUPERSCRIPT || kb == EQTEMP_LSUBSCRIPT_LSUPERSCRIPT)
       g = std::max(sup, sub);
     else if (kb == EQTEMP_SUBSCRIPT || kb == EQTEMP_LSUBSCRIPT)
@@ -627,7 +602,7 @@ SInt32 CEqn::eq_fix_template_template(CEq* a, CEq* b) {
     else
       g = sup;
   }
-  if (ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT) g += x.S(kRightAccent);
+  if (ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT) g += x.S(Sp::kRightAccentSpace);
   g += subscript_correction(*this, a);
   const EQSIZE row = x.row_size();
   if (template_class(a, 1) != EQPART_ORDINARY && row != EQSIZE_FULL && row != EQSIZE_SYMBOL)
@@ -635,7 +610,7 @@ SInt32 CEqn::eq_fix_template_template(CEq* a, CEq* b) {
   return width_of(a) + g;
 }
 
-bool CEqn::isRightSideCurvedFence(CEq* node) {
+bool CEqnLayout::isRightSideCurvedFence(CEq* node) {
   if (node == nullptr || node->m_type != EQTYPE_TEMPLATE) return false;
   CEq* fence = nullptr;
   if (node->m_subtype == EQTEMP_LEFT_RIGHT && node->m_child != nullptr && node->m_child->m_next != nullptr)
@@ -647,7 +622,7 @@ bool CEqn::isRightSideCurvedFence(CEq* node) {
          fence->m_subtype == EQVARIABLE_RANGLE;
 }
 
-float CEqn::fix_get_script_weight(short view_size, float weight) {
-  const float full = eq_get_size_full();
+float CEqnLayout::fix_get_script_weight(short view_size, float weight) {
+  const float full = doc.eq_get_size_full();
   return full > 0 ? float(view_size) / full * weight : 0;
 }

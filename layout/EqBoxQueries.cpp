@@ -4,7 +4,7 @@
 // of a fraction line.
 #include <algorithm>
 
-#include "model/CEqn.h"
+#include "layout/CEqnLayout.h"
 #include "model/EqServices.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool swaps_boxes(const CEq* box) {
 
 }  // namespace
 
-CEq* CEqn::eq_get_first_box(CEq* first) {
+CEq* CEqnLayout::eq_get_first_box(CEq* first) {
   CEq* n = first;
   while (n != nullptr && n->m_type != EQTYPE_BOX)
     n = (n->m_type == EQTYPE_MULTIBOX || n->m_type == EQTYPE_ROWBOX) ? n->m_child : n->m_next;
@@ -38,7 +38,7 @@ CEq* CEqn::eq_get_first_box(CEq* first) {
   return n->m_next != nullptr && n->m_next->m_type == EQTYPE_BOX ? n->m_next : n;
 }
 
-CEq* CEqn::eq_get_end_box(CEq* first) {
+CEq* CEqnLayout::eq_get_end_box(CEq* first) {
   CEq* run = first;
   for (;;) {
     CEq* last = nullptr;
@@ -54,14 +54,14 @@ CEq* CEqn::eq_get_end_box(CEq* first) {
   }
 }
 
-CEq* CEqn::eq_get_begin_node(CEq* node) {
+CEq* CEqnLayout::eq_get_begin_node(CEq* node) {
   if (node == nullptr) return nullptr;
   if (node->m_parent != nullptr) return node->m_parent->m_child;
   while (node->m_prev != nullptr) node = node->m_prev;
   return node;
 }
 
-CEq* CEqn::eq_get_end_node(CEq* node) {
+CEq* CEqnLayout::eq_get_end_node(CEq* node) {
   if (node == nullptr) return nullptr;
   if (node->m_parent != nullptr) {
     const CEqArray& children = node->m_parent->m_array;
@@ -71,13 +71,13 @@ CEq* CEqn::eq_get_end_node(CEq* node) {
   return node;
 }
 
-CEq* CEqn::eq_get_template(CEq* node) {
+CEq* CEqnLayout::eq_get_template(CEq* node) {
   for (CEq* n = node; n != nullptr; n = n->m_parent)
     if (n->m_type == EQTYPE_TEMPLATE) return n;
   return nullptr;
 }
 
-SInt32 CEqn::eq_get_bottom_baseline(CEq* run, EQSIZE size) {
+SInt32 CEqnLayout::eq_get_bottom_baseline(CEq* run, EQSIZE size) {
   SInt32 lowest = 0;
   for (CEq* n = run; n != nullptr; n = n->m_next) {
     if (n->m_type == EQTYPE_BOX && n->m_size == size) lowest = std::max(lowest, n->m_bounds.top + n->m_baseline);
@@ -95,7 +95,7 @@ SInt32 CEqn::eq_get_bottom_baseline(CEq* run, EQSIZE size) {
   return lowest;
 }
 
-EQSIZE CEqn::eq_size_line(CEq* node) {
+EQSIZE CEqnLayout::eq_size_line(CEq* node) {
   constexpr EQSIZE kThin = EQSIZE_INTEGRAL, kNormal = EQSIZE_USER3;
   if (node == nullptr || node->m_parent == nullptr) return kNormal;
   if (node->m_type == EQTYPE_TEMPLATE &&

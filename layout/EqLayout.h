@@ -3,25 +3,11 @@
 // lay out.
 #pragma once
 
-#include <exception>
-
-#include "platform/base/MacTypes.h"
+#include "platform/framework/LException.h"
 
 class CEqn;
 class CEq;
 
-// An inconsistent tree (a sizer handed a node of the wrong kind or place) or
-// a template kind whose layout is not available. Carries the framework's
-// four-character code "asrt".
-class EqLayoutAssert : public std::exception {
- public:
-  explicit EqLayoutAssert(const char* what) : m_what(what) {}
-  const char* what() const noexcept override { return m_what; }
-  OSType code() const { return FourCC("asrt"); }
-
- private:
-  const char* m_what;
-};
 
 // Makes every document lay its trees out with this engine from now on.
 void eq_use_layout_driver();

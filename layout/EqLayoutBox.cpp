@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/CEqn.h"
+#include "layout/CEqnLayout.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ void move_to(CEq* n, SInt32 left, SInt32 top) {
 
 }  // namespace
 
-void CEqn::eq_fix_box(CEq* box) {
+void CEqnLayout::eq_fix_box(CEq* box) {
   if (box == nullptr || box->m_child == nullptr) return;
   // The default baseline: the share of the font size above it.
-  const float fs = eq_get_value(eq_get_size_unit(box->m_size), eq_get_size_full());
-  const float base = (100.0f - m_spacing[98].value()) / 100.0f * eq_get_view_size(fs);
-  eq_get_font_info(box);
-  const bool bearings = m_spacing[123].value() == 1.0f;
+  const float fs = doc.eq_get_value(doc.eq_get_size_unit(box->m_size), doc.eq_get_size_full());
+  const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
+  doc.eq_get_font_info(box);
+  const bool bearings = doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f;
 
   CEq* first = box->m_child;
   // A row laid out from its start begins at the first letter's left bearing.
@@ -73,10 +73,10 @@ void CEqn::eq_fix_box(CEq* box) {
   fix_rect(box);
 }
 
-void CEqn::eq_fix_equation(CEq* node) {
+void CEqnLayout::eq_fix_equation(CEq* node) {
   if (node == nullptr || node->m_child == nullptr) return;
   HFontInfo info;
-  info.get_font_info(eq_get_font_num(node), eq_get_font_face(node), std::round(eq_get_font_view_size(node)));
+  info.get_font_info(doc.eq_get_font_num(node), doc.eq_get_font_face(node), std::round(doc.eq_get_font_view_size(node)));
   node->m_char_info.m_ascent = info.m_ascent;
   node->m_char_info.m_descent = info.m_descent;
   node->m_char_info.m_widMax = info.m_widMax;

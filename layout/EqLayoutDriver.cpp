@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "layout/EqLayout.h"
-#include "model/CEqn.h"
+#include "layout/CEqnLayout.h"
+#include "layout/TemplateLayouts.h"
 #include "model/EqServices.h"
 #include "platform/fonts/QuickDrawText.h"
 
@@ -58,6 +59,24 @@ bool negative_space(const CEq* n) {
   return n->m_type == EQTYPE_SPACE && code >= 30 && code <= 39;
 }
 
+// Marks the script templates that attach to n: the run of them after it
+// (right scripts) or before it (left scripts), across nodes without width.
+// Returns the last one marked.
+CEq* mark_attached_scripts(CEq* n, bool left_scripts) {
+  CEq* marked = nullptr;
+  for (CEq* c = left_scripts ? n->m_prev : n->m_next; c != nullptr; c = left_scripts ? c->m_prev : c->m_next) {
+    const bool script = CEqn::is_script_template(c);
+    if (!script && !eq_is_zero_width_type(c->m_type) && c->m_type != EQTYPE_TAB && c->m_type != EQTYPE_SPACE &&
+        c->m_type != EQTYPE_HFILL)
+      break;
+    const bool wanted = script && (c->m_subtype >= EQTEMP_LSUBSCRIPT_LSUPERSCRIPT) == left_scripts;
+    if (!wanted) continue;
+    mark_recalc(c);
+    marked = c;
+  }
+  return marked;
+}
+
 // True when a comes before b in their sibling run.
 bool before(const CEq* a, const CEq* b) {
   for (const CEq* p = b->m_prev; p != nullptr; p = p->m_prev)
@@ -69,7 +88,7 @@ bool before(const CEq* a, const CEq* b) {
 
 void eq_layout_calc_all(CEqn& doc, CEq* root) {
   TextSwitches switches(doc);
-  doc.__eq_calc_all(root);
+  CEqnLayout(doc).__eq_calc_all(root);
   if (root != nullptr) set_state(root, kCalced);
 }
 
@@ -77,9 +96,9 @@ void eq_layout_calc(CEqn& doc, CEq* root) {
   TextSwitches switches(doc);
   // Measurements taken at another rate than the last drawing's are void.
   if (doc.m_view_rate == doc.m_drawn_view_rate)
-    doc.__eq_calc(root);
+    CEqnLayout(doc).__eq_calc(root);
   else
-    doc.__eq_calc_all(root);
+    CEqnLayout(doc).__eq_calc_all(root);
   if (root != nullptr) set_state(root, kCalced);
 }
 
@@ -88,7 +107,7 @@ void eq_use_layout_driver() {
   eq_set_layout_engine(&engine);
 }
 
-void CEqn::__eq_calc_all(CEq* n) {
+void CEqnLayout::__eq_calc_all(CEq* n) {
   if (n == nullptr) return;
   set_state(n, kEqStateNew);
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next) {
@@ -105,7 +124,7 @@ void CEqn::__eq_calc_all(CEq* n) {
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
 }
 
-void CEqn::__eq_calc(CEq* n) {
+void CEqnLayout::__eq_calc(CEq* n) {
   if (n == nullptr) return;
   if (is_phantom(n)) {
     if (n->m_phantom_box != nullptr && !(n->m_phantom_box->m_flags & kCalced)) __eq_calc(n->m_phantom_box);
@@ -122,11 +141,11 @@ void CEqn::__eq_calc(CEq* n) {
 
 namespace {
 
-[[noreturn]] void refuse(const char* what) { throw EqLayoutAssert(what); }
+[[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
 
 }  // namespace
 
-void CEqn::eq_fixed(CEq* n) {
+void CEqnLayout::eq_fixed(CEq* n) {
   if (n == nullptr) return;
   if (n->m_child != nullptr) {
     switch (n->m_type) {
@@ -135,8 +154,7 @@ void CEqn::eq_fixed(CEq* n) {
           HRect& b = c->m_bounds;
           b = HRect{0, 0, b.right - b.left, b.bottom - b.top};
         }
-        if (n->m_subtype < 0 || n->m_subtype >= kTemplateKindCount) refuse("template of an unknown kind");
-        fix_action[n->m_subtype](this, n);
+        eq_template_layout(n->m_subtype)(*this, n);
         break;
       }
       case EQTYPE_MULTIBOX: eq_fix_multibox(n); break;
@@ -185,7 +203,7 @@ void CEqn::eq_fixed(CEq* n) {
   n->m_visited = 1;
 }
 
-void CEqn::set_recalc_flag(CEq* node) {
+void CEqnLayout::set_recalc_flag(CEq* node) {
   bool first = true;
   bool overhang = false;
   CEq* cur = node;
@@ -204,9 +222,12 @@ void CEqn::set_recalc_flag(CEq* node) {
     // Automatic math style may restyle letters before the node.
     CEq* s = cur;
     if (first || (cur->m_flags & kAdded)) {
-      s = eq_check_math_style(parent, cur);
+      s = doc.eq_check_math_style(parent, cur);
       if (s == nullptr) s = cur;
     }
+    // Scripts measure the node they attach to: they are laid out again with it.
+    mark_attached_scripts(cur, false);
+    if (CEq* left = mark_attached_scripts(cur, true); left != nullptr && before(left, s)) s = left;
     // Fills before the start stretch with the row; a letter whose ink reaches
     // into the changed node is measured again and redrawn.
     CEq* start = s;
@@ -251,28 +272,28 @@ void CEqn::set_recalc_flag(CEq* node) {
   }
 }
 
-void CEqn::clear_added_flag(CEq* n) {
+void CEqnLayout::clear_added_flag(CEq* n) {
   if (n == nullptr) return;
   n->m_flags &= ~kAdded;
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next) clear_added_flag(c);
   if (is_phantom(n)) clear_added_flag(n->m_phantom_box);
 }
 
-void CEqn::clear_calced_flag(CEq* n) {
+void CEqnLayout::clear_calced_flag(CEq* n) {
   if (n == nullptr) return;
   n->m_flags |= kCalced;
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next) clear_calced_flag(c);
   if (is_phantom(n)) clear_calced_flag(n->m_phantom_box);
 }
 
-void CEqn::clear_recalc_flag(CEq* n) {
+void CEqnLayout::clear_recalc_flag(CEq* n) {
   if (n == nullptr) return;
   n->m_flags &= ~kRecalc;
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next) clear_recalc_flag(c);
   if (is_phantom(n)) clear_recalc_flag(n->m_phantom_box);
 }
 
-void CEqn::fix_frame(CEq* n) {
+void CEqnLayout::fix_frame(CEq* n) {
   if (n == nullptr || n->m_child == nullptr) return;
   SInt32 right = 0, bottom = 0;
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next) {
@@ -297,7 +318,7 @@ void CEqn::fix_frame(CEq* n) {
   n->m_bounds = b;
 }
 
-void CEqn::fix_rect(CEq* n) {
+void CEqnLayout::fix_rect(CEq* n) {
   if (n == nullptr || n->m_child == nullptr) return;
   HRect f;
   bool any = false;
@@ -318,9 +339,9 @@ void CEqn::fix_rect(CEq* n) {
   n->m_frame = f;
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
-  const float fs = eq_get_value(eq_get_size_unit(n->m_size), eq_get_size_full());
-  const float a = eq_get_view_value(m_spacing[96], fs);
-  const float d = eq_get_view_value(m_spacing[97], fs);
+  const float fs = doc.eq_get_value(doc.eq_get_size_unit(n->m_size), doc.eq_get_size_full());
+  const float a = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxAscent), fs);
+  const float d = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxDescent), fs);
   const SInt32 base = n->m_baseline;
   if ((n->m_flags & EQFLAG_MIN_ASCENT) && a > 0 && a > float(base - n->m_frame.top))
     n->m_frame.top = SInt32(float(base) - a);
@@ -328,39 +349,9 @@ void CEqn::fix_rect(CEq* n) {
     n->m_frame.bottom = SInt32(float(base) + d);
 }
 
-// ---- Template layouts by kind ----
-
-namespace {
-
-void __fix_equation(CEqn* doc, CEq* n) { doc->eq_fix_equation(n); }
-// The layouts of the other kinds come with their own code; until then a
-// template of such a kind cannot be laid out.
-void __fix_not_available(CEqn*, CEq*) { refuse("no layout for this template kind yet"); }
-
-}  // namespace
-
-const CEqn::FixAction CEqn::fix_action[kTemplateKindCount] = {
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 0-3
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 4-7
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 8-11
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 12-15
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 16-19
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 20-23
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 24-27
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 28-31
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 32-35
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 36-39
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 40-43
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 44-47
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_equation,       // 48-51
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 52-55
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 56-59
-    __fix_not_available, __fix_not_available, __fix_not_available, __fix_not_available,  // 60-63
-};
-
 // Layouts of other parts of the engine that are not available yet: a tree
 // that needs them is refused rather than laid out wrongly.
-void CEqn::eq_fix_multibox(CEq*) { refuse("no layout for multi-line boxes yet"); }
-void CEqn::eq_fix_accent(CEq*) { refuse("no layout for accents yet"); }
-void CEqn::eq_size_variable_rightarrow(CEq*, unsigned) { refuse("no sizing for stretchy arrows yet"); }
-void CEqn::eq_size_variable_leftarrow(CEq*, unsigned) { refuse("no sizing for stretchy arrows yet"); }
+void CEqnLayout::eq_fix_multibox(CEq*) { refuse("no layout for multi-line boxes yet"); }
+void CEqnLayout::eq_fix_accent(CEq*) { refuse("no layout for accents yet"); }
+void CEqnLayout::eq_size_variable_rightarrow(CEq*, unsigned) { refuse("no sizing for stretchy arrows yet"); }
+void CEqnLayout::eq_size_variable_leftarrow(CEq*, unsigned) { refuse("no sizing for stretchy arrows yet"); }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "layout/EqLayout.h"
-#include "model/CEqn.h"
+#include "layout/CEqnLayout.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ SInt32 ink_height(const HCharInfo& g) { return std::abs(g.m_bottom - g.m_top); }
 SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
 bool in_box(const CEq* n) { return n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX; }
 
-[[noreturn]] void refuse(const char* what) { throw EqLayoutAssert(what); }
+[[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
 
 void require(const CEq* n, EQTYPE type, const char* what) {
   if (n->m_type != type || !in_box(n)) refuse(what);
@@ -32,7 +32,7 @@ struct EqLeafMetrics {
   EqLeafMetrics(const CEqn& d, EQSIZE size) : doc(d) {
     v = doc.eq_get_view_size(doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full()));
   }
-  float descent_share() const { return doc.m_spacing[98].value(); }
+  float descent_share() const { return doc.spacing(Sp::kEmDescentShare).value(); }
   float A() const { return (100.0f - descent_share()) / 100.0f * v; }
   float D() const { return descent_share() / 100.0f * v; }
 };
@@ -61,10 +61,10 @@ void ink_box(CEq* n) {
 
 }  // namespace
 
-void CEqn::eq_size_box(CEq* node) {
+void CEqnLayout::eq_size_box(CEq* node) {
   if (node == nullptr) return;
-  const EqLeafMetrics m(*this, node->m_size);
-  eq_get_font_info(node);
+  const EqLeafMetrics m(doc, node->m_size);
+  doc.eq_get_font_info(node);
   node->m_bounds = HRect{0, 0, SInt32(0.375f * m.v), SInt32(m.v)};
   node->m_frame = HRect{1, 0, std::abs(node->m_bounds.right), std::abs(node->m_bounds.bottom) - 1};
   node->m_baseline = rnd(m.A());
@@ -87,31 +87,31 @@ void text_glyph(CEq* node, float ascent_share) {
 
 }  // namespace
 
-void CEqn::eq_size_english(CEq* node) {
+void CEqnLayout::eq_size_english(CEq* node) {
   if (node == nullptr) return;
   node->m_char_info.m_code = UInt16(UInt8(node->m_value));
-  eq_get_char_info(node);
-  text_glyph(node, EqLeafMetrics(*this, node->m_size).A());
+  doc.eq_get_char_info(node);
+  text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
 }
 
-void CEqn::eq_size_twobyte(CEq* node) {
+void CEqnLayout::eq_size_twobyte(CEq* node) {
   if (node == nullptr) return;
-  eq_get_twobyte_info(node);
-  text_glyph(node, EqLeafMetrics(*this, node->m_size).A());
+  doc.eq_get_twobyte_info(node);
+  text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
 }
 
-void CEqn::eq_size_symbol(CEq* node) {
+void CEqnLayout::eq_size_symbol(CEq* node) {
   if (node == nullptr) return;
   if (node->m_value < 0 || UInt32(node->m_value) >= kEqSymbolCount) refuse("symbol outside the symbol table");
-  UInt8 code = UInt8(m_EqSymbolTbl[node->m_value].glyph);
-  if ((node->m_style == EQSTYLE_LGREEK || node->m_style == EQSTYLE_UGREEK) && !isKVGreekCodedFont(node))
-    code = m_GreekCodeMapTbl[code][0];
+  UInt8 code = UInt8(doc.m_EqSymbolTbl[node->m_value].glyph);
+  if ((node->m_style == EQSTYLE_LGREEK || node->m_style == EQSTYLE_UGREEK) && !doc.isKVGreekCodedFont(node))
+    code = doc.m_GreekCodeMapTbl[code][0];
   node->m_char_info.m_code = code;
-  eq_get_char_info(node);
-  text_glyph(node, EqLeafMetrics(*this, node->m_size).A());
+  doc.eq_get_char_info(node);
+  text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
 }
 
-void CEqn::eq_size_char(CEq* node) {
+void CEqnLayout::eq_size_char(CEq* node) {
   if (node == nullptr) return;
   const bool accents = node->GetAccentInfo()->first != nullptr;
   for (CEq* a = node->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) {
@@ -138,162 +138,162 @@ void CEqn::eq_size_char(CEq* node) {
   }
 }
 
-void CEqn::eq_size_accent(CEq* node) {
+void CEqnLayout::eq_size_accent(CEq* node) {
   if (node == nullptr) return;
   const SInt32 kind = node->GetParamLong(0);
   const bool arrow = kind == ACCENT_VEC || (kind >= ACCENT_LRVEC && kind <= ACCENT_LHARPOONUP);
-  if (arrow && m_vector_accent == 0) {
+  if (arrow && doc.m_vector_accent == 0) {
     switch (kind) {
-      case ACCENT_VEC: eq_size_variable_rightarrow(node, unsigned(eq_get_view_size(5))); break;
-      case ACCENT_LRVEC: eq_size_variable_leftarrow(node, unsigned(eq_get_view_size(8))); break;
-      case ACCENT_RVEC: eq_size_variable_leftarrow(node, unsigned(eq_get_view_size(5))); break;
+      case ACCENT_VEC: eq_size_variable_rightarrow(node, unsigned(doc.eq_get_view_size(5))); break;
+      case ACCENT_LRVEC: eq_size_variable_leftarrow(node, unsigned(doc.eq_get_view_size(8))); break;
+      case ACCENT_RVEC: eq_size_variable_leftarrow(node, unsigned(doc.eq_get_view_size(5))); break;
       case ACCENT_RHARPOONUP:
         node->m_subtype = EQVARIABLE_RIGHTHARPOON_UP;
-        eq_size_variable_rightarrow(node, unsigned(eq_get_view_size(5)));
+        eq_size_variable_rightarrow(node, unsigned(doc.eq_get_view_size(5)));
         break;
       default:
         node->m_subtype = EQVARIABLE_LEFTHARPOON_UP;
-        eq_size_variable_leftarrow(node, unsigned(eq_get_view_size(5)));
+        eq_size_variable_leftarrow(node, unsigned(doc.eq_get_view_size(5)));
         break;
     }
     return;
   }
   if (node->m_value < 0 || UInt32(node->m_value) >= kEqSymbolCount) refuse("accent outside the symbol table");
-  node->m_char_info.m_code = m_EqSymbolTbl[node->m_value].glyph;
-  eq_get_char_info(node);
+  node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_value].glyph;
+  doc.eq_get_char_info(node);
   ink_box(node);
 }
 
-void CEqn::eq_size_large_symbol(CEq* node) {
+void CEqnLayout::eq_size_large_symbol(CEq* node) {
   if (node == nullptr || node->m_parent == nullptr) return;
   if (node->m_subtype == kSymbolSum) {
-    const SInt32 i = m_sum_index >= 1 && m_sum_index <= SInt32(kSumSymbolCount) ? m_sum_index : 1;
-    node->m_char_info.m_code = m_SumSymbolTbl[i - 1].glyph;
+    const SInt32 i = doc.m_sum_index >= 1 && doc.m_sum_index <= SInt32(kSumSymbolCount) ? doc.m_sum_index : 1;
+    node->m_char_info.m_code = doc.m_SumSymbolTbl[i - 1].glyph;
   } else {
     if (node->m_subtype < 0 || UInt32(node->m_subtype) >= kEqSymbolCount) refuse("operator outside the symbol table");
-    node->m_char_info.m_code = m_EqSymbolTbl[node->m_subtype].glyph;
+    node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_subtype].glyph;
   }
-  eq_get_char_info(node);
+  doc.eq_get_char_info(node);
   const HCharInfo& g = node->m_char_info;
   const SInt32 n = std::max<SInt32>(1, node->GetParamLong(0));
   node->m_bounds = HRect{0, 0, ink_width(g) + (n - 1) * g.m_width - 1, ink_height(g)};
   node->m_frame = node->m_bounds;
-  const float axis = math_axis(*this, EqLeafMetrics(*this, node->m_parent->m_size).v);
+  const float axis = math_axis(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
   node->m_baseline = rnd(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
-void CEqn::eq_size_integral(CEq* node) {
+void CEqnLayout::eq_size_integral(CEq* node) {
   if (node == nullptr || node->m_parent == nullptr) return;
-  const SInt32 i = m_int_index >= 1 && m_int_index <= SInt32(kIntSymbolCount) ? m_int_index : 1;
+  const SInt32 i = doc.m_int_index >= 1 && doc.m_int_index <= SInt32(kIntSymbolCount) ? doc.m_int_index : 1;
   // The shared "\int" record draws this document's choice.
-  m_EqSymbolTbl[kSymbolInt].font = m_IntSymbolTbl[i - 1].font;
-  m_EqSymbolTbl[kSymbolInt].glyph = m_IntSymbolTbl[i - 1].glyph;
-  node->m_char_info.m_code = m_IntSymbolTbl[i - 1].glyph;
-  eq_get_char_info(node);
-  const SInt32 c = node->m_subtype != EQINTEGRAL_PLAIN ? eq_get_integral_circle_width(node) : 0;
+  doc.m_EqSymbolTbl[kSymbolInt].font = doc.m_IntSymbolTbl[i - 1].font;
+  doc.m_EqSymbolTbl[kSymbolInt].glyph = doc.m_IntSymbolTbl[i - 1].glyph;
+  node->m_char_info.m_code = doc.m_IntSymbolTbl[i - 1].glyph;
+  doc.eq_get_char_info(node);
+  const SInt32 c = node->m_subtype != EQINTEGRAL_PLAIN ? doc.eq_get_integral_circle_width(node) : 0;
   const HCharInfo& g = node->m_char_info;
   const SInt32 n = std::max<SInt32>(1, node->GetParamLong(1));
   node->m_bounds = HRect{0, 0, std::max(ink_width(g), c) + (n - 1) * g.m_width, ink_height(g)};
   node->m_frame = node->m_bounds;
-  const float axis = math_axis(*this, EqLeafMetrics(*this, node->m_parent->m_size).v);
+  const float axis = math_axis(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
   node->m_baseline = rnd(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
-void CEqn::eq_size_wide_symbol(CEq* node) {
+void CEqnLayout::eq_size_wide_symbol(CEq* node) {
   if (node == nullptr || node->m_parent == nullptr) return;
   if (node->m_value < 0 || UInt32(node->m_value) >= kEqSymbolCount) refuse("symbol outside the symbol table");
-  node->m_char_info.m_code = m_EqSymbolTbl[node->m_value].glyph;
-  eq_get_char_info(node);
+  node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_value].glyph;
+  doc.eq_get_char_info(node);
   ink_box(node);
   node->m_baseline = ink_height(node->m_char_info);
 }
 
-void CEqn::eq_size_mathstruct(CEq* node) {
+void CEqnLayout::eq_size_mathstruct(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT, "strut outside a box");
-  const EqLeafMetrics m(*this, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent->m_size);
   node->m_bounds = HRect{0, 0, 0, rnd(m.v)};
   node->m_frame = node->m_bounds;
   node->m_baseline = rnd(m.A());
 }
 
-void CEqn::eq_size_mathstruct_ascent(CEq* node) {
+void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_ASCENT, "ascent strut outside a box");
-  const EqLeafMetrics m(*this, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent->m_size);
   node->m_bounds = HRect{0, 0, 0, SInt32(m.A())};
   node->m_frame = node->m_bounds;
   node->m_baseline = rnd(m.A());
 }
 
-void CEqn::eq_size_mathstruct_descent(CEq* node) {
+void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_DESCENT, "descent strut outside a box");
-  const EqLeafMetrics m(*this, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent->m_size);
   const SInt32 b = rnd(m.A());
   node->m_bounds = HRect{0, 0, 0, rnd(m.D())};
   node->m_frame = HRect{0, b, 0, rnd(m.v)};
   node->m_baseline = b;
 }
 
-void CEqn::eq_size_mathstruct_h(CEq* node) {
+void CEqnLayout::eq_size_mathstruct_h(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_H, "width strut outside a box");
-  const EqLeafMetrics m(*this, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent->m_size);
   const SInt32 b = rnd(m.A());
   SInt32 w = 0;
   if (node->m_value >= 3 && node->m_value <= 5) w = rnd(m.v);
   if (node->m_value >= 6 && node->m_value <= 8) w = rnd(m.v * 0.5f);
   node->m_bounds = HRect{};
-  node->m_frame = HRect{0, SInt32(float(b) - eq_get_view_size(2)), w, b};
+  node->m_frame = HRect{0, SInt32(float(b) - doc.eq_get_view_size(2)), w, b};
   node->m_baseline = b;
 }
 
-void CEqn::eq_size_vphantom(CEq* node) {
+void CEqnLayout::eq_size_vphantom(CEq* node) {
   if (node != nullptr) require(node, EQTYPE_VPHANTOM, "phantom outside a box");
 }
 
-void CEqn::eq_size_hphantom(CEq* node) {
+void CEqnLayout::eq_size_hphantom(CEq* node) {
   if (node != nullptr) require(node, EQTYPE_HPHANTOM, "phantom outside a box");
 }
 
-void CEqn::eq_size_align(CEq* node) {
+void CEqnLayout::eq_size_align(CEq* node) {
   if (node == nullptr) return;
   if (!in_box(node)) refuse("alignment mark outside a box");
-  const SInt32 r = m_view_rate;
+  const SInt32 r = doc.m_view_rate;
   node->m_bounds = HRect{0, 0, 0, r / 50};
   node->m_frame = HRect{-(r / 100), 0, r / 100, r / 50};
   node->m_baseline = rnd(float(r) / 50.0f);
 }
 
-void CEqn::eq_size_tab(CEq*) {}
+void CEqnLayout::eq_size_tab(CEq*) {}
 
-void CEqn::eq_size_space(CEq* node) {
+void CEqnLayout::eq_size_space(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_SPACE, "space outside a box");
-  eq_get_font_info(node);
-  const EqLeafMetrics m(*this, node->m_parent->m_size);
+  doc.eq_get_font_info(node);
+  const EqLeafMetrics m(doc, node->m_parent->m_size);
   const SInt32 a = rnd(m.A());
   const SInt32 ch = SInt8(node->m_subtype);
   SInt32 w = 0;
   if (ch >= 30 && ch <= 39) {
     // A row never starts with a negative space.
-    if (node->m_prev != nullptr) w = rnd(eq_get_space_width(char(ch), eq_get_font_view_size(node)));
+    if (node->m_prev != nullptr) w = rnd(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
   } else if (ch != 0) {
-    w = rnd(eq_get_space_width(char(ch), eq_get_font_view_size(node)));
+    w = rnd(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
   } else {
-    w = SInt32(eq_get_view_size(1));
+    w = SInt32(doc.eq_get_view_size(1));
   }
-  const SInt32 h = std::max<SInt32>(rnd(float(a) * 0.5f), m_view_rate / 100);
+  const SInt32 h = std::max<SInt32>(rnd(float(a) * 0.5f), doc.m_view_rate / 100);
   node->m_bounds = HRect{0, 0, w, h};
   node->m_frame = node->m_bounds;
   node->m_baseline = h;
 }
 
-void CEqn::eq_size_hfill(CEq* node) {
+void CEqnLayout::eq_size_hfill(CEq* node) {
   if (node == nullptr) return;
   if (!in_box(node)) refuse("fill outside a box");
-  const SInt32 r = m_view_rate;
+  const SInt32 r = doc.m_view_rate;
   node->m_bounds = HRect{0, 0, 0, r / 50};
   node->m_frame = node->m_bounds;
   node->m_baseline = rnd(float(r) / 50.0f);

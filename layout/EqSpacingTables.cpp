@@ -1,27 +1,7 @@
-// The class-wide tables of automatic spacing: the spacing classes of the
-// template kinds and the script weights of the one-byte characters.
+// The script weights of the one-byte characters, read by automatic spacing.
 #include <array>
 
-#include "model/CEqn.h"
-
-const SInt16 CEqn::m_EqTempRelationTbl[kTemplateKindCount][2] = {
-    {5, 6}, {5, 6}, {5, 6},                                                  // 0-2 fences
-    {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8},  // 3-11
-    {8, 8}, {8, 8}, {8, 8},                                                  // 12-14
-    {0, 8}, {0, 8}, {0, 8},                                                  // 15-17 scripts
-    {8, 0}, {8, 0}, {8, 0},                                                  // 18-20 left scripts
-    {0, 0}, {0, 0}, {0, 0},                                                  // 21-23
-    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},          // 24-31 operators
-    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},          // 32-39
-    {4, 4}, {4, 4}, {4, 4},                                                  // 40-42 long arrows
-    {0, 0}, {0, 0}, {0, 0}, {0, 0},                                          // 43-46
-    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                          // 47-50
-    {0, 0}, {0, 0}, {0, 0},                                                  // 51-53
-    {8, 8}, {8, 8}, {8, 8}, {8, 8},                                          // 54-57
-    {1, 0}, {1, 0},                                                          // 58-59
-    {8, 8}, {8, 8}, {8, 8},                                                  // 60-62
-    {4, 4},                                                                  // 63 centre arrow: a relation, as the long arrows
-};
+#include "layout/CEqnLayout.h"
 
 namespace {
 
@@ -50,5 +30,17 @@ constexpr WeightTable subscript_weights() {
 
 }  // namespace
 
-const std::array<std::array<float, 8>, 256> CEqn::m_SuperScriptWeightTbl = superscript_weights();
-const std::array<std::array<float, 8>, 256> CEqn::m_SubScriptWeightTbl = subscript_weights();
+const std::array<std::array<float, 8>, 256> CEqnLayout::m_SuperScriptWeightTbl = superscript_weights();
+const std::array<std::array<float, 8>, 256> CEqnLayout::m_SubScriptWeightTbl = subscript_weights();
+
+SInt32 CEqnLayout::script_weight_column(SInt16 face) {
+  switch (face) {
+    case 0: return 0;
+    case 1:
+    case 129: return 1;
+    case 2: return 2;
+    case 3:
+    case 131: return 3;
+    default: return -1;
+  }
+}

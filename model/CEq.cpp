@@ -46,7 +46,7 @@ CEq* CEq::GetNextWithWidth() const {
 CEqMatrixRecord* CEq::GetMatrixInfo() {
   if (!m_matrix) {
     m_matrix.reset(new (std::nothrow) CEqMatrixRecord);
-    if (!m_matrix) throw kMemoryFull;
+    if (!m_matrix) throw MemoryFullError();
   }
   return m_matrix.get();
 }

@@ -16,7 +16,7 @@ namespace {
 // The root of a new document: an empty full-size box, made as every new box is.
 CEq* make_root_box() {
   CEq* box = eq_create_node(EQBOX_FULL);
-  if (box == nullptr) throw kMemoryFull;
+  if (box == nullptr) throw MemoryFullError();
   return box;
 }
 
@@ -105,7 +105,7 @@ CEqn::CEqn() {
     m_back_color = 0;
     m_current_color = 0;
     m_colors.reset(new (std::nothrow) CColorTable);
-    if (!m_colors) throw kMemoryFull;
+    if (!m_colors) throw MemoryFullError();
     COLOR_UNIT first;
     if (m_UserDefinedColorTable.getByIndex(0, &first) == 0)
       m_colors->appendWithFixedUID(first);
@@ -520,13 +520,23 @@ float slot_in_unit(const HUnit& slot, char unit, float full) {
 
 }  // namespace
 
-float CEqn::getBoundingBoxLeftMargin(char unit) const { return slot_in_unit(m_spacing[57], unit, eq_get_size_full()); }
-float CEqn::getBoundingBoxRightMargin(char unit) const { return slot_in_unit(m_spacing[58], unit, eq_get_size_full()); }
-float CEqn::getBoundingBoxTopMargin(char unit) const { return slot_in_unit(m_spacing[59], unit, eq_get_size_full()); }
-float CEqn::getBoundingBoxBottomMargin(char unit) const {
-  return slot_in_unit(m_spacing[60], unit, eq_get_size_full());
+SInt32 CEqn::gap_code(SInt32 left, SInt32 right) const {
+  const auto row = [](SInt32 c) { return c >= 0 && c < kSpacingClassCount ? c : 0; };
+  return SInt32(SInt8(m_gap[row(left) * kSpacingClassCount + row(right)]));
 }
-float CEqn::getFakeBoldFaceShift(char unit) const { return slot_in_unit(m_spacing[122], unit, eq_get_size_full()); }
+
+bool CEqn::no_auto_space_at(EQSIZE size) const {
+  return size >= EQSIZE_FULL && size <= EQSIZE_USER3 &&
+         m_gap[static_cast<size_t>(Gap::kNoAutoSpaceSize0) + size] == 1;
+}
+
+float CEqn::getBoundingBoxLeftMargin(char unit) const { return slot_in_unit(spacing(Sp::kBBoxMarginLeft), unit, eq_get_size_full()); }
+float CEqn::getBoundingBoxRightMargin(char unit) const { return slot_in_unit(spacing(Sp::kBBoxMarginRight), unit, eq_get_size_full()); }
+float CEqn::getBoundingBoxTopMargin(char unit) const { return slot_in_unit(spacing(Sp::kBBoxMarginTop), unit, eq_get_size_full()); }
+float CEqn::getBoundingBoxBottomMargin(char unit) const {
+  return slot_in_unit(spacing(Sp::kBBoxMarginBottom), unit, eq_get_size_full());
+}
+float CEqn::getFakeBoldFaceShift(char unit) const { return slot_in_unit(spacing(Sp::kFakeBoldShift), unit, eq_get_size_full()); }
 
 SInt32 CEqn::eq_get_integral_circle_width(CEq* node) {
   const SYMBOL_TABLE& integral = m_IntSymbolTbl[0];
@@ -536,7 +546,7 @@ SInt32 CEqn::eq_get_integral_circle_width(CEq* node) {
   info.m_size = eq_get_font_view_size(node);
   info.m_code = integral.glyph;
   info.get_char_info();
-  const float share = std::max(m_spacing[114].value() / 100.0f, 0.5f);
+  const float share = std::max(spacing(Sp::kContourRingWidth).value() / 100.0f, 0.5f);
   return SInt32(std::lround(info.m_width * share));
 }
 

@@ -17,6 +17,7 @@
 #include "model/ColorTable.h"
 #include "model/EqKinds.h"
 #include "model/EqNudgeList.h"
+#include "model/EqSpacingSlots.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTables.h"
 
@@ -126,82 +127,6 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static EQSIZE eq_size_script(EQSIZE size);
   static EQSIZE eq_size_symbol(EQSIZE size);
 
-  // ---- Layout driver, rows, spacing, leaf sizes and box queries ----
-  // (defined in the layout library, which installs eq_calc_all and eq_calc)
-  void __eq_calc_all(CEq* node);
-  void __eq_calc(CEq* node);
-  void set_recalc_flag(CEq* node);
-  void eq_fixed(CEq* node);
-  void fix_frame(CEq* node);
-  void fix_rect(CEq* node);
-  void clear_added_flag(CEq* node);
-  void clear_calced_flag(CEq* node);
-  void clear_recalc_flag(CEq* node);
-  using FixAction = void (*)(CEqn*, CEq*);
-  static const FixAction fix_action[kTemplateKindCount];
-  void eq_fix_box(CEq* box);
-  void eq_fix_equation(CEq* node);
-  void eq_fix_multibox(CEq* multibox);
-  void eq_fix_accent(CEq* run);
-
-  SInt32 eq_fix_auto_space(CEq* node);
-  SInt32 __eq_fix_auto_space(CEq* a, CEq* b);
-  SInt32 eq_fix_english_english(CEq* a, CEq* b);
-  SInt32 eq_fix_english_twobyte(CEq* a, CEq* b);
-  SInt32 eq_fix_english_symbol(CEq* a, CEq* b);
-  SInt32 eq_fix_english_template(CEq* a, CEq* b);
-  SInt32 eq_fix_twobyte_english(CEq* a, CEq* b);
-  SInt32 eq_fix_twobyte_twobyte(CEq* a, CEq* b);
-  SInt32 eq_fix_twobyte_symbol(CEq* a, CEq* b);
-  SInt32 eq_fix_twobyte_template(CEq* a, CEq* b);
-  SInt32 eq_fix_symbol_english(CEq* a, CEq* b);
-  SInt32 eq_fix_symbol_twobyte(CEq* a, CEq* b);
-  SInt32 eq_fix_symbol_symbol(CEq* a, CEq* b);
-  SInt32 eq_fix_symbol_template(CEq* a, CEq* b);
-  SInt32 eq_fix_template_english(CEq* a, CEq* b);
-  SInt32 eq_fix_template_twobyte(CEq* a, CEq* b);
-  SInt32 eq_fix_template_symbol(CEq* a, CEq* b);
-  SInt32 eq_fix_template_template(CEq* a, CEq* b);
-  static bool isRightSideCurvedFence(CEq* node);
-  float fix_get_script_weight(short view_size, float weight);
-  // Spacing classes (left, right) of each template kind.
-  static const SInt16 m_EqTempRelationTbl[kTemplateKindCount][2];
-  // Script weights by character code: entries 0-3 for a script left of the
-  // character, 4-7 right of it, each group by face (plain, bold, italic,
-  // bold italic).
-  static const std::array<std::array<float, 8>, 256> m_SuperScriptWeightTbl;
-  static const std::array<std::array<float, 8>, 256> m_SubScriptWeightTbl;
-
-  void eq_size_box(CEq* node);
-  void eq_size_char(CEq* node);
-  void eq_size_english(CEq* node);
-  void eq_size_twobyte(CEq* node);
-  void eq_size_symbol(CEq* node);
-  void eq_size_accent(CEq* node);
-  void eq_size_large_symbol(CEq* node);
-  void eq_size_wide_symbol(CEq* node);
-  void eq_size_integral(CEq* node);
-  void eq_size_mathstruct(CEq* node);
-  void eq_size_mathstruct_ascent(CEq* node);
-  void eq_size_mathstruct_descent(CEq* node);
-  void eq_size_mathstruct_h(CEq* node);
-  void eq_size_vphantom(CEq* node);
-  void eq_size_hphantom(CEq* node);
-  void eq_size_align(CEq* node);
-  void eq_size_tab(CEq* node);
-  void eq_size_space(CEq* node);
-  void eq_size_hfill(CEq* node);
-  void eq_size_variable_rightarrow(CEq* arrow, unsigned length);
-  void eq_size_variable_leftarrow(CEq* arrow, unsigned length);
-
-  CEq* eq_get_first_box(CEq* first);
-  CEq* eq_get_end_box(CEq* first);
-  CEq* eq_get_begin_node(CEq* node);
-  CEq* eq_get_end_node(CEq* node);
-  CEq* eq_get_template(CEq* node);
-  SInt32 eq_get_bottom_baseline(CEq* run, EQSIZE size);
-  EQSIZE eq_size_line(CEq* node);
-
   // ---- View rate, sizes and lengths ----
   SInt16 eq_set_view_rate(SInt16 rate);
   float eq_get_view_size(float points) const;
@@ -226,6 +151,16 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static CEq* eq_find_template(CEq* node, const EQTEMP* kinds, SInt32 count, SInt32* levels = nullptr);
   static CEq* eq_find_SymbolOp(CEq* node);
   static CEq* eq_find_type(CEq* node, EQTYPE type);
+
+  // ---- The spacing and gap tables by name ----
+  const HUnit& spacing(Sp slot) const { return m_spacing[static_cast<size_t>(slot)]; }
+  UInt8 gap(Gap entry) const { return m_gap[static_cast<size_t>(entry)]; }
+  // The space code between a left and a right neighbour of spacing classes
+  // 0-10; classes outside the table read as ordinary.
+  SInt32 gap_code(SInt32 left, SInt32 right) const;
+  // The gap table's switch turns automatic spacing off at a size class; there
+  // is a switch for classes 0-7 only.
+  bool no_auto_space_at(EQSIZE size) const;
 
   // ---- Spacing-table settings ----
   float getBoundingBoxLeftMargin(char unit) const;

@@ -3,76 +3,7 @@
 #include <cstdio>
 
 #include "model/EqKinds.h"
-
-const char* const g_TemplateNameTable[kTemplateNameCount] = {
-    "Left Right Fence",
-    "Left Fence",
-    "Right Fence",
-    "Upper Horizontal Template",
-    "Lower Horizontal Template",
-    "Middle Fence",
-    "Vertical Fraction",
-    "Script sized Vertical Fraction",
-    "Diagonal Fraction",
-    "Script sized Diagonal Fraction",
-    "Slash Fraction",
-    "Square Root",
-    "Root Of",
-    "Vertical Division",
-    "Vertical Division Quotient",
-    "Subscript & Superscript",
-    "Subscript",
-    "Superscript",
-    "Left Subscript & Superscript",
-    "Left Subscript",
-    "Left Superscript",
-    "Box with Underscript & Overscript",
-    "Box with Underscript",
-    "Box with Overscript",
-    "Large Operator with Subscript & Superscript",
-    "Large Operator with Subscript",
-    "Large Operator with Superscript",
-    "Large Operator with Underscript & Overscript",
-    "Large Operator with Underscript",
-    "Predefined Large Operator with Overscript",
-    "Integral with a Main Box",
-    "Integral with Subscript",
-    "Integral with Subscript & Superscript",
-    "Integral with Underscript",
-    "Integral with Underscript & Overscript",
-    "Predefined Large Operator",
-    "Predefined Large Operator with Subscript",
-    "Predefined Large Operator with Subscript & Superscript",
-    "Predefined Large Operator with Underscript",
-    "Predefined Large Operator with Underscript & Overscript",
-    "Long Arrow with Under Over Boxes",
-    "Long Arrow with Under Box",
-    "Long Arrow with Over Box",
-    "Under Arrow",
-    "Over Arrow",
-    "Under Box",
-    "Over Box",
-    "Matrix",
-    "Left Accent Template",
-    "Upper Accent Template",
-    "Right Accent Template",
-    "Multi-lined Box",
-    "Box over Box (Build Relation)",
-    "Wide Hat",
-    "Reverse Division",
-    "Reverse Division Quotient",
-    "Negate Box",
-    "Framed or Circled Box",
-    "Full Sized Slot",
-    "Symbol Sized Slot",
-    "Left Angle Division",
-    "Reverse Square Root",
-    "Reverse Root Of",
-    "Center Arrow",
-    "Unknown Template",
-    "Unknown Template",
-    "Unknown Template",
-};
+#include "model/EqTemplateKinds.h"
 
 const char* const g_VariableNameTable[kVariableNameCount] = {
     "Square Root",
@@ -235,8 +166,8 @@ const char* const g_SizeNameTable[kSizeNameCount] = {
 };
 
 const char* eq_template_name(SInt32 kind) {
-  if (kind < 0 || kind >= kTemplateNameCount) return "Unknown Template";
-  return g_TemplateNameTable[kind];
+  const TemplateKind* row = eq_template_kind(kind);
+  return row != nullptr ? row->name : "Unknown Template";
 }
 
 const char* eq_variable_name(SInt32 kind) {

@@ -6,17 +6,16 @@
 
 #include "platform/base/MacTypes.h"
 
-inline constexpr SInt32 kTemplateNameCount = 67;  // 64 kinds, then 3 "Unknown Template"
 inline constexpr SInt32 kVariableNameCount = 98;
 inline constexpr SInt32 kSpaceNameCount = 42;     // codes 0-39, then "???" twice
 inline constexpr SInt32 kSizeNameCount = 11;
 
-extern const char* const g_TemplateNameTable[kTemplateNameCount];
 extern const char* const g_VariableNameTable[kVariableNameCount];
 extern const char* const g_SpaceNameTable[kSpaceNameCount];
 extern const char* const g_SizeNameTable[kSizeNameCount];
 
-// The status-line text of a template kind; "Unknown Template" out of range.
+// The status-line text of a template kind (its row's name); "Unknown Template"
+// out of range.
 const char* eq_template_name(SInt32 kind);
 // The text of a stretchy kind; kinds above 94 (and below 0) have none of
 // their own.

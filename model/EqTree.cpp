@@ -186,7 +186,7 @@ CEq* eq_create_node(EQTEMP kind, bool vline) {
   if (kind == EQTEMP_MATRIX) {
     try {
       temp->GetMatrixInfo();
-    } catch (UInt32) {
+    } catch (const MemoryFullError&) {
       delete temp;
       return nullptr;
     }
@@ -195,7 +195,7 @@ CEq* eq_create_node(EQTEMP kind, bool vline) {
   return temp;
 }
 
-CEq* eq_create_node(char kind, unsigned value) {
+CEq* eq_create_node_space(char kind, unsigned value) {
   CEq* space = eq_create_node();
   if (space == nullptr) return nullptr;
   space->m_type = EQTYPE_SPACE;
@@ -204,7 +204,7 @@ CEq* eq_create_node(char kind, unsigned value) {
   return space;
 }
 
-CEq* eq_create_node(EQCHAR kind, unsigned short code) {
+CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
   CEq* ch = eq_create_node();
   if (ch == nullptr) return nullptr;
   ch->m_type = EQTYPE_CHAR;
@@ -256,8 +256,6 @@ CEq* eq_create_node_normal() { return eq_create_node(); }
 CEq* eq_create_node_box(EQBOX kind) { return eq_create_node(kind); }
 CEq* eq_create_node_align_box(EQALIGN_H h, EQALIGN_V v) { return eq_create_node(h, v); }
 CEq* eq_create_node_template(EQTEMP kind) { return eq_create_node(kind, false); }
-CEq* eq_create_node_space(char kind, unsigned value) { return eq_create_node(kind, value); }
-CEq* eq_create_node_char(EQCHAR kind, unsigned short code) { return eq_create_node(kind, code); }
 CEq* eq_create_node_integral(EQINTEGRAL kind, int count) { return eq_create_node(kind, count); }
 CEq* eq_create_node_accent(EQACCENT position, ACCENT kind) { return eq_create_node(position, kind); }
 CEq* eq_create_node_variable(EQVARIABLE kind, short value) { return eq_create_node(kind, value); }

@@ -36,10 +36,6 @@ CEq* eq_create_node(EQALIGN_H h, EQALIGN_V v);
 // A template of that kind with its alignment word from the settings; vline
 // says a fence template's first symbol is a vertical line.
 CEq* eq_create_node(EQTEMP kind, bool vline);
-// A space of that space kind.
-CEq* eq_create_node(char kind, unsigned value);
-// A character run, its style given by the automatic style rule.
-CEq* eq_create_node(EQCHAR kind, unsigned short code);
 // An integral sign of count signs.
 CEq* eq_create_node(EQINTEGRAL kind, int count);
 // An accent of that position and kind, drawn with the kind's symbol.
@@ -47,13 +43,17 @@ CEq* eq_create_node(EQACCENT position, ACCENT kind);
 // A stretchy symbol.
 CEq* eq_create_node(EQVARIABLE kind, short value);
 
-// The same creators by name, for readers that call them so.
+// A space of that space kind, and a character run whose style the automatic
+// style rule gives. These two have names only: as overloads a character code
+// and a space kind would pick each other's creator without a word.
+CEq* eq_create_node_space(char kind, unsigned value);
+CEq* eq_create_node_char(EQCHAR kind, unsigned short code);
+
+// The other creators by name, for readers that call them so.
 CEq* eq_create_node_normal();
 CEq* eq_create_node_box(EQBOX kind);
 CEq* eq_create_node_align_box(EQALIGN_H h, EQALIGN_V v);
 CEq* eq_create_node_template(EQTEMP kind);
-CEq* eq_create_node_space(char kind, unsigned value);
-CEq* eq_create_node_char(EQCHAR kind, unsigned short code);
 CEq* eq_create_node_integral(EQINTEGRAL kind, int count);
 CEq* eq_create_node_accent(EQACCENT position, ACCENT kind);
 CEq* eq_create_node_variable(EQVARIABLE kind, short value);

@@ -7,22 +7,22 @@ class CMlAlign : public CMlBase {
  public:
   CMlAlign() = default;
 
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  std::string GenerateKvf(const st_import_param& params) override;
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(const st_export_param_asciimath& params) override;
-  std::string GenerateMathSpeech(const st_export_param_mathspeech& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 };
 
 class CMlComment : public CMlBase {
  public:
   explicit CMlComment(std::string text) : m_strText(std::move(text)) {}
 
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
 
   std::string m_strText;
 };

@@ -3,16 +3,17 @@
 #include <cstdio>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlTemplate.h"
 
-CMlPreference* CMlBase::m_pPreference = nullptr;
-
-bool CMlBase::GenerateMathML(CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) { return true; }
-std::string CMlBase::GenerateKvf(const st_import_param&) { return {}; }
-std::string CMlBase::GenerateLatex(const st_export_param_ltx&) { return {}; }
-std::string CMlBase::GenerateAsciiMath(const st_export_param_asciimath&) { return {}; }
-std::string CMlBase::GenerateWolframAlpha(const st_export_param_asciimath&) { return {}; }
-std::string CMlBase::GenerateMathSpeech(const st_export_param_mathspeech&) { return {}; }
+bool CMlBase::GenerateMathML(CMlContext&, CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) {
+  return true;
+}
+std::string CMlBase::GenerateKvf(CMlContext&, const st_import_param&) { return {}; }
+std::string CMlBase::GenerateLatex(CMlContext&, const st_export_param_ltx&) { return {}; }
+std::string CMlBase::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) { return {}; }
+std::string CMlBase::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) { return {}; }
+std::string CMlBase::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) { return {}; }
 
 void CMlBase::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1, const double& size2,
                                       const std::string& unit2) {
@@ -51,9 +52,8 @@ std::string CMlBase::GetColor() const {
 }
 
 std::string CMlBase::GetFontSize() const {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", m_Attribute.m_dSize);
-  return buffer + (m_Attribute.m_strSizeUnit.empty() ? std::string("pt") : m_Attribute.m_strSizeUnit);
+  const std::string& unit = m_Attribute.m_strSizeUnit;
+  return MlFixed(m_Attribute.m_dSize, 1) + (unit.empty() ? std::string("pt") : unit);
 }
 
 std::string CMlBase::GetFontFace() const {

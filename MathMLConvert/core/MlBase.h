@@ -9,7 +9,7 @@
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/core/MlXML.h"
 
-class CMlPreference;
+class CMlContext;
 
 // Node kinds; generators test children and siblings by them.
 enum : int {
@@ -35,17 +35,19 @@ class CMlBase {
   CMlBase(const CMlBase&) = delete;
   CMlBase& operator=(const CMlBase&) = delete;
 
-  virtual bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
-                              const st_export_param& params);
-  virtual std::string GenerateKvf(const st_import_param& params);
+  // The six generators. The context is the running conversion's: its
+  // settings and the limits of the KVF being written.
+  virtual bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                              bool wrapRow, const st_export_param& params);
+  virtual std::string GenerateKvf(CMlContext& context, const st_import_param& params);
   // Gives leaves inside scripts explicit sizes: level 2 the script size,
   // deeper levels the second-order script size; level 1 changes nothing.
   virtual void SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1,
                                        const double& size2, const std::string& unit2);
-  virtual std::string GenerateLatex(const st_export_param_ltx& params);
-  virtual std::string GenerateAsciiMath(const st_export_param_asciimath& params);
-  virtual std::string GenerateWolframAlpha(const st_export_param_asciimath& params);
-  virtual std::string GenerateMathSpeech(const st_export_param_mathspeech& params);
+  virtual std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params);
+  virtual std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params);
+  virtual std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params);
+  virtual std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params);
   virtual void SetPhantomColor(unsigned colour, int colourIndex, bool force);
   virtual void SetFontFaceDefaultToNone();
 
@@ -84,8 +86,9 @@ class CMlBase {
 
   // LaTeX output. The node's text wrapped in its own colour, face or
   // alphabet, size and nudges where they differ from its surroundings; the
-  // size command comes from the running conversion's settings.
-  std::string GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& params);
+  // size command comes from the conversion's settings.
+  std::string GenarateLatexAttribute(const CMlContext& context, const std::string& text,
+                                     const st_export_param_ltx& params);
   // "  Please use " and the names of the packages of the mask; empty for 0.
   static std::string GetAvailablePackageComment(uint32_t mask);
   static std::string AppendLatexWarningComment(const std::string& message, const std::string& detail,
@@ -95,23 +98,4 @@ class CMlBase {
   int m_iKind;
   CMlBase* m_pParent = nullptr;  // not owned
   CMlAttribute m_Attribute;
-
-  // The settings of the running conversion; set only through
-  // CMlPreferenceScope, so it never outlives them.
-  static CMlPreference* m_pPreference;
-};
-
-// Sets CMlBase::m_pPreference for the life of a conversion's reader and puts
-// back what was there when it ends.
-class CMlPreferenceScope {
- public:
-  explicit CMlPreferenceScope(CMlPreference* preference) : m_pSaved(CMlBase::m_pPreference) {
-    CMlBase::m_pPreference = preference;
-  }
-  ~CMlPreferenceScope() { CMlBase::m_pPreference = m_pSaved; }
-  CMlPreferenceScope(const CMlPreferenceScope&) = delete;
-  CMlPreferenceScope& operator=(const CMlPreferenceScope&) = delete;
-
- private:
-  CMlPreference* m_pSaved;
 };

@@ -1,7 +1,7 @@
 #include "MathMLConvert/core/MlBox.h"
 
-std::string CMlBox::GenerateLatex(const st_export_param_ltx& params) {
-  return GenarateLatexAttribute(CMlTemplate::GenerateLatex(params), params);
+std::string CMlBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return GenarateLatexAttribute(context, CMlTemplate::GenerateLatex(context, params), params);
 }
 
 bool CMlBox::HasSingleLetter() const {
@@ -9,18 +9,18 @@ bool CMlBox::HasSingleLetter() const {
          (m_vChildren[0]->m_iKind == kMlKindSymbol || m_vChildren[0]->m_iKind == kMlKindCharacter);
 }
 
-CMlSlot::CMlSlot(int templateNumber) : m_iTemplate(templateNumber), m_pBox(new CMlBox) { AddChild(m_pBox); }
+CMlSlot::CMlSlot(int templateNumber) : m_iTemplate(templateNumber), m_pBox(AddChild(std::make_unique<CMlBox>())) {}
 
-bool CMlSlot::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+bool CMlSlot::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                              const st_export_param& params) {
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement style = doc.CreateElement("mstyle");
   target.AppendChild(style);
   if (m_iTemplate == 59) style.SetAttribute("mathsize", "145%");
-  return m_pBox->GenerateMathML(doc, style, false, false, params);
+  return m_pBox->GenerateMathML(context, doc, style, false, false, params);
 }
 
-std::string CMlSlot::GenerateLatex(const st_export_param_ltx& params) {
+std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   if (m_iTemplate == 59) {
     // The symbol slot is written 1.4 times the size around it.
     if (const CMlAttribute* outer = GetExistAttribute()) {
@@ -29,30 +29,30 @@ std::string CMlSlot::GenerateLatex(const st_export_param_ltx& params) {
       m_pBox->SetAttribute(larger);
     }
   }
-  return m_pBox->GenerateLatex(params);
+  return m_pBox->GenerateLatex(context, params);
 }
 
-std::string CMlSlot::GenerateAsciiMath(const st_export_param_asciimath& params) {
-  return m_pBox->GenerateAsciiMath(params);
+std::string CMlSlot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return m_pBox->GenerateAsciiMath(context, params);
 }
 
-std::string CMlSlot::GenerateWolframAlpha(const st_export_param_asciimath& params) {
-  return m_pBox->GenerateWolframAlpha(params);
+std::string CMlSlot::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return m_pBox->GenerateWolframAlpha(context, params);
 }
 
-bool CMlPhantom::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
-                                const st_export_param& params) {
+bool CMlPhantom::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                bool wrapRow, const st_export_param& params) {
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   CMlXMLElement phantom = doc.CreateElement("mphantom");
   target.AppendChild(phantom);
-  return CMlTemplate::GenerateMathML(doc, phantom, contentMarkup, wrapRow, params);
+  return CMlTemplate::GenerateMathML(context, doc, phantom, contentMarkup, wrapRow, params);
 }
 
-std::string CMlPhantom::GenerateLatex(const st_export_param_ltx& params) {
-  return GenarateLatexAttribute("\\phantom{" + CMlTemplate::GenerateLatex(params) + "}", params);
+std::string CMlPhantom::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return GenarateLatexAttribute(context, "\\phantom{" + CMlTemplate::GenerateLatex(context, params) + "}", params);
 }
 
-std::string CMlPhantom::GenerateAsciiMath(const st_export_param_asciimath&) { return {}; }
+std::string CMlPhantom::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) { return {}; }
 
 void CMlPhantom::SetPhantomColor(unsigned colour, int colourIndex, bool) {
   CMlTemplate::SetPhantomColor(colour, colourIndex, true);

@@ -8,7 +8,7 @@ class CMlBox : public CMlTemplate {
  public:
   CMlBox() { m_iKind = kMlKindBox; }
 
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
   // Exactly one child, a symbol or a character.
   bool HasSingleLetter() const;
 };
@@ -18,11 +18,11 @@ class CMlSlot : public CMlTemplate {
  public:
   explicit CMlSlot(int templateNumber);
 
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(const st_export_param_asciimath& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
 
   int m_iTemplate;
   CMlBox* m_pBox;  // the only child; owned by the child list
@@ -32,10 +32,10 @@ class CMlPhantom : public CMlTemplate {
  public:
   CMlPhantom() = default;
 
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(const st_export_param_asciimath& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   // Everything under a phantom takes the phantom colour.
   void SetPhantomColor(unsigned colour, int colourIndex, bool force) override;
 };

@@ -1,24 +1,22 @@
-// The engine's one error record and its list of warnings, both process-wide.
+// The engine's error record and its list of warnings: one pair per thread,
+// so conversions on two threads report apart. A conversion run inside
+// another (KVF carried in MathML) reports into the same pair.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// One instance per class, made on first use and kept for the life of the
-// process.
+// One instance per class and thread, made on the thread's first use.
 template <class T>
 class CMlSingleton {
  public:
   static T* GetInstance() {
-    if (!s_pInstance) s_pInstance = new T();
-    return s_pInstance;
+    static thread_local T instance;
+    return &instance;
   }
 
  protected:
   CMlSingleton() = default;
-
- private:
-  static inline T* s_pInstance = nullptr;
 };
 
 class CMlError : public CMlSingleton<CMlError> {

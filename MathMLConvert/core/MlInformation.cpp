@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/MlInformation.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "MathMLConvert/core/MlLineString.h"
@@ -18,16 +19,31 @@ const stversion astMacVersion[24] = {
     {910, 715, "7, 1, 0"}, {930, 715, "7, 2, 0"}, {932, 715, "7, 2, 1"}, {940, 715, "7, 2, 2"},
 };
 
+// "9.77" is 977 and "7.2" 720: the major number times 100 and the first two
+// digits after it. A major number of two digits stays whole ("10.2" is
+// 1020, above every table row); a word whose first number has three digits
+// or more is read by its first three ("977").
 bool CMlInformation::SetVersion(int platform, const std::string& versionText) {
   m_sPlatform = static_cast<short>(platform);
   m_strVersion = versionText;
-  std::string digits;
-  for (char c : versionText) {
-    if (digits.size() == 3) break;
-    if (c >= '0' && c <= '9') digits += c;
+  std::size_t i = versionText.find_first_of("0123456789");
+  int major = 0, majorDigits = 0;
+  for (; i < versionText.size() && std::isdigit(static_cast<unsigned char>(versionText[i])) && majorDigits < 3; ++i) {
+    major = major * 10 + (versionText[i] - '0');
+    ++majorDigits;
   }
-  digits.resize(3, '0');
-  m_sVersion = static_cast<short>(std::stoi(digits));
+  if (majorDigits == 3) {
+    m_sVersion = static_cast<short>(major);
+    return CheckVersion();
+  }
+  int minor = 0, minorDigits = 0;
+  for (; i < versionText.size() && minorDigits < 2; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(versionText[i]))) continue;
+    minor = minor * 10 + (versionText[i] - '0');
+    ++minorDigits;
+  }
+  if (minorDigits == 1) minor *= 10;
+  m_sVersion = static_cast<short>(major * 100 + minor);
   return CheckVersion();
 }
 

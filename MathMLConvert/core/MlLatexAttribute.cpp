@@ -1,12 +1,13 @@
 // A node's LaTeX text wrapped in the commands its own style asks for where
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include "MathMLConvert/core/MlBase.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlPreference.h"
 
 namespace {
@@ -20,11 +21,7 @@ std::string Component(unsigned value) {
   return out.str();
 }
 
-std::string OneDecimal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
-}
+std::string OneDecimal(double value) { return MlFixed(value, 1); }
 
 constexpr uint32_t kColorPackage = 0x002;
 constexpr uint32_t kBlackboardPackages = 0x001 | 0x010 | 0x020;
@@ -42,7 +39,8 @@ std::string CMlBase::GetAvailablePackageComment(uint32_t mask) {
   return "  Please use " + names + ".";
 }
 
-std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_export_param_ltx& params) {
+std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std::string& text,
+                                            const st_export_param_ltx& params) {
   const CMlAttribute& a = m_Attribute;
   std::string result = text;
   if (!a.m_bSet) return result;
@@ -95,11 +93,11 @@ std::string CMlBase::GenarateLatexAttribute(const std::string& text, const st_ex
     }
   }
 
-  if (sizeChanged && m_pPreference) {
+  if (sizeChanged) {
     if (!wiki) {
-      result = "\\mbox{" + m_pPreference->GetLatexFontSize(a.m_dSize) + " $" + result + "$}";
+      result = "\\mbox{" + context.Settings().GetLatexFontSize(a.m_dSize) + " $" + result + "$}";
     } else {
-      std::string command = m_pPreference->GetLatexFontSizeWiki(a.m_dSize);
+      std::string command = context.Settings().GetLatexFontSizeWiki(a.m_dSize);
       if (!command.empty()) result = "{" + command + " " + result + "}";
     }
   }

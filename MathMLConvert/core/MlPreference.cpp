@@ -79,10 +79,7 @@ const int aiLatexFontSizePoint[3][10] = {{5, 7, 8, 9, 10, 12, 14, 17, 20, 25},
 std::string GetWinLocaleFont(const char* locale) { return FindLocaleFont(astWinLocaleFontName, locale); }
 std::string GetMacLocaleFont(const char* locale) { return FindLocaleFont(astMacLocaleFontName, locale); }
 
-CMlPreference::~CMlPreference() {
-  // A reader's settings die with it; never leave the nodes a dangling view.
-  if (CMlBase::m_pPreference == this) CMlBase::m_pPreference = nullptr;
-}
+CMlPreference::~CMlPreference() = default;
 
 void CMlPreference::LoadPreference(short platform, int version) {
   if (platform != 0) {

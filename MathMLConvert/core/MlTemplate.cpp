@@ -1,33 +1,31 @@
 #include "MathMLConvert/core/MlTemplate.h"
 
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlLineString.h"
 
-CMlTemplate::~CMlTemplate() {
-  while (!m_vChildren.empty()) {
-    CMlBase* child = m_vChildren.front();
-    m_vChildren.erase(m_vChildren.begin());
-    delete child;
-  }
-}
-
-void CMlTemplate::AddChild(CMlBase* child) {
-  if (!child) return;
-  m_vChildren.push_back(child);
-  child->m_pParent = this;
-}
-
 bool CMlTemplate::HasChildrenType(int kind) const {
-  for (const CMlBase* child : m_vChildren)
+  for (const auto& child : m_vChildren)
     if (child->m_iKind == kind) return true;
   return false;
 }
 
-void CMlTemplate::RemoveLastChild() {
-  if (!m_vChildren.empty()) m_vChildren.pop_back();
+std::unique_ptr<CMlBase> CMlTemplate::RemoveLastChild() {
+  if (m_vChildren.empty()) return nullptr;
+  std::unique_ptr<CMlBase> last = std::move(m_vChildren.back());
+  m_vChildren.pop_back();
+  last->m_pParent = nullptr;
+  return last;
 }
 
-bool CMlTemplate::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
-                                 const st_export_param& params) {
+std::vector<std::unique_ptr<CMlBase>> CMlTemplate::RemoveAllChildren() {
+  std::vector<std::unique_ptr<CMlBase>> children = std::move(m_vChildren);
+  m_vChildren.clear();
+  for (const auto& child : children) child->m_pParent = nullptr;
+  return children;
+}
+
+bool CMlTemplate::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                 bool wrapRow, const st_export_param& params) {
   if (m_vChildren.empty()) {
     CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
     target.AppendChild(doc.CreateElement("mspace"));
@@ -38,47 +36,49 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, boo
     target = doc.CreateElement(contentMarkup ? "apply" : "mrow");
     parent.AppendChild(target);
   }
-  for (CMlBase* child : m_vChildren)
-    if (!child->GenerateMathML(doc, target, contentMarkup, wrapRow, params)) return false;
+  for (const auto& child : m_vChildren)
+    if (!child->GenerateMathML(context, doc, target, contentMarkup, wrapRow, params)) return false;
   return true;
 }
 
-std::string CMlTemplate::GenerateKvf(const st_import_param& params) {
-  std::string body = JoinChildren(&CMlBase::GenerateKvf, params);
+std::string CMlTemplate::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  std::string body = JoinChildren(&CMlBase::GenerateKvf, context, params);
   if (m_vChildren.size() == 1 && m_vChildren[0]->m_iKind == kMlKindBox) return body;
   return "\\B{" + body + "}";
 }
 
 void CMlTemplate::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1,
                                           const double& size2, const std::string& unit2) {
-  for (CMlBase* child : m_vChildren) child->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  for (const auto& child : m_vChildren) child->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
 }
 
-std::string CMlTemplate::GenerateLatex(const st_export_param_ltx& params) {
-  return JoinChildren(&CMlBase::GenerateLatex, params);
+std::string CMlTemplate::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  std::string out;
+  for (const auto& child : m_vChildren) MlLatexAppend(out, child->GenerateLatex(context, params));
+  return out;
 }
 
-std::string CMlTemplate::GenerateAsciiMath(const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateAsciiMath, params);
+std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return JoinChildren(&CMlBase::GenerateAsciiMath, context, params);
 }
 
-std::string CMlTemplate::GenerateWolframAlpha(const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateWolframAlpha, params);
+std::string CMlTemplate::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return JoinChildren(&CMlBase::GenerateWolframAlpha, context, params);
 }
 
 // Children's spoken texts joined by blanks; neighbouring character runs of
 // letters (by word) or digits (whole numbers) are glued when asked.
-std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& params) {
+std::string CMlTemplate::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   std::string result;
   int previous = 0;
-  for (CMlBase* child : m_vChildren) {
+  for (const auto& child : m_vChildren) {
     std::string text;
     if (child->m_iKind == kMlKindCharacter) {
       int run = 0;
-      if (auto* character = dynamic_cast<CMlSpeechRun*>(child))
-        text = character->GenerateMathSpeech(params, run);
+      if (auto* character = dynamic_cast<CMlSpeechRun*>(child.get()))
+        text = character->GenerateMathSpeech(context, params, run);
       else
-        text = child->GenerateMathSpeech(params);
+        text = child->GenerateMathSpeech(context, params);
       if (text.empty()) continue;
       if (result.empty())
         result = text;
@@ -90,7 +90,7 @@ std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& pa
       previous = run;
       continue;
     }
-    text = child->GenerateMathSpeech(params);
+    text = child->GenerateMathSpeech(context, params);
     if (!text.empty()) result += (result.empty() ? "" : " ") + text;
     previous = 0;
   }
@@ -98,16 +98,16 @@ std::string CMlTemplate::GenerateMathSpeech(const st_export_param_mathspeech& pa
 }
 
 void CMlTemplate::SetPhantomColor(unsigned colour, int colourIndex, bool force) {
-  for (CMlBase* child : m_vChildren) child->SetPhantomColor(colour, colourIndex, force);
+  for (const auto& child : m_vChildren) child->SetPhantomColor(colour, colourIndex, force);
 }
 
 void CMlTemplate::SetFontFaceDefaultToNone() {
-  for (CMlBase* child : m_vChildren) child->SetFontFaceDefaultToNone();
+  for (const auto& child : m_vChildren) child->SetFontFaceDefaultToNone();
 }
 
 // ---------------------------------------------------------------- root
 
-bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
+bool CMlTopEquation::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
                                     const st_export_param& params) {
   CMlXMLElement style = doc.CreateElement("mstyle");
   parent.AppendChild(style);
@@ -117,11 +117,11 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, 
   }
   if (params.nMinimizeAttr == 0) style.SetAttribute("mathsize", GetFontSize());
   if (m_Attribute.m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
-  return CMlTemplate::GenerateMathML(doc, style, false, false, params);
+  return CMlTemplate::GenerateMathML(context, doc, style, false, false, params);
 }
 
-std::string CMlTopEquation::GenerateKvf(const st_import_param& params) {
-  std::string body = JoinChildren(&CMlBase::GenerateKvf, params);
+std::string CMlTopEquation::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  std::string body = JoinChildren(&CMlBase::GenerateKvf, context, params);
   bool bare = m_vChildren.empty() || m_vChildren[0]->m_iKind == kMlKindMultiLine ||
               (m_vChildren.size() == 1 && m_vChildren[0]->m_iKind == kMlKindBox);
   CMlLineString lines("\n");
@@ -132,22 +132,22 @@ std::string CMlTopEquation::GenerateKvf(const st_import_param& params) {
   return lines.GetString();
 }
 
-std::string CMlTopEquation::GenerateLatex(const st_export_param_ltx& params) {
-  return JoinChildren(&CMlBase::GenerateLatex, params);
+std::string CMlTopEquation::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return CMlTemplate::GenerateLatex(context, params);
 }
 
-std::string CMlTopEquation::GenerateAsciiMath(const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateAsciiMath, params);
+std::string CMlTopEquation::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return JoinChildren(&CMlBase::GenerateAsciiMath, context, params);
 }
 
-std::string CMlTopEquation::GenerateWolframAlpha(const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateWolframAlpha, params);
+std::string CMlTopEquation::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return JoinChildren(&CMlBase::GenerateWolframAlpha, context, params);
 }
 
-std::string CMlTopEquation::GenerateMathSpeech(const st_export_param_mathspeech& params) {
+std::string CMlTopEquation::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   std::string text;
-  for (CMlBase* child : m_vChildren) {
-    std::string part = child->GenerateMathSpeech(params);
+  for (const auto& child : m_vChildren) {
+    std::string part = child->GenerateMathSpeech(context, params);
     if (!part.empty()) text += (text.empty() ? "" : " ") + part;
   }
   if (params.nAllEndClause == 0) {

@@ -1,6 +1,7 @@
 // Container nodes: every node that holds others, and the root of a tree.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "MathMLConvert/core/MlBase.h"
@@ -11,44 +12,55 @@
 class CMlSpeechRun {
  public:
   virtual ~CMlSpeechRun() = default;
-  virtual std::string GenerateMathSpeech(const st_export_param_mathspeech& params, int& runKind) = 0;
+  virtual std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
+                                         int& runKind) = 0;
 };
 
 class CMlTemplate : public CMlBase {
  public:
   CMlTemplate() = default;
-  ~CMlTemplate() override;
 
-  // Appends the child and takes it over.
-  void AddChild(CMlBase* child);
+  // Appends the child and takes it over; the node, for the caller to fill.
+  template <class Node>
+  Node* AddChild(std::unique_ptr<Node> child) {
+    Node* node = child.get();
+    if (node) {
+      node->m_pParent = this;
+      m_vChildren.push_back(std::move(child));
+    }
+    return node;
+  }
   int GetNumOfChildren() const { return static_cast<int>(m_vChildren.size()); }
-  CMlBase* GetChild(unsigned long index) const { return index < m_vChildren.size() ? m_vChildren[index] : nullptr; }
+  CMlBase* GetChild(unsigned long index) const {
+    return index < m_vChildren.size() ? m_vChildren[index].get() : nullptr;
+  }
   bool HasChildrenType(int kind) const;
-  // Drop pointers without deleting the nodes: the caller takes them over.
-  void RemoveLastChild();
-  void RemoveAllChildren() { m_vChildren.clear(); }
+  // Hand the children back to the caller.
+  std::unique_ptr<CMlBase> RemoveLastChild();
+  std::vector<std::unique_ptr<CMlBase>> RemoveAllChildren();
 
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  std::string GenerateKvf(const st_import_param& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   void SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1, const double& size2,
                                const std::string& unit2) override;
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(const st_export_param_asciimath& params) override;
-  std::string GenerateMathSpeech(const st_export_param_mathspeech& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
   void SetPhantomColor(unsigned colour, int colourIndex, bool force) override;
   void SetFontFaceDefaultToNone() override;
 
-  std::vector<CMlBase*> m_vChildren;  // owned
-  bool m_bAlign = false;              // a line of this multi-line holds an alignment mark
+  std::vector<std::unique_ptr<CMlBase>> m_vChildren;
+  bool m_bAlign = false;  // a line of this multi-line holds an alignment mark
 
  protected:
   // The children's texts in a format, joined without separator.
   template <class Params>
-  std::string JoinChildren(std::string (CMlBase::*generate)(const Params&), const Params& params) {
+  std::string JoinChildren(std::string (CMlBase::*generate)(CMlContext&, const Params&), CMlContext& context,
+                           const Params& params) {
     std::string out;
-    for (CMlBase* child : m_vChildren) out += (child->*generate)(params);
+    for (const auto& child : m_vChildren) out += (child.get()->*generate)(context, params);
     return out;
   }
 };
@@ -57,11 +69,11 @@ class CMlTopEquation : public CMlTemplate {
  public:
   CMlTopEquation() { m_iKind = kMlKindTop; }
 
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  std::string GenerateKvf(const st_import_param& params) override;
-  std::string GenerateLatex(const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(const st_export_param_asciimath& params) override;
-  std::string GenerateMathSpeech(const st_export_param_mathspeech& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 };

@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/MlXML.h"
 
+#include <string_view>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -21,9 +23,6 @@
 
 using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
-
-std::string CMlXMLNode::m_strPrefix;
-int CMlXMLNode::m_iPrefixLength = 0;
 
 namespace {
 
@@ -258,11 +257,6 @@ CMlstring::CMlstring(const char16_t* text) : m_str(ToUtf8(text)) {}
 
 // ---------------------------------------------------------------- nodes
 
-void CMlXMLNode::SetPrefix(const std::string& prefix) {
-  m_strPrefix = prefix;
-  m_iPrefixLength = static_cast<int>(prefix.size());
-}
-
 CMlXMLNodeList CMlXMLNode::GetNodeList() const {
   return CMlXMLNodeList(m_pNode ? m_pNode->getChildNodes() : nullptr);
 }
@@ -273,11 +267,11 @@ int CMlXMLNode::GetNodeType() const {
   return type >= 1 && type <= 12 ? type : 0;
 }
 
-std::string CMlXMLNode::GetNodeName() const {
+std::string CMlXMLNode::GetNodeName(const std::string& readingPrefix) const {
   if (!m_pNode) return {};
   std::string name = ToUtf8(m_pNode->getNodeName());
-  if (m_iPrefixLength != 0 && name.compare(0, m_strPrefix.size(), m_strPrefix) == 0)
-    name.erase(0, m_strPrefix.size());
+  if (!readingPrefix.empty() && name.compare(0, readingPrefix.size(), readingPrefix) == 0)
+    name.erase(0, readingPrefix.size());
   return name;
 }
 
@@ -573,3 +567,20 @@ std::string CMlXMLDocument::GetXML(int format) {
 // it reports only our own leaks (without frame pointers in the library the
 // stack may end at scanProlog).
 extern "C" const char* __lsan_default_suppressions() { return "leak:IGXMLScanner::scanDocTypeDecl\nleak:XMLScanner::scanProlog\n"; }
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to, std::size_t end) {
+  for (std::size_t at = text.find(from); at != std::string::npos && at < end; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    end -= from.size() - to.size();
+  }
+}
+
+}  // namespace
+
+std::string MlReplaceAmpUnicode(std::string xml) {
+  ReplaceAll(xml, "&amp;#x", "&#x", std::string::npos);
+  ReplaceAll(xml, "&amp;", "&", xml.find("annotation encoding="));
+  return xml;
+}

@@ -33,8 +33,9 @@ class CMlXMLNode {
   class CMlXMLNodeList GetNodeList() const;
   // The DOM node type 1 to 12; 0 for anything else (and for no node).
   int GetNodeType() const;
-  // The name without the reading prefix (SetPrefix) when it begins with it.
-  std::string GetNodeName() const;
+  // The name, without the reading prefix (such as "m:") when it begins with
+  // it. The prefix belongs to the reader that asks, never to the process.
+  std::string GetNodeName(const std::string& readingPrefix = {}) const;
   // The value as UTF-8; empty for no value and for a value that begins with
   // U+2062 (invisible times).
   std::string GetNodeValue() const;
@@ -52,11 +53,6 @@ class CMlXMLNode {
   CMlXMLNode AppendChild(const CMlXMLNode& child);
   CMlXMLNode InsertFirst(const CMlXMLNode& child);
   CMlXMLNode GetParentNode() const;
-
-  // The namespace prefix stripped from node names while MathML is read.
-  static void SetPrefix(const std::string& prefix);
-  static std::string m_strPrefix;
-  static int m_iPrefixLength;
 
  protected:
   XERCES_CPP_NAMESPACE::DOMNode* m_pNode = nullptr;
@@ -164,3 +160,10 @@ class CMlXMLDocument {
 // (controls other than TAB, LF, CR), which would make the output unreadable.
 std::u16string MlUtf8ToUtf16(const std::string& text);
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
+
+// The last pass over serialised MathML: every "&amp;#x" becomes "&#x", and
+// before the first annotation every "&amp;" becomes "&". Nodes write entity
+// references in text and attribute values as "&name;" and a literal "&" as
+// "&amp;", which the serialiser escapes once more; this pass undoes that
+// second escaping, while the annotations keep theirs.
+std::string MlReplaceAmpUnicode(std::string xml);

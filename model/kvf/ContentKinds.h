@@ -1,36 +1,10 @@
-// What the parameter list and the body of each template kind hold, shared by
-// the template writer and reader; and the stretchy kinds that carry more than
-// their number.
+// The stretchy kinds the KVF text carries, and those that carry more than
+// their number. What a template's parameter list and body hold is the
+// template kind's row (model/EqTemplateKinds.h).
 #pragma once
 
 #include "model/EqKinds.h"
-
-// How a template kind writes and reads its parameter list.
-enum class KvfFamily : UInt8 { kFence, kMidFence, kBar, kAligned, kRoot, kLargeOp, kScript, kPlain, kMatrix };
-
-// What one slot of a template body accepts and at which size class it reads.
-enum class KvfSlot : UInt8 {
-  kBoxT,        // "\B" (box 0) or "\M" at the template's size
-  kBox1,        // box 1 or multibox at the script size
-  kBox2,        // box 2 or multibox at the script size
-  kBox4,        // box 4 or multibox at the symbol size
-  kVarT,        // "\V" at the template's size
-  kVar0,        // "\V" at full size
-  kVarS,        // "\V" at the script size
-  kIntegral,    // "\I" or "\V" at the symbol size
-  kOperator,    // "\L" or "\V" at the symbol size
-  kAccent,      // "\A" at the template's size
-  kWideSymbol,  // "\VS" at the template's size
-};
-
-struct KvfTemplateKind {
-  KvfFamily family;
-  UInt8 slot_count;
-  KvfSlot slots[4];
-};
-
-// Null outside 0-63.
-const KvfTemplateKind* kvf_template_kind(SInt32 kind);
+#include "model/EqTemplateKinds.h"
 
 // Stretchy kinds 0-95 can be written; 0-95 are read (95 was written but never
 // read back before).

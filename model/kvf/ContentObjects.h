@@ -5,20 +5,13 @@
 // is checked against the model's ranges, and nesting is bounded.
 #pragma once
 
-#include <exception>
-
 #include "foundation/HString.h"
 #include "model/CEq.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
 
 // A tree the writer cannot express (a node of the wrong kind in its place):
-// the program's internal error, code 'asrt'.
-class KvfInternalError : public std::exception {
- public:
-  SInt32 GetErrorCode() const { return SInt32(FourCC("asrt")); }
-  const char* what() const noexcept override { return "internal error in the equation tree"; }
-};
+// throws InternalAssertError.
 [[noreturn]] void kvf_internal_error();
 
 // Attribute masks of the objects.

@@ -82,7 +82,7 @@ class Chain {
 };
 
 CEq* need(CEq* node) {
-  if (node == nullptr) throw UInt32(kMemoryFull);
+  if (node == nullptr) throw MemoryFullError();
   return node;
 }
 
@@ -552,12 +552,12 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
             // A two-byte code; a lead byte with nothing after it is a broken run.
             if (k + 1 >= text.size()) return nullptr;
             const UInt16 code = UInt16(byte * 256 + static_cast<unsigned char>(text[++k]));
-            add(need(eq_create_node(EQCHAR_ONEBYTE, code)), byte, function);
+            add(need(eq_create_node_char(EQCHAR_ONEBYTE, code)), byte, function);
           } else if (byte == '=' || byte == '+') {
-            add(need(eq_create_node(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus))), byte,
+            add(need(eq_create_node_char(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus))), byte,
                 function);
           } else {
-            add(need(eq_create_node(EQCHAR_ONEBYTE, UInt16(byte))), byte, function);
+            add(need(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(byte))), byte, function);
           }
         }
         break;
@@ -565,7 +565,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
       case RunType::kWords:
         for (size_t k = 0; k + 1 < text.size(); k += 2) {
           const UInt16 code = UInt16(static_cast<unsigned char>(text[k]) * 256 + static_cast<unsigned char>(text[k + 1]));
-          add(need(eq_create_node(EQCHAR_TWOBYTE, code)), 0, -1);
+          add(need(eq_create_node_char(EQCHAR_TWOBYTE, code)), 0, -1);
         }
         break;
       case RunType::kUnicode: {
@@ -574,7 +574,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
         UInt8 b = u >= 0 && u <= 0x10FFFF ? Unicode2MacRoman(UInt32(u)) : 0;
         // Control bytes are no text, and 1-4 would read back as a code's high byte.
         if (b < 0x20) b = '?';
-        add(need(eq_create_node(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
+        add(need(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
         break;
       }
       case RunType::kSymbols: {
@@ -586,8 +586,8 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
                                      t.style_tbl[3].name[0] < 8 ? 0 : 8);
         if (code == 48 && v < (t.isWinFormat ? 410 : 421) && (greek == "KVa Gree" || greek == "TS Greek"))
           code = 673;
-        CEq* n = symbol_index(code, index) ? need(eq_create_node(EQCHAR_SYMBOL, UInt16(index)))
-                                           : need(eq_create_node(EQCHAR_ONEBYTE, UInt16('?')));
+        CEq* n = symbol_index(code, index) ? need(eq_create_node_char(EQCHAR_SYMBOL, UInt16(index)))
+                                           : need(eq_create_node_char(EQCHAR_ONEBYTE, UInt16('?')));
         add(n, 0, -1);
         break;
       }
@@ -614,7 +614,7 @@ CEq* eq_load_space(CKvfReader& r, EQSIZE size) {
     return nullptr;
   long long width = 0;
   if (kind == 27 && (!p.get_long(1, width) || width < 0 || width > 0x7FFFFFFF)) return nullptr;
-  CEq* n = need(eq_create_node(char(kind), unsigned(width)));
+  CEq* n = need(eq_create_node_space(char(kind), unsigned(width)));
   n->m_size = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   n->m_flags |= a.flags & kKvfSizeMask;
   return n;
@@ -700,54 +700,44 @@ CEq* eq_load_mathstrut_h(CKvfReader& r, EQSIZE size) {
 
 namespace {
 
-bool slot_takes(KvfSlot slot, std::string_view name);
+bool slot_takes(SlotRole role, std::string_view name);
 
 // One slot object at the cursor; null when it is missing or fails. matched
 // tells whether the command word was one the slot takes.
-CEq* load_slot(CKvfReader& r, KvfSlot slot, EQSIZE t, bool& matched) {
+CEq* load_slot(CKvfReader& r, const TemplateSlot& slot, EQSIZE t, bool& matched) {
   KvfCursor& c = r.cursor();
   std::string_view name;
   matched = false;
   if (!next_command(c, name)) return nullptr;
-  matched = slot_takes(slot, name);
+  matched = slot_takes(slot.read_role, name);
   if (!matched) return nullptr;
-  const EQSIZE script = CEqn::eq_size_script(t), symbol = CEqn::eq_size_symbol(t);
-  const auto box = [&](EQBOX kind, EQSIZE size) -> CEq* {
-    if (is(name, "B")) return eq_load_box(r, kind, size);
-    if (is(name, "M")) return eq_load_multibox(r, size);
-    return nullptr;
-  };
-  switch (slot) {
-    case KvfSlot::kBoxT: return box(EQBOX_FULL, t);
-    case KvfSlot::kBox1: return box(EQBOX_SCRIPT1, script);
-    case KvfSlot::kBox2: return box(EQBOX_SCRIPT2, script);
-    case KvfSlot::kBox4: return box(EQBOX_OPERATOR, symbol);
-    case KvfSlot::kVarT: return is(name, "V") ? eq_load_variable(r, t) : nullptr;
-    case KvfSlot::kVar0: return is(name, "V") ? eq_load_variable(r, EQSIZE_FULL) : nullptr;
-    case KvfSlot::kVarS: return is(name, "V") ? eq_load_variable(r, script) : nullptr;
-    case KvfSlot::kIntegral:
-      return is(name, "I") ? eq_load_integral(r, symbol) : is(name, "V") ? eq_load_variable(r, symbol) : nullptr;
-    case KvfSlot::kOperator:
-      return is(name, "L") ? eq_load_largeop(r, symbol) : is(name, "V") ? eq_load_variable(r, symbol) : nullptr;
-    case KvfSlot::kAccent: return is(name, "A") ? eq_load_accent(r, t) : nullptr;
-    case KvfSlot::kWideSymbol: return is(name, "VS") ? eq_load_variable_symbol(r, t) : nullptr;
+  const EQSIZE size = eq_slot_size(slot.read_size, t);
+  switch (slot.read_role) {
+    case SlotRole::kBody:
+    case SlotRole::kLower:
+    case SlotRole::kUpper:
+    case SlotRole::kOperatorBox:
+      return is(name, "B") ? eq_load_box(r, eq_slot_box_kind(slot.read_role), size) : eq_load_multibox(r, size);
+    case SlotRole::kStretchy: return eq_load_variable(r, size);
+    case SlotRole::kIntegralSign: return is(name, "I") ? eq_load_integral(r, size) : eq_load_variable(r, size);
+    case SlotRole::kLargeOperator: return is(name, "L") ? eq_load_largeop(r, size) : eq_load_variable(r, size);
+    case SlotRole::kAccent: return eq_load_accent(r, size);
+    case SlotRole::kWideSymbol: return eq_load_variable_symbol(r, size);
   }
   return nullptr;
 }
 
-bool slot_takes(KvfSlot slot, std::string_view name) {
-  switch (slot) {
-    case KvfSlot::kBoxT:
-    case KvfSlot::kBox1:
-    case KvfSlot::kBox2:
-    case KvfSlot::kBox4: return is(name, "B") || is(name, "M");
-    case KvfSlot::kVarT:
-    case KvfSlot::kVar0:
-    case KvfSlot::kVarS: return is(name, "V");
-    case KvfSlot::kIntegral: return is(name, "I") || is(name, "V");
-    case KvfSlot::kOperator: return is(name, "L") || is(name, "V");
-    case KvfSlot::kAccent: return is(name, "A");
-    case KvfSlot::kWideSymbol: return is(name, "VS");
+bool slot_takes(SlotRole role, std::string_view name) {
+  switch (role) {
+    case SlotRole::kBody:
+    case SlotRole::kLower:
+    case SlotRole::kUpper:
+    case SlotRole::kOperatorBox: return is(name, "B") || is(name, "M");
+    case SlotRole::kStretchy: return is(name, "V");
+    case SlotRole::kIntegralSign: return is(name, "I") || is(name, "V");
+    case SlotRole::kLargeOperator: return is(name, "L") || is(name, "V");
+    case SlotRole::kAccent: return is(name, "A");
+    case SlotRole::kWideSymbol: return is(name, "VS");
   }
   return false;
 }
@@ -757,14 +747,14 @@ CEq* syntax_error() {
   return nullptr;
 }
 
-bool read_template_params(const KvfTemplateKind& kind, const KvfParams& p, SInt32& align, SInt32& option) {
+bool read_template_params(const TemplateKind& kind, const KvfParams& p, SInt32& align, SInt32& option) {
   const SInt32 n = p.count();
   align = 0;
   option = 0;
-  switch (kind.family) {
+  switch (kind.kvf_family) {
     case KvfFamily::kFence:
     case KvfFamily::kMidFence:
-      if (n < 2) return kind.family == KvfFamily::kMidFence && n == 1;
+      if (n < 2) return kind.kvf_family == KvfFamily::kMidFence && n == 1;
       p.get_int(1, align);
       if (n == 3) p.get_int(2, option);
       return true;
@@ -800,8 +790,8 @@ bool read_template_params(const KvfTemplateKind& kind, const KvfParams& p, SInt3
 CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t);
 
 CEq* load_template_kind(CKvfReader& r, SInt32 k, const KvfParams& p, EQSIZE t) {
-  const KvfTemplateKind& kind = *kvf_template_kind(k);
-  if (kind.family == KvfFamily::kMatrix) return load_matrix(r, p, t);
+  const TemplateKind& kind = *eq_template_kind(k);
+  if (kind.kvf_family == KvfFamily::kMatrix) return load_matrix(r, p, t);
   SInt32 align = 0, option = 0;
   if (!read_template_params(kind, p, align, option)) return syntax_error();
   Chain temp(need(eq_create_node(EQTEMP(k), false)));
@@ -903,7 +893,7 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   }
   long start = 0, length = 0;
   const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
-  if (!body || !p.get_int(0, kind) || kvf_template_kind(kind) == nullptr) return nullptr;
+  if (!body || !p.get_int(0, kind) || eq_template_kind(kind) == nullptr) return nullptr;
   Chain read;
   {
     KvfNarrow narrow(c, start, length);

@@ -6,7 +6,7 @@
 #include "model/kvf/ContentObjects.h"
 #include "model/kvf/KvfTokenizer.h"
 
-void kvf_internal_error() { throw KvfInternalError(); }
+void kvf_internal_error() { throw InternalAssertError("a node the KVF writer cannot express"); }
 
 namespace {
 

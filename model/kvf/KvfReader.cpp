@@ -171,8 +171,7 @@ CEq* CKvfReader::eq_load(const char* text, EQSIZE size) {
     kvf_load_tables().isLoadHeaderOnly = 0;
     eq_load_settings();
     root = eq_load_content(size);
-  } catch (UInt32 code) {
-    if (code != kMemoryFull) throw;
+  } catch (const MemoryFullError&) {
     return nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;

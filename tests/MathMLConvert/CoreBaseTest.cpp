@@ -142,9 +142,9 @@ TEST(NodeBase, AttributeSearchAndSiblings) {
   auto* inner = new CMlBox;
   auto* leaf = new CMlBase(kMlKindSymbol);
   leaf->m_Attribute.m_bSet = true;  // its own attribute is never the answer
-  outer.AddChild(inner);
-  inner->AddChild(leaf);
-  inner->AddChild(new CMlBase(kMlKindSpace));
+  outer.AddChild(std::unique_ptr<CMlBase>(inner));
+  inner->AddChild(std::unique_ptr<CMlBase>(leaf));
+  inner->AddChild(std::make_unique<CMlBase>(kMlKindSpace));
   EXPECT_EQ(leaf->GetExistAttribute(), &outer.m_Attribute);
   EXPECT_EQ(outer.GetExistAttribute(), nullptr);
   EXPECT_TRUE(leaf->HasSiblingType(kMlKindSpace));
@@ -160,9 +160,9 @@ TEST(NodeBase, ScriptSizesReachSetLeavesWithoutSize) {
   setLeaf->m_Attribute.m_bSet = true;
   sizedLeaf->m_Attribute.m_bSet = true;
   sizedLeaf->m_Attribute.m_dSize = 9;
-  box.AddChild(unsetLeaf);
-  box.AddChild(sizedLeaf);
-  box.AddChild(setLeaf);
+  box.AddChild(std::unique_ptr<CMlBase>(unsetLeaf));
+  box.AddChild(std::unique_ptr<CMlBase>(sizedLeaf));
+  box.AddChild(std::unique_ptr<CMlBase>(setLeaf));
   double s1 = 50, s2 = 35;
   int level = 1;
   box.SetMathMLScriptFontSize(level, s1, "%", s2, "%");
@@ -185,9 +185,9 @@ TEST(NodeBase, PhantomColourAndDefaultFace) {
   auto* phantom = new CMlPhantom;
   auto* hidden = new CMlBase;
   auto* visible = new CMlBase;
-  phantom->AddChild(hidden);
-  top.AddChild(phantom);
-  top.AddChild(visible);
+  phantom->AddChild(std::unique_ptr<CMlBase>(hidden));
+  top.AddChild(std::unique_ptr<CMlBase>(phantom));
+  top.AddChild(std::unique_ptr<CMlBase>(visible));
   top.SetPhantomColor(0xFFFFFF, 7, false);
   EXPECT_TRUE(hidden->m_Attribute.m_bSet);
   EXPECT_EQ(hidden->m_Attribute.m_uiColor, 0xFFFFFFu);
@@ -197,16 +197,6 @@ TEST(NodeBase, PhantomColourAndDefaultFace) {
   top.SetFontFaceDefaultToNone();
   EXPECT_EQ(visible->m_Attribute.m_iFace, 0);
   EXPECT_EQ(top.m_Attribute.m_iFace, -1);
-}
-
-TEST(NodeBase, PreferencePointerIsPutBack) {
-  EXPECT_EQ(CMlBase::m_pPreference, nullptr);
-  alignas(8) char settings[8];
-  {
-    CMlPreferenceScope scope(reinterpret_cast<CMlPreference*>(settings));
-    EXPECT_EQ(CMlBase::m_pPreference, reinterpret_cast<CMlPreference*>(settings));
-  }
-  EXPECT_EQ(CMlBase::m_pPreference, nullptr);
 }
 
 TEST(KvfAttribute, ListsByTargetAndForm) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <thread>
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLineString.h"
@@ -66,6 +67,22 @@ TEST(EngineError, MessageOfEveryCode) {
   EXPECT_EQ(error->m_iCode, 0);
   EXPECT_EQ(error->m_strDetail, "");
   EXPECT_EQ(CMlSingleton<CMlError>::GetInstance(), error);
+}
+
+TEST(EngineError, EachThreadHasItsOwnRecords) {
+  CMlSingleton<CMlError>::GetInstance()->SetError(3, "main");
+  SetWarning("main", "1");
+  std::thread other([] {
+    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 0);
+    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "");
+    CMlSingleton<CMlError>::GetInstance()->SetError(7, "other");
+    SetWarning("other", "2");
+  });
+  other.join();
+  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_strDetail, "main");
+  EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString().find("other"), std::string::npos);
+  CMlSingleton<CMlError>::GetInstance()->ResetError();
+  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
 }
 
 TEST(EngineWarning, OrderTruncationAndNumbers) {

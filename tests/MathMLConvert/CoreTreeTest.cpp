@@ -4,6 +4,7 @@
 
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "XmlCheck.h"
 
@@ -13,18 +14,21 @@ namespace {
 class Leaf : public CMlBase {
  public:
   explicit Leaf(std::string text, int kind = kMlKindNone) : CMlBase(kind), m_text(std::move(text)) {}
-  bool GenerateMathML(CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool, const st_export_param&) override {
+  bool GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool, bool,
+                      const st_export_param&) override {
     if (m_text == "fail") return false;
     CMlXMLElement mi = doc.CreateElement("mi");
     mi.AppendChild(doc.CreateTextNode(m_text));
     parent.AppendChild(mi);
     return true;
   }
-  std::string GenerateKvf(const st_import_param&) override { return "\\C(" + m_text + ")"; }
-  std::string GenerateLatex(const st_export_param_ltx&) override { return m_text; }
-  std::string GenerateAsciiMath(const st_export_param_asciimath&) override { return m_text; }
-  std::string GenerateWolframAlpha(const st_export_param_asciimath&) override { return " " + m_text + " "; }
-  std::string GenerateMathSpeech(const st_export_param_mathspeech&) override { return m_text; }
+  std::string GenerateKvf(CMlContext&, const st_import_param&) override { return "\\C(" + m_text + ")"; }
+  std::string GenerateLatex(CMlContext&, const st_export_param_ltx&) override { return m_text; }
+  std::string GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) override { return m_text; }
+  std::string GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) override {
+    return " " + m_text + " ";
+  }
+  std::string GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) override { return m_text; }
   std::string m_text;
 };
 
@@ -33,31 +37,11 @@ class RunLeaf : public Leaf, public CMlSpeechRun {
  public:
   RunLeaf(std::string text, int run) : Leaf(std::move(text), kMlKindCharacter), m_run(run) {}
   using Leaf::GenerateMathSpeech;
-  std::string GenerateMathSpeech(const st_export_param_mathspeech&, int& runKind) override {
+  std::string GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&, int& runKind) override {
     runKind = m_run;
     return m_text;
   }
   int m_run;
-};
-
-struct MathML {
-  CMlXMLDocument doc;
-  CMlXMLElement root;
-  explicit MathML(const std::string& prefix = "") {
-    if (!prefix.empty()) doc.SetPrefix(prefix);
-    std::string name = prefix.empty() ? "math" : prefix + ":math";
-    EXPECT_TRUE(doc.CreateByRoot(name, "http://www.w3.org/1998/Math/MathML"));
-    root = doc.GetRootElement();
-  }
-  // The serialised root; every output is also checked with xmllint.
-  std::string Xml(int format = 0) {
-    std::string out;
-    EXPECT_TRUE(doc.GetXML(format, out));
-    std::size_t open = out.find('<');
-    std::string root = out.substr(open + 1, out.find_first_of(" />", open) - open - 1);
-    EXPECT_TRUE(XmllintAccepts(out, root)) << out;
-    return out;
-  }
 };
 
 const char* const kNs = " xmlns=\"http://www.w3.org/1998/Math/MathML\"";
@@ -71,13 +55,13 @@ st_export_param_mathspeech SpeechParams(int byWord, int whole, int all, int last
 
 CMlTopEquation* Root(std::initializer_list<CMlBase*> children) {
   auto* top = new CMlTopEquation;
-  for (CMlBase* c : children) top->AddChild(c);
+  for (CMlBase* c : children) top->AddChild(std::unique_ptr<CMlBase>(c));
   return top;
 }
 
 CMlBox* Box(std::initializer_list<CMlBase*> children) {
   auto* box = new CMlBox;
-  for (CMlBase* c : children) box->AddChild(c);
+  for (CMlBase* c : children) box->AddChild(std::unique_ptr<CMlBase>(c));
   return box;
 }
 
@@ -85,69 +69,73 @@ CMlBox* Box(std::initializer_list<CMlBase*> children) {
 
 TEST(Container, OwnershipAndChildAccess) {
   CMlBox box;
-  auto* a = new Leaf("a");
-  auto* b = new Leaf("b", kMlKindSymbol);
-  box.AddChild(a);
-  box.AddChild(b);
+  Leaf* a = box.AddChild(std::make_unique<Leaf>("a"));
+  Leaf* b = box.AddChild(std::make_unique<Leaf>("b", kMlKindSymbol));
   EXPECT_EQ(box.GetNumOfChildren(), 2);
   EXPECT_EQ(box.GetChild(1), b);
   EXPECT_EQ(box.GetChild(2), nullptr);
   EXPECT_EQ(b->m_pParent, &box);
   EXPECT_TRUE(box.HasChildrenType(kMlKindSymbol));
-  box.RemoveLastChild();
+  std::unique_ptr<CMlBase> last = box.RemoveLastChild();
+  EXPECT_EQ(last.get(), b);  // handed back to the caller, detached
+  EXPECT_EQ(b->m_pParent, nullptr);
   EXPECT_EQ(box.GetNumOfChildren(), 1);
-  EXPECT_EQ(b->m_pParent, &box);  // the removed node keeps its parent
-  delete b;                        // and belongs to the caller
-  box.RemoveAllChildren();
-  delete a;
-  box.RemoveLastChild();
+  std::vector<std::unique_ptr<CMlBase>> rest = box.RemoveAllChildren();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].get(), a);
+  EXPECT_EQ(box.RemoveLastChild(), nullptr);
   EXPECT_EQ(box.GetNumOfChildren(), 0);
 }
 
 TEST(Container, KvfBoxes) {
+  CMlContext context;
   st_import_param p{};
   std::unique_ptr<CMlBox> empty(Box({}));
-  EXPECT_EQ(empty->GenerateKvf(p), "\\B{}");
+  EXPECT_EQ(empty->GenerateKvf(context, p), "\\B{}");
   std::unique_ptr<CMlBox> nested(Box({Box({new Leaf("x")})}));
-  EXPECT_EQ(nested->GenerateKvf(p), "\\B{\\C(x)}");
+  EXPECT_EQ(nested->GenerateKvf(context, p), "\\B{\\C(x)}");
   std::unique_ptr<CMlBox> two(Box({new Leaf("x"), new Leaf("y")}));
-  EXPECT_EQ(two->GenerateKvf(p), "\\B{\\C(x)\\C(y)}");
+  EXPECT_EQ(two->GenerateKvf(context, p), "\\B{\\C(x)\\C(y)}");
 }
 
 TEST(Container, KvfOfTheRoot) {
+  CMlContext context;
   st_import_param p{};
   std::unique_ptr<CMlTopEquation> empty(Root({}));
-  EXPECT_EQ(empty->GenerateKvf(p), "\\CONTENT\n{\n\n}\n");
+  EXPECT_EQ(empty->GenerateKvf(context, p), "\\CONTENT\n{\n\n}\n");
   std::unique_ptr<CMlTopEquation> leaves(Root({new Leaf("x"), new Leaf("y")}));
-  EXPECT_EQ(leaves->GenerateKvf(p), "\\CONTENT\n{\n\\B{\\C(x)\\C(y)}\n}\n");
+  EXPECT_EQ(leaves->GenerateKvf(context, p), "\\CONTENT\n{\n\\B{\\C(x)\\C(y)}\n}\n");
   std::unique_ptr<CMlTopEquation> box(Root({Box({new Leaf("x")})}));
-  EXPECT_EQ(box->GenerateKvf(p), "\\CONTENT\n{\n\\B{\\C(x)}\n}\n");
+  EXPECT_EQ(box->GenerateKvf(context, p), "\\CONTENT\n{\n\\B{\\C(x)}\n}\n");
   std::unique_ptr<CMlTopEquation> lines(Root({new Leaf("m", kMlKindMultiLine), new Leaf("x")}));
-  EXPECT_EQ(lines->GenerateKvf(p), "\\CONTENT\n{\n\\C(m)\\C(x)\n}\n");
+  EXPECT_EQ(lines->GenerateKvf(context, p), "\\CONTENT\n{\n\\C(m)\\C(x)\n}\n");
 }
 
 TEST(Container, TextFormatsConcatenate) {
+  CMlContext context;
   std::unique_ptr<CMlTopEquation> top(Root({new Leaf("a"), Box({new Leaf("b"), new Leaf("c")})}));
-  EXPECT_EQ(top->GenerateLatex(st_export_param_ltx{}), "abc");
-  EXPECT_EQ(top->GenerateAsciiMath(st_export_param_asciimath{}), "abc");
-  EXPECT_EQ(top->GenerateWolframAlpha(st_export_param_asciimath{}), " a  b  c ");
+  EXPECT_EQ(top->GenerateLatex(context, st_export_param_ltx{}), "abc");
+  EXPECT_EQ(top->GenerateAsciiMath(context, st_export_param_asciimath{}), "abc");
+  EXPECT_EQ(top->GenerateWolframAlpha(context, st_export_param_asciimath{}), " a  b  c ");
 }
 
 TEST(Container, SpeechGluesRunsOnlyWhenAsked) {
+  CMlContext context;
   std::unique_ptr<CMlBox> box(Box({new RunLeaf("ab", 2), new RunLeaf("cd", 2), new RunLeaf("12", 1), new RunLeaf("3", 1),
                                    new RunLeaf("", 2), new Leaf("plus"), new RunLeaf("x", 2)}));
-  EXPECT_EQ(box->GenerateMathSpeech(SpeechParams(0, 0, 1, 1, 0)), "ab cd 12 3 plus x");
-  EXPECT_EQ(box->GenerateMathSpeech(SpeechParams(1, 0, 1, 1, 0)), "abcd 12 3 plus x");
-  EXPECT_EQ(box->GenerateMathSpeech(SpeechParams(0, 1, 1, 1, 0)), "ab cd 123 plus x");
+  EXPECT_EQ(box->GenerateMathSpeech(context, SpeechParams(0, 0, 1, 1, 0)), "ab cd 12 3 plus x");
+  EXPECT_EQ(box->GenerateMathSpeech(context, SpeechParams(1, 0, 1, 1, 0)), "abcd 12 3 plus x");
+  EXPECT_EQ(box->GenerateMathSpeech(context, SpeechParams(0, 1, 1, 1, 0)), "ab cd 123 plus x");
   // An empty run keeps the previous kind; another child breaks the run.
   std::unique_ptr<CMlBox> broken(Box({new RunLeaf("ab", 2), new RunLeaf("", 1), new RunLeaf("cd", 2), new Leaf(""),
                                       new RunLeaf("ef", 2)}));
-  EXPECT_EQ(broken->GenerateMathSpeech(SpeechParams(1, 0, 1, 1, 0)), "abcd ef");
+  EXPECT_EQ(broken->GenerateMathSpeech(context, SpeechParams(1, 0, 1, 1, 0)), "abcd ef");
   std::unique_ptr<CMlBox> silent(Box({new RunLeaf("", 2), new Leaf("")}));
-  EXPECT_EQ(silent->GenerateMathSpeech(SpeechParams(1, 1, 1, 1, 0)), "");
+  EXPECT_EQ(silent->GenerateMathSpeech(context, SpeechParams(1, 1, 1, 1, 0)), "");
 }
 
 TEST(Container, RootSpeechEndClauses) {
+  CMlContext context;
   struct Case {
     std::vector<const char*> parts;
     int all, last, dash;
@@ -163,31 +151,32 @@ TEST(Container, RootSpeechEndClauses) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<CMlTopEquation> top(Root({}));
-    for (const char* part : c.parts) top->AddChild(new Leaf(part));
-    EXPECT_EQ(top->GenerateMathSpeech(SpeechParams(0, 0, c.all, c.last, c.dash)), c.expected) << c.expected;
+    for (const char* part : c.parts) top->AddChild(std::make_unique<Leaf>(part));
+    EXPECT_EQ(top->GenerateMathSpeech(context, SpeechParams(0, 0, c.all, c.last, c.dash)), c.expected) << c.expected;
   }
   // Character leaves directly under the root are spoken only through a box.
   std::unique_ptr<CMlTopEquation> chars(Root({new RunLeaf("ab", 2), new Leaf("c")}));
-  EXPECT_EQ(chars->GenerateMathSpeech(SpeechParams(1, 1, 1, 1, 0)), "ab c");
+  EXPECT_EQ(chars->GenerateMathSpeech(context, SpeechParams(1, 1, 1, 1, 0)), "ab c");
 }
 
 TEST(ContainerMathML, RowsSpacesAndFailure) {
+  CMlContext context;
   MathML m;
   std::unique_ptr<CMlBox> empty(Box({}));
   std::unique_ptr<CMlBox> two(Box({new Leaf("a"), new Leaf("b")}));
   std::unique_ptr<CMlBox> one(Box({new Leaf("c")}));
   st_export_param p = MathParams();
-  EXPECT_TRUE(empty->GenerateMathML(m.doc, m.root, false, true, p));
-  EXPECT_TRUE(two->GenerateMathML(m.doc, m.root, false, true, p));
-  EXPECT_TRUE(one->GenerateMathML(m.doc, m.root, false, true, p));
-  EXPECT_TRUE(two->GenerateMathML(m.doc, m.root, false, false, p));
+  EXPECT_TRUE(empty->GenerateMathML(context, m.doc, m.root, false, true, p));
+  EXPECT_TRUE(two->GenerateMathML(context, m.doc, m.root, false, true, p));
+  EXPECT_TRUE(one->GenerateMathML(context, m.doc, m.root, false, true, p));
+  EXPECT_TRUE(two->GenerateMathML(context, m.doc, m.root, false, false, p));
   EXPECT_EQ(m.Xml(), std::string("<math") + kNs +
                          "><mspace/><mrow><mi>a</mi><mi>b</mi></mrow><mi>c</mi><mi>a</mi><mi>b</mi></math>");
   EXPECT_TRUE(XmllintAccepts(m.Xml()));
 
   MathML content;
-  EXPECT_TRUE(two->GenerateMathML(content.doc, content.root, true, true, p));
-  EXPECT_TRUE(empty->GenerateMathML(content.doc, content.root, true, true, p));
+  EXPECT_TRUE(two->GenerateMathML(context, content.doc, content.root, true, true, p));
+  EXPECT_TRUE(empty->GenerateMathML(context, content.doc, content.root, true, true, p));
   EXPECT_EQ(content.Xml(), std::string("<math") + kNs +
                                "><apply><mi>a</mi><mi>b</mi></apply><semantics><apply/>"
                                "<annotation-xml encoding=\"MathML-Presentation\"><mspace/></annotation-xml>"
@@ -195,11 +184,12 @@ TEST(ContainerMathML, RowsSpacesAndFailure) {
 
   MathML failing;
   std::unique_ptr<CMlBox> bad(Box({new Leaf("a"), new Leaf("fail"), new Leaf("z")}));
-  EXPECT_FALSE(bad->GenerateMathML(failing.doc, failing.root, false, false, p));
+  EXPECT_FALSE(bad->GenerateMathML(context, failing.doc, failing.root, false, false, p));
   EXPECT_EQ(failing.Xml(), std::string("<math") + kNs + "><mi>a</mi></math>");
 }
 
 TEST(ContainerMathML, RootStyle) {
+  CMlContext context;
   std::unique_ptr<CMlTopEquation> top(Root({new Leaf("x")}));
   top->m_Attribute.m_bSet = true;
   top->m_Attribute.m_iFace = 2;
@@ -207,18 +197,18 @@ TEST(ContainerMathML, RootStyle) {
   top->m_Attribute.m_uiColor = 0x0000FF;
   st_export_param p = MathParams();
   MathML full;
-  EXPECT_TRUE(top->GenerateMathML(full.doc, full.root, true, true, p));
+  EXPECT_TRUE(top->GenerateMathML(context, full.doc, full.root, true, true, p));
   EXPECT_EQ(full.Xml(), std::string("<math") + kNs +
                             "><mstyle mathcolor=\"#0000ff\" mathsize=\"12.0pt\" mathvariant=\"bold\">"
                             "<mi>x</mi></mstyle></math>");
   p.nMinimizeAttr = 1;
   MathML minimal;
-  EXPECT_TRUE(top->GenerateMathML(minimal.doc, minimal.root, false, false, p));
+  EXPECT_TRUE(top->GenerateMathML(context, minimal.doc, minimal.root, false, false, p));
   EXPECT_EQ(minimal.Xml(), std::string("<math") + kNs + "><mstyle mathcolor=\"#0000ff\"><mi>x</mi></mstyle></math>");
   top->m_Attribute.m_iFace = 0;
   top->m_Attribute.m_uiColor = 0;
   MathML bare;
-  EXPECT_TRUE(top->GenerateMathML(bare.doc, bare.root, false, false, p));
+  EXPECT_TRUE(top->GenerateMathML(context, bare.doc, bare.root, false, false, p));
   EXPECT_EQ(bare.Xml(), std::string("<math") + kNs + "><mstyle><mi>x</mi></mstyle></math>");
 }
 
@@ -228,7 +218,7 @@ TEST(ContainerMathML, StyleWrappingByChange) {
   parent.m_Attribute.m_dSize = 12;
   parent.m_Attribute.m_iFace = 1;
   auto* node = new Leaf("x");
-  parent.AddChild(node);
+  parent.AddChild(std::unique_ptr<CMlBase>(node));
   node->m_Attribute = parent.m_Attribute;
   st_export_param p = MathParams();
 
@@ -295,6 +285,7 @@ TEST(ContainerMathML, EntityReferencesAndWarningComments) {
 }
 
 TEST(ContainerMathML, PrefixedAndPrettyPrinted) {
+  CMlContext context;
   MathML m("m");
   std::unique_ptr<CMlTopEquation> top(Root({new Leaf("x"), new CMlAlign, new CMlComment("kept -- note-")}));
   top->m_Attribute.m_dSize = 12;
@@ -302,7 +293,7 @@ TEST(ContainerMathML, PrefixedAndPrettyPrinted) {
   CMlXMLElement semantics = m.doc.CreateElement("semantics");
   m.root.AppendChild(semantics);
   semantics.SetAttribute("definitionURL", "a&b<c\"");
-  ASSERT_TRUE(top->GenerateMathML(m.doc, semantics, false, false, MathParams()));
+  ASSERT_TRUE(top->GenerateMathML(context, m.doc, semantics, false, false, MathParams()));
   std::string flat = m.Xml(0), pretty = m.Xml(1);
   EXPECT_EQ(flat,
             "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:semantics definitionURL=\"a&amp;b&lt;c&quot;\">"
@@ -334,72 +325,75 @@ TEST(BoxSlotPhantom, SingleLetter) {
 }
 
 TEST(BoxSlotPhantom, SlotOutput) {
+  CMlContext context;
   st_export_param p = MathParams();
   for (int number : {58, 59}) {
     CMlSlot slot(number);
     ASSERT_EQ(slot.GetNumOfChildren(), 1);
     EXPECT_EQ(slot.m_pBox->m_iKind, kMlKindBox);
-    slot.m_pBox->AddChild(new Leaf("a"));
-    slot.m_pBox->AddChild(new Leaf("b"));
+    slot.m_pBox->AddChild(std::make_unique<Leaf>("a"));
+    slot.m_pBox->AddChild(std::make_unique<Leaf>("b"));
     MathML m;
-    EXPECT_TRUE(slot.GenerateMathML(m.doc, m.root, false, true, p));
+    EXPECT_TRUE(slot.GenerateMathML(context, m.doc, m.root, false, true, p));
     EXPECT_EQ(m.Xml(), std::string("<math") + kNs + (number == 59 ? "><mstyle mathsize=\"145%\">" : "><mstyle>") +
                            "<mi>a</mi><mi>b</mi></mstyle></math>");
-    EXPECT_EQ(slot.GenerateKvf(st_import_param{}), "\\B{\\C(a)\\C(b)}");
-    EXPECT_EQ(slot.GenerateAsciiMath(st_export_param_asciimath{}), "ab");
+    EXPECT_EQ(slot.GenerateKvf(context, st_import_param{}), "\\B{\\C(a)\\C(b)}");
+    EXPECT_EQ(slot.GenerateAsciiMath(context, st_export_param_asciimath{}), "ab");
   }
   // The symbol slot writes its box 1.4 times the size of its surroundings.
   CMlBox outer;
   outer.m_Attribute.m_bSet = true;
   outer.m_Attribute.m_dSize = 12;
   auto* slot = new CMlSlot(59);
-  outer.AddChild(slot);
-  slot->m_pBox->AddChild(new Leaf("a"));
-  EXPECT_EQ(slot->GenerateLatex(st_export_param_ltx{}), "a");
+  outer.AddChild(std::unique_ptr<CMlBase>(slot));
+  slot->m_pBox->AddChild(std::make_unique<Leaf>("a"));
+  EXPECT_EQ(slot->GenerateLatex(context, st_export_param_ltx{}), "\\mbox{\\huge $a$}");  // 16.8 pt at base 10
   EXPECT_DOUBLE_EQ(slot->m_pBox->m_Attribute.m_dSize, 16.8);
   EXPECT_TRUE(slot->m_pBox->m_Attribute.m_bSet);
 }
 
 TEST(BoxSlotPhantom, PhantomOutput) {
+  CMlContext context;
   CMlBox outer;
   outer.m_Attribute.m_bSet = true;
   auto* phantom = new CMlPhantom;
-  outer.AddChild(phantom);
-  phantom->AddChild(new Leaf("a"));
-  phantom->AddChild(new Leaf("b"));
-  EXPECT_EQ(phantom->GenerateAsciiMath(st_export_param_asciimath{}), "");
-  EXPECT_EQ(phantom->GenerateLatex(st_export_param_ltx{}), "\\phantom{ab}");
-  EXPECT_EQ(phantom->GenerateWolframAlpha(st_export_param_asciimath{}), " a  b ");
+  outer.AddChild(std::unique_ptr<CMlBase>(phantom));
+  phantom->AddChild(std::make_unique<Leaf>("a"));
+  phantom->AddChild(std::make_unique<Leaf>("b"));
+  EXPECT_EQ(phantom->GenerateAsciiMath(context, st_export_param_asciimath{}), "");
+  EXPECT_EQ(phantom->GenerateLatex(context, st_export_param_ltx{}), "\\phantom{ab}");
+  EXPECT_EQ(phantom->GenerateWolframAlpha(context, st_export_param_asciimath{}), " a  b ");
   phantom->m_Attribute.m_bSet = true;
   phantom->m_Attribute.m_uiColor = 0xFF0000;
   MathML m;
-  EXPECT_TRUE(phantom->GenerateMathML(m.doc, m.root, false, true, MathParams()));
+  EXPECT_TRUE(phantom->GenerateMathML(context, m.doc, m.root, false, true, MathParams()));
   EXPECT_EQ(m.Xml(), std::string("<math") + kNs +
                          "><mstyle mathcolor=\"#ff0000\"><mphantom><mrow><mi>a</mi><mi>b</mi></mrow></mphantom>"
                          "</mstyle></math>");
 }
 
 TEST(AlignAndComment, Outputs) {
+  CMlContext context;
   CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
   warnings->ResetWarning();
   CMlAlign align;
   st_export_param_ltx ltx{};
   std::memcpy(ltx.szLineEnd, "\r\n", 3);
-  EXPECT_EQ(align.GenerateLatex(ltx), "");
+  EXPECT_EQ(align.GenerateLatex(context, ltx), "");
   ltx.nWarningComment = 1;
-  EXPECT_EQ(align.GenerateLatex(ltx), "%The Equation was not converted:align\r\n");
+  EXPECT_EQ(align.GenerateLatex(context, ltx), "%The Equation was not converted:align\r\n");
   EXPECT_EQ(warnings->OutputToString(), "");
-  EXPECT_EQ(align.GenerateKvf(st_import_param{}), "&");
-  EXPECT_EQ(align.GenerateAsciiMath(st_export_param_asciimath{}), "");
-  EXPECT_EQ(align.GenerateMathSpeech(st_export_param_mathspeech{}), "");
+  EXPECT_EQ(align.GenerateKvf(context, st_import_param{}), "&");
+  EXPECT_EQ(align.GenerateAsciiMath(context, st_export_param_asciimath{}), "");
+  EXPECT_EQ(align.GenerateMathSpeech(context, st_export_param_mathspeech{}), "");
   MathML m;
-  EXPECT_TRUE(align.GenerateMathML(m.doc, m.root, true, true, MathParams()));
+  EXPECT_TRUE(align.GenerateMathML(context, m.doc, m.root, true, true, MathParams()));
   EXPECT_EQ(m.Xml(), std::string("<math") + kNs +
                          "><semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><malignmark/>"
                          "</annotation-xml></semantics></math>");
 
   CMlComment comment("abc");
-  EXPECT_EQ(comment.GenerateLatex(ltx), "%abc\r\n");
-  EXPECT_EQ(comment.GenerateKvf(st_import_param{}), "");
-  EXPECT_EQ(comment.GenerateMathSpeech(st_export_param_mathspeech{}), "");
+  EXPECT_EQ(comment.GenerateLatex(context, ltx), "%abc\r\n");
+  EXPECT_EQ(comment.GenerateKvf(context, st_import_param{}), "");
+  EXPECT_EQ(comment.GenerateMathSpeech(context, st_export_param_mathspeech{}), "");
 }

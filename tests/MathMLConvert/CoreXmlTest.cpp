@@ -14,12 +14,8 @@ class XmlLayer : public ::testing::Test {
   void SetUp() override {
     CMlSingleton<CMlError>::GetInstance()->ResetError();
     CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd");
-    CMlXMLNode::SetPrefix("");
   }
-  void TearDown() override {
-    CMlXMLDocument::SetDTDFolder("");
-    CMlXMLNode::SetPrefix("");
-  }
+  void TearDown() override { CMlXMLDocument::SetDTDFolder(""); }
   static CMlError* Error() { return CMlSingleton<CMlError>::GetInstance(); }
 };
 
@@ -146,14 +142,13 @@ TEST_F(XmlLayer, NestingIsLimited) {
 
 TEST_F(XmlLayer, PrefixIsStrippedFromNames) {
   CMlXMLDocument doc;
-  ASSERT_TRUE(doc.CreateByXML("<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"><mml:mfrac/><mfrac "
-                              "xmlns=\"\"/></mml:math>"));
-  CMlXMLNode::SetPrefix("mml:");
+  ASSERT_TRUE(
+      doc.CreateByXML("<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"><mml:mfrac/><mfrac "
+                      "xmlns=\"\"/></mml:math>"));
   CMlXMLElement root = doc.GetRootElement();
-  EXPECT_EQ(root.GetNodeName(), "math");
-  EXPECT_EQ(root.GetNodeList().GetItem(0).GetNodeName(), "mfrac");
-  EXPECT_EQ(root.GetNodeList().GetItem(1).GetNodeName(), "mfrac");
-  CMlXMLNode::SetPrefix("");
+  EXPECT_EQ(root.GetNodeName("mml:"), "math");
+  EXPECT_EQ(root.GetNodeList().GetItem(0).GetNodeName("mml:"), "mfrac");
+  EXPECT_EQ(root.GetNodeList().GetItem(1).GetNodeName("mml:"), "mfrac");
   EXPECT_EQ(root.GetNodeName(), "mml:math");
   EXPECT_EQ(root.GetNodeList().GetItem(5).GetNodeType(), 0);
   EXPECT_TRUE(root.GetNodeList().GetItem(-1).IsNull());

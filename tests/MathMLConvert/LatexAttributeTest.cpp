@@ -2,7 +2,9 @@
 // a node's text, and the package and warning comments.
 #include <gtest/gtest.h>
 
+#include "LatexCheck.h"
 #include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 
@@ -10,28 +12,21 @@ namespace {
 
 struct Styled {
   CMlBox outer;
-  CMlBox* node = new CMlBox;
-  CMlPreference settings;
-  CMlPreferenceScope scope{&settings};
+  CMlBox* node = outer.AddChild(std::make_unique<CMlBox>());
+  CMlContext context;
   Styled() {
     outer.m_Attribute.m_bSet = true;
     outer.m_Attribute.m_iFace = 1;
     outer.m_Attribute.m_dSize = 12;
-    outer.AddChild(node);
     node->m_Attribute = outer.m_Attribute;
-    settings.m_iLatexBaseSize = 10;
+    context.Settings().m_iLatexBaseSize = 10;
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   }
   CMlAttribute& a() { return node->m_Attribute; }
 };
 
 st_export_param_ltx Ltx(int mode, uint32_t packages, int comments = 0) {
-  st_export_param_ltx p{};
-  p.nMode = static_cast<int16_t>(mode);
-  p.ulPackages = packages;
-  p.nWarningComment = static_cast<int16_t>(comments);
-  std::memcpy(p.szLineEnd, "\r\n", 3);
-  return p;
+  return LatexParams(mode, packages, comments, "\r\n");
 }
 
 }  // namespace
@@ -41,16 +36,16 @@ TEST(LatexAttribute, UnsetAttributeWritesTheTextAlone) {
   s.a().m_bSet = false;
   s.a().m_uiColor = 0xFF0000;
   s.a().m_iNudgeX = 110;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0x2)), "x");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0x2)), "x");
 }
 
 TEST(LatexAttribute, Colour) {
   Styled s;
   s.a().m_uiColor = 0xFF0000;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0x2)), "{\\color[rgb]{1,0,0}{x}}");
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0)), "x");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0x2)), "{\\color[rgb]{1,0,0}{x}}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "x");
   s.a().m_uiColor = 0x008000;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(2, 0x2)), "{\\color[rgb]{0,0.501961,0}{x}}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0x2)), "{\\color[rgb]{0,0.501961,0}{x}}");
   EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "");
 }
 
@@ -74,7 +69,7 @@ TEST(LatexAttribute, FacesAndAlphabets) {
     Styled s;
     s.a().m_iFace = c.face;
     s.a().m_iStyle = c.style;
-    EXPECT_EQ(s.node->GenarateLatexAttribute(c.text, Ltx(c.mode, c.packages)), c.expected) << c.expected;
+    EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, c.text, Ltx(c.mode, c.packages)), c.expected) << c.expected;
     EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "") << c.expected;
   }
 }
@@ -85,7 +80,7 @@ TEST(LatexAttribute, AlphabetWithoutItsPackagesFallsBack) {
     Styled s;
     s.a().m_iStyle = 33;
     std::string expected = "\\mathrm{R}" + (comments ? "%For better output:" + detail + "\r\n" : std::string());
-    EXPECT_EQ(s.node->GenarateLatexAttribute("R", Ltx(0, 0, comments)), expected);
+    EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "R", Ltx(0, 0, comments)), expected);
     EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "For better output : " + detail + "\n");
   }
 }
@@ -93,21 +88,21 @@ TEST(LatexAttribute, AlphabetWithoutItsPackagesFallsBack) {
 TEST(LatexAttribute, SizesAndNudges) {
   Styled s;
   s.a().m_iNudgeY = 110;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0)), "\\lower0.5ex\\hbox{$x$}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\lower0.5ex\\hbox{$x$}");
   s.a().m_iNudgeY = -110;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0)), "\\raise0.5ex\\hbox{$x$}");
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(2, 0)), "x");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\raise0.5ex\\hbox{$x$}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0)), "x");
   s.a().m_iNudgeY = 0;
   s.a().m_iNudgeX = 110;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0)), "\\kern0.5emx");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\kern0.5emx");
   s.a().m_iNudgeX = -110;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0)), "\\kern-0.5emx");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\kern-0.5emx");
   s.a().m_iNudgeX = 0;
   s.a().m_dSize = 6;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(0, 0)), "\\mbox{\\scriptsize $x$}");
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(2, 0)), "{\\scriptscriptstyle x}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\mbox{\\scriptsize $x$}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0)), "{\\scriptscriptstyle x}");
   s.a().m_dSize = 20;
-  EXPECT_EQ(s.node->GenarateLatexAttribute("x", Ltx(2, 0)), "x");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0)), "x");
 
   Styled all;
   all.a().m_uiColor = 0xFF0000;
@@ -115,7 +110,7 @@ TEST(LatexAttribute, SizesAndNudges) {
   all.a().m_dSize = 8;  // \small at base 10
   all.a().m_iNudgeX = 110;
   all.a().m_iNudgeY = 110;
-  EXPECT_EQ(all.node->GenarateLatexAttribute("x", Ltx(0, 0x2)),
+  EXPECT_EQ(all.node->GenarateLatexAttribute(all.context, "x", Ltx(0, 0x2)),
             "\\kern0.5em\\lower0.5ex\\hbox{$\\mbox{\\small $\\mathbf{{\\color[rgb]{1,0,0}{x}}}$}$}");
 }
 
@@ -129,20 +124,17 @@ TEST(LatexAttribute, PackageComment) {
 }
 
 TEST(LatexAttribute, BoxesSlotsAndPhantomsWrapTheirText) {
-  CMlPreference settings;
-  settings.m_iLatexBaseSize = 12;
-  CMlPreferenceScope scope(&settings);
+  CMlContext context;
+  context.Settings().m_iLatexBaseSize = 12;
   CMlBox outer;
   outer.m_Attribute.m_bSet = true;
   outer.m_Attribute.m_dSize = 12;
-  auto* slot = new CMlSlot(59);
-  outer.AddChild(slot);
-  slot->m_pBox->AddChild(new CMlBox);
-  EXPECT_EQ(slot->GenerateLatex(Ltx(0, 0)), "\\mbox{\\LARGE $$}");  // 16.8 pt at base 12
+  CMlSlot* slot = outer.AddChild(std::make_unique<CMlSlot>(59));
+  slot->m_pBox->AddChild(std::make_unique<CMlBox>());
+  EXPECT_EQ(slot->GenerateLatex(context, Ltx(0, 0)), "\\mbox{\\LARGE $$}");  // 16.8 pt at base 12
 
-  auto* phantom = new CMlPhantom;
-  outer.AddChild(phantom);
+  CMlPhantom* phantom = outer.AddChild(std::make_unique<CMlPhantom>());
   phantom->m_Attribute = outer.m_Attribute;
   phantom->m_Attribute.m_iNudgeX = 220;
-  EXPECT_EQ(phantom->GenerateLatex(Ltx(0, 0)), "\\kern1.0em\\phantom{}");
+  EXPECT_EQ(phantom->GenerateLatex(context, Ltx(0, 0)), "\\kern1.0em\\phantom{}");
 }

@@ -130,13 +130,6 @@ TEST(Settings, FontNamesAndLocaleFonts) {
   EXPECT_EQ(GetWinLocaleFont(nullptr), "");
 }
 
-TEST(Settings, PointerDoesNotOutliveTheSettings) {
-  auto* settings = new CMlPreference;
-  CMlBase::m_pPreference = settings;
-  delete settings;
-  EXPECT_EQ(CMlBase::m_pPreference, nullptr);
-}
-
 TEST(LatexSizes, BaseSizeAndCommands) {
   CMlPreference p;
   Error()->ResetError();
@@ -218,7 +211,8 @@ TEST(VersionInformation, Tables) {
   struct Text {
     const char* text;
     int number;
-  } texts[] = {{"9.77", 977}, {"7, 2, 2", 722}, {"5.1", 510}, {"9.7.7.1", 977}, {"v", 0}, {"3", 300}};
+  } texts[] = {{"9.77", 977}, {"7, 2, 2", 722}, {"5.1", 510},     {"9.7.7.1", 977}, {"v", 0},
+               {"3", 300},    {"10.2", 1020},   {"v10.25", 1025}, {"977", 977},     {"1.5", 150}};
   for (const Text& t : texts) {
     CMlInformation info;
     info.SetVersion(1, t.text);
@@ -280,8 +274,8 @@ TEST(SpokenNames, BothDirections) {
   EXPECT_EQ(GetMathSpeechTranslation("sin"), "sine");
   EXPECT_EQ(GetMathSpeechTranslation("Sin"), "");
   EXPECT_EQ(GetMathSpeechTranslation("sinx"), "");
-  EXPECT_EQ(GetMathSpeechTranslation("det"), "");
-  EXPECT_EQ(GetMathSpeechTranslation("de"), "determinant");
+  EXPECT_EQ(GetMathSpeechTranslation("det"), "determinant");
+  EXPECT_EQ(GetMathSpeechTranslation("de"), "");
   EXPECT_EQ(GetMathSpeechTranslationChar("-"), "negative");
   EXPECT_EQ(GetMathSpeechTranslationChar("\\"), "backslash");
   EXPECT_EQ(GetMathSpeechTranslationChar("--"), "");

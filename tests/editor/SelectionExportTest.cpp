@@ -7,7 +7,7 @@
 #include "editor/CEqEdit.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentObjects.h"
-#include "tests/model/KvfTestSupport.h"
+#include "tests/support/KvfTestSupport.h"
 
 using namespace eqtest;
 
@@ -164,7 +164,7 @@ TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
 
   doc.m_selection.last_box = nullptr;
   HString out;
-  EXPECT_THROW(doc.ed_block_to_export(out), KvfInternalError);
+  EXPECT_THROW(doc.ed_block_to_export(out), InternalAssertError);
 }
 
 }  // namespace

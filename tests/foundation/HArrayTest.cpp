@@ -208,7 +208,7 @@ TEST(HArray, GrowingWhileLockedFailsInsteadOfMovingTheElements) {
   a.Lock();
   UInt32* first = a.Element(0);
   UInt32 more[64] = {};
-  EXPECT_THROW(a.Append(more, 64), UInt32);
+  EXPECT_THROW(a.Append(more, 64), MemoryFullError);
   EXPECT_EQ(a.Element(0), first);
   EXPECT_EQ(*first, 1u);
   a.UnLock();
@@ -220,13 +220,13 @@ TEST(HArray, ExhaustedMemoryThrowsAndLeavesTheArray) {
   Fill(a, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   MemTestFailAllocation(1);
   UInt32 v = 11;
-  EXPECT_THROW(a.Append(&v, 1), UInt32);
+  EXPECT_THROW(a.Append(&v, 1), MemoryFullError);
   MemTestFailAllocation(0);
   EXPECT_EQ(a.GetCapacity(), 10u);
   EXPECT_EQ(Contents(a).size(), 10u);
 
   MemTestFailAllocation(1);
-  EXPECT_THROW(a.Create(3), UInt32);
+  EXPECT_THROW(a.Create(3), MemoryFullError);
   MemTestFailAllocation(0);
   EXPECT_EQ(a.GetCapacity(), 0u);
   EXPECT_EQ(a.GetCount(), 0u);

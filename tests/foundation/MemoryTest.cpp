@@ -60,8 +60,8 @@ TEST(MemoryFunctions, ExhaustedMemoryThrows1001) {
         }
       }
       ADD_FAILURE() << "no exception from case " << which;
-    } catch (UInt32 code) {
-      EXPECT_EQ(code, kMemoryFull);
+    } catch (const LException& e) {
+      EXPECT_EQ(e.GetErrorCode(), kMemoryFullError);
     }
     MemTestFailAllocation(0);
     EXPECT_EQ(MemLiveBlockCount(), live) << which;
@@ -69,8 +69,8 @@ TEST(MemoryFunctions, ExhaustedMemoryThrows1001) {
 }
 
 TEST(MemoryFunctions, AbsurdSizesFailCleanly) {
-  EXPECT_THROW(new_handle(-1), UInt32);
-  EXPECT_THROW(new_ptr(0xFFFFFFFF), UInt32);
+  EXPECT_THROW(new_handle(-1), MemoryFullError);
+  EXPECT_THROW(new_ptr(0xFFFFFFFF), MemoryFullError);
   EXPECT_EQ(NewHandle(-5), nullptr);
   EXPECT_EQ(MemError(), memSCErr);
 }

@@ -497,8 +497,8 @@ TEST(StoredFormHolders, ReleaseTheirBlockWhenAnExceptionLeavesTheScope) {
   try {
     HStPtr p(new_ptr_clear(64));
     HStHandle h(new_handle(8));
-    throw kMemoryFull;
-  } catch (UInt32) {
+    throw MemoryFullError();
+  } catch (const MemoryFullError&) {
   }
   EXPECT_EQ(MemLiveBlockCount(), live);
   HStPtr p;

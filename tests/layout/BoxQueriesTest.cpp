@@ -1,6 +1,6 @@
 // Box queries, size-class maps, the spacing tables and the spacing rules
 // that depend on them.
-#include "tests/layout/LayoutTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -24,19 +24,19 @@ TEST_F(BoxQueries, FirstAndEndBoxFollowTheCursorMoveSetting) {
   CEq* frac = Template(EQTEMP_VERTICAL_FRACTION, {num, den, Node(EQTYPE_VARIABLE)});
   doc_->SetContent(Box({frac}), 0);
   Settings().cursorMove = 1;
-  EXPECT_EQ(doc_->eq_get_first_box(frac->m_child), den);
-  EXPECT_EQ(doc_->eq_get_end_box(frac->m_child), num);
+  EXPECT_EQ(Layout().eq_get_first_box(frac->m_child), den);
+  EXPECT_EQ(Layout().eq_get_end_box(frac->m_child), num);
   Settings().cursorMove = 0;
-  EXPECT_EQ(doc_->eq_get_first_box(frac->m_child), num);
-  EXPECT_EQ(doc_->eq_get_end_box(frac->m_child), den);
+  EXPECT_EQ(Layout().eq_get_first_box(frac->m_child), num);
+  EXPECT_EQ(Layout().eq_get_end_box(frac->m_child), den);
 }
 
 TEST_F(BoxQueries, RowBoxWithoutABoxEndsTheSearch) {
   CEq* row = With(Node(EQTYPE_ROWBOX), {Var('a')});
   CEq* later = Box({});
   doc_->SetContent(Box({Template(EQTEMP_EQUATION, {row, later})}), 0);
-  EXPECT_EQ(doc_->eq_get_first_box(row), nullptr);
-  EXPECT_EQ(doc_->eq_get_end_box(row), later);
+  EXPECT_EQ(Layout().eq_get_first_box(row), nullptr);
+  EXPECT_EQ(Layout().eq_get_end_box(row), later);
 }
 
 TEST_F(BoxQueries, BeginEndNodeAndTemplate) {
@@ -44,19 +44,19 @@ TEST_F(BoxQueries, BeginEndNodeAndTemplate) {
   CEq* t = Template(EQTEMP_EQUATION, {inner});
   doc_->SetContent(Box({t}), 0);
   CEq* b = Child(inner, 1);
-  EXPECT_EQ(doc_->eq_get_begin_node(b), Child(inner, 0));
-  EXPECT_EQ(doc_->eq_get_end_node(b), Child(inner, 2));
-  EXPECT_EQ(doc_->eq_get_template(b), t);
-  EXPECT_EQ(doc_->eq_get_template(t), t);
-  EXPECT_EQ(doc_->eq_get_template(Root()), nullptr);
-  EXPECT_EQ(doc_->eq_get_begin_node(nullptr), nullptr);
+  EXPECT_EQ(Layout().eq_get_begin_node(b), Child(inner, 0));
+  EXPECT_EQ(Layout().eq_get_end_node(b), Child(inner, 2));
+  EXPECT_EQ(Layout().eq_get_template(b), t);
+  EXPECT_EQ(Layout().eq_get_template(t), t);
+  EXPECT_EQ(Layout().eq_get_template(Root()), nullptr);
+  EXPECT_EQ(Layout().eq_get_begin_node(nullptr), nullptr);
   // A run without parent: its ends by sibling links.
   CEq* x = Var('x');
   CEq* y = Var('y');
   x->m_next = y;
   y->m_prev = x;
-  EXPECT_EQ(doc_->eq_get_begin_node(y), x);
-  EXPECT_EQ(doc_->eq_get_end_node(x), y);
+  EXPECT_EQ(Layout().eq_get_begin_node(y), x);
+  EXPECT_EQ(Layout().eq_get_end_node(x), y);
   delete x;
   delete y;
 }
@@ -67,9 +67,9 @@ TEST_F(BoxQueries, BottomBaselineOfASizeClass) {
   CEq* t = Template(EQTEMP_EQUATION, {script});
   Row({Var('x'), t});
   const SInt32 expected = t->m_bounds.top + script->m_bounds.top + script->m_baseline;
-  EXPECT_EQ(doc_->eq_get_bottom_baseline(Root()->m_child, EQSIZE_SUBSCRIPT), expected);
-  EXPECT_EQ(doc_->eq_get_bottom_baseline(Root()->m_child, EQSIZE_SUBSUBSCRIPT), 0);
-  EXPECT_EQ(doc_->eq_get_bottom_baseline(nullptr, EQSIZE_FULL), 0);
+  EXPECT_EQ(Layout().eq_get_bottom_baseline(Root()->m_child, EQSIZE_SUBSCRIPT), expected);
+  EXPECT_EQ(Layout().eq_get_bottom_baseline(Root()->m_child, EQSIZE_SUBSUBSCRIPT), 0);
+  EXPECT_EQ(Layout().eq_get_bottom_baseline(nullptr, EQSIZE_FULL), 0);
 }
 
 TEST_F(BoxQueries, LineSizeOfFractions) {
@@ -81,20 +81,11 @@ TEST_F(BoxQueries, LineSizeOfFractions) {
   CEq* in_frac = Template(EQTEMP_SQRT, {Box({})});
   CEq* outer = Template(EQTEMP_VERTICAL_FRACTION, {Box({in_frac}), Box({})});
   doc_->SetContent(Box({plain, script_frac, small, outer}), 0);
-  EXPECT_EQ(doc_->eq_size_line(plain), EQSIZE(7));
-  EXPECT_EQ(doc_->eq_size_line(script_frac), EQSIZE(8));
-  EXPECT_EQ(doc_->eq_size_line(small), EQSIZE(8));
-  EXPECT_EQ(doc_->eq_size_line(in_frac), EQSIZE(8));
-  EXPECT_EQ(doc_->eq_size_line(nullptr), EQSIZE(7));
-}
-
-TEST_F(BoxQueries, TemplateClassesCoverEveryKind) {
-  // The centre arrow spaces as a relation, like the long arrows.
-  EXPECT_EQ(CEqn::m_EqTempRelationTbl[EQTEMP_CENTERARROW][0], EQPART_RELATION);
-  EXPECT_EQ(CEqn::m_EqTempRelationTbl[EQTEMP_CENTERARROW][1], EQPART_RELATION);
-  EXPECT_EQ(CEqn::m_EqTempRelationTbl[EQTEMP_LEFT_RIGHT][0], EQPART_OPENING);
-  EXPECT_EQ(CEqn::m_EqTempRelationTbl[EQTEMP_SUPERSCRIPT][1], EQPART_INNER);
-  EXPECT_EQ(CEqn::m_EqTempRelationTbl[EQTEMP_TEMP_SLOT_SYMBOL][0], EQPART_LARGEOP);
+  EXPECT_EQ(Layout().eq_size_line(plain), EQSIZE(7));
+  EXPECT_EQ(Layout().eq_size_line(script_frac), EQSIZE(8));
+  EXPECT_EQ(Layout().eq_size_line(small), EQSIZE(8));
+  EXPECT_EQ(Layout().eq_size_line(in_frac), EQSIZE(8));
+  EXPECT_EQ(Layout().eq_size_line(nullptr), EQSIZE(7));
 }
 
 TEST_F(BoxQueries, SizeClassesPastSevenHaveNoPerSizeSwitch) {
@@ -109,12 +100,12 @@ TEST_F(BoxQueries, SizeClassesPastSevenHaveNoPerSizeSwitch) {
 }
 
 TEST_F(BoxQueries, ScriptWeightTables) {
-  EXPECT_EQ(CEqn::m_SuperScriptWeightTbl['f'][2], 0.75f);
-  EXPECT_EQ(CEqn::m_SuperScriptWeightTbl['L'][4], 1.0f);
-  EXPECT_EQ(CEqn::m_SubScriptWeightTbl['V'][7], 1.25f);
-  EXPECT_EQ(CEqn::m_SubScriptWeightTbl['Z'][6], 0.0f);
-  EXPECT_EQ(CEqn::m_SubScriptWeightTbl['a'][6], 0.5f);
-  EXPECT_FLOAT_EQ(doc_->fix_get_script_weight(6, 1.0f), 0.5f);
+  EXPECT_EQ(CEqnLayout::m_SuperScriptWeightTbl['f'][2], 0.75f);
+  EXPECT_EQ(CEqnLayout::m_SuperScriptWeightTbl['L'][4], 1.0f);
+  EXPECT_EQ(CEqnLayout::m_SubScriptWeightTbl['V'][7], 1.25f);
+  EXPECT_EQ(CEqnLayout::m_SubScriptWeightTbl['Z'][6], 0.0f);
+  EXPECT_EQ(CEqnLayout::m_SubScriptWeightTbl['a'][6], 0.5f);
+  EXPECT_FLOAT_EQ(Layout().fix_get_script_weight(6, 1.0f), 0.5f);
 }
 
 TEST_F(BoxQueries, NudgedNodesAreRegistered) {

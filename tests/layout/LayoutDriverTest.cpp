@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/fonts/QuickDrawText.h"
-#include "tests/layout/LayoutTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(LayoutDriver, StateBitsAfterEachPass) {
   // where each row starts again; the drawn bit goes.
   CEq* b = Child(inner, 2);
   for (CEq* n : Nodes(Root())) n->m_flags |= EQFLAG_DRAWN;
-  doc_->set_recalc_flag(b);
+  Layout().set_recalc_flag(b);
   EXPECT_EQ(b->m_flags & (kEqStateMask | EQFLAG_DRAWN), kEqStateCalced | kEqStateRecalc);
   EXPECT_EQ(inner->m_relayout_start, b);
   EXPECT_EQ(inner->m_flags & kEqStateRecalc, kEqStateRecalc);
@@ -109,7 +109,7 @@ TEST_F(LayoutDriver, OverhangingLetterBeforeAChangeIsMarkedToo) {
   // An ink box reaching past the advance.
   ASSERT_TRUE(f->m_char_info.m_lsb + std::abs(f->m_char_info.m_right - f->m_char_info.m_left) >
               f->m_char_info.m_width);
-  doc_->set_recalc_flag(Child(Root(), 1));
+  Layout().set_recalc_flag(Child(Root(), 1));
   EXPECT_EQ(f->m_flags & kEqStateRecalc, kEqStateRecalc);
   EXPECT_EQ(Root()->m_relayout_start, f);
 }
@@ -186,7 +186,7 @@ class IncrementalProperty : public LayoutTest {
     if (what == 0) {
       CEq* c = children[Pick(int(children.size()))];
       if (c->m_type == EQTYPE_CHAR && c->m_subtype == EQCHAR_ONEBYTE) c->m_value = "mwi=+-1"[Pick(7)];
-      doc_->set_recalc_flag(c);
+      Layout().set_recalc_flag(c);
     } else if (what == 1) {
       CEq* n = RandomLeaf();
       CEq* after = children.empty() ? nullptr : children[Pick(int(children.size()))];
@@ -203,7 +203,7 @@ class IncrementalProperty : public LayoutTest {
       }
       doc_->eq_set_all_flag(n, 0x500, 1);
       doc_->eq_reset_array(box);
-      doc_->set_recalc_flag(n);
+      Layout().set_recalc_flag(n);
     } else {
       CEq* c = children[Pick(int(children.size()))];
       if (c->m_child != nullptr || children.size() < 2) return;
@@ -212,7 +212,7 @@ class IncrementalProperty : public LayoutTest {
       if (box->m_relayout_start == c) box->m_relayout_start = nullptr;
       delete c;
       doc_->eq_reset_array(box);
-      doc_->set_recalc_flag(neighbour);
+      Layout().set_recalc_flag(neighbour);
     }
   }
 };
@@ -279,7 +279,7 @@ TEST_F(LayoutDriver, TextSwitchesHoldForThePassOnly) {
   EXPECT_FALSE(GetPreserveGlyph());
   // Also when the pass is refused half-way.
   doc_->SetContent(Box({Template(EQTEMP_SQRT, {Box({})})}), 0);
-  EXPECT_THROW(doc_->eq_calc_all(Root()), EqLayoutAssert);
+  EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError);
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
   SetOutlinePreferred(true);

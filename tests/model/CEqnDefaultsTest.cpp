@@ -1,5 +1,5 @@
 // Default styles: resetting one node, a box, and each template kind's slots.
-#include "tests/model/EqnTestSupport.h"
+#include "tests/support/EqnTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/HFontInfo.h"
-#include "tests/model/EqnTestSupport.h"
+#include "tests/support/EqnTestSupport.h"
 
 namespace {
 

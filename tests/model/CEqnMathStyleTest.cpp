@@ -2,7 +2,7 @@
 // box and the incremental pass around a character as it is typed.
 #include <string>
 
-#include "tests/model/EqnTestSupport.h"
+#include "tests/support/EqnTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/HFontInfo.h"
-#include "tests/model/EqnTestSupport.h"
+#include "tests/support/EqnTestSupport.h"
 
 namespace {
 

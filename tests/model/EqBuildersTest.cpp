@@ -14,8 +14,8 @@
 #include "model/EqServices.h"
 #include "model/EqTree.h"
 #include "platform/memory/MacMemory.h"
-#include "tests/model/EqnTestSupport.h"
-#include "tests/model/TreeInvariants.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/TreeInvariants.h"
 
 namespace {
 

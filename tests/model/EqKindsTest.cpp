@@ -46,7 +46,6 @@ TEST(EqKinds, AttributeMasksAreMadeOfTheAttributeBits) {
 }
 
 TEST(EqNames, TemplateNames) {
-  ASSERT_EQ(std::size(g_TemplateNameTable), 67u);
   struct {
     SInt32 kind;
     const char* text;
@@ -63,7 +62,6 @@ TEST(EqNames, TemplateNames) {
       {66, "Unknown Template"},
   };
   for (const auto& c : cases) {
-    EXPECT_STREQ(g_TemplateNameTable[c.kind], c.text) << c.kind;
     EXPECT_STREQ(eq_template_name(c.kind), c.text) << c.kind;
   }
   EXPECT_STREQ(eq_template_name(67), "Unknown Template");
@@ -143,7 +141,7 @@ TEST(EqNames, StyleNames) {
 }
 
 TEST(EqNames, NoTextIsEmpty) {
-  for (const char* s : g_TemplateNameTable) EXPECT_GT(std::strlen(s), 0u);
+  for (SInt32 k = 0; k < kTemplateKindCount; ++k) EXPECT_GT(std::strlen(eq_template_name(k)), 0u);
   for (const char* s : g_VariableNameTable) EXPECT_GT(std::strlen(s), 0u);
   for (const char* s : g_SpaceNameTable) EXPECT_GT(std::strlen(s), 0u);
 }

@@ -10,8 +10,8 @@
 
 #include "model/CEqn.h"
 #include "model/EqServices.h"
-#include "tests/model/EqnTestSupport.h"
-#include "tests/model/TreeInvariants.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/TreeInvariants.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class TreeTest : public ::testing::Test {
     CEq* box = eq_create_node(EQBOX_FULL);
     CEq* last = nullptr;
     for (const char* p = text; *p != 0; ++p) {
-      CEq* c = eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>(*p));
+      CEq* c = eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>(*p));
       if (last == nullptr)
         eq_set_leaf(box, c);
       else
@@ -145,7 +145,7 @@ TEST_F(TreeTest, SimpleCreatorsSetTheirFields) {
   EXPECT_EQ(multi->GetAlignV(), EQALIGN_V_BOTTOM);
   eq_dispose_all(multi);
 
-  CEq* space = eq_create_node(char(-3), 17u);
+  CEq* space = eq_create_node_space(char(-3), 17u);
   EXPECT_EQ(space->m_type, EQTYPE_SPACE);
   EXPECT_EQ(space->m_subtype, 253);  // one byte
   EXPECT_EQ(space->m_value, 17);
@@ -165,7 +165,7 @@ TEST_F(TreeTest, SimpleCreatorsSetTheirFields) {
   EXPECT_EQ(v->GetParamLong(1), 0);
   eq_dispose_all(v);
 
-  CEq* ch = eq_create_node(EQCHAR_SYMBOL, static_cast<unsigned short>(600));
+  CEq* ch = eq_create_node_char(EQCHAR_SYMBOL, static_cast<unsigned short>(600));
   EXPECT_EQ(ch->m_type, EQTYPE_CHAR);
   EXPECT_EQ(ch->m_value, 600);
   EXPECT_EQ(ch->GetFunctionIndex(), -1);
@@ -244,7 +244,7 @@ TEST_F(TreeTest, CharacterStyleByTheAutomaticRule) {
   };
   for (const auto& c : cases) {
     Settings().autoApplyStyle = c.auto_style;
-    CEq* ch = eq_create_node(c.kind, c.code);
+    CEq* ch = eq_create_node_char(c.kind, c.code);
     EXPECT_EQ(ch->m_style, c.style) << "kind " << c.kind << " code " << c.code;
     eq_dispose_all(ch);
   }
@@ -353,8 +353,8 @@ TEST_F(TreeTest, AppendAndInsertKeepTheLinks) {
 }
 
 TEST_F(TreeTest, InsertBeforeAParentlessFirstNodeIsRefused) {
-  CEq* lone = eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('a'));
-  CEq* other = eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('b'));
+  CEq* lone = eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('a'));
+  CEq* other = eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('b'));
   eq_set_insert_prev(lone, other);
   EXPECT_EQ(lone->m_prev, nullptr);
   EXPECT_EQ(other->m_next, nullptr);
@@ -376,7 +376,7 @@ TEST_F(TreeTest, SetBoxTakesOverTheChildrenOfABoxOrMultibox) {
   CEq* outer = BoxOf("a");
   CEq* inner = BoxOf("xy");
   eq_set_insert_next(outer->m_child, inner);
-  eq_set_append(inner, eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('b')));
+  eq_set_append(inner, eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('b')));
   CEq* target = eq_create_node(EQBOX_FULL);
   eq_set_box(target, inner);
   EXPECT_EQ(Letters(outer), "ab");
@@ -395,7 +395,7 @@ TEST_F(TreeTest, SetBoxTakesOverTheChildrenOfABoxOrMultibox) {
   EXPECT_TRUE(TreeLinksHold(box));
   // Only a box is filled.
   CEq* temp = eq_create_node(EQTEMP_SQRT, false);
-  CEq* c = eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('c'));
+  CEq* c = eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('c'));
   eq_set_box(temp, c);
   EXPECT_EQ(temp->m_child, nullptr);
   eq_set_box(box, nullptr);
@@ -643,17 +643,17 @@ TEST_F(TreeTest, RandomEditsKeepTheInvariants) {
     CEq* n = pick();
     const int op = int(rng() % 9);
     if (n == nullptr) {
-      eq_set_leaf(m_box, eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('z')));
+      eq_set_leaf(m_box, eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('z')));
     } else {
       switch (op) {
         case 0:
-          eq_set_insert_next(n, eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('n')));
+          eq_set_insert_next(n, eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('n')));
           break;
         case 1:
-          eq_set_insert_prev(n, eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('p')));
+          eq_set_insert_prev(n, eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('p')));
           break;
         case 2:
-          eq_set_append(n, eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('a')));
+          eq_set_append(n, eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('a')));
           break;
         case 3:
           eq_make_multibox(n);
@@ -684,7 +684,7 @@ TEST_F(TreeTest, RandomEditsKeepTheInvariants) {
           break;
         case 8: {
           CEq* box = eq_create_node(EQBOX_FULL);
-          eq_set_box(box, eq_create_node(EQCHAR_ONEBYTE, static_cast<unsigned short>('b')));
+          eq_set_box(box, eq_create_node_char(EQCHAR_ONEBYTE, static_cast<unsigned short>('b')));
           eq_set_insert_next(n, box);
           break;
         }

@@ -9,7 +9,7 @@
 #include "model/kvf/ContentReader.h"
 #include "model/kvf/ContentText.h"
 #include "platform/memory/MacMemory.h"
-#include "tests/model/KvfTestSupport.h"
+#include "tests/support/KvfTestSupport.h"
 
 using namespace eqtest;
 
@@ -442,30 +442,28 @@ CEq* Sized(CEq* n, EQSIZE size) {
   return n;
 }
 
-CEq* RoundTripSlot(KvfSlot slot) {
-  const EQSIZE script = CEqn::eq_size_script(EQSIZE_FULL), symbol = CEqn::eq_size_symbol(EQSIZE_FULL);
-  switch (slot) {
-    case KvfSlot::kBoxT: return Box({Char('a')});
-    case KvfSlot::kBox1: return Sized(With(Node(EQTYPE_BOX, EQBOX_SCRIPT1), {Char('b')}), script);
-    case KvfSlot::kBox2: return Sized(With(Node(EQTYPE_BOX, EQBOX_SCRIPT2), {Char('c')}), script);
-    case KvfSlot::kBox4: return Sized(With(Node(EQTYPE_BOX, EQBOX_OPERATOR), {Char('d')}), symbol);
-    case KvfSlot::kVarT:
-    case KvfSlot::kVar0: return Node(EQTYPE_VARIABLE, 23);
-    case KvfSlot::kVarS: return Sized(Node(EQTYPE_VARIABLE, 23), script);
-    case KvfSlot::kIntegral: {
-      CEq* n = Sized(Node(EQTYPE_INTEGRAL, EQINTEGRAL_CONTOUR), symbol);
+// A slot's content as the reader makes it back, with one child in each box.
+CEq* RoundTripSlot(const TemplateSlot& slot) {
+  const EQSIZE size = eq_slot_size(slot.read_size, EQSIZE_FULL);
+  switch (slot.read_role) {
+    case SlotRole::kBody:
+    case SlotRole::kLower:
+    case SlotRole::kUpper:
+    case SlotRole::kOperatorBox:
+      return Sized(With(Node(EQTYPE_BOX, eq_slot_box_kind(slot.read_role)), {Char('b')}), size);
+    case SlotRole::kStretchy: return Sized(Node(EQTYPE_VARIABLE, 23), size);
+    case SlotRole::kIntegralSign: {
+      CEq* n = Sized(Node(EQTYPE_INTEGRAL, EQINTEGRAL_CONTOUR), size);
       n->SetParamLong(1, 2);
       return n;
     }
-    case KvfSlot::kOperator: {
-      CEq* n = Sized(Node(EQTYPE_LARGEOP, kSymbolSum), symbol);
+    case SlotRole::kLargeOperator: {
+      CEq* n = Sized(Node(EQTYPE_LARGEOP, kSymbolSum), size);
       n->SetParamLong(0, 1);
       return n;
     }
-    case KvfSlot::kAccent: {
-      return eq_create_node(EQACCENT_UPPER, ACCENT_HAT);
-    }
-    case KvfSlot::kWideSymbol: {
+    case SlotRole::kAccent: return eq_create_node(EQACCENT_UPPER, ACCENT_HAT);
+    case SlotRole::kWideSymbol: {
       CEq* n = Node(EQTYPE_WIDE_SYMBOL);
       n->m_value = kSymbolEqual;
       return n;
@@ -520,9 +518,9 @@ TEST_F(KvfContentReaderTest, EveryStretchyKindRoundTrips) {
 
 TEST_F(KvfContentReaderTest, EveryTemplateKindRoundTrips) {
   for (SInt32 kind = 0; kind < kTemplateKindCount; ++kind) {
-    const KvfTemplateKind& k = *kvf_template_kind(kind);
+    const TemplateKind& k = *eq_template_kind(kind);
     CEq* temp = Node(EQTYPE_TEMPLATE, kind);
-    if (k.family == KvfFamily::kMatrix) {
+    if (k.kvf_family == KvfFamily::kMatrix) {
       CEqMatrixRecord* m = temp->GetMatrixInfo();
       m->m_rows = 2;
       m->m_columns = 2;
@@ -535,12 +533,12 @@ TEST_F(KvfContentReaderTest, EveryTemplateKindRoundTrips) {
       for (int i = 0; i < 2; ++i) Append(temp, With(Node(EQTYPE_ROWBOX), {Box({Char('e')}), Box()}));
     } else {
       for (UInt8 i = 0; i < k.slot_count; ++i) Append(temp, RoundTripSlot(k.slots[i]));
-      if (k.family == KvfFamily::kScript) {
+      if (k.kvf_family == KvfFamily::kScript) {
         temp->SetTemplateAlign(5);
         temp->SetTemplateOption(-20);
-      } else if (k.family != KvfFamily::kPlain) {
+      } else if (k.kvf_family != KvfFamily::kPlain) {
         temp->SetTemplateAlign(2);
-        if (k.family == KvfFamily::kFence || k.family == KvfFamily::kBar || k.family == KvfFamily::kMidFence)
+        if (k.kvf_family == KvfFamily::kFence || k.kvf_family == KvfFamily::kBar || k.kvf_family == KvfFamily::kMidFence)
           temp->SetTemplateOption(-1);
       }
     }

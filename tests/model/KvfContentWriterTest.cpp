@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/kvf/ContentObjects.h"
-#include "tests/model/KvfTestSupport.h"
+#include "tests/support/KvfTestSupport.h"
 
 using namespace eqtest;
 
@@ -202,9 +202,9 @@ TEST_F(KvfContentWriterTest, BrokenTreesAreInternalErrors) {
   CKvfWriter w(other);
   HString out;
   CEq* lone_row = Node(EQTYPE_ROWBOX);
-  EXPECT_THROW(eq_save_type_rowbox(w, out, lone_row, nullptr), KvfInternalError);
-  EXPECT_THROW(eq_save_type_box(w, out, lone_row, nullptr), KvfInternalError);
-  EXPECT_THROW(eq_save_attribute(w, out, nullptr, 2), KvfInternalError);
+  EXPECT_THROW(eq_save_type_rowbox(w, out, lone_row, nullptr), InternalAssertError);
+  EXPECT_THROW(eq_save_type_box(w, out, lone_row, nullptr), InternalAssertError);
+  EXPECT_THROW(eq_save_attribute(w, out, nullptr, 2), InternalAssertError);
   delete lone_row;
 }
 

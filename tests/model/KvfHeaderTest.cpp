@@ -6,7 +6,7 @@
 
 #include "foundation/HString.h"
 #include "platform/events/Events.h"
-#include "tests/model/KvfTestSupport.h"
+#include "tests/support/KvfTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/HString.h"
 #include "platform/fonts/Fonts.h"
-#include "tests/model/KvfTestSupport.h"
+#include "tests/support/KvfTestSupport.h"
 
 namespace {
 

@@ -25,6 +25,7 @@ import fontforge  # noqa: E402
 import psMat  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kept_metrics  # noqa: E402
 import symbols  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -32,10 +33,11 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'resources', 'fon
 
 GYRE = '/usr/share/texmf/fonts/opentype/public/tex-gyre/'
 GYRE_MATH = '/usr/share/texmf/fonts/opentype/public/tex-gyre-math/'
-STIX = '/usr/share/fonts/opentype/stix/'
+DEJAVU = '/usr/share/fonts/truetype/dejavu/'
 SOURCES = {
     'schola-math': GYRE_MATH + 'texgyreschola-math.otf',
     'termes-math': GYRE_MATH + 'texgyretermes-math.otf',
+    'pagella-math': GYRE_MATH + 'texgyrepagella-math.otf',
     'dejavu-math': GYRE_MATH + 'texgyredejavu-math.otf',
     'schola-r': GYRE + 'texgyreschola-regular.otf',
     'schola-i': GYRE + 'texgyreschola-italic.otf',
@@ -43,23 +45,23 @@ SOURCES = {
     'schola-bi': GYRE + 'texgyreschola-bolditalic.otf',
     'termes-r': GYRE + 'texgyretermes-regular.otf',
     'termes-i': GYRE + 'texgyretermes-italic.otf',
-    'stix': STIX + 'STIXGeneral-Regular.otf',
-    'stix-math': '/usr/share/fonts/opentype/stix-word/STIXMath-Regular.otf',
-    'dejavu': '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf',
+    'dejavu': DEJAVU + 'DejaVuSans.ttf',
+    'dejavu-serif': DEJAVU + 'DejaVuSerif.ttf',
     'droid': '/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf',
 }
 
+# name, address, copyleft. A built font is distributed under the one copyleft
+# licence among its sources' (the others are permissive); a font that would have
+# none or two is refused.
 LICENCE = {
-    'gfl': ('GUST Font License', 'http://www.gust.org.pl/projects/e-foundry/licenses'),
-    'ofl': ('SIL Open Font License 1.1', 'https://openfontlicense.org'),
-    'vera': ('Bitstream Vera Fonts licence (DejaVu changes in the public domain)',
-             'https://dejavu-fonts.github.io/License.html'),
-    'apache': ('Apache License 2.0', 'https://www.apache.org/licenses/LICENSE-2.0'),
+    'gfl': ('GUST Font License', 'http://www.gust.org.pl/projects/e-foundry/licenses', True),
+    'vera': ('Bitstream Vera Fonts licence', 'https://dejavu-fonts.github.io/License.html', False),
+    'apache': ('Apache License 2.0', 'https://www.apache.org/licenses/LICENSE-2.0', False),
 }
 SOURCE_LICENCE = {
-    'schola-math': 'gfl', 'termes-math': 'gfl', 'dejavu-math': 'gfl', 'schola-r': 'gfl',
-    'schola-i': 'gfl', 'schola-b': 'gfl', 'schola-bi': 'gfl', 'termes-r': 'gfl', 'termes-i': 'gfl',
-    'stix': 'ofl', 'stix-math': 'ofl', 'dejavu': 'vera', 'droid': 'apache',
+    'schola-math': 'gfl', 'termes-math': 'gfl', 'pagella-math': 'gfl', 'dejavu-math': 'gfl',
+    'schola-r': 'gfl', 'schola-i': 'gfl', 'schola-b': 'gfl', 'schola-bi': 'gfl', 'termes-r': 'gfl',
+    'termes-i': 'gfl', 'dejavu': 'vera', 'dejavu-serif': 'vera', 'droid': 'apache',
 }
 
 AXIS = 250          # height of the maths axis in font units (em 1000)
@@ -138,13 +140,12 @@ class Builder:
         self.used_sources.add(key)
         return g
 
-    def finish(self, licences, notice):
+    def finish(self, licence_entry, licence_url, notice):
         f = self.f
-        names = sorted(set(licences))
+        self.fit_kept_metrics()
         f.copyright = notice
-        lic = '; '.join('%s (%s)' % LICENCE[k] for k in names)
-        f.appendSFNTName('English (US)', 'License', 'Glyphs derived from: ' + notice + ' Licensed under: ' + lic + '.')
-        f.appendSFNTName('English (US)', 'License URL', ' '.join(LICENCE[k][1] for k in names))
+        f.appendSFNTName('English (US)', 'License', licence_entry)
+        f.appendSFNTName('English (US)', 'License URL', licence_url)
         f.appendSFNTName('English (US)', 'SubFamily', self.style)
         # Line metrics: a text font keeps its source's; a symbol font has an em box of
         # 800 above and 200 below the baseline (its tall glyphs reach beyond it; the
@@ -173,6 +174,19 @@ class Builder:
         f.generate(svg)
         f.close()
         tidy_svg(svg)
+
+    def fit_kept_metrics(self):
+        """Fits each glyph listed in kept_metrics to the advance and ink box listed there."""
+        for code, (advance, *box) in kept_metrics.KEPT.get(self.f.fontname, {}).items():
+            g = self.f[ord(bytes([code]).decode('mac_roman'))]
+            x0, y0, x1, y1 = bbox(g)
+            sx, sy = (box[2] - box[0]) / (x1 - x0), (box[3] - box[1]) / (y1 - y0)
+            if not 0.8 < sx / sy < 1.25:
+                print('%s %s: fitted to its kept box %.2f times wider than drawn'
+                      % (self.f.fontname, g.glyphname, sx / sy))
+            g.transform(psMat.compose(psMat.translate(-x0, -y0),
+                                      psMat.compose(psMat.scale(sx, sy), psMat.translate(box[0], box[1]))))
+            g.width = advance
 
 
 def new_layer():
@@ -256,10 +270,29 @@ def normalise_advance(g):
 # --- recipes -----------------------------------------------------------------------
 
 
+# The fonts a symbol's character is looked for in, in this order; a `src:KEY`
+# recipe looks in KEY first (for a design of another font).
+SYMBOL_SOURCES = ['schola-math', 'dejavu', 'dejavu-serif', 'droid']
+
+
+def flag_value(flags, name):
+    """The value of the first recipe flag `name:value`, or None."""
+    for f in flags:
+        if f.startswith(name + ':'):
+            return f[len(name) + 1:]
+    return None
+
+
 def source_keys(flags):
-    if 'stix' in flags:
-        return ['stix', 'stix-math', 'schola-math', 'dejavu', 'droid']
-    return ['schola-math', 'stix', 'stix-math', 'dejavu', 'droid']
+    first = flag_value(flags, 'src')
+    return ([first] if first else []) + [k for k in SYMBOL_SOURCES if k != first]
+
+
+def base_character(rec):
+    """The character whose glyph a record starts from: its own, or the one a
+    `from:XXXX` recipe names (a symbol drawn from another glyph)."""
+    other = flag_value(rec.flags(), 'from')
+    return int(other, 16) if other else rec.uni
 
 
 def layer_of(keys, uni):
@@ -276,6 +309,8 @@ def shape(b, code, rec):
     g = b.glyph(code, rec.name)
     pair = [f for f in flags if f.startswith('pair:')]
     cat = [f for f in flags if f.startswith('cat:')]
+    stack = flag_value(flags, 'stack')
+    drawing = flag_value(flags, 'draw')
     if pair:
         top, bot = pair[0][5:].split('/')
         parts = []
@@ -298,19 +333,27 @@ def shape(b, code, rec):
         g.width = int(width)
     elif cat:
         x = 0
+        gap = float(flag_value(flags, 'gap') or 60)
         lay = new_layer()
         for u in cat[0][4:].split('+'):
             k, l, w = layer_of(keys, int(u, 16))
             b.used_sources.add(k)
             x0, y0, x1, y1 = l.boundingBox()
-            l.transform(psMat.translate(x - x0 + (40 if x == 0 else 60), 0))
+            l.transform(psMat.translate(x - x0 + (40 if x == 0 else gap), 0))
             lay += l
             x = lay.boundingBox()[2]
         g.foreground = lay
         g.width = int(x + 40)
+    elif stack or drawing:
+        if stack:
+            g.foreground = stacked(b, keys, stack)
+        else:
+            g.foreground = DRAWINGS[drawing](b)
+        g.width = 1000
+        keep_bearings(g, 40, 40)
     elif 'lfill' in flags or 'rfill' in flags:
         k, stem, w = layer_of(keys, 0x2212)
-        k2, dot, w2 = layer_of(['schola-math', 'stix'], 0x25CF)
+        k2, dot, w2 = layer_of(['schola-math'], 0x25CF)
         b.used_sources.update((k, k2))
         x0, y0, x1, y1 = stem.boundingBox()
         dot.transform(psMat.scale(0.5))
@@ -328,12 +371,159 @@ def shape(b, code, rec):
         b.used_sources.add(MATH)
         copy_outline(sg, g)
     else:
-        k, sg = find(keys, rec.uni)
+        k, sg = find(keys, base_character(rec))
         b.used_sources.add(k)
         copy_outline(sg, g)
     normalise_advance(g)
     apply_transforms(b, g, flags, keys)
     return g
+
+
+STACK_GAP = 90
+
+
+def stacked(b, keys, spec):
+    """Glyphs one above the other (`stack:top/bottom`, a part `XXXX*s` scaled by s),
+    centred on the first one, STACK_GAP apart."""
+    lay, below, middle = new_layer(), None, None
+    for part in spec.split('/'):
+        u, _, s = part.partition('*')
+        k, l, w = layer_of(keys, int(u, 16))
+        b.used_sources.add(k)
+        if s:
+            l.transform(psMat.scale(float(s)))
+        x0, y0, x1, y1 = l.boundingBox()
+        if middle is None:
+            middle = (x0 + x1) / 2.0
+        dy = 0 if below is None else below - STACK_GAP - y1
+        l.transform(psMat.translate(middle - (x0 + x1) / 2.0, dy))
+        below = l.boundingBox()[1]
+        lay += l
+    return lay
+
+
+def outline_stem(lay):
+    """Thickness of the outline of a white shape (a square, a circle): how far its
+    inner contour lies inside its outer one."""
+    outer, inner = sorted((c.boundingBox() for c in lay), key=lambda b: b[2] - b[0], reverse=True)[:2]
+    return inner[0] - outer[0]
+
+
+def box_stem(b):
+    """The thickness of the maths font's white square, for shapes drawn to match it."""
+    b.used_sources.add(MATH)
+    return outline_stem(src(MATH)[0x25A1].foreground)
+
+
+DASH = 90
+
+
+def dashed(lay, heads):
+    """A horizontal arrow whose shaft is broken into dashes; `heads` says at which
+    ends (l, r) its heads are, which stay whole."""
+    x0, y0, x1, y1 = lay.boundingBox()
+    head = 0.75 * (y1 - y0)
+    start = x0 + head if 'l' in heads else x0
+    end = x1 - head if 'r' in heads else x1
+    # Dashes and gaps of one length alternate along the shaft: a gap next to a head,
+    # a dash at a tail.
+    first_dash = 1 if 'l' in heads else 0
+    last_dash = 'r' not in heads
+    n = max(3, int(round((end - start) / DASH)))
+    if ((n - 1) % 2 == first_dash) != last_dash:
+        n += 1
+    u = (end - start) / n
+    keep = [(start + i * u, start + (i + 1) * u) for i in range(first_dash, n, 2)]
+    if 'l' in heads:
+        keep.append((x0 - 1, start))
+    if 'r' in heads:
+        keep.append((end, x1 + 1))
+    out = new_layer()
+    for a, b in keep:
+        out += clip_to(lay, a, y0 - 1, b, y1 + 1)
+    return out
+
+
+def outline_polygon(points, stem):
+    """A convex polygon's outline, stem thick inside its edges (points counter-clockwise)."""
+    n = len(points)
+    inner = []
+    for i in range(n):
+        # the corner where the two edges, moved stem inwards, meet
+        lines = []
+        for a, b in ((points[i - 1], points[i]), (points[i], points[(i + 1) % n])):
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            d = math.hypot(dx, dy)
+            nx, ny = -dy / d, dx / d
+            lines.append(((a[0] + nx * stem, a[1] + ny * stem), (dx, dy)))
+        (p, r), (q, t) = lines
+        k = ((q[0] - p[0]) * t[1] - (q[1] - p[1]) * t[0]) / (r[0] * t[1] - r[1] * t[0])
+        inner.append((p[0] + k * r[0], p[1] + k * r[1]))
+    return polygon_layer(points, inner)
+
+
+def white_square(b):
+    side = 820
+    return outline_polygon([(0, 0), (side, 0), (side, side), (0, side)], box_stem(b))
+
+
+def white_trapezium(b):
+    width, height, inset = 1000, 590, 180
+    return outline_polygon([(0, 0), (width, 0), (width - inset, height), (inset, height)], box_stem(b))
+
+
+def rising_line(b):
+    """A line rising to the right as steeply as box drawing's diagonals, as thick as
+    the white square's sides."""
+    return stroke_layer(0, 0, 740, 1210, box_stem(b))
+
+
+def open_arrowhead(tip, angle, arm, t, spread=math.radians(35)):
+    """Two arms of thickness t and length arm meeting in a point at tip, the arrow
+    pointing at angle; returns the head and the point inside it where a shaft ends."""
+    tx, ty = tip
+    half = t / 2.0 / math.sin(spread)  # from the tip to where the arms' edges meet
+    ux, uy = math.cos(angle), math.sin(angle)
+    apex, notch = (tx + ux * half, ty + uy * half), (tx - ux * half, ty - uy * half)
+
+    def arm_end(side):
+        """The outer and inner corner of one arm's end."""
+        a = angle + math.pi + side * spread
+        ex, ey = tx + math.cos(a) * arm, ty + math.sin(a) * arm
+        nx, ny = -math.sin(a) * side * t / 2, math.cos(a) * side * t / 2
+        return (ex + nx, ey + ny), (ex - nx, ey - ny)
+
+    (outer1, inner1), (outer2, inner2) = arm_end(1), arm_end(-1)
+    return polygon_layer([apex, outer1, inner1, notch, inner2, outer2]), notch
+
+
+def mars(b):
+    """The ring of the female sign with an open arrow from it, up and to the right."""
+    b.used_sources.add('dejavu')
+    venus = cubic(src('dejavu')[0x2640].foreground.dup())
+    x0, y0, x1, y1 = venus.boundingBox()
+    t = outline_stem(venus)
+    hole = min((c.boundingBox() for c in venus), key=lambda bb: bb[2] - bb[0])
+    cx, cy = (x0 + x1) / 2.0, (hole[1] + hole[3]) / 2.0
+    # the ring's upper half and its mirror image (the cross hangs from the lower half)
+    ring = clip_to(venus, x0 - 1, cy - 1, x1 + 1, y1 + 1)
+    lower = ring.dup()
+    lower.transform(psMat.compose(psMat.translate(0, -cy), psMat.compose(psMat.scale(1, -1), psMat.translate(0, cy))))
+    for c in lower:
+        c.reverseDirection()
+    ring += lower
+    d = x1 - x0
+    a = math.radians(60)
+    tip = (cx + d * math.cos(a), cy + d * math.sin(a))
+    head, joint = open_arrowhead(tip, a, 0.32 * d, t)
+    start = d / 2.0 - t / 2.0
+    ring += stroke_layer(cx + start * math.cos(a), cy + start * math.sin(a), joint[0], joint[1], t)
+    ring += head
+    return ring
+
+
+# Shapes no source font has, drawn here (`draw:NAME`).
+DRAWINGS = {'square': white_square, 'trapezium': white_trapezium, 'rising': rising_line, 'mars': mars}
 
 
 def mirror_x(g):
@@ -369,6 +559,22 @@ def apply_transforms(b, g, flags, keys):
             keep_bearings(g, 60, 60)
         elif fl == 'bold':
             embolden(g, 36)
+        elif fl.startswith('and:'):
+            # another glyph drawn where it stands (two arrows make a double arrow)
+            k, l, w = layer_of(keys, int(fl[4:], 16))
+            b.used_sources.add(k)
+            lay = g.foreground
+            lay += l
+            g.foreground = lay
+        elif fl.startswith('dashed:'):
+            g.foreground = dashed(g.foreground, fl[7:])
+        elif fl == 'diag':
+            # the rising diagonal of a white square or circle, as thick as its outline
+            x0, y0, x1, y1 = bbox(g)
+            t = outline_stem(g.foreground)
+            lay = g.foreground
+            lay += stroke_layer(x0 + t / 2.0, y0 + t / 2.0, x1 - t / 2.0, y1 - t / 2.0, t)
+            g.foreground = lay
         elif fl in ('neg', 'negb'):
             k, slash, w = layer_of(keys, 0x0338)
             b.used_sources.add(k)
@@ -391,7 +597,8 @@ def apply_transforms(b, g, flags, keys):
             g.foreground = lay
             keep_bearings(g, lsb, rsb)
         elif fl.startswith('mark:'):
-            # a short stroke across the lower bars: at the left, at the right, or upright
+            # a short stroke across the lower bars: at the left, the centre or the
+            # right, or upright
             x0, y0, x1, y1 = bbox(g)
             where = fl[5:]
             top, bottom = y0 + (y1 - y0) * 0.42, y0 - 60
@@ -399,7 +606,7 @@ def apply_transforms(b, g, flags, keys):
                 xm = (x0 + x1) / 2.0
                 seg = stroke_layer(xm, bottom, xm, top, 44)
             else:
-                xm = x0 + (x1 - x0) * (0.3 if where == 'l' else 0.7)
+                xm = x0 + (x1 - x0) * {'l': 0.3, 'c': 0.5, 'r': 0.7}[where]
                 seg = stroke_layer(xm - 70, bottom, xm + 70, top, 44)
             lay = g.foreground
             lay += seg
@@ -426,33 +633,32 @@ def apply_transforms(b, g, flags, keys):
             g.foreground = lay
 
 
-def rect_layer(x0, y0, x1, y1):
-    c = fontforge.contour()
-    c.is_quadratic = False
-    c.moveTo(x0, y0)
-    c.lineTo(x0, y1)
-    c.lineTo(x1, y1)
-    c.lineTo(x1, y0)
-    c.closed = True
+def polygon_layer(*polygons):
+    """Filled polygons: the first is ink (clockwise, as the fonts' outer contours are),
+    any further ones holes in it."""
     lay = new_layer()
-    lay += c
+    for i, points in enumerate(polygons):
+        c = fontforge.contour()
+        c.is_quadratic = False
+        c.moveTo(*points[0])
+        for pt in points[1:]:
+            c.lineTo(*pt)
+        c.closed = True
+        if c.isClockwise() != (i == 0):
+            c.reverseDirection()
+        lay += c
     return lay
+
+
+def rect_layer(x0, y0, x1, y1):
+    return polygon_layer([(x0, y0), (x0, y1), (x1, y1), (x1, y0)])
 
 
 def stroke_layer(x0, y0, x1, y1, width):
     dx, dy = x1 - x0, y1 - y0
     n = math.hypot(dx, dy) or 1.0
     ox, oy = -dy / n * width / 2.0, dx / n * width / 2.0
-    c = fontforge.contour()
-    c.is_quadratic = False
-    c.moveTo(x0 + ox, y0 + oy)
-    c.lineTo(x1 + ox, y1 + oy)
-    c.lineTo(x1 - ox, y1 - oy)
-    c.lineTo(x0 - ox, y0 - oy)
-    c.closed = True
-    lay = new_layer()
-    lay += c
-    return lay
+    return polygon_layer([(x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy)])
 
 
 def embolden(g, amount):
@@ -721,18 +927,37 @@ INTEGRAL_DESIGN_SOURCES = ['schola-math', 'termes-math', 'dejavu-math']
 
 NOTICE_GYRE = ('TeX Gyre fonts: copyright 2006-2014 B. Jackowski, J. M. Nowacki, P. Strzelczyk, '
                'P. Pianowski (on behalf of TeX users groups), GUST Font License.')
-NOTICE_STIX = ('STIX fonts: copyright 2001-2011 the STI Pub Companies, SIL Open Font License 1.1.')
 NOTICE_DEJAVU = 'DejaVu fonts: copyright 2003 Bitstream, Inc.; DejaVu changes in the public domain.'
 NOTICE_DROID = 'Droid Sans Fallback: copyright 2008 The Android Open Source Project, Apache License 2.0.'
-NOTICE_OF = {'gfl': NOTICE_GYRE, 'ofl': NOTICE_STIX, 'vera': NOTICE_DEJAVU, 'apache': NOTICE_DROID}
+NOTICE_OF = {'gfl': NOTICE_GYRE, 'vera': NOTICE_DEJAVU, 'apache': NOTICE_DROID}
+FAMILIES_OF = {'gfl': 'TeX Gyre fonts', 'vera': 'DejaVu fonts', 'apache': 'Droid Sans Fallback'}
+
+
+def font_licence(name, lic):
+    """The licence a font whose sources are under `lic` is distributed under: the one
+    copyleft licence among them."""
+    copyleft = [k for k in lic if LICENCE[k][2]]
+    if len(copyleft) != 1:
+        raise SystemExit('%s would have glyphs under %s: it needs exactly one copyleft licence'
+                         % (name, ', '.join(LICENCE[k][0] for k in lic)))
+    return copyleft[0]
+
+
+def licence_text(own, lic):
+    held = ['%s (%s%s)' % (FAMILIES_OF[k], LICENCE[k][0], '' if LICENCE[k][2] else ', permissive')
+            for k in [own] + [k for k in lic if k != own]]
+    held = held[0] if len(held) == 1 else ', '.join(held[:-1]) + ' and ' + held[-1]
+    return ('This font is licensed under the %s. It holds glyphs of %s; their notices are in the copyright '
+            'entry.' % (LICENCE[own][0], held))
 
 
 def finish(b):
     lic = sorted({SOURCE_LICENCE[k] for k in b.used_sources})
-    notice = ' '.join(NOTICE_OF[k] for k in lic) + ' Rebuilt for Dezodavov as ' + b.f.fullname + '.'
     name = b.f.fontname
-    b.finish(lic, notice)
-    return name, sorted(b.used_sources)
+    own = font_licence(name, lic)
+    notice = ' '.join(NOTICE_OF[k] for k in lic) + ' Rebuilt for Dezodavov as ' + b.f.fullname + '.'
+    b.finish(licence_text(own, lic), LICENCE[own][1], notice)
+    return name, own, sorted(b.used_sources)
 
 
 def new(family, style='Regular', **kw):
@@ -761,7 +986,7 @@ def extra_designs(b):
     def put(code, key, uni, name):
         sg = src(key)[uni]
         b.put(code, name, sg, key)
-    put(47, 'stix-math', 0x2211, 'sum.stix')
+    put(47, 'pagella-math', 0x2211, 'sum.pagella')
     put(124, 'termes-math', 0x2211, 'sum.termes')
     put(123, 'dejavu-math', 0x2211, 'sum.dejavu')
     put(119, 'termes-math', 0x222B, 'int.termes')
@@ -770,8 +995,9 @@ def extra_designs(b):
     put(122, 'dejavu-math', 0x222E, 'oint.dejavu')
 
 
-def text_font(family, style, key, psname=None, fullname=None, weight='Book', italic=False, minus=True):
-    """A text font in Mac OS Roman layout."""
+def text_font(family, style, key, maths, psname=None, fullname=None, weight='Book', italic=False, minus=True):
+    """A text font in Mac OS Roman layout; the maths font of the same design gives the
+    symbols the text font lacks."""
     b = new(family, style, psname=psname, fullname=fullname, weight=weight, italic=italic)
     sf = src(key)
     b.metrics = {'ascent': sf.hhea_ascent, 'descent': -sf.hhea_descent, 'linegap': sf.hhea_linegap}
@@ -783,9 +1009,11 @@ def text_font(family, style, key, psname=None, fullname=None, weight='Book', ita
             k, sg = find([key], uni)
         except KeyError:
             try:
-                k, sg = find(['stix', 'dejavu'], uni)
+                k, sg = find([maths, 'dejavu'], uni)
             except KeyError:
                 continue
+            b.put(code, 'uni%04X' % uni, sg, k)
+            continue
         b.put(code, sg.glyphname if code != 45 else 'hyphen', sg, k)
     nb = b.glyph(0xCA, 'nbspace')
     nb.width = 250
@@ -814,13 +1042,15 @@ def greek_font(style):
     for r in symbols.records():
         if r.font != 'G':
             continue
-        uni = r.uni
+        uni = base_character(r)
         keys = source_keys(r.flags())
-        if italic and uni in italic_map and 'stix' not in r.flags():
+        # a letter of another design stays upright, slanted like the rest
+        other_design = flag_value(r.flags(), 'src') is not None
+        if italic and uni in italic_map and not other_design:
             uni = italic_map[uni]
         k, sg = find(keys, uni)
         g = b.put(r.code, r.name, sg, k)
-        if italic and uni == r.uni:
+        if italic and uni not in italic_map.values():
             g.transform(psMat.skew(math.radians(14)))
     k, sg = find(['schola-math'], 0x2211)
     b.put(symbols.GREEK_SUM_CODE, 'summation', sg, k)
@@ -837,14 +1067,14 @@ def alphabet_font(family, caps, lower=None, exceptions=None, digits=None):
             ch = base + i
             uni = exceptions.get(chr(ch), start + i)
             try:
-                k, sg = find(['schola-math', 'stix-math', 'stix'], uni)
+                k, sg = find(['schola-math'], uni)
             except KeyError:
                 continue
             b.put(ch, 'g_' + chr(ch), sg, k)
     if digits:
         for i in range(10):
             try:
-                k, sg = find(['schola-math', 'stix-math'], digits + i)
+                k, sg = find(['schola-math'], digits + i)
                 b.put(ord('0') + i, 'd%d' % i, sg, k)
             except KeyError:
                 pass
@@ -855,10 +1085,10 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     recs = symbols.records()
     built = []
-    built.append(text_font('KVCenturyNew', 'Regular', 'schola-r'))
-    built.append(text_font('KVCenturyNew', 'Italic', 'schola-i', italic=True))
-    built.append(text_font('KVCenturyNew', 'Bold', 'schola-b', weight='Bold'))
-    built.append(text_font('KVCenturyNew', 'Bold Italic', 'schola-bi', weight='Bold', italic=True))
+    built.append(text_font('KVCenturyNew', 'Regular', 'schola-r', 'schola-math'))
+    built.append(text_font('KVCenturyNew', 'Italic', 'schola-i', 'schola-math', italic=True))
+    built.append(text_font('KVCenturyNew', 'Bold', 'schola-b', 'schola-math', weight='Bold'))
+    built.append(text_font('KVCenturyNew', 'Bold Italic', 'schola-bi', 'schola-math', weight='Bold', italic=True))
     built.append(greek_font('Regular'))
     built.append(greek_font('Italic'))
     for letter in 'ABNRVEXF':
@@ -873,13 +1103,26 @@ def main():
         'R': 0x211B, 'e': 0x212F, 'g': 0x210A, 'o': 0x2134}))
     built.append(alphabet_font('KVa Fraktur', 0x1D504, 0x1D51E, {
         'C': 0x212D, 'H': 0x210C, 'I': 0x2111, 'R': 0x211C, 'Z': 0x2128}))
-    built.append(text_font('VORizoz', 'Roman', 'termes-r', psname='VORizozRoman', fullname='VORizoz Roman', minus=False))
-    built.append(text_font('VORizoz', 'Italic', 'termes-i', psname='VORizozItalic', fullname='VORizoz Italic',
-                           italic=True, minus=False))
-    with open(os.path.join(OUT, 'SOURCES.txt'), 'w') as w:
-        w.write('# font: source fonts its glyphs come from (written by tools/fonts/build_fonts.py)\n')
-        for name, srcs in built:
-            w.write('%s: %s\n' % (name, ' '.join(os.path.basename(SOURCES[s]) for s in srcs)))
+    built.append(text_font('VORizoz', 'Roman', 'termes-r', 'termes-math', psname='VORizozRoman',
+                           fullname='VORizoz Roman', minus=False))
+    built.append(text_font('VORizoz', 'Italic', 'termes-i', 'termes-math', psname='VORizozItalic',
+                           fullname='VORizoz Italic', italic=True, minus=False))
+    write_sources(built)
+
+
+def write_sources(built):
+    """SOURCES.txt: each font's licence and the source fonts its glyphs come from."""
+    lines = ['# Written by tools/fonts/build_fonts.py. One line per built font:',
+             '#   font: its licence; each source font its glyphs come from, with that font\'s licence',
+             '# A font is distributed under the one copyleft licence among its sources\'; the others',
+             '# are permissive.']
+    for name, own, srcs in built:
+        lines.append('%s: %s; %s' % (name, LICENCE[own][0], ', '.join(
+            '%s (%s)' % (os.path.basename(SOURCES[s]), LICENCE[SOURCE_LICENCE[s]][0]) for s in srcs)))
+    path = os.path.join(OUT, 'SOURCES.txt')
+    with open(path + '.tmp', 'w') as w:
+        w.write('\n'.join(lines) + '\n')
+    os.replace(path + '.tmp', path)
 
 
 def bold_variable2(recs):

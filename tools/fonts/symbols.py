@@ -166,7 +166,7 @@ DiamondL                     646 B 25C7   0 s1.35
 Downarrow                      9 A 21D3   4
 Epsilon                       10 G 395    9
 Eta                           11 G 397    9
-Finv                          12 E 2132   0
+Finv                          12 E 2132   0 from:46,fx,fy
 Game                          13 E 2141   0
 Gamma                         14 G 393    9
 H                            542 E 2DD    0
@@ -261,13 +261,13 @@ bigtriangleup                 93 B 25B3   3
 biguplus                      94 V 2A04   0 big
 bigvee                        95 V 22C1   0 big
 bigwedge                      96 V 22C0   0 big
-billiards                    582 X 26AB   0
+billiards                    582 X 26AB   0 from:25CF
 blacklozenge                  97 E 29EB   0
 blacksquare                   98 E 25A0   0
-blacktriangle                 99 E 25B4   0
-blacktriangledown            100 E 25BE   0
-blacktriangleleft            101 R 25C2   4
-blacktriangleright           102 R 25B8   4
+blacktriangle                 99 E 25B4   0 from:25B2
+blacktriangledown            100 E 25BE   0 from:25BC
+blacktriangleleft            101 R 25C2   4 from:25C0
+blacktriangleright           102 R 25B8   4 from:25B6
 bot                          103 E 22A5   0
 bowtie                       104 R 22C8   4
 box                          105 E 25A1   0
@@ -275,7 +275,7 @@ boxdiv                       690 B 25A1   3 over:F7
 boxdot                       106 B 22A1   3
 boxminus                     107 B 229F   3
 boxplus                      108 B 229E   3
-boxslash                     689 B 29C4   3
+boxslash                     689 B 29C4   3 draw:square,diag
 boxtimes                     109 B 22A0   3
 boxvoid                      688 B 25A1   3
 bprime                       110 E 2035   0
@@ -310,10 +310,10 @@ largecirc                    643 B 25EF   3 s1.2
 circdot                      543 B 2299   3
 circeq                       135 R 2257   4
 circlearrowleft              136 A 21BA   4
-circlearrowleftcenter        665 A 27F2   4
+circlearrowleftcenter        665 A 27F2   4 from:21BA
 circlearrowright             137 A 21BB   4
-circlearrowrightcenter       666 A 27F3   4
-circledS                     138 E 24C8   0
+circlearrowrightcenter       666 A 27F3   4 from:21BB
+circledS                     138 E 24C8   0 from:25CB,over:53
 circledast                   139 B 229B   3
 circledcirc                  140 B 229A   3
 circleddash                  141 B 229D   3
@@ -339,9 +339,9 @@ curvearrowupright            548 A 2937   4 fy
 dag                          154 E 2020   0
 dagger                       155 B 2020   3
 daleth                       156 E 2138   0
-dashleftarrow                702 A 21E0   4
-dashleftrightarrow           704 A 21E0   4 cat:21E0+21E2
-dashrightarrow               703 A 21E2   4
+dashleftarrow                702 A 21E0   4 from:2190,dashed:l
+dashleftrightarrow           704 A 21E0   4 cat:2190+2192,dashed:lr
+dashrightarrow               703 A 21E2   4 from:2192,dashed:r
 dashv                        157 R 22A3   4
 dblquoteleftdown             624 X 201E   0
 dblquoteleftup               625 X 201C   0
@@ -357,12 +357,12 @@ ddot                         161 E A8     0
 ddots                        162 E 22F1   0
 degree                       544 E B0     0
 delta                        163 G 3B4    9
-diagdown                     164 E 2572   0
-diagup                       165 E 2571   0
+diagdown                     164 E 2572   0 draw:rising,fx
+diagup                       165 E 2571   0 draw:rising
 diamond                      166 B 22C4   3
 diamonddots                  682 X 2058   0
 diamondsuit                  167 E 2662   0
-digamma                      168 E 3DD    0
+digamma                      168 E 3DD    0 from:3DC
 div                          169 B F7     3
 divideontimes                170 B 22C7   3
 dollar                       583 X 24     0
@@ -370,7 +370,7 @@ dot                          171 E 2D9    0
 doteq                        172 R 2250   4
 doteqdot                     173 R 2251   4
 dotplus                      174 B 2214   3
-doublebarwedge               175 B 2A5E   3
+doublebarwedge               175 B 2A5E   3 from:2228,under2,fy
 doubleprime                  176 E 2033   0
 downarrow                    177 A 2193   4
 downdownarrows               178 A 21CA   4
@@ -418,19 +418,19 @@ gtreqless                    212 R 22DB   4
 gtreqqless                   213 R 2A8C   4
 gtrless                      214 R 2277   4
 gtrsim                       215 R 2273   4
-gvertneqq                    216 N 2269   4 stix
+gvertneqq                    216 N 2269   4 src:termes-math
 hat                          217 E 2C6    0
 hateq                        634 X 2259   4
-hbar                         218 E 127 0
+hbar                         218 E 127    0 src:schola-r
 hbarwide                     568 X 210F   0 s1.2
-hdotdot                      679 X 2025   0
+hdotdot                      679 X 2025   0 cat:2E+2E,gap:250
 hdots                        561 X 2026   0
 heartsuit                    219 E 2661   0
 hexagon                      596 X 2B21   0
 hexagonL                     651 X 2B21   0 s1.35
 hookleftarrow                220 A 21A9   4
 hookrightarrow               221 A 21AA   4
-hslash                       222 E 210F   0 stix
+hslash                       222 E 210F   0 src:termes-math
 iiint                        223 V 222D   0 big
 iint                         224 V 222C   0 big
 imath                        225 E 131    0
@@ -469,7 +469,7 @@ leftfilledspoon              700 A 29DF   4 lfill
 leftharpoondown              249 A 21BD   4
 leftharpoonup                250 A 21BC   4
 leftleftarrows               251 A 21C7   4
-leftleftharpoons             708 A 2962   4
+leftleftharpoons             708 A 2962   4 pair:21BC/21BD
 leftrightarrow               252 A 2194   4
 leftrightarrows              253 A 21C6   4
 leftrightarrowtriangle       707 A 21FF   4
@@ -513,17 +513,17 @@ lozenge                      281 E 25CA   0
 lparen                       282 F 28     0 var
 lrvec                        283 A 20E1   0 accent
 ltimes                       284 B 22C9   3
-lvertneqq                    285 N 2268   4 stix
-male                         696 X 2642   0
-maleblock                    600 X 2642   0 bold
-maleblockL                   655 X 2642   0 bold,s1.3
+lvertneqq                    285 N 2268   4 src:termes-math
+male                         696 X 2642   0 draw:mars
+maleblock                    600 X 2642   0 draw:mars,bold
+maleblockL                   655 X 2642   0 draw:mars,bold,s1.3
 mapsfrom                     698 A 21A4   4
 mapsto                       286 A 21A6   4
 measuredangle                287 E 2221   0
 mho                          288 E 2127   0
 mid                          289 R 2223   4
 midbar                       290 E 2223   0 s0.6
-mideq                        629 X 2A66   4
+mideq                        629 X 2A66   4 stack:3D/2E
 minus                        291 C 2212   3
 models                       292 R 22A7   4
 mp                           293 B 2213   3
@@ -546,7 +546,7 @@ negreverse                   577 X 2310   0
 neleft                       627 X 2260 4 fx
 nequiv                       564 N 2262   4
 nequivleft                   628 X 2262   4 fx
-neswarrow                    553 A 2922   4
+neswarrow                    553 A 2922   4 from:2197,and:2199
 nexists                      307 E 2204   0
 ngeq                         308 N 2271   4
 ngeqq                        309 N 2267   4 neg
@@ -584,17 +584,17 @@ nrightarrow                  325 N 219B   4
 nshortmid                    326 N 2224   4 s0.75
 nshortparallel               327 N 2226   4 s0.75
 nsim                         328 N 2241   4
-nslopeparallel               567 N 2AFD   4 neg
+nslopeparallel               567 N 2AFD   4 cat:2215+2215,neg
 nsubset                      557 N 2284   4
 nsubseteq                    329 N 2288   4
-nsubseteqq                   330 N 2AC5   4 neg
+nsubseteqq                   330 N 2AC5   4 stack:2282/3D,neg
 nsubsetrslash                636 N 2282 4 negb
 nsubsetsmall                 606 N 2284   4 s0.7
 nsucc                        331 N 2281   4
 nsucceq                      332 N 22E1   4
 nsupset                      558 N 2285   4
 nsupseteq                    333 N 2289   4
-nsupseteqq                   334 N 2AC6   4 neg
+nsupseteqq                   334 N 2AC6   4 stack:2283/3D,neg
 nsupsetsmall                 607 N 2285   4 s0.7
 ntriangleleft                335 N 22EA   4
 ntrianglelefteq              336 N 22EC   4
@@ -604,8 +604,8 @@ nu                           339 G 3BD    9
 nvDash                       340 N 22AD   4
 nvdash                       341 N 22AC   4
 nwarrow                      342 A 2196   4
-nwsearrow                    554 A 2921   4
-odiv                         691 B 2A38   3
+nwsearrow                    554 A 2921   4 from:2196,and:2198
+odiv                         691 B 2A38   3 from:25CB,over:F7
 odot                         343 B 2299   3
 oiiint                       344 V 2230   0 big
 oiint                        345 V 222F   0 big
@@ -654,15 +654,15 @@ phi                          375 G 3D5    9
 pi                           376 G 3C0    9
 pitchfork                    377 R 22D4   4
 plus                         378 C 2B     3
-plussim                      638 B 2A26   3
+plussim                      638 B 2A26   3 stack:2B/223C*0.6
 pm                           379 B B1     3
 pounds                       569 X A3     0
 prec                         380 R 227A   4
-precapprox                   381 R 2AB7   4
+precapprox                   381 R 2AB7   4 stack:227A/2248
 preccurlyeq                  382 R 227C   4
 preceq                       383 R 2AAF   4
-precnapprox                  384 N 2AB9   4
-precneqq                     385 N 2AB5   4
+precnapprox                  384 N 2AB9   4 stack:227A/2248,mark:c
+precneqq                     385 N 2AB5   4 stack:227A/3D,mark:c
 precnsim                     386 N 22E8   4
 precsim                      387 R 227E   4
 prime                        388 E 2032   0
@@ -694,7 +694,7 @@ rightleftarrows              404 A 21C4   4
 rightleftharpoon             711 A 294B   4
 rightleftharpoons            405 A 21CC   4
 rightrightarrows             406 A 21C9   4
-rightrightharpoons           709 A 2964   4
+rightrightharpoons           709 A 2964   4 pair:21C0/21C1
 rightsquigarrow              407 A 21DD   4
 righttherefore               681 X 2234   0 r270
 rightthreetimes              408 B 22CC   3
@@ -718,15 +718,15 @@ shortrightlongleftharpoons   552 A 21C0   4 pair:21C0/21BD*1.8
 sigma                        418 G 3C3    9
 sim                          419 R 223C   4
 simeq                        420 R 2243   4
-simeqq                       421 R 2245   4 stix
-simgtr                       640 X 2A9E   4
+simeqq                       421 R 2245   4 src:termes-math
+simgtr                       640 X 2A9E   4 stack:223C/3E
 simline                      584 X 2243   0
 singlequoteleftdown          621 X 201A   0
 singlequoteleftup            622 X 2018   0
 singlequoterightdown         623 X 2019   0 fy
 sixdots                      684 X 2058   0 cat:2056+2056
 slashdiv                     692 B 2215   3
-slopeparallel                566 X 2AFD   4
+slopeparallel                566 X 2AFD   4 cat:2215+2215
 smallfrown                   422 E 2322   4 s0.75
 smallint                     423 E 222B   0 s0.7
 smallsetminus                424 B 2216   3 s0.75
@@ -744,28 +744,28 @@ sqsupseteq                   434 R 2292   4
 square                       435 E 25A1   0
 medsquare                    590 B 25A1   0 s0.8
 largesquare                  645 B 25A1   0 s1.2
-sslasheq                     633 X 2AFD   4 stix
+sslasheq                     633 X 2AFD   4 cat:2215+2215
 star                         436 B 22C6   3
 subset                       437 R 2282   4
 subseteq                     438 R 2286   4
-subseteqq                    439 R 2AC5   4
+subseteqq                    439 R 2AC5   4 stack:2282/3D
 subsetneq                    440 N 228A   4
-subsetneqq                   441 N 2ACB   4
+subsetneqq                   441 N 2ACB   4 stack:2282/3D,mark:c
 subsetsmall                  657 X 2282   4 s0.7
 succ                         442 R 227B   4
-succapprox                   443 R 2AB8   4
+succapprox                   443 R 2AB8   4 stack:227B/2248
 succcurlyeq                  444 R 227D   4
 succeq                       445 R 2AB0   4
-succnapprox                  446 N 2ABA   4
-succneqq                     447 N 2AB6   4
+succnapprox                  446 N 2ABA   4 stack:227B/2248,mark:c
+succneqq                     447 N 2AB6   4 stack:227B/3D,mark:c
 succnsim                     448 N 22E9   4
 succsim                      449 R 227F   4
 sum                          450 V 2211   0 big
 supset                       451 R 2283   4
 supseteq                     452 R 2287   4
-supseteqq                    453 R 2AC6   4
+supseteqq                    453 R 2AC6   4 stack:2283/3D
 supsetneq                    454 N 228B   4
-supsetneqq                   455 N 2ACC   4
+supsetneqq                   455 N 2ACC   4 stack:2283/3D,mark:c
 supsetsmall                  658 X 2283   4 s0.7
 surd                         456 E 221A   0
 swarrow                      457 A 2199   4
@@ -778,12 +778,12 @@ tilde                        463 E 2DC    0
 times                        464 B D7     3
 to                           465 A 2192   4
 top                          466 E 22A4   0
-trapezoid                    597 X 23E2   0
-trapezoidL                   652 X 23E2   0 s1.35
-trapezoidleft                598 X 23E2   0 r90
-trapezoidleftL               653 X 23E2   0 r90,s1.35
-trapezoidright               599 X 23E2   0 r270
-trapezoidrightL              654 X 23E2   0 r270,s1.35
+trapezoid                    597 X 23E2   0 draw:trapezium
+trapezoidL                   652 X 23E2   0 draw:trapezium,s1.35
+trapezoidleft                598 X 23E2   0 draw:trapezium,r90
+trapezoidleftL               653 X 23E2   0 draw:trapezium,r90,s1.35
+trapezoidright               599 X 23E2   0 draw:trapezium,r270
+trapezoidrightL              654 X 23E2   0 draw:trapezium,r270,s1.35
 triangle                     467 E 25B3   0
 triangleb                    589 B 25B3   0 s0.8
 trianglebL                   644 B 25B3   0 s1.35
@@ -820,26 +820,26 @@ uplus                        497 B 228E   3
 upsilon                      498 G 3C5    9
 upuparrows                   499 A 21C8   4
 vDash                        500 R 22A8   4
-varUpsilon                   673 G 3D2    9
+varUpsilon                   673 G 3D2    9 src:termes-math,from:3A5
 varepsilon                   501 G 3B5    9
 varkappa                     674 G 3F0    9
-varnothing                   502 E 2205   0 stix
+varnothing                   502 E 2205   0 from:25CB,diag
 varphi                       503 G 3C6    9
 varpi                        504 G 3D6    9
-varpropto                    505 R 221D   4 stix
-varpsi                       675 G 3C8    9 stix
+varpropto                    505 R 221D   4 src:dejavu-math
+varpsi                       675 G 3C8    9 src:termes-math
 varrho                       506 G 3F1    9
 varsigma                     507 G 3C2    9
-varsubsetneq                 508 N 228A   4 stix
-varsubsetneqq                509 N 2ACB   4 stix
-varsubsetneqqleft            614 N 2AC5 4 mark:l
-varsubsetneqqright           671 N 2AC5 4 mark:r
-varsubsetneqqvert            615 N 2AC5 4 mark:v
-varsupsetneq                 510 N 228B   4 stix
-varsupsetneqq                511 N 2ACC   4 stix
-varsupsetneqqleft            616 N 2AC6 4 mark:l
-varsupsetneqqright           672 N 2AC6 4 mark:r
-varsupsetneqqvert            617 N 2AC6 4 mark:v
+varsubsetneq                 508 N 228A   4 src:termes-math
+varsubsetneqq                509 N 2ACB   4 stack:2282/3D,mark:c
+varsubsetneqqleft            614 N 2AC5   4 stack:2282/3D,mark:l
+varsubsetneqqright           671 N 2AC5   4 stack:2282/3D,mark:r
+varsubsetneqqvert            615 N 2AC5   4 stack:2282/3D,mark:v
+varsupsetneq                 510 N 228B   4 src:termes-math
+varsupsetneqq                511 N 2ACC   4 stack:2283/3D,mark:c
+varsupsetneqqleft            616 N 2AC6   4 stack:2283/3D,mark:l
+varsupsetneqqright           672 N 2AC6   4 stack:2283/3D,mark:r
+varsupsetneqqvert            617 N 2AC6   4 stack:2283/3D,mark:v
 vartheta                     512 G 3D1    9
 vartriangle                  513 E 25B5   0
 vartriangleleft              514 B 22B2   3
@@ -866,5 +866,5 @@ xint                         529 F 222B   0 var
 zeta                         530 G 3B6    9
 zzdegree                     539 X 2103   0
 zzeurob                      540 X 20AC   0 bold
-zzeuroc                      541 X 20AC   0 stix
+zzeuroc                      541 X 20AC   0 src:termes-math
 """

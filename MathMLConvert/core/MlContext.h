@@ -1,0 +1,31 @@
+// What one conversion shares between its reader, its tree and its writer:
+// its settings and the limits of the KVF text it writes. The conversion owns
+// one context and hands it to every generator, so two conversions never see
+// each other's values, whether one runs inside the other (KVF carried in
+// MathML) or on another thread. The error record and the warning list are
+// the calling thread's own (MlError.h).
+#pragma once
+
+#include <memory>
+
+#include "MathMLConvert/core/MlPreference.h"
+
+class CMlContext {
+ public:
+  CMlContext() : m_pPreference(std::make_unique<CMlPreference>()) {}
+  CMlContext(const CMlContext&) = delete;
+  CMlContext& operator=(const CMlContext&) = delete;
+
+  CMlPreference& Settings() { return *m_pPreference; }
+  const CMlPreference& Settings() const { return *m_pPreference; }
+  // Starts again from empty settings (a reader's second read).
+  void ResetSettings() { m_pPreference = std::make_unique<CMlPreference>(); }
+
+  // The colour of a symbol that the KVF version being written lacks
+  // (0xRRGGBB), and the highest symbol id that version knows.
+  unsigned m_uiErrorColor = 0;
+  int m_iMaxSymbolId = 0;
+
+ private:
+  std::unique_ptr<CMlPreference> m_pPreference;
+};

@@ -1,0 +1,244 @@
+// The content reader: the items of a content text dispatched by a command
+// table, the strut commands, the grouping of scripts with their base, and
+// the container items (boxes, multi-line boxes, templates, accents).
+#include <optional>
+
+#include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/kvf/KvfItems.h"
+#include "MathMLConvert/kvf/KvfStructures.h"
+
+namespace {
+
+using kvfscan::Item;
+using ItemReader = bool (*)(CMlKvfReader&, const Item&, int strut, CMlTemplate&);
+
+struct KvfCommand {
+  std::string_view name;
+  ItemReader read;
+  bool takesStrut;  // a strut before the item is used up by it
+};
+
+constexpr KvfCommand kCommands[] = {
+    {"\\T", kvfitems::ReadTemplate, false}, {"\\B", kvfitems::ReadBox, false},
+    {"\\M", kvfitems::ReadMultiBox, false}, {"\\A", kvfitems::ReadAccent, false},
+    {"\\C", kvfitems::ReadCharacter, true}, {"\\W", kvfitems::ReadWord, false},
+    {"\\S", kvfitems::ReadSymbol, true},    {"\\u", kvfitems::ReadUnicode, true},
+    {"\\SP", kvfitems::ReadSpace, false},
+};
+
+// The strut commands and the strut kind each sets; "\MSH" by its parameter.
+constexpr struct {
+  std::string_view name;
+  int kind;
+} kStruts[] = {{"\\MS", 1}, {"\\MSA", 2}, {"\\MSD", 3}};
+
+std::optional<int> StrutOf(const Item& item, int current) {
+  for (const auto& strut : kStruts)
+    if (item.name == strut.name) return strut.kind;
+  if (item.name != "\\MSH") return std::nullopt;
+  const int height = kvfscan::ReadInt(item.parameter);
+  return height >= 3 && height <= 5 ? height + 1 : current;
+}
+
+enum class ScriptSide { kNone, kLeft, kRight };
+
+ScriptSide SideOf(int number) {
+  if (number >= 15 && number <= 17) return ScriptSide::kRight;
+  if (number >= 18 && number <= 20) return ScriptSide::kLeft;
+  return ScriptSide::kNone;
+}
+
+// Reads one content text: the items in order, with the strut kind in force.
+class ContentReader {
+ public:
+  ContentReader(CMlKvfReader& reader, std::string_view content, CMlTemplate& container)
+      : m_reader(reader), m_items(kvfscan::GetSubCommand(content)), m_container(container) {}
+
+  bool Read() {
+    for (std::size_t i = 0; i < m_items.size();) {
+      std::size_t next = i + 1;
+      if (!ReadAt(i, next)) return false;
+      i = next;
+    }
+    return true;
+  }
+
+ private:
+  // Describes item i; a "\T" item's template number too (-1 for others).
+  bool Describe(std::size_t i, Item& item, int& number) const {
+    number = -1;
+    if (!kvfscan::GetCommandInfo(m_items[i], item)) return m_reader.Fail(3, "GetCommandInfo");
+    if (item.name != "\\T") return true;
+    const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);
+    if (params.empty()) return m_reader.Fail(3, "ReadContent");
+    number = kvfscan::ReadInt(params[0]);
+    return true;
+  }
+
+  bool ReadAt(std::size_t i, std::size_t& next) {
+    const std::string_view text = m_items[i];
+    if (text == "&") {
+      ReadAlign();
+      return true;
+    }
+    if (text == "#" || text == "|") return true;
+    Item item;
+    int number;
+    if (!Describe(i, item, number)) return false;
+    if (SideOf(number) == ScriptSide::kLeft) return ReadLeftGroup(i, next);
+    KvfScriptGroup group;
+    group.base.push_back(text);
+    for (std::size_t j = i + 1; j < m_items.size(); ++j) {
+      Item script;
+      int scriptNumber;
+      if (!Describe(j, script, scriptNumber)) return false;
+      if (SideOf(scriptNumber) != ScriptSide::kRight) break;
+      group.right.push_back(m_items[j]);
+      next = j + 1;
+    }
+    return group.right.empty() ? Dispatch(item) : ReadScripts(group);
+  }
+
+  // Left scripts, then at most one base, then right scripts.
+  bool ReadLeftGroup(std::size_t i, std::size_t& next) {
+    KvfScriptGroup group;
+    group.left.push_back(m_items[i]);
+    bool based = false;
+    std::size_t j = i + 1;
+    for (; j < m_items.size(); ++j) {
+      const std::string_view text = m_items[j];
+      Item item;
+      int number = -1;
+      const bool single = text == "&" || text == "#" || text == "|";
+      if (!single && !Describe(j, item, number)) return false;
+      const ScriptSide side = SideOf(number);
+      if (side == ScriptSide::kLeft && !based) {
+        group.left.push_back(text);
+      } else if (side == ScriptSide::kRight) {
+        group.right.push_back(text);
+        based = true;
+      } else if (!based) {
+        group.base.push_back(text);
+        based = true;
+      } else {
+        break;
+      }
+    }
+    next = j;
+    return ReadScripts(group);
+  }
+
+  bool ReadScripts(const KvfScriptGroup& group) {
+    if (kKvfMultiScriptReader) return kKvfMultiScriptReader(m_reader, group, m_container);
+    // Until scripts are built, the base stands alone.
+    m_reader.Warn("The KVF command is not supported. Ignored.", "ReadMultiScript");
+    for (std::string_view base : group.base)
+      if (!m_reader.ReadContent(base, m_container)) return false;
+    return true;
+  }
+
+  bool Dispatch(const Item& item) {
+    if (const std::optional<int> strut = StrutOf(item, m_strut)) {
+      m_strut = *strut;
+      return true;
+    }
+    for (const KvfCommand& command : kCommands) {
+      if (item.name != command.name) continue;
+      if (!command.read(m_reader, item, m_strut, m_container)) return false;
+      if (command.takesStrut) m_strut = 0;
+      return true;
+    }
+    kvfitems::SkipUnsupported(m_reader, item.name, m_container);
+    return true;
+  }
+
+  // An alignment mark; inside a line of a multi-line node it marks the node
+  // as aligned.
+  void ReadAlign() {
+    m_container.AddChild(std::make_unique<CMlAlign>());
+    for (CMlBase* node = &m_container; node; node = node->m_pParent) {
+      if (node->m_iKind == kMlKindBox && node->m_pParent && node->m_pParent->m_iKind == kMlKindMultiLine) {
+        static_cast<CMlTemplate*>(node->m_pParent)->m_bAlign = true;
+        return;
+      }
+    }
+  }
+
+  CMlKvfReader& m_reader;
+  const std::vector<std::string_view> m_items;
+  CMlTemplate& m_container;
+  int m_strut = 0;
+};
+
+// Counts a level of nesting for the life of a read.
+class DepthLevel {
+ public:
+  explicit DepthLevel(int& depth) : m_depth(++depth) {}
+  ~DepthLevel() { --m_depth; }
+  DepthLevel(const DepthLevel&) = delete;
+  DepthLevel& operator=(const DepthLevel&) = delete;
+  int Depth() const { return m_depth; }
+
+ private:
+  int& m_depth;
+};
+
+}  // namespace
+
+bool CMlKvfReader::ReadContent(std::string_view content, CMlTemplate& container) {
+  DepthLevel level(m_iDepth);
+  if (level.Depth() > kMaxDepth) return Fail(3, "ReadContent");
+  return ContentReader(*this, content, container).Read();
+}
+
+namespace kvfitems {
+
+void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& container) {
+  static const std::string kMessage = "The KVF command is not supported. Ignored.";
+  if (reader.WarningComments()) container.AddChild(std::make_unique<CMlComment>(kMessage + " : " + std::string(name)));
+  SetWarning(kMessage, std::string(name));
+}
+
+bool ReadBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {
+  CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
+  // The colour the program gives a box (with its background) reaches the
+  // box's content.
+  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  if (list.m_bSet && list.m_iColorIndex != 0) {
+    CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
+                     : container.GetExistAttribute() ? *container.GetExistAttribute()
+                                                     : CMlAttribute();
+    a.m_bSet = true;
+    a.m_uiColor = list.m_uiColor;
+    a.m_iColorIndex = list.m_iColorIndex;
+    box->SetAttribute(a);
+  }
+  return reader.ReadContent(item.body, *box);
+}
+
+bool ReadMultiBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {
+  const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);
+  if (params.size() < 2) return reader.Fail(3, "ReadMultiBox");
+  if (!kKvfMultiLineMaker) {
+    SkipUnsupported(reader, item.name, container);
+    return true;
+  }
+  const std::vector<std::string_view> lines = kvfscan::GetSubCommand(item.body);
+  CMlTemplate* node = container.AddChild(
+      kKvfMultiLineMaker(kvfscan::ReadInt(params[0]), kvfscan::ReadInt(params[1]), static_cast<int>(lines.size())));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto* line = dynamic_cast<CMlTemplate*>(node->GetChild(i));
+    if (!line || !reader.ReadContent(lines[i], *line)) return line ? false : reader.Fail(12, "ReadMultiBox");
+  }
+  return true;
+}
+
+bool ReadAccent(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {
+  if (kKvfAccentReader) return kKvfAccentReader(reader, item, container);
+  SkipUnsupported(reader, item.name, container);
+  return true;
+}
+
+}  // namespace kvfitems

@@ -1,0 +1,128 @@
+// The leaf items: character runs "\C", two-byte words "\W", symbols "\S",
+// code points "\u" and spaces "\SP".
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/kvf/KvfItems.h"
+
+namespace kvfitems {
+
+namespace {
+
+// Style attributes by class of character.
+constexpr int kLetterStyle = 2, kDigitStyle = 6, kOtherStyle = 0;
+constexpr int kUpperGreekStyle = 4, kLowerGreekStyle = 3;
+
+int CharacterStyle(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return kLetterStyle;
+  if (c >= '0' && c <= '9') return kDigitStyle;
+  return kOtherStyle;
+}
+
+// The face a style lends: for the text writers a letter's face of none is
+// plain.
+int StyleFace(const CMlKvfReader& reader, int style) {
+  const int face = reader.StyleAttribute(style).m_iFace;
+  return reader.Policy().textFaces && face == 0 && style == kLetterStyle ? 1 : face;
+}
+
+// The attribute of a character node of a class, from the item's list L.
+CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& list, int style,
+                                const std::string& text, bool singleClass) {
+  if (!list.m_bSet) {
+    CMlAttribute a = reader.StyleAttribute(style);
+    if (singleClass && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
+    return a;
+  }
+  CMlAttribute a = list;
+  const int index = list.m_iStyle;
+  if (index == -1) {
+    if (a.m_iFace == 0) a.m_iFace = StyleFace(reader, style);
+  } else if (index & 0x20) {
+    a.m_iFace = 0;
+  } else {
+    // Indexes outside the eleven styles lend no face.
+    a.m_iFace = index >= 0 && index <= 10 ? StyleFace(reader, index) : 0;
+  }
+  return a;
+}
+
+void AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style, bool singleClass,
+                     int strut, CMlTemplate& container) {
+  const CMlAttribute attribute = CharacterAttribute(reader, list, style, text, singleClass);
+  CMlCharacter* node = container.AddChild(std::make_unique<CMlCharacter>(std::move(text), false, strut));
+  node->SetAttribute(attribute);
+}
+
+}  // namespace
+
+bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
+  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
+  if (pieces.empty()) return reader.Fail(3, "ReadCharacter");
+  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  // The characters of the run, escapes taken and the separating commas
+  // dropped.
+  std::string text;
+  for (std::string_view piece : pieces) text += kvfscan::Unescape(piece);
+  bool singleClass = true;
+  for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
+  if (singleClass) {
+    const int style = text.empty() ? kOtherStyle : CharacterStyle(text[0]);
+    AppendCharacter(reader, list, text, style, true, strut, container);
+    return true;
+  }
+  for (char c : text) AppendCharacter(reader, list, std::string(1, c), CharacterStyle(c), false, strut, container);
+  return true;
+}
+
+bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
+  // Two-byte characters take no attribute of their own.
+  for (std::string_view piece : kvfscan::SplitString(item.parameter)) {
+    const std::string bytes = kvfscan::Unescape(piece);
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+      container.AddChild(std::make_unique<CMlCharacter>(bytes.substr(i, 2), true, strut));
+  }
+  return true;
+}
+
+bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
+  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
+  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  if (pieces.empty()) return reader.Fail(3, "ReadSymbol");
+  for (std::string_view piece : pieces) {
+    const int id = kvfscan::ReadInt(piece);
+    const bool upper = CMlEntities::IsUpperGreek(id), greek = upper || CMlEntities::IsLowerGreek(id);
+    const int style = upper ? kUpperGreekStyle : greek ? kLowerGreekStyle : kOtherStyle;
+    CMlAttribute a = list.m_bSet ? list : reader.StyleAttribute(style);
+    if (list.m_bSet && a.m_iFace == 0) a.m_iFace = reader.StyleAttribute(style).m_iFace;
+    // Greek letters with no face of their own follow the writing platform's
+    // habit in the text formats: italic on Windows, upright on the Mac.
+    if (reader.Policy().textFaces && a.m_bSet && greek && a.m_iFace == 0) a.m_iFace = reader.Platform() == 0 ? 4 : 1;
+    container.AddChild(std::make_unique<CMlSymbol>(id, strut))->SetAttribute(a);
+  }
+  return true;
+}
+
+bool ReadUnicode(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
+  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
+  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  if (pieces.empty()) return reader.Fail(3, "ReadUnicode");
+  for (std::string_view piece : pieces) {
+    const int code = kvfscan::ReadInt(piece);
+    // Code points are whole: one that no character has is bad text.
+    if (code < 0 || code > 0x10FFFF) return reader.Fail(3, "ReadUnicode");
+    container.AddChild(std::make_unique<CMlUnicode>(static_cast<uint32_t>(code), strut))->SetAttribute(list);
+  }
+  return true;
+}
+
+bool ReadSpace(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
+  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
+  if (pieces.empty()) return reader.Fail(3, "ReadSpace");
+  container.AddChild(std::make_unique<CMlSpace>(kvfscan::ReadInt(pieces[0])));
+  return true;
+}
+
+}  // namespace kvfitems

@@ -1,0 +1,293 @@
+// The frame of the KVF reader: the creator line, the settings, the style
+// attributes and the root; and the attribute lists every element reads.
+#include "MathMLConvert/kvf/KvfReader.h"
+
+#include <cstring>
+
+#include "MathMLConvert/core/MlError.h"
+
+using kvfscan::Bracket;
+
+const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true};
+const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false};
+const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false};
+
+namespace {
+
+template <std::size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// ---- settings items: each reads its fields into a record of the settings
+
+using Fields = std::vector<std::string_view>;
+
+void ReadStyle(const Fields& f, CMlPreference& s, int) {
+  ststyle r{};
+  r.index = kvfscan::ReadInt(f[0]);
+  if (f.size() > 1) CopyField(r.fontName, kvfscan::Unescape(f[1]));
+  r.face = f.size() > 2 ? kvfscan::ReadInt(f[2]) : 0;
+  s.SetStyle(r);
+}
+
+void ReadSize(const Fields& f, CMlPreference& s, int) {
+  s.SetFontSize(
+      {kvfscan::ReadInt(f[0]), f.size() > 1 ? kvfscan::ReadInt(f[1]) : 0, f.size() > 2 ? kvfscan::ReadReal(f[2]) : 0});
+}
+
+void ReadSpacing(const Fields& f, CMlPreference& s, int) {
+  stspacing r{};
+  for (std::size_t i = 0; i < 3 && i < f.size(); ++i) r.values[i] = kvfscan::ReadInt(f[i]);
+  s.SetSpacing(r);
+}
+
+void ReadKvFont(const Fields& f, CMlPreference& s, int) {
+  stkvfonts r{};
+  r.index = kvfscan::ReadInt(f[0]);
+  if (f.size() > 1) CopyField(r.fontName, kvfscan::Unescape(f[1]));
+  s.SetKVFonts(r);
+}
+
+void ReadFontName(const Fields& f, CMlPreference& s, int) {
+  stfontname r{};
+  r.index = kvfscan::ReadInt(f[0]);
+  if (f.size() > 1) CopyField(r.fontName, kvfscan::Unescape(f[1]));
+  s.SetFontName(r);
+}
+
+// The older colour line: number, name, red, green, blue (in the creator
+// platform's scale) and a fourth value.
+void ReadOldColor(const Fields& f, CMlPreference& s, int) {
+  stcolor r{};
+  r.index = kvfscan::ReadInt(f[0]);
+  if (f.size() > 1) CopyField(r.name, kvfscan::Unescape(f[1]));
+  double* values[] = {&r.red, &r.green, &r.blue, &r.alpha};
+  for (std::size_t i = 0; i < 4 && i + 2 < f.size(); ++i) *values[i] = kvfscan::ReadReal(f[i + 2]);
+  s.SetColor(r);
+}
+
+// The colour line the program writes: number, name, colour model (1 RGB,
+// 2 CMYK, 3 grey, 4 web), kind, four 16-bit components, weight, ...
+void ReadColor(const Fields& f, CMlPreference& s, int platform) {
+  stcolor r{};
+  r.index = kvfscan::ReadInt(f[0]);
+  if (f.size() > 1) CopyField(r.name, kvfscan::Unescape(f[1]));
+  auto component = [&f](std::size_t i) {
+    const int v = i < f.size() ? kvfscan::ReadInt(f[i]) : 0;
+    return v < 0 ? 0.0 : v > 65535 ? 65535.0 : double(v);
+  };
+  const int model = f.size() > 2 ? kvfscan::ReadInt(f[2]) : 1;
+  double rgb[3] = {component(4), component(5), component(6)};
+  if (model == 3) {
+    rgb[1] = rgb[2] = rgb[0];
+  } else if (model == 2) {
+    const double black = component(7);
+    for (int i = 0; i < 3; ++i) rgb[i] = rgb[i] + black >= 65535 ? 0 : 65535 - rgb[i] - black;
+  }
+  // The settings hold colours in the creator platform's scale.
+  const double scale = platform == 0 ? 65535.0 : 1.0;
+  r.red = rgb[0] / scale;
+  r.green = rgb[1] / scale;
+  r.blue = rgb[2] / scale;
+  r.alpha = 1.0;
+  s.SetColor(r);
+}
+
+struct SettingItem {
+  std::string_view name;
+  void (*read)(const Fields&, CMlPreference&, int platform);
+};
+
+// Long and short names alike: the program writes either, by its option.
+constexpr SettingItem kSettingItems[] = {
+    {"\\STYLE", ReadStyle},     {"\\st", ReadStyle},   {"\\SIZE", ReadSize},      {"\\sz", ReadSize},
+    {"\\SPACING", ReadSpacing}, {"\\sp", ReadSpacing}, {"\\KVFONTS", ReadKvFont}, {"\\mf", ReadKvFont},
+    {"\\FONT", ReadFontName},   {"\\CLR", ReadColor},  {"\\COLOR", ReadOldColor},
+};
+
+const SettingItem* FindSettingItem(std::string_view name) {
+  for (const SettingItem& item : kSettingItems)
+    if (item.name == name) return &item;
+  return nullptr;
+}
+
+// The first "name(...)" group of the text after the name; absent, no group
+// or an empty one gives false.
+bool GroupAfter(std::string_view text, std::string_view name, Bracket kind, std::string_view& group) {
+  const std::size_t at = text.find(name);
+  if (at == std::string_view::npos) return false;
+  std::size_t pos = at + name.size();
+  group = kvfscan::GetInside(kind, text, pos);
+  return !group.empty();
+}
+
+}  // namespace
+
+CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments)
+    : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments) {}
+
+bool CMlKvfReader::Fail(int code, std::string_view where) const {
+  CMlSingleton<CMlError>::GetInstance()->SetError(code, std::string(m_Policy.className) + "::" + std::string(where));
+  return false;
+}
+
+void CMlKvfReader::Warn(const std::string& message, std::string_view where) const {
+  SetWarning(message, std::string(m_Policy.className) + "::" + std::string(where));
+}
+
+bool CMlKvfReader::ReadKvf(std::string_view text) {
+  m_strText.clear();
+  m_strText.reserve(text.size());
+  for (char c : text)
+    if (c != '\n' && c != '\r') m_strText += c;
+  m_Context.ResetSettings();
+  m_Information = CMlInformation();
+  m_pRoot = std::make_unique<CMlTopEquation>();
+  for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
+  m_iDepth = 0;
+
+  if (!ReadCreator()) return false;
+  std::string_view settings, content;
+  if (!GroupAfter(m_strText, "\\SETTING", Bracket::kCurly, settings)) return Fail(3, "ReadKvf");
+  if (!ReadSettings(settings)) return false;
+  if (!GroupAfter(m_strText, "\\CONTENT", Bracket::kCurly, content)) return Fail(3, "ReadKvf");
+  if (m_Policy.latexFontSizes) m_Context.Settings().InitLatexFontSize();
+  if (!PrepareStyles()) return false;
+  if (!ReadContent(content, *m_pRoot)) return false;
+  return FinishSizes();
+}
+
+bool CMlKvfReader::ReadCreator() {
+  std::string_view creator;
+  if (!GroupAfter(m_strText, "\\CREATOR", Bracket::kParen, creator)) return Fail(3, "ReadKvf");
+  const std::size_t last = creator.rfind(' ');
+  if (last == std::string_view::npos || last == 0) return Fail(3, "ReadKvf");
+  const std::size_t before = creator.rfind(' ', last - 1);
+  if (before == std::string_view::npos) return Fail(3, "ReadKvf");
+  const std::string_view platform = creator.substr(before + 1, last - before - 1);
+  const bool detailed = m_Policy.detailedErrors;
+  if (platform == "Win")
+    m_iPlatform = 0;
+  else if (platform == "Mac")
+    m_iPlatform = 1;
+  else
+    return Fail(7, detailed ? "ReadKvf 1" : "ReadKvf");
+  if (!m_Information.SetVersion(m_iPlatform, std::string(creator.substr(last + 1))))
+    return Fail(7, detailed ? "ReadKvf 2" : "ReadKvf");
+  m_iVersion = m_Information.GetVersionNumber();
+  return true;
+}
+
+bool CMlKvfReader::ReadSettings(std::string_view group) {
+  bool newColours = false;
+  const std::vector<std::string_view> items = kvfscan::GetSubCommand(group);
+  kvfscan::Item item;
+  for (std::string_view text : items)
+    if (kvfscan::GetCommandInfo(text, item) && item.name == "\\CLR") newColours = true;
+  for (std::string_view text : items) {
+    if (!kvfscan::GetCommandInfo(text, item)) continue;
+    const SettingItem* reader = FindSettingItem(item.name);
+    // The older colour lines stand beside the newer ones only for older
+    // readers: the newer ones win.
+    if (!reader || (newColours && item.name == "\\COLOR")) continue;
+    const Fields fields = kvfscan::SplitString(item.parameter);
+    if (fields.empty()) return Fail(3, "ReadKvf");
+    reader->read(fields, m_Context.Settings(), m_iPlatform);
+  }
+  return true;
+}
+
+bool CMlKvfReader::PrepareStyles() {
+  double size = 0;
+  std::string unit;
+  if (!m_Context.Settings().GetFontSize(0, size, unit)) return false;
+  m_Context.Settings().GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
+  for (int n = 0; n < 11; ++n) {
+    ststyle style;
+    if (!m_Context.Settings().GetStyle(n, style)) continue;
+    CMlAttribute& a = m_aStyles[n];
+    a.m_bSet = true;
+    a.m_uiColor = m_uiBaseColor;
+    a.m_strFontName = style.fontName;
+    a.m_iFace = (style.face & 1 ? 2 : 0) | (style.face & 2 ? 4 : 0);
+    if (EndsWith(a.m_strFontName, " Bold Italic"))
+      a.m_iFace = 6;
+    else if (EndsWith(a.m_strFontName, " Italic"))
+      a.m_iFace |= 4;
+    else if (EndsWith(a.m_strFontName, " Bold"))
+      a.m_iFace |= 2;
+  }
+  CMlAttribute root;
+  root.m_bSet = true;
+  root.m_uiColor = m_uiBaseColor;
+  root.m_dSize = size;
+  if (m_Policy.setsScriptSizes) root.m_strSizeUnit = unit;
+  root.m_iFace = 0;
+  m_pRoot->SetAttribute(root);
+  return true;
+}
+
+bool CMlKvfReader::FinishSizes() {
+  double size1 = 0, size2 = 0;
+  std::string unit1, unit2;
+  if (!m_Context.Settings().GetFontSize(1, size1, unit1) || !m_Context.Settings().GetFontSize(2, size2, unit2))
+    return false;
+  if (m_Policy.setsScriptSizes) {
+    int level = 1;
+    m_pRoot->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  }
+  return true;
+}
+
+const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
+  static const CMlAttribute kUnset;
+  return n >= 0 && n < 11 ? m_aStyles[n] : kUnset;
+}
+
+CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
+  CMlAttribute a;
+  if (list.empty()) return a;
+  const Fields fields = kvfscan::SplitString(list);
+  a = m_aStyles[2];  // its set flag too: a list of empty fields is set when style 2 is
+  a.m_iStyle = -1;
+  a.m_iFace = 0;
+  auto given = [&fields](std::size_t position) { return position <= fields.size() && !fields[position - 1].empty(); };
+  auto integer = [&fields](std::size_t position) { return kvfscan::ReadInt(fields[position - 1]); };
+  if (m_Policy.readsNudges && given(1)) a.m_iNudgeX = integer(1), a.m_bSet = true;
+  if (m_Policy.readsNudges && given(2)) a.m_iNudgeY = integer(2), a.m_bSet = true;
+  if (given(4)) a.m_iStyle = integer(4), a.m_bSet = true;
+  if (given(7)) a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
+  if (given(8)) a.m_iFace = integer(8), a.m_bSet = true;
+  if (given(9)) a.m_iColorIndex = integer(9), a.m_bSet = true;
+  if (a.m_bSet) m_Context.Settings().GetColor(a.m_iColorIndex, a.m_uiColor, static_cast<short>(m_iPlatform));
+  return a;
+}
+
+bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::string_view item,
+                                       const CMlTemplate& container, CMlAttribute& out) const {
+  kvfscan::Item info;
+  out = CMlAttribute();
+  if (!kvfscan::GetCommandInfo(item, info)) return Fail(3, "GetCommandInfo");
+  if (info.name == "\\V" || info.name == "\\I" || info.name == "\\L") out = GetAttribute(info.attribute);
+  if (!m_Policy.readsNudges) return true;
+  const CMlAttribute own = GetAttribute(templateList);
+  if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return true;
+  // A list of nudges alone moves the sign and changes nothing else of the
+  // style it inherits.
+  if (!out.m_bSet) {
+    const CMlAttribute* inherited =
+        container.m_Attribute.m_bSet ? &container.m_Attribute : container.GetExistAttribute();
+    if (inherited) out = *inherited;
+    out.m_bSet = true;
+  }
+  if (own.m_iNudgeX != 0) out.m_iNudgeX = own.m_iNudgeX;
+  if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
+  return true;
+}

@@ -1,0 +1,116 @@
+// The engine's reader of KVF text: it turns one KVF text into a conversion
+// tree under a CMlTopEquation, for a writer to put out in another format.
+//
+// One reader serves every export. What differs between the formats' readers
+// is gathered in a policy (KvfReaderPolicy), never in copies of the code.
+// The reader is the reader context of the conversion: the depth budget, the
+// style attributes and the creator's platform and version live in it, and
+// every element reader receives it by reference. Errors and warnings go to
+// the thread's records (MlError.h) with the policy's class name in front of
+// the detail.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "MathMLConvert/core/MlAttribute.h"
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlInformation.h"
+#include "MathMLConvert/core/MlTemplate.h"
+#include "MathMLConvert/kvf/KvfScan.h"
+
+struct KvfReaderPolicy {
+  const char* className;  // the first part of error details: "CMlKvf", ...
+  // Attribute lists give nudges; and a template's own list lends its
+  // nudges to its sign (the LaTeX and text writers place by them).
+  bool readsNudges;
+  // A letter (style 2) whose face is taken from a style and is none
+  // becomes plain; an unstyled Greek symbol becomes italic when the text
+  // came from Windows and plain from the Mac.
+  bool textFaces;
+  // Templates 60 to 62 are read as their left-hand twins 54, 11 and 12;
+  // numbers above 59 are unsupported (and 63 has no warning of its own).
+  bool foldsRightHandTemplates;
+  // Size 0's unit goes to the root, and sizes 1 and 2 to every leaf inside
+  // scripts (MathML); the others only check that sizes 1 and 2 exist.
+  bool setsScriptSizes;
+  // The settings' LaTeX size commands are set up for the base size.
+  bool latexFontSizes;
+  // Error details name the step: "ReadKvf 1" and "ReadKvf 2" for the two
+  // version errors, "ReadTemplate - Matrix size", ...
+  bool detailedErrors;
+};
+
+extern const KvfReaderPolicy kKvfMathMLPolicy;
+extern const KvfReaderPolicy kKvfLatexPolicy;
+extern const KvfReaderPolicy kKvfAsciiMathPolicy;
+
+class CMlKvfReader {
+ public:
+  // Deepest nesting of content (boxes in templates in boxes ...) a text
+  // may have; deeper text is refused with error 3.
+  static constexpr int kMaxDepth = 200;
+
+  // warningComments: an unsupported command leaves a comment node in the
+  // tree (a MathML option). The settings are read under their long and
+  // short names alike, whatever the compact option says.
+  CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments);
+  CMlKvfReader(const CMlKvfReader&) = delete;
+  CMlKvfReader& operator=(const CMlKvfReader&) = delete;
+
+  // Reads the text into a new tree (replacing an earlier one). False with
+  // the error recorded.
+  bool ReadKvf(std::string_view text);
+  CMlTopEquation* Root() const { return m_pRoot.get(); }
+  const CMlInformation& Information() const { return m_Information; }
+  int Platform() const { return m_iPlatform; }
+  int Version() const { return m_iVersion; }
+
+  // ---- for the readers of content, leaves and templates
+
+  const KvfReaderPolicy& Policy() const { return m_Policy; }
+  CMlContext& Context() { return m_Context; }
+  bool WarningComments() const { return m_bWarningComments; }
+
+  // Reads content text into the container (recursing through the element
+  // readers); false when a reader failed or the text nests too deep.
+  bool ReadContent(std::string_view content, CMlTemplate& container);
+
+  // Records error code with the detail "<class>::<where>"; false.
+  bool Fail(int code, std::string_view where) const;
+  // Adds a warning whose detail is "<class>::<where>".
+  void Warn(const std::string& message, std::string_view where) const;
+
+  // The attribute of style n (0 to 10); an unset one outside them.
+  const CMlAttribute& StyleAttribute(int n) const;
+  // An attribute list read on top of style attribute 2; unset when the
+  // list is empty. Style index, size, face and colour number by position,
+  // and the nudges when the policy reads them.
+  CMlAttribute GetAttribute(std::string_view list) const;
+  // The attribute list of a template's sign item ("\V", "\I", "\L"); unset
+  // for any other item. The template's own list lends its nudges when the
+  // policy reads them; a sign without a list of its own then keeps the
+  // style it inherits in the container. False for an item that is no item
+  // (error recorded).
+  bool GetAttributeIfExist(std::string_view templateList, std::string_view item, const CMlTemplate& container,
+                           CMlAttribute& out) const;
+
+ private:
+  bool ReadCreator();
+  bool ReadSettings(std::string_view group);
+  bool PrepareStyles();
+  bool FinishSizes();
+
+  const KvfReaderPolicy& m_Policy;
+  CMlContext& m_Context;
+  bool m_bWarningComments;
+  std::string m_strText;  // the text read, without CR and LF
+  CMlInformation m_Information;
+  std::unique_ptr<CMlTopEquation> m_pRoot;
+  CMlAttribute m_aStyles[11];
+  unsigned m_uiBaseColor = 0;
+  int m_iPlatform = 0;  // 0 Windows, 1 Mac
+  int m_iVersion = 0;
+  int m_iDepth = 0;
+};

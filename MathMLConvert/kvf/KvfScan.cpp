@@ -1,0 +1,179 @@
+#include "MathMLConvert/kvf/KvfScan.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kvfscan {
+
+namespace {
+
+constexpr char kOpen[] = {'(', '{', '['};
+constexpr char kClose[] = {')', '}', ']'};
+
+bool IsHigh(unsigned char c) { return c >= 0x80; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A raw two-byte character whose second byte is a reserved one (header).
+bool IsTwoBytePair(std::string_view text, std::size_t i) {
+  if (i + 1 >= text.size() || !IsHigh(static_cast<unsigned char>(text[i]))) return false;
+  const char second = text[i + 1];
+  if (second != '\\' && second != '{' && second != '}') return false;
+  return i + 2 >= text.size() || IsHigh(static_cast<unsigned char>(text[i + 2])) || text[i + 2] == ')';
+}
+
+// How many bytes the character at i takes: an escape or a two-byte pair 2
+// (1 at the very end), anything else 1.
+std::size_t CharLength(std::string_view text, std::size_t i) {
+  if (text[i] == '\\' || IsTwoBytePair(text, i)) return i + 1 < text.size() ? 2 : 1;
+  return 1;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  return pos;
+}
+
+// The offset of the close of the group opened at open_at; npos when none.
+std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) {
+  const char open = kOpen[static_cast<int>(kind)], close = kClose[static_cast<int>(kind)];
+  std::size_t depth = 0;
+  for (std::size_t i = open_at + 1; i < text.size(); i += CharLength(text, i)) {
+    if (text[i] == open) {
+      ++depth;
+    } else if (text[i] == close) {
+      if (depth == 0) return i;
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The group at pos: its contents, and where the scan ends. False when
+// none starts there.
+bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string_view& inside, std::size_t& end) {
+  const std::size_t at = SkipBlanks(text, pos);
+  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) return false;
+  const std::size_t close = FindClose(kind, text, at);
+  if (close == std::string_view::npos) {
+    inside = text.substr(at + 1);
+    end = text.size();
+  } else {
+    inside = text.substr(at + 1, close - at - 1);
+    end = close + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view GetInside(Bracket kind, std::string_view text, std::size_t& pos) {
+  std::string_view inside;
+  std::size_t end = pos;
+  if (pos >= text.size() || !FindGroup(kind, text, pos, inside, end)) return {};
+  pos = end;
+  return inside;
+}
+
+void SkipInside(Bracket kind, std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) return;
+  std::string_view inside;
+  std::size_t end = pos;
+  pos = FindGroup(kind, text, pos, inside, end) ? end : SkipBlanks(text, pos);
+}
+
+std::string_view GetCommand(std::string_view text, std::size_t& pos) {
+  const std::size_t start = pos < text.size() ? pos : text.size();
+  std::size_t end = start;
+  while (end < text.size() && IsLetter(text[end])) ++end;
+  pos = end;
+  return text.substr(start, end - start);
+}
+
+std::vector<std::string_view> GetSubCommand(std::string_view body) {
+  std::vector<std::string_view> items;
+  std::size_t i = 0;
+  while (i < body.size()) {
+    const char c = body[i];
+    if (c == '&' || c == '#' || c == '|') {
+      items.push_back(body.substr(i, 1));
+      ++i;
+    } else if (c == '\\') {
+      const std::size_t start = i;
+      ++i;
+      GetCommand(body, i);
+      SkipInside(Bracket::kSquare, body, i);
+      SkipInside(Bracket::kParen, body, i);
+      SkipInside(Bracket::kCurly, body, i);
+      items.push_back(body.substr(start, i - start));
+    } else {
+      ++i;
+    }
+  }
+  return items;
+}
+
+bool GetCommandInfo(std::string_view item, Item& out) {
+  out = Item{};
+  if (item.empty()) return false;
+  if (item[0] != '\\') {
+    if (item != "&" && item != "#" && item != "|") return false;
+    out.name = item;
+    return true;
+  }
+  std::size_t pos = 1;
+  GetCommand(item, pos);
+  out.name = item.substr(0, pos);
+  out.attribute = GetInside(Bracket::kSquare, item, pos);
+  out.parameter = GetInside(Bracket::kParen, item, pos);
+  out.body = GetInside(Bracket::kCurly, item, pos);
+  return true;
+}
+
+std::vector<std::string_view> SplitString(std::string_view text) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+    if (text[i] != ',') continue;
+    fields.push_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  if (start < text.size()) fields.push_back(text.substr(start));
+  return fields;
+}
+
+std::string Unescape(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); i += CharLength(field, i)) {
+    const bool escape = field[i] == '\\';
+    out.append(field.substr(escape ? i + 1 : i, escape ? 1 : CharLength(field, i)));
+  }
+  return out;
+}
+
+int ReadInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value <= std::numeric_limits<int>::max()) value = value * 10 + (text[i] - '0');
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+double ReadReal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+}  // namespace kvfscan

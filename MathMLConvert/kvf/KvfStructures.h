@@ -1,0 +1,37 @@
+// The readers of structure elements (fractions, roots, scripts, arrows,
+// matrices, accents, multi-line boxes, ...), kept in one place: each element
+// plugs in with one table entry. A kind whose entry is null is not built
+// yet; the KVF reader skips it with the unsupported-command warning and
+// reads on.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "MathMLConvert/kvf/KvfReader.h"
+
+// A "\T" item of the kind, read into a node appended to the parent. number
+// is the template number as the policy dispatches it.
+using KvfTemplateReader = bool (*)(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+// Templates by number, 0 to 63 (the sub- and superscripts 15 to 20 come
+// through the script group, never through this table).
+extern const KvfTemplateReader kKvfTemplateReaders[64];
+
+// "\A": an accent over the content of its body.
+using KvfAccentReader = bool (*)(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& parent);
+extern const KvfAccentReader kKvfAccentReader;
+
+// "\M": the multi-line node with its line boxes (children 0 to lines - 1).
+using KvfMultiLineMaker = std::unique_ptr<CMlTemplate> (*)(int alignH, int alignV, int lines);
+extern const KvfMultiLineMaker kKvfMultiLineMaker;
+
+// A script group: the base item (none for left scripts without a base),
+// the left-script and right-script template items in order.
+struct KvfScriptGroup {
+  std::vector<std::string_view> base;
+  std::vector<std::string_view> left;
+  std::vector<std::string_view> right;
+};
+using KvfMultiScriptReader = bool (*)(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent);
+extern const KvfMultiScriptReader kKvfMultiScriptReader;

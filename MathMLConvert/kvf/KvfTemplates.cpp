@@ -1,0 +1,53 @@
+// Template dispatch: a "\T" item goes to the reader of its kind.
+#include "MathMLConvert/kvf/KvfItems.h"
+#include "MathMLConvert/kvf/KvfStructures.h"
+
+namespace kvfitems {
+
+namespace {
+
+constexpr int kMatrix = 47;
+constexpr int kCentreArrow = 63;
+
+// The number the policy dispatches: the text writers read the right-hand
+// twins of a long division and of the roots as their left-hand kinds.
+int DispatchedNumber(const KvfReaderPolicy& policy, int number) {
+  if (!policy.foldsRightHandTemplates) return number;
+  switch (number) {
+    case 60:
+      return 54;
+    case 61:
+      return 11;
+    case 62:
+      return 12;
+    default:
+      return number;
+  }
+}
+
+bool Unknown(CMlKvfReader& reader) {
+  reader.Warn("The KVF command is not supported. Ignored.", "ReadTemplate - Unknown Template");
+  return true;
+}
+
+}  // namespace
+
+bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
+  const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);
+  const bool math = reader.Policy().detailedErrors;
+  if (params.empty()) return reader.Fail(3, math ? "ReadTemplate - Parameter size" : "ReadTemplate");
+  const int number = DispatchedNumber(reader.Policy(), kvfscan::ReadInt(params[0]));
+  const int last = reader.Policy().foldsRightHandTemplates ? 59 : 63;
+  if (number < 0 || number > last) return Unknown(reader);
+  if (number == kCentreArrow) {
+    reader.Warn("The center arrow is not converted", "ReadTemplate");
+    return true;
+  }
+  if (number == kMatrix && params.size() < 5)
+    return reader.Fail(3, math ? "ReadTemplate - Matrix size" : "ReadTemplate");
+  const KvfTemplateReader read = kKvfTemplateReaders[number];
+  if (!read) return Unknown(reader);
+  return read(reader, number, item, container);
+}
+
+}  // namespace kvfitems

@@ -1,0 +1,52 @@
+// The conversion engine's KVF reader over any bytes: with each policy, no
+// crash, hang or leak; and the KVF a tree writes is a fixed point: read
+// back, its tree writes it again. (The first writing may differ from the
+// input: a plain face or an unknown item is not written back.)
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/kvf/KvfReader.h"
+
+namespace {
+
+const char kHeader[] =
+    "\\INFORMATION{\\CREATOR(P Mac v9.77)}\\SETTING{\\STYLE(2,Times Italic,0)\\STYLE(6,Times,0)"
+    "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)\\CLR(130,Red,1,1,65535,0,0,0,1.0,1)}";
+
+// The KVF content the tree of a read writes; empty when the read fails.
+std::string ContentOf(const std::string& text, const KvfReaderPolicy& policy) {
+  CMlContext context;
+  CMlKvfReader reader(policy, context, false);
+  if (!reader.ReadKvf(text)) return {};
+  context.m_iMaxSymbolId = 1000;
+  st_import_param params{};
+  params.nPlatform = 1;
+  params.nVersion = 977;
+  return reader.Root()->GenerateKvf(context, params);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CMlSingleton<CMlError>::GetInstance()->ResetError();
+  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Whole texts, and the bytes as the content of a good header.
+  const KvfReaderPolicy* policies[] = {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy};
+  const KvfReaderPolicy& policy = *policies[size % 3];
+  ContentOf(bytes, policy);
+  const std::string first = ContentOf(kHeader + bytes, policy);
+  if (first.empty()) return 0;
+  // An empty tree writes an empty content group, which is no equation to
+  // read back.
+  const std::string second = ContentOf(kHeader + first, policy);
+  if (second.empty()) {
+    if (first != "\\CONTENT\n{\n\n}\n") std::abort();
+    return 0;
+  }
+  if (ContentOf(kHeader + second, policy) != second) std::abort();
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "layout/TemplateLayouts.h"
+
+#include <array>
+
+namespace {
+
+// The kinds' layouts, through the names the layout keeps for them.
+template <void (CEqnLayout::*fix)(CEq*)>
+void member(CEqnLayout& layout, CEq* n) {
+  (layout.*fix)(n);
+}
+
+struct LayoutEntry {
+  EQTEMP kind;
+  TemplateLayout layout;
+};
+
+// Every kind whose layout is built; the others are refused.
+constexpr LayoutEntry kLayouts[] = {
+    {EQTEMP_SUBSCRIPT_SUPERSCRIPT, member<&CEqnLayout::eq_fix_subscript_superscript>},
+    {EQTEMP_SUBSCRIPT, member<&CEqnLayout::eq_fix_subscript>},
+    {EQTEMP_SUPERSCRIPT, member<&CEqnLayout::eq_fix_superscript>},
+    {EQTEMP_LSUBSCRIPT_LSUPERSCRIPT, member<&CEqnLayout::eq_fix_lsubscript_lsuperscript>},
+    {EQTEMP_LSUBSCRIPT, member<&CEqnLayout::eq_fix_lsubscript>},
+    {EQTEMP_LSUPERSCRIPT, member<&CEqnLayout::eq_fix_lsuperscript>},
+    {EQTEMP_UNDER_OVER_SCRIPT, member<&CEqnLayout::eq_fix_under_over_script>},
+    {EQTEMP_UNDER_SCRIPT, member<&CEqnLayout::eq_fix_under_script>},
+    {EQTEMP_OVER_SCRIPT, member<&CEqnLayout::eq_fix_over_script>},
+    {EQTEMP_EQUATION, member<&CEqnLayout::eq_fix_equation>},
+    {EQTEMP_TEMP_SLOT_FULL, member<&CEqnLayout::eq_fix_templ_box_slot>},
+    {EQTEMP_TEMP_SLOT_SYMBOL, member<&CEqnLayout::eq_fix_templ_box_slot>},
+};
+
+void not_available(CEqnLayout&, CEq*) { throw InternalAssertError("no layout for this template kind yet"); }
+
+constexpr std::array<TemplateLayout, kTemplateKindCount> by_kind() {
+  std::array<TemplateLayout, kTemplateKindCount> table{};
+  for (TemplateLayout& t : table) t = not_available;
+  for (const LayoutEntry& e : kLayouts) table[e.kind] = e.layout;
+  return table;
+}
+
+constexpr std::array<TemplateLayout, kTemplateKindCount> kByKind = by_kind();
+
+}  // namespace
+
+TemplateLayout eq_template_layout(SInt32 kind) {
+  return kind >= 0 && kind < kTemplateKindCount ? kByKind[kind] : not_available;
+}

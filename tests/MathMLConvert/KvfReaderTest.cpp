@@ -1,0 +1,332 @@
+// The KVF reader: creator and settings, styles, content items, leaves,
+// template dispatch, limits, the documents the program writes, and two
+// conversions side by side.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/kvf/KvfReader.h"
+
+namespace {
+
+CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
+std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+
+void ResetRecords() {
+  Error().ResetError();
+  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+}
+
+// A document: the creator, the settings (styles 0 to 10 with their font
+// names, sizes 0 to 2) and the content.
+std::string Document(const std::string& content, const std::string& creator = "Dezodavov Rire Edition Mac v9.77",
+                     const std::string& extraSettings = "") {
+  static const char* const kFonts[] = {"Times", "Times", "Times Italic", "Symbol Italic", "Symbol", "Times Bold",
+                                       "Times", "Times", "Courier",      "Times",         "Times"};
+  std::string text = "\\INFORMATION\r\n{\r\n\\CREATOR(" + creator + ")\r\n}\r\n\\SETTING\r\n{\r\n";
+  for (int i = 0; i < 11; ++i) text += "\\STYLE(" + std::to_string(i) + "," + kFonts[i] + ",0)\r\n";
+  text += "\\SIZE(0,2,12)\r\n\\SIZE(1,1,50)\r\n\\SIZE(2,1,35)\r\n" + extraSettings;
+  return text + "}\r\n\\CONTENT\r\n{\r\n" + content + "\r\n}\r\n";
+}
+
+// A tree as text: leaves by kind and value, containers with their children.
+std::string Describe(const CMlBase& node) {
+  if (auto* c = dynamic_cast<const CMlCharacter*>(&node)) return (c->m_bWord ? "W" : "C") + ("'" + c->m_strText + "'");
+  if (auto* s = dynamic_cast<const CMlSymbol*>(&node)) return "S" + std::to_string(s->m_iSymbol);
+  if (auto* u = dynamic_cast<const CMlUnicode*>(&node)) return "u" + std::to_string(u->m_uiCode);
+  if (auto* p = dynamic_cast<const CMlSpace*>(&node)) return "SP" + std::to_string(p->m_iSpace);
+  if (dynamic_cast<const CMlAlign*>(&node)) return "&";
+  if (auto* c = dynamic_cast<const CMlComment*>(&node)) return "!" + c->m_strText;
+  auto* container = dynamic_cast<const CMlTemplate*>(&node);
+  if (!container) return "?";
+  std::string out = node.m_iKind == kMlKindBox ? "B{" : "{";
+  for (const auto& child : container->m_vChildren) out += (out.back() == '{' ? "" : " ") + Describe(*child);
+  return out + "}";
+}
+
+struct Read {
+  CMlContext context;
+  CMlKvfReader reader;
+  bool ok;
+  explicit Read(const std::string& text, const KvfReaderPolicy& policy = kKvfMathMLPolicy, bool comments = false)
+      : reader(policy, context, comments), ok((ResetRecords(), reader.ReadKvf(text))) {}
+  std::string Tree() const { return ok ? Describe(*reader.Root()) : "failed: " + Error().m_strDetail; }
+  // The n-th leaf of the first box.
+  const CMlBase& Leaf(int n) const { return *static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(n); }
+};
+
+}  // namespace
+
+TEST(KvfReaderFrame, CreatorAndVersion) {
+  struct Case {
+    const char* creator;
+    int code;
+    const char* detail;
+    int platform, version;
+  } cases[] = {
+      {"Dezodavov Rire Edition Mac v9.77", 0, "", 1, 977},
+      {" Mac v9.77", 0, "", 1, 977},
+      {"Product Win 7.2", 0, "", 0, 720},
+      {"Product Mac 10.2", 0, "", 1, 1020},  // a two-digit major version is not 102
+      {"Macv9.77", 3, "CMlKvf::ReadKvf", 0, 0},
+      {"Mac v9.77", 3, "CMlKvf::ReadKvf", 0, 0},
+      {"Product Linux v9.77", 7, "CMlKvf::ReadKvf 1", 0, 0},
+      {"Product Win 1.5", 7, "CMlKvf::ReadKvf 2", 0, 0},
+      {"Product Mac 4.3", 7, "CMlKvf::ReadKvf 2", 0, 0},
+      {"Product Mac 4.4", 0, "", 1, 440},
+      {"", 3, "CMlKvf::ReadKvf", 0, 0},
+  };
+  for (const Case& c : cases) {
+    Read r(Document("\\B{}", c.creator));
+    EXPECT_EQ(r.ok, c.code == 0) << c.creator;
+    EXPECT_EQ(Error().m_iCode, c.code) << c.creator;
+    EXPECT_EQ(Error().m_strDetail, c.detail) << c.creator;
+    if (c.code == 0) {
+      EXPECT_EQ(r.reader.Platform(), c.platform);
+      EXPECT_EQ(r.reader.Version(), c.version);
+    }
+  }
+  Read latex(Document("\\B{}", "Product Linux v9.77"), kKvfLatexPolicy);
+  EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadKvf");
+}
+
+TEST(KvfReaderFrame, SectionsAndSizes) {
+  const std::string good = Document("\\B{\\C(x)}");
+  EXPECT_TRUE(Read(good).ok);
+  // Line ends anywhere, even inside a name, are dropped.
+  std::string broken = good;
+  broken.replace(broken.find("\\CONTENT"), 8, "\\CONT\r\nENT");
+  EXPECT_EQ(Read(broken).Tree(), "{B{C'x'}}");
+
+  struct Case {
+    std::string text;
+    const char* detail;
+  } cases[] = {
+      {"\\CREATOR(a Mac 9.77)\\SETTING{\\SIZE(0,2,12)}", "CMlKvf::ReadKvf"},            // no content
+      {"\\CREATOR(a Mac 9.77)\\CONTENT{\\B{}}", "CMlKvf::ReadKvf"},                     // no settings
+      {"\\CREATOR(a Mac 9.77)\\SETTING{}\\CONTENT{\\B{}}", "CMlKvf::ReadKvf"},          // empty settings
+      {"\\CREATOR(a Mac 9.77)\\SETTING{\\SIZE()}\\CONTENT{\\B{}}", "CMlKvf::ReadKvf"},  // empty item
+      {"\\CREATOR(a Mac 9.77)\\SETTING{\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)}\\CONTENT{}",
+       "CMlKvf::ReadKvf"},  // empty content
+      {"\\CREATOR(a Mac 9.77)\\SETTING{\\SIZE(1,1,50)}\\CONTENT{\\B{}}", "CMlPreference::GetFontSize"},
+  };
+  for (const Case& c : cases) {
+    Read r(c.text);
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_EQ(Error().m_iCode, 3) << c.text;
+    EXPECT_EQ(Error().m_strDetail, c.detail) << c.text;
+  }
+  // Short names are read as well as long ones.
+  EXPECT_TRUE(Read("\\CREATOR(a Mac 9.77)\\SETTING{\\sz(0,2,12)\\sz(1,1,50)\\sz(2,1,35)}\\CONTENT{\\B{}}").ok);
+}
+
+TEST(KvfReaderFrame, StyleAttributes) {
+  const std::string styles =
+      "\\STYLE(0,Times Bold Italic,0)\\STYLE(1,Times Italic,1)\\STYLE(2,Bold,0)\\STYLE(3,Times,2)\\STYLE(3,X,0)";
+  Read r("\\CREATOR(a Mac 9.77)\\SETTING{" + styles + "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)}\\CONTENT{\\B{}}");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.reader.StyleAttribute(0).m_iFace, 6);
+  EXPECT_EQ(r.reader.StyleAttribute(1).m_iFace, 6);
+  EXPECT_EQ(r.reader.StyleAttribute(2).m_iFace, 0);  // the suffix needs its blank
+  EXPECT_EQ(r.reader.StyleAttribute(3).m_iFace, 4);  // the first item of a number wins
+  EXPECT_EQ(r.reader.StyleAttribute(3).m_strFontName, "Times");
+  EXPECT_FALSE(r.reader.StyleAttribute(4).m_bSet);
+  const CMlAttribute& root = r.reader.Root()->m_Attribute;
+  EXPECT_TRUE(root.m_bSet);
+  EXPECT_EQ(root.m_dSize, 12);
+  EXPECT_EQ(root.m_strSizeUnit, "pt");
+  Read latex(Document("\\B{}"), kKvfLatexPolicy);
+  EXPECT_EQ(latex.reader.Root()->m_Attribute.m_strSizeUnit, "");
+}
+
+TEST(KvfReaderContent, ItemsAndLeaves) {
+  struct Case {
+    const char* content;
+    const char* tree;
+  } cases[] = {
+      {"\\B{}", "{B{}}"},
+      {"\\B{\\C(ab)\\C(a1)}", "{B{C'ab' C'a' C'1'}}"},
+      {"\\B{\\C(a\\,b)\\C(ab,cd)}", "{B{C'a' C',' C'b' C'abcd'}}"},
+      {"\\B{\\C(f\\(x\\))\\C(\\\\)}", "{B{C'f' C'(' C'x' C')' C'\\'}}"},
+      {"\\B{\\W(\x83\x40\x83\\\\)\\W()}", "{B{W'\x83\x40' W'\x83\\'}}"},
+      {"\\B{\\W(\x83\\)}", "{B{W'\x83\\'}}"},  // a raw second byte that is a backslash
+      {"\\B{\\S(53,3)\\u(8364,120120)}", "{B{S53 S3 u8364 u120120}}"},
+      {"\\B{\\SP(5,7)}", "{B{SP5}}"},
+      {"\\B{&#|\\B{\\C(x)}}", "{B{& B{C'x'}}}"},
+      {"\\B{\\VP(1)\\C(x)}", "{B{C'x'}}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(Document(c.content)).Tree(), c.tree) << c.content;
+
+  Read comments(Document("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
+  EXPECT_EQ(comments.Tree(), "{B{!The KVF command is not supported. Ignored. : \\VP}}");
+  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
+
+  struct Bad {
+    const char* content;
+    const char* detail;
+  } bad[] = {
+      {"\\B{\\C()}", "CMlKvf::ReadCharacter"}, {"\\B{\\S()}", "CMlKvf::ReadSymbol"},
+      {"\\B{\\u()}", "CMlKvf::ReadUnicode"},   {"\\B{\\u(1114112)}", "CMlKvf::ReadUnicode"},
+      {"\\B{\\u(-1)}", "CMlKvf::ReadUnicode"}, {"\\B{\\SP()}", "CMlKvf::ReadSpace"},
+      {"\\B{\\T()}", "CMlKvf::ReadContent"},   {"\\B{\\C(x)\\T(){}}", "CMlKvf::ReadContent"},
+      {"\\B{\\M(1)}", "CMlKvf::ReadMultiBox"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_FALSE(Read(Document(b.content)).ok) << b.content;
+    EXPECT_EQ(Error().m_iCode, 3) << b.content;
+    EXPECT_EQ(Error().m_strDetail, b.detail) << b.content;
+  }
+}
+
+TEST(KvfReaderContent, LeafStyles) {
+  Read r(Document("\\B{\\C(ab)\\C(12)\\C(sin)\\C[,,,3](x)\\C[,,,,,,,0](7)\\C[,,,,,,,2](y)\\S(57,3,20)\\C[,,,33](R)}"));
+  ASSERT_TRUE(r.ok) << r.Tree();
+  auto face = [&r](int n) { return r.Leaf(n).m_Attribute.m_iFace; };
+  auto font = [&r](int n) { return r.Leaf(n).m_Attribute.m_strFontName; };
+  EXPECT_EQ(font(0), "Times Italic");  // letters: style 2
+  EXPECT_EQ(face(0), 4);
+  EXPECT_EQ(font(1), "Times");  // digits: style 6
+  EXPECT_EQ(face(2), 0);        // a function name takes no face
+  EXPECT_EQ(r.Leaf(3).m_Attribute.m_iStyle, 3);
+  EXPECT_EQ(face(3), 4);  // the face of the style named
+  EXPECT_EQ(face(4), 0);  // digit with face none: style 6's face
+  EXPECT_EQ(face(5), 2);
+  EXPECT_EQ(font(6), "Symbol Italic");  // lower-case Greek: style 3
+  EXPECT_EQ(font(8), "Times");          // another symbol: style 0
+  EXPECT_EQ(face(9), 0);                // a special alphabet
+  EXPECT_EQ(r.Leaf(9).m_Attribute.m_iStyle, 33);
+
+  // The text writers give an unstyled letter a plain face and a Greek
+  // letter the writing platform's face.
+  Read text(Document("\\B{\\C[,,,,,,,0](x)\\S[,,,,,,,0](57)}", "P Win 7.2"), kKvfLatexPolicy);
+  ASSERT_TRUE(text.ok);
+  EXPECT_EQ(text.Leaf(1).m_Attribute.m_iFace, 4);
+}
+
+TEST(KvfReaderContent, Struts) {
+  Read r(Document("\\B{\\MSH(3)\\C(a)\\C(b)\\MS\\W(\x83\x40)\\S(57)\\MSD\\SP(1)\\u(65)\\MSH(9)\\C(c)}"));
+  ASSERT_TRUE(r.ok);
+  auto strut = [&r](int n) -> int {
+    const CMlBase& leaf = r.Leaf(n);
+    if (auto* c = dynamic_cast<const CMlCharacter*>(&leaf)) return c->m_iStrut;
+    if (auto* s = dynamic_cast<const CMlSymbol*>(&leaf)) return s->m_iStrut;
+    if (auto* u = dynamic_cast<const CMlUnicode*>(&leaf)) return u->m_iStrut;
+    return -1;
+  };
+  EXPECT_EQ(strut(0), 4);
+  EXPECT_EQ(strut(1), 0);  // used up by the run before
+  EXPECT_EQ(strut(2), 1);  // a word passes it on
+  EXPECT_EQ(strut(3), 1);
+  EXPECT_EQ(strut(5), 3);  // a space passes it on
+  EXPECT_EQ(strut(6), 0);  // "\MSH" of another height changes nothing
+}
+
+TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
+  const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
+  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}", "\\T(6){\\B{}\\B{}}", "\\T(x){}"}) {
+    Read r(Document(std::string("\\B{\\C(a)\\B{}") + item + "}"));
+    EXPECT_TRUE(r.ok) << item;
+    EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
+    EXPECT_EQ(Warnings(), unknown) << item;
+  }
+  Read arrow(Document("\\B{\\T(63){}}"));
+  EXPECT_EQ(Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
+  Read latexArrow(Document("\\B{\\T(63){}}"), kKvfLatexPolicy);
+  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
+
+  Read matrix(Document("\\B{\\T(47,1,2,3){}}"));
+  EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");
+  Read latexMatrix(Document("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
+  EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
+
+  // Scripts stand with their base; until they are built the base stays.
+  Read scripts(Document("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
+  EXPECT_EQ(scripts.Tree(), "{B{C'x' C'y'}}");
+  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvf::ReadMultiScript\n");
+  Read left(Document("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
+  EXPECT_EQ(left.Tree(), "{B{& C'z'}}");
+}
+
+TEST(KvfReaderLimits, DeepNestingIsRefused) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "\\B{";
+  Read r(Document(deep));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(Error().m_iCode, 3);
+  EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadContent");
+  std::string fine;
+  for (int i = 0; i < 50; ++i) fine = "\\B{" + fine + "}";
+  EXPECT_TRUE(Read(Document(fine)).ok);
+}
+
+TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
+  auto load = [](const char* name) {
+    std::ifstream in(std::string(DZ_FIXTURES_DIR) + "/MathMLConvert/kvf/" + name + ".kvf", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  for (const char* name : {"linear", "greek", "runs", "styles"}) {
+    for (const KvfReaderPolicy* policy : {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy}) {
+      Read r(load(name), *policy);
+      EXPECT_TRUE(r.ok) << name << " " << Error().m_strDetail;
+      EXPECT_EQ(Warnings(), "") << name;
+    }
+  }
+  EXPECT_EQ(Read(load("linear")).Tree(), "{B{C'x' S156 C'2' C'a' S702 C'1'}}");
+  EXPECT_EQ(Read(load("runs")).Tree(), "{B{C'f' C'(' C'x' C',' C'y' C')' SP6 C'\\{}\x8E' W'\x83\\'}}");
+
+  Read styles(load("styles"), kKvfLatexPolicy);
+  ASSERT_TRUE(styles.ok);
+  EXPECT_EQ(styles.Leaf(0).m_Attribute.m_uiColor, 0xFF7F00u);  // a colour of the program's colour lines
+  EXPECT_EQ(styles.Leaf(0).m_Attribute.m_iColorIndex, 130);
+  EXPECT_EQ(styles.Leaf(1).m_Attribute.m_iFace, 2);
+  EXPECT_EQ(styles.Leaf(3).m_Attribute.m_iStyle, 7);
+  EXPECT_EQ(styles.Leaf(4).m_Attribute.m_iNudgeX, 3);
+  EXPECT_EQ(styles.Leaf(4).m_Attribute.m_iNudgeY, -2);
+  EXPECT_EQ(styles.reader.Root()->m_Attribute.m_dSize, 12);
+}
+
+// Two conversions with different settings, read and written in turns and
+// on two threads, each keep their own.
+TEST(KvfReaderContext, ConversionsDoNotShareState) {
+  const std::string text = Document("\\B{\\S(401)\\S(640)}");
+  auto convert = [](Read& r, int maxSymbol) {
+    r.context.m_iMaxSymbolId = maxSymbol;
+    r.context.m_uiErrorColor = 0xFF0000;
+    st_import_param params{};
+    params.nPlatform = 1;
+    params.nVersion = 977;
+    return r.reader.Root()->GenerateKvf(r.context, params);
+  };
+  Read older(text), newer(text);
+  ASSERT_TRUE(older.ok && newer.ok);
+  const std::string both = "\\CONTENT\n{\n\\B{\\S[,,,,,,,0,,1](401)\\S[,,,,,,,0,,1](640)}\n}\n";
+  const std::string before = convert(older, 544);
+  EXPECT_EQ(convert(newer, 715), both);
+  EXPECT_EQ(before, "\\CONTENT\n{\n\\B{\\S[,,,,,,,0,,1](401)\\C[,,,,,,,0,,1](?)}\n}\n");
+  EXPECT_EQ(convert(older, 544), before);
+  // The error colour went into the one conversion's own settings.
+  ASSERT_EQ(older.context.Settings().m_vColor.size(), 1u);
+  EXPECT_EQ(older.context.Settings().m_vColor[0].index, 128);
+  EXPECT_EQ(older.Leaf(1).m_Attribute.m_iColorIndex, 128);
+  EXPECT_TRUE(newer.context.Settings().m_vColor.empty());
+
+  std::string onThread;
+  std::thread other([&] {
+    Read r(text);
+    onThread = convert(r, 715);
+  });
+  const std::string here = convert(older, 544);
+  other.join();
+  EXPECT_EQ(onThread, both);
+  EXPECT_EQ(here, before);
+}

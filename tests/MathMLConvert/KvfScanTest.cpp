@@ -1,0 +1,85 @@
+// Cutting KVF text: groups, items, fields and numbers.
+#include <gtest/gtest.h>
+
+#include "MathMLConvert/kvf/KvfScan.h"
+
+using kvfscan::Bracket;
+
+TEST(KvfScan, Groups) {
+  struct Case {
+    Bracket kind;
+    std::string_view text;
+    std::size_t from;
+    std::string_view inside;
+    std::size_t after;
+  } cases[] = {
+      {Bracket::kParen, "  (a(b)c)d", 0, "a(b)c", 9},       // blanks before, nested
+      {Bracket::kParen, "(a\\)b)", 0, "a\\)b", 6},          // escaped close
+      {Bracket::kParen, "(a\\\\)b", 0, "a\\\\", 5},         // two backslashes: not escaped
+      {Bracket::kParen, "(a\\\\\\)b)", 0, "a\\\\\\)b", 8},  // three: escaped
+      {Bracket::kParen, "(abc", 0, "abc", 4},               // unclosed: to the end
+      {Bracket::kParen, "x(a)", 0, "", 0},                  // not at a group
+      {Bracket::kCurly, "{a{b}(]}c", 0, "a{b}(]", 8},       // other kinds are plain
+      {Bracket::kSquare, "[1,2]", 0, "1,2", 5},
+      {Bracket::kParen, "(\x83\\)", 0, "\x83\\", 4},  // a raw two-byte character
+      {Bracket::kCurly, "{\\W(\x83{\x83})}", 0, "\\W(\x83{\x83})", 10},
+      {Bracket::kParen, "(a)", 3, "", 3},  // past the end
+  };
+  for (const Case& c : cases) {
+    std::size_t pos = c.from;
+    EXPECT_EQ(kvfscan::GetInside(c.kind, c.text, pos), c.inside) << c.text;
+    EXPECT_EQ(pos, c.after) << c.text;
+  }
+  std::size_t pos = 0;
+  kvfscan::SkipInside(Bracket::kParen, "  x", pos);
+  EXPECT_EQ(pos, 2u);  // no group: past the blanks
+}
+
+TEST(KvfScan, Items) {
+  struct Case {
+    std::string_view body;
+    std::vector<std::string_view> items;
+  } cases[] = {
+      {"\\B{}&\\B{}#x", {"\\B{}", "&", "\\B{}", "#"}},
+      {"\\C(a)|\\SP(6)", {"\\C(a)", "|", "\\SP(6)"}},
+      {"\\T [1,2] (3) {\\B{}} \\MS", {"\\T [1,2] (3) {\\B{}}", "\\MS"}},
+      {"\\C(a) \\MS", {"\\C(a) ", "\\MS"}},  // the blanks a missing body would stand after
+      {"\\C{b}(a)", {"\\C{b}"}},             // a group out of order is passed over
+      {"\\A(1,2){\\C(\\{)}", {"\\A(1,2){\\C(\\{)}"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kvfscan::GetSubCommand(c.body), c.items) << c.body;
+
+  kvfscan::Item item;
+  ASSERT_TRUE(kvfscan::GetCommandInfo("\\T[1,2](3){\\B{}}", item));
+  EXPECT_EQ(item.name, "\\T");
+  EXPECT_EQ(item.attribute, "1,2");
+  EXPECT_EQ(item.parameter, "3");
+  EXPECT_EQ(item.body, "\\B{}");
+  ASSERT_TRUE(kvfscan::GetCommandInfo("\\C{b}(a)", item));  // groups out of order are not found
+  EXPECT_EQ(item.parameter, "");
+  EXPECT_EQ(item.body, "b");
+  ASSERT_TRUE(kvfscan::GetCommandInfo("&", item));
+  EXPECT_EQ(item.name, "&");
+  EXPECT_FALSE(kvfscan::GetCommandInfo("x", item));
+  EXPECT_FALSE(kvfscan::GetCommandInfo("", item));
+}
+
+TEST(KvfScan, FieldsAndNumbers) {
+  using V = std::vector<std::string_view>;
+  EXPECT_EQ(kvfscan::SplitString("1,,3,"), (V{"1", "", "3"}));
+  EXPECT_EQ(kvfscan::SplitString(",a"), (V{"", "a"}));
+  EXPECT_EQ(kvfscan::SplitString("a\\,b,c"), (V{"a\\,b", "c"}));
+  EXPECT_EQ(kvfscan::SplitString("a\\\\,b"), (V{"a\\\\", "b"}));  // the backslash is escaped, not the comma
+  EXPECT_EQ(kvfscan::SplitString(""), V{});
+  EXPECT_EQ(kvfscan::Unescape("f\\(x\\)\\\\\\,"), "f(x)\\,");
+  EXPECT_EQ(kvfscan::Unescape("\\\x83\\\\"), "\x83\\");
+
+  EXPECT_EQ(kvfscan::ReadInt(" 12x"), 12);
+  EXPECT_EQ(kvfscan::ReadInt("-7"), -7);
+  EXPECT_EQ(kvfscan::ReadInt("abc"), 0);
+  EXPECT_EQ(kvfscan::ReadInt("99999999999"), 2147483647);
+  EXPECT_DOUBLE_EQ(kvfscan::ReadReal(" 12.5pt"), 12.5);
+  EXPECT_DOUBLE_EQ(kvfscan::ReadReal("+1e2"), 100);
+  EXPECT_DOUBLE_EQ(kvfscan::ReadReal("x"), 0);
+}

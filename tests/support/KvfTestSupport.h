@@ -1,0 +1,80 @@
+// A document fixture for KVF text: the environment of the writer and reader
+// (settings, document windows, style-set name, clock) is the test's own, and the
+// load tables start afresh in every test.
+#pragma once
+
+#include <string>
+
+#include "model/kvf/KvfReader.h"
+#include "model/kvf/KvfWriter.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+
+namespace kvftest {
+
+struct Environment {
+  KvfSettings settings;
+  bool has_window = false;
+  const CEqn* window_doc = nullptr;  // the document the window shows; null: any
+  std::string title;
+  Rect bounds = {0, 0, 0, 0};
+  std::string style_set;
+  std::tm now{};
+  int forgot_newer = 0;
+  int forgot_older = 0;
+};
+
+inline Environment& Env() {
+  static Environment env;
+  return env;
+}
+
+inline const KvfEnvironment& TestEnvironment() {
+  static const KvfEnvironment env{[](KvfSettings& s) { s = Env().settings; },
+                                  [](bool newer) { ++(newer ? Env().forgot_newer : Env().forgot_older); },
+                                  [](const CEqn& doc, Str255 title, Rect& bounds) {
+                                    if (!Env().has_window) return false;
+                                    if (Env().window_doc != nullptr && Env().window_doc != &doc) return false;
+                                    eqtest::SetPascal(title, Env().title.c_str());
+                                    bounds = Env().bounds;
+                                    return true;
+                                  },
+                                  [](Str255 name) { eqtest::SetPascal(name, Env().style_set.c_str()); },
+                                  [](std::tm& now) { now = Env().now; }};
+  return env;
+}
+
+class KvfTest : public eqtest::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Env() = Environment();
+    eqtest::FixtureLocalTime(Env().now);
+    kvf_set_environment(&TestEnvironment());
+    kvf_reset_state();
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    kvf_reset_state();
+    DocumentTest::TearDown();
+  }
+
+  // Loads text into doc; the tree (null while no content object can be read)
+  // is freed.
+  static void Load(CEqn& doc, const std::string& text) {
+    CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
+    delete root;
+  }
+  static const KvfLoadTables& Tables() { return kvf_load_tables(); }
+  static std::string Settings(const std::string& lines) { return "\\SETTING\r{\r" + lines + "}\r\r"; }
+  static std::string Info(const std::string& version) {
+    return "\\INFORMATION\r{\r\\CREATOR(test)\r\\VERSION(" + version + ")\r}\r\r";
+  }
+  static size_t AlertCount(SInt16 id) {
+    size_t n = 0;
+    for (const ShownAlert& a : AlertsShown()) n += a.alertID == id;
+    return n;
+  }
+};
+
+}  // namespace kvftest
