@@ -20,12 +20,13 @@
 namespace {
 
 // Nodes are carved from slabs, each one block from the memory functions, so
-// running out of memory raises kMemoryFull as any allocation does. Packed
-// this way a node takes 32 bytes instead of a 64-byte block of its own, and
-// a walk down a large tree misses the cache about half as often. Freed nodes
-// wait on a free list (poisoned for the address sanitizer, so that a stale
-// node pointer is still caught); when the last node of every tree is freed
-// the slabs go back. Like the memory functions below it, it serves one thread.
+// running out of memory throws MemoryFullError as any allocation does.
+// Packed this way a node takes 32 bytes instead of a 64-byte block of its
+// own, and a walk down a large tree misses the cache about half as often.
+// Freed nodes wait on a free list (poisoned for the address sanitizer, so
+// that a stale node pointer is still caught); when the last node of every
+// tree is freed the slabs go back. Like the memory functions below it, the
+// pool serves one thread.
 class NodePool {
  public:
   rb_tree_t* Take() {

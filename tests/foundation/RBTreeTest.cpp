@@ -138,8 +138,7 @@ void UseUpNodeMemory(rb_tree_t* filler, std::vector<int>& items) {
   for (int& item : items) {
     try {
       rb_insert(filler, &item, CompareInts);
-    } catch (UInt32 error) {
-      EXPECT_EQ(error, kMemoryFull);
+    } catch (const MemoryFullError&) {
       return;
     }
   }
@@ -163,7 +162,7 @@ TEST_F(RBTree, RunningOutOfMemoryLeavesTheTreeUntouched) {
 
   for (int odd = -1; odd < 400; odd += 2) {
     MemTestFailAllocation(1);
-    EXPECT_THROW(rb_insert(head, &odd, CompareInts), UInt32) << odd;
+    EXPECT_THROW(rb_insert(head, &odd, CompareInts), MemoryFullError) << odd;
     MemTestFailAllocation(0);
     ASSERT_EQ(Shape(head->left), before) << "after failing to insert " << odd;
   }
