@@ -55,7 +55,7 @@ int Height(const rb_tree_t* node) {
   return node ? 1 + std::max(Height(node->left), Height(node->right)) : 0;
 }
 
-// The tree's shape and colours, e.g. "(1b (0r) .)".
+// The tree's shape and colours, e.g. "(1b (0r . .) .)".
 std::string Shape(const rb_tree_t* node) {
   if (!node) return ".";
   return "(" + std::to_string(*static_cast<const int*>(node->data)) + (node->red ? "r " : "b ") + Shape(node->left) +
