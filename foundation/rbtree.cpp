@@ -23,10 +23,12 @@ namespace {
 // running out of memory throws MemoryFullError as any allocation does.
 // Packed this way a node takes 32 bytes instead of a 64-byte block of its
 // own, and a walk down a large tree misses the cache about half as often.
-// Freed nodes wait on a free list (poisoned for the address sanitizer, so
-// that a stale node pointer is still caught); when the last node of every
-// tree is freed the slabs go back. Like the memory functions below it, the
-// pool serves one thread.
+// Freed nodes wait on a free list, poisoned for the address sanitizer so that
+// a stale node pointer is still caught. The slabs are kept: once every node
+// is back, the free list is dropped and the slabs are handed out again from
+// the first, so that the next tree lies packed in address order as the first
+// one did, with no fresh memory to fault in. Like the memory functions below
+// it, the pool serves one thread.
 class NodePool {
  public:
   rb_tree_t* Take() {
@@ -35,7 +37,7 @@ class NodePool {
       ASAN_UNPOISON_MEMORY_REGION(node, sizeof(rb_tree_t));
       m_free = node->left;
     } else {
-      if (m_unused == m_end) AddSlab();
+      if (m_unused == m_end) NextSlab();
       node = m_unused++;
       ASAN_UNPOISON_MEMORY_REGION(node, sizeof(rb_tree_t));
     }
@@ -48,7 +50,7 @@ class NodePool {
     node->left = m_free;
     m_free = node;
     ASAN_POISON_MEMORY_REGION(node, sizeof(rb_tree_t));
-    if (--m_live == 0) ReleaseSlabs();
+    if (--m_live == 0) Restart();
   }
 
  private:
@@ -57,34 +59,38 @@ class NodePool {
   static constexpr std::size_t kNodeAlign = sizeof(rb_tree_t);
 
   struct Slab {
-    Ptr block;  // as the memory functions gave it; the slab sits inside
     Slab* next;
     rb_tree_t nodes[kSlabNodes];
   };
 
-  void AddSlab() {
+  void Restart() {
+    m_free = nullptr;
+    m_current = nullptr;
+    m_unused = m_end = nullptr;
+  }
+
+  void NextSlab() {
+    Slab* slab = m_current != nullptr ? m_current->next : m_first;
+    if (slab == nullptr) slab = AddSlab();
+    m_current = slab;
+    m_unused = slab->nodes;
+    m_end = slab->nodes + kSlabNodes;
+  }
+
+  Slab* AddSlab() {
     Ptr block = new_ptr(sizeof(Slab) + kNodeAlign);
     const auto nodes = reinterpret_cast<std::uintptr_t>(block) + offsetof(Slab, nodes);
     auto* slab = reinterpret_cast<Slab*>(block + (kNodeAlign - nodes % kNodeAlign) % kNodeAlign);
-    slab->block = block;
-    slab->next = m_slabs;
-    m_slabs = slab;
-    m_unused = slab->nodes;
-    m_end = slab->nodes + kSlabNodes;
+    slab->next = nullptr;
+    (m_last != nullptr ? m_last->next : m_first) = slab;
+    m_last = slab;
     ASAN_POISON_MEMORY_REGION(slab->nodes, sizeof(slab->nodes));
+    return slab;
   }
 
-  void ReleaseSlabs() {
-    while (m_slabs != nullptr) {
-      Slab* slab = m_slabs;
-      m_slabs = slab->next;
-      ASAN_UNPOISON_MEMORY_REGION(slab->nodes, sizeof(slab->nodes));
-      dispose_ptr(slab->block);
-    }
-    m_free = m_unused = m_end = nullptr;
-  }
-
-  Slab* m_slabs = nullptr;
+  Slab* m_first = nullptr;
+  Slab* m_last = nullptr;
+  Slab* m_current = nullptr;  // the slab m_unused runs through
   rb_tree_t* m_free = nullptr;
   rb_tree_t* m_unused = nullptr;
   rb_tree_t* m_end = nullptr;

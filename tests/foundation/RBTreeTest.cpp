@@ -93,7 +93,6 @@ TEST_F(RBTree, AscendingInsertsStayBalanced) {
 }
 
 TEST_F(RBTree, DuplicateInsertIsRefusedAndNotDisposed) {
-  const long blocks = MemLiveBlockCount();
   rb_tree_t* head = rb_make_node();
   int a = 5, b = 5;
   EXPECT_EQ(rb_insert(head, &a, CompareInts), 1);
@@ -102,7 +101,6 @@ TEST_F(RBTree, DuplicateInsertIsRefusedAndNotDisposed) {
   rb_dispose(head, CountDispose);
   EXPECT_EQ(gDisposed.count(&b), 0u);
   EXPECT_EQ(gDisposed[&a], 1);
-  EXPECT_EQ(MemLiveBlockCount(), blocks) << "every node, the refused item's too, is given back";
 }
 
 TEST_F(RBTree, DeletingANodeWithTwoChildrenDisposesOnlyItsItem) {
@@ -131,43 +129,59 @@ TEST_F(RBTree, DeletingTheLastItemEmptiesTheTree) {
   EXPECT_TRUE(gDisposed.empty());  // never for the head
 }
 
-// Inserts items into filler until an insertion finds no memory for its node,
-// so that the next node any tree needs must come from fresh memory.
-void UseUpNodeMemory(rb_tree_t* filler, std::vector<int>& items) {
-  MemTestFailAllocation(1);
-  for (int& item : items) {
-    try {
-      rb_insert(filler, &item, CompareInts);
-    } catch (const MemoryFullError&) {
-      return;
+// A tree of even keys beside a filler tree that has taken every node there
+// is, so that the next node any tree needs must come from fresh memory.
+class RBTreeOutOfNodes : public RBTree {
+ protected:
+  void SetUp() override {
+    RBTree::SetUp();
+    for (int i = 0; i < 200; ++i) {
+      values_[i] = 2 * i;
+      rb_insert(head_, &values_[i], CompareInts);
     }
+    std::iota(fillerItems_.begin(), fillerItems_.end(), 0);
+    MemTestFailAllocation(1);
+    for (int& item : fillerItems_) {
+      try {
+        rb_insert(filler_, &item, CompareInts);
+      } catch (const MemoryFullError&) {
+        return;
+      }
+    }
+    MemTestFailAllocation(0);
+    FAIL() << "the filler never needed fresh memory";
   }
-  MemTestFailAllocation(0);
-  FAIL() << "memory for nodes was never needed";
-}
 
-// Every gap of a tree of even keys, so that many of the paths pass 4-nodes
-// that a successful insertion would split.
-TEST_F(RBTree, RunningOutOfMemoryLeavesTheTreeUntouched) {
-  rb_tree_t* head = rb_make_node();
-  for (int i = 0; i < 200; ++i) {
-    values_[i] = 2 * i;
-    rb_insert(head, &values_[i], CompareInts);
+  void TearDown() override {
+    rb_dispose(filler_, nullptr);
+    rb_dispose(head_, nullptr);
   }
-  const std::string before = Shape(head->left);
-  rb_tree_t* filler = rb_make_node();
-  std::vector<int> fillerItems(100000);
-  std::iota(fillerItems.begin(), fillerItems.end(), 0);
-  UseUpNodeMemory(filler, fillerItems);
 
+  rb_tree_t* head_ = rb_make_node();
+  rb_tree_t* filler_ = rb_make_node();
+  std::vector<int> fillerItems_ = std::vector<int>(100000);
+};
+
+// Every gap between the keys, so that many of the paths pass 4-nodes that a
+// successful insertion would split.
+TEST_F(RBTreeOutOfNodes, AFailedInsertionLeavesTheTreeUntouched) {
+  const std::string before = Shape(head_->left);
   for (int odd = -1; odd < 400; odd += 2) {
     MemTestFailAllocation(1);
-    EXPECT_THROW(rb_insert(head, &odd, CompareInts), MemoryFullError) << odd;
+    EXPECT_THROW(rb_insert(head_, &odd, CompareInts), MemoryFullError) << odd;
     MemTestFailAllocation(0);
-    ASSERT_EQ(Shape(head->left), before) << "after failing to insert " << odd;
+    ASSERT_EQ(Shape(head_->left), before) << "after failing to insert " << odd;
   }
-  rb_dispose(filler, nullptr);
-  rb_dispose(head, nullptr);
+}
+
+TEST_F(RBTreeOutOfNodes, ARefusedItemGivesItsNodeBack) {
+  ASSERT_EQ(rb_delete(filler_, &fillerItems_[0], CompareInts, nullptr), 1);  // one node free
+  int same = 0, other = 1;
+  MemTestFailAllocation(1);
+  EXPECT_EQ(rb_insert(head_, &same, CompareInts), 0);
+  EXPECT_EQ(rb_insert(head_, &other, CompareInts), 1) << "the node freed above serves again";
+  MemTestFailAllocation(0);
+  CheckTree(head_);
 }
 
 TEST_F(RBTree, NullArgumentsDoNothing) {
