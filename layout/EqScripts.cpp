@@ -11,18 +11,16 @@
 #include <cstdlib>
 
 #include "layout/CEqnLayout.h"
+#include "layout/EqTemplateSlots.h"
+
+using template_slots::move_by;
+using template_slots::slot;
 
 namespace {
 
 SInt32 rnd(float x) { return SInt32(std::lround(x)); }
 SInt32 width_of(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
 
-void move_by(CEq* n, SInt32 dx, SInt32 dy) {
-  n->m_bounds.left += dx;
-  n->m_bounds.right += dx;
-  n->m_bounds.top += dy;
-  n->m_bounds.bottom += dy;
-}
 // Moves n so that its baseline lies at y (template coordinates).
 void place_baseline(CEq* n, SInt32 y) { move_by(n, 0, y - (n->m_bounds.top + n->m_baseline)); }
 SInt32 ink_top(const CEq* n) { return n->m_bounds.top + n->m_frame.top; }
@@ -66,13 +64,6 @@ constexpr ScriptKind kScriptKinds[] = {
 };
 
 const ScriptKind& script_kind(SInt32 kind) { return kScriptKinds[kind - EQTEMP_SUBSCRIPT_SUPERSCRIPT]; }
-
-// The n-th child (0-based); null past the last.
-CEq* slot(CEq* t, int n) {
-  CEq* c = t->m_child;
-  while (c != nullptr && n-- > 0) c = c->m_next;
-  return c;
-}
 
 bool is_zero_width_kind(SInt32 type) {
   switch (type) {

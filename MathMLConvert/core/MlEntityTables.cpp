@@ -46,7 +46,7 @@ const stentitychar astEntityVariable[73] = {
 const stentitychar astEntityAccent[25] = {
     {0, 0, 1, "?"},           {1, 0, 1, "?"},          {2, 0x00AF, 1, "macr"},   {3, 0x2192, 1, "rarr"},
     {4, 0x02DC, 1, "tilde"},  {5, 0x2032, 1, "prime"}, {6, 0x2033, 1, "Prime"},  {7, 0x2034, 1, "tprime"},
-    {8, 0x02D9, 1, "dot"},    {9, 0x00A8, 1, "die"},   {10, 0x20DB, 2, "tdot"},  {11, 0x2713, 2, "check"},
+    {8, 0x02D9, 1, "dot"},    {9, 0x00A8, 1, "die"},   {10, 0x20DB, 2, "tdot"},  {11, 0x02C7, 2, "caron"},
     {12, 0x0302, 2, "Hat"},   {13, 0x02D8, 1, "breve"}, {14, 0x00B4, 1, "acute"}, {15, 0, 1, "?"},
     {16, 0x2035, 1, "bprime"}, {17, 0, 1, "?"},        {18, 0, 1, "?"},          {19, 0x02DD, 1, "dblac"},
     {20, 0x00B0, 1, "deg"},   {21, 0x00B0, 1, "deg"},  {22, 0, 1, "?"},          {23, 0, 1, "?"},

@@ -136,6 +136,7 @@ TEST_F(LayoutDriver, ViewRateChangeForcesAFullPass) {
 // give the same layout as a full pass of the same tree.
 class IncrementalProperty : public LayoutTest {
  protected:
+  static constexpr EQTEMP kRadicals[] = {EQTEMP_SQRT, EQTEMP_ROOT_OF, EQTEMP_RSQRT, EQTEMP_RROOT_OF};
   std::mt19937 rng;
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
@@ -158,6 +159,8 @@ class IncrementalProperty : public LayoutTest {
     for (int i = 0; i < length; ++i) {
       if (depth > 0 && Pick(8) == 0)
         Append(box, Template(EQTEMP_EQUATION, {RandomRow(1 + Pick(6), depth - 1)}));
+      else if (depth > 0 && Pick(10) == 0)
+        Append(box, Radical(kRadicals[Pick(4)], RandomRow(Pick(4), depth - 1), "nk3"[Pick(3)]));
       else
         Append(box, RandomLeaf());
     }
@@ -278,7 +281,7 @@ TEST_F(LayoutDriver, TextSwitchesHoldForThePassOnly) {
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
   // Also when the pass is refused half-way.
-  doc_->SetContent(Box({Template(EQTEMP_SQRT, {Box({})})}), 0);
+  doc_->SetContent(Box({Template(EQTEMP_VERTICAL_FRACTION, {Box({}), Box({})})}), 0);
   EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError);
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());

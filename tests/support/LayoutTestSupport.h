@@ -64,4 +64,23 @@ inline CEq* Leaf(EQTYPE type, SInt32 value = 0) {
   return n;
 }
 
+inline bool HasIndex(EQTEMP kind) { return kind == EQTEMP_ROOT_OF || kind == EQTEMP_RROOT_OF; }
+inline bool Reversed(EQTEMP kind) { return kind == EQTEMP_RSQRT || kind == EQTEMP_RROOT_OF; }
+
+// An index box at the script size holding one letter.
+inline CEq* Index(unsigned char letter) {
+  CEq* box = Box({Var(letter)});
+  box->m_subtype = EQBOX_SCRIPT1;
+  box->m_size = EQSIZE_SUBSCRIPT;
+  box->m_child->m_size = EQSIZE_SUBSCRIPT;
+  return box;
+}
+
+// A radical of a kind over a radicand (an index letter for the kinds with one).
+inline CEq* Radical(EQTEMP kind, CEq* radicand, unsigned char index = 'n') {
+  CEq* sign = Node(EQTYPE_VARIABLE, Reversed(kind) ? EQVARIABLE_RSQRT : EQVARIABLE_SQRT);
+  if (HasIndex(kind)) return Template(kind, {radicand, Index(index), sign});
+  return Template(kind, {radicand, sign});
+}
+
 }  // namespace laytest

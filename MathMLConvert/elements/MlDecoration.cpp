@@ -1,0 +1,33 @@
+#include "MathMLConvert/elements/MlDecoration.h"
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
+
+std::string CMlDecoration::BracedLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return PutLatexParenthesis(m_pBox->GenerateLatex(context, params), 1);
+}
+
+std::string CMlDecoration::LatexContentOnly(CMlContext& context, const std::string& detail,
+                                            const st_export_param_ltx& params) {
+  const std::string content = StyledLatex(context, BracedLatex(context, params), params);
+  return content + MlLatexNotConverted(kNotConverted, detail, params);
+}
+
+std::string CMlDecoration::ContentOnly(const std::string& content, const std::string& detail) {
+  SetWarning(kNotConverted, detail);
+  return content;
+}
+
+CMlXMLElement CMlDecoration::AppendStyled(const char* name, bool contentMarkup, CMlXMLDocument& doc,
+                                          CMlXMLElement& parent) {
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  CMlXMLElement element = doc.CreateElement(name);
+  target.AppendChild(element);
+  return element;
+}
+
+std::string CMlDecoration::KvfTemplate(CMlContext& context, const st_import_param& params, int number,
+                                       const char* sign, const std::string& numbers) {
+  return "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(number) + "){" +
+         m_pBox->GenerateKvf(context, params) + sign + GenerateKvfAttribute(params, 1, true) + "(" + numbers + ")}";
+}

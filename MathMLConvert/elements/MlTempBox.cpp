@@ -1,0 +1,73 @@
+#include "MathMLConvert/elements/MlTempBox.h"
+
+#include "MathMLConvert/core/MlLatexText.h"
+
+namespace {
+
+constexpr int kTemplateFrame = 57;
+constexpr int kVariableBox = 38;  // the frame's stretchy variable
+const char kDetail[] = "Frame box";
+
+struct Frame {
+  int kind;
+  const char* notation;
+  // A two-sided frame drawn with fences and rules, around the braced
+  // content; null for the frames drawn as a whole box.
+  const char* latexBefore;
+  const char* latexAfter;
+};
+
+constexpr Frame kFrames[] = {
+    {0, "box", nullptr, nullptr},
+    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right."},
+    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|"},
+    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right."},
+    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|"},
+    {5, "top bottom", nullptr, nullptr},
+    {6, "box", nullptr, nullptr},
+    {7, "circle", nullptr, nullptr},
+    {8, "circle", nullptr, nullptr},
+    {9, "circle", nullptr, nullptr},
+    {10, "roundedbox", nullptr, nullptr},
+};
+constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr};
+
+const Frame& FrameOf(int kind) {
+  for (const Frame& f : kFrames)
+    if (f.kind == kind) return f;
+  return kOtherFrame;
+}
+
+}  // namespace
+
+bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                bool, const st_export_param& params) {
+  CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
+  enclose.SetAttribute("notation", FrameOf(m_iFrameKind).notation);
+  return ContentMathML(context, doc, enclose, params);
+}
+
+std::string CMlTempBox::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  return KvfTemplate(context, params, kTemplateFrame, "\\V",
+                     std::to_string(kVariableBox) + "," + std::to_string(m_iFrameKind));
+}
+
+std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const Frame& frame = FrameOf(m_iFrameKind);
+  const std::string content = BracedLatex(context, params);
+  if (frame.latexBefore) return StyledLatex(context, frame.latexBefore + content + frame.latexAfter, params);
+  if (!MlLatexDocumentMode(params)) return LatexContentOnly(context, kDetail, params);
+  return StyledLatex(context, "\\fbox{$" + content + "$}", params);
+}
+
+std::string CMlTempBox::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), kDetail);
+}
+
+std::string CMlTempBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), kDetail);
+}
+
+std::string CMlTempBox::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return ContentOnly(m_pBox->GenerateMathSpeech(context, params), kDetail);
+}

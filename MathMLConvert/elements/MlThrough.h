@@ -1,0 +1,31 @@
+// An expression struck through by a line: the negate template (KVF template
+// 56, by its stretchy variable) or a through accent (accent position 4, by
+// its accent kind).
+#pragma once
+
+#include "MathMLConvert/elements/MlDecoration.h"
+
+class CMlThrough : public CMlDecoration {
+ public:
+  // variable -1: the strike comes from the through accent of accentKind;
+  // accentKind -1: from the negate template's variable.
+  CMlThrough(int variable, int accentKind);
+
+  // The strike variable a through accent of the kind is drawn with.
+  static int StrikeOfAccent(int accentKind);
+
+  // An "menclose" whose notation names the strike.
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  // Always the negate template, also for a through accent.
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  // Overlays for the slash and horizontal through accents.
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  // "crossout" ... "end crossout" for the slash.
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+
+  int m_iAccentKind;
+  int m_iVariable;
+};

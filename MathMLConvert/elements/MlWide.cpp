@@ -1,0 +1,73 @@
+#include "MathMLConvert/elements/MlWide.h"
+
+#include "MathMLConvert/core/MlEntities.h"
+
+namespace {
+
+constexpr int kTemplateWide = 53;
+
+struct WideAccent {
+  int symbolId;
+  const char* latex;  // set over the braced content
+  const char* detail;
+};
+
+constexpr WideAccent kWideAccents[] = {
+    {523, "\\widehat", "wide hat"},
+    {524, "\\widetilde", "wide tilde"},
+    {525, "\\stackrel\\bigtriangleup", "wide triangle"},
+};
+
+const WideAccent* FindWide(int symbolId) {
+  for (const WideAccent& w : kWideAccents)
+    if (w.symbolId == symbolId) return &w;
+  return nullptr;
+}
+
+std::string DetailOf(int symbolId) {
+  const WideAccent* wide = FindWide(symbolId);
+  return wide ? wide->detail : "wide accent";
+}
+
+}  // namespace
+
+// An "mover" of the content and the accent operator, the operator in an
+// "mstyle" that keeps thick spaces beside it.
+bool CMlWide::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                             bool, const st_export_param& params) {
+  const std::string entity = CMlEntities::GetSymbolEntity(m_iSymbolId, params.nEntityMode);
+  CMlXMLElement over = AppendStyled("mover", contentMarkup, doc, parent);
+  if (!ContentMathML(context, doc, over, params)) return false;
+  CMlXMLElement style = doc.CreateElement("mstyle");
+  over.AppendChild(style);
+  style.SetAttribute("thickmathspace", "100%");
+  CMlXMLElement mark = doc.CreateElement("mo");
+  style.AppendChild(mark);
+  mark.SetAttribute("accent", "true");
+  mark.SetAttribute("lspace", "thickmathspace");
+  mark.SetAttribute("rspace", "thickmathspace");
+  AppendEntityReference(entity, doc, mark);
+  return true;
+}
+
+std::string CMlWide::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  return KvfTemplate(context, params, kTemplateWide, "\\VS", std::to_string(m_iSymbolId));
+}
+
+std::string CMlWide::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const WideAccent* wide = FindWide(m_iSymbolId);
+  if (!wide) return LatexContentOnly(context, DetailOf(m_iSymbolId), params);
+  return StyledLatex(context, wide->latex + BracedLatex(context, params), params);
+}
+
+std::string CMlWide::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), DetailOf(m_iSymbolId));
+}
+
+std::string CMlWide::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), DetailOf(m_iSymbolId));
+}
+
+std::string CMlWide::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return ContentOnly(m_pBox->GenerateMathSpeech(context, params), DetailOf(m_iSymbolId));
+}

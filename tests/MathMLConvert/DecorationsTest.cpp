@@ -1,0 +1,815 @@
+// The decorated contents in every output format: accents, wide accents,
+// strike-throughs and framed boxes, one table each, every row a node over
+// a small content and its outputs; then their KVF readers and the fixture
+// documents that hold them. Every MathML output is checked against the
+// bundled DTD and every LaTeX output is typeset with pdflatex.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <sstream>
+
+#include "LatexCheck.h"
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlAccent.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlTempBox.h"
+#include "MathMLConvert/elements/MlThrough.h"
+#include "MathMLConvert/elements/MlWide.h"
+#include "MathMLConvert/kvf/KvfReader.h"
+#include "XmlCheck.h"
+
+namespace {
+
+std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+void ResetRecords() {
+  CMlSingleton<CMlError>::GetInstance()->ResetError();
+  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+}
+
+enum class Node { kAccent, kWide, kThrough, kFrame };
+
+// A node by its numbers: accent (position, kind), wide (symbol id),
+// through (variable, accent kind), frame (frame kind).
+struct NodeData {
+  Node type;
+  int first;
+  int second;
+  const char* content;  // a character run in the content box
+};
+
+std::unique_ptr<CMlDecoration> MakeNode(const NodeData& d) {
+  switch (d.type) {
+    case Node::kAccent: return std::make_unique<CMlAccent>(d.first, d.second, -1);
+    case Node::kWide: return std::make_unique<CMlWide>(d.first);
+    case Node::kThrough: return std::make_unique<CMlThrough>(d.first, d.second);
+    case Node::kFrame: return std::make_unique<CMlTempBox>(d.first);
+  }
+  return nullptr;
+}
+
+struct Outputs {
+  std::string mathml;  // inside <math>, numeric entities
+  std::string latex;   // AMS LaTeX with colour and textcomp, comments on
+  std::string asciimath;
+  std::string wolfram;
+  std::string speech;
+  std::string kvf;  // Windows, version 977
+  std::string warnings;
+};
+
+struct Case {
+  const char* name;
+  NodeData node;
+  Outputs expected;
+};
+
+st_export_param MathParams(int entityMode = 0) {
+  st_export_param p{};
+  p.nEntityMode = static_cast<int16_t>(entityMode);
+  p.nWarningComment = 1;
+  return p;
+}
+
+st_export_param_ltx AmsParams() { return LatexParams(1, 0x403, 1); }
+
+// The node with its content, unstyled, in a conversion of its own.
+struct Tree {
+  CMlContext context;
+  CMlTemplate root;
+  CMlDecoration* node;
+  explicit Tree(const NodeData& data) : node(root.AddChild(MakeNode(data))) {
+    node->m_pBox->AddChild(std::make_unique<CMlCharacter>(data.content, false, 0));
+    context.m_iMaxSymbolId = 740;
+    ResetRecords();
+  }
+
+  std::string MathML(const st_export_param& params = MathParams()) {
+    ::MathML m;
+    EXPECT_TRUE(node->GenerateMathML(context, m.doc, m.root, params.nContentMarkup != 0, false, params));
+    std::string xml = m.Final();
+    const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+    if (xml.rfind(open, 0) != 0 || xml.size() < open.size() + 7) return xml;
+    return xml.substr(open.size(), xml.size() - open.size() - 7);
+  }
+
+  Outputs All() {
+    Outputs out;
+    out.mathml = MathML();
+    out.latex = node->GenerateLatex(context, AmsParams());
+    out.asciimath = node->GenerateAsciiMath(context, {});
+    out.wolfram = node->GenerateWolframAlpha(context, {});
+    out.speech = node->GenerateMathSpeech(context, {});
+    st_import_param kvf{};
+    kvf.nVersion = 977;
+    out.kvf = node->GenerateKvf(context, kvf);
+    out.warnings = Warnings();
+    return out;
+  }
+};
+
+void ExpectOutputs(const Case& c) {
+  Tree tree(c.node);
+  const Outputs got = tree.All();
+  EXPECT_EQ(got.mathml, c.expected.mathml) << c.name;
+  EXPECT_EQ(got.latex, c.expected.latex) << c.name;
+  EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.name;
+  EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.name;
+  EXPECT_EQ(got.speech, c.expected.speech) << c.name;
+  EXPECT_EQ(got.kvf, c.expected.kvf) << c.name;
+  EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
+}
+
+// ---------------------------------------------------------------- tables
+
+// Every accent kind over a letter (upper position), the side marks, the lower
+// position, and accents on runs of two letters.
+const Case kAccentCases[] = {
+    {"upper 0", {Node::kAccent, 2, 0, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 0--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,0){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 0\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 1", {Node::kAccent, 2, 1, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 1--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,1){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 1\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 2", {Node::kAccent, 2, 2, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#xaf;</mo></mover>",
+      "\\bar{x}", "bar( \"x\" )", " x ", "x over bar",
+      "\\A(2,2){\\C(x)}",
+      "The Equation was not converted : special upper accent\n"}},
+    {"upper 3", {Node::kAccent, 2, 3, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2192;</mo></mover>",
+      "\\vec{x}", "vec( \"x\" )", "OverScript[x ,\\[RightArrow]]", "x vector",
+      "\\A(2,3){\\C(x)}",
+      ""}},
+    {"upper 4", {Node::kAccent, 2, 4, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2dc;</mo></mover>",
+      "\\tilde{x}", " \"x\" ", "OverScript[x ,\\[Tilde]]", "x over tilde",
+      "\\A(2,4){\\C(x)}",
+      "The Equation was not converted : special upper accent\n"}},
+    {"upper 5", {Node::kAccent, 2, 5, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2032;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,5){\\C(x)}",
+      "The Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 6", {Node::kAccent, 2, 6, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2033;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,6){\\C(x)}",
+      "The Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 7", {Node::kAccent, 2, 7, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2034;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,7){\\C(x)}",
+      "The Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 8", {Node::kAccent, 2, 8, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>",
+      "\\dot{x}", "dot( \"x\" )", "OverScript[x ,\\[Bullet]]", "x over dot",
+      "\\A(2,8){\\C(x)}",
+      ""}},
+    {"upper 9", {Node::kAccent, 2, 9, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#xa8;</mo></mover>",
+      "\\ddot{x}", "ddot( \"x\" )", " x ", "x over double dot",
+      "\\A(2,9){\\C(x)}",
+      "The Equation was not converted : special upper accent\n"}},
+    {"upper 10", {Node::kAccent, 2, 10, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x20db;</mo></mover>",
+      "\\dddot{x}", "dddot( \"x\" )", " x ", "x over triple dot",
+      "\\A(2,10){\\C(x)}",
+      "The Equation was not converted : special upper accent\n"}},
+    {"upper 11", {Node::kAccent, 2, 11, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2c7;</mo></mover>",
+      "\\check{x}", " \"x\" ", " x ", "x",
+      "\\A(2,11){\\C(x)}",
+      "The Equation was not converted : check\nThe Equation was not converted : special upper accent\nThe Equation was not converted : check\n"}},
+    {"upper 12", {Node::kAccent, 2, 12, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x302;</mo></mover>",
+      "\\hat{x}", "hat( \"x\" )", "OverScript[x ,\\[Wedge]]", "x over hat",
+      "\\A(2,12){\\C(x)}",
+      ""}},
+    {"upper 13", {Node::kAccent, 2, 13, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2d8;</mo></mover>",
+      "\\breve{x}", " \"x\" ", " x ", "x",
+      "\\A(2,13){\\C(x)}",
+      "The Equation was not converted : brave\nThe Equation was not converted : special upper accent\nThe Equation was not converted : brave\n"}},
+    {"upper 14", {Node::kAccent, 2, 14, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#xb4;</mo></mover>",
+      "\\acute{x}", " \"x\" ", "OverScript[x ,\"'\"]", "x",
+      "\\A(2,14){\\C(x)}",
+      "The Equation was not converted : acute\nThe Equation was not converted : acute\n"}},
+    {"upper 15", {Node::kAccent, 2, 15, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 15--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,15){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 15\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 16", {Node::kAccent, 2, 16, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2035;</mo></mover>",
+      "\\grave{x}", " \"x\" ", " x ", "x",
+      "\\A(2,16){\\C(x)}",
+      "The Equation was not converted : grave\nThe Equation was not converted : special upper accent\nThe Equation was not converted : grave\n"}},
+    {"upper 17", {Node::kAccent, 2, 17, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 17--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,17){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 17\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 18", {Node::kAccent, 2, 18, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 18--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,18){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 18\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 19", {Node::kAccent, 2, 19, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#x2dd;</mo></mover>",
+      "{x}%The Equation was not converted:upper hacute accent\n", " \"x\" ", "OverScript[x ,\"\\\"\"]", "x",
+      "\\A(2,19){\\C(x)}",
+      "The Equation was not converted : upper hacute accent\nThe Equation was not converted : upper hacute accent\nThe Equation was not converted : upper hacute accent\n"}},
+    {"upper 20", {Node::kAccent, 2, 20, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#xb0;</mo></mover>",
+      "{x}%The Equation was not converted:upper circle accent\n", " \"x\" ", "OverScript[x ,degree]", "x over degree",
+      "\\A(2,20){\\C(x)}",
+      "The Equation was not converted : upper circle accent\nThe Equation was not converted : upper circle accent\n"}},
+    {"upper 21", {Node::kAccent, 2, 21, "x"},
+     {"<mover><mi>x</mi><mo accent=\"true\">&#xb0;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,21){\\C(x)}",
+      "The Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 22", {Node::kAccent, 2, 22, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 22--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,22){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 22\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 23", {Node::kAccent, 2, 23, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 23--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,23){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 23\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 24", {Node::kAccent, 2, 24, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 24--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", " x ", "x",
+      "\\A(2,24){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 24\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 25", {Node::kAccent, 2, 25, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 25--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:frawn\n", " \"x\" ", " x ", "x",
+      "\\A(2,25){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 25\nThe Equation was not converted : frawn\nThe Equation was not converted : frawn\nThe Equation was not converted : special upper accent\nThe Equation was not converted : frawn\n"}},
+    {"upper 26", {Node::kAccent, 2, 26, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 26--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", "OverScript[x ,\\[LeftRightArrow]]", "x",
+      "\\A(2,26){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 26\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 27", {Node::kAccent, 2, 27, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 27--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", "OverScript[x ,\\[LeftArrow]]", "x",
+      "\\A(2,27){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 27\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 28", {Node::kAccent, 2, 28, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 28--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", "OverScript[x ,\\[RightVector]]", "x",
+      "\\A(2,28){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 28\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 29", {Node::kAccent, 2, 29, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 29--><mover><mi>x</mi><mo accent=\"true\">&#x003F;</mo></mover>",
+      "{x}%The Equation was not converted:special upper accent\n", " \"x\" ", "OverScript[x ,\\[LeftVector]]", "x",
+      "\\A(2,29){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 29\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
+    {"upper 12 over a run", {Node::kAccent, 2, 12, "xy"},
+     {"<mover><mi>xy</mi><mo accent=\"true\">&#x302;</mo></mover>",
+      "\\hat{xy}", "hat( \"xy\" )", "OverScript[xy ,\\[Wedge]]", "x y over hat",
+      "\\A(2,12){\\C(xy)}",
+      ""}},
+    {"upper 2 over a run", {Node::kAccent, 2, 2, "xy"},
+     {"<mover><mi>xy</mi><mo accent=\"true\">&#xaf;</mo></mover>",
+      "\\bar{xy}", "bar( \"xy\" )", " xy ", "x y over bar",
+      "\\A(2,2){\\C(xy)}",
+      "The Equation was not converted : special upper accent\n"}},
+    {"right 5", {Node::kAccent, 1, 5, "x"},
+     {"<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup>",
+      "{x}^{\\prime}", " \"x\" '", " x '", "x prime",
+      "\\A(1,5){\\C(x)}",
+      ""}},
+    {"right 6", {Node::kAccent, 1, 6, "x"},
+     {"<msup><mi>x</mi><mo accent=\"true\">&#x2033;</mo></msup>",
+      "{x}^{\\prime\\prime}", " \"x\" ''", " x ''", "x double prime",
+      "\\A(1,6){\\C(x)}",
+      ""}},
+    {"right 7", {Node::kAccent, 1, 7, "x"},
+     {"<msup><mi>x</mi><mo accent=\"true\">&#x2034;</mo></msup>",
+      "{x}^{\\prime\\prime\\prime}", " \"x\" '''", " x '''", "x triple prime",
+      "\\A(1,7){\\C(x)}",
+      ""}},
+    {"right 21", {Node::kAccent, 1, 21, "x"},
+     {"<msup><mi>x</mi><mo accent=\"true\">&#xb0;</mo></msup>",
+      "\\mathop {x}\\nolimits^{\\circ}", " \"x\" ", " x Degree", "x degree",
+      "\\A(1,21){\\C(x)}",
+      "The Equation was not converted : degree\n"}},
+    {"right 2", {Node::kAccent, 1, 2, "x"},
+     {"<msup><mi>x</mi><mo accent=\"true\">&#xaf;</mo></msup>",
+      "{x}%The Equation was not converted:script\n", " \"x\" ", " x ", "x",
+      "\\A(1,2){\\C(x)}",
+      "The Equation was not converted : script\nThe Equation was not converted : script\nThe Equation was not converted : script\nThe Equation was not converted : script\n"}},
+    {"right 5 after a run", {Node::kAccent, 1, 5, "xy"},
+     {"<msup><mi>xy</mi><mo accent=\"true\">&#x2032;</mo></msup>",
+      "{xy}^{\\prime}", " \"xy\" '", " xy '", "x y prime",
+      "\\A(1,5){\\C(xy)}",
+      ""}},
+    {"left 5", {Node::kAccent, 0, 5, "x"},
+     {"<mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">&#x2032;</mo></mmultiscripts>",
+      "{}^{\\prime}{x}", " \"x\" '", " x '", "x prime",
+      "\\A(0,5){\\C(x)}",
+      "The Equation was not converted : script\n"}},
+    {"left 16", {Node::kAccent, 0, 16, "x"},
+     {"<mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">&#x2035;</mo></mmultiscripts>",
+      "{x}%The Equation was not converted:left bprime accent\n", " \"x\" ", " x ", "x",
+      "\\A(0,16){\\C(x)}",
+      "The Equation was not converted : left bprime accent\nThe Equation was not converted : left bprime accent\nThe Equation was not converted : script\nThe Equation was not converted : left bprime accent\n"}},
+    {"left 21", {Node::kAccent, 0, 21, "x"},
+     {"<mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">&#xb0;</mo></mmultiscripts>",
+      "{x}%The Equation was not converted:degree\n", " \"x\" ", " x Degree", "x degree",
+      "\\A(0,21){\\C(x)}",
+      "The Equation was not converted : degree\nThe Equation was not converted : degree\nThe Equation was not converted : script\n"}},
+    {"left 2", {Node::kAccent, 0, 2, "x"},
+     {"<mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">&#xaf;</mo></mmultiscripts>",
+      "{x}%The Equation was not converted:script\n", " \"x\" ", " x ", "x",
+      "\\A(0,2){\\C(x)}",
+      "The Equation was not converted : script\nThe Equation was not converted : script\nThe Equation was not converted : script\nThe Equation was not converted : script\n"}},
+    {"lower 2", {Node::kAccent, 3, 2, "x"},
+     {"<munder accentunder=\"true\"><mi>x</mi><mo accent=\"true\">&#xaf;</mo></munder>",
+      "\\underline{x}", "ul( \"x\" )", " x ", "x under bar",
+      "\\A(3,2){\\C(x)}",
+      "The Equation was not converted : lower accent\n"}},
+    {"lower 8", {Node::kAccent, 3, 8, "x"},
+     {"<munder accentunder=\"true\"><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></munder>",
+      "{x}%The Equation was not converted:lower accent\n", " \"x\" ", "UnderScript[x ,\\[Bullet]]", "x under dot",
+      "\\A(3,8){\\C(x)}",
+      "The Equation was not converted : lower accent\nThe Equation was not converted : lower accent\n"}},
+    {"lower 11", {Node::kAccent, 3, 11, "x"},
+     {"<munder accentunder=\"true\"><mi>x</mi><mo accent=\"true\">&#x2c7;</mo></munder>",
+      "{x}%The Equation was not converted:lower accent\n", " \"x\" ", " x ", "x",
+      "\\A(3,11){\\C(x)}",
+      "The Equation was not converted : lower accent\nThe Equation was not converted : lower accent\nThe Equation was not converted : lower accent\nThe Equation was not converted : lower accent\n"}},
+    {"through", {Node::kAccent, 4, 0, "x"},
+     {"<!--The Accent is not supported. Converted to '?' : 0--><mi>x</mi>",
+      "{x}%The Equation was not converted:through accent\n", " \"x\" ", " x ", "x",
+      "\\A(4,0){\\C(x)}",
+      "The Accent is not supported. Converted to '?' : 0\nThe Equation was not converted : through accent\nThe Equation was not converted : through accent\nThe Equation was not converted : through accent\nThe Equation was not converted : through accent\nThe Equation was not converted : through accent\n"}},
+    {"position 7", {Node::kAccent, 7, 2, "x"},
+     {"<mi>x</mi>",
+      "{x}%The Equation was not converted:accent position\n", " \"x\" ", " x ", "x",
+      "\\A(7,2){\\C(x)}",
+      "The Equation was not converted : accent position\nThe Equation was not converted : accent position\nThe Equation was not converted : accent position\nThe Equation was not converted : accent position\nThe Equation was not converted : accent position\n"}},
+};
+
+// The wide accents, and an id that is none.
+const Case kWideCases[] = {
+    {"wide hat", {Node::kWide, 523, 0, "xyz"},
+     {"<mover><mi>xyz</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x302;</mo></mstyle></mover>",
+      "\\widehat{xyz}", " \"xyz\" ", " xyz ", "x y z",
+      "\\T(53){\\B{\\C(xyz)}\\VS(523)}",
+      "The Equation was not converted : wide hat\nThe Equation was not converted : wide hat\nThe Equation was not converted : wide hat\n"}},
+    {"wide tilde", {Node::kWide, 524, 0, "xyz"},
+     {"<mover><mi>xyz</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x303;</mo></mstyle></mover>",
+      "\\widetilde{xyz}", " \"xyz\" ", " xyz ", "x y z",
+      "\\T(53){\\B{\\C(xyz)}\\VS(524)}",
+      "The Equation was not converted : wide tilde\nThe Equation was not converted : wide tilde\nThe Equation was not converted : wide tilde\n"}},
+    {"wide triangle", {Node::kWide, 525, 0, "x"},
+     {"<mover><mi>x</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x25b3;</mo></mstyle></mover>",
+      "\\stackrel\\bigtriangleup{x}", " \"x\" ", " x ", "x",
+      "\\T(53){\\B{\\C(x)}\\VS(525)}",
+      "The Equation was not converted : wide triangle\nThe Equation was not converted : wide triangle\nThe Equation was not converted : wide triangle\n"}},
+    {"wide 7", {Node::kWide, 7, 0, "x"},
+     {"<mover><mi>x</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x394;</mo></mstyle></mover>",
+      "{x}%The Equation was not converted:wide accent\n", " \"x\" ", " x ", "x",
+      "\\T(53){\\B{\\C(x)}\\VS(7)}",
+      "The Equation was not converted : wide accent\nThe Equation was not converted : wide accent\nThe Equation was not converted : wide accent\nThe Equation was not converted : wide accent\n"}},
+};
+
+// Every strike, as a through accent and as the negate template.
+const Case kStrikeCases[] = {
+    {"slash accent", {Node::kThrough, -1, 0, "x"},
+     {"<menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose>",
+      "\\rlap{/}{x}", " \"x\" ", " x ", "crossout x,",
+      "\\T(56){\\B{\\C(x)}\\V(21)}",
+      "The Equation was not converted : slash through equation\nThe Equation was not converted : slash through equation\n"}},
+    {"horizontal accent", {Node::kThrough, -1, 1, "x"},
+     {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
+      "\\rlap{--}{x}", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(23)}",
+      "The Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\n"}},
+    {"vertical accent", {Node::kThrough, -1, 23, "x"},
+     {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:vertical through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(22)}",
+      "The Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\n"}},
+    {"backslash accent", {Node::kThrough, -1, 17, "x"},
+     {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:backslash through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(36)}",
+      "The Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\n"}},
+    {"cross accent", {Node::kThrough, -1, 18, "x"},
+     {"<menclose notation=\"updiagonalstrike downdiagonalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:cross through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(37)}",
+      "The Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\n"}},
+    {"horizontal double accent", {Node::kThrough, -1, 22, "x"},
+     {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:horizontal double through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(25)}",
+      "The Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\n"}},
+    {"vertical double accent", {Node::kThrough, -1, 24, "x"},
+     {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:vertical double through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(24)}",
+      "The Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\n"}},
+    {"accent 19", {Node::kThrough, -1, 19, "x"},
+     {"<mi>x</mi>",
+      "{x}%The Equation was not converted:through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(2)}",
+      "The Equation was not converted : through equation\nThe Equation was not converted : through equation\nThe Equation was not converted : through equation\nThe Equation was not converted : through equation\nThe Equation was not converted : through equation\n"}},
+    {"negate slash", {Node::kThrough, 21, -1, "x"},
+     {"<menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:slash through equation\n", " \"x\" ", " x ", "crossout x,",
+      "\\T(56){\\B{\\C(x)}\\V(21)}",
+      "The Equation was not converted : slash through equation\nThe Equation was not converted : slash through equation\nThe Equation was not converted : slash through equation\n"}},
+    {"negate vertical", {Node::kThrough, 22, -1, "x"},
+     {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:vertical through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(22)}",
+      "The Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\n"}},
+    {"negate horizontal", {Node::kThrough, 23, -1, "x"},
+     {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:horizontal through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(23)}",
+      "The Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\n"}},
+    {"negate vertical double", {Node::kThrough, 24, -1, "x"},
+     {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:vertical double through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(24)}",
+      "The Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\n"}},
+    {"negate horizontal double", {Node::kThrough, 25, -1, "x"},
+     {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:horizontal double through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(25)}",
+      "The Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\n"}},
+    {"negate backslash", {Node::kThrough, 36, -1, "x"},
+     {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:backslash through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(36)}",
+      "The Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\n"}},
+    {"negate cross", {Node::kThrough, 37, -1, "x"},
+     {"<menclose notation=\"updiagonalstrike downdiagonalstrike\"><mi>x</mi></menclose>",
+      "{x}%The Equation was not converted:cross through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(37)}",
+      "The Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\n"}},
+    {"negate 60", {Node::kThrough, 60, -1, "x"},
+     {"<mi>x</mi>",
+      "{x}%The Equation was not converted:through equation\n", " \"x\" ", " x ", "x",
+      "\\T(56){\\B{\\C(x)}\\V(60)}",
+      "The Equation was not converted : through equation\nThe Equation was not converted : through equation\nThe Equation was not converted : through equation\nThe Equation was not converted : through equation\nThe Equation was not converted : through equation\n"}},
+};
+
+// Every frame style.
+const Case kFrameCases[] = {
+    {"frame 0", {Node::kFrame, 0, 0, "x"},
+     {"<menclose notation=\"box\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,0)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 1", {Node::kFrame, 1, 0, "x"},
+     {"<menclose notation=\"left top\"><mi>x</mi></menclose>",
+      "\\left|\\!{\\overline {\\,{{x}}\\,}}\\right.", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,1)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 2", {Node::kFrame, 2, 0, "x"},
+     {"<menclose notation=\"actuarial\"><mi>x</mi></menclose>",
+      "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,2)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 3", {Node::kFrame, 3, 0, "x"},
+     {"<menclose notation=\"left bottom\"><mi>x</mi></menclose>",
+      "\\left|\\!{\\underline{\\,{{x}}\\,}}\\right.", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,3)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 4", {Node::kFrame, 4, 0, "x"},
+     {"<menclose notation=\"right bottom\"><mi>x</mi></menclose>",
+      "\\left.{\\underline{\\,{{x}}\\,}}\\!\\right|", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,4)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 5", {Node::kFrame, 5, 0, "x"},
+     {"<menclose notation=\"top bottom\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,5)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 6", {Node::kFrame, 6, 0, "x"},
+     {"<menclose notation=\"box\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,6)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 7", {Node::kFrame, 7, 0, "x"},
+     {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,7)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 8", {Node::kFrame, 8, 0, "x"},
+     {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,8)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 9", {Node::kFrame, 9, 0, "x"},
+     {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,9)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 10", {Node::kFrame, 10, 0, "x"},
+     {"<menclose notation=\"roundedbox\"><mi>x</mi></menclose>",
+      "\\fbox{${x}$}", " \"x\" ", " x ", "x",
+      "\\T(57){\\B{\\C(x)}\\V(38,10)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+    {"frame 38", {Node::kFrame, 38, 0, "xy"},
+     {"<menclose notation=\"box\"><mi>xy</mi></menclose>",
+      "\\fbox{${xy}$}", " \"xy\" ", " xy ", "x y",
+      "\\T(57){\\B{\\C(xy)}\\V(38,38)}",
+      "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
+};
+
+using Table = std::span<const Case>;
+const Table kTables[] = {Table(kAccentCases), Table(kWideCases), Table(kStrikeCases), Table(kFrameCases)};
+
+}  // namespace
+
+TEST(AccentNode, EveryFormat) {
+  for (const Case& c : kAccentCases) ExpectOutputs(c);
+}
+TEST(WideNode, EveryFormat) {
+  for (const Case& c : kWideCases) ExpectOutputs(c);
+}
+TEST(ThroughNode, EveryFormat) {
+  for (const Case& c : kStrikeCases) ExpectOutputs(c);
+}
+TEST(TempBoxNode, EveryFormat) {
+  for (const Case& c : kFrameCases) ExpectOutputs(c);
+}
+
+TEST(DecorationMathML, NamedEntities) {
+  struct {
+    NodeData node;
+    const char* mathml;
+  } cases[] = {
+      {{Node::kAccent, 2, 12, "x"}, "<mover><mi>x</mi><mo accent=\"true\">&Hat;</mo></mover>"},
+      {{Node::kAccent, 2, 11, "x"}, "<mover><mi>x</mi><mo accent=\"true\">&caron;</mo></mover>"},
+      {{Node::kAccent, 1, 5, "x"}, "<msup><mi>x</mi><mo accent=\"true\">&prime;</mo></msup>"},
+      {{Node::kWide, 525, 0, "x"},
+       "<mover><mi>x</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" "
+       "rspace=\"thickmathspace\">&xutri;</mo></mstyle></mover>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Tree(c.node).MathML(MathParams(2)), c.mathml);
+  // Level-2 names stay numeric in entity mode 1.
+  EXPECT_EQ(Tree({Node::kAccent, 2, 10, "x"}).MathML(MathParams(1)),
+            "<mover><mi>x</mi><mo accent=\"true\">&#x20db;</mo></mover>");
+}
+
+TEST(DecorationMathML, StyleAndContentRow) {
+  Tree tree({Node::kFrame, 7, 0, "x"});
+  tree.node->m_pBox->AddChild(std::make_unique<CMlSymbol>(187, 0));
+  tree.node->m_Attribute.m_bSet = true;
+  tree.node->m_Attribute.m_uiColor = 0xFF0000;
+  EXPECT_EQ(tree.MathML(), "<mstyle mathcolor=\"#ff0000\"><menclose notation=\"circle\"><mrow><mi>x</mi>"
+                           "<mo>&#x3d;</mo></mrow></menclose></mstyle>");
+  Tree empty({Node::kAccent, 2, 3, ""});
+  empty.node->m_pBox->RemoveAllChildren();
+  EXPECT_EQ(empty.MathML(), "<mover><mspace/><mo accent=\"true\">&#x2192;</mo></mover>");
+}
+
+TEST(DecorationLatex, Modes) {
+  struct {
+    NodeData node;
+    int mode;
+    uint32_t packages;
+    const char* latex;
+    const char* warnings;
+  } cases[] = {
+      {{Node::kThrough, -1, 0, "x"}, 2, 0, "\\diagup\\!\\!\\!\\!{x}", ""},
+      {{Node::kThrough, -1, 1, "x"}, 2, 0, "{-}\\!\\!\\!{x}", ""},
+      {{Node::kThrough, -1, 1, "x"}, 0, 0, "\\rlap{--}{x}", ""},
+      {{Node::kFrame, 0, 0, "x"}, 2, 0, "{x}", "The Equation was not converted : Frame box\n"},
+      {{Node::kFrame, 3, 0, "x"}, 2, 0, "\\left|\\!{\\underline{\\,{{x}}\\,}}\\right.", ""},
+      {{Node::kFrame, 9, 0, "x"}, 4, 0, "{x}", "The Equation was not converted : Frame box\n"},
+      {{Node::kAccent, 2, 10, "x"}, 0, 0, "{x}",
+       "The Equation was not converted : triple dot  Please use AMS-Latex.\n"},
+      {{Node::kAccent, 2, 10, "x"}, 0, 1, "\\dddot{x}", ""},
+      {{Node::kAccent, 2, 10, "x"}, 2, 0, "\\dddot{x}", ""},
+      {{Node::kWide, 525, 0, "x"}, 2, 0, "\\stackrel\\bigtriangleup{x}", ""},
+  };
+  for (const auto& c : cases) {
+    Tree tree(c.node);
+    EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(c.mode, c.packages)), c.latex);
+    EXPECT_EQ(Warnings(), c.warnings);
+  }
+  // The node's colour goes around the whole accent.
+  Tree red({Node::kAccent, 1, 6, "x"});
+  red.node->m_Attribute.m_bSet = true;
+  red.node->m_Attribute.m_uiColor = 0xFF0000;
+  EXPECT_EQ(red.node->GenerateLatex(red.context, AmsParams()), "{\\color[rgb]{1,0,0}{{x}^{\\prime\\prime}}}");
+}
+
+TEST(DecorationSpeech, DashesAndEndClauses) {
+  st_export_param_mathspeech ends{};
+  ends.nAllEndClause = 1;
+  Tree slash({Node::kThrough, -1, 0, "x"});
+  EXPECT_EQ(slash.node->GenerateMathSpeech(slash.context, ends), "crossout x end crossout");
+  ends.nDashBetweenWords = 1;
+  EXPECT_EQ(slash.node->GenerateMathSpeech(slash.context, ends), "crossout x end-crossout");
+  Tree dots({Node::kAccent, 2, 9, "x"});
+  EXPECT_EQ(dots.node->GenerateMathSpeech(dots.context, ends), "x over double-dot");
+}
+
+TEST(DecorationKvf, TemplatesAndPlatforms) {
+  st_import_param mac{};
+  mac.nPlatform = 1;
+  mac.nVersion = 977;
+  CMlContext context;
+  CMlAccent accent(2, 12, 49);
+  accent.m_pBox->AddChild(std::make_unique<CMlCharacter>("x", false, 0));
+  st_import_param windows{};
+  windows.nVersion = 977;
+  EXPECT_EQ(accent.GenerateKvf(context, windows), "\\T(49){\\B{\\C(x)}\\A(2,12)}");
+  CMlTempBox frame(7);
+  frame.m_pBox->AddChild(std::make_unique<CMlCharacter>("x", false, 0));
+  frame.m_Attribute.m_bSet = true;
+  frame.m_Attribute.m_iFace = 1;
+  frame.m_Attribute.m_iColorIndex = 130;
+  EXPECT_EQ(frame.GenerateKvf(context, mac),
+            "\\T[,,,,,,,,130,](57){\\B{\\C(x)}\\V[,,,,,,,1,130,1](38,7)}");
+}
+
+// ---------------------------------------------------------------- readers
+
+namespace {
+
+std::string Describe(const CMlBase& node) {
+  if (auto* c = dynamic_cast<const CMlCharacter*>(&node)) return "C'" + c->m_strText + "'";
+  std::string head = node.m_iKind == kMlKindBox ? "B" : "";
+  if (auto* a = dynamic_cast<const CMlAccent*>(&node))
+    head = "A" + std::to_string(a->m_iPosition) + "," + std::to_string(a->m_iAccentKind);
+  if (auto* t = dynamic_cast<const CMlThrough*>(&node))
+    head = "X" + std::to_string(t->m_iVariable) + "," + std::to_string(t->m_iAccentKind);
+  if (auto* w = dynamic_cast<const CMlWide*>(&node)) head = "W" + std::to_string(w->m_iSymbolId);
+  if (auto* f = dynamic_cast<const CMlTempBox*>(&node)) head = "F" + std::to_string(f->m_iFrameKind);
+  if (dynamic_cast<const CMlDecoration*>(&node) && node.m_Attribute.m_bSet) head += "*";  // a styled decoration
+  auto* container = dynamic_cast<const CMlTemplate*>(&node);
+  if (!container) return "?";
+  std::string out = head + "{";
+  for (const auto& child : container->m_vChildren) out += (out.back() == '{' ? "" : " ") + Describe(*child);
+  return out + "}";
+}
+
+std::string Document(const std::string& content) {
+  return "\\INFORMATION{\\CREATOR(Dezodavov Rire Edition Mac v9.77)}\\SETTING{\\STYLE(2,Times Italic,0)"
+         "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)}\\CONTENT{" +
+         content + "}";
+}
+
+struct Read {
+  CMlContext context;
+  CMlKvfReader reader;
+  bool ok;
+  explicit Read(const std::string& text, const KvfReaderPolicy& policy = kKvfMathMLPolicy)
+      : reader(policy, context, false), ok((ResetRecords(), reader.ReadKvf(text))) {}
+  std::string Tree() const { return Describe(*reader.Root()); }
+  std::string Error() const { return CMlSingleton<CMlError>::GetInstance()->m_strDetail; }
+};
+
+}  // namespace
+
+TEST(DecorationReaders, NodesAndContents) {
+  struct {
+    const char* content;
+    const char* tree;
+  } cases[] = {
+      {"\\B{\\A[,,,,,,,2,,](2,12){\\C(x)}}", "{B{A2,12*{B{C'x'}}}}"},
+      {"\\B{\\A(4,23){\\C(x)}}", "{B{X22,23{B{C'x'}}}}"},
+      {"\\B{\\A(1,5){\\A(2,3){\\C(x)}\\C(y)}}", "{B{A1,5{B{A2,3{B{C'x'}}}}}}"},
+      {"\\B{\\A(2,3){}}", "{B{A2,3{B{}}}}"},
+      {"\\B{\\T(49){\\B{\\C(x)}\\A(4,1)}}", "{B{X23,1{B{B{C'x'}}}}}"},
+      {"\\B{\\T(48){\\B{\\C(x)}\\A(0,16)}}", "{B{A0,16{B{B{C'x'}}}}}"},
+      {"\\B{\\T(50){\\B{\\C(x)}\\A[,,,,,,,2,,](1,5)}}", "{B{A1,5{B{B{C'x'}}}}}"},
+      {"\\B{\\T(53){\\B{\\C(x)}\\VS(7,9)}}", "{B{W7{B{B{C'x'}}}}}"},
+      {"\\B{\\T(56){\\B{\\C(x)}\\V[,,,,,,,2,,](21)}}", "{B{X21,-1*{B{B{C'x'}}}}}"},
+      {"\\B{\\T(57){\\B{\\C(x)}\\V(0,3)}}", "{B{F3{B{B{C'x'}}}}}"},
+  };
+  for (const auto& c : cases) {
+    Read r(Document(c.content));
+    EXPECT_TRUE(r.ok) << c.content << " " << r.Error();
+    EXPECT_EQ(r.Tree(), c.tree) << c.content;
+  }
+}
+
+TEST(DecorationReaders, MalformedItemsFail) {
+  struct {
+    const char* content;
+    const char* detail;
+    const char* tree;  // what stays of the tree read so far
+  } cases[] = {
+      {"\\B{\\A(2){\\C(x)}}", "CMlKvf::ReadAccent", "{B{}}"},
+      {"\\B{\\T(49){\\B{\\C(x)}}}", "CMlKvf::ReadAccent2", "{B{}}"},
+      {"\\B{\\T(49){\\B{\\C(x)}\\V(2,1)}}", "CMlKvf::ReadAccent2", "{B{}}"},
+      {"\\B{\\T(53){\\B{\\C(x)}\\V(523)}}", "CMlKvf::ReadWide", "{B{}}"},
+      {"\\B{\\T(56){\\B{\\C(x)}}}", "CMlKvf::ReadNegate", "{B{}}"},
+      {"\\B{\\T(57){\\B{\\C(x)}\\V(38)}}", "CMlKvf::ReadTempBox", "{B{}}"},
+      // A content that fails leaves the node in place with its own error.
+      {"\\B{\\T(57){\\B{\\T(53){\\B{}}}\\V(38,1)}}", "CMlKvf::ReadWide", "{B{F1{B{B{}}}}}"},
+  };
+  for (const auto& c : cases) {
+    Read r(Document(c.content));
+    EXPECT_FALSE(r.ok) << c.content;
+    EXPECT_EQ(r.Error(), c.detail) << c.content;
+    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 3) << c.content;
+    EXPECT_EQ(r.Tree(), c.tree) << c.content;
+  }
+  Read latex(Document("\\B{\\T(57){\\B{\\C(x)}\\V(38)}}"), kKvfLatexPolicy);
+  EXPECT_EQ(latex.Error(), "CMlKvfLtx::ReadTempBox");
+}
+
+TEST(DecorationReaders, TemplateNudgesReachTheSign) {
+  Read r(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"), kKvfLatexPolicy);
+  ASSERT_TRUE(r.ok);
+  const CMlBase* node = static_cast<CMlTemplate*>(r.reader.Root()->GetChild(0))->GetChild(0);
+  EXPECT_EQ(node->m_Attribute.m_iNudgeX, 3);
+  EXPECT_EQ(node->m_Attribute.m_iNudgeY, -2);
+  Read plain(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"));
+  EXPECT_FALSE(static_cast<CMlTemplate*>(plain.reader.Root()->GetChild(0))->GetChild(0)->m_Attribute.m_bSet);
+}
+
+// ---------------------------------------------------------------- typesetting and fixtures
+
+namespace {
+
+std::string Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The fixture documents that hold accents, strikes, wide accents or frames.
+std::vector<std::filesystem::path> DecoratedFixtures() {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(DZ_FIXTURES_DIR) + "/equations")) {
+    const std::string name = entry.path().filename().string();
+    const bool ours = name.rfind("accent-", 0) == 0 || name.rfind("frame-", 0) == 0 ||
+                      name.rfind("template-48", 0) == 0 || name.rfind("template-49", 0) == 0 ||
+                      name.rfind("template-50", 0) == 0 || name.rfind("template-53", 0) == 0 ||
+                      name.rfind("template-56", 0) == 0 || name.rfind("template-57", 0) == 0;
+    if (ours && entry.path().extension() == ".kvf") out.push_back(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+const char kPackages[] =
+    "\\usepackage{amsmath}\n\\usepackage{amssymb}\n\\usepackage{color}\n\\usepackage{textcomp}\n";
+
+}  // namespace
+
+TEST(DecorationFixtures, ConvertToValidMathML) {
+  const auto fixtures = DecoratedFixtures();
+  ASSERT_GE(fixtures.size(), 50u);
+  for (const auto& path : fixtures) {
+    Read r(Load(path));
+    ASSERT_TRUE(r.ok) << path << " " << r.Error();
+    ::MathML m;
+    EXPECT_TRUE(r.reader.Root()->GenerateMathML(r.context, m.doc, m.root, false, false, MathParams(2))) << path;
+    const std::string xml = m.Final();
+    EXPECT_NE(xml.find("<m"), std::string::npos) << path;
+  }
+}
+
+// Every LaTeX text of the tables and of the fixture documents, typeset in
+// one document.
+TEST(DecorationLatex, EveryCaseAndFixtureTypesets) {
+  if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
+  std::string body;
+  for (Table table : kTables) {
+    for (const Case& c : table) {
+      Tree tree(c.node);
+      body += "% " + std::string(c.name) + "\n\\[" + tree.node->GenerateLatex(tree.context, AmsParams()) + "\\]\n";
+      body += "\\[" + tree.node->GenerateLatex(tree.context, LatexParams(2, 0, 1)) + "\\]\n";
+    }
+  }
+  for (const auto& path : DecoratedFixtures()) {
+    Read r(Load(path), kKvfLatexPolicy);
+    ASSERT_TRUE(r.ok) << path << " " << r.Error();
+    body += "% " + path.filename().string() + "\n\\[" + r.reader.Root()->GenerateLatex(r.context, AmsParams()) +
+            "\\]\n";
+  }
+  std::string log;
+  const bool typeset = PdflatexCompiles("decorations", kPackages, body, log);
+  const std::size_t error = log.find("\n!");
+  EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
+}
