@@ -243,6 +243,33 @@ std::u16string MlUtf8ToUtf16(const std::string& text) {
   return out;
 }
 
+namespace {
+
+std::string XmlClean(const std::string& text) {
+  const std::u16string wide = MlUtf8ToUtf16(text);
+  std::string out;
+  for (std::size_t i = 0; i < wide.size();) AppendUtf8(out, NextUtf16(wide.data(), wide.size(), i));
+  return out;
+}
+
+}  // namespace
+
+std::string MlXmlCommentText(const std::string& text) { return CommentSafe(XmlClean(text)); }
+
+std::string MlXmlEscapedText(const std::string& text) {
+  std::string out;
+  for (char c : XmlClean(text)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length) {
   std::string out;
   if (!text || length == 0 || text[0] == kInvisibleTimes) return out;

@@ -160,3 +160,10 @@ class CMlXMLDocument {
 // (controls other than TAB, LF, CR), which would make the output unreadable.
 std::u16string MlUtf8ToUtf16(const std::string& text);
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
+
+// Engine text for markup written by hand around serialised XML, cleaned as
+// the serialiser cleans it (characters XML cannot hold become U+FFFD): as
+// the body of a comment (no "--", no final "-"), or as element content or
+// an attribute value in double quotes (markup characters escaped).
+std::string MlXmlCommentText(const std::string& text);
+std::string MlXmlEscapedText(const std::string& text);

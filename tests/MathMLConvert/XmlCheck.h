@@ -1,4 +1,4 @@
-// Runs xmllint over a text, from an argument vector.
+// Runs xmllint over a text, from an argument vector, never over the network.
 #pragma once
 
 #include <spawn.h>
@@ -12,18 +12,19 @@
 
 extern char** environ;
 
-// True when xmllint --noout accepts the text. Named entities are read from
-// the bundled MathML DTD, which a DOCTYPE put in front names.
-inline bool XmllintAccepts(const std::string& xml, const std::string& rootName = "math") {
+// True when xmllint with the options accepts the text as a file.
+inline bool XmllintAcceptsFile(const std::string& text, std::vector<std::string> options) {
   char path[] = "/tmp/dz_xmllint_XXXXXX";
   int fd = mkstemp(path);
   if (fd < 0) return false;
   close(fd);
   {
     std::ofstream out(path, std::ios::binary);
-    out << "<!DOCTYPE " << rootName << " SYSTEM \"" << DZ_SOURCE_DIR << "/resources/dtd/mathml2.dtd\">\n" << xml;
+    out << text;
   }
-  std::vector<std::string> args = {"xmllint", "--noout", "--nonet", "--loaddtd", path};
+  std::vector<std::string> args = {"xmllint", "--noout", "--nonet"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(path);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -33,3 +34,28 @@ inline bool XmllintAccepts(const std::string& xml, const std::string& rootName =
   std::remove(path);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// True when xmllint --noout accepts the text. Named entities are read from
+// the bundled MathML DTD, which a DOCTYPE put in front names.
+inline bool XmllintAccepts(const std::string& xml, const std::string& rootName = "math") {
+  return XmllintAcceptsFile(
+      "<!DOCTYPE " + rootName + " SYSTEM \"" + DZ_SOURCE_DIR + "/resources/dtd/mathml2.dtd\">\n" + xml, {"--loaddtd"});
+}
+
+// True when the text is valid against the bundled MathML 2 DTD, its
+// elements named with the prefix "m:" when prefixed.
+inline bool MathMLValid(const std::string& xml, bool prefixed = false) {
+  const std::string subset = prefixed
+                                 ? " [<!ENTITY % MATHML.prefixed \"INCLUDE\"><!ENTITY % MATHML.prefix \"m\">]"
+                                 : "";
+  return XmllintAcceptsFile("<!DOCTYPE " + std::string(prefixed ? "m:math" : "math") + " SYSTEM \"" + DZ_SOURCE_DIR +
+                                "/resources/dtd/mathml2.dtd\"" + subset + ">\n" + xml,
+                            {"--valid"});
+}
+
+// True when the text is well-formed XML.
+inline bool WellFormed(const std::string& xml) { return XmllintAcceptsFile(xml, {}); }
+
+// True when a page that names the XHTML 1.1 plus MathML 2.0 DTD is valid
+// against it (found through the system's XML catalogue, w3c-sgml-lib).
+inline bool XhtmlMathValid(const std::string& page) { return XmllintAcceptsFile(page, {"--valid"}); }
