@@ -53,6 +53,12 @@ std::string CommentLine(const char* mark, const std::string& text) {
   return line;
 }
 
+// An empty formula adds no line between math delimiters: a blank line
+// there is a paragraph break, which LaTeX refuses in math.
+void AddFormulaInMath(CMlLineString& lines, const std::string& formula) {
+  if (!formula.empty()) lines.AddLine(formula);
+}
+
 }  // namespace
 
 CMlKvfLtx::CMlKvfLtx(const st_export_param_ltx& params, std::string translator, std::string kvfData,
@@ -76,7 +82,7 @@ bool CMlKvfLtx::OutputLatex(std::string& out, short mode) {
     lines.AddLine("</math>");
   } else if (static_cast<uint16_t>(m_Params.nMode) >= kFragment) {
     lines.AddLine(display ? "\\[" : "$");
-    lines.AddLine(formula);
+    AddFormulaInMath(lines, formula);
     lines.AddLine(display ? "\\]" : "$");
   } else {
     AddArticle(lines, formula);
@@ -98,7 +104,7 @@ void CMlKvfLtx::AddArticle(CMlLineString& lines, const std::string& formula) con
   }
   lines.AddLine(display ? "\\[" : "$");
   if (!m_strTranslator.empty()) lines.AddLine(CommentLine("%Translator ", m_strTranslator));
-  lines.AddLine(formula);
+  AddFormulaInMath(lines, formula);
   if (!m_strKvfData.empty()) lines.AddLine(CommentLine("%Dezodavov ", m_strKvfData));
   if (!m_strTexText.empty()) lines.AddLine(CommentLine("%TeX ", m_strTexText));
   lines.AddLine(display ? "\\]" : "$");
