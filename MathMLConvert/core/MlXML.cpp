@@ -394,18 +394,30 @@ int CMlXMLDocument::GetRefusedCount() { return g_refusedCount; }
 void CMlXMLDocument::SetEntityExpansionLimit(unsigned limit) { g_expansionLimit = limit; }
 unsigned CMlXMLDocument::GetEntityExpansionLimit() { return g_expansionLimit; }
 
-CMlXMLDocument::CMlXMLDocument() {
-  try {
-    XMLPlatformUtils::Initialize();
-    m_bInitialized = true;
-  } catch (...) {
-    SetXmlError("CMlXMLDocument::CMlXMLDocument");
-  }
+namespace {
+
+// The library stays initialised from the first document on: setting it up
+// again for every document costs far more than a whole conversion.
+bool LibraryReady() {
+  static const bool ready = [] {
+    try {
+      XMLPlatformUtils::Initialize();
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }();
+  return ready;
+}
+
+}  // namespace
+
+CMlXMLDocument::CMlXMLDocument() : m_bInitialized(LibraryReady()) {
+  if (!m_bInitialized) SetXmlError("CMlXMLDocument::CMlXMLDocument");
 }
 
 CMlXMLDocument::~CMlXMLDocument() {
   if (m_pDocument) m_pDocument->release();
-  if (m_bInitialized) XMLPlatformUtils::Terminate();
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
