@@ -37,8 +37,6 @@ void HOffScreen::SetPort() {
 
 namespace {
 
-constexpr SInt32 kNilPointer = FourCC("nilP");
-
 // Steps shared by capturing and restoring: the front regular window made
 // current with its clip set to its visible region, and the port and device
 // to return to.
@@ -49,8 +47,7 @@ struct FocusedWindow {
   GDHandle savedDevice = nullptr;
 
   FocusedWindow() {
-    window = FrontNonFloatingWindow();
-    if (!window) LException::Throw(kNilPointer);
+    window = ThrowIfNil(FrontNonFloatingWindow());
     GetGWorld(&savedPort, &savedDevice);
     port = GetWindowPort(window);
     SetPort(port);

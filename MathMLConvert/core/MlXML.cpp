@@ -1,5 +1,9 @@
 #include "MathMLConvert/core/MlXML.h"
 
+#include <algorithm>
+
+#include <string_view>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -604,3 +608,31 @@ std::string CMlXMLDocument::GetXML(int format) {
 // it reports only our own leaks (without frame pointers in the library the
 // stack may end at scanProlog).
 extern "C" const char* __lsan_default_suppressions() { return "leak:IGXMLScanner::scanDocTypeDecl\nleak:XMLScanner::scanProlog\n"; }
+
+namespace {
+
+// Replaces every `from` in text[0, limit) by `to`; the search goes on
+// `resume` characters after the start of each replacement. The limit
+// follows the text as it shrinks.
+void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from, std::string_view to,
+                   std::size_t resume) {
+  for (std::size_t at = text.find(from); at != std::string::npos && at < limit; at = text.find(from, at + resume)) {
+    text.replace(at, from.size(), to);
+    limit -= from.size() - to.size();
+  }
+}
+
+}  // namespace
+
+std::string MlReplaceAmpUnicode(std::string xml) {
+  // The presentation part ends where the first annotation element begins
+  // (looked for with its "<", which no escaped text holds); the annotations
+  // keep their text as it is, references included.
+  std::size_t limit = std::min(xml.find("<annotation encoding="), xml.find("<m:annotation encoding="));
+  if (limit == std::string::npos) limit = xml.size();
+  ReplaceBefore(xml, limit, "&amp;#x", "&#x", 3);
+  // Resuming two characters on passes over an "&amp;" that begins right
+  // after the kept "&".
+  ReplaceBefore(xml, limit, "&amp;", "&", 2);
+  return xml;
+}

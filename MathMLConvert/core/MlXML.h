@@ -167,3 +167,10 @@ std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
 // an attribute value in double quotes (markup characters escaped).
 std::string MlXmlCommentText(const std::string& text);
 std::string MlXmlEscapedText(const std::string& text);
+
+// The last pass over serialised MathML: before the first annotation, every
+// "&amp;#x" becomes "&#x" and every "&amp;" becomes "&". Nodes write entity
+// references in text and attribute values as "&name;" and a literal "&" as
+// "&amp;", which the serialiser escapes once more; this pass undoes that
+// second escaping, while the annotations keep theirs.
+std::string MlReplaceAmpUnicode(std::string xml);

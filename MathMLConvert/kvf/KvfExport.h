@@ -55,14 +55,10 @@ class CMlKvf : public CMlKvfExport {
 
   // The tree as a "math" element holding "semantics" with the presentation
   // markup and the non-empty annotations; after the comment, or inside an
-  // XHTML page. False, out untouched, when the document cannot be made,
+  // XHTML page. The serialised text takes MlReplaceAmpUnicode's last pass. False, out untouched, when the document cannot be made,
   // a generator fails or the markup cannot be serialised.
   bool OutputMathML(std::string& out);
 
-  // Takes back the one level of escaping the serialiser adds to the
-  // references the generators write, in the presentation part only: the
-  // annotations keep theirs.
-  static std::string ReplaceAmpUnicode(std::string text);
   // Cuts the text down to the "math" element ("m:math" when prefixed).
   static std::string RemoveRoot(std::string text, bool prefixed);
 

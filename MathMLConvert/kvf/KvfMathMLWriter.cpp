@@ -1,7 +1,5 @@
 // The MathML writer: the tree's markup in "math" and "semantics" with the
 // annotations, serialised, cleaned, and put out bare or in an XHTML page.
-#include <algorithm>
-
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfExport.h"
 
@@ -20,17 +18,6 @@ int MathNamespace(const st_export_param& params) {
   if (params.nNamespace == kPrefixM) return kPrefixM;
   if (params.nNamespace == kDefaultNamespace || params.nHTMLPage != 0) return kDefaultNamespace;
   return kNoNamespace;
-}
-
-// Replaces every `from` in text[0, limit) by `to`; the search goes on
-// `resume` characters after the start of each replacement. The limit
-// follows the text as it shrinks.
-void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from, std::string_view to,
-                   std::size_t resume) {
-  for (std::size_t at = text.find(from); at != std::string::npos && at < limit; at = text.find(from, at + resume)) {
-    text.replace(at, from.size(), to);
-    limit -= from.size() - to.size();
-  }
 }
 
 }  // namespace
@@ -79,7 +66,7 @@ bool CMlKvf::OutputMathML(std::string& out) {
   // A document that does not serialise is a failure (error 2 recorded),
   // never an empty equation.
   if (!doc.GetXML(m_Params.nFormatIndent == 1 ? 1 : 0, xml)) return false;
-  const std::string mathml = RemoveRoot(ReplaceAmpUnicode(std::move(xml)), ns == kPrefixM);
+  const std::string mathml = RemoveRoot(MlReplaceAmpUnicode(std::move(xml)), ns == kPrefixM);
   if (m_Params.nHTMLPage != 0) {
     out = Page(mathml);
   } else {
@@ -101,18 +88,6 @@ std::string CMlKvf::Page(const std::string& mathml) const {
   page += "></script>\n</head>\n\n<body>\n\n";
   if (!m_strComment.empty()) page += "<!-- " + MlXmlCommentText(m_strComment) + " -->\n";
   return page + mathml + "\n\n</body>\n</html>\n";
-}
-
-std::string CMlKvf::ReplaceAmpUnicode(std::string text) {
-  // The presentation part ends where the first annotation element begins
-  // (looked for with its "<", which no escaped text holds).
-  std::size_t limit = std::min(text.find("<annotation encoding="), text.find("<m:annotation encoding="));
-  if (limit == std::string::npos) limit = text.size();
-  ReplaceBefore(text, limit, "&amp;#x", "&#x", 3);
-  // Resuming two characters on passes over an "&amp;" that begins right
-  // after the kept "&".
-  ReplaceBefore(text, limit, "&amp;", "&", 2);
-  return text;
 }
 
 std::string CMlKvf::RemoveRoot(std::string text, bool prefixed) {

@@ -35,6 +35,8 @@ using ByteCount = UInt64;
 // Error codes with the platform's values.
 enum : OSErr {
   noErr = 0,
+  readErr = -19,      // fewer bytes than asked for could be read
+  writErr = -20,
   ioErr = -36,
   eofErr = -39,
   fnfErr = -43,       // file not found

@@ -40,28 +40,63 @@ void InitPortState(CGrafPtr p) {
   p->text = TextState{};
 }
 
+// A port's pixels: white, none for an empty size.
+struct Pixels {
+  UInt8* bytes = nullptr;
+  cairo_surface_t* surface = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+// False when the memory cannot be had.
+bool NewPixels(int width, int height, Pixels* out) {
+  *out = Pixels{};
+  out->width = std::max(0, width);
+  out->height = std::max(0, height);
+  if (out->width == 0 || out->height == 0) return true;
+  out->stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, out->width);
+  if (out->stride <= 0) return false;
+  const Size bytes = Size(out->stride) * out->height;
+  out->bytes = reinterpret_cast<UInt8*>(NewPtr(bytes));
+  if (!out->bytes) return false;
+  std::fill(out->bytes, out->bytes + bytes, UInt8(0xFF));
+  out->surface =
+      cairo_image_surface_create_for_data(out->bytes, CAIRO_FORMAT_RGB24, out->width, out->height, out->stride);
+  return true;
+}
+
+Pixels TakePixels(CGrafPtr p) {
+  Pixels old{p->pixels, p->surface, p->width, p->height, p->stride};
+  p->pixels = nullptr;
+  p->surface = nullptr;
+  return old;
+}
+
+void GivePixels(CGrafPtr p, const Pixels& px) {
+  p->pixels = px.bytes;
+  p->surface = px.surface;
+  p->width = px.width;
+  p->height = px.height;
+  p->stride = px.stride;
+  p->pixmap.baseAddr = reinterpret_cast<Ptr>(p->pixels);
+  p->pixmap.rowBytes = p->stride;
+}
+
+void FreePixels(const Pixels& px) {
+  if (px.surface) cairo_surface_destroy(px.surface);
+  if (px.bytes) DisposePtr(reinterpret_cast<Ptr>(px.bytes));
+}
+
 // Makes a port over `bounds` with pixels when the size is not empty.
 CGrafPtr MakePort(const Rect& bounds, bool world, QDErr* err) {
-  int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+  Pixels px;
+  if (!NewPixels(bounds.right - bounds.left, bounds.bottom - bounds.top, &px)) {
+    if (err) *err = cNoMemErr;
+    return nullptr;
+  }
   auto* p = new OpaqueGrafPort;
   p->isWorld = world;
   p->portRect = bounds;
-  p->width = std::max(0, w);
-  p->height = std::max(0, h);
-  if (p->width > 0 && p->height > 0) {
-    p->stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, p->width);
-    Size bytes = Size(p->stride) * p->height;
-    p->pixels = p->stride > 0 ? reinterpret_cast<UInt8*>(NewPtr(bytes)) : nullptr;
-    if (!p->pixels) {
-      delete p;
-      if (err) *err = cNoMemErr;
-      return nullptr;
-    }
-    std::fill(p->pixels, p->pixels + bytes, UInt8(0xFF));
-    p->surface = cairo_image_surface_create_for_data(p->pixels, CAIRO_FORMAT_RGB24, p->width, p->height, p->stride);
-  }
-  p->pixmap.baseAddr = reinterpret_cast<Ptr>(p->pixels);
-  p->pixmap.rowBytes = p->stride;
+  GivePixels(p, px);
   p->pixmap.bounds = bounds;
   p->pixmap.owner = p;
   p->pixmapMaster = &p->pixmap;
@@ -83,8 +118,7 @@ void MakeCurrent(CGrafPtr p) {
 void FreePort(CGrafPtr p) {
   if (!p) return;
   if (gCurrentPort == p) MakeCurrent(nullptr);
-  if (p->surface) cairo_surface_destroy(p->surface);
-  if (p->pixels) DisposePtr(reinterpret_cast<Ptr>(p->pixels));
+  FreePixels(TakePixels(p));
   DisposeRgn(p->clipRgn);
   DisposeRgn(p->visRgn);
   if (p->rgnSave) {
@@ -250,6 +284,29 @@ CGrafPtr CreateNewPort(const Rect* localBounds, Point globalTopLeft) {
 
 void DisposePort(CGrafPtr port) {
   if (port && port != gDefaultPort) FreePort(port);
+}
+
+void SetPortGlobalTopLeft(CGrafPtr port, Point globalTopLeft) {
+  if (port) port->globalTopLeft = globalTopLeft;
+}
+
+QDErr ResizePort(CGrafPtr port, SInt16 width, SInt16 height) {
+  if (!port || width < 0 || height < 0) return paramErr;
+  Pixels fresh;
+  if (!NewPixels(width, height, &fresh)) return cNoMemErr;
+  const Pixels old = TakePixels(port);
+  const int rows = std::min(old.height, fresh.height);
+  const size_t rowBytes = size_t(std::min(old.width, fresh.width)) * 4;
+  for (int y = 0; y < rows; ++y)
+    std::copy_n(old.bytes + size_t(y) * old.stride, rowBytes, fresh.bytes + size_t(y) * fresh.stride);
+  FreePixels(old);
+  GivePixels(port, fresh);
+  Rect& r = port->portRect;
+  r.bottom = SInt16(r.top + height);
+  r.right = SInt16(r.left + width);
+  port->pixmap.bounds = r;
+  RectRgn(port->visRgn, &r);
+  return noErr;
 }
 
 PixMapHandle GetGWorldPixMap(GWorldPtr world) { return world ? &world->pixmapMaster : nullptr; }

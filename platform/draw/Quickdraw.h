@@ -117,6 +117,13 @@ SInt32 GetPixRowBytes(PixMapHandle pm);
 // desktop; the window service makes its windows with it.
 CGrafPtr CreateNewPort(const Rect* localBounds, Point globalTopLeft);
 void DisposePort(CGrafPtr port);
+// Moves a port to another place on the desktop (a window being moved).
+void SetPortGlobalTopLeft(CGrafPtr port, Point globalTopLeft);
+// Gives a port pixels of the new size (a window being resized): the old
+// pixels stay at the top-left, the rest is white, and the visible region
+// becomes the new bounds. cNoMemErr, with the port unchanged, when the pixels
+// cannot be had; paramErr for a negative size.
+QDErr ResizePort(CGrafPtr port, SInt16 width, SInt16 height);
 
 Rect* GetPortBounds(CGrafPtr port, Rect* r);
 RgnHandle GetPortClipRegion(CGrafPtr port, RgnHandle into);

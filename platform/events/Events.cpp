@@ -1,19 +1,228 @@
 #include "platform/events/Events.h"
 
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <thread>
+
+#include "platform/draw/Quickdraw.h"
 
 namespace {
 
-KeyMapByteArray gKeys;
+struct EventState {
+  std::deque<EventRecord> queue;
+  KeyMapByteArray keys{};
+  Point mouse;
+  bool buttonDown = false;
+  bool manualClock = false;
+  UInt32 manualTicks = 0;
+  UpdateEventSource updates = nullptr;
+};
+
+EventState& State() {
+  static EventState state;
+  return state;
+}
+
+constexpr UInt32 kDoubleClickTicks = 30;
+constexpr UInt32 kCaretBlinkTicks = 30;
+
+// The modifier bit each modifier key gives.
+struct ModifierKey {
+  UInt8 code;
+  EventModifiers bit;
+};
+constexpr ModifierKey kModifierKeys[] = {
+    {kVK_Command, cmdKey},       {kVK_Shift, shiftKey},     {kVK_RightShift, shiftKey},
+    {kVK_CapsLock, alphaLock},   {kVK_Option, optionKey},   {kVK_RightOption, optionKey},
+    {kVK_Control, controlKey},   {kVK_RightControl, controlKey},
+};
+
+bool KeyIsDown(UInt8 code) { return (State().keys[code / 8] >> (code % 8)) & 1; }
+
+bool InMask(EventKind kind, EventMask mask) { return kind < 16 && ((mask >> kind) & 1); }
+
+bool IsPointerMove(const EventRecord& e) {
+  return e.what == osEvt && (e.message >> 24) == mouseMovedMessage;
+}
+
+bool IsMouseEvent(const EventRecord& e) { return e.what == mouseDown || e.what == mouseUp || IsPointerMove(e); }
+
+// Taking an event moves the live pointer and button along with it.
+void Follow(const EventRecord& e) {
+  EventState& s = State();
+  if (!IsMouseEvent(e)) return;
+  s.mouse = e.where;
+  if (e.what == mouseDown) s.buttonDown = true;
+  if (e.what == mouseUp) s.buttonDown = false;
+}
+
+EventRecord NullEventNow() {
+  EventRecord e;
+  e.what = nullEvent;
+  e.when = TickCount();
+  e.where = State().mouse;
+  e.modifiers = EventModifiers(GetCurrentKeyModifiers());
+  return e;
+}
+
+// Finds the event GetNextEvent would take; `at` is its place in the queue,
+// or the queue's end for an update or null event.
+bool FindNext(EventMask mask, EventRecord* event, std::deque<EventRecord>::iterator* at) {
+  EventState& s = State();
+  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+    if (InMask(it->what, mask)) {
+      *event = *it;
+      *at = it;
+      return true;
+    }
+  }
+  *at = s.queue.end();
+  if (InMask(updateEvt, mask) && s.updates && s.updates(event)) return true;
+  *event = NullEventNow();
+  return false;
+}
+
+// The tracking step shared by StillDown and WaitMouseUp: pointer moves are
+// taken one at a time; a release (or a new press) ends the press.
+Boolean TrackPress(bool takeRelease) {
+  EventState& s = State();
+  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+    if (!IsMouseEvent(*it)) continue;
+    if (IsPointerMove(*it)) {
+      Follow(*it);
+      s.queue.erase(it);
+      return true;
+    }
+    if (it->what == mouseUp && takeRelease) {
+      Follow(*it);
+      s.queue.erase(it);
+    }
+    return false;
+  }
+  s.buttonDown = false;  // nothing scripted: the press is over
+  return false;
+}
 
 }  // namespace
 
-void GetKeys(KeyMap keys) { std::memcpy(keys, gKeys, sizeof gKeys); }
+// ---- The clock ----------------------------------------------------------------------
+
+UInt32 TickCount() {
+  EventState& s = State();
+  if (s.manualClock) return s.manualTicks;
+  static const auto start = std::chrono::steady_clock::now();
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  return UInt32(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * 60 / 1000);
+}
+
+void Delay(UInt32 ticks, UInt32* finalTicks) {
+  EventState& s = State();
+  if (s.manualClock)
+    s.manualTicks += ticks;
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(UInt64(ticks) * 1000 / 60));
+  if (finalTicks) *finalTicks = TickCount();
+}
+
+UInt32 GetDblTime() { return kDoubleClickTicks; }
+UInt32 GetCaretTime() { return kCaretBlinkTicks; }
+
+void SetManualTickCount(UInt32 now) {
+  State().manualClock = true;
+  State().manualTicks = now;
+}
+
+void AdvanceTickCount(UInt32 ticks) { State().manualTicks += ticks; }
+
+void UseSystemTickCount() { State().manualClock = false; }
+
+// ---- The keyboard -------------------------------------------------------------------------
+
+void GetKeys(KeyMap keys) { std::memcpy(keys, State().keys, sizeof State().keys); }
+
+UInt32 GetCurrentKeyModifiers() {
+  UInt32 modifiers = State().buttonDown ? 0 : btnState;
+  for (const ModifierKey& k : kModifierKeys)
+    if (KeyIsDown(k.code)) modifiers |= k.bit;
+  return modifiers;
+}
 
 void SetKeyDown(UInt8 code, bool down) {
   if (code >= 128) return;
+  UInt8& byte = State().keys[code / 8];
   const UInt8 bit = UInt8(1u << (code % 8));
-  gKeys[code / 8] = down ? UInt8(gKeys[code / 8] | bit) : UInt8(gKeys[code / 8] & ~bit);
+  byte = down ? UInt8(byte | bit) : UInt8(byte & ~bit);
 }
 
-void ReleaseAllKeys() { std::memset(gKeys, 0, sizeof gKeys); }
+void ReleaseAllKeys() { std::memset(State().keys, 0, sizeof State().keys); }
+
+// ---- The mouse ------------------------------------------------------------------------------
+
+void GetGlobalMouse(Point* where) {
+  if (where) *where = State().mouse;
+}
+
+void GetMouse(Point* where) {
+  if (!where) return;
+  *where = State().mouse;
+  GlobalToLocal(where);
+}
+
+Boolean Button() { return State().buttonDown; }
+Boolean StillDown() { return TrackPress(false); }
+Boolean WaitMouseUp() { return TrackPress(true); }
+
+void SetMouseState(Point globalWhere, bool buttonDown) {
+  State().mouse = globalWhere;
+  State().buttonDown = buttonDown;
+}
+
+// ---- The queue ---------------------------------------------------------------------------------
+
+OSErr PostEvent(EventKind kind, UInt32 message) {
+  if (kind == nullEvent || kind == updateEvt || kind >= 16) return paramErr;
+  EventRecord e = NullEventNow();
+  e.what = kind;
+  e.message = message;
+  State().queue.push_back(e);
+  return noErr;
+}
+
+void QueueEventRecord(const EventRecord& event) { State().queue.push_back(event); }
+
+Boolean GetNextEvent(EventMask mask, EventRecord* event) {
+  if (!event) return false;
+  std::deque<EventRecord>::iterator at;
+  const bool found = FindNext(mask, event, &at);
+  if (at != State().queue.end()) {
+    State().queue.erase(at);
+    Follow(*event);
+  }
+  return found;
+}
+
+Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32, void*) { return GetNextEvent(mask, event); }
+
+Boolean EventAvail(EventMask mask, EventRecord* event) {
+  if (!event) return false;
+  std::deque<EventRecord>::iterator at;
+  return FindNext(mask, event, &at);
+}
+
+void FlushEvents(EventMask whichMask, EventMask stopMask) {
+  auto& queue = State().queue;
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (InMask(it->what, stopMask)) break;
+    it = InMask(it->what, whichMask) ? queue.erase(it) : it + 1;
+  }
+}
+
+void SetUpdateEventSource(UpdateEventSource source) { State().updates = source; }
+
+void ResetEventState() {
+  EventState& s = State();
+  const UpdateEventSource updates = s.updates;
+  s = EventState{};
+  s.updates = updates;
+}

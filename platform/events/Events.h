@@ -1,10 +1,59 @@
-// The Event Manager's keyboard state: modifier bits of an event's modifier
-// word and the map of keys held down now.
+// The Event Manager: the event queue of EventRecords, the clock of 60 ticks
+// a second, the keyboard state (the map of keys held down and the modifier
+// bits it gives) and the mouse (where it is, whether its button is down).
+//
+// Headless, events come from whoever posts them: tests script whole gestures
+// (press, pointer moves, release) and the desktop backend feeds the user's.
+// The same queue serves both, so code that tracks the mouse runs unchanged.
 #pragma once
 
 #include "platform/base/MacTypes.h"
 
-enum : UInt16 {
+// ---- Event records ------------------------------------------------------------
+
+using EventKind = UInt16;
+using EventMask = UInt16;
+using EventModifiers = UInt16;
+
+enum : EventKind {
+  nullEvent = 0,
+  mouseDown = 1,
+  mouseUp = 2,
+  keyDown = 3,
+  keyUp = 4,
+  autoKey = 5,
+  updateEvt = 6,
+  activateEvt = 8,
+  osEvt = 15,
+};
+
+enum : EventMask {
+  mDownMask = 1 << mouseDown,
+  mUpMask = 1 << mouseUp,
+  keyDownMask = 1 << keyDown,
+  keyUpMask = 1 << keyUp,
+  autoKeyMask = 1 << autoKey,
+  updateMask = 1 << updateEvt,
+  activMask = 1 << activateEvt,
+  osMask = 1 << osEvt,
+  everyEvent = 0xFFFF,
+};
+
+// The message of a key event: the character in the low byte, the virtual key
+// code in the next. An OS event names its kind in the high byte.
+enum : UInt32 {
+  charCodeMask = 0x000000FF,
+  keyCodeMask = 0x0000FF00,
+  osEvtMessageMask = 0xFF000000,
+  mouseMovedMessage = 0xFA,
+  suspendResumeMessage = 0x01,
+  resumeFlag = 1,  // of a suspend-resume message: set for resume
+};
+
+// Modifier bits: the event's modifier word.
+enum : EventModifiers {
+  activeFlag = 0x0001,  // of an activate event: set to activate, clear to deactivate
+  btnState = 0x0080,    // set while the mouse button is up
   cmdKey = 0x0100,
   shiftKey = 0x0200,
   alphaLock = 0x0400,
@@ -12,13 +61,117 @@ enum : UInt16 {
   controlKey = 0x1000,
 };
 
+struct EventRecord {
+  EventKind what = nullEvent;
+  unsigned long message = 0;  // key: char and key code; update and activate: the WindowRef
+  UInt32 when = 0;     // ticks
+  Point where;         // global
+  EventModifiers modifiers = 0;
+};
+
+// Virtual key codes of the keys the program names.
+enum : UInt8 {
+  kVK_ANSI_Period = 0x2F,
+  kVK_Return = 0x24,
+  kVK_Tab = 0x30,
+  kVK_Space = 0x31,
+  kVK_Delete = 0x33,
+  kVK_Escape = 0x35,
+  kVK_Command = 0x37,
+  kVK_Shift = 0x38,
+  kVK_CapsLock = 0x39,
+  kVK_Option = 0x3A,
+  kVK_Control = 0x3B,
+  kVK_RightShift = 0x3C,
+  kVK_RightOption = 0x3D,
+  kVK_RightControl = 0x3E,
+  kVK_ANSI_KeypadClear = 0x47,
+  kVK_ANSI_KeypadEnter = 0x4C,
+  kVK_Help = 0x72,
+  kVK_Home = 0x73,
+  kVK_PageUp = 0x74,
+  kVK_ForwardDelete = 0x75,
+  kVK_End = 0x77,
+  kVK_PageDown = 0x79,
+  kVK_LeftArrow = 0x7B,
+  kVK_RightArrow = 0x7C,
+  kVK_DownArrow = 0x7D,
+  kVK_UpArrow = 0x7E,
+};
+
+// ---- The clock -------------------------------------------------------------------
+
+// Ticks (60 a second) since the clock was first read, or the test clock's value.
+UInt32 TickCount();
+// Waits that many ticks (on the test clock: moves it on); the tick count after.
+void Delay(UInt32 ticks, UInt32* finalTicks);
+// The double-click interval and the caret's blink interval, in ticks.
+UInt32 GetDblTime();
+UInt32 GetCaretTime();
+
+// The test clock: TickCount() gives `now` and moves only when told to (or by
+// Delay). UseSystemTickCount() goes back to real time.
+void SetManualTickCount(UInt32 now);
+void AdvanceTickCount(UInt32 ticks);
+void UseSystemTickCount();
+
+// ---- The keyboard ---------------------------------------------------------------------
+
 // 128 keys, one bit each: bit (code mod 8) of byte (code / 8).
 using KeyMapByteArray = UInt8[16];
 using KeyMap = UInt32[4];
 
 // Fills the map of the keys held down now.
 void GetKeys(KeyMap keys);
+// The modifier bits of the keys held down now, and btnState while the mouse
+// button is up.
+UInt32 GetCurrentKeyModifiers();
 
 // The live key state, set by the display backend (and by tests).
 void SetKeyDown(UInt8 virtualKeyCode, bool down);
 void ReleaseAllKeys();
+
+// ---- The mouse -------------------------------------------------------------------------
+
+// Where the pointer is, in global coordinates or in the current port's.
+void GetGlobalMouse(Point* where);
+void GetMouse(Point* where);
+// Whether the button is down now.
+Boolean Button();
+// While a press lasts: true until its release is next among the mouse events
+// queued. Pointer moves queued before the release are taken one per call, so a
+// tracking loop sees the pointer go where the gesture went. With nothing
+// queued the press has ended (headless, nobody holds the button).
+// WaitMouseUp also takes the release from the queue; StillDown leaves it.
+Boolean StillDown();
+Boolean WaitMouseUp();
+
+// The live mouse state, set by the display backend (and by tests).
+void SetMouseState(Point globalWhere, bool buttonDown);
+
+// ---- The queue -----------------------------------------------------------------------------
+
+// Queues an event of that kind and message, stamped with the clock, the
+// pointer and the modifiers of now. paramErr for null and update events.
+OSErr PostEvent(EventKind kind, UInt32 message);
+// Queues an event as it stands (tests and the display backend).
+void QueueEventRecord(const EventRecord& event);
+
+// Takes the first event of the mask: queued events first, in order, then a
+// window that needs drawing (updateEvt), else a null event with the clock,
+// pointer and modifiers of now (false). Taking a mouse event moves the live
+// pointer and button. WaitNextEvent never waits when nothing is queued.
+Boolean GetNextEvent(EventMask mask, EventRecord* event);
+Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, void* mouseRgn);
+// Like GetNextEvent, leaving the event where it is.
+Boolean EventAvail(EventMask mask, EventRecord* event);
+// Removes the queued events of the mask, up to the first of stopMask.
+void FlushEvents(EventMask whichMask, EventMask stopMask);
+
+// The window service makes update events: it fills in the next one when a
+// window needs drawing (EventAvail peeks, so filling must not change state).
+using UpdateEventSource = bool (*)(EventRecord* event);
+void SetUpdateEventSource(UpdateEventSource source);
+
+// Empties the queue and resets the clock, keys and mouse (tests).
+void ResetEventState();

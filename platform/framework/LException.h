@@ -19,6 +19,16 @@ class LException : public std::exception {
   SInt32 m_error;
 };
 
+// A needed object (a pane, a window, a menu) is missing.
+inline constexpr SInt32 kNilPointerError = SInt32(FourCC("nilP"));
+
+// The object, or LException 'nilP' when there is none.
+template <class T>
+T* ThrowIfNil(T* object) {
+  if (!object) LException::Throw(kNilPointerError);
+  return object;
+}
+
 // Memory ran out (or a block would pass the largest size a block may have).
 inline constexpr SInt32 kMemoryFullError = 1001;
 class MemoryFullError : public LException {

@@ -24,7 +24,7 @@ inline st_export_param MathMLParams(int16_t ns, int16_t page = 0, int16_t indent
   return p;
 }
 
-inline st_export_param_ltx LatexParams(int16_t mode, int16_t display = 0, int16_t documentClass = 0,
+inline st_export_param_ltx LatexExportParams(int16_t mode, int16_t display = 0, int16_t documentClass = 0,
                                        uint32_t packages = 0, const char* lineEnd = "\n") {
   st_export_param_ltx p{};
   p.nMode = mode;

@@ -1,39 +1,73 @@
-// Runs pdflatex over a LaTeX document, from an argument vector, in a folder
-// of its own; no shell escape.
+// Runs pdflatex over a document, from an argument vector, in a
+// folder of its own under the build folder.
 #pragma once
 
-#include <fcntl.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "MathMLConvert/core/MlParam.h"
+
 extern char** environ;
 
-// True when pdflatex makes a PDF of the document without an error.
-inline bool PdflatexCompiles(const std::string& document) {
-  namespace fs = std::filesystem;
-  char folderName[] = "/tmp/dz_pdflatex_XXXXXX";
-  if (!mkdtemp(folderName)) return false;
-  const fs::path folder = folderName;
-  std::ofstream(folder / "eq.tex", std::ios::binary) << document;
-  std::vector<std::string> args = {"pdflatex", "-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error",
-                                   "-output-directory=" + folder.string(), (folder / "eq.tex").string()};
+// LaTeX parameters of a mode with package bits, warning comments on or off
+// and a line end.
+inline st_export_param_ltx LatexParams(int mode, uint32_t packages, int comments = 0, const char* lineEnd = "\n") {
+  st_export_param_ltx p{};
+  p.nMode = static_cast<int16_t>(mode);
+  p.ulPackages = packages;
+  p.nWarningComment = static_cast<int16_t>(comments);
+  std::strncpy(p.szLineEnd, lineEnd, sizeof p.szLineEnd - 1);
+  return p;
+}
+
+// The pdflatex program; empty when it is not installed.
+inline std::string PdflatexPath() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+    std::string path = std::string(dir) + "/pdflatex";
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
+}
+
+// True when pdflatex typesets the whole document without an error; the log
+// is handed back for the failure message. The files stay in the folder
+// latex_<name> of the working folder so that a person can look at them.
+inline bool PdflatexCompilesDocument(const std::string& name, const std::string& document, std::string& log) {
+  const std::filesystem::path dir = std::filesystem::current_path() / ("latex_" + name);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / (name + ".tex"), std::ios::binary) << document;
+  std::vector<std::string> args = {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
+                                   "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid;
   int status = -1;
-  if (posix_spawnp(&pid, "pdflatex", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  if (posix_spawn(&pid, PdflatexPath().c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
-  const bool made = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(folder / "eq.pdf");
-  fs::remove_all(folder);
-  return made;
+  std::ifstream in(dir / (name + ".log"));
+  std::ostringstream text;
+  text << in.rdbuf();
+  log = text.str();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// True when pdflatex typesets the body in an article with the packages.
+inline bool PdflatexCompiles(const std::string& name, const std::string& packages, const std::string& body,
+                             std::string& log) {
+  return PdflatexCompilesDocument(
+      name, "\\documentclass{article}\n" + packages + "\\begin{document}\n" + body + "\\end{document}\n", log);
 }

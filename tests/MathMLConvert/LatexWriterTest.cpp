@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::string kEquation = KvfDocument("\\B{\\C(x)\\S(43)\\C(1)}");
+// Letters and digits only: the same formula in every mode.
+const std::string kEquation = KvfDocument("\\B{\\C(x)\\C(1)}");
 
 std::string Latex(const st_export_param_ltx& params, const std::string& translator = "", const std::string& kvf = "",
                   const std::string& tex = "") {
@@ -18,7 +19,7 @@ std::string Latex(const st_export_param_ltx& params, const std::string& translat
 
 // The formula as the bare form gives it (LaTeX's node texts).
 std::string Formula() {
-  const std::string bare = Latex(LatexParams(4));
+  const std::string bare = Latex(LatexExportParams(4));
   return bare.substr(0, bare.size() - 1);
 }
 
@@ -39,14 +40,14 @@ TEST(LatexWriter, EachForm) {
     st_export_param_ltx params;
     std::string expected;
   } cases[] = {
-      {"bare, whatever else is asked", LatexParams(4, 1, 1, 0x3), f + "\n"},
-      {"MediaWiki keeps the formula line", LatexParams(2, 1, 1, 0x3), "<math>\n" + f + "\n</math>\n"},
-      {"display fragment", LatexParams(3, 1, 1, 0x3), Lines({"\\[", f, "\\]"})},
-      {"inline fragment", LatexParams(3, 0, 1), Lines({"$", f, "$"})},
-      {"a negative mode is a fragment", LatexParams(-1, 0, 1), Lines({"$", f, "$"})},
-      {"article without preamble", LatexParams(0, 0, 0, 0x3),
+      {"bare, whatever else is asked", LatexExportParams(4, 1, 1, 0x3), f + "\n"},
+      {"MediaWiki keeps the formula line", LatexExportParams(2, 1, 1, 0x3), "<math>\n" + f + "\n</math>\n"},
+      {"display fragment", LatexExportParams(3, 1, 1, 0x3), Lines({"\\[", f, "\\]"})},
+      {"inline fragment", LatexExportParams(3, 0, 1), Lines({"$", f, "$"})},
+      {"a negative mode is a fragment", LatexExportParams(-1, 0, 1), Lines({"$", f, "$"})},
+      {"article without preamble", LatexExportParams(0, 0, 0, 0x3),
        Lines({"$", "%Translator T 1", f, "%Dezodavov KVF.x.kvf", "%TeX t", "$"})},
-      {"AMS document", LatexParams(1, 1, 1, 0x2),
+      {"AMS document", LatexExportParams(1, 1, 1, 0x2),
        Lines({"\\documentclass[12pt]{article}", "\\usepackage{amsmath}", "\\usepackage{amssymb}",
               "\\usepackage{color}", "\\begin{document}", "\\[", "%Translator T 1", f, "%Dezodavov KVF.x.kvf", "%TeX t",
               "\\]", "\\end{document}"})},
@@ -55,7 +56,7 @@ TEST(LatexWriter, EachForm) {
 }
 
 TEST(LatexWriter, PackageLinesInTableOrder) {
-  const std::string out = Latex(LatexParams(0, 0, 1, 0xFFFFF & ~0x100u));
+  const std::string out = Latex(LatexExportParams(0, 0, 1, 0xFFFFF & ~0x100u));
   EXPECT_EQ(out.substr(0, out.find("\\begin{document}")),
             Lines({"\\documentclass[12pt]{article}", "\\usepackage{amsmath}", "\\usepackage{amssymb}",
                    "\\usepackage{color}", "\\usepackage{latexsym}", "\\usepackage{mathabx}", "\\usepackage{txfonts}",
@@ -65,13 +66,13 @@ TEST(LatexWriter, PackageLinesInTableOrder) {
 
 TEST(LatexWriter, CommentLinesOnlyForTextsAndOnOneLine) {
   const std::string f = Formula();
-  EXPECT_EQ(Latex(LatexParams(0)), Lines({"$", f, "$"}));
-  EXPECT_EQ(Latex(LatexParams(0), "", "", "a\r\n\\end{document}"), Lines({"$", f, "%TeX a  \\end{document}", "$"}));
+  EXPECT_EQ(Latex(LatexExportParams(0)), Lines({"$", f, "$"}));
+  EXPECT_EQ(Latex(LatexExportParams(0), "", "", "a\r\n\\end{document}"), Lines({"$", f, "%TeX a  \\end{document}", "$"}));
 }
 
 TEST(LatexWriter, LineEndOfTheOptions) {
   for (const char* end : {"\r", "\r\n", "\n"}) {
-    const std::string out = Latex(LatexParams(1, 1, 1, 0, end), "T");
+    const std::string out = Latex(LatexExportParams(1, 1, 1, 0, end), "T");
     EXPECT_EQ(out, Lines({"\\documentclass[12pt]{article}", "\\usepackage{amsmath}", "\\usepackage{amssymb}",
                           "\\begin{document}", "\\[", "%Translator T", Formula(), "\\]", "\\end{document}"},
                          end));
@@ -93,7 +94,7 @@ TEST(LatexWriter, FlavourSetsItsOptions) {
   };
   for (const Case& c : cases) {
     CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-    st_export_param_ltx params = LatexParams(c.mode, 0, 0, c.packages);
+    st_export_param_ltx params = LatexExportParams(c.mode, 0, 0, c.packages);
     params.nWarningComment = c.comments;
     const CMlKvfLtx writer(params, "", "", "");
     EXPECT_EQ(writer.Params().ulPackages, c.expectedPackages) << c.mode << " " << c.packages;
@@ -106,24 +107,25 @@ TEST(LatexWriter, FlavourSetsItsOptions) {
 
 TEST(LatexWriter, EmptyFormulaLeavesNoBlankLineInMath) {
   std::string out;
-  ASSERT_TRUE(ExportToLatex(EmptyEquation(), out, LatexParams(3, 1), "", "", ""));
+  ASSERT_TRUE(ExportToLatex(EmptyEquation(), out, LatexExportParams(3, 1), "", "", ""));
   EXPECT_EQ(out, Lines({"\\[", "\\]"}));
-  ASSERT_TRUE(ExportToLatex(EmptyEquation(), out, LatexParams(0, 0, 1), "", "", ""));
+  ASSERT_TRUE(ExportToLatex(EmptyEquation(), out, LatexExportParams(0, 0, 1), "", "", ""));
   EXPECT_EQ(out, Lines({"\\documentclass[12pt]{article}", "\\begin{document}", "$", "$", "\\end{document}"}));
-  EXPECT_TRUE(PdflatexCompiles(out));
+  std::string log;
+  EXPECT_TRUE(PdflatexCompilesDocument("writer_empty", out, log)) << log;
   // The bare form is the formula and its line end.
-  ASSERT_TRUE(ExportToLatex(EmptyEquation(), out, LatexParams(4), "", "", ""));
+  ASSERT_TRUE(ExportToLatex(EmptyEquation(), out, LatexExportParams(4), "", "", ""));
   EXPECT_EQ(out, "\n");
 }
 
 TEST(LatexWriter, BareTextConvertsAsLatex) {
   // The nodes see mode 0; only the wrapping is bare.
-  EXPECT_EQ(Latex(LatexParams(0)), Lines({"$", Formula(), "$"}));
+  EXPECT_EQ(Latex(LatexExportParams(0)), Lines({"$", Formula(), "$"}));
 }
 
 TEST(LatexWriter, EntryFunctionReportsABadText) {
   std::string out = "untouched";
-  EXPECT_FALSE(ExportToLatex(KvfDocument("\\B{}", "P Linux v9.77"), out, LatexParams(0), "", "", ""));
+  EXPECT_FALSE(ExportToLatex(KvfDocument("\\B{}", "P Linux v9.77"), out, LatexExportParams(0), "", "", ""));
   EXPECT_EQ(out, "untouched");
   EXPECT_EQ(EngineError().m_iCode, 7);
   EXPECT_EQ(EngineError().m_strDetail, "CMlKvfLtx::ReadKvf");
@@ -131,8 +133,9 @@ TEST(LatexWriter, EntryFunctionReportsABadText) {
 
 TEST(LatexWriter, ArticleDocumentCompiles) {
   for (int16_t display : {0, 1}) {
-    const std::string out = Latex(LatexParams(1, display, 1, 0x1 | 0x2 | 0x4 | 0x400), "Dezodavov 9.3, LaTeX converter",
+    const std::string out = Latex(LatexExportParams(1, display, 1, 0x1 | 0x2 | 0x4 | 0x400), "Dezodavov 9.3, LaTeX converter",
                                   "KVF.AbC+/=.kvf", "$$x$$ 50% \\end");
-    EXPECT_TRUE(PdflatexCompiles(out)) << out;
+    std::string log;
+    EXPECT_TRUE(PdflatexCompilesDocument("writer_article", out, log)) << out << log;
   }
 }

@@ -12,7 +12,7 @@ namespace {
 
 const std::string kMathNs = "http://www.w3.org/1998/Math/MathML";
 
-std::string MathML(const st_export_param& params, const std::string& comment = "", const std::string& kvf = "",
+std::string ExportMathML(const st_export_param& params, const std::string& comment = "", const std::string& kvf = "",
                    const std::string& tex = "", const std::string& equation = EmptyEquation()) {
   std::string out = "untouched";
   EXPECT_TRUE(ExportToMathML(equation, out, params, comment, kvf, tex)) << EngineError().m_strDetail;
@@ -47,7 +47,7 @@ TEST(MathMLWriter, FrameInEachNamespaceForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ns);
-    const std::string out = MathML(MathMLParams(c.ns));
+    const std::string out = ExportMathML(MathMLParams(c.ns));
     EXPECT_EQ(out, c.expected);
     EXPECT_TRUE(MathMLValid(out, c.ns == 1)) << out;
   }
@@ -56,7 +56,7 @@ TEST(MathMLWriter, FrameInEachNamespaceForm) {
 TEST(MathMLWriter, AnnotationsAndCommentKeepTheirText) {
   for (int16_t ns : {0, 1}) {
     const std::string p = ns == 1 ? "m:" : "";
-    const std::string out = MathML(MathMLParams(ns), "made -- by us-", "KVF.a&b<c.kvf", "x&#x41;&amp;");
+    const std::string out = ExportMathML(MathMLParams(ns), "made -- by us-", "KVF.a&b<c.kvf", "x&#x41;&amp;");
     SCOPED_TRACE(out);
     // The comment line first, made fit for a comment.
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "<!-- made - - by us-  -->\n");
@@ -66,7 +66,7 @@ TEST(MathMLWriter, AnnotationsAndCommentKeepTheirText) {
     EXPECT_TRUE(MathMLValid(out.substr(out.find('\n') + 1), ns == 1));
   }
   // Only the texts given: the TeX annotation alone.
-  const std::string tex = MathML(MathMLParams(2), "", "", "a");
+  const std::string tex = ExportMathML(MathMLParams(2), "", "", "a");
   EXPECT_EQ(tex.find("Dezodavov"), std::string::npos);
   EXPECT_NE(tex.find("<annotation encoding=\"TeX\">a</annotation></semantics></math>"), std::string::npos);
 }
@@ -74,7 +74,7 @@ TEST(MathMLWriter, AnnotationsAndCommentKeepTheirText) {
 TEST(MathMLWriter, OnlyPrettyPrintOneIndents) {
   for (int16_t indent : {0, 1, 2}) {
     SCOPED_TRACE(indent);
-    const std::string out = MathML(MathMLParams(0, 0, indent), "", "k");
+    const std::string out = ExportMathML(MathMLParams(0, 0, indent), "", "k");
     EXPECT_EQ(out.find("root"), std::string::npos);
     EXPECT_EQ(out.rfind("<math>", 0), 0u);
     EXPECT_EQ(out.substr(out.size() - 7), "</math>");
@@ -86,7 +86,7 @@ TEST(MathMLWriter, OnlyPrettyPrintOneIndents) {
 TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
   for (int16_t ns : {0, 1, 2}) {
     SCOPED_TRACE(ns);
-    const std::string page = MathML(MathMLParams(ns, 1), "conv 1.0", "k");
+    const std::string page = ExportMathML(MathMLParams(ns, 1), "conv 1.0", "k");
     EXPECT_EQ(page.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                          "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
                          "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n<head>\n<title>",
@@ -130,7 +130,7 @@ TEST(MathMLWriter, ReplaceAmpUnicodeUnescapesThePresentationPartOnly) {
       // The words in a text are not the annotation.
       {"<mi>annotation encoding=&amp;amp;</mi>", "<mi>annotation encoding=&amp;</mi>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CMlKvf::ReplaceAmpUnicode(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(MlReplaceAmpUnicode(c.in), c.out) << c.in;
 }
 
 TEST(MathMLWriter, RemoveRootCutsToTheMathElement) {

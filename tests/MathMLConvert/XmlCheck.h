@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "MathMLConvert/core/MlXML.h"
+
 extern char** environ;
 
 // True when xmllint with the options accepts every text, each as a file
@@ -43,10 +47,12 @@ inline bool XmllintAcceptsFile(const std::string& text, std::vector<std::string>
 }
 
 // True when xmllint --noout accepts the text. Named entities are read from
-// the bundled MathML DTD, which a DOCTYPE put in front names.
-inline bool XmllintAccepts(const std::string& xml, const std::string& rootName = "math") {
+// the bundled MathML DTD, which a DOCTYPE put in front names; with valid,
+// the text must also follow the DTD's content models.
+inline bool XmllintAccepts(const std::string& xml, const std::string& rootName = "math", bool valid = false) {
   return XmllintAcceptsFile(
-      "<!DOCTYPE " + rootName + " SYSTEM \"" + DZ_SOURCE_DIR + "/resources/dtd/mathml2.dtd\">\n" + xml, {"--loaddtd"});
+      "<!DOCTYPE " + rootName + " SYSTEM \"" + DZ_SOURCE_DIR + "/resources/dtd/mathml2.dtd\">\n" + xml,
+      {valid ? "--valid" : "--loaddtd"});
 }
 
 // The text behind a DOCTYPE naming the bundled MathML 2 DTD, its elements
@@ -70,3 +76,34 @@ inline bool WellFormed(const std::string& xml) { return XmllintAcceptsFile(xml, 
 // True when a page that names the XHTML 1.1 plus MathML 2.0 DTD is valid
 // against it (found through the system's XML catalogue, w3c-sgml-lib).
 inline bool XhtmlMathValid(const std::string& page) { return XmllintAcceptsFile(page, {"--valid"}); }
+
+// A MathML document with a "math" root (prefixed when asked) for nodes to
+// write into.
+struct MathML {
+  CMlXMLDocument doc;
+  CMlXMLElement root;
+  explicit MathML(const std::string& prefix = "") {
+    if (!prefix.empty()) doc.SetPrefix(prefix);
+    std::string name = prefix.empty() ? "math" : prefix + ":math";
+    EXPECT_TRUE(doc.CreateByRoot(name, "http://www.w3.org/1998/Math/MathML"));
+    root = doc.GetRootElement();
+  }
+  // The serialised root; every output is also checked with xmllint.
+  std::string Xml(int format = 0) {
+    std::string out;
+    EXPECT_TRUE(doc.GetXML(format, out));
+    std::size_t open = out.find('<');
+    std::string root = out.substr(open + 1, out.find_first_of(" />", open) - open - 1);
+    EXPECT_TRUE(XmllintAccepts(out, root)) << out;
+    return out;
+  }
+  // The text a MathML writer hands out (after its last pass over the
+  // serialised text), valid against the bundled DTD.
+  std::string Final() {
+    std::string out;
+    EXPECT_TRUE(doc.GetXML(0, out));
+    out = MlReplaceAmpUnicode(out);
+    EXPECT_TRUE(XmllintAccepts(out, "math", true)) << out;
+    return out;
+  }
+};
