@@ -107,6 +107,8 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
 
   // Drawing-pass steps (EqDrawPass.cpp).
   bool draws_directly() const;
+  template <class Kept, class Redrawn>
+  void walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn);
   void draw_offscreen(HRect position, HRect drawnPosition);
   void show_selection(unsigned char active);
   bool any_overlay_on(bool withMasterLines) const;

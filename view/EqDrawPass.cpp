@@ -27,6 +27,26 @@ bool is_empty_box(const CEq& node) { return node.m_type == EQTYPE_BOX && node.m_
 // stand at right - pen and bottom - pen); one pixel more would carry a
 // neighbour's old pixels along when nodes abut, and leave them behind when
 // the neighbour moves.
+bool meets(const HRect& a, const HRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether a node's ink meets a neighbour's, as laid out or as last drawn:
+// then its old picture holds some of the neighbour's pixels, and copying it
+// would carry them along. Called while the node and its neighbours have
+// their relative coordinates.
+bool ink_meets_neighbours(const CEq& node) {
+  for (const CEq* neighbour : {node.m_prev, node.m_next}) {
+    if (neighbour == nullptr) continue;
+    if (meets(offset_by(node.m_frame, node.m_bounds.left, node.m_bounds.top),
+              offset_by(neighbour->m_frame, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
+        meets(offset_by(node.m_frame, node.m_frame2.left, node.m_frame2.top),
+              offset_by(neighbour->m_frame, neighbour->m_frame2.left, neighbour->m_frame2.top)))
+      return true;
+  }
+  return false;
+}
+
 void add_rect(RgnHandle region, const HRect& r) {
   StRegion part;
   const Rect qr = qd_rect(r);
@@ -171,7 +191,12 @@ void CEqView::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
   EraseRect(&area);
 }
 
-void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
+// The tree as the erase sees it: kept(node, rect) for each part of a node
+// whose pixels stay (drawn, unchanged and in the same place), and
+// redrawn(node, ink, drawnInk) for each node without children that is drawn
+// anew, with its ink as laid out and as last drawn.
+template <class Kept, class Redrawn>
+void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn) {
   if (m_eqn == nullptr || node == nullptr) return;
   StMovedRect bounds(node->m_bounds, position.left, position.top);
   StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
@@ -184,7 +209,9 @@ void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, Rg
   const HRect drawnPlaced = offset_by(f, -drawnWork.left, -drawnWork.top);
   if (!is_drawn(*node) || placed != drawnPlaced) {
     for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
-      eq_get_live_rgn(child, b, f, region);
+      walk_drawn_state(child, b, f, kept, redrawn);
+    if (node->m_child == nullptr)
+      redrawn(node, offset_by(node->m_frame, b.left, b.top), offset_by(node->m_frame, f.left, f.top));
     return;
   }
   if (node->m_type == EQTYPE_CHAR) {
@@ -192,13 +219,40 @@ void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, Rg
       const HRect a = offset_by(accent->m_bounds, b.left - work.left, b.top - work.top);
       const HRect drawnA = offset_by(accent->m_frame2, f.left - drawnWork.left, f.top - drawnWork.top);
       const bool overlapsWork = a.right > work.left && a.left < work.right && a.bottom > work.top && a.top < work.bottom;
-      if (overlapsWork && a == drawnA) add_rect(region, a);
+      if (overlapsWork && a == drawnA) kept(node, a);
     }
   }
-  if (is_empty_box(*node))
-    add_rect(region, b);
-  else
-    add_rect(region, offset_by(node->m_frame, b.left, b.top));
+  kept(node, is_empty_box(*node) ? b : offset_by(node->m_frame, b.left, b.top));
+}
+
+void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
+  if (m_eqn == nullptr || node == nullptr) return;
+  // Inks overlap (kerned letters, scripts tucked under a base): a node that
+  // keeps its pixels where a redrawn node's ink lies, now or before, would
+  // keep that node's old pixels or lose the order in which the two are
+  // painted. Such a node is drawn again too, until no kept node meets one
+  // that is drawn anew.
+  for (bool changed = true; changed;) {
+    StRegion redrawnInk;
+    auto ignore = [](CEq*, const HRect&) {};
+    auto addInk = [&](CEq*, const HRect& ink, const HRect& drawnInk) {
+      add_rect(redrawnInk, ink);
+      add_rect(redrawnInk, drawnInk);
+    };
+    walk_drawn_state(node, position, drawnPosition, ignore, addInk);
+    changed = false;
+    auto untangle = [&](CEq* kept, const HRect& r) {
+      const Rect qr = qd_rect(r);
+      if (!RectInRgn(&qr, redrawnInk)) return;
+      for (CEq* n = kept; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
+      changed = true;
+    };
+    auto none = [](CEq*, const HRect&, const HRect&) {};
+    walk_drawn_state(node, position, drawnPosition, untangle, none);
+  }
+  auto keep = [&](CEq*, const HRect& r) { add_rect(region, r); };
+  auto none = [](CEq*, const HRect&, const HRect&) {};
+  walk_drawn_state(node, position, drawnPosition, keep, none);
 }
 
 // ---- Overlays ----
@@ -263,6 +317,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
+  const bool copiable = !ink_meets_neighbours(*node);
   {
     StMovedRect bounds(node->m_bounds, position.left, position.top);
     StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
@@ -271,7 +326,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
     if (any_overlay_on(true)) draw_overlay(node, clip);
     if (wholly_outside(b, clip)) {
       // Only its record of where it was drawn changes.
-    } else if (can_copy(node, b, f)) {
+    } else if (copiable && can_copy(node, b, f)) {
       copy_from_previous(node, b, f);
     } else {
       auto draw_children = [&] {
