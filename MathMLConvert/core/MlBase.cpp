@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlTemplate.h"
 
 bool CMlBase::GenerateMathML(CMlContext&, CMlXMLDocument&, CMlXMLElement&, bool, bool, const st_export_param&) {
@@ -51,9 +52,8 @@ std::string CMlBase::GetColor() const {
 }
 
 std::string CMlBase::GetFontSize() const {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", m_Attribute.m_dSize);
-  return buffer + (m_Attribute.m_strSizeUnit.empty() ? std::string("pt") : m_Attribute.m_strSizeUnit);
+  const std::string& unit = m_Attribute.m_strSizeUnit;
+  return MlFixed(m_Attribute.m_dSize, 1) + (unit.empty() ? std::string("pt") : unit);
 }
 
 std::string CMlBase::GetFontFace() const {

@@ -1,13 +1,13 @@
 // A node's LaTeX text wrapped in the commands its own style asks for where
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlPreference.h"
 
 namespace {
@@ -21,11 +21,7 @@ std::string Component(unsigned value) {
   return out.str();
 }
 
-std::string OneDecimal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
-}
+std::string OneDecimal(double value) { return MlFixed(value, 1); }
 
 constexpr uint32_t kColorPackage = 0x002;
 constexpr uint32_t kBlackboardPackages = 0x001 | 0x010 | 0x020;

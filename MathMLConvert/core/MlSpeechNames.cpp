@@ -17,7 +17,7 @@ const stspeechname astSpeechFunction[20] = {
     {"sech", "hyperbolic secant"},
     {"exp", "exponential"},
     {"grad", "gradient"},
-    {"de", "determinant"},
+    {"det", "determinant"},
     {"lim", "limit"},
     {"ln", "natural logarithm"},
     {"log", "logarithm"},

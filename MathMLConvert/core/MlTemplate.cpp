@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/MlTemplate.h"
 
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlLineString.h"
 
 bool CMlTemplate::HasChildrenType(int kind) const {
@@ -52,7 +53,9 @@ void CMlTemplate::SetMathMLScriptFontSize(int& level, const double& size1, const
 }
 
 std::string CMlTemplate::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  return JoinChildren(&CMlBase::GenerateLatex, context, params);
+  std::string out;
+  for (const auto& child : m_vChildren) MlLatexAppend(out, child->GenerateLatex(context, params));
+  return out;
 }
 
 std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
@@ -130,7 +133,7 @@ std::string CMlTopEquation::GenerateKvf(CMlContext& context, const st_import_par
 }
 
 std::string CMlTopEquation::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  return JoinChildren(&CMlBase::GenerateLatex, context, params);
+  return CMlTemplate::GenerateLatex(context, params);
 }
 
 std::string CMlTopEquation::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {

@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/MlXML.h"
 
+#include <string_view>
+
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -565,3 +567,20 @@ std::string CMlXMLDocument::GetXML(int format) {
 // it reports only our own leaks (without frame pointers in the library the
 // stack may end at scanProlog).
 extern "C" const char* __lsan_default_suppressions() { return "leak:IGXMLScanner::scanDocTypeDecl\nleak:XMLScanner::scanProlog\n"; }
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to, std::size_t end) {
+  for (std::size_t at = text.find(from); at != std::string::npos && at < end; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    end -= from.size() - to.size();
+  }
+}
+
+}  // namespace
+
+std::string MlReplaceAmpUnicode(std::string xml) {
+  ReplaceAll(xml, "&amp;#x", "&#x", std::string::npos);
+  ReplaceAll(xml, "&amp;", "&", xml.find("annotation encoding="));
+  return xml;
+}

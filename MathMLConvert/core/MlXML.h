@@ -160,3 +160,10 @@ class CMlXMLDocument {
 // (controls other than TAB, LF, CR), which would make the output unreadable.
 std::u16string MlUtf8ToUtf16(const std::string& text);
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
+
+// The last pass over serialised MathML: every "&amp;#x" becomes "&#x", and
+// before the first annotation every "&amp;" becomes "&". Nodes write entity
+// references in text and attribute values as "&name;" and a literal "&" as
+// "&amp;", which the serialiser escapes once more; this pass undoes that
+// second escaping, while the annotations keep theirs.
+std::string MlReplaceAmpUnicode(std::string xml);

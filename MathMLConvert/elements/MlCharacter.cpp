@@ -2,7 +2,27 @@
 
 #include <string_view>
 
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/core/MlSpeechNames.h"
+#include "MathMLConvert/elements/MlLeafMathML.h"
+
 namespace {
+
+// Character classes of the "C" locale; a byte of 0x80 or above is none.
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool HasLetter(const std::string& text) {
+  for (char c : text)
+    if (IsLetter(c)) return true;
+  return false;
+}
+std::string PaddedWhereLetters(const std::string& text) { return HasLetter(text) ? " " + text + " " : text; }
+
+constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
 
 // The characters with a meaning in KVF's grammar.
 bool IsReserved(char c) { return c != '\0' && std::string_view("(),[\\]{}").find(c) != std::string_view::npos; }
@@ -21,7 +41,36 @@ std::string EscapeWord(const std::string& text) {
   return out;
 }
 
+// Text for an XML text node: "&" is written "&amp;" because the last pass
+// over the serialised MathML turns a doubled "&amp;amp;" back into "&amp;".
+std::string XmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) out += c == '&' ? std::string("&amp;") : std::string(1, c);
+  return out;
+}
+
+std::string AlphabetEntity(int alphabet, char c, int entityMode) {
+  switch (alphabet) {
+    case kDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
+    case kScript: return CMlEntities::GetCalEntity(c, entityMode);
+    case kFraktur: return CMlEntities::GetFrakEntity(c, entityMode);
+    default: return "?";
+  }
+}
+
+// A WolframAlpha letter name: "\[ScriptCapitalL]" or "\[ScriptL]" (the
+// small letter, named by its capital); no name is made up for anything else.
+std::string WolframLetter(const char* family, char c) {
+  if (!IsLetter(c)) return std::string(1, c);
+  return "\\[" + std::string(family) + (IsCapital(c) ? "Capital" : "") + Upper(c) + "]";
+}
+
 }  // namespace
+
+int CMlCharacter::SpecialAlphabet() const {
+  const CMlAttribute& a = m_Attribute;
+  return a.m_bSet && a.m_iStyle != -1 && (a.m_iStyle & 0x20) ? a.m_iStyle : 0;
+}
 
 std::string CMlCharacter::AddEscape(const std::string& text, char mark) {
   std::string out;
@@ -32,10 +81,197 @@ std::string CMlCharacter::AddEscape(const std::string& text, char mark) {
   return out;
 }
 
+// ---------------------------------------------------------------- MathML
+
+bool CMlCharacter::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+                                  const st_export_param& params) {
+  CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
+  if (SpecialAlphabet())
+    AppendAlphabetTokens(doc, target, contentMarkup, params);
+  else
+    AppendRunToken(doc, target, contentMarkup, params);
+  return true;
+}
+
+void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const {
+  bool colourChanged, sizeChanged, faceChanged;
+  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
+  if (writeFace && m_Attribute.m_iFace != 0 && !GetFontFace().empty() && params.nMinimizeAttr == 0)
+    token.SetAttribute("mathvariant", GetFontFace());
+  if (sizeChanged && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
+    token.SetAttribute("mathsize", GetFontSize());
+  if (colourChanged && m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
+}
+
+// One token per character: letters of the alphabet as entities ("mo"),
+// anything else as the character ("mi"). Sans-serif and monospace have no
+// entities and are written plain.
+void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
+                                        const st_export_param& params) {
+  const int alphabet = SpecialAlphabet();
+  if (alphabet == kSansSerif || alphabet == kMonospace) m_Attribute.m_iFace = 1;
+  for (char c : m_strText) {
+    const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
+    CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : entity != "?" ? "mo" : "mi");
+    target.AppendChild(token);
+    bool colourChanged, sizeChanged, faceChanged;
+    CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
+    if (contentMarkup && (colourChanged || sizeChanged)) {
+      CMlXMLElement inner = doc.CreateElement("mi");
+      token.AppendChild(inner);
+      token = inner;
+    }
+    SetTokenStyle(token, entity == "?" || faceChanged, params);
+    if (entity != "?")
+      AppendEntityReference(entity, doc, token);
+    else
+      token.AppendChild(doc.CreateTextNode(XmlText(std::string_view(&c, 1))));
+  }
+}
+
+// The whole run in one token named by its first character.
+void CMlCharacter::AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
+                                  const st_export_param& params) {
+  const char first = m_strText.empty() ? '\0' : m_strText[0];
+  const bool number = IsDigit(first);
+  const bool op = first != '\0' && std::string_view("*+-/<>").find(first) != std::string_view::npos;
+  const char* name = contentMarkup ? (number ? "cn" : "ci") : number ? "mn" : op ? "mo" : "mi";
+  CMlXMLElement token = doc.CreateElement(name);
+  target.AppendChild(token);
+  bool colourChanged, sizeChanged, faceChanged;
+  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
+  if (contentMarkup && (colourChanged || sizeChanged || faceChanged)) {
+    CMlXMLElement inner = doc.CreateElement(number ? "mn" : "mi");
+    token.AppendChild(inner);
+    token = inner;
+  }
+  SetTokenStyle(token, faceChanged, params);
+  token.AppendChild(doc.CreateTextNode(XmlText(m_strText)));
+}
+
+// ---------------------------------------------------------------- KVF
+
 std::string CMlCharacter::GenerateKvf(CMlContext&, const st_import_param& params) {
   const std::string attribute = GenerateKvfAttribute(params, 0, true);
   if (m_bWord) return "\\W" + attribute + "(" + EscapeWord(m_strText) + ")";
   std::string escaped = m_strText;
   for (char mark : {'\\', ',', '(', ')', '{', '}', '[', ']'}) escaped = AddEscape(escaped, mark);
   return "\\C" + attribute + "(" + escaped + ")";
+}
+
+// ---------------------------------------------------------------- LaTeX
+
+// Every character TeX gives a meaning is escaped, so document text never
+// runs commands; the container separates a control word from a following
+// letter, so the run needs no braces.
+std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  if (m_Attribute.m_bSet && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
+    return MlLatexFunctionName(m_strText, params.ulPackages);
+  return GenarateLatexAttribute(context, MlLatexEscape(m_strText), params);
+}
+
+// ---------------------------------------------------------------- AsciiMath
+
+std::string CMlCharacter::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+  if (const int alphabet = SpecialAlphabet()) {
+    static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};
+    if (alphabet < kDoubleStruck || alphabet > kMonospace) return {};
+    std::string out;
+    for (char c : m_strText) out += kPrefix[alphabet - kDoubleStruck] + std::string(1, c);
+    return PaddedWhereLetters(out);
+  }
+  if (m_strText.empty() || !IsLetter(m_strText[0])) return PaddedWhereLetters(m_strText);
+  switch (m_Attribute.m_iFace) {
+    case 2: return PaddedWhereLetters("bb\"" + m_strText + "\"");
+    case 6: return PaddedWhereLetters(m_strText.size() == 1 ? "bb" + m_strText : "bb(" + m_strText + ")");
+    case 4: return PaddedWhereLetters(m_strText);
+    default:
+      return PaddedWhereLetters(CMlEntities::IsFaceNoneString(m_strText) ? m_strText : "\"" + m_strText + "\"");
+  }
+}
+
+// ---------------------------------------------------------------- WolframAlpha
+
+std::string CMlCharacter::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+  const int alphabet = SpecialAlphabet();
+  if (!alphabet) return PaddedWhereLetters(m_strText);
+  std::string out;
+  for (char c : m_strText) {
+    switch (alphabet) {
+      case kDoubleStruck: out += WolframLetter("DoubleStruck", c); break;
+      case kScript: out += WolframLetter("Script", c); break;
+      case kFraktur: out += WolframLetter("Gothic", c); break;
+      case kSansSerif:
+      case kMonospace: out += c; break;
+      default: break;
+    }
+  }
+  return PaddedWhereLetters(out);
+}
+
+// ---------------------------------------------------------------- spoken text
+
+std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  int runKind = 0;
+  return GenerateMathSpeech(context, params, runKind);
+}
+
+std::string CMlCharacter::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params, int& runKind) {
+  runKind = 0;
+  if (SpecialAlphabet()) return SpokenAlphabet(params);
+  if (m_strText != ".") {
+    const std::string translation = GetMathSpeechTranslation(m_strText);
+    if (!translation.empty()) return AddDash(translation, params, 0);
+  }
+  return SpokenCharacters(params, runKind);
+}
+
+std::string CMlCharacter::SpokenAlphabet(const st_export_param_mathspeech& params) const {
+  const std::string dash = GetDash(params);
+  std::string out;
+  for (char c : m_strText) {
+    std::string word = IsCapital(c) && params.nByWord == 0 ? "capital" + dash + Lower(c) : std::string(1, c);
+    if (SpecialAlphabet() == kFraktur) word = "german" + dash + word;
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out;
+}
+
+// Character by character: capitals named as such, punctuation by its name,
+// bold and italic said before the character. The run kind tells whether
+// the run is still a plain word (2) or number (1) that the container may
+// glue to its neighbour.
+std::string CMlCharacter::SpokenCharacters(const st_export_param_mathspeech& params, int& runKind) const {
+  const auto first = static_cast<unsigned char>(m_strText.empty() ? '\0' : m_strText[0]);
+  if (first < '!' || first >= 127) return m_strText;
+  runKind = IsLetter(m_strText[0]) ? 2 : IsDigit(m_strText[0]) || m_strText[0] == '.' ? 1 : 0;
+  const std::string dash = GetDash(params);
+  const bool byWord = params.nByWord != 0;
+  std::string out;
+  for (char c : m_strText) {
+    std::string word(1, c);
+    if (!IsCapital(c) || byWord) {
+      const std::string name = m_strText == "." ? std::string() : GetMathSpeechTranslationChar(word);
+      if (!name.empty()) {
+        word = AddDash(name, params, 0);
+        runKind = 0;
+      }
+      if (runKind == 2 && !IsLetter(c)) runKind = 0;
+      if (runKind == 1 && !IsDigit(c) && c != '.') runKind = 0;
+    } else {
+      word = "capital" + dash + Lower(c);
+      runKind = 0;
+    }
+    const char* faceWord = nullptr;
+    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 2) faceWord = "bold";
+    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 6) faceWord = "italic bold";
+    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 4 && !IsLetter(c)) faceWord = "italic";
+    if (faceWord) {
+      word = AddDash(faceWord, params, 0) + dash + word;
+      runKind = 0;
+    }
+    out += (out.empty() ? "" : " ") + word;
+  }
+  if ((params.nByWord == 1 && runKind == 2) || (params.nWholeNumber == 1 && runKind == 1)) std::erase(out, ' ');
+  return out;
 }

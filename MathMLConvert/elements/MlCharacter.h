@@ -6,14 +6,23 @@
 
 #include "MathMLConvert/core/MlTemplate.h"
 
-class CMlCharacter : public CMlBase {
+class CMlCharacter : public CMlBase, public CMlSpeechRun {
  public:
   // strutKind: the strut command before the run, 0 none, 1 "\MS", 2 "\MSA",
   // 3 "\MSD", 4 to 6 "\MSH(3)" to "\MSH(5)".
   CMlCharacter(std::string text, bool word, int strutKind)
       : CMlBase(kMlKindCharacter), m_strText(std::move(text)), m_bWord(word), m_iStrut(strutKind) {}
 
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  // The spoken text; a container reads the run kind through CMlSpeechRun.
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
+                                 int& runKind) override;
 
   // The text with a backslash before every occurrence of the mark.
   static std::string AddEscape(const std::string& text, char mark);
@@ -21,4 +30,15 @@ class CMlCharacter : public CMlBase {
   std::string m_strText;
   bool m_bWord;
   int m_iStrut;
+
+ private:
+  // The special alphabet in force (33 double-struck, 34 script, 35 fraktur,
+  // 36 sans-serif, 37 monospace, or another value with bit 0x20), else 0.
+  int SpecialAlphabet() const;
+  void AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
+                            const st_export_param& params);
+  void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params);
+  void SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const;
+  std::string SpokenAlphabet(const st_export_param_mathspeech& params) const;
+  std::string SpokenCharacters(const st_export_param_mathspeech& params, int& runKind) const;
 };

@@ -1,6 +1,36 @@
 #include "MathMLConvert/elements/MlSpace.h"
 
+#include <charconv>
+#include <span>
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlSpaceTable.h"
+
+namespace {
+
+bool OpenTo(int minWindows, int minMac, int platform, int version) {
+  return (platform == 0 ? minWindows : minMac) <= version;
+}
+
+template <class Match>
+int FirstOpenKind(int platform, int version, Match match) {
+  for (const stspace& row : astSpace)
+    if (match(row) && OpenTo(row.minWindows, row.minMac, platform, version)) return row.kind;
+  return -1;
+}
+
+// A decimal number read as the "C" locale reads it; 0 when it is none.
+double ReadNumber(const std::string& text) {
+  double value = 0;
+  const char* begin = text.data();
+  while (begin < text.data() + text.size() && *begin == ' ') ++begin;
+  if (begin < text.data() + text.size() && *begin == '+') ++begin;
+  if (std::from_chars(begin, text.data() + text.size(), value).ec != std::errc()) return 0;
+  return value;
+}
+
+}  // namespace
 
 CMlSpace::CMlSpace(int spaceKind) : CMlBase(kMlKindSpace), m_iSpace(spaceKind), m_strWidth(GetSpaceWidth(spaceKind)) {}
 
@@ -9,6 +39,67 @@ std::string CMlSpace::GetSpaceWidth(int spaceKind) {
   return row ? row->width : "";
 }
 
+std::string CMlSpace::GetLatexSpace(int spaceKind) {
+  const stspace* row = FindSpaceRow(spaceKind);
+  return row ? row->latex : "";
+}
+
+std::string CMlSpace::GetWikiSpace(int spaceKind) {
+  const stspace* row = FindSpaceRow(spaceKind);
+  return row ? row->wiki : "";
+}
+
+int CMlSpace::GetEqSpace(std::string width, int platform, int version) {
+  return FirstOpenKind(platform, version, [&](const stspace& row) { return width == row.width; });
+}
+
+int CMlSpace::GetEqSpaceByLatex(std::string command, int platform, int version) {
+  if (command == "~" || command == "\\ ") command = "\\;";
+  return FirstOpenKind(platform, version, [&](const stspace& row) { return command == row.latex; });
+}
+
+int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version) {
+  std::span<const stspacesize> rows;
+  if (unit == "em") rows = std::span(astSpaceSize).first(7);
+  else if (unit == "pt") rows = std::span(astSpaceSize).subspan(7);
+  const double value = ReadNumber(number);
+  for (const stspacesize& row : rows)
+    if (row.largest >= value && OpenTo(row.minWindows, row.minMac, platform, version)) return row.kind;
+  return -1;
+}
+
+bool CMlSpace::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+                              const st_export_param&) {
+  if (m_strWidth.empty()) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(3, "CMlSpace::GenerateMathML");
+    return false;
+  }
+  CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
+  CMlXMLElement space = doc.CreateElement("mspace");
+  space.SetAttribute("width", m_strWidth);
+  target.AppendChild(space);
+  return true;
+}
+
 std::string CMlSpace::GenerateKvf(CMlContext&, const st_import_param&) {
   return "\\SP(" + std::to_string(m_iSpace) + ")";
+}
+
+std::string CMlSpace::GenerateLatex(CMlContext&, const st_export_param_ltx& params) {
+  return MlLatexDocumentMode(params) ? GetLatexSpace(m_iSpace) : GetWikiSpace(m_iSpace);
+}
+
+std::string CMlSpace::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+  const stspace* row = FindSpaceRow(m_iSpace);
+  std::string out;
+  for (int i = 0; row && i < row->blanks; ++i) out += "\\ ";
+  return out;
+}
+
+std::string CMlSpace::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) { return " "; }
+
+// Only a space of two blanks or more is heard; the table has none.
+std::string CMlSpace::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
+  const stspace* row = FindSpaceRow(m_iSpace);
+  return row && row->blanks >= 2 ? " " : "";
 }

@@ -35,6 +35,12 @@ const stspace astSpace[30] = {
     {29, "0.25em", "\\hspace{0.25em}", "\\;", 0, 200, 440},
 };
 
+const stspacesize astSpaceSize[12] = {
+    {25, 0.06, 65535, 440}, {7, 0.125, 200, 440}, {2, 0.17, 200, 440}, {8, 0.25, 200, 440},
+    {3, 0.33, 200, 440},    {4, 0.5, 200, 440},   {6, 1.0, 200, 440},
+    {23, 0.5, 65535, 440},  {1, 1.0, 200, 440},   {15, 2.0, 65535, 440}, {16, 3.0, 65535, 440}, {17, 4.0, 65535, 440},
+};
+
 const stspace* FindSpaceRow(int kind) {
   for (const stspace& row : astSpace)
     if (row.kind == kind) return &row;

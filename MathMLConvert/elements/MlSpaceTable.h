@@ -1,5 +1,6 @@
 // The space table: every space kind's form in each output format and the
-// KVF versions from which a reader may produce it.
+// KVF versions from which a reader may produce it; and the size table that
+// maps widths to kinds.
 #pragma once
 
 struct stspace {
@@ -12,7 +13,16 @@ struct stspace {
   int minMac;
 };
 
+struct stspacesize {
+  int kind;
+  double largest;  // the widest value that rounds up to this kind
+  int minWindows;
+  int minMac;
+};
+
 extern const stspace astSpace[30];
+// Rows 0 to 6 in em, 7 to 11 in pt, each group in rising width.
+extern const stspacesize astSpaceSize[12];
 
 // The first row of the kind; null when none.
 const stspace* FindSpaceRow(int kind);

@@ -1,12 +1,69 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlLeafMathML.h"
+
+namespace {
+
+const char kNotSupported[] = "The Symbol is not supported. Converted to '?'";
+const char kNotConverted[] = "The Symbol was not converted";
+
+// A text-format form: the column's text between blanks; a symbol without
+// one is reported and leaves the blanks alone.
+std::string PaddedForm(const std::string& form, int symbolId) {
+  if (form != "?") return " " + form + " ";
+  SetWarning(kNotConverted, std::to_string(symbolId));
+  return "  ";
+}
+
+}  // namespace
+
+bool CMlSymbol::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+                               const st_export_param& params) {
+  MlWriteEntityToken(*this, m_iStrut, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode), kNotSupported,
+                     m_iSymbol, doc, parent, contentMarkup, params);
+  return true;
+}
 
 std::string CMlSymbol::GenerateKvf(CMlContext& context, const st_import_param& params) {
   if (m_iSymbol > context.m_iMaxSymbolId) {
     m_Attribute.m_uiColor = context.m_uiErrorColor;
     m_Attribute.m_iColorIndex = context.Settings().GetColorIndex(context.m_uiErrorColor, true, params.nPlatform);
+    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kNotSupported, m_iSymbol);
     return "\\C" + GenerateKvfAttribute(params, 0, true) + "(?)";
   }
   return "\\S" + GenerateKvfAttribute(params, 0, true) + "(" + std::to_string(m_iSymbol) + ")";
+}
+
+// A form that is not a command (such as "=") is written bare: braces would
+// turn a relation or operator into an ordinary symbol and lose its spacing.
+std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  unsigned long needed = 0;
+  std::string latex = CMlEntities::GetSymbolLatex(m_iSymbol, params.ulPackages, needed);
+  if (latex == "?") latex = CMlEntities::GetLatexReplaceableText(m_iSymbol);
+  if (latex != "?" && params.nMode == 2 && CMlEntities::IsWikiUnavailable(latex)) latex = "?";
+  if (latex == "?") {
+    std::string detail = std::to_string(m_iSymbol);
+    if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
+    return MlLatexNotConverted(kNotConverted, detail, params);
+  }
+  return GenarateLatexAttribute(context, latex, params);
+}
+
+std::string CMlSymbol::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+  return PaddedForm(CMlEntities::GetSymbolAsciiMath(m_iSymbol), m_iSymbol);
+}
+
+std::string CMlSymbol::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+  return PaddedForm(CMlEntities::GetSymbolWolframAlpha(m_iSymbol), m_iSymbol);
+}
+
+std::string CMlSymbol::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params) {
+  std::string spoken = AddDash(CMlEntities::GetMathSpeechFromSymbol(m_iSymbol, GetDash(params)), params, 0);
+  if (spoken != "?") return spoken;
+  SetWarning(kNotConverted, std::to_string(m_iSymbol));
+  return {};
 }

@@ -7,9 +7,15 @@ class CMlSymbol : public CMlBase {
  public:
   CMlSymbol(int symbolId, int strutKind) : CMlBase(kMlKindSymbol), m_iSymbol(symbolId), m_iStrut(strutKind) {}
 
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
   // A symbol the KVF version being written lacks (above the context's
-  // highest id) becomes a "?" in the context's error colour.
+  // highest id) becomes a "?" in the context's error colour, with a warning.
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
   int m_iSymbol;
   int m_iStrut;  // as for the character leaf

@@ -1,5 +1,108 @@
 #include "MathMLConvert/elements/MlUnicode.h"
 
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlLeafMathML.h"
+
+namespace {
+
+const char kNotSupported[] = "The Unicode is not supported. Converted to '?'";
+const char kNotConverted[] = "The Unicode was not converted";
+
+constexpr unsigned long kAmsPackage = 0x001;
+constexpr unsigned long kBlackboardPackages = 0x001 | 0x010 | 0x020;
+
+// A capital of the double-struck, script and fraktur alphabets (most of
+// them outside the first plane), in every format.
+struct Alphabet {
+  const stentityletter (&letters)[26];
+  std::string (*entity)(char, int);
+  const char* latex;
+  unsigned long packages;
+  const char* asciimath;
+  const char* wolfram;
+  const char* spoken;
+};
+
+const Alphabet kAlphabets[] = {
+    {astEntityBB, CMlEntities::GetBBEntity, "\\mathbb", kBlackboardPackages, "bbb", "DoubleStruck", "double-struck"},
+    {astEntityCal, CMlEntities::GetCalEntity, "\\mathcal", 0, "cc", "Script", "script"},
+    {astEntityFrak, CMlEntities::GetFrakEntity, "\\mathfrak", kBlackboardPackages, "fr", "Gothic", "german"},
+};
+
+struct Letter {
+  const Alphabet* alphabet = nullptr;
+  char capital = 0;
+};
+
+Letter FindLetter(uint32_t code) {
+  for (const Alphabet& a : kAlphabets)
+    for (int i = 0; i < 26; ++i)
+      if (a.letters[i].unicode == code) return {&a, static_cast<char>('A' + i)};
+  return {};
+}
+
+std::string Reported(uint32_t code) {
+  SetWarning(kNotConverted, std::to_string(code));
+  return {};
+}
+
+}  // namespace
+
+bool CMlUnicode::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+                                const st_export_param& params) {
+  std::string entity = CMlEntities::GetMathMLEntityFromUnicode(m_uiCode, params.nEntityMode);
+  const Letter letter = FindLetter(m_uiCode);
+  if (entity == "?" && letter.alphabet) entity = letter.alphabet->entity(letter.capital, params.nEntityMode);
+  MlWriteEntityToken(*this, m_iStrut, entity, kNotSupported, static_cast<int>(m_uiCode), doc, parent, contentMarkup,
+                     params);
+  return true;
+}
+
 std::string CMlUnicode::GenerateKvf(CMlContext&, const st_import_param& params) {
   return "\\u" + GenerateKvfAttribute(params, 0, true) + "(" + std::to_string(m_uiCode) + ")";
+}
+
+// A form that is not a command is written bare, as for symbols.
+std::string CMlUnicode::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  unsigned long needed = 0;
+  std::string latex = CMlEntities::GetLatexSymbolFromUnicode(m_uiCode, params.ulPackages, needed);
+  const Letter letter = FindLetter(m_uiCode);
+  if (latex == "?" && letter.alphabet) {
+    needed = letter.alphabet->packages;
+    if (needed == 0 || (needed & params.ulPackages))
+      latex = std::string(letter.alphabet->latex) + "{" + letter.capital + "}";
+  }
+  if (latex != "?" && params.nMode == 1) return GenarateLatexAttribute(context, latex, params);
+  if (params.nMode != 1) needed |= kAmsPackage;
+  std::string detail = std::to_string(m_uiCode);
+  if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
+  return MlLatexNotConverted(kNotConverted, detail, params);
+}
+
+std::string CMlUnicode::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+  std::string form = CMlEntities::GetAsciiMathSymbolFromUnicode(m_uiCode);
+  const Letter letter = FindLetter(m_uiCode);
+  if (form == "?" && letter.alphabet) form = letter.alphabet->asciimath + std::string(1, letter.capital);
+  return form == "?" ? Reported(m_uiCode) : form;
+}
+
+std::string CMlUnicode::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+  const Letter letter = FindLetter(m_uiCode);
+  if (letter.alphabet) return "\\[" + std::string(letter.alphabet->wolfram) + "Capital" + letter.capital + "]";
+  const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(m_uiCode));
+  const std::string form = symbol < 0 ? "?" : CMlEntities::GetSymbolWolframAlpha(symbol);
+  return form == "?" ? Reported(m_uiCode) : form;
+}
+
+std::string CMlUnicode::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params) {
+  const std::string dash = GetDash(params);
+  const Letter letter = FindLetter(m_uiCode);
+  if (letter.alphabet)
+    return AddDash(std::string(letter.alphabet->spoken) + " capital", params, 0) + dash +
+           static_cast<char>(letter.capital - 'A' + 'a');
+  const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(m_uiCode));
+  if (symbol < 0) return Reported(m_uiCode);
+  return AddDash(CMlEntities::GetMathSpeechFromSymbol(symbol, dash), params, 0);
 }

@@ -9,7 +9,16 @@ class CMlUnicode : public CMlBase {
  public:
   CMlUnicode(uint32_t codePoint, int strutKind) : m_uiCode(codePoint), m_iStrut(strutKind) {}
 
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  // Written only in AMS LaTeX, whose packages the table's forms assume.
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  // WolframAlpha and spoken text take the forms of the symbol with this
+  // code point, never another format's.
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
   uint32_t m_uiCode;  // 32-bit: characters outside the first plane stay whole
   int m_iStrut;       // as for the character leaf

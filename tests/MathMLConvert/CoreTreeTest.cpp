@@ -44,26 +44,6 @@ class RunLeaf : public Leaf, public CMlSpeechRun {
   int m_run;
 };
 
-struct MathML {
-  CMlXMLDocument doc;
-  CMlXMLElement root;
-  explicit MathML(const std::string& prefix = "") {
-    if (!prefix.empty()) doc.SetPrefix(prefix);
-    std::string name = prefix.empty() ? "math" : prefix + ":math";
-    EXPECT_TRUE(doc.CreateByRoot(name, "http://www.w3.org/1998/Math/MathML"));
-    root = doc.GetRootElement();
-  }
-  // The serialised root; every output is also checked with xmllint.
-  std::string Xml(int format = 0) {
-    std::string out;
-    EXPECT_TRUE(doc.GetXML(format, out));
-    std::size_t open = out.find('<');
-    std::string root = out.substr(open + 1, out.find_first_of(" />", open) - open - 1);
-    EXPECT_TRUE(XmllintAccepts(out, root)) << out;
-    return out;
-  }
-};
-
 const char* const kNs = " xmlns=\"http://www.w3.org/1998/Math/MathML\"";
 
 st_export_param MathParams() { return st_export_param{}; }

@@ -2,6 +2,7 @@
 // a node's text, and the package and warning comments.
 #include <gtest/gtest.h>
 
+#include "LatexCheck.h"
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
@@ -25,12 +26,7 @@ struct Styled {
 };
 
 st_export_param_ltx Ltx(int mode, uint32_t packages, int comments = 0) {
-  st_export_param_ltx p{};
-  p.nMode = static_cast<int16_t>(mode);
-  p.ulPackages = packages;
-  p.nWarningComment = static_cast<int16_t>(comments);
-  std::memcpy(p.szLineEnd, "\r\n", 3);
-  return p;
+  return LatexParams(mode, packages, comments, "\r\n");
 }
 
 }  // namespace

@@ -274,8 +274,8 @@ TEST(SpokenNames, BothDirections) {
   EXPECT_EQ(GetMathSpeechTranslation("sin"), "sine");
   EXPECT_EQ(GetMathSpeechTranslation("Sin"), "");
   EXPECT_EQ(GetMathSpeechTranslation("sinx"), "");
-  EXPECT_EQ(GetMathSpeechTranslation("det"), "");
-  EXPECT_EQ(GetMathSpeechTranslation("de"), "determinant");
+  EXPECT_EQ(GetMathSpeechTranslation("det"), "determinant");
+  EXPECT_EQ(GetMathSpeechTranslation("de"), "");
   EXPECT_EQ(GetMathSpeechTranslationChar("-"), "negative");
   EXPECT_EQ(GetMathSpeechTranslationChar("\\"), "backslash");
   EXPECT_EQ(GetMathSpeechTranslationChar("--"), "");

@@ -69,7 +69,8 @@ ACCENTS = {'GRAVE': ('grave', '`'), 'ACUTE': ('acute', "'"), 'CIRCUMFLEX': ('cir
            'DIAERESIS': ('uml', '"')}
 
 ASCIIMATH = {0x2026: 'ldots', 0x2022: '*', 0x2013: '--', 0x2014: '---', 0x00AC: 'not', 0x00AD: '-', 0x00B1: '+-',
-             0x00B2: 'sup', 0x00B3: 'sup', 0x00B9: 'sup',
+             # Superscript digits are powers; AsciiMath reads "sup" as a set symbol.
+             0x00B2: '^2', 0x00B3: '^3', 0x00B9: '^1',
              # AsciiMath writes "not equal" as "!="; "\[NotEqual]" is WolframAlpha's form.
              0x2260: '!=',
              0x221E: 'oo', 0x2264: 'le', 0x2265: 'ge ', 0x2202: 'del', 0x2211: 'sum', 0x220F: 'prod', 0x03C0: 'pi',

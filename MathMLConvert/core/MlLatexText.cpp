@@ -1,0 +1,74 @@
+#include "MathMLConvert/core/MlLatexText.h"
+
+#include <string_view>
+
+#include "MathMLConvert/core/MlBase.h"
+#include "MathMLConvert/core/MlError.h"
+
+namespace {
+
+struct LatexCharacter {
+  char character;
+  const char* form;
+};
+
+// Math-mode forms of the characters TeX gives a meaning.
+constexpr LatexCharacter kEscapes[] = {
+    {'\\', "\\backslash"}, {'^', "\\hat{}"}, {'~', "\\tilde{}"}, {'#', "\\#"}, {'$', "\\$"},
+    {'%', "\\%"},          {'&', "\\&"},     {'_', "\\_"},        {'{', "\\{"}, {'}', "\\}"},
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether the text ends with a control word: a backslash that is not itself
+// escaped, followed by one letter or more.
+bool EndsWithControlWord(const std::string& text) {
+  std::size_t letters = 0;
+  while (letters < text.size() && IsLetter(text[text.size() - 1 - letters])) ++letters;
+  if (letters == 0) return false;
+  std::size_t backslashes = 0;
+  for (std::size_t i = text.size() - letters; i > 0 && text[i - 1] == '\\'; --i) ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+// LaTeX's own operators without argument, of the names the engine treats
+// as functions.
+constexpr std::string_view kLatexOperators[] = {
+    "arccos", "arcsin", "arctan", "arg",    "bmod", "cosh", "cos", "coth", "cot", "csc", "deg", "det", "dim",
+    "exp",    "gcd",    "hom",    "inf",    "ker",  "lg",   "liminf", "limsup", "lim", "ln", "log", "max", "min",
+    "Pr",     "sec",    "sin",    "sinh",   "sup",  "tanh", "tan"};
+
+constexpr uint32_t kAmsPackage = 0x001;
+
+}  // namespace
+
+std::string MlLatexEscape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const char* form = nullptr;
+    for (const LatexCharacter& e : kEscapes)
+      if (e.character == c) form = e.form;
+    MlLatexAppend(out, form ? std::string(form) : std::string(1, c));
+  }
+  return out;
+}
+
+void MlLatexAppend(std::string& text, const std::string& piece) {
+  if (!piece.empty() && IsLetter(piece.front()) && EndsWithControlWord(text)) text += ' ';
+  text += piece;
+}
+
+std::string MlLatexFunctionName(const std::string& name, uint32_t packages) {
+  for (std::string_view op : kLatexOperators)
+    if (op == name) return "\\" + name;
+  return ((packages & kAmsPackage) ? "\\operatorname{" : "\\mathrm{") + name + "}";
+}
+
+std::string MlLatexNotConverted(const std::string& message, const std::string& detail,
+                                const st_export_param_ltx& params) {
+  SetWarning(message, detail);
+  if (params.nWarningComment != 1) return {};
+  return CMlBase::AppendLatexWarningComment(message, detail, MlFieldText(params.szLineEnd));
+}
+
+bool MlLatexDocumentMode(const st_export_param_ltx& params) { return params.nMode == 0 || params.nMode == 1; }

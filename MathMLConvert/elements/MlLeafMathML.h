@@ -1,0 +1,22 @@
+// MathML steps the leaves share: the padded box a math strut asks for, and
+// the token of a symbol or code point given by its entity.
+#pragma once
+
+#include <string>
+
+#include "MathMLConvert/core/MlBase.h"
+
+// The element a leaf's token goes into. Struts 4 to 6 ("\MSH(3)" to
+// "\MSH(5)") widen the leaf with an "mpadded" in the presentation part,
+// and the leaf is then written as presentation markup (contentMarkup
+// becomes false); other struts leave the parent.
+CMlXMLElement MlStrutTarget(CMlBase& leaf, int strutKind, bool& contentMarkup, CMlXMLDocument& doc,
+                            CMlXMLElement& parent);
+
+// Writes a symbol or code point: "mo" (or "ci" in content markup) holding
+// the entity reference, with the leaf's face, size and colour where they
+// differ from its surroundings. An entity of "?" is reported with the
+// message and number (and a comment when params ask for one) and written
+// as a question mark.
+void MlWriteEntityToken(CMlBase& leaf, int strutKind, std::string entity, const std::string& message, int number,
+                        CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, const st_export_param& params);

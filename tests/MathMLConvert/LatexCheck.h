@@ -1,0 +1,70 @@
+// Runs pdflatex over a minimal document, from an argument vector, in a
+// folder of its own under the build folder.
+#pragma once
+
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/core/MlParam.h"
+
+extern char** environ;
+
+// LaTeX parameters of a mode with package bits, warning comments on or off
+// and a line end.
+inline st_export_param_ltx LatexParams(int mode, uint32_t packages, int comments = 0, const char* lineEnd = "\n") {
+  st_export_param_ltx p{};
+  p.nMode = static_cast<int16_t>(mode);
+  p.ulPackages = packages;
+  p.nWarningComment = static_cast<int16_t>(comments);
+  std::strncpy(p.szLineEnd, lineEnd, sizeof p.szLineEnd - 1);
+  return p;
+}
+
+// The pdflatex program; empty when it is not installed.
+inline std::string PdflatexPath() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+    std::string path = std::string(dir) + "/pdflatex";
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
+}
+
+// True when pdflatex typesets the body with the packages without an error;
+// the log is handed back for the failure message. The files stay in the
+// folder so that a person can look at the result.
+inline bool PdflatexCompiles(const std::string& name, const std::string& packages, const std::string& body,
+                             std::string& log) {
+  const std::filesystem::path dir = std::filesystem::current_path() / ("latex_" + name);
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream tex(dir / (name + ".tex"), std::ios::binary);
+    tex << "\\documentclass{article}\n" << packages << "\\begin{document}\n" << body << "\\end{document}\n";
+  }
+  std::vector<std::string> args = {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
+                                   "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawn(&pid, PdflatexPath().c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(dir / (name + ".log"));
+  std::ostringstream text;
+  text << in.rdbuf();
+  log = text.str();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,0 +1,620 @@
+// The symbol, character, Unicode and space leaves in every output format:
+// one table per leaf, each row a leaf in a style and its outputs. Every
+// MathML output is checked against the bundled DTD and every LaTeX output
+// is typeset with pdflatex.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <vector>
+
+#include "LatexCheck.h"
+#include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/elements/MlSpaceTable.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlUnicode.h"
+#include "XmlCheck.h"
+
+namespace {
+
+enum class Leaf { kSymbol, kCharacters, kWord, kUnicode, kSpace };
+
+struct LeafData {
+  Leaf type;
+  uint32_t number;  // symbol id, code point or space kind
+  const char* text;
+  int strut;
+};
+
+// How the leaf is styled inside a box of plain 12 pt text.
+enum class Look { kUnset, kPlain, kUpright, kBold, kItalic, kBoldItalic, kRed, kNudged, kDoubleStruck, kScript,
+                  kFraktur, kSans };
+
+struct Outputs {
+  std::string mathml;  // inside <math>
+  std::string latex;   // AMS LaTeX with colour and textcomp, comments on
+  std::string asciimath;
+  std::string wolfram;
+  std::string speech;
+  std::string kvf;  // Windows, version 977
+  std::string warnings;
+};
+
+struct LeafCase {
+  const char* name;
+  LeafData leaf;
+  Look look;
+  Outputs expected;
+};
+
+std::unique_ptr<CMlBase> MakeLeaf(const LeafData& d) {
+  switch (d.type) {
+    case Leaf::kSymbol: return std::make_unique<CMlSymbol>(static_cast<int>(d.number), d.strut);
+    case Leaf::kCharacters: return std::make_unique<CMlCharacter>(d.text, false, d.strut);
+    case Leaf::kWord: return std::make_unique<CMlCharacter>(d.text, true, d.strut);
+    case Leaf::kUnicode: return std::make_unique<CMlUnicode>(d.number, d.strut);
+    case Leaf::kSpace: return std::make_unique<CMlSpace>(static_cast<int>(d.number));
+  }
+  return nullptr;
+}
+
+void Style(CMlAttribute& a, Look look) {
+  switch (look) {
+    case Look::kUnset: a.m_bSet = false; break;
+    case Look::kPlain: break;
+    case Look::kUpright: a.m_iFace = 0; break;
+    case Look::kBold: a.m_iFace = 2; break;
+    case Look::kItalic: a.m_iFace = 4; break;
+    case Look::kBoldItalic: a.m_iFace = 6; break;
+    case Look::kRed: a.m_uiColor = 0xFF0000; break;
+    case Look::kNudged: a.m_iNudgeX = 110, a.m_iNudgeY = -110; break;
+    case Look::kDoubleStruck: a.m_iStyle = 33; break;
+    case Look::kScript: a.m_iStyle = 34; break;
+    case Look::kFraktur: a.m_iStyle = 35; break;
+    case Look::kSans: a.m_iStyle = 36; break;
+  }
+}
+
+// AMS LaTeX with the colour and textcomp packages, warning comments on.
+st_export_param_ltx LeafLatexParams() { return LatexParams(1, 0x403, 1); }
+
+st_export_param MathParams(int entityMode = 0) {
+  st_export_param p{};
+  p.nEntityMode = static_cast<int16_t>(entityMode);
+  p.nWarningComment = 1;
+  return p;
+}
+
+// A leaf in a box of plain 12 pt text, with the context of a conversion
+// that writes KVF for a version knowing symbols up to 740.
+struct Tree {
+  CMlContext context;
+  CMlBox box;
+  CMlBase* leaf;
+  Tree(const LeafData& data, Look look) : leaf(box.AddChild(MakeLeaf(data))) {
+    box.m_Attribute.m_bSet = true;
+    box.m_Attribute.m_iFace = 1;
+    box.m_Attribute.m_dSize = 12;
+    leaf->m_Attribute = box.m_Attribute;
+    Style(leaf->m_Attribute, look);
+    context.m_iMaxSymbolId = 740;
+    context.m_uiErrorColor = 0xFF0000;
+    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+  }
+
+  std::string MathML(const st_export_param& params = MathParams()) {
+    ::MathML m;
+    EXPECT_TRUE(leaf->GenerateMathML(context, m.doc, m.root, params.nContentMarkup != 0, false, params));
+    std::string xml = m.Final();
+    const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+    if (xml.rfind(open, 0) != 0 || xml.size() < open.size() + 7) return xml;
+    return xml.substr(open.size(), xml.size() - open.size() - 7);
+  }
+
+  Outputs All() {
+    Outputs out;
+    out.mathml = MathML();
+    out.latex = leaf->GenerateLatex(context, LeafLatexParams());
+    out.asciimath = leaf->GenerateAsciiMath(context, {});
+    out.wolfram = leaf->GenerateWolframAlpha(context, {});
+    out.speech = leaf->GenerateMathSpeech(context, {});
+    st_import_param kvf{};
+    kvf.nVersion = 977;
+    out.kvf = leaf->GenerateKvf(context, kvf);
+    out.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+    return out;
+  }
+};
+
+void ExpectOutputs(const LeafCase& c) {
+  Tree tree(c.leaf, c.look);
+  const Outputs got = tree.All();
+  EXPECT_EQ(got.mathml, c.expected.mathml) << c.name;
+  EXPECT_EQ(got.latex, c.expected.latex) << c.name;
+  EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.name;
+  EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.name;
+  EXPECT_EQ(got.speech, c.expected.speech) << c.name;
+  EXPECT_EQ(got.kvf, c.expected.kvf) << c.name;
+  EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
+}
+
+// ---------------------------------------------------------------- tables
+
+const LeafCase kSymbolCases[] = {
+    {"alpha", {Leaf::kSymbol, 57, "", 0}, Look::kUnset,
+     {"<mo>&#x3b1;</mo>",
+      "\\alpha", " alpha ", " alpha ", "alpha", "\\S(57)",
+      ""}},
+    {"alpha bold", {Leaf::kSymbol, 57, "", 0}, Look::kBold,
+     {"<mo mathvariant=\"bold\">&#x3b1;</mo>",
+      "\\mathbf{\\alpha}", " alpha ", " alpha ", "alpha", "\\S[,,,,,,12,2,0,](57)",
+      ""}},
+    {"alpha italic", {Leaf::kSymbol, 57, "", 0}, Look::kItalic,
+     {"<mo mathvariant=\"italic\">&#x3b1;</mo>",
+      "\\mathit{\\alpha}", " alpha ", " alpha ", "alpha", "\\S[,,,,,,12,4,0,](57)",
+      ""}},
+    {"alpha red", {Leaf::kSymbol, 57, "", 0}, Look::kRed,
+     {"<mo mathcolor=\"#ff0000\">&#x3b1;</mo>",
+      "{\\color[rgb]{1,0,0}{\\alpha}}", " alpha ", " alpha ", "alpha", "\\S(57)",
+      ""}},
+    {"alpha nudged", {Leaf::kSymbol, 57, "", 0}, Look::kNudged,
+     {"<mo>&#x3b1;</mo>",
+      "\\kern0.5em\\raise0.5ex\\hbox{$\\alpha$}", " alpha ", " alpha ", "alpha", "\\S[110,-110,,,,,12,1,0,](57)",
+      ""}},
+    {"equal", {Leaf::kSymbol, 187, "", 0}, Look::kPlain,
+     {"<mo>&#x3d;</mo>",
+      "=", " = ", " = ", "equals", "\\S(187)",
+      ""}},
+    {"rightarrow", {Leaf::kSymbol, 401, "", 0}, Look::kPlain,
+     {"<mo>&#x2192;</mo>",
+      "\\rightarrow", " rarr ", " \\[RightArrow] ", "right arrow", "\\S(401)",
+      ""}},
+    {"not equal", {Leaf::kSymbol, 304, "", 0}, Look::kPlain,
+     {"<mo>&#x2260;</mo>",
+      "\\ne", " != ", " != ", "not equals", "\\S(304)",
+      ""}},
+    {"Bbbk", {Leaf::kSymbol, 1, "", 0}, Look::kPlain,
+     {"<mo>&#x43a;</mo>",
+      "\\Bbbk", "  ", "  ", "symbol of Bbbk", "\\S(1)",
+      "The Symbol was not converted : 1\nThe Symbol was not converted : 1\n"}},
+    {"unknown", {Leaf::kSymbol, 714, "", 0}, Look::kPlain,
+     {"<!--The Symbol is not supported. Converted to '?' : 714--><mo>&#x003F;</mo>",
+      "%The Symbol was not converted:714\n", "  ", "  ", "symbol of shortleftrightarrow", "\\S(714)",
+      "The Symbol is not supported. Converted to '?' : 714\n"
+      "The Symbol was not converted : 714\n"
+      "The Symbol was not converted : 714\n"
+      "The Symbol was not converted : 714\n"}},
+    {"beyond the version", {Leaf::kSymbol, 741, "", 0}, Look::kPlain,
+     {"<!--The Symbol is not supported. Converted to '?' : 741--><mo>&#x003F;</mo>",
+      "%The Symbol was not converted:741\n", "  ", "  ", "", "\\C[,,,,,,12,1,128,](?)",
+      "The Symbol is not supported. Converted to '?' : 741\n"
+      "The Symbol was not converted : 741\n"
+      "The Symbol was not converted : 741\n"
+      "The Symbol was not converted : 741\n"
+      "The Symbol was not converted : 741\n"
+      "The Symbol is not supported. Converted to '?' : 741\n"}},
+    {"strut 4", {Leaf::kSymbol, 401, "", 4}, Look::kPlain,
+     {"<mpadded lspace=\".5 width\" width=\"2 width\"><mo>&#x2192;</mo></mpadded>",
+      "\\rightarrow", " rarr ", " \\[RightArrow] ", "right arrow", "\\S(401)",
+      ""}},
+};
+
+const LeafCase kCharacterCases[] = {
+    {"x", {Leaf::kCharacters, 0, "x", 0}, Look::kUnset,
+     {"<mi>x</mi>",
+      "x", " \"x\" ", " x ", "x", "\\C(x)",
+      ""}},
+    {"x bold", {Leaf::kCharacters, 0, "x", 0}, Look::kBold,
+     {"<mi mathvariant=\"bold\">x</mi>",
+      "\\mathbf{x}", " bb\"x\" ", " x ", "bold x", "\\C[,,,,,,12,2,0,](x)",
+      ""}},
+    {"x italic", {Leaf::kCharacters, 0, "x", 0}, Look::kItalic,
+     {"<mi mathvariant=\"italic\">x</mi>",
+      "x", " x ", " x ", "x", "\\C[,,,,,,12,4,0,](x)",
+      ""}},
+    {"x bold italic", {Leaf::kCharacters, 0, "x", 0}, Look::kBoldItalic,
+     {"<mi mathvariant=\"bold-italic\">x</mi>",
+      "\\mbox{\\boldmath $x$}", " bbx ", " x ", "italic bold x", "\\C[,,,,,,12,6,0,](x)",
+      ""}},
+    {"x red", {Leaf::kCharacters, 0, "x", 0}, Look::kRed,
+     {"<mi mathcolor=\"#ff0000\">x</mi>",
+      "{\\color[rgb]{1,0,0}{x}}", " \"x\" ", " x ", "x", "\\C(x)",
+      ""}},
+    {"x nudged", {Leaf::kCharacters, 0, "x", 0}, Look::kNudged,
+     {"<mi>x</mi>",
+      "\\kern0.5em\\raise0.5ex\\hbox{$x$}", " \"x\" ", " x ", "x", "\\C[110,-110,,,,,12,1,0,](x)",
+      ""}},
+    {"abc upright", {Leaf::kCharacters, 0, "abc", 0}, Look::kUpright,
+     {"<mi>abc</mi>",
+      "\\mathrm{abc}", " \"abc\" ", " abc ", "a b c", "\\C[,,,,,,12,0,,](abc)",
+      ""}},
+    {"AB", {Leaf::kCharacters, 0, "AB", 0}, Look::kPlain,
+     {"<mi>AB</mi>",
+      "AB", " \"AB\" ", " AB ", "capital a capital b", "\\C(AB)",
+      ""}},
+    {"x+1", {Leaf::kCharacters, 0, "x+1", 0}, Look::kPlain,
+     {"<mi>x+1</mi>",
+      "x+1", " \"x+1\" ", " x+1 ", "x + 1", "\\C(x+1)",
+      ""}},
+    {"3.14", {Leaf::kCharacters, 0, "3.14", 0}, Look::kPlain,
+     {"<mn>3.14</mn>",
+      "3.14", "3.14", "3.14", "3 period 1 4", "\\C(3.14)",
+      ""}},
+    {"50%", {Leaf::kCharacters, 0, "50%", 0}, Look::kPlain,
+     {"<mn>50%</mn>",
+      "50\\%", "50%", "50%", "5 0 percent sign", "\\C(50%)",
+      ""}},
+    {"specials", {Leaf::kCharacters, 0, "\\^~#$%&_{}", 0}, Look::kPlain,
+     {"<mi>\\^~#$%&amp;_{}</mi>",
+      "\\backslash\\hat{}\\tilde{}\\#\\$\\%\\&\\_\\{\\}", "\\^~#$%&_{}", "\\^~#$%&_{}",
+      "backslash circumflex accent tilde number sign dollar sign percent sign ampersand low line left brace "
+      "right brace",
+      "\\C(\\\\^~#$%&_\\{\\})",
+      ""}},
+    {"sin", {Leaf::kCharacters, 0, "sin", 0}, Look::kUpright,
+     {"<mi>sin</mi>",
+      "\\sin", " sin ", " sin ", "sine", "\\C[,,,,,,12,0,,](sin)",
+      ""}},
+    {"det", {Leaf::kCharacters, 0, "det", 0}, Look::kUpright,
+     {"<mi>det</mi>",
+      "\\det", " det ", " det ", "determinant", "\\C[,,,,,,12,0,,](det)",
+      ""}},
+    {"cosec", {Leaf::kCharacters, 0, "cosec", 0}, Look::kUpright,
+     {"<mi>cosec</mi>",
+      "\\operatorname{cosec}", " cosec ", " cosec ", "c o s e c", "\\C[,,,,,,12,0,,](cosec)",
+      ""}},
+    {"mod", {Leaf::kCharacters, 0, "mod", 0}, Look::kUpright,
+     {"<mi>mod</mi>",
+      "\\operatorname{mod}", " mod ", " mod ", "m o d", "\\C[,,,,,,12,0,,](mod)",
+      ""}},
+    {"Im", {Leaf::kCharacters, 0, "Im", 0}, Look::kUpright,
+     {"<mi>Im</mi>",
+      "\\operatorname{Im}", " Im ", " Im ", "capital i m", "\\C[,,,,,,12,0,,](Im)",
+      ""}},
+    {"word", {Leaf::kWord, 0, "lim", 0}, Look::kUnset,
+     {"<mi>lim</mi>",
+      "lim", " lim ", " lim ", "limit", "\\W(lim)",
+      ""}},
+    {"double-struck", {Leaf::kCharacters, 0, "Rr1", 0}, Look::kDoubleStruck,
+     {"<mo>&#x211d;</mo><mi>r</mi><mi>1</mi>",
+      "\\mathbb{Rr1}", " bbbRbbbrbbb1 ", " \\[DoubleStruckCapitalR]\\[DoubleStruckR]1 ", "capital r r 1",
+      "\\C[,,,33,,,12,1,0,](Rr1)",
+      ""}},
+    {"script", {Leaf::kCharacters, 0, "Lb", 0}, Look::kScript,
+     {"<mo>&#x2112;</mo><mi>b</mi>",
+      "\\mathcal{Lb}", " ccLccb ", " \\[ScriptCapitalL]\\[ScriptB] ", "capital l b", "\\C[,,,34,,,12,1,0,](Lb)",
+      ""}},
+    {"fraktur", {Leaf::kCharacters, 0, "Gg", 0}, Look::kFraktur,
+     {"<mo>&#x1d50a;</mo><mi>g</mi>",
+      "\\mathfrak{Gg}", " frGfrg ", " \\[GothicCapitalG]\\[GothicG] ", "german capital g german g",
+      "\\C[,,,35,,,12,1,0,](Gg)",
+      ""}},
+    {"sans-serif", {Leaf::kCharacters, 0, "L", 0}, Look::kSans,
+     {"<mi>L</mi>",
+      "\\mathsf{L}", " sfL ", " L ", "capital l", "\\C[,,,36,,,12,1,0,](L)",
+      ""}},
+    {"strut 4", {Leaf::kCharacters, 0, "x", 4}, Look::kPlain,
+     {"<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>",
+      "x", " \"x\" ", " x ", "x", "\\C(x)",
+      ""}},
+};
+
+const LeafCase kUnicodeCases[] = {
+    {"euro", {Leaf::kUnicode, 0x20AC, "", 0}, Look::kUnset,
+     {"<mo>&#x20ac;</mo>",
+      "\\text{\\texteuro}", "", "\\[Euro]", "symbol of euro", "\\u(8364)",
+      "The Unicode was not converted : 8364\n"}},
+    {"euro red", {Leaf::kUnicode, 0x20AC, "", 0}, Look::kRed,
+     {"<mo mathcolor=\"#ff0000\">&#x20ac;</mo>",
+      "{\\color[rgb]{1,0,0}{\\text{\\texteuro}}}", "", "\\[Euro]", "symbol of euro", "\\u(8364)",
+      "The Unicode was not converted : 8364\n"}},
+    {"infinity", {Leaf::kUnicode, 0x221E, "", 0}, Look::kPlain,
+     {"<mo>&#x221e;</mo>",
+      "\\infty", "oo", "\\[Infinity]", "infinite", "\\u(8734)",
+      ""}},
+    {"infinity bold", {Leaf::kUnicode, 0x221E, "", 0}, Look::kBold,
+     {"<mo mathvariant=\"bold\">&#x221e;</mo>",
+      "\\mathbf{\\infty}", "oo", "\\[Infinity]", "infinite", "\\u[,,,,,,12,2,0,](8734)",
+      ""}},
+    {"infinity nudged", {Leaf::kUnicode, 0x221E, "", 0}, Look::kNudged,
+     {"<mo>&#x221e;</mo>",
+      "\\kern0.5em\\raise0.5ex\\hbox{$\\infty$}", "oo", "\\[Infinity]", "infinite", "\\u[110,-110,,,,,12,1,0,](8734)",
+      ""}},
+    {"not equal", {Leaf::kUnicode, 0x2260, "", 0}, Look::kPlain,
+     {"<mo>&#x2260;</mo>",
+      "\\ne", "!=", "!=", "not equals", "\\u(8800)",
+      ""}},
+    {"plus-minus", {Leaf::kUnicode, 0x00B1, "", 0}, Look::kPlain,
+     {"<mo>&#xb1;</mo>",
+      "\\text{\\textpm}", "+-", "\\[PlusMinus]", "plus or minus", "\\u(177)",
+      ""}},
+    {"superscript two", {Leaf::kUnicode, 0x00B2, "", 0}, Look::kPlain,
+     {"<mo>&#xb2;</mo>",
+      "\\text{\\texttwosuperior}", "^2", "", "", "\\u(178)",
+      "The Unicode was not converted : 178\nThe Unicode was not converted : 178\n"}},
+    {"double-struck A", {Leaf::kUnicode, 0x1D538, "", 0}, Look::kPlain,
+     {"<mo>&#x1d538;</mo>",
+      "\\mathbb{A}", "bbbA", "\\[DoubleStruckCapitalA]", "double-struck capital a", "\\u(120120)",
+      ""}},
+    {"script C", {Leaf::kUnicode, 0x1D49E, "", 0}, Look::kPlain,
+     {"<mo>&#x1d49e;</mo>",
+      "\\mathcal{C}", "ccC", "\\[ScriptCapitalC]", "script capital c", "\\u(119966)",
+      ""}},
+    {"unknown", {Leaf::kUnicode, 0x4E00, "", 0}, Look::kPlain,
+     {"<!--The Unicode is not supported. Converted to '?' : 19968--><mo>&#x003F;</mo>",
+      "%The Unicode was not converted:19968\n", "", "", "", "\\u(19968)",
+      "The Unicode is not supported. Converted to '?' : 19968\n"
+      "The Unicode was not converted : 19968\n"
+      "The Unicode was not converted : 19968\n"
+      "The Unicode was not converted : 19968\n"
+      "The Unicode was not converted : 19968\n"}},
+    {"strut 5", {Leaf::kUnicode, 0x221E, "", 5}, Look::kPlain,
+     {"<mpadded width=\"2 width\"><mo>&#x221e;</mo></mpadded>",
+      "\\infty", "oo", "\\[Infinity]", "infinite", "\\u(8734)",
+      ""}},
+};
+
+const LeafCase kSpaceCases[] = {
+    {"kind 0", {Leaf::kSpace, 0, "", 0}, Look::kPlain,
+     {"<mspace width=\"0\"/>",
+      " ", "", " ", "", "\\SP(0)",
+      ""}},
+    {"kind 6", {Leaf::kSpace, 6, "", 0}, Look::kPlain,
+     {"<mspace width=\"1em\"/>",
+      "\\hspace{1em}", "\\ ", " ", "", "\\SP(6)",
+      ""}},
+    {"kind 9", {Leaf::kSpace, 9, "", 0}, Look::kPlain,
+     {"<mspace width=\"0.125em\"/>",
+      "\\,", "", " ", "", "\\SP(9)",
+      ""}},
+    {"kind 11", {Leaf::kSpace, 11, "", 0}, Look::kPlain,
+     {"<mspace width=\"0.25em\"/>",
+      "\\>", "", " ", "", "\\SP(11)",
+      ""}},
+    {"kind 13", {Leaf::kSpace, 13, "", 0}, Look::kPlain,
+     {"<mspace width=\"1em\"/>",
+      "\\quad", "\\ ", " ", "", "\\SP(13)",
+      ""}},
+    {"kind 14", {Leaf::kSpace, 14, "", 0}, Look::kPlain,
+     {"<mspace width=\"2em\"/>",
+      "\\qquad", "\\ ", " ", "", "\\SP(14)",
+      ""}},
+    {"kind 21", {Leaf::kSpace, 21, "", 0}, Look::kPlain,
+     {"<mspace width=\"1.0mm\"/>",
+      "\\hspace{1.0mm}", "", " ", "", "\\SP(21)",
+      ""}},
+    {"kind 27", {Leaf::kSpace, 27, "", 0}, Look::kPlain,
+     {"<mspace width=\"0\"/>",
+      " ", "", " ", "", "\\SP(27)",
+      ""}},
+};
+
+}  // namespace
+
+TEST(SymbolLeaf, EveryFormat) {
+  for (const LeafCase& c : kSymbolCases) ExpectOutputs(c);
+}
+TEST(CharacterLeaf, EveryFormat) {
+  for (const LeafCase& c : kCharacterCases) ExpectOutputs(c);
+}
+TEST(UnicodeLeaf, EveryFormat) {
+  for (const LeafCase& c : kUnicodeCases) ExpectOutputs(c);
+}
+TEST(SpaceLeaf, EveryFormat) {
+  for (const LeafCase& c : kSpaceCases) ExpectOutputs(c);
+}
+
+namespace {
+
+std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+
+// A box of leaves (unset attributes), for what joining them does.
+struct Row {
+  CMlContext context;
+  CMlBox box;
+  explicit Row(const std::vector<LeafData>& leaves) {
+    for (const LeafData& d : leaves) box.AddChild(MakeLeaf(d));
+    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+  }
+  std::string Latex(const st_export_param_ltx& params = LeafLatexParams()) {
+    return box.GenerateLatex(context, params);
+  }
+};
+
+// LaTeX rows that show how neighbouring leaves are joined.
+struct JoinCase {
+  std::vector<LeafData> leaves;
+  const char* latex;
+};
+const JoinCase kJoinCases[] = {
+    {{{Leaf::kSymbol, 57, "", 0}, {Leaf::kCharacters, 0, "x", 0}}, "\\alpha x"},
+    {{{Leaf::kCharacters, 0, "x", 0}, {Leaf::kSymbol, 187, "", 0}, {Leaf::kCharacters, 0, "y", 0}}, "x=y"},
+    {{{Leaf::kCharacters, 0, "x", 0}, {Leaf::kSpace, 13, "", 0}, {Leaf::kCharacters, 0, "y", 0}}, "x\\quad y"},
+    {{{Leaf::kSymbol, 57, "", 0}, {Leaf::kSymbol, 401, "", 0}, {Leaf::kCharacters, 0, "2", 0}}, "\\alpha\\rightarrow2"},
+    {{{Leaf::kCharacters, 0, "\\", 0}, {Leaf::kCharacters, 0, "x", 0}}, "\\backslash x"},
+    {{{Leaf::kCharacters, 0, "a\\\\", 0}, {Leaf::kCharacters, 0, "b", 0}}, "a\\backslash\\backslash b"},
+};
+
+// The packages of the bits the tables grant: AMS, colour and textcomp.
+const char kPackages[] =
+    "\\usepackage{amsmath}\n\\usepackage{amssymb}\n\\usepackage{color}\n\\usepackage{textcomp}\n";
+
+}  // namespace
+
+TEST(LeafLatex, NeighboursAreSeparatedNotBraced) {
+  for (const JoinCase& c : kJoinCases) {
+    Row row(c.leaves);
+    EXPECT_EQ(row.Latex(), c.latex);
+  }
+  // A function name stays a command before a letter.
+  Row sinx({{Leaf::kCharacters, 0, "sin", 0}, {Leaf::kCharacters, 0, "x", 0}});
+  static_cast<CMlCharacter*>(sinx.box.GetChild(0))->m_Attribute.m_bSet = true;
+  static_cast<CMlCharacter*>(sinx.box.GetChild(0))->m_Attribute.m_iFace = 0;
+  EXPECT_EQ(sinx.Latex(), "\\sin x");
+  EXPECT_EQ(sinx.Latex(LatexParams(0, 0)), "\\sin x");
+}
+
+TEST(LeafLatex, FunctionNamesWithoutAmsAreUpright) {
+  Tree tree({Leaf::kCharacters, 0, "cov", 0}, Look::kUpright);
+  EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(0, 0)), "\\mathrm{cov}");
+  EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(1, 0x1)), "\\operatorname{cov}");
+}
+
+TEST(LeafLatex, WhatAModeCannotWriteIsReported) {
+  struct Case {
+    LeafData leaf;
+    int mode;
+    uint32_t packages;
+    int comments;
+    const char* latex;
+    const char* warnings;
+  } cases[] = {
+      {{Leaf::kSymbol, 1, "", 0}, 0, 0, 0, "", "The Symbol was not converted : 1  Please use AMS-Latex.\n"},
+      {{Leaf::kSymbol, 1, "", 0}, 0, 0, 1, "%The Symbol was not converted:1  Please use AMS-Latex.\n",
+       "The Symbol was not converted : 1  Please use AMS-Latex.\n"},
+      {{Leaf::kSymbol, 154, "", 0}, 2, 0, 0, "", "The Symbol was not converted : 154\n"},
+      {{Leaf::kSymbol, 187, "", 0}, 2, 0, 0, "=", ""},
+      {{Leaf::kUnicode, 0x221E, "", 0}, 0, 0, 0, "", "The Unicode was not converted : 8734  Please use AMS-Latex.\n"},
+      {{Leaf::kUnicode, 0x221E, "", 0}, 2, 0, 0, "", "The Unicode was not converted : 8734\n"},
+      {{Leaf::kUnicode, 0x1D538, "", 0}, 1, 0, 0, "",
+       "The Unicode was not converted : 120120  Please use AMS-Latex,txfonts,pxfonts.\n"},
+      {{Leaf::kSpace, 0, "", 0}, 2, 0, 0, "", ""},
+      {{Leaf::kSpace, 6, "", 0}, 2, 0, 0, "\\quad", ""},
+      {{Leaf::kSpace, 30, "", 0}, 0, 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    Tree tree(c.leaf, Look::kUnset);
+    EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(c.mode, c.packages, c.comments)), c.latex);
+    EXPECT_EQ(Warnings(), c.warnings);
+  }
+}
+
+// Every LaTeX text of the tables and every space kind, typeset in one document with the packages
+// the leaves ask for (AMS, colour, textcomp).
+TEST(LeafLatex, EveryCaseTypesets) {
+  if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
+  std::string body;
+  using Table = std::span<const LeafCase>;
+  for (Table table : {Table(kSymbolCases), Table(kCharacterCases), Table(kUnicodeCases), Table(kSpaceCases)}) {
+    for (const LeafCase& c : table) {
+      Tree tree(c.leaf, c.look);
+      const std::string latex = tree.leaf->GenerateLatex(tree.context, LeafLatexParams());
+      body += "% " + std::string(c.name) + "\n\\[" + latex + "\\]\n";
+    }
+  }
+  for (const JoinCase& c : kJoinCases) body += "\\[" + Row(c.leaves).Latex() + "\\]\n";
+  for (const stspace& row : astSpace) {
+    const LeafData space{Leaf::kSpace, static_cast<uint32_t>(row.kind), "", 0};
+    body += "\\[" + Row({{Leaf::kCharacters, 0, "x", 0}, space, {Leaf::kCharacters, 0, "y", 0}}).Latex() + "\\]\n";
+  }
+  std::string log;
+  const bool typeset = PdflatexCompiles("leaves", kPackages, body, log);
+  const std::size_t error = log.find("\n!");  // TeX's error lines begin with "!"
+  EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
+}
+
+TEST(CharacterLeaf, MathMLMarkup) {
+  struct Case {
+    LeafData leaf;
+    Look look;
+    bool content;
+    const char* mathml;
+  } cases[] = {
+      {{Leaf::kCharacters, 0, "12", 0}, Look::kPlain, true, "<cn>12</cn>"},
+      {{Leaf::kCharacters, 0, "12", 0}, Look::kRed, true, "<cn><mn mathcolor=\"#ff0000\">12</mn></cn>"},
+      {{Leaf::kCharacters, 0, "x", 4}, Look::kPlain, true,
+       "<semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mpadded lspace=\".5 width\" "
+       "width=\"2 width\"><mi>x</mi></mpadded></annotation-xml></semantics>"},
+      {{Leaf::kCharacters, 0, "a&b&c&d", 0}, Look::kPlain, false, "<mi>a&amp;b&amp;c&amp;d</mi>"},
+      {{Leaf::kCharacters, 0, "R&", 0}, Look::kDoubleStruck, false, "<mo>&#x211d;</mo><mi>&amp;</mi>"},
+      {{Leaf::kCharacters, 0, "a\x01" "b", 0}, Look::kPlain, false, "<mi>a\xEF\xBF\xBD" "b</mi>"},
+      {{Leaf::kSymbol, 401, "", 4}, Look::kPlain, true,
+       "<semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mpadded lspace=\".5 width\" "
+       "width=\"2 width\"><mo>&#x2192;</mo></mpadded></annotation-xml></semantics>"},
+      {{Leaf::kUnicode, 0x221E, "", 0}, Look::kBold, true, "<ci><mi mathvariant=\"bold\">&#x221e;</mi></ci>"},
+  };
+  for (const Case& c : cases) {
+    Tree tree(c.leaf, c.look);
+    st_export_param params = MathParams();
+    params.nContentMarkup = c.content;
+    EXPECT_EQ(tree.MathML(params), c.mathml);
+  }
+}
+
+TEST(CharacterLeaf, SpokenRunKinds) {
+  struct Case {
+    const char* text;
+    int byWord, wholeNumber, dash;
+    const char* speech;
+    int runKind;
+  } cases[] = {
+      {"AB", 0, 0, 0, "capital a capital b", 0}, {"AB", 0, 0, 1, "capital-a capital-b", 0},
+      {"abc", 1, 0, 0, "abc", 2},               {"abc", 0, 0, 0, "a b c", 2},
+      {"123", 0, 1, 0, "123", 1},               {"123", 0, 0, 0, "1 2 3", 1},
+      {"3.14", 0, 1, 0, "3 period 1 4", 0},     {".", 0, 0, 0, ".", 1},
+      {"log", 0, 0, 1, "logarithm", 0},         {"ln", 0, 0, 1, "natural-logarithm", 0},
+      {"(", 0, 0, 1, "left-parenthesis", 0},    {" x", 0, 0, 0, " x", 0},
+  };
+  for (const Case& c : cases) {
+    CMlContext context;
+    CMlCharacter leaf(c.text, false, 0);
+    st_export_param_mathspeech params{0, static_cast<int16_t>(c.byWord), static_cast<int16_t>(c.wholeNumber), 0, 0,
+                                      static_cast<int16_t>(c.dash)};
+    int runKind = -1;
+    EXPECT_EQ(leaf.GenerateMathSpeech(context, params, runKind), c.speech) << c.text;
+    EXPECT_EQ(runKind, c.runKind) << c.text;
+  }
+}
+
+TEST(SpaceLeaf, KindsFromWidthsCommandsAndSizes) {
+  EXPECT_EQ(CMlSpace::GetEqSpace("0.33em", 1, 977), 3);
+  EXPECT_EQ(CMlSpace::GetEqSpace("2pt", 0, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpace("2pt", 1, 977), 15);
+  EXPECT_EQ(CMlSpace::GetEqSpace("2em", 1, 977), 14);
+  EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("~", 0, 977), 12);
+  EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("\\ ", 0, 977), 12);
+  EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("\\quad", 0, 977), 13);
+  EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("\\hspace{2pt}", 0, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("0.2", "em", 1, 977), 8);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("0.05", "em", 1, 977), 25);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("0.05", "em", 0, 977), 7);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("1.5", "em", 1, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("3", "pt", 0, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("3", "pt", 1, 977), 16);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("wide", "em", 1, 977), 25);  // not a number reads as 0
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("1", "mm", 1, 977), -1);
+}
+
+TEST(SpaceLeaf, EveryWidthIsALengthAndQuadsAgree) {
+  for (const stspace& row : astSpace) {
+    Tree tree({Leaf::kSpace, static_cast<uint32_t>(row.kind), "", 0}, Look::kPlain);
+    EXPECT_NE(tree.MathML(), "") << row.kind;  // validated against the DTD
+    if (std::string(row.latex) == "\\quad") {
+      EXPECT_STREQ(row.width, "1em") << row.kind;
+    }
+    if (std::string(row.latex) == "\\qquad") {
+      EXPECT_STREQ(row.width, "2em") << row.kind;
+    }
+  }
+}
+
+TEST(SpaceLeaf, KindWithoutRowFailsInMathML) {
+  CMlSingleton<CMlError>::GetInstance()->ResetError();
+  Tree tree({Leaf::kSpace, 30, "", 0}, Look::kPlain);
+  ::MathML m;
+  EXPECT_FALSE(tree.leaf->GenerateMathML(tree.context, m.doc, m.root, false, false, MathParams()));
+  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 3);
+  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_strDetail, "CMlSpace::GenerateMathML");
+  EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(30)");
+  EXPECT_EQ(tree.leaf->GenerateAsciiMath(tree.context, {}), "");
+  EXPECT_EQ(tree.leaf->GenerateWolframAlpha(tree.context, {}), " ");
+}
+
+TEST(MathMLText, LastPassUndoesTheSecondEscaping) {
+  EXPECT_EQ(MlReplaceAmpUnicode("<mo>&amp;#x3b1;</mo><mi>a&amp;amp;b</mi>"), "<mo>&#x3b1;</mo><mi>a&amp;b</mi>");
+  EXPECT_EQ(MlReplaceAmpUnicode("<mi>&amp;amp;</mi><annotation encoding=\"x\">&amp;amp;&amp;#x41;</annotation>"),
+            "<mi>&amp;</mi><annotation encoding=\"x\">&amp;amp;&#x41;</annotation>");
+}
