@@ -1,11 +1,10 @@
 #include "ViewTestSupport.h"
 
-#include <cairo.h>
-
 #include "platform/events/Events.h"
 #include "platform/framework/UDesktop.h"
 #include "platform/windows/MacWindows.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/PortPicture.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -122,15 +121,7 @@ std::vector<UInt32> ViewTest::Pixels() const {
 }
 
 void ViewTest::SavePicture(const std::string& name) const {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_surface_flush(image);
-  auto* data = reinterpret_cast<UInt32*>(cairo_image_surface_get_data(image));
-  const int stride = cairo_image_surface_get_stride(image) / 4;
-  for (SInt16 v = 0; v < kHeight; ++v)
-    for (SInt16 h = 0; h < kWidth; ++h) data[v * stride + h] = PixelAt(h, v);
-  cairo_surface_mark_dirty(image);
-  cairo_surface_write_to_png(image, (name + ".png").c_str());
-  cairo_surface_destroy(image);
+  EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), name + ".png"));
 }
 
 }  // namespace viewtest

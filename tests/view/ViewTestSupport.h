@@ -61,7 +61,7 @@ class ViewTest : public laytest::LayoutTest {
   std::vector<UInt32> Draw();
   std::vector<UInt32> Pixels() const;
   UInt32 PixelAt(SInt16 h, SInt16 v) const;
-  // Writes the view's pixels as a PNG into the build folder.
+  // Writes the window's pixels as a PNG into the build folder.
   void SavePicture(const std::string& name) const;
 
   LWindow* window = nullptr;
