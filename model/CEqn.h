@@ -23,6 +23,10 @@
 
 class CEqDraw;
 
+// A nudge (kept in 1/32 point) in view pixels at a view rate in percent,
+// rounded half away from zero.
+SInt32 eq_nudge_to_view(SInt32 nudge, SInt16 rate);
+
 // Bits of the automatic math style setting.
 enum : SInt16 {
   kAutoStyleFunctions = 0x1,  // recognise function names
