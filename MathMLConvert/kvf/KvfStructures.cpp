@@ -2,7 +2,38 @@
 // entries here when it is built.
 #include "MathMLConvert/kvf/KvfStructures.h"
 
-const KvfTemplateReader kKvfTemplateReaders[64] = {};
+#include "MathMLConvert/kvf/KvfTemplateReaders.h"
+
+namespace {
+
+// The templates first to last that one reader reads.
+struct TemplateEntry {
+  int first, last;
+  KvfTemplateReader read;
+};
+
+constexpr TemplateEntry kTemplateEntries[] = {
+    {0, 2, kvftemplates::ReadFence},       // fences
+    {5, 5, kvftemplates::ReadMid},         // middle bar
+    {6, 10, kvftemplates::ReadFraction},   // fractions
+    {11, 12, kvftemplates::ReadRoot},      // roots
+    {13, 14, kvftemplates::ReadFraction},  // long divisions
+    {52, 52, kvftemplates::ReadFraction},  // stack without a bar
+    {54, 55, kvftemplates::ReadFraction},  // reverse divisions
+    {60, 60, kvftemplates::ReadFraction},  // angle division
+    {61, 62, kvftemplates::ReadRoot},      // right-to-left roots
+};
+
+constexpr std::array<KvfTemplateReader, 64> MakeTemplateTable() {
+  std::array<KvfTemplateReader, 64> table{};
+  for (const TemplateEntry& entry : kTemplateEntries)
+    for (int number = entry.first; number <= entry.last; ++number) table[number] = entry.read;
+  return table;
+}
+
+}  // namespace
+
+const std::array<KvfTemplateReader, 64> kKvfTemplateReaders = MakeTemplateTable();
 
 const KvfAccentReader kKvfAccentReader = nullptr;
 const KvfMultiLineMaker kKvfMultiLineMaker = nullptr;

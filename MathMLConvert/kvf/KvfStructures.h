@@ -5,6 +5,7 @@
 // reads on.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@
 using KvfTemplateReader = bool (*)(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 // Templates by number, 0 to 63 (the sub- and superscripts 15 to 20 come
 // through the script group, never through this table).
-extern const KvfTemplateReader kKvfTemplateReaders[64];
+extern const std::array<KvfTemplateReader, 64> kKvfTemplateReaders;
 
 // "\A": an accent over the content of its body.
 using KvfAccentReader = bool (*)(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& parent);
