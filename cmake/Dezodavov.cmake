@@ -36,7 +36,8 @@ function(dz_test name)
   target_compile_options(test_${name} PRIVATE ${DZ_WARNINGS})
   target_compile_definitions(test_${name} PRIVATE
     DZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    DZ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    DZ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    DZ_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} dz_test_support GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -246,6 +246,19 @@ void HCharInfo::measure_byte(UInt8 byte) {
   }
 }
 
+void HCharInfo::take_metrics(const HCharInfo& measured) {
+  m_ascent = measured.m_ascent;
+  m_descent = measured.m_descent;
+  m_widMax = measured.m_widMax;
+  m_leading = measured.m_leading;
+  m_width = measured.m_width;
+  m_lsb = measured.m_lsb;
+  m_left = measured.m_left;
+  m_top = measured.m_top;
+  m_right = measured.m_right;
+  m_bottom = measured.m_bottom;
+}
+
 void HCharInfo::get_char_info() {
   SavedPortFont saved;
   set_font();

@@ -91,6 +91,10 @@ class HCharInfo : public HFontInfo {
   bool get_std_info(Point numer, Point denom, SInt16 family, SInt16 face, SInt16 size, char c);
   // Copies the font part; the character's fields are kept.
   HCharInfo operator=(const HFontInfo& font);
+  // Takes what measuring found in another record (its font's line metrics,
+  // the advance, bearing and ink box), keeping this record's font
+  // description (name, face, size) and code.
+  void take_metrics(const HCharInfo& measured);
 
   UInt16 m_code = 0;
   SInt32 m_width = 0;  // advance

@@ -11,6 +11,9 @@
 
 #include "model/CEqn.h"
 
+// The side of its box a fence stands on.
+enum class FenceSide : UInt8 { kLeft, kRight };
+
 class CEqnLayout {
  public:
   explicit CEqnLayout(CEqn& document) : doc(document) {}
@@ -92,8 +95,66 @@ class CEqnLayout {
   void eq_size_tab(CEq* node);
   void eq_size_space(CEq* node);
   void eq_size_hfill(CEq* node);
+
+  // ---- Stretchy glyphs: a ready-made size variant or pieces ----
+  // Each judges the extent wanted in the node's bounds; rows are rows of the
+  // symbol table, base the smallest size variant and last the largest tried.
+  bool ok_vertical_stretch(CEq* node, UInt16 base, UInt16 last);
+  bool ok_horizental_stretch(CEq* node, UInt16 base, UInt16 last);
+  bool ok_vertical_overlap2(CEq* node, UInt16 top, UInt16 extender, UInt16 bottom);
+  bool ok_vertical_overlap3(CEq* node, UInt16 top, UInt16 middle, UInt16 bottom, UInt16 extender);
+  bool ok_horizental_overlap2(CEq* node, UInt16 left, UInt16 extender, UInt16 right);
+  bool ok_horizental_overlap3(CEq* node, UInt16 left, UInt16 middle, UInt16 right, UInt16 extender);
+  UInt16 get_vertical_stretch_idx(CEq* node, UInt16 base, UInt16 last);
+  UInt16 get_horizental_stretch_idx(CEq* node, UInt16 base, UInt16 last);
+
+  // ---- Stretchy symbols beside a box: lines, angles, the integral sign ----
+  // Each takes the symbol and the box it must fit; a missing one changes
+  // nothing. Lines and angles throw InternalAssertError outside a template.
+  void eq_size_vertical_fence(CEq* fence, CEq* box);
+  void eq_size_vertical_line(CEq* fence, CEq* box, Sp pen);
+  void eq_size_vertical_double_line(CEq* fence, CEq* box, Sp pen);
+  void eq_size_vertical_triple_line(CEq* fence, CEq* box, Sp pen);
+  void eq_size_vertical_angle(CEq* fence, CEq* box, Sp pen);
+  void eq_size_variable_integral(CEq* sign, CEq* box);
+
+  // ---- Glyph fences of a fence template (InternalAssertError outside one) ----
+  void eq_size_variable_lparen(CEq* fence, CEq* box);
+  void eq_size_variable_rparen(CEq* fence, CEq* box);
+  void eq_size_variable_lbracket(CEq* fence, CEq* box);
+  void eq_size_variable_rbracket(CEq* fence, CEq* box);
+  void eq_size_variable_lbbracket(CEq* fence, CEq* box);
+  void eq_size_variable_rbbracket(CEq* fence, CEq* box);
+  void eq_size_variable_lbrace(CEq* fence, CEq* box);
+  void eq_size_variable_rbrace(CEq* fence, CEq* box);
+  void eq_size_variable_lfloor(CEq* fence, CEq* box);
+  void eq_size_variable_rfloor(CEq* fence, CEq* box);
+  void eq_size_variable_lceil(CEq* fence, CEq* box);
+  void eq_size_variable_rceil(CEq* fence, CEq* box);
+  void eq_size_variable_lopenbracket(CEq* fence, CEq* box);
+  void eq_size_variable_ropenbracket(CEq* fence, CEq* box);
+  // The sizer of a fence's stretchy kind; a kind without a sizer of its own
+  // (or a number that is no kind) is sized as a bracket of its side, an
+  // arrow as a bracket as wide as an arrow head.
+  void eq_size_fence(CEq* fence, CEq* box, FenceSide side);
+
+  // ---- Horizontal stretchy symbols ----
+  // Over and under a box, as wide as the box.
+  void eq_size_variable_overbrace(CEq* symbol, CEq* box);
+  void eq_size_variable_underbrace(CEq* symbol, CEq* box);
+  void eq_size_variable_overbracket(CEq* symbol, CEq* box);
+  void eq_size_variable_underbracket(CEq* symbol, CEq* box);
+  void eq_size_variable_overparen(CEq* symbol, CEq* box);
+  void eq_size_variable_underparen(CEq* symbol, CEq* box);
+  void eq_size_variable_overtilde(CEq* symbol, CEq* box);
+  void eq_size_variable_overhat(CEq* symbol, CEq* box);
+  // Arrows of a wanted length in view pixels, from the document's arrow records.
   void eq_size_variable_rightarrow(CEq* arrow, unsigned length);
   void eq_size_variable_leftarrow(CEq* arrow, unsigned length);
+  void eq_size_variable_leftrightarrow(CEq* arrow, unsigned length);
+  // The height in points at 100% of a fence template's (first) fence or
+  // middle bar; 0 for any other node.
+  float eq_get_fence_height(CEq* temp);
 
   // ---- Box queries ----
   CEq* eq_get_first_box(CEq* first);

@@ -353,5 +353,3 @@ void CEqnLayout::fix_rect(CEq* n) {
 // that needs them is refused rather than laid out wrongly.
 void CEqnLayout::eq_fix_multibox(CEq*) { refuse("no layout for multi-line boxes yet"); }
 void CEqnLayout::eq_fix_accent(CEq*) { refuse("no layout for accents yet"); }
-void CEqnLayout::eq_size_variable_rightarrow(CEq*, unsigned) { refuse("no sizing for stretchy arrows yet"); }
-void CEqnLayout::eq_size_variable_leftarrow(CEq*, unsigned) { refuse("no sizing for stretchy arrows yet"); }

@@ -7,12 +7,13 @@
 
 #include "layout/EqLayout.h"
 #include "layout/CEqnLayout.h"
+#include "layout/EqStretchy.h"
 
 namespace {
 
 SInt32 rnd(float x) { return SInt32(std::lround(x)); }
-SInt32 ink_width(const HCharInfo& g) { return std::abs(g.m_right - g.m_left); }
-SInt32 ink_height(const HCharInfo& g) { return std::abs(g.m_bottom - g.m_top); }
+using stretchy::ink_height;
+using stretchy::ink_width;
 SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
 bool in_box(const CEq* n) { return n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX; }
 
@@ -38,19 +39,6 @@ struct EqLeafMetrics {
 };
 
 namespace {
-
-// The maths axis above the baseline: the middle of the minus sign of the
-// symbol font at the row's size.
-float math_axis(const CEqn& doc, float view_size) {
-  HCharInfo info;
-  const unsigned char* name = doc.m_font[3];
-  info.m_name.ncopy(reinterpret_cast<const char*>(name + 1), name[0] > 63 ? 63 : name[0]);
-  info.m_face = 0;
-  if (view_size > 0) info.m_size = view_size;
-  info.m_code = '-';
-  info.get_char_info();
-  return float(info.m_top + info.m_bottom) * 0.5f;
-}
 
 // Sets a glyph leaf: bounds and frame the ink box at the origin.
 void ink_box(CEq* n) {
@@ -175,10 +163,10 @@ void CEqnLayout::eq_size_large_symbol(CEq* node) {
   }
   doc.eq_get_char_info(node);
   const HCharInfo& g = node->m_char_info;
-  const SInt32 n = std::max<SInt32>(1, node->GetParamLong(0));
+  const SInt32 n = node->GetSignCount();
   node->m_bounds = HRect{0, 0, ink_width(g) + (n - 1) * g.m_width - 1, ink_height(g)};
   node->m_frame = node->m_bounds;
-  const float axis = math_axis(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
+  const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
   node->m_baseline = rnd(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
@@ -192,10 +180,10 @@ void CEqnLayout::eq_size_integral(CEq* node) {
   doc.eq_get_char_info(node);
   const SInt32 c = node->m_subtype != EQINTEGRAL_PLAIN ? doc.eq_get_integral_circle_width(node) : 0;
   const HCharInfo& g = node->m_char_info;
-  const SInt32 n = std::max<SInt32>(1, node->GetParamLong(1));
+  const SInt32 n = node->GetSignCount();
   node->m_bounds = HRect{0, 0, std::max(ink_width(g), c) + (n - 1) * g.m_width, ink_height(g)};
   node->m_frame = node->m_bounds;
-  const float axis = math_axis(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
+  const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
   node->m_baseline = rnd(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 

@@ -1,5 +1,6 @@
 #include "model/CEq.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -41,6 +42,17 @@ CEq* CEq::GetNextWithWidth() const {
   for (CEq* n = m_next; n != nullptr; n = n->m_next)
     if (!eq_is_zero_width_type(n->m_type)) return n;
   return nullptr;
+}
+
+SInt32 CEq::GetSignCount() const {
+  SInt32 count = 1;
+  switch (m_type) {
+    case EQTYPE_LARGEOP: count = GetParamLong(0); break;
+    case EQTYPE_INTEGRAL: count = GetParamLong(1); break;
+    case EQTYPE_VARIABLE: count = m_value; break;
+    default: break;
+  }
+  return std::clamp<SInt32>(count, 1, kMaxSignCount);
 }
 
 CEqMatrixRecord* CEq::GetMatrixInfo() {

@@ -15,6 +15,9 @@
 
 class CEq;
 
+// The most signs a large operator or an integral draws side by side.
+inline constexpr SInt32 kMaxSignCount = 255;
+
 // The children, tabs or alignment marks of a node, in sibling order. Holds
 // pointers only and owns nothing; sorts by the left edge of the nodes' bounds.
 class CEqArray : public HArray<CEq*> {
@@ -90,6 +93,17 @@ class CEq {
   void SetTemplateOption(SInt16 option) { SetParamShort(0, option); }
   SInt32 GetTemplateAlign() const { return GetParamLong(1); }
   void SetTemplateAlign(SInt32 align) { SetParamLong(1, align); }
+  // Stretchy symbol: how its layout chose to draw it, as one ready-made size
+  // variant (stretch glyph 1, the variant in stretch idx) or assembled from
+  // pieces (0 and 0). The glyph switch also selects the node's font.
+  SInt16 GetStretchGlyph() const { return GetParamShort(0); }
+  SInt16 GetStretchIdx() const { return GetParamShort(1); }
+  void SetStretchGlyph(SInt16 glyph) { SetParamShort(0, glyph); }
+  void SetStretchIdx(SInt16 idx) { SetParamShort(1, idx); }
+  // Large operator, integral and stretchy integral: the number of signs drawn
+  // side by side (the repeat count of an operator), 1 to kMaxSignCount
+  // whatever the node holds.
+  SInt32 GetSignCount() const;
   // Character run: the function-name index the automatic math style gives,
   // -1 outside a recognised function name.
   SInt32 GetFunctionIndex() const { return GetParamLong(kFunctionIndexWord); }

@@ -177,6 +177,8 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   void eq_prepareUpDownArrows();
 
   // ---- Font and glyph access ----
+  // A font-table entry as text; entry 1 for an entry out of range.
+  HString font_entry(SInt32 entry) const;
   HString eq_get_font_name(CEq* node);
   SInt16 eq_get_font_num(CEq* node);
   SInt16 eq_get_font_face(CEq* node) const;
@@ -277,8 +279,6 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static void eq_fix_style_font(STYLE_TABLE& style);
   // The symbol record of a value; null past the table.
   static const SYMBOL_TABLE* symbol_record(SInt32 value);
-  // A font-table entry as text; entry 1 for an entry out of range.
-  HString font_entry(SInt32 entry) const;
   // The style of a one-byte letter or digit by the letter, vector and digit rules.
   void apply_char_rules(CEq* node, SInt16 settings);
   // Gives the count characters from node on the function style of name index.

@@ -81,7 +81,7 @@ HString CEqn::eq_get_font_name(CEq* node) {
       break;
     }
     case EQTYPE_VARIABLE:
-      if ((node->GetParamLong(0) & 0xFFFF) != 0 || node->m_subtype == EQVARIABLE_DIVISION ||
+      if (node->GetStretchGlyph() != 0 || node->m_subtype == EQVARIABLE_DIVISION ||
           node->m_subtype == EQVARIABLE_RDIVISION)
         name = font_entry(eq_variable_font_entry(node->m_subtype));
       else
@@ -189,16 +189,7 @@ void store_line_metrics(CEq* node, const HFontInfo& info) {
   node->m_char_info.m_leading = info.m_leading;
 }
 
-void store_glyph_metrics(CEq* node, const HCharInfo& info) {
-  store_line_metrics(node, info);
-  HCharInfo& mine = node->m_char_info;
-  mine.m_width = info.m_width;
-  mine.m_lsb = info.m_lsb;
-  mine.m_left = info.m_left;
-  mine.m_top = info.m_top;
-  mine.m_right = info.m_right;
-  mine.m_bottom = info.m_bottom;
-}
+void store_glyph_metrics(CEq* node, const HCharInfo& info) { node->m_char_info.take_metrics(info); }
 
 }  // namespace
 

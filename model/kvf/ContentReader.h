@@ -11,7 +11,7 @@
 extern SInt32 g_kvf_import_error;
 
 // Signs an integral node may draw side by side, and the last horizontal strut kind.
-inline constexpr SInt32 kKvfMaxIntegralSigns = 255;
+inline constexpr SInt32 kKvfMaxIntegralSigns = kMaxSignCount;
 inline constexpr SInt32 kKvfLastMathStruct = 8;
 // The farthest a node read is nudged, in 1/32 point (2048 points).
 inline constexpr SInt32 kKvfMaxNudge = 65536;

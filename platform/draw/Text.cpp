@@ -19,7 +19,44 @@ long Scaled64(int size, int numer, int denom) {
   return long(size) * 64 * numer / denom;
 }
 
-// Blends one glyph's coverage into the port through the drawing clip.
+int Channel(UInt32 px, int shift) { return int((px >> shift) & 0xFF); }
+
+// Ink of coverage a (0-255) over a pixel.
+UInt32 Blend(UInt32 ink, UInt32 under, unsigned a) {
+  UInt32 out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned d = unsigned(Channel(under, shift)), s = unsigned(Channel(ink, shift));
+    out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// The coverage with which ink over the background gives the pixel, read in
+// the channel where ink and background differ most.
+unsigned Coverage(UInt32 px, UInt32 ink, UInt32 bg) {
+  int widest = 0;
+  for (int shift = 8; shift <= 16; shift += 8)
+    if (std::abs(Channel(ink, shift) - Channel(bg, shift)) > std::abs(Channel(ink, widest) - Channel(bg, widest)))
+      widest = shift;
+  const int span = Channel(ink, widest) - Channel(bg, widest);
+  if (span == 0) return 0;
+  return unsigned(std::clamp((Channel(px, widest) - Channel(bg, widest)) * 255 / span, 0, 255));
+}
+
+// Whether a pixel is this ink laid over the background already (an edge of
+// an earlier glyph in the same colour).
+bool InkedAlready(UInt32 px, UInt32 ink, UInt32 bg) {
+  if ((px & 0xFFFFFF) == (bg & 0xFFFFFF) || (ink & 0xFFFFFF) == (bg & 0xFFFFFF)) return false;
+  const UInt32 expected = Blend(ink, bg, Coverage(px, ink, bg));
+  for (int shift = 0; shift <= 16; shift += 8)
+    if (std::abs(Channel(expected, shift) - Channel(px, shift)) > 2) return false;
+  return true;
+}
+
+// Blends one glyph's coverage into the port through the drawing clip. Ink
+// laid on the same ink does not build up: where glyphs overlap (the pieces of
+// a stretchy symbol), a pixel keeps the larger coverage, as overlapping
+// bitmaps would, instead of darkening at every overlap.
 void BlendGlyph(CGrafPtr port, const GlyphImage& g, int penH, int penV, const pixman_region32_t* clip) {
   const int gx = penH + g.left, gy = penV - g.top;
   const pixman_box32_t glyphBox = Box(gx, gy, gx + g.width, gy + g.rows);
@@ -43,12 +80,7 @@ void BlendGlyph(CGrafPtr port, const GlyphImage& g, int penH, int penV, const pi
           if (a >= 128) px ^= (fg ^ bg) & 0xFFFFFF;
           continue;
         }
-        UInt32 out = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-          unsigned d = (px >> shift) & 0xFF, s = (ink >> shift) & 0xFF;
-          out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
-        }
-        px = out;
+        px = InkedAlready(px, ink, bg) ? Blend(ink, bg, std::max(a, Coverage(px, ink, bg))) : Blend(ink, px, a);
       }
     }
   }

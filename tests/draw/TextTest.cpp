@@ -2,6 +2,8 @@
 // scaling and the transfer modes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DrawTestUtil.h"
 
 using dztest::World;
@@ -119,6 +121,32 @@ TEST(Text, EachPortKeepsItsOwnTextSettings) {
   EXPECT_EQ(GetPortTextFace(w.get()), bold);
   EXPECT_EQ(GetPortTextSize(other), 9);
   DisposeGWorld(other);
+}
+
+TEST(Text, InkLaidOnTheSameInkDoesNotBuildUp) {
+  // Glyph pieces overlap where they join; their anti-aliased edges must not
+  // darken there. Drawing a glyph twice in place leaves it as drawn once.
+  World once(60, 40);
+  TextSize(24);
+  MoveTo(5, 30);
+  DrawText("(/", 0, 2);
+  const std::string one = once.Art();
+  std::vector<UInt32> single;
+  for (SInt16 v = 0; v < 40; ++v)
+    for (SInt16 h = 0; h < 60; ++h) single.push_back(QDGetPixel(once.get(), h, v));
+  for (int k = 0; k < 2; ++k) {
+    MoveTo(5, 30);
+    DrawText("(/", 0, 2);
+  }
+  size_t i = 0;
+  for (SInt16 v = 0; v < 40; ++v)
+    for (SInt16 h = 0; h < 60; ++h) EXPECT_EQ(QDGetPixel(once.get(), h, v), single[i++]) << h << "," << v;
+  // Other ink over it still blends as it always did.
+  RGBColor red{0xFFFF, 0, 0};
+  RGBForeColor(&red);
+  MoveTo(5, 30);
+  DrawText("(/", 0, 2);
+  EXPECT_NE(once.Art(), one);
 }
 
 }  // namespace

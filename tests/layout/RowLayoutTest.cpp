@@ -176,4 +176,25 @@ TEST_F(RowLayout, DoubleIntegralIsOneAdvanceWider) {
   EXPECT_EQ(in->m_bounds.right - in->m_bounds.left, single + in->m_char_info.m_width);
 }
 
+TEST_F(RowLayout, RepeatAndSignCountsAreKeptToWhatTheProgramMakes) {
+  CEq* op = Leaf(EQTYPE_LARGEOP);
+  op->m_subtype = kSymbolSum;
+  CEq* in = Leaf(EQTYPE_INTEGRAL);
+  Row({op, in});
+  const auto widths = [&](SInt32 count) {
+    op->SetParamLong(0, count);
+    in->SetParamLong(1, count);
+    doc_->eq_calc_all(Root());
+    return std::pair{op->m_bounds.right - op->m_bounds.left, in->m_bounds.right - in->m_bounds.left};
+  };
+  const auto one = widths(1);
+  // None or fewer draws one sign, never a negative width; a count past what
+  // any document holds draws the most there can be.
+  EXPECT_EQ(widths(0), one);
+  EXPECT_EQ(widths(-40), one);
+  const auto most = widths(kMaxSignCount);
+  EXPECT_EQ(widths(1 << 30), most);
+  EXPECT_EQ(most.first, one.first + (kMaxSignCount - 1) * op->m_char_info.m_width);
+}
+
 }  // namespace

@@ -1,0 +1,84 @@
+// What the sizers of stretchy symbols share.
+#include "layout/EqStretchy.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace stretchy {
+
+SInt32 trunc_px(double x) {
+  if (std::isnan(x)) return 0;
+  return SInt32(std::clamp(std::trunc(x), double(INT_MIN), double(INT_MAX)));
+}
+
+SInt32 round_px(double x) {
+  if (std::isnan(x)) return 0;
+  return SInt32(std::clamp(std::round(x), double(INT_MIN), double(INT_MAX)));
+}
+
+SInt32 ink_width(const HCharInfo& g) { return std::abs(g.m_right - g.m_left); }
+SInt32 ink_height(const HCharInfo& g) { return std::abs(g.m_bottom - g.m_top); }
+SInt32 joined_width(const HCharInfo& a, const HCharInfo& b) {
+  const SInt32 right = std::max(a.m_lsb + ink_width(a), b.m_lsb + ink_width(b));
+  return right - std::min(a.m_lsb, b.m_lsb);
+}
+SInt32 height_of(const HRect& r) { return std::abs(r.bottom - r.top); }
+SInt32 width_of(const HRect& r) { return std::abs(r.right - r.left); }
+
+float size_value(const CEqn& doc, EQSIZE size) {
+  return doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full());
+}
+
+float view_length(const CEqn& doc, Sp slot, float size) { return doc.eq_get_view_value(doc.spacing(slot), size); }
+
+const SYMBOL_TABLE* symbol_row(UInt16 row) {
+  return row < kEqSymbolCount ? &CEqnSymbolTables::m_EqSymbolTbl[row] : nullptr;
+}
+
+SInt16 measuring_face(const CEqn& doc, CEq* node) {
+  node->m_flags &= ~UInt32(EQFLAG_FACE_SUPPRESSED);
+  return SInt16(doc.eq_get_font_face(node) & 0x81);
+}
+
+namespace {
+
+HCharInfo measure(const HString& font, UInt8 code, SInt16 face, float size) {
+  HCharInfo g;
+  g.m_name = font;
+  g.m_face = face;
+  if (size >= 1) g.m_size = size;
+  g.m_code = code;
+  g.get_char_info();
+  return g;
+}
+
+}  // namespace
+
+SInt16 whole_font_size(const CEqn& doc, CEq* node) {
+  return SInt16(std::clamp(round_px(doc.eq_get_font_view_size(node)), -32768, 32767));
+}
+
+HCharInfo measure_row(const CEqn& doc, UInt16 row, UInt16 offset, SInt16 face, float size) {
+  const SYMBOL_TABLE* r = symbol_row(row);
+  if (r == nullptr) return HCharInfo();
+  return measure(doc.font_entry(r->font), UInt8(r->glyph + offset), face, size);
+}
+
+float minus_middle(const CEqn& doc, float view_size) {
+  const HCharInfo g = measure(doc.font_entry(3), '-', 0, view_size);
+  return float(g.m_top + g.m_bottom) * 0.5f;
+}
+
+void store_glyph(CEq* node, const HCharInfo& measured, UInt16 code) {
+  node->m_char_info.take_metrics(measured);
+  node->m_char_info.m_code = code;
+}
+
+SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size) {
+  const double p = view_length(doc, pen, size);
+  const bool bold = (measuring_face(doc, node) & 1) != 0;
+  const double widen = 1.0 + doc.spacing(Sp::kBoldBarThickening).value() / 100.0;
+  return std::max<SInt32>(round_px(bold ? p * widen : p), 1);
+}
+
+}  // namespace stretchy
