@@ -176,7 +176,7 @@ void size_length(CEq* s, const CEq* t, const CEq* box, const BarMetrics& m, bool
   s->m_bounds.right = nested ? w : trunc_px(std::max(m.min_length, float(ext_left + ext_right + w)));
   if (const SInt16 steps = t->GetTemplateOption(); steps != 0) {
     s->m_bounds.right = trunc_px(s->m_bounds.right + std::round(steps * m.step));
-    if (float(width_of(s)) <= m.min_length / 2) s->m_bounds.right = trunc_px(s->m_bounds.left + m.min_length / 2);
+    if (float(s->m_bounds.right - s->m_bounds.left) <= m.min_length / 2) s->m_bounds.right = trunc_px(s->m_bounds.left + m.min_length / 2);
   }
 }
 
