@@ -33,6 +33,18 @@ constexpr LayoutEntry kLayouts[] = {
     {EQTEMP_EQUATION, member<&CEqnLayout::eq_fix_equation>},
     {EQTEMP_TEMP_SLOT_FULL, member<&CEqnLayout::eq_fix_templ_box_slot>},
     {EQTEMP_TEMP_SLOT_SYMBOL, member<&CEqnLayout::eq_fix_templ_box_slot>},
+    {EQTEMP_UPPER_HORIZONTAL, member<&CEqnLayout::eq_fix_upper_horizontal>},
+    {EQTEMP_LOWER_HORIZONTAL, member<&CEqnLayout::eq_fix_lower_horizontal>},
+    {EQTEMP_UNDER, member<&CEqnLayout::eq_fix_under>},
+    {EQTEMP_OVER, member<&CEqnLayout::eq_fix_over>},
+    {EQTEMP_WIDE, member<&CEqnLayout::eq_fix_wide>},
+    {EQTEMP_TEMP_BOX, member<&CEqnLayout::eq_fix_templ_box>},
+    {EQTEMP_DIVISION, member<&CEqnLayout::eq_fix_division>},
+    {EQTEMP_DIVISION_QUOTIENT, member<&CEqnLayout::eq_fix_division_quotient>},
+    {EQTEMP_RDIVISION, member<&CEqnLayout::eq_fix_rdivision>},
+    {EQTEMP_RDIVISION_QUOTIENT, member<&CEqnLayout::eq_fix_rdivision_quotient>},
+    {EQTEMP_ANGLE_DIVISION, member<&CEqnLayout::eq_fix_angle_division>},
+    {EQTEMP_NEGATE, member<&CEqnLayout::eq_fix_negate>},
 };
 
 void not_available(CEqnLayout&, CEq*) { throw InternalAssertError("no layout for this template kind yet"); }
