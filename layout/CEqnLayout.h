@@ -83,6 +83,24 @@ class CEqnLayout {
   // rate into its glyph record.
   void eq_refresh_line_metrics(CEq* node);
 
+  // ---- Large operators and integrals with limits ----
+  void eq_fix_op_sub_super(CEq* t);
+  void eq_fix_op_sub(CEq* t);
+  void eq_fix_op_super(CEq* t);
+  void eq_fix_op_under_over(CEq* t);
+  void eq_fix_op_under(CEq* t);
+  void eq_fix_op_over(CEq* t);
+  void eq_fix_int_box(CEq* t);
+  void eq_fix_int_sub_box(CEq* t);
+  void eq_fix_int_sub_super_box(CEq* t);
+  void eq_fix_int_under_box(CEq* t);
+  void eq_fix_int_under_over_box(CEq* t);
+  void eq_fix_op_box(CEq* t);
+  void eq_fix_op_sub_box(CEq* t);
+  void eq_fix_op_sub_super_box(CEq* t);
+  void eq_fix_op_under_box(CEq* t);
+  void eq_fix_op_under_over_box(CEq* t);
+
   // ---- Automatic spacing between neighbours of a row ----
   SInt32 eq_fix_auto_space(CEq* node);
   SInt32 __eq_fix_auto_space(CEq* a, CEq* b);
@@ -217,4 +235,6 @@ class CEqnLayout {
   // The four radical templates share one layout.
   void eq_fix_radical(CEq* t);
   SInt32 radical_baseline(CEq* t, CEq* radicand, const CEq* sign);
+  // The sixteen operator and integral templates share one layout.
+  void eq_fix_big_operator(CEq* t);
 };
