@@ -28,6 +28,11 @@ class CEqnLayout {
   void clear_added_flag(CEq* node);
   void clear_calced_flag(CEq* node);
   void clear_recalc_flag(CEq* node);
+  // The child from which the incremental pass lays a box's row out again:
+  // the recorded re-layout start or an earlier child that must be laid out
+  // again; the first child when the box was never laid out or the record is
+  // stale.
+  static CEq* relayout_from(CEq* box);
   void eq_fix_box(CEq* box);
   void eq_fix_equation(CEq* node);
   void eq_fix_multibox(CEq* multibox);
@@ -44,6 +49,9 @@ class CEqnLayout {
   void eq_fix_under_script(CEq* t);
   void eq_fix_over_script(CEq* t);
   void eq_fix_templ_box_slot(CEq* t);
+  // The node a sub- or superscript template (kinds 15-20) attaches to; null
+  // for any other node or when there is none.
+  static CEq* script_base(CEq* t);
 
   // ---- Radical templates ----
   void eq_fix_sqrt(CEq* t);

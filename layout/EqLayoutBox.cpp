@@ -11,6 +11,13 @@ namespace {
 bool settled(const CEq* n) { return (n->m_flags & (EQFLAG_CALCED | EQFLAG_RECALC)) == EQFLAG_CALCED; }
 bool clean(const CEq* n) { return (n->m_flags & kEqStateMask) == EQFLAG_CALCED; }
 
+// The nearest child at or before n that takes width; the first child when
+// none does.
+CEq* with_width_at_or_before(CEq* n) {
+  while (n->m_prev != nullptr && eq_is_zero_width_type(n->m_type)) n = n->m_prev;
+  return n;
+}
+
 void move_to(CEq* n, SInt32 left, SInt32 top) {
   HRect& b = n->m_bounds;
   b = HRect{left, top, left + (b.right - b.left), top + (b.bottom - b.top)};
@@ -34,15 +41,18 @@ void CEqnLayout::eq_fix_box(CEq* box) {
   };
 
   const bool full = !(box->m_flags & EQFLAG_CALCED);
-  CEq* s = first;
   CEq* f = first;
-  if (!full && box->m_relayout_start != nullptr && box->m_relayout_start->m_parent == box) s = box->m_relayout_start;
   if (!full) {
+    CEq* s = relayout_from(box);
     // The children before f keep their places: f is the last one before the
-    // change whose advance cannot depend on it.
+    // change whose advance cannot depend on it. An advance depends on the
+    // next child with width and on whether that one ends the row (a sign at
+    // the end of a script row is spaced as an ordinary character), so f
+    // stands two children with width before the change.
     f = s->m_prev != nullptr ? s->m_prev : s;
     while (f->m_next != nullptr && settled(f) && settled(f->m_next)) f = f->m_next;
-    while (f->m_prev != nullptr && eq_is_zero_width_type(f->m_type)) f = f->m_prev;
+    f = with_width_at_or_before(f);
+    if (f->m_prev != nullptr) f = with_width_at_or_before(f->m_prev);
   }
   SInt32 x = f == first ? row_start() : f->m_bounds.left;
   for (CEq* c = f; c != nullptr; c = c->m_next) {
@@ -66,7 +76,10 @@ void CEqnLayout::eq_fix_box(CEq* box) {
     clear_recalc_flag(c);
     clear_added_flag(c);
   }
-  box->m_flags = (box->m_flags & ~kEqStateMask) | EQFLAG_CALCED;
+  // Laid out, but still marked when it was: the row that holds the box has
+  // yet to place it, and takes a child without the mark for one it need not
+  // move. That row's clean-up (or the end of the pass) clears the mark.
+  box->m_flags = (box->m_flags & ~EQFLAG_ADDED) | EQFLAG_CALCED;
   box->m_relayout_start = nullptr;
   box->m_bounds = HRect{0, 0, std::max<SInt32>(0, x), h};
   box->m_baseline = m;

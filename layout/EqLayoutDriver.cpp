@@ -77,6 +77,15 @@ CEq* mark_attached_scripts(CEq* n, bool left_scripts) {
   return marked;
 }
 
+// A child of a row laid out before that must be laid out again in this pass:
+// one marked or new, or a script template whose base is (also where the
+// marking did not reach it: restyling a word changes letters around a change).
+bool stale(CEq* c) {
+  if (!settled(c)) return true;
+  const CEq* base = CEqnLayout::script_base(c);
+  return base != nullptr && !settled(base);
+}
+
 // True when a comes before b in their sibling run.
 bool before(const CEq* a, const CEq* b) {
   for (const CEq* p = b->m_prev; p != nullptr; p = p->m_prev)
@@ -129,14 +138,26 @@ void CEqnLayout::__eq_calc(CEq* n) {
   if (is_phantom(n)) {
     if (n->m_phantom_box != nullptr && !(n->m_phantom_box->m_flags & kCalced)) __eq_calc(n->m_phantom_box);
   } else {
-    CEq* start = n->m_child;
-    if (n->m_type == EQTYPE_BOX && n->m_relayout_start != nullptr) start = n->m_relayout_start;
+    CEq* start = n->m_type == EQTYPE_BOX ? relayout_from(n) : n->m_child;
     for (CEq* c = start; c != nullptr; c = c->m_next) c->m_visited = 0;
-    for (CEq* c = start; c != nullptr; c = c->m_next)
-      if (c->m_visited == 0 && !settled(c)) __eq_calc(c);
+    for (CEq* c = start; c != nullptr; c = c->m_next) {
+      if (c->m_visited != 0 || !stale(c)) continue;
+      if (settled(c)) mark_recalc(c);
+      __eq_calc(c);
+    }
   }
   if (!clean(n)) eq_fixed(n);
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
+}
+
+CEq* CEqnLayout::relayout_from(CEq* box) {
+  CEq* recorded = box->m_relayout_start;
+  if (!(box->m_flags & kCalced) || recorded == nullptr || recorded->m_parent != box) return box->m_child;
+  // A stale child is laid out again even before the recorded start: an edit
+  // may have marked only a later neighbour of it.
+  CEq* c = box->m_child;
+  while (c != recorded && !stale(c)) c = c->m_next;
+  return c;
 }
 
 namespace {
@@ -166,10 +187,8 @@ void CEqnLayout::eq_fixed(CEq* n) {
     // its own is measured again.
     HRect& b = n->m_bounds;
     switch (n->m_type) {
-      case EQTYPE_BOX:
-        eq_size_box(n);
-        n->m_flags &= ~kRecalc;
-        break;
+      // A box keeps its mark until its row has placed it (see eq_fix_box).
+      case EQTYPE_BOX: eq_size_box(n); break;
       case EQTYPE_CHAR: eq_size_char(n); break;
       // A negative space is as wide as it is only after another node.
       case EQTYPE_SPACE: eq_size_space(n); break;
@@ -179,10 +198,7 @@ void CEqnLayout::eq_fixed(CEq* n) {
     }
   } else {
     switch (n->m_type) {
-      case EQTYPE_BOX:
-        eq_size_box(n);
-        set_state(n, kCalced);
-        break;
+      case EQTYPE_BOX: eq_size_box(n); break;
       case EQTYPE_CHAR: eq_size_char(n); break;
       case EQTYPE_ACCENT: eq_size_accent(n); break;
       case EQTYPE_LARGEOP: eq_size_large_symbol(n); break;

@@ -78,14 +78,6 @@ bool is_zero_width_kind(SInt32 type) {
   }
 }
 
-// The node the scripts attach to: the nearest sibling on the base's side
-// that takes width and is no script template itself.
-CEq* find_base(CEq* t, bool left_side) {
-  for (CEq* n = left_side ? t->m_next : t->m_prev; n != nullptr; n = left_side ? n->m_next : n->m_prev)
-    if (!is_zero_width_kind(n->m_type) && !CEqn::is_script_template(n)) return n;
-  return nullptr;
-}
-
 // The base in its own coordinates: its top at 0.
 struct Base {
   const CEq* node;
@@ -270,6 +262,16 @@ void place_without_base(CEqnLayout& layout, CEq* t, const ScriptMetrics& m, CEq*
 
 }  // namespace
 
+// The nearest sibling on the base's side that takes width and is no script
+// template itself.
+CEq* CEqnLayout::script_base(CEq* t) {
+  if (!CEqn::is_script_template(t)) return nullptr;
+  const bool left_side = script_kind(t->m_subtype).left_side;
+  for (CEq* n = left_side ? t->m_next : t->m_prev; n != nullptr; n = left_side ? n->m_next : n->m_prev)
+    if (!is_zero_width_kind(n->m_type) && !CEqn::is_script_template(n)) return n;
+  return nullptr;
+}
+
 void CEqnLayout::eq_fix_script(CEq* t) {
   const ScriptKind& k = script_kind(t->m_subtype);
   const SInt32 slots = (k.sub_slot >= 0) + (k.sup_slot >= 0);
@@ -281,7 +283,7 @@ void CEqnLayout::eq_fix_script(CEq* t) {
 
   const ScriptMetrics m(doc, EQSIZE(t->m_size), t->m_subtype == EQTEMP_SUBSCRIPT_SUPERSCRIPT);
   doc.eq_get_char_info(t);
-  CEq* base_node = find_base(t, k.left_side);
+  CEq* base_node = script_base(t);
   if (base_node == nullptr) return place_without_base(*this, t, m, sub, sup);
   // A left script's base stands after it and has not been laid out in this
   // pass yet: it is laid out now, whatever the alignment, so that no script

@@ -1,10 +1,16 @@
 // The layout driver: the state bits after each pass, marking changes, the
 // incremental pass against the full pass on random edits, view-rate changes,
 // the document's own layout at construction, and the finishing steps.
+#include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "model/EqBuilders.h"
+#include "model/EqTree.h"
 #include "platform/fonts/QuickDrawText.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
 
 namespace {
@@ -40,6 +46,27 @@ std::vector<Snapshot> Geometry(CEq* root) {
 
 void ExpectAllStates(CEq* root, UInt32 state) {
   for (CEq* n : Nodes(root)) EXPECT_EQ(n->m_flags & kEqStateMask, state) << "type " << n->m_type;
+}
+
+// Runs the incremental pass over the marked tree of doc, then a full pass of
+// the same tree, and expects the same geometry of every node.
+void ExpectIncrementalEqualsFull(CEqn& doc, const std::string& what) {
+  doc.eq_calc(doc.m_root);
+  ExpectAllStates(doc.m_root, kEqStateCalced);
+  const std::vector<Snapshot> incremental = Geometry(doc.m_root);
+  doc.eq_set_all_flag(doc.m_root, 0xA00, 0);
+  doc.eq_calc_all(doc.m_root);
+  const std::vector<Snapshot> full = Geometry(doc.m_root);
+  const std::vector<CEq*> nodes = Nodes(doc.m_root);
+  ASSERT_EQ(incremental.size(), full.size()) << what;
+  for (size_t i = 0; i < full.size(); ++i) {
+    const HRect& inc = incremental[i].bounds;
+    const HRect& all = full[i].bounds;
+    EXPECT_EQ(incremental[i], full[i]) << what << ": node " << i << " of type " << nodes[i]->m_type << " at ("
+                                       << inc.left << ", " << inc.top << ", " << inc.right << ", " << inc.bottom
+                                       << "), full pass (" << all.left << ", " << all.top << ", " << all.right
+                                       << ", " << all.bottom << ")";
+  }
 }
 
 TEST_F(LayoutDriver, ConstructionLaysTheRootOutAtTheDocumentsRate) {
@@ -132,11 +159,54 @@ TEST_F(LayoutDriver, ViewRateChangeForcesAFullPass) {
   EXPECT_EQ(Child(Root(), 0)->m_bounds, stale);
 }
 
-// Random edits of a row-and-box tree, each followed by the incremental pass,
-// give the same layout as a full pass of the same tree.
-class IncrementalProperty : public LayoutTest {
+// Edits as the editor makes them: the tree changes, the child arrays follow,
+// and the change is marked for the next pass.
+class EditingTest : public LayoutTest {
  protected:
-  static constexpr EQTEMP kRadicals[] = {EQTEMP_SQRT, EQTEMP_ROOT_OF, EQTEMP_RSQRT, EQTEMP_RROOT_OF};
+  // Hangs a node in box after `after`, or first when after is null.
+  void Insert(CEq* box, CEq* after, CEq* n) {
+    if (after != nullptr)
+      eq_set_insert_next(after, n);
+    else if (box->m_child != nullptr)
+      eq_set_insert_prev(box->m_child, n);
+    else
+      eq_set_leaf(box, n);
+    doc_->eq_set_all_flag(n, 0x500, 1);
+    doc_->eq_reset_all_array(n);
+    doc_->eq_reset_array(box);
+    Layout().set_recalc_flag(n);
+  }
+  // Deletes c with all it holds and marks its neighbour, or its box when it
+  // was the only child.
+  void Delete(CEq* c) {
+    CEq* box = c->m_parent;
+    CEq* neighbour = c->m_next != nullptr ? c->m_next : c->m_prev;
+    if (box->m_relayout_start == c) box->m_relayout_start = nullptr;
+    eq_delete_all(c);
+    doc_->eq_reset_array(box);
+    Layout().set_recalc_flag(neighbour != nullptr ? neighbour : box);
+  }
+  // A template from a builder, with all it holds, at the size class of the
+  // row it goes into.
+  CEq* Made(CEq* t, EQSIZE size = EQSIZE_FULL) {
+    doc_->set_default(size, t);
+    return t;
+  }
+};
+
+// Random edits of a tree of rows, equation boxes, script templates of every
+// kind and radicals, each batch followed by the incremental pass, give the
+// same layout as a full pass of the same tree. Edits go into every row,
+// script and radical slots included; inserted templates come from the
+// builders and get their sizes from the default styles, as in the editor.
+class IncrementalProperty : public EditingTest {
+ protected:
+  static constexpr CEq* (*kTemplates[])() = {
+      eq_make_subscript_superscript, eq_make_subscript,          eq_make_superscript, eq_make_lsubscript_lsuperscript,
+      eq_make_lsubscript,            eq_make_lsuperscript,       eq_make_under_over_script,
+      eq_make_under_script,          eq_make_over_script,        eq_make_sqrt,
+      eq_make_root_of,               eq_make_rsqrt,              eq_make_rroot_of};
+  static constexpr int kMaxDepth = 2;  // rows nested in templates below the root row
   std::mt19937 rng;
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
@@ -169,24 +239,62 @@ class IncrementalProperty : public LayoutTest {
       case 3: {
         const EQTEMP kind = kDivisions[Pick(5)];
         const bool two = kind == EQTEMP_DIVISION_QUOTIENT || kind == EQTEMP_RDIVISION_QUOTIENT;
-        return Division(kind, box, two ? RandomRow(1 + Pick(3), 0) : nullptr, Pick(2) == 0);
+        return Division(kind, box, two ? LeafRow(1 + Pick(3)) : nullptr, Pick(2) == 0);
       }
       default: return Negated(box, kStrokes[Pick(3)]);
     }
   }
-  CEq* RandomRow(int length, int depth) {
+  CEq* LeafRow(int length) {
     CEq* box = Box({});
-    for (int i = 0; i < length; ++i) {
-      if (depth > 0 && Pick(8) == 0)
-        Append(box, Template(EQTEMP_EQUATION, {RandomRow(1 + Pick(6), depth - 1)}));
-      else if (depth > 0 && Pick(10) == 0)
-        Append(box, Radical(kRadicals[Pick(4)], RandomRow(Pick(4), depth - 1), "nk3"[Pick(3)]));
-      else if (depth > 0 && Pick(6) == 0)
-        Append(box, RandomDecoration(RandomRow(Pick(4), depth - 1)));
-      else
-        Append(box, RandomLeaf());
-    }
+    for (int i = 0; i < length; ++i) Append(box, RandomLeaf());
     return box;
+  }
+  // A leaf or, while rows may still nest, now and then a template, at the
+  // size class of the row it goes into.
+  CEq* RandomNode(EQSIZE size, int depth) {
+    if (depth < kMaxDepth && Pick(5) == 0) return RandomTemplate(size, depth + 1);
+    if (depth < kMaxDepth && Pick(10) == 0) {
+      // A bar, frame, division or stroke around a row.
+      CEq* inner = Box({});
+      inner->m_size = size;
+      Fill(inner, Pick(4), depth + 1);
+      CEq* decorated = RandomDecoration(inner);
+      decorated->m_size = size;
+      return decorated;
+    }
+    if (depth < kMaxDepth && Pick(12) == 0) {
+      // A row in the row, bare or wrapped.
+      CEq* inner = Box({});
+      inner->m_size = size;
+      Fill(inner, 1 + Pick(5), depth + 1);
+      if (Pick(2) == 0) return inner;
+      CEq* t = Template(EQTEMP_EQUATION, {inner});
+      t->m_size = size;
+      return t;
+    }
+    CEq* leaf = RandomLeaf();
+    leaf->m_size = size;
+    return leaf;
+  }
+  CEq* RandomTemplate(EQSIZE size, int depth) {
+    CEq* t = Made(kTemplates[Pick(std::size(kTemplates))](), size);
+    for (CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next)
+      if (slot->m_type == EQTYPE_BOX) Fill(slot, Pick(4), depth);
+    return t;
+  }
+  void Fill(CEq* box, int length, int depth) {
+    for (int i = 0; i < length; ++i) Append(box, RandomNode(EQSIZE(box->m_size), depth));
+  }
+  CEq* RandomRoot(int length) {
+    CEq* root = Box({});
+    Fill(root, length, 0);
+    return root;
+  }
+  // How many rows enclose a box's row.
+  static int Depth(const CEq* box) {
+    int depth = 0;
+    for (const CEq* p = box->m_parent; p != nullptr; p = p->m_parent) depth += p->m_type == EQTYPE_BOX;
+    return depth;
   }
   std::vector<CEq*> Boxes() {
     std::vector<CEq*> out;
@@ -194,14 +302,7 @@ class IncrementalProperty : public LayoutTest {
       if (n->m_type == EQTYPE_BOX) out.push_back(n);
     return out;
   }
-  void Unlink(CEq* n) {
-    CEq* parent = n->m_parent;
-    if (n->m_prev != nullptr) n->m_prev->m_next = n->m_next;
-    else parent->m_child = n->m_next;
-    if (n->m_next != nullptr) n->m_next->m_prev = n->m_prev;
-  }
-  // One edit as the editor makes it: change in place, insert or delete,
-  // then mark.
+  // One edit in a random row: a change in place, an insertion or a deletion.
   void Edit() {
     std::vector<CEq*> boxes = Boxes();
     CEq* box = boxes[Pick(int(boxes.size()))];
@@ -213,31 +314,10 @@ class IncrementalProperty : public LayoutTest {
       if (c->m_type == EQTYPE_CHAR && c->m_subtype == EQCHAR_ONEBYTE) c->m_value = "mwi=+-1"[Pick(7)];
       Layout().set_recalc_flag(c);
     } else if (what == 1) {
-      CEq* n = RandomLeaf();
-      CEq* after = children.empty() ? nullptr : children[Pick(int(children.size()))];
-      n->m_parent = box;
-      if (after == nullptr || Pick(4) == 0) {
-        n->m_next = box->m_child;
-        if (box->m_child != nullptr) box->m_child->m_prev = n;
-        box->m_child = n;
-      } else {
-        n->m_prev = after;
-        n->m_next = after->m_next;
-        if (after->m_next != nullptr) after->m_next->m_prev = n;
-        after->m_next = n;
-      }
-      doc_->eq_set_all_flag(n, 0x500, 1);
-      doc_->eq_reset_array(box);
-      Layout().set_recalc_flag(n);
+      CEq* after = children.empty() || Pick(4) == 0 ? nullptr : children[Pick(int(children.size()))];
+      Insert(box, after, RandomNode(EQSIZE(box->m_size), Depth(box)));
     } else {
-      CEq* c = children[Pick(int(children.size()))];
-      if (c->m_child != nullptr || children.size() < 2) return;
-      CEq* neighbour = c->m_next != nullptr ? c->m_next : c->m_prev;
-      Unlink(c);
-      if (box->m_relayout_start == c) box->m_relayout_start = nullptr;
-      delete c;
-      doc_->eq_reset_array(box);
-      Layout().set_recalc_flag(neighbour);
+      Delete(children[Pick(int(children.size()))]);
     }
   }
 };
@@ -246,27 +326,93 @@ TEST_F(IncrementalProperty, IncrementalPassEqualsFullPass) {
   for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     rng.seed(seed);
     for (int round = 0; round < 25; ++round) {
-      doc_->SetContent(RandomRow(4 + Pick(20), 2), 1);
+      doc_->SetContent(RandomRoot(4 + Pick(16)), 1);
       for (int step = 0; step < 8; ++step) {
         const int edits = 1 + Pick(3);
         for (int e = 0; e < edits; ++e) Edit();
-        doc_->eq_calc(Root());
-        ExpectAllStates(Root(), kEqStateCalced);
-        const std::vector<Snapshot> incremental = Geometry(Root());
-        doc_->eq_set_all_flag(Root(), 0xA00, 0);
-        doc_->eq_calc_all(Root());
-        const std::vector<Snapshot> full = Geometry(Root());
-        const std::vector<CEq*> nodes = Nodes(Root());
-        ASSERT_EQ(incremental.size(), full.size());
-        for (size_t i = 0; i < full.size(); ++i) {
-          EXPECT_EQ(incremental[i], full[i])
-              << "seed " << seed << " round " << round << " step " << step << " node " << i << " type "
-              << nodes[i]->m_type << " left " << incremental[i].bounds.left << "/" << full[i].bounds.left
-              << " right " << incremental[i].bounds.right << "/" << full[i].bounds.right;
-        }
+        ExpectIncrementalEqualsFull(*doc_, "seed " + std::to_string(seed) + " round " + std::to_string(round) +
+                                               " step " + std::to_string(step));
         if (HasFailure()) return;
       }
     }
+  }
+}
+
+// Single edits that once left the incremental pass behind the full pass.
+class IncrementalEdits : public EditingTest {};
+
+TEST_F(IncrementalEdits, EveryChangedNodeIsLaidOutAndPlaced) {
+  using Case = std::pair<const char*, std::function<void()>>;
+  const Case cases[] = {
+      // A template inserted first in its row, with a radical first in its
+      // slot: a second insertion in that slot records a start after the
+      // radical, which was never laid out and must still be measured.
+      {"template inserted first, then a letter in its slot",
+       [this] {
+         Row({Var('x'), Char('+'), Var('y')});
+         CEq* root = eq_make_root_of();
+         Append(Child(root, 0), Var('a'));
+         Append(Child(root, 1), Var('n'));
+         CEq* sqrt = eq_make_sqrt();
+         Append(Child(sqrt, 0), root);
+         Append(Child(sqrt, 0), Char('2'));
+         Insert(Root(), nullptr, Made(sqrt));
+         Insert(Child(sqrt, 0), Child(Child(sqrt, 0), 1), Var('b'));
+       }},
+      // A row box laid out again leaves itself at the origin, and an emptied
+      // one takes the size of an empty slot: the row around it must still
+      // place it and what follows.
+      {"letter deleted in a row box that is not first",
+       [this] {
+         Row({Var('c'), Box({Var('a'), Var('b')}), Var('d')});
+         Delete(Child(Child(Root(), 1), 0));
+       }},
+      {"only letter deleted from a row box",
+       [this] {
+         Row({Char('2'), Box({Var('m')}), Var('d')});
+         Delete(Child(Child(Root(), 1), 0));
+       }},
+      // A sign that ends a script row is spaced as an ordinary character:
+      // a letter typed after it changes the advance of the digit before it.
+      {"letter typed after a sign that ended a subscript",
+       [this] {
+         CEq* sub = eq_make_subscript();
+         Append(Child(sub, 0), Char('9'));
+         Append(Child(sub, 0), Symbol(kSymbolPlus));
+         Row({Var('x'), Made(sub)});
+         CEq* slot = Child(sub, 0);
+         Insert(slot, Child(slot, 1), Var('n'));
+       }},
+      // Completing a function name restyles the whole word: the scripts
+      // before its first letter move with it (a subscript without ink hangs
+      // from the letter's centre).
+      {"function name completed after left scripts",
+       [this] {
+         CEq* scripts = eq_make_lsubscript_lsuperscript();
+         Append(Child(scripts, 0), Leaf(EQTYPE_ALIGN));
+         Append(Child(scripts, 1), Char('2'));
+         Row({Made(scripts), Var('s'), Var('i')});
+         Insert(Root(), Child(Root(), 2), Var('n'));
+       }},
+  };
+  for (const auto& [what, edit] : cases) {
+    doc_->SetContent(Box({}), 1);
+    edit();
+    ExpectIncrementalEqualsFull(*doc_, what);
+  }
+}
+
+// Deleting any node of an equation with nested rows and pre-scripts.
+TEST_F(IncrementalEdits, AnyDeletionInAFixture) {
+  const std::string text = ReadEquationFixture({"equation-nuclear-decay.kvf", ""});
+  ASSERT_TRUE(LoadEquation(*doc_, text, true));
+  const size_t count = Nodes(Root()).size();
+  for (size_t i = 1; i < count; ++i) {
+    ASSERT_TRUE(LoadEquation(*doc_, text, true));
+    CEq* node = Nodes(Root())[i];
+    if (node->m_parent->m_type != EQTYPE_BOX) continue;
+    Delete(node);
+    ExpectIncrementalEqualsFull(*doc_, "deleting node " + std::to_string(i));
   }
 }
 
