@@ -281,7 +281,7 @@ TEST_F(LayoutDriver, TextSwitchesHoldForThePassOnly) {
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
   // Also when the pass is refused half-way.
-  doc_->SetContent(Box({Template(EQTEMP_VERTICAL_FRACTION, {Box({}), Box({})})}), 0);
+  doc_->SetContent(Box({Template(EQTEMP_OP_SUB_SUPER, {Box({}), Box({})})}), 0);
   EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError);
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
