@@ -50,11 +50,11 @@ double font_slope(const CEq* t) {
   return a + d > 0 ? a / (a + d) : 0.0;
 }
 
-// Moves the parts right together so that none starts left of 0.
-void shift_to_origin(std::initializer_list<CEq*> parts) {
-  SInt32 left = 0;
-  for (const CEq* p : parts) left = std::min(left, p->m_bounds.left);
-  for (CEq* p : parts) move_by(p, -left, 0);
+// Moves the parts together so that the leftmost of the first part and the
+// slash starts at 0.
+void shift_to_origin(CEq* first, CEq* second, CEq* slash) {
+  const SInt32 left = std::min(first->m_bounds.left, slash->m_bounds.left);
+  for (CEq* p : {first, second, slash}) move_by(p, -left, 0);
 }
 
 void set_slash(CEq* slash, SInt32 th) {
@@ -125,7 +125,7 @@ void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
   const SInt32 G = lower->m_bounds.top + lower->m_frame.bottom;
   slash->m_bounds = HRect{round_px(x(G)), 0, round_px(x(upper->m_bounds.top) + th), G};
 
-  shift_to_origin({upper, lower, slash});
+  shift_to_origin(upper, lower, slash);
   set_slash(slash, th);
 
   fix_frame(t);
@@ -165,7 +165,7 @@ void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
   move_by(left, round_px(x(left->m_bounds.bottom) - w), 0);
   move_by(right, round_px(gap + x(right->m_bounds.top) + th), 0);
   set_slash(slash, th);
-  shift_to_origin({left, right, slash});
+  shift_to_origin(left, right, slash);
 
   fix_frame(t);
   const SInt32 common = std::max(baseline_in_parent(left), baseline_in_parent(right));
