@@ -1,5 +1,7 @@
 // Arrow templates: long arrows with boxes above and below, and arrows over,
 // under and through a box, at 100% with the program's own fonts.
+#include <algorithm>
+
 #include "tests/layout/TemplateLayoutTestSupport.h"
 
 namespace {
@@ -77,5 +79,116 @@ TEST_P(ArrowTable, PartsBoundsAndBaseline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ArrowTable, ::testing::ValuesIn(kCases));
+
+// Every arrow kind is sized by the way it points, in every arrow template:
+// the pairs and harpoons whose longer arrow points right take the right
+// arrow's shape.
+TEST_F(TemplateLayoutTest, ArrowsPointingRightAreSizedAsRightArrows) {
+  for (EQTEMP kind : {EQTEMP_LONGARROW_UNDER_OVER, EQTEMP_LONGARROW_OVER, EQTEMP_OVERARROW, EQTEMP_UNDERARROW,
+                      EQTEMP_CENTERARROW}) {
+    for (EQVARIABLE arrow : {EQVARIABLE_LRIGHT_SLEFT_ARROWS, EQVARIABLE_LRIGHT_SLEFT_HARPOONS,
+                             EQVARIABLE_RIGHTHARPOON_UP, EQVARIABLE_RIGHTHARPOON_DOWN}) {
+      CEq* t = Lay(FillBoxes(MakeArrow(kind, arrow), Content::kSmall));
+      CEq* sized = Child(t, kind == EQTEMP_LONGARROW_UNDER_OVER ? 2 : 1);
+      CEq reference;
+      reference.m_type = EQTYPE_VARIABLE;
+      reference.m_subtype = arrow;
+      reference.m_parent = t;
+      Layout().eq_size_variable_rightarrow(&reference, unsigned(sized->m_bounds.right - sized->m_bounds.left));
+      EXPECT_EQ(sized->m_bounds.bottom - sized->m_bounds.top, reference.m_bounds.bottom) << kind << " " << arrow;
+      EXPECT_EQ(sized->m_baseline, reference.m_baseline) << kind << " " << arrow;
+    }
+  }
+}
+
+// The shaft rows a long arrow stacks its boxes from grow with the view rate:
+// the upper box's baseline lies 2 pt (slot 50) above the shaft's first row,
+// which lies 1 pt (33 design units at 33 a point) below the arrow's top.
+struct ZoomCase {
+  SInt16 rate;
+  SInt32 arrow_top, lower_top;
+};
+
+class LongArrowZoom : public TemplateLayoutTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(LongArrowZoom, ShaftScalesWithTheView) {
+  const ZoomCase& c = GetParam();
+  SetRate(c.rate);
+  CEq* t = Lay(FillBoxes(MakeArrow(EQTEMP_LONGARROW_UNDER_OVER, EQVARIABLE_RIGHTARROW), Content::kSmall));
+  EXPECT_EQ(Child(t, 2)->m_bounds.top, c.arrow_top);
+  EXPECT_EQ(Child(t, 0)->m_bounds.top, c.lower_top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, LongArrowZoom,
+                         ::testing::Values(ZoomCase{100, 6, 7}, ZoomCase{200, 12, 14}, ZoomCase{400, 23, 27},
+                                           ZoomCase{800, 46, 55}));
+
+// A second over arrow stacks on the first one's line (slot 125) rather than
+// on the box's baseline (slot 48); under arrows likewise.
+TEST_F(TemplateLayoutTest, StackedArrowsKeepTheNestedGap) {
+  for (EQTEMP kind : {EQTEMP_OVERARROW, EQTEMP_UNDERARROW}) {
+    CEq* inner = FillBoxes(MakeArrow(kind, EQVARIABLE_RIGHTARROW), Content::kSmall);
+    CEq* outer = MakeArrow(kind, EQVARIABLE_RIGHTARROW);
+    Append(Child(outer, 0), inner);
+    Lay(outer);
+    long y = 0;
+    const bool inside = kind == EQTEMP_OVERARROW ? Layout().is_over_bar_or_arrow_inside(Child(outer, 0), y)
+                                                 : Layout().is_under_bar_or_arrow_inside(Child(outer, 0), y);
+    ASSERT_TRUE(inside) << kind;
+    const CEq* box = Child(outer, 0);
+    const CEq* arrow = Child(outer, 1);
+    const SInt32 inner_line = box->m_bounds.top + SInt32(y);
+    const SInt32 outer_line = arrow->m_bounds.top + arrow->m_baseline;
+    // 25% of 12 pt: 3 px between the two arrows' lines.
+    EXPECT_EQ(kind == EQTEMP_OVERARROW ? inner_line - outer_line : outer_line - inner_line, 3) << kind;
+  }
+}
+
+TEST_F(TemplateLayoutTest, InsideTestsWantTheOutermostInk) {
+  // A tall neighbour reaching above the inner arrow: no stacking.
+  CEq* inner = FillBoxes(MakeArrow(EQTEMP_OVERARROW, EQVARIABLE_RIGHTARROW), Content::kSmall);
+  CEq* box = Box({inner, Radical(EQTEMP_SQRT, Box({Radical(EQTEMP_SQRT, Box({Var('b')}))}))});
+  Lay(Template(EQTEMP_EQUATION, {box}));
+  long y = 0;
+  EXPECT_FALSE(Layout().is_over_bar_or_arrow_inside(box, y));
+  EXPECT_FALSE(Layout().is_under_bar_or_arrow_inside(box, y));
+  EXPECT_FALSE(Layout().is_over_bar_or_arrow_inside(nullptr, y));
+}
+
+TEST_F(TemplateLayoutTest, ItalicLastLetterLengthensTheOverArrow) {
+  // 10% of 12 pt: one pixel more on the right over an f of italic face.
+  CEq* upright = MakeArrow(EQTEMP_OVERARROW, EQVARIABLE_RIGHTARROW);
+  Append(Child(upright, 0), Char('f', EQSTYLE_FUNCTION));
+  CEq* italic = MakeArrow(EQTEMP_OVERARROW, EQVARIABLE_RIGHTARROW);
+  CEq* f = Char('f', EQSTYLE_FUNCTION);
+  f->m_flags |= EQFLAG_FACE;
+  f->m_char_info.m_face = 2;
+  Append(Child(italic, 0), f);
+  doc_->SetContent(Box({upright, italic}), 1);
+  const auto length = [](CEq* t) { return Child(t, 1)->m_bounds.right - Child(t, 1)->m_bounds.left; };
+  const auto box_width = [](CEq* t) { return Child(t, 0)->m_bounds.right - Child(t, 0)->m_bounds.left; };
+  EXPECT_EQ(length(upright), std::max(6, box_width(upright) + 1));
+  EXPECT_EQ(length(italic), std::max(6, box_width(italic) + 1) + 1);
+}
+
+TEST_F(TemplateLayoutTest, TinyOverArrowIsAtLeastAPointAndTheLeastLength) {
+  SetRate(100);
+  SetSpacing(Sp::kMinArrowLength, HUnit::kPercent, 0);
+  SetSpacing(Sp::kArrowHeadOverhang, HUnit::kPercent, 0);
+  SetSpacing(Sp::kArrowTailOverhang, HUnit::kPercent, 0);
+  CEq* t = Lay(MakeArrow(EQTEMP_OVERARROW, EQVARIABLE_RIGHTARROW));
+  EXPECT_GE(Child(t, 1)->m_bounds.right - Child(t, 1)->m_bounds.left, 1);
+  SetSpacing(Sp::kMinArrowLength, HUnit::kPercent, 200);  // 24 px
+  doc_->eq_calc_all(Root());
+  EXPECT_EQ(Child(t, 1)->m_bounds.right - Child(t, 1)->m_bounds.left, 24);
+}
+
+TEST_F(TemplateLayoutTest, TallCentreArrowPushesTheBoxDown) {
+  SetSpacing(Sp::kCenterArrowRaise, HUnit::kPercent, 200);  // 24 px above the box's middle
+  CEq* t = Lay(FillBoxes(MakeArrow(EQTEMP_CENTERARROW, EQVARIABLE_RIGHTARROW), Content::kSmall));
+  EXPECT_EQ(Child(t, 1)->m_bounds.top, 0);
+  EXPECT_GT(Child(t, 0)->m_bounds.top, 0);
+  EXPECT_EQ(t->m_bounds.top, 0);
+}
 
 }  // namespace
