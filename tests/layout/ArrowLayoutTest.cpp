@@ -191,4 +191,25 @@ TEST_F(TemplateLayoutTest, TallCentreArrowPushesTheBoxDown) {
   EXPECT_EQ(t->m_bounds.top, 0);
 }
 
+// Lengths that divide by what a document stores (its arrow record's units
+// per point, its full size, its spacing) stay finite when those are 0.
+TEST_F(TemplateLayoutTest, DamagedDocumentValuesDivideSafely) {
+  doc_->m_right_arrow.value = 0;
+  doc_->m_left_arrow.value = 0;
+  doc_->m_size[0] = HUnit(HUnit::kPoint, 0);
+  SetSpacing(Sp::kBoldBarThickening, HUnit::kPercent, 0);
+  CEq* fence = eq_make_left_right(EQVARIABLE_UPARROW, EQVARIABLE_DOWNARROW);
+  CEq* row = Box({FillBoxes(MakeArrow(EQTEMP_LONGARROW_UNDER_OVER, EQVARIABLE_RIGHTARROW), Content::kSmall),
+                  FillBoxes(MakeArrow(EQTEMP_OVERARROW, EQVARIABLE_LEFTARROW), Content::kSmall),
+                  FillBoxes(fence, Content::kSmall), FillBoxes(eq_make_diagonal_fraction(), Content::kSmall),
+                  FillBoxes(eq_make_slash_fraction(), Content::kSmall)});
+  doc_->SetContent(row, 0);
+  ASSERT_NO_THROW(doc_->eq_calc_all(Root()));
+  for (CEq* t = row->m_child; t != nullptr; t = t->m_next) {
+    EXPECT_GE(t->m_bounds.left, -1000);
+    EXPECT_LE(t->m_bounds.right, 1000);
+    EXPECT_LE(t->m_bounds.bottom, 1000);
+  }
+}
+
 }  // namespace

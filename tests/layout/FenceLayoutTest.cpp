@@ -65,4 +65,82 @@ TEST_P(FenceTable, PartsBoundsAndBaseline) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, FenceTable, ::testing::ValuesIn(kCases));
 
+// Fences of different kinds sized to one box can stand on different
+// baselines of their own; each moves down onto the box's baseline by its
+// own difference.
+TEST_F(TemplateLayoutTest, EachFenceMovesOntoTheBaselineByItsOwn) {
+  // A line reaching further past the box than the brace is taller, and its
+  // baseline on the axis lower.
+  SetSpacing(Sp::kLineFenceOverhang, HUnit::kPercent, 50);
+  CEq* t = FillBoxes(eq_make_left_right(EQVARIABLE_LBRACE, EQVARIABLE_LINE), Content::kTall);
+  Lay(t);
+  CEq* box = Child(t, 0);
+  const SInt32 B = box->m_bounds.top + box->m_baseline;
+  SInt32 own[2] = {};
+  HRect placed[2];
+  for (int i = 0; i < 2; ++i) {
+    CEq* fence = Child(t, 1 + i);
+    placed[i] = fence->m_bounds;
+    Layout().eq_size_fence(fence, box, i == 0 ? FenceSide::kLeft : FenceSide::kRight);
+    own[i] = fence->m_baseline;
+  }
+  ASSERT_NE(own[0], own[1]);
+  ASSERT_LE(own[0], B);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(placed[i].top + own[i], B) << i;
+  EXPECT_EQ(t->m_baseline, B);
+}
+
+// A bold fence's pen (its value) is the line thickness widened by 20%, at
+// least one pixel.
+struct PenCase {
+  SInt16 rate;
+  bool bold;
+  SInt32 pen;
+};
+
+class FencePen : public TemplateLayoutTest, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(FencePen, ThickenedForBold) {
+  const PenCase& c = GetParam();
+  SetRate(c.rate);
+  CEq* t = FillBoxes(eq_make_left_right(EQVARIABLE_LBRACKET, EQVARIABLE_RBRACKET), Content::kSmall);
+  for (int i = 1; i <= 2; ++i) Child(t, i)->m_char_info.m_face = c.bold ? 1 : 0;
+  Lay(t);
+  EXPECT_EQ(Child(t, 1)->m_value, c.pen);
+  EXPECT_EQ(Child(t, 2)->m_value, c.pen);
+}
+
+// Slot 3 is 5.8% of 12 pt: 0.696 px at 100%.
+INSTANTIATE_TEST_SUITE_P(Fences, FencePen,
+                         ::testing::Values(PenCase{100, false, 1}, PenCase{100, true, 1}, PenCase{1000, false, 7},
+                                           PenCase{1000, true, 8}, PenCase{50, false, 1}));
+
+// The gap beside a fence: 25% of the size beside a line, 15% beside others.
+TEST_F(TemplateLayoutTest, LineFencesKeepAWiderGap) {
+  CEq* lines = Lay(FillBoxes(eq_make_left_right(EQVARIABLE_LINE, EQVARIABLE_LINE), Content::kSmall));
+  EXPECT_EQ(Child(lines, 0)->m_bounds.left - Child(lines, 1)->m_bounds.right, 3);
+  CEq* parens = Lay(FillBoxes(eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN), Content::kSmall));
+  EXPECT_EQ(Child(parens, 0)->m_bounds.left - Child(parens, 1)->m_bounds.right, 2);
+}
+
+TEST_F(TemplateLayoutTest, NarrowContentIsCentredInTheLeastWidth) {
+  // 'i' is 3 wide, the least width 6 (50% of 12 pt): the box moves right by
+  // 1 and the right fence takes the other 2 of the room.
+  CEq* t = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN);
+  Append(Child(t, 0), Var('i'));
+  Lay(t);
+  const CEq* box = Child(t, 0);
+  const SInt32 inner = Child(t, 2)->m_bounds.left - Child(t, 1)->m_bounds.right;
+  EXPECT_EQ(inner, 2 + 6 + 2);
+  EXPECT_EQ(box->m_bounds.right - box->m_bounds.left, 3);
+}
+
+TEST_F(TemplateLayoutTest, FencesWithMissingSlotsChangeNothing) {
+  CEq* box = Fill(Box(), Content::kSmall);
+  CEq* t = Template(EQTEMP_LEFT_RIGHT, {box, Node(EQTYPE_VARIABLE, EQVARIABLE_LPAREN)});
+  EXPECT_NO_THROW(Lay(t));
+  EXPECT_EQ(box->m_bounds.left, 0);
+  EXPECT_NO_THROW(Layout().eq_fix_mid(nullptr));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "model/EqBuilders.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "tests/support/LayoutTestSupport.h"
 
@@ -161,10 +162,58 @@ class IncrementalProperty : public LayoutTest {
         Append(box, Template(EQTEMP_EQUATION, {RandomRow(1 + Pick(6), depth - 1)}));
       else if (depth > 0 && Pick(10) == 0)
         Append(box, Radical(kRadicals[Pick(4)], RandomRow(Pick(4), depth - 1), "nk3"[Pick(3)]));
+      else if (depth > 0 && Pick(6) == 0)
+        Append(box, RandomTemplate(depth - 1));
       else
         Append(box, RandomLeaf());
     }
     return box;
+  }
+  // A fence, fraction, relation over, arrow or accent template with random
+  // rows in its boxes.
+  CEq* RandomTemplate(int depth) {
+    static constexpr EQVARIABLE kFences[] = {EQVARIABLE_LPAREN, EQVARIABLE_LBRACKET, EQVARIABLE_LBRACE,
+                                             EQVARIABLE_LINE, EQVARIABLE_LANGLE};
+    static constexpr EQVARIABLE kArrows[] = {EQVARIABLE_RIGHTARROW, EQVARIABLE_LEFTARROW,
+                                             EQVARIABLE_LEFTRIGHTARROW, EQVARIABLE_RIGHTHARPOON_UP};
+    const EQVARIABLE fence = kFences[Pick(5)], arrow = kArrows[Pick(4)];
+    CEq* t = nullptr;
+    switch (Pick(18)) {
+      case 0: t = eq_make_left_right(fence, fence == EQVARIABLE_LINE ? fence : EQVARIABLE(fence + 1)); break;
+      case 1: t = eq_make_left(fence); break;
+      case 2: t = eq_make_right(EQVARIABLE(fence + 1)); break;
+      case 3: t = eq_make_mid(EQVARIABLE_LINE); break;
+      case 4: t = eq_make_vertical_fraction(EQVARIABLE_LINE2); break;
+      case 5: t = eq_make_script_vertical_fraction(); break;
+      case 6: t = eq_make_diagonal_fraction(); break;
+      case 7: t = eq_make_slash_fraction(); break;
+      case 8: t = eq_make_buildrel(); break;
+      case 9: t = eq_make_longarrow_under_over_box(arrow); break;
+      case 10: t = eq_make_longarrow_under_box(arrow); break;
+      case 11: t = eq_make_longarrow_over_box(arrow); break;
+      case 12: t = eq_make_overarrow(arrow); break;
+      case 13: t = eq_make_underarrow(arrow); break;
+      case 14: t = eq_make_temp_left_accent(ACCENT_PRIME); break;
+      case 15: t = eq_make_temp_upper_accent(ACCENT_TILDE); break;
+      case 16: t = eq_make_temp_right_accent(ACCENT_PRIME); break;
+      default: t = eq_make_vertical_fraction(EQVARIABLE_HORIZONTAL_DOUBLE_LINE); break;
+    }
+    t->SetTemplateAlign(Pick(3));
+    for (CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next) {
+      if (slot->m_type != EQTYPE_BOX) continue;
+      // Script-sized slots hold leaves only: a nested template would take
+      // its size classes from its own slots, which the generator does not
+      // set.
+      CEq* row = RandomRow(Pick(4), slot->m_size == EQSIZE_FULL ? depth : 0);
+      while (CEq* c = row->m_child) {
+        row->m_child = c->m_next;
+        c->m_prev = c->m_next = nullptr;
+        if (slot->m_size != EQSIZE_FULL) c->m_size = slot->m_size;
+        Append(slot, c);
+      }
+      delete row;
+    }
+    return t;
   }
   std::vector<CEq*> Boxes() {
     std::vector<CEq*> out;
@@ -239,7 +288,7 @@ TEST_F(IncrementalProperty, IncrementalPassEqualsFullPass) {
         for (size_t i = 0; i < full.size(); ++i) {
           EXPECT_EQ(incremental[i], full[i])
               << "seed " << seed << " round " << round << " step " << step << " node " << i << " type "
-              << nodes[i]->m_type << " left " << incremental[i].bounds.left << "/" << full[i].bounds.left
+              << nodes[i]->m_type << "." << nodes[i]->m_subtype << " size " << nodes[i]->m_size << " left " << incremental[i].bounds.left << "/" << full[i].bounds.left
               << " right " << incremental[i].bounds.right << "/" << full[i].bounds.right;
         }
         if (HasFailure()) return;
