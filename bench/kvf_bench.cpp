@@ -64,7 +64,6 @@ CEqn& Document() {
 }
 
 std::string Content(CEqn& doc) {
-  CKvfWriter::reset_font_index();
   CKvfWriter w(doc);
   HString out;
   w.eq_save_content(out);
@@ -76,7 +75,6 @@ void BM_KvfWrite(benchmark::State& state) {
   const long nodes = eqtest::CountNodes(doc.m_root);
   size_t bytes = 0;
   for (auto _ : state) {
-    CKvfWriter::reset_font_index();
     CKvfWriter w(doc);
     HString out;
     w.eq_save_content(out);

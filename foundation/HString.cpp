@@ -1,5 +1,7 @@
 #include "foundation/HString.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +49,25 @@ long OffsetInto(const char* p, Handle h) {
   const char* begin = *h;
   return p >= begin && p < begin + GetHandleSize(h) ? long(p - begin) : -1;
 }
+
+// Numbers in the program's text are those of the "C" locale, whatever
+// locale a library or a desktop toolkit may have set: every formatting runs
+// with the "C" locale on its thread.
+class CLocaleScope {
+ public:
+  CLocaleScope() : m_previous(uselocale(c_locale())) {}
+  ~CLocaleScope() { uselocale(m_previous); }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  // Made once; should it fail, uselocale(0) changes nothing.
+  static locale_t c_locale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+  }
+  locale_t m_previous;
+};
 
 SInt32 CheckedLength(UInt64 n) {
   if (n >= UInt64(std::numeric_limits<SInt32>::max())) throw MemoryFullError();
@@ -180,6 +201,7 @@ bool HString::format(bool append, const char* format, va_list args) {
     return append ? ncat(format, long(plain)) : ncopy(format, long(plain));
   }
   if (gFormatBuffer == nullptr) SetUpFormatBuffer();
+  const CLocaleScope c_locale;
   const UInt32 had = gFormatBuffer != nullptr ? gFormatSize : 0;
   va_list first;
   va_copy(first, args);

@@ -1,6 +1,7 @@
 // HString: the program's text class. A byte string (Mac OS Roman) in a
 // relocatable block that always ends with a NUL; printf-style copy and cat
-// format through one buffer shared by every string of the process.
+// format through one buffer shared by every string of the process, and
+// write numbers as the "C" locale does whatever the process's locale.
 //
 // Beside it: the Pascal-string helpers (a length byte and at most 255 bytes),
 // the decimal writer float2str, and the Mac OS Roman / Unicode maps.

@@ -21,7 +21,6 @@ namespace {
 // The text of a document holding root, as a save writes it, and its content
 // alone.
 std::string Saved(CEqn& doc, CEq* root, std::string& content) {
-  CKvfWriter::reset_font_index();
   CKvfWriter w(doc);
   HString body;
   w.eq_save_box(body, root);

@@ -32,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CEqn& doc = Document();
   std::vector<char> text(data, data + size);
   text.push_back(0);
-  eq_dispose_all(eq_load(doc, text.data(), EQSIZE_FULL));
-  eq_load_header_only(doc, text.data());
-  eq_load_style_copy(doc);
+  CKvfReader reader(doc);
+  eq_dispose_all(reader.eq_load(text.data(), EQSIZE_FULL));
+  reader.eq_load_header_only(text.data());
+  eq_load_style_copy(doc, reader.tables());
   HString out;
   eq_save_information(doc, out);
   eq_save_setting(doc, out, EQCOLOR_SAVE_ALL);
   // What the loads left behind must not pile up from one input to the next.
   while (doc.m_colors->getUsedCount() > 1) doc.m_colors->remove(1);
-  g_missing_doc_fonts.empty();
   ResetAlerts();
   return 0;
 }

@@ -20,9 +20,6 @@ CEq* make_root_box() {
   return box;
 }
 
-// Nudge offsets are kept in 1/32 point.
-SInt32 nudge_to_view(SInt32 nudge, SInt16 rate) { return SInt32(std::lround(double(nudge) * rate / 3200.0)); }
-
 void offset(HRect& r, SInt32 dh, SInt32 dv) {
   r.left += dh;
   r.right += dh;
@@ -411,7 +408,7 @@ void CEqn::eq_get_frame_nudge(CEq* node, HRect& bounds, HRect& frame) const {
   if (node == nullptr) return;
   eq_get_rect(node, bounds, frame);
   for (CEq* n = node; n != nullptr; n = n->m_parent)
-    offset(bounds, nudge_to_view(n->m_nudge.h, m_view_rate), nudge_to_view(n->m_nudge.v, m_view_rate));
+    offset(bounds, eq_nudge_to_view(n->m_nudge.h, m_view_rate), eq_nudge_to_view(n->m_nudge.v, m_view_rate));
 }
 
 void CEqn::eq_get_frame2_nudge(CEq* node, HRect& bounds, HRect& frame) const {
@@ -600,3 +597,5 @@ void CEqn::ResetClassState() {
   m_Max_FuncLen = 0;
   for (SInt32& h : m_FunctionTblHash) h = 0;
 }
+
+SInt32 eq_nudge_to_view(SInt32 nudge, SInt16 rate) { return SInt32(std::lround(double(nudge) * rate / 3200.0)); }

@@ -23,6 +23,10 @@
 
 class CEqDraw;
 
+// A nudge (kept in 1/32 point) in view pixels at a view rate in percent,
+// rounded half away from zero.
+SInt32 eq_nudge_to_view(SInt32 nudge, SInt16 rate);
+
 // Bits of the automatic math style setting.
 enum : SInt16 {
   kAutoStyleFunctions = 0x1,  // recognise function names
@@ -50,8 +54,8 @@ struct __fontinfo_t {
   HString name;
 };
 
-// The font index of a KVF text, ordered by index or by name. Rebuilt for
-// each KVF text written or read.
+// The font index of a KVF text, ordered by index or by name; each writer and
+// reader keeps its own. An index that never held an entry owns no memory.
 class __fonttree_t {
  public:
   enum SEARCH_METHOD : SInt16 { kByIndex = 0, kByName = 1 };
@@ -67,13 +71,13 @@ class __fonttree_t {
   __fontinfo_t* Search(const __fontinfo_t& key) const;
   // Frees every entry.
   void Clear();
-  rb_tree_t* Root() const { return m_head->left; }
+  rb_tree_t* Root() const { return m_head != nullptr ? m_head->left : nullptr; }
   // Appends "\FONT(index,name)" and a carriage return for every entry of the
   // tree in key order; stops at an entry without data or with an empty name.
   static void save_font(HString& text, rb_tree_t* tree);
 
  private:
-  rb_tree_t* m_head;
+  rb_tree_t* m_head = nullptr;  // made by the first Insert
   rb_compare_t m_compare;
 };
 SInt16 __rb_font_cmp_index(const void* a, const void* b);
@@ -222,9 +226,6 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static const char* const LC_GREEK_TBL[kLowerGreekCount];
   static CEqCodeArray m_UGreek_Tbl;  // sorted symbol indexes
   static CEqCodeArray m_LGreek_Tbl;
-  // The font index of KVF text and its next free number.
-  static __fonttree_t __fonttree;
-  static SInt32 __fontidx;
 
   // ---- The document ----
   CEqDraw* m_draw = nullptr;

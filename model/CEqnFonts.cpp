@@ -335,9 +335,6 @@ bool CEqn::check_dezodavov_fonts() {
 
 // ---- The font index of KVF text ----
 
-__fonttree_t CEqn::__fonttree;
-SInt32 CEqn::__fontidx = 0;
-
 SInt16 __rb_font_cmp_index(const void* a, const void* b) {
   if (a == nullptr || b == nullptr) return 0;
   const UInt32 x = UInt32(static_cast<const __fontinfo_t*>(a)->index);
@@ -354,7 +351,7 @@ SInt16 __rb_font_cmp_name(const void* a, const void* b) {
 
 void __rb_font_free(const void* entry) { delete static_cast<const __fontinfo_t*>(entry); }
 
-__fonttree_t::__fonttree_t() : m_head(rb_make_node()), m_compare(__rb_font_cmp_index) {}
+__fonttree_t::__fonttree_t() : m_compare(__rb_font_cmp_index) {}
 
 __fonttree_t::~__fonttree_t() { rb_dispose(m_head, __rb_font_free); }
 
@@ -363,7 +360,10 @@ void __fonttree_t::set_search_by(SInt16 method) {
   if (method == kByIndex) m_compare = __rb_font_cmp_index;
 }
 
-bool __fonttree_t::Insert(__fontinfo_t* entry) { return rb_insert(m_head, entry, m_compare) != 0; }
+bool __fonttree_t::Insert(__fontinfo_t* entry) {
+  if (m_head == nullptr) m_head = rb_make_node();
+  return rb_insert(m_head, entry, m_compare) != 0;
+}
 
 __fontinfo_t* __fonttree_t::Search(const __fontinfo_t& key) const {
   rb_tree_t* node = rb_search(m_head, &key, m_compare);
@@ -371,6 +371,7 @@ __fontinfo_t* __fonttree_t::Search(const __fontinfo_t& key) const {
 }
 
 void __fonttree_t::Clear() {
+  if (m_head == nullptr) return;
   rb_dispose(m_head->left, __rb_font_free);
   m_head->left = nullptr;
 }

@@ -178,11 +178,7 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
   if (a.m_iStyle != -1) pos[3] = std::to_string(a.m_iStyle);
   if (form == 0 || form == 1) {
     if (a.m_iFontIndex != -1 && (a.m_iStyle == -1 || !(a.m_iStyle & 0x20))) pos[5] = std::to_string(a.m_iFontIndex);
-    if (withSize && (everyValue || a.m_dSize != -1)) {
-      char buffer[32];
-      std::snprintf(buffer, sizeof buffer, "%g", a.m_dSize);
-      pos[6] = buffer;
-    }
+    if (withSize && (everyValue || a.m_dSize != -1)) pos[6] = MlGeneral(a.m_dSize);
     if (everyValue || a.m_iFace != -1) pos[7] = std::to_string(a.m_iFace);
     if (everyValue || a.m_iFace != 0) pos[8] = std::to_string(a.m_iColorIndex);
     if (params.nPlatform == 1) pos[9] = "1";

@@ -1,7 +1,6 @@
 // A node's LaTeX text wrapped in the commands its own style asks for where
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
-#include <sstream>
 
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlContext.h"
@@ -12,14 +11,8 @@
 
 namespace {
 
-// A colour component as a stream writes a double: at most six significant
-// digits, no trailing zeros ("C" locale).
-std::string Component(unsigned value) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << value / 255.0;
-  return out.str();
-}
+// A colour component as a fraction of six significant digits at most.
+std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 
 std::string OneDecimal(double value) { return MlFixed(value, 1); }
 

@@ -1,12 +1,21 @@
-// Numbers written into output text, the same whatever the process locale.
+// Numbers written into output text (MathML, LaTeX, KVF), the same whatever
+// the process locale: printf's "%.Nf" and "%g" in the "C" locale, made with
+// std::to_chars.
 #pragma once
 
 #include <charconv>
 #include <string>
 
-// The value with a fixed number of decimals ("%.*f" in the "C" locale).
+// The value with a fixed number of decimals, as "%.*f".
 inline std::string MlFixed(double value, int decimals) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+  char buffer[512];  // the digits of the largest double and a few decimals
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
+}
+
+// The value with at most six significant digits and no trailing zeros, as "%g".
+inline std::string MlGeneral(double value) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
 }

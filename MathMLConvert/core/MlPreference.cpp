@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLineString.h"
+#include "MathMLConvert/core/MlNumber.h"
 
 namespace {
 
@@ -207,9 +208,9 @@ std::string CMlPreference::GenerateKvf(const st_import_param&) const {
   for (const stssname& r : m_vSSName) lines.AddItemLine("\\SSNAME", MlFieldText(r.name));
   for (const stcolor& r : m_vColor) {
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%d,%s,1,1,%d,%d,%d,0,%.1f", r.index, MlFieldText(r.name).c_str(),
-                  static_cast<int>(r.red), static_cast<int>(r.green), static_cast<int>(r.blue), r.alpha);
-    lines.AddItemLine("\\CLR", buffer);
+    std::snprintf(buffer, sizeof buffer, "%d,%s,1,1,%d,%d,%d,0,", r.index, MlFieldText(r.name).c_str(),
+                  static_cast<int>(r.red), static_cast<int>(r.green), static_cast<int>(r.blue));
+    lines.AddItemLine("\\CLR", buffer + MlFixed(r.alpha, 1));
   }
   for (const stbkcolor& r : m_vBkColor) lines.AddItemLine("\\BKCLR", std::to_string(r.value));
   for (const stsum& r : m_vSum) lines.AddItemLine("\\SUM", std::to_string(r.value));

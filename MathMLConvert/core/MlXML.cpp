@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/MlXML.h"
 
+#include <algorithm>
+
 #include <string_view>
 
 #include <xercesc/dom/DOM.hpp>
@@ -307,6 +309,33 @@ std::u16string MlUtf8ToUtf16(const std::string& text) {
   return out;
 }
 
+namespace {
+
+std::string XmlClean(const std::string& text) {
+  const std::u16string wide = MlUtf8ToUtf16(text);
+  std::string out;
+  for (std::size_t i = 0; i < wide.size();) AppendUtf8(out, NextUtf16(wide.data(), wide.size(), i));
+  return out;
+}
+
+}  // namespace
+
+std::string MlXmlCommentText(const std::string& text) { return CommentSafe(XmlClean(text)); }
+
+std::string MlXmlEscapedText(const std::string& text) {
+  std::string out;
+  for (char c : XmlClean(text)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length) {
   std::string out;
   if (!text || length == 0 || text[0] == kInvisibleTimes) return out;
@@ -434,18 +463,30 @@ void CMlXMLDocument::SetDTDFolder(const std::string& folder) { g_dtdFolder = fol
 const std::string& CMlXMLDocument::GetDTDFolder() { return g_dtdFolder; }
 int CMlXMLDocument::GetRefusedCount() { return g_refusedCount; }
 
-CMlXMLDocument::CMlXMLDocument() {
-  try {
-    XMLPlatformUtils::Initialize();
-    m_bInitialized = true;
-  } catch (...) {
-    SetXmlError("CMlXMLDocument::CMlXMLDocument");
-  }
+namespace {
+
+// The library stays initialised from the first document on: setting it up
+// again for every document costs far more than a whole conversion.
+bool LibraryReady() {
+  static const bool ready = [] {
+    try {
+      XMLPlatformUtils::Initialize();
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }();
+  return ready;
+}
+
+}  // namespace
+
+CMlXMLDocument::CMlXMLDocument() : m_bInitialized(LibraryReady()) {
+  if (!m_bInitialized) SetXmlError("CMlXMLDocument::CMlXMLDocument");
 }
 
 CMlXMLDocument::~CMlXMLDocument() {
   if (m_pDocument) m_pDocument->release();
-  if (m_bInitialized) XMLPlatformUtils::Terminate();
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
@@ -628,17 +669,28 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:IGXMLScanner
 
 namespace {
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to, std::size_t end) {
-  for (std::size_t at = text.find(from); at != std::string::npos && at < end; at = text.find(from, at + to.size())) {
+// Replaces every `from` in text[0, limit) by `to`; the search goes on
+// `resume` characters after the start of each replacement. The limit
+// follows the text as it shrinks.
+void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from, std::string_view to,
+                   std::size_t resume) {
+  for (std::size_t at = text.find(from); at != std::string::npos && at < limit; at = text.find(from, at + resume)) {
     text.replace(at, from.size(), to);
-    end -= from.size() - to.size();
+    limit -= from.size() - to.size();
   }
 }
 
 }  // namespace
 
 std::string MlReplaceAmpUnicode(std::string xml) {
-  ReplaceAll(xml, "&amp;#x", "&#x", std::string::npos);
-  ReplaceAll(xml, "&amp;", "&", xml.find("annotation encoding="));
+  // The presentation part ends where the first annotation element begins
+  // (looked for with its "<", which no escaped text holds); the annotations
+  // keep their text as it is, references included.
+  std::size_t limit = std::min(xml.find("<annotation encoding="), xml.find("<m:annotation encoding="));
+  if (limit == std::string::npos) limit = xml.size();
+  ReplaceBefore(xml, limit, "&amp;#x", "&#x", 3);
+  // Resuming two characters on passes over an "&amp;" that begins right
+  // after the kept "&".
+  ReplaceBefore(xml, limit, "&amp;", "&", 2);
   return xml;
 }

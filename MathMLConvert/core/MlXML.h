@@ -173,8 +173,15 @@ class CMlXMLDocument {
 std::u16string MlUtf8ToUtf16(const std::string& text);
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
 
-// The last pass over serialised MathML: every "&amp;#x" becomes "&#x", and
-// before the first annotation every "&amp;" becomes "&". Nodes write entity
+// Engine text for markup written by hand around serialised XML, cleaned as
+// the serialiser cleans it (characters XML cannot hold become U+FFFD): as
+// the body of a comment (no "--", no final "-"), or as element content or
+// an attribute value in double quotes (markup characters escaped).
+std::string MlXmlCommentText(const std::string& text);
+std::string MlXmlEscapedText(const std::string& text);
+
+// The last pass over serialised MathML: before the first annotation, every
+// "&amp;#x" becomes "&#x" and every "&amp;" becomes "&". Nodes write entity
 // references in text and attribute values as "&name;" and a literal "&" as
 // "&amp;", which the serialiser escapes once more; this pass undoes that
 // second escaping, while the annotations keep theirs.

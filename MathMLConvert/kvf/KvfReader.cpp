@@ -8,9 +8,9 @@
 
 using kvfscan::Bracket;
 
-const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true};
-const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false};
-const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false};
+const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true, true};
+const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false};
+const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false, false};
 
 namespace {
 

@@ -40,6 +40,9 @@ struct KvfReaderPolicy {
   // Error details name the step: "ReadKvf 1" and "ReadKvf 2" for the two
   // version errors, "ReadTemplate - Matrix size", ...
   bool detailedErrors;
+  // A stacked fraction's bar is read from its sign item (which must be
+  // there); the others leave the bar to the fraction node's default.
+  bool readsFractionBar;
 };
 
 extern const KvfReaderPolicy kKvfMathMLPolicy;

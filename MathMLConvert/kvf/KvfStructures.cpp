@@ -3,32 +3,42 @@
 #include "MathMLConvert/kvf/KvfStructures.h"
 
 #include "MathMLConvert/kvf/KvfDecorations.h"
+#include "MathMLConvert/kvf/KvfTemplateReaders.h"
 
 namespace {
 
+// The templates first to last that one reader reads.
 struct TemplateEntry {
-  int number;
+  int first, last;
   KvfTemplateReader read;
 };
 
 constexpr TemplateEntry kTemplateEntries[] = {
-    {48, kvfdecorations::ReadAccentTemplate},  // left accent
-    {49, kvfdecorations::ReadAccentTemplate},  // upper accent
-    {50, kvfdecorations::ReadAccentTemplate},  // right accent
-    {53, kvfdecorations::ReadWide},
-    {56, kvfdecorations::ReadNegate},
-    {57, kvfdecorations::ReadTempBox},
+    {0, 2, kvftemplates::ReadFence},                // fences
+    {5, 5, kvftemplates::ReadMid},                  // middle bar
+    {6, 10, kvftemplates::ReadFraction},            // fractions
+    {11, 12, kvftemplates::ReadRoot},               // roots
+    {13, 14, kvftemplates::ReadFraction},           // long divisions
+    {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
+    {52, 52, kvftemplates::ReadFraction},           // stack without a bar
+    {53, 53, kvfdecorations::ReadWide},
+    {54, 55, kvftemplates::ReadFraction},           // reverse divisions
+    {56, 56, kvfdecorations::ReadNegate},
+    {57, 57, kvfdecorations::ReadTempBox},
+    {60, 60, kvftemplates::ReadFraction},           // angle division
+    {61, 62, kvftemplates::ReadRoot},               // right-to-left roots
 };
 
-constexpr std::array<KvfTemplateReader, 64> ByNumber() {
+constexpr std::array<KvfTemplateReader, 64> MakeTemplateTable() {
   std::array<KvfTemplateReader, 64> table{};
-  for (const TemplateEntry& entry : kTemplateEntries) table[entry.number] = entry.read;
+  for (const TemplateEntry& entry : kTemplateEntries)
+    for (int number = entry.first; number <= entry.last; ++number) table[number] = entry.read;
   return table;
 }
 
 }  // namespace
 
-const std::array<KvfTemplateReader, 64> kKvfTemplateReaders = ByNumber();
+const std::array<KvfTemplateReader, 64> kKvfTemplateReaders = MakeTemplateTable();
 
 const KvfAccentReader kKvfAccentReader = kvfdecorations::ReadAccent;
 const KvfMultiLineMaker kKvfMultiLineMaker = nullptr;

@@ -28,9 +28,6 @@ inline constexpr UInt32 kKvfSignMask = 0xE2;  // accents, large operators, integ
 inline constexpr UInt32 kKvfWideSymbolWriteMask = 0xA2;
 inline constexpr UInt32 kKvfVariableMask = 0x4000E2;
 
-// Nesting of objects one text may hold; deeper objects are syntax errors.
-inline constexpr SInt32 kKvfMaxDepth = 200;
-
 // ---- Writers (each returns the node to write next) ----
 bool eq_save_attribute(CKvfWriter& w, HString& out, const CEq* node, UInt32 mask);
 CEq* eq_save_type_box(CKvfWriter& w, HString& out, CEq* node, CEq* stop);

@@ -1,7 +1,10 @@
 // Reading the content section: one reader per object command. The text is
 // untrusted: every code, kind, count and index is checked against the model's
 // ranges, nesting is bounded, and an object that fails yields no node, with
-// everything made for it freed, while reading goes on after it.
+// everything made for it freed, while reading goes on after it. Objects that
+// nest parse their lists and parameter groups in helpers kept out of line
+// ([[gnu::noinline]]), so a level of nesting costs the stack only what stays
+// live while the next level is read.
 #include "model/kvf/ContentReader.h"
 
 #include <algorithm>
@@ -14,23 +17,22 @@
 #include "model/kvf/ContentKinds.h"
 #include "model/kvf/ContentObjects.h"
 
-SInt32 g_kvf_import_error = 0;
-
 namespace {
 
-constexpr SInt32 kImportSyntaxError = 1003;
-SInt32 g_depth = 0;
-
-// One more level of objects; false past the limit.
+// One more level of objects for the lifetime of the object; ok() is false
+// past the limit.
 class Nesting {
  public:
-  Nesting() : m_ok(++g_depth <= kKvfMaxDepth) {}
-  ~Nesting() { --g_depth; }
+  explicit Nesting(CKvfReader& reader) : m_reader(reader), m_ok(reader.enter_level()) {}
+  ~Nesting() {
+    if (m_ok) m_reader.leave_level();
+  }
   Nesting(const Nesting&) = delete;
   Nesting& operator=(const Nesting&) = delete;
   bool ok() const { return m_ok; }
 
  private:
+  CKvfReader& m_reader;
   bool m_ok;
 };
 
@@ -81,11 +83,6 @@ class Chain {
   CEq* m_last = nullptr;
 };
 
-CEq* need(CEq* node) {
-  if (node == nullptr) throw MemoryFullError();
-  return node;
-}
-
 // ---- Attribute lists ----
 
 struct EQATTRIB {
@@ -115,7 +112,7 @@ SInt16 read_face(SInt32 v) {
 
 // The list at the cursor when "[" stands there; false for a list that
 // cannot be read.
-bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
+[[gnu::noinline]] bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   KvfCursor& c = r.cursor();
   if (c.peek() != '[') return true;
   KvfParams p;
@@ -132,10 +129,8 @@ bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
   if ((mask & EQFLAG_FONT) && p.get_int(5, v)) {
     a.font = v;
     a.flags |= EQFLAG_FONT;
-    __fontinfo_t key;
-    key.index = v;
-    if (const __fontinfo_t* f = CEqn::__fonttree.Search(key)) {
-      a.font_name = f->name;
+    if (const HString* name = r.font_name(v)) {
+      a.font_name = *name;
       a.has_font_name = true;
     }
   }
@@ -190,13 +185,25 @@ bool next_command(KvfCursor& c, std::string_view& name) {
   return c.get_command(name);
 }
 
-bool is(std::string_view name, std::string_view text) { return name == text; }
+// Out of line, like the parsers below: inlined, each comparison would take
+// stack slots of its own in the frames of the nesting readers.
+[[gnu::noinline]] bool is(std::string_view name, std::string_view text) { return name == text; }
 
 // The symbol index of a symbol number; false outside 0-715.
 bool symbol_index(SInt32 code, SInt32& index) {
   if (code < 0 || code >= SInt32(kEqSymbolCount)) return false;
   index = CEqn::m_EqSymbolIndexTbl[code];
   return true;
+}
+
+// A "\\LS" line spacing, after its command, into box.
+[[gnu::noinline]] void read_line_spacing(KvfCursor& c, CEq* box) {
+  KvfParams p;
+  SInt32 which = 0, unit = 0;
+  float value = 0;
+  if (c.get_params('(', ')', p) && p.count() >= 3 && p.get_int(0, which) && p.get_int(1, unit) &&
+      p.get_float(2, value) && (which == 1 || which == 2) && unit >= 0 && unit < 128)
+    box->SetLineSpacing(which, HUnit(char(unit), value));
 }
 
 // Reads the body "{...}" of a box at the cursor into box.
@@ -211,12 +218,7 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size) {
     const long at = c.pos();
     std::string_view name;
     if (c.get_command(name) && is(name, "LS")) {
-      KvfParams p;
-      SInt32 which = 0, unit = 0;
-      float value = 0;
-      if (c.get_params('(', ')', p) && p.count() >= 3 && p.get_int(0, which) && p.get_int(1, unit) &&
-          p.get_float(2, value) && (which == 1 || which == 2) && unit >= 0 && unit < 128)
-        box->SetLineSpacing(which, HUnit(char(unit), value));
+      read_line_spacing(c, box);
       continue;
     }
     c.set_pos(at);
@@ -232,10 +234,10 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size) {
 // ---- Boxes ----
 
 CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size) {
-  Nesting level;
+  Nesting level(r);
   EQATTRIB a;
   const bool listed = eq_load_attribute(r, a, kKvfBoxMask);
-  Chain box(need(eq_create_node(kind)));
+  Chain box(r.charge(eq_create_node(kind)));
   if (!level.ok() || !listed) {
     r.cursor().skip_unsupport_command();
     return nullptr;
@@ -244,7 +246,7 @@ CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size) {
   apply_nudge_size(b, a, size);
   if (a.flags & EQFLAG_COLOR) b->m_color = a.color;
   if (a.flags & EQFLAG_BACK_COLOR) b->m_back_color = a.color2;
-  if (kvf_load_version() > 310) b->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
+  if (r.version() > 310) b->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
   b->m_flags |= a.flags & kKvfBoxMask;
   if (!read_box_body(r, b, b->m_size)) return nullptr;
   r.doc().eq_reset_array(b);
@@ -253,23 +255,37 @@ CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size) {
 
 namespace {
 
-// A multibox or a matrix column: alignments from the list, then boxes and
-// multiboxes only.
-CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
-  Nesting level;
+// The list and the alignments of a multibox or a matrix column at the
+// cursor; false (the object skipped) when they cannot be read.
+[[gnu::noinline]] bool read_lines_head(CKvfReader& r, bool row, EQATTRIB& a, SInt32& h, SInt32& v) {
   KvfCursor& c = r.cursor();
-  EQATTRIB a;
   KvfParams p;
-  if (!level.ok() || !eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfFrameReadMask) || !c.get_params('(', ')', p) ||
+  if (!eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfFrameReadMask) || !c.get_params('(', ')', p) ||
       (!row && p.count() < 2)) {
     c.skip_unsupport_command();
-    return nullptr;
+    return false;
   }
   SInt32 first = row ? 0 : 3, second = row ? 1 : 0;
   p.get_int(0, first);
   p.get_int(1, second);
-  const SInt32 h = row ? second : first, v = row ? first : second;
-  Chain lines(need(eq_create_node(EQALIGN_H(h), EQALIGN_V(v))));
+  h = row ? second : first;
+  v = row ? first : second;
+  return true;
+}
+
+// A multibox or a matrix column: alignments from the list, then boxes and
+// multiboxes only.
+[[gnu::noinline]] CEq* load_lines(CKvfReader& r, EQSIZE size, bool row) {
+  Nesting level(r);
+  KvfCursor& c = r.cursor();
+  if (!level.ok()) {
+    c.skip_unsupport_command();
+    return nullptr;
+  }
+  EQATTRIB a;
+  SInt32 h = 0, v = 0;
+  if (!read_lines_head(r, row, a, h, v)) return nullptr;
+  Chain lines(r.charge(eq_create_node(EQALIGN_H(h), EQALIGN_V(v))));
   CEq* m = lines.get();
   if (row) m->m_type = EQTYPE_ROWBOX;
   apply_nudge_size(m, a, size);
@@ -331,7 +347,7 @@ CEq* eq_load_variable(CKvfReader& r, EQSIZE size) {
       if (value < 1 || value > kKvfMaxIntegralSigns) return nullptr;
     }
   }
-  CEq* n = need(eq_create_node(EQVARIABLE(kind), SInt16(0)));
+  CEq* n = r.charge(eq_create_node(EQVARIABLE(kind), SInt16(0)));
   n->m_value = value;
   n->SetParamLong(0, style);
   n->SetParamLong(1, lines);
@@ -352,7 +368,7 @@ CEq* load_symbol_sign(CKvfReader& r, EQSIZE size, EQTYPE type) {
   SInt32 count = 1;
   if (type == EQTYPE_LARGEOP && !p.blank(1) && !p.get_int(1, count)) count = 1;
   if (count < 1 || count > kKvfMaxIntegralSigns) return nullptr;
-  CEq* n = need(eq_create_node());
+  CEq* n = r.charge(eq_create_node());
   n->m_type = type;
   if (type == EQTYPE_LARGEOP) {
     n->m_subtype = index;
@@ -379,7 +395,7 @@ CEq* eq_load_integral(CKvfReader& r, EQSIZE size) {
   if (!p.blank(1) && !p.get_int(1, count)) count = 1;
   // Signs are drawn side by side: a count no document holds would stall layout.
   if (count < 1 || count > kKvfMaxIntegralSigns) return nullptr;
-  CEq* n = need(eq_create_node(EQINTEGRAL(kind), int(count)));
+  CEq* n = r.charge(eq_create_node(EQINTEGRAL(kind), int(count)));
   apply_sign(n, a, size, false);
   return n;
 }
@@ -406,12 +422,12 @@ CEq* eq_load_accent(CKvfReader& r, EQSIZE size) {
   if (!eq_load_attribute(r, a, kKvfSignMask) || !r.cursor().get_params('(', ')', p) || p.count() < 2 ||
       !p.get_int(0, position) || !p.get_int(1, kind) || kind < 0 || kind >= kAccentKindCount)
     return nullptr;
-  const KvfLoadTables& t = kvf_load_tables();
-  if (position == EQACCENT_LOWER && kvf_load_version() == 100 && t.space_tbl[57].value() == 0)
+  const KvfLoadTables& t = r.tables();
+  if (position == EQACCENT_LOWER && r.version() == 100 && t.space_tbl[57].value() == 0)
     position = EQACCENT_THROUGH;
   if (position != EQACCENT_THROUGH && position != EQACCENT_RIGHT && position != EQACCENT_LEFT)
     position = EQACCENT_UPPER;
-  CEq* n = need(eq_create_node(EQACCENT(position), ACCENT(kind)));
+  CEq* n = r.charge(eq_create_node(EQACCENT(position), ACCENT(kind)));
   apply_nudge_size(n, a, size);
   if (a.flags & EQFLAG_FACE) n->m_char_info.m_face = a.face;
   if ((a.flags & EQFLAG_FONT_SIZE) && a.font_size > 0) n->m_char_info.m_size = a.font_size;
@@ -421,14 +437,14 @@ CEq* eq_load_accent(CKvfReader& r, EQSIZE size) {
 }
 
 CEq* eq_load_accent_width_char(CKvfReader& r, EQSIZE size) {
-  Nesting level;
+  Nesting level(r);
   KvfCursor& c = r.cursor();
   Chain accent(eq_load_accent(r, size));
   if (accent.get() == nullptr || !level.ok() || c.skip_control_char() < 0 || c.peek() != '{') {
     c.skip_unsupport_command();
     return nullptr;
   }
-  Chain box(need(eq_create_node(EQBOX_FULL)));
+  Chain box(r.charge(eq_create_node(EQBOX_FULL)));
   if (!read_box_body(r, box.get(), size) || box.get()->m_child == nullptr) return nullptr;
   CEq* chain = eq_delete(box.release());
   Chain owned(chain);
@@ -470,8 +486,10 @@ bool word_starts_upper(CEq* n, WordCase& seen) {
   return upper;
 }
 
-// The style a "\C" node takes when its list gives none.
-void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, WordCase& word) {
+// The style a "\C" node takes when its list gives none; with
+// capitals_upright (the text's "\NOUCVAR"), a word that begins with a capital
+// is no variable.
+void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, bool capitals_upright, WordCase& word) {
   const bool allows = size_allows(n->m_size, s);
   const SInt32 code = n->m_value;
   if ((s & kAutoStyleFunctions) && function >= 0) {
@@ -487,7 +505,7 @@ void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, WordCase& wor
   } else if ((s & kAutoStyleVariables) && is_alpha(byte)) {
     if (!allows)
       n->m_style = EQSTYLE_MATH;
-    else if (!kvf_load_tables().noUCVarForWord)
+    else if (!capitals_upright)
       n->m_style = EQSTYLE_VARIABLE;
     else
       // The word this letter belongs to, found from the letter itself (it is
@@ -521,6 +539,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
       !r.cursor().get_params('(', ')', p))
     return nullptr;
   const SInt16 settings = eq_settings().autoApplyStyle;
+  const bool capitals_upright = r.tables().noUCVarForWord != 0;
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;
   WordCase word;
@@ -530,7 +549,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
     if (type == RunType::kBytes && !(a.flags & EQFLAG_STYLE)) {
       n->m_size = z;
       // A font of its own keeps the plain style apply_run gave it.
-      if (!(a.flags & EQFLAG_FONT)) automatic_style(n, byte, function, settings, word);
+      if (!(a.flags & EQFLAG_FONT)) automatic_style(n, byte, function, settings, capitals_upright, word);
     } else if ((type == RunType::kWords || type == RunType::kUnicode) && !(a.flags & EQFLAG_STYLE)) {
       if (!(type == RunType::kUnicode && (a.flags & EQFLAG_FONT))) n->m_style = EQSTYLE_TEXT;
     }
@@ -552,12 +571,13 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
             // A two-byte code; a lead byte with nothing after it is a broken run.
             if (k + 1 >= text.size()) return nullptr;
             const UInt16 code = UInt16(byte * 256 + static_cast<unsigned char>(text[++k]));
-            add(need(eq_create_node_char(EQCHAR_ONEBYTE, code)), byte, function);
+            add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, code)), byte, function);
           } else if (byte == '=' || byte == '+') {
-            add(need(eq_create_node_char(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus))), byte,
+            add(r.charge(eq_create_node_char(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus))),
+                byte,
                 function);
           } else {
-            add(need(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(byte))), byte, function);
+            add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(byte))), byte, function);
           }
         }
         break;
@@ -565,7 +585,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
       case RunType::kWords:
         for (size_t k = 0; k + 1 < text.size(); k += 2) {
           const UInt16 code = UInt16(static_cast<unsigned char>(text[k]) * 256 + static_cast<unsigned char>(text[k + 1]));
-          add(need(eq_create_node_char(EQCHAR_TWOBYTE, code)), 0, -1);
+          add(r.charge(eq_create_node_char(EQCHAR_TWOBYTE, code)), 0, -1);
         }
         break;
       case RunType::kUnicode: {
@@ -574,20 +594,20 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
         UInt8 b = u >= 0 && u <= 0x10FFFF ? Unicode2MacRoman(UInt32(u)) : 0;
         // Control bytes are no text, and 1-4 would read back as a code's high byte.
         if (b < 0x20) b = '?';
-        add(need(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
+        add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
         break;
       }
       case RunType::kSymbols: {
         SInt32 code = 0, index = 0;
         if (!p.get_int(i, code)) return nullptr;
-        const KvfLoadTables& t = kvf_load_tables();
-        const SInt32 v = kvf_load_version();
+        const KvfLoadTables& t = r.tables();
+        const SInt32 v = r.version();
         const std::string_view greek(reinterpret_cast<const char*>(t.style_tbl[3].name + 1),
                                      t.style_tbl[3].name[0] < 8 ? 0 : 8);
         if (code == 48 && v < (t.isWinFormat ? 410 : 421) && (greek == "KVa Gree" || greek == "TS Greek"))
           code = 673;
-        CEq* n = symbol_index(code, index) ? need(eq_create_node_char(EQCHAR_SYMBOL, UInt16(index)))
-                                           : need(eq_create_node_char(EQCHAR_ONEBYTE, UInt16('?')));
+        CEq* n = symbol_index(code, index) ? r.charge(eq_create_node_char(EQCHAR_SYMBOL, UInt16(index)))
+                                           : r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16('?')));
         add(n, 0, -1);
         break;
       }
@@ -614,7 +634,7 @@ CEq* eq_load_space(CKvfReader& r, EQSIZE size) {
     return nullptr;
   long long width = 0;
   if (kind == 27 && (!p.get_long(1, width) || width < 0 || width > 0x7FFFFFFF)) return nullptr;
-  CEq* n = need(eq_create_node_space(char(kind), unsigned(width)));
+  CEq* n = r.charge(eq_create_node_space(char(kind), unsigned(width)));
   n->m_size = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   n->m_flags |= a.flags & kKvfSizeMask;
   return n;
@@ -629,43 +649,48 @@ CEq* eq_load_linespace(CKvfReader& r, EQSIZE) {
 
 namespace {
 
-CEq* sized(CEq* n, EQSIZE size) {
-  need(n)->m_size = size;
+CEq* sized(CKvfReader& r, CEq* n, EQSIZE size) {
+  r.charge(n)->m_size = size;
   return n;
 }
 
-CEq* typed(EQTYPE type, EQSIZE size) {
-  CEq* n = sized(eq_create_node(), size);
+CEq* typed(CKvfReader& r, EQTYPE type, EQSIZE size) {
+  CEq* n = sized(r, eq_create_node(), size);
   n->m_type = type;
   return n;
 }
 
-CEq* load_phantom(CKvfReader& r, EQSIZE size, EQTYPE type) {
-  KvfCursor& c = r.cursor();
-  Nesting level;
-  CEq* box = nullptr;
-  const long at = c.pos();
-  std::string_view name;
+// A phantom's box in the older form: its content straight in braces.
+CEq* load_bare_phantom_box(CKvfReader& r, EQSIZE size) {
+  Nesting level(r);
   if (!level.ok()) {
-    c.skip_unsupport_command();
+    r.cursor().skip_unsupport_command();
     return nullptr;
   }
+  Chain b(r.charge(eq_create_node(EQBOX_FULL)));
+  b.get()->m_size = size;
+  if (r.version() > 310) b.get()->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
+  if (!read_box_body(r, b.get(), size)) return nullptr;
+  r.doc().eq_reset_array(b.get());
+  return b.release();
+}
+
+// A phantom and its box are one level of nesting, the box's.
+CEq* load_phantom(CKvfReader& r, EQSIZE size, EQTYPE type) {
+  KvfCursor& c = r.cursor();
+  const long at = c.pos();
+  std::string_view name;
+  CEq* box = nullptr;
   if (c.get_command(name) && is(name, "B")) {
     box = eq_load_box(r, EQBOX_FULL, size);
   } else {
-    // Older texts put the phantom's content straight into braces.
     c.set_pos(at);
     if (c.peek() != '{') return nullptr;
-    Chain b(need(eq_create_node(EQBOX_FULL)));
-    b.get()->m_size = size;
-    if (kvf_load_version() > 310) b.get()->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
-    if (!read_box_body(r, b.get(), size)) return nullptr;
-    r.doc().eq_reset_array(b.get());
-    box = b.release();
+    box = load_bare_phantom_box(r, size);
   }
   if (box == nullptr) return nullptr;
   Chain owned(box);
-  CEq* phantom = typed(type, size);
+  CEq* phantom = typed(r, type, size);
   phantom->m_phantom_box = owned.release();
   box->m_parent = phantom;
   return phantom;
@@ -675,14 +700,14 @@ CEq* load_phantom(CKvfReader& r, EQSIZE size, EQTYPE type) {
 
 CEq* eq_load_vphantom(CKvfReader& r, EQSIZE size) { return load_phantom(r, size, EQTYPE_VPHANTOM); }
 CEq* eq_load_hphantom(CKvfReader& r, EQSIZE size) { return load_phantom(r, size, EQTYPE_HPHANTOM); }
-CEq* eq_load_mathstrut(CKvfReader&, EQSIZE size) { return sized(eq_make_mathstruct(), size); }
-CEq* eq_load_mathstrut_a(CKvfReader&, EQSIZE size) { return sized(eq_make_mathstruct_ascent(), size); }
-CEq* eq_load_mathstrut_d(CKvfReader&, EQSIZE size) { return sized(eq_make_mathstruct_descent(), size); }
-CEq* eq_load_hfill(CKvfReader&, EQSIZE size) { return typed(EQTYPE_HFILL, size); }
-CEq* eq_load_tab(CKvfReader&, EQSIZE size) { return typed(EQTYPE_TAB, size); }
+CEq* eq_load_mathstrut(CKvfReader& r, EQSIZE size) { return sized(r, eq_make_mathstruct(), size); }
+CEq* eq_load_mathstrut_a(CKvfReader& r, EQSIZE size) { return sized(r, eq_make_mathstruct_ascent(), size); }
+CEq* eq_load_mathstrut_d(CKvfReader& r, EQSIZE size) { return sized(r, eq_make_mathstruct_descent(), size); }
+CEq* eq_load_hfill(CKvfReader& r, EQSIZE size) { return typed(r, EQTYPE_HFILL, size); }
+CEq* eq_load_tab(CKvfReader& r, EQSIZE size) { return typed(r, EQTYPE_TAB, size); }
 
-CEq* eq_load_align(CKvfReader&, EQSIZE size) {
-  CEq* n = sized(eq_make_align(), size);
+CEq* eq_load_align(CKvfReader& r, EQSIZE size) {
+  CEq* n = sized(r, eq_make_align(), size);
   n->m_subtype = 0;
   return n;
 }
@@ -690,7 +715,7 @@ CEq* eq_load_align(CKvfReader&, EQSIZE size) {
 CEq* eq_load_mathstrut_h(CKvfReader& r, EQSIZE size) {
   KvfParams p;
   if (!r.cursor().get_params('(', ')', p)) return nullptr;
-  CEq* n = sized(eq_make_mathstruct_horizontal(MATH_STRUCT_H_EM), size);
+  CEq* n = sized(r, eq_make_mathstruct_horizontal(MATH_STRUCT_H_EM), size);
   SInt32 kind = 0;
   if (p.get_int(0, kind) && kind >= MATH_STRUCT_H_EM && kind <= kKvfLastMathStruct) n->m_value = kind;
   return n;
@@ -701,6 +726,18 @@ CEq* eq_load_mathstrut_h(CKvfReader& r, EQSIZE size) {
 namespace {
 
 bool slot_takes(SlotRole role, std::string_view name);
+
+// A slot that holds a sign, not a box: nothing nests in it.
+[[gnu::noinline]] CEq* load_sign_slot(CKvfReader& r, SlotRole role, std::string_view name, EQSIZE size) {
+  switch (role) {
+    case SlotRole::kStretchy: return eq_load_variable(r, size);
+    case SlotRole::kIntegralSign: return is(name, "I") ? eq_load_integral(r, size) : eq_load_variable(r, size);
+    case SlotRole::kLargeOperator: return is(name, "L") ? eq_load_largeop(r, size) : eq_load_variable(r, size);
+    case SlotRole::kAccent: return eq_load_accent(r, size);
+    case SlotRole::kWideSymbol: return eq_load_variable_symbol(r, size);
+    default: return nullptr;
+  }
+}
 
 // One slot object at the cursor; null when it is missing or fails. matched
 // tells whether the command word was one the slot takes.
@@ -718,13 +755,8 @@ CEq* load_slot(CKvfReader& r, const TemplateSlot& slot, EQSIZE t, bool& matched)
     case SlotRole::kUpper:
     case SlotRole::kOperatorBox:
       return is(name, "B") ? eq_load_box(r, eq_slot_box_kind(slot.read_role), size) : eq_load_multibox(r, size);
-    case SlotRole::kStretchy: return eq_load_variable(r, size);
-    case SlotRole::kIntegralSign: return is(name, "I") ? eq_load_integral(r, size) : eq_load_variable(r, size);
-    case SlotRole::kLargeOperator: return is(name, "L") ? eq_load_largeop(r, size) : eq_load_variable(r, size);
-    case SlotRole::kAccent: return eq_load_accent(r, size);
-    case SlotRole::kWideSymbol: return eq_load_variable_symbol(r, size);
+    default: return load_sign_slot(r, slot.read_role, name, size);
   }
-  return nullptr;
 }
 
 bool slot_takes(SlotRole role, std::string_view name) {
@@ -742,10 +774,23 @@ bool slot_takes(SlotRole role, std::string_view name) {
   return false;
 }
 
-CEq* syntax_error() {
-  g_kvf_import_error = kImportSyntaxError;
+// What reading a part of an object came to.
+enum class Verdict { kRead, kNoNode, kSyntaxError };
+
+CEq* refuse(CKvfReader& r, Verdict verdict) {
+  if (verdict == Verdict::kSyntaxError) r.note_syntax_error();
   return nullptr;
 }
+
+CEq* syntax_error(CKvfReader& r) { return refuse(r, Verdict::kSyntaxError); }
+
+// What a template's parameter group says, taken before its body is read.
+struct TemplateHead {
+  SInt32 kind = -1;
+  SInt32 align = 0, option = 0;
+  // Matrices.
+  SInt32 rows = 0, columns = 0, valign = 0, halign = 0, switches = 0;
+};
 
 bool read_template_params(const TemplateKind& kind, const KvfParams& p, SInt32& align, SInt32& option) {
   const SInt32 n = p.count();
@@ -787,55 +832,98 @@ bool read_template_params(const TemplateKind& kind, const KvfParams& p, SInt32& 
   return true;
 }
 
-CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t);
+Verdict read_matrix_params(const KvfParams& p, TemplateHead& head) {
+  if (p.count() < 5) return Verdict::kNoNode;
+  p.get_int(1, head.rows);
+  p.get_int(2, head.columns);
+  p.get_int(3, head.valign);
+  p.get_int(4, head.halign);
+  if (p.count() >= 6) {
+    if (p.blank(5)) return Verdict::kNoNode;
+    if (!p.get_int(5, head.switches)) head.switches = 0;
+  }
+  // The record holds 32 rows and 32 columns.
+  constexpr SInt32 kMost = CEqMatrixRecord::kMaxRules;
+  if (head.rows < 1 || head.columns < 1 || head.rows > kMost || head.columns > kMost) return Verdict::kSyntaxError;
+  return Verdict::kRead;
+}
 
-CEq* load_template_kind(CKvfReader& r, SInt32 k, const KvfParams& p, EQSIZE t) {
-  const TemplateKind& kind = *eq_template_kind(k);
-  if (kind.kvf_family == KvfFamily::kMatrix) return load_matrix(r, p, t);
-  SInt32 align = 0, option = 0;
-  if (!read_template_params(kind, p, align, option)) return syntax_error();
-  Chain temp(need(eq_create_node(EQTEMP(k), false)));
+// The list, the parameter group and the body's range of "\T" at the cursor,
+// all consumed, and what the group says of the template to build.
+[[gnu::noinline]] Verdict read_template_head(CKvfReader& r, EQATTRIB& a, TemplateHead& head, long& start,
+                                             long& length) {
+  KvfCursor& c = r.cursor();
+  KvfParams p;
+  if (!eq_load_attribute(r, a, kKvfFrameReadMask) || !c.get_params('(', ')', p)) {
+    c.skip_unsupport_command();
+    return Verdict::kNoNode;
+  }
+  const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
+  if (!body || !p.get_int(0, head.kind) || eq_template_kind(head.kind) == nullptr) return Verdict::kNoNode;
+  const TemplateKind& kind = *eq_template_kind(head.kind);
+  if (kind.kvf_family == KvfFamily::kMatrix) return read_matrix_params(p, head);
+  return read_template_params(kind, p, head.align, head.option) ? Verdict::kRead : Verdict::kSyntaxError;
+}
+
+CEq* load_matrix(CKvfReader& r, const TemplateHead& head, EQSIZE t);
+
+CEq* load_template_kind(CKvfReader& r, const TemplateHead& head, EQSIZE t) {
+  const TemplateKind& kind = *eq_template_kind(head.kind);
+  if (kind.kvf_family == KvfFamily::kMatrix) return load_matrix(r, head, t);
+  Chain temp(r.charge(eq_create_node(EQTEMP(head.kind), false)));
   CEq* node = temp.get();
   node->m_size = t;
-  node->SetTemplateAlign(align);
-  node->SetTemplateOption(SInt16(option));
+  node->SetTemplateAlign(head.align);
+  node->SetTemplateOption(SInt16(head.option));
   Chain children;
   for (UInt8 i = 0; i < kind.slot_count; ++i) {
     bool matched = false;
     CEq* child = load_slot(r, kind.slots[i], t, matched);
-    if (child == nullptr) return matched ? nullptr : syntax_error();
+    if (child == nullptr) return matched ? nullptr : syntax_error(r);
     children.add(child);
   }
   eq_set_leaf(node, children.release());
   return temp.release();
 }
 
-CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
+// A rule of matrix m ("\HL" or "\VL", after its command) into its record;
+// texts of the versions that swapped the two lists put it into the other.
+[[gnu::noinline]] Verdict load_matrix_rule(CKvfReader& r, CEq* m, bool horizontal, bool swapped) {
+  KvfParams q;
+  if (!r.cursor().get_params('(', ')', q) || q.count() < 4 || q.blank(0) || q.blank(1) || q.blank(2))
+    return Verdict::kSyntaxError;
+  if (q.blank(3) || (q.count() >= 5 && q.blank(4))) return Verdict::kNoNode;
+  SInt32 index = -1, first = 0, last = 0, color = 0;
+  q.get_int(1, index);
+  q.get_int(2, first);
+  q.get_int(3, last);
+  if (q.count() >= 5 && !q.get_int(4, color)) color = 0;
+  if (index < 0 || index >= CEqMatrixRecord::kMaxRules) return Verdict::kSyntaxError;
+  CEq* rule = r.charge(eq_create_node(horizontal ? EQVARIABLE(23) : EQVARIABLE(22), SInt16(0)));
+  rule->m_size = m->m_size;
+  rule->m_parent = m;
+  rule->m_color = color > 0 ? r.mapped_color(color) : 0;
+  CEqMatrixRecord* record = m->GetMatrixInfo();
+  if (horizontal != swapped)
+    record->SetHRule(index, SInt16(first), SInt16(last), rule);
+  else
+    record->SetVRule(index, SInt16(first), SInt16(last), rule);
+  return Verdict::kRead;
+}
+
+[[gnu::noinline]] CEq* load_matrix(CKvfReader& r, const TemplateHead& head, EQSIZE t) {
   KvfCursor& c = r.cursor();
-  if (p.count() < 5) return nullptr;
-  SInt32 rows = 0, columns = 0, valign = 0, halign = 0, f = 0;
-  p.get_int(1, rows);
-  p.get_int(2, columns);
-  p.get_int(3, valign);
-  p.get_int(4, halign);
-  if (p.count() >= 6) {
-    if (p.blank(5)) return nullptr;
-    if (!p.get_int(5, f)) f = 0;
-  }
-  // The record holds 32 rows and 32 columns.
-  if (rows < 1 || columns < 1 || rows > CEqMatrixRecord::kMaxRules || columns > CEqMatrixRecord::kMaxRules)
-    return syntax_error();
-  Chain matrix(need(eq_create_node(EQTEMP_MATRIX, false)));
+  Chain matrix(r.charge(eq_create_node(EQTEMP_MATRIX, false)));
   CEq* m = matrix.get();
   m->m_size = t;
   CEqMatrixRecord* record = m->GetMatrixInfo();
-  record->m_rows = SInt16(rows);
-  record->m_columns = SInt16(columns);
-  record->m_valign = valign;
-  record->m_halign = halign;
-  record->m_second_switch = (f == 1 || f == 3) ? 1 : 0;
-  record->m_equal_widths = (f == 2 || f == 3) ? 1 : 0;
-  const SInt32 v = kvf_load_version();
+  record->m_rows = SInt16(head.rows);
+  record->m_columns = SInt16(head.columns);
+  record->m_valign = head.valign;
+  record->m_halign = head.halign;
+  record->m_second_switch = (head.switches == 1 || head.switches == 3) ? 1 : 0;
+  record->m_equal_widths = (head.switches == 2 || head.switches == 3) ? 1 : 0;
+  const SInt32 v = r.version();
   const bool swapped = v >= 209 && v < 380;
   Chain columns_read;
   SInt32 count = 0;
@@ -843,38 +931,20 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
     std::string_view name;
     if (!next_command(c, name)) break;
     if (is(name, "HL") || is(name, "VL")) {
-      KvfParams q;
-      if (!c.get_params('(', ')', q) || q.count() < 4 || q.blank(0) || q.blank(1) || q.blank(2))
-        return syntax_error();
-      if (q.blank(3) || (q.count() >= 5 && q.blank(4))) return nullptr;
-      SInt32 index = -1, first = 0, last = 0, color = 0;
-      q.get_int(1, index);
-      q.get_int(2, first);
-      q.get_int(3, last);
-      if (q.count() >= 5 && !q.get_int(4, color)) color = 0;
-      if (index < 0 || index >= CEqMatrixRecord::kMaxRules) return syntax_error();
-      const bool horizontal = is(name, "HL");
-      CEq* rule = need(eq_create_node(horizontal ? EQVARIABLE(23) : EQVARIABLE(22), SInt16(0)));
-      rule->m_size = t;
-      rule->m_parent = m;
-      rule->m_color = color > 0 ? r.mapped_color(color) : 0;
-      const bool into_h = horizontal != swapped;
-      if (into_h)
-        record->SetHRule(index, SInt16(first), SInt16(last), rule);
-      else
-        record->SetVRule(index, SInt16(first), SInt16(last), rule);
+      const Verdict verdict = load_matrix_rule(r, m, is(name, "HL"), swapped);
+      if (verdict != Verdict::kRead) return refuse(r, verdict);
     } else if (is(name, "R")) {
       // More columns than the list gives would overflow the record.
-      if (count >= columns) return syntax_error();
+      if (count >= head.columns) return syntax_error(r);
       CEq* column = eq_load_rowbox(r, t);
       if (column == nullptr) return nullptr;
       columns_read.add(column);
       ++count;
     } else {
-      return syntax_error();
+      return syntax_error(r);
     }
   }
-  if (count != columns) return syntax_error();
+  if (count != head.columns) return syntax_error(r);
   eq_set_leaf(m, columns_read.release());
   return matrix.release();
 }
@@ -882,22 +952,20 @@ CEq* load_matrix(CKvfReader& r, const KvfParams& p, EQSIZE t) {
 }  // namespace
 
 CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
-  Nesting level;
-  KvfCursor& c = r.cursor();
-  EQATTRIB a;
-  KvfParams p;
-  SInt32 kind = -1;
-  if (!level.ok() || !eq_load_attribute(r, a, kKvfFrameReadMask) || !c.get_params('(', ')', p)) {
-    c.skip_unsupport_command();
+  Nesting level(r);
+  if (!level.ok()) {
+    r.cursor().skip_unsupport_command();
     return nullptr;
   }
+  EQATTRIB a;
+  TemplateHead head;
   long start = 0, length = 0;
-  const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
-  if (!body || !p.get_int(0, kind) || eq_template_kind(kind) == nullptr) return nullptr;
+  const Verdict verdict = read_template_head(r, a, head, start, length);
+  if (verdict != Verdict::kRead) return refuse(r, verdict);
   Chain read;
   {
-    KvfNarrow narrow(c, start, length);
-    read.add(load_template_kind(r, kind, p, size));
+    KvfNarrow narrow(r.cursor(), start, length);
+    read.add(load_template_kind(r, head, size));
   }
   CEq* temp = read.get();
   if (temp == nullptr) return nullptr;
@@ -910,8 +978,7 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
 }
 
 CEq* kvf_load_root(CKvfReader& r, EQSIZE size) {
-  g_kvf_import_error = 0;
-  g_depth = 0;
+  r.begin_content();
   Chain read(r.eq_load_objects(size));
   CEq* root = read.get();
   // A document's root is a box or a multibox; anything else is no equation.
@@ -919,7 +986,7 @@ CEq* kvf_load_root(CKvfReader& r, EQSIZE size) {
   if (root->m_next != nullptr) return nullptr;  // one object, not a chain of them
   if (root->m_type == EQTYPE_MULTIBOX || root->m_child != nullptr) return read.release();
   Chain box(read.release());
-  Chain lines(need(eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE)));
+  Chain lines(r.charge(eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE)));
   // Linked both ways, so the multibox owns and lists its one line.
   eq_set_leaf(lines.get(), box.release());
   r.doc().eq_reset_array(lines.get());

@@ -6,10 +6,6 @@
 #include "model/CEq.h"
 #include "model/kvf/KvfReader.h"
 
-// 1003 after a template or matrix with a syntax error; cleared when the
-// content of a text begins.
-extern SInt32 g_kvf_import_error;
-
 // Signs an integral node may draw side by side, and the last horizontal strut kind.
 inline constexpr SInt32 kKvfMaxIntegralSigns = kMaxSignCount;
 inline constexpr SInt32 kKvfLastMathStruct = 8;

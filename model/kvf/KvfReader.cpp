@@ -10,6 +10,7 @@
 #include "foundation/alerts.h"
 #include "model/ColorConvert.h"
 #include "model/EqServices.h"
+#include "model/EqTree.h"
 #include "model/OpenTypeFontNames.h"
 #include "model/kvf/ContentReader.h"
 #include "platform/alerts/Alerts.h"
@@ -99,9 +100,11 @@ void derive_rgb(COLOR_UNIT& u) {
   }
 }
 
+}  // namespace
+
 // The start values of a load. Nothing of the previous load survives.
-void reset_load_tables() {
-  KvfLoadTables& t = kvf_load_tables();
+void CKvfReader::reset_load_tables() {
+  KvfLoadTables& t = m_tables;
   std::memcpy(t.style_tbl, CEqnTables::m_DefaultEqDefineStyleTbl, sizeof t.style_tbl);
   std::copy(std::begin(CEqnTables::m_DefaultEqDefineSizeTbl), std::end(CEqnTables::m_DefaultEqDefineSizeTbl),
             t.size_tbl);
@@ -126,8 +129,8 @@ void reset_load_tables() {
   std::memcpy(t.DefaultLeftArrowGlyphTbl, CEqnTables::m_DefaultLeftArrowGlyphTbl, sizeof t.DefaultLeftArrowGlyphTbl);
   t.DefaultRightArrowGlyph = CEqnTables::m_DefaultRightArrowGlyph;
   std::memcpy(t.DefaultRightArrowGlyphTbl, CEqnTables::m_DefaultRightArrowGlyphTbl, sizeof t.DefaultRightArrowGlyphTbl);
-  t.DefaultLeftArrowGlyph.pieces = t.DefaultLeftArrowGlyphTbl;
-  t.DefaultRightArrowGlyph.pieces = t.DefaultRightArrowGlyphTbl;
+  t.DefaultLeftArrowGlyph.pieces = nullptr;
+  t.DefaultRightArrowGlyph.pieces = nullptr;
   std::memset(t.creatorName, 0, sizeof t.creatorName);
   std::memset(t.docName, 0, sizeof t.docName);
   std::memset(t.savedDate, 0, sizeof t.savedDate);
@@ -135,29 +138,43 @@ void reset_load_tables() {
   t.isWinFormat = 0;
   t.winLocation = kvf_settings().newWinLocation;
   t.lastViewRate = 0;
-  t.isLoadHeaderOnly = 0;
-  t.isNewColorLoaded = 0;
-  t.styleLineRead = 0;
+  m_header_only = false;
+  m_new_color_loaded = false;
+  m_style_line_read = false;
+  m_missing_fonts.empty();
 }
 
-}  // namespace
-
-CKvfReader::CKvfReader(CEqn& doc) : m_doc(doc) {}
+CKvfReader::CKvfReader(CEqn& doc, const KvfBudget& budget) : m_doc(doc), m_budget(budget) {
+  m_fonts.set_search_by(__fonttree_t::kByIndex);
+}
 
 bool CKvfReader::params(KvfParams& out) { return m_cursor.get_params('(', ')', out); }
+
+namespace {
+
+// Thrown when a load has made as many nodes as its budget allows; the load
+// catches it, and what it made is freed on the way.
+struct BudgetSpent {};
+
+}  // namespace
 
 bool CKvfReader::begin(const char* text) {
   if (text == nullptr) return false;
   const long len = long(strnlen(text, kShortestText));
   if (len < kShortestText) return false;
-  m_text = text;
-  m_text_len = long(std::strlen(text));
   m_alert_shown = false;
-  m_colors_taken = 0;
-  m_cursor.set(text, m_text_len);
   m_cursor.set_alert_flag(&m_alert_shown);
-  CEqn::__fonttree.Clear();
-  CEqn::__fonttree.set_search_by(__fonttree_t::kByIndex);
+  m_text_len = long(strnlen(text, size_t(m_budget.text_bytes) + 1));
+  if (m_text_len > m_budget.text_bytes) {
+    m_cursor.caution();
+    return false;
+  }
+  m_text = text;
+  m_colors_taken = 0;
+  m_depth = 0;
+  m_nodes = 0;
+  m_cursor.set(text, m_text_len);
+  m_fonts.Clear();
   reset_load_tables();
   return true;
 }
@@ -168,27 +185,54 @@ CEq* CKvfReader::eq_load(const char* text, EQSIZE size) {
   try {
     eq_load_information();
     show_version_alerts();
-    kvf_load_tables().isLoadHeaderOnly = 0;
+    m_header_only = false;
     eq_load_settings();
     root = eq_load_content(size);
   } catch (const MemoryFullError&) {
     return nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
+  } catch (const BudgetSpent&) {
+    m_cursor.caution();
+    return nullptr;
   }
-  CEqn::__fonttree.Clear();
+  m_fonts.Clear();
   return root;
 }
 
 bool CKvfReader::eq_load_header_only(const char* text) {
   if (!begin(text)) return false;
   eq_load_information();
-  KvfLoadTables& t = kvf_load_tables();
-  t.isLoadHeaderOnly = 1;
+  m_header_only = true;
   const bool found = eq_load_settings();
-  CEqn::__fonttree.Clear();
-  t.isLoadHeaderOnly = 0;
+  m_fonts.Clear();
+  m_header_only = false;
   return found;
+}
+
+CEq* CKvfReader::charge(CEq* made) {
+  if (made == nullptr) throw MemoryFullError();
+  if (++m_nodes > m_budget.nodes) {
+    eq_dispose_all(made);
+    throw BudgetSpent();
+  }
+  return made;
+}
+
+bool CKvfReader::enter_level() {
+  if (m_depth >= kKvfMaxDepth) {
+    m_cursor.caution();
+    return false;
+  }
+  ++m_depth;
+  return true;
+}
+
+const HString* CKvfReader::font_name(SInt32 index) const {
+  __fontinfo_t key;
+  key.index = index;
+  const __fontinfo_t* found = m_fonts.Search(key);
+  return found != nullptr ? &found->name : nullptr;
 }
 
 // ---- Information ----
@@ -224,7 +268,7 @@ bool CKvfReader::eq_load_info(std::string_view c) {
 bool CKvfReader::eq_load_creator() {
   HString body;
   if (!m_cursor.get_body('(', ')', body)) return false;
-  KvfLoadTables& t = kvf_load_tables();
+  KvfLoadTables& t = m_tables;
   const std::string creator = kvf_unescape(body.view());
   set_pascal(t.creatorName, creator, 255);
   t.creatorName[t.creatorName[0] + 1] = 0;
@@ -235,14 +279,14 @@ bool CKvfReader::eq_load_creator() {
 bool CKvfReader::eq_load_title() {
   HString body;
   if (!m_cursor.get_body('(', ')', body)) return false;
-  set_pascal(kvf_load_tables().docName, kvf_unescape(body.view()), 255);
+  set_pascal(m_tables.docName, kvf_unescape(body.view()), 255);
   return true;
 }
 
 bool CKvfReader::eq_load_version() {
   KvfParams p;
   if (!params(p) || p.count() < 3) return false;
-  float& version = kvf_load_tables().docVersion;
+  float& version = m_tables.docVersion;
   SInt32 part = 0;
   if (!p.get_int(0, part)) return false;
   version = float(part);
@@ -266,7 +310,7 @@ bool CKvfReader::eq_load_date() {
   char date[128];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d  %.*s", int(m), int(d), int(y), int(e - b > 63 ? 63 : e - b),
                 time.data() + b);
-  set_pascal(kvf_load_tables().savedDate, date, 63);
+  set_pascal(m_tables.savedDate, date, 63);
   return true;
 }
 
@@ -278,7 +322,7 @@ bool CKvfReader::eq_load_winlocation() {
     if (!p.get_int(i, v[i])) return false;
   Rect r = {SInt16(v[0]), SInt16(v[1]), SInt16(v[2]), SInt16(v[3])};
   MoveRectInsideScreenBound(r, 0, 25);
-  kvf_load_tables().winLocation = r;
+  m_tables.winLocation = r;
   return true;
 }
 
@@ -286,7 +330,7 @@ bool CKvfReader::eq_load_viewrate() {
   KvfParams p;
   SInt32 rate = 0;
   if (!params(p) || p.count() != 1 || !p.get_int(0, rate)) return false;
-  kvf_load_tables().lastViewRate = rate;
+  m_tables.lastViewRate = rate;
   return true;
 }
 
@@ -297,14 +341,13 @@ bool CKvfReader::eq_load_explain() {
 
 void CKvfReader::show_version_alerts() {
   const KvfSettings s = kvf_settings();
-  const SInt32 v = kvf_load_version();
+  const SInt32 v = version();
   if (!s.alertDifferentFormat || v <= 0 || ___fromClipsWindow) return;
-  if (v > kKvfFormatVersion && s.showNewerFormatAlert) ShowFileFormatVersionAlert(true);
-  if (v < kKvfFormatVersion && s.showOlderFormatAlert) ShowFileFormatVersionAlert(false);
+  if (v > kKvfFormatVersion && s.showNewerFormatAlert) ShowFileFormatVersionAlert(true, m_tables);
+  if (v < kKvfFormatVersion && s.showOlderFormatAlert) ShowFileFormatVersionAlert(false, m_tables);
 }
 
-void ShowFileFormatVersionAlert(bool newer) {
-  KvfLoadTables& t = kvf_load_tables();
+void ShowFileFormatVersionAlert(bool newer, KvfLoadTables& t) {
   Str255 message;
   GetIndString(message, kMessageList, newer ? kNewerFormatMessage : kOlderFormatMessage);
   if (t.creatorName[0] <= 2) {
@@ -326,8 +369,7 @@ void ShowFileFormatVersionAlert(bool newer) {
 // ---- Settings ----
 
 bool CKvfReader::eq_load_settings() {
-  KvfLoadTables& t = kvf_load_tables();
-  t.isNewColorLoaded = 0;
+  m_new_color_loaded = false;
   if (m_cursor.skip_control_char() < 0) return false;
   const long at = m_cursor.pos();
   std::string_view command;
@@ -345,10 +387,9 @@ bool CKvfReader::eq_load_settings() {
   }
   KvfNarrow group(m_cursor, start, size);
   m_doc.m_colors->resetTransferedIndexCount();
-  m_version = kvf_load_version();
   // Style lines are numbered in the file order; the entries they leave alone
   // must come out of the final conversion as they went in.
-  if (m_version > 0) ConvertToOldStyleTableOrderForSaving(t.style_tbl);
+  if (version() > 0) ConvertToOldStyleTableOrderForSaving(m_tables.style_tbl);
   while (m_cursor.skip_control_char() >= 0 && m_cursor.get_command(command))
     if (!eq_load_item(command)) m_cursor.skip_unsupport_command();
   finish_settings();
@@ -356,21 +397,22 @@ bool CKvfReader::eq_load_settings() {
 }
 
 bool CKvfReader::eq_load_item(std::string_view c) {
-  KvfLoadTables& t = kvf_load_tables();
+  KvfLoadTables& t = m_tables;
+  const SInt32 v = version();
   if (c == "STYLE" || c == "st") return eq_load_style(), true;
   if (c == "SIZE" || c == "sz") return eq_load_size(), true;
   if (c == "SPACING" || c == "sp") return eq_load_spacing(), true;
-  if (c == "GAP" && m_version > 265) return eq_load_gapRule(), true;
+  if (c == "GAP" && v > 265) return eq_load_gapRule(), true;
   if (c == "FONT") return eq_load_font(), true;
   if (c == "GLYPH") return eq_load_glyph(), true;
   if (c == "ROOT") return eq_load_root(), true;
   if (c == "KVFONTS" || c == "mf") return eq_load_kvdefaultfonts(), true;
-  if (c == "CLR" && !t.isLoadHeaderOnly) return eq_load_color_new(), true;
-  if (c == "COLOR" && !t.isLoadHeaderOnly && !t.isNewColorLoaded) return eq_load_color(), true;
+  if (c == "CLR" && !m_header_only) return eq_load_color_new(), true;
+  if (c == "COLOR" && !m_header_only && !m_new_color_loaded) return eq_load_color(), true;
   if (c == "BKCLR") return eq_load_bkcolor(), true;
-  if ((c == "ARROWLEFT" || c == "al") && m_version > 255)
+  if ((c == "ARROWLEFT" || c == "al") && v > 255)
     return eq_load_arrow(t.DefaultLeftArrowGlyph, t.DefaultLeftArrowGlyphTbl), true;
-  if ((c == "ARROWRIGHT" || c == "ar") && m_version > 255)
+  if ((c == "ARROWRIGHT" || c == "ar") && v > 255)
     return eq_load_arrow(t.DefaultRightArrowGlyph, t.DefaultRightArrowGlyphTbl), true;
   if (c == "SUM") return eq_load_sumsymbol(), true;
   if (c == "INT") return eq_load_intsymbol(), true;
@@ -386,8 +428,7 @@ bool CKvfReader::eq_load_style() {
   if (!params(p) || p.count() < 3 || !p.get_int(0, i)) return false;
   if (!p.blank(2) && !p.get_int(2, face)) return false;
   if (i < 0 || i >= kStyleTableCount) return true;
-  KvfLoadTables& t = kvf_load_tables();
-  STYLE_TABLE& e = t.style_tbl[i];
+  STYLE_TABLE& e = m_tables.style_tbl[i];
   if (i >= 33) {
     e.face = 0;
   } else {
@@ -421,7 +462,7 @@ bool CKvfReader::eq_load_style() {
   e.value1 = 0;
   e.flag2 = 0;
   e.value2 = 0;
-  t.styleLineRead = 1;
+  m_style_line_read = true;
   return true;
 }
 
@@ -443,7 +484,7 @@ bool CKvfReader::eq_load_size() {
   SInt32 i = 0;
   HUnit value;
   if (!params(p) || !read_unit_line(p, i, value)) return false;
-  if (i >= 0 && i < kSizeTableCount) kvf_load_tables().size_tbl[i] = value;
+  if (i >= 0 && i < kSizeTableCount) m_tables.size_tbl[i] = value;
   return true;
 }
 
@@ -453,10 +494,10 @@ bool CKvfReader::eq_load_spacing() {
   HUnit value;
   if (!params(p) || !read_unit_line(p, i, value)) return false;
   if (i < 0 || i >= kSpacingTableCount) return true;
-  HUnit* space = kvf_load_tables().space_tbl;
+  HUnit* space = m_tables.space_tbl;
   space[i] = value;
-  if (i == 7 && m_version < 620) space[141] = value;
-  if (i == 129 && m_version <= 510) space[129] = HUnit(HUnit::kPercent, 0);
+  if (i == 7 && version() < 620) space[141] = value;
+  if (i == 129 && version() <= 510) space[129] = HUnit(HUnit::kPercent, 0);
   return true;
 }
 
@@ -469,7 +510,7 @@ bool CKvfReader::eq_load_gapRule() {
     if (!p.get_int(j + 1, v[j])) return false;
   if (row < 0 || row >= kGapTableSize / kColumns) return true;
   for (SInt32 j = 0; j < kColumns; ++j)
-    if (v[j] >= 0) kvf_load_tables().gap_tbl[row * kColumns + j] = SInt8(v[j]);
+    if (v[j] >= 0) m_tables.gap_tbl[row * kColumns + j] = SInt8(v[j]);
   return true;
 }
 
@@ -479,19 +520,19 @@ bool CKvfReader::eq_load_font() {
   if (!params(p) || p.count() < 2 || !p.get_int(0, index) || p.blank(1)) return false;
   __fontinfo_t key;
   key.index = index;
-  if (CEqn::__fonttree.Search(key) != nullptr) return true;
+  if (m_fonts.Search(key) != nullptr) return true;
   auto* entry = new __fontinfo_t;
   entry->index = index;
   Str255 name;
   p.get_pascal(1, name, 255);
   entry->name = name;
-  if (!CEqn::__fonttree.Insert(entry)) {
+  if (!m_fonts.Insert(entry)) {
     delete entry;
     return true;
   }
   if (!is_installed(name)) {
-    if (!g_missing_doc_fonts.is_empty()) g_missing_doc_fonts.cat(", ");
-    g_missing_doc_fonts.cat(name);
+    if (!m_missing_fonts.is_empty()) m_missing_fonts.ncat(", ", 2);
+    m_missing_fonts.cat(name);
   }
   return true;
 }
@@ -507,7 +548,7 @@ bool CKvfReader::eq_load_root() {
   if (!params(p) || p.count() < 5) return false;
   for (SInt32 i = 0; i < 5; ++i)
     if (!p.get_float(i, v[i])) return false;
-  std::memcpy(kvf_load_tables().root_tbl, v, sizeof v);
+  std::memcpy(m_tables.root_tbl, v, sizeof v);
   return true;
 }
 
@@ -516,7 +557,7 @@ bool CKvfReader::eq_load_kvdefaultfonts() {
   SInt32 i = 0;
   if (!params(p) || p.count() < 2 || !p.get_int(0, i) || p.blank(1)) return false;
   if (i < 0 || i >= kFontTableCount) return true;
-  unsigned char* name = kvf_load_tables().kvfont_tbl[i];
+  unsigned char* name = m_tables.kvfont_tbl[i];
   p.get_pascal(1, name, 63);
   FIX_VARF_FONT_NAME(name, SInt16(i));
   return true;
@@ -547,7 +588,7 @@ bool CKvfReader::eq_load_color_new() {
   u.overprint = SInt16(overprint);
   derive_rgb(u);
   merge_color(u);
-  kvf_load_tables().isNewColorLoaded = 1;
+  m_new_color_loaded = true;
   return true;
 }
 
@@ -592,8 +633,9 @@ void CKvfReader::merge_color(const COLOR_UNIT& u) {
 UInt32 CKvfReader::mapped_color(long long id) const {
   const UInt32 c = UInt32(std::clamp<long long>(id, 0, 0xFFFFFFFFLL));
   if (m_doc.m_colors) {
+    // Colour 0 is a target like any other (-1 is none).
     const SInt32 to = m_doc.m_colors->getTransferedColorIndex(c);
-    if (to > 0) return UInt32(to);
+    if (to >= 0) return UInt32(to);
   }
   return c;
 }
@@ -602,7 +644,7 @@ bool CKvfReader::eq_load_bkcolor() {
   KvfParams p;
   long long id = 0;
   if (!params(p) || p.count() < 1 || !p.get_long(0, id)) return false;
-  kvf_load_tables().backcolor = id > 1 ? mapped_color(id) : 0;
+  m_tables.backcolor = id > 1 ? mapped_color(id) : 0;
   return true;
 }
 
@@ -637,45 +679,45 @@ bool one_number(CKvfReader& reader, SInt32& out) {
 bool CKvfReader::eq_load_sumsymbol() {
   SInt32 v = 0;
   if (!one_number(*this, v)) return false;
-  kvf_load_tables().sumidx = SInt16(v);
+  m_tables.sumidx = SInt16(v);
   return true;
 }
 
 bool CKvfReader::eq_load_intsymbol() {
   SInt32 v = 0;
   if (!one_number(*this, v)) return false;
-  kvf_load_tables().intidx = SInt16(v);
+  m_tables.intidx = SInt16(v);
   return true;
 }
 
 bool CKvfReader::eq_load_vectoraccent() {
   SInt32 v = 0;
   if (!one_number(*this, v)) return false;
-  kvf_load_tables().useGlyphVector = SInt16(v);
+  m_tables.useGlyphVector = SInt16(v);
   return true;
 }
 
 bool CKvfReader::eq_load_exportbaseline() {
   SInt32 v = 0;
   if (!one_number(*this, v)) return false;
-  kvf_load_tables().exportShowBaseline = v != 0 ? 1 : 0;
+  m_tables.exportShowBaseline = v != 0 ? 1 : 0;
   return true;
 }
 
 bool CKvfReader::eq_load_no_UC_Variable() {
   SInt32 v = 0;
   if (!one_number(*this, v)) return false;
-  kvf_load_tables().noUCVarForWord = v != 0 ? 1 : 0;
+  m_tables.noUCVarForWord = v != 0 ? 1 : 0;
   return true;
 }
 
 void CKvfReader::finish_settings() {
-  KvfLoadTables& t = kvf_load_tables();
+  KvfLoadTables& t = m_tables;
   if (m_doc.m_colors->getUsedCount() == 0) m_doc.m_colors->setDefaultDocumentColor();
-  const SInt32 v = m_version;
+  const SInt32 v = version();
   // Texts before 3.9 had no entries 30-32; they take those of the first style
   // of each size.
-  if (v > 0 && v < 390 && t.styleLineRead) {
+  if (v > 0 && v < 390 && m_style_line_read) {
     t.style_tbl[30] = t.style_tbl[0];
     t.style_tbl[31] = t.style_tbl[10];
     t.style_tbl[32] = t.style_tbl[20];
@@ -723,9 +765,8 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
 
 // ---- Applying the tables ----
 
-void eq_load_style_copy(CEqn& doc) {
-  const KvfLoadTables& t = kvf_load_tables();
-  const SInt32 v = kvf_load_version();
+void eq_load_style_copy(CEqn& doc, const KvfLoadTables& t) {
+  const SInt32 v = t.version();
   std::memcpy(doc.m_style, t.style_tbl, sizeof doc.m_style);
   std::copy(std::begin(t.size_tbl), std::end(t.size_tbl), doc.m_size);
   std::copy(std::begin(t.space_tbl), std::end(t.space_tbl), doc.m_spacing);
@@ -761,9 +802,4 @@ void eq_load_style_copy(CEqn& doc) {
 CEq* eq_load(CEqn& doc, const char* text, EQSIZE size) {
   CKvfReader reader(doc);
   return reader.eq_load(text, size);
-}
-
-bool eq_load_header_only(CEqn& doc, const char* text) {
-  CKvfReader reader(doc);
-  return reader.eq_load_header_only(text);
 }

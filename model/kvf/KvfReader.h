@@ -1,7 +1,11 @@
 // Reading KVF text: the information and settings sections into the load
 // tables (and the colours into the document's colour table), then the one
 // object of the content section into a new tree. A reader is made for the
-// document being loaded into and serves one load at a time.
+// document being loaded into and serves one load at a time. Everything a
+// load keeps while it reads (the cursor, the font list, the depth of
+// nesting, the budget) is the reader's own, so loads on other readers may run
+// inside it or on other threads. What a load found stays with its reader
+// until the next load: the tables, the missing fonts.
 #pragma once
 
 #include <string_view>
@@ -13,6 +17,20 @@
 
 // The most colours one text adds to a document; the rest are ignored.
 inline constexpr SInt32 kKvfMaxColorsPerText = 4096;
+// What one load may take; by default far above any real document (which has
+// at most tens of thousands of nodes, each costing about a kilobyte). A
+// longer text, or one that makes more nodes, is refused whole, with the
+// caution alert.
+struct KvfBudget {
+  long text_bytes = 16L << 20;
+  long nodes = 250000;
+};
+// Levels of nested objects one text may hold (a template is one level and
+// each of its boxes another; a phantom with its box is one), far beyond what
+// editing makes. Deeper objects are skipped, with the caution alert. A text
+// at the limit takes about 1.5 MB of stack to read, 4 MB with the address
+// sanitizer.
+inline constexpr SInt32 kKvfMaxDepth = 3000;
 
 class CKvfReader;
 
@@ -29,28 +47,50 @@ KvfObjectReadFn kvf_find_char_object_reader(char c);
 
 class CKvfReader {
  public:
-  explicit CKvfReader(CEqn& doc);
+  explicit CKvfReader(CEqn& doc, const KvfBudget& budget = KvfBudget());
   CKvfReader(const CKvfReader&) = delete;
   CKvfReader& operator=(const CKvfReader&) = delete;
 
   // The whole text: the tree of its content, or null for a missing or too
-  // short text, a missing content section, an unreadable root object or
-  // exhausted memory. Fills the load tables and merges the text's colours
-  // into the document's table.
+  // short text, a missing content section, an unreadable root object,
+  // exhausted memory or a text past the budget. Fills the load tables and
+  // merges the text's colours into the document's table (a text too long to
+  // read changes nothing).
   CEq* eq_load(const char* text, EQSIZE size);
   // Information and settings only, without colours and version alerts; true
   // when the settings section was read.
   bool eq_load_header_only(const char* text);
 
+  // What the last load read: its tables, and the names of the fonts its text
+  // named that are not installed, separated by ", ".
+  const KvfLoadTables& tables() const { return m_tables; }
+  const HString& missing_fonts() const { return m_missing_fonts; }
+
   // ---- For the object readers ----
   CEqn& doc() { return m_doc; }
   KvfCursor& cursor() { return m_cursor; }
+  SInt32 version() const { return m_tables.version(); }
   // One object at the cursor: its node, or null (the object is skipped).
   CEq* eq_load_objects(EQSIZE size);
   // A colour id of this text as the document knows it: colours merged under
   // another id (their id was taken, or the table held the same colour) are
   // found under that id.
   UInt32 mapped_color(long long id) const;
+  // The name of font number `index` of the text's font list, or null.
+  const HString* font_name(SInt32 index) const;
+  // A node just made for this load, charged to its budget: throws
+  // MemoryFullError for none; past the budget frees it and ends the load.
+  CEq* charge(CEq* made);
+  // One level of nesting more; false (after the caution alert) past the
+  // limit. Each successful enter is matched by a leave.
+  bool enter_level();
+  void leave_level() { --m_depth; }
+  // A template or matrix with a syntax error (1003); cleared when the content
+  // begins. Nothing reads it but tests.
+  void note_syntax_error() { m_import_error = kImportSyntaxError; }
+  SInt32 import_error() const { return m_import_error; }
+  void begin_content() { m_import_error = 0; }
+  static constexpr SInt32 kImportSyntaxError = 1003;
 
  private:
   // Steps shared by both loads; false for a text that is refused whole.
@@ -70,6 +110,7 @@ class CKvfReader {
 
   // True when the section was there and read.
   bool eq_load_settings();
+  void reset_load_tables();
   bool eq_load_item(std::string_view command);
   bool eq_load_style();
   bool eq_load_size();
@@ -97,32 +138,42 @@ class CKvfReader {
   // A parameter group "(...)" at the cursor; false (after the caution alert
   // when it cannot be read) for a malformed one.
   bool params(KvfParams& out);
-  bool version_above(SInt32 v) const { return kvf_load_version() > v; }
-  bool version_below(SInt32 v) const { return kvf_load_version() < v; }
 
   CEqn& m_doc;
+  const KvfBudget m_budget;
   KvfCursor m_cursor;
   const char* m_text = nullptr;
   long m_text_len = 0;
   bool m_alert_shown = false;
+  KvfLoadTables m_tables{};
+  HString m_missing_fonts;
+  // The text's "\FONT" lines, by number.
+  __fonttree_t m_fonts;
+  // Switches of the settings section: read without colours, a "\CLR" line
+  // read (the older "\COLOR" lines are then skipped), a "\STYLE" line read.
+  bool m_header_only = false;
+  bool m_new_color_loaded = false;
+  bool m_style_line_read = false;
   // Colours taken from this text: a text may name any number, but matching
   // each one against the table is not free, so past a limit the rest are
   // ignored (with the caution alert).
   SInt32 m_colors_taken = 0;
-  // The document version times 100 when the settings began.
-  SInt32 m_version = 0;
+  SInt32 m_depth = 0;
+  long m_nodes = 0;
+  SInt32 m_import_error = 0;
 };
 
-// The version alert: dialog 1006 through the alert service. Its answer 1002
-// turns the "do not show again" box over and goes on; 900 (OK), 901 (Cancel)
-// or any other answer ends it. With the box on, the preference of that
-// direction is cleared.
-void ShowFileFormatVersionAlert(bool newer);
+// The version alert of a text with these tables: dialog 1006 through the
+// alert service, naming the creator (an unknown program when it has none,
+// which the tables then keep) and the title. Its answer 1002 turns the "do not
+// show again" box over and goes on; 900 (OK), 901 (Cancel) or any other
+// answer ends it. With the box on, the preference of that direction is
+// cleared.
+void ShowFileFormatVersionAlert(bool newer, KvfLoadTables& tables);
 
 // Copies the load tables into the document, as far as the version of the
 // text read knew each table.
-void eq_load_style_copy(CEqn& doc);
+void eq_load_style_copy(CEqn& doc, const KvfLoadTables& tables);
 
-// Entry points in the shape the callers use.
+// The tree of a text, for callers that want none of its tables.
 CEq* eq_load(CEqn& doc, const char* text, EQSIZE size);
-bool eq_load_header_only(CEqn& doc, const char* text);

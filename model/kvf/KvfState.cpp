@@ -5,7 +5,6 @@
 
 namespace {
 
-KvfLoadTables g_load{};
 KvfEnvironment g_environment{};
 
 // Stored entry of each in-memory entry 0-31 (the rest stay where they are).
@@ -17,24 +16,13 @@ constexpr SInt32 stored_index(SInt32 i) {
   return i;
 }
 
-void fix_arrow_pointers() {
-  g_load.DefaultLeftArrowGlyph.pieces = g_load.DefaultLeftArrowGlyphTbl;
-  g_load.DefaultRightArrowGlyph.pieces = g_load.DefaultRightArrowGlyphTbl;
-}
-
 }  // namespace
 
-HString g_missing_doc_fonts;
 bool gUseKVFannoCompact = false;
 SInt32 ___eps_current_view_rate = 0;
 bool ___fromClipsWindow = false;
 
-KvfLoadTables& kvf_load_tables() {
-  fix_arrow_pointers();
-  return g_load;
-}
-
-SInt32 kvf_load_version() { return SInt32(std::lround(g_load.docVersion * 100.0f)); }
+SInt32 KvfLoadTables::version() const { return SInt32(std::lround(docVersion * 100.0f)); }
 
 void ConvertToOldStyleTableOrderForSaving(STYLE_TABLE* table) {
   if (table == nullptr) return;
@@ -63,9 +51,6 @@ KvfSettings kvf_settings() {
 }
 
 void kvf_reset_state() {
-  g_load = KvfLoadTables{};
-  fix_arrow_pointers();
-  g_missing_doc_fonts.empty();
   gUseKVFannoCompact = false;
   ___eps_current_view_rate = 0;
   ___fromClipsWindow = false;

@@ -1,9 +1,9 @@
-// The process-wide state around KVF text: the load tables that each load
-// fills and its callers read afterwards (the document's window placement,
-// the auto-recovery list, the style sets), the switches other subsystems set
-// around a write or a load, and what the writer and reader ask of the rest of
-// the program (settings, a document's window, the style-set name, the clock),
-// installed at start-up like the model's other services.
+// What is shared around KVF text: the load tables a load fills and hands to
+// its caller (the document's window placement, the auto-recovery list, the
+// style sets read them), the switches other subsystems set around a write or
+// a load, and what the writer and reader ask of the rest of the program
+// (settings, a document's window, the style-set name, the clock), installed
+// at start-up like the model's other services.
 #pragma once
 
 #include <ctime>
@@ -27,7 +27,7 @@ enum EQCOLOR_SAVEMODE : SInt16 {
   EQCOLOR_SAVE_ALL = 3,  // every "\CLR", then "\BKCLR" (documents, style sets)
 };
 
-// The tables of the last text read.
+// The tables of one text read, as its reader hands them over.
 struct KvfLoadTables {
   STYLE_TABLE style_tbl[kStyleTableCount];
   HUnit size_tbl[kSizeTableCount];
@@ -41,9 +41,11 @@ struct KvfLoadTables {
   UInt8 noUCVarForWord;
   UInt8 exportShowBaseline;
   UInt32 backcolor;
-  GLYPH DefaultLeftArrowGlyph;  // points at DefaultLeftArrowGlyphTbl
+  // The arrow records' piece pointers stay null: the pieces are the tables
+  // beside them (a pointer into the record would not survive a copy).
+  GLYPH DefaultLeftArrowGlyph;
   GLYPH_PIECE DefaultLeftArrowGlyphTbl[kGlyphPieceCount];
-  GLYPH DefaultRightArrowGlyph;  // points at DefaultRightArrowGlyphTbl
+  GLYPH DefaultRightArrowGlyph;
   GLYPH_PIECE DefaultRightArrowGlyphTbl[kGlyphPieceCount];
   // Pascal strings; the creator also ends with a NUL.
   unsigned char creatorName[257];
@@ -53,18 +55,11 @@ struct KvfLoadTables {
   UInt8 isWinFormat;
   Rect winLocation;
   SInt32 lastViewRate;
-  UInt8 isLoadHeaderOnly;
-  UInt8 isNewColorLoaded;
-  // Whether the settings section held a "\STYLE" line.
-  UInt8 styleLineRead;
-};
-KvfLoadTables& kvf_load_tables();
-// The document version times 100, rounded: 730 for 7.30, 0 for none.
-SInt32 kvf_load_version();
 
-// Names of fonts that texts read since the document last cleared it named
-// and that are not installed, separated by ", ".
-extern HString g_missing_doc_fonts;
+  // The document version times 100, rounded: 730 for 7.30, 0 for none.
+  SInt32 version() const;
+};
+
 // Set by the exporters that hide the text in MathML or LaTeX output: the
 // compact form is written.
 extern bool gUseKVFannoCompact;
@@ -107,6 +102,5 @@ void kvf_set_environment(const KvfEnvironment* environment);
 const KvfEnvironment& kvf_environment();
 KvfSettings kvf_settings();
 
-// Puts the load tables and the switches back to their program-start values
-// (for tests).
+// Puts the switches back to their program-start values (for tests).
 void kvf_reset_state();

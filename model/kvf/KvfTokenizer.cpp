@@ -163,17 +163,26 @@ bool kvf_scan_float(std::string_view text, float& out) {
 
 namespace {
 
+// Which backslashes escape the byte after them: every one (parameters), or
+// only those before a byte the writer escapes, a reserved character or one
+// of 0x80 and above (titles, which older files wrote without escapes).
+enum class Escapes { kEvery, kWritten };
+
+bool escapes(Escapes which, unsigned char next) {
+  return which == Escapes::kEvery || eq_save_is_reserved_symbol(next) || is_high(next);
+}
+
 // Walks a group's text taking escapes and two-byte characters as data: each
 // data byte goes to put; with cut_commas, each other comma calls end_part.
 template <typename Put, typename EndPart>
-void unescape(std::string_view body, bool cut_commas, Put put, EndPart end_part) {
+void unescape(std::string_view body, Escapes which, bool cut_commas, Put put, EndPart end_part) {
   const char* p = body.data();
   const long len = long(body.size());
   for (long i = 0; i < len; ++i) {
     const char c = p[i];
     if (c == ',' && cut_commas) {
       end_part();
-    } else if (c == '\\') {
+    } else if (c == '\\' && (i + 1 >= len || escapes(which, static_cast<unsigned char>(p[i + 1])))) {
       if (i + 1 < len) put(p[++i]);
     } else if (is_two_byte(p, len, i, "\\")) {
       put(c);
@@ -188,7 +197,7 @@ void unescape(std::string_view body, bool cut_commas, Put put, EndPart end_part)
 
 std::string kvf_unescape(std::string_view text) {
   std::string out;
-  unescape(text, false, [&out](char c) { out += c; }, [] {});
+  unescape(text, Escapes::kWritten, false, [&out](char c) { out += c; }, [] {});
   return out;
 }
 
@@ -227,7 +236,7 @@ void KvfParams::cut(std::string_view body) {
   size_t n = 0;
   starts[0] = 0;
   unescape(
-      body, true, [&](char c) { out[at++] = c; },
+      body, Escapes::kEvery, true, [&](char c) { out[at++] = c; },
       [&] {
         out[at++] = 0;
         starts[++n] = at;

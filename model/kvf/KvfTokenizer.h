@@ -82,7 +82,10 @@ bool kvf_scan_int(std::string_view text, SInt32& out);
 bool kvf_scan_long(std::string_view text, long long& out);
 bool kvf_scan_float(std::string_view text, float& out);
 
-// A group's text with its escapes taken as data, uncut (titles).
+// The text of a title or creator line, uncut, with the writer's escapes
+// taken as data: a backslash before a reserved character or a byte of 0x80
+// and above. Any other backslash is text (older files wrote titles without
+// escapes).
 std::string kvf_unescape(std::string_view text);
 
 // The parameters of a parenthesised or bracketed group: cut at every comma

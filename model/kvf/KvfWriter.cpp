@@ -37,26 +37,25 @@ void save_font_entries(HString& out, rb_tree_t* node) {
 
 }  // namespace
 
-CKvfWriter::CKvfWriter(CEqn& doc) : m_doc(doc) {}
+CKvfWriter::CKvfWriter(CEqn& doc) : m_doc(doc) { m_fonts.set_search_by(__fonttree_t::kByName); }
 
 void CKvfWriter::reset_font_index() {
-  CEqn::__fonttree.Clear();
-  CEqn::__fonttree.set_search_by(__fonttree_t::kByName);
-  CEqn::__fontidx = 0;
+  m_fonts.Clear();
+  m_next_font = 0;
 }
 
 SInt32 CKvfWriter::font_number(const HString& name) {
   __fontinfo_t key;
   key.name = name;
-  if (const __fontinfo_t* found = CEqn::__fonttree.Search(key)) return found->index;
+  if (const __fontinfo_t* found = m_fonts.Search(key)) return found->index;
   auto* entry = new __fontinfo_t;
-  entry->index = CEqn::__fontidx;
+  entry->index = m_next_font;
   entry->name = name;
-  if (!CEqn::__fonttree.Insert(entry)) {
+  if (!m_fonts.Insert(entry)) {
     delete entry;
     return -1;
   }
-  return CEqn::__fontidx++;
+  return m_next_font++;
 }
 
 int CKvfWriter::eq_save_all(HString& out) {
@@ -66,7 +65,7 @@ int CKvfWriter::eq_save_all(HString& out) {
   eq_save_information(out);
   eq_save_setting(out, EQCOLOR_SAVE_ALL);
   out.cat(content);
-  CEqn::__fonttree.Clear();
+  reset_font_index();
   return 1;
 }
 
@@ -138,7 +137,7 @@ void CKvfWriter::save_styles(HString& out, bool short_keywords) {
   }
 }
 
-void CKvfWriter::save_fonts(HString& out) { save_font_entries(out, CEqn::__fonttree.Root()); }
+void CKvfWriter::save_fonts(HString& out) { save_font_entries(out, m_fonts.Root()); }
 
 void CKvfWriter::save_colors(HString& out, EQCOLOR_SAVEMODE mode) {
   if (mode == EQCOLOR_SAVE_ALL && m_doc.m_colors) {

@@ -35,10 +35,11 @@ class CKvfWriter {
   CEq* eq_save_box(HString& out, CEq* root);
   CEq* eq_save_object(HString& out, CEq* node, CEq* stop);
 
-  // The number of a font name in the font index, given at its first use.
+  // The number of a font name in the writer's font index, given at its first
+  // use.
   SInt32 font_number(const HString& name);
-  // Empties the font index, ordered by name, and numbers from 0 again.
-  static void reset_font_index();
+  // Empties the font index and numbers from 0 again.
+  void reset_font_index();
 
  private:
   void save_styles(HString& out, bool short_keywords);
@@ -46,6 +47,10 @@ class CKvfWriter {
   void save_colors(HString& out, EQCOLOR_SAVEMODE mode);
 
   CEqn& m_doc;
+  // The fonts the text written so far names, ordered by name, and the
+  // number the next one gets.
+  __fonttree_t m_fonts;
+  SInt32 m_next_font = 0;
 };
 
 // Entry points in the shape the callers use.

@@ -81,7 +81,7 @@ bool save_across_lines(CKvfWriter& w, HString& out, const KvfSelection& s) {
 
 bool kvf_save_selection(CKvfWriter& w, const KvfSelection& s, HString& out) {
   if (refused(s)) return false;
-  CKvfWriter::reset_font_index();
+  w.reset_font_index();
   HString content;
   content.cat("\\CONTENT\r{\r");
   if (s.first_box->m_type == EQTYPE_MULTIBOX) {
@@ -89,13 +89,13 @@ bool kvf_save_selection(CKvfWriter& w, const KvfSelection& s, HString& out) {
   } else if (s.first_box == s.last_box) {
     save_within_box(w, content, s);
   } else if (!save_across_lines(w, content, s)) {
-    CEqn::__fonttree.Clear();
+    w.reset_font_index();
     return false;
   }
   content.cat("\r}\r");
   w.eq_save_information(out);
   w.eq_save_setting(out, EQCOLOR_SAVE_BACKGROUND);
   out.cat(content);
-  CEqn::__fonttree.Clear();
+  w.reset_font_index();
   return true;
 }

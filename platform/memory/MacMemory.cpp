@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -38,9 +39,11 @@ struct PtrHeader {
 };
 constexpr UInt32 kLivePtr = 0x50545221;  // "PTR!"
 
-OSErr gMemError = noErr;
+// Each thread learns the result of its own calls; blocks are counted across
+// threads.
+thread_local OSErr gMemError = noErr;
 long gFailCountdown = 0;
-long gLiveBlocks = 0;
+std::atomic<long> gLiveBlocks = 0;
 
 bool InjectedFailure() {
   if (gFailCountdown <= 0) return false;

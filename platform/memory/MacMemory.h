@@ -3,7 +3,8 @@
 // A handle points to a master pointer that points to the block's bytes; the
 // bytes may move when the block is resized while it is unlocked, so code keeps
 // the handle and dereferences it anew. A locked block never moves. Every call
-// records its result for MemError(), as the platform's calls do.
+// records its result for MemError(), as the platform's calls do, for the
+// thread that made it; blocks may be made and freed on any thread.
 #pragma once
 
 #include "platform/base/MacTypes.h"

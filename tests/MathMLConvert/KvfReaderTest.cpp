@@ -14,6 +14,7 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "MathMLConvert/kvf/KvfReader.h"
+#include "tests/MathMLConvert/KvfDocument.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputT
 void ResetRecords() {
   Error().ResetError();
   CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
-
-// A document: the creator, the settings (styles 0 to 10 with their font
-// names, sizes 0 to 2) and the content.
-std::string Document(const std::string& content, const std::string& creator = "Dezodavov Rire Edition Mac v9.77",
-                     const std::string& extraSettings = "") {
-  static const char* const kFonts[] = {"Times", "Times", "Times Italic", "Symbol Italic", "Symbol", "Times Bold",
-                                       "Times", "Times", "Courier",      "Times",         "Times"};
-  std::string text = "\\INFORMATION\r\n{\r\n\\CREATOR(" + creator + ")\r\n}\r\n\\SETTING\r\n{\r\n";
-  for (int i = 0; i < 11; ++i) text += "\\STYLE(" + std::to_string(i) + "," + kFonts[i] + ",0)\r\n";
-  text += "\\SIZE(0,2,12)\r\n\\SIZE(1,1,50)\r\n\\SIZE(2,1,35)\r\n" + extraSettings;
-  return text + "}\r\n\\CONTENT\r\n{\r\n" + content + "\r\n}\r\n";
 }
 
 // A tree as text: leaves by kind and value, containers with their children.
@@ -85,7 +74,7 @@ TEST(KvfReaderFrame, CreatorAndVersion) {
       {"", 3, "CMlKvf::ReadKvf", 0, 0},
   };
   for (const Case& c : cases) {
-    Read r(Document("\\B{}", c.creator));
+    Read r(KvfDocument("\\B{}", c.creator));
     EXPECT_EQ(r.ok, c.code == 0) << c.creator;
     EXPECT_EQ(Error().m_iCode, c.code) << c.creator;
     EXPECT_EQ(Error().m_strDetail, c.detail) << c.creator;
@@ -94,12 +83,12 @@ TEST(KvfReaderFrame, CreatorAndVersion) {
       EXPECT_EQ(r.reader.Version(), c.version);
     }
   }
-  Read latex(Document("\\B{}", "Product Linux v9.77"), kKvfLatexPolicy);
+  Read latex(KvfDocument("\\B{}", "Product Linux v9.77"), kKvfLatexPolicy);
   EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadKvf");
 }
 
 TEST(KvfReaderFrame, SectionsAndSizes) {
-  const std::string good = Document("\\B{\\C(x)}");
+  const std::string good = KvfDocument("\\B{\\C(x)}");
   EXPECT_TRUE(Read(good).ok);
   // Line ends anywhere, even inside a name, are dropped.
   std::string broken = good;
@@ -143,7 +132,7 @@ TEST(KvfReaderFrame, StyleAttributes) {
   EXPECT_TRUE(root.m_bSet);
   EXPECT_EQ(root.m_dSize, 12);
   EXPECT_EQ(root.m_strSizeUnit, "pt");
-  Read latex(Document("\\B{}"), kKvfLatexPolicy);
+  Read latex(KvfDocument("\\B{}"), kKvfLatexPolicy);
   EXPECT_EQ(latex.reader.Root()->m_Attribute.m_strSizeUnit, "");
 }
 
@@ -163,9 +152,9 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{&#|\\B{\\C(x)}}", "{B{& B{C'x'}}}"},
       {"\\B{\\VP(1)\\C(x)}", "{B{C'x'}}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(Document(c.content)).Tree(), c.tree) << c.content;
+  for (const Case& c : cases) EXPECT_EQ(Read(KvfDocument(c.content)).Tree(), c.tree) << c.content;
 
-  Read comments(Document("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
+  Read comments(KvfDocument("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
   EXPECT_EQ(comments.Tree(), "{B{!The KVF command is not supported. Ignored. : \\VP}}");
   EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
 
@@ -180,14 +169,14 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{\\M(1)}", "CMlKvf::ReadMultiBox"},
   };
   for (const Bad& b : bad) {
-    EXPECT_FALSE(Read(Document(b.content)).ok) << b.content;
+    EXPECT_FALSE(Read(KvfDocument(b.content)).ok) << b.content;
     EXPECT_EQ(Error().m_iCode, 3) << b.content;
     EXPECT_EQ(Error().m_strDetail, b.detail) << b.content;
   }
 }
 
 TEST(KvfReaderContent, LeafStyles) {
-  Read r(Document("\\B{\\C(ab)\\C(12)\\C(sin)\\C[,,,3](x)\\C[,,,,,,,0](7)\\C[,,,,,,,2](y)\\S(57,3,20)\\C[,,,33](R)}"));
+  Read r(KvfDocument("\\B{\\C(ab)\\C(12)\\C(sin)\\C[,,,3](x)\\C[,,,,,,,0](7)\\C[,,,,,,,2](y)\\S(57,3,20)\\C[,,,33](R)}"));
   ASSERT_TRUE(r.ok) << r.Tree();
   auto face = [&r](int n) { return r.Leaf(n).m_Attribute.m_iFace; };
   auto font = [&r](int n) { return r.Leaf(n).m_Attribute.m_strFontName; };
@@ -206,13 +195,13 @@ TEST(KvfReaderContent, LeafStyles) {
 
   // The text writers give an unstyled letter a plain face and a Greek
   // letter the writing platform's face.
-  Read text(Document("\\B{\\C[,,,,,,,0](x)\\S[,,,,,,,0](57)}", "P Win 7.2"), kKvfLatexPolicy);
+  Read text(KvfDocument("\\B{\\C[,,,,,,,0](x)\\S[,,,,,,,0](57)}", "P Win 7.2"), kKvfLatexPolicy);
   ASSERT_TRUE(text.ok);
   EXPECT_EQ(text.Leaf(1).m_Attribute.m_iFace, 4);
 }
 
 TEST(KvfReaderContent, Struts) {
-  Read r(Document("\\B{\\MSH(3)\\C(a)\\C(b)\\MS\\W(\x83\x40)\\S(57)\\MSD\\SP(1)\\u(65)\\MSH(9)\\C(c)}"));
+  Read r(KvfDocument("\\B{\\MSH(3)\\C(a)\\C(b)\\MS\\W(\x83\x40)\\S(57)\\MSD\\SP(1)\\u(65)\\MSH(9)\\C(c)}"));
   ASSERT_TRUE(r.ok);
   auto strut = [&r](int n) -> int {
     const CMlBase& leaf = r.Leaf(n);
@@ -231,40 +220,40 @@ TEST(KvfReaderContent, Struts) {
 
 TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
-  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}", "\\T(6){\\B{}\\B{}}", "\\T(x){}"}) {
-    Read r(Document(std::string("\\B{\\C(a)\\B{}") + item + "}"));
+  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}", "\\T(40){\\B{}\\B{}}"}) {
+    Read r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
     EXPECT_TRUE(r.ok) << item;
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
     EXPECT_EQ(Warnings(), unknown) << item;
   }
-  Read arrow(Document("\\B{\\T(63){}}"));
+  Read arrow(KvfDocument("\\B{\\T(63){}}"));
   EXPECT_EQ(Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
-  Read latexArrow(Document("\\B{\\T(63){}}"), kKvfLatexPolicy);
+  Read latexArrow(KvfDocument("\\B{\\T(63){}}"), kKvfLatexPolicy);
   EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
 
-  Read matrix(Document("\\B{\\T(47,1,2,3){}}"));
+  Read matrix(KvfDocument("\\B{\\T(47,1,2,3){}}"));
   EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");
-  Read latexMatrix(Document("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
+  Read latexMatrix(KvfDocument("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
   EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
 
   // Scripts stand with their base; until they are built the base stays.
-  Read scripts(Document("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
+  Read scripts(KvfDocument("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
   EXPECT_EQ(scripts.Tree(), "{B{C'x' C'y'}}");
   EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvf::ReadMultiScript\n");
-  Read left(Document("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
+  Read left(KvfDocument("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
   EXPECT_EQ(left.Tree(), "{B{& C'z'}}");
 }
 
 TEST(KvfReaderLimits, DeepNestingIsRefused) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "\\B{";
-  Read r(Document(deep));
+  Read r(KvfDocument(deep));
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(Error().m_iCode, 3);
   EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadContent");
   std::string fine;
   for (int i = 0; i < 50; ++i) fine = "\\B{" + fine + "}";
-  EXPECT_TRUE(Read(Document(fine)).ok);
+  EXPECT_TRUE(Read(KvfDocument(fine)).ok);
 }
 
 TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
@@ -298,7 +287,7 @@ TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
 // Two conversions with different settings, read and written in turns and
 // on two threads, each keep their own.
 TEST(KvfReaderContext, ConversionsDoNotShareState) {
-  const std::string text = Document("\\B{\\S(401)\\S(640)}");
+  const std::string text = KvfDocument("\\B{\\S(401)\\S(640)}");
   auto convert = [](Read& r, int maxSymbol) {
     r.context.m_iMaxSymbolId = maxSymbol;
     r.context.m_uiErrorColor = 0xFF0000;

@@ -1,4 +1,4 @@
-// Runs pdflatex over a minimal document, from an argument vector, in a
+// Runs pdflatex over a document, from an argument vector, in a
 // folder of its own under the build folder.
 #pragma once
 
@@ -38,17 +38,13 @@ inline std::string PdflatexPath() {
   return {};
 }
 
-// True when pdflatex typesets the body with the packages without an error;
-// the log is handed back for the failure message. The files stay in the
-// folder so that a person can look at the result.
-inline bool PdflatexCompiles(const std::string& name, const std::string& packages, const std::string& body,
-                             std::string& log) {
+// True when pdflatex typesets the whole document without an error; the log
+// is handed back for the failure message. The files stay in the folder
+// latex_<name> of the working folder so that a person can look at them.
+inline bool PdflatexCompilesDocument(const std::string& name, const std::string& document, std::string& log) {
   const std::filesystem::path dir = std::filesystem::current_path() / ("latex_" + name);
   std::filesystem::create_directories(dir);
-  {
-    std::ofstream tex(dir / (name + ".tex"), std::ios::binary);
-    tex << "\\documentclass{article}\n" << packages << "\\begin{document}\n" << body << "\\end{document}\n";
-  }
+  std::ofstream(dir / (name + ".tex"), std::ios::binary) << document;
   std::vector<std::string> args = {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
                                    "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()};
   std::vector<char*> argv;
@@ -67,4 +63,11 @@ inline bool PdflatexCompiles(const std::string& name, const std::string& package
   text << in.rdbuf();
   log = text.str();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// True when pdflatex typesets the body in an article with the packages.
+inline bool PdflatexCompiles(const std::string& name, const std::string& packages, const std::string& body,
+                             std::string& log) {
+  return PdflatexCompilesDocument(
+      name, "\\documentclass{article}\n" + packages + "\\begin{document}\n" + body + "\\end{document}\n", log);
 }

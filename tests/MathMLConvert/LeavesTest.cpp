@@ -616,5 +616,5 @@ TEST(SpaceLeaf, KindWithoutRowFailsInMathML) {
 TEST(MathMLText, LastPassUndoesTheSecondEscaping) {
   EXPECT_EQ(MlReplaceAmpUnicode("<mo>&amp;#x3b1;</mo><mi>a&amp;amp;b</mi>"), "<mo>&#x3b1;</mo><mi>a&amp;b</mi>");
   EXPECT_EQ(MlReplaceAmpUnicode("<mi>&amp;amp;</mi><annotation encoding=\"x\">&amp;amp;&amp;#x41;</annotation>"),
-            "<mi>&amp;</mi><annotation encoding=\"x\">&amp;amp;&#x41;</annotation>");
+            "<mi>&amp;</mi><annotation encoding=\"x\">&amp;amp;&amp;#x41;</annotation>");
 }

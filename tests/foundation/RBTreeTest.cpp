@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "foundation/memory.h"
 #include "foundation/rbtree.h"
 
 namespace {
@@ -50,6 +53,13 @@ void CheckTree(const rb_tree_t* head) {
 
 int Height(const rb_tree_t* node) {
   return node ? 1 + std::max(Height(node->left), Height(node->right)) : 0;
+}
+
+// The tree's shape and colours, e.g. "(1b (0r . .) .)".
+std::string Shape(const rb_tree_t* node) {
+  if (!node) return ".";
+  return "(" + std::to_string(*static_cast<const int*>(node->data)) + (node->red ? "r " : "b ") + Shape(node->left) +
+         " " + Shape(node->right) + ")";
 }
 
 void InOrder(const rb_tree_t* node, std::vector<int>& out) {
@@ -117,6 +127,61 @@ TEST_F(RBTree, DeletingTheLastItemEmptiesTheTree) {
   EXPECT_EQ(rb_delete(head, &v, CompareInts, nullptr), 0);
   rb_dispose(head, CountDispose);
   EXPECT_TRUE(gDisposed.empty());  // never for the head
+}
+
+// A tree of even keys beside a filler tree that has taken every node there
+// is, so that the next node any tree needs must come from fresh memory.
+class RBTreeOutOfNodes : public RBTree {
+ protected:
+  void SetUp() override {
+    RBTree::SetUp();
+    for (int i = 0; i < 200; ++i) {
+      values_[i] = 2 * i;
+      rb_insert(head_, &values_[i], CompareInts);
+    }
+    std::iota(fillerItems_.begin(), fillerItems_.end(), 0);
+    MemTestFailAllocation(1);
+    for (int& item : fillerItems_) {
+      try {
+        rb_insert(filler_, &item, CompareInts);
+      } catch (const MemoryFullError&) {
+        return;
+      }
+    }
+    MemTestFailAllocation(0);
+    FAIL() << "the filler never needed fresh memory";
+  }
+
+  void TearDown() override {
+    rb_dispose(filler_, nullptr);
+    rb_dispose(head_, nullptr);
+  }
+
+  rb_tree_t* head_ = rb_make_node();
+  rb_tree_t* filler_ = rb_make_node();
+  std::vector<int> fillerItems_ = std::vector<int>(100000);
+};
+
+// Every gap between the keys, so that many of the paths pass 4-nodes that a
+// successful insertion would split.
+TEST_F(RBTreeOutOfNodes, AFailedInsertionLeavesTheTreeUntouched) {
+  const std::string before = Shape(head_->left);
+  for (int odd = -1; odd < 400; odd += 2) {
+    MemTestFailAllocation(1);
+    EXPECT_THROW(rb_insert(head_, &odd, CompareInts), MemoryFullError) << odd;
+    MemTestFailAllocation(0);
+    ASSERT_EQ(Shape(head_->left), before) << "after failing to insert " << odd;
+  }
+}
+
+TEST_F(RBTreeOutOfNodes, ARefusedItemGivesItsNodeBack) {
+  ASSERT_EQ(rb_delete(filler_, &fillerItems_[0], CompareInts, nullptr), 1);  // one node free
+  int same = 0, other = 1;
+  MemTestFailAllocation(1);
+  EXPECT_EQ(rb_insert(head_, &same, CompareInts), 0);
+  EXPECT_EQ(rb_insert(head_, &other, CompareInts), 1) << "the node freed above serves again";
+  MemTestFailAllocation(0);
+  CheckTree(head_);
 }
 
 TEST_F(RBTree, NullArgumentsDoNothing) {

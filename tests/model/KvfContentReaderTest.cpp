@@ -1,8 +1,12 @@
 // The content reader: object forms, runs and their automatic styles, the
 // per-kind parameter lists, matrices, untrusted input, and write -> read ->
 // write round trips of every stretchy and template kind.
+#include <pthread.h>
+
+#include <functional>
 #include <string>
 
+#include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentKinds.h"
 #include "model/kvf/ContentObjects.h"
@@ -25,7 +29,7 @@ class KvfContentReaderTest : public kvftest::KvfTest {
   CEq* Read(const std::string& object, const std::string& version = "7, 3, 0") {
     eq_dispose_all(m_root);
     const std::string text = Info(version) + Settings("") + "\\CONTENT\r{\r" + object + "\r}\r";
-    m_root = eq_load(doc, text.c_str(), EQSIZE_FULL);
+    m_root = LoadTree(doc, text);
     return m_root;
   }
   // The first node of the box that object is read in.
@@ -34,7 +38,6 @@ class KvfContentReaderTest : public kvftest::KvfTest {
     return box == nullptr || box->m_child == nullptr ? nullptr : box->m_child->m_next;
   }
   std::string Write(CEq* root) {
-    CKvfWriter::reset_font_index();
     CKvfWriter w(doc);
     HString out;
     w.eq_save_box(out, root);
@@ -331,8 +334,7 @@ TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
       "\\B{\\T[,,,,,,,,130](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,,130](3,0){\\B{}}"
       "\\T(47,1,1,0,3){\\HL(23,0,0,0,130)\\R(0,3){\\B{}}}}";
   eq_dispose_all(m_root);
-  m_root = eq_load(doc, (Info("7, 3, 0") + Settings(colors) + "\\CONTENT\r{\r" + body + "\r}\r").c_str(),
-                   EQSIZE_FULL);
+  m_root = LoadTree(doc, Info("7, 3, 0") + Settings(colors) + "\\CONTENT\r{\r" + body + "\r}\r");
   ASSERT_NE(m_root, nullptr);
   const UInt32 teal = UInt32(doc.m_colors->getTransferedColorIndex(130));
   ASSERT_NE(teal, 130u);
@@ -348,6 +350,22 @@ TEST_F(KvfContentReaderTest, ColoursOfFramesAndBackgroundFollowTheirMapping) {
   const std::string id = std::to_string(teal);
   EXPECT_EQ(Write(m_root), "\\B{\\T[,,,,,,,," + id + ",](0,2){\\B{}\\V(3)\\V(4)}\\M[,,,,,,,," + id +
                               ",](3,0){\\B{}}\\T(47,1,1,0,3){\\HL(23,0,0,0," + id + ")\\R(0,3){\\B{}}}}");
+}
+
+// A colour whose id is taken and that is the document's colour 0 is
+// merged into colour 0: what names it is drawn in colour 0, not in the
+// colour that holds its id.
+TEST_F(KvfContentReaderTest, AColourMergedIntoColourZeroIsMappedToZero) {
+  Load(doc, Info("7, 3, 0") + Settings("\\CLR(130,Red,1,1,65535,0,0,0,1.0,1)\r") + "\\CONTENT\r{\r\\B{}\r}\r");
+  m_root = LoadTree(doc, Info("7, 3, 0") + Settings("\\CLR(130,Normal Text,3,0,0,0,0,0,1.0,1)\r\\BKCLR(130)\r") +
+                             "\\CONTENT\r{\r\\B{\\C[,,,,,,,,130](a)\\M[,,,,,,,,130](3,0){\\B{}}}\r}\r");
+  ASSERT_NE(m_root, nullptr);
+  ASSERT_EQ(doc.m_colors->getTransferedColorIndex(130), 0);
+  auto n = Nodes(m_root->m_child);
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0]->m_color, 0u);
+  EXPECT_EQ(n[1]->m_color, 0u);
+  EXPECT_EQ(Tables().backcolor, 0u);
 }
 
 TEST_F(KvfContentReaderTest, MatrixListRulesAndSwappedVersions) {
@@ -410,10 +428,106 @@ TEST_F(KvfContentReaderTest, UntrustedInputIsRefusedObjectByObject) {
 
   // Nesting deeper than the limit is refused without recursing further.
   std::string deep;
-  for (int i = 0; i < 5000; ++i) deep += "\\B{";
-  deep += std::string(5000, '}');
+  for (int i = 0; i < 2 * kKvfMaxDepth; ++i) deep += "\\B{";
+  deep += std::string(2 * kKvfMaxDepth, '}');
   CEq* root = Read("\\B{" + deep + "\\C(z)}");
   ASSERT_NE(root, nullptr);
+}
+
+// ---- Nesting ----
+
+// x inside n templates of a kind, each in the slot box of the one around it.
+CEq* NestedTemplates(int n, CEq* (*make)()) {
+  CEq* inner = Char('x');
+  for (int i = 0; i < n; ++i) {
+    CEq* temp = make();
+    Append(temp->m_child, inner);
+    inner = temp;
+  }
+  return Box({inner});
+}
+
+// x inside n phantoms, each holding the one inside in its box.
+CEq* NestedPhantoms(int n) {
+  CEq* inner = Char('x');
+  for (int i = 0; i < n; ++i) {
+    CEq* phantom = Node(i % 2 == 0 ? EQTYPE_VPHANTOM : EQTYPE_HPHANTOM);
+    CEq* box = Box({inner});
+    phantom->m_phantom_box = box;
+    box->m_parent = phantom;
+    inner = phantom;
+  }
+  return Box({inner});
+}
+
+// The nodes of a tree, phantoms' boxes included.
+long AllNodes(const CEq* n) {
+  long count = 0;
+  for (; n != nullptr; n = n->m_next) {
+    count += 1 + AllNodes(n->m_child);
+    if (n->m_type == EQTYPE_VPHANTOM || n->m_type == EQTYPE_HPHANTOM) count += AllNodes(n->m_phantom_box);
+  }
+  return count;
+}
+
+// Runs work on a thread with the given stack, so that what a test shows of
+// the stack does not depend on the limits of the shell that runs it.
+void OnThreadWithStack(size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, bytes);
+  pthread_t thread;
+  const auto run = [](void* w) -> void* {
+    (*static_cast<const std::function<void()>*>(w))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// What the program writes reads back whole, however deeply editing nests it,
+// up to the limit: a template and its box are two levels, a phantom with its
+// box one. The deepest texts are written, read and freed on a thread of 8 MB
+// of stack (what a thread gets by default), sanitizers and all.
+TEST_F(KvfContentReaderTest, DeeplyNestedDocumentsReadBackWhole) {
+  struct Case {
+    const char* what;
+    CEq* tree;
+    bool write_again;  // the deepest texts are long to write with the sanitizers
+  };
+  const Case cases[] = {
+      {"100 subscripts", NestedTemplates(100, eq_make_subscript), true},
+      {"150 phantoms", NestedPhantoms(150), true},
+      {"subscripts to the limit", NestedTemplates((kKvfMaxDepth - 1) / 2, eq_make_subscript), false},
+      {"phantoms to the limit", NestedPhantoms(kKvfMaxDepth - 1), false},
+  };
+  OnThreadWithStack(size_t(8) << 20, [&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::string written = Write(c.tree);
+      CEq* read = Read(written);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(AllNodes(read), AllNodes(c.tree));
+      if (c.write_again) {
+        EXPECT_TRUE(Write(read) == written);
+      }
+      EXPECT_EQ(AlertCount(129), 0u);
+      eq_dispose_all(c.tree);
+    }
+  });
+}
+
+// A text nested deeper than the limit says so: the caution alert, once; what
+// lies within the limit is read.
+TEST_F(KvfContentReaderTest, NestingPastTheLimitIsShown) {
+  CEq* tree = NestedPhantoms(kKvfMaxDepth + 5);
+  const std::string written = Write(tree);
+  CEq* read = Read(written);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(AlertCount(129), 1u);
+  EXPECT_EQ(AllNodes(read), 1 + 2 * long(kKvfMaxDepth - 1));  // the root box, then a phantom and its box a level
+  eq_dispose_all(tree);
 }
 
 // Running out of memory at any allocation of a load gives no tree and leaves
@@ -431,6 +545,45 @@ TEST_F(KvfContentReaderTest, RunningOutOfMemoryLeavesNothing) {
       }
     }
   }
+}
+
+// ---- Budget ----
+
+// A text past the budget of its load is refused whole with the caution
+// alert: no tree, and a text too long to read changes nothing in the
+// document. The nodes made before the budget ran out are freed, however
+// deeply they nest (LeakSanitizer sees them). The node budget is tried small.
+TEST_F(KvfContentReaderTest, TextsPastTheBudgetAreRefused) {
+  const std::string head = Info("7, 3, 0") + Settings("\\CLR(140,Green,1,1,0,65535,0,0,1.0,1)\r");
+  const auto content = [&head](const std::string& object) { return head + "\\CONTENT{" + object + "}"; };
+  std::string boxes, nested = "\\C(x)";
+  for (int i = 0; i < 200; ++i) boxes += "\\B{\\C(ab)}";
+  for (int i = 0; i < 200; ++i) nested = "\\T(51){\\B{\\C(a)" + nested + "}}";
+  const KvfBudget small{KvfBudget().text_bytes, 500};
+  struct Case {
+    const char* what;
+    std::string text;
+    KvfBudget budget;
+    bool colours_read;
+  };
+  const Case cases[] = {
+      {"too long", content("\\B{}") + std::string(size_t(KvfBudget().text_bytes), ' '), KvfBudget(), false},
+      {"a run too long", content("\\B{\\C(" + std::string(500, 'a') + ")}"), small, true},
+      {"too many boxes", content("\\B{" + boxes + "}"), small, true},
+      {"too deep", content("\\B{" + nested + "}"), small, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CEqn fresh;
+    ResetAlerts();
+    EXPECT_EQ(LoadTree(fresh, c.text, c.budget), nullptr);
+    EXPECT_EQ(AlertCount(129), 1u);
+    EXPECT_EQ(fresh.m_colors->getIndexFromUID(140) >= 0, c.colours_read);
+  }
+  // Within: a text whose box and characters make the budget exactly.
+  m_root = LoadTree(doc, content("\\B{\\C(" + std::string(499, 'a') + ")}"), small);
+  ASSERT_NE(m_root, nullptr);
+  EXPECT_EQ(AllNodes(m_root), 500);
 }
 
 // ---- Round trips ----

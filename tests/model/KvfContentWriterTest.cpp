@@ -14,7 +14,6 @@ class KvfContentWriterTest : public kvftest::KvfTest {
   // The root object of a tree the document then owns.
   std::string Write(CEq* root) {
     doc.SetContent(root, 0);
-    CKvfWriter::reset_font_index();
     CKvfWriter w(doc);
     HString out;
     w.eq_save_box(out, root);

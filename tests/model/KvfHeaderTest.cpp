@@ -75,7 +75,7 @@ TEST_F(KvfInformation, ReadBackIntoTheLoadTables) {
   EXPECT_EQ(t.creatorName[t.creatorName[0] + 1], 0);
   EXPECT_EQ(t.isWinFormat, 0);
   EXPECT_EQ(eqtest::Str(t.docName), "A (b), \\c");
-  EXPECT_EQ(kvf_load_version(), 730);
+  EXPECT_EQ(Version(), 730);
   EXPECT_FLOAT_EQ(t.docVersion, 7.3f);
   EXPECT_EQ(eqtest::Str(t.savedDate), "03/09/2026  08:05:07");
   EXPECT_EQ(t.winLocation.top, 100);
@@ -84,6 +84,29 @@ TEST_F(KvfInformation, ReadBackIntoTheLoadTables) {
   EXPECT_EQ(t.winLocation.right, 450);
   EXPECT_EQ(t.lastViewRate, 200);
   EXPECT_TRUE(AlertsShown().empty());
+}
+
+// A title reads back as it was written, and the titles of older files,
+// which did not escape, keep their backslashes: only a backslash before a
+// character the writer escapes is an escape.
+TEST_F(KvfInformation, TitlesKeepTheirBackslashes) {
+  CEqn doc;
+  struct Case {
+    const char* stored;
+    const char* title;
+  };
+  for (const Case& c : {Case{"C:\\dir\\file.kvf", "C:\\dir\\file.kvf"},
+                        {"My \\(eq\\)\\, 1x", "My (eq), 1x"},
+                        {"a\\\\b\\[c\\]", "a\\b[c]"},
+                        {"\\\xA5\\(x\\)", "\xA5(x)"},
+                        {"\\n\\t", "\\n\\t"}}) {
+    Load(doc, std::string("\\INFORMATION{\\TITLE(") + c.stored + ")}\\SETTING{}\\CONTENT{}");
+    EXPECT_EQ(eqtest::Str(Tables().docName), c.title) << c.stored;
+  }
+  Env().has_window = true;
+  Env().title = "C:\\dir\\(a), \xA5{b}\\";
+  Load(doc, Written(doc) + "\\SETTING{}\\CONTENT{}");
+  EXPECT_EQ(eqtest::Str(Tables().docName), Env().title);
 }
 
 TEST_F(KvfInformation, LinesReadOneByOne) {
@@ -96,7 +119,7 @@ TEST_F(KvfInformation, LinesReadOneByOne) {
        "\\DATE(12,1,1999)\\WINLOC(-50,-10,100,200)\\VIEWRATE(1,2)}");
   const KvfLoadTables& t = Tables();
   EXPECT_EQ(t.isWinFormat, 1);
-  EXPECT_EQ(kvf_load_version(), 265);
+  EXPECT_EQ(Version(), 265);
   EXPECT_EQ(eqtest::Str(t.savedDate), "12/01/1999  ");
   EXPECT_EQ(t.winLocation.top, 25);
   EXPECT_EQ(t.winLocation.left, 0);
@@ -112,7 +135,7 @@ TEST_F(KvfInformation, LinesReadOneByOne) {
   };
   for (const Case& c : {Case{"7, 2, 1", 721}, {"8,0,0", 800}, {"7,x,5", 700}, {"7,3", 0}, {"x,3,0", 0}}) {
     Load(doc, std::string("\\INFORMATION{\\VERSION(") + c.version + ")\\WINLOC(1,2,3)}");
-    EXPECT_EQ(kvf_load_version(), c.expected) << c.version;
+    EXPECT_EQ(Version(), c.expected) << c.version;
     EXPECT_EQ(Tables().winLocation.top, 60) << c.version;
   }
 }
@@ -154,7 +177,7 @@ TEST_F(KvfInformation, VersionAlerts) {
   ___fromClipsWindow = true;
   Load(doc, older);
   ___fromClipsWindow = false;
-  EXPECT_TRUE(eq_load_header_only(doc, older.c_str()));
+  EXPECT_TRUE(LoadHeader(doc, older));
   EXPECT_EQ(AlertCount(1006), 0u);
 }
 
@@ -189,7 +212,7 @@ TEST_F(KvfInformation, TextWithoutVersionIsVersionZero) {
                            Settings("\\GAP(0,9,9,9,9,9,9,9,9,9,9,9)\r\\al(2,7,10,20,1,2,3,4,0,0,0,0,0,0)\r") +
                            "\\CONTENT{}";
   Load(doc, text);
-  EXPECT_EQ(kvf_load_version(), 0);
+  EXPECT_EQ(Version(), 0);
   EXPECT_EQ(Tables().gap_tbl[0], SInt8(CEqnTables::m_DefaultEqRelationTbl[0]));
   EXPECT_EQ(Tables().DefaultLeftArrowGlyph.count, CEqnTables::m_DefaultLeftArrowGlyph.count);
   EXPECT_TRUE(AlertsShown().empty());
@@ -199,18 +222,17 @@ TEST_F(KvfInformation, TextWithoutVersionIsVersionZero) {
 TEST_F(KvfInformation, NothingLeaksFromThePreviousLoad) {
   CEqn doc;
   Load(doc, Info("7, 3, 0") + Settings("\\al(2,7,10,20,1,2,3,4,0,0,0,0,0,0)\r\\SUM(5)\r") + "\\CONTENT{}");
-  EXPECT_EQ(kvf_load_version(), 730);
+  EXPECT_EQ(Version(), 730);
   EXPECT_EQ(Tables().DefaultLeftArrowGlyph.count, 2);
   EXPECT_EQ(Tables().DefaultLeftArrowGlyphTbl[1].y, 4);
   EXPECT_EQ(Tables().sumidx, 5);
 
   Load(doc, "\\SETTING{\\SUM(4)}\\CONTENT{}");
   const KvfLoadTables& t = Tables();
-  EXPECT_EQ(kvf_load_version(), 0);
+  EXPECT_EQ(Version(), 0);
   EXPECT_EQ(t.creatorName[0], 0);
   EXPECT_EQ(t.DefaultLeftArrowGlyph.count, CEqnTables::m_DefaultLeftArrowGlyph.count);
   EXPECT_EQ(t.DefaultLeftArrowGlyphTbl[1].y, CEqnTables::m_DefaultLeftArrowGlyphTbl[1].y);
-  EXPECT_EQ(t.DefaultLeftArrowGlyph.pieces, t.DefaultLeftArrowGlyphTbl);
   EXPECT_EQ(t.sumidx, 4);
 }
 
@@ -219,7 +241,7 @@ TEST_F(KvfInformation, RefusedAndBadTexts) {
   EXPECT_EQ(eq_load(doc, nullptr, EQSIZE_FULL), nullptr);
   EXPECT_EQ(eq_load(doc, "\\SETTING{}", EQSIZE_FULL), nullptr);  // 10 bytes: read
   EXPECT_EQ(eq_load(doc, "\\CONTENT{", EQSIZE_FULL), nullptr);   // 9 bytes: refused
-  EXPECT_FALSE(eq_load_header_only(doc, "\\SETTING{"));
+  EXPECT_FALSE(LoadHeader(doc, "\\SETTING{"));
   EXPECT_EQ(AlertCount(129), 0u);
 
   // A bad group in the information, and no settings section: one alert.

@@ -9,9 +9,13 @@
 #include "foundation/HString.h"
 #include "platform/fonts/Fonts.h"
 #include "tests/support/KvfTestSupport.h"
+#include "tests/support/NumericLocale.h"
 
 namespace {
 
+using eqtest::Box;
+using eqtest::Char;
+using eqtest::DecimalCommaLocale;
 using eqtest::SetPascal;
 using eqtest::Str;
 using kvftest::Env;
@@ -20,13 +24,17 @@ using kvftest::KvfTest;
 class KvfSettings : public KvfTest {
  protected:
   // Loads a text of version v (e.g. "7, 3, 0") whose settings are lines.
-  static void LoadSettings(CEqn& doc, const std::string& v, const std::string& lines) {
+  void LoadSettings(CEqn& doc, const std::string& v, const std::string& lines) {
     Load(doc, Info(v) + Settings(lines) + "\\CONTENT{}");
   }
-  static std::string SettingsOf(CEqn& doc, EQCOLOR_SAVEMODE mode) {
+  static std::string SettingsOf(CKvfWriter& writer, EQCOLOR_SAVEMODE mode) {
     HString out;
-    eq_save_setting(doc, out, mode);
+    writer.eq_save_setting(out, mode);
     return std::string(out.view());
+  }
+  static std::string SettingsOf(CEqn& doc, EQCOLOR_SAVEMODE mode) {
+    CKvfWriter writer(doc);
+    return SettingsOf(writer, mode);
   }
 };
 
@@ -98,10 +106,51 @@ TEST_F(KvfSettings, WrittenAndReadBackGivesEqualTables) {
 
     CEqn b;
     Load(b, written);
-    eq_load_style_copy(b);
+    eq_load_style_copy(b, Tables());
     ExpectSameTables(a, b);
     EXPECT_TRUE(AlertsShown().empty());
   }
+}
+
+// Numbers written and read never follow the process locale: under a
+// decimal-comma locale a document with fractional sizes, spacings, colours
+// and line spacings is written with points and reads back the same.
+TEST_F(KvfSettings, NumbersIgnoreADecimalCommaLocale) {
+  CEqn a;
+  a.m_size[1] = HUnit(HUnit::kPoint, 12.5f);
+  a.m_spacing[7] = HUnit(HUnit::kPercent, 37.5f);
+  a.m_spacing[78] = HUnit(HUnit::kPercent, 62.5f);
+  COLOR_UNIT teal{};
+  SetPascal(teal.name, "Teal");
+  teal.model = kColorModelRGB;
+  teal.kind = kColorKindProcess;
+  teal.components[1] = teal.components[2] = 32768;
+  teal.weight = 0.5f;
+  a.m_colors->append(teal);
+  CEq* root = Box({Char('x')});
+  root->SetLineSpacing(1, HUnit(HUnit::kPoint, 1.5f));
+  a.SetContent(root, 0);
+
+  DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing: run scripts/install-deps";
+  HString out;
+  eq_save_all(a, out);
+  const std::string written(out.view());
+  for (const char* number : {"12.5)", "37.5)", "0.625,", "0.5,", "\\LS(1,2,1.5)"})
+    EXPECT_NE(written.find(number), std::string::npos) << number;
+  EXPECT_EQ(written.find("12,5"), std::string::npos);
+
+  CEqn b;
+  CEq* read = LoadTree(b, written);
+  ASSERT_NE(read, nullptr);
+  eq_load_style_copy(b, Tables());
+  ExpectSameTables(a, b);
+  COLOR_UNIT u;
+  ASSERT_GE(b.m_colors->getByIndex(1, &u), 0);
+  EXPECT_EQ(Str(u.name), "Teal");
+  EXPECT_FLOAT_EQ(float(u.weight), 0.5f);
+  EXPECT_EQ(read->GetLineSpacing(1), HUnit(HUnit::kPoint, 1.5f));
+  eq_dispose_all(read);
 }
 
 // Each short keyword fills the same entry as its long form.
@@ -160,27 +209,26 @@ TEST_F(KvfSettings, LongAndShortKeywordsFillTheSameEntries) {
 TEST_F(KvfSettings, CompactFormKeepsOnlyItsLines) {
   CEqn doc;
   CKvfWriter writer(doc);
-  CKvfWriter::reset_font_index();
   EXPECT_EQ(writer.font_number("Times"), 0);
   EXPECT_EQ(writer.font_number("Symbol"), 1);
   EXPECT_EQ(writer.font_number("Times"), 0);
   gUseKVFannoCompact = true;
-  EXPECT_EQ(SettingsOf(doc, EQCOLOR_SAVE_ALL),
+  EXPECT_EQ(SettingsOf(writer, EQCOLOR_SAVE_ALL),
             "\\SETTING\r{\r"
             "\\FONT(1,Symbol)\r\\FONT(0,Times)\r"
             "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r"
             "\\BKCLR(0)\r"
             "\\NOUCVAR(1)\r"
             "}\r\r");
-  EXPECT_EQ(SettingsOf(doc, EQCOLOR_SAVE_BACKGROUND),
+  EXPECT_EQ(SettingsOf(writer, EQCOLOR_SAVE_BACKGROUND),
             "\\SETTING\r{\r\\FONT(1,Symbol)\r\\FONT(0,Times)\r\\BKCLR(0)\r\\NOUCVAR(1)\r}\r\r");
-  EXPECT_EQ(SettingsOf(doc, EQCOLOR_SAVE_NONE), "\\SETTING\r{\r\\FONT(1,Symbol)\r\\FONT(0,Times)\r\\NOUCVAR(1)\r}\r\r");
+  EXPECT_EQ(SettingsOf(writer, EQCOLOR_SAVE_NONE), "\\SETTING\r{\r\\FONT(1,Symbol)\r\\FONT(0,Times)\r\\NOUCVAR(1)\r}\r\r");
 
   // The full form: every line in its place.
   gUseKVFannoCompact = false;
   Env().style_set = "Set (1)";
   Env().settings.useCompactKVF = 0;
-  const std::string full = SettingsOf(doc, EQCOLOR_SAVE_ALL);
+  const std::string full = SettingsOf(writer, EQCOLOR_SAVE_ALL);
   EXPECT_EQ(full.rfind("\\SETTING\r{\r\\SSNAME(Set \\(1\\))\r\\STYLE(0,", 0), 0u);
   EXPECT_NE(full.find("\\STYLE(33,,0)\r\\STYLE(34,,0)\r\\STYLE(35,,0)\r\\SIZE(0,"), std::string::npos);
   EXPECT_NE(full.find("\\SPACING(145,"), std::string::npos);
@@ -196,8 +244,7 @@ TEST_F(KvfSettings, CompactFormKeepsOnlyItsLines) {
   doc.m_spacing[78] = HUnit(HUnit::kPercent, 30);
   doc.m_spacing[79] = HUnit(HUnit::kPercent, 40);
   doc.m_spacing[80] = HUnit(HUnit::kPercent, 50);
-  EXPECT_NE(SettingsOf(doc, EQCOLOR_SAVE_NONE).find("\\ROOT(0.300,1.200,0.700,0.100,0.200)\r"), std::string::npos);
-  CKvfWriter::reset_font_index();
+  EXPECT_NE(SettingsOf(writer, EQCOLOR_SAVE_NONE).find("\\ROOT(0.300,1.200,0.700,0.100,0.200)\r"), std::string::npos);
 }
 
 TEST_F(KvfSettings, StyleLines) {
@@ -296,7 +343,7 @@ TEST_F(KvfSettings, FontsSwitchesAndIndexes) {
                "\\mf(3,KVVariableA)\\mf(4, )\\mf(16,X)\\ROOT(1,2,3,4,5)\\GLYPH(1,2,3)"
                "\\SUM(2)\\INT(3)\\VECACC(0)\\SHOWBASE(7)\\NOUCVAR(0)\\BKCLR(1)");
   const KvfLoadTables& t = Tables();
-  EXPECT_EQ(Str(g_missing_doc_fonts), "Nowhere Two");
+  EXPECT_EQ(MissingFonts(), "Nowhere Two");
   EXPECT_EQ(Str(t.kvfont_tbl[3]), "KVVariableF");
   EXPECT_EQ(Str(t.kvfont_tbl[4]), Str(CEqnTables::m_DefaultEqFontTbl[4]));
   EXPECT_FLOAT_EQ(t.root_tbl[4], 5);
@@ -313,14 +360,14 @@ TEST_F(KvfSettings, FontsSwitchesAndIndexes) {
   // The document takes what its version knew.
   CEqn old;
   LoadSettings(old, "2, 0, 0", "\\mf(2,Foo)\\sp(33,2,7)\\sp(34,2,8)\\SUM(2)");
-  eq_load_style_copy(old);
+  eq_load_style_copy(old, Tables());
   EXPECT_NE(Str(old.m_font[2]), "Foo");
   EXPECT_EQ(old.m_spacing[48], HUnit(HUnit::kPoint, 7));
   EXPECT_EQ(old.m_spacing[49], HUnit(HUnit::kPoint, 8));
   EXPECT_EQ(old.m_sum_index, 2);
   CEqn current;
   LoadSettings(current, "7, 3, 0", "\\mf(2,Foo)\\sp(33,2,7)");
-  eq_load_style_copy(current);
+  eq_load_style_copy(current, Tables());
   EXPECT_EQ(Str(current.m_font[2]), "Foo");
   EXPECT_NE(current.m_spacing[48], HUnit(HUnit::kPoint, 7));
 }
@@ -351,7 +398,7 @@ TEST_F(KvfSettings, ColoursMergeIntoTheDocument) {
   EXPECT_FLOAT_EQ(float(u.weight), 0.5f);
 
   // The older colour line, and a header-only load, which reads no colour.
-  EXPECT_TRUE(eq_load_header_only(doc, (Info("7, 3, 0") + Settings("\\CLR(150,H,1,1,0,0,0,0,1.0,1)")).c_str()));
+  EXPECT_TRUE(LoadHeader(doc, Info("7, 3, 0") + Settings("\\CLR(150,H,1,1,0,0,0,0,1.0,1)")));
   EXPECT_LT(colors.getIndexFromUID(150), 0);
   LoadSettings(doc, "7, 3, 0", "\\COLOR(140,Old,0.5,1,0,1.0)");
   ASSERT_GE(colors.getByUID(140, &u), 0);

@@ -133,7 +133,6 @@ std::string Describe(const CEq* n) {
 class TemplateKinds : public kvftest::KvfTest {
  protected:
   std::string Write(CEq* box) {
-    CKvfWriter::reset_font_index();
     CKvfWriter w(doc);
     HString out;
     w.eq_save_box(out, box);

@@ -72,9 +72,10 @@ std::string ReadEquationFixture(const EquationFixture& fixture, const std::files
 }
 
 bool LoadEquation(CEqn& doc, const std::string& text, bool layout) {
-  CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
+  CKvfReader reader(doc);
+  CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
   if (root == nullptr) return false;
-  eq_load_style_copy(doc);
+  eq_load_style_copy(doc, reader.tables());
   doc.SetContent(root, layout ? 1 : 0);
   return true;
 }

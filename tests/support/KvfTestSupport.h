@@ -1,11 +1,12 @@
 // A document fixture for KVF text: the environment of the writer and reader
-// (settings, document windows, style-set name, clock) is the test's own, and the
-// load tables start afresh in every test.
+// (settings, document windows, style-set name, clock) is the test's own, and
+// the fixture keeps what its last load found.
 #pragma once
 
 #include <string>
 
 #include "model/kvf/KvfReader.h"
+#include "model/EqTree.h"
 #include "model/kvf/KvfWriter.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -59,13 +60,26 @@ class KvfTest : public eqtest::DocumentTest {
     DocumentTest::TearDown();
   }
 
-  // Loads text into doc; the tree (null while no content object can be read)
-  // is freed.
-  static void Load(CEqn& doc, const std::string& text) {
-    CEq* root = eq_load(doc, text.c_str(), EQSIZE_FULL);
-    delete root;
+  // Loads text into doc and keeps what the load found; the tree (null while
+  // no content object can be read) is freed.
+  void Load(CEqn& doc, const std::string& text) { eq_dispose_all(LoadTree(doc, text)); }
+  // The same, the tree the caller's.
+  CEq* LoadTree(CEqn& doc, const std::string& text, const KvfBudget& budget = KvfBudget()) {
+    CKvfReader reader(doc, budget);
+    CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
+    Keep(reader);
+    return root;
   }
-  static const KvfLoadTables& Tables() { return kvf_load_tables(); }
+  bool LoadHeader(CEqn& doc, const std::string& text) {
+    CKvfReader reader(doc);
+    const bool read = reader.eq_load_header_only(text.c_str());
+    Keep(reader);
+    return read;
+  }
+  // What the last load found.
+  const KvfLoadTables& Tables() const { return m_tables; }
+  SInt32 Version() const { return m_tables.version(); }
+  std::string MissingFonts() const { return std::string(m_missing_fonts.view()); }
   static std::string Settings(const std::string& lines) { return "\\SETTING\r{\r" + lines + "}\r\r"; }
   static std::string Info(const std::string& version) {
     return "\\INFORMATION\r{\r\\CREATOR(test)\r\\VERSION(" + version + ")\r}\r\r";
@@ -75,6 +89,14 @@ class KvfTest : public eqtest::DocumentTest {
     for (const ShownAlert& a : AlertsShown()) n += a.alertID == id;
     return n;
   }
+
+ private:
+  void Keep(const CKvfReader& reader) {
+    m_tables = reader.tables();
+    m_missing_fonts = reader.missing_fonts();
+  }
+  KvfLoadTables m_tables{};
+  HString m_missing_fonts;
 };
 
 }  // namespace kvftest

@@ -1,0 +1,29 @@
+// The conversion engine's entry functions: the only way the rest of the
+// program reaches it. Each resets the calling thread's error and warning
+// records (MlError.h), converts in one go and reports by its result: true
+// when out holds the converted text; false, out untouched, with the error
+// record saying why. Warnings may stand after either result.
+#pragma once
+
+#include <string>
+
+#include "MathMLConvert/core/MlParam.h"
+#include "MathMLConvert/kvf/KvfExport.h"
+
+// KVF text to MathML, or to an XHTML page (params.nHTMLPage) that loads
+// the script. The comment becomes an XML comment before the math, the two
+// annotation texts annotations of its "semantics"; each only when not empty.
+bool ExportToMathML(const std::string& kvf, std::string& out, const st_export_param& params,
+                    const std::string& comment, const std::string& kvfAnnotation, const std::string& texAnnotation,
+                    const CMlPageScript& script = kMlMathJaxScript);
+
+// KVF text to LaTeX. Mode 4 (bare text) converts as LaTeX (mode 0) and
+// leaves the formula unwrapped. The three texts become comment lines of
+// the article form.
+bool ExportToLatex(const std::string& kvf, std::string& out, const st_export_param_ltx& params,
+                   const std::string& translator, const std::string& kvfData, const std::string& texText);
+
+// KVF text to AsciiMath, and to WolframAlpha input; every run of blanks in
+// the result is one blank.
+bool ExportToAsciiMath(const std::string& kvf, std::string& out, const st_export_param_asciimath& params);
+bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_export_param_asciimath& params);

@@ -1,0 +1,192 @@
+#include "MathMLConvert/elements/MlFence.h"
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
+
+namespace {
+
+// A fence in every format. A null MathML text means the entity of the
+// variable's row; a null MediaWiki text means the LaTeX one; an empty text
+// means the format has no such fence.
+struct FenceRow {
+  int variable;
+  const char* mathml;
+  const char* latex;
+  const char* latexWiki;
+  const char* asciimath;
+  const char* wolfram;
+  const char* spoken;
+};
+
+// The double brackets open (or close) a second group inside their side.
+constexpr FenceRow kFences[] = {
+    {3, "(", "(", nullptr, "(", "(", "left parenthesis"},
+    {4, ")", ")", nullptr, ")", ")", "right parenthesis"},
+    {5, "[", "[", nullptr, "[", "[", "left bracket"},
+    {6, "]", "]", nullptr, "]", "]", "right bracket"},
+    {7, "{", "\\{", nullptr, "{", "{", "left brace"},
+    {8, "}", "\\}", nullptr, "}", "}", "right brace"},
+    {9, nullptr, "\\langle", nullptr, "langle", "\\[LeftAngleBracket]", "left anglebracket"},
+    {10, nullptr, "\\rangle", nullptr, "rangle", "\\[RightAngleBracket]", "right anglebracket"},
+    {11, nullptr, "\\lfloor", nullptr, "lfloor", "\\[LeftFloor]", "left bracket"},
+    {12, nullptr, "\\rfloor", nullptr, "rfloor", "\\[RightFloor]", "right bracket"},
+    {13, nullptr, "\\lceil", nullptr, "lceiling", "\\[LeftCeiling]", "left bracket"},
+    {14, nullptr, "\\rceil", nullptr, "rceiling", "\\[RightCeiling]", "right bracket"},
+    {22, "|", "|", nullptr, "|", "|", "vertical line"},
+    {24, nullptr, "\\|", nullptr, "|", "\\[DoubleVerticalBar]", "double vertical line"},
+    {33, nullptr, "[\\kern-0.15em\\left[", "[\\!\\left[", "[", "\\[LeftDoubleBracket]", "left barred bracket"},
+    {34, nullptr, "]\\kern-0.15em\\right]", "]\\!\\right]", "]", "\\[RightDoubleBracket]", "right barred bracket"},
+    {39, nullptr, "[", nullptr, "[", "[", "left bracket"},
+    {40, nullptr, "]", nullptr, "]", "]", "right bracket"},
+    {57, "|", "\\|", nullptr, "|", "", "triple vertical line"},
+    {63, nullptr, "[", nullptr, "[", "[", "left bracket"},
+    {64, nullptr, "]", nullptr, "]", "]", "right bracket"},
+    {65, nullptr, "[", nullptr, "[", "[", "left bracket"},
+    {66, nullptr, "]", nullptr, "]", "]", "right bracket"},
+    {67, nullptr, "[", nullptr, "[", "[", "left bracket"},
+    {68, nullptr, "]", nullptr, "]", "]", "right bracket"},
+};
+
+const FenceRow* FindFence(int variable) {
+  for (const FenceRow& row : kFences)
+    if (row.variable == variable) return &row;
+  return nullptr;
+}
+
+// Pairs that WolframAlpha writes as a function of the content.
+struct WolframPair {
+  int left, right;
+  const char* function;
+};
+constexpr WolframPair kWolframPairs[] = {
+    {9, 10, "AngleBracket"}, {11, 12, "Floor"}, {13, 14, "Ceiling"}, {24, 24, "DoubleBracketingBar"}};
+
+std::size_t Count(const std::string& text, const std::string& word) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+  return n;
+}
+
+// Gives every "\left" its "\right": a double bracket opens or closes a
+// second group, which an empty delimiter on the other side answers when
+// that side has no double bracket of its own.
+void BalanceDelimiters(std::string& open, std::string& close) {
+  std::size_t lefts = Count(open, "\\left"), rights = Count(close, "\\right");
+  for (; lefts < rights; ++lefts) open.insert(0, "\\left.");
+  for (; rights < lefts; ++rights) close += "\\right.";
+}
+
+}  // namespace
+
+CMlFence::CMlFence(int templateNumber, int leftVariable, int rightVariable)
+    : m_iTemplate(templateNumber),
+      m_iLeft(leftVariable),
+      m_iRight(rightVariable),
+      m_pContent(AddChild(std::make_unique<CMlBox>())) {
+  m_iKind = kMlKindFence;
+}
+
+void CMlFence::SetLeftAttribute(const CMlAttribute& attribute) {
+  m_bLeftSet = true;
+  m_LeftAttribute = attribute;
+}
+
+void CMlFence::SetRightAttribute(const CMlAttribute& attribute) {
+  m_bRightSet = true;
+  m_RightAttribute = attribute;
+}
+
+// ---------------------------------------------------------------- fence texts
+
+std::string CMlFence::GetFenceString(int variable, int entityMode) {
+  const FenceRow* row = FindFence(variable);
+  if (row && row->mathml) return row->mathml;
+  return MlEntityReferenceText(CMlEntities::GetVariableEntity(variable, entityMode));
+}
+
+std::string CMlFence::GetLatexFenceString(int variable, const st_export_param_ltx& params) {
+  const FenceRow* row = FindFence(variable);
+  if (!row) return {};
+  return params.nMode == 2 && row->latexWiki ? row->latexWiki : row->latex;
+}
+
+std::string CMlFence::GetAsciiMathFenceString(int variable, const st_export_param_asciimath&) {
+  const FenceRow* row = FindFence(variable);
+  return row ? row->asciimath : "";
+}
+
+std::string CMlFence::GetWolframAlphaFenceString(int variable, const st_export_param_asciimath&) {
+  const FenceRow* row = FindFence(variable);
+  return row ? row->wolfram : "";
+}
+
+std::string CMlFence::GetMathSpeechFenceString(int variable, const st_export_param_mathspeech&) {
+  const FenceRow* row = FindFence(variable);
+  return row ? row->spoken : "";
+}
+
+// ---------------------------------------------------------------- generators
+
+bool CMlFence::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+                              const st_export_param& params) {
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  CMlXMLElement fenced = doc.CreateElement("mfenced");
+  target.AppendChild(fenced);
+  fenced.SetAttribute("open", HasLeft() ? GetFenceString(m_iLeft, params.nEntityMode) : "");
+  fenced.SetAttribute("close", HasRight() ? GetFenceString(m_iRight, params.nEntityMode) : "");
+  return CMlTemplate::GenerateMathML(context, doc, fenced, false, true, params);
+}
+
+std::string CMlFence::KvfSide(const st_import_param& params, int variable, bool ownSet, const CMlAttribute& own) const {
+  const std::string attribute =
+      ownSet ? GenerateKvfAttribute(params, own, 0, true) : GenerateKvfAttribute(params, 1, true);
+  return "\\V" + attribute + "(" + std::to_string(variable) + ")";
+}
+
+std::string CMlFence::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  if (!HasLeft() && !HasRight()) return {};
+  std::string out = "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(m_iTemplate) + ",3){" +
+                    m_pContent->GenerateKvf(context, params);
+  if (HasLeft()) out += KvfSide(params, m_iLeft, m_bLeftSet, m_LeftAttribute);
+  if (HasRight()) out += KvfSide(params, m_iRight, m_bRightSet, m_RightAttribute);
+  return out + "}";
+}
+
+std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const std::string left = HasLeft() ? GetLatexFenceString(m_iLeft, params) : ".";
+  const std::string right = HasRight() ? GetLatexFenceString(m_iRight, params) : ".";
+  if (left.empty() || right.empty()) return MlLatexNotConverted(kMlEquationNotConverted, "fence", params);
+  std::string open = "\\left" + left, close = "\\right" + right;
+  BalanceDelimiters(open, close);
+  return GenarateLatexAttribute(
+      context, open + PutLatexParenthesis(m_pContent->GenerateLatex(context, params), 1) + close, params);
+}
+
+std::string CMlFence::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  const std::string left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
+  const std::string right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
+  if (left.empty() || right.empty()) return MlStructureNotConverted("fence");
+  return left + m_pContent->GenerateAsciiMath(context, params) + right;
+}
+
+std::string CMlFence::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  const std::string content = m_pContent->GenerateWolframAlpha(context, params);
+  for (const WolframPair& pair : kWolframPairs)
+    if (m_iLeft == pair.left && m_iRight == pair.right) return std::string(pair.function) + "[" + content + "]";
+  const std::string left = HasLeft() ? GetWolframAlphaFenceString(m_iLeft, params) : " ";
+  const std::string right = HasRight() ? GetWolframAlphaFenceString(m_iRight, params) : " ";
+  if (left.empty() || right.empty()) return MlStructureNotConverted("fence");
+  return left + content + right;
+}
+
+std::string CMlFence::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  std::string left, right;
+  if (HasLeft() && (left = GetMathSpeechFenceString(m_iLeft, params)).empty()) return MlStructureNotConverted("fence");
+  if (HasRight() && (right = GetMathSpeechFenceString(m_iRight, params)).empty())
+    return MlStructureNotConverted("fence");
+  if (!left.empty()) left = AddDash(left, params, 2);
+  if (!right.empty()) right = AddDash(right, params, 1);
+  return AddDash("open", params, 2) + left + m_pContent->GenerateMathSpeech(context, params) + right +
+         MlSpokenClosing("close", params);
+}

@@ -1,0 +1,51 @@
+// Content between stretchy fences: both (template 0), the left one only (1)
+// or the right one only (2).
+#pragma once
+
+#include "MathMLConvert/core/MlBox.h"
+
+class CMlFence : public CMlTemplate {
+ public:
+  // The variables are stretchy kinds; a side the template lacks is -1.
+  CMlFence(int templateNumber, int leftVariable, int rightVariable);
+
+  // A fence's own style, which only the KVF text keeps (MathType data gives
+  // fences styles of their own).
+  void SetLeftAttribute(const CMlAttribute& attribute);
+  void SetRightAttribute(const CMlAttribute& attribute);
+
+  CMlBox* GetContentBox() const { return m_pContent; }
+  int GetTemplateNumber() const { return m_iTemplate; }
+  int GetLeftVariable() const { return m_iLeft; }
+  int GetRightVariable() const { return m_iRight; }
+
+  // The text of a fence in each format; empty where the format has none
+  // (never in MathML: a fence the tables lack is a "?").
+  static std::string GetFenceString(int variable, int entityMode);
+  static std::string GetLatexFenceString(int variable, const st_export_param_ltx& params);
+  static std::string GetAsciiMathFenceString(int variable, const st_export_param_asciimath& params);
+  static std::string GetWolframAlphaFenceString(int variable, const st_export_param_asciimath& params);
+  static std::string GetMathSpeechFenceString(int variable, const st_export_param_mathspeech& params);
+
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+
+ private:
+  bool HasLeft() const { return m_iTemplate == 0 || m_iTemplate == 1; }
+  bool HasRight() const { return m_iTemplate == 0 || m_iTemplate == 2; }
+  std::string KvfSide(const st_import_param& params, int variable, bool ownSet, const CMlAttribute& own) const;
+
+  int m_iTemplate;
+  int m_iLeft;
+  int m_iRight;
+  CMlBox* m_pContent;  // the only child; owned by the child list
+  bool m_bLeftSet = false;
+  CMlAttribute m_LeftAttribute;
+  bool m_bRightSet = false;
+  CMlAttribute m_RightAttribute;
+};

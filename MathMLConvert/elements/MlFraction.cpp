@@ -1,0 +1,255 @@
+#include "MathMLConvert/elements/MlFraction.h"
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlStructureText.h"
+
+namespace {
+
+// The bar each template is drawn with when the source named none.
+struct DefaultBar {
+  int templateNumber;
+  int bar;
+};
+constexpr DefaultBar kDefaultBars[] = {
+    {kMlVerticalFraction, 23},       {kMlScriptVerticalFraction, 23}, {kMlDiagonalFraction, 21},
+    {kMlScriptDiagonalFraction, 21}, {kMlSlashFraction, 21},          {kMlDivision, 32},
+    {kMlDivisionQuotient, 32},       {kMlReverseDivision, 35},        {kMlReverseDivisionQuotient, 35},
+    {kMlAngleDivision, 55},
+};
+
+constexpr int kDoubleBar = 25, kTripleBar = 58;
+// From this version on, the Mac program writes the lower part of a stack
+// without a bar first.
+constexpr int kLowerFirstVersion = 510;
+
+bool IsSlanted(int t) { return t == kMlDiagonalFraction || t == kMlScriptDiagonalFraction || t == kMlSlashFraction; }
+bool IsStacked(int t) { return t == kMlVerticalFraction || t == kMlScriptVerticalFraction; }
+
+CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+  CMlXMLElement element = doc.CreateElement(name);
+  parent.AppendChild(element);
+  return element;
+}
+
+// An "menclose" of the notation; for a division sign drawn below, the sign
+// (")" or "/") leads a row in it. The element the dividend goes into.
+CMlXMLElement AppendDivision(CMlXMLDocument& doc, CMlXMLElement parent, const char* notation, const char* sign) {
+  CMlXMLElement enclose = Append(doc, parent, "menclose");
+  enclose.SetAttribute("notation", notation);
+  if (!sign) return enclose;
+  CMlXMLElement row = Append(doc, enclose, "mrow");
+  Append(doc, row, "mi").AppendChild(doc.CreateTextNode(sign));
+  return row;
+}
+
+// One right-aligned cell of a new row of the table.
+CMlXMLElement AppendCell(CMlXMLDocument& doc, CMlXMLElement& table) {
+  CMlXMLElement row = Append(doc, table, "mtr");
+  CMlXMLElement cell = Append(doc, row, "mtd");
+  cell.SetAttribute("columnalign", "right");
+  return cell;
+}
+
+}  // namespace
+
+CMlFraction::CMlFraction(int templateNumber, int barVariable)
+    : m_iTemplate(templateNumber),
+      m_iBar(barVariable),
+      m_pNumerator(AddChild(std::make_unique<CMlBox>())),
+      m_pDenominator(HasOneBox(templateNumber) ? nullptr : AddChild(std::make_unique<CMlBox>())) {
+  m_iKind = kMlKindFraction;
+}
+
+bool CMlFraction::HasOneBox(int t) { return t == kMlDivision || t == kMlReverseDivision || t == kMlAngleDivision; }
+
+bool CMlFraction::BuildRelationLowerFirst(int platform, int version) {
+  return platform == 1 && version >= kLowerFirstVersion;
+}
+
+// ---------------------------------------------------------------- MathML
+
+bool CMlFraction::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                 bool, const st_export_param& params) {
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  return WriteMathML(context, doc, target, params);
+}
+
+bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target,
+                              const st_export_param& params) {
+  auto write = [&](CMlBox* box, CMlXMLElement into, bool wrapRow = true) {
+    return box && box->GenerateMathML(context, doc, into, false, wrapRow, params);
+  };
+  const int t = m_iTemplate;
+  if (t == kMlVerticalFraction && (m_iBar == kDoubleBar || m_iBar == kTripleBar)) {
+    // A relation sign with the parts under and over it.
+    CMlXMLElement stack = Append(doc, target, "munderover");
+    Append(doc, stack, "mi").AppendChild(doc.CreateTextNode(m_iBar == kDoubleBar ? "=" : "&#x2261;"));
+    return write(m_pDenominator, stack) && write(m_pNumerator, stack);
+  }
+  if (IsStacked(t) || IsSlanted(t) || t == kMlBuildRelation) {
+    CMlXMLElement fraction = Append(doc, target, "mfrac");
+    if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
+    if (t == kMlBuildRelation) fraction.SetAttribute("linethickness", "0");
+    return write(m_pNumerator, fraction) && write(m_pDenominator, fraction);
+  }
+  switch (t) {
+    case kMlDivision:
+      return write(m_pNumerator, AppendDivision(doc, target, "longdiv", nullptr));
+    case kMlReverseDivision:
+      return write(m_pNumerator, AppendDivision(doc, target, "bottom", ")"));
+    case kMlAngleDivision:
+      return write(m_pNumerator, AppendDivision(doc, target, "bottom", "/"));
+    case kMlDivisionQuotient:
+    case kMlReverseDivisionQuotient: {
+      CMlXMLElement table = Append(doc, target, "mtable");
+      table.SetAttribute("columnspacing", "0pt");
+      table.SetAttribute("rowspacing", "0pt");
+      // The second row is made only after the first was written.
+      if (t == kMlDivisionQuotient)
+        return write(m_pNumerator, AppendCell(doc, table)) &&
+               write(m_pDenominator, AppendDivision(doc, AppendCell(doc, table), "longdiv", nullptr));
+      return write(m_pNumerator, AppendDivision(doc, AppendCell(doc, table), "bottom", ")"), false) &&
+             write(m_pDenominator, AppendCell(doc, table));
+    }
+    default:
+      return true;
+  }
+}
+
+// ---------------------------------------------------------------- KVF
+
+int CMlFraction::KvfBarVariable() const {
+  if (m_iBar != -1) return m_iBar;
+  for (const DefaultBar& row : kDefaultBars)
+    if (row.templateNumber == m_iTemplate) return row.bar;
+  return -1;
+}
+
+std::string CMlFraction::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  const std::string n = m_pNumerator->GenerateKvf(context, params);
+  const std::string d = DenominatorText(&CMlBase::GenerateKvf, context, params);
+  bool numeratorFirst = IsSlanted(m_iTemplate);
+  if (m_iTemplate == kMlBuildRelation) numeratorFirst = !BuildRelationLowerFirst(params.nPlatform, params.nVersion);
+  std::string out = "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(m_iTemplate) + "){" +
+                    (numeratorFirst ? n + d : d + n);
+  if (m_iTemplate == kMlBuildRelation) return out + "}";
+  return out + "\\V" + GenerateKvfAttribute(params, 1, true) + "(" + std::to_string(KvfBarVariable()) + ")}";
+}
+
+void CMlFraction::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1,
+                                          const double& size2, const std::string& unit2) {
+  if (m_iTemplate != kMlScriptVerticalFraction && m_iTemplate != kMlScriptDiagonalFraction) {
+    CMlTemplate::SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    return;
+  }
+  ++level;
+  m_pNumerator->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  if (m_pDenominator) m_pDenominator->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  --level;
+}
+
+// ---------------------------------------------------------------- LaTeX
+
+// The script size of the small fractions: 0.7 times the size around the
+// node. Without a sized surrounding there is nothing to scale. With
+// keepOwnSize (template 7), a size of the node's own that differs from the
+// surrounding one stays.
+void CMlFraction::ScaleToScriptSize(bool keepOwnSize) {
+  const CMlAttribute* outer = GetExistAttribute();
+  if (!outer || outer->m_dSize <= 0) return;
+  if (keepOwnSize && m_Attribute.m_bSet && m_Attribute.m_dSize != outer->m_dSize) return;
+  const double scaled = outer->m_dSize * 0.7;
+  if (!keepOwnSize || !m_Attribute.m_bSet) {
+    m_Attribute = *outer;
+    m_Attribute.m_bSet = true;
+  }
+  m_Attribute.m_dSize = scaled;
+}
+
+std::string CMlFraction::LatexText(const std::string& n, const std::string& d, bool higherMode,
+                                   uint32_t packages) const {
+  switch (m_iTemplate) {
+    case kMlVerticalFraction:
+      return "\\frac" + n + d;
+    case kMlScriptVerticalFraction:
+      return ((packages & 0x001) ? "\\tfrac" : "\\frac") + n + d;
+    case kMlDiagonalFraction:
+    case kMlScriptDiagonalFraction:
+      if (higherMode) return "{}^" + n + "\\!\\!\\diagup\\!\\!{}_" + d + "\\;";
+      return "\\raise0.7ex\\hbox{$" + n + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + d + "$}";
+    case kMlSlashFraction:
+      return n + (higherMode ? "\\diagup" : "\\slash") + d;
+    case kMlDivision:
+      if (higherMode) return "\\overline{\\left)" + n + "\\right.}";
+      return "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,"
+             "\\,\\," +
+             n + "}}}";
+    case kMlDivisionQuotient:
+      if (higherMode) return "\\begin{array}{c}" + n + "\\\\{\\overline{\\left)" + d + "\\right.}}\\end{array}";
+      return "{{\\hfill\\,\\,\\, " + n + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + d + "}}}";
+    case kMlBuildRelation:
+      if (higherMode) return "\\begin{array}{c}" + n + "\\\\" + d + "\\end{array}";
+      return "{" + n + "\\atop" + d + "}";
+    case kMlReverseDivision:
+      if (higherMode) return "\\underline{\\left)" + n + "\\right.}";
+      return "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + n + "}}\\atop{\\hfill\\,\\,\\,}}";
+    case kMlReverseDivisionQuotient:
+      if (higherMode) return "\\begin{array}{c}{\\underline{\\left)" + n + "\\right.}}\\\\" + d + "\\end{array}";
+      return "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + n + "}}\\atop{\\hfill\\,\\,\\, " + d + "}}";
+    default:
+      return {};  // the angle division and unknown templates have no LaTeX form
+  }
+}
+
+std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const std::string n = PutLatexParenthesis(m_pNumerator->GenerateLatex(context, params), 1);
+  const std::string d = HasOneBox(m_iTemplate)
+                            ? std::string()
+                            : PutLatexParenthesis(DenominatorText(&CMlBase::GenerateLatex, context, params), 1);
+  if (m_iTemplate == kMlScriptDiagonalFraction) ScaleToScriptSize(false);
+  const std::string text = LatexText(n, d, static_cast<uint16_t>(params.nMode) > 1, params.ulPackages);
+  if (text.empty()) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(12, "CMlFraction::GenerateLatex");
+    return {};
+  }
+  if (m_iTemplate == kMlScriptVerticalFraction && !(params.ulPackages & 0x001)) ScaleToScriptSize(true);
+  return GenarateLatexAttribute(context, text, params);
+}
+
+// ---------------------------------------------------------------- text formats
+
+// Numerator and denominator are grouped in every linear form, so that
+// "a+b" over "c+d" reads (a+b)/(c+d) and never a+b/c+d.
+std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateAsciiMath(context, params));
+  const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateAsciiMath, context, params));
+  if (IsStacked(m_iTemplate)) return n + "/" + d;
+  if (IsSlanted(m_iTemplate)) return n + "//" + d;
+  return MlStructureNotConverted("fraction");
+}
+
+std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateWolframAlpha(context, params));
+  const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateWolframAlpha, context, params));
+  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted("fraction");
+  const std::string text = n + "/" + d;
+  // The derivative operators.
+  if (text == "( d )/( dx )") return "d/dx";
+  if (text == "( \\[PartialD] )/( \\[PartialD]  x )") return "D";
+  return text;
+}
+
+std::string CMlFraction::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  const std::string n = m_pNumerator->GenerateMathSpeech(context, params);
+  const std::string d = DenominatorText(&CMlBase::GenerateMathSpeech, context, params);
+  if (IsStacked(m_iTemplate))
+    return AddDash("fraction", params, 2) + n + AddDash("over", params, 3) + d +
+           MlSpokenClosing("end fraction", params);
+  if (IsSlanted(m_iTemplate)) return n + AddDash("slash", params, 3) + d;
+  if (m_iTemplate == kMlDivision)
+    return AddDash("vertical division", params, 2) + n + MlSpokenClosing("end vertical division", params);
+  if (m_iTemplate == kMlDivisionQuotient)
+    return AddDash("vertical division", params, 2) + d + AddDash("with result", params, 3) + n +
+           MlSpokenClosing("end vertical division", params);
+  return MlStructureNotConverted("fraction");
+}

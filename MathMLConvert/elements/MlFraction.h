@@ -1,0 +1,73 @@
+// The fraction-like templates: stacked, script-sized, diagonal and slashed
+// fractions, the stack without a bar and the long divisions.
+#pragma once
+
+#include "MathMLConvert/core/MlBox.h"
+
+enum : int {
+  kMlVerticalFraction = 6,
+  kMlScriptVerticalFraction = 7,
+  kMlDiagonalFraction = 8,
+  kMlScriptDiagonalFraction = 9,
+  kMlSlashFraction = 10,
+  kMlDivision = 13,
+  kMlDivisionQuotient = 14,
+  kMlBuildRelation = 52,
+  kMlReverseDivision = 54,
+  kMlReverseDivisionQuotient = 55,
+  kMlAngleDivision = 60,
+};
+
+class CMlFraction : public CMlTemplate {
+ public:
+  // barVariable: the stretchy kind of the bar, -1 when the source gave none
+  // (the KVF text then names the template's usual bar).
+  CMlFraction(int templateNumber, int barVariable);
+
+  // Whether a template has only the numerator box (the dividend).
+  static bool HasOneBox(int templateNumber);
+  // Whether KVF text of the platform and version holds the lower part of a
+  // stack without a bar first. The reader and the writer share this, so
+  // each reads the other's text the right way round.
+  static bool BuildRelationLowerFirst(int platform, int version);
+
+  CMlBox* GetNumeBox() const { return m_pNumerator; }
+  CMlBox* GetDenoBox() const { return m_pDenominator; }  // null for one box
+  // The speech-text reader turns a fraction into a long division (13);
+  // the boxes stay.
+  void SetTemplateNumber(int templateNumber) { m_iTemplate = templateNumber; }
+  int GetTemplateNumber() const { return m_iTemplate; }
+  int GetBarVariable() const { return m_iBar; }
+
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  // The script-sized fractions (7, 9) put their parts one script level
+  // deeper.
+  void SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1, const double& size2,
+                               const std::string& unit2) override;
+  // Writes the script size of 7 (without AMS) and 9 into the node's own
+  // attribute, which stays.
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+
+ private:
+  bool WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params);
+  int KvfBarVariable() const;
+  // The denominator's text in a format; empty for the one-box templates.
+  template <class Params>
+  std::string DenominatorText(std::string (CMlBase::*generate)(CMlContext&, const Params&), CMlContext& context,
+                              const Params& params) {
+    if (HasOneBox(m_iTemplate) || !m_pDenominator) return {};
+    return (m_pDenominator->*generate)(context, params);
+  }
+  std::string LatexText(const std::string& n, const std::string& d, bool higherMode, uint32_t packages) const;
+  void ScaleToScriptSize(bool onlyWhenInherited);
+
+  int m_iTemplate;
+  int m_iBar;
+  CMlBox* m_pNumerator;    // owned by the child list
+  CMlBox* m_pDenominator;  // owned by the child list; null for one box
+};

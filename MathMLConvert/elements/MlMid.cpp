@@ -1,0 +1,64 @@
+#include "MathMLConvert/elements/MlMid.h"
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
+
+namespace {
+
+constexpr int kLine = 22, kDoubleLine = 24;
+constexpr char kConstruct[] = "mid";
+
+}  // namespace
+
+CMlMid::CMlMid(int barVariable)
+    : m_iBar(barVariable),
+      m_pLeft(AddChild(std::make_unique<CMlBox>())),
+      m_pRight(AddChild(std::make_unique<CMlBox>())) {}
+
+bool CMlMid::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+                            const st_export_param& params) {
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  CMlXMLElement fenced = doc.CreateElement("mfenced");
+  target.AppendChild(fenced);
+  fenced.SetAttribute("open", "");
+  fenced.SetAttribute("close", "");
+  fenced.SetAttribute("separators", MlEntityReferenceText(CMlEntities::GetVariableEntity(m_iBar, params.nEntityMode)));
+  return m_pLeft->GenerateMathML(context, doc, fenced, false, true, params) &&
+         m_pRight->GenerateMathML(context, doc, fenced, false, true, params);
+}
+
+std::string CMlMid::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  return "\\T" + GenerateKvfTemplateAttribute(params) + "(5){" + m_pLeft->GenerateKvf(context, params) +
+         m_pRight->GenerateKvf(context, params) + "\\V" + GenerateKvfAttribute(params, 1, true) + "(" +
+         std::to_string(m_iBar) + ")}";
+}
+
+// A bar LaTeX has no form for leaves the parts side by side, with the
+// warning (or its comment line) in the bar's place.
+std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const std::string left = PutLatexParenthesis(m_pLeft->GenerateLatex(context, params), 1);
+  const std::string right = PutLatexParenthesis(m_pRight->GenerateLatex(context, params), 1);
+  const std::string bar = m_iBar == kDoubleLine ? "\\Vert"
+                          : m_iBar == kLine     ? "\\vert"
+                                                : MlLatexNotConverted(kMlEquationNotConverted, kConstruct, params);
+  return GenarateLatexAttribute(context, left + bar + right, params);
+}
+
+std::string CMlMid::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  const std::string left = m_pLeft->GenerateAsciiMath(context, params);
+  const std::string right = m_pRight->GenerateAsciiMath(context, params);
+  if (m_iBar == kDoubleLine) return MlStructureNotConverted(kConstruct);
+  if (m_iBar == kLine) return left + "|" + right;
+  // Any other bar is lost; say so.
+  MlStructureNotConverted(kConstruct);
+  return left + right;
+}
+
+std::string CMlMid::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+  return MlStructureNotConverted(kConstruct);
+}
+
+std::string CMlMid::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
+  return MlStructureNotConverted(kConstruct);
+}

@@ -1,0 +1,112 @@
+// The LaTeX writer: the tree's formula wrapped in one of the four forms.
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLineString.h"
+#include "MathMLConvert/kvf/KvfExport.h"
+
+namespace {
+
+enum LatexMode : short { kLatex = 0, kAmsLatex = 1, kMediaWiki = 2, kFragment = 3, kBareText = 4 };
+
+enum PackageBit : uint32_t { kAmsMath = 0x1, kColor = 0x2, kMnSymbol = 0x80, kMathDesign = 0x100 };
+
+struct PackageLines {
+  uint32_t bit;
+  const char* lines[2];
+};
+
+// The "\usepackage" lines of a whole document, in this order.
+constexpr PackageLines kPackageLines[] = {
+    {0x0001, {"\\usepackage{amsmath}", "\\usepackage{amssymb}"}},
+    {0x0002, {"\\usepackage{color}"}},
+    {0x0004, {"\\usepackage{latexsym}"}},
+    {0x0008, {"\\usepackage{mathabx}"}},
+    {0x0010, {"\\usepackage{txfonts}"}},
+    {0x0020, {"\\usepackage{pxfonts}"}},
+    {0x0040, {"\\usepackage{wasysym}"}},
+    {0x0080, {"\\usepackage{MnSymbol}"}},
+    {0x0100, {"\\usepackage[utopia]{mathdesign}"}},
+    {0x0200, {"\\usepackage{eurosym}"}},
+    {0x0400, {"\\usepackage{textcomp}"}},
+    {0x0800, {"\\usepackage{fontenc}"}},
+};
+
+st_export_param_ltx FlavouredOptions(st_export_param_ltx params) {
+  if (params.nMode == kMediaWiki) {
+    params.ulPackages = kAmsMath | kColor;
+    params.nWarningComment = 0;
+    return params;
+  }
+  if (params.nMode == kAmsLatex) params.ulPackages |= kAmsMath;
+  if ((params.ulPackages & kMathDesign) && (params.ulPackages & (kAmsMath | kMnSymbol))) {
+    params.ulPackages &= ~uint32_t(kMathDesign);
+    SetWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
+  }
+  return params;
+}
+
+// A comment line keeps its text on the line: a line break in it would end
+// the comment and make the rest LaTeX.
+std::string CommentLine(const char* mark, const std::string& text) {
+  std::string line = mark + text;
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  return line;
+}
+
+// An empty formula adds no line between math delimiters: a blank line
+// there is a paragraph break, which LaTeX refuses in math.
+void AddFormulaInMath(CMlLineString& lines, const std::string& formula) {
+  if (!formula.empty()) lines.AddLine(formula);
+}
+
+}  // namespace
+
+CMlKvfLtx::CMlKvfLtx(const st_export_param_ltx& params, std::string translator, std::string kvfData,
+                     std::string texText)
+    : CMlKvfExport(kKvfLatexPolicy, false),
+      m_Params(FlavouredOptions(params)),
+      m_strTranslator(std::move(translator)),
+      m_strKvfData(std::move(kvfData)),
+      m_strTexText(std::move(texText)) {}
+
+bool CMlKvfLtx::OutputLatex(std::string& out, short mode) {
+  if (!Root()) return false;
+  const std::string formula = Root()->GenerateLatex(m_Context, m_Params);
+  CMlLineString lines(MlFieldText(m_Params.szLineEnd));
+  const bool display = m_Params.nMathMode != 0;
+  if (mode == kBareText) {
+    lines.AddLine(formula);
+  } else if (m_Params.nMode == kMediaWiki) {
+    lines.AddLine("<math>");
+    lines.AddLine(formula);
+    lines.AddLine("</math>");
+  } else if (static_cast<uint16_t>(m_Params.nMode) >= kFragment) {
+    lines.AddLine(display ? "\\[" : "$");
+    AddFormulaInMath(lines, formula);
+    lines.AddLine(display ? "\\]" : "$");
+  } else {
+    AddArticle(lines, formula);
+  }
+  out = lines.GetString();
+  return true;
+}
+
+void CMlKvfLtx::AddArticle(CMlLineString& lines, const std::string& formula) const {
+  const bool document = m_Params.nDocumentClass == 1;
+  const bool display = m_Params.nMathMode != 0;
+  if (document) {
+    lines.AddLine("\\documentclass[" + std::to_string(m_Context.Settings().m_iLatexBaseSize) + "pt]{article}");
+    for (const PackageLines& package : kPackageLines)
+      if (m_Params.ulPackages & package.bit)
+        for (const char* line : package.lines)
+          if (line) lines.AddLine(line);
+    lines.AddLine("\\begin{document}");
+  }
+  lines.AddLine(display ? "\\[" : "$");
+  if (!m_strTranslator.empty()) lines.AddLine(CommentLine("%Translator ", m_strTranslator));
+  AddFormulaInMath(lines, formula);
+  if (!m_strKvfData.empty()) lines.AddLine(CommentLine("%Dezodavov ", m_strKvfData));
+  if (!m_strTexText.empty()) lines.AddLine(CommentLine("%TeX ", m_strTexText));
+  lines.AddLine(display ? "\\]" : "$");
+  if (document) lines.AddLine("\\end{document}");
+}

@@ -1,0 +1,203 @@
+// The MathML writer: the math and semantics frame in each namespace form,
+// annotations, comment, pretty printing, the XHTML page, the clean-up of
+// the serialised text, and its failures.
+#include <gtest/gtest.h>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/MathMLConvert/XmlCheck.h"
+
+namespace {
+
+const std::string kMathNs = "http://www.w3.org/1998/Math/MathML";
+
+std::string ExportMathML(const st_export_param& params, const std::string& comment = "", const std::string& kvf = "",
+                   const std::string& tex = "", const std::string& equation = EmptyEquation()) {
+  std::string out = "untouched";
+  EXPECT_TRUE(ExportToMathML(equation, out, params, comment, kvf, tex)) << EngineError().m_strDetail;
+  return out;
+}
+
+// The page with the two attributes of the script's integrity check
+// declared: the XHTML 1.1 DTD predates them.
+std::string WithIntegrityDeclared(std::string page, bool prefixed) {
+  std::string subset = " [<!ATTLIST script integrity CDATA #IMPLIED crossorigin CDATA #IMPLIED>";
+  if (prefixed) subset += "<!ENTITY % MATHML.prefixed \"INCLUDE\"><!ENTITY % MATHML.prefix \"m\">";
+  page.insert(page.find(">\n<html"), subset + "]");
+  return page;
+}
+
+}  // namespace
+
+TEST(MathMLWriter, FrameInEachNamespaceForm) {
+  struct Case {
+    int16_t ns;
+    const char* expected;
+  } cases[] = {
+      {0, "<math><semantics><mstyle mathsize=\"12.0pt\"><mspace/></mstyle></semantics></math>"},
+      {1,
+       "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:semantics><m:mstyle mathsize=\"12.0pt\">"
+       "<m:mspace/></m:mstyle></m:semantics></m:math>"},
+      {2,
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mstyle mathsize=\"12.0pt\"><mspace/>"
+       "</mstyle></semantics></math>"},
+      // Any other value: no namespace markup.
+      {7, "<math><semantics><mstyle mathsize=\"12.0pt\"><mspace/></mstyle></semantics></math>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ns);
+    const std::string out = ExportMathML(MathMLParams(c.ns));
+    EXPECT_EQ(out, c.expected);
+    EXPECT_TRUE(MathMLValid(out, c.ns == 1)) << out;
+  }
+}
+
+TEST(MathMLWriter, AnnotationsAndCommentKeepTheirText) {
+  for (int16_t ns : {0, 1}) {
+    const std::string p = ns == 1 ? "m:" : "";
+    const std::string out = ExportMathML(MathMLParams(ns), "made -- by us-", "KVF.a&b<c.kvf", "x&#x41;&amp;");
+    SCOPED_TRACE(out);
+    // The comment line first, made fit for a comment.
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "<!-- made - - by us-  -->\n");
+    EXPECT_NE(out.find("<" + p + "annotation encoding=\"Dezodavov\">KVF.a&amp;b&lt;c.kvf</" + p + "annotation><" + p +
+                       "annotation encoding=\"TeX\">x&amp;#x41;&amp;amp;</" + p + "annotation></" + p + "semantics>"),
+              std::string::npos);
+    EXPECT_TRUE(MathMLValid(out.substr(out.find('\n') + 1), ns == 1));
+  }
+  // Only the texts given: the TeX annotation alone.
+  const std::string tex = ExportMathML(MathMLParams(2), "", "", "a");
+  EXPECT_EQ(tex.find("Dezodavov"), std::string::npos);
+  EXPECT_NE(tex.find("<annotation encoding=\"TeX\">a</annotation></semantics></math>"), std::string::npos);
+}
+
+TEST(MathMLWriter, OnlyPrettyPrintOneIndents) {
+  for (int16_t indent : {0, 1, 2}) {
+    SCOPED_TRACE(indent);
+    const std::string out = ExportMathML(MathMLParams(0, 0, indent), "", "k");
+    EXPECT_EQ(out.find("root"), std::string::npos);
+    EXPECT_EQ(out.rfind("<math>", 0), 0u);
+    EXPECT_EQ(out.substr(out.size() - 7), "</math>");
+    EXPECT_EQ(out.find('\n') != std::string::npos, indent == 1);
+    EXPECT_TRUE(MathMLValid(out));
+  }
+}
+
+TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
+  for (int16_t ns : {0, 1, 2}) {
+    SCOPED_TRACE(ns);
+    const std::string page = ExportMathML(MathMLParams(ns, 1), "conv 1.0", "k");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+                         "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
+                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n<head>\n<title>",
+                         0),
+              0u);
+    EXPECT_NE(page.find("<script type=\"text/javascript\" src=\"" + kMlMathJaxScript.address + "\" integrity=\"" +
+                        kMlMathJaxScript.integrity + "\" crossorigin=\"anonymous\"></script>\n</head>\n\n<body>\n\n"
+                        "<!-- conv 1.0 -->\n<" +
+                        std::string(ns == 1 ? "m:math xmlns:m=\"" : "math xmlns=\"") + kMathNs + "\">"),
+              std::string::npos);
+    const std::string end = "math>\n\n</body>\n</html>\n";
+    EXPECT_EQ(page.substr(page.size() - end.size()), end);
+    EXPECT_TRUE(WellFormed(page));
+    EXPECT_TRUE(XhtmlMathValid(WithIntegrityDeclared(page, ns == 1))) << page;
+  }
+}
+
+TEST(MathMLWriter, PageScriptIsASetting) {
+  std::string out;
+  ASSERT_TRUE(ExportToMathML(EmptyEquation(), out, MathMLParams(2, 1), "", "", "",
+                             {"https://local.test/mj.js?a=1&b=\"2\"", ""}));
+  EXPECT_NE(out.find("<script type=\"text/javascript\" src=\"https://local.test/mj.js?a=1&amp;b=&quot;2&quot;\">"
+                     "</script>"),
+            std::string::npos);
+  EXPECT_TRUE(WellFormed(out));
+}
+
+TEST(MathMLWriter, ReplaceAmpUnicodeUnescapesThePresentationPartOnly) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<mi>&amp;#x3b1;</mi>", "<mi>&#x3b1;</mi>"},
+      {"<mo>&amp;amp;</mo><mo>&amp;#x2261;&amp;lt;</mo>", "<mo>&amp;</mo><mo>&#x2261;&lt;</mo>"},
+      // An "&amp;" right after the kept "&" is passed over.
+      {"a&amp;&amp;b", "a&&amp;b"},
+      {"<mi>&amp;lt;</mi><annotation encoding=\"TeX\">&amp;&amp;#x41;</annotation>",
+       "<mi>&lt;</mi><annotation encoding=\"TeX\">&amp;&amp;#x41;</annotation>"},
+      {"<m:mi>&amp;#x41;</m:mi><m:annotation encoding=\"x\">&amp;#x41;</m:annotation>",
+       "<m:mi>&#x41;</m:mi><m:annotation encoding=\"x\">&amp;#x41;</m:annotation>"},
+      // The words in a text are not the annotation.
+      {"<mi>annotation encoding=&amp;amp;</mi>", "<mi>annotation encoding=&amp;</mi>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MlReplaceAmpUnicode(c.in), c.out) << c.in;
+}
+
+TEST(MathMLWriter, RemoveRootCutsToTheMathElement) {
+  EXPECT_EQ(CMlKvf::RemoveRoot("<root>\n  <math><mi/></math>\n</root>\n", false), "<math><mi/></math>");
+  EXPECT_EQ(CMlKvf::RemoveRoot("<root><m:math><m:mi/></m:math></root>", true), "<m:math><m:mi/></m:math>");
+  // Nothing found: that end stays.
+  EXPECT_EQ(CMlKvf::RemoveRoot("<root><x/></root>", false), "<root><x/></root>");
+  EXPECT_EQ(CMlKvf::RemoveRoot("<root><math>", false), "<math>");
+}
+
+namespace {
+
+// A node that fails as its generator is told to, or writes what the
+// serialiser cannot write.
+struct TroubleNode : CMlBase {
+  enum Trouble { kFails, kUnwritable } trouble;
+  explicit TroubleNode(Trouble t) : trouble(t) {}
+  bool GenerateMathML(CMlContext&, CMlXMLDocument&, CMlXMLElement& parent, bool, bool,
+                      const st_export_param&) override {
+    if (trouble == kFails) {
+      CMlSingleton<CMlError>::GetInstance()->SetError(5, "TroubleNode");
+      return false;
+    }
+    auto* node = parent.GetNode();
+    node->appendChild(node->getOwnerDocument()->createTextNode(u"a\u0001b"));
+    return true;
+  }
+};
+
+struct TroubledKvf : CMlKvf {
+  using CMlKvf::CMlKvf;
+  void Add(TroubleNode::Trouble t) { Root()->AddChild(std::make_unique<TroubleNode>(t)); }
+};
+
+}  // namespace
+
+TEST(MathMLWriter, FailuresLeaveTheOutputAlone) {
+  struct Case {
+    TroubleNode::Trouble trouble;
+    int code;
+    const char* detail;
+  } cases[] = {{TroubleNode::kFails, 5, "TroubleNode"}, {TroubleNode::kUnwritable, 2, "CMlXMLDocument::GetXML"}};
+  for (const Case& c : cases) {
+    for (int16_t page : {0, 1}) {
+      EngineError().ResetError();
+      TroubledKvf writer(MathMLParams(0, page), "comment", "", "");
+      ASSERT_TRUE(writer.ReadKvf(EmptyEquation()));
+      writer.Add(c.trouble);
+      std::string out = "untouched";
+      EXPECT_FALSE(writer.OutputMathML(out));
+      EXPECT_EQ(out, "untouched");
+      EXPECT_EQ(EngineError().m_iCode, c.code);
+      EXPECT_EQ(EngineError().m_strDetail, c.detail);
+    }
+  }
+}
+
+TEST(MathMLWriter, EntryFunctionReportsABadTextAndResetsTheRecords) {
+  EngineError().SetError(9, "earlier");
+  SetWarning("earlier", "");
+  std::string out = "untouched";
+  EXPECT_FALSE(ExportToMathML("\\CONTENT{\\B{}}", out, MathMLParams(0), "", "", ""));
+  EXPECT_EQ(out, "untouched");
+  EXPECT_EQ(EngineError().m_iCode, 3);
+  EXPECT_EQ(EngineError().m_strDetail, "CMlKvf::ReadKvf");
+
+  EXPECT_TRUE(ExportToMathML(EmptyEquation(), out, MathMLParams(0), "", "", ""));
+  EXPECT_EQ(EngineError().m_iCode, 0);
+  EXPECT_TRUE(EngineWarnings().empty());
+}

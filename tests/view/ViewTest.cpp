@@ -1,0 +1,496 @@
+// The drawing interface's dispatch and bookkeeping, the view's buffers and
+// scrolling, and the drawing pass, drawn headlessly into a window.
+#include <algorithm>
+#include <random>
+
+#include "ViewTestSupport.h"
+#include "model/EqTree.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "preferences/CEqPref.h"
+#include "tests/support/EquationFixtures.h"
+#include "view/ViewGeometry.h"
+
+namespace viewtest {
+namespace {
+
+using eqtest::Append;
+using eqtest::Box;
+using eqtest::Char;
+using eqtest::Node;
+using eqtest::Template;
+
+constexpr UInt32 kWhite = 0xFFFFFF;
+constexpr int ViewTestWidth() { return 320; }
+
+// ---- The interface: dispatch and bookkeeping ----
+
+TEST_F(ViewTest, NodesDispatchToTheOperationOfTheirTypeAndKind) {
+  struct Case {
+    EQTYPE type;
+    SInt32 subtype;
+    const char* operation;  // "" draws nothing
+  };
+  const Case cases[] = {
+      {EQTYPE_BOX, 0, "box"},
+      {EQTYPE_CHAR, EQCHAR_ONEBYTE, "english"},
+      {EQTYPE_CHAR, EQCHAR_TWOBYTE, "twobyte"},
+      {EQTYPE_CHAR, EQCHAR_SYMBOL, "symbol"},
+      {EQTYPE_CHAR, 3, ""},
+      {EQTYPE_MULTIBOX, 0, ""},
+      {EQTYPE_TEMPLATE, EQTEMP_SUBSCRIPT, ""},
+      {EQTYPE_ACCENT, 2, "accent"},
+      {EQTYPE_LARGEOP, 0, "large_symbol"},
+      {EQTYPE_WIDE_SYMBOL, 0, "wide_symbol"},
+      {EQTYPE_INTEGRAL, 0, "int"},
+      {EQTYPE_MATHSTRUCT_DESCENT, 0, "mathstruct"},
+      {EQTYPE_MATHSTRUCT_H, 0, "mathstruct_h"},
+      {EQTYPE_HFILL, 0, "space"},
+      {EQTYPE_VARIABLE, EQVARIABLE_BOX, "variable_frame"},
+      {EQTYPE_VARIABLE, EQVARIABLE_LINE2, "variable_line"},
+      {EQTYPE_VARIABLE, 59, "variable_line"},
+      {EQTYPE_VARIABLE, 60, "variable_horizontal_double_line"},
+      {EQTYPE_VARIABLE, 61, "variable_horizontal_double_line"},
+      {EQTYPE_VARIABLE, EQVARIABLE_ANGLE_DIVISION_VARIABLE_HEIGHT, "variable_angle_division"},
+      {EQTYPE_VARIABLE, EQVARIABLE_WAVELINE, "variable_waveline"},
+      {EQTYPE_VARIABLE, 70, "variable_unknown"},
+      {EQTYPE_VARIABLE, 97, "variable_unknown"},
+      {EQTYPE_VARIABLE, 98, ""},
+      {EQTYPE_VARIABLE, -1, ""},
+      {EQTYPE(21), 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CEq> node(Node(c.type, c.subtype));
+    view->calls.clear();
+    view->eq_draw_object(node.get());
+    const std::vector<std::string> expected = *c.operation ? std::vector<std::string>{c.operation}
+                                                           : std::vector<std::string>{};
+    EXPECT_EQ(view->calls, expected) << "type " << c.type << " kind " << c.subtype;
+  }
+}
+
+TEST_F(ViewTest, OnlyNodesThatKeepTheirPixelsAreMarkedDrawn) {
+  CEq* plainIntegral = Node(EQTYPE_INTEGRAL);
+  CEq* scriptedIntegral = Node(EQTYPE_INTEGRAL);
+  CEq* scripted = Template(EQTEMP_INT_SUB_BOX, {scriptedIntegral, Box({Char('a')})});
+  CEq* stretchy = Node(EQTYPE_VARIABLE, EQVARIABLE_LPAREN);
+  CEq* strut = Node(EQTYPE_MATHSTRUCT);
+  CEq* character = Char('x');
+  CEq* row = Box({plainIntegral, scripted, stretchy, strut, character});
+  for (CEq* n : {plainIntegral, scriptedIntegral, stretchy, strut, character, row}) {
+    n->m_flags |= EQFLAG_DRAWN;
+    view->eq_draw_set_flag(n);
+  }
+  EXPECT_TRUE(plainIntegral->m_flags & EQFLAG_DRAWN);
+  EXPECT_FALSE(scriptedIntegral->m_flags & EQFLAG_DRAWN);
+  EXPECT_FALSE(stretchy->m_flags & EQFLAG_DRAWN);
+  EXPECT_FALSE(strut->m_flags & EQFLAG_DRAWN);
+  EXPECT_TRUE(character->m_flags & EQFLAG_DRAWN);
+  EXPECT_TRUE(row->m_flags & EQFLAG_DRAWN);
+  Append(Doc().m_root, row);
+}
+
+TEST_F(ViewTest, RecordingTheDrawnPlaceCoversARunsAccents) {
+  CEq* run = Char('a');
+  Append(Doc().m_root, run);
+  CEq* bar = eq_make_upper_accent(run, ACCENT_BAR);
+  CEq* dot = eq_make_upper_accent(run, ACCENT_DOT);
+  ASSERT_NE(dot, nullptr);
+  run->m_bounds = {1, 2, 3, 4};
+  bar->m_bounds = {5, 6, 7, 8};
+  dot->m_bounds = {9, 10, 11, 12};
+  dot->m_nudge = {32, -64};
+  view->eq_draw_set_frame2(run);
+  for (CEq* n : {run, bar, dot}) {
+    EXPECT_EQ(n->m_frame2, n->m_bounds);
+    EXPECT_EQ(n->m_drawn_nudge, n->m_nudge);
+  }
+}
+
+// Adds a colour to the document's table; its id.
+UInt32 AddColour(CEqn& doc, const RGBColor& rgb, float weight = 1.0f) {
+  COLOR_UNIT u{};
+  u.rgb = rgb;
+  u.model = kColorModelRGB;
+  u.kind = kColorKindProcess;
+  u.weight = weight;
+  u.overprint = kOverprintAuto;
+  doc.m_colors->append(u);
+  return UInt32(doc.m_colors->getUIDFromIndex(UInt32(doc.m_colors->getUsedCount() - 1)));
+}
+
+TEST_F(ViewTest, TheBackgroundColourTurnsGreyUnderTheGreySwitch) {
+  Doc().m_back_color = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});
+  Doc().m_gray_display = 1;
+  view->FocusDraw();
+  view->eq_apply_background_color();
+  RGBColor back;
+  GetBackColor(&back);
+  const UInt16 grey = CMConvertRGBToGray(RGBColor{0xFFFF, 0, 0});
+  EXPECT_EQ(back, (RGBColor{grey, grey, grey}));
+  EXPECT_LT(grey, 0xFFFF);
+
+  Doc().m_back_color = 999;  // no such colour: unchanged
+  view->eq_apply_background_color();
+  RGBColor same;
+  GetBackColor(&same);
+  EXPECT_EQ(same, back);
+  LView::OutOfFocus(nullptr);
+}
+
+TEST_F(ViewTest, ADrawingEnvironmentAppliesOnlyAColourThatWeighs) {
+  view->FocusDraw();
+  const RGBColor blue{0, 0, 0xFFFF};
+  RGBForeColor(&blue);
+  const UInt32 red = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});
+  const UInt32 weightless = AddColour(Doc(), RGBColor{0, 0xFFFF, 0}, 0.0f);
+  {
+    CDrawingEnv env(view);
+    EXPECT_TRUE(env.prepare(red));
+    RGBColor now;
+    GetForeColor(&now);
+    EXPECT_EQ(now, (RGBColor{0xFFFF, 0, 0}));
+    env.finish();
+  }
+  CDrawingEnv env(view);
+  EXPECT_FALSE(env.prepare(weightless));
+  EXPECT_FALSE(env.prepare(4242));
+  RGBColor now;
+  GetForeColor(&now);
+  EXPECT_EQ(now, blue);
+  env.finish();
+  LView::OutOfFocus(nullptr);
+}
+
+// ---- The pane: rate, buffers, scrolling ----
+
+TEST_F(ViewTest, ANewViewTakesItsRateFromThePreference) {
+  const UInt8 saved = CEqPref::sViewRateStatus;
+  const std::pair<UInt8, SInt16> cases[] = {{0, 300}, {1, 100}, {4, 300}, {8, 800}, {10, 3200}, {11, 300}};
+  for (auto [status, rate] : cases) {
+    CEqPref::sViewRateStatus = status;
+    SPaneInfo pane;
+    pane.superView = window;
+    pane.width = 50;
+    pane.height = 40;
+    auto* other = new CEqView(pane, SViewInfo());
+    EXPECT_EQ(other->GetEditor()->m_view_rate, rate) << int(status);
+    EXPECT_EQ(other->GetEditor()->m_draw, other);
+    delete other;
+  }
+  CEqPref::sViewRateStatus = saved;
+}
+
+TEST_F(ViewTest, MakingTheBuffersTurnsDirectDrawingOn) {
+  ASSERT_NE(view->DrawingBuffer(), nullptr);
+  EXPECT_FALSE(view->DrawingBuffer()->IsEmpty());
+  EXPECT_EQ(Doc().m_offscreen_valid, 1);
+  EXPECT_EQ(Doc().m_rect1.right, kWidth);
+  EXPECT_EQ(Doc().m_rect1.bottom, kHeight);
+  EXPECT_EQ(view->eq_need_memory_offscreen_bitmap(Rect{0, 0, 10, 33}), 24);
+}
+
+TEST_F(ViewTest, AWiderViewIsRedrawnAtOnceATallerOneIsNot) {
+  Show({Char('a'), Char('b')});
+  Draw();
+  view->calls.clear();
+  view->ResizeFrameBy(0, 50, false);
+  EXPECT_TRUE(view->calls.empty());
+  EXPECT_EQ(Doc().m_rect1.bottom, kHeight + 50);
+  view->ResizeFrameBy(50, 0, false);
+  EXPECT_FALSE(view->calls.empty());
+  EXPECT_EQ(Doc().m_rect1.right, kWidth + 50);
+  EXPECT_FALSE(view->DrawingBuffer()->IsEmpty());
+  EXPECT_FALSE(view->PreviousImage()->IsEmpty());
+}
+
+TEST_F(ViewTest, ResizedBuffersKeepTheImageWhereOldAndNewMeet) {
+  Show({Char('a'), Char('b')});
+  Draw();
+  Draw();  // off screen now: the previous image holds the equation
+  ASSERT_EQ(Doc().m_offscreen_valid, 0);
+  CEq* a = Doc().m_root->m_child;
+  const HRect ink = eqview::offset_by(a->m_frame, a->m_bounds.left, a->m_bounds.top);
+  const SInt16 h = SInt16(ink.left + 1), v = SInt16(ink.top + 1);
+  view->ResizeFrameBy(-(kWidth - h - 2), 0, false);  // narrower: no redraw, and nothing copied past the new edge
+  EXPECT_EQ(QDGetPixel(view->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, Pixels()[size_t(v) * kWidth + h]);
+  EXPECT_NE(QDGetPixel(view->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, kWhite);
+}
+
+TEST_F(ViewTest, OffsetScrollStaysWithinTheEquation) {
+  CEq* wide = Node(EQTYPE_BOX);
+  Show({wide});
+  Doc().m_root->m_bounds = {0, 0, kWidth + 200, kHeight};
+  view->m_scroll_x = 30;
+  view->eq_offset_scroll(-100, 0);
+  EXPECT_EQ(view->m_scroll_x, 0);
+  view->eq_offset_scroll(1000, 0);
+  EXPECT_EQ(view->m_scroll_x, 200);
+  SPoint32 frame, image;
+  view->GetFrameLocation(frame);
+  view->GetImageLocation(image);
+  EXPECT_EQ(frame.h - image.h, 200);
+  Doc().m_root->m_bounds = {0, 0, kWidth - 10, kHeight};  // narrower than the work area
+  view->eq_offset_scroll(-300, 0);
+  view->eq_offset_scroll(50, 0);
+  EXPECT_EQ(view->m_scroll_x, 0);
+}
+
+// ---- The drawing pass ----
+
+// Everything of each slot laid out and drawn into the window's pixels.
+TEST_F(ViewTest, AFixtureIsDrawnOffScreenIntoTheWindow) {
+  ASSERT_TRUE(Open("template-15-subscript-superscript.kvf"));
+  Doc().eq_set_view_rate(300);
+  Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+  Doc().eq_calc_all(Doc().m_root);
+  ForgetDrawing();
+  const auto pixels = Draw();
+  EXPECT_EQ(Doc().m_offscreen_valid, 0);
+  EXPECT_FALSE(view->calls.empty());
+  EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](UInt32 p) { return p != kWhite; }), 100);
+  // The window shows what the previous image holds.
+  for (SInt16 v = 0; v < kHeight; v += 7)
+    for (SInt16 h = 0; h < kWidth; h += 7)
+      ASSERT_EQ(QDGetPixel(view->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, pixels[size_t(v) * kWidth + h]);
+  SavePicture("view_fixture_subscript_superscript");
+}
+
+TEST_F(ViewTest, AnUnchangedEquationIsCopiedNotRedrawn) {
+  Show({Char('a'), Char('+'), Char('b')});
+  const auto first = Draw();
+  view->calls.clear();
+  EXPECT_EQ(Draw(), first);
+  EXPECT_TRUE(view->calls.empty());
+  Doc().eq_set_view_rate(200);  // a new rate redraws every node
+  Doc().m_drawn_view_rate = 100;
+  Draw();
+  EXPECT_EQ(view->calls.size(), 3u);
+}
+
+TEST_F(ViewTest, DirectDrawingInvertsTheSelectionOnce) {
+  Show({Char('a')});
+  Doc().m_block_rgn = NewRgn();
+  SetRectRgn(Doc().m_block_rgn, 200, 20, 240, 60);
+  ASSERT_EQ(Doc().m_offscreen_valid, 0);
+  Doc().m_offscreen_valid = 1;  // buffers just made: straight into the window
+  Draw();
+  EXPECT_EQ(PixelAt(210, 30), 0x000000u);
+  Draw();
+  EXPECT_EQ(PixelAt(210, 30), 0x000000u);
+  Doc().m_offscreen_valid = 0;
+  Draw();
+  EXPECT_EQ(PixelAt(210, 30), 0x000000u);
+  EXPECT_EQ(PixelAt(250, 30), kWhite);
+}
+
+TEST_F(ViewTest, TheCompletePassDrawsNudgedAccents) {
+  CEq* run = Char('a');
+  Show({run});
+  CEq* accent = eq_make_upper_accent(run, ACCENT_BAR);
+  accent->m_bounds = {0, -4, 8, 0};  // placed by hand: accents have no layout yet
+  accent->m_frame = {0, 0, 8, 4};
+  accent->m_nudge = {64, 0};
+  Doc().eq_register_all_nudge(Doc().m_root);
+  const HRect before = accent->m_bounds;
+  ForgetDrawing();
+  Doc().m_offscreen_valid = 1;
+  view->calls.clear();
+  Draw();
+  EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "accent"), 1);
+  EXPECT_EQ(accent->m_bounds, before);
+}
+
+TEST_F(ViewTest, ANudgedNodeOutsideTheWorkAreaKeepsItsBounds) {
+  CEq* far = Char('z');
+  Show({Char('a'), far});
+  far->m_nudge = {32 * 1000, 0};  // 1000 pixels to the right at 100 %
+  Doc().eq_register_all_nudge(Doc().m_root);
+  const HRect before = far->m_bounds;
+  Doc().m_offscreen_valid = 1;
+  Draw();
+  Draw();
+  EXPECT_EQ(far->m_bounds, before);
+}
+
+TEST_F(ViewTest, CoordinatesAreClampedNotWrapped) {
+  const Rect r = eqview::qd_rect(HRect{-40000, 10, 70000, 32768});
+  EXPECT_EQ(r.left, -32768);
+  EXPECT_EQ(r.right, 32767);
+  EXPECT_EQ(r.top, 10);
+  EXPECT_EQ(r.bottom, 32767);
+
+  // A leaf reaching past 32767 still covers the visible area.
+  CEq* bar = Node(EQTYPE_MATHSTRUCT_H);
+  Show({bar});
+  bar->m_bounds = {5, 5, 70000, 40};
+  bar->m_frame = {0, 0, 69995, 35};
+  Doc().m_offscreen_valid = 1;
+  Draw();
+  EXPECT_NE(PixelAt(100, 20), kWhite);
+}
+
+// ---- Whatever leaves the pass, the port and the tree are as they were ----
+
+TEST_F(ViewTest, AnExceptionLeavesPortSwitchesAndTreeAsTheyWere) {
+  Show({Char('a'), Template(EQTEMP_SUBSCRIPT, {Box({Char('x')}), Box({Char('2')})}), Char('b')});
+  auto bounds_of = [&] {
+    std::vector<HRect> out;
+    std::function<void(CEq*)> walk = [&](CEq* n) {
+      for (; n != nullptr; n = n->m_next) {
+        out.push_back(n->m_bounds);
+        walk(n->m_child);
+      }
+    };
+    walk(Doc().m_root);
+    return out;
+  };
+  const auto laidOut = bounds_of();
+  const auto clean = Draw();
+  ForgetDrawing();
+
+  CGrafPtr port = window->GetMacPort();
+  SetPort(port);
+  const RGBColor green{0, 0xFFFF, 0};
+  RGBForeColor(&green);
+  PenSize(3, 3);
+  TextMode(srcXor);
+  SetOutlinePreferred(false);
+  SetPreserveGlyph(false);
+  int painted = 0;
+  view->before_paint = [&](CEq*) {
+    PenSize(7, 7);
+    TextMode(srcBic);
+    if (++painted == 3) throw LException(-1);
+  };
+  for (bool offScreen : {false, true}) {
+    painted = 0;
+    Doc().m_offscreen_valid = offScreen ? 0 : 1;
+    EXPECT_THROW(view->eq_draw_equation(1), LException);
+    RGBColor fore;
+    GetPortForeColor(port, &fore);
+    Point pen;
+    GetPortPenSize(port, &pen);
+    EXPECT_EQ(fore, green);
+    EXPECT_EQ(pen.h, 3);
+    EXPECT_EQ(GetPortTextMode(port), srcXor);
+    EXPECT_FALSE(GetOutlinePreferred());
+    EXPECT_FALSE(GetPreserveGlyph());
+    EXPECT_EQ(bounds_of(), laidOut);
+  }
+  // The next pass draws everything again.
+  view->before_paint = nullptr;
+  Doc().m_offscreen_valid = 0;
+  EXPECT_EQ(Draw(), clean);
+}
+
+// ---- The incremental pass is the full redraw ----
+
+// A random edit of the tree: a character typed into a box, a leaf deleted,
+// or a script template changed to another script kind.
+class Editor {
+ public:
+  explicit Editor(unsigned seed) : random_(seed) {}
+
+  // The node changed or inserted (to be marked), or null when nothing fit.
+  CEq* Edit(CEqn& doc) {
+    std::vector<CEq*> boxes, leaves, scripts;
+    Collect(doc.m_root, boxes, leaves, scripts);
+    switch (Pick(3)) {
+      case 0: return TypeInto(doc, boxes[Pick(boxes.size())]);
+      case 1: return leaves.empty() ? nullptr : Delete(doc, leaves[Pick(leaves.size())]);
+      default: return scripts.empty() ? nullptr : Swap(scripts[Pick(scripts.size())]);
+    }
+  }
+
+ private:
+  size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+
+  static void Collect(CEq* n, std::vector<CEq*>& boxes, std::vector<CEq*>& leaves, std::vector<CEq*>& scripts) {
+    if (n->m_type == EQTYPE_BOX) boxes.push_back(n);
+    if (n->m_type == EQTYPE_CHAR && n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX &&
+        (n->m_prev != nullptr || n->m_next != nullptr))
+      leaves.push_back(n);
+    if (n->m_type == EQTYPE_TEMPLATE && (n->m_subtype == EQTEMP_SUBSCRIPT || n->m_subtype == EQTEMP_SUPERSCRIPT))
+      scripts.push_back(n);
+    for (CEq* c = n->m_child; c != nullptr; c = c->m_next) Collect(c, boxes, leaves, scripts);
+  }
+
+  CEq* TypeInto(CEqn& doc, CEq* box) {
+    CEq* c = Char("xyz+2"[Pick(5)], EQSTYLE_VARIABLE);
+    c->SetFunctionIndex(-1);
+    if (box->m_child == nullptr) {
+      Append(box, c);
+    } else {
+      CEq* after = box->m_child;
+      for (size_t i = Pick(8); i > 0 && after->m_next != nullptr; --i) after = after->m_next;
+      eq_set_insert_next(after, c);
+    }
+    doc.eq_set_all_flag(c, kEqStateNew, 1);
+    doc.eq_reset_array(box);
+    return c;
+  }
+
+  CEq* Delete(CEqn& doc, CEq* leaf) {
+    CEq* box = leaf->m_parent;
+    CEq* neighbour = leaf->m_prev != nullptr ? leaf->m_prev : leaf->m_next;
+    eq_delete_all(leaf);
+    doc.eq_reset_array(box);
+    return neighbour;
+  }
+
+  static CEq* Swap(CEq* script) {
+    script->m_subtype = script->m_subtype == EQTEMP_SUBSCRIPT ? EQTEMP_SUPERSCRIPT : EQTEMP_SUBSCRIPT;
+    return script;
+  }
+
+  std::mt19937 random_;
+};
+
+// Where two pictures of the view differ: the bounding box and a count.
+std::string Difference(const std::vector<UInt32>& a, const std::vector<UInt32>& b) {
+  int left = ViewTestWidth(), top = 1 << 20, right = -1, bottom = -1, count = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const int h = int(i % size_t(ViewTestWidth())), v = int(i / size_t(ViewTestWidth()));
+    left = std::min(left, h);
+    right = std::max(right, h);
+    top = std::min(top, v);
+    bottom = std::max(bottom, v);
+    ++count;
+  }
+  return std::to_string(count) + " pixels differ in (" + std::to_string(left) + ", " + std::to_string(top) + ")-(" +
+         std::to_string(right) + ", " + std::to_string(bottom) + ")";
+}
+
+// As the editor marks a change: the node and what holds it are drawn again.
+// The tree is laid out in full: the pass is tested here, on every place the
+// layout gives the nodes that kept their drawn mark.
+void MarkChanged(CEqn& doc, CEq* node) {
+  for (CEq* n = node; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
+  doc.eq_set_all_flag(node, EQFLAG_DRAWN, 0);
+  doc.eq_set_all_flag(doc.m_root, kEqStateRecalc, 1);
+  doc.eq_calc_all(doc.m_root);
+}
+
+TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
+  int drawn = 0;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    if (!Open(fixture.file)) continue;
+    ++drawn;
+    Draw();
+    Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
+    for (int step = 0; step < 6; ++step) {
+      CEq* changed = editor.Edit(Doc());
+      if (changed == nullptr) continue;
+      MarkChanged(Doc(), changed);
+      const auto incremental = Draw();
+      ForgetDrawing();
+      const auto full = Draw();
+      ASSERT_TRUE(incremental == full) << fixture.file << " step " << step << ": " << Difference(incremental, full);
+    }
+  }
+  EXPECT_GT(drawn, 20);
+}
+
+}  // namespace
+}  // namespace viewtest

@@ -1,0 +1,127 @@
+#include "ViewTestSupport.h"
+
+#include "platform/events/Events.h"
+#include "platform/framework/UDesktop.h"
+#include "platform/windows/MacWindows.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/PortPicture.h"
+#include "view/ViewGeometry.h"
+
+namespace viewtest {
+
+RGBColor ProbeColour(const CEq& node) {
+  // A spread of well-separated hues from the node's kind and value.
+  const UInt32 key = UInt32(node.m_type) * 131 + UInt32(node.m_subtype) * 31 + UInt32(node.m_value) * 7;
+  const UInt16 r = UInt16(0x2000 + (key * 0x3B1D) % 0xC000);
+  const UInt16 g = UInt16(0x2000 + (key * 0x1F27) % 0xC000);
+  const UInt16 b = UInt16(0x2000 + (key * 0x2C83) % 0xC000);
+  return RGBColor{r, g, b};
+}
+
+void ProbeView::Paint(const char* name, CEq* node) {
+  calls.emplace_back(name);
+  if (before_paint) before_paint(node);
+  // Leaves only: what has children is drawn through them.
+  if (node->m_child != nullptr) return;
+  CDrawingEnv env(this);
+  const RGBColor colour = ProbeColour(*node);
+  RGBForeColor(&colour);
+  PenSize(1, 1);
+  TextMode(srcCopy);
+  const HRect& b = node->m_bounds;
+  HRect ink = eqview::offset_by(node->m_frame, b.left, b.top);
+  ink.right = std::max(ink.right - 1, ink.left + 1);
+  ink.bottom = std::max(ink.bottom - 1, ink.top + 1);
+  const Rect r = eqview::qd_rect(ink);
+  PaintRect(&r);
+  env.finish();
+}
+
+void ViewTest::SetUp() {
+  laytest::LayoutTest::SetUp();
+  QDResetState();
+  ResetEventState();
+  UDesktop::Resume();
+  LPane::SetDefaultView(nullptr);
+  SWindowInfo info;
+  info.windowClass = kDocumentWindowClass;
+  info.bounds = Rect{40, 40, SInt16(40 + kHeight + 20), SInt16(40 + kWidth + 20)};
+  window = new LWindow(info);
+  SPaneInfo pane;
+  pane.paneID = CEqView::class_ID;
+  pane.superView = window;
+  pane.left = 10;
+  pane.top = 10;
+  pane.width = kWidth;
+  pane.height = kHeight;
+  SViewInfo image;
+  image.imageSize = SDimension32{kWidth, kHeight};
+  view = new ProbeView(pane, image);
+  window->Show();
+  Doc().eq_set_view_rate(100);
+}
+
+void ViewTest::TearDown() {
+  delete window;
+  window = nullptr;
+  view = nullptr;
+  QDResetWindows();
+  ResetEventState();
+  QDResetState();
+  laytest::LayoutTest::TearDown();
+}
+
+void ViewTest::Show(std::initializer_list<CEq*> children) {
+  for (CEq* c : children) eqtest::Append(Doc().m_root, c);
+  Doc().eq_initial_array(Doc().m_root);
+  Doc().eq_calc_all(Doc().m_root);
+  Doc().eq_register_all_nudge(Doc().m_root);
+  ForgetDrawing();
+}
+
+bool ViewTest::Open(const std::string& file) {
+  try {
+    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}), true)) return false;
+  } catch (const std::exception&) {
+    return false;  // a template whose layout is not built yet
+  }
+  Doc().eq_set_view_rate(100);
+  Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+  Doc().eq_calc_all(Doc().m_root);
+  Doc().eq_register_all_nudge(Doc().m_root);
+  ForgetDrawing();
+  return true;
+}
+
+void ViewTest::ForgetDrawing() {
+  Doc().m_offscreen_valid = 0;
+  Doc().eq_set_all_flag(Doc().m_root, EQFLAG_DRAWN, 0);
+}
+
+std::vector<UInt32> ViewTest::Draw() {
+  view->eq_draw_equation(1);
+  return Pixels();
+}
+
+UInt32 ViewTest::PixelAt(SInt16 h, SInt16 v) const {
+  Rect frame;
+  view->CalcPortFrameRect(frame);
+  Rect bounds;
+  GetPortBounds(window->GetMacPort(), &bounds);
+  return QDGetPixel(window->GetMacPort(), SInt16(bounds.left + frame.left + h), SInt16(bounds.top + frame.top + v)) &
+         0xFFFFFF;
+}
+
+std::vector<UInt32> ViewTest::Pixels() const {
+  std::vector<UInt32> out;
+  out.reserve(size_t(kWidth) * kHeight);
+  for (SInt16 v = 0; v < kHeight; ++v)
+    for (SInt16 h = 0; h < kWidth; ++h) out.push_back(PixelAt(h, v));
+  return out;
+}
+
+void ViewTest::SavePicture(const std::string& name) const {
+  EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), name + ".png"));
+}
+
+}  // namespace viewtest

@@ -1,0 +1,71 @@
+// The view tests' fixture: a headless window holding an equation view whose
+// drawers record what reaches them and paint each leaf's ink box in a colour
+// of its own, so that what the pass draws, copies and erases shows in pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/LWindow.h"
+#include "tests/support/LayoutTestSupport.h"
+#include "view/CEqView.h"
+
+namespace viewtest {
+
+class ProbeView : public CEqView {
+ public:
+  using CEqView::CEqView;
+
+  // Every drawer call, as the operation's name.
+  std::vector<std::string> calls;
+  // Called before a drawer paints (a test may throw from it).
+  std::function<void(CEq*)> before_paint;
+
+#define PROBE_NODE_OPERATION(name) \
+  void eq_draw_##name(CEq* node) override { Paint(#name, node); }
+  EQ_DRAW_NODE_OPERATIONS(PROBE_NODE_OPERATION)
+#undef PROBE_NODE_OPERATION
+#define PROBE_VARIABLE_OPERATION(name) \
+  void eq_draw_variable_##name(CEq* node) override { Paint("variable_" #name, node); }
+  EQ_DRAW_VARIABLE_OPERATIONS(PROBE_VARIABLE_OPERATION)
+#undef PROBE_VARIABLE_OPERATION
+
+ private:
+  void Paint(const char* name, CEq* node);
+};
+
+// The colour a probe paints a node in.
+RGBColor ProbeColour(const CEq& node);
+
+class ViewTest : public laytest::LayoutTest {
+ protected:
+  static constexpr SInt16 kWidth = 320, kHeight = 120;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  CEqEdit& Doc() { return *view->GetEditor(); }
+  // Lays out a tree hung in the view's root box.
+  void Show(std::initializer_list<CEq*> children);
+  // Reads a fixture into the view's editor as opening a file does; false
+  // when its templates cannot be laid out yet.
+  bool Open(const std::string& file);
+  // As a command that has the equation drawn anew: direct drawing off,
+  // nothing marked drawn.
+  void ForgetDrawing();
+  // Draws with the view active, then reads the view's pixels.
+  std::vector<UInt32> Draw();
+  std::vector<UInt32> Pixels() const;
+  UInt32 PixelAt(SInt16 h, SInt16 v) const;
+  // Writes the window's pixels as a PNG into the build folder.
+  void SavePicture(const std::string& name) const;
+
+  LWindow* window = nullptr;
+  ProbeView* view = nullptr;
+};
+
+}  // namespace viewtest

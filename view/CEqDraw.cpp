@@ -1,0 +1,171 @@
+#include "view/CEqDraw.h"
+
+#include <cmath>
+
+#include "view/ViewGeometry.h"
+
+CEqDraw::~CEqDraw() {
+  if (m_eqn == nullptr) return;
+  m_eqn->m_draw = nullptr;
+  delete m_eqn;
+  m_eqn = nullptr;
+}
+
+// ---- The stretchy table ----
+
+namespace {
+
+#define EQ_DEFINE_FORWARDER(name) \
+  void __draw_variable_##name(CEqDraw* draw, CEq* node) { draw->eq_draw_variable_##name(node); }
+EQ_DRAW_VARIABLE_OPERATIONS(EQ_DEFINE_FORWARDER)
+#undef EQ_DEFINE_FORWARDER
+
+// Kinds that share another kind's drawing, under their own names.
+void __draw_variable_line2(CEqDraw* draw, CEq* node) { draw->eq_draw_variable_line(node); }
+void __draw_variable_box(CEqDraw* draw, CEq* node) { draw->eq_draw_variable_frame(node); }
+void __draw_variable_angle_division_variable_height(CEqDraw* draw, CEq* node) {
+  draw->eq_draw_variable_angle_division(node);
+}
+
+}  // namespace
+
+#define U __draw_variable_unknown
+const CEqDraw::VariableAction CEqDraw::eq_draw_variable_action[kVariableKindCount] = {
+    __draw_variable_sqrt, __draw_variable_integral, __draw_variable_ointegral,                 // 0-2
+    __draw_variable_lparen, __draw_variable_rparen, __draw_variable_lbracket,                  // 3-5
+    __draw_variable_rbracket, __draw_variable_lbrace, __draw_variable_rbrace,                  // 6-8
+    __draw_variable_langle, __draw_variable_rangle, __draw_variable_lfloor,                    // 9-11
+    __draw_variable_rfloor, __draw_variable_lceil, __draw_variable_rceil,                      // 12-14
+    __draw_variable_overbrace, __draw_variable_underbrace, __draw_variable_overbracket,        // 15-17
+    __draw_variable_underbracket, __draw_variable_overparen, __draw_variable_underparen,       // 18-20
+    __draw_variable_slash, __draw_variable_line, __draw_variable_line2,                        // 21-23
+    __draw_variable_vertical_double_line, __draw_variable_horizontal_double_line,              // 24-25
+    __draw_variable_uparrow, __draw_variable_downarrow, __draw_variable_updownarrow,           // 26-28
+    __draw_variable_leftarrow, __draw_variable_rightarrow, __draw_variable_leftrightarrow,     // 29-31
+    __draw_variable_division, __draw_variable_lbbracket, __draw_variable_rbbracket,            // 32-34
+    __draw_variable_rdivision, __draw_variable_backslash, __draw_variable_cross,               // 35-37
+    __draw_variable_box, __draw_variable_lopenbracket, __draw_variable_ropenbracket,           // 38-40
+    __draw_variable_overtilde, __draw_variable_overhat,                                        // 41-42
+    __draw_variable_oint_arrowR, __draw_variable_oint_arrowL,                                  // 43-44
+    __draw_variable_sright_lleft_arrows, __draw_variable_lright_sleft_arrows,                  // 45-46
+    __draw_variable_lright_lleft_arrows, __draw_variable_sright_lleft_harpoons,                // 47-48
+    __draw_variable_lright_sleft_harpoons, __draw_variable_lright_lleft_harpoons,              // 49-50
+    __draw_variable_left_harpoon_up, __draw_variable_left_harpoon_down,                        // 51-52
+    __draw_variable_right_harpoon_up, __draw_variable_right_harpoon_down,                      // 53-54
+    __draw_variable_angle_division, __draw_variable_angle_division_variable_height,            // 55-56
+    __draw_variable_vertical_triple_line, __draw_variable_horizontal_triple_line,              // 57-58
+    __draw_variable_line, __draw_variable_horizontal_double_line,                              // 59-60
+    __draw_variable_horizontal_double_line, __draw_variable_rsqrt,                             // 61-62
+    U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U,                                      // 63-80
+    __draw_variable_dotted_line, __draw_variable_squaredotted_line,                            // 81-82
+    U, U, U, U, U, U, U, U, U, U,                                                              // 83-92
+    __draw_variable_waveline,                                                                  // 93
+    U, U, U, U,                                                                                // 94-97
+};
+#undef U
+
+// ---- Drawing one node by its type ----
+
+void CEqDraw::eq_draw_object(CEq* node) {
+  if (node == nullptr) return;
+  switch (node->m_type) {
+    case EQTYPE_BOX: eq_draw_box(node); break;
+    case EQTYPE_CHAR:
+      switch (node->m_subtype) {
+        case EQCHAR_ONEBYTE: eq_draw_english(node); break;
+        case EQCHAR_TWOBYTE: eq_draw_twobyte(node); break;
+        case EQCHAR_SYMBOL: eq_draw_symbol(node); break;
+        default: break;
+      }
+      break;
+    case EQTYPE_ACCENT: eq_draw_accent(node); break;
+    case EQTYPE_VARIABLE:
+      // The model makes kinds 0-94; anything past the table draws nothing.
+      if (node->m_subtype >= 0 && node->m_subtype < kVariableKindCount)
+        eq_draw_variable_action[node->m_subtype](this, node);
+      break;
+    case EQTYPE_LARGEOP: eq_draw_large_symbol(node); break;
+    case EQTYPE_WIDE_SYMBOL: eq_draw_wide_symbol(node); break;
+    case EQTYPE_INTEGRAL: eq_draw_int(node); break;
+    case EQTYPE_MATHSTRUCT:
+    case EQTYPE_MATHSTRUCT_ASCENT:
+    case EQTYPE_MATHSTRUCT_DESCENT: eq_draw_mathstruct(node); break;
+    case EQTYPE_VPHANTOM: eq_draw_vphantom(node); break;
+    case EQTYPE_HPHANTOM: eq_draw_hphantom(node); break;
+    case EQTYPE_ALIGN: eq_draw_align(node); break;
+    case EQTYPE_TAB: eq_draw_tab(node); break;
+    case EQTYPE_SPACE:
+    case EQTYPE_HFILL: eq_draw_space(node); break;
+    case EQTYPE_MATHSTRUCT_H: eq_draw_mathstruct_h(node); break;
+    default: break;  // multiboxes, matrix columns and templates draw through their children
+  }
+}
+
+// ---- Whole-tree entry points ----
+
+RGBColor eq_display_color(const CEqn& eqn, const RGBColor& colour) {
+  if (eqn.m_gray_display == 0) return colour;
+  const UInt16 grey = CMConvertRGBToGray(colour);
+  return RGBColor{grey, grey, grey};
+}
+
+void CEqDraw::eq_apply_background_color() {
+  if (m_eqn == nullptr || m_eqn->m_back_color == 0 || m_eqn->m_colors == nullptr) return;
+  COLOR_UNIT colour{};
+  if (m_eqn->m_colors->getByUID(m_eqn->m_back_color, &colour) < 0) return;
+  const RGBColor shown = eq_display_color(*m_eqn, colour.rgb);
+  RGBBackColor(&shown);
+}
+
+void CEqDraw::eq_draw(HRect position, HRect drawnPosition) {
+  if (m_eqn == nullptr || m_eqn->m_root == nullptr) return;
+  const HRect work = m_eqn->m_rect1;
+  eq_apply_background_color();
+  __eq_draw_normal(m_eqn->m_root, position, drawnPosition, work);
+  if (!m_eqn->m_nudge_list.IsEmpty()) __eq_draw_nudge(position, drawnPosition);
+}
+
+void CEqDraw::eq_draw_all(HRect position) {
+  if (m_eqn == nullptr || m_eqn->m_root == nullptr) return;
+  const HRect work = m_eqn->m_rect1;
+  eq_apply_background_color();
+  __eq_draw_all(m_eqn->m_root, position, work);
+}
+
+// ---- Bookkeeping after each node ----
+
+namespace {
+
+// Kinds drawn anew on every pass: stretchy symbols and the control marks
+// (struts, phantoms, alignment marks, tabs, spaces, fills).
+bool drawn_on_every_pass(const CEq& node) {
+  if (node.m_type == EQTYPE_VARIABLE) return true;
+  if (node.m_type >= EQTYPE_MATHSTRUCT && node.m_type <= EQTYPE_MATHSTRUCT_H) return true;
+  // The integral of an integral template with sub- or super-script stretches with it.
+  const CEq* parent = node.m_parent;
+  return node.m_type == EQTYPE_INTEGRAL && parent != nullptr && parent->m_type == EQTYPE_TEMPLATE &&
+         (parent->m_subtype == EQTEMP_INT_SUB_BOX || parent->m_subtype == EQTEMP_INT_SUB_SUPER_BOX);
+}
+
+void record_drawn_place(CEq* node) {
+  node->m_frame2 = node->m_bounds;
+  node->m_drawn_nudge = node->m_nudge;
+}
+
+}  // namespace
+
+void CEqDraw::eq_draw_set_flag(CEq* node) {
+  if (node == nullptr) return;
+  if (drawn_on_every_pass(*node))
+    node->m_flags &= ~UInt32(EQFLAG_DRAWN);
+  else
+    node->m_flags |= EQFLAG_DRAWN;
+}
+
+void CEqDraw::eq_draw_set_frame2(CEq* node) {
+  if (node == nullptr) return;
+  if (node->m_type == EQTYPE_CHAR)
+    for (CEq* accent = node->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
+      record_drawn_place(accent);
+  record_drawn_place(node);
+}

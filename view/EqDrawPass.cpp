@@ -1,0 +1,429 @@
+// The drawing pass: how the view puts the whole equation on the screen.
+//
+// A node that is drawn and unchanged keeps its pixels (it is left out of the
+// erase); one that only moved is copied from the previous image; everything
+// else is drawn by its drawer. Into the window directly (the complete pass,
+// also used for pictures) or into the drawing buffer, which then becomes the
+// previous image and is copied to the window.
+#include <cstdlib>
+
+#include "platform/framework/UDrawingState.h"
+#include "view/CEqView.h"
+#include "view/ViewGeometry.h"
+#include "view/ViewState.h"
+
+using namespace eqview;
+
+namespace {
+
+bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
+bool is_drawn(const CEq& node) { return (node.m_flags & EQFLAG_DRAWN) != 0; }
+bool is_template(const CEq& node, EQTEMP kind) { return node.m_type == EQTYPE_TEMPLATE && node.m_subtype == kind; }
+bool has_accents(CEq& node) { return node.m_type == EQTYPE_CHAR && node.GetAccentInfo()->first != nullptr; }
+bool is_empty_box(const CEq& node) { return node.m_type == EQTYPE_BOX && node.m_child == nullptr; }
+
+// What a node keeps or takes from the previous image is its ink box exactly.
+// Drawers keep their ink inside it (strokes along the right and bottom edges
+// stand at right - pen and bottom - pen); one pixel more would carry a
+// neighbour's old pixels along when nodes abut, and leave them behind when
+// the neighbour moves.
+bool meets(const HRect& a, const HRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether a node's ink meets a neighbour's, as laid out or as last drawn:
+// then its old picture holds some of the neighbour's pixels, and copying it
+// would carry them along. Called while the node and its neighbours have
+// their relative coordinates.
+bool ink_meets_neighbours(const CEq& node) {
+  for (const CEq* neighbour : {node.m_prev, node.m_next}) {
+    if (neighbour == nullptr) continue;
+    if (meets(offset_by(node.m_frame, node.m_bounds.left, node.m_bounds.top),
+              offset_by(neighbour->m_frame, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
+        meets(offset_by(node.m_frame, node.m_frame2.left, node.m_frame2.top),
+              offset_by(neighbour->m_frame, neighbour->m_frame2.left, neighbour->m_frame2.top)))
+      return true;
+  }
+  return false;
+}
+
+void add_rect(RgnHandle region, const HRect& r) {
+  StRegion part;
+  const Rect qr = qd_rect(r);
+  RectRgn(part, &qr);
+  UnionRgn(region, part, region);
+}
+
+// The frame symbol of a framed box when it asks for a fill.
+CEq* filled_frame_symbol(CEq& node) {
+  if (!is_template(node, EQTEMP_TEMP_BOX) || node.m_child == nullptr) return nullptr;
+  CEq* symbol = node.m_child->m_next;
+  return symbol != nullptr && symbol->m_back_color != 0 ? symbol : nullptr;
+}
+
+// The rule nodes of a matrix template: rows, then columns.
+template <class Visit>
+void for_each_matrix_line(CEq& node, Visit visit) {
+  if (!is_template(node, EQTEMP_MATRIX)) return;
+  CEqMatrixRecord* matrix = node.GetMatrixInfo();
+  for (SInt32 i = 0; i < matrix->m_rows; ++i)
+    if (CEqMatrixRule* rule = matrix->HRule(i); rule != nullptr && rule->rule() != nullptr) visit(rule->rule());
+  for (SInt32 i = 0; i < matrix->m_columns; ++i)
+    if (CEqMatrixRule* rule = matrix->VRule(i); rule != nullptr && rule->rule() != nullptr) visit(rule->rule());
+}
+
+// Saves a node's nudge and clears it for the time of its drawing.
+class StClearedNudge {
+ public:
+  explicit StClearedNudge(CEq& node) : mNode(node), mNudge(node.m_nudge) { node.m_nudge = HPoint(); }
+  ~StClearedNudge() { mNode.m_nudge = mNudge; }
+  StClearedNudge(const StClearedNudge&) = delete;
+  StClearedNudge& operator=(const StClearedNudge&) = delete;
+  const HPoint& saved() const { return mNudge; }
+
+ private:
+  CEq& mNode;
+  HPoint mNudge;
+};
+
+}  // namespace
+
+// ---- The whole equation ----
+
+bool CEqView::draws_directly() const {
+  const bool buffers = m_offscreen != nullptr && m_prev_offscreen != nullptr && !m_offscreen->IsEmpty() &&
+                       !m_prev_offscreen->IsEmpty();
+  // The model's switch is the direct-drawing switch: on from every (re)making
+  // of the buffers until a command has the whole equation drawn anew.
+  return m_eqn->m_offscreen_valid != 0 || !buffers;
+}
+
+void CEqView::eq_draw_equation(unsigned char active) {
+  if (m_eqn == nullptr) return;
+  StFocusedView focus(*this);
+  StColorPenState portColoursAndPen;
+  StTextState portText;
+  ApplyForeAndBackColors();
+  try {
+    StGlyphSwitches glyphs(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
+    const HRect& root = m_eqn->m_root->m_bounds;
+    const HRect position = offset_by(root, -m_scroll_x, -m_scroll_y);
+    const HRect drawnPosition = offset_by(root, -m_drawn_scroll_x, -m_drawn_scroll_y);
+    if (draws_directly()) {
+      // The window may show the selection inverted over nodes that would
+      // otherwise keep their pixels: erase everything, so that inverting it
+      // again below does not take the highlight away.
+      m_eqn->eq_set_all_flag(m_eqn->m_root, EQFLAG_DRAWN, 0);
+      eq_erase_rect(m_eqn->m_root, position, drawnPosition);
+      eq_draw_all(position);
+    } else {
+      draw_offscreen(position, drawnPosition);
+    }
+  } catch (...) {
+    // Nodes marked drawn whose pixels never reached the previous image must
+    // not be copied from it: the next pass draws everything.
+    m_eqn->eq_set_all_flag(m_eqn->m_root, EQFLAG_DRAWN, 0);
+    throw;
+  }
+  m_drawn_scroll_x = m_scroll_x;
+  m_drawn_scroll_y = m_scroll_y;
+  m_eqn->m_rect2 = m_eqn->m_rect1;
+  m_eqn->m_drawn_view_rate = m_eqn->m_view_rate;
+  show_selection(active);
+}
+
+void CEqView::draw_offscreen(HRect position, HRect drawnPosition) {
+  {
+    StGrafPortSaver window;
+    m_offscreen->SetPort();
+    StColorPenState bufferColoursAndPen;
+    StTextState bufferText;
+    eq_erase_rect(m_eqn->m_root, position, drawnPosition);
+    eq_draw(position, drawnPosition);
+  }
+  const Rect r = qd_rect(0, 0, m_eqn->m_rect1.right - m_eqn->m_rect1.left, m_eqn->m_rect1.bottom - m_eqn->m_rect1.top);
+  PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
+  PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
+  LockPixels(drawing);
+  LockPixels(previous);
+  CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()),
+           &r, &r, srcCopy, nullptr);
+  UnlockPixels(previous);
+  StColorState colours;
+  StColorState::Normalize();
+  CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(GetMacPort()), &r, &r,
+           srcCopy, nullptr);
+  UnlockPixels(drawing);
+}
+
+void CEqView::show_selection(unsigned char active) {
+  RgnHandle block = GetEditor()->m_block_rgn;
+  if (block == nullptr || EmptyRgn(block)) return;
+  if (active != 0) {
+    InvertRgn(block);
+    return;
+  }
+  StColorPenState pen;
+  FrameRgn(block, GetPattern(kPatternBefore), patXor);
+}
+
+// ---- Erasing what changed ----
+
+void CEqView::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
+  if (m_eqn == nullptr) return;
+  StColorPenState penAndColours;
+  const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+  RGBForeColor(&white);
+  RGBBackColor(&white);
+  eq_apply_background_color();
+
+  const Rect area = qd_rect(0, 0, width_of(m_eqn->m_rect1), height_of(m_eqn->m_rect1));
+  StRegion live;
+  eq_get_live_rgn(root, position, drawnPosition, live);
+  StRegion erased;
+  RectRgn(erased, &area);
+  DiffRgn(erased, live, erased);
+  StClipRgnState clip;
+  StRegion current;
+  GetClip(current);
+  SectRgn(erased, current, erased);
+  SetClip(erased);
+  EraseRect(&area);
+}
+
+// The tree as the erase sees it: kept(node, rect) for each part of a node
+// whose pixels stay (drawn, unchanged and in the same place), and
+// redrawn(node, ink, drawnInk) for each node without children that is drawn
+// anew, with its ink as laid out and as last drawn.
+template <class Kept, class Redrawn>
+void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn) {
+  if (m_eqn == nullptr || node == nullptr) return;
+  StMovedRect bounds(node->m_bounds, position.left, position.top);
+  StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
+  const HRect& work = m_eqn->m_rect1;
+  const HRect& drawnWork = m_eqn->m_rect2;
+  const HRect& b = node->m_bounds;
+  const HRect& f = node->m_frame2;
+  if (wholly_outside(b, work)) return;
+  const HRect placed = offset_by(b, -work.left, -work.top);
+  const HRect drawnPlaced = offset_by(f, -drawnWork.left, -drawnWork.top);
+  if (!is_drawn(*node) || placed != drawnPlaced) {
+    for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
+      walk_drawn_state(child, b, f, kept, redrawn);
+    if (node->m_child == nullptr)
+      redrawn(node, offset_by(node->m_frame, b.left, b.top), offset_by(node->m_frame, f.left, f.top));
+    return;
+  }
+  if (node->m_type == EQTYPE_CHAR) {
+    for (CEq* accent = node->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next) {
+      const HRect a = offset_by(accent->m_bounds, b.left - work.left, b.top - work.top);
+      const HRect drawnA = offset_by(accent->m_frame2, f.left - drawnWork.left, f.top - drawnWork.top);
+      const bool overlapsWork = a.right > work.left && a.left < work.right && a.bottom > work.top && a.top < work.bottom;
+      if (overlapsWork && a == drawnA) kept(node, a);
+    }
+  }
+  kept(node, is_empty_box(*node) ? b : offset_by(node->m_frame, b.left, b.top));
+}
+
+void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
+  if (m_eqn == nullptr || node == nullptr) return;
+  // Inks overlap (kerned letters, scripts tucked under a base): a node that
+  // keeps its pixels where a redrawn node's ink lies, now or before, would
+  // keep that node's old pixels or lose the order in which the two are
+  // painted. Such a node is drawn again too, until no kept node meets one
+  // that is drawn anew.
+  for (bool changed = true; changed;) {
+    StRegion redrawnInk;
+    auto ignore = [](CEq*, const HRect&) {};
+    auto addInk = [&](CEq*, const HRect& ink, const HRect& drawnInk) {
+      add_rect(redrawnInk, ink);
+      add_rect(redrawnInk, drawnInk);
+    };
+    walk_drawn_state(node, position, drawnPosition, ignore, addInk);
+    changed = false;
+    auto untangle = [&](CEq* kept, const HRect& r) {
+      const Rect qr = qd_rect(r);
+      if (!RectInRgn(&qr, redrawnInk)) return;
+      for (CEq* n = kept; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
+      changed = true;
+    };
+    auto none = [](CEq*, const HRect&, const HRect&) {};
+    walk_drawn_state(node, position, drawnPosition, untangle, none);
+  }
+  auto keep = [&](CEq*, const HRect& r) { add_rect(region, r); };
+  auto none = [](CEq*, const HRect&, const HRect&) {};
+  walk_drawn_state(node, position, drawnPosition, keep, none);
+}
+
+// ---- Overlays ----
+
+bool CEqView::any_overlay_on(bool withMasterLines) const {
+  const CEqn& e = *m_eqn;
+  const bool any = e.m_show_baseline || e.m_show_nest_level || e.m_show_bounds || e.m_show_frames ||
+                   e.m_show_center_line || e.m_show_max_width_line || e.m_show_base;
+  return any || (withMasterLines && (e.m_show_master_baseline || e.m_show_master_center_line));
+}
+
+void CEqView::draw_overlay(CEq* node, const HRect& clip) {
+  __draw_bound__(m_eqn, qd_rect(offset_by(node->m_bounds, -clip.left, -clip.top)), qd_rect(node->m_frame),
+                 node->m_baseline, node);
+}
+
+// ---- The complete pass ----
+
+void CEqView::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
+  if (m_eqn == nullptr || node == nullptr) return;
+  {
+    const SInt16 rate = m_eqn->m_view_rate;
+    StMovedRect moved(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
+                      position.top + eq_nudge_to_view(node->m_nudge.v, rate));
+    const HRect& b = node->m_bounds;
+    if (wholly_outside(b, clip)) return;
+    if (any_overlay_on(false)) draw_overlay(node, clip);
+
+    if (CEq* symbol = filled_frame_symbol(*node))
+      eq_draw_variable_frame_background(node, symbol);
+    else if (node->m_type == EQTYPE_BOX && node->m_child != nullptr)
+      eq_draw_box_background(node);
+
+    for (CEq* child = node->m_child; child != nullptr; child = child->m_next) __eq_draw_all(child, b, clip);
+    if (is_template(*node, EQTEMP_MATRIX)) {
+      for_each_matrix_line(*node, [&](CEq* line) { __eq_draw_all(line, b, clip); });
+    } else if (node->m_child == nullptr) {
+      eq_draw_object(node);
+      draw_nudged_accents(node, clip);
+    } else if (node->m_type == EQTYPE_MULTIBOX) {
+      eq_draw_multibox(node);
+    }
+    if (node->m_parent == nullptr && (m_eqn->m_show_master_baseline || m_eqn->m_show_master_center_line))
+      draw_overlay(node, clip);
+    eq_draw_set_flag(node);
+  }
+  eq_draw_set_frame2(node);
+}
+
+// A character run's drawer leaves out its nudged accents (the incremental
+// pass draws them from the nudge list); the complete pass, which draws
+// pictures too, draws them here, each at its nudged place.
+void CEqView::draw_nudged_accents(CEq* run, const HRect& clip) {
+  if (run->m_type != EQTYPE_CHAR) return;
+  for (CEq* accent = run->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
+    if (is_nudged(*accent)) __eq_draw_all(accent, run->m_bounds, clip);
+}
+
+// ---- The incremental pass ----
+
+CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) {
+  if (node == nullptr) return nullptr;
+  CEq* const next = node->m_next;
+  if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
+  const bool copiable = !ink_meets_neighbours(*node);
+  {
+    StMovedRect bounds(node->m_bounds, position.left, position.top);
+    StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
+    const HRect& b = node->m_bounds;
+    const HRect& f = node->m_frame2;
+    if (any_overlay_on(true)) draw_overlay(node, clip);
+    if (wholly_outside(b, clip)) {
+      // Only its record of where it was drawn changes.
+    } else if (copiable && can_copy(node, b, f)) {
+      copy_from_previous(node, b, f);
+    } else {
+      auto draw_children = [&] {
+        for (CEq* child = node->m_child; child != nullptr;) child = __eq_draw_normal(child, b, f, clip);
+      };
+      if (node->m_type == EQTYPE_BOX && node->m_child != nullptr) {
+        eq_draw_box_background(node);
+        draw_children();
+      } else if (node->m_type == EQTYPE_TEMPLATE) {
+        if (CEq* symbol = filled_frame_symbol(*node)) eq_draw_variable_frame_background(node, symbol);
+        for_each_matrix_line(*node, [&](CEq* line) { __eq_draw_normal(line, b, f, clip); });
+        draw_children();
+      } else if (node->m_child != nullptr) {
+        draw_children();
+        if (node->m_type == EQTYPE_MULTIBOX) eq_draw_multibox(node);
+      } else {
+        eq_draw_object(node);
+      }
+      eq_draw_set_flag(node);
+    }
+  }
+  eq_draw_set_frame2(node);
+  return next;
+}
+
+bool CEqView::can_copy(CEq* node, const HRect& b, const HRect& f) const {
+  const HRect& work = m_eqn->m_rect1;
+  const HRect& drawn = m_eqn->m_rect2;
+  if (!is_drawn(*node) || node->m_drawn_nudge != HPoint() || m_eqn->m_view_rate != m_eqn->m_drawn_view_rate)
+    return false;
+  if (width_of(b) != width_of(f) || height_of(b) != height_of(f)) return false;
+  const bool wasInSight = f.right > drawn.left && f.left < drawn.right && f.bottom > drawn.top && f.top < drawn.bottom;
+  if (!wasInSight) return false;
+  // What was cut off at the previous image's edge cannot be copied into view.
+  if (f.left < drawn.left && f.left < b.left) return false;
+  if (f.right > drawn.right && (f.left > b.left || width_of(drawn) < width_of(work))) return false;
+  if (f.top < drawn.top && f.top < b.top) return false;
+  if (f.bottom > drawn.bottom && (f.top > b.top || height_of(drawn) < height_of(work))) return false;
+  return true;
+}
+
+void CEqView::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
+  HRect from, to;
+  if (has_accents(*node)) {
+    from = {f.left, f.top, f.right, f.top + node->m_frame.bottom};
+    to = {b.left, b.top, b.right, b.top + node->m_frame.bottom};
+  } else if (is_empty_box(*node)) {
+    from = f;
+    to = b;
+  } else {
+    from = offset_by(node->m_frame, f.left, f.top);
+    to = offset_by(node->m_frame, b.left, b.top);
+  }
+  const Rect source = qd_rect(from), destination = qd_rect(to);
+  StColorState colours;
+  StColorState::Normalize();
+  PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
+  PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
+  LockPixels(previous);
+  LockPixels(drawing);
+  CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()), GetPortBitMapForCopyBits(m_offscreen->GetGWorld()),
+           &source, &destination, srcOr, nullptr);
+  UnlockPixels(drawing);
+  UnlockPixels(previous);
+}
+
+// ---- Nudged nodes ----
+
+void CEqView::__eq_draw_nudge(HRect position, HRect drawnPosition) {
+  if (m_eqn == nullptr || m_eqn->m_nudge_list.IsEmpty()) return;
+  const HRect clip = m_eqn->m_rect1;
+  const SInt16 rate = m_eqn->m_view_rate;
+  m_eqn->m_nudge_list.ForEach([&](CEq* n) {
+    HRect p = position, q = drawnPosition;
+    if (n->m_parent != nullptr) {
+      HRect bounds, frame;
+      m_eqn->eq_get_frame_nudge(n->m_parent, bounds, frame);
+      p = offset_by(bounds, position.left, position.top);
+      m_eqn->eq_get_frame2_nudge(n->m_parent, bounds, frame);
+      q = offset_by(bounds, drawnPosition.left, drawnPosition.top);
+    }
+    StClearedNudge nudge(*n);
+    const bool showParts = m_eqn->m_show_nudged_parts != 0;
+    if (showParts) frame_nudged(n, p, clip, kPatternBefore);
+    StMovedRect moved(n->m_bounds, eq_nudge_to_view(nudge.saved().h, rate), eq_nudge_to_view(nudge.saved().v, rate));
+    __eq_draw_normal(n, p, q, clip);
+    if (showParts) frame_nudged(n, p, clip, kPatternAfter);
+  });
+}
+
+void CEqView::frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID) {
+  StColorPenState penAndColours;
+  if (PatHandle pattern = GetPattern(patternID)) PenPat(*pattern);
+  const RGBColor red{0xFFFF, 0, 0};
+  RGBForeColor(&red);
+  const HRect at = offset_by(node->m_frame, node->m_bounds.left + parent.left - clip.left,
+                             node->m_bounds.top + parent.top - clip.top);
+  const Rect r = qd_rect(at);
+  FrameRect(&r);
+}
