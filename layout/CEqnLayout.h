@@ -11,6 +11,10 @@
 
 #include "model/CEqn.h"
 
+namespace template_rules {
+class Lengths;
+}
+
 // The side of its box a fence stands on.
 enum class FenceSide : UInt8 { kLeft, kRight };
 
@@ -108,6 +112,31 @@ class CEqnLayout {
   void eq_fix_op_sub_super_box(CEq* t);
   void eq_fix_op_under_box(CEq* t);
   void eq_fix_op_under_over_box(CEq* t);
+
+  // ---- Fence templates ----
+  void eq_fix_left_right(CEq* t);
+  void eq_fix_left(CEq* t);
+  void eq_fix_right(CEq* t);
+  void eq_fix_mid(CEq* t);
+
+  // ---- Fractions and the relation over ----
+  void eq_fix_vertical_fraction(CEq* t);
+  void eq_fix_diagonal_fraction(CEq* t);
+  void eq_fix_slash_fraction(CEq* t);
+  void eq_fix_buildrel(CEq* t);
+
+  // ---- Arrow templates ----
+  void eq_fix_longarrow_under_over_box(CEq* t);
+  void eq_fix_longarrow_under_box(CEq* t);
+  void eq_fix_longarrow_over_box(CEq* t);
+  void eq_fix_overarrow(CEq* t);
+  void eq_fix_underarrow(CEq* t);
+  void eq_fix_centerarrow(CEq* t);
+
+  // ---- Accent templates ----
+  void eq_fix_left_accent(CEq* t);
+  void eq_fix_upper_accent(CEq* t);
+  void eq_fix_right_accent(CEq* t);
 
   // ---- Automatic spacing between neighbours of a row ----
   SInt32 eq_fix_auto_space(CEq* node);
@@ -245,4 +274,16 @@ class CEqnLayout {
   SInt32 radical_baseline(CEq* t, CEq* radicand, const CEq* sign);
   // The sixteen operator and integral templates share one layout.
   void eq_fix_big_operator(CEq* t);
+
+  // The fence templates share one layout; a missing fence is null.
+  void eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right);
+  // An arrow sized by the way its kind points.
+  void eq_size_arrow(CEq* arrow, SInt32 length);
+  // The long arrows share one layout, as do the arrows over, under and
+  // through a box; a missing box is null.
+  void eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow);
+  void eq_fix_box_arrow(CEq* t, CEq* box, CEq* arrow);
+  void place_box_arrow(CEq* t, CEq* box, CEq* arrow, const template_rules::Lengths& len);
+  // The three accent templates share one layout.
+  void eq_fix_accent_template(CEq* t);
 };

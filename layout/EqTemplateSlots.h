@@ -1,6 +1,8 @@
-// What template layouts share: finding a slot and moving a node within its
-// template.
+// What template layouts share: finding a slot, moving a node within its
+// template and reading its width and baseline there.
 #pragma once
+
+#include <cstdlib>
 
 #include "model/CEq.h"
 
@@ -19,5 +21,10 @@ inline void move_by(CEq* n, SInt32 dx, SInt32 dy) {
   n->m_bounds.top += dy;
   n->m_bounds.bottom += dy;
 }
+
+inline SInt32 width(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
+
+// A node's baseline in its template's coordinates.
+inline SInt32 baseline_in_parent(const CEq* n) { return n->m_bounds.top + n->m_baseline; }
 
 }  // namespace template_slots

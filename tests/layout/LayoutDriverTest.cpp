@@ -277,7 +277,8 @@ class IncrementalProperty : public EditingTest {
     return leaf;
   }
   CEq* RandomTemplate(EQSIZE size, int depth) {
-    CEq* t = Made(kTemplates[Pick(std::size(kTemplates))](), size);
+    CEq* made = Pick(2) == 0 ? kTemplates[Pick(std::size(kTemplates))]() : RandomFenceFractionArrowOrAccent();
+    CEq* t = Made(made, size);
     for (CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next)
       if (slot->m_type == EQTYPE_BOX) Fill(slot, Pick(4), depth);
     return t;
@@ -295,6 +296,37 @@ class IncrementalProperty : public EditingTest {
     int depth = 0;
     for (const CEq* p = box->m_parent; p != nullptr; p = p->m_parent) depth += p->m_type == EQTYPE_BOX;
     return depth;
+  }
+  // A fence, fraction, relation over, arrow or accent template.
+  CEq* RandomFenceFractionArrowOrAccent() {
+    static constexpr EQVARIABLE kFences[] = {EQVARIABLE_LPAREN, EQVARIABLE_LBRACKET, EQVARIABLE_LBRACE,
+                                             EQVARIABLE_LINE, EQVARIABLE_LANGLE};
+    static constexpr EQVARIABLE kArrows[] = {EQVARIABLE_RIGHTARROW, EQVARIABLE_LEFTARROW,
+                                             EQVARIABLE_LEFTRIGHTARROW, EQVARIABLE_RIGHTHARPOON_UP};
+    const EQVARIABLE fence = kFences[Pick(5)], arrow = kArrows[Pick(4)];
+    CEq* t = nullptr;
+    switch (Pick(18)) {
+      case 0: t = eq_make_left_right(fence, fence == EQVARIABLE_LINE ? fence : EQVARIABLE(fence + 1)); break;
+      case 1: t = eq_make_left(fence); break;
+      case 2: t = eq_make_right(EQVARIABLE(fence + 1)); break;
+      case 3: t = eq_make_mid(EQVARIABLE_LINE); break;
+      case 4: t = eq_make_vertical_fraction(EQVARIABLE_LINE2); break;
+      case 5: t = eq_make_script_vertical_fraction(); break;
+      case 6: t = eq_make_diagonal_fraction(); break;
+      case 7: t = eq_make_slash_fraction(); break;
+      case 8: t = eq_make_buildrel(); break;
+      case 9: t = eq_make_longarrow_under_over_box(arrow); break;
+      case 10: t = eq_make_longarrow_under_box(arrow); break;
+      case 11: t = eq_make_longarrow_over_box(arrow); break;
+      case 12: t = eq_make_overarrow(arrow); break;
+      case 13: t = eq_make_underarrow(arrow); break;
+      case 14: t = eq_make_temp_left_accent(ACCENT_PRIME); break;
+      case 15: t = eq_make_temp_upper_accent(ACCENT_TILDE); break;
+      case 16: t = eq_make_temp_right_accent(ACCENT_PRIME); break;
+      default: t = eq_make_vertical_fraction(EQVARIABLE_HORIZONTAL_DOUBLE_LINE); break;
+    }
+    t->SetTemplateAlign(Pick(3));
+    return t;
   }
   std::vector<CEq*> Boxes() {
     std::vector<CEq*> out;
@@ -449,7 +481,7 @@ TEST_F(LayoutDriver, TextSwitchesHoldForThePassOnly) {
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
   // Also when the pass is refused half-way.
-  doc_->SetContent(Box({Template(EQTEMP_VERTICAL_FRACTION, {Box({}), Box({})})}), 0);
+  doc_->SetContent(Box({Template(EQTEMP_OP_SUB_SUPER, {Box({}), Box({})})}), 0);
   EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError);
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());

@@ -435,6 +435,8 @@ class Editor {
     CEq* neighbour = leaf->m_prev != nullptr ? leaf->m_prev : leaf->m_next;
     eq_delete_all(leaf);
     doc.eq_reset_array(box);
+    // As the editor's delete does: the nudge list forgets the deleted node.
+    doc.eq_register_all_nudge(doc.m_root);
     return neighbour;
   }
 

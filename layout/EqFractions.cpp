@@ -1,0 +1,198 @@
+// Fractions and the relation over: a vertical fraction stacks its parts over
+// and under a rule (one, two or three lines) whose middle sits on the maths
+// axis; the diagonal and slash fractions lean a slash between their parts
+// by the font's slope; the relation over centres its base under the part
+// set above it.
+#include <algorithm>
+#include <cmath>
+
+#include "layout/CEqnLayout.h"
+#include "layout/EqStretchy.h"
+#include "layout/EqTemplateRules.h"
+#include "layout/EqTemplateSlots.h"
+
+using stretchy::round_px;
+using stretchy::trunc_px;
+using template_rules::Lengths;
+using template_slots::baseline_in_parent;
+using template_slots::move_by;
+using template_slots::width;
+using template_slots::slot;
+
+namespace {
+
+// The rule of a fraction: its line slot (thinner in scripts and nested
+// fractions) against the template's size, thickened for bold.
+SInt32 fraction_rule(CEqnLayout& layout, CEq* t, CEq* rule, const Lengths& len) {
+  return template_rules::rule_thickness(layout.doc, rule, Sp(layout.eq_size_line(t)), len.size());
+}
+
+// The rule's height: one line, or two or three lines a point apart.
+SInt32 rule_height(SInt32 kind, SInt32 th, float pt) {
+  switch (kind) {
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return trunc_px(pt + 2.0f * float(th));
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE: return trunc_px(pt + 3.0f * float(th) + pt);
+    default: return th;
+  }
+}
+
+// The baseline a part is stacked from: a multi-line part's last line.
+SInt32 stacking_baseline(const CEq* part) {
+  if (part->m_type != EQTYPE_MULTIBOX || part->m_child == nullptr) return part->m_baseline;
+  const CEq* last = part->m_child;
+  while (last->m_next != nullptr) last = last->m_next;
+  return last->m_bounds.top + last->m_baseline;
+}
+
+// The font's slope: how far a slash leans right per unit of rise.
+double font_slope(const CEq* t) {
+  const double a = t->m_char_info.m_ascent, d = t->m_char_info.m_descent;
+  return a + d > 0 ? a / (a + d) : 0.0;
+}
+
+// Moves the parts together so that the leftmost of the first part and the
+// slash starts at 0.
+void shift_to_origin(CEq* first, CEq* second, CEq* slash) {
+  const SInt32 left = std::min(first->m_bounds.left, slash->m_bounds.left);
+  for (CEq* p : {first, second, slash}) move_by(p, -left, 0);
+}
+
+void set_slash(CEq* slash, SInt32 th) {
+  slash->m_frame = HRect{0, 0, width(slash), stretchy::height_of(slash->m_bounds)};
+  slash->m_value = th;
+}
+
+}  // namespace
+
+void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
+  if (t == nullptr) return;
+  CEq* lower = slot(t, 0);
+  CEq* upper = slot(t, 1);
+  CEq* bar = slot(t, 2);
+  if (lower == nullptr || upper == nullptr || bar == nullptr) return;
+
+  const Lengths len(doc, EQSIZE(t->m_size));
+  const SInt32 upper_gap = len.at(Sp::kNumeratorGap, EQSIZE(upper->m_size));
+  const SInt32 lower_gap = len.at(Sp::kDenominatorGap, EQSIZE(lower->m_size));
+  const SInt32 overhang = len(Sp::kFractionBarOverhang);
+  const SInt32 ink_gap = len(Sp::kFractionInkGap);
+  const SInt32 th = fraction_rule(*this, t, bar, len);
+  doc.eq_get_char_info(t);
+  const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
+
+  bar->m_bounds = HRect{0, 0, std::max(width(upper), width(lower)) + 2 * overhang,
+                        rule_height(bar->m_subtype, th, len.point())};
+  bar->m_frame = bar->m_bounds;
+  bar->m_value = th;
+  move_by(upper, round_px((width(bar) - width(upper)) * 0.5), 0);
+  move_by(lower, round_px((width(bar) - width(lower)) * 0.5), 0);
+
+  // The rule's top lies the numerator gap below the upper part's baseline,
+  // or the ink gap below its ink, whichever is lower.
+  const SInt32 r = stacking_baseline(upper);
+  move_by(bar, 0, r + std::max(upper_gap, upper->m_frame.bottom + ink_gap - r));
+  // The lower part's baseline the denominator gap below the rule (sharing its
+  // last row), its ink at least the ink gap below it.
+  const SInt32 ascent = lower->m_char_info.m_ascent;
+  move_by(lower, 0, (bar->m_bounds.bottom - 1) + std::max(lower_gap - ascent, ink_gap - lower->m_frame.top));
+
+  fix_frame(t);
+  const SInt32 on_axis = round_px((bar->m_bounds.top + bar->m_bounds.bottom) * 0.5 + axis);
+  t->m_baseline = template_rules::aligned_baseline(*this, t, lower, on_axis);
+  fix_rect(t);
+}
+
+void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
+  if (t == nullptr) return;
+  CEq* upper = slot(t, 0);
+  CEq* lower = slot(t, 1);
+  CEq* slash = slot(t, 2);
+  if (upper == nullptr || lower == nullptr || slash == nullptr) return;
+
+  const Lengths len(doc, EQSIZE(t->m_size));
+  const SInt32 th = fraction_rule(*this, t, slash, len);
+  const SInt32 gap = len(Sp::kSlashFractionGap);
+  doc.eq_get_char_info(t);
+  const SInt32 a = t->m_char_info.m_ascent, d = t->m_char_info.m_descent;
+
+  // The lower part starts one unit below the upper part's ink.
+  const SInt32 below_upper = upper->m_bounds.top + upper->m_frame.bottom + 1;
+  move_by(lower, round_px(upper->m_bounds.right + th + 2 * gap), below_upper);
+
+  // The slash passes through (J, H) and leans by the font's slope.
+  const double J = gap + upper->m_bounds.right + 1, H = below_upper, slope = font_slope(t);
+  const auto x = [&](double y) { return J - (y - H) * slope; };
+  const SInt32 G = lower->m_bounds.top + lower->m_frame.bottom;
+  slash->m_bounds = HRect{round_px(x(G)), 0, round_px(x(upper->m_bounds.top) + th), G};
+
+  shift_to_origin(upper, lower, slash);
+  set_slash(slash, th);
+
+  fix_frame(t);
+  const SInt32 split = round_px(lower->m_bounds.top + a - (a + d) / 2);
+  t->m_baseline = template_rules::aligned_baseline(*this, t, lower, split);
+  fix_rect(t);
+}
+
+void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
+  if (t == nullptr) return;
+  CEq* left = slot(t, 0);
+  CEq* right = slot(t, 1);
+  CEq* slash = slot(t, 2);
+  if (left == nullptr || right == nullptr || slash == nullptr) return;
+
+  const Lengths len(doc, EQSIZE(t->m_size));
+  const SInt32 th = fraction_rule(*this, t, slash, len);
+  const SInt32 gap = len(Sp::kSlashFractionGap);
+  doc.eq_get_char_info(t);
+  const SInt32 d = t->m_char_info.m_descent;
+
+  // One baseline: the part whose baseline is higher moves down.
+  const SInt32 dy = left->m_baseline - right->m_baseline;
+  move_by(dy > 0 ? right : left, 0, std::abs(dy));
+
+  // The slash passes through (w, m) beside the left part, below its
+  // baseline, and leans by half the font's slope.
+  const double w = left->m_bounds.right + gap;
+  const double m = baseline_in_parent(left) + gap + std::max(d, left->m_frame.bottom - left->m_baseline);
+  const double slope = font_slope(t) / 2;
+  const auto x = [&](double y) { return w - (y - m) * slope; };
+  const SInt32 g = std::max(left->m_bounds.bottom, right->m_bounds.bottom);
+  slash->m_bounds = HRect{round_px(x(g)), 0, round_px(x(0) + th), g};
+
+  // The left part's right edge meets the slash at its bottom; the right part
+  // starts the gap right of the slash at its top.
+  move_by(left, round_px(x(left->m_bounds.bottom) - w), 0);
+  move_by(right, round_px(gap + x(right->m_bounds.top) + th), 0);
+  set_slash(slash, th);
+  shift_to_origin(left, right, slash);
+
+  fix_frame(t);
+  const SInt32 common = std::max(baseline_in_parent(left), baseline_in_parent(right));
+  CEq* lower = template_rules::lowest_baseline(*this, left) > template_rules::lowest_baseline(*this, right) ? left
+                                                                                                            : right;
+  t->m_baseline = template_rules::aligned_baseline(*this, t, lower, common);
+  fix_rect(t);
+}
+
+void CEqnLayout::eq_fix_buildrel(CEq* t) {
+  if (t == nullptr) return;
+  CEq* base = slot(t, 0);
+  CEq* over = slot(t, 1);
+  if (base == nullptr || over == nullptr) return;
+
+  doc.eq_get_char_info(t);
+  // The narrower part is centred on the wider.
+  const SInt32 wb = width(base), wo = width(over);
+  if (wo > wb)
+    move_by(base, (wo - wb) / 2, 0);
+  else
+    move_by(over, (wb - wo) / 2, 0);
+  // The base's ink one point below the upper part's ink.
+  const double pt = doc.m_view_rate / 100.0;
+  move_by(base, 0, trunc_px(pt + over->m_bounds.top + over->m_frame.bottom - base->m_frame.top));
+
+  fix_frame(t);
+  t->m_baseline = baseline_in_parent(base);
+  fix_rect(t);
+}

@@ -1,0 +1,49 @@
+#include "layout/EqTemplateRules.h"
+
+#include <algorithm>
+
+#include "layout/EqStretchy.h"
+
+namespace template_rules {
+
+Lengths::Lengths(const CEqn& doc, EQSIZE size) : m_doc(doc), m_size(stretchy::size_value(doc, size)) {}
+
+SInt32 Lengths::operator()(Sp slot) const { return stretchy::round_px(exact(slot)); }
+
+SInt32 Lengths::at(Sp slot, EQSIZE size) const {
+  return stretchy::round_px(stretchy::view_length(m_doc, slot, stretchy::size_value(m_doc, size)));
+}
+
+float Lengths::exact(Sp slot) const { return stretchy::view_length(m_doc, slot, m_size); }
+
+float Lengths::point() const { return m_doc.eq_get_view_size(1); }
+
+SInt32 rule_thickness(const CEqn& doc, CEq* symbol, Sp slot, float size) {
+  const SInt16 face = stretchy::measuring_face(doc, symbol);
+  const double v = stretchy::view_length(doc, slot, size);
+  double t = v;
+  if (face & 1) {
+    const Sp widen = (face & 0x80) ? Sp::kExtraBoldBarThickening : Sp::kBoldBarThickening;
+    t = v * (1.0 + doc.spacing(widen).value() / 100.0);
+  }
+  return std::max(stretchy::round_px(t), 1);
+}
+
+SInt32 lowest_baseline(CEqnLayout& layout, CEq* slot) {
+  const SInt32 inside = layout.eq_get_bottom_baseline(slot->m_child, EQSIZE(slot->m_size));
+  return slot->m_bounds.top + std::max(slot->m_baseline, inside);
+}
+
+SInt32 aligned_baseline(CEqnLayout& layout, CEq* t, CEq* reference, SInt32 fallback) {
+  switch (t->GetTemplateAlign()) {
+    case 1: {
+      const SInt32 centre = (t->m_bounds.top + t->m_bounds.bottom) / 2;
+      const SInt32 ascent = t->m_char_info.m_ascent, descent = t->m_char_info.m_descent;
+      return centre + ascent - (ascent + descent) / 2;
+    }
+    case 2: return lowest_baseline(layout, reference);
+    default: return fallback;
+  }
+}
+
+}  // namespace template_rules

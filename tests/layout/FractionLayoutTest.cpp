@@ -1,0 +1,247 @@
+// Fractions and the relation over: the parts stacked about the rule or set
+// beside the slash, the rule's thickness and the template's baseline, at
+// 100% with the program's own fonts.
+#include <algorithm>
+
+#include "tests/layout/TemplateLayoutTestSupport.h"
+
+namespace {
+
+using namespace laytest;
+
+CEq* MakeFraction(EQTEMP kind) {
+  switch (kind) {
+    case EQTEMP_VERTICAL_FRACTION: return eq_make_vertical_fraction(EQVARIABLE_LINE2);
+    case EQTEMP_SCRIPT_VERTICAL_FRACTION: return eq_make_script_vertical_fraction();
+    case EQTEMP_DIAGONAL_FRACTION: return eq_make_diagonal_fraction();
+    case EQTEMP_SCRIPT_DIAGONAL_FRACTION: return eq_make_script_diagonal_fraction();
+    case EQTEMP_SLASH_FRACTION: return eq_make_slash_fraction();
+    default: return eq_make_buildrel();
+  }
+}
+
+struct Case {
+  EQTEMP kind;
+  Content content;  // in every box
+  Placed placed;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "kind " << int(c.kind) << " " << ContentName(c.content); }
+
+constexpr EQTEMP V = EQTEMP_VERTICAL_FRACTION, VS = EQTEMP_SCRIPT_VERTICAL_FRACTION, D = EQTEMP_DIAGONAL_FRACTION,
+                 DS = EQTEMP_SCRIPT_DIAGONAL_FRACTION, S = EQTEMP_SLASH_FRACTION, R = EQTEMP_BUILDREL;
+constexpr Content kS = Content::kSmall, kT = Content::kTall, kW = Content::kWide, kE = Content::kEmpty;
+
+// clang-format off
+const Case kCases[] = {
+    {V, kS, {{{2, 10, 9, 23}, {2, 0, 9, 13}, {0, 12, 11, 13}}, 11, 23, 16}},
+    {V, kT, {{{2, 18, 27, 35}, {2, 0, 27, 17}, {0, 17, 29, 18}}, 29, 35, 21}},
+    {V, kW, {{{2, 13, 44, 26}, {2, 0, 44, 13}, {0, 12, 46, 13}}, 46, 26, 16}},
+    {V, kE, {{{2, 13, 6, 25}, {2, 0, 6, 12}, {0, 12, 8, 13}}, 8, 25, 16}},
+    {VS, kS, {{{2, 6, 6, 12}, {2, 0, 6, 6}, {0, 6, 8, 7}}, 8, 12, 10}},
+    {VS, kT, {{{2, 12, 15, 22}, {2, 0, 15, 10}, {0, 11, 17, 12}}, 17, 22, 15}},
+    {VS, kW, {{{2, 8, 24, 14}, {2, 0, 24, 6}, {0, 7, 26, 8}}, 26, 14, 11}},
+    {VS, kE, {{{2, 7, 4, 13}, {2, 0, 4, 6}, {0, 6, 6, 7}}, 6, 13, 10}},
+    {D, kS, {{{0, 0, 7, 13}, {10, 11, 17, 24}, {1, 0, 19, 21}}, 19, 24, 16}},
+    {D, kT, {{{0, 0, 25, 17}, {28, 17, 53, 34}, {15, 0, 41, 33}}, 53, 34, 22}},
+    {D, kW, {{{0, 0, 42, 13}, {45, 12, 87, 25}, {35, 0, 54, 23}}, 87, 25, 17}},
+    {D, kE, {{{3, 0, 7, 12}, {10, 12, 14, 24}, {0, 0, 19, 23}}, 19, 24, 17}},
+    {DS, kS, {{{0, 0, 4, 6}, {7, 6, 11, 12}, {2, 0, 12, 11}}, 12, 12, 11}},
+    {DS, kT, {{{0, 0, 13, 10}, {16, 11, 29, 21}, {7, 0, 25, 21}}, 29, 21, 16}},
+    {DS, kW, {{{0, 0, 22, 6}, {25, 7, 47, 13}, {19, 0, 30, 13}}, 47, 13, 12}},
+    {DS, kE, {{{0, 0, 2, 6}, {5, 6, 7, 12}, {0, 0, 10, 11}}, 10, 12, 11}},
+    {S, kS, {{{0, 0, 7, 13}, {15, 0, 22, 13}, {8, 0, 14, 13}}, 22, 13, 10}},
+    {S, kT, {{{0, 0, 25, 17}, {34, 0, 59, 17}, {26, 0, 33, 17}}, 59, 17, 14}},
+    {S, kW, {{{0, 0, 42, 13}, {50, 0, 92, 13}, {43, 0, 49, 13}}, 92, 13, 10}},
+    {S, kE, {{{0, 0, 4, 12}, {12, 0, 16, 12}, {5, 0, 11, 12}}, 16, 12, 10}},
+    {R, kS, {{{0, 8, 7, 21}, {0, 0, 7, 13}, {0, 0, 0, 0}}, 7, 21, 18}},
+    {R, kT, {{{0, 17, 25, 34}, {0, 0, 25, 17}, {0, 0, 0, 0}}, 25, 34, 31}},
+    {R, kW, {{{0, 12, 42, 25}, {0, 0, 42, 13}, {0, 0, 0, 0}}, 42, 25, 22}},
+    {R, kE, {{{0, 12, 4, 24}, {0, 0, 4, 12}, {0, 0, 0, 0}}, 4, 24, 22}},
+};
+// clang-format on
+
+class FractionTable : public TemplateLayoutTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(FractionTable, PartsBoundsAndBaseline) {
+  const Case& c = GetParam();
+  CEq* t = Lay(FillBoxes(MakeFraction(c.kind), c.content));
+  EXPECT_EQ(PlacementOf(t), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, FractionTable, ::testing::ValuesIn(kCases));
+
+// The rule's thickness (its value) and the bar's height by view rate, bar
+// kind and bold face; the bold thickening is read as a per cent whatever
+// its unit.
+struct RuleCase {
+  SInt16 rate;
+  EQVARIABLE bar;
+  bool bold;
+  HUnit thickening;
+  SInt32 thickness, height;
+};
+
+class RuleThickness : public TemplateLayoutTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(RuleThickness, RoundsThickensAndStacksLines) {
+  const RuleCase& c = GetParam();
+  SetRate(c.rate);
+  doc_->m_spacing[size_t(Sp::kBoldBarThickening)] = c.thickening;
+  CEq* t = FillBoxes(eq_make_vertical_fraction(c.bar), Content::kSmall);
+  CEq* bar = Child(t, 2);
+  bar->m_char_info.m_face = c.bold ? 1 : 0;
+  Lay(t);
+  EXPECT_EQ(bar->m_value, c.thickness);
+  EXPECT_EQ(bar->m_bounds.bottom - bar->m_bounds.top, c.height);
+}
+
+const HUnit kPercent20(HUnit::kPercent, 20), kPoints50(HUnit::kPoint, 50);
+INSTANTIATE_TEST_SUITE_P(
+    Bars, RuleThickness,
+    ::testing::Values(RuleCase{100, EQVARIABLE_LINE2, false, kPercent20, 1, 1},  // 0.4 px rounds to 0
+                      RuleCase{400, EQVARIABLE_LINE2, false, kPercent20, 2, 2},
+                      RuleCase{1000, EQVARIABLE_LINE2, false, kPercent20, 4, 4},
+                      RuleCase{1000, EQVARIABLE_LINE2, true, kPercent20, 5, 5},  // 4.8
+                      RuleCase{1000, EQVARIABLE_LINE2, true, kPoints50, 6, 6},   // 50 taken as 50%
+                      RuleCase{100, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, false, kPercent20, 1, 3},
+                      RuleCase{1000, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, false, kPercent20, 4, 18},  // 10 + 2 x 4
+                      RuleCase{100, EQVARIABLE_HORIZONTAL_TRIPLE_LINE, false, kPercent20, 1, 5},
+                      RuleCase{1000, EQVARIABLE_HORIZONTAL_TRIPLE_LINE, false, kPercent20, 4, 32}));  // 20 + 3 x 4
+
+TEST_F(TemplateLayoutTest, NestedAndScriptFractionsTakeTheThinLine) {
+  SetSpacing(Sp::kFractionLineThickness, HUnit::kPoint, 2);
+  SetSpacing(Sp::kNestedFractionLineThickness, HUnit::kPoint, 1);
+  CEq* inner = FillBoxes(eq_make_vertical_fraction(EQVARIABLE_LINE2), Content::kSmall);
+  CEq* outer = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+  Append(Child(outer, 0), inner);
+  Fill(Child(outer, 1), Content::kSmall);
+  CEq* script = FillBoxes(eq_make_script_vertical_fraction(), Content::kSmall);
+  CEq* script_slot = FillBoxes(eq_make_slash_fraction(), Content::kSmall);
+  SetSizes(Child(script_slot, 0), EQSIZE_SUBSCRIPT);
+  doc_->SetContent(Box({outer, script, script_slot}), 1);
+  EXPECT_EQ(Child(outer, 2)->m_value, 2);
+  EXPECT_EQ(Child(inner, 2)->m_value, 1);
+  EXPECT_EQ(Child(script, 2)->m_value, 1);
+  EXPECT_EQ(Child(script_slot, 2)->m_value, 1);
+}
+
+TEST_F(TemplateLayoutTest, EmptyUpperPartIsCentredOnAWideBar) {
+  CEq* t = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+  Fill(Child(t, 0), Content::kWide);
+  Lay(t);
+  // The bar: the lower part's 42 and 2 x 2 (15% of 12 pt); the empty upper
+  // part, 4 wide, in its middle.
+  EXPECT_EQ(Child(t, 2)->m_bounds, (HRect{0, 12, 46, 13}));
+  EXPECT_EQ(Child(t, 1)->m_bounds.left, 21);
+  EXPECT_EQ(Child(t, 0)->m_bounds.left, 2);
+}
+
+TEST_F(TemplateLayoutTest, SlashedFractionsNeverStartLeftOfZero) {
+  for (CEq* (*make)() : {eq_make_diagonal_fraction, eq_make_slash_fraction}) {
+    for (Content a : {Content::kSmall, Content::kTall, Content::kEmpty}) {
+      for (Content b : {Content::kSmall, Content::kTall, Content::kEmpty}) {
+        CEq* t = make();
+        Fill(Child(t, 0), a);
+        Fill(Child(t, 1), b);
+        Lay(t);
+        SInt32 left = 99;
+        for (CEq* c = t->m_child; c != nullptr; c = c->m_next) left = std::min(left, c->m_bounds.left);
+        EXPECT_EQ(left, 0) << t->m_subtype << " " << ContentName(a) << " " << ContentName(b);
+      }
+    }
+  }
+}
+
+// Alignment 2 puts the baseline on the lowest baseline inside the reference
+// slot: in a vertical fraction the lower part's, here the denominator of a
+// fraction nested there; alignment 1 centres the font's line on the bounds.
+struct AlignCase {
+  EQTEMP kind;
+  SInt32 align;
+  SInt32 baseline;
+};
+
+class FractionAlignment : public TemplateLayoutTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(FractionAlignment, Baseline) {
+  const AlignCase& c = GetParam();
+  CEq* t = FillBoxes(MakeFraction(c.kind), Content::kSmall);
+  CEq* nested = FillBoxes(eq_make_vertical_fraction(EQVARIABLE_LINE2), Content::kSmall);
+  Append(Child(t, c.kind == EQTEMP_SLASH_FRACTION ? 0 : 1), nested);
+  if (c.kind == EQTEMP_VERTICAL_FRACTION) {
+    // The nested fraction in the lower part instead.
+    Append(Child(t, 0), Child(t, 1)->m_child->m_next);
+    Child(t, 1)->m_child->m_next = nullptr;
+    nested->m_parent = Child(t, 0);
+    nested->m_prev = Child(t, 0)->m_child;
+  }
+  t->SetTemplateAlign(c.align);
+  Lay(t);
+  EXPECT_EQ(t->m_baseline, c.baseline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, FractionAlignment,
+    ::testing::Values(AlignCase{EQTEMP_VERTICAL_FRACTION, 0, 16}, AlignCase{EQTEMP_VERTICAL_FRACTION, 1, 21},
+                      AlignCase{EQTEMP_VERTICAL_FRACTION, 2, 30}, AlignCase{EQTEMP_DIAGONAL_FRACTION, 0, 16},
+                      AlignCase{EQTEMP_DIAGONAL_FRACTION, 2, 31}, AlignCase{EQTEMP_SLASH_FRACTION, 0, 16},
+                      AlignCase{EQTEMP_SLASH_FRACTION, 2, 20}));
+
+// A multi-line upper part is stacked from its last line: that line's top in
+// the part plus its baseline.
+TEST_F(TemplateLayoutTest, UpperMultiLinePartStacksFromItsLastLine) {
+  CEq* lines = Node(EQTYPE_MULTIBOX);
+  CEq* first = Box();
+  CEq* last = Box();
+  Append(lines, first);
+  Append(lines, last);
+  lines->m_bounds = HRect{0, 0, 10, 30};
+  lines->m_frame = HRect{0, 0, 10, 25};
+  lines->m_baseline = 10;
+  first->m_bounds = HRect{0, 0, 10, 13};
+  first->m_baseline = 10;
+  last->m_bounds = HRect{0, 15, 10, 28};
+  last->m_baseline = 10;
+  CEq* t = Template(EQTEMP_VERTICAL_FRACTION, {Fill(Box(), Content::kSmall), lines, Node(EQTYPE_VARIABLE, EQVARIABLE_LINE2)});
+  doc_->SetContent(Box({t}), 0);
+  Layout().eq_fix_vertical_fraction(t);
+  // The last line's baseline lies at 25; the bar 2 px (15% of 12 pt) below.
+  EXPECT_EQ(Child(t, 2)->m_bounds.top, 27);
+}
+
+// The relation over centres the narrower part on the wider; the base's ink
+// starts a point below the upper part's.
+struct RelationCase {
+  Content base, over;
+  SInt32 base_left, over_left, base_top;
+};
+
+class RelationOver : public TemplateLayoutTest, public ::testing::WithParamInterface<RelationCase> {};
+
+TEST_P(RelationOver, CentresAndStacks) {
+  const RelationCase& c = GetParam();
+  CEq* t = eq_make_buildrel();
+  Fill(Child(t, 0), c.base);
+  Fill(Child(t, 1), c.over);
+  Lay(t);
+  EXPECT_EQ(Child(t, 0)->m_bounds.left, c.base_left);
+  EXPECT_EQ(Child(t, 1)->m_bounds.left, c.over_left);
+  EXPECT_EQ(Child(t, 0)->m_bounds.top, c.base_top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, RelationOver,
+                         ::testing::Values(RelationCase{Content::kSmall, Content::kWide, 17, 0, 9},
+                                           RelationCase{Content::kWide, Content::kSmall, 0, 17, 11},
+                                           RelationCase{Content::kEmpty, Content::kSmall, 1, 0, 11},
+                                           RelationCase{Content::kSmall, Content::kTall, 9, 0, 14}));
+
+TEST_F(TemplateLayoutTest, FractionsWithMissingSlotsChangeNothing) {
+  CEq* lower = Fill(Box(), Content::kSmall);
+  CEq* t = Template(EQTEMP_VERTICAL_FRACTION, {lower, Fill(Box(), Content::kSmall)});
+  EXPECT_NO_THROW(Lay(t));
+  EXPECT_EQ(lower->m_bounds.top, 0);
+  EXPECT_NO_THROW(Layout().eq_fix_slash_fraction(nullptr));
+}
+
+}  // namespace
