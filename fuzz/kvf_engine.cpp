@@ -1,12 +1,14 @@
 // The conversion engine's KVF reader over any bytes: with each policy, no
 // crash, hang or leak; and the KVF a tree writes is a fixed point: read
 // back, its tree writes it again. (The first writing may differ from the
-// input: a plain face or an unknown item is not written back.)
+// input: a plain face or an unknown item is not written back.) Under the
+// spoken-text policy the bytes are also spoken, through the export entry.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 
@@ -35,9 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // Whole texts, and the bytes as the content of a good header.
-  const KvfReaderPolicy* policies[] = {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy};
-  const KvfReaderPolicy& policy = *policies[size % 3];
+  const KvfReaderPolicy* policies[] = {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy,
+                                       &kKvfMathSpeechPolicy};
+  const KvfReaderPolicy& policy = *policies[size % 4];
   ContentOf(bytes, policy);
+  if (&policy == &kKvfMathSpeechPolicy) {
+    // Joined words and numbers, every end clause and dashes: the options
+    // that change how the nodes speak.
+    const st_export_param_mathspeech options{0, 1, 1, 1, 0, 1};
+    std::string spoken;
+    ExportToMathSpeech(kHeader + bytes, spoken, options);
+  }
   const std::string first = ContentOf(kHeader + bytes, policy);
   if (first.empty()) return 0;
   // An empty tree writes an empty content group, which is no equation to

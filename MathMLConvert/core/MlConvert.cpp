@@ -56,3 +56,9 @@ bool ExportToAsciiMath(const std::string& kvf, std::string& out, const st_export
 bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_export_param_asciimath& params) {
   return ExportAsText(kvf, out, params, &CMlKvfAsciiMath::OutputWolframAlpha);
 }
+
+bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params) {
+  ResetRecords();
+  CMlKvfMathSpeech writer(params);
+  return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
+}

@@ -27,3 +27,6 @@ bool ExportToLatex(const std::string& kvf, std::string& out, const st_export_par
 // the result is one blank.
 bool ExportToAsciiMath(const std::string& kvf, std::string& out, const st_export_param_asciimath& params);
 bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_export_param_asciimath& params);
+
+// KVF text to English spoken text, as the text-to-speech command reads it.
+bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params);

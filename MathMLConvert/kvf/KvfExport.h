@@ -5,6 +5,7 @@
 //   CMlKvf           MathML, bare or as a whole XHTML page
 //   CMlKvfLtx        LaTeX: bare, MediaWiki, a math-mode fragment or an article
 //   CMlKvfAsciiMath  AsciiMath and WolframAlpha input
+//   CMlKvfMathSpeech English spoken text
 //
 // Call ReadKvf once, then the output operation only when it returned true.
 // The object owns the conversion (its context, settings and tree).
@@ -110,4 +111,18 @@ class CMlKvfAsciiMath : public CMlKvfExport {
 
  private:
   st_export_param_asciimath m_Params;
+};
+
+// ------------------------------------------------------------------ spoken text
+
+class CMlKvfMathSpeech : public CMlKvfExport {
+ public:
+  explicit CMlKvfMathSpeech(const st_export_param_mathspeech& params);
+
+  // The tree's English spoken text, with nothing around it. Always true
+  // after a read.
+  bool OutputMathSpeech(std::string& out);
+
+ private:
+  st_export_param_mathspeech m_Params;
 };

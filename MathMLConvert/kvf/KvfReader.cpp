@@ -8,9 +8,14 @@
 
 using kvfscan::Bracket;
 
-const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true, true};
-const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false};
-const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false, false};
+const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true, true,
+                                          "ReadTemplate - Matrix size"};
+const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false, "ReadTemplate"};
+const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false, false,
+                                             "ReadTemplate"};
+// Spoken text reads as the text writers do, without their LaTeX sizes.
+const KvfReaderPolicy kKvfMathSpeechPolicy = {"CMlKvfMathSpeech", true, true, true, false, false, false, false,
+                                              "ReadTemplate MATRIX"};
 
 namespace {
 
@@ -23,6 +28,15 @@ void CopyField(char (&field)[N], const std::string& text) {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The items that name a template's sign and style it: stretchy symbols,
+// integral signs, large operators, and the accents and wide accents the
+// program writes with their own lists.
+bool IsSignItem(std::string_view name) {
+  for (std::string_view sign : {"\\V", "\\I", "\\L", "\\A", "\\VS"})
+    if (name == sign) return true;
+  return false;
 }
 
 // ---- settings items: each reads its fields into a record of the settings
@@ -275,7 +289,7 @@ bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::strin
   kvfscan::Item info;
   out = CMlAttribute();
   if (!kvfscan::GetCommandInfo(item, info)) return Fail(3, "GetCommandInfo");
-  if (info.name == "\\V" || info.name == "\\I" || info.name == "\\L") out = GetAttribute(info.attribute);
+  if (IsSignItem(info.name)) out = GetAttribute(info.attribute);
   if (!m_Policy.readsNudges) return true;
   const CMlAttribute own = GetAttribute(templateList);
   if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return true;

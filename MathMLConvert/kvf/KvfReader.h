@@ -38,16 +38,20 @@ struct KvfReaderPolicy {
   // The settings' LaTeX size commands are set up for the base size.
   bool latexFontSizes;
   // Error details name the step: "ReadKvf 1" and "ReadKvf 2" for the two
-  // version errors, "ReadTemplate - Matrix size", ...
+  // version errors, "ReadTemplate - Parameter size", ...
   bool detailedErrors;
   // A stacked fraction's bar is read from its sign item (which must be
   // there); the others leave the bar to the fraction node's default.
   bool readsFractionBar;
+  // Where a matrix item with fewer than five parameters is refused (the
+  // detail after the class name).
+  const char* matrixSizeWhere;
 };
 
 extern const KvfReaderPolicy kKvfMathMLPolicy;
 extern const KvfReaderPolicy kKvfLatexPolicy;
 extern const KvfReaderPolicy kKvfAsciiMathPolicy;
+extern const KvfReaderPolicy kKvfMathSpeechPolicy;
 
 class CMlKvfReader {
  public:
@@ -91,11 +95,11 @@ class CMlKvfReader {
   // list is empty. Style index, size, face and colour number by position,
   // and the nudges when the policy reads them.
   CMlAttribute GetAttribute(std::string_view list) const;
-  // The attribute list of a template's sign item ("\V", "\I", "\L"); unset
-  // for any other item. The template's own list lends its nudges when the
-  // policy reads them; a sign without a list of its own then keeps the
-  // style it inherits in the container. False for an item that is no item
-  // (error recorded).
+  // The attribute list of a template's sign item ("\V", "\I", "\L", and
+  // the accents' "\A" and "\VS"); unset for any other item. The template's
+  // own list lends its nudges when the policy reads them; a sign without a
+  // list of its own then keeps the style it inherits in the container. False
+  // for an item that is no item (error recorded).
   bool GetAttributeIfExist(std::string_view templateList, std::string_view item, const CMlTemplate& container,
                            CMlAttribute& out) const;
 

@@ -43,8 +43,7 @@ bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTempl
     reader.Warn("The center arrow is not converted", "ReadTemplate");
     return true;
   }
-  if (number == kMatrix && params.size() < 5)
-    return reader.Fail(3, math ? "ReadTemplate - Matrix size" : "ReadTemplate");
+  if (number == kMatrix && params.size() < 5) return reader.Fail(3, reader.Policy().matrixSizeWhere);
   const KvfTemplateReader read = kKvfTemplateReaders[number];
   if (!read) return Unknown(reader);
   return read(reader, number, item, container);
