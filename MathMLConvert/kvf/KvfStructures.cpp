@@ -19,6 +19,7 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {6, 10, kvftemplates::ReadFraction},            // fractions
     {11, 12, kvftemplates::ReadRoot},               // roots
     {13, 14, kvftemplates::ReadFraction},           // long divisions
+    {47, 47, kvftemplates::ReadMatrix},
     {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
     {52, 52, kvftemplates::ReadFraction},           // stack without a bar
     {53, 53, kvfdecorations::ReadWide},
@@ -41,5 +42,5 @@ constexpr std::array<KvfTemplateReader, 64> MakeTemplateTable() {
 const std::array<KvfTemplateReader, 64> kKvfTemplateReaders = MakeTemplateTable();
 
 const KvfAccentReader kKvfAccentReader = kvfdecorations::ReadAccent;
-const KvfMultiLineMaker kKvfMultiLineMaker = nullptr;
+const KvfMultiLineMaker kKvfMultiLineMaker = kvftemplates::MakeMultiLine;
 const KvfMultiScriptReader kKvfMultiScriptReader = nullptr;

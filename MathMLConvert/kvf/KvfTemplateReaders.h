@@ -5,6 +5,7 @@
 // the first that fails. False with the error recorded.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,5 +34,9 @@ bool ReadFence(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlT
 bool ReadMid(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadRoot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadMatrix(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+
+// The multi-line node for "\M", with its line boxes.
+std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines);
 
 }  // namespace kvftemplates

@@ -1,0 +1,40 @@
+// A stack of lines (the KVF multibox "\M"): one box per line, all lines with
+// one horizontal and one vertical alignment, optionally aligned at marks.
+#pragma once
+
+#include <vector>
+
+#include "MathMLConvert/core/MlBox.h"
+
+class CMlMultiLine : public CMlTemplate {
+ public:
+  // Makes the line boxes, in order, as the node's children.
+  CMlMultiLine(int horizontalAlignment, int verticalAlignment, int lineCount);
+
+  // For a node made with no lines whose lines were then appended as its
+  // children: every child becomes a line, in child order.
+  void SetLinesLater();
+
+  int GetHorizontalAlignment() const { return m_iHorizontal; }
+  int GetVerticalAlignment() const { return m_iVertical; }
+  int GetLineCount() const { return static_cast<int>(m_vLines.size()); }
+  CMlBase* GetLine(int i) const { return i >= 0 && i < GetLineCount() ? m_vLines[i] : nullptr; }
+
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+
+ private:
+  bool UnderRoot() const;
+  std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
+  std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
+                               std::size_t& pieces) const;
+
+  int m_iHorizontal;
+  int m_iVertical;
+  std::vector<CMlBase*> m_vLines;  // owned by the child list
+};

@@ -1,0 +1,30 @@
+// What the two grid nodes (matrices and multi-line stacks) write alike: the
+// alignment of a cell, and the table forms of AsciiMath and spoken text.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "MathMLConvert/core/MlParam.h"
+#include "MathMLConvert/core/MlXML.h"
+
+// Alignment numbers: horizontal 0 left, 2 right, any other value centre;
+// vertical 1 top, 2 bottom, any other value none.
+enum : int { kMlAlignLeft = 0, kMlAlignRight = 2, kMlAlignTop = 1, kMlAlignBottom = 2 };
+
+// Sets "columnalign" (left or right) and "rowalign" (top or bottom) on an
+// "mtd"; a centred or unaligned cell gets neither.
+void MlSetCellAlignment(CMlXMLElement& cell, int horizontal, int vertical);
+
+// The LaTeX column letter of a horizontal alignment: "l", "r" or "c".
+char MlLatexColumnLetter(int horizontal);
+
+// The text of cell (row, column).
+using MlCellText = std::function<std::string(int row, int column)>;
+
+// "{:(a,b),(c,d):}": the rows in brackets, cells joined by ",".
+std::string MlAsciiMathTable(int rows, int columns, const MlCellText& cell);
+
+// "table 2 by 2 row 1 column 1 a column 2 b row 2 ...", then the end
+// clause (or ",").
+std::string MlSpokenTable(int rows, int columns, const MlCellText& cell, const st_export_param_mathspeech& params);

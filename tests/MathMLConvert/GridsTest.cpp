@@ -1,0 +1,626 @@
+// The matrix and multi-line nodes in every output format, their KVF
+// readers, and the fixtures that hold them. Every MathML output is checked
+// against the bundled DTD and every LaTeX output is typeset with pdflatex.
+#include <gtest/gtest.h>
+
+#include "LatexCheck.h"
+#include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlMatrix.h"
+#include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/kvf/KvfReader.h"
+#include "XmlCheck.h"
+#include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+
+namespace {
+
+void ResetRecords() {
+  EngineError().ResetError();
+  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+}
+
+st_export_param_mathspeech SpeechParams(int allEndClauses = 1) {
+  st_export_param_mathspeech p{};
+  p.nAllEndClause = static_cast<int16_t>(allEndClauses);
+  return p;
+}
+
+st_import_param KvfParams(int platform, int version) {
+  st_import_param p{};
+  p.nPlatform = static_cast<int16_t>(platform);
+  p.nVersion = static_cast<int16_t>(version);
+  return p;
+}
+
+// The text inside the math element, after the MathML writer's last pass;
+// the whole is checked against the bundled DTD.
+std::string MathMLOf(CMlContext& context, CMlBase& node) {
+  MathML m;
+  EXPECT_TRUE(node.GenerateMathML(context, m.doc, m.root, false, false, st_export_param{}));
+  std::string out;
+  EXPECT_TRUE(m.doc.GetXML(0, out));
+  out = MlReplaceAmpUnicode(out);
+  EXPECT_TRUE(XmllintAccepts(out, "math", true)) << out;
+  const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+  return out.substr(open.size(), out.size() - open.size() - 7);
+}
+
+// Every text format of a node.
+struct Outputs {
+  std::string mathml;  // inside <math>
+  std::string latex;   // AMS LaTeX (the matrix writes the same in every mode)
+  std::string asciimath;
+  std::string wolfram;
+  std::string speech;  // every end clause
+  std::string kvf;     // Windows, version 977
+};
+
+Outputs AllOutputs(CMlContext& context, CMlBase& node) {
+  Outputs out;
+  out.mathml = MathMLOf(context, node);
+  out.latex = node.GenerateLatex(context, LatexParams(1, 0x3));
+  out.asciimath = node.GenerateAsciiMath(context, {});
+  out.wolfram = node.GenerateWolframAlpha(context, {});
+  out.speech = node.GenerateMathSpeech(context, SpeechParams());
+  out.kvf = node.GenerateKvf(context, KvfParams(0, 977));
+  return out;
+}
+
+void ExpectOutputs(const Outputs& got, const Outputs& expected, const char* name) {
+  EXPECT_EQ(got.mathml, expected.mathml) << name;
+  EXPECT_EQ(got.latex, expected.latex) << name;
+  EXPECT_EQ(got.asciimath, expected.asciimath) << name;
+  EXPECT_EQ(got.wolfram, expected.wolfram) << name;
+  EXPECT_EQ(got.speech, expected.speech) << name;
+  EXPECT_EQ(got.kvf, expected.kvf) << name;
+}
+
+// Fills a box with character runs, each "&" between them an alignment mark.
+void Fill(CMlTemplate& box, std::string_view text) {
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t mark = std::min(text.find('&', start), text.size());
+    if (mark > start)
+      box.AddChild(std::make_unique<CMlCharacter>(std::string(text.substr(start, mark - start)), false, 0));
+    if (mark < text.size()) box.AddChild(std::make_unique<CMlAlign>());
+    start = mark + 1;
+  }
+}
+
+// ---------------------------------------------------------------- matrices
+
+// A cell whose alignment and rules differ from the defaults.
+struct CellProperty {
+  int row, column, horizontal, vertical;
+  bool below, right;
+};
+
+struct MatrixCase {
+  const char* name;
+  struct {
+    int rows, columns, vertical, horizontal;
+  } size;
+  const char* cells;  // one letter per cell, row by row
+  std::vector<CellProperty> properties;
+  Outputs expected;
+};
+
+struct MatrixTree {
+  CMlContext context;
+  CMlBox box;
+  CMlMatrix* matrix;
+  explicit MatrixTree(const MatrixCase& c)
+      : matrix(box.AddChild(
+            std::make_unique<CMlMatrix>(c.size.rows, c.size.columns, c.size.vertical, c.size.horizontal))) {
+    for (int r = 0; r < matrix->GetRows(); ++r)
+      for (int col = 0; col < matrix->GetColumns(); ++col)
+        Fill(*matrix->GetElementBox(r, col), std::string_view(c.cells + r * c.size.columns + col, 1));
+    for (const CellProperty& p : c.properties)
+      matrix->SetProperty(p.row, p.column, p.horizontal, p.vertical, p.below, p.right);
+    ResetRecords();
+  }
+};
+
+const MatrixCase kMatrixCases[] = {
+    {"2 by 2 centred",
+     {2, 2, 0, 1},
+     "abcd",
+     {},
+     {"<mtable columnlines=\"none\" "
+      "rowlines=\"none\"><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</"
+      "mi></mtd></mtr></mtable>",
+      "\\begin{array}{cc}{a}&{b}\\\\{c}&{d}\\end{array}", "{:( \"a\" , \"b\" ),( \"c\" , \"d\" ):}",
+      "{{ a , b },{ c , d }}", "table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table",
+      "\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}"}},
+    {"1 by 1: one word per rule list",
+     {1, 1, 0, 1},
+     "x",
+     {},
+     {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd><mi>x</mi></mtd></mtr></mtable>",
+      "\\begin{array}{c}{x}\\end{array}", "{:( \"x\" ):}", "{{ x }}", "table 1 by 1 row 1 column 1 x end table",
+      "\\T(47,1,1,0,1){\\R(1,0){\\B{\\C(x)}}}"}},
+    {"left and top, rules under row 1 and right of column 1",
+     {2, 3, 1, 0},
+     "abcdef",
+     {{0, 0, 0, 1, true, true}, {0, 1, 0, 1, true, false}, {0, 2, 0, 1, true, false}, {1, 0, 0, 1, false, true}},
+     {"<mtable columnlines=\"solid none\" rowlines=\"solid\"><mtr><mtd columnalign=\"left\" "
+      "rowalign=\"top\"><mi>a</mi></mtd><mtd columnalign=\"left\" rowalign=\"top\"><mi>b</mi></mtd><mtd "
+      "columnalign=\"left\" rowalign=\"top\"><mi>c</mi></mtd></mtr><mtr><mtd columnalign=\"left\" "
+      "rowalign=\"top\"><mi>d</mi></mtd><mtd columnalign=\"left\" rowalign=\"top\"><mi>e</mi></mtd><mtd "
+      "columnalign=\"left\" rowalign=\"top\"><mi>f</mi></mtd></mtr></mtable>",
+      "\\begin{array}[t]{l|ll}{a}&{b}&{c}\\\\\\hline{d}&{e}&{f}\\end{array}",
+      "{:( \"a\" , \"b\" , \"c\" ),( \"d\" , \"e\" , \"f\" ):}", "{{ a , b , c },{ d , e , f }}",
+      "table 2 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f end table",
+      "\\T(47,2,3,1,0){\\HL(23,0,0,2)\\VL(22,0,0,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(d)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(e)}}\\R("
+      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}"}},
+    {"right and bottom",
+     {2, 1, 2, 2},
+     "ab",
+     {},
+     {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd columnalign=\"right\" "
+      "rowalign=\"bottom\"><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"right\" "
+      "rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
+      "\\begin{array}[b]{r}{a}\\\\{b}\\end{array}", "{:( \"a\" ),( \"b\" ):}", "{{ a },{ b }}",
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,2,2){\\R(2,2){\\B{\\C(a)}\\B{\\C(b)}}}"}},
+    // MathML draws a rule whole when any cell has it; LaTeX asks the first
+    // column; KVF writes the first run of each row and a column's rule when
+    // its cell in row min(c, rows - 1) has it, over the full height.
+    {"partial rules",
+     {3, 3, 0, 1},
+     "abcdefghi",
+     {{0, 1, 1, 0, true, false},
+      {1, 0, 1, 0, true, false},
+      {1, 2, 1, 0, true, false},
+      {2, 0, 1, 0, false, true},
+      {1, 1, 1, 0, true, true}},
+     {"<mtable columnlines=\"solid solid\" rowlines=\"solid "
+      "solid\"><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd><mtd><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></"
+      "mtd><mtd><mi>e</mi></mtd><mtd><mi>f</mi></mtd></mtr><mtr><mtd><mi>g</mi></mtd><mtd><mi>h</mi></mtd><mtd><mi>i</"
+      "mi></mtd></mtr></mtable>",
+      "\\begin{array}{ccc}{a}&{b}&{c}\\\\{d}&{e}&{f}\\\\\\hline{g}&{h}&{i}\\end{array}",
+      "{:( \"a\" , \"b\" , \"c\" ),( \"d\" , \"e\" , \"f\" ),( \"g\" , \"h\" , \"i\" ):}",
+      "{{ a , b , c },{ d , e , f },{ g , h , i }}",
+      "table 3 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f row 3 column 1 g "
+      "column 2 h column 3 i end table",
+      "\\T(47,3,3,0,1){\\HL(23,0,1,1)\\HL(23,1,0,2)\\VL(22,1,0,2)\\R(1,0){\\B{\\C(a)}\\B{\\C(d)}\\B{\\C(g)}}\\R(1,0){"
+      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}"}},
+    // MathML writes each cell's own alignment; LaTeX and KVF the top cell's.
+    {"alignment differing within a column",
+     {2, 1, 0, 1},
+     "ab",
+     {{1, 0, 0, 2, false, false}},
+     {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"left\" "
+      "rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
+      "\\begin{array}{c}{a}\\\\{b}\\end{array}", "{:( \"a\" ),( \"b\" ):}", "{{ a },{ b }}",
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(b)}}}"}},
+    // A size below 1 makes a matrix without cells, written empty: nothing
+    // indexes a cell that is not there.
+    {"no rows",
+     {0, 3, 0, 1},
+     "",
+     {{0, 0, 0, 0, true, true}},
+     {"<mtable columnlines=\"none\" rowlines=\"none\"/>", "", "{::}", "{}", "table 0 by 0 end table",
+      "\\T(47,0,0,0,1){}"}},
+    {"no columns",
+     {2, 0, 0, 1},
+     "",
+     {},
+     {"<mtable columnlines=\"none\" rowlines=\"none\"/>", "", "{::}", "{}", "table 0 by 0 end table",
+      "\\T(47,0,0,0,1){}"}},
+    {"negative size",
+     {-5, 2, 0, 1},
+     "",
+     {},
+     {"<mtable columnlines=\"none\" rowlines=\"none\"/>", "", "{::}", "{}", "table 0 by 0 end table",
+      "\\T(47,0,0,0,1){}"}},
+};
+
+TEST(MatrixNode, EveryFormat) {
+  for (const MatrixCase& c : kMatrixCases) {
+    MatrixTree tree(c);
+    ExpectOutputs(AllOutputs(tree.context, *tree.matrix), c.expected, c.name);
+    EXPECT_TRUE(EngineWarnings().empty()) << c.name;
+  }
+}
+
+TEST(MatrixNode, KvfColumnAlignmentOrderFollowsThePlatformAndVersion) {
+  MatrixTree tree({"", {1, 2, 0, 1}, "ab", {{0, 1, 2, 1, false, false}}, {}});
+  // The Mac from version 510 on takes the vertical alignment first.
+  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfParams(1, 977)),
+            "\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(1,2){\\B{\\C(b)}}}");
+  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfParams(1, 509)),
+            "\\T[,,,,,,,,,1](47,1,2,0,1){\\R(1,0){\\B{\\C[,,,,,,,,,1](a)}}\\R(2,1){\\B{\\C[,,,,,,,,,1](b)}}}");
+  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfParams(0, 977)),
+            "\\T(47,1,2,0,1){\\R(1,0){\\B{\\C(a)}}\\R(2,1){\\B{\\C(b)}}}");
+}
+
+TEST(MatrixNode, SpokenEndAndCellsOutsideTheMatrix) {
+  MatrixTree tree({"", {2, 2, 0, 1}, "abcd", {}, {}});
+  EXPECT_EQ(tree.matrix->GenerateMathSpeech(tree.context, SpeechParams(0)),
+            "table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d,");
+  EXPECT_EQ(tree.matrix->GetElementBox(2, 0), nullptr);
+  EXPECT_EQ(tree.matrix->GetElementBox(0, -1), nullptr);
+  tree.matrix->SetProperty(5, 5, 0, 0, true, true);  // changes nothing
+  EXPECT_EQ(tree.matrix->GenerateAsciiMath(tree.context, {}), "{:( \"a\" , \"b\" ),( \"c\" , \"d\" ):}");
+}
+
+// ---------------------------------------------------------------- multi-lines
+
+struct MultiLineCase {
+  const char* name;
+  int horizontal, vertical;
+  std::vector<const char*> lines;  // letters, "&" an alignment mark
+  Outputs expected;                // LaTeX: AMS
+  const char* latex;               // LaTeX (array)
+  const char* mediaWiki;
+};
+
+struct MultiLineTree {
+  CMlContext context;
+  CMlBox box;
+  CMlMultiLine* node;
+  MultiLineTree(int horizontal, int vertical, const std::vector<const char*>& lines)
+      : node(box.AddChild(std::make_unique<CMlMultiLine>(horizontal, vertical, int(lines.size())))) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Fill(*static_cast<CMlTemplate*>(node->GetLine(int(i))), lines[i]);
+      if (std::string_view(lines[i]).find('&') != std::string_view::npos) node->m_bAlign = true;
+    }
+    ResetRecords();
+  }
+};
+
+const MultiLineCase kMultiLineCases[] = {
+    {"left",
+     0,
+     0,
+     {"a", "bc"},
+     {"<mtable><mtr><mtd columnalign=\"left\"><mi>a</mi></mtd></mtr><mtr><mtd "
+      "columnalign=\"left\"><mi>bc</mi></mtd></mtr></mtable>",
+      "\\begin{gathered}\n{a} \\hfill\\\\\n{bc} \\hfill\n\\end{gathered}", "{:( \"a\" ),( \"bc\" ):}", " a , bc ",
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b c end table", "\\M(0,0){\\B{\\C(a)}\\B{\\C(bc)}}"},
+     "\\begin{array}{l}\n{a}\\\\\n{bc}\n\\end{array}",
+     "\\begin{align}\n& {a}\\\\\n& {bc}\n\\end{align}"},
+    {"centred, top",
+     1,
+     1,
+     {"a", "b"},
+     {"<mtable><mtr><mtd rowalign=\"top\"><mi>a</mi></mtd></mtr><mtr><mtd "
+      "rowalign=\"top\"><mi>b</mi></mtd></mtr></mtable>",
+      "\\begin{gathered}\n{a}\\\\\n{b}\n\\end{gathered}", "{:( \"a\" ),( \"b\" ):}", " a , b ",
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(1,1){\\B{\\C(a)}\\B{\\C(b)}}"},
+     "\\begin{array}{c}\n{a}\\\\\n{b}\n\\end{array}",
+     "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
+    {"right, bottom",
+     2,
+     2,
+     {"a", "b"},
+     {"<mtable><mtr><mtd columnalign=\"right\" rowalign=\"bottom\"><mi>a</mi></mtd></mtr><mtr><mtd "
+      "columnalign=\"right\" rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
+      "\\begin{gathered}\n \\hfill{a}\\\\\n \\hfill{b}\n\\end{gathered}", "{:( \"a\" ),( \"b\" ):}", " a , b ",
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}"},
+     "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}",
+     "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
+    // Aligned at relations: KVF keeps the number, the others centre.
+    {"at relations",
+     3,
+     0,
+     {"a=b", "c=d"},
+     {"<mtable><mtr><mtd><mi>a=b</mi></mtd></mtr><mtr><mtd><mi>c=d</mi></mtd></mtr></mtable>",
+      "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "{:( \"a=b\" ),( \"c=d\" ):}", " a=b , c=d ",
+      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}"},
+     "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
+     "\\begin{align}\n{a=b}\\\\\n{c=d}\n\\end{align}"},
+    // Aligned at marks: lines of two and three columns give an array of
+    // three equal columns; a mark that ends a line leaves no empty column.
+    {"at marks",
+     0,
+     0,
+     {"a&=b", "c&=d&e", "f&"},
+     {"<mtable><mtr><mtd "
+      "columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mi>=b</mi><maligngroup/></mtd></mtr><mtr><mtd "
+      "columnalign=\"left\"><maligngroup/><mi>c</mi><malignmark/><mi>=d</mi><malignmark/><mi>e</mi><maligngroup/></"
+      "mtd></mtr><mtr><mtd "
+      "columnalign=\"left\"><maligngroup/><mi>f</mi><malignmark/><maligngroup/></mtd></mtr></mtable>",
+      "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{aligned}",
+      "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" ):}", " a  =b , c  =d  e , f ",
+      "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f end table",
+      "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}"},
+     "\\begin{array}{lll}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{array}",
+     "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{align}"},
+};
+
+TEST(MultiLineNode, EveryFormat) {
+  for (const MultiLineCase& c : kMultiLineCases) {
+    MultiLineTree tree(c.horizontal, c.vertical, c.lines);
+    ExpectOutputs(AllOutputs(tree.context, *tree.node), c.expected, c.name);
+    EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(0, 0)), c.latex) << c.name;
+    EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(2, 0x3)), c.mediaWiki) << c.name;
+    EXPECT_TRUE(EngineWarnings().empty()) << c.name;
+  }
+}
+
+// Under the root, each line is a formula of its own between the delimiters;
+// without delimiters between which to break, the lines still stack (they
+// never run together as "a=1b=2").
+TEST(MultiLineNode, LinesUnderTheRoot) {
+  CMlContext context;
+  CMlTopEquation root;
+  CMlMultiLine* node = root.AddChild(std::make_unique<CMlMultiLine>(1, 0, 2));
+  Fill(*static_cast<CMlTemplate*>(node->GetLine(0)), "a=1");
+  Fill(*static_cast<CMlTemplate*>(node->GetLine(1)), "b=2");
+  const struct {
+    int16_t delimiter;
+    const char* text;
+  } cases[] = {{0, "{:( \"a=1\" ),( \"b=2\" ):}"},
+               {1, " \"a=1\" `\n\n` \"b=2\" "},
+               {2, " \"a=1\" endamath\n\namath \"b=2\" "},
+               {3, "{:( \"a=1\" ),( \"b=2\" ):}"}};
+  for (const auto& c : cases) EXPECT_EQ(node->GenerateAsciiMath(context, {0, c.delimiter}), c.text) << c.delimiter;
+  EXPECT_EQ(node->GenerateMathSpeech(context, SpeechParams()), "a = 1 newline \nb = 2");
+}
+
+TEST(MultiLineNode, LinesSetLaterAreTheChildren) {
+  CMlContext context;
+  CMlBox box;
+  CMlMultiLine* node = box.AddChild(std::make_unique<CMlMultiLine>(0, 0, 0));
+  node->AddChild(std::make_unique<CMlCharacter>("x", false, 0));
+  CMlBox* second = node->AddChild(std::make_unique<CMlBox>());
+  Fill(*second, "y");
+  EXPECT_EQ(node->GetLineCount(), 0);
+  // No lines: empty in LaTeX, an empty table elsewhere.
+  EXPECT_EQ(node->GenerateLatex(context, LatexParams(1, 0)), "");
+  EXPECT_EQ(MathMLOf(context, *node), "<mtable/>");
+  node->SetLinesLater();
+  ASSERT_EQ(node->GetLineCount(), 2);
+  EXPECT_EQ(node->GenerateKvf(context, KvfParams(0, 977)), "\\M(0,0){\\C(x)\\B{\\C(y)}}");
+  EXPECT_EQ(node->GenerateWolframAlpha(context, {}), " x , y ");
+  EXPECT_EQ(node->GenerateMathSpeech(context, SpeechParams(0)), "table 2 by 1 row 1 column 1 x row 2 column 1 y,");
+}
+
+// ---------------------------------------------------------------- readers
+
+// A document whose content is the text, read by the reader of a format.
+struct Read {
+  CMlContext context;
+  CMlKvfReader reader;
+  bool ok;
+  Read(const std::string& content, const KvfReaderPolicy& policy,
+       const std::string& creator = "Dezodavov Rire Edition Mac v9.77")
+      : reader(policy, context, false) {
+    ResetRecords();
+    ok = reader.ReadKvf(KvfDocument("\\B{" + content + "}", creator));
+  }
+  // The content box (the root holds the document's box).
+  CMlTemplate& Content() const { return *static_cast<CMlTemplate*>(reader.Root()->GetChild(0)); }
+  CMlBase* First() const { return Content().GetChild(0); }
+};
+
+std::string WithoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// KVF text without its attribute lists.
+std::string WithoutAttributes(std::string text) {
+  for (std::size_t open; (open = text.find('[')) != std::string::npos;)
+    text.erase(open, text.find(']', open) - open + 1);
+  return text;
+}
+
+// The cells of a matrix read with their alignments and rules:
+// "a:h,v,below,right" for each cell, row by row.
+std::string DescribeMatrix(CMlContext& context, const CMlMatrix& m) {
+  std::string out = std::to_string(m.GetRows()) + "x" + std::to_string(m.GetColumns());
+  for (int r = 0; r < m.GetRows(); ++r)
+    for (int c = 0; c < m.GetColumns(); ++c) {
+      const st_matrixproperty& p = *m.GetProperty(r, c);
+      out += " " + WithoutBlanks(m.GetElementBox(r, c)->GenerateWolframAlpha(context, {})) + ":" +
+             std::to_string(p.horizontal) + "," + std::to_string(p.vertical) + "," + (p.lineBelow ? "b" : "-") +
+             (p.lineRight ? "r" : "-");
+    }
+  return out;
+}
+
+struct MatrixReadCase {
+  const char* content;
+  const char* expected;  // the matrix, or "failed: " and the error's detail
+};
+
+std::string ReadMatrixAs(const std::string& content, const KvfReaderPolicy& policy,
+                         const std::string& creator = "Product Win 9.77") {
+  Read read(content, policy, creator);
+  if (!read.ok) {
+    // A refused matrix appends nothing when its size or items are wrong.
+    return "failed: " + EngineError().m_strDetail + (read.reader.Root() && read.First() ? " (node made)" : "");
+  }
+  auto* matrix = dynamic_cast<CMlMatrix*>(read.First());
+  return matrix ? DescribeMatrix(read.context, *matrix) : "no matrix";
+}
+
+const MatrixReadCase kMatrixReadCases[] = {
+    {"\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,0){\\B{\\C(c)}\\B{\\C(d)}}}",
+     "2x2 a:0,0,-- c:0,0,-- b:0,0,-- d:0,0,--"},
+    // Rules under row 0 and right of column 0.
+    {"\\T(47,2,2,0,0){\\HL(23,0,0,1)\\VL(22,0,0,1)\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,0){\\B{\\C(c)}\\B{\\C(d)}}}",
+     "2x2 a:0,0,br c:0,0,b- b:0,0,-r d:0,0,--"},
+    // Only the first rule given for a row counts; a fifth number is ignored.
+    {"\\T(47,2,2,0,0){\\HL(23,0,0,0)\\HL(23,0,1,1,9)\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,0){\\B{\\C(c)}\\B{\\C(d)}}}",
+     "2x2 a:0,0,b- c:0,0,-- b:0,0,-- d:0,0,--"},
+    {"\\T(47,1,1,0,0){\\HL(23,0,0)\\R(0,0){\\B{\\C(a)}}}", "failed: SetMatrixLine"},
+    // Windows text: the horizontal alignment first.
+    {"\\T(47,1,1,0,0){\\R(1,2){\\B{\\C(a)}}}", "1x1 a:1,2,--"},
+    // Extra cells and extra columns are not read.
+    {"\\T(47,1,1,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(z)}}\\R(0,0){\\B{\\C(y)}}}", "1x1 a:0,0,--"},
+    // Too few cells, columns, parameters; a rule item among the columns.
+    {"\\T(47,2,1,0,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix (node made)"},
+    {"\\T(47,1,3,0,0){\\HL(23,0,0,0)\\VL(22,0,0,0)\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix"},
+    {"\\T(47,1,2,0,0){\\R(0){\\B{\\C(a)}}\\R(0,0){\\B{\\C(b)}}}", "failed: CMlKvfLtx::ReadMatrix (node made)"},
+    {"\\T(47,1,2,0,0){\\R(0,0){\\B{\\C(a)}}\\HL(23,0,0,0)\\R(0,0){\\B{\\C(b)}}}",
+     "failed: CMlKvfLtx::ReadMatrix (node made)"},
+    {"\\T(47,1,1,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadTemplate"},
+    // The size is checked before anything is made: 1 to 32 rows and
+    // columns, never a read past the cells or a huge allocation.
+    {"\\T(47,0,1,0,0){\\R(0,0){}}", "failed: CMlKvfLtx::ReadMatrix"},
+    {"\\T(47,1,0,0,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix"},
+    {"\\T(47,-1,1,0,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix"},
+    {"\\T(47,33,1,0,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix"},
+    {"\\T(47,1,33,0,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix"},
+    {"\\T(47,2000000000,2000000000,0,0){\\R(0,0){\\B{\\C(a)}}}", "failed: CMlKvfLtx::ReadMatrix"},
+    // A matrix in a cell has rules of its own; the outer matrix's later
+    // cells keep the outer rules.
+    {"\\T(47,2,1,0,0){\\HL(23,1,0,0)\\R(0,0){\\B{\\T(47,1,1,0,0){\\R(0,0){\\B{\\C(x)}}}}\\B{\\C(b)}}}",
+     "2x1 {{x}}:0,0,-- b:0,0,b-"},
+};
+
+TEST(MatrixReader, BuildsTheMatrix) {
+  for (const MatrixReadCase& c : kMatrixReadCases) {
+    std::string expected = c.expected;
+    EXPECT_EQ(ReadMatrixAs(c.content, kKvfLatexPolicy), expected) << c.content;
+  }
+}
+
+TEST(MatrixReader, ColumnAlignmentOrderAndDetails) {
+  // The Mac from version 510 on gives the vertical alignment first.
+  EXPECT_EQ(
+      ReadMatrixAs("\\T(47,1,1,0,0){\\R(1,2){\\B{\\C(a)}}}", kKvfMathMLPolicy, "Dezodavov Rire Edition Mac v5.10"),
+      "1x1 a:2,1,--");
+  EXPECT_EQ(
+      ReadMatrixAs("\\T(47,1,1,0,0){\\R(1,2){\\B{\\C(a)}}}", kKvfMathMLPolicy, "Dezodavov Rire Edition Mac v5.09"),
+      "1x1 a:1,2,--");
+  EXPECT_EQ(ReadMatrixAs("\\T(47,33,1,0,0){\\R(0,0){\\B{\\C(a)}}}", kKvfMathMLPolicy), "failed: CMlKvf::ReadMatrix");
+  EXPECT_EQ(ReadMatrixAs("\\T(47,1,1,0){\\R(0,0){\\B{\\C(a)}}}", kKvfMathMLPolicy),
+            "failed: CMlKvf::ReadTemplate - Matrix size");
+  EXPECT_EQ(ReadMatrixAs("\\T(47,1,1,0,0){\\R(0,0){\\B{\\C(a)}}}", kKvfAsciiMathPolicy), "1x1 a:0,0,--");
+  EXPECT_EQ(ReadMatrixAs("\\T(47,1,1,0,0){\\R(0,0){}}", kKvfAsciiMathPolicy),
+            "failed: CMlKvfAsciiMath::ReadMatrix (node made)");
+}
+
+TEST(MatrixReader, WrittenTextReadsBack) {
+  for (const MatrixCase& c : kMatrixCases) {
+    MatrixTree tree(c);
+    if (tree.matrix->GetRows() == 0) continue;
+    for (int version : {509, 977}) {
+      const std::string kvf = tree.matrix->GenerateKvf(tree.context, KvfParams(1, version));
+      const std::string creator = "Dezodavov Rire Edition Mac v" + std::to_string(version / 100) + "." +
+                                  std::to_string(version % 100 / 10) + std::to_string(version % 10);
+      Read read(kvf, kKvfMathMLPolicy, creator);
+      ASSERT_TRUE(read.ok) << kvf << EngineError().m_strDetail;
+      auto* again = dynamic_cast<CMlMatrix*>(read.First());
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(WithoutAttributes(again->GenerateKvf(read.context, KvfParams(1, version))), WithoutAttributes(kvf))
+          << c.name;
+    }
+  }
+}
+
+TEST(MultiLineReader, BuildsTheStack) {
+  Read read("\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}", kKvfMathMLPolicy);
+  ASSERT_TRUE(read.ok);
+  auto* node = dynamic_cast<CMlMultiLine*>(read.First());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetLineCount(), 3);
+  EXPECT_FALSE(node->m_bAlign);
+  EXPECT_EQ(WithoutAttributes(node->GenerateKvf(read.context, KvfParams(0, 977))),
+            "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}");
+  // A mark in a line, however deep in boxes, aligns the stack.
+  Read marked("\\M(0,0){\\B{\\C(a)}\\B{\\B{\\C(b)&}}}", kKvfMathMLPolicy);
+  ASSERT_TRUE(marked.ok);
+  EXPECT_TRUE(static_cast<CMlTemplate*>(marked.First())->m_bAlign);
+  Read empty("\\M(0,0){}", kKvfMathMLPolicy);
+  ASSERT_TRUE(empty.ok);
+  EXPECT_EQ(dynamic_cast<CMlMultiLine*>(empty.First())->GetLineCount(), 0);
+  Read one("\\M(1){\\B{\\C(a)}}", kKvfMathMLPolicy);
+  EXPECT_FALSE(one.ok);
+  EXPECT_EQ(EngineError().m_strDetail, "CMlKvf::ReadMultiBox");
+}
+
+// In LaTeX, a line of an aligned stack is cut at its own marks only: a
+// nested matrix or stack keeps its "&" inside its environment, an escaped
+// "\&" stays, and a mark inside a fraction is no column.
+TEST(MultiLineLatex, ColumnsOnlyAtTheLinesOwnMarks) {
+  const std::string content =
+      "\\M(0,0){\\B{\\C(x)&\\C(=)\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}\\B{\\C(y&z)&\\C(=)\\M(1,"
+      "0){\\B{\\C(p)&\\C(q)}\\B{\\C(r)}}}}";
+  Read read(content, kKvfLatexPolicy);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(1, 0x1)),
+            "\\begin{aligned}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & {=\\begin{aligned}\n{p} & "
+            "{q}\\\\\n{r}\n\\end{aligned}}\n\\end{aligned}");
+  EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(0, 0)),
+            "\\begin{array}{ll}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & "
+            "{=\\begin{array}{cc}\n{p} & {q}\\\\\n{r}\n\\end{array}}\n\\end{array}");
+  if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
+  std::string body;
+  for (int mode : {0, 1}) body += "\\[" + read.First()->GenerateLatex(read.context, LatexParams(mode, 0x1)) + "\\]\n";
+  std::string log;
+  EXPECT_TRUE(PdflatexCompiles("nested_stacks", "\\usepackage{amsmath}\n", body, log)) << body << log;
+}
+
+// ---------------------------------------------------------------- fixtures
+
+// The fixtures with matrices and stacks: valid MathML, and LaTeX that
+// typesets in the LaTeX and the AMS forms; every row of the node tables too.
+const char* const kGridFixtures[] = {
+    "template-47-matrix.kvf",          "equation-augmented-matrix.kvf",   "equation-determinant-3x3.kvf",
+    "equation-piecewise-function.kvf", "equation-commutative-square.kvf", "stress-matrix-32x32.kvf",
+    "equation-aligned-derivation.kvf", "equation-maxwell-equations.kvf",  "struts-and-marks.kvf",
+};
+
+std::string FixtureText(const char* file) {
+  for (const auto& entry : eqtest::ReadEquationIndex())
+    if (entry.file == file) return eqtest::ReadEquationFixture(entry);
+  ADD_FAILURE() << file << " is not in the index";
+  return {};
+}
+
+TEST(GridFixtures, MathMLIsValid) {
+  for (const char* file : kGridFixtures) {
+    Read read("", kKvfMathMLPolicy);
+    ResetRecords();
+    ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file << " " << EngineError().m_strDetail;
+    MathML m;
+    EXPECT_TRUE(read.reader.Root()->GenerateMathML(read.context, m.doc, m.root, false, false, st_export_param{}))
+        << file;
+    std::string out;
+    ASSERT_TRUE(m.doc.GetXML(0, out));
+    out = MlReplaceAmpUnicode(out);
+    EXPECT_NE(out.find("<mtable"), std::string::npos) << file;
+    EXPECT_TRUE(XmllintAccepts(out, "math", true)) << file << "\n" << out;
+  }
+}
+
+TEST(GridFixtures, LatexTypesets) {
+  if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
+  std::string body;
+  for (const char* file : kGridFixtures) {
+    for (int mode : {0, 1}) {
+      Read read("", kKvfLatexPolicy);
+      ResetRecords();
+      ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file;
+      const std::string latex = read.reader.Root()->GenerateLatex(read.context, LatexParams(mode, 0x403));
+      EXPECT_EQ(EngineError().m_iCode, 0) << file;
+      EXPECT_NE(latex.find("\\begin{"), std::string::npos) << file;
+      body += "% " + std::string(file) + "\n\\[" + latex + "\\]\n";
+    }
+  }
+  for (const MatrixCase& c : kMatrixCases) {
+    MatrixTree tree(c);
+    body +=
+        "% " + std::string(c.name) + "\n\\[" + tree.matrix->GenerateLatex(tree.context, LatexParams(1, 0x3)) + "\\]\n";
+  }
+  for (const MultiLineCase& c : kMultiLineCases) {
+    MultiLineTree tree(c.horizontal, c.vertical, c.lines);
+    for (int mode : {0, 1})
+      body += "% " + std::string(c.name) + "\n\\[" + tree.node->GenerateLatex(tree.context, LatexParams(mode, 0x3)) +
+              "\\]\n";
+  }
+  std::string log;
+  const bool typeset = PdflatexCompiles(
+      "grids", "\\usepackage{amsmath}\n\\usepackage{amssymb}\n\\usepackage{color}\n\\usepackage{textcomp}\n", body,
+      log);
+  const std::size_t error = log.find("\n!");
+  EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
+}
+
+}  // namespace
