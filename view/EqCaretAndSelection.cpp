@@ -132,7 +132,7 @@ std::vector<FramePair> selected_pieces(const CEqn& eqn, const KvfSelection& s) {
       if (has_children(line))
         range_piece(line->m_child, last_child(line));
       else
-        whole_box_piece(line);
+        node_piece(line);
     }
     if (lastAnchor != nullptr) range_piece(last->m_child, lastAnchor);
   }

@@ -359,16 +359,21 @@ TEST_F(PictureTest, InkLeftOfTheOriginIsInThePicture) {
   KillPicture(picture);
 }
 
-TEST_F(PictureTest, APictureShowsNoOverlaysAndLeavesTheSwitchesAsTheyWere) {
+TEST_F(PictureTest, APictureLeavesTheViewAsItFoundIt) {
   ShowSum();
   Doc().m_show_bounds = 1;
   Doc().m_show_control = 1;
   Doc().eq_set_view_rate(150);
+  ForgetDrawing();
+  const auto before = Draw();
+  CEqPref::sCopyRateStatus = 400;
   PicHandle picture = view->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(Doc().m_show_bounds, 1);
   EXPECT_EQ(Doc().m_show_control, 1);
   EXPECT_EQ(Doc().m_view_rate, 150);
+  // The next drawing (incremental, after a picture at 400 %) shows the same.
+  EXPECT_EQ(Draw(), before);
   KillPicture(picture);
 }
 
