@@ -507,7 +507,7 @@ TEST_F(Pictures, ImageMagickReadsTheFileAndAgreesOnItsPixels) {
   GWorldPtr played = Play(pic, kFrame);
   const Rect copyDst{62, 132, 78, 156};
   for (SInt16 v = copyDst.top; v < copyDst.bottom; ++v)
-    for (SInt16 h = copyDst.left; h < copyDst.right; ++h) {
+    for (SInt16 h = copyDst.left; h < copyDst.right; ++h)
       ASSERT_EQ(image.at(h, v), QDGetPixel(played, h, v)) << h << "," << v;
   KillPicture(pic);
   DisposeGWorld(played);
