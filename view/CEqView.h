@@ -3,8 +3,9 @@
 // rectangle and two off-screen buffers (the drawing buffer and the previous
 // image, from which unchanged nodes are copied), scrolls so that the caret
 // stays in sight, and implements the drawing interface: the drawing pass
-// here and in EqDrawPass.cpp; the node and stretchy drawers, caret,
-// selection, overlays and pictures are listed in EqNodeDrawers.cpp.
+// here and in EqDrawPass.cpp, caret and selection in EqCaretAndSelection.cpp,
+// pictures in EqPicture.cpp; the node and stretchy drawers and overlays are
+// listed in EqNodeDrawers.cpp.
 //
 // Scrolling moves the framework's image location only: after focusing,
 // (0, 0) stays at the top-left corner of the view's frame and the view
@@ -73,10 +74,33 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
   CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) override;
   void __eq_draw_nudge(HRect position, HRect drawnPosition) override;
 
-  // ---- Drawn by the drawers of EqNodeDrawers.cpp ----
-  void eq_draw_block() override;
+  // ---- Caret and selection (EqCaretAndSelection.cpp) ----
+  // Inverts the caret (and, with the show-cursor option, a line under its
+  // box); a second call with the same arguments takes it away.
   void eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) override;
+  // Makes the selection region and the editor's highlight match the
+  // editor's selection, inverting only what changed.
+  void eq_draw_block() override;
+  // The region of the last selection shown, in global coordinates; null
+  // before the first one.
+  RgnHandle SelectionRegion() const { return m_select_rgn; }
+
+  // ---- Pictures (EqPicture.cpp) ----
+  // The picture of the view's own equation, with its three comments; null
+  // on failure. The caller owns it.
   PicHandle eq_make_picture() override;
+  // The picture of a selection: null without one or on failure; locked.
+  PicHandle eq_make_picture(CEqEdit* edit);
+  // The picture of edit's whole equation at the copy rate and resolution;
+  // the equation comment carries text, or edit's own KVF text without one.
+  PicHandle eq_make_pictureForCAndP(CEqEdit* edit, HString* text);
+  // The same three with the note alert of string list 201 on failure (none
+  // for an empty selection); a rate other than 0 stays the view's.
+  PicHandle eq_can_make_part_picture(CEqEdit* edit, unsigned short alertIndex);
+  PicHandle eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate);
+  PicHandle eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text);
+
+  // ---- Drawn by the drawers of EqNodeDrawers.cpp ----
   void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) override;
   void eq_draw_std_char(HRect rect, short family, short face, short size, char code) override;
   void eq_draw_vertical_overlap2(CEq*, int, int, int) override;

@@ -1,12 +1,8 @@
 // The operations of the view that draw marks: node and stretchy drawers,
-// glyph primitives, box backgrounds, caret and selection, layout overlays and
-// the picture. The drawing pass dispatches to them; until each is built it
-// draws nothing, and this file is the one list of what is still to come.
+// glyph primitives, box backgrounds and layout overlays. The drawing pass
+// dispatches to them; until each is built it draws nothing, and this file is
+// the one list of what is still to come.
 #include "view/CEqView.h"
-
-void CEqView::eq_draw_block() {}
-void CEqView::eq_draw_caret(HRect&, HRect&, long) {}
-PicHandle CEqView::eq_make_picture() { return nullptr; }
 
 void CEqView::eq_draw_char(HFontInfo&, long, long, short, char*) {}
 void CEqView::eq_draw_std_char(HRect, short, short, short, char) {}

@@ -1,22 +1,15 @@
 // Pictures: what is recorded, how it is stored, and how it plays back.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "platform/memory/MacMemory.h"
 #include "platform/picture/PictFormat.h"
 #include "platform/picture/Pictures.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/RunCost.h"
-
-extern char** environ;
 
 namespace {
 
@@ -499,66 +492,23 @@ TEST(PictRegions, StoredFormReadsBackAsTheSameRegion) {
   DisposeRgn(back);
 }
 
-// ---- An independent reader ------------------------------------------------------
-
-// Runs a program from an argument vector; its exit status and what it said.
-int RunProgram(const std::vector<std::string>& args, std::string* err) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::string errFile = std::filesystem::temp_directory_path() / ("dz-pict-" + std::to_string(getpid()) + ".err");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(errFile);
-  err->assign(std::istreambuf_iterator<char>(in), {});
-  std::filesystem::remove(errFile);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(Pictures, ImageMagickReadsTheFileAndAgreesOnItsPixels) {
   // ImageMagick walks every opcode by its length and draws the pixel copies
   // (it draws no shapes or text), so the file's structure and the copies'
   // pixels are checked by a reader that is not ours. It cannot step over
   // text or region shapes, so those are left out here.
   PicHandle pic = Record(72 << 16, false);
-  const auto dir = std::filesystem::temp_directory_path() / ("dz-pict-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string pictPath = dir / "scene.pict", ppmPath = dir / "scene.ppm";
-  {
-    std::ofstream out(pictPath, std::ios::binary);
-    std::string zeros(512, '\0');
-    out.write(zeros.data(), 512);
-    out.write(reinterpret_cast<const char*>(*pic), GetHandleSize(reinterpret_cast<Handle>(pic)));
-  }
-  std::string err;
-  ASSERT_EQ(RunProgram({"convert", "pict:" + pictPath, "-depth", "8", "ppm:" + ppmPath}, &err), 0) << err;
-  EXPECT_EQ(err, "");
-  std::ifstream in(ppmPath, std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maxval = 0;
-  in >> magic >> width >> height >> maxval;
-  in.get();
-  ASSERT_EQ(magic, "P6");
-  ASSERT_EQ(width, kFrame.right - kFrame.left);
-  ASSERT_EQ(height, kFrame.bottom - kFrame.top);
-  std::vector<unsigned char> px(size_t(width) * height * 3);
-  in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+  const dztest::OutsideImage image =
+      dztest::ReadPictWithImageMagick(*pic, size_t(GetHandleSize(reinterpret_cast<Handle>(pic))));
+  ASSERT_EQ(image.status, 0) << image.err;
+  EXPECT_EQ(image.err, "");
+  ASSERT_EQ(image.width, kFrame.right - kFrame.left);
+  ASSERT_EQ(image.height, kFrame.bottom - kFrame.top);
   GWorldPtr played = Play(pic, kFrame);
   const Rect copyDst{62, 132, 78, 156};
   for (SInt16 v = copyDst.top; v < copyDst.bottom; ++v)
-    for (SInt16 h = copyDst.left; h < copyDst.right; ++h) {
-      const unsigned char* p = &px[(size_t(v) * width + h) * 3];
-      UInt32 theirs = UInt32(p[0]) << 16 | UInt32(p[1]) << 8 | p[2];
-      ASSERT_EQ(theirs, QDGetPixel(played, h, v)) << h << "," << v;
-    }
-  std::filesystem::remove_all(dir);
+    for (SInt16 h = copyDst.left; h < copyDst.right; ++h)
+      ASSERT_EQ(image.at(h, v), QDGetPixel(played, h, v)) << h << "," << v;
   KillPicture(pic);
   DisposeGWorld(played);
 }

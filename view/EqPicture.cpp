@@ -1,0 +1,403 @@
+// Pictures of an equation, or of the selected part of one, for the
+// clipboard, drags, saving and printing: drawn with the view's own drawing
+// operations at the copy rate and resolution, with margins, as drawing
+// commands or as one bitmap, and carrying the comments that tell a receiver
+// where the baseline lies, how large the equation is, and what it is.
+#include "view/EqPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "editor/EqPictureComments.h"
+#include "foundation/alerts.h"
+#include "model/kvf/KvfReader.h"
+#include "model/kvf/KvfWriter.h"
+#include "platform/events/Events.h"
+#include "platform/framework/UDrawingState.h"
+#include "platform/picture/Pictures.h"
+#include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
+#include "view/CEqView.h"
+#include "view/ViewGeometry.h"
+#include "view/ViewState.h"
+
+using namespace eqview;
+
+namespace {
+
+constexpr UInt16 kAlertStrings = 201;
+
+SInt16 clamp16(double v) { return SInt16(std::clamp(v, -32768.0, 32767.0)); }
+
+// The twelve display switches; all off while a picture is drawn, so that it
+// shows no control marks, outlines or overlays (the show-base switch is not
+// among them: a document that shows its master baseline shows it in its
+// pictures too).
+constexpr UInt8 CEqn::* kDisplaySwitches[] = {
+    &CEqn::m_show_control,          &CEqn::m_show_empty_box,     &CEqn::m_show_master_baseline,
+    &CEqn::m_show_baseline,         &CEqn::m_show_bounds,        &CEqn::m_show_frames,
+    &CEqn::m_show_master_center_line, &CEqn::m_show_center_line, &CEqn::m_show_bold_large_symbol,
+    &CEqn::m_show_max_width_line,   &CEqn::m_show_nudged_parts,  &CEqn::m_show_nest_level,
+};
+
+// Keeps an equation's display switches and puts them back.
+class StDisplaySwitches {
+ public:
+  explicit StDisplaySwitches(CEqn& eqn) : mEqn(eqn) {
+    for (size_t i = 0; i < std::size(kDisplaySwitches); ++i) mValues[i] = eqn.*kDisplaySwitches[i];
+  }
+  ~StDisplaySwitches() {
+    for (size_t i = 0; i < std::size(kDisplaySwitches); ++i) mEqn.*kDisplaySwitches[i] = mValues[i];
+  }
+  StDisplaySwitches(const StDisplaySwitches&) = delete;
+  StDisplaySwitches& operator=(const StDisplaySwitches&) = delete;
+  void all_off() {
+    for (auto sw : kDisplaySwitches) mEqn.*sw = 0;
+  }
+
+ private:
+  CEqn& mEqn;
+  UInt8 mValues[std::size(kDisplaySwitches)] = {};
+};
+
+// Keeps the editor's view rate and work rectangle; at the end both
+// equations are laid out again at that rate (the view's after it has its
+// own root back).
+class StViewRates {
+ public:
+  StViewRates(CEqn& view, CEqEdit& edit) : mView(view), mEdit(edit), mRate(edit.m_view_rate), mWork(edit.m_rect1) {}
+  ~StViewRates() {
+    mEdit.m_rect1 = mWork;
+    try {
+      mEdit.eq_set_view_rate(mRate);
+      if (&mView != &mEdit) mView.eq_set_view_rate(mRate);
+    } catch (...) {
+      // Laid out again at the next change; the trees are whole.
+    }
+  }
+  StViewRates(const StViewRates&) = delete;
+  StViewRates& operator=(const StViewRates&) = delete;
+
+ private:
+  CEqn& mView;
+  CEqEdit& mEdit;
+  SInt16 mRate;
+  HRect mWork;
+};
+
+// The view's equation draws the editor's tree: it holds the editor's root
+// while it lives, and gets its own back when it goes.
+class StLentRoot {
+ public:
+  StLentRoot(CEqn& view, CEqn& edit) : mView(view), mOwn(view.m_root) { view.m_root = edit.m_root; }
+  ~StLentRoot() { mView.m_root = mOwn; }
+  StLentRoot(const StLentRoot&) = delete;
+  StLentRoot& operator=(const StLentRoot&) = delete;
+
+ private:
+  CEqn& mView;
+  CEq* mOwn;
+};
+
+// Everything a picture changes on the editor it pictures and on the view's
+// equation: the glyph switches, the display switches (all off), the view
+// rates and the editor's work rectangle, and the root the view's equation
+// lends. All of it goes back when the picture is done, also when an
+// exception ends it, so that the view's equation never keeps a root that is
+// not its own (the editor of a selection is destroyed right after).
+class StPictureSetting {
+ public:
+  StPictureSetting(CEqn& view, CEqEdit& edit, SInt16 rate)
+      : mGlyphs(edit.m_outline_preferred != 0, edit.m_preserve_glyph != 0), mRates(view, edit), mEditSwitches(edit),
+        mViewSwitches(view), mRoot(view, edit) {
+    mEditSwitches.all_off();
+    mViewSwitches.all_off();
+    edit.eq_set_view_rate(rate);
+    if (&view != &edit) view.eq_set_view_rate(rate);
+  }
+
+ private:
+  // In the order of setting up; they go back in the reverse order.
+  StGlyphSwitches mGlyphs;
+  StViewRates mRates;
+  StDisplaySwitches mEditSwitches, mViewSwitches;
+  StLentRoot mRoot;
+};
+
+// An off-screen world for one scope.
+class StWorld {
+ public:
+  explicit StWorld(const Rect& bounds) {
+    if (NewGWorld(&mWorld, 0, &bounds, nullptr, nullptr, 0) != noErr) mWorld = nullptr;
+  }
+  ~StWorld() {
+    if (mWorld != nullptr) DisposeGWorld(mWorld);
+  }
+  StWorld(const StWorld&) = delete;
+  StWorld& operator=(const StWorld&) = delete;
+  GWorldPtr get() const { return mWorld; }
+
+ private:
+  GWorldPtr mWorld = nullptr;
+};
+
+// Where things go in a picture, in its own coordinates: the equation's
+// rectangle E starts at the leftmost ink or nudged node, so that nothing
+// left of the root's origin is cut off.
+struct PictureGeometry {
+  HRect equation;   // E, moved by the left and top margins
+  HRect frame;      // P: the picture's frame, margins included
+  SInt32 shift_h = 0, shift_v = 0;  // from image coordinates to the picture's
+  SInt32 baseline = 0;
+  SInt32 margin_h = 0, margin_v = 0;  // the larger of the two margins on each axis
+};
+
+PictureGeometry picture_geometry(const CEqEdit& edit, const CEqn& view, const PictureScale& scale, bool minimumBox) {
+  HRect a, f;
+  edit.eq_get_all_frame(a, f);
+  const SInt32 left = std::min(a.left, f.left);
+  const HRect e{0, 0, std::max(a.right, f.right) - left, a.bottom - a.top};
+  const float factor = scale.resolution * scale.rate;
+  const SInt32 ml = SInt32(view.getBoundingBoxLeftMargin(HUnit::kPoint) * factor);
+  const SInt32 mt = SInt32(view.getBoundingBoxTopMargin(HUnit::kPoint) * factor);
+  const SInt32 mr = SInt32(std::round(view.getBoundingBoxRightMargin(HUnit::kPoint) * factor));
+  const SInt32 mb = SInt32(std::round(view.getBoundingBoxBottomMargin(HUnit::kPoint) * factor));
+  PictureGeometry g;
+  const HRect base = minimumBox ? offset_by(f, -left, -a.top) : e;
+  g.frame = {base.left, base.top, base.right + ml + mr, base.bottom + mt + mb};
+  g.equation = offset_by(e, ml, mt);
+  g.shift_h = ml - left;
+  g.shift_v = mt - a.top;
+  // The root's own baseline: a node nudged above the root does not move it.
+  const CEq* root = edit.m_root;
+  g.baseline = root->m_bounds.top + root->m_baseline + g.shift_v;
+  g.margin_h = std::max(ml, mr);
+  g.margin_v = std::max(mt, mb);
+  return g;
+}
+
+struct PictureOptions {
+  UInt16 resolution = 72;
+  bool bitmap = false;
+  bool white_background = false;
+  bool minimum_box = false;
+};
+
+}  // namespace
+
+namespace eqview {
+
+PictureScale picture_scale(UInt16 resolution, UInt16 copyRate, bool bitmap, bool mouseDown) {
+  PictureScale s;
+  // A resolution of 0 would make every size 0; it counts as one dot per inch.
+  const float dpi = float(std::max<UInt16>(resolution, 1));
+  s.resolution = dpi < 72 ? 1.0f : dpi / 72.0f;
+  if (bitmap && copyRate > 300) s.resolution = dpi * 300.0f / 72.0f / float(copyRate);
+  s.rate = mouseDown ? 1.0f : std::min(float(copyRate) / 100.0f, 8.0f);
+  s.view_rate = SInt16(std::max(1.0f, std::trunc(s.resolution * s.rate * 100.0f)));
+  s.dpi = SInt16(std::max(1.0f, std::trunc(72.0f * s.resolution)));
+  s.comment_scale = s.resolution < 1.0f ? double(s.resolution) : std::trunc(double(s.resolution));
+  return s;
+}
+
+}  // namespace eqview
+
+void MakeDezodavovPicComment(CEqn* eqn, CEqEdit* edit, HRect& frame, HString* text, long baselineY, double scale) {
+  if (eqn == nullptr || edit == nullptr || !(scale > 0)) return;
+  const CPref* options = CEqPref::sImpExpOptions;
+  const SInt16 shift = options != nullptr ? options->pictBaselineShift : 0;
+  const float b = float(scale);
+  const SInt16 base = clamp16(std::round(shift / 10.0 + double(float(frame.bottom - baselineY) / b)));
+  eqpict::WriteComment(eqpict::kApplicationComment, eqpict::baseline_comment(base));
+  const SInt16 width = clamp16(std::round(float(width_of(frame)) / b));
+  const SInt16 height = clamp16(std::round(float(height_of(frame)) / b));
+  eqpict::WriteComment(eqpict::kCreatorComment, eqpict::size_comment(base, width, height));
+  HString kvf;
+  if (text != nullptr)
+    kvf.copy(*text);
+  else
+    eq_save_all(*edit, kvf);
+  const std::string_view bytes = kvf.view();
+  eqpict::WriteComment(eqpict::kApplicationComment, eqpict::equation_comment(bytes.data(), bytes.size()));
+}
+
+// ---- Making the picture ----
+
+namespace {
+
+PictureOptions picture_options() {
+  PictureOptions o;
+  if (const CPref* p = CEqPref::sImpExpOptions) {
+    o.resolution = UInt16(p->imageResolution);
+    o.bitmap = p->useBitmapPICT != 0;
+    o.white_background = p->whiteBackground != 0;
+    o.minimum_box = p->useMinimumBoundingBox != 0;
+  }
+  return o;
+}
+
+// The background of the picture's world: black on white, or on the
+// document's background colour.
+void normalize_colours(CEqDraw& draw) {
+  StColorPenState::Normalize();
+  draw.eq_apply_background_color();
+}
+
+}  // namespace
+
+PicHandle CEqView::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
+  if (m_eqn == nullptr || edit == nullptr || edit->m_root == nullptr) return nullptr;
+  const PictureOptions options = picture_options();
+  const PictureScale scale =
+      picture_scale(options.resolution, UInt16(CEqPref::sCopyRateStatus), options.bitmap, Button());
+  StPictureSetting setting(*m_eqn, *edit, scale.view_rate);
+  const PictureGeometry g = picture_geometry(*edit, *m_eqn, scale, options.minimum_box);
+  edit->m_rect1 = g.equation;
+
+  const Rect frame = qd_rect(g.frame);
+  const Rect equation = qd_rect(g.equation);
+  StWorld world(frame);
+  if (world.get() == nullptr) return nullptr;
+  // The bitmap's pixels are drawn apart from the picture's world, so that
+  // what the picture records before them (the background) cannot touch them.
+  std::unique_ptr<StWorld> pixels;
+  if (options.bitmap) {
+    pixels = std::make_unique<StWorld>(frame);
+    if (pixels->get() == nullptr) return nullptr;
+  }
+
+  StGrafPortSaver port;
+  const HRect position{g.shift_h, g.shift_v, g.shift_h, g.shift_v};
+  auto draw_equation = [&] { __eq_draw_all(m_eqn->m_root, position, g.equation); };
+  auto erase_background = [&] {
+    EraseRect(&frame);
+    EraseRect(&equation);
+  };
+  if (pixels != nullptr) {
+    SetGWorld(pixels->get(), nullptr);
+    StColorPenState colours;
+    normalize_colours(*this);
+    erase_background();
+    draw_equation();
+  }
+
+  SetGWorld(world.get(), nullptr);
+  StColorPenState colours;
+  normalize_colours(*this);
+  erase_background();
+  OpenCPicParams params;
+  params.srcRect = frame;
+  params.hRes = params.vRes = Fixed(scale.dpi) << 16;
+  PicHandle picture = OpenCPicture(&params);
+  if (picture == nullptr) return nullptr;
+  try {
+    HRect commentFrame = g.frame;
+    auto write_comments = [&] {
+      MakeDezodavovPicComment(m_eqn, edit, commentFrame, text, g.baseline, scale.comment_scale);
+    };
+    auto erase_white_background = [&] {
+      if (!options.white_background) return;
+      const SInt32 dh = SInt32(float(g.margin_h + 2) * scale.resolution * scale.rate);
+      const SInt32 dv = SInt32(float(g.margin_v + 2) * scale.resolution * scale.rate);
+      const Rect grown = qd_rect(g.frame.left - dh, g.frame.top - dv, g.frame.right + dh, g.frame.bottom + dv);
+      EraseRect(&grown);
+      EraseRect(&equation);
+    };
+    if (pixels != nullptr) {
+      write_comments();
+      erase_white_background();
+      StColorState blackOnWhite;
+      StColorState::Normalize();
+      CopyBits(GetPortBitMapForCopyBits(pixels->get()), GetPortBitMapForCopyBits(world.get()), &equation, &equation,
+               srcCopy, nullptr);
+    } else {
+      erase_white_background();
+      write_comments();
+      draw_equation();
+    }
+  } catch (...) {
+    ClosePicture();
+    KillPicture(picture);
+    throw;
+  }
+  ClosePicture();
+  if (GetHandleSize(reinterpret_cast<Handle>(picture)) == 0) {
+    KillPicture(picture);
+    return nullptr;
+  }
+  return picture;
+}
+
+PicHandle CEqView::eq_make_picture() { return eq_make_pictureForCAndP(GetEditor(), nullptr); }
+
+namespace {
+
+// A new editor set as edit's document is (its tables and switches), holding
+// edit's selection as its equation; null when the selection cannot be read
+// back.
+std::unique_ptr<CEqEdit> editor_of_selection(CEqEdit& edit, const HString& text) {
+  auto copy = std::make_unique<CEqEdit>();
+  CEqEdit& c = *copy;
+  std::copy(std::begin(edit.m_style), std::end(edit.m_style), std::begin(c.m_style));
+  std::copy(std::begin(edit.m_size), std::end(edit.m_size), std::begin(c.m_size));
+  std::copy(std::begin(edit.m_spacing), std::end(edit.m_spacing), std::begin(c.m_spacing));
+  std::copy(std::begin(edit.m_gap), std::end(edit.m_gap), std::begin(c.m_gap));
+  for (size_t i = 0; i < std::size(edit.m_font); ++i)
+    std::copy(std::begin(edit.m_font[i]), std::end(edit.m_font[i]), std::begin(c.m_font[i]));
+  c.m_sum_index = edit.m_sum_index;
+  c.m_int_index = edit.m_int_index;
+  c.m_vector_accent = edit.m_vector_accent;
+  c.m_back_color = edit.m_back_color;
+  c.m_no_uc_variable = edit.m_no_uc_variable & 1;
+  c.m_show_base = edit.m_show_base;
+  c.m_view_rate = edit.m_view_rate;
+  const std::string_view bytes = text.view();
+  const std::string kvf(bytes);
+  CEq* root = eq_load(c, kvf.c_str(), EQSIZE_FULL);
+  if (root == nullptr) return nullptr;
+  c.SetContent(root, 1);
+  return copy;
+}
+
+}  // namespace
+
+PicHandle CEqView::eq_make_picture(CEqEdit* edit) {
+  if (edit == nullptr || edit->m_selection.active == 0) return nullptr;
+  try {
+    HString text;
+    if (!edit->ed_block_to_export(text)) return nullptr;
+    std::unique_ptr<CEqEdit> selection = editor_of_selection(*edit, text);
+    if (selection == nullptr) return nullptr;
+    PicHandle picture = eq_can_make_picture(selection.get(), 57, nullptr);
+    if (picture != nullptr) HLock(reinterpret_cast<Handle>(picture));
+    return picture;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+PicHandle CEqView::eq_can_make_part_picture(CEqEdit* edit, unsigned short alertIndex) {
+  if (edit == nullptr) return nullptr;
+  const KvfSelection& s = edit->m_selection;
+  const bool empty = s.first_box == s.last_box && s.first_anchor != nullptr && s.first_anchor == s.last_anchor &&
+                     s.first_anchor->m_child == nullptr;
+  if (empty) return nullptr;
+  PicHandle picture = eq_make_picture(edit);
+  if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
+  return picture;
+}
+
+PicHandle CEqView::eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate) {
+  if (m_eqn == nullptr) return nullptr;
+  if (viewRate != 0) m_eqn->eq_set_view_rate(SInt16(viewRate));
+  PicHandle picture = eq_make_picture();
+  if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
+  return picture;
+}
+
+PicHandle CEqView::eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text) {
+  PicHandle picture = eq_make_pictureForCAndP(edit, text);
+  if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
+  return picture;
+}

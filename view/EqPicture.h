@@ -1,0 +1,34 @@
+// How the view's pictures are scaled, and the comments that describe them.
+#pragma once
+
+#include "editor/CEqEdit.h"
+#include "foundation/HString.h"
+#include "foundation/HUnit.h"
+
+namespace eqview {
+
+// The scale of a picture from the copy options.
+struct PictureScale {
+  float resolution = 1;  // K: the resolution factor (dots per inch / 72)
+  float rate = 1;        // w: the copy rate factor
+  SInt16 view_rate = 100;  // the view rate the picture is drawn at
+  SInt16 dpi = 72;         // the resolution recorded in the picture
+  // What pixel sizes are divided by to give points in the comments: K's
+  // whole part, or K itself when it is below 1 (its whole part would be 0).
+  double comment_scale = 1;
+};
+
+// K from the resolution in dots per inch (1.0 below 72), or, for a bitmap
+// picture above a copy rate of 300 %, resolution x 300 / 72 / copy rate; w
+// from the copy rate in per cent (at most 8), 1 while the mouse button is
+// down (the picture of a drag).
+PictureScale picture_scale(UInt16 resolution, UInt16 copyRate, bool bitmap, bool mouseDown);
+
+}  // namespace eqview
+
+// Writes the three comments of an equation picture into the picture being
+// recorded: the baseline (from frame's bottom edge to baselineY) and the size
+// of frame in points, then the equation as packed KVF text (text, or edit's
+// whole equation without one; nothing when that is empty). Nothing without
+// an equation or an editor.
+void MakeDezodavovPicComment(CEqn* eqn, CEqEdit* edit, HRect& frame, HString* text, long baselineY, double scale);
