@@ -131,7 +131,7 @@ TEST_F(TemplateLayoutTest, StackedArrowsKeepTheNestedGap) {
     CEq* outer = MakeArrow(kind, EQVARIABLE_RIGHTARROW);
     Append(Child(outer, 0), inner);
     Lay(outer);
-    long y = 0;
+    SInt32 y = 0;
     const bool inside = kind == EQTEMP_OVERARROW ? Layout().is_over_bar_or_arrow_inside(Child(outer, 0), y)
                                                  : Layout().is_under_bar_or_arrow_inside(Child(outer, 0), y);
     ASSERT_TRUE(inside) << kind;
@@ -149,7 +149,7 @@ TEST_F(TemplateLayoutTest, InsideTestsWantTheOutermostInk) {
   CEq* inner = FillBoxes(MakeArrow(EQTEMP_OVERARROW, EQVARIABLE_RIGHTARROW), Content::kSmall);
   CEq* box = Box({inner, Radical(EQTEMP_SQRT, Box({Radical(EQTEMP_SQRT, Box({Var('b')}))}))});
   Lay(Template(EQTEMP_EQUATION, {box}));
-  long y = 0;
+  SInt32 y = 0;
   EXPECT_FALSE(Layout().is_over_bar_or_arrow_inside(box, y));
   EXPECT_FALSE(Layout().is_under_bar_or_arrow_inside(box, y));
   EXPECT_FALSE(Layout().is_over_bar_or_arrow_inside(nullptr, y));

@@ -85,7 +85,7 @@ class BarTable : public BarLayout, public ::testing::WithParamInterface<Case> {}
 
 TEST_P(BarTable, SymbolAndBoxPlaced) {
   const Case& c = GetParam();
-  EXPECT_EQ(Placed(Lay(Bar(c.kind, SampleBox(c.content), c.symbol))), c.placed);
+  EXPECT_EQ(PlacedLine(Lay(Bar(c.kind, SampleBox(c.content), c.symbol))), c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, BarTable, ::testing::ValuesIn(kCases));
@@ -98,7 +98,7 @@ struct WideCase {
 class WideTable : public BarLayout, public ::testing::WithParamInterface<WideCase> {};
 
 TEST_P(WideTable, AccentCentredOverTheBox) {
-  EXPECT_EQ(Placed(Lay(Wide(SampleBox(GetParam().content), kWideHat))), GetParam().placed);
+  EXPECT_EQ(PlacedLine(Lay(Wide(SampleBox(GetParam().content), kWideHat))), GetParam().placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, WideTable,
@@ -268,9 +268,9 @@ TEST_F(BarLayout, CentredAlignmentUsesTheTemplatesFont) {
 TEST_F(BarLayout, WrongKindOrMissingSlotsChangeNothing) {
   CEq* t = Bar(EQTEMP_OVER, Box({Var('x')}), EQVARIABLE_LINE2);
   Lay(t);
-  const std::string before = Placed(t);
+  const std::string before = PlacedLine(t);
   EXPECT_THROW(Layout().eq_fix_under(t), InternalAssertError);
-  EXPECT_EQ(Placed(t), before);
+  EXPECT_EQ(PlacedLine(t), before);
   CEq* under = Bar(EQTEMP_UNDER, Box({Var('x')}), EQVARIABLE_LINE2);
   Lay(under);
   EXPECT_THROW(Layout().eq_fix_over(under), InternalAssertError);
@@ -290,7 +290,7 @@ TEST_F(BarLayout, WrongKindOrMissingSlotsChangeNothing) {
 TEST_F(BarLayout, DamagedArrowRecordIsNotDividedBy) {
   // An arrow record with no units per point or no points (from a damaged
   // document) measures as the factory record does.
-  const auto arrow_line = [&] { return Placed(Lay(Bar(EQTEMP_UNDER, SampleBox(Sample::kWide), 83))); };
+  const auto arrow_line = [&] { return PlacedLine(Lay(Bar(EQTEMP_UNDER, SampleBox(Sample::kWide), 83))); };
   const std::string factory = arrow_line();
   doc_->m_right_arrow.value = 0;
   EXPECT_EQ(arrow_line(), factory);

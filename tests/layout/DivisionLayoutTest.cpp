@@ -71,7 +71,7 @@ class DivisionTable : public DivisionLayout, public ::testing::WithParamInterfac
 
 TEST_P(DivisionTable, SignAndBoxesPlaced) {
   const Case& c = GetParam();
-  EXPECT_EQ(Placed(Lay(MakeDivision(c))), c.placed);
+  EXPECT_EQ(PlacedLine(Lay(MakeDivision(c))), c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, DivisionTable, ::testing::ValuesIn(kCases));
@@ -107,7 +107,7 @@ class NegationTable : public DivisionLayout, public ::testing::WithParamInterfac
 
 TEST_P(NegationTable, StrokeOverTheBox) {
   const StrokeCase& c = GetParam();
-  EXPECT_EQ(Placed(Lay(Negated(SampleBox(c.content), c.stroke))), c.placed);
+  EXPECT_EQ(PlacedLine(Lay(Negated(SampleBox(c.content), c.stroke))), c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStrokes, NegationTable, ::testing::ValuesIn(kStrokes));
@@ -143,12 +143,12 @@ TEST_F(DivisionLayout, SeveralLinesMeasureTheLineNextToTheRule) {
   Layout().eq_fix_division(division);
   Layout().eq_fix_rdivision(right);
   Layout().eq_fix_angle_division(angle);
-  EXPECT_EQ(Placed(division), "28x31/12 | 6,2,26,31/10 | 0,0,28,16/0=1");
+  EXPECT_EQ(PlacedLine(division), "28x31/12 | 6,2,26,31/10 | 0,0,28,16/0=1");
   EXPECT_EQ(HeightOf(Child(division, 1)), 1 + 1 + 13 + 1);
   // The rule 1 px under the point 1 px below the last baseline (26).
-  EXPECT_EQ(Placed(right), "28x29/26 | 6,0,26,29/10 | 0,13,28,28/0=1");
+  EXPECT_EQ(PlacedLine(right), "28x29/26 | 6,0,26,29/10 | 0,13,28,28/0=1");
   EXPECT_EQ(Child(right, 1)->m_bounds.bottom, 16 + 10 + 1 + 1);
-  EXPECT_EQ(Placed(angle), "30x29/26 | 8,0,28,29/10 | 0,16,30,28/0=1");
+  EXPECT_EQ(PlacedLine(angle), "30x29/26 | 8,0,28,29/10 | 0,16,30,28/0=1");
 }
 
 TEST_F(DivisionLayout, AngleDivisionFollowsItsBoxsSize) {

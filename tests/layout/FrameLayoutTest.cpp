@@ -66,7 +66,7 @@ class FrameTable : public FrameLayout, public ::testing::WithParamInterface<Case
 
 TEST_P(FrameTable, FrameAndBoxPlaced) {
   const Case& c = GetParam();
-  EXPECT_EQ(Placed(Lay(Framed(SampleBox(c.content), c.style))), c.placed);
+  EXPECT_EQ(PlacedLine(Lay(Framed(SampleBox(c.content), c.style))), c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameTable, ::testing::ValuesIn(kCases));

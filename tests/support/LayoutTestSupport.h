@@ -86,7 +86,7 @@ inline CEq* Radical(EQTEMP kind, CEq* radicand, unsigned char index = 'n') {
 // A laid-out template in one line: its size and baseline, then each slot's
 // bounds and baseline, a stretchy slot with its value:
 // "20x19/14 | 2,5,9,20/10 | 0,0,11,3/1=1".
-inline std::string Placed(const CEq* t) {
+inline std::string PlacedLine(const CEq* t) {
   const auto rect = [](const HRect& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
