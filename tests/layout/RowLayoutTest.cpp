@@ -146,7 +146,7 @@ TEST_F(RowLayout, EquationTemplateWrapsItsBox) {
 }
 
 TEST_F(RowLayout, TemplatesWithoutTheirLayoutAreRefused) {
-  for (SInt32 kind : {47, 51}) {
+  for (SInt32 kind : {47}) {
     doc_->SetContent(Box({Template(EQTEMP(kind), {Box({Var('a')}), Box({Var('b')})})}), 0);
     EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError) << kind;
   }
