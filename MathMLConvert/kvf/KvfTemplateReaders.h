@@ -33,5 +33,16 @@ bool ReadFence(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlT
 bool ReadMid(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadRoot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+
+}  // namespace kvftemplates
+
+struct KvfScriptGroup;
+
+namespace kvftemplates {
+
+// A base with its left and right sub- and superscript templates.
+bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent);
 
 }  // namespace kvftemplates
