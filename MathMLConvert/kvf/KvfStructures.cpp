@@ -20,6 +20,8 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {11, 12, kvftemplates::ReadRoot},               // roots
     {13, 14, kvftemplates::ReadFraction},           // long divisions
     {21, 29, kvftemplates::ReadScript},             // under/over and operator scripts
+    {30, 34, kvftemplates::ReadIntegral},           // integrals
+    {35, 39, kvftemplates::ReadSum},                // big operators
     {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
     {52, 52, kvftemplates::ReadFraction},           // stack without a bar
     {53, 53, kvfdecorations::ReadWide},

@@ -35,6 +35,8 @@ bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, C
 bool ReadRoot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 
 }  // namespace kvftemplates
 

@@ -4,134 +4,13 @@
 // each export; the function applications a box recognises in WolframAlpha
 // text; the script readers. Every MathML output is checked against the
 // bundled DTD and every LaTeX output is typeset with pdflatex.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <span>
-
-#include "LatexCheck.h"
-#include "MathMLConvert/core/MlContext.h"
-#include "MathMLConvert/elements/MlCharacter.h"
-#include "MathMLConvert/elements/MlFraction.h"
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/elements/MlScript.h"
-#include "MathMLConvert/kvf/KvfReader.h"
-#include "XmlCheck.h"
-#include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/MathMLConvert/ConversionTable.h"
 
 namespace {
 
-void ResetRecords() {
-  EngineError().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-
-struct Outputs {
-  std::string mathml;     // inside the root's mstyle
-  std::string latex;      // bare LaTeX (AMS)
-  std::string wiki;       // MediaWiki
-  std::string asciimath;  // bare
-  std::string wolfram;
-  std::string speech;  // every end clause
-  std::string kvf;     // the content box, as the MathML writer's tree writes it
-  std::string warnings;
-};
-
-struct Case {
-  const char* content;  // the items of the equation's box
-  Outputs expected;
-};
-
-// The frame every MathML export puts around the content.
-constexpr std::string_view kMathOpen = "<math><semantics><mstyle mathsize=\"12.0pt\">",
-                           kMathClose = "</mstyle></semantics></math>";
-
-std::string StripFrame(const std::string& xml) {
-  if (xml.rfind(kMathOpen, 0) != 0 || xml.size() < kMathOpen.size() + kMathClose.size()) return xml;
-  return xml.substr(kMathOpen.size(), xml.size() - kMathOpen.size() - kMathClose.size());
-}
-
-// The content box of a document read by the reader of a policy.
-struct ReadTree {
-  CMlContext context;
-  CMlKvfReader reader;
-  explicit ReadTree(const std::string& content, const KvfReaderPolicy& policy = kKvfAsciiMathPolicy)
-      : reader(policy, context, false) {
-    ResetRecords();
-    EXPECT_TRUE(reader.ReadKvf(KvfDocument("\\B{" + content + "}"))) << content << EngineError().m_strDetail;
-  }
-  CMlBox& Box() const { return *static_cast<CMlBox*>(reader.Root()->GetChild(0)); }
-};
-
-st_export_param_mathspeech SpeechParams(int allEndClauses = 1, int dash = 0) {
-  st_export_param_mathspeech p{};
-  p.nAllEndClause = static_cast<int16_t>(allEndClauses);
-  p.nDashBetweenWords = static_cast<int16_t>(dash);
-  return p;
-}
-
-std::string WithoutNewline(std::string text) {
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
-// The MediaWiki form without its "<math>" lines.
-std::string WikiFormula(const std::string& text) {
-  constexpr std::string_view kOpen = "<math>\n", kClose = "\n</math>\n";
-  if (text.rfind(kOpen, 0) != 0 || text.size() < kOpen.size() + kClose.size()) return text;
-  return text.substr(kOpen.size(), text.size() - kOpen.size() - kClose.size());
-}
-
-// Every export of the content, and the warnings each leaves, in turn.
-Outputs Convert(const std::string& content, std::vector<std::string>& mathmlDocuments) {
-  const std::string kvf = KvfDocument("\\B{" + content + "}");
-  Outputs out;
-  std::string text;
-  EXPECT_TRUE(ExportToMathML(kvf, text, MathMLParams(0), "", "", "")) << content << EngineError().m_strDetail;
-  mathmlDocuments.push_back(text);
-  out.mathml = StripFrame(text);
-  out.warnings += Warnings();
-  EXPECT_TRUE(ExportToLatex(kvf, text, LatexExportParams(4), "", "", ""));
-  out.latex = WithoutNewline(text);
-  out.warnings += Warnings();
-  EXPECT_TRUE(ExportToLatex(kvf, text, LatexExportParams(2), "", "", ""));
-  out.wiki = WikiFormula(text);
-  EXPECT_TRUE(ExportToAsciiMath(kvf, out.asciimath, {0, 0}));
-  out.warnings += Warnings();
-  EXPECT_TRUE(ExportToWolframAlpha(kvf, out.wolfram, {0, 0}));
-  out.warnings += Warnings();
-  ReadTree speech(content);
-  out.speech = speech.Box().GenerateMathSpeech(speech.context, SpeechParams());
-  out.warnings += Warnings();
-  ReadTree kvfTree(content, kKvfMathMLPolicy);
-  out.kvf = kvfTree.Box().GenerateKvf(kvfTree.context, {});
-  return out;
-}
-
-void ExpectTable(std::span<const Case> cases, std::string& latexBody) {
-  std::vector<std::string> documents;
-  for (const Case& c : cases) {
-    const Outputs got = Convert(c.content, documents);
-    EXPECT_EQ(got.mathml, c.expected.mathml) << c.content;
-    EXPECT_EQ(got.latex, c.expected.latex) << c.content;
-    EXPECT_EQ(got.wiki, c.expected.wiki) << c.content;
-    EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.content;
-    EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.content;
-    EXPECT_EQ(got.speech, c.expected.speech) << c.content;
-    EXPECT_EQ(got.kvf, c.expected.kvf) << c.content;
-    EXPECT_EQ(got.warnings, c.expected.warnings) << c.content;
-    latexBody += "% " + std::string(c.content) + "\n\\[" + got.latex + "\\]\n";
-  }
-  if (XmllintAcceptsFiles(documents, {"--dtdvalid", DZ_SOURCE_DIR "/resources/dtd/mathml2.dtd"})) return;
-  for (const std::string& xml : documents) EXPECT_TRUE(MathMLValid(xml)) << xml;
-}
-
-void ExpectTypesets(const std::string& name, const std::string& body) {
-  if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
-  std::string log;
-  EXPECT_TRUE(PdflatexCompiles(name, "\\usepackage{amsmath}\n\\usepackage{amssymb}\n", body, log)) << body << log;
-}
+using namespace conversiontable;
 
 // Right and left scripts, several on a side, nested and empty ones.
 const Case kMultiScriptCases[] = {
@@ -414,29 +293,19 @@ TEST(ScriptNode, OperatorBaseScalesTheSizeInForce) {
 
 namespace {
 
-std::string Describe(const CMlBase& node) {
-  if (auto* c = dynamic_cast<const CMlCharacter*>(&node)) return c->m_strText;
-  std::string name;
-  if (auto* s = dynamic_cast<const CMlScript*>(&node)) name = "script" + std::to_string(s->GetTemplateNumber());
-  if (auto* m = dynamic_cast<const CMlMultiScript*>(&node)) {
-    name = "multi";
-    for (int i = 0; i < m->GetLeftCount(); ++i) name += " L" + std::to_string(m->GetLeftTemplateNumber(i));
-    for (int i = 0; i < m->GetRightCount(); ++i) name += " R" + std::to_string(m->GetRightTemplateNumber(i));
-  }
-  if (auto* s = dynamic_cast<const CMlSlot*>(&node)) name = "slot" + std::to_string(s->m_iTemplate);
-  auto* container = dynamic_cast<const CMlTemplate*>(&node);
-  if (!container) return "?";
-  std::string out = name + "{";
-  for (const auto& child : container->m_vChildren) out += (out.back() == '{' ? "" : " ") + Describe(*child);
-  return out + "}";
+std::string ScriptName(const CMlBase& node) {
+  if (auto* s = dynamic_cast<const CMlScript*>(&node)) return "script" + std::to_string(s->GetTemplateNumber());
+  if (auto* s = dynamic_cast<const CMlSlot*>(&node)) return "slot" + std::to_string(s->m_iTemplate);
+  auto* m = dynamic_cast<const CMlMultiScript*>(&node);
+  if (!m) return "";
+  std::string name = "multi";
+  for (int i = 0; i < m->GetLeftCount(); ++i) name += " L" + std::to_string(m->GetLeftTemplateNumber(i));
+  for (int i = 0; i < m->GetRightCount(); ++i) name += " R" + std::to_string(m->GetRightTemplateNumber(i));
+  return name;
 }
 
 std::string ReadBack(const std::string& content, const KvfReaderPolicy& policy) {
-  CMlContext context;
-  CMlKvfReader reader(policy, context, false);
-  ResetRecords();
-  if (!reader.ReadKvf(KvfDocument("\\B{" + content + "}"))) return "failed: " + EngineError().m_strDetail;
-  return Describe(*static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0));
+  return conversiontable::ReadBack(content, policy, ScriptName);
 }
 
 }  // namespace
