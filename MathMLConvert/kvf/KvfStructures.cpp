@@ -22,6 +22,7 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {21, 29, kvftemplates::ReadScript},             // under/over and operator scripts
     {30, 34, kvftemplates::ReadIntegral},           // integrals
     {35, 39, kvftemplates::ReadSum},                // big operators
+    {40, 42, kvftemplates::ReadLongArrow},          // long arrows with text
     {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
     {52, 52, kvftemplates::ReadFraction},           // stack without a bar
     {53, 53, kvfdecorations::ReadWide},

@@ -37,6 +37,7 @@ bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMl
 bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadLongArrow(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 
 }  // namespace kvftemplates
 
