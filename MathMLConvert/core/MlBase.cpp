@@ -74,6 +74,12 @@ std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {
   return TrimString(text);
 }
 
+std::string CMlBase::TrimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string CMlBase::TrimString(const std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};

@@ -65,6 +65,8 @@ class CMlBase {
   static std::string RemoveParenthesisAndTrim(const std::string& text);
   // No leading blanks; a run of trailing blanks becomes one blank.
   static std::string TrimString(const std::string& text);
+  // No blanks at either end.
+  static std::string TrimBlanks(const std::string& text);
   static std::string GetDash(const st_export_param_mathspeech& params);
   // Position 1 a blank before, 2 after, 3 both.
   static std::string AddDash(const std::string& phrase, const st_export_param_mathspeech& params, int position);

@@ -4,6 +4,85 @@ std::string CMlBox::GenerateLatex(CMlContext& context, const st_export_param_ltx
   return GenarateLatexAttribute(context, CMlTemplate::GenerateLatex(context, params), params);
 }
 
+namespace {
+
+// A box's WolframAlpha text, child by child. Once a limit is recognised,
+// everything after it is the limit's body; a logarithm takes the next
+// text that is not empty as its argument; a partial derivative takes the
+// rest of the box (or of the limit's body) in brackets.
+class WolframAlphaBoxText {
+ public:
+  void Add(CMlBase& child, CMlContext& context, const st_export_param_asciimath& params) {
+    if (!m_bLimit && child.m_iKind == kMlKindScript) {
+      auto* limit = dynamic_cast<CMlWolframAlphaLimit*>(&child);
+      if (limit && limit->CheckGenerateWolframAlphaLimit(context, params, m_strCondition)) {
+        m_bLimit = true;
+        return;
+      }
+    }
+    const std::string own = child.GenerateWolframAlpha(context, params);
+    if (child.m_iKind == kMlKindMultiScript) {
+      auto* log = dynamic_cast<CMlWolframAlphaLog*>(&child);
+      std::string base;
+      if (log && log->CheckIsWolframAlphaLog(context, params, base)) {
+        Flush();
+        m_strLogBase = base;
+        m_strLogOwn = own;
+        m_bLogBase = true;
+        return;
+      }
+    }
+    Append(own);
+    if (child.m_iKind == kMlKindCharacter && own == " log ") m_bLogArgument = true;
+    if (child.m_iKind == kMlKindFraction && own == "D") {
+      Target() += "[";
+      m_bDerivative = true;
+      m_bDerivativeInLimit = m_bLimit;
+    }
+  }
+
+  std::string Finish() {
+    Flush();
+    if (m_bDerivative) (m_bDerivativeInLimit ? m_strBody : m_strResult) += "]";
+    if (m_bLimit) return m_strResult + "limit " + m_strBody + " as " + m_strCondition;
+    return m_strResult;
+  }
+
+ private:
+  std::string& Target() { return m_bLimit ? m_strBody : m_strResult; }
+
+  void Append(std::string text) {
+    if (!text.empty() && m_bLogBase) {
+      text = "Log[" + CMlBase::TrimBlanks(m_strLogBase) + ", " + CMlBase::TrimBlanks(text) + "]";
+      m_bLogBase = false;
+    } else if (!text.empty() && m_bLogArgument) {
+      if (text[0] != '(') text = "(" + text + ")";
+      m_bLogArgument = false;
+    }
+    Target() += text;
+  }
+
+  // A logarithm to a base that found no argument stands as it writes itself.
+  void Flush() {
+    if (!m_bLogBase) return;
+    m_bLogBase = false;
+    Target() += m_strLogOwn;
+  }
+
+  std::string m_strResult, m_strBody, m_strCondition;
+  std::string m_strLogBase, m_strLogOwn;
+  bool m_bLimit = false, m_bLogArgument = false, m_bLogBase = false;
+  bool m_bDerivative = false, m_bDerivativeInLimit = false;
+};
+
+}  // namespace
+
+std::string CMlBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  WolframAlphaBoxText text;
+  for (const auto& child : m_vChildren) text.Add(*child, context, params);
+  return text.Finish();
+}
+
 bool CMlBox::HasSingleLetter() const {
   return m_vChildren.size() == 1 &&
          (m_vChildren[0]->m_iKind == kMlKindSymbol || m_vChildren[0]->m_iKind == kMlKindCharacter);

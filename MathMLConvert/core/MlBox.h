@@ -4,11 +4,31 @@
 
 #include "MathMLConvert/core/MlTemplate.h"
 
+// The two function applications a box recognises among its children in
+// WolframAlpha text, asked of the script nodes that may stand for them.
+class CMlWolframAlphaLimit {
+ public:
+  virtual ~CMlWolframAlphaLimit() = default;
+  // True for a limit; the limit's condition (the text under "lim") then.
+  virtual bool CheckGenerateWolframAlphaLimit(CMlContext& context, const st_export_param_asciimath& params,
+                                              std::string& limit) = 0;
+};
+class CMlWolframAlphaLog {
+ public:
+  virtual ~CMlWolframAlphaLog() = default;
+  // True for a logarithm to a base; the base's text then.
+  virtual bool CheckIsWolframAlphaLog(CMlContext& context, const st_export_param_asciimath& params,
+                                      std::string& base) = 0;
+};
+
 class CMlBox : public CMlTemplate {
  public:
   CMlBox() { m_iKind = kMlKindBox; }
 
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  // The children's texts, with a limit, a logarithm (to a base) and a
+  // partial derivative written as the function applications they are.
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   // Exactly one child, a symbol or a character.
   bool HasSingleLetter() const;
 };

@@ -12,6 +12,51 @@ std::string MlSpokenClosing(const std::string& endClause, const st_export_param_
   return params.nAllEndClause == 1 ? CMlBase::AddDash(endClause, params, 1) : ",";
 }
 
+std::string MlLatexWithLimits(const std::string& sign, MlLimits limits, bool wiki, const std::string& lower,
+                              const std::string& upper, const std::string& operand) {
+  switch (limits) {
+    case MlLimits::kNone:
+      return sign + operand;
+    case MlLimits::kSub:
+      return "\\mathop{" + sign + "}\\nolimits_" + lower + operand;
+    case MlLimits::kSubSuper:
+      return "\\mathop{" + sign + "}\\nolimits_" + lower + "\\nolimits^" + upper + operand;
+    case MlLimits::kUnder:
+      return wiki ? "\\underset" + lower + "{" + sign + "}" + operand
+                  : "\\mathop{" + sign + "}\\limits_" + lower + operand;
+    case MlLimits::kUnderOver:
+      return wiki ? "\\underset" + lower + "{\\overset" + upper + "{" + sign + "}}" + operand
+                  : "\\mathop{" + sign + "}\\limits_" + lower + "\\limits^" + upper + operand;
+  }
+  return {};
+}
+
+bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row, MlLimits limits, CMlBase& node,
+                    const std::string& entity, CMlBox& lower, CMlBox& upper, const st_export_param& params) {
+  static const char* const kScriptElements[] = {"mo", "msub", "msubsup", "munder", "munderover"};
+  CMlXMLElement script = doc.CreateElement(kScriptElements[static_cast<int>(limits)]);
+  row.AppendChild(script);
+  CMlXMLElement mo = script;
+  if (limits != MlLimits::kNone) {
+    mo = doc.CreateElement("mo");
+    script.AppendChild(mo);
+  }
+  node.AppendEntityReference(entity, doc, mo);
+  if (limits == MlLimits::kNone) return true;
+  if (!lower.GenerateMathML(context, doc, script, false, true, params)) return false;
+  const bool upperToo = limits == MlLimits::kSubSuper || limits == MlLimits::kUnderOver;
+  return !upperToo || upper.GenerateMathML(context, doc, script, false, true, params);
+}
+
+std::string MlSpokenWithLimits(const std::string& sign, bool beside, const std::string& lower, const std::string* upper,
+                               const std::string& operand, const st_export_param_mathspeech& params) {
+  auto phrase = [&](const char* words) { return CMlBase::AddDash(words, params, 3); };
+  std::string text = sign + phrase(beside ? "sub" : "under") + lower;
+  if (upper) text += phrase(beside ? "super" : "over") + *upper;
+  const char* end = upper ? (beside ? "end subsuper" : "end underover") : (beside ? "end sub" : "end under");
+  return text + (params.nAllEndClause == 1 ? phrase(end) : ",") + operand;
+}
+
 std::string MlEntityReferenceText(const std::string& entity) {
   if (entity.empty() || entity == "?") return "?";
   return "&" + entity + ";";

@@ -1,9 +1,11 @@
-// Text pieces the structure nodes share in the text formats: the warning of
-// a construct a format cannot express, and the end of a spoken construct.
+// Pieces the structure nodes share in their outputs: the warning of
+// a construct a format cannot express, the limits of integrals and big
+// operators, and the end of a spoken construct.
 #pragma once
 
 #include <string>
 
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlParam.h"
 
 // The warning of a structure node that a format cannot express.
@@ -16,6 +18,28 @@ std::string MlStructureNotConverted(const std::string& construct);
 // How a spoken construct ends: its end clause after a blank when every end
 // clause is asked for, else a comma.
 std::string MlSpokenClosing(const std::string& endClause, const st_export_param_mathspeech& params);
+
+// Where an integral or a big operator has its limits, in the order of
+// their templates.
+enum class MlLimits { kNone, kSub, kSubSuper, kUnder, kUnderOver };
+
+// The sign with its limits and its operand in LaTeX: \mathop with
+// \nolimits beside the sign and \limits under and over it, or (wiki)
+// \underset and \overset; the parts are braced already.
+std::string MlLatexWithLimits(const std::string& sign, MlLimits limits, bool wiki, const std::string& lower,
+                              const std::string& upper, const std::string& operand);
+
+// The sign in an "mo" with its limits, as its script element ("mo" alone,
+// "msub", "msubsup", "munder", "munderover") appended to the row; the lower
+// limit box before the upper one. False when a box fails.
+bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row, MlLimits limits, CMlBase& node,
+                    const std::string& entity, CMlBox& lower, CMlBox& upper, const st_export_param& params);
+
+// A spoken operator with its limits (lower, then upper where there is one),
+// beside it ("sub", "super") or under and over it, its end clause or a
+// comma, then what it applies to.
+std::string MlSpokenWithLimits(const std::string& sign, bool beside, const std::string& lower, const std::string* upper,
+                               const std::string& operand, const st_export_param_mathspeech& params);
 
 // The text of a character given by its entity, for an attribute value or
 // element text: "&name;" (which the MathML writer's last pass restores from

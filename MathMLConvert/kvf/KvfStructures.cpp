@@ -19,13 +19,18 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {6, 10, kvftemplates::ReadFraction},            // fractions
     {11, 12, kvftemplates::ReadRoot},               // roots
     {13, 14, kvftemplates::ReadFraction},           // long divisions
-    {47, 47, kvftemplates::ReadMatrix},
+    {21, 29, kvftemplates::ReadScript},             // under/over and operator scripts
+    {30, 34, kvftemplates::ReadIntegral},           // integrals
+    {35, 39, kvftemplates::ReadSum},                // big operators
+    {40, 42, kvftemplates::ReadLongArrow},          // long arrows with text
+    {47, 47, kvftemplates::ReadMatrix},             // matrices
     {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
     {52, 52, kvftemplates::ReadFraction},           // stack without a bar
     {53, 53, kvfdecorations::ReadWide},
     {54, 55, kvftemplates::ReadFraction},           // reverse divisions
     {56, 56, kvfdecorations::ReadNegate},
     {57, 57, kvfdecorations::ReadTempBox},
+    {58, 59, kvftemplates::ReadSlot},               // full and symbol slots
     {60, 60, kvftemplates::ReadFraction},           // angle division
     {61, 62, kvftemplates::ReadRoot},               // right-to-left roots
 };
@@ -43,4 +48,4 @@ const std::array<KvfTemplateReader, 64> kKvfTemplateReaders = MakeTemplateTable(
 
 const KvfAccentReader kKvfAccentReader = kvfdecorations::ReadAccent;
 const KvfMultiLineMaker kKvfMultiLineMaker = kvftemplates::MakeMultiLine;
-const KvfMultiScriptReader kKvfMultiScriptReader = nullptr;
+const KvfMultiScriptReader kKvfMultiScriptReader = kvftemplates::ReadMultiScript;

@@ -35,8 +35,22 @@ bool ReadMid(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTem
 bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadRoot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadMatrix(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadLongArrow(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 
 // The multi-line node for "\M", with its line boxes.
 std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines);
+
+}  // namespace kvftemplates
+
+struct KvfScriptGroup;
+
+namespace kvftemplates {
+
+// A base with its left and right sub- and superscript templates.
+bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent);
 
 }  // namespace kvftemplates

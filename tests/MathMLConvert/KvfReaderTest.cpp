@@ -220,7 +220,7 @@ TEST(KvfReaderContent, Struts) {
 
 TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
-  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}", "\\T(40){\\B{}\\B{}}"}) {
+  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}", "\\T(3){\\B{}\\B{}}"}) {
     Read r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
     EXPECT_TRUE(r.ok) << item;
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
@@ -236,12 +236,14 @@ TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   Read latexMatrix(KvfDocument("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
   EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
 
-  // Scripts stand with their base; until they are built the base stays.
+  // Scripts stand with their base in one node: the base box, then a
+  // subscript and a superscript box for each script.
   Read scripts(KvfDocument("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
-  EXPECT_EQ(scripts.Tree(), "{B{C'x' C'y'}}");
-  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvf::ReadMultiScript\n");
+  EXPECT_EQ(scripts.Tree(), "{B{{B{C'x'} B{B{C'i'}} B{} B{} B{B{C'2'}}} C'y'}}");
+  EXPECT_EQ(Warnings(), "");
+  // Left scripts take the "&" after them as their base.
   Read left(KvfDocument("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
-  EXPECT_EQ(left.Tree(), "{B{& C'z'}}");
+  EXPECT_EQ(left.Tree(), "{B{{B{&} B{B{}} B{} B{} B{B{}} B{B{}} B{B{}}} C'z'}}");
 }
 
 TEST(KvfReaderLimits, DeepNestingIsRefused) {

@@ -1,0 +1,286 @@
+#include "MathMLConvert/elements/MlIntegral.h"
+
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlStructureText.h"
+
+namespace {
+
+using Sign = CMlIntegral::Sign;
+
+constexpr int kIntegralVariable = 1, kContourVariable = 2, kClockwiseVariable = 43, kAnticlockwiseVariable = 44;
+
+// A sign in a text format: its text, or the construct it cannot express.
+struct SignText {
+  const char* text;
+  const char* notConverted;
+};
+
+constexpr SignText Text(const char* text) { return {text, nullptr}; }
+constexpr SignText Not(const char* construct) { return {nullptr, construct}; }
+
+struct SignForms {
+  unsigned long codePoint;  // 0: none (MathML writes "?")
+  SignText asciiMath, wolfram, speech;
+};
+
+constexpr char kIntegral[] = "integral", kContour[] = "contour integral", kRightArrow[] = "right arrow integral",
+               kLeftArrow[] = "left arrow integral";
+
+// By Sign, in its order.
+constexpr SignForms kSigns[] = {
+    {0x222B, Text("int"), Text("int"), Text("integral")},
+    {0x222C, Not(kIntegral), Text("int int"), Text("double integral")},
+    {0x222D, Not(kIntegral), Not(kIntegral), Text("triple integral")},
+    {0x222E, Text("oint"), Text("\\[ContourIntegral]"), Not(kContour)},
+    {0x222F, Not(kContour), Text("\\[DoubleContourIntegral]"), Not(kContour)},
+    {0x2230, Not(kContour), Not(kContour), Not(kContour)},
+    // A count the program does not draw is reported, never dropped.
+    {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
+    {0x2232, Not(kRightArrow), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrow)},
+    {0x2233, Not(kLeftArrow), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrow)},
+    {0x2232, Not(kRightArrow), Not(kRightArrow), Not(kRightArrow)},
+    {0x2233, Not(kLeftArrow), Not(kLeftArrow), Not(kLeftArrow)},
+};
+
+const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
+
+CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+  CMlXMLElement element = doc.CreateElement(name);
+  parent.AppendChild(element);
+  return element;
+}
+
+// LaTeX package sets of the signs.
+constexpr uint32_t kAmsMath = 0x1, kMnSymbol = 0x80;
+constexpr uint32_t kDoubleIntegralPackages = 0xF9, kSurfacePackages = 0x1F8, kVolumePackages = 0x130,
+                   kArrowPackages = 0x1B0;
+
+// The text formats' sign error: a sign that is no integral.
+std::string LogicError() {
+  CMlSingleton<CMlError>::GetInstance()->SetError(12, "CMlIntegral::GenerateLatex");
+  return {};
+}
+
+}  // namespace
+
+CMlIntegral::CMlIntegral(int templateNumber, bool signIsObject, int first, int second)
+    : m_iTemplate(templateNumber),
+      m_bObject(signIsObject),
+      m_iFirst(first),
+      m_iSecond(second),
+      m_pIntegrand(AddChild(std::make_unique<CMlBox>())),
+      m_pUpper(AddChild(std::make_unique<CMlBox>())),
+      m_pLower(AddChild(std::make_unique<CMlBox>())) {}
+
+CMlIntegral::Sign CMlIntegral::GetSign() const {
+  if (!m_bObject) {
+    // The stretchy integral and contour integral the program itself writes
+    // are the single signs.
+    if (m_iFirst == kIntegralVariable) return Sign::kSingle;
+    if (m_iFirst == kContourVariable) return Sign::kContour;
+    if (m_iFirst == kClockwiseVariable) return Sign::kClockwiseVariable;
+    if (m_iFirst == kAnticlockwiseVariable) return Sign::kAnticlockwiseVariable;
+    return Sign::kUnsupported;
+  }
+  switch (m_iFirst) {
+    case 0:
+    case 1:
+      if (m_iSecond < 1 || m_iSecond > 3) return Sign::kOtherCount;
+      return static_cast<Sign>((m_iFirst == 0 ? 0 : 3) + m_iSecond - 1);
+    case 2:
+      return Sign::kClockwise;
+    case 3:
+      return Sign::kAnticlockwise;
+    default:
+      return Sign::kUnsupported;
+  }
+}
+
+// ---------------------------------------------------------------- MathML
+
+bool CMlIntegral::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                 bool, const st_export_param& params) {
+  const Sign sign = GetSign();
+  if (sign == Sign::kUnsupported) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(5, "CMlIntegral::GenerateMathML");
+    return false;
+  }
+  const unsigned long codePoint = FormsOf(sign).codePoint;
+  std::string entity = "?";
+  if (codePoint)
+    entity = CMlEntities::GetOtherSymbolEntity(codePoint, params.nEntityMode);
+  else
+    MlStructureNotConverted(kIntegral);
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
+  CMlXMLElement row = Append(doc, target, "mrow");
+  if (IsKnown() && !MlLimitsMathML(context, doc, row, Limits(), *this, entity, *m_pLower, *m_pUpper, params))
+    return false;
+  return m_pIntegrand->GenerateMathML(context, doc, row, false, true, params);
+}
+
+// ---------------------------------------------------------------- KVF
+
+std::string CMlIntegral::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  std::string out = "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(m_iTemplate) + "){" +
+                    m_pIntegrand->GenerateKvf(context, params);
+  if (HasLower()) out += m_pLower->GenerateKvf(context, params);
+  if (HasUpper()) out += m_pUpper->GenerateKvf(context, params);
+  return out + (m_bObject ? "\\I" : "\\V") + GenerateKvfAttribute(params, 1, true) + "(" + std::to_string(m_iFirst) +
+         "," + std::to_string(m_iSecond) + ")}";
+}
+
+// Limits sit one level deeper than the sign and the integrand.
+void CMlIntegral::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1,
+                                          const double& size2, const std::string& unit2) {
+  m_pIntegrand->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  ++level;
+  m_pUpper->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  m_pLower->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  --level;
+}
+
+// ---------------------------------------------------------------- LaTeX
+
+// The sign by the packages at hand. Empty with a construct in hint for a
+// sign LaTeX cannot write with them (the caller's not-converted path, with
+// the packages that would); a hint with a sign is the "For better output"
+// advice.
+std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_param_ltx& params, std::string& hint,
+                                   uint32_t& hintPackages) const {
+  const uint32_t packages = params.ulPackages;
+  const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
+  auto advise = [&](const char* construct, uint32_t set, const char* sign) {
+    hint = construct;
+    hintPackages = set;
+    return std::string(sign);
+  };
+  auto sized = [&] {
+    const CMlAttribute* outer = GetExistAttribute();
+    return outer && outer->m_dSize > 0 ? context.Settings().GetLatexFontSize(outer->m_dSize * 1.6) : std::string();
+  };
+  switch (GetSign()) {
+    case Sign::kSingle:
+      return "\\int";
+    case Sign::kDouble:
+      if (packages & kDoubleIntegralPackages) return "\\iint";
+      return advise(kIntegral, kDoubleIntegralPackages, "\\int\\!\\!\\!\\int");
+    case Sign::kTriple:
+      if (packages & kDoubleIntegralPackages) return "\\iiint";
+      return advise(kIntegral, kDoubleIntegralPackages, "\\int\\!\\!\\!\\int\\!\\!\\!\\int");
+    case Sign::kContour:
+      return "\\oint";
+    case Sign::kSurface:
+      if (wiki) return "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
+      if (packages & kSurfacePackages) return "\\oiint";
+      if (packages & kAmsMath)
+        return advise(
+            kContour, kSurfacePackages,
+            ("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sized() + "\\lower0.3ex\\hbox{$\\circ$}}\\,")
+                .c_str());
+      return advise(kContour, kSurfacePackages, "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,");
+    case Sign::kVolume:
+      if (wiki)
+        return "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
+      if (packages & kVolumePackages) return "\\oiiint";
+      if (packages & kAmsMath)
+        return advise(
+            kContour, kVolumePackages,
+            ("\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!\\mbox{" +
+             sized() + "\\lower0.3ex\\hbox{$\\circ$}}\\,")
+                .c_str());
+      return advise(kContour, kVolumePackages,
+                    "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,");
+    case Sign::kClockwise:
+    case Sign::kClockwiseVariable:
+      if (wiki) return "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright";
+      if (packages & kVolumePackages) return "\\ointclockwise";
+      if (packages & kMnSymbol) return "\\lcircleleftint";
+      hintPackages = kArrowPackages;
+      hint = kRightArrow;
+      return {};
+    case Sign::kAnticlockwise:
+    case Sign::kAnticlockwiseVariable:
+      if (wiki) return "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft";
+      if (packages & kVolumePackages) return "\\ointctrclockwise";
+      if (packages & kMnSymbol) return "\\rcirclerightint";
+      hintPackages = kArrowPackages;
+      hint = kLeftArrow;
+      return {};
+    case Sign::kOtherCount:
+      hint = kIntegral;
+      return {};
+    case Sign::kUnsupported:
+      break;
+  }
+  return {};
+}
+
+std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  if (GetSign() == Sign::kUnsupported) return LogicError();
+  std::string hint;
+  uint32_t hintPackages = 0;
+  const std::string sign = LatexSign(context, params, hint, hintPackages);
+  const std::string lineEnd = MlFieldText(params.szLineEnd);
+  const std::string detail = hint + GetAvailablePackageComment(hintPackages);
+  if (sign.empty()) {
+    SetWarning(kMlEquationNotConverted, detail);
+    return params.nWarningComment == 1 ? AppendLatexWarningComment(kMlEquationNotConverted, detail, lineEnd) : "";
+  }
+  const std::string i = PutLatexParenthesis(m_pIntegrand->GenerateLatex(context, params), 1);
+  const std::string l = HasLower() ? PutLatexParenthesis(m_pLower->GenerateLatex(context, params), 1) : "";
+  const std::string u = HasUpper() ? PutLatexParenthesis(m_pUpper->GenerateLatex(context, params), 1) : "";
+  std::string text;
+  if (IsKnown()) text = MlLatexWithLimits(sign, Limits(), static_cast<uint16_t>(params.nMode) > 1, l, u, i);
+  if (!hint.empty()) {
+    SetWarning("For better output", detail);
+    if (params.nWarningComment == 1) text += AppendLatexWarningComment("For better output", detail, lineEnd);
+  }
+  return GenarateLatexAttribute(context, text, params);
+}
+
+// ---------------------------------------------------------------- text formats
+
+std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  const Sign sign = GetSign();
+  if (sign == Sign::kUnsupported) return LogicError();
+  const SignText& form = FormsOf(sign).asciiMath;
+  if (!form.text) return MlStructureNotConverted(form.notConverted);
+  if (!IsKnown()) return {};
+  const std::string integrand = m_pIntegrand->GenerateAsciiMath(context, params);
+  std::string text = form.text;
+  if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
+  if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
+  return text + integrand;
+}
+
+// The integrand stands after a blank, so that a number in it cannot join
+// the sign's name. An integral over a domain (a lower limit alone) has no
+// form here.
+std::string CMlIntegral::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  const Sign sign = GetSign();
+  if (sign == Sign::kUnsupported) return LogicError();
+  const SignText& form = FormsOf(sign).wolfram;
+  if (!form.text) return MlStructureNotConverted(form.notConverted);
+  if (!IsKnown()) return {};
+  if (HasLower() && !HasUpper()) return MlStructureNotConverted("integral over a domain");
+  const std::string text = form.text + (" " + m_pIntegrand->GenerateWolframAlpha(context, params));
+  if (!HasLower()) return text;
+  const std::string lower = TrimBlanks(m_pLower->GenerateWolframAlpha(context, params));
+  return text + " from " + lower + " to " + TrimBlanks(m_pUpper->GenerateWolframAlpha(context, params));
+}
+
+std::string CMlIntegral::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  const Sign sign = GetSign();
+  if (sign == Sign::kUnsupported) return LogicError();
+  const SignText& form = FormsOf(sign).speech;
+  if (!form.text) return MlStructureNotConverted(form.notConverted);
+  if (!IsKnown()) return {};
+  const std::string integrand = m_pIntegrand->GenerateMathSpeech(context, params);
+  std::string text = AddDash(form.text, params, 0);
+  if (!HasLower()) return text + " " + integrand;
+  const std::string lower = m_pLower->GenerateMathSpeech(context, params);
+  const std::string upper = HasUpper() ? m_pUpper->GenerateMathSpeech(context, params) : "";
+  return MlSpokenWithLimits(text, LimitsBeside(), lower, HasUpper() ? &upper : nullptr, integrand, params);
+}

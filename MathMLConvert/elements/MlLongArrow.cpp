@@ -1,0 +1,192 @@
+#include "MathMLConvert/elements/MlLongArrow.h"
+
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlStructureText.h"
+
+namespace {
+
+constexpr int kLeftArrow = 29, kRightArrow = 30, kLeftRightArrow = 31;
+constexpr char kConstruct[] = "long arrow";
+constexpr uint32_t kAmsPackage = 0x1;
+
+// The stacked pairs: the upper and the lower sign and their script levels
+// (the short one of the pair is the one at "+1").
+struct StackedPair {
+  int variable;
+  unsigned long upper, lower;
+  const char* upperLevel;
+  const char* lowerLevel;
+};
+constexpr StackedPair kStackedPairs[] = {
+    {45, 0x2192, 0x2190, "+1", "-1"},
+    {46, 0x2192, 0x2190, "-1", "+1"},
+    {48, 0x21C0, 0x21BD, "+1", "-1"},
+    {49, 0x21C0, 0x21BD, "-1", "+1"},
+};
+
+const StackedPair* StackedPairOf(int variable) {
+  for (const StackedPair& pair : kStackedPairs)
+    if (pair.variable == variable) return &pair;
+  return nullptr;
+}
+
+// The LaTeX arrows: the long arrows, and (with amsmath) the two-row stacks
+// of a long and a short arrow.
+const char* LongArrowCommand(int variable) {
+  switch (variable) {
+    case kLeftArrow:
+      return "\\longleftarrow";
+    case kRightArrow:
+      return "\\longrightarrow";
+    case kLeftRightArrow:
+      return "\\longleftrightarrow";
+    default:
+      return nullptr;
+  }
+}
+
+const char* ArrowStack(int variable) {
+  switch (variable) {
+    case 45:
+      return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+             "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
+    case 46:
+      return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+             "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{\\,\\,$\\leftarrow$}\\crcr}}}";
+    case 47:
+      return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+             "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
+    default:
+      return nullptr;
+  }
+}
+
+CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+  CMlXMLElement element = doc.CreateElement(name);
+  parent.AppendChild(element);
+  return element;
+}
+
+// The not-converted path of LaTeX: the warning, and its comment when asked.
+std::string LatexNotConverted(const std::string& detail, const st_export_param_ltx& params) {
+  SetWarning(kMlEquationNotConverted, detail);
+  if (params.nWarningComment != 1) return {};
+  return CMlBase::AppendLatexWarningComment(kMlEquationNotConverted, detail, MlFieldText(params.szLineEnd));
+}
+
+}  // namespace
+
+CMlLongArrow::CMlLongArrow(int templateNumber, int arrowVariable)
+    : m_iTemplate(templateNumber),
+      m_iVariable(arrowVariable),
+      m_pUnder(AddChild(std::make_unique<CMlBox>())),
+      m_pOver(AddChild(std::make_unique<CMlBox>())) {}
+
+// ---------------------------------------------------------------- MathML
+
+// A stacked pair is an munder of the two signs at their script levels;
+// any other arrow is one "mo".
+void CMlLongArrow::AppendArrow(CMlXMLDocument& doc, CMlXMLElement& layout, const std::string& entity, int entityMode) {
+  const StackedPair* pair = StackedPairOf(m_iVariable);
+  if (!pair) {
+    CMlXMLElement mo = Append(doc, layout, "mo");
+    AppendEntityReference(entity, doc, mo);
+    return;
+  }
+  CMlXMLElement stack = Append(doc, layout, "munder");
+  for (auto [code, level] : {std::pair{pair->upper, pair->upperLevel}, std::pair{pair->lower, pair->lowerLevel}}) {
+    CMlXMLElement style = Append(doc, stack, "mstyle");
+    style.SetAttribute("scriptlevel", level);
+    CMlXMLElement mo = Append(doc, style, "mo");
+    AppendEntityReference(CMlEntities::GetOtherSymbolEntity(code, entityMode), doc, mo);
+  }
+}
+
+bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                  bool, const st_export_param& params) {
+  const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
+  if (entity == "?") {
+    static const std::string kMessage = "The Variable is not supported. Ignored.";
+    if (params.nWarningComment == 1) AppendWarningComment(kMessage, m_iVariable, doc, parent);
+    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMessage, m_iVariable);
+    return true;
+  }
+  if (!IsKnown()) return true;
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  static const char* const kLayouts[] = {"munderover", "munder", "mover"};
+  CMlXMLElement layout = Append(doc, target, kLayouts[m_iTemplate - kMlLongArrowUnderOver]);
+  AppendArrow(doc, layout, entity, params.nEntityMode);
+  for (CMlBox* box : {HasUnder() ? m_pUnder : nullptr, HasOver() ? m_pOver : nullptr}) {
+    if (!box) continue;
+    CMlXMLElement text = Append(doc, layout, "mstyle");
+    text.SetAttribute("mathsize", "50%");
+    if (!box->GenerateMathML(context, doc, text, false, true, params)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- KVF
+
+std::string CMlLongArrow::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  std::string out = "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(m_iTemplate) + "){";
+  if (HasUnder()) out += m_pUnder->GenerateKvf(context, params);
+  if (HasOver()) out += m_pOver->GenerateKvf(context, params);
+  return out + "\\V" + GenerateKvfAttribute(params, 1, true) + "(" + std::to_string(m_iVariable) + ")}";
+}
+
+// ---------------------------------------------------------------- text formats
+
+std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string& under, const std::string& over) const {
+  switch (m_iTemplate) {
+    case kMlLongArrowUnderOver:
+      return "{\\underset" + under + "{\\overset" + over + arrow + "}}";
+    case kMlLongArrowUnder:
+      return "{\\underset" + under + arrow + "}";
+    default:
+      return "{\\overset" + over + arrow + "}";
+  }
+}
+
+// With amsmath the arrows and the stacks go under \underset and \overset;
+// without it only a long arrow with text over it, by \stackrel with the
+// text at half size; the wiki forms know the three long arrows alone.
+std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
+  const bool ams = (params.ulPackages & kAmsPackage) != 0;
+  const char* arrow = LongArrowCommand(m_iVariable);
+  if (!wiki && !ams) {
+    const bool needsAms = arrow || ArrowStack(m_iVariable);
+    if (m_iTemplate != kMlLongArrowOver || !arrow)
+      return LatexNotConverted(kConstruct + (needsAms ? GetAvailablePackageComment(kAmsPackage) : ""), params);
+    if (const CMlAttribute* outer = GetExistAttribute()) {
+      CMlAttribute half = *outer;
+      if (half.m_dSize > 0) half.m_dSize *= 0.5;
+      m_pOver->SetAttribute(half);
+    }
+    const std::string over = PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1);
+    return GenarateLatexAttribute(context, "{\\stackrel" + over + arrow + "}", params);
+  }
+  if (!arrow && !wiki) arrow = ArrowStack(m_iVariable);
+  if (!arrow || !IsKnown()) return LatexNotConverted(kConstruct, params);
+  const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
+  const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
+  return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
+}
+
+std::string CMlLongArrow::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  static const char* const kArrows[] = {"(larr)", "(rarr)", "(harr)"};
+  if (m_iTemplate != kMlLongArrowOver || m_iVariable < kLeftArrow || m_iVariable > kLeftRightArrow)
+    return MlStructureNotConverted(kConstruct);
+  return "stackrel" + PutAsciiMathParenthesis(m_pOver->GenerateAsciiMath(context, params)) +
+         kArrows[m_iVariable - kLeftArrow];
+}
+
+std::string CMlLongArrow::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+  return MlStructureNotConverted(kConstruct);
+}
+
+std::string CMlLongArrow::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
+  return MlStructureNotConverted(kConstruct);
+}

@@ -1,0 +1,45 @@
+// Long arrows with a short text under them (41), over them (42) or both
+// (40); the arrow is a stretchy variable: an arrow, a stacked pair of
+// arrows or harpoons, or any other stretchy symbol.
+#pragma once
+
+#include "MathMLConvert/core/MlBox.h"
+
+enum : int {
+  kMlLongArrowUnderOver = 40,
+  kMlLongArrowUnder = 41,
+  kMlLongArrowOver = 42,
+};
+
+class CMlLongArrow : public CMlTemplate {
+ public:
+  // Makes the under-text box and the over-text box.
+  CMlLongArrow(int templateNumber, int arrowVariable);
+
+  CMlBox* GetUnderBox() const { return m_pUnder; }
+  CMlBox* GetOverBox() const { return m_pOver; }
+  int GetTemplateNumber() const { return m_iTemplate; }
+  int GetArrowVariable() const { return m_iVariable; }
+
+  // An arrow without an entity is left out with a warning (true).
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  // The text formats take a few arrows; the others are not converted.
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+
+ private:
+  bool HasUnder() const { return m_iTemplate == kMlLongArrowUnderOver || m_iTemplate == kMlLongArrowUnder; }
+  bool HasOver() const { return m_iTemplate == kMlLongArrowUnderOver || m_iTemplate == kMlLongArrowOver; }
+  bool IsKnown() const { return m_iTemplate >= kMlLongArrowUnderOver && m_iTemplate <= kMlLongArrowOver; }
+  void AppendArrow(CMlXMLDocument& doc, CMlXMLElement& layout, const std::string& entity, int entityMode);
+  std::string LatexText(const std::string& arrow, const std::string& under, const std::string& over) const;
+
+  int m_iTemplate;
+  int m_iVariable;
+  CMlBox* m_pUnder;  // owned by the child list
+  CMlBox* m_pOver;   // owned by the child list
+};

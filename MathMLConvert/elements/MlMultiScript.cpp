@@ -1,0 +1,215 @@
+#include "MathMLConvert/elements/MlMultiScript.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "MathMLConvert/elements/MlStructureText.h"
+
+namespace {
+
+constexpr char kConstruct[] = "script";
+
+bool UsesDown(int number) {
+  return number == kMlSubSuperscript || number == kMlSubscript || number == kMlLeftSubSuperscript ||
+         number == kMlLeftSubscript;
+}
+bool UsesUp(int number) {
+  return number == kMlSubSuperscript || number == kMlSuperscript || number == kMlLeftSubSuperscript ||
+         number == kMlLeftSuperscript;
+}
+bool IsRight(int number) { return number >= kMlSubSuperscript && number <= kMlSuperscript; }
+bool IsLeft(int number) { return number >= kMlLeftSubSuperscript && number <= kMlLeftSuperscript; }
+
+CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+  CMlXMLElement element = doc.CreateElement(name);
+  parent.AppendChild(element);
+  return element;
+}
+
+// A script's box in MathML, or "none" where the script has no such box.
+bool ScriptBoxMathML(bool used, CMlBox& box, CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent,
+                     const st_export_param& params) {
+  if (!used) {
+    Append(doc, parent, "none");
+    return true;
+  }
+  return box.GenerateMathML(context, doc, parent, false, true, params);
+}
+
+using ScriptText = std::function<std::string(CMlBox*)>;
+
+// One script in a linear format: "_" and "^" with the texts of the boxes
+// its number uses, after the base (or the empty group that stands in for
+// it). A box's text is made only where it is written.
+std::string LinearScripts(int number, const std::string& before, CMlBox* down, CMlBox* up, const ScriptText& text) {
+  std::string out = before;
+  if (UsesDown(number)) out += "_" + text(down);
+  if (UsesUp(number)) out += "^" + text(up);
+  return out;
+}
+
+}  // namespace
+
+CMlMultiScript::CMlMultiScript(int leftCount, int rightCount)
+    : m_pBaseBox(AddChild(std::make_unique<CMlBox>())),
+      m_vLeft(static_cast<std::size_t>(std::max(leftCount, 0))),
+      m_vRight(static_cast<std::size_t>(std::max(rightCount, 0))) {
+  m_iKind = kMlKindMultiScript;
+  for (std::vector<Script>* side : {&m_vLeft, &m_vRight}) {
+    for (Script& script : *side) {
+      script.down = AddChild(std::make_unique<CMlBox>());
+      script.up = AddChild(std::make_unique<CMlBox>());
+    }
+  }
+}
+
+const CMlMultiScript::Script* CMlMultiScript::SingleRightScript() const {
+  return m_vLeft.empty() && m_vRight.size() == 1 ? &m_vRight[0] : nullptr;
+}
+
+// ---------------------------------------------------------------- MathML
+
+bool CMlMultiScript::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                    bool, const st_export_param& params) {
+  CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
+  const Script* single = SingleRightScript();
+  if (!single) return MultiscriptsMathML(context, doc, Append(doc, target, "mmultiscripts"), params);
+  const char* name = single->number == kMlSubSuperscript ? "msubsup"
+                     : single->number == kMlSubscript    ? "msub"
+                     : single->number == kMlSuperscript  ? "msup"
+                                                         : nullptr;
+  if (!name) return true;
+  CMlXMLElement element = Append(doc, target, name);
+  if (!m_pBaseBox->GenerateMathML(context, doc, element, false, true, params)) return false;
+  if (UsesDown(single->number) && !single->down->GenerateMathML(context, doc, element, false, true, params))
+    return false;
+  return !UsesUp(single->number) || single->up->GenerateMathML(context, doc, element, false, true, params);
+}
+
+// The base, the right scripts' pairs, and after "mprescripts" the left ones.
+bool CMlMultiScript::MultiscriptsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement element,
+                                        const st_export_param& params) {
+  if (!m_pBaseBox->GenerateMathML(context, doc, element, false, true, params)) return false;
+  auto pairs = [&](const std::vector<Script>& side, bool (*onSide)(int)) {
+    for (const Script& s : side) {
+      if (!onSide(s.number)) continue;
+      if (!ScriptBoxMathML(UsesDown(s.number), *s.down, context, doc, element, params) ||
+          !ScriptBoxMathML(UsesUp(s.number), *s.up, context, doc, element, params))
+        return false;
+    }
+    return true;
+  };
+  if (!pairs(m_vRight, IsRight)) return false;
+  if (m_vLeft.empty()) return true;
+  Append(doc, element, "mprescripts");
+  return pairs(m_vLeft, IsLeft);
+}
+
+// ---------------------------------------------------------------- KVF
+
+// The script templates around the base's items, which stand bare.
+std::string CMlMultiScript::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  const std::string attribute = GenerateKvfTemplateAttribute(params);
+  auto scripts = [&](const std::vector<Script>& side, int downOnly, int both) {
+    std::string out;
+    for (const Script& s : side) {
+      const std::string down = s.number == downOnly || s.number == both ? s.down->GenerateKvf(context, params) : "";
+      const std::string up = s.number == downOnly ? "" : s.up->GenerateKvf(context, params);
+      out += "\\T" + attribute + "(" + std::to_string(s.number) + "){" + down + up + "}";
+    }
+    return out;
+  };
+  const std::string base = m_pBaseBox->GenerateKvf(context, params);
+  const std::string bare = base.size() >= 4 ? base.substr(3, base.size() - 4) : "";
+  return scripts(m_vLeft, kMlLeftSubscript, kMlLeftSubSuperscript) + bare +
+         scripts(m_vRight, kMlSubscript, kMlSubSuperscript);
+}
+
+void CMlMultiScript::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1,
+                                             const double& size2, const std::string& unit2) {
+  m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+  ++level;
+  for (const std::vector<Script>* side : {&m_vLeft, &m_vRight}) {
+    for (const Script& s : *side) {
+      s.down->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+      s.up->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
+    }
+  }
+  --level;
+}
+
+// ---------------------------------------------------------------- LaTeX and AsciiMath
+
+// Left scripts hang on an empty group before the base; the first right
+// script on the base, later ones on an empty group of their own.
+std::string CMlMultiScript::LinearText(const std::string& base, const char* emptyGroup,
+                                       const std::function<std::string(CMlBox*)>& scriptText) const {
+  std::string text;
+  for (const Script& s : m_vLeft)
+    if (IsLeft(s.number)) text += LinearScripts(s.number, emptyGroup, s.down, s.up, scriptText);
+  if (m_vRight.empty()) text += base;
+  for (std::size_t i = 0; i < m_vRight.size(); ++i) {
+    const Script& s = m_vRight[i];
+    if (i == 0) text += base;
+    if (IsRight(s.number)) text += LinearScripts(s.number, i == 0 ? "" : emptyGroup, s.down, s.up, scriptText);
+  }
+  return text;
+}
+
+std::string CMlMultiScript::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  auto braced = [&](CMlBox* box) { return PutLatexParenthesis(box->GenerateLatex(context, params), 1); };
+  const std::string text = LinearText(braced(m_pBaseBox), "{}", braced);
+  return GenarateLatexAttribute(context, text, params);
+}
+
+// The empty group is AsciiMath's invisible one, "{::}", on either side.
+std::string CMlMultiScript::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  const std::string base = m_pBaseBox->GenerateAsciiMath(context, params);
+  return LinearText(base, "{::}",
+                    [&](CMlBox* box) { return PutAsciiMathParenthesis(box->GenerateAsciiMath(context, params)); });
+}
+
+// ---------------------------------------------------------------- WolframAlpha and spoken text
+
+std::string CMlMultiScript::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  const Script* s = SingleRightScript();
+  if (!s) return MlStructureNotConverted(kConstruct);
+  if (!IsRight(s->number)) return {};
+  std::string base = m_pBaseBox->GenerateWolframAlpha(context, params);
+  if (!m_pBaseBox->HasSingleLetter()) base = "(" + base + ")";
+  auto grouped = [&](CMlBox* box) { return PutAsciiMathParenthesis(box->GenerateWolframAlpha(context, params)); };
+  // A logarithm to a base that no argument follows.
+  if (s->number == kMlSubscript && base == " log ") return " log" + grouped(s->down);
+  return LinearScripts(s->number, base, s->down, s->up, grouped);
+}
+
+bool CMlMultiScript::CheckIsWolframAlphaLog(CMlContext& context, const st_export_param_asciimath& params,
+                                            std::string& base) {
+  const Script* s = SingleRightScript();
+  if (!s || s->number != kMlSubscript || m_pBaseBox->GenerateWolframAlpha(context, params) != " log ") return false;
+  base = s->down->GenerateWolframAlpha(context, params);
+  return true;
+}
+
+std::string CMlMultiScript::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  const std::string base = m_pBaseBox->GenerateMathSpeech(context, params);
+  const Script* s = SingleRightScript();
+  if (!s) return MlStructureNotConverted(kConstruct);
+  switch (s->number) {
+    case kMlSubSuperscript:
+      return base + AddDash("sub", params, 3) + s->down->GenerateMathSpeech(context, params) +
+             AddDash("super", params, 3) + s->up->GenerateMathSpeech(context, params) +
+             MlSpokenClosing("end subsuper", params);
+    case kMlSubscript:
+      return base + AddDash("sub", params, 3) + s->down->GenerateMathSpeech(context, params) +
+             MlSpokenClosing("end sub", params);
+    case kMlSuperscript: {
+      const std::string power = s->up->GenerateMathSpeech(context, params);
+      if (power == "2") return base + AddDash("squared", params, 1) + " ";
+      if (power == "3") return base + AddDash("cubed", params, 1);
+      return base + AddDash("to the power of", params, 3) + power + ",";
+    }
+    default:
+      return {};
+  }
+}

@@ -1,0 +1,73 @@
+// The readers of integrals and big operators: the boxes, then the sign
+// item that chooses the drawn sign.
+#include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/kvf/KvfTemplateReaders.h"
+
+namespace kvftemplates {
+
+namespace {
+
+// Where the sign item stands: after the integrand (or operand), the lower
+// limit where the template has one, and the upper limit where it has one.
+std::size_t SignPosition(bool lower, bool upper) { return 1 + (lower ? 1 : 0) + (upper ? 1 : 0); }
+
+// The first two numbers of a sign's parameters; false with fewer.
+bool TwoNumbers(std::string_view parameters, int& first, int& second) {
+  const std::vector<std::string_view> values = kvfscan::SplitString(parameters);
+  if (values.size() < 2) return false;
+  first = kvfscan::ReadInt(values[0]);
+  second = kvfscan::ReadInt(values[1]);
+  return true;
+}
+
+// The integrand or operand, then the limits the template has.
+bool ReadLimitBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items, CMlBox& main, CMlBox* lower,
+                    CMlBox* upper) {
+  if (!reader.ReadContent(items[0], main)) return false;
+  if (lower && !reader.ReadContent(items[1], *lower)) return false;
+  return !upper || reader.ReadContent(items[2], *upper);
+}
+
+}  // namespace
+
+// Body: the integrand, the limits, and the sign: "\I(kind,count)" for an
+// integral object or "\V(variable,value)" for a stretchy one.
+bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
+  const bool lower = number != kMlIntegral;
+  const bool upper = number == kMlIntegralSubSuper || number == kMlIntegralUnderOver;
+  const std::size_t signAt = SignPosition(lower, upper);
+  std::vector<std::string_view> items;
+  if (!SplitBody(reader, item, signAt + 1, "ReadIntegral", items)) return false;
+  kvfscan::Item sign;
+  if (!kvfscan::GetCommandInfo(items[signAt], sign)) return reader.Fail(3, "GetCommandInfo");
+  int first, second;
+  if ((sign.name != "\\I" && sign.name != "\\V") || !TwoNumbers(sign.parameter, first, second))
+    return reader.Fail(3, "ReadIntegral");
+  auto* node = parent.AddChild(std::make_unique<CMlIntegral>(number, sign.name == "\\I", first, second));
+  ReadNodeAttribute(reader, item, items.back(), parent, *node);
+  return ReadLimitBoxes(reader, items, *node->GetIntegrandBox(), lower ? node->GetLowerBox() : nullptr,
+                        upper ? node->GetUpperBox() : nullptr);
+}
+
+// Body: the operand, the limits, and the operator "\L(symbol,1)".
+bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
+  const bool lower = number != kMlOperator;
+  const bool upper = number == kMlOperatorSubSuper || number == kMlOperatorUnderOver;
+  const std::size_t signAt = SignPosition(lower, upper);
+  std::vector<std::string_view> items;
+  if (!SplitBody(reader, item, signAt + 1, "ReadSum", items)) return false;
+  const std::string_view sign = items[signAt];
+  if (sign.substr(0, 2) != "\\L") return reader.Fail(3, "ReadSum");
+  std::size_t pos = 2;
+  kvfscan::SkipInside(kvfscan::Bracket::kSquare, sign, pos);
+  int symbol, unused;
+  if (!TwoNumbers(kvfscan::GetInside(kvfscan::Bracket::kParen, sign, pos), symbol, unused))
+    return reader.Fail(3, "ReadSum");
+  auto* node = parent.AddChild(std::make_unique<CMlSum>(number, symbol));
+  ReadNodeAttribute(reader, item, items.back(), parent, *node);
+  return ReadLimitBoxes(reader, items, *node->GetOperandBox(), lower ? node->GetLowerBox() : nullptr,
+                        upper ? node->GetUpperBox() : nullptr);
+}
+
+}  // namespace kvftemplates

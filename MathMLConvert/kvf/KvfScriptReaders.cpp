@@ -1,0 +1,89 @@
+// The readers of scripts: the under/over and operator script templates,
+// the slots, and a base grouped with its sub- and superscript templates.
+#include "MathMLConvert/elements/MlMultiScript.h"
+#include "MathMLConvert/elements/MlScript.h"
+#include "MathMLConvert/kvf/KvfStructures.h"
+#include "MathMLConvert/kvf/KvfTemplateReaders.h"
+
+namespace kvftemplates {
+
+namespace {
+
+// Reads the body's items into the boxes in order, as far as the body has
+// items (a script template short of items leaves its last boxes empty);
+// stops at the first box that fails.
+bool ReadBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items, std::initializer_list<CMlBox*> boxes) {
+  std::size_t i = 0;
+  for (CMlBox* box : boxes) {
+    if (i >= items.size()) break;
+    if (!reader.ReadContent(items[i++], *box)) return false;
+  }
+  return true;
+}
+
+// The script templates of one side: each one's number, and its body's
+// items in the boxes its number uses.
+template <class Boxes>
+bool ReadSide(CMlKvfReader& reader, const std::vector<std::string_view>& scripts, CMlMultiScript& node,
+              void (CMlMultiScript::*setNumber)(int, int), const Boxes& boxesFor) {
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    kvfscan::Item script;
+    if (!kvfscan::GetCommandInfo(scripts[i], script)) return reader.Fail(3, "GetCommandInfo");
+    const int number = kvfscan::ReadInt(script.parameter);
+    const int index = static_cast<int>(i);
+    (node.*setNumber)(index, number);
+    if (!boxesFor(number, index, kvfscan::GetSubCommand(script.body))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Body: the base, then the lower and the upper script as the template has
+// them.
+bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
+  const bool both = CMlScript::HasLower(number) && CMlScript::HasUpper(number);
+  std::vector<std::string_view> items;
+  if (!SplitBody(reader, item, both ? 3 : 2, "ReadScript", items)) return false;
+  CMlScript* node = parent.AddChild(std::make_unique<CMlScript>(number));
+  ReadNodeAttribute(reader, item, items.back(), parent, *node);
+  CMlBox* second = CMlScript::HasLower(number) ? node->GetLowerBox() : node->GetUpperBox();
+  if (both) return ReadBoxes(reader, items, {node->GetBaseBox(), second, node->GetUpperBox()});
+  return ReadBoxes(reader, items, {node->GetBaseBox(), second});
+}
+
+bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
+  std::vector<std::string_view> items;
+  if (!SplitBody(reader, item, 1, "ReadSlot", items)) return false;
+  CMlSlot* node = parent.AddChild(std::make_unique<CMlSlot>(number));
+  ReadNodeAttribute(reader, item, items.back(), parent, *node);
+  return reader.ReadContent(items[0], *node->m_pBox);
+}
+
+// The node's attribute comes from the base item (none when the group has
+// no base).
+bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent) {
+  auto* node = parent.AddChild(
+      std::make_unique<CMlMultiScript>(static_cast<int>(group.left.size()), static_cast<int>(group.right.size())));
+  CMlAttribute attribute;
+  if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.back(), parent, attribute);
+  node->SetAttribute(attribute);
+  for (std::string_view base : group.base)
+    if (!reader.ReadContent(base, *node->GetBaseBox())) return false;
+  auto left = [&](int number, int i, const std::vector<std::string_view>& items) {
+    if (number == kMlLeftSubSuperscript)
+      return ReadBoxes(reader, items, {node->GetLeftDownScriptBox(i), node->GetLeftUpScriptBox(i)});
+    return ReadBoxes(reader, items,
+                     {number == kMlLeftSubscript ? node->GetLeftDownScriptBox(i) : node->GetLeftUpScriptBox(i)});
+  };
+  auto right = [&](int number, int i, const std::vector<std::string_view>& items) {
+    if (number == kMlSubSuperscript)
+      return ReadBoxes(reader, items, {node->GetRightDownScriptBox(i), node->GetRightUpScriptBox(i)});
+    return ReadBoxes(reader, items,
+                     {number == kMlSubscript ? node->GetRightDownScriptBox(i) : node->GetRightUpScriptBox(i)});
+  };
+  return ReadSide(reader, group.left, *node, &CMlMultiScript::SetLeftTemplateNumber, left) &&
+         ReadSide(reader, group.right, *node, &CMlMultiScript::SetRightTemplateNumber, right);
+}
+
+}  // namespace kvftemplates
