@@ -106,17 +106,6 @@ TEST_F(ViewTest, RecordingTheDrawnPlaceCoversARunsAccents) {
   }
 }
 
-// Adds a colour to the document's table; its id.
-UInt32 AddColour(CEqn& doc, const RGBColor& rgb, float weight = 1.0f) {
-  COLOR_UNIT u{};
-  u.rgb = rgb;
-  u.model = kColorModelRGB;
-  u.kind = kColorKindProcess;
-  u.weight = weight;
-  u.overprint = kOverprintAuto;
-  doc.m_colors->append(u);
-  return UInt32(doc.m_colors->getUIDFromIndex(UInt32(doc.m_colors->getUsedCount() - 1)));
-}
 
 TEST_F(ViewTest, TheBackgroundColourTurnsGreyUnderTheGreySwitch) {
   Doc().m_back_color = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});
