@@ -52,6 +52,15 @@ class StPortFont {
 // that is not positive keeps the record's size).
 HCharInfo measured_glyph(const HString& font, SInt16 face, float size, UInt16 code);
 
+// The circle arrows of directed contours.
+inline constexpr UInt16 kSymbolCircleArrowLeft = 159;   // "\circlearrowleftcenter"
+inline constexpr UInt16 kSymbolCircleArrowRight = 161;  // "\circlearrowrightcenter"
+
+// The circle arrow of row in the node's face at the smallest size from cw up
+// to 3cw whose ink is taller than cw (the last size tried when none is); a
+// cw of 0 or less leaves it at startSize.
+HCharInfo circle_arrow_glyph(CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize);
+
 // One point at the document's view rate, in pixels.
 inline double view_point(const CEqn& doc) { return doc.eq_get_view_size(1.0f); }
 

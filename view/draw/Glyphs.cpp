@@ -14,14 +14,11 @@
 
 using namespace eqview;
 using namespace eqdraw;
+using stretchy::ink_height;
+using stretchy::ink_width;
 
 namespace {
 
-constexpr UInt16 kSymbolCircleArrowLeft = 159;   // "\circlearrowleftcenter"
-constexpr UInt16 kSymbolCircleArrowRight = 161;  // "\circlearrowrightcenter"
-
-SInt32 ink_width(const HCharInfo& g) { return std::abs(g.m_right - g.m_left); }
-SInt32 ink_height(const HCharInfo& g) { return std::abs(g.m_bottom - g.m_top); }
 SInt32 at_least_one(SInt32 v) { return v <= 1 ? 1 : v; }
 SInt32 whole_points(float size) { return size >= 1 ? SInt32(size) : 0; }
 bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
@@ -77,28 +74,11 @@ void draw_glyph(HCharInfo& g, SInt32 x, SInt32 y) {
   DrawChar(char(g.m_code));
 }
 
-// The circle-arrow of a directed contour: the smallest size, from the ring's
-// width c up to 3c, whose ink is taller than c.
-HCharInfo contour_arrow(CEqn& doc, CEq* node, const SYMBOL_TABLE& row, SInt32 c, bool counterClockwise) {
-  HCharInfo g;
-  g.m_name = doc.font_entry(row.font);
-  g.m_face = doc.eq_get_font_face(node);
-  g.m_code = row.glyph;
-  if (counterClockwise) g.m_size = float(2 * node->m_char_info.m_width);
-  g.get_char_info();
-  for (SInt32 size = c; size < 3 * c; ++size) {
-    if (size > 0) g.m_size = float(size);
-    g.get_char_info();
-    if (ink_height(g) > c) break;
-  }
-  return g;
-}
-
 void draw_contour_arrow(CEqn& doc, CEq* node, bool counterClockwise) {
-  const SYMBOL_TABLE& row =
-      CEqnSymbolTables::m_EqSymbolTbl[counterClockwise ? kSymbolCircleArrowLeft : kSymbolCircleArrowRight];
   const SInt32 c = doc.eq_get_integral_circle_width(node);
-  HCharInfo g = contour_arrow(doc, node, row, c, counterClockwise);
+  const float start = counterClockwise ? float(2 * node->m_char_info.m_width) : 0.0f;
+  HCharInfo g =
+      circle_arrow_glyph(doc, node, counterClockwise ? kSymbolCircleArrowLeft : kSymbolCircleArrowRight, c, start);
   const HRect& b = node->m_bounds;
   const SInt32 nudge = SInt32(std::lround(c * 0.03));
   const SInt32 x = (b.left + b.right) / 2 - g.m_width / 2 + (counterClockwise ? nudge : -nudge);
