@@ -181,6 +181,22 @@ TEST_F(StretchyDrawing, BoldStrokesAreDrawnOverTheBackdropAndThePenComesBack) {
   }
 }
 
+TEST_F(StretchyDrawing, FencesAroundContentWithoutHeightDrawTheirSmallestForm) {
+  NewSheet(100, 100);
+  for (SInt32 kind : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 33, 34}) {
+    std::vector<CEq*> pair = Around(EQTEMP_LEFT_RIGHT, 10, 0, {kind, kind});
+    Sizer().eq_size_fence(pair[0], box_, FenceSide::kLeft);
+    const bool angle = kind == EQVARIABLE_LANGLE || kind == EQVARIABLE_RANGLE;  // always strokes
+    if (!angle) {
+      EXPECT_EQ(pair[0]->GetStretchGlyph(), 1) << kind;
+      EXPECT_EQ(pair[0]->GetStretchIdx(), 0) << kind;
+    }
+    PenMode(patCopy);
+    DrawNodeAt(pair[0], 10, 10);
+    EXPECT_EQ(GetPortPenMode(sheet), patCopy);
+  }
+}
+
 // ---- Contact sheets ----
 
 // A sheet of cells, one per kind, each drawn by `draw` at three extents.
