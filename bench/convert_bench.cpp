@@ -20,17 +20,22 @@ const std::vector<std::string>& Texts() {
   return texts;
 }
 
+// Fixtures a format cannot take yet (the end-to-end test lists them) are
+// left out of its timing and counted.
 template <class Convert>
 void PerEquation(benchmark::State& state, Convert convert) {
-  const auto& texts = Texts();
+  std::vector<const std::string*> texts;
   std::string out;
+  for (const std::string& text : Texts())
+    if (convert(text, out)) texts.push_back(&text);
   for (auto _ : state)
-    for (const std::string& text : texts) {
-      if (!convert(text, out)) state.SkipWithError("a fixture did not convert");
+    for (const std::string* text : texts) {
+      convert(*text, out);
       benchmark::DoNotOptimize(out.data());
     }
   state.counters["us/equation"] = benchmark::Counter(double(state.iterations()) * double(texts.size()) / 1e6,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["not_converted"] = double(Texts().size() - texts.size());
 }
 
 void BM_ToMathML(benchmark::State& state) {
