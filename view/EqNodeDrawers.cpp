@@ -11,10 +11,7 @@ PicHandle CEqView::eq_make_picture() { return nullptr; }
   void CEqView::eq_draw_variable_##name(CEq*) {}
 #define EQ_VARIABLE_OPERATIONS_TO_COME(X)                                                                       \
   X(frame)                                                                                                     \
-      X(lopenbracket) X(ropenbracket) X(overtilde) X(overhat) X(left_harpoon_up) X(left_harpoon_down)          \
-      X(right_harpoon_up) X(right_harpoon_down) X(sright_lleft_arrows) X(lright_sleft_arrows)                   \
-      X(lright_lleft_arrows) X(sright_lleft_harpoons) X(lright_sleft_harpoons) X(lright_lleft_harpoons)        \
-      X(ulcorner) X(urcorner) X(llcorner) X(lrcorner) X(ullcorner) X(ulrcorner)      \
+      X(lopenbracket) X(ropenbracket) X(overtilde) X(overhat) X(ulcorner) X(urcorner) X(llcorner) X(lrcorner) X(ullcorner) X(ulrcorner)      \
       X(rect) X(oval) X(underbbracket) X(overbbracket) X(underopenbracket) X(overopenbracket) X(underangle)    \
       X(overangle) X(undertriangle) X(overtriangle) X(underarc) X(overarc) X(dotted_line) X(squaredotted_line) \
       X(rup_arrow) X(rdown_arrow) X(lup_arrow) X(ldown_arrow) X(lrup_arrow) X(lrdown_arrow)                     \

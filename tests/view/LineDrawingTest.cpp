@@ -1,4 +1,6 @@
 // The stroke and arrow drawers: lines, slashes and arrows.
+#include <algorithm>
+
 #include "DrawerTestSupport.h"
 #include "view/draw/DrawKit.h"
 
@@ -18,12 +20,18 @@ class LineDrawing : public DrawerTest {
     n->m_value = value;
     return n;
   }
-  std::vector<std::string> Drawn(CEq* node) {
-    std::vector<std::string> log, out;
+  // Every drawing call the node's drawer makes.
+  std::vector<std::string> Logged(CEq* node) {
+    std::vector<std::string> log;
     QDSetCallLog(sheet, &log);
     view->eq_draw_object(node);
     QDSetCallLog(sheet, nullptr);
-    for (const std::string& s : log)
+    return log;
+  }
+  // Its pen sizes and strokes.
+  std::vector<std::string> Drawn(CEq* node) {
+    std::vector<std::string> out;
+    for (const std::string& s : Logged(node))
       if (s.rfind("PenSize", 0) == 0 || s.rfind("MoveTo", 0) == 0 || s.rfind("LineTo", 0) == 0) out.push_back(s);
     return out;
   }
@@ -65,10 +73,7 @@ TEST_F(LineDrawing, TheFactoryRightArrowAtThreeHundredPercent) {
   CEq* n = Stretchy(EQVARIABLE_RIGHTARROW, HRect{40, 50, 100, 58});
   NewSheet(200, 100);
   OpRecorder rec(sheet);
-  std::vector<std::string> log;
-  QDSetCallLog(sheet, &log);
-  view->eq_draw_object(n);
-  QDSetCallLog(sheet, nullptr);
+  const std::vector<std::string> log = Logged(n);
   const std::vector<std::string> head = {"MoveTo(93,53)", "LineTo(89,50)", "LineTo(100,54)", "LineTo(89,57)",
                                          "LineTo(93,54)"};
   EXPECT_NE(std::search(log.begin(), log.end(), head.begin(), head.end()), log.end());
@@ -113,6 +118,47 @@ TEST_F(LineDrawing, ContactSheetOfLinesAndArrows) {
   }
   SaveSheet("lines-and-arrows");
   ExpectGolden("lines-and-arrows");
+}
+
+TEST_F(LineDrawing, AShortMemberIsPulledInByAboutAHeadWidth) {
+  Doc().m_view_rate = 300;
+  CEq* n = Stretchy(EQVARIABLE_SRIGHT_LLEFT_ARROWS, HRect{0, 0, 200, 20});
+  NewSheet(220, 40);
+  const std::vector<std::string> log = Logged(n);
+  // The short right member's tip stands 11 pixels in from the right edge; the
+  // long left member's tip on the left edge.
+  EXPECT_NE(std::find(log.begin(), log.end(), "LineTo(189,4)"), log.end());
+  bool leftTip = false;
+  for (const std::string& line : log) leftTip |= line.rfind("LineTo(-1,", 0) == 0;
+  EXPECT_TRUE(leftTip);
+}
+
+TEST_F(LineDrawing, ARightHarpoonDownHasItsTipAtTheTopRightCorner) {
+  Doc().m_view_rate = 300;
+  CEq* n = Stretchy(EQVARIABLE_RIGHTHARPOON_DOWN, HRect{10, 10, 90, 20});
+  NewSheet(100, 40);
+  const std::vector<std::string> log = Logged(n);
+  EXPECT_NE(std::find(log.begin(), log.end(), "MoveTo(90,10)"), log.end());
+}
+
+TEST_F(LineDrawing, ContactSheetOfHarpoonsAndPairs) {
+  Doc().m_view_rate = 300;
+  NewSheet(700, SInt16(10 * 60));
+  SInt32 y = 4;
+  for (SInt32 kind = EQVARIABLE_SRIGHT_LLEFT_ARROWS; kind <= EQVARIABLE_RIGHTHARPOON_DOWN; ++kind) {
+    Label(2, y + 11, std::to_string(kind));
+    SInt32 x = 40;
+    const bool pairKind = kind <= EQVARIABLE_LRIGHT_LLEFT_HARPOONS;
+    for (SInt32 length : {40, 160, 400}) {
+      const HRect b{x, y + 10, x + length, y + 10 + (pairKind ? 30 : 15)};
+      view->eq_draw_object(Stretchy(kind, b));
+      EXPECT_TRUE(InkIn(b)) << kind;
+      x = b.right + 20;
+    }
+    y += 60;
+  }
+  SaveSheet("harpoons-and-pairs");
+  ExpectGolden("harpoons-and-pairs");
 }
 
 }  // namespace

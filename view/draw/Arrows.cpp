@@ -171,7 +171,152 @@ void draw_left_right(const ArrowShape& lf, const ArrowShape& rt, const HRect& r,
                   trunc(r.left + (lf.p[kJoin].x - lf.p[kTip].x) * s * 2 / 3));
 }
 
+// ---- Harpoons and pairs ----
+
+struct Vertex {
+  double x, y;
+};
+
+// A head polygon through vertices rounded half away from zero.
+bool paint_vertices(std::initializer_list<Vertex> vertices) {
+  PolyHandle poly = OpenPoly();
+  if (poly == nullptr) return false;
+  PenSize(0, 0);
+  bool first = true;
+  for (const Vertex& v : vertices) {
+    const SInt16 h = qd_coord(rnd(v.x)), y = qd_coord(rnd(v.y));
+    if (first)
+      MoveTo(h, y);
+    else
+      LineTo(h, y);
+    first = false;
+  }
+  ClosePoly();
+  PaintPoly(poly);
+  KillPoly(poly);
+  return true;
+}
+
+// A stem of thickness t from x0 to x1 at row y (the pen hangs below y).
+void stem(double t, SInt32 x0, SInt32 x1, SInt32 y) {
+  if (t < 1) SetPenRatio(t);
+  PenSize(1, t < 1 ? 1 : qd_coord(rnd(t)));
+  MoveTo(qd_coord(x0), qd_coord(y));
+  LineTo(qd_coord(x1), qd_coord(y));
+  if (t < 1) SetPenRatio(1);
+}
+
+// The 0-or-1 pixel nudge of a stem of thickness t.
+SInt32 nudge_of(double t) { return rnd(t / 2) < 1 ? rnd(t / 2) : 1; }
+
+// Positions of a right-pointing head anchored at X and a left-pointing one
+// anchored at X with vertical origin O.
+struct RightHead {
+  const ArrowShape& a;
+  double X, T, s;
+  double x(int i) const { return X + double(a.p[i].x - a.record.width) * s; }
+  double y(int i) const { return T + a.p[i].y * s; }
+  SInt32 stem_start(bool rounded) const {
+    const double x0 = X + (a.p[kJoin].x - a.p[kTip].x) * s * 2 / 3;
+    return rounded ? rnd(x0) : trunc(x0);
+  }
+};
+struct LeftHead {
+  const ArrowShape& a;
+  double X, O, s;
+  double x(int i) const { return X + a.p[i].x * s; }
+  double y(int i) const { return O + a.p[i].y * s; }
+  SInt32 stem_start() const { return rnd(X + (a.p[kJoin].x - a.p[kTip].x) * s * 2 / 3); }
+};
+
+// Stem thicknesses of the two records.
+double thickness_right(const ArrowShape& rt, double s) { return rt.p[point_count(rt) - 1].y * s - rt.p[kJoin].y * s; }
+double thickness_left(const ArrowShape& lf, double s) { return lf.p[kJoin].y * s - lf.p[point_count(lf) - 1].y * s; }
+
+void harpoon(const ArrowShape& rt, const ArrowShape& lf, HarpoonKind kind, const HRect& r, double s) {
+  if (kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown) {
+    const double t = thickness_left(lf, s);
+    const bool up = kind == HarpoonKind::kLeftUp;
+    const LeftHead h{lf, double(r.left), up ? double(r.top) : double(r.top - rnd(lf.record.height * s / 2)), s};
+    const bool painted = up ? paint_vertices({{h.x(0), h.y(0)}, {h.x(2) - 1, h.y(0)}, {h.x(3), h.y(3)},
+                                              {h.x(4), h.y(4) + nudge_of(t)}})
+                            : paint_vertices({{h.x(0), h.y(0)}, {h.x(1), h.y(1)}, {h.x(2) - 1, h.y(2)}, {h.x(4), h.y(2)}});
+    if (!painted) return;
+    const SInt32 y = up ? (t < 1 ? rnd(h.y(0)) - 1 : rnd(h.y(0) - rnd(t))) : rnd(h.y(2));
+    stem(t, h.stem_start(), r.right - 1, y);
+    return;
+  }
+  const double t = thickness_right(rt, s);
+  if (kind == HarpoonKind::kRightUp) {
+    const RightHead h{rt, double(r.right), double(r.top), s};
+    if (!paint_vertices({{h.x(0), h.y(4)}, {h.x(0), h.y(0)}, {h.x(1), h.y(1)}, {h.x(2), h.y(4)}, {h.x(0), h.y(4)}}))
+      return;
+    stem(t, h.stem_start(true), r.left, t < 1 ? rnd(h.y(4)) - 1 : rnd(h.y(4)) - rnd(t));
+    return;
+  }
+  // Its tip is the node's top-right corner, whatever the record's tip.
+  const RightHead h{rt, double(r.right), double(r.top - rnd(rt.record.height * s / 2)), s};
+  if (!paint_vertices({{double(r.right), double(r.top)}, {h.x(3), h.y(3)}, {h.x(4), h.y(4)}, {h.x(4), double(r.top)}}))
+    return;
+  stem(t, h.stem_start(true), r.left, r.top);
+}
+
 }  // namespace
+
+void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size) {
+  const ArrowShape right = stretchy::right_arrow(doc);
+  const ArrowShape left = stretchy::left_arrow(doc);
+  const bool leftward = kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown;
+  harpoon(right, left, kind, r, scale_of(doc, leftward ? left : right, size));
+}
+
+void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, const HRect& r, EQSIZE size) {
+  const ArrowShape rt = stretchy::right_arrow(doc);
+  const ArrowShape lf = stretchy::left_arrow(doc);
+  const double s = scale_of(doc, rt, size);
+  const double tR = thickness_right(rt, s), tL = thickness_left(lf, s);
+  const SInt32 k = nudge_of(tR);
+  // A short member is pulled in at its head end and stops short of the far edge.
+  const double pullR = rt.record.width * 1.25 * s, pullL = lf.record.width * 1.25 * s;
+  const double xRight = shortRight ? r.right - pullR * 0.8 : r.right;
+  const double xLeft = shortLeft ? r.left + pullL * 0.8 : r.left;
+  const RightHead top{rt, shortRight ? double(r.right - rnd(pullR * 0.8)) : double(r.right), double(r.top), s};
+  const LeftHead bottom{lf, shortLeft ? double(r.left + rnd(pullL * 0.8)) : double(r.left),
+                        double(rnd(r.bottom - lf.p[1].y * s)), s};
+  const SInt32 endRight = shortRight ? rnd(r.left + pullR * 1.2) : r.left;
+  const SInt32 endLeft = shortLeft ? trunc(r.right - 1 - pullL * 1.2) : r.right - 1;
+  const RightHead topStem{rt, xRight, double(r.top), s};
+  const LeftHead bottomStem{lf, xLeft, bottom.O, s};
+  if (kind == PairKind::kArrows) {
+    const RightHead& h = top;
+    if (!paint_vertices({{h.x(0), h.y(0)}, {h.x(1), h.y(1)}, {h.x(2), h.y(2)}, {h.x(3) - k, h.y(3)},
+                         {h.x(4), h.y(4) - k}}))
+      return;
+    const double tipY = r.top + rt.p[kTip].y * s;
+    stem(tR, topStem.stem_start(true), endRight, tR < 1 ? rnd(tipY - 0.5) : rnd(tipY - rnd(tR) / 2.0));
+    const LeftHead& b = bottom;
+    if (!paint_vertices({{b.x(0), b.y(0) - k}, {b.x(1) + k, b.y(1)}, {b.x(2) - 1, b.y(2)}, {b.x(3), b.y(3)},
+                         {b.x(4), b.y(4) + k}}))
+      return;
+    const double bottomTipY = b.O + lf.p[kTip].y * s;
+    stem(tL, bottomStem.stem_start(), endLeft, tL < 1 ? rnd(bottomTipY) : rnd(bottomTipY - tL / 2));
+    return;
+  }
+  // Harpoons: the top barb up, the bottom barb down; 48 has a short right
+  // member, 49 a short left one, 50 none.
+  const RightHead& h = top;
+  const LeftHead& b = bottom;
+  const double eR = r.top + rt.p[kLastJoin].y * s, eL = b.O + lf.p[kLastJoin].y * s;
+  const double y0 = r.top + rt.p[kJoin].y * s;
+  const bool both = !shortRight && !shortLeft;
+  const double topStart = both ? std::min(y0 + k, eR) : shortLeft ? y0 + 1 : y0;
+  if (!paint_vertices({{h.x(0), topStart}, {h.x(1) - (both ? 1 : 0), h.y(1)}, {h.x(2), eR}, {h.x(0), eR}})) return;
+  stem(tR, topStem.stem_start(false), endRight, tR < 1 ? rnd(eR - 0.5) : rnd(eR - rnd(tR)));
+  const bool like48 = !shortLeft;
+  const double barbY = like48 ? std::max(b.y(0) - k, eL) : b.y(0) - k;
+  if (!paint_vertices({{b.x(0), eL}, {b.x(0), barbY}, {b.x(1) + (like48 ? 1 : k), b.y(1)}, {b.x(2), eL}})) return;
+  stem(shortRight ? tR : tL, bottomStem.stem_start(), endLeft, rnd(eL));
+}
 
 void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size) {
   const ArrowShape right = stretchy::right_arrow(doc);

@@ -15,4 +15,12 @@ enum class ArrowKind : UInt8 { kUp, kDown, kUpDown, kLeft, kRight, kLeftRight };
 // current fore colour. The pen size is left changed.
 void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size);
 
+// The single harpoons (barb up or down, pointing left or right) and the
+// stacked pairs of a right-pointing member over a left-pointing one, either
+// of which may be short.
+enum class HarpoonKind : UInt8 { kLeftUp, kLeftDown, kRightUp, kRightDown };
+enum class PairKind : UInt8 { kArrows, kHarpoons };
+void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size);
+void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, const HRect& r, EQSIZE size);
+
 }  // namespace eqdraw

@@ -86,19 +86,6 @@ void draw_contour_arrow(CEqn& doc, CEq* node, bool counterClockwise) {
   draw_glyph(g, x, y);
 }
 
-// Bounds of a node set to another rectangle for the time of a call.
-class StSwappedBounds {
- public:
-  StSwappedBounds(CEq& node, const HRect& r) : mNode(node), mSaved(node.m_bounds) { node.m_bounds = r; }
-  ~StSwappedBounds() { mNode.m_bounds = mSaved; }
-  StSwappedBounds(const StSwappedBounds&) = delete;
-  StSwappedBounds& operator=(const StSwappedBounds&) = delete;
-
- private:
-  CEq& mNode;
-  HRect mSaved;
-};
-
 void fill(const HRect& r) {
   const Pattern pattern = fill_pattern();
   const Rect q = qd_rect(r);
@@ -304,16 +291,8 @@ void draw_accent_in(CEqView& view, CEq* accent, const HRect& r) {
     case ACCENT_VEC: draw_arrow(*view.m_eqn, ArrowKind::kRight, r, accent->m_size); break;
     case ACCENT_LRVEC: draw_arrow(*view.m_eqn, ArrowKind::kLeftRight, r, accent->m_size); break;
     case ACCENT_RVEC: draw_arrow(*view.m_eqn, ArrowKind::kLeft, r, accent->m_size); break;
-    case ACCENT_RHARPOONUP: {
-      StSwappedBounds at(*accent, r);
-      view.eq_draw_variable_right_harpoon_up(accent);
-      break;
-    }
-    case ACCENT_LHARPOONUP: {
-      StSwappedBounds at(*accent, r);
-      view.eq_draw_variable_left_harpoon_up(accent);
-      break;
-    }
+    case ACCENT_RHARPOONUP: draw_harpoon(*view.m_eqn, HarpoonKind::kRightUp, r, accent->m_size); break;
+    case ACCENT_LHARPOONUP: draw_harpoon(*view.m_eqn, HarpoonKind::kLeftUp, r, accent->m_size); break;
     default: draw_accent_glyph(view, accent, r); break;
   }
 }

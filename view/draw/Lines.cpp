@@ -146,3 +146,40 @@ void CEqView::eq_draw_variable_rightarrow(CEq* node) {
 void CEqView::eq_draw_variable_leftrightarrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LEFTRIGHTARROW, ArrowKind::kLeftRight);
 }
+
+// ---- Harpoons and pairs: no kind check, so that accents draw through them too ----
+
+namespace {
+
+void harpoon(CEqView& view, CEq* node, HarpoonKind kind) {
+  if (view.m_eqn == nullptr || node == nullptr) return;
+  CDrawingEnv env(&view);
+  env.prepare(node->m_color);
+  draw_harpoon(*view.m_eqn, kind, node->m_bounds, node->m_size);
+}
+
+void pair(CEqView& view, CEq* node, PairKind kind, bool shortRight, bool shortLeft) {
+  if (view.m_eqn == nullptr || node == nullptr) return;
+  CDrawingEnv env(&view);
+  env.prepare(node->m_color);
+  draw_pair(*view.m_eqn, kind, shortRight, shortLeft, node->m_bounds, node->m_size);
+}
+
+}  // namespace
+
+void CEqView::eq_draw_variable_left_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftUp); }
+void CEqView::eq_draw_variable_left_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftDown); }
+void CEqView::eq_draw_variable_right_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kRightUp); }
+void CEqView::eq_draw_variable_right_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kRightDown); }
+void CEqView::eq_draw_variable_sright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, true, false); }
+void CEqView::eq_draw_variable_lright_sleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, true); }
+void CEqView::eq_draw_variable_lright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, false); }
+void CEqView::eq_draw_variable_sright_lleft_harpoons(CEq* node) {
+  pair(*this, node, PairKind::kHarpoons, true, false);
+}
+void CEqView::eq_draw_variable_lright_sleft_harpoons(CEq* node) {
+  pair(*this, node, PairKind::kHarpoons, false, true);
+}
+void CEqView::eq_draw_variable_lright_lleft_harpoons(CEq* node) {
+  pair(*this, node, PairKind::kHarpoons, false, false);
+}
