@@ -13,8 +13,8 @@ namespace viewtest {
 OpRecorder::OpRecorder(CGrafPtr port) : m_port(port) { QDAddPortObserver(port, this); }
 OpRecorder::~OpRecorder() { QDRemovePortObserver(m_port, this); }
 
-void OpRecorder::OnDraw(CGrafPtr, const QDDrawOp& op) {
-  DrawnOp d{op.kind, op.from, op.to, op.rect, {}, op.commentKind, {}};
+void OpRecorder::OnDraw(CGrafPtr port, const QDDrawOp& op) {
+  DrawnOp d{op.kind, op.from, op.to, op.rect, {}, GetPortTextFont(port), op.commentKind, {}};
   if (op.text != nullptr && op.count > 0) d.text.assign(op.text, size_t(op.count));
   if (op.commentData != nullptr && op.commentSize > 0) {
     const auto* bytes = static_cast<const UInt8*>(op.commentData);

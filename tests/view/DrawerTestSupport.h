@@ -22,6 +22,7 @@ struct DrawnOp {
   Point from, to;
   Rect rect;
   std::string text;
+  SInt16 font = 0;  // the port's font family when text was drawn
   SInt16 commentKind = 0;
   std::vector<UInt8> commentData;
 };

@@ -9,6 +9,7 @@
 #include "ViewTestSupport.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
+#include "platform/fonts/Fonts.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -197,6 +198,24 @@ TEST_F(StretchyDrawing, FencesAroundContentWithoutHeightDrawTheirSmallestForm) {
   }
 }
 
+TEST_F(StretchyDrawing, BothOpenBracketsTakeTheirGlyphFontFromTheirSymbolRow) {
+  std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 20, {EQVARIABLE_LOPENBRACKET, EQVARIABLE_ROPENBRACKET});
+  NewSheet(100, 100);
+  for (CEq* bracket : s) {
+    Sizer().eq_size_fence(bracket, box_, bracket == s[0] ? FenceSide::kLeft : FenceSide::kRight);
+    ASSERT_EQ(bracket->GetStretchGlyph(), 1);
+    const UInt16 row = bracket == s[0] ? 357 : 549;
+    unsigned char name[256] = {};
+    Doc().font_entry(CEqnSymbolTables::m_EqSymbolTbl[row].font).to_pascal(name);
+    OpRecorder rec(sheet);
+    DrawNodeAt(bracket, 10, 10);
+    const auto texts = rec.Of(QDDrawOp::kText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].font, FMGetFontFamilyFromName(name)) << "row " << row;
+    EXPECT_EQ(UInt8(texts[0].text[0]), UInt8(CEqnSymbolTables::m_EqSymbolTbl[row].glyph + bracket->GetStretchIdx()));
+  }
+}
+
 // ---- Contact sheets ----
 
 // A sheet of cells, one per kind, each drawn by `draw` at three extents.
@@ -260,6 +279,41 @@ TEST_F(StretchySheet, HorizontalBracesAtThreeWidths) {
     }
   });
   ExpectGolden("horizontal-braces");
+}
+
+TEST_F(StretchySheet, OpenBracketsWideAccentsAndThePlaceholder) {
+  Doc().eq_set_view_rate(200);
+  NewSheet(700, 270);
+  SInt32 x = 10;
+  for (float lines : {0.0f, 1.0f}) {
+    SetSpacing(Sp::kDrawBracketsAsLines, lines);
+    for (SInt32 h : kHeights) {
+      std::vector<CEq*> pair = Around(EQTEMP_LEFT_RIGHT, 10, h, {EQVARIABLE_LOPENBRACKET, EQVARIABLE_ROPENBRACKET});
+      Sizer().eq_size_fence(pair[0], box_, FenceSide::kLeft);
+      Sizer().eq_size_fence(pair[1], box_, FenceSide::kRight);
+      pair[0]->m_value = pair[1]->m_value = 2;
+      x += DrawNodeAt(pair[0], x, 10) + 12;
+      x += DrawNodeAt(pair[1], x, 10) + 16;
+    }
+  }
+  x = 10;
+  for (SInt32 kind : {EQVARIABLE_OVERTILDE, EQVARIABLE_OVERHAT}) {
+    for (SInt32 w : {20, 80, 200}) {
+      std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, w, 10, {kind});
+      CEqnLayout layout = Sizer();
+      kind == EQVARIABLE_OVERTILDE ? layout.eq_size_variable_overtilde(s[0], box_)
+                                   : layout.eq_size_variable_overhat(s[0], box_);
+      x += DrawNodeAt(s[0], x, 190) + 12;
+    }
+  }
+  x = 10;
+  for (SInt32 kind : {70, 95}) {
+    std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 10, {kind});
+    s[0]->m_bounds = HRect{0, 0, 40, 40};
+    x += DrawNodeAt(s[0], x, 220) + 12;
+  }
+  SaveSheet("further-shapes");
+  ExpectGolden("further-shapes");
 }
 
 TEST_F(StretchySheet, RadicalsIntegralsAndDivisions) {
