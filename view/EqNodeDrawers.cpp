@@ -11,12 +11,8 @@ PicHandle CEqView::eq_make_picture() { return nullptr; }
   void CEqView::eq_draw_variable_##name(CEq*) {}
 #define EQ_VARIABLE_OPERATIONS_TO_COME(X)                                                                       \
   X(frame)                                                                                                     \
-      X(ulcorner) X(urcorner) X(llcorner) X(lrcorner) X(ullcorner) X(ulrcorner)      \
-      X(rect) X(oval) X(underbbracket) X(overbbracket) X(underopenbracket) X(overopenbracket) X(underangle)    \
-      X(overangle) X(undertriangle) X(overtriangle) X(underarc) X(overarc) X(dotted_line) X(squaredotted_line) \
       X(rup_arrow) X(rdown_arrow) X(lup_arrow) X(ldown_arrow) X(lrup_arrow) X(lrdown_arrow)                     \
-      X(under_bracketline) X(over_bracketline) X(center_bracketline) X(center_bracketline_center) X(waveline)  \
-      X(diamondline)
+      X(under_bracketline) X(over_bracketline) X(center_bracketline) X(center_bracketline_center)
 EQ_VARIABLE_OPERATIONS_TO_COME(EQ_NOT_DRAWN_YET)
 #undef EQ_VARIABLE_OPERATIONS_TO_COME
 #undef EQ_NOT_DRAWN_YET

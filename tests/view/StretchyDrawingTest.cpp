@@ -307,13 +307,34 @@ TEST_F(StretchySheet, OpenBracketsWideAccentsAndThePlaceholder) {
     }
   }
   x = 10;
-  for (SInt32 kind : {70, 95}) {
+  for (SInt32 kind : {85, 95}) {
     std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 10, {kind});
     s[0]->m_bounds = HRect{0, 0, 40, 40};
     x += DrawNodeAt(s[0], x, 220) + 12;
   }
   SaveSheet("further-shapes");
   ExpectGolden("further-shapes");
+}
+
+TEST_F(StretchySheet, CornersFramesAndDecorationLines) {
+  Doc().eq_set_view_rate(200);
+  std::vector<SInt32> kinds;
+  for (SInt32 k = EQVARIABLE_ULCORNER; k <= EQVARIABLE_SQUAREDOTTED_LINE; ++k) kinds.push_back(k);
+  kinds.push_back(EQVARIABLE_WAVELINE);
+  kinds.push_back(EQVARIABLE_DIAMONDLINE);
+  DrawSheet("corners-and-decorations", kinds, {340, 80, 3}, [&](SInt32 kind, SInt32 x, SInt32 y) {
+    const bool corner = kind <= EQVARIABLE_ULRCORNER;
+    for (SInt32 w : {16, 60, 180}) {
+      std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 10, {kind});
+      const SInt32 h = corner || kind == EQVARIABLE_OVAL || kind == EQVARIABLE_RECT ? std::min<SInt32>(w, 56) : 14;
+      s[0]->m_bounds = HRect{0, 0, corner ? std::min<SInt32>(w, 56) / 2 : w, h};
+      s[0]->m_value = 2;
+      const SInt32 drawn = DrawNodeAt(s[0], x, y + 4);
+      EXPECT_TRUE(InkIn(HRect{x - 2, y, x + drawn + 3, y + 64})) << kind;
+      x += drawn + 10;
+    }
+  });
+  ExpectGolden("corners-and-decorations");
 }
 
 TEST_F(StretchySheet, RadicalsIntegralsAndDivisions) {
