@@ -51,6 +51,56 @@ class CEqnLayout {
   void eq_fix_rsqrt(CEq* t);
   void eq_fix_rroot_of(CEq* t);
 
+  // ---- Bars, braces and wide accents over and under a box ----
+  void eq_fix_upper_horizontal(CEq* t);
+  void eq_fix_lower_horizontal(CEq* t);
+  // Throw InternalAssertError for a template of another kind.
+  void eq_fix_under(CEq* t);
+  void eq_fix_over(CEq* t);
+  void eq_fix_wide(CEq* t);
+
+  // ---- Enclosures ----
+  void eq_fix_templ_box(CEq* t);
+
+  // ---- Long divisions ----
+  void eq_fix_division(CEq* t);
+  void eq_fix_division_quotient(CEq* t);
+  void eq_fix_rdivision(CEq* t);
+  void eq_fix_rdivision_quotient(CEq* t);
+  void eq_fix_angle_division(CEq* t);
+
+  // ---- Negation ----
+  void eq_fix_negate(CEq* t);
+
+  // ---- What template layouts share ----
+  // The template's baseline by its alignment word, once its bounds are
+  // final: 1 centres the line of `line` (its ascent and descent) on the
+  // template's height; 2 puts it on the lowest baseline inside `reference`
+  // (or the reference's own when that is lower); any other value gives
+  // `otherwise`.
+  SInt32 eq_template_baseline(CEq* t, CEq* reference, const HFontInfo& line, SInt32 otherwise);
+  // Reads the line metrics (ascent, descent) of the node's font at the view
+  // rate into its glyph record.
+  void eq_refresh_line_metrics(CEq* node);
+
+  // ---- Large operators and integrals with limits ----
+  void eq_fix_op_sub_super(CEq* t);
+  void eq_fix_op_sub(CEq* t);
+  void eq_fix_op_super(CEq* t);
+  void eq_fix_op_under_over(CEq* t);
+  void eq_fix_op_under(CEq* t);
+  void eq_fix_op_over(CEq* t);
+  void eq_fix_int_box(CEq* t);
+  void eq_fix_int_sub_box(CEq* t);
+  void eq_fix_int_sub_super_box(CEq* t);
+  void eq_fix_int_under_box(CEq* t);
+  void eq_fix_int_under_over_box(CEq* t);
+  void eq_fix_op_box(CEq* t);
+  void eq_fix_op_sub_box(CEq* t);
+  void eq_fix_op_sub_super_box(CEq* t);
+  void eq_fix_op_under_box(CEq* t);
+  void eq_fix_op_under_over_box(CEq* t);
+
   // ---- Automatic spacing between neighbours of a row ----
   SInt32 eq_fix_auto_space(CEq* node);
   SInt32 __eq_fix_auto_space(CEq* a, CEq* b);
@@ -163,6 +213,11 @@ class CEqnLayout {
   float eq_get_fence_height(CEq* temp);
 
   // ---- Box queries ----
+  // Whether a box's highest (lowest) ink is an over (under) bar or arrow
+  // template among its children; y is then the stacking line of the highest
+  // (lowest) such one, in the box's coordinates.
+  bool is_over_bar_or_arrow_inside(CEq* box, SInt32& y);
+  bool is_under_bar_or_arrow_inside(CEq* box, SInt32& y);
   CEq* eq_get_first_box(CEq* first);
   CEq* eq_get_end_box(CEq* first);
   CEq* eq_get_begin_node(CEq* node);
@@ -180,4 +235,6 @@ class CEqnLayout {
   // The four radical templates share one layout.
   void eq_fix_radical(CEq* t);
   SInt32 radical_baseline(CEq* t, CEq* radicand, const CEq* sign);
+  // The sixteen operator and integral templates share one layout.
+  void eq_fix_big_operator(CEq* t);
 };

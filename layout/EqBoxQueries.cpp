@@ -115,3 +115,53 @@ EQSIZE CEqnLayout::eq_size_line(CEq* node) {
   }
   return kNormal;
 }
+
+namespace {
+
+enum class Edge : UInt8 { kTop, kBottom };
+
+// The bar or arrow templates that stack on a box from one edge, and how to
+// compare lines on that edge: `outer(a, b)` is true when a lies further out.
+struct StackingEdge {
+  Edge edge;
+  SInt32 kinds[2];
+  bool outer(SInt32 a, SInt32 b) const { return edge == Edge::kTop ? a < b : a > b; }
+  SInt32 ink(const CEq* n) const {
+    return n->m_bounds.top + (edge == Edge::kTop ? n->m_frame.top : n->m_frame.bottom);
+  }
+  bool stacks(const CEq* n) const {
+    return n->m_type == EQTYPE_TEMPLATE && (n->m_subtype == kinds[0] || n->m_subtype == kinds[1]);
+  }
+};
+
+constexpr StackingEdge kOverEdge{Edge::kTop, {EQTEMP_OVERARROW, EQTEMP_OVER}};
+constexpr StackingEdge kUnderEdge{Edge::kBottom, {EQTEMP_UNDERARROW, EQTEMP_UNDER}};
+
+// True when the box's outermost ink on the edge belongs to a stacking
+// template; y is the outermost stacking line (the decoration's baseline).
+bool bar_or_arrow_inside(const CEq* box, const StackingEdge& e, SInt32& y) {
+  if (box == nullptr || box->m_type != EQTYPE_BOX || box->m_child == nullptr) return false;
+  const SInt32 none = e.edge == Edge::kTop ? 99999 : -99999;
+  SInt32 stacked_ink = none, other_ink = none, line = none;
+  for (const CEq* c = box->m_child; c != nullptr; c = c->m_next) {
+    const CEq* decoration = e.stacks(c) && c->m_child != nullptr ? c->m_child->m_next : nullptr;
+    if (decoration == nullptr) {
+      if (e.outer(e.ink(c), other_ink)) other_ink = e.ink(c);
+      continue;
+    }
+    if (e.outer(e.ink(c), stacked_ink)) stacked_ink = e.ink(c);
+    const SInt32 l = c->m_bounds.top + decoration->m_bounds.top + decoration->m_baseline;
+    if (e.outer(l, line)) line = l;
+  }
+  if (stacked_ink == none || e.outer(other_ink, stacked_ink)) return false;
+  y = line;
+  return true;
+}
+
+}  // namespace
+
+bool CEqnLayout::is_over_bar_or_arrow_inside(CEq* box, SInt32& y) { return bar_or_arrow_inside(box, kOverEdge, y); }
+
+bool CEqnLayout::is_under_bar_or_arrow_inside(CEq* box, SInt32& y) {
+  return bar_or_arrow_inside(box, kUnderEdge, y);
+}

@@ -75,12 +75,7 @@ void CEqnLayout::eq_fix_box(CEq* box) {
 
 void CEqnLayout::eq_fix_equation(CEq* node) {
   if (node == nullptr || node->m_child == nullptr) return;
-  HFontInfo info;
-  info.get_font_info(doc.eq_get_font_num(node), doc.eq_get_font_face(node), std::round(doc.eq_get_font_view_size(node)));
-  node->m_char_info.m_ascent = info.m_ascent;
-  node->m_char_info.m_descent = info.m_descent;
-  node->m_char_info.m_widMax = info.m_widMax;
-  node->m_char_info.m_leading = info.m_leading;
+  eq_refresh_line_metrics(node);
   fix_frame(node);
   node->m_baseline = node->m_child->m_baseline + node->m_bounds.top;
   fix_rect(node);

@@ -217,11 +217,11 @@ void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
 void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_DESCENT, "descent strut outside a box");
+  // All of it lies below the baseline: the line's descent.
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  const SInt32 b = rnd(m.A());
   node->m_bounds = HRect{0, 0, 0, rnd(m.D())};
-  node->m_frame = HRect{0, b, 0, rnd(m.v)};
-  node->m_baseline = b;
+  node->m_frame = node->m_bounds;
+  node->m_baseline = 0;
 }
 
 void CEqnLayout::eq_size_mathstruct_h(CEq* node) {

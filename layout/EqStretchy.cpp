@@ -74,8 +74,8 @@ void store_glyph(CEq* node, const HCharInfo& measured, UInt16 code) {
   node->m_char_info.m_code = code;
 }
 
-SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size) {
-  const double p = view_length(doc, pen, size);
+SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size, double times) {
+  const double p = view_length(doc, pen, size) * times;
   const bool bold = (measuring_face(doc, node) & 1) != 0;
   const double widen = 1.0 + doc.spacing(Sp::kBoldBarThickening).value() / 100.0;
   return std::max<SInt32>(round_px(bold ? p * widen : p), 1);

@@ -56,8 +56,8 @@ float minus_middle(const CEqn& doc, float view_size);
 void store_glyph(CEq* node, const HCharInfo& measured, UInt16 code);
 
 // The pen of a stroke-drawn stretchy symbol at a point size: spacing slot
-// `pen` widened for a bold node, at least one pixel.
-SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size);
+// `pen` (taken `times` over) widened for a bold node, at least one pixel.
+SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size, double times = 1.0);
 
 enum class Axis : UInt8 { kVertical, kHorizontal };
 

@@ -154,6 +154,26 @@ class IncrementalProperty : public LayoutTest {
       }
     }
   }
+  // A bar, frame, division or stroke around a box.
+  CEq* RandomDecoration(CEq* box) {
+    static constexpr EQTEMP kBars[] = {EQTEMP_UNDER, EQTEMP_OVER, EQTEMP_UPPER_HORIZONTAL, EQTEMP_LOWER_HORIZONTAL};
+    static constexpr SInt32 kBarSymbols[] = {EQVARIABLE_LINE2, EQVARIABLE_OVERBRACE, EQVARIABLE_UNDERBRACKET,
+                                             EQVARIABLE_HORIZONTAL_DOUBLE_LINE, EQVARIABLE_OVERTILDE, 84};
+    static constexpr EQTEMP kDivisions[] = {EQTEMP_DIVISION, EQTEMP_DIVISION_QUOTIENT, EQTEMP_RDIVISION,
+                                            EQTEMP_RDIVISION_QUOTIENT, EQTEMP_ANGLE_DIVISION};
+    static constexpr SInt32 kStrokes[] = {EQVARIABLE_SLASH, EQVARIABLE_LINE, EQVARIABLE_HORIZONTAL_DOUBLE_LINE};
+    switch (Pick(5)) {
+      case 0: return Bar(kBars[Pick(4)], box, kBarSymbols[Pick(6)], "nk3"[Pick(3)]);
+      case 1: return Framed(box, Pick(40));
+      case 2: return Wide(box, UInt16(704 + Pick(4)));
+      case 3: {
+        const EQTEMP kind = kDivisions[Pick(5)];
+        const bool two = kind == EQTEMP_DIVISION_QUOTIENT || kind == EQTEMP_RDIVISION_QUOTIENT;
+        return Division(kind, box, two ? RandomRow(1 + Pick(3), 0) : nullptr, Pick(2) == 0);
+      }
+      default: return Negated(box, kStrokes[Pick(3)]);
+    }
+  }
   CEq* RandomRow(int length, int depth) {
     CEq* box = Box({});
     for (int i = 0; i < length; ++i) {
@@ -161,6 +181,8 @@ class IncrementalProperty : public LayoutTest {
         Append(box, Template(EQTEMP_EQUATION, {RandomRow(1 + Pick(6), depth - 1)}));
       else if (depth > 0 && Pick(10) == 0)
         Append(box, Radical(kRadicals[Pick(4)], RandomRow(Pick(4), depth - 1), "nk3"[Pick(3)]));
+      else if (depth > 0 && Pick(6) == 0)
+        Append(box, RandomDecoration(RandomRow(Pick(4), depth - 1)));
       else
         Append(box, RandomLeaf());
     }

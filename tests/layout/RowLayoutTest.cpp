@@ -82,7 +82,8 @@ TEST_F(RowLayout, SpacesStrutsAndMarks) {
   ExpectGeometry(Child(Root(), 5), {23, 5, 22, 10}, {0, 0, -1, 5}, 5);
   ExpectGeometry(Child(Root(), 7), {29, 0, 29, 12}, {0, 0, 0, 12}, 10);
   ExpectGeometry(Child(Root(), 8), {29, 0, 29, 10}, {0, 0, 0, 10}, 10);
-  ExpectGeometry(Child(Root(), 9), {29, 0, 29, 2}, {0, 10, 0, 12}, 10);
+  // The descent strut lies wholly below the baseline.
+  ExpectGeometry(Child(Root(), 9), {29, 10, 29, 12}, {0, 0, 0, 2}, 0);
   ExpectGeometry(Child(Root(), 10), {29, 0, 29, 0}, {0, 8, 12, 10}, 10);
   // The letter after a centred one-em strut is one em wide, its ink centred.
   ExpectGeometry(Child(Root(), 11), {29, 0, 41, 13}, {5, 0, 7, 10}, 10);
@@ -145,7 +146,7 @@ TEST_F(RowLayout, EquationTemplateWrapsItsBox) {
 }
 
 TEST_F(RowLayout, TemplatesWithoutTheirLayoutAreRefused) {
-  for (SInt32 kind : {0, 6, 47, 57, 63}) {
+  for (SInt32 kind : {0, 6, 47, 63}) {
     doc_->SetContent(Box({Template(EQTEMP(kind), {Box({Var('a')}), Box({Var('b')})})}), 0);
     EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError) << kind;
   }

@@ -83,4 +83,79 @@ inline CEq* Radical(EQTEMP kind, CEq* radicand, unsigned char index = 'n') {
   return Template(kind, {radicand, sign});
 }
 
+// A laid-out template in one line: its size and baseline, then each slot's
+// bounds and baseline, a stretchy slot with its value:
+// "20x19/14 | 2,5,9,20/10 | 0,0,11,3/1=1".
+inline std::string Placed(const CEq* t) {
+  const auto rect = [](const HRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  std::string s = std::to_string(t->m_bounds.right - t->m_bounds.left) + "x" +
+                  std::to_string(t->m_bounds.bottom - t->m_bounds.top) + "/" + std::to_string(t->m_baseline);
+  for (const CEq* c = t->m_child; c != nullptr; c = c->m_next) {
+    s += " | " + rect(c->m_bounds) + "/" + std::to_string(c->m_baseline);
+    if (c->m_type == EQTYPE_VARIABLE) s += "=" + std::to_string(c->m_value);
+  }
+  return s;
+}
+
+// Boxes of the sizes a template must handle: one letter, a tall nest of
+// radicals, a wide run of letters, nothing.
+enum class Sample : UInt8 { kSmall, kTall, kWide, kEmpty };
+inline const char* SampleName(Sample s) {
+  static const char* const kNames[] = {"small", "tall", "wide", "empty"};
+  return kNames[int(s)];
+}
+inline CEq* SampleBox(Sample s) {
+  switch (s) {
+    case Sample::kSmall: return Box({Var('x')});
+    case Sample::kTall: return Box({Radical(EQTEMP_SQRT, Box({Radical(EQTEMP_SQRT, Box({Var('b')}))}))});
+    case Sample::kWide: return Box({Var('a'), Var('b'), Var('c'), Var('d'), Var('e'), Var('f')});
+    case Sample::kEmpty: return Box({});
+  }
+  return nullptr;
+}
+
+inline CEq* Stretchy(SInt32 kind) { return Node(EQTYPE_VARIABLE, kind); }
+
+// An under or over template (or an upper or lower horizontal one, with a
+// script-sized label) of a symbol kind around a box.
+inline CEq* Bar(EQTEMP kind, CEq* box, SInt32 symbol, unsigned char label = 'n') {
+  if (kind == EQTEMP_UPPER_HORIZONTAL || kind == EQTEMP_LOWER_HORIZONTAL)
+    return Template(kind, {box, Index(label), Stretchy(symbol)});
+  return Template(kind, {box, Stretchy(symbol)});
+}
+
+// A box template with a frame of an enclosure kind (BOX_STYLE).
+inline CEq* Framed(CEq* box, SInt32 style) {
+  CEq* frame = Stretchy(EQVARIABLE_BOX);
+  frame->SetParamLong(0, style);
+  return Template(EQTEMP_TEMP_BOX, {box, frame});
+}
+
+// A wide accent (a symbol-table row) over a box.
+inline CEq* Wide(CEq* box, UInt16 symbol_row) {
+  CEq* accent = Node(EQTYPE_WIDE_SYMBOL);
+  accent->m_value = symbol_row;
+  return Template(EQTEMP_WIDE, {box, accent});
+}
+
+// A division template of a kind around its boxes, in slot order (the angle
+// divisions by the kind of their symbol).
+inline CEq* Division(EQTEMP kind, CEq* first, CEq* second = nullptr, bool variable_height = false) {
+  switch (kind) {
+    case EQTEMP_DIVISION: return Template(kind, {first, Stretchy(EQVARIABLE_DIVISION)});
+    case EQTEMP_DIVISION_QUOTIENT: return Template(kind, {first, second, Stretchy(EQVARIABLE_DIVISION)});
+    case EQTEMP_RDIVISION: return Template(kind, {first, Stretchy(EQVARIABLE_RDIVISION)});
+    case EQTEMP_RDIVISION_QUOTIENT: return Template(kind, {first, second, Stretchy(EQVARIABLE_RDIVISION)});
+    default:
+      return Template(EQTEMP_ANGLE_DIVISION,
+                      {first, Stretchy(variable_height ? EQVARIABLE_ANGLE_DIVISION_VARIABLE_HEIGHT
+                                                       : EQVARIABLE_ANGLE_DIVISION)});
+  }
+}
+
+inline CEq* Negated(CEq* box, SInt32 stroke) { return Template(EQTEMP_NEGATE, {box, Stretchy(stroke)}); }
+
 }  // namespace laytest

@@ -1,0 +1,105 @@
+// Negation: a box struck through by a stroke. Slashes and the cross span the
+// box with a reach at each end, vertical rules span its height, horizontal
+// rules its width; the upright strokes share the box's baseline, the
+// horizontal rules cross the middle of its height.
+#include <algorithm>
+#include <cmath>
+
+#include "layout/EqStretchy.h"
+#include "layout/EqTemplateSlots.h"
+
+using namespace stretchy;
+using template_slots::move_by;
+using template_slots::slot;
+
+namespace {
+
+enum class Stroke : UInt8 {
+  kSpanning,      // slash, backslash, cross: as wide and as high as the box reaches
+  kVertical,      // one rule as high as a slash
+  kVerticalPair,  // two rules a point apart, as high as a slash
+  kHorizontal,    // one rule as wide as a slash
+  kHorizontalPair,
+  kUnsized,       // any other kind keeps its bounds
+};
+
+Stroke stroke_of(SInt32 kind) {
+  switch (kind) {
+    case EQVARIABLE_SLASH:
+    case EQVARIABLE_BACKSLASH:
+    case EQVARIABLE_CROSS: return Stroke::kSpanning;
+    case EQVARIABLE_LINE: return Stroke::kVertical;
+    case EQVARIABLE_VERTICAL_DOUBLE_LINE: return Stroke::kVerticalPair;
+    case EQVARIABLE_LINE2: return Stroke::kHorizontal;
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return Stroke::kHorizontalPair;
+    default: return Stroke::kUnsized;
+  }
+}
+
+bool upright(Stroke s) { return s == Stroke::kSpanning || s == Stroke::kVertical || s == Stroke::kVerticalPair; }
+
+SInt32 width_of(const CEq* n) { return stretchy::width_of(n->m_bounds); }
+SInt32 height_of(const CEq* n) { return stretchy::height_of(n->m_bounds); }
+
+// The stroke's bounds and baseline for a box: reaches past its top, bottom
+// and each side in view pixels, th the rule's thickness.
+void size_stroke(CEq* s, const CEq* box, Stroke k, SInt32 th, float over, float under, float side, float point) {
+  const SInt32 across = std::max(round_px(width_of(box) + 2 * side), 1);
+  const SInt32 high = std::max(round_px(height_of(box) + over + under), 1);
+  const SInt32 pair = trunc_px(point + 2 * th);
+  switch (k) {
+    case Stroke::kSpanning: s->m_bounds = HRect{0, 0, across, high}; break;
+    case Stroke::kVertical: s->m_bounds = HRect{0, 0, th, high}; break;
+    case Stroke::kVerticalPair: s->m_bounds = HRect{0, 0, pair, high}; break;
+    case Stroke::kHorizontal: s->m_bounds = HRect{0, 0, across, th}; break;
+    case Stroke::kHorizontalPair: s->m_bounds = HRect{0, 0, across, pair}; break;
+    case Stroke::kUnsized: return;
+  }
+  const float baseline = box->m_baseline + box->m_bounds.top;
+  s->m_baseline = round_px(upright(k) ? baseline + over : baseline);
+}
+
+// Moves the narrower (shorter) of the two by half the difference.
+void centre_across(CEq* a, CEq* b) {
+  const SInt32 d = width_of(a) - width_of(b);
+  move_by(d > 0 ? b : a, round_px(std::abs(d) * 0.5), 0);
+}
+void centre_down(CEq* a, CEq* b) {
+  const SInt32 d = height_of(a) - height_of(b);
+  move_by(d > 0 ? b : a, 0, round_px(std::abs(d) * 0.5));
+}
+
+// The higher baseline moves down onto the lower.
+void align_baselines(CEq* a, CEq* b) {
+  const SInt32 d = (a->m_bounds.top + a->m_baseline) - (b->m_bounds.top + b->m_baseline);
+  move_by(d > 0 ? b : a, 0, std::abs(d));
+}
+
+}  // namespace
+
+void CEqnLayout::eq_fix_negate(CEq* t) {
+  if (t == nullptr) return;
+  CEq* box = slot(t, 0);
+  CEq* stroke = slot(t, 1);
+  if (box == nullptr || stroke == nullptr) return;
+
+  const float v = size_value(doc, EQSIZE(t->m_size));
+  const auto len = [&](Sp s) { return view_length(doc, s, v); };
+  const SInt32 th = pen_width(doc, stroke, Sp::kStrikeLineThickness, v);
+  const Stroke k = stroke_of(stroke->m_subtype);
+  size_stroke(stroke, box, k, th, len(Sp::kNegationOverhangTop), len(Sp::kNegationOverhangBottom),
+              len(Sp::kNegationOverhangSide), doc.eq_get_view_size(1));
+  if (upright(k)) {
+    align_baselines(box, stroke);
+    centre_across(box, stroke);
+  } else if (k != Stroke::kUnsized) {
+    centre_across(box, stroke);
+    centre_down(box, stroke);
+  }
+  stroke->m_frame = HRect{0, 0, width_of(stroke), height_of(stroke)};
+  stroke->m_value = th;
+
+  fix_frame(t);
+  t->m_baseline = box->m_bounds.top + box->m_baseline;
+  fix_rect(t);
+}
