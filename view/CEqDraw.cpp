@@ -56,11 +56,18 @@ const CEqDraw::VariableAction CEqDraw::eq_draw_variable_action[kVariableKindCoun
     __draw_variable_vertical_triple_line, __draw_variable_horizontal_triple_line,              // 57-58
     __draw_variable_line, __draw_variable_horizontal_double_line,                              // 59-60
     __draw_variable_horizontal_double_line, __draw_variable_rsqrt,                             // 61-62
-    U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U,                                      // 63-80
+    __draw_variable_ulcorner, __draw_variable_urcorner, __draw_variable_llcorner,              // 63-65
+    __draw_variable_lrcorner, __draw_variable_ullcorner, __draw_variable_ulrcorner,            // 66-68
+    __draw_variable_underbbracket, __draw_variable_overbbracket,                               // 69-70
+    __draw_variable_underopenbracket, __draw_variable_overopenbracket,                         // 71-72
+    __draw_variable_underangle, __draw_variable_overangle,                                     // 73-74
+    __draw_variable_undertriangle, __draw_variable_overtriangle,                               // 75-76
+    __draw_variable_underarc, __draw_variable_overarc,                                         // 77-78
+    __draw_variable_oval, __draw_variable_rect,                                                // 79-80
     __draw_variable_dotted_line, __draw_variable_squaredotted_line,                            // 81-82
     U, U, U, U, U, U, U, U, U, U,                                                              // 83-92
-    __draw_variable_waveline,                                                                  // 93
-    U, U, U, U,                                                                                // 94-97
+    __draw_variable_waveline, __draw_variable_diamondline,                                     // 93-94
+    U, U, U,                                                                                   // 95-97
 };
 #undef U
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace dztest {
@@ -22,6 +23,35 @@ bool WritePortPng(CGrafPtr port, const std::string& path) {
   std::error_code ec;
   if (written) std::filesystem::rename(part, path, ec);
   return written && !ec;
+}
+
+bool PortMatchesPng(CGrafPtr port, const std::string& path, std::string& why) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    why = "cannot read " + path;
+    return false;
+  }
+  cairo_surface_flush(png);
+  Rect bounds;
+  GetPortBounds(port, &bounds);
+  const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  bool same = cairo_image_surface_get_width(png) == width && cairo_image_surface_get_height(png) == height;
+  if (!same) why = "the sizes differ";
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  for (int y = 0; same && y < height; ++y) {
+    const auto* row = reinterpret_cast<const UInt32*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; same && x < width; ++x) {
+      const UInt32 want = row[x] & 0xFFFFFF;
+      const UInt32 got = QDGetPixel(port, SInt16(bounds.left + x), SInt16(bounds.top + y));
+      if (want == got) continue;
+      same = false;
+      why = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+    }
+  }
+  cairo_surface_destroy(png);
+  return same;
 }
 
 }  // namespace dztest

@@ -12,4 +12,9 @@ namespace dztest {
 // only once the file is complete; false when it cannot.
 bool WritePortPng(CGrafPtr port, const std::string& path);
 
+// Whether the whole port holds exactly the pixels of the PNG at path; when
+// not, why (the file cannot be read, the sizes differ, or the first pixel
+// that differs).
+bool PortMatchesPng(CGrafPtr port, const std::string& path, std::string& why);
+
 }  // namespace dztest

@@ -52,7 +52,9 @@ TEST_F(ViewTest, NodesDispatchToTheOperationOfTheirTypeAndKind) {
       {EQTYPE_VARIABLE, 61, "variable_horizontal_double_line"},
       {EQTYPE_VARIABLE, EQVARIABLE_ANGLE_DIVISION_VARIABLE_HEIGHT, "variable_angle_division"},
       {EQTYPE_VARIABLE, EQVARIABLE_WAVELINE, "variable_waveline"},
-      {EQTYPE_VARIABLE, 70, "variable_unknown"},
+      {EQTYPE_VARIABLE, 70, "variable_overbbracket"},
+      {EQTYPE_VARIABLE, 94, "variable_diamondline"},
+      {EQTYPE_VARIABLE, 85, "variable_unknown"},
       {EQTYPE_VARIABLE, 97, "variable_unknown"},
       {EQTYPE_VARIABLE, 98, ""},
       {EQTYPE_VARIABLE, -1, ""},
@@ -106,17 +108,6 @@ TEST_F(ViewTest, RecordingTheDrawnPlaceCoversARunsAccents) {
   }
 }
 
-// Adds a colour to the document's table; its id.
-UInt32 AddColour(CEqn& doc, const RGBColor& rgb, float weight = 1.0f) {
-  COLOR_UNIT u{};
-  u.rgb = rgb;
-  u.model = kColorModelRGB;
-  u.kind = kColorKindProcess;
-  u.weight = weight;
-  u.overprint = kOverprintAuto;
-  doc.m_colors->append(u);
-  return UInt32(doc.m_colors->getUIDFromIndex(UInt32(doc.m_colors->getUsedCount() - 1)));
-}
 
 TEST_F(ViewTest, TheBackgroundColourTurnsGreyUnderTheGreySwitch) {
   Doc().m_back_color = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});

@@ -9,6 +9,17 @@
 
 namespace viewtest {
 
+UInt32 AddColour(CEqn& doc, const RGBColor& rgb, float weight) {
+  COLOR_UNIT u{};
+  u.rgb = rgb;
+  u.model = kColorModelRGB;
+  u.kind = kColorKindProcess;
+  u.weight = weight;
+  u.overprint = kOverprintAuto;
+  doc.m_colors->append(u);
+  return UInt32(doc.m_colors->getUIDFromIndex(UInt32(doc.m_colors->getUsedCount() - 1)));
+}
+
 RGBColor ProbeColour(const CEq& node) {
   // A spread of well-separated hues from the node's kind and value.
   const UInt32 key = UInt32(node.m_type) * 131 + UInt32(node.m_subtype) * 31 + UInt32(node.m_value) * 7;
@@ -37,37 +48,46 @@ void ProbeView::Paint(const char* name, CEq* node) {
   env.finish();
 }
 
-void ViewTest::SetUp() {
-  laytest::LayoutTest::SetUp();
+LWindow* OpenViewWindow(SInt16 width, SInt16 height, SPaneInfo& pane, SViewInfo& image) {
   QDResetState();
   ResetEventState();
   UDesktop::Resume();
   LPane::SetDefaultView(nullptr);
   SWindowInfo info;
   info.windowClass = kDocumentWindowClass;
-  info.bounds = Rect{40, 40, SInt16(40 + kHeight + 20), SInt16(40 + kWidth + 20)};
-  window = new LWindow(info);
-  SPaneInfo pane;
+  info.bounds = Rect{40, 40, SInt16(40 + height + 20), SInt16(40 + width + 20)};
+  auto* window = new LWindow(info);
   pane.paneID = CEqView::class_ID;
   pane.superView = window;
   pane.left = 10;
   pane.top = 10;
-  pane.width = kWidth;
-  pane.height = kHeight;
+  pane.width = width;
+  pane.height = height;
+  image.imageSize = SDimension32{width, height};
+  return window;
+}
+
+void CloseViewWindow(LWindow*& window) {
+  delete window;
+  window = nullptr;
+  QDResetWindows();
+  ResetEventState();
+  QDResetState();
+}
+
+void ViewTest::SetUp() {
+  laytest::LayoutTest::SetUp();
+  SPaneInfo pane;
   SViewInfo image;
-  image.imageSize = SDimension32{kWidth, kHeight};
+  window = OpenViewWindow(kWidth, kHeight, pane, image);
   view = new ProbeView(pane, image);
   window->Show();
   Doc().eq_set_view_rate(100);
 }
 
 void ViewTest::TearDown() {
-  delete window;
-  window = nullptr;
+  CloseViewWindow(window);
   view = nullptr;
-  QDResetWindows();
-  ResetEventState();
-  QDResetState();
   laytest::LayoutTest::TearDown();
 }
 

@@ -38,6 +38,15 @@ class ProbeView : public CEqView {
   void Paint(const char* name, CEq* node);
 };
 
+// A headless document window holding a view of that pane size at (10, 10),
+// shown; the drawing state of earlier tests is reset first.
+LWindow* OpenViewWindow(SInt16 width, SInt16 height, SPaneInfo& pane, SViewInfo& image);
+// Frees the window (and its view) and resets the drawing state.
+void CloseViewWindow(LWindow*& window);
+
+// Adds a colour to the document's table; its id.
+UInt32 AddColour(CEqn& doc, const RGBColor& rgb, float weight = 1.0f);
+
 // The colour a probe paints a node in.
 RGBColor ProbeColour(const CEq& node);
 

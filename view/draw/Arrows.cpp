@@ -1,0 +1,346 @@
+#include "view/draw/Arrows.h"
+
+#include <cmath>
+
+#include "layout/EqStretchy.h"
+#include "platform/draw/Quickdraw.h"
+#include "view/ViewGeometry.h"
+#include "view/draw/DrawKit.h"
+
+using eqview::qd_coord;
+using stretchy::ArrowShape;
+
+namespace eqdraw {
+namespace {
+
+// Points 0 and 4 are where the stem meets the head, 1 and 3 the barbs, 2 the tip.
+constexpr int kJoin = 0, kTip = 2, kLastJoin = 4;
+
+SInt32 rnd(double x) { return stretchy::round_px(x); }
+SInt32 trunc(double x) { return stretchy::trunc_px(x); }
+
+// The up and down records: the right and left ones with x and y exchanged.
+ArrowShape transposed(ArrowShape a) {
+  std::swap(a.record.width, a.record.height);
+  for (GLYPH_PIECE& p : a.p) std::swap(p.x, p.y);
+  return a;
+}
+
+// Pixels per design unit of a record at a size class.
+float scale_of(const CEqn& doc, const ArrowShape& a, EQSIZE size) {
+  return float(stretchy::arrow_scale(doc, stretchy::size_value(doc, size), a.record.value));
+}
+
+SInt32 point_count(const ArrowShape& a) { return std::clamp<SInt32>(a.record.count, 0, kGlyphPieceCount); }
+
+// The head polygon, vertex i placed by place(i); false when no polygon can be had.
+template <class Place>
+bool paint_head(const ArrowShape& a, Place place) {
+  PolyHandle poly = OpenPoly();
+  if (poly == nullptr) return false;
+  PenSize(0, 0);
+  for (SInt32 i = 0; i < point_count(a); ++i) {
+    const auto [x, y] = place(i);
+    if (i == 0)
+      MoveTo(qd_coord(x), qd_coord(y));
+    else
+      LineTo(qd_coord(x), qd_coord(y));
+  }
+  ClosePoly();
+  PaintPoly(poly);
+  KillPoly(poly);
+  return true;
+}
+
+struct XY {
+  SInt32 x, y;
+};
+
+bool up_head(const ArrowShape& a, const HRect& r, float s) {
+  return paint_head(a, [&](int i) {
+    const GLYPH_PIECE& p = a.p[i];
+    const double x = i == kLastJoin ? r.left + p.x * s - 1 : r.left + p.x * s;
+    return XY{rnd(x), rnd(r.top + double(a.record.height - p.y) * s)};
+  });
+}
+bool down_head(const ArrowShape& a, const HRect& r, float s) {
+  return paint_head(a, [&](int i) { return XY{rnd(r.left + a.p[i].x * s), rnd(r.bottom - a.p[i].y * s)}; });
+}
+bool right_head(const ArrowShape& a, const HRect& r, float s) {
+  return paint_head(a, [&](int i) {
+    return XY{rnd(r.right + double(a.p[i].x - a.record.width) * s), rnd(r.top + a.p[i].y * s)};
+  });
+}
+// k lifts the stem's upper junction by a pixel when the stem is thick.
+bool left_head(const ArrowShape& a, const HRect& r, float s, double t) {
+  const SInt32 k = rnd(t / 2) < 1 ? rnd(t / 2) : 1;
+  return paint_head(a, [&](int i) {
+    const GLYPH_PIECE& p = a.p[i];
+    const double x = i == kTip ? r.left + p.x * s - 1 : r.left + p.x * s;
+    const double y = i == kJoin ? r.top + p.y * s - k : r.top + p.y * s;
+    return XY{rnd(x), rnd(y)};
+  });
+}
+
+// A vertical stem at x from y0 to y1 of thickness t: thinner than a pixel,
+// a one-pixel pen with its true width announced to pictures.
+void vertical_stem(double t, SInt32 thinX, SInt32 thinY0, SInt32 thinY1, SInt32 x, SInt32 y0, SInt32 y1) {
+  if (t < 1) {
+    SetPenRatio(t);
+    PenSize(1, 1);
+    MoveTo(qd_coord(thinX), qd_coord(thinY0));
+    LineTo(qd_coord(thinX), qd_coord(thinY1));
+    SetPenRatio(1);
+    return;
+  }
+  PenSize(qd_coord(rnd(t)), 1);
+  MoveTo(qd_coord(x), qd_coord(y0));
+  LineTo(qd_coord(x), qd_coord(y1));
+}
+
+// A horizontal stem from x0 to x1 at the height of the right record's tip.
+void horizontal_stem(double t, double tipY, SInt32 x0, SInt32 x1) {
+  if (t < 1) {
+    SetPenRatio(t);
+    PenSize(1, 1);
+    const SInt32 y = rnd(tipY);
+    MoveTo(qd_coord(x0), qd_coord(y));
+    LineTo(qd_coord(x1), qd_coord(y));
+    SetPenRatio(1);
+    return;
+  }
+  PenSize(1, qd_coord(rnd(t)));
+  const SInt32 y = rnd(tipY - t / 2);
+  MoveTo(qd_coord(x0), qd_coord(y));
+  LineTo(qd_coord(x1), qd_coord(y));
+}
+
+void draw_up(const ArrowShape& up, const HRect& r, float s) {
+  const GLYPH_PIECE* p = up.p;
+  const double t = std::abs(p[point_count(up) - 1].x * s - p[kJoin].x * s);
+  if (!up_head(up, r, s)) return;
+  vertical_stem(t, rnd(r.left + p[kTip].x * s), rnd(r.top + double(up.record.height - p[kJoin].y - 1) * s),
+                r.bottom, rnd(r.left + p[kJoin].x * s), trunc(r.top + 0.75 * std::abs(p[kJoin].y - p[kTip].y) * s),
+                r.bottom);
+}
+
+void draw_down(const ArrowShape& dn, const HRect& r, float s) {
+  const GLYPH_PIECE* p = dn.p;
+  const double t = std::abs(p[kJoin].x * s - p[point_count(dn) - 1].x * s);
+  if (!down_head(dn, r, s)) return;
+  vertical_stem(t, rnd(r.left + p[kTip].x * s), r.top, rnd(r.bottom - (p[kJoin].y + 1) * s),
+                rnd(r.left + p[kLastJoin].x * s), r.top, trunc(r.bottom - 0.75 * std::abs(p[kTip].y - p[kJoin].y) * s));
+}
+
+void draw_up_down(const ArrowShape& up, const ArrowShape& dn, const HRect& r, float s) {
+  const GLYPH_PIECE *u = up.p, *d = dn.p;
+  const double t = std::abs(u[point_count(up) - 1].x * s - u[kJoin].x * s);
+  if (!up_head(up, r, s) || !down_head(dn, r, s)) return;
+  vertical_stem(t, rnd(r.left + u[kTip].x * s), rnd(r.top + double(up.record.height - u[kJoin].y - 1) * s),
+                rnd(r.bottom - (d[kJoin].y + 1) * s), rnd(r.left + u[kJoin].x * s),
+                trunc(r.top + 0.75 * std::abs(u[kJoin].y - u[kTip].y) * s),
+                trunc(r.bottom - 0.75 * std::abs(d[kTip].y - d[kJoin].y) * s));
+}
+
+// Where a right stem starts: two thirds of the way from the tip back to the junction.
+SInt32 right_stem_start(const ArrowShape& rt, const HRect& r, float s) {
+  return rnd(r.right + (rt.p[kJoin].x - rt.p[kTip].x) * s * 2 / 3);
+}
+double right_thickness(const ArrowShape& rt, float s) {
+  return rt.p[point_count(rt) - 1].y * s - rt.p[kJoin].y * s;
+}
+
+void draw_right(const ArrowShape& rt, const HRect& r, float s) {
+  const double t = right_thickness(rt, s);
+  if (!right_head(rt, r, s)) return;
+  horizontal_stem(t, r.top + rt.p[kTip].y * s, right_stem_start(rt, r, s), r.left);
+}
+
+void draw_left(const ArrowShape& lf, const ArrowShape& rt, const HRect& r, float s) {
+  const double t = lf.p[kJoin].y * s - lf.p[point_count(lf) - 1].y * s;
+  if (!left_head(lf, r, s, t)) return;
+  // The stem stands at the right record's tip height, like the right arrow's.
+  horizontal_stem(t, r.top + rt.p[kTip].y * s, rnd(r.left + (lf.p[kJoin].x - lf.p[kTip].x) * s * 2 / 3),
+                  r.right - 1);
+}
+
+void draw_left_right(const ArrowShape& lf, const ArrowShape& rt, const HRect& r, float s) {
+  const double t = right_thickness(rt, s);
+  if (!right_head(rt, r, s) || !left_head(lf, r, s, t)) return;
+  horizontal_stem(t, r.top + rt.p[kTip].y * s, right_stem_start(rt, r, s),
+                  trunc(r.left + (lf.p[kJoin].x - lf.p[kTip].x) * s * 2 / 3));
+}
+
+// ---- Harpoons and pairs ----
+
+struct Vertex {
+  double x, y;
+};
+
+// A head polygon through vertices rounded half away from zero.
+bool paint_vertices(std::initializer_list<Vertex> vertices) {
+  PolyHandle poly = OpenPoly();
+  if (poly == nullptr) return false;
+  PenSize(0, 0);
+  bool first = true;
+  for (const Vertex& v : vertices) {
+    const SInt16 h = qd_coord(rnd(v.x)), y = qd_coord(rnd(v.y));
+    if (first)
+      MoveTo(h, y);
+    else
+      LineTo(h, y);
+    first = false;
+  }
+  ClosePoly();
+  PaintPoly(poly);
+  KillPoly(poly);
+  return true;
+}
+
+// A stem of thickness t from x0 to x1 at row y (the pen hangs below y).
+void stem(double t, SInt32 x0, SInt32 x1, SInt32 y) {
+  if (t < 1) SetPenRatio(t);
+  PenSize(1, t < 1 ? 1 : qd_coord(rnd(t)));
+  MoveTo(qd_coord(x0), qd_coord(y));
+  LineTo(qd_coord(x1), qd_coord(y));
+  if (t < 1) SetPenRatio(1);
+}
+
+// The 0-or-1 pixel nudge of a stem of thickness t.
+SInt32 nudge_of(double t) { return rnd(t / 2) < 1 ? rnd(t / 2) : 1; }
+
+// Positions of a right-pointing head anchored at X and a left-pointing one
+// anchored at X with vertical origin O.
+struct RightHead {
+  const ArrowShape& a;
+  double X, T, s;
+  double x(int i) const { return X + double(a.p[i].x - a.record.width) * s; }
+  double y(int i) const { return T + a.p[i].y * s; }
+  SInt32 stem_start(bool rounded) const {
+    const double x0 = X + (a.p[kJoin].x - a.p[kTip].x) * s * 2 / 3;
+    return rounded ? rnd(x0) : trunc(x0);
+  }
+};
+struct LeftHead {
+  const ArrowShape& a;
+  double X, O, s;
+  double x(int i) const { return X + a.p[i].x * s; }
+  double y(int i) const { return O + a.p[i].y * s; }
+  SInt32 stem_start() const { return rnd(X + (a.p[kJoin].x - a.p[kTip].x) * s * 2 / 3); }
+};
+
+// Stem thicknesses of the two records.
+double thickness_right(const ArrowShape& rt, double s) { return rt.p[point_count(rt) - 1].y * s - rt.p[kJoin].y * s; }
+double thickness_left(const ArrowShape& lf, double s) { return lf.p[kJoin].y * s - lf.p[point_count(lf) - 1].y * s; }
+
+void harpoon(const ArrowShape& rt, const ArrowShape& lf, HarpoonKind kind, const HRect& r, double s) {
+  if (kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown) {
+    const double t = thickness_left(lf, s);
+    const bool up = kind == HarpoonKind::kLeftUp;
+    const LeftHead h{lf, double(r.left), up ? double(r.top) : double(r.top - rnd(lf.record.height * s / 2)), s};
+    const bool painted = up ? paint_vertices({{h.x(0), h.y(0)}, {h.x(2) - 1, h.y(0)}, {h.x(3), h.y(3)},
+                                              {h.x(4), h.y(4) + nudge_of(t)}})
+                            : paint_vertices({{h.x(0), h.y(0)}, {h.x(1), h.y(1)}, {h.x(2) - 1, h.y(2)}, {h.x(4), h.y(2)}});
+    if (!painted) return;
+    const SInt32 y = up ? (t < 1 ? rnd(h.y(0)) - 1 : rnd(h.y(0) - rnd(t))) : rnd(h.y(2));
+    stem(t, h.stem_start(), r.right - 1, y);
+    return;
+  }
+  const double t = thickness_right(rt, s);
+  if (kind == HarpoonKind::kRightUp) {
+    const RightHead h{rt, double(r.right), double(r.top), s};
+    if (!paint_vertices({{h.x(0), h.y(4)}, {h.x(0), h.y(0)}, {h.x(1), h.y(1)}, {h.x(2), h.y(4)}, {h.x(0), h.y(4)}}))
+      return;
+    stem(t, h.stem_start(true), r.left, t < 1 ? rnd(h.y(4)) - 1 : rnd(h.y(4)) - rnd(t));
+    return;
+  }
+  // Its tip is the node's top-right corner, whatever the record's tip.
+  const RightHead h{rt, double(r.right), double(r.top - rnd(rt.record.height * s / 2)), s};
+  if (!paint_vertices({{double(r.right), double(r.top)}, {h.x(3), h.y(3)}, {h.x(4), h.y(4)}, {h.x(4), double(r.top)}}))
+    return;
+  stem(t, h.stem_start(true), r.left, r.top);
+}
+
+}  // namespace
+
+void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size) {
+  const ArrowShape right = stretchy::right_arrow(doc);
+  const ArrowShape left = stretchy::left_arrow(doc);
+  const bool leftward = kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown;
+  harpoon(right, left, kind, r, scale_of(doc, leftward ? left : right, size));
+}
+
+void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, const HRect& r, EQSIZE size) {
+  const ArrowShape rt = stretchy::right_arrow(doc);
+  const ArrowShape lf = stretchy::left_arrow(doc);
+  const double s = scale_of(doc, rt, size);
+  const double tR = thickness_right(rt, s), tL = thickness_left(lf, s);
+  const SInt32 k = nudge_of(tR);
+  // A short member is pulled in at its head end and stops short of the far edge.
+  const double pullR = rt.record.width * 1.25 * s, pullL = lf.record.width * 1.25 * s;
+  const double xRight = shortRight ? r.right - pullR * 0.8 : r.right;
+  const double xLeft = shortLeft ? r.left + pullL * 0.8 : r.left;
+  const RightHead top{rt, shortRight ? double(r.right - rnd(pullR * 0.8)) : double(r.right), double(r.top), s};
+  const LeftHead bottom{lf, shortLeft ? double(r.left + rnd(pullL * 0.8)) : double(r.left),
+                        double(rnd(r.bottom - lf.p[1].y * s)), s};
+  const SInt32 endRight = shortRight ? rnd(r.left + pullR * 1.2) : r.left;
+  const SInt32 endLeft = shortLeft ? trunc(r.right - 1 - pullL * 1.2) : r.right - 1;
+  const RightHead topStem{rt, xRight, double(r.top), s};
+  const LeftHead bottomStem{lf, xLeft, bottom.O, s};
+  if (kind == PairKind::kArrows) {
+    const RightHead& h = top;
+    if (!paint_vertices({{h.x(0), h.y(0)}, {h.x(1), h.y(1)}, {h.x(2), h.y(2)}, {h.x(3) - k, h.y(3)},
+                         {h.x(4), h.y(4) - k}}))
+      return;
+    const double tipY = r.top + rt.p[kTip].y * s;
+    stem(tR, topStem.stem_start(true), endRight, tR < 1 ? rnd(tipY - 0.5) : rnd(tipY - rnd(tR) / 2.0));
+    const LeftHead& b = bottom;
+    if (!paint_vertices({{b.x(0), b.y(0) - k}, {b.x(1) + k, b.y(1)}, {b.x(2) - 1, b.y(2)}, {b.x(3), b.y(3)},
+                         {b.x(4), b.y(4) + k}}))
+      return;
+    const double bottomTipY = b.O + lf.p[kTip].y * s;
+    stem(tL, bottomStem.stem_start(), endLeft, tL < 1 ? rnd(bottomTipY) : rnd(bottomTipY - tL / 2));
+    return;
+  }
+  // Harpoons: the top barb up, the bottom barb down; 48 has a short right
+  // member, 49 a short left one, 50 none.
+  const RightHead& h = top;
+  const LeftHead& b = bottom;
+  const double eR = r.top + rt.p[kLastJoin].y * s, eL = b.O + lf.p[kLastJoin].y * s;
+  const double y0 = r.top + rt.p[kJoin].y * s;
+  const bool both = !shortRight && !shortLeft;
+  const double topStart = both ? std::min(y0 + k, eR) : shortLeft ? y0 + 1 : y0;
+  if (!paint_vertices({{h.x(0), topStart}, {h.x(1) - (both ? 1 : 0), h.y(1)}, {h.x(2), eR}, {h.x(0), eR}})) return;
+  stem(tR, topStem.stem_start(false), endRight, tR < 1 ? rnd(eR - 0.5) : rnd(eR - rnd(tR)));
+  const bool like48 = !shortLeft;
+  const double barbY = like48 ? std::max(b.y(0) - k, eL) : b.y(0) - k;
+  if (!paint_vertices({{b.x(0), eL}, {b.x(0), barbY}, {b.x(1) + (like48 ? 1 : k), b.y(1)}, {b.x(2), eL}})) return;
+  stem(shortRight ? tR : tL, bottomStem.stem_start(), endLeft, rnd(eL));
+}
+
+void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size) {
+  const ArrowShape right = stretchy::right_arrow(doc);
+  const ArrowShape left = stretchy::left_arrow(doc);
+  switch (kind) {
+    case ArrowKind::kUp: {
+      const ArrowShape up = transposed(right);
+      draw_up(up, r, scale_of(doc, up, size));
+      break;
+    }
+    case ArrowKind::kDown: {
+      const ArrowShape down = transposed(left);
+      draw_down(down, r, scale_of(doc, down, size));
+      break;
+    }
+    case ArrowKind::kUpDown: {
+      const ArrowShape up = transposed(right);
+      draw_up_down(up, transposed(left), r, scale_of(doc, up, size));
+      break;
+    }
+    case ArrowKind::kLeft: draw_left(left, right, r, scale_of(doc, left, size)); break;
+    case ArrowKind::kRight: draw_right(right, r, scale_of(doc, right, size)); break;
+    case ArrowKind::kLeftRight: draw_left_right(left, right, r, scale_of(doc, left, size)); break;
+  }
+}
+
+}  // namespace eqdraw

@@ -1,0 +1,26 @@
+// Arrows drawn from the document's arrow records: a head painted as the
+// record's polygon, scaled to the arrow's size class, and a stem stroked
+// from inside the head to the far end. The stretchy arrows and the arrow
+// accents both draw through here, each in its own rectangle.
+#pragma once
+
+#include "foundation/HUnit.h"
+#include "model/CEqn.h"
+
+namespace eqdraw {
+
+enum class ArrowKind : UInt8 { kUp, kDown, kUpDown, kLeft, kRight, kLeftRight };
+
+// The arrow in r (view pixels, absolute) at the size of a size class, in the
+// current fore colour. The pen size is left changed.
+void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size);
+
+// The single harpoons (barb up or down, pointing left or right) and the
+// stacked pairs of a right-pointing member over a left-pointing one, either
+// of which may be short.
+enum class HarpoonKind : UInt8 { kLeftUp, kLeftDown, kRightUp, kRightDown };
+enum class PairKind : UInt8 { kArrows, kHarpoons };
+void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size);
+void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, const HRect& r, EQSIZE size);
+
+}  // namespace eqdraw

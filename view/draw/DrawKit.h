@@ -1,0 +1,72 @@
+// What the node and stretchy drawers share: the fill pattern, the bold
+// highlight, the pen ratio announced to pictures, the port font kept across a
+// drawer, glyphs measured as they are drawn, and counts bounded before a loop
+// draws them.
+#pragma once
+
+#include <algorithm>
+
+#include "foundation/HFontInfo.h"
+#include "editor/EqPictureComments.h"  // SetPenRatio: the true width of a stroke thinner than a pixel
+#include "model/CEqn.h"
+#include "platform/draw/Quickdraw.h"
+
+
+namespace eqdraw {
+
+inline constexpr RGBColor kBoldHighlightGrey{0xAA00, 0xAA00, 0xAA00};
+inline constexpr RGBColor kControlGrey{0x9D00, 0x9D00, 0x9D00};
+inline constexpr UInt32 kFaceInName = EQFLAG_FACE_SUPPRESSED;
+
+// The first pattern of the system pattern list, which fills use.
+Pattern fill_pattern();
+
+// The node's face for drawing: its bold bit counts even when the face was
+// folded into the font name (the flag saying so is cleared first).
+SInt16 stretchy_face(const CEqn& doc, CEq* node);
+
+// The grey rounded backdrop one pixel larger than bounds, painted behind a
+// bold symbol; the pen is left in `penMode` for what the drawer strokes next
+// (the drawing environment restores it). The fore colour is kept.
+void paint_bold_highlight(const HRect& bounds, SInt16 penMode);
+// The stretchy drawers' backdrop: bold face and the document's switch.
+void bold_highlight_if_wanted(const CEqn& doc, CEq* node);
+
+// Keeps the port's font (family, face, size) across a drawer.
+class StPortFont {
+ public:
+  StPortFont() { m_saved.get_current_style(); }
+  ~StPortFont() { m_saved.set_font(); }
+  StPortFont(const StPortFont&) = delete;
+  StPortFont& operator=(const StPortFont&) = delete;
+
+ private:
+  HFontInfo m_saved;
+};
+
+// A glyph of code measured in a font by name, face and view size (a size
+// that is not positive keeps the record's size).
+HCharInfo measured_glyph(const HString& font, SInt16 face, float size, UInt16 code);
+
+// The circle arrows of directed contours.
+inline constexpr UInt16 kSymbolCircleArrowLeft = 159;   // "\circlearrowleftcenter"
+inline constexpr UInt16 kSymbolCircleArrowRight = 161;  // "\circlearrowrightcenter"
+
+// The circle arrow of row in the node's face at the smallest size from cw up
+// to 3cw whose ink is taller than cw (the last size tried when none is); a
+// cw of 0 or less leaves it at startSize.
+HCharInfo circle_arrow_glyph(CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize);
+
+// One point at the document's view rate, in pixels.
+inline double view_point(const CEqn& doc) { return doc.eq_get_view_size(1.0f); }
+
+// A repeat count read from a document, bounded so that a damaged file cannot
+// keep the drawing busy for hours.
+inline SInt32 bounded_count(SInt32 count) { return std::clamp<SInt32>(count, 0, kMaxSignCount); }
+
+// The symbol row of a value; null outside the table.
+inline const SYMBOL_TABLE* symbol_row(SInt32 value) {
+  return value >= 0 && UInt32(value) < kEqSymbolCount ? &CEqnSymbolTables::m_EqSymbolTbl[value] : nullptr;
+}
+
+}  // namespace eqdraw

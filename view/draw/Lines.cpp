@@ -1,0 +1,185 @@
+// Stretchy symbols made of strokes: the slash, backslash and cross that
+// strike through a box, single, double and triple lines, and the six single
+// arrows, whose heads are painted from the document's arrow records.
+#include "layout/EqStretchy.h"
+#include "view/CEqView.h"
+#include "view/ViewGeometry.h"
+#include "view/draw/Arrows.h"
+#include "view/draw/DrawKit.h"
+#include "view/draw/StretchyForms.h"
+
+using namespace eqview;
+using namespace eqdraw;
+using stretchy::trunc_px;
+
+namespace {
+
+void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
+  MoveTo(qd_coord(h0), qd_coord(v0));
+  LineTo(qd_coord(h1), qd_coord(v1));
+}
+
+// The frame of every stroke drawer: kind check, the node's colour, the
+// backdrop of a bold node (whose pen mode the strokes keep), the strokes.
+template <class Strokes>
+void draw_strokes(CEqView& view, CEq* node, std::initializer_list<SInt32> kinds, Strokes strokes) {
+  if (view.m_eqn == nullptr || node == nullptr) return;
+  bool accepted = false;
+  for (SInt32 k : kinds) accepted |= is_variable(node, k);
+  if (!accepted) return;
+  CDrawingEnv env(&view);
+  env.prepare(node->m_color);
+  bold_highlight_if_wanted(*view.m_eqn, node);
+  strokes(node->m_bounds);
+}
+
+// The pen of the slashes: the node's value, rounded.
+float slash_pen(const CEq* node) {
+  const float p = float(UInt32(node->m_value));
+  const SInt16 pen = qd_coord(stretchy::round_px(p));
+  PenSize(pen, pen);
+  return p;
+}
+
+// A pen width read from the node: its value, 1 below 2.
+SInt32 line_width(const CEq* node) { return UInt32(node->m_value) < 2 ? 1 : node->m_value; }
+
+void vertical_pair(const HRect& b, SInt32 w) {
+  PenSize(qd_coord(w), 1);
+  segment(b.left, b.top, b.left, b.bottom);
+  segment(b.right - w, b.top, b.right - w, b.bottom);
+}
+
+void horizontal_pair(const HRect& b, SInt32 w) {
+  PenSize(1, qd_coord(w));
+  segment(b.left, b.top, b.right, b.top);
+  segment(b.left, b.bottom - w, b.right, b.bottom - w);
+}
+
+void arrow(CEqView& view, CEq* node, SInt32 kind, ArrowKind shape) {
+  if (view.m_eqn == nullptr || !is_variable(node, kind)) return;
+  CDrawingEnv env(&view);
+  env.prepare(node->m_color);
+  draw_arrow(*view.m_eqn, shape, node->m_bounds, node->m_size);
+}
+
+}  // namespace
+
+void CEqView::eq_draw_variable_slash(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_SLASH}, [&](const HRect& b) {
+    const float p = slash_pen(node);
+    segment(b.right, b.top, b.left, trunc_px(b.bottom - p));
+  });
+}
+
+void CEqView::eq_draw_variable_backslash(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_BACKSLASH}, [&](const HRect& b) {
+    const float p = slash_pen(node);
+    segment(b.left, b.top, b.right, trunc_px(b.bottom - p));
+  });
+}
+
+void CEqView::eq_draw_variable_cross(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_CROSS}, [&](const HRect& b) {
+    const float p = slash_pen(node);
+    segment(trunc_px(b.right - p), b.top, b.left, trunc_px(b.bottom - p));
+    segment(b.left, b.top, trunc_px(b.right - p), trunc_px(b.bottom - p));
+  });
+}
+
+// Kinds 22 (vertical) and 23 (horizontal): a stroke as wide (or as high) as
+// the node. The table sends kind 59 here too, which is not drawn.
+void CEqView::eq_draw_variable_line(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_LINE, EQVARIABLE_LINE2}, [&](const HRect& b) {
+    const SInt32 r = std::max(b.right, b.left + 1), bottom = std::max(b.bottom, b.top + 1);
+    if (node->m_subtype == EQVARIABLE_LINE) {
+      PenSize(qd_coord(std::max<SInt32>(r - b.left, 1)), 1);
+      segment(b.left, b.top, b.left, bottom);
+    } else {
+      PenSize(1, qd_coord(std::max<SInt32>(bottom - b.top, 1)));
+      segment(b.left, b.top, r, b.top);
+    }
+  });
+}
+
+void CEqView::eq_draw_variable_vertical_double_line(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_VERTICAL_DOUBLE_LINE},
+               [&](const HRect& b) { vertical_pair(b, line_width(node)); });
+}
+
+void CEqView::eq_draw_variable_horizontal_double_line(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_HORIZONTAL_DOUBLE_LINE},
+               [&](const HRect& b) { horizontal_pair(b, line_width(node)); });
+}
+
+// The middle stroke of a triple line lies one point after the first.
+void CEqView::eq_draw_variable_vertical_triple_line(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_VERTICAL_TRIPLE_LINE}, [&](const HRect& b) {
+    const SInt32 w = line_width(node);
+    vertical_pair(b, w);
+    const double v = view_point(*m_eqn);
+    const SInt32 x = trunc_px(b.left + w + v);
+    PenSize(qd_coord(trunc_px(b.left + 2 * w + v) - x), 1);
+    segment(x, b.top, x, b.bottom);
+  });
+}
+
+void CEqView::eq_draw_variable_horizontal_triple_line(CEq* node) {
+  draw_strokes(*this, node, {EQVARIABLE_HORIZONTAL_TRIPLE_LINE}, [&](const HRect& b) {
+    const SInt32 w = line_width(node);
+    horizontal_pair(b, w);
+    const SInt32 y = trunc_px(b.top + w + view_point(*m_eqn));
+    PenSize(1, qd_coord(w));
+    segment(b.left, y, b.right, y);
+  });
+}
+
+void CEqView::eq_draw_variable_uparrow(CEq* node) { arrow(*this, node, EQVARIABLE_UPARROW, ArrowKind::kUp); }
+void CEqView::eq_draw_variable_downarrow(CEq* node) { arrow(*this, node, EQVARIABLE_DOWNARROW, ArrowKind::kDown); }
+void CEqView::eq_draw_variable_updownarrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_UPDOWNARROW, ArrowKind::kUpDown);
+}
+void CEqView::eq_draw_variable_leftarrow(CEq* node) { arrow(*this, node, EQVARIABLE_LEFTARROW, ArrowKind::kLeft); }
+void CEqView::eq_draw_variable_rightarrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_RIGHTARROW, ArrowKind::kRight);
+}
+void CEqView::eq_draw_variable_leftrightarrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_LEFTRIGHTARROW, ArrowKind::kLeftRight);
+}
+
+// ---- Harpoons and pairs: no kind check, so that accents draw through them too ----
+
+namespace {
+
+void harpoon(CEqView& view, CEq* node, HarpoonKind kind) {
+  if (view.m_eqn == nullptr || node == nullptr) return;
+  CDrawingEnv env(&view);
+  env.prepare(node->m_color);
+  draw_harpoon(*view.m_eqn, kind, node->m_bounds, node->m_size);
+}
+
+void pair(CEqView& view, CEq* node, PairKind kind, bool shortRight, bool shortLeft) {
+  if (view.m_eqn == nullptr || node == nullptr) return;
+  CDrawingEnv env(&view);
+  env.prepare(node->m_color);
+  draw_pair(*view.m_eqn, kind, shortRight, shortLeft, node->m_bounds, node->m_size);
+}
+
+}  // namespace
+
+void CEqView::eq_draw_variable_left_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftUp); }
+void CEqView::eq_draw_variable_left_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftDown); }
+void CEqView::eq_draw_variable_right_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kRightUp); }
+void CEqView::eq_draw_variable_right_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kRightDown); }
+void CEqView::eq_draw_variable_sright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, true, false); }
+void CEqView::eq_draw_variable_lright_sleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, true); }
+void CEqView::eq_draw_variable_lright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, false); }
+void CEqView::eq_draw_variable_sright_lleft_harpoons(CEq* node) {
+  pair(*this, node, PairKind::kHarpoons, true, false);
+}
+void CEqView::eq_draw_variable_lright_sleft_harpoons(CEq* node) {
+  pair(*this, node, PairKind::kHarpoons, false, true);
+}
+void CEqView::eq_draw_variable_lright_lleft_harpoons(CEq* node) {
+  pair(*this, node, PairKind::kHarpoons, false, false);
+}
