@@ -11,7 +11,6 @@
 #include "model/CEqn.h"
 #include "platform/draw/Quickdraw.h"
 
-
 namespace eqdraw {
 
 inline constexpr RGBColor kBoldHighlightGrey{0xAA00, 0xAA00, 0xAA00};
