@@ -133,13 +133,18 @@ void CEqnLayout::eq_fix_mid(CEq* t) {
   const SInt32 pen = fence_pen(doc, bar, len);
 
   // The bar is as tall as the taller box (by ink); the right one on a tie.
+  // The sizer may re-centre that box's baseline for some alignments; the
+  // box keeps its own, which a later pass that leaves the box alone could
+  // not restore.
   CEq* taller = frame_height(left) > frame_height(right) ? left : right;
+  const SInt32 own_baseline = taller->m_baseline;
   switch (bar->m_subtype) {
     case EQVARIABLE_VERTICAL_TRIPLE_LINE: eq_size_vertical_triple_line(bar, taller, Sp::kFenceLineThickness); break;
     case EQVARIABLE_VERTICAL_DOUBLE_LINE: eq_size_vertical_double_line(bar, taller, Sp::kFenceLineThickness); break;
     case EQVARIABLE_LINE: eq_size_vertical_line(bar, taller, Sp::kFenceLineThickness); break;
     default: break;
   }
+  taller->m_baseline = own_baseline;
   bar->m_frame = bar->m_bounds;
   bar->m_value = pen;
 

@@ -368,4 +368,3 @@ void CEqnLayout::fix_rect(CEq* n) {
 // Layouts of other parts of the engine that are not available yet: a tree
 // that needs them is refused rather than laid out wrongly.
 void CEqnLayout::eq_fix_multibox(CEq*) { refuse("no layout for multi-line boxes yet"); }
-void CEqnLayout::eq_fix_accent(CEq*) { refuse("no layout for accents yet"); }

@@ -299,10 +299,12 @@ class IncrementalProperty : public EditingTest {
     for (const CEq* p = box->m_parent; p != nullptr; p = p->m_parent) depth += p->m_type == EQTYPE_BOX;
     return depth;
   }
-  // A fence, fraction, relation over, arrow or accent template.
+  // A fence, middle bar, fraction, relation over, arrow or accent template.
   CEq* RandomFenceFractionArrowOrAccent() {
     static constexpr EQVARIABLE kFences[] = {EQVARIABLE_LPAREN, EQVARIABLE_LBRACKET, EQVARIABLE_LBRACE,
                                              EQVARIABLE_LINE, EQVARIABLE_LANGLE};
+    static constexpr EQVARIABLE kBars[] = {EQVARIABLE_LINE, EQVARIABLE_VERTICAL_DOUBLE_LINE,
+                                           EQVARIABLE_VERTICAL_TRIPLE_LINE};
     static constexpr EQVARIABLE kArrows[] = {EQVARIABLE_RIGHTARROW, EQVARIABLE_LEFTARROW,
                                              EQVARIABLE_LEFTRIGHTARROW, EQVARIABLE_RIGHTHARPOON_UP};
     const EQVARIABLE fence = kFences[Pick(5)], arrow = kArrows[Pick(4)];
@@ -311,9 +313,7 @@ class IncrementalProperty : public EditingTest {
       case 0: t = eq_make_left_right(fence, fence == EQVARIABLE_LINE ? fence : EQVARIABLE(fence + 1)); break;
       case 1: t = eq_make_left(fence); break;
       case 2: t = eq_make_right(EQVARIABLE(fence + 1)); break;
-      // The middle bar (kind 5) is left out: under random edits its boxes can
-      // end a pixel apart from a full pass (seed 3), still to be found.
-      case 3: t = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN); break;
+      case 3: t = eq_make_mid(kBars[Pick(3)]); break;
       case 4: t = eq_make_vertical_fraction(EQVARIABLE_LINE2); break;
       case 5: t = eq_make_script_vertical_fraction(); break;
       case 6: t = eq_make_diagonal_fraction(); break;

@@ -278,7 +278,7 @@ TEST_F(ViewTest, TheCompletePassDrawsNudgedAccents) {
   CEq* run = Char('a');
   Show({run});
   CEq* accent = eq_make_upper_accent(run, ACCENT_BAR);
-  accent->m_bounds = {0, -4, 8, 0};  // placed by hand: accents have no layout yet
+  accent->m_bounds = {0, -4, 8, 0};  // placed by hand, without a layout pass
   accent->m_frame = {0, 0, 8, 4};
   accent->m_nudge = {64, 0};
   Doc().eq_register_all_nudge(Doc().m_root);
