@@ -468,7 +468,7 @@ void MarkChanged(CEqn& doc, CEq* node) {
 // Fixtures whose incremental drawing is known to differ, each with what is
 // seen: to be mended in the incremental pass.
 constexpr const char* kKnownDrawingGaps[] = {
-    "attribute-colors.kvf",  // 15 pixels differ in (43, 14)-(57, 14)
+    "attribute-colors.kvf",  // with its drawers: 15 pixels of one row differ after the second edit
     "attribute-nudges.kvf",  // with a nudged fraction: 9 pixels beside it differ after the first edit
 };
 
