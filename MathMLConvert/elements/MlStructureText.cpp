@@ -20,7 +20,7 @@ CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const 
   return element;
 }
 
-bool MlIsModelDecoration(int variable) { return variable >= 69 && variable <= 90; }
+bool MlIsModelDecoration(int variable) { return variable >= 69 && variable <= 94; }
 
 std::string MlDecorationVariableDetail(int variable) {
   const bool sided = (variable >= 69 && variable <= 78) || (variable >= 83 && variable <= 90);

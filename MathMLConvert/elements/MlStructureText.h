@@ -22,7 +22,7 @@ std::string MlLatexNotConverted(const std::string& detail, const st_export_param
 // A new element of the name, appended to the parent.
 CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
 
-// The equation model's own stretchy decorations, for which no format has a
+// The equation model's own stretchy decorations (69 to 94), for which no format has a
 // sign.
 bool MlIsModelDecoration(int variable);
 // The warning detail of a decoration variable a node does not take: the

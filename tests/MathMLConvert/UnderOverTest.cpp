@@ -326,7 +326,7 @@ TEST(UnderOverNode, EntityModes) {
 // model's own decorations (covered by the tables).
 TEST(UnderOverNode, SignlessVariableFailsMathML) {
   for (const char* content : {"\\T(45){\\B{\\C(x)}\\V(0)}", "\\T(44){\\B{\\C(x)}\\V(-3)}",
-                              "\\T(46){\\B{\\C(x)}\\V(91)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(21)}"}) {
+                              "\\T(46){\\B{\\C(x)}\\V(95)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(21)}"}) {
     std::string text;
     ResetRecords();
     EXPECT_FALSE(ExportToMathML(KvfDocument("\\B{" + std::string(content) + "}"), text, MathMLParams(0), "", "", ""))
