@@ -69,13 +69,6 @@ CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* nam
   return element;
 }
 
-// The not-converted path of LaTeX: the warning, and its comment when asked.
-std::string LatexNotConverted(const std::string& detail, const st_export_param_ltx& params) {
-  SetWarning(kMlEquationNotConverted, detail);
-  if (params.nWarningComment != 1) return {};
-  return CMlBase::AppendLatexWarningComment(kMlEquationNotConverted, detail, MlFieldText(params.szLineEnd));
-}
-
 }  // namespace
 
 CMlLongArrow::CMlLongArrow(int templateNumber, int arrowVariable)
@@ -108,9 +101,7 @@ bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
                                   bool, const st_export_param& params) {
   const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
   if (entity == "?") {
-    static const std::string kMessage = "The Variable is not supported. Ignored.";
-    if (params.nWarningComment == 1) AppendWarningComment(kMessage, m_iVariable, doc, parent);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMessage, m_iVariable);
+    MlIgnoreUnsupportedVariable(*this, m_iVariable, doc, parent, params);
     return true;
   }
   if (!IsKnown()) return true;
@@ -159,7 +150,7 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
   if (!wiki && !ams) {
     const bool needsAms = arrow || ArrowStack(m_iVariable);
     if (m_iTemplate != kMlLongArrowOver || !arrow)
-      return LatexNotConverted(kConstruct + (needsAms ? GetAvailablePackageComment(kAmsPackage) : ""), params);
+      return MlLatexNotConverted(kConstruct + (needsAms ? GetAvailablePackageComment(kAmsPackage) : ""), params);
     if (const CMlAttribute* outer = GetExistAttribute()) {
       CMlAttribute half = *outer;
       if (half.m_dSize > 0) half.m_dSize *= 0.5;
@@ -169,7 +160,7 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
     return GenarateLatexAttribute(context, "{\\stackrel" + over + arrow + "}", params);
   }
   if (!arrow && !wiki) arrow = ArrowStack(m_iVariable);
-  if (!arrow || !IsKnown()) return LatexNotConverted(kConstruct, params);
+  if (!arrow || !IsKnown()) return MlLatexNotConverted(kConstruct, params);
   const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
   const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
   return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);

@@ -8,6 +8,33 @@ std::string MlStructureNotConverted(const std::string& construct) {
   return {};
 }
 
+std::string MlLatexNotConverted(const std::string& detail, const st_export_param_ltx& params) {
+  SetWarning(kMlEquationNotConverted, detail);
+  if (params.nWarningComment != 1) return {};
+  return CMlBase::AppendLatexWarningComment(kMlEquationNotConverted, detail, MlFieldText(params.szLineEnd));
+}
+
+CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
+  CMlXMLElement element = doc.CreateElement(name);
+  parent.AppendChild(element);
+  return element;
+}
+
+bool MlIsModelDecoration(int variable) { return variable >= 69 && variable <= 94; }
+
+std::string MlDecorationVariableDetail(int variable) {
+  const bool sided = (variable >= 69 && variable <= 78) || (variable >= 83 && variable <= 90);
+  if (!sided) return "under-over variable";
+  return variable % 2 ? "under variable" : "over variable";
+}
+
+void MlIgnoreUnsupportedVariable(CMlBase& node, int variable, CMlXMLDocument& doc, CMlXMLElement& element,
+                                 const st_export_param& params) {
+  static const std::string kMessage = "The Variable is not supported. Ignored.";
+  if (params.nWarningComment == 1) node.AppendWarningComment(kMessage, variable, doc, element);
+  CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMessage, variable);
+}
+
 std::string MlSpokenClosing(const std::string& endClause, const st_export_param_mathspeech& params) {
   return params.nAllEndClause == 1 ? CMlBase::AddDash(endClause, params, 1) : ",";
 }

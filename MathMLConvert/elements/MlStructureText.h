@@ -15,6 +15,24 @@ inline constexpr char kMlEquationNotConverted[] = "The Equation was not converte
 // name; the empty text, which stands in the construct's place.
 std::string MlStructureNotConverted(const std::string& construct);
 
+// The same for LaTeX, where the warning also goes into the text as a
+// comment when the options ask for warning comments.
+std::string MlLatexNotConverted(const std::string& detail, const st_export_param_ltx& params);
+
+// A new element of the name, appended to the parent.
+CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
+
+// The equation model's own stretchy decorations (69 to 94), for which no format has a
+// sign.
+bool MlIsModelDecoration(int variable);
+// The warning detail of a decoration variable a node does not take: the
+// model's own under- and over-decorations by side, any other as such.
+std::string MlDecorationVariableDetail(int variable);
+// Records (and, when asked, comments in the MathML) that a variable
+// without a sign is left out.
+void MlIgnoreUnsupportedVariable(CMlBase& node, int variable, CMlXMLDocument& doc, CMlXMLElement& element,
+                                 const st_export_param& params);
+
 // How a spoken construct ends: its end clause after a blank when every end
 // clause is asked for, else a comma.
 std::string MlSpokenClosing(const std::string& endClause, const st_export_param_mathspeech& params);

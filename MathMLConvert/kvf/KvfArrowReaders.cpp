@@ -1,5 +1,7 @@
-// The readers of long arrows: the text boxes, then the arrow's "\V" item.
+// The readers of long arrows and of decorations under and over: the boxes,
+// then the "\V" item of the stretchy sign.
 #include "MathMLConvert/elements/MlLongArrow.h"
+#include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/kvf/KvfTemplateReaders.h"
 
 namespace kvftemplates {
@@ -18,6 +20,18 @@ bool ReadLongArrow(CMlKvfReader& reader, int number, const kvfscan::Item& item, 
   if (number == kMlLongArrowOver) return reader.ReadContent(items[0], *node->GetOverBox());
   if (!reader.ReadContent(items[0], *node->GetUnderBox())) return false;
   return number != kMlLongArrowUnderOver || reader.ReadContent(items[1], *node->GetOverBox());
+}
+
+// Body: the content, then the decoration's variable.
+bool ReadUnderOver(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
+  std::vector<std::string_view> items;
+  int decoration;
+  if (!SplitBody(reader, item, 2, "ReadUnderOver", items) ||
+      !ReadVariable(reader, items[1], true, "ReadUnderOver", decoration))
+    return false;
+  auto* node = parent.AddChild(std::make_unique<CMlUnderOver>(number, decoration));
+  ReadNodeAttribute(reader, item, items.back(), parent, *node);
+  return reader.ReadContent(items[0], *node->GetBox());
 }
 
 }  // namespace kvftemplates

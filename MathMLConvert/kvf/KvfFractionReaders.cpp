@@ -1,8 +1,9 @@
-// The readers of fences, middle bars, fractions and roots.
+// The readers of fences, horizontal braces, middle bars, fractions and roots.
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlFraction.h"
 #include "MathMLConvert/elements/MlMid.h"
 #include "MathMLConvert/elements/MlRoot.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/kvf/KvfTemplateReaders.h"
 
 namespace kvftemplates {
@@ -39,6 +40,18 @@ bool ReadFence(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlT
   CMlFence* node = parent.AddChild(std::make_unique<CMlFence>(number, left, right));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
   return reader.ReadContent(items[0], *node->GetContentBox());
+}
+
+// Body: the expression, its label, the brace's "\V" item.
+bool ReadUpperLowerHorizontal(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
+  std::vector<std::string_view> items;
+  int brace;
+  if (!SplitBody(reader, item, 3, "ReadUpperLowerHorizontal", items) ||
+      !ReadVariable(reader, items[2], true, "ReadUpperLowerHorizontal", brace))
+    return false;
+  auto* node = parent.AddChild(std::make_unique<CMlUpperLowerHorizontal>(number, brace));
+  ReadNodeAttribute(reader, item, items.back(), parent, *node);
+  return reader.ReadContent(items[0], *node->GetExpressionBox()) && reader.ReadContent(items[1], *node->GetLabelBox());
 }
 
 // Body: the part before the bar, the part after it, the bar's "\V" item.

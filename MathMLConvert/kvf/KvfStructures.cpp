@@ -15,6 +15,7 @@ struct TemplateEntry {
 
 constexpr TemplateEntry kTemplateEntries[] = {
     {0, 2, kvftemplates::ReadFence},                // fences
+    {3, 4, kvftemplates::ReadUpperLowerHorizontal}, // horizontal braces with a label
     {5, 5, kvftemplates::ReadMid},                  // middle bar
     {6, 10, kvftemplates::ReadFraction},            // fractions
     {11, 12, kvftemplates::ReadRoot},               // roots
@@ -23,6 +24,7 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {30, 34, kvftemplates::ReadIntegral},           // integrals
     {35, 39, kvftemplates::ReadSum},                // big operators
     {40, 42, kvftemplates::ReadLongArrow},          // long arrows with text
+    {43, 46, kvftemplates::ReadUnderOver},          // decorations under and over
     {47, 47, kvftemplates::ReadMatrix},             // matrices
     {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
     {52, 52, kvftemplates::ReadFraction},           // stack without a bar

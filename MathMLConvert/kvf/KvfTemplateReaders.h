@@ -31,6 +31,7 @@ void ReadNodeAttribute(CMlKvfReader& reader, const kvfscan::Item& item, std::str
 // ---- readers (the template number as dispatched)
 
 bool ReadFence(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadUpperLowerHorizontal(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadMid(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadRoot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
@@ -40,6 +41,7 @@ bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTe
 bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 bool ReadLongArrow(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
+bool ReadUnderOver(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 
 // The multi-line node for "\M", with its line boxes.
 std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines);

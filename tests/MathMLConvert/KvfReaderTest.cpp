@@ -220,7 +220,7 @@ TEST(KvfReaderContent, Struts) {
 
 TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
-  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}", "\\T(3){\\B{}\\B{}}"}) {
+  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}"}) {
     Read r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
     EXPECT_TRUE(r.ok) << item;
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;

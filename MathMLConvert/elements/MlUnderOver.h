@@ -1,0 +1,44 @@
+// A stretchy decoration under or over an expression: an arrow or harpoon
+// (43 under, 44 over), or a line, double line, brace, bracket or
+// parenthesis (45 under, 46 over; over it also a tilde or a hat). The
+// decoration is a stretchy variable; the node's own attribute is its style.
+#pragma once
+
+#include "MathMLConvert/core/MlBox.h"
+
+enum : int {
+  kMlUnderArrow = 43,
+  kMlOverArrow = 44,
+  kMlUnderDecoration = 45,
+  kMlOverDecoration = 46,
+};
+
+class CMlUnderOver : public CMlTemplate {
+ public:
+  // Makes the content box.
+  CMlUnderOver(int templateNumber, int variable);
+
+  CMlBox* GetBox() const { return m_pBox; }
+  int GetTemplateNumber() const { return m_iTemplateNumber; }
+  int GetVariable() const { return m_iVariable; }
+
+  // A variable without a sign fails the conversion, except the equation
+  // model's own decorations, whose content is written alone with a warning.
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
+  // The text formats take the pairs of template and decoration they have a
+  // form for; every other pair is not converted (empty text, a warning).
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+
+ private:
+  bool IsKnown() const { return m_iTemplateNumber >= kMlUnderArrow && m_iTemplateNumber <= kMlOverDecoration; }
+  bool IsUnder() const { return m_iTemplateNumber == kMlUnderArrow || m_iTemplateNumber == kMlUnderDecoration; }
+
+  int m_iTemplateNumber;
+  int m_iVariable;
+  CMlBox* m_pBox;  // owned by the child list
+};

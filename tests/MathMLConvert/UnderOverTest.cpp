@@ -1,0 +1,368 @@
+// Decorations under and over an expression, and horizontal braces with a
+// label, in every output format, read from KVF text as the program writes
+// it and written through each export: every arrow, harpoon, line, brace,
+// bracket, parenthesis, tilde and hat on its side; the LaTeX forms by the
+// packages at hand; the readers.
+#include "MathMLConvert/elements/MlUnderOver.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
+#include "tests/MathMLConvert/ConversionTable.h"
+
+namespace {
+
+using namespace conversiontable;
+
+// Every decoration on its side, a decoration on the wrong side, the model's
+// own decorations (no sign in any format), a longer and an empty content.
+const Case kDecorationCases[] = {
+    {"\\T(43){\\B{\\C(x)}\\V(29)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "", "", "",
+      "Underscript[x,\\[LeftArrow]]", "underscript x under left arrow end underscript",
+      "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}",
+      "The Equation was not converted : under left arrow  Please use AMS-Latex.\nThe Equation was not converted : "
+      "under left arrow\n"}},
+    {"\\T(43){\\B{\\C(x)}\\V(30)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "", "", "",
+      "Underscript[x,\\[RightArrow]]", "underscript x under right arrow end underscript",
+      "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}",
+      "The Equation was not converted : under right arrow  Please use AMS-Latex.\nThe Equation was not converted : "
+      "under right arrow\n"}},
+    {"\\T(43){\\B{\\C(x)}\\V(31)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "", "", "",
+      "Underscript[x,\\[LeftRightArrow]]", "underscript x under right left arrow end underscript",
+      "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
+      "The Equation was not converted : under left right arrow  Please use AMS-Latex.\nThe Equation was not converted "
+      ": under left right arrow\n"}},
+    {"\\T(43){\\B{\\C(x)}\\V(52)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "", "", "",
+      "Underscript[x,\\[DownLeftVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(52)}}",
+      "The Equation was not converted : under left down harpoon\nThe Equation was not converted : under left down "
+      "harpoon\nThe Equation was not converted : under left down harpoon\n"}},
+    {"\\T(43){\\B{\\C(x)}\\V(54)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "", "", "",
+      "Underscript[x,\\[DownRightVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(54)}}",
+      "The Equation was not converted : under right down harpoon\nThe Equation was not converted : under right down "
+      "harpoon\nThe Equation was not converted : under right down harpoon\n"}},
+    {"\\T(44){\\B{\\C(x)}\\V(29)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></mover>", "\\overleftarrow{x}",
+      "\\overleftarrow{x}", "", "Overscript[x,\\[LeftArrow]]", "overscript x over left arrow end overscript",
+      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}", "The Equation was not converted : over left arrow\n"}},
+    {"\\T(44){\\B{\\C(x)}\\V(30)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></mover>", "\\overrightarrow{x}",
+      "\\overrightarrow{x}", "vec( x )", "Overscript[x,\\[RightArrow]]", "overscript x over right arrow end overscript",
+      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", ""}},
+    {"\\T(44){\\B{\\C(x)}\\V(31)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "", "", "",
+      "Overscript[x,\\[LeftRightArrow]]", "overscript x over right left arrow end overscript",
+      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
+      "The Equation was not converted : over left right arrow  Please use AMS-Latex.\nThe Equation was not converted : "
+      "over left right arrow\n"}},
+    {"\\T(44){\\B{\\C(x)}\\V(51)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "", "", "",
+      "Overscript[x,\\[LeftVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(51)}}",
+      "The Equation was not converted : over left harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
+      "over left harpoon up\nThe Equation was not converted : over left harpoon up\n"}},
+    {"\\T(44){\\B{\\C(x)}\\V(53)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "", "", "",
+      "Overscript[x,\\[RightVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(53)}}",
+      "The Equation was not converted : over right harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
+      "over right harpoon up\nThe Equation was not converted : over right harpoon up\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(16)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe38;</mo></munder>", "\\underbrace{x}",
+      "\\underbrace{x}", "", "", "underscript x under under curly bracket end underscript",
+      "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(16)}}",
+      "The Equation was not converted : under brace\nThe Equation was not converted : under brace\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(18)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "", "", "", "",
+      "underscript x under under bracket end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(18)}}",
+      "The Equation was not converted : under bracket\nThe Equation was not converted : under bracket\nThe Equation "
+      "was not converted : under bracket\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(20)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe36;</mo></munder>", "", "", "", "",
+      "underscript x under under parenthesis end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(20)}}",
+      "The Equation was not converted : under parenthesis\nThe Equation was not converted : under parenthesis\nThe "
+      "Equation was not converted : under parenthesis\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(23)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></munder>", "\\underline{x}",
+      "\\underline{x}", "ul( x )", "", "underscript x under bar end underscript",
+      "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(23)}}", "The Equation was not converted : under line\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(25)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x3d;</mo></munder>",
+      "\\underline{\\underline{x}}", "\\underline{\\underline{x}}", "", "", "",
+      "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(25)}}",
+      "The Equation was not converted : under double line\nThe Equation was not converted : under double line\nThe "
+      "Equation was not converted : under double line\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(15)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover>", "\\overbrace{x}",
+      "\\overbrace{x}", "", "", "overscript x over over curly bracket end overscript",
+      "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
+      "The Equation was not converted : over brace\nThe Equation was not converted : over brace\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(17)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "", "", "", "",
+      "overscript x over over bracket end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(17)}}",
+      "The Equation was not converted : over bracket\nThe Equation was not converted : over bracket\nThe Equation was "
+      "not converted : over bracket\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(19)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe35;</mo></mover>", "", "", "", "",
+      "overscript x over over parenthesis end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(19)}}",
+      "The Equation was not converted : over parentheses\nThe Equation was not converted : over parentheses\nThe "
+      "Equation was not converted : over parentheses\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(23)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></mover>", "\\overline{x}",
+      "\\overline{x}", "bar( x )", "", "overscript x over bar end overscript",
+      "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(23)}}", "The Equation was not converted : over line\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(25)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x3d;</mo></mover>", "\\overline{\\overline{x}}",
+      "\\overline{\\overline{x}}", "", "", "", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(25)}}",
+      "The Equation was not converted : over double line\nThe Equation was not converted : over double line\nThe "
+      "Equation was not converted : over double line\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(41)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "", "", "",
+      "overscript x over tilda end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(41)}}",
+      "The Equation was not converted : over tilde\nThe Equation was not converted : over tilde\n"}},
+    {"\\T(46){\\B{\\C(x)}\\V(42)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x302;</mo></mover>", "\\widehat{x}",
+      "\\widehat{x}", "hat( x )", "", "overscript x over hat end overscript",
+      "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "The Equation was not converted : over hat\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(15)}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></munder>", "", "", "", "", "",
+      "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
+      "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
+      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
+    {"\\T(44){\\B{\\C(x)}\\V(70)}",
+     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
+      "The Variable is not supported. Ignored. : 70\nThe Equation was not converted : over variable\nThe Equation was "
+      "not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : "
+      "over variable\n"}},
+    {"\\T(43){\\B{\\C(x)}\\V(69)}",
+     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
+      "The Variable is not supported. Ignored. : 69\nThe Equation was not converted : under variable\nThe Equation was "
+      "not converted : under variable\nThe Equation was not converted : under variable\nThe Equation was not converted "
+      ": under variable\n"}},
+    {"\\T(45){\\B{\\C(x)}\\V(80)}",
+     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
+      "The Variable is not supported. Ignored. : 80\nThe Equation was not converted : under-over variable\nThe "
+      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
+      "Equation was not converted : under-over variable\n"}},
+    {"\\T(46){\\B{\\C(ab)}\\V(23)}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">ab</mi><mo>&#x2500;</mo></mover>", "\\overline{ab}",
+      "\\overline{ab}", "bar( ab )", "", "overscript a b over bar end overscript",
+      "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](ab)}\\V(23)}}", "The Equation was not converted : over line\n"}},
+    {"\\T(44){\\B{}\\V(30)}",
+     {"<mover accent=\"true\"><mspace/><mo>&#x2192;</mo></mover>", "\\overrightarrow{}", "\\overrightarrow{}", "vec",
+      "Overscript[,\\[RightArrow]]", "overscript  over right arrow end overscript", "\\B{\\T(44){\\B{}\\V(30)}}", ""}},
+};
+
+// Every brace, bracket and parenthesis over and under, a brace on the wrong
+// side, the model's own decorations, an empty label.
+const Case kBraceCases[] = {
+    {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(15)}",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover><mi "
+      "mathvariant=\"italic\">n</mi></mover>",
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "", "", "",
+      "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(15)}}",
+      "The Equation was not converted : horizontal over brace\nThe Equation was not converted : horizontal over "
+      "brace\nThe Equation was not converted : horizontal over brace\n"}},
+    {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover><mi "
+      "mathvariant=\"italic\">n</mi></mover>",
+      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
+      "The Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal over "
+      "bracket\nThe Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal "
+      "over bracket\n"}},
+    {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(19)}",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe35;</mo></mover><mi "
+      "mathvariant=\"italic\">n</mi></mover>",
+      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
+      "The Equation was not converted : horizontal over parentheses\nThe Equation was not converted : horizontal over "
+      "parentheses\nThe Equation was not converted : horizontal over parentheses\nThe Equation was not converted : "
+      "horizontal over parentheses\n"}},
+    {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
+     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#xfe38;</mo></munder><mi "
+      "mathvariant=\"italic\">n</mi></munder>",
+      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "", "", "",
+      "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
+      "The Equation was not converted : horizontal upder brace\nThe Equation was not converted : horizontal upder "
+      "brace\nThe Equation was not converted : horizontal upder brace\n"}},
+    {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}",
+     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder><mi "
+      "mathvariant=\"italic\">n</mi></munder>",
+      "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
+      "The Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal under "
+      "bracket\nThe Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal "
+      "under bracket\n"}},
+    {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(20)}",
+     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#xfe36;</mo></munder><mi "
+      "mathvariant=\"italic\">n</mi></munder>",
+      "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
+      "The Equation was not converted : horizontal under parentheses\nThe Equation was not converted : horizontal "
+      "under parentheses\nThe Equation was not converted : horizontal under parentheses\nThe Equation was not "
+      "converted : horizontal under parentheses\n"}},
+    {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe38;</mo></mover><mi "
+      "mathvariant=\"italic\">n</mi></mover>",
+      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
+      "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
+      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
+    {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}",
+     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "", "", "", "", "",
+      "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
+      "The Variable is not supported. Ignored. : 70\nThe Equation was not converted : over variable\nThe Equation was "
+      "not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : "
+      "over variable\n"}},
+    {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(79)}",
+     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "", "", "", "", "",
+      "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(79)}}",
+      "The Variable is not supported. Ignored. : 79\nThe Equation was not converted : under-over variable\nThe "
+      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
+      "Equation was not converted : under-over variable\n"}},
+    {"\\T(3){\\B{\\C(x)}\\B{}\\V(15)}",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover><mspace/></mover>",
+      "\\mathop{\\overbrace{x}}\\limits^{}", "\\overset{}{\\overbrace{x}}", "", "", "",
+      "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{}\\V(15)}}",
+      "The Equation was not converted : horizontal over brace\nThe Equation was not converted : horizontal over "
+      "brace\nThe Equation was not converted : horizontal over brace\n"}},
+};
+
+// The first node of the content read by the MathML writer's reader.
+template <class Node>
+struct NodeTree {
+  ReadTree tree;
+  explicit NodeTree(const std::string& content) : tree(content, kKvfMathMLPolicy) {}
+  Node& node() const { return dynamic_cast<Node&>(*tree.Box().GetChild(0)); }
+};
+
+std::string MathMLOf(const std::string& content, int entityMode) {
+  st_export_param params = MathMLParams(0);
+  params.nEntityMode = static_cast<int16_t>(entityMode);
+  std::string text;
+  ResetRecords();
+  EXPECT_TRUE(ExportToMathML(KvfDocument("\\B{" + content + "}"), text, params, "", "", "")) << content;
+  return StripFrame(text);
+}
+
+}  // namespace
+
+TEST(UnderOverNode, EveryFormat) {
+  std::string body;
+  ExpectTable(kDecorationCases, body);
+  ExpectTypesets("decorations", body);
+}
+
+TEST(HorizontalBraceNode, EveryFormat) {
+  std::string body;
+  ExpectTable(kBraceCases, body);
+  ExpectTypesets("braces", body);
+}
+
+// Without the package a command needs the decoration is not converted, and
+// says which package would do; with it the command is written.
+TEST(UnderOverNode, LatexByPackage) {
+  const struct {
+    const char* content;
+    uint32_t packages;
+    const char* latex;
+    const char* warnings;
+  } cases[] = {
+      {"\\T(43){\\B{\\C(x)}\\V(30)}", 0x1, "\\underrightarrow{x}", ""},
+      {"\\T(44){\\B{\\C(x)}\\V(31)}", 0x1, "\\overleftrightarrow{x}", ""},
+      {"\\T(44){\\B{\\C(x)}\\V(51)}", 0x1,
+       "%The Equation was not converted:over left harpoon up  Please use MnSymbol.\n",
+       "The Equation was not converted : over left harpoon up  Please use MnSymbol.\n"},
+      {"\\T(44){\\B{\\C(x)}\\V(53)}", 0x81, "\\overrightharpoon{x}", ""},
+      {"\\T(46){\\B{\\C(x)}\\V(41)}", 0, "\\widetilde{x}", ""},
+  };
+  for (const auto& c : cases) {
+    NodeTree<CMlUnderOver> tree(c.content);
+    st_export_param_ltx params = LatexExportParams(0, 0, 0, c.packages);
+    params.nWarningComment = 1;
+    EXPECT_EQ(tree.node().GenerateLatex(tree.tree.context, params), c.latex) << c.content;
+    EXPECT_EQ(Warnings(), c.warnings) << c.content;
+  }
+  // \overrightharpoon comes from MnSymbol, which changes every symbol font:
+  // the typeset check keeps to the amsmath commands.
+  ExpectTypesets("amsdecorations", "\\[\\underrightarrow{x}\\overleftrightarrow{x}\\widetilde{x}\\]\n");
+}
+
+// The dash option joins the words of a phrase, not the phrases; without
+// every end clause a comma closes the decoration.
+TEST(UnderOverNode, SpokenOptions) {
+  const struct {
+    const char* content;
+    int allEndClauses, dash;
+    const char* speech;
+  } cases[] = {
+      {"\\T(43){\\B{\\C(x)}\\V(31)}", 1, 1, "underscript x under right-left-arrow end-underscript"},
+      {"\\T(45){\\B{\\C(x)}\\V(16)}", 0, 0, "underscript x under under curly bracket,"},
+      {"\\T(46){\\B{\\C(x)}\\V(15)}", 1, 1, "overscript x over over-curly-bracket end-overscript"},
+  };
+  for (const auto& c : cases) {
+    NodeTree<CMlUnderOver> tree(c.content);
+    EXPECT_EQ(tree.node().GenerateMathSpeech(tree.tree.context, SpeechParams(c.allEndClauses, c.dash)), c.speech)
+        << c.content;
+  }
+}
+
+// Mode 1 names the signs the MathML standard names, mode 2 every sign.
+TEST(UnderOverNode, EntityModes) {
+  const struct {
+    const char* content;
+    int mode;
+    const char* mathml;
+  } cases[] = {
+      {"\\T(46){\\B{\\C(x)}\\V(15)}", 1,
+       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover>"},
+      {"\\T(46){\\B{\\C(x)}\\V(15)}", 2,
+       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&OverBrace;</mo></mover>"},
+      {"\\T(44){\\B{\\C(x)}\\V(30)}", 1,
+       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&rarr;</mo></mover>"},
+      {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}", 1,
+       "<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&tbrk;</mo></mover><mi "
+       "mathvariant=\"italic\">n</mi></mover>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MathMLOf(c.content, c.mode), c.mathml) << c.content;
+}
+
+// A sign the variable table lacks fails the MathML conversion, except the
+// model's own decorations (covered by the tables).
+TEST(UnderOverNode, SignlessVariableFailsMathML) {
+  for (const char* content : {"\\T(45){\\B{\\C(x)}\\V(0)}", "\\T(44){\\B{\\C(x)}\\V(-3)}",
+                              "\\T(46){\\B{\\C(x)}\\V(95)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(21)}"}) {
+    std::string text;
+    ResetRecords();
+    EXPECT_FALSE(ExportToMathML(KvfDocument("\\B{" + std::string(content) + "}"), text, MathMLParams(0), "", "", ""))
+        << content;
+    EXPECT_EQ(EngineError().m_iCode, 3) << content;
+  }
+}
+
+// The decoration's "\V" item comes after the content box, the brace's after
+// the expression and the label; its first number is the sign.
+TEST(UnderOverReader, BuildsTheNode) {
+  auto name = [](const CMlBase& node) {
+    if (auto* decoration = dynamic_cast<const CMlUnderOver*>(&node))
+      return "under-over" + std::to_string(decoration->GetTemplateNumber()) + "/" +
+             std::to_string(decoration->GetVariable());
+    if (auto* brace = dynamic_cast<const CMlUpperLowerHorizontal*>(&node))
+      return "brace" + std::to_string(brace->GetTemplateNumber()) + "/" + std::to_string(brace->GetBraceVariable());
+    return std::string();
+  };
+  const struct {
+    const char* content;
+    const char* mathml;
+    const char* text;
+  } cases[] = {
+      {"\\T(44){\\B{\\C(a)}\\V[2](12,7)}", "under-over44/12{{{a}}}", "under-over44/12{{{a}}}"},
+      {"\\T(45){\\B{\\C(a)}\\L(23)}", "failed: CMlKvf::ReadUnderOver", "failed: CMlKvfLtx::ReadUnderOver"},
+      {"\\T(46){\\B{\\C(a)}}", "failed: CMlKvf::ReadUnderOver", "failed: CMlKvfLtx::ReadUnderOver"},
+      {"\\T(43){\\B{\\C(a)}\\V()}", "failed: CMlKvf::ReadUnderOver", "failed: CMlKvfLtx::ReadUnderOver"},
+      {"\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(15)}", "brace3/15{{{a}} {{n}}}", "brace3/15{{{a}} {{n}}}"},
+      {"\\T(4){\\B{\\C(a)}\\V(16)}", "failed: CMlKvf::ReadUpperLowerHorizontal",
+       "failed: CMlKvfLtx::ReadUpperLowerHorizontal"},
+      {"\\T(4){\\B{\\C(a)}\\B{}\\S(16)}", "failed: CMlKvf::ReadUpperLowerHorizontal",
+       "failed: CMlKvfLtx::ReadUpperLowerHorizontal"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadBack(c.content, kKvfMathMLPolicy, name), c.mathml) << c.content;
+    EXPECT_EQ(ReadBack(c.content, kKvfLatexPolicy, name), c.text) << c.content;
+  }
+}
