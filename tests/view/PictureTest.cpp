@@ -79,6 +79,14 @@ std::string Kvf(CEqn& doc) {
   return std::string(out.view());
 }
 
+// A saved text without its "\DATE" line, which names the second it was
+// written in: two saves a moment apart differ only there.
+std::string WithoutDate(std::string kvf) {
+  const size_t at = kvf.find("\\DATE(");
+  if (at != std::string::npos) kvf.erase(at, kvf.find('\r', at) + 1 - at);
+  return kvf;
+}
+
 class PictureTest : public ViewTest {
  protected:
   void SetUp() override {
@@ -154,7 +162,7 @@ TEST_F(PictureTest, AWholeEquationCarriesItsThreeCommentsByteForByte) {
   EXPECT_EQ(Word(comments[1].data, 10), root.right - root.left);
   EXPECT_EQ(Word(comments[1].data, 12), root.bottom - root.top);
   EXPECT_EQ(comments[2].kind, 100);
-  EXPECT_EQ(dztest::EquationTextOf(comments[2].data), kvf);
+  EXPECT_EQ(WithoutDate(dztest::EquationTextOf(comments[2].data)), WithoutDate(kvf));
 
   // Read back through the KVF reader, the equation is the one pictured.
   CEqn copy;
