@@ -474,22 +474,10 @@ void MarkChanged(CEqn& doc, CEq* node) {
   doc.eq_calc_all(doc.m_root);
 }
 
-// Fixtures whose incremental drawing is known to differ, each with what is
-// seen: to be mended in the drawing of nudged nodes.
-constexpr const char* kKnownDrawingGaps[] = {
-    "attribute-nudges.kvf",  // with a nudged fraction: 9 pixels beside it differ after the first edit
-};
-
-bool KnownDrawingGap(const std::string& file) {
-  for (const char* gap : kKnownDrawingGaps)
-    if (file == gap) return true;
-  return false;
-}
-
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-    if (KnownDrawingGap(fixture.file) || !Open(fixture.file)) continue;
+    if (!Open(fixture.file)) continue;
     ++drawn;
     Draw();
     Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
@@ -504,6 +492,28 @@ TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
     }
   }
   EXPECT_GT(drawn, 20);
+}
+
+// The row moves left under an unchanged nudged box: the box is copied from
+// where it was drawn, not from the old picture of its new place (which holds
+// the letter that stood there).
+TEST_F(ViewTest, ANudgedNodeWhoseParentMovedIsCopiedFromWhereItWasDrawn) {
+  CEq* first = Char('x');
+  CEq* second = Char('x');
+  CEq* nudged = Box({Char('y')});
+  Show({first, second, Template(EQTEMP_SUPERSCRIPT, {nudged})});
+  nudged->m_nudge = {32, 32};  // a pixel right and down at 100 %
+  Doc().eq_register_all_nudge(Doc().m_root);
+  Draw();
+  eq_delete_all(first);
+  Doc().eq_reset_array(Doc().m_root);
+  Doc().eq_register_all_nudge(Doc().m_root);
+  MarkChanged(Doc(), second);
+  const auto incremental = Draw();
+  SavePicture("view_nudged_box_after_its_row_moved");
+  ForgetDrawing();
+  const auto full = Draw();
+  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
 }
 
 }  // namespace
