@@ -12,6 +12,9 @@
 // subtracts its scroll offset itself.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "editor/CEqEdit.h"
 #include "foundation/HOffScreen.h"
 #include "platform/framework/LActiveScroller.h"
@@ -143,12 +146,17 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
   bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
   void copy_from_previous(CEq* node, const HRect& b, const HRect& f);
   void frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID);
+  void record_nudged_parents_drawn();
+  HRect nudged_parent_drawn(CEq* node) const;
 
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
   HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
   LActiveScroller* m_scroller = nullptr;
   RgnHandle m_select_rgn = nullptr;
   UInt8 m_dirty = 0;
+  // Where the parent of each nudged node was last drawn, taken before an
+  // incremental pass records the places it draws at.
+  std::vector<std::pair<const CEq*, HRect>> m_nudged_parents_drawn;
 };
 
 // The drawing state one node drawer brackets its drawing with: it keeps the

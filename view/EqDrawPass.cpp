@@ -139,7 +139,9 @@ void CEqView::draw_offscreen(HRect position, HRect drawnPosition) {
     StColorPenState bufferColoursAndPen;
     StTextState bufferText;
     eq_erase_rect(m_eqn->m_root, position, drawnPosition);
+    record_nudged_parents_drawn();
     eq_draw(position, drawnPosition);
+    m_nudged_parents_drawn.clear();
   }
   const Rect r = qd_rect(0, 0, m_eqn->m_rect1.right - m_eqn->m_rect1.left, m_eqn->m_rect1.bottom - m_eqn->m_rect1.top);
   PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
@@ -405,8 +407,7 @@ void CEqView::__eq_draw_nudge(HRect position, HRect drawnPosition) {
       HRect bounds, frame;
       m_eqn->eq_get_frame_nudge(n->m_parent, bounds, frame);
       p = offset_by(bounds, position.left, position.top);
-      m_eqn->eq_get_frame2_nudge(n->m_parent, bounds, frame);
-      q = offset_by(bounds, drawnPosition.left, drawnPosition.top);
+      q = offset_by(nudged_parent_drawn(n), drawnPosition.left, drawnPosition.top);
     }
     StClearedNudge nudge(*n);
     const bool showParts = m_eqn->m_show_nudged_parts != 0;
@@ -415,6 +416,28 @@ void CEqView::__eq_draw_nudge(HRect position, HRect drawnPosition) {
     __eq_draw_normal(n, p, q, clip);
     if (showParts) frame_nudged(n, p, clip, kPatternAfter);
   });
+}
+
+// A nudged node's last drawing is found from its parent's drawn place. The
+// pass records each node's new place once it is drawn, before the nudge step
+// runs, so those places are read beforehand: from the records, a parent that
+// moved would lead the copy test to the node's new place in the old image.
+void CEqView::record_nudged_parents_drawn() {
+  m_nudged_parents_drawn.clear();
+  m_eqn->m_nudge_list.ForEach([&](CEq* n) {
+    if (n->m_parent == nullptr) return;
+    HRect bounds, frame;
+    m_eqn->eq_get_frame2_nudge(n->m_parent, bounds, frame);
+    m_nudged_parents_drawn.emplace_back(n, bounds);
+  });
+}
+
+HRect CEqView::nudged_parent_drawn(CEq* node) const {
+  for (const auto& [nudged, drawn] : m_nudged_parents_drawn)
+    if (nudged == node) return drawn;
+  HRect bounds, frame;
+  m_eqn->eq_get_frame2_nudge(node->m_parent, bounds, frame);
+  return bounds;
 }
 
 void CEqView::frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID) {

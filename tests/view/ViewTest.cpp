@@ -469,7 +469,6 @@ void MarkChanged(CEqn& doc, CEq* node) {
 // seen: to be mended in the incremental pass.
 constexpr const char* kKnownDrawingGaps[] = {
     "attribute-colors.kvf",  // with its drawers: 15 pixels of one row differ after the second edit
-    "attribute-nudges.kvf",  // with a nudged fraction: 9 pixels beside it differ after the first edit
 };
 
 bool KnownDrawingGap(const std::string& file) {
@@ -481,7 +480,7 @@ bool KnownDrawingGap(const std::string& file) {
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-    if (KnownDrawingGap(fixture.file) || !Open(fixture.file)) continue;
+    if (!Open(fixture.file)) continue;
     ++drawn;
     Draw();
     Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
@@ -496,6 +495,28 @@ TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
     }
   }
   EXPECT_GT(drawn, 20);
+}
+
+// The row moves left under an unchanged nudged box: the box is copied from
+// where it was drawn, not from the old picture of its new place (which holds
+// the letter that stood there).
+TEST_F(ViewTest, ANudgedNodeWhoseParentMovedIsCopiedFromWhereItWasDrawn) {
+  CEq* first = Char('x');
+  CEq* second = Char('x');
+  CEq* nudged = Box({Char('y')});
+  Show({first, second, Template(EQTEMP_SUPERSCRIPT, {nudged})});
+  nudged->m_nudge = {32, 32};  // a pixel right and down at 100 %
+  Doc().eq_register_all_nudge(Doc().m_root);
+  Draw();
+  eq_delete_all(first);
+  Doc().eq_reset_array(Doc().m_root);
+  Doc().eq_register_all_nudge(Doc().m_root);
+  MarkChanged(Doc(), second);
+  const auto incremental = Draw();
+  SavePicture("view_nudged_box_after_its_row_moved");
+  ForgetDrawing();
+  const auto full = Draw();
+  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
 }
 
 }  // namespace
