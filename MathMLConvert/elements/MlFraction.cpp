@@ -25,27 +25,21 @@ constexpr int kLowerFirstVersion = 510;
 bool IsSlanted(int t) { return t == kMlDiagonalFraction || t == kMlScriptDiagonalFraction || t == kMlSlashFraction; }
 bool IsStacked(int t) { return t == kMlVerticalFraction || t == kMlScriptVerticalFraction; }
 
-CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-  CMlXMLElement element = doc.CreateElement(name);
-  parent.AppendChild(element);
-  return element;
-}
-
 // An "menclose" of the notation; for a division sign drawn below, the sign
 // (")" or "/") leads a row in it. The element the dividend goes into.
 CMlXMLElement AppendDivision(CMlXMLDocument& doc, CMlXMLElement parent, const char* notation, const char* sign) {
-  CMlXMLElement enclose = Append(doc, parent, "menclose");
+  CMlXMLElement enclose = MlAppendElement(doc, parent, "menclose");
   enclose.SetAttribute("notation", notation);
   if (!sign) return enclose;
-  CMlXMLElement row = Append(doc, enclose, "mrow");
-  Append(doc, row, "mi").AppendChild(doc.CreateTextNode(sign));
+  CMlXMLElement row = MlAppendElement(doc, enclose, "mrow");
+  MlAppendElement(doc, row, "mi").AppendChild(doc.CreateTextNode(sign));
   return row;
 }
 
 // One right-aligned cell of a new row of the table.
 CMlXMLElement AppendCell(CMlXMLDocument& doc, CMlXMLElement& table) {
-  CMlXMLElement row = Append(doc, table, "mtr");
-  CMlXMLElement cell = Append(doc, row, "mtd");
+  CMlXMLElement row = MlAppendElement(doc, table, "mtr");
+  CMlXMLElement cell = MlAppendElement(doc, row, "mtd");
   cell.SetAttribute("columnalign", "right");
   return cell;
 }
@@ -82,12 +76,12 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
   const int t = m_iTemplate;
   if (t == kMlVerticalFraction && (m_iBar == kDoubleBar || m_iBar == kTripleBar)) {
     // A relation sign with the parts under and over it.
-    CMlXMLElement stack = Append(doc, target, "munderover");
-    Append(doc, stack, "mi").AppendChild(doc.CreateTextNode(m_iBar == kDoubleBar ? "=" : "&#x2261;"));
+    CMlXMLElement stack = MlAppendElement(doc, target, "munderover");
+    MlAppendElement(doc, stack, "mi").AppendChild(doc.CreateTextNode(m_iBar == kDoubleBar ? "=" : "&#x2261;"));
     return write(m_pDenominator, stack) && write(m_pNumerator, stack);
   }
   if (IsStacked(t) || IsSlanted(t) || t == kMlBuildRelation) {
-    CMlXMLElement fraction = Append(doc, target, "mfrac");
+    CMlXMLElement fraction = MlAppendElement(doc, target, "mfrac");
     if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
     if (t == kMlBuildRelation) fraction.SetAttribute("linethickness", "0");
     return write(m_pNumerator, fraction) && write(m_pDenominator, fraction);
@@ -101,7 +95,7 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
       return write(m_pNumerator, AppendDivision(doc, target, "bottom", "/"));
     case kMlDivisionQuotient:
     case kMlReverseDivisionQuotient: {
-      CMlXMLElement table = Append(doc, target, "mtable");
+      CMlXMLElement table = MlAppendElement(doc, target, "mtable");
       table.SetAttribute("columnspacing", "0pt");
       table.SetAttribute("rowspacing", "0pt");
       // The second row is made only after the first was written.

@@ -46,12 +46,6 @@ constexpr SignForms kSigns[] = {
 
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
 
-CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-  CMlXMLElement element = doc.CreateElement(name);
-  parent.AppendChild(element);
-  return element;
-}
-
 // LaTeX package sets of the signs.
 constexpr uint32_t kAmsMath = 0x1, kMnSymbol = 0x80;
 constexpr uint32_t kDoubleIntegralPackages = 0xF9, kSurfacePackages = 0x1F8, kVolumePackages = 0x130,
@@ -114,7 +108,7 @@ bool CMlIntegral::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
   else
     MlStructureNotConverted(kIntegral);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
-  CMlXMLElement row = Append(doc, target, "mrow");
+  CMlXMLElement row = MlAppendElement(doc, target, "mrow");
   if (IsKnown() && !MlLimitsMathML(context, doc, row, Limits(), *this, entity, *m_pLower, *m_pUpper, params))
     return false;
   return m_pIntegrand->GenerateMathML(context, doc, row, false, true, params);

@@ -63,12 +63,6 @@ const char* ArrowStack(int variable) {
   }
 }
 
-CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-  CMlXMLElement element = doc.CreateElement(name);
-  parent.AppendChild(element);
-  return element;
-}
-
 }  // namespace
 
 CMlLongArrow::CMlLongArrow(int templateNumber, int arrowVariable)
@@ -84,15 +78,15 @@ CMlLongArrow::CMlLongArrow(int templateNumber, int arrowVariable)
 void CMlLongArrow::AppendArrow(CMlXMLDocument& doc, CMlXMLElement& layout, const std::string& entity, int entityMode) {
   const StackedPair* pair = StackedPairOf(m_iVariable);
   if (!pair) {
-    CMlXMLElement mo = Append(doc, layout, "mo");
+    CMlXMLElement mo = MlAppendElement(doc, layout, "mo");
     AppendEntityReference(entity, doc, mo);
     return;
   }
-  CMlXMLElement stack = Append(doc, layout, "munder");
+  CMlXMLElement stack = MlAppendElement(doc, layout, "munder");
   for (auto [code, level] : {std::pair{pair->upper, pair->upperLevel}, std::pair{pair->lower, pair->lowerLevel}}) {
-    CMlXMLElement style = Append(doc, stack, "mstyle");
+    CMlXMLElement style = MlAppendElement(doc, stack, "mstyle");
     style.SetAttribute("scriptlevel", level);
-    CMlXMLElement mo = Append(doc, style, "mo");
+    CMlXMLElement mo = MlAppendElement(doc, style, "mo");
     AppendEntityReference(CMlEntities::GetOtherSymbolEntity(code, entityMode), doc, mo);
   }
 }
@@ -107,11 +101,11 @@ bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   if (!IsKnown()) return true;
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   static const char* const kLayouts[] = {"munderover", "munder", "mover"};
-  CMlXMLElement layout = Append(doc, target, kLayouts[m_iTemplate - kMlLongArrowUnderOver]);
+  CMlXMLElement layout = MlAppendElement(doc, target, kLayouts[m_iTemplate - kMlLongArrowUnderOver]);
   AppendArrow(doc, layout, entity, params.nEntityMode);
   for (CMlBox* box : {HasUnder() ? m_pUnder : nullptr, HasOver() ? m_pOver : nullptr}) {
     if (!box) continue;
-    CMlXMLElement text = Append(doc, layout, "mstyle");
+    CMlXMLElement text = MlAppendElement(doc, layout, "mstyle");
     text.SetAttribute("mathsize", "50%");
     if (!box->GenerateMathML(context, doc, text, false, true, params)) return false;
   }

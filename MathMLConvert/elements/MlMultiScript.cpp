@@ -20,17 +20,11 @@ bool UsesUp(int number) {
 bool IsRight(int number) { return number >= kMlSubSuperscript && number <= kMlSuperscript; }
 bool IsLeft(int number) { return number >= kMlLeftSubSuperscript && number <= kMlLeftSuperscript; }
 
-CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-  CMlXMLElement element = doc.CreateElement(name);
-  parent.AppendChild(element);
-  return element;
-}
-
 // A script's box in MathML, or "none" where the script has no such box.
 bool ScriptBoxMathML(bool used, CMlBox& box, CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent,
                      const st_export_param& params) {
   if (!used) {
-    Append(doc, parent, "none");
+    MlAppendElement(doc, parent, "none");
     return true;
   }
   return box.GenerateMathML(context, doc, parent, false, true, params);
@@ -73,13 +67,13 @@ bool CMlMultiScript::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CM
                                     bool, const st_export_param& params) {
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   const Script* single = SingleRightScript();
-  if (!single) return MultiscriptsMathML(context, doc, Append(doc, target, "mmultiscripts"), params);
+  if (!single) return MultiscriptsMathML(context, doc, MlAppendElement(doc, target, "mmultiscripts"), params);
   const char* name = single->number == kMlSubSuperscript ? "msubsup"
                      : single->number == kMlSubscript    ? "msub"
                      : single->number == kMlSuperscript  ? "msup"
                                                          : nullptr;
   if (!name) return true;
-  CMlXMLElement element = Append(doc, target, name);
+  CMlXMLElement element = MlAppendElement(doc, target, name);
   if (!m_pBaseBox->GenerateMathML(context, doc, element, false, true, params)) return false;
   if (UsesDown(single->number) && !single->down->GenerateMathML(context, doc, element, false, true, params))
     return false;
@@ -101,7 +95,7 @@ bool CMlMultiScript::MultiscriptsMathML(CMlContext& context, CMlXMLDocument& doc
   };
   if (!pairs(m_vRight, IsRight)) return false;
   if (m_vLeft.empty()) return true;
-  Append(doc, element, "mprescripts");
+  MlAppendElement(doc, element, "mprescripts");
   return pairs(m_vLeft, IsLeft);
 }
 

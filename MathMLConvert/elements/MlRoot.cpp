@@ -7,12 +7,6 @@ namespace {
 // The radical sign's stretchy kind in KVF text.
 constexpr int kSquareRootSign = 0, kRightToLeftSquareRootSign = 62;
 
-CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-  CMlXMLElement element = doc.CreateElement(name);
-  parent.AppendChild(element);
-  return element;
-}
-
 }  // namespace
 
 CMlRoot::CMlRoot(int templateNumber)
@@ -26,10 +20,10 @@ CMlRoot::CMlRoot(int templateNumber)
 bool CMlRoot::ContentMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent,
                             const st_export_param& params) {
   if (!IsSquare() && !HasIndex()) return true;
-  CMlXMLElement apply = Append(doc, parent, "apply");
-  Append(doc, apply, "root");
+  CMlXMLElement apply = MlAppendElement(doc, parent, "apply");
+  MlAppendElement(doc, apply, "root");
   if (HasIndex()) {
-    CMlXMLElement degree = Append(doc, apply, "degree");
+    CMlXMLElement degree = MlAppendElement(doc, apply, "degree");
     if (!m_pIndex->GenerateMathML(context, doc, degree, true, true, params)) return false;
   }
   return m_pRadicand->GenerateMathML(context, doc, apply, true, true, params);
@@ -41,10 +35,10 @@ bool CMlRoot::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEle
   if (!IsSquare() && !HasIndex()) return true;
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   if (IsRightToLeft()) {
-    target = Append(doc, target, "mrow");
+    target = MlAppendElement(doc, target, "mrow");
     target.SetAttribute("dir", "rtl");
   }
-  CMlXMLElement radical = Append(doc, target, IsSquare() ? "msqrt" : "mroot");
+  CMlXMLElement radical = MlAppendElement(doc, target, IsSquare() ? "msqrt" : "mroot");
   if (!m_pRadicand->GenerateMathML(context, doc, radical, false, true, params)) return false;
   return IsSquare() || m_pIndex->GenerateMathML(context, doc, radical, false, true, params);
 }

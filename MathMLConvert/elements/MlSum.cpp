@@ -55,12 +55,6 @@ bool NameOf(int symbol, const char* Operator::*field, std::string& name) {
   return false;
 }
 
-CMlXMLElement Append(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name) {
-  CMlXMLElement element = doc.CreateElement(name);
-  parent.AppendChild(element);
-  return element;
-}
-
 bool IsEquals(const CMlBase& node) {
   auto* symbol = dynamic_cast<const CMlSymbol*>(&node);
   auto* character = dynamic_cast<const CMlCharacter*>(&node);
@@ -88,25 +82,25 @@ bool CMlSum::LowerLimitContent(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
     limit = static_cast<const CMlTemplate*>(limit->m_vChildren[0].get());
   const auto& parts = limit->m_vChildren;
   if (parts.size() >= 3 && IsEquals(*parts[1])) {
-    CMlXMLElement bvar = Append(doc, apply, "bvar");
+    CMlXMLElement bvar = MlAppendElement(doc, apply, "bvar");
     if (!parts[0]->GenerateMathML(context, doc, bvar, true, true, params)) return false;
-    CMlXMLElement low = Append(doc, apply, "lowlimit");
-    CMlXMLElement limit = parts.size() > 3 ? Append(doc, low, "apply") : low;
+    CMlXMLElement low = MlAppendElement(doc, apply, "lowlimit");
+    CMlXMLElement limit = parts.size() > 3 ? MlAppendElement(doc, low, "apply") : low;
     for (std::size_t i = 2; i < parts.size(); ++i)
       if (!parts[i]->GenerateMathML(context, doc, limit, true, true, params)) return false;
     return true;
   }
-  CMlXMLElement low = Append(doc, apply, "lowlimit");
+  CMlXMLElement low = MlAppendElement(doc, apply, "lowlimit");
   return m_pLower->GenerateMathML(context, doc, low, true, true, params);
 }
 
 bool CMlSum::ContentMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, const char* element,
                            const st_export_param& params) {
-  CMlXMLElement apply = Append(doc, parent, "apply");
-  Append(doc, apply, element);
+  CMlXMLElement apply = MlAppendElement(doc, parent, "apply");
+  MlAppendElement(doc, apply, element);
   if (HasLower() && !LowerLimitContent(context, doc, apply, params)) return false;
   if (HasUpper()) {
-    CMlXMLElement up = Append(doc, apply, "uplimit");
+    CMlXMLElement up = MlAppendElement(doc, apply, "uplimit");
     if (!m_pUpper->GenerateMathML(context, doc, up, true, true, params)) return false;
   }
   return m_pOperand->GenerateMathML(context, doc, apply, true, true, params);
@@ -123,7 +117,7 @@ bool CMlSum::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElem
     return false;
   }
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
-  CMlXMLElement row = Append(doc, target, "mrow");
+  CMlXMLElement row = MlAppendElement(doc, target, "mrow");
   if (IsKnown() && !MlLimitsMathML(context, doc, row, Limits(), *this, entity, *m_pLower, *m_pUpper, params))
     return false;
   return m_pOperand->GenerateMathML(context, doc, row, false, true, params);
