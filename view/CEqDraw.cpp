@@ -65,7 +65,10 @@ const CEqDraw::VariableAction CEqDraw::eq_draw_variable_action[kVariableKindCoun
     __draw_variable_underarc, __draw_variable_overarc,                                         // 77-78
     __draw_variable_oval, __draw_variable_rect,                                                // 79-80
     __draw_variable_dotted_line, __draw_variable_squaredotted_line,                            // 81-82
-    U, U, U, U, U, U, U, U, U, U,                                                              // 83-92
+    __draw_variable_rup_arrow, __draw_variable_rdown_arrow, __draw_variable_lup_arrow,         // 83-85
+    __draw_variable_ldown_arrow, __draw_variable_lrup_arrow, __draw_variable_lrdown_arrow,     // 86-88
+    __draw_variable_under_bracketline, __draw_variable_over_bracketline,                       // 89-90
+    __draw_variable_center_bracketline, __draw_variable_center_bracketline_center,             // 91-92
     __draw_variable_waveline, __draw_variable_diamondline,                                     // 93-94
     U, U, U,                                                                                   // 95-97
 };

@@ -60,6 +60,22 @@ TEST_F(LineDrawing, StrokesFillTheirBounds) {
         "LineTo(40,4)"}},
       {59, {0, 0, 40, 10}, 1, {}},
       {60, {0, 0, 40, 10}, 1, {}},
+      // Bracket lines: cup, cap, and the two sides with a line across (and down) the middle.
+      {EQVARIABLE_UNDER_BRACKETLINE, {10, 20, 50, 40}, 2,
+       {"PenSize(2,2)", "MoveTo(10,20)", "LineTo(10,38)", "LineTo(48,38)", "LineTo(48,20)"}},
+      {EQVARIABLE_OVER_BRACKETLINE, {10, 20, 50, 40}, 2,
+       {"PenSize(2,2)", "MoveTo(10,38)", "LineTo(10,20)", "LineTo(48,20)", "LineTo(48,38)"}},
+      {EQVARIABLE_OVER_BRACKETLINE, {0, 0, 20, 10}, 0,
+       {"PenSize(1,1)", "MoveTo(0,9)", "LineTo(0,0)", "LineTo(19,0)", "LineTo(19,9)"}},
+      {EQVARIABLE_CENTER_BRACKETLINE, {10, 20, 50, 40}, 2,
+       {"PenSize(2,2)", "MoveTo(10,20)", "LineTo(10,38)", "MoveTo(48,20)", "LineTo(48,38)", "MoveTo(10,29)",
+        "LineTo(48,29)"}},
+      {EQVARIABLE_CENTER_BRACKETLINE, {0, 0, 20, 12}, 1,
+       {"PenSize(1,1)", "MoveTo(0,0)", "LineTo(0,11)", "MoveTo(19,0)", "LineTo(19,11)", "MoveTo(0,6)",
+        "LineTo(19,6)"}},
+      {EQVARIABLE_CENTER_BRACKETLINE_CENTER, {10, 20, 50, 40}, 2,
+       {"PenSize(2,2)", "MoveTo(10,20)", "LineTo(10,38)", "MoveTo(48,20)", "LineTo(48,38)", "MoveTo(29,20)",
+        "LineTo(29,38)", "MoveTo(10,29)", "LineTo(48,29)"}},
   };
   Doc().m_view_rate = 300;
   for (const Case& c : cases) {
@@ -84,15 +100,74 @@ TEST_F(LineDrawing, TheFactoryRightArrowAtThreeHundredPercent) {
 
 TEST_F(LineDrawing, ThinStemsAreAnnouncedAndTheRatioPutBack) {
   Doc().m_view_rate = 100;
-  for (SInt32 kind : {EQVARIABLE_RIGHTARROW, EQVARIABLE_UPARROW}) {
-    CEq* n = Stretchy(kind, HRect{10, 10, 60, 60});
+  struct Case {
+    SInt32 kind;
+    size_t stems;
+  };
+  for (const Case c : {Case{EQVARIABLE_RIGHTARROW, 1}, Case{EQVARIABLE_UPARROW, 1}, Case{EQVARIABLE_RUP_ARROW, 1},
+                       Case{EQVARIABLE_LDOWN_ARROW, 1}, Case{EQVARIABLE_LRUP_ARROW, 2},
+                       Case{EQVARIABLE_LRDOWN_ARROW, 2}}) {
+    CEq* n = Stretchy(c.kind, HRect{10, 10, 60, 60});
     NewSheet(100, 100);
     OpRecorder rec(sheet);
     view->eq_draw_object(n);
     const auto comments = rec.Of(QDDrawOp::kComment);
-    ASSERT_EQ(comments.size(), 2u) << kind;
-    EXPECT_EQ(comments[0].commentData, (std::vector<UInt8>{0, 42, 0, 100})) << kind;
-    EXPECT_EQ(comments[1].commentData, (std::vector<UInt8>{0, 100, 0, 100})) << kind;
+    ASSERT_EQ(comments.size(), 2 * c.stems) << c.kind;
+    for (size_t i = 0; i < comments.size(); i += 2) {
+      EXPECT_EQ(comments[i].commentData, (std::vector<UInt8>{0, 42, 0, 100})) << c.kind;
+      EXPECT_EQ(comments[i + 1].commentData, (std::vector<UInt8>{0, 100, 0, 100})) << c.kind;
+    }
+  }
+}
+
+// At 600 % the factory heads are 15 pixels wide and 22 high, the shaft 2.5
+// pixels: a 2 x 2 pen. An up head's tip is on the top edge, a down head's on
+// the bottom edge; the shaft starts inside the head and bends along the
+// edge the head turns away from.
+TEST_F(LineDrawing, BentArrowsPointTheirHeadsWhereTheShaftTurns) {
+  Doc().m_view_rate = 600;
+  NewSheet(200, 100);
+  const std::vector<std::string> upRight = {"PenSize(0,0)",   "MoveTo(111,25)", "LineTo(105,32)", "LineTo(113,10)",
+                                            "LineTo(120,32)", "LineTo(114,25)"};
+  const std::vector<std::string> upLeft = {"PenSize(0,0)",  "MoveTo(26,25)",  "LineTo(20,32)", "LineTo(27,10)",
+                                           "LineTo(35,32)", "LineTo(29,25)"};
+  const std::vector<std::string> downLeft = {"PenSize(0,0)",  "MoveTo(29,45)",  "LineTo(35,38)", "LineTo(27,60)",
+                                             "LineTo(20,38)", "LineTo(26,45)"};
+  const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  struct Case {
+    SInt32 kind;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {EQVARIABLE_RUP_ARROW, join({upRight, {"PenSize(2,2)", "MoveTo(111,20)", "LineTo(111,57)", "LineTo(20,57)"}})},
+      {EQVARIABLE_LUP_ARROW, join({upLeft, {"PenSize(2,2)", "MoveTo(26,20)", "LineTo(26,57)", "LineTo(117,57)"}})},
+      {EQVARIABLE_LDOWN_ARROW, join({downLeft, {"PenSize(2,2)", "MoveTo(26,46)", "LineTo(26,10)", "LineTo(117,10)"}})},
+      // Both heads first, then the two shafts, meeting in the middle.
+      {EQVARIABLE_LRUP_ARROW, join({upRight, upLeft,
+                                    {"PenSize(2,2)", "MoveTo(111,20)", "LineTo(111,57)", "LineTo(69,57)",
+                                     "PenSize(2,2)", "MoveTo(26,20)", "LineTo(26,57)", "LineTo(68,57)"}})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Drawn(Stretchy(c.kind, HRect{20, 10, 120, 60})), c.drawn) << c.kind;
+  // The right-side down arrow is the left-side one mirrored: its tip at the
+  // bottom right, its shaft rising from the head and running left along the top.
+  const std::vector<std::string> downRight = Drawn(Stretchy(EQVARIABLE_RDOWN_ARROW, HRect{20, 10, 120, 60}));
+  ASSERT_EQ(downRight.size(), 10u);
+  EXPECT_EQ(downRight[3], "LineTo(113,60)");
+  EXPECT_EQ(downRight.back(), "LineTo(20,10)");
+}
+
+TEST_F(LineDrawing, BentArrowsNeverShowTheBoldBackdropAndBracketLinesDo) {
+  Doc().m_show_bold_large_symbol = 1;
+  for (SInt32 kind : {EQVARIABLE_LRUP_ARROW, EQVARIABLE_UNDER_BRACKETLINE}) {
+    CEq* n = Stretchy(kind, HRect{20, 20, 80, 40});
+    n->m_char_info.m_face = bold;
+    NewSheet(100, 100);
+    view->eq_draw_object(n);
+    EXPECT_EQ(InkIn(HRect{30, 19, 70, 20}), kind == EQVARIABLE_UNDER_BRACKETLINE) << kind;
   }
 }
 

@@ -1,7 +1,7 @@
 // The stretchy drawers of radicals and integrals, vertical fences, horizontal
-// braces, brackets and parentheses, long division and double brackets: the
-// worked numbers of their shapes, and contact sheets of every kind sized by
-// the layout at a short, a medium and a pieced extent.
+// braces, brackets and parentheses, long division and double brackets, and
+// the further shapes: the worked numbers of their shapes, and contact sheets
+// of every kind at three extents (sized by the layout where it sizes them).
 #include <chrono>
 #include <functional>
 
@@ -306,11 +306,15 @@ TEST_F(StretchySheet, OpenBracketsWideAccentsAndThePlaceholder) {
       x += DrawNodeAt(s[0], x, 190) + 12;
     }
   }
+  // The kinds that have no drawing show the placeholder.
   x = 10;
-  for (SInt32 kind : {85, 95}) {
-    std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 10, {kind});
-    s[0]->m_bounds = HRect{0, 0, 40, 40};
-    x += DrawNodeAt(s[0], x, 220) + 12;
+  for (SInt32 kind : {95, 96, 97}) {
+    for (SInt32 size : {12, 24, 40}) {
+      std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 10, {kind});
+      s[0]->m_bounds = HRect{0, 0, size, size};
+      x += DrawNodeAt(s[0], x, 260 - size) + 12;
+    }
+    x += 20;
   }
   SaveSheet("further-shapes");
   ExpectGolden("further-shapes");
@@ -339,7 +343,7 @@ TEST_F(StretchySheet, CornersFramesAndDecorationLines) {
 
 TEST_F(StretchySheet, RadicalsIntegralsAndDivisions) {
   Doc().eq_set_view_rate(200);
-  NewSheet(720, 760);
+  NewSheet(860, 760);
   // Radicals laid out by their templates over radicands of three heights.
   SInt32 y = 10;
   for (EQTEMP kind : {EQTEMP_SQRT, EQTEMP_ROOT_OF, EQTEMP_RSQRT, EQTEMP_RROOT_OF}) {
@@ -377,7 +381,8 @@ TEST_F(StretchySheet, RadicalsIntegralsAndDivisions) {
   // Long division, reverse division and angle division at three sizes.
   y = 600;
   x = 10;
-  for (SInt32 kind : {EQVARIABLE_DIVISION, EQVARIABLE_RDIVISION, EQVARIABLE_ANGLE_DIVISION}) {
+  for (SInt32 kind : {EQVARIABLE_DIVISION, EQVARIABLE_RDIVISION, EQVARIABLE_ANGLE_DIVISION,
+                      EQVARIABLE_ANGLE_DIVISION_VARIABLE_HEIGHT}) {
     for (SInt32 h : {24, 60, 140}) {
       std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, h, {kind});
       s[0]->m_value = 2;
@@ -387,6 +392,32 @@ TEST_F(StretchySheet, RadicalsIntegralsAndDivisions) {
   }
   SaveSheet("radicals-integrals-divisions");
   ExpectGolden("radicals-integrals-divisions");
+}
+
+// The bent arrows and bracket lines as the under and over templates lay them
+// out around a letter, a tall and a wide box (the up arrows and the under
+// and centre lines under the box, the down arrows and the over line over
+// it), and one drawn large at 600 %, where the shaft is thicker than a pixel.
+TEST_F(StretchySheet, BentArrowsAndBracketLines) {
+  std::vector<SInt32> kinds;
+  for (SInt32 k = EQVARIABLE_RUP_ARROW; k <= EQVARIABLE_CENTER_BRACKETLINE_CENTER; ++k) kinds.push_back(k);
+  DrawSheet("bent-arrows-and-bracket-lines", kinds, {440, 110, 2}, [&](SInt32 kind, SInt32 x, SInt32 y) {
+    const bool over = kind == EQVARIABLE_RDOWN_ARROW || kind == EQVARIABLE_LDOWN_ARROW ||
+                      kind == EQVARIABLE_LRDOWN_ARROW || kind == EQVARIABLE_OVER_BRACKETLINE;
+    Doc().eq_set_view_rate(200);
+    for (laytest::Sample sample : {laytest::Sample::kSmall, laytest::Sample::kTall, laytest::Sample::kWide}) {
+      Show({laytest::Bar(over ? EQTEMP_OVER : EQTEMP_UNDER, laytest::SampleBox(sample), kind)});
+      DrawEquationAt(x, y + 4);
+      EXPECT_TRUE(InkIn(HRect{x, y + 4, x + EquationWidth(), y + 4 + EquationHeight()})) << kind;
+      x += EquationWidth() + 14;
+    }
+    Doc().m_view_rate = 600;  // drawn by hand, not laid out again
+    std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 10, 10, {kind});
+    s[0]->m_bounds = HRect{0, 0, 140, 60};
+    s[0]->m_value = 3;
+    DrawNodeAt(s[0], x, y + 4);
+  });
+  ExpectGolden("bent-arrows-and-bracket-lines");
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST_F(ViewTest, NodesDispatchToTheOperationOfTheirTypeAndKind) {
       {EQTYPE_VARIABLE, EQVARIABLE_WAVELINE, "variable_waveline"},
       {EQTYPE_VARIABLE, 70, "variable_overbbracket"},
       {EQTYPE_VARIABLE, 94, "variable_diamondline"},
-      {EQTYPE_VARIABLE, 85, "variable_unknown"},
+      {EQTYPE_VARIABLE, EQVARIABLE_RUP_ARROW, "variable_rup_arrow"},
+      {EQTYPE_VARIABLE, EQVARIABLE_LRDOWN_ARROW, "variable_lrdown_arrow"},
+      {EQTYPE_VARIABLE, EQVARIABLE_CENTER_BRACKETLINE_CENTER, "variable_center_bracketline_center"},
       {EQTYPE_VARIABLE, 97, "variable_unknown"},
       {EQTYPE_VARIABLE, 98, ""},
       {EQTYPE_VARIABLE, -1, ""},
@@ -68,6 +70,30 @@ TEST_F(ViewTest, NodesDispatchToTheOperationOfTheirTypeAndKind) {
                                                            : std::vector<std::string>{};
     EXPECT_EQ(view->calls, expected) << "type " << c.type << " kind " << c.subtype;
   }
+}
+
+// The stretchy kinds the screen still shows as the placeholder, each with
+// why: every other kind has a drawing of its own.
+struct PlaceholderKind {
+  SInt32 kind;
+  const char* why;
+};
+constexpr PlaceholderKind kPlaceholderKinds[] = {
+    {95, "no name and no drawing operation: a kind past the last one the program makes"},
+    {96, "no name and no drawing operation: a kind past the last one the program makes"},
+    {97, "no name and no drawing operation: a kind past the last one the program makes"},
+};
+
+TEST_F(ViewTest, OnlyKindsWithoutADrawingShowThePlaceholder) {
+  std::vector<SInt32> shown, expected;
+  for (const PlaceholderKind& p : kPlaceholderKinds) expected.push_back(p.kind);
+  for (SInt32 kind = 0; kind < kVariableKindCount; ++kind) {
+    std::unique_ptr<CEq> node(Node(EQTYPE_VARIABLE, kind));
+    view->calls.clear();
+    view->eq_draw_object(node.get());
+    if (view->calls == std::vector<std::string>{"variable_unknown"}) shown.push_back(kind);
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 TEST_F(ViewTest, OnlyNodesThatKeepTheirPixelsAreMarkedDrawn) {

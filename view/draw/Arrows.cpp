@@ -343,4 +343,87 @@ void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size) {
   }
 }
 
+// ---- Bent arrows ----
+
+namespace {
+
+// The up record holds its head tip down and the down record tip up (the
+// straight arrows turn them round as they place each point); a bent arrow
+// places its head's points as they stand, so the record is turned first.
+ArrowShape turned(ArrowShape a) {
+  for (GLYPH_PIECE& p : a.p) p.y = a.record.height - p.y;
+  return a;
+}
+
+// One bent arrow in r: its head record (already turned), scale and shaft.
+struct BentArrow {
+  const ArrowShape& a;
+  const HRect& r;
+  double s;
+  bool up;
+  double sw;  // the shaft's width
+  bool thin;  // thinner than a pixel: a one-pixel pen, its true width announced
+  double e;   // how far the shaft's run along the edge stands in from it
+
+  BentArrow(const ArrowShape& head, const HRect& bounds, float scale, bool pointsUp)
+      : a(head), r(bounds), s(scale), up(pointsUp) {
+    sw = std::abs(a.p[point_count(a) - 1].x - a.p[kJoin].x) * s;
+    thin = sw < 1;
+    e = thin ? 1 : sw;
+  }
+
+  // Up heads hang from the top edge, down heads stand on the bottom edge.
+  double head_x(int i, bool right) const {
+    return right ? r.right - double(a.record.width - a.p[i].x) * s : r.left + a.p[i].x * s;
+  }
+  double head_y(int i) const { return up ? r.top + a.p[i].y * s : r.bottom - a.record.height * s + a.p[i].y * s; }
+  bool paint(bool right) const {
+    return paint_head(a, [&](int i) { return XY{rnd(head_x(i, right)), rnd(head_y(i))}; });
+  }
+
+  // The shaft stands on the tip; a thin one at the tip's own column, save
+  // the left up shaft, which is centred on it either way.
+  SInt32 shaft_x(bool right) const {
+    const double tip = head_x(kTip, right);
+    return rnd(thin && (right || !up) ? tip : tip - sw / 2);
+  }
+  // The shaft starts inside the head, two thirds of the head's stem depth
+  // in from the head box's top, and runs to the edge the arrow bends along.
+  SInt32 head_end() const {
+    const SInt32 k = rnd(2 * std::abs(a.p[kJoin].y - a.p[kTip].y) * s / 3);
+    return up ? r.top + k : trunc(r.bottom - a.record.height * s + k - (thin ? 0 : sw - 1));
+  }
+  SInt32 edge() const { return up ? trunc(r.bottom - e) : r.top; }
+
+  void shaft(SInt32 x, SInt32 xEnd) const {
+    if (thin) SetPenRatio(sw);
+    const SInt16 pen = thin ? 1 : qd_coord(trunc(sw));
+    PenSize(pen, pen);
+    MoveTo(qd_coord(x), qd_coord(head_end()));
+    LineTo(qd_coord(x), qd_coord(edge()));
+    LineTo(qd_coord(xEnd), qd_coord(edge()));
+    if (thin) SetPenRatio(1);
+  }
+};
+
+void draw_bent(const BentArrow& b, bool right, bool left) {
+  if (right && !b.paint(true)) return;
+  if (left && !b.paint(false)) return;
+  // Alone, a shaft runs to the far edge; of two, each runs to the middle.
+  const SInt32 middle = (b.r.left + b.r.right) / 2;
+  if (right) b.shaft(b.shaft_x(true), left ? middle - 1 : b.r.left);
+  if (left) b.shaft(b.shaft_x(false), right ? trunc(b.thin ? middle + 1 : middle - b.sw + 1) : trunc(b.r.right - b.e));
+}
+
+}  // namespace
+
+void draw_arrow(const CEqn& doc, BentArrowKind kind, const HRect& r, EQSIZE size) {
+  const bool up = kind == BentArrowKind::kRightUp || kind == BentArrowKind::kLeftUp || kind == BentArrowKind::kBothUp;
+  const ArrowShape head = turned(up ? transposed(stretchy::right_arrow(doc)) : transposed(stretchy::left_arrow(doc)));
+  const BentArrow b(head, r, scale_of(doc, head, size), up);
+  const bool right = kind != BentArrowKind::kLeftUp && kind != BentArrowKind::kLeftDown;
+  const bool left = kind != BentArrowKind::kRightUp && kind != BentArrowKind::kRightDown;
+  draw_bent(b, right, left);
+}
+
 }  // namespace eqdraw

@@ -15,6 +15,12 @@ enum class ArrowKind : UInt8 { kUp, kDown, kUpDown, kLeft, kRight, kLeftRight };
 // current fore colour. The pen size is left changed.
 void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size);
 
+// The bent arrows: a shaft along the bottom of r rising to an up head, or
+// along the top falling to a down head, at the right end, the left end or
+// both (the two shafts meeting in the middle).
+enum class BentArrowKind : UInt8 { kRightUp, kRightDown, kLeftUp, kLeftDown, kBothUp, kBothDown };
+void draw_arrow(const CEqn& doc, BentArrowKind kind, const HRect& r, EQSIZE size);
+
 // The single harpoons (barb up or down, pointing left or right) and the
 // stacked pairs of a right-pointing member over a left-pointing one, either
 // of which may be short.

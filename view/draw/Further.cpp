@@ -1,5 +1,7 @@
-// Further stretchy shapes: the open brackets, the wide tilde and hat, and the
-// placeholder shown for a kind the screen has no drawing for.
+// Further stretchy shapes: the open brackets, the wide tilde and hat, the
+// decorations over and under a box (corners, frames, brackets, angles,
+// arcs, dotted, wave and diamond lines, bracket lines), and the placeholder
+// shown for a kind that has no drawing.
 #include <string>
 
 #include "layout/EqStretchy.h"
@@ -217,6 +219,15 @@ void path(std::initializer_list<Pt> points) {
   }
 }
 
+// Three sides of the bounds with a p x p pen, open at the top (a cup) or at
+// the bottom (a cap).
+void cup(const HRect& b, SInt32 p) {
+  path({{b.left, b.top}, {b.left, b.bottom - p}, {b.right - p, b.bottom - p}, {b.right - p, b.top}});
+}
+void cap(const HRect& b, SInt32 p) {
+  path({{b.left, b.bottom - p}, {b.left, b.top}, {b.right - p, b.top}, {b.right - p, b.bottom - p}});
+}
+
 // The arm of a corner is as long as the node is wide, whatever its height.
 void corner(const HRect& b, SInt32 p, bool right, bool lower) {
   const SInt32 a = SInt16(b.right - b.left);
@@ -266,7 +277,7 @@ void CEqView::eq_draw_variable_underbbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_UNDERBBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
-    path({{b.left, b.top}, {b.left, b.bottom - p}, {b.right - p, b.bottom - p}, {b.right - p, b.top}});
+    cup(b, p);
     const double pt = view_point(*m_eqn);
     const double g = std::max<double>(stretchy::round_px(std::abs(b.bottom - b.top) * 0.5), pt + p);
     const SInt32 y = stretchy::trunc_px(b.bottom - g);
@@ -278,7 +289,7 @@ void CEqView::eq_draw_variable_overbbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVERBBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
-    path({{b.left, b.bottom - p}, {b.left, b.top}, {b.right - p, b.top}, {b.right - p, b.bottom - p}});
+    cap(b, p);
     const double g = std::max<double>((std::abs(b.bottom - b.top) - p) * 0.5, view_point(*m_eqn));
     const SInt32 y = stretchy::trunc_px(b.top + g);
     path({{b.left, y}, {b.right - p, y}});
@@ -355,4 +366,51 @@ void CEqView::eq_draw_variable_underarc(CEq* node) {
 }
 void CEqView::eq_draw_variable_overarc(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVERARC, [&](const HRect& b) { arc(b, square_pen(node), false); });
+}
+
+// ---- Bracket lines ----
+
+namespace {
+
+// The two sides of a centre bracket line, and the line across its middle.
+void sides(const HRect& b, SInt32 p) {
+  path({{b.left, b.top}, {b.left, b.bottom - p}});
+  path({{b.right - p, b.top}, {b.right - p, b.bottom - p}});
+}
+void across_middle(const HRect& b, SInt32 p) {
+  const SInt32 c = stretchy::round_px((b.top + b.bottom - p) * 0.5);
+  path({{b.left, c}, {b.right - p, c}});
+}
+
+template <class Shape>
+void bracket_line(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
+  draw_shape(view, node, kind, [&](const HRect& b) {
+    const SInt32 p = square_pen(node);
+    square(p);
+    shape(b, p);
+  });
+}
+
+}  // namespace
+
+void CEqView::eq_draw_variable_under_bracketline(CEq* node) {
+  bracket_line(*this, node, EQVARIABLE_UNDER_BRACKETLINE, cup);
+}
+void CEqView::eq_draw_variable_over_bracketline(CEq* node) {
+  bracket_line(*this, node, EQVARIABLE_OVER_BRACKETLINE, cap);
+}
+void CEqView::eq_draw_variable_center_bracketline(CEq* node) {
+  bracket_line(*this, node, EQVARIABLE_CENTER_BRACKETLINE, [](const HRect& b, SInt32 p) {
+    sides(b, p);
+    across_middle(b, p);
+  });
+}
+// The middle line stands across the centre of the line across.
+void CEqView::eq_draw_variable_center_bracketline_center(CEq* node) {
+  bracket_line(*this, node, EQVARIABLE_CENTER_BRACKETLINE_CENTER, [](const HRect& b, SInt32 p) {
+    sides(b, p);
+    const SInt32 m = stretchy::round_px((b.left + b.right - p) * 0.5);
+    path({{m, b.top}, {m, b.bottom - p}});
+    across_middle(b, p);
+  });
 }

@@ -1,6 +1,7 @@
 // Stretchy symbols made of strokes: the slash, backslash and cross that
-// strike through a box, single, double and triple lines, and the six single
-// arrows, whose heads are painted from the document's arrow records.
+// strike through a box, single, double and triple lines, the six single
+// arrows and the six bent ones, whose heads are painted from the document's
+// arrow records.
 #include "layout/EqStretchy.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
@@ -56,7 +57,10 @@ void horizontal_pair(const HRect& b, SInt32 w) {
   segment(b.left, b.bottom - w, b.right, b.bottom - w);
 }
 
-void arrow(CEqView& view, CEq* node, SInt32 kind, ArrowKind shape) {
+// The frame of the arrow drawers: kind check and the node's colour; arrows
+// read no face and paint no backdrop.
+template <class Shape>
+void arrow(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
   if (view.m_eqn == nullptr || !is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -145,6 +149,25 @@ void CEqView::eq_draw_variable_rightarrow(CEq* node) {
 }
 void CEqView::eq_draw_variable_leftrightarrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LEFTRIGHTARROW, ArrowKind::kLeftRight);
+}
+
+void CEqView::eq_draw_variable_rup_arrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_RUP_ARROW, BentArrowKind::kRightUp);
+}
+void CEqView::eq_draw_variable_rdown_arrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_RDOWN_ARROW, BentArrowKind::kRightDown);
+}
+void CEqView::eq_draw_variable_lup_arrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_LUP_ARROW, BentArrowKind::kLeftUp);
+}
+void CEqView::eq_draw_variable_ldown_arrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_LDOWN_ARROW, BentArrowKind::kLeftDown);
+}
+void CEqView::eq_draw_variable_lrup_arrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_LRUP_ARROW, BentArrowKind::kBothUp);
+}
+void CEqView::eq_draw_variable_lrdown_arrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_LRDOWN_ARROW, BentArrowKind::kBothDown);
 }
 
 // ---- Harpoons and pairs: no kind check, so that accents draw through them too ----
