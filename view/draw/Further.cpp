@@ -1,7 +1,7 @@
 // Further stretchy shapes: the open brackets, the wide tilde and hat, the
-// decorations over and under a box (corners, frames, brackets, angles,
-// arcs, dotted, wave and diamond lines, bracket lines), and the placeholder
-// shown for a kind that has no drawing.
+// decorations over and under a box (corners, rectangle and ellipse,
+// brackets, angles, arcs, dotted, wave and diamond lines, bracket lines), and
+// the placeholder shown for a kind that has no drawing.
 #include <string>
 
 #include "layout/EqStretchy.h"
@@ -405,7 +405,7 @@ void CEqView::eq_draw_variable_center_bracketline(CEq* node) {
     across_middle(b, p);
   });
 }
-// The middle line stands across the centre of the line across.
+// A stroke down the middle crosses the line across.
 void CEqView::eq_draw_variable_center_bracketline_center(CEq* node) {
   bracket_line(*this, node, EQVARIABLE_CENTER_BRACKETLINE_CENTER, [](const HRect& b, SInt32 p) {
     sides(b, p);
