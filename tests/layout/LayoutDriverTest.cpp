@@ -3,6 +3,7 @@
 // the document's own layout at construction, and the finishing steps.
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
+#include "tests/support/MixedEquation.h"
 
 namespace {
 
@@ -363,6 +365,22 @@ TEST_F(IncrementalEdits, AnyDeletionInAFixture) {
     Delete(node);
     ExpectIncrementalEqualsFull(*doc_, "deleting node " + std::to_string(i));
   }
+}
+
+// The benchmark's equation, smaller: a character typed deep inside a mix
+// of every kind laid out, then deleted again.
+TEST_F(IncrementalEdits, TypingDeepInsideAMixOfEveryKind) {
+  doc_->SetContent(MakeMixedEquation(*doc_, 2'000), 1);
+  std::set<SInt32> kinds;
+  for (CEq* n : Nodes(Root()))
+    if (n->m_type == EQTYPE_TEMPLATE) kinds.insert(n->m_subtype);
+  EXPECT_EQ(kinds.size() + std::size(kMixLayoutNotBuiltYet), size_t(kTemplateKindCount));
+  const TypingPlace place = DeepInsideTheMiddleChain(Root());
+  CEq* typed = Made(Var('q'), EQSIZE(place.row->m_size));
+  Insert(place.row, place.after, typed);
+  ExpectIncrementalEqualsFull(*doc_, "typed");
+  Delete(typed);
+  ExpectIncrementalEqualsFull(*doc_, "deleted");
 }
 
 TEST_F(LayoutDriver, MinimumAscentAndDescentOfABox) {
