@@ -3,6 +3,7 @@
 // the document's own layout at construction, and the finishing steps.
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,64 +13,13 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
+#include "tests/support/MixedEquation.h"
 
 namespace {
 
 using namespace laytest;
 
 class LayoutDriver : public LayoutTest {};
-
-// Every node of a tree, children before their next sibling.
-void Walk(CEq* n, std::vector<CEq*>& out) {
-  for (; n != nullptr; n = n->m_next) {
-    out.push_back(n);
-    Walk(n->m_child, out);
-  }
-}
-std::vector<CEq*> Nodes(CEq* root) {
-  std::vector<CEq*> out;
-  out.push_back(root);
-  Walk(root->m_child, out);
-  return out;
-}
-
-struct Snapshot {
-  HRect bounds, frame;
-  SInt32 baseline;
-  bool operator==(const Snapshot&) const = default;
-};
-std::vector<Snapshot> Geometry(CEq* root) {
-  std::vector<Snapshot> out;
-  for (CEq* n : Nodes(root)) out.push_back({n->m_bounds, n->m_frame, n->m_baseline});
-  return out;
-}
-
-void ExpectAllStates(CEq* root, UInt32 state) {
-  for (CEq* n : Nodes(root)) EXPECT_EQ(n->m_flags & kEqStateMask, state) << "type " << n->m_type;
-}
-
-// Runs the incremental pass over the marked tree of doc, then a full pass of
-// the same tree, and expects the same geometry of every node.
-void ExpectIncrementalEqualsFull(CEqn& doc, const std::string& what) {
-  doc.eq_calc(doc.m_root);
-  ExpectAllStates(doc.m_root, kEqStateCalced);
-  const std::vector<Snapshot> incremental = Geometry(doc.m_root);
-  doc.eq_set_all_flag(doc.m_root, 0xA00, 0);
-  doc.eq_calc_all(doc.m_root);
-  const std::vector<Snapshot> full = Geometry(doc.m_root);
-  const std::vector<CEq*> nodes = Nodes(doc.m_root);
-  ASSERT_EQ(incremental.size(), full.size()) << what;
-  for (size_t i = 0; i < full.size(); ++i) {
-    const HRect& inc = incremental[i].bounds;
-    const HRect& all = full[i].bounds;
-    EXPECT_EQ(incremental[i], full[i]) << what << ": node " << i << " of type " << nodes[i]->m_type << "." << nodes[i]->m_subtype
-                                       << " in " << (nodes[i]->m_parent ? nodes[i]->m_parent->m_type : -1) << "."
-                                       << (nodes[i]->m_parent ? nodes[i]->m_parent->m_subtype : -1) << " at ("
-                                       << inc.left << ", " << inc.top << ", " << inc.right << ", " << inc.bottom
-                                       << "), full pass (" << all.left << ", " << all.top << ", " << all.right
-                                       << ", " << all.bottom << ")";
-  }
-}
 
 TEST_F(LayoutDriver, ConstructionLaysTheRootOutAtTheDocumentsRate) {
   CEqn doc;  // made at 300%
@@ -145,7 +95,7 @@ TEST_F(LayoutDriver, OverhangingLetterBeforeAChangeIsMarkedToo) {
 
 TEST_F(LayoutDriver, ViewRateChangeForcesAFullPass) {
   Row({Var('x'), Char('='), Var('y')});
-  const std::vector<Snapshot> at100 = Geometry(Root());
+  const std::vector<Placement> at100 = Geometry(Root());
   // The rate changes but the view has not drawn at it yet: nothing is
   // marked, and still every node is measured again.
   doc_->m_view_rate = 200;
@@ -160,41 +110,6 @@ TEST_F(LayoutDriver, ViewRateChangeForcesAFullPass) {
   doc_->eq_calc(Root());
   EXPECT_EQ(Child(Root(), 0)->m_bounds, stale);
 }
-
-// Edits as the editor makes them: the tree changes, the child arrays follow,
-// and the change is marked for the next pass.
-class EditingTest : public LayoutTest {
- protected:
-  // Hangs a node in box after `after`, or first when after is null.
-  void Insert(CEq* box, CEq* after, CEq* n) {
-    if (after != nullptr)
-      eq_set_insert_next(after, n);
-    else if (box->m_child != nullptr)
-      eq_set_insert_prev(box->m_child, n);
-    else
-      eq_set_leaf(box, n);
-    doc_->eq_set_all_flag(n, 0x500, 1);
-    doc_->eq_reset_all_array(n);
-    doc_->eq_reset_array(box);
-    Layout().set_recalc_flag(n);
-  }
-  // Deletes c with all it holds and marks its neighbour, or its box when it
-  // was the only child.
-  void Delete(CEq* c) {
-    CEq* box = c->m_parent;
-    CEq* neighbour = c->m_next != nullptr ? c->m_next : c->m_prev;
-    if (box->m_relayout_start == c) box->m_relayout_start = nullptr;
-    eq_delete_all(c);
-    doc_->eq_reset_array(box);
-    Layout().set_recalc_flag(neighbour != nullptr ? neighbour : box);
-  }
-  // A template from a builder, with all it holds, at the size class of the
-  // row it goes into.
-  CEq* Made(CEq* t, EQSIZE size = EQSIZE_FULL) {
-    doc_->set_default(size, t);
-    return t;
-  }
-};
 
 // Random edits of a tree of rows, equation boxes, script templates of every
 // kind and radicals, each batch followed by the incremental pass, give the
@@ -450,6 +365,22 @@ TEST_F(IncrementalEdits, AnyDeletionInAFixture) {
     Delete(node);
     ExpectIncrementalEqualsFull(*doc_, "deleting node " + std::to_string(i));
   }
+}
+
+// The benchmark's equation, smaller: a character typed deep inside a mix
+// of every kind laid out, then deleted again.
+TEST_F(IncrementalEdits, TypingDeepInsideAMixOfEveryKind) {
+  doc_->SetContent(MakeMixedEquation(*doc_, 2'000), 1);
+  std::set<SInt32> kinds;
+  for (CEq* n : Nodes(Root()))
+    if (n->m_type == EQTYPE_TEMPLATE) kinds.insert(n->m_subtype);
+  EXPECT_EQ(kinds.size() + std::size(kMixLayoutNotBuiltYet), size_t(kTemplateKindCount));
+  const TypingPlace place = DeepInsideTheMiddleChain(Root());
+  CEq* typed = Made(Var('q'), EQSIZE(place.row->m_size));
+  Insert(place.row, place.after, typed);
+  ExpectIncrementalEqualsFull(*doc_, "typed");
+  Delete(typed);
+  ExpectIncrementalEqualsFull(*doc_, "deleted");
 }
 
 TEST_F(LayoutDriver, MinimumAscentAndDescentOfABox) {

@@ -1,17 +1,20 @@
 // A document fixture with the layout driver installed, and the tree builders
 // of the document tests. Trees are hung in the document's root box, which
-// frees them.
+// frees them. And the check that the incremental pass after edits gives what
+// a full pass gives.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layout/CEqnLayout.h"
 #include "layout/EqLayout.h"
 #include "model/CEqn.h"
 #include "tests/support/EqnTestSupport.h"
+#include "tests/support/LayoutEdits.h"
 
 namespace laytest {
 
@@ -51,6 +54,46 @@ class LayoutTest : public DocumentTest {
   }
   std::unique_ptr<CEqn> doc_;
 };
+
+// Edits as the editor makes them (LayoutEdits.h), on the fixture's document.
+class EditingTest : public LayoutTest {
+ protected:
+  void Insert(CEq* box, CEq* after, CEq* n) { InsertNode(*doc_, box, after, n); }
+  void Delete(CEq* c) { DeleteNode(*doc_, c); }
+  // A template from a builder, with all it holds, at the size class of the
+  // row it goes into.
+  CEq* Made(CEq* t, EQSIZE size = EQSIZE_FULL) {
+    doc_->set_default(size, t);
+    return t;
+  }
+};
+
+inline void ExpectAllStates(CEq* root, UInt32 state) {
+  for (CEq* n : Nodes(root)) EXPECT_EQ(n->m_flags & kEqStateMask, state) << "type " << n->m_type;
+}
+
+// Runs the incremental pass over the marked tree of doc, then a full pass of
+// the same tree, and expects the same geometry of every node.
+inline void ExpectIncrementalEqualsFull(CEqn& doc, const std::string& what) {
+  doc.eq_calc(doc.m_root);
+  ExpectAllStates(doc.m_root, kEqStateCalced);
+  const std::vector<Placement> incremental = Geometry(doc.m_root);
+  doc.eq_set_all_flag(doc.m_root, 0xA00, 0);
+  doc.eq_calc_all(doc.m_root);
+  const std::vector<Placement> full = Geometry(doc.m_root);
+  const std::vector<CEq*> nodes = Nodes(doc.m_root);
+  ASSERT_EQ(incremental.size(), full.size()) << what;
+  for (size_t i = 0; i < full.size(); ++i) {
+    const HRect& inc = incremental[i].bounds;
+    const HRect& all = full[i].bounds;
+    const CEq* parent = nodes[i]->m_parent;
+    EXPECT_EQ(incremental[i], full[i]) << what << ": node " << i << " of type " << nodes[i]->m_type << "."
+                                       << nodes[i]->m_subtype << " in " << (parent ? parent->m_type : -1) << "."
+                                       << (parent ? parent->m_subtype : -1) << " at (" << inc.left << ", " << inc.top
+                                       << ", " << inc.right << ", " << inc.bottom << "), full pass (" << all.left
+                                       << ", " << all.top << ", " << all.right << ", " << all.bottom << ")";
+  }
+}
 
 inline CEq* Var(unsigned char c) { return Char(c, EQSTYLE_VARIABLE); }
 inline CEq* Fn(unsigned char c) { return Char(c, EQSTYLE_FUNCTION); }
