@@ -465,22 +465,10 @@ void MarkChanged(CEqn& doc, CEq* node) {
   doc.eq_calc_all(doc.m_root);
 }
 
-// Fixtures whose incremental drawing is known to differ, each with what is
-// seen: to be mended in the incremental pass.
-constexpr const char* kKnownDrawingGaps[] = {
-    "attribute-colors.kvf",  // with its drawers: 15 pixels of one row differ after the second edit
-};
-
-bool KnownDrawingGap(const std::string& file) {
-  for (const char* gap : kKnownDrawingGaps)
-    if (file == gap) return true;
-  return false;
-}
-
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-    if (KnownDrawingGap(fixture.file) || !Open(fixture.file)) continue;
+    if (!Open(fixture.file)) continue;
     ++drawn;
     Draw();
     Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
@@ -517,6 +505,30 @@ TEST_F(ViewTest, ANudgedNodeWhoseParentMovedIsCopiedFromWhereItWasDrawn) {
   ForgetDrawing();
   const auto full = Draw();
   EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+}
+
+// A box's background fill covers its bounds, which reach past its content's
+// ink (below it to the box's depth, and into its margins): a box that keeps
+// its place keeps the whole fill, and one that moves takes it along.
+TEST_F(ViewTest, ABoxBackgroundIsKeptAndCopiedWithItsWholeBounds) {
+  CEq* first = Char('x');
+  CEq* filled = Box({Char('a')});
+  CEq* last = Char('x');
+  filled->m_back_color = AddColour(Doc(), RGBColor{0, 0xFFFF, 0xFFFF});
+  Show({first, filled, last});
+  Draw();
+  auto expectAsFullRedraw = [&](const char* what) {
+    MarkChanged(Doc(), last);
+    const auto incremental = Draw();
+    SavePicture(std::string("view_box_background_") + what);
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << what << ": " << Difference(incremental, full);
+  };
+  expectAsFullRedraw("kept");
+  eq_delete_all(first);
+  Doc().eq_reset_array(Doc().m_root);
+  expectAsFullRedraw("moved");
 }
 
 }  // namespace
