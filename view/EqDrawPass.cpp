@@ -20,7 +20,6 @@ namespace {
 bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
 bool is_drawn(const CEq& node) { return (node.m_flags & EQFLAG_DRAWN) != 0; }
 bool is_template(const CEq& node, EQTEMP kind) { return node.m_type == EQTYPE_TEMPLATE && node.m_subtype == kind; }
-bool has_accents(CEq& node) { return node.m_type == EQTYPE_CHAR && node.GetAccentInfo()->first != nullptr; }
 bool is_empty_box(const CEq& node) { return node.m_type == EQTYPE_BOX && node.m_child == nullptr; }
 
 bool fills_background(const CEqn& doc, const CEq& node) {
@@ -56,6 +55,22 @@ HRect painted_box(const CEqn& doc, const CEq& node) {
   return painted;
 }
 
+// What a run draws of its accents: those that are not nudged (the nudge
+// step draws the others by themselves), each in its bounds.
+template <class Visit>
+void for_each_drawn_accent(const CEq& node, Visit visit) {
+  if (node.m_type != EQTYPE_CHAR) return;
+  for (const CEq* accent = node.GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
+    if (!is_nudged(*accent)) visit(*accent);
+}
+
+// Everything a node paints in one rectangle, its accents included.
+HRect reach_of(const CEqn& doc, const CEq& node) {
+  HRect reach = painted_box(doc, node);
+  for_each_drawn_accent(node, [&](const CEq& accent) { reach = united(reach, accent.m_bounds); });
+  return reach;
+}
+
 bool meets(const HRect& a, const HRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -65,14 +80,14 @@ bool meets(const HRect& a, const HRect& b) {
 // and copying it would carry them along. Called while the node and its
 // neighbours have their relative coordinates.
 bool paint_meets_neighbours(const CEqn& doc, const CEq& node) {
-  const HRect painted = painted_box(doc, node);
+  const HRect reach = reach_of(doc, node);
   for (const CEq* neighbour : {node.m_prev, node.m_next}) {
     if (neighbour == nullptr) continue;
-    const HRect neighbourPainted = painted_box(doc, *neighbour);
-    if (meets(offset_by(painted, node.m_bounds.left, node.m_bounds.top),
-              offset_by(neighbourPainted, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
-        meets(offset_by(painted, node.m_frame2.left, node.m_frame2.top),
-              offset_by(neighbourPainted, neighbour->m_frame2.left, neighbour->m_frame2.top)))
+    const HRect neighbourReach = reach_of(doc, *neighbour);
+    if (meets(offset_by(reach, node.m_bounds.left, node.m_bounds.top),
+              offset_by(neighbourReach, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
+        meets(offset_by(reach, node.m_frame2.left, node.m_frame2.top),
+              offset_by(neighbourReach, neighbour->m_frame2.left, neighbour->m_frame2.top)))
       return true;
   }
   return false;
@@ -404,24 +419,25 @@ bool CEqView::can_copy(CEq* node, const HRect& b, const HRect& f) const {
 }
 
 void CEqView::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
-  HRect from, to;
-  if (has_accents(*node)) {
-    from = {f.left, f.top, f.right, f.top + node->m_frame.bottom};
-    to = {b.left, b.top, b.right, b.top + node->m_frame.bottom};
-  } else {
-    const HRect painted = painted_box(*m_eqn, *node);
-    from = offset_by(painted, f.left, f.top);
-    to = offset_by(painted, b.left, b.top);
-  }
-  const Rect source = qd_rect(from), destination = qd_rect(to);
   StColorState colours;
   StColorState::Normalize();
   PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
   PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
   LockPixels(previous);
   LockPixels(drawing);
-  CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()), GetPortBitMapForCopyBits(m_offscreen->GetGWorld()),
-           &source, &destination, srcOr, nullptr);
+  auto copy = [&](const HRect& from, const HRect& to) {
+    const Rect source = qd_rect(from), destination = qd_rect(to);
+    CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()),
+             GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), &source, &destination, srcOr, nullptr);
+  };
+  const HRect painted = painted_box(*m_eqn, *node);
+  copy(offset_by(painted, f.left, f.top), offset_by(painted, b.left, b.top));
+  // A run's accents stand apart from its ink (over it, or beside it where a
+  // script may tuck under them): each is copied on its own, so that nothing
+  // between them and the ink comes along.
+  for_each_drawn_accent(*node, [&](const CEq& accent) {
+    copy(offset_by(accent.m_frame2, f.left, f.top), offset_by(accent.m_bounds, b.left, b.top));
+  });
   UnlockPixels(drawing);
   UnlockPixels(previous);
 }

@@ -531,5 +531,31 @@ TEST_F(ViewTest, ABoxBackgroundIsKeptAndCopiedWithItsWholeBounds) {
   expectAsFullRedraw("moved");
 }
 
+// A subscript tucks under the prime beside its letter; turned into a
+// superscript it moves off. The letter is copied as its ink and its accent,
+// never with the corner between them that held the subscript: in its place
+// (a small subscript, under the accent) or, when the subscript met the
+// accent (a full-size one, which also moves the letter down), not at all.
+TEST_F(ViewTest, ALetterWithAnAccentBesideItIsCopiedWithoutWhatLayUnderTheAccent) {
+  for (const EQSIZE size : {EQSIZE_SUBSCRIPT, EQSIZE_FULL}) {
+    Doc().m_root->m_child = eq_delete_list(Doc().m_root->m_child);
+    CEq* run = Char('x');
+    eq_make_right_accent(run, ACCENT_PRIME);
+    CEq* letter = Char('k');
+    CEq* slot = Box({letter});
+    slot->m_size = letter->m_size = size;
+    CEq* script = Template(EQTEMP_SUBSCRIPT, {slot});
+    Show({run, script});
+    Draw();
+    script->m_subtype = EQTEMP_SUPERSCRIPT;
+    MarkChanged(Doc(), script);
+    const auto incremental = Draw();
+    SavePicture("view_accent_beside_its_letter_" + std::to_string(size));
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << "script size " << size << ": " << Difference(incremental, full);
+  }
+}
+
 }  // namespace
 }  // namespace viewtest
