@@ -290,11 +290,23 @@ CDrawingEnv::~CDrawingEnv() {
   m_view = nullptr;
 }
 
-bool CDrawingEnv::prepare(unsigned int colourId) {
-  if (m_view == nullptr || m_view->m_eqn == nullptr || m_view->m_eqn->m_colors == nullptr) return false;
+namespace {
+
+// The colour of that id when the document's table holds it and it is applied.
+bool find_applied(const CEqn& eqn, unsigned int colourId, COLOR_UNIT& colour) {
+  return eqn.m_colors != nullptr && eqn.m_colors->getByUID(colourId, &colour) >= 0 && colour.weight != 0.0f;
+}
+
+}  // namespace
+
+bool CDrawingEnv::applies(const CEqn& eqn, unsigned int colourId) {
   COLOR_UNIT colour{};
-  if (m_view->m_eqn->m_colors->getByUID(colourId, &colour) < 0) return false;
-  if (colour.weight == 0.0f) return false;
+  return find_applied(eqn, colourId, colour);
+}
+
+bool CDrawingEnv::prepare(unsigned int colourId) {
+  COLOR_UNIT colour{};
+  if (m_view == nullptr || m_view->m_eqn == nullptr || !find_applied(*m_view->m_eqn, colourId, colour)) return false;
   const RGBColor shown = eq_display_color(*m_view->m_eqn, colour.rgb);
   RGBForeColor(&shown);
   return true;

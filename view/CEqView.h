@@ -174,6 +174,8 @@ class CDrawingEnv {
   // grey switch); false, nothing applied, when there is no such colour or
   // its weight is 0.
   bool prepare(unsigned int colourId);
+  // Whether prepare applies the colour of that id in eqn.
+  static bool applies(const CEqn& eqn, unsigned int colourId);
   void finish();
 
  private:

@@ -5,6 +5,7 @@
 // else is drawn by its drawer. Into the window directly (the complete pass,
 // also used for pictures) or into the drawing buffer, which then becomes the
 // previous image and is copied to the window.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/framework/UDrawingState.h"
@@ -19,29 +20,74 @@ namespace {
 bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
 bool is_drawn(const CEq& node) { return (node.m_flags & EQFLAG_DRAWN) != 0; }
 bool is_template(const CEq& node, EQTEMP kind) { return node.m_type == EQTYPE_TEMPLATE && node.m_subtype == kind; }
-bool has_accents(CEq& node) { return node.m_type == EQTYPE_CHAR && node.GetAccentInfo()->first != nullptr; }
 bool is_empty_box(const CEq& node) { return node.m_type == EQTYPE_BOX && node.m_child == nullptr; }
 
-// What a node keeps or takes from the previous image is its ink box exactly.
-// Drawers keep their ink inside it (strokes along the right and bottom edges
-// stand at right - pen and bottom - pen); one pixel more would carry a
-// neighbour's old pixels along when nodes abut, and leave them behind when
-// the neighbour moves.
+bool fills_background(const CEqn& doc, const CEq& node) {
+  return node.m_type == EQTYPE_BOX && node.m_back_color != 0 && CDrawingEnv::applies(doc, node.m_back_color);
+}
+
+HRect united(const HRect& a, const HRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// node's bounds as a rectangle at (h, v).
+HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
+  return {h, v, h + width_of(node.m_bounds), v + height_of(node.m_bounds)};
+}
+
+void add_background_fills(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, HRect& painted) {
+  if (fills_background(doc, node)) painted = united(painted, bounds_at(node, h, v));
+  for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
+    add_background_fills(doc, *child, h + child->m_bounds.left, v + child->m_bounds.top, painted);
+}
+
+// What a node keeps or takes from the previous image is what it paints,
+// exactly, relative to its bounds' top-left as its frame is: its ink box
+// (drawers keep their ink inside it: strokes along the right and bottom
+// edges stand at right - pen and bottom - pen), grown to the bounds of each
+// box inside it that fills its background, since a fill reaches below the
+// ink to the box's depth and into its side margins; an empty box paints its
+// bounds. One pixel more would carry a neighbour's old pixels along when
+// nodes abut, and leave them behind when the neighbour moves.
+HRect painted_box(const CEqn& doc, const CEq& node) {
+  HRect painted = is_empty_box(node) ? bounds_at(node, 0, 0) : node.m_frame;
+  add_background_fills(doc, node, 0, 0, painted);
+  return painted;
+}
+
+// What a run draws of its accents: those that are not nudged (the nudge
+// step draws the others by themselves), each in its bounds.
+template <class Visit>
+void for_each_drawn_accent(const CEq& node, Visit visit) {
+  if (node.m_type != EQTYPE_CHAR) return;
+  for (const CEq* accent = node.GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
+    if (!is_nudged(*accent)) visit(*accent);
+}
+
+// Everything a node paints in one rectangle, its accents included.
+HRect reach_of(const CEqn& doc, const CEq& node) {
+  HRect reach = painted_box(doc, node);
+  for_each_drawn_accent(node, [&](const CEq& accent) { reach = united(reach, accent.m_bounds); });
+  return reach;
+}
+
 bool meets(const HRect& a, const HRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Whether a node's ink meets a neighbour's, as laid out or as last drawn:
-// then its old picture holds some of the neighbour's pixels, and copying it
-// would carry them along. Called while the node and its neighbours have
-// their relative coordinates.
-bool ink_meets_neighbours(const CEq& node) {
+// Whether what a node paints meets what a neighbour paints, as laid out or
+// as last drawn: then its old picture holds some of the neighbour's pixels,
+// and copying it would carry them along. Called while the node and its
+// neighbours have their relative coordinates.
+bool paint_meets_neighbours(const CEqn& doc, const CEq& node) {
+  const HRect reach = reach_of(doc, node);
   for (const CEq* neighbour : {node.m_prev, node.m_next}) {
     if (neighbour == nullptr) continue;
-    if (meets(offset_by(node.m_frame, node.m_bounds.left, node.m_bounds.top),
-              offset_by(neighbour->m_frame, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
-        meets(offset_by(node.m_frame, node.m_frame2.left, node.m_frame2.top),
-              offset_by(neighbour->m_frame, neighbour->m_frame2.left, neighbour->m_frame2.top)))
+    const HRect neighbourReach = reach_of(doc, *neighbour);
+    if (meets(offset_by(reach, node.m_bounds.left, node.m_bounds.top),
+              offset_by(neighbourReach, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
+        meets(offset_by(reach, node.m_frame2.left, node.m_frame2.top),
+              offset_by(neighbourReach, neighbour->m_frame2.left, neighbour->m_frame2.top)))
       return true;
   }
   return false;
@@ -212,8 +258,10 @@ void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, K
   if (!is_drawn(*node) || placed != drawnPlaced) {
     for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
       walk_drawn_state(child, b, f, kept, redrawn);
-    if (node->m_child == nullptr)
-      redrawn(node, offset_by(node->m_frame, b.left, b.top), offset_by(node->m_frame, f.left, f.top));
+    if (node->m_child == nullptr) {
+      const HRect painted = painted_box(*m_eqn, *node);
+      redrawn(node, offset_by(painted, b.left, b.top), offset_by(painted, f.left, f.top));
+    }
     return;
   }
   if (node->m_type == EQTYPE_CHAR) {
@@ -224,7 +272,7 @@ void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, K
       if (overlapsWork && a == drawnA) kept(node, a);
     }
   }
-  kept(node, is_empty_box(*node) ? b : offset_by(node->m_frame, b.left, b.top));
+  kept(node, offset_by(painted_box(*m_eqn, *node), b.left, b.top));
 }
 
 void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
@@ -319,7 +367,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
-  const bool copiable = !ink_meets_neighbours(*node);
+  const bool copiable = !paint_meets_neighbours(*m_eqn, *node);
   {
     StMovedRect bounds(node->m_bounds, position.left, position.top);
     StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
@@ -371,26 +419,25 @@ bool CEqView::can_copy(CEq* node, const HRect& b, const HRect& f) const {
 }
 
 void CEqView::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
-  HRect from, to;
-  if (has_accents(*node)) {
-    from = {f.left, f.top, f.right, f.top + node->m_frame.bottom};
-    to = {b.left, b.top, b.right, b.top + node->m_frame.bottom};
-  } else if (is_empty_box(*node)) {
-    from = f;
-    to = b;
-  } else {
-    from = offset_by(node->m_frame, f.left, f.top);
-    to = offset_by(node->m_frame, b.left, b.top);
-  }
-  const Rect source = qd_rect(from), destination = qd_rect(to);
   StColorState colours;
   StColorState::Normalize();
   PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
   PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
   LockPixels(previous);
   LockPixels(drawing);
-  CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()), GetPortBitMapForCopyBits(m_offscreen->GetGWorld()),
-           &source, &destination, srcOr, nullptr);
+  auto copy = [&](const HRect& from, const HRect& to) {
+    const Rect source = qd_rect(from), destination = qd_rect(to);
+    CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()),
+             GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), &source, &destination, srcOr, nullptr);
+  };
+  const HRect painted = painted_box(*m_eqn, *node);
+  copy(offset_by(painted, f.left, f.top), offset_by(painted, b.left, b.top));
+  // A run's accents stand apart from its ink (over it, or beside it where a
+  // script may tuck under them): each is copied on its own, so that nothing
+  // between them and the ink comes along.
+  for_each_drawn_accent(*node, [&](const CEq& accent) {
+    copy(offset_by(accent.m_frame2, f.left, f.top), offset_by(accent.m_bounds, b.left, b.top));
+  });
   UnlockPixels(drawing);
   UnlockPixels(previous);
 }

@@ -491,22 +491,10 @@ void MarkChanged(CEqn& doc, CEq* node) {
   doc.eq_calc_all(doc.m_root);
 }
 
-// Fixtures whose incremental drawing is known to differ, each with what is
-// seen: to be mended in the incremental pass.
-constexpr const char* kKnownDrawingGaps[] = {
-    "attribute-colors.kvf",  // with its drawers: 15 pixels of one row differ after the second edit
-};
-
-bool KnownDrawingGap(const std::string& file) {
-  for (const char* gap : kKnownDrawingGaps)
-    if (file == gap) return true;
-  return false;
-}
-
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-    if (KnownDrawingGap(fixture.file) || !Open(fixture.file)) continue;
+    if (!Open(fixture.file)) continue;
     ++drawn;
     Draw();
     Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
@@ -543,6 +531,56 @@ TEST_F(ViewTest, ANudgedNodeWhoseParentMovedIsCopiedFromWhereItWasDrawn) {
   ForgetDrawing();
   const auto full = Draw();
   EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+}
+
+// A box's background fill covers its bounds, which reach past its content's
+// ink (below it to the box's depth, and into its margins): a box that keeps
+// its place keeps the whole fill, and one that moves takes it along.
+TEST_F(ViewTest, ABoxBackgroundIsKeptAndCopiedWithItsWholeBounds) {
+  CEq* first = Char('x');
+  CEq* filled = Box({Char('a')});
+  CEq* last = Char('x');
+  filled->m_back_color = AddColour(Doc(), RGBColor{0, 0xFFFF, 0xFFFF});
+  Show({first, filled, last});
+  Draw();
+  auto expectAsFullRedraw = [&](const char* what) {
+    MarkChanged(Doc(), last);
+    const auto incremental = Draw();
+    SavePicture(std::string("view_box_background_") + what);
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << what << ": " << Difference(incremental, full);
+  };
+  expectAsFullRedraw("kept");
+  eq_delete_all(first);
+  Doc().eq_reset_array(Doc().m_root);
+  expectAsFullRedraw("moved");
+}
+
+// A subscript tucks under the prime beside its letter; turned into a
+// superscript it moves off. The letter is copied as its ink and its accent,
+// never with the corner between them that held the subscript: in its place
+// (a small subscript, under the accent) or, when the subscript met the
+// accent (a full-size one, which also moves the letter down), not at all.
+TEST_F(ViewTest, ALetterWithAnAccentBesideItIsCopiedWithoutWhatLayUnderTheAccent) {
+  for (const EQSIZE size : {EQSIZE_SUBSCRIPT, EQSIZE_FULL}) {
+    Doc().m_root->m_child = eq_delete_list(Doc().m_root->m_child);
+    CEq* run = Char('x');
+    eq_make_right_accent(run, ACCENT_PRIME);
+    CEq* letter = Char('k');
+    CEq* slot = Box({letter});
+    slot->m_size = letter->m_size = size;
+    CEq* script = Template(EQTEMP_SUBSCRIPT, {slot});
+    Show({run, script});
+    Draw();
+    script->m_subtype = EQTEMP_SUPERSCRIPT;
+    MarkChanged(Doc(), script);
+    const auto incremental = Draw();
+    SavePicture("view_accent_beside_its_letter_" + std::to_string(size));
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << "script size " << size << ": " << Difference(incremental, full);
+  }
 }
 
 }  // namespace
