@@ -6,11 +6,8 @@
 #define EQ_NOT_DRAWN_YET(name) \
   void CEqView::eq_draw_variable_##name(CEq*) {}
 #define EQ_VARIABLE_OPERATIONS_TO_COME(X)                                                                       \
-  X(frame)                                                                                                     \
       X(rup_arrow) X(rdown_arrow) X(lup_arrow) X(ldown_arrow) X(lrup_arrow) X(lrdown_arrow)                     \
       X(under_bracketline) X(over_bracketline) X(center_bracketline) X(center_bracketline_center)
 EQ_VARIABLE_OPERATIONS_TO_COME(EQ_NOT_DRAWN_YET)
 #undef EQ_VARIABLE_OPERATIONS_TO_COME
 #undef EQ_NOT_DRAWN_YET
-
-void CEqView::eq_draw_variable_frame_background(CEq*, CEq*) {}
