@@ -1,6 +1,7 @@
 // The frames of framed boxes: the strokes of their outlines and extra lines,
 // their fills, the pen and colour rules on pixels, and a contact sheet of
 // every enclosure kind laid out around three sample boxes.
+#include <algorithm>
 #include <functional>
 
 #include "DrawerTestSupport.h"
@@ -199,6 +200,42 @@ TEST_F(FrameDrawing, PenWidthAndColourRules) {
     EXPECT_EQ(Pixel(b.right, midY), kWhite) << c.what << ": the line lies inside the bounds";
     EXPECT_EQ(Pixel(b.left + c.pen + 1, b.top + c.pen + 1), c.inside) << c.what;
   }
+}
+
+// Copies and drags carry frames as a picture: arcs, regions and the
+// background colour of the cut-out corners are recorded and played back.
+TEST_F(FrameDrawing, APictureOfFramesPlaysBackAsTheScreenDrawsThem) {
+  Doc().eq_set_view_rate(200);
+  Doc().m_back_color = AddColour(Doc(), RGBColor{0xFFFF, 0xFFFF, 0});
+  const UInt32 fill = AddColour(Doc(), RGBColor{0xC000, 0xE000, 0xFF00});
+  std::vector<CEq*> framed;
+  for (SInt32 kind : {9, 10, 11, 15, 20, 36}) {
+    framed.push_back(Framed(SampleBox(Sample::kTall), kind));
+    framed.back()->m_child->m_next->m_back_color = fill;
+    framed.back()->m_child->m_next->SetParamLong(1, BOX_LINE_DIAGONAL_UP);
+  }
+  CEq* root = eqtest::Box({});
+  for (CEq* f : framed) eqtest::Append(root, f);
+  Doc().SetContent(root, 1);
+  const SInt16 w = SInt16(EquationWidth()), h = SInt16(EquationHeight());
+  const auto pixels = [&] {
+    std::vector<UInt32> out;
+    for (SInt32 v = 0; v < h; ++v)
+      for (SInt32 x = 0; x < w; ++x) out.push_back(Pixel(x, v));
+    return out;
+  };
+  NewSheet(w, h);
+  DrawEquationAt(0, 0);
+  const std::vector<UInt32> direct = pixels();
+  EXPECT_NE(std::find(direct.begin(), direct.end(), 0xFFFF00u), direct.end()) << "no corner cut out";
+  const Rect r{0, 0, h, w};
+  PicHandle picture = OpenPicture(&r);
+  DrawEquationAt(0, 0);
+  ClosePicture();
+  NewSheet(w, h);
+  DrawPicture(picture, &r);
+  KillPicture(picture);
+  EXPECT_TRUE(pixels() == direct);
 }
 
 TEST_F(FrameDrawing, ContactSheetOfEveryKind) {
