@@ -78,8 +78,8 @@ FramePoint corner_sizes(const Frame& f, SInt32 kind) {
   }
 }
 
-// The shape's path as the hanging pen follows it: half a pen up and left of
-// the middle of the line.
+// The shape's path for the pen, which hangs right of and below it: half a
+// pen up and left of the middle of the line, where the export strokes.
 std::vector<FramePoint> path_of(const Frame& f, SInt32 kind) {
   const double half = f.p / 2.0;
   const FramePoint corner = corner_sizes(f, kind);
