@@ -7,59 +7,25 @@
 #include <cmath>
 
 #include "foundation/polygon.h"
+#include "layout/EqFrameShapes.h"
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
 using namespace stretchy;
+using frames::FrameShape;
+using frames::Outline;
+using frames::Width;
 using template_slots::move_by;
 using template_slots::slot;
 
 namespace {
 
-// How wide a frame of height h is around a box of width w.
-enum class Width : UInt8 {
-  kPadded,         // w with the line and a side margin on each side; the box inside the margin
-  kSquare,         // h
-  kAtLeastSquare,  // padded, but at least h
-  kWideTriangle,   // 2h / sqrt(3)
-  kTallTriangle,   // h * sqrt(3) / 2
-  kPentagon,       // a regular pentagon on the height, point up
-  kHexagon,        // a regular hexagon on the height
-};
-
-struct FrameShape {
-  SInt32 first, last;  // the enclosure kinds of this row
-  Width width;
-  bool oval;           // the oval line and gap
-  Sp margin;           // the side margin of the padded widths
-};
-
-constexpr FrameShape kPlain{0, 6, Width::kPadded, false, Sp::kFrameSideMargin};
-
-constexpr FrameShape kFrameShapes[] = {
-    kPlain,
-    {7, 7, Width::kSquare, true, Sp::kFrameSideMargin},
-    {8, 8, Width::kPadded, true, Sp::kShapedFrameSideMargin},
-    {9, 15, Width::kPadded, false, Sp::kShapedFrameSideMargin},
-    {16, 16, Width::kWideTriangle, false, Sp::kFrameSideMargin},
-    {17, 17, Width::kTallTriangle, false, Sp::kFrameSideMargin},
-    {18, 19, Width::kPadded, false, Sp::kShapedFrameSideMargin},
-    {20, 20, Width::kWideTriangle, false, Sp::kFrameSideMargin},
-    {21, 21, Width::kTallTriangle, false, Sp::kFrameSideMargin},
-    {22, 28, Width::kPadded, false, Sp::kShapedFrameSideMargin},
-    {29, 29, Width::kPentagon, false, Sp::kFrameSideMargin},
-    {30, 30, Width::kHexagon, false, Sp::kFrameSideMargin},
-    {31, 34, Width::kPadded, false, Sp::kShapedFrameSideMargin},
-    {35, 35, Width::kAtLeastSquare, false, Sp::kFrameSideMargin},
-    {36, 36, Width::kPentagon, false, Sp::kFrameSideMargin},
-};
-
-// Kinds 37 and above, and any number a damaged document holds, are framed
-// as the plain rectangle.
+// A number no frame has (a damaged document's, or a newer program's) is
+// framed as the plain rectangle.
 const FrameShape& frame_shape(SInt32 kind) {
-  for (const FrameShape& s : kFrameShapes)
-    if (kind >= s.first && kind <= s.last) return s;
-  return kPlain;
+  static constexpr FrameShape kPlain{0, 6, Width::kPadded, false, Sp::kFrameSideMargin, Outline::kSides};
+  const FrameShape* s = frames::find_frame_shape(kind);
+  return s != nullptr ? *s : kPlain;
 }
 
 constexpr double kSqrt3 = 1.73205;

@@ -347,7 +347,8 @@ enum EQALIGN_LARGEOP : SInt32 {
   EQALIGN_LARGEOP_AXIS = 1,  // the operand's middle on the maths axis
 };
 
-// Outline of a box template's frame; other values draw a placeholder.
+// Outline of a box template's frame (0-38, the kinds without a name here are
+// the cut corners 12-15 and the polygons 16-36); other values draw a placeholder.
 enum BOX_STYLE : SInt32 {
   BOX_STYLE_ALL = 0,
   BOX_STYLE_TOP_LEFT = 1,

@@ -4,8 +4,8 @@
 // image, from which unchanged nodes are copied), scrolls so that the caret
 // stays in sight, and implements the drawing interface: the drawing pass
 // here and in EqDrawPass.cpp, caret and selection in EqCaretAndSelection.cpp,
-// pictures in EqPicture.cpp; the node and stretchy drawers and overlays are
-// listed in EqNodeDrawers.cpp.
+// pictures in EqPicture.cpp; the node and stretchy drawers and overlays live
+// in view/draw/, one file per family.
 //
 // Scrolling moves the framework's image location only: after focusing,
 // (0, 0) stays at the top-left corner of the view's frame and the view
@@ -103,7 +103,7 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
   PicHandle eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate);
   PicHandle eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text);
 
-  // ---- Drawn by the drawers of EqNodeDrawers.cpp ----
+  // ---- Drawers (view/draw/) ----
   void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) override;
   void eq_draw_std_char(HRect rect, short family, short face, short size, char code) override;
   void eq_draw_vertical_overlap2(CEq*, int, int, int) override;

@@ -15,6 +15,8 @@ namespace eqdraw {
 
 inline constexpr RGBColor kBoldHighlightGrey{0xAA00, 0xAA00, 0xAA00};
 inline constexpr RGBColor kControlGrey{0x9D00, 0x9D00, 0x9D00};
+// What a drawer shows for a number it has no drawing for.
+inline constexpr RGBColor kPlaceholderRed{0xFFFF, 0x0000, 0x0000};
 inline constexpr UInt32 kFaceInName = EQFLAG_FACE_SUPPRESSED;
 
 // The first pattern of the system pattern list, which fills use.

@@ -44,6 +44,10 @@ void draw_ready_made(CEqView& view, CEq* node, UInt16 row, const HRect& r) {
 
 void draw_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path) {
   PenSize(qd_coord(d), qd_coord(d));
+  trace_corners(b, d, path);
+}
+
+void trace_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path) {
   bool first = true;
   for (const Corner& c : path) {
     const SInt16 h = qd_coord(c.right ? b.right - d : b.left), v = qd_coord(c.bottom ? b.bottom - d : b.top);

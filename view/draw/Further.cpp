@@ -15,8 +15,6 @@ using namespace eqdraw;
 
 namespace {
 
-constexpr RGBColor kPlaceholderRed{0xFFFF, 0x0000, 0x0000};
-
 // The square pen P and the thin pen Q of a value.
 SInt32 square_pen(const CEq* node) { return UInt32(node->m_value) <= 1 ? 1 : node->m_value; }
 SInt32 thin_pen(const CEq* node) { return node->m_value > 3 ? node->m_value / 2 : 1; }

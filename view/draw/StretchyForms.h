@@ -34,5 +34,7 @@ struct Corner {
 };
 // A polyline through corners of b with a d x d pen.
 void draw_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path);
+// The same polyline with the pen as it is.
+void trace_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path);
 
 }  // namespace eqdraw
