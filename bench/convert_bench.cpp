@@ -1,12 +1,13 @@
-// Converts the equation fixtures from KVF text to MathML, LaTeX and
-// AsciiMath through the entry functions and prints microseconds per
-// equation for each format.
+// Converts the equation fixtures from KVF text through the engine's entry
+// functions, in every export format (MathML, the XHTML page, the four LaTeX
+// forms, AsciiMath, WolframAlpha input and spoken text), and prints
+// microseconds per equation for each.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
-#include "MathMLConvert/core/MlConvert.h"
+#include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/support/EquationFixtures.h"
 
 namespace {
@@ -20,49 +21,28 @@ const std::vector<std::string>& Texts() {
   return texts;
 }
 
-// Fixtures a format cannot take yet (the end-to-end test lists them) are
-// left out of its timing and counted.
-template <class Convert>
-void PerEquation(benchmark::State& state, Convert convert) {
-  std::vector<const std::string*> texts;
+void PerEquation(benchmark::State& state, const exporttest::Format& format) {
   std::string out;
   for (const std::string& text : Texts())
-    if (convert(text, out)) texts.push_back(&text);
+    if (!format.convert(text, out)) {
+      state.SkipWithError("a fixture does not convert (the end-to-end test says which)");
+      return;
+    }
   for (auto _ : state)
-    for (const std::string* text : texts) {
-      convert(*text, out);
+    for (const std::string& text : Texts()) {
+      format.convert(text, out);
       benchmark::DoNotOptimize(out.data());
     }
-  state.counters["us/equation"] = benchmark::Counter(double(state.iterations()) * double(texts.size()) / 1e6,
+  state.counters["us/equation"] = benchmark::Counter(double(state.iterations()) * double(Texts().size()) / 1e6,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["not_converted"] = double(Texts().size() - texts.size());
 }
 
-void BM_ToMathML(benchmark::State& state) {
-  st_export_param params{};
-  params.nNamespace = 2;
-  params.nReserved = 1;
-  PerEquation(state, [&](const std::string& kvf, std::string& out) {
-    return ExportToMathML(kvf, out, params, "", "", "");
-  });
-}
-BENCHMARK(BM_ToMathML)->Unit(benchmark::kMillisecond);
-
-void BM_ToLatex(benchmark::State& state) {
-  st_export_param_ltx params{};
-  params.nMode = 1;
-  params.szLineEnd[0] = '\n';
-  PerEquation(state, [&](const std::string& kvf, std::string& out) {
-    return ExportToLatex(kvf, out, params, "", "", "");
-  });
-}
-BENCHMARK(BM_ToLatex)->Unit(benchmark::kMillisecond);
-
-void BM_ToAsciiMath(benchmark::State& state) {
-  const st_export_param_asciimath params{0, 1};
-  PerEquation(state, [&](const std::string& kvf, std::string& out) { return ExportToAsciiMath(kvf, out, params); });
-}
-BENCHMARK(BM_ToAsciiMath)->Unit(benchmark::kMillisecond);
+const bool kRegistered = [] {
+  for (const exporttest::Format& format : exporttest::kFormats)
+    benchmark::RegisterBenchmark((std::string("BM_To/") + format.name).c_str(), PerEquation, format)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 

@@ -25,6 +25,9 @@ class CMlContext {
   // (0xRRGGBB), and the highest symbol id that version knows.
   unsigned m_uiErrorColor = 0;
   int m_iMaxSymbolId = 0;
+  // The character set of one-byte text above 0x7F: the creator's platform
+  // (0 Windows code page 1252, 1 Mac OS Roman), which the KVF reader sets.
+  int m_iTextPlatform = 1;
 
  private:
   std::unique_ptr<CMlPreference> m_pPreference;

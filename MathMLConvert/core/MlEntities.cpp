@@ -471,6 +471,13 @@ char CMlEntities::GetAsciiFromUnicode(unsigned long unicode, int platform, int v
   return static_cast<char>(platform == 0 ? row->windowsByte : row->macByte);
 }
 
+unsigned long CMlEntities::GetUnicodeFromAscii(unsigned char byte, int platform) {
+  if (byte < 0x80) return byte;
+  for (const stentityunicode& row : astEntityUnicode)
+    if ((platform == 0 ? row.windowsByte : row.macByte) == byte) return row.unicode;
+  return 0;
+}
+
 std::string CMlEntities::GetMathMLEntityFromUnicode(unsigned long unicode, int mode) {
   const stentityunicode* row = UnicodeRow(unicode);
   return row ? EntityText(unicode, row->level, row->entity, mode) : "?";

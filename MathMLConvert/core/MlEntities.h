@@ -169,6 +169,10 @@ class CMlEntities {
 
   // The 8-bit character and letter tables.
   static char GetAsciiFromUnicode(unsigned long unicode, int platform, int version);
+  // The character of an upper-half byte of one-byte text in the platform's
+  // character set (0 code page 1252, 1 Mac OS Roman); 0 when the set
+  // leaves the byte unassigned.
+  static unsigned long GetUnicodeFromAscii(unsigned char byte, int platform);
   static std::string GetMathMLEntityFromUnicode(unsigned long unicode, int mode);
   static std::string GetLatexSymbolFromUnicode(unsigned long unicode, unsigned long allowedPackages,
                                                unsigned long& neededPackages);

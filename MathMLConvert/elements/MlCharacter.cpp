@@ -2,10 +2,14 @@
 
 #include <string_view>
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/elements/MlLeafMathML.h"
+#include "MathMLConvert/elements/MlStructureText.h"
+#include "MathMLConvert/elements/MlUnicode.h"
 
 namespace {
 
@@ -18,6 +22,11 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 bool HasLetter(const std::string& text) {
   for (char c : text)
     if (IsLetter(c)) return true;
+  return false;
+}
+bool HasUpperHalf(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
   return false;
 }
 std::string PaddedWhereLetters(const std::string& text) { return HasLetter(text) ? " " + text + " " : text; }
@@ -43,9 +52,22 @@ std::string EscapeWord(const std::string& text) {
 
 // Text for an XML text node: "&" is written "&amp;" because the last pass
 // over the serialised MathML turns a doubled "&amp;amp;" back into "&amp;".
-std::string XmlText(std::string_view text) {
+// A byte above 0x7F of one-byte text (platform not negative) is in the
+// creator's character set and becomes its character in UTF-8, the
+// engine's encoding.
+std::string XmlText(std::string_view text, int platform) {
   std::string out;
-  for (char c : text) out += c == '&' ? std::string("&amp;") : std::string(1, c);
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const auto character = static_cast<char16_t>(
+        byte >= 0x80 && platform >= 0 ? CMlEntities::GetUnicodeFromAscii(byte, platform) : 0);
+    if (c == '&')
+      out += "&amp;";
+    else if (character != 0)
+      out += MlUtf16ToUtf8(&character, 1);
+    else
+      out += c;
+  }
   return out;
 }
 
@@ -63,6 +85,23 @@ std::string AlphabetEntity(int alphabet, char c, int entityMode) {
 std::string WolframLetter(const char* family, char c) {
   if (!IsLetter(c)) return std::string(1, c);
   return "\\[" + std::string(family) + (IsCapital(c) ? "Capital" : "") + Upper(c) + "]";
+}
+
+// The run for LaTeX: its characters escaped, and each byte above 0x7F
+// (one-byte text in the creator's character set) as the LaTeX form of its
+// character, or what the Unicode leaf writes when the options have none.
+std::string LatexRunText(const std::string& text, int platform, const st_export_param_ltx& params) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::string form;
+    if (byte < 0x80)
+      form = MlLatexEscape(std::string(1, c));
+    else
+      CMlUnicode::LatexForm(static_cast<uint32_t>(CMlEntities::GetUnicodeFromAscii(byte, platform)), params, form);
+    MlLatexAppend(out, form);
+  }
+  return out;
 }
 
 }  // namespace
@@ -83,13 +122,15 @@ std::string CMlCharacter::AddEscape(const std::string& text, char mark) {
 
 // ---------------------------------------------------------------- MathML
 
-bool CMlCharacter::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+int CMlCharacter::TextPlatform(const CMlContext& context) const { return m_bWord ? -1 : context.m_iTextPlatform; }
+
+bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                   const st_export_param& params) {
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
   if (SpecialAlphabet())
-    AppendAlphabetTokens(doc, target, contentMarkup, params);
+    AppendAlphabetTokens(doc, target, contentMarkup, params, TextPlatform(context));
   else
-    AppendRunToken(doc, target, contentMarkup, params);
+    AppendRunToken(doc, target, contentMarkup, params, TextPlatform(context));
   return true;
 }
 
@@ -107,7 +148,7 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_
 // anything else as the character ("mi"). Sans-serif and monospace have no
 // entities and are written plain.
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
-                                        const st_export_param& params) {
+                                        const st_export_param& params, int platform) {
   const int alphabet = SpecialAlphabet();
   if (alphabet == kSansSerif || alphabet == kMonospace) m_Attribute.m_iFace = 1;
   for (char c : m_strText) {
@@ -125,13 +166,13 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
     if (entity != "?")
       AppendEntityReference(entity, doc, token);
     else
-      token.AppendChild(doc.CreateTextNode(XmlText(std::string_view(&c, 1))));
+      token.AppendChild(doc.CreateTextNode(XmlText(std::string_view(&c, 1), platform)));
   }
 }
 
 // The whole run in one token named by its first character.
 void CMlCharacter::AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
-                                  const st_export_param& params) {
+                                  const st_export_param& params, int platform) {
   const char first = m_strText.empty() ? '\0' : m_strText[0];
   const bool number = IsDigit(first);
   const bool op = first != '\0' && std::string_view("*+-/<>").find(first) != std::string_view::npos;
@@ -146,7 +187,7 @@ void CMlCharacter::AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bo
     token = inner;
   }
   SetTokenStyle(token, faceChanged, params);
-  token.AppendChild(doc.CreateTextNode(XmlText(m_strText)));
+  token.AppendChild(doc.CreateTextNode(XmlText(m_strText, platform)));
 }
 
 // ---------------------------------------------------------------- KVF
@@ -164,10 +205,13 @@ std::string CMlCharacter::GenerateKvf(CMlContext&, const st_import_param& params
 // Every character TeX gives a meaning is escaped, so document text never
 // runs commands; the container separates a control word from a following
 // letter, so the run needs no braces.
+// Two-byte text (a word with bytes above 0x7F) is in the creator's
+// far-eastern character set, which the engine has no table for.
 std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(kMlEquationNotConverted, "two-byte text", params);
   if (m_Attribute.m_bSet && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
     return MlLatexFunctionName(m_strText, params.ulPackages);
-  return GenarateLatexAttribute(context, MlLatexEscape(m_strText), params);
+  return GenarateLatexAttribute(context, LatexRunText(m_strText, context.m_iTextPlatform, params), params);
 }
 
 // ---------------------------------------------------------------- AsciiMath

@@ -35,9 +35,13 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // The special alphabet in force (33 double-struck, 34 script, 35 fraktur,
   // 36 sans-serif, 37 monospace, or another value with bit 0x20), else 0.
   int SpecialAlphabet() const;
+  // The character set of the run's bytes above 0x7F for the MathML text
+  // (that of the creator; -1 for two-byte text, which has no table).
+  int TextPlatform(const CMlContext& context) const;
   void AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
-                            const st_export_param& params);
-  void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params);
+                            const st_export_param& params, int platform);
+  void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
+                      int platform);
   void SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const;
   std::string SpokenAlphabet(const st_export_param_mathspeech& params) const;
   std::string SpokenCharacters(const st_export_param_mathspeech& params, int& runKind) const;

@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlSpaceTable.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
@@ -69,10 +70,14 @@ int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& uni
 }
 
 bool CMlSpace::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
-                              const st_export_param&) {
+                              const st_export_param& params) {
+  // The model's negative spaces (30 to 39) have no width here: they are
+  // left out with a warning, so that one of them does not cost the whole
+  // equation.
   if (m_strWidth.empty()) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(3, "CMlSpace::GenerateMathML");
-    return false;
+    if (params.nWarningComment == 1) AppendWarningComment(kMlEquationNotConverted, m_iSpace, doc, parent);
+    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlEquationNotConverted, m_iSpace);
+    return true;
   }
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement space = doc.CreateElement("mspace");

@@ -10,7 +10,8 @@ class CMlSpace : public CMlBase {
  public:
   explicit CMlSpace(int spaceKind);
 
-  // False, with error 3, for a kind the table does not hold.
+  // A kind the table does not hold writes nothing and is reported with
+  // the warning "The Equation was not converted" and the kind.
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;

@@ -66,19 +66,28 @@ std::string CMlUnicode::GenerateKvf(CMlContext&, const st_import_param& params) 
 
 // A form that is not a command is written bare, as for symbols.
 std::string CMlUnicode::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  std::string text;
+  return LatexForm(m_uiCode, params, text) ? GenarateLatexAttribute(context, text, params) : text;
+}
+
+bool CMlUnicode::LatexForm(uint32_t code, const st_export_param_ltx& params, std::string& out) {
   unsigned long needed = 0;
-  std::string latex = CMlEntities::GetLatexSymbolFromUnicode(m_uiCode, params.ulPackages, needed);
-  const Letter letter = FindLetter(m_uiCode);
+  std::string latex = CMlEntities::GetLatexSymbolFromUnicode(code, params.ulPackages, needed);
+  const Letter letter = FindLetter(code);
   if (latex == "?" && letter.alphabet) {
     needed = letter.alphabet->packages;
     if (needed == 0 || (needed & params.ulPackages))
       latex = std::string(letter.alphabet->latex) + "{" + letter.capital + "}";
   }
-  if (latex != "?" && params.nMode == 1) return GenarateLatexAttribute(context, latex, params);
+  if (latex != "?" && params.nMode == 1) {
+    out = latex;
+    return true;
+  }
   if (params.nMode != 1) needed |= kAmsPackage;
-  std::string detail = std::to_string(m_uiCode);
+  std::string detail = std::to_string(code);
   if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
-  return MlLatexNotConverted(kNotConverted, detail, params);
+  out = MlLatexNotConverted(kNotConverted, detail, params);
+  return false;
 }
 
 std::string CMlUnicode::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {

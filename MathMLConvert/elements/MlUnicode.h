@@ -20,6 +20,10 @@ class CMlUnicode : public CMlBase {
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
+  // True with the code point's LaTeX form in out; false, the warning
+  // recorded, with what stands in its place (empty or a comment line).
+  static bool LatexForm(uint32_t code, const st_export_param_ltx& params, std::string& out);
+
   uint32_t m_uiCode;  // 32-bit: characters outside the first plane stay whole
   int m_iStrut;       // as for the character leaf
 };

@@ -196,6 +196,7 @@ bool CMlKvfReader::ReadCreator() {
   if (!m_Information.SetVersion(m_iPlatform, std::string(creator.substr(last + 1))))
     return Fail(7, detailed ? "ReadKvf 2" : "ReadKvf");
   m_iVersion = m_Information.GetVersionNumber();
+  m_Context.m_iTextPlatform = m_iPlatform;
   return true;
 }
 

@@ -601,16 +601,58 @@ TEST(SpaceLeaf, EveryWidthIsALengthAndQuadsAgree) {
   }
 }
 
-TEST(SpaceLeaf, KindWithoutRowFailsInMathML) {
+// One-byte text above 0x7F is in the creator's character set (Mac OS
+// Roman or code page 1252): MathML and LaTeX write the characters the bytes
+// stand for, LaTeX through the table's text commands, refused where the
+// Unicode leaf is refused. Two-byte text has no table: LaTeX leaves it out.
+TEST(CharacterLeaf, UpperHalfBytesAreTheCreatorsCharacters) {
+  struct Case {
+    int platform;
+    const char* text;
+    bool word;
+    int mode;
+    const char* mathml;
+    const char* latex;
+    const char* warnings;
+  } cases[] = {
+      {1, "Caf\x8E", false, 1, "<mi>Caf\xC3\xA9</mi>", "Caf\\text{\\'{e}}", ""},
+      {0, "Caf\xE9", false, 1, "<mi>Caf\xC3\xA9</mi>", "Caf\\text{\\'{e}}", ""},
+      {1, "\xB0", false, 1, "<mi>\xE2\x88\x9E</mi>", "\\infty", ""},
+      {1, "a\x8E", false, 0, "<mi>a\xC3\xA9</mi>", "a",
+       "The Unicode was not converted : 233  Please use AMS-Latex.\n"},
+      {1, "\x82\xA0", true, 1, "<mi>\xEF\xBF\xBD\xEF\xBF\xBD</mi>", "",
+       "The Equation was not converted : two-byte text\n"},
+  };
+  for (const Case& c : cases) {
+    Tree tree({c.word ? Leaf::kWord : Leaf::kCharacters, 0, c.text, 0}, Look::kUnset);
+    tree.context.m_iTextPlatform = c.platform;
+    const std::string mathml = tree.MathML();
+    EXPECT_EQ(mathml, c.mathml) << c.text;
+    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(c.mode, 0x403)), c.latex) << c.text;
+    EXPECT_EQ(Warnings(), c.warnings) << c.text;
+  }
+}
+
+// The model's negative spaces (30 to 39) have no row: MathML leaves them
+// out with a warning (and a comment when asked) and the equation goes on.
+TEST(SpaceLeaf, KindWithoutRowIsLeftOutOfMathML) {
   CMlSingleton<CMlError>::GetInstance()->ResetError();
-  Tree tree({Leaf::kSpace, 30, "", 0}, Look::kPlain);
-  ::MathML m;
-  EXPECT_FALSE(tree.leaf->GenerateMathML(tree.context, m.doc, m.root, false, false, MathParams()));
-  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 3);
-  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_strDetail, "CMlSpace::GenerateMathML");
-  EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(30)");
-  EXPECT_EQ(tree.leaf->GenerateAsciiMath(tree.context, {}), "");
-  EXPECT_EQ(tree.leaf->GenerateWolframAlpha(tree.context, {}), " ");
+  for (int comments : {0, 1}) {
+    Tree tree({Leaf::kSpace, 30, "", 0}, Look::kPlain);
+    ::MathML m;
+    st_export_param params = MathParams();
+    params.nWarningComment = static_cast<int16_t>(comments);
+    EXPECT_TRUE(tree.leaf->GenerateMathML(tree.context, m.doc, m.root, false, false, params));
+    EXPECT_EQ(m.Final(), comments ? "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                    "<!--The Equation was not converted : 30--></math>"
+                                  : "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"/>");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : 30\n");
+    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 0);
+    EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(30)");
+    EXPECT_EQ(tree.leaf->GenerateAsciiMath(tree.context, {}), "");
+    EXPECT_EQ(tree.leaf->GenerateWolframAlpha(tree.context, {}), " ");
+  }
 }
 
 TEST(MathMLText, LastPassUndoesTheSecondEscaping) {

@@ -1,0 +1,74 @@
+// Every export of the engine with the options the end-to-end test and the
+// conversion benchmark run it with: MathML and the XHTML page, the four
+// LaTeX forms, AsciiMath, WolframAlpha input and spoken text.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "MathMLConvert/core/MlConvert.h"
+
+namespace exporttest {
+
+// The packages of the LaTeX forms: amsmath and amssymb, color, latexsym,
+// textcomp.
+inline constexpr uint32_t kLatexPackages = 0x1 | 0x2 | 0x4 | 0x400;
+
+inline st_export_param MathMLOptions(int16_t page) {
+  st_export_param p{};
+  p.nNamespace = 2;
+  p.nReserved = 1;
+  p.nHTMLPage = page;
+  return p;
+}
+
+// AMS LaTeX in the mode's form; the article form is a whole document.
+inline st_export_param_ltx LatexOptions(int16_t mode) {
+  st_export_param_ltx p{};
+  p.nMode = mode;
+  p.ulPackages = mode == 2 ? 0 : kLatexPackages;
+  p.nMathMode = 1;
+  p.nDocumentClass = mode == 1 ? 1 : 0;
+  std::strncpy(p.szLineEnd, "\n", sizeof p.szLineEnd - 1);
+  return p;
+}
+
+inline bool ToMathML(const std::string& kvf, std::string& out) {
+  return ExportToMathML(kvf, out, MathMLOptions(0), "", "KVF.x.kvf", "");
+}
+inline bool ToXhtmlPage(const std::string& kvf, std::string& out) {
+  return ExportToMathML(kvf, out, MathMLOptions(1), "", "", "");
+}
+// Mode 4 is the bare formula, 2 MediaWiki, 3 a math-mode fragment, 1 the
+// article (AMS LaTeX).
+template <int16_t Mode>
+bool ToLatex(const std::string& kvf, std::string& out) {
+  return ExportToLatex(kvf, out, LatexOptions(Mode), Mode == 1 ? "T" : "", Mode == 1 ? "KVF.x.kvf" : "", "");
+}
+inline bool ToAsciiMath(const std::string& kvf, std::string& out) { return ExportToAsciiMath(kvf, out, {0, 1}); }
+inline bool ToWolframAlpha(const std::string& kvf, std::string& out) {
+  return ExportToWolframAlpha(kvf, out, {0, 0});
+}
+inline bool ToSpokenText(const std::string& kvf, std::string& out) {
+  return ExportToMathSpeech(kvf, out, st_export_param_mathspeech{});
+}
+
+struct Format {
+  const char* name;  // MathML, XHTML (the page), the LaTeX forms bare, MediaWiki, fragment and article,
+                     // AsciiMath, WolframAlpha, speech
+  bool (*convert)(const std::string& kvf, std::string& out);
+};
+
+inline constexpr Format kFormats[] = {
+    {"MathML", ToMathML},
+    {"XHTML", ToXhtmlPage},
+    {"bare", ToLatex<4>},
+    {"MediaWiki", ToLatex<2>},
+    {"fragment", ToLatex<3>},
+    {"article", ToLatex<1>},
+    {"AsciiMath", ToAsciiMath},
+    {"WolframAlpha", ToWolframAlpha},
+    {"speech", ToSpokenText},
+};
+
+}  // namespace exporttest

@@ -1,0 +1,131 @@
+// END-TO-END: the engine's KVF generator against the model. Each fixture is
+// the model's own KVF text (it writes back to its bytes); the engine reads
+// it and writes its content again, and the model reads that content into a
+// tree of the same shape as the fixture's.
+#include <gtest/gtest.h>
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/kvf/KvfReader.h"
+#include "model/kvf/KvfReader.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+
+namespace {
+
+using namespace eqtest;
+
+class KvfRoundTrip : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    kvf_set_environment(&FixtureKvfEnvironment());
+    kvf_reset_state();
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    kvf_reset_state();
+    DocumentTest::TearDown();
+  }
+};
+
+// Fixtures whose tree does not come back, with the construct in the way.
+// The reader is the one the LaTeX and text exports use: like the engine's
+// importers, which write KVF, it leaves a fraction's bar to the node's
+// default.
+struct NotKept {
+  const char* file;
+  const char* why;
+};
+constexpr const char* kNoNode = "the engine's reader makes no node for the template";
+constexpr const char* kFolded = "the reader takes templates 60 to 62 as their left-hand twins 54, 11 and 12";
+constexpr const char* kFractionBar = "the reader takes no bar from a vertical fraction's sign: it becomes the default 23";
+constexpr const char* kStruckThrough = "the engine writes a struck-through character as the strike-through template 56";
+constexpr NotKept kNotKept[] = {
+    {"template-48-left-accent-template.kvf", kNoNode},
+    {"template-49-upper-accent-template.kvf", kNoNode},
+    {"template-50-right-accent-template.kvf", kNoNode},
+    {"template-51-multi-lined-box.kvf", kNoNode},
+    {"template-58-full-sized-slot.kvf", kNoNode},
+    {"template-59-symbol-sized-slot.kvf", kNoNode},
+    {"template-63-center-arrow.kvf", kNoNode},
+    {"attribute-boxes.kvf", kNoNode},
+    {"template-60-left-angle-division.kvf", kFolded},
+    {"template-61-reverse-square-root.kvf", kFolded},
+    {"template-62-reverse-root-of.kvf", kFolded},
+    {"stretchy-55-angle-division-fixed-height.kvf", kFolded},
+    {"stretchy-56-angle-division-variable-height.kvf", kFolded},
+    {"stretchy-62-reversed-square-root.kvf", kFolded},
+    {"stretchy-25-horizontal-double-line.kvf", kFractionBar},
+    {"stretchy-58-horizontal-triple-line.kvf", kFractionBar},
+    {"stretchy-59-horizontal-transparent-line.kvf", kFractionBar},
+    {"equation-binomial-coefficient-sum.kvf", kFractionBar},
+    {"equation-binomial-theorem.kvf", kFractionBar},
+    {"accent-00-not.kvf", kStruckThrough},
+    {"accent-01-midbar.kvf", kStruckThrough},
+    {"accent-17-backslash.kvf", kStruckThrough},
+    {"accent-18-cross.kvf", kStruckThrough},
+    {"accent-22-midbar.kvf", kStruckThrough},
+    {"accent-23-mid.kvf", kStruckThrough},
+    {"accent-24-parallel.kvf", kStruckThrough},
+    {"attribute-colors.kvf", "a box inside a box is read into the outer one"},
+    {"struts-and-marks.kvf", "math struts are kept on the leaf after them and tabs are not read: the KVF text has neither"},
+};
+
+bool Kept(const std::string& file) {
+  for (const NotKept& row : kNotKept)
+    if (file == row.file) return false;
+  return true;
+}
+
+// The content section as the engine writes it from the text's tree, for the
+// creator's platform and version; empty when the engine cannot read the text.
+std::string EngineContent(const std::string& text) {
+  CMlContext context;
+  CMlKvfReader reader(kKvfLatexPolicy, context, false);
+  if (!reader.ReadKvf(text)) return {};
+  st_import_param params{};
+  params.nPlatform = static_cast<int16_t>(reader.Platform());
+  params.nVersion = static_cast<int16_t>(reader.Version());
+  context.m_iMaxSymbolId = reader.Information().GetMaxSymbolId();
+  return reader.Root()->GenerateKvf(context, params);
+}
+
+// The model tree's shape: every node's type, subtype and value (the
+// character, symbol, kind ...), its accents and its children, in order.
+// How the styles are written differs: the engine writes each leaf's
+// resolved style where the model writes none.
+std::string Shape(const CEq* node) {
+  std::string out;
+  for (; node != nullptr; node = node->m_next) {
+    out += "(" + std::to_string(node->m_type) + " " + std::to_string(node->m_subtype) + " " +
+           std::to_string(node->m_value);
+    for (const CEq* accent = node->m_accent_next; accent != nullptr; accent = accent->m_accent_next)
+      out += " accent " + std::to_string(accent->m_subtype);
+    out += Shape(node->m_child) + ")";
+  }
+  return out;
+}
+
+// The text with its content section (the rest of the text from "\CONTENT")
+// replaced.
+std::string WithContent(const std::string& text, const std::string& content) {
+  return text.substr(0, text.find("\\CONTENT")) + content;
+}
+
+}  // namespace
+
+TEST_F(KvfRoundTrip, ModelReadsBackTheTreeTheEngineWrites) {
+  for (const EquationFixture& fixture : ReadEquationIndex()) {
+    SCOPED_TRACE(fixture.file);
+    const std::string text = ReadEquationFixture(fixture);
+    const std::string content = EngineContent(text);
+    ASSERT_FALSE(content.empty()) << CMlSingleton<CMlError>::GetInstance()->m_strDetail;
+    CEqn original, again;
+    ASSERT_TRUE(LoadEquation(original, text));
+    ASSERT_TRUE(LoadEquation(again, WithContent(text, content)));
+    if (Kept(fixture.file))
+      EXPECT_EQ(Shape(again.m_root), Shape(original.m_root)) << content;
+    else
+      EXPECT_NE(Shape(again.m_root), Shape(original.m_root)) << "comes back now: take it off the list";
+  }
+}
