@@ -221,4 +221,10 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
     m->m_baseline = round_px((m->m_bounds.top + m->m_bounds.bottom) * 0.5 + (ascent - descent) * 0.5);
   }
   fix_rect(m);
+  // The rules are ink of the matrix too.
+  for (size_t i = 0; i < placed_count; ++i) {
+    const HRect& r = placed[i]->m_bounds;
+    HRect& f = m->m_frame;
+    f = HRect{std::min(f.left, r.left), std::min(f.top, r.top), std::max(f.right, r.right), std::max(f.bottom, r.bottom)};
+  }
 }

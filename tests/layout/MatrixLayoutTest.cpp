@@ -145,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(Spans, MatrixRules, ::testing::ValuesIn(kRules), [](con
   return n;
 });
 
+// The rules are ink of the matrix: its frame holds them.
+TEST_F(MatrixLayout, TheFrameHoldsTheRules) {
+  SetSpacing(Sp::kMatrixVRuleOverhang, HUnit::kPoint, 3);
+  CEq* m = Matrix(2, 2, EQALIGN_H_LEFT, EQALIGN_V_BASELINE, {});
+  HRule(m, 0, 0, 1);
+  VRule(m, 0, 0, 1);
+  Lay(m);
+  const CEqMatrixRecord* record = m->FindMatrixInfo();
+  for (const CEq* rule : {record->HRule(0)->rule(), record->VRule(0)->rule()}) {
+    const HRect& r = rule->m_bounds;
+    const HRect& f = m->m_frame;
+    EXPECT_TRUE(f.left <= r.left && f.top <= r.top && f.right >= r.right && f.bottom >= r.bottom)
+        << RectText(f) << " around " << RectText(r);
+  }
+}
+
 // ---- Baseline ----
 
 // With an odd number of rows the matrix sits on its middle row, also when a
