@@ -2,11 +2,11 @@
 // matrix column: left, centred, right or at a character; alignment marks
 // then open columns inside the lines that line up from line to line.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "layout/CEqnLayout.h"
 #include "layout/EqTemplateSlots.h"
-#include "model/EqSymbolTable.h"
 
 using template_slots::move_by;
 using template_slots::width;
@@ -226,17 +226,16 @@ void CEqnLayout::eq_fix_align_At(CEq* node, short ch, bool moveLinesWithout) {
     SInt32 left;
   };
   std::vector<Anchor> anchors;
-  SInt32 column = 0;
-  bool any = false;
+  std::optional<SInt32> column;  // the rightmost anchor
   for (CEq* line : lines) {
     const CEq* a = anchor_of(line, ch);
     anchors.push_back(Anchor{a != nullptr, a != nullptr ? a->m_bounds.left : 0});
-    if (a != nullptr) column = any ? std::max(column, a->m_bounds.left) : a->m_bounds.left;
-    any = any || a != nullptr;
+    if (a != nullptr) column = std::max(column.value_or(a->m_bounds.left), a->m_bounds.left);
   }
+  if (!column) return align_mark_columns(node);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!anchors[i].found && !moveLinesWithout) continue;
-    const SInt32 d = column - anchors[i].left;
+    const SInt32 d = *column - anchors[i].left;
     if (d == 0) continue;
     move_run(lines[i]->m_child, nullptr, d);
     must_redraw(lines[i]);

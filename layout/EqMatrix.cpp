@@ -84,6 +84,46 @@ struct Grid {
   std::array<Extent, kMax> row_extent{}, column_extent{};
   SInt32 widest = 0;  // W: the widest cell right edge
 
+  // Each row's height and lowest ink once its cells hang from its baseline,
+  // and the widest cell.
+  void measure_rows() {
+    for (SInt32 c = 0; c < columns; ++c)
+      for (SInt32 r = 0; r < rows; ++r) {
+        const CEq* x = cell[c][r];
+        const SInt32 drop = base[r] - x->m_baseline;
+        const SInt32 lowest = drop + x->m_frame.bottom;
+        const SInt32 h = drop + (x->m_bounds.bottom - x->m_bounds.top);
+        ink[r] = c == 0 ? lowest : std::max(ink[r], lowest);
+        height[r] = c == 0 ? h : std::max(height[r], h);
+        widest = std::max(widest, x->m_bounds.right);
+      }
+  }
+
+  // Rows stack with their baselines at least a step apart and at least a gap
+  // between a row's ink (its full height, for a row of one line) and the next.
+  void stack_rows(SInt32 row_base, SInt32 row_gap, SInt32 line) {
+    for (SInt32 r = 1; r < rows; ++r) {
+      const SInt32 above = height[r - 1] <= line ? height[r - 1] : ink[r - 1];
+      top[r] = top[r - 1] + std::max(row_base + base[r - 1] - base[r], row_gap + above);
+    }
+  }
+
+  // The extents the rules run along and between: rows from top to bottom,
+  // columns from left to right (each as wide as the widest with equal widths).
+  void measure_extents(bool equal_widths) {
+    for (SInt32 r = 0; r < rows; ++r)
+      for (SInt32 c = 0; c < columns; ++c) {
+        const HRect& b = cell[c][r]->m_bounds;
+        Extent& row = row_extent[r];
+        row.lo = c == 0 ? b.top : std::min(row.lo, b.top);
+        row.hi = c == 0 ? b.bottom : std::max(row.hi, b.bottom);
+      }
+    for (SInt32 c = 0; c < columns; ++c) {
+      const HRect& b = column[c]->m_bounds;
+      column_extent[c] = Extent{b.left, equal_widths ? b.left + widest : b.right};
+    }
+  }
+
   // Each cell's drop from the row's top, by the vertical alignment.
   SInt32 cell_drop(SInt32 valign, SInt32 c, SInt32 r) const {
     const CEq* x = cell[c][r];
@@ -94,6 +134,57 @@ struct Grid {
     }
   }
 };
+
+struct PlacedRules {
+  std::array<CEq*, 2 * kMax> placed{};
+  size_t count = 0;
+  SInt32 least_left = 0, least_top = 0;  // of the rules, when negative
+};
+
+// Horizontal rules run along the columns in the gaps between rows, vertical
+// ones along the rows in the gaps between columns; entries past the last gap
+// are kept but not placed.
+PlacedRules place_rules(const CEqMatrixRecord& record, const Grid& g, SInt32 hrule_reach, SInt32 vrule_reach,
+                        SInt32 th) {
+  struct Table {
+    bool horizontal;
+    const Extent* along;
+    SInt32 count;  // of what the rules run along
+    const Extent* across;
+    SInt32 gaps;
+    SInt32 reach;
+  };
+  const Table tables[] = {
+      {true, g.column_extent.data(), g.columns, g.row_extent.data(), g.rows - 1, hrule_reach},
+      {false, g.row_extent.data(), g.rows, g.column_extent.data(), g.columns - 1, vrule_reach}};
+  PlacedRules out;
+  for (const Table& t : tables)
+    for (SInt32 i = 0; i < t.gaps; ++i) {
+      const CEqMatrixRule& entry = *(t.horizontal ? record.HRule(i) : record.VRule(i));
+      const Span s = clipped(entry, t.count);
+      if (entry.rule() == nullptr || s.first > s.last) continue;
+      const Extent a = rule_along(t.along, t.count, s, t.reach, th);
+      const Extent b = rule_across(t.across[i], t.across[i + 1], th);
+      set_rule(entry.rule(), t.horizontal ? HRect{a.lo, b.lo, a.hi, b.hi} : HRect{b.lo, a.lo, b.hi, a.hi});
+      out.placed[out.count++] = entry.rule();
+      SInt32& least = t.horizontal ? out.least_left : out.least_top;
+      least = std::min(least, a.lo);
+    }
+  return out;
+}
+
+// With an odd number of rows the middle row's baseline (in the matrix's
+// coordinates), else the matrix's middle on the maths axis.
+SInt32 matrix_baseline(const CEqn& doc, CEq* m, const Grid& g) {
+  if (g.rows % 2 == 1 && g.columns > 0) {
+    const CEq* middle = g.cell[0][g.rows / 2];
+    return g.column[0]->m_bounds.top + middle->m_bounds.top + middle->m_baseline;
+  }
+  const float v = doc.eq_get_font_view_size(m);
+  const float below = doc.spacing(Sp::kEmDescentShare).value();
+  const float ascent = (100.0f - below) / 100.0f * v, descent = below / 100.0f * v;
+  return round_px((m->m_bounds.top + m->m_bounds.bottom) * 0.5 + (ascent - descent) * 0.5);
+}
 
 }  // namespace
 
@@ -131,23 +222,8 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
       g.base[r] = c == 0 ? cell->m_baseline : std::max(g.base[r], cell->m_baseline);
     }
   }
-  // Each row's height and lowest ink once its cells hang from its baseline.
-  for (SInt32 c = 0; c < g.columns; ++c)
-    for (SInt32 r = 0; r < g.rows; ++r) {
-      const CEq* cell = g.cell[c][r];
-      const SInt32 drop = g.base[r] - cell->m_baseline;
-      const SInt32 ink = drop + cell->m_frame.bottom;
-      const SInt32 height = drop + (cell->m_bounds.bottom - cell->m_bounds.top);
-      g.ink[r] = c == 0 ? ink : std::max(g.ink[r], ink);
-      g.height[r] = c == 0 ? height : std::max(g.height[r], height);
-      g.widest = std::max(g.widest, cell->m_bounds.right);
-    }
-  // Rows stack with their baselines at least a step apart and at least a gap
-  // between a row's ink (its full height, for a row of one line) and the next.
-  for (SInt32 r = 1; r < g.rows; ++r) {
-    const SInt32 above = g.height[r - 1] <= line ? g.height[r - 1] : g.ink[r - 1];
-    g.top[r] = g.top[r - 1] + std::max(row_base + g.base[r - 1] - g.base[r], row_gap + above);
-  }
+  g.measure_rows();
+  g.stack_rows(row_base, row_gap, line);
   for (SInt32 c = 0; c < g.columns; ++c) {
     for (SInt32 r = 0; r < g.rows; ++r) move_by(g.cell[c][r], 0, g.cell_drop(record->m_valign, c, r));
     fix_frame(g.column[c]);
@@ -159,71 +235,20 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
     x += column_gap + (equal_widths ? g.widest : width(g.column[c]));
   }
 
-  // The extents the rules run along and between: rows from top to bottom,
-  // columns from left to right.
-  for (SInt32 r = 0; r < g.rows; ++r)
-    for (SInt32 c = 0; c < g.columns; ++c) {
-      const HRect& b = g.cell[c][r]->m_bounds;
-      Extent& row = g.row_extent[r];
-      row.lo = c == 0 ? b.top : std::min(row.lo, b.top);
-      row.hi = c == 0 ? b.bottom : std::max(row.hi, b.bottom);
-    }
-  for (SInt32 c = 0; c < g.columns; ++c) {
-    const HRect& b = g.column[c]->m_bounds;
-    g.column_extent[c] = Extent{b.left, equal_widths ? b.left + g.widest : b.right};
-  }
-
-  std::array<CEq*, 2 * kMax> placed{};
-  size_t placed_count = 0;
-  SInt32 least_left = 0, least_top = 0;
-  // Horizontal rules run along the columns in the gaps between rows, vertical
-  // ones along the rows in the gaps between columns.
-  struct Table {
-    bool horizontal;
-    const Extent* along;
-    SInt32 count;  // of what the rules run along
-    const Extent* across;
-    SInt32 gaps;
-    SInt32 reach;
-  };
-  const Table tables[] = {
-      {true, g.column_extent.data(), g.columns, g.row_extent.data(), g.rows - 1, hrule_reach},
-      {false, g.row_extent.data(), g.rows, g.column_extent.data(), g.columns - 1, vrule_reach}};
-  for (const Table& t : tables)
-    for (SInt32 i = 0; i < t.gaps; ++i) {
-      const CEqMatrixRule& entry = *(t.horizontal ? record->HRule(i) : record->VRule(i));
-      const Span s = clipped(entry, t.count);
-      if (entry.rule() == nullptr || s.first > s.last) continue;
-      const Extent a = rule_along(t.along, t.count, s, t.reach, th);
-      const Extent b = rule_across(t.across[i], t.across[i + 1], th);
-      const HRect r = t.horizontal ? HRect{a.lo, b.lo, a.hi, b.hi} : HRect{b.lo, a.lo, b.hi, a.hi};
-      set_rule(entry.rule(), r);
-      placed[placed_count++] = entry.rule();
-      SInt32& least = t.horizontal ? least_left : least_top;
-      least = std::min(least, a.lo);
-    }
+  g.measure_extents(equal_widths);
+  const PlacedRules rules = place_rules(*record, g, hrule_reach, vrule_reach, th);
   // Nothing starts left of or above the matrix's origin.
-  if (least_left != 0 || least_top != 0) {
-    for (SInt32 c = 0; c < g.columns; ++c) move_by(g.column[c], -least_left, -least_top);
-    for (size_t i = 0; i < placed_count; ++i) move_by(placed[i], -least_left, -least_top);
+  if (rules.least_left != 0 || rules.least_top != 0) {
+    for (SInt32 c = 0; c < g.columns; ++c) move_by(g.column[c], -rules.least_left, -rules.least_top);
+    for (size_t i = 0; i < rules.count; ++i) move_by(rules.placed[i], -rules.least_left, -rules.least_top);
   }
 
   fix_frame(m);
-  m->m_frame = m->m_bounds;
-  if (g.rows % 2 == 1 && g.columns > 0) {
-    // The middle row's baseline, in the matrix's coordinates.
-    const CEq* middle = g.cell[0][g.rows / 2];
-    m->m_baseline = g.column[0]->m_bounds.top + middle->m_bounds.top + middle->m_baseline;
-  } else {
-    const float v = doc.eq_get_font_view_size(m);
-    const float below = doc.spacing(Sp::kEmDescentShare).value();
-    const float ascent = (100.0f - below) / 100.0f * v, descent = below / 100.0f * v;
-    m->m_baseline = round_px((m->m_bounds.top + m->m_bounds.bottom) * 0.5 + (ascent - descent) * 0.5);
-  }
+  m->m_baseline = matrix_baseline(doc, m, g);
   fix_rect(m);
   // The rules are ink of the matrix too.
-  for (size_t i = 0; i < placed_count; ++i) {
-    const HRect& r = placed[i]->m_bounds;
+  for (size_t i = 0; i < rules.count; ++i) {
+    const HRect& r = rules.placed[i]->m_bounds;
     HRect& f = m->m_frame;
     f = HRect{std::min(f.left, r.left), std::min(f.top, r.top), std::max(f.right, r.right), std::max(f.bottom, r.bottom)};
   }
