@@ -59,21 +59,12 @@ CEq* BuildMix(CEqn& doc) { return eqtest::MakeMixedEquation(doc, 10'000); }
 
 // ---- The passes ----
 
-// What the mix leaves out, for the report (multi-line boxes until the mix
-// makes them).
-std::string MixLeavesOut() {
-  std::string out = "without";
-  for (const EQTEMP kind : eqtest::kMixLayoutNotBuiltYet) out += std::string(" ") + eq_template_name(kind) + ",";
-  return out + " multi-line boxes (layout not built yet)";
-}
-
 struct Equation {
   CEq* (*build)(CEqn& doc);
   Place (*typing_place)(CEq* root);
-  std::string (*label)();
 };
-constexpr Equation kRowsOfCharacters{BuildRows, MiddleOfMiddleRow, [] { return std::string(); }};
-constexpr Equation kEveryTemplateKind{BuildMix, eqtest::DeepInsideTheMiddleChain, MixLeavesOut};
+constexpr Equation kRowsOfCharacters{BuildRows, MiddleOfMiddleRow};
+constexpr Equation kEveryTemplateKind{BuildMix, eqtest::DeepInsideTheMiddleChain};
 
 struct Document {
   explicit Document(const Equation& e) {
@@ -91,7 +82,6 @@ double Since(std::chrono::steady_clock::time_point start) {
 void Report(benchmark::State& state, CEqn& doc, const Equation& e, double total_us) {
   state.counters["nodes"] = double(eqtest::Nodes(doc.m_root).size());
   state.counters["us_per_pass"] = total_us / double(state.iterations());
-  state.SetLabel(e.label());
 }
 
 void BM_FullPass(benchmark::State& state, const Equation& e) {

@@ -38,6 +38,9 @@ class CEqnLayout {
   // stale.
   static CEq* relayout_from(CEq* box);
   void eq_fix_box(CEq* box);
+  // Places a laid-out row's children again from its start, as its first
+  // layout did: what an alignment of its lines moved inside it is undone.
+  void eq_place_row_again(CEq* box);
   void eq_fix_equation(CEq* node);
   void eq_fix_multibox(CEq* multibox);
   void eq_fix_accent(CEq* run);
@@ -80,6 +83,20 @@ class CEqnLayout {
   void eq_fix_rdivision(CEq* t);
   void eq_fix_rdivision_quotient(CEq* t);
   void eq_fix_angle_division(CEq* t);
+
+  // ---- Lines of a multi-line box or a matrix column; matrices ----
+  // Aligns the lines (children) of node by an EQALIGN_H value; any value
+  // not listed aligns left.
+  void eq_fix_align(CEq* node, EQALIGN_H h);
+  void eq_fix_align_left(CEq* node);
+  void eq_fix_align_center(CEq* node);
+  void eq_fix_align_right(CEq* node);
+  // Aligns the lines at their first ch; with moveLinesWithout, a line
+  // without one starts at the column of the others'.
+  void eq_fix_align_At(CEq* node, short ch, bool moveLinesWithout);
+  // Throws InternalAssertError for a matrix without its record or beyond
+  // its 32 rows or columns.
+  void eq_fix_matrix(CEq* m);
 
   // ---- Negation ----
   void eq_fix_negate(CEq* t);
@@ -266,6 +283,11 @@ class CEqnLayout {
   CEqn& doc;
 
  private:
+  // A row's placement, from its start or from its re-layout start.
+  void fix_row(CEq* box, bool full);
+  // The columns that alignment marks open inside the lines of node.
+  void align_mark_columns(CEq* node);
+
   // The sub- and superscript templates (kinds 15-20) share one layout.
   void eq_fix_script(CEq* t);
   void eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over);

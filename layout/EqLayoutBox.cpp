@@ -26,7 +26,15 @@ void move_to(CEq* n, SInt32 left, SInt32 top) {
 }  // namespace
 
 void CEqnLayout::eq_fix_box(CEq* box) {
-  if (box == nullptr || box->m_child == nullptr) return;
+  if (box != nullptr) fix_row(box, !(box->m_flags & EQFLAG_CALCED));
+}
+
+void CEqnLayout::eq_place_row_again(CEq* box) {
+  if (box != nullptr && box->m_type == EQTYPE_BOX) fix_row(box, true);
+}
+
+void CEqnLayout::fix_row(CEq* box, bool full) {
+  if (box->m_child == nullptr) return;
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_value(doc.eq_get_size_unit(box->m_size), doc.eq_get_size_full());
   const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
@@ -40,7 +48,6 @@ void CEqnLayout::eq_fix_box(CEq* box) {
     return 0;
   };
 
-  const bool full = !(box->m_flags & EQFLAG_CALCED);
   CEq* f = first;
   if (!full) {
     CEq* s = relayout_from(box);

@@ -160,12 +160,6 @@ CEq* CEqnLayout::relayout_from(CEq* box) {
   return c;
 }
 
-namespace {
-
-[[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
-
-}  // namespace
-
 void CEqnLayout::eq_fixed(CEq* n) {
   if (n == nullptr) return;
   if (n->m_child != nullptr) {
@@ -364,7 +358,3 @@ void CEqnLayout::fix_rect(CEq* n) {
   if ((n->m_flags & EQFLAG_MIN_DESCENT) && d > 0 && d > float(n->m_frame.bottom - base))
     n->m_frame.bottom = SInt32(float(base) + d);
 }
-
-// Layouts of other parts of the engine that are not available yet: a tree
-// that needs them is refused rather than laid out wrongly.
-void CEqnLayout::eq_fix_multibox(CEq*) { refuse("no layout for multi-line boxes yet"); }

@@ -15,7 +15,7 @@ struct LayoutEntry {
   TemplateLayout layout;
 };
 
-// Every kind whose layout is built; the others are refused.
+// The layout of every kind.
 constexpr LayoutEntry kLayouts[] = {
     {EQTEMP_SUBSCRIPT_SUPERSCRIPT, member<&CEqnLayout::eq_fix_subscript_superscript>},
     {EQTEMP_SUBSCRIPT, member<&CEqnLayout::eq_fix_subscript>},
@@ -80,13 +80,14 @@ constexpr LayoutEntry kLayouts[] = {
     {EQTEMP_RDIVISION_QUOTIENT, member<&CEqnLayout::eq_fix_rdivision_quotient>},
     {EQTEMP_ANGLE_DIVISION, member<&CEqnLayout::eq_fix_angle_division>},
     {EQTEMP_NEGATE, member<&CEqnLayout::eq_fix_negate>},
+    {EQTEMP_MATRIX, member<&CEqnLayout::eq_fix_matrix>},
 };
 
-void not_available(CEqnLayout&, CEq*) { throw InternalAssertError("no layout for this template kind yet"); }
+void not_a_kind(CEqnLayout&, CEq*) { throw InternalAssertError("no template kind of that number"); }
 
 constexpr std::array<TemplateLayout, kTemplateKindCount> by_kind() {
   std::array<TemplateLayout, kTemplateKindCount> table{};
-  for (TemplateLayout& t : table) t = not_available;
+  for (TemplateLayout& t : table) t = not_a_kind;
   for (const LayoutEntry& e : kLayouts) table[e.kind] = e.layout;
   return table;
 }
@@ -96,5 +97,5 @@ constexpr std::array<TemplateLayout, kTemplateKindCount> kByKind = by_kind();
 }  // namespace
 
 TemplateLayout eq_template_layout(SInt32 kind) {
-  return kind >= 0 && kind < kTemplateKindCount ? kByKind[kind] : not_available;
+  return kind >= 0 && kind < kTemplateKindCount ? kByKind[kind] : not_a_kind;
 }

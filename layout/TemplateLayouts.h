@@ -9,7 +9,6 @@
 // its bounds, frame and baseline.
 using TemplateLayout = void (*)(CEqnLayout& layout, CEq* temp);
 
-// The layout of a kind. A kind whose layout is not built, or a number that is
-// no kind, gets one that throws InternalAssertError: such a tree is refused,
-// never laid out wrongly.
+// The layout of a kind. A number that is no kind gets one that throws
+// InternalAssertError: such a tree is refused, never laid out wrongly.
 TemplateLayout eq_template_layout(SInt32 kind);

@@ -13,31 +13,6 @@ namespace {
 
 using namespace laytest;
 
-// Fixtures that hold a kind whose layout is not built yet: the pass refuses
-// them. Take a fixture off the list when its kind's layout lands (the test
-// says so).
-struct NotBuilt {
-  const char* file;
-  const char* why;
-};
-constexpr NotBuilt kLayoutNotBuiltYet[] = {
-    {"template-47-matrix.kvf", "a matrix"},
-    {"template-51-multi-lined-box.kvf", "a multi-line box"},
-    {"struts-and-marks.kvf", "multi-line boxes of aligned lines"},
-    {"stress-matrix-32x32.kvf", "a matrix"},
-    {"equation-maxwell-equations.kvf", "a multi-line box"},
-    {"equation-determinant-3x3.kvf", "a matrix"},
-    {"equation-piecewise-function.kvf", "a matrix"},
-    {"equation-aligned-derivation.kvf", "a multi-line box"},
-    {"equation-commutative-square.kvf", "a matrix"},
-    {"equation-augmented-matrix.kvf", "a matrix"},
-};
-
-bool LayoutNotBuiltYet(std::string_view file) {
-  return std::any_of(std::begin(kLayoutNotBuiltYet), std::end(kLayoutNotBuiltYet),
-                     [file](const NotBuilt& n) { return file == n.file; });
-}
-
 // The edges of a parent's box that a child may cross.
 enum Edge : UInt8 { kNone = 0, kTop = 1 };
 
@@ -149,11 +124,11 @@ class FixtureLayout : public EditingTest {
   struct Loaded {
     std::string file, text;
   };
-  // The text of every fixture whose layout is built.
+  // The text of every fixture.
   static std::vector<Loaded> Fixtures() {
     std::vector<Loaded> out;
     for (const EquationFixture& f : ReadEquationIndex())
-      if (!LayoutNotBuiltYet(f.file)) out.push_back({f.file, ReadEquationFixture(f)});
+      out.push_back({f.file, ReadEquationFixture(f)});
     return out;
   }
   bool Load(const Loaded& f) { return LoadEquation(*doc_, f.text, true); }
@@ -167,14 +142,6 @@ TEST_F(FixtureLayout, EveryFixtureIsLaidOutWithSaneBoxes) {
     EXPECT_EQ(Root()->m_bounds.top, 0) << f.file;
     ExpectSaneTree(Root(), f.file);
     if (HasFailure()) return;  // one fixture's faults at a time
-  }
-}
-
-TEST_F(FixtureLayout, KindsNotBuiltYetAreStillRefused) {
-  for (const NotBuilt& n : kLayoutNotBuiltYet) {
-    ASSERT_TRUE(LoadEquation(*doc_, ReadEquationFixture({n.file, ""}), false)) << n.file;
-    EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError)
-        << n.file << " is laid out now: take it off kLayoutNotBuiltYet";
   }
 }
 

@@ -112,7 +112,7 @@ TEST_F(LayoutDriver, ViewRateChangeForcesAFullPass) {
 }
 
 // Random edits of a tree of rows, equation boxes, script templates of every
-// kind and radicals, each batch followed by the incremental pass, give the
+// kind, radicals, matrices and multi-line boxes, each batch followed by the incremental pass, give the
 // same layout as a full pass of the same tree. Edits go into every row,
 // script and radical slots included; inserted templates come from the
 // builders and get their sizes from the default styles, as in the editor.
@@ -179,6 +179,7 @@ class IncrementalProperty : public EditingTest {
       decorated->m_size = size;
       return decorated;
     }
+    if (depth < kMaxDepth && Pick(20) == 0) return Pick(2) == 0 ? RandomMatrix(size, depth + 1) : RandomLines(size, depth + 1);
     if (depth < kMaxDepth && Pick(12) == 0) {
       // A row in the row, bare or wrapped.
       CEq* inner = Box({});
@@ -199,6 +200,39 @@ class IncrementalProperty : public EditingTest {
     for (CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next)
       if (slot->m_type == EQTYPE_BOX) Fill(slot, Pick(4), depth);
     return t;
+  }
+  // A matrix of up to 3 x 3 cells with any alignment, equal column widths
+  // or not, and rules of random spans.
+  CEq* RandomMatrix(EQSIZE size, int depth) {
+    const int columns = 1 + Pick(3), rows = 1 + Pick(3);
+    CEq* m = Made(eq_make_matrix(columns, rows, EQALIGN_H(Pick(7)), EQALIGN_V(Pick(3))), size);
+    CEqMatrixRecord* record = m->GetMatrixInfo();
+    record->m_equal_widths = UInt8(Pick(2));
+    for (int i = 0; i < 2; ++i) {
+      if (Pick(2) == 0) continue;
+      CEq* rule = Node(EQTYPE_VARIABLE, i == 0 ? EQVARIABLE_LINE2 : EQVARIABLE_LINE);
+      rule->m_parent = m;
+      const SInt16 first = SInt16(Pick(4) - 1), last = SInt16(Pick(4));
+      if (i == 0)
+        record->SetHRule(Pick(3), first, last, rule);
+      else
+        record->SetVRule(Pick(3), first, last, rule);
+    }
+    for (CEq* column = m->m_child; column != nullptr; column = column->m_next)
+      for (CEq* cell = column->m_child; cell != nullptr; cell = cell->m_next) Fill(cell, Pick(4), depth);
+    return m;
+  }
+  // A multi-line box of one to three lines with any alignment.
+  CEq* RandomLines(EQSIZE size, int depth) {
+    CEq* box = eq_create_node(EQALIGN_H(Pick(7)), EQALIGN_V_BASELINE);
+    box->m_size = size;
+    for (int i = 0, n = 1 + Pick(3); i < n; ++i) {
+      CEq* line = Box({});
+      line->m_size = size;
+      Append(box, line);
+      Fill(line, Pick(5), depth);
+    }
+    return box;
   }
   void Fill(CEq* box, int length, int depth) {
     for (int i = 0; i < length; ++i) Append(box, RandomNode(EQSIZE(box->m_size), depth));
@@ -372,9 +406,13 @@ TEST_F(IncrementalEdits, AnyDeletionInAFixture) {
 TEST_F(IncrementalEdits, TypingDeepInsideAMixOfEveryKind) {
   doc_->SetContent(MakeMixedEquation(*doc_, 2'000), 1);
   std::set<SInt32> kinds;
-  for (CEq* n : Nodes(Root()))
+  bool lines = false;
+  for (CEq* n : Nodes(Root())) {
     if (n->m_type == EQTYPE_TEMPLATE) kinds.insert(n->m_subtype);
-  EXPECT_EQ(kinds.size() + std::size(kMixLayoutNotBuiltYet), size_t(kTemplateKindCount));
+    lines |= n->m_type == EQTYPE_MULTIBOX;
+  }
+  EXPECT_EQ(kinds.size(), size_t(kTemplateKindCount));
+  EXPECT_TRUE(lines);
   const TypingPlace place = DeepInsideTheMiddleChain(Root());
   CEq* typed = Made(Var('q'), EQSIZE(place.row->m_size));
   Insert(place.row, place.after, typed);
@@ -416,7 +454,7 @@ TEST_F(LayoutDriver, TextSwitchesHoldForThePassOnly) {
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());
   // Also when the pass is refused half-way.
-  doc_->SetContent(Box({Template(EQTEMP_MATRIX, {Box({}), Box({})})}), 0);
+  doc_->SetContent(Box({Template(EQTEMP(kTemplateKindCount), {Box({}), Box({})})}), 0);
   EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError);
   EXPECT_FALSE(GetOutlinePreferred());
   EXPECT_FALSE(GetPreserveGlyph());

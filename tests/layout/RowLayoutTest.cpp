@@ -145,8 +145,8 @@ TEST_F(RowLayout, EquationTemplateWrapsItsBox) {
   EXPECT_EQ(t->m_bounds.top + t->m_baseline, Root()->m_baseline);
 }
 
-TEST_F(RowLayout, TemplatesWithoutTheirLayoutAreRefused) {
-  for (SInt32 kind : {47}) {
+TEST_F(RowLayout, TemplatesOfNoKindAreRefused) {
+  for (SInt32 kind : {-1, kTemplateKindCount, 1000}) {
     doc_->SetContent(Box({Template(EQTEMP(kind), {Box({Var('a')}), Box({Var('b')})})}), 0);
     EXPECT_THROW(doc_->eq_calc_all(Root()), InternalAssertError) << kind;
   }

@@ -4,6 +4,7 @@
 // in one line that a table can hold.
 #pragma once
 
+#include <cctype>
 #include <ostream>
 
 #include "model/EqBuilders.h"
@@ -55,6 +56,30 @@ inline Placed PlacementOf(CEq* t) {
   p.height = t->m_bounds.bottom - t->m_bounds.top;
   p.baseline = t->m_baseline;
   return p;
+}
+
+// A line of characters (letters as variables) in a box; '|' stands for an
+// alignment mark and '!' for a mark that right-aligns the text before it.
+inline CEq* TextLine(const char* text) {
+  CEq* box = Box({});
+  for (const char* p = text; *p != 0; ++p) {
+    if (*p == '|' || *p == '!') {
+      CEq* mark = Node(EQTYPE_ALIGN, *p == '!' ? 1 : 0);
+      Append(box, mark);
+      continue;
+    }
+    const unsigned char ch = static_cast<unsigned char>(*p);
+    Append(box, std::isalpha(ch) ? Var(ch) : Char(ch));
+  }
+  return box;
+}
+
+// Where a node stands in the coordinates of its grandparent (a line's node
+// in its multi-line box, a cell in its matrix).
+inline HRect InGrandparent(const CEq* n) {
+  HRect r = n->m_bounds;
+  const HRect& p = n->m_parent->m_bounds;
+  return HRect{r.left + p.left, r.top + p.top, r.right + p.left, r.bottom + p.top};
 }
 
 inline std::ostream& operator<<(std::ostream& os, const HRect& r) {

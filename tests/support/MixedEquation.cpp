@@ -135,16 +135,19 @@ CEq* MakeTemplateOfKind(SInt32 kind) {
 
 namespace {
 
-bool NotBuiltYet(SInt32 kind) {
-  return std::find(std::begin(kMixLayoutNotBuiltYet), std::end(kMixLayoutNotBuiltYet), kind) !=
-         std::end(kMixLayoutNotBuiltYet);
-}
-
 // The next kind of the mix after a kind, round the kind numbers.
-SInt32 NextKind(SInt32 kind) {
-  do kind = (kind + 1) % kTemplateKindCount;
-  while (NotBuiltYet(kind));
-  return kind;
+SInt32 NextKind(SInt32 kind) { return (kind + 1) % kTemplateKindCount; }
+
+// A multi-line box of two lines of two characters, aligned at "=".
+CEq* TwoLines(int depth) {
+  CEq* lines = eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE);
+  for (int line = 0; line < 2; ++line) {
+    CEq* row = eq_create_node(EQBOX_FULL);
+    Put(row, Letter(line + depth));
+    Put(row, Letter(line + depth + 1));
+    Put(lines, row);
+  }
+  return lines;
 }
 
 // A template of the kind with every slot filled; the first slot also holds
@@ -158,6 +161,7 @@ CEq* Chain(SInt32& kind, int depth) {
     if (slot->m_type != EQTYPE_BOX) continue;
     for (int i = 0; i < kMixCharsPerSlot; ++i) Put(slot, Letter(i + depth));
     if (first && depth > 1) Put(slot, Chain(kind, depth - 1));
+    if (!first) Put(slot, TwoLines(depth));
     first = false;
   }
   return t;

@@ -1,6 +1,7 @@
 // A large equation that mixes every template kind: a root row of chains,
 // each a template whose slots hold a few characters and whose first slot also
-// holds the chain's next template, down to kMixChainDepth; the kinds follow
+// holds the chain's next template, down to kMixChainDepth, and every other
+// slot ends in a multi-line box of two short lines; the kinds follow
 // each other round the kind numbers. Made from the model's builders (and, for
 // the kinds no builder makes, as the readers make them) with the default
 // styles of their places. The layout benchmark and the tests of the passes
@@ -13,12 +14,6 @@ namespace eqtest {
 
 inline constexpr int kMixChainDepth = 4;    // templates nested in each chain
 inline constexpr int kMixCharsPerSlot = 3;  // characters in each slot
-
-// Kinds whose layout is not built yet, which the mix leaves out (the pass
-// would refuse them). Take a kind off the list when its layout lands;
-// multi-line boxes, which any slot may hold, are left out for the same
-// reason and go in when their layout lands.
-inline constexpr EQTEMP kMixLayoutNotBuiltYet[] = {EQTEMP_MATRIX};
 
 // A template of the kind with empty slots; null outside the kinds.
 CEq* MakeTemplateOfKind(SInt32 kind);
