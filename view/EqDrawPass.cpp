@@ -12,6 +12,7 @@
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
+#include "view/draw/DrawKit.h"
 
 using namespace eqview;
 
@@ -35,10 +36,13 @@ HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
   return {h, v, h + width_of(node.m_bounds), v + height_of(node.m_bounds)};
 }
 
-void add_background_fills(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, HRect& painted) {
+// What node, with its bounds' top-left at (h, v), and the nodes inside it
+// paint beyond their ink: background fills and control marks.
+void add_paint_beyond_ink(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, HRect& painted) {
   if (fills_background(doc, node)) painted = united(painted, bounds_at(node, h, v));
+  if (const auto mark = eqdraw::control_mark_reach(doc, node)) painted = united(painted, offset_by(*mark, h, v));
   for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
-    add_background_fills(doc, *child, h + child->m_bounds.left, v + child->m_bounds.top, painted);
+    add_paint_beyond_ink(doc, *child, h + child->m_bounds.left, v + child->m_bounds.top, painted);
 }
 
 // What a node keeps or takes from the previous image is what it paints,
@@ -46,12 +50,13 @@ void add_background_fills(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, 
 // (drawers keep their ink inside it: strokes along the right and bottom
 // edges stand at right - pen and bottom - pen), grown to the bounds of each
 // box inside it that fills its background, since a fill reaches below the
-// ink to the box's depth and into its side margins; an empty box paints its
-// bounds. One pixel more would carry a neighbour's old pixels along when
+// ink to the box's depth and into its side margins, and to each control mark
+// inside it that is shown, whose strokes stand on and past its frame's
+// edges; an empty box paints its bounds. One pixel more would carry a neighbour's old pixels along when
 // nodes abut, and leave them behind when the neighbour moves.
 HRect painted_box(const CEqn& doc, const CEq& node) {
   HRect painted = is_empty_box(node) ? bounds_at(node, 0, 0) : node.m_frame;
-  add_background_fills(doc, node, 0, 0, painted);
+  add_paint_beyond_ink(doc, node, 0, 0, painted);
   return painted;
 }
 

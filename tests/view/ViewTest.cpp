@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ViewTestSupport.h"
+#include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "preferences/CEqPref.h"
@@ -491,26 +492,10 @@ void MarkChanged(CEqn& doc, CEq* node) {
   doc.eq_calc_all(doc.m_root);
 }
 
-// Fixtures whose incremental drawing is known to differ, each with what is
-// seen: to be mended in the incremental pass.
-constexpr const char* kKnownDrawingGaps[] = {
-    // A kept line ends in an ascent strut: its control mark is drawn on the
-    // pixel column at the line's right edge, outside the line's frame, so
-    // the kept line loses it (10 pixels at (53, 18)-(53, 28) after the first
-    // edit, which deletes a letter of the first line).
-    "struts-and-marks.kvf",
-};
-
-bool KnownDrawingGap(const std::string& file) {
-  for (const char* gap : kKnownDrawingGaps)
-    if (file == gap) return true;
-  return false;
-}
-
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-    if (KnownDrawingGap(fixture.file) || !Open(fixture.file)) continue;
+    if (!Open(fixture.file)) continue;
     ++drawn;
     Draw();
     Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
@@ -549,28 +534,37 @@ TEST_F(ViewTest, ANudgedNodeWhoseParentMovedIsCopiedFromWhereItWasDrawn) {
   EXPECT_TRUE(incremental == full) << Difference(incremental, full);
 }
 
+// The last node of a shown row changes, then its first is deleted: what lies
+// between is kept, then copied, each time as a full redraw draws it.
+class KeptAndMovedTest : public ViewTest {
+ protected:
+  void ExpectKeptThenMovedAsFullRedraw(CEq* first, CEq* last, const std::string& picture) {
+    Draw();
+    auto expectAsFullRedraw = [&](const char* what) {
+      MarkChanged(Doc(), last);
+      const auto incremental = Draw();
+      SavePicture(picture + what);
+      ForgetDrawing();
+      const auto full = Draw();
+      EXPECT_TRUE(incremental == full) << what << ": " << Difference(incremental, full);
+    };
+    expectAsFullRedraw("kept");
+    eq_delete_all(first);
+    Doc().eq_reset_array(Doc().m_root);
+    expectAsFullRedraw("moved");
+  }
+};
+
 // A box's background fill covers its bounds, which reach past its content's
 // ink (below it to the box's depth, and into its margins): a box that keeps
 // its place keeps the whole fill, and one that moves takes it along.
-TEST_F(ViewTest, ABoxBackgroundIsKeptAndCopiedWithItsWholeBounds) {
+TEST_F(KeptAndMovedTest, ABoxBackgroundIsKeptAndCopiedWithItsWholeBounds) {
   CEq* first = Char('x');
   CEq* filled = Box({Char('a')});
   CEq* last = Char('x');
   filled->m_back_color = AddColour(Doc(), RGBColor{0, 0xFFFF, 0xFFFF});
   Show({first, filled, last});
-  Draw();
-  auto expectAsFullRedraw = [&](const char* what) {
-    MarkChanged(Doc(), last);
-    const auto incremental = Draw();
-    SavePicture(std::string("view_box_background_") + what);
-    ForgetDrawing();
-    const auto full = Draw();
-    EXPECT_TRUE(incremental == full) << what << ": " << Difference(incremental, full);
-  };
-  expectAsFullRedraw("kept");
-  eq_delete_all(first);
-  Doc().eq_reset_array(Doc().m_root);
-  expectAsFullRedraw("moved");
+  ExpectKeptThenMovedAsFullRedraw(first, last, "view_box_background_");
 }
 
 // A subscript tucks under the prime beside its letter; turned into a
@@ -597,6 +591,17 @@ TEST_F(ViewTest, ALetterWithAnAccentBesideItIsCopiedWithoutWhatLayUnderTheAccent
     const auto full = Draw();
     EXPECT_TRUE(incremental == full) << "script size " << size << ": " << Difference(incremental, full);
   }
+}
+
+// A strut's control mark stands on the right edge of its frame and its
+// serifs reach left of it: a box ending in a strut keeps, or takes along,
+// the whole mark.
+TEST_F(KeptAndMovedTest, AControlMarkIsKeptAndCopiedWithItsBox) {
+  Doc().m_show_control = 1;
+  CEq* first = Char('x');
+  CEq* last = Char('x');
+  Show({first, Char('+'), Box({Char('a'), eq_make_mathstruct_ascent()}), Char('+'), last});
+  ExpectKeptThenMovedAsFullRedraw(first, last, "view_control_mark_");
 }
 
 }  // namespace

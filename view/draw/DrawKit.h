@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/HFontInfo.h"
 #include "editor/EqPictureComments.h"  // SetPenRatio: the true width of a stroke thinner than a pixel
@@ -18,6 +19,11 @@ inline constexpr RGBColor kControlGrey{0x9D00, 0x9D00, 0x9D00};
 // What a drawer shows for a number it has no drawing for.
 inline constexpr RGBColor kPlaceholderRed{0xFFFF, 0x0000, 0x0000};
 inline constexpr UInt32 kFaceInName = EQFLAG_FACE_SUPPRESSED;
+
+// What a control mark paints, relative to its bounds' top-left: its strokes
+// stand on the frame's edges and past them. Nothing when the document hides
+// control marks or the node is not one.
+std::optional<HRect> control_mark_reach(const CEqn& doc, const CEq& node);
 
 // The first pattern of the system pattern list, which fills use.
 Pattern fill_pattern();

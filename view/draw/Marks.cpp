@@ -2,7 +2,10 @@
 // the rules between the lines of a multi-line box, and the grey control marks
 // that make invisible nodes visible while editing (alignment marks, struts,
 // phantoms, spaces and fills), shown only under the document's switches.
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "layout/EqStretchy.h"
 #include "view/CEqView.h"
@@ -38,16 +41,15 @@ void fill_background(CEqView& view, CEq* box) {
   FillRect(&r, &pattern);
 }
 
-// The ink box of a control mark, in surface coordinates.
+// The ink box of a control mark, with its bounds' top-left at (h, v).
 struct Mark {
   SInt32 L, R, T, B, M, rate;
 };
 
-Mark mark_of(const CEqn& doc, const CEq* node) {
-  const HRect& b = node->m_bounds;
+Mark mark_at(const CEqn& doc, const CEq* node, SInt32 h, SInt32 v) {
   const HRect& f = node->m_frame;
-  const SInt32 L = b.left + f.left, R = b.left + f.right;
-  return Mark{L, R, b.top + f.top, b.top + f.bottom, (L + R) / 2, doc.m_view_rate};
+  const SInt32 L = h + f.left, R = h + f.right;
+  return Mark{L, R, v + f.top, v + f.bottom, (L + R) / 2, doc.m_view_rate};
 }
 
 // The drawing state of a control mark: the node's colour prepared, then the
@@ -142,96 +144,132 @@ void CEqView::eq_draw_multibox(CEq* node) {
 
 // ---- Control marks ----
 
-void CEqView::eq_draw_align(CEq* node) {
-  ControlMark shown(*this, node);
-  if (!shown) return;
-  const Mark m = mark_of(*m_eqn, node);
+namespace {
+
+struct Stroke {
+  SInt32 h0, v0, h1, v1;
+};
+
+// A control mark as the strokes of a one-pixel-wide pen (taller for wide
+// spaces) and, for a vertical phantom, a patterned bar. Drawing and the
+// reach of a mark are both read from it.
+struct MarkStrokes {
+  std::vector<Stroke> strokes;
+  SInt16 penHeight = 1;
+  bool wideSpace = false;
+  HRect bar{};
+};
+
+void add_align(MarkStrokes& s, const CEq* node, const Mark& m) {
   const SInt32 high = m.B - m.rate / 50, mid = m.B - m.rate / 100;
   if (node->m_subtype == 1) {
-    segment(m.M, m.B, m.R, m.B);
-    line_to(m.M, high);
-    line_to(m.M, m.B);
-    segment(m.L - m.rate / 200 - 1, mid, m.M, mid);
-    segment(m.L, high, m.M, mid);
-    line_to(m.L, m.B);
+    s.strokes = {{m.M, m.B, m.R, m.B},   {m.R, m.B, m.M, high},  {m.M, high, m.M, m.B},
+                 {m.L - m.rate / 200 - 1, mid, m.M, mid}, {m.L, high, m.M, mid}, {m.M, mid, m.L, m.B}};
     return;
   }
-  segment(m.L, m.B, m.R, m.B);
-  line_to(m.M, high);
-  line_to(m.L, m.B);
+  s.strokes = {{m.L, m.B, m.R, m.B}, {m.R, m.B, m.M, high}, {m.M, high, m.L, m.B}};
 }
 
-void CEqView::eq_draw_tab(CEq*) {}
-
-void CEqView::eq_draw_mathstruct(CEq* node) {
-  ControlMark shown(*this, node);
-  if (!shown) return;
-  const Mark m = mark_of(*m_eqn, node);
-  const SInt32 d1 = SInt32(m_eqn->eq_get_view_size(1)), d2 = SInt32(m_eqn->eq_get_view_size(2));
-  segment(m.L - d1, m.T, m.L - d1 + d2, m.T);
-  segment(m.L, m.T, m.L, m.B);
-  segment(m.L - d1, m.B, m.L - d1 + d2, m.B);
+void add_mathstruct(MarkStrokes& s, const CEqn& doc, const Mark& m) {
+  const SInt32 d1 = SInt32(doc.eq_get_view_size(1)), d2 = SInt32(doc.eq_get_view_size(2));
+  s.strokes = {{m.L - d1, m.T, m.L - d1 + d2, m.T}, {m.L, m.T, m.L, m.B}, {m.L - d1, m.B, m.L - d1 + d2, m.B}};
 }
 
-void CEqView::eq_draw_mathstruct_h(CEq* node) {
-  ControlMark shown(*this, node);
-  if (!shown) return;
-  const Mark m = mark_of(*m_eqn, node);
+void add_mathstruct_h(MarkStrokes& s, const CEq* node, const Mark& m) {
   const SInt32 g = std::abs(m.B - m.T);
-  segment(m.L, m.T, m.L, m.T + 2 * g);
-  segment(m.R, m.T, m.R, m.T + 2 * g);
-  segment(m.L, m.B, m.L + std::abs(m.R - m.L), m.B);
+  s.strokes = {{m.L, m.T, m.L, m.T + 2 * g}, {m.R, m.T, m.R, m.T + 2 * g}, {m.L, m.B, m.L + std::abs(m.R - m.L), m.B}};
   switch (node->m_value) {
-    case MATH_STRUCT_H_EM: segment(m.M, m.B, m.M, m.B + g); break;
-    case MATH_STRUCT_H_EM_LEFT: segment(m.L + 1, m.B, m.L + 1 + g, m.B + g); break;
-    case MATH_STRUCT_H_EM_RIGHT: segment(m.R - 1, m.B, m.R - 1 - g, m.B + g); break;
+    case MATH_STRUCT_H_EM: s.strokes.push_back({m.M, m.B, m.M, m.B + g}); break;
+    case MATH_STRUCT_H_EM_LEFT: s.strokes.push_back({m.L + 1, m.B, m.L + 1 + g, m.B + g}); break;
+    case MATH_STRUCT_H_EM_RIGHT: s.strokes.push_back({m.R - 1, m.B, m.R - 1 - g, m.B + g}); break;
     default: break;
   }
 }
 
-void CEqView::eq_draw_vphantom(CEq* node) {
-  ControlMark shown(*this, node);
-  if (!shown) return;
-  const Mark m = mark_of(*m_eqn, node);
+void add_vphantom(MarkStrokes& s, const Mark& m) {
   const SInt32 u = unit_of(m);
-  segment(m.L, m.T, m.R, m.T);
-  segment(m.L + u, m.T, m.L + u, m.B);
-  segment(m.L + 2 * u, m.T, m.L + 2 * u, m.B);
-  segment(m.L, m.B, m.R, m.B);
-  Pattern bar;
-  GetQDGlobalsBlack(&bar);
-  if (PatHandle h = GetPattern(kPhantomBarPattern)) bar = **h;
-  const Rect r = qd_rect(m.L + u, m.T, m.L + 2 * u, m.B);
-  FillRect(&r, &bar);
+  s.strokes = {{m.L, m.T, m.R, m.T}, {m.L + u, m.T, m.L + u, m.B}, {m.L + 2 * u, m.T, m.L + 2 * u, m.B},
+               {m.L, m.B, m.R, m.B}};
+  s.bar = {m.L + u, m.T, m.L + 2 * u, m.B};
 }
 
-void CEqView::eq_draw_hphantom(CEq* node) {
-  ControlMark shown(*this, node);
-  if (!shown) return;
-  const Mark m = mark_of(*m_eqn, node);
+void add_hphantom(MarkStrokes& s, const Mark& m) {
   const SInt32 u = unit_of(m);
-  const SInt32 c = (node->m_bounds.top * 2 + node->m_frame.top + node->m_frame.bottom) / 2;
-  segment(m.L, c - u, m.L, c - u + 2 * u);
-  segment(m.R, c - u, m.R, c - u + 2 * u);
-  segment(m.L, c, m.R, c);
+  const SInt32 c = (m.T + m.B) / 2;
+  s.strokes = {{m.L, c - u, m.L, c + u}, {m.R, c - u, m.R, c + u}, {m.L, c, m.R, c}};
 }
 
-void CEqView::eq_draw_space(CEq* node) {
-  ControlMark shown(*this, node);
-  if (!shown) return;
-  const Mark m = mark_of(*m_eqn, node);
+void add_space(MarkStrokes& s, const CEq* node, const Mark& m) {
   const SInt32 h = 2 * unit_of(m);
   const SInt8 code = SInt8(node->m_subtype);
   if (code == 0) {
-    segment(m.M, m.B - h, m.L, m.B - 1);
-    segment(m.M, m.B - h, m.R, m.B - 1);
+    s.strokes = {{m.M, m.B - h, m.L, m.B - 1}, {m.M, m.B - h, m.R, m.B - 1}};
     return;
   }
   if (code >= 30 && code <= 39) {
-    RGBForeColor(&kWideSpaceRed);
-    PenSize(1, 3);
+    s.wideSpace = true;
+    s.penHeight = 3;
   }
-  segment(m.L, m.B - h, m.L, m.B - 1);
-  line_to(m.R - 1, m.B - 1);
-  line_to(m.R - 1, m.B - h);
+  s.strokes = {{m.L, m.B - h, m.L, m.B - 1}, {m.L, m.B - 1, m.R - 1, m.B - 1}, {m.R - 1, m.B - 1, m.R - 1, m.B - h}};
 }
+
+// The node's mark with its bounds' top-left at (h, v); no strokes for a node
+// that is not a control mark (tabs have none).
+MarkStrokes mark_strokes(const CEqn& doc, const CEq* node, SInt32 h, SInt32 v) {
+  MarkStrokes s;
+  const Mark m = mark_at(doc, node, h, v);
+  switch (node->m_type) {
+    case EQTYPE_ALIGN: add_align(s, node, m); break;
+    case EQTYPE_MATHSTRUCT:
+    case EQTYPE_MATHSTRUCT_ASCENT:
+    case EQTYPE_MATHSTRUCT_DESCENT: add_mathstruct(s, doc, m); break;
+    case EQTYPE_MATHSTRUCT_H: add_mathstruct_h(s, node, m); break;
+    case EQTYPE_VPHANTOM: add_vphantom(s, m); break;
+    case EQTYPE_HPHANTOM: add_hphantom(s, m); break;
+    case EQTYPE_SPACE:
+    case EQTYPE_HFILL: add_space(s, node, m); break;
+    default: break;
+  }
+  return s;
+}
+
+void draw_control_mark(CEqView& view, CEq* node) {
+  ControlMark shown(view, node);
+  if (!shown) return;
+  const MarkStrokes s = mark_strokes(*view.m_eqn, node, node->m_bounds.left, node->m_bounds.top);
+  if (s.wideSpace) RGBForeColor(&kWideSpaceRed);
+  PenSize(1, s.penHeight);
+  for (const Stroke& stroke : s.strokes) segment(stroke.h0, stroke.v0, stroke.h1, stroke.v1);
+  if (s.bar.right == s.bar.left) return;
+  Pattern bar;
+  GetQDGlobalsBlack(&bar);
+  if (PatHandle h = GetPattern(kPhantomBarPattern)) bar = **h;
+  const Rect r = qd_rect(s.bar);
+  FillRect(&r, &bar);
+}
+
+}  // namespace
+
+std::optional<HRect> eqdraw::control_mark_reach(const CEqn& doc, const CEq& node) {
+  if (doc.m_show_control == 0) return std::nullopt;
+  const MarkStrokes s = mark_strokes(doc, &node, 0, 0);
+  if (s.strokes.empty()) return std::nullopt;
+  // A stroke's pen hangs right of and below each point it passes.
+  HRect reach{s.strokes.front().h0, s.strokes.front().v0, s.strokes.front().h0, s.strokes.front().v0};
+  for (const Stroke& stroke : s.strokes) {
+    reach.left = std::min({reach.left, stroke.h0, stroke.h1});
+    reach.top = std::min({reach.top, stroke.v0, stroke.v1});
+    reach.right = std::max({reach.right, stroke.h0 + 1, stroke.h1 + 1});
+    reach.bottom = std::max({reach.bottom, stroke.v0 + s.penHeight, stroke.v1 + s.penHeight});
+  }
+  if (s.bar.right > s.bar.left && s.bar.bottom > s.bar.top) reach = {std::min(reach.left, s.bar.left), std::min(reach.top, s.bar.top), std::max(reach.right, s.bar.right), std::max(reach.bottom, s.bar.bottom)};
+  return reach;
+}
+
+void CEqView::eq_draw_align(CEq* node) { draw_control_mark(*this, node); }
+void CEqView::eq_draw_tab(CEq*) {}
+void CEqView::eq_draw_mathstruct(CEq* node) { draw_control_mark(*this, node); }
+void CEqView::eq_draw_mathstruct_h(CEq* node) { draw_control_mark(*this, node); }
+void CEqView::eq_draw_vphantom(CEq* node) { draw_control_mark(*this, node); }
+void CEqView::eq_draw_hphantom(CEq* node) { draw_control_mark(*this, node); }
+void CEqView::eq_draw_space(CEq* node) { draw_control_mark(*this, node); }
