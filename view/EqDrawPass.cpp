@@ -251,7 +251,11 @@ void CEqView::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
 template <class Kept, class Redrawn>
 void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn) {
   if (m_eqn == nullptr || node == nullptr) return;
-  StMovedRect bounds(node->m_bounds, position.left, position.top);
+  // A nudged node is drawn at its nudged place, and so recorded: it keeps
+  // its pixels only if that place is where it was drawn.
+  const SInt16 rate = m_eqn->m_view_rate;
+  StMovedRect bounds(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
+                     position.top + eq_nudge_to_view(node->m_nudge.v, rate));
   StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
   const HRect& work = m_eqn->m_rect1;
   const HRect& drawnWork = m_eqn->m_rect2;

@@ -555,6 +555,33 @@ class KeptAndMovedTest : public ViewTest {
   }
 };
 
+// A letter typed before a nudged box moves the row right by just the box's
+// nudge: where the box is laid out now is where it was drawn, but it is
+// drawn at its nudged place, so its old pixels are erased and it is drawn
+// anew there.
+TEST_F(ViewTest, ANudgedNodeWhoseRowMovesByItsNudgeIsDrawnAnew) {
+  // Where the box stands once the letter is typed.
+  CEq* probe = Box({Char('y')});
+  Show({Char('1'), Char('1'), probe});
+  const SInt32 typedAt = probe->m_bounds.left;
+  Doc().m_root->m_child = eq_delete_list(Doc().m_root->m_child);
+  CEq* first = Char('1');
+  CEq* nudged = Box({Char('y')});
+  Show({first, nudged});
+  nudged->m_nudge = {32 * (typedAt - nudged->m_bounds.left), 0};  // 32 to the pixel at 100 %
+  Doc().eq_register_all_nudge(Doc().m_root);
+  Draw();
+  CEq* typed = Char('1');
+  eq_set_insert_next(first, typed);
+  Doc().eq_reset_array(Doc().m_root);
+  MarkChanged(Doc(), typed);
+  const auto incremental = Draw();
+  SavePicture("view_nudged_box_moved_by_its_nudge");
+  ForgetDrawing();
+  const auto full = Draw();
+  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+}
+
 // A box's background fill covers its bounds, which reach past its content's
 // ink (below it to the box's depth, and into its margins): a box that keeps
 // its place keeps the whole fill, and one that moves takes it along.
