@@ -419,11 +419,14 @@ bool CEqView::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   if (width_of(b) != width_of(f) || height_of(b) != height_of(f)) return false;
   const bool wasInSight = f.right > drawn.left && f.left < drawn.right && f.bottom > drawn.top && f.top < drawn.bottom;
   if (!wasInSight) return false;
-  // What was cut off at the previous image's edge cannot be copied into view.
-  if (f.left < drawn.left && f.left < b.left) return false;
-  if (f.right > drawn.right && (f.left > b.left || width_of(drawn) < width_of(work))) return false;
-  if (f.top < drawn.top && f.top < b.top) return false;
-  if (f.bottom > drawn.bottom && (f.top > b.top || height_of(drawn) < height_of(work))) return false;
+  // What was cut off at the previous image's edge cannot be copied into view:
+  // what is copied is what the node paints, which may reach past its bounds.
+  const HRect reach = reach_of(*m_eqn, *node);
+  const HRect to = offset_by(reach, b.left, b.top), from = offset_by(reach, f.left, f.top);
+  if (from.left < drawn.left && from.left < to.left) return false;
+  if (from.right > drawn.right && (from.left > to.left || width_of(drawn) < width_of(work))) return false;
+  if (from.top < drawn.top && from.top < to.top) return false;
+  if (from.bottom > drawn.bottom && (from.top > to.top || height_of(drawn) < height_of(work))) return false;
   return true;
 }
 
