@@ -202,7 +202,7 @@ void CEqnLayout::eq_fix_box_arrow(CEq* t, CEq* box, CEq* arrow) {
   place_box_arrow(t, box, arrow, len);
 
   fix_frame(t);
-  t->m_baseline = template_rules::aligned_baseline(*this, t, box, box->m_bounds.top + box->m_baseline);
+  t->m_baseline = eq_template_baseline(t, box, t->m_char_info, box->m_bounds.top + box->m_baseline);
   fix_rect(t);
 }
 

@@ -98,7 +98,7 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
 
   fix_frame(t);
   const SInt32 on_axis = round_px((bar->m_bounds.top + bar->m_bounds.bottom) * 0.5 + axis);
-  t->m_baseline = template_rules::aligned_baseline(*this, t, lower, on_axis);
+  t->m_baseline = eq_template_baseline(t, lower, t->m_char_info, on_axis);
   fix_rect(t);
 }
 
@@ -130,7 +130,7 @@ void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
 
   fix_frame(t);
   const SInt32 split = round_px(lower->m_bounds.top + a - (a + d) / 2);
-  t->m_baseline = template_rules::aligned_baseline(*this, t, lower, split);
+  t->m_baseline = eq_template_baseline(t, lower, t->m_char_info, split);
   fix_rect(t);
 }
 
@@ -171,7 +171,7 @@ void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
   const SInt32 common = std::max(baseline_in_parent(left), baseline_in_parent(right));
   CEq* lower = template_rules::lowest_baseline(*this, left) > template_rules::lowest_baseline(*this, right) ? left
                                                                                                             : right;
-  t->m_baseline = template_rules::aligned_baseline(*this, t, lower, common);
+  t->m_baseline = eq_template_baseline(t, lower, t->m_char_info, common);
   fix_rect(t);
 }
 

@@ -1,16 +1,13 @@
 // What template layouts share once their slots are placed: the template's
 // baseline by its alignment word, and the line metrics that centring reads.
-#include <algorithm>
 #include <cmath>
 
 #include "layout/CEqnLayout.h"
+#include "layout/EqTemplateRules.h"
 
 SInt32 CEqnLayout::eq_template_baseline(CEq* t, CEq* reference, const HFontInfo& line, SInt32 otherwise) {
   switch (t->GetTemplateAlign()) {
-    case EQALIGN_TEMPLATE_LOWEST: {
-      const SInt32 lowest = eq_get_bottom_baseline(reference->m_child, EQSIZE(reference->m_size));
-      return reference->m_bounds.top + std::max(reference->m_baseline, lowest);
-    }
+    case EQALIGN_TEMPLATE_LOWEST: return template_rules::lowest_baseline(*this, reference);
     case EQALIGN_TEMPLATE_CENTER: {
       const SInt32 ascent = line.m_ascent, descent = line.m_descent;
       return (t->m_bounds.top + t->m_bounds.bottom) / 2 + ascent - (ascent + descent) / 2;

@@ -34,16 +34,4 @@ SInt32 lowest_baseline(CEqnLayout& layout, CEq* slot) {
   return slot->m_bounds.top + std::max(slot->m_baseline, inside);
 }
 
-SInt32 aligned_baseline(CEqnLayout& layout, CEq* t, CEq* reference, SInt32 fallback) {
-  switch (t->GetTemplateAlign()) {
-    case 1: {
-      const SInt32 centre = (t->m_bounds.top + t->m_bounds.bottom) / 2;
-      const SInt32 ascent = t->m_char_info.m_ascent, descent = t->m_char_info.m_descent;
-      return centre + ascent - (ascent + descent) / 2;
-    }
-    case 2: return lowest_baseline(layout, reference);
-    default: return fallback;
-  }
-}
-
 }  // namespace template_rules

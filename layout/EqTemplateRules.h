@@ -36,9 +36,4 @@ SInt32 rule_thickness(const CEqn& doc, CEq* symbol, Sp slot, float size);
 // that of a box of its size class inside it, whichever is lower.
 SInt32 lowest_baseline(CEqnLayout& layout, CEq* slot);
 
-// A template's baseline once its bounds are final, by its alignment word:
-// 1 centres the template font's line on the bounds, 2 takes the lowest
-// baseline of `reference`, anything else keeps `fallback`.
-SInt32 aligned_baseline(CEqnLayout& layout, CEq* t, CEq* reference, SInt32 fallback);
-
 }  // namespace template_rules

@@ -22,7 +22,6 @@ EQ_DRAW_VARIABLE_OPERATIONS(EQ_DEFINE_FORWARDER)
 
 // Kinds that share another kind's drawing, under their own names.
 void __draw_variable_line2(CEqDraw* draw, CEq* node) { draw->eq_draw_variable_line(node); }
-void __draw_variable_box(CEqDraw* draw, CEq* node) { draw->eq_draw_variable_frame(node); }
 void __draw_variable_angle_division_variable_height(CEqDraw* draw, CEq* node) {
   draw->eq_draw_variable_angle_division(node);
 }
@@ -44,7 +43,7 @@ const CEqDraw::VariableAction CEqDraw::eq_draw_variable_action[kVariableKindCoun
     __draw_variable_leftarrow, __draw_variable_rightarrow, __draw_variable_leftrightarrow,     // 29-31
     __draw_variable_division, __draw_variable_lbbracket, __draw_variable_rbbracket,            // 32-34
     __draw_variable_rdivision, __draw_variable_backslash, __draw_variable_cross,               // 35-37
-    __draw_variable_box, __draw_variable_lopenbracket, __draw_variable_ropenbracket,           // 38-40
+    __draw_variable_frame, __draw_variable_lopenbracket, __draw_variable_ropenbracket,           // 38-40
     __draw_variable_overtilde, __draw_variable_overhat,                                        // 41-42
     __draw_variable_oint_arrowR, __draw_variable_oint_arrowL,                                  // 43-44
     __draw_variable_sright_lleft_arrows, __draw_variable_lright_sleft_arrows,                  // 45-46

@@ -1,7 +1,8 @@
 #include "MathMLConvert/elements/MlSpaceTable.h"
 
-// A MathML width is always a length, and the widths beside "\quad" (1em)
-// and "\qquad" (2em) are the widths those commands give.
+// A MathML width is always a length. The widths are those the editor lays
+// the kinds out with (an em being the font size): the LaTeX forms beside
+// them are the nearest commands, not the same widths.
 const stspace astSpace[30] = {
     {0, "0", " ", "", 0, 200, 440},
     {1, "1pt", "\\hspace{1pt}", "", 0, 200, 440},
@@ -16,8 +17,8 @@ const stspace astSpace[30] = {
     {10, "0.17em", "\\:", "\\,", 0, 200, 440},
     {11, "0.25em", "\\>", "\\;", 0, 200, 440},
     {12, "0.33em", "\\;", "\\;", 0, 200, 440},
-    {13, "1em", "\\quad", "\\quad", 1, 200, 440},
-    {14, "2em", "\\qquad", "\\qquad", 1, 200, 440},
+    {13, "0.5em", "\\quad", "\\quad", 1, 200, 440},
+    {14, "1em", "\\qquad", "\\qquad", 1, 200, 440},
     {15, "2pt", "\\hspace{2pt}", "\\,", 0, 65535, 440},
     {16, "3pt", "\\hspace{3pt}", "\\,", 0, 65535, 440},
     {17, "4pt", "\\hspace{4pt}", "\\;", 1, 65535, 440},
@@ -31,7 +32,7 @@ const stspace astSpace[30] = {
     {25, "0.06em", "\\hspace{0.06em}", "", 0, 65535, 440},
     {26, "0.06em", "\\hspace{0.06em}", "", 0, 65535, 440},
     {27, "0", " ", " ", 0, 65535, 440},
-    {28, "1em", "\\quad", "\\quad", 1, 200, 440},
+    {28, "0.5em", "\\quad", "\\quad", 1, 200, 440},
     {29, "0.25em", "\\hspace{0.25em}", "\\;", 0, 200, 440},
 };
 

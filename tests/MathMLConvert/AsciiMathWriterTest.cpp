@@ -38,3 +38,15 @@ TEST(AsciiMathWriter, EntryFunctionsReportABadText) {
     EXPECT_EQ(EngineError().m_strDetail, "CMlKvfAsciiMath::ReadKvf");
   }
 }
+
+// Operators entered as symbols keep their plain characters in both text
+// formats: nothing is dropped and nothing is reported.
+TEST(AsciiMathWriter, SignsWrittenAsSymbolsKeepTheirCharacters) {
+  const std::string equation = KvfDocument("\\B{\\C(a)\\S(378)\\C(b)\\S(291)\\C(c)\\S(575)\\C(0)}");
+  std::string ascii, wolfram;
+  ASSERT_TRUE(ExportToAsciiMath(equation, ascii, {0, 1}));
+  EXPECT_EQ(ascii, "` a + b - c > 0`");
+  ASSERT_TRUE(ExportToWolframAlpha(equation, wolfram, {0, 0}));
+  EXPECT_EQ(wolfram, " a + b - c > 0");
+  EXPECT_TRUE(EngineWarnings().empty());
+}

@@ -100,8 +100,9 @@ TEST(LatexWriter, FlavourSetsItsOptions) {
     EXPECT_EQ(writer.Params().ulPackages, c.expectedPackages) << c.mode << " " << c.packages;
     EXPECT_EQ(writer.Params().nWarningComment, c.expectedComments);
     ASSERT_EQ(EngineWarnings().size(), c.warned ? 1u : 0u);
-    if (c.warned)
+    if (c.warned) {
       EXPECT_EQ(EngineWarnings()[0].message, "package mathdesign is invalidated. Can not use it with AMS or MnSymbol.");
+    }
   }
 }
 

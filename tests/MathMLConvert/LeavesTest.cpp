@@ -4,6 +4,7 @@
 // is typeset with pdflatex.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <span>
 #include <vector>
 
@@ -168,6 +169,24 @@ const LeafCase kSymbolCases[] = {
      {"<mo>&#x3d;</mo>",
       "=", " = ", " = ", "equals", "\\S(187)",
       ""}},
+    // Signs that have no LaTeX command keep their characters everywhere.
+    {"plus", {Leaf::kSymbol, 378, "", 0}, Look::kPlain,
+     {"<mo>&#x2b;</mo>",
+      "+", " + ", " + ", "plus", "\\S(378)",
+      ""}},
+    {"minus", {Leaf::kSymbol, 291, "", 0}, Look::kPlain,
+     {"<mo>&#x2212;</mo>",
+      "-", " - ", " - ", "minus", "\\S(291)",
+      ""}},
+    {"greater", {Leaf::kSymbol, 575, "", 0}, Look::kPlain,
+     {"<mo>&#x3e;</mo>",
+      ">", " > ", " > ", "greater than", "\\S(575)",
+      ""}},
+    // The text mark, not the letter it is named after.
+    {"pilcrow", {Leaf::kSymbol, 31, "", 0}, Look::kPlain,
+     {"<mo>&#xb6;</mo>",
+      "\\P", "  ", " \\[Paragraph] ", "symbol of P", "\\S(31)",
+      "The Symbol was not converted : 31\n"}},
     {"rightarrow", {Leaf::kSymbol, 401, "", 0}, Look::kPlain,
      {"<mo>&#x2192;</mo>",
       "\\rightarrow", " rarr ", " \\[RightArrow] ", "right arrow", "\\S(401)",
@@ -375,11 +394,11 @@ const LeafCase kSpaceCases[] = {
       "\\>", "", " ", "", "\\SP(11)",
       ""}},
     {"kind 13", {Leaf::kSpace, 13, "", 0}, Look::kPlain,
-     {"<mspace width=\"1em\"/>",
+     {"<mspace width=\"0.5em\"/>",
       "\\quad", "\\ ", " ", "", "\\SP(13)",
       ""}},
     {"kind 14", {Leaf::kSpace, 14, "", 0}, Look::kPlain,
-     {"<mspace width=\"2em\"/>",
+     {"<mspace width=\"1em\"/>",
       "\\qquad", "\\ ", " ", "", "\\SP(14)",
       ""}},
     {"kind 21", {Leaf::kSpace, 21, "", 0}, Look::kPlain,
@@ -573,7 +592,7 @@ TEST(SpaceLeaf, KindsFromWidthsCommandsAndSizes) {
   EXPECT_EQ(CMlSpace::GetEqSpace("0.33em", 1, 977), 3);
   EXPECT_EQ(CMlSpace::GetEqSpace("2pt", 0, 977), -1);
   EXPECT_EQ(CMlSpace::GetEqSpace("2pt", 1, 977), 15);
-  EXPECT_EQ(CMlSpace::GetEqSpace("2em", 1, 977), 14);
+  EXPECT_EQ(CMlSpace::GetEqSpace("1em", 1, 977), 6);  // before the full-size space 14
   EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("~", 0, 977), 12);
   EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("\\ ", 0, 977), 12);
   EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("\\quad", 0, 977), 13);
@@ -588,16 +607,26 @@ TEST(SpaceLeaf, KindsFromWidthsCommandsAndSizes) {
   EXPECT_EQ(CMlSpace::GetEqSpaceBySize("1", "mm", 1, 977), -1);
 }
 
-TEST(SpaceLeaf, EveryWidthIsALengthAndQuadsAgree) {
+TEST(SpaceLeaf, EveryWidthIsALength) {
   for (const stspace& row : astSpace) {
     Tree tree({Leaf::kSpace, static_cast<uint32_t>(row.kind), "", 0}, Look::kPlain);
     EXPECT_NE(tree.MathML(), "") << row.kind;  // validated against the DTD
-    if (std::string(row.latex) == "\\quad") {
-      EXPECT_STREQ(row.width, "1em") << row.kind;
-    }
-    if (std::string(row.latex) == "\\qquad") {
-      EXPECT_STREQ(row.width, "2em") << row.kind;
-    }
+  }
+}
+
+// The spaces measured in the font size keep their share of it (an em), as
+// the editor lays them out, whatever LaTeX command stands beside them; the
+// en space is half an em.
+TEST(SpaceLeaf, FontSizeSpacesAreTheirShareOfAnEm) {
+  const std::pair<int, double> shares[] = {{26, 1.0 / 16}, {9, 1.0 / 8}, {10, 1.0 / 6}, {11, 1.0 / 4},
+                                           {12, 1.0 / 3}, {13, 1.0 / 2}, {14, 1.0},     {28, 1.0 / 2}};
+  for (const auto& [kind, share] : shares) {
+    const std::string width = CMlSpace::GetSpaceWidth(kind);
+    ASSERT_GT(width.size(), 2u) << kind;
+    EXPECT_EQ(width.substr(width.size() - 2), "em") << kind;
+    double value = 0;
+    std::from_chars(width.data(), width.data() + width.size() - 2, value);
+    EXPECT_NEAR(value, share, 0.01) << kind;
   }
 }
 

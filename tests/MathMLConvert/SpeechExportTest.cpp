@@ -102,7 +102,8 @@ TEST(SpeechExportConstructs, SpokenText) {
       {"\\B{\\C(x+1)}", plain, "x + 1"},
       {"\\B{\\C(ab)\\C(12)\\C(sin)}", plain, "a b 1 2 sine"},
       {"\\B{\\C(ab)\\C(12)}", joined, "ab 12"},
-      {"\\B{\\S(57,378)}", plain, "alpha symbol of plus"},
+      {"\\B{\\S(57,378)}", plain, "alpha plus"},
+      {"\\B{\\S(109,291)}", plain, "squared times minus"},
       {"\\B{\\u(8364)}", plain, "symbol of euro"},
       {"\\B{\\C(x)\\SP(5)&\\C(y)}", plain, "x y"},
       {"\\B{\\T(0){\\B{\\C(x)}\\V(3)\\V(4)}}", plain, "open left parenthesis x right parenthesis"},
@@ -250,7 +251,7 @@ TEST(SpeechExportFixtures, EveryFixtureIsSpoken) {
     spoken[entry.file] = text;
   }
   const std::pair<const char*, const char*> expected[] = {
-      {"template-00-left-right-fence.kvf", "2 open left parenthesis a symbol of plus b right parenthesis"},
+      {"template-00-left-right-fence.kvf", "2 open left parenthesis a plus b right parenthesis"},
       {"template-01-left-fence.kvf", "f equals open left brace x"},
       {"template-06-vertical-fraction.kvf", "fraction b over a"},
       {"template-08-diagonal-fraction.kvf", "a slash b"},
@@ -258,14 +259,14 @@ TEST(SpeechExportFixtures, EveryFixtureIsSpoken) {
       {"template-14-vertical-division-quotient.kvf", "7 vertical division 3 4 3 with result 4 9"},
       {"template-49-upper-accent-template.kvf", "x y over hat"},
       {"template-50-right-accent-template.kvf",
-       "open left parenthesis f symbol of plus g right parenthesis, prime"},
-      {"template-56-negate-box.kvf", "crossout a symbol of plus b"},
+       "open left parenthesis f plus g right parenthesis, prime"},
+      {"template-56-negate-box.kvf", "crossout a plus b"},
       {"template-62-reverse-root-of.kvf", "cuberoot y"},
       {"style-05-vector-or-matrix-style.kvf",
-       "bold capital a bold capital b bold a bold b bold 1 bold 2 symbol of plus bold x"},
+       "bold capital a bold capital b bold a bold b bold 1 bold 2 plus bold x"},
       {"equation-continued-fraction.kvf",
-       "symbol of varphi equals 1 symbol of plus fraction 1 symbol of plus fraction 1 symbol of plus fraction 1 "
-       "symbol of plus ellipsis over 1, over 1, over 1"},
+       "symbol of varphi equals 1 plus fraction 1 plus fraction 1 plus fraction 1 plus ellipsis over 1, over 1, "
+       "over 1"},
   };
   for (const auto& [file, text] : expected) EXPECT_EQ(spoken[file], text) << file;
 }

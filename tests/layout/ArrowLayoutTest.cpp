@@ -109,6 +109,8 @@ struct ZoomCase {
   SInt32 arrow_top, lower_top;
 };
 
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.rate << " %"; }
+
 class LongArrowZoom : public TemplateLayoutTest, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(LongArrowZoom, ShaftScalesWithTheView) {

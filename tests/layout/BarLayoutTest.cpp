@@ -95,6 +95,8 @@ struct WideCase {
   const char* placed;
 };
 
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.placed; }
+
 class WideTable : public BarLayout, public ::testing::WithParamInterface<WideCase> {};
 
 TEST_P(WideTable, AccentCentredOverTheBox) {
@@ -230,9 +232,13 @@ TEST_F(BarLayout, InsideQueries) {
   for (const Query& q : queries) {
     SInt32 y = -1;
     EXPECT_EQ(Layout().is_over_bar_or_arrow_inside(q.box, y), q.over) << q.name;
-    if (q.over) EXPECT_EQ(y, over->m_bounds.top + Child(over, 1)->m_bounds.top + Child(over, 1)->m_baseline);
+    if (q.over) {
+      EXPECT_EQ(y, over->m_bounds.top + Child(over, 1)->m_bounds.top + Child(over, 1)->m_baseline);
+    }
     EXPECT_EQ(Layout().is_under_bar_or_arrow_inside(q.box, y), q.under) << q.name;
-    if (q.under) EXPECT_EQ(y, under->m_bounds.top + Child(under, 1)->m_bounds.top + Child(under, 1)->m_baseline);
+    if (q.under) {
+      EXPECT_EQ(y, under->m_bounds.top + Child(under, 1)->m_bounds.top + Child(under, 1)->m_baseline);
+    }
   }
   SInt32 y = 0;
   EXPECT_FALSE(Layout().is_over_bar_or_arrow_inside(nullptr, y));

@@ -223,8 +223,8 @@ TEST_F(BigOperatorLayout, UnderLimitBaselineIsMeasuredFromTheMovedOperator) {
 TEST_F(BigOperatorLayout, EverySizeClassKeepsThePartsApart) {
   for (SInt32 size = EQSIZE_FULL; size <= EQSIZE_SUBSUBSUBSCRIPT; ++size) {
     const std::string attr = "[" + std::string(",,,") + std::to_string(size) + "]";
-    for (const std::string& kind : {"34", "37", "39"}) {
-      const std::string limits = kind == "37" ? "\\B{\\C(i)}\\B{\\C(n)}" : "\\B{\\C(i)}\\B{\\C(n)}";
+    for (const std::string kind : {"34", "37", "39"}) {
+      const std::string limits = "\\B{\\C(i)}\\B{\\C(n)}";
       const std::string sign = kind == "34" ? kIntegral : kBigSum;
       CEq* t = Lay("\\T" + attr + "(" + kind + ",0){\\B{\\C(x)}" + limits + sign + "}");
       SCOPED_TRACE("size " + std::to_string(size) + " kind " + kind);

@@ -98,6 +98,8 @@ struct PenCase {
   SInt32 pen;
 };
 
+void PrintTo(const PenCase& c, std::ostream* os) { *os << c.rate << " %" << (c.bold ? " bold" : ""); }
+
 class FencePen : public TemplateLayoutTest, public ::testing::WithParamInterface<PenCase> {};
 
 TEST_P(FencePen, ThickenedForBold) {

@@ -66,7 +66,9 @@ void ExpectSaneSizes(const CEq* n, const std::string& file) {
   const bool narrow_ok = NegativeWidthByDesign(n);
   for (const HRect* r : {&n->m_bounds, &n->m_frame}) {
     EXPECT_LE(r->top, r->bottom) << file << " " << Where(n) << " " << Text(*r);
-    if (!narrow_ok) EXPECT_LE(r->left, r->right) << file << " " << Where(n) << " " << Text(*r);
+    if (!narrow_ok) {
+      EXPECT_LE(r->left, r->right) << file << " " << Where(n) << " " << Text(*r);
+    }
   }
 }
 
@@ -80,7 +82,9 @@ void ExpectInsideParent(const CEq* c, int slot, const std::string& file) {
   const HRect& b = c->m_bounds;
   const SInt32 width = p->m_bounds.right - p->m_bounds.left, height = p->m_bounds.bottom - p->m_bounds.top;
   const std::string what = file + " " + Where(c) + " at " + Text(b) + " in " + Text(p->m_bounds);
-  if (!(AllowedOverhang(p, slot) & kTop)) EXPECT_GE(b.top, 0) << what;
+  if (!(AllowedOverhang(p, slot) & kTop)) {
+    EXPECT_GE(b.top, 0) << what;
+  }
   EXPECT_GE(b.left, 0) << what;
   EXPECT_LE(b.right, width) << what;
   EXPECT_LE(b.bottom, height) << what;

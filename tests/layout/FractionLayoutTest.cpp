@@ -82,6 +82,8 @@ struct RuleCase {
   SInt32 thickness, height;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.rate << " % bar " << int(c.bar) << (c.bold ? " bold" : ""); }
+
 class RuleThickness : public TemplateLayoutTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(RuleThickness, RoundsThickensAndStacksLines) {
@@ -162,6 +164,8 @@ struct AlignCase {
   SInt32 baseline;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << "kind " << int(c.kind) << " alignment " << c.align; }
+
 class FractionAlignment : public TemplateLayoutTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(FractionAlignment, Baseline) {
@@ -216,6 +220,8 @@ struct RelationCase {
   Content base, over;
   SInt32 base_left, over_left, base_top;
 };
+
+void PrintTo(const RelationCase& c, std::ostream* os) { *os << ContentName(c.base) << " under " << ContentName(c.over); }
 
 class RelationOver : public TemplateLayoutTest, public ::testing::WithParamInterface<RelationCase> {};
 

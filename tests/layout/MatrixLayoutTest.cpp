@@ -60,6 +60,8 @@ struct GridCase {
   const char* placed;  // MatrixLine
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
 // A 2 x 2 grid: a letter over a tall cell, a wide cell over an empty one.
 // clang-format off
 const GridCase kGrids[] = {
@@ -109,6 +111,8 @@ struct RuleCase {
   void (*rules)(CEq* m);
   const char* placed;  // WithRules
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 // On a 3 x 3 grid of letters. Spans come from files as any numbers: a span
 // reaching past the grid is clipped to it, an empty one draws nothing, and

@@ -77,6 +77,11 @@ const AlignCase kAligns[] = {
 };
 // clang-format on
 
+void PrintTo(const AlignCase& c, std::ostream* os) {
+  *os << "alignment " << int(c.h);
+  for (const char* line : c.lines) *os << " | " << line;
+}
+
 class MultiLineAlign : public MultiLineLayout, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(MultiLineAlign, LinesAndTheirNodes) {

@@ -123,6 +123,8 @@ struct BarCase {
   SInt32 thickness;
 };
 
+void PrintTo(const BarCase& c, std::ostream* os) { *os << "size " << int(c.size) << (c.bold ? " bold" : "") << " script scale " << c.script_scale; }
+
 class BarThickness : public RadicalLayout, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(BarThickness, ScalesWithBoldAndSizeClass) {

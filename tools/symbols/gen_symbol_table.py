@@ -186,6 +186,8 @@ PLAIN_CHARACTERS = {
     'equal': 0x3D, 'plus': 0x2B, 'minus': 0x2212, 'less': 0x3C, 'greater': 0x3E, 'lparen': 0x28,
     'rparen': 0x29, 'lbracket': 0x5B, 'rbracket': 0x5D, 'dollar': 0x24, 'degree': 0xB0, 'euro': 0x20AC,
     'pounds': 0xA3, 'perthousand': 0x2030, 'colon': 0x3A, 'checkmark': 0x2713, 'female': 0x2640,
+    # The text marks \P and \S, which the Adobe glyph list would take for the letters.
+    'P': 0xB6, 'S': 0xA7,
     'male': 0x2642, 'increment': 0x2206, 'hexagon': 0x2B21, 'pentagon': 0x2B20, 'CheckedBox': 0x2612,
     # LaTeX kernel and latexsym commands that unicode-math names otherwise.
     'dag': 0x2020, 'ddag': 0x2021, 'ldots': 0x2026, 'box': 0x25A1, 'lhd': 0x22B2, 'rhd': 0x22B3,
@@ -265,6 +267,31 @@ BY_NAME = {
     'DiamondL': dict(latex='\\largediamond', packages=MNSYMBOL),
 }
 
+# "greater" has the three rows of "less", with the mirrored forms.
+GREATER_ROWS = [
+    dict(latex='>', packages=0, ascii='>', speech='greater than', wa='>'),
+    dict(latex='\\greater', packages=0, ascii='>', speech='greater than', wa='?'),
+    dict(latex='\\textgreater', packages=0, ascii='>', speech='greater than', wa='?'),
+]
+
+# Spoken names the speech reader reads back: "x squared plus 1", and the four
+# squared operators it must not take for "squared".
+SPOKEN = {'plus': 'plus', 'minus': 'minus', 'boxdot': 'squared dot', 'boxminus': 'squared minus',
+          'boxplus': 'squared plus', 'boxtimes': 'squared times'}
+for name, words in SPOKEN.items():
+    BY_NAME.setdefault(name, {})['speech'] = words
+
+
+def plain_text_form(code):
+    """The form an ASCII operator or bracket has in any plain-text format:
+    the character itself (the minus sign as the hyphen-minus)."""
+    if code == 0x2212:
+        return '-'
+    if 0x21 <= code <= 0x7E and not chr(code).isalnum() and chr(code) != '\\':
+        return chr(code)
+    return None
+
+
 GREEK = {'Alpha', 'Beta', 'Chi', 'Delta', 'Epsilon', 'Eta', 'Gamma', 'Iota', 'Kappa', 'Lambda', 'Mu', 'Nu', 'Omega',
          'Omicron', 'Phi', 'Pi', 'Psi', 'Rho', 'Sigma', 'Tau', 'Theta', 'Upsilon', 'Xi', 'Zeta'}
 
@@ -306,9 +333,12 @@ def greek_code(name, unicode_names):
 
 def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolfram, aliases, glyphs, symbol_font):
     entity_by_name, entity_by_code = entities
+    greater_rows = iter(GREATER_ROWS)
     for position, row in enumerate(rows):
         name = row['name']
         given = dict(TELLING.get(position, {}))
+        if name == 'greater':
+            given.update(next(greater_rows))
         for key, value in BY_NAME.get(name, {}).items():
             given.setdefault(key, value)
 
@@ -373,6 +403,9 @@ def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolf
                     words = [text for text in same if text.isalpha()]
                     if words or same:
                         ascii_form = (words or same)[0]
+        plain = plain_text_form(code)
+        if ascii_form == '?' and plain and 'ascii' not in given:
+            ascii_form = plain
         row['ascii'] = ascii_form
 
         words = greek_words(code, unicode_names) if name in GREEK or name.lower() in {g.lower() for g in GREEK} \
@@ -385,7 +418,7 @@ def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolf
             elif code in wolfram:
                 wa = '\\[%s]' % wolfram[code]
             else:
-                wa = '?'
+                wa = plain or '?'
         row['wa'] = wa
         # MathType keys: the Symbol font's code for the character, under the
         # typeface MathType files Greek letters (4 lower case, 5 capitals) and
