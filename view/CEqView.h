@@ -157,6 +157,10 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
   // Where the parent of each nudged node was last drawn, taken before an
   // incremental pass records the places it draws at.
   std::vector<std::pair<const CEq*, HRect>> m_nudged_parents_drawn;
+  // Set while the incremental pass draws inside a node whose paint meets a
+  // neighbour's: the old image under it may hold that neighbour's paint, so
+  // nothing inside is copied from it.
+  bool m_inside_overlap = false;
 };
 
 // The drawing state one node drawer brackets its drawing with: it keeps the

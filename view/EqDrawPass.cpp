@@ -7,6 +7,7 @@
 // previous image and is copied to the window.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/framework/UDrawingState.h"
 #include "view/CEqView.h"
@@ -376,7 +377,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
-  const bool copiable = !paint_meets_neighbours(*m_eqn, *node);
+  const bool overlaps = m_inside_overlap || paint_meets_neighbours(*m_eqn, *node);
   {
     StMovedRect bounds(node->m_bounds, position.left, position.top);
     StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
@@ -385,10 +386,15 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
     if (any_overlay_on(true)) draw_overlay(node, clip);
     if (wholly_outside(b, clip)) {
       // Only its record of where it was drawn changes.
-    } else if (copiable && can_copy(node, b, f)) {
+    } else if (!overlaps && can_copy(node, b, f)) {
       copy_from_previous(node, b, f);
     } else {
       auto draw_children = [&] {
+        struct Restore {
+          bool& flag;
+          bool value;
+          ~Restore() { flag = value; }
+        } restore{m_inside_overlap, std::exchange(m_inside_overlap, overlaps)};
         for (CEq* child = node->m_child; child != nullptr;) child = __eq_draw_normal(child, b, f, clip);
       };
       if (node->m_type == EQTYPE_BOX && node->m_child != nullptr) {

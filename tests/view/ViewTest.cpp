@@ -582,6 +582,31 @@ TEST_F(ViewTest, ANudgedNodeWhoseRowMovesByItsNudgeIsDrawnAnew) {
   EXPECT_TRUE(incremental == full) << Difference(incremental, full);
 }
 
+// Typing into an oval frame moves the content left and the oval right: the
+// old image under the content holds the oval's outline, so nothing inside a
+// node whose paint meets a neighbour's is copied from it.
+TEST_F(ViewTest, NothingUnderAFramesOutlineIsCopiedFromTheOldImage) {
+  ASSERT_TRUE(Open("frame-07-oval.kvf"));
+  CEq* frame = Doc().m_root->m_child;
+  while (frame != nullptr && !(frame->m_type == EQTYPE_TEMPLATE && frame->m_subtype == EQTEMP_TEMP_BOX))
+    frame = frame->m_next;
+  ASSERT_NE(frame, nullptr);
+  CEq* content = frame->m_child;
+  ASSERT_NE(content->m_child, nullptr);
+  Draw();
+  CEq* typed = Char('x', EQSTYLE_VARIABLE);
+  typed->SetFunctionIndex(-1);
+  eq_set_insert_next(content->m_child, typed);
+  Doc().eq_set_all_flag(typed, kEqStateNew, 1);
+  Doc().eq_reset_array(content);
+  MarkChanged(Doc(), typed);
+  const auto incremental = Draw();
+  SavePicture("view_typed_inside_an_oval");
+  ForgetDrawing();
+  const auto full = Draw();
+  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+}
+
 // A box's background fill covers its bounds, which reach past its content's
 // ink (below it to the box's depth, and into its margins): a box that keeps
 // its place keeps the whole fill, and one that moves takes it along.
