@@ -143,6 +143,8 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
   void draw_nudged_accents(CEq* run, const HRect& clip);
   void draw_template_lines(CEq* node, const HRect& position, const HRect& drawnPosition, const HRect& clip,
                            bool incremental);
+  bool paints_over_neighbour(const CEq& node) const;
+  void set_drawn_flag(CEq* node, bool overlaps);
   bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
   void copy_from_previous(CEq* node, const HRect& b, const HRect& f);
   void frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID);
@@ -157,9 +159,9 @@ class CEqView : public LView, public LCommander, public LPeriodical, public CEqD
   // Where the parent of each nudged node was last drawn, taken before an
   // incremental pass records the places it draws at.
   std::vector<std::pair<const CEq*, HRect>> m_nudged_parents_drawn;
-  // Set while the incremental pass draws inside a node whose paint meets a
-  // neighbour's: the old image under it may hold that neighbour's paint, so
-  // nothing inside is copied from it.
+  // Set while a pass draws inside a node whose paint meets a neighbour's:
+  // the old image under it may hold that neighbour's paint, so nothing
+  // inside is copied from it, now or on the next pass.
   bool m_inside_overlap = false;
 };
 

@@ -38,9 +38,11 @@ HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
 }
 
 // What node, with its bounds' top-left at (h, v), and the nodes inside it
-// paint beyond their ink: background fills and control marks.
+// paint beyond their ink: background fills, empty-box outlines and control
+// marks.
 void add_paint_beyond_ink(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, HRect& painted) {
   if (fills_background(doc, node)) painted = united(painted, bounds_at(node, h, v));
+  if (is_empty_box(node)) painted = united(painted, offset_by(eqdraw::empty_box_reach(doc, node), h, v));
   if (const auto mark = eqdraw::control_mark_reach(doc, node)) painted = united(painted, offset_by(*mark, h, v));
   for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
     add_paint_beyond_ink(doc, *child, h + child->m_bounds.left, v + child->m_bounds.top, painted);
@@ -51,12 +53,13 @@ void add_paint_beyond_ink(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, 
 // (drawers keep their ink inside it: strokes along the right and bottom
 // edges stand at right - pen and bottom - pen), grown to the bounds of each
 // box inside it that fills its background, since a fill reaches below the
-// ink to the box's depth and into its side margins, and to each control mark
-// inside it that is shown, whose strokes stand on and past its frame's
-// edges; an empty box paints its bounds. One pixel more would carry a neighbour's old pixels along when
-// nodes abut, and leave them behind when the neighbour moves.
+// ink to the box's depth and into its side margins, to each empty box's
+// outline and to each control mark inside it that is shown, whose strokes
+// stand on and past their frame's edges. One pixel more would carry a
+// neighbour's old pixels along when nodes abut, and leave them behind when
+// the neighbour moves.
 HRect painted_box(const CEqn& doc, const CEq& node) {
-  HRect painted = is_empty_box(node) ? bounds_at(node, 0, 0) : node.m_frame;
+  HRect painted = is_empty_box(node) ? HRect{} : node.m_frame;
   add_paint_beyond_ink(doc, node, 0, 0, painted);
   return painted;
 }
@@ -81,22 +84,38 @@ bool meets(const HRect& a, const HRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The nodes whose paint a node's may meet: in a row, the nodes beside it (a
+// row's paint runs left to right); in a template, all its other parts (the
+// line of a diagonal fraction crosses both slots), save in a matrix, whose
+// cells stand apart in their grid.
+template <class Visit>
+void for_each_neighbour(const CEq& node, Visit visit) {
+  const CEq* parent = node.m_parent;
+  if (parent != nullptr && parent->m_type == EQTYPE_TEMPLATE && parent->m_subtype != EQTEMP_MATRIX) {
+    for (const CEq* sibling = parent->m_child; sibling != nullptr; sibling = sibling->m_next)
+      if (sibling != &node) visit(*sibling);
+    return;
+  }
+  for (const CEq* neighbour : {node.m_prev, node.m_next})
+    if (neighbour != nullptr) visit(*neighbour);
+}
+
 // Whether what a node paints meets what a neighbour paints, as laid out or
 // as last drawn: then its old picture holds some of the neighbour's pixels,
 // and copying it would carry them along. Called while the node and its
 // neighbours have their relative coordinates.
 bool paint_meets_neighbours(const CEqn& doc, const CEq& node) {
   const HRect reach = reach_of(doc, node);
-  for (const CEq* neighbour : {node.m_prev, node.m_next}) {
-    if (neighbour == nullptr) continue;
-    const HRect neighbourReach = reach_of(doc, *neighbour);
-    if (meets(offset_by(reach, node.m_bounds.left, node.m_bounds.top),
-              offset_by(neighbourReach, neighbour->m_bounds.left, neighbour->m_bounds.top)) ||
-        meets(offset_by(reach, node.m_frame2.left, node.m_frame2.top),
-              offset_by(neighbourReach, neighbour->m_frame2.left, neighbour->m_frame2.top)))
-      return true;
-  }
-  return false;
+  bool met = false;
+  for_each_neighbour(node, [&](const CEq& neighbour) {
+    if (met) return;
+    const HRect neighbourReach = reach_of(doc, neighbour);
+    met = meets(offset_by(reach, node.m_bounds.left, node.m_bounds.top),
+                offset_by(neighbourReach, neighbour.m_bounds.left, neighbour.m_bounds.top)) ||
+          meets(offset_by(reach, node.m_frame2.left, node.m_frame2.top),
+                offset_by(neighbourReach, neighbour.m_frame2.left, neighbour.m_frame2.top));
+  });
+  return met;
 }
 
 void add_rect(RgnHandle region, const HRect& r) {
@@ -123,6 +142,19 @@ void for_each_matrix_line(CEq& node, Visit visit) {
   for (SInt32 i = 0; i < matrix->m_columns; ++i)
     if (CEqMatrixRule* rule = matrix->VRule(i); rule != nullptr && rule->rule() != nullptr) visit(rule->rule());
 }
+
+// Sets a switch for the time of a scope.
+class StSetFlag {
+ public:
+  StSetFlag(bool& flag, bool value) : mFlag(flag), mSaved(std::exchange(flag, value)) {}
+  ~StSetFlag() { mFlag = mSaved; }
+  StSetFlag(const StSetFlag&) = delete;
+  StSetFlag& operator=(const StSetFlag&) = delete;
+
+ private:
+  bool& mFlag;
+  bool mSaved;
+};
 
 // Saves a node's nudge and clears it for the time of its drawing.
 class StClearedNudge {
@@ -333,6 +365,7 @@ void CEqView::draw_overlay(CEq* node, const HRect& clip) {
 
 void CEqView::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   if (m_eqn == nullptr || node == nullptr) return;
+  const bool overlaps = paints_over_neighbour(*node);
   {
     const SInt16 rate = m_eqn->m_view_rate;
     StMovedRect moved(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
@@ -346,7 +379,10 @@ void CEqView::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
     else if (node->m_type == EQTYPE_BOX && node->m_child != nullptr)
       eq_draw_box_background(node);
 
-    for (CEq* child = node->m_child; child != nullptr; child = child->m_next) __eq_draw_all(child, b, clip);
+    {
+      StSetFlag inside(m_inside_overlap, overlaps);
+      for (CEq* child = node->m_child; child != nullptr; child = child->m_next) __eq_draw_all(child, b, clip);
+    }
     if (is_template(*node, EQTEMP_MATRIX)) {
       for_each_matrix_line(*node, [&](CEq* line) { __eq_draw_all(line, b, clip); });
     } else if (node->m_child == nullptr) {
@@ -357,9 +393,22 @@ void CEqView::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
     }
     if (node->m_parent == nullptr && (m_eqn->m_show_master_baseline || m_eqn->m_show_master_center_line))
       draw_overlay(node, clip);
-    eq_draw_set_flag(node);
+    set_drawn_flag(node, overlaps);
   }
   eq_draw_set_frame2(node);
+}
+
+bool CEqView::paints_over_neighbour(const CEq& node) const {
+  return m_inside_overlap || paint_meets_neighbours(*m_eqn, node);
+}
+
+// A node drawn where its paint meets a neighbour's is drawn again on the next
+// pass, neither kept nor copied: its part of this image holds some of the
+// neighbour's paint, which stays there even when the neighbour is deleted
+// (and so no longer a neighbour the next pass could check).
+void CEqView::set_drawn_flag(CEq* node, bool overlaps) {
+  eq_draw_set_flag(node);
+  if (overlaps) node->m_flags &= ~UInt32(EQFLAG_DRAWN);
 }
 
 // A character run's drawer leaves out its nudged accents (the incremental
@@ -377,7 +426,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
-  const bool overlaps = m_inside_overlap || paint_meets_neighbours(*m_eqn, *node);
+  const bool overlaps = paints_over_neighbour(*node);
   {
     StMovedRect bounds(node->m_bounds, position.left, position.top);
     StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
@@ -390,11 +439,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
       copy_from_previous(node, b, f);
     } else {
       auto draw_children = [&] {
-        struct Restore {
-          bool& flag;
-          bool value;
-          ~Restore() { flag = value; }
-        } restore{m_inside_overlap, std::exchange(m_inside_overlap, overlaps)};
+        StSetFlag inside(m_inside_overlap, overlaps);
         for (CEq* child = node->m_child; child != nullptr;) child = __eq_draw_normal(child, b, f, clip);
       };
       if (node->m_type == EQTYPE_BOX && node->m_child != nullptr) {
@@ -410,7 +455,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
       } else {
         eq_draw_object(node);
       }
-      eq_draw_set_flag(node);
+      set_drawn_flag(node, overlaps);
     }
   }
   eq_draw_set_frame2(node);

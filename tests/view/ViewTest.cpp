@@ -403,6 +403,24 @@ TEST_F(ViewTest, AnExceptionLeavesPortSwitchesAndTreeAsTheyWere) {
 
 // ---- The incremental pass is the full redraw ----
 
+// Types a letter after a node of a row, as the editor does; the new node.
+CEq* TypeAfter(CEqn& doc, CEq* before, unsigned char code) {
+  CEq* typed = Char(code, EQSTYLE_VARIABLE);
+  typed->SetFunctionIndex(-1);
+  eq_set_insert_next(before, typed);
+  doc.eq_set_all_flag(typed, kEqStateNew, 1);
+  doc.eq_reset_array(before->m_parent);
+  return typed;
+}
+
+// Deletes a node of a row as the editor does: the nudge list forgets it.
+void DeleteFromRow(CEqn& doc, CEq* node) {
+  CEq* row = node->m_parent;
+  eq_delete_all(node);
+  doc.eq_reset_array(row);
+  doc.eq_register_all_nudge(doc.m_root);
+}
+
 // A random edit of the tree: a character typed into a box, a leaf deleted,
 // or a script template changed to another script kind.
 class Editor {
@@ -434,27 +452,23 @@ class Editor {
   }
 
   CEq* TypeInto(CEqn& doc, CEq* box) {
-    CEq* c = Char("xyz+2"[Pick(5)], EQSTYLE_VARIABLE);
-    c->SetFunctionIndex(-1);
+    const unsigned char code = "xyz+2"[Pick(5)];
     if (box->m_child == nullptr) {
+      CEq* c = Char(code, EQSTYLE_VARIABLE);
+      c->SetFunctionIndex(-1);
       Append(box, c);
-    } else {
-      CEq* after = box->m_child;
-      for (size_t i = Pick(8); i > 0 && after->m_next != nullptr; --i) after = after->m_next;
-      eq_set_insert_next(after, c);
+      doc.eq_set_all_flag(c, kEqStateNew, 1);
+      doc.eq_reset_array(box);
+      return c;
     }
-    doc.eq_set_all_flag(c, kEqStateNew, 1);
-    doc.eq_reset_array(box);
-    return c;
+    CEq* after = box->m_child;
+    for (size_t i = Pick(8); i > 0 && after->m_next != nullptr; --i) after = after->m_next;
+    return TypeAfter(doc, after, code);
   }
 
-  CEq* Delete(CEqn& doc, CEq* leaf) {
-    CEq* box = leaf->m_parent;
+  static CEq* Delete(CEqn& doc, CEq* leaf) {
     CEq* neighbour = leaf->m_prev != nullptr ? leaf->m_prev : leaf->m_next;
-    eq_delete_all(leaf);
-    doc.eq_reset_array(box);
-    // As the editor's delete does: the nudge list forgets the deleted node.
-    doc.eq_register_all_nudge(doc.m_root);
+    DeleteFromRow(doc, leaf);
     return neighbour;
   }
 
@@ -607,6 +621,57 @@ TEST_F(ViewTest, NothingUnderAFramesOutlineIsCopiedFromTheOldImage) {
   EXPECT_TRUE(incremental == full) << Difference(incremental, full);
 }
 
+// Edits of a fixture, each drawn incrementally and compared with a full
+// redraw.
+class EditedFixtureTest : public ViewTest {
+ protected:
+  // The first character run of the tree holding code, depth first.
+  static CEq* RunOf(CEq* node, unsigned char code) {
+    if (node->m_type == EQTYPE_CHAR && node->m_value == code) return node;
+    for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
+      if (CEq* run = RunOf(child, code)) return run;
+    return nullptr;
+  }
+
+  // Deletes a run; the node before it is the one marked changed.
+  CEq* Delete(CEq* run) {
+    CEq* before = run->m_prev;
+    DeleteFromRow(Doc(), run);
+    return before;
+  }
+
+  void ExpectIncrementalAsFullRedraw(CEq* changed, const std::string& picture) {
+    MarkChanged(Doc(), changed);
+    const auto incremental = Draw();
+    SavePicture(picture);
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << picture << ": " << Difference(incremental, full);
+  }
+};
+
+// The "f" of a bigger size reaches under the "+" after it. Deleted, it leaves
+// the "+" to move left: the old image under the "+" holds part of the "f",
+// so a node drawn where its paint met a neighbour's is drawn again on the
+// next pass, even when that neighbour is gone.
+TEST_F(EditedFixtureTest, ADeletedNeighboursPaintIsNotCarriedAlong) {
+  ASSERT_TRUE(Open("attribute-fonts.kvf"));
+  Draw();
+  ExpectIncrementalAsFullRedraw(Delete(RunOf(Doc().m_root, 'x')), "view_neighbour_deleted_0");
+  ExpectIncrementalAsFullRedraw(Delete(RunOf(Doc().m_root, 'f')), "view_neighbour_deleted_1");
+}
+
+// The line of a diagonal fraction crosses the numerator, which is not its
+// neighbour in the tree: a letter typed into the denominator and deleted
+// again grows the line and moves the numerator, then shrinks it back.
+TEST_F(EditedFixtureTest, APartUnderADiagonalFractionsLineIsNotCopiedWithTheLine) {
+  ASSERT_TRUE(Open("template-09-script-sized-diagonal-fraction.kvf"));
+  Draw();
+  CEq* typed = TypeAfter(Doc(), RunOf(Doc().m_root, '4'), 'z');
+  ExpectIncrementalAsFullRedraw(typed, "view_diagonal_fraction_typed");
+  ExpectIncrementalAsFullRedraw(Delete(typed), "view_diagonal_fraction_deleted");
+}
+
 // A box's background fill covers its bounds, which reach past its content's
 // ink (below it to the box's depth, and into its margins): a box that keeps
 // its place keeps the whole fill, and one that moves takes it along.
@@ -654,6 +719,17 @@ TEST_F(KeptAndMovedTest, AControlMarkIsKeptAndCopiedWithItsBox) {
   CEq* last = Char('x');
   Show({first, Char('+'), Box({Char('a'), eq_make_mathstruct_ascent()}), Char('+'), last});
   ExpectKeptThenMovedAsFullRedraw(first, last, "view_control_mark_");
+}
+
+// An empty box's outline hangs a pixel past its bounds on the right and at
+// the bottom: the box keeps and takes that much along.
+TEST_F(KeptAndMovedTest, AnEmptyBoxKeepsAndTakesItsWholeOutline) {
+  view->own_drawers = {"box"};
+  Doc().m_show_empty_box = 1;
+  CEq* first = Char('x');
+  CEq* last = Char('x');
+  Show({first, Char('+'), Template(EQTEMP_SUBSCRIPT, {Box()}), Char('+'), last});
+  ExpectKeptThenMovedAsFullRedraw(first, last, "view_empty_box_");
 }
 
 }  // namespace

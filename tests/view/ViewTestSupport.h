@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,16 @@ class ProbeView : public CEqView {
   std::vector<std::string> calls;
   // Called before a drawer paints (a test may throw from it).
   std::function<void(CEq*)> before_paint;
+  // Operations drawn by the view's own drawers instead of the probe.
+  std::set<std::string> own_drawers;
 
-#define PROBE_NODE_OPERATION(name) \
-  void eq_draw_##name(CEq* node) override { Paint(#name, node); }
+#define PROBE_NODE_OPERATION(name)                     \
+  void eq_draw_##name(CEq* node) override {            \
+    if (own_drawers.count(#name) != 0)                 \
+      CEqView::eq_draw_##name(node);                   \
+    else                                               \
+      Paint(#name, node);                              \
+  }
   EQ_DRAW_NODE_OPERATIONS(PROBE_NODE_OPERATION)
 #undef PROBE_NODE_OPERATION
 #define PROBE_VARIABLE_OPERATION(name) \

@@ -25,6 +25,11 @@ inline constexpr UInt32 kFaceInName = EQFLAG_FACE_SUPPRESSED;
 // control marks or the node is not one.
 std::optional<HRect> control_mark_reach(const CEqn& doc, const CEq& node);
 
+// What an empty box paints, relative to its bounds' top-left: its fill
+// covers the bounds; its outline, when shown, runs along them with the pen
+// hanging right of and below each edge, a pixel past the right and bottom.
+HRect empty_box_reach(const CEqn& doc, const CEq& box);
+
 // The first pattern of the system pattern list, which fills use.
 Pattern fill_pattern();
 

@@ -41,6 +41,8 @@ void fill_background(CEqView& view, CEq* box) {
   FillRect(&r, &pattern);
 }
 
+bool shows_empty_box_outline(const CEqn& doc) { return doc.m_show_empty_box != 0 && doc.m_show_nest_level == 0; }
+
 // The ink box of a control mark, with its bounds' top-left at (h, v).
 struct Mark {
   SInt32 L, R, T, B, M, rate;
@@ -93,7 +95,7 @@ SInt32 rule_indent(const CEq* box, const CEq* row) {
 void CEqView::eq_draw_box(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_BOX) return;
   fill_background(*this, node);
-  if (m_eqn->m_show_empty_box == 0 || m_eqn->m_show_nest_level != 0) return;
+  if (!shows_empty_box_outline(*m_eqn)) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   RGBForeColor(&kControlGrey);
@@ -103,6 +105,11 @@ void CEqView::eq_draw_box(CEq* node) {
   line_to(b.right, b.bottom);
   line_to(b.right, b.top);
   line_to(b.left, b.top);
+}
+
+HRect eqdraw::empty_box_reach(const CEqn& doc, const CEq& box) {
+  const SInt32 pen = shows_empty_box_outline(doc) ? 1 : 0;
+  return {0, 0, width_of(box.m_bounds) + pen, height_of(box.m_bounds) + pen};
 }
 
 void CEqView::eq_draw_box_background(CEq* box) {
