@@ -21,7 +21,6 @@ using eqtest::Node;
 using eqtest::Template;
 
 constexpr UInt32 kWhite = 0xFFFFFF;
-constexpr int ViewTestWidth() { return 320; }
 
 // ---- The interface: dispatch and bookkeeping ----
 
@@ -480,32 +479,6 @@ class Editor {
   std::mt19937 random_;
 };
 
-// Where two pictures of the view differ: the bounding box and a count.
-std::string Difference(const std::vector<UInt32>& a, const std::vector<UInt32>& b) {
-  int left = ViewTestWidth(), top = 1 << 20, right = -1, bottom = -1, count = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
-    const int h = int(i % size_t(ViewTestWidth())), v = int(i / size_t(ViewTestWidth()));
-    left = std::min(left, h);
-    right = std::max(right, h);
-    top = std::min(top, v);
-    bottom = std::max(bottom, v);
-    ++count;
-  }
-  return std::to_string(count) + " pixels differ in (" + std::to_string(left) + ", " + std::to_string(top) + ")-(" +
-         std::to_string(right) + ", " + std::to_string(bottom) + ")";
-}
-
-// As the editor marks a change: the node and what holds it are drawn again.
-// The tree is laid out in full: the pass is tested here, on every place the
-// layout gives the nodes that kept their drawn mark.
-void MarkChanged(CEqn& doc, CEq* node) {
-  for (CEq* n = node; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
-  doc.eq_set_all_flag(node, EQFLAG_DRAWN, 0);
-  doc.eq_set_all_flag(doc.m_root, kEqStateRecalc, 1);
-  doc.eq_calc_all(doc.m_root);
-}
-
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
@@ -540,12 +513,7 @@ TEST_F(ViewTest, ANudgedNodeWhoseParentMovedIsCopiedFromWhereItWasDrawn) {
   eq_delete_all(first);
   Doc().eq_reset_array(Doc().m_root);
   Doc().eq_register_all_nudge(Doc().m_root);
-  MarkChanged(Doc(), second);
-  const auto incremental = Draw();
-  SavePicture("view_nudged_box_after_its_row_moved");
-  ForgetDrawing();
-  const auto full = Draw();
-  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+  ExpectIncrementalAsFullRedraw(second, "view_nudged_box_after_its_row_moved");
 }
 
 // The last node of a shown row changes, then its first is deleted: what lies
@@ -554,18 +522,10 @@ class KeptAndMovedTest : public ViewTest {
  protected:
   void ExpectKeptThenMovedAsFullRedraw(CEq* first, CEq* last, const std::string& picture) {
     Draw();
-    auto expectAsFullRedraw = [&](const char* what) {
-      MarkChanged(Doc(), last);
-      const auto incremental = Draw();
-      SavePicture(picture + what);
-      ForgetDrawing();
-      const auto full = Draw();
-      EXPECT_TRUE(incremental == full) << what << ": " << Difference(incremental, full);
-    };
-    expectAsFullRedraw("kept");
+    ExpectIncrementalAsFullRedraw(last, picture + "kept");
     eq_delete_all(first);
     Doc().eq_reset_array(Doc().m_root);
-    expectAsFullRedraw("moved");
+    ExpectIncrementalAsFullRedraw(last, picture + "moved");
   }
 };
 
@@ -588,12 +548,7 @@ TEST_F(ViewTest, ANudgedNodeWhoseRowMovesByItsNudgeIsDrawnAnew) {
   CEq* typed = Char('1');
   eq_set_insert_next(first, typed);
   Doc().eq_reset_array(Doc().m_root);
-  MarkChanged(Doc(), typed);
-  const auto incremental = Draw();
-  SavePicture("view_nudged_box_moved_by_its_nudge");
-  ForgetDrawing();
-  const auto full = Draw();
-  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+  ExpectIncrementalAsFullRedraw(typed, "view_nudged_box_moved_by_its_nudge");
 }
 
 // Typing into an oval frame moves the content left and the oval right: the
@@ -608,17 +563,7 @@ TEST_F(ViewTest, NothingUnderAFramesOutlineIsCopiedFromTheOldImage) {
   CEq* content = frame->m_child;
   ASSERT_NE(content->m_child, nullptr);
   Draw();
-  CEq* typed = Char('x', EQSTYLE_VARIABLE);
-  typed->SetFunctionIndex(-1);
-  eq_set_insert_next(content->m_child, typed);
-  Doc().eq_set_all_flag(typed, kEqStateNew, 1);
-  Doc().eq_reset_array(content);
-  MarkChanged(Doc(), typed);
-  const auto incremental = Draw();
-  SavePicture("view_typed_inside_an_oval");
-  ForgetDrawing();
-  const auto full = Draw();
-  EXPECT_TRUE(incremental == full) << Difference(incremental, full);
+  ExpectIncrementalAsFullRedraw(TypeAfter(Doc(), content->m_child, 'x'), "view_typed_inside_an_oval");
 }
 
 // Edits of a fixture, each drawn incrementally and compared with a full
@@ -638,15 +583,6 @@ class EditedFixtureTest : public ViewTest {
     CEq* before = run->m_prev;
     DeleteFromRow(Doc(), run);
     return before;
-  }
-
-  void ExpectIncrementalAsFullRedraw(CEq* changed, const std::string& picture) {
-    MarkChanged(Doc(), changed);
-    const auto incremental = Draw();
-    SavePicture(picture);
-    ForgetDrawing();
-    const auto full = Draw();
-    EXPECT_TRUE(incremental == full) << picture << ": " << Difference(incremental, full);
   }
 };
 
@@ -701,12 +637,7 @@ TEST_F(ViewTest, ALetterWithAnAccentBesideItIsCopiedWithoutWhatLayUnderTheAccent
     Show({run, script});
     Draw();
     script->m_subtype = EQTEMP_SUPERSCRIPT;
-    MarkChanged(Doc(), script);
-    const auto incremental = Draw();
-    SavePicture("view_accent_beside_its_letter_" + std::to_string(size));
-    ForgetDrawing();
-    const auto full = Draw();
-    EXPECT_TRUE(incremental == full) << "script size " << size << ": " << Difference(incremental, full);
+    ExpectIncrementalAsFullRedraw(script, "view_accent_beside_its_letter_" + std::to_string(size));
   }
 }
 

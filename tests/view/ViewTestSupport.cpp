@@ -144,4 +144,35 @@ void ViewTest::SavePicture(const std::string& name) const {
   EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), name + ".png"));
 }
 
+std::string ViewTest::Difference(const std::vector<UInt32>& a, const std::vector<UInt32>& b) {
+  int left = kWidth, top = 1 << 20, right = -1, bottom = -1, count = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const int h = int(i % size_t(kWidth)), v = int(i / size_t(kWidth));
+    left = std::min(left, h);
+    right = std::max(right, h);
+    top = std::min(top, v);
+    bottom = std::max(bottom, v);
+    ++count;
+  }
+  return std::to_string(count) + " pixels differ in (" + std::to_string(left) + ", " + std::to_string(top) + ")-(" +
+         std::to_string(right) + ", " + std::to_string(bottom) + ")";
+}
+
+void ViewTest::MarkChanged(CEqn& doc, CEq* node) {
+  for (CEq* n = node; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
+  doc.eq_set_all_flag(node, EQFLAG_DRAWN, 0);
+  doc.eq_set_all_flag(doc.m_root, kEqStateRecalc, 1);
+  doc.eq_calc_all(doc.m_root);
+}
+
+void ViewTest::ExpectIncrementalAsFullRedraw(CEq* changed, const std::string& picture) {
+  MarkChanged(Doc(), changed);
+  const auto incremental = Draw();
+  SavePicture(picture);
+  ForgetDrawing();
+  const auto full = Draw();
+  EXPECT_TRUE(incremental == full) << picture << ": " << Difference(incremental, full);
+}
+
 }  // namespace viewtest

@@ -80,6 +80,15 @@ class ViewTest : public laytest::LayoutTest {
   UInt32 PixelAt(SInt16 h, SInt16 v) const;
   // Writes the window's pixels as a PNG into the build folder.
   void SavePicture(const std::string& name) const;
+  // Where two pictures of the view differ: the bounding box and a count.
+  static std::string Difference(const std::vector<UInt32>& a, const std::vector<UInt32>& b);
+  // As the editor marks a change: the node and what holds it are drawn
+  // again. The tree is laid out in full: the pass is tested here, on every
+  // place the layout gives the nodes that kept their drawn mark.
+  static void MarkChanged(CEqn& doc, CEq* node);
+  // Marks a changed node as the editor does, draws incrementally (the
+  // picture saved under that name), then in full: the two are the same.
+  void ExpectIncrementalAsFullRedraw(CEq* changed, const std::string& picture);
 
   LWindow* window = nullptr;
   ProbeView* view = nullptr;
