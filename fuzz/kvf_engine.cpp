@@ -1,8 +1,10 @@
-// The conversion engine's KVF reader over any bytes: with each policy, no
-// crash, hang or leak; and the KVF a tree writes is a fixed point: read
-// back, its tree writes it again. (The first writing may differ from the
-// input: a plain face or an unknown item is not written back.) Under the
-// spoken-text policy the bytes are also spoken, through the export entry.
+// The conversion engine over any bytes: its KVF reader with each policy, no
+// crash, hang or leak; the KVF a tree writes is a fixed point: read back,
+// its tree writes it again. (The first writing may differ from the input: a
+// plain face or an unknown item is not written back.) Every export writer
+// (MathML, the XHTML page, the LaTeX forms, AsciiMath, WolframAlpha, spoken
+// text) puts out what it reads, in valid UTF-8. Seed it with the equation
+// fixtures as a second corpus folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfReader.h"
+#include "tests/MathMLConvert/ExportFormats.h"
 
 namespace {
 
@@ -30,6 +33,28 @@ std::string ContentOf(const std::string& text, const KvfReaderPolicy& policy) {
   return reader.Root()->GenerateKvf(context, params);
 }
 
+bool ValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                                : (lead & 0xF8) == 0xF0 ? 4
+                                                                         : 0;
+    if (length == 0 || (length > 1 && lead < 0xC2) || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Every writer, on the text as it is: what converts is valid UTF-8.
+void ExportEveryForm(const std::string& text) {
+  for (const exporttest::Format& format : exporttest::kFormats) {
+    std::string out;
+    if (format.convert(text, out) && !ValidUtf8(out)) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        &kKvfMathSpeechPolicy};
   const KvfReaderPolicy& policy = *policies[size % 4];
   ContentOf(bytes, policy);
+  // Whole documents (the fixtures' form) and the bytes as content alike.
+  ExportEveryForm(bytes);
+  ExportEveryForm(kHeader + bytes);
   if (&policy == &kKvfMathSpeechPolicy) {
     // Joined words and numbers, every end clause and dashes: the options
     // that change how the nodes speak.

@@ -48,6 +48,9 @@ class CMlBase {
   virtual std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params);
   virtual std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params);
   virtual std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params);
+  // Whether the node's MathML is a single element; a container puts a node
+  // that writes several in a row where one element must stand.
+  virtual bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const { return true; }
   virtual void SetPhantomColor(unsigned colour, int colourIndex, bool force);
   virtual void SetFontFaceDefaultToNone();
 

@@ -1,5 +1,11 @@
 #include "MathMLConvert/core/MlConvert.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "MathMLConvert/core/MlError.h"
 
 namespace {
@@ -7,6 +13,67 @@ namespace {
 void ResetRecords() {
   CMlSingleton<CMlError>::GetInstance()->ResetError();
   CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+}
+
+// The reader and the writers recurse once or more for every level of a
+// document. A text that nests no deeper than this converts on the calling
+// thread's stack; a deeper one (up to the reader's budget of 3,000 levels)
+// on a thread of its own, whose stack is reserved for the deepest text and
+// takes memory only as deep as the text goes.
+constexpr int kShallowNesting = 200;
+constexpr std::size_t kDeepStack = std::size_t(1) << 30;
+
+// The deepest nesting of groups in the text: a byte after a backslash is
+// data, as the KVF scanner reads it.
+int DeepestNesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '{' || c == '(' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == '}' || c == ')' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Runs the conversion, on a thread of a deep stack when the text needs one;
+// what the conversion records reaches the calling thread's records.
+bool Convert(const std::string& kvf, const std::function<bool()>& conversion) {
+  ResetRecords();
+  if (DeepestNesting(kvf) <= kShallowNesting) return conversion();
+  struct Run {
+    const std::function<bool()>* conversion = nullptr;
+    bool result = false;
+    CMlError error;
+    std::vector<CMlWarning::Entry> warnings;
+  } run;
+  run.conversion = &conversion;
+  const auto body = [](void* argument) -> void* {
+    auto* r = static_cast<Run*>(argument);
+    ResetRecords();
+    r->result = (*r->conversion)();
+    r->error = *CMlSingleton<CMlError>::GetInstance();
+    r->warnings = CMlSingleton<CMlWarning>::GetInstance()->Entries();
+    return nullptr;
+  };
+  pthread_attr_t attributes;
+  pthread_t thread;
+  bool started = pthread_attr_init(&attributes) == 0;
+  started = started && pthread_attr_setstacksize(&attributes, kDeepStack) == 0 &&
+            pthread_create(&thread, &attributes, body, &run) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(1, "a thread for a deep document");
+    return false;
+  }
+  pthread_join(thread, nullptr);
+  CMlSingleton<CMlError>::GetInstance()->SetError(run.error.m_iCode, run.error.m_strDetail);
+  for (const CMlWarning::Entry& w : run.warnings) SetWarning(w.message, w.detail);
+  return run.result;
 }
 
 // Every run of blanks as one blank.
@@ -22,12 +89,13 @@ using AsciiMathOutput = bool (CMlKvfAsciiMath::*)(std::string&);
 
 bool ExportAsText(const std::string& kvf, std::string& out, const st_export_param_asciimath& params,
                   AsciiMathOutput output) {
-  ResetRecords();
-  CMlKvfAsciiMath writer(params);
-  std::string text;
-  if (!writer.ReadKvf(kvf) || !(writer.*output)(text)) return false;
-  out = SingleBlanks(text);
-  return true;
+  return Convert(kvf, [&] {
+    CMlKvfAsciiMath writer(params);
+    std::string text;
+    if (!writer.ReadKvf(kvf) || !(writer.*output)(text)) return false;
+    out = SingleBlanks(text);
+    return true;
+  });
 }
 
 }  // namespace
@@ -35,18 +103,20 @@ bool ExportAsText(const std::string& kvf, std::string& out, const st_export_para
 bool ExportToMathML(const std::string& kvf, std::string& out, const st_export_param& params,
                     const std::string& comment, const std::string& kvfAnnotation, const std::string& texAnnotation,
                     const CMlPageScript& script) {
-  ResetRecords();
-  CMlKvf writer(params, comment, kvfAnnotation, texAnnotation, script);
-  return writer.ReadKvf(kvf) && writer.OutputMathML(out);
+  return Convert(kvf, [&] {
+    CMlKvf writer(params, comment, kvfAnnotation, texAnnotation, script);
+    return writer.ReadKvf(kvf) && writer.OutputMathML(out);
+  });
 }
 
 bool ExportToLatex(const std::string& kvf, std::string& out, const st_export_param_ltx& params,
                    const std::string& translator, const std::string& kvfData, const std::string& texText) {
-  ResetRecords();
-  st_export_param_ltx copy = params;
-  if (copy.nMode == 4) copy.nMode = 0;
-  CMlKvfLtx writer(copy, translator, kvfData, texText);
-  return writer.ReadKvf(kvf) && writer.OutputLatex(out, params.nMode);
+  return Convert(kvf, [&] {
+    st_export_param_ltx copy = params;
+    if (copy.nMode == 4) copy.nMode = 0;
+    CMlKvfLtx writer(copy, translator, kvfData, texText);
+    return writer.ReadKvf(kvf) && writer.OutputLatex(out, params.nMode);
+  });
 }
 
 bool ExportToAsciiMath(const std::string& kvf, std::string& out, const st_export_param_asciimath& params) {
@@ -58,7 +128,8 @@ bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_exp
 }
 
 bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params) {
-  ResetRecords();
-  CMlKvfMathSpeech writer(params);
-  return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
+  return Convert(kvf, [&] {
+    CMlKvfMathSpeech writer(params);
+    return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
+  });
 }

@@ -2,7 +2,9 @@
 // program reaches it. Each resets the calling thread's error and warning
 // records (MlError.h), converts in one go and reports by its result: true
 // when out holds the converted text; false, out untouched, with the error
-// record saying why. Warnings may stand after either result.
+// record saying why. Warnings may stand after either result. A text is read
+// within the budget of the model's reader (KvfReadBudget); one that nests
+// deeply converts on a thread of its own with a stack for the deepest.
 #pragma once
 
 #include <string>

@@ -94,7 +94,7 @@ struct stentityletter {
 
 extern const stentitysymbol astEntitySymbol[741];
 extern const stentitychar astEntityVariable[73];
-extern const stentitychar astEntityAccent[25];
+extern const stentitychar astEntityAccent[30];
 extern const stentitychar astEntityOtherSymbol[12];
 extern const stlatexpackage astLatexPackage[11];
 extern const st_convertintegraldata astEntityIntegral[8];

@@ -23,7 +23,7 @@ const stentitychar astEntityVariable[73] = {
     {12, 0x230B, 1, "rfloor"}, {13, 0x2308, 1, "lceil"},   {14, 0x2309, 1, "rceil"},
     {15, 0xFE37, 2, "OverBrace"}, {16, 0xFE38, 2, "UnderBrace"}, {17, 0x23B4, 1, "tbrk"},
     {18, 0x23B5, 1, "bbrk"}, {19, 0xFE35, 2, "OverParenthesis"}, {20, 0xFE36, 2, "UnderParenthesis"},
-    {21, 0, 1, "?"},         {22, 0x007C, 2, "VerticalLine"}, {23, 0x2500, 1, "boxh"},
+    {21, 0x002F, 1, "sol"},  {22, 0x007C, 2, "VerticalLine"}, {23, 0x2500, 1, "boxh"},
     {24, 0x2016, 2, "Vert"}, {25, 0x003D, 1, "equals"},    {26, 0x2191, 1, "uarr"},
     {27, 0x2193, 1, "darr"}, {28, 0x2195, 1, "varr"},      {29, 0x2190, 1, "larr"},
     {30, 0x2192, 1, "rarr"}, {31, 0x2194, 1, "harr"},      {32, 0x00F7, 1, "divide"},
@@ -38,19 +38,20 @@ const stentitychar astEntityVariable[73] = {
     {53, 0x21C0, 1, "rharu"}, {54, 0x21C1, 1, "rhard"},    {55, 0x2016, 2, "Vert"},
     {56, 0x2016, 2, "Vert"}, {57, 0x2980, 2, "#x2980"},      {58, 0, 1, "?"},
     {59, 0, 1, "?"},         {60, 0, 1, "?"},              {61, 0, 1, "?"},
-    {62, 0, 1, "?"},         {63, 0x231C, 1, "ulcorner"},  {64, 0x231D, 1, "urcorner"},
-    {65, 0x231E, 1, "llcorner"}, {66, 0x231F, 1, "lrcorner"}, {67, 0, 1, "?"},
+    {62, 0, 1, "?"},         {63, 0x231C, 1, "ulcorn"},  {64, 0x231D, 1, "urcorn"},
+    {65, 0x231E, 1, "dlcorn"}, {66, 0x231F, 1, "drcorn"}, {67, 0, 1, "?"},
     {68, 0, 1, "?"},
 };
 
-const stentitychar astEntityAccent[25] = {
+const stentitychar astEntityAccent[30] = {
     {0, 0, 1, "?"},           {1, 0, 1, "?"},          {2, 0x00AF, 1, "macr"},   {3, 0x2192, 1, "rarr"},
     {4, 0x02DC, 1, "tilde"},  {5, 0x2032, 1, "prime"}, {6, 0x2033, 1, "Prime"},  {7, 0x2034, 1, "tprime"},
     {8, 0x02D9, 1, "dot"},    {9, 0x00A8, 1, "die"},   {10, 0x20DB, 2, "tdot"},  {11, 0x02C7, 2, "caron"},
-    {12, 0x0302, 2, "Hat"},   {13, 0x02D8, 1, "breve"}, {14, 0x00B4, 1, "acute"}, {15, 0, 1, "?"},
+    {12, 0x0302, 2, "Hat"},   {13, 0x02D8, 1, "breve"}, {14, 0x00B4, 1, "acute"}, {15, 0x0060, 1, "grave"},
     {16, 0x2035, 1, "bprime"}, {17, 0, 1, "?"},        {18, 0, 1, "?"},          {19, 0x02DD, 1, "dblac"},
     {20, 0x00B0, 1, "deg"},   {21, 0x00B0, 1, "deg"},  {22, 0, 1, "?"},          {23, 0, 1, "?"},
-    {24, 0, 1, "?"},
+    {24, 0, 1, "?"},          {25, 0x2322, 1, "frown"}, {26, 0x2194, 1, "harr"},  {27, 0x2190, 1, "larr"},
+    {28, 0x21C0, 1, "rharu"}, {29, 0x21BC, 1, "lharu"},
 };
 
 const stentitychar astEntityOtherSymbol[12] = {

@@ -22,7 +22,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 // Whether the text ends with a control word: a backslash that is not itself
 // escaped, followed by one letter or more.
-bool EndsWithControlWord(const std::string& text) {
+bool EndsWithControlWord(std::string_view text) {
   std::size_t letters = 0;
   while (letters < text.size() && IsLetter(text[text.size() - 1 - letters])) ++letters;
   if (letters == 0) return false;
@@ -42,20 +42,26 @@ constexpr uint32_t kAmsPackage = 0x001;
 
 }  // namespace
 
-std::string MlLatexEscape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const char* form = nullptr;
-    for (const LatexCharacter& e : kEscapes)
-      if (e.character == c) form = e.form;
-    MlLatexAppend(out, form ? std::string(form) : std::string(1, c));
-  }
-  return out;
+std::string_view MlLatexCharacterForm(const char& c) {
+  for (const LatexCharacter& e : kEscapes)
+    if (e.character == c) return e.form;
+  return std::string_view(&c, 1);
 }
 
-void MlLatexAppend(std::string& text, const std::string& piece) {
-  if (!piece.empty() && IsLetter(piece.front()) && EndsWithControlWord(text)) text += ' ';
-  text += piece;
+std::string MlLatexEscape(const std::string& text) {
+  MlLatexJoin out;
+  for (const char& c : text) out += MlLatexCharacterForm(c);
+  return out.Take();
+}
+
+// A piece is a whole form (never a lone backslash waiting for its word),
+// so the text ends with a control word exactly when the piece does.
+MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
+  if (piece.empty()) return *this;
+  if (IsLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
+  m_text += piece;
+  m_bEndsWithControlWord = EndsWithControlWord(piece);
+  return *this;
 }
 
 std::string MlLatexFunctionName(const std::string& name, uint32_t packages) {

@@ -6,14 +6,31 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The text with each character that means something to TeX replaced by the
 // form that typesets it ("\%", "\backslash", ...).
 std::string MlLatexEscape(const std::string& text);
+// The form of one character: its escape, or the character itself (a view
+// of c, which must outlive it).
+std::string_view MlLatexCharacterForm(const char& c);
 
-// Appends a piece; a blank ends a control word at the end of the text when
-// the piece begins with a letter ("\alpha" then "x" is "\alpha x").
-void MlLatexAppend(std::string& text, const std::string& piece);
+// LaTeX pieces joined so that a control word never swallows the letters
+// after it: a blank ends a control word at the end of the text when the
+// next piece begins with a letter ("\alpha" then "x" is "\alpha x").
+// Whether the text ends with a control word is learnt from the last piece
+// alone, so each join looks only at the piece it adds and a long run of
+// joins stays linear.
+class MlLatexJoin {
+ public:
+  MlLatexJoin& operator+=(std::string_view piece);
+  const std::string& Text() const { return m_text; }
+  std::string Take() { return std::move(m_text); }
+
+ private:
+  std::string m_text;
+  bool m_bEndsWithControlWord = false;
+};
 
 // A function name as an operator: "\sin" for the names LaTeX defines as
 // operators without argument, "\operatorname{cosec}" (AMS) or

@@ -32,7 +32,9 @@ bool CMlTemplate::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
     return true;
   }
   CMlXMLElement target = parent;
-  if (wrapRow && m_vChildren.size() >= 2) {
+  // Where one element must stand (a script, a fraction's part), several
+  // stand in a row.
+  if (wrapRow && (m_vChildren.size() >= 2 || !m_vChildren[0]->WritesOneMathMLElement(context, contentMarkup))) {
     target = doc.CreateElement(contentMarkup ? "apply" : "mrow");
     parent.AppendChild(target);
   }
@@ -53,9 +55,9 @@ void CMlTemplate::SetMathMLScriptFontSize(int& level, const double& size1, const
 }
 
 std::string CMlTemplate::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  std::string out;
-  for (const auto& child : m_vChildren) MlLatexAppend(out, child->GenerateLatex(context, params));
-  return out;
+  MlLatexJoin out;
+  for (const auto& child : m_vChildren) out += child->GenerateLatex(context, params);
+  return out.Take();
 }
 
 std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
@@ -144,12 +146,34 @@ std::string CMlTopEquation::GenerateWolframAlpha(CMlContext& context, const st_e
   return JoinChildren(&CMlBase::GenerateWolframAlpha, context, params);
 }
 
+namespace {
+
+// The nodes' phrases joined as one reads them: a single blank between
+// words, no blank before a comma, one comma where several pauses meet.
+std::string TidySpokenText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    if (c == ',') {
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      if (!out.empty() && out.back() == ',') continue;
+    }
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string CMlTopEquation::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   std::string text;
   for (const auto& child : m_vChildren) {
     std::string part = child->GenerateMathSpeech(context, params);
     if (!part.empty()) text += (text.empty() ? "" : " ") + part;
   }
+  text = TidySpokenText(text);
   if (params.nAllEndClause == 0) {
     // The structure nodes wrote "," where an end clause would stand.
     while (!text.empty() && text.back() == ',') text.pop_back();

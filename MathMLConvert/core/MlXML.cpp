@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "MathMLConvert/core/MlError.h"
@@ -622,36 +623,173 @@ CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
   }
 }
 
+namespace {
+
+// Writes a DOM tree as XML text in one walk, without the library's
+// serialiser, which slows down quadratically with comments and entity
+// references in large documents. The output is what that serialiser writes:
+// no declaration, attributes in the element's order, markup characters
+// escaped, an element without children closed in its start tag, the
+// namespace declarations an element's name needs added where none is in
+// scope; pretty-printed, each element and comment starts a line indented by
+// two blanks a level, and an element closes on a line of its own after an
+// element or comment.
+class XmlWriter {
+ public:
+  explicit XmlWriter(bool pretty) : m_pretty(pretty) {}
+
+  void Node(const DOMNode* node, int level) {
+    switch (node->getNodeType()) {
+      case DOMNode::ELEMENT_NODE:
+        Element(static_cast<const DOMElement*>(node), level);
+        break;
+      case DOMNode::TEXT_NODE:
+      case DOMNode::CDATA_SECTION_NODE:
+        Escaped(node->getNodeValue(), false);
+        break;
+      case DOMNode::COMMENT_NODE:
+        NewLine(level);
+        m_out += u"<!--";
+        Raw(node->getNodeValue());
+        m_out += u"-->";
+        break;
+      case DOMNode::ENTITY_REFERENCE_NODE:
+        m_out += u'&';
+        Raw(node->getNodeName());
+        m_out += u';';
+        break;
+      default:
+        break;
+    }
+  }
+
+  const std::u16string& Text() const { return m_out; }
+
+ private:
+  struct Binding {
+    std::u16string prefix, uri;
+  };
+
+  void Element(const DOMElement* element, int level) {
+    NewLine(level);
+    const std::size_t scope = m_bindings.size();
+    m_out += u'<';
+    Raw(element->getNodeName());
+    const DOMNamedNodeMap* attributes = element->getAttributes();
+    const XMLSize_t count = attributes ? attributes->getLength() : 0;
+    for (XMLSize_t i = 0; i < count; ++i) {
+      const DOMNode* attribute = attributes->item(i);
+      Declared(attribute->getNodeName(), attribute->getNodeValue());
+      m_out += u' ';
+      Raw(attribute->getNodeName());
+      m_out += u"=\"";
+      Escaped(attribute->getNodeValue(), true);
+      m_out += u'"';
+    }
+    DeclareOwnNamespace(element);
+    const DOMNode* child = element->getFirstChild();
+    if (!child) {
+      m_out += u"/>";
+    } else {
+      m_out += u'>';
+      bool lastWasMarkup = false;
+      for (; child; child = child->getNextSibling()) {
+        Node(child, level + 1);
+        const auto type = child->getNodeType();
+        lastWasMarkup = type == DOMNode::ELEMENT_NODE || type == DOMNode::COMMENT_NODE;
+      }
+      if (lastWasMarkup) NewLine(level);
+      m_out += u"</";
+      Raw(element->getNodeName());
+      m_out += u'>';
+    }
+    m_bindings.resize(scope);
+  }
+
+  // Takes note of a namespace declaration among the attributes.
+  void Declared(const XMLCh* name, const XMLCh* value) {
+    const std::u16string_view n(name ? name : u"");
+    if (n == u"xmlns") m_bindings.push_back({u"", value ? value : u""});
+    if (n.substr(0, 6) == u"xmlns:") m_bindings.push_back({std::u16string(n.substr(6)), value ? value : u""});
+  }
+
+  // An element in a namespace whose prefix is not bound to it in scope
+  // gets the declaration that binds it.
+  void DeclareOwnNamespace(const DOMElement* element) {
+    const XMLCh* uri = element->getNamespaceURI();
+    if (!uri || !*uri) return;
+    const XMLCh* prefix = element->getPrefix();
+    const std::u16string p = prefix ? prefix : u"";
+    for (auto b = m_bindings.rbegin(); b != m_bindings.rend(); ++b)
+      if (b->prefix == p) {
+        if (b->uri == uri) return;
+        break;
+      }
+    m_bindings.push_back({p, uri});
+    m_out += p.empty() ? u" xmlns=\"" : u" xmlns:" + p + u"=\"";
+    Escaped(uri, true);
+    m_out += u'"';
+  }
+
+  void NewLine(int level) {
+    if (!m_pretty || m_out.empty()) return;
+    m_out += u'\n';
+    m_out.append(static_cast<std::size_t>(level) * 2, u' ');
+  }
+
+  // A character XML 1.0 cannot hold makes the document unwritable.
+  static void Check(XMLCh c) {
+    if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF)
+      throw std::runtime_error("not an XML character");
+  }
+
+  void Raw(const XMLCh* text) {
+    if (!text) return;
+    for (const XMLCh* c = text; *c; ++c) Check(*c);
+    m_out += text;
+  }
+
+  void Escaped(const XMLCh* text, bool attribute) {
+    if (!text) return;
+    for (; *text; ++text) {
+      Check(*text);
+      switch (*text) {
+        case u'&': m_out += u"&amp;"; break;
+        case u'<': m_out += u"&lt;"; break;
+        case u'>': m_out += u"&gt;"; break;
+        case u'"':
+          if (attribute) {
+            m_out += u"&quot;";
+            break;
+          }
+          [[fallthrough]];
+        default: m_out += *text; break;
+      }
+    }
+  }
+
+  bool m_pretty;
+  std::u16string m_out;
+  std::vector<Binding> m_bindings;  // the namespace declarations in scope, innermost last
+};
+
+}  // namespace
+
 bool CMlXMLDocument::GetXML(int format, std::string& out) {
-  const char* where = "CMlXMLDocument::GetXML";
   DOMElement* root = m_pDocument ? m_pDocument->getDocumentElement() : nullptr;
-  DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(u"LS");
-  if (!root || !impl) {
-    SetXmlError(where);
+  if (!root) {
+    SetXmlError("CMlXMLDocument::GetXML");
     return false;
   }
-  DOMLSSerializer* serializer = nullptr;
-  XMLCh* text = nullptr;
   try {
-    serializer = static_cast<DOMImplementationLS*>(impl)->createLSSerializer();
-    DOMConfiguration* config = serializer->getDomConfig();
-    bool pretty = format == 1;
-    if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty))
-      config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, pretty);
-    if (config->canSetParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty))
-      config->setParameter(XMLUni::fgDOMWRTWhitespaceInElementContent, pretty);
-    text = serializer->writeToString(root);
+    XmlWriter writer(format == 1);
+    writer.Node(root, 0);
+    out = MlUtf16ToUtf8(writer.Text().data(), writer.Text().size());
+    return true;
   } catch (...) {
-    text = nullptr;
-  }
-  if (serializer) serializer->release();
-  if (!text) {
-    SetXmlError(where);
+    SetXmlError("CMlXMLDocument::GetXML");
     return false;
   }
-  out = ToUtf8(text);
-  XMLString::release(&text);
-  return true;
 }
 
 std::string CMlXMLDocument::GetXML(int format) {
@@ -670,14 +808,23 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:IGXMLScanner
 namespace {
 
 // Replaces every `from` in text[0, limit) by `to`; the search goes on
-// `resume` characters after the start of each replacement. The limit
-// follows the text as it shrinks.
+// `resume` characters (at least the length of `to`) after the start of each
+// replacement. One copy, so the pass stays linear however many it replaces;
+// the limit moves with the text it ends.
 void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from, std::string_view to,
                    std::size_t resume) {
-  for (std::size_t at = text.find(from); at != std::string::npos && at < limit; at = text.find(from, at + resume)) {
-    text.replace(at, from.size(), to);
-    limit -= from.size() - to.size();
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos && at < limit;) {
+    out.append(text, copied, at - copied);
+    out += to;
+    copied = at + from.size();
+    at = text.find(from, copied + (resume - to.size()));
   }
+  if (copied == 0) return;
+  out.append(text, copied, std::string::npos);
+  limit -= text.size() - out.size();
+  text = std::move(out);
 }
 
 }  // namespace

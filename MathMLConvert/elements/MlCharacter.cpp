@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
@@ -32,6 +33,15 @@ bool HasUpperHalf(const std::string& text) {
 std::string PaddedWhereLetters(const std::string& text) { return HasLetter(text) ? " " + text + " " : text; }
 
 constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
+constexpr int kFunctionStyle = 1, kTextStyle = 7;
+
+// The character of a byte of one-byte text (platform not negative: a byte
+// above 0x7F is in the creator's character set).
+char32_t CodeOf(char c, int platform) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x80 || platform < 0) return byte;
+  return static_cast<char32_t>(CMlEntities::GetUnicodeFromAscii(byte, platform));
+}
 
 // The characters with a meaning in KVF's grammar.
 bool IsReserved(char c) { return c != '\0' && std::string_view("(),[\\]{}").find(c) != std::string_view::npos; }
@@ -91,17 +101,22 @@ std::string WolframLetter(const char* family, char c) {
 // (one-byte text in the creator's character set) as the LaTeX form of its
 // character, or what the Unicode leaf writes when the options have none.
 std::string LatexRunText(const std::string& text, int platform, const st_export_param_ltx& params) {
-  std::string out;
-  for (char c : text) {
+  MlLatexJoin out;
+  std::string form;
+  for (const char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    std::string form;
-    if (byte < 0x80)
-      form = MlLatexEscape(std::string(1, c));
-    else
-      CMlUnicode::LatexForm(static_cast<uint32_t>(CMlEntities::GetUnicodeFromAscii(byte, platform)), params, form);
-    MlLatexAppend(out, form);
+    if (c == '\0') {
+      SetWarning(kMlEquationNotConverted, "NUL character");
+      continue;
+    }
+    if (byte < 0x80) {
+      out += MlLatexCharacterForm(c);
+      continue;
+    }
+    CMlUnicode::LatexForm(static_cast<uint32_t>(CMlEntities::GetUnicodeFromAscii(byte, platform)), params, form);
+    out += form;
   }
-  return out;
+  return out.Take();
 }
 
 }  // namespace
@@ -124,8 +139,12 @@ std::string CMlCharacter::AddEscape(const std::string& text, char mark) {
 
 int CMlCharacter::TextPlatform(const CMlContext& context) const { return m_bWord ? -1 : context.m_iTextPlatform; }
 
-bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
-                                  const st_export_param& params) {
+bool CMlCharacter::WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const {
+  return WritesOneMathMLElement(contentMarkup, TextPlatform(context));
+}
+
+bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                  bool, const st_export_param& params) {
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
   if (SpecialAlphabet())
     AppendAlphabetTokens(doc, target, contentMarkup, params, TextPlatform(context));
@@ -144,8 +163,8 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_
   if (colourChanged && m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
 }
 
-// One token per character: letters of the alphabet as entities ("mo"),
-// anything else as the character ("mi"). Sans-serif and monospace have no
+// One token per character: letters of the alphabet as entities, anything
+// else as the character, each in the token of its kind. Sans-serif and monospace have no
 // entities and are written plain.
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                         const st_export_param& params, int platform) {
@@ -153,7 +172,7 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
   if (alphabet == kSansSerif || alphabet == kMonospace) m_Attribute.m_iFace = 1;
   for (char c : m_strText) {
     const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
-    CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : entity != "?" ? "mo" : "mi");
+    CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : IsLetter(c) ? "mi" : MlTokenName(CodeOf(c, platform)));
     target.AppendChild(token);
     bool colourChanged, sizeChanged, faceChanged;
     CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
@@ -170,18 +189,68 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
   }
 }
 
-// The whole run in one token named by its first character.
+// Content markup: the whole run in one token named by its first character.
+// Presentation markup: a run in the text style (or two-byte text) is one
+// "mtext" and a function name one "mi"; any other run is cut into tokens as
+// readers take them: each letter its own "mi" (a run of variables is read,
+// and drawn italic, letter by letter), each number one "mn", each blank an
+// "mtext" and every other character its own "mo".
+template <class Emit>
+void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
+  const std::string_view text = m_strText;
+  if ((m_bWord && HasUpperHalf(m_strText)) || m_Attribute.m_iStyle == kTextStyle) return emit("mtext", text);
+  if (m_Attribute.m_iStyle == kFunctionStyle || CMlEntities::IsFaceNoneString(m_strText)) return emit("mi", text);
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = i + 1;
+    const char* name = "mtext";
+    if (IsDigit(text[i])) {
+      while (end < text.size() &&
+             (IsDigit(text[end]) || (text[end] == '.' && end + 1 < text.size() && IsDigit(text[end + 1]))))
+        ++end;
+      name = "mn";
+    } else if (text[i] != ' ') {
+      name = MlTokenName(CodeOf(text[i], platform));
+    }
+    emit(name, text.substr(i, end - i));
+    i = end;
+  }
+}
+
+bool CMlCharacter::WritesOneMathMLElement(bool contentMarkup, int platform) const {
+  if (contentMarkup || MlIsPaddingStrut(m_iStrut)) return true;
+  if (SpecialAlphabet()) return m_strText.size() == 1;
+  int tokens = 0;
+  ForEachRunToken(platform, [&tokens](const char*, std::string_view) { ++tokens; });
+  return tokens == 1;
+}
+
 void CMlCharacter::AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                   const st_export_param& params, int platform) {
-  const char first = m_strText.empty() ? '\0' : m_strText[0];
-  const bool number = IsDigit(first);
-  const bool op = first != '\0' && std::string_view("*+-/<>").find(first) != std::string_view::npos;
-  const char* name = contentMarkup ? (number ? "cn" : "ci") : number ? "mn" : op ? "mo" : "mi";
+  if (contentMarkup) return AppendContentToken(doc, target, params, platform);
+  ForEachRunToken(platform, [&](const char* name, std::string_view text) {
+    AppendToken(doc, target, name, text, params, platform);
+  });
+}
+
+void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const char* name, std::string_view text,
+                               const st_export_param& params, int platform) {
   CMlXMLElement token = doc.CreateElement(name);
   target.AppendChild(token);
   bool colourChanged, sizeChanged, faceChanged;
   CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
-  if (contentMarkup && (colourChanged || sizeChanged || faceChanged)) {
+  SetTokenStyle(token, faceChanged, params);
+  // A blank alone would be trimmed away as the token's white space.
+  token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
+}
+
+void CMlCharacter::AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params,
+                                      int platform) {
+  const bool number = IsDigit(m_strText.empty() ? '\0' : m_strText[0]);
+  CMlXMLElement token = doc.CreateElement(number ? "cn" : "ci");
+  target.AppendChild(token);
+  bool colourChanged, sizeChanged, faceChanged;
+  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
+  if (colourChanged || sizeChanged || faceChanged) {
     CMlXMLElement inner = doc.CreateElement(number ? "mn" : "mi");
     token.AppendChild(inner);
     token = inner;
@@ -216,7 +285,8 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
 
 // ---------------------------------------------------------------- AsciiMath
 
-std::string CMlCharacter::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+  const std::string text = TextInUtf8(context);
   if (const int alphabet = SpecialAlphabet()) {
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};
     if (alphabet < kDoubleStruck || alphabet > kMonospace) return {};
@@ -224,21 +294,20 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext&, const st_export_param_a
     for (char c : m_strText) out += kPrefix[alphabet - kDoubleStruck] + std::string(1, c);
     return PaddedWhereLetters(out);
   }
-  if (m_strText.empty() || !IsLetter(m_strText[0])) return PaddedWhereLetters(m_strText);
+  if (text.empty() || !IsLetter(text[0])) return PaddedWhereLetters(text);
   switch (m_Attribute.m_iFace) {
-    case 2: return PaddedWhereLetters("bb\"" + m_strText + "\"");
-    case 6: return PaddedWhereLetters(m_strText.size() == 1 ? "bb" + m_strText : "bb(" + m_strText + ")");
-    case 4: return PaddedWhereLetters(m_strText);
-    default:
-      return PaddedWhereLetters(CMlEntities::IsFaceNoneString(m_strText) ? m_strText : "\"" + m_strText + "\"");
+    case 2: return PaddedWhereLetters("bb\"" + text + "\"");
+    case 6: return PaddedWhereLetters(text.size() == 1 ? "bb" + text : "bb(" + text + ")");
+    case 4: return PaddedWhereLetters(text);
+    default: return PaddedWhereLetters(CMlEntities::IsFaceNoneString(text) ? text : "\"" + text + "\"");
   }
 }
 
 // ---------------------------------------------------------------- WolframAlpha
 
-std::string CMlCharacter::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+std::string CMlCharacter::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
   const int alphabet = SpecialAlphabet();
-  if (!alphabet) return PaddedWhereLetters(m_strText);
+  if (!alphabet) return PaddedWhereLetters(TextInUtf8(context));
   std::string out;
   for (char c : m_strText) {
     switch (alphabet) {
@@ -260,14 +329,38 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
   return GenerateMathSpeech(context, params, runKind);
 }
 
-std::string CMlCharacter::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params, int& runKind) {
+std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
+                                             int& runKind) {
   runKind = 0;
   if (SpecialAlphabet()) return SpokenAlphabet(params);
+  const std::string text = TextInUtf8(context);
+  // Text is read as it is written, never spelled out.
+  if (m_Attribute.m_iStyle == kTextStyle) return text;
   if (m_strText != ".") {
     const std::string translation = GetMathSpeechTranslation(m_strText);
     if (!translation.empty()) return AddDash(translation, params, 0);
   }
-  return SpokenCharacters(params, runKind);
+  return SpokenCharacters(text, params, runKind);
+}
+
+std::string CMlCharacter::TextInUtf8(const CMlContext& context) const {
+  if (m_bWord && HasUpperHalf(m_strText)) {
+    SetWarning(kMlEquationNotConverted, "two-byte text");
+    return {};
+  }
+  std::string out;
+  out.reserve(m_strText.size());
+  for (char c : m_strText) {
+    if (c == '\0') {
+      SetWarning(kMlEquationNotConverted, "NUL character");
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+    } else {
+      const auto character = static_cast<char16_t>(CodeOf(c, TextPlatform(context)));
+      out += MlUtf16ToUtf8(&character, 1);
+    }
+  }
+  return out;
 }
 
 std::string CMlCharacter::SpokenAlphabet(const st_export_param_mathspeech& params) const {
@@ -285,15 +378,21 @@ std::string CMlCharacter::SpokenAlphabet(const st_export_param_mathspeech& param
 // bold and italic said before the character. The run kind tells whether
 // the run is still a plain word (2) or number (1) that the container may
 // glue to its neighbour.
-std::string CMlCharacter::SpokenCharacters(const st_export_param_mathspeech& params, int& runKind) const {
-  const auto first = static_cast<unsigned char>(m_strText.empty() ? '\0' : m_strText[0]);
-  if (first < '!' || first >= 127) return m_strText;
-  runKind = IsLetter(m_strText[0]) ? 2 : IsDigit(m_strText[0]) || m_strText[0] == '.' ? 1 : 0;
+std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_export_param_mathspeech& params,
+                                           int& runKind) const {
+  const auto first = static_cast<unsigned char>(text.empty() ? '\0' : text[0]);
+  if (first < '!' || first >= 127) return text;
+  runKind = IsLetter(text[0]) ? 2 : IsDigit(text[0]) || text[0] == '.' ? 1 : 0;
   const std::string dash = GetDash(params);
   const bool byWord = params.nByWord != 0;
   std::string out;
-  for (char c : m_strText) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     std::string word(1, c);
+    // A character beyond ASCII is said as it is, whole.
+    while (static_cast<unsigned char>(c) >= 0x80 && i + 1 < text.size() &&
+           (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+      word += text[++i];
     if (!IsCapital(c) || byWord) {
       const std::string name = m_strText == "." ? std::string() : GetMathSpeechTranslationChar(word);
       if (!name.empty()) {

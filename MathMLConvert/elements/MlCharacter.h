@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "MathMLConvert/core/MlTemplate.h"
 
@@ -24,6 +25,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
                                  int& runKind) override;
 
+  bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const override;
+
   // The text with a backslash before every occurrence of the mark.
   static std::string AddEscape(const std::string& text, char mark);
 
@@ -40,9 +43,20 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   int TextPlatform(const CMlContext& context) const;
   void AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                             const st_export_param& params, int platform);
+  template <class Emit>
+  void ForEachRunToken(int platform, Emit emit) const;
+  bool WritesOneMathMLElement(bool contentMarkup, int platform) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);
+  void AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const char* name, std::string_view text,
+                   const st_export_param& params, int platform);
+  void AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params, int platform);
   void SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const;
   std::string SpokenAlphabet(const st_export_param_mathspeech& params) const;
-  std::string SpokenCharacters(const st_export_param_mathspeech& params, int& runKind) const;
+  std::string SpokenCharacters(const std::string& text, const st_export_param_mathspeech& params, int& runKind) const;
+  // The run's text in UTF-8 for the text formats: a byte above 0x7F of
+  // one-byte text becomes its character in the creator's character set, a
+  // NUL is dropped with a warning. Two-byte text, for which the engine has
+  // no table, is dropped with a warning.
+  std::string TextInUtf8(const CMlContext& context) const;
 };

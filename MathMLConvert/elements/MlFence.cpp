@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlFence.h"
 
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
@@ -19,6 +20,8 @@ struct FenceRow {
   const char* spoken;
 };
 
+constexpr int kCornerPairLeft = 67, kCornerPairRight = 68;
+
 // The double brackets open (or close) a second group inside their side.
 constexpr FenceRow kFences[] = {
     {3, "(", "(", nullptr, "(", "(", "left parenthesis"},
@@ -29,10 +32,10 @@ constexpr FenceRow kFences[] = {
     {8, "}", "\\}", nullptr, "}", "}", "right brace"},
     {9, nullptr, "\\langle", nullptr, "langle", "\\[LeftAngleBracket]", "left anglebracket"},
     {10, nullptr, "\\rangle", nullptr, "rangle", "\\[RightAngleBracket]", "right anglebracket"},
-    {11, nullptr, "\\lfloor", nullptr, "lfloor", "\\[LeftFloor]", "left bracket"},
-    {12, nullptr, "\\rfloor", nullptr, "rfloor", "\\[RightFloor]", "right bracket"},
-    {13, nullptr, "\\lceil", nullptr, "lceiling", "\\[LeftCeiling]", "left bracket"},
-    {14, nullptr, "\\rceil", nullptr, "rceiling", "\\[RightCeiling]", "right bracket"},
+    {11, nullptr, "\\lfloor", nullptr, "lfloor", "\\[LeftFloor]", "left floor"},
+    {12, nullptr, "\\rfloor", nullptr, "rfloor", "\\[RightFloor]", "right floor"},
+    {13, nullptr, "\\lceil", nullptr, "lceiling", "\\[LeftCeiling]", "left ceiling"},
+    {14, nullptr, "\\rceil", nullptr, "rceiling", "\\[RightCeiling]", "right ceiling"},
     {22, "|", "|", nullptr, "|", "|", "vertical line"},
     {24, nullptr, "\\|", nullptr, "|", "\\[DoubleVerticalBar]", "double vertical line"},
     {33, nullptr, "[\\kern-0.15em\\left[", "[\\!\\left[", "[", "\\[LeftDoubleBracket]", "left barred bracket"},
@@ -44,8 +47,10 @@ constexpr FenceRow kFences[] = {
     {64, nullptr, "]", nullptr, "]", "]", "right bracket"},
     {65, nullptr, "[", nullptr, "[", "[", "left bracket"},
     {66, nullptr, "]", nullptr, "]", "]", "right bracket"},
-    {67, nullptr, "[", nullptr, "[", "[", "left bracket"},
-    {68, nullptr, "]", nullptr, "]", "]", "right bracket"},
+    // A pair of corners on one side has no character: the bracket it looks
+    // like, with the warning.
+    {67, "[", "[", nullptr, "[", "[", "left bracket"},
+    {68, "]", "]", nullptr, "]", "]", "right bracket"},
 };
 
 const FenceRow* FindFence(int variable) {
@@ -130,12 +135,15 @@ std::string CMlFence::GetMathSpeechFenceString(int variable, const st_export_par
 
 bool CMlFence::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                               const st_export_param& params) {
+  for (int variable : {m_iLeft, m_iRight})
+    if (variable == kCornerPairLeft || variable == kCornerPairRight) SetWarning(kMlEquationNotConverted, "corner pair");
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
-  CMlXMLElement fenced = doc.CreateElement("mfenced");
-  target.AppendChild(fenced);
-  fenced.SetAttribute("open", HasLeft() ? GetFenceString(m_iLeft, params.nEntityMode) : "");
-  fenced.SetAttribute("close", HasRight() ? GetFenceString(m_iRight, params.nEntityMode) : "");
-  return CMlTemplate::GenerateMathML(context, doc, fenced, false, true, params);
+  CMlXMLElement row = doc.CreateElement("mrow");
+  target.AppendChild(row);
+  if (HasLeft()) MlAppendFenceOperator(doc, row, GetFenceString(m_iLeft, params.nEntityMode), MlFenceRole::kFence);
+  if (!CMlTemplate::GenerateMathML(context, doc, row, false, true, params)) return false;
+  if (HasRight()) MlAppendFenceOperator(doc, row, GetFenceString(m_iRight, params.nEntityMode), MlFenceRole::kFence);
+  return true;
 }
 
 std::string CMlFence::KvfSide(const st_import_param& params, int variable, bool ownSet, const CMlAttribute& own) const {

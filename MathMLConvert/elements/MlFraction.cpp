@@ -17,7 +17,6 @@ constexpr DefaultBar kDefaultBars[] = {
     {kMlAngleDivision, 55},
 };
 
-constexpr int kDoubleBar = 25, kTripleBar = 58;
 // From this version on, the Mac program writes the lower part of a stack
 // without a bar first.
 constexpr int kLowerFirstVersion = 510;
@@ -32,7 +31,7 @@ CMlXMLElement AppendDivision(CMlXMLDocument& doc, CMlXMLElement parent, const ch
   enclose.SetAttribute("notation", notation);
   if (!sign) return enclose;
   CMlXMLElement row = MlAppendElement(doc, enclose, "mrow");
-  MlAppendElement(doc, row, "mi").AppendChild(doc.CreateTextNode(sign));
+  MlAppendElement(doc, row, "mo").AppendChild(doc.CreateTextNode(sign));
   return row;
 }
 
@@ -77,13 +76,13 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
   if (t == kMlVerticalFraction && (m_iBar == kDoubleBar || m_iBar == kTripleBar)) {
     // A relation sign with the parts under and over it.
     CMlXMLElement stack = MlAppendElement(doc, target, "munderover");
-    MlAppendElement(doc, stack, "mi").AppendChild(doc.CreateTextNode(m_iBar == kDoubleBar ? "=" : "&#x2261;"));
+    MlAppendElement(doc, stack, "mo").AppendChild(doc.CreateTextNode(m_iBar == kDoubleBar ? "=" : "&#x2261;"));
     return write(m_pDenominator, stack) && write(m_pNumerator, stack);
   }
   if (IsStacked(t) || IsSlanted(t) || t == kMlBuildRelation) {
     CMlXMLElement fraction = MlAppendElement(doc, target, "mfrac");
     if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
-    if (t == kMlBuildRelation) fraction.SetAttribute("linethickness", "0");
+    if (t == kMlBuildRelation || m_iBar == kTransparentBar) fraction.SetAttribute("linethickness", "0");
     return write(m_pNumerator, fraction) && write(m_pDenominator, fraction);
   }
   switch (t) {
@@ -164,6 +163,10 @@ std::string CMlFraction::LatexText(const std::string& n, const std::string& d, b
                                    uint32_t packages) const {
   switch (m_iTemplate) {
     case kMlVerticalFraction:
+      if (m_iBar == kTransparentBar) return "{" + n + "\\atop" + d + "}";
+      if (m_iBar == kDoubleBar || m_iBar == kTripleBar)
+        return "\\mathrel{\\mathop{" + std::string(m_iBar == kDoubleBar ? "=" : "\\equiv") + "}\\limits^" + n +
+               "_" + d + "}";
       return "\\frac" + n + d;
     case kMlScriptVerticalFraction:
       return ((packages & 0x001) ? "\\tfrac" : "\\frac") + n + d;
@@ -214,7 +217,15 @@ std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_para
 
 // Numerator and denominator are grouped in every linear form, so that
 // "a+b" over "c+d" reads (a+b)/(c+d) and never a+b/c+d.
+// The linear forms have no stack whose bar is no fraction line: it is
+// written as a fraction, and the warning says so.
+void CMlFraction::WarnIfBarless() const {
+  if (IsStacked(m_iTemplate) && !IsFractionLine(m_iBar))
+    SetWarning(kMlEquationNotConverted, m_iBar == kTransparentBar ? "fraction without a bar" : "relation sign stack");
+}
+
 std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  WarnIfBarless();
   const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateAsciiMath(context, params));
   const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateAsciiMath, context, params));
   if (IsStacked(m_iTemplate)) return n + "/" + d;
@@ -223,6 +234,7 @@ std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_
 }
 
 std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  WarnIfBarless();
   const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateWolframAlpha(context, params));
   const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateWolframAlpha, context, params));
   if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted("fraction");
@@ -234,6 +246,7 @@ std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_expo
 }
 
 std::string CMlFraction::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  WarnIfBarless();
   const std::string n = m_pNumerator->GenerateMathSpeech(context, params);
   const std::string d = DenominatorText(&CMlBase::GenerateMathSpeech, context, params);
   if (IsStacked(m_iTemplate))

@@ -20,6 +20,11 @@ enum : int {
 
 class CMlFraction : public CMlTemplate {
  public:
+  // The bars of a stack that are no fraction line: a relation sign with
+  // the parts over and under it, or none at all (a binomial's).
+  static constexpr int kDoubleBar = 25, kTripleBar = 58, kTransparentBar = 59;
+  static bool IsFractionLine(int bar) { return bar != kDoubleBar && bar != kTripleBar && bar != kTransparentBar; }
+
   // barVariable: the stretchy kind of the bar, -1 when the source gave none
   // (the KVF text then names the template's usual bar).
   CMlFraction(int templateNumber, int barVariable);
@@ -54,6 +59,7 @@ class CMlFraction : public CMlTemplate {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
  private:
+  void WarnIfBarless() const;
   bool WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params);
   int KvfBarVariable() const;
   // The denominator's text in a format; empty for the one-box templates.

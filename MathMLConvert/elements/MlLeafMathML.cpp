@@ -4,13 +4,36 @@
 
 namespace {
 
-bool IsPaddingStrut(int strutKind) { return strutKind >= 4 && strutKind <= 6; }
+
+struct CodeRange {
+  char32_t first, last;
+};
+
+// The letters (Unicode's L categories) of the blocks an equation writes
+// letters from, and the ordinary symbols written as identifiers.
+constexpr CodeRange kIdentifiers[] = {
+    {'A', 'Z'},         {'a', 'z'},         {0xAA, 0xAA},       {0xB5, 0xB5},       {0xBA, 0xBA},
+    {0xC0, 0xD6},       {0xD8, 0xF6},       {0xF8, 0x2AF},      {0x370, 0x374},     {0x376, 0x37D},
+    {0x37F, 0x37F},     {0x386, 0x386},     {0x388, 0x3F5},     {0x3F7, 0x481},     {0x48A, 0x52F},
+    {0x5D0, 0x5EA},     {0x2102, 0x2102},   {0x2107, 0x2107},   {0x210A, 0x2113},   {0x2115, 0x2115},
+    {0x2119, 0x211D},   {0x2124, 0x2124},   {0x2126, 0x2126},   {0x2128, 0x2128},   {0x212A, 0x212D},
+    {0x212F, 0x2139},   {0x213C, 0x213F},   {0x2145, 0x2149},   {0x214E, 0x214E},   {0x1D400, 0x1D7CB},
+    {0x221E, 0x221E},   {0x2205, 0x2205},
+};
+constexpr CodeRange kDigits[] = {{'0', '9'}, {0x1D7CE, 0x1D7FF}};
+
+template <std::size_t N>
+bool InRanges(const CodeRange (&ranges)[N], char32_t code) {
+  for (const CodeRange& r : ranges)
+    if (code >= r.first && code <= r.last) return true;
+  return false;
+}
 
 }  // namespace
 
 CMlXMLElement MlStrutTarget(CMlBase& leaf, int strutKind, bool& contentMarkup, CMlXMLDocument& doc,
                             CMlXMLElement& parent) {
-  if (!IsPaddingStrut(strutKind)) return parent;
+  if (!MlIsPaddingStrut(strutKind)) return parent;
   CMlXMLElement semantics = leaf.MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement padded = doc.CreateElement("mpadded");
   semantics.AppendChild(padded);
@@ -21,15 +44,24 @@ CMlXMLElement MlStrutTarget(CMlBase& leaf, int strutKind, bool& contentMarkup, C
   return padded;
 }
 
-void MlWriteEntityToken(CMlBase& leaf, int strutKind, std::string entity, const std::string& message, int number,
-                        CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, const st_export_param& params) {
+bool MlIsPaddingStrut(int strutKind) { return strutKind >= 4 && strutKind <= 6; }
+
+const char* MlTokenName(char32_t code) {
+  if (InRanges(kIdentifiers, code)) return "mi";
+  if (InRanges(kDigits, code)) return "mn";
+  return "mo";
+}
+
+void MlWriteEntityToken(CMlBase& leaf, int strutKind, char32_t code, std::string entity, const std::string& message,
+                        int number, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                        const st_export_param& params) {
   if (entity == "?") {
     if (params.nWarningComment == 1) leaf.AppendWarningComment(message, number, doc, parent);
     CMlSingleton<CMlWarning>::GetInstance()->SetWarning(message, number);
     entity = "#x003F";
   }
   CMlXMLElement target = MlStrutTarget(leaf, strutKind, contentMarkup, doc, parent);
-  CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : "mo");
+  CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : MlTokenName(code));
   target.AppendChild(token);
   bool colourChanged, sizeChanged, faceChanged;
   leaf.CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
@@ -39,7 +71,10 @@ void MlWriteEntityToken(CMlBase& leaf, int strutKind, std::string entity, const 
     token = inner;
   }
   if (faceChanged && !leaf.GetFontFace().empty()) token.SetAttribute("mathvariant", leaf.GetFontFace());
-  if (sizeChanged) token.SetAttribute("mathsize", leaf.GetFontSize());
+  // A size relative to the script size is the script level's own, which a
+  // reader applies already: written again it would compound.
+  if (sizeChanged && leaf.m_Attribute.m_dSize > 0 && leaf.m_Attribute.m_strSizeUnit != "%")
+    token.SetAttribute("mathsize", leaf.GetFontSize());
   if (colourChanged && leaf.m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", leaf.GetColor());
   leaf.AppendEntityReference(entity, doc, token);
 }

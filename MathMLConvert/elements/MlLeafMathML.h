@@ -6,6 +6,9 @@
 
 #include "MathMLConvert/core/MlBase.h"
 
+// Whether the strut kind widens its leaf with an "mpadded" (4 to 6).
+bool MlIsPaddingStrut(int strutKind);
+
 // The element a leaf's token goes into. Struts 4 to 6 ("\MSH(3)" to
 // "\MSH(5)") widen the leaf with an "mpadded" in the presentation part,
 // and the leaf is then written as presentation markup (contentMarkup
@@ -13,10 +16,19 @@
 CMlXMLElement MlStrutTarget(CMlBase& leaf, int strutKind, bool& contentMarkup, CMlXMLDocument& doc,
                             CMlXMLElement& parent);
 
-// Writes a symbol or code point: "mo" (or "ci" in content markup) holding
-// the entity reference, with the leaf's face, size and colour where they
-// differ from its surroundings. An entity of "?" is reported with the
-// message and number (and a comment when params ask for one) and written
-// as a question mark.
-void MlWriteEntityToken(CMlBase& leaf, int strutKind, std::string entity, const std::string& message, int number,
-                        CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, const st_export_param& params);
+// The presentation token of a character: "mi" for a letter (Latin, Greek,
+// Hebrew, the letterlike and mathematical alphanumeric symbols) and for
+// the ordinary symbols written as identifiers (infinity, the empty set),
+// "mn" for a digit, "mo" for everything else (operators, fences,
+// punctuation), as readers, screen readers and browsers expect.
+const char* MlTokenName(char32_t code);
+
+// Writes a symbol or code point (the character code, 0 when it has none):
+// its token by MlTokenName (or "ci" in content markup) holding the entity
+// reference, with the leaf's face, size and colour where they differ from
+// its surroundings. An entity of "?" is reported with the message and
+// number (and a comment when params ask for one) and written as a question
+// mark.
+void MlWriteEntityToken(CMlBase& leaf, int strutKind, char32_t code, std::string entity, const std::string& message,
+                        int number, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                        const st_export_param& params);

@@ -105,9 +105,8 @@ bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   AppendArrow(doc, layout, entity, params.nEntityMode);
   for (CMlBox* box : {HasUnder() ? m_pUnder : nullptr, HasOver() ? m_pOver : nullptr}) {
     if (!box) continue;
-    CMlXMLElement text = MlAppendElement(doc, layout, "mstyle");
-    text.SetAttribute("mathsize", "50%");
-    if (!box->GenerateMathML(context, doc, text, false, true, params)) return false;
+    // The label is a script of the arrow: its script level makes it small.
+    if (!box->GenerateMathML(context, doc, layout, false, true, params)) return false;
   }
   return true;
 }

@@ -19,13 +19,12 @@ CMlMid::CMlMid(int barVariable)
 bool CMlMid::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                             const st_export_param& params) {
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
-  CMlXMLElement fenced = doc.CreateElement("mfenced");
-  target.AppendChild(fenced);
-  fenced.SetAttribute("open", "");
-  fenced.SetAttribute("close", "");
-  fenced.SetAttribute("separators", MlEntityReferenceText(CMlEntities::GetVariableEntity(m_iBar, params.nEntityMode)));
-  return m_pLeft->GenerateMathML(context, doc, fenced, false, true, params) &&
-         m_pRight->GenerateMathML(context, doc, fenced, false, true, params);
+  CMlXMLElement row = doc.CreateElement("mrow");
+  target.AppendChild(row);
+  if (!m_pLeft->GenerateMathML(context, doc, row, false, true, params)) return false;
+  MlAppendFenceOperator(doc, row, MlEntityReferenceText(CMlEntities::GetVariableEntity(m_iBar, params.nEntityMode)),
+                        MlFenceRole::kSeparator);
+  return m_pRight->GenerateMathML(context, doc, row, false, true, params);
 }
 
 std::string CMlMid::GenerateKvf(CMlContext& context, const st_import_param& params) {

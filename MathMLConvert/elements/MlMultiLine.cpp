@@ -25,24 +25,21 @@ bool HoldsOwnMark(const CMlBase& node) {
 // marks writes each of its pieces in its own style; everything else is
 // written whole, so that a nested array or stack keeps its "&" inside.
 void AppendPieces(CMlContext& context, CMlBase& node, const st_export_param_ltx& params,
-                  std::vector<std::string>& pieces) {
+                  std::vector<MlLatexJoin>& pieces) {
   if (dynamic_cast<CMlAlign*>(&node)) {
     pieces.emplace_back();
     return;
   }
   if (!HoldsOwnMark(node)) {
-    MlLatexAppend(pieces.back(), node.GenerateLatex(context, params));
+    pieces.back() += node.GenerateLatex(context, params);
     return;
   }
   auto& box = static_cast<CMlBox&>(node);
-  std::vector<std::string> inner(1);
+  std::vector<MlLatexJoin> inner(1);
   for (const auto& child : box.m_vChildren) AppendPieces(context, *child, params, inner);
   for (std::size_t i = 0; i < inner.size(); ++i) {
-    const std::string styled = box.GenarateLatexAttribute(context, inner[i], params);
-    if (i == 0)
-      MlLatexAppend(pieces.back(), styled);
-    else
-      pieces.push_back(styled);
+    if (i > 0) pieces.emplace_back();
+    pieces.back() += box.GenarateLatexAttribute(context, inner[i].Take(), params);
   }
 }
 
@@ -110,13 +107,13 @@ std::string CMlMultiLine::LatexLine(CMlContext& context, CMlBase& line, const st
 // number of columns.
 std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                            std::size_t& pieces) const {
-  std::vector<std::string> columns(1);
+  std::vector<MlLatexJoin> columns(1);
   AppendPieces(context, line, params, columns);
   pieces = columns.size();
-  std::string out = "{" + columns[0] + "}";
+  std::string out = "{" + columns[0].Text() + "}";
   for (std::size_t i = 1; i < columns.size(); ++i) {
     out += " & ";
-    if (i + 1 < columns.size() || !columns[i].empty()) out += "{" + columns[i] + "}";
+    if (i + 1 < columns.size() || !columns[i].Text().empty()) out += "{" + columns[i].Text() + "}";
   }
   return out;
 }

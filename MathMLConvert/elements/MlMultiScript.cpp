@@ -74,16 +74,27 @@ bool CMlMultiScript::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CM
                                                          : nullptr;
   if (!name) return true;
   CMlXMLElement element = MlAppendElement(doc, target, name);
-  if (!m_pBaseBox->GenerateMathML(context, doc, element, false, true, params)) return false;
+  if (!BaseMathML(context, doc, element, params)) return false;
   if (UsesDown(single->number) && !single->down->GenerateMathML(context, doc, element, false, true, params))
     return false;
   return !UsesUp(single->number) || single->up->GenerateMathML(context, doc, element, false, true, params);
 }
 
+// Scripts with nothing before them hang on an empty row, which takes no
+// room, as they are drawn.
+bool CMlMultiScript::BaseMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& element,
+                                const st_export_param& params) {
+  if (m_pBaseBox->m_vChildren.empty()) {
+    MlAppendElement(doc, element, "mrow");
+    return true;
+  }
+  return m_pBaseBox->GenerateMathML(context, doc, element, false, true, params);
+}
+
 // The base, the right scripts' pairs, and after "mprescripts" the left ones.
 bool CMlMultiScript::MultiscriptsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement element,
                                         const st_export_param& params) {
-  if (!m_pBaseBox->GenerateMathML(context, doc, element, false, true, params)) return false;
+  if (!BaseMathML(context, doc, element, params)) return false;
   auto pairs = [&](const std::vector<Script>& side, bool (*onSide)(int)) {
     for (const Script& s : side) {
       if (!onSide(s.number)) continue;

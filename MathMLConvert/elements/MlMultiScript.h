@@ -51,6 +51,7 @@ class CMlMultiScript : public CMlTemplate, public CMlWolframAlphaLog {
   bool CheckIsWolframAlphaLog(CMlContext& context, const st_export_param_asciimath& params, std::string& base) override;
 
  private:
+  bool BaseMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& element, const st_export_param& params);
   struct Script {
     int number = 0;
     CMlBox* down = nullptr;  // owned by the child list

@@ -88,3 +88,12 @@ std::string MlEntityReferenceText(const std::string& entity) {
   if (entity.empty() || entity == "?") return "?";
   return "&" + entity + ";";
 }
+
+void MlAppendFenceOperator(CMlXMLDocument& doc, CMlXMLElement& row, const std::string& text, MlFenceRole role) {
+  CMlXMLElement mark = doc.CreateElement("mo");
+  row.AppendChild(mark);
+  mark.SetAttribute(role == MlFenceRole::kFence ? "fence" : "separator", "true");
+  // Escaped by the serialiser, restored by the writer's last pass, as the
+  // attribute values of "mfenced" were.
+  mark.AppendChild(doc.CreateTextNode(text));
+}

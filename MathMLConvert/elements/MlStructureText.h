@@ -64,3 +64,10 @@ std::string MlSpokenWithLimits(const std::string& sign, bool beside, const std::
 // its escaped form), or a bare "?" for a character the tables lack, so that
 // no empty or unknown reference reaches the XML.
 std::string MlEntityReferenceText(const std::string& entity);
+
+// A fence or separator of a fenced row, as MathML 2 expands "mfenced" (which
+// MathML Core and today's browsers no longer draw): an "mo" marked
+// fence="true" or separator="true", holding the text (a character, or a
+// reference made by MlEntityReferenceText).
+enum class MlFenceRole { kFence, kSeparator };
+void MlAppendFenceOperator(CMlXMLDocument& doc, CMlXMLElement& row, const std::string& text, MlFenceRole role);

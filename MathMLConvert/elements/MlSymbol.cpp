@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 
+#include <cstdlib>
+
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
@@ -23,7 +25,10 @@ std::string PaddedForm(const std::string& form, int symbolId) {
 
 bool CMlSymbol::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
-  MlWriteEntityToken(*this, m_iStrut, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode), kNotSupported,
+  // The numeric form names the character whatever the entity mode.
+  const std::string numeric = CMlEntities::GetSymbolEntity(m_iSymbol, 0);
+  const char32_t code = numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
+  MlWriteEntityToken(*this, m_iStrut, code, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode), kNotSupported,
                      m_iSymbol, doc, parent, contentMarkup, params);
   return true;
 }

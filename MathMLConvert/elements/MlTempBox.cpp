@@ -24,11 +24,14 @@ constexpr Frame kFrames[] = {
     {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right."},
     {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|"},
     {5, "top bottom", nullptr, nullptr},
-    {6, "box", nullptr, nullptr},
+    {6, "left right", nullptr, nullptr},
     {7, "circle", nullptr, nullptr},
     {8, "circle", nullptr, nullptr},
     {9, "circle", nullptr, nullptr},
     {10, "roundedbox", nullptr, nullptr},
+    {11, "roundedbox", nullptr, nullptr},
+    {37, "left top right", nullptr, nullptr},     // open at the bottom
+    {38, "left bottom right", nullptr, nullptr},  // open at the top
 };
 constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr};
 

@@ -11,6 +11,7 @@ constexpr int kHorizontal = 23;
 struct Strike {
   int variable;
   const char* notation;
+  bool doubled;  // drawn twice side by side, which no notation says: one strike, with the warning
   const char* detail;
   // Overlays of a through accent, set before the braced content: for
   // LaTeX documents and for MediaWiki; null where LaTeX has none.
@@ -19,16 +20,18 @@ struct Strike {
 };
 
 constexpr Strike kStrikes[] = {
-    {kSlash, "updiagonalstrike", "slash through equation", "\\rlap{/}", "\\diagup\\!\\!\\!\\!"},
-    {22, "verticalstrike", "vertical through equation", nullptr, nullptr},
-    {kHorizontal, "horizontalstrike", "horizontal through equation", "\\rlap{--}", "{-}\\!\\!\\!"},
-    {24, "verticalstrike", "vertical double through equation", nullptr, nullptr},
-    {25, "horizontalstrike", "horizontal double through equation", nullptr, nullptr},
-    {36, "downdiagonalstrike", "backslash through equation", nullptr, nullptr},
-    {37, "updiagonalstrike downdiagonalstrike", "cross through equation", nullptr, nullptr},
+    {kSlash, "updiagonalstrike", false, "slash through equation", "\\rlap{/}", "\\diagup\\!\\!\\!\\!"},
+    {22, "verticalstrike", false, "vertical through equation", nullptr, nullptr},
+    {kHorizontal, "horizontalstrike", false, "horizontal through equation", "\\rlap{--}", "{-}\\!\\!\\!"},
+    {24, "verticalstrike", true, "vertical double through equation", nullptr, nullptr},
+    {25, "horizontalstrike", true, "horizontal double through equation", nullptr, nullptr},
+    {36, "downdiagonalstrike", false, "backslash through equation", nullptr, nullptr},
+    {37, "updiagonalstrike downdiagonalstrike", false, "cross through equation", nullptr, nullptr},
+    {60, "downdiagonalstrike", false, "left-up right-down line through equation", nullptr, nullptr},
+    {61, "updiagonalstrike", false, "left-down right-up line through equation", nullptr, nullptr},
 };
 // A variable the node does not know keeps its content and is reported.
-constexpr Strike kUnknownStrike = {-1, nullptr, "through equation", nullptr, nullptr};
+constexpr Strike kUnknownStrike = {-1, nullptr, false, "through equation", nullptr, nullptr};
 
 const Strike& StrikeOf(int variable) {
   for (const Strike& s : kStrikes)
@@ -62,6 +65,7 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
+  if (strike.doubled) ContentOnly({}, strike.detail);
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
   enclose.SetAttribute("notation", strike.notation);
   return ContentMathML(context, doc, enclose, params);

@@ -55,7 +55,7 @@ bool CMlUnicode::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement&
   std::string entity = CMlEntities::GetMathMLEntityFromUnicode(m_uiCode, params.nEntityMode);
   const Letter letter = FindLetter(m_uiCode);
   if (entity == "?" && letter.alphabet) entity = letter.alphabet->entity(letter.capital, params.nEntityMode);
-  MlWriteEntityToken(*this, m_iStrut, entity, kNotSupported, static_cast<int>(m_uiCode), doc, parent, contentMarkup,
+  MlWriteEntityToken(*this, m_iStrut, m_uiCode, entity, kNotSupported, static_cast<int>(m_uiCode), doc, parent, contentMarkup,
                      params);
   return true;
 }

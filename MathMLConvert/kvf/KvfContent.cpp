@@ -57,6 +57,8 @@ class ContentReader {
       : m_reader(reader), m_items(kvfscan::GetSubCommand(content)), m_container(container) {}
 
   bool Read() {
+    for (std::string_view item : m_items)
+      if (!m_reader.ChargeNode(item)) return false;
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;
@@ -89,7 +91,13 @@ class ContentReader {
     if (!Describe(i, item, number)) return false;
     if (SideOf(number) == ScriptSide::kLeft) return ReadLeftGroup(i, next);
     KvfScriptGroup group;
-    group.base.push_back(text);
+    // A right script with nothing before it hangs on an empty base, as it
+    // is drawn.
+    const bool baseless = SideOf(number) == ScriptSide::kRight;
+    if (baseless)
+      group.right.push_back(text);
+    else
+      group.base.push_back(text);
     for (std::size_t j = i + 1; j < m_items.size(); ++j) {
       Item script;
       int scriptNumber;
@@ -98,7 +106,7 @@ class ContentReader {
       group.right.push_back(m_items[j]);
       next = j + 1;
     }
-    return group.right.empty() ? Dispatch(item) : ReadScripts(group);
+    return group.right.empty() && !baseless ? Dispatch(item) : ReadScripts(group);
   }
 
   // Left scripts, then at most one base, then right scripts.
@@ -188,8 +196,12 @@ class DepthLevel {
 }  // namespace
 
 bool CMlKvfReader::ReadContent(std::string_view content, CMlTemplate& container) {
+  // The content group itself is no level: its box is the first, as the
+  // model counts.
+  if (&container == m_pRoot.get()) return ContentReader(*this, content, container).Read();
   DepthLevel level(m_iDepth);
-  if (level.Depth() > kMaxDepth) return Fail(3, "ReadContent");
+  if (level.Depth() > m_Budget.depth)
+    return FailOverBudget("nesting deeper than " + std::to_string(m_Budget.depth) + " levels", content);
   return ContentReader(*this, content, container).Read();
 }
 

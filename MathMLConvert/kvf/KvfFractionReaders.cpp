@@ -78,6 +78,13 @@ bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, C
     kvfscan::Item sign;
     if (!kvfscan::GetCommandInfo(items[2], sign)) return reader.Fail(3, "GetCommandInfo");
     bar = kvfscan::ReadInt(sign.parameter);
+  } else if (number == kMlVerticalFraction && items.size() >= 3) {
+    // A bar that is no fraction line (none at all, as a binomial's, or a
+    // relation sign) makes the stack another thing: every writer learns of it.
+    kvfscan::Item sign;
+    if (kvfscan::GetCommandInfo(items[2], sign) && sign.name == "\\V" &&
+        !CMlFraction::IsFractionLine(kvfscan::ReadInt(sign.parameter)))
+      bar = kvfscan::ReadInt(sign.parameter);
   }
   CMlFraction* node = parent.AddChild(std::make_unique<CMlFraction>(number, bar));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);

@@ -107,4 +107,8 @@ std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines) {
   return std::make_unique<CMlMultiLine>(alignH, alignV, lines);
 }
 
+bool ReadMultiLineTemplate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
+  return reader.ReadContent(item.body, parent);
+}
+
 }  // namespace kvftemplates

@@ -2,6 +2,7 @@
 // attributes and the root; and the attribute lists every element reads.
 #include "MathMLConvert/kvf/KvfReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "MathMLConvert/core/MlError.h"
@@ -144,12 +145,32 @@ bool GroupAfter(std::string_view text, std::string_view name, Bracket kind, std:
 
 }  // namespace
 
-CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments)
-    : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments) {}
+CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments,
+                           const KvfReadBudget& budget)
+    : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments), m_Budget(budget) {}
 
 bool CMlKvfReader::Fail(int code, std::string_view where) const {
   CMlSingleton<CMlError>::GetInstance()->SetError(code, std::string(m_Policy.className) + "::" + std::string(where));
   return false;
+}
+
+std::size_t CMlKvfReader::OffsetInText(std::string_view item) const {
+  const std::size_t stripped = static_cast<std::size_t>(item.data() - m_strText.data());
+  // Every break taken out before the item's first byte stood before it.
+  return stripped + static_cast<std::size_t>(std::upper_bound(m_vBreaks.begin(), m_vBreaks.end(), stripped) -
+                                             m_vBreaks.begin());
+}
+
+bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item) const {
+  CMlSingleton<CMlError>::GetInstance()->SetError(
+      3, std::string(m_Policy.className) + ": " + what + " (at byte " + std::to_string(OffsetInText(item)) +
+             " of the text)");
+  return false;
+}
+
+bool CMlKvfReader::ChargeNode(std::string_view item) {
+  if (++m_lNodes <= m_Budget.nodes) return true;
+  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", item);
 }
 
 void CMlKvfReader::Warn(const std::string& message, std::string_view where) const {
@@ -158,14 +179,26 @@ void CMlKvfReader::Warn(const std::string& message, std::string_view where) cons
 
 bool CMlKvfReader::ReadKvf(std::string_view text) {
   m_strText.clear();
-  m_strText.reserve(text.size());
-  for (char c : text)
-    if (c != '\n' && c != '\r') m_strText += c;
+  m_vBreaks.clear();
   m_Context.ResetSettings();
   m_Information = CMlInformation();
   m_pRoot = std::make_unique<CMlTopEquation>();
   for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
   m_iDepth = 0;
+  m_lNodes = 0;
+  if (text.size() > m_Budget.textBytes) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(
+        3, std::string(m_Policy.className) + ": a text of " + std::to_string(text.size()) + " bytes, above the limit of " +
+               std::to_string(m_Budget.textBytes) + " bytes");
+    return false;
+  }
+  m_strText.reserve(text.size());
+  for (char c : text) {
+    if (c != '\n' && c != '\r')
+      m_strText += c;
+    else
+      m_vBreaks.push_back(m_strText.size());
+  }
 
   if (!ReadCreator()) return false;
   std::string_view settings, content;

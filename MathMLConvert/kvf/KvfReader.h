@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlContext.h"
@@ -53,16 +54,28 @@ extern const KvfReaderPolicy kKvfLatexPolicy;
 extern const KvfReaderPolicy kKvfAsciiMathPolicy;
 extern const KvfReaderPolicy kKvfMathSpeechPolicy;
 
+// What one text may make the reader build: the budget of the model's own
+// reader, so that every document the program writes converts. A text past
+// any limit is refused whole (error 3), with a detail that names the limit
+// and where it was met.
+struct KvfReadBudget {
+  std::size_t textBytes = std::size_t(16) << 20;
+  // Items read: character runs, symbols, spaces, templates, boxes ...
+  long nodes = 250000;
+  // Levels of nesting, counted as the model counts them: every box is a
+  // level, and so is the template, accent or multi-line box around boxes
+  // (its slots are read as content of their own).
+  int depth = 3000;
+};
+
 class CMlKvfReader {
  public:
-  // Deepest nesting of content (boxes in templates in boxes ...) a text
-  // may have; deeper text is refused with error 3.
-  static constexpr int kMaxDepth = 200;
 
   // warningComments: an unsupported command leaves a comment node in the
   // tree (a MathML option). The settings are read under their long and
   // short names alike, whatever the compact option says.
-  CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments);
+  CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments,
+               const KvfReadBudget& budget = KvfReadBudget());
   CMlKvfReader(const CMlKvfReader&) = delete;
   CMlKvfReader& operator=(const CMlKvfReader&) = delete;
 
@@ -81,11 +94,18 @@ class CMlKvfReader {
   bool WarningComments() const { return m_bWarningComments; }
 
   // Reads content text into the container (recursing through the element
-  // readers); false when a reader failed or the text nests too deep.
+  // readers); false when a reader failed or the text is past the budget.
   bool ReadContent(std::string_view content, CMlTemplate& container);
+  // Counts one item read against the budget; false, with the error, past
+  // it. The item is a view into the text being read.
+  bool ChargeNode(std::string_view item);
 
   // Records error code with the detail "<class>::<where>"; false.
   bool Fail(int code, std::string_view where) const;
+  // Records error 3 for a text past a limit of the budget: the detail is
+  // "<class>: <what> (at byte n of the text)", with the place of the item,
+  // a view into the text being read; false.
+  bool FailOverBudget(const std::string& what, std::string_view item) const;
   // Adds a warning whose detail is "<class>::<where>".
   void Warn(const std::string& message, std::string_view where) const;
 
@@ -109,10 +129,15 @@ class CMlKvfReader {
   bool PrepareStyles();
   bool FinishSizes();
 
+  // The byte of the text read where a view into m_strText starts.
+  std::size_t OffsetInText(std::string_view item) const;
+
   const KvfReaderPolicy& m_Policy;
   CMlContext& m_Context;
   bool m_bWarningComments;
-  std::string m_strText;  // the text read, without CR and LF
+  KvfReadBudget m_Budget;
+  std::string m_strText;              // the text read, without CR and LF
+  std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
   CMlAttribute m_aStyles[11];
@@ -120,4 +145,5 @@ class CMlKvfReader {
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
   int m_iVersion = 0;
   int m_iDepth = 0;
+  long m_lNodes = 0;
 };

@@ -27,6 +27,7 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {43, 46, kvftemplates::ReadUnderOver},          // decorations under and over
     {47, 47, kvftemplates::ReadMatrix},             // matrices
     {48, 50, kvfdecorations::ReadAccentTemplate},   // left, upper and right accents
+    {51, 51, kvftemplates::ReadMultiLineTemplate},  // box around a multi-line box
     {52, 52, kvftemplates::ReadFraction},           // stack without a bar
     {53, 53, kvfdecorations::ReadWide},
     {54, 55, kvftemplates::ReadFraction},           // reverse divisions

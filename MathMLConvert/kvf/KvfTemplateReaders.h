@@ -45,6 +45,9 @@ bool ReadUnderOver(CMlKvfReader& reader, int number, const kvfscan::Item& item, 
 
 // The multi-line node for "\M", with its line boxes.
 std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines);
+// Template 51 is a box around the multi-line box it shows: what it wraps is
+// read in its place, and written as the multi-line box is.
+bool ReadMultiLineTemplate(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent);
 
 }  // namespace kvftemplates
 

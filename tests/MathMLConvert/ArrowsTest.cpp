@@ -13,62 +13,53 @@ using namespace conversiontable;
 // stretchy symbol and one without a sign.
 const Case kLongArrowCases[] = {
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(30)}",
-     {"<munderover><mo>&#x2192;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">a</mi></mstyle><mstyle "
-      "mathsize=\"50%\"><mi mathvariant=\"italic\">b</mi></mstyle></munderover>",
+     {"<munderover><mo>&#x2192;</mo><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
       "", "{\\underset{a}{\\overset{b}\\longrightarrow}}", "", "", "",
       "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(30)}}",
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(41){\\B{\\C(a)}\\V(29)}",
-     {"<munder><mo>&#x2190;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">a</mi></mstyle></munder>", "",
+     {"<munder><mo>&#x2190;</mo><mi mathvariant=\"italic\">a</mi></munder>", "",
       "{\\underset{a}\\longleftarrow}", "", "", "", "\\B{\\T(41){\\B{\\C[,,,,,,,4,0,](a)}\\V(29)}}",
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(31)}",
-     {"<mover><mo>&#x2194;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">b</mi></mstyle></mover>",
+     {"<mover><mo>&#x2194;</mo><mi mathvariant=\"italic\">b</mi></mover>",
       "{\\stackrel{\\mbox{\\scriptsize $b$}}\\longleftrightarrow}", "{\\overset{b}\\longleftrightarrow}",
       "stackrel( b )(harr)", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(31)}}",
       "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(ab)}\\V(30)}",
-     {"<mover><mo>&#x2192;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">ab</mi></mstyle></mover>",
+     {"<mover><mo>&#x2192;</mo><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow></mover>",
       "{\\stackrel{\\mbox{\\scriptsize $ab$}}\\longrightarrow}", "{\\overset{ab}\\longrightarrow}",
       "stackrel( ab )(rarr)", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](ab)}\\V(30)}}",
       "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(45)}",
-     {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x2192;</mo></mstyle><mstyle "
-      "scriptlevel=\"-1\"><mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi "
-      "mathvariant=\"italic\">a</mi></mstyle><mstyle mathsize=\"50%\"><mi "
-      "mathvariant=\"italic\">b</mi></mstyle></munderover>",
+     {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x2190;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
       "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(45)}}",
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(46)}",
-     {"<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle "
-      "scriptlevel=\"+1\"><mo>&#x2190;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi "
-      "mathvariant=\"italic\">b</mi></mstyle></mover>",
+     {"<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"+1\"><mo>&#x2190;</mo></mstyle></munder><mi mathvariant=\"italic\">b</mi></mover>",
       "", "", "", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(46)}}",
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(41){\\B{\\C(a)}\\V(47)}",
-     {"<munder><mo>&#x21c4;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">a</mi></mstyle></munder>", "", "",
+     {"<munder><mo>&#x21c4;</mo><mi mathvariant=\"italic\">a</mi></munder>", "", "",
       "", "", "", "\\B{\\T(41){\\B{\\C[,,,,,,,4,0,](a)}\\V(47)}}",
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(48)}",
-     {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x21c0;</mo></mstyle><mstyle "
-      "scriptlevel=\"-1\"><mo>&#x21bd;</mo></mstyle></munder><mstyle mathsize=\"50%\"><mi "
-      "mathvariant=\"italic\">a</mi></mstyle><mstyle mathsize=\"50%\"><mi "
-      "mathvariant=\"italic\">b</mi></mstyle></munderover>",
+     {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x21c0;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x21bd;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
       "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
       "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
       "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(50)}",
-     {"<mover><mo>&#x21cc;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">b</mi></mstyle></mover>", "", "", "",
+     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(50)}}",
       "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
       "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(23)}",
-     {"<mover><mo>&#x2500;</mo><mstyle mathsize=\"50%\"><mi mathvariant=\"italic\">b</mi></mstyle></mover>", "", "", "",
+     {"<mover><mo>&#x2500;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(23)}}",
       "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
       "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
@@ -79,8 +70,7 @@ const Case kLongArrowCases[] = {
       "converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long "
       "arrow\n"}},
     {"\\T(40){\\B{}\\B{}\\V(30)}",
-     {"<munderover><mo>&#x2192;</mo><mstyle mathsize=\"50%\"><mspace/></mstyle><mstyle "
-      "mathsize=\"50%\"><mspace/></mstyle></munderover>",
+     {"<munderover><mo>&#x2192;</mo><mspace/><mspace/></munderover>",
       "", "{\\underset{}{\\overset{}\\longrightarrow}}", "", "", "", "\\B{\\T(40){\\B{}\\B{}\\V(30)}}",
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},

@@ -302,12 +302,13 @@ TEST(SymbolLookups, OtherTablesAndWordLists) {
   EXPECT_EQ(CMlEntities::GetVariableId(0x27E8), 9);
   EXPECT_EQ(CMlEntities::GetVariableEntity(15, 1), "#xfe37");
   EXPECT_EQ(CMlEntities::GetVariableEntity(23, 1), "boxh");
-  EXPECT_EQ(CMlEntities::GetVariableEntity(21, 2), "?");
+  EXPECT_EQ(CMlEntities::GetVariableEntity(21, 2), "sol");
   EXPECT_EQ(CMlEntities::GetVariableEntity(69, 2), "?");
   EXPECT_EQ(CMlEntities::GetVariableEntity(55, 2), "Vert");
   EXPECT_EQ(CMlEntities::GetAccentEntity(10, 1), "#x20db");
   EXPECT_EQ(CMlEntities::GetAccentEntity(20, 2), "deg");
-  EXPECT_EQ(CMlEntities::GetAccentEntity(25, 2), "?");
+  EXPECT_EQ(CMlEntities::GetAccentEntity(25, 2), "frown");
+  EXPECT_EQ(CMlEntities::GetAccentEntity(30, 2), "?");
   EXPECT_EQ(CMlEntities::GetOtherSymbolEntity(0x222C, 1), "#x222c");
   EXPECT_EQ(CMlEntities::GetOtherSymbolEntity(0x222C, 2), "Int");
   EXPECT_EQ(CMlEntities::GetOtherSymbolEntity(0x222C, 0), "#x222c");

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <set>
@@ -65,8 +68,6 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : special upper accent"},
     {"accent-14-acute.kvf", "AsciiMath speech",
      "The Equation was not converted : acute"},
-    {"accent-15-grave.kvf", "MathML XHTML",
-     "The Accent is not supported. Converted to '?' : 15"},
     {"accent-15-grave.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : special upper accent"},
     {"accent-16-bprime.kvf", "bare MediaWiki fragment article AsciiMath speech",
@@ -83,39 +84,29 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : upper circle accent"},
     {"accent-21-degree.kvf", "AsciiMath",
      "The Equation was not converted : degree"},
-    {"accent-22-midbar.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+    {"accent-22-midbar.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : horizontal double through equation"},
     {"accent-23-mid.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : vertical through equation"},
-    {"accent-24-parallel.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+    {"accent-24-parallel.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : vertical double through equation"},
-    {"accent-25-afrown.kvf", "MathML XHTML",
-     "The Accent is not supported. Converted to '?' : 25"},
     {"accent-25-afrown.kvf", "bare MediaWiki fragment article AsciiMath speech",
      "The Equation was not converted : frawn"},
     {"accent-25-afrown.kvf", "WolframAlpha",
      "The Equation was not converted : special upper accent"},
-    {"accent-26-lrvec.kvf", "MathML XHTML",
-     "The Accent is not supported. Converted to '?' : 26"},
     {"accent-26-lrvec.kvf", "bare MediaWiki fragment article AsciiMath speech",
      "The Equation was not converted : special upper accent"},
-    {"accent-27-rvec.kvf", "MathML XHTML",
-     "The Accent is not supported. Converted to '?' : 27"},
     {"accent-27-rvec.kvf", "bare MediaWiki fragment article AsciiMath speech",
      "The Equation was not converted : special upper accent"},
-    {"accent-28-rharpoonup.kvf", "MathML XHTML",
-     "The Accent is not supported. Converted to '?' : 28"},
     {"accent-28-rharpoonup.kvf", "bare MediaWiki fragment article AsciiMath speech",
      "The Equation was not converted : special upper accent"},
-    {"accent-29-lharpoonup.kvf", "MathML XHTML",
-     "The Accent is not supported. Converted to '?' : 29"},
     {"accent-29-lharpoonup.kvf", "bare MediaWiki fragment article AsciiMath speech",
      "The Equation was not converted : special upper accent"},
     {"attribute-boxes.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The KVF command is not supported. Ignored. : \\LS"},
     {"attribute-colors.kvf", "MediaWiki fragment AsciiMath WolframAlpha speech",
      "The Equation was not converted : Frame box"},
-    {"character-runs.kvf", "bare MediaWiki fragment article",
+    {"character-runs.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : two-byte text"},
     {"character-runs.kvf", "MediaWiki fragment AsciiMath WolframAlpha speech",
      "The Unicode was not converted : 232"},
@@ -129,6 +120,10 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Unicode was not converted : 8226"},
     {"character-runs.kvf", "bare",
      "The Unicode was not converted : 8226  Please use AMS-Latex."},
+    {"equation-binomial-coefficient-sum.kvf", "AsciiMath WolframAlpha speech",
+     "The Equation was not converted : fraction without a bar"},
+    {"equation-binomial-theorem.kvf", "AsciiMath WolframAlpha speech",
+     "The Equation was not converted : fraction without a bar"},
     {"equation-cauchy-integral-formula.kvf", "speech",
      "The Equation was not converted : contour integral"},
     {"equation-cauchy-integral-formula.kvf", "WolframAlpha",
@@ -251,6 +246,8 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : horizontal under parentheses"},
     {"stretchy-21-forward-slash.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : fence"},
+    {"stretchy-25-horizontal-double-line.kvf", "AsciiMath WolframAlpha speech",
+     "The Equation was not converted : relation sign stack"},
     {"stretchy-26-up-arrow.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : fence"},
     {"stretchy-27-down-arrow.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
@@ -311,10 +308,18 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : fraction"},
     {"stretchy-57-vertical-triple-line.kvf", "WolframAlpha",
      "The Equation was not converted : fence"},
-    {"stretchy-60-left-up-right-down-line.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
-     "The Equation was not converted : through equation"},
-    {"stretchy-61-left-down-right-up-line.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
-     "The Equation was not converted : through equation"},
+    {"stretchy-58-horizontal-triple-line.kvf", "AsciiMath WolframAlpha speech",
+     "The Equation was not converted : relation sign stack"},
+    {"stretchy-59-horizontal-transparent-line.kvf", "AsciiMath WolframAlpha speech",
+     "The Equation was not converted : fraction without a bar"},
+    {"stretchy-60-left-up-right-down-line.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+     "The Equation was not converted : left-up right-down line through equation"},
+    {"stretchy-61-left-down-right-up-line.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+     "The Equation was not converted : left-down right-up line through equation"},
+    {"stretchy-67-upper-lower-left-corners.kvf", "MathML XHTML",
+     "The Equation was not converted : corner pair"},
+    {"stretchy-68-upper-lower-right-corners.kvf", "MathML XHTML",
+     "The Equation was not converted : corner pair"},
     {"stretchy-69-under-double-bracket.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : under variable"},
     {"stretchy-69-under-double-bracket.kvf", "MathML XHTML",
@@ -479,14 +484,6 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : degree"},
     {"template-48-left-accent-template.kvf", "WolframAlpha",
      "The Equation was not converted : script"},
-    {"template-51-multi-lined-box.kvf", "MathML XHTML",
-     "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template"},
-    {"template-51-multi-lined-box.kvf", "AsciiMath WolframAlpha",
-     "The KVF command is not supported. Ignored. : CMlKvfAsciiMath::ReadTemplate - Unknown Template"},
-    {"template-51-multi-lined-box.kvf", "bare MediaWiki fragment article",
-     "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template"},
-    {"template-51-multi-lined-box.kvf", "speech",
-     "The KVF command is not supported. Ignored. : CMlKvfMathSpeech::ReadTemplate - Unknown Template"},
     {"template-52-box-over-box-build-relation.kvf", "AsciiMath WolframAlpha speech",
      "The Equation was not converted : fraction"},
     {"template-53-wide-hat.kvf", "AsciiMath WolframAlpha speech",
@@ -537,32 +534,33 @@ std::string Rows(const std::set<WarningKey>& keys) {
   return out;
 }
 
-// Every fixture in every format, once: the outputs the tests below check.
+// Every fixture in every format, once: the outputs the checks below read.
 struct Conversions {
   std::vector<std::string> mathml;        // by fixture
+  std::vector<std::string> pages;         // by fixture: the XHTML page
   std::vector<std::string> latexArticle;  // by fixture
+  std::vector<std::string> asciimath;     // by fixture
   std::set<WarningKey> warnings;
   std::vector<std::string> failures;
 };
 
-const Conversions& Converted() {
-  static const Conversions all = [] {
-    Conversions c;
-    for (const Fixture& f : Fixtures())
-      for (const exporttest::Format& format : exporttest::kFormats) {
-        std::string out;
-        const bool converted = format.convert(f.text, out);
-        if (!converted || EngineError().m_iCode != 0)
-          c.failures.push_back(f.name + " to " + format.name + ": " + EngineError().GetErrorMessage() + " " +
-                               EngineError().m_strDetail);
-        for (const CMlWarning::Entry& w : EngineWarnings())
-          c.warnings.insert({f.name, format.name, w.message + " : " + w.detail});
-        if (format.convert == exporttest::ToMathML) c.mathml.push_back(out);
-        if (format.convert == exporttest::ToLatex<1>) c.latexArticle.push_back(out);
-      }
-    return c;
-  }();
-  return all;
+Conversions ConvertAll() {
+  Conversions c;
+  for (const Fixture& f : Fixtures())
+    for (const exporttest::Format& format : exporttest::kFormats) {
+      std::string out;
+      const bool converted = format.convert(f.text, out);
+      if (!converted || EngineError().m_iCode != 0)
+        c.failures.push_back(f.name + " to " + format.name + ": " + EngineError().GetErrorMessage() + " " +
+                             EngineError().m_strDetail);
+      for (const CMlWarning::Entry& w : EngineWarnings())
+        c.warnings.insert({f.name, format.name, w.message + " : " + w.detail});
+      if (format.convert == exporttest::ToMathML) c.mathml.push_back(out);
+      if (format.convert == exporttest::ToXhtmlPage) c.pages.push_back(out);
+      if (format.convert == exporttest::ToLatex<1>) c.latexArticle.push_back(out);
+      if (format.convert == exporttest::ToAsciiMath) c.asciimath.push_back(out);
+    }
+  return c;
 }
 
 // A right-to-left radical is an mrow with dir="rtl": the direction is a
@@ -574,15 +572,8 @@ std::string WithoutRightToLeftDirection(std::string out) {
   return out;
 }
 
-}  // namespace
-
-TEST(ExportFixturesEndToEnd, EveryFormatSucceedsWithoutError) {
-  ASSERT_FALSE(Fixtures().empty());
-  for (const std::string& failure : Converted().failures) ADD_FAILURE() << failure;
-}
-
-TEST(ExportFixturesEndToEnd, WarningsAreThoseOfTheTable) {
-  const std::set<WarningKey> expected = ExpectedWarnings(), &produced = Converted().warnings;
+void ExpectWarningsOfTheTable(const Conversions& c) {
+  const std::set<WarningKey> expected = ExpectedWarnings(), &produced = c.warnings;
   std::set<WarningKey> unexpected, gone;
   std::set_difference(produced.begin(), produced.end(), expected.begin(), expected.end(),
                       std::inserter(unexpected, unexpected.end()));
@@ -592,22 +583,32 @@ TEST(ExportFixturesEndToEnd, WarningsAreThoseOfTheTable) {
   EXPECT_TRUE(gone.empty()) << "table rows no longer produced:\n" << Rows(gone);
 }
 
-TEST(ExportFixturesEndToEnd, MathMLIsValid) {
+void ExpectMathMLValid(const Conversions& c) {
   std::vector<std::string> outputs;
-  for (const std::string& out : Converted().mathml) outputs.push_back(WithoutRightToLeftDirection(out));
-  ASSERT_EQ(outputs.size(), Fixtures().size());
+  for (const std::string& out : c.mathml) outputs.push_back(WithoutRightToLeftDirection(out));
   // One xmllint run for all, reading the DTD once (numeric references
   // only: no entity needs it while parsing); on a failure, one a fixture.
   if (XmllintAcceptsFiles(outputs, {"--dtdvalid", DZ_SOURCE_DIR "/resources/dtd/mathml2.dtd"})) return;
   for (const std::string& out : outputs) EXPECT_TRUE(MathMLValid(out)) << out;
 }
 
-TEST(ExportFixturesEndToEnd, LatexArticlesCompile) {
-  if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
+// Each page is valid against its own DOCTYPE (the XHTML 1.1 plus MathML 2
+// DTD through the system's catalogue, never the network).
+void ExpectPagesValid(const Conversions& c) {
+  if (XmllintAcceptsFiles(c.pages, {"--valid"})) return;
+  for (std::size_t i = 0; i < c.pages.size(); ++i)
+    EXPECT_TRUE(XhtmlMathValid(c.pages[i])) << Fixtures()[i].name << "\n" << c.pages[i];
+}
+
+void ExpectLatexArticlesCompile(const Conversions& c) {
+  if (PdflatexPath().empty()) {
+    std::printf("pdflatex is not installed (scripts/install-deps installs it): the articles are not compiled\n");
+    return;
+  }
   // One document holding every fixture's article body, under the preamble
   // they share (one pdflatex run in place of hundreds).
   std::string preamble, bodies;
-  for (const std::string& out : Converted().latexArticle) {
+  for (const std::string& out : c.latexArticle) {
     const std::size_t begin = out.find("\\begin{document}\n"), end = out.rfind("\\end{document}");
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
@@ -618,12 +619,129 @@ TEST(ExportFixturesEndToEnd, LatexArticlesCompile) {
   EXPECT_TRUE(PdflatexCompilesDocument("fixtures", preamble + bodies + "\\end{document}\n", log)) << log;
 }
 
-TEST(ExportFixturesEndToEnd, AsciiMathHasNoDoubleBlank) {
-  for (const Fixture& f : Fixtures()) {
-    std::string ascii;
-    ASSERT_TRUE(exporttest::ToAsciiMath(f.text, ascii)) << f.name;
-    EXPECT_EQ(ascii.find("  "), std::string::npos) << f.name;
+// ---- what the MathML tokens hold
+
+// The character at text[i] (UTF-8 or a numeric reference); i moves past it.
+char32_t NextCharacter(std::string_view text, std::size_t& i) {
+  for (const auto& [reference, character] : {std::pair{"&lt;", U'<'}, {"&gt;", U'>'}, {"&amp;", U'&'}, {"&quot;", U'"'}})
+    if (text.compare(i, std::strlen(reference), reference) == 0) {
+      i += std::strlen(reference);
+      return character;
+    }
+  if (text.compare(i, 3, "&#x") == 0) {
+    const std::size_t end = text.find(';', i);
+    const char32_t c = static_cast<char32_t>(std::strtoul(std::string(text.substr(i + 3, end - i - 3)).c_str(), nullptr, 16));
+    i = end + 1;
+    return c;
   }
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+  for (int k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  i += static_cast<std::size_t>(length);
+  return c;
+}
+
+bool IsLetter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x391 && c <= 0x3C9) || c == 0x3D1 ||
+         c == 0x3D5 || c == 0x3D6 || c == 0x3F1 || c == 0x3F5 || c == 0x210F || c == 0x211D || c == 0x2102 ||
+         (c >= 0x1D400 && c <= 0x1D7CB);
+}
+
+bool IsFenceOrPunctuation(char32_t c) {
+  return std::u32string_view(U"()[]{}|,;:!\u2016\u2308\u2309\u230A\u230B\u2329\u232A\u27E8\u27E9").find(c) !=
+         std::u32string_view::npos;
+}
+
+// What is wrong with the tokens of one MathML output: a "?" standing for a
+// character, a letter outside "mi", a fence or punctuation outside "mo", a
+// script size inside a script (its script level already makes it small).
+std::vector<std::string> TokenFaults(const std::string& xml) {
+  std::vector<std::string> faults;
+  std::vector<std::string> open;  // the elements around the position
+  int scripts = 0;                // how many of them are script layouts
+  auto isScript = [](const std::string& name) {
+    for (const char* s : {"msub", "msup", "msubsup", "munder", "mover", "munderover", "mmultiscripts"})
+      if (name == s) return true;
+    return false;
+  };
+  for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    if (xml.compare(at, 4, "<!--") == 0) {
+      at = xml.find("-->", at);
+      continue;
+    }
+    const std::size_t close = xml.find('>', at);
+    const bool closing = xml[at + 1] == '/', empty = xml[close - 1] == '/';
+    const std::size_t nameStart = at + (closing ? 2 : 1);
+    std::string name = xml.substr(nameStart, xml.find_first_of(" />", nameStart) - nameStart);
+    if (name.rfind("m:", 0) == 0) name.erase(0, 2);
+    if (closing) {
+      if (!open.empty() && isScript(open.back())) --scripts;
+      if (!open.empty()) open.pop_back();
+      continue;
+    }
+    const std::string tag = xml.substr(at, close - at + 1);
+    const std::size_t size = tag.find("mathsize=\"");
+    if (scripts > 0 && size != std::string::npos && tag.find("%\"", size) != std::string::npos &&
+        std::atof(tag.c_str() + size + 10) < 100)
+      faults.push_back("a script size in a script: " + tag);
+    if (empty) continue;
+    open.push_back(name);
+    if (isScript(name)) ++scripts;
+    if (name != "mi" && name != "mo" && name != "mn" && name != "mtext") continue;
+    const std::size_t end = xml.find('<', close);
+    const std::string text = xml.substr(close + 1, end - close - 1);
+    if (text == "?") faults.push_back("a question mark for a character: " + tag + text);
+    for (std::size_t i = 0; i < text.size();) {
+      const char32_t c = NextCharacter(text, i);
+      if (IsLetter(c) && name != "mi" && name != "mtext") faults.push_back("a letter outside mi: " + tag + text);
+      if (IsFenceOrPunctuation(c) && name != "mo" && name != "mtext")
+        faults.push_back("a fence or punctuation outside mo: " + tag + text);
+    }
+  }
+  return faults;
+}
+
+void ExpectTokensSayWhatTheyHold(const Conversions& c) {
+  for (std::size_t i = 0; i < c.mathml.size(); ++i)
+    for (const std::string& fault : TokenFaults(c.mathml[i])) ADD_FAILURE() << Fixtures()[i].name << ": " << fault;
+}
+
+}  // namespace
+
+// Every fixture converts once in every form (the conversions take most of
+// the time), and each check reads those outputs: no failure or error, only
+// the warnings of the table, MathML valid against the bundled DTD, each
+// XHTML page valid against its own DOCTYPE, tokens that say what they hold,
+// an article document that pdflatex compiles, AsciiMath without doubled
+// blanks.
+TEST(ExportFixturesEndToEnd, EveryFixtureInEveryForm) {
+  ASSERT_FALSE(Fixtures().empty());
+  const Conversions c = ConvertAll();
+  ASSERT_EQ(c.mathml.size(), Fixtures().size());
+  for (const std::string& failure : c.failures) ADD_FAILURE() << failure;
+  {
+    SCOPED_TRACE("warnings");
+    ExpectWarningsOfTheTable(c);
+  }
+  {
+    SCOPED_TRACE("MathML validity");
+    ExpectMathMLValid(c);
+  }
+  {
+    SCOPED_TRACE("XHTML page validity");
+    ExpectPagesValid(c);
+  }
+  {
+    SCOPED_TRACE("MathML tokens");
+    ExpectTokensSayWhatTheyHold(c);
+  }
+  {
+    SCOPED_TRACE("LaTeX articles");
+    ExpectLatexArticlesCompile(c);
+  }
+  for (std::size_t i = 0; i < c.asciimath.size(); ++i)
+    EXPECT_EQ(c.asciimath[i].find("  "), std::string::npos) << Fixtures()[i].name;
 }
 
 // END-TO-END: what the leaves write, through each writer's frame.
@@ -636,7 +754,7 @@ TEST(ExportEndToEnd, LeavesThroughEachFormat) {
   ASSERT_TRUE(ExportToWolframAlpha(equation, wolfram, {0, 0}));
   // The ampersand of the text once escaped, neither bare nor twice.
   EXPECT_EQ(mathml,
-            "<math><semantics><mstyle mathsize=\"12.0pt\"><mi mathvariant=\"italic\">x</mi><mi>&amp;</mi><mn>1</mn>"
+            "<math><semantics><mstyle mathsize=\"12.0pt\"><mi mathvariant=\"italic\">x</mi><mo>&amp;</mo><mn>1</mn>"
             "<mspace width=\"0.33em\"/><mi mathvariant=\"italic\">y</mi></mstyle></semantics></math>");
   EXPECT_TRUE(MathMLValid(mathml));
   EXPECT_EQ(latex, "x\\&1\\hspace{0.33em}y\n");

@@ -275,8 +275,7 @@ const MultiLineCase kMultiLineCases[] = {
      0,
      0,
      {"a", "bc"},
-     {"<mtable><mtr><mtd columnalign=\"left\"><mi>a</mi></mtd></mtr><mtr><mtd "
-      "columnalign=\"left\"><mi>bc</mi></mtd></mtr></mtable>",
+     {"<mtable><mtr><mtd columnalign=\"left\"><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"left\"><mi>b</mi><mi>c</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a} \\hfill\\\\\n{bc} \\hfill\n\\end{gathered}", "{:( \"a\" ),( \"bc\" ):}", " a , bc ",
       "table 2 by 1 row 1 column 1 a row 2 column 1 b c end table", "\\M(0,0){\\B{\\C(a)}\\B{\\C(bc)}}"},
      "\\begin{array}{l}\n{a}\\\\\n{bc}\n\\end{array}",
@@ -306,7 +305,7 @@ const MultiLineCase kMultiLineCases[] = {
      3,
      0,
      {"a=b", "c=d"},
-     {"<mtable><mtr><mtd><mi>a=b</mi></mtd></mtr><mtr><mtd><mi>c=d</mi></mtd></mtr></mtable>",
+     {"<mtable><mtr><mtd><mi>a</mi><mo>=</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "{:( \"a=b\" ),( \"c=d\" ):}", " a=b , c=d ",
       "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}"},
      "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
@@ -317,11 +316,7 @@ const MultiLineCase kMultiLineCases[] = {
      0,
      0,
      {"a&=b", "c&=d&e", "f&"},
-     {"<mtable><mtr><mtd "
-      "columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mi>=b</mi><maligngroup/></mtd></mtr><mtr><mtd "
-      "columnalign=\"left\"><maligngroup/><mi>c</mi><malignmark/><mi>=d</mi><malignmark/><mi>e</mi><maligngroup/></"
-      "mtd></mtr><mtr><mtd "
-      "columnalign=\"left\"><maligngroup/><mi>f</mi><malignmark/><maligngroup/></mtd></mtr></mtable>",
+     {"<mtable><mtr><mtd columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mo>=</mo><mi>b</mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>c</mi><malignmark/><mo>=</mo><mi>d</mi><malignmark/><mi>e</mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>f</mi><malignmark/><maligngroup/></mtd></mtr></mtable>",
       "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{aligned}",
       "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" ):}", " a  =b , c  =d  e , f ",
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f end table",

@@ -220,7 +220,7 @@ TEST(KvfReaderContent, Struts) {
 
 TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
-  for (const char* item : {"\\T(-1){}", "\\T(64){}", "\\T(51){}"}) {
+  for (const char* item : {"\\T(-1){}", "\\T(64){}"}) {
     Read r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
     EXPECT_TRUE(r.ok) << item;
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
@@ -246,13 +246,9 @@ TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   EXPECT_EQ(left.Tree(), "{B{{B{&} B{B{}} B{} B{} B{B{}} B{B{}} B{B{}}} C'z'}}");
 }
 
-TEST(KvfReaderLimits, DeepNestingIsRefused) {
-  std::string deep;
-  for (int i = 0; i < 5000; ++i) deep += "\\B{";
-  Read r(KvfDocument(deep));
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(Error().m_iCode, 3);
-  EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadContent");
+// Nesting to the budget's depth and past it: EngineBudgetTest, through the
+// entry functions, which give deep texts the stack they need.
+TEST(KvfReaderLimits, NestedBoxesAreRead) {
   std::string fine;
   for (int i = 0; i < 50; ++i) fine = "\\B{" + fine + "}";
   EXPECT_TRUE(Read(KvfDocument(fine)).ok);

@@ -31,20 +31,19 @@ class KvfRoundTrip : public DocumentTest {
 // Fixtures whose tree does not come back, with the construct in the way.
 // The reader is the one the LaTeX and text exports use: like the engine's
 // importers, which write KVF, it leaves a fraction's bar to the node's
-// default.
+// default, unless the bar is no fraction line (a relation sign, or none).
 struct NotKept {
   const char* file;
   const char* why;
 };
 constexpr const char* kNoNode = "the engine's reader makes no node for the template";
 constexpr const char* kFolded = "the reader takes templates 60 to 62 as their left-hand twins 54, 11 and 12";
-constexpr const char* kFractionBar = "the reader takes no bar from a vertical fraction's sign: it becomes the default 23";
 constexpr const char* kStruckThrough = "the engine writes a struck-through character as the strike-through template 56";
 constexpr NotKept kNotKept[] = {
     {"template-48-left-accent-template.kvf", kNoNode},
     {"template-49-upper-accent-template.kvf", kNoNode},
     {"template-50-right-accent-template.kvf", kNoNode},
-    {"template-51-multi-lined-box.kvf", kNoNode},
+    {"template-51-multi-lined-box.kvf", "the engine reads the multi-line box the template wraps in its place"},
     {"template-58-full-sized-slot.kvf", kNoNode},
     {"template-59-symbol-sized-slot.kvf", kNoNode},
     {"template-63-center-arrow.kvf", kNoNode},
@@ -55,11 +54,6 @@ constexpr NotKept kNotKept[] = {
     {"stretchy-55-angle-division-fixed-height.kvf", kFolded},
     {"stretchy-56-angle-division-variable-height.kvf", kFolded},
     {"stretchy-62-reversed-square-root.kvf", kFolded},
-    {"stretchy-25-horizontal-double-line.kvf", kFractionBar},
-    {"stretchy-58-horizontal-triple-line.kvf", kFractionBar},
-    {"stretchy-59-horizontal-transparent-line.kvf", kFractionBar},
-    {"equation-binomial-coefficient-sum.kvf", kFractionBar},
-    {"equation-binomial-theorem.kvf", kFractionBar},
     {"accent-00-not.kvf", kStruckThrough},
     {"accent-01-midbar.kvf", kStruckThrough},
     {"accent-17-backslash.kvf", kStruckThrough},

@@ -19,15 +19,6 @@ std::string ExportMathML(const st_export_param& params, const std::string& comme
   return out;
 }
 
-// The page with the two attributes of the script's integrity check
-// declared: the XHTML 1.1 DTD predates them.
-std::string WithIntegrityDeclared(std::string page, bool prefixed) {
-  std::string subset = " [<!ATTLIST script integrity CDATA #IMPLIED crossorigin CDATA #IMPLIED>";
-  if (prefixed) subset += "<!ENTITY % MATHML.prefixed \"INCLUDE\"><!ENTITY % MATHML.prefix \"m\">";
-  page.insert(page.find(">\n<html"), subset + "]");
-  return page;
-}
-
 }  // namespace
 
 TEST(MathMLWriter, FrameInEachNamespaceForm) {
@@ -87,9 +78,15 @@ TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
   for (int16_t ns : {0, 1, 2}) {
     SCOPED_TRACE(ns);
     const std::string page = ExportMathML(MathMLParams(ns, 1), "conv 1.0", "k");
+    // The internal subset declares what the page uses beyond its DTD.
     EXPECT_EQ(page.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
-                         "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
-                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n<head>\n<title>",
+                         "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\" [\n" +
+                             std::string(ns == 1 ? "<!ENTITY % MATHML.prefixed \"INCLUDE\">\n"
+                                                   "<!ENTITY % MATHML.prefix \"m\">\n"
+                                                 : "") +
+                             "<!ATTLIST script integrity CDATA #IMPLIED crossorigin CDATA #IMPLIED>\n"
+                             "<!ATTLIST " + (ns == 1 ? "m:" : "") + "mrow dir (ltr|rtl) #IMPLIED>\n]>\n"
+                             "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n<head>\n<title>",
                          0),
               0u);
     EXPECT_NE(page.find("<script type=\"text/javascript\" src=\"" + kMlMathJaxScript.address + "\" integrity=\"" +
@@ -100,7 +97,7 @@ TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
     const std::string end = "math>\n\n</body>\n</html>\n";
     EXPECT_EQ(page.substr(page.size() - end.size()), end);
     EXPECT_TRUE(WellFormed(page));
-    EXPECT_TRUE(XhtmlMathValid(WithIntegrityDeclared(page, ns == 1))) << page;
+    EXPECT_TRUE(XhtmlMathValid(page)) << page;
   }
 }
 

@@ -123,8 +123,7 @@ const Case kSumCases[] = {
       "prod a from i to \\[Infinity]", "product sub i end sub a",
       "\\B{\\T(36){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,50,4,0,](i)}\\L(389,1)}}", ""}},
     {"\\T(37){\\B{\\C(a)}\\B{\\C(i=1)}\\B{\\C(n+1)}\\L(450,1)}",
-     {"<mrow><msubsup><mo>&#x2211;</mo><mrow><mi mathvariant=\"italic\">i</mi><mi>=</mi><mn>1</mn></mrow><mrow><mi "
-      "mathvariant=\"italic\">n</mi><mo>+</mo><mn>1</mn></mrow></msubsup><mi mathvariant=\"italic\">a</mi></mrow>",
+     {"<mrow><msubsup><mo>&#x2211;</mo><mrow><mi mathvariant=\"italic\">i</mi><mo>=</mo><mn>1</mn></mrow><mrow><mi mathvariant=\"italic\">n</mi><mo>+</mo><mn>1</mn></mrow></msubsup><mi mathvariant=\"italic\">a</mi></mrow>",
       "\\mathop{\\sum}\\nolimits_{i=1}\\nolimits^{n+1}{a}", "\\mathop{\\sum}\\nolimits_{i=1}\\nolimits^{n+1}{a}",
       "sum_( i =1)^( n +1) a ", "sum a from i =1 to ( n +1)", "sum sub i = 1 super n + 1 end subsuper a",
       "\\B{\\T(37){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,50,4,0,](i)\\C[,,,,,,50,0,,](=)\\C[,,,,,,50,0,,](1)}\\B{\\C[,,"
@@ -137,8 +136,7 @@ const Case kSumCases[] = {
       "union A from i to \\[Infinity]", "union under i end under capital a",
       "\\B{\\T(38){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](i)}\\L(86,1)}}", ""}},
     {"\\T(39){\\B{\\C(A)}\\B{\\C(i=1)}\\B{\\C(n+1)}\\L(84,1)}",
-     {"<mrow><munderover><mo>&#x22c2;</mo><mrow><mi mathvariant=\"italic\">i</mi><mi>=</mi><mn>1</mn></mrow><mrow><mi "
-      "mathvariant=\"italic\">n</mi><mo>+</mo><mn>1</mn></mrow></munderover><mi mathvariant=\"italic\">A</mi></mrow>",
+     {"<mrow><munderover><mo>&#x22c2;</mo><mrow><mi mathvariant=\"italic\">i</mi><mo>=</mo><mn>1</mn></mrow><mrow><mi mathvariant=\"italic\">n</mi><mo>+</mo><mn>1</mn></mrow></munderover><mi mathvariant=\"italic\">A</mi></mrow>",
       "\\mathop{\\bigcap}\\limits_{i=1}\\limits^{n+1}{A}", "\\underset{i=1}{\\overset{n+1}{\\bigcap}}{A}",
       "bigcap_( i =1)^( n +1) A ", "intersect A from i =1 to n +1",
       "intersection under i = 1 over n + 1 end underover capital a",

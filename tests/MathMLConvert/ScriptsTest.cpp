@@ -40,8 +40,7 @@ const Case kMultiScriptCases[] = {
       "50,0,,](2)}}}",
       ""}},
     {"\\C(ab)\\T(16){\\B{\\C(i)}}",
-     {"<msub><mi mathvariant=\"italic\">ab</mi><mi "
-      "mathvariant=\"italic\">i</mi></msub>",
+     {"<msub><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow><mi mathvariant=\"italic\">i</mi></msub>",
       "{ab}_{i}", "{ab}_{i}", " ab _( i )", " ab _( i )", "a b sub i end sub",
       "\\B{\\C[,,,,,,,4,0,](ab)\\T(16){\\B{\\C[,,,,,,50,4,0,](i)}}}", ""}},
     {"\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(n)}}",
@@ -173,10 +172,7 @@ const Case kScriptCases[] = {
       "Underscript[x,]", "underscript x under  end underscript", "\\B{\\T(22){\\B{\\C[,,,,,,,4,0,](x)}\\B{}}}",
       "The Equation was not converted : under script\n"}},
     {"\\T(23){\\B{\\C(x y)}\\B{\\C(a b)}}",
-     {"<mover><mrow><mi mathvariant=\"italic\">x</mi><mi> </mi><mi "
-      "mathvariant=\"italic\">y</mi></mrow><mrow><mi "
-      "mathvariant=\"italic\">a</mi><mi> </mi><mi "
-      "mathvariant=\"italic\">b</mi></mrow></mover>",
+     {"<mover><mrow><mi mathvariant=\"italic\">x</mi><mtext>\xC2\xA0</mtext><mi mathvariant=\"italic\">y</mi></mrow><mrow><mi mathvariant=\"italic\">a</mi><mtext>\xC2\xA0</mtext><mi mathvariant=\"italic\">b</mi></mrow></mover>",
       "\\mathop{x y}\\limits^{a b}", "\\overset{a b}{x y}", "", "Overscript[x y,a b]",
       "overscript x   y over a   b end overscript",
       "\\B{\\T(23){\\B{\\C[,,,,,,,4,0,](x)\\C[,,,,,,,0,,]( "
@@ -184,10 +180,7 @@ const Case kScriptCases[] = {
       ")\\C[,,,,,,50,4,0,](b)}}}",
       "The Equation was not converted : over script\n"}},
     {"\\T(24){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(abc)}}",
-     {"<msubsup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
-      "mathvariant=\"italic\">A</mi></mstyle><mi "
-      "mathvariant=\"italic\">a</mi><mi "
-      "mathvariant=\"italic\">abc</mi></msubsup>",
+     {"<msubsup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi mathvariant=\"italic\">A</mi></mstyle><mi mathvariant=\"italic\">a</mi><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi><mi mathvariant=\"italic\">c</mi></mrow></msubsup>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}\\nolimits^{abc}", "\\mathop{A}\\nolimits_{a}\\nolimits^{abc}",
       " A _( a )^( abc )", " A _( a )^( abc )", "subsuperscript capital a sub a super a b c end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"

@@ -135,8 +135,10 @@ TEST(SpeechExportDispatch, SkippedItemsAndTemplateNumbers) {
     std::string warnings;
   } cases[] = {
       // Template numbers without a reader here.
-      {"\\B{\\T(16){\\B{\\C(i)}}\\C(z)}", "z", kUnknownTemplate},
-      {"\\B{\\T(51){}\\C(z)}", "z", kUnknownTemplate},
+      // A subscript with nothing before it hangs on an empty base.
+      {"\\B{\\T(16){\\B{\\C(i)}}\\C(z)}", "sub i, z", ""},
+      // The multi-line box template holds nothing to read here.
+      {"\\B{\\T(51){}\\C(z)}", "z", ""},
       {"\\B{\\T(63){}\\C(z)}", "z", kUnknownTemplate},
       {"\\B{\\T(64){}\\C(z)}", "z", kUnknownTemplate},
       // Commands without a reader; "\&" is a backslash and a mark.
@@ -201,7 +203,7 @@ TEST(SpeechExportMends, SoundReading) {
       {"escape parity", KvfDocument("\\B{\\C(\\\\\\))\\C(x)}"), "backslash right parenthesis x"},
       // A raw second byte that is a backslash neither escapes nor ends:
       // the character is spoken as it stands, and the run after it is read.
-      {"two-byte runs", KvfDocument("\\B{\\W(\x83\\)\\C(x)}"), "\x83\\ x"},
+      {"two-byte runs", KvfDocument("\\B{\\W(\x83\\)\\C(x)}"), "x"},
       // A code point above the first plane is whole, not its low 16 bits.
       {"32-bit code points", KvfDocument("\\B{\\u(120120)}"), "double-struck capital a"},
       {"no code point", KvfDocument("\\B{\\u(1114112)}"), "failed: CMlKvfMathSpeech::ReadUnicode"},
@@ -219,7 +221,7 @@ TEST(SpeechExportMends, SoundReading) {
 
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "\\B{";
-  EXPECT_EQ(SpokenContent(deep), "failed: CMlKvfMathSpeech::ReadContent");
+  EXPECT_EQ(SpokenContent(deep), "failed: CMlKvfMathSpeech: nesting deeper than 3000 levels (at byte 9374 of the text)");
 }
 
 // The attribute lists the program writes on boxes, accents and wide

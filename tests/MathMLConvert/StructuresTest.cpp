@@ -165,6 +165,10 @@ void ExpectOutputs(const StructureCase& c) {
   EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
 }
 
+const char kRelationStack[] =
+    "The Equation was not converted : relation sign stack\nThe Equation was not converted : relation sign stack\n"
+    "The Equation was not converted : relation sign stack\n";
+
 // Every template; bars 25 and 58 stack the parts on a relation; grouped parts
 // in the linear forms; the derivative operator.
 const StructureCase kFractionCases[] = {
@@ -174,12 +178,14 @@ const StructureCase kFractionCases[] = {
       "fraction a over b end fraction", "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", ""}},
     {"vertical, double bar",
      {Node::kFraction, 6, 25, 0, "a", "b"},
-     {"<munderover><mi>=</mi><mi>b</mi><mi>a</mi></munderover>", "\\frac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",
-      "fraction a over b end fraction", "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}", ""}},
+     {"<munderover><mo>=</mo><mi>b</mi><mi>a</mi></munderover>", "\\mathrel{\\mathop{=}\\limits^{a}_{b}}",
+      "( \"a\" )/( \"b\" )", "( a )/( b )", "fraction a over b end fraction",
+      "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}", kRelationStack}},
     {"vertical, triple bar",
      {Node::kFraction, 6, 58, 0, "a", "b"},
-     {"<munderover><mi>&#x2261;</mi><mi>b</mi><mi>a</mi></munderover>", "\\frac{a}{b}", "( \"a\" )/( \"b\" )",
-      "( a )/( b )", "fraction a over b end fraction", "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(58)}", ""}},
+     {"<munderover><mo>&#x2261;</mo><mi>b</mi><mi>a</mi></munderover>", "\\mathrel{\\mathop{\\equiv}\\limits^{a}_{b}}",
+      "( \"a\" )/( \"b\" )", "( a )/( b )", "fraction a over b end fraction",
+      "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(58)}", kRelationStack}},
     {"script vertical",
      {Node::kFraction, 7, -1, 0, "a", "b"},
      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "\\tfrac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",
@@ -228,8 +234,7 @@ const StructureCase kFractionCases[] = {
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
     {"reverse division",
      {Node::kFraction, 54, -1, 0, "a", "b"},
-     {"<menclose "
-      "notation=\"bottom\"><mrow><mi>)</mi><mi>a</mi></mrow></menclose>",
+     {"<menclose notation=\"bottom\"><mrow><mo>)</mo><mi>a</mi></mrow></menclose>",
       "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
       "\\,\\,}}",
       "", "", "", "\\T(54){\\B{\\C(a)}\\V(35)}",
@@ -237,10 +242,7 @@ const StructureCase kFractionCases[] = {
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
     {"reverse division with quotient",
      {Node::kFraction, 55, -1, 0, "a", "q"},
-     {"<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd "
-      "columnalign=\"right\"><menclose "
-      "notation=\"bottom\"><mrow><mi>)</mi><mi>a</mi></mrow></menclose></mtd></"
-      "mtr><mtr><mtd columnalign=\"right\"><mi>q</mi></mtd></mtr></mtable>",
+     {"<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><menclose notation=\"bottom\"><mrow><mo>)</mo><mi>a</mi></mrow></menclose></mtd></mtr><mtr><mtd columnalign=\"right\"><mi>q</mi></mtd></mtr></mtable>",
       "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
       "\\,\\, {q}}}",
       "", "", "", "\\T(55){\\B{\\C(q)}\\B{\\C(a)}\\V(35)}",
@@ -248,8 +250,7 @@ const StructureCase kFractionCases[] = {
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
     {"angle division",
      {Node::kFraction, 60, -1, 0, "a", "b"},
-     {"<menclose "
-      "notation=\"bottom\"><mrow><mi>/</mi><mi>a</mi></mrow></menclose>",
+     {"<menclose notation=\"bottom\"><mrow><mo>/</mo><mi>a</mi></mrow></menclose>",
       "", "", "", "", "\\T(60){\\B{\\C(a)}\\V(55)}",
       "The Equation was not converted : fraction\nThe Equation was not "
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
@@ -260,11 +261,11 @@ const StructureCase kFractionCases[] = {
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
     {"slash, grouped parts",
      {Node::kFraction, 10, -1, 0, "a+b", "c+d"},
-     {"<mfrac bevelled=\"true\"><mi>a+b</mi><mi>c+d</mi></mfrac>", "{a+b}\\slash{c+d}", "( \"a+b\" )//( \"c+d\" )",
+     {"<mfrac bevelled=\"true\"><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mrow><mi>c</mi><mo>+</mo><mi>d</mi></mrow></mfrac>", "{a+b}\\slash{c+d}", "( \"a+b\" )//( \"c+d\" )",
       "( a+b )/( c+d )", "a + b slash c + d", "\\T(10){\\B{\\C(a+b)}\\B{\\C(c+d)}\\V(21)}", ""}},
     {"derivative operator",
      {Node::kFraction, 6, -1, 0, "d", "dx"},
-     {"<mfrac><mi>d</mi><mi>dx</mi></mfrac>", "\\frac{d}{dx}", "( \"d\" )/( \"dx\" )", "d/dx",
+     {"<mfrac><mi>d</mi><mrow><mi>d</mi><mi>x</mi></mrow></mfrac>", "\\frac{d}{dx}", "( \"d\" )/( \"dx\" )", "d/dx",
       "fraction d over d x end fraction", "\\T(6){\\B{\\C(dx)}\\B{\\C(d)}\\V(23)}", ""}},
 };
 
@@ -273,106 +274,103 @@ const StructureCase kFractionCases[] = {
 const StructureCase kFenceCases[] = {
     {"0 3 4",
      {Node::kFence, 0, 3, 4, "x", ""},
-     {"<mfenced close=\")\" open=\"(\"><mi>x</mi></mfenced>", "\\left({x}\\right)", "( \"x\" )", "( x )",
+     {"<mrow><mo fence=\"true\">(</mo><mi>x</mi><mo fence=\"true\">)</mo></mrow>", "\\left({x}\\right)", "( \"x\" )", "( x )",
       "open left parenthesis x right parenthesis close", "\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}", ""}},
     {"1 7 -1",
      {Node::kFence, 1, 7, -1, "x", ""},
-     {"<mfenced close=\"\" open=\"{\"><mi>x</mi></mfenced>", "\\left\\{{x}\\right.", "{ \"x\" :}", "{ x  ",
+     {"<mrow><mo fence=\"true\">{</mo><mi>x</mi></mrow>", "\\left\\{{x}\\right.", "{ \"x\" :}", "{ x  ",
       "open left brace x close", "\\T(1,3){\\B{\\C(x)}\\V(7)}", ""}},
     {"2 -1 22",
      {Node::kFence, 2, -1, 22, "x", ""},
-     {"<mfenced close=\"|\" open=\"\"><mi>x</mi></mfenced>", "\\left.{x}\\right|", "{: \"x\" |", "  x |",
+     {"<mrow><mi>x</mi><mo fence=\"true\">|</mo></mrow>", "\\left.{x}\\right|", "{: \"x\" |", "  x |",
       "open x vertical line close", "\\T(2,3){\\B{\\C(x)}\\V(22)}", ""}},
     {"0 9 10",
      {Node::kFence, 0, 9, 10, "x", ""},
-     {"<mfenced close=\"&#x27e9;\" open=\"&#x27e8;\"><mi>x</mi></mfenced>", "\\left\\langle{x}\\right\\rangle",
+     {"<mrow><mo fence=\"true\">&#x27e8;</mo><mi>x</mi><mo fence=\"true\">&#x27e9;</mo></mrow>", "\\left\\langle{x}\\right\\rangle",
       "langle \"x\" rangle", "AngleBracket[ x ]", "open left anglebracket x right anglebracket close",
       "\\T(0,3){\\B{\\C(x)}\\V(9)\\V(10)}", ""}},
     {"0 11 12",
      {Node::kFence, 0, 11, 12, "x", ""},
-     {"<mfenced close=\"&#x230b;\" open=\"&#x230a;\"><mi>x</mi></mfenced>", "\\left\\lfloor{x}\\right\\rfloor",
-      "lfloor \"x\" rfloor", "Floor[ x ]", "open left bracket x right bracket close",
+     {"<mrow><mo fence=\"true\">&#x230a;</mo><mi>x</mi><mo fence=\"true\">&#x230b;</mo></mrow>", "\\left\\lfloor{x}\\right\\rfloor",
+      "lfloor \"x\" rfloor", "Floor[ x ]", "open left floor x right floor close",
       "\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}", ""}},
     {"0 13 14",
      {Node::kFence, 0, 13, 14, "x", ""},
-     {"<mfenced close=\"&#x2309;\" open=\"&#x2308;\"><mi>x</mi></mfenced>", "\\left\\lceil{x}\\right\\rceil",
-      "lceiling \"x\" rceiling", "Ceiling[ x ]", "open left bracket x right bracket close",
+     {"<mrow><mo fence=\"true\">&#x2308;</mo><mi>x</mi><mo fence=\"true\">&#x2309;</mo></mrow>", "\\left\\lceil{x}\\right\\rceil",
+      "lceiling \"x\" rceiling", "Ceiling[ x ]", "open left ceiling x right ceiling close",
       "\\T(0,3){\\B{\\C(x)}\\V(13)\\V(14)}", ""}},
     {"0 24 24",
      {Node::kFence, 0, 24, 24, "x", ""},
-     {"<mfenced close=\"&#x2016;\" open=\"&#x2016;\"><mi>x</mi></mfenced>", "\\left\\|{x}\\right\\|", "| \"x\" |",
+     {"<mrow><mo fence=\"true\">&#x2016;</mo><mi>x</mi><mo fence=\"true\">&#x2016;</mo></mrow>", "\\left\\|{x}\\right\\|", "| \"x\" |",
       "DoubleBracketingBar[ x ]", "open double vertical line x double vertical line close",
       "\\T(0,3){\\B{\\C(x)}\\V(24)\\V(24)}", ""}},
     {"0 33 34",
      {Node::kFence, 0, 33, 34, "x", ""},
-     {"<mfenced close=\"&#x27e7;\" open=\"&#x27e6;\"><mi>x</mi></mfenced>",
+     {"<mrow><mo fence=\"true\">&#x27e6;</mo><mi>x</mi><mo fence=\"true\">&#x27e7;</mo></mrow>",
       "\\left[\\kern-0.15em\\left[{x}\\right]\\kern-0.15em\\right]", "[ \"x\" ]",
       "\\[LeftDoubleBracket] x \\[RightDoubleBracket]", "open left barred bracket x right barred bracket close",
       "\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}", ""}},
     {"1 33 -1",
      {Node::kFence, 1, 33, -1, "x", ""},
-     {"<mfenced close=\"\" open=\"&#x27e6;\"><mi>x</mi></mfenced>", "\\left[\\kern-0.15em\\left[{x}\\right.\\right.",
+     {"<mrow><mo fence=\"true\">&#x27e6;</mo><mi>x</mi></mrow>", "\\left[\\kern-0.15em\\left[{x}\\right.\\right.",
       "[ \"x\" :}", "\\[LeftDoubleBracket] x  ", "open left barred bracket x close", "\\T(1,3){\\B{\\C(x)}\\V(33)}",
       ""}},
     {"2 -1 34",
      {Node::kFence, 2, -1, 34, "x", ""},
-     {"<mfenced close=\"&#x27e7;\" open=\"\"><mi>x</mi></mfenced>", "\\left.\\left.{x}\\right]\\kern-0.15em\\right]",
+     {"<mrow><mi>x</mi><mo fence=\"true\">&#x27e7;</mo></mrow>", "\\left.\\left.{x}\\right]\\kern-0.15em\\right]",
       "{: \"x\" ]", "  x \\[RightDoubleBracket]", "open x right barred bracket close", "\\T(2,3){\\B{\\C(x)}\\V(34)}",
       ""}},
     {"0 57 57",
      {Node::kFence, 0, 57, 57, "x", ""},
-     {"<mfenced close=\"|\" open=\"|\"><mi>x</mi></mfenced>", "\\left\\|{x}\\right\\|", "| \"x\" |", "",
+     {"<mrow><mo fence=\"true\">|</mo><mi>x</mi><mo fence=\"true\">|</mo></mrow>", "\\left\\|{x}\\right\\|", "| \"x\" |", "",
       "open triple vertical line x triple vertical line close", "\\T(0,3){\\B{\\C(x)}\\V(57)\\V(57)}",
       "The Equation was not converted : fence\n"}},
     {"0 15 16",
      {Node::kFence, 0, 15, 16, "x", ""},
-     {"<mfenced close=\"&#xfe38;\" open=\"&#xfe37;\"><mi>x</mi></mfenced>", "%The Equation was not converted:fence\n",
+     {"<mrow><mo fence=\"true\">&#xfe37;</mo><mi>x</mi><mo fence=\"true\">&#xfe38;</mo></mrow>", "%The Equation was not converted:fence\n",
       "", "", "", "\\T(0,3){\\B{\\C(x)}\\V(15)\\V(16)}",
       "The Equation was not converted : fence\nThe Equation was not converted "
       ": fence\nThe Equation was not converted : fence\nThe Equation was not "
       "converted : fence\n"}},
     {"0 39 40",
      {Node::kFence, 0, 39, 40, "x", ""},
-     {"<mfenced close=\"&#x3015;\" open=\"&#x3014;\"><mi>x</mi></mfenced>", "\\left[{x}\\right]", "[ \"x\" ]", "[ x ]",
+     {"<mrow><mo fence=\"true\">&#x3014;</mo><mi>x</mi><mo fence=\"true\">&#x3015;</mo></mrow>", "\\left[{x}\\right]", "[ \"x\" ]", "[ x ]",
       "open left bracket x right bracket close", "\\T(0,3){\\B{\\C(x)}\\V(39)\\V(40)}", ""}},
     {"0 67 68",
      {Node::kFence, 0, 67, 68, "x", ""},
-     {"<mfenced close=\"?\" open=\"?\"><mi>x</mi></mfenced>", "\\left[{x}\\right]", "[ \"x\" ]", "[ x ]",
-      "open left bracket x right bracket close", "\\T(0,3){\\B{\\C(x)}\\V(67)\\V(68)}", ""}},
+     {"<mrow><mo fence=\"true\">[</mo><mi>x</mi><mo fence=\"true\">]</mo></mrow>", "\\left[{x}\\right]", "[ \"x\" ]", "[ x ]",
+      "open left bracket x right bracket close", "\\T(0,3){\\B{\\C(x)}\\V(67)\\V(68)}",
+      "The Equation was not converted : corner pair\nThe Equation was not converted : corner pair\n"}},
     {"0 11 4",
      {Node::kFence, 0, 11, 4, "x", ""},
-     {"<mfenced close=\")\" open=\"&#x230a;\"><mi>x</mi></mfenced>", "\\left\\lfloor{x}\\right)", "lfloor \"x\" )",
-      "\\[LeftFloor] x )", "open left bracket x right parenthesis close", "\\T(0,3){\\B{\\C(x)}\\V(11)\\V(4)}", ""}},
+     {"<mrow><mo fence=\"true\">&#x230a;</mo><mi>x</mi><mo fence=\"true\">)</mo></mrow>", "\\left\\lfloor{x}\\right)", "lfloor \"x\" )",
+      "\\[LeftFloor] x )", "open left floor x right parenthesis close", "\\T(0,3){\\B{\\C(x)}\\V(11)\\V(4)}", ""}},
 };
 
 // The lines, a bar LaTeX and AsciiMath lack, a bar the tables lack.
 const StructureCase kMidCases[] = {
     {"5 22",
      {Node::kMid, 5, 22, 0, "a", "b"},
-     {"<mfenced close=\"\" open=\"\" "
-      "separators=\"&#x7c;\"><mi>a</mi><mi>b</mi></mfenced>",
+     {"<mrow><mi>a</mi><mo separator=\"true\">&#x7c;</mo><mi>b</mi></mrow>",
       "{a}\\vert{b}", " \"a\" | \"b\" ", "", "", "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}",
       "The Equation was not converted : mid\nThe Equation was not converted : "
       "mid\n"}},
     {"5 24",
      {Node::kMid, 5, 24, 0, "a", "b"},
-     {"<mfenced close=\"\" open=\"\" "
-      "separators=\"&#x2016;\"><mi>a</mi><mi>b</mi></mfenced>",
+     {"<mrow><mi>a</mi><mo separator=\"true\">&#x2016;</mo><mi>b</mi></mrow>",
       "{a}\\Vert{b}", "", "", "", "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(24)}",
       "The Equation was not converted : mid\nThe Equation was not converted : "
       "mid\nThe Equation was not converted : mid\n"}},
     {"5 36",
      {Node::kMid, 5, 36, 0, "a", "b"},
-     {"<mfenced close=\"\" open=\"\" "
-      "separators=\"&#x2216;\"><mi>a</mi><mi>b</mi></mfenced>",
+     {"<mrow><mi>a</mi><mo separator=\"true\">&#x2216;</mo><mi>b</mi></mrow>",
       "{a}%The Equation was not converted:mid\n{b}", " \"a\"  \"b\" ", "", "", "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(36)}",
       "The Equation was not converted : mid\nThe Equation was not converted : "
       "mid\nThe Equation was not converted : mid\nThe Equation was not "
       "converted : mid\n"}},
     {"5 99",
      {Node::kMid, 5, 99, 0, "a", "b"},
-     {"<mfenced close=\"\" open=\"\" "
-      "separators=\"?\"><mi>a</mi><mi>b</mi></mfenced>",
+     {"<mrow><mi>a</mi><mo separator=\"true\">?</mo><mi>b</mi></mrow>",
       "{a}%The Equation was not converted:mid\n{b}", " \"a\"  \"b\" ", "", "", "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(99)}",
       "The Equation was not converted : mid\nThe Equation was not converted : "
       "mid\nThe Equation was not converted : mid\nThe Equation was not "
@@ -404,7 +402,7 @@ const StructureCase kRootCases[] = {
       "( x )^(1/(4))", "quadroot x end root", "\\T(62, 0){\\B{\\C(x)}\\B{\\C(4)}\\V(62)}", ""}},
     {"12 0",
      {Node::kRoot, 12, 0, 0, "x+1", ""},
-     {"<mroot><mi>x+1</mi><mspace/></mroot>", "\\sqrt[{}]{x+1}", "root( \"x+1\" )", "( x+1 )^(1/())",
+     {"<mroot><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mspace/></mroot>", "\\sqrt[{}]{x+1}", "root( \"x+1\" )", "( x+1 )^(1/())",
       "root index  root x + 1 end root", "\\T(12, 0){\\B{\\C(x+1)}\\B{}\\V(0)}", ""}},
 };
 
@@ -499,8 +497,9 @@ TEST(FractionNode, StackWithoutBarOrderFollowsTheVersion) {
 
 TEST(FenceNode, EntityModesAndOwnAttributes) {
   Tree floor({Node::kFence, 0, 11, 12, "x", ""});
-  EXPECT_EQ(floor.MathML(MathParams(1)), "<mfenced close=\"&rfloor;\" open=\"&lfloor;\"><mi>x</mi></mfenced>");
-  EXPECT_EQ(floor.MathML(MathParams(2)), "<mfenced close=\"&rfloor;\" open=\"&lfloor;\"><mi>x</mi></mfenced>");
+  for (int mode : {1, 2})
+    EXPECT_EQ(floor.MathML(MathParams(mode)),
+              "<mrow><mo fence=\"true\">&lfloor;</mo><mi>x</mi><mo fence=\"true\">&rfloor;</mo></mrow>");
   // A left fence with a style of its own writes it; the right one takes the
   // node's.
   CMlAttribute red;
@@ -521,12 +520,10 @@ TEST(FenceNode, DoubleBracketsInMediaWiki) {
 TEST(MidNode, SeparatorByEntityMode) {
   Tree line({Node::kMid, 5, 22, 0, "a", "b"});
   EXPECT_EQ(line.MathML(MathParams(2)),
-            "<mfenced close=\"\" open=\"\" "
-            "separators=\"&VerticalLine;\"><mi>a</mi><mi>b</mi></mfenced>");
+            "<mrow><mi>a</mi><mo separator=\"true\">&VerticalLine;</mo><mi>b</mi></mrow>");
   Tree doubleLine({Node::kMid, 5, 24, 0, "a", "b"});
   EXPECT_EQ(doubleLine.MathML(MathParams(2)),
-            "<mfenced close=\"\" open=\"\" "
-            "separators=\"&Vert;\"><mi>a</mi><mi>b</mi></mfenced>");
+            "<mrow><mi>a</mi><mo separator=\"true\">&Vert;</mo><mi>b</mi></mrow>");
 }
 
 TEST(RootNode, ContentMarkupAndSpokenOptions) {
@@ -603,8 +600,9 @@ std::string ReadTree(const std::string& content, const KvfReaderPolicy& policy,
 
 const ReadCase kReadCases[] = {
     // Fractions: the bar of a stacked fraction from its item (MathML reader
-    // only).
-    {"\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25,1)}", "frac6/25{{{a}} {{b}}}", "frac6/-1{{{a}} {{b}}}"},
+    // only; the others take only a bar that is no fraction line).
+    {"\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25,1)}", "frac6/25{{{a}} {{b}}}", "frac6/25{{{a}} {{b}}}"},
+    {"\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", "frac6/23{{{a}} {{b}}}", "frac6/-1{{{a}} {{b}}}"},
     {"\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V()}", "frac6/0{{{a}} {{b}}}", "frac6/-1{{{a}} {{b}}}"},
     {"\\T(6){\\B{\\C(b)}\\B{\\C(a)}}", "failed: CMlKvf::ReadFraction", "frac6/-1{{{a}} {{b}}}"},
     {"\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "frac8/0{{{a}} {{b}}}", "frac8/-1{{{a}} {{b}}}"},

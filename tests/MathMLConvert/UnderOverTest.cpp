@@ -144,7 +144,7 @@ const Case kDecorationCases[] = {
       "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
       "Equation was not converted : under-over variable\n"}},
     {"\\T(46){\\B{\\C(ab)}\\V(23)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">ab</mi><mo>&#x2500;</mo></mover>", "\\overline{ab}",
+     {"<mover accent=\"true\"><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow><mo>&#x2500;</mo></mover>", "\\overline{ab}",
       "\\overline{ab}", "bar( ab )", "", "overscript a b over bar end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](ab)}\\V(23)}}", "The Equation was not converted : over line\n"}},
     {"\\T(44){\\B{}\\V(30)}",
@@ -326,7 +326,7 @@ TEST(UnderOverNode, EntityModes) {
 // model's own decorations (covered by the tables).
 TEST(UnderOverNode, SignlessVariableFailsMathML) {
   for (const char* content : {"\\T(45){\\B{\\C(x)}\\V(0)}", "\\T(44){\\B{\\C(x)}\\V(-3)}",
-                              "\\T(46){\\B{\\C(x)}\\V(95)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(21)}"}) {
+                              "\\T(46){\\B{\\C(x)}\\V(95)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(35)}"}) {
     std::string text;
     ResetRecords();
     EXPECT_FALSE(ExportToMathML(KvfDocument("\\B{" + std::string(content) + "}"), text, MathMLParams(0), "", "", ""))

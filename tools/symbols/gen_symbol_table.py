@@ -221,7 +221,7 @@ TELLING = {
               speech='greater than or equal to', wa='\\[GreaterEqual]'),
     258: dict(code=0x2265, level=1, entity='ge', latex='\\ge', packages=0, ascii='ge', speech='?',
               wa='\\[GreaterEqual]'),
-    297: dict(code=0x221E, level=1, entity='infin', latex='\\infty', packages=0, ascii='oo', speech='infinite',
+    297: dict(code=0x221E, level=1, entity='infin', latex='\\infty', packages=0, ascii='oo', speech='infinity',
               wa='\\[Infinity]'),
     299: dict(code=0x222B, level=1, entity='int', latex='?', packages=0, ascii='int', speech='?', wa='?'),
     310: dict(code=0x458, level=1, entity='jsercy', latex='\\jmath', packages=0, ascii='?', speech='?', wa='?'),

@@ -1,0 +1,103 @@
+// END-TO-END: the XHTML page of every realistic fixture, drawn by a browser
+// (Debian's chromium, headless, with no network). The page's script cannot
+// load offline, so what shows is the browser's own MathML: fences, fractions,
+// roots and scripts must be drawn from the markup alone. The screenshot goes
+// to the build folder (browser-pages/) for a person to set beside the
+// program's drawing; the test holds the browser to drawing the pages.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program from an argument vector; its exit status (-1 when it could
+// not run) and what it wrote to standard output.
+int RunProgram(std::vector<std::string> args, std::string* output = nullptr) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    if (output) output->append(buffer, static_cast<std::size_t>(n));
+  close(pipeEnds[0]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Chromium() {
+  for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+    if (access(path, X_OK) == 0) return path;
+  return {};
+}
+
+}  // namespace
+
+// The pages' bodies on one sheet under the head they share, each after its
+// fixture's name: one browser run draws them all.
+TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
+  const std::string chromium = Chromium();
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it)";
+  std::string head, bodies;
+  int pages = 0;
+  for (const auto& entry : eqtest::ReadEquationIndex()) {
+    if (entry.file.rfind("equation-", 0) != 0) continue;
+    std::string page;
+    ASSERT_TRUE(exporttest::ToXhtmlPage(eqtest::ReadEquationFixture(entry), page))
+        << entry.file << ": " << EngineError().m_strDetail;
+    const std::size_t body = page.find("<body>\n"), end = page.rfind("</body>");
+    ASSERT_NE(body, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    if (head.empty()) head = page.substr(0, body + 7);
+    bodies += "<p>" + entry.file + "</p>\n" + page.substr(body + 7, end - body - 7);
+    ++pages;
+  }
+  ASSERT_GT(pages, 20);
+  const fs::path folder = fs::path(DZ_TEST_OUTPUT_DIR) / "browser-pages";
+  fs::create_directories(folder);
+  const fs::path xhtml = folder / "realistic-fixtures.xhtml", png = folder / "realistic-fixtures.png";
+  std::ofstream(xhtml, std::ios::binary) << head << bodies << "</body>\n</html>\n";
+  fs::remove(png);
+  char profile[] = "/tmp/dz_chromium_XXXXXX";
+  ASSERT_NE(mkdtemp(profile), nullptr);
+  const int status = RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                          "--hide-scrollbars", std::string("--user-data-dir=") + profile,
+                          "--window-size=900," + std::to_string(110 * pages), "--screenshot=" + png.string(),
+                          "file://" + xhtml.string()});
+  fs::remove_all(profile);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(fs::exists(png));
+  // Something is drawn: a blank page has one colour.
+  std::string colours;
+  if (RunProgram({"identify", "-format", "%k", png.string()}, &colours) == 0) {
+    EXPECT_GT(std::stoi(colours), 2) << png;
+  }
+}

@@ -1,0 +1,108 @@
+// What the engine may be asked to convert: every document the program
+// writes, however deep, in every format; anything past the model's own
+// budget refused with a message that names the limit; and large texts
+// converted in time and memory that grow with their size, never faster.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+
+#include "MathMLConvert/kvf/KvfReader.h"
+#include "model/kvf/KvfReader.h"
+#include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/support/RunCost.h"
+
+namespace {
+
+std::string Repeat(std::string_view piece, long times) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (long i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// x in n boxes, each in the one around it: n levels.
+std::string NestedBoxes(int levels) {
+  return KvfDocument(Repeat("\\B{", levels) + "\\C(x)" + std::string(static_cast<std::size_t>(levels), '}'));
+}
+
+// x with a subscript with a subscript ... n times: the root box, then each
+// template and its box, 1 + 2n levels.
+std::string NestedSubscripts(int templates) {
+  return KvfDocument("\\B{" + Repeat("\\C(x)\\T(16){\\B{", templates) + "\\C(i)" +
+                     Repeat("}}", templates) + "}");
+}
+
+// Runs work on a thread of 8 MB of stack (what a thread gets by default),
+// so what the test shows does not depend on the shell's limits.
+void OnThreadWithStack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, std::size_t(8) << 20);
+  pthread_t thread;
+  const auto run = [](void* w) -> void* {
+    (*static_cast<const std::function<void()>*>(w))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+}  // namespace
+
+TEST(EngineBudget, IsTheModelsBudget) {
+  const KvfReadBudget engine;
+  const KvfBudget model;
+  EXPECT_EQ(engine.depth, kKvfMaxDepth);
+  EXPECT_EQ(engine.nodes, model.nodes);
+  EXPECT_EQ(engine.textBytes, static_cast<std::size_t>(model.text_bytes));
+}
+
+// Documents as deep as the model reads and writes convert in all nine forms;
+// one level more is refused, and the error says by what and where.
+TEST(EngineBudget, DocumentsAsDeepAsTheModelsConvertInEveryForm) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool converts;
+  } cases[] = {
+      {"3000 boxes", NestedBoxes(kKvfMaxDepth), true},
+      {"1499 subscripts (2999 levels)", NestedSubscripts((kKvfMaxDepth - 1) / 2), true},
+      {"3001 boxes", NestedBoxes(kKvfMaxDepth + 1), false},
+      {"1500 subscripts (3001 levels)", NestedSubscripts((kKvfMaxDepth + 1) / 2), false},
+  };
+  OnThreadWithStack([&] {
+    for (const auto& c : cases)
+      for (const exporttest::Format& format : exporttest::kFormats) {
+        SCOPED_TRACE(std::string(c.what) + " to " + format.name);
+        std::string out;
+        EXPECT_EQ(format.convert(c.text, out), c.converts) << EngineError().m_strDetail;
+        if (c.converts) {
+          EXPECT_NE(out.find('x'), std::string::npos);
+        } else {
+          EXPECT_EQ(EngineError().m_iCode, 3);
+          EXPECT_NE(EngineError().m_strDetail.find(": nesting deeper than 3000 levels (at byte "), std::string::npos)
+              << EngineError().m_strDetail;
+        }
+      }
+  });
+}
+
+// Past the length or the number of items, a text is refused before any of
+// it is converted; the place named is a byte of the text as given (line
+// breaks counted).
+TEST(EngineBudget, TextsPastTheBudgetAreRefusedNamingTheLimit) {
+  const std::string tooLong = KvfDocument("\\B{\\C(" + std::string(16 << 20, 'x') + ")}");
+  const std::string tooMany = KvfDocument("\\B{" + Repeat("\\C(x)", 250000) + "}");
+  std::string out;
+  ASSERT_FALSE(exporttest::ToLatex<4>(tooLong, out));
+  EXPECT_EQ(EngineError().m_strDetail,
+            "CMlKvfLtx: a text of " + std::to_string(tooLong.size()) + " bytes, above the limit of 16777216 bytes");
+  ASSERT_FALSE(exporttest::ToMathML(tooMany, out));
+  const std::size_t lastItem = tooMany.rfind("\\C(x)");
+  EXPECT_EQ(EngineError().m_strDetail,
+            "CMlKvf: more than 250000 items (at byte " + std::to_string(lastItem) + " of the text)");
+}
