@@ -3,9 +3,7 @@
 // budget refused with a message that names the limit; and large texts
 // converted in time and memory that grow with their size, never faster.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <string>
 
 #include "MathMLConvert/kvf/KvfReader.h"
@@ -35,22 +33,6 @@ std::string NestedSubscripts(int templates) {
                      Repeat("}}", templates) + "}");
 }
 
-// Runs work on a thread of 8 MB of stack (what a thread gets by default),
-// so what the test shows does not depend on the shell's limits.
-void OnThreadWithStack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, std::size_t(8) << 20);
-  pthread_t thread;
-  const auto run = [](void* w) -> void* {
-    (*static_cast<const std::function<void()>*>(w))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
-
 }  // namespace
 
 TEST(EngineBudget, IsTheModelsBudget) {
@@ -74,21 +56,21 @@ TEST(EngineBudget, DocumentsAsDeepAsTheModelsConvertInEveryForm) {
       {"3001 boxes", NestedBoxes(kKvfMaxDepth + 1), false},
       {"1500 subscripts (3001 levels)", NestedSubscripts((kKvfMaxDepth + 1) / 2), false},
   };
-  OnThreadWithStack([&] {
-    for (const auto& c : cases)
-      for (const exporttest::Format& format : exporttest::kFormats) {
-        SCOPED_TRACE(std::string(c.what) + " to " + format.name);
-        std::string out;
-        EXPECT_EQ(format.convert(c.text, out), c.converts) << EngineError().m_strDetail;
-        if (c.converts) {
-          EXPECT_NE(out.find('x'), std::string::npos);
-        } else {
-          EXPECT_EQ(EngineError().m_iCode, 3);
-          EXPECT_NE(EngineError().m_strDetail.find(": nesting deeper than 3000 levels (at byte "), std::string::npos)
-              << EngineError().m_strDetail;
-        }
+  // The entry functions give a deep text a stack of its own: the caller's
+  // does not matter.
+  for (const auto& c : cases)
+    for (const exporttest::Format& format : exporttest::kFormats) {
+      SCOPED_TRACE(std::string(c.what) + " to " + format.name);
+      std::string out;
+      EXPECT_EQ(format.convert(c.text, out), c.converts) << EngineError().m_strDetail;
+      if (c.converts) {
+        EXPECT_NE(out.find('x'), std::string::npos);
+      } else {
+        EXPECT_EQ(EngineError().m_iCode, 3);
+        EXPECT_NE(EngineError().m_strDetail.find(": nesting deeper than 3000 levels (at byte "), std::string::npos)
+            << EngineError().m_strDetail;
       }
-  });
+    }
 }
 
 // Past the length or the number of items, a text is refused before any of
@@ -105,4 +87,41 @@ TEST(EngineBudget, TextsPastTheBudgetAreRefusedNamingTheLimit) {
   const std::size_t lastItem = tooMany.rfind("\\C(x)");
   EXPECT_EQ(EngineError().m_strDetail,
             "CMlKvf: more than 250000 items (at byte " + std::to_string(lastItem) + " of the text)");
+}
+
+// Large texts within the budget convert in time and memory that grow with
+// their size (each once took seconds, up to minutes, and hundreds of
+// megabytes). Measured coarsely, in a child process, with bounds generous
+// enough for the sanitizers.
+TEST(EngineBudget, LargeTextsConvertInLinearTime) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool (*convert)(const std::string&, std::string&);
+  } cases[] = {
+      {"200,000 runs to LaTeX", KvfDocument("\\B{" + Repeat("\\C(x)", 200000) + "}"), exporttest::ToLatex<4>},
+      {"a run of 320,000 letters to LaTeX", KvfDocument("\\B{\\C(" + std::string(320000, 'x') + ")}"),
+       exporttest::ToLatex<4>},
+      {"a run of 1 MB to MathML", KvfDocument("\\B{\\C(" + std::string(1 << 20, 'x') + ")}"), exporttest::ToMathML},
+      {"200,000 references to MathML", KvfDocument("\\B{\\C(" + Repeat("<&", 100000) + ")}"), exporttest::ToMathML},
+      {"a multi-line box of 100,000 lines to MathML", KvfDocument("\\M(1,0){" + Repeat("\\B{\\C(x)}", 100000) + "}"),
+       exporttest::ToMathML},
+      {"20,000 warning comments to MathML", KvfDocument("\\B{" + Repeat("\\C(x)\\HF(1)", 20000) + "}"),
+       [](const std::string& kvf, std::string& out) {
+         st_export_param p = exporttest::MathMLOptions(0);
+         p.nWarningComment = 1;
+         return ExportToMathML(kvf, out, p, "", "", "");
+       }},
+  };
+  for (const auto& c : cases) {
+    const RunCost cost = CostInChild(
+        [&] {
+          std::string out;
+          return c.convert(c.text, out) && out.size() > c.text.size() / 100;
+        },
+        60, 3000);
+    EXPECT_TRUE(cost.succeeded) << c.what;
+    EXPECT_LT(cost.seconds, 10) << c.what;
+    EXPECT_LT(cost.peakGrowthMB, 1500) << c.what;
+  }
 }
