@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/framework/LStream.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
 

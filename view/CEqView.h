@@ -17,10 +17,10 @@
 
 #include "editor/CEqEdit.h"
 #include "foundation/HOffScreen.h"
-#include "platform/framework/LActiveScroller.h"
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LPeriodical.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LActiveScroller.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LPeriodical.h"
+#include "platform/framework/core/LView.h"
 #include "view/CEqDraw.h"
 
 class CEqView : public LView, public LCommander, public LPeriodical, public CEqDraw {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/draw/QDRecording.h"
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LWindow.h"
 #include "tests/support/LayoutTestSupport.h"
 #include "view/CEqView.h"
 

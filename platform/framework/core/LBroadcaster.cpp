@@ -1,4 +1,4 @@
-#include "platform/framework/LBroadcaster.h"
+#include "platform/framework/core/LBroadcaster.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 
 namespace {
 

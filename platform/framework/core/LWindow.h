@@ -8,8 +8,8 @@
 // does not float puts its chain of latent sub commanders back on duty.
 #pragma once
 
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LView.h"
 
 class LWindow : public LView, public LCommander {
  public:

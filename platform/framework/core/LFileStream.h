@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 enum : SInt16 { fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
 

@@ -1,9 +1,9 @@
-#include "platform/framework/LFileStream.h"
+#include "platform/framework/core/LFileStream.h"
 
 #include <string>
 
 #include "platform/folders/Folders.h"
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 #include "platform/memory/MacMemory.h"
 
 LFileStream::LFileStream(std::filesystem::path path) : mPath(std::move(path)) {}

@@ -1,9 +1,9 @@
-#include "platform/framework/LEventDispatcher.h"
+#include "platform/framework/core/LEventDispatcher.h"
 
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LPeriodical.h"
-#include "platform/framework/LWindow.h"
-#include "platform/framework/UDesktop.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LPeriodical.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
 #include "platform/windows/MacWindows.h"
 
 namespace {

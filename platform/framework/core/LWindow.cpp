@@ -1,13 +1,13 @@
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LWindow.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/display/Screens.h"
-#include "platform/framework/LException.h"
-#include "platform/framework/LStream.h"
-#include "platform/framework/UDesktop.h"
+#include "platform/base/LException.h"
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/UDesktop.h"
 
 namespace {
 

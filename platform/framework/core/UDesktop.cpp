@@ -1,8 +1,8 @@
-#include "platform/framework/UDesktop.h"
+#include "platform/framework/core/UDesktop.h"
 
 #include <vector>
 
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LWindow.h"
 #include "platform/windows/MacWindows.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/framework/FrameworkTypes.h"
+#include "platform/framework/core/FrameworkTypes.h"
 
 class LListener;
 

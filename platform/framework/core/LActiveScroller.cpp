@@ -1,8 +1,8 @@
-#include "platform/framework/LActiveScroller.h"
+#include "platform/framework/core/LActiveScroller.h"
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 namespace {
 

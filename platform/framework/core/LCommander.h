@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/framework/LAttachable.h"
+#include "platform/framework/core/LAttachable.h"
 
 class LCommander : public virtual LAttachable {
  public:

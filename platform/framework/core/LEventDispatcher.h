@@ -6,7 +6,7 @@
 // repeaters get time on every pass.
 #pragma once
 
-#include "platform/framework/LAttachable.h"
+#include "platform/framework/core/LAttachable.h"
 
 class LEventDispatcher : public virtual LAttachable {
  public:

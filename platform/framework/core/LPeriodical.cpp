@@ -1,4 +1,4 @@
-#include "platform/framework/LPeriodical.h"
+#include "platform/framework/core/LPeriodical.h"
 
 #include <algorithm>
 #include <vector>

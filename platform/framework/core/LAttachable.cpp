@@ -1,4 +1,4 @@
-#include "platform/framework/LAttachable.h"
+#include "platform/framework/core/LAttachable.h"
 
 #include <algorithm>
 

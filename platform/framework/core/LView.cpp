@@ -1,8 +1,8 @@
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 namespace {
 

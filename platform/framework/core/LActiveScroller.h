@@ -4,7 +4,7 @@
 // are kept here; a bar control shows them when there is one.)
 #pragma once
 
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 
 class LActiveScroller : public LView {
  public:

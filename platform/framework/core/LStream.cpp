@@ -1,10 +1,10 @@
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 #include "platform/memory/MacMemory.h"
 
 // ---- LStream ---------------------------------------------------------------------

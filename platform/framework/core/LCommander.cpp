@@ -1,4 +1,4 @@
-#include "platform/framework/LCommander.h"
+#include "platform/framework/core/LCommander.h"
 
 #include <algorithm>
 

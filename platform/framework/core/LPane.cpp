@@ -1,9 +1,9 @@
-#include "platform/framework/LPane.h"
+#include "platform/framework/core/LPane.h"
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/LView.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "platform/draw/Quickdraw.h"
-#include "platform/framework/FrameworkTypes.h"
-#include "platform/framework/LAttachable.h"
+#include "platform/framework/core/FrameworkTypes.h"
+#include "platform/framework/core/LAttachable.h"
 #include "platform/windows/MacWindows.h"
 
 class LStream;

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/framework/LPane.h"
+#include "platform/framework/core/LPane.h"
 
 class LView : public LPane {
  public:
