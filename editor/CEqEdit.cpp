@@ -1,5 +1,7 @@
 #include "editor/CEqEdit.h"
 
+#include "model/CEqDraw.h"
+
 CEqEdit::CEqEdit() : m_BlockRgn(NewRgn()) { ed_caret_at_start(); }
 
 CEqEdit::~CEqEdit() {
@@ -22,6 +24,39 @@ UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc) {
   const UInt8 done = CEqn::SetContent(root, calc);
   ed_caret_at_start();
   return done;
+}
+
+// An editor without a drawing interface (a working copy) draws nothing.
+
+void CEqEdit::ed_hide_caret() {
+  if (m_draw == nullptr) return;
+  if (m_Block != 0) {
+    m_BlockDrawn = 0;
+    return;
+  }
+  if (m_CaretDrawn != 0) {
+    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_CaretDrawn = 0;
+  }
+  m_CaretOn = 0;
+}
+
+void CEqEdit::ed_show_caret() {
+  if (m_draw == nullptr) return;
+  if (m_Block != 0) {
+    if (m_BlockDrawn == 0) m_draw->eq_draw_block();
+    m_BlockDrawn = 1;
+    return;
+  }
+  if (m_BlockRgn != nullptr && !EmptyRgn(m_BlockRgn)) {
+    m_draw->InvertRgn(m_BlockRgn);
+    SetEmptyRgn(m_BlockRgn);
+  }
+  if (m_CaretDrawn == 0) {
+    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_CaretDrawn = 1;
+  }
+  m_CaretOn = 1;
 }
 
 KvfSelection CEqEdit::ed_selection() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/HString.h"
+#include "foundation/HUnit.h"
 #include "model/CEqn.h"
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
@@ -18,6 +19,13 @@ class CEqEdit : public CEqn {
   // Replaces the equation by a new tree; the caret goes to the start of its
   // first line, the selection goes. False for a null node.
   UInt8 SetContent(CEq* root, UInt8 calc) override;
+
+  // Takes the caret away through the drawing interface (with a selection,
+  // only its drawn mark: the highlight stays until the view redraws).
+  void ed_hide_caret();
+  // Draws the caret, or the selection's highlight, through the drawing
+  // interface; an earlier highlight is inverted away first.
+  void ed_show_caret();
 
   // The selection as the KVF selection writer and the view read it.
   KvfSelection ed_selection() const;
@@ -44,6 +52,11 @@ class CEqEdit : public CEqn {
   SInt32 m_BlockEndBoxIndex = -1;
   SInt32 m_BlockStartNodeIndex = -1;
   SInt32 m_BlockEndNodeIndex = -1;
+  // Where the caret is drawn: the absolute bounds and the frame of m_CurBox,
+  // and its offset from the box's left edge.
+  HRect m_CaretBounds;
+  HRect m_CaretFrame;
+  SInt32 m_CaretOffset = 0;
   UInt8 m_CaretOn = 0;     // the caret is meant to be visible
   UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
   UInt8 m_Block = 0;       // a block selection is active

@@ -60,6 +60,8 @@ class CEqDraw {
   // ---- Caret and selection ----
   virtual void eq_draw_block() = 0;
   virtual void eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) = 0;
+  // Inverts a region of the surface (takes an old highlight away).
+  virtual void InvertRgn(RgnHandle region) = 0;
   // ---- Scrolling ----
   virtual void eq_adjust_scroll() = 0;
   virtual void eq_offset_scroll(long dx, long dy) = 0;

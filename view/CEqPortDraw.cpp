@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/HOffScreen.h"
+#include "platform/draw/ColorSync.h"
 #include "platform/framework/UDrawingState.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"

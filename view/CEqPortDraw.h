@@ -15,13 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/HOffScreen.h"
-#include "foundation/HString.h"
 #include "editor/CEqEdit.h"
 #include "model/CEqDraw.h"
-#include "platform/draw/ColorSync.h"
 
 class CEqView;
+class HOffScreen;
 
 class CEqPortDraw : public CEqDraw {
  public:
@@ -90,7 +88,7 @@ class CEqPortDraw : public CEqDraw {
   // before the first one.
   RgnHandle SelectionRegion() const { return m_select_rgn; }
   // Inverts a region of the port (the pane's, focused).
-  void InvertRgn(RgnHandle region);
+  void InvertRgn(RgnHandle region) override;
   // Frames region with a pen pattern and mode; the caller saves the pen.
   void FrameRgn(RgnHandle region, Pattern** pattern, short mode);
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/HOffScreen.h"
 #include "platform/framework/UDrawingState.h"
 #include "view/CEqView.h"  // the pane a drawer may draw into
 #include "view/ViewGeometry.h"

@@ -292,6 +292,7 @@ TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
   SavePicture("selection_three_lines");
   // The whole multi-line box when it is the start box.
   s.first_box = s.last_box = lines;
+  eqtest::SetSelection(Doc(), s);
   draw->eq_draw_block();
   const auto rects = Highlight();
   ASSERT_EQ(rects.size(), 1u);

@@ -4,8 +4,10 @@
 #include <random>
 
 #include "ViewTestSupport.h"
+#include "foundation/HOffScreen.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
+#include "platform/draw/ColorSync.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EquationFixtures.h"
