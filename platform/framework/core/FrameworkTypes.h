@@ -18,7 +18,22 @@ inline constexpr PaneIDT PaneIDT_Undefined = 0;
 
 // Commands the framework itself answers.
 inline constexpr CommandT cmd_Nothing = 0;
+inline constexpr CommandT cmd_About = 1;
+inline constexpr CommandT cmd_New = 2;
+inline constexpr CommandT cmd_Open = 3;
 inline constexpr CommandT cmd_Close = 4;
+inline constexpr CommandT cmd_Save = 5;
+inline constexpr CommandT cmd_SaveAs = 6;
+inline constexpr CommandT cmd_Revert = 8;
+inline constexpr CommandT cmd_Print = 9;
+inline constexpr CommandT cmd_Quit = 10;
+// The Edit menu's commands: the only ones a modal dialog leaves on.
+inline constexpr CommandT cmd_Undo = 11;
+inline constexpr CommandT cmd_Cut = 12;
+inline constexpr CommandT cmd_Copy = 13;
+inline constexpr CommandT cmd_Paste = 14;
+inline constexpr CommandT cmd_Clear = 15;
+inline constexpr CommandT cmd_SelectAll = 16;
 
 // Messages an attachment is given, with what its parameter points to.
 inline constexpr MessageT msg_Nothing = 0;
@@ -27,6 +42,9 @@ inline constexpr MessageT msg_Event = 810;         // EventRecord*: an event abo
 inline constexpr MessageT msg_DrawOrPrint = 811;   // Rect*: the pane's frame, about to be drawn
 inline constexpr MessageT msg_Click = 812;         // SMouseDownEvent*: a click about to reach a pane
 inline constexpr MessageT msg_KeyPress = 814;      // EventRecord*: a key about to reach a commander
+// A dialog's answers: its default button (or Return), its cancel button (or Escape).
+inline constexpr MessageT msg_OK = 900;
+inline constexpr MessageT msg_Cancel = 901;
 
 // On, off, or "would be on but something above it is off".
 enum class ETriState : UInt8 { Off, Latent, On };

@@ -48,6 +48,14 @@ void LCommander::FindCommandStatus(CommandT command, bool& outEnabled, bool& out
   if (mSuperCommander) mSuperCommander->FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
 }
 
+bool LCommander::IsCommandEnabled(CommandT command) {
+  bool enabled = false, usesMark = false;
+  UInt16 mark = 0;
+  Str255 name = {0};
+  FindCommandStatus(command, enabled, usesMark, mark, name);
+  return enabled;
+}
+
 bool LCommander::ProcessKeyPress(const EventRecord& event) {
   EventRecord key = event;
   if (!ExecuteAttachments(msg_KeyPress, &key)) return true;
@@ -59,6 +67,15 @@ bool LCommander::HandleKeyPress(const EventRecord& event) {
 }
 
 bool LCommander::AllowSubRemoval(LCommander*) { return true; }
+
+bool LCommander::AttemptQuit(SInt32 saveOption) {
+  const std::vector<LCommander*> subs = mSubCommanders;  // answering may close one
+  for (LCommander* sub : subs) {
+    const bool stillHere = std::find(mSubCommanders.begin(), mSubCommanders.end(), sub) != mSubCommanders.end();
+    if (stillHere && !sub->AttemptQuit(saveOption)) return false;
+  }
+  return AttemptQuitSelf(saveOption);
+}
 
 void LCommander::SetLatentSub(LCommander* sub) {
   if (!sub || sub->mSuperCommander == this) mLatentSub = sub;

@@ -33,6 +33,8 @@ class LCommander : public virtual LAttachable {
   // unmarked and no mark first; the base asks up the chain.
   virtual void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
                                  StringPtr outName);
+  // Whether FindCommandStatus enables the command.
+  bool IsCommandEnabled(CommandT command);
 
   // Keys: attachments see the key first (msg_KeyPress), then HandleKeyPress
   // runs; true when it was handled.
@@ -42,6 +44,12 @@ class LCommander : public virtual LAttachable {
 
   // Whether a sub commander may go away (a document asked to close its window).
   virtual bool AllowSubRemoval(LCommander* sub);
+
+  // Whether the program may quit as far as this branch goes: each sub
+  // commander is asked, then the commander itself; the first refusal stops.
+  // The save option is 'ask ', 'yes ' or 'no  ' (what to do with changes).
+  bool AttemptQuit(SInt32 saveOption);
+  virtual bool AttemptQuitSelf(SInt32 saveOption) { return true; }
 
   // ---- The target ----
   static LCommander* GetTarget() { return sTarget; }

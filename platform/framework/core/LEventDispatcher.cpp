@@ -1,6 +1,7 @@
 #include "platform/framework/core/LEventDispatcher.h"
 
 #include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/framework/core/UDesktop.h"
@@ -13,8 +14,9 @@ WindowRef WindowOf(const EventRecord& event) { return reinterpret_cast<WindowRef
 }  // namespace
 
 void LEventDispatcher::ProcessNextEvent() {
+  LCommander::SetUpdateCommandStatus(false);
   EventRecord event;
-  const bool gotEvent = WaitNextEvent(everyEvent, &event, 0, nullptr);
+  const bool gotEvent = WaitNextEvent(everyEvent, &event, mSleepTime, nullptr);
   if (ExecuteAttachments(msg_Event, &event)) {
     if (gotEvent)
       DispatchEvent(event);
@@ -22,6 +24,23 @@ void LEventDispatcher::ProcessNextEvent() {
       UseIdleTime(event);
   }
   LPeriodical::DevoteTimeToRepeaters(event);
+  if (LCommander::GetUpdateCommandStatus()) UpdateMenus();
+}
+
+void LEventDispatcher::UpdateMenus() {
+  LCommander::SetUpdateCommandStatus(false);
+  if (LMenuBar* bar = LMenuBar::GetCurrentMenuBar()) bar->UpdateMenus(LCommander::GetTarget(), {});
+}
+
+bool LEventDispatcher::ExecuteKeyCommand(const EventRecord& event) {
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  LCommander* target = LCommander::GetTarget();
+  if (!bar || !target || !(event.modifiers & cmdKey)) return false;
+  const CommandT command = bar->FindKeyCommand(event);
+  if (command == cmd_Nothing || !target->IsCommandEnabled(command)) return false;
+  LCommander::SetUpdateCommandStatus(true);
+  target->ProcessCommand(command, nullptr);
+  return true;
 }
 
 void LEventDispatcher::DispatchEvent(const EventRecord& event) {
@@ -47,6 +66,7 @@ void LEventDispatcher::EventMouseDown(const EventRecord& event) {
 }
 
 void LEventDispatcher::EventKeyDown(const EventRecord& event) {
+  if (ExecuteKeyCommand(event)) return;
   if (LCommander* target = LCommander::GetTarget()) target->ProcessKeyPress(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/core/LMouseTracker.h"
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/LView.h"
 
@@ -69,6 +70,7 @@ void LPane::InitPane(const SPaneInfo& info) {
 }
 
 LPane::~LPane() {
+  LMouseTracker::ForgetPane(this);
   if (mSuperView) mSuperView->RemoveSubPane(this);
 }
 

@@ -122,6 +122,12 @@ class LPane : public virtual LAttachable {
   virtual void Click(SMouseDownEvent& event);
   virtual void ClickSelf(const SMouseDownEvent& event) {}
 
+  // ---- The pointer (LMouseTracker): it came over the pane, moves over it,
+  // left it; points in port coordinates ----
+  virtual void MouseEnter(Point portPoint, const EventRecord& event) {}
+  virtual void MouseWithin(Point portPoint, const EventRecord& event) {}
+  virtual void MouseLeave() {}
+
   // ---- Places ----
   // Writes and reads back the frame's size and place in the view's image.
   virtual void SavePlace(LStream* stream);

@@ -162,7 +162,7 @@ void LWindow::HandleClick(const EventRecord& event, SInt16 part) {
 }
 
 void LWindow::ClickInContent(const EventRecord& event) {
-  if (!IsActive() || (!IsFloating() && UDesktop::FetchTopRegular() != this)) {
+  if (!IsActive() || (!IsFloating() && FrontNonFloatingWindow() != mMacWindow)) {
     Select();
     if (!IsFloating()) return;
   }

@@ -52,6 +52,12 @@ LWindow* UDesktop::FetchTopFloater() {
   return FrontMost([](LWindow* w) { return w->IsFloating(); });
 }
 
+bool UDesktop::FrontWindowIsModal() {
+  for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+    if (IsWindowVisible(w)) return IsModal(w);
+  return false;
+}
+
 void UDesktop::ActivateWindows() {
   for (WindowRef w : Mismatched(true))
     if (LWindow* window = LWindow::FetchWindowObject(w); window && !ShouldBeActive(window)) window->Deactivate();

@@ -14,6 +14,8 @@ class UDesktop {
   // document's window), and the frontmost visible floating window.
   static LWindow* FetchTopRegular();
   static LWindow* FetchTopFloater();
+  // Whether the front visible window is modal (an alert or a dialog).
+  static bool FrontWindowIsModal();
 
   static void SelectDeskWindow(LWindow* window);
   static void ShowDeskWindow(LWindow* window);
