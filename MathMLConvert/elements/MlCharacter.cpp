@@ -280,7 +280,11 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(kMlEquationNotConverted, "two-byte text", params);
   if (m_Attribute.m_bSet && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
     return MlLatexFunctionName(m_strText, params.ulPackages);
-  return GenarateLatexAttribute(context, LatexRunText(m_strText, context.m_iTextPlatform, params), params);
+  const int nudgeX = m_Attribute.m_iNudgeX;
+  if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;
+  std::string out = GenarateLatexAttribute(context, LatexRunText(m_strText, context.m_iTextPlatform, params), params);
+  m_Attribute.m_iNudgeX = nudgeX;
+  return out;
 }
 
 // ---------------------------------------------------------------- AsciiMath

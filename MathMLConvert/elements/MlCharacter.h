@@ -33,6 +33,9 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   std::string m_strText;
   bool m_bWord;
   int m_iStrut;
+  // A later piece of a run the reader cut by character class: the run moves
+  // as one, so its horizontal nudge stands before its first piece only.
+  bool m_bRunContinued = false;
 
  private:
   // The special alphabet in force (33 double-struck, 34 script, 35 fraktur,

@@ -49,11 +49,12 @@ CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& 
   return a;
 }
 
-void AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style, bool singleClass,
-                     int strut, CMlTemplate& container) {
+CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style,
+                              bool singleClass, int strut, CMlTemplate& container) {
   const CMlAttribute attribute = CharacterAttribute(reader, list, style, text, singleClass);
   CMlCharacter* node = container.AddChild(std::make_unique<CMlCharacter>(std::move(text), false, strut));
   node->SetAttribute(attribute);
+  return *node;
 }
 
 }  // namespace
@@ -73,7 +74,9 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     AppendCharacter(reader, list, text, style, true, strut, container);
     return true;
   }
-  for (char c : text) AppendCharacter(reader, list, std::string(1, c), CharacterStyle(c), false, strut, container);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    AppendCharacter(reader, list, std::string(1, text[i]), CharacterStyle(text[i]), false, strut, container)
+        .m_bRunContinued = i > 0;
   return true;
 }
 

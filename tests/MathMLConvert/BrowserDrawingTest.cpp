@@ -18,6 +18,7 @@
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/TestOutput.h"
 
 extern char** environ;
 
@@ -80,9 +81,8 @@ TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
     ++pages;
   }
   ASSERT_GT(pages, 20);
-  const fs::path folder = fs::path(DZ_TEST_OUTPUT_DIR) / "browser-pages";
-  fs::create_directories(folder);
-  const fs::path xhtml = folder / "realistic-fixtures.xhtml", png = folder / "realistic-fixtures.png";
+  const fs::path xhtml = dztest::TestOutputPath("browser-pages/realistic-fixtures.xhtml"),
+                 png = dztest::TestOutputPath("browser-pages/realistic-fixtures.png");
   std::ofstream(xhtml, std::ios::binary) << head << bodies << "</body>\n</html>\n";
   fs::remove(png);
   char profile[] = "/tmp/dz_chromium_XXXXXX";

@@ -119,6 +119,15 @@ TEST(LatexWriter, EmptyFormulaLeavesNoBlankLineInMath) {
   EXPECT_EQ(out, "\n");
 }
 
+// A nudged run of letters and other characters is cut into pieces by
+// class; it still moves as one, by one kern before it.
+TEST(LatexWriter, NudgedMixedRunKernsOnce) {
+  std::string out;
+  ASSERT_TRUE(ExportToLatex(KvfDocument("\\B{\\C[66,,,,,,12,,,](\\(a+1\\))\\C(b)}"), out, LatexExportParams(4), "", "", ""));
+  EXPECT_EQ(out.find("\\kern"), out.rfind("\\kern")) << out;
+  EXPECT_EQ(out.rfind("\\kern0.3em(", 0), 0u) << out;
+}
+
 TEST(LatexWriter, BareTextConvertsAsLatex) {
   // The nodes see mode 0; only the wrapping is bare.
   EXPECT_EQ(Latex(LatexExportParams(0)), Lines({"$", Formula(), "$"}));
