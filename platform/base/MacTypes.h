@@ -37,7 +37,6 @@ enum : OSErr {
   noErr = 0,
   readErr = -19,      // fewer bytes than asked for could be read
   writErr = -20,
-  dskFulErr = -34,    // the disk (or the quota, or the file-size limit) is full
   ioErr = -36,
   eofErr = -39,
   fnfErr = -43,       // file not found

@@ -13,6 +13,10 @@
 
 #include "platform/base/MacTypes.h"
 
+// A write that found no room: the disk, the user's quota or the file-size
+// limit is full.
+enum : OSErr { dskFulErr = -34 };
+
 inline constexpr OSType kPreferencesFolderType = FourCC("pref");
 inline constexpr OSType kDocumentsFolderType = FourCC("docs");
 

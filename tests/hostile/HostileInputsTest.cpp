@@ -21,9 +21,15 @@
 
 namespace {
 
-// What a row allows: the goal is one second and 500 MB; the limit leaves room
-// for the sanitizers and a busy machine.
-constexpr double kMostSeconds = 3;
+// What a row allows: the goal is one second and 500 MB. The time is the
+// processor's (a busy machine stretches the wall clock, and still slows the
+// processor down), and the sanitizers make allocation several times dearer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSanitizerSlowdown = 4;
+#else
+constexpr double kSanitizerSlowdown = 1;
+#endif
+constexpr double kMostSeconds = 2 * kSanitizerSlowdown;
 constexpr long kMostGrowthMB = 500;
 
 bool Refused(Handle h) {
@@ -84,10 +90,10 @@ TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
       {"1 MB of spaces pasted as text: refused by the reader's node budget", std::string(1 << 20, ' '),
        [](const std::string& t) { return !PastedAndRead(t); }},
       {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
-      {"key/value domain of 1 MB and more: read as empty", hostile::DomainOfStrings(16, 64 << 10),
+      {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),
        [](const std::string& b) {
          PrefDictionary dict;
-         return !ParsePropertyList(b, &dict) && dict.empty();
+         return ParsePropertyList(b, &dict) && dict.size() == 15;
        }},
   };
   for (const Row& row : rows) {
@@ -95,10 +101,11 @@ TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
     ASSERT_LE(row.input.size(), size_t(1) << 20);
     const RunCost cost = CostInChild([&] { return row.refusedOrRead(row.input); }, 10 * kMostSeconds,
                                      2 * kMostGrowthMB);
-    std::printf("%-100s %7zu bytes %6.3f s %5ld MB\n", row.what, row.input.size(), cost.seconds, cost.peakGrowthMB);
+    std::printf("%-96s %7zu bytes %6.3f s (%6.3f s wall) %4ld MB\n", row.what, row.input.size(), cost.cpuSeconds,
+                cost.seconds, cost.peakGrowthMB);
     EXPECT_TRUE(cost.finished);
     EXPECT_TRUE(cost.succeeded);
-    EXPECT_LT(cost.seconds, kMostSeconds);
+    EXPECT_LT(cost.cpuSeconds, kMostSeconds);
     EXPECT_LT(cost.peakGrowthMB, kMostGrowthMB);
   }
 }

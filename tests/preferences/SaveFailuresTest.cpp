@@ -14,8 +14,7 @@
 #include <cstring>
 
 #include "platform/folders/Folders.h"
-#include "platform/framework/LException.h"
-#include "platform/framework/LFileStream.h"
+#include "tests/preferences/StreamSave.h"
 #include "PrefTestEnv.h"
 
 namespace {
@@ -162,16 +161,7 @@ TEST_F(SaveFailures, TheOldFileStaysWholeAndTheFailureIsReported) {
 
       // The document's own write, and the stream a document is saved through.
       EXPECT_EQ(WriteFileAtomically(document, newDocument), trouble.error);
-      LFileStream stream(document);
-      stream.OpenDataFork(fsWrPerm);
-      SInt32 count = SInt32(newDocument.size());
-      stream.PutBytes(newDocument.data(), count);
-      try {
-        stream.CloseDataFork();
-        ADD_FAILURE() << "the stream's save did not fail";
-      } catch (const LException& e) {
-        EXPECT_EQ(e.GetErrorCode(), trouble.error);
-      }
+      EXPECT_EQ(SaveThroughStream(document, newDocument), trouble.error);
       oldFilesWhole();
 
       // The user's colours, saved at quit with the preference file.
