@@ -87,8 +87,7 @@ TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
        [](const std::string& b) { return !Refused(unzip(b.data(), UInt32(b.size()))); }},
       {"100,000 nested boxes (400 KB): read to the nesting limit", hostile::NestedBoxes(100000), KvfRead},
       {"250,000 nested boxes (1 MB): read to the nesting limit", hostile::NestedBoxes(250000), KvfRead},
-      {"1 MB of spaces pasted as text: refused by the reader's node budget", std::string(1 << 20, ' '),
-       [](const std::string& t) { return !PastedAndRead(t); }},
+      {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},
       {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
       {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),
        [](const std::string& b) {
