@@ -2,8 +2,8 @@
 // header and the resource headers each name the open permissions.
 #include "tests/preferences/StreamSave.h"
 
-#include "platform/framework/LException.h"
-#include "platform/framework/LFileStream.h"
+#include "platform/base/LException.h"
+#include "platform/framework/core/LFileStream.h"
 
 OSErr SaveThroughStream(const std::filesystem::path& path, std::string_view bytes) {
   LFileStream stream(path);
