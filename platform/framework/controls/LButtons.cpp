@@ -1,0 +1,194 @@
+#include "platform/framework/controls/LButtons.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/framework/LStream.h"
+
+namespace look = UControlLook;
+
+std::string ToText(ConstStr255Param text) {
+  return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
+}
+
+StringPtr ToPString(const std::string& text, Str255 out) {
+  const size_t n = std::min<size_t>(text.size(), 255);
+  out[0] = UInt8(n);
+  std::memcpy(out + 1, text.data(), n);
+  return out;
+}
+
+namespace {
+
+std::string ReadTitle(LStream* stream) {
+  Str255 title;
+  stream->ReadPString(title);
+  return ToText(title);
+}
+
+Rect LocalFrame(const LPane& pane) {
+  Rect frame;
+  pane.CalcLocalFrameRect(frame);
+  return frame;
+}
+
+}  // namespace
+
+// ---- LStdButton -------------------------------------------------------------------
+
+LStdButton::LStdButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title)
+    : LControl(paneInfo, controlInfo), mTitle(ToText(title)) {}
+
+LStdButton::LStdButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {}
+
+StringPtr LStdButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
+
+void LStdButton::SetDescriptor(ConstStr255Param title) {
+  mTitle = ToText(title);
+  Refresh();
+}
+
+void LStdButton::SetDefaultButton(bool isDefault) {
+  mIsDefault = isDefault;
+  Refresh();
+}
+
+void LStdButton::SimulateHotSpotClick(SInt16 hotSpot) {
+  if (!IsEnabled()) return;
+  HiliteControl(hotSpot);
+  DrawNow();
+  Delay(8, nullptr);
+  HiliteControl(kControlNoPart);
+  DrawNow();
+  HotSpotResult(hotSpot);
+}
+
+void LStdButton::HotSpotResult(SInt16) { BroadcastValueMessage(); }
+
+void LStdButton::DrawSelf() {
+  const Rect frame = LocalFrame(*this);
+  const look::State state = LookState();
+  look::DrawButtonFace(frame, state, mIsDefault);
+  look::DrawLine(mTitle, frame, look::teJustCenter, state.enabled,
+                 mIsDefault && state.enabled ? look::kFace : look::kText);
+}
+
+// ---- LButton and LCicnButton -----------------------------------------------------------
+
+LButton::LButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ResType graphicsType,
+                 ResIDT normalID, ResIDT pushedID)
+    : LControl(paneInfo, controlInfo), mGraphicsType(graphicsType), mNormalID(normalID), mPushedID(pushedID) {}
+
+LButton::LButton(LStream* stream) : LControl(stream) {
+  *stream >> mGraphicsType >> mNormalID >> mPushedID;
+}
+
+LButton::LButton(LStream* stream, ResType graphicsType) : LControl(stream), mGraphicsType(graphicsType) {
+  *stream >> mNormalID >> mPushedID;
+}
+
+void LButton::HotSpotResult(SInt16) { BroadcastValueMessage(); }
+
+void LButton::DrawSelf() {
+  const Rect frame = LocalFrame(*this);
+  const ResIDT id = mHilitePart != kControlNoPart ? mPushedID : mNormalID;
+  const Point topLeft{frame.top, frame.left};
+  const bool drawn = mGraphicsType == FourCC("cicn") ? look::DrawIcon(id, topLeft)
+                                                      : look::DrawPictureResource(id, topLeft);
+  if (!drawn) look::DrawButtonFace(frame, LookState());
+  if (!IsEnabled()) {  // greyed: the picture seen through the window's colour
+    look::Colour(look::kWindowBack);
+    PenMode(patOr);
+    Pattern grey;
+    PenPat(GetQDGlobalsGray(&grey));
+    PaintRect(&frame);
+    PenNormal();
+  }
+}
+
+LCicnButton::LCicnButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ResIDT normalID,
+                         ResIDT pushedID)
+    : LButton(paneInfo, controlInfo, FourCC("cicn"), normalID, pushedID) {}
+
+LCicnButton::LCicnButton(LStream* stream) : LButton(stream, FourCC("cicn")) {}
+
+// ---- LTextButton ------------------------------------------------------------------------
+
+LTextButton::LTextButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title,
+                         Style selectedStyle)
+    : LControl(paneInfo, controlInfo), mTitle(ToText(title)), mSelectedStyle(selectedStyle) {}
+
+LTextButton::LTextButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {
+  SInt16 style = 0;
+  *stream >> style;
+  mSelectedStyle = Style(style);
+}
+
+StringPtr LTextButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
+
+void LTextButton::SetDescriptor(ConstStr255Param title) {
+  mTitle = ToText(title);
+  Refresh();
+}
+
+void LTextButton::DrawSelf() {
+  const Rect frame = LocalFrame(*this);
+  look::Colour(look::kWindowBack);
+  PaintRect(&frame);
+  const bool on = mValue != 0;
+  look::DrawLine(mTitle, frame, look::teJustLeft, IsEnabled(),
+                 on || mHilitePart != kControlNoPart ? look::kAccent : look::kText);
+  if (on && mSelectedStyle != 0) {
+    // The selected style over the plain text: drawn again in that face.
+    TextFace(mSelectedStyle);
+    FontInfo info;
+    GetFontInfo(&info);
+    MoveTo(frame.left, SInt16(frame.top + (frame.bottom - frame.top + info.ascent - info.descent) / 2));
+    DrawText(mTitle.data(), 0, SInt16(std::min<size_t>(mTitle.size(), 255)));
+    TextFace(0);
+  }
+}
+
+// ---- LBevelButton -----------------------------------------------------------------------
+
+LBevelButton::LBevelButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title,
+                           EBehaviour behaviour, ResIDT iconID)
+    : LControl(paneInfo, controlInfo), mTitle(ToText(title)), mBehaviour(behaviour), mIconID(iconID) {}
+
+LBevelButton::LBevelButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {
+  SInt16 behaviour = kPushButton;
+  *stream >> behaviour >> mIconID;
+  const bool known = behaviour >= kPushButton && behaviour <= kStickyButton;
+  mBehaviour = known ? EBehaviour(behaviour) : kPushButton;
+}
+
+StringPtr LBevelButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
+
+void LBevelButton::SetDescriptor(ConstStr255Param title) {
+  mTitle = ToText(title);
+  Refresh();
+}
+
+void LBevelButton::HotSpotResult(SInt16) {
+  switch (mBehaviour) {
+    case kPushButton: BroadcastValueMessage(); break;
+    case kToggleButton: SetValue(mValue == 0 ? 1 : 0); break;
+    case kStickyButton: SetValue(1); break;
+  }
+}
+
+void LBevelButton::DrawSelf() {
+  const Rect frame = LocalFrame(*this);
+  look::State state = LookState();
+  state.pressed = state.pressed || (mBehaviour != kPushButton && mValue != 0);
+  look::Colour(state.pressed ? look::kFacePressed : look::kFace);
+  PaintRect(&frame);
+  look::Colour(state.enabled ? look::kBorder : look::kBorderDisabled);
+  FrameRect(&frame);
+  Rect text = frame;
+  if (mIconID != 0 && look::DrawIcon(mIconID, Point{SInt16(frame.top + 2), SInt16(frame.left + 2)})) {
+    text.left = SInt16(text.left + 2 + (frame.bottom - frame.top) - 4);
+  }
+  look::DrawLine(mTitle, text, look::teJustCenter, state.enabled);
+}
