@@ -37,7 +37,7 @@ void LLittleArrows::DrawSelf() {
     const SInt16 part = upper ? kControlUpButtonPart : kControlDownButtonPart;
     look::DrawButtonFace(half, look::State{enabled, mHilitePart == part, false});
     const bool atLimit = upper ? mValue >= mMaxValue : mValue <= mMinValue;
-    look::DrawArrow(half, upper, enabled && !atLimit);
+    look::DrawArrow(half, upper ? look::Direction::Up : look::Direction::Down, enabled && !atLimit);
   }
 }
 
@@ -150,8 +150,10 @@ void LScrollBar::DrawSelf() {
   for (SInt16 part : {kControlUpButtonPart, kControlDownButtonPart}) {
     const Rect r = PartRect(part);
     look::DrawButtonFace(r, look::State{enabled, mHilitePart == part, false});
-    // Arrows point up and down, or left and right by the same triangles turned.
-    look::DrawArrow(r, part == kControlUpButtonPart, enabled);
+    const bool towardsStart = part == kControlUpButtonPart;
+    const look::Direction direction = IsHorizontal() ? (towardsStart ? look::Direction::Left : look::Direction::Right)
+                                                     : (towardsStart ? look::Direction::Up : look::Direction::Down);
+    look::DrawArrow(r, direction, enabled);
   }
   if (!enabled) return;
   Rect thumb = PartRect(kControlIndicatorPart);

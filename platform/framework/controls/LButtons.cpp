@@ -134,8 +134,7 @@ void LTextButton::SetDescriptor(ConstStr255Param title) {
 
 void LTextButton::DrawSelf() {
   const Rect frame = LocalFrame(*this);
-  look::Colour(look::kWindowBack);
-  PaintRect(&frame);
+  look::EraseBackground(frame);
   const bool on = mValue != 0;
   look::DrawLine(mTitle, frame, look::teJustLeft, IsEnabled(),
                  on || mHilitePart != kControlNoPart ? look::kAccent : look::kText);

@@ -89,7 +89,7 @@ SInt32 LEditText::GetValue() const {
 }
 
 void LEditText::SetValue(SInt32 value) {
-  if (value == GetValue() && !mText.empty()) return;
+  if (value == GetValue()) return;  // the same value: the text stays as typed ("007", "")
   char digits[16];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   SetText(std::string(digits, end));

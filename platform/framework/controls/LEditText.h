@@ -47,7 +47,7 @@ class LEditText : public LControl, public LCommander, public LPeriodical {
   SInt16 GetMaxChars() const { return mMaxChars; }
   void SetMaxChars(SInt16 maxChars);
 
-  // The text as a number; SetValue writes the number as the text.
+  // The text as a number; SetValue writes a different number as the text.
   SInt32 GetValue() const override;
   void SetValue(SInt32 value) override;
 

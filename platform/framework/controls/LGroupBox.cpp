@@ -25,8 +25,7 @@ void LGroupBox::SetDescriptor(ConstStr255Param title) {
 void LGroupBox::DrawSelf() {
   Rect frame;
   CalcLocalFrameRect(frame);
-  look::Colour(look::kWindowBack);
-  PaintRect(&frame);
+  look::EraseBackground(frame);
   Rect box = frame;
   if (!mTitle.empty()) box.top = SInt16(box.top + look::kLineHeight / 2);
   look::Colour(IsEnabled() ? look::kBorder : look::kBorderDisabled);
@@ -36,8 +35,7 @@ void LGroupBox::DrawSelf() {
   const SInt16 width = look::TextWidthOf(mTitle);
   const Rect title{frame.top, SInt16(frame.left + 8), SInt16(frame.top + look::kLineHeight),
                    SInt16(frame.left + 16 + width)};
-  look::Colour(look::kWindowBack);
-  PaintRect(&title);
+  look::EraseBackground(title);
   look::DrawLine(mTitle, Rect{title.top, SInt16(title.left + 4), title.bottom, title.right}, look::teJustLeft,
                  IsEnabled());
 }

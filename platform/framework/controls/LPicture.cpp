@@ -17,7 +17,6 @@ void LPicture::SetPictureID(ResIDT pictID) {
 void LPicture::DrawSelf() {
   Rect frame;
   CalcLocalFrameRect(frame);
-  UControlLook::Colour(UControlLook::kFace);
-  PaintRect(&frame);
+  UControlLook::EraseBackground(frame);
   if (mPictureID != 0) UControlLook::DrawPictureResource(mPictureID, Point{0, 0});
 }

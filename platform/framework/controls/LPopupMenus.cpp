@@ -157,8 +157,7 @@ void LStdPopupMenu::HotSpotResult(SInt16) { SetValue(mChosen); }
 void LStdPopupMenu::DrawSelf() {
   Rect frame;
   CalcLocalFrameRect(frame);
-  look::Colour(look::kWindowBack);
-  PaintRect(&frame);
+  look::EraseBackground(frame);
   const look::State state = LookState();
   if (mLabelWidth > 0) {
     Rect label = frame;
@@ -176,9 +175,9 @@ void LStdPopupMenu::DrawValueArea(const Rect& area, const look::State& state) {
   text.right = SInt16(text.right - kArrowWidth);
   look::DrawLine(GetItemText(SInt16(mValue)), text, look::teJustLeft, state.enabled);
   const Rect arrow{area.top, SInt16(area.right - kArrowWidth), area.bottom, area.right};
-  look::DrawArrow(Rect{arrow.top, arrow.left, SInt16((arrow.top + arrow.bottom) / 2 + 1), arrow.right}, true,
+  look::DrawArrow(Rect{arrow.top, arrow.left, SInt16((arrow.top + arrow.bottom) / 2 + 1), arrow.right}, look::Direction::Up,
                   state.enabled);
-  look::DrawArrow(Rect{SInt16((arrow.top + arrow.bottom) / 2 - 1), arrow.left, arrow.bottom, arrow.right}, false,
+  look::DrawArrow(Rect{SInt16((arrow.top + arrow.bottom) / 2 - 1), arrow.left, arrow.bottom, arrow.right}, look::Direction::Down,
                   state.enabled);
 }
 
@@ -206,5 +205,5 @@ void LPopupButton::DrawValueArea(const Rect& area, const look::State& state) {
   text.left = SInt16(text.left + 8);
   text.right = SInt16(text.right - kArrowWidth);
   look::DrawLine(GetItemText(SInt16(mValue)), text, look::teJustCenter, state.enabled);
-  look::DrawArrow(Rect{area.top, SInt16(area.right - kArrowWidth), area.bottom, area.right}, false, state.enabled);
+  look::DrawArrow(Rect{area.top, SInt16(area.right - kArrowWidth), area.bottom, area.right}, look::Direction::Down, state.enabled);
 }

@@ -34,8 +34,7 @@ void LStaticText::SetDescriptor(ConstStr255Param text) { SetText(ToText(text)); 
 void LStaticText::DrawSelf() {
   Rect frame;
   CalcLocalFrameRect(frame);
-  look::Colour(look::kWindowBack);
-  PaintRect(&frame);
+  look::EraseBackground(frame);
   look::DrawWrapped(mText, frame, mJustification, IsEnabled());
 }
 

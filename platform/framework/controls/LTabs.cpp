@@ -70,8 +70,7 @@ void LTabsControl::DrawSelf() {
   Rect frame;
   CalcLocalFrameRect(frame);
   const bool enabled = IsEnabled();
-  look::Colour(look::kWindowBack);
-  PaintRect(&frame);
+  look::EraseBackground(frame);
   const Rect panel{SInt16(frame.top + kTabHeight - 1), frame.left, frame.bottom, frame.right};
   look::DrawBox(panel, look::State{enabled, false, false}, look::kWindowBack);
   for (SInt16 tab = 1; tab <= CountTabs(); ++tab) {

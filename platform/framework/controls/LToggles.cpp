@@ -19,8 +19,7 @@ std::string ReadTitle(LStream* stream) {
 void DrawMarkAndTitle(const LControl& control, const std::string& title, bool round) {
   Rect frame;
   control.CalcLocalFrameRect(frame);
-  look::Colour(look::kWindowBack);
-  PaintRect(&frame);
+  look::EraseBackground(frame);
   const SInt16 side = 14;
   const SInt16 top = SInt16(frame.top + (frame.bottom - frame.top - side) / 2);
   const Rect mark{top, SInt16(frame.left + 1), SInt16(top + side), SInt16(frame.left + 1 + side)};

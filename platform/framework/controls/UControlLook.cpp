@@ -46,12 +46,20 @@ SInt16 TextWidthOf(std::string_view text) {
 }
 
 void DrawButtonFace(const Rect& frame, const State& state, bool accented) {
+  const SInt16 side = std::min<SInt16>(SInt16(frame.right - frame.left), SInt16(frame.bottom - frame.top));
+  const SInt16 corner = SInt16(2 * std::min<SInt16>(kCornerRadius, SInt16(side / 4)));
   UInt32 face = state.pressed ? kFacePressed : kFace;
   if (accented && state.enabled) face = state.pressed ? kAccentPressed : kAccent;
   Colour(face);
-  PaintRoundRect(&frame, 2 * kCornerRadius, 2 * kCornerRadius);
+  PaintRoundRect(&frame, corner, corner);
   Colour(state.enabled ? (accented ? kAccentPressed : kBorder) : kBorderDisabled);
-  FrameRoundRect(&frame, 2 * kCornerRadius, 2 * kCornerRadius);
+  FrameRoundRect(&frame, corner, corner);
+}
+
+void EraseBackground(const Rect& r) {
+  const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+  RGBBackColor(&white);
+  EraseRect(&r);
 }
 
 void DrawFocusRing(const Rect& frame, SInt16 radius) {
@@ -125,8 +133,7 @@ void DrawWrapped(std::string_view text, const Rect& box, Justification justifica
 
 void DrawCheckMark(const Rect& box, SInt32 value, const State& state) {
   const bool marked = value != 0;
-  State face = state;
-  DrawButtonFace(box, face, marked);
+  DrawButtonFace(box, state, marked);
   if (!marked) return;
   Colour(state.enabled ? kFace : kTextDisabled);
   PenSize(2, 2);
@@ -156,14 +163,27 @@ void DrawRadioMark(const Rect& box, bool on, const State& state) {
   PaintOval(&dot);
 }
 
-void DrawArrow(const Rect& box, bool up, bool enabled) {
+void DrawArrow(const Rect& box, Direction direction, bool enabled) {
   const SInt16 cx = SInt16((box.left + box.right) / 2), cy = SInt16((box.top + box.bottom) / 2);
+  // The tip and the two ends of the base, for an arrow pointing down.
+  Point tip{2, 0}, left{-2, -4}, right{-2, 4};
+  auto turn = [direction](Point p) -> Point {  // (v, h) offsets turned to the direction
+    switch (direction) {
+      case Direction::Down: return p;
+      case Direction::Up: return Point{SInt16(-p.v), p.h};
+      case Direction::Right: return Point{p.h, p.v};
+      case Direction::Left: return Point{p.h, SInt16(-p.v)};
+    }
+    return p;
+  };
+  tip = turn(tip);
+  left = turn(left);
+  right = turn(right);
   PolyHandle arrow = OpenPoly();
-  const SInt16 tip = up ? SInt16(cy - 2) : SInt16(cy + 2), base = up ? SInt16(cy + 2) : SInt16(cy - 2);
-  MoveTo(SInt16(cx - 4), base);
-  LineTo(SInt16(cx + 4), base);
-  LineTo(cx, tip);
-  LineTo(SInt16(cx - 4), base);
+  MoveTo(SInt16(cx + left.h), SInt16(cy + left.v));
+  LineTo(SInt16(cx + right.h), SInt16(cy + right.v));
+  LineTo(SInt16(cx + tip.h), SInt16(cy + tip.v));
+  LineTo(SInt16(cx + left.h), SInt16(cy + left.v));
   ClosePoly();
   Colour(enabled ? kText : kTextDisabled);
   PaintPoly(arrow);

@@ -45,7 +45,8 @@ void Colour(UInt32 rgb);
 void UseInterfaceFont();
 SInt16 TextWidthOf(std::string_view macRoman);
 
-// A rounded, bordered face (push buttons, bevel buttons, pop-ups).
+// A rounded, bordered face (push buttons, bevel buttons, pop-ups); small
+// faces get smaller corners.
 void DrawButtonFace(const Rect& frame, const State& state, bool accented = false);
 // A ring just outside a rectangle, rounded as the face inside it.
 void DrawFocusRing(const Rect& frame, SInt16 radius = kCornerRadius);
@@ -66,8 +67,11 @@ void DrawWrapped(std::string_view macRoman, const Rect& box, Justification justi
 // The marks of check boxes and radio buttons, in a square of `box`.
 void DrawCheckMark(const Rect& box, SInt32 value, const State& state);
 void DrawRadioMark(const Rect& box, bool on, const State& state);
-// A small triangle pointing down (pop-ups) or up, centred in `box`.
-void DrawArrow(const Rect& box, bool up, bool enabled);
+// A small triangle pointing that way, centred in `box`.
+enum class Direction { Up, Down, Left, Right };
+void DrawArrow(const Rect& box, Direction direction, bool enabled);
+// The window's background over a rectangle (what a pane shows under its parts).
+void EraseBackground(const Rect& r);
 
 }  // namespace UControlLook
 
