@@ -72,16 +72,16 @@ void LTabsControl::DrawSelf() {
   const bool enabled = IsEnabled();
   look::EraseBackground(frame);
   const Rect panel{SInt16(frame.top + kTabHeight - 1), frame.left, frame.bottom, frame.right};
-  look::DrawBox(panel, look::State{enabled, false, false}, look::kWindowBack);
+  look::DrawBox(panel, look::State{enabled, false, false});
   for (SInt16 tab = 1; tab <= CountTabs(); ++tab) {
     const Rect r = TabRect(tab);
     const bool chosen = tab == mValue;
-    look::Colour(chosen ? look::kWindowBack : (mHilitePart == tab ? look::kFacePressed : look::kFace));
+    look::Colour(chosen ? look::kFace : (mHilitePart == tab ? look::kFacePressed : look::kWindowBack));
     PaintRect(&r);
     look::Colour(enabled ? look::kBorder : look::kBorderDisabled);
     FrameRect(&r);
     if (chosen) {  // the chosen tab opens onto the panel; a bar of the accent marks it
-      look::Colour(look::kWindowBack);
+      look::Colour(look::kFace);
       MoveTo(SInt16(r.left + 1), SInt16(r.bottom - 1));
       LineTo(SInt16(r.right - 2), SInt16(r.bottom - 1));
       const Rect bar{r.top, r.left, SInt16(r.top + 3), r.right};
@@ -118,8 +118,7 @@ void LMultiPanelView::FinishCreateSelf() {
 }
 
 void LMultiPanelView::AddPanel(LView* panel) {
-  if (!panel) return;
-  if (panel->GetSuperView() != this) panel->PutInside(this);
+  if (!panel || panel->GetSuperView() != this) return;
   mPanels.push_back(panel);
   if (mCurrent == 0)
     SwitchToPanel(CountPanels());  // the first panel is shown until another is chosen
