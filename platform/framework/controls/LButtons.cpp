@@ -137,16 +137,7 @@ void LTextButton::DrawSelf() {
   look::EraseBackground(frame);
   const bool on = mValue != 0;
   look::DrawLine(mTitle, frame, look::teJustLeft, IsEnabled(),
-                 on || mHilitePart != kControlNoPart ? look::kAccent : look::kText);
-  if (on && mSelectedStyle != 0) {
-    // The selected style over the plain text: drawn again in that face.
-    TextFace(mSelectedStyle);
-    FontInfo info;
-    GetFontInfo(&info);
-    MoveTo(frame.left, SInt16(frame.top + (frame.bottom - frame.top + info.ascent - info.descent) / 2));
-    DrawText(mTitle.data(), 0, SInt16(std::min<size_t>(mTitle.size(), 255)));
-    TextFace(0);
-  }
+                 on || mHilitePart != kControlNoPart ? look::kAccent : look::kText, on ? mSelectedStyle : normal);
 }
 
 // ---- LBevelButton -----------------------------------------------------------------------

@@ -33,9 +33,9 @@ void Colour(UInt32 rgb) {
   RGBForeColor(&c);
 }
 
-void UseInterfaceFont() {
+void UseInterfaceFont(Style face) {
   TextFont(InterfaceFamily());
-  TextFace(0);
+  TextFace(face);
   TextSize(kFontSize);
   TextMode(kTextModeSrcOr);
 }
@@ -77,8 +77,9 @@ void DrawBox(const Rect& frame, const State& state, UInt32 back) {
   FrameRect(&frame);
 }
 
-void DrawLine(std::string_view text, const Rect& box, Justification justification, bool enabled, UInt32 colour) {
-  UseInterfaceFont();
+void DrawLine(std::string_view text, const Rect& box, Justification justification, bool enabled, UInt32 colour,
+              Style face) {
+  UseInterfaceFont(face);
   FontInfo info;
   GetFontInfo(&info);
   const SInt16 count = SInt16(std::min<size_t>(text.size(), 255));

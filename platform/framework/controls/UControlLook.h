@@ -41,8 +41,9 @@ inline constexpr SInt16 kLineHeight = 16;
 
 // Sets the fore colour.
 void Colour(UInt32 rgb);
-// Makes the interface font current in the port (plain, kFontSize).
-void UseInterfaceFont();
+// Makes the interface font current in the port (kFontSize, plain unless a
+// face is given).
+void UseInterfaceFont(Style face = normal);
 SInt16 TextWidthOf(std::string_view macRoman);
 
 // A rounded, bordered face (push buttons, bevel buttons, pop-ups); small
@@ -57,7 +58,7 @@ void DrawBox(const Rect& frame, const State& state, UInt32 back = kFace);
 // it by `justification` (teJustLeft, teJustCenter, teJustRight).
 enum Justification : SInt16 { teJustLeft = 0, teJustCenter = 1, teJustRight = -1 };
 void DrawLine(std::string_view macRoman, const Rect& box, Justification justification, bool enabled,
-              UInt32 colour = kText);
+              UInt32 colour = kText, Style face = normal);
 // The text broken into lines no wider than `width` at spaces (a word wider
 // than the width stands alone) and at line breaks (CR or LF).
 std::vector<std::string> WrapLines(std::string_view macRoman, SInt16 width);

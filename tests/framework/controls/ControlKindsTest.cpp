@@ -150,25 +150,30 @@ TEST_F(ControlKinds, SettingTheValueItHasSaysNothing) {
   }
 }
 
-// A picture of every kind in four states (normal, pressed, disabled, and
-// focused or default), one row per kind, for a person to look at.
+// A picture of every kind in five states (normal, pressed, disabled,
+// focused or default, and with the value a person gave it), one row per
+// kind, for a person to look at.
 TEST_F(ControlKinds, PicturesOfEachState) {
   constexpr SInt16 kColumn = 220, kGap = 12;
   SInt16 height = kGap;
   for (const ControlKind& kind : Kinds()) height = SInt16(height + kind.size.height + kGap);
-  MakeWindow(4 * kColumn, height);
+  MakeWindow(5 * kColumn, height);
   std::vector<LCommander*> focusable;
   SInt16 top = kGap;
   PaneIDT id = 1;
   for (const ControlKind& kind : Kinds()) {
-    LControl* states[4];
-    for (int column = 0; column < 4; ++column) {
+    LControl* states[5];
+    for (int column = 0; column < 5; ++column) {
       states[column] = kind.make(PaneAt(id++, window, column * kColumn + kGap, top, kind.size.width, kind.size.height));
     }
     if (kind.pressedPart != 0) states[1]->HiliteControl(kind.pressedPart);
     states[2]->Disable();
     if (auto* button = dynamic_cast<LStdButton*>(states[3])) button->SetDefaultButton(true);
     if (auto* commander = dynamic_cast<LCommander*>(states[3])) focusable.push_back(commander);
+    if (auto* field = dynamic_cast<LEditText*>(states[4]))
+      field->SetText("7");
+    else
+      states[4]->SetValue(kind.after);
     top = SInt16(top + kind.size.height + kGap);
   }
   window->UpdatePort();
