@@ -118,7 +118,8 @@ void LMultiPanelView::FinishCreateSelf() {
 }
 
 void LMultiPanelView::AddPanel(LView* panel) {
-  if (!panel || panel->GetSuperView() != this) return;
+  if (!panel) return;
+  if (panel->GetSuperView() != this) panel->PutInside(this);
   mPanels.push_back(panel);
   if (mCurrent == 0)
     SwitchToPanel(CountPanels());  // the first panel is shown until another is chosen

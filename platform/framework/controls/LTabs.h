@@ -51,8 +51,7 @@ class LMultiPanelView : public LView, public LListener {
   // finished.
   explicit LMultiPanelView(LStream* stream);
 
-  // Takes a view made inside it as the next panel, hidden unless it is the
-  // first.
+  // Puts a view in as the next panel, hidden unless it is the first.
   void AddPanel(LView* panel);
   SInt16 CountPanels() const { return SInt16(mPanels.size()); }
   LView* GetPanel(SInt16 panel) const;
