@@ -1,31 +1,13 @@
 #include "platform/framework/controls/LButtons.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/framework/LStream.h"
 
 namespace look = UControlLook;
 
-std::string ToText(ConstStr255Param text) {
-  return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
-}
-
-StringPtr ToPString(const std::string& text, Str255 out) {
-  const size_t n = std::min<size_t>(text.size(), 255);
-  out[0] = UInt8(n);
-  std::memcpy(out + 1, text.data(), n);
-  return out;
-}
-
 namespace {
-
-std::string ReadTitle(LStream* stream) {
-  Str255 title;
-  stream->ReadPString(title);
-  return ToText(title);
-}
 
 Rect LocalFrame(const LPane& pane) {
   Rect frame;
@@ -36,18 +18,6 @@ Rect LocalFrame(const LPane& pane) {
 }  // namespace
 
 // ---- LStdButton -------------------------------------------------------------------
-
-LStdButton::LStdButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title)
-    : LControl(paneInfo, controlInfo), mTitle(ToText(title)) {}
-
-LStdButton::LStdButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {}
-
-StringPtr LStdButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
-
-void LStdButton::SetDescriptor(ConstStr255Param title) {
-  mTitle = ToText(title);
-  Refresh();
-}
 
 void LStdButton::SetDefaultButton(bool isDefault) {
   mIsDefault = isDefault;
@@ -117,19 +87,12 @@ LCicnButton::LCicnButton(LStream* stream) : LButton(stream, FourCC("cicn")) {}
 
 LTextButton::LTextButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title,
                          Style selectedStyle)
-    : LControl(paneInfo, controlInfo), mTitle(ToText(title)), mSelectedStyle(selectedStyle) {}
+    : LTitledControl(paneInfo, controlInfo, title), mSelectedStyle(selectedStyle) {}
 
-LTextButton::LTextButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {
+LTextButton::LTextButton(LStream* stream) : LTitledControl(stream) {
   SInt16 style = 0;
   *stream >> style;
   mSelectedStyle = Style(style);
-}
-
-StringPtr LTextButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
-
-void LTextButton::SetDescriptor(ConstStr255Param title) {
-  mTitle = ToText(title);
-  Refresh();
 }
 
 void LTextButton::DrawSelf() {
@@ -144,20 +107,13 @@ void LTextButton::DrawSelf() {
 
 LBevelButton::LBevelButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title,
                            EBehaviour behaviour, ResIDT iconID)
-    : LControl(paneInfo, controlInfo), mTitle(ToText(title)), mBehaviour(behaviour), mIconID(iconID) {}
+    : LTitledControl(paneInfo, controlInfo, title), mBehaviour(behaviour), mIconID(iconID) {}
 
-LBevelButton::LBevelButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {
+LBevelButton::LBevelButton(LStream* stream) : LTitledControl(stream) {
   SInt16 behaviour = kPushButton;
   *stream >> behaviour >> mIconID;
   const bool known = behaviour >= kPushButton && behaviour <= kStickyButton;
   mBehaviour = known ? EBehaviour(behaviour) : kPushButton;
-}
-
-StringPtr LBevelButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
-
-void LBevelButton::SetDescriptor(ConstStr255Param title) {
-  mTitle = ToText(title);
-  Refresh();
 }
 
 void LBevelButton::HotSpotResult(SInt16) {

@@ -4,20 +4,15 @@
 // changed.
 #pragma once
 
-#include <string>
-
 #include "platform/framework/controls/LControl.h"
 
 // A push button with a title. The default button of a dialog is accented and
 // answers Return and Enter (the dialog sends them to it with SimulateHotSpotClick).
 // Layout: the control's description, then the title (length-prefixed).
-class LStdButton : public LControl {
+class LStdButton : public LTitledControl {
  public:
-  LStdButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title);
-  explicit LStdButton(LStream* stream);
+  using LTitledControl::LTitledControl;
 
-  StringPtr GetDescriptor(Str255 outTitle) const override;
-  void SetDescriptor(ConstStr255Param title) override;
   bool IsDefaultButton() const { return mIsDefault; }
   void SetDefaultButton(bool isDefault);
   // Shows the button pressed for a moment and acts as if it was clicked.
@@ -28,7 +23,6 @@ class LStdButton : public LControl {
  protected:
   void HotSpotResult(SInt16 hotSpot) override;
 
-  std::string mTitle;  // Mac OS Roman
   bool mIsDefault = false;
 };
 
@@ -65,20 +59,17 @@ class LCicnButton : public LButton {
 // A title that turns on when clicked, drawn in another style while on (as a
 // radio button does, so it can belong to a radio group). Layout: the
 // control's description, the title, the style while on (16-bit face bits).
-class LTextButton : public LControl {
+class LTextButton : public LTitledControl {
  public:
   LTextButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title,
               Style selectedStyle);
   explicit LTextButton(LStream* stream);
 
-  StringPtr GetDescriptor(Str255 outTitle) const override;
-  void SetDescriptor(ConstStr255Param title) override;
   void DrawSelf() override;
 
  protected:
   void HotSpotResult(SInt16 hotSpot) override { SetValue(1); }
 
-  std::string mTitle;
   Style mSelectedStyle = 0;
 };
 
@@ -86,7 +77,7 @@ class LTextButton : public LControl {
 // or stays on when clicked. Layout: the control's description, the title,
 // the behaviour (16-bit: 0 push, 1 toggle, 2 sticky), the icon id (16-bit;
 // 0 none).
-class LBevelButton : public LControl {
+class LBevelButton : public LTitledControl {
  public:
   enum EBehaviour : SInt16 { kPushButton = 0, kToggleButton = 1, kStickyButton = 2 };
 
@@ -94,19 +85,12 @@ class LBevelButton : public LControl {
                EBehaviour behaviour, ResIDT iconID);
   explicit LBevelButton(LStream* stream);
 
-  StringPtr GetDescriptor(Str255 outTitle) const override;
-  void SetDescriptor(ConstStr255Param title) override;
   EBehaviour GetBehaviour() const { return mBehaviour; }
   void DrawSelf() override;
 
  protected:
   void HotSpotResult(SInt16 hotSpot) override;
 
-  std::string mTitle;
   EBehaviour mBehaviour = kPushButton;
   ResIDT mIconID = 0;
 };
-
-// Pascal strings to and from the titles controls keep.
-std::string ToText(ConstStr255Param text);
-StringPtr ToPString(const std::string& text, Str255 out);

@@ -109,3 +109,23 @@ void LControl::ClickSelf(const SMouseDownEvent& event) {
 void LControl::DrawNow() {
   Draw(nullptr);
 }
+
+void LControl::SetRangeQuietly(SInt32 minValue, SInt32 maxValue) {
+  mMinValue = minValue;
+  mMaxValue = std::max(minValue, maxValue);
+  mValue = std::clamp(mValue, mMinValue, mMaxValue);
+}
+
+// ---- LTitledControl ---------------------------------------------------------------------
+
+LTitledControl::LTitledControl(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title)
+    : LControl(paneInfo, controlInfo), mTitle(ToText(title)) {}
+
+LTitledControl::LTitledControl(LStream* stream) : LControl(stream), mTitle(ReadPStringText(stream)) {}
+
+StringPtr LTitledControl::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
+
+void LTitledControl::SetDescriptor(ConstStr255Param title) {
+  mTitle = ToText(title);
+  Refresh();
+}

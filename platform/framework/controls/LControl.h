@@ -12,9 +12,12 @@
 // control takes no click, so neither changes nor broadcasts.
 #pragma once
 
+#include <string>
+
 #include "platform/framework/LBroadcaster.h"
 #include "platform/framework/LPane.h"
 #include "platform/framework/controls/UControlLook.h"
+#include "platform/framework/controls/UPascalText.h"
 
 class LStream;
 
@@ -91,6 +94,9 @@ class LControl : public LPane, public LBroadcaster {
 
   // Draws the control now (during tracking, between events).
   void DrawNow();
+  // Sets the range a kind of control has (a check box's 0 to 2, a list's
+  // rows) and keeps the value inside it, without a broadcast.
+  void SetRangeQuietly(SInt32 minValue, SInt32 maxValue);
 
   MessageT mValueMessage = msg_Nothing;
   SInt32 mValue = 0;
@@ -100,4 +106,19 @@ class LControl : public LPane, public LBroadcaster {
 
  private:
   void InitControl(const SControlInfo& info);
+};
+
+// A control with a title (buttons, check boxes, radio buttons): the title is
+// its descriptor. Layout: the control's description, then the title
+// (length-prefixed).
+class LTitledControl : public LControl {
+ public:
+  LTitledControl(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title);
+  explicit LTitledControl(LStream* stream);
+
+  StringPtr GetDescriptor(Str255 outTitle) const override;
+  void SetDescriptor(ConstStr255Param title) override;
+
+ protected:
+  std::string mTitle;  // Mac OS Roman
 };

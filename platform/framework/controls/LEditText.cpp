@@ -7,7 +7,6 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/framework/LStream.h"
 #include "platform/framework/UDrawingState.h"
-#include "platform/framework/controls/LButtons.h"
 
 namespace look = UControlLook;
 
@@ -54,14 +53,13 @@ LEditText::LEditText(const SPaneInfo& paneInfo, MessageT valueMessage, const std
 }
 
 LEditText::LEditText(LStream* stream) : LControl(stream) {
-  Str255 text;
-  stream->ReadPString(text);
+  const std::string text = ReadPStringText(stream);
   SInt16 maxChars = 255;
   UInt8 filter = 0;
   *stream >> maxChars >> filter;
   mKeyFilter = filter == 1 ? IntegerFilter : PrintingCharFilter;
   SetMaxChars(maxChars);
-  SetText(ToText(text));
+  SetText(text);
 }
 
 // ---- Text ------------------------------------------------------------------------

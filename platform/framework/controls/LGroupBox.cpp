@@ -1,7 +1,7 @@
 #include "platform/framework/controls/LGroupBox.h"
 
 #include "platform/framework/LStream.h"
-#include "platform/framework/controls/LButtons.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/controls/UControlLook.h"
 
 namespace look = UControlLook;
@@ -9,11 +9,7 @@ namespace look = UControlLook;
 LGroupBox::LGroupBox(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, const std::string& title)
     : LView(paneInfo, viewInfo), mTitle(title) {}
 
-LGroupBox::LGroupBox(LStream* stream) : LView(stream) {
-  Str255 title;
-  stream->ReadPString(title);
-  mTitle = ToText(title);
-}
+LGroupBox::LGroupBox(LStream* stream) : LView(stream), mTitle(ReadPStringText(stream)) {}
 
 StringPtr LGroupBox::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
 

@@ -4,7 +4,6 @@
 
 #include "platform/framework/LStream.h"
 #include "platform/framework/UDrawingState.h"
-#include "platform/framework/controls/LButtons.h"
 #include "platform/memory/MacMemory.h"
 #include "platform/resources/Resources.h"
 
@@ -43,10 +42,7 @@ LStdPopupMenu::LStdPopupMenu(const SPaneInfo& paneInfo, const SControlInfo& cont
   LoadMenu(menuID);
 }
 
-LStdPopupMenu::LStdPopupMenu(LStream* stream) : LControl(stream) {
-  Str255 label;
-  stream->ReadPString(label);
-  mLabel = ToText(label);
+LStdPopupMenu::LStdPopupMenu(LStream* stream) : LControl(stream), mLabel(ReadPStringText(stream)) {
   ResIDT menuID = 0;
   *stream >> mLabelWidth >> menuID;
   LoadMenu(menuID);
@@ -168,16 +164,20 @@ void LStdPopupMenu::DrawSelf() {
   if (mMenuOpen) DrawOpenMenu();
 }
 
-void LStdPopupMenu::DrawValueArea(const Rect& area, const look::State& state) {
+// The face with the current item's text, and the arrows' place at its right.
+Rect LStdPopupMenu::DrawFaceAndItem(const Rect& area, const look::State& state, look::Justification justification) {
   look::DrawButtonFace(area, state);
-  Rect text = area;
-  text.left = SInt16(text.left + 8);
-  text.right = SInt16(text.right - kArrowWidth);
-  look::DrawLine(GetItemText(SInt16(mValue)), text, look::teJustLeft, state.enabled);
-  const Rect arrow{area.top, SInt16(area.right - kArrowWidth), area.bottom, area.right};
-  look::DrawArrow(Rect{arrow.top, arrow.left, SInt16((arrow.top + arrow.bottom) / 2 + 1), arrow.right}, look::Direction::Up,
-                  state.enabled);
-  look::DrawArrow(Rect{SInt16((arrow.top + arrow.bottom) / 2 - 1), arrow.left, arrow.bottom, arrow.right}, look::Direction::Down,
+  const Rect text{area.top, SInt16(area.left + 8), area.bottom, SInt16(area.right - kArrowWidth)};
+  look::DrawLine(GetItemText(SInt16(mValue)), text, justification, state.enabled);
+  return Rect{area.top, SInt16(area.right - kArrowWidth), area.bottom, area.right};
+}
+
+// Arrows up and down: the menu opens both ways from the current item.
+void LStdPopupMenu::DrawValueArea(const Rect& area, const look::State& state) {
+  const Rect arrows = DrawFaceAndItem(area, state, look::teJustLeft);
+  const SInt16 middle = SInt16((arrows.top + arrows.bottom) / 2);
+  look::DrawArrow(Rect{arrows.top, arrows.left, SInt16(middle + 1), arrows.right}, look::Direction::Up, state.enabled);
+  look::DrawArrow(Rect{SInt16(middle - 1), arrows.left, arrows.bottom, arrows.right}, look::Direction::Down,
                   state.enabled);
 }
 
@@ -200,10 +200,5 @@ void LStdPopupMenu::DrawOpenMenu() {
 }
 
 void LPopupButton::DrawValueArea(const Rect& area, const look::State& state) {
-  look::DrawButtonFace(area, state);
-  Rect text = area;
-  text.left = SInt16(text.left + 8);
-  text.right = SInt16(text.right - kArrowWidth);
-  look::DrawLine(GetItemText(SInt16(mValue)), text, look::teJustCenter, state.enabled);
-  look::DrawArrow(Rect{area.top, SInt16(area.right - kArrowWidth), area.bottom, area.right}, look::Direction::Down, state.enabled);
+  look::DrawArrow(DrawFaceAndItem(area, state, look::teJustCenter), look::Direction::Down, state.enabled);
 }

@@ -61,6 +61,7 @@ class LStdPopupMenu : public LControl {
   // The part showing the current item (the frame less the label).
   Rect ValueArea() const;
   virtual void DrawValueArea(const Rect& area, const UControlLook::State& state);
+  Rect DrawFaceAndItem(const Rect& area, const UControlLook::State& state, UControlLook::Justification justification);
   void DrawOpenMenu();
 
   std::string mLabel;

@@ -1,7 +1,7 @@
 #include "platform/framework/controls/LStaticText.h"
 
 #include "platform/framework/LStream.h"
-#include "platform/framework/controls/LButtons.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "platform/memory/MacMemory.h"
 
 namespace look = UControlLook;
@@ -11,10 +11,7 @@ namespace look = UControlLook;
 LStaticText::LStaticText(const SPaneInfo& paneInfo, const std::string& text, look::Justification justification)
     : LPane(paneInfo), mText(text), mJustification(justification) {}
 
-LStaticText::LStaticText(LStream* stream) : LPane(stream) {
-  Str255 text;
-  stream->ReadPString(text);
-  mText = ToText(text);
+LStaticText::LStaticText(LStream* stream) : LPane(stream), mText(ReadPStringText(stream)) {
   SInt16 justification = 0;
   *stream >> justification;
   mJustification = justification == look::teJustCenter  ? look::teJustCenter

@@ -4,7 +4,6 @@
 
 #include "platform/framework/LStream.h"
 #include "platform/framework/UDrawingState.h"
-#include "platform/framework/controls/LButtons.h"
 
 namespace look = UControlLook;
 
@@ -154,9 +153,7 @@ LListBox::LListBox(LStream* stream) : LTableView(stream, 18) {
   SInt16 count = 0;
   *stream >> count;
   for (SInt16 i = 0; i < count; ++i) {
-    Str255 text;
-    stream->ReadPString(text);
-    AddItem(ToText(text));
+    AddItem(ReadPStringText(stream));
   }
 }
 

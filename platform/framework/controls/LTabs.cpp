@@ -25,22 +25,16 @@ LView* TopView(LPane* pane) {
 LTabsControl::LTabsControl(const SPaneInfo& paneInfo, const SControlInfo& controlInfo,
                            const std::vector<std::string>& titles)
     : LControl(paneInfo, controlInfo), mTitles(titles) {
-  mMinValue = mTitles.empty() ? 0 : 1;
-  mMaxValue = SInt32(mTitles.size());
-  mValue = std::clamp(mValue, mMinValue, mMaxValue);
+  SetRangeQuietly(mTitles.empty() ? 0 : 1, SInt32(mTitles.size()));
 }
 
 LTabsControl::LTabsControl(LStream* stream) : LControl(stream) {
   SInt16 count = 0;
   *stream >> count;
   for (SInt16 i = 0; i < count; ++i) {
-    Str255 title;
-    stream->ReadPString(title);
-    mTitles.push_back(ToText(title));
+    mTitles.push_back(ReadPStringText(stream));
   }
-  mMinValue = mTitles.empty() ? 0 : 1;
-  mMaxValue = SInt32(mTitles.size());
-  mValue = std::clamp(mValue, mMinValue, mMaxValue);
+  SetRangeQuietly(mTitles.empty() ? 0 : 1, SInt32(mTitles.size()));
 }
 
 const std::string& LTabsControl::GetTabTitle(SInt16 tab) const {

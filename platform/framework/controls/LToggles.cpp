@@ -9,12 +9,6 @@ namespace look = UControlLook;
 
 namespace {
 
-std::string ReadTitle(LStream* stream) {
-  Str255 title;
-  stream->ReadPString(title);
-  return ToText(title);
-}
-
 // The mark in a square at the left of the frame, the title after it.
 void DrawMarkAndTitle(const LControl& control, const std::string& title, bool round) {
   Rect frame;
@@ -35,57 +29,35 @@ void DrawMarkAndTitle(const LControl& control, const std::string& title, bool ro
 
 }  // namespace
 
-// ---- LStdCheckBox ------------------------------------------------------------------------
+// ---- LStdCheckBox and LStdRadioButton -----------------------------------------------------
 
 LStdCheckBox::LStdCheckBox(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title)
-    : LControl(paneInfo, SControlInfo{controlInfo.valueMessage, controlInfo.value, 0, 2}), mTitle(ToText(title)) {}
-
-LStdCheckBox::LStdCheckBox(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {
-  mMinValue = 0;
-  mMaxValue = 2;
-  mValue = std::clamp(mValue, mMinValue, mMaxValue);
+    : LTitledControl(paneInfo, controlInfo, title) {
+  SetRangeQuietly(0, 2);
 }
 
-StringPtr LStdCheckBox::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
-
-void LStdCheckBox::SetDescriptor(ConstStr255Param title) {
-  mTitle = ToText(title);
-  Refresh();
-}
+LStdCheckBox::LStdCheckBox(LStream* stream) : LTitledControl(stream) { SetRangeQuietly(0, 2); }
 
 void LStdCheckBox::DrawSelf() { DrawMarkAndTitle(*this, mTitle, false); }
 
-// ---- LStdRadioButton ---------------------------------------------------------------------
-
 LStdRadioButton::LStdRadioButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo,
                                  ConstStr255Param title)
-    : LControl(paneInfo, SControlInfo{controlInfo.valueMessage, controlInfo.value, 0, 1}), mTitle(ToText(title)) {}
-
-LStdRadioButton::LStdRadioButton(LStream* stream) : LControl(stream), mTitle(ReadTitle(stream)) {
-  mMinValue = 0;
-  mMaxValue = 1;
-  mValue = std::clamp(mValue, mMinValue, mMaxValue);
+    : LTitledControl(paneInfo, controlInfo, title) {
+  SetRangeQuietly(0, 1);
 }
 
-StringPtr LStdRadioButton::GetDescriptor(Str255 outTitle) const { return ToPString(mTitle, outTitle); }
-
-void LStdRadioButton::SetDescriptor(ConstStr255Param title) {
-  mTitle = ToText(title);
-  Refresh();
-}
+LStdRadioButton::LStdRadioButton(LStream* stream) : LTitledControl(stream) { SetRangeQuietly(0, 1); }
 
 void LStdRadioButton::DrawSelf() { DrawMarkAndTitle(*this, mTitle, true); }
 
 // ---- LRadioButton ------------------------------------------------------------------------
 
 LRadioButton::LRadioButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ResIDT offID, ResIDT onID)
-    : LCicnButton(paneInfo, SControlInfo{controlInfo.valueMessage, controlInfo.value, 0, 1}, offID, onID) {}
-
-LRadioButton::LRadioButton(LStream* stream) : LCicnButton(stream) {
-  mMinValue = 0;
-  mMaxValue = 1;
-  mValue = std::clamp(mValue, mMinValue, mMaxValue);
+    : LCicnButton(paneInfo, controlInfo, offID, onID) {
+  SetRangeQuietly(0, 1);
 }
+
+LRadioButton::LRadioButton(LStream* stream) : LCicnButton(stream) { SetRangeQuietly(0, 1); }
 
 void LRadioButton::DrawSelf() {
   Rect frame;

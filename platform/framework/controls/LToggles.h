@@ -2,7 +2,6 @@
 // radio button of a set on.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/framework/LAttachable.h"
@@ -10,36 +9,28 @@
 
 // A box with a title: a click turns it on when off and off otherwise.
 // Value 0 off, 1 on, 2 mixed. Layout: the control's description, the title.
-class LStdCheckBox : public LControl {
+class LStdCheckBox : public LTitledControl {
  public:
   LStdCheckBox(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title);
   explicit LStdCheckBox(LStream* stream);
 
-  StringPtr GetDescriptor(Str255 outTitle) const override;
-  void SetDescriptor(ConstStr255Param title) override;
   void DrawSelf() override;
 
  protected:
   void HotSpotResult(SInt16 hotSpot) override { SetValue(mValue == 0 ? 1 : 0); }
-
-  std::string mTitle;
 };
 
 // A round button with a title: a click turns it on; turning the others of
 // its set off is the radio group's work. Layout: as a check box.
-class LStdRadioButton : public LControl {
+class LStdRadioButton : public LTitledControl {
  public:
   LStdRadioButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title);
   explicit LStdRadioButton(LStream* stream);
 
-  StringPtr GetDescriptor(Str255 outTitle) const override;
-  void SetDescriptor(ConstStr255Param title) override;
   void DrawSelf() override;
 
  protected:
   void HotSpotResult(SInt16 hotSpot) override { SetValue(1); }
-
-  std::string mTitle;
 };
 
 // A radio button drawn by two colour icons, one off and one on. Layout: the
