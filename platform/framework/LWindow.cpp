@@ -162,7 +162,8 @@ void LWindow::HandleClick(const EventRecord& event, SInt16 part) {
 }
 
 void LWindow::ClickInContent(const EventRecord& event) {
-  if (!IsActive() || (!IsFloating() && UDesktop::FetchTopRegular() != this)) {
+  // In front means in front of every window that does not float, modal ones too.
+  if (!IsActive() || (!IsFloating() && FrontNonFloatingWindow() != mMacWindow)) {
     Select();
     if (!IsFloating()) return;
   }
