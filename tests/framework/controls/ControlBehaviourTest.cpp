@@ -42,7 +42,7 @@ TEST_F(Behaviour, APopupShowsAndReturnsAnItemWhoseTextChanged) {
   Run({[](DialogDriver& d) { d.Choose(200, 6); }});
   EXPECT_EQ(driver.Value(200), 6);
   EXPECT_EQ(driver.Text(200), "101%");
-  SavePicture(window, std::string(DZ_TEST_OUTPUT_DIR) + "/controls_popup_101");
+  SavePicture(window, "controls_popup_101");
   // A disabled item cannot be chosen; the choice stays.
   Run({[](DialogDriver& d) { d.Choose(200, 5); }});
   EXPECT_EQ(driver.Value(200), 6);
@@ -168,7 +168,7 @@ TEST_F(Behaviour, TabsShowTheirPanelOnlyAndHiddenPanesAreStillFound) {
   Run({[](DialogDriver& d) { d.Click(301); }});
   EXPECT_EQ(driver.Value(301), 1);
   EXPECT_EQ(driver.Value(101) + driver.Value(201), 0);
-  SavePicture(window, std::string(DZ_TEST_OUTPUT_DIR) + "/controls_tabs_panel3");
+  SavePicture(window, "controls_tabs_panel3");
 }
 
 TEST_F(Behaviour, ListArrowKeysMoveTheSelectionAndADoubleClickSendsItsMessage) {

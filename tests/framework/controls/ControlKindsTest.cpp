@@ -182,7 +182,7 @@ TEST_F(ControlKinds, PicturesOfEachState) {
     LCommander::SwitchTarget(commander);
     dynamic_cast<LPane*>(commander)->Draw(nullptr);
   }
-  SavePicture(window, std::string(DZ_TEST_OUTPUT_DIR) + "/controls_states");
+  SavePicture(window, "controls_states");
   // The pressed push button's face is darker than the normal one's.
   EXPECT_EQ(PixelAt(window, kGap + 20, kGap + 4), UInt32(UControlLook::kFace));
   EXPECT_EQ(PixelAt(window, kColumn + kGap + 20, kGap + 4), UInt32(UControlLook::kFacePressed));

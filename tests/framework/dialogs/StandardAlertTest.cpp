@@ -87,7 +87,7 @@ TEST_F(StandardAlert, OnlyTheButtonsWithTitlesAreThere) {
 TEST_F(StandardAlert, Picture) {
   Make();
   alert->UpdatePort();
-  SavePicture(alert, std::string(DZ_TEST_OUTPUT_DIR) + "/standard_alert");
+  SavePicture(alert, "standard_alert");
   delete alert;
 }
 
