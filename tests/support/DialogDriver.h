@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framework/LEventDispatcher.h"
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LEventDispatcher.h"
+#include "platform/framework/core/LWindow.h"
 
 class DialogDriver {
  public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 namespace look = UControlLook;
 

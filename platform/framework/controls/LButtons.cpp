@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/fonts/QuickDrawText.h"
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 namespace look = UControlLook;
 

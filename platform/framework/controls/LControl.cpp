@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 LStream& operator>>(LStream& stream, SControlInfo& info) {
   return stream >> info.valueMessage >> info.value >> info.minValue >> info.maxValue;

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "platform/framework/LBroadcaster.h"
-#include "platform/framework/LPane.h"
+#include "platform/framework/core/LBroadcaster.h"
+#include "platform/framework/core/LPane.h"
 #include "platform/framework/controls/UControlLook.h"
 #include "platform/framework/controls/UPascalText.h"
 

@@ -5,8 +5,8 @@
 
 #include "platform/alerts/Alerts.h"
 #include "platform/fonts/QuickDrawText.h"
-#include "platform/framework/LStream.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/UDrawingState.h"
 
 namespace look = UControlLook;
 

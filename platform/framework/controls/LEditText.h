@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LPeriodical.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/controls/LControl.h"
 
 // What the key filter makes of a key.

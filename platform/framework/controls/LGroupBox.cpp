@@ -1,6 +1,6 @@
 #include "platform/framework/controls/LGroupBox.h"
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/controls/UControlLook.h"
 

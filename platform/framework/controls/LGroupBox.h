@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 
 class LGroupBox : public LView {
  public:

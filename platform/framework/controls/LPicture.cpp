@@ -1,6 +1,6 @@
 #include "platform/framework/controls/LPicture.h"
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 #include "platform/framework/controls/UControlLook.h"
 
 LPicture::LPicture(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, ResIDT pictID)

@@ -2,7 +2,7 @@
 // top-left; the program changes the picture by id (previews in dialogs).
 #pragma once
 
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 
 class LPicture : public LView {
  public:

@@ -1,6 +1,6 @@
 #include "platform/framework/controls/LPlaceHolder.h"
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 LPlaceHolder::LPlaceHolder(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, EAlignment alignment)
     : LView(paneInfo, viewInfo), mAlignment(alignment) {}

@@ -3,7 +3,7 @@
 // it is removed or the place holder goes away.
 #pragma once
 
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 
 class LPlaceHolder : public LView {
  public:

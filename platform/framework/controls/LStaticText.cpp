@@ -1,6 +1,6 @@
 #include "platform/framework/controls/LStaticText.h"
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/memory/MacMemory.h"
 

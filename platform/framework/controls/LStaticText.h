@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 #include "platform/framework/controls/UControlLook.h"
 
 // Text the user reads and does not change; the program sets it with

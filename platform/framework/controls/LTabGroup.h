@@ -3,8 +3,8 @@
 // text selected.
 #pragma once
 
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LView.h"
 
 // A commander over the fields made while it is the default commander.
 // From a layout it has no data of its own: it takes over as the default

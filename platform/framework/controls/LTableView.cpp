@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/UDrawingState.h"
 
 namespace look = UControlLook;
 

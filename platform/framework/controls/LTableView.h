@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/LCommander.h"
+#include "platform/framework/core/LCommander.h"
 #include "platform/framework/controls/LControl.h"
 
 struct STableCell {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/LBroadcaster.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LBroadcaster.h"
+#include "platform/framework/core/LView.h"
 #include "platform/framework/controls/LControl.h"
 
 // A row of titled tabs along the top of its frame over a bordered panel

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/LView.h"
 
 namespace look = UControlLook;
 

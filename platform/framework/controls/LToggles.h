@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/framework/LAttachable.h"
+#include "platform/framework/core/LAttachable.h"
 #include "platform/framework/controls/LButtons.h"
 
 // A box with a title: a click turns it on when off and off otherwise.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/fonts/QuickDrawText.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "platform/icons/Icons.h"
 #include "platform/picture/Pictures.h"
 #include "platform/resources/Resources.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 
 std::string ToText(ConstStr255Param text) {
   return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();

@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "platform/alerts/Alerts.h"
-#include "platform/framework/LBroadcaster.h"
-#include "platform/framework/LEventDispatcher.h"
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LBroadcaster.h"
+#include "platform/framework/core/LEventDispatcher.h"
+#include "platform/framework/core/LWindow.h"
 
 enum : DialogItemIndex { kAlertStdAlertOtherButton = 3 };
 

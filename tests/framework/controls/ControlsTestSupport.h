@@ -8,7 +8,7 @@
 
 #include "../FrameworkTestSupport.h"
 #include "platform/alerts/Alerts.h"
-#include "platform/framework/LBroadcaster.h"
+#include "platform/framework/core/LBroadcaster.h"
 #include "tests/support/DialogDriver.h"
 
 namespace fwtest {
