@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,9 +16,12 @@ TestResources::TestResources(std::string_view text) {
   std::vector<ForkResource> resources;
   std::string error;
   EXPECT_TRUE(ParseResourceText(text, DZ_FIXTURES_DIR, &resources, &error)) << error;
+  // ctest runs each test in its own process, several at once: the name carries the process id so that
+  // two tests never share a fork.
   static int serial = 0;
   const std::filesystem::path path =
-      std::filesystem::path(DZ_TEST_OUTPUT_DIR) / ("test-resources-" + std::to_string(++serial) + ".rsrc-fork");
+      std::filesystem::path(DZ_TEST_OUTPUT_DIR) /
+      ("test-resources-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".rsrc-fork");
   std::filesystem::remove(path);
   CreateResFile(path);
   mFile = OpenResFile(path, fsRdWrPerm);
