@@ -239,6 +239,10 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   bool colourChanged, sizeChanged, faceChanged;
   CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
   SetTokenStyle(token, faceChanged, params);
+  // A single letter in "mi" is drawn italic unless told otherwise; an
+  // upright run cut into letters must say so.
+  if (std::string_view(name) == "mi" && text.size() == 1 && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
+    token.SetAttribute("mathvariant", "normal");
   // A blank alone would be trimmed away as the token's white space.
   token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
 }
