@@ -22,6 +22,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
 
 extern char** environ;
 
@@ -47,7 +48,7 @@ class FixtureDrawingTest : public DrawerTest {
   // nodes, from the top to the bottom of their bounds.
   HRect PictureRect() const {
     HRect bounds, frame;
-    view->GetEditor()->eq_get_all_frame(bounds, frame);
+    doc->eq_get_all_frame(bounds, frame);
     return {std::min(bounds.left, frame.left), bounds.top, std::max(bounds.right, frame.right), bounds.bottom};
   }
 
@@ -108,7 +109,7 @@ class FixtureSpacingTest : public FixtureDrawingTest {
       b = {b.left + p->m_bounds.left, b.top, b.right + p->m_bounds.left, b.bottom};
     SInt32 first = -1, last = -1;
     for (SInt32 h = b.left; h < b.right; ++h)
-      for (SInt32 v = 0; v < HeightOf(view->GetEditor()->m_root->m_bounds); ++v)
+      for (SInt32 v = 0; v < HeightOf(doc->m_root->m_bounds); ++v)
         if (Pixel(h, v) != 0xFFFFFF) {
           if (first < 0) first = h;
           last = h;
@@ -302,10 +303,10 @@ TEST_F(ContactSheetTest, EveryFixtureBesidePdflatexTypesettingOfItsExport) {
   std::vector<std::string> formulas;
   for (const eqtest::EquationFixture& fixture : fixtures)
     formulas.push_back(LatexOf(eqtest::ReadEquationFixture(fixture)));
-  const std::filesystem::path dir = std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "contact-latex";
+  const std::filesystem::path dir =
+      std::filesystem::path(dztest::TestOutputPath("contact-latex/fixtures.tex")).parent_path();
   const std::vector<std::filesystem::path> pages = TypesetPages(formulas, kRate, dir);
   ASSERT_EQ(pages.size(), fixtures.size()) << "see " << (dir / "fixtures.log");
-  std::filesystem::create_directories(std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "sheets" / "contact");
 
   for (size_t i = 0; i < fixtures.size(); ++i) {
     const std::string& file = fixtures[i].file;
