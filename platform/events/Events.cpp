@@ -1,5 +1,6 @@
 #include "platform/events/Events.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -17,6 +18,7 @@ struct EventState {
   bool manualClock = false;
   UInt32 manualTicks = 0;
   UpdateEventSource updates = nullptr;
+  EventWaiter waiter = nullptr;
 };
 
 EventState& State() {
@@ -33,7 +35,7 @@ struct ModifierKey {
   EventModifiers bit;
 };
 constexpr ModifierKey kModifierKeys[] = {
-    {kVK_Command, cmdKey},       {kVK_Shift, shiftKey},     {kVK_RightShift, shiftKey},
+    {kVK_Command, cmdKey},       {kVK_RightCommand, cmdKey}, {kVK_Shift, shiftKey},     {kVK_RightShift, shiftKey},
     {kVK_CapsLock, alphaLock},   {kVK_Option, optionKey},   {kVK_RightOption, optionKey},
     {kVK_Control, controlKey},   {kVK_RightControl, controlKey},
 };
@@ -202,7 +204,25 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event) {
   return found;
 }
 
-Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32, void*) { return GetNextEvent(mask, event); }
+Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, RgnHandle mouseRgn) {
+  if (!event) return false;
+  const EventWaiter waiter = State().waiter;
+  if (!waiter) return GetNextEvent(mask, event);
+  const UInt64 deadline = UInt64(TickCount()) + sleepTicks;
+  for (bool waited = false;; waited = true) {
+    if (GetNextEvent(mask, event)) return true;
+    if (mouseRgn && !PtInRgn(State().mouse, mouseRgn)) {
+      if (!InMask(osEvt, mask)) return false;
+      *event = NullEventNow();
+      event->what = osEvt;
+      event->message = UInt32(mouseMovedMessage) << 24;
+      return true;
+    }
+    const UInt64 now = TickCount();
+    if (waited && now >= deadline) return false;
+    waiter(UInt32(std::min<UInt64>(deadline > now ? deadline - now : 0, 0xFFFFFFFFu)));
+  }
+}
 
 Boolean EventAvail(EventMask mask, EventRecord* event) {
   if (!event) return false;
@@ -220,9 +240,13 @@ void FlushEvents(EventMask whichMask, EventMask stopMask) {
 
 void SetUpdateEventSource(UpdateEventSource source) { State().updates = source; }
 
+void SetEventWaiter(EventWaiter waiter) { State().waiter = waiter; }
+
 void ResetEventState() {
   EventState& s = State();
   const UpdateEventSource updates = s.updates;
+  const EventWaiter waiter = s.waiter;
   s = EventState{};
   s.updates = updates;
+  s.waiter = waiter;
 }

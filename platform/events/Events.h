@@ -9,6 +9,9 @@
 
 #include "platform/base/MacTypes.h"
 
+struct OpaqueRgnHandle;
+using RgnHandle = OpaqueRgnHandle*;
+
 // ---- Event records ------------------------------------------------------------
 
 using EventKind = UInt16;
@@ -77,6 +80,7 @@ enum : UInt8 {
   kVK_Space = 0x31,
   kVK_Delete = 0x33,
   kVK_Escape = 0x35,
+  kVK_RightCommand = 0x36,
   kVK_Command = 0x37,
   kVK_Shift = 0x38,
   kVK_CapsLock = 0x39,
@@ -160,13 +164,24 @@ void QueueEventRecord(const EventRecord& event);
 // Takes the first event of the mask: queued events first, in order, then a
 // window that needs drawing (updateEvt), else a null event with the clock,
 // pointer and modifiers of now (false). Taking a mouse event moves the live
-// pointer and button. WaitNextEvent never waits when nothing is queued.
+// pointer and button.
 Boolean GetNextEvent(EventMask mask, EventRecord* event);
-Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, void* mouseRgn);
+// As GetNextEvent; with nothing to take and a waiter set, it waits until an
+// event comes, a window needs drawing, the pointer leaves mouseRgn (a global
+// region; null: no region) or sleepTicks pass. Leaving the region gives a
+// mouse-moved OS event when the mask takes OS events. Without a waiter it
+// never waits.
+Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, RgnHandle mouseRgn);
 // Like GetNextEvent, leaving the event where it is.
 Boolean EventAvail(EventMask mask, EventRecord* event);
 // Removes the queued events of the mask, up to the first of stopMask.
 void FlushEvents(EventMask whichMask, EventMask stopMask);
+
+// The display backend waits for the desktop: the waiter handles what the
+// desktop sends (posting events, moving the pointer), blocking for at most
+// `ticks` when nothing is pending (0: only what is pending). Null: no waiting.
+using EventWaiter = void (*)(UInt32 ticks);
+void SetEventWaiter(EventWaiter waiter);
 
 // The window service makes update events: it fills in the next one when a
 // window needs drawing (EventAvail peeks, so filling must not change state).
