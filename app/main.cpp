@@ -1,124 +1,90 @@
-// dezodavov: the equation editor. While the application is being built, the
-// program runs a self-check of what exists and says what it can do so far.
+// dezodavov: the equation editor. The command line says what to do: open
+// documents on the desktop (in the session's running instance when there is
+// one), print them, or export without a display.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "MathMLConvert/core/MlXML.h"
-#include "foundation/HArray.h"
-#include "foundation/HUnit.h"
-#include "foundation/rbtree.h"
-#include "foundation/sixbit.h"
-#include "foundation/zip.h"
-#include "model/EqBuilders.h"
-#include "model/EqTree.h"
-#include "platform/fonts/Fonts.h"
+#include "app/CommandLine.h"
+#include "app/DocumentShell.h"
+#include "platform/display/gtk/GtkDesktop.h"
+#include "platform/events/Events.h"
 
 namespace {
 
-SInt16 CompareInts(const void* key, const void* data) {
-  const int a = *static_cast<const int*>(key);
-  const int b = *static_cast<const int*>(data);
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
+DocumentShell* gShell = nullptr;
 
-bool CheckArrays() {
-  HArray<UInt32> list;
-  for (UInt32 i = 10; i > 0; --i) list.Append(&i, 1);
-  list.Sort();
-  UInt32 first = 0, last = 0;
-  return list.Get(0, &first) && list.Get(9, &last) && first == 1 && last == 10;
-}
-
-bool CheckTree() {
-  std::vector<int> keys(10000);
-  for (int i = 0; i < int(keys.size()); ++i) keys[i] = (i * 7919) % 10007;
-  rb_tree_t* head = rb_make_node();
-  for (int& k : keys) rb_insert(head, &k, CompareInts);
-  bool ok = true;
-  for (int& k : keys) ok = ok && rb_search(head, &k, CompareInts) != nullptr;
-  for (int& k : keys) ok = ok && rb_delete(head, &k, CompareInts, nullptr) == 1;
-  ok = ok && head->left == nullptr;
-  rb_dispose(head, nullptr);
-  return ok;
-}
-
-bool CheckUnits() {
-  HUnit u(HUnit::kInch, 1);
-  u.convert_unit(HUnit::kPica, 12);
-  return u.unit() == HUnit::kPica && u.value() == 6;
-}
-
-// KVF text compressed and packed as printable text, then back.
-bool CheckPacking() {
-  const std::string text = "\\INFORMATION{\\VERSION(7, 3, 0)}\\CONTENT{\\B{\\C(x=y)}}";
-  Handle packed = zip(text.data(), UInt32(text.size()));
-  if (packed == nullptr) return false;
-  const SInt32 size = SInt32(GetHandleSize(packed));
-  std::vector<char> six(size_t(size) * 2 + 8);
-  const SInt32 sixSize = make6BitData(reinterpret_cast<unsigned char*>(*packed), six.data(), size);
-  std::vector<unsigned char> eight(six.size());
-  const SInt32 eightSize = make8BitData(six.data(), eight.data(), sixSize);
-  DisposeHandle(packed);
-  Handle unpacked = unzip(eight.data(), UInt32(eightSize));
-  if (unpacked == nullptr) return false;
-  // The block ends with ten zero bytes after the text.
-  const bool ok = size_t(GetHandleSize(unpacked)) == text.size() + 10 && std::string(*unpacked, text.size()) == text;
-  DisposeHandle(unpacked);
-  return ok;
-}
-
-bool CheckFonts() {
-  for (const char* name : {"KVCenturyNew", "KVVariable2", "KVVariableF", "KVa Fermat"}) {
-    Str255 pascal;
-    pascal[0] = UInt8(std::strlen(name));
-    std::memcpy(pascal + 1, name, pascal[0]);
-    if (FMGetFontFamilyFromName(pascal) == kInvalidFontFamily) return false;
+void HandleRequest(const DesktopRequest& request) {
+  switch (request.kind) {
+    case DesktopRequest::Kind::kOpenDocuments:
+      for (const std::string& path : request.paths) gShell->OpenDocument(path);
+      break;
+    case DesktopRequest::Kind::kReopen: gShell->Reopen(); break;
+    case DesktopRequest::Kind::kPrint:
+      std::fprintf(stderr, "dezodavov: printing is not available yet\n");
+      break;
+    case DesktopRequest::Kind::kOpenApplication: break;
   }
-  return true;
 }
 
-bool CheckBuilders() {
-  CEq* root = eq_make_root_of();
-  const bool ok = root != nullptr;
-  eq_dispose_all(root);
-  return ok;
+// The launch's request with its paths made absolute: a later launch hands
+// them to an instance that runs in another folder.
+DesktopRequest LaunchRequest(const CommandLine& line) {
+  DesktopRequest request;
+  switch (line.action) {
+    case CommandLine::Action::kOpenDocuments: request.kind = DesktopRequest::Kind::kOpenDocuments; break;
+    case CommandLine::Action::kPrint: request.kind = DesktopRequest::Kind::kPrint; break;
+    default: request.kind = DesktopRequest::Kind::kOpenApplication; break;
+  }
+  for (const std::string& file : line.files) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    request.paths.push_back(error ? file : absolute.lexically_normal().string());
+  }
+  return request;
 }
 
-bool CheckXml() {
-  CMlXMLDocument doc;
-  return doc.CreateByXML("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>");
+int RunOnDesktop(const CommandLine& line) {
+  std::FILE* eventLog = nullptr;
+  if (const char* path = std::getenv("DZ_EVENT_LOG"); path && *path) {
+    eventLog = std::fopen(path, "a");
+    if (!eventLog) std::fprintf(stderr, "dezodavov: cannot write the event log %s\n", path);
+  }
+  DocumentShell shell;
+  gShell = &shell;
+  switch (StartGtkDesktop(LaunchRequest(line), &HandleRequest)) {
+    case DesktopRole::kForwarded: return 0;
+    case DesktopRole::kFailed: return 1;
+    case DesktopRole::kFirst:
+    case DesktopRole::kAlone: break;
+  }
+  SetEventLog(eventLog);
+  shell.Run();
+  SetEventLog(nullptr);
+  StopGtkDesktop();
+  gShell = nullptr;
+  if (eventLog) std::fclose(eventLog);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::puts("usage: dezodavov\n\nNot yet an editor: runs a self-check of the parts built so far.");
-    return 0;
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::kHelp: std::fputs(CommandLineUsage(), stdout); return 0;
+    case CommandLine::Action::kVersion: std::puts("Dezodavov 9.3"); return 0;
+    case CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "dezodavov: %s\n%s", line.error.c_str(), CommandLineUsage());
+      return kUsageExitStatus;
+    case CommandLine::Action::kExport:
+      std::fprintf(stderr, "dezodavov: export from the command line is not available yet\n");
+      return 1;
+    case CommandLine::Action::kOpenApplication:
+    case CommandLine::Action::kOpenDocuments:
+    case CommandLine::Action::kPrint: return RunOnDesktop(line);
   }
-  std::puts("Dezodavov 9.3 (in construction)");
-  std::puts("Not yet an equation editor: no window, no editing, no document files, no import or export.");
-  std::puts("Self-check of what is built so far:");
-  struct Check {
-    const char* what;
-    bool (*run)();
-  };
-  const Check checks[] = {
-      {"growable arrays (memory blocks, growth, sort, search)", CheckArrays},
-      {"red-black tree (10,000 inserts, finds, deletes)", CheckTree},
-      {"lengths with units", CheckUnits},
-      {"compressed and 6-bit packed equation text", CheckPacking},
-      {"the program's own fonts", CheckFonts},
-      {"equation tree builders", CheckBuilders},
-      {"conversion engine XML layer", CheckXml},
-  };
-  int failures = 0;
-  for (const Check& c : checks) {
-    const bool ok = c.run();
-    failures += !ok;
-    std::printf("  %-56s %s\n", c.what, ok ? "ok" : "FAILED");
-  }
-  return failures == 0 ? 0 : 1;
+  return 1;
 }

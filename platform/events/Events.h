@@ -7,6 +7,9 @@
 // The same queue serves both, so code that tracks the mouse runs unchanged.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "platform/base/MacTypes.h"
 
 struct OpaqueRgnHandle;
@@ -153,6 +156,26 @@ Boolean WaitMouseUp();
 // The live mouse state, set by the display backend (and by tests).
 void SetMouseState(Point globalWhere, bool buttonDown);
 
+// ---- The mouse wheel -----------------------------------------------------------------------
+// One notch of the wheel: which axis, which way (positive: up, or left), the
+// modifiers and where the pointer was (global). The display backend posts
+// them; WaitNextEvent hands those posted to the wheel handler before it
+// looks for events, between passes of the event loop.
+
+enum : UInt16 { kEventMouseWheelAxisX = 0, kEventMouseWheelAxisY = 1 };
+
+struct MouseWheelRecord {
+  UInt16 axis = kEventMouseWheelAxisY;
+  SInt32 delta = 0;
+  EventModifiers modifiers = 0;
+  Point where;
+};
+
+using MouseWheelHandler = void (*)(const MouseWheelRecord& wheel);
+// Null: posted notches are dropped.
+void SetMouseWheelHandler(MouseWheelHandler handler);
+void PostMouseWheel(const MouseWheelRecord& wheel);
+
 // ---- The queue -----------------------------------------------------------------------------
 
 // Queues an event of that kind and message, stamped with the clock, the
@@ -187,6 +210,12 @@ void SetEventWaiter(EventWaiter waiter);
 // window needs drawing (EventAvail peeks, so filling must not change state).
 using UpdateEventSource = bool (*)(EventRecord* event);
 void SetUpdateEventSource(UpdateEventSource source);
+
+// While set, each event GetNextEvent or WaitNextEvent hands out (null events
+// aside) and each wheel notch handed to the handler is written as one line.
+void SetEventLog(std::FILE* log);
+// The line of an event, as the log writes it (without the line break).
+std::string EventLogLine(const EventRecord& event);
 
 // Empties the queue and resets the clock, keys and mouse (tests).
 void ResetEventState();
