@@ -185,20 +185,6 @@ void DocumentShell::Run() {
   }
 }
 
-// One pass of the loop as the framework's, waiting for the desktop between
-// events: the caret's blink is the next thing due when nothing happens.
-void DocumentShell::ProcessNextEvent() {
-  EventRecord event;
-  const bool gotEvent = WaitNextEvent(everyEvent, &event, GetCaretTime(), nullptr);
-  if (ExecuteAttachments(msg_Event, &event)) {
-    if (gotEvent)
-      DispatchEvent(event);
-    else
-      UseIdleTime(event);
-  }
-  LPeriodical::DevoteTimeToRepeaters(event);
-}
-
 bool DocumentShell::ObeyCommand(CommandT command, void* ioParam) {
   if (command == kQuitCommand) {
     Quit();

@@ -28,7 +28,8 @@ class DocumentShell : public LCommander, public LEventDispatcher {
   void Run();
   void Quit() { mRunning = false; }
 
-  void ProcessNextEvent() override;
+  // The caret's blink is the next thing due when nothing happens.
+  UInt32 SleepTime() const override { return GetCaretTime(); }
   bool ObeyCommand(CommandT command, void* ioParam) override;
   bool HandleKeyPress(const EventRecord& event) override;
 

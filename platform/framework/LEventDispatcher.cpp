@@ -14,7 +14,7 @@ WindowRef WindowOf(const EventRecord& event) { return reinterpret_cast<WindowRef
 
 void LEventDispatcher::ProcessNextEvent() {
   EventRecord event;
-  const bool gotEvent = WaitNextEvent(everyEvent, &event, 0, nullptr);
+  const bool gotEvent = WaitNextEvent(everyEvent, &event, SleepTime(), nullptr);
   if (ExecuteAttachments(msg_Event, &event)) {
     if (gotEvent)
       DispatchEvent(event);

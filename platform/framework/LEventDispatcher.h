@@ -17,6 +17,9 @@ class LEventDispatcher : public virtual LAttachable {
   virtual void DispatchEvent(const EventRecord& event);
   // The idlers get time.
   virtual void UseIdleTime(const EventRecord& event);
+  // How long a pass may wait for an event, in ticks, when a desktop makes
+  // WaitNextEvent wait.
+  virtual UInt32 SleepTime() const { return 0; }
 
  protected:
   virtual void EventMouseDown(const EventRecord& event);
