@@ -10,23 +10,22 @@
 #include "layout/EqLayout.h"
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
-#include "platform/framework/LWindow.h"
-#include "platform/framework/UDesktop.h"
+#include "platform/framework/core/LDocument.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
 #include "platform/windows/MacWindows.h"
 #include "view/CEqView.h"
 
 namespace {
 
-constexpr CommandT kQuitCommand = 10;
 constexpr SInt16 kMargin = 16;
+constexpr ResIDT kFileMenuID = 129;
 
-// The view of a shell window: draws the whole equation when asked to
-// draw, and keeps the file it came from.
+// The view of a shell window: draws the whole equation when asked to draw.
 class ShellView : public CEqView {
  public:
-  ShellView(const SPaneInfo& pane, const SViewInfo& image, std::string path)
-      : CEqView(pane, image), mPath(std::move(path)) {}
-  const std::string& Path() const { return mPath; }
+  using CEqView::CEqView;
 
   void DrawSelf() override { RedrawAll(); }
 
@@ -34,33 +33,27 @@ class ShellView : public CEqView {
     CEqEdit& doc = *GetEditor();
     doc.m_offscreen_valid = 0;
     doc.eq_set_all_flag(doc.m_root, EQFLAG_DRAWN, 0);
-    eq_draw_equation(IsActive() ? 1 : 0);
+    Drawer().eq_draw_equation(IsActive() ? 1 : 0);
   }
-
- private:
-  std::string mPath;
 };
 
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+// An equation file in its window.
+class ShellDocument : public LSingleDoc {
+ public:
+  ShellDocument(LCommander* super, const FSSpec& spec) : LSingleDoc(super), mSpec(spec) { SetSpecified(true); }
 
-bool ReadFile(const std::string& path, std::string& text) {
+  bool UsesFileSpec(const FSSpec& spec) const override { return FSpSameFile(spec, mSpec); }
+  ShellView* View() const { return mWindow ? dynamic_cast<ShellView*>(mWindow->FindPaneByID(CEqView::class_ID)) : nullptr; }
+
+ private:
+  FSSpec mSpec;
+};
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-ShellView* ViewOf(LWindow* window) {
-  return window ? dynamic_cast<ShellView*>(window->FindPaneByID(CEqView::class_ID)) : nullptr;
-}
-
-// The window of an open file, or null.
-LWindow* WindowOfFile(const std::string& path) {
-  for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w)) {
-    ShellView* view = ViewOf(LWindow::FetchWindowObject(w));
-    if (view && std::filesystem::equivalent(view->Path(), path)) return LWindow::FetchWindowObject(w);
-  }
-  return nullptr;
 }
 
 // Lays the equation out at 100 % from scratch.
@@ -101,108 +94,115 @@ void AppendCharacter(CEqEdit& doc, UInt8 character) {
   doc.eq_calc(doc.m_root);
 }
 
-}  // namespace
-
-DocumentShell::DocumentShell() : LCommander(nullptr) {
-  SetDefaultCommander(this);
-  SwitchTarget(this);
-  eq_use_layout_driver();
-}
-
-DocumentShell::~DocumentShell() {
-  while (WindowRef w = GetWindowList()) {
-    LWindow* window = LWindow::FetchWindowObject(w);
-    if (!window) break;
-    delete window;
-  }
-  SetDefaultCommander(nullptr);
-}
-
-bool DocumentShell::OpenDocument(const std::string& path) {
-  if (LWindow* open = WindowOfFile(path)) {
-    open->Select();
-    return true;
-  }
-  std::string text;
-  if (!ReadFile(path, text)) {
-    std::fprintf(stderr, "dezodavov: cannot read %s\n", path.c_str());
-    return false;
-  }
-  CEqEdit probe;
-  CKvfReader reader(probe);
-  CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
-  if (!root) {
-    std::fprintf(stderr, "dezodavov: %s is not an equation file\n", path.c_str());
-    return false;
-  }
-  eq_dispose_all(root);
-
+// The window of a new document, a step down and right of the last one.
+LWindow* MakeDocumentWindow(LCommander* document, const std::string& title) {
   SWindowInfo info;
   info.windowClass = kDocumentWindowClass;
   info.attributes = kWindowCloseBoxAttribute;
-  const std::string title = FileName(path).substr(0, 255);
-  info.title[0] = UInt8(title.size());
-  std::copy(title.begin(), title.end(), info.title + 1);
+  const std::string shown = title.substr(0, 255);
+  info.title[0] = UInt8(shown.size());
+  std::copy(shown.begin(), shown.end(), info.title + 1);
   const SInt16 width = 480, height = 240;
   int windows = 0;
   for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w)) ++windows;
-  const SInt16 staggered = SInt16(24 * (windows % 8));  // each new window a step down and right
+  const SInt16 staggered = SInt16(24 * (windows % 8));
   info.bounds = Rect{SInt16(60 + staggered), SInt16(60 + staggered), SInt16(60 + staggered + height),
                      SInt16(60 + staggered + width)};
-  auto* window = new LWindow(info, this);
+  auto* window = new LWindow(info, document);
   SPaneInfo pane;
   pane.paneID = CEqView::class_ID;
   pane.superView = window;
   pane.width = width;
   pane.height = height;
+  pane.bindings = SBooleanRect{true, true, true, true};
   SViewInfo image;
   image.imageSize = SDimension32{width, height};
-  auto* view = new ShellView(pane, image, path);
+  new ShellView(pane, image);
+  return window;
+}
+
+ShellDocument* FrontDocument() {
+  LWindow* front = UDesktop::FetchTopRegular();
+  return front ? dynamic_cast<ShellDocument*>(front->GetSuperCommander()) : nullptr;
+}
+
+}  // namespace
+
+DocumentShell::DocumentShell() { eq_use_layout_driver(); }
+
+DocumentShell::~DocumentShell() = default;
+
+void DocumentShell::OpenDocument(FSSpec* spec) {
+  for (LCommander* sub : GetSubCommanders())
+    if (auto* open = dynamic_cast<ShellDocument*>(sub); open && open->UsesFileSpec(*spec)) {
+      open->GetWindow()->Select();
+      return;
+    }
+  const std::string name = FSpFileName(*spec);
+  std::string text;
+  if (!ReadFile(spec->path, text)) {
+    std::fprintf(stderr, "dezodavov: cannot read %s\n", spec->path.c_str());
+    return;
+  }
+  CEqEdit probe;
+  CKvfReader reader(probe);
+  CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
+  if (!root) {
+    std::fprintf(stderr, "dezodavov: %s is not an equation file\n", spec->path.c_str());
+    return;
+  }
+  eq_dispose_all(root);
+
+  auto* document = new ShellDocument(this, *spec);
+  LWindow* window = MakeDocumentWindow(document, name);
+  document->SetWindow(window);
+  ShellView* view = document->View();
   CEqEdit& doc = *view->GetEditor();
   CKvfReader loader(doc);
   CEq* content = loader.eq_load(text.c_str(), EQSIZE_FULL);
   eq_load_style_copy(doc, loader.tables());
   doc.SetContent(content, 0);
   LayOut(doc);
-  view->eq_offset_scroll(-kMargin, -kMargin);
+  view->Drawer().eq_offset_scroll(-kMargin, -kMargin);
   window->Show();
   window->Select();
   SwitchTarget(view);
-  return true;
 }
 
-void DocumentShell::Reopen() {
+void DocumentShell::MakeMenuBar() {
+  mMenuBar = std::make_unique<LMenuBar>();
+  auto file = std::make_unique<LMenu>(kFileMenuID, "File");
+  file->AppendItem(SMenuItem{"Open\xC9", 'O', 0, kNoMark, true, 0, cmd_Open});
+  file->AppendItem(SMenuItem{"Close", 'W', 0, kNoMark, true, 0, cmd_Close});
+  file->AppendItem(SMenuItem{"-", 0, 0, kNoMark, false, 0, cmd_Nothing});
+  file->AppendItem(SMenuItem{"Quit", 'Q', 0, kNoMark, true, 0, cmd_Quit});
+  mMenuBar->InstallMenu(std::move(file), 0);
+}
+
+void DocumentShell::PrintDocument(FSSpec*) {
+  std::fprintf(stderr, "dezodavov: printing is not available yet\n");
+}
+
+void DocumentShell::ProcessNextEvent() {
+  LDocApplication::ProcessNextEvent();
+  while (!mPendingEvents.empty()) {
+    const AppleEvent event = std::move(mPendingEvents.front());
+    mPendingEvents.pop_front();
+    AppleEvent reply;
+    ReceiveAppleEvent(event, reply);
+  }
+}
+
+void DocumentShell::DoReopenApp() {
   if (LWindow* front = UDesktop::FetchTopRegular()) front->Select();
-}
-
-void DocumentShell::Run() {
-  while (mRunning) {
-    try {
-      ProcessNextEvent();
-    } catch (...) {
-      // An event whose handling failed is dropped; the loop goes on.
-    }
-  }
-}
-
-bool DocumentShell::ObeyCommand(CommandT command, void* ioParam) {
-  if (command == kQuitCommand) {
-    Quit();
-    return true;
-  }
-  return LCommander::ObeyCommand(command, ioParam);
 }
 
 bool DocumentShell::HandleKeyPress(const EventRecord& event) {
   const UInt8 character = UInt8(event.message & charCodeMask);
-  LWindow* front = UDesktop::FetchTopRegular();
-  if (event.modifiers & cmdKey) {
-    if (character == 'q') return ObeyCommand(kQuitCommand, nullptr);
-    if (character == 'w' && front) return front->ProcessCommand(cmd_Close, nullptr);
-    return false;
-  }
-  ShellView* view = ViewOf(front);
-  if (!view || (event.modifiers & controlKey) || character < 0x20 || character == 0x7F) return false;
+  ShellDocument* document = FrontDocument();
+  ShellView* view = document ? document->View() : nullptr;
+  if (!view || (event.modifiers & (cmdKey | controlKey)) || character < 0x20 || character == 0x7F)
+    return LDocApplication::HandleKeyPress(event);
   AppendCharacter(*view->GetEditor(), character);
   view->RedrawAll();
   return true;

@@ -1,38 +1,43 @@
-// The program's smallest application, until the application and document
-// classes take over: the top commander and the event loop, and one window
-// per opened equation file showing its equation. Typing a character adds it
-// at the end of the equation (the editor's typing replaces this). Command-W
-// closes the front window, Command-Q ends the run.
+// The program's smallest application of documents, until the full
+// application object takes over: each opened equation file is a document
+// with one window that shows its equation. Typing a character adds it at the
+// end of the equation (the editor's typing replaces this). The framework's
+// commands apply: Command-W closes the front document, Command-Q quits.
+//
+// The desktop hands it what a launch asks as system events (open documents,
+// reopen, print), which it takes at the end of a pass of the loop, never
+// inside the desktop's wait.
 #pragma once
 
-#include <string>
+#include <deque>
 
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LEventDispatcher.h"
+#include "platform/framework/core/LApplication.h"
 
-class LWindow;
-
-class DocumentShell : public LCommander, public LEventDispatcher {
+class DocumentShell : public LDocApplication {
  public:
   DocumentShell();
   ~DocumentShell() override;
 
   // Opens an equation file in a new window, or brings its window forward
-  // when it is open already; false, with a line on standard error, when the
-  // file cannot be read.
-  bool OpenDocument(const std::string& path);
-  // Brings the front window forward (a later launch without files).
-  void Reopen();
+  // when it is open already; a file that cannot be read is reported on
+  // standard error.
+  void OpenDocument(FSSpec* spec) override;
+  void PrintDocument(FSSpec* spec) override;
 
-  // Passes of the event loop until Quit.
-  void Run();
-  void Quit() { mRunning = false; }
+  // A system event to take after the current pass.
+  void PostAppleEvent(AppleEvent event) { mPendingEvents.push_back(std::move(event)); }
+  void ProcessNextEvent() override;
 
-  // The caret's blink is the next thing due when nothing happens.
-  UInt32 SleepTime() const override { return GetCaretTime(); }
-  bool ObeyCommand(CommandT command, void* ioParam) override;
   bool HandleKeyPress(const EventRecord& event) override;
 
+ protected:
+  // File: Open, Close, Quit, with their Command keys.
+  void MakeMenuBar() override;
+  // Brings the front document window forward (a later launch without files).
+  void DoReopenApp() override;
+  // The open-application event opens nothing: the program waits for files.
+  void StartUp() override {}
+
  private:
-  bool mRunning = true;
+  std::deque<AppleEvent> mPendingEvents;
 };

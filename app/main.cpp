@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DocumentShell.h"
+#include "app/SelfCheck.h"
 #include "platform/display/gtk/GtkDesktop.h"
 #include "platform/events/Events.h"
 
@@ -16,17 +17,25 @@ namespace {
 
 DocumentShell* gShell = nullptr;
 
-void HandleRequest(const DesktopRequest& request) {
+// What a launch asks, as the system event the application takes.
+AppleEvent EventOf(const DesktopRequest& request) {
+  AppleEvent event;
   switch (request.kind) {
-    case DesktopRequest::Kind::kOpenDocuments:
-      for (const std::string& path : request.paths) gShell->OpenDocument(path);
-      break;
-    case DesktopRequest::Kind::kReopen: gShell->Reopen(); break;
-    case DesktopRequest::Kind::kPrint:
-      std::fprintf(stderr, "dezodavov: printing is not available yet\n");
-      break;
-    case DesktopRequest::Kind::kOpenApplication: break;
+    case DesktopRequest::Kind::kOpenApplication: event.number = ae_OpenApp; break;
+    case DesktopRequest::Kind::kReopen: event.number = ae_ReopenApp; break;
+    case DesktopRequest::Kind::kOpenDocuments: event.number = ae_OpenDoc; break;
+    case DesktopRequest::Kind::kPrint: event.number = ae_PrintDoc; break;
   }
+  if (!request.paths.empty()) {
+    std::vector<FSSpec> files;
+    for (const std::string& path : request.paths) files.push_back(FSSpec{path});
+    event.PutFiles(keyDirectObject, std::move(files));
+  }
+  return event;
+}
+
+void HandleRequest(const DesktopRequest& request) {
+  if (gShell) gShell->PostAppleEvent(EventOf(request));
 }
 
 // The launch's request with its paths made absolute: a later launch hands
@@ -55,8 +64,8 @@ int RunOnDesktop(const CommandLine& line) {
   DocumentShell shell;
   gShell = &shell;
   switch (StartGtkDesktop(LaunchRequest(line), &HandleRequest)) {
-    case DesktopRole::kForwarded: return 0;
-    case DesktopRole::kFailed: return 1;
+    case DesktopRole::kForwarded: gShell = nullptr; return 0;
+    case DesktopRole::kFailed: gShell = nullptr; return 1;
     case DesktopRole::kFirst:
     case DesktopRole::kAlone: break;
   }
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case CommandLine::Action::kHelp: std::fputs(CommandLineUsage(), stdout); return 0;
     case CommandLine::Action::kVersion: std::puts("Dezodavov 9.3"); return 0;
+    case CommandLine::Action::kSelfCheck: return RunSelfCheck();
     case CommandLine::Action::kUsageError:
       std::fprintf(stderr, "dezodavov: %s\n%s", line.error.c_str(), CommandLineUsage());
       return kUsageExitStatus;

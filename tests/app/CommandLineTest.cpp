@@ -36,6 +36,7 @@ const Case kAccepted[] = {
     {"help", {"--help"}, Action::kHelp},
     {"short help", {"-h"}, Action::kHelp},
     {"version", {"--version"}, Action::kVersion},
+    {"self-check", {"--self-check"}, Action::kSelfCheck},
 };
 
 const Case kRefused[] = {
