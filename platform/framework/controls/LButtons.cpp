@@ -24,16 +24,6 @@ void LStdButton::SetDefaultButton(bool isDefault) {
   Refresh();
 }
 
-void LStdButton::SimulateHotSpotClick(SInt16 hotSpot) {
-  if (!IsEnabled()) return;
-  HiliteControl(hotSpot);
-  DrawNow();
-  Delay(8, nullptr);
-  HiliteControl(kControlNoPart);
-  DrawNow();
-  HotSpotResult(hotSpot);
-}
-
 void LStdButton::HotSpotResult(SInt16) { BroadcastValueMessage(); }
 
 void LStdButton::DrawSelf() {
@@ -99,8 +89,9 @@ void LTextButton::DrawSelf() {
   const Rect frame = LocalFrame(*this);
   look::EraseBackground(frame);
   const bool on = mValue != 0;
+  const Style style = on ? mSelectedStyle : Style(normal);
   look::DrawLine(mTitle, frame, look::teJustLeft, IsEnabled(),
-                 on || mHilitePart != kControlNoPart ? look::kAccent : look::kText, on ? mSelectedStyle : normal);
+                 on || mHilitePart != kControlNoPart ? look::kAccent : look::kText, style);
 }
 
 // ---- LBevelButton -----------------------------------------------------------------------

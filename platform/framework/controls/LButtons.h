@@ -15,8 +15,6 @@ class LStdButton : public LTitledControl {
 
   bool IsDefaultButton() const { return mIsDefault; }
   void SetDefaultButton(bool isDefault);
-  // Shows the button pressed for a moment and acts as if it was clicked.
-  virtual void SimulateHotSpotClick(SInt16 hotSpot);
 
   void DrawSelf() override;
 

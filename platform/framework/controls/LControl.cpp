@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events/Events.h"
 #include "platform/framework/core/LStream.h"
 
 LStream& operator>>(LStream& stream, SControlInfo& info) {
@@ -104,6 +105,16 @@ void LControl::ClickSelf(const SMouseDownEvent& event) {
   const SInt16 hotSpot = FindHotSpot(event.whereLocal);
   if (hotSpot == kControlNoPart) return;
   if (TrackHotSpot(hotSpot, event.whereLocal)) HotSpotResult(hotSpot);
+}
+
+void LControl::SimulateHotSpotClick(SInt16 hotSpot) {
+  if (!IsEnabled()) return;
+  HiliteControl(hotSpot);
+  DrawNow();
+  Delay(8, nullptr);
+  HiliteControl(kControlNoPart);
+  DrawNow();
+  HotSpotResult(hotSpot);
 }
 
 void LControl::DrawNow() {

@@ -68,6 +68,9 @@ class LControl : public LPane, public LBroadcaster {
   // Tracks the press of a click; HotSpotResult when it ends in the hot spot
   // where it began.
   void ClickSelf(const SMouseDownEvent& event) override;
+  // Shows the hot spot pressed for a moment and acts as if it was clicked
+  // (a key that stands for a click); nothing when disabled.
+  virtual void SimulateHotSpotClick(SInt16 hotSpot);
 
   // The look of the control now.
   UControlLook::State LookState() const;

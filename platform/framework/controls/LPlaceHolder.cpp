@@ -1,6 +1,29 @@
 #include "platform/framework/controls/LPlaceHolder.h"
 
+#include <utility>
+
+#include "platform/framework/core/LAttachable.h"
 #include "platform/framework/core/LStream.h"
+
+// Rides on a pane the place holder points at; deleted with that pane, it
+// tells the place holder, which then forgets the pane.
+class LPlaceHolder::Watch final : public LAttachment {
+ public:
+  Watch(LPlaceHolder* holder, LAttachable* watched) : LAttachment(msg_Nothing), mHolder(holder) {
+    watched->AddAttachment(this);
+  }
+  ~Watch() override {
+    if (mHolder) mHolder->Forget(this);
+  }
+  // The place holder stops watching: it deletes the watch without being told.
+  void Release() { mHolder = nullptr; }
+
+ protected:
+  void ExecuteSelf(MessageT, void*) override {}
+
+ private:
+  LPlaceHolder* mHolder;
+};
 
 LPlaceHolder::LPlaceHolder(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, EAlignment alignment)
     : LView(paneInfo, viewInfo), mAlignment(alignment) {}
@@ -11,9 +34,10 @@ LPlaceHolder::LPlaceHolder(LStream* stream) : LView(stream) {
   mAlignment = alignment == kAlignCenter ? kAlignCenter : alignment == kAlignFill ? kAlignFill : kAlignTopLeft;
 }
 
-// An occupant without a home of its own stays and goes with the place holder.
+// An occupant without a home to go back to stays and goes with the place holder.
 LPlaceHolder::~LPlaceHolder() {
   if (mOccupantHome) RemoveOccupant();
+  StopWatching();
 }
 
 namespace {
@@ -32,9 +56,13 @@ void LPlaceHolder::InstallOccupant(LPane* occupant) {
   RemoveOccupant();
   if (!occupant) return;
   mOccupant = occupant;
+  mOccupantWatch = new Watch(this, occupant);
   mOccupantHome = occupant->GetSuperView();
   occupant->GetFrameSize(mOccupantSize);
-  if (mOccupantHome) mOccupantPlace = PlaceInImage(*occupant);
+  if (mOccupantHome) {
+    mOccupantPlace = PlaceInImage(*occupant);
+    mHomeWatch = new Watch(this, mOccupantHome);
+  }
   occupant->PutInside(this);
   SInt32 left = 0, top = 0;
   if (mAlignment == kAlignFill) {
@@ -50,9 +78,12 @@ void LPlaceHolder::InstallOccupant(LPane* occupant) {
 LPane* LPlaceHolder::RemoveOccupant() {
   LPane* occupant = mOccupant;
   if (!occupant) return nullptr;
+  LView* home = mOccupantHome;
+  StopWatching();
   mOccupant = nullptr;
-  if (mOccupantHome) {
-    occupant->PutInside(mOccupantHome);
+  mOccupantHome = nullptr;
+  if (home) {
+    occupant->PutInside(home);
     occupant->ResizeFrameTo(mOccupantSize.width, mOccupantSize.height, false);
     occupant->PlaceInSuperImageAt(mOccupantPlace.h, mOccupantPlace.v, false);
   } else {
@@ -60,4 +91,24 @@ LPane* LPlaceHolder::RemoveOccupant() {
   }
   Refresh();
   return occupant;
+}
+
+void LPlaceHolder::Forget(const Watch* watch) {
+  if (watch == mOccupantWatch) {
+    mOccupantWatch = nullptr;
+    mOccupant = nullptr;
+    // With no occupant there is nothing to give back.
+    delete std::exchange(mHomeWatch, nullptr);
+    mOccupantHome = nullptr;
+  } else if (watch == mHomeWatch) {
+    mHomeWatch = nullptr;
+    mOccupantHome = nullptr;
+  }
+}
+
+void LPlaceHolder::StopWatching() {
+  for (Watch** watch : {&mOccupantWatch, &mHomeWatch}) {
+    if (*watch) (*watch)->Release();
+    delete std::exchange(*watch, nullptr);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/dialogs/LDialogBox.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -107,10 +108,9 @@ void LStandardAlert::ListenToMessage(MessageT message, void*) {
 }
 
 bool LStandardAlert::HandleKeyPress(const EventRecord& event) {
-  const UInt8 key = UInt8((event.message & keyCodeMask) >> 8), c = UInt8(event.message & charCodeMask);
-  const bool accept = key == kVK_Return || key == kVK_ANSI_KeypadEnter || c == '\r' || c == 0x03;
-  const bool cancel = key == kVK_Escape || c == 0x1B || ((event.modifiers & cmdKey) && c == '.');
-  const DialogItemIndex item = accept ? mParams.defaultButton : cancel ? mParams.cancelButton : 0;
+  const DialogItemIndex item = IsDialogConfirmKey(event)  ? mParams.defaultButton
+                               : IsDialogCancelKey(event) ? mParams.cancelButton
+                                                          : 0;
   if (auto* button = item ? dynamic_cast<LStdButton*>(FindPaneByID(item)) : nullptr) {
     button->SimulateHotSpotClick(kControlButtonPart);
     return true;
