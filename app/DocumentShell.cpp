@@ -31,7 +31,7 @@ class ShellView : public CEqView {
 
   void RedrawAll() {
     CEqEdit& doc = *GetEditor();
-    doc.m_offscreen_valid = 0;
+    doc.m_offscreen_valid = 1;  // straight into the window, every node
     doc.eq_set_all_flag(doc.m_root, EQFLAG_DRAWN, 0);
     Drawer().eq_draw_equation(IsActive() ? 1 : 0);
   }
@@ -109,15 +109,19 @@ LWindow* MakeDocumentWindow(LCommander* document, const std::string& title) {
   info.bounds = Rect{SInt16(60 + staggered), SInt16(60 + staggered), SInt16(60 + staggered + height),
                      SInt16(60 + staggered + width)};
   auto* window = new LWindow(info, document);
+  // The equation a margin in from the window's edges, growing with the window.
   SPaneInfo pane;
   pane.paneID = CEqView::class_ID;
   pane.superView = window;
-  pane.width = width;
-  pane.height = height;
+  pane.left = kMargin;
+  pane.top = kMargin;
+  pane.width = SInt16(width - 2 * kMargin);
+  pane.height = SInt16(height - 2 * kMargin);
   pane.bindings = SBooleanRect{true, true, true, true};
   SViewInfo image;
-  image.imageSize = SDimension32{width, height};
-  new ShellView(pane, image);
+  image.imageSize = SDimension32{pane.width, pane.height};
+  auto* view = new ShellView(pane, image);
+  view->SetSuperCommander(window);  // keys and commands the view leaves go to the window, then the document
   return window;
 }
 
@@ -163,7 +167,6 @@ void DocumentShell::OpenDocument(FSSpec* spec) {
   eq_load_style_copy(doc, loader.tables());
   doc.SetContent(content, 0);
   LayOut(doc);
-  view->Drawer().eq_offset_scroll(-kMargin, -kMargin);
   window->Show();
   window->Select();
   SwitchTarget(view);

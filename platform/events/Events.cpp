@@ -286,7 +286,10 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, Rgn
     }
     const UInt64 now = TickCount();
     if (waited && now >= deadline) return false;
-    waiter(UInt32(std::min<UInt64>(deadline > now ? deadline - now : 0, 0xFFFFFFFFu)));
+    if (waiter(UInt32(std::min<UInt64>(deadline > now ? deadline - now : 0, 0xFFFFFFFFu)))) {
+      DeliverWheels();
+      return GetNextEvent(mask, event);
+    }
   }
 }
 

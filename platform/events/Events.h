@@ -202,8 +202,11 @@ void FlushEvents(EventMask whichMask, EventMask stopMask);
 
 // The display backend waits for the desktop: the waiter handles what the
 // desktop sends (posting events, moving the pointer), blocking for at most
-// `ticks` when nothing is pending (0: only what is pending). Null: no waiting.
-using EventWaiter = void (*)(UInt32 ticks);
+// `ticks` when nothing is pending (0: only what is pending). It returns true
+// when the desktop handed the program something outside the event queue (a
+// menu choice, a launch's request): the wait then ends at once. Null: no
+// waiting.
+using EventWaiter = bool (*)(UInt32 ticks);
 void SetEventWaiter(EventWaiter waiter);
 
 // The window service makes update events: it fills in the next one when a

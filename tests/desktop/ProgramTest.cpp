@@ -76,6 +76,7 @@ class Program : public ::testing::Test {
     fs::copy_file(kFixture, session->Folder() + "/eq.kvf");
     fs::copy_file(kFixture, session->Folder() + "/b.kvf");
     fs::copy_file(kFixture, session->Folder() + "/c.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/m.kvf");
     eventLog = session->Folder() + "/events.log";
     // GTK keeps what it allocates once for the whole run.
     program = session->Start({DZ_PROGRAM, session->Folder() + "/eq.kvf"}, "first",
@@ -150,6 +151,34 @@ TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
   EXPECT_LT(took, 1s);
   EXPECT_NE(AwaitWindow("b.kvf", 5s), "") << "b.kvf opens in the first instance";
   EXPECT_EQ(ProgramProcesses(), std::vector<pid_t>{program});
+}
+
+// The document window's menu bar: File > Close, chosen with the keys once the
+// menu is open, closes the window.
+TEST_F(Program, TheMenuBarRunsTheChosenCommand) {
+  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  ASSERT_EQ(session->Run({DZ_PROGRAM, "m.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+  const std::string window = AwaitWindow("m.kvf", 5s);
+  ASSERT_NE(window, "");
+  Focus(window);
+  Tool({"xdotool", "mousemove", "--window", window, "20", "10", "click", "1"});  // on the title "File"
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", "root", kOutput + "/desktop_file_menu.png"});
+  Tool({"xdotool", "key", "Down", "Down", "Return"});  // Open..., Close
+  EXPECT_TRUE(dztest::WaitUntil([] { return WindowNamed("m.kvf").empty(); }, 5s)) << "m.kvf is still open";
+  EXPECT_NE(WindowNamed("eq.kvf"), "");
+}
+
+// A window the user makes larger: the program's window takes the new size
+// and draws all of it (its own white, not the desktop's grey, in the corner).
+TEST_F(Program, AWindowTheUserResizesIsDrawnAtItsNewSize) {
+  const std::string window = AwaitWindow("eq.kvf", 5s);
+  ASSERT_NE(window, "");
+  Tool({"xdotool", "windowsize", "--sync", window, "640", "400"});
+  std::this_thread::sleep_for(500ms);
+  const std::string picture = kOutput + "/desktop_resized.png";
+  Tool({"import", "-window", window, picture});
+  EXPECT_EQ(Tool({"convert", picture, "-format", "%w %h %[pixel:p{620,380}]", "info:"}), "640 400 srgb(255,255,255)");
 }
 
 TEST_F(Program, SleepsWhileIdle) {

@@ -18,14 +18,16 @@ struct ScriptedDesktop {
   std::vector<UInt32> offered;  // the ticks each wait was offered
   std::vector<void (*)()> actions;
   UInt32 step = 0;  // 0: the whole offer passes
+  size_t handsOverAt = size_t(-1);  // the wait at which it hands the program something besides events
 };
 ScriptedDesktop* gDesktop = nullptr;
 
-void ScriptedWait(UInt32 ticks) {
+bool ScriptedWait(UInt32 ticks) {
   gDesktop->offered.push_back(ticks);
   AdvanceTickCount(gDesktop->step ? std::min(ticks, gDesktop->step) : ticks);
   const size_t call = gDesktop->offered.size() - 1;
   if (call < gDesktop->actions.size() && gDesktop->actions[call]) gDesktop->actions[call]();
+  return call == gDesktop->handsOverAt;
 }
 
 class EventWaiterTest : public ::testing::Test {
@@ -60,6 +62,18 @@ TEST_F(EventWaiterTest, SleepTicksEndTheWaitWithANullEvent) {
   EXPECT_EQ(e.what, nullEvent);
   EXPECT_EQ(e.when, 1030u);
   EXPECT_EQ(desktop.offered, (std::vector<UInt32>{30}));
+}
+
+// A menu choice or a launch's request is not an event: the wait ends at once
+// with a null event so that the loop's pass takes it.
+TEST_F(EventWaiterTest, WhatTheDesktopHandsOverEndsTheWait) {
+  desktop.step = 10;
+  desktop.handsOverAt = 1;
+  EventRecord e;
+  EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 600, nullptr));
+  EXPECT_EQ(e.what, nullEvent);
+  EXPECT_EQ(e.when, 1020u);
+  EXPECT_EQ(desktop.offered.size(), 2u);
 }
 
 TEST_F(EventWaiterTest, NoSleepStillHandlesWhatTheDesktopHasPending) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/events/Events.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/framework/core/LMenuBar.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ gboolean WakeUp(gpointer fired) {
 // The most a single wait blocks; the event loop asks again after it.
 constexpr UInt32 kLongestWaitTicks = 60 * 60;
 
-void Wait(UInt32 ticks) {
+bool Wait(UInt32 ticks) {
   dzgtk::PresentChangedPixels();
   if (gRequests.empty()) {
     if (ticks == 0) {
@@ -100,13 +103,17 @@ void Wait(UInt32 ticks) {
     }
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   }
+  dzgtk::ApplyDesktopSizes();
+  const bool handedOver = !gRequests.empty() || std::exchange(dzgtk::gProgramHasWork, false);
   HandRequestsOn();
+  return handedOver;
 }
 
 }  // namespace
 
 DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler handler) {
   gtk_disable_setlocale();  // numbers and character classes stay those of the "C" locale
+  FMKeepFontconfigAtExit();  // GTK's text holds fontconfig's caches to the end
   gApplication = gtk_application_new(kApplicationId, G_APPLICATION_HANDLES_OPEN);
   g_signal_connect(gApplication, "open", G_CALLBACK(Open), nullptr);
   g_signal_connect(gApplication, "activate", G_CALLBACK(Activate), nullptr);
@@ -138,12 +145,14 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   gRequests.push_back(launch);
   dzgtk::UpdateScreens();
   SetWindowPresenter(&dzgtk::Presenter());
+  LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
 
 void StopGtkDesktop() {
   SetEventWaiter(nullptr);
+  LMenuBar::SetPresenter(nullptr);
   SetWindowPresenter(nullptr);
   gHandler = nullptr;
   gRequests.clear();

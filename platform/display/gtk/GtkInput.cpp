@@ -188,10 +188,11 @@ void PostSuspendResume(bool resume) {
        ModifiersNow(Button()));
 }
 
-// After focus left a window: unless another of ours took it, the program
-// is no longer in front.
+// After focus left a window: unless another of ours took it, or a menu of
+// ours is open, the program is no longer in front.
 gboolean CheckSuspended(gpointer) {
   gSuspendCheck = 0;
+  if (gtk_grab_get_current()) return G_SOURCE_REMOVE;  // one of our menus is up
   for (ShownWindow* shown : AllShown())
     if (gtk_window_is_active(GTK_WINDOW(shown->window))) return G_SOURCE_REMOVE;
   if (!gSuspended) {
@@ -238,6 +239,18 @@ gboolean Configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
   return FALSE;
 }
 
+// The user resized the window: its content takes the new size after the wait.
+void Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer) {
+  ShownWindow* shown = ShownOf(area);
+  if (!shown || !gtk_window_get_resizable(GTK_WINDOW(shown->window))) return;
+  const int width = shown->placed.right - shown->placed.left, height = shown->placed.bottom - shown->placed.top;
+  if (allocation->width == width && allocation->height == height) return;
+  shown->desktopWidth = allocation->width;
+  shown->desktopHeight = allocation->height;
+  shown->resized = true;
+  gProgramHasWork = true;
+}
+
 // The close button of the title bar is the close box: a click in it, with
 // the keys held now.
 gboolean Delete(GtkWidget* widget, GdkEvent*, gpointer) {
@@ -276,6 +289,7 @@ void ConnectInput(ShownWindow& shown) {
   g_signal_connect(shown.window, "focus-in-event", G_CALLBACK(FocusIn), nullptr);
   g_signal_connect(shown.window, "focus-out-event", G_CALLBACK(FocusOut), nullptr);
   g_signal_connect(shown.window, "configure-event", G_CALLBACK(Configure), nullptr);
+  g_signal_connect(area, "size-allocate", G_CALLBACK(Allocated), nullptr);
   g_signal_connect(shown.window, "delete-event", G_CALLBACK(Delete), nullptr);
   shown.im = gtk_im_multicontext_new();
   g_signal_connect(area, "realize", G_CALLBACK(Realized), nullptr);

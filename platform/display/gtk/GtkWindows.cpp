@@ -11,11 +11,13 @@
 
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/draw/QDCairo.h"
+#include "platform/framework/core/LWindow.h"
 #include "platform/text/TextEncoding.h"
 
 namespace dzgtk {
 
 bool gApplyingDesktopChange = false;
+bool gProgramHasWork = false;
 
 namespace {
 
@@ -25,6 +27,7 @@ std::map<WindowRef, std::unique_ptr<ShownWindow>>& Shown() {
 }
 
 constexpr const char* kShownKey = "dz-shown-window";
+constexpr int kSmallest = 64;  // the least width and height of a resizable window's content
 
 WindowClass ClassOf(WindowRef w) {
   WindowClass c = kDocumentWindowClass;
@@ -85,7 +88,8 @@ void Create(WindowRef w) {
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
   }
-  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);  // the program sizes its windows
+  // Document windows the user may resize; the program sizes the others.
+  gtk_window_set_resizable(GTK_WINDOW(window), c == kDocumentWindowClass);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   GtkWidget* area = gtk_drawing_area_new();
   gtk_widget_set_size_request(area, width, height);
@@ -100,6 +104,8 @@ void Create(WindowRef w) {
   g_object_set_data(G_OBJECT(area), kShownKey, shown.get());
   g_signal_connect(area, "draw", G_CALLBACK(Draw), nullptr);
   gtk_window_set_title(GTK_WINDOW(window), DesktopTitle(w).c_str());
+  shown->hasMenuBar = c == kDocumentWindowClass;
+  AttachMenuBar(*shown);
   ConnectInput(*shown);
   Shown()[w] = std::move(shown);
 }
@@ -107,6 +113,8 @@ void Create(WindowRef w) {
 void Show(ShownWindow& shown) {
   if (IsFloatingClass(ClassOf(shown.ref))) gtk_window_set_transient_for(GTK_WINDOW(shown.window), FrontDocument());
   gtk_widget_show_all(shown.window);
+  // Shown at its size, a resizable window may then be made smaller.
+  if (gtk_window_get_resizable(GTK_WINDOW(shown.window))) gtk_widget_set_size_request(shown.area, kSmallest, kSmallest);
   shown.shown.clear();  // everything is drawn anew
   gtk_window_present(GTK_WINDOW(shown.window));
 }
@@ -115,16 +123,19 @@ void Place(ShownWindow& shown) {
   const Rect content = ContentOf(shown.ref);
   if (std::memcmp(&content, &shown.placed, sizeof content) == 0) return;
   const int width = content.right - content.left, height = content.bottom - content.top;
-  if (width != shown.placed.right - shown.placed.left || height != shown.placed.bottom - shown.placed.top) {
-    gtk_widget_set_size_request(shown.area, width, height);
-    shown.shown.clear();
-  }
   // The window's top-left as the content's less what lies above the area.
   int aboveArea = 0;
   if (gtk_widget_get_realized(shown.area)) {
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(shown.area, shown.window, 0, 0, &x, &y);
     aboveArea = y;
+  }
+  if (width != shown.placed.right - shown.placed.left || height != shown.placed.bottom - shown.placed.top) {
+    if (gtk_window_get_resizable(GTK_WINDOW(shown.window)) && gtk_widget_get_visible(shown.window))
+      gtk_window_resize(GTK_WINDOW(shown.window), width, height + aboveArea);
+    else
+      gtk_widget_set_size_request(shown.area, width, height);
+    shown.shown.clear();
   }
   gtk_window_move(GTK_WINDOW(shown.window), content.left, content.top - aboveArea);
   shown.placed = content;
@@ -203,6 +214,25 @@ std::vector<ShownWindow*> AllShown() {
   std::vector<ShownWindow*> all;
   for (auto& [ref, shown] : Shown()) all.push_back(shown.get());
   return all;
+}
+
+void ApplyDesktopSizes() {
+  for (auto& [ref, owned] : Shown()) {
+    ShownWindow& shown = *owned;
+    if (!shown.resized) continue;
+    shown.resized = false;
+    Rect bounds = ContentOf(ref);
+    bounds.right = SInt16(bounds.left + shown.desktopWidth);
+    bounds.bottom = SInt16(bounds.top + shown.desktopHeight);
+    gApplyingDesktopChange = true;
+    if (LWindow* window = LWindow::FetchWindowObject(ref))
+      window->DoSetBounds(bounds);
+    else
+      SizeWindow(ref, SInt16(shown.desktopWidth), SInt16(shown.desktopHeight), true);
+    gApplyingDesktopChange = false;
+    shown.placed = bounds;
+    shown.shown.clear();  // every pixel is handed over anew
+  }
 }
 
 WindowPresenter& Presenter() {
