@@ -56,6 +56,14 @@ DesktopRequest LaunchRequest(const CommandLine& line) {
 }
 
 int RunOnDesktop(const CommandLine& line) {
+  // A later launch hands its request on and ends before the application is
+  // made; the first gets its request as a system event once it runs.
+  switch (StartGtkDesktop(LaunchRequest(line), &HandleRequest)) {
+    case DesktopRole::kForwarded: return 0;
+    case DesktopRole::kFailed: return 1;
+    case DesktopRole::kFirst:
+    case DesktopRole::kAlone: break;
+  }
   std::FILE* eventLog = nullptr;
   if (const char* path = std::getenv("DZ_EVENT_LOG"); path && *path) {
     eventLog = std::fopen(path, "a");
@@ -63,12 +71,6 @@ int RunOnDesktop(const CommandLine& line) {
   }
   DocumentShell shell;
   gShell = &shell;
-  switch (StartGtkDesktop(LaunchRequest(line), &HandleRequest)) {
-    case DesktopRole::kForwarded: gShell = nullptr; return 0;
-    case DesktopRole::kFailed: gShell = nullptr; return 1;
-    case DesktopRole::kFirst:
-    case DesktopRole::kAlone: break;
-  }
   SetEventLog(eventLog);
   shell.Run();
   SetEventLog(nullptr);

@@ -37,13 +37,27 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The process ids running the program.
+// The parent of a process, or 0.
+pid_t ParentOf(const fs::path& process) {
+  const std::string stat = ReadAll((process / "stat").string());
+  const size_t after = stat.rfind(')');
+  if (after == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(after + 2));
+  std::string state;
+  long parent = 0;
+  fields >> state >> parent;
+  return pid_t(parent);
+}
+
+// The process ids running the program that this test started (other tests
+// run theirs beside it).
 std::vector<pid_t> ProgramProcesses() {
   std::vector<pid_t> found;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::error_code error;
     const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-    if (!error && exe == fs::path(DZ_PROGRAM)) found.push_back(pid_t(std::stol(entry.path().filename())));
+    if (!error && exe == fs::path(DZ_PROGRAM) && ParentOf(entry.path()) == getpid())
+      found.push_back(pid_t(std::stol(entry.path().filename())));
   }
   return found;
 }
@@ -141,14 +155,22 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
   EXPECT_GT(std::atol(changed.c_str()), 20) << "pixels changed: " << changed;
 }
 
+// Starting the sanitizer build takes most of a second on a busy machine
+// before the program does anything: the hand-over is timed beyond that.
 TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
   ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
-  const auto start = std::chrono::steady_clock::now();
+  const auto timed = [](const std::vector<std::string>& argv, std::string* output, int* status) {
+    const auto start = std::chrono::steady_clock::now();
+    *status = session->Run(argv, output, 10s, {"ASAN_OPTIONS=detect_leaks=0"});
+    return std::chrono::steady_clock::now() - start;
+  };
   std::string output;
-  const int status = session->Run({DZ_PROGRAM, "b.kvf"}, &output, 10s, {"ASAN_OPTIONS=detect_leaks=0"});
-  const auto took = std::chrono::steady_clock::now() - start;
+  int status = -1;
+  const auto startup = timed({DZ_PROGRAM, "--version"}, &output, &status);
+  const auto took = timed({DZ_PROGRAM, "b.kvf"}, &output, &status);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_LT(took, 1s);
+  EXPECT_LT(took - startup, 1s) << "the process alone takes "
+                                << std::chrono::duration_cast<std::chrono::milliseconds>(startup).count() << " ms";
   EXPECT_NE(AwaitWindow("b.kvf", 5s), "") << "b.kvf opens in the first instance";
   EXPECT_EQ(ProgramProcesses(), std::vector<pid_t>{program});
 }
