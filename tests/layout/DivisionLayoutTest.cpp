@@ -48,10 +48,12 @@ const Case kCases[] = {
     {EQTEMP_DIVISION_QUOTIENT, false, Sample::kTall, "33x34/30 | 6,16,31,33/14 | 23,0,31,13/10 | 0,14,33,34/0=1"},
     {EQTEMP_DIVISION_QUOTIENT, false, Sample::kWide, "50x30/26 | 6,16,48,29/10 | 40,0,48,13/10 | 0,14,50,30/0=1"},
     {EQTEMP_DIVISION_QUOTIENT, false, Sample::kEmpty, "16x29/26 | 10,16,14,28/10 | 6,0,14,13/10 | 0,14,16,29/0=1"},
-    {EQTEMP_RDIVISION, false, Sample::kSmall, "15x13/10 | 6,0,13,13/10 | 0,-3,15,12/0=1"},
-    {EQTEMP_RDIVISION, false, Sample::kTall, "33x18/14 | 6,0,31,17/14 | 0,-1,33,18/0=1"},
-    {EQTEMP_RDIVISION, false, Sample::kWide, "50x13/10 | 6,0,48,13/10 | 0,-2,50,13/0=1"},
-    {EQTEMP_RDIVISION, false, Sample::kEmpty, "12x13/10 | 6,0,10,12/10 | 0,-1,12,13/0=1"},
+    // The bracket of a right division, as tall as the box's last line, reaches
+    // above the box: the parts move down until it starts at the top.
+    {EQTEMP_RDIVISION, false, Sample::kSmall, "15x16/13 | 6,3,13,16/10 | 0,0,15,15/0=1"},
+    {EQTEMP_RDIVISION, false, Sample::kTall, "33x19/15 | 6,1,31,18/14 | 0,0,33,19/0=1"},
+    {EQTEMP_RDIVISION, false, Sample::kWide, "50x15/12 | 6,2,48,15/10 | 0,0,50,15/0=1"},
+    {EQTEMP_RDIVISION, false, Sample::kEmpty, "12x14/11 | 6,1,10,13/10 | 0,0,12,14/0=1"},
     {EQTEMP_RDIVISION_QUOTIENT, false, Sample::kSmall, "16x29/10 | 7,16,14,29/10 | 6,0,14,13/10 | 0,0,16,15/0=1"},
     {EQTEMP_RDIVISION_QUOTIENT, false, Sample::kTall, "33x33/10 | 6,16,31,33/14 | 23,0,31,13/10 | 0,0,33,15/0=1"},
     {EQTEMP_RDIVISION_QUOTIENT, false, Sample::kWide, "50x29/10 | 6,16,48,29/10 | 40,0,48,13/10 | 0,0,50,15/0=1"},

@@ -34,14 +34,14 @@ constexpr Content kS = Content::kSmall, kT = Content::kTall, kW = Content::kWide
 
 // clang-format off
 const Case kCases[] = {
-    {V, kS, {{{2, 10, 9, 23}, {2, 0, 9, 13}, {0, 12, 11, 13}}, 11, 23, 16}},
-    {V, kT, {{{2, 18, 27, 35}, {2, 0, 27, 17}, {0, 17, 29, 18}}, 29, 35, 21}},
-    {V, kW, {{{2, 13, 44, 26}, {2, 0, 44, 13}, {0, 12, 46, 13}}, 46, 26, 16}},
-    {V, kE, {{{2, 13, 6, 25}, {2, 0, 6, 12}, {0, 12, 8, 13}}, 8, 25, 16}},
-    {VS, kS, {{{2, 6, 6, 12}, {2, 0, 6, 6}, {0, 6, 8, 7}}, 8, 12, 10}},
-    {VS, kT, {{{2, 12, 15, 22}, {2, 0, 15, 10}, {0, 11, 17, 12}}, 17, 22, 15}},
-    {VS, kW, {{{2, 8, 24, 14}, {2, 0, 24, 6}, {0, 7, 26, 8}}, 26, 14, 11}},
-    {VS, kE, {{{2, 7, 4, 13}, {2, 0, 4, 6}, {0, 6, 6, 7}}, 6, 13, 10}},
+    {V, kS, {{{2, 11, 9, 24}, {2, 0, 9, 13}, {0, 12, 11, 13}}, 11, 24, 16}},
+    {V, kT, {{{2, 19, 27, 36}, {2, 0, 27, 17}, {0, 17, 29, 18}}, 29, 36, 21}},
+    {V, kW, {{{2, 14, 44, 27}, {2, 0, 44, 13}, {0, 12, 46, 13}}, 46, 27, 16}},
+    {V, kE, {{{2, 14, 6, 26}, {2, 0, 6, 12}, {0, 12, 8, 13}}, 8, 26, 16}},
+    {VS, kS, {{{2, 7, 6, 13}, {2, 0, 6, 6}, {0, 6, 8, 7}}, 8, 13, 10}},
+    {VS, kT, {{{2, 13, 15, 23}, {2, 0, 15, 10}, {0, 11, 17, 12}}, 17, 23, 15}},
+    {VS, kW, {{{2, 9, 24, 15}, {2, 0, 24, 6}, {0, 7, 26, 8}}, 26, 15, 11}},
+    {VS, kE, {{{2, 8, 4, 14}, {2, 0, 4, 6}, {0, 6, 6, 7}}, 6, 14, 10}},
     {D, kS, {{{0, 0, 7, 13}, {10, 11, 17, 24}, {1, 0, 19, 21}}, 19, 24, 16}},
     {D, kT, {{{0, 0, 25, 17}, {28, 17, 53, 34}, {15, 0, 41, 33}}, 53, 34, 22}},
     {D, kW, {{{0, 0, 42, 13}, {45, 12, 87, 25}, {35, 0, 54, 23}}, 87, 25, 17}},
@@ -128,6 +128,24 @@ TEST_F(TemplateLayoutTest, NestedAndScriptFractionsTakeTheThinLine) {
   EXPECT_EQ(Child(script_slot, 2)->m_value, 1);
 }
 
+// At 100 % the ink gap rounds to one pixel, which the rule's shared last row
+// would eat: a root in the lower part, whose rule is its top ink, would merge
+// with the fraction's. Both parts keep a clear row from the rule.
+TEST_F(TemplateLayoutTest, PartsKeepARowClearOfTheRuleAtEveryRate) {
+  for (const SInt16 rate : {25, 100, 400}) {
+    CEq* t = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+    Fill(Child(t, 0), Content::kTall);
+    Fill(Child(t, 1), Content::kTall);
+    doc_->eq_set_view_rate(rate);
+    Lay(t);
+    const CEq* lower = Child(t, 0);
+    const CEq* upper = Child(t, 1);
+    const HRect& rule = Child(t, 2)->m_bounds;
+    EXPECT_GE(lower->m_bounds.top + lower->m_frame.top - rule.bottom, 1) << rate << " %";
+    EXPECT_GE(rule.top - (upper->m_bounds.top + upper->m_frame.bottom), 1) << rate << " %";
+  }
+}
+
 TEST_F(TemplateLayoutTest, EmptyUpperPartIsCentredOnAWideBar) {
   CEq* t = eq_make_vertical_fraction(EQVARIABLE_LINE2);
   Fill(Child(t, 0), Content::kWide);
@@ -187,10 +205,10 @@ TEST_P(FractionAlignment, Baseline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fractions, FractionAlignment,
-    ::testing::Values(AlignCase{EQTEMP_VERTICAL_FRACTION, 0, 16}, AlignCase{EQTEMP_VERTICAL_FRACTION, 1, 21},
-                      AlignCase{EQTEMP_VERTICAL_FRACTION, 2, 30}, AlignCase{EQTEMP_DIAGONAL_FRACTION, 0, 16},
-                      AlignCase{EQTEMP_DIAGONAL_FRACTION, 2, 31}, AlignCase{EQTEMP_SLASH_FRACTION, 0, 16},
-                      AlignCase{EQTEMP_SLASH_FRACTION, 2, 20}));
+    ::testing::Values(AlignCase{EQTEMP_VERTICAL_FRACTION, 0, 16}, AlignCase{EQTEMP_VERTICAL_FRACTION, 1, 22},
+                      AlignCase{EQTEMP_VERTICAL_FRACTION, 2, 32}, AlignCase{EQTEMP_DIAGONAL_FRACTION, 0, 16},
+                      AlignCase{EQTEMP_DIAGONAL_FRACTION, 2, 32}, AlignCase{EQTEMP_SLASH_FRACTION, 0, 16},
+                      AlignCase{EQTEMP_SLASH_FRACTION, 2, 21}));
 
 // A multi-line upper part is stacked from its last line: that line's top in
 // the part plus its baseline.
