@@ -57,7 +57,8 @@ inline constexpr FourCharCode kFMFormatType1 = FourCC("LWFN");
 
 // ---- Families ----
 
-// The family of a Pascal name; kInvalidFontFamily when none has that name.
+// The family of a Pascal name; case is ignored when no name matches exactly.
+// kInvalidFontFamily when none has that name.
 FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name);
 // The family's name as a Pascal string; kFMInvalidFontFamilyErr (name empty)
 // for an unknown family.
@@ -127,6 +128,12 @@ FT_FaceRec_* FMGetFontFTFace(FMFont font);
 // with the Mac OS Roman meaning of the byte (the Adobe Symbol meaning for the
 // Symbol font). 0 (the missing glyph) when there is none.
 UInt32 FMGetGlyphForByte(FMFont font, UInt8 code);
+// The font whose glyph draws one-byte code `code` of the font: the font
+// itself, or, for a code one of the program's letter fonts (Greek,
+// double-struck, script, Fraktur) has no glyph for, such as a digit, the
+// member of the program's text font in the same style. Measuring draws from
+// the same font.
+FMFont FMGetFontForByte(FMFont font, UInt8 code);
 // The Unicode character of one-byte code `code` in the font (as above).
 UInt32 FMGetUnicodeForByte(FMFont font, UInt8 code);
 // The outline of a glyph in pixels at sizeH across and sizeV up (unhinted,

@@ -539,11 +539,16 @@ TEST_F(FontService, PortStateIsTheCurrentPortsOwn) {
   EXPECT_EQ(GetPortTextState(), &mine);
   SetPortTextState(nullptr);
   EXPECT_NE(GetPortTextState(), &mine);
-  // An unknown family draws in the application font; size 0 is 12 points.
-  TextState odd{12345, 0, kTextModeSrcOr, 0};
-  TextState app{kApplicationFontFamily, 0, kTextModeSrcOr, 12};
+  // An unknown family draws in the application font, and that is recorded;
+  // size 0 is 12 points.
+  ResetFontFallbacks();
+  TextState odd{12345, 0x23, kTextModeSrcOr, 0};
+  TextState app{kApplicationFontFamily, 0x23, kTextModeSrcOr, 12};
   EXPECT_EQ(ResolvePortFont(odd, nullptr), ResolvePortFont(app, nullptr));
-  EXPECT_EQ(ResolvePortFont(app, nullptr), Member("Geneva", 0));
+  EXPECT_EQ(ResolvePortFont(app, nullptr), Member("Geneva", 3));
+  EXPECT_EQ(GetFontFallbacks(), (std::vector<FontFallback>{{12345, 3, kApplicationFontFamily}}));
+  ResetFontFallbacks();
+  EXPECT_TRUE(GetFontFallbacks().empty());
 }
 
 }  // namespace
