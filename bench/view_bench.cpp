@@ -50,7 +50,7 @@ struct Scene {
     doc.eq_initial_array(doc.m_root);
     doc.eq_calc_all(doc.m_root);
     doc.m_offscreen_valid = 0;
-    view->eq_draw_equation(1);
+    view->Drawer().eq_draw_equation(1);
   }
   ~Scene() { delete window; }
   LWindow* window;
@@ -68,7 +68,7 @@ void BM_FullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     doc.eq_set_all_flag(doc.m_root, EQFLAG_DRAWN, 0);
     const auto start = std::chrono::steady_clock::now();
-    scene.view->eq_draw_equation(1);
+    scene.view->Drawer().eq_draw_equation(1);
     total += Milliseconds(start);
   }
   state.counters["ms_per_redraw"] = total / double(state.iterations());
@@ -93,7 +93,7 @@ void BM_IncrementalRedrawAfterTyping(benchmark::State& state) {
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
-    scene.view->eq_draw_equation(1);
+    scene.view->Drawer().eq_draw_equation(1);
     total += Milliseconds(start);
 
     state.PauseTiming();
@@ -102,7 +102,7 @@ void BM_IncrementalRedrawAfterTyping(benchmark::State& state) {
     CEqnLayout(doc).set_recalc_flag(after);
     for (CEq* n = after; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
     doc.eq_calc(doc.m_root);
-    scene.view->eq_draw_equation(1);
+    scene.view->Drawer().eq_draw_equation(1);
     state.ResumeTiming();
   }
   state.counters["ms_per_redraw"] = total / double(state.iterations());

@@ -14,12 +14,19 @@ endif()
 
 # dz_library(<name> [SOURCES ...] [DEPENDS ...] [PRIVATE_DEPENDS ...])
 # Builds the static library dz_<name> from the .cpp files of the calling
-# folder (recursively) unless SOURCES lists them. The include root is the
-# source tree, so headers are included as "foundation/HArray.h".
+# folder (recursively) unless SOURCES lists them; an interface library while
+# the folder has none. The include root is the source tree, so headers are
+# included as "foundation/HArray.h".
 function(dz_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  if(NOT ARG_SOURCES)
+    # A folder with no sources yet: its place in the library order, nothing more.
+    add_library(dz_${name} INTERFACE)
+    target_link_libraries(dz_${name} INTERFACE ${ARG_DEPENDS})
+    return()
   endif()
   add_library(dz_${name} STATIC ${ARG_SOURCES})
   target_include_directories(dz_${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
@@ -27,18 +34,35 @@ function(dz_library name)
   target_link_libraries(dz_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
-# dz_test(<name> DEPENDS ...)
-# One GoogleTest executable from every .cpp of the calling tests/ folder.
+# The headers every test file parses, compiled once per test executable.
+set(DZ_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem> <functional> <map> <memory>
+    <string> <vector>)
+
+# dz_test(<name> DEPENDS ... [PRECOMPILE <header>...])
+# One GoogleTest executable from every .cpp of the calling tests/ folder. It
+# links what DEPENDS names, the test helpers of its layer
+# (dz_test_support_platform, _model or _layout) among them, and no more.
+# GoogleTest and the headers PRECOMPILE names (the large headers of the
+# layer tested) are precompiled.
 function(dz_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_compile_options(test_${name} PRIVATE ${DZ_WARNINGS})
+  set(precompiled ${DZ_TEST_PRECOMPILED})
+  foreach(header IN LISTS ARG_PRECOMPILE)
+    list(APPEND precompiled "${CMAKE_SOURCE_DIR}/${header}")
+  endforeach()
+  target_precompile_headers(test_${name} PRIVATE ${precompiled})
+  if(CCACHE_PROGRAM)
+    # ccache caches what uses a precompiled header only when told so.
+    target_compile_options(test_${name} PRIVATE -fpch-preprocess)
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     DZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     DZ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     DZ_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} dz_test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
@@ -58,4 +82,52 @@ function(dz_fuzz name source)
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPENDS})
+endfunction()
+
+# Every target defined in dir and below it.
+function(dz_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    dz_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# dz_write_library_links(<file> <folders>)
+# Writes the link graph of the libraries of the given source folders, one
+# line per link: "<folder of the library> <folder of what it links>", for the
+# layering test. Links to targets outside the source tree's folders (system
+# libraries) are left out.
+function(dz_write_library_links file folders)
+  set(lines "")
+  foreach(folder IN LISTS folders)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    dz_targets_below(${CMAKE_SOURCE_DIR}/${folder} targets)
+    foreach(target IN LISTS targets)
+      get_target_property(direct ${target} LINK_LIBRARIES)
+      get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+      set(deps ${direct} ${interface})
+      list(REMOVE_DUPLICATES deps)
+      foreach(dep IN LISTS deps)
+        if(NOT TARGET ${dep})
+          continue()
+        endif()
+        get_target_property(imported ${dep} IMPORTED)
+        if(imported)
+          continue()
+        endif()
+        get_target_property(dep_dir ${dep} SOURCE_DIR)
+        file(RELATIVE_PATH dep_path ${CMAKE_SOURCE_DIR} ${dep_dir})
+        string(REGEX REPLACE "/.*" "" dep_folder "${dep_path}")
+        string(APPEND lines "${folder} ${dep_folder} ${target} ${dep}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  file(WRITE ${file}.new "${lines}")
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${file}.new)
 endfunction()

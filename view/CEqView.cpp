@@ -1,9 +1,8 @@
 #include "view/CEqView.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "platform/framework/LStream.h"
-#include "platform/framework/UDrawingState.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
 
@@ -17,9 +16,6 @@ SInt16 view_rate_of_status(UInt8 status) {
   return status >= 1 && status <= 10 ? kRates[status - 1] : 300;
 }
 
-// The work rectangle moved so that its top-left is (0, 0).
-Rect buffer_rect(const HRect& work) { return qd_rect(0, 0, work.right - work.left, work.bottom - work.top); }
-
 }  // namespace
 
 // ---- Construction ----
@@ -31,22 +27,31 @@ CEqView::CEqView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo) : LView(p
 }
 
 void CEqView::InitEqView() {
-  auto* editor = new CEqEdit;
-  m_eqn = editor;
-  editor->m_draw = this;
+  m_editor = std::make_unique<CEqEdit>();
+  SetDrawer(std::make_unique<CEqPortDraw>());
   m_dirty = 0;
-  const HRect& root = editor->m_root->m_bounds;
+  const HRect& root = m_editor->m_root->m_bounds;
   ResizeImageTo(width_of(root), height_of(root), true);
   SDimension16 frame;
   GetFrameSize(frame);
-  eq_set_work_rect(unsigned(frame.width), unsigned(frame.height));
-  editor->eq_set_view_rate(view_rate_of_status(CEqPref::sViewRateStatus));
+  m_drawer->eq_set_work_rect(unsigned(frame.width), unsigned(frame.height));
+  m_editor->eq_set_view_rate(view_rate_of_status(CEqPref::sViewRateStatus));
 }
 
-CEqView::~CEqView() {
-  DeleteBuffers();
-  if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
-  m_select_rgn = nullptr;
+CEqView::~CEqView() { m_editor->m_draw = nullptr; }
+
+void CEqView::SetDrawer(std::unique_ptr<CEqPortDraw> drawer) {
+  if (m_drawer != nullptr) {
+    // The new drawer takes over where the old one left the image.
+    drawer->m_scroll_x = m_drawer->m_scroll_x;
+    drawer->m_scroll_y = m_drawer->m_scroll_y;
+  }
+  m_drawer = std::move(drawer);
+  m_drawer->m_eqn = m_editor.get();
+  m_drawer->AttachPane(this);
+  m_editor->m_draw = m_drawer.get();
+  const HRect& work = m_editor->m_rect1;
+  m_drawer->eq_set_work_rect(unsigned(width_of(work)), unsigned(height_of(work)));
 }
 
 // ---- Framework ----
@@ -58,15 +63,13 @@ bool CEqView::FocusDraw(LPane* subPane) {
 }
 
 void CEqView::SuperActivate() {
-  if (GetEditor() == nullptr) return;
   LView::SuperActivate();
   Refresh();
-  if (CEqPref::sShowCursor != 0) GetEditor()->m_caret_shown = 1;
+  if (CEqPref::sShowCursor != 0) m_editor->m_CaretOn = 1;
   StartIdling();
 }
 
 void CEqView::SuperDeactivate() {
-  if (GetEditor() == nullptr) return;
   StopIdling();
   LView::SuperDeactivate();
   Refresh();
@@ -120,106 +123,13 @@ void CEqView::SetDirty(unsigned char dirty) {
   if (WindowRef window = GetMacWindow()) SetWindowModified(window, m_dirty != 0);
 }
 
-// ---- Work area and buffers ----
-
-bool CEqView::eq_set_work_rect(unsigned width, unsigned height) {
-  if (m_eqn == nullptr) return false;
-  HRect& work = m_eqn->m_rect1;
-  work.right = work.left + SInt32(width);
-  work.bottom = work.top + SInt32(height);
-  return eq_make_offscreen_bitmap();
-}
-
-long CEqView::eq_need_memory_offscreen_bitmap(Rect rect) { return ((rect.right + 15 - rect.left) >> 4) << 3; }
-
-void CEqView::DeleteBuffers() {
-  delete m_offscreen;
-  delete m_prev_offscreen;
-  m_offscreen = m_prev_offscreen = nullptr;
-}
-
-bool CEqView::MakeBuffers() {
-  DeleteBuffers();
-  Rect bounds = buffer_rect(m_eqn->m_rect1);
-  for (HOffScreen** buffer : {&m_offscreen, &m_prev_offscreen}) {
-    *buffer = new HOffScreen;
-    (*buffer)->SetBound(bounds);
-    (*buffer)->CreateOffScreen();
-    if ((*buffer)->IsEmpty()) return false;
-  }
-  return true;
-}
-
-namespace {
-
-// A buffer of the new size holding what the old one held where the two meet;
-// null when the new world cannot be made.
-HOffScreen* resized_buffer(HOffScreen& old, Rect oldRect, Rect newRect) {
-  auto* fresh = new HOffScreen;
-  fresh->SetBound(newRect);
-  fresh->CreateOffScreen();
-  if (fresh->IsEmpty()) {
-    delete fresh;
-    return nullptr;
-  }
-  const Rect shared{0, 0, std::min(oldRect.bottom, newRect.bottom), std::min(oldRect.right, newRect.right)};
-  if (shared.right > 0 && shared.bottom > 0) {
-    PixMapHandle from = GetGWorldPixMap(old.GetGWorld());
-    PixMapHandle to = GetGWorldPixMap(fresh->GetGWorld());
-    LockPixels(from);
-    LockPixels(to);
-    CopyBits(GetPortBitMapForCopyBits(old.GetGWorld()), GetPortBitMapForCopyBits(fresh->GetGWorld()), &shared,
-             &shared, srcCopy, nullptr);
-    UnlockPixels(to);
-    UnlockPixels(from);
-  }
-  return fresh;
-}
-
-}  // namespace
-
-bool CEqView::ResizeBuffers() {
-  const Rect oldRect = buffer_rect(m_eqn->m_rect2);
-  const Rect newRect = buffer_rect(m_eqn->m_rect1);
-  {
-    StColorState colours;
-    StColorState::Normalize();
-    for (HOffScreen** buffer : {&m_offscreen, &m_prev_offscreen}) {
-      HOffScreen* fresh = resized_buffer(**buffer, oldRect, newRect);
-      if (fresh == nullptr) return false;
-      delete *buffer;
-      *buffer = fresh;
-    }
-  }
-  // A wider view shows more of the equation at once; a taller one waits for
-  // its next drawing.
-  if (width_of(m_eqn->m_rect1) > width_of(m_eqn->m_rect2)) eq_draw_equation(IsActive());
-  return true;
-}
-
-bool CEqView::eq_make_offscreen_bitmap() {
-  if (m_eqn == nullptr) return false;
-  try {
-    const bool resizing =
-        m_offscreen != nullptr && m_prev_offscreen != nullptr && !m_offscreen->IsEmpty() && !m_prev_offscreen->IsEmpty();
-    const bool made = resizing ? ResizeBuffers() : MakeBuffers();
-    if (!made) DeleteBuffers();
-    m_eqn->m_offscreen_valid = made ? 1 : 0;
-    return made;
-  } catch (...) {
-    DeleteBuffers();
-    m_eqn->m_offscreen_valid = 0;
-    return false;
-  }
-}
-
 // ---- Scrolling ----
 
 void CEqView::SyncScrollOffset() {
   SPoint32 frame;
   GetFrameLocation(frame);
-  m_scroll_x = frame.h - mImageLocation.h;
-  m_scroll_y = frame.v - mImageLocation.v;
+  m_drawer->m_scroll_x = frame.h - mImageLocation.h;
+  m_drawer->m_scroll_y = frame.v - mImageLocation.v;
 }
 
 void CEqView::AdjustScrollBarsAndUnfocus() {
@@ -230,91 +140,46 @@ void CEqView::AdjustScrollBarsAndUnfocus() {
 }
 
 void CEqView::ScrollImageBy(SInt32 dx, SInt32 dy, Boolean) {
-  if (GetEditor() == nullptr) return;
   FocusDraw();
   mImageLocation.h -= dx;
   mImageLocation.v -= dy;
-  if (GetEditor()->m_block_rgn != nullptr) OffsetRgn(GetEditor()->m_block_rgn, qd_coord(-dx), qd_coord(-dy));
+  if (m_editor->m_BlockRgn != nullptr) OffsetRgn(m_editor->m_BlockRgn, qd_coord(-dx), qd_coord(-dy));
   SyncScrollOffset();
-  eq_draw_equation(IsActive());
+  m_drawer->eq_draw_equation(IsActive());
   SDimension16 frame;
   GetFrameSize(frame);
   if (m_scroller != nullptr && mImageSize.height < frame.height) m_scroller->AdjustScrollBars();
 }
 
 void CEqView::ResizeFrameBy(SInt16 dw, SInt16 dh, Boolean refresh) {
-  if (GetEditor() == nullptr) return;
-  const HRect& work = m_eqn->m_rect1;
-  eq_set_work_rect(unsigned(width_of(work) + dw), unsigned(height_of(work) + dh));
+  const HRect& work = m_editor->m_rect1;
+  m_drawer->eq_set_work_rect(unsigned(width_of(work) + dw), unsigned(height_of(work) + dh));
   LView::ResizeFrameBy(dw, dh, refresh);
   if (m_scroller != nullptr) m_scroller->AdjustScrollBars();
 }
 
-void CEqView::eq_adjust_scroll() {
+void CEqView::AdjustScroll() {
   // Keeping the caret in sight waits for the editor's caret position.
 }
 
-void CEqView::eq_offset_scroll(long dx, long dy) {
-  if (m_eqn == nullptr || (dx == 0 && dy == 0)) return;
+void CEqView::OffsetScroll(long dx, long dy) {
+  if (dx == 0 && dy == 0) return;
   FocusDraw();
   SPoint32 frame;
   GetFrameLocation(frame);
-  const HRect& root = m_eqn->m_root->m_bounds;
-  const HRect& work = m_eqn->m_rect1;
-  // Within the equation: no further than its far edge meets the work area's,
-  // and never before its start.
+  const HRect& root = m_editor->m_root->m_bounds;
+  const HRect& work = m_editor->m_rect1;
+  SInt32& scrollX = m_drawer->m_scroll_x;
+  SInt32& scrollY = m_drawer->m_scroll_y;
   if (dx != 0) {
-    const SInt32 x = std::max<SInt32>(std::min<SInt32>(m_scroll_x + SInt32(dx), width_of(root) - width_of(work)), 0);
+    const SInt32 x = std::max<SInt32>(std::min<SInt32>(scrollX + SInt32(dx), width_of(root) - width_of(work)), 0);
     mImageLocation.h = frame.h - x;
-    m_scroll_x = x;
+    scrollX = x;
   }
   if (dy != 0) {
-    const SInt32 y =
-        std::max<SInt32>(std::min<SInt32>(m_scroll_y + SInt32(dy), height_of(root) - height_of(work)), 0);
+    const SInt32 y = std::max<SInt32>(std::min<SInt32>(scrollY + SInt32(dy), height_of(root) - height_of(work)), 0);
     mImageLocation.v = frame.v - y;
-    m_scroll_y = y;
+    scrollY = y;
   }
   AdjustScrollBarsAndUnfocus();
-}
-
-// ---- CDrawingEnv ----
-
-CDrawingEnv::CDrawingEnv(CEqView* view) : m_view(view) {
-  GetPenState(&m_pen);
-  GetForeColor(&m_fore);
-  GetBackColor(&m_back);
-}
-
-CDrawingEnv::~CDrawingEnv() {
-  if (!m_finished) finish();
-  m_view = nullptr;
-}
-
-namespace {
-
-// The colour of that id when the document's table holds it and it is applied.
-bool find_applied(const CEqn& eqn, unsigned int colourId, COLOR_UNIT& colour) {
-  return eqn.m_colors != nullptr && eqn.m_colors->getByUID(colourId, &colour) >= 0 && colour.weight != 0.0f;
-}
-
-}  // namespace
-
-bool CDrawingEnv::applies(const CEqn& eqn, unsigned int colourId) {
-  COLOR_UNIT colour{};
-  return find_applied(eqn, colourId, colour);
-}
-
-bool CDrawingEnv::prepare(unsigned int colourId) {
-  COLOR_UNIT colour{};
-  if (m_view == nullptr || m_view->m_eqn == nullptr || !find_applied(*m_view->m_eqn, colourId, colour)) return false;
-  const RGBColor shown = eq_display_color(*m_view->m_eqn, colour.rgb);
-  RGBForeColor(&shown);
-  return true;
-}
-
-void CDrawingEnv::finish() {
-  SetPenState(&m_pen);
-  RGBBackColor(&m_back);
-  RGBForeColor(&m_fore);
-  m_finished = true;
 }

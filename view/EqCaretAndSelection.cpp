@@ -37,9 +37,9 @@ CEq* last_child(const CEq* box) {
 
 // ---- The caret ----
 
-void CEqView::eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) {
+void CEqPortDraw::eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) {
   if (m_eqn == nullptr) return;
-  StFocusedView focus(*this);
+  StFocusedPane focus(m_pane);
   StColorPenState pen;
   const SInt32 ox = -m_scroll_x, oy = -m_scroll_y;
   const SInt16 w = caret_pen_width(m_eqn->m_view_rate);
@@ -173,12 +173,12 @@ Rect local_to_global(const Rect& r) {
 
 }  // namespace
 
-void CEqView::eq_draw_block() {
-  if (m_eqn == nullptr || GetEditor()->m_selection.active == 0) return;
-  StFocusedView focus(*this);
+void CEqPortDraw::eq_draw_block() {
+  if (m_eqn == nullptr || m_eqn->m_Block == 0) return;
+  StFocusedPane focus(m_pane);
   try {
     const Rect work = qd_rect(offset_by(m_eqn->m_rect1, -m_eqn->m_rect1.left, -m_eqn->m_rect1.top));
-    const KvfSelection& s = GetEditor()->m_selection;
+    const KvfSelection s = m_eqn->ed_selection();
     // The one node of a template's or a run's list is shown with a pixel to
     // spare on every side.
     const bool grown = selects_current_node(s);
@@ -201,7 +201,7 @@ void CEqView::eq_draw_block() {
     }
     if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
     m_select_rgn = selection;
-    RgnHandle& shown = GetEditor()->m_block_rgn;
+    RgnHandle& shown = m_eqn->m_BlockRgn;
     if (shown == nullptr) shown = NewRgn();
     if (shown == nullptr) return;
     StRegion changed;

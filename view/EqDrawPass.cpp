@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/HOffScreen.h"
 #include "platform/framework/UDrawingState.h"
-#include "view/CEqView.h"
+#include "view/CEqView.h"  // the pane a drawer may draw into
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
 #include "view/draw/DrawKit.h"
@@ -174,7 +175,7 @@ class StClearedNudge {
 
 // ---- The whole equation ----
 
-bool CEqView::draws_directly() const {
+bool CEqPortDraw::draws_directly() const {
   const bool buffers = m_offscreen != nullptr && m_prev_offscreen != nullptr && !m_offscreen->IsEmpty() &&
                        !m_prev_offscreen->IsEmpty();
   // The model's switch is the direct-drawing switch: on from every (re)making
@@ -182,12 +183,14 @@ bool CEqView::draws_directly() const {
   return m_eqn->m_offscreen_valid != 0 || !buffers;
 }
 
-void CEqView::eq_draw_equation(unsigned char active) {
+void CEqPortDraw::eq_draw_equation(unsigned char active) {
   if (m_eqn == nullptr) return;
-  StFocusedView focus(*this);
+  StFocusedPane focus(m_pane);
   StColorPenState portColoursAndPen;
   StTextState portText;
-  ApplyForeAndBackColors();
+  if (m_pane != nullptr) m_pane->ApplyForeAndBackColors();
+  CGrafPtr target = nullptr;
+  GetPort(&target);
   try {
     StGlyphSwitches glyphs(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
     const HRect& root = m_eqn->m_root->m_bounds;
@@ -201,7 +204,7 @@ void CEqView::eq_draw_equation(unsigned char active) {
       eq_erase_rect(m_eqn->m_root, position, drawnPosition);
       eq_draw_all(position);
     } else {
-      draw_offscreen(position, drawnPosition);
+      draw_offscreen(position, drawnPosition, target);
     }
   } catch (...) {
     // Nodes marked drawn whose pixels never reached the previous image must
@@ -216,7 +219,7 @@ void CEqView::eq_draw_equation(unsigned char active) {
   show_selection(active);
 }
 
-void CEqView::draw_offscreen(HRect position, HRect drawnPosition) {
+void CEqPortDraw::draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr target) {
   {
     StGrafPortSaver window;
     m_offscreen->SetPort();
@@ -237,13 +240,13 @@ void CEqView::draw_offscreen(HRect position, HRect drawnPosition) {
   UnlockPixels(previous);
   StColorState colours;
   StColorState::Normalize();
-  CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(GetMacPort()), &r, &r,
+  CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(target), &r, &r,
            srcCopy, nullptr);
   UnlockPixels(drawing);
 }
 
-void CEqView::show_selection(unsigned char active) {
-  RgnHandle block = GetEditor()->m_block_rgn;
+void CEqPortDraw::show_selection(unsigned char active) {
+  RgnHandle block = m_eqn->m_BlockRgn;
   if (block == nullptr || EmptyRgn(block)) return;
   if (active != 0) {
     InvertRgn(block);
@@ -255,7 +258,7 @@ void CEqView::show_selection(unsigned char active) {
 
 // ---- Erasing what changed ----
 
-void CEqView::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
+void CEqPortDraw::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
   if (m_eqn == nullptr) return;
   StColorPenState penAndColours;
   const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
@@ -282,7 +285,7 @@ void CEqView::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
 // redrawn(node, ink, drawnInk) for each node without children that is drawn
 // anew, with its ink as laid out and as last drawn.
 template <class Kept, class Redrawn>
-void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn) {
+void CEqPortDraw::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn) {
   if (m_eqn == nullptr || node == nullptr) return;
   // A nudged node is drawn at its nudged place, and so recorded: it keeps
   // its pixels only if that place is where it was drawn.
@@ -317,7 +320,7 @@ void CEqView::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, K
   kept(node, offset_by(painted_box(*m_eqn, *node), b.left, b.top));
 }
 
-void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
+void CEqPortDraw::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
   if (m_eqn == nullptr || node == nullptr) return;
   // Inks overlap (kerned letters, scripts tucked under a base): a node that
   // keeps its pixels where a redrawn node's ink lies, now or before, would
@@ -349,21 +352,21 @@ void CEqView::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, Rg
 
 // ---- Overlays ----
 
-bool CEqView::any_overlay_on(bool withMasterLines) const {
+bool CEqPortDraw::any_overlay_on(bool withMasterLines) const {
   const CEqn& e = *m_eqn;
   const bool any = e.m_show_baseline || e.m_show_nest_level || e.m_show_bounds || e.m_show_frames ||
                    e.m_show_center_line || e.m_show_max_width_line || e.m_show_base;
   return any || (withMasterLines && (e.m_show_master_baseline || e.m_show_master_center_line));
 }
 
-void CEqView::draw_overlay(CEq* node, const HRect& clip) {
+void CEqPortDraw::draw_overlay(CEq* node, const HRect& clip) {
   __draw_bound__(m_eqn, qd_rect(offset_by(node->m_bounds, -clip.left, -clip.top)), qd_rect(node->m_frame),
                  node->m_baseline, node);
 }
 
 // ---- The complete pass ----
 
-void CEqView::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
+void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   if (m_eqn == nullptr || node == nullptr) return;
   const bool overlaps = paints_over_neighbour(*node);
   {
@@ -398,7 +401,7 @@ void CEqView::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   eq_draw_set_frame2(node);
 }
 
-bool CEqView::paints_over_neighbour(const CEq& node) const {
+bool CEqPortDraw::paints_over_neighbour(const CEq& node) const {
   return m_inside_overlap || paint_meets_neighbours(*m_eqn, node);
 }
 
@@ -406,7 +409,7 @@ bool CEqView::paints_over_neighbour(const CEq& node) const {
 // pass, neither kept nor copied: its part of this image holds some of the
 // neighbour's paint, which stays there even when the neighbour is deleted
 // (and so no longer a neighbour the next pass could check).
-void CEqView::set_drawn_flag(CEq* node, bool overlaps) {
+void CEqPortDraw::set_drawn_flag(CEq* node, bool overlaps) {
   eq_draw_set_flag(node);
   if (overlaps) node->m_flags &= ~UInt32(EQFLAG_DRAWN);
 }
@@ -414,7 +417,7 @@ void CEqView::set_drawn_flag(CEq* node, bool overlaps) {
 // A character run's drawer leaves out its nudged accents (the incremental
 // pass draws them from the nudge list); the complete pass, which draws
 // pictures too, draws them here, each at its nudged place.
-void CEqView::draw_nudged_accents(CEq* run, const HRect& clip) {
+void CEqPortDraw::draw_nudged_accents(CEq* run, const HRect& clip) {
   if (run->m_type != EQTYPE_CHAR) return;
   for (CEq* accent = run->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
     if (is_nudged(*accent)) __eq_draw_all(accent, run->m_bounds, clip);
@@ -422,7 +425,7 @@ void CEqView::draw_nudged_accents(CEq* run, const HRect& clip) {
 
 // ---- The incremental pass ----
 
-CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) {
+CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) {
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
@@ -462,7 +465,7 @@ CEq* CEqView::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, c
   return next;
 }
 
-bool CEqView::can_copy(CEq* node, const HRect& b, const HRect& f) const {
+bool CEqPortDraw::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   const HRect& work = m_eqn->m_rect1;
   const HRect& drawn = m_eqn->m_rect2;
   if (!is_drawn(*node) || node->m_drawn_nudge != HPoint() || m_eqn->m_view_rate != m_eqn->m_drawn_view_rate)
@@ -481,7 +484,7 @@ bool CEqView::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   return true;
 }
 
-void CEqView::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
+void CEqPortDraw::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
   StColorState colours;
   StColorState::Normalize();
   PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
@@ -507,7 +510,7 @@ void CEqView::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
 
 // ---- Nudged nodes ----
 
-void CEqView::__eq_draw_nudge(HRect position, HRect drawnPosition) {
+void CEqPortDraw::__eq_draw_nudge(HRect position, HRect drawnPosition) {
   if (m_eqn == nullptr || m_eqn->m_nudge_list.IsEmpty()) return;
   const HRect clip = m_eqn->m_rect1;
   const SInt16 rate = m_eqn->m_view_rate;
@@ -532,7 +535,7 @@ void CEqView::__eq_draw_nudge(HRect position, HRect drawnPosition) {
 // pass records each node's new place once it is drawn, before the nudge step
 // runs, so those places are read beforehand: from the records, a parent that
 // moved would lead the copy test to the node's new place in the old image.
-void CEqView::record_nudged_parents_drawn() {
+void CEqPortDraw::record_nudged_parents_drawn() {
   m_nudged_parents_drawn.clear();
   m_eqn->m_nudge_list.ForEach([&](CEq* n) {
     if (n->m_parent == nullptr) return;
@@ -542,7 +545,7 @@ void CEqView::record_nudged_parents_drawn() {
   });
 }
 
-HRect CEqView::nudged_parent_drawn(CEq* node) const {
+HRect CEqPortDraw::nudged_parent_drawn(CEq* node) const {
   for (const auto& [nudged, drawn] : m_nudged_parents_drawn)
     if (nudged == node) return drawn;
   HRect bounds, frame;
@@ -550,7 +553,7 @@ HRect CEqView::nudged_parent_drawn(CEq* node) const {
   return bounds;
 }
 
-void CEqView::frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID) {
+void CEqPortDraw::frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID) {
   StColorPenState penAndColours;
   if (PatHandle pattern = GetPattern(patternID)) PenPat(*pattern);
   const RGBColor red{0xFFFF, 0, 0};

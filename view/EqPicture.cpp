@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "editor/EqEditorServices.h"
 #include "editor/EqPictureComments.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
@@ -18,7 +19,7 @@
 #include "platform/picture/Pictures.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
 
@@ -239,14 +240,14 @@ PictureOptions picture_options() {
 
 // The background of the picture's world: black on white, or on the
 // document's background colour.
-void normalize_colours(CEqDraw& draw) {
+void normalize_colours(CEqPortDraw& draw) {
   StColorPenState::Normalize();
   draw.eq_apply_background_color();
 }
 
 }  // namespace
 
-PicHandle CEqView::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
+PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   if (m_eqn == nullptr || edit == nullptr || edit->m_root == nullptr) return nullptr;
   const PictureOptions options = picture_options();
   const PictureScale scale =
@@ -329,7 +330,7 @@ PicHandle CEqView::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   return picture;
 }
 
-PicHandle CEqView::eq_make_picture() { return eq_make_pictureForCAndP(GetEditor(), nullptr); }
+PicHandle CEqPortDraw::eq_make_picture() { return eq_make_pictureForCAndP(m_eqn, nullptr); }
 
 namespace {
 
@@ -362,8 +363,8 @@ std::unique_ptr<CEqEdit> editor_of_selection(CEqEdit& edit, const HString& text)
 
 }  // namespace
 
-PicHandle CEqView::eq_make_picture(CEqEdit* edit) {
-  if (edit == nullptr || edit->m_selection.active == 0) return nullptr;
+PicHandle CEqPortDraw::eq_make_picture(CEqEdit* edit) {
+  if (edit == nullptr || edit->m_Block == 0) return nullptr;
   try {
     HString text;
     if (!edit->ed_block_to_export(text)) return nullptr;
@@ -377,9 +378,9 @@ PicHandle CEqView::eq_make_picture(CEqEdit* edit) {
   }
 }
 
-PicHandle CEqView::eq_can_make_part_picture(CEqEdit* edit, unsigned short alertIndex) {
+PicHandle CEqPortDraw::eq_can_make_part_picture(CEqEdit* edit, unsigned short alertIndex) {
   if (edit == nullptr) return nullptr;
-  const KvfSelection& s = edit->m_selection;
+  const KvfSelection s = edit->ed_selection();
   const bool empty = s.first_box == s.last_box && s.first_anchor != nullptr && s.first_anchor == s.last_anchor &&
                      s.first_anchor->m_child == nullptr;
   if (empty) return nullptr;
@@ -388,7 +389,7 @@ PicHandle CEqView::eq_can_make_part_picture(CEqEdit* edit, unsigned short alertI
   return picture;
 }
 
-PicHandle CEqView::eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate) {
+PicHandle CEqPortDraw::eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate) {
   if (m_eqn == nullptr) return nullptr;
   if (viewRate != 0) m_eqn->eq_set_view_rate(SInt16(viewRate));
   PicHandle picture = eq_make_picture();
@@ -396,8 +397,21 @@ PicHandle CEqView::eq_can_make_picture(unsigned short alertIndex, unsigned short
   return picture;
 }
 
-PicHandle CEqView::eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text) {
+PicHandle CEqPortDraw::eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text) {
   PicHandle picture = eq_make_pictureForCAndP(edit, text);
   if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
   return picture;
 }
+
+// ---- The editor's clipboard pictures ----
+
+namespace {
+
+PicHandle clipboard_picture(CEqEdit& edit, HString* text) {
+  CEqPortDraw drawer(&edit);
+  return drawer.eq_make_pictureForCAndP(&edit, text);
+}
+
+}  // namespace
+
+void eq_use_view_pictures() { eq_editor_services().make_picture = clipboard_picture; }

@@ -26,6 +26,10 @@ PictureScale picture_scale(UInt16 resolution, UInt16 copyRate, bool bitmap, bool
 
 }  // namespace eqview
 
+// Installs the pictures of a windowless port drawer as the editor's
+// clipboard pictures (editor/EqEditorServices.h).
+void eq_use_view_pictures();
+
 // Writes the three comments of an equation picture into the picture being
 // recorded: the baseline (from frame's bottom edge to baselineY) and the size
 // of frame in points, then the equation as packed KVF text (text, or edit's

@@ -74,17 +74,23 @@ class StGlyphSwitches {
   Boolean mOutline, mPreserve;
 };
 
-// A view focused for drawing; unfocused, with the port origin back at (0, 0),
-// at the end.
-class StFocusedView {
+// A pane focused for drawing, unfocused with the port origin back at (0, 0)
+// at the end; without a pane, the current port as it is.
+class StFocusedPane {
  public:
-  explicit StFocusedView(LView& view) { view.FocusDraw(); }
-  ~StFocusedView() {
+  explicit StFocusedPane(LView* pane) : mPane(pane) {
+    if (mPane != nullptr) mPane->FocusDraw();
+  }
+  ~StFocusedPane() {
+    if (mPane == nullptr) return;
     LView::OutOfFocus(nullptr);
     SetOrigin(0, 0);
   }
-  StFocusedView(const StFocusedView&) = delete;
-  StFocusedView& operator=(const StFocusedView&) = delete;
+  StFocusedPane(const StFocusedPane&) = delete;
+  StFocusedPane& operator=(const StFocusedPane&) = delete;
+
+ private:
+  LView* mPane;
 };
 
 }  // namespace eqview

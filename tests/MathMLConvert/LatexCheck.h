@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlParam.h"
+#include "tests/support/TestOutput.h"
 
 extern char** environ;
 
@@ -40,10 +41,9 @@ inline std::string PdflatexPath() {
 
 // True when pdflatex typesets the whole document without an error; the log
 // is handed back for the failure message. The files stay in the folder
-// latex_<name> of the working folder so that a person can look at them.
+// latex_<name> of the build folder so that a person can look at them.
 inline bool PdflatexCompilesDocument(const std::string& name, const std::string& document, std::string& log) {
-  const std::filesystem::path dir = std::filesystem::current_path() / ("latex_" + name);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = std::filesystem::path(dztest::TestOutputPath("latex_" + name + "/" + name + ".tex")).parent_path();
   std::ofstream(dir / (name + ".tex"), std::ios::binary) << document;
   std::vector<std::string> args = {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
                                    "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()};

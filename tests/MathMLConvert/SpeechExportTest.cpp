@@ -11,6 +11,7 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(SpeechExportMends, AttributeListsOfBoxesAndSigns) {
 // the build folder for a person to read; those of the constructs built so
 // far are checked word for word.
 TEST(SpeechExportFixtures, EveryFixtureIsSpoken) {
-  const std::filesystem::path listing = std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "spoken-fixtures.txt";
+  const std::string listing = dztest::TestOutputPath("spoken-fixtures.txt");
   std::ofstream out(listing, std::ios::binary);
   std::map<std::string, std::string> spoken;
   for (const auto& entry : eqtest::ReadEquationIndex()) {

@@ -7,6 +7,7 @@
 #include "editor/CEqEdit.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentObjects.h"
+#include "tests/support/EditorSelection.h"
 #include "tests/support/KvfTestSupport.h"
 
 using namespace eqtest;
@@ -44,7 +45,7 @@ class SelectionExport : public kvftest::KvfTest {
     return lines;
   }
   void Select(CEq* first, CEq* first_anchor, CEq* last, CEq* last_anchor) {
-    KvfSelection& s = doc.m_selection;
+    KvfSelection s;
     s.active = 1;
     s.current = first_anchor != nullptr ? first_anchor : first;
     s.first_box = first;
@@ -53,6 +54,7 @@ class SelectionExport : public kvftest::KvfTest {
     s.last_anchor = last_anchor;
     s.first_order = Order(first);
     s.last_order = Order(last);
+    eqtest::SetSelection(doc, s);
   }
   static SInt32 Order(const CEq* box) {
     SInt32 n = 0;
@@ -92,8 +94,8 @@ TEST_F(SelectionExport, PartOfOneBoxBetweenItsAnchors) {
   };
   for (const Case& k : cases) {
     Select(box, k.first_anchor, box, k.last_anchor);
-    doc.m_selection.first_position = k.first_position;
-    doc.m_selection.last_position = k.last_position;
+    doc.m_BlockStartNodeIndex = k.first_position;
+    doc.m_BlockEndNodeIndex = k.last_position;
     EXPECT_EQ(Content(), k.content) << k.first_position << "-" << k.last_position;
   }
 }
@@ -139,14 +141,14 @@ TEST_F(SelectionExport, TextAroundTheContent) {
 
 TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
   CEq* box = OneBox();
-  doc.m_selection.active = 0;
+  doc.m_Block = 0;
   EXPECT_EQ(Content(), "refused");
 
   Select(box, nullptr, box, nullptr);
   CEq* slot = Box();
   CEq* fraction = Template(EQTEMP_VERTICAL_FRACTION, {slot});
   Append(box, fraction);
-  doc.m_selection.current = slot;
+  doc.m_CurNode = slot;
   EXPECT_EQ(Content(), "refused");
 
   // Only the break after an empty first line.
@@ -162,7 +164,7 @@ TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
   Select(empty, nullptr, empty, nullptr);
   EXPECT_EQ(Content(), "refused");
 
-  doc.m_selection.last_box = nullptr;
+  doc.m_BlockEndBox = nullptr;
   HString out;
   EXPECT_THROW(doc.ed_block_to_export(out), InternalAssertError);
 }

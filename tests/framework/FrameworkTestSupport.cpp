@@ -5,6 +5,7 @@
 #include "platform/draw/Quickdraw.h"
 #include "platform/framework/LView.h"
 #include "platform/framework/UDesktop.h"
+#include "tests/support/TestOutput.h"
 
 namespace fwtest {
 
@@ -139,7 +140,7 @@ void SavePicture(LWindow* window, const std::string& name) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) data[y * stride + x] = PixelAt(window, SInt16(x), SInt16(y));
   cairo_surface_mark_dirty(image);
-  cairo_surface_write_to_png(image, (name + ".png").c_str());
+  cairo_surface_write_to_png(image, dztest::TestOutputPath(name + ".png").c_str());
   cairo_surface_destroy(image);
 }
 

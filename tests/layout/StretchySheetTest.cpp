@@ -12,6 +12,7 @@
 #include "platform/fonts/Fonts.h"
 #include "tests/layout/StretchyTestSupport.h"
 #include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -191,9 +192,8 @@ TEST_F(FenceSheet, EveryFenceKindAtFiveContentHeights) {
   Rate(kRate);
   for (SInt32 kind = 0; kind < kKinds; ++kind)
     DrawCell(kind, SInt16(kind % kColumns * kCellWidth), SInt16(kind / kColumns * kCellHeight));
-  const std::string folder = std::string(DZ_TEST_OUTPUT_DIR) + "/sheets";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(dztest::WritePortPng(world_, folder + "/stretchy-fences.png"));
+  const std::string path = dztest::TestOutputPath("sheets/stretchy-fences.png");
+  EXPECT_TRUE(dztest::WritePortPng(world_, path));
 }
 
 }  // namespace

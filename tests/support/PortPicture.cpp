@@ -9,6 +9,9 @@
 namespace dztest {
 
 bool WritePortPng(CGrafPtr port, const std::string& path) {
+  // Only into the output folder (TestOutput.h): a relative path would land
+  // in whatever folder the test is run from.
+  if (!std::filesystem::path(path).is_absolute()) return false;
   PixMapHandle pm = GetGWorldPixMap(port);
   if (pm == nullptr || *pm == nullptr || !LockPixels(pm)) return false;
   const Rect& r = (*pm)->bounds;

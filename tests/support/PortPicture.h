@@ -9,7 +9,8 @@
 namespace dztest {
 
 // Writes the whole port (an off-screen world) as an RGB PNG, replacing path
-// only once the file is complete; false when it cannot.
+// (absolute: a path of TestOutputPath) only once the file is complete; false
+// when it cannot.
 bool WritePortPng(CGrafPtr port, const std::string& path);
 
 // Whether the whole port holds exactly the pixels of the PNG at path; when

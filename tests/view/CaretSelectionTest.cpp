@@ -6,6 +6,7 @@
 #include "ViewTestSupport.h"
 #include "model/EqTree.h"
 #include "preferences/CEqPref.h"
+#include "tests/support/EditorSelection.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -29,8 +30,7 @@ class CaretSelection : public ViewTest {
   }
   // Selects in box from after `after` (null: its start) through `through`.
   void Select(CEq* box, CEq* after, CEq* through, CEq* current = nullptr) {
-    KvfSelection& s = Doc().m_selection;
-    s = KvfSelection();
+    KvfSelection s;
     s.active = 1;
     s.first_box = s.last_box = box;
     s.first_anchor = after;
@@ -38,6 +38,7 @@ class CaretSelection : public ViewTest {
     s.first_position = after == nullptr ? 0 : Index(after) + 1;
     s.last_position = through == nullptr ? 0 : Index(through) + 1;
     s.current = current != nullptr ? current : through;
+    eqtest::SetSelection(Doc(), s);
   }
   static int Index(const CEq* n) {
     int i = 0;
@@ -47,7 +48,7 @@ class CaretSelection : public ViewTest {
   // The block region's rectangles (local to the view).
   std::vector<Rect> Highlight() const {
     std::vector<Rect> out;
-    RgnHandle r = view->GetEditor()->m_block_rgn;
+    RgnHandle r = view->GetEditor()->m_BlockRgn;
     for (long i = 0; r != nullptr && i < GetRegionRectCount(r); ++i) {
       Rect q;
       GetRegionRect(r, i, &q);
@@ -80,7 +81,7 @@ TEST_F(CaretSelection, TheCaretsPenGrowsWithTheViewRate) {
     Doc().m_view_rate = c.rate;
     HRect bounds{20, 10, 60, 50}, frame{0, 5, 40, 35};
     const auto before = Pixels();
-    view->eq_draw_caret(bounds, frame, 7);
+    draw->eq_draw_caret(bounds, frame, 7);
     const auto after = Pixels();
     // Columns 27 .. 27 + w - 1 inverted from frame top to frame bottom.
     for (SInt16 x = 25; x < 32; ++x) {
@@ -91,7 +92,7 @@ TEST_F(CaretSelection, TheCaretsPenGrowsWithTheViewRate) {
     EXPECT_EQ(PixelAt(27, 14), kWhite);
     EXPECT_EQ(PixelAt(27, 45 - c.width), kBlack);
     EXPECT_EQ(PixelAt(27, 45), kWhite);
-    view->eq_draw_caret(bounds, frame, 7);  // the blink's second half
+    draw->eq_draw_caret(bounds, frame, 7);  // the blink's second half
     EXPECT_EQ(Pixels(), before) << c.rate;
     EXPECT_NE(after, before);
   }
@@ -100,7 +101,7 @@ TEST_F(CaretSelection, TheCaretsPenGrowsWithTheViewRate) {
 TEST_F(CaretSelection, TheShowCursorOptionUnderlinesTheCaretsBox) {
   CEqPref::sShowCursor = 1;
   HRect bounds{20, 10, 60, 50}, frame{4, 5, 40, 35};
-  view->eq_draw_caret(bounds, frame, 7);
+  draw->eq_draw_caret(bounds, frame, 7);
   // From the frame's left to the box's right edge less one, under the frame.
   EXPECT_EQ(PixelAt(23, 45), kWhite);
   EXPECT_EQ(PixelAt(24, 45), kBlack);
@@ -128,16 +129,16 @@ TEST_F(CaretSelection, SelectionsInARowAreTheirNodesRanges) {
     Draw();
     Select(root, c.after, c.through);
     if (std::string(c.name) == "backwards") {
-      std::swap(Doc().m_selection.first_position, Doc().m_selection.last_position);
-      std::swap(Doc().m_selection.first_anchor, Doc().m_selection.last_anchor);
+      std::swap(Doc().m_BlockStartNodeIndex, Doc().m_BlockEndNodeIndex);
+      std::swap(Doc().m_BlockStartNode, Doc().m_BlockEndNode);
     }
-    view->eq_draw_block();
+    draw->eq_draw_block();
     const auto rects = Highlight();
     ASSERT_EQ(rects.size(), 1u) << c.name;
     EXPECT_TRUE(rects[0] == RangeRect(c.from, c.to)) << c.name;
     // The view's selection region is the same rectangle on the desktop.
     Rect global;
-    GetRegionBounds(view->SelectionRegion(), &global);
+    GetRegionBounds(draw->SelectionRegion(), &global);
     Point corner{rects[0].top, rects[0].left};
     view->FocusDraw();
     LocalToGlobal(&corner);
@@ -152,7 +153,7 @@ TEST_F(CaretSelection, TheHighlightInvertsOnlyWhatChanged) {
   CEq* root = Doc().m_root;
   const auto plain = Draw();
   Select(root, nullptr, Child(root, 1));
-  view->eq_draw_block();
+  draw->eq_draw_block();
   const Rect first = RangeRect(Child(root, 0), Child(root, 1));
   // Inverted pixels are exactly the highlight.
   auto inverted = [&](const std::vector<UInt32>& now, SInt16 x, SInt16 v) {
@@ -167,7 +168,7 @@ TEST_F(CaretSelection, TheHighlightInvertsOnlyWhatChanged) {
   SavePicture("selection_two_nodes");
   // Extended by two nodes: the first part stays inverted, the rest joins it.
   Select(root, nullptr, Child(root, 3));
-  view->eq_draw_block();
+  draw->eq_draw_block();
   const Rect both = RangeRect(Child(root, 0), Child(root, 3));
   shown = Pixels();
   for (SInt16 v = 0; v < 60; ++v)
@@ -177,8 +178,8 @@ TEST_F(CaretSelection, TheHighlightInvertsOnlyWhatChanged) {
     }
   // Shrunk back, and the same selection drawn again changes nothing.
   Select(root, nullptr, Child(root, 1));
-  view->eq_draw_block();
-  view->eq_draw_block();
+  draw->eq_draw_block();
+  draw->eq_draw_block();
   shown = Pixels();
   for (SInt16 v = 0; v < 60; ++v)
     for (SInt16 x = 0; x < 120; ++x) {
@@ -192,9 +193,9 @@ TEST_F(CaretSelection, EqualAnchorsSelectNothingNotAPixelAtTheOrigin) {
   CEq* root = Doc().m_root;
   const auto plain = Draw();
   Select(root, Child(root, 1), Child(root, 1));
-  view->eq_draw_block();
+  draw->eq_draw_block();
   EXPECT_TRUE(Highlight().empty());
-  EXPECT_TRUE(EmptyRgn(view->SelectionRegion()));
+  EXPECT_TRUE(EmptyRgn(draw->SelectionRegion()));
   EXPECT_EQ(Pixels(), plain);
 }
 
@@ -206,7 +207,7 @@ TEST_F(CaretSelection, ANodeOfATemplateIsShownWithAPixelToSpare) {
   ASSERT_NE(script, nullptr);
   CEq* slot = script->m_child;
   Select(slot, nullptr, slot->m_child, /*current=*/slot);
-  view->eq_draw_block();
+  draw->eq_draw_block();
   const auto rects = Highlight();
   ASSERT_EQ(rects.size(), 1u);
   // A slot under 4 points is first widened (heightened) by a pixel on each
@@ -227,21 +228,21 @@ TEST_F(CaretSelection, SmallSelectionsAreWidenedAndEverythingStaysInTheWorkArea)
   CEq* plus = Child(root, 1);
   Select(root, Child(root, 0), plus);
   const Rect range = RangeRect(plus, plus);
-  view->eq_draw_block();
+  draw->eq_draw_block();
   auto rects = Highlight();
   ASSERT_EQ(rects.size(), 1u);
   const bool narrow = range.right - range.left < 4;
   EXPECT_EQ(rects[0].left, range.left - (narrow ? 1 : 0));
   EXPECT_EQ(rects[0].right, range.right + (narrow ? 1 : 0));
   // Scrolled past its left edge, the highlight starts at the view's edge.
-  view->m_scroll_x = 5;
+  draw->m_scroll_x = 5;
   Select(root, nullptr, Child(root, 2));
-  view->eq_draw_block();
+  draw->eq_draw_block();
   rects = Highlight();
   ASSERT_FALSE(rects.empty());
   EXPECT_EQ(rects[0].left, 0);
   for (const Rect& r : rects) EXPECT_GE(r.top, 0);
-  view->m_scroll_x = 0;
+  draw->m_scroll_x = 0;
 }
 
 TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
@@ -266,8 +267,7 @@ TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
   ForgetDrawing();
   Draw();
   CEq *first = Child(lines, 0), *second = Child(lines, 1), *third = Child(lines, 2);
-  KvfSelection& s = Doc().m_selection;
-  s = KvfSelection();
+  KvfSelection s;
   s.active = 1;
   // From after "a" on the first line to after "e" on the third, made
   // backwards (the start on the later line).
@@ -278,7 +278,8 @@ TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
   s.last_anchor = Child(first, 0);
   s.last_order = 0;
   s.current = s.first_anchor;
-  view->eq_draw_block();
+  eqtest::SetSelection(Doc(), s);
+  draw->eq_draw_block();
   RgnHandle expected = NewRgn();
   RgnHandle part = NewRgn();
   for (const Rect& r : {RangeRect(Child(first, 1), Child(first, 1)), RangeRect(Child(second, 0), Child(second, 1)),
@@ -286,12 +287,13 @@ TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
     RectRgn(part, &r);
     UnionRgn(expected, part, expected);
   }
-  EXPECT_TRUE(EqualRgn(expected, view->GetEditor()->m_block_rgn));
+  EXPECT_TRUE(EqualRgn(expected, view->GetEditor()->m_BlockRgn));
   EXPECT_EQ(Highlight().size(), 3u);
   SavePicture("selection_three_lines");
   // The whole multi-line box when it is the start box.
   s.first_box = s.last_box = lines;
-  view->eq_draw_block();
+  eqtest::SetSelection(Doc(), s);
+  draw->eq_draw_block();
   const auto rects = Highlight();
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_TRUE(rects[0] == NodeRect(lines));

@@ -7,6 +7,7 @@
 #include "platform/fonts/Fonts.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
 
 namespace viewtest {
 
@@ -32,10 +33,9 @@ std::vector<DrawnOp> OpRecorder::Of(QDDrawOp::Kind kind) const {
 
 void DrawerTest::SetUp() {
   laytest::LayoutTest::SetUp();
-  SPaneInfo pane;
-  SViewInfo image;
-  window = OpenViewWindow(320, 120, pane, image);
-  view = new CEqView(pane, image);
+  QDResetState();
+  doc = std::make_unique<CEqEdit>();
+  draw = std::make_unique<CEqPortDraw>(doc.get());
   Doc().eq_set_view_rate(100);
   // The symbol table is the process's: the designs the drawers select for
   // this document are in it before anything is laid out.
@@ -46,8 +46,9 @@ void DrawerTest::SetUp() {
 void DrawerTest::TearDown() {
   if (sheet != nullptr) DisposeGWorld(sheet);
   sheet = nullptr;
-  CloseViewWindow(window);
-  view = nullptr;
+  draw.reset();
+  doc.reset();
+  QDResetState();
   laytest::LayoutTest::TearDown();
 }
 
@@ -81,11 +82,11 @@ void DrawerTest::NewSheet(SInt16 width, SInt16 height) {
 }
 
 SInt32 DrawerTest::EquationWidth() const {
-  const HRect& b = view->GetEditor()->m_root->m_bounds;
+  const HRect& b = doc->m_root->m_bounds;
   return b.right - b.left;
 }
 SInt32 DrawerTest::EquationHeight() const {
-  const HRect& b = view->GetEditor()->m_root->m_bounds;
+  const HRect& b = doc->m_root->m_bounds;
   return b.bottom - b.top;
 }
 
@@ -96,7 +97,7 @@ void DrawerTest::DrawEquationAt(SInt32 h, SInt32 v) {
   const HRect clip{0, 0, bounds.right, bounds.bottom};
   const HRect& root = Doc().m_root->m_bounds;
   Doc().eq_set_all_flag(Doc().m_root, EQFLAG_DRAWN, 0);
-  view->__eq_draw_all(Doc().m_root, HRect{h - root.left, v - root.top, 0, 0}, clip);
+  draw->__eq_draw_all(Doc().m_root, HRect{h - root.left, v - root.top, 0, 0}, clip);
 }
 
 UInt32 DrawerTest::Pixel(SInt32 h, SInt32 v) const { return QDGetPixel(sheet, SInt16(h), SInt16(v)) & 0xFFFFFF; }
@@ -109,9 +110,8 @@ bool DrawerTest::InkIn(const HRect& r) const {
 }
 
 void DrawerTest::SaveSheet(const std::string& name) const {
-  const std::string folder = std::string(DZ_TEST_OUTPUT_DIR) + "/sheets";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(dztest::WritePortPng(sheet, folder + "/" + name + ".png"));
+  const std::string path = dztest::TestOutputPath("sheets/" + name + ".png");
+  EXPECT_TRUE(dztest::WritePortPng(sheet, path));
 }
 
 void DrawerTest::ExpectGolden(const std::string& name) const {

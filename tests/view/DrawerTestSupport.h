@@ -1,18 +1,18 @@
-// The drawer tests' fixture: an equation view in a headless window whose
-// drawers draw into an off-screen sheet, with what reaches the sheet
+// The drawer tests' fixture: a port drawer with no window, drawing an
+// editor's equation into an off-screen sheet, with what reaches the sheet
 // recorded, and the contact sheets and golden pictures the tests compare.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/draw/QDRecording.h"
-#include "platform/framework/LWindow.h"
 #include "tests/support/LayoutTestSupport.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 
 namespace viewtest {
 
@@ -47,15 +47,15 @@ class DrawerTest : public laytest::LayoutTest {
   void SetUp() override;
   void TearDown() override;
 
-  CEqEdit& Doc() { return *view->GetEditor(); }
-  // Makes a root box of children the view's equation and lays it out.
+  CEqEdit& Doc() { return *doc; }
+  // Makes a root box of children the equation and lays it out.
   CEq* Show(std::initializer_list<CEq*> children);
-  // Reads an equation fixture into the view's editor and lays it out; false
+  // Reads an equation fixture into the editor and lays it out; false
   // when its templates cannot be laid out yet.
   bool Open(const std::string& file);
   // A white sheet of that size, made the current port.
   void NewSheet(SInt16 width, SInt16 height);
-  // Draws the view's equation with its top-left corner at (h, v) of the sheet.
+  // Draws the equation with its top-left corner at (h, v) of the sheet.
   void DrawEquationAt(SInt32 h, SInt32 v);
   // The width and height the equation takes.
   SInt32 EquationWidth() const;
@@ -70,8 +70,8 @@ class DrawerTest : public laytest::LayoutTest {
   // A small label in the sheet.
   void Label(SInt32 h, SInt32 v, const std::string& text);
 
-  LWindow* window = nullptr;
-  CEqView* view = nullptr;
+  std::unique_ptr<CEqEdit> doc;
+  std::unique_ptr<CEqPortDraw> draw;
   GWorldPtr sheet = nullptr;
 };
 

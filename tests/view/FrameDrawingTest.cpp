@@ -45,10 +45,10 @@ class FrameStrokes : public FrameDrawing {
   }
   // The drawing calls of the outline (and, with a fill colour, of the fill).
   std::vector<std::string> Outline(CEq* frame) {
-    return Logged([&] { view->eq_draw_object(frame); });
+    return Logged([&] { draw->eq_draw_object(frame); });
   }
   std::vector<std::string> Fill(CEq* frame) {
-    return Logged([&] { view->eq_draw_variable_frame_background(frame->m_parent, frame); });
+    return Logged([&] { draw->eq_draw_variable_frame_background(frame->m_parent, frame); });
   }
   std::vector<std::string> Logged(const std::function<void()>& draw) {
     std::vector<std::string> log, kept;

@@ -24,7 +24,7 @@ class LineDrawing : public DrawerTest {
   std::vector<std::string> Logged(CEq* node) {
     std::vector<std::string> log;
     QDSetCallLog(sheet, &log);
-    view->eq_draw_object(node);
+    draw->eq_draw_object(node);
     QDSetCallLog(sheet, nullptr);
     return log;
   }
@@ -110,7 +110,7 @@ TEST_F(LineDrawing, ThinStemsAreAnnouncedAndTheRatioPutBack) {
     CEq* n = Stretchy(c.kind, HRect{10, 10, 60, 60});
     NewSheet(100, 100);
     OpRecorder rec(sheet);
-    view->eq_draw_object(n);
+    draw->eq_draw_object(n);
     const auto comments = rec.Of(QDDrawOp::kComment);
     ASSERT_EQ(comments.size(), 2 * c.stems) << c.kind;
     for (size_t i = 0; i < comments.size(); i += 2) {
@@ -166,7 +166,7 @@ TEST_F(LineDrawing, BentArrowsNeverShowTheBoldBackdropAndBracketLinesDo) {
     CEq* n = Stretchy(kind, HRect{20, 20, 80, 40});
     n->m_char_info.m_face = bold;
     NewSheet(100, 100);
-    view->eq_draw_object(n);
+    draw->eq_draw_object(n);
     EXPECT_EQ(InkIn(HRect{30, 19, 70, 20}), kind == EQVARIABLE_UNDER_BRACKETLINE) << kind;
   }
 }
@@ -185,7 +185,7 @@ TEST_F(LineDrawing, ContactSheetOfLinesAndArrows) {
       CEq* n = Stretchy(kind, b, 2);
       n->m_char_info.m_face = size == 120 ? bold : 0;
       Doc().m_show_bold_large_symbol = 1;
-      view->eq_draw_object(n);
+      draw->eq_draw_object(n);
       EXPECT_TRUE(InkIn(HRect{b.left - 1, b.top - 1, b.right + 2, b.bottom + 2})) << kind;
       x = b.right + 20;
     }
@@ -226,7 +226,7 @@ TEST_F(LineDrawing, ContactSheetOfHarpoonsAndPairs) {
     const bool pairKind = kind <= EQVARIABLE_LRIGHT_LLEFT_HARPOONS;
     for (SInt32 length : {40, 160, 400}) {
       const HRect b{x, y + 10, x + length, y + 10 + (pairKind ? 30 : 15)};
-      view->eq_draw_object(Stretchy(kind, b));
+      draw->eq_draw_object(Stretchy(kind, b));
       EXPECT_TRUE(InkIn(b)) << kind;
       x = b.right + 20;
     }

@@ -90,7 +90,7 @@ TEST_F(DrawerTest, DashesAreStretchedHyphensOnlyInTheProgramsOwnFonts) {
     NewSheet(200, 60);
     std::vector<std::string> log;
     QDSetCallLog(sheet, &log);
-    view->eq_draw_object(dash);
+    draw->eq_draw_object(dash);
     QDSetCallLog(sheet, nullptr);
     bool scaled = false;
     for (const std::string& line : log) scaled |= line.rfind("StdText(\"-\"", 0) == 0;
@@ -208,7 +208,7 @@ TEST_F(DrawerTest, LargeOperatorGlyphsStepByTheAdvanceAndCountsAreBounded) {
   NewSheet(400, 100);
   {
     OpRecorder rec(sheet);
-    view->eq_draw_object(op);
+    draw->eq_draw_object(op);
     const auto texts = rec.Of(QDDrawOp::kText);
     ASSERT_EQ(texts.size(), 3u);
     const SInt32 advance = texts[1].from.h - texts[0].from.h;
@@ -222,7 +222,7 @@ TEST_F(DrawerTest, LargeOperatorGlyphsStepByTheAdvanceAndCountsAreBounded) {
     huge->m_bounds = HRect{0, 0, 40, 40};
     OpRecorder rec(sheet);
     const auto start = std::chrono::steady_clock::now();
-    view->eq_draw_object(huge);
+    draw->eq_draw_object(huge);
     EXPECT_LE(rec.Of(QDDrawOp::kText).size(), size_t(kMaxSignCount));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
@@ -231,7 +231,7 @@ TEST_F(DrawerTest, LargeOperatorGlyphsStepByTheAdvanceAndCountsAreBounded) {
   Show({Char('x')});
   eqtest::Append(Doc().m_root, none);
   OpRecorder rec(sheet);
-  view->eq_draw_object(none);
+  draw->eq_draw_object(none);
   EXPECT_TRUE(rec.Of(QDDrawOp::kText).empty());
 }
 
@@ -248,7 +248,7 @@ TEST_F(DrawerTest, TheBoldHighlightShowsUnderItsSwitchAndLeavesThePenModeAsItWas
     for (CEq* n : {op, integral}) {
       eqview::StMovedRect placed(n->m_bounds, 20, 20);
       const HRect b = n->m_bounds;
-      view->eq_draw_object(n);
+      draw->eq_draw_object(n);
       EXPECT_EQ(GetPortPenMode(sheet), patCopy);
       // The backdrop reaches one pixel outside the bounds.
       EXPECT_EQ(Pixel(b.left + 3, b.top - 1) != kWhite, shown != 0) << "shown " << int(shown);
@@ -269,10 +269,10 @@ TEST_F(DrawerTest, PieceRunsEndWhenAStepCannotBringThemCloser) {
   NewSheet(60, 60);
   OpRecorder rec(sheet);
   const auto start = std::chrono::steady_clock::now();
-  view->eq_draw_vertical_overlap2(paren, 1, 2, 3);
-  view->eq_draw_vertical_overlap3(paren, 1, 2, 3, 4);
-  view->eq_draw_horizental_overlap2(paren, 1, 2, 3);
-  view->eq_draw_horizental_overlap3(paren, 1, 2, 3, 4);
+  draw->eq_draw_vertical_overlap2(paren, 1, 2, 3);
+  draw->eq_draw_vertical_overlap3(paren, 1, 2, 3, 4);
+  draw->eq_draw_horizental_overlap2(paren, 1, 2, 3);
+  draw->eq_draw_horizental_overlap3(paren, 1, 2, 3, 4);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_FALSE(rec.Of(QDDrawOp::kText).empty());
   EXPECT_LT(rec.Of(QDDrawOp::kText).size(), 4000u);
@@ -312,7 +312,7 @@ TEST_F(DrawerTest, ArrowAccentsAreDrawnAsArrowsOverTheirCharacter) {
     CEq* accent = AccentOver(Doc(), run, kind);
     NewSheet(100, 100);
     eqview::StMovedRect placed(run->m_bounds, 20, 20);
-    view->eq_draw_object(run);
+    draw->eq_draw_object(run);
     const HRect r = eqview::offset_by(accent->m_bounds, run->m_bounds.left, run->m_bounds.top);
     EXPECT_TRUE(InkIn(r)) << "kind " << kind << ": nothing drawn where the arrow goes";
   }
@@ -325,7 +325,7 @@ TEST_F(DrawerTest, ANudgedAccentIsLeftToTheNudgePass) {
   accent->m_nudge = HPoint{64, 0};
   NewSheet(100, 100);
   eqview::StMovedRect placed(run->m_bounds, 20, 20);
-  view->eq_draw_object(run);
+  draw->eq_draw_object(run);
   EXPECT_FALSE(InkIn(eqview::offset_by(accent->m_bounds, run->m_bounds.left, run->m_bounds.top)));
 }
 
@@ -369,7 +369,7 @@ TEST_F(DrawerTest, AnOverlayIsDrawnWhereItsCallerPutsTheNode) {
   Doc().m_show_frames = 1;
   NewSheet(120, 120);
   const Rect at{10, 10, 20, 20};
-  view->__draw_bound__(&Doc(), at, Rect{0, 0, 10, 10}, 5, accent);
+  draw->__draw_bound__(&Doc(), at, Rect{0, 0, 10, 10}, 5, accent);
   bool red = false;
   for (SInt32 h = 10; h < 20; ++h) red |= Pixel(h, 10) == 0xFF0000u || Pixel(h, 19) == 0xFF0000u;
   EXPECT_TRUE(red);
@@ -419,7 +419,7 @@ TEST_F(DrawerTest, ABackgroundIsFilledOnlyInAColourOfTheTable) {
     empty->m_bounds = HRect{10, 10, 30, 30};
     NewSheet(40, 40);
     ForeColor(blackColor);
-    view->eq_draw_object(empty);
+    draw->eq_draw_object(empty);
     EXPECT_EQ(Pixel(20, 20), c.inside) << "colour " << c.id;
   }
 }
@@ -434,7 +434,7 @@ TEST_F(DrawerTest, ControlMarksLeaveNoTraceWhileTheSwitchIsOff) {
     for (UInt8 shown : {0, 1}) {
       Doc().m_show_control = shown;
       NewSheet(60, 60);
-      view->eq_draw_object(mark);
+      draw->eq_draw_object(mark);
       EXPECT_EQ(InkIn(HRect{0, 0, 60, 60}), shown != 0) << "type " << mark->m_type << " shown " << int(shown);
     }
   }

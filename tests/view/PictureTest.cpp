@@ -14,6 +14,8 @@
 #include "preferences/CPref.h"
 #include "tests/support/PortPicture.h"
 #include "tests/support/OutsideReaders.h"
+#include "tests/support/EditorSelection.h"
+#include "tests/support/TestOutput.h"
 #include "view/EqPicture.h"
 
 namespace viewtest {
@@ -114,8 +116,7 @@ class PictureTest : public ViewTest {
   // "x+y" in the view's root box.
   void ShowSum() { Show({Char('x'), Char('+'), Char('y')}); }
   void SelectChildren(int from, int through) {
-    KvfSelection& s = Doc().m_selection;
-    s = KvfSelection();
+    KvfSelection s;
     s.active = 1;
     s.first_box = s.last_box = Doc().m_root;
     s.first_anchor = from == 0 ? nullptr : eqtest::Child(Doc().m_root, from - 1);
@@ -123,6 +124,7 @@ class PictureTest : public ViewTest {
     s.first_position = from;
     s.last_position = through + 1;
     s.current = s.last_anchor;
+    eqtest::SetSelection(Doc(), s);
   }
 
   ImportExportOption saved;
@@ -140,7 +142,7 @@ TEST_F(PictureTest, AWholeEquationCarriesItsThreeCommentsByteForByte) {
   const HRect root = Doc().m_root->m_bounds;
   const SInt32 baseline = Doc().m_root->m_baseline;
   const std::string kvf = Kvf(Doc());
-  PicHandle picture = view->eq_make_picture();
+  PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   const auto* p = reinterpret_cast<const UInt8*>(*picture);
   // A version 2 picture with its extended header at 72 dots per inch.
@@ -178,7 +180,7 @@ TEST_F(PictureTest, ResolutionAndShiftScaleTheComments) {
   ShowSum();
   Options().imageResolution = 144;
   Options().pictBaselineShift = 25;
-  PicHandle picture = view->eq_make_picture();
+  PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   const auto* p = reinterpret_cast<const UInt8*>(*picture);
   EXPECT_EQ(Bytes(p + 20, p + 28), (Bytes{0, 144, 0, 0, 0, 144, 0, 0}));
@@ -210,7 +212,7 @@ TEST_F(PictureTest, AResolutionFactorBelowOneDividesByItselfNotByZero) {
   EXPECT_FLOAT_EQ(scale.resolution, 0.375f);
   EXPECT_EQ(scale.view_rate, 150);
   EXPECT_EQ(scale.dpi, 27);
-  PicHandle picture = view->eq_make_picture();
+  PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   const Rect frame = FrameOf(picture);
   const auto comments = CommentsOf(picture);
@@ -247,7 +249,7 @@ TEST_F(PictureTest, APictureOfASelectionCarriesTheSelectionOnly) {
   HString selection;
   ASSERT_TRUE(Doc().ed_block_to_export(selection));
   CEq* const ownRoot = Doc().m_root;
-  PicHandle picture = view->eq_can_make_part_picture(&Doc(), 57);
+  PicHandle picture = draw->eq_can_make_part_picture(&Doc(), 57);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(Doc().m_root, ownRoot);
   const auto comments = CommentsOf(picture);
@@ -269,8 +271,8 @@ TEST_F(PictureTest, APictureOfASelectionCarriesTheSelectionOnly) {
 TEST_F(PictureTest, AnEmptySelectionMakesNoPictureAndNoAlert) {
   ShowSum();
   SelectChildren(2, 1);  // both anchors on the same node
-  Doc().m_selection.last_anchor = Doc().m_selection.first_anchor;
-  EXPECT_EQ(view->eq_can_make_part_picture(&Doc(), 57), nullptr);
+  Doc().m_BlockEndNode = Doc().m_BlockStartNode;
+  EXPECT_EQ(draw->eq_can_make_part_picture(&Doc(), 57), nullptr);
 }
 
 TEST_F(PictureTest, AnExceptionWhileDrawingGivesTheViewItsRootBack) {
@@ -279,18 +281,18 @@ TEST_F(PictureTest, AnExceptionWhileDrawingGivesTheViewItsRootBack) {
   CEq* const ownRoot = Doc().m_root;
   const auto switches = Doc().m_show_bounds;
   Doc().m_show_bounds = 1;
-  view->before_paint = [](CEq*) { throw std::runtime_error("drawer failed"); };
-  EXPECT_EQ(view->eq_make_picture(&Doc()), nullptr);
+  draw->before_paint = [](CEq*) { throw std::runtime_error("drawer failed"); };
+  EXPECT_EQ(draw->eq_make_picture(&Doc()), nullptr);
   EXPECT_EQ(Doc().m_root, ownRoot);
   EXPECT_EQ(Doc().m_show_bounds, 1);
   EXPECT_EQ(Doc().m_view_rate, 100);
   Doc().m_show_bounds = switches;
-  view->before_paint = nullptr;
+  draw->before_paint = nullptr;
   // The view draws its own tree afterwards (the selection's editor is gone).
-  view->calls.clear();
+  draw->calls.clear();
   ForgetDrawing();
   Draw();
-  EXPECT_EQ(view->calls.size(), 3u);
+  EXPECT_EQ(draw->calls.size(), 3u);
 }
 
 // ---- Bitmaps ----
@@ -300,7 +302,7 @@ TEST_F(PictureTest, ABitmapPictureHoldsTheViewsDrawingAndImageMagickReadsIt) {
   Options().useBitmapPICT = 1;
   const auto window = Draw();
   SavePicture("picture_view_sum");
-  PicHandle picture = view->eq_make_picture();
+  PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   PlayLog log;
   GWorldPtr played = Play(picture, &log);
@@ -309,7 +311,7 @@ TEST_F(PictureTest, ABitmapPictureHoldsTheViewsDrawingAndImageMagickReadsIt) {
   const SInt16 w = frame.right - frame.left, h = frame.bottom - frame.top;
   for (SInt16 v = 0; v < h; ++v)
     for (SInt16 x = 0; x < w; ++x) ASSERT_EQ(QDGetPixel(played, x, v), window[size_t(v) * kWidth + x]) << x << "," << v;
-  EXPECT_TRUE(dztest::WritePortPng(played, "picture_bitmap_sum.png"));
+  EXPECT_TRUE(dztest::WritePortPng(played, dztest::TestOutputPath("picture_bitmap_sum.png")));
   DisposeGWorld(played);
 
   const dztest::OutsideImage image =
@@ -328,7 +330,7 @@ TEST_F(PictureTest, AWhiteBackgroundIsErasedBeforeTheEquationIsDrawn) {
   Options().whiteBackground = 1;
   for (UInt8 bitmap : {0, 1}) {
     Options().useBitmapPICT = bitmap;
-    PicHandle picture = view->eq_make_picture();
+    PicHandle picture = draw->eq_make_picture();
     ASSERT_NE(picture, nullptr);
     PlayLog log;
     GWorldPtr played = Play(picture, &log);
@@ -352,7 +354,7 @@ TEST_F(PictureTest, InkLeftOfTheOriginIsInThePicture) {
   Doc().eq_register_all_nudge(Doc().m_root);
   Options().useBitmapPICT = 1;
   const SInt32 rootWidth = Doc().m_root->m_bounds.right - Doc().m_root->m_bounds.left;
-  PicHandle picture = view->eq_make_picture();
+  PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   const Rect frame = FrameOf(picture);
   EXPECT_EQ(frame.right - frame.left, rootWidth + 10);
@@ -362,7 +364,7 @@ TEST_F(PictureTest, InkLeftOfTheOriginIsInThePicture) {
   for (SInt16 v = 0; v < frame.bottom - frame.top; ++v)
     for (SInt16 h = 0; h < 3; ++h) inkInFirstColumns += QDGetPixel(played, h, v) != 0xFFFFFF;
   EXPECT_GT(inkInFirstColumns, 0);
-  EXPECT_TRUE(dztest::WritePortPng(played, "picture_nudged_left.png"));
+  EXPECT_TRUE(dztest::WritePortPng(played, dztest::TestOutputPath("picture_nudged_left.png")));
   DisposeGWorld(played);
   KillPicture(picture);
 }
@@ -375,7 +377,7 @@ TEST_F(PictureTest, APictureLeavesTheViewAsItFoundIt) {
   ForgetDrawing();
   const auto before = Draw();
   CEqPref::sCopyRateStatus = 400;
-  PicHandle picture = view->eq_make_picture();
+  PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(Doc().m_show_bounds, 1);
   EXPECT_EQ(Doc().m_show_control, 1);

@@ -49,7 +49,7 @@ class StretchyDrawing : public DrawerTest {
   // Draws a sized node with its bounds' top-left at (h, v); its width.
   SInt32 DrawNodeAt(CEq* node, SInt32 h, SInt32 v) {
     eqview::StMovedRect placed(node->m_bounds, h - node->m_bounds.left, v - node->m_bounds.top);
-    view->eq_draw_object(node);
+    draw->eq_draw_object(node);
     return node->m_bounds.right - node->m_bounds.left;
   }
   std::vector<std::string> Logged(const std::function<void()>& draw) {
@@ -80,7 +80,7 @@ TEST_F(StretchyDrawing, TheWorkedSquareRoot) {
   sign->m_value = 1;
   sign->m_bounds = HRect{0, 0, 30, 18};
   NewSheet(40, 30);
-  const auto log = Strokes(Logged([&] { view->eq_draw_object(sign); }));
+  const auto log = Strokes(Logged([&] { draw->eq_draw_object(sign); }));
   // The outline the strokes are clipped to, then the strokes themselves.
   const std::vector<std::string> expected = {
       "PenSize(0,0)", "MoveTo(0,11)", "LineTo(1,10)", "LineTo(6,0)", "Line(3,0)", "LineTo(3,18)", "LineTo(0,18)",
@@ -97,7 +97,7 @@ TEST_F(StretchyDrawing, IntegralSignCountsAreBounded) {
   NewSheet(200, 100);
   OpRecorder rec(sheet);
   const auto start = std::chrono::steady_clock::now();
-  view->eq_draw_object(sign);
+  draw->eq_draw_object(sign);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_LE(rec.Of(QDDrawOp::kText).size(), size_t(kMaxSignCount) * 64);
   EXPECT_FALSE(rec.Of(QDDrawOp::kText).empty());
@@ -118,7 +118,7 @@ TEST_F(StretchyDrawing, BracketsAreStrokesOnlyWhenTheSwitchIsExactlyOne) {
     bracket->m_value = 2;
     bracket->m_bounds = HRect{10, 20, 18, 60};
     NewSheet(40, 80);
-    const auto log = Strokes(Logged([&] { view->eq_draw_object(bracket); }));
+    const auto log = Strokes(Logged([&] { draw->eq_draw_object(bracket); }));
     const std::vector<std::string> strokes = {"PenSize(2,2)", "MoveTo(16,20)", "LineTo(10,20)", "LineTo(10,58)",
                                               "LineTo(16,58)"};
     EXPECT_EQ(log == strokes, c.lines) << c.value;
@@ -133,20 +133,20 @@ TEST_F(StretchyDrawing, TheLineFormsOfDoubleBracketsAndDivisions) {
   bracket->m_value = 1;
   bracket->m_bounds = HRect{0, 0, 8, 20};
   NewSheet(100, 100);
-  EXPECT_EQ(Strokes(Logged([&] { view->eq_draw_object(bracket); })),
+  EXPECT_EQ(Strokes(Logged([&] { draw->eq_draw_object(bracket); })),
             (std::vector<std::string>{"PenSize(1,1)", "MoveTo(7,0)", "LineTo(0,0)", "LineTo(0,19)", "LineTo(7,19)",
                                       "MoveTo(2,0)", "LineTo(2,19)"}));
   // A narrow bracket keeps its inner stroke inside.
   bracket->m_value = 4;
   bracket->m_bounds = HRect{0, 0, 6, 20};
-  const auto narrow = Strokes(Logged([&] { view->eq_draw_object(bracket); }));
+  const auto narrow = Strokes(Logged([&] { draw->eq_draw_object(bracket); }));
   EXPECT_EQ(narrow.end()[-2], "MoveTo(2,0)");
   // The angle division leans half the node's size: 18 pixels at 300 %.
   Doc().m_view_rate = 300;  // the template has no layout to run again
   CEq* angle = s[1];
   angle->m_value = 3;
   angle->m_bounds = HRect{0, 0, 60, 40};
-  EXPECT_EQ(Strokes(Logged([&] { view->eq_draw_object(angle); })),
+  EXPECT_EQ(Strokes(Logged([&] { draw->eq_draw_object(angle); })),
             (std::vector<std::string>{"PenSize(3,3)", "MoveTo(18,0)", "LineTo(0,37)", "LineTo(60,37)"}));
 }
 
@@ -157,7 +157,7 @@ TEST_F(StretchyDrawing, TheLongDivisionBarAndItsCurve) {
     sign->m_value = 2;
     sign->m_bounds = HRect{0, 0, 60, 30};
     const bool reversed = sign->m_subtype == EQVARIABLE_RDIVISION;
-    const auto log = Logged([&] { view->eq_draw_object(sign); });
+    const auto log = Logged([&] { draw->eq_draw_object(sign); });
     const auto strokes = Strokes(log);
     ASSERT_GE(strokes.size(), 3u);
     EXPECT_EQ(strokes[0], "PenSize(1,2)");
@@ -176,7 +176,7 @@ TEST_F(StretchyDrawing, BoldStrokesAreDrawnOverTheBackdropAndThePenComesBack) {
     fence->m_char_info.m_face = bold;
     fence->m_value = 2;
     fence->m_bounds = HRect{20, 20, 40, 60};
-    view->eq_draw_object(fence);
+    draw->eq_draw_object(fence);
     EXPECT_EQ(GetPortPenMode(sheet), patCopy);
     EXPECT_NE(Pixel(25, 19), kWhite) << "no backdrop above kind " << fence->m_subtype;
   }

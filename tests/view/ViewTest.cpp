@@ -4,8 +4,10 @@
 #include <random>
 
 #include "ViewTestSupport.h"
+#include "foundation/HOffScreen.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
+#include "platform/draw/ColorSync.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EquationFixtures.h"
@@ -64,11 +66,11 @@ TEST_F(ViewTest, NodesDispatchToTheOperationOfTheirTypeAndKind) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<CEq> node(Node(c.type, c.subtype));
-    view->calls.clear();
-    view->eq_draw_object(node.get());
+    draw->calls.clear();
+    draw->eq_draw_object(node.get());
     const std::vector<std::string> expected = *c.operation ? std::vector<std::string>{c.operation}
                                                            : std::vector<std::string>{};
-    EXPECT_EQ(view->calls, expected) << "type " << c.type << " kind " << c.subtype;
+    EXPECT_EQ(draw->calls, expected) << "type " << c.type << " kind " << c.subtype;
   }
 }
 
@@ -89,9 +91,9 @@ TEST_F(ViewTest, OnlyKindsWithoutADrawingShowThePlaceholder) {
   for (const PlaceholderKind& p : kPlaceholderKinds) expected.push_back(p.kind);
   for (SInt32 kind = 0; kind < kVariableKindCount; ++kind) {
     std::unique_ptr<CEq> node(Node(EQTYPE_VARIABLE, kind));
-    view->calls.clear();
-    view->eq_draw_object(node.get());
-    if (view->calls == std::vector<std::string>{"variable_unknown"}) shown.push_back(kind);
+    draw->calls.clear();
+    draw->eq_draw_object(node.get());
+    if (draw->calls == std::vector<std::string>{"variable_unknown"}) shown.push_back(kind);
   }
   EXPECT_EQ(shown, expected);
 }
@@ -106,7 +108,7 @@ TEST_F(ViewTest, OnlyNodesThatKeepTheirPixelsAreMarkedDrawn) {
   CEq* row = Box({plainIntegral, scripted, stretchy, strut, character});
   for (CEq* n : {plainIntegral, scriptedIntegral, stretchy, strut, character, row}) {
     n->m_flags |= EQFLAG_DRAWN;
-    view->eq_draw_set_flag(n);
+    draw->eq_draw_set_flag(n);
   }
   EXPECT_TRUE(plainIntegral->m_flags & EQFLAG_DRAWN);
   EXPECT_FALSE(scriptedIntegral->m_flags & EQFLAG_DRAWN);
@@ -127,7 +129,7 @@ TEST_F(ViewTest, RecordingTheDrawnPlaceCoversARunsAccents) {
   bar->m_bounds = {5, 6, 7, 8};
   dot->m_bounds = {9, 10, 11, 12};
   dot->m_nudge = {32, -64};
-  view->eq_draw_set_frame2(run);
+  draw->eq_draw_set_frame2(run);
   for (CEq* n : {run, bar, dot}) {
     EXPECT_EQ(n->m_frame2, n->m_bounds);
     EXPECT_EQ(n->m_drawn_nudge, n->m_nudge);
@@ -139,7 +141,7 @@ TEST_F(ViewTest, TheBackgroundColourTurnsGreyUnderTheGreySwitch) {
   Doc().m_back_color = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});
   Doc().m_gray_display = 1;
   view->FocusDraw();
-  view->eq_apply_background_color();
+  draw->eq_apply_background_color();
   RGBColor back;
   GetBackColor(&back);
   const UInt16 grey = CMConvertRGBToGray(RGBColor{0xFFFF, 0, 0});
@@ -147,7 +149,7 @@ TEST_F(ViewTest, TheBackgroundColourTurnsGreyUnderTheGreySwitch) {
   EXPECT_LT(grey, 0xFFFF);
 
   Doc().m_back_color = 999;  // no such colour: unchanged
-  view->eq_apply_background_color();
+  draw->eq_apply_background_color();
   RGBColor same;
   GetBackColor(&same);
   EXPECT_EQ(same, back);
@@ -161,14 +163,14 @@ TEST_F(ViewTest, ADrawingEnvironmentAppliesOnlyAColourThatWeighs) {
   const UInt32 red = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});
   const UInt32 weightless = AddColour(Doc(), RGBColor{0, 0xFFFF, 0}, 0.0f);
   {
-    CDrawingEnv env(view);
+    CDrawingEnv env(draw);
     EXPECT_TRUE(env.prepare(red));
     RGBColor now;
     GetForeColor(&now);
     EXPECT_EQ(now, (RGBColor{0xFFFF, 0, 0}));
     env.finish();
   }
-  CDrawingEnv env(view);
+  CDrawingEnv env(draw);
   EXPECT_FALSE(env.prepare(weightless));
   EXPECT_FALSE(env.prepare(4242));
   RGBColor now;
@@ -191,33 +193,33 @@ TEST_F(ViewTest, ANewViewTakesItsRateFromThePreference) {
     pane.height = 40;
     auto* other = new CEqView(pane, SViewInfo());
     EXPECT_EQ(other->GetEditor()->m_view_rate, rate) << int(status);
-    EXPECT_EQ(other->GetEditor()->m_draw, other);
+    EXPECT_EQ(other->GetEditor()->m_draw, &other->Drawer());
     delete other;
   }
   CEqPref::sViewRateStatus = saved;
 }
 
 TEST_F(ViewTest, MakingTheBuffersTurnsDirectDrawingOn) {
-  ASSERT_NE(view->DrawingBuffer(), nullptr);
-  EXPECT_FALSE(view->DrawingBuffer()->IsEmpty());
+  ASSERT_NE(draw->DrawingBuffer(), nullptr);
+  EXPECT_FALSE(draw->DrawingBuffer()->IsEmpty());
   EXPECT_EQ(Doc().m_offscreen_valid, 1);
   EXPECT_EQ(Doc().m_rect1.right, kWidth);
   EXPECT_EQ(Doc().m_rect1.bottom, kHeight);
-  EXPECT_EQ(view->eq_need_memory_offscreen_bitmap(Rect{0, 0, 10, 33}), 24);
+  EXPECT_EQ(draw->eq_need_memory_offscreen_bitmap(Rect{0, 0, 10, 33}), 24);
 }
 
 TEST_F(ViewTest, AWiderViewIsRedrawnAtOnceATallerOneIsNot) {
   Show({Char('a'), Char('b')});
   Draw();
-  view->calls.clear();
+  draw->calls.clear();
   view->ResizeFrameBy(0, 50, false);
-  EXPECT_TRUE(view->calls.empty());
+  EXPECT_TRUE(draw->calls.empty());
   EXPECT_EQ(Doc().m_rect1.bottom, kHeight + 50);
   view->ResizeFrameBy(50, 0, false);
-  EXPECT_FALSE(view->calls.empty());
+  EXPECT_FALSE(draw->calls.empty());
   EXPECT_EQ(Doc().m_rect1.right, kWidth + 50);
-  EXPECT_FALSE(view->DrawingBuffer()->IsEmpty());
-  EXPECT_FALSE(view->PreviousImage()->IsEmpty());
+  EXPECT_FALSE(draw->DrawingBuffer()->IsEmpty());
+  EXPECT_FALSE(draw->PreviousImage()->IsEmpty());
 }
 
 TEST_F(ViewTest, ResizedBuffersKeepTheImageWhereOldAndNewMeet) {
@@ -229,27 +231,27 @@ TEST_F(ViewTest, ResizedBuffersKeepTheImageWhereOldAndNewMeet) {
   const HRect ink = eqview::offset_by(a->m_frame, a->m_bounds.left, a->m_bounds.top);
   const SInt16 h = SInt16(ink.left + 1), v = SInt16(ink.top + 1);
   view->ResizeFrameBy(-(kWidth - h - 2), 0, false);  // narrower: no redraw, and nothing copied past the new edge
-  EXPECT_EQ(QDGetPixel(view->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, Pixels()[size_t(v) * kWidth + h]);
-  EXPECT_NE(QDGetPixel(view->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, kWhite);
+  EXPECT_EQ(QDGetPixel(draw->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, Pixels()[size_t(v) * kWidth + h]);
+  EXPECT_NE(QDGetPixel(draw->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, kWhite);
 }
 
 TEST_F(ViewTest, OffsetScrollStaysWithinTheEquation) {
   CEq* wide = Node(EQTYPE_BOX);
   Show({wide});
   Doc().m_root->m_bounds = {0, 0, kWidth + 200, kHeight};
-  view->m_scroll_x = 30;
-  view->eq_offset_scroll(-100, 0);
-  EXPECT_EQ(view->m_scroll_x, 0);
-  view->eq_offset_scroll(1000, 0);
-  EXPECT_EQ(view->m_scroll_x, 200);
+  draw->m_scroll_x = 30;
+  draw->eq_offset_scroll(-100, 0);
+  EXPECT_EQ(draw->m_scroll_x, 0);
+  draw->eq_offset_scroll(1000, 0);
+  EXPECT_EQ(draw->m_scroll_x, 200);
   SPoint32 frame, image;
   view->GetFrameLocation(frame);
   view->GetImageLocation(image);
   EXPECT_EQ(frame.h - image.h, 200);
   Doc().m_root->m_bounds = {0, 0, kWidth - 10, kHeight};  // narrower than the work area
-  view->eq_offset_scroll(-300, 0);
-  view->eq_offset_scroll(50, 0);
-  EXPECT_EQ(view->m_scroll_x, 0);
+  draw->eq_offset_scroll(-300, 0);
+  draw->eq_offset_scroll(50, 0);
+  EXPECT_EQ(draw->m_scroll_x, 0);
 }
 
 // ---- The drawing pass ----
@@ -263,31 +265,30 @@ TEST_F(ViewTest, AFixtureIsDrawnOffScreenIntoTheWindow) {
   ForgetDrawing();
   const auto pixels = Draw();
   EXPECT_EQ(Doc().m_offscreen_valid, 0);
-  EXPECT_FALSE(view->calls.empty());
+  EXPECT_FALSE(draw->calls.empty());
   EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](UInt32 p) { return p != kWhite; }), 100);
   // The window shows what the previous image holds.
   for (SInt16 v = 0; v < kHeight; v += 7)
     for (SInt16 h = 0; h < kWidth; h += 7)
-      ASSERT_EQ(QDGetPixel(view->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, pixels[size_t(v) * kWidth + h]);
+      ASSERT_EQ(QDGetPixel(draw->PreviousImage()->GetGWorld(), h, v) & 0xFFFFFF, pixels[size_t(v) * kWidth + h]);
   SavePicture("view_fixture_subscript_superscript");
 }
 
 TEST_F(ViewTest, AnUnchangedEquationIsCopiedNotRedrawn) {
   Show({Char('a'), Char('+'), Char('b')});
   const auto first = Draw();
-  view->calls.clear();
+  draw->calls.clear();
   EXPECT_EQ(Draw(), first);
-  EXPECT_TRUE(view->calls.empty());
+  EXPECT_TRUE(draw->calls.empty());
   Doc().eq_set_view_rate(200);  // a new rate redraws every node
   Doc().m_drawn_view_rate = 100;
   Draw();
-  EXPECT_EQ(view->calls.size(), 3u);
+  EXPECT_EQ(draw->calls.size(), 3u);
 }
 
 TEST_F(ViewTest, DirectDrawingInvertsTheSelectionOnce) {
   Show({Char('a')});
-  Doc().m_block_rgn = NewRgn();
-  SetRectRgn(Doc().m_block_rgn, 200, 20, 240, 60);
+  SetRectRgn(Doc().m_BlockRgn, 200, 20, 240, 60);
   ASSERT_EQ(Doc().m_offscreen_valid, 0);
   Doc().m_offscreen_valid = 1;  // buffers just made: straight into the window
   Draw();
@@ -311,9 +312,9 @@ TEST_F(ViewTest, TheCompletePassDrawsNudgedAccents) {
   const HRect before = accent->m_bounds;
   ForgetDrawing();
   Doc().m_offscreen_valid = 1;
-  view->calls.clear();
+  draw->calls.clear();
   Draw();
-  EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "accent"), 1);
+  EXPECT_EQ(std::count(draw->calls.begin(), draw->calls.end(), "accent"), 1);
   EXPECT_EQ(accent->m_bounds, before);
 }
 
@@ -374,7 +375,7 @@ TEST_F(ViewTest, AnExceptionLeavesPortSwitchesAndTreeAsTheyWere) {
   SetOutlinePreferred(false);
   SetPreserveGlyph(false);
   int painted = 0;
-  view->before_paint = [&](CEq*) {
+  draw->before_paint = [&](CEq*) {
     PenSize(7, 7);
     TextMode(srcBic);
     if (++painted == 3) throw LException(-1);
@@ -382,7 +383,7 @@ TEST_F(ViewTest, AnExceptionLeavesPortSwitchesAndTreeAsTheyWere) {
   for (bool offScreen : {false, true}) {
     painted = 0;
     Doc().m_offscreen_valid = offScreen ? 0 : 1;
-    EXPECT_THROW(view->eq_draw_equation(1), LException);
+    EXPECT_THROW(draw->eq_draw_equation(1), LException);
     RGBColor fore;
     GetPortForeColor(port, &fore);
     Point pen;
@@ -395,7 +396,7 @@ TEST_F(ViewTest, AnExceptionLeavesPortSwitchesAndTreeAsTheyWere) {
     EXPECT_EQ(bounds_of(), laidOut);
   }
   // The next pass draws everything again.
-  view->before_paint = nullptr;
+  draw->before_paint = nullptr;
   Doc().m_offscreen_valid = 0;
   EXPECT_EQ(Draw(), clean);
 }
@@ -655,7 +656,7 @@ TEST_F(KeptAndMovedTest, AControlMarkIsKeptAndCopiedWithItsBox) {
 // An empty box's outline hangs a pixel past its bounds on the right and at
 // the bottom: the box keeps and takes that much along.
 TEST_F(KeptAndMovedTest, AnEmptyBoxKeepsAndTakesItsWholeOutline) {
-  view->own_drawers = {"box"};
+  draw->own_drawers = {"box"};
   Doc().m_show_empty_box = 1;
   CEq* first = Char('x');
   CEq* last = Char('x');

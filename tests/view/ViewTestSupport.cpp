@@ -5,6 +5,7 @@
 #include "platform/windows/MacWindows.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -29,7 +30,7 @@ RGBColor ProbeColour(const CEq& node) {
   return RGBColor{r, g, b};
 }
 
-void ProbeView::Paint(const char* name, CEq* node) {
+void ProbeDrawer::Paint(const char* name, CEq* node) {
   calls.emplace_back(name);
   if (before_paint) before_paint(node);
   // Leaves only: what has children is drawn through them.
@@ -80,7 +81,10 @@ void ViewTest::SetUp() {
   SPaneInfo pane;
   SViewInfo image;
   window = OpenViewWindow(kWidth, kHeight, pane, image);
-  view = new ProbeView(pane, image);
+  view = new CEqView(pane, image);
+  auto probe = std::make_unique<ProbeDrawer>();
+  draw = probe.get();
+  view->SetDrawer(std::move(probe));
   window->Show();
   Doc().eq_set_view_rate(100);
 }
@@ -88,6 +92,7 @@ void ViewTest::SetUp() {
 void ViewTest::TearDown() {
   CloseViewWindow(window);
   view = nullptr;
+  draw = nullptr;
   laytest::LayoutTest::TearDown();
 }
 
@@ -119,7 +124,7 @@ void ViewTest::ForgetDrawing() {
 }
 
 std::vector<UInt32> ViewTest::Draw() {
-  view->eq_draw_equation(1);
+  draw->eq_draw_equation(1);
   return Pixels();
 }
 
@@ -141,7 +146,7 @@ std::vector<UInt32> ViewTest::Pixels() const {
 }
 
 void ViewTest::SavePicture(const std::string& name) const {
-  EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), name + ".png"));
+  EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), dztest::TestOutputPath(name + ".png")));
 }
 
 std::string ViewTest::Difference(const std::vector<UInt32>& a, const std::vector<UInt32>& b) {

@@ -1,5 +1,5 @@
 // The view tests' fixture: a headless window holding an equation view whose
-// drawers record what reaches them and paint each leaf's ink box in a colour
+// drawer (a probe) records what reaches it and paint each leaf's ink box in a colour
 // of its own, so that what the pass draws, copies and erases shows in pixels.
 #pragma once
 
@@ -17,21 +17,20 @@
 
 namespace viewtest {
 
-class ProbeView : public CEqView {
+class ProbeDrawer : public CEqPortDraw {
  public:
-  using CEqView::CEqView;
 
   // Every drawer call, as the operation's name.
   std::vector<std::string> calls;
   // Called before a drawer paints (a test may throw from it).
   std::function<void(CEq*)> before_paint;
-  // Operations drawn by the view's own drawers instead of the probe.
+  // Operations drawn by the port drawer's own drawers instead of the probe.
   std::set<std::string> own_drawers;
 
 #define PROBE_NODE_OPERATION(name)                     \
   void eq_draw_##name(CEq* node) override {            \
     if (own_drawers.count(#name) != 0)                 \
-      CEqView::eq_draw_##name(node);                   \
+      CEqPortDraw::eq_draw_##name(node);                   \
     else                                               \
       Paint(#name, node);                              \
   }
@@ -91,7 +90,8 @@ class ViewTest : public laytest::LayoutTest {
   void ExpectIncrementalAsFullRedraw(CEq* changed, const std::string& picture);
 
   LWindow* window = nullptr;
-  ProbeView* view = nullptr;
+  CEqView* view = nullptr;
+  ProbeDrawer* draw = nullptr;  // the view's
 };
 
 }  // namespace viewtest

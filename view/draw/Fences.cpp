@@ -8,7 +8,7 @@
 
 #include "layout/EqStretchy.h"
 #include "platform/fonts/Fonts.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
@@ -35,7 +35,7 @@ SInt16 whole_view_size(const CEqn& doc, CEq* node) {
   return qd_coord(SInt32(std::trunc(doc.eq_get_font_view_size(node))));
 }
 
-void draw_ready_made(CEqView& view, CEq* node, UInt16 row, const HRect& r) {
+void draw_ready_made(CEqPortDraw& view, CEq* node, UInt16 row, const HRect& r) {
   const CEqn& doc = *view.m_eqn;
   const SInt16 face = SInt16(stretchy_face(doc, node) & 0x81);
   const char code = char(UInt8(CEqnSymbolTables::m_EqSymbolTbl[row].glyph + node->GetStretchIdx()));
@@ -103,7 +103,7 @@ const Form* form_of(SInt32 kind) {
   return nullptr;
 }
 
-void draw_pieces(CEqView& view, CEq* node, const Form& f) {
+void draw_pieces(CEqPortDraw& view, CEq* node, const Form& f) {
   const UInt16* r = f.rows;
   if (f.pieces == Pieces::kThree)
     f.across ? view.eq_draw_horizental_overlap3(node, r[0], r[1], r[2], r[3])
@@ -123,7 +123,7 @@ void double_bracket_inner(const HRect& b, SInt32 d, bool left) {
 }
 
 // The common course: backdrop, then strokes, one glyph or pieces.
-void draw_form(CEqView& view, CEq* node, SInt32 kind) {
+void draw_form(CEqPortDraw& view, CEq* node, SInt32 kind) {
   const Form* f = form_of(kind);
   if (f == nullptr || view.m_eqn == nullptr || !is_variable(node, kind)) return;
   CDrawingEnv env(&view);
@@ -143,7 +143,7 @@ void draw_form(CEqView& view, CEq* node, SInt32 kind) {
 }
 
 // An angle bracket: a chevron w pixels thick with its point at mid-height.
-void draw_angle(CEqView& view, CEq* node, bool left) {
+void draw_angle(CEqPortDraw& view, CEq* node, bool left) {
   if (view.m_eqn == nullptr || !is_variable(node, left ? EQVARIABLE_LANGLE : EQVARIABLE_RANGLE)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -172,7 +172,7 @@ constexpr UInt16 kDivisionCurveRow = 550;  // "\rparen"
 // A long-division sign: a bar p thick along the top (or, reversed, the
 // bottom) and the right-parenthesis glyph stretched from the bar's middle to
 // the far edge.
-void draw_division(CEqView& view, CEq* node, bool reversed) {
+void draw_division(CEqPortDraw& view, CEq* node, bool reversed) {
   if (node == nullptr || view.m_eqn == nullptr || node->m_type != EQTYPE_VARIABLE) return;
   if (reversed && node->m_subtype != EQVARIABLE_RDIVISION) return;
   CEqn& doc = *view.m_eqn;
@@ -202,30 +202,30 @@ void draw_division(CEqView& view, CEq* node, bool reversed) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_lparen(CEq* node) { draw_form(*this, node, EQVARIABLE_LPAREN); }
-void CEqView::eq_draw_variable_rparen(CEq* node) { draw_form(*this, node, EQVARIABLE_RPAREN); }
-void CEqView::eq_draw_variable_lbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_LBRACKET); }
-void CEqView::eq_draw_variable_rbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_RBRACKET); }
-void CEqView::eq_draw_variable_lbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_LBRACE); }
-void CEqView::eq_draw_variable_rbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_RBRACE); }
-void CEqView::eq_draw_variable_langle(CEq* node) { draw_angle(*this, node, true); }
-void CEqView::eq_draw_variable_rangle(CEq* node) { draw_angle(*this, node, false); }
-void CEqView::eq_draw_variable_lfloor(CEq* node) { draw_form(*this, node, EQVARIABLE_LFLOOR); }
-void CEqView::eq_draw_variable_rfloor(CEq* node) { draw_form(*this, node, EQVARIABLE_RFLOOR); }
-void CEqView::eq_draw_variable_lceil(CEq* node) { draw_form(*this, node, EQVARIABLE_LCEIL); }
-void CEqView::eq_draw_variable_rceil(CEq* node) { draw_form(*this, node, EQVARIABLE_RCEIL); }
-void CEqView::eq_draw_variable_overbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_OVERBRACE); }
-void CEqView::eq_draw_variable_underbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_UNDERBRACE); }
-void CEqView::eq_draw_variable_overbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_OVERBRACKET); }
-void CEqView::eq_draw_variable_underbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_UNDERBRACKET); }
-void CEqView::eq_draw_variable_overparen(CEq* node) { draw_form(*this, node, EQVARIABLE_OVERPAREN); }
-void CEqView::eq_draw_variable_underparen(CEq* node) { draw_form(*this, node, EQVARIABLE_UNDERPAREN); }
-void CEqView::eq_draw_variable_lbbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_LBBRACKET); }
-void CEqView::eq_draw_variable_rbbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_RBBRACKET); }
-void CEqView::eq_draw_variable_division(CEq* node) { draw_division(*this, node, false); }
-void CEqView::eq_draw_variable_rdivision(CEq* node) { draw_division(*this, node, true); }
+void CEqPortDraw::eq_draw_variable_lparen(CEq* node) { draw_form(*this, node, EQVARIABLE_LPAREN); }
+void CEqPortDraw::eq_draw_variable_rparen(CEq* node) { draw_form(*this, node, EQVARIABLE_RPAREN); }
+void CEqPortDraw::eq_draw_variable_lbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_LBRACKET); }
+void CEqPortDraw::eq_draw_variable_rbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_RBRACKET); }
+void CEqPortDraw::eq_draw_variable_lbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_LBRACE); }
+void CEqPortDraw::eq_draw_variable_rbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_RBRACE); }
+void CEqPortDraw::eq_draw_variable_langle(CEq* node) { draw_angle(*this, node, true); }
+void CEqPortDraw::eq_draw_variable_rangle(CEq* node) { draw_angle(*this, node, false); }
+void CEqPortDraw::eq_draw_variable_lfloor(CEq* node) { draw_form(*this, node, EQVARIABLE_LFLOOR); }
+void CEqPortDraw::eq_draw_variable_rfloor(CEq* node) { draw_form(*this, node, EQVARIABLE_RFLOOR); }
+void CEqPortDraw::eq_draw_variable_lceil(CEq* node) { draw_form(*this, node, EQVARIABLE_LCEIL); }
+void CEqPortDraw::eq_draw_variable_rceil(CEq* node) { draw_form(*this, node, EQVARIABLE_RCEIL); }
+void CEqPortDraw::eq_draw_variable_overbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_OVERBRACE); }
+void CEqPortDraw::eq_draw_variable_underbrace(CEq* node) { draw_form(*this, node, EQVARIABLE_UNDERBRACE); }
+void CEqPortDraw::eq_draw_variable_overbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_OVERBRACKET); }
+void CEqPortDraw::eq_draw_variable_underbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_UNDERBRACKET); }
+void CEqPortDraw::eq_draw_variable_overparen(CEq* node) { draw_form(*this, node, EQVARIABLE_OVERPAREN); }
+void CEqPortDraw::eq_draw_variable_underparen(CEq* node) { draw_form(*this, node, EQVARIABLE_UNDERPAREN); }
+void CEqPortDraw::eq_draw_variable_lbbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_LBBRACKET); }
+void CEqPortDraw::eq_draw_variable_rbbracket(CEq* node) { draw_form(*this, node, EQVARIABLE_RBBRACKET); }
+void CEqPortDraw::eq_draw_variable_division(CEq* node) { draw_division(*this, node, false); }
+void CEqPortDraw::eq_draw_variable_rdivision(CEq* node) { draw_division(*this, node, true); }
 
-void CEqView::eq_draw_variable_angle_division(CEq* node) {
+void CEqPortDraw::eq_draw_variable_angle_division(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_VARIABLE) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);

@@ -7,7 +7,7 @@
 
 #include "layout/EqFrameShapes.h"
 #include "layout/EqStretchy.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
@@ -180,7 +180,7 @@ void concave_outline(const Frame& f) {
 // The concave corners of a fill are cut out in the document's background,
 // shown as the rest of the background is (grey under the grey switch);
 // white when the document has none.
-void cut_concave_corners(CEqView& view, const Frame& f) {
+void cut_concave_corners(CEqPortDraw& view, const Frame& f) {
   RGBBackColor(&kWhite);
   view.eq_apply_background_color();
   concave_corners(f, [](const Rect* r, SInt16 start, SInt16 angle) { EraseArc(r, start, angle); });
@@ -234,7 +234,7 @@ void extra_lines(const Frame& f, UInt32 bits) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_frame(CEq* frame) {
+void CEqPortDraw::eq_draw_variable_frame(CEq* frame) {
   if (m_eqn == nullptr || !is_variable(frame, EQVARIABLE_BOX)) return;
   const Frame f = measure(*m_eqn, frame, frame->m_bounds);
   const SInt32 kind = frame->GetParamLong(0);
@@ -250,7 +250,7 @@ void CEqView::eq_draw_variable_frame(CEq* frame) {
 
 // The frame symbol's bounds are still relative to its template, whose own
 // are absolute by now.
-void CEqView::eq_draw_variable_frame_background(CEq* frameBox, CEq* frameSymbol) {
+void CEqPortDraw::eq_draw_variable_frame_background(CEq* frameBox, CEq* frameSymbol) {
   if (m_eqn == nullptr || frameBox == nullptr || !is_variable(frameSymbol, EQVARIABLE_BOX) ||
       frameSymbol->m_back_color == 0)
     return;

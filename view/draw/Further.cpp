@@ -5,7 +5,7 @@
 #include <string>
 
 #include "layout/EqStretchy.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
@@ -21,7 +21,7 @@ SInt32 thin_pen(const CEq* node) { return node->m_value > 3 ? node->m_value / 2 
 
 // The common frame: kind check, colour, backdrop of a bold node.
 template <class Shape>
-void draw_shape(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
+void draw_shape(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
   if (view.m_eqn == nullptr || !is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -40,7 +40,7 @@ constexpr OpenBracket kRightOpen{EQVARIABLE_ROPENBRACKET, 549, 467, 466, 465, fa
 
 // An open bracket: strokes under the bracket-line switch, else pieces or one
 // glyph. Both sides take their glyph's family from its own symbol row.
-void open_bracket(CEqView& view, CEq* node, const OpenBracket& o) {
+void open_bracket(CEqPortDraw& view, CEq* node, const OpenBracket& o) {
   draw_shape(view, node, o.kind, [&](const HRect& b) {
     if (brackets_as_lines(*view.m_eqn)) {
       const SInt32 p = SInt16(node->m_value), q = thin_pen(node);
@@ -61,19 +61,19 @@ void open_bracket(CEqView& view, CEq* node, const OpenBracket& o) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_lopenbracket(CEq* node) { open_bracket(*this, node, kLeftOpen); }
-void CEqView::eq_draw_variable_ropenbracket(CEq* node) { open_bracket(*this, node, kRightOpen); }
+void CEqPortDraw::eq_draw_variable_lopenbracket(CEq* node) { open_bracket(*this, node, kLeftOpen); }
+void CEqPortDraw::eq_draw_variable_ropenbracket(CEq* node) { open_bracket(*this, node, kRightOpen); }
 
-void CEqView::eq_draw_variable_overtilde(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overtilde(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVERTILDE, [&](const HRect& b) { draw_ready_made(*this, node, 705, b); });
 }
 
-void CEqView::eq_draw_variable_overhat(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overhat(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVERHAT, [&](const HRect& b) { draw_ready_made(*this, node, 707, b); });
 }
 
 // A red diagonal across the bounds and the kind's number.
-void CEqView::eq_draw_variable_unknown(CEq* node) {
+void CEqPortDraw::eq_draw_variable_unknown(CEq* node) {
   if (m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
@@ -133,7 +133,7 @@ Zig zig_of(const HRect& b, SInt32 p) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_dotted_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_dotted_line(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_DOTTED_LINE, [&](const HRect& b) {
     StPortFont keepFont;
     HCharInfo dot;
@@ -155,7 +155,7 @@ void CEqView::eq_draw_variable_dotted_line(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_squaredotted_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_squaredotted_line(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_SQUAREDOTTED_LINE, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -174,7 +174,7 @@ void CEqView::eq_draw_variable_squaredotted_line(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_waveline(CEq* node) {
+void CEqPortDraw::eq_draw_variable_waveline(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_WAVELINE, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -186,7 +186,7 @@ void CEqView::eq_draw_variable_waveline(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_diamondline(CEq* node) {
+void CEqPortDraw::eq_draw_variable_diamondline(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_DIAMONDLINE, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -239,7 +239,7 @@ void corner(const HRect& b, SInt32 p, bool right, bool lower) {
 }  // namespace
 
 #define EQ_CORNER(name, kind, right, upper, lower)                 \
-  void CEqView::eq_draw_variable_##name(CEq* node) {               \
+  void CEqPortDraw::eq_draw_variable_##name(CEq* node) {               \
     draw_shape(*this, node, kind, [&](const HRect& b) {            \
       const SInt32 p = square_pen(node);                           \
       square(p);                                                   \
@@ -255,7 +255,7 @@ EQ_CORNER(ullcorner, EQVARIABLE_ULLCORNER, false, true, true)
 EQ_CORNER(ulrcorner, EQVARIABLE_ULRCORNER, true, true, true)
 #undef EQ_CORNER
 
-void CEqView::eq_draw_variable_rect(CEq* node) {
+void CEqPortDraw::eq_draw_variable_rect(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_RECT, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -263,7 +263,7 @@ void CEqView::eq_draw_variable_rect(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_oval(CEq* node) {
+void CEqPortDraw::eq_draw_variable_oval(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVAL, [&](const HRect& b) {
     square(square_pen(node));
     const Rect r = qd_rect(b);
@@ -271,7 +271,7 @@ void CEqView::eq_draw_variable_oval(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_underbbracket(CEq* node) {
+void CEqPortDraw::eq_draw_variable_underbbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_UNDERBBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -283,7 +283,7 @@ void CEqView::eq_draw_variable_underbbracket(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_overbbracket(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overbbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVERBBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -294,7 +294,7 @@ void CEqView::eq_draw_variable_overbbracket(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_underopenbracket(CEq* node) {
+void CEqPortDraw::eq_draw_variable_underopenbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_UNDEROPENBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node), q = thin_pen(node), g = std::abs(b.bottom - b.top) * 3 / 4;
     PenSize(qd_coord(q), qd_coord(p));
@@ -302,7 +302,7 @@ void CEqView::eq_draw_variable_underopenbracket(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_overopenbracket(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overopenbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVEROPENBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node), q = thin_pen(node), g = std::abs(b.bottom - b.top) * 3 / 4;
     PenSize(qd_coord(q), qd_coord(p));
@@ -314,7 +314,7 @@ namespace {
 
 // Angles and triangles: a thin-wide pen, the point at the middle.
 template <class Shape>
-void angle_shape(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
+void angle_shape(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
   draw_shape(view, node, kind, [&](const HRect& b) {
     const SInt32 p = square_pen(node), q = thin_pen(node);
     PenSize(qd_coord(q), qd_coord(p));
@@ -339,30 +339,30 @@ void arc(const HRect& b, SInt32 p, bool cup) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_underangle(CEq* node) {
+void CEqPortDraw::eq_draw_variable_underangle(CEq* node) {
   angle_shape(*this, node, EQVARIABLE_UNDERANGLE, [](const HRect& b, SInt32 p, SInt32 q, SInt32 m) {
     path({{b.left, b.top}, {m, b.bottom - p}, {b.right - q, b.top}});
   });
 }
-void CEqView::eq_draw_variable_overangle(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overangle(CEq* node) {
   angle_shape(*this, node, EQVARIABLE_OVERANGLE, [](const HRect& b, SInt32 p, SInt32 q, SInt32 m) {
     path({{b.left, b.bottom - p}, {m, b.top}, {b.right - q, b.bottom - p}});
   });
 }
-void CEqView::eq_draw_variable_undertriangle(CEq* node) {
+void CEqPortDraw::eq_draw_variable_undertriangle(CEq* node) {
   angle_shape(*this, node, EQVARIABLE_UNDERTRIANGLE, [](const HRect& b, SInt32 p, SInt32 q, SInt32 m) {
     path({{b.left, b.top}, {b.right - q, b.top}, {m, b.bottom - p}, {b.left, b.top}});
   });
 }
-void CEqView::eq_draw_variable_overtriangle(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overtriangle(CEq* node) {
   angle_shape(*this, node, EQVARIABLE_OVERTRIANGLE, [](const HRect& b, SInt32 p, SInt32 q, SInt32 m) {
     path({{b.left, b.bottom - p}, {m, b.top}, {b.right - q, b.bottom - p}, {b.left, b.bottom - p}});
   });
 }
-void CEqView::eq_draw_variable_underarc(CEq* node) {
+void CEqPortDraw::eq_draw_variable_underarc(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_UNDERARC, [&](const HRect& b) { arc(b, square_pen(node), true); });
 }
-void CEqView::eq_draw_variable_overarc(CEq* node) {
+void CEqPortDraw::eq_draw_variable_overarc(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVERARC, [&](const HRect& b) { arc(b, square_pen(node), false); });
 }
 
@@ -381,7 +381,7 @@ void across_middle(const HRect& b, SInt32 p) {
 }
 
 template <class Shape>
-void bracket_line(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
+void bracket_line(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
   draw_shape(view, node, kind, [&](const HRect& b) {
     const SInt32 p = square_pen(node);
     square(p);
@@ -391,20 +391,20 @@ void bracket_line(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_under_bracketline(CEq* node) {
+void CEqPortDraw::eq_draw_variable_under_bracketline(CEq* node) {
   bracket_line(*this, node, EQVARIABLE_UNDER_BRACKETLINE, cup);
 }
-void CEqView::eq_draw_variable_over_bracketline(CEq* node) {
+void CEqPortDraw::eq_draw_variable_over_bracketline(CEq* node) {
   bracket_line(*this, node, EQVARIABLE_OVER_BRACKETLINE, cap);
 }
-void CEqView::eq_draw_variable_center_bracketline(CEq* node) {
+void CEqPortDraw::eq_draw_variable_center_bracketline(CEq* node) {
   bracket_line(*this, node, EQVARIABLE_CENTER_BRACKETLINE, [](const HRect& b, SInt32 p) {
     sides(b, p);
     across_middle(b, p);
   });
 }
 // A stroke down the middle crosses the line across.
-void CEqView::eq_draw_variable_center_bracketline_center(CEq* node) {
+void CEqPortDraw::eq_draw_variable_center_bracketline_center(CEq* node) {
   bracket_line(*this, node, EQVARIABLE_CENTER_BRACKETLINE_CENTER, [](const HRect& b, SInt32 p) {
     sides(b, p);
     const SInt32 m = stretchy::round_px((b.left + b.right - p) * 0.5);

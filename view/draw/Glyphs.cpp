@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "layout/EqStretchy.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
 #include "view/draw/Arrows.h"
@@ -96,7 +96,7 @@ void fill(const HRect& r) {
 
 // ---- Text primitives ----
 
-void CEqView::eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) {
+void CEqPortDraw::eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) {
   if (m_eqn == nullptr || text == nullptr || length <= 0) return;
   StPortFont keepFont;
   StGlyphSwitches switches(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
@@ -107,7 +107,7 @@ void CEqView::eq_draw_char(HFontInfo& font, long h, long v, short length, char* 
   DrawText(text, 0, length);
 }
 
-void CEqView::eq_draw_std_char(HRect rect, short family, short face, short size, char code) {
+void CEqPortDraw::eq_draw_std_char(HRect rect, short family, short face, short size, char code) {
   StPortFont keepFont;
   HCharInfo plain;
   plain.get_char_info(family, face, size, code);
@@ -136,7 +136,7 @@ namespace {
 
 // Draws the accents (when the run has some), then `bytes` of the run in its
 // font on its baseline.
-void draw_run(CEqView& view, CEq* node, char* bytes, short length) {
+void draw_run(CEqPortDraw& view, CEq* node, char* bytes, short length) {
   CEqn& doc = *view.m_eqn;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -159,19 +159,19 @@ void draw_run(CEqView& view, CEq* node, char* bytes, short length) {
 
 }  // namespace
 
-void CEqView::eq_draw_english(CEq* node) {
+void CEqPortDraw::eq_draw_english(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   char byte = char(node->m_value & 0xFF);
   draw_run(*this, node, &byte, 1);
 }
 
-void CEqView::eq_draw_twobyte(CEq* node) {
+void CEqPortDraw::eq_draw_twobyte(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   char bytes[2] = {char((node->m_value >> 8) & 0xFF), char(node->m_value & 0xFF)};
   draw_run(*this, node, bytes, 2);
 }
 
-void CEqView::eq_draw_symbol(CEq* node) {
+void CEqPortDraw::eq_draw_symbol(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   const UInt16 code = symbol_code(*m_eqn, node);
   node->m_char_info.m_code = code;
@@ -182,7 +182,7 @@ void CEqView::eq_draw_symbol(CEq* node) {
 
 // ---- Large operators, integrals, wide symbols ----
 
-void CEqView::eq_draw_large_symbol(CEq* node) {
+void CEqPortDraw::eq_draw_large_symbol(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   const SYMBOL_TABLE* row = symbol_row(node->m_subtype);
   if (row == nullptr) return;
@@ -200,7 +200,7 @@ void CEqView::eq_draw_large_symbol(CEq* node) {
     draw_glyph(g, b.left - node->m_char_info.m_lsb + i * g.m_width, b.bottom + node->m_char_info.m_top);
 }
 
-void CEqView::eq_draw_int(CEq* node) {
+void CEqPortDraw::eq_draw_int(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
@@ -225,7 +225,7 @@ void CEqView::eq_draw_int(CEq* node) {
   }
 }
 
-void CEqView::eq_draw_oval(CEq* node) {
+void CEqPortDraw::eq_draw_oval(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   const float size = stretchy::size_value(*m_eqn, node->m_size);
   const Sp slot = node->m_type == EQTYPE_INTEGRAL ? Sp::kContourLineThickness : Sp::kOvalFrameLineThickness;
@@ -241,7 +241,7 @@ void CEqView::eq_draw_oval(CEq* node) {
   FrameOval(&r);
 }
 
-void CEqView::eq_draw_wide_symbol(CEq* node) {
+void CEqPortDraw::eq_draw_wide_symbol(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   const SYMBOL_TABLE* row = symbol_row(node->m_value);
   if (row == nullptr) return;
@@ -260,7 +260,7 @@ bool is_arrow_accent(SInt32 kind) {
   return kind == ACCENT_VEC || (kind >= ACCENT_LRVEC && kind <= ACCENT_LHARPOONUP);
 }
 
-void draw_accent_glyph(CEqView& view, CEq* accent, const HRect& r) {
+void draw_accent_glyph(CEqPortDraw& view, CEq* accent, const HRect& r) {
   CEqn& doc = *view.m_eqn;
   const SYMBOL_TABLE* row = symbol_row(accent->m_value);
   if (row == nullptr) return;
@@ -270,7 +270,7 @@ void draw_accent_glyph(CEqView& view, CEq* accent, const HRect& r) {
 }
 
 // One accent in r, by its kind; a bar's thickness is its value.
-void draw_accent_in(CEqView& view, CEq* accent, const HRect& r) {
+void draw_accent_in(CEqPortDraw& view, CEq* accent, const HRect& r) {
   const SInt32 kind = accent->GetParamLong(0);
   const SInt32 t = accent->m_value;
   if (is_arrow_accent(kind) && view.m_eqn->m_vector_accent != 0) {
@@ -299,7 +299,7 @@ void draw_accent_in(CEqView& view, CEq* accent, const HRect& r) {
 
 }  // namespace
 
-void CEqView::eq_draw_accent(CEq* node) {
+void CEqPortDraw::eq_draw_accent(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   if (node->m_type == EQTYPE_ACCENT) {
     // Nudged, drawn by itself in its own (absolute) bounds.

@@ -3,7 +3,7 @@
 // arrows and the six bent ones, whose heads are painted from the document's
 // arrow records.
 #include "layout/EqStretchy.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/Arrows.h"
 #include "view/draw/DrawKit.h"
@@ -23,7 +23,7 @@ void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
 // The frame of every stroke drawer: kind check, the node's colour, the
 // backdrop of a bold node (whose pen mode the strokes keep), the strokes.
 template <class Strokes>
-void draw_strokes(CEqView& view, CEq* node, std::initializer_list<SInt32> kinds, Strokes strokes) {
+void draw_strokes(CEqPortDraw& view, CEq* node, std::initializer_list<SInt32> kinds, Strokes strokes) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   bool accepted = false;
   for (SInt32 k : kinds) accepted |= is_variable(node, k);
@@ -60,7 +60,7 @@ void horizontal_pair(const HRect& b, SInt32 w) {
 // The frame of the arrow drawers: kind check and the node's colour; arrows
 // read no face and paint no backdrop.
 template <class Shape>
-void arrow(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
+void arrow(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
   if (view.m_eqn == nullptr || !is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -69,21 +69,21 @@ void arrow(CEqView& view, CEq* node, SInt32 kind, Shape shape) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_slash(CEq* node) {
+void CEqPortDraw::eq_draw_variable_slash(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_SLASH}, [&](const HRect& b) {
     const float p = slash_pen(node);
     segment(b.right, b.top, b.left, trunc_px(b.bottom - p));
   });
 }
 
-void CEqView::eq_draw_variable_backslash(CEq* node) {
+void CEqPortDraw::eq_draw_variable_backslash(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_BACKSLASH}, [&](const HRect& b) {
     const float p = slash_pen(node);
     segment(b.left, b.top, b.right, trunc_px(b.bottom - p));
   });
 }
 
-void CEqView::eq_draw_variable_cross(CEq* node) {
+void CEqPortDraw::eq_draw_variable_cross(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_CROSS}, [&](const HRect& b) {
     const float p = slash_pen(node);
     segment(trunc_px(b.right - p), b.top, b.left, trunc_px(b.bottom - p));
@@ -93,7 +93,7 @@ void CEqView::eq_draw_variable_cross(CEq* node) {
 
 // Kinds 22 (vertical) and 23 (horizontal): a stroke as wide (or as high) as
 // the node. The table sends kind 59 here too, which is not drawn.
-void CEqView::eq_draw_variable_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_LINE, EQVARIABLE_LINE2}, [&](const HRect& b) {
     const SInt32 r = std::max(b.right, b.left + 1), bottom = std::max(b.bottom, b.top + 1);
     if (node->m_subtype == EQVARIABLE_LINE) {
@@ -106,18 +106,18 @@ void CEqView::eq_draw_variable_line(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_vertical_double_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_vertical_double_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_VERTICAL_DOUBLE_LINE},
                [&](const HRect& b) { vertical_pair(b, line_width(node)); });
 }
 
-void CEqView::eq_draw_variable_horizontal_double_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_horizontal_double_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_HORIZONTAL_DOUBLE_LINE},
                [&](const HRect& b) { horizontal_pair(b, line_width(node)); });
 }
 
 // The middle stroke of a triple line lies one point after the first.
-void CEqView::eq_draw_variable_vertical_triple_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_vertical_triple_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_VERTICAL_TRIPLE_LINE}, [&](const HRect& b) {
     const SInt32 w = line_width(node);
     vertical_pair(b, w);
@@ -128,7 +128,7 @@ void CEqView::eq_draw_variable_vertical_triple_line(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_horizontal_triple_line(CEq* node) {
+void CEqPortDraw::eq_draw_variable_horizontal_triple_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_HORIZONTAL_TRIPLE_LINE}, [&](const HRect& b) {
     const SInt32 w = line_width(node);
     horizontal_pair(b, w);
@@ -138,35 +138,35 @@ void CEqView::eq_draw_variable_horizontal_triple_line(CEq* node) {
   });
 }
 
-void CEqView::eq_draw_variable_uparrow(CEq* node) { arrow(*this, node, EQVARIABLE_UPARROW, ArrowKind::kUp); }
-void CEqView::eq_draw_variable_downarrow(CEq* node) { arrow(*this, node, EQVARIABLE_DOWNARROW, ArrowKind::kDown); }
-void CEqView::eq_draw_variable_updownarrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_uparrow(CEq* node) { arrow(*this, node, EQVARIABLE_UPARROW, ArrowKind::kUp); }
+void CEqPortDraw::eq_draw_variable_downarrow(CEq* node) { arrow(*this, node, EQVARIABLE_DOWNARROW, ArrowKind::kDown); }
+void CEqPortDraw::eq_draw_variable_updownarrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_UPDOWNARROW, ArrowKind::kUpDown);
 }
-void CEqView::eq_draw_variable_leftarrow(CEq* node) { arrow(*this, node, EQVARIABLE_LEFTARROW, ArrowKind::kLeft); }
-void CEqView::eq_draw_variable_rightarrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_leftarrow(CEq* node) { arrow(*this, node, EQVARIABLE_LEFTARROW, ArrowKind::kLeft); }
+void CEqPortDraw::eq_draw_variable_rightarrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_RIGHTARROW, ArrowKind::kRight);
 }
-void CEqView::eq_draw_variable_leftrightarrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_leftrightarrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LEFTRIGHTARROW, ArrowKind::kLeftRight);
 }
 
-void CEqView::eq_draw_variable_rup_arrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_rup_arrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_RUP_ARROW, BentArrowKind::kRightUp);
 }
-void CEqView::eq_draw_variable_rdown_arrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_rdown_arrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_RDOWN_ARROW, BentArrowKind::kRightDown);
 }
-void CEqView::eq_draw_variable_lup_arrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_lup_arrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LUP_ARROW, BentArrowKind::kLeftUp);
 }
-void CEqView::eq_draw_variable_ldown_arrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_ldown_arrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LDOWN_ARROW, BentArrowKind::kLeftDown);
 }
-void CEqView::eq_draw_variable_lrup_arrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_lrup_arrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LRUP_ARROW, BentArrowKind::kBothUp);
 }
-void CEqView::eq_draw_variable_lrdown_arrow(CEq* node) {
+void CEqPortDraw::eq_draw_variable_lrdown_arrow(CEq* node) {
   arrow(*this, node, EQVARIABLE_LRDOWN_ARROW, BentArrowKind::kBothDown);
 }
 
@@ -174,14 +174,14 @@ void CEqView::eq_draw_variable_lrdown_arrow(CEq* node) {
 
 namespace {
 
-void harpoon(CEqView& view, CEq* node, HarpoonKind kind) {
+void harpoon(CEqPortDraw& view, CEq* node, HarpoonKind kind) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
   draw_harpoon(*view.m_eqn, kind, node->m_bounds, node->m_size);
 }
 
-void pair(CEqView& view, CEq* node, PairKind kind, bool shortRight, bool shortLeft) {
+void pair(CEqPortDraw& view, CEq* node, PairKind kind, bool shortRight, bool shortLeft) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -190,19 +190,19 @@ void pair(CEqView& view, CEq* node, PairKind kind, bool shortRight, bool shortLe
 
 }  // namespace
 
-void CEqView::eq_draw_variable_left_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftUp); }
-void CEqView::eq_draw_variable_left_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftDown); }
-void CEqView::eq_draw_variable_right_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kRightUp); }
-void CEqView::eq_draw_variable_right_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kRightDown); }
-void CEqView::eq_draw_variable_sright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, true, false); }
-void CEqView::eq_draw_variable_lright_sleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, true); }
-void CEqView::eq_draw_variable_lright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, false); }
-void CEqView::eq_draw_variable_sright_lleft_harpoons(CEq* node) {
+void CEqPortDraw::eq_draw_variable_left_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftUp); }
+void CEqPortDraw::eq_draw_variable_left_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftDown); }
+void CEqPortDraw::eq_draw_variable_right_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kRightUp); }
+void CEqPortDraw::eq_draw_variable_right_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kRightDown); }
+void CEqPortDraw::eq_draw_variable_sright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, true, false); }
+void CEqPortDraw::eq_draw_variable_lright_sleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, true); }
+void CEqPortDraw::eq_draw_variable_lright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, false); }
+void CEqPortDraw::eq_draw_variable_sright_lleft_harpoons(CEq* node) {
   pair(*this, node, PairKind::kHarpoons, true, false);
 }
-void CEqView::eq_draw_variable_lright_sleft_harpoons(CEq* node) {
+void CEqPortDraw::eq_draw_variable_lright_sleft_harpoons(CEq* node) {
   pair(*this, node, PairKind::kHarpoons, false, true);
 }
-void CEqView::eq_draw_variable_lright_lleft_harpoons(CEq* node) {
+void CEqPortDraw::eq_draw_variable_lright_lleft_harpoons(CEq* node) {
   pair(*this, node, PairKind::kHarpoons, false, false);
 }

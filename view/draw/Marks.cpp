@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "layout/EqStretchy.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 
@@ -32,7 +32,7 @@ void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
 // Fills the bounds in the box's background colour; nothing when the colour
 // is not in the document's table or not applied (the current colour would
 // paint over the content).
-void fill_background(CEqView& view, CEq* box) {
+void fill_background(CEqPortDraw& view, CEq* box) {
   if (box->m_back_color == 0) return;
   CDrawingEnv env(&view);
   if (!env.prepare(box->m_back_color)) return;
@@ -59,7 +59,7 @@ Mark mark_at(const CEqn& doc, const CEq* node, SInt32 h, SInt32 v) {
 // not show control marks.
 class ControlMark {
  public:
-  ControlMark(CEqView& view, CEq* node) : m_env(&view) {
+  ControlMark(CEqPortDraw& view, CEq* node) : m_env(&view) {
     m_shown = node != nullptr && view.m_eqn != nullptr && view.m_eqn->m_show_control != 0;
     if (!m_shown) return;
     m_env.prepare(node->m_color);
@@ -92,7 +92,7 @@ SInt32 rule_indent(const CEq* box, const CEq* row) {
 
 // ---- Boxes ----
 
-void CEqView::eq_draw_box(CEq* node) {
+void CEqPortDraw::eq_draw_box(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_BOX) return;
   fill_background(*this, node);
   if (!shows_empty_box_outline(*m_eqn)) return;
@@ -112,12 +112,12 @@ HRect eqdraw::empty_box_reach(const CEqn& doc, const CEq& box) {
   return {0, 0, width_of(box.m_bounds) + pen, height_of(box.m_bounds) + pen};
 }
 
-void CEqView::eq_draw_box_background(CEq* box) {
+void CEqPortDraw::eq_draw_box_background(CEq* box) {
   if (box == nullptr || m_eqn == nullptr || box->m_type != EQTYPE_BOX) return;
   fill_background(*this, box);
 }
 
-void CEqView::eq_draw_multibox(CEq* node) {
+void CEqPortDraw::eq_draw_multibox(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_MULTIBOX || node->m_child == nullptr) return;
   const CEqn& doc = *m_eqn;
   const CEq* first = node->m_child;
@@ -240,7 +240,7 @@ MarkStrokes mark_strokes(const CEqn& doc, const CEq* node, SInt32 h, SInt32 v) {
   return s;
 }
 
-void draw_control_mark(CEqView& view, CEq* node) {
+void draw_control_mark(CEqPortDraw& view, CEq* node) {
   ControlMark shown(view, node);
   if (!shown) return;
   const MarkStrokes s = mark_strokes(*view.m_eqn, node, node->m_bounds.left, node->m_bounds.top);
@@ -273,10 +273,10 @@ std::optional<HRect> eqdraw::control_mark_reach(const CEqn& doc, const CEq& node
   return reach;
 }
 
-void CEqView::eq_draw_align(CEq* node) { draw_control_mark(*this, node); }
-void CEqView::eq_draw_tab(CEq*) {}
-void CEqView::eq_draw_mathstruct(CEq* node) { draw_control_mark(*this, node); }
-void CEqView::eq_draw_mathstruct_h(CEq* node) { draw_control_mark(*this, node); }
-void CEqView::eq_draw_vphantom(CEq* node) { draw_control_mark(*this, node); }
-void CEqView::eq_draw_hphantom(CEq* node) { draw_control_mark(*this, node); }
-void CEqView::eq_draw_space(CEq* node) { draw_control_mark(*this, node); }
+void CEqPortDraw::eq_draw_align(CEq* node) { draw_control_mark(*this, node); }
+void CEqPortDraw::eq_draw_tab(CEq*) {}
+void CEqPortDraw::eq_draw_mathstruct(CEq* node) { draw_control_mark(*this, node); }
+void CEqPortDraw::eq_draw_mathstruct_h(CEq* node) { draw_control_mark(*this, node); }
+void CEqPortDraw::eq_draw_vphantom(CEq* node) { draw_control_mark(*this, node); }
+void CEqPortDraw::eq_draw_hphantom(CEq* node) { draw_control_mark(*this, node); }
+void CEqPortDraw::eq_draw_space(CEq* node) { draw_control_mark(*this, node); }

@@ -6,7 +6,7 @@
 
 #include "platform/draw/QDRecording.h"
 #include "platform/framework/UDrawingState.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 
 using namespace eqview;
@@ -49,13 +49,12 @@ struct Frame {
   SInt32 left, top, right, bottom;
 };
 
-void nest_shading(CEqView& view, const CEqn& doc, const Rect& B, const Frame& f, SInt32 baseline, CEq* node) {
+void nest_shading(CEqPortDraw& view, const CEqn& doc, const Rect& B, const Frame& f, SInt32 baseline, CEq* node) {
   const Pattern shading = pattern_resource(kShadingPattern);
   const SInt16 w = doc.m_view_rate >= 800 ? 2 : 1;
   if (node->m_type == EQTYPE_BOX) {
     PenPat(&shading);
-    const CEqEdit* editor = view.GetEditor();
-    const bool current = editor != nullptr && editor->m_selection.current == node;
+    const bool current = view.m_eqn != nullptr && view.m_eqn->m_CurBox == node;
     RGBForeColor(current ? &kCurrentBoxFill : &kBoxFill);
     const Rect r = qd_rect(f.left, f.top, f.right, f.bottom);
     FillRect(&r, &shading);
@@ -112,7 +111,7 @@ void max_width_line(const CEqn& doc, const Rect& B) {
 
 }  // namespace
 
-void CEqView::__draw_bound__(CEqn* eqn, Rect B, Rect F, SInt32 baseline, CEq* node) {
+void CEqPortDraw::__draw_bound__(CEqn* eqn, Rect B, Rect F, SInt32 baseline, CEq* node) {
   if (eqn == nullptr || node == nullptr) return;
   if (F.right - F.left < 4 || F.bottom - F.top < 4) return;
   if (recording_picture()) return;

@@ -4,7 +4,7 @@
 // placement, which ends every run of extenders (also when a step would not
 // bring it closer to its end); here the pieces are drawn there.
 #include "layout/EqStretchyPieces.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 
@@ -25,7 +25,7 @@ HCharInfo& glyph_of(PieceGlyphs& g, Piece piece) {
   return g.extender;
 }
 
-void draw_pieces(CEqView& view, CEq* node, const StretchyRows& shape, Placement place) {
+void draw_pieces(CEqPortDraw& view, CEq* node, const StretchyRows& shape, Placement place) {
   if (node == nullptr || view.m_eqn == nullptr) return;
   CEqn& doc = *view.m_eqn;
   CDrawingEnv env(&view);
@@ -50,18 +50,18 @@ StretchyRows three_pieces(int start, int middle, int end, int extender) {
 
 }  // namespace
 
-void CEqView::eq_draw_vertical_overlap2(CEq* node, int top, int extender, int bottom) {
+void CEqPortDraw::eq_draw_vertical_overlap2(CEq* node, int top, int extender, int bottom) {
   draw_pieces(*this, node, two_pieces(top, extender, bottom), eq_place_vertical_overlap2);
 }
 
-void CEqView::eq_draw_vertical_overlap3(CEq* node, int top, int middle, int bottom, int extender) {
+void CEqPortDraw::eq_draw_vertical_overlap3(CEq* node, int top, int middle, int bottom, int extender) {
   draw_pieces(*this, node, three_pieces(top, middle, bottom, extender), eq_place_vertical_overlap3);
 }
 
-void CEqView::eq_draw_horizental_overlap2(CEq* node, int left, int extender, int right) {
+void CEqPortDraw::eq_draw_horizental_overlap2(CEq* node, int left, int extender, int right) {
   draw_pieces(*this, node, two_pieces(left, extender, right), eq_place_horizental_overlap2);
 }
 
-void CEqView::eq_draw_horizental_overlap3(CEq* node, int left, int middle, int right, int extender) {
+void CEqPortDraw::eq_draw_horizental_overlap3(CEq* node, int left, int middle, int right, int extender) {
   draw_pieces(*this, node, three_pieces(left, middle, right, extender), eq_place_horizental_overlap3);
 }

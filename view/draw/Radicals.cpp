@@ -6,7 +6,7 @@
 
 #include "layout/EqStretchy.h"
 #include "platform/draw/QDRecording.h"
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
 #include "view/draw/DrawKit.h"
@@ -188,7 +188,7 @@ bool is_integral_kind(SInt32 kind) {
 SInt32 sign_count(const CEq& node) { return std::max<SInt32>(1, bounded_count(node.m_value)); }
 
 
-void draw_circle_arrow(CEqView& view, CEq* node, bool right) {
+void draw_circle_arrow(CEqPortDraw& view, CEq* node, bool right) {
   if (view.m_eqn == nullptr || !is_variable(node, right ? EQVARIABLE_OINT_ARROWR : EQVARIABLE_OINT_ARROWL)) return;
   CEqn& doc = *view.m_eqn;
   StPortFont keepFont;
@@ -209,21 +209,21 @@ void draw_circle_arrow(CEqView& view, CEq* node, bool right) {
 
 }  // namespace
 
-void CEqView::eq_draw_variable_sqrt(CEq* node) {
+void CEqPortDraw::eq_draw_variable_sqrt(CEq* node) {
   if (m_eqn == nullptr || !is_variable(node, EQVARIABLE_SQRT)) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   draw_sqrt(*m_eqn, *node);
 }
 
-void CEqView::eq_draw_variable_rsqrt(CEq* node) {
+void CEqPortDraw::eq_draw_variable_rsqrt(CEq* node) {
   if (m_eqn == nullptr || !is_variable(node, EQVARIABLE_RSQRT)) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   draw_rsqrt(*m_eqn, *node);
 }
 
-void CEqView::eq_draw_variable_integral(CEq* node) {
+void CEqPortDraw::eq_draw_variable_integral(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_VARIABLE || !is_integral_kind(node->m_subtype))
     return;
   CDrawingEnv env(this);
@@ -246,7 +246,7 @@ void CEqView::eq_draw_variable_integral(CEq* node) {
   node->m_bounds = bounds;
 }
 
-void CEqView::eq_draw_variable_ointegral(CEq* node) {
+void CEqPortDraw::eq_draw_variable_ointegral(CEq* node) {
   if (m_eqn == nullptr || !is_variable(node, EQVARIABLE_OINTEGRAL)) return;
   StPortFont keepFont;
   CDrawingEnv env(this);
@@ -264,5 +264,5 @@ void CEqView::eq_draw_variable_ointegral(CEq* node) {
   FrameOval(&ring);
 }
 
-void CEqView::eq_draw_variable_oint_arrowR(CEq* node) { draw_circle_arrow(*this, node, true); }
-void CEqView::eq_draw_variable_oint_arrowL(CEq* node) { draw_circle_arrow(*this, node, false); }
+void CEqPortDraw::eq_draw_variable_oint_arrowR(CEq* node) { draw_circle_arrow(*this, node, true); }
+void CEqPortDraw::eq_draw_variable_oint_arrowL(CEq* node) { draw_circle_arrow(*this, node, false); }

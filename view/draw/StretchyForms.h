@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "view/CEqView.h"
+#include "view/CEqPortDraw.h"
 
 namespace eqdraw {
 
@@ -24,7 +24,7 @@ SInt16 whole_view_size(const CEqn& doc, CEq* node);
 
 // The size variant the layout chose (the row's code plus the node's index,
 // in 8 bits), its ink scaled to fill r.
-void draw_ready_made(CEqView& view, CEq* node, UInt16 row, const HRect& r);
+void draw_ready_made(CEqPortDraw& view, CEq* node, UInt16 row, const HRect& r);
 
 // A corner of a node's bounds as a pen of d hangs from it: the right and
 // bottom edges are drawn at right - d and bottom - d.

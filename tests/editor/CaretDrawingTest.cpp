@@ -1,0 +1,104 @@
+// The editor shows and hides its caret and selection only through the
+// drawing interface of the model, and draws nothing without one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/CEqEdit.h"
+#include "model/CEqDraw.h"
+
+namespace {
+
+// A drawing interface that records the calls the editor makes.
+class RecordingDraw : public CEqDraw {
+ public:
+  std::vector<std::string> calls;
+
+  void eq_draw_block() override { calls.push_back("block"); }
+  void eq_draw_caret(HRect&, HRect&, long offset) override { calls.push_back("caret " + std::to_string(offset)); }
+  void InvertRgn(RgnHandle) override { calls.push_back("invert"); }
+
+  bool eq_set_work_rect(unsigned, unsigned) override { return true; }
+  long eq_need_memory_offscreen_bitmap(Rect) override { return 0; }
+  bool eq_make_offscreen_bitmap() override { return true; }
+  void eq_erase_rect(CEq*, HRect, HRect) override {}
+  void eq_get_live_rgn(CEq*, HRect, HRect, RgnHandle) override {}
+  void eq_adjust_scroll() override {}
+  void eq_offset_scroll(long, long) override {}
+  PicHandle eq_make_picture() override { return nullptr; }
+  void eq_draw_equation(unsigned char) override {}
+  void __eq_draw_all(CEq*, HRect, const HRect&) override {}
+  CEq* __eq_draw_normal(CEq*, HRect, HRect, const HRect&) override { return nullptr; }
+  void __eq_draw_nudge(HRect, HRect) override {}
+  void eq_draw_char(HFontInfo&, long, long, short, char*) override {}
+  void eq_draw_std_char(HRect, short, short, short, char) override {}
+  void eq_draw_vertical_overlap2(CEq*, int, int, int) override {}
+  void eq_draw_vertical_overlap3(CEq*, int, int, int, int) override {}
+  void eq_draw_horizental_overlap2(CEq*, int, int, int) override {}
+  void eq_draw_horizental_overlap3(CEq*, int, int, int, int) override {}
+#define NO_DRAWING(name) \
+  void eq_draw_##name(CEq*) override {}
+  EQ_DRAW_NODE_OPERATIONS(NO_DRAWING)
+#undef NO_DRAWING
+#define NO_VARIABLE_DRAWING(name) \
+  void eq_draw_variable_##name(CEq*) override {}
+  EQ_DRAW_VARIABLE_OPERATIONS(NO_VARIABLE_DRAWING)
+#undef NO_VARIABLE_DRAWING
+};
+
+class CaretDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    edit.m_draw = &draw;
+    edit.m_CaretOffset = 7;
+  }
+  void TearDown() override { edit.m_draw = nullptr; }
+
+  CEqEdit edit;
+  RecordingDraw draw;
+};
+
+TEST_F(CaretDrawing, TheCaretIsInvertedOnceToShowAndOnceToHide) {
+  edit.ed_show_caret();
+  edit.ed_show_caret();  // already drawn: not inverted away again
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"caret 7"}));
+  EXPECT_EQ(edit.m_CaretOn, 1);
+  EXPECT_EQ(edit.m_CaretDrawn, 1);
+  edit.ed_hide_caret();
+  edit.ed_hide_caret();
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"caret 7", "caret 7"}));
+  EXPECT_EQ(edit.m_CaretOn, 0);
+  EXPECT_EQ(edit.m_CaretDrawn, 0);
+}
+
+TEST_F(CaretDrawing, ASelectionIsHighlightedOnceAndAnOldHighlightGoesWithTheNextCaret) {
+  edit.m_Block = 1;
+  edit.ed_show_caret();
+  edit.ed_show_caret();
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"block"}));
+  edit.ed_hide_caret();  // the highlight stays until the view redraws
+  EXPECT_EQ(edit.m_BlockDrawn, 0);
+  EXPECT_EQ(draw.calls.size(), 1u);
+
+  // The view recorded what it highlighted; the caret that follows the
+  // selection takes it away first.
+  const Rect shown{0, 0, 10, 10};
+  RectRgn(edit.m_BlockRgn, &shown);
+  edit.m_Block = 0;
+  edit.ed_show_caret();
+  EXPECT_EQ(draw.calls, (std::vector<std::string>{"block", "invert", "caret 7"}));
+  EXPECT_TRUE(EmptyRgn(edit.m_BlockRgn));
+}
+
+TEST_F(CaretDrawing, AWorkingCopyDrawsNothing) {
+  edit.m_draw = nullptr;
+  edit.ed_show_caret();
+  edit.m_Block = 1;
+  edit.ed_show_caret();
+  EXPECT_TRUE(draw.calls.empty());
+  EXPECT_EQ(edit.m_CaretOn, 0);
+  EXPECT_EQ(edit.m_BlockDrawn, 0);
+}
+
+}  // namespace

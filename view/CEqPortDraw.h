@@ -1,0 +1,199 @@
+// The port drawer: the drawing interface implemented for one equation drawn
+// into a port. Without a pane it draws into the port that is current when it
+// is called: an off-screen world, a picture being recorded, a printer's; a
+// document needs no window to be drawn or pictured. Attached to the pane of
+// a document window (CEqView), it focuses the pane first, scrolls with it,
+// and draws through two off-screen buffers (the drawing buffer and the
+// previous image, from which unchanged nodes are copied).
+//
+// The drawing pass is in EqDrawPass.cpp, caret and selection in
+// EqCaretAndSelection.cpp, pictures in EqPicture.cpp; the node and stretchy
+// drawers and the overlays live in view/draw/, one file per family. The
+// document is not the drawer's: its owner deletes it.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "editor/CEqEdit.h"
+#include "model/CEqDraw.h"
+
+class CEqView;
+class HOffScreen;
+
+class CEqPortDraw : public CEqDraw {
+ public:
+  // Pattern resources of the pass: nudged parts before their move and the
+  // outline of an inactive view's selection; nudged parts after the move.
+  static constexpr SInt16 kPatternBefore = 20001;
+  static constexpr SInt16 kPatternAfter = 20000;
+
+  using VariableAction = void (*)(CEqPortDraw*, CEq*);
+  // One entry per stretchy kind (EQVARIABLE); kinds past the table draw nothing.
+  static const VariableAction eq_draw_variable_action[kVariableKindCount];
+
+  // A drawer of an editor's equation; null draws nothing until one is set.
+  explicit CEqPortDraw(CEqEdit* doc = nullptr) : m_eqn(doc) {}
+  ~CEqPortDraw() override;
+
+  // The pane whose port the drawer draws into; null for the current port.
+  void AttachPane(CEqView* pane) { m_pane = pane; }
+  HOffScreen* DrawingBuffer() const { return m_offscreen; }
+  HOffScreen* PreviousImage() const { return m_prev_offscreen; }
+
+  // ---- Concrete routines ----
+  // Draws a node without children by its type.
+  void eq_draw_object(CEq* node);
+  // The document's background colour, then the incremental pass from the
+  // root and the nudged nodes (into the off-screen buffer).
+  void eq_draw(HRect position, HRect drawnPosition);
+  // The document's background colour, then the complete pass from the root
+  // (straight into the port, and into pictures).
+  void eq_draw_all(HRect position);
+  // Marks a drawn node drawn and unchanged, except the kinds that are drawn
+  // on every pass (stretchy symbols, control marks, integrals of templates
+  // 31 and 32).
+  void eq_draw_set_flag(CEq* node);
+  // Records where the node (and its accents) were drawn: frame2 := bounds,
+  // drawn nudge := nudge.
+  void eq_draw_set_frame2(CEq* node);
+  // Makes the document's background colour (grey under its grey switch) the
+  // port's; unchanged when it has none or the id is unknown.
+  void eq_apply_background_color();
+
+  // ---- Work area and buffers ----
+  bool eq_set_work_rect(unsigned width, unsigned height) override;
+  long eq_need_memory_offscreen_bitmap(Rect rect) override;
+  bool eq_make_offscreen_bitmap() override;
+  // ---- Scrolling: the pane's ----
+  void eq_adjust_scroll() override;
+  void eq_offset_scroll(long dx, long dy) override;
+
+  // ---- The drawing pass (EqDrawPass.cpp) ----
+  void eq_draw_equation(unsigned char active) override;
+  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) override;
+  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) override;
+  void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
+  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) override;
+  void __eq_draw_nudge(HRect position, HRect drawnPosition) override;
+
+  // ---- Caret and selection (EqCaretAndSelection.cpp) ----
+  // Inverts the caret (and, with the show-cursor option, a line under its
+  // box); a second call with the same arguments takes it away.
+  void eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) override;
+  // Makes the selection region and the editor's highlight match the
+  // editor's selection, inverting only what changed.
+  void eq_draw_block() override;
+  // The region of the last selection shown, in global coordinates; null
+  // before the first one.
+  RgnHandle SelectionRegion() const { return m_select_rgn; }
+  // Inverts a region of the port (the pane's, focused).
+  void InvertRgn(RgnHandle region) override;
+  // Frames region with a pen pattern and mode; the caller saves the pen.
+  void FrameRgn(RgnHandle region, Pattern** pattern, short mode);
+
+  // ---- Pictures (EqPicture.cpp) ----
+  // The picture of the drawer's own equation, with its three comments; null
+  // on failure. The caller owns it.
+  PicHandle eq_make_picture() override;
+  // The picture of a selection: null without one or on failure; locked.
+  PicHandle eq_make_picture(CEqEdit* edit);
+  // The picture of edit's whole equation at the copy rate and resolution;
+  // the equation comment carries text, or edit's own KVF text without one.
+  PicHandle eq_make_pictureForCAndP(CEqEdit* edit, HString* text);
+  // The same three with the note alert of string list 201 on failure (none
+  // for an empty selection); a rate other than 0 stays the document's.
+  PicHandle eq_can_make_part_picture(CEqEdit* edit, unsigned short alertIndex);
+  PicHandle eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate);
+  PicHandle eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text);
+
+  // ---- Drawers (view/draw/) ----
+  void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) override;
+  void eq_draw_std_char(HRect rect, short family, short face, short size, char code) override;
+  void eq_draw_vertical_overlap2(CEq*, int, int, int) override;
+  void eq_draw_vertical_overlap3(CEq*, int, int, int, int) override;
+  void eq_draw_horizental_overlap2(CEq*, int, int, int) override;
+  void eq_draw_horizental_overlap3(CEq*, int, int, int, int) override;
+#define EQ_OVERRIDE_NODE_OPERATION(name) void eq_draw_##name(CEq* node) override;
+  EQ_DRAW_NODE_OPERATIONS(EQ_OVERRIDE_NODE_OPERATION)
+#undef EQ_OVERRIDE_NODE_OPERATION
+#define EQ_OVERRIDE_VARIABLE_OPERATION(name) void eq_draw_variable_##name(CEq* node) override;
+  EQ_DRAW_VARIABLE_OPERATIONS(EQ_OVERRIDE_VARIABLE_OPERATION)
+#undef EQ_OVERRIDE_VARIABLE_OPERATION
+  // The background of a box with children, and the fill of a framed box.
+  virtual void eq_draw_box_background(CEq* box);
+  void eq_draw_variable_frame_background(CEq* frameBox, CEq* frameSymbol);
+  // The layout overlays of one node (bounds in surface coordinates).
+  virtual void __draw_bound__(CEqn* eqn, Rect bounds, Rect frame, SInt32 baseline, CEq* node);
+
+  CEqEdit* m_eqn = nullptr;
+  SInt32 m_scroll_x = 0;  // the pane's frame location minus its image location
+  SInt32 m_scroll_y = 0;
+  SInt32 m_drawn_scroll_x = 0;  // the scroll offset at the end of the last drawing
+  SInt32 m_drawn_scroll_y = 0;
+
+ private:
+  // The two buffers, kept when both exist; false when one is missing.
+  bool ResizeBuffers();
+  bool MakeBuffers();
+  void DeleteBuffers();
+
+  // Drawing-pass steps (EqDrawPass.cpp).
+  bool draws_directly() const;
+  template <class Kept, class Redrawn>
+  void walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn);
+  void draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr target);
+  void show_selection(unsigned char active);
+  bool any_overlay_on(bool withMasterLines) const;
+  void draw_overlay(CEq* node, const HRect& clip);
+  void draw_nudged_accents(CEq* run, const HRect& clip);
+  bool paints_over_neighbour(const CEq& node) const;
+  void set_drawn_flag(CEq* node, bool overlaps);
+  bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
+  void copy_from_previous(CEq* node, const HRect& b, const HRect& f);
+  void frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID);
+  void record_nudged_parents_drawn();
+  HRect nudged_parent_drawn(CEq* node) const;
+
+  CEqView* m_pane = nullptr;
+  HOffScreen* m_offscreen = nullptr;       // the drawing buffer
+  HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
+  RgnHandle m_select_rgn = nullptr;
+  // Where the parent of each nudged node was last drawn, taken before an
+  // incremental pass records the places it draws at.
+  std::vector<std::pair<const CEq*, HRect>> m_nudged_parents_drawn;
+  // Set while a pass draws inside a node whose paint meets a neighbour's:
+  // the old image under it may hold that neighbour's paint, so nothing
+  // inside is copied from it, now or on the next pass.
+  bool m_inside_overlap = false;
+};
+
+// A colour as the document shows it: grey under its grey switch.
+RGBColor eq_display_color(const CEqn& eqn, const RGBColor& colour);
+
+// The drawing state one node drawer brackets its drawing with: it keeps the
+// pen and colours, applies a colour of the document's colour table, and puts
+// everything back at finish, or when it goes without finish (an exception
+// left the drawer).
+class CDrawingEnv {
+ public:
+  explicit CDrawingEnv(CEqPortDraw* draw);
+  ~CDrawingEnv();
+  CDrawingEnv(const CDrawingEnv&) = delete;
+  CDrawingEnv& operator=(const CDrawingEnv&) = delete;
+
+  // Makes the colour of that id the foreground (grey under the document's
+  // grey switch); false, nothing applied, when there is no such colour or
+  // its weight is 0.
+  bool prepare(unsigned int colourId);
+  // Whether prepare applies the colour of that id in eqn.
+  static bool applies(const CEqn& eqn, unsigned int colourId);
+  void finish();
+
+ private:
+  CEqPortDraw* m_draw;
+  PenState m_pen;
+  RGBColor m_fore;
+  RGBColor m_back;
+  bool m_finished = false;
+};
