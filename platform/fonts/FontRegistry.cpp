@@ -73,6 +73,7 @@ struct Found {
   FourCharCode format = 0;
   FMFontStyle style = 0;
   std::string family;  // Mac OS Roman legacy family name
+  std::string full, postscript;  // Mac OS Roman; empty when the font has none
   bool own = false;
 };
 
@@ -126,8 +127,9 @@ std::vector<Found> list_fonts(const std::string& own_folder) {
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(own_folder.c_str()));
   }
   FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX,
-                                          FC_FONTFORMAT, FC_SCALABLE, nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
+                                          FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, FC_FONTFORMAT,
+                                          FC_SCALABLE, nullptr);
   FcFontSet* set = FcFontList(config, pattern, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
@@ -156,6 +158,12 @@ std::vector<Found> list_fonts(const std::string& own_folder) {
     // The legacy family name is the last English one fontconfig gives (it
     // puts the typographic family first).
     if (!mac_name(english_name(p, FC_FAMILY, FC_FAMILYLANG), &f.family)) continue;
+    if (!mac_name(english_name(p, FC_FULLNAME, FC_FULLNAMELANG), &f.full)) f.full.clear();
+    FcChar8* postscript = nullptr;
+    if (FcPatternGetString(p, FC_POSTSCRIPT_NAME, 0, &postscript) != FcResultMatch ||
+        !mac_name(reinterpret_cast<const char*>(postscript), &f.postscript)) {
+      f.postscript.clear();
+    }
     found.push_back(std::move(f));
   }
   FcFontSetDestroy(set);
@@ -201,10 +209,37 @@ class Builder {
       font.family = name;
       r_.fonts.push_back(std::move(font));
       fam.members.emplace_back(style, r_.fonts.size() - 1);
+      unnamed_.push_back({f, r_.fonts.size() - 1, fam.id, style});
     }
     take(name);
     r_.families.push_back(std::move(fam));
   }
+
+  // Full and PostScript names of the members added since the last call: the
+  // plain member's names find its family, every other member becomes a
+  // family of its own under its full name. A name already taken is skipped.
+  void name_members() {
+    for (const Unnamed& m : unnamed_) {
+      FMFontFamily family = m.style == 0 ? m.family : kInvalidFontFamily;
+      for (const std::string* name : {&m.found->full, &m.found->postscript}) {
+        if (name->empty() || taken(*name)) continue;
+        if (family == kInvalidFontFamily) {
+          family = claim_hashed(*name);
+          FamilyRecord fam;
+          fam.id = family;
+          fam.name = *name;
+          fam.members.emplace_back(FMFontStyle(0), m.font);
+          fam.styled_member = true;
+          r_.families.push_back(std::move(fam));
+        } else {
+          other_names_.emplace_back(*name, family);
+        }
+        take(*name);
+      }
+    }
+    unnamed_.clear();
+  }
+  void leave_members_unnamed() { unnamed_.clear(); }
 
   void reserve(FMFontFamily id) { used_.insert(id); }
   // Whether a name (case aside) finds a family already.
@@ -218,9 +253,17 @@ class Builder {
       r_.by_id.emplace(f.id, i);
       add_name(f.name, i);
     }
+    for (const auto& [name, id] : other_names_) add_name(name, r_.by_id.at(id));
   }
 
  private:
+  struct Unnamed {
+    const Found* found;
+    size_t font;
+    FMFontFamily family;
+    FMFontStyle style;
+  };
+
   void add_name(const std::string& name, size_t family) {
     r_.by_name.emplace(name, family);
     // Case-folded, the first of the sorted names wins.
@@ -245,6 +288,8 @@ class Builder {
   Registry& r_;
   std::set<FMFontFamily> used_;
   std::set<std::string> names_;  // case-folded
+  std::vector<Unnamed> unnamed_;
+  std::vector<std::pair<std::string, FMFontFamily>> other_names_;
 };
 
 const FamilyRecord* own_family(const Registry& r, const char* name) {
@@ -275,11 +320,13 @@ std::unique_ptr<Registry> build_registry() {
   for (const Alias& a : kAliases) {
     if (a.id != 0) builder.reserve(a.id);
   }
-  // The program's own families first, then the aliases, then the rest, so
-  // the numbers of the first two never depend on the machine's other fonts.
+  // The program's own families and their members' names first, then the
+  // aliases, then the rest, so the numbers of the first two never depend on
+  // the machine's other fonts, nor their names on theirs.
   std::map<std::string, std::vector<const Found*>> own, other;
   for (const Found& f : found) (f.own ? own : other)[f.family].push_back(&f);
   for (auto& [name, files] : own) builder.add_family(name, 0, files, false);
+  builder.name_members();
   std::vector<std::pair<const Alias*, std::vector<const Found*>>> aliases;
   for (const Alias& a : kAliases) {
     if (builder.taken(a.name)) continue;
@@ -290,9 +337,11 @@ std::unique_ptr<Registry> build_registry() {
     builder.add_family(a.name, a.id, files, a.symbol_encoding);
     builder.take(a.name);  // even when not installed: nothing else stands in
   }
+  builder.leave_members_unnamed();  // named with their own family below
   for (auto& [name, files] : other) {
     if (!builder.taken(name)) builder.add_family(name, 0, files, false);
   }
+  builder.name_members();
   std::sort(r->families.begin(), r->families.end(),
             [](const FamilyRecord& a, const FamilyRecord& b) { return a.name < b.name; });
   builder.index();

@@ -46,13 +46,18 @@ struct FamilyRecord {
   std::string name;  // Mac OS Roman
   // (style, index into fonts) sorted by style.
   std::vector<std::pair<FMFontStyle, size_t>> members;
+  // One styled member under its own full name (its PostScript name finds it
+  // too), as a document names a style that is a font of its own: the member
+  // is this family's plain one. Found by name, never listed with the families.
+  bool styled_member = false;
 };
 
 // The registry, found on first use.
 struct Registry {
   std::vector<FontRecord> fonts;
   std::vector<FamilyRecord> families;  // sorted by name
-  // Indexes into families: by number, and by name as spelled and case-folded.
+  // Indexes into families: by number, and by every name a document may use
+  // (family, full and PostScript names) as spelled and case-folded.
   std::unordered_map<FMFontFamily, size_t> by_id;
   struct NameHash {
     using is_transparent = void;

@@ -68,6 +68,7 @@ OSStatus FMCreateFontFamilyIterator(FMFontFamilyIterator* it) {
 OSStatus FMGetNextFontFamily(FMFontFamilyIterator* it, FMFontFamily* family) {
   if (it == nullptr) return paramErr;
   const auto& families = registry().families;
+  while (it->next < families.size() && families[it->next].styled_member) ++it->next;
   if (it->next >= families.size()) return kFMIterationCompleted;
   if (family != nullptr) *family = families[it->next].id;
   ++it->next;
@@ -132,6 +133,7 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
 
 OSStatus FMGetFontFamilyInstanceFromFont(FMFont font, FMFontFamily* family, FMFontStyle* style) {
   for (const FamilyRecord& f : registry().families) {
+    if (f.styled_member) continue;  // the font's own family answers
     for (const auto& [member_style, index] : f.members) {
       if (font_ref(index) == font) {
         if (family != nullptr) *family = f.id;

@@ -165,11 +165,10 @@ double InkDifference(const InkImage& a, const InkImage& b) {
   return ink > 0 ? diff / ink : 1;
 }
 
-// The upper-case Greek letters of the symbol table are drawn with their own
-// glyphs of the Greek font's file, and what a letter font has no glyph for
-// (digits, signs) with the text font's glyph in the same style: never a
-// missing-glyph box.
-TEST_F(DrawerTest, GreekLettersAndDigitsInLetterStylesAreDrawnWithTheirFontFilesGlyphs) {
+// Every Greek letter of the symbol table is drawn with its own glyph of the
+// Greek font's file, and what a letter font has no glyph for (digits, signs)
+// with the text font's glyph in the same style: never a missing-glyph box.
+TEST_F(DrawerTest, GreekLettersAndDigitsInEveryLetterStyleAreDrawnWithTheirFontFilesGlyphs) {
   struct Case {
     CEq* node;
     std::string file;  // the font file whose glyph it must be
@@ -177,17 +176,19 @@ TEST_F(DrawerTest, GreekLettersAndDigitsInLetterStylesAreDrawnWithTheirFontFiles
   };
   std::vector<Case> cases;
   for (UInt32 id = 0; id < kEqSymbolCount; ++id) {
-    if (id == 256 || id == 512 || !CEqn::m_UGreek_Tbl.Contains(id)) continue;
-    cases.push_back({Symbol(id, EQSTYLE_UGREEK), "KVCenturyOldGreek.otf",
+    const bool lower = CEqn::m_LGreek_Tbl.Contains(id);
+    if (!lower && !(id != 256 && id != 512 && CEqn::m_UGreek_Tbl.Contains(id))) continue;
+    cases.push_back({Symbol(id, lower ? EQSTYLE_LGREEK : EQSTYLE_UGREEK),
+                     lower ? "KVCenturyOldGreek-Italic.otf" : "KVCenturyOldGreek.otf",
                      UInt8(CEqnSymbolTables::m_EqSymbolTbl[id].glyph)});
   }
-  ASSERT_GT(cases.size(), 10u);
+  ASSERT_GT(cases.size(), 40u);
   struct Style {
     EQSTYLE style;
     const char* text_file;
   };
-  for (const Style s : {Style{EQSTYLE_UGREEK, "KVCenturyNew.otf"}, Style{EQSTYLE_CALLIGRAPHIC, "KVCenturyNew.otf"},
-                        Style{EQSTYLE_FRAKTUR, "KVCenturyNew.otf"}})
+  for (const Style s : {Style{EQSTYLE_LGREEK, "KVCenturyNew-Italic.otf"}, Style{EQSTYLE_UGREEK, "KVCenturyNew.otf"},
+                        Style{EQSTYLE_CALLIGRAPHIC, "KVCenturyNew.otf"}, Style{EQSTYLE_FRAKTUR, "KVCenturyNew.otf"}})
     for (const char* c = "0123456789+("; *c != 0; ++c) cases.push_back({Char(UInt8(*c), s.style), s.text_file, UInt8(*c)});
   Doc().eq_set_view_rate(400);
   for (const Case& c : cases) {
