@@ -10,7 +10,7 @@
 #include "layout/CEqnLayout.h"
 #include "layout/EqLayout.h"
 #include "model/EqTree.h"
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LWindow.h"
 #include "tests/support/TestDocuments.h"
 #include "tests/support/TestTrees.h"
 #include "view/CEqView.h"

@@ -1,6 +1,6 @@
 #include "foundation/HOffScreen.h"
 
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 #include "platform/windows/MacWindows.h"
 
 HOffScreen::~HOffScreen() {

@@ -3,7 +3,7 @@
 // need not test every allocation.
 #pragma once
 
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 #include "platform/memory/MacMemory.h"
 
 extern "C" {

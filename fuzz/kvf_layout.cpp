@@ -10,7 +10,7 @@
 #include "layout/EqLayout.h"
 #include "model/CEqn.h"
 #include "platform/alerts/Alerts.h"
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/FuzzOptions.h"
 #include "tests/support/TestDocuments.h"

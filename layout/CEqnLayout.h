@@ -278,7 +278,9 @@ class CEqnLayout {
   CEq* eq_get_end_node(CEq* node);
   CEq* eq_get_template(CEq* node);
   SInt32 eq_get_bottom_baseline(CEq* run, EQSIZE size);
-  EQSIZE eq_size_line(CEq* node);
+  // The spacing slot of the line thickness of template node's rule: the thin
+  // line in script-sized and nested fractions, the normal one elsewhere.
+  Sp eq_size_line(CEq* node);
 
   CEqn& doc;
 

@@ -95,8 +95,8 @@ SInt32 CEqnLayout::eq_get_bottom_baseline(CEq* run, EQSIZE size) {
   return lowest;
 }
 
-EQSIZE CEqnLayout::eq_size_line(CEq* node) {
-  constexpr EQSIZE kThin = EQSIZE_INTEGRAL, kNormal = EQSIZE_USER3;
+Sp CEqnLayout::eq_size_line(CEq* node) {
+  constexpr Sp kThin = Sp::kNestedFractionLineThickness, kNormal = Sp::kFractionLineThickness;
   if (node == nullptr || node->m_parent == nullptr) return kNormal;
   if (node->m_type == EQTYPE_TEMPLATE &&
       (node->m_subtype == EQTEMP_SCRIPT_VERTICAL_FRACTION || node->m_subtype == EQTEMP_SCRIPT_DIAGONAL_FRACTION))

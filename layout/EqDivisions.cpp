@@ -12,6 +12,7 @@
 #include "layout/EqTemplateSlots.h"
 
 using namespace stretchy;
+using template_slots::move_below_top;
 using template_slots::move_by;
 using template_slots::slot;
 
@@ -55,7 +56,7 @@ struct DivisionMetrics {
     point = doc.eq_get_view_size(1);
     ext = len(doc, Sp::kFractionBarOverhang, v);
     ink = len(doc, Sp::kFractionInkGap, v);
-    thickness = pen_width(doc, sign, Sp(layout.eq_size_line(t)), v);
+    thickness = pen_width(doc, sign, layout.eq_size_line(t), v);
     sign->m_value = thickness;
     doc.eq_get_char_info(t);
     const HCharInfo g = measure_row(doc, kRparenRow, 0, 0, doc.eq_get_font_view_size(t));
@@ -75,7 +76,9 @@ void end_before(CEq* box, const CEq* sign, SInt32 ext) { move_by(box, width_of(s
 
 // Puts the sign's rule under the last line of the box above it: gap below
 // that line's baseline, or ink below the box's ink, whichever is lower, and
-// the rule's thickness under that.
+// the rule's thickness under that. The bracket, as tall as that line, may
+// then reach above the box; the caller moves the parts below the template's
+// top.
 void rule_under(CEq* sign, const CEq* above, SInt32 gap, const DivisionMetrics& m) {
   const CEq* k = last_line(above);
   const SInt32 b = k->m_baseline;
@@ -147,6 +150,7 @@ void CEqnLayout::eq_fix_rdivision(CEq* t) {
            trunc_px(height_of(k) + m.point + m.thickness));
   end_before(above, sign, m.ext);
   rule_under(sign, above, ga, m);
+  move_below_top(t);
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, above, t->m_char_info, line_baseline(k, above));
@@ -170,6 +174,7 @@ void CEqnLayout::eq_fix_rdivision_quotient(CEq* t) {
   end_before(below, sign, m.ext);
   rule_under(sign, above, ga, m);
   move_by(below, 0, sign->m_bounds.bottom + std::max(gb - below->m_char_info.m_ascent, m.ink));
+  move_below_top(t);
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, below, t->m_char_info, line_baseline(k, above));
@@ -198,6 +203,7 @@ void CEqnLayout::eq_fix_angle_division(CEq* t) {
   set_sign(sign, width_of(above) + lean + 2 * m.ext, m.thickness + ga + room);
   end_before(above, sign, m.ext);
   rule_under(sign, above, ga, m);
+  move_below_top(t);
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, above, t->m_char_info, line_baseline(k, above));

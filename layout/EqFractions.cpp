@@ -24,7 +24,7 @@ namespace {
 // The rule of a fraction: its line slot (thinner in scripts and nested
 // fractions) against the template's size, thickened for bold.
 SInt32 fraction_rule(CEqnLayout& layout, CEq* t, CEq* rule, const Lengths& len) {
-  return template_rules::rule_thickness(layout.doc, rule, Sp(layout.eq_size_line(t)), len.size());
+  return template_rules::rule_thickness(layout.doc, rule, layout.eq_size_line(t), len.size());
 }
 
 // The rule's height: one line, or two or three lines a point apart.
@@ -75,7 +75,7 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   const SInt32 upper_gap = len.at(Sp::kNumeratorGap, EQSIZE(upper->m_size));
   const SInt32 lower_gap = len.at(Sp::kDenominatorGap, EQSIZE(lower->m_size));
   const SInt32 overhang = len(Sp::kFractionBarOverhang);
-  const SInt32 ink_gap = len(Sp::kFractionInkGap);
+  const SInt32 ink_gap = len.clearance(Sp::kFractionInkGap);
   const SInt32 th = fraction_rule(*this, t, bar, len);
   doc.eq_get_char_info(t);
   const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
@@ -92,9 +92,13 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   const SInt32 r = stacking_baseline(upper);
   move_by(bar, 0, r + std::max(upper_gap, upper->m_frame.bottom + ink_gap - r));
   // The lower part's baseline the denominator gap below the rule (sharing its
-  // last row), its ink at least the ink gap below it.
+  // last row), its ink at least the ink gap below it; since the last row is
+  // shared, a one-unit gap would leave no row clear between the rule and a
+  // rule or stroke at the top of the lower part.
   const SInt32 ascent = lower->m_char_info.m_ascent;
-  move_by(lower, 0, (bar->m_bounds.bottom - 1) + std::max(lower_gap - ascent, ink_gap - lower->m_frame.top));
+  const SInt32 lower_ink_gap = ink_gap > 0 ? std::max<SInt32>(ink_gap, 2) : ink_gap;
+  move_by(lower, 0,
+          (bar->m_bounds.bottom - 1) + std::max(lower_gap - ascent, lower_ink_gap - lower->m_frame.top));
 
   fix_frame(t);
   const SInt32 on_axis = round_px((bar->m_bounds.top + bar->m_bounds.bottom) * 0.5 + axis);

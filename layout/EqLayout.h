@@ -3,7 +3,7 @@
 // lay out.
 #pragma once
 
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 
 class CEqn;
 class CEq;

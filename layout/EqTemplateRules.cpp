@@ -16,6 +16,11 @@ SInt32 Lengths::at(Sp slot, EQSIZE size) const {
 
 float Lengths::exact(Sp slot) const { return stretchy::view_length(m_doc, slot, m_size); }
 
+SInt32 Lengths::clearance(Sp slot) const {
+  const float v = exact(slot);
+  return v > 0 ? std::max<SInt32>(1, stretchy::round_px(v)) : stretchy::round_px(v);
+}
+
 float Lengths::point() const { return m_doc.eq_get_view_size(1); }
 
 SInt32 rule_thickness(const CEqn& doc, CEq* symbol, Sp slot, float size) {

@@ -17,6 +17,9 @@ class Lengths {
   SInt32 at(Sp slot, EQSIZE size) const;
   // Unrounded, in view units.
   float exact(Sp slot) const;
+  // A gap that keeps ink apart: rounded, and at least one view unit when it
+  // is positive, so that two strokes never merge at a small view rate.
+  SInt32 clearance(Sp slot) const;
   float size() const { return m_size; }
   // One point at the view rate.
   float point() const;

@@ -206,7 +206,8 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   void set_default_style_box(EQSIZE size, CEq* box);
   void set_default_style_multibox(EQSIZE size, CEq* multibox);
   using DefaultStyleRule = void (*)(CEqn*, EQSIZE, CEq*);
-  static const DefaultStyleRule __set_default_style[kTemplateKindCount];
+  // By template kind, from the default rule of the kind's row.
+  static const std::array<DefaultStyleRule, kTemplateKindCount> __set_default_style;
 
   // ---- Automatic math style ----
   CEq* eq_check_all_math_style(CEq* box);

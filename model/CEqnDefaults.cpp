@@ -58,15 +58,13 @@ void matrix_rule(CEqn* doc, EQSIZE s, CEq* t) {
 
 }  // namespace
 
-// Every kind but the matrix follows its slots.
-const CEqn::DefaultStyleRule CEqn::__set_default_style[kTemplateKindCount] = {
-#define R8 template_rule, template_rule, template_rule, template_rule, template_rule, template_rule, template_rule, template_rule
-    R8, R8, R8, R8, R8,  // 0-39
-    template_rule, template_rule, template_rule, template_rule, template_rule, template_rule, template_rule,  // 40-46
-    matrix_rule,  // 47
-    R8, R8,       // 48-63
-#undef R8
-};
+const std::array<CEqn::DefaultStyleRule, kTemplateKindCount> CEqn::__set_default_style = [] {
+  std::array<DefaultStyleRule, kTemplateKindCount> rules{};
+  for (SInt32 kind = 0; kind < kTemplateKindCount; ++kind)
+    rules[size_t(kind)] =
+        eq_template_kind(kind)->default_rule == DefaultRule::kMatrixCells ? matrix_rule : template_rule;
+  return rules;
+}();
 
 namespace {
 

@@ -210,6 +210,8 @@ enum EQVARIABLE : SInt32 {
   EQVARIABLE_WAVELINE = 93,
   EQVARIABLE_DIAMONDLINE = 94,
 };
+// The stretchy kinds the tables by kind hold (the drawing's, the names'):
+// 0-94 named above and three more without a name.
 inline constexpr SInt32 kVariableKindCount = 98;
 
 // The font-table entry of the document whose font holds the pieces of a

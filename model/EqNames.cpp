@@ -5,7 +5,7 @@
 #include "model/EqKinds.h"
 #include "model/EqTemplateKinds.h"
 
-const char* const g_VariableNameTable[kVariableNameCount] = {
+const char* const g_VariableNameTable[kVariableKindCount] = {
     "Square Root",
     "Variabale Height Integral",
     "Variabale Height O-Integral",
@@ -171,7 +171,7 @@ const char* eq_template_name(SInt32 kind) {
 }
 
 const char* eq_variable_name(SInt32 kind) {
-  if (kind < 0 || kind > 94) return "Variable symbol or Direct drawing (Unknown name)";
+  if (kind < 0 || kind > EQVARIABLE_DIAMONDLINE) return "Variable symbol or Direct drawing (Unknown name)";
   return g_VariableNameTable[kind];
 }
 

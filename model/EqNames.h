@@ -4,13 +4,12 @@
 
 #include <cstddef>
 
-#include "platform/base/MacTypes.h"
+#include "model/EqKinds.h"
 
-inline constexpr SInt32 kVariableNameCount = 98;
 inline constexpr SInt32 kSpaceNameCount = 42;     // codes 0-39, then "???" twice
 inline constexpr SInt32 kSizeNameCount = 11;
 
-extern const char* const g_VariableNameTable[kVariableNameCount];
+extern const char* const g_VariableNameTable[kVariableKindCount];
 extern const char* const g_SpaceNameTable[kSpaceNameCount];
 extern const char* const g_SizeNameTable[kSizeNameCount];
 

@@ -164,6 +164,10 @@ enum class Gap : UInt8 {
   kOptions = 131,               // option bits below
 };
 
+// The place of a named entry in its table.
+constexpr SInt32 slot_index(Sp slot) { return SInt32(slot); }
+constexpr SInt32 slot_index(Gap slot) { return SInt32(slot); }
+
 // Bits of the gap table's option byte.
 enum : UInt8 {
   kGapNoFunctionNamesInScripts = 0x04,  // no function-name rules at size classes 1, 2 and 10

@@ -8,6 +8,7 @@ using R = SlotRole;
 using Z = SlotSize;
 using F = KvfFamily;
 using M = DefaultMarks;
+using D = DefaultRule;
 
 constexpr TemplateSlot slot(R role, Z size) { return {role, size, role, size}; }
 
@@ -94,7 +95,7 @@ constexpr TemplateKind kKinds[kTemplateKindCount] = {
     {EQTEMP_OVERARROW, "Over Arrow", 2, {B0, V}, ORD, ORD, F::kAligned, M::kNone, false},
     {EQTEMP_UNDER, "Under Box", 2, {B0, V}, ORD, ORD, F::kBar, M::kNone, false},
     {EQTEMP_OVER, "Over Box", 2, {B0, V}, ORD, ORD, F::kBar, M::kNone, false},
-    {EQTEMP_MATRIX, "Matrix", 0, {}, INNER, INNER, F::kMatrix, M::kNone, false},
+    {EQTEMP_MATRIX, "Matrix", 0, {}, INNER, INNER, F::kMatrix, M::kNone, false, D::kMatrixCells},
     {EQTEMP_LEFT_ACCENT, "Left Accent Template", 2, {B0, A}, INNER, INNER, F::kPlain, M::kNone, false},
     {EQTEMP_UPPER_ACCENT, "Upper Accent Template", 2, {B0, A}, INNER, INNER, F::kPlain, M::kNone, false},
     {EQTEMP_RIGHT_ACCENT, "Right Accent Template", 2, {B0, A}, INNER, INNER, F::kPlain, M::kNone, false},

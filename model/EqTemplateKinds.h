@@ -32,6 +32,12 @@ enum class SlotSize : UInt8 {
 // How a template kind writes and reads its KVF parameter list.
 enum class KvfFamily : UInt8 { kFence, kMidFence, kBar, kAligned, kRoot, kLargeOp, kScript, kPlain, kMatrix };
 
+// How the default styles reset a template's children.
+enum class DefaultRule : UInt8 {
+  kSlots,        // each slot by its role and size rule
+  kMatrixCells,  // columns at the matrix's own size class, cells at the one passed in
+};
+
 // Which nodes the default styles mark as laid out in this pass.
 enum class DefaultMarks : UInt8 {
   kNone,
@@ -68,6 +74,7 @@ struct TemplateKind {
   // The default styles leave the stretchy symbol alone (divisions, negation,
   // framed boxes).
   bool default_skips_stretchy;
+  DefaultRule default_rule = DefaultRule::kSlots;
 };
 
 // The row of a kind; null outside 0-63.

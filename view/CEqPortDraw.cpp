@@ -5,7 +5,7 @@
 
 #include "foundation/HOffScreen.h"
 #include "platform/draw/ColorSync.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
 

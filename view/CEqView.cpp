@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LStream.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
 

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "editor/CEqEdit.h"
-#include "platform/framework/LActiveScroller.h"
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LPeriodical.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LActiveScroller.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LPeriodical.h"
+#include "platform/framework/core/LView.h"
 #include "view/CEqPortDraw.h"
 
 class CEqView : public LView, public LCommander, public LPeriodical {

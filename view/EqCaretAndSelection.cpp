@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "preferences/CEqPref.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "foundation/HOffScreen.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "view/CEqView.h"  // the pane a drawer may draw into
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"

@@ -15,7 +15,7 @@
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/events/Events.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "platform/picture/Pictures.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/draw/Quickdraw.h"
-#include "platform/framework/LException.h"
-#include "platform/framework/LView.h"
+#include "platform/base/LException.h"
+#include "platform/framework/core/LView.h"
 
 namespace eqview {
 

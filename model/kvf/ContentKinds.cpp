@@ -11,7 +11,7 @@ bool kvf_variable_has_value(SInt32 kind) {
 
 void eq_save_variable_params(HString& out, const CEq* node) {
   const SInt32 kind = node->m_subtype;
-  if (kind < 0 || kind >= kKvfVariableWriterCount) kvf_internal_error();
+  if (kind < 0 || kind >= kKvfVariableKindCount) kvf_internal_error();
   if (kvf_variable_has_value(kind)) {
     kvf_cat(out, '(', long(kind), ',', long(node->m_value), ')');
   } else if (kind == kKvfFrameKind) {

@@ -333,7 +333,7 @@ CEq* eq_load_variable(CKvfReader& r, EQSIZE size) {
   KvfParams p;
   SInt32 kind = -1;
   if (!eq_load_attribute(r, a, kKvfVariableMask) || !c.get_params('(', ')', p) || !p.get_int(0, kind) || kind < 0 ||
-      kind >= kKvfVariableReaderCount)
+      kind >= kKvfVariableKindCount)
     return nullptr;
   SInt32 value = 0, style = 0, lines = 0;
   if (kvf_variable_has_value(kind) || kind == kKvfFrameKind) {

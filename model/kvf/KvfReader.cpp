@@ -110,8 +110,9 @@ void CKvfReader::reset_load_tables() {
             t.size_tbl);
   std::copy(std::begin(CEqnTables::m_DefaultEqDefineSpaceTbl), std::end(CEqnTables::m_DefaultEqDefineSpaceTbl),
             t.space_tbl);
-  t.space_tbl[115] = t.space_tbl[89];
-  t.space_tbl[116] = t.space_tbl[90];
+  // The script spaces after a closing fence start as those after any template.
+  t.space_tbl[slot_index(Sp::kFenceSuperscriptSpace)] = t.space_tbl[slot_index(Sp::kTemplateSuperscriptSpace)];
+  t.space_tbl[slot_index(Sp::kFenceSubscriptSpace)] = t.space_tbl[slot_index(Sp::kTemplateSubscriptSpace)];
   std::memcpy(t.gap_tbl, CEqnTables::m_DefaultEqRelationTbl, sizeof t.gap_tbl);
   for (SInt32 i = 0; i < kFontTableCount; ++i) {
     std::memcpy(t.kvfont_tbl[i], CEqnTables::m_DefaultEqFontTbl[i], sizeof(Str63));
@@ -144,7 +145,8 @@ void CKvfReader::reset_load_tables() {
   m_missing_fonts.empty();
 }
 
-CKvfReader::CKvfReader(CEqn& doc, const KvfBudget& budget) : m_doc(doc), m_budget(budget) {
+CKvfReader::CKvfReader(CEqn& doc, const KvfBudget& budget, const KvfReadOptions& options)
+    : m_doc(doc), m_budget(budget), m_options(options) {
   m_fonts.set_search_by(__fonttree_t::kByIndex);
 }
 
@@ -342,7 +344,7 @@ bool CKvfReader::eq_load_explain() {
 void CKvfReader::show_version_alerts() {
   const KvfSettings s = kvf_settings();
   const SInt32 v = version();
-  if (!s.alertDifferentFormat || v <= 0 || ___fromClipsWindow) return;
+  if (!s.alertDifferentFormat || v <= 0 || !m_options.version_alerts) return;
   if (v > kKvfFormatVersion && s.showNewerFormatAlert) ShowFileFormatVersionAlert(true, m_tables);
   if (v < kKvfFormatVersion && s.showOlderFormatAlert) ShowFileFormatVersionAlert(false, m_tables);
 }
@@ -715,19 +717,24 @@ void CKvfReader::finish_settings() {
   KvfLoadTables& t = m_tables;
   if (m_doc.m_colors->getUsedCount() == 0) m_doc.m_colors->setDefaultDocumentColor();
   const SInt32 v = version();
-  // Texts before 3.9 had no entries 30-32; they take those of the first style
-  // of each size.
-  if (v > 0 && v < 390 && m_style_line_read) {
-    t.style_tbl[30] = t.style_tbl[0];
-    t.style_tbl[31] = t.style_tbl[10];
-    t.style_tbl[32] = t.style_tbl[20];
-  }
+  // Texts before 3.9 had no operator styles (entries 30-32 in file order, one
+  // per group of ten); each takes the first style of its group.
+  constexpr SInt32 kStoredOperatorStyle = 30, kStoredStyleGroup = 10;
+  if (v > 0 && v < 390 && m_style_line_read)
+    for (SInt32 group = 0; group < 3; ++group)
+      t.style_tbl[kStoredOperatorStyle + group] = t.style_tbl[group * kStoredStyleGroup];
+  // Texts from 2.66 to 3.34 take the factory superscript offset, and their
+  // function-name pair code moves into the option bits.
   if (v > 265 && v < 335) {
-    t.space_tbl[87] = CEqnTables::m_FactoryEqDefineSpaceTbl[87];
-    t.gap_tbl[131] = SInt8(t.gap_tbl[131] | ((t.gap_tbl[122] * 2) & 6));
-    t.gap_tbl[122] = t.gap_tbl[0];
+    constexpr SInt32 offset = slot_index(Sp::kSuperscriptFrameOffset);
+    constexpr SInt32 options = slot_index(Gap::kOptions), pair = slot_index(Gap::kFunctionNamePairCode);
+    t.space_tbl[offset] = CEqnTables::m_FactoryEqDefineSpaceTbl[offset];
+    t.gap_tbl[options] = SInt8(t.gap_tbl[options] | ((t.gap_tbl[pair] * 2) & 6));
+    t.gap_tbl[pair] = t.gap_tbl[0];
   }
-  if (v < 721) t.space_tbl[143] = HUnit(t.space_tbl[143].unit(), 1.0f);
+  // The inside-content switch came with 7.21; older texts have it on.
+  constexpr SInt32 inside = slot_index(Sp::kInsideContentSpacing);
+  if (v < 721) t.space_tbl[inside] = HUnit(t.space_tbl[inside].unit(), 1.0f);
   if (v > 0) ConvertToNewStyleTableOrderAfterReading(t.style_tbl);
 }
 
@@ -793,9 +800,10 @@ void eq_load_style_copy(CEqn& doc, const KvfLoadTables& t) {
     std::memcpy(doc.m_right_arrow_pieces, t.DefaultRightArrowGlyphTbl, sizeof doc.m_right_arrow_pieces);
     doc.eq_prepareUpDownArrows();
   }
+  // Texts before 2.8 placed arrows with the bars' gaps.
   if (v < 280) {
-    doc.m_spacing[48] = t.space_tbl[33];
-    doc.m_spacing[49] = t.space_tbl[34];
+    doc.m_spacing[slot_index(Sp::kOverArrowBaselineGap)] = t.space_tbl[slot_index(Sp::kOverBarBaselineGap)];
+    doc.m_spacing[slot_index(Sp::kUnderArrowBaselineGap)] = t.space_tbl[slot_index(Sp::kUnderBarBaselineGap)];
   }
 }
 

@@ -45,9 +45,16 @@ struct KvfObjectReader {
 KvfObjectReadFn kvf_find_object_reader(std::string_view command);
 KvfObjectReadFn kvf_find_char_object_reader(char c);
 
+// What a caller changes of a load.
+struct KvfReadOptions {
+  // The alert that a text was written by an older or newer version (the
+  // macro clips load without it).
+  bool version_alerts = true;
+};
+
 class CKvfReader {
  public:
-  explicit CKvfReader(CEqn& doc, const KvfBudget& budget = KvfBudget());
+  explicit CKvfReader(CEqn& doc, const KvfBudget& budget = KvfBudget(), const KvfReadOptions& options = {});
   CKvfReader(const CKvfReader&) = delete;
   CKvfReader& operator=(const CKvfReader&) = delete;
 
@@ -141,6 +148,7 @@ class CKvfReader {
 
   CEqn& m_doc;
   const KvfBudget m_budget;
+  const KvfReadOptions m_options;
   KvfCursor m_cursor;
   const char* m_text = nullptr;
   long m_text_len = 0;

@@ -18,9 +18,6 @@ constexpr SInt32 stored_index(SInt32 i) {
 
 }  // namespace
 
-bool gUseKVFannoCompact = false;
-SInt32 ___eps_current_view_rate = 0;
-bool ___fromClipsWindow = false;
 
 SInt32 KvfLoadTables::version() const { return SInt32(std::lround(docVersion * 100.0f)); }
 
@@ -48,10 +45,4 @@ KvfSettings kvf_settings() {
   KvfSettings settings;
   if (g_environment.read_settings != nullptr) g_environment.read_settings(settings);
   return settings;
-}
-
-void kvf_reset_state() {
-  gUseKVFannoCompact = false;
-  ___eps_current_view_rate = 0;
-  ___fromClipsWindow = false;
 }

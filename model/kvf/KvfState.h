@@ -1,7 +1,6 @@
 // What is shared around KVF text: the load tables a load fills and hands to
 // its caller (the document's window placement, the auto-recovery list, the
-// style sets read them), the switches other subsystems set around a write or
-// a load, and what the writer and reader ask of the rest of the program
+// style sets read them), and what the writer and reader ask of the rest of the program
 // (settings, a document's window, the style-set name, the clock), installed
 // at start-up like the model's other services.
 #pragma once
@@ -60,14 +59,6 @@ struct KvfLoadTables {
   SInt32 version() const;
 };
 
-// Set by the exporters that hide the text in MathML or LaTeX output: the
-// compact form is written.
-extern bool gUseKVFannoCompact;
-// A view rate the EPS writer leaves for the next "\VIEWRATE" line; used once.
-extern SInt32 ___eps_current_view_rate;
-// Set by the macro clips around their loads: no version alert.
-extern bool ___fromClipsWindow;
-
 // Style tables as kept in memory and as stored in files: entries 10 and 21
 // live at 30 and 31 in files, 11-20 at 10-19 and 22-31 at 20-29. In place; a
 // null table is left alone.
@@ -101,6 +92,3 @@ struct KvfEnvironment {
 void kvf_set_environment(const KvfEnvironment* environment);
 const KvfEnvironment& kvf_environment();
 KvfSettings kvf_settings();
-
-// Puts the switches back to their program-start values (for tests).
-void kvf_reset_state();

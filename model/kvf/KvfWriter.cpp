@@ -37,7 +37,7 @@ void save_font_entries(HString& out, rb_tree_t* node) {
 
 }  // namespace
 
-CKvfWriter::CKvfWriter(CEqn& doc) : m_doc(doc) { m_fonts.set_search_by(__fonttree_t::kByName); }
+CKvfWriter::CKvfWriter(CEqn& doc, const KvfWriteOptions& options) : m_doc(doc), m_options(options) { m_fonts.set_search_by(__fonttree_t::kByName); }
 
 void CKvfWriter::reset_font_index() {
   m_fonts.Clear();
@@ -70,7 +70,7 @@ int CKvfWriter::eq_save_all(HString& out) {
 }
 
 int CKvfWriter::eq_save_information(HString& out) {
-  const bool compact = gUseKVFannoCompact;
+  const bool compact = m_options.compact;
   const KvfEnvironment& env = kvf_environment();
   Str255 title = {0};
   Rect bounds = {0, 0, 0, 0};
@@ -98,11 +98,7 @@ int CKvfWriter::eq_save_information(HString& out) {
     out.cat("\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, now.tm_hour,
             now.tm_min, now.tm_sec);
     if (window) out.cat("\\WINLOC(%d,%d,%d,%d)\r", bounds.top, bounds.left, bounds.bottom, bounds.right);
-    SInt32 rate = m_doc.m_view_rate;
-    if (___eps_current_view_rate > 0) {
-      rate = ___eps_current_view_rate;
-      ___eps_current_view_rate = 0;
-    }
+    const SInt32 rate = m_options.view_rate > 0 ? m_options.view_rate : SInt32(m_doc.m_view_rate);
     out.cat("\\VIEWRATE(%ld)\r", long(rate));
     out.cat("\\EXPLAIN()\r");
   }
@@ -156,7 +152,7 @@ void CKvfWriter::save_colors(HString& out, EQCOLOR_SAVEMODE mode) {
 }
 
 int CKvfWriter::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
-  const bool compact = gUseKVFannoCompact;
+  const bool compact = m_options.compact;
   const bool short_keywords = kvf_settings().useCompactKVF != 0;
   out.cat("\\SETTING\r{\r");
   if (!compact) {
@@ -177,9 +173,12 @@ int CKvfWriter::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
       for (SInt32 j = 0; j < 11; ++j) out.cat(",%d", int(SInt8(m_doc.m_gap[row * 11 + j])));
       out.cat(")\r");
     }
-    const auto s = [this](SInt32 i) { return double(m_doc.m_spacing[i].value()); };
-    out.cat("\\ROOT(%.3f,%.3f,%.3f,%.3f,%.3f)\r", s(78) / 100, (s(78) + s(79) + s(80)) / 100, (s(78) + s(79)) / 100,
-            s(76) / 100, s(77) / 100);
+    // The radical's shape as shares: the hook's three steps, where the crook
+    // starts and the tick's rise.
+    const auto s = [this](Sp slot) { return double(m_doc.m_spacing[slot_index(slot)].value()); };
+    const double peak = s(Sp::kRadicalTickPeakX), bottom = s(Sp::kRadicalBottomVertexX);
+    out.cat("\\ROOT(%.3f,%.3f,%.3f,%.3f,%.3f)\r", peak / 100, (peak + bottom + s(Sp::kRadicalTopVertexX)) / 100,
+            (peak + bottom) / 100, s(Sp::kRadicalTickHeight) / 100, s(Sp::kRadicalTickRise) / 100);
     for (SInt32 i = 0; i < kFontTableCount; ++i) {
       out.cat("%s%ld,", short_keywords ? "\\mf(" : "\\KVFONTS(", long(i));
       kvf_escape_text(out, m_doc.m_font[i][0] > 63 ? nullptr : m_doc.m_font[i], false);
@@ -229,8 +228,12 @@ CEq* CKvfWriter::eq_save_object(HString& out, CEq* node, CEq* stop) {
   return node == stop ? nullptr : node->m_next;
 }
 
-int eq_save_all(CEqn& doc, HString& out) { return CKvfWriter(doc).eq_save_all(out); }
-int eq_save_information(CEqn& doc, HString& out) { return CKvfWriter(doc).eq_save_information(out); }
-int eq_save_setting(CEqn& doc, HString& out, EQCOLOR_SAVEMODE mode) {
-  return CKvfWriter(doc).eq_save_setting(out, mode);
+int eq_save_all(CEqn& doc, HString& out, const KvfWriteOptions& options) {
+  return CKvfWriter(doc, options).eq_save_all(out);
+}
+int eq_save_information(CEqn& doc, HString& out, const KvfWriteOptions& options) {
+  return CKvfWriter(doc, options).eq_save_information(out);
+}
+int eq_save_setting(CEqn& doc, HString& out, EQCOLOR_SAVEMODE mode, const KvfWriteOptions& options) {
+  return CKvfWriter(doc, options).eq_save_setting(out, mode);
 }

@@ -9,6 +9,17 @@
 
 class CKvfWriter;
 
+// What a caller changes of a write.
+struct KvfWriteOptions {
+  // The compact form the exporters hide in MathML or LaTeX output: the
+  // information and settings without the lines a reader of the equation
+  // does not need (title, date, window, view rate, style set, tables).
+  bool compact = false;
+  // The view rate "\VIEWRATE" gives in place of the document's (the EPS
+  // writer's picture rate); 0 for the document's.
+  SInt32 view_rate = 0;
+};
+
 // Writes one object for node; the node to write next, or null once the node
 // after stop (when given) would be next.
 using KvfObjectWriteFn = CEq* (*)(CKvfWriter& writer, HString& out, CEq* node, CEq* stop);
@@ -18,7 +29,7 @@ KvfObjectWriteFn kvf_find_object_writer(SInt32 type);
 
 class CKvfWriter {
  public:
-  explicit CKvfWriter(CEqn& doc);
+  explicit CKvfWriter(CEqn& doc, const KvfWriteOptions& options = {});
   CKvfWriter(const CKvfWriter&) = delete;
   CKvfWriter& operator=(const CKvfWriter&) = delete;
 
@@ -47,6 +58,7 @@ class CKvfWriter {
   void save_colors(HString& out, EQCOLOR_SAVEMODE mode);
 
   CEqn& m_doc;
+  const KvfWriteOptions m_options;
   // The fonts the text written so far names, ordered by name, and the
   // number the next one gets.
   __fonttree_t m_fonts;
@@ -54,6 +66,6 @@ class CKvfWriter {
 };
 
 // Entry points in the shape the callers use.
-int eq_save_all(CEqn& doc, HString& out);
-int eq_save_information(CEqn& doc, HString& out);
-int eq_save_setting(CEqn& doc, HString& out, EQCOLOR_SAVEMODE mode);
+int eq_save_all(CEqn& doc, HString& out, const KvfWriteOptions& options = {});
+int eq_save_information(CEqn& doc, HString& out, const KvfWriteOptions& options = {});
+int eq_save_setting(CEqn& doc, HString& out, EQCOLOR_SAVEMODE mode, const KvfWriteOptions& options = {});

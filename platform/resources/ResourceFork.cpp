@@ -205,14 +205,19 @@ class TextReader {
       ++m_pos;
       res.type = ResType(UInt8(type[0])) << 24 | ResType(UInt8(type[1])) << 16 | ResType(UInt8(type[2])) << 8 | UInt8(type[3]);
       isList = type == "STR#";
+      const bool isLayout = type == "PPob";
       if (!seen.insert({res.type, SInt16(id)}).second) return Fail("the same type and id twice", error);
       res.id = SInt16(id);
       std::string body;
+      std::vector<ForkResource> companions;  // the command and modifier lists of a menu
+      int depth = 0;
+      if (isLayout) AppendBE(&body, kLayoutVersion, 2);
       for (;;) {
         SkipSpace();
         if (m_pos >= m_text.size()) return Fail("missing '}'", error);
         if (Peek() == '}') {
           ++m_pos;
+          if (depth != 0) return Fail("'begin' without 'end'", error);
           break;
         }
         std::string s;
@@ -236,10 +241,25 @@ class TextReader {
           if (type != "cicn") return Fail("png makes colour icons ('cicn') only", error);
           if (!Quoted('"', &s, false) || !File(s, &png)) return Fail("png names a readable file beside this one", error);
           if (!ColourIconFromPng(png, &body)) return Fail("not a PNG image of at most 1024 x 1024 pixels", error);
+        } else if (isLayout && word == "object") {
+          if (!LayoutObject(&body, error)) return false;
+        } else if (isLayout && (word == "begin" || word == "end")) {
+          depth += word == "begin" ? 1 : -1;
+          if (depth < 0) return Fail("'end' without 'begin'", error);
+          body += word == "begin" ? "begs" : "ends";
+        } else if (IsFieldWord(word)) {
+          m_pos -= word.size();
+          if (!Field(&body, error)) return false;
+        } else if (type == "MENU" && word == "menu") {
+          if (!body.empty()) return Fail("a menu is the whole resource", error);
+          if (!Menu(res.id, &body, &companions, error)) return false;
         } else {
           return Fail("unknown item '" + word + "'", error);
         }
       }
+      if (isLayout) body += "end.";
+      for (ForkResource& companion : companions)
+        if (!seen.insert({companion.type, companion.id}).second) return Fail("the same type and id twice", error);
       if (isList) {
         if (strings > 0x7FFF) return Fail("too many strings", error);
         res.data = std::string{char(strings >> 8), char(strings & 0xFF)} + body;
@@ -247,11 +267,197 @@ class TextReader {
         res.data = std::move(body);
       }
       out->push_back(std::move(res));
+      for (ForkResource& companion : companions) out->push_back(std::move(companion));
     }
     return true;
   }
 
  private:
+  static constexpr UInt32 kLayoutVersion = 2;
+
+  static void AppendBE(std::string* out, UInt32 v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) *out += char((v >> (8 * i)) & 0xFF);
+  }
+
+  // ---- Layouts: object 'TYPE' { fields }, the fields in the order its class reads them.
+
+  bool LayoutObject(std::string* body, std::string* error) {
+    std::string classID;
+    if (!Quoted('\'', &classID) || classID.size() != 4) return Fail("an object's class is four characters in single quotes", error);
+    SkipSpace();
+    if (Peek() != '{') return Fail("expected '{' after the class", error);
+    ++m_pos;
+    std::string fields = classID;
+    for (;;) {
+      SkipSpace();
+      if (m_pos >= m_text.size()) return Fail("missing '}' of an object", error);
+      if (Peek() == '}') {
+        ++m_pos;
+        break;
+      }
+      if (!Field(&fields, error)) return false;
+    }
+    *body += "objd";
+    AppendBE(body, UInt32(fields.size()), 4);
+    *body += fields;
+    return true;
+  }
+
+  static bool IsFieldWord(const std::string& word) {
+    return word == "int8" || word == "int16" || word == "int32" || word == "bool" || word == "type" || word == "rect" ||
+           word == "point";
+  }
+
+  bool Field(std::string* out, std::string* error) {
+    std::string s, word;
+    if (Peek() == '"') {
+      if (!Quoted('"', &s) || s.size() > 255) return Fail("a string field is at most 255 bytes", error);
+      *out += char(s.size());
+      *out += s;
+      return true;
+    }
+    if (!Word(&word)) return Fail("expected a field", error);
+    static const std::map<std::string, int> kIntegerBytes = {{"int8", 1}, {"int16", 2}, {"int32", 4}};
+    if (const auto sized = kIntegerBytes.find(word); sized != kIntegerBytes.end()) return Integer(sized->second, out, error);
+    if (word == "bool") {
+      if (!Word(&s) || (s != "true" && s != "false")) return Fail("bool is true or false", error);
+      *out += char(s == "true" ? 1 : 0);
+    } else if (word == "type") {
+      if (!Quoted('\'', &s) || s.size() != 4) return Fail("type takes four characters in single quotes", error);
+      *out += s;
+    } else if (word == "rect" || word == "point") {
+      for (int i = word == "rect" ? 4 : 2; i > 0; --i)
+        if (!Integer(2, out, error)) return false;
+    } else if (word == "text") {
+      if (!Quoted('"', &s)) return Fail("text takes a quoted string", error);
+      *out += s;
+    } else if (word == "hex") {
+      if (!Quoted('"', &s, false) || !Hex(s, out)) return Fail("hex takes pairs of hex digits in quotes", error);
+    } else {
+      return Fail("unknown field '" + word + "'", error);
+    }
+    return true;
+  }
+
+  // A decimal or 0x-hexadecimal number that fits `bytes` bytes, signed or not.
+  bool Integer(int bytes, std::string* out, std::string* error) {
+    SkipSpace();
+    const bool negative = Peek() == '-';
+    if (negative) ++m_pos;
+    long long value = 0;
+    size_t digits = 0;
+    const bool hex = m_text.substr(m_pos, 2) == "0x";
+    if (hex) m_pos += 2;
+    for (; m_pos < m_text.size() && digits < 12; ++m_pos, ++digits) {
+      const char c = m_text[m_pos];
+      int d = -1;
+      if (c >= '0' && c <= '9') d = c - '0';
+      if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+      if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      if (d < 0) break;
+      value = value * (hex ? 16 : 10) + d;
+    }
+    if (negative) value = -value;
+    const long long low = -(1LL << (8 * bytes - 1)), high = (1LL << (8 * bytes)) - 1;
+    if (digits == 0 || digits >= 12 || value < low || value > high)
+      return Fail("a number of " + std::to_string(8 * bytes) + " bits", error);
+    AppendBE(out, UInt32(value), bytes);
+    return true;
+  }
+
+  // ---- Menus: menu "Title" { item "Text" [key 'K'] [modifiers ...] [mark N]
+  // [disabled] [submenu ID] [command N] ... } makes the 'MENU' bytes and the
+  // 'Mcmd' command list of the same id, and an 'Mmod' list when an item has
+  // modifiers.
+
+  struct MenuItemText {
+    std::string text;
+    UInt8 key = 0, mark = 0, modifiers = 0;
+    bool disabled = false;
+    SInt32 command = 0;
+  };
+
+  bool MenuItem(MenuItemText* item, std::string* error) {
+    if (!Quoted('"', &item->text) || item->text.size() > 255) return Fail("an item's text is at most 255 bytes", error);
+    static const std::map<std::string, UInt8> kModifiers = {{"shift", 1}, {"option", 2}, {"control", 4}, {"nocommand", 8}};
+    std::string word, s;
+    for (;;) {
+      const size_t before = m_pos;
+      if (!Word(&word)) return true;
+      long number = 0;
+      if (word == "key") {
+        if (!Quoted('\'', &s) || s.size() != 1 || item->key == 0x1B) return Fail("key takes one character in single quotes, not with submenu", error);
+        item->key = UInt8(s[0]);
+      } else if (word == "modifiers") {
+        size_t next = m_pos;
+        while (Word(&s) && kModifiers.count(s)) {
+          item->modifiers |= kModifiers.at(s);
+          next = m_pos;
+        }
+        m_pos = next;  // the word after the modifiers is the next attribute
+        if (item->modifiers == 0) return Fail("modifiers takes shift, option, control or nocommand", error);
+      } else if (word == "mark") {
+        if (!Number(&number) || number < 0 || number > 255) return Fail("mark takes a character code", error);
+        item->mark = UInt8(number);
+      } else if (word == "disabled") {
+        item->disabled = true;
+      } else if (word == "submenu") {
+        if (!Number(&number) || number < 1 || number > 255 || item->key != 0) return Fail("submenu takes a menu id from 1 to 255, not with key", error);
+        item->key = 0x1B;
+        item->mark = UInt8(number);
+      } else if (word == "command") {
+        if (!Number(&number)) return Fail("command takes a number", error);
+        item->command = SInt32(number);
+      } else {
+        m_pos = before;  // the next item
+        return true;
+      }
+    }
+  }
+
+  bool Menu(SInt16 id, std::string* body, std::vector<ForkResource>* companions, std::string* error) {
+    std::string title, word;
+    if (!Quoted('"', &title) || title.size() > 255) return Fail("a menu's title is at most 255 bytes", error);
+    SkipSpace();
+    if (Peek() != '{') return Fail("expected '{' after the menu's title", error);
+    ++m_pos;
+    std::vector<MenuItemText> items;
+    for (;;) {
+      SkipSpace();
+      if (Peek() == '}') {
+        ++m_pos;
+        break;
+      }
+      if (!Word(&word) || word != "item") return Fail("expected 'item' or '}'", error);
+      MenuItemText item;
+      if (!MenuItem(&item, error)) return false;
+      if (item.disabled && items.size() >= 31) return Fail("only the first 31 items can start disabled", error);
+      items.push_back(item);
+    }
+    UInt32 enableFlags = 1;  // bit 0: the menu itself
+    for (size_t i = 0; i < items.size(); ++i)
+      if (!items[i].disabled && i < 31) enableFlags |= UInt32(1) << (i + 1);
+    for (int i = 0; i < 4; ++i) AppendBE(body, i == 0 ? UInt16(id) : 0, 2);  // id, width, height, definition
+    AppendBE(body, 0, 2);
+    AppendBE(body, enableFlags, 4);
+    *body += char(title.size()) + title;
+    std::string commands, modifiers;
+    AppendBE(&commands, UInt32(items.size()), 2);
+    AppendBE(&modifiers, UInt32(items.size()), 2);
+    bool anyModifiers = false;
+    for (const MenuItemText& item : items) {
+      *body += char(item.text.size()) + item.text;
+      *body += std::string{'\0', char(item.key), char(item.mark), '\0'};  // icon, key, mark, style
+      AppendBE(&commands, UInt32(item.command), 4);
+      modifiers += char(item.modifiers);
+      anyModifiers |= item.modifiers != 0;
+    }
+    *body += '\0';
+    companions->push_back(ForkResource{FourCC("Mcmd"), id, 0, false, {}, commands});
+    if (anyModifiers) companions->push_back(ForkResource{FourCC("Mmod"), id, 0, false, {}, modifiers});
+    return true;
+  }
+
   char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
 
   void SkipSpace() {
@@ -270,8 +476,8 @@ class TextReader {
   bool Word(std::string* w) {
     SkipSpace();
     w->clear();
-    while (m_pos < m_text.size() && ((m_text[m_pos] >= 'a' && m_text[m_pos] <= 'z') || m_text[m_pos] == '_'))
-      *w += m_text[m_pos++];
+    auto wordChar = [this, w](char c) { return (c >= 'a' && c <= 'z') || c == '_' || (!w->empty() && c >= '0' && c <= '9'); };
+    while (m_pos < m_text.size() && wordChar(m_text[m_pos])) *w += m_text[m_pos++];
     return !w->empty();
   }
 

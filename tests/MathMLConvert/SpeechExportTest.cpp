@@ -254,7 +254,7 @@ TEST(SpeechExportFixtures, EveryFixtureIsSpoken) {
   const std::pair<const char*, const char*> expected[] = {
       {"template-00-left-right-fence.kvf", "2 open left parenthesis a plus b right parenthesis"},
       {"template-01-left-fence.kvf", "f equals open left brace x"},
-      {"template-06-vertical-fraction.kvf", "fraction b over a"},
+      {"template-06-vertical-fraction.kvf", "fraction a over b"},
       {"template-08-diagonal-fraction.kvf", "a slash b"},
       {"template-12-root-of.kvf", "cuberoot x"},
       {"template-14-vertical-division-quotient.kvf", "7 vertical division 3 4 3 with result 4 9"},
@@ -266,8 +266,8 @@ TEST(SpeechExportFixtures, EveryFixtureIsSpoken) {
       {"style-05-vector-or-matrix-style.kvf",
        "bold capital a bold capital b bold a bold b bold 1 bold 2 plus bold x"},
       {"equation-continued-fraction.kvf",
-       "symbol of varphi equals 1 plus fraction 1 plus fraction 1 plus fraction 1 plus ellipsis over 1, over 1, "
-       "over 1"},
+       "symbol of varphi equals 1 plus fraction 1 over 1 plus fraction 1 over 1 plus fraction 1 over 1 plus "
+       "ellipsis"},
   };
   for (const auto& [file, text] : expected) EXPECT_EQ(spoken[file], text) << file;
 }

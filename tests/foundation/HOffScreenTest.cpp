@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/HOffScreen.h"
-#include "platform/framework/LException.h"
+#include "platform/base/LException.h"
 #include "platform/memory/MacMemory.h"
 #include "platform/windows/MacWindows.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/LBroadcaster.h"
+#include "platform/framework/core/LBroadcaster.h"
 
 namespace {
 

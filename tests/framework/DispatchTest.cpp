@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "FrameworkTestSupport.h"
-#include "platform/framework/LView.h"
-#include "platform/framework/UDesktop.h"
+#include "platform/framework/core/LView.h"
+#include "platform/framework/core/UDesktop.h"
 
 namespace fwtest {
 namespace {

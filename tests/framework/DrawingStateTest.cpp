@@ -2,8 +2,8 @@
 // and into the port it was saved from.
 #include <gtest/gtest.h>
 
-#include "platform/framework/LException.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/base/LException.h"
+#include "platform/framework/core/UDrawingState.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include "platform/draw/Quickdraw.h"
-#include "platform/framework/LView.h"
-#include "platform/framework/UDesktop.h"
+#include "platform/framework/core/LView.h"
+#include "platform/framework/core/UDesktop.h"
 #include "tests/support/TestOutput.h"
 
 namespace fwtest {

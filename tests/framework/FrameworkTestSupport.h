@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/LCommander.h"
-#include "platform/framework/LEventDispatcher.h"
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LEventDispatcher.h"
+#include "platform/framework/core/LWindow.h"
 
 namespace fwtest {
 

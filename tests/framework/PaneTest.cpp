@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
-#include "platform/framework/LView.h"
+#include "platform/framework/core/LView.h"
 
 namespace fwtest {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "FrameworkTestSupport.h"
-#include "platform/framework/LException.h"
-#include "platform/framework/LPeriodical.h"
+#include "platform/base/LException.h"
+#include "platform/framework/core/LPeriodical.h"
 
 namespace fwtest {
 namespace {

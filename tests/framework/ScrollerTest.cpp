@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
-#include "platform/framework/LActiveScroller.h"
+#include "platform/framework/core/LActiveScroller.h"
 
 namespace fwtest {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "FrameworkTestSupport.h"
 #include "platform/folders/Folders.h"
-#include "platform/framework/LActiveScroller.h"
-#include "platform/framework/LException.h"
-#include "platform/framework/LFileStream.h"
-#include "platform/framework/LStream.h"
+#include "platform/framework/core/LActiveScroller.h"
+#include "platform/base/LException.h"
+#include "platform/framework/core/LFileStream.h"
+#include "platform/framework/core/LStream.h"
 #include "platform/memory/MacMemory.h"
 
 namespace fwtest {

@@ -81,11 +81,11 @@ TEST_F(BoxQueries, LineSizeOfFractions) {
   CEq* in_frac = Template(EQTEMP_SQRT, {Box({})});
   CEq* outer = Template(EQTEMP_VERTICAL_FRACTION, {Box({in_frac}), Box({})});
   doc_->SetContent(Box({plain, script_frac, small, outer}), 0);
-  EXPECT_EQ(Layout().eq_size_line(plain), EQSIZE(7));
-  EXPECT_EQ(Layout().eq_size_line(script_frac), EQSIZE(8));
-  EXPECT_EQ(Layout().eq_size_line(small), EQSIZE(8));
-  EXPECT_EQ(Layout().eq_size_line(in_frac), EQSIZE(8));
-  EXPECT_EQ(Layout().eq_size_line(nullptr), EQSIZE(7));
+  EXPECT_EQ(Layout().eq_size_line(plain), Sp::kFractionLineThickness);
+  EXPECT_EQ(Layout().eq_size_line(script_frac), Sp::kNestedFractionLineThickness);
+  EXPECT_EQ(Layout().eq_size_line(small), Sp::kNestedFractionLineThickness);
+  EXPECT_EQ(Layout().eq_size_line(in_frac), Sp::kNestedFractionLineThickness);
+  EXPECT_EQ(Layout().eq_size_line(nullptr), Sp::kFractionLineThickness);
 }
 
 TEST_F(BoxQueries, SizeClassesPastSevenHaveNoPerSizeSwitch) {

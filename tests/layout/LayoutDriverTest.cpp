@@ -387,7 +387,7 @@ TEST_F(IncrementalEdits, EveryChangedNodeIsLaidOutAndPlaced) {
   }
 }
 
-// Deleting any node of an equation with nested rows and pre-scripts.
+// Deleting any node of an equation with pre-scripts.
 TEST_F(IncrementalEdits, AnyDeletionInAFixture) {
   const std::string text = ReadEquationFixture({"equation-nuclear-decay.kvf", ""});
   ASSERT_TRUE(LoadEquation(*doc_, text, true));

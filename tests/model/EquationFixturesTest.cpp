@@ -22,11 +22,9 @@ class EquationFixtures : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     kvf_set_environment(&FixtureKvfEnvironment());
-    kvf_reset_state();
   }
   void TearDown() override {
     kvf_set_environment(nullptr);
-    kvf_reset_state();
     DocumentTest::TearDown();
   }
 };

@@ -652,7 +652,7 @@ void ExpectSameTree(const CEq* a, const CEq* b, const std::string& where) {
 
 TEST_F(KvfContentReaderTest, EveryStretchyKindRoundTrips) {
   CEq* box = Box();
-  for (SInt32 kind = 0; kind < kKvfVariableWriterCount; ++kind) {
+  for (SInt32 kind = 0; kind < kKvfVariableKindCount; ++kind) {
     CEq* v = Node(EQTYPE_VARIABLE, kind);
     if (kvf_variable_has_value(kind)) v->m_value = 3;
     if (kind == kKvfFrameKind) {

@@ -13,9 +13,9 @@ namespace {
 using kvftest::Env;
 using kvftest::KvfTest;
 
-std::string Written(CEqn& doc) {
+std::string Written(CEqn& doc, const KvfWriteOptions& options = {}) {
   HString out;
-  eq_save_information(doc, out);
+  eq_save_information(doc, out, options);
   return std::string(out.view());
 }
 
@@ -39,21 +39,18 @@ TEST_F(KvfInformation, LinesAsWritten) {
 
   // The lines describe the document being written, not whichever window is
   // in front: a document without a window gets the fixed title and no
-  // window place. The EPS writer's view rate is used once.
+  // window place. A view rate the writer is given replaces the document's.
   CEqn other;
   Env().window_doc = &other;
   EXPECT_NE(Written(other).find("\\TITLE(My \\(eq\\)\\, 1x)\r"), std::string::npos);
-  ___eps_current_view_rate = 150;
-  const std::string first = Written(doc);
+  const std::string first = Written(doc, {.view_rate = 150});
   EXPECT_NE(first.find("\\TITLE(Dezodavov Document)\r\\VERSION"), std::string::npos);
   EXPECT_EQ(first.find("\\WINLOC"), std::string::npos);
   EXPECT_NE(first.find("\\VIEWRATE(150)\r"), std::string::npos);
   EXPECT_NE(Written(doc).find("\\VIEWRATE(300)\r"), std::string::npos);
 
-  gUseKVFannoCompact = true;
-  ___eps_current_view_rate = 150;
-  EXPECT_EQ(Written(doc), "\\INFORMATION\r{\r\\CREATOR(Dezodavov Rire Edition Mac v9.77)\r\\VERSION(7, 3, 0)\r}\r\r");
-  EXPECT_EQ(___eps_current_view_rate, 150);  // not consumed by the compact form
+  EXPECT_EQ(Written(doc, {.compact = true, .view_rate = 150}),
+            "\\INFORMATION\r{\r\\CREATOR(Dezodavov Rire Edition Mac v9.77)\r\\VERSION(7, 3, 0)\r}\r\r");
 }
 
 TEST_F(KvfInformation, VersionIsWrittenWhileOptionIsHeld) {
@@ -174,9 +171,8 @@ TEST_F(KvfInformation, VersionAlerts) {
   Env().settings.showOlderFormatAlert = 0;
   Load(doc, older);
   Env().settings.showOlderFormatAlert = 1;
-  ___fromClipsWindow = true;
-  Load(doc, older);
-  ___fromClipsWindow = false;
+  CKvfReader clip(doc, KvfBudget(), {.version_alerts = false});
+  eq_dispose_all(clip.eq_load(older.c_str(), EQSIZE_FULL));
   EXPECT_TRUE(LoadHeader(doc, older));
   EXPECT_EQ(AlertCount(1006), 0u);
 }

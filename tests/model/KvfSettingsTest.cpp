@@ -208,24 +208,23 @@ TEST_F(KvfSettings, LongAndShortKeywordsFillTheSameEntries) {
 
 TEST_F(KvfSettings, CompactFormKeepsOnlyItsLines) {
   CEqn doc;
-  CKvfWriter writer(doc);
-  EXPECT_EQ(writer.font_number("Times"), 0);
-  EXPECT_EQ(writer.font_number("Symbol"), 1);
-  EXPECT_EQ(writer.font_number("Times"), 0);
-  gUseKVFannoCompact = true;
-  EXPECT_EQ(SettingsOf(writer, EQCOLOR_SAVE_ALL),
+  CKvfWriter compact(doc, {.compact = true});
+  EXPECT_EQ(compact.font_number("Times"), 0);
+  EXPECT_EQ(compact.font_number("Symbol"), 1);
+  EXPECT_EQ(compact.font_number("Times"), 0);
+  EXPECT_EQ(SettingsOf(compact, EQCOLOR_SAVE_ALL),
             "\\SETTING\r{\r"
             "\\FONT(1,Symbol)\r\\FONT(0,Times)\r"
             "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)\r"
             "\\BKCLR(0)\r"
             "\\NOUCVAR(1)\r"
             "}\r\r");
-  EXPECT_EQ(SettingsOf(writer, EQCOLOR_SAVE_BACKGROUND),
+  EXPECT_EQ(SettingsOf(compact, EQCOLOR_SAVE_BACKGROUND),
             "\\SETTING\r{\r\\FONT(1,Symbol)\r\\FONT(0,Times)\r\\BKCLR(0)\r\\NOUCVAR(1)\r}\r\r");
-  EXPECT_EQ(SettingsOf(writer, EQCOLOR_SAVE_NONE), "\\SETTING\r{\r\\FONT(1,Symbol)\r\\FONT(0,Times)\r\\NOUCVAR(1)\r}\r\r");
+  EXPECT_EQ(SettingsOf(compact, EQCOLOR_SAVE_NONE), "\\SETTING\r{\r\\FONT(1,Symbol)\r\\FONT(0,Times)\r\\NOUCVAR(1)\r}\r\r");
 
   // The full form: every line in its place.
-  gUseKVFannoCompact = false;
+  CKvfWriter writer(doc);
   Env().style_set = "Set (1)";
   Env().settings.useCompactKVF = 0;
   const std::string full = SettingsOf(writer, EQCOLOR_SAVE_ALL);

@@ -52,11 +52,9 @@ class KvfTest : public eqtest::DocumentTest {
     Env() = Environment();
     eqtest::FixtureLocalTime(Env().now);
     kvf_set_environment(&TestEnvironment());
-    kvf_reset_state();
   }
   void TearDown() override {
     kvf_set_environment(nullptr);
-    kvf_reset_state();
     DocumentTest::TearDown();
   }
 

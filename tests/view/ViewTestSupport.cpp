@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "platform/events/Events.h"
-#include "platform/framework/UDesktop.h"
+#include "platform/framework/core/UDesktop.h"
 #include "platform/windows/MacWindows.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/PortPicture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/LWindow.h"
+#include "platform/framework/core/LWindow.h"
 #include "tests/support/LayoutTestSupport.h"
 #include "view/CEqView.h"
 

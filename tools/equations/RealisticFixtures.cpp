@@ -31,12 +31,15 @@ CEq* Integral(EQINTEGRAL kind, const Seq& body, const Seq& from, const Seq& to) 
 }
 CEq* Limit(const Seq& under) { return Fill(eq_make_under_script(), {"lim", under}); }
 CEq* Binomial(const Seq& n, const Seq& k) {
-  // A fraction whose bar is the transparent line, in parentheses.
-  return Paren(Fill(eq_make_vertical_fraction(EQVARIABLE(59)), {n, k}));
+  // A fraction whose bar is the transparent line, in parentheses; its lower
+  // box comes first.
+  return Paren(Fill(eq_make_vertical_fraction(EQVARIABLE(59)), {k, n}));
 }
 CEq* RightArrow(const Seq& label) { return Fill(eq_make_longarrow_over_box(EQVARIABLE_RIGHTARROW), {label}); }
-CEq* Isotope(const char* mass, const char* number, const char* element) {
-  return Box({Fill(eq_make_lsubscript_lsuperscript(), {number, mass}), Styled(element, EQSTYLE_TEXT)});
+// As typed: the pre-scripts, then the element in the row itself (a box of its
+// own would stand apart from the automatic spacing of its neighbours).
+Seq Isotope(const char* mass, const char* number, const char* element) {
+  return Seq{Fill(eq_make_lsubscript_lsuperscript(), {number, mass}), Styled(element, EQSTYLE_TEXT)};
 }
 Seq Vector(const char* name) { return Styled(name, EQSTYLE_VECTOR); }
 Seq Words(const char* words) {

@@ -203,7 +203,7 @@ CEq* Space(char kind) { return Made(eq_make_space(kind), "a space"); }
 
 CEq* Paren(const Seq& body) { return Fill(eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN), {body}); }
 CEq* Frac(const Seq& numerator, const Seq& denominator) {
-  return Fill(eq_make_vertical_fraction(EQVARIABLE_LINE2), {numerator, denominator});
+  return Fill(eq_make_vertical_fraction(EQVARIABLE_LINE2), {denominator, numerator});
 }
 CEq* Sup(const Seq& script) { return Fill(eq_make_superscript(), {script}); }
 CEq* Sub(const Seq& script) { return Fill(eq_make_subscript(), {script}); }

@@ -66,7 +66,9 @@ CEq* Lines(std::initializer_list<Seq> lines, EQALIGN_H h = EQALIGN_H_EQUAL, EQAL
 // Appends content to a box.
 void Put(CEq* box, const Seq& content);
 // Fills the slot boxes of a template made by a builder (its first children,
-// in order) and returns the template.
+// in order) and returns the template. Slot order is the template's own: a
+// stacked fraction, a division with a quotient and a reverse division with a
+// quotient hold their lower box first.
 CEq* Fill(CEq* tmpl, std::initializer_list<Seq> slots);
 // A template of a kind no builder makes, from its children in slot order.
 CEq* Hand(EQTEMP kind, std::initializer_list<CEq*> children);

@@ -73,7 +73,7 @@ constexpr Host kStretchyHosts[] = {
     Host::kOverLabel,       Host::kOverBar,       Host::kOverBar,         // 92-94
 };
 // Kind 95 has no reader, 96 and 97 no writer: a text cannot carry them.
-static_assert(std::size(kStretchyHosts) == 95);
+static_assert(std::size(kStretchyHosts) == EQVARIABLE_DIAMONDLINE + 1);
 
 // The integral kind whose stretchy sign is kind.
 EQINTEGRAL IntegralOf(SInt32 kind) {
@@ -95,7 +95,7 @@ Seq Hosted(EQVARIABLE kind, Host host) {
     case Host::kBothFences: return Fill(eq_make_left_right(kind, kind), {Frac("a", "b")});
     case Host::kOverLabel: return Fill(eq_make_upper_horizontal(kind, BraceValue(kind)), {"a+b+c", "n"});
     case Host::kUnderLabel: return Fill(eq_make_lower_horizontal(kind, BraceValue(kind)), {"a+b+c", "n"});
-    case Host::kFractionBar: return Fill(eq_make_vertical_fraction(kind), {"a+b", "c"});
+    case Host::kFractionBar: return Fill(eq_make_vertical_fraction(kind), {"c", "a+b"});  // (a+b)/c
     case Host::kLongArrow: return Seq{"A", Fill(eq_make_longarrow_under_over_box(kind), {"g", "f"}), "B"};
     case Host::kOverBar: return Fill(eq_make_over(kind, 0), {"x+y"});
     case Host::kNegate: return Fill(eq_make_negate(kind), {"a=b"});

@@ -1,6 +1,8 @@
 // One fixture per template kind: the template as the editor's palette makes
 // it (or, for the kinds only readers make, as a reader builds it), every slot
-// filled, standing in a short row.
+// filled, standing in a short row. Slots come in the template's own order:
+// a/b fills the fraction's lower box b first; 343 divided by 7 giving 49
+// puts the quotient 49 (under the rule) first in the reverse division.
 #include "model/EqNames.h"
 #include "tools/equations/Fixtures.h"
 
@@ -30,8 +32,8 @@ constexpr TemplateCase kTemplateCases[] = {
   {EQTEMP_MID, [] {
      CEq* set = Fill(eq_make_mid(EQVARIABLE_LINE), {"x", "x>0"});
      return Seq{Fill(eq_make_left_right(EQVARIABLE_LBRACE, EQVARIABLE_RBRACE), {set})}; }},
-  {EQTEMP_VERTICAL_FRACTION, [] { return Seq{Fill(eq_make_vertical_fraction(EQVARIABLE_LINE2), {"a", "b"})}; }},
-  {EQTEMP_SCRIPT_VERTICAL_FRACTION, [] { return Seq{Fill(eq_make_script_vertical_fraction(), {"1", "2"}), "x"}; }},
+  {EQTEMP_VERTICAL_FRACTION, [] { return Seq{Fill(eq_make_vertical_fraction(EQVARIABLE_LINE2), {"b", "a"})}; }},
+  {EQTEMP_SCRIPT_VERTICAL_FRACTION, [] { return Seq{Fill(eq_make_script_vertical_fraction(), {"2", "1"}), "x"}; }},
   {EQTEMP_DIAGONAL_FRACTION, [] { return Seq{Fill(eq_make_diagonal_fraction(), {"a", "b"})}; }},
   {EQTEMP_SCRIPT_DIAGONAL_FRACTION, [] { return Seq{Fill(eq_make_script_diagonal_fraction(), {"3", "4"}), "y"}; }},
   {EQTEMP_SLASH_FRACTION, [] { return Seq{Fill(eq_make_slash_fraction(), {"a", "b"})}; }},
@@ -88,7 +90,7 @@ constexpr TemplateCase kTemplateCases[] = {
   {EQTEMP_WIDE, [] { return Seq{Hand(EQTEMP_WIDE, {Box("xyz"), WideSymbol("\\widehat")})}; }},
   {EQTEMP_RDIVISION, [] { return Seq{Hand(EQTEMP_RDIVISION, {Box("343"), Stretchy(EQVARIABLE_RDIVISION)}), "7"}; }},
   {EQTEMP_RDIVISION_QUOTIENT, [] {
-     return Seq{Hand(EQTEMP_RDIVISION_QUOTIENT, {Box("343"), Box("49"), Stretchy(EQVARIABLE_RDIVISION)}), "7"}; }},
+     return Seq{Hand(EQTEMP_RDIVISION_QUOTIENT, {Box("49"), Box("343"), Stretchy(EQVARIABLE_RDIVISION)}), "7"}; }},
   {EQTEMP_NEGATE, [] { return Seq{Fill(eq_make_negate(EQVARIABLE_SLASH), {"a+b"})}; }},
   {EQTEMP_TEMP_BOX, [] { return Seq{Fill(eq_make_box(BOX_STYLE_ALL), {{"E=mc", Sup("2")}})}; }},
   {EQTEMP_TEMP_SLOT_FULL, [] { return Seq{"a", Fill(eq_make_slot_full(), {"x"}), "b"}; }},

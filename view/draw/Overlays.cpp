@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/draw/QDRecording.h"
-#include "platform/framework/UDrawingState.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 

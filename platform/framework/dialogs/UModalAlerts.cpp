@@ -1,0 +1,52 @@
+#include "platform/framework/dialogs/UModalAlerts.h"
+
+#include <string>
+
+#include "platform/framework/core/LApplication.h"
+#include "platform/framework/dialogs/StDialogHandler.h"
+
+namespace {
+
+// The text with ^0 to ^3 replaced; other carets stay.
+std::string FillIn(const std::string& text, const std::string (&params)[4]) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+      out += params[text[++i] - '0'];
+    } else {
+      out += text[i];
+    }
+  }
+  return out.substr(0, 255);
+}
+
+void FillInPanes(LView& view, const ShownAlert& alert) {
+  for (LPane* pane : view.GetSubPanes()) {
+    Str255 text = {0};
+    pane->GetDescriptor(text);
+    const std::string before(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (const std::string after = FillIn(before, alert.params); after != before) {
+      text[0] = UInt8(after.size());
+      std::copy(after.begin(), after.end(), text + 1);
+      pane->SetDescriptor(text);
+    }
+    if (auto* inner = dynamic_cast<LView*>(pane)) FillInPanes(*inner, alert);
+  }
+}
+
+}  // namespace
+
+DialogItemIndex RunAlertDialog(const ShownAlert& alert, LCommander* superCommander) {
+  StDialogHandler handler(alert.alertID, superCommander);
+  FillInPanes(*handler.GetDialog(), alert);
+  for (;;) {
+    const MessageT message = handler.DoDialog();
+    if (message == msg_OK) return kAlertStdAlertOKButton;
+    if (message == msg_Cancel) return kAlertStdAlertCancelButton;
+    if (message > 0 && message < 256) return DialogItemIndex(message);
+  }
+}
+
+void InstallAlertDialogs() {
+  SetAlertPresenter([](const ShownAlert& alert) { return RunAlertDialog(alert, LApplication::GetApplication()); });
+}
