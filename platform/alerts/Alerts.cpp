@@ -20,14 +20,8 @@ AlertState& State() {
 DialogItemIndex Show(SInt16 alertID, AlertKind kind) {
   AlertState& s = State();
   ShownAlert alert{alertID, kind, {s.params[0], s.params[1], s.params[2], s.params[3]}};
-  s.shown.push_back(alert);
-  if (s.presenter) return s.presenter(alert);
-  if (!s.scripted.empty()) {
-    DialogItemIndex item = s.scripted.front();
-    s.scripted.pop_front();
-    return item;
-  }
-  return kAlertStdAlertOKButton;
+  RecordAlertShown(alert);
+  return s.presenter ? s.presenter(alert) : UnattendedAlertAnswer(kAlertStdAlertOKButton);
 }
 
 std::string FromPascal(ConstStr255Param p) {
@@ -48,6 +42,18 @@ DialogItemIndex Alert(SInt16 alertID, ModalFilterUPP) { return Show(alertID, Ale
 DialogItemIndex NoteAlert(SInt16 alertID, ModalFilterUPP) { return Show(alertID, AlertKind::kNote); }
 DialogItemIndex CautionAlert(SInt16 alertID, ModalFilterUPP) { return Show(alertID, AlertKind::kCaution); }
 DialogItemIndex StopAlert(SInt16 alertID, ModalFilterUPP) { return Show(alertID, AlertKind::kStop); }
+
+void RecordAlertShown(const ShownAlert& alert) { State().shown.push_back(alert); }
+
+bool HasAlertPresenter() { return bool(State().presenter); }
+
+DialogItemIndex UnattendedAlertAnswer(DialogItemIndex fallback) {
+  AlertState& s = State();
+  if (s.scripted.empty()) return fallback;
+  const DialogItemIndex item = s.scripted.front();
+  s.scripted.pop_front();
+  return item;
+}
 
 void SysBeep(SInt16) { ++State().beeps; }
 

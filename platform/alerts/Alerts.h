@@ -40,6 +40,14 @@ void SysBeep(SInt16 duration);
 using AlertPresenter = std::function<DialogItemIndex(const ShownAlert&)>;
 void SetAlertPresenter(AlertPresenter presenter);
 
+// Alerts shown by other means (the framework's standard alert window) keep
+// the same record; without a presenter nobody is there to click, and such an
+// alert takes the answer an alert by id would: the next scripted item, else
+// the fallback.
+void RecordAlertShown(const ShownAlert& alert);
+bool HasAlertPresenter();
+DialogItemIndex UnattendedAlertAnswer(DialogItemIndex fallback);
+
 // Test hooks: what was shown since the last reset, the next items to answer
 // (first in, first out), and the number of beeps.
 const std::vector<ShownAlert>& AlertsShown();

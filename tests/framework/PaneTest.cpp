@@ -155,6 +155,21 @@ TEST_F(Nested, PutInsideKeepsThePlaceInTheImage) {
   EXPECT_TRUE(deep->GetSubPanes().empty());
 }
 
+TEST_F(Nested, AViewPutInsideTakesItsPanesAlong) {
+  window->Show();
+  auto* loose = new ProbeView(log, 0x808080, PaneAt(FourCC("lose"), nullptr, 0, 0, 40, 40), ImageOf(40, 40));
+  auto* inLoose = new ProbePane(log, 0x404040, PaneAt(FourCC("inls"), loose, 5, 5, 10, 10));
+  inLoose->Disable();
+  loose->PutInside(outer);  // at (0, 0) of outer's image
+  loose->PlaceInSuperImageAt(60, 10, false);
+  EXPECT_EQ(PortFrame(loose), (Rect{20, 70, 60, 110}));
+  EXPECT_EQ(PortFrame(inLoose), (Rect{25, 75, 35, 85}));
+  EXPECT_TRUE(inLoose->IsVisible());
+  EXPECT_TRUE(inLoose->IsActive());
+  EXPECT_FALSE(inLoose->IsEnabled());  // disabled itself, it stays so
+  EXPECT_EQ(window->FindDeepSubPaneContaining(80, 30), inLoose);
+}
+
 TEST_F(Nested, StatesFollowTheViewsAbove) {
   // Made in a hidden, inactive window: latent until the window is shown.
   EXPECT_FALSE(leaf->IsVisible());

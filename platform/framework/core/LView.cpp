@@ -130,6 +130,19 @@ void LView::MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh) {
   ForEachSubPane([&](LPane* p) { p->AdaptToSuperImageMove(horizDelta, vertDelta); });
 }
 
+void LView::PutInside(LView* view) {
+  const SPoint32 before = mFrameLocation;
+  LPane::PutInside(view);
+  const SInt32 dh = mFrameLocation.h - before.h, dv = mFrameLocation.v - before.v;
+  mImageLocation.h += dh;
+  mImageLocation.v += dv;
+  CalcPortOrigin();
+  ForEachSubPane([&](LPane* p) { p->AdaptToSuperImageMove(dh, dv); });
+  PassOn(IsVisible() ? &LPane::SuperShow : &LPane::SuperHide);
+  PassOn(IsActive() ? &LPane::SuperActivate : &LPane::SuperDeactivate);
+  PassOn(IsEnabled() ? &LPane::SuperEnable : &LPane::SuperDisable);
+}
+
 void LView::AdaptToSuperImageMove(SInt32 dh, SInt32 dv) {
   LPane::AdaptToSuperImageMove(dh, dv);
   mImageLocation.h += dh;

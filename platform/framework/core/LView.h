@@ -49,6 +49,9 @@ class LView : public LPane {
   void ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh) override;
   void MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh) override;
   void AdaptToSuperImageMove(SInt32 dh, SInt32 dv) override;
+  // The view's image and its panes go with it, and its panes take on the
+  // states of their new surroundings.
+  void PutInside(LView* view) override;
 
   // ---- Coordinates: its own, from its port origin ----
   void PortToLocalPoint(Point& ioPoint) const override;

@@ -3,7 +3,7 @@
 
 #include "platform/framework/core/FrameworkTypes.h"
 
-// Registers the framework's classes that exist (the table in
-// FrameworkClasses.cpp lists every id, with the ones not built yet); a later
+// Registers the framework's classes under their ids (the table in
+// FrameworkClasses.cpp lists every id; LPrintout's is refused); a later
 // registration of the same id, such as the program's own, replaces them.
 void RegisterFrameworkClasses();

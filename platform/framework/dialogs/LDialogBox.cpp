@@ -1,5 +1,6 @@
 #include "platform/framework/dialogs/LDialogBox.h"
 
+#include "platform/framework/controls/LButtons.h"
 #include "platform/framework/core/LStream.h"
 
 namespace {
@@ -9,17 +10,17 @@ enum : UInt8 { kReturnChar = 0x0D, kEnterChar = 0x03, kEscapeChar = 0x1B };
 UInt8 CharOf(const EventRecord& event) { return UInt8(event.message & charCodeMask); }
 UInt8 KeyCodeOf(const EventRecord& event) { return UInt8((event.message & keyCodeMask) >> 8); }
 
-bool IsConfirmKey(const EventRecord& event) {
+}  // namespace
+
+bool IsDialogConfirmKey(const EventRecord& event) {
   return CharOf(event) == kReturnChar || CharOf(event) == kEnterChar || KeyCodeOf(event) == kVK_Return ||
          KeyCodeOf(event) == kVK_ANSI_KeypadEnter;
 }
 
-bool IsCancelKey(const EventRecord& event) {
+bool IsDialogCancelKey(const EventRecord& event) {
   return CharOf(event) == kEscapeChar || KeyCodeOf(event) == kVK_Escape ||
          ((event.modifiers & cmdKey) && CharOf(event) == '.');
 }
-
-}  // namespace
 
 LDialogBox::LDialogBox(const SWindowInfo& info, LCommander* superCommander, PaneIDT defaultButton,
                        PaneIDT cancelButton)
@@ -27,7 +28,21 @@ LDialogBox::LDialogBox(const SWindowInfo& info, LCommander* superCommander, Pane
 
 LDialogBox::LDialogBox(LStream* stream) : LWindow(stream) { *stream >> mDefaultButton >> mCancelButton; }
 
-void LDialogBox::FinishCreateSelf() { ListenToControls(); }
+void LDialogBox::FinishCreateSelf() {
+  ListenToControls();
+  MarkDefaultButton(true);
+}
+
+void LDialogBox::SetDefaultButton(PaneIDT button) {
+  MarkDefaultButton(false);
+  mDefaultButton = button;
+  MarkDefaultButton(true);
+}
+
+void LDialogBox::MarkDefaultButton(bool isDefault) {
+  if (mDefaultButton == PaneIDT_Undefined) return;
+  if (auto* button = dynamic_cast<LStdButton*>(FindPaneByID(mDefaultButton))) button->SetDefaultButton(isDefault);
+}
 
 void LDialogBox::ListenToControls() {
   auto listenIn = [this](auto& self, const LView& view) -> void {
@@ -42,8 +57,8 @@ void LDialogBox::ListenToControls() {
 void LDialogBox::ListenToMessage(MessageT message, void* ioParam) { BroadcastMessage(message, ioParam); }
 
 bool LDialogBox::HandleKeyPress(const EventRecord& event) {
-  if (IsConfirmKey(event) && AnswerWith(mDefaultButton, msg_OK)) return true;
-  if (IsCancelKey(event) && AnswerWith(mCancelButton, msg_Cancel)) return true;
+  if (IsDialogConfirmKey(event) && AnswerWith(mDefaultButton, msg_OK)) return true;
+  if (IsDialogCancelKey(event) && AnswerWith(mCancelButton, msg_Cancel)) return true;
   return LWindow::HandleKeyPress(event);
 }
 
@@ -51,6 +66,9 @@ bool LDialogBox::AnswerWith(PaneIDT button, MessageT message) {
   if (button == PaneIDT_Undefined) return false;
   LPane* pane = FindPaneByID(button);
   if (!pane || !pane->IsEnabled()) return false;
-  BroadcastMessage(message, nullptr);
+  if (auto* control = dynamic_cast<LControl*>(pane))
+    control->SimulateHotSpotClick(kControlButtonPart);
+  else
+    BroadcastMessage(message, nullptr);
   return true;
 }

@@ -1,12 +1,19 @@
 // Dialog boxes: windows that listen to their controls and pass each control's
 // message on to their own listeners (the dialog handler). Return and Enter
-// answer msg_OK when the default button is enabled; Escape and Command-period
-// answer msg_Cancel when the cancel button is. Keys the dialog does not take
-// go up the chain as for any window.
+// click the default button when it is enabled, Escape and Command-period the
+// cancel button: a control shows itself pressed and sends its own message
+// (900 and 901 by the pane ID convention); a button that is no control
+// answers msg_OK or msg_Cancel. Keys the dialog does not take go up the
+// chain as for any window.
 #pragma once
 
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LWindow.h"
+
+// The keys that answer a dialog: Return or Enter, its default button;
+// Escape or Command-period, its cancel button.
+bool IsDialogConfirmKey(const EventRecord& event);
+bool IsDialogCancelKey(const EventRecord& event);
 
 class LDialogBox : public LWindow, public LListener, public LBroadcaster {
  public:
@@ -16,7 +23,8 @@ class LDialogBox : public LWindow, public LListener, public LBroadcaster {
   // and the cancel button (32-bit each; 0 for none).
   explicit LDialogBox(LStream* stream);
 
-  void SetDefaultButton(PaneIDT button) { mDefaultButton = button; }
+  // The default button is drawn as such.
+  void SetDefaultButton(PaneIDT button);
   void SetCancelButton(PaneIDT button) { mCancelButton = button; }
   PaneIDT GetDefaultButton() const { return mDefaultButton; }
   PaneIDT GetCancelButton() const { return mCancelButton; }
@@ -30,8 +38,9 @@ class LDialogBox : public LWindow, public LListener, public LBroadcaster {
   void FinishCreateSelf() override;
 
  private:
-  // Sends the message when the button is there and enabled.
+  // Clicks the button when it is there and enabled.
   bool AnswerWith(PaneIDT button, MessageT message);
+  void MarkDefaultButton(bool isDefault);
 
   PaneIDT mDefaultButton = PaneIDT_Undefined;
   PaneIDT mCancelButton = PaneIDT_Undefined;

@@ -1,0 +1,183 @@
+#include "platform/framework/controls/LTableView.h"
+
+#include <algorithm>
+
+#include "platform/framework/core/LStream.h"
+#include "platform/framework/core/UDrawingState.h"
+
+namespace look = UControlLook;
+
+// ---- LTableView ----------------------------------------------------------------------------
+
+LTableView::LTableView(const SPaneInfo& paneInfo, MessageT valueMessage, MessageT doubleClickMessage, SInt32 rows,
+                       SInt32 cols, SInt16 cellWidth, SInt16 cellHeight)
+    : LControl(paneInfo, SControlInfo{valueMessage, 0, 0, 0}),
+      mCols(std::max<SInt32>(cols, 1)),
+      mCellWidth(cellWidth),
+      mCellHeight(std::max<SInt16>(cellHeight, 1)),
+      mDoubleClickMessage(doubleClickMessage) {
+  mRows = std::max<SInt32>(rows, 0);
+  RowsChanged();
+}
+
+LTableView::LTableView(LStream* stream, SInt16 cellHeight) : LControl(stream), mCellHeight(cellHeight) {
+  *stream >> mDoubleClickMessage;
+  RowsChanged();
+}
+
+LTableView::LTableView(LStream* stream) : LTableView(stream, 18) {
+  *stream >> mRows >> mCols >> mCellWidth >> mCellHeight;
+  mRows = std::max<SInt32>(mRows, 0);
+  mCols = std::max<SInt32>(mCols, 1);
+  mCellHeight = std::max<SInt16>(mCellHeight, 1);
+  RowsChanged();
+}
+
+void LTableView::RowsChanged() {
+  mMinValue = 0;
+  mMaxValue = mRows;
+  SetValue(mValue);
+  mTopRow = std::clamp<SInt32>(mTopRow, 1, std::max<SInt32>(1, mRows));
+  Refresh();
+}
+
+void LTableView::InsertRows(SInt32 count, SInt32 afterRow) {
+  if (count <= 0) return;
+  mRows += count;
+  RowsChanged();
+  if (mValue > afterRow) SetValue(mValue + count);
+}
+
+void LTableView::RemoveRows(SInt32 count, SInt32 fromRow) {
+  count = std::clamp<SInt32>(count, 0, std::max<SInt32>(0, mRows - fromRow + 1));
+  if (count == 0 || fromRow < 1) return;
+  if (mValue >= fromRow) SetValue(mValue < fromRow + count ? 0 : mValue - count);
+  mRows -= count;
+  RowsChanged();
+}
+
+SInt32 LTableView::VisibleRows() const { return std::max<SInt32>(1, mFrameSize.height / mCellHeight); }
+
+Rect LTableView::CellRect(const STableCell& cell) const {
+  Rect frame;
+  CalcLocalFrameRect(frame);
+  const SInt16 width = mCellWidth > 0 ? mCellWidth : SInt16((frame.right - frame.left) / mCols);
+  const SInt32 top = frame.top + (cell.row - mTopRow) * mCellHeight;
+  const SInt32 left = frame.left + (cell.col - 1) * width;
+  return Rect{SInt16(std::clamp<SInt32>(top, -32000, 32000)), SInt16(left),
+              SInt16(std::clamp<SInt32>(top + mCellHeight, -32000, 32000)), SInt16(left + width)};
+}
+
+STableCell LTableView::CellAt(Point local) const {
+  Rect frame;
+  CalcLocalFrameRect(frame);
+  if (!PtInRect(local, &frame)) return STableCell{};
+  const SInt16 width = mCellWidth > 0 ? mCellWidth : SInt16((frame.right - frame.left) / mCols);
+  const SInt32 row = mTopRow + (local.v - frame.top) / mCellHeight;
+  const SInt32 col = 1 + (local.h - frame.left) / std::max<SInt16>(width, 1);
+  if (row > mRows || col > mCols) return STableCell{};
+  return STableCell{row, col};
+}
+
+void LTableView::ScrollRowIntoView(SInt32 row) {
+  if (row < 1 || row > mRows) return;
+  const SInt32 top = row < mTopRow ? row : row >= mTopRow + VisibleRows() ? row - VisibleRows() + 1 : mTopRow;
+  if (top == mTopRow) return;
+  mTopRow = top;
+  Refresh();
+}
+
+bool LTableView::HandleKeyPress(const EventRecord& event) {
+  const UInt8 key = UInt8((event.message & keyCodeMask) >> 8);
+  if (!IsEnabled() || mRows == 0 || (key != kVK_UpArrow && key != kVK_DownArrow))
+    return LCommander::HandleKeyPress(event);
+  const SInt32 row = key == kVK_UpArrow ? std::max<SInt32>(1, mValue - 1) : std::min(mRows, mValue + 1);
+  SetValue(row);
+  ScrollRowIntoView(row);
+  return true;
+}
+
+void LTableView::ClickSelf(const SMouseDownEvent& event) {
+  if (!IsTarget()) SwitchTarget(this);
+  FocusDraw();
+  const SInt32 row = CellAt(event.whereLocal).row;
+  const bool doubleClick = row != 0 && row == mLastClickRow && event.macEvent.when - mLastClickTicks <= GetDblTime();
+  mLastClickTicks = event.macEvent.when;
+  mLastClickRow = row;
+  if (row != 0) SetValue(row);
+  // The selection follows the pointer while the button is down.
+  while (WaitMouseUp()) {
+    Point at;
+    FocusDraw();
+    GetMouse(&at);
+    if (const SInt32 over = CellAt(at).row; over != 0) SetValue(over);
+  }
+  if (doubleClick && mDoubleClickMessage != msg_Nothing) {
+    mLastClickRow = 0;  // a third click starts again
+    BroadcastMessage(mDoubleClickMessage, this);
+  }
+}
+
+void LTableView::DrawSelf() {
+  Rect frame;
+  CalcLocalFrameRect(frame);
+  const look::State state{IsEnabled(), false, IsTarget()};
+  look::DrawBox(frame, state);
+  Rect inside = frame;
+  InsetRect(&inside, 1, 1);
+  {
+    StClipRgnState clip(inside);
+    for (SInt32 row = mTopRow; row <= mRows && row < mTopRow + VisibleRows() + 1; ++row)
+      for (SInt32 col = 1; col <= mCols; ++col) {
+        const STableCell cell{row, col};
+        const Rect r = CellRect(cell);
+        if (row == mValue) {
+          look::Colour(state.enabled ? (state.focused ? look::kAccent : look::kSelectionBack) : look::kFacePressed);
+          PaintRect(&r);
+        }
+        DrawCell(cell, r);
+      }
+  }
+  if (state.focused) look::DrawFocusRing(frame, 1);
+}
+
+// ---- LListBox ---------------------------------------------------------------------------------
+
+LListBox::LListBox(const SPaneInfo& paneInfo, MessageT valueMessage, MessageT doubleClickMessage,
+                   const std::vector<std::string>& items)
+    : LTableView(paneInfo, valueMessage, doubleClickMessage, 0, 1, 0, 18) {
+  for (const std::string& item : items) AddItem(item);
+}
+
+LListBox::LListBox(LStream* stream) : LTableView(stream, 18) {
+  SInt16 count = 0;
+  *stream >> count;
+  for (SInt16 i = 0; i < count; ++i) {
+    AddItem(ReadPStringText(stream));
+  }
+}
+
+void LListBox::AddItem(const std::string& text) {
+  mItems.push_back(text);
+  InsertRows(1, mRows);
+}
+
+void LListBox::RemoveAllItems() {
+  mItems.clear();
+  RemoveRows(mRows, 1);
+}
+
+const std::string& LListBox::GetItem(SInt32 row) const {
+  static const std::string kNone;
+  return row >= 1 && row <= SInt32(mItems.size()) ? mItems[size_t(row - 1)] : kNone;
+}
+
+StringPtr LListBox::GetDescriptor(Str255 outText) const { return ToPString(GetItem(mValue), outText); }
+
+void LListBox::DrawCell(const STableCell& cell, const Rect& frame) {
+  Rect text = frame;
+  text.left = SInt16(text.left + 6);
+  const bool selectedOnAccent = cell.row == mValue && IsTarget() && IsEnabled();
+  look::DrawLine(GetItem(cell.row), text, look::teJustLeft, IsEnabled(),
+                 selectedOnAccent ? look::kFace : look::kText);
+}

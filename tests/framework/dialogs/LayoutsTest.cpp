@@ -1,0 +1,188 @@
+// The application's window layouts: each builds through the class registry,
+// and the panes the program finds by ID are there, of their kinds (a picture
+// of each goes to the build folder). The framework's own dialogs among them
+// are driven as a person would.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../FrameworkTestSupport.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/framework/controls/LButtons.h"
+#include "platform/framework/controls/LEditText.h"
+#include "platform/framework/controls/LGroupBox.h"
+#include "platform/framework/controls/LPicture.h"
+#include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/LTabs.h"
+#include "platform/framework/controls/LToggles.h"
+#include "platform/framework/core/LDocument.h"
+#include "platform/framework/core/LPeriodical.h"
+#include "platform/framework/core/URegistrar.h"
+#include "platform/framework/dialogs/FrameworkClasses.h"
+#include "platform/framework/dialogs/StDialogHandler.h"
+#include "platform/framework/dialogs/UModalAlerts.h"
+#include "platform/resources/Resources.h"
+#include "tests/support/DialogDriver.h"
+
+namespace fwtest {
+namespace {
+
+enum class Kind { kPushButton, kCheckBox, kRadioButton, kPicture, kTextGroupBox, kEditText, kStaticText, kControl,
+                  kTabs, kMultiPanelView };
+
+bool IsOfKind(LPane* pane, Kind kind) {
+  switch (kind) {
+    case Kind::kPushButton: return dynamic_cast<LStdButton*>(pane);
+    case Kind::kCheckBox: return dynamic_cast<LStdCheckBox*>(pane);
+    case Kind::kRadioButton: return dynamic_cast<LStdRadioButton*>(pane) || dynamic_cast<LRadioButton*>(pane);
+    case Kind::kPicture: return dynamic_cast<LPicture*>(pane);
+    case Kind::kTextGroupBox: return dynamic_cast<LGroupBox*>(pane);
+    case Kind::kEditText: return dynamic_cast<LEditText*>(pane);
+    case Kind::kStaticText: return dynamic_cast<LStaticText*>(pane);
+    case Kind::kControl: return dynamic_cast<LControl*>(pane);
+    case Kind::kTabs: return dynamic_cast<LTabsControl*>(pane);
+    case Kind::kMultiPanelView: return dynamic_cast<LMultiPanelView*>(pane);
+  }
+  return false;
+}
+
+struct Panes {
+  PaneIDT first;
+  PaneIDT last;
+  Kind kind;
+};
+
+struct LayoutPanes {
+  ResIDT layout;
+  std::vector<Panes> panes;
+};
+
+// The panes the program's code reaches in each layout it runs.
+const LayoutPanes kLayoutPanes[] = {
+    {1119, {{1000, 1028, Kind::kRadioButton}, {1500, 1528, Kind::kRadioButton}, {2000, 2001, Kind::kPicture},
+            {2010, 2011, Kind::kCheckBox}, {2012, 2012, Kind::kPushButton}, {900, 900, Kind::kPushButton}}},
+    {1120, {{1000, 1035, Kind::kRadioButton}, {1500, 1535, Kind::kRadioButton}, {2000, 2001, Kind::kPicture},
+            {2002, 2003, Kind::kTextGroupBox}, {2010, 2011, Kind::kCheckBox}, {2012, 2012, Kind::kPushButton},
+            {900, 900, Kind::kPushButton}}},
+    {1107, {{5000, 5000, Kind::kControl}}},
+    {1121, {{5000, 5000, Kind::kControl}}},
+    {1109, {{1000, 1038, Kind::kRadioButton}, {1100, 1100, Kind::kCheckBox}, {11810, 11818, Kind::kCheckBox},
+            {11710, 11710, Kind::kPicture}}},
+    {1110, {{10000, 10000, Kind::kControl}}},
+    {1010, {{1001, 1001, Kind::kPushButton}, {1002, 1002, Kind::kCheckBox}, {1003, 1005, Kind::kStaticText}}},
+    {2003, {{1001, 1001, Kind::kStaticText}, {20, 20, Kind::kPushButton}}},
+    {1901, {{10000, 10000, Kind::kTabs}, {10001, 10001, Kind::kMultiPanelView}}},
+};
+
+// Every window layout of the application's own resources.
+std::vector<ResIDT> ApplicationLayouts() {
+  const ResFileRefNum saved = CurResFile();
+  UseResFile(kApplicationResFile);
+  std::vector<ResIDT> ids;
+  for (SInt16 i = 1; i <= Count1Resources(UReanimator::kLayoutType); ++i) {
+    ResID id = 0;
+    ResType type = 0;
+    Str255 name;
+    GetResInfo(Get1IndResource(UReanimator::kLayoutType, i), &id, &type, name);
+    ids.push_back(id);
+  }
+  UseResFile(saved);
+  return ids;
+}
+
+class LayoutsTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    ResetResourceChain();
+    URegistrar::Reset();
+    RegisterFrameworkClasses();
+    ResetAlerts();
+  }
+  void TearDown() override {
+    URegistrar::Reset();
+    FrameworkTest::TearDown();
+  }
+};
+
+TEST_F(LayoutsTest, EveryLayoutBuildsWithThePanesTheProgramFinds) {
+  const std::vector<ResIDT> layouts = ApplicationLayouts();
+  const std::set<ResIDT> present(layouts.begin(), layouts.end());
+  for (ResIDT id : {129, 201, 1010, 2003, 20000, 20001}) EXPECT_TRUE(present.count(ResIDT(id))) << "layout " << id;
+  for (ResIDT id : layouts) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    LWindow* window = nullptr;
+    ASSERT_NO_THROW(window = UReanimator::CreateObject<LWindow>(id, app));
+    for (const LayoutPanes& expected : kLayoutPanes) {
+      if (expected.layout != id) continue;
+      for (const Panes& panes : expected.panes)
+        for (PaneIDT pane = panes.first; pane <= panes.last; ++pane)
+          EXPECT_TRUE(IsOfKind(window->FindPaneByID(pane), panes.kind)) << "pane " << pane;
+    }
+    window->Show();
+    app->RunUntilIdle();
+    SavePicture(window, "layout_" + std::to_string(id));
+    delete window;
+  }
+}
+
+// As the update check runs it: a click on the check box, then OK.
+TEST_F(LayoutsTest, TheUpdateCheckDialogAnswersOKWithItsCheckBoxOn) {
+  SetManualTickCount(1000);
+  StDialogHandler handler(1010, app);
+  DialogDriver driver(handler.GetDialog());
+  EXPECT_EQ(driver.Value(1002), 0);
+  const MessageT answer = driver.Run(handler, {[](DialogDriver& d) { d.Click(1002); },
+                                               [](DialogDriver& d) { d.Click(900); }});
+  EXPECT_EQ(answer, msg_OK);
+  EXPECT_EQ(driver.Value(1002), 1);
+  SavePicture(handler.GetDialog(), "dialog_1010");
+}
+
+// Someone in front of the alert once it is up: reads its text, then acts.
+struct Person : LPeriodical {
+  explicit Person(DialogDriver::Step act) : act(std::move(act)) { StartRepeating(); }
+  void SpendTime(const EventRecord&) override {
+    LWindow* front = LWindow::FetchWindowObject(FrontWindow());
+    if (acted || !front || !front->FindPaneByID(kTextPane)) return;
+    DialogDriver driver(front);
+    seen = driver.Text(kTextPane);
+    act(driver);
+    acted = true;
+  }
+  static constexpr PaneIDT kTextPane = 4;
+  DialogDriver::Step act;
+  bool acted = false;
+  std::string seen;
+};
+
+// The save question as a dialog: Return is Save, Escape is Cancel, a click on
+// Don't Save is item 3; the document's name is in its text.
+TEST_F(LayoutsTest, TheSaveQuestionAnswersByKeyAndButton) {
+  SetManualTickCount(1000);
+  InstallAlertDialogs();
+  const unsigned char name[] = "\x04" "Sums";
+  ParamText(name, nullptr, nullptr, nullptr);
+  struct Case {
+    const char* what;
+    DialogDriver::Step act;
+    DialogItemIndex item;
+  };
+  const Case cases[] = {
+      {"Return", [](DialogDriver& d) { d.Key(kVK_Return, '\r'); }, kSaveChangesSave},
+      {"Escape", [](DialogDriver& d) { d.Key(kVK_Escape, 0x1B); }, kSaveChangesCancel},
+      {"Don't Save", [](DialogDriver& d) { d.Click(kSaveChangesDontSave); }, kSaveChangesDontSave},
+  };
+  for (const Case& c : cases) {
+    Person person(c.act);
+    EXPECT_EQ(CautionAlert(kSaveChangesAlertID), c.item) << c.what;
+    EXPECT_EQ(person.seen, "Do you want to save the changes you made to \xD2Sums\xD3?") << c.what;
+    EXPECT_EQ(FrontWindow(), nullptr) << c.what;
+  }
+  SetAlertPresenter(nullptr);
+}
+
+}  // namespace
+}  // namespace fwtest
