@@ -54,7 +54,7 @@ Handle Fail(Handle h) {
 
 Handle zip(const void* data, UInt32 n) {
   if (data == nullptr && n > 0) return nullptr;
-  if (UInt64(n) + kZeroTail > UInt64(kMaxBlockSize)) return nullptr;
+  if (n > kMaxDocumentTextBytes) return nullptr;
   Handle out = NewHandleClear(Size(n) + kZeroTail);
   if (out == nullptr) return nullptr;
   if (!ResetDeflate()) return Fail(out);
@@ -97,7 +97,7 @@ Handle unzip(const void* data, UInt32 n) {
   if (total < kZeroTail) return nullptr;
   const UInt64 expected = total - kZeroTail;
   // The claimed length is only believed as far as the input can back it.
-  if (expected > std::min<UInt64>(kUnzipMaxOutput, UInt64(n) * kDeflateMaxRatio)) return nullptr;
+  if (expected > std::min<UInt64>(kMaxDocumentTextBytes, UInt64(n) * kDeflateMaxRatio)) return nullptr;
   if (!ResetInflate()) return nullptr;
 
   // Start small and grow as the stream really yields bytes, never past the

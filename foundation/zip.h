@@ -6,17 +6,21 @@
 
 #include "platform/memory/MacMemory.h"
 
-// unzip's output limits: an absolute cap, and the most that deflate can
-// expand a byte of input to (258 bytes per two bits).
-inline constexpr UInt32 kUnzipMaxOutput = UInt32(256) << 20;
+// The longest text a document may be (the KVF reader's budget refuses longer
+// ones), and so the most a block packs or unpacks: a block claiming more is
+// refused before anything is inflated.
+inline constexpr UInt32 kMaxDocumentTextBytes = UInt32(16) << 20;
+// The most that deflate can expand a byte of input to (258 bytes per two
+// bits): a claimed length the input cannot back is refused as well.
 inline constexpr UInt32 kDeflateMaxRatio = 1032;
 
 // A new block holding the compressed block of the n bytes at data, sized to
-// exactly its bytes; null when memory runs out or the compressor fails.
+// exactly its bytes; null for more than kMaxDocumentTextBytes, when memory
+// runs out or the compressor fails.
 Handle zip(const void* data, UInt32 n);
 
 // A new block of L bytes: the inflated data followed by 10 zero bytes (a NUL
 // for readers of text). Null for a wrong signature, an L below 10 or beyond
-// what n bytes can inflate to, a damaged or cut stream, a CRC or length
-// mismatch, or no memory. Bytes after the CRC are ignored.
+// what n bytes can inflate to or a document may be, a damaged or cut stream,
+// a CRC or length mismatch, or no memory. Bytes after the CRC are ignored.
 Handle unzip(const void* data, UInt32 n);

@@ -109,12 +109,11 @@ void LoadAndWrite(CEqn& doc, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  AddDefaultFlags(argc, argv, {"-max_len=1048576", "-len_control=0"});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
   static const bool installed = (eqtest::UseFactoryDocumentState(), true);
   (void)installed;
   // A document of its own: the colours a text merges stay in its table.

@@ -12,6 +12,7 @@
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace {
 
@@ -27,8 +28,12 @@ CEqn& Document() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=1048576", "-len_control=0"});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
   CEqn& doc = Document();
   std::vector<char> text(data, data + size);
   text.push_back(0);

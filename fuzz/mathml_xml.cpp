@@ -39,7 +39,7 @@ void Walk(const CMlXMLNode& root, const std::string& readingPrefix) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Inputs with the DTD take seconds: give the quick ones more turns.
-  AddDefaultFlags(argc, argv, {"-max_len=262144", "-entropic_scale_per_exec_time=1"});
+  AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0", "-entropic_scale_per_exec_time=1"});
   return 0;
 }
 

@@ -12,7 +12,7 @@ GWorldPtr gWorld = nullptr;
 // The world, and the font service set up once for the process before the
 // first input, so that its lasting allocations are not taken for a leak.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=262144"});
+  AddDefaultFlags(argc, argv, {"-max_len=1048576", "-len_control=0"});
   Rect r{0, 0, 64, 64};
   NewGWorld(&gWorld, 0, &r, nullptr, nullptr, 0);
   SetGWorld(gWorld, nullptr);

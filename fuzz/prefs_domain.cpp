@@ -8,7 +8,7 @@
 #include "tests/support/FuzzOptions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  AddDefaultFlags(argc, argv, {"-max_len=1048576", "-len_control=0"});
   return 0;
 }
 

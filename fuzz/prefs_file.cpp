@@ -36,7 +36,7 @@ fs::path Home() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=262144"});
+  AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0"});
   return 0;
 }
 

@@ -65,7 +65,7 @@ void ReadStored(const uint8_t* data, size_t size, bool compress, ResType type) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
+  AddDefaultFlags(argc, argv, {"-max_len=1048576", "-len_control=0"});
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "foundation/memory.h"
 #include "model/EqServices.h"
@@ -220,14 +221,22 @@ void CEqn::eq_reset_all_array(CEq* node) {
 
 void CEqn::eq_reset_array(CEq* node) {
   if (node == nullptr) return;
-  node->m_array.Delete(0, node->m_array.GetCount());
-  node->m_tabs.Delete(0, node->m_tabs.GetCount());
-  node->m_aligns.Delete(0, node->m_aligns.GetCount());
+  // Gathered first and appended in one go: the arrays grow a few slots at a
+  // time, so a row of many children appended one by one would be copied over
+  // and over.
+  std::vector<CEq*> children, tabs, aligns;
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next) {
-    node->m_array.Append(&child, 1);
-    if (child->m_type == EQTYPE_TAB) node->m_tabs.Append(&child, 1);
-    if (child->m_type == EQTYPE_ALIGN) node->m_aligns.Append(&child, 1);
+    children.push_back(child);
+    if (child->m_type == EQTYPE_TAB) tabs.push_back(child);
+    if (child->m_type == EQTYPE_ALIGN) aligns.push_back(child);
   }
+  auto refill = [](HArray<CEq*>& array, const std::vector<CEq*>& nodes) {
+    array.Delete(0, array.GetCount());
+    if (!nodes.empty()) array.Append(nodes.data(), UInt32(nodes.size()));
+  };
+  refill(node->m_array, children);
+  refill(node->m_tabs, tabs);
+  refill(node->m_aligns, aligns);
 }
 
 // ---- Layout entry points ----

@@ -190,7 +190,9 @@ Boolean CEqPref::Read_Preference() {
 }
 
 Boolean CEqPref::Write_Preference() {
-  if (m_RefNum == -1) return false;
+  // Only the instance holding the file's lock writes: another one reads the
+  // settings and leaves every file of them (the colours too) as it found them.
+  if (m_RefNum == -1 || m_ReadOnly) return false;
   const ResFileRefNum saved = CurResFile();
   UseResFile(m_RefNum);
   WriteSettings();

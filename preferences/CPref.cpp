@@ -3,6 +3,7 @@
 #include <limits>
 #include <variant>
 
+#include "foundation/alerts.h"
 #include "platform/prefstore/PrefStore.h"
 #include "preferences/CEqPref.h"
 
@@ -205,7 +206,10 @@ Boolean CPref::ReadPref_Current() {
 
 Boolean CPref::SavePref() {
   ForEachKey([&](const Key& k) { WriteKey(*this, k); });
-  return CFPreferencesAppSynchronize(kPrefDomainID);
+  if (CFPreferencesAppSynchronize(kPrefDomainID)) return true;
+  NoteAlertToUser(kPrefMessages, PrefDomainSyncError() == kPrefDomainTooLargeErr ? kPrefMsgDomainTooLarge
+                                                                                   : kPrefMsgCannotSaveDomain);
+  return false;
 }
 
 Boolean CPref::GetValueForKey(const char* key, unsigned char& value) {

@@ -81,7 +81,8 @@ class CPref : public ImportExportOption {
   void FactorySettings();
   // True when at least one key was found.
   Boolean ReadPref_Current();
-  // Writes all keys and synchronises the domain; the synchronisation's result.
+  // Writes all keys and synchronises the domain; the synchronisation's result,
+  // a failure told to the user (the changes would be lost unseen).
   Boolean SavePref();
 
   // Change value only when the key is there in a readable form; tell whether it was.

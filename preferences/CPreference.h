@@ -12,6 +12,9 @@ enum : SInt16 {
   kPrefMsgCannotOpen = 16,
   kPrefMsgCannotSave = 17,
   kPrefMsgReadOnly = 18,
+  kPrefMsgCannotSaveColors = 19,
+  kPrefMsgCannotSaveDomain = 20,
+  kPrefMsgDomainTooLarge = 21,
 };
 
 class CPreference {

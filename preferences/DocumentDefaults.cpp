@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/ByteOrder.h"
+#include "foundation/alerts.h"
 #include "model/EqTables.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/fonts/Fonts.h"
@@ -183,6 +184,6 @@ Boolean CEqPref::WriteSettings() {
   PutTable("fnt ", kPrefResID2, "Font table", Tbl::m_DefaultEqFontTbl, kFontBytes);
   // The caller updates the file once, with every other setting: each update
   // writes the whole file anew.
-  writeUserDefaultColor();
+  if (!writeUserDefaultColor()) NoteAlertToUser(kPrefMessages, kPrefMsgCannotSaveColors);
   return true;
 }

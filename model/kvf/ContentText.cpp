@@ -13,23 +13,25 @@ namespace {
 // 0x80 and above before a reserved character cannot pair with its backslash.
 class Run {
  public:
-  explicit Run(HString& out) : m_out(out) {}
+  explicit Run(std::string& out) : m_out(out) {}
   void open() {
     close();
-    m_out.cat("\\C(");
+    m_out += "\\C(";
     m_open = true;
   }
   void close() {
     if (!m_open) return;
-    kvf_escape_text(m_out, m_bytes, false);
-    m_out.cat(')');
+    HString escaped;
+    kvf_escape_text(escaped, m_bytes, false);
+    m_out += escaped.view();
+    m_out += ')';
     m_bytes.clear();
     m_open = false;
   }
   void add(char c) { m_bytes += c; }
 
  private:
-  HString& m_out;
+  std::string& m_out;
   std::string m_bytes;
   bool m_open = false;
 };
@@ -42,9 +44,11 @@ void ConvertTextToContent(Handle text, HString& out) {
   if (size <= 0) return;
   const std::string bytes(*text, size_t(size));
   const bool lines = bytes.find_first_of("\r\n") != std::string::npos;
-  out.cat("\\CONTENT\r");
-  out.cat(lines ? "{\r\\M(0,0){\\B{" : "{\r\\B{");
-  Run run(out);
+  // Made apart and appended once: a text grown by many small appends may be
+  // moved at each of them.
+  std::string content = "\\CONTENT\r";
+  content += lines ? "{\r\\M(0,0){\\B{" : "{\r\\B{";
+  Run run(content);
   bool force = true;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -56,12 +60,12 @@ void ConvertTextToContent(Handle text, HString& out) {
     }
     if (c == '\t' || c == ' ') {
       run.close();
-      out.cat("\\SP(5)");
+      content += "\\SP(5)";
       force = true;
     } else if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       run.close();
-      out.cat("}\\B{");
+      content += "}\\B{";
       force = true;
     } else if (c >= 0x20) {
       // Other control bytes (NUL, and 1-4 which the reader takes as the high
@@ -70,5 +74,6 @@ void ConvertTextToContent(Handle text, HString& out) {
     }
   }
   run.close();
-  out.cat(lines ? "}}\r}\r" : "}\r}\r");
+  content += lines ? "}}\r}\r" : "}\r}\r";
+  out.ncat(content.data(), long(content.size()));
 }

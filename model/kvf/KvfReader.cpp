@@ -279,9 +279,12 @@ bool CKvfReader::eq_load_creator() {
 }
 
 bool CKvfReader::eq_load_title() {
-  HString body;
-  if (!m_cursor.get_body('(', ')', body)) return false;
-  set_pascal(m_tables.docName, kvf_unescape(body.view()), 255);
+  long start = 0, size = 0;
+  if (!m_cursor.get_line_body_range('(', ')', start, size)) {
+    m_cursor.caution();
+    return false;
+  }
+  set_pascal(m_tables.docName, kvf_unescape(std::string_view(m_cursor.in() + start, size_t(size))), 255);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "foundation/HString.h"
+#include "foundation/zip.h"
 #include "model/CEqn.h"
 #include "model/kvf/KvfState.h"
 #include "model/kvf/KvfTokenizer.h"
@@ -22,7 +23,7 @@ inline constexpr SInt32 kKvfMaxColorsPerText = 4096;
 // longer text, or one that makes more nodes, is refused whole, with the
 // caution alert.
 struct KvfBudget {
-  long text_bytes = 16L << 20;
+  long text_bytes = kMaxDocumentTextBytes;
   long nodes = 250000;
 };
 // Levels of nested objects one text may hold (a template is one level and

@@ -182,8 +182,11 @@ void unescape(std::string_view body, Escapes which, bool cut_commas, Put put, En
     const char c = p[i];
     if (c == ',' && cut_commas) {
       end_part();
-    } else if (c == '\\' && (i + 1 >= len || escapes(which, static_cast<unsigned char>(p[i + 1])))) {
-      if (i + 1 < len) put(p[++i]);
+    } else if (c == '\\' && i + 1 >= len) {
+      // A last backslash escapes nothing: a title keeps it as text.
+      if (which == Escapes::kWritten) put(c);
+    } else if (c == '\\' && escapes(which, static_cast<unsigned char>(p[i + 1]))) {
+      put(p[++i]);
     } else if (is_two_byte(p, len, i, "\\")) {
       put(c);
       put(p[++i]);
@@ -313,22 +316,33 @@ bool KvfCursor::get_command(HString& name) {
 // A scan's steps depend on the byte under it and the two after it (the
 // two-byte rule), and the end of the range only through those: two scans
 // that start at the same byte take the same steps as long as the bytes they
-// look at lie inside both ranges. So the close a scan found for a brace it
-// passed holds for a scan from that brace in a range that reaches at least
-// two bytes past the close, and is only noted when the scan's own range did.
+// look at lie inside both ranges. The last byte a scan looks at before its
+// close is the close itself, unless the step before the close began with a
+// byte of 0x80 and above: that step looked one byte past the close (a lead
+// byte before a close at the very end of a range takes the close as its
+// second byte). So the close a scan found for a brace it passed holds for a
+// later scan from that brace in any range that reaches the close, or one byte
+// further for a close that a lead byte leans on. Each brace's close is thus
+// found once, however deep the groups nest and however the reader narrows.
+namespace {
+constexpr UInt32 kLeansOnNextByte = 0x80000000u;
+}  // namespace
+
 long KvfCursor::known_close(long open_at) const {
   const long at = long(m_in - m_text) + open_at;
   if (m_closes.empty() || at < 0 || at >= m_text_len || m_closes[size_t(at)] == 0) return -1;
-  const long close_at = open_at + long(m_closes[size_t(at)]);
-  return close_at + 1 < m_len ? close_at : -1;
+  const UInt32 note = m_closes[size_t(at)];
+  const long close_at = open_at + long(note & ~kLeansOnNextByte);
+  const long needs = (note & kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
+  return needs < m_len ? close_at : -1;
 }
 
-void KvfCursor::remember_close(long open_at, long close_at) {
-  if (close_at + 1 >= m_len || m_text == nullptr || close_at - open_at > long(UINT32_MAX)) return;
+void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) {
+  if (m_text == nullptr || close_at - open_at >= long(kLeansOnNextByte)) return;
   const long at = long(m_in - m_text) + open_at;
   if (at < 0 || at >= m_text_len) return;
   if (m_closes.empty()) m_closes.assign(size_t(m_text_len), 0);
-  m_closes[size_t(at)] = UInt32(close_at - open_at);
+  m_closes[size_t(at)] = UInt32(close_at - open_at) | (leans_on_next ? kLeansOnNextByte : 0);
 }
 
 long KvfCursor::find_close(long open_at, char close) {
@@ -336,13 +350,13 @@ long KvfCursor::find_close(long open_at, char close) {
     const long known = known_close(open_at);
     if (known >= 0) return known;
   }
-  // The open braces met on the way, innermost last, as deep as any reader
-  // goes; deeper ones are only counted.
-  constexpr long kMostNoted = 1024;
+  // The open braces met on the way, innermost last, each noted when its
+  // close is met.
   std::vector<long>& open = m_open_braces;
   open.clear();
-  long depth = 0;
   const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
+  // Where the last step began with a byte of 0x80 and above, -1 for none.
+  long high_step = -1;
   for (long p = open_at + 1; p < m_len;) {
     // Bytes that can neither end, open, escape nor begin a two-byte
     // character are passed in one go.
@@ -357,21 +371,17 @@ long KvfCursor::find_close(long open_at, char close) {
       p += 2;
       continue;
     }
-    if (c == static_cast<unsigned char>(close) && depth == 0) {
-      if (close == '}') remember_close(open_at, p);
+    const bool leans = high_step == p - 1;
+    if (c == static_cast<unsigned char>(close) && open.empty()) {
+      if (close == '}') remember_close(open_at, p, leans);
       return p;
     }
-    if (c == '{') {
-      if (depth < kMostNoted) open.push_back(p);
-      ++depth;
+    if (c == '{') open.push_back(p);
+    if (c == '}' && !open.empty()) {
+      remember_close(open.back(), p, leans);
+      open.pop_back();
     }
-    if (c == '}' && depth > 0) {
-      --depth;
-      if (depth < kMostNoted) {
-        remember_close(open.back(), p);
-        open.pop_back();
-      }
-    }
+    if (is_high(c)) high_step = p;
     ++p;
   }
   return -1;
@@ -384,6 +394,22 @@ bool KvfCursor::get_body_range(char open, char close, long& start, long& size) {
   start = m_pos + 1;
   size = end - start;
   m_pos = end + 1;
+  skip_control_char();
+  return true;
+}
+
+bool KvfCursor::get_line_body_range(char open, char close, long& start, long& size) {
+  if (peek() != static_cast<unsigned char>(open)) return false;
+  const char* const first = m_in + m_pos + 1;
+  const char* const line_end = std::find_if(first, m_in + m_len, [](char c) { return c == '\r' || c == '\n'; });
+  long end = find_close(m_pos, close);
+  if (end < 0 || m_in + end > line_end) {
+    const char* last = std::find(std::make_reverse_iterator(line_end), std::make_reverse_iterator(first), close).base();
+    end = long((last != first ? last - 1 : line_end) - m_in);
+  }
+  start = m_pos + 1;
+  size = end - start;
+  m_pos = end < m_len ? end + 1 : end;
   skip_control_char();
   return true;
 }

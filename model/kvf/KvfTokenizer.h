@@ -168,6 +168,11 @@ class KvfCursor {
   bool get_body(char open, char close, HString& body);
   // The group's range without copying: its first byte's offset and size.
   bool get_body_range(char open, char close, long& start, long& size);
+  // The same for a group that ends on its own line, as a title does (older
+  // files did not escape a backslash, so "\TITLE(C:\)" must not reach into
+  // the next line): the close the scan finds when it lies on the group's
+  // line, else the last close of that line, else the line's end.
+  bool get_line_body_range(char open, char close, long& start, long& size);
   // Reads a parameter group into params; false (with the alert) as get_body.
   bool get_params(char open, char close, KvfParams& params);
   // Skips the groups of a command that the reader does not know.
@@ -184,7 +189,8 @@ class KvfCursor {
   // The close of the brace at offset open_at as an earlier scan found it,
   // when that answer holds in the current range; -1 when it is not known.
   long known_close(long open_at) const;
-  void remember_close(long open_at, long close_at);
+  // leans_on_next: the scan looked at the byte after the close (see known_close).
+  void remember_close(long open_at, long close_at, bool leans_on_next);
 
   const char* m_in = nullptr;
   long m_pos = 0;
@@ -195,8 +201,9 @@ class KvfCursor {
   long m_text_len = 0;
   // A scan for a group's end passes every group nested in it: it notes where
   // each of their braces closes (the distance, by offset in the whole text;
-  // 0 for not known), so that reading a nested group does not scan its bytes
-  // again. Made on the first note of each text.
+  // 0 for not known; the top bit for a close that leans on the byte after
+  // it), so that reading a nested group does not scan its bytes again. Made
+  // on the first note of each text.
   std::vector<UInt32> m_closes;
   std::vector<long> m_open_braces;
 };

@@ -1,6 +1,7 @@
 #include "platform/folders/Folders.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -64,17 +65,50 @@ bool StillNamed(int fd, const char* path) {
   return fstat(fd, &opened) == 0 && lstat(path, &named) == 0 && SameFile(opened, named);
 }
 
-// The file a path names, its symbolic links followed; a link to a missing
-// file names that file, which the write then makes.
-fs::path ThroughLinks(fs::path path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) break;
-    const fs::path target = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = target.is_absolute() ? target : path.parent_path() / target;
+// The file error of a failed call's errno.
+OSErr FileError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return fnfErr;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:  // past the file-size limit: as full a disk as this process may use
+      return dskFulErr;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return permErr;
+    default:
+      return ioErr;
   }
-  return path;
+}
+
+// The file a path names, its symbolic links followed (as many as the system
+// follows); a link to a missing file names that file, which the write then
+// makes. ELOOP for links that never end in a file: writing would replace the
+// link itself.
+int ThroughLinks(fs::path path, fs::path* target) {
+  constexpr int kMostHops = 40;
+  for (int hops = 0; hops <= kMostHops; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) {
+      *target = path;
+      return 0;
+    }
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) return ec.value();
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return ELOOP;
+}
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends the
+// program unless it is ignored; ignored, the write fails with EFBIG, and the
+// old file stays whole and the failure is reported like any other.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)ignored;
 }
 
 // Temporary files are named ".NAME.dz-save-" and six letters or digits.
@@ -247,21 +281,24 @@ OSErr FileWriteLock::Acquire(const fs::path& path) {
 }
 
 OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWriteLock* lock) {
-  const fs::path target = ThroughLinks(path);
+  IgnoreFileSizeSignal();
+  fs::path target;
+  if (const int error = ThroughLinks(path, &target)) return FileError(error);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string prefix = TemporaryPrefix(target);
   RemoveLeftovers(folder, prefix);
   std::string temp;
   const int fd = CreateLockedTemporary(folder, prefix, &temp);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? fnfErr : ioErr;
+  if (fd < 0) return FileError(errno);
   struct stat old {};
   const bool replacing = stat(target.c_str(), &old) == 0;
   fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
   if (replacing) CopyUserAttributes(target, fd);
   if (!WriteAll(fd, bytes) || fsync(fd) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
     unlink(temp.c_str());
     close(fd);
-    return ioErr;
+    return FileError(error);
   }
   SyncFolder(folder);
   if (lock != nullptr) {

@@ -13,6 +13,10 @@
 
 #include "platform/base/MacTypes.h"
 
+// A write that found no room: the disk, the user's quota or the file-size
+// limit is full.
+enum : OSErr { dskFulErr = -34 };
+
 inline constexpr OSType kPreferencesFolderType = FourCC("pref");
 inline constexpr OSType kDocumentsFolderType = FourCC("docs");
 
@@ -49,12 +53,17 @@ class FileWriteLock {
 
 // Writes the bytes to a new file in the same folder and renames it over path,
 // then syncs the folder: the old file stays whole until the new one is
-// complete. A path that is a symbolic link is written through it. A new file
-// gets mode 0644; a replaced one keeps its mode and its user attributes (the
-// type and creator among them). Temporary files that an earlier write of the
-// same file left behind (a crash) are removed first. With a lock, the new
-// file is locked before it takes the old one's place and the lock moves to
-// it. noErr, fnfErr (no such folder) or ioErr.
+// complete, and whole when the write fails. A path that is a symbolic link is
+// written through it; links that loop are refused. A new file gets mode 0644;
+// a replaced one keeps its mode and its user attributes (the type and creator
+// among them). Temporary files that an earlier write of the same file left
+// behind (a crash) are removed first. With a lock, the new file is locked
+// before it takes the old one's place and the lock moves to it. The process
+// ignores SIGXFSZ from the first write on, so that the file-size limit fails
+// a write rather than ending the program. noErr, fnfErr (no such folder),
+// dskFulErr (the disk, the user's quota or the file-size limit is full),
+// permErr (the folder or file system may not be written) or ioErr (links
+// that loop among others).
 OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
 
 // Reads a whole file of at most maxSize bytes; fnfErr, ioErr, or eofErr when

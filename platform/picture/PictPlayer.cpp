@@ -24,12 +24,14 @@ constexpr long kMaxBitmapPixels = 4096L * 4096L;
 // opcodes take two bytes each yet repeat the whole last region, so without a
 // limit a few kilobytes could keep the player busy for hours.
 constexpr long kRegionPartBudget = 8L * 1024 * 1024;
-// Pixels one picture may cover, in times the port's area (and a little more
-// for tiny ports). The same holds for pixels as for region parts: a "same
-// shape" opcode, a line with a pen as big as the picture or a pixel copy
-// stretched over it costs a few bytes and fills the whole port again.
+// Pixels one picture may cover or decode, in times the port's area, and one
+// largest bitmap more (so that a port of any size can show it). The same
+// holds for pixels as for region parts: a "same shape" opcode, a line with a
+// pen as big as the picture or a pixel copy stretched over it costs a few
+// bytes and fills the whole port again, and a packed bitmap of millions of
+// pixels takes a few kilobytes.
 constexpr long kPortCoverings = 64;
-constexpr long kPixelAllowance = 1L << 20;
+constexpr long kPixelAllowance = kMaxBitmapPixels;
 
 class Player {
  public:
@@ -56,6 +58,8 @@ class Player {
   // The same for the pixels a shape covers inside the clip (box in port
   // coordinates); an outline is charged by its band along the edges.
   bool Cover(const Rect& box, bool outline);
+  // Charges pixels covered or decoded to the picture's budget, as Spend.
+  bool Charge(long pixels);
   // A line to b (picture coordinates) from a, or from the pen where it is.
   bool Line(const Point* a, Point b);
   Point CurrentPenSize() const {
@@ -114,7 +118,11 @@ bool Player::Cover(const Rect& box, bool outline) {
     const Point pen = CurrentPenSize();
     pixels = std::min(pixels, 2L * (width + height) * std::max<long>({pen.h, pen.v, 1}));
   }
-  m_pixelBudget -= std::max(1L, pixels);
+  return Charge(std::max(1L, pixels));
+}
+
+bool Player::Charge(long pixels) {
+  m_pixelBudget -= pixels;
   if (m_pixelBudget < 0) m_r.Fail();
   return m_r.ok();
 }
@@ -432,6 +440,7 @@ bool Player::Bits(UInt16 op) {
   ok = ok && rowLen >= minLen;
   // Every row takes at least one byte of data, so the data bounds the size.
   ok = ok && size_t(height) <= m_r.left();
+  ok = ok && Charge(width * height);
   GWorldPtr world = nullptr;
   Rect wb{0, 0, SInt16(height), SInt16(width)};
   if (ok && NewGWorld(&world, 32, &wb, nullptr, nullptr, 0) != noErr) ok = false;

@@ -274,15 +274,34 @@ bool UsableName(std::string_view id) {
   return true;
 }
 
-PrefDictionary ReadDomainFile(std::string_view id) {
-  PrefDictionary dict;
+// The domain's file read whole; false when it is there but cannot be read
+// (damaged, too big, of another shape), which counts as an empty domain.
+bool ReadDomainFile(std::string_view id, PrefDictionary* dict) {
+  dict->clear();
   fs::path folder;
-  if (FindFolder(kPreferencesFolderType, false, &folder) != noErr) return dict;
+  if (FindFolder(kPreferencesFolderType, false, &folder) != noErr) return true;
   std::string bytes;
-  if (ReadWholeFile(folder / std::string(id), kMaxFileSize, &bytes) != noErr) return dict;
-  ParsePropertyList(bytes, &dict);
-  return dict;
+  const OSErr err = ReadWholeFile(folder / std::string(id), kMaxFileSize, &bytes);
+  if (err == fnfErr) return true;
+  return err == noErr && ParsePropertyList(bytes, dict);
 }
+
+// Renames a file that could not be read out of the way of the one written in
+// its place, to the first free name of "NAME.unreadable", "NAME.unreadable-2"...
+// It may still hold what its user wants back.
+OSErr KeepAside(const fs::path& file) {
+  for (int n = 1; n <= 100; ++n) {
+    fs::path aside = file;
+    aside += n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    fs::rename(file, aside, ec);
+    return ec ? ioErr : noErr;
+  }
+  return ioErr;
+}
+
+OSErr gLastSyncError = noErr;
 
 Domain* Find(std::string_view id) {
   if (!UsableName(id)) return nullptr;
@@ -290,7 +309,7 @@ Domain* Find(std::string_view id) {
   auto it = domains.find(id);
   if (it == domains.end()) it = domains.emplace(std::string(id), Domain{}).first;
   if (!it->second.loaded) {
-    it->second.values = ReadDomainFile(id);
+    ReadDomainFile(id, &it->second.values);
     it->second.loaded = true;
   }
   return &it->second;
@@ -433,25 +452,45 @@ std::optional<PrefValue> CFPreferencesCopyAppValue(std::string_view key, std::st
   return *v;
 }
 
-Boolean CFPreferencesAppSynchronize(std::string_view appID) {
+namespace {
+
+OSErr SynchronizeDomain(std::string_view appID) {
   Domain* d = Find(appID);
-  if (d == nullptr) return false;
+  if (d == nullptr) return paramErr;
   // Another process may have written the file since: take its values, then ours.
-  PrefDictionary merged = ReadDomainFile(appID);
+  PrefDictionary merged;
+  const bool readable = ReadDomainFile(appID, &merged);
   if (d->changes.empty()) {
     d->values = std::move(merged);
-    return true;
+    return noErr;
   }
   for (auto& [key, value] : d->changes) {
     if (value) merged.insert_or_assign(key, *value);
     else merged.erase(key);
   }
+  // What the reader would refuse is never written: it would read back as an
+  // empty domain, and the next synchronisation would write that over it.
+  const std::string text = WritePropertyList(merged);
+  PrefDictionary back;
+  if (!ParsePropertyList(text, &back)) return kPrefDomainTooLargeErr;
   fs::path folder;
-  if (FindFolder(kPreferencesFolderType, true, &folder) != noErr) return false;
-  if (WriteFileAtomically(folder / std::string(appID), WritePropertyList(merged)) != noErr) return false;
+  OSErr err = FindFolder(kPreferencesFolderType, true, &folder);
+  const fs::path file = folder / std::string(appID);
+  if (err == noErr && !readable) err = KeepAside(file);
+  if (err == noErr) err = WriteFileAtomically(file, text);
+  if (err != noErr) return err;
   d->values = std::move(merged);
   d->changes.clear();
-  return true;
+  return noErr;
 }
+
+}  // namespace
+
+Boolean CFPreferencesAppSynchronize(std::string_view appID) {
+  gLastSyncError = SynchronizeDomain(appID);
+  return gLastSyncError == noErr;
+}
+
+OSErr PrefDomainSyncError() { return gLastSyncError; }
 
 void ResetPreferenceStore() { Domains().clear(); }

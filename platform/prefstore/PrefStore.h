@@ -6,7 +6,7 @@
 // in memory until the domain is synchronised, which reads the file again, lays
 // the changes over it and writes the result as a new file renamed over the old
 // one. A file that cannot be read whole (damaged, too big, of another shape)
-// counts as an empty domain. Parsing never fetches anything: no external DTD
+// counts as an empty domain, and is kept aside when the domain is written. Parsing never fetches anything: no external DTD
 // or entity is loaded; a file that declares entities or attributes of its own
 // is refused; nesting and sizes are bounded.
 #pragma once
@@ -47,8 +47,15 @@ Boolean CFPreferencesGetAppBooleanValue(std::string_view key, std::string_view a
 // 0 and *valid false otherwise, a boolean included.
 CFIndex CFPreferencesGetAppIntegerValue(std::string_view key, std::string_view appID, Boolean* valid);
 std::optional<PrefValue> CFPreferencesCopyAppValue(std::string_view key, std::string_view appID);
-// Writes the changes to the domain's file; true when it is on disk.
+// Writes the changes to the domain's file; true when it is on disk. A domain
+// that would not read back whole (over 1 MB, or a value over 64 KB) is not
+// written; a file there that could not be read is kept aside under a new
+// name ("NAME.unreadable") rather than written over.
 Boolean CFPreferencesAppSynchronize(std::string_view appID);
+// Why the last synchronisation failed: noErr, kPrefDomainTooLargeErr, paramErr
+// for a domain name that is not a file name, or the error of writing the file.
+inline constexpr OSErr kPrefDomainTooLargeErr = -20001;
+OSErr PrefDomainSyncError();
 
 // The text form. Parse gives false (and an empty dictionary) for anything that
 // is not a well-formed property list with a dictionary at its top; a value of

@@ -106,6 +106,31 @@ TEST_F(KvfInformation, TitlesKeepTheirBackslashes) {
   EXPECT_EQ(eqtest::Str(Tables().docName), Env().title);
 }
 
+// Older files wrote a backslash as it stands, so a title ending in one reads
+// as escaping its close: the title still ends on its own line, and the lines
+// after it are read.
+TEST_F(KvfInformation, ATitleEndsOnItsLine) {
+  CEqn doc;
+  struct Case {
+    const char* line;
+    const char* title;
+  };
+  for (const Case& c : {Case{"\\TITLE(C:\\)", "C:\\"},
+                        {"\\TITLE(a\\) b)", "a) b"},
+                        {"\\TITLE(open", "open"},
+                        {"\\TITLE(\\\\)", "\\"},
+                        {"\\TITLE()", ""}}) {
+    for (const char* eol : {"\r", "\n", "\r\n"}) {
+      SCOPED_TRACE(std::string(c.line) + " ended by " + std::to_string(std::string(eol).size()) + " bytes");
+      Load(doc, std::string("\\INFORMATION{\r\\CREATOR(old)\r") + c.line + eol +
+                    "\\VERSION(7, 3, 0)\r\\DATE(1, 2, 2003)\r}\r\\SETTING{}\\CONTENT{}");
+      EXPECT_EQ(eqtest::Str(Tables().docName), c.title);
+      EXPECT_EQ(Version(), 730);
+      EXPECT_EQ(eqtest::Str(Tables().savedDate), "01/02/2003  ");
+    }
+  }
+}
+
 TEST_F(KvfInformation, LinesReadOneByOne) {
   CEqn doc;
   Env().settings.newWinLocation = {60, 60, 300, 400};

@@ -195,7 +195,7 @@ TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
   }
   EXPECT_GT(compared, 1000);
 
-  // Nesting deeper than the scan notes: the deep groups are scanned afresh.
+  // Nesting of any depth: each group closes where the first scan found.
   const std::string deep = std::string(1100, '{') + "x" + std::string(1100, '}');
   KvfCursor read;
   read.set(deep.data(), long(deep.size()));

@@ -304,4 +304,28 @@ TEST_F(Folders, TheStoreConvertsAndSynchronises) {
   EXPECT_FALSE(fs::exists(root / "cfg/escape"));
 }
 
+// The writer stops where the reader does: a domain whose file would pass the
+// reader's 1 MB is not written, and what was there stays.
+TEST_F(Folders, TheStoreNeverWritesWhatItCouldNotReadBack) {
+  setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
+  ResetPreferenceStore();
+  const char* domain = "test.domain";
+  const PrefValue small = PrefValue::Integer(1);
+  CFPreferencesSetAppValue("small", &small, domain);
+  ASSERT_TRUE(CFPreferencesAppSynchronize(domain));
+  const fs::path file = root / "cfg/Dezodavov" / domain;
+  const std::string before = Text(file);
+  const PrefValue big = PrefValue::String(std::string(60 * 1024, 'v'));
+  for (int i = 0; i < 20; ++i) CFPreferencesSetAppValue("big " + std::to_string(i), &big, domain);
+  EXPECT_FALSE(CFPreferencesAppSynchronize(domain));
+  EXPECT_EQ(PrefDomainSyncError(), kPrefDomainTooLargeErr);
+  EXPECT_EQ(Text(file), before);
+  // Fewer keys fit, and are written.
+  for (int i = 10; i < 20; ++i) CFPreferencesSetAppValue("big " + std::to_string(i), nullptr, domain);
+  EXPECT_TRUE(CFPreferencesAppSynchronize(domain));
+  EXPECT_EQ(PrefDomainSyncError(), noErr);
+  ResetPreferenceStore();
+  EXPECT_EQ(CFPreferencesCopyAppValue("big 9", domain), big);
+}
+
 }  // namespace

@@ -227,28 +227,6 @@ TEST_F(DocumentDefaults, AMissingStyleFontIsReplacedByItsInstalledPartner) {
 
 // ---- the user colours file ----
 
-std::string ColorRecords(std::initializer_list<COLOR_UNIT> colors) {
-  std::string out;
-  for (COLOR_UNIT c : colors) {
-    SwapByte::Swap_NtoB(c);
-    out.append(reinterpret_cast<const char*>(&c), sizeof c);
-  }
-  return out;
-}
-
-COLOR_UNIT UserColor(UInt32 id, const char* name, UInt16 red) {
-  COLOR_UNIT c{};
-  c.id = id;
-  PStr(name, c.name);
-  c.rgb = {red, 0, 0};
-  c.model = kColorModelRGB;
-  c.kind = kColorKindProcess;
-  c.components[0] = red;
-  c.weight = 1;
-  c.overprint = kOverprintAuto;
-  return c;
-}
-
 TEST_F(DocumentDefaults, UserColoursFileGivesWholeRecordsOnly) {
   const std::string two = ColorRecords({UserColor(130, "Brick", 0x9000), UserColor(130, "Clay", 0xA000)});
   struct Case {
@@ -298,6 +276,22 @@ TEST_F(DocumentDefaults, UserColoursAreWrittenBigEndianAsANewFile) {
   EXPECT_EQ(bytes.substr(sizeof(COLOR_UNIT) + 68, 2), "\x12\x34");
   // Nothing but the colour file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(ColorFolder()), fs::directory_iterator()), 1);
+}
+
+// Colours that cannot be written at quit are lost: the user is told, as of a
+// preference file that cannot be saved, and the preference file is saved.
+TEST_F(DocumentDefaults, UserColoursThatCannotBeSavedAreReported) {
+  WriteFileBytes(ColorFolder(), "a file where the colour folder belongs");
+  {
+    CEqPref pref(PrefName(), kAppCreator);
+    ResetAlerts();
+  }
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kNote);
+  Str255 text;
+  GetIndString(text, kPrefMessages, kPrefMsgCannotSaveColors);
+  EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
+  EXPECT_TRUE(fs::is_regular_file(PrefFile()));
 }
 
 }  // namespace

@@ -165,6 +165,43 @@ TEST_F(PrefDomain, DamagedDomainFilesGiveTheFactoryValues) {
   }
 }
 
+// A file that could not be read may still hold what its user wants back:
+// saving puts it aside under a new name, never writes over it.
+TEST_F(PrefDomain, AnUnreadableFileIsKeptAsideWhenTheDomainIsSaved) {
+  const std::string damaged[] = {std::string(500, '\xff'), "<plist><dict><key>x</key>"};
+  const char* aside[] = {".unreadable", ".unreadable-2"};
+  for (int i = 0; i < 2; ++i) {
+    WriteFileBytes(DomainFile(), damaged[i]);
+    Reload();
+    ASSERT_TRUE(CPref::GetDefault().SavePref());
+    EXPECT_EQ(ReadFileBytes(fs::path(DomainFile()) += aside[i]), damaged[i]);
+  }
+  PrefDictionary stored;
+  EXPECT_TRUE(ParsePropertyList(ReadFileBytes(DomainFile()), &stored));
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+// A text longer than the reader takes would make the whole domain read back
+// as empty, and the next save would write the factory values over the
+// user's: it is refused with a message, the file left as it was.
+TEST_F(PrefDomain, SettingsTheReaderWouldRefuseAreNotWritten) {
+  CPref& p = CPref::GetDefault();
+  p.useBitmapPICT = 0;
+  ASSERT_TRUE(p.SavePref());
+  const std::string before = ReadFileBytes(DomainFile());
+  p.saveAsLocationPath = std::string(70 * 1024, 'd');
+  p.useBitmapPICT = 1;
+  EXPECT_FALSE(p.SavePref());
+  EXPECT_EQ(PrefDomainSyncError(), kPrefDomainTooLargeErr);
+  EXPECT_EQ(ReadFileBytes(DomainFile()), before);
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  Str255 text;
+  GetIndString(text, kPrefMessages, kPrefMsgDomainTooLarge);
+  EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
+  Reload();
+  EXPECT_EQ(CPref::GetDefault().useBitmapPICT, 0);
+}
+
 TEST_F(PrefDomain, ExternalEntitiesAreNeverFetched) {
   const fs::path secret = home / "secret.txt";
   WriteFileBytes(secret, "do not read");

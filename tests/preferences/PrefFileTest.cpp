@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -304,6 +306,9 @@ TEST_F(PreferenceFile, ASecondRunningProgramGetsTheFileReadOnly) {
   // No fatal check until the first program is let go.
   EXPECT_EQ(read(toSecond[0], &go, 1), 1);
   const std::string before = ReadFileBytes(PrefFile());
+  const fs::path colours = ColorFolder() / "UserDefaultColor3";
+  struct stat coloursBefore {}, coloursAfter {};
+  EXPECT_EQ(stat(colours.c_str(), &coloursBefore), 0);
   {
     CEqPref second(PrefName(), kAppCreator);
     EXPECT_NE(second.GetPrefRefNum(), -1);
@@ -318,6 +323,8 @@ TEST_F(PreferenceFile, ASecondRunningProgramGetsTheFileReadOnly) {
   }
   EXPECT_EQ(AlertsShown().size(), 1u);
   EXPECT_TRUE(ReadFileBytes(PrefFile()) == before);  // the second program wrote nothing
+  EXPECT_EQ(stat(colours.c_str(), &coloursAfter), 0);
+  EXPECT_EQ(coloursAfter.st_ino, coloursBefore.st_ino);  // not even the colours
   EXPECT_EQ(write(toFirst[1], &go, 1), 1);
   close(toFirst[1]);
   close(toSecond[0]);

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/alerts.h"
 #include "model/EqTables.h"
 #include "platform/alerts/Alerts.h"
@@ -55,6 +57,30 @@ inline void InChildProcess(const std::function<void()>& f) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The user colours file's records of colours, big-endian.
+inline std::string ColorRecords(std::initializer_list<COLOR_UNIT> colors) {
+  std::string out;
+  for (COLOR_UNIT c : colors) {
+    SwapByte::Swap_NtoB(c);
+    out.append(reinterpret_cast<const char*>(&c), sizeof c);
+  }
+  return out;
+}
+
+inline COLOR_UNIT UserColor(UInt32 id, const char* name, UInt16 red) {
+  COLOR_UNIT c{};
+  c.id = id;
+  c.name[0] = UInt8(std::strlen(name));
+  std::memcpy(c.name + 1, name, c.name[0]);
+  c.rgb = {red, 0, 0};
+  c.model = kColorModelRGB;
+  c.kind = kColorKindProcess;
+  c.components[0] = red;
+  c.weight = 1;
+  c.overprint = kOverprintAuto;
+  return c;
 }
 
 class PrefTest : public ::testing::Test {

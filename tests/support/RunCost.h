@@ -20,6 +20,7 @@ struct RunCost {
   bool finished = false;  // ran to its end within the allowances
   bool succeeded = false;  // and the work answered true
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time: what a busy machine does not inflate
   long peakGrowthMB = 0;
 };
 
@@ -54,6 +55,8 @@ inline RunCost CostInChild(const std::function<bool()>& work, double maxSeconds,
       cost.finished = WIFEXITED(status);
       cost.succeeded = cost.finished && WEXITSTATUS(status) == 0;
       cost.peakGrowthMB = (usage.ru_maxrss - startKB) / 1024;
+      cost.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
       return cost;
     }
     const long growthMB = (run_cost_detail::ResidentKB(pid) - startKB) / 1024;

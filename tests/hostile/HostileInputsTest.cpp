@@ -1,0 +1,112 @@
+// Inputs of a megabyte or less that once cost seconds or hundreds of
+// megabytes: each is made by its generator, read in a child process under a
+// time and memory limit, and must be refused or read as its row says.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "foundation/zip.h"
+#include "model/CEqn.h"
+#include "model/EqTree.h"
+#include "model/kvf/ContentText.h"
+#include "model/kvf/KvfReader.h"
+#include "platform/picture/Pictures.h"
+#include "platform/prefstore/PrefStore.h"
+#include "tests/support/HostileInputs.h"
+#include "tests/support/RunCost.h"
+#include "tests/support/TestDocuments.h"
+
+namespace {
+
+// What a row allows: the goal is one second and 500 MB. The time is the
+// processor's (a busy machine stretches the wall clock, and still slows the
+// processor down), and the sanitizers make allocation several times dearer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSanitizerSlowdown = 4;
+#else
+constexpr double kSanitizerSlowdown = 1;
+#endif
+constexpr double kMostSeconds = 2 * kSanitizerSlowdown;
+constexpr long kMostGrowthMB = 500;
+
+bool Refused(Handle h) {
+  if (h == nullptr) return true;
+  DisposeHandle(h);
+  return false;
+}
+
+// Plays the picture into a port of 400 x 300 pixels, which it may cover or
+// decode pixels for 64 times over, and one largest bitmap more.
+bool PictureRefused(const std::string& bytes) {
+  Rect r{0, 0, 300, 400};
+  GWorldPtr world = nullptr;
+  if (NewGWorld(&world, 32, &r, nullptr, nullptr, 0) != noErr) return false;
+  SetGWorld(world, nullptr);
+  const OSErr err = DrawPictureData(bytes.data(), bytes.size(), &r);
+  DisposeGWorld(world);
+  return err == pictureDataErr;
+}
+
+// A whole load: the tree of the content, or null.
+bool KvfRead(const std::string& text) {
+  eqtest::UseFactoryDocumentState();
+  CEqn doc;
+  CKvfReader reader(doc);
+  CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
+  eq_dispose_all(root);
+  return root != nullptr;
+}
+
+// Plain text pasted: made into content and read as a document would be.
+bool PastedAndRead(const std::string& text) {
+  Handle h = NewHandle(Size(text.size()));
+  std::memcpy(*h, text.data(), text.size());
+  HString content;
+  ConvertTextToContent(h, content);
+  DisposeHandle(h);
+  return KvfRead("\\SETTING{}" + std::string(content.view()));
+}
+
+TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
+  struct Row {
+    const char* what;
+    std::string input;
+    std::function<bool(const std::string&)> refusedOrRead;  // true when it went as described
+  };
+  const Row rows[] = {
+      {"1 MB picture of 16-megapixel packed bitmaps: refused once its pixels pass the budget",
+       hostile::PictureOfBitmaps(1 << 20), PictureRefused},
+      {"256 KB picture of them: refused", hostile::PictureOfBitmaps(256 << 10), PictureRefused},
+      {"packed block of 200 MB of zeros (about 200 KB): refused before inflating",
+       hostile::PackedZeros(200u << 20),
+       [](const std::string& b) { return Refused(unzip(b.data(), UInt32(b.size()))); }},
+      {"packed block of the longest document (16 MB of zeros): read", hostile::PackedZeros(kMaxDocumentTextBytes),
+       [](const std::string& b) { return !Refused(unzip(b.data(), UInt32(b.size()))); }},
+      {"100,000 nested boxes (400 KB): read to the nesting limit", hostile::NestedBoxes(100000), KvfRead},
+      {"250,000 nested boxes (1 MB): read to the nesting limit", hostile::NestedBoxes(250000), KvfRead},
+      {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},
+      {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
+      {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),
+       [](const std::string& b) {
+         PrefDictionary dict;
+         return ParsePropertyList(b, &dict) && dict.size() == 15;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_LE(row.input.size(), size_t(1) << 20);
+    const RunCost cost = CostInChild([&] { return row.refusedOrRead(row.input); }, 10 * kMostSeconds,
+                                     2 * kMostGrowthMB);
+    std::printf("%-96s %7zu bytes %6.3f s (%6.3f s wall) %4ld MB\n", row.what, row.input.size(), cost.cpuSeconds,
+                cost.seconds, cost.peakGrowthMB);
+    EXPECT_TRUE(cost.finished);
+    EXPECT_TRUE(cost.succeeded);
+    EXPECT_LT(cost.cpuSeconds, kMostSeconds);
+    EXPECT_LT(cost.peakGrowthMB, kMostGrowthMB);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "tests/support/HostileInputs.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "platform/picture/PictFormat.h"
+
+namespace hostile {
+
+namespace {
+
+constexpr SInt16 kSide = 4096;
+
+void PutLE32(std::string& out, UInt32 v) {
+  for (int i = 0; i < 4; ++i) out += char(v >> (8 * i));
+}
+
+// One PackBitsRect of a one-bit bitmap kSide pixels square: every row is
+// 512 zero bytes packed as four runs of 128.
+void PackedBitmap(pict::Writer& w) {
+  w.U16(pict::kPackBitsRect);
+  w.U16(kSide / 8);  // row bytes, no pixel map
+  const Rect bounds{0, 0, kSide, kSide};
+  w.R(bounds);
+  w.R(bounds);                 // source
+  w.R(Rect{0, 0, 16, 16});     // destination
+  w.S16(0);                    // copy mode
+  for (int row = 0; row < kSide; ++row) {
+    w.U16(8);                  // packed length (row bytes above 250: two bytes)
+    for (int run = 0; run < 4; ++run) w.U8(0x81), w.U8(0);
+  }
+}
+
+}  // namespace
+
+std::string PictureOfBitmaps(size_t bytes) {
+  pict::Writer w;
+  w.U16(0);
+  w.R(Rect{0, 0, 256, 256});
+  w.U16(pict::kVersion);
+  w.U16(pict::kVersion2);
+  w.U16(pict::kHeaderOp);
+  w.S16(-2), w.S16(0), w.U32(0x00480000), w.U32(0x00480000);
+  w.R(Rect{0, 0, 256, 256});
+  w.U32(0);
+  constexpr size_t kBitmapBytes = 30 + size_t(kSide) * 10, kEndBytes = 2;
+  while (w.bytes.size() + kBitmapBytes + kEndBytes <= bytes) PackedBitmap(w);
+  w.U16(pict::kOpEndPic);
+  return std::string(w.bytes.begin(), w.bytes.end());
+}
+
+std::string PackedZeros(UInt32 claimed) {
+  std::string out = "\x1F\x8B";
+  PutLE32(out, claimed + 10);
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  static const Bytef kZeros[1 << 16] = {};
+  Bytef buffer[1 << 16];
+  uLong crc = crc32(0, nullptr, 0);
+  UInt32 left = claimed;
+  int flush = Z_NO_FLUSH;
+  do {
+    if (z.avail_in == 0 && left > 0) {
+      const uInt n = uInt(std::min<UInt32>(left, sizeof kZeros));
+      z.next_in = const_cast<Bytef*>(kZeros);
+      z.avail_in = n;
+      crc = crc32(crc, kZeros, n);
+      left -= n;
+    }
+    flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    z.next_out = buffer;
+    z.avail_out = sizeof buffer;
+    deflate(&z, flush);
+    out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - z.avail_out);
+  } while (flush != Z_FINISH || z.avail_out == 0);
+  deflateEnd(&z);
+  PutLE32(out, UInt32(crc));
+  return out;
+}
+
+std::string NestedBoxes(size_t depth) {
+  std::string text = "\\SETTING{}\\CONTENT{";
+  text.reserve(text.size() + 4 * depth + 2);
+  for (size_t i = 0; i < depth; ++i) text += "\\B{";
+  text.append(depth, '}');
+  text += "}";
+  return text;
+}
+
+std::string DomainOfStrings(size_t keys, size_t valueBytes) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+  const std::string value(valueBytes, 'v');
+  for (size_t i = 0; i < keys; ++i)
+    text += "\t<key>key " + std::to_string(i) + "</key>\n\t<string>" + value + "</string>\n";
+  text += "</dict>\n</plist>\n";
+  return text;
+}
+
+std::vector<Seed> FuzzSeeds() {
+  return {
+      {"pict_player", "bitmaps-256k", PictureOfBitmaps(256 << 10)},
+      {"unzip", "zeros-200m", PackedZeros(200u << 20)},
+      {"unzip", "zeros-16m", PackedZeros(16u << 20)},
+      {"kvf_content", "nested-boxes-100k", NestedBoxes(100000)},
+      {"kvf_header", "nested-boxes-100k", NestedBoxes(100000)},
+      {"prefs_domain", "strings-1m", DomainOfStrings(16, 64 << 10)},
+      {"text_paste", "spaces-1m", std::string(1 << 20, ' ')},
+      {"text_paste", "lines-1m", std::string(1 << 20, '\r')},
+  };
+}
+
+}  // namespace hostile
