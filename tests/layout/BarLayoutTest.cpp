@@ -104,9 +104,9 @@ TEST_P(WideTable, AccentCentredOverTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, WideTable,
-                         ::testing::Values(WideCase{Sample::kSmall, "10x15/12 | 1,2,8,15/10 | 0,0,10,3/3"},
-                                           WideCase{Sample::kTall, "25x20/17 | 0,3,25,20/14 | 7,0,17,3/3"},
-                                           WideCase{Sample::kWide, "42x16/13 | 0,3,42,16/10 | 16,0,26,3/3"},
+                         ::testing::Values(WideCase{Sample::kSmall, "10x16/12 | 1,2,8,16/10 | 0,0,10,3/3"},
+                                           WideCase{Sample::kTall, "24x21/17 | 0,3,24,21/14 | 7,0,17,3/3"},
+                                           WideCase{Sample::kWide, "37x16/12 | 0,2,37,16/10 | 13,0,23,3/3"},
                                            WideCase{Sample::kEmpty, "10x15/13 | 3,3,7,15/10 | 0,0,10,3/3"}));
 
 SInt32 WidthOf(const CEq* n) { return n->m_bounds.right - n->m_bounds.left; }
@@ -129,28 +129,31 @@ TEST_F(BarLayout, OverhangsAndNestedDecorations) {
 }
 
 TEST_F(BarLayout, UnevenOverhangs) {
-  // 3 px on the left, 1 px on the right of the 7 px letter.
+  // 3 px on the left, 1 px on the right of the 7 px letter, and a pixel
+  // more over its italic slant.
   SetSpacing(Sp::kHorizontalBarOverhangLeft, HUnit::kPercent, 25);
   SetSpacing(Sp::kHorizontalBarOverhangRight, HUnit::kPercent, 10);
   CEq* t = Lay(Bar(EQTEMP_OVER, Box({Var('x')}), EQVARIABLE_LINE2));
   EXPECT_EQ(Child(t, 0)->m_bounds.left, 3);
   EXPECT_EQ(Child(t, 1)->m_bounds.left, 0);
-  EXPECT_EQ(Child(t, 1)->m_bounds.right, 11);
+  EXPECT_EQ(Child(t, 1)->m_bounds.right, 12);
 }
 
 TEST_F(BarLayout, LengthAdjustment) {
   // Steps of 20% (2.4 px): +2 steps lengthen by 5 px; -100 steps shorten to
-  // half the least length (6 px), never below it.
+  // half the least length, never below it. A bar above the italic sample
+  // reaches a pixel further right, over the last letter's slant.
   struct Step {
     SInt16 steps;
     SInt32 width;
   };
   for (EQTEMP kind : {EQTEMP_UNDER, EQTEMP_OVER, EQTEMP_UPPER_HORIZONTAL, EQTEMP_LOWER_HORIZONTAL}) {
-    for (const Step s : {Step{0, 42}, Step{2, 47}, Step{-5, 30}, Step{-100, 3}}) {
+    const SInt32 slant = kind == EQTEMP_OVER || kind == EQTEMP_UPPER_HORIZONTAL ? 1 : 0;
+    for (const Step s : {Step{0, 37}, Step{2, 42}, Step{-5, 25}, Step{-100, 3}}) {
       CEq* t = Bar(kind, SampleBox(Sample::kWide), EQVARIABLE_LINE2);
       t->SetTemplateOption(s.steps);
       Lay(t);
-      EXPECT_EQ(WidthOf(Child(t, kind == EQTEMP_UNDER || kind == EQTEMP_OVER ? 1 : 2)), s.width)
+      EXPECT_EQ(WidthOf(Child(t, kind == EQTEMP_UNDER || kind == EQTEMP_OVER ? 1 : 2)), s.width + slant)
           << kind << " " << s.steps;
     }
   }

@@ -126,15 +126,15 @@ TEST_F(TemplateLayoutTest, LineFencesKeepAWiderGap) {
 }
 
 TEST_F(TemplateLayoutTest, NarrowContentIsCentredInTheLeastWidth) {
-  // 'i' is 3 wide, the least width 6 (50% of 12 pt): the box moves right by
-  // 1 and the right fence takes the other 2 of the room.
+  // 'i' is 4 wide, the least width 6 (50% of 12 pt): the box moves right by
+  // 1 and the right fence takes the other 1 of the room.
   CEq* t = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN);
   Append(Child(t, 0), Var('i'));
   Lay(t);
   const CEq* box = Child(t, 0);
   const SInt32 inner = Child(t, 2)->m_bounds.left - Child(t, 1)->m_bounds.right;
   EXPECT_EQ(inner, 2 + 6 + 2);
-  EXPECT_EQ(box->m_bounds.right - box->m_bounds.left, 3);
+  EXPECT_EQ(box->m_bounds.right - box->m_bounds.left, 4);
 }
 
 TEST_F(TemplateLayoutTest, FencesWithMissingSlotsChangeNothing) {

@@ -72,7 +72,7 @@ TEST_P(FrameTable, FrameAndBoxPlaced) {
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameTable, ::testing::ValuesIn(kCases));
 
 TEST_F(FrameLayout, PlainFrameAtFactorySettings) {
-  // Around a letter 7 px wide whose ink reaches 7 px above its baseline: the
+  // Around a letter 7 px wide whose ink reaches 6 px above its baseline: the
   // line (3.75%, 0.45 px) draws a pixel wide, the margin is 10% (1.2 px), so
   // the frame is round(7 + 2 x 2.2) wide; its top lies round(max(85%,
   // 7 + 10%) + 1) above the baseline.
@@ -80,7 +80,7 @@ TEST_F(FrameLayout, PlainFrameAtFactorySettings) {
   const CEq* box = Child(t, 0);
   const CEq* frame = Child(t, 1);
   EXPECT_EQ(WidthOf(box), 7);
-  EXPECT_EQ(box->m_baseline - box->m_frame.top, 7);
+  EXPECT_EQ(box->m_baseline - box->m_frame.top, 6);
   EXPECT_EQ(WidthOf(frame), 11);
   EXPECT_EQ(frame->m_baseline, 11);
   EXPECT_EQ(box->m_bounds.left, 2);

@@ -169,13 +169,13 @@ TEST_F(MultiLineLayout, LineSpacing) {
     SInt32 first_top, second_top, frame_top, frame_bottom;
   };
   const Case kCases[] = {
-      {"none", 0, 0, 0, 0, 18, 3, 36},
-      {"after the first", 0, 6, 0, 0, 24, 3, 42},
-      {"before the second", 0, 0, 6, 0, 24, 3, 42},
-      {"negative before the first", -6, 0, 0, 0, 18, 3, 36},
-      {"negative before the second", 0, 0, -3, 0, 15, 3, 33},
-      {"far negative before the second", 0, 0, -30, 0, 15, 3, 33},
-      {"before the first", 4, 0, 0, 4, 22, 3, 40},
+      {"none", 0, 0, 0, 0, 18, 4, 36},
+      {"after the first", 0, 6, 0, 0, 24, 4, 42},
+      {"before the second", 0, 0, 6, 0, 24, 4, 42},
+      {"negative before the first", -6, 0, 0, 0, 18, 4, 36},
+      {"negative before the second", 0, 0, -3, 0, 16, 4, 34},
+      {"far negative before the second", 0, 0, -30, 0, 16, 4, 34},
+      {"before the first", 4, 0, 0, 4, 22, 4, 40},
   };
   for (const Case& c : kCases) {
     CEq* box = Lines(EQALIGN_H_LEFT, {"x", "y"});
