@@ -93,13 +93,9 @@ bool CheckXml() {
 
 }  // namespace
 
-int RunSelfCheck(int argc, char** argv) {
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::puts("usage: dezodavov\n\nNot yet an editor: runs a self-check of the parts built so far.");
-    return 0;
-  }
+int RunSelfCheck() {
   std::puts("Dezodavov 9.3 (in construction)");
-  std::puts("Not yet an equation editor: no window, no editing, no document files, no import or export.");
+  std::puts("Not yet the whole equation editor: it shows equation files and no more.");
   std::puts("Self-check of what is built so far:");
   struct Check {
     const char* what;

@@ -1,4 +1,102 @@
-// dezodavov: the equation editor.
-#include "app/SelfCheck.h"
+// dezodavov: the equation editor. The command line says what to do: open
+// documents on the desktop (in the session's running instance when there is
+// one), print them, or export without a display.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) { return RunSelfCheck(argc, argv); }
+#include "app/CommandLine.h"
+#include "app/DocumentShell.h"
+#include "app/SelfCheck.h"
+#include "platform/display/gtk/GtkDesktop.h"
+#include "platform/events/Events.h"
+
+namespace {
+
+DocumentShell* gShell = nullptr;
+
+// What a launch asks, as the system event the application takes.
+AppleEvent EventOf(const DesktopRequest& request) {
+  AppleEvent event;
+  switch (request.kind) {
+    case DesktopRequest::Kind::kOpenApplication: event.number = ae_OpenApp; break;
+    case DesktopRequest::Kind::kReopen: event.number = ae_ReopenApp; break;
+    case DesktopRequest::Kind::kOpenDocuments: event.number = ae_OpenDoc; break;
+    case DesktopRequest::Kind::kPrint: event.number = ae_PrintDoc; break;
+  }
+  if (!request.paths.empty()) {
+    std::vector<FSSpec> files;
+    for (const std::string& path : request.paths) files.push_back(FSSpec{path});
+    event.PutFiles(keyDirectObject, std::move(files));
+  }
+  return event;
+}
+
+void HandleRequest(const DesktopRequest& request) {
+  if (gShell) gShell->PostAppleEvent(EventOf(request));
+}
+
+// The launch's request with its paths made absolute: a later launch hands
+// them to an instance that runs in another folder.
+DesktopRequest LaunchRequest(const CommandLine& line) {
+  DesktopRequest request;
+  switch (line.action) {
+    case CommandLine::Action::kOpenDocuments: request.kind = DesktopRequest::Kind::kOpenDocuments; break;
+    case CommandLine::Action::kPrint: request.kind = DesktopRequest::Kind::kPrint; break;
+    default: request.kind = DesktopRequest::Kind::kOpenApplication; break;
+  }
+  for (const std::string& file : line.files) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    request.paths.push_back(error ? file : absolute.lexically_normal().string());
+  }
+  return request;
+}
+
+int RunOnDesktop(const CommandLine& line) {
+  // A later launch hands its request on and ends before the application is
+  // made; the first gets its request as a system event once it runs.
+  switch (StartGtkDesktop(LaunchRequest(line), &HandleRequest)) {
+    case DesktopRole::kForwarded: return 0;
+    case DesktopRole::kFailed: return 1;
+    case DesktopRole::kFirst:
+    case DesktopRole::kAlone: break;
+  }
+  std::FILE* eventLog = nullptr;
+  if (const char* path = std::getenv("DZ_EVENT_LOG"); path && *path) {
+    eventLog = std::fopen(path, "a");
+    if (!eventLog) std::fprintf(stderr, "dezodavov: cannot write the event log %s\n", path);
+  }
+  DocumentShell shell;
+  gShell = &shell;
+  SetEventLog(eventLog);
+  shell.Run();
+  SetEventLog(nullptr);
+  StopGtkDesktop();
+  gShell = nullptr;
+  if (eventLog) std::fclose(eventLog);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::kHelp: std::fputs(CommandLineUsage(), stdout); return 0;
+    case CommandLine::Action::kVersion: std::puts("Dezodavov 9.3"); return 0;
+    case CommandLine::Action::kSelfCheck: return RunSelfCheck();
+    case CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "dezodavov: %s\n%s", line.error.c_str(), CommandLineUsage());
+      return kUsageExitStatus;
+    case CommandLine::Action::kExport:
+      std::fprintf(stderr, "dezodavov: export from the command line is not available yet\n");
+      return 1;
+    case CommandLine::Action::kOpenApplication:
+    case CommandLine::Action::kOpenDocuments:
+    case CommandLine::Action::kPrint: return RunOnDesktop(line);
+  }
+  return 1;
+}

@@ -1,5 +1,6 @@
 #include "platform/events/Events.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -17,6 +18,10 @@ struct EventState {
   bool manualClock = false;
   UInt32 manualTicks = 0;
   UpdateEventSource updates = nullptr;
+  EventWaiter waiter = nullptr;
+  MouseWheelHandler wheelHandler = nullptr;
+  std::deque<MouseWheelRecord> wheels;
+  std::FILE* log = nullptr;
 };
 
 EventState& State() {
@@ -33,7 +38,7 @@ struct ModifierKey {
   EventModifiers bit;
 };
 constexpr ModifierKey kModifierKeys[] = {
-    {kVK_Command, cmdKey},       {kVK_Shift, shiftKey},     {kVK_RightShift, shiftKey},
+    {kVK_Command, cmdKey},       {kVK_RightCommand, cmdKey}, {kVK_Shift, shiftKey},     {kVK_RightShift, shiftKey},
     {kVK_CapsLock, alphaLock},   {kVK_Option, optionKey},   {kVK_RightOption, optionKey},
     {kVK_Control, controlKey},   {kVK_RightControl, controlKey},
 };
@@ -84,27 +89,85 @@ bool FindNext(EventMask mask, EventRecord* event, std::deque<EventRecord>::itera
 }
 
 // The tracking step shared by StillDown and WaitMouseUp: pointer moves are
-// taken one at a time; a release (or a new press) ends the press.
+// taken one at a time; a release (or a new press) ends the press. With
+// nothing queued, a desktop is asked once for what it has (the user may
+// still hold the button: the pointer's place is then live); headless, the
+// press is over.
 Boolean TrackPress(bool takeRelease) {
   EventState& s = State();
-  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!IsMouseEvent(*it)) continue;
-    if (IsPointerMove(*it)) {
-      Follow(*it);
-      s.queue.erase(it);
-      return true;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+      if (!IsMouseEvent(*it)) continue;
+      if (IsPointerMove(*it)) {
+        Follow(*it);
+        s.queue.erase(it);
+        return true;
+      }
+      if (it->what == mouseUp && takeRelease) {
+        Follow(*it);
+        s.queue.erase(it);
+      }
+      return false;
     }
-    if (it->what == mouseUp && takeRelease) {
-      Follow(*it);
-      s.queue.erase(it);
-    }
-    return false;
+    if (!s.waiter) break;
+    if (pass == 0) s.waiter(1);
   }
+  if (s.waiter) return s.buttonDown;
   s.buttonDown = false;  // nothing scripted: the press is over
   return false;
 }
 
+const char* KindName(EventKind kind) {
+  static const char* const names[16] = {"nullEvent", "mouseDown", "mouseUp", "keyDown", "keyUp", "autoKey",
+                                        "updateEvt", "diskEvt",   "activateEvt", "kind9", "networkEvt",
+                                        "driverEvt", "app1Evt",   "app2Evt",  "app3Evt", "osEvt"};
+  return kind < 16 ? names[kind] : "highLevelEvent";
+}
+
+void Log(const std::string& line) {
+  if (std::FILE* log = State().log) {
+    std::fprintf(log, "%s\n", line.c_str());
+    std::fflush(log);
+  }
+}
+
+// Hands the posted wheel notches to the handler, in order.
+void DeliverWheels() {
+  EventState& s = State();
+  while (!s.wheels.empty()) {
+    const MouseWheelRecord wheel = s.wheels.front();
+    s.wheels.pop_front();
+    char line[96];
+    std::snprintf(line, sizeof line, "wheel axis=%u delta=%d modifiers=0x%04X where=%d,%d", unsigned(wheel.axis),
+                  int(wheel.delta), unsigned(wheel.modifiers), int(wheel.where.h), int(wheel.where.v));
+    Log(line);
+    if (s.wheelHandler) s.wheelHandler(wheel);
+  }
+}
+
 }  // namespace
+
+std::string EventLogLine(const EventRecord& event) {
+  char line[160];
+  int n = std::snprintf(line, sizeof line, "%s message=0x%08lX modifiers=0x%04X where=%d,%d", KindName(event.what),
+                        event.message & 0xFFFFFFFFul, unsigned(event.modifiers), int(event.where.h),
+                        int(event.where.v));
+  std::string out(line, size_t(std::max(n, 0)));
+  if (event.what == keyDown || event.what == keyUp || event.what == autoKey) {
+    std::snprintf(line, sizeof line, " char=0x%02lX key=%lu", event.message & charCodeMask,
+                  (event.message & keyCodeMask) >> 8);
+    out += line;
+  } else if (event.what == osEvt && (event.message >> 24) == suspendResumeMessage) {
+    out += event.message & resumeFlag ? " resume" : " suspend";
+  }
+  return out;
+}
+
+void SetEventLog(std::FILE* log) { State().log = log; }
+
+void SetMouseWheelHandler(MouseWheelHandler handler) { State().wheelHandler = handler; }
+
+void PostMouseWheel(const MouseWheelRecord& wheel) { State().wheels.push_back(wheel); }
 
 // ---- The clock ----------------------------------------------------------------------
 
@@ -199,10 +262,36 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event) {
     State().queue.erase(at);
     Follow(*event);
   }
+  if (found) Log(EventLogLine(*event));
   return found;
 }
 
-Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32, void*) { return GetNextEvent(mask, event); }
+Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, RgnHandle mouseRgn) {
+  if (!event) return false;
+  const EventWaiter waiter = State().waiter;
+  if (!waiter) {
+    DeliverWheels();
+    return GetNextEvent(mask, event);
+  }
+  const UInt64 deadline = UInt64(TickCount()) + sleepTicks;
+  for (bool waited = false;; waited = true) {
+    DeliverWheels();
+    if (GetNextEvent(mask, event)) return true;
+    if (mouseRgn && !PtInRgn(State().mouse, mouseRgn)) {
+      if (!InMask(osEvt, mask)) return false;
+      *event = NullEventNow();
+      event->what = osEvt;
+      event->message = UInt32(mouseMovedMessage) << 24;
+      return true;
+    }
+    const UInt64 now = TickCount();
+    if (waited && now >= deadline) return false;
+    if (waiter(UInt32(std::min<UInt64>(deadline > now ? deadline - now : 0, 0xFFFFFFFFu)))) {
+      DeliverWheels();
+      return GetNextEvent(mask, event);
+    }
+  }
+}
 
 Boolean EventAvail(EventMask mask, EventRecord* event) {
   if (!event) return false;
@@ -220,9 +309,17 @@ void FlushEvents(EventMask whichMask, EventMask stopMask) {
 
 void SetUpdateEventSource(UpdateEventSource source) { State().updates = source; }
 
+void SetEventWaiter(EventWaiter waiter) { State().waiter = waiter; }
+
 void ResetEventState() {
   EventState& s = State();
   const UpdateEventSource updates = s.updates;
+  const EventWaiter waiter = s.waiter;
+  const MouseWheelHandler wheelHandler = s.wheelHandler;
+  std::FILE* log = s.log;
   s = EventState{};
   s.updates = updates;
+  s.waiter = waiter;
+  s.wheelHandler = wheelHandler;
+  s.log = log;
 }

@@ -7,7 +7,13 @@
 // The same queue serves both, so code that tracks the mouse runs unchanged.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "platform/base/MacTypes.h"
+
+struct OpaqueRgnHandle;
+using RgnHandle = OpaqueRgnHandle*;
 
 // ---- Event records ------------------------------------------------------------
 
@@ -77,6 +83,7 @@ enum : UInt8 {
   kVK_Space = 0x31,
   kVK_Delete = 0x33,
   kVK_Escape = 0x35,
+  kVK_RightCommand = 0x36,
   kVK_Command = 0x37,
   kVK_Shift = 0x38,
   kVK_CapsLock = 0x39,
@@ -149,6 +156,26 @@ Boolean WaitMouseUp();
 // The live mouse state, set by the display backend (and by tests).
 void SetMouseState(Point globalWhere, bool buttonDown);
 
+// ---- The mouse wheel -----------------------------------------------------------------------
+// One notch of the wheel: which axis, which way (positive: up, or left), the
+// modifiers and where the pointer was (global). The display backend posts
+// them; WaitNextEvent hands those posted to the wheel handler before it
+// looks for events, between passes of the event loop.
+
+enum : UInt16 { kEventMouseWheelAxisX = 0, kEventMouseWheelAxisY = 1 };
+
+struct MouseWheelRecord {
+  UInt16 axis = kEventMouseWheelAxisY;
+  SInt32 delta = 0;
+  EventModifiers modifiers = 0;
+  Point where;
+};
+
+using MouseWheelHandler = void (*)(const MouseWheelRecord& wheel);
+// Null: posted notches are dropped.
+void SetMouseWheelHandler(MouseWheelHandler handler);
+void PostMouseWheel(const MouseWheelRecord& wheel);
+
 // ---- The queue -----------------------------------------------------------------------------
 
 // Queues an event of that kind and message, stamped with the clock, the
@@ -160,18 +187,38 @@ void QueueEventRecord(const EventRecord& event);
 // Takes the first event of the mask: queued events first, in order, then a
 // window that needs drawing (updateEvt), else a null event with the clock,
 // pointer and modifiers of now (false). Taking a mouse event moves the live
-// pointer and button. WaitNextEvent never waits when nothing is queued.
+// pointer and button.
 Boolean GetNextEvent(EventMask mask, EventRecord* event);
-Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, void* mouseRgn);
+// As GetNextEvent; with nothing to take and a waiter set, it waits until an
+// event comes, a window needs drawing, the pointer leaves mouseRgn (a global
+// region; null: no region) or sleepTicks pass. Leaving the region gives a
+// mouse-moved OS event when the mask takes OS events. Without a waiter it
+// never waits.
+Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, RgnHandle mouseRgn);
 // Like GetNextEvent, leaving the event where it is.
 Boolean EventAvail(EventMask mask, EventRecord* event);
 // Removes the queued events of the mask, up to the first of stopMask.
 void FlushEvents(EventMask whichMask, EventMask stopMask);
 
+// The display backend waits for the desktop: the waiter handles what the
+// desktop sends (posting events, moving the pointer), blocking for at most
+// `ticks` when nothing is pending (0: only what is pending). It returns true
+// when the desktop handed the program something outside the event queue (a
+// menu choice, a launch's request): the wait then ends at once. Null: no
+// waiting.
+using EventWaiter = bool (*)(UInt32 ticks);
+void SetEventWaiter(EventWaiter waiter);
+
 // The window service makes update events: it fills in the next one when a
 // window needs drawing (EventAvail peeks, so filling must not change state).
 using UpdateEventSource = bool (*)(EventRecord* event);
 void SetUpdateEventSource(UpdateEventSource source);
+
+// While set, each event GetNextEvent or WaitNextEvent hands out (null events
+// aside) and each wheel notch handed to the handler is written as one line.
+void SetEventLog(std::FILE* log);
+// The line of an event, as the log writes it (without the line break).
+std::string EventLogLine(const EventRecord& event);
 
 // Empties the queue and resets the clock, keys and mouse (tests).
 void ResetEventState();

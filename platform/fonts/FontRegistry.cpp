@@ -77,6 +77,8 @@ struct Found {
   bool own = false;
 };
 
+bool gKeepFontconfigAtExit = false;
+
 FourCharCode format_code(const char* fontformat) {
   if (std::strcmp(fontformat, "CFF") == 0) return kFMFormatOpenTypeCFF;
   if (std::strcmp(fontformat, "TrueType") == 0) return kFMFormatTrueType;
@@ -116,7 +118,11 @@ bool mac_name(const std::string& utf8, std::string* out) {
 std::vector<Found> list_fonts(const std::string& own_folder) {
   std::vector<Found> found;
   if (!FcInit()) return found;
-  static const bool fini_at_exit = [] { return std::atexit([] { FcFini(); }) == 0; }();
+  static const bool fini_at_exit = [] {
+    return std::atexit([] {
+      if (!gKeepFontconfigAtExit) FcFini();
+    }) == 0;
+  }();
   (void)fini_at_exit;
   FcConfig* config = FcConfigGetCurrent();
   FcConfigAppFontClear(config);
@@ -460,3 +466,5 @@ void reset() {
 }
 
 }  // namespace fontsvc
+
+void FMKeepFontconfigAtExit() { fontsvc::gKeepFontconfigAtExit = true; }

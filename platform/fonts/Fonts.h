@@ -162,3 +162,7 @@ bool FMIsOwnFont(FMFont font);
 void FMSetFontFolder(const char* path);
 // Forgets every family and font (the next call finds them again); for tests.
 void FMResetFontService();
+// Fontconfig is finalized at exit, so that leak checks find its memory freed.
+// A desktop toolkit whose text keeps fontconfig's caches to the end of the
+// program (GTK's) turns that off: finalizing under it aborts.
+void FMKeepFontconfigAtExit();

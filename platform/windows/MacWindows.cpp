@@ -4,6 +4,22 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/draw/QDRecording.h"
+
+namespace {
+void Tell(WindowRef w, WindowChange change);
+
+// Whatever is drawn into a window's port changes what the desktop shows.
+class PixelWatch : public QDPortObserver {
+ public:
+  explicit PixelWatch(WindowRef window) : mWindow(window) {}
+  void OnDraw(CGrafPtr, const QDDrawOp&) override { Tell(mWindow, WindowChange::kPixels); }
+
+ private:
+  WindowRef mWindow;
+};
+}  // namespace
+
 struct OpaqueWindowPtr {
   WindowClass windowClass = kDocumentWindowClass;
   WindowAttributes attributes = kWindowNoAttributes;
@@ -14,6 +30,7 @@ struct OpaqueWindowPtr {
   bool visible = false;
   bool modified = false;
   Str255 title = {0};
+  PixelWatch pixelWatch{this};
 };
 
 namespace {
@@ -22,6 +39,13 @@ std::vector<WindowRef>& Windows() {  // front to back
   static std::vector<WindowRef> windows;
   return windows;
 }
+
+WindowPresenter* gPresenter = nullptr;
+
+void Tell(WindowRef w, WindowChange change) {
+  if (gPresenter) gPresenter->WindowChanged(w, change);
+}
+
 
 bool Floats(WindowRef w) { return w->windowClass == kFloatingWindowClass || w->windowClass == kUtilityWindowClass; }
 
@@ -119,15 +143,19 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
   w->port = port;
   w->update = NewRgn();
   Place(w);
+  QDAddPortObserver(port, &w->pixelWatch);
   SetUpdateEventSource(&NextUpdateEvent);
   *outWindow = w;
+  Tell(w, WindowChange::kCreated);
   return noErr;
 }
 
 void DisposeWindow(WindowRef window) {
   if (!Known(window)) return;
+  Tell(window, WindowChange::kDisposed);
   auto& ws = Windows();
   ws.erase(std::remove(ws.begin(), ws.end(), window), ws.end());
+  QDRemovePortObserver(window->port, &window->pixelWatch);
   DisposePort(window->port);
   DisposeRgn(window->update);
   if (window->savedVis) DisposeRgn(window->savedVis);
@@ -149,20 +177,24 @@ OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* outAttributes) 
 }
 
 void ShowWindow(WindowRef window) {
-  if (Known(window)) window->visible = true;
+  if (!Known(window) || window->visible) return;
+  window->visible = true;
+  Tell(window, WindowChange::kShown);
 }
 void HideWindow(WindowRef window) {
-  if (Known(window)) window->visible = false;
+  if (!Known(window) || !window->visible) return;
+  window->visible = false;
+  Tell(window, WindowChange::kHidden);
 }
 Boolean IsWindowVisible(WindowRef window) { return Known(window) && window->visible; }
 
 void SetWTitle(WindowRef window, ConstStr255Param title) {
   if (!Known(window)) return;
-  if (!title) {
+  if (title)
+    std::memcpy(window->title, title, size_t(title[0]) + 1);
+  else
     window->title[0] = 0;
-    return;
-  }
-  std::memcpy(window->title, title, size_t(title[0]) + 1);
+  Tell(window, WindowChange::kTitle);
 }
 
 void GetWTitle(WindowRef window, Str255 title) {
@@ -173,13 +205,18 @@ void GetWTitle(WindowRef window, Str255 title) {
 
 OSStatus SetWindowModified(WindowRef window, Boolean modified) {
   if (!Known(window)) return errInvalidWindowRef;
-  window->modified = modified != 0;
+  if (window->modified != (modified != 0)) {
+    window->modified = modified != 0;
+    Tell(window, WindowChange::kModified);
+  }
   return noErr;
 }
 Boolean IsWindowModified(WindowRef window) { return Known(window) && window->modified; }
 
 void SelectWindow(WindowRef window) {
-  if (Known(window)) Place(window);
+  if (!Known(window)) return;
+  Place(window);
+  Tell(window, WindowChange::kOrder);
 }
 
 WindowRef FrontWindow() {
@@ -206,6 +243,7 @@ void MoveWindow(WindowRef window, SInt16 h, SInt16 v, Boolean front) {
   if (!Known(window)) return;
   OffsetRect(&window->content, SInt16(h - window->content.left), SInt16(v - window->content.top));
   SetPortGlobalTopLeft(window->port, Point{v, h});
+  Tell(window, WindowChange::kBounds);
   if (front) SelectWindow(window);
 }
 
@@ -221,6 +259,7 @@ void SizeWindow(WindowRef window, SInt16 width, SInt16 height, Boolean update) {
   RectRgn(inside, &all);
   SectRgn(window->update, inside, window->update);  // what lies outside is gone
   DisposeRgn(inside);
+  Tell(window, WindowChange::kBounds);
   if (!update) return;
   if (width > oldWidth) AddToUpdate(window, Rect{0, oldWidth, height, width});
   if (height > oldHeight) AddToUpdate(window, Rect{oldHeight, 0, height, width});
@@ -325,6 +364,8 @@ void EndUpdate(WindowRef window) {
   DisposeRgn(window->savedVis);
   window->savedVis = nullptr;
 }
+
+void SetWindowPresenter(WindowPresenter* presenter) { gPresenter = presenter; }
 
 void QDResetWindows() {
   while (!Windows().empty()) DisposeWindow(Windows().front());

@@ -97,3 +97,29 @@ void EndUpdate(WindowRef window);
 
 // Disposes every window (tests).
 void QDResetWindows();
+
+// ---- A desktop that shows the windows ----------------------------------------------
+// The display backend presents the windows on the desktop. It is told of each
+// change as it is made; a change the desktop itself asked for (the user moved
+// a window) comes back to it too, and it ignores what it already shows.
+
+enum class WindowChange : UInt8 {
+  kCreated,
+  kShown,
+  kHidden,
+  kBounds,    // moved or resized (GetWindowBounds has the new content)
+  kTitle,
+  kModified,  // the unsaved-changes mark
+  kOrder,     // brought to the front of its layer
+  kPixels,    // drawn into
+  kDisposed,  // told before the window goes
+};
+
+class WindowPresenter {
+ public:
+  virtual ~WindowPresenter() = default;
+  virtual void WindowChanged(WindowRef window, WindowChange change) = 0;
+};
+
+// Null: headless, nobody is told.
+void SetWindowPresenter(WindowPresenter* presenter);

@@ -1,0 +1,65 @@
+// Inside the GTK backend: the desktop window of each window of the window
+// service, and the parts that feed input. Not for use outside this folder.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/windows/MacWindows.h"
+
+class MenuPresenter;
+
+namespace dzgtk {
+
+// The widgets of the menu items shown, by menu id and item number.
+using MenuWidgets = std::map<std::pair<SInt16, SInt16>, GtkWidget*>;
+
+struct ShownWindow {
+  WindowRef ref = nullptr;
+  GtkWidget* window = nullptr;  // the GtkWindow
+  GtkWidget* area = nullptr;    // the drawing area that shows the port's pixels
+  GtkIMContext* im = nullptr;
+  Rect placed{};                // the content bounds the desktop shows
+  std::vector<UInt32> shown;    // the pixels last handed to the desktop
+  bool drawn = false;           // drawn into since they were handed over
+  bool resized = false;         // the user gave it a new size, not yet applied
+  int desktopWidth = 0, desktopHeight = 0;  // that size
+  bool hasMenuBar = false;      // a document window: it shows the menu bar
+  GtkWidget* menuBar = nullptr;
+  MenuWidgets menuItems;
+};
+
+// The shown window of a desktop window or drawing area, or null.
+ShownWindow* ShownOf(GtkWidget* widget);
+// Every shown window.
+std::vector<ShownWindow*> AllShown();
+
+// The window presenter (GtkWindows.cpp).
+WindowPresenter& Presenter();
+// Gives the windows the sizes the user gave them since the last time (the
+// framework's windows resize their panes), outside the toolkit's callbacks.
+void ApplyDesktopSizes();
+// Hands the pixels drawn since the last time to the desktop, as the
+// rectangles that changed.
+void PresentChangedPixels();
+// Set when the desktop handed the program something besides events (a menu
+// choice): the wait for events ends.
+extern bool gProgramHasWork;
+// While set, changes come from the desktop (a window the user moved), and
+// the presenter does not send them back.
+extern bool gApplyingDesktopChange;
+
+// Menus (GtkMenus.cpp): the presenter of the framework's menus, and the
+// menu bar of a document window, built anew from the current bar.
+MenuPresenter& MenuPresenterOfDesktop();
+void AttachMenuBar(ShownWindow& shown);
+
+// Input (GtkInput.cpp): connects the signals of a new window.
+void ConnectInput(ShownWindow& shown);
+// The screens' work areas, main screen first, into the window service.
+void UpdateScreens();
+
+}  // namespace dzgtk

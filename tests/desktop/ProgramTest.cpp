@@ -1,0 +1,259 @@
+// The program on a desktop of its own: it shows an equation file in a
+// window and types into it, hands a later launch's file to the first
+// instance, sleeps while idle, and turns the user's keys, wheel and program
+// switches into the events the log lists.
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/DesktopSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/accent-03-vec.kvf";
+const std::string kOutput = DZ_TEST_OUTPUT_DIR;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The parent of a process, or 0.
+pid_t ParentOf(const fs::path& process) {
+  const std::string stat = ReadAll((process / "stat").string());
+  const size_t after = stat.rfind(')');
+  if (after == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(after + 2));
+  std::string state;
+  long parent = 0;
+  fields >> state >> parent;
+  return pid_t(parent);
+}
+
+// The process ids running the program that this test started (other tests
+// run theirs beside it).
+std::vector<pid_t> ProgramProcesses() {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+    if (!error && exe == fs::path(DZ_PROGRAM) && ParentOf(entry.path()) == getpid())
+      found.push_back(pid_t(std::stol(entry.path().filename())));
+  }
+  return found;
+}
+
+// Ticks of processor time (user and system) a process has used.
+long CpuTicks(pid_t pid) {
+  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    session = new dztest::DesktopSession;
+    if (!session->Error().empty()) return;
+    for (const char* tool : {"xdotool", "import", "convert", "compare"}) {
+      std::string why;
+      if (dztest::FindTool(tool, &why).empty()) missing = why;
+    }
+    fs::copy_file(kFixture, session->Folder() + "/eq.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/b.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/c.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/m.kvf");
+    eventLog = session->Folder() + "/events.log";
+    // GTK keeps what it allocates once for the whole run.
+    program = session->Start({DZ_PROGRAM, session->Folder() + "/eq.kvf"}, "first",
+                             {"DZ_EVENT_LOG=" + eventLog, "ASAN_OPTIONS=detect_leaks=0"});
+  }
+  static void TearDownTestSuite() {
+    delete session;
+    session = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(session->Error(), "");
+    ASSERT_EQ(missing, "");
+    ASSERT_GT(program, 0);
+  }
+
+  static std::string Tool(const std::vector<std::string>& argv) {
+    std::string out;
+    session->Run(argv, &out, 20s);
+    return out;
+  }
+  // The first window whose title holds `name`, or "".
+  static std::string WindowNamed(const std::string& name) {
+    const std::string out = Tool({"xdotool", "search", "--name", name});
+    return out.substr(0, out.find('\n'));
+  }
+  static std::string AwaitWindow(const std::string& name, std::chrono::milliseconds allowed) {
+    std::string id;
+    dztest::WaitUntil([&] { return !(id = WindowNamed(name)).empty(); }, allowed);
+    return id;
+  }
+  static void Focus(const std::string& window) { Tool({"xdotool", "windowfocus", "--sync", window}); }
+  static std::string Log() { return ReadAll(eventLog); }
+  // Waits until the log holds `part` `count` times.
+  static bool AwaitLog(const std::string& part, size_t count = 1) {
+    return dztest::WaitUntil([&] { return Count(Log(), part) >= count; }, 5s);
+  }
+
+  static inline dztest::DesktopSession* session = nullptr;
+  static inline std::string missing;
+  static inline std::string eventLog;
+  static inline pid_t program = -1;
+};
+
+TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
+  const std::string window = AwaitWindow("eq.kvf", 5s);
+  ASSERT_NE(window, "") << "no window within 5 s";
+  const std::string before = kOutput + "/desktop_eq_before.png", after = kOutput + "/desktop_eq_after.png";
+  ASSERT_TRUE(AwaitLog("updateEvt"));
+  std::this_thread::sleep_for(300ms);
+  Tool({"import", "-window", "root", kOutput + "/desktop_screen.png"});
+  Tool({"import", "-window", window, before});
+  EXPECT_EQ(Tool({"convert", before, "-colorspace", "gray", "-format", "%[fx:minima<0.3]", "info:"}), "1")
+      << "the equation's ink is on the screen";
+
+  Focus(window);
+  Tool({"xdotool", "type", "x"});
+  ASSERT_TRUE(AwaitLog("keyDown message=0x00000778"));
+  std::this_thread::sleep_for(300ms);
+  Tool({"import", "-window", window, after});
+  const std::string changed = Tool({"compare", "-metric", "AE", before, after, "null:"});
+  EXPECT_GT(std::atol(changed.c_str()), 20) << "pixels changed: " << changed;
+}
+
+// Starting the sanitizer build takes most of a second on a busy machine
+// before the program does anything: the hand-over is timed beyond that.
+TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
+  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  const auto timed = [](const std::vector<std::string>& argv, std::string* output, int* status) {
+    const auto start = std::chrono::steady_clock::now();
+    *status = session->Run(argv, output, 10s, {"ASAN_OPTIONS=detect_leaks=0"});
+    return std::chrono::steady_clock::now() - start;
+  };
+  std::string output;
+  int status = -1;
+  const auto startup = timed({DZ_PROGRAM, "--version"}, &output, &status);
+  const auto took = timed({DZ_PROGRAM, "b.kvf"}, &output, &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_LT(took - startup, 1s) << "the process alone takes "
+                                << std::chrono::duration_cast<std::chrono::milliseconds>(startup).count() << " ms";
+  EXPECT_NE(AwaitWindow("b.kvf", 5s), "") << "b.kvf opens in the first instance";
+  EXPECT_EQ(ProgramProcesses(), std::vector<pid_t>{program});
+}
+
+// The document window's menu bar: File > Close, chosen with the keys once the
+// menu is open, closes the window.
+TEST_F(Program, TheMenuBarRunsTheChosenCommand) {
+  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  ASSERT_EQ(session->Run({DZ_PROGRAM, "m.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+  const std::string window = AwaitWindow("m.kvf", 5s);
+  ASSERT_NE(window, "");
+  Focus(window);
+  Tool({"xdotool", "mousemove", "--window", window, "20", "10", "click", "1"});  // on the title "File"
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", "root", kOutput + "/desktop_file_menu.png"});
+  Tool({"xdotool", "key", "Down", "Down", "Return"});  // Open..., Close
+  EXPECT_TRUE(dztest::WaitUntil([] { return WindowNamed("m.kvf").empty(); }, 5s)) << "m.kvf is still open";
+  EXPECT_NE(WindowNamed("eq.kvf"), "");
+}
+
+// A window the user makes larger: the program's window takes the new size
+// and draws all of it (its own white, not the desktop's grey, in the corner).
+TEST_F(Program, AWindowTheUserResizesIsDrawnAtItsNewSize) {
+  const std::string window = AwaitWindow("eq.kvf", 5s);
+  ASSERT_NE(window, "");
+  Tool({"xdotool", "windowsize", "--sync", window, "640", "400"});
+  std::this_thread::sleep_for(500ms);
+  const std::string picture = kOutput + "/desktop_resized.png";
+  Tool({"import", "-window", window, picture});
+  EXPECT_EQ(Tool({"convert", picture, "-format", "%w %h %[pixel:p{620,380}]", "info:"}), "640 400 srgb(255,255,255)");
+}
+
+TEST_F(Program, SleepsWhileIdle) {
+  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  std::this_thread::sleep_for(500ms);
+  const long before = CpuTicks(program);
+  std::this_thread::sleep_for(10s);
+  const long used = CpuTicks(program) - before;
+  EXPECT_LT(double(used) / double(sysconf(_SC_CLK_TCK)), 0.2) << used << " ticks in 10 s";
+}
+
+TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
+  const std::string window = AwaitWindow("eq.kvf", 5s);
+  ASSERT_NE(window, "");
+  Focus(window);
+  struct Case {
+    std::vector<std::string> action;  // an xdotool command
+    std::string logged;
+  };
+  const Case cases[] = {
+      {{"key", "ctrl+a"}, "keyDown message=0x00000061 modifiers=0x0180"},  // Command
+      {{"key", "alt+b"}, "keyDown message=0x00000B62 modifiers=0x0880"},   // Option
+      {{"key", "super+c"}, "keyDown message=0x00000863 modifiers=0x1080"}, // Control
+      {{"key", "Left"}, "keyDown message=0x00007B1C"},
+      {{"key", "Right"}, "keyDown message=0x00007C1D"},
+      {{"key", "Down"}, "keyDown message=0x00007D1F"},
+      {{"key", "Up"}, "keyDown message=0x00007E1E"},
+      {{"type", "\xC3\xA9"}, "char=0x8E"},  // é in Mac OS Roman
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), c.action.begin(), c.action.end());
+    Tool(argv);
+    EXPECT_TRUE(AwaitLog(c.logged)) << c.action.back() << " should log " << c.logged;
+  }
+
+  const size_t notches = Count(Log(), "wheel axis=1 delta=1 ");
+  Tool({"xdotool", "mousemove", "--window", window, "100", "100", "click", "4"});
+  EXPECT_TRUE(AwaitLog("wheel axis=1 delta=1 ", notches + 1));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Count(Log(), "wheel axis=1 delta=1 "), notches + 1) << "one notch, one record";
+
+  // Another X client: the program on no session bus runs alone.
+  const pid_t other = session->Start({DZ_PROGRAM, session->Folder() + "/c.kvf"}, "other",
+                                     {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "ASAN_OPTIONS=detect_leaks=0"});
+  const std::string otherWindow = AwaitWindow("c.kvf", 5s);
+  ASSERT_NE(otherWindow, "");
+  Focus(otherWindow);
+  EXPECT_TRUE(AwaitLog(" suspend"));
+  Focus(window);
+  EXPECT_TRUE(AwaitLog(" resume"));
+  session->Stop(other);
+  EXPECT_NE(ReadAll(session->Folder() + "/other.out").find("no session bus"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// A desktop of its own for a desktop test: an X server (Xvfb) and a session
+// bus (dbus-daemon), with HOME and the XDG folders in a temporary folder, all
+// started here and stopped by their process ids. Programs run in it with
+// that environment, in that folder. A missing tool is reported with the package that has it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dztest {
+
+// A tool's path on PATH, or "" (and `why` names its package).
+std::string FindTool(const std::string& tool, std::string* why = nullptr);
+
+class DesktopSession {
+ public:
+  DesktopSession();
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // Empty when the session runs; else what is missing or failed.
+  const std::string& Error() const { return mError; }
+  const std::string& Folder() const { return mFolder; }
+  const std::string& Display() const { return mDisplay; }
+
+  // The session's environment, with the extra VAR=value entries given
+  // (an entry names a variable to replace it).
+  std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
+
+  // Starts a program in the session (output into files of the session's
+  // folder, named after `name`); its process id, or -1.
+  pid_t Start(const std::vector<std::string>& argv, const std::string& name,
+              const std::vector<std::string>& extraEnvironment = {});
+  // Runs a program to its end; its exit status, -1 when it could not run or
+  // ran past the time allowed (it is then stopped). Output and errors go to
+  // `output` when given.
+  int Run(const std::vector<std::string>& argv, std::string* output = nullptr,
+          std::chrono::milliseconds allowed = std::chrono::seconds(20),
+          const std::vector<std::string>& extraEnvironment = {});
+  // Stops a program Start started and waits for it.
+  void Stop(pid_t pid);
+
+ private:
+  void StartServers();
+
+  std::string mError;
+  std::string mFolder;
+  std::string mDisplay;
+  std::string mBusAddress;
+  pid_t mXvfb = -1;
+  pid_t mBus = -1;
+  std::vector<pid_t> mStarted;
+};
+
+// Polls `done` every 50 ms until it holds or the time runs out.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds allowed);
+
+}  // namespace dztest
