@@ -43,11 +43,12 @@ bool RenderGlyph(const TextState& text, long sx, long sy, UInt8 code, GlyphImage
     *out = it->second;
     return true;
   }
-  FT_Face face = reinterpret_cast<FT_Face>(FMGetFontFTFace(font));
+  const FMFont drawn = FMGetFontForByte(font, code);
+  FT_Face face = reinterpret_cast<FT_Face>(FMGetFontFTFace(drawn));
   if (!face || FT_Set_Char_Size(face, sx, sy, 72, 72) != 0) return false;
   FT_Matrix shear{0x10000, synthetic & kFMStyleItalic ? 0x3000 : 0, 0, 0x10000};
   FT_Set_Transform(face, &shear, nullptr);
-  const FT_Error err = FT_Load_Glyph(face, FMGetGlyphForByte(font, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+  const FT_Error err = FT_Load_Glyph(face, FMGetGlyphForByte(drawn, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
   FT_Set_Transform(face, nullptr, nullptr);
   if (err != 0) return false;
   if (synthetic & kFMStyleBold) FT_Outline_EmboldenXY(&face->glyph->outline, 64, 0);

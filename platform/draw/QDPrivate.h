@@ -12,6 +12,7 @@
 #include "platform/draw/Quickdraw.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 struct OpaqueRgnHandle {
   pixman_region32_t r;
@@ -49,6 +50,7 @@ struct OpaqueGrafPort {
   PolyHandle polySave = nullptr;
   void* picSave = nullptr;
   bool isWorld = false;
+  bool smoothShapes = true;
 };
 
 namespace qd {
@@ -82,6 +84,27 @@ enum class Ink { kPattern, kErase, kInvert };
 void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pattern& pat, SInt16 mode);
 // The clip of drawing: bitmap ∩ clip ∩ visible region (local coordinates).
 void DrawingClip(CGrafPtr port, pixman_region32_t* out);
+
+// Ink by coverage: `rows` rows of `width` coverage bytes (0-255), `stride`
+// apart, with the top-left one at local (x, y).
+struct CoverageMask {
+  int x = 0, y = 0, width = 0, rows = 0, stride = 0;
+  const UInt8* cover = nullptr;
+};
+// Blends the mask through `clip` in a transfer mode (copy, or, xor, bic; the
+// low two bits): the fore colour laid over each pixel by its coverage (the
+// background colour for bic; xor inverts where coverage is at least half).
+// Ink laid on the same ink does not build up: where two shapes or glyphs
+// overlap, a pixel keeps the larger coverage instead of darkening.
+void BlendCoverage(CGrafPtr port, const CoverageMask& mask, const pixman_region32_t* clip, int mode);
+
+// A shape's ideal outline, added to a Cairo path in local coordinates.
+using OutlinePath = void (*)(cairo_t* cr, const void* shape);
+// Whether a shape drawn with this ink, pattern and pen mode is drawn smooth.
+bool DrawsSmooth(CGrafPtr port, Ink ink, const Pattern& pat, SInt16 mode);
+// Fills the outline (even-odd) anti-aliased in the fore colour, inside the
+// extents of `exact`, the pixels the shape covers by the exact rules.
+void DrawSmooth(CGrafPtr port, const pixman_region32_t* exact, OutlinePath outline, const void* shape);
 pixman_box32_t DrawingLimit(CGrafPtr port);
 
 inline UInt32 PixelOf(const RGBColor& c) {

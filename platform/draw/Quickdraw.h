@@ -191,6 +191,18 @@ void Line(SInt16 dh, SInt16 dv);
 // Frame draws the outline with the pen (size, mode, pattern); paint fills with
 // the pen pattern and mode; erase fills with the background; invert inverts;
 // fill fills with the given pattern in copy mode.
+//
+// Smooth shapes: a port draws slanted lines, ovals, rounded rectangles, arcs
+// and polygons anti-aliased, as it draws text, when they are framed, painted
+// or filled in a solid pattern in copy or or mode: the shape's ideal outline
+// covers each pixel by a part, blended in the fore colour. That ink stays
+// inside the box of the pixels the exact rules cover, so whatever is erased
+// or copied by a shape's bounds holds all of it. Everything else (xor,
+// invert, erase, patterns, rectangles, regions) covers whole pixels by the
+// exact rules, as does every shape in a port switched to exact pixels.
+// New ports draw smooth.
+void QDSetPortSmoothShapes(CGrafPtr port, Boolean on);
+Boolean QDGetPortSmoothShapes(CGrafPtr port);
 
 void FrameRect(const Rect* r);
 void PaintRect(const Rect* r);

@@ -1,6 +1,12 @@
 // The pen's lines, the shapes in their five forms, polygons, and regions
 // drawn or recorded from outlines.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/draw/QDPrivate.h"
 #include "platform/memory/MacMemory.h"
@@ -30,32 +36,158 @@ void Ink(CGrafPtr port, const QDDrawOp& op, const pixman_region32_t* shape) {
   }
 }
 
-// The shape of rr (rounded by ow x oh) as filled, or as framed by the pen.
-void ShapeOf(CGrafPtr port, const Rect& r, int ow, int oh, bool frame, const pixman_box32_t& limit, Region& out) {
+// A rectangle rounded by an oval ow x oh at its corners (none when either is
+// 0; an oval when they are its size).
+struct Rounded {
+  Rect r;
+  int ow = 0, oh = 0;
+  bool Empty() const { return r.right <= r.left || r.bottom <= r.top; }
+};
+
+// The hole of a frame drawn with a pen pw x ph: the shape inset by the pen,
+// an oval's an oval, a rectangle's square-cornered. Empty when the frame
+// covers the whole shape.
+Rounded FrameHole(const Rounded& s, int pw, int ph) {
+  Rounded hole{s.r};
+  InsetRect(&hole.r, SInt16(pw), SInt16(ph));
+  if (hole.Empty()) return Rounded{};
+  if (s.ow > 0 && s.oh > 0) {
+    hole.ow = std::max(0, s.ow - 2 * pw);
+    hole.oh = std::max(0, s.oh - 2 * ph);
+  }
+  if (s.ow >= s.r.right - s.r.left && s.oh >= s.r.bottom - s.r.top) {
+    hole.ow = hole.r.right - hole.r.left;
+    hole.oh = hole.r.bottom - hole.r.top;
+  }
+  return hole;
+}
+
+bool PenDraws(CGrafPtr port) { return port->pen.pnSize.h > 0 && port->pen.pnSize.v > 0; }
+
+// The shape as filled, or as framed by the pen.
+void ShapeOf(CGrafPtr port, const Rounded& s, bool frame, const pixman_box32_t& limit, Region& out) {
   Boxes boxes;
-  RRectBoxes(r, ow, oh, limit, boxes);
+  RRectBoxes(s.r, s.ow, s.oh, limit, boxes);
   out.Set(boxes);
   if (!frame) return;
-  int pw = port->pen.pnSize.h, ph = port->pen.pnSize.v;
-  if (pw <= 0 || ph <= 0) {
+  if (!PenDraws(port)) {
     out.Set({});
     return;
   }
-  Rect inner = r;
-  InsetRect(&inner, SInt16(pw), SInt16(ph));
-  if (inner.right <= inner.left || inner.bottom <= inner.top) return;
+  const Rounded hole = FrameHole(s, port->pen.pnSize.h, port->pen.pnSize.v);
+  if (hole.Empty()) return;
   Boxes in;
-  // A rectangle (no rounding) keeps square inner corners.
-  int iw = ow > 0 && oh > 0 ? std::max(0, ow - 2 * pw) : 0;
-  int ih = ow > 0 && oh > 0 ? std::max(0, oh - 2 * ph) : 0;
-  if (ow >= r.right - r.left && oh >= r.bottom - r.top) {  // an oval: the inner oval
-    iw = inner.right - inner.left;
-    ih = inner.bottom - inner.top;
+  RRectBoxes(hole.r, hole.ow, hole.oh, limit, in);
+  Region holeRgn;
+  holeRgn.Set(in);
+  pixman_region32_subtract(&out.r, &out.r, &holeRgn.r);
+}
+
+// ---- Smooth outlines: the ideal shapes the exact rules cover by pixels ----
+
+// Whether the op's form draws smooth in the port.
+bool Smooth(CGrafPtr port, const QDDrawOp& op) {
+  switch (op.verb) {
+    case QDDrawOp::kFrame:
+    case QDDrawOp::kPaint: return DrawsSmooth(port, Ink::kPattern, port->pen.pnPat, port->pen.pnMode);
+    case QDDrawOp::kFill: return DrawsSmooth(port, Ink::kPattern, op.pat, patCopy);
+    default: return false;
   }
-  RRectBoxes(inner, iw, ih, limit, in);
-  Region innerRgn;
-  innerRgn.Set(in);
-  pixman_region32_subtract(&out.r, &out.r, &innerRgn.r);
+}
+
+// A quarter (or any part) of an ellipse centred at (cx, cy).
+void EllipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double from, double to) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, from, to);
+  cairo_restore(cr);
+}
+
+void AddRounded(cairo_t* cr, const Rounded& s) {
+  const double w = s.r.right - s.r.left, h = s.r.bottom - s.r.top;
+  const double rx = std::min<double>(s.ow, w) / 2, ry = std::min<double>(s.oh, h) / 2;
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, s.r.left, s.r.top, w, h);
+    return;
+  }
+  cairo_new_sub_path(cr);
+  EllipseArc(cr, s.r.right - rx, s.r.top + ry, rx, ry, -M_PI / 2, 0);
+  EllipseArc(cr, s.r.right - rx, s.r.bottom - ry, rx, ry, 0, M_PI / 2);
+  EllipseArc(cr, s.r.left + rx, s.r.bottom - ry, rx, ry, M_PI / 2, M_PI);
+  EllipseArc(cr, s.r.left + rx, s.r.top + ry, rx, ry, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+// A filled shape, or a frame's ring, cut to a wedge for an arc.
+struct RoundedOutline {
+  Rounded shape, hole;  // an empty hole: filled
+  bool wedge = false;
+  int start = 0, arc = 0;  // degrees clockwise from 12 o'clock, arc > 0
+};
+
+void RoundedPath(cairo_t* cr, const void* p) {
+  const auto& o = *static_cast<const RoundedOutline*>(p);
+  if (o.wedge) {
+    // In the rectangle's proportions, as the exact rule measures angles.
+    const Rect& r = o.shape.r;
+    cairo_save(cr);
+    cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+    cairo_scale(cr, std::max(1.0, (r.right - r.left) / 2.0), std::max(1.0, (r.bottom - r.top) / 2.0));
+    cairo_move_to(cr, 0, 0);
+    cairo_arc(cr, 0, 0, 2, (o.start - 90) * M_PI / 180, (o.start + o.arc - 90) * M_PI / 180);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_clip(cr);
+  }
+  AddRounded(cr, o.shape);
+  if (!o.hole.Empty()) AddRounded(cr, o.hole);
+}
+
+RoundedOutline OutlineOf(CGrafPtr port, const Rounded& s, bool frame) {
+  RoundedOutline o{s, {}};
+  if (frame) o.hole = FrameHole(s, port->pen.pnSize.h, port->pen.pnSize.v);
+  return o;
+}
+
+// The pen's band from a to b: as thick as the pen across the line's longer
+// axis, and as long as the steps the exact rule takes along it (the pen at
+// one place per step), so the smooth line weighs what the exact one does.
+struct LineOutline {
+  Point a, b;
+  int pw, ph;
+};
+
+void LinePath(cairo_t* cr, const void* p) {
+  const auto& l = *static_cast<const LineOutline*>(p);
+  double corners[4][2];
+  if (std::abs(l.b.h - l.a.h) >= std::abs(l.b.v - l.a.v)) {
+    const Point& from = l.a.h <= l.b.h ? l.a : l.b;
+    const Point& to = l.a.h <= l.b.h ? l.b : l.a;
+    const double band[4][2] = {{double(from.h), double(from.v)},
+                               {double(to.h + l.pw), double(to.v)},
+                               {double(to.h + l.pw), double(to.v + l.ph)},
+                               {double(from.h), double(from.v + l.ph)}};
+    std::memcpy(corners, band, sizeof corners);
+  } else {
+    const Point& from = l.a.v <= l.b.v ? l.a : l.b;
+    const Point& to = l.a.v <= l.b.v ? l.b : l.a;
+    const double band[4][2] = {{double(from.h), double(from.v)},
+                               {double(from.h + l.pw), double(from.v)},
+                               {double(to.h + l.pw), double(to.v + l.ph)},
+                               {double(to.h), double(to.v + l.ph)}};
+    std::memcpy(corners, band, sizeof corners);
+  }
+  cairo_move_to(cr, corners[0][0], corners[0][1]);
+  for (int i = 1; i < 4; ++i) cairo_line_to(cr, corners[i][0], corners[i][1]);
+  cairo_close_path(cr);
+}
+
+void PolygonPath(cairo_t* cr, const void* p) {
+  const auto& pts = *static_cast<const std::vector<Point>*>(p);
+  cairo_move_to(cr, pts[0].h, pts[0].v);
+  for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].h, pts[i].v);
+  cairo_close_path(cr);
 }
 
 // Frames add their shape to an outline being recorded.
@@ -81,8 +213,15 @@ void RoundShape(QDDrawOp op, int ow, int oh) {
     return;
   }
   if (!Visible(port)) return;
+  const Rounded rounded{op.rect, ow, oh};
+  const bool frame = op.verb == QDDrawOp::kFrame;
   Region shape;
-  ShapeOf(port, op.rect, ow, oh, op.verb == QDDrawOp::kFrame, DrawingLimit(port), shape);
+  ShapeOf(port, rounded, frame, DrawingLimit(port), shape);
+  if (ow > 0 && oh > 0 && Smooth(port, op)) {
+    const RoundedOutline outline = OutlineOf(port, rounded, frame);
+    DrawSmooth(port, &shape.r, RoundedPath, &outline);
+    return;
+  }
   Ink(port, op, &shape.r);
 }
 
@@ -121,12 +260,22 @@ void DoArc(QDDrawOp::Verb verb, const Rect* r, SInt16 start, SInt16 arc, const P
   CGrafPtr port = CurrentPort();
   Notify(port, op);
   if (!Visible(port)) return;  // arcs add nothing to an outline
+  const Rounded oval{*r, r->right - r->left, r->bottom - r->top};
+  const bool frame = verb == QDDrawOp::kFrame;
   Region ring;
-  ShapeOf(port, *r, r->right - r->left, r->bottom - r->top, verb == QDDrawOp::kFrame, DrawingLimit(port), ring);
+  ShapeOf(port, oval, frame, DrawingLimit(port), ring);
   Boxes boxes;
   ArcFilter(&ring.r, *r, start, arc, boxes);
   Region wedge;
   wedge.Set(boxes);
+  if (arc != 0 && Smooth(port, op)) {
+    RoundedOutline outline = OutlineOf(port, oval, frame);
+    outline.wedge = arc < 360 && arc > -360;
+    outline.start = arc < 0 ? start + arc : start;
+    outline.arc = std::abs(int(arc));
+    DrawSmooth(port, &wedge.r, RoundedPath, &outline);
+    return;
+  }
   Ink(port, op, &wedge.r);
 }
 
@@ -148,6 +297,12 @@ void StrokeLine(CGrafPtr port, Point from, Point to) {
   if (boxes.empty()) return;
   Region shape;
   shape.Set(boxes);
+  const bool slanted = from.h != to.h && from.v != to.v;
+  if (slanted && DrawsSmooth(port, Ink::kPattern, port->pen.pnPat, port->pen.pnMode)) {
+    const LineOutline outline{from, to, port->pen.pnSize.h, port->pen.pnSize.v};
+    DrawSmooth(port, &shape.r, LinePath, &outline);
+    return;
+  }
   DrawShape(port, &shape.r, Ink::kPattern, port->pen.pnPat, port->pen.pnMode);
 }
 
@@ -196,6 +351,10 @@ void DoPoly(QDDrawOp::Verb verb, PolyHandle poly, const Pattern* pat) {
   PolygonBoxes({pts}, DrawingLimit(port), boxes);
   Region shape;
   shape.Set(boxes);
+  if (Smooth(port, op)) {
+    DrawSmooth(port, &shape.r, PolygonPath, &pts);
+    return;
+  }
   Ink(port, op, &shape.r);
 }
 

@@ -19,71 +19,10 @@ long Scaled64(int size, int numer, int denom) {
   return long(size) * 64 * numer / denom;
 }
 
-int Channel(UInt32 px, int shift) { return int((px >> shift) & 0xFF); }
-
-// Ink of coverage a (0-255) over a pixel.
-UInt32 Blend(UInt32 ink, UInt32 under, unsigned a) {
-  UInt32 out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned d = unsigned(Channel(under, shift)), s = unsigned(Channel(ink, shift));
-    out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
-  }
-  return out;
-}
-
-// The coverage with which ink over the background gives the pixel, read in
-// the channel where ink and background differ most.
-unsigned Coverage(UInt32 px, UInt32 ink, UInt32 bg) {
-  int widest = 0;
-  for (int shift = 8; shift <= 16; shift += 8)
-    if (std::abs(Channel(ink, shift) - Channel(bg, shift)) > std::abs(Channel(ink, widest) - Channel(bg, widest)))
-      widest = shift;
-  const int span = Channel(ink, widest) - Channel(bg, widest);
-  if (span == 0) return 0;
-  return unsigned(std::clamp((Channel(px, widest) - Channel(bg, widest)) * 255 / span, 0, 255));
-}
-
-// Whether a pixel is this ink laid over the background already (an edge of
-// an earlier glyph in the same colour).
-bool InkedAlready(UInt32 px, UInt32 ink, UInt32 bg) {
-  if ((px & 0xFFFFFF) == (bg & 0xFFFFFF) || (ink & 0xFFFFFF) == (bg & 0xFFFFFF)) return false;
-  const UInt32 expected = Blend(ink, bg, Coverage(px, ink, bg));
-  for (int shift = 0; shift <= 16; shift += 8)
-    if (std::abs(Channel(expected, shift) - Channel(px, shift)) > 2) return false;
-  return true;
-}
-
-// Blends one glyph's coverage into the port through the drawing clip. Ink
-// laid on the same ink does not build up: where glyphs overlap (the pieces of
-// a stretchy symbol), a pixel keeps the larger coverage, as overlapping
-// bitmaps would, instead of darkening at every overlap.
+// Blends one glyph's coverage into the port through the drawing clip.
 void BlendGlyph(CGrafPtr port, const GlyphImage& g, int penH, int penV, const pixman_region32_t* clip) {
-  const int gx = penH + g.left, gy = penV - g.top;
-  const pixman_box32_t glyphBox = Box(gx, gy, gx + g.width, gy + g.rows);
-  const UInt32 fg = PixelOf(port->fg), bg = PixelOf(port->bg);
-  const int mode = TextOf(port).txMode & 3;
-  const UInt32 ink = mode == srcBic ? bg : fg;
-  const int ox = port->pixmap.bounds.left, oy = port->pixmap.bounds.top;
-  int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(clip), &n);
-  for (int i = 0; i < n; ++i) {
-    pixman_box32_t b = Intersect(boxes[i], glyphBox);
-    if (BoxEmpty(b)) continue;
-    for (int y = b.y1; y < b.y2; ++y) {
-      auto* row = reinterpret_cast<UInt32*>(port->pixels + size_t(y - oy) * port->stride);
-      const UInt8* cov = g.gray.data() + size_t(y - gy) * g.width;
-      for (int x = b.x1; x < b.x2; ++x) {
-        unsigned a = cov[x - gx];
-        if (a == 0) continue;
-        UInt32& px = row[x - ox];
-        if (mode == srcXor) {
-          if (a >= 128) px ^= (fg ^ bg) & 0xFFFFFF;
-          continue;
-        }
-        px = InkedAlready(px, ink, bg) ? Blend(ink, bg, std::max(a, Coverage(px, ink, bg))) : Blend(ink, px, a);
-      }
-    }
-  }
+  const CoverageMask mask{penH + g.left, penV - g.top, g.width, g.rows, g.width, g.gray.data()};
+  BlendCoverage(port, mask, clip, TextOf(port).txMode);
 }
 
 }  // namespace

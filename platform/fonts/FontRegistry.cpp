@@ -54,8 +54,15 @@ constexpr Alias kAliases[] = {
     {"Courier New", "Liberation Mono", 0, false},
 };
 
+// The program's letter fonts (Greek, double-struck, script, Fraktur) hold
+// letters only; the digits and signs a document may set in their styles are
+// drawn from the text font's member of the same style.
+constexpr const char* kLetterFamilies[] = {"KVCenturyOldGreek", "KVa Fermat", "KVa Fraktur", "KVa Pascal"};
+constexpr const char* kTextFamily = "KVCenturyNew";
+
 std::string g_folder = DZ_FONT_FOLDER;
 std::unique_ptr<Registry> g_registry;
+unsigned g_generation = 0;
 FT_Library g_library = nullptr;
 
 // ---- Discovery ----
@@ -66,6 +73,7 @@ struct Found {
   FourCharCode format = 0;
   FMFontStyle style = 0;
   std::string family;  // Mac OS Roman legacy family name
+  std::string full, postscript;  // Mac OS Roman; empty when the font has none
   bool own = false;
 };
 
@@ -86,6 +94,27 @@ std::string canonical(const std::string& path) {
   return ec ? path : p.string();
 }
 
+// The last English name of a font's localised names (or its only one).
+std::string english_name(FcPattern* p, const char* object, const char* lang_object) {
+  std::string name;
+  for (int k = 0;; ++k) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(p, object, k, &value) != FcResultMatch) break;
+    FcChar8* lang = nullptr;
+    const bool english = FcPatternGetString(p, lang_object, k, &lang) != FcResultMatch ||
+                         std::strncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0;
+    if (english || name.empty()) name = reinterpret_cast<const char*>(value);
+  }
+  return name;
+}
+
+// A name as the platform spells it: Mac OS Roman, at most 255 bytes, no
+// control characters.
+bool mac_name(const std::string& utf8, std::string* out) {
+  return !utf8.empty() && Utf8ToMacRoman(utf8, out) && out->size() <= 255 &&
+         std::none_of(out->begin(), out->end(), [](char c) { return UInt8(c) < 32; });
+}
+
 std::vector<Found> list_fonts(const std::string& own_folder) {
   std::vector<Found> found;
   if (!FcInit()) return found;
@@ -104,8 +133,9 @@ std::vector<Found> list_fonts(const std::string& own_folder) {
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(own_folder.c_str()));
   }
   FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX,
-                                          FC_FONTFORMAT, FC_SCALABLE, nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
+                                          FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, FC_FONTFORMAT,
+                                          FC_SCALABLE, nullptr);
   FcFontSet* set = FcFontList(config, pattern, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
@@ -133,18 +163,12 @@ std::vector<Found> list_fonts(const std::string& own_folder) {
     f.own = !own_prefix.empty() && canonical(f.path).rfind(own_prefix, 0) == 0;
     // The legacy family name is the last English one fontconfig gives (it
     // puts the typographic family first).
-    std::string legacy_utf8;
-    for (int k = 0;; ++k) {
-      FcChar8* fam = nullptr;
-      if (FcPatternGetString(p, FC_FAMILY, k, &fam) != FcResultMatch) break;
-      FcChar8* lang = nullptr;
-      bool english = FcPatternGetString(p, FC_FAMILYLANG, k, &lang) != FcResultMatch ||
-                     std::strncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0;
-      if (english || legacy_utf8.empty()) legacy_utf8 = reinterpret_cast<const char*>(fam);
-    }
-    if (legacy_utf8.empty() || !Utf8ToMacRoman(legacy_utf8, &f.family) || f.family.size() > 255 ||
-        std::any_of(f.family.begin(), f.family.end(), [](char c) { return UInt8(c) < 32; })) {
-      continue;
+    if (!mac_name(english_name(p, FC_FAMILY, FC_FAMILYLANG), &f.family)) continue;
+    if (!mac_name(english_name(p, FC_FULLNAME, FC_FULLNAMELANG), &f.full)) f.full.clear();
+    FcChar8* postscript = nullptr;
+    if (FcPatternGetString(p, FC_POSTSCRIPT_NAME, 0, &postscript) != FcResultMatch ||
+        !mac_name(reinterpret_cast<const char*>(postscript), &f.postscript)) {
+      f.postscript.clear();
     }
     found.push_back(std::move(f));
   }
@@ -158,12 +182,10 @@ UInt32 fnv1a(const std::string& s) {
   return h;
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
+std::string folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  return out;
 }
 
 class Builder {
@@ -193,13 +215,66 @@ class Builder {
       font.family = name;
       r_.fonts.push_back(std::move(font));
       fam.members.emplace_back(style, r_.fonts.size() - 1);
+      unnamed_.push_back({f, r_.fonts.size() - 1, fam.id, style});
     }
+    take(name);
     r_.families.push_back(std::move(fam));
   }
 
+  // Full and PostScript names of the members added since the last call: the
+  // plain member's names find its family, every other member becomes a
+  // family of its own under its full name. A name already taken is skipped.
+  void name_members() {
+    for (const Unnamed& m : unnamed_) {
+      FMFontFamily family = m.style == 0 ? m.family : kInvalidFontFamily;
+      for (const std::string* name : {&m.found->full, &m.found->postscript}) {
+        if (name->empty() || taken(*name)) continue;
+        if (family == kInvalidFontFamily) {
+          family = claim_hashed(*name);
+          FamilyRecord fam;
+          fam.id = family;
+          fam.name = *name;
+          fam.members.emplace_back(FMFontStyle(0), m.font);
+          fam.styled_member = true;
+          r_.families.push_back(std::move(fam));
+        } else {
+          other_names_.emplace_back(*name, family);
+        }
+        take(*name);
+      }
+    }
+    unnamed_.clear();
+  }
+  void leave_members_unnamed() { unnamed_.clear(); }
+
   void reserve(FMFontFamily id) { used_.insert(id); }
+  // Whether a name (case aside) finds a family already.
+  bool taken(const std::string& name) const { return names_.count(folded(name)) != 0; }
+  void take(const std::string& name) { names_.insert(folded(name)); }
+
+  // The indexes, once every family is in and sorted.
+  void index() {
+    for (size_t i = 0; i < r_.families.size(); ++i) {
+      const FamilyRecord& f = r_.families[i];
+      r_.by_id.emplace(f.id, i);
+      add_name(f.name, i);
+    }
+    for (const auto& [name, id] : other_names_) add_name(name, r_.by_id.at(id));
+  }
 
  private:
+  struct Unnamed {
+    const Found* found;
+    size_t font;
+    FMFontFamily family;
+    FMFontStyle style;
+  };
+
+  void add_name(const std::string& name, size_t family) {
+    r_.by_name.emplace(name, family);
+    // Case-folded, the first of the sorted names wins.
+    r_.by_folded_name.emplace(folded(name), family);
+  }
   static bool better(const Found& a, const Found& b) {
     if (format_rank(a.format) != format_rank(b.format)) return format_rank(a.format) < format_rank(b.format);
     if (a.path != b.path) return a.path < b.path;
@@ -218,7 +293,31 @@ class Builder {
 
   Registry& r_;
   std::set<FMFontFamily> used_;
+  std::set<std::string> names_;  // case-folded
+  std::vector<Unnamed> unnamed_;
+  std::vector<std::pair<std::string, FMFontFamily>> other_names_;
 };
+
+const FamilyRecord* own_family(const Registry& r, const char* name) {
+  const auto it = r.by_name.find(name);
+  if (it == r.by_name.end()) return nullptr;
+  const FamilyRecord& f = r.families[it->second];
+  return !f.members.empty() && r.fonts[f.members.front().second].own ? &f : nullptr;
+}
+
+void give_stand_ins(Registry& r) {
+  const FamilyRecord* text = own_family(r, kTextFamily);
+  if (text == nullptr) return;
+  for (const char* name : kLetterFamilies) {
+    const FamilyRecord* letters = own_family(r, name);
+    if (letters == nullptr) continue;
+    for (const auto& [style, index] : letters->members) {
+      const auto same = std::find_if(text->members.begin(), text->members.end(),
+                                     [style = style](const auto& m) { return m.first == style; });
+      r.fonts[index].stand_in = (same != text->members.end() ? *same : text->members.front()).second;
+    }
+  }
+}
 
 std::unique_ptr<Registry> build_registry() {
   auto r = std::make_unique<Registry>();
@@ -227,35 +326,32 @@ std::unique_ptr<Registry> build_registry() {
   for (const Alias& a : kAliases) {
     if (a.id != 0) builder.reserve(a.id);
   }
-  // The program's own families first, then the aliases, then the rest, so the
-  // numbers of the first two never depend on the machine's other fonts.
+  // The program's own families and their members' names first, then the
+  // aliases, then the rest, so the numbers of the first two never depend on
+  // the machine's other fonts, nor their names on theirs.
   std::map<std::string, std::vector<const Found*>> own, other;
   for (const Found& f : found) (f.own ? own : other)[f.family].push_back(&f);
-  std::set<std::string> reserved;
-  for (auto& [name, files] : own) {
-    builder.add_family(name, 0, files, false);
-    reserved.insert(name);
-  }
+  for (auto& [name, files] : own) builder.add_family(name, 0, files, false);
+  builder.name_members();
+  std::vector<std::pair<const Alias*, std::vector<const Found*>>> aliases;
   for (const Alias& a : kAliases) {
-    reserved.insert(a.name);
-    if (own.count(a.name)) continue;
+    if (builder.taken(a.name)) continue;
     std::vector<const Found*> files;
     for (const Found& f : found) {
-      if (!f.own && f.family == a.target) {
-        files.push_back(&f);
-      }
+      if (!f.own && f.family == a.target) files.push_back(&f);
     }
     builder.add_family(a.name, a.id, files, a.symbol_encoding);
+    builder.take(a.name);  // even when not installed: nothing else stands in
   }
-  for (auto& entry : other) {
-    const std::string& name = entry.first;
-    const std::vector<const Found*>& files = entry.second;
-    const bool taken =
-        std::any_of(reserved.begin(), reserved.end(), [&](const std::string& n) { return same_name(n, name); });
-    if (!taken) builder.add_family(name, 0, files, false);
+  builder.leave_members_unnamed();  // named with their own family below
+  for (auto& [name, files] : other) {
+    if (!builder.taken(name)) builder.add_family(name, 0, files, false);
   }
+  builder.name_members();
   std::sort(r->families.begin(), r->families.end(),
             [](const FamilyRecord& a, const FamilyRecord& b) { return a.name < b.name; });
+  builder.index();
+  give_stand_ins(*r);
   return r;
 }
 
@@ -268,20 +364,17 @@ Registry& registry() {
 
 const FamilyRecord* find_family(FMFontFamily id) {
   if (id == kSystemFontFamily || id == kApplicationFontFamily) id = 3;  // both draw in Geneva
-  for (const FamilyRecord& f : registry().families) {
-    if (f.id == id) return &f;
-  }
-  return nullptr;
+  const Registry& r = registry();
+  const auto it = r.by_id.find(id);
+  return it != r.by_id.end() ? &r.families[it->second] : nullptr;
 }
 
-const FamilyRecord* find_family(const std::string& name) {
+const FamilyRecord* find_family(std::string_view name) {
   if (name.empty()) return nullptr;
-  const FamilyRecord* folded = nullptr;
-  for (const FamilyRecord& f : registry().families) {
-    if (f.name == name) return &f;
-    if (folded == nullptr && same_name(f.name, name)) folded = &f;
-  }
-  return folded;
+  const Registry& r = registry();
+  if (const auto it = r.by_name.find(name); it != r.by_name.end()) return &r.families[it->second];
+  const auto it = r.by_folded_name.find(folded(name));
+  return it != r.by_folded_name.end() ? &r.families[it->second] : nullptr;
 }
 
 FontRecord* find_font(FMFont font) {
@@ -341,6 +434,13 @@ UInt32 glyph_for_byte(FontRecord& font, UInt8 code) {
   return map[code];
 }
 
+DrawnGlyph drawn_glyph(FontRecord& font, UInt8 code) {
+  const UInt32 own = glyph_for_byte(font, code);
+  if (own != 0 || !font.stand_in) return {&font, own};
+  FontRecord& stand_in = registry().fonts[*font.stand_in];
+  return {&stand_in, glyph_for_byte(stand_in, code)};
+}
+
 UInt32 unicode_for_byte(const FontRecord& font, UInt8 code) {
   if (font.symbol_encoding) {
     for (const SymbolCode& s : kSymbolEncoding) {
@@ -353,7 +453,10 @@ UInt32 unicode_for_byte(const FontRecord& font, UInt8 code) {
 
 void set_folder(const char* path) { g_folder = path != nullptr ? path : DZ_FONT_FOLDER; }
 
+unsigned generation() { return g_generation; }
+
 void reset() {
+  ++g_generation;
   if (g_registry) {
     for (FontRecord& f : g_registry->fonts) {
       if (f.face != nullptr) FT_Done_Face(f.face);

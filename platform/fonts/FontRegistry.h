@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,9 @@ struct FontRecord {
   bool glyphs_mapped = false;
   std::array<UInt32, 256> glyph_of_byte{};
   std::unordered_map<UInt32, GlyphUnits> units;  // by glyph
+  // The font that draws the codes this one has no glyph for (a letter font's
+  // digits and signs), when there is one.
+  std::optional<size_t> stand_in;
 };
 
 struct FamilyRecord {
@@ -41,17 +46,30 @@ struct FamilyRecord {
   std::string name;  // Mac OS Roman
   // (style, index into fonts) sorted by style.
   std::vector<std::pair<FMFontStyle, size_t>> members;
+  // One styled member under its own full name (its PostScript name finds it
+  // too), as a document names a style that is a font of its own: the member
+  // is this family's plain one. Found by name, never listed with the families.
+  bool styled_member = false;
 };
 
 // The registry, found on first use.
 struct Registry {
   std::vector<FontRecord> fonts;
   std::vector<FamilyRecord> families;  // sorted by name
+  // Indexes into families: by number, and by every name a document may use
+  // (family, full and PostScript names) as spelled and case-folded.
+  std::unordered_map<FMFontFamily, size_t> by_id;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+  NameIndex by_name, by_folded_name;
 };
 
 Registry& registry();
 const FamilyRecord* find_family(FMFontFamily id);
-const FamilyRecord* find_family(const std::string& name);
+const FamilyRecord* find_family(std::string_view name);
 // The font of an FMFont reference, or null.
 FontRecord* find_font(FMFont font);
 // The FMFont reference of a record index.
@@ -60,6 +78,13 @@ inline FMFont font_ref(size_t index) { return FMFont(index + 1); }
 FT_FaceRec_* open_face(FontRecord& font);
 // The glyph of a one-byte code.
 UInt32 glyph_for_byte(FontRecord& font, UInt8 code);
+// The font and glyph that draw a one-byte code: the font's own glyph, or for
+// a code it lacks, its stand-in's.
+struct DrawnGlyph {
+  FontRecord* font;
+  UInt32 glyph;
+};
+DrawnGlyph drawn_glyph(FontRecord& font, UInt8 code);
 // The Unicode character of a one-byte code in the font, and of a Mac OS
 // Roman byte.
 UInt32 unicode_for_byte(const FontRecord& font, UInt8 code);
@@ -68,5 +93,7 @@ UInt32 mac_roman_to_unicode(UInt8 code);
 // The font folder, and forgetting everything found.
 void set_folder(const char* path);
 void reset();
+// Counts the resets: what is kept of the fonts found is kept for one count.
+unsigned generation();
 
 }  // namespace fontsvc

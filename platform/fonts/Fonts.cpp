@@ -22,9 +22,9 @@ namespace {
 constexpr FT_Int32 kDesignUnitsLoad =
     FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
 
-std::string from_pascal(ConstStr255Param name) {
+std::string_view from_pascal(ConstStr255Param name) {
   if (name == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  return std::string_view(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
 void to_pascal(const std::string& s, Str255 out) {
@@ -68,6 +68,7 @@ OSStatus FMCreateFontFamilyIterator(FMFontFamilyIterator* it) {
 OSStatus FMGetNextFontFamily(FMFontFamilyIterator* it, FMFontFamily* family) {
   if (it == nullptr) return paramErr;
   const auto& families = registry().families;
+  while (it->next < families.size() && families[it->next].styled_member) ++it->next;
   if (it->next >= families.size()) return kFMIterationCompleted;
   if (family != nullptr) *family = families[it->next].id;
   ++it->next;
@@ -132,6 +133,7 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
 
 OSStatus FMGetFontFamilyInstanceFromFont(FMFont font, FMFontFamily* family, FMFontStyle* style) {
   for (const FamilyRecord& f : registry().families) {
+    if (f.styled_member) continue;  // the font's own family answers
     for (const auto& [member_style, index] : f.members) {
       if (font_ref(index) == font) {
         if (family != nullptr) *family = f.id;
@@ -262,6 +264,12 @@ FT_FaceRec_* FMGetFontFTFace(FMFont font) {
 UInt32 FMGetGlyphForByte(FMFont font, UInt8 code) {
   FontRecord* f = find_font(font);
   return f != nullptr ? glyph_for_byte(*f, code) : 0;
+}
+
+FMFont FMGetFontForByte(FMFont font, UInt8 code) {
+  FontRecord* f = find_font(font);
+  if (f == nullptr) return kInvalidFont;
+  return font_ref(size_t(drawn_glyph(*f, code).font - registry().fonts.data()));
 }
 
 UInt32 FMGetUnicodeForByte(FMFont font, UInt8 code) {

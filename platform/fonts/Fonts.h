@@ -17,8 +17,8 @@
 //   to the URW base-35 mono font, Geneva and Monaco to DejaVu. A name whose
 //   font is not installed is not installed here either: nothing else stands in;
 // - every other scalable font fontconfig knows, under its legacy family name.
-// The numbers of the first two groups depend only on their names, never on the
-// other fonts of the machine.
+// The numbers of the first two groups, and of the program's own fonts' full
+// names, depend only on their names, never on the other fonts of the machine.
 #pragma once
 
 #include <cstddef>
@@ -57,7 +57,13 @@ inline constexpr FourCharCode kFMFormatType1 = FourCC("LWFN");
 
 // ---- Families ----
 
-// The family of a Pascal name; kInvalidFontFamily when none has that name.
+// The family of a Pascal name, as a document may name a font: a family name,
+// or a font's full name ("KVCenturyNew Italic") or PostScript name
+// ("KVCenturyNew-Italic"). A styled member's names give a family of its own
+// whose plain member it is (named by the full name; the iteration over the
+// families leaves it out), so that it draws in its style with face 0; the
+// plain member's names give its family. Case is ignored when no name matches
+// exactly. kInvalidFontFamily when no font has that name.
 FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name);
 // The family's name as a Pascal string; kFMInvalidFontFamilyErr (name empty)
 // for an unknown family.
@@ -127,6 +133,12 @@ FT_FaceRec_* FMGetFontFTFace(FMFont font);
 // with the Mac OS Roman meaning of the byte (the Adobe Symbol meaning for the
 // Symbol font). 0 (the missing glyph) when there is none.
 UInt32 FMGetGlyphForByte(FMFont font, UInt8 code);
+// The font whose glyph draws one-byte code `code` of the font: the font
+// itself, or, for a code one of the program's letter fonts (Greek,
+// double-struck, script, Fraktur) has no glyph for, such as a digit, the
+// member of the program's text font in the same style. Measuring draws from
+// the same font.
+FMFont FMGetFontForByte(FMFont font, UInt8 code);
 // The Unicode character of one-byte code `code` in the font (as above).
 UInt32 FMGetUnicodeForByte(FMFont font, UInt8 code);
 // The outline of a glyph in pixels at sizeH across and sizeV up (unhinted,

@@ -5,9 +5,14 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
 
 #include "platform/fonts/FontRegistry.h"
 
@@ -24,6 +29,8 @@ TextState g_process_state;
 TextState* g_state = &g_process_state;
 Boolean g_outline_preferred = false;
 Boolean g_preserve_glyph = false;
+std::set<FontFallback> g_fallbacks;
+unsigned g_fallback_resets = 0;  // counts ResetFontFallbacks
 
 // ---- Exact scaling of design units: v * mul / div ----
 
@@ -129,20 +136,49 @@ struct BoxSink {
   }
 };
 
+// A glyph's advance and ink box in design units, measured once per font.
+GlyphUnits units_of(FontRecord& font, FT_Face face, UInt32 g) {
+  auto it = font.units.find(g);
+  if (it != font.units.end()) return it->second;
+  GlyphUnits u;
+  if (FT_Load_Glyph(face, g, kDesignUnitsLoad) == 0) {
+    u.advance = face->glyph->metrics.horiAdvance;
+    BoxSink sink;
+    const FT_Outline_Funcs funcs{&BoxSink::move, &BoxSink::line, &BoxSink::conic, &BoxSink::cubic, 0, 0};
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+        FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) == 0 && sink.any) {
+      u.x_min = sink.box[0];
+      u.y_min = sink.box[1];
+      u.x_max = sink.box[2];
+      u.y_max = sink.box[3];
+    }
+  }
+  font.units.emplace(g, u);
+  return u;
+}
+
 SInt16 clamp16(long v) {
   return SInt16(std::clamp<long>(v, std::numeric_limits<SInt16>::min(), std::numeric_limits<SInt16>::max()));
 }
 
-// The port's font, resolved once per call.
+// One glyph's metrics in pixels at a scale.
+struct GlyphMetrics {
+  long advance = 0;  // whole pixels, synthetic bold included
+  Fixed aw = 0, lsb = 0;
+  Rect bounds{};  // y-up ink box; all 0 for a blank glyph
+  bool blank = true;
+};
+
+// The port's font at a size and scale: the member, its face and scales.
 struct PortFont {
   FontRecord* font = nullptr;
   FT_Face face = nullptr;
-  SInt16 size = kDefaultTextSize;
   bool synthetic_bold = false;
   Scale h, v;  // horizontal and vertical scales from design units
 
+  PortFont() = default;
   PortFont(const TextState& s, Point numer, Point denom) {
-    size = s.txSize > 0 ? s.txSize : kDefaultTextSize;
+    const SInt16 size = s.txSize > 0 ? s.txSize : kDefaultTextSize;
     SInt16 synthetic = 0;
     FMFont ref = ResolvePortFont(s, &synthetic);
     font = find_font(ref);
@@ -154,28 +190,36 @@ struct PortFont {
   }
   explicit operator bool() const { return face != nullptr; }
 
-  GlyphUnits glyph(UInt8 code) {
-    const UInt32 g = glyph_for_byte(*font, code);
-    auto it = font->units.find(g);
-    if (it != font->units.end()) return it->second;
-    GlyphUnits u;
-    if (FT_Load_Glyph(face, g, kDesignUnitsLoad) == 0) {
-      u.advance = face->glyph->metrics.horiAdvance;
-      BoxSink sink;
-      const FT_Outline_Funcs funcs{&BoxSink::move, &BoxSink::line, &BoxSink::conic, &BoxSink::cubic, 0, 0};
-      if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-          FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) == 0 && sink.any) {
-        u.x_min = sink.box[0];
-        u.y_min = sink.box[1];
-        u.x_max = sink.box[2];
-        u.y_max = sink.box[3];
-      }
+  // In this font's design units, also when a stand-in draws the code.
+  GlyphUnits glyph(UInt8 code) const {
+    const DrawnGlyph drawn = drawn_glyph(*font, code);
+    if (drawn.font == font) return units_of(*font, face, drawn.glyph);
+    FT_Face other = open_face(*drawn.font);
+    if (other == nullptr) return {};
+    GlyphUnits u = units_of(*drawn.font, other, drawn.glyph);
+    if (other->units_per_EM != face->units_per_EM && other->units_per_EM > 0) {
+      const double k = double(face->units_per_EM) / other->units_per_EM;
+      u = {std::lround(u.advance * k), u.x_min * k, u.y_min * k, u.x_max * k, u.y_max * k};
     }
-    font->units.emplace(g, u);
     return u;
   }
 
-  long advance(UInt8 code) { return h.round(glyph(code).advance) + (synthetic_bold ? 1 : 0); }
+  GlyphMetrics metrics(UInt8 code) const {
+    const GlyphUnits u = glyph(code);
+    const long extra = synthetic_bold ? 1 : 0;
+    GlyphMetrics m;
+    m.advance = h.round(u.advance) + extra;
+    m.aw = h.fixed(u.advance) + Long2Fix(extra);
+    m.lsb = h.fixed(u.x_min);
+    m.blank = u.x_min == 0 && u.x_max == 0 && u.y_min == 0 && u.y_max == 0;
+    if (!m.blank) {
+      m.bounds.left = clamp16(h.floor(u.x_min));
+      m.bounds.right = clamp16(h.ceil(u.x_max) + extra);
+      m.bounds.top = clamp16(v.floor(u.y_min));
+      m.bounds.bottom = clamp16(v.ceil(u.y_max));
+    }
+    return m;
+  }
 
   FontInfo info() const {
     FontInfo fi;
@@ -192,6 +236,76 @@ struct PortFont {
 
 constexpr Point kOne{1, 1};
 
+// ---- Metrics of each family, face and size at 1:1, kept while the font
+// service keeps its fonts: layout measures every glyph of an equation through
+// them at every pass ----
+
+struct SizeKey {
+  SInt16 family, face, size;
+  friend bool operator==(const SizeKey&, const SizeKey&) = default;
+};
+struct SizeKeyHash {
+  size_t operator()(const SizeKey& k) const {
+    return (size_t(UInt16(k.family)) << 24) ^ (size_t(UInt16(k.face)) << 16) ^ size_t(UInt16(k.size));
+  }
+};
+
+struct SizedFont {
+  PortFont font;
+  FontInfo info;
+  std::optional<FontFallback> fallback;  // recorded again after each reset of the record
+  unsigned recorded = ~0u;               // the reset count it was last recorded at
+  std::array<std::optional<GlyphMetrics>, 256> glyphs;
+
+  const GlyphMetrics& glyph(UInt8 code) {
+    auto& g = glyphs[code];
+    if (!g) g = font.metrics(code);
+    return *g;
+  }
+};
+
+struct SizeCache {
+  unsigned generation = 0;
+  std::unordered_map<SizeKey, std::unique_ptr<SizedFont>, SizeKeyHash> fonts;
+  // The last one asked for: measuring a glyph asks for the same several times.
+  SizeKey last{};
+  SizedFont* last_font = nullptr;
+};
+SizeCache g_sizes;
+
+SizedFont& recorded(SizedFont& f) {
+  if (f.fallback && f.recorded != g_fallback_resets) {
+    g_fallbacks.insert(*f.fallback);
+    f.recorded = g_fallback_resets;
+  }
+  return f;
+}
+
+// The cached font of the port's family, face (its style bits) and size.
+SizedFont& sized_font(const TextState& s) {
+  // Sizes read from pictures are many: the cache starts afresh past a bound.
+  constexpr size_t kMostSizes = 512;
+  if (g_sizes.generation != generation() || g_sizes.fonts.size() >= kMostSizes) {
+    g_sizes.fonts.clear();
+    g_sizes.last_font = nullptr;
+    g_sizes.generation = generation();
+  }
+  const SInt16 face = SInt16(s.txFace & (kFMStyleBold | kFMStyleItalic));
+  const SizeKey key{s.txFont, face, s.txSize > 0 ? s.txSize : kDefaultTextSize};
+  if (g_sizes.last_font != nullptr && g_sizes.last == key) return recorded(*g_sizes.last_font);
+  auto& slot = g_sizes.fonts[key];
+  if (!slot) {
+    slot = std::make_unique<SizedFont>();
+    slot->font = PortFont(TextState{key.family, key.face, s.txMode, key.size}, kOne, kOne);
+    slot->info = slot->font.info();
+    if (FMGetFontFromFontFamilyInstance(key.family, key.face, nullptr, nullptr) != noErr)
+      slot->fallback = FontFallback{key.family, key.face, kApplicationFontFamily};
+  }
+  g_sizes.last = key;
+  g_sizes.last_font = slot.get();
+  return recorded(*slot);
+}
+
 }  // namespace
 
 void SetPortTextState(TextState* state) { g_state = state != nullptr ? state : &g_process_state; }
@@ -205,10 +319,12 @@ void TextMode(SInt16 mode) { g_state->txMode = mode; }
 FMFont ResolvePortFont(const TextState& state, SInt16* syntheticFace) {
   FMFont font = kInvalidFont;
   FMFontStyle intrinsic = 0;
-  if (FMGetFontFromFontFamilyInstance(state.txFont, state.txFace, &font, &intrinsic) != noErr &&
-      FMGetFontFromFontFamilyInstance(kApplicationFontFamily, state.txFace, &font, &intrinsic) != noErr) {
-    font = kInvalidFont;
-    intrinsic = 0;
+  if (FMGetFontFromFontFamilyInstance(state.txFont, state.txFace, &font, &intrinsic) != noErr) {
+    g_fallbacks.insert({state.txFont, SInt16(state.txFace & (kFMStyleBold | kFMStyleItalic)), kApplicationFontFamily});
+    if (FMGetFontFromFontFamilyInstance(kApplicationFontFamily, state.txFace, &font, &intrinsic) != noErr) {
+      font = kInvalidFont;
+      intrinsic = 0;
+    }
   }
   if (syntheticFace != nullptr) {
     *syntheticFace = font != kInvalidFont ? SInt16(state.txFace & (kFMStyleBold | kFMStyleItalic) & ~intrinsic) : 0;
@@ -216,33 +332,34 @@ FMFont ResolvePortFont(const TextState& state, SInt16* syntheticFace) {
   return font;
 }
 
+std::vector<FontFallback> GetFontFallbacks() { return {g_fallbacks.begin(), g_fallbacks.end()}; }
+void ResetFontFallbacks() {
+  g_fallbacks.clear();
+  ++g_fallback_resets;
+}
+
 void GetFontInfo(FontInfo* info) {
-  if (info == nullptr) return;
-  PortFont pf(*g_state, kOne, kOne);
-  *info = pf.info();
+  if (info != nullptr) *info = sized_font(*g_state).info;
 }
 
 SInt16 CharWidth(SInt16 ch) {
-  PortFont pf(*g_state, kOne, kOne);
-  return pf ? clamp16(pf.advance(UInt8(ch))) : 0;
+  SizedFont& sf = sized_font(*g_state);
+  return sf.font ? clamp16(sf.glyph(UInt8(ch)).advance) : 0;
 }
 
 SInt16 TextWidth(const void* text, SInt16 first, SInt16 count) {
   if (text == nullptr || first < 0 || count <= 0) return 0;
-  PortFont pf(*g_state, kOne, kOne);
-  if (!pf) return 0;
+  SizedFont& sf = sized_font(*g_state);
+  if (!sf.font) return 0;
   const auto* bytes = static_cast<const UInt8*>(text) + first;
   long width = 0;
-  for (SInt16 i = 0; i < count; ++i) width += pf.advance(bytes[i]);
+  for (SInt16 i = 0; i < count; ++i) width += sf.glyph(bytes[i]).advance;
   return clamp16(width);
 }
 
 SInt16 StringWidth(ConstStr255Param s) { return s != nullptr ? TextWidth(s, 1, s[0]) : 0; }
 
-Boolean IsOutline(Point numer, Point denom) {
-  PortFont pf(*g_state, kOne, kOne);
-  return pf ? 1 : 0;
-}
+Boolean IsOutline(Point numer, Point denom) { return sized_font(*g_state).font ? 1 : 0; }
 
 void SetOutlinePreferred(Boolean on) { g_outline_preferred = on; }
 Boolean GetOutlinePreferred() { return g_outline_preferred; }
@@ -255,26 +372,21 @@ OSErr OutlineMetrics(SInt16 byteCount, const void* text, Point numer, Point deno
       denom.v <= 0) {
     return paramErr;
   }
-  PortFont pf(*g_state, numer, denom);
-  if (!pf) return kFMInvalidFontErr;
+  const bool unscaled = numer == kOne && denom == kOne;
+  SizedFont* sized = unscaled ? &sized_font(*g_state) : nullptr;
+  const PortFont scaled = unscaled ? PortFont() : PortFont(*g_state, numer, denom);
+  if (unscaled ? !sized->font : !scaled) return kFMInvalidFontErr;
   const auto* bytes = static_cast<const UInt8*>(text);
   long top = std::numeric_limits<long>::min(), bottom = std::numeric_limits<long>::max();
-  const long extra = pf.synthetic_bold ? 1 : 0;
   for (SInt16 i = 0; i < byteCount; ++i) {
-    const GlyphUnits u = pf.glyph(bytes[i]);
-    const bool blank = u.x_min == 0 && u.x_max == 0 && u.y_min == 0 && u.y_max == 0;
-    Rect r;
-    if (!blank) {
-      r.left = clamp16(pf.h.floor(u.x_min));
-      r.right = clamp16(pf.h.ceil(u.x_max) + extra);
-      r.top = clamp16(pf.v.floor(u.y_min));
-      r.bottom = clamp16(pf.v.ceil(u.y_max));
-      top = std::max<long>(top, r.bottom);
-      bottom = std::min<long>(bottom, r.top);
+    const GlyphMetrics m = unscaled ? sized->glyph(bytes[i]) : scaled.metrics(bytes[i]);
+    if (!m.blank) {
+      top = std::max<long>(top, m.bounds.bottom);
+      bottom = std::min<long>(bottom, m.bounds.top);
     }
-    if (awArray != nullptr) awArray[i] = pf.h.fixed(u.advance) + Long2Fix(extra);
-    if (lsbArray != nullptr) lsbArray[i] = pf.h.fixed(u.x_min);
-    if (boundsArray != nullptr) boundsArray[i] = r;
+    if (awArray != nullptr) awArray[i] = m.aw;
+    if (lsbArray != nullptr) lsbArray[i] = m.lsb;
+    if (boundsArray != nullptr) boundsArray[i] = m.bounds;
   }
   if (top == std::numeric_limits<long>::min()) top = bottom = 0;
   if (yMax != nullptr) *yMax = clamp16(top);
@@ -289,11 +401,11 @@ SInt16 StdTxMeas(SInt16 byteCount, const void* text, Point* numer, Point* denom,
     if (info != nullptr) *info = FontInfo{};
     return 0;
   }
-  PortFont pf(*g_state, n, d);
+  const PortFont pf(*g_state, n, d);
   if (info != nullptr) *info = pf.info();
   if (!pf || byteCount <= 0 || text == nullptr) return 0;
   const auto* bytes = static_cast<const UInt8*>(text);
   long width = 0;
-  for (SInt16 i = 0; i < byteCount; ++i) width += pf.advance(bytes[i]);
+  for (SInt16 i = 0; i < byteCount; ++i) width += pf.metrics(bytes[i]).advance;
   return clamp16(width);
 }

@@ -17,6 +17,9 @@
 // on one process-wide state.
 #pragma once
 
+#include <compare>
+#include <vector>
+
 #include "platform/base/MacTypes.h"
 #include "platform/fonts/Fonts.h"
 
@@ -93,5 +96,20 @@ OSErr OutlineMetrics(SInt16 byteCount, const void* text, Point numer, Point deno
 SInt16 StdTxMeas(SInt16 byteCount, const void* text, Point* numer, Point* denom, FontInfo* info);
 
 // The font member the port's family and face draw with and the face bits that
-// member lacks (synthesised); kInvalidFont when the family has no member.
+// member lacks (synthesised). A family the service does not know draws in the
+// application font, and that fallback is recorded; kInvalidFont when not even
+// that has a member.
 FMFont ResolvePortFont(const TextState& state, SInt16* syntheticFace);
+
+// A port font drawn or measured in another font: the family and face asked
+// for (the face's style bits) and the family used instead.
+struct FontFallback {
+  SInt16 family = 0;
+  SInt16 face = 0;
+  SInt16 used = 0;
+  friend auto operator<=>(const FontFallback&, const FontFallback&) = default;
+};
+// Every distinct fallback since the last reset, in order of family and face;
+// tests read them to prove that everything was set in its own font.
+std::vector<FontFallback> GetFontFallbacks();
+void ResetFontFallbacks();

@@ -276,8 +276,10 @@ bool Player::Shape(UInt16 op) {
       if (!m_r.ok() || m_lastPoly.empty()) break;
       PolyHandle poly = OpenPoly();
       if (!poly) break;
+      // The first point is where the pen starts, not a segment: a zero-length edge there would change how
+      // a smooth frame joins at that corner.
       MoveTo(X(m_lastPoly[0].h), Y(m_lastPoly[0].v));
-      for (const Point& p : m_lastPoly) LineTo(X(p.h), Y(p.v));
+      for (size_t i = 1; i < m_lastPoly.size(); ++i) LineTo(X(m_lastPoly[i].h), Y(m_lastPoly[i].v));
       ClosePoly();
       if (!Cover((*poly)->polyBBox, verb == 0)) {
         KillPoly(poly);

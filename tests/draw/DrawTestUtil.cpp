@@ -4,10 +4,12 @@
 
 namespace dztest {
 
-World::World(SInt16 width, SInt16 height) : m_width(width), m_height(height) {
+World::World(SInt16 width, SInt16 height, bool smooth) : m_width(width), m_height(height) {
   QDResetState();
   Rect r{0, 0, height, width};
   EXPECT_EQ(NewGWorld(&m_world, 0, &r, nullptr, nullptr, 0), noErr);
+  EXPECT_TRUE(QDGetPortSmoothShapes(m_world));
+  QDSetPortSmoothShapes(m_world, smooth);
   SetGWorld(m_world, nullptr);
 }
 

@@ -8,10 +8,11 @@
 namespace dztest {
 
 // A world over (0, 0, width, height), made current; disposed by the destructor,
-// which also resets the drawing library's process-wide state.
+// which also resets the drawing library's process-wide state. It draws by the
+// exact pixel rules unless `smooth` asks for smooth shapes, as new ports draw.
 class World {
  public:
-  World(SInt16 width, SInt16 height);
+  World(SInt16 width, SInt16 height, bool smooth = false);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;

@@ -1,7 +1,10 @@
 // The pen and shape rules, checked pixel by pixel: '#' black, '.' white.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "DrawTestUtil.h"
 #include "platform/draw/QDRecording.h"
@@ -30,6 +33,8 @@ TEST_P(ShapePixels, CoverExactlyTheseCells) {
 }
 
 Rect R(SInt16 l, SInt16 t, SInt16 r, SInt16 b) { return Rect{t, l, b, r}; }
+
+constexpr Pattern kBlack{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 
 // Draws the triangle (1,1) (8,1) (1,8) as a polygon with `draw`.
 void Triangle(void (*draw)(PolyHandle)) {
@@ -167,6 +172,110 @@ const ShapeCase kShapeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ShapePixels, ::testing::ValuesIn(kShapeCases));
+
+// Smooth shapes: each drawn smooth and by the exact rules. The smooth ink is
+// partly covered pixels along the edges, lies inside the box of the exact
+// pixels and is about as much ink; in xor, invert, erase, a pattern, or a
+// port switched to exact pixels, the same calls give the exact pixels.
+struct SmoothCase {
+  const char* name;
+  std::function<void()> draw;
+};
+
+const SmoothCase kSmoothCases[] = {
+    {"slanted line", [] { MoveTo(1, 2); LineTo(17, 9); }},
+    {"slanted line with a 2x3 pen", [] { PenSize(2, 3); MoveTo(15, 1); LineTo(2, 12); }},
+    {"paint oval", [] { Rect r = R(1, 1, 18, 13); PaintOval(&r); }},
+    {"frame oval", [] { PenSize(2, 1); Rect r = R(1, 1, 18, 13); FrameOval(&r); }},
+    {"frame round rect", [] { Rect r = R(0, 0, 19, 14); FrameRoundRect(&r, 8, 6); }},
+    {"fill round rect", [] { Rect r = R(2, 2, 17, 12); FillRoundRect(&r, 6, 6, &kBlack); }},
+    {"frame arc", [] { PenSize(2, 2); Rect r = R(0, 0, 20, 14); FrameArc(&r, 30, 200); }},
+    {"paint polygon", [] { Triangle(PaintPoly); }},
+};
+
+struct Ink {
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;  // box of the inked pixels
+  long coverage = 0;                                // summed, 255 a whole pixel
+  int partial = 0;
+};
+
+Ink InkOf(const World& w, SInt16 width, SInt16 height) {
+  Ink ink;
+  for (SInt16 v = 0; v < height; ++v)
+    for (SInt16 h = 0; h < width; ++h) {
+      const int cover = 255 - int(QDGetPixel(w.get(), h, v) & 0xFF);
+      if (cover == 0) continue;
+      ink.x1 = std::min<int>(ink.x1, h), ink.y1 = std::min<int>(ink.y1, v);
+      ink.x2 = std::max<int>(ink.x2, h), ink.y2 = std::max<int>(ink.y2, v);
+      ink.coverage += cover;
+      ink.partial += cover < 255;
+    }
+  return ink;
+}
+
+TEST(SmoothShapes, EdgesArePartlyCoveredInsideTheExactShapesBox) {
+  constexpr SInt16 kW = 20, kH = 15;
+  for (const SmoothCase& c : kSmoothCases) {
+    SCOPED_TRACE(c.name);
+    Ink exact, smooth;
+    {
+      World w(kW, kH);
+      c.draw();
+      exact = InkOf(w, kW, kH);
+    }
+    {
+      World w(kW, kH, true);
+      c.draw();
+      smooth = InkOf(w, kW, kH);
+    }
+    EXPECT_GT(smooth.partial, 3);
+    EXPECT_GE(smooth.x1, exact.x1);
+    EXPECT_GE(smooth.y1, exact.y1);
+    EXPECT_LE(smooth.x2, exact.x2);
+    EXPECT_LE(smooth.y2, exact.y2);
+    EXPECT_NEAR(double(smooth.coverage), double(exact.coverage), 0.35 * double(exact.coverage));
+  }
+}
+
+TEST(SmoothShapes, ExactModesAndPatternsStayExact) {
+  const std::function<void()> modes[] = {
+      [] { PenMode(patXor); },
+      [] { PenMode(patBic); },
+      [] { Pattern gray; GetQDGlobalsGray(&gray); PenPat(&gray); },
+  };
+  for (const SmoothCase& c : kSmoothCases) {
+    if (std::string(c.name).rfind("fill", 0) == 0) continue;  // fills bring their own pattern and mode
+    for (size_t m = 0; m < std::size(modes); ++m) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(m));
+      std::string exact;
+      {
+        World w(20, 15);
+        modes[m]();
+        c.draw();
+        exact = w.Art();
+      }
+      World w(20, 15, true);
+      modes[m]();
+      c.draw();
+      EXPECT_EQ(w.Art(), exact);
+    }
+  }
+  // Inverted or erased out of black.
+  for (void (*invertOrErase)(const Rect*) : {InvertOval, EraseOval}) {
+    std::string exact;
+    const Rect all = R(0, 0, 20, 15), r = R(1, 1, 18, 13);
+    {
+      World w(20, 15);
+      PaintRect(&all);
+      invertOrErase(&r);
+      exact = w.Art();
+    }
+    World w(20, 15, true);
+    PaintRect(&all);
+    invertOrErase(&r);
+    EXPECT_EQ(w.Art(), exact);
+  }
+}
 
 TEST(PenModes, XorTwiceRestoresAndSwapsForeAndBackColours) {
   World w(20, 20);

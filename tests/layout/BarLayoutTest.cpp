@@ -35,49 +35,49 @@ void PrintTo(const Case& c, std::ostream* os) {
 // clang-format off
 const Case kCases[] = {
     // Every template around every sample, with a plain line.
-    {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kSmall, "7x13/10 | 0,0,7,13/10 | 0,12,7,13/1=1"},
-    {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kTall, "25x17/14 | 0,0,25,17/14 | 0,16,25,17/1=1"},
-    {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kWide, "42x13/10 | 0,0,42,13/10 | 0,12,42,13/1=1"},
+    {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kSmall, "7x14/10 | 0,0,7,14/10 | 0,12,7,13/1=1"},
+    {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kTall, "24x18/14 | 0,0,24,18/14 | 0,16,24,17/1=1"},
+    {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kWide, "37x14/10 | 0,0,37,14/10 | 0,13,37,14/1=1"},
     {EQTEMP_UNDER, EQVARIABLE_LINE2, Sample::kEmpty, "6x13/10 | 1,0,5,12/10 | 0,12,6,13/1=1"},
-    {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kSmall, "7x14/11 | 0,1,7,14/10 | 0,0,7,1/1=1"},
-    {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kTall, "25x19/16 | 0,2,25,19/14 | 0,0,25,1/1=1"},
-    {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kWide, "42x15/12 | 0,2,42,15/10 | 0,0,42,1/1=1"},
+    {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kSmall, "8x15/11 | 0,1,7,15/10 | 0,0,8,1/1=1"},
+    {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kTall, "24x20/16 | 0,2,24,20/14 | 0,0,24,1/1=1"},
+    {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kWide, "38x15/11 | 0,1,37,15/10 | 0,0,38,1/1=1"},
     {EQTEMP_OVER, EQVARIABLE_LINE2, Sample::kEmpty, "6x14/12 | 1,2,5,14/10 | 0,0,6,1/1=1"},
-    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kSmall, "7x23/20 | 0,10,7,23/10 | 1,0,6,6/5 | 0,6,7,10/4=1"},
-    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kTall, "25x28/25 | 0,11,25,28/14 | 10,0,15,6/5 | 0,6,25,10/4=1"},
-    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kWide, "42x24/21 | 0,11,42,24/10 | 18,0,23,6/5 | 0,6,42,10/4=1"},
-    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kEmpty, "6x23/21 | 1,11,5,23/10 | 1,0,6,6/5 | 0,6,6,10/4=1"},
-    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kSmall, "7x22/10 | 0,0,7,13/10 | 1,16,6,22/5 | 0,13,7,16/0=1"},
-    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kTall, "25x28/14 | 0,0,25,17/14 | 10,22,15,28/5 | 0,17,25,22/0=1"},
-    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kWide, "42x22/10 | 0,0,42,13/10 | 18,16,23,22/5 | 0,13,42,16/0=1"},
-    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kEmpty, "6x22/10 | 1,0,5,12/10 | 1,16,6,22/5 | 0,13,6,16/0=1"},
+    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kSmall, "8x25/21 | 0,11,7,25/10 | 1,0,5,7/5 | 0,7,8,11/4=1"},
+    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kTall, "24x30/26 | 0,12,24,30/14 | 10,0,14,7/5 | 0,7,24,11/4=1"},
+    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kWide, "38x25/21 | 0,11,37,25/10 | 16,0,20,7/5 | 0,7,38,11/4=1"},
+    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERBRACE, Sample::kEmpty, "6x24/22 | 1,12,5,24/10 | 1,0,5,7/5 | 0,7,6,11/4=1"},
+    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kSmall, "7x22/10 | 0,0,7,14/10 | 1,15,5,22/5 | 0,13,7,16/0=1"},
+    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kTall, "24x28/14 | 0,0,24,18/14 | 10,21,14,28/5 | 0,17,24,22/0=1"},
+    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kWide, "37x23/10 | 0,0,37,14/10 | 16,16,20,23/5 | 0,14,37,17/0=1"},
+    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_UNDERBRACE, Sample::kEmpty, "6x22/10 | 1,0,5,12/10 | 1,15,5,22/5 | 0,13,6,16/0=1"},
     // Every row of the symbol table of kinds, under and over a wide box.
-    {EQTEMP_UNDER, EQVARIABLE_OVERBRACE, Sample::kWide, "42x17/10 | 0,0,42,13/10 | 0,13,42,17/0=1"},
-    {EQTEMP_OVER, EQVARIABLE_OVERBRACE, Sample::kWide, "42x18/15 | 0,5,42,18/10 | 0,0,42,4/4=1"},
-    {EQTEMP_UNDER, EQVARIABLE_UNDERBRACE, Sample::kWide, "42x16/10 | 0,0,42,13/10 | 0,13,42,16/0=1"},
-    {EQTEMP_OVER, EQVARIABLE_UNDERBRACE, Sample::kWide, "42x17/14 | 0,4,42,17/10 | 0,0,42,3/3=1"},
-    {EQTEMP_UNDER, EQVARIABLE_OVERBRACKET, Sample::kWide, "42x17/10 | 0,0,42,13/10 | 0,13,42,17/0=1"},
-    {EQTEMP_OVER, EQVARIABLE_UNDERBRACKET, Sample::kWide, "42x19/16 | 0,6,42,19/10 | 0,0,42,5/5=1"},
-    {EQTEMP_UNDER, EQVARIABLE_UNDERPAREN, Sample::kWide, "42x16/10 | 0,0,42,13/10 | 0,13,42,16/0=1"},
-    {EQTEMP_OVER, EQVARIABLE_OVERPAREN, Sample::kWide, "42x16/13 | 0,3,42,16/10 | 0,0,42,2/2=1"},
-    {EQTEMP_UNDER, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "42x15/10 | 0,0,42,13/10 | 0,12,42,15/1=1"},
-    {EQTEMP_OVER, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "42x17/14 | 0,4,42,17/10 | 0,0,42,3/3=1"},
-    {EQTEMP_UNDER, EQVARIABLE_HORIZONTAL_TRIPLE_LINE, Sample::kWide, "42x17/10 | 0,0,42,13/10 | 0,12,42,17/1=1"},
-    {EQTEMP_OVER, EQVARIABLE_HORIZONTAL_TRIPLE_LINE, Sample::kWide, "42x19/16 | 0,6,42,19/10 | 0,0,42,5/5=1"},
-    {EQTEMP_UNDER, EQVARIABLE_OVERTILDE, Sample::kWide, "42x18/10 | 0,0,42,13/10 | 0,13,42,18/0=1"},
-    {EQTEMP_OVER, EQVARIABLE_OVERTILDE, Sample::kWide, "42x17/14 | 0,4,42,17/10 | 0,0,42,3/3=1"},
-    {EQTEMP_OVER, EQVARIABLE_OVERHAT, Sample::kWide, "42x17/14 | 0,4,42,17/10 | 0,0,42,3/3=1"},
-    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERTILDE, Sample::kWide, "42x24/21 | 0,11,42,24/10 | 18,0,23,6/5 | 0,6,42,10/4=1"},
-    {EQTEMP_UNDER, 77, Sample::kWide, "42x16/10 | 0,0,42,13/10 | 0,13,42,16/0=1"},
-    {EQTEMP_OVER, 78, Sample::kWide, "42x16/13 | 0,3,42,16/10 | 0,0,42,2/2=1"},
-    {EQTEMP_UNDER, 83, Sample::kWide, "42x18/10 | 0,0,42,13/10 | 0,13,42,18/0=1"},
-    {EQTEMP_OVER, 90, Sample::kWide, "42x19/16 | 0,6,42,19/10 | 0,0,42,5/5=1"},
-    {EQTEMP_UNDER, EQVARIABLE_DOTTED_LINE, Sample::kWide, "42x18/10 | 0,0,42,13/10 | 0,13,42,18/0=1"},
-    {EQTEMP_OVER, EQVARIABLE_WAVELINE, Sample::kWide, "42x18/15 | 0,5,42,18/10 | 0,0,42,4/4=1"},
-    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "42x23/20 | 0,10,42,23/10 | 18,0,23,6/5 | 0,6,42,9/3=1"},
-    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "42x21/10 | 0,0,42,13/10 | 18,15,23,21/5 | 0,12,42,15/1=1"},
-    {EQTEMP_UPPER_HORIZONTAL, 83, Sample::kWide, "42x25/22 | 0,12,42,25/10 | 18,0,23,6/5 | 0,6,42,11/5=1"},
-    {EQTEMP_LOWER_HORIZONTAL, 77, Sample::kWide, "42x22/10 | 0,0,42,13/10 | 18,16,23,22/5 | 0,13,42,16/0=1"},
+    {EQTEMP_UNDER, EQVARIABLE_OVERBRACE, Sample::kWide, "37x18/10 | 0,0,37,14/10 | 0,14,37,18/0=1"},
+    {EQTEMP_OVER, EQVARIABLE_OVERBRACE, Sample::kWide, "38x18/14 | 0,4,37,18/10 | 0,0,38,4/4=1"},
+    {EQTEMP_UNDER, EQVARIABLE_UNDERBRACE, Sample::kWide, "37x17/10 | 0,0,37,14/10 | 0,14,37,17/0=1"},
+    {EQTEMP_OVER, EQVARIABLE_UNDERBRACE, Sample::kWide, "38x17/13 | 0,3,37,17/10 | 0,0,38,3/3=1"},
+    {EQTEMP_UNDER, EQVARIABLE_OVERBRACKET, Sample::kWide, "37x18/10 | 0,0,37,14/10 | 0,14,37,18/0=1"},
+    {EQTEMP_OVER, EQVARIABLE_UNDERBRACKET, Sample::kWide, "38x19/15 | 0,5,37,19/10 | 0,0,38,5/5=1"},
+    {EQTEMP_UNDER, EQVARIABLE_UNDERPAREN, Sample::kWide, "37x17/10 | 0,0,37,14/10 | 0,14,37,17/0=1"},
+    {EQTEMP_OVER, EQVARIABLE_OVERPAREN, Sample::kWide, "38x16/12 | 0,2,37,16/10 | 0,0,38,2/2=1"},
+    {EQTEMP_UNDER, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "37x16/10 | 0,0,37,14/10 | 0,13,37,16/1=1"},
+    {EQTEMP_OVER, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "38x17/13 | 0,3,37,17/10 | 0,0,38,3/3=1"},
+    {EQTEMP_UNDER, EQVARIABLE_HORIZONTAL_TRIPLE_LINE, Sample::kWide, "37x18/10 | 0,0,37,14/10 | 0,13,37,18/1=1"},
+    {EQTEMP_OVER, EQVARIABLE_HORIZONTAL_TRIPLE_LINE, Sample::kWide, "38x19/15 | 0,5,37,19/10 | 0,0,38,5/5=1"},
+    {EQTEMP_UNDER, EQVARIABLE_OVERTILDE, Sample::kWide, "37x19/10 | 0,0,37,14/10 | 0,14,37,19/0=1"},
+    {EQTEMP_OVER, EQVARIABLE_OVERTILDE, Sample::kWide, "38x17/13 | 0,3,37,17/10 | 0,0,38,3/3=1"},
+    {EQTEMP_OVER, EQVARIABLE_OVERHAT, Sample::kWide, "38x17/13 | 0,3,37,17/10 | 0,0,38,3/3=1"},
+    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_OVERTILDE, Sample::kWide, "38x25/21 | 0,11,37,25/10 | 16,0,20,7/5 | 0,7,38,11/4=1"},
+    {EQTEMP_UNDER, 77, Sample::kWide, "37x17/10 | 0,0,37,14/10 | 0,14,37,17/0=1"},
+    {EQTEMP_OVER, 78, Sample::kWide, "38x16/12 | 0,2,37,16/10 | 0,0,38,2/2=1"},
+    {EQTEMP_UNDER, 83, Sample::kWide, "37x19/10 | 0,0,37,14/10 | 0,14,37,19/0=1"},
+    {EQTEMP_OVER, 90, Sample::kWide, "38x19/15 | 0,5,37,19/10 | 0,0,38,5/5=1"},
+    {EQTEMP_UNDER, EQVARIABLE_DOTTED_LINE, Sample::kWide, "37x19/10 | 0,0,37,14/10 | 0,14,37,19/0=1"},
+    {EQTEMP_OVER, EQVARIABLE_WAVELINE, Sample::kWide, "38x18/14 | 0,4,37,18/10 | 0,0,38,4/4=1"},
+    {EQTEMP_UPPER_HORIZONTAL, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "38x24/20 | 0,10,37,24/10 | 16,0,20,7/5 | 0,7,38,10/3=1"},
+    {EQTEMP_LOWER_HORIZONTAL, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, Sample::kWide, "37x22/10 | 0,0,37,14/10 | 16,15,20,22/5 | 0,13,37,16/1=1"},
+    {EQTEMP_UPPER_HORIZONTAL, 83, Sample::kWide, "38x26/22 | 0,12,37,26/10 | 16,0,20,7/5 | 0,7,38,12/5=1"},
+    {EQTEMP_LOWER_HORIZONTAL, 77, Sample::kWide, "37x23/10 | 0,0,37,14/10 | 16,16,20,23/5 | 0,14,37,17/0=1"},
 };
 // clang-format on
 
@@ -104,9 +104,9 @@ TEST_P(WideTable, AccentCentredOverTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, WideTable,
-                         ::testing::Values(WideCase{Sample::kSmall, "10x15/12 | 1,2,8,15/10 | 0,0,10,3/3"},
-                                           WideCase{Sample::kTall, "25x20/17 | 0,3,25,20/14 | 7,0,17,3/3"},
-                                           WideCase{Sample::kWide, "42x16/13 | 0,3,42,16/10 | 16,0,26,3/3"},
+                         ::testing::Values(WideCase{Sample::kSmall, "10x16/12 | 1,2,8,16/10 | 0,0,10,3/3"},
+                                           WideCase{Sample::kTall, "24x21/17 | 0,3,24,21/14 | 7,0,17,3/3"},
+                                           WideCase{Sample::kWide, "37x16/12 | 0,2,37,16/10 | 13,0,23,3/3"},
                                            WideCase{Sample::kEmpty, "10x15/13 | 3,3,7,15/10 | 0,0,10,3/3"}));
 
 SInt32 WidthOf(const CEq* n) { return n->m_bounds.right - n->m_bounds.left; }
@@ -129,28 +129,31 @@ TEST_F(BarLayout, OverhangsAndNestedDecorations) {
 }
 
 TEST_F(BarLayout, UnevenOverhangs) {
-  // 3 px on the left, 1 px on the right of the 7 px letter.
+  // 3 px on the left, 1 px on the right of the 7 px letter, and a pixel
+  // more over its italic slant.
   SetSpacing(Sp::kHorizontalBarOverhangLeft, HUnit::kPercent, 25);
   SetSpacing(Sp::kHorizontalBarOverhangRight, HUnit::kPercent, 10);
   CEq* t = Lay(Bar(EQTEMP_OVER, Box({Var('x')}), EQVARIABLE_LINE2));
   EXPECT_EQ(Child(t, 0)->m_bounds.left, 3);
   EXPECT_EQ(Child(t, 1)->m_bounds.left, 0);
-  EXPECT_EQ(Child(t, 1)->m_bounds.right, 11);
+  EXPECT_EQ(Child(t, 1)->m_bounds.right, 12);
 }
 
 TEST_F(BarLayout, LengthAdjustment) {
   // Steps of 20% (2.4 px): +2 steps lengthen by 5 px; -100 steps shorten to
-  // half the least length (6 px), never below it.
+  // half the least length, never below it. A bar above the italic sample
+  // reaches a pixel further right, over the last letter's slant.
   struct Step {
     SInt16 steps;
     SInt32 width;
   };
   for (EQTEMP kind : {EQTEMP_UNDER, EQTEMP_OVER, EQTEMP_UPPER_HORIZONTAL, EQTEMP_LOWER_HORIZONTAL}) {
-    for (const Step s : {Step{0, 42}, Step{2, 47}, Step{-5, 30}, Step{-100, 3}}) {
+    const SInt32 slant = kind == EQTEMP_OVER || kind == EQTEMP_UPPER_HORIZONTAL ? 1 : 0;
+    for (const Step s : {Step{0, 37}, Step{2, 42}, Step{-5, 25}, Step{-100, 3}}) {
       CEq* t = Bar(kind, SampleBox(Sample::kWide), EQVARIABLE_LINE2);
       t->SetTemplateOption(s.steps);
       Lay(t);
-      EXPECT_EQ(WidthOf(Child(t, kind == EQTEMP_UNDER || kind == EQTEMP_OVER ? 1 : 2)), s.width)
+      EXPECT_EQ(WidthOf(Child(t, kind == EQTEMP_UNDER || kind == EQTEMP_OVER ? 1 : 2)), s.width + slant)
           << kind << " " << s.steps;
     }
   }

@@ -2,11 +2,13 @@
 // node's box and ink are sane and lie inside its parent's, and after edits
 // deep inside, the incremental pass gives what a full pass gives.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/FontTestSupport.h"
 #include "tests/support/LayoutTestSupport.h"
 
 namespace {
@@ -138,10 +140,23 @@ class FixtureLayout : public EditingTest {
   bool Load(const Loaded& f) { return LoadEquation(*doc_, f.text, true); }
 };
 
+// The font names of a tree that no installed font has.
+std::string UnknownFontNames(CEqn& doc, CEq* root) {
+  std::set<std::string> names;
+  for (CEq* n : Nodes(root))
+    if (doc.eq_get_font_num(n) == kInvalidFontFamily) names.insert(std::string(doc.eq_get_font_name(n).view()));
+  std::string text;
+  for (const std::string& name : names) text += "\"" + name + "\" ";
+  return text;
+}
+
+// Every fixture is laid out in its own fonts (none falls back to another).
 TEST_F(FixtureLayout, EveryFixtureIsLaidOutWithSaneBoxes) {
   for (const Loaded& f : Fixtures()) {
     ASSERT_TRUE(LoadEquation(*doc_, f.text, false)) << f.file;
+    ResetFontFallbacks();
     ASSERT_NO_THROW(doc_->eq_calc_all(Root())) << f.file;
+    EXPECT_EQ(dztest::FontFallbacks(), "") << f.file << ": fonts not installed: " << UnknownFontNames(*doc_, Root());
     EXPECT_EQ(Root()->m_bounds.left, 0) << f.file;
     EXPECT_EQ(Root()->m_bounds.top, 0) << f.file;
     ExpectSaneTree(Root(), f.file);

@@ -34,29 +34,29 @@ constexpr Content kS = Content::kSmall, kT = Content::kTall, kW = Content::kWide
 
 // clang-format off
 const Case kCases[] = {
-    {V, kS, {{{2, 11, 9, 24}, {2, 0, 9, 13}, {0, 12, 11, 13}}, 11, 24, 16}},
-    {V, kT, {{{2, 19, 27, 36}, {2, 0, 27, 17}, {0, 17, 29, 18}}, 29, 36, 21}},
-    {V, kW, {{{2, 14, 44, 27}, {2, 0, 44, 13}, {0, 12, 46, 13}}, 46, 27, 16}},
+    {V, kS, {{{2, 10, 9, 24}, {2, 0, 9, 14}, {0, 12, 11, 13}}, 11, 24, 16}},
+    {V, kT, {{{2, 19, 26, 37}, {2, 0, 26, 18}, {0, 17, 28, 18}}, 28, 37, 21}},
+    {V, kW, {{{2, 15, 39, 29}, {2, 0, 39, 14}, {0, 14, 41, 15}}, 41, 29, 18}},
     {V, kE, {{{2, 14, 6, 26}, {2, 0, 6, 12}, {0, 12, 8, 13}}, 8, 26, 16}},
-    {VS, kS, {{{2, 7, 6, 13}, {2, 0, 6, 6}, {0, 6, 8, 7}}, 8, 13, 10}},
-    {VS, kT, {{{2, 13, 15, 23}, {2, 0, 15, 10}, {0, 11, 17, 12}}, 17, 23, 15}},
-    {VS, kW, {{{2, 9, 24, 15}, {2, 0, 24, 6}, {0, 7, 26, 8}}, 26, 15, 11}},
+    {VS, kS, {{{2, 7, 6, 14}, {2, 0, 6, 7}, {0, 7, 8, 8}}, 8, 14, 11}},
+    {VS, kT, {{{2, 13, 13, 24}, {2, 0, 13, 11}, {0, 11, 15, 12}}, 15, 24, 15}},
+    {VS, kW, {{{2, 10, 22, 17}, {2, 0, 22, 7}, {0, 8, 24, 9}}, 24, 17, 12}},
     {VS, kE, {{{2, 8, 4, 14}, {2, 0, 4, 6}, {0, 6, 6, 7}}, 6, 14, 10}},
-    {D, kS, {{{0, 0, 7, 13}, {10, 11, 17, 24}, {1, 0, 19, 21}}, 19, 24, 16}},
-    {D, kT, {{{0, 0, 25, 17}, {28, 17, 53, 34}, {15, 0, 41, 33}}, 53, 34, 22}},
-    {D, kW, {{{0, 0, 42, 13}, {45, 12, 87, 25}, {35, 0, 54, 23}}, 87, 25, 17}},
+    {D, kS, {{{0, 0, 7, 14}, {10, 12, 17, 26}, {0, 0, 19, 23}}, 19, 26, 17}},
+    {D, kT, {{{0, 0, 24, 18}, {27, 17, 51, 35}, {14, 0, 40, 33}}, 51, 35, 22}},
+    {D, kW, {{{0, 0, 37, 14}, {40, 14, 77, 28}, {29, 0, 51, 27}}, 77, 28, 19}},
     {D, kE, {{{3, 0, 7, 12}, {10, 12, 14, 24}, {0, 0, 19, 23}}, 19, 24, 17}},
-    {DS, kS, {{{0, 0, 4, 6}, {7, 6, 11, 12}, {2, 0, 12, 11}}, 12, 12, 11}},
-    {DS, kT, {{{0, 0, 13, 10}, {16, 11, 29, 21}, {7, 0, 25, 21}}, 29, 21, 16}},
-    {DS, kW, {{{0, 0, 22, 6}, {25, 7, 47, 13}, {19, 0, 30, 13}}, 47, 13, 12}},
+    {DS, kS, {{{0, 0, 4, 7}, {7, 7, 11, 14}, {1, 0, 12, 13}}, 12, 14, 12}},
+    {DS, kT, {{{0, 0, 11, 11}, {14, 11, 25, 22}, {5, 0, 23, 21}}, 25, 22, 16}},
+    {DS, kW, {{{0, 0, 20, 7}, {23, 8, 43, 15}, {17, 0, 29, 15}}, 43, 15, 13}},
     {DS, kE, {{{0, 0, 2, 6}, {5, 6, 7, 12}, {0, 0, 10, 11}}, 10, 12, 11}},
-    {S, kS, {{{0, 0, 7, 13}, {15, 0, 22, 13}, {8, 0, 14, 13}}, 22, 13, 10}},
-    {S, kT, {{{0, 0, 25, 17}, {34, 0, 59, 17}, {26, 0, 33, 17}}, 59, 17, 14}},
-    {S, kW, {{{0, 0, 42, 13}, {50, 0, 92, 13}, {43, 0, 49, 13}}, 92, 13, 10}},
+    {S, kS, {{{0, 0, 7, 14}, {16, 0, 23, 14}, {8, 0, 15, 14}}, 23, 14, 10}},
+    {S, kT, {{{0, 0, 24, 18}, {34, 0, 58, 18}, {25, 0, 33, 18}}, 58, 18, 14}},
+    {S, kW, {{{0, 0, 37, 14}, {46, 0, 83, 14}, {38, 0, 45, 14}}, 83, 14, 10}},
     {S, kE, {{{0, 0, 4, 12}, {12, 0, 16, 12}, {5, 0, 11, 12}}, 16, 12, 10}},
-    {R, kS, {{{0, 8, 7, 21}, {0, 0, 7, 13}, {0, 0, 0, 0}}, 7, 21, 18}},
-    {R, kT, {{{0, 17, 25, 34}, {0, 0, 25, 17}, {0, 0, 0, 0}}, 25, 34, 31}},
-    {R, kW, {{{0, 12, 42, 25}, {0, 0, 42, 13}, {0, 0, 0, 0}}, 42, 25, 22}},
+    {R, kS, {{{0, 8, 7, 22}, {0, 0, 7, 14}, {0, 0, 0, 0}}, 7, 22, 18}},
+    {R, kT, {{{0, 17, 24, 35}, {0, 0, 24, 18}, {0, 0, 0, 0}}, 24, 35, 31}},
+    {R, kW, {{{0, 13, 37, 27}, {0, 0, 37, 14}, {0, 0, 0, 0}}, 37, 27, 23}},
     {R, kE, {{{0, 12, 4, 24}, {0, 0, 4, 12}, {0, 0, 0, 0}}, 4, 24, 22}},
 };
 // clang-format on
@@ -150,10 +150,10 @@ TEST_F(TemplateLayoutTest, EmptyUpperPartIsCentredOnAWideBar) {
   CEq* t = eq_make_vertical_fraction(EQVARIABLE_LINE2);
   Fill(Child(t, 0), Content::kWide);
   Lay(t);
-  // The bar: the lower part's 42 and 2 x 2 (15% of 12 pt); the empty upper
+  // The bar: the lower part's 37 and 2 x 2 (15% of 12 pt); the empty upper
   // part, 4 wide, in its middle.
-  EXPECT_EQ(Child(t, 2)->m_bounds, (HRect{0, 12, 46, 13}));
-  EXPECT_EQ(Child(t, 1)->m_bounds.left, 21);
+  EXPECT_EQ(Child(t, 2)->m_bounds, (HRect{0, 12, 41, 13}));
+  EXPECT_EQ(Child(t, 1)->m_bounds.left, 19);
   EXPECT_EQ(Child(t, 0)->m_bounds.left, 2);
 }
 
@@ -206,9 +206,9 @@ TEST_P(FractionAlignment, Baseline) {
 INSTANTIATE_TEST_SUITE_P(
     Fractions, FractionAlignment,
     ::testing::Values(AlignCase{EQTEMP_VERTICAL_FRACTION, 0, 16}, AlignCase{EQTEMP_VERTICAL_FRACTION, 1, 22},
-                      AlignCase{EQTEMP_VERTICAL_FRACTION, 2, 32}, AlignCase{EQTEMP_DIAGONAL_FRACTION, 0, 16},
+                      AlignCase{EQTEMP_VERTICAL_FRACTION, 2, 30}, AlignCase{EQTEMP_DIAGONAL_FRACTION, 0, 17},
                       AlignCase{EQTEMP_DIAGONAL_FRACTION, 2, 32}, AlignCase{EQTEMP_SLASH_FRACTION, 0, 16},
-                      AlignCase{EQTEMP_SLASH_FRACTION, 2, 21}));
+                      AlignCase{EQTEMP_SLASH_FRACTION, 2, 20}));
 
 // A multi-line upper part is stacked from its last line: that line's top in
 // the part plus its baseline.
@@ -255,10 +255,10 @@ TEST_P(RelationOver, CentresAndStacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, RelationOver,
-                         ::testing::Values(RelationCase{Content::kSmall, Content::kWide, 17, 0, 9},
-                                           RelationCase{Content::kWide, Content::kSmall, 0, 17, 11},
-                                           RelationCase{Content::kEmpty, Content::kSmall, 1, 0, 11},
-                                           RelationCase{Content::kSmall, Content::kTall, 9, 0, 14}));
+                         ::testing::Values(RelationCase{Content::kSmall, Content::kWide, 15, 0, 10},
+                                           RelationCase{Content::kWide, Content::kSmall, 0, 15, 11},
+                                           RelationCase{Content::kEmpty, Content::kSmall, 1, 0, 12},
+                                           RelationCase{Content::kSmall, Content::kTall, 8, 0, 13}));
 
 TEST_F(TemplateLayoutTest, FractionsWithMissingSlotsChangeNothing) {
   CEq* lower = Fill(Box(), Content::kSmall);

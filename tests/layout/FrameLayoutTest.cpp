@@ -33,32 +33,32 @@ void PrintTo(const Case& c, std::ostream* os) { *os << "style " << c.style << " 
 
 // clang-format off
 const Case kCases[] = {
-    {0, Sample::kSmall, "11x14/11 | 2,1,9,14/10 | 0,0,11,14/11=1"},
-    {0, Sample::kTall, "29x20/16 | 2,2,27,19/14 | 0,0,29,20/16=1"},
-    {0, Sample::kWide, "46x15/12 | 2,2,44,15/10 | 0,0,46,15/12=1"},
+    {0, Sample::kSmall, "11x15/11 | 2,1,9,15/10 | 0,0,11,14/11=1"},
+    {0, Sample::kTall, "28x20/16 | 2,2,26,20/14 | 0,0,28,20/16=1"},
+    {0, Sample::kWide, "41x16/11 | 2,1,39,15/10 | 0,0,41,16/11=1"},
     {0, Sample::kEmpty, "8x15/12 | 2,2,6,14/10 | 0,0,8,15/12=1"},
-    {7, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {7, Sample::kTall, "25x20/16 | 0,2,25,19/14 | 2,0,22,20/16=1"},
-    {7, Sample::kWide, "42x15/12 | 0,2,42,15/10 | 13,0,28,15/12=1"},
+    {7, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {7, Sample::kTall, "24x20/16 | 0,2,24,20/14 | 2,0,22,20/16=1"},
+    {7, Sample::kWide, "37x16/11 | 0,1,37,15/10 | 10,0,26,16/11=1"},
     {7, Sample::kEmpty, "15x15/12 | 5,2,9,14/10 | 0,0,15,15/12=1"},
-    {8, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {9, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {16, Sample::kSmall, "16x14/11 | 4,1,11,14/10 | 0,0,16,14/11=1"},
-    {17, Sample::kSmall, "12x14/11 | 2,1,9,14/10 | 0,0,12,14/11=1"},
-    {18, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {20, Sample::kSmall, "16x14/11 | 4,1,11,14/10 | 0,0,16,14/11=1"},
-    {21, Sample::kSmall, "12x14/11 | 2,1,9,14/10 | 0,0,12,14/11=1"},
-    {22, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {29, Sample::kSmall, "15x14/11 | 4,1,11,14/10 | 0,0,15,14/11=1"},
-    {29, Sample::kWide, "42x15/12 | 0,2,42,15/10 | 13,0,28,15/12=1"},
-    {30, Sample::kSmall, "13x14/11 | 3,1,10,14/10 | 0,0,13,14/11=1"},
-    {30, Sample::kWide, "42x15/12 | 0,2,42,15/10 | 14,0,27,15/12=1"},
-    {31, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {35, Sample::kSmall, "14x14/11 | 3,1,10,14/10 | 0,0,14,14/11=1"},
-    {35, Sample::kWide, "46x15/12 | 2,2,44,15/10 | 0,0,46,15/12=1"},
-    {36, Sample::kSmall, "15x14/11 | 4,1,11,14/10 | 0,0,15,14/11=1"},
-    {37, Sample::kSmall, "11x14/11 | 2,1,9,14/10 | 0,0,11,14/11=1"},
-    {38, Sample::kSmall, "11x14/11 | 2,1,9,14/10 | 0,0,11,14/11=1"},
+    {8, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {9, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {16, Sample::kSmall, "16x15/11 | 4,1,11,15/10 | 0,0,16,14/11=1"},
+    {17, Sample::kSmall, "12x15/11 | 2,1,9,15/10 | 0,0,12,14/11=1"},
+    {18, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {20, Sample::kSmall, "16x15/11 | 4,1,11,15/10 | 0,0,16,14/11=1"},
+    {21, Sample::kSmall, "12x15/11 | 2,1,9,15/10 | 0,0,12,14/11=1"},
+    {22, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {29, Sample::kSmall, "15x15/11 | 4,1,11,15/10 | 0,0,15,14/11=1"},
+    {29, Sample::kWide, "37x16/11 | 0,1,37,15/10 | 10,0,27,16/11=1"},
+    {30, Sample::kSmall, "13x15/11 | 3,1,10,15/10 | 0,0,13,14/11=1"},
+    {30, Sample::kWide, "37x16/11 | 0,1,37,15/10 | 11,0,26,16/11=1"},
+    {31, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {35, Sample::kSmall, "14x15/11 | 3,1,10,15/10 | 0,0,14,14/11=1"},
+    {35, Sample::kWide, "41x16/11 | 2,1,39,15/10 | 0,0,41,16/11=1"},
+    {36, Sample::kSmall, "15x15/11 | 4,1,11,15/10 | 0,0,15,14/11=1"},
+    {37, Sample::kSmall, "11x15/11 | 2,1,9,15/10 | 0,0,11,14/11=1"},
+    {38, Sample::kSmall, "11x15/11 | 2,1,9,15/10 | 0,0,11,14/11=1"},
 };
 // clang-format on
 
@@ -72,7 +72,7 @@ TEST_P(FrameTable, FrameAndBoxPlaced) {
 INSTANTIATE_TEST_SUITE_P(Shapes, FrameTable, ::testing::ValuesIn(kCases));
 
 TEST_F(FrameLayout, PlainFrameAtFactorySettings) {
-  // Around a letter 7 px wide whose ink reaches 7 px above its baseline: the
+  // Around a letter 7 px wide whose ink reaches 6 px above its baseline: the
   // line (3.75%, 0.45 px) draws a pixel wide, the margin is 10% (1.2 px), so
   // the frame is round(7 + 2 x 2.2) wide; its top lies round(max(85%,
   // 7 + 10%) + 1) above the baseline.
@@ -80,7 +80,7 @@ TEST_F(FrameLayout, PlainFrameAtFactorySettings) {
   const CEq* box = Child(t, 0);
   const CEq* frame = Child(t, 1);
   EXPECT_EQ(WidthOf(box), 7);
-  EXPECT_EQ(box->m_baseline - box->m_frame.top, 7);
+  EXPECT_EQ(box->m_baseline - box->m_frame.top, 6);
   EXPECT_EQ(WidthOf(frame), 11);
   EXPECT_EQ(frame->m_baseline, 11);
   EXPECT_EQ(box->m_bounds.left, 2);

@@ -44,7 +44,9 @@ TEST_F(LayoutDriver, StateBitsAfterEachPass) {
   EXPECT_EQ(inner->m_relayout_start, b);
   EXPECT_EQ(inner->m_flags & kEqStateRecalc, kEqStateRecalc);
   EXPECT_EQ(Child(Root(), 1)->m_flags & kEqStateRecalc, kEqStateRecalc);
-  EXPECT_EQ(Root()->m_relayout_start, Child(Root(), 1));
+  // The italic x before the template overhangs into it: the outer row
+  // starts again at the x.
+  EXPECT_EQ(Root()->m_relayout_start, Child(Root(), 0));
   EXPECT_EQ(Root()->m_flags & kEqStateRecalc, kEqStateRecalc);
   EXPECT_EQ(Child(inner, 0)->m_flags & kEqStateMask, kEqStateCalced);
 

@@ -58,22 +58,22 @@ struct AlignCase {
 
 // clang-format off
 const AlignCase kAligns[] = {
-    {EQALIGN_H_LEFT, {"a=b", "xyz=c", "mn"}, "0-30: 1 11 23 | 0-42: 0 7 15 24 36 | 0-20: 1 13"},
-    {EQALIGN_H_CENTER, {"a=b", "xyz=c", "mn"}, "6-36: 7 17 29 | 0-42: 0 7 15 24 36 | 11-31: 12 24"},
-    {EQALIGN_H_RIGHT, {"a=b", "xyz=c", "mn"}, "12-42: 13 23 35 | 0-42: 0 7 15 24 36 | 22-42: 23 35"},
-    {EQALIGN_H_EQUAL, {"a=b", "xyz=c", "mn"}, "0-42: 14 24 36 | 0-42: 0 7 15 24 36 | 0-20: 1 13"},
-    {EQALIGN_H_EQUAL_MOVE, {"a=b", "xyz=c", "mn"}, "0-42: 14 24 36 | 0-42: 0 7 15 24 36 | 0-43: 25 37"},
-    {EQALIGN_H_EQUAL, {"a<b", "xyz=c"}, "0-41: 13 24 35 | 0-42: 0 7 15 24 36"},              // any relation
+    {EQALIGN_H_LEFT, {"a=b", "xyz=c", "mn"}, "0-29: 0 11 22 | 0-38: 0 5 12 22 33 | 0-18: 0 11"},
+    {EQALIGN_H_CENTER, {"a=b", "xyz=c", "mn"}, "4-33: 4 15 26 | 0-38: 0 5 12 22 33 | 10-28: 10 21"},
+    {EQALIGN_H_RIGHT, {"a=b", "xyz=c", "mn"}, "9-38: 9 20 31 | 0-38: 0 5 12 22 33 | 20-38: 20 31"},
+    {EQALIGN_H_EQUAL, {"a=b", "xyz=c", "mn"}, "0-39: 11 22 33 | 0-38: 0 5 12 22 33 | 0-18: 0 11"},
+    {EQALIGN_H_EQUAL_MOVE, {"a=b", "xyz=c", "mn"}, "0-39: 11 22 33 | 0-38: 0 5 12 22 33 | 0-40: 22 33"},
+    {EQALIGN_H_EQUAL, {"a<b", "xyz=c"}, "0-38: 10 22 32 | 0-38: 0 5 12 22 33"},              // any relation
     {EQALIGN_H_PERIOD, {"1.5", "12.25", "7"}, "0-25: 8 15 18 | 0-32: 1 7 15 17 25 | 0-8: 1"},
-    {EQALIGN_H_COMMA, {"a,b", "abc,d", "e"}, "0-33: 16 23 27 | 0-34: 1 8 16 23 27 | 0-8: 1"},
-    {EQALIGN_H(9), {"a=b", "xyz=c", "mn"}, "0-30: 1 11 23 | 0-42: 0 7 15 24 36 | 0-20: 1 13"},            // not a value: left
+    {EQALIGN_H_COMMA, {"a,b", "abc,d", "e"}, "0-29: 12 20 23 | 0-31: 0 7 14 20 23 | 0-6: 0"},
+    {EQALIGN_H(9), {"a=b", "xyz=c", "mn"}, "0-29: 0 11 22 | 0-38: 0 5 12 22 33 | 0-18: 0 11"},            // not a value: left
     // Marks: columns as wide as their widest stretch.
-    {EQALIGN_H_LEFT, {"a|bb|c", "aaa|b|cc", "x"}, "0-44: 1 22 22 30 38 38 | 0-51: 1 8 15 22 22 38 38 45 | 0-7: 0"},
-    {EQALIGN_H_LEFT, {"a!=b", "aaa!=c"}, "0-43: 18 25 25 37 | 0-43: 4 11 18 25 25 37"},             // right-aligned before the mark
-    {EQALIGN_H_EQUAL, {"a=b|c", "xyz=cde|f"}, "0-63: 14 24 36 57 57 | 0-62: 0 7 15 24 36 43 51 57 57"},
+    {EQALIGN_H_LEFT, {"a|bb|c", "aaa|b|cc", "x"}, "0-40: 0 21 21 28 35 35 | 0-45: 0 7 14 21 21 35 35 40 | 0-7: 0"},
+    {EQALIGN_H_LEFT, {"a!=b", "aaa!=c"}, "0-42: 18 25 25 36 | 0-41: 4 11 18 25 25 36"},             // right-aligned before the mark
+    {EQALIGN_H_EQUAL, {"a=b|c", "xyz=cde|f"}, "0-54: 11 22 33 49 49 | 0-56: 0 5 12 22 33 38 45 49 49"},
     // From the line ends: marks line up, the text after them stays.
-    {EQALIGN_H_RIGHT, {"a|b", "xyz"}, "6-21: 7 14 14 | 0-21: 0 7 15"},
-    {EQALIGN_H_RIGHT, {"x|y|zzzzzz", "xxxxxx|yyyyyy|z"}, "35-121: 35 42 77 84 85 91 97 103 109 115 | 0-121: 0 7 14 21 28 35 42 42 49 56 63 70 77 84 115"},
+    {EQALIGN_H_RIGHT, {"a|b", "xyz"}, "5-19: 5 12 12 | 0-19: 0 5 12"},
+    {EQALIGN_H_RIGHT, {"x|y|zzzzzz", "xxxxxx|yyyyyy|z"}, "30-109: 30 37 65 72 72 78 84 90 96 102 | 0-109: 0 6 12 18 24 30 37 35 41 47 53 59 65 72 102"},
 };
 // clang-format on
 
@@ -169,13 +169,13 @@ TEST_F(MultiLineLayout, LineSpacing) {
     SInt32 first_top, second_top, frame_top, frame_bottom;
   };
   const Case kCases[] = {
-      {"none", 0, 0, 0, 0, 18, 3, 36},
-      {"after the first", 0, 6, 0, 0, 24, 3, 42},
-      {"before the second", 0, 0, 6, 0, 24, 3, 42},
-      {"negative before the first", -6, 0, 0, 0, 18, 3, 36},
-      {"negative before the second", 0, 0, -3, 0, 15, 3, 33},
-      {"far negative before the second", 0, 0, -30, 0, 15, 3, 33},
-      {"before the first", 4, 0, 0, 4, 22, 3, 40},
+      {"none", 0, 0, 0, 0, 18, 4, 36},
+      {"after the first", 0, 6, 0, 0, 24, 4, 42},
+      {"before the second", 0, 0, 6, 0, 24, 4, 42},
+      {"negative before the first", -6, 0, 0, 0, 18, 4, 36},
+      {"negative before the second", 0, 0, -3, 0, 16, 4, 34},
+      {"far negative before the second", 0, 0, -30, 0, 16, 4, 34},
+      {"before the first", 4, 0, 0, 4, 22, 4, 40},
   };
   for (const Case& c : kCases) {
     CEq* box = Lines(EQALIGN_H_LEFT, {"x", "y"});

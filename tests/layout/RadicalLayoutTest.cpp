@@ -62,34 +62,34 @@ void PrintTo(const Case& c, std::ostream* os) { *os << "kind " << int(c.kind) <<
 
 // clang-format off
 const Case kCases[] = {
-    {EQTEMP_SQRT, Radicand::kX, {0, 0, 15, 14}, 12, {7, 2, 14, 15}, 0, 0, 15, 15, 12},
-    {EQTEMP_SQRT, Radicand::kAscender, {0, 0, 16, 14}, 12, {7, 2, 15, 15}, 0, 0, 16, 15, 12},
-    {EQTEMP_SQRT, Radicand::kDescender, {0, 0, 15, 15}, 12, {7, 2, 14, 15}, 0, 0, 15, 15, 12},
-    {EQTEMP_SQRT, Radicand::kNarrow, {0, 0, 14, 14}, 12, {8, 2, 11, 15}, 0, 0, 14, 15, 12},
+    {EQTEMP_SQRT, Radicand::kX, {0, 0, 15, 14}, 12, {7, 2, 14, 16}, 0, 0, 15, 16, 12},
+    {EQTEMP_SQRT, Radicand::kAscender, {0, 0, 15, 14}, 12, {7, 2, 14, 16}, 0, 0, 15, 16, 12},
+    {EQTEMP_SQRT, Radicand::kDescender, {0, 0, 15, 15}, 12, {7, 2, 14, 16}, 0, 0, 15, 16, 12},
+    {EQTEMP_SQRT, Radicand::kNarrow, {0, 0, 14, 14}, 12, {8, 2, 12, 16}, 0, 0, 14, 16, 12},
     {EQTEMP_SQRT, Radicand::kEmpty, {0, 0, 14, 14}, 12, {7, 2, 13, 14}, 0, 0, 14, 14, 12},
-    {EQTEMP_SQRT, Radicand::kNested, {0, 0, 25, 16}, 14, {8, 2, 24, 17}, 0, 0, 25, 17, 14},
-    {EQTEMP_SQRT, Radicand::kTall, {0, 0, 34, 18}, 16, {8, 2, 33, 19}, 0, 0, 34, 19, 16},
-    {EQTEMP_ROOT_OF, Radicand::kX, {3, 0, 18, 14}, 12, {10, 2, 17, 15}, 0, 2, 18, 15, 12},
-    {EQTEMP_ROOT_OF, Radicand::kAscender, {3, 0, 19, 14}, 12, {10, 2, 18, 15}, 0, 2, 19, 15, 12},
-    {EQTEMP_ROOT_OF, Radicand::kDescender, {3, 0, 18, 15}, 12, {10, 2, 17, 15}, 0, 2, 18, 15, 12},
-    {EQTEMP_ROOT_OF, Radicand::kNarrow, {3, 0, 17, 14}, 12, {11, 2, 14, 15}, 0, 2, 17, 15, 12},
-    {EQTEMP_ROOT_OF, Radicand::kEmpty, {3, 0, 17, 14}, 12, {10, 2, 16, 14}, 0, 2, 17, 14, 12},
-    {EQTEMP_ROOT_OF, Radicand::kNested, {3, 0, 28, 16}, 14, {11, 2, 27, 17}, 0, 3, 28, 17, 14},
-    {EQTEMP_ROOT_OF, Radicand::kTall, {3, 0, 37, 18}, 16, {11, 2, 36, 19}, 0, 3, 37, 19, 16},
-    {EQTEMP_RSQRT, Radicand::kX, {0, 0, 15, 14}, 12, {1, 2, 8, 15}, 0, 0, 15, 15, 12},
-    {EQTEMP_RSQRT, Radicand::kAscender, {0, 0, 16, 14}, 12, {1, 2, 9, 15}, 0, 0, 16, 15, 12},
-    {EQTEMP_RSQRT, Radicand::kDescender, {0, 0, 15, 15}, 12, {1, 2, 8, 15}, 0, 0, 15, 15, 12},
-    {EQTEMP_RSQRT, Radicand::kNarrow, {0, 0, 14, 14}, 12, {2, 2, 5, 15}, 0, 0, 14, 15, 12},
+    {EQTEMP_SQRT, Radicand::kNested, {0, 0, 24, 16}, 14, {8, 2, 23, 18}, 0, 0, 24, 18, 14},
+    {EQTEMP_SQRT, Radicand::kTall, {0, 0, 33, 18}, 16, {8, 2, 32, 20}, 0, 0, 33, 20, 16},
+    {EQTEMP_ROOT_OF, Radicand::kX, {2, 0, 17, 14}, 12, {9, 2, 16, 16}, 0, 1, 17, 16, 12},
+    {EQTEMP_ROOT_OF, Radicand::kAscender, {2, 0, 17, 14}, 12, {9, 2, 16, 16}, 0, 1, 17, 16, 12},
+    {EQTEMP_ROOT_OF, Radicand::kDescender, {2, 0, 17, 15}, 12, {9, 2, 16, 16}, 0, 1, 17, 16, 12},
+    {EQTEMP_ROOT_OF, Radicand::kNarrow, {2, 0, 16, 14}, 12, {10, 2, 14, 16}, 0, 1, 16, 16, 12},
+    {EQTEMP_ROOT_OF, Radicand::kEmpty, {2, 0, 16, 14}, 12, {9, 2, 15, 14}, 0, 1, 16, 14, 12},
+    {EQTEMP_ROOT_OF, Radicand::kNested, {2, 0, 26, 16}, 14, {10, 2, 25, 18}, 0, 1, 26, 18, 14},
+    {EQTEMP_ROOT_OF, Radicand::kTall, {2, 0, 35, 18}, 16, {10, 2, 34, 20}, 0, 1, 35, 20, 16},
+    {EQTEMP_RSQRT, Radicand::kX, {0, 0, 15, 14}, 12, {1, 2, 8, 16}, 0, 0, 15, 16, 12},
+    {EQTEMP_RSQRT, Radicand::kAscender, {0, 0, 15, 14}, 12, {1, 2, 8, 16}, 0, 0, 15, 16, 12},
+    {EQTEMP_RSQRT, Radicand::kDescender, {0, 0, 15, 15}, 12, {1, 2, 8, 16}, 0, 0, 15, 16, 12},
+    {EQTEMP_RSQRT, Radicand::kNarrow, {0, 0, 14, 14}, 12, {2, 2, 6, 16}, 0, 0, 14, 16, 12},
     {EQTEMP_RSQRT, Radicand::kEmpty, {0, 0, 14, 14}, 12, {1, 2, 7, 14}, 0, 0, 14, 14, 12},
-    {EQTEMP_RSQRT, Radicand::kNested, {0, 0, 25, 16}, 14, {1, 2, 17, 17}, 0, 0, 25, 17, 14},
-    {EQTEMP_RSQRT, Radicand::kTall, {0, 0, 34, 18}, 16, {1, 2, 26, 19}, 0, 0, 34, 19, 16},
-    {EQTEMP_RROOT_OF, Radicand::kX, {0, 0, 15, 14}, 12, {1, 2, 8, 15}, 13, 2, 18, 15, 12},
-    {EQTEMP_RROOT_OF, Radicand::kAscender, {0, 0, 16, 14}, 12, {1, 2, 9, 15}, 14, 2, 19, 15, 12},
-    {EQTEMP_RROOT_OF, Radicand::kDescender, {0, 0, 15, 15}, 12, {1, 2, 8, 15}, 13, 2, 18, 15, 12},
-    {EQTEMP_RROOT_OF, Radicand::kNarrow, {0, 0, 14, 14}, 12, {2, 2, 5, 15}, 12, 2, 17, 15, 12},
-    {EQTEMP_RROOT_OF, Radicand::kEmpty, {0, 0, 14, 14}, 12, {1, 2, 7, 14}, 12, 2, 17, 14, 12},
-    {EQTEMP_RROOT_OF, Radicand::kNested, {0, 0, 25, 16}, 14, {1, 2, 17, 17}, 23, 3, 28, 17, 14},
-    {EQTEMP_RROOT_OF, Radicand::kTall, {0, 0, 34, 18}, 16, {1, 2, 26, 19}, 32, 3, 37, 19, 16},
+    {EQTEMP_RSQRT, Radicand::kNested, {0, 0, 24, 16}, 14, {1, 2, 16, 18}, 0, 0, 24, 18, 14},
+    {EQTEMP_RSQRT, Radicand::kTall, {0, 0, 33, 18}, 16, {1, 2, 25, 20}, 0, 0, 33, 20, 16},
+    {EQTEMP_RROOT_OF, Radicand::kX, {0, 0, 15, 14}, 12, {1, 2, 8, 16}, 13, 1, 17, 16, 12},
+    {EQTEMP_RROOT_OF, Radicand::kAscender, {0, 0, 15, 14}, 12, {1, 2, 8, 16}, 13, 1, 17, 16, 12},
+    {EQTEMP_RROOT_OF, Radicand::kDescender, {0, 0, 15, 15}, 12, {1, 2, 8, 16}, 13, 1, 17, 16, 12},
+    {EQTEMP_RROOT_OF, Radicand::kNarrow, {0, 0, 14, 14}, 12, {2, 2, 6, 16}, 12, 1, 16, 16, 12},
+    {EQTEMP_RROOT_OF, Radicand::kEmpty, {0, 0, 14, 14}, 12, {1, 2, 7, 14}, 12, 1, 16, 14, 12},
+    {EQTEMP_RROOT_OF, Radicand::kNested, {0, 0, 24, 16}, 14, {1, 2, 16, 18}, 22, 1, 26, 18, 14},
+    {EQTEMP_RROOT_OF, Radicand::kTall, {0, 0, 33, 18}, 16, {1, 2, 25, 20}, 31, 1, 35, 20, 16},
 };
 // clang-format on
 
@@ -192,7 +192,7 @@ TEST_F(RadicalLayout, IndexGapWithoutHookSteps) {
   const Parts root = PartsOf(Lay(Radical(EQTEMP_ROOT_OF, Box({Var('x')}))));
   EXPECT_EQ(root.index->m_bounds.left, 0);
   EXPECT_EQ(root.sign->m_bounds.left, 6 + (root.index->m_bounds.right - root.index->m_bounds.left));
-  EXPECT_EQ(root.sign->m_bounds.left, 11);
+  EXPECT_EQ(root.sign->m_bounds.left, 10);
   const Parts reversed = PartsOf(Lay(Radical(EQTEMP_RROOT_OF, Box({Var('x')}))));
   EXPECT_EQ(reversed.sign->m_bounds.left, 0);
   EXPECT_EQ(reversed.index->m_bounds.left, reversed.sign->m_bounds.right + 6);
@@ -201,11 +201,11 @@ TEST_F(RadicalLayout, IndexGapWithoutHookSteps) {
 
 TEST_F(RadicalLayout, NarrowIndexMovesIntoTheCrook) {
   // A wider second hook step puts the crook 6 px from the hook's end, right
-  // of the index's 5 px: the index moves right, the sign stays.
+  // of the index's 4 px: the index moves right, the sign stays.
   SetSpacing(Sp::kRadicalBottomVertexX, HUnit::kPercent, 40);
   const Parts p = PartsOf(Lay(Radical(EQTEMP_ROOT_OF, Box({Var('x')}))));
   EXPECT_EQ(p.sign->m_bounds.left, 0);
-  EXPECT_EQ(p.index->m_bounds.left, 1);
+  EXPECT_EQ(p.index->m_bounds.left, 2);
   EXPECT_EQ(p.index->m_bounds.right, 6);
 }
 
@@ -216,8 +216,8 @@ TEST_F(RadicalLayout, TallIndexPushesSignAndRadicandDown) {
   for (EQTEMP kind : {EQTEMP_ROOT_OF, EQTEMP_RROOT_OF}) {
     const Parts p = PartsOf(Lay(Radical(kind, Box({Var('x')}))));
     EXPECT_EQ(p.index->m_bounds.top, 0) << kind;
-    EXPECT_EQ(p.sign->m_bounds.top, 7) << kind;
-    EXPECT_EQ(p.radicand->m_bounds.top, 9) << kind;
+    EXPECT_EQ(p.sign->m_bounds.top, 8) << kind;
+    EXPECT_EQ(p.radicand->m_bounds.top, 10) << kind;
   }
 }
 
@@ -229,11 +229,11 @@ TEST_F(RadicalLayout, IndexFollowsTheSignAsSizedNow) {
   SetSpacing(Sp::kRadicalMinAscent, HUnit::kPercent, 300);
   Lay(t);
   const Parts p = PartsOf(t);
-  EXPECT_EQ(p.sign->m_bounds.left, 1);
+  EXPECT_EQ(p.sign->m_bounds.left, 0);
   SetSpacing(Sp::kRadicalMinAscent, HUnit::kPercent, 90);
   doc_->eq_calc_all(Root());
-  EXPECT_EQ(p.sign->m_bounds.left, 3);
-  EXPECT_EQ(p.index->m_bounds.top, 2);
+  EXPECT_EQ(p.sign->m_bounds.left, 2);
+  EXPECT_EQ(p.index->m_bounds.top, 1);
 }
 
 TEST_F(RadicalLayout, MissingSlotsChangeNothing) {

@@ -24,19 +24,19 @@ TEST_F(RowLayout, UnaryMinusAfterRelation) {
   // Relation to unary: code 3 (a third of an em); minus to letter: binary
   // again, code 8 (a quarter of an em).
   Row({Var('x'), Char('='), Char('-'), Var('y')});
-  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 11, 22, 32}));
-  ExpectGeometry(Root(), {0, 0, 39, 14}, {0, 3, 39, 13}, 10);
-  ExpectGeometry(Child(Root(), 0), {0, 0, 7, 13}, {0, 3, 7, 10}, 10);
+  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 10, 21, 30}));
+  ExpectGeometry(Root(), {0, 0, 37, 14}, {0, 4, 37, 13}, 10);
+  ExpectGeometry(Child(Root(), 0), {0, 0, 7, 14}, {0, 4, 7, 11}, 10);
 }
 
 TEST_F(RowLayout, SymbolMinusAfterSymbolEqualIsUnaryOnBothSides) {
   Row({Var('x'), Symbol(kSymbolEqual), Symbol(kSymbolMinus), Var('y')});
-  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 11, 22, 29}));
+  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 10, 21, 27}));
 }
 
 TEST_F(RowLayout, MinusAtTheStartOfARowIsUnary) {
   Row({Char('-'), Var('y')});
-  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 7}));
+  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 6}));
 }
 
 TEST_F(RowLayout, DigitCommaWithAndWithoutOption8) {
@@ -67,7 +67,7 @@ TEST_F(RowLayout, FunctionNameTakesItsSpace) {
 TEST_F(RowLayout, PerSizeSwitchRemovesAutomaticSpace) {
   doc_->m_gap[123] = 1;
   Row({Var('x'), Char('='), Var('y')});
-  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 7, 14}));
+  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 6, 12}));
 }
 
 TEST_F(RowLayout, SpacesStrutsAndMarks) {
@@ -76,20 +76,20 @@ TEST_F(RowLayout, SpacesStrutsAndMarks) {
        Leaf(EQTYPE_ALIGN), Leaf(EQTYPE_HFILL)});
   // A code-0 space takes one point back from the letter before it and is one
   // point wide; a negative space shortens the row.
-  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{1, 7, 8, 14, 17, 23, 22, 29, 29, 29, 29, 29, 41, 41}));
-  ExpectGeometry(Child(Root(), 1), {7, 5, 8, 10}, {0, 0, 1, 5}, 5);
-  ExpectGeometry(Child(Root(), 3), {14, 5, 17, 10}, {0, 0, 3, 5}, 5);
-  ExpectGeometry(Child(Root(), 5), {23, 5, 22, 10}, {0, 0, -1, 5}, 5);
-  ExpectGeometry(Child(Root(), 7), {29, 0, 29, 12}, {0, 0, 0, 12}, 10);
-  ExpectGeometry(Child(Root(), 8), {29, 0, 29, 10}, {0, 0, 0, 10}, 10);
+  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{0, 6, 7, 13, 16, 21, 20, 28, 28, 28, 28, 28, 40, 40}));
+  ExpectGeometry(Child(Root(), 1), {6, 5, 7, 10}, {0, 0, 1, 5}, 5);
+  ExpectGeometry(Child(Root(), 3), {13, 5, 16, 10}, {0, 0, 3, 5}, 5);
+  ExpectGeometry(Child(Root(), 5), {21, 5, 20, 10}, {0, 0, -1, 5}, 5);
+  ExpectGeometry(Child(Root(), 7), {28, 0, 28, 12}, {0, 0, 0, 12}, 10);
+  ExpectGeometry(Child(Root(), 8), {28, 0, 28, 10}, {0, 0, 0, 10}, 10);
   // The descent strut lies wholly below the baseline.
-  ExpectGeometry(Child(Root(), 9), {29, 10, 29, 12}, {0, 0, 0, 2}, 0);
-  ExpectGeometry(Child(Root(), 10), {29, 0, 29, 0}, {0, 8, 12, 10}, 10);
+  ExpectGeometry(Child(Root(), 9), {28, 10, 28, 12}, {0, 0, 0, 2}, 0);
+  ExpectGeometry(Child(Root(), 10), {28, 0, 28, 0}, {0, 8, 12, 10}, 10);
   // The letter after a centred one-em strut is one em wide, its ink centred.
-  ExpectGeometry(Child(Root(), 11), {29, 0, 41, 13}, {5, 0, 7, 10}, 10);
-  ExpectGeometry(Child(Root(), 12), {41, 8, 41, 10}, {-1, 0, 1, 2}, 2);
-  ExpectGeometry(Child(Root(), 13), {41, 8, 41, 10}, {0, 0, 0, 2}, 2);
-  EXPECT_EQ(Root()->m_bounds.right, 41);
+  ExpectGeometry(Child(Root(), 11), {28, 0, 40, 14}, {4, 2, 8, 11}, 10);
+  ExpectGeometry(Child(Root(), 12), {40, 8, 40, 10}, {-1, 0, 1, 2}, 2);
+  ExpectGeometry(Child(Root(), 13), {40, 8, 40, 10}, {0, 0, 0, 2}, 2);
+  EXPECT_EQ(Root()->m_bounds.right, 40);
 }
 
 TEST_F(RowLayout, NegativeSpaceAtTheStartHasNoWidth) {
@@ -103,7 +103,7 @@ TEST_F(RowLayout, WidthStrutAlignment) {
     SInt32 frame_left;
     SInt32 width;
   };
-  for (const Case c : {Case{3, 5, 12}, Case{5, 10, 12}, Case{4, 0, 12}, Case{6, 0, 6}}) {
+  for (const Case c : {Case{3, 4, 12}, Case{5, 8, 12}, Case{4, 0, 12}, Case{6, 0, 6}}) {
     doc_->SetContent(Box({Leaf(EQTYPE_MATHSTRUCT_H, c.kind), Var('i')}), 1);
     CEq* i = Child(Root(), 1);
     EXPECT_EQ(i->m_frame.left, c.frame_left) << c.kind;
@@ -115,7 +115,7 @@ TEST_F(RowLayout, TallerChildLowersTheBaselineAndScalesWithTheRate) {
   Row({Var('x'), Char('(')});
   const SInt32 at100 = Root()->m_baseline;
   SetRate(200);
-  EXPECT_EQ(Child(Root(), 0)->m_bounds.bottom - Child(Root(), 0)->m_bounds.top, 26);
+  EXPECT_EQ(Child(Root(), 0)->m_bounds.bottom - Child(Root(), 0)->m_bounds.top, 28);
   EXPECT_GE(Root()->m_baseline, 2 * at100);
 }
 

@@ -137,7 +137,7 @@ TEST_F(EqnDocument, StyleTableFoldsFacesAndReplacesMissingFonts) {
       {"KVCenturyNew", 4, "KVCenturyNew", 0},         // no word for underline: name kept
       {"Times", 2, "Times", 2},                       // not one of the program's fonts
       {"KVVariable", 0, "KVVariable2", 0},            // old name, current font installed
-      {"KVVariable Bold", 0, "KVVariable Bold", 0},   // its partner is not installed either
+      {"KVVariable Bold", 0, "KVVariable2 Bold", 0},  // old full name, current font installed
       {"KVa Variable S", 0, "KVa Variable S", 0},     // ninth name: never looked up
       {"Nowhere Sans", 1, "Nowhere Sans", 1},         // missing without a substitute
   };

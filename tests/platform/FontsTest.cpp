@@ -539,11 +539,67 @@ TEST_F(FontService, PortStateIsTheCurrentPortsOwn) {
   EXPECT_EQ(GetPortTextState(), &mine);
   SetPortTextState(nullptr);
   EXPECT_NE(GetPortTextState(), &mine);
-  // An unknown family draws in the application font; size 0 is 12 points.
-  TextState odd{12345, 0, kTextModeSrcOr, 0};
-  TextState app{kApplicationFontFamily, 0, kTextModeSrcOr, 12};
+  // An unknown family draws in the application font, and that is recorded;
+  // size 0 is 12 points.
+  ResetFontFallbacks();
+  TextState odd{12345, 0x23, kTextModeSrcOr, 0};
+  TextState app{kApplicationFontFamily, 0x23, kTextModeSrcOr, 12};
   EXPECT_EQ(ResolvePortFont(odd, nullptr), ResolvePortFont(app, nullptr));
-  EXPECT_EQ(ResolvePortFont(app, nullptr), Member("Geneva", 0));
+  EXPECT_EQ(ResolvePortFont(app, nullptr), Member("Geneva", 3));
+  EXPECT_EQ(GetFontFallbacks(), (std::vector<FontFallback>{{12345, 3, kApplicationFontFamily}}));
+  ResetFontFallbacks();
+  EXPECT_TRUE(GetFontFallbacks().empty());
+}
+
+// A document names a styled member by its full name (the equation's default
+// styles do) or its PostScript name: either finds a family of its own whose
+// plain member is that font, so it draws in its style with face 0.
+TEST_F(FontService, AFontIsFoundByItsFullAndPostScriptNames) {
+  struct Case {
+    const char* name;
+    const char* family;
+    FMFontStyle style;
+    const char* spelled;  // the family's name as the service gives it
+  };
+  const Case cases[] = {
+      {"KVCenturyNew Italic", "KVCenturyNew", 2, "KVCenturyNew Italic"},
+      {"KVCenturyNew-Italic", "KVCenturyNew", 2, "KVCenturyNew Italic"},
+      {"kvcenturynew bold italic", "KVCenturyNew", 3, "KVCenturyNew Bold Italic"},
+      {"KVCenturyNew Bold", "KVCenturyNew", 1, "KVCenturyNew Bold"},
+      {"KVCenturyOldGreek Italic", "KVCenturyOldGreek", 2, "KVCenturyOldGreek Italic"},
+      {"KVVariable2-Bold", "KVVariable2", 1, "KVVariable2 Bold"},
+      {"VORizozItalic", "VORizoz", 2, "VORizoz Italic"},
+      // A plain member's names find its family.
+      {"KVaFraktur", "KVa Fraktur", 0, "KVa Fraktur"},
+      {"VORizoz Roman", "VORizoz", 0, "VORizoz"},
+      {"LiberationSerif-Bold", "Liberation Serif", 1, "Liberation Serif Bold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FMFontFamily family = Family(c.name);
+    ASSERT_NE(family, kInvalidFontFamily);
+    EXPECT_EQ(Name(family), c.spelled);
+    FMFontStyle intrinsic = -1;
+    EXPECT_EQ(Member(c.spelled, 0, &intrinsic), Member(c.family, c.style));
+    EXPECT_EQ(intrinsic, 0);
+    FMFontFamily owner = 0;
+    FMFontStyle style = -1;
+    EXPECT_EQ(FMGetFontFamilyInstanceFromFont(Member(c.name, 0), &owner, &style), noErr);
+    EXPECT_EQ(owner, Family(c.family));
+    EXPECT_EQ(style, c.style);
+  }
+  char ps[64];
+  ASSERT_TRUE(FMGetFamilyPostScriptName(Family("KVCenturyNew Italic"), 0, ps, sizeof ps));
+  EXPECT_STREQ(ps, "KVCenturyNew-Italic");
+  // The numbers stay; the full names are not listed as families.
+  const FMFontFamily italic = Family("KVCenturyNew Italic");
+  FMResetFontService();
+  EXPECT_EQ(Family("KVCenturyNew Italic"), italic);
+  FMFontFamilyIterator it;
+  ASSERT_EQ(FMCreateFontFamilyIterator(&it), noErr);
+  FMFontFamily family;
+  while (FMGetNextFontFamily(&it, &family) == noErr) EXPECT_NE(family, italic);
+  FMDisposeFontFamilyIterator(&it);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
 
 namespace dztest {
 
@@ -17,5 +19,18 @@ inline std::vector<unsigned char> P(const char* s) {
 }
 
 inline FMFontFamily Family(const char* name) { return FMGetFontFamilyFromName(P(name).data()); }
+
+// The fonts that fell back to another since the last ResetFontFallbacks, one
+// "family N (name) face F" each; empty when every font was found.
+inline std::string FontFallbacks() {
+  std::string text;
+  for (const FontFallback& f : GetFontFallbacks()) {
+    Str255 name;
+    FMGetFontFamilyName(f.family, name);
+    text += "family " + std::to_string(f.family) + " (" + std::string(reinterpret_cast<char*>(name + 1), name[0]) +
+            ") face " + std::to_string(f.face) + "; ";
+  }
+  return text;
+}
 
 }  // namespace dztest

@@ -1,6 +1,11 @@
 // The view's node drawers, pen ratio, glyph pieces, layout overlays, boxes,
 // rules and control marks, drawn into off-screen sheets.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 
 #include "DrawerTestSupport.h"
@@ -9,6 +14,7 @@
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
 #include "platform/picture/Pictures.h"
+#include "platform/text/TextEncoding.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
@@ -89,6 +95,109 @@ TEST_F(DrawerTest, DashesAreStretchedHyphensOnlyInTheProgramsOwnFonts) {
     bool scaled = false;
     for (const std::string& line : log) scaled |= line.rfind("StdText(\"-\"", 0) == 0;
     EXPECT_EQ(scaled, c.stretched) << c.value << " in " << (c.font ? c.font : "the text style");
+  }
+}
+
+// The ink of a sheet's rectangle as coverage (0-255), cut to its ink box.
+struct InkImage {
+  int width = 0, rows = 0;
+  std::vector<int> cover;
+};
+
+InkImage Trimmed(InkImage img) {
+  int x0 = img.width, y0 = img.rows, x1 = -1, y1 = -1;
+  for (int y = 0; y < img.rows; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.cover[size_t(y) * img.width + x] != 0) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  InkImage out;
+  if (x1 < 0) return out;
+  out.width = x1 - x0 + 1;
+  out.rows = y1 - y0 + 1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) out.cover.push_back(img.cover[size_t(y) * img.width + x]);
+  return out;
+}
+
+InkImage SheetInk(const DrawerTest& t, SInt32 width, SInt32 height) {
+  InkImage img{int(width), int(height), {}};
+  for (SInt32 v = 0; v < height; ++v)
+    for (SInt32 h = 0; h < width; ++h) img.cover.push_back(255 - int(t.Pixel(h, v) & 0xFF));
+  return Trimmed(img);
+}
+
+// A one-byte code's glyph as FreeType renders it from a font file of the
+// program, through the file's Unicode map, unhinted, at `pixels` per em.
+InkImage FontFileGlyph(const std::string& file, UInt8 code, int pixels) {
+  InkImage img;
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) return img;
+  const std::string path = std::string(DZ_SOURCE_DIR) + "/resources/fonts/" + file;
+  const FT_UInt glyph = FT_New_Face(lib, path.c_str(), 0, &face) == 0 &&
+                                FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
+                                FT_Set_Char_Size(face, pixels * 64, pixels * 64, 72, 72) == 0
+                            ? FT_Get_Char_Index(face, MacRomanToUnicode(code))
+                            : 0;
+  if (glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    const FT_Bitmap& b = face->glyph->bitmap;
+    img.width = int(b.width);
+    img.rows = int(b.rows);
+    for (int y = 0; y < img.rows; ++y)
+      for (int x = 0; x < img.width; ++x) img.cover.push_back(b.buffer[y * b.pitch + x]);
+  }
+  if (face != nullptr) FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return Trimmed(img);
+}
+
+// How far two ink images differ: the summed coverage difference over the
+// summed coverage; 1 when their sizes differ.
+double InkDifference(const InkImage& a, const InkImage& b) {
+  if (a.width != b.width || a.rows != b.rows || a.cover.empty()) return 1;
+  double diff = 0, ink = 0;
+  for (size_t i = 0; i < a.cover.size(); ++i) {
+    diff += std::abs(a.cover[i] - b.cover[i]);
+    ink += b.cover[i];
+  }
+  return ink > 0 ? diff / ink : 1;
+}
+
+// Every Greek letter of the symbol table is drawn with its own glyph of the
+// Greek font's file, and what a letter font has no glyph for (digits, signs)
+// with the text font's glyph in the same style: never a missing-glyph box.
+TEST_F(DrawerTest, GreekLettersAndDigitsInEveryLetterStyleAreDrawnWithTheirFontFilesGlyphs) {
+  struct Case {
+    CEq* node;
+    std::string file;  // the font file whose glyph it must be
+    UInt8 code;
+  };
+  std::vector<Case> cases;
+  for (UInt32 id = 0; id < kEqSymbolCount; ++id) {
+    const bool lower = CEqn::m_LGreek_Tbl.Contains(id);
+    if (!lower && !(id != 256 && id != 512 && CEqn::m_UGreek_Tbl.Contains(id))) continue;
+    cases.push_back({Symbol(id, lower ? EQSTYLE_LGREEK : EQSTYLE_UGREEK),
+                     lower ? "KVCenturyOldGreek-Italic.otf" : "KVCenturyOldGreek.otf",
+                     UInt8(CEqnSymbolTables::m_EqSymbolTbl[id].glyph)});
+  }
+  ASSERT_GT(cases.size(), 40u);
+  struct Style {
+    EQSTYLE style;
+    const char* text_file;
+  };
+  for (const Style s : {Style{EQSTYLE_LGREEK, "KVCenturyNew-Italic.otf"}, Style{EQSTYLE_UGREEK, "KVCenturyNew.otf"},
+                        Style{EQSTYLE_CALLIGRAPHIC, "KVCenturyNew.otf"}, Style{EQSTYLE_FRAKTUR, "KVCenturyNew.otf"}})
+    for (const char* c = "0123456789+("; *c != 0; ++c) cases.push_back({Char(UInt8(*c), s.style), s.text_file, UInt8(*c)});
+  Doc().eq_set_view_rate(400);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " code " + std::to_string(c.code) + " style " + std::to_string(c.node->m_style));
+    Show({c.node});
+    NewSheet(120, 120);
+    DrawEquationAt(20, 20);
+    const int pixels = int(Doc().eq_get_font_view_size(c.node));
+    EXPECT_LT(InkDifference(SheetInk(*this, 120, 120), FontFileGlyph(c.file, c.code, pixels)), 0.02);
   }
 }
 

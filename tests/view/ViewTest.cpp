@@ -11,6 +11,7 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/FontTestSupport.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -480,12 +481,15 @@ class Editor {
   std::mt19937 random_;
 };
 
+// Each fixture is also drawn in its own fonts: none falls back to another.
 TEST_F(ViewTest, IncrementalDrawingMatchesAFullRedrawAfterRandomEdits) {
   int drawn = 0;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    ResetFontFallbacks();
     if (!Open(fixture.file)) continue;
     ++drawn;
     Draw();
+    EXPECT_EQ(dztest::FontFallbacks(), "") << fixture.file;
     Editor editor(unsigned(std::hash<std::string>()(fixture.file)));
     for (int step = 0; step < 6; ++step) {
       CEq* changed = editor.Edit(Doc());
