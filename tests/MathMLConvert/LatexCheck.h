@@ -2,11 +2,6 @@
 // folder of its own under the build folder.
 #pragma once
 
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +10,8 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlParam.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
-
-extern char** environ;
 
 // LaTeX parameters of a mode with package bits, warning comments on or off
 // and a line end.
@@ -31,13 +25,7 @@ inline st_export_param_ltx LatexParams(int mode, uint32_t packages, int comments
 }
 
 // The pdflatex program; empty when it is not installed.
-inline std::string PdflatexPath() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
-    std::string path = std::string(dir) + "/pdflatex";
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
-}
+inline std::string PdflatexPath() { return dztest::InstalledProgram("pdflatex"); }
 
 // True when pdflatex typesets the whole document without an error; the log
 // is handed back for the failure message. The files stay in the folder
@@ -45,24 +33,14 @@ inline std::string PdflatexPath() {
 inline bool PdflatexCompilesDocument(const std::string& name, const std::string& document, std::string& log) {
   const std::filesystem::path dir = std::filesystem::path(dztest::TestOutputPath("latex_" + name + "/" + name + ".tex")).parent_path();
   std::ofstream(dir / (name + ".tex"), std::ios::binary) << document;
-  std::vector<std::string> args = {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
-                                   "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, PdflatexPath().c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const bool typeset = dztest::RunQuietly({PdflatexPath(), "-interaction=nonstopmode", "-halt-on-error",
+                                           "-no-shell-escape", "-output-directory=" + dir.string(),
+                                           (dir / (name + ".tex")).string()});
   std::ifstream in(dir / (name + ".log"));
   std::ostringstream text;
   text << in.rdbuf();
   log = text.str();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return typeset;
 }
 
 // True when pdflatex typesets the body in an article with the packages.

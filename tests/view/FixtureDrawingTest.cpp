@@ -3,10 +3,6 @@
 // as the spacing tables give it, and a contact sheet of each fixture beside
 // pdflatex's typesetting of its LaTeX export for a person to compare.
 #include <cairo.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +18,9 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/PortPicture.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
 
-extern char** environ;
 
 namespace viewtest {
 namespace {
@@ -198,29 +194,6 @@ std::string LatexOf(const std::string& kvf) {
   return ExportToLatex(kvf, out, p, "", "", "") ? out : "\\mbox{(no LaTeX export)}";
 }
 
-// Runs a program with its output thrown away; whether it ran and ended with 0.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid;
-  int status = -1;
-  const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (spawned) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool Installed(const char* program) {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin"})
-    if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 // One page per fixture, each formula displayed in a 12-point article, typeset
 // in a single run and rendered at `rate` per cent; the page pictures in
 // page order.
@@ -240,9 +213,9 @@ std::vector<std::filesystem::path> TypesetPages(const std::vector<std::string>& 
   tex += "\\end{document}\n";
   std::ofstream(dir / "fixtures.tex", std::ios::binary) << tex;
   // A formula that fails leaves its page as far as it got; the others stand.
-  Run({"pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "-output-directory=" + dir.string(),
+  dztest::RunQuietly({"pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "-output-directory=" + dir.string(),
        (dir / "fixtures.tex").string()});
-  Run({"pdftoppm", "-r", std::to_string(72 * rate / 100), "-png", (dir / "fixtures.pdf").string(),
+  dztest::RunQuietly({"pdftoppm", "-r", std::to_string(72 * rate / 100), "-png", (dir / "fixtures.pdf").string(),
        (dir / "page").string()});
   std::vector<std::filesystem::path> pages;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -295,7 +268,7 @@ class ContactSheetTest : public FixtureDrawingTest {
 // folder, for a person to compare: what an equation reads as, its spacing,
 // its fonts.
 TEST_F(ContactSheetTest, EveryFixtureBesidePdflatexTypesettingOfItsExport) {
-  if (!Installed("pdflatex") || !Installed("pdftoppm"))
+  if (dztest::InstalledProgram("pdflatex").empty() || dztest::InstalledProgram("pdftoppm").empty())
     GTEST_SKIP() << "pdflatex or pdftoppm is not installed (scripts/install-deps installs them)";
   constexpr int kRate = 200;
   constexpr SInt32 kMargin = 8, kLabel = 16, kMaxWidth = 3200, kMaxHeight = 1600;

@@ -1,0 +1,44 @@
+// Running an outside program from a test (pdflatex, pdftoppm...), with its
+// output thrown away so that only the files it writes are looked at.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace dztest {
+
+// Where `program` is installed; empty when it is not.
+inline std::string InstalledProgram(const char* program) {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+    std::string path = std::string(dir) + "/" + program;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
+}
+
+// Runs args[0] (a name looked up on PATH, or a path) with standard input and
+// output on /dev/null; whether it ran and ended with 0.
+inline bool RunQuietly(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  int status = -1;
+  const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  if (spawned) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace dztest
