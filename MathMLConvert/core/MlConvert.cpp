@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
 
@@ -132,4 +133,11 @@ bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_expor
     CMlKvfMathSpeech writer(params);
     return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
   });
+}
+
+bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
+                     std::string& rest, const std::string& language) {
+  ResetRecords();
+  CMlLatex reader(params, language);
+  return reader.ReadLatex(text, more, rest) && reader.OutputKvf(out);
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/kvf/KvfExport.h"
 
@@ -32,3 +33,11 @@ bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_exp
 
 // KVF text to English spoken text, as the text-to-speech command reads it.
 bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params);
+
+// LaTeX to KVF text: the math piece params.nMathIndex names (1 the first;
+// a text without delimiters is read as one inline piece). A "$$" piece is
+// not converted: more becomes true, rest holds it with its "$$" pair and
+// out an empty equation. East Asian characters become two-byte text of the
+// language ("ja", "ko"), by default the environment's.
+bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
+                     std::string& rest, const std::string& language = MlLanguageOfEnvironment());
