@@ -9,22 +9,15 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/LatexHostile.h"
+#include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EquationFixtures.h"
 
 namespace {
 
-st_import_param MacParams() {
-  st_import_param p{};
-  p.nPlatform = 1;
-  p.nVersion = 977;
-  p.nMathIndex = 1;
-  return p;
-}
-
 bool Import(const std::string& text, std::string& kvf) {
   bool more = false;
   std::string rest;
-  return ImportFromLatex(text, kvf, MacParams(), more, rest, "");
+  return ImportFromLatex(text, kvf, latextest::MacParams(), more, rest, "");
 }
 
 const std::vector<std::string>& LatexTexts() {

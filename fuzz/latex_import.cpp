@@ -12,19 +12,12 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "model/CEqn.h"
+#include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/FuzzOptions.h"
 #include "tests/support/TestDocuments.h"
 
 namespace {
-
-st_import_param MacParams() {
-  st_import_param p{};
-  p.nPlatform = 1;
-  p.nVersion = 977;
-  p.nMathIndex = 1;
-  return p;
-}
 
 // LaTeX to the document's LaTeX, as the program pastes and copies it: the
 // import opened as a document, saved, and written as bare LaTeX. False when
@@ -32,7 +25,7 @@ st_import_param MacParams() {
 bool ThroughDocument(const std::string& latex, std::string& out) {
   std::string kvf, rest;
   bool more = false;
-  if (!ImportFromLatex(latex, kvf, MacParams(), more, rest, "ja")) return false;
+  if (!ImportFromLatex(latex, kvf, latextest::MacParams(), more, rest, "ja")) return false;
   if (more) return false;
   CEqn doc;
   // Whatever converts opens: the reader's budget is within the model's.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -35,17 +36,7 @@ ToolRun RunTool(std::vector<std::string> args, const std::string& input) {
   return {status, Slurp(out)};
 }
 
-class ConvertTool : public eqtest::DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class ConvertTool : public latextest::DocumentTest {};
 
 }  // namespace
 

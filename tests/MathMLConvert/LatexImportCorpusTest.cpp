@@ -7,21 +7,12 @@
 #include <iterator>
 
 #include "fuzz/latex_import.cpp"
+#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/support/EqnTestSupport.h"
 
 namespace {
 
-class LatexImportCorpus : public eqtest::DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class LatexImportCorpus : public latextest::DocumentTest {};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/latex/MlLatex.h"
+#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -25,15 +26,15 @@ using latextest::MacParams;
 
 constexpr char kIgnored[] = "The Command was ignored : ";
 
-class LatexImport : public eqtest::DocumentTest {
+class LatexImport : public latextest::DocumentTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
+  // A reader that has read a piece: its styles and settings stand.
+  static std::unique_ptr<CMlLatex> ReadyReader() {
+    auto reader = std::make_unique<CMlLatex>(MacParams(), "");
+    bool more = false;
+    std::string rest;
+    EXPECT_TRUE(reader->ReadLatex("$ $", more, rest));
+    return reader;
   }
   // Whether the model opens the KVF text as a document.
   static bool Loads(const std::string& kvf) {
@@ -160,7 +161,6 @@ TEST_F(LatexImport, FailuresNameTheirCodeAndRoutine) {
 // Characters and symbols made from a text, each attribute reduced against
 // the style the leaf has anyway.
 TEST_F(LatexImport, LeavesCarryOnlyWhatDiffersFromTheirStyle) {
-  CMlAttribute red;
   const auto withColour = [](CMlAttribute a, unsigned colour, int index) {
     a.m_uiColor = colour;
     a.m_iColorIndex = index;
@@ -183,10 +183,8 @@ TEST_F(LatexImport, LeavesCarryOnlyWhatDiffersFromTheirStyle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    CMlLatex reader(MacParams(), "");
-    bool more = false;
-    std::string rest;
-    ASSERT_TRUE(reader.ReadLatex("$ $", more, rest));
+    const auto ready = ReadyReader();
+    CMlLatex& reader = *ready;
     CMlAttribute a = reader.StyleAttribute(2);
     a.m_iFace = 0;
     // Red is colour 129: the reading made white 128 for phantoms.
@@ -195,12 +193,9 @@ TEST_F(LatexImport, LeavesCarryOnlyWhatDiffersFromTheirStyle) {
     ASSERT_TRUE(reader.CreateCharacter(c.text, a, box));
     EXPECT_EQ(box.GenerateKvf(reader.Context(), MacParams()), c.kvf);
   }
-  (void)red;
   // A Greek letter in bold italic keeps bold and loses italic.
-  CMlLatex reader(MacParams(), "");
-  bool more = false;
-  std::string rest;
-  ASSERT_TRUE(reader.ReadLatex("$ $", more, rest));
+  const auto ready = ReadyReader();
+  CMlLatex& reader = *ready;
   CMlAttribute boldItalic = reader.StyleAttribute(2);
   boldItalic.m_iFace = 6;
   CMlBox box;

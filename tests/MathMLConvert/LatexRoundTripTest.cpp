@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -29,17 +30,7 @@ struct NotKept {
 };
 #include "tests/MathMLConvert/LatexRoundTripExceptions.inc"
 
-class LatexRoundTrip : public eqtest::DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class LatexRoundTrip : public latextest::DocumentTest {};
 
 }  // namespace
 
