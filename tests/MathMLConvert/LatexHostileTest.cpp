@@ -2,9 +2,22 @@
 // naming the limit, or converts, and neither takes long or much memory.
 #include <gtest/gtest.h>
 
+#include "MathMLConvert/core/MlImportReader.h"
+#include "model/kvf/KvfReader.h"
 #include "tests/MathMLConvert/LatexHostile.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/RunCost.h"
+
+// What an import may make stays within what the model opens: a level of
+// the source makes at most a template and a box in the model.
+TEST(LatexHostile, TheBudgetIsWithinTheModels) {
+  const MlImportBudget importer;
+  const KvfBudget model;
+  EXPECT_EQ(importer.textBytes, static_cast<std::size_t>(model.text_bytes));
+  EXPECT_EQ(importer.nodes, model.nodes);
+  EXPECT_EQ(importer.colours, kKvfMaxColorsPerText);
+  EXPECT_LE(3 * importer.depth, kKvfMaxDepth);
+}
 
 TEST(LatexHostile, EachIsRefusedOrConvertsInTime) {
   for (const latextest::HostileLatex& h : latextest::kHostileLatex) {
