@@ -129,19 +129,25 @@ UInt8 CActionMgr::RegisterRedoAction(CAction* action) {
   return 1;
 }
 
-UInt8 CActionMgr::Undo() {
-  if (m_UndoCount == 0) return 0;
+CAction* CActionMgr::RunNewest(CActionArray& stack, UInt32& count, UInt8 (CAction::*step)(), CAction::State state) {
   m_Merging = 0;
-  CAction* action = Top(m_UndoStack, m_UndoCount);
-  if (action == nullptr) return 0;
-  // A failed undo changed nothing: the action stays the newest one, and the
+  CAction* action = Top(stack, count);
+  if (action == nullptr) return nullptr;
+  // A failed step changed nothing: the action stays the newest one, and the
   // nodes it holds (the user's, taken out by the edit) stay with it.
-  if (action->UnDo() == 0) return 0;
-  action->m_State = CAction::kUndone;
+  if ((action->*step)() == 0) return nullptr;
+  action->m_State = state;
   action->Finished();
   CAction* const none = nullptr;
-  m_UndoStack.Set(m_UndoCount - 1, &none, 1);
-  --m_UndoCount;
+  stack.Set(count - 1, &none, 1);
+  --count;
+  return action;
+}
+
+UInt8 CActionMgr::Undo() {
+  if (m_UndoCount == 0) return 0;
+  CAction* action = RunNewest(m_UndoStack, m_UndoCount, &CAction::UnDo, CAction::kUndone);
+  if (action == nullptr) return 0;
   // Both counts together never pass the depth, so there is room.
   if (RegisterRedoAction(action) == 0) {
     delete action;
@@ -152,15 +158,8 @@ UInt8 CActionMgr::Undo() {
 
 UInt8 CActionMgr::Redo() {
   if (m_RedoCount == 0) return 0;
-  m_Merging = 0;
-  CAction* action = Top(m_RedoStack, m_RedoCount);
+  CAction* action = RunNewest(m_RedoStack, m_RedoCount, &CAction::ReDo, CAction::kDone);
   if (action == nullptr) return 0;
-  if (action->ReDo() == 0) return 0;
-  action->m_State = CAction::kDone;
-  action->Finished();
-  CAction* const none = nullptr;
-  m_RedoStack.Set(m_RedoCount - 1, &none, 1);
-  --m_RedoCount;
   RegisterUndoAction(action);  // never full here; with no stack it deletes the action
   return 1;
 }

@@ -66,6 +66,9 @@ class CActionMgr {
  private:
   static void DeleteAll(CActionArray& stack);
   CAction* Top(const CActionArray& stack, UInt32 count) const;
+  // Ends the typing run and runs step on the newest action of a stack; on
+  // success the action leaves the stack in that state and is returned.
+  CAction* RunNewest(CActionArray& stack, UInt32& count, UInt8 (CAction::*step)(), CAction::State state);
   void Notify(bool markModified = true);
 
   CEqEdit* m_Owner;

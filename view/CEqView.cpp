@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EqEditorServices.h"
 #include "platform/framework/core/LStream.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
@@ -99,6 +100,7 @@ UInt8 CEqView::RunCommand(const std::function<UInt8(CEqEdit&)>& command, Referen
   }
   m_drawer->eq_draw_equation(IsActive() ? 1 : 0);
   edit.ed_show_caret();
+  if (const auto refresh = eq_editor_services().refresh_current_character) refresh(edit);
   return result;
 }
 

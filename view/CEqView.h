@@ -34,8 +34,9 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   // runs on the editor, the attributes at the caret, the caret rectangle and
   // (unless the command keeps it, as Up and Down do) the reference x are
   // recomputed, the image takes the root box's size, the equation is redrawn
-  // by the incremental pass (only what the command changed is drawn anew)
-  // and the caret is shown. The command's result.
+  // by the incremental pass (only what the command changed is drawn anew),
+  // the caret is shown and the window's line about the character at the
+  // caret is refreshed. The command's result.
   enum class ReferenceX { kUpdate, kKeep };
   UInt8 RunCommand(const std::function<UInt8(CEqEdit&)>& command, ReferenceX referenceX = ReferenceX::kUpdate);
   CEqPortDraw& Drawer() const { return *m_drawer; }

@@ -13,40 +13,22 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
-#include "layout/CEqnLayout.h"
 #include "model/EqTree.h"
+#include "tests/support/LayoutEdits.h"
 
 namespace edtest {
 
 // ---- Linking as the editor does ----
 
-// Hangs n in box after `after` (first when null), marked for the layout.
+// Hangs n in box after `after` (first when null) and lays the tree out.
 inline void LinkAfter(CEqEdit& edit, CEq* box, CEq* after, CEq* n) {
-  if (after != nullptr)
-    eq_set_insert_next(after, n);
-  else if (box->m_child != nullptr)
-    eq_set_insert_prev(box->m_child, n);
-  else
-    eq_set_leaf(box, n);
-  edit.eq_set_all_flag(n, kEqStateNew, 1);
-  edit.eq_reset_array(box);
-  CEqnLayout(edit).set_recalc_flag(n);
+  eqtest::InsertNode(edit, box, after, n);
   edit.eq_calc(edit.m_root);
 }
 
-// Takes n out of its box (the caller keeps it) and marks what was beside it.
+// Takes n out of its box (the caller keeps it) and lays the tree out.
 inline void Unlink(CEqEdit& edit, CEq* n) {
-  CEq* box = n->m_parent;
-  CEq* neighbour = n->m_next != nullptr ? n->m_next : n->m_prev;
-  if (n->m_prev != nullptr)
-    n->m_prev->m_next = n->m_next;
-  else
-    box->m_child = n->m_next;
-  if (n->m_next != nullptr) n->m_next->m_prev = n->m_prev;
-  n->m_prev = n->m_next = n->m_parent = nullptr;
-  if (box->m_relayout_start == n) box->m_relayout_start = nullptr;
-  edit.eq_reset_array(box);
-  CEqnLayout(edit).set_recalc_flag(neighbour != nullptr ? neighbour : box);
+  eqtest::UnlinkNode(edit, n);
   edit.eq_calc(edit.m_root);
 }
 
