@@ -27,9 +27,12 @@ struct ToolRun {
   std::string out;
 };
 
+// A file of this test process's own: the tests run side by side.
+std::string OwnFile(const std::string& name) { return kFolder + "/dz_convert_" + std::to_string(getpid()) + "_" + name; }
+
 // Runs the tool with the text on its standard input.
 ToolRun RunTool(std::vector<std::string> args, const std::string& input) {
-  const std::string in = kFolder + "/dz_convert_in.txt", out = kFolder + "/dz_convert_out.txt";
+  const std::string in = OwnFile("in.txt"), out = OwnFile("out.txt");
   std::ofstream(in, std::ios::binary) << input;
   args.insert(args.begin(), DZ_CONVERT_TOOL);
   const int status = dztest::RunWithFiles(args, in, out);
@@ -71,7 +74,7 @@ TEST_F(ConvertTool, LinesIndexFilesAndFailures) {
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.out, "b\n");
 
-  const std::string file = kFolder + "/dz_convert_file.tex";
+  const std::string file = OwnFile("file.tex");
   std::ofstream(file) << "\\[y\\]";
   const ToolRun fromFile = RunTool({"latex", "latex", file}, "");
   EXPECT_EQ(fromFile.status, 0);
