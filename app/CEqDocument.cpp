@@ -8,6 +8,7 @@
 #include "editor/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "model/ColorTable.h"
+#include "model/kvf/KvfState.h"
 #include "platform/base/LException.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/controls/LPopupMenus.h"
@@ -213,6 +214,30 @@ bool CEqDocument::GetFSRef(FSRef& out) const {
   if (!mFile) return false;
   out.path = mFile->GetPath();
   return FSpMakeFSRef(FSSpec{out.path}, &out) == noErr;
+}
+
+// ---- The KVF text's window lines -------------------------------------------------------------
+
+namespace {
+
+// The title and global bounds of the document window that shows doc.
+bool DocumentWindowOf(const CEqn& doc, Str255 title, Rect& bounds) {
+  for (LWindow* window : DocumentWindows::List()) {
+    auto* frame = dynamic_cast<CEqFrameWnd*>(window);
+    if (!frame || frame->GetEditor() != &doc) continue;
+    frame->GetDescriptor(title);
+    frame->GetGlobalBounds(bounds);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void InstallDocumentKvfEnvironment() {
+  KvfEnvironment environment = kvf_environment();
+  environment.document_window = DocumentWindowOf;
+  kvf_set_environment(&environment);
 }
 
 // ---- The document's fonts -------------------------------------------------------------------

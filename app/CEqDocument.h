@@ -24,6 +24,9 @@ class CEqFrameWnd;
 class CEqView;
 struct KvfLoadTables;
 
+// Saved KVF text names the title and the place of the document's window.
+void InstallDocumentKvfEnvironment();
+
 // The comma-separated names of the fonts the document just opened lacks.
 extern HString g_missing_doc_fonts;
 

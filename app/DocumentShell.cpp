@@ -63,6 +63,7 @@ SMenuItem Item(const char* text, CommandT command, UInt8 key = 0, UInt8 modifier
 DocumentShell::DocumentShell() {
   eq_use_layout_driver();
   RegisterDocumentWindowClasses();
+  InstallDocumentKvfEnvironment();
 }
 
 DocumentShell::~DocumentShell() = default;

@@ -15,6 +15,7 @@
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -116,12 +117,12 @@ TEST_F(DocumentCommands, RevertAsksAndReadsTheFileAgain) {
   const std::string mine = SavedText(*document);
   ScriptAlertItem(2);
   document->ProcessCommand(cmd_Revert);
-  EXPECT_EQ(SavedText(*document), mine) << "cancelled";
+  EXPECT_EQ(eqtest::FirstDifference(mine, SavedText(*document)), "") << "cancelled";
   EXPECT_TRUE(document->IsModified());
 
   ScriptAlertItem(1);
   document->ProcessCommand(cmd_Revert);
-  EXPECT_EQ(SavedText(*document), other);
+  EXPECT_EQ(eqtest::FirstDifference(ContentOf(other), ContentOf(SavedText(*document))), "");
   EXPECT_FALSE(document->IsModified());
   EXPECT_EQ(Title(*document), "basel.kvf");
 }

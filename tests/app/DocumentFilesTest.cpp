@@ -138,7 +138,9 @@ TEST_F(DocumentFiles, SavingADocumentReadFromAPictureAsksForANewFile) {
   ScriptSaveChoice(folder / "shot.kvf");
   document->ProcessCommand(cmd_Save);
   EXPECT_EQ(ReadFile(picture), png);
-  EXPECT_EQ(ReadFile(folder / "shot.kvf"), SavedText(*document));
+  EXPECT_EQ(eqtest::FirstDifference(ContentOf(SavedText(*document)), ContentOf(ReadFile(folder / "shot.kvf"))), "");
+  EXPECT_NE(ReadFile(folder / "shot.kvf").find("\\WINLOC(125,4,425,564)"), std::string::npos)
+      << "the text keeps its window's place";
   EXPECT_EQ(Title(*document), "shot.kvf");
   EXPECT_TRUE(document->IsSpecified());
   EXPECT_FALSE(document->IsModified());
@@ -160,7 +162,7 @@ TEST_F(DocumentFiles, AFailedSaveAsLeavesTheDocumentsFileAndType) {
   document->ProcessCommand(cmd_Save);
   EXPECT_FALSE(document->IsModified());
   EXPECT_GE(fs::last_write_time(path), written);
-  EXPECT_EQ(ReadFile(path), SavedText(*document));
+  EXPECT_EQ(eqtest::FirstDifference(SavedText(*document), ReadFile(path)), "");
 }
 
 TEST_F(DocumentFiles, UntitledNamesAndTheCascade) {

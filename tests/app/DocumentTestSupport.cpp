@@ -91,6 +91,11 @@ std::string AppTest::SavedText(CEqDocument& document) {
   return std::string(text.view());
 }
 
+std::string AppTest::ContentOf(const std::string& text) {
+  const size_t at = text.find("\\CONTENT");
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
 std::string AppTest::LastAlertText() { return AlertsShown().empty() ? std::string() : AlertsShown().back().params[0]; }
 
 std::string AppTest::Message(SInt16 index) {

@@ -33,6 +33,9 @@ class AppTest : public laytest::LayoutTest {
   static std::string Title(const CEqDocument& document);
   // The document's whole KVF text as a save writes it.
   static std::string SavedText(CEqDocument& document);
+  // The content section of a KVF text: the equation without its window's
+  // title and place.
+  static std::string ContentOf(const std::string& text);
   // The message of the last alert shown, and the text of a message.
   static std::string LastAlertText();
   static std::string Message(SInt16 index);
