@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CEqFrameWnd.h"
+#include "app/DocumentMessages.h"
 #include "app/DocumentWindows.h"
 #include "editor/CEqEdit.h"
 #include "foundation/alerts.h"
@@ -13,6 +14,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LTabs.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
@@ -23,11 +25,8 @@ HString g_missing_doc_fonts;
 
 namespace {
 
-constexpr SInt16 kMessages = 201;
-constexpr SInt16 kUntitledName = 1;
-constexpr SInt16 kNoEquationInFile = 63;
-constexpr SInt16 kMissingFontsFormat = 43;
-constexpr SInt16 kCautionAlert = 129;
+using namespace docmsg;
+
 constexpr SInt16 kMaxUntitledNumber = 511;
 
 // Cascade: b = (n - 1) mod 15 steps of 10 right and 25 down.
@@ -42,13 +41,12 @@ constexpr SInt16 kMaxViewRate = 400;
 std::string IndString(SInt16 list, SInt16 index) {
   Str255 text;
   GetIndString(text, list, index);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  return ToText(text);
 }
 
 std::string WindowTitle(const LWindow& window) {
   Str255 title;
-  window.GetDescriptor(title);
-  return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+  return ToText(window.GetDescriptor(title));
 }
 
 bool AnyWindowTitled(const std::string& title) {
@@ -72,7 +70,7 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec) : LSingleDoc(super) {
   if (spec) {
     GetEditor()->m_colors = std::make_unique<CColorTable>();
     if (!OpenFile(*spec)) {
-      NoteAlertToUser(kMessages, kNoEquationInFile);
+      NoteAlertToUser(kList, kNoEquationInFile);
       NameNewDoc();
     }
   } else {
@@ -156,11 +154,8 @@ void CEqDocument::ApplyViewRate() {
     if (named != std::end(kPopupRates)) {
       popup->SetValue(SInt32(named - std::begin(kPopupRates)) + 1);
     } else {
-      const std::string text = std::to_string(rate) + "%";
       Str255 item;
-      item[0] = UInt8(text.size());
-      std::memcpy(item + 1, text.data(), text.size());
-      popup->SetMenuItemText(kOtherRateItem, item);
+      popup->SetMenuItemText(kOtherRateItem, ToPString(std::to_string(rate) + "%", item));
       popup->SetValue(kOtherRateItem);
     }
   } else if (popup && CEqPref::sViewRateStatus >= 1 && CEqPref::sViewRateStatus <= 10 &&
@@ -170,7 +165,7 @@ void CEqDocument::ApplyViewRate() {
 }
 
 void CEqDocument::NameNewDoc() {
-  const std::string base = IndString(kMessages, kUntitledName);
+  const std::string base = IndString(kList, kUntitledName);
   std::string name = base;
   for (SInt16 i = 2; AnyWindowTitled(name) && i <= kMaxUntitledNumber; ++i) name = base + " " + std::to_string(i);
   SetTitle(name);
@@ -178,10 +173,7 @@ void CEqDocument::NameNewDoc() {
 
 void CEqDocument::SetTitle(const std::string& title) {
   Str255 text;
-  const size_t length = std::min<size_t>(title.size(), 255);
-  text[0] = UInt8(length);
-  std::memcpy(text + 1, title.data(), length);
-  mWindow->SetDescriptor(text);
+  mWindow->SetDescriptor(ToPString(title, text));
 }
 
 // ---- What the document is -------------------------------------------------------------------
@@ -199,12 +191,7 @@ void CEqDocument::SetModified(bool modified) {
 }
 
 StringPtr CEqDocument::GetDescriptor(Str255 outName) const {
-  if (mFile && IsSpecified()) {
-    const std::string title = MacRomanTitle(mFile->CopyName());
-    outName[0] = UInt8(std::min<size_t>(title.size(), 255));
-    std::memcpy(outName + 1, title.data(), outName[0]);
-    return outName;
-  }
+  if (mFile && IsSpecified()) return ToPString(MacRomanTitle(mFile->CopyName()), outName);
   return LSingleDoc::GetDescriptor(outName);
 }
 
@@ -254,10 +241,10 @@ bool CEqDocument::check_dezodavov_doc_fonts() {
     const SInt32 partner = eq_alternate_kv_font(name);
     if (partner >= 0) {
       Str255 partnerName;
-      partnerName[0] = UInt8(std::strlen(g_AlternateKVFontTbl[partner]));
-      std::memcpy(partnerName + 1, g_AlternateKVFontTbl[partner], partnerName[0]);
+      ToPString(g_AlternateKVFontTbl[partner], partnerName);
       if (FMGetFontFamilyFromName(partnerName) != kInvalidFontFamily) {
-        std::memcpy(name, partnerName, size_t(std::min<int>(partnerName[0], 63)) + 1);
+        name[0] = std::min<UInt8>(partnerName[0], 63);
+        std::memcpy(name + 1, partnerName + 1, name[0]);
         continue;
       }
     }
@@ -276,12 +263,10 @@ bool CEqDocument::check_dezodavov_doc_fonts() {
   }
   if (fine) return true;
   // The list goes in as text, never as a format: font names come from files.
-  std::string message = IndString(kMessages, kMissingFontsFormat);
+  std::string message = IndString(kList, kMissingFontsFormat);
   if (const size_t at = message.find("%s"); at != std::string::npos)
     message.replace(at, 2, std::string(g_missing_doc_fonts.view()));
   Str255 text;
-  text[0] = UInt8(std::min<size_t>(message.size(), 255));
-  std::memcpy(text + 1, message.data(), text[0]);
-  CautionAlertToUser(text, kCautionAlert);
+  CautionAlertToUser(ToPString(message, text), kCautionAlert);
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "app/CEqDocument.h"
 #include "app/ClientContents.h"
+#include "app/DocumentMessages.h"
 #include "editor/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "platform/base/LException.h"
@@ -16,14 +17,8 @@
 
 namespace {
 
-constexpr SInt16 kMessages = 201;
-constexpr SInt16 kSaveItemText = 51, kClientSaveItemText = 52;
-constexpr SInt16 kWiderThanMaximum = 78;
-constexpr SInt16 kWidthAlert = 128;
-constexpr DialogItemIndex kWidthAlertCancel = 2;
-constexpr SInt16 kRevertQuestion = 79;
-constexpr SInt16 kRevertAlert = 128;
-constexpr SInt16 kNoEquationInFile = 63;
+using namespace docmsg;
+
 constexpr ResIDT kFileMenuID = 129;
 
 constexpr CommandT kStyleSetDialog = 10112, kDefaultStyleSet = 10113, kFactoryStyleSet = 10114;
@@ -54,9 +49,9 @@ bool CEqDocument::CheckMaximumWidth() {
   const float maximum = editor->eq_get_view_value(editor->spacing(Sp::kMaxLineWidth), editor->eq_get_size_full());
   if (!(maximum > 0) || float(frame.right - frame.left) <= maximum) return true;
   Str255 text;
-  GetIndString(text, kMessages, kWiderThanMaximum);
+  GetIndString(text, kList, kWiderThanMaximum);
   ParamText(text, nullptr, nullptr, nullptr);
-  return NoteAlert(kWidthAlert) != kWidthAlertCancel;
+  return NoteAlert(kQuestionAlert) != kAlertStdAlertCancelButton;
 }
 
 bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
@@ -123,7 +118,7 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
   }
   switch (command) {
     case cmd_Save:
-      if (outName) GetIndString(outName, kMessages, mMadeFromOutside ? kClientSaveItemText : kSaveItemText);
+      if (outName) GetIndString(outName, kList, mMadeFromOutside ? kClientSaveItemText : kSaveItemText);
       outEnabled = GetEditor() != nullptr;
       return;
     case cmd_SaveAs: outEnabled = true; return;
@@ -139,15 +134,15 @@ void CEqDocument::DoPrint() { SysBeep(1); }
 void CEqDocument::DoRevert() {
   if (!mFile || !IsSpecified() || !IsModified()) return;
   Str255 question;
-  GetIndString(question, kMessages, kRevertQuestion);
+  GetIndString(question, kList, kRevertQuestion);
   ParamText(question, nullptr, nullptr, nullptr);
-  if (CautionAlert(kRevertAlert) != kAlertStdAlertOKButton) return;
+  if (CautionAlert(kQuestionAlert) != kAlertStdAlertOKButton) return;
   FSSpec spec;
   mFile->GetSpecifier(spec);
   if (OpenFile(spec))
     MarkSaved();
   else
-    NoteAlertToUser(kMessages, kNoEquationInFile);
+    NoteAlertToUser(kList, kNoEquationInFile);
   mEqView->Refresh();
 }
 

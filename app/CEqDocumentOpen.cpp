@@ -6,6 +6,7 @@
 
 #include "app/CEqDocument.h"
 #include "app/CFileInspector.h"
+#include "app/DocumentMessages.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
 #include "platform/base/LException.h"
@@ -14,9 +15,8 @@
 
 namespace {
 
-constexpr SInt16 kMessages = 201;
-constexpr SInt16 kCannotOpenFile = 30;
-constexpr SInt16 kCautionAlert = 129;
+using namespace docmsg;
+
 // A text of this many bytes or fewer holds no equation.
 constexpr size_t kShortestEquationText = 9;
 
@@ -82,7 +82,7 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
 
 bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
   if (file->OpenDataFork(fsRdPerm) == -1) {
-    CautionAlertToUser(kMessages, kCannotOpenFile, kCautionAlert);
+    CautionAlertToUser(kList, kCannotOpenFile, kCautionAlert);
     return false;
   }
   std::string text;

@@ -2,19 +2,18 @@
 // Plug_In_DoAESave. The document takes the new file and type only after the
 // file was written whole.
 #include "app/CEqDocument.h"
+#include "app/DocumentMessages.h"
 #include "app/DocumentWindows.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LWindow.h"
 #include "preferences/CEqPref.h"
 #include "view/CEqView.h"
 
 namespace {
 
-constexpr SInt16 kMessages = 201;
-constexpr SInt16 kCannotSave = 66;
-constexpr SInt16 kNothingToSave = 67;
-constexpr SInt16 kCautionAlert = 129;
+using namespace docmsg;
 
 // For the length of a save, pictures are made at the export scale.
 class ExportScale {
@@ -34,14 +33,14 @@ bool CEqDocument::WriteKVF(KVFile& file) {
   HString text;
   eq_save_all(*GetEditor(), text);
   if (file.OpenDataFork(fsRdWrPerm) == -1) {
-    CautionAlertToUser(kMessages, kCannotSave, kCautionAlert);
+    CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
   }
   const std::string_view bytes = text.view();
   const long written = file.WriteDataFork(bytes.data(), long(bytes.size()));
   file.CloseDataFork();
   if (written != long(bytes.size())) {
-    CautionAlertToUser(kMessages, kCannotSave, kCautionAlert);
+    CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
   }
   file.SetFileInfo(kDezodavovCreator, kKVFDocumentType, false);
@@ -54,7 +53,7 @@ bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   // Only the document's own text is written yet; pictures, EPS, PDF, SVG and
   // the text formats come with their exporters.
   if (type != kKVFDocumentType) {
-    NoteAlertToUser(kMessages, kNothingToSave);
+    NoteAlertToUser(kList, kNothingToSave);
     return false;
   }
   if (!WriteKVF(*file)) return false;
@@ -70,7 +69,7 @@ bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
   try {
     return Plug_In_DoAESave(file, type);
   } catch (...) {
-    CautionAlertToUser(kMessages, kCannotSave, kCautionAlert);
+    CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
   }
 }
@@ -105,8 +104,7 @@ bool CEqDocument::SaveAsFile(const FSSpec& spec, OSType type) {
 
 bool CEqDocument::AskSaveAs(FSSpec& outSpec, bool) {
   Str255 name;
-  GetDescriptor(name);
-  if (!ChooseFileToSave(std::string(reinterpret_cast<const char*>(name + 1), name[0]), &outSpec)) return false;
+  if (!ChooseFileToSave(ToText(GetDescriptor(name)), &outSpec)) return false;
   return SaveAsFile(outSpec, GetFileType());
 }
 

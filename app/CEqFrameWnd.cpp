@@ -108,8 +108,6 @@ void CEqFrameWnd::ListenToMessage(MessageT message, void* ioParam) {
   if (const CommandT command = ViewScaleCommand(popup->GetValue())) ProcessCommand(command, ioParam);
 }
 
-void CEqFrameWnd::Select() { LWindow::Select(); }
-
 // ---- Activation ----------------------------------------------------------------------------
 
 void CEqFrameWnd::ActivateSelf() {
@@ -209,7 +207,7 @@ bool CEqFrameWnd::IsOptionAloneDown() {
 }
 
 void CEqFrameWnd::ClickInGoAway(const EventRecord& event) {
-  (void)event;
+  if (!TrackGoAway(GetMacWindow(), event.where)) return;
   if (IsOptionAloneDown()) {
     const std::vector<LWindow*> others = DocumentWindows::List();
     for (auto w = others.rbegin(); w != others.rend(); ++w)

@@ -31,9 +31,9 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   CEqView* GetEqView() const;
   CEqEdit* GetEditor() const;
 
-  void Select() override;
-  // Option alone held (of the keys 32 to 63): every other document window
-  // closes first, last to first, then this one.
+  // Released in the close box: the window closes; with Option alone held
+  // (of the keys 32 to 63) every other document window closes first, last
+  // to first.
   void ClickInGoAway(const EventRecord& event) override;
   void ListenToMessage(MessageT message, void* ioParam) override;
   void SpendTime(const EventRecord& event) override;

@@ -9,6 +9,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
+#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/URegistrar.h"
@@ -210,7 +211,13 @@ TEST_F(DocumentCommands, OptionAloneOnTheCloseBoxClosesEveryWindowLastFirst) {
       ScriptAlertItem(kSaveChangesDontSave);
     }
     for (UInt8 key : c.keys) SetKeyDown(key, true);
-    static_cast<CEqFrameWnd*>(documents[0]->GetWindow())->ClickInGoAway(EventRecord{});
+    Rect box;
+    GetWindowBounds(documents[0]->GetWindow()->GetMacWindow(), kWindowCloseBoxRgn, &box);
+    EventRecord release{};
+    release.what = mouseUp;
+    release.where = Point{SInt16(box.top + 2), SInt16(box.left + 2)};
+    QueueEventRecord(release);
+    static_cast<CEqFrameWnd*>(documents[0]->GetWindow())->ClickInGoAway(release);
     ReleaseAllKeys();
     std::vector<std::string> asked;
     for (const ShownAlert& a : AlertsShown()) asked.push_back(a.params[0]);
@@ -336,6 +343,103 @@ TEST_F(ClientDocuments, QuittingAsksAsClosingDoes) {
   EXPECT_FALSE(ClientSlot(5)->waiting);
   EXPECT_EQ(ClientSlot(5)->eps, nullptr);
   EXPECT_EQ(ClientSlot(5)->picture, nullptr);
+}
+
+}  // namespace
+
+// ---- The window's idle time and activation ---------------------------------------------------
+
+namespace {
+
+int gHintCalls = 0;
+bool gHintsShown = false;
+
+void RecordHints(LView&, bool show, bool) {
+  ++gHintCalls;
+  gHintsShown = show;
+}
+
+class FrameWindow : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    gHintCalls = 0;
+    gHintsShown = false;
+    CEqFrameWnd::SetPaletteHints(RecordHints);
+    document = New();
+    frame = document->GetFrameWnd();
+    // A palette row in each strip, as the palettes will put there.
+    for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")}) {
+      auto* view = dynamic_cast<LMultiPanelView*>(frame->FindPaneByID(strip));
+      ASSERT_NE(view, nullptr);
+      SPaneInfo pane;
+      pane.width = 100;
+      pane.height = 20;
+      pane.visible = pane.enabled = true;
+      pane.superView = view;
+      view->AddPanel(new LView(pane, SViewInfo{}));
+    }
+  }
+  void TearDown() override {
+    CEqFrameWnd::SetPaletteHints(nullptr);
+    AppTest::TearDown();
+  }
+  void Idle(UInt16 modifiers) {
+    EventRecord event{};
+    event.modifiers = modifiers;
+    frame->SpendTime(event);
+  }
+
+  CEqDocument* document = nullptr;
+  CEqFrameWnd* frame = nullptr;
+};
+
+TEST_F(FrameWindow, ControlAloneShowsTheShortcutNumbersOnce) {
+  CEqPref::sMagicShortcutKeyON = 1;
+  Idle(controlKey);
+  Idle(controlKey);
+  Idle(controlKey);
+  EXPECT_EQ(gHintCalls, 2) << "both strips, once";
+  EXPECT_TRUE(gHintsShown);
+  Idle(controlKey | shiftKey);
+  EXPECT_EQ(gHintCalls, 4);
+  EXPECT_FALSE(gHintsShown);
+  Idle(0);
+  EXPECT_EQ(gHintCalls, 4) << "hidden already";
+}
+
+TEST_F(FrameWindow, WithoutTheOptionControlShowsNothing) {
+  CEqPref::sMagicShortcutKeyON = 0;
+  Idle(controlKey);
+  EXPECT_EQ(gHintCalls, 0);
+}
+
+TEST_F(FrameWindow, ActivationShowsTheInformationLinesByThePreference) {
+  document->GetEditor()->m_current_color = 5;
+  for (UInt8 show : {0, 1}) {
+    CEqPref::sShowCurrentCharInfo = show;
+    New();  // the first window goes behind
+    frame->Select();
+    ASSERT_TRUE(frame->IsActive());
+    for (PaneIDT id : {FourCC("inf1"), FourCC("ins5")}) {
+      LPane* pane = frame->FindPaneByID(id);
+      ASSERT_NE(pane, nullptr);
+      EXPECT_EQ(pane->IsVisible(), show != 0) << id;
+    }
+  }
+  EXPECT_EQ(document->GetEditor()->m_current_color, 0u);
+  EXPECT_TRUE(frame->IsIdling());
+}
+
+TEST_F(FrameWindow, TheViewScalePopUpAsksForTheViewRateCommands) {
+  EXPECT_EQ(CEqFrameWnd::ViewScaleCommand(1), 10200);
+  EXPECT_EQ(CEqFrameWnd::ViewScaleCommand(2), 10239);
+  EXPECT_EQ(CEqFrameWnd::ViewScaleCommand(6), 10240);
+  EXPECT_EQ(CEqFrameWnd::ViewScaleCommand(10), 10207);
+  EXPECT_EQ(CEqFrameWnd::ViewScaleCommand(11), 0);
+  EXPECT_EQ(SizeMenuOfUnit(HUnit::kPoint), 134);
+  EXPECT_EQ(SizeMenuOfUnit(HUnit::kPica), 153);
+  EXPECT_EQ(SizeMenuOfUnit(HUnit::kPercent), 0);
 }
 
 }  // namespace

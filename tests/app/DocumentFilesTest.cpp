@@ -11,6 +11,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
 #include "editor/CEqEdit.h"
+#include "model/kvf/KvfState.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/controls/LPopupMenus.h"
@@ -163,6 +164,54 @@ TEST_F(DocumentFiles, AFailedSaveAsLeavesTheDocumentsFileAndType) {
   EXPECT_FALSE(document->IsModified());
   EXPECT_GE(fs::last_write_time(path), written);
   EXPECT_EQ(eqtest::FirstDifference(SavedText(*document), ReadFile(path)), "");
+}
+
+// The clock the writer reads while a save runs: it notes the copy scale then,
+// or stands for a failure (memory running out) in the middle of the save.
+SInt16 gScaleDuringSave = 0;
+void NoteScale(std::tm& now) {
+  gScaleDuringSave = CEqPref::sCopyRateStatus;
+  eqtest::FixtureLocalTime(now);
+}
+void FailMidway(std::tm&) { throw SInt32(1001); }
+
+TEST_F(DocumentFiles, ASaveRunsAtTheExportScaleAndAFailureIsReported) {
+  CEqPref::sCopyRateStatus = 100;
+  CEqPref::sExportRateStatus = 400;
+  const fs::path path = CopyFixture("equation-basel-problem.kvf", "basel.kvf");
+  const std::string before = ReadFile(path);
+  CEqDocument* document = Open(path);
+  document->SetModified(true);
+  KvfEnvironment environment = kvf_environment();
+  environment.local_time = NoteScale;
+  kvf_set_environment(&environment);
+  document->DoSave();
+  EXPECT_EQ(gScaleDuringSave, 400);
+  EXPECT_EQ(CEqPref::sCopyRateStatus, 100);
+  EXPECT_FALSE(document->IsModified());
+
+  environment.local_time = FailMidway;
+  kvf_set_environment(&environment);
+  fs::copy_file(eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf", path,
+                fs::copy_options::overwrite_existing);
+  document->SetModified(true);
+  ResetAlerts();
+  EXPECT_NO_THROW(document->DoSave());
+  EXPECT_EQ(CEqPref::sCopyRateStatus, 100);
+  EXPECT_EQ(LastAlertText(), Message(66));
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+// The save event writes the document in its own type into the file it names.
+TEST_F(DocumentFiles, TheSaveEventWritesTheOwnTypeIntoTheNamedFile) {
+  CEqDocument* document = Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf"));
+  FSSpec target{folder / "event.png"};
+  document->DoAESave(target, FourCC("PNGf"));
+  EXPECT_EQ(ReadFile(target.path).substr(0, 13), "\\INFORMATION\r");
+  EXPECT_EQ(document->GetFile()->GetPath(), target.path);
+  EXPECT_EQ(document->GetFileType(), FourCC("KVFF"));
+  EXPECT_EQ(Title(*document), "event.png");
 }
 
 TEST_F(DocumentFiles, UntitledNamesAndTheCascade) {
