@@ -113,8 +113,7 @@ void CEqDocument::MakeWindowAndPlace(FSSpec* spec, bool placeWindow) {
   if (placeWindow) PlaceWindow(spec != nullptr);
   mWindow->Show();
   ApplyViewRate();
-  // The editor keeps no undo manager yet: CEqPref::sNumberOfUndoRedo has
-  // nothing to limit.
+  GetEditor()->m_ActionMgr.SetLimits(UInt32(std::max<SInt16>(CEqPref::sNumberOfUndoRedo, 0)));
   mWindow->Select();
 }
 
@@ -182,12 +181,19 @@ CEqFrameWnd* CEqDocument::GetFrameWnd() const { return dynamic_cast<CEqFrameWnd*
 
 CEqEdit* CEqDocument::GetEditor() const { return mEqView ? mEqView->GetEditor() : nullptr; }
 
-// The view's modified mark stands for the editor's modified state.
-bool CEqDocument::IsModified() { return mEqView ? mEqView->IsDirty() : LSingleDoc::IsModified(); }
+bool CEqDocument::IsModified() {
+  const CEqEdit* editor = GetEditor();
+  return editor ? (editor->m_Status & CEqEdit::kStatusModified) != 0 : LSingleDoc::IsModified();
+}
 
+// The editor's modified bit and the window's mark go together.
 void CEqDocument::SetModified(bool modified) {
   LSingleDoc::SetModified(modified);
-  if (mEqView) mEqView->SetDirty(modified ? 1 : 0);
+  if (CEqEdit* editor = GetEditor()) {
+    editor->m_Status = UInt8(modified ? editor->m_Status | CEqEdit::kStatusModified
+                                      : editor->m_Status & ~CEqEdit::kStatusModified);
+    mEqView->SetDirty(modified ? 1 : 0);
+  }
 }
 
 StringPtr CEqDocument::GetDescriptor(Str255 outName) const {

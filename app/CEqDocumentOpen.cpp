@@ -94,7 +94,7 @@ bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
   }
   file->CloseDataFork();
   if (!LoadKVFText(text.c_str())) return false;
-  mEqView->SetDirty(0);
+  SetModified(false);
   SetTitle(MacRomanTitle(file->CopyName()));
   SetSpecified(true);
   mFileType = kKVFDocumentType;
@@ -112,7 +112,7 @@ bool CEqDocument::ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, con
 
 bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   if (text.size() <= kShortestEquationText || !LoadKVFText(text.c_str())) return false;
-  mEqView->SetDirty(0);
+  SetModified(false);
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   const FSRef ref{file->GetPath()};
   mFile = std::move(file);

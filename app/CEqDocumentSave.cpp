@@ -74,10 +74,8 @@ bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
   }
 }
 
-void CEqDocument::MarkSaved() {
-  LSingleDoc::SetModified(false);
-  if (mEqView) mEqView->SetDirty(0);  // this document's window, whichever is in front
-}
+// This document's window, whichever is in front.
+void CEqDocument::MarkSaved() { SetModified(false); }
 
 void CEqDocument::DoSave() {
   if (!GetEditor()) return;

@@ -149,7 +149,7 @@ void CEqFrameWnd::FrameSelection(CEqView& view, CEqEdit& editor) {
 
 void CEqFrameWnd::SetCurrentSizeMenu(CEqEdit* editor) {
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
-  const ResIDT wanted = editor ? SizeMenuOfUnit(editor->m_size[0].unit()) : 0;
+  const ResIDT wanted = editor ? SizeMenuOfUnit(editor->m_SizeUnit) : 0;
   if (!bar || wanted == 0 || bar->FetchMenu(wanted)) return;
   std::unique_ptr<LMenu> menu;
   try {

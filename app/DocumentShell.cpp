@@ -147,7 +147,7 @@ bool DocumentShell::HandleKeyPress(const EventRecord& event) {
   if (!view || (event.modifiers & (cmdKey | controlKey)) || character < 0x20 || character == 0x7F)
     return LDocApplication::HandleKeyPress(event);
   AppendCharacter(*view->GetEditor(), character);
-  view->SetDirty(1);
+  document->SetModified(true);
   document->GetFrameWnd()->RedrawEquation(true);
   return true;
 }
