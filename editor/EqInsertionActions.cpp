@@ -226,6 +226,7 @@ UInt8 CAction_Return::Do() {
     e.eq_check_all_math_style(box);
     e.eq_check_all_math_style(line);
   }
+  e.eq_reset_array(box);  // on a later Return of the run, the line before
   m_LastLine = line;
   e.m_CurBox = line;
   e.m_CurNode = nullptr;
