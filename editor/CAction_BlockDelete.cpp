@@ -6,6 +6,7 @@
 #include "editor/EqNodeRuns.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/draw/Quickdraw.h"
 
 namespace {
 
@@ -17,14 +18,6 @@ SInt32 position(const CEq* node) {
   SInt32 index = -1;
   for (; node != nullptr; node = node->m_prev) ++index;
   return index;
-}
-
-void free_chain(CEq* first) {
-  while (first != nullptr) {
-    CEq* next = first->m_next;
-    eq_dispose_all(first);
-    first = next;
-  }
 }
 
 }  // namespace
@@ -42,16 +35,16 @@ void CAction_BlockDelete::free_held() {
   switch (m_Kind) {
     case kRun:
     case kContent:
-      free_chain(m_RunFirst);
+      edrun::free_chain(m_RunFirst);
       break;
     case kMultibox:
       eq_dispose_all(m_Multibox);
       break;
     case kAcrossLines:
     case kLinesToOne:
-      free_chain(m_FirstLine);
-      free_chain(m_RunFirst);
-      free_chain(edrun::chain_start(m_RunLast));
+      edrun::free_chain(m_FirstLine);
+      edrun::free_chain(m_RunFirst);
+      edrun::free_chain(edrun::chain_start(m_RunLast));
       // Emptied of its only line, which stands in its place.
       if (m_Kind == kLinesToOne) eq_dispose_all(m_Multibox);
       break;
@@ -70,9 +63,10 @@ UInt8 CAction_BlockDelete::Do() {
     return 0;
   }
   if (!take_selection()) return 0;
-  e.ed_end_selection();
-  e.m_CurBox = m_Box;
-  e.m_CurNode = m_Node;
+  // The highlight goes with the redraw of everything; a region kept would
+  // be inverted back onto the new picture.
+  if (e.m_draw != nullptr && e.m_BlockRgn != nullptr) SetEmptyRgn(e.m_BlockRgn);
+  e.ed_place_caret(m_Box, m_Node);
   finish();
   m_State = kDone;
   return 1;
@@ -267,18 +261,13 @@ UInt8 CAction_BlockDelete::ReDo() {
     default:
       return 0;
   }
-  e.ed_end_selection();
-  e.m_CurBox = m_Box;
-  e.m_CurNode = m_Node;
+  e.ed_place_caret(m_Box, m_Node);
   finish();
   m_State = kDone;
   return 1;
 }
 
 void CAction_BlockDelete::finish() {
-  CEqEdit& e = *m_Edit;
-  for (CEq* box : {m_Box, m_Box->m_parent, m_LastLine, m_Multibox, m_Multibox != nullptr ? m_Multibox->m_parent : nullptr})
-    if (box != nullptr) e.eq_reset_array(box);
-  e.ed_mark_all_changed();
-  e.ed_finish_edit();
+  m_Edit->ed_finish_change(
+      {m_Box, m_Box->m_parent, m_LastLine, m_Multibox, m_Multibox != nullptr ? m_Multibox->m_parent : nullptr});
 }

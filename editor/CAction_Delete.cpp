@@ -15,10 +15,13 @@ bool is_accent_template(const CEq* node) {
          node->m_subtype <= EQTEMP_RIGHT_ACCENT;
 }
 
-// An accent template with something under its accent, which Backspace
-// releases; one over an empty box is selected like any other template.
+// An accent template with nodes under its accent, which Backspace
+// releases; one over an empty box (or over lines) is selected like any
+// other template.
 bool is_releasable(const CEq* node) {
-  return is_accent_template(node) && node->m_child != nullptr && node->m_child->m_child != nullptr;
+  const CEq* accented = node->m_child;
+  return is_accent_template(node) && accented != nullptr && accented->m_type == EQTYPE_BOX &&
+         accented->m_child != nullptr;
 }
 
 bool is_line(const CEq* box) {
@@ -34,14 +37,6 @@ void attach_accent(CEq* character, CEq* accent) {
   if (position >= 0 && position < SInt32(sizeof kAttach / sizeof kAttach[0])) kAttach[position](character, accent);
 }
 
-void free_chain(CEq* first) {
-  while (first != nullptr) {
-    CEq* next = first->m_next;
-    eq_dispose_all(first);
-    first = next;
-  }
-}
-
 }  // namespace
 
 CAction_KeyDelete::CAction_KeyDelete(CEqEdit* edit, ACTION_TYPE type, bool forward)
@@ -55,7 +50,7 @@ CAction_KeyDelete::~CAction_KeyDelete() {
   }
   if (m_State != kDone) return;
   switch (m_Kind) {
-    case kRun: free_chain(m_RunFirst); break;
+    case kRun: edrun::free_chain(m_RunFirst); break;
     case kJoinLines: eq_dispose_all(m_Aux); break;       // the emptied line
     case kCollapseLines: eq_dispose_all(m_Box); break;   // the multibox with its emptied lines
     case kAccent: eq_dispose_all(m_Node); break;
@@ -336,19 +331,11 @@ UInt8 CAction_KeyDelete::ReDo() {
   return 1;
 }
 
-void CAction_KeyDelete::caret(CEq* box, CEq* node) {
-  m_Edit->ed_end_selection();
-  m_Edit->m_CurBox = box;
-  m_Edit->m_CurNode = node;
-}
+void CAction_KeyDelete::caret(CEq* box, CEq* node) { m_Edit->ed_place_caret(box, node); }
 
 void CAction_KeyDelete::finish() {
   CEqEdit& e = *m_Edit;
-  for (CEq* node : {e.m_CurBox, m_Box, m_Holder, m_Aux, m_Node})
-    if (node != nullptr) {
-      e.eq_reset_array(node);
-      if (node->m_parent != nullptr) e.eq_reset_array(node->m_parent);
-    }
-  e.ed_mark_all_changed();
-  e.ed_finish_edit();
+  auto parent = [](const CEq* node) { return node != nullptr ? node->m_parent : nullptr; };
+  e.ed_finish_change({e.m_CurBox, parent(e.m_CurBox), m_Box, parent(m_Box), m_Holder, parent(m_Holder), m_Aux,
+                      parent(m_Aux), m_Node, parent(m_Node)});
 }

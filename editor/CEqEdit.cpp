@@ -290,6 +290,19 @@ void CEqEdit::ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode
   m_Block = 1;
 }
 
+void CEqEdit::ed_place_caret(CEq* box, CEq* node) {
+  ed_end_selection();
+  m_CurBox = box;
+  m_CurNode = node;
+}
+
+void CEqEdit::ed_finish_change(std::initializer_list<CEq*> changed) {
+  for (CEq* node : changed)
+    if (node != nullptr) eq_reset_array(node);
+  ed_mark_all_changed();
+  ed_finish_edit();
+}
+
 void CEqEdit::ed_mark_all_changed() {
   eq_set_all_flag(m_root, kEqStateNew, 1);
   eq_set_all_flag(m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
@@ -307,6 +320,9 @@ void CEqEdit::ed_finish_edit() {
 
 bool CEqEdit::ed_selection_has_content() const {
   if (m_Block == 0) return false;
+  // A whole multibox holds its lines wherever it stands; an edge-less box
+  // other than the root is a place, not a selection.
+  auto is_multibox = [](const CEq* box) { return box != nullptr && box->m_type == EQTYPE_MULTIBOX; };
   return m_BlockStartBox != m_BlockEndBox || (m_BlockStartBox == m_root && m_root->m_child != nullptr) ||
-         m_BlockStartNode != nullptr || m_BlockEndNode != nullptr;
+         is_multibox(m_BlockStartBox) || m_BlockStartNode != nullptr || m_BlockEndNode != nullptr;
 }

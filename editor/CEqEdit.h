@@ -15,6 +15,8 @@
 // redraw, show the caret.
 #pragma once
 
+#include <initializer_list>
+
 #include "editor/CActionMgr.h"
 #include "editor/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
@@ -115,8 +117,14 @@ class CEqEdit : public CEqn {
   // Selects from (startBox, after startNode) to (endBox, after endNode);
   // the caret fields are the caller's.
   void ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode);
+  // No selection, the caret in box after node (null: at its start).
+  void ed_place_caret(CEq* box, CEq* node);
   // Marks every node to be laid out and drawn again.
   void ed_mark_all_changed();
+  // After a change of the child chains of the nodes named (null ones are
+  // passed over): their child arrays are rebuilt, everything is marked, and
+  // the edit is finished.
+  void ed_finish_change(std::initializer_list<CEq*> changed);
   // After a change of the tree: indexes, the whole layout, the attributes,
   // the caret rectangle and reference x; the document is changed.
   void ed_finish_edit();
@@ -231,6 +239,8 @@ class CEqEdit : public CEqn {
   // Links node after the caret (as the box's only child in an empty box)
   // and puts the caret after it.
   void link_at_caret(CEq* node);
+  bool start_leaf(do_info_t* info) const;
+  CEq* stamped(CEq* node) const;
   bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
   bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
 };

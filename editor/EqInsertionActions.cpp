@@ -228,8 +228,7 @@ UInt8 CAction_Return::Do() {
   }
   e.eq_reset_array(box);  // on a later Return of the run, the line before
   m_LastLine = line;
-  e.m_CurBox = line;
-  e.m_CurNode = nullptr;
+  e.ed_place_caret(line, nullptr);
   finish();
   m_State = kDone;
   return 1;
@@ -247,9 +246,7 @@ UInt8 CAction_Return::UnDo() {
     edrun::replace(e, m_Lines, m_Box);
   }
   if (m_CaretNode != nullptr) e.eq_check_all_math_style(m_Box);
-  e.ed_end_selection();
-  e.m_CurBox = m_Box;
-  e.m_CurNode = m_CaretNode;
+  e.ed_place_caret(m_Box, m_CaretNode);
   finish();
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
   m_State = kUndone;
@@ -270,21 +267,13 @@ UInt8 CAction_Return::ReDo() {
     e.eq_check_all_math_style(m_Box);
     e.eq_check_all_math_style(m_LastLine);
   }
-  e.ed_end_selection();
-  e.m_CurBox = m_LastLine;
-  e.m_CurNode = nullptr;
+  e.ed_place_caret(m_LastLine, nullptr);
   finish();
   m_State = kDone;
   return 1;
 }
 
-void CAction_Return::finish() {
-  CEqEdit& e = *m_Edit;
-  for (CEq* box : {m_Box, m_Box->m_parent, m_LastLine, m_Lines, m_Lines->m_parent})
-    if (box != nullptr) e.eq_reset_array(box);
-  e.ed_mark_all_changed();
-  e.ed_finish_edit();
-}
+void CAction_Return::finish() { m_Edit->ed_finish_change({m_Box, m_Box->m_parent, m_LastLine, m_Lines, m_Lines->m_parent}); }
 
 // ---- Zoom ----
 

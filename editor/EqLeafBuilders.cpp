@@ -82,10 +82,24 @@ void CEqEdit::link_at_caret(CEq* node) {
   m_CurNode = node;
 }
 
-// The steps after a leaf is made and stamped: the selection step, the
-// record, the link at the caret and the mark for layout. The leaf is
-// disposed of when the selection cannot be removed.
+bool CEqEdit::start_leaf(do_info_t* info) const {
+  if (info == nullptr) return false;
+  info->removal.reset();
+  info->node = nullptr;
+  // Without a box to link into nothing is made and nothing removed.
+  return ed_has_insertion_box();
+}
+
+CEq* CEqEdit::stamped(CEq* node) const {
+  if (node != nullptr) ed_stamp_node(node);
+  return node;
+}
+
+// The steps after a leaf is made: the selection step, the record, the link
+// at the caret and the mark for layout. The leaf is disposed of when the
+// selection cannot be removed.
 bool CEqEdit::make_leaf(do_info_t* info, SInt32 kind, CEq* node) {
+  if (node == nullptr) return false;
   if (!ed_replace_selection(*info)) {
     eq_dispose_all(node);
     return false;
@@ -98,80 +112,48 @@ bool CEqEdit::make_leaf(do_info_t* info, SInt32 kind, CEq* node) {
 }
 
 // ---- Leaves ----
-// Each checks first that there is a box to link into: without one nothing
-// is made and nothing removed.
 
 bool CEqEdit::ed_make_temp_align(do_info_t* info) {
-  if (info == nullptr) return false;
-  info->removal.reset();
-  info->node = nullptr;
-  if (!ed_has_insertion_box()) return false;
-  CEq* node = eq_make_align();
-  if (node == nullptr) return false;
-  ed_stamp_node(node);
-  return make_leaf(info, do_info_t::kLeaf, node);
+  return start_leaf(info) && make_leaf(info, do_info_t::kLeaf, stamped(eq_make_align()));
 }
 
 bool CEqEdit::ed_make_temp_mathstruct(do_info_t* info, MATH_STRUCT kind) {
-  if (info == nullptr) return false;
-  info->removal.reset();
-  info->node = nullptr;
-  if (UInt32(kind) > UInt32(MATH_STRUCT_H_EM_RIGHT) || !ed_has_insertion_box()) return false;
-  CEq* node = make_strut(kind);
-  if (node == nullptr) return false;
-  ed_stamp_node(node);
-  return make_leaf(info, do_info_t::kLeaf, node);
+  return start_leaf(info) && UInt32(kind) <= UInt32(MATH_STRUCT_H_EM_RIGHT) &&
+         make_leaf(info, do_info_t::kLeaf, stamped(make_strut(kind)));
 }
 
 bool CEqEdit::ed_make_temp_space(do_info_t* info, char space) {
-  if (info == nullptr) return false;
-  info->removal.reset();
-  info->node = nullptr;
-  if (!ed_has_insertion_box()) return false;
-  CEq* node = eq_make_space(space);
-  if (node == nullptr) return false;
-  ed_stamp_node(node);
-  return make_leaf(info, do_info_t::kLeaf, node);
+  return start_leaf(info) && make_leaf(info, do_info_t::kLeaf, stamped(eq_make_space(space)));
 }
 
 bool CEqEdit::ed_make_temp_english(do_info_t* info, unsigned short code) {
-  if (info == nullptr) return false;
-  info->removal.reset();
-  info->node = nullptr;
-  if (!ed_has_insertion_box()) return false;
+  if (!start_leaf(info)) return false;
   // The model gives the automatic style of the code; the letter and digit
   // styles hold only at the size classes the preference allows.
-  CEq* node = eq_create_node_char(EQCHAR_ONEBYTE, code);
-  if (node == nullptr) return false;
-  ed_stamp_node(node);
-  node->m_flags &= ~UInt32(EQFLAG_STYLE);
-  if ((node->m_style == EQSTYLE_VARIABLE || node->m_style == EQSTYLE_NUMBER) && !auto_style_allowed(node->m_size))
-    node->m_style = EQSTYLE_MATH;
+  CEq* node = stamped(eq_create_node_char(EQCHAR_ONEBYTE, code));
+  if (node != nullptr) {
+    node->m_flags &= ~UInt32(EQFLAG_STYLE);
+    if ((node->m_style == EQSTYLE_VARIABLE || node->m_style == EQSTYLE_NUMBER) && !auto_style_allowed(node->m_size))
+      node->m_style = EQSTYLE_MATH;
+  }
   return make_leaf(info, do_info_t::kText, node);
 }
 
 bool CEqEdit::ed_make_temp_symbol(do_info_t* info, unsigned short symbol) {
-  if (info == nullptr) return false;
-  info->removal.reset();
-  info->node = nullptr;
-  if (!ed_has_insertion_box()) return false;
+  if (!start_leaf(info)) return false;
   CEq* node = eq_create_node_char(EQCHAR_SYMBOL, symbol);
-  if (node == nullptr) return false;
-  // A symbol keeps its own font and style: only the size and colour.
-  node->m_size = m_CurSize;
-  node->m_color = m_current_color;
+  if (node != nullptr) {
+    // A symbol keeps its own font and style: only the size and colour.
+    node->m_size = m_CurSize;
+    node->m_color = m_current_color;
+  }
   return make_leaf(info, do_info_t::kLeaf, node);
 }
 
 bool CEqEdit::ed_make_temp_twobyte(do_info_t* info, int first, int second) {
-  if (info == nullptr) return false;
-  info->removal.reset();
-  info->node = nullptr;
-  if (!ed_has_insertion_box()) return false;
-  CEq* node = eq_create_node_char(EQCHAR_TWOBYTE, UInt16(((first & 0xFF) << 8) | (second & 0xFF)));
-  if (node == nullptr) return false;
-  ed_stamp_node(node);
-  node->m_style = EQSTYLE_TEXT;
+  if (!start_leaf(info)) return false;
+  CEq* node = stamped(eq_create_node_char(EQCHAR_TWOBYTE, UInt16(((first & 0xFF) << 8) | (second & 0xFF))));
+  if (node != nullptr) node->m_style = EQSTYLE_TEXT;
   return make_leaf(info, do_info_t::kText, node);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/EqNodeRuns.h"
 
 #include "model/CEqn.h"
+#include "model/EqTree.h"
 
 namespace edrun {
 
@@ -76,11 +77,12 @@ void replace(CEqn& doc, CEq* old, CEq* node) {
   old->m_parent = old->m_prev = old->m_next = nullptr;
 }
 
-void touch(CEqn& doc, CEq* box) {
-  if (box == nullptr) return;
-  doc.eq_reset_array(box);
-  doc.eq_set_all_flag(box, kEqStateNew, 1);
-  doc.eq_set_all_flag(box, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+void free_chain(CEq* first) {
+  while (first != nullptr) {
+    CEq* next = first->m_next;
+    eq_dispose_all(first);
+    first = next;
+  }
 }
 
 }  // namespace edrun

@@ -33,8 +33,7 @@ void move_children_after(CEq* from, CEq* after, CEq* to);
 // root). old keeps its children and points nowhere.
 void replace(CEqn& doc, CEq* old, CEq* node);
 
-// Marks box and everything in it to be laid out and drawn again, and
-// rebuilds its child arrays; nothing for null.
-void touch(CEqn& doc, CEq* box);
+// Frees the chain that starts at first, each node with all it holds.
+void free_chain(CEq* first);
 
 }  // namespace edrun

@@ -54,9 +54,7 @@ bool CEqEdit::ed_block_delete() {
   if (m_BlockStartBox == nullptr || m_BlockEndBox == nullptr) return false;
   if (m_BlockStartBox == m_BlockEndBox && m_BlockStartBox->m_type != EQTYPE_MULTIBOX &&
       m_BlockStartBox->m_child == nullptr) {
-    m_CurBox = m_BlockStartBox;
-    m_CurNode = nullptr;
-    ed_end_selection();
+    ed_place_caret(m_BlockStartBox, nullptr);
     return true;
   }
   // The same removal as the undoable one; the action frees what it took
