@@ -6,7 +6,6 @@
 #include <tiffio.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -106,7 +105,6 @@ class RasterExportTest : public ExportTest {};
 // ---- Every fixture ----
 
 TEST_F(RasterExportTest, EveryFixtureCarriesItsTextByteForByteInEveryFormat) {
-  const auto start = std::chrono::steady_clock::now();
   int checked = 0;
   std::vector<std::string> failures;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
@@ -125,8 +123,6 @@ TEST_F(RasterExportTest, EveryFixtureCarriesItsTextByteForByteInEveryFormat) {
   EXPECT_GT(checked, 250);
   for (size_t i = 0; i < std::min<size_t>(failures.size(), 10); ++i) ADD_FAILURE() << failures[i];
   EXPECT_EQ(failures.size(), 0u);
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  RecordProperty("seconds", std::to_string(seconds));
 }
 
 // ---- Outside tools ----
@@ -177,6 +173,7 @@ class OutsideToolsTest : public ExportTest {
     const ToolRun pngcheck = RunTool({"pngcheck", "-v", png});
     EXPECT_EQ(pngcheck.status, 0) << pngcheck.output;
     EXPECT_NE(pngcheck.output.find("chunk tEXt"), std::string::npos) << pngcheck.output;
+    EXPECT_NE(pngcheck.output.find("chunk pHYs"), std::string::npos) << pngcheck.output;  // 72 dots per inch
     EXPECT_NE(pngcheck.output.find("No errors detected"), std::string::npos) << pngcheck.output;
 
     const std::string jpeg = WriteOutput(name + ".jpg", BytesOf(e.jpeg.get()));
