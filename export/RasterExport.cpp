@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "editor/EqEditorServices.h"
 #include "editor/EqPictureComments.h"
