@@ -32,3 +32,11 @@ bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_exp
 
 // KVF text to English spoken text, as the text-to-speech command reads it.
 bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params);
+
+// MathML text (of any encoding its XML declaration names, or UTF-16) to
+// KVF text for the platform and version of the parameters; the math
+// element numbered params.nMathIndex (from 1) is read. language ("ja",
+// "ko", else none) is the caller's: characters the engine's tables lack are
+// written in its font and two-byte encoding, or as a red "?" without one.
+bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
+                      const std::string& language = {});

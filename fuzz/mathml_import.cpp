@@ -1,0 +1,43 @@
+// Outside MathML through the conversion engine's MathML reader: no crash,
+// hang or leak, a failure always says why, and the KVF text a success
+// writes is read back by the engine's own KVF reader. The first byte
+// chooses the platform, the ignore-DTD flag, the math element wanted and
+// the caller's language; the rest is the text. Seed it with MathML
+// exports of the equation fixtures.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/kvf/KvfReader.h"
+#include "tests/support/FuzzOptions.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0", "-entropic_scale_per_exec_time=1"});
+  CMlXMLDocument::SetDTDFolder(DZ_DTD_FOLDER);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t choice = data[0];
+  st_import_param params{};
+  params.nPlatform = choice & 1;
+  params.nVersion = params.nPlatform ? 977 : 750;
+  params.nIgnoreDTD = (choice >> 1) & 1;
+  params.nMathIndex = static_cast<int16_t>(1 + ((choice >> 2) & 3));
+  static const char* const kLanguages[] = {"", "ja", "ko", "en"};
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string kvf;
+  if (!ImportFromMathML(text, kvf, params, kLanguages[(choice >> 4) & 3])) {
+    if (CMlSingleton<CMlError>::GetInstance()->m_iCode == 0) std::abort();
+    return 0;
+  }
+  CMlContext context;
+  CMlKvfReader reader(kKvfMathMLPolicy, context, false);
+  if (!reader.ReadKvf(kvf)) std::abort();
+  return 0;
+}
