@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
 #include "model/CEqn.h"
 #include "tests/MathMLConvert/MathMLImportSupport.h"
 #include "tests/support/EqnTestSupport.h"
@@ -273,6 +275,32 @@ TEST_F(MathMLImport, ThreadsDoNotMeet) {
   second.join();
   EXPECT_EQ(results[0], sequential);
   EXPECT_EQ(results[1], sequential);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MathMLImportProbes, SmallRoutines) {
+  const struct {
+    unsigned code, replaced;
+  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x025B}, {0x21C7, 0x03B5}, {0x2A06, 0x2294}, {0x41, 0x41}};
+  for (const auto& o : omml) EXPECT_EQ(CMlMathML::ReplaceOmmlCode(o.code), o.replaced) << std::hex << o.code;
+  EXPECT_EQ(CMlMathML::RemoveSpace(" \r\n \n"), "");
+  EXPECT_EQ(CMlMathML::RemoveSpace("\n a b\t \r"), "a b\t");
+  EXPECT_EQ(CMlMathML::SeparateAttrValue(" box  circle\tx "), (std::vector<std::string>{"box", "circle\tx"}));
+  EXPECT_EQ(CMlMathML::SeparateSeparators(" ; \xE2\x8B\x85, "),
+            (std::vector<std::string>{";", "\xE2\x8B\x85", ","}));
+  EXPECT_EQ(CMlMathML::GetFenceVariable("|", '|'), 22);
+  EXPECT_EQ(CMlMathML::GetFenceVariable("((", '('), CMlEntities::GetVariableId('('));
+  EXPECT_EQ(CMlMathML::GetFenceVariable("\xE2\x9F\xA8", 0x27E8), CMlEntities::GetVariableId(0x27E8));
+  const struct {
+    const char* text;
+    std::optional<unsigned> colour;
+  } colours[] = {{"#FF0000", 0xFF0000}, {"#f00", 0xFF0000}, {"#0a0B0c", 0x0A0B0C}, {"Red", 0xFF0000},
+                 {"WHITE", 0xFFFFFF},   {"#12345", {}},     {"#1234567", {}},      {"#ggg", {}},
+                 {"rebeccapurple", {}}, {"", {}}};
+  for (const auto& c : colours) EXPECT_EQ(CMlMathML::GetAttributeColor(c.text), c.colour) << c.text;
 }
 
 }  // namespace
