@@ -2,8 +2,7 @@
 // hang or leak, a failure always says why, and the KVF text a success
 // writes is read back by the engine's own KVF reader. The first byte
 // chooses the platform, the ignore-DTD flag, the math element wanted and
-// the caller's language; the rest is the text. Seed it with MathML
-// exports of the equation fixtures.
+// the caller's language; the rest is the text. Seeds: fuzz/corpus/mathml_import.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

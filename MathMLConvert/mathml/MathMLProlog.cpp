@@ -1,11 +1,7 @@
 #include "MathMLConvert/mathml/MathMLProlog.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <vector>
-
 #include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
@@ -45,19 +41,7 @@ bool ToUtf8(std::string_view text, const std::string& encoding, std::string& out
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
           c == '.' || c == ':'))
       return false;
-  iconv_t cd = iconv_open("UTF-8", encoding.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  // No single-byte or double-byte character takes more than four bytes.
-  std::vector<char> buffer(text.size() * 4 + 16);
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* target = buffer.data();
-  std::size_t outLeft = buffer.size();
-  const std::size_t done = iconv(cd, &in, &inLeft, &target, &outLeft);
-  iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1) || inLeft != 0) return false;
-  out.assign(buffer.data(), buffer.size() - outLeft);
-  return true;
+  return MlConvertEncoding(text, encoding.c_str(), "UTF-8", out);
 }
 
 // The XML declaration at the start of the text: its length (0 when there

@@ -1,5 +1,6 @@
 #include "MathMLConvert/mathml/MathMLReader.h"
 
+#include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/mathml/MathMLProlog.h"
@@ -7,19 +8,6 @@
 namespace {
 
 constexpr char kUnsupportedTag[] = "The Tag is not supported. Ignored.";
-
-// Counts one level of element nesting for as long as it lives.
-class DepthLevel {
- public:
-  explicit DepthLevel(int& depth) : m_depth(++depth) {}
-  ~DepthLevel() { --m_depth; }
-  DepthLevel(const DepthLevel&) = delete;
-  DepthLevel& operator=(const DepthLevel&) = delete;
-  bool TooDeep() const { return m_depth > CMlMathML::kMaxDepth; }
-
- private:
-  int& m_depth;
-};
 
 }  // namespace
 
@@ -191,8 +179,8 @@ bool CMlMathML::ReadElements(const MlElementList& elements, int first, const CMl
 bool CMlMathML::ReadNode(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                          const MlFollowing& following) {
   if (!IsElement(element)) return true;
-  const DepthLevel level(m_iDepth);
-  if (level.TooDeep()) return Fail(5, "CMlMathML::ReadNode: elements nested deeper than 200");
+  const MlDepthLevel level(m_iDepth);
+  if (level.Depth() > kMaxDepth) return Fail(5, "CMlMathML::ReadNode: elements nested deeper than 200");
   const std::string name = NameOf(element);
   for (const ElementRow& row : kElementReaders)
     if (row.name == name) return (this->*row.read)(element, attribute, parent, following);

@@ -96,8 +96,8 @@ class CMlMathML {
 
   void GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute);
   void GetUnit(const std::string& text, CMlAttribute& attribute) const;
-  // The colour of a MathML colour value; none, with a warning, for a value
-  // that is no colour.
+  // The colour of a MathML colour value ("#rgb", "#rrggbb" or one of the
+  // sixteen names, in any case); none for any other value.
   static std::optional<unsigned> GetAttributeColor(const std::string& text);
 
   // ---- fences
@@ -107,8 +107,6 @@ class CMlMathML {
 
   // The tree read; null before a read.
   CMlTopEquation* Root() const { return m_pRoot.get(); }
-  CMlContext& Context() { return m_Context; }
-  const CMlAttribute& StyleAttribute(int n) const { return m_aStyles[n]; }
 
  private:
   using ElementReader = bool (CMlMathML::*)(const CMlXMLNode&, const CMlAttribute&, CMlTemplate*,

@@ -1,10 +1,7 @@
 // Token elements and the characters they hold: character runs, symbols,
 // characters with a one-byte replacement, spaces, and an integral sign or a
 // large operator standing alone, which takes the next element of its row.
-#include <iconv.h>
-
 #include <cstdio>
-#include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
@@ -57,22 +54,6 @@ constexpr Alphanumerics kAlphanumerics[] = {
     {0x1D670, 52, 0, -1},           {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kDoubleStruck},
     {0x1D7E2, 10, 0, -1},           {0x1D7EC, 10, 2, -1},           {0x1D7F6, 10, 0, -1},
 };
-
-// The text in a two-byte encoding; false when a character has no place in it.
-bool ToTwoByte(const std::string& text, const char* encoding, std::string& out) {
-  iconv_t cd = iconv_open(encoding, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::vector<char> buffer(text.size() * 2 + 8);
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* target = buffer.data();
-  std::size_t outLeft = buffer.size();
-  const std::size_t done = iconv(cd, &in, &inLeft, &target, &outLeft);
-  iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1) || inLeft != 0) return false;
-  out.assign(buffer.data(), buffer.size() - outLeft);
-  return true;
-}
 
 std::string CodeName(unsigned code) {
   char text[16];
@@ -258,7 +239,8 @@ bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute,
 bool CMlMathML::CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute,
                               CMlTemplate* parent) {
   std::string twoByte;
-  if (!m_strLocaleFont.empty() && m_pLocaleEncoding && !text.empty() && ToTwoByte(text, m_pLocaleEncoding, twoByte)) {
+  if (!m_strLocaleFont.empty() && m_pLocaleEncoding && !text.empty() &&
+      MlConvertEncoding(text, "UTF-8", m_pLocaleEncoding, twoByte)) {
     CMlAttribute copy = attribute;
     copy.m_strFontName = m_strLocaleFont;
     copy.m_iFontIndex = m_Context.Settings().GetFontNameIndex(m_strLocaleFont, true);
