@@ -48,3 +48,5 @@ void FixtureExports(benchmark::State& state) {
 BENCHMARK(FixtureExports)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
