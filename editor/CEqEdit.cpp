@@ -1,32 +1,205 @@
 #include "editor/CEqEdit.h"
 
+#include "editor/EqSelectionWalk.h"
 #include "model/CEqDraw.h"
+#include "platform/events/Events.h"
+#include "preferences/CEqPref.h"
 
-CEqEdit::CEqEdit() : m_BlockRgn(NewRgn()) { ed_caret_at_start(); }
+CHotKey CEqEdit::m_EqButtonHotKey;
+MacroHotKey CEqEdit::m_EqMacroHotKey;
+HCIconMgr CEqEdit::m_TemplatePicts;
+HCIconMgr CEqEdit::m_SymbolPicts;
+HHandleMgr CEqEdit::m_TemplateSubPicts;
+HHandleMgr CEqEdit::m_SymbolSubPicts;
+
+namespace {
+
+// The tick of the last blink step that acted, shared by all editors: one
+// caret blinks at a time.
+UInt32 g_last_blink = 0;
+
+bool is_part_holder(const CEq* node) {
+  return node != nullptr && (node->m_type == EQTYPE_TEMPLATE || node->m_type == EQTYPE_CHAR);
+}
+
+}  // namespace
+
+// ---- Construction and reset ----
+
+CEqEdit::CEqEdit() : m_ActionMgr(this) {
+  m_CurBox = nullptr;
+  ed_initial_editor();
+}
 
 CEqEdit::~CEqEdit() {
   if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
+  // The actions go before the tree some of them point into.
+  m_ActionMgr.Destroy();
 }
 
-void CEqEdit::ed_caret_at_start() {
-  m_CurBox = m_root;
-  // A multibox root: its first line.
-  if (m_root != nullptr && m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_CurBox = m_root->m_child;
+void CEqEdit::ed_initial_editor() {
+  if (m_root != nullptr) m_CurBox = m_root;
   m_CurNode = m_AnchorBox = m_AnchorNode = nullptr;
   m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
   m_CurNodeIndex = m_BlockStartBoxIndex = m_BlockEndBoxIndex = -1;
   m_BlockStartNodeIndex = m_BlockEndNodeIndex = -1;
-  m_Block = m_BlockDrawn = 0;
+  m_CurSize = EQSIZE_FULL;
+  m_CurStyle = EQSTYLE_MATH;
+  m_CurFlags = m_UniformMask = m_CurColor = 0;
+  m_CaretOffset = m_RefCaretX = 0;
+  m_CaretOn = m_CaretDrawn = m_Block = m_BlockDrawn = m_Extending = 0;
+  m_HotKeyPrefix = 0;
+  m_SizeUnit = CEqPref::sPreferredFontSizeUnit;
+  m_Status = UInt8((m_Status & ~(kStatusModified | kStatusSkip)) | kStatusStyleStale);
+  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
+  m_BlockRgn = NewRgn();
+  if (m_BlockRgn == nullptr) return;
+  ed_set_current_index();
+  ed_set_current_style();
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
 }
 
 UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc) {
   if (root == nullptr) return 0;
-  const UInt8 done = CEqn::SetContent(root, calc);
-  ed_caret_at_start();
-  return done;
+  ed_hide_caret();
+  ed_initial_editor();
+  // The kept actions point into the tree that goes: they go first.
+  m_ActionMgr.Clear(false);
+  CEqn::SetContent(root, calc);
+  m_CurBox = m_root;
+  if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_CurBox = m_root->m_child;
+  m_CurNode = nullptr;
+  m_CurNodeIndex = -1;
+  // The attributes computed above were the old tree's.
+  m_Status |= kStatusStyleStale;
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
+  ed_show_caret();
+  return 1;
 }
 
-// An editor without a drawing interface (a working copy) draws nothing.
+// ---- Indexes ----
+
+SInt32 CEqEdit::ed_get_node_index(CEq* box, CEq* node) {
+  if (box == nullptr || node == nullptr || node->m_parent != box || box->m_child == nullptr) return -1;
+  for (UInt32 i = 0; i < box->m_array.GetCount(); ++i)
+    if (*box->m_array.Element(i) == node) return SInt32(i);
+  return -1;
+}
+
+bool CEqEdit::ed_is_single_part_selected() const {
+  return m_Block != 0 && m_CurNode != nullptr && is_part_holder(m_CurNode->m_parent);
+}
+
+void CEqEdit::ed_set_current_index() {
+  if (m_Block != 0) {
+    if (ed_is_single_part_selected() || m_BlockStartBox == nullptr || m_BlockEndBox == nullptr) return;
+    auto box_index = [](CEq* box) {
+      return box->m_parent != nullptr ? ed_get_node_index(box->m_parent, box) : 0;
+    };
+    auto node_index = [](CEq* box, CEq* node) {
+      return box->m_child != nullptr && node != nullptr ? ed_get_node_index(box, node) : -1;
+    };
+    m_BlockStartBoxIndex = box_index(m_BlockStartBox);
+    m_BlockStartNodeIndex = node_index(m_BlockStartBox, m_BlockStartNode);
+    m_BlockEndBoxIndex = box_index(m_BlockEndBox);
+    const SInt32 end = node_index(m_BlockEndBox, m_BlockEndNode);
+    if (end != -1 || m_BlockEndNode == nullptr || m_BlockEndBox->m_child == nullptr) m_BlockEndNodeIndex = end;
+    return;
+  }
+  if (m_CurBox == nullptr) return;
+  if (m_CurBox->m_parent != nullptr && ed_get_node_index(m_CurBox->m_parent, m_CurBox) == -1) return;
+  if (m_CurBox->m_child == nullptr || m_CurNode == nullptr) {
+    m_CurNodeIndex = -1;
+    return;
+  }
+  const SInt32 index = ed_get_node_index(m_CurBox, m_CurNode);
+  if (index != -1) m_CurNodeIndex = index;
+}
+
+// ---- The attributes at the caret ----
+
+void CEqEdit::ed_set_current_style() {
+  if ((m_Status & kStatusStyleStale) == 0) return;
+  if (m_Block != 0)
+    current_style_of_selection();
+  else if (m_CurBox != nullptr)
+    current_style_at_caret();
+}
+
+void CEqEdit::current_style_at_caret() {
+  CEq* node = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child != nullptr ? m_CurBox->m_child : m_CurBox;
+  m_CurFontName = eq_get_font_name(node);
+  m_CurFontSize = eq_get_font_size(node);
+  m_CurFace = eq_get_font_face(node);
+  m_CurStyle = node->m_style;
+  m_CurSize = node->m_size;
+  m_CurFont.from_copy(node->m_char_info);
+  m_CurFlags = node->m_flags & kExplicitAttributeFlags;
+  m_CurColor = m_current_color = node->m_color;
+  m_Status &= UInt8(~kStatusStyleStale);
+  // Alignment at the caret is asked of the alignment commands; until they
+  // answer, there is none.
+  m_CurAlignH = kNoAlignH;
+  m_CurAlignV = kNoAlignV;
+  m_UniformMask = kUniformAtCaret;
+}
+
+void CEqEdit::current_style_of_selection() {
+  // Stays stale: every call while the selection lasts asks again.
+  const SelectionAttributes common = ed_selection_attributes(*this);
+  m_UniformMask = 0;
+  m_CurFontName = HString();
+  if (common.font_name) {
+    m_UniformMask |= kUniformFontName;
+    m_CurFontName = *common.font_name;
+  }
+  m_CurFace = 0;
+  if (common.face) {
+    m_UniformMask |= kUniformFace;
+    m_CurFace = *common.face;
+  }
+  m_CurFontSize = common.font_size;
+  if (common.font_size_common) m_UniformMask |= kUniformFontSize;
+  m_CurStyle = common.style ? *common.style : EQSTYLE_MATH;
+  if (common.style) m_UniformMask |= kUniformStyle;
+  m_CurSize = common.size ? *common.size : EQSIZE_FULL;
+  if (common.size) m_UniformMask |= kUniformSize;
+  m_CurColor = common.color ? *common.color : 0;
+  if (common.color) m_UniformMask |= kUniformColor;
+  m_CurAlignH = kNoAlignH;
+  m_CurAlignV = kNoAlignV;
+  HFontInfo font;
+  if (common.font_name) font.m_name = *common.font_name;
+  font.m_face = m_CurFace;
+  if (common.font_size_common && common.font_size > 0) font.m_size = common.font_size;
+  m_CurFont.from_copy(font);
+}
+
+// ---- The caret's place ----
+
+void CEqEdit::ed_set_caret_pos() {
+  if (m_Block != 0 || m_CurBox == nullptr) return;
+  eq_get_frame_nudge(m_CurBox, m_CaretBounds, m_CaretFrame);
+  m_CaretOffset = m_CurNode != nullptr ? m_CurNode->m_bounds.right - 1 : 0;
+}
+
+void CEqEdit::ed_set_ref_caret_pos() {
+  if (m_Block != 0 || m_CurBox == nullptr) return;
+  HRect bounds, frame;
+  eq_get_rect(m_CurBox, bounds, frame);
+  m_RefCaretX = bounds.left + m_CaretOffset;
+}
+
+void CEqEdit::ed_select_all() {
+  m_BlockStartBox = m_BlockEndBox = m_root;
+  m_BlockStartNode = m_BlockEndNode = m_CurNode = nullptr;
+  m_Block = 1;
+}
+
+// ---- The caret on screen. An editor without a drawing interface (a
+// working copy) draws nothing. ----
 
 void CEqEdit::ed_hide_caret() {
   if (m_draw == nullptr) return;
@@ -58,6 +231,28 @@ void CEqEdit::ed_show_caret() {
   }
   m_CaretOn = 1;
 }
+
+void CEqEdit::ed_caret() {
+  if (m_draw == nullptr) return;
+  const UInt32 now = TickCount();
+  const UInt32 interval = GetCaretTime();
+  if (CEqPref::sShowCursor != 0) {
+    if (m_Block != 0 || m_CaretOn != 1) return;
+    if (now - g_last_blink <= interval) return;
+    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_CaretDrawn = m_CaretDrawn != 0 ? 0 : 1;
+    g_last_blink = now;
+    return;
+  }
+  if (m_CaretDrawn == 0) return;
+  if (double(now) - double(g_last_blink) <= 1.5 * double(interval)) return;
+  ed_hide_caret();
+  g_last_blink = now;
+}
+
+void CEqEdit::ResetBlinkClock() { g_last_blink = 0; }
+
+// ---- The selection ----
 
 KvfSelection CEqEdit::ed_selection() const {
   KvfSelection s;

@@ -1,34 +1,85 @@
 // What the editor asks of the libraries built on top of it. Each library
 // installs its own entries at start-up (the view its pictures, the
-// conversion engine's owner its text formats, the tool windows, the
-// application); an entry left null makes that feature unavailable, and the
-// editor does without it: it copies no picture, converts no text, shows no
-// counts.
+// conversion engine's owner its text formats, picture export its images,
+// the TeX dialect its text, the application its documents and files, the
+// tool windows their panels, the dialogs theirs); an entry left null makes
+// that feature unavailable and the editor does without it: a clipboard
+// flavour is left out, a paste route is skipped, a command returns false.
 #pragma once
 
 #include "foundation/HString.h"
+#include "platform/base/MacTypes.h"
 #include "platform/picture/Pictures.h"
 
+class CEq;
 class CEqEdit;
 
+// The text forms of an equation that Copy as ... writes.
+enum class EqTextFormat : SInt32 {
+  kMathML = 0,
+  kLatex,
+  kAsciiMath,
+  kWolframAlpha,
+  kSpeech,
+  kTexDialect,
+};
+
 struct EqEditorServices {
-  // ---- Clipboard pictures (the view) ----
+  // ---- Pictures (the view) ----
   // The picture of edit's whole equation at the copy rate and resolution,
   // its equation comment carrying text (or edit's KVF text without one);
   // null on failure. The caller owns it.
   PicHandle (*make_picture)(CEqEdit& edit, HString* text) = nullptr;
-  // ---- Text formats (the conversion engine and the TeX dialect) ----
-  // The KVF text of an equation written in a text format (Copy as ...);
-  // false when it cannot be.
-  bool (*write_text)(const HString& kvf, SInt32 format, HString& out) = nullptr;
-  // Pasted text recognised and read into KVF text; false when it is none of
-  // the formats read.
+
+  // ---- Text formats (the conversion engine, the TeX dialect) ----
+  // The KVF text of an equation written in a text format; mode is the
+  // format's own variant (the LaTeX form, say). False when it cannot be,
+  // with the reason in message.
+  bool (*write_text)(const HString& kvf, EqTextFormat format, SInt32 mode, HString& out, HString& message) = nullptr;
+  // Pasted or dropped text recognised and read into KVF text; false when it
+  // is none of the formats read.
   bool (*read_text)(const HString& text, HString& kvf) = nullptr;
-  // ---- Tool windows and the application ----
-  // The undo and redo counts, shown on the main toolbar.
-  void (*show_undo_counts)(SInt32 undo, SInt32 redo) = nullptr;
-  // The front document changed (its window is marked modified).
-  void (*document_changed)() = nullptr;
+  // The TeX dialect text ("$$...$$") of node's subtree; false when none.
+  bool (*write_tex_dialect)(CEqEdit& edit, CEq* node, HString& out) = nullptr;
+
+  // ---- Images (picture export) ----
+  // An image of picture carrying the packed KVF text (web form); the new
+  // block, or null on failure. The caller owns it.
+  Handle (*make_png)(PicHandle picture, const HString& packedKvf) = nullptr;
+  Handle (*make_jpeg)(PicHandle picture, const HString& packedKvf) = nullptr;
+  // The EPS text of edit's equation from root; null on failure.
+  Handle (*make_eps)(CEqEdit& edit, CEq* root) = nullptr;
+  // PDF made from EPS text; null on failure.
+  Handle (*make_pdf)(Handle eps) = nullptr;
+
+  // ---- Readers of KVF text carried in other data (the application) ----
+  // Picture data (or MathType data) turned into KVF text in place; false
+  // when the block carries none.
+  bool (*kvf_from_picture)(Handle block) = nullptr;
+  // The packed KVF text of EPS or PDF text; false when it carries none.
+  bool (*kvf_from_eps_or_pdf)(const HString& text, HString& packed) = nullptr;
+
+  // ---- The application and its windows ----
+  // The editor of the front document; null when there is none.
+  CEqEdit* (*front_document)() = nullptr;
+  // The undo and redo counts, shown on the main toolbar (for the front
+  // document only).
+  void (*show_undo_counts)(UInt32 undo, UInt32 redo) = nullptr;
+  // Refreshes the information line about the character at the caret.
+  void (*refresh_current_character)(CEqEdit& edit) = nullptr;
+  // Opens a dropped file as a document; false when it cannot.
+  bool (*open_dropped_file)(const char* path) = nullptr;
+
+  // ---- Tool windows and dialogs ----
+  // Shows the palette panel (row of the template or symbol palette) that a
+  // shortcut prefix asks for.
+  void (*show_palette_panel)(SInt32 row) = nullptr;
+  // The matrix dialog: a new matrix template, starting from rows and
+  // columns; null when cancelled or on failure.
+  CEq* (*run_matrix_dialog)(CEqEdit& edit, SInt32 rows, SInt32 columns) = nullptr;
+  // The fence height dialog for fence: the chosen height offset in height;
+  // false when cancelled.
+  bool (*run_fence_height_dialog)(CEqEdit& edit, CEq* fence, SInt16& height) = nullptr;
 };
 
 // The services in force; a library installs an entry by assigning it.

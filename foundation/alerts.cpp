@@ -1,7 +1,10 @@
 #include "foundation/alerts.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/alerts/Alerts.h"
 #include "platform/display/Screens.h"
@@ -141,4 +144,17 @@ OSStatus LaunchURL(const char* url, long length) {
 OSStatus LaunchURL(const unsigned char* url) {
   if (url == nullptr) return icNoURLErr;
   return LaunchURL(reinterpret_cast<const char*>(url + 1), url[0]);
+}
+
+SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::string_view filler, UInt16 alert) {
+  Str255 format;
+  ListText(list, index, format);
+  std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, filler);
+  Str255 message;
+  const size_t n = std::min<size_t>(text.size(), 255);
+  message[0] = static_cast<unsigned char>(n);
+  std::memcpy(message + 1, text.data(), n);
+  return CautionAlertToUser(message, alert);
 }

@@ -3,6 +3,8 @@
 // screens' area and the placing of windows in it, opening a web address.
 #pragma once
 
+#include <string_view>
+
 #include "foundation/HString.h"
 #include "platform/icons/Icons.h"
 
@@ -26,6 +28,9 @@ SInt16 say_notify(const char* format, ...) DZ_PRINTF_FORMAT(1, 2);
 SInt16 NoteAlertToUser(UInt16 list, UInt16 index);
 SInt16 CautionAlertToUser(UInt16 list, UInt16 index, UInt16 alert);
 SInt16 CautionAlertToUser(const unsigned char* text, UInt16 alert);
+// String `index` of string list `list` with its "%s" replaced by filler (the
+// string is resource text, never used as a format), cut to 255 characters.
+SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::string_view filler, UInt16 alert);
 SInt16 say_notify_id(SInt16 list, SInt16 index);
 
 // 1 when the modifier's bit is set in an event's modifier word, else 0.

@@ -67,6 +67,10 @@ class CEqDraw {
   virtual void eq_offset_scroll(long dx, long dy) = 0;
   // ---- Picture ----
   virtual PicHandle eq_make_picture() = 0;
+  // ---- The document's window ----
+  // The document was edited: its window is marked modified. A drawer with no
+  // window has nothing to mark.
+  virtual void eq_document_changed() {}
   // ---- The drawing pass ----
   virtual void eq_draw_equation(unsigned char active) = 0;
   virtual void __eq_draw_all(CEq* node, HRect position, const HRect& clip) = 0;

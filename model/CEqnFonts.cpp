@@ -315,18 +315,7 @@ bool CEqn::check_dezodavov_fonts() {
   if (report.is_empty()) return true;
   const EqApplicationHooks& hooks = eq_application_hooks();
   if (hooks.install_missing_fonts == nullptr || !hooks.install_missing_fonts(report)) {
-    // The message's "%s" takes the names; the message is resource text and
-    // never used as a format.
-    Str255 format;
-    GetIndString(format, kMessagesList, kMissingFontsMessage);
-    std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, text_of(report));
-    Str255 message;
-    const size_t n = std::min<size_t>(text.size(), 255);
-    message[0] = static_cast<unsigned char>(n);
-    std::memcpy(message + 1, text.data(), n);
-    CautionAlertToUser(message, kMissingFontsAlertID);
+    CautionAlertToUser(kMessagesList, kMissingFontsMessage, text_of(report), kMissingFontsAlertID);
     return false;
   }
   if (hooks.fonts_installed != nullptr) hooks.fonts_installed();

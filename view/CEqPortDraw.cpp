@@ -303,6 +303,12 @@ void CEqPortDraw::FrameRgn(RgnHandle region, Pattern** pattern, short mode) {
   }
 }
 
+// ---- The pane's window; a port has none ----
+
+void CEqPortDraw::eq_document_changed() {
+  if (m_pane != nullptr) m_pane->SetDirty(1);
+}
+
 // ---- Scrolling: the pane's; a port has nothing to scroll ----
 
 void CEqPortDraw::eq_adjust_scroll() {

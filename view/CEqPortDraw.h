@@ -65,6 +65,8 @@ class CEqPortDraw : public CEqDraw {
   bool eq_set_work_rect(unsigned width, unsigned height) override;
   long eq_need_memory_offscreen_bitmap(Rect rect) override;
   bool eq_make_offscreen_bitmap() override;
+  // ---- The pane's window: marked modified when the document is edited ----
+  void eq_document_changed() override;
   // ---- Scrolling: the pane's ----
   void eq_adjust_scroll() override;
   void eq_offset_scroll(long dx, long dy) override;

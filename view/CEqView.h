@@ -8,6 +8,7 @@
 // subtracts its scroll offset itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "editor/CEqEdit.h"
@@ -27,6 +28,17 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   ~CEqView() override;
 
   CEqEdit* GetEditor() const { return m_editor.get(); }
+
+  // How every caller changes the equation or the caret (keys, menus,
+  // palettes, tool windows, clicks and drops): the caret is hidden, command
+  // runs on the editor, the attributes at the caret, the caret rectangle and
+  // (unless the command keeps it, as Up and Down do) the reference x are
+  // recomputed, the image takes the root box's size, the equation is redrawn
+  // by the incremental pass (only what the command changed is drawn anew),
+  // the caret is shown and the window's line about the character at the
+  // caret is refreshed. The command's result.
+  enum class ReferenceX { kUpdate, kKeep };
+  UInt8 RunCommand(const std::function<UInt8(CEqEdit&)>& command, ReferenceX referenceX = ReferenceX::kUpdate);
   CEqPortDraw& Drawer() const { return *m_drawer; }
   // Draws with another drawer (a test's probe, say); the view owns it.
   void SetDrawer(std::unique_ptr<CEqPortDraw> drawer);

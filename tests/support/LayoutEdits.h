@@ -52,15 +52,27 @@ inline void InsertNode(CEqn& doc, CEq* box, CEq* after, CEq* n) {
   CEqnLayout(doc).set_recalc_flag(n);
 }
 
-// Deletes c with all it holds and marks its neighbour, or its box when it
-// was the only child.
-inline void DeleteNode(CEqn& doc, CEq* c) {
+// Takes c out of its box (the caller keeps it, unlinked) and marks its
+// neighbour, or its box when it was the only child.
+inline void UnlinkNode(CEqn& doc, CEq* c) {
   CEq* box = c->m_parent;
   CEq* neighbour = c->m_next != nullptr ? c->m_next : c->m_prev;
   if (box->m_relayout_start == c) box->m_relayout_start = nullptr;
-  eq_delete_all(c);
+  if (c->m_prev != nullptr)
+    c->m_prev->m_next = c->m_next;
+  else
+    box->m_child = c->m_next;
+  if (c->m_next != nullptr) c->m_next->m_prev = c->m_prev;
+  c->m_prev = c->m_next = c->m_parent = nullptr;
   doc.eq_reset_array(box);
   CEqnLayout(doc).set_recalc_flag(neighbour != nullptr ? neighbour : box);
+}
+
+// Deletes c with all it holds and marks its neighbour, or its box when it
+// was the only child.
+inline void DeleteNode(CEqn& doc, CEq* c) {
+  UnlinkNode(doc, c);
+  eq_dispose_all(c);
 }
 
 }  // namespace eqtest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -103,6 +104,26 @@ TEST(Layering, NoLibraryLinksALaterOne) {
   ASSERT_TRUE(links) << DZ_LIBRARY_LINKS;
   const auto found = upward_links(links, library_order());
   EXPECT_TRUE(found.empty()) << "links against the library order:\n" << listed(found);
+}
+
+// The editor sits on the layout and the preferences and reaches everything
+// above it through its seam (editor/EqEditorServices.h): its links are
+// checked above like every library's, and they are there to be checked.
+TEST(Layering, TheEditorLinksOnlyLibrariesBelowIt) {
+  std::ifstream links(DZ_LIBRARY_LINKS);
+  ASSERT_TRUE(links) << DZ_LIBRARY_LINKS;
+  const auto& order = library_order();
+  std::vector<std::string> linked;
+  for (std::string line; std::getline(links, line);) {
+    std::stringstream fields(line);
+    std::string from, to;
+    fields >> from >> to;
+    if (from != "editor") continue;
+    linked.push_back(to);
+    EXPECT_LE(rank_of(order, to), rank_of(order, "editor")) << line;
+  }
+  for (const char* below : {"model", "layout", "preferences"})
+    EXPECT_NE(std::find(linked.begin(), linked.end(), below), linked.end()) << below;
 }
 
 // The checks find what is planted: an upward include in a header and in a

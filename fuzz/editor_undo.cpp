@@ -1,0 +1,206 @@
+// Editing with undo and redo: the input picks an equation fixture and a
+// stream of commands (typing, Backspace, a replacing command, movement,
+// copies, Undo, Redo, a new depth, Clear, a failing Undo). After each step
+// the tree's links and child arrays hold, the caret names nodes of the
+// tree, the nudge list holds only nodes of the tree, and each Undo and Redo
+// gives back exactly the KVF text it should. At the end, undoing everything
+// gives the text the history starts from, byte for byte, and redoing
+// everything the last one.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "layout/EqLayout.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/base/LException.h"
+#include "tests/support/EditorTestActions.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/FuzzOptions.h"
+#include "tests/support/TestDocuments.h"
+#include "tests/support/TreeInvariants.h"
+
+namespace {
+
+[[noreturn]] void Fault(const std::string& what) {
+  std::fprintf(stderr, "editor_undo: %s\n", what.c_str());
+  std::abort();
+}
+
+// The fixtures small enough to edit many times a second.
+const std::vector<std::string>& Texts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const eqtest::EquationFixture& f : eqtest::ReadEquationIndex())
+      if (f.file.rfind("stress-", 0) != 0) out.push_back(eqtest::ReadEquationFixture(f));
+    return out;
+  }();
+  return texts;
+}
+
+// Every node the tree holds: children, accents and matrix rules.
+void AddNodes(const CEq* n, std::set<const CEq*>& out) {
+  for (; n != nullptr; n = n->m_next) {
+    out.insert(n);
+    if (n->m_type == EQTYPE_CHAR)
+      for (const CEq* a = n->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) out.insert(a);
+    if (const CEqMatrixRecord* matrix = n->FindMatrixInfo())
+      for (SInt32 i = 0; i < CEqMatrixRecord::kMaxRules; ++i) {
+        out.insert(matrix->HRule(i)->rule());
+        out.insert(matrix->VRule(i)->rule());
+      }
+    AddNodes(n->m_child, out);
+  }
+}
+std::set<const CEq*> TreeNodes(const CEq* root) {
+  std::set<const CEq*> nodes;
+  AddNodes(root, nodes);
+  return nodes;
+}
+
+void CheckState(CEqEdit& edit) {
+  if (auto links = eqtest::TreeLinksHold(edit.m_root, eqtest::kCheckArrays); !links) Fault(links.message());
+  if (!edtest::InTree(edit.m_CurBox, edit.m_root)) Fault("the caret's box is not in the tree");
+  if (edit.m_CurNode != nullptr && edit.m_CurNode->m_parent != edit.m_CurBox) Fault("the caret's node is not in its box");
+  if (edit.m_Block != 0 && (!edtest::InTree(edit.m_BlockStartBox, edit.m_root) ||
+                            !edtest::InTree(edit.m_BlockEndBox, edit.m_root)))
+    Fault("the selection's boxes are not in the tree");
+  const std::set<const CEq*> nodes = TreeNodes(edit.m_root);
+  edit.m_nudge_list.ForEach([&](CEq* n) {
+    if (nodes.count(n) == 0) Fault("the nudge list holds a node out of the tree");
+  });
+}
+
+// What the history should give back: the text before each kept action,
+// oldest first, and the text after each undone one.
+struct Mirror {
+  std::vector<std::string> undo;
+  std::vector<std::string> redo;
+  void Registered(const std::string& before, UInt32 limit) {
+    undo.push_back(before);
+    if (undo.size() > limit) undo.erase(undo.begin());
+    redo.clear();
+  }
+  void Clear() {
+    undo.clear();
+    redo.clear();
+  }
+};
+
+class Session {
+ public:
+  explicit Session(const std::string& text) {
+    edit_.eq_set_view_rate(100);
+    ok_ = eqtest::LoadEquation(edit_, text, true);
+    edit_.eq_register_all_nudge(edit_.m_root);
+  }
+  bool ok() const { return ok_; }
+
+  void Step(uint8_t op, uint8_t arg) {
+    const std::string before = Text();
+    CActionMgr& history = edit_.m_ActionMgr;
+    switch (op % 12) {
+      case 0: Kept(before, edtest::TypeChar::Run(edit_, Letter(arg))); break;
+      case 1: Kept(before, edtest::TypeChar::RunKept(edit_, Letter(arg))); break;
+      case 2: Kept(before, edtest::RemoveBefore::Run(edit_)); break;
+      case 3: Kept(before, edtest::ReplaceBefore::Run(edit_, Letter(arg))); break;
+      case 4: edtest::MoveLeft::Run(edit_); break;
+      case 5: edtest::NextBox::Run(edit_); break;
+      case 6: edtest::CountCopies::Run(edit_); break;
+      case 7: Undo(before); break;
+      case 8: Redo(before); break;
+      case 9:
+        history.SetLimits(arg % 12);
+        mirror_.Clear();
+        break;
+      case 10:
+        history.Clear();
+        mirror_.Clear();
+        break;
+      case 11: {
+        edtest::Fail().undo = 1;
+        const UInt32 undos = history.m_UndoCount;
+        if (history.Undo() != 0) Fault("a failing Undo reported success");
+        edtest::Fail().undo = 0;
+        if (history.m_UndoCount != undos || Text() != before) Fault("a failing Undo changed something");
+        break;
+      }
+    }
+    Settle();
+    CheckState(edit_);
+    if (mirror_.undo.size() != history.m_UndoCount || mirror_.redo.size() != history.m_RedoCount)
+      Fault("the history's counts differ from what was kept");
+  }
+
+  void Finish() {
+    const std::string last = Text();
+    const std::string first = mirror_.undo.empty() ? last : mirror_.undo.front();
+    while (edit_.m_ActionMgr.Undo() != 0) CheckState(edit_);
+    if (Text() != first) Fault("undoing everything: " + eqtest::FirstDifference(first, Text()));
+    while (edit_.m_ActionMgr.Redo() != 0) CheckState(edit_);
+    if (Text() != last) Fault("redoing everything: " + eqtest::FirstDifference(last, Text()));
+  }
+
+ private:
+  static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=()"[arg % 15]; }
+  std::string Text() { return eqtest::SaveEquation(edit_); }
+  void Settle() {
+    edit_.ed_set_current_index();
+    edit_.ed_set_current_style();
+    edit_.ed_set_caret_pos();
+    edit_.ed_set_ref_caret_pos();
+  }
+  void Kept(const std::string& before, UInt8 registered) {
+    if (registered != 0) mirror_.Registered(before, edit_.m_ActionMgr.m_Limit);
+  }
+  void Undo(const std::string& before) {
+    if (edit_.m_ActionMgr.Undo() == 0) {
+      if (Text() != before) Fault("an Undo that did nothing changed the text");
+      return;
+    }
+    if (Text() != mirror_.undo.back()) Fault("Undo: " + eqtest::FirstDifference(mirror_.undo.back(), Text()));
+    mirror_.undo.pop_back();
+    mirror_.redo.push_back(before);
+  }
+  void Redo(const std::string& before) {
+    if (edit_.m_ActionMgr.Redo() == 0) {
+      if (Text() != before) Fault("a Redo that did nothing changed the text");
+      return;
+    }
+    if (Text() != mirror_.redo.back()) Fault("Redo: " + eqtest::FirstDifference(mirror_.redo.back(), Text()));
+    mirror_.redo.pop_back();
+    mirror_.undo.push_back(before);
+  }
+
+  CEqEdit edit_;
+  Mirror mirror_;
+  bool ok_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=512"});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (eqtest::UseFactoryDocumentState(), eq_use_layout_driver(), true);
+  (void)installed;
+  if (size < 1) return 0;
+  const std::vector<std::string>& texts = Texts();
+  Session session(texts[data[0] % texts.size()]);
+  if (!session.ok()) return 0;
+  try {
+    for (size_t i = 1; i + 1 < size; i += 2) session.Step(data[i], data[i + 1]);
+    session.Finish();
+  } catch (const InternalAssertError&) {
+    // A tree the layout refuses after an edit: the edit stands refused.
+  }
+  ResetAlerts();
+  return 0;
+}

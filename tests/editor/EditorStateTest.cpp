@@ -1,0 +1,132 @@
+// The editor's state: a new editor, new content, the indexes, the
+// attributes at the caret and of a selection, the caret rectangle.
+#include "tests/editor/EditorTest.h"
+#include "tests/support/EditorSelection.h"
+
+namespace edtest {
+namespace {
+
+using EditorState = EditorTest;
+
+TEST_F(EditorState, ANewEditorHasItsCaretAtTheStartOfTheEmptyRoot) {
+  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_CurNodeIndex, -1);
+  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_ActionMgr.m_Limit, 10u);
+  EXPECT_EQ(edit->m_ActionMgr.m_UndoCount, 0u);
+  EXPECT_NE(edit->m_BlockRgn, nullptr);
+}
+
+TEST_F(EditorState, NewContentPutsTheCaretOnTheFirstLine) {
+  for (const char c : std::string("ab")) TypeChar::Run(*edit, UInt8(c));
+  ASSERT_EQ(Undos(), 1u);
+  // Two lines of a multibox as the root.
+  CEq* first = eqtest::Box({eqtest::Char('x')});
+  CEq* multibox = eq_make_multibox(first);
+  eq_set_insert_next(first, eqtest::Box({eqtest::Char('y')}));
+  ASSERT_EQ(edit->SetContent(multibox, 1), 1);
+  EXPECT_EQ(edit->m_CurBox, first);
+  EXPECT_EQ(edit->m_CurNode, nullptr);
+  HRect bounds, frame;
+  edit->eq_get_frame_nudge(first, bounds, frame);
+  EXPECT_EQ(edit->m_CaretBounds, bounds);
+  EXPECT_EQ(edit->m_CaretOffset, 0);
+  EXPECT_EQ(Undos(), 0u);  // the history went with the old tree
+  EXPECT_EQ(Redos(), 0u);
+
+  Open("equation-euler-identity.kvf");
+  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+
+  CEq* const root = edit->m_root;
+  EXPECT_EQ(edit->SetContent(nullptr, 1), 0);
+  EXPECT_EQ(edit->m_root, root);
+}
+
+TEST_F(EditorState, NodeIndexes) {
+  Open("equation-euler-identity.kvf");
+  CEq* root = edit->m_root;
+  CEq* first = root->m_child;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->m_next, nullptr);
+  EXPECT_EQ(CEqEdit::ed_get_node_index(root, first), 0);
+  EXPECT_EQ(CEqEdit::ed_get_node_index(root, first->m_next), 1);
+  EXPECT_EQ(CEqEdit::ed_get_node_index(root, nullptr), -1);
+  EXPECT_EQ(CEqEdit::ed_get_node_index(nullptr, first), -1);
+  CEq* other = nullptr;  // a node of another box
+  for (CEq* n = first; n != nullptr && other == nullptr; n = n->m_next)
+    if (n->m_child != nullptr) other = n->m_child;
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(CEqEdit::ed_get_node_index(root, other), -1);
+
+  edit->m_CurNode = first->m_next;
+  edit->ed_set_current_index();
+  EXPECT_EQ(edit->m_CurNodeIndex, 1);
+  eqtest::SetSelection(*edit, {1, nullptr, root, root, first, first->m_next, -1, -1, -1, -1});
+  edit->ed_set_current_index();
+  EXPECT_EQ(edit->m_BlockStartBoxIndex, 0);  // the root has no parent
+  EXPECT_EQ(edit->m_BlockStartNodeIndex, 0);
+  EXPECT_EQ(edit->m_BlockEndNodeIndex, 1);
+}
+
+TEST_F(EditorState, WithASelectionTheCaretRectangleStays) {
+  Open("equation-euler-identity.kvf");
+  edit->m_CurNode = edit->m_root->m_child;
+  edit->ed_set_caret_pos();
+  const HRect bounds = edit->m_CaretBounds;
+  const SInt32 offset = edit->m_CaretOffset;
+  edit->ed_select_all();
+  edit->m_CurNode = edit->m_root->m_child->m_next;
+  edit->ed_set_caret_pos();
+  edit->ed_set_ref_caret_pos();
+  EXPECT_EQ(edit->m_CaretBounds, bounds);
+  EXPECT_EQ(edit->m_CaretOffset, offset);
+  EXPECT_EQ(offset, edit->m_root->m_child->m_bounds.right - 1);
+}
+
+TEST_F(EditorState, AttributesAtTheCaretAreComputedOnlyWhenStale) {
+  Open("character-runs.kvf");
+  CEq* node = edit->m_CurBox->m_child;
+  ASSERT_NE(node, nullptr);
+  edit->m_CurNode = node;
+  edit->m_Status |= CEqEdit::kStatusStyleStale;
+  edit->ed_set_current_style();
+  EXPECT_EQ(edit->m_CurStyle, node->m_style);
+  EXPECT_EQ(edit->m_CurSize, node->m_size);
+  EXPECT_EQ(edit->m_UniformMask, UInt32(CEqEdit::kUniformAtCaret));
+  EXPECT_EQ(edit->m_CurAlignH, CEqEdit::kNoAlignH);
+  EXPECT_EQ(edit->m_Status & CEqEdit::kStatusStyleStale, 0);
+
+  const EQSTYLE before = node->m_style;
+  node->m_style = EQSTYLE(before == EQSTYLE_MATH ? EQSTYLE_VARIABLE : EQSTYLE_MATH);
+  edit->ed_set_current_style();
+  EXPECT_EQ(edit->m_CurStyle, before);  // not stale: not computed again
+  edit->m_Status |= CEqEdit::kStatusStyleStale;
+  edit->ed_set_current_style();
+  EXPECT_EQ(edit->m_CurStyle, node->m_style);
+}
+
+TEST_F(EditorState, TheAttributesOfASelectionAreComputedOnEveryCall) {
+  edit->m_CurNode = nullptr;
+  for (const char c : std::string("ab")) TypeChar::RunKept(*edit, UInt8(c));
+  CEq* a = edit->m_root->m_child;
+  CEq* b = a->m_next;
+  b->m_style = a->m_style;
+  b->m_color = a->m_color = 0;
+  edit->ed_select_all();
+  edit->m_Status |= CEqEdit::kStatusStyleStale;
+  edit->ed_set_current_style();
+  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformStyle, UInt32(CEqEdit::kUniformStyle));
+  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformColor, UInt32(CEqEdit::kUniformColor));
+  EXPECT_EQ(edit->m_CurStyle, a->m_style);
+  EXPECT_NE(edit->m_Status & CEqEdit::kStatusStyleStale, 0);  // stays stale while selected
+
+  b->m_style = EQSTYLE(a->m_style == EQSTYLE_MATH ? EQSTYLE_VARIABLE : EQSTYLE_MATH);
+  edit->ed_set_current_style();
+  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformStyle, 0u);
+  EXPECT_EQ(edit->m_CurStyle, EQSTYLE_MATH);
+  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformSize, UInt32(CEqEdit::kUniformSize));
+}
+
+}  // namespace
+}  // namespace edtest
