@@ -1,8 +1,8 @@
 // The program's smallest application of documents, until the full
-// application object takes over: each opened equation file is a document
-// with one window that shows its equation. Typing a character adds it at the
-// end of the equation (the editor's typing replaces this). The framework's
-// commands apply: Command-W closes the front document, Command-Q quits.
+// application object takes over: each document is a CEqDocument with its
+// window. Typing a character adds it at the end of the equation (the
+// editor's typing replaces this). The framework's commands apply: New, Open,
+// Close, Save, Save As, Revert, Quit, and the Window menu's windows.
 //
 // The desktop hands it what a launch asks as system events (open documents,
 // reopen, print), which it takes at the end of a pass of the loop, never
@@ -18,9 +18,9 @@ class DocumentShell : public LDocApplication {
   DocumentShell();
   ~DocumentShell() override;
 
-  // Opens an equation file in a new window, or brings its window forward
-  // when it is open already; a file that cannot be read is reported on
-  // standard error.
+  LDocument* MakeNewDocument() override;
+  // Opens a file in a new document, or brings its window forward when it
+  // is open already.
   void OpenDocument(FSSpec* spec) override;
   void PrintDocument(FSSpec* spec) override;
 
@@ -29,14 +29,17 @@ class DocumentShell : public LDocApplication {
   void ProcessNextEvent() override;
 
   bool HandleKeyPress(const EventRecord& event) override;
+  bool ObeyCommand(CommandT command, void* ioParam) override;
+  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                         StringPtr outName) override;
+
+  // The menu bar: File and Window.
+  static void MakeDocumentMenus();
 
  protected:
-  // File: Open, Close, Quit, with their Command keys.
   void MakeMenuBar() override;
   // Brings the front document window forward (a later launch without files).
   void DoReopenApp() override;
-  // The open-application event opens nothing: the program waits for files.
-  void StartUp() override {}
 
  private:
   std::deque<AppleEvent> mPendingEvents;

@@ -12,6 +12,7 @@
 #include "app/SelfCheck.h"
 #include "platform/display/gtk/GtkDesktop.h"
 #include "platform/events/Events.h"
+#include "platform/framework/dialogs/UModalAlerts.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int RunOnDesktop(const CommandLine& line) {
     eventLog = std::fopen(path, "a");
     if (!eventLog) std::fprintf(stderr, "dezodavov: cannot write the event log %s\n", path);
   }
+  InstallAlertDialogs();
   DocumentShell shell;
   gShell = &shell;
   SetEventLog(eventLog);

@@ -137,8 +137,11 @@ class Session {
   }
 
   void Finish() {
-    const std::string last = Text();
-    const std::string first = mirror_.undo.empty() ? last : mirror_.undo.front();
+    // The ends of the history: before its oldest kept action, and after the
+    // first action undone (the redo stack's oldest), or the text as it is.
+    const std::string now = Text();
+    const std::string first = mirror_.undo.empty() ? now : mirror_.undo.front();
+    const std::string last = mirror_.redo.empty() ? now : mirror_.redo.front();
     while (edit_.m_ActionMgr.Undo() != 0) CheckState(edit_);
     if (Text() != first) Fault("undoing everything: " + eqtest::FirstDifference(first, Text()));
     while (edit_.m_ActionMgr.Redo() != 0) CheckState(edit_);
@@ -184,12 +187,15 @@ class Session {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=512"});
+  // A history is a long stream of commands: long inputs from the start.
+  AddDefaultFlags(argc, argv, {"-max_len=512", "-len_control=0"});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (eqtest::UseFactoryDocumentState(), eq_use_layout_driver(), true);
+  // The fixtures' fixed clock: texts written a second apart are the same.
+  static const bool installed = (eqtest::UseFactoryDocumentState(), eq_use_layout_driver(),
+                                 kvf_set_environment(&eqtest::FixtureKvfEnvironment()), true);
   (void)installed;
   if (size < 1) return 0;
   const std::vector<std::string>& texts = Texts();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "MathMLConvert/core/MlPreference.h"
 
@@ -28,6 +29,10 @@ class CMlContext {
   // The character set of one-byte text above 0x7F: the creator's platform
   // (0 Windows code page 1252, 1 Mac OS Roman), which the KVF reader sets.
   int m_iTextPlatform = 1;
+  // The two-letter language of the user ("ja", "ko", ...; empty for none):
+  // an importer writes East Asian characters as two-byte text in that
+  // language's character set, in its font.
+  std::string m_strLanguage;
 
  private:
   std::unique_ptr<CMlPreference> m_pPreference;

@@ -9,6 +9,7 @@
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
 
@@ -153,4 +154,11 @@ bool ImportFromMathML(const std::string& text, std::string& out, const st_import
   // A failure always says why.
   if (!converted && error.m_iCode == 0) error.SetError(5, "ImportFromMathML");
   return converted;
+}
+
+bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
+                     std::string& rest, const std::string& language) {
+  ResetRecords();
+  CMlLatex reader(params, language);
+  return reader.ReadLatex(text, more, rest) && reader.OutputKvf(out);
 }

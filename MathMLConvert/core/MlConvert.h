@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/kvf/KvfExport.h"
 
@@ -40,3 +41,11 @@ bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_expor
 // written in its font and two-byte encoding, or as a red "?" without one.
 bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
                       const std::string& language = {});
+
+// LaTeX to KVF text: the math piece params.nMathIndex names (1 the first;
+// a text without delimiters is read as one inline piece). A "$$" piece is
+// not converted: more becomes true, rest holds it with its "$$" pair and
+// out an empty equation. East Asian characters become two-byte text of the
+// language ("ja", "ko"), by default the environment's.
+bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
+                     std::string& rest, const std::string& language = MlLanguageOfEnvironment());

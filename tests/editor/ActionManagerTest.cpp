@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/MacMemory.h"
 #include "tests/editor/EditorTest.h"
 
 namespace edtest {
@@ -209,6 +210,30 @@ TEST_F(ActionManager, KindsAndWhetherTheyAreKept) {
     EXPECT_FALSE(action_is_kept(oneShot)) << oneShot;
   for (const ACTION_TYPE kept : {ACTION_CHAR, ACTION_BACK_DELETE, ACTION_PASTE, ACTION_CHANGE_HORIZONTAL_FENCE})
     EXPECT_TRUE(action_is_kept(kept)) << kept;
+}
+
+}  // namespace
+}  // namespace edtest
+
+namespace edtest {
+namespace {
+
+// Without stacks (memory ran out making them) nothing can be kept, and
+// nothing is lost either: commands still work, their actions go at once.
+TEST_F(ActionManager, StacksThatCannotBeMadeKeepNothing) {
+  for (const long failing : {1L, 2L}) {  // the undo stack's block, then the redo stack's
+    SCOPED_TRACE(failing);
+    MemTestFailAllocation(failing);
+    EXPECT_EQ(edit->m_ActionMgr.SetLimits(5), 0);
+    MemTestFailAllocation(0);
+    EXPECT_EQ(edit->m_ActionMgr.m_Limit, 0u);
+    EXPECT_EQ(TypeChar::RunKept(*edit, 'a'), 1);
+    EXPECT_EQ(Undos(), 0u);
+    EXPECT_EQ(edit->m_ActionMgr.Undo(), 0);
+    EXPECT_EQ(edit->m_ActionMgr.SetLimits(5), 1);
+    EXPECT_EQ(TypeChar::RunKept(*edit, 'b'), 1);
+    EXPECT_EQ(Undos(), 1u);
+  }
 }
 
 }  // namespace

@@ -21,11 +21,14 @@ class EditorTest : public laytest::LayoutTest {
     saved_services_ = eq_editor_services();
     eq_editor_services() = EqEditorServices();
     Fail() = Failures();
+    // A fixed clock: texts written a second apart are the same.
+    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
     edit = std::make_unique<CEqEdit>();
     edit->eq_set_view_rate(100);
   }
   void TearDown() override {
     edit.reset();
+    kvf_set_environment(nullptr);
     eq_editor_services() = saved_services_;
     LayoutTest::TearDown();
   }

@@ -99,6 +99,11 @@ class LayoutsTest : public FrameworkTest {
     ResetResourceChain();
     URegistrar::Reset();
     RegisterFrameworkClasses();
+    // The document window's own classes, read as the framework classes they
+    // build on (tests/app builds them as themselves).
+    URegistrar::RegisterClass<LWindow>(FourCC("EQFW"));
+    URegistrar::RegisterClass<LView>(FourCC("EQVW"));
+    URegistrar::RegisterClass<LView>(FourCC("mpvw"));
     ResetAlerts();
   }
   void TearDown() override {

@@ -1,0 +1,138 @@
+#include "MathMLConvert/core/MlImportReader.h"
+
+#include <cstdlib>
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlPreference.h"
+
+namespace {
+
+// The locale names the engine's font table knows, by language.
+const char* LocaleNameOf(const std::string& language) {
+  if (language == "ja") return "Japanese_Japan.932";
+  if (language == "ko") return "Korean_Korea.949";
+  return nullptr;
+}
+
+bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+}  // namespace
+
+std::string MlLanguageOfEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string_view text(value);
+    if (text.size() >= 2 && IsLowerLetter(text[0]) && IsLowerLetter(text[1]) &&
+        (text.size() == 2 || !IsLowerLetter(text[2])))
+      return std::string(text.substr(0, 2));
+    return {};
+  }
+  return {};
+}
+
+CMlImportReader::CMlImportReader(const char* className, int formatError, const st_import_param& params,
+                                 std::string language, const MlImportBudget& budget)
+    : m_szClassName(className), m_iFormatError(formatError), m_Params(params), m_Budget(budget) {
+  m_Context.m_strLanguage = std::move(language);
+}
+
+CMlImportReader::~CMlImportReader() = default;
+
+bool CMlImportReader::Fail(int code, std::string_view where) const {
+  CMlSingleton<CMlError>::GetInstance()->SetError(code, std::string(m_szClassName) + "::" + std::string(where));
+  return false;
+}
+
+bool CMlImportReader::FailOverBudget(const std::string& what) const {
+  CMlSingleton<CMlError>::GetInstance()->SetError(m_iFormatError, std::string(m_szClassName) + ": " + what);
+  return false;
+}
+
+void CMlImportReader::Warn(const std::string& message, std::string_view detail) {
+  if (++m_iWarnings <= m_Budget.warnings) SetWarning(message, std::string(detail));
+}
+
+bool CMlImportReader::ChargeNode() {
+  if (++m_lNodes <= m_Budget.nodes) return true;
+  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " nodes");
+}
+
+CMlImportReader::Level::Level(CMlImportReader& reader) : m_Reader(reader), m_bOk(++reader.m_iDepth <= reader.m_Budget.depth) {
+  if (!m_bOk) reader.FailOverBudget("nesting deeper than " + std::to_string(reader.m_Budget.depth) + " levels");
+}
+
+int CMlImportReader::ColourIndex(unsigned rgb) {
+  CMlPreference& settings = m_Context.Settings();
+  const short platform = static_cast<short>(Platform());
+  const int known = settings.GetColorIndex(rgb, false, platform);
+  if (known >= 0) return known;
+  if (++m_iColoursAdded > m_Budget.colours) {
+    FailOverBudget("more than " + std::to_string(m_Budget.colours) + " colours");
+    return -1;
+  }
+  return settings.GetColorIndex(rgb, true, platform);
+}
+
+bool CMlImportReader::CheckNudge(long nudge) const {
+  if (nudge >= -m_Budget.nudge && nudge <= m_Budget.nudge) return true;
+  return FailOverBudget("a shift beyond " + std::to_string(m_Budget.nudge) + " nudge units");
+}
+
+const CMlAttribute& CMlImportReader::StyleAttribute(int n) const {
+  static const CMlAttribute kUnset;
+  return n >= 0 && n < 11 ? m_aStyles[n] : kUnset;
+}
+
+bool CMlImportReader::Begin(std::string_view where) {
+  m_Context.ResetSettings();
+  m_Information = CMlInformation();
+  m_pRoot = std::make_unique<CMlTopEquation>();
+  for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
+  m_iDepth = 0;
+  m_lNodes = 0;
+  m_iColoursAdded = 0;
+  m_iWarnings = 0;
+  if (!m_Information.SetVersionNumber(Platform(), Version())) return Fail(7, where);
+  CMlPreference& settings = m_Context.Settings();
+  settings.LoadPreference(static_cast<short>(Platform()), Version());
+
+  const char* locale = LocaleNameOf(m_Context.m_strLanguage);
+  m_strLocaleFont = Platform() != 0 ? GetMacLocaleFont(locale) : GetWinLocaleFont(locale);
+
+  double size = 0;
+  std::string unit;
+  unsigned colour = 0;
+  if (!settings.GetFontSize(0, size, unit)) return false;
+  settings.GetColor(0, colour, static_cast<short>(Platform()));
+  for (int n = 0; n < 11; ++n) {
+    ststyle style;
+    if (!settings.GetStyle(n, style)) continue;
+    CMlAttribute& a = m_aStyles[n];
+    a.m_bSet = true;
+    a.m_uiColor = colour;
+    a.m_strSizeUnit = unit;
+    a.m_dSize = size;
+    // The settings hold the face as the attribute does: 2 bold, 4 italic.
+    a.m_iFace = style.face;
+    a.m_strFontName = style.fontName;
+  }
+
+  m_Context.m_uiErrorColor = 0xFF0000;
+  m_Context.m_iMaxSymbolId = m_Information.GetMaxSymbolId();
+  m_Context.m_iTextPlatform = Platform() == 0 ? 0 : 1;
+  return true;
+}
+
+void CMlImportReader::WhitenPhantoms() {
+  const unsigned white = 0xFFFFFF;
+  const int index = m_Context.Settings().GetColorIndex(white, true, static_cast<short>(Platform()));
+  m_pRoot->SetPhantomColor(white, index, false);
+}
+
+bool CMlImportReader::OutputKvf(std::string& out) {
+  if (!m_pRoot) return false;
+  out = m_Information.GenerateKvf(m_Params) + m_Context.Settings().GenerateKvf(m_Params) +
+        m_pRoot->GenerateKvf(m_Context, m_Params);
+  return true;
+}

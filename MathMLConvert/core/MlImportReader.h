@@ -1,0 +1,132 @@
+// The frame every importer of text into KVF shares: one conversion's
+// context, header information and settings, the root of its tree, the
+// eleven style attributes, the writing of the KVF text, and the budget that
+// keeps what a text may make within what the model's reader loads.
+//
+// An importer derives from it, calls Begin before it builds a tree, makes
+// every node through Append and every nested reading under a Level, and
+// reports through Fail. Nothing here is process-wide: two importers may run
+// at once, one inside the other or on two threads.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "MathMLConvert/core/MlAttribute.h"
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlInformation.h"
+#include "MathMLConvert/core/MlParam.h"
+#include "MathMLConvert/core/MlTemplate.h"
+
+// What one import may make: every text that converts loads in the model.
+struct MlImportBudget {
+  std::size_t textBytes = std::size_t(16) << 20;
+  // Levels of nesting of the source (groups, arguments, environments). Each
+  // becomes at most a few levels of the model's tree, far below its limit.
+  int depth = 200;
+  long nodes = 250000;
+  // Colours added to the settings; the model takes no more from one text.
+  int colours = 4096;
+  // The largest shift either way, in nudge units (220 to the em).
+  long nudge = 65536;
+  // Warnings one import records.
+  int warnings = 1000;
+};
+
+// The two-letter language of the environment (LC_ALL, LC_CTYPE, then LANG,
+// as the C library would choose): "ja" for "ja_JP.UTF-8"; empty for "C",
+// "POSIX" and none.
+std::string MlLanguageOfEnvironment();
+
+class CMlImportReader {
+ public:
+  // className names the reader in error details ("CMlLatex");
+  // formatError is the code of malformed input of its format, which a text
+  // past the budget is too.
+  CMlImportReader(const char* className, int formatError, const st_import_param& params, std::string language,
+                  const MlImportBudget& budget = MlImportBudget());
+  virtual ~CMlImportReader();
+  CMlImportReader(const CMlImportReader&) = delete;
+  CMlImportReader& operator=(const CMlImportReader&) = delete;
+
+  // The KVF text of the tree read last: header, settings and content.
+  bool OutputKvf(std::string& out);
+
+  CMlTopEquation* Root() const { return m_pRoot.get(); }
+  CMlContext& Context() { return m_Context; }
+  const st_import_param& Params() const { return m_Params; }
+  int Platform() const { return m_Params.nPlatform; }
+  int Version() const { return m_Params.nVersion; }
+  const MlImportBudget& Budget() const { return m_Budget; }
+  // The font of the language's East Asian characters; empty for none.
+  const std::string& LocaleFont() const { return m_strLocaleFont; }
+  // The attribute of style n (0 to 10): the style's font and face, the
+  // base size and colour; unset for a style the settings lack.
+  const CMlAttribute& StyleAttribute(int n) const;
+
+  // Records error code with the detail "<class>::<where>"; false.
+  bool Fail(int code, std::string_view where) const;
+  // Records the format's error for a text past a limit: the detail is
+  // "<class>: <what>"; false.
+  bool FailOverBudget(const std::string& what) const;
+  // Adds a warning whose detail is the text given; past the budget's
+  // warnings the rest are dropped, so a text of a million stray characters
+  // cannot fill the list.
+  void Warn(const std::string& message, std::string_view detail);
+
+  // Appends the node to the parent, counted against the budget: the node,
+  // or null (the error recorded) past it.
+  template <class Node>
+  Node* Append(CMlTemplate& parent, std::unique_ptr<Node> node) {
+    if (!ChargeNode()) return nullptr;
+    return parent.AddChild(std::move(node));
+  }
+  bool ChargeNode();
+
+  // One level deeper for as long as it lives; ok() is false past the
+  // budget's depth, with the error recorded.
+  class Level {
+   public:
+    explicit Level(CMlImportReader& reader);
+    ~Level() { --m_Reader.m_iDepth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    bool ok() const { return m_bOk; }
+
+   private:
+    CMlImportReader& m_Reader;
+    bool m_bOk;
+  };
+
+  // The number of the colour in the settings, added when missing; -1 past
+  // the budget's colours, with the error recorded.
+  int ColourIndex(unsigned rgb);
+  // False, with the error, for a shift outside the budget's either way.
+  bool CheckNudge(long nudge) const;
+
+ protected:
+  // A new tree: new information and default settings for the parameters'
+  // platform and version (error 7 with the detail "<class>::<where>" when
+  // the engine lacks them), the locale font, the style attributes and the
+  // context's error colour, highest symbol id and character set.
+  bool Begin(std::string_view where);
+  // Gives every node inside a phantom white, as the model hides them.
+  void WhitenPhantoms();
+
+ private:
+  const char* m_szClassName;
+  int m_iFormatError;
+  st_import_param m_Params;
+  MlImportBudget m_Budget;
+  CMlContext m_Context;
+  CMlInformation m_Information;
+  std::unique_ptr<CMlTopEquation> m_pRoot;
+  CMlAttribute m_aStyles[11];
+  std::string m_strLocaleFont;
+  int m_iDepth = 0;
+  long m_lNodes = 0;
+  int m_iColoursAdded = 0;
+  int m_iWarnings = 0;
+};

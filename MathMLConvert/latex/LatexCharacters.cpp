@@ -1,0 +1,227 @@
+// The leaves of the LaTeX reader: characters and symbols, and the reduction
+// of a leaf's attribute against the style it has anyway, so the KVF text
+// carries only what differs.
+//
+// Text is UTF-8. A character becomes, in this order of preference: a symbol
+// of the symbol table; one-byte text of the target's character set; two-byte
+// text of the user's East Asian language in its font; a Unicode leaf.
+#include <iconv.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+constexpr char kNotConverted[] = "The Unicode was not converted";
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// Decodes the UTF-8 character at the position and moves past it; false,
+// past one byte, for a byte that begins no well-formed character (overlong
+// forms, surrogates and code points above U+10FFFF included).
+bool DecodeUtf8(std::string_view text, std::size_t& position, uint32_t& code) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(position);
+  std::size_t length = 0;
+  uint32_t least = 0;
+  if (lead < 0x80) {
+    code = lead;
+    ++position;
+    return true;
+  }
+  if (lead >= 0xC2 && lead < 0xE0) length = 2, least = 0x80, code = lead & 0x1F;
+  else if (lead >= 0xE0 && lead < 0xF0) length = 3, least = 0x800, code = lead & 0x0F;
+  else if (lead >= 0xF0 && lead < 0xF5) length = 4, least = 0x10000, code = lead & 0x07;
+  if (length == 0 || position + length > text.size()) {
+    ++position;
+    return false;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(position + k) & 0xC0) != 0x80) {
+      ++position;
+      return false;
+    }
+    code = (code << 6) | (byte(position + k) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    ++position;
+    return false;
+  }
+  position += length;
+  return true;
+}
+
+std::string CodePointName(uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// The two-byte character set of a language, as its locale names it.
+const char* TwoByteCharset(const std::string& language) {
+  if (language == "ja") return "CP932";
+  if (language == "ko") return "CP949";
+  return nullptr;
+}
+
+// The character in the language's two-byte set; empty when the language
+// has none or the set lacks the character, or encodes it in one byte.
+std::string TwoByteText(uint32_t code, const std::string& language) {
+  const char* charset = TwoByteCharset(language);
+  if (!charset) return {};
+  const iconv_t converter = iconv_open(charset, "UTF-32LE");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+  char in[4] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
+                static_cast<char>((code >> 16) & 0xFF), static_cast<char>(code >> 24)};
+  char out[8];
+  char* inPointer = in;
+  char* outPointer = out;
+  std::size_t inLeft = sizeof in, outLeft = sizeof out;
+  const std::size_t done = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  const std::size_t written = sizeof out - outLeft;
+  if (done == static_cast<std::size_t>(-1) || written != 2) return {};
+  return std::string(out, written);
+}
+
+// The style a leaf's text is measured against: letters (2, or 7 when
+// plain), digits (6), anything else (0).
+int ReferenceStyleOfText(std::string_view text, int face) {
+  if (!text.empty() && IsLatexLetter(text[0])) return face == 1 ? 7 : 2;
+  if (!text.empty() && IsLatexDigit(text[0])) return 6;
+  return 0;
+}
+
+int ReferenceStyleOfSymbol(int symbolId) {
+  if (CMlEntities::IsUpperGreek(symbolId)) return 4;
+  if (CMlEntities::IsLowerGreek(symbolId)) return 3;
+  return 0;
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A face the font name already carries is not given again; a suffix the
+// face does not carry is taken off the name.
+void ReduceFaceSuffixes(CMlAttribute& a) {
+  static constexpr struct {
+    std::string_view suffix;
+    int bits;
+  } kSuffixes[] = {{" Bold Italic", 6}, {" Italic", 4}, {" Bold", 2}};
+  for (const auto& s : kSuffixes) {
+    if (!EndsWith(a.m_strFontName, s.suffix)) continue;
+    if (a.m_iFace != -1 && (a.m_iFace & s.bits) == s.bits)
+      a.m_iFace &= ~s.bits;
+    else
+      a.m_strFontName.resize(a.m_strFontName.size() - s.suffix.size());
+  }
+}
+
+bool HasNudge(const CMlAttribute& a) { return a.m_iNudgeX != 0 || a.m_iNudgeY != 0; }
+
+// What a leaf writes of its attribute: nothing when it agrees with the
+// reference in size, face and colour and is not moved; else the size and
+// face only where they differ.
+void ReduceAgainst(CMlAttribute& a, const CMlAttribute& reference) {
+  if (!a.m_bSet) return;
+  if (a.IsEqualSizeFaceColor(reference) && !HasNudge(a)) {
+    a.m_bSet = false;
+    return;
+  }
+  if (a.m_dSize == reference.m_dSize) a.m_dSize = -1;
+  if (a.m_iFace == reference.m_iFace) a.m_iFace = -1;
+}
+
+}  // namespace
+
+CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) {
+  CMlAttribute a = attribute;
+  // Letters are italic unless a letter style (bit 0x20 of the style
+  // number) says otherwise.
+  if (!text.empty() && IsLatexLetter(text[0]) && a.m_iFace == 0 && (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
+    a.m_iFace = 4;
+  const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace));
+  ReduceFaceSuffixes(a);
+  if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
+  ReduceAgainst(a, reference);
+  if (a.m_bSet && reference.m_strFontName != a.m_strFontName)
+    a.m_iFontIndex = Context().Settings().GetFontNameIndex(a.m_strFontName, true);
+  return a;
+}
+
+bool CMlLatex::CreateSymbol(int symbolId, int characterKind, const CMlAttribute& attribute, CMlTemplate& parent) {
+  const int style = ReferenceStyleOfSymbol(symbolId);
+  CMlAttribute a = attribute;
+  // A Greek letter is upright in its own style; an italic given with it
+  // is the style's.
+  if (a.m_bSet && style != 0 && a.m_iFace != -1) a.m_iFace &= ~4;
+  ReduceAgainst(a, StyleAttribute(style));
+  CMlSymbol* node = Append(parent, std::make_unique<CMlSymbol>(symbolId, characterKind));
+  if (!node) return false;
+  node->SetAttribute(a);
+  return true;
+}
+
+bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
+  bool perCharacter = false;
+  for (char c : text)
+    perCharacter = perCharacter || static_cast<unsigned char>(c) >= 0x80 ||
+                   CMlEntities::GetImportSymbolByLatex(std::string(1, c)) >= 0;
+  // Every one-byte character of the text is measured as the whole text.
+  const CMlAttribute textAttribute = GetCharacterAttribute(text, attribute);
+  auto appendRun = [&](std::string run, bool word, const CMlAttribute& a) {
+    CMlCharacter* node = Append(parent, std::make_unique<CMlCharacter>(std::move(run), word, 0));
+    if (node) node->SetAttribute(a);
+    return node != nullptr;
+  };
+  auto appendUnicode = [&](uint32_t code) {
+    CMlUnicode* node = Append(parent, std::make_unique<CMlUnicode>(code, 0));
+    if (node) node->SetAttribute(textAttribute);
+    return node != nullptr;
+  };
+  if (!perCharacter) return appendRun(std::string(text), false, textAttribute);
+
+  for (std::size_t position = 0; position < text.size();) {
+    const std::size_t start = position;
+    uint32_t code = 0;
+    bool ok = true;
+    if (!DecodeUtf8(text, position, code)) {
+      Warn(kNotConverted, "byte " + std::to_string(static_cast<unsigned char>(text[start])) + " is no UTF-8");
+      ok = appendUnicode(kReplacement);
+    } else if (code < 0x80) {
+      const int symbol = CMlEntities::GetImportSymbolByLatex(std::string(1, static_cast<char>(code)));
+      ok = symbol >= 0 ? CreateSymbol(symbol, 0, attribute, parent)
+                       : appendRun(std::string(1, static_cast<char>(code)), false, textAttribute);
+    } else if (const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); symbol >= 0) {
+      ok = CreateSymbol(symbol, 0, attribute, parent);
+    } else if (const char byte = CMlEntities::GetAsciiFromUnicode(code, Platform(), Version()); byte != 0) {
+      ok = appendRun(std::string(1, byte), false, textAttribute);
+    } else if (std::string pair = TwoByteText(code, Context().m_strLanguage); !pair.empty()) {
+      CMlAttribute a = attribute;
+      if (!LocaleFont().empty()) {
+        a.m_bSet = true;
+        a.m_strFontName = LocaleFont();
+        a.m_iFontIndex = Context().Settings().GetFontNameIndex(LocaleFont(), true);
+      }
+      ok = appendRun(std::move(pair), true, a);
+    } else if (code <= 0xFFFF) {
+      ok = appendUnicode(code);
+    } else {
+      Warn(kNotConverted, CodePointName(code));
+      CMlAttribute a = textAttribute;
+      a.m_bSet = true;
+      a.m_uiColor = Context().m_uiErrorColor;
+      a.m_iColorIndex = ColourIndex(a.m_uiColor);
+      ok = a.m_iColorIndex >= 0 && appendRun("?", false, a);
+    }
+    if (!ok) return false;
+  }
+  return true;
+}

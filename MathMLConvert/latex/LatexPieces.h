@@ -1,0 +1,44 @@
+// Finding the math pieces of a LaTeX text: "$...$", "\[...\]", the math
+// environments and "<math>" tags. One forward pass finds them all, in order:
+// at each place the first delimiter of the table that opens there, then the
+// first closing text after it before which the piece's braces balance.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "MathMLConvert/latex/LatexTables.h"
+
+struct LatexPiece {
+  std::size_t begin = 0;  // the math, between its delimiters
+  std::size_t end = 0;
+  LatexPieceKind kind = kLatexInline;
+};
+
+enum class LatexFound {
+  kPiece,
+  kNone,        // no further opening delimiter
+  kUnbalanced,  // an opening delimiter without a closing one that balances
+};
+
+class CMlLatexPieceFinder {
+ public:
+  explicit CMlLatexPieceFinder(std::string_view text) : m_Text(text) {}
+
+  // The next piece; after kNone or kUnbalanced there is none.
+  LatexFound Next(LatexPiece& piece);
+
+ private:
+  std::string_view m_Text;
+  std::size_t m_Position = 0;
+};
+
+// Whether the character at the position is escaped: an odd run of
+// backslashes stands right before it (in "\\{" the brace is not escaped).
+bool IsLatexEscaped(std::string_view text, std::size_t position);
+
+// The piece as the reader reads it: comments (from a "%" that is not
+// escaped to the end of its line) are dropped, and every other line end is a
+// blank, as TeX reads it.
+std::string StripLatexPiece(std::string_view piece);

@@ -1,0 +1,211 @@
+#include "MathMLConvert/latex/LatexTables.h"
+
+namespace {
+
+constexpr LatexDelimiterRow kDelimiters[] = {
+    {"$$", "$$", kLatexDisplayDollars},
+    {"\\[", "\\]", kLatexDisplay},
+    {"\\begin{displaymath}", "\\end{displaymath}", kLatexDisplay},
+    {"\\begin{equation}", "\\end{equation}", kLatexDisplay},
+    {"$", "$", kLatexInline},
+    {"\\(", "\\)", kLatexInline},
+    {"\\begin{math}", "\\end{math}", kLatexInline},
+    {"<math>", "</math>", kLatexMathTag},
+};
+
+constexpr LatexCommandRow kCommands[] = {
+    {"\\frac", 0, 2, kLatexFraction},
+    {"\\fbox", 0, 1, kLatexFrameBox},
+    {"\\boxed", 0, 1, kLatexFrameBox},
+    {"\\sqrt", 1, 1, kLatexRoot},
+    {"\\cbrt", 0, 1, kLatexCubeRoot},
+    {"\\qdrt", 0, 1, kLatexFourthRoot},
+    {"\\overline", 0, 1, kLatexUnderOver},
+    {"\\underline", 0, 1, kLatexUnderOver},
+    {"\\overbrace", 0, 1, kLatexUnderOver},
+    {"\\underbrace", 0, 1, kLatexUnderOver},
+    {"\\overbracket", 0, 1, kLatexUnderOver},
+    {"\\underbracket", 0, 1, kLatexUnderOver},
+    {"\\overparen", 0, 1, kLatexUnderOver},
+    {"\\underparen", 0, 1, kLatexUnderOver},
+    {"\\widetilde", 0, 1, kLatexUnderOver},
+    {"\\widehat", 0, 1, kLatexUnderOver},
+    {"\\overrightarrow", 0, 1, kLatexUnderOverArrow},
+    {"\\overleftarrow", 0, 1, kLatexUnderOverArrow},
+    {"\\bar", 0, 1, kLatexAccent},
+    {"\\vec", 0, 1, kLatexAccent},
+    {"\\tilde", 0, 1, kLatexAccent},
+    {"\\dot", 0, 1, kLatexAccent},
+    {"\\ddot", 0, 1, kLatexAccent},
+    {"\\dddot", 0, 1, kLatexAccent},
+    {"\\check", 0, 1, kLatexAccent},
+    {"\\hat", 0, 1, kLatexAccent},
+    {"\\breve", 0, 1, kLatexAccent},
+    {"\\acute", 0, 1, kLatexAccent},
+    {"\\grave", 0, 1, kLatexAccent},
+    {"\\limits^", 0, 1, kLatexSuperscript},
+    {"\\nolimits^", 0, 1, kLatexSuperscript},
+    {"\\limits_", 0, 1, kLatexSubscript},
+    {"\\nolimits_", 0, 1, kLatexSubscript},
+    {"^", 0, 1, kLatexSuperscript},
+    {"_", 0, 1, kLatexSubscript},
+    {"\\atop", 0, 0, kLatexInfixFraction},
+    {"\\oalign", 0, 1, kLatexOalign},
+    {"\\stackrel", 0, 2, kLatexStackrel},
+    {"\\arccos", 0, 0, kLatexFunctionName},
+    {"\\arcsin", 0, 0, kLatexFunctionName},
+    {"\\arctan", 0, 0, kLatexFunctionName},
+    {"\\arg", 0, 0, kLatexFunctionName},
+    {"\\cosh", 0, 0, kLatexFunctionName},
+    {"\\cos", 0, 0, kLatexFunctionName},
+    {"\\coth", 0, 0, kLatexFunctionName},
+    {"\\cot", 0, 0, kLatexFunctionName},
+    {"\\csc", 0, 0, kLatexFunctionName},
+    {"\\deg", 0, 0, kLatexFunctionName},
+    {"\\det", 0, 0, kLatexFunctionName},
+    {"\\dim", 0, 0, kLatexFunctionName},
+    {"\\exp", 0, 0, kLatexFunctionName},
+    {"\\gcd", 0, 0, kLatexFunctionName},
+    {"\\hom", 0, 0, kLatexFunctionName},
+    {"\\inf", 0, 0, kLatexFunctionName},
+    {"\\ker", 0, 0, kLatexFunctionName},
+    {"\\lg", 0, 0, kLatexFunctionName},
+    {"\\liminf", 0, 0, kLatexFunctionName},
+    {"\\limsup", 0, 0, kLatexFunctionName},
+    {"\\lim", 0, 0, kLatexFunctionName},
+    {"\\ln", 0, 0, kLatexFunctionName},
+    {"\\log", 0, 0, kLatexFunctionName},
+    {"\\max", 0, 0, kLatexFunctionName},
+    {"\\min", 0, 0, kLatexFunctionName},
+    {"\\Pr", 0, 0, kLatexFunctionName},
+    {"\\sec", 0, 0, kLatexFunctionName},
+    {"\\sinh", 0, 0, kLatexFunctionName},
+    {"\\sin", 0, 0, kLatexFunctionName},
+    {"\\sup", 0, 0, kLatexFunctionName},
+    {"\\tanh", 0, 0, kLatexFunctionName},
+    {"\\tan", 0, 0, kLatexFunctionName},
+    {"\\bmod", 0, 0, kLatexMod},
+    {"\\pmod", 0, 1, kLatexMod},
+    {"\\!", 0, 0, kLatexNegativeSpace},
+    {"\\ ", 0, 0, kLatexSpace},
+    {"\\,", 0, 0, kLatexSpace},
+    {"\\:", 0, 0, kLatexSpace},
+    {"\\>", 0, 0, kLatexSpace},
+    {"\\;", 0, 0, kLatexSpace},
+    {"~", 0, 0, kLatexSpace},
+    {"\\thinspace", 0, 0, kLatexSpace},
+    {"\\medspace", 0, 0, kLatexSpace},
+    {"\\thickspace", 0, 0, kLatexSpace},
+    {"\\quad", 0, 0, kLatexSpace},
+    {"\\qquad", 0, 0, kLatexSpace},
+    {"\\negthinspace", 0, 0, kLatexSpace},
+    {"\\negmedspace", 0, 0, kLatexSpace},
+    {"\\negthickspace", 0, 0, kLatexSpace},
+    {"\\hspace*", 0, 1, kLatexHSpace},
+    {"\\hspace", 0, 1, kLatexHSpace},
+    {"\\boldsymbol", 0, 1, kLatexFontFace},
+    {"\\bold", 0, 1, kLatexFontFace},
+    {"\\mbox", 0, 1, kLatexMBox},
+    {"\\mathbf", 0, 1, kLatexFontFace},
+    {"\\mathit", 0, 1, kLatexFontFace},
+    {"\\mathrm", 0, 1, kLatexFontFace},
+    {"\\mathtt", 0, 1, kLatexFontFace},
+    {"\\mathsf", 0, 1, kLatexFontFace},
+    {"\\mathcal", 0, 1, kLatexFontFace},
+    {"\\mathbb", 0, 1, kLatexFontFace},
+    {"\\mathfrak", 0, 1, kLatexFontFace},
+    {"\\textbf", 0, 1, kLatexFontFace},
+    {"\\textit", 0, 1, kLatexFontFace},
+    {"\\textrm", 0, 1, kLatexFontFace},
+    {"\\color", 1, 2, kLatexColor},
+    {"\\phantom", 0, 1, kLatexPhantom},
+    {"\\hphantom", 0, 1, kLatexPhantom},
+    {"\\vphantom", 0, 1, kLatexPhantom},
+    {"\\mathop", 0, 0, kLatexMathClass},
+    {"\\mathord", 0, 0, kLatexMathClass},
+    {"\\mathbin", 0, 0, kLatexMathClass},
+    {"\\mathrel", 0, 0, kLatexMathClass},
+    {"\\mathopen", 0, 0, kLatexMathClass},
+    {"\\mathclose", 0, 0, kLatexMathClass},
+    {"\\mathpunct", 0, 0, kLatexMathClass},
+    {"\\crcr", 0, 0, kLatexCrcr},
+    {"\\ooalign", 0, 1, kLatexOoalign},
+    {"\\hbox", 0, 1, kLatexHBox},
+    {"\\rlap", 0, 2, kLatexRlap},
+    {"\\makebox", 2, 1, kLatexMakeBox},
+    {"\\smash", 0, 1, kLatexSmash},
+    {"\\rule", 0, 2, kLatexRule},
+    {"\\label", 0, 1, kLatexLabel},
+    {"\\displaystyle", 0, 1, kLatexDisplayStyle},
+    {"\\overleftrightarrow", 0, 1, kLatexUnderOverArrow},
+    {"\\overrightharpoon", 0, 1, kLatexUnderOverArrow},
+    {"\\overleftharpoon", 0, 1, kLatexUnderOverArrow},
+    {"\\underrightarrow", 0, 1, kLatexUnderOverArrow},
+    {"\\underleftarrow", 0, 1, kLatexUnderOverArrow},
+    {"\\underleftrightarrow", 0, 1, kLatexUnderOverArrow},
+    {"\\text", 0, 1, kLatexText},
+    {"\\cfrac", 0, 2, kLatexFraction},
+    {"\\dfrac", 0, 2, kLatexFraction},
+    {"\\tfrac", 0, 2, kLatexFraction},
+    {"\\xlongleftarrow", 1, 1, kLatexLongArrow},
+    {"\\xlongrightarrow", 1, 1, kLatexLongArrow},
+    {"\\xlongleftrightarrow", 1, 1, kLatexLongArrow},
+    {"\\overset", 0, 2, kLatexUnderOverSet},
+    {"\\underset", 0, 2, kLatexUnderOverSet},
+    {"\\over", 0, 0, kLatexInfixFraction},
+};
+static_assert(std::size(kCommands) == 139);
+
+constexpr LatexLengthRow kLengths[] = {
+    {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
+    {"\\raise", kLatexRaise},     {"\\lower", kLatexLower}, {"\\fboxsep", kLatexFBoxSep},
+};
+
+constexpr LatexEnclosureRow kEnclosures[] = {
+    {"\\left", "\\right", kLatexFence},
+    {"\\bigl", "\\bigr", kLatexFence},
+    {"\\Bigl", "\\Bigr", kLatexFence},
+    {"\\biggl", "\\biggr", kLatexFence},
+    {"\\Biggl", "\\Biggr", kLatexFence},
+    {"\\begin{array}", "\\end{array}", kLatexArray},
+    {"\\begin{verbatim*}", "\\end{verbatim*}", kLatexVerbatim},
+    {"\\begin{verbatim}", "\\end{verbatim}", kLatexVerbatim},
+    {"\\verb*|", "|", kLatexVerbatim},
+    {"\\verb|", "|", kLatexVerbatim},
+    {"\\buildrel", "\\over", kLatexBuildrel},
+    {"\\begin{gathered}", "\\end{gathered}", kLatexGathered},
+    {"\\begin{aligned}", "\\end{aligned}", kLatexGathered},
+    {"\\begin{align}", "\\end{align}", kLatexAlign},
+    {"\\begin{cases}", "\\end{cases}", kLatexMatrix},
+    {"\\begin{pmatrix}", "\\end{pmatrix}", kLatexMatrix},
+    {"\\begin{bmatrix}", "\\end{bmatrix}", kLatexMatrix},
+    {"\\begin{Bmatrix}", "\\end{Bmatrix}", kLatexMatrix},
+    {"\\begin{vmatrix}", "\\end{vmatrix}", kLatexMatrix},
+    {"\\begin{Vmatrix}", "\\end{Vmatrix}", kLatexMatrix},
+    {"\\begin{matrix}", "\\end{matrix}", kLatexMatrix},
+};
+
+constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
+
+}  // namespace
+
+std::span<const LatexDelimiterRow> LatexDelimiters() { return kDelimiters; }
+std::span<const LatexCommandRow> LatexCommands() { return kCommands; }
+std::span<const LatexLengthRow> LatexLengths() { return kLengths; }
+std::span<const LatexEnclosureRow> LatexEnclosures() { return kEnclosures; }
+std::span<const std::string_view> LatexUnits() { return kUnits; }
+
+bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name) {
+  if (position > text.size() || text.substr(position, name.size()) != name) return false;
+  const std::size_t after = position + name.size();
+  return !IsLatexLetter(name.back()) || after >= text.size() || !IsLatexLetter(text[after]);
+}
+
+std::size_t LatexCharacterLength(std::string_view text, std::size_t position) {
+  const auto lead = static_cast<unsigned char>(text[position]);
+  const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+  if (length == 1 || position + length > text.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[position + k]) & 0xC0) != 0x80) return 1;
+  return length;
+}

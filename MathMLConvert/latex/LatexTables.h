@@ -1,0 +1,119 @@
+// The LaTeX reader's tables: the math delimiters that open and close a
+// piece, and the commands with the kind of element each makes and the
+// options and arguments it takes. Rows are tried in table order, so a longer
+// name stands before a shorter one it begins with ("\sinh" before "\sin").
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// What an element of a content text is; the reader dispatches on it.
+enum LatexKind : int {
+  kLatexGroup = 1,
+  kLatexFraction = 2,
+  kLatexFrameBox = 3,
+  kLatexRoot = 4,
+  kLatexCubeRoot = 5,
+  kLatexFourthRoot = 6,
+  kLatexUnderOver = 7,
+  kLatexUnderOverArrow = 8,
+  kLatexAccent = 9,
+  kLatexSubscript = 10,
+  kLatexSuperscript = 11,
+  kLatexOalign = 12,
+  kLatexStackrel = 13,
+  kLatexFunctionName = 14,
+  kLatexMod = 15,
+  kLatexNegativeSpace = 16,
+  kLatexSpace = 17,
+  kLatexHSpace = 18,
+  kLatexFence = 19,
+  kLatexArray = 20,
+  kLatexVerbatim = 21,
+  kLatexBuildrel = 22,
+  kLatexSymbol = 23,  // a symbol, or a command word no table knows
+  kLatexCharacter = 24,
+  kLatexMBox = 26,
+  kLatexDollarPiece = 27,
+  kLatexFontFace = 28,
+  kLatexColor = 29,
+  kLatexPhantom = 30,
+  kLatexMathClass = 31,
+  kLatexCrcr = 32,
+  kLatexKern = 33,
+  kLatexComment = 34,
+  kLatexOoalign = 35,
+  kLatexHBox = 36,
+  kLatexHBoxTo = 37,
+  kLatexRlap = 38,
+  kLatexRaise = 39,
+  kLatexLower = 40,
+  kLatexRaiseBox = 41,
+  kLatexMakeBox = 42,
+  kLatexSmash = 43,
+  kLatexRule = 44,
+  kLatexFBoxSep = 45,
+  kLatexLabel = 46,
+  kLatexDisplayStyle = 47,
+  kLatexGathered = 48,
+  kLatexAlign = 49,
+  kLatexMatrix = 50,
+  kLatexLongArrow = 51,
+  kLatexUnderOverSet = 52,
+  kLatexText = 53,
+  kLatexInfixFraction = 54,
+  kLatexCrRows = 55,
+};
+
+// The kind of math piece: how it was delimited.
+enum LatexPieceKind : int {
+  kLatexDisplayDollars = 0,  // "$$ ... $$": not read here, handed back
+  kLatexDisplay = 1,
+  kLatexInline = 2,
+  kLatexMathTag = 3,
+};
+
+struct LatexDelimiterRow {
+  std::string_view opening;
+  std::string_view closing;
+  LatexPieceKind kind;
+};
+
+struct LatexCommandRow {
+  std::string_view name;
+  int options;
+  int arguments;
+  LatexKind kind;
+};
+
+struct LatexLengthRow {
+  std::string_view name;
+  LatexKind kind;
+};
+
+struct LatexEnclosureRow {
+  std::string_view opening;
+  std::string_view closing;
+  LatexKind kind;
+};
+
+std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
+std::span<const LatexCommandRow> LatexCommands();       // 139 rows
+std::span<const LatexLengthRow> LatexLengths();         // 7 rows
+std::span<const LatexEnclosureRow> LatexEnclosures();   // 21 rows
+std::span<const std::string_view> LatexUnits();         // 7 units
+
+// ASCII classes: the reader never asks the process locale.
+inline bool IsLatexLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsLatexDigit(char c) { return c >= '0' && c <= '9'; }
+// A space or a control character.
+inline bool IsLatexBlank(char c) { return c == ' ' || (c >= 0 && c < 32) || c == 127; }
+
+// The bytes of the UTF-8 character at the position: 1 for ASCII and for a
+// byte that begins no well-formed character.
+std::size_t LatexCharacterLength(std::string_view text, std::size_t position);
+
+// Whether the name stands at the position of the text. A name ending in a
+// letter is a control word and stands only before a non-letter, so
+// "\left" is not found in "\leftarrow".
+bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name);

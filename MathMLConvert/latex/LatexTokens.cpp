@@ -1,0 +1,414 @@
+// Cutting a content text into elements: brace groups, symbols, commands of
+// the three tables with their options and arguments, dollar pieces,
+// comments, command words and characters.
+#include <algorithm>
+#include <limits>
+
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+constexpr uint32_t kUnclosed = std::numeric_limits<uint32_t>::max();
+
+// Characters that end a command word, and that begin no element of their own
+// unless a backslash escapes them.
+bool IsSpecial(char c) {
+  return c == '#' || c == '$' || c == '%' || c == '&' || c == '{' || c == '}' || c == '_';
+}
+
+std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
+  return text.substr(from, to - from);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- braces
+
+bool CMlLatexBraces::Build(std::string_view text, int maxDepth) {
+  m_Groups.clear();
+  std::vector<std::size_t> open;  // indexes into m_Groups
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!escaped && c == '{') {
+      if (open.size() >= static_cast<std::size_t>(maxDepth)) return false;
+      open.push_back(m_Groups.size());
+      m_Groups.emplace_back(static_cast<uint32_t>(i), kUnclosed);
+    } else if (!escaped && c == '}' && !open.empty()) {
+      m_Groups[open.back()].second = static_cast<uint32_t>(i);
+      open.pop_back();
+    }
+    escaped = c == '\\' && !escaped;
+  }
+  return true;
+}
+
+std::size_t CMlLatexBraces::GroupEnd(std::size_t open) const {
+  const auto at = std::lower_bound(m_Groups.begin(), m_Groups.end(), open,
+                                   [](const std::pair<uint32_t, uint32_t>& g, std::size_t o) { return g.first < o; });
+  if (at == m_Groups.end() || at->first != open || at->second == kUnclosed) return std::string_view::npos;
+  return at->second;
+}
+
+// ---------------------------------------------------------------- small recognisers
+
+void CMlLatex::SkipBlank(std::string_view text, std::size_t& position) {
+  while (position < text.size() && IsLatexBlank(text[position])) ++position;
+}
+
+std::string_view CMlLatex::RemoveBlank(std::string_view text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsLatexBlank(text[begin])) ++begin;
+  while (end > begin && IsLatexBlank(text[end - 1])) --end;
+  return Between(text, begin, end);
+}
+
+std::string_view CMlLatex::GetInside(int bracket, std::string_view text, std::size_t& position) const {
+  static constexpr char kOpen[] = {'(', '{', '['};
+  static constexpr char kClose[] = {')', '}', ']'};
+  if (bracket < 1 || bracket > 3) return {};
+  const char open = kOpen[bracket - 1], close = kClose[bracket - 1];
+  std::size_t at = position;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size() || text[at] != open) return {};
+
+  std::size_t end = std::string_view::npos;  // the closing bracket
+  const char* piece = m_strPiece.data();
+  if (bracket == 2 && text.data() >= piece && text.data() + text.size() <= piece + m_strPiece.size()) {
+    // Braces: the piece's map knows where the group ends.
+    const std::size_t offset = static_cast<std::size_t>(text.data() - piece);
+    const std::size_t close_at = m_Braces.GroupEnd(offset + at);
+    if (close_at != std::string_view::npos && close_at - offset < text.size()) end = close_at - offset;
+  } else {
+    int depth = 0;
+    for (std::size_t i = at + 1; i < text.size() && end == std::string_view::npos; ++i) {
+      if (IsLatexEscaped(text, i)) continue;
+      if (text[i] == open) ++depth;
+      if (text[i] == close && depth-- == 0) end = i;
+    }
+  }
+  if (end == std::string_view::npos) {
+    position = text.size();
+    return RemoveBlank(text.substr(at + 1));
+  }
+  position = end + 1;
+  return RemoveBlank(Between(text, at + 1, end));
+}
+
+bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
+                                std::string_view& inside, std::size_t& position) const {
+  int depth = 0;
+  for (std::size_t i = position; i < text.size(); ++i) {
+    if (i + closing.size() > text.size()) return Fail(8, "GetInsideEnclose");
+    if (LatexNameAt(text, i, closing)) {
+      if (depth == 0) {
+        inside = Between(text, position, i);
+        position = i + closing.size();
+        return true;
+      }
+      --depth;
+    } else if (LatexNameAt(text, i, opening)) {
+      ++depth;
+    }
+  }
+  inside = text.substr(std::min(position, text.size()));
+  position = text.size();
+  return true;
+}
+
+void CMlLatex::GetOption(std::string_view text, std::size_t& position, std::string_view& option) const {
+  option = {};
+  SkipBlank(text, position);
+  if (position < text.size() && text[position] == '[') option = GetInside(3, text, position);
+}
+
+bool CMlLatex::GetSizeParameter(std::string_view text, std::size_t& position, std::string_view& number,
+                                std::string_view& unit) const {
+  SkipBlank(text, position);
+  if (position >= text.size()) return Fail(8, "GetSizeParameter");
+  const bool braced = text[position] == '{';
+  if (braced) {
+    ++position;
+    SkipBlank(text, position);
+  }
+  const std::size_t start = position;
+  if (position < text.size() && text[position] == '-') ++position;
+  bool digits = false;
+  while (position < text.size() && (IsLatexDigit(text[position]) || text[position] == '.')) {
+    digits = digits || IsLatexDigit(text[position]);
+    ++position;
+  }
+  number = Between(text, start, position);
+  if (braced) {
+    const std::size_t close = std::min(text.find('}', position), text.size());
+    unit = RemoveBlank(Between(text, position, close));
+    position = std::min(close + 1, text.size());
+  } else {
+    unit = {};
+    std::size_t at = position;
+    SkipBlank(text, at);
+    for (std::string_view u : LatexUnits())
+      if (text.substr(at, u.size()) == u) {
+        unit = u;
+        position = at + u.size();
+        break;
+      }
+  }
+  if (!digits) return Fail(8, "GetSizeParameter");
+  return true;
+}
+
+bool CMlLatex::GetFenceCharacter(std::string_view text, std::size_t& position, std::string_view& fence) {
+  SkipBlank(text, position);
+  if (position >= text.size()) return false;
+  const std::size_t start = position;
+  if (text[position] == '\\') {
+    ++position;
+    if (position < text.size() && std::string_view(".{|}").find(text[position]) != std::string_view::npos) {
+      ++position;
+    } else {
+      while (position < text.size() && IsLatexLetter(text[position])) ++position;
+    }
+  } else {
+    position += LatexCharacterLength(text, position);
+  }
+  fence = Between(text, start, position);
+  return true;
+}
+
+// ---------------------------------------------------------------- elements
+
+CMlLatex::Cut CMlLatex::GetNextElement(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
+  SkipBlank(text, position);
+  if (position >= text.size()) return Cut::kEnd;
+  element = st_latexconvertcommand();
+  if (text[position] == '{') {
+    element.kind = kLatexGroup;
+    element.name = GetInside(2, text, position);
+    return Cut::kElement;
+  }
+  return GetCommand(text, position, element);
+}
+
+CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
+  const char c = text[position];
+  // The second backslash of "\\" is no escape: it stands alone.
+  if (c == '\\' && IsLatexEscaped(text, position)) {
+    element.kind = kLatexSymbol;
+    element.name = text.substr(position++, 1);
+    return Cut::kElement;
+  }
+  if (c == '\\') {
+    std::size_t end = position + 1;
+    while (end < text.size() && IsLatexLetter(text[end])) ++end;
+    const std::string_view word = Between(text, position, end);
+    // A command of the tables wins over a symbol of the same name: "\bar"
+    // with its argument is an accent, not the bar alone.
+    bool commandWord = false;
+    for (const LatexCommandRow& row : LatexCommands()) commandWord = commandWord || row.name == word;
+    if (word.size() > 1 && !commandWord && SymbolOfControlWord(word) >= 0) {
+      element.kind = kLatexSymbol;
+      element.name = word;
+      position = end;
+      return Cut::kElement;
+    }
+  }
+  for (const LatexLengthRow& row : LatexLengths()) {
+    if (!LatexNameAt(text, position, row.name)) continue;
+    element.kind = row.kind;
+    element.name = row.name;
+    position += row.name.size();
+    std::string_view number, unit;
+    if (!GetSizeParameter(text, position, number, unit)) return Cut::kFailed;
+    element.options = {number, unit};
+    return Cut::kElement;
+  }
+  const Cut table = CutTableCommand(text, position, element);
+  if (table != Cut::kEnd) return table;
+  const Cut enclosure = CutEnclosure(text, position, element);
+  if (enclosure != Cut::kEnd) return enclosure;
+
+  if (c == '$') {
+    // Up to the next "$" outside the piece's groups.
+    int depth = 1;
+    for (std::size_t i = position + 1; i < text.size(); ++i) {
+      if (IsLatexEscaped(text, i)) continue;
+      if (text[i] == '{') ++depth;
+      if (text[i] == '}') --depth;
+      if (text[i] == '$' && depth == 1) {
+        element.kind = kLatexDollarPiece;
+        element.name = Between(text, position + 1, i);
+        position = i + 1;
+        return Cut::kElement;
+      }
+    }
+    element.name = text.substr(position++, 1);
+    return Cut::kStray;
+  }
+  if (c == '%' && !IsLatexEscaped(text, position)) {
+    // A comment runs to the end of its line, or of the text.
+    const std::size_t end = std::min(text.find_first_of("\r\n", position), text.size());
+    element.kind = kLatexComment;
+    element.name = Between(text, position, end);
+    position = end;
+    return Cut::kElement;
+  }
+  return CutWordOrCharacter(text, position, element);
+}
+
+// A row of the command table at the position, with its options and
+// arguments; kEnd when no row stands there.
+CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& position,
+                                        st_latexconvertcommand& element) {
+  for (const LatexCommandRow& row : LatexCommands()) {
+    if (!LatexNameAt(text, position, row.name)) continue;
+    const std::size_t start = position;
+    element.kind = row.kind;
+    element.name = row.name;
+    position += row.name.size();
+    for (int i = 0; i < row.options; ++i) {
+      std::string_view option;
+      GetOption(text, position, option);
+      if (!option.empty()) element.options.push_back(option);
+    }
+    for (int i = 0; i < row.arguments; ++i) {
+      const std::size_t begin = position;
+      st_latexconvertcommand argument;
+      const Level level(*this);
+      if (!level.ok()) return Cut::kFailed;
+      const Cut cut = GetNextElement(text, position, argument);
+      if (cut == Cut::kFailed) return cut;
+      if (cut != Cut::kElement) {
+        // An argument missing: the command alone is skipped.
+        element = st_latexconvertcommand();
+        element.name = row.name;
+        position = start + row.name.size();
+        return Cut::kStray;
+      }
+      element.arguments.push_back(RemoveBlank(Between(text, begin, position)));
+    }
+    return Cut::kElement;
+  }
+  return Cut::kEnd;
+}
+
+// An enclosure opening at the position, read to its closing text; kEnd
+// when none opens there.
+CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
+  for (const LatexEnclosureRow& row : LatexEnclosures()) {
+    if (!LatexNameAt(text, position, row.opening)) continue;
+    const std::size_t start = position;
+    element.kind = row.kind;
+    element.name = row.opening;
+    element.closing = row.closing;
+    position += row.opening.size();
+    auto stray = [&] {
+      element = st_latexconvertcommand();
+      element.name = row.opening;
+      position = start + row.opening.size();
+      return Cut::kStray;
+    };
+    std::string_view fence, inside;
+    if (row.kind == kLatexFence) {
+      if (!GetFenceCharacter(text, position, fence)) return stray();
+      element.options.push_back(fence);
+    }
+    if (!GetInsideEnclose(text, row.opening, row.closing, inside, position)) return Cut::kFailed;
+    if (row.kind == kLatexBuildrel) {
+      const std::size_t begin = position;
+      st_latexconvertcommand after;
+      const Level level(*this);
+      if (!level.ok()) return Cut::kFailed;
+      const Cut cut = GetNextElement(text, position, after);
+      if (cut == Cut::kFailed) return cut;
+      if (cut != Cut::kElement) return stray();
+      element.options.push_back(RemoveBlank(Between(text, begin, position)));
+    } else if (row.kind == kLatexFence) {
+      if (!GetFenceCharacter(text, position, fence)) return stray();
+      element.options.push_back(fence);
+    }
+    if (row.kind == kLatexArray) {
+      std::size_t at = 0;
+      std::string_view option;
+      GetOption(inside, at, option);
+      if (!option.empty()) element.options.push_back(option);
+      st_latexconvertcommand columns;
+      const Level level(*this);
+      if (!level.ok()) return Cut::kFailed;
+      const Cut cut = GetNextElement(inside, at, columns);
+      if (cut == Cut::kFailed) return cut;
+      if (cut != Cut::kElement) return stray();
+      element.arguments = {RemoveBlank(columns.name), inside.substr(at)};
+    } else {
+      element.arguments = {inside};
+    }
+    return Cut::kElement;
+  }
+  return Cut::kEnd;
+}
+
+// A command word (a backslash and letters, or a backslash alone), an escaped
+// special character, or one character.
+CMlLatex::Cut CMlLatex::CutWordOrCharacter(std::string_view text, std::size_t& position,
+                                           st_latexconvertcommand& element) {
+  const std::size_t start = position;
+  if (text[position] == '\\') {
+    ++position;
+    if (position < text.size() && IsSpecial(text[position])) {
+      element.kind = kLatexCharacter;
+      element.name = text.substr(position++, 1);
+      return Cut::kElement;
+    }
+    while (position < text.size() && IsLatexLetter(text[position])) ++position;
+    element.kind = kLatexSymbol;
+    element.name = Between(text, start, position);
+    return Cut::kElement;
+  }
+  if (IsSpecial(text[position])) {
+    element.name = text.substr(position++, 1);
+    return Cut::kStray;
+  }
+  position += LatexCharacterLength(text, position);
+  element.kind = kLatexCharacter;
+  element.name = Between(text, start, position);
+  return Cut::kElement;
+}
+
+// ---------------------------------------------------------------- lists
+
+bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexconvertcommand>& elements) {
+  elements.clear();
+  std::size_t position = 0;
+  while (position < text.size()) {
+    st_latexconvertcommand element;
+    SkipBlank(text, position);
+    const std::size_t start = position;
+    const Cut cut = GetNextElement(text, position, element);
+    if (cut == Cut::kEnd) break;
+    if (cut == Cut::kFailed) return false;
+    if (cut == Cut::kStray) {
+      Warn("The Command was ignored", element.name);
+      continue;
+    }
+    if (element.kind == kLatexInfixFraction) {
+      // "a \over b": the command divides the whole list.
+      element.arguments = {text.substr(0, start), text.substr(position)};
+      elements.assign(1, element);
+      return true;
+    }
+    elements.push_back(std::move(element));
+  }
+  RewriteRows(elements);
+  return true;
+}
+
+// Rows each ended by "\cr" become one element of rows.
+void CMlLatex::RewriteRows(std::vector<st_latexconvertcommand>& elements) {
+  if (elements.empty() || elements.size() % 2 != 0) return;
+  for (std::size_t i = 1; i < elements.size(); i += 2)
+    if (elements[i].kind != kLatexSymbol || elements[i].name != "\\cr") return;
+  st_latexconvertcommand rows;
+  rows.kind = kLatexCrRows;
+  for (std::size_t i = 0; i < elements.size(); i += 2) rows.arguments.push_back(elements[i].name);
+  elements.assign(1, rows);
+}

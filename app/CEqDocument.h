@@ -1,0 +1,134 @@
+// One open equation document: it owns its window (and through it the view,
+// the editor and the tree) and the file it was read from.
+//
+// A document is new and untitled (no file), opened and specified (Save
+// writes back to its file, in its type), or opened and unspecified (read from
+// a picture, EPS, PDF or a file of no known kind: Save asks for a file). It
+// is modified while its view carries the modified mark.
+//
+// Every save passes through Plug_In_DoAESave, which replaces the file whole:
+// the old file stays as it was until the new contents are complete on disk,
+// and a failed save is reported, keeps the document modified and changes
+// neither its file nor its type.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/KVFile.h"
+#include "foundation/HString.h"
+#include "platform/framework/core/LDocument.h"
+
+class CEqEdit;
+class CEqFrameWnd;
+class CEqView;
+struct KvfLoadTables;
+
+// Saved KVF text names the title and the place of the document's window.
+void InstallDocumentKvfEnvironment();
+
+// The comma-separated names of the fonts the document just opened lacks.
+extern HString g_missing_doc_fonts;
+
+class CEqDocument : public LSingleDoc {
+ public:
+  // With `spec` the document opens that file (a file that gives no equation
+  // is reported and leaves an untitled document); without, it is new.
+  CEqDocument(LCommander* super, FSSpec* spec);
+  // A document edited for a client program in slot `clientSlot`: no file is
+  // read and the window keeps the layout's place.
+  CEqDocument(LCommander* super, FSSpec* spec, SInt32 clientSlot);
+  ~CEqDocument() override;
+
+  // Builds the window from layout 1000 and wires its panes; 'nilP' when a
+  // pane is missing or of another class.
+  void InitialWindow();
+  // The first untitled name no window has: STR# 201/1, then " 2" ... " 511".
+  void NameNewDoc();
+  // Reads the file into the document by the first route its kind picks;
+  // false when nothing could be read.
+  bool OpenFile(FSSpec& spec);
+  // True when every font the document names is installed (an old Variable
+  // font name whose partner is installed is renamed); otherwise one caution
+  // alert lists the missing ones.
+  bool check_dezodavov_doc_fonts();
+
+  bool IsModified() override;
+  void SetModified(bool modified) override;
+  StringPtr GetDescriptor(Str255 outName) const override;
+  bool UsesFileSpec(const FSSpec& spec) const override;
+  OSType GetFileType() const override { return mFileType; }
+  bool GetFSRef(FSRef& out) const;
+  void setMadeFromOutside(bool fromOutside) { mMadeFromOutside = fromOutside; }
+
+  // ---- Saving ----
+  // Writes the document as `type` into `file` (only the KVF text is built so
+  // far; other types are refused with note 201/67).
+  bool Plug_In_DoAESave(const FSRef& file, OSType type);
+  void DoSave() override;
+  bool AskSaveAs(FSSpec& outSpec, bool recordIt) override;
+  void DoAESave(FSSpec& spec, OSType type) override;
+  // Asks, then reads the file again; nothing for an untitled or unmodified
+  // document.
+  void DoRevert() override;
+  void DoPrint() override;
+
+  // ---- Commands and closing ----
+  bool ObeyCommand(CommandT command, void* ioParam) override;
+  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                         StringPtr outName) override;
+  void AttemptClose(bool recordIt) override;
+  bool AttemptQuitSelf(SInt32 saveOption) override;
+  // Whether the equation fits the document's maximum width, or the user
+  // agreed to go on (note alert 128); false: drop the command.
+  bool CheckMaximumWidth();
+
+  CEqFrameWnd* GetFrameWnd() const;
+  CEqView* GetEqView() const { return mEqView; }
+  CEqEdit* GetEditor() const;
+  KVFile* GetFile() const { return mFile.get(); }
+  bool IsNewUntitled() const { return mIsNewUntitled; }
+  bool IsMadeFromOutside() const { return mMadeFromOutside; }
+
+  // ---- Routes to outside loaders ----
+  // A loader of equation text embedded in another kind of file: true, with
+  // the KVF text, when the file holds some.
+  using EmbeddedLoader = bool (*)(const KVFile& file, std::string& kvfText);
+  enum class Embedded { kPicture, kMetafile, kPostScript };
+  // Null: the kind is not read yet, and such files are read as KVF text.
+  static void SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader);
+
+ private:
+  void MakeWindowAndPlace(FSSpec* spec, bool placeWindow);
+  void PlaceWindow(bool fromFile);
+  void ApplyViewRate();
+  void SetTitle(const std::string& title);
+
+  // Routes of OpenFile.
+  // Each takes the file over when it reads it.
+  bool ReadKVFDocument(std::unique_ptr<KVFile>& file);
+  bool ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  bool ReadHandle(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // Reads KVF text into the document's editor; false when it holds no tree.
+  bool LoadKVFText(const char* text);
+
+  // Saving: the file written whole, or the failure reported.
+  bool WriteKVF(KVFile& file);
+  bool SaveInto(const FSRef& file, OSType type);
+  bool SaveAsFile(const FSSpec& spec, OSType type);
+  void MarkSaved();
+  // Client documents hand their contents over to their slot.
+  void HandContentsToClient(bool withContents);
+
+  OSType mFileType = kKVFDocumentType;
+  CEqView* mEqView = nullptr;
+  std::unique_ptr<KVFile> mFile;
+  bool mMadeFromOutside = false;
+  SInt32 mClientSlot = -1;
+  bool mIsNewUntitled = false;
+  std::unique_ptr<KVFile> mRecoveryFile;
+  UInt32 mRecoveryTime = 0;
+  // What the last text read said of its window and view rate.
+  Rect mLoadedWinLocation{0, 0, 0, 0};
+  SInt32 mLoadedViewRate = 0;
+};

@@ -1,0 +1,147 @@
+// Opening a file: its kind picks a route by the first inspector test that
+// holds, in a fixed order; each route turns the file into KVF text for the
+// load step.
+#include <algorithm>
+#include <array>
+
+#include "app/CEqDocument.h"
+#include "app/CFileInspector.h"
+#include "app/DocumentMessages.h"
+#include "foundation/alerts.h"
+#include "model/kvf/KvfReader.h"
+#include "platform/base/LException.h"
+#include "view/CEqView.h"
+#include "view/ViewGeometry.h"
+
+namespace {
+
+using namespace docmsg;
+
+// A text of this many bytes or fewer holds no equation.
+constexpr size_t kShortestEquationText = 9;
+
+std::array<CEqDocument::EmbeddedLoader, 3> gEmbeddedLoaders{};
+
+// What a route does with a file, and what happens when it fails.
+enum class Route {
+  kKVFDocument,
+  kPicture,     // pictures and clip files
+  kMetafile,
+  kPostScript,  // EPS and PDF
+  kSpeechText,  // the routes below are not read yet: such files are not opened
+  kAsciiMath,
+  kTeX,
+  kMathML,
+  kSVG,
+};
+
+struct KindRoute {
+  bool (*test)(const FSSpec&);
+  Route route;
+};
+
+// In the order the tests are asked; a file none of them claims is read as KVF text.
+constexpr KindRoute kRoutes[] = {
+    {CFileInspector::isKVFDocument, Route::kKVFDocument}, {CFileInspector::isKVPict, Route::kPicture},
+    {CFileInspector::isKVClip, Route::kPicture},          {CFileInspector::isWMF, Route::kMetafile},
+    {CFileInspector::isKVEPS, Route::kPostScript},        {CFileInspector::isPDF, Route::kPostScript},
+    {CFileInspector::isSpeechText, Route::kSpeechText},   {CFileInspector::isAsciiMath, Route::kAsciiMath},
+    {CFileInspector::isTeX, Route::kTeX},                 {CFileInspector::isMathML, Route::kMathML},
+    {CFileInspector::isSVG, Route::kSVG},
+};
+
+Route RouteOf(const FSSpec& spec) {
+  for (const KindRoute& r : kRoutes)
+    if (r.test(spec)) return r.route;
+  return Route::kKVFDocument;
+}
+
+}  // namespace
+
+void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) { gEmbeddedLoaders[size_t(kind)] = loader; }
+
+bool CEqDocument::OpenFile(FSSpec& spec) {
+  mFile.reset();
+  SetSpecified(false);
+  g_missing_doc_fonts = "";
+  auto file = std::make_unique<KVFile>(spec);
+  switch (RouteOf(spec)) {
+    case Route::kKVFDocument: return ReadKVFDocument(file);
+    case Route::kPicture: return ReadEmbedded(Embedded::kPicture, file, spec);
+    case Route::kMetafile: return ReadEmbedded(Embedded::kMetafile, file, spec);
+    case Route::kPostScript: return ReadEmbedded(Embedded::kPostScript, file, spec);
+    // Spoken text, AsciiMath, LaTeX, MathML and SVG files are not read yet.
+    case Route::kSpeechText:
+    case Route::kAsciiMath:
+    case Route::kTeX:
+    case Route::kMathML:
+    case Route::kSVG: return false;
+  }
+  return false;
+}
+
+bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
+  if (file->OpenDataFork(fsRdPerm) == -1) {
+    CautionAlertToUser(kList, kCannotOpenFile, kCautionAlert);
+    return false;
+  }
+  std::string text;
+  try {
+    text = file->ReadDataFork();
+  } catch (const LException&) {
+    file->CloseDataFork();
+    throw;
+  }
+  file->CloseDataFork();
+  if (!LoadKVFText(text.c_str())) return false;
+  SetModified(false);
+  SetTitle(MacRomanTitle(file->CopyName()));
+  SetSpecified(true);
+  mFileType = kKVFDocumentType;
+  mFile = std::move(file);
+  return true;
+}
+
+// A loader that finds no equation (or no loader) sends the file on as KVF text.
+bool CEqDocument::ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string text;
+  const EmbeddedLoader loader = gEmbeddedLoaders[size_t(kind)];
+  if (loader && loader(*file, text)) return ReadHandle(text, file, spec);
+  return ReadKVFDocument(file);
+}
+
+bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  if (text.size() <= kShortestEquationText || !LoadKVFText(text.c_str())) return false;
+  SetModified(false);
+  SetTitle(MacRomanTitle(FSpFileName(spec)));
+  const FSRef ref{file->GetPath()};
+  mFile = std::move(file);
+  // Save writes back only into a kind it writes whole; a document read from
+  // any other kind (a PNG, an EPS) asks for a file of its own.
+  OSType type = 0;
+  const bool known = CFileInspector::getMathFileType(ref, &type);
+  static constexpr OSType kWrittenBack[] = {FourCC("JPEG"), kKVFDocumentType, FourCC("PICT"), FourCC("SPCH"),
+                                            FourCC("svg ")};
+  const bool writtenBack = known && std::find(std::begin(kWrittenBack), std::end(kWrittenBack), type) != std::end(kWrittenBack);
+  mFileType = writtenBack ? type : kKVFDocumentType;
+  SetSpecified(writtenBack);
+  return true;
+}
+
+bool CEqDocument::LoadKVFText(const char* text) {
+  CEqEdit* editor = GetEditor();
+  if (!editor) return false;
+  CKvfReader reader(*editor);
+  CEq* root = reader.eq_load(text, EQSIZE_FULL);
+  if (!root) return false;
+  eq_load_style_copy(*editor, reader.tables());
+  mLoadedWinLocation = reader.tables().winLocation;
+  mLoadedViewRate = reader.tables().lastViewRate;
+  editor->SetContent(root, 1);
+  mEqView->FocusDraw(nullptr);
+  editor->m_offscreen_valid = 0;
+  const HRect& frame = editor->m_root->m_bounds;
+  mEqView->ResizeImageTo(eqview::width_of(frame), eqview::height_of(frame), false);
+  mEqView->Drawer().eq_adjust_scroll();
+  return true;
+}

@@ -1,0 +1,93 @@
+// The window of one document: the equation view with its editor, the
+// view-scale pop-up, the palette strips with their tabs and the information
+// lines. It is the first commander above the view.
+//
+// Made from window layout 1000 by the class registry ('EQFW'); the ruler
+// 'EQRL' is a pane that layouts may hold.
+#pragma once
+
+#include <array>
+
+#include "platform/framework/core/LBroadcaster.h"
+#include "platform/framework/core/LPeriodical.h"
+#include "platform/framework/core/LWindow.h"
+
+class CEqEdit;
+class CEqView;
+class LStaticText;
+
+class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
+ public:
+  static constexpr ClassIDT class_ID = FourCC("EQFW");
+  static constexpr ResIDT kLayoutID = 1000;
+  static constexpr MessageT msg_ViewScaleChanged = 33333;
+
+  explicit CEqFrameWnd(LStream* stream);
+  // Takes the window out of the application's list and the Window menu.
+  // Never throws: a fault here would end the program with every unsaved
+  // document; it is logged once instead.
+  ~CEqFrameWnd() override;
+
+  CEqView* GetEqView() const;
+  CEqEdit* GetEditor() const;
+
+  // Released in the close box: the window closes; with Option alone held
+  // (of the keys 32 to 63) every other document window closes first, last
+  // to first.
+  void ClickInGoAway(const EventRecord& event) override;
+  void ListenToMessage(MessageT message, void* ioParam) override;
+  void SpendTime(const EventRecord& event) override;
+
+  // Shows or hides the shortcut numbers on the two palette strips: on panel
+  // 1 of each, through the palettes' hint drawer (none installed: the strips
+  // hold no palette rows, so there is nothing to show).
+  void DrawToolTips(bool show, bool second);
+  using PaletteHintsFn = void (*)(LView& row, bool show, bool second);
+  static void SetPaletteHints(PaletteHintsFn draw) { sPaletteHints = draw; }
+  // After the preferences or a style set changed the tables: lays the
+  // equation out again (recalc) and draws it.
+  void RedrawEquation(bool recalc);
+  // Installs the size menu of the editor's size unit before menu 139.
+  void SetCurrentSizeMenu(CEqEdit* editor);
+
+  // The view-scale pop-up's command for a value (1 to 10), or 0.
+  static CommandT ViewScaleCommand(SInt32 value);
+  // Whether the key map holds Option and no other key of the codes 32 to 63.
+  static bool IsOptionAloneDown();
+
+ protected:
+  void FinishCreateSelf() override;
+  void ActivateSelf() override;
+  void DeactivateSelf() override;
+
+ private:
+  // The selection's outline while inactive, its highlight while active.
+  void FrameSelection(CEqView& view, CEqEdit& editor);
+
+  std::array<LStaticText*, 10> mInfoPanes{};  // 'inf1'..'inf5', 'ins1'..'ins5'
+  UInt32 mToolTipTick = 0;
+  bool mToolTipsShown = false;
+  Point mPanelKeyPoint{15, 20};
+  bool mPanelKeyFresh = true;
+  SInt32 mToolbarStyleState = 0;
+  SInt32 mToolbarSizeState = 0;
+
+  static inline PaletteHintsFn sPaletteHints = nullptr;
+};
+
+// A ruler pane: a line along its top and bottom edges and a tick every 10
+// pixels, long every 100.
+class CEqRuler : public LView, public LCommander {
+ public:
+  static constexpr ClassIDT class_ID = FourCC("EQRL");
+  explicit CEqRuler(LStream* stream);
+  void DrawSelf() override;
+};
+
+// The size menus by the editor's size unit: pt 134, q 150, mm 151, in 152,
+// pc 153; 0 for another unit.
+ResIDT SizeMenuOfUnit(SInt32 unit);
+
+// Registers the classes of the document window's layout: the window, the
+// equation view, the ruler, the palette strips and the framework's panes.
+void RegisterDocumentWindowClasses();

@@ -1,0 +1,66 @@
+// The document's handle on one file: its name, its type and creator, and
+// the reading and writing of its contents.
+//
+// Writing never changes the file in place: the new contents go to a new file
+// that takes the old one's place only once it is complete and on disk
+// (WriteFileAtomically), so a crash or a full disk leaves the old file whole.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/base/MacTypes.h"
+#include "platform/folders/Files.h"
+#include "platform/resources/Resources.h"  // the permissions fsRdPerm, fsRdWrPerm
+
+// The four-character codes of the program's files.
+inline constexpr OSType kKVFDocumentType = FourCC("KVFF");
+inline constexpr OSType kKVClipType = FourCC("KVCL");
+inline constexpr OSType kDezodavovCreator = FourCC("BWKV");
+inline constexpr OSType kPictureCreator = FourCC("MTHU");
+
+// The largest file a document is read from: far above any equation, low
+// enough that a stray huge file cannot exhaust memory.
+inline constexpr size_t kMaxDocumentFileBytes = 64u << 20;
+
+class KVFile {
+ public:
+  explicit KVFile(const FSSpec& spec);
+  explicit KVFile(const FSRef& ref);
+  virtual ~KVFile() = default;
+
+  const std::filesystem::path& GetPath() const { return mPath; }
+  // The file's name (UTF-8).
+  std::string CopyName() const;
+  void GetSpecifier(FSSpec& out) const { out.path = mPath; }
+  bool UsesSpecifier(const FSSpec& spec) const;
+
+  // Records type and creator (in the file's extended attributes). The
+  // resource fork is not kept on this system; asking for one changes
+  // nothing. noErr, or fnfErr when the file is not there.
+  OSErr SetFileInfo(OSType creator, OSType type, bool makeResourceFork);
+
+  // Read permission (fsRdPerm) checks the file can be read; write
+  // permission checks the file (or, for a new file, its folder) can be
+  // written. The reference number 1, or -1 when the fork cannot be opened.
+  SInt16 OpenDataFork(SInt8 permission);
+  void CloseDataFork() { mDataForkRef = -1; }
+  bool IsDataForkOpen() const { return mDataForkRef != -1; }
+
+  // The whole contents, at most kMaxDocumentFileBytes; throws LException
+  // with the file system's error (eofErr for a bigger file).
+  std::string ReadDataFork() const;
+  // Replaces the whole contents by count bytes: the number written, which is
+  // count, or 0 when nothing was (the old contents stay, LastError says why).
+  long WriteDataFork(const void* bytes, long count);
+  OSErr LastError() const { return mLastError; }
+
+ private:
+  std::filesystem::path mPath;
+  SInt16 mDataForkRef = -1;
+  OSErr mLastError = noErr;
+};
+
+// A file name (UTF-8) as a window title (Mac OS Roman); characters that
+// Mac OS Roman lacks show as "?".
+std::string MacRomanTitle(const std::string& utf8);

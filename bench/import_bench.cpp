@@ -1,0 +1,63 @@
+// The LaTeX reader: microseconds per equation over the fixtures' LaTeX
+// forms, and the hostile texts of the hostile test, each of which must take
+// under half a second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/MathMLConvert/LatexHostile.h"
+#include "tests/MathMLConvert/LatexImport.h"
+#include "tests/support/EquationFixtures.h"
+
+namespace {
+
+bool Import(const std::string& text, std::string& kvf) {
+  bool more = false;
+  std::string rest;
+  return ImportFromLatex(text, kvf, latextest::MacParams(), more, rest, "");
+}
+
+const std::vector<std::string>& LatexTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const auto& entry : eqtest::ReadEquationIndex()) {
+      std::string latex;
+      if (exporttest::ToLatex<4>(eqtest::ReadEquationFixture(entry), latex)) out.push_back("$" + latex + "$");
+    }
+    return out;
+  }();
+  return texts;
+}
+
+void Fixtures(benchmark::State& state) {
+  std::string kvf;
+  for (auto _ : state)
+    for (const std::string& text : LatexTexts()) {
+      Import(text, kvf);
+      benchmark::DoNotOptimize(kvf.data());
+    }
+  state.counters["us/equation"] = benchmark::Counter(double(state.iterations()) * double(LatexTexts().size()) / 1e6,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Fixtures)->Unit(benchmark::kMillisecond);
+
+void Hostile(benchmark::State& state, const latextest::HostileLatex& hostile) {
+  const std::string text = hostile.make();
+  std::string kvf;
+  for (auto _ : state) benchmark::DoNotOptimize(Import(text, kvf));
+}
+
+const bool kRegistered = [] {
+  for (const latextest::HostileLatex& h : latextest::kHostileLatex)
+    benchmark::RegisterBenchmark((std::string("hostile/") + h.name).c_str(), Hostile, h)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

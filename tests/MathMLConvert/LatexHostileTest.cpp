@@ -1,0 +1,67 @@
+// Hostile LaTeX under the sanitizers: every text is refused with error 8
+// naming the limit, or converts, and neither takes long or much memory.
+#include <gtest/gtest.h>
+
+#include "MathMLConvert/core/MlImportReader.h"
+#include "model/kvf/KvfReader.h"
+#include "tests/MathMLConvert/LatexHostile.h"
+#include "tests/MathMLConvert/LatexImport.h"
+#include "tests/support/RunCost.h"
+
+// What an import may make stays within what the model opens: a level of
+// the source makes at most a template and a box in the model.
+TEST(LatexHostile, TheBudgetIsWithinTheModels) {
+  const MlImportBudget importer;
+  const KvfBudget model;
+  EXPECT_EQ(importer.textBytes, static_cast<std::size_t>(model.text_bytes));
+  EXPECT_EQ(importer.nodes, model.nodes);
+  EXPECT_EQ(importer.colours, kKvfMaxColorsPerText);
+  EXPECT_LE(3 * importer.depth, kKvfMaxDepth);
+}
+
+TEST(LatexHostile, EachIsRefusedOrConvertsInTime) {
+  for (const latextest::HostileLatex& h : latextest::kHostileLatex) {
+    SCOPED_TRACE(h.name);
+    const std::string text = h.make();
+    const RunCost cost = CostInChild(
+        [&] {
+          const latextest::Import r = latextest::ImportLatex(text);
+          if (r.ok != h.converts) return false;
+          if (r.ok) return true;
+          // The refusal names the limit, or the delimiter left open.
+          return r.error == 8 &&
+                 (r.detail.rfind("CMlLatex: ", 0) == 0 || r.detail == "CMlLatex::FindMath" ||
+                  r.detail == "CMlLatex::GetInsideEnclose");
+        },
+        60, 2000);
+    EXPECT_TRUE(cost.finished) << cost.seconds << " s";
+    EXPECT_TRUE(cost.succeeded);
+    EXPECT_LT(cost.cpuSeconds, 20) << "sanitized";
+  }
+}
+
+TEST(LatexHostile, RefusalsNameTheLimit) {
+  const struct {
+    std::string text;
+    const char* detail;
+  } cases[] = {
+      {"$" + latextest::Repeat("{", 201) + "x" + latextest::Repeat("}", 201) + "$",
+       "CMlLatex: braces nested deeper than 200 levels"},
+      {"$" + latextest::Repeat("\\sqrt", 201) + " x$", "CMlLatex: nesting deeper than 200 levels"},
+      {"$" + std::string(250001, 'x') + "$", "CMlLatex: more than 250000 nodes"},
+      {std::string((16 << 20) + 1, 'x'), "CMlLatex: a text of 16777217 bytes, above the limit of 16777216 bytes"},
+  };
+  for (const auto& c : cases) {
+    const latextest::Import r = latextest::ImportLatex(c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, 8);
+    EXPECT_EQ(r.detail, c.detail);
+  }
+  // At the limits, they convert.
+  EXPECT_TRUE(latextest::ImportLatex("$" + latextest::Repeat("{", 200) + "x" + latextest::Repeat("}", 200) + "$").ok);
+  EXPECT_TRUE(latextest::ImportLatex("$" + latextest::Repeat("\\sqrt", 200) + " x$").ok);
+  EXPECT_TRUE(latextest::ImportLatex("$" + std::string(250000, 'x') + "$").ok);
+  // A million warnings are not kept.
+  const latextest::Import stray = latextest::ImportLatex("$" + std::string(1 << 20, '&') + "$");
+  EXPECT_EQ(std::count(stray.warnings.begin(), stray.warnings.end(), '\n'), 1000);
+}

@@ -1,0 +1,107 @@
+#include "tests/app/DocumentTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ClientContents.h"
+#include "app/DocumentWindows.h"
+#include "editor/CEqEdit.h"
+#include "platform/framework/core/LWindow.h"
+#include "model/kvf/KvfWriter.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/events/Events.h"
+#include "platform/folders/Files.h"
+#include "platform/resources/Resources.h"
+#include "platform/windows/MacWindows.h"
+#include "preferences/CEqPref.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/TestOutput.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+void AppTest::SetUp() {
+  laytest::LayoutTest::SetUp();
+  CEqPref::ResetStatics();
+  kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  folder = fs::temp_directory_path() / ("dz_app_" + std::to_string(getpid()) + "_" + info->name());
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  shell = std::make_unique<DocumentShell>();
+  menuBar = std::make_unique<LMenuBar>();
+  DocumentShell::MakeDocumentMenus();
+  ResetAlerts();
+  ResetFileChoosers();
+}
+
+void AppTest::TearDown() {
+  shell.reset();  // its documents, and their windows, go with it
+  DocumentWindows::Reset();
+  menuBar.reset();
+  ResetClientTable();
+  ResetFileChoosers();
+  ResetAlerts();
+  ReleaseAllKeys();
+  QDResetWindows();
+  ResetEventState();
+  QDResetState();
+  kvf_set_environment(nullptr);
+  CEqPref::ResetStatics();
+  fs::remove_all(folder);
+  laytest::LayoutTest::TearDown();
+}
+
+fs::path AppTest::CopyFixture(const std::string& fixture, const std::string& name) {
+  const fs::path to = folder / name;
+  fs::copy_file(eqtest::EquationFixtureFolder() / fixture, to, fs::copy_options::overwrite_existing);
+  return to;
+}
+
+fs::path AppTest::WriteFile(const std::string& name, const std::string& bytes) {
+  const fs::path to = folder / name;
+  std::ofstream(to, std::ios::binary) << bytes;
+  return to;
+}
+
+std::string AppTest::ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+CEqDocument* AppTest::Open(const fs::path& path) {
+  FSSpec spec{path};
+  return new CEqDocument(shell.get(), &spec);
+}
+
+CEqDocument* AppTest::New() { return new CEqDocument(shell.get(), nullptr); }
+
+std::string AppTest::Title(const CEqDocument& document) {
+  Str255 title;
+  document.GetWindow()->GetDescriptor(title);
+  return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+std::string AppTest::SavedText(CEqDocument& document) {
+  HString text;
+  eq_save_all(*document.GetEditor(), text);
+  return std::string(text.view());
+}
+
+std::string AppTest::ContentOf(const std::string& text) {
+  const size_t at = text.find("\\CONTENT");
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+std::string AppTest::LastAlertText() { return AlertsShown().empty() ? std::string() : AlertsShown().back().params[0]; }
+
+std::string AppTest::Message(SInt16 index) {
+  Str255 text;
+  GetIndString(text, 201, index);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+}  // namespace apptest

@@ -1,0 +1,186 @@
+// dz_convert FROM TO [--lines] [--index N] [FILE]
+//
+// Converts the text of FILE (or of the standard input) with the conversion
+// engine: FROM latex or kvf; TO kvf, mathml, latex, asciimath or speech.
+// With --lines every line is a text of its own and gets one result; --index
+// picks the math piece of a LaTeX text (1 the first). A text that fails
+// gives "ERROR code message: detail" in place of its result; warnings go to
+// the standard error. Exit status: 0 all converted, 1 any failed, 2 usage.
+// An imported text goes to the writers as the program hands it on: opened
+// as a document (which fills in the settings the import leaves out) and
+// saved again.
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "model/CEqn.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/TestDocuments.h"
+
+namespace {
+
+using Reader = bool (*)(const std::string& text, std::string& kvf, int index);
+using Writer = bool (*)(const std::string& kvf, std::string& out);
+
+// Targets of the import readers: the Mac program of version 9.77.
+st_import_param ImportParams(int index) {
+  st_import_param p{};
+  p.nPlatform = 1;
+  p.nVersion = 977;
+  p.nMathIndex = static_cast<int16_t>(index);
+  return p;
+}
+
+bool FromLatex(const std::string& text, std::string& kvf, int index) {
+  bool more = false;
+  std::string rest;
+  return ImportFromLatex(text, kvf, ImportParams(index), more, rest);
+}
+
+// The text as the model saves it after opening it; false when the model
+// finds no equation in it.
+bool AsDocument(const std::string& kvf, std::string& saved) {
+  CEqn doc;
+  if (!eqtest::LoadEquation(doc, kvf)) return false;
+  saved = eqtest::SaveEquation(doc);
+  return true;
+}
+
+bool FromKvf(const std::string& text, std::string& kvf, int) {
+  kvf = text;
+  return true;
+}
+
+// The KVF text as read: an import's output, or the given text.
+bool ToKvf(const std::string& kvf, std::string& out) {
+  out = kvf;
+  return true;
+}
+
+bool ToMathML(const std::string& kvf, std::string& out) {
+  st_export_param p{};
+  p.nNamespace = 2;
+  p.nReserved = 1;
+  return ExportToMathML(kvf, out, p, "", "", "");
+}
+
+bool ToLatex(const std::string& kvf, std::string& out) {
+  st_export_param_ltx p{};
+  p.nMode = 4;
+  p.ulPackages = 0xFFFFFFFF;
+  std::strncpy(p.szLineEnd, "\n", sizeof p.szLineEnd - 1);
+  return ExportToLatex(kvf, out, p, "", "", "");
+}
+
+bool ToAsciiMath(const std::string& kvf, std::string& out) { return ExportToAsciiMath(kvf, out, {0, 1}); }
+
+bool ToSpeech(const std::string& kvf, std::string& out) {
+  return ExportToMathSpeech(kvf, out, st_export_param_mathspeech{});
+}
+
+struct ReaderName {
+  std::string_view name;
+  Reader read;
+};
+constexpr ReaderName kReaders[] = {{"latex", FromLatex}, {"kvf", FromKvf}};
+
+struct WriterName {
+  std::string_view name;
+  Writer write;
+};
+constexpr WriterName kWriters[] = {
+    {"kvf", ToKvf}, {"mathml", ToMathML}, {"latex", ToLatex}, {"asciimath", ToAsciiMath}, {"speech", ToSpeech},
+};
+
+int Usage() {
+  std::cerr << "usage: dz_convert FROM TO [--lines] [--index N] [FILE]\n"
+               "  FROM: latex, kvf\n"
+               "  TO: kvf, mathml, latex, asciimath, speech\n";
+  return 2;
+}
+
+// One text converted: its result, or the error line; false on failure.
+bool ConvertOne(const std::string& text, Reader read, Writer write, int index, std::ostream& out) {
+  std::string kvf, document, result;
+  bool converted = read(text, kvf, index);
+  if (converted && read != FromKvf && write != ToKvf) {
+    if (!AsDocument(kvf, document)) {
+      out << "ERROR the model opens no equation in the imported text\n";
+      return false;
+    }
+    kvf = document;
+  }
+  converted = converted && write(kvf, result);
+  for (const CMlWarning::Entry& w : CMlSingleton<CMlWarning>::GetInstance()->Entries())
+    std::cerr << "warning: " << w.message << ": " << w.detail << "\n";
+  if (!converted) {
+    const CMlError& e = *CMlSingleton<CMlError>::GetInstance();
+    out << "ERROR " << e.m_iCode << " " << e.GetErrorMessage() << ": " << e.m_strDetail << "\n";
+    return false;
+  }
+  out << result;
+  if (result.empty() || result.back() != '\n') out << "\n";
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  eqtest::UseFactoryDocumentState();
+  kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+  Reader read = nullptr;
+  Writer write = nullptr;
+  for (const ReaderName& r : kReaders)
+    if (r.name == argv[1]) read = r.read;
+  for (const WriterName& w : kWriters)
+    if (w.name == argv[2]) write = w.write;
+  if (!read || !write) return Usage();
+
+  bool lines = false;
+  int index = 1;
+  const char* file = nullptr;
+  for (int i = 3; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--lines") {
+      lines = true;
+    } else if (arg == "--index" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 1 || n > 32767) return Usage();
+      index = static_cast<int>(n);
+    } else if (!file && !arg.empty() && arg[0] != '-') {
+      file = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+
+  std::ifstream input;
+  if (file) {
+    input.open(file, std::ios::binary);
+    if (!input) {
+      std::cerr << "dz_convert: cannot read " << file << "\n";
+      return 2;
+    }
+  }
+  std::istream& in = file ? input : std::cin;
+  bool allConverted = true;
+  if (lines) {
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      allConverted = ConvertOne(line, read, write, index, std::cout) && allConverted;
+    }
+  } else {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    allConverted = ConvertOne(text, read, write, index, std::cout);
+  }
+  return allConverted ? 0 : 1;
+}
