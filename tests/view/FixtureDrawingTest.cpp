@@ -16,7 +16,9 @@
 
 #include "DrawerTestSupport.h"
 #include "MathMLConvert/core/MlConvert.h"
+#include "platform/fonts/QuickDrawText.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/FontTestSupport.h"
 #include "tests/support/PortPicture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
@@ -87,6 +89,30 @@ class FixtureDrawingTest : public DrawerTest {
     return count;
   }
 };
+
+// ---------------------------------------------------------------- bounds
+
+// All of a fixture's ink lies inside what a picture of it keeps, at the view
+// rates where rounding differs most: a picture or a redraw of the bounds
+// alone never cuts a stroke.
+TEST_F(FixtureDrawingTest, EveryFixtureDrawsItsInkInsideItsBounds) {
+  std::string outside;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    if (!Open(fixture.file)) continue;
+    for (const SInt16 rate : {100, 400, 3200}) {
+      LayOutAt(rate);
+      HRect where{};
+      const long ink = InkAround(PictureRect(), 8 * rate / 100, where);
+      if (ink == 0) continue;
+      const HRect e = PictureRect();
+      outside += fixture.file + " at " + std::to_string(rate) + " %: " + std::to_string(ink) + " px from (" +
+                 std::to_string(where.left - e.left) + ", " + std::to_string(where.top - e.top) + ") to (" +
+                 std::to_string(where.right - e.right) + ", " + std::to_string(where.bottom - e.bottom) +
+                 ") off the bounds' corners\n";
+    }
+  }
+  EXPECT_EQ(outside, "");
+}
 
 // ---------------------------------------------------------------- spacing
 
@@ -294,7 +320,9 @@ TEST_F(ContactSheetTest, EveryFixtureBesidePdflatexTypesettingOfItsExport) {
     const SInt32 height = std::min(kLabel + std::max(HeightOf(ours), HeightOf(latex) + 2 * kMargin), kMaxHeight);
     NewSheet(SInt16(width), SInt16(height));
     const HRect& root = Doc().m_root->m_bounds;
+    ResetFontFallbacks();
     DrawEquationAt(root.left - ours.left, kLabel + root.top - ours.top);
+    EXPECT_EQ(dztest::FontFallbacks(), "") << file << " is drawn in fonts it does not name";
     Paste(page, latex, WidthOf(ours) + 2 * kMargin, kLabel + kMargin);
     cairo_surface_destroy(page);
     Label(4, 12, file.substr(0, file.size() - 4));
