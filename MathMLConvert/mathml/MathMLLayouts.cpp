@@ -62,11 +62,13 @@ constexpr EncloseRow kEncloseRows[] = {
 
 bool CMlMathML::ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                           const MlFollowing&) {
-  const CMlAttribute own = OwnAttribute(element, attribute);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
   const bool bevelled = element.GetAttrValue("bevelled") == "true";
   const bool noBar = element.IsAttrValue("linethickness") && IsZeroThickness(element.GetAttrValue("linethickness"));
   const int kind = bevelled ? kFractionBevelled : noBar ? kFractionNoBar : kFractionPlain;
   auto* fraction = Append(parent, std::make_unique<CMlFraction>(kind, -1), own);
+  if (!fraction) return false;
   const CMlXMLNodeList children = element.GetNodeList();
   return ReadChildNode(children, own, fraction->GetNumeBox(), 1, 0) &&
          ReadChildNode(children, own, fraction->GetDenoBox(), 2, 0);
@@ -76,11 +78,13 @@ bool CMlMathML::ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribu
 // index of mroot is its second child.
 bool CMlMathML::ReadMRoot(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                           const MlFollowing& following) {
-  const CMlAttribute own = OwnAttribute(element, attribute);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
   const bool square = NameOf(element) == "msqrt";
   const int kind = square ? (following.rightToLeft ? kSquareRootRtl : kSquareRoot)
                           : (following.rightToLeft ? kIndexedRootRtl : kIndexedRoot);
   auto* root = Append(parent, std::make_unique<CMlRoot>(kind), own);
+  if (!root) return false;
   const CMlXMLNodeList children = element.GetNodeList();
   if (square) {
     if (GetNumOfElement(children, 0) == 0) return ReadChildNode(children, own, root->GetRadicandBox(), 1, 0);
@@ -92,34 +96,44 @@ bool CMlMathML::ReadMRoot(const CMlXMLNode& element, const CMlAttribute& attribu
 
 bool CMlMathML::ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                            const MlFollowing& following) {
-  return ReadChildren(element, OwnAttribute(element, attribute), parent, following);
+  CMlAttribute own;
+  return OwnAttribute(element, attribute, own) && ReadChildren(element, own, parent, following);
 }
 
 // Phantom content keeps its room and is written in white.
 bool CMlMathML::ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                              const MlFollowing& following) {
-  CMlAttribute own = OwnAttribute(element, attribute);
-  own.m_uiColor = 0xFFFFFF;
-  own.m_iColorIndex = ColorIndex(0xFFFFFF);
-  return ReadChildren(element, own, parent, following);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  return SetColour(own, 0xFFFFFF) && ReadChildren(element, own, parent, following);
 }
 
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                              const MlFollowing& following) {
-  const CMlAttribute own = OwnAttribute(element, attribute);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
   const std::string notation = element.GetAttrValue("notation");
   CMlTemplate* box = parent;
   for (const EncloseRow& row : kEncloseRows) {
     if (notation != row.notation) continue;
     switch (row.kind) {
       case EncloseRow::kLongDivision:
-        box = Append(parent, std::make_unique<CMlFraction>(kFractionLongDivision, -1), own)->GetNumeBox();
+        if (auto* division = Append(parent, std::make_unique<CMlFraction>(kFractionLongDivision, -1), own))
+          box = division->GetNumeBox();
+        else
+          return false;
         break;
       case EncloseRow::kFrame:
-        box = Append(parent, std::make_unique<CMlTempBox>(row.number), own)->m_pBox;
+        if (auto* frame = Append(parent, std::make_unique<CMlTempBox>(row.number), own))
+          box = frame->m_pBox;
+        else
+          return false;
         break;
       case EncloseRow::kStrike:
-        box = Append(parent, std::make_unique<CMlThrough>(row.number, -1), own)->m_pBox;
+        if (auto* strike = Append(parent, std::make_unique<CMlThrough>(row.number, -1), own))
+          box = strike->m_pBox;
+        else
+          return false;
         break;
     }
     break;

@@ -1,6 +1,5 @@
 #include "MathMLConvert/mathml/MathMLReader.h"
 
-#include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/mathml/MathMLProlog.h"
@@ -45,75 +44,30 @@ MlElementList::MlElementList(const CMlXMLNodeList& list, int start) {
   }
 }
 
-CMlMathML::CMlMathML(const st_import_param& params, const std::string& language) : m_Params(params) {
-  struct Locale {
-    const char* language;
-    const char* name;      // as the settings' locale fonts are found
-    const char* encoding;  // of two-byte text in its font
-  };
-  static constexpr Locale kLocales[] = {{"ja", "Japanese_Japan.932", "CP932"}, {"ko", "Korean_Korea.949", "CP949"}};
-  for (const Locale& l : kLocales) {
-    if (language != l.language) continue;
-    m_strLocaleFont = params.nPlatform != 0 ? GetMacLocaleFont(l.name) : GetWinLocaleFont(l.name);
-    m_pLocaleEncoding = l.encoding;
-  }
+CMlMathML::CMlMathML(const st_import_param& params, const std::string& language)
+    : CMlImportReader("CMlMathML", 5, params, language) {}
+
+bool CMlMathML::SetColour(CMlAttribute& attribute, unsigned colour) {
+  attribute.m_uiColor = colour;
+  attribute.m_iColorIndex = ColourIndex(colour);
+  return attribute.m_iColorIndex >= 0;
 }
 
-bool CMlMathML::Fail(int code, const char* where) const {
-  CMlSingleton<CMlError>::GetInstance()->SetError(code, where);
-  return false;
-}
-
-int CMlMathML::ColorIndex(unsigned colour) {
-  return m_Context.Settings().GetColorIndex(colour, true, m_Params.nPlatform);
-}
-
-CMlAttribute CMlMathML::OwnAttribute(const CMlXMLNode& element, const CMlAttribute& given) {
-  CMlAttribute own = given;
-  GetAttribute(element, own);
-  return own;
+bool CMlMathML::OwnAttribute(const CMlXMLNode& element, const CMlAttribute& given, CMlAttribute& own) {
+  own = given;
+  return GetAttribute(element, own);
 }
 
 bool CMlMathML::ReadMathML(const std::string& text) {
-  m_pRoot = std::make_unique<CMlTopEquation>();
-  m_Context.ResetSettings();
-  m_Information = CMlInformation();
   m_strPrefix.clear();
-  m_iDepth = 0;
-  const int platform = m_Params.nPlatform;
-  if (!m_Information.SetVersionNumber(platform, m_Params.nVersion)) return Fail(7, "CMlMathML::ReadMathML");
-  CMlPreference& settings = m_Context.Settings();
-  settings.LoadPreference(m_Params.nPlatform, m_Params.nVersion);
+  if (!Begin("ReadMathML")) return false;
 
-  double size = 0;
-  std::string unit;
-  if (!settings.GetFontSize(0, size, unit)) return false;
-  unsigned colour = 0;
-  settings.GetColor(0, colour, m_Params.nPlatform);
-  for (int i = 0; i < 11; ++i) {
-    ststyle record{};
-    CMlAttribute& style = m_aStyles[i];
-    style = CMlAttribute();
-    if (!settings.GetStyle(i, record)) continue;
-    style.m_bSet = true;
-    style.m_uiColor = colour;
-    style.m_iColorIndex = 0;
-    style.m_dSize = size;
-    style.m_strSizeUnit = unit;
-    // The face code as stored: 2 is bold and 4 italic already.
-    style.m_iFace = record.face;
-    style.m_strFontName = MlFieldText(record.fontName);
-  }
-  m_Context.m_uiErrorColor = 0xff0000;
-  m_Context.m_iMaxSymbolId = m_Information.GetMaxSymbolId();
-  m_Context.m_iTextPlatform = platform;
-
-  if (text.size() > CMlXMLDocument::kMaxTextBytes) return Fail(2, "CMlMathML::ReadMathML: a text over 16 MiB");
+  if (text.size() > CMlXMLDocument::kMaxTextBytes) return Fail(2, "ReadMathML: a text over 16 MiB");
   std::string prepared;
-  switch (MlPrepareMathMLText(text, m_Params.nIgnoreDTD != 0, prepared)) {
+  switch (MlPrepareMathMLText(text, Params().nIgnoreDTD != 0, prepared)) {
     case MlPrologResult::kReady: break;
-    case MlPrologResult::kUnknownEncoding: return Fail(2, "CMlMathML::ReadMathML: an encoding without a converter");
-    case MlPrologResult::kUnterminatedDoctype: return Fail(5, "CMlMathML::ReadMathML");
+    case MlPrologResult::kUnknownEncoding: return Fail(2, "ReadMathML: an encoding without a converter");
+    case MlPrologResult::kUnterminatedDoctype: return Fail(5, "ReadMathML");
   }
   CMlXMLDocument document;
   if (!document.CreateByXML(prepared)) return false;
@@ -121,21 +75,14 @@ bool CMlMathML::ReadMathML(const std::string& text) {
   CMlXMLNode math;
   std::string name;
   int count = 0;
-  if (!FindMathNode(document.GetRootElement(), math, name, m_Params.nMathIndex, count))
-    return Fail(5, "CMlMathML::ReadMathML");
+  if (!FindMathNode(document.GetRootElement(), math, name, Params().nMathIndex, count))
+    return Fail(5, "ReadMathML");
   m_strPrefix = name == "mml:math" ? "mml:" : name == "m:math" ? "m:" : "";
 
-  CMlAttribute root = m_aStyles[2];
+  CMlAttribute root = StyleAttribute(2);
   root.m_iFace = -1;
-  if (!ReadNodeList(math.GetNodeList(), root, m_pRoot.get(), 0, false)) return false;
-  m_pRoot->SetFontFaceDefaultToNone();
-  return true;
-}
-
-bool CMlMathML::OutputKvf(std::string& out) {
-  if (!m_pRoot) return Fail(5, "CMlMathML::OutputKvf");
-  out = m_Information.GenerateKvf(m_Params) + m_Context.Settings().GenerateKvf(m_Params) +
-        m_pRoot->GenerateKvf(m_Context, m_Params);
+  if (!ReadNodeList(math.GetNodeList(), root, Root(), 0, false)) return false;
+  Root()->SetFontFaceDefaultToNone();
   return true;
 }
 
@@ -179,19 +126,19 @@ bool CMlMathML::ReadElements(const MlElementList& elements, int first, const CMl
 bool CMlMathML::ReadNode(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                          const MlFollowing& following) {
   if (!IsElement(element)) return true;
-  const MlDepthLevel level(m_iDepth);
-  if (level.Depth() > kMaxDepth) return Fail(5, "CMlMathML::ReadNode: elements nested deeper than 200");
+  const Level level(*this);
+  if (!level.ok()) return false;
   const std::string name = NameOf(element);
   for (const ElementRow& row : kElementReaders)
     if (row.name == name) return (this->*row.read)(element, attribute, parent, following);
-  SetWarning(kUnsupportedTag, name);
+  Warn(kUnsupportedTag, name);
   return true;
 }
 
 bool CMlMathML::ReadChildNode(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent, int n,
                               int start) {
   CMlXMLNode element;
-  if (!GetChildElementByNumber(list, n, start, element)) return Fail(5, "CMlMathML::ReadChildNode");
+  if (!GetChildElementByNumber(list, n, start, element)) return Fail(5, "ReadChildNode");
   return ReadNode(element, attribute, parent, MlFollowing());
 }
 

@@ -2,12 +2,10 @@
 // as its readers arrive) into a conversion tree under a CMlTopEquation,
 // written out as KVF text.
 //
-// One object per conversion. Everything a conversion needs lives in it: its
-// context (settings, error colour, highest symbol id), the namespace prefix
-// of the math element it reads, the style attributes, the locale font and
-// the depth budget, so conversions on several threads never meet. Text is
-// UTF-8 throughout and code points are 32-bit; nothing depends on the
-// process locale.
+// One object per conversion, on the frame every importer shares (context,
+// settings, style attributes, locale font, budget), so conversions on
+// several threads never meet. Text is UTF-8 throughout and code points are
+// 32-bit; nothing depends on the process locale.
 //
 // The element readers are grouped by family, one source file each:
 //   MathMLReader.cpp      entry, element dispatch, child lists
@@ -27,8 +25,7 @@
 
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlBox.h"
-#include "MathMLConvert/core/MlContext.h"
-#include "MathMLConvert/core/MlInformation.h"
+#include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/core/MlTemplate.h"
 #include "MathMLConvert/core/MlXML.h"
@@ -57,21 +54,13 @@ class MlElementList {
   std::vector<CMlXMLNode> m_vElements;
 };
 
-class CMlMathML {
+class CMlMathML : public CMlImportReader {
  public:
-  // Element nesting the reader follows; deeper is malformed MathML.
-  static constexpr int kMaxDepth = 200;
-
   // language: the caller's ("ja", "ko"; anything else none), whose font and
   // two-byte encoding write characters that no table of the engine knows.
   CMlMathML(const st_import_param& params, const std::string& language);
-  virtual ~CMlMathML() = default;
-  CMlMathML(const CMlMathML&) = delete;
-  CMlMathML& operator=(const CMlMathML&) = delete;
 
   bool ReadMathML(const std::string& text);
-  // The information header, the settings and the tree as KVF text.
-  bool OutputKvf(std::string& out);
 
   // ---- child lists (counted in elements, from 1, from a start index)
 
@@ -94,8 +83,9 @@ class CMlMathML {
 
   // ---- style attributes
 
-  void GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute);
-  void GetUnit(const std::string& text, CMlAttribute& attribute) const;
+  // False past the budget's colours, with the error recorded.
+  bool GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute);
+  void GetUnit(const std::string& text, CMlAttribute& attribute);
   // The colour of a MathML colour value ("#rgb", "#rrggbb" or one of the
   // sixteen names, in any case); none for any other value.
   static std::optional<unsigned> GetAttributeColor(const std::string& text);
@@ -104,9 +94,6 @@ class CMlMathML {
 
   static int GetFenceVariable(const std::string& text, unsigned code);
   static std::vector<std::string> SeparateSeparators(const std::string& text);
-
-  // The tree read; null before a read.
-  CMlTopEquation* Root() const { return m_pRoot.get(); }
 
  private:
   using ElementReader = bool (CMlMathML::*)(const CMlXMLNode&, const CMlAttribute&, CMlTemplate*,
@@ -117,13 +104,14 @@ class CMlMathML {
   };
   static const ElementRow kElementReaders[];
 
-  bool Fail(int code, const char* where) const;
   std::string NameOf(const CMlXMLNode& node) const { return node.GetNodeName(m_strPrefix); }
   static bool IsElement(const CMlXMLNode& node) { return node.GetNodeType() == 1; }
-  // The attribute after the element's own style attributes.
-  CMlAttribute OwnAttribute(const CMlXMLNode& element, const CMlAttribute& given);
-  // The colour index of a colour in the conversion's settings (added when new).
-  int ColorIndex(unsigned colour);
+  // The attribute after the element's own style attributes; false past the
+  // budget's colours.
+  bool OwnAttribute(const CMlXMLNode& element, const CMlAttribute& given, CMlAttribute& own);
+  // The colour's index in the settings, added when new, into the attribute;
+  // false past the budget's colours.
+  bool SetColour(CMlAttribute& attribute, unsigned colour);
   template <class Node>
   Node* Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute);
 
@@ -197,21 +185,14 @@ class CMlMathML {
   bool ReadDelimitersAsCharacters(const std::string& left, const std::string& right, const CMlAttribute& attribute,
                                   CMlTemplate* parent);
 
-  st_import_param m_Params;
-  std::string m_strLocaleFont;
-  const char* m_pLocaleEncoding = nullptr;  // the locale font's two-byte encoding
-  CMlContext m_Context;
-  CMlInformation m_Information;
-  std::unique_ptr<CMlTopEquation> m_pRoot;
-  CMlAttribute m_aStyles[11];
   std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
-  int m_iDepth = 0;
 };
 
 
+// Null past the budget's nodes, with the error recorded.
 template <class Node>
 Node* CMlMathML::Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute) {
-  Node* made = parent->AddChild(std::move(node));
-  made->SetAttribute(attribute);
+  Node* made = CMlImportReader::Append(*parent, std::move(node));
+  if (made) made->SetAttribute(attribute);
   return made;
 }

@@ -44,13 +44,13 @@ int CMlMathML::GetFenceVariable(const std::string& text, unsigned code) {
 CMlFence* CMlMathML::CreateFence(const std::string& left, const std::string& right, unsigned leftCode,
                                  unsigned rightCode, const CMlAttribute& attribute, CMlTemplate* parent) {
   if (left.empty() && right.empty()) {
-    Fail(5, "CMlMathML::CreateFence");
+    Fail(5, "CreateFence");
     return nullptr;
   }
   const int leftVariable = left.empty() ? -1 : GetFenceVariable(left, leftCode);
   const int rightVariable = right.empty() ? -1 : GetFenceVariable(right, rightCode);
   if ((!left.empty() && leftVariable == -1) || (!right.empty() && rightVariable == -1)) {
-    Fail(5, "CMlMathML::CreateFence");
+    Fail(5, "CreateFence");
     return nullptr;
   }
   const int kind = left.empty() ? kRightOnly : right.empty() ? kLeftOnly : kBothSides;
@@ -159,12 +159,14 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& element, const CMlAttribute& attri
     else if (MlNextCodePoint(separatorsValue, first) == kDoubleVerticalLine) bar = kDoubleBar;
     if (bar != -1) {
       auto* mid = Append(parent, std::make_unique<CMlMid>(bar), attribute);
+      if (!mid) return false;
       return ReadNode(elements.Number(1), attribute, mid->GetLeftBox(), MlFollowing()) &&
              ReadNode(elements.Number(2), attribute, mid->GetRightBox(), MlFollowing());
     }
   }
 
-  const CMlAttribute own = OwnAttribute(element, attribute);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
   CMlFence* fence = CreateFence(left, right, leftCode, rightCode, own, parent);
   if (!fence) return false;
   CMlBox* box = fence->GetContentBox();

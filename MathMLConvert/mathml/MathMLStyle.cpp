@@ -57,23 +57,20 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(
 
 }  // namespace
 
-void CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute) {
+bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute) {
   const auto value = [&](const char* name) { return element.GetAttrValue(name); };
   const auto applyColour = [&](const std::string& text) {
-    if (text.empty()) return;
-    if (const std::optional<unsigned> colour = GetAttributeColor(text)) {
-      attribute.m_uiColor = *colour;
-      attribute.m_iColorIndex = ColorIndex(*colour);
-    } else {
-      SetWarning(kIgnoredValue, text);
-    }
+    if (text.empty()) return true;
+    if (const std::optional<unsigned> colour = GetAttributeColor(text)) return SetColour(attribute, *colour);
+    Warn(kIgnoredValue, text);
+    return true;
   };
 
   const std::string variant = value("mathvariant");
   for (const VariantFace& v : kVariantFaces)
     if (variant == v.value) attribute.m_iFace = v.face;
   if (const std::string size = value("mathsize"); !size.empty()) GetUnit(size, attribute);
-  applyColour(value("mathcolor"));
+  if (!applyColour(value("mathcolor"))) return false;
   if (const std::string size = value("fontsize"); !size.empty()) GetUnit(size, attribute);
 
   const std::string weight = value("fontweight"), slant = value("fontstyle");
@@ -82,21 +79,22 @@ void CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
     else if (slant == "italic") attribute.m_iFace = 4;
     else if (weight == "normal" && slant == "normal") attribute.m_iFace = 0;
   }
-  applyColour(value("color"));
+  if (!applyColour(value("color"))) return false;
   if (const std::string family = value("fontfamily"); !family.empty()) attribute.m_strFontName = family;
+  return true;
 }
 
 // A length becomes points; a percentage scales the size in force. A value
 // that is no length (a name such as "big", a negative size, an unknown
 // unit) leaves the size as it was, with a warning.
-void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) const {
+void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
   std::size_t digits = 0;
   while (digits < text.size() && ((text[digits] >= '0' && text[digits] <= '9') || text[digits] == '.')) ++digits;
   double number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + digits, number);
   const std::string unit = text.substr(digits);
   if (digits == 0 || error != std::errc() || end != text.data() + digits || !std::isfinite(number)) {
-    SetWarning(kIgnoredValue, text);
+    Warn(kIgnoredValue, text);
     return;
   }
   if (unit == "%") {
@@ -115,7 +113,7 @@ void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) const 
     attribute.m_strSizeUnit = "pt";
     return;
   }
-  SetWarning(kIgnoredValue, text);
+  Warn(kIgnoredValue, text);
 }
 
 std::optional<unsigned> CMlMathML::GetAttributeColor(const std::string& text) {

@@ -70,7 +70,8 @@ bool IsText(const CMlXMLNode& node) { return node.GetNodeType() == 3 || node.Get
 
 bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                            const MlFollowing& following) {
-  const CMlAttribute own = OwnAttribute(element, attribute);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
   const std::string mathvariant = element.GetAttrValue("mathvariant");
   const CMlXMLNodeList children = element.GetNodeList();
   for (int i = 0; i < children.GetLength(); ++i) {
@@ -104,9 +105,8 @@ bool CMlMathML::ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& a
 bool CMlMathML::ReadMSpace(const CMlXMLNode& element, const CMlAttribute&, CMlTemplate* parent, const MlFollowing&) {
   const std::string width = element.GetAttrValue("width");
   if (width.empty()) return true;
-  const int kind = CMlSpace::GetEqSpace(width, m_Params.nPlatform, m_Params.nVersion);
-  if (kind != -1) parent->AddChild(std::make_unique<CMlSpace>(kind));
-  return true;
+  const int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  return kind == -1 || CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kind));
 }
 
 bool CMlMathML::ReadMS(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -150,14 +150,14 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
 bool CMlMathML::IsOperatorSign(unsigned code) const {
   st_convertintegraldata integral{};
   st_convertsumdata sum{};
-  return CMlEntities::GetImportIntegralData(code, m_Params.nPlatform, m_Params.nVersion, integral) ||
-         CMlEntities::GetImportSumData(code, m_Params.nPlatform, m_Params.nVersion, sum);
+  return CMlEntities::GetImportIntegralData(code, Platform(), Version(), integral) ||
+         CMlEntities::GetImportSumData(code, Platform(), Version(), sum);
 }
 
 bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takesOperand,
                               const CMlAttribute& attribute, CMlTemplate* parent, const MlFollowing& following,
                               const std::string& mathvariant) {
-  const int platform = m_Params.nPlatform, version = m_Params.nVersion;
+  const int platform = Platform(), version = Version();
   if (code <= 126) {
     CMlAttribute copy = attribute;
     if (IsAsciiUpper(static_cast<char>(code)) && VariantStyle(mathvariant) != -1) {
@@ -175,23 +175,25 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   st_convertsumdata sum{};
   int space = -1;
   if (CMlEntities::GetImportIntegralData(code, platform, version, integral)) {
-    auto* node = parent->AddChild(std::make_unique<CMlIntegral>(30, integral.object, integral.first, integral.second));
+    auto* node = CMlImportReader::Append(
+        *parent, std::make_unique<CMlIntegral>(30, integral.object, integral.first, integral.second));
+    if (!node) return false;
     return !takesOperand || ReadOperand(node->GetIntegrandBox(), attribute, following);
   }
   if (CMlEntities::GetImportSumData(code, platform, version, sum)) {
-    auto* node = parent->AddChild(std::make_unique<CMlSum>(35, sum.symbolId));
+    auto* node = CMlImportReader::Append(*parent, std::make_unique<CMlSum>(35, sum.symbolId));
+    if (!node) return false;
     return !takesOperand || ReadOperand(node->GetOperandBox(), attribute, following);
   }
   if (CMlEntities::GetAsciiFromUnicode(code, platform, version) != 0) {
-    Append(parent, std::make_unique<CMlUnicode>(code, 0), m_aStyles[7]);
-    m_Context.Settings().ChangeTextStyleFontName(static_cast<short>(platform), version);
+    if (!Append(parent, std::make_unique<CMlUnicode>(code, 0), StyleAttribute(7))) return false;
+    Context().Settings().ChangeTextStyleFontName(static_cast<short>(platform), version);
     return true;
   }
   if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); id != -1)
     return CreateSymbol(id, attribute, parent);
   if (CMlEntities::GetImportSpaceData(code, platform, version, space)) {
-    parent->AddChild(std::make_unique<CMlSpace>(space));
-    return true;
+    return CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(space)) != nullptr;
   }
   const struct {
     char (*letter)(unsigned long, int, int);
@@ -239,19 +241,17 @@ bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute,
 bool CMlMathML::CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute,
                               CMlTemplate* parent) {
   std::string twoByte;
-  if (!m_strLocaleFont.empty() && m_pLocaleEncoding && !text.empty() &&
-      MlConvertEncoding(text, "UTF-8", m_pLocaleEncoding, twoByte)) {
+  const char* charset = MlTwoByteCharset(Context().m_strLanguage);
+  if (!LocaleFont().empty() && charset && !text.empty() && MlConvertEncoding(text, "UTF-8", charset, twoByte)) {
     CMlAttribute copy = attribute;
-    copy.m_strFontName = m_strLocaleFont;
-    copy.m_iFontIndex = m_Context.Settings().GetFontNameIndex(m_strLocaleFont, true);
-    Append(parent, std::make_unique<CMlCharacter>(twoByte, true, 0), copy);
-    return true;
+    copy.m_strFontName = LocaleFont();
+    copy.m_iFontIndex = Context().Settings().GetFontNameIndex(LocaleFont(), true);
+    return Append(parent, std::make_unique<CMlCharacter>(twoByte, true, 0), copy) != nullptr;
   }
   CMlAttribute marked = attribute;
   marked.m_bSet = true;
-  marked.m_uiColor = m_Context.m_uiErrorColor;
-  marked.m_iColorIndex = ColorIndex(m_Context.m_uiErrorColor);
-  SetWarning(kUnknownCharacter, CodeName(code));
+  if (!SetColour(marked, Context().m_uiErrorColor)) return false;
+  Warn(kUnknownCharacter, CodeName(code));
   return CreateRun("?", marked, parent);
 }
 
@@ -277,11 +277,11 @@ bool CMlMathML::CreateMixedText(const std::string& text, const CMlAttribute& att
       const int id = CMlEntities::GetImportSymbolByLatex(character);
       if (id != -1) {
         if (!CreateSymbol(id, attribute, parent)) return false;
-      } else {
-        Append(parent, std::make_unique<CMlCharacter>(character, false, 0), attribute);
+      } else if (!Append(parent, std::make_unique<CMlCharacter>(character, false, 0), attribute)) {
+        return false;
       }
     } else if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(c)); id != -1) {
-      Append(parent, std::make_unique<CMlSymbol>(id, 0), attribute);
+      if (!Append(parent, std::make_unique<CMlSymbol>(id, 0), attribute)) return false;
     } else if (!ReadCharacter(c, character, false, attribute, parent, MlFollowing(), {})) {
       return false;
     }
@@ -290,7 +290,7 @@ bool CMlMathML::CreateMixedText(const std::string& text, const CMlAttribute& att
 }
 
 const CMlAttribute& CMlMathML::RunStyle(char first) const {
-  return m_aStyles[IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0];
+  return StyleAttribute(IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0);
 }
 
 // A node's own attribute says only what its style attribute does not.
@@ -327,9 +327,8 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   }
   Reconcile(copy, reference);
   if (copy.m_bSet && copy.m_strFontName != reference.m_strFontName)
-    copy.m_iFontIndex = m_Context.Settings().GetFontNameIndex(copy.m_strFontName, true);
-  Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy);
-  return true;
+    copy.m_iFontIndex = Context().Settings().GetFontNameIndex(copy.m_strFontName, true);
+  return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
 }
 
 bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent) {
@@ -337,10 +336,9 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
   if (copy.m_bSet) {
     const bool upper = CMlEntities::IsUpperGreek(id), lower = CMlEntities::IsLowerGreek(id);
     if ((upper || lower) && copy.m_iFace != -1) copy.m_iFace &= ~4;
-    Reconcile(copy, m_aStyles[upper ? 4 : lower ? 3 : 0]);
+    Reconcile(copy, StyleAttribute(upper ? 4 : lower ? 3 : 0));
   }
-  Append(parent, std::make_unique<CMlSymbol>(id, 0), copy);
-  return true;
+  return Append(parent, std::make_unique<CMlSymbol>(id, 0), copy) != nullptr;
 }
 
 // ---------------------------------------------------------------- probes

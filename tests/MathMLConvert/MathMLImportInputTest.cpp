@@ -64,7 +64,7 @@ TEST_F(MathMLImportInput, HostileTextsEndWithTheirCode) {
       {"600 nested rows", Math(Repeat("<mrow>", 600) + "<mi>x</mi>" + Repeat("</mrow>", 600)), 2,
        "CMlXMLDocument::CreateByXML: nesting deeper than 512"},
       {"300 nested rows", Math(Repeat("<mrow>", 300) + "<mi>x</mi>" + Repeat("</mrow>", 300)), 5,
-       "CMlMathML::ReadNode: elements nested deeper than 200"},
+       "CMlMathML: nesting deeper than 200 levels"},
       {"300 attributes", [] {
          std::string a;
          for (int i = 0; i < 300; ++i) a += " a" + std::to_string(i) + "='1'";
@@ -86,6 +86,17 @@ TEST_F(MathMLImportInput, HostileTextsEndWithTheirCode) {
       {"a DOCTYPE without its end", "<!DOCTYPE math [ " + Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML"},
       {"a DOCTYPE without its end, ignore-DTD", "<!DOCTYPE math [ " + Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML",
        1},
+      {"250,001 identifiers", Math(Repeat("<mi>x</mi>", 250001)), 5, "CMlMathML: more than 250000 nodes"},
+      {"4,097 colours", [] {
+         std::string rows;
+         char colour[8];
+         for (int i = 1; i <= 4097; ++i) {
+           std::snprintf(colour, sizeof colour, "#%06x", i);
+           rows += "<mi mathcolor='" + std::string(colour) + "'>x</mi>";
+         }
+         return Math(rows);
+       }(),
+       5, "CMlMathML: more than 4096 colours"},
       {"an encoding without a converter", "<?xml version='1.0' encoding='x-none'?>" + Math("<mi>x</mi>"), 2,
        "CMlMathML::ReadMathML: an encoding without a converter"},
   };
