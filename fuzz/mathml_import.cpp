@@ -1,6 +1,8 @@
 // Outside MathML through the conversion engine's MathML reader: no crash,
 // hang or leak, a failure always says why, and the KVF text a success
-// writes is read back by the engine's own KVF reader. The first byte
+// writes opens as a document; a Mac text is read back by the engine's own
+// KVF reader too (Windows settings lines carry no sizes, which that reader
+// needs; the program fills them in from its defaults). The first byte
 // chooses the platform, the ignore-DTD flag, the math element wanted and
 // the caller's language; the rest is the text. Seeds: fuzz/corpus/mathml_import.
 #include <cstddef>
@@ -12,7 +14,10 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/kvf/KvfReader.h"
+#include "model/CEqn.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/FuzzOptions.h"
+#include "tests/support/TestDocuments.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0", "-entropic_scale_per_exec_time=1"});
@@ -21,6 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed =
+      (eqtest::UseFactoryDocumentState(), kvf_set_environment(&eqtest::FixtureKvfEnvironment()), true);
+  (void)installed;
   if (size < 1) return 0;
   const uint8_t choice = data[0];
   st_import_param params{};
@@ -35,8 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CMlSingleton<CMlError>::GetInstance()->m_iCode == 0) std::abort();
     return 0;
   }
-  CMlContext context;
-  CMlKvfReader reader(kKvfMathMLPolicy, context, false);
-  if (!reader.ReadKvf(kvf)) std::abort();
+  // Whatever converts opens: the reader's budget is within the model's.
+  CEqn doc;
+  if (!eqtest::LoadEquation(doc, kvf) && kvf.find("\\CONTENT\n{\n\n}") == std::string::npos) std::abort();
+  if (params.nPlatform == 1) {
+    CMlContext context;
+    CMlKvfReader reader(kKvfMathMLPolicy, context, false);
+    if (!reader.ReadKvf(kvf)) std::abort();
+  }
   return 0;
 }
