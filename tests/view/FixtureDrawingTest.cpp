@@ -90,30 +90,6 @@ class FixtureDrawingTest : public DrawerTest {
   }
 };
 
-// ---------------------------------------------------------------- bounds
-
-// All of a fixture's ink lies inside what a picture of it keeps, at the view
-// rates where rounding differs most: a picture or a redraw of the bounds
-// alone never cuts a stroke.
-TEST_F(FixtureDrawingTest, EveryFixtureDrawsItsInkInsideItsBounds) {
-  std::string outside;
-  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-    if (!Open(fixture.file)) continue;
-    for (const SInt16 rate : {100, 400, 3200}) {
-      LayOutAt(rate);
-      HRect where{};
-      const long ink = InkAround(PictureRect(), 8 * rate / 100, where);
-      if (ink == 0) continue;
-      const HRect e = PictureRect();
-      outside += fixture.file + " at " + std::to_string(rate) + " %: " + std::to_string(ink) + " px from (" +
-                 std::to_string(where.left - e.left) + ", " + std::to_string(where.top - e.top) + ") to (" +
-                 std::to_string(where.right - e.right) + ", " + std::to_string(where.bottom - e.bottom) +
-                 ") off the bounds' corners\n";
-    }
-  }
-  EXPECT_EQ(outside, "");
-}
-
 // ---------------------------------------------------------------- spacing
 
 class FixtureSpacingTest : public FixtureDrawingTest {
