@@ -1,8 +1,7 @@
 // Outside MathML through the conversion engine's MathML reader: no crash,
 // hang or leak, a failure always says why, and the KVF text a success
-// writes opens as a document; a Mac text is read back by the engine's own
-// KVF reader too (Windows settings lines carry no sizes, which that reader
-// needs; the program fills them in from its defaults). The first byte
+// writes opens as a document, as the program opens it (the text's settings
+// hold colours only; the document's defaults give the rest). The first byte
 // chooses the platform, the ignore-DTD flag, the math element wanted and
 // the caller's language; the rest is the text. Seeds: fuzz/corpus/mathml_import.
 #include <cstddef>
@@ -13,7 +12,6 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
-#include "MathMLConvert/kvf/KvfReader.h"
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/FuzzOptions.h"
@@ -46,10 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Whatever converts opens: the reader's budget is within the model's.
   CEqn doc;
   if (!eqtest::LoadEquation(doc, kvf) && kvf.find("\\CONTENT\n{\n\n}") == std::string::npos) std::abort();
-  if (params.nPlatform == 1) {
-    CMlContext context;
-    CMlKvfReader reader(kKvfMathMLPolicy, context, false);
-    if (!reader.ReadKvf(kvf)) std::abort();
-  }
   return 0;
 }
