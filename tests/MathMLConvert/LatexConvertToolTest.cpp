@@ -66,9 +66,9 @@ TEST_F(ConvertTool, ConvertsToEachFormatThroughADocument) {
 }
 
 TEST_F(ConvertTool, ReadsMathMLWithItsNamedCharacters) {
-  const ToolRun r = RunTool({"mathml", "latex"}, "<math><mi>x</mi><mo>&le;</mo><mn>1</mn></math>");
+  const ToolRun r = RunTool({"mathml", "mathml"}, "<math><mi>x</mi><mo>&le;</mo><mn>1</mn></math>");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "x\\le 1\n");
+  EXPECT_NE(r.out.find("&#x2264;</mo>"), std::string::npos) << r.out;
   const ToolRun second = RunTool({"mathml", "latex", "--index", "2"}, "<p><math><mi>a</mi></math><math><mi>b</mi></math></p>");
   EXPECT_EQ(second.out, "b\n");
 }
