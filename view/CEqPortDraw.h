@@ -21,6 +21,19 @@
 class CEqView;
 class HOffScreen;
 
+// Told which node the drawing operations that follow belong to. The complete
+// pass names each node before it draws anything of it (its bounds are then
+// absolute, in the port's coordinates) and ends it when it is done; what is
+// drawn between a node's begin and end and not inside a nested one is that
+// node's. Pictures, the screen and exports draw through the same pass, so a
+// watcher sees exactly the operations the screen is made of.
+class CEqNodeWatcher {
+ public:
+  virtual ~CEqNodeWatcher() = default;
+  virtual void eq_node_begins(CEq* node) = 0;
+  virtual void eq_node_ends(CEq* node) = 0;
+};
+
 class CEqPortDraw : public CEqDraw {
  public:
   // Pattern resources of the pass: nudged parts before their move and the
@@ -38,6 +51,8 @@ class CEqPortDraw : public CEqDraw {
 
   // The pane whose port the drawer draws into; null for the current port.
   void AttachPane(CEqView* pane) { m_pane = pane; }
+  // The watcher of the complete pass; null for none.
+  void WatchNodes(CEqNodeWatcher* watcher) { m_node_watcher = watcher; }
   HOffScreen* DrawingBuffer() const { return m_offscreen; }
   HOffScreen* PreviousImage() const { return m_prev_offscreen; }
 
@@ -158,6 +173,7 @@ class CEqPortDraw : public CEqDraw {
   HRect nudged_parent_drawn(CEq* node) const;
 
   CEqView* m_pane = nullptr;
+  CEqNodeWatcher* m_node_watcher = nullptr;
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
   HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
   RgnHandle m_select_rgn = nullptr;

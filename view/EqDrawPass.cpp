@@ -171,6 +171,23 @@ class StClearedNudge {
   HPoint mNudge;
 };
 
+// Names a node to the pass's watcher for the time of its drawing.
+class StNamedNode {
+ public:
+  StNamedNode(CEqNodeWatcher* watcher, CEq* node) : mWatcher(watcher), mNode(node) {
+    if (mWatcher != nullptr) mWatcher->eq_node_begins(mNode);
+  }
+  ~StNamedNode() {
+    if (mWatcher != nullptr) mWatcher->eq_node_ends(mNode);
+  }
+  StNamedNode(const StNamedNode&) = delete;
+  StNamedNode& operator=(const StNamedNode&) = delete;
+
+ private:
+  CEqNodeWatcher* mWatcher;
+  CEq* mNode;
+};
+
 }  // namespace
 
 // ---- The whole equation ----
@@ -375,6 +392,7 @@ void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
                       position.top + eq_nudge_to_view(node->m_nudge.v, rate));
     const HRect& b = node->m_bounds;
     if (wholly_outside(b, clip)) return;
+    StNamedNode named(m_node_watcher, node);
     if (any_overlay_on(false)) draw_overlay(node, clip);
 
     if (CEq* symbol = filled_frame_symbol(*node))

@@ -86,10 +86,11 @@ void FreePixels(const Pixels& px) {
   if (px.bytes) DisposePtr(reinterpret_cast<Ptr>(px.bytes));
 }
 
-// Makes a port over `bounds` with pixels when the size is not empty.
-CGrafPtr MakePort(const Rect& bounds, bool world, QDErr* err) {
+// Makes a port over `bounds` with pixels when the size is not empty and
+// pixels are wanted.
+CGrafPtr MakePort(const Rect& bounds, bool world, QDErr* err, bool withPixels = true) {
   Pixels px;
-  if (!NewPixels(bounds.right - bounds.left, bounds.bottom - bounds.top, &px)) {
+  if (withPixels && !NewPixels(bounds.right - bounds.left, bounds.bottom - bounds.top, &px)) {
     if (err) *err = cNoMemErr;
     return nullptr;
   }
@@ -485,6 +486,14 @@ void SetPenState(const PenState* ps) {
 
 void QDAddPortObserver(CGrafPtr port, QDPortObserver* observer) {
   if (port && observer) port->observers.push_back(observer);
+}
+
+CGrafPtr QDNewRecordingPort(const Rect* bounds) {
+  return bounds ? MakePort(*bounds, false, nullptr, false) : nullptr;
+}
+
+void QDGetPortBackPattern(CGrafPtr port, Pattern* pattern) {
+  if (port && pattern) *pattern = port->bkPat;
 }
 
 void QDRemovePortObserver(CGrafPtr port, QDPortObserver* observer) {

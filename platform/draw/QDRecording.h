@@ -40,6 +40,12 @@ class QDPortObserver {
 };
 
 void QDAddPortObserver(CGrafPtr port, QDPortObserver* observer);
+// A port without pixels over bounds (its local coordinates): every drawing
+// operation reaches its observers with the port's state as usual, and
+// nothing is rasterised. Disposed with DisposePort.
+CGrafPtr QDNewRecordingPort(const Rect* bounds);
+// The background pattern of a port (what erasing paints).
+void QDGetPortBackPattern(CGrafPtr port, Pattern* pattern);
 void QDRemovePortObserver(CGrafPtr port, QDPortObserver* observer);
 
 // The picture open on a port (owned by the picture service), or null.

@@ -1,0 +1,268 @@
+#include "export/EpsMarkWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "export/PsText.h"
+
+namespace {
+
+constexpr int kDecimals = 3;
+
+bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool SameColour(const RGBColor& a, const RGBColor& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+std::string Component(UInt16 v) { return ps::Short(v / 65535.0); }
+
+struct P {
+  double h, v;
+};
+
+double Cross(const P& o, const P& a, const P& b) { return (a.h - o.h) * (b.v - o.v) - (a.v - o.v) * (b.h - o.h); }
+
+// The convex hull of the points (monotone chain), in path order.
+std::vector<P> Hull(std::vector<P> pts) {
+  std::sort(pts.begin(), pts.end(), [](const P& a, const P& b) { return a.h < b.h || (a.h == b.h && a.v < b.v); });
+  std::vector<P> hull(2 * pts.size());
+  size_t k = 0;
+  for (const P& p : pts) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+    hull[k++] = p;
+  }
+  for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  return hull;
+}
+
+}  // namespace
+
+std::string EpsMarkWriter::X(double h) const { return ps::Fixed((h + m_dh) / m_units, kDecimals); }
+std::string EpsMarkWriter::Y(double v) const { return ps::Fixed((v + m_dv) / m_units, kDecimals); }
+std::string EpsMarkWriter::Len(double d) const { return ps::Fixed(d / m_units, kDecimals); }
+
+void EpsMarkWriter::Write(const EpsMark& mark) {
+  const bool framed = mark.verb == QDDrawOp::kFrame || mark.kind == QDDrawOp::kLine;
+  if (framed && (mark.pen.h <= 0 || mark.pen.v <= 0)) return;  // a pen of no size draws nothing
+  if (mark.kind == QDDrawOp::kText || mark.kind == QDDrawOp::kComment) return;
+  if (!Ink(mark)) return;
+  switch (mark.kind) {
+    case QDDrawOp::kLine: Line(mark.from, mark.to, mark.pen); break;
+    case QDDrawOp::kRect: Rectangle(mark); break;
+    case QDDrawOp::kRRect: Rounded(mark, mark.a, mark.b); break;
+    case QDDrawOp::kOval: Rounded(mark, mark.rect.right - mark.rect.left, mark.rect.bottom - mark.rect.top); break;
+    case QDDrawOp::kArc: Arc(mark); break;
+    case QDDrawOp::kPoly: Polygon(mark); break;
+    case QDDrawOp::kRgn: Region(mark); break;
+    case QDDrawOp::kBits: Pixels(mark); break;
+    default: break;
+  }
+}
+
+// ---- Colour ----
+
+void EpsMarkWriter::Colour(const RGBColor& c) {
+  if (m_colour && SameColour(*m_colour, c)) return;
+  m_out += Component(c.red) + " " + Component(c.green) + " " + Component(c.blue) + " setrgbcolor\r";
+  m_colour = c;
+}
+
+bool EpsMarkWriter::Ink(const EpsMark& mark) {
+  if (mark.kind == QDDrawOp::kBits) return true;  // pixels carry their colours
+  if (mark.verb == QDDrawOp::kInvert) return false;
+  const SInt16 mode = mark.mode & 7;
+  const bool inverse = (mode & 4) != 0;
+  switch (mode & 3) {
+    case 2: return false;  // xor: only ever used to show and hide marks on screen
+    case 3:                 // bic: the pattern's ink clears to the background
+      if (mark.solid() != inverse) Colour(mark.back);
+      else PatternInk(mark, inverse ? mark.fore : mark.back, mark.fore, false);
+      return true;
+    default: break;
+  }
+  const bool orMode = (mode & 3) == 1 && mark.verb != QDDrawOp::kErase;
+  bool allInk = mark.solid();
+  bool noInk = std::all_of(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), [](UInt8 r) { return r == 0; });
+  if (inverse) std::swap(allInk, noInk);
+  if (allInk) {
+    Colour(mark.fore);
+  } else if (noInk) {
+    if (orMode) return false;
+    Colour(mark.back);
+  } else {
+    PatternInk(mark, inverse ? mark.back : mark.fore, inverse ? mark.fore : mark.back, !orMode);
+  }
+  return true;
+}
+
+// An 8 x 8 pattern in device-independent form: one cell per port pixel,
+// aligned with the port's pixel grid as the screen's patterns are.
+void EpsMarkWriter::PatternInk(const EpsMark& mark, const RGBColor& on, const RGBColor& off, bool offPainted) {
+  static const char kHex[] = "0123456789abcdef";
+  const bool inverse = (mark.mode & 4) != 0;
+  std::string rows;
+  for (UInt8 row : mark.pattern.pat) {
+    if (inverse) row = UInt8(~row);
+    rows += kHex[row >> 4];
+    rows += kHex[row & 15];
+  }
+  auto rgb = [](const RGBColor& c) { return Component(c.red) + " " + Component(c.green) + " " + Component(c.blue); };
+  m_out += "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8 /PaintProc { pop ";
+  if (offPainted) m_out += rgb(off) + " setrgbcolor 0 0 8 8 rectfill ";
+  m_out += rgb(on) + " setrgbcolor 8 8 true [1 0 0 1 0 0] {<" + rows + ">} imagemask } >>\r";
+  const std::string unit = ps::Fixed(1.0 / m_units, 6);
+  m_out += "[" + unit + " 0 0 " + unit + " " + X(0) + " " + Y(0) + "] makepattern setpattern\r";
+  m_colour.reset();
+}
+
+// ---- Shapes ----
+
+void EpsMarkWriter::RectPath(const Box& b) {
+  m_out += Pt(b.left, b.top) + " moveto " + Pt(b.right, b.top) + " lineto " + Pt(b.right, b.bottom) + " lineto " +
+           Pt(b.left, b.bottom) + " lineto closepath\r";
+}
+
+void EpsMarkWriter::RoundedPath(const Box& b) {
+  const double rw = std::min(b.ow, b.right - b.left) / 2, rh = std::min(b.oh, b.bottom - b.top) / 2;
+  if (rw <= 0 || rh <= 0) {
+    RectPath(b);
+    return;
+  }
+  m_flags.use(EpsProc::kEllipse2);
+  auto corner = [&](double cx, double cy, int from, int to) {
+    m_out += Pt(cx, cy) + " " + Len(rw) + " " + Len(rh) + " " + std::to_string(from) + " " + std::to_string(to) +
+             " BUZ0ellipse2\r";
+  };
+  // In the body's y-down space the angles turn clockwise on the page.
+  m_out += Pt(b.right, b.top + rh) + " moveto\r";
+  corner(b.right - rw, b.bottom - rh, 0, 90);
+  corner(b.left + rw, b.bottom - rh, 90, 180);
+  corner(b.left + rw, b.top + rh, 180, 270);
+  corner(b.right - rw, b.top + rh, 270, 360);
+  m_out += "closepath\r";
+}
+
+void EpsMarkWriter::Rectangle(const EpsMark& mark) {
+  const Rect& r = mark.rect;
+  if (Empty(r)) return;
+  if (mark.verb == QDDrawOp::kFrame) {
+    Rounded(mark, 0, 0);
+    return;
+  }
+  m_flags.use(EpsProc::kLine);
+  m_out += Pt(r.left, r.top) + " " + Pt(r.right, r.bottom) + " BUZ0line\r";
+}
+
+void EpsMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
+  const Rect& r = mark.rect;
+  if (Empty(r)) return;
+  const double w = r.right - r.left, h = r.bottom - r.top;
+  const Box shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
+                  std::max(0.0, oh)};
+  const bool oval = ow >= w && oh >= h;
+  if (mark.verb != QDDrawOp::kFrame) {
+    if (shape.ow <= 0 || shape.oh <= 0) {
+      m_flags.use(EpsProc::kLine);
+      m_out += Pt(r.left, r.top) + " " + Pt(r.right, r.bottom) + " BUZ0line\r";
+    } else if (oval) {
+      m_flags.use(EpsProc::kOvalfill);
+      m_out += "0 setlinewidth " + Pt(r.left + w / 2, r.top + h / 2) + " " + Len(w / 2) + " " + Len(h / 2) +
+               " 0 360 BUZ0ovalfill\r";
+    } else {
+      m_flags.use(EpsProc::kRrectfill);
+      m_out += Pt(r.left, r.top) + " " + Len(w) + " " + Len(h) + " " + Len(std::min(ow, w) / 2) + " " +
+               Len(std::min(oh, h) / 2) + " BUZ0rrectfill\r";
+    }
+    return;
+  }
+  // The band between the shape and its hole, the shape inset by the pen.
+  const int pw = mark.pen.h, ph = mark.pen.v;
+  Box hole{shape.left + pw, shape.top + ph, shape.right - pw, shape.bottom - ph};
+  m_out += "newpath\r";
+  RoundedPath(shape);
+  if (hole.right > hole.left && hole.bottom > hole.top) {
+    if (shape.ow > 0 && shape.oh > 0) {
+      hole.ow = oval ? hole.right - hole.left : std::max(0.0, shape.ow - 2 * pw);
+      hole.oh = oval ? hole.bottom - hole.top : std::max(0.0, shape.oh - 2 * ph);
+    }
+    RoundedPath(hole);
+  }
+  m_out += "eofill\r";
+}
+
+void EpsMarkWriter::Arc(const EpsMark& mark) {
+  const Rect& r = mark.rect;
+  if (Empty(r) || mark.b == 0) return;
+  const int arc = std::clamp<int>(mark.b, -360, 360);
+  const int start = arc < 0 ? mark.a + arc : mark.a;
+  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+  const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+  // Angles turn clockwise from 12 o'clock on the screen, and 45 degrees
+  // points at the rectangle's corner: in the oval's own proportions.
+  const std::string from = std::to_string(start - 90), to = std::to_string(start + std::abs(arc) - 90);
+  m_flags.use(EpsProc::kEllipse2);
+  m_out += "gsave newpath " + Pt(cx, cy) + " moveto " + Pt(cx, cy) + " " + Len(2 * rx) + " " + Len(2 * ry) + " " +
+           from + " " + to + " BUZ0ellipse2 closepath clip\r";
+  EpsMark shape = mark;
+  shape.kind = QDDrawOp::kOval;
+  Rounded(shape, r.right - r.left, r.bottom - r.top);
+  m_out += "grestore\r";
+  m_colour.reset();  // the colour set inside is gone
+}
+
+void EpsMarkWriter::Polygon(const EpsMark& mark) {
+  const std::vector<Point>& pts = mark.points;
+  if (pts.empty()) return;
+  if (mark.verb == QDDrawOp::kFrame) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(pts[i], pts[i + 1], mark.pen);
+    return;
+  }
+  m_out += "newpath " + Pt(pts[0].h, pts[0].v) + " moveto\r";
+  for (size_t i = 1; i < pts.size(); ++i) m_out += Pt(pts[i].h, pts[i].v) + " lineto\r";
+  m_out += "closepath eofill\r";
+}
+
+void EpsMarkWriter::Region(const EpsMark& mark) {
+  if (mark.parts.empty()) return;
+  m_flags.use(EpsProc::kLine);
+  for (const Rect& r : mark.parts) m_out += Pt(r.left, r.top) + " " + Pt(r.right, r.bottom) + " BUZ0line\r";
+}
+
+void EpsMarkWriter::Line(Point from, Point to, Point pen) {
+  const double pw = pen.h, ph = pen.v;
+  std::vector<P> corners;
+  for (const Point& p : {from, to})
+    for (double dx : {0.0, pw})
+      for (double dy : {0.0, ph}) corners.push_back({p.h + dx, p.v + dy});
+  const std::vector<P> hull = Hull(corners);
+  m_out += "newpath " + Pt(hull[0].h, hull[0].v) + " moveto";
+  for (size_t i = 1; i < hull.size(); ++i) m_out += " " + Pt(hull[i].h, hull[i].v) + " lineto";
+  m_out += " closepath fill\r";
+}
+
+void EpsMarkWriter::Pixels(const EpsMark& mark) {
+  const Rect& r = mark.rect;
+  if (Empty(r) || mark.width <= 0 || mark.height <= 0) return;
+  static const char kHex[] = "0123456789abcdef";
+  m_out += "gsave " + Pt(r.left, r.top) + " translate " + Len(r.right - r.left) + " " + Len(r.bottom - r.top) +
+           " scale\r/BUZ0row " + std::to_string(mark.width * 3) + " string def\r" + std::to_string(mark.width) + " " +
+           std::to_string(mark.height) + " 8 [" + std::to_string(mark.width) + " 0 0 " +
+           std::to_string(mark.height) + " 0 0] {currentfile BUZ0row readhexstring pop} false 3 colorimage\r";
+  size_t column = 0;
+  for (UInt8 byte : mark.rgb) {
+    m_out += kHex[byte >> 4];
+    m_out += kHex[byte & 15];
+    if (++column == 40) {
+      m_out += '\r';
+      column = 0;
+    }
+  }
+  m_out += "\rgrestore\r";
+  m_colour.reset();
+}

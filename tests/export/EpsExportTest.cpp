@@ -1,0 +1,524 @@
+// The EPS export: the document's text, header, prolog and body, read back
+// by Ghostscript.
+#include <zlib.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "ExportTestSupport.h"
+#include "export/EpsMarkWriter.h"
+#include "export/EpsWriter.h"
+#include "export/RasterExport.h"
+#include "export/PsText.h"
+#include "model/kvf/KvfState.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestOutput.h"
+
+using namespace extest;
+
+namespace {
+
+std::string EpsText(Handle block) {
+  if (block == nullptr) return {};
+  const Bytes bytes = BytesOf(block);
+  DisposeHandle(block);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.back(), 0) << "the block ends in one NUL";
+  return std::string(bytes.begin(), bytes.end() - 1);
+}
+
+struct GsRun {
+  int status = -1;
+  std::string output;
+};
+
+GsRun RunGs(std::vector<std::string> args) {
+  args.insert(args.begin(), {"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH"});
+  GsRun r;
+  r.status = dztest::RunProgramWithOutput(args, &r.output);
+  return r;
+}
+
+std::string WriteEps(const std::string& name, const std::string& text) {
+  return WriteOutput("eps/" + name + ".eps", Bytes(text.begin(), text.end()));
+}
+
+// The lines of the text, split at carriage returns.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line, '\r');) lines.push_back(line);
+  return lines;
+}
+
+std::string LineStarting(const std::string& text, const std::string& start) {
+  for (const std::string& line : Lines(text))
+    if (line.rfind(start, 0) == 0) return line;
+  return {};
+}
+
+class EpsExportTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    eps_services() = {};
+    eps_services().today = [] { return EpsDate{9, 3, 2026}; };
+    kvf_set_environment(&eqtest::FixtureKvfEnvironment());  // a fixed clock: the text is the same each time
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    eps_services() = {};
+    ExportTest::TearDown();
+  }
+  std::string Export(const char* title = "Untitled") { return EpsText(ExportEpsf(&Doc(), title)); }
+};
+
+}  // namespace
+
+// ---- Text written into PostScript ----
+
+TEST(PsTextTest, StringsNamesAndCommentValuesCannotEndEarly) {
+  struct Case {
+    std::string in, string, name, dsc;
+  } cases[] = {
+      {"abc", "(abc)", "/abc", "abc"},
+      {"a(b)c\\", "(a\\(b\\)c\\\\)", "(a\\(b\\)c\\\\) cvn", "a(b)c\\"},
+      {std::string("\t5", 2), "(\\0115)", "(\\0115) cvn", "(\\0115)"},
+      {"\x8E\xFF", "(\\216\\377)", "(\\216\\377) cvn", "(\\216\\377)"},
+      {"Times Roman", "(Times Roman)", "(Times Roman) cvn", "Times Roman"},
+      {"a/b%c", "(a/b%c)", "(a/b%c) cvn", "a/b%c"},
+      {"X) pop (..) print flush (X", "(X\\) pop \\(..\\) print flush \\(X)",
+       "(X\\) pop \\(..\\) print flush \\(X) cvn", "X) pop (..) print flush (X"},
+      {"(starts", "(\\(starts)", "(\\(starts) cvn", "(\\(starts)"},
+      {"", "()", "() cvn", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(ps::String(c.in), c.string);
+    EXPECT_EQ(ps::Name(c.in), c.name);
+    EXPECT_EQ(ps::DscText(c.in), c.dsc);
+  }
+  EXPECT_EQ(ps::DscValue("a\rb\nc\r\n"), "abc");
+  EXPECT_EQ(ps::DscText(ps::DscValue("x\r%%EOF\ny")), "x%%EOFy");
+}
+
+TEST(PsTextTest, NumbersAreLocaleFreeAndAlwaysFinite) {
+  EXPECT_EQ(ps::Fixed(1.5, 3), "1.500");
+  EXPECT_EQ(ps::Fixed(-0.0001, 3), "0.000");
+  EXPECT_EQ(ps::Fixed(-2.25, 4), "-2.2500");
+  EXPECT_EQ(ps::Fixed(INFINITY, 3), "0.000");
+  EXPECT_EQ(ps::Fixed(NAN, 2), "0.00");
+  EXPECT_EQ(ps::Fixed(1e300, 0).size(), 301u);
+  EXPECT_EQ(ps::Short(0.5), "0.5");
+  EXPECT_EQ(ps::Short(1.0), "1");
+  EXPECT_EQ(ps::Short(1.0 / 3), "0.333");
+  EXPECT_EQ(ps::Short(0.0), "0");
+}
+
+// ---- The KVF block ----
+
+TEST(EpsKvfBlockTest, LinesHoldAtMostAHundredCharacters) {
+  EXPECT_EQ(eps_kvf_block(""), "%%KVFDataBegin\r%%KVFDataEnd\r");
+  const std::string hundred(100, 'a');
+  EXPECT_EQ(eps_kvf_block(hundred), "%%KVFDataBegin\r%% " + hundred + "\r%%KVFDataEnd\r");
+  EXPECT_EQ(eps_kvf_block(hundred + "b"), "%%KVFDataBegin\r%% " + hundred + "\r%% b\r%%KVFDataEnd\r");
+}
+
+TEST(EpsRateTest, TheRateFallsByHundredsUntilTheEquationFits) {
+  EXPECT_EQ(eps_export_rate(1000), 3200);
+  EXPECT_EQ(eps_export_rate(32767), 3200);
+  EXPECT_EQ(eps_export_rate(32768), 3100);
+  EXPECT_EQ(eps_export_rate(64000), 1600);
+  EXPECT_EQ(eps_export_rate(1e9), 100);
+}
+
+// ---- Marks against pixels ----
+
+namespace {
+
+// Ink: the dark pixels of an RGB picture.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<bool> dark;
+  bool at(int h, int v) const { return h >= 0 && v >= 0 && h < width && v < height && dark[size_t(v) * width + h]; }
+  bool near(int h, int v) const {
+    for (int dv = -1; dv <= 1; ++dv)
+      for (int dh = -1; dh <= 1; ++dh)
+        if (at(h + dh, v + dv)) return true;
+    return false;
+  }
+};
+
+Ink InkOf(const Bytes& rgb, int width, int height) {
+  Ink ink{width, height, std::vector<bool>(size_t(width) * height)};
+  for (size_t i = 0; i < ink.dark.size(); ++i)
+    ink.dark[i] = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] < 3 * 128;
+  return ink;
+}
+
+// Ink pixels of a that have no ink of b within one pixel.
+std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b) {
+  std::vector<std::pair<int, int>> out;
+  for (int v = 0; v < a.height; ++v)
+    for (int h = 0; h < a.width; ++h)
+      if (a.at(h, v) && !b.near(h, v)) out.emplace_back(h, v);
+  return out;
+}
+
+constexpr int kCell = 40;
+
+// One case per cell: every pen in eight directions, and every shape
+// painted, framed (with a thin and a thick pen), filled in a pattern and
+// erased out of black.
+std::vector<std::function<void(int, int)>> InkCases() {
+  std::vector<std::function<void(int, int)>> cases;
+  for (Point pen : {Point{1, 1}, Point{1, 3}, Point{3, 1}, Point{5, 5}})
+    cases.push_back([pen](int x, int y) {
+      PenSize(pen.h, pen.v);
+      const int cx = x + 18, cy = y + 18;
+      for (int dir = 0; dir < 8; ++dir) {
+        static const int dx[] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[] = {0, 1, 1, 1, 0, -1, -1, -1};
+        const int len = dir % 2 ? 10 : 13;
+        MoveTo(SInt16(cx + dx[dir] * 3), SInt16(cy + dy[dir] * 3));
+        LineTo(SInt16(cx + dx[dir] * len), SInt16(cy + dy[dir] * (len - 2)));
+      }
+      PenNormal();
+    });
+  using ShapeCall = std::function<void(const Rect&)>;
+  struct Shape {
+    ShapeCall paint, frame, erase;
+  };
+  const Shape shapes[] = {
+      {[](const Rect& r) { PaintRect(&r); }, [](const Rect& r) { FrameRect(&r); }, [](const Rect& r) { EraseRect(&r); }},
+      {[](const Rect& r) { PaintOval(&r); }, [](const Rect& r) { FrameOval(&r); }, [](const Rect& r) { EraseOval(&r); }},
+      {[](const Rect& r) { PaintRoundRect(&r, 12, 8); }, [](const Rect& r) { FrameRoundRect(&r, 12, 8); },
+       [](const Rect& r) { EraseRoundRect(&r, 12, 8); }},
+      {[](const Rect& r) { PaintArc(&r, 30, 120); }, [](const Rect& r) { FrameArc(&r, 200, -100); },
+       [](const Rect& r) { EraseArc(&r, 0, 90); }},
+      {[](const Rect& r) {
+         PolyHandle p = OpenPoly();
+         MoveTo(r.left, r.bottom);
+         LineTo(SInt16((r.left + r.right) / 2), r.top);
+         LineTo(r.right, SInt16(r.bottom - 5));
+         LineTo(r.left, r.bottom);
+         ClosePoly();
+         PaintPoly(p);
+         FramePoly(p);
+         KillPoly(p);
+       },
+       [](const Rect& r) {
+         PolyHandle p = OpenPoly();
+         MoveTo(r.left, r.top);
+         LineTo(r.right, r.top);
+         LineTo(SInt16((r.left + r.right) / 2), r.bottom);
+         LineTo(r.left, r.top);
+         ClosePoly();
+         FramePoly(p);
+         KillPoly(p);
+       },
+       [](const Rect& r) {
+         PolyHandle p = OpenPoly();
+         MoveTo(r.left, r.top);
+         LineTo(r.right, r.bottom);
+         LineTo(r.left, r.bottom);
+         LineTo(r.left, r.top);
+         ClosePoly();
+         ErasePoly(p);
+         KillPoly(p);
+       }},
+      {[](const Rect& r) {
+         RgnHandle rgn = NewRgn(), other = NewRgn();
+         SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
+         SetRectRgn(other, r.left, SInt16(r.bottom - 8), r.right, r.bottom);
+         UnionRgn(rgn, other, rgn);
+         PaintRgn(rgn);
+         DisposeRgn(rgn);
+         DisposeRgn(other);
+       },
+       [](const Rect& r) {
+         RgnHandle rgn = NewRgn(), other = NewRgn();
+         SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
+         SetRectRgn(other, r.left, SInt16(r.bottom - 8), r.right, r.bottom);
+         UnionRgn(rgn, other, rgn);
+         FrameRgn(rgn);
+         DisposeRgn(rgn);
+         DisposeRgn(other);
+       },
+       [](const Rect& r) {
+         RgnHandle rgn = NewRgn();
+         SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
+         EraseRgn(rgn);
+         DisposeRgn(rgn);
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    const Rect inner{6, 4, 30, 34};  // top, left, bottom, right
+    auto at = [inner](int x, int y) {
+      Rect r = inner;
+      OffsetRect(&r, SInt16(x), SInt16(y));
+      return r;
+    };
+    cases.push_back([shape, at](int x, int y) { shape.paint(at(x, y)); });
+    cases.push_back([shape, at](int x, int y) { shape.frame(at(x, y)); });
+    cases.push_back([shape, at](int x, int y) {
+      PenSize(3, 2);
+      shape.frame(at(x, y));
+      PenNormal();
+    });
+    cases.push_back([shape, at](int x, int y) {
+      Pattern gray;
+      GetQDGlobalsGray(&gray);
+      PenPat(&gray);
+      shape.paint(at(x, y));
+      PenNormal();
+    });
+    cases.push_back([shape, at](int x, int y) {
+      const Rect all{SInt16(y + 2), SInt16(x + 2), SInt16(y + 38), SInt16(x + 38)};
+      PaintRect(&all);
+      shape.erase(at(x, y));
+    });
+  }
+  return cases;
+}
+
+void DrawInkCases(int columns) {
+  const auto cases = InkCases();
+  for (size_t i = 0; i < cases.size(); ++i) cases[i](int(i % columns) * kCell, int(i / columns) * kCell);
+}
+
+}  // namespace
+
+TEST_F(EpsExportTest, EveryOperationInksWhatThePixelsInkWithinAPixel) {
+  const int columns = 8;
+  const int rows = int((InkCases().size() + columns - 1) / columns);
+  const int width = columns * kCell, height = rows * kCell;
+  const Rect bounds{0, 0, SInt16(height), SInt16(width)};
+
+  GWorldPtr world = nullptr;
+  ASSERT_EQ(NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0), noErr);
+  QDSetPortSmoothShapes(world, false);  // the exact rules, which the marks follow
+  CGrafPtr saved;
+  GetPort(&saved);
+  SetGWorld(world, nullptr);
+  DrawInkCases(columns);
+  const Ink pixels = InkOf(WorldRgb(world), width, height);
+  DisposeGWorld(world);
+
+  CGrafPtr recording = QDNewRecordingPort(&bounds);
+  SetPort(recording);
+  CEqPortDraw drawer(&Doc());
+  CEq node;
+  std::string body;
+  EpsPrologFlags flags;
+  {
+    EpsMarkRecorder recorder(recording, drawer);
+    recorder.eq_node_begins(&node);
+    DrawInkCases(columns);
+    recorder.eq_node_ends(&node);
+    EpsMarkWriter writer(body, flags, 1.0, 0, 0);
+    for (const EpsMark& mark : recorder.nodes().at(0).marks) writer.Write(mark);
+  }
+  SetPort(saved);
+  DisposePort(recording);
+
+  const std::string size = std::to_string(width) + " " + std::to_string(height);
+  const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 " + size + "\r%%EndComments\r" + flags.prolog() +
+                          "0 " + std::to_string(height) + " translate 1 -1 scale\r" + body;
+  const std::string path = WriteEps("ink-table", eps);
+  const GsRun gs = RunGs({"-sDEVICE=png16m", "-r72", "-dEPSCrop", "-o", path + ".png", path});
+  ASSERT_EQ(gs.status, 0) << gs.output;
+  EXPECT_EQ(gs.output, "");
+  std::ifstream in(path + ".png", std::ios::binary);
+  const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(png.ok);
+  ASSERT_EQ(png.width, width);
+  ASSERT_EQ(png.height, height);
+  const Ink paper = InkOf(png.pixels, width, height);
+  for (const auto& [name, strays] : {std::pair{"pixels without EPS ink", Strays(pixels, paper)},
+                                     std::pair{"EPS ink without pixels", Strays(paper, pixels)}}) {
+    EXPECT_TRUE(strays.empty()) << strays.size() << " " << name << ", first at cell "
+                                << (strays.empty() ? 0 : strays[0].second / kCell * columns + strays[0].first / kCell)
+                                << " (" << (strays.empty() ? 0 : strays[0].first) << ", "
+                                << (strays.empty() ? 0 : strays[0].second) << ")";
+  }
+}
+
+// ---- Whole documents ----
+
+namespace {
+
+struct Box {
+  bool found = false;
+  double llx = 0, lly = 0, urx = 0, ury = 0;
+};
+
+Box HiResBox(const std::string& text) {
+  Box b;
+  const size_t at = text.find("%%HiResBoundingBox: ");
+  if (at == std::string::npos) return b;
+  std::istringstream in(text.substr(at + 20));
+  in.imbue(std::locale::classic());
+  b.found = bool(in >> b.llx >> b.lly >> b.urx >> b.ury);
+  return b;
+}
+
+// Ghostscript's bbox device over the files, one page each: where each
+// one's ink lies (not found for a file without ink), and whatever it printed.
+struct InkRun {
+  GsRun run;
+  std::vector<Box> ink;
+};
+
+InkRun InkBoxes(const std::vector<std::string>& paths) {
+  // Each moved well into the page, so that ink left of or below the origin
+  // is measured too; Ghostscript ends each EPS file's page itself.
+  constexpr double kShift = 3000;
+  std::vector<std::string> args = {"-sDEVICE=bbox", "-dDEVICEWIDTHPOINTS=6000", "-dDEVICEHEIGHTPOINTS=6000",
+                                   "-dFIXEDMEDIA"};
+  for (const std::string& path : paths)
+    args.insert(args.end(), {"-c", "gsave 3000 3000 translate", "-f", path, "-c", "grestore"});
+  InkRun r;
+  r.run = RunGs(args);
+  for (size_t at = 0; (at = r.run.output.find("%%HiResBoundingBox: ", at)) != std::string::npos; ++at) {
+    Box b = HiResBox(r.run.output.substr(at));
+    // The device reports an empty page as a box at the origin.
+    b.found = b.found && b.urx > b.llx;
+    b.llx -= kShift;
+    b.urx -= kShift;
+    b.lly -= kShift;
+    b.ury -= kShift;
+    r.ink.push_back(b);
+  }
+  return r;
+}
+
+UInt32 LittleEndian32(const UInt8* p) { return UInt32(p[0]) | UInt32(p[1]) << 8 | UInt32(p[2]) << 16 | UInt32(p[3]) << 24; }
+
+// The text of the comment block's characters, read by the format's rules
+// with zlib alone: six bits a character (value + 0x30), most significant
+// first; then 1F 8B, the text's length + 10 (little-endian), raw deflate and
+// the CRC-32. A text in parentheses says what is wrong.
+std::string KvfOfBlock(const std::string& packed) {
+  std::vector<UInt8> bytes;
+  UInt32 bits = 0;
+  int count = 0;
+  for (char c : packed) {
+    const int v = c - 0x30;
+    if (v < 0 || v > 63) return "(a character outside the packing)";
+    bits = (bits << 6) | UInt32(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes.push_back(UInt8(bits >> count));
+    }
+  }
+  if (bytes.size() < 10 || bytes[0] != 0x1F || bytes[1] != 0x8B) return "(no compressed block)";
+  const UInt32 length = LittleEndian32(&bytes[2]) - 10;
+  if (length > (1u << 24)) return "(a length past any text)";
+  std::string text(length, '\0');
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return "(zlib)";
+  z.next_in = bytes.data() + 6;
+  z.avail_in = uInt(bytes.size() - 10);
+  z.next_out = reinterpret_cast<Bytef*>(text.data());
+  z.avail_out = uInt(length);
+  const int status = inflate(&z, Z_FINISH);
+  inflateEnd(&z);
+  if (status != Z_STREAM_END || z.avail_out != 0) return "(a damaged stream)";
+  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(length));
+  if (crc != LittleEndian32(&bytes[bytes.size() - 4])) return "(a wrong CRC)";
+  return text;
+}
+
+// What a document's EPS must be by itself: the trailer, and a comment block
+// of lines of at most 100 characters that holds the equation's text.
+std::string CheckEpsText(const std::string& eps, const std::string& kvf) {
+  std::ostringstream wrong;
+  const std::string trailer = "end KVDEF restore\r";
+  if (eps.size() < trailer.size() || eps.substr(eps.size() - trailer.size()) != trailer) wrong << " no trailer;";
+  std::string packed;
+  bool inside = false;
+  for (const std::string& line : Lines(eps)) {
+    if (line == "%%KVFDataEnd") inside = false;
+    if (inside) {
+      if (line.rfind("%% ", 0) != 0 || line.size() > 103) wrong << " bad data line " << line.substr(0, 20) << ";";
+      packed += line.substr(3);
+    }
+    if (line == "%%KVFDataBegin") inside = true;
+  }
+  const std::string text = KvfOfBlock(packed);
+  if (text != kvf) wrong << " the comment block is not the text: " << text.substr(0, 60) << ";";
+  if (!HiResBox(eps).found) wrong << " no HiResBoundingBox;";
+  return wrong.str();
+}
+
+// What Ghostscript makes of the files: each renders without a word, and
+// its ink lies inside the box it states. One line per fault.
+std::vector<std::string> CheckWithGhostscript(const std::vector<std::string>& paths,
+                                              const std::vector<std::string>& texts) {
+  std::vector<std::string> wrong;
+  const std::string pages = dztest::TestOutputPath("exports/eps/pages/page-%03d.png");
+  std::vector<std::string> args = {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o", pages};
+  args.insert(args.end(), paths.begin(), paths.end());
+  const GsRun png = RunGs(args);
+  if (png.status != 0 || !png.output.empty()) wrong.push_back("png16m: " + png.output.substr(0, 2000));
+  const InkRun ink = InkBoxes(paths);
+  if (ink.run.status != 0 || ink.ink.size() != paths.size())
+    wrong.push_back("bbox: " + ink.run.output.substr(0, 2000));
+  // The device measures in whole device pixels of its own.
+  constexpr double kSlack = 0.02;
+  for (size_t i = 0; i < std::min(paths.size(), ink.ink.size()); ++i) {
+    const Box& k = ink.ink[i];
+    const Box stated = HiResBox(texts[i]);
+    if (k.found && (k.llx < stated.llx - kSlack || k.lly < stated.lly - kSlack || k.urx > stated.urx + kSlack ||
+                    k.ury > stated.ury + kSlack)) {
+      std::ostringstream line;
+      line << paths[i] << ": ink " << k.llx << " " << k.lly << " " << k.urx << " " << k.ury << " outside "
+           << stated.llx << " " << stated.lly << " " << stated.urx << " " << stated.ury;
+      wrong.push_back(line.str());
+    }
+  }
+  return wrong;
+}
+
+}  // namespace
+
+TEST_F(EpsExportTest, EveryFixtureGivesAValidEpsThatCarriesItsText) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  std::vector<std::string> failures, paths, texts;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    if (!Open(fixture.file)) continue;
+    const std::string kvf = Kvf();
+    const SInt16 rate = Doc().m_view_rate;
+    const HRect bounds = Doc().m_root->m_bounds;
+    const std::string eps = Export();
+    const std::string wrong = CheckEpsText(eps, kvf);
+    if (!wrong.empty()) failures.push_back(fixture.file + ":" + wrong);
+    if (Doc().m_view_rate != rate || Doc().m_root->m_bounds != bounds) failures.push_back(fixture.file + ": not restored");
+    paths.push_back(WriteEps(fixture.file, eps));
+    texts.push_back(eps);
+  }
+  EXPECT_GT(paths.size(), 250u);
+  for (const std::string& line : CheckWithGhostscript(paths, texts)) failures.push_back(line);
+  for (size_t i = 0; i < std::min<size_t>(failures.size(), 10); ++i) ADD_FAILURE() << failures[i];
+  EXPECT_EQ(failures.size(), 0u);
+}
+
+TEST_F(EpsExportTest, LookAtOne) {
+  for (const char* file : {"equation-augmented-matrix.kvf", "frame-00-all-four-sides.kvf", "template-11-square-root.kvf",
+                           "template-06-vertical-fraction.kvf", "frame-07-oval.kvf", "frame-11-rounded-built-from-quarter-arcs.kvf"}) {
+    ASSERT_TRUE(Open(file));
+    const std::string eps = Export();
+    const std::string path = WriteEps(file, eps);
+    const GsRun gs = RunGs({"-sDEVICE=png16m", "-r288", "-dEPSCrop", "-o", path + ".png", path});
+    EXPECT_EQ(gs.status, 0) << gs.output;
+    CEqPref::sCopyRateStatus = 400;
+    extest::Picture picture = PictureOfEquation();
+    Options().whiteBackground = 1;
+    WriteOutput(std::string("eps/") + file + ".screen.png", BytesOf(Block(ExportPNG(&Doc(), picture.get(), nullptr)).get()));
+    CEqPref::sCopyRateStatus = 100;
+  }
+}
