@@ -175,7 +175,8 @@ std::string EpsExport::Header(const char* title) {
   if (const auto styleSetName = kvf_environment().style_set_name) {
     Str255 name = {};
     styleSetName(name);
-    h += "%%StyleSetName: " + ps::DscText(ps::DscValue(std::string(reinterpret_cast<const char*>(name + 1), name[0]))) + "\r";
+    if (name[0] != 0)
+      h += "%%StyleSetName: " + ps::DscText(ps::DscValue(std::string(reinterpret_cast<const char*>(name + 1), name[0]))) + "\r";
   }
   const double offset = m_doc.eq_get_value(m_doc.spacing(Sp::kExportBaselineOffset), m_doc.eq_get_size_full());
   const SInt32 top = minimumBox ? g.top : e.top;

@@ -9,7 +9,6 @@
 #include "ExportTestSupport.h"
 #include "export/EpsMarkWriter.h"
 #include "export/EpsWriter.h"
-#include "export/RasterExport.h"
 #include "export/PsText.h"
 #include "model/kvf/KvfState.h"
 #include "tests/support/EquationFixtures.h"
@@ -507,18 +506,176 @@ TEST_F(EpsExportTest, EveryFixtureGivesAValidEpsThatCarriesItsText) {
   EXPECT_EQ(failures.size(), 0u);
 }
 
-TEST_F(EpsExportTest, LookAtOne) {
-  for (const char* file : {"equation-augmented-matrix.kvf", "frame-00-all-four-sides.kvf", "template-11-square-root.kvf",
-                           "template-06-vertical-fraction.kvf", "frame-07-oval.kvf", "frame-11-rounded-built-from-quarter-arcs.kvf"}) {
-    ASSERT_TRUE(Open(file));
-    const std::string eps = Export();
-    const std::string path = WriteEps(file, eps);
-    const GsRun gs = RunGs({"-sDEVICE=png16m", "-r288", "-dEPSCrop", "-o", path + ".png", path});
-    EXPECT_EQ(gs.status, 0) << gs.output;
-    CEqPref::sCopyRateStatus = 400;
-    extest::Picture picture = PictureOfEquation();
-    Options().whiteBackground = 1;
-    WriteOutput(std::string("eps/") + file + ".screen.png", BytesOf(Block(ExportPNG(&Doc(), picture.get(), nullptr)).get()));
+// ---- The header ----
+
+TEST_F(EpsExportTest, HeaderLinesByCase) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  ASSERT_TRUE(Open("template-06-vertical-fraction.kvf"));
+  const Box plain = HiResBox(Export());
+  struct Case {
+    const char* name;
+    std::function<void(CEqEdit&)> set;
+    const char* title;  // null: no window
+    std::vector<std::string> present, absent;
+    double scale;       // of the box against the plain export's
+  } cases[] = {
+      {"plain", [](CEqEdit&) {}, "Untitled",
+       {"%%Title: Untitled", "%%CreationDate: 9.3.2026", "%%LanguageLevel: 2", "%%EndComments"},
+       {" scale   %% Rate", "%%StyleSetName"}, 1},
+      {"no window", [](CEqEdit&) {}, nullptr, {"%%CreationDate: 9.3.2026", "%%KVFDataBegin", "%%EndComments"},
+       {"%%Title"}, 1},
+      {"PDF at 150 %", [](CEqEdit&) { CEqPref::sCopyRateStatus = 150; }, "Untitled",
+       {"1.500 1.500 scale   %% Rate = 150 %"}, {}, 1.5},
+      {"PDF at 100 %", [](CEqEdit&) { CEqPref::sCopyRateStatus = 100; }, "Untitled", {}, {" scale   %% Rate"}, 1},
+      {"PDF at a damaged rate 0", [](CEqEdit&) { CEqPref::sCopyRateStatus = 0; }, "Untitled",
+       {"0.500 0.500 scale   %% Rate = 50 %"}, {"0.000 0.000 scale"}, 0.5},
+      {"the show-base switch", [](CEqEdit& d) { d.m_show_base = 1; }, "Untitled", {"/SHOWBSLINE 1 def"},
+       {"/SHOWBSLINE 0 def"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool forPdf = c.scale != 1 || std::string(c.name).rfind("PDF", 0) == 0;
+    StEpsMode mode(2, forPdf);
+    c.set(Doc());
+    const std::string eps = Export(c.title);
     CEqPref::sCopyRateStatus = 100;
+    Doc().m_show_base = 0;
+    for (const std::string& line : c.present) EXPECT_NE(eps.find(line + "\r"), std::string::npos) << line;
+    for (const std::string& text : c.absent) EXPECT_EQ(eps.find(text), std::string::npos) << text;
+    const Box box = HiResBox(eps);
+    EXPECT_NEAR(box.urx - box.llx, (plain.urx - plain.llx) * c.scale, 0.01);
+    EXPECT_NEAR(box.ury - box.lly, (plain.ury - plain.lly) * c.scale, 0.01);
+    EXPECT_EQ(CheckWithGhostscript({WriteEps(std::string("header-") + c.name, eps)}, {eps}),
+              std::vector<std::string>());
   }
+  EXPECT_EQ(ExportEpsf_getEPSMode(), -1);
+  EXPECT_FALSE(eps_call_from_pdf());
+}
+
+TEST_F(EpsExportTest, TheBoxHoldsANodeNudgedAboveTheRoot) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  ASSERT_TRUE(Open("template-06-vertical-fraction.kvf"));
+  for (UInt8 minimumBox : {1, 0}) {
+    SCOPED_TRACE(int(minimumBox));
+    Options().useMinimumBoundingBox = minimumBox;
+    const Box plain = HiResBox(Export());
+    // The fraction, bar and all, 4 pt (128 / 32) above the root.
+    CEq* fraction = Doc().m_root->m_child;
+    ASSERT_EQ(fraction->m_type, EQTYPE_TEMPLATE);
+    fraction->m_nudge = HPoint(0, -128);
+    Doc().eq_register_all_nudge(Doc().m_root);
+    Doc().eq_calc_all(Doc().m_root);
+    const std::string eps = Export();
+    fraction->m_nudge = HPoint();
+    Doc().eq_register_all_nudge(Doc().m_root);
+    Doc().eq_calc_all(Doc().m_root);
+    const Box nudged = HiResBox(eps);
+    EXPECT_GT(nudged.ury - nudged.lly, plain.ury - plain.lly + 3);
+    EXPECT_EQ(CheckWithGhostscript({WriteEps("nudged-above-the-root", eps)}, {eps}), std::vector<std::string>());
+  }
+}
+
+TEST_F(EpsExportTest, HostileNamesStayInsideTheirCommentsAndStrings) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  static const std::string hostile = "X) pop (..) print flush (X\r%%EOF\n(owned) print\\ %\x8E\xFF";
+  KvfEnvironment environment = eqtest::FixtureKvfEnvironment();
+  environment.style_set_name = [](Str255 name) {
+    name[0] = UInt8(hostile.size());
+    std::memcpy(name + 1, hostile.data(), hostile.size());
+  };
+  kvf_set_environment(&environment);
+  ASSERT_TRUE(Open("template-11-square-root.kvf"));
+  const std::string eps = Export(hostile.c_str());
+  const std::string escaped = "(X\\) pop \\(..\\) print flush \\(X%%EOF\\(owned\\) print\\\\ %\\216\\377)";
+  EXPECT_EQ(LineStarting(eps, "%%Title: "), "%%Title: " + escaped);
+  EXPECT_EQ(LineStarting(eps, "%%StyleSetName: "), "%%StyleSetName: " + escaped);
+  EXPECT_EQ(LineStarting(eps, "(owned)"), "");
+  EXPECT_EQ(LineStarting(eps, "%%EOF"), "");
+  EXPECT_EQ(CheckWithGhostscript({WriteEps("hostile", eps)}, {eps}), std::vector<std::string>());
+}
+
+TEST_F(EpsExportTest, AnEmptyEquationGivesAValidFile) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  Doc().SetContent(eqtest::Box({}), 1);
+  const std::string eps = Export();
+  EXPECT_EQ(CheckEpsText(eps, Kvf()), "");
+  EXPECT_NE(eps.find("%%BoundingBox: "), std::string::npos);
+  EXPECT_EQ(CheckWithGhostscript({WriteEps("empty", eps)}, {eps}), std::vector<std::string>());
+}
+
+// ---- The document stays as it was ----
+
+TEST_F(EpsExportTest, RunningOutOfMemoryAnywhereLeavesTheDocumentAsItWas) {
+  ASSERT_TRUE(Open("frame-07-oval.kvf"));
+  Doc().eq_set_view_rate(150);
+  const HRect bounds = Doc().m_root->m_bounds;
+  const std::vector<UInt8> switches = {Doc().m_show_control, Doc().m_show_bounds, Doc().m_show_base};
+  auto picture = [&] {
+    extest::Picture p = PictureOfEquation();
+    return BytesOf(reinterpret_cast<Handle>(p.get()));
+  };
+  const Bytes before = picture();
+  const std::string whole = Export();
+  int failed = 0;
+  for (long nth = 1; nth < 5000; ++nth) {
+    MemTestFailAllocation(nth);
+    bool threw = false;
+    try {
+      Handle h = ExportEpsf(&Doc(), "Untitled");
+      if (h != nullptr) DisposeHandle(h);
+    } catch (const MemoryFullError&) {
+      threw = true;
+    }
+    MemTestFailAllocation(0);
+    ASSERT_EQ(Doc().m_view_rate, 150) << nth;
+    ASSERT_EQ(Doc().m_root->m_bounds, bounds) << nth;
+    ASSERT_EQ((std::vector<UInt8>{Doc().m_show_control, Doc().m_show_bounds, Doc().m_show_base}), switches) << nth;
+    if (!threw) break;
+    ++failed;
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_EQ(picture(), before);
+  EXPECT_EQ(Export(), whole);
+}
+
+TEST_F(EpsExportTest, TwoExportsAreByteForByteTheSame) {
+  ASSERT_TRUE(Open("equation-augmented-matrix.kvf"));
+  EXPECT_EQ(Export(), Export());
+}
+
+TEST_F(EpsExportTest, AFilledFrameAroundARuledMatrixKeepsItsRules) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  // The augmented matrix inside a frame filled in 50 % gray.
+  std::string kvf = eqtest::ReadEquationFixture({"equation-augmented-matrix.kvf", ""});
+  const std::string normal = "\\CLR(0,Normal Text,3,0,0,0,0,0,1.0,1)";
+  const std::string root = "\\B[,,,,,,,,,1,]{";
+  ASSERT_NE(kvf.find(normal), std::string::npos);
+  kvf.replace(kvf.find(normal), normal.size(), normal + "\\CLR(8,Gray=50,3,0,32767,0,0,0,1.0,1)");
+  ASSERT_NE(kvf.find("\\CONTENT"), std::string::npos);
+  const size_t at = kvf.find(root, kvf.find("\\CONTENT")) + root.size();
+  const size_t end = kvf.rfind("}\r}");  // the root box's closing brace
+  ASSERT_NE(end, std::string::npos);
+  kvf = kvf.substr(0, at) + "\\T(57){\\B[,,,,,,,,,1,]{" + kvf.substr(at, end - at) + "}\\V[,,,,,,,,,,8](38,0)}" +
+        kvf.substr(end);
+  ASSERT_TRUE(eqtest::LoadEquation(Doc(), kvf, true));
+  const std::string eps = Export();
+  const std::string path = WriteEps("filled-frame-around-ruled-matrix", eps);
+  const GsRun gs = RunGs({"-sDEVICE=png16m", "-r144", "-dEPSCrop", "-o", path + ".png", path});
+  ASSERT_EQ(gs.status, 0) << gs.output;
+  std::ifstream in(path + ".png", std::ios::binary);
+  const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(png.ok);
+  // Across the middle: the frame's two sides and the rule between them, black
+  // on the gray fill.
+  int runs = 0;
+  bool dark = false, gray = false;
+  const size_t row = size_t(png.height / 2) * size_t(png.width) * 3;
+  for (int h = 0; h < png.width; ++h) {
+    const int level = png.pixels[row + 3 * size_t(h)];
+    if (level < 64 && !dark) ++runs;
+    dark = level < 64;
+    gray = gray || (level > 96 && level < 160);
+  }
+  EXPECT_TRUE(gray);
+  EXPECT_GE(runs, 3);
 }
