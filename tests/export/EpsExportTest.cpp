@@ -169,6 +169,17 @@ std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b) {
 
 constexpr int kCell = 40;
 
+// Draws an L-shaped region inside r.
+void InL(const Rect& r, void (*draw)(RgnHandle)) {
+  RgnHandle rgn = NewRgn(), foot = NewRgn();
+  SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
+  SetRectRgn(foot, r.left, SInt16(r.bottom - 8), r.right, r.bottom);
+  UnionRgn(rgn, foot, rgn);
+  draw(rgn);
+  DisposeRgn(rgn);
+  DisposeRgn(foot);
+}
+
 // One case per cell: every pen in eight directions, and every shape
 // painted, framed (with a thin and a thick pen), filled in a pattern and
 // erased out of black.
@@ -228,24 +239,7 @@ std::vector<std::function<void(int, int)>> InkCases() {
          ErasePoly(p);
          KillPoly(p);
        }},
-      {[](const Rect& r) {
-         RgnHandle rgn = NewRgn(), other = NewRgn();
-         SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
-         SetRectRgn(other, r.left, SInt16(r.bottom - 8), r.right, r.bottom);
-         UnionRgn(rgn, other, rgn);
-         PaintRgn(rgn);
-         DisposeRgn(rgn);
-         DisposeRgn(other);
-       },
-       [](const Rect& r) {
-         RgnHandle rgn = NewRgn(), other = NewRgn();
-         SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
-         SetRectRgn(other, r.left, SInt16(r.bottom - 8), r.right, r.bottom);
-         UnionRgn(rgn, other, rgn);
-         FrameRgn(rgn);
-         DisposeRgn(rgn);
-         DisposeRgn(other);
-       },
+      {[](const Rect& r) { InL(r, PaintRgn); }, [](const Rect& r) { InL(r, FrameRgn); },
        [](const Rect& r) {
          RgnHandle rgn = NewRgn();
          SetRectRgn(rgn, r.left, r.top, SInt16(r.left + 14), r.bottom);
