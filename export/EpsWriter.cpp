@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "editor/CEqEdit.h"
+#include "export/EpsColorUse.h"
 #include "export/EpsDisplayList.h"
 #include "export/EpsMarkWriter.h"
 #include "export/PsText.h"
@@ -177,6 +178,14 @@ std::string EpsExport::Header(const char* title) {
     styleSetName(name);
     if (name[0] != 0)
       h += "%%StyleSetName: " + ps::DscText(ps::DscValue(std::string(reinterpret_cast<const char*>(name + 1), name[0]))) + "\r";
+  }
+  if (gEpsMode == 2 && m_doc.m_gray_display == 0) {
+    const UInt8 inks = usedCMYKColor(m_doc, h, m_flags);
+    h += "%%DocumentProcessColors:";
+    static const char* const kInks[] = {" Cyan", " Magenta", " Yellow", " Black"};
+    for (int k = 0; k < 4; ++k)
+      if (inks & (1 << k)) h += kInks[k];
+    h += "\r";
   }
   const double offset = m_doc.eq_get_value(m_doc.spacing(Sp::kExportBaselineOffset), m_doc.eq_get_size_full());
   const SInt32 top = minimumBox ? g.top : e.top;

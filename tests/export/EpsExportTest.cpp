@@ -597,6 +597,44 @@ TEST_F(EpsExportTest, AnEmptyEquationGivesAValidFile) {
   EXPECT_EQ(CheckWithGhostscript({WriteEps("empty", eps)}, {eps}), std::vector<std::string>());
 }
 
+TEST_F(EpsExportTest, ColourCommentsNameTheInksAndCustomColoursInColourModeOnly) {
+  ASSERT_TRUE(Open("attribute-colors.kvf"));
+  // A custom colour whose name would close its string and run as code.
+  COLOR_UNIT teal{};
+  ASSERT_GE(Doc().m_colors->getByUID(128, &teal), 0);
+  const std::string hostile = "X) pop (%%EOF\r";
+  teal.name[0] = UInt8(hostile.size());
+  std::memcpy(teal.name + 1, hostile.data(), hostile.size());
+  ASSERT_GE(Doc().m_colors->update(teal), 0);
+  {
+    StEpsMode colour(2, false);
+    const std::string eps = Export();
+    EXPECT_EQ(LineStarting(eps, "%%DocumentCustomColors: "), "%%DocumentCustomColors: (X\\) pop \\(%%EOF\\015)");
+    EXPECT_EQ(LineStarting(eps, "%%CMYKCustomColor: "), "%%CMYKCustomColor: 1 0 0.5 0 (X\\) pop \\(%%EOF\\015)");
+    EXPECT_EQ(LineStarting(eps, "%%DocumentProcessColors:"), "%%DocumentProcessColors: Cyan Magenta Yellow Black");
+    EXPECT_NE(eps.find("%%EndComments\r/KVDEF save def"), std::string::npos);
+    EXPECT_NE(eps.find("/bdef {bind def} bind def"), std::string::npos) << "the spot-colour procedures";
+    if (!dztest::InstalledProgram("gs").empty())
+      EXPECT_EQ(CheckWithGhostscript({WriteEps("custom-colour", eps)}, {eps}), std::vector<std::string>());
+  }
+  for (int mode : {1, -1}) {
+    StEpsMode gray(mode, false);
+    const std::string eps = Export();
+    EXPECT_EQ(eps.find("%%DocumentCustomColors"), std::string::npos) << mode;
+    EXPECT_EQ(eps.find("%%DocumentProcessColors"), std::string::npos) << mode;
+    EXPECT_EQ(eps.find("/bdef"), std::string::npos) << mode;
+  }
+  Doc().m_gray_display = 1;
+  StEpsMode colourButGray(2, false);
+  EXPECT_EQ(Export().find("%%DocumentProcessColors"), std::string::npos);
+}
+
+TEST_F(EpsExportTest, AnEquationWithoutColoursNamesOnlyBlack) {
+  ASSERT_TRUE(Open("template-06-vertical-fraction.kvf"));
+  StEpsMode colour(2, false);
+  EXPECT_EQ(LineStarting(Export(), "%%DocumentProcessColors:"), "%%DocumentProcessColors: Black");
+}
+
 // ---- The document stays as it was ----
 
 TEST_F(EpsExportTest, RunningOutOfMemoryAnywhereLeavesTheDocumentAsItWas) {
