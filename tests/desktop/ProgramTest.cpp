@@ -7,6 +7,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +257,56 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   EXPECT_TRUE(AwaitLog(" resume"));
   session->Stop(other);
   EXPECT_NE(ReadAll(session->Folder() + "/other.out").find("no session bus"), std::string::npos);
+}
+
+// A termination signal while two documents have unsaved edits: the program
+// ends without asking, and each recovery file holds its document's latest
+// text for the next start.
+TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
+  dztest::DesktopSession session;
+  ASSERT_EQ(session.Error(), "");
+  std::string why;
+  ASSERT_NE(dztest::FindTool("xdotool", &why), "") << why;
+  fs::copy_file(kFixture, session.Folder() + "/one.kvf");
+  fs::copy_file(kFixture, session.Folder() + "/two.kvf");
+  const std::string log = session.Folder() + "/end.log";
+  const pid_t pid = session.Start({DZ_PROGRAM, session.Folder() + "/one.kvf", session.Folder() + "/two.kvf"}, "end",
+                                  {"DZ_EVENT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(pid, 0);
+  const auto tool = [&](const std::vector<std::string>& argv) {
+    std::string out;
+    session.Run(argv, &out, 20s);
+    return out.substr(0, out.find('\n'));
+  };
+  const auto await = [&](const std::string& name) {
+    std::string id;
+    dztest::WaitUntil([&] { return !(id = tool({"xdotool", "search", "--name", name})).empty(); }, 20s);
+    return id;
+  };
+  const std::pair<std::string, std::string> typed[] = {{"one.kvf", "q"}, {"two.kvf", "w"}};
+  for (const auto& [name, key] : typed) {
+    const std::string window = await(name);
+    ASSERT_NE(window, "") << name;
+    tool({"xdotool", "windowfocus", "--sync", window});
+    tool({"xdotool", "type", key});
+    const std::string logged = "keyDown message=0x00000" + std::string(key == "q" ? "C71" : "D77");
+    ASSERT_TRUE(dztest::WaitUntil([&] { return ReadAll(log).find(logged) != std::string::npos; }, 20s)) << key;
+  }
+  std::this_thread::sleep_for(500ms);  // the key is handled in the pass that logged it
+  // A question would hold the program until the time allowed runs out.
+  EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 30s), 0) << ReadAll(session.Folder() + "/end.out");
+
+  const fs::path recovery = fs::path(session.Folder()) / "Documents/Dezodavov Rire User Data/AutoRecovery";
+  std::vector<std::string> contents;
+  for (const auto& entry : fs::directory_iterator(recovery)) {
+    const std::string text = ReadAll(entry.path().string());
+    contents.push_back(text.substr(text.find("\\CONTENT{")));
+  }
+  ASSERT_EQ(contents.size(), 2u) << "one recovery file a document";
+  std::sort(contents.begin(), contents.end());
+  const bool oneHasQ = contents[0].find('q') != std::string::npos || contents[1].find('q') != std::string::npos;
+  const bool oneHasW = contents[0].find('w') != std::string::npos || contents[1].find('w') != std::string::npos;
+  EXPECT_TRUE(oneHasQ && oneHasW) << contents[0] << "\n" << contents[1];
 }
 
 }  // namespace
