@@ -150,6 +150,14 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
   }
   switch (command) {
     case cmd_About: ShowAboutBox(); return true;
+    case cmd_Quit: {
+      // Quit is the quit event, asking about each changed document.
+      AppleEvent quit, reply;
+      quit.number = ae_Quit;
+      quit.PutCode(keyAESaveOptions, typeEnumerated, kAEAsk);
+      ReceiveAppleEvent(quit, reply);
+      return true;
+    }
     case 12350: EndAtOnce(0);
     case 32125: return true;
     default: return LDocApplication::ObeyCommand(command, ioParam);

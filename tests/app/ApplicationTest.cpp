@@ -14,6 +14,7 @@
 #include "app/UserDataSetup.h"
 #include "editor/CEqEdit.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LAttachable.h"
@@ -280,6 +281,23 @@ TEST_F(Application, OpeningAnOpenFileBringsItForward) {
   shell->OpenDocument(&again);
   EXPECT_EQ(shell->Documents().size(), 2u);
   EXPECT_EQ(CEqApp::FrontDocument(), first);
+}
+
+// Printing by request: each file opens, prints and closes again, unless it
+// was open before or the user changed it meanwhile.
+TEST_F(Application, APrintRequestPrintsEachFileAndClosesWhatItOpened) {
+  const fs::path open = CopyFixture("equation-basel-problem.kvf", "open.kvf");
+  const fs::path closed = CopyFixture("equation-basel-problem.kvf", "closed.kvf");
+  FSSpec openSpec{open};
+  shell->OpenDocument(&openSpec);
+  AppleEvent print, reply;
+  print.number = ae_PrintDoc;
+  print.PutFiles(keyDirectObject, {FSSpec{open}, FSSpec{closed}});
+  const long beeps = BeepCount();
+  EXPECT_EQ(shell->ReceiveAppleEvent(print, reply), noErr);
+  EXPECT_EQ(BeepCount() - beeps, 2) << "each file went to the printer (which only beeps yet)";
+  ASSERT_EQ(shell->Documents().size(), 1u);
+  EXPECT_TRUE(shell->Documents()[0]->UsesFileSpec(openSpec));
 }
 
 TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {

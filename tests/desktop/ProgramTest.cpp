@@ -246,11 +246,14 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(Count(Log(), "wheel axis=1 delta=1 "), notches + 1) << "one notch, one record";
 
-  // Another X client: the program on no session bus runs alone.
+  // Another X client: the program on no session bus runs alone. Its own
+  // preference folder: the first instance holds the shared preference file,
+  // which a second one would only read, saying so in a note first.
   const pid_t other = session->Start({DZ_PROGRAM, session->Folder() + "/c.kvf"}, "other",
-                                     {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "ASAN_OPTIONS=detect_leaks=0"});
-  const std::string otherWindow = AwaitWindow("c.kvf", 5s);
-  ASSERT_NE(otherWindow, "");
+                                     {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "ASAN_OPTIONS=detect_leaks=0",
+                                      "XDG_CONFIG_HOME=" + session->Folder() + "/other-config"});
+  const std::string otherWindow = AwaitWindow("c.kvf", 20s);
+  ASSERT_NE(otherWindow, "") << ReadAll(session->Folder() + "/other.out");
   Focus(otherWindow);
   EXPECT_TRUE(AwaitLog(" suspend"));
   Focus(window);
@@ -283,10 +286,15 @@ TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
     dztest::WaitUntil([&] { return !(id = tool({"xdotool", "search", "--name", name})).empty(); }, 20s);
     return id;
   };
-  const std::pair<std::string, std::string> typed[] = {{"one.kvf", "q"}, {"two.kvf", "w"}};
+  // Two opened last is in front; a later launch naming one brings it forward.
+  const std::pair<std::string, std::string> typed[] = {{"two.kvf", "w"}, {"one.kvf", "q"}};
   for (const auto& [name, key] : typed) {
     const std::string window = await(name);
     ASSERT_NE(window, "") << name;
+    if (name == "one.kvf") {
+      ASSERT_EQ(session.Run({DZ_PROGRAM, "one.kvf"}, nullptr, 20s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+      std::this_thread::sleep_for(2s);  // taken at the end of the first instance's next pass
+    }
     tool({"xdotool", "windowfocus", "--sync", window});
     tool({"xdotool", "type", key});
     const std::string logged = "keyDown message=0x00000" + std::string(key == "q" ? "C71" : "D77");
@@ -296,17 +304,22 @@ TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
   // A question would hold the program until the time allowed runs out.
   EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 30s), 0) << ReadAll(session.Folder() + "/end.out");
 
-  const fs::path recovery = fs::path(session.Folder()) / "Documents/Dezodavov Rire User Data/AutoRecovery";
+  const fs::path userData = fs::path(session.Folder()) / "Documents/Dezodavov Rire User Data";
+  EXPECT_TRUE(fs::exists(userData / "ReadMe.txt")) << "the first start copied the template";
+  const fs::path recovery = userData / "AutoRecovery";
   std::vector<std::string> contents;
+  std::string listing;
   for (const auto& entry : fs::directory_iterator(recovery)) {
     const std::string text = ReadAll(entry.path().string());
-    contents.push_back(text.substr(text.find("\\CONTENT{")));
+    listing += entry.path().filename().string() + " " + std::to_string(text.size()) + "\n";
+    const size_t content = text.find("\\CONTENT");
+    if (content != std::string::npos) contents.push_back(text.substr(content));
   }
-  ASSERT_EQ(contents.size(), 2u) << "one recovery file a document";
-  std::sort(contents.begin(), contents.end());
-  const bool oneHasQ = contents[0].find('q') != std::string::npos || contents[1].find('q') != std::string::npos;
-  const bool oneHasW = contents[0].find('w') != std::string::npos || contents[1].find('w') != std::string::npos;
-  EXPECT_TRUE(oneHasQ && oneHasW) << contents[0] << "\n" << contents[1];
+  ASSERT_EQ(contents.size(), 2u) << "one written recovery file a document:\n" << listing << ReadAll(log);
+  const auto holds = [](const std::string& text, char c) { return text.find(c) != std::string::npos; };
+  const bool qThenW = holds(contents[0], 'q') && holds(contents[1], 'w');
+  const bool wThenQ = holds(contents[0], 'w') && holds(contents[1], 'q');
+  EXPECT_TRUE(qThenW != wThenQ) << "each document's own key:\n" << contents[0] << "\n" << contents[1];
 }
 
 }  // namespace
