@@ -175,7 +175,8 @@ void CEqApp::Initialize() {
     const bool stored = CPref::GetValueForKey(kLastUpdateCheckKey, last);
     if (IsUpdateCheckDue(stored, UInt32(std::time(nullptr)), UInt32(last))) CheckLatestVersion(true);
   }
-  // Text is always drawn anti-aliased here; sTurnOffAntiAlias has no effect.
+  // Turning anti-aliased text off (sTurnOffAntiAlias) waits for the drawing
+  // layer to offer the switch; text is drawn anti-aliased.
 }
 
 // ---- First start-up -----------------------------------------------------------------------

@@ -40,7 +40,6 @@ class CEqApp : public LDocApplication {
   static constexpr ResIDT kMenuBarID = 128;
   static constexpr ResIDT kFontMenuID = 132;
   static constexpr ResIDT kFirstFontSubmenuID = 25001;
-  static constexpr ResIDT kTearOffLayoutID = 5000;
   static constexpr const char* kAboutCaptionFormat = "%s  %s  build %d";
 
   // Made once, after the user data folder is ready.
@@ -63,7 +62,7 @@ class CEqApp : public LDocApplication {
   void GenerateToolWindowTem();
   void GenerateToolWindowSym();
   // A torn-off palette window for that row (kind 1 below row 18, else 0),
-  // made from layout 5000; throws 'nilP' when it cannot be made.
+  // made by the palettes (none yet); throws 'nilP' when none is made.
   LWindow* CreateToolWindow(SInt16 row, Handle picture, const Rect& frame, UInt32 refCon);
   const std::vector<tearoffwindow>& TemplateTearOffs() const { return mTemplateTearOffs; }
   const std::vector<tearoffwindow>& SymbolTearOffs() const { return mSymbolTearOffs; }
