@@ -38,6 +38,9 @@ using CGrafPtr = OpaqueGrafPort*;
 using GrafPtr = CGrafPtr;
 using GWorldPtr = CGrafPtr;
 
+struct ColorTable;
+using CTabHandle = ColorTable**;
+
 // A bitmap names the pixels of one port; CopyBits takes two of them.
 struct BitMap {
   Ptr baseAddr = nullptr;
@@ -49,14 +52,13 @@ struct PixMap : BitMap {
   SInt16 pixelSize = 32;      // every world holds 32-bit pixels (x, red, green, blue)
   SInt16 cmpCount = 3;
   SInt16 cmpSize = 8;
+  CTabHandle pmTable = nullptr;  // the colours of indexed pixels (IndexedPixels.h); none for a world
 };
 using PixMapPtr = PixMap*;
 using PixMapHandle = PixMap**;
 
 struct GDevice;
 using GDHandle = GDevice**;
-struct ColorTable;
-using CTabHandle = ColorTable**;
 using GWorldFlags = UInt32;
 using QDErr = SInt16;
 

@@ -16,25 +16,38 @@ extern char** environ;
 
 namespace dztest {
 
-int RunProgram(const std::vector<std::string>& args, std::string* err) {
+namespace {
+
+// Runs args from an argument vector with its error output, and its standard
+// output too when `withOutput`, going to a file that is read back.
+int Spawn(const std::vector<std::string>& args, bool withOutput, std::string* captured) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const std::string errFile =
-      std::filesystem::temp_directory_path() / ("dz-run-" + std::to_string(getpid()) + ".err");
+  const std::string file =
+      std::filesystem::temp_directory_path() / ("dz-run-" + std::to_string(getpid()) + ".out");
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 2, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (withOutput) posix_spawn_file_actions_adddup2(&fa, 2, 1);
   pid_t pid;
   const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  std::ifstream in(errFile);
-  err->assign(std::istreambuf_iterator<char>(in), {});
-  std::filesystem::remove(errFile);
+  std::ifstream in(file);
+  captured->assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove(file);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::string* err) { return Spawn(args, false, err); }
+
+int RunProgramWithOutput(const std::vector<std::string>& args, std::string* output) {
+  return Spawn(args, true, output);
 }
 
 OutsideImage ReadPictWithImageMagick(const void* pict, size_t size) {
@@ -72,6 +85,10 @@ std::string EquationTextOf(const std::vector<UInt8>& comment) {
   if (data.compare(data.size() - 10, 10, "##########") != 0) return "(no end mark)";
   const std::string packed = data.substr(16, data.size() - 26);
   if (packed.find('#') != std::string::npos) return "(a # in the packed text)";
+  return UnpackedKvfText(packed);
+}
+
+std::string UnpackedKvfText(std::string_view packed) {
   std::vector<unsigned char> bytes(packed.size() * 6 / 8 + 1);
   const SInt32 n = make8BitData(packed.data(), bytes.data(), SInt32(packed.size()));
   Handle text = unzip(bytes.data(), UInt32(n));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/MacTypes.h"
@@ -13,6 +14,9 @@ namespace dztest {
 // (-1 when it could not run or did not exit) and, in *err, what it wrote
 // to its error output.
 int RunProgram(const std::vector<std::string>& args, std::string* err);
+// The same with what it writes to its standard output and its error output
+// together in *output.
+int RunProgramWithOutput(const std::vector<std::string>& args, std::string* output);
 
 // A picture as ImageMagick reads it.
 struct OutsideImage {
@@ -29,5 +33,10 @@ OutsideImage ReadPictWithImageMagick(const void* pict, size_t size);
 // The KVF text of an equation comment: the magic, the 6-bit packed text of
 // a compressed block, ten '#'; a text in parentheses says what is wrong.
 std::string EquationTextOf(const std::vector<UInt8>& comment);
+// The text of packed KVF data in either form (plain, or the web form framed
+// by "KVF." and ".kvf"; spaces and line ends skipped): unpacked 6-bit
+// characters, then the compressed block opened; a text in parentheses says
+// what is wrong.
+std::string UnpackedKvfText(std::string_view packed);
 
 }  // namespace dztest

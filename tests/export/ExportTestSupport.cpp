@@ -1,0 +1,411 @@
+#include "ExportTestSupport.h"
+
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+
+#include "foundation/sixbit.h"
+#include "model/EqSymbolTable.h"
+#include "model/kvf/KvfWriter.h"
+#include "preferences/CEqPref.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TestOutput.h"
+
+namespace extest {
+
+Bytes BytesOf(Handle h) {
+  if (h == nullptr || *h == nullptr) return {};
+  const auto* p = reinterpret_cast<const UInt8*>(*h);
+  return Bytes(p, p + GetHandleSize(h));
+}
+
+Block BlockOf(const std::string& bytes) {
+  Handle h = NewHandle(Size(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return Block(h);
+}
+
+std::string WriteOutput(const std::string& name, const Bytes& bytes) {
+  const std::string path = dztest::TestOutputPath("exports/" + name);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+Picture RecordPicture(SInt16 width, SInt16 height, const std::function<void()>& draw) {
+  const Rect frame{0, 0, height, width};
+  GWorldPtr world = nullptr;
+  const Rect bounds{0, 0, std::max<SInt16>(height, 1), std::max<SInt16>(width, 1)};
+  EXPECT_EQ(NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0), noErr);
+  CGrafPtr saved;
+  GetPort(&saved);
+  SetGWorld(world, nullptr);
+  OpenCPicParams params;
+  params.srcRect = frame;
+  PicHandle picture = OpenCPicture(&params);
+  draw();
+  ClosePicture();
+  SetPort(saved);
+  DisposeGWorld(world);
+  return Picture(picture);
+}
+
+// ---- The fixture ----
+
+void ExportTest::SetUp() {
+  laytest::LayoutTest::SetUp();
+  QDResetState();
+  m_saved = *CEqPref::sImpExpOptions;
+  m_savedCopyRate = CEqPref::sCopyRateStatus;
+  Options().useBitmapPICT = 0;
+  Options().imageResolution = 72;
+  Options().pictBaselineShift = 0;
+  Options().whiteBackground = 0;
+  Options().useMinimumBoundingBox = 0;
+  CEqPref::sCopyRateStatus = 100;
+  edit = std::make_unique<CEqEdit>();
+  Doc().eq_set_view_rate(100);
+  CEqnSymbolTables::eq_select_sum_symbol(Doc().m_sum_index);
+  CEqnSymbolTables::eq_select_integral_symbols(Doc().m_int_index);
+}
+
+void ExportTest::TearDown() {
+  edit.reset();
+  static_cast<ImportExportOption&>(*CEqPref::sImpExpOptions) = m_saved;
+  CEqPref::sCopyRateStatus = m_savedCopyRate;
+  QDResetState();
+  laytest::LayoutTest::TearDown();
+}
+
+bool ExportTest::Open(const std::string& file) {
+  try {
+    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}), false)) return false;
+    Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+    Doc().eq_calc_all(Doc().m_root);
+    Doc().eq_register_all_nudge(Doc().m_root);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+void ExportTest::ShowSum() {
+  Doc().SetContent(eqtest::Box({eqtest::Char('x'), eqtest::Char('+'), eqtest::Char('y')}), 1);
+}
+
+Picture ExportTest::PictureOfEquation() {
+  CEqPortDraw drawer(edit.get());
+  return Picture(drawer.eq_make_pictureForCAndP(edit.get(), nullptr));
+}
+
+std::string ExportTest::Kvf() {
+  HString out;
+  eq_save_all(Doc(), out);
+  return std::string(out.view());
+}
+
+Block ExportTest::WebData(const std::string& kvf) { return Block(MakeKVFWebData(HString(kvf.c_str()))); }
+
+// ---- PNG ----
+
+namespace {
+
+struct PngSource {
+  const Bytes* bytes;
+  size_t at = 0;
+};
+
+void PngRead(png_structp png, png_bytep out, size_t n) {
+  auto* s = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (n > s->bytes->size() - s->at) png_error(png, "past the end");
+  std::memcpy(out, s->bytes->data() + s->at, n);
+  s->at += n;
+}
+void PngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngQuietWarning(png_structp, png_const_charp) {}
+
+// Only plain data in this frame: libpng leaves it by longjmp.
+bool ReadPngWithLibpng(PngSource* source, PngFile* f, png_bytepp* rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, source, PngRead);
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  f->width = int(png_get_image_width(png, info));
+  f->height = int(png_get_image_height(png, info));
+  f->colour_type = png_get_color_type(png, info);
+  f->channels = png_get_channels(png, info);
+  png_textp text = nullptr;
+  const int count = png_get_text(png, info, &text, nullptr);
+  for (int i = 0; i < count; ++i)
+    f->texts.emplace_back(text[i].key, std::string(text[i].text, text[i].text_length));
+  png_uint_32 x = 0, y = 0;
+  int unit = 0;
+  f->has_phys = png_get_pHYs(png, info, &x, &y, &unit) != 0;
+  f->phys_x = x;
+  f->phys_y = y;
+  f->phys_unit = unit;
+  f->has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  *rows = png_get_rows(png, info);
+  const size_t stride = size_t(f->width) * size_t(f->channels);
+  f->pixels.resize(stride * size_t(f->height));
+  for (int v = 0; v < f->height; ++v) std::memcpy(f->pixels.data() + size_t(v) * stride, (*rows)[v], stride);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+UInt32 BigEndian(const Bytes& b, size_t at) {
+  return UInt32(b[at]) << 24 | UInt32(b[at + 1]) << 16 | UInt32(b[at + 2]) << 8 | b[at + 3];
+}
+
+}  // namespace
+
+PngFile ReadPng(const Bytes& png) {
+  PngFile f;
+  PngSource source{&png};
+  png_bytepp rows = nullptr;
+  f.ok = ReadPngWithLibpng(&source, &f, &rows);
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length = BigEndian(png, at);
+    f.chunks.emplace_back(reinterpret_cast<const char*>(png.data()) + at + 4, 4);
+    at += 12 + length;
+  }
+  return f;
+}
+
+// ---- JPEG ----
+
+namespace {
+
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
+void JpegQuiet(j_common_ptr) {}
+
+bool ReadJpegWithLibjpeg(const Bytes* jpeg, JpegFile* f) {
+  jpeg_decompress_struct c{};
+  JpegErrors errors{};
+  c.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegErrorExit;
+  errors.manager.output_message = JpegQuiet;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&c);
+    return false;
+  }
+  jpeg_create_decompress(&c);
+  jpeg_mem_src(&c, jpeg->data(), jpeg->size());
+  jpeg_save_markers(&c, JPEG_COM, 0xFFFF);
+  jpeg_read_header(&c, TRUE);
+  for (jpeg_saved_marker_ptr m = c.marker_list; m != nullptr; m = m->next)
+    f->comments.emplace_back(reinterpret_cast<const char*>(m->data), m->data_length);
+  f->full_chroma = true;
+  for (int i = 0; i < c.num_components; ++i)
+    f->full_chroma = f->full_chroma && c.comp_info[i].h_samp_factor == 1 && c.comp_info[i].v_samp_factor == 1;
+  f->quality_100 = true;
+  for (const JQUANT_TBL* q : c.quant_tbl_ptrs) {
+    if (q == nullptr) continue;
+    for (UINT16 step : q->quantval) f->quality_100 = f->quality_100 && step == 1;
+  }
+  c.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&c);
+  f->width = int(c.output_width);
+  f->height = int(c.output_height);
+  f->rgb.resize(size_t(f->width) * size_t(f->height) * 3);
+  while (c.output_scanline < c.output_height) {
+    JSAMPROW row = f->rgb.data() + size_t(c.output_scanline) * size_t(f->width) * 3;
+    jpeg_read_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_decompress(&c);
+  jpeg_destroy_decompress(&c);
+  return true;
+}
+
+}  // namespace
+
+JpegFile ReadJpeg(const Bytes& jpeg) {
+  JpegFile f;
+  f.ok = ReadJpegWithLibjpeg(&jpeg, &f);
+  return f;
+}
+
+// ---- TIFF ----
+
+namespace {
+
+struct TiffSource {
+  const Bytes* bytes;
+  toff_t at = 0;
+};
+TiffSource& SourceOf(thandle_t h) { return *static_cast<TiffSource*>(h); }
+tmsize_t TiffRead(thandle_t h, void* out, tmsize_t n) {
+  TiffSource& s = SourceOf(h);
+  if (n < 0 || s.at > s.bytes->size()) return 0;
+  const size_t count = std::min(size_t(n), size_t(s.bytes->size() - s.at));
+  std::memcpy(out, s.bytes->data() + s.at, count);
+  s.at += count;
+  return tmsize_t(count);
+}
+tmsize_t TiffWrite(thandle_t, void*, tmsize_t) { return -1; }
+toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
+  TiffSource& s = SourceOf(h);
+  s.at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? s.at + offset : s.bytes->size() + offset;
+  return s.at;
+}
+int TiffClose(thandle_t) { return 0; }
+toff_t TiffSize(thandle_t h) { return SourceOf(h).bytes->size(); }
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmap(thandle_t, void*, toff_t) {}
+
+}  // namespace
+
+TiffFile ReadTiff(const Bytes& tiff) {
+  TiffFile f;
+  TiffSource source{&tiff};
+  TIFF* t = TIFFClientOpen("export", "r", &source, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
+                           TiffUnmap);
+  if (t == nullptr) return f;
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetField(t, TIFFTAG_COMPRESSION, &f.compression);
+  TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &f.bits);
+  TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &f.samples);
+  std::vector<uint32_t> raster(size_t(w) * h);
+  if (w > 0 && h > 0 && TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+    f.ok = true;
+    f.width = int(w);
+    f.height = int(h);
+    for (uint32_t p : raster) f.rgb.insert(f.rgb.end(), {UInt8(TIFFGetR(p)), UInt8(TIFFGetG(p)), UInt8(TIFFGetB(p))});
+  }
+  TIFFClose(t);
+  return f;
+}
+
+// ---- GIF ----
+
+namespace {
+
+class GifWalk {
+ public:
+  explicit GifWalk(const Bytes& b) : m_b(b) {}
+  bool Need(size_t n) const { return n <= m_b.size() - m_at; }
+  UInt8 Byte() { return m_b[m_at++]; }
+  int Word() {
+    const int v = m_b[m_at] | m_b[m_at + 1] << 8;
+    m_at += 2;
+    return v;
+  }
+  // Sub-blocks up to their 0x00, joined; false when cut off.
+  bool SubBlocks(std::string& out) {
+    while (Need(1)) {
+      const size_t n = Byte();
+      if (n == 0) return true;
+      if (!Need(n)) return false;
+      out.append(reinterpret_cast<const char*>(m_b.data()) + m_at, n);
+      m_at += n;
+    }
+    return false;
+  }
+  size_t at() const { return m_at; }
+  void Skip(size_t n) { m_at += n; }
+  const Bytes& m_b;
+  size_t m_at = 0;
+};
+
+bool WalkGif(const Bytes& gif, GifFile& f) {
+  GifWalk w(gif);
+  if (!w.Need(13) || std::memcmp(gif.data(), "GIF89a", 6) != 0) return (f.error = "no header"), false;
+  w.Skip(6);
+  f.width = w.Word();
+  f.height = w.Word();
+  f.packed = w.Byte();
+  w.Skip(2);
+  if (f.packed & 0x80) {
+    const size_t size = 3u << ((f.packed & 7) + 1);
+    if (!w.Need(size)) return (f.error = "cut global table"), false;
+    f.global_table.assign(gif.begin() + long(w.at()), gif.begin() + long(w.at() + size));
+    w.Skip(size);
+  }
+  while (w.Need(1)) {
+    const UInt8 kind = w.Byte();
+    if (kind == 0x3B) {
+      if (w.Need(1)) return (f.error = "bytes after the trailer"), false;
+      return true;
+    }
+    if (kind == 0x21) {
+      if (!w.Need(1)) break;
+      const UInt8 label = w.Byte();
+      std::string data;
+      if (label == 0xFF) {
+        if (!w.Need(12) || w.Byte() != 11) return (f.error = "application block size"), false;
+        GifFile::Application app;
+        app.id.assign(reinterpret_cast<const char*>(gif.data()) + w.at(), 11);
+        w.Skip(11);
+        if (!w.SubBlocks(app.data)) return (f.error = "cut application data"), false;
+        f.applications.push_back(app);
+      } else if (!w.SubBlocks(data)) {
+        return (f.error = "cut extension"), false;
+      }
+    } else if (kind == 0x2C) {
+      if (!w.Need(10)) break;
+      w.Skip(8);
+      const UInt8 packed = w.Byte();
+      if (packed & 0x80) w.Skip(3u << ((packed & 7) + 1));
+      if (!w.Need(1)) break;
+      f.minimum_code_size = w.Byte();
+      std::string data;
+      if (!w.SubBlocks(data)) return (f.error = "cut image data"), false;
+      f.image_data.assign(data.begin(), data.end());
+      f.image_data_end = w.at() - 1;
+    } else {
+      f.error = "unknown block " + std::to_string(kind);
+      return false;
+    }
+  }
+  f.error = "no trailer";
+  return false;
+}
+
+}  // namespace
+
+GifFile ReadGif(const Bytes& gif) {
+  GifFile f;
+  f.ok = WalkGif(gif, f);
+  return f;
+}
+
+std::string GifTextRead12AfterId(const Bytes& gif) {
+  const std::string all(gif.begin(), gif.end());
+  const size_t id = all.find("Kestrovi");
+  if (id == std::string::npos) return "(no extension)";
+  const size_t from = id + 12;
+  const size_t end = all.find('\0', from);
+  if (end == std::string::npos) return "(no NUL)";
+  return dztest::UnpackedKvfText(std::string_view(all).substr(from, end - from));
+}
+
+std::string Unpacked(const std::string& packed) { return dztest::UnpackedKvfText(packed); }
+
+Bytes WorldRgb(GWorldPtr world) {
+  PixMapHandle pm = GetGWorldPixMap(world);
+  const PixMap& m = **pm;
+  Bytes out;
+  for (int v = 0; v < m.bounds.bottom - m.bounds.top; ++v) {
+    const auto* row = reinterpret_cast<const UInt32*>(m.baseAddr + size_t(v) * size_t(m.rowBytes));
+    for (int h = 0; h < m.bounds.right - m.bounds.left; ++h)
+      out.insert(out.end(), {UInt8(row[h] >> 16), UInt8(row[h] >> 8), UInt8(row[h])});
+  }
+  return out;
+}
+
+}  // namespace extest

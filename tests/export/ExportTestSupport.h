@@ -1,0 +1,125 @@
+// The export tests' fixture (an editor whose equation is pictured as the
+// clipboard pictures it) and the readers that take the files apart again:
+// libpng, libjpeg and libtiff, and a walk over the GIF blocks written here
+// from the format's own rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
+#include "tests/support/LayoutTestSupport.h"
+#include "view/CEqPortDraw.h"
+
+namespace extest {
+
+using Bytes = std::vector<UInt8>;
+
+struct HandleDeleter {
+  void operator()(Handle h) const {
+    if (h != nullptr) DisposeHandle(h);
+  }
+};
+using Block = std::unique_ptr<char*, HandleDeleter>;
+struct PictureDeleter {
+  void operator()(PicHandle p) const { KillPicture(p); }
+};
+using Picture = std::unique_ptr<::Picture*, PictureDeleter>;
+
+Bytes BytesOf(Handle h);
+Block BlockOf(const std::string& bytes);
+// Writes bytes into the test's output folder; the path.
+std::string WriteOutput(const std::string& name, const Bytes& bytes);
+// A picture of that frame recorded from what draw does on a world.
+Picture RecordPicture(SInt16 width, SInt16 height, const std::function<void()>& draw);
+
+class ExportTest : public laytest::LayoutTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  CEqEdit& Doc() { return *edit; }
+  static ImportExportOption& Options() { return *CEqPref::sImpExpOptions; }
+  // Reads an equation fixture into the editor and lays it out; false when
+  // it cannot be laid out.
+  bool Open(const std::string& file);
+  // "x+y" as the equation.
+  void ShowSum();
+  // The editor's equation pictured as the clipboard pictures it.
+  Picture PictureOfEquation();
+  // The equation's KVF text, and that text packed as the exports get it.
+  std::string Kvf();
+  static Block WebData(const std::string& kvf);
+
+  std::unique_ptr<CEqEdit> edit;
+
+ private:
+  ImportExportOption m_saved{};
+  SInt16 m_savedCopyRate = 100;
+};
+
+// ---- Readers ----
+
+struct PngFile {
+  bool ok = false;
+  int width = 0, height = 0, colour_type = -1, channels = 0;
+  std::vector<std::pair<std::string, std::string>> texts;  // keyword, text
+  bool has_phys = false;
+  UInt32 phys_x = 0, phys_y = 0;
+  int phys_unit = -1;
+  bool has_trns = false;
+  Bytes pixels;                     // as stored, `channels` bytes a pixel
+  std::vector<std::string> chunks;  // chunk types in file order
+};
+PngFile ReadPng(const Bytes& png);
+
+struct JpegFile {
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<std::string> comments;  // COM segments' data
+  bool full_chroma = false;           // every component sampled at full resolution
+  bool quality_100 = false;           // every quantisation step 1
+  Bytes rgb;
+};
+JpegFile ReadJpeg(const Bytes& jpeg);
+
+struct TiffFile {
+  bool ok = false;
+  int width = 0, height = 0;
+  UInt16 compression = 0, bits = 0, samples = 0;
+  Bytes rgb;
+};
+TiffFile ReadTiff(const Bytes& tiff);
+
+struct GifFile {
+  bool ok = false;  // every block where the format puts it, ending in the trailer
+  std::string error;
+  int width = 0, height = 0;
+  UInt8 packed = 0;
+  Bytes global_table;
+  int minimum_code_size = 0;
+  Bytes image_data;  // the sub-blocks' bytes joined
+  struct Application {
+    std::string id;  // identifier and code, 11 bytes
+    std::string data;  // the sub-blocks' bytes joined
+  };
+  std::vector<Application> applications;
+  size_t image_data_end = 0;  // offset of the image data's closing 0x00
+};
+GifFile ReadGif(const Bytes& gif);
+// A reader of the extension's first form: everything from 12 bytes after
+// "Kestrovi" up to the first NUL, unpacked (spaces are skipped).
+std::string GifTextRead12AfterId(const Bytes& gif);
+
+// The packed text with padding and framing left as it is, unpacked into
+// KVF text (tests/support/OutsideReaders.h).
+std::string Unpacked(const std::string& packed);
+
+// The pixels of a world as 8-bit RGB.
+Bytes WorldRgb(GWorldPtr world);
+
+}  // namespace extest

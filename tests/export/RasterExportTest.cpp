@@ -1,0 +1,483 @@
+// PNG, JPEG, TIFF and PICT export: each file read back by its format's
+// reference library or tool, the equation's text found where each format
+// keeps it and unpacked into the very KVF text saved, the alpha step's
+// figures, and the files of empty pictures and hostile documents.
+#include <png.h>
+#include <tiffio.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "ExportTestSupport.h"
+#include "editor/EqEditorServices.h"
+#include "export/ImageEncoders.h"
+#include "export/RasterExport.h"
+#include "foundation/sixbit.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/ProgramRun.h"
+
+namespace extest {
+namespace {
+
+const char kDoc[] = "document";  // the exports want one, and read nothing of it
+void* Document() { return const_cast<char*>(kDoc); }
+
+std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+Rect FrameOf(PicHandle picture) {
+  Rect r;
+  QDGetPictureBounds(picture, &r);
+  return r;
+}
+
+Bytes PictureRgb(PicHandle picture) {
+  GWorldPtr world = pictToGWorld(picture);
+  Bytes rgb = WorldRgb(world);
+  DisposeGWorld(world);
+  return rgb;
+}
+
+// The GIF extension's text: its sub-blocks' bytes without the padding.
+std::string GifText(const GifFile& gif) {
+  for (const GifFile::Application& app : gif.applications) {
+    if (app.id != "KestroviKVF") continue;
+    return app.data.substr(0, app.data.find_last_not_of(' ') + 1);
+  }
+  return "(no extension)";
+}
+
+// The text of the JPEG comment between "Dezodavov" and the closing NUL.
+std::string JpegText(const JpegFile& jpeg) {
+  for (const std::string& c : jpeg.comments)
+    if (c.size() >= 10 && c.compare(0, 9, kKvfTextKeyword) == 0 && c.back() == '\0')
+      return c.substr(9, c.size() - 10);
+  return "(no comment)";
+}
+
+std::string PngText(const PngFile& png) {
+  for (const auto& [key, text] : png.texts)
+    if (key == kKvfTextKeyword) return text;
+  return "(no text)";
+}
+
+// The exports of one picture and its packed text.
+struct Exports {
+  Block png, jpeg, tiff, gif, pict;
+};
+
+Exports ExportAll(PicHandle picture, Handle kvf) {
+  Exports e;
+  e.png.reset(ExportPNG(Document(), picture, kvf));
+  e.jpeg.reset(ExportJpeg(Document(), picture, kvf));
+  e.tiff.reset(ExportTIFF(Document(), picture));
+  e.gif.reset(ExportGif(Document(), picture, kvf));
+  e.pict.reset(ExportPict(Document(), picture));
+  return e;
+}
+
+// What is wrong with the exports of a picture, read in process; empty when
+// nothing is.
+std::string CheckExports(PicHandle picture, const std::string& kvf, const Exports& e) {
+  std::ostringstream wrong;
+  const Rect frame = FrameOf(picture);
+  const int width = std::max(frame.right - frame.left, 1), height = std::max(frame.bottom - frame.top, 1);
+  const PngFile png = ReadPng(BytesOf(e.png.get()));
+  if (!png.ok || png.width != width || png.height != height) wrong << " PNG unreadable or of another size;";
+  if (Unpacked(PngText(png)) != kvf) wrong << " PNG text " << PngText(png).substr(0, 40) << ";";
+  const JpegFile jpeg = ReadJpeg(BytesOf(e.jpeg.get()));
+  if (!jpeg.ok || jpeg.width != width || jpeg.height != height) wrong << " JPEG unreadable or of another size;";
+  if (Unpacked(JpegText(jpeg)) != kvf) wrong << " JPEG text " << JpegText(jpeg).substr(0, 40) << ";";
+  const GifFile gif = ReadGif(BytesOf(e.gif.get()));
+  if (!gif.ok || gif.width != width || gif.height != height) wrong << " GIF: " << gif.error << ";";
+  if (Unpacked(GifText(gif)) != kvf) wrong << " GIF text " << GifText(gif).substr(0, 40) << ";";
+  if (GifTextRead12AfterId(BytesOf(e.gif.get())) != kvf) wrong << " GIF text read as one run;";
+  const TiffFile tiff = ReadTiff(BytesOf(e.tiff.get()));
+  if (!tiff.ok || tiff.rgb != PictureRgb(picture)) wrong << " TIFF unreadable or other pixels;";
+  if (BytesOf(e.pict.get()) != BytesOf(reinterpret_cast<Handle>(picture))) wrong << " PICT not the picture;";
+  return wrong.str();
+}
+
+class RasterExportTest : public ExportTest {};
+
+// ---- Every fixture ----
+
+TEST_F(RasterExportTest, EveryFixtureCarriesItsTextByteForByteInEveryFormat) {
+  int checked = 0;
+  std::vector<std::string> failures;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    if (!Open(fixture.file)) continue;
+    const std::string kvf = Kvf();
+    Block web = WebData(kvf);
+    Picture picture = PictureOfEquation();
+    if (picture == nullptr) {
+      failures.push_back(fixture.file + ": no picture");
+      continue;
+    }
+    const std::string wrong = CheckExports(picture.get(), kvf, ExportAll(picture.get(), web.get()));
+    if (!wrong.empty()) failures.push_back(fixture.file + ":" + wrong);
+    ++checked;
+  }
+  EXPECT_GT(checked, 250);
+  for (size_t i = 0; i < std::min<size_t>(failures.size(), 10); ++i) ADD_FAILURE() << failures[i];
+  EXPECT_EQ(failures.size(), 0u);
+}
+
+// ---- Outside tools ----
+
+struct ToolRun {
+  int status = -1;
+  std::string output;
+};
+ToolRun RunTool(const std::vector<std::string>& args) {
+  ToolRun r;
+  r.status = dztest::RunProgramWithOutput(args, &r.output);
+  return r;
+}
+
+// The text in gifbuild's dump of a GIF: the application block's lines
+// (identifier, then each sub-block as it stands) joined, after the
+// identifier.
+std::string GifbuildText(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line, text;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line == "extension 0xff") {
+      inside = true;
+    } else if (inside && line == "end") {
+      break;
+    } else if (inside) {
+      text += line;
+    }
+  }
+  return text.rfind("KestroviKVF", 0) == 0 ? text.substr(11) : "(no extension)";
+}
+
+class OutsideToolsTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    for (const char* tool : {"pngcheck", "jpeginfo", "djpeg", "rdjpgcom", "giftext", "gif2rgb", "gifbuild", "tiffinfo",
+                             "convert"})
+      if (dztest::InstalledProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  }
+  // Every check of the issue's tools on the exports of one picture.
+  void CheckWithTools(const std::string& name, PicHandle picture, const std::string& kvf, Handle web) {
+    SCOPED_TRACE(name);
+    const Exports e = ExportAll(picture, web);
+    const std::string text(CarriedText(web));
+    const std::string png = WriteOutput(name + ".png", BytesOf(e.png.get()));
+    const ToolRun pngcheck = RunTool({"pngcheck", "-v", png});
+    EXPECT_EQ(pngcheck.status, 0) << pngcheck.output;
+    EXPECT_NE(pngcheck.output.find("chunk tEXt"), std::string::npos) << pngcheck.output;
+    EXPECT_NE(pngcheck.output.find("chunk pHYs"), std::string::npos) << pngcheck.output;  // 72 dots per inch
+    EXPECT_NE(pngcheck.output.find("No errors detected"), std::string::npos) << pngcheck.output;
+
+    const std::string jpeg = WriteOutput(name + ".jpg", BytesOf(e.jpeg.get()));
+    const ToolRun jpeginfo = RunTool({"jpeginfo", "-c", jpeg});
+    EXPECT_EQ(jpeginfo.status, 0) << jpeginfo.output;
+    EXPECT_NE(jpeginfo.output.find(" OK"), std::string::npos) << jpeginfo.output;
+    const ToolRun djpeg = RunTool({"djpeg", "-outfile", "/dev/null", jpeg});
+    EXPECT_EQ(djpeg.status, 0);
+    EXPECT_EQ(djpeg.output, "");
+    const ToolRun rdjpgcom = RunTool({"rdjpgcom", jpeg});
+    EXPECT_EQ(rdjpgcom.output.substr(0, 9 + text.size()), kKvfTextKeyword + text);
+
+    const std::string gif = WriteOutput(name + ".gif", BytesOf(e.gif.get()));
+    const ToolRun giftext = RunTool({"giftext", gif});
+    EXPECT_NE(giftext.output.find("GIF file terminated normally."), std::string::npos) << giftext.output;
+    EXPECT_EQ(RunTool({"gif2rgb", "-1", "-o", gif + ".rgb", gif}).status, 0);
+    const ToolRun gifbuild = RunTool({"gifbuild", "-d", gif});
+    EXPECT_EQ(gifbuild.status, 0);
+    EXPECT_EQ(Unpacked(GifbuildText(gifbuild.output)), kvf) << gifbuild.output.substr(0, 2000);
+
+    const std::string tiff = WriteOutput(name + ".tif", BytesOf(e.tiff.get()));
+    const ToolRun tiffinfo = RunTool({"tiffinfo", tiff});
+    EXPECT_EQ(tiffinfo.status, 0) << tiffinfo.output;
+    EXPECT_EQ(tiffinfo.output.find("rror"), std::string::npos) << tiffinfo.output;
+    EXPECT_NE(tiffinfo.output.find("LZW"), std::string::npos) << tiffinfo.output;
+
+    // ImageMagick reads no picture of an empty frame.
+    const Rect frame = FrameOf(picture);
+    if (frame.right > frame.left && frame.bottom > frame.top) {
+      const Bytes pict = BytesOf(e.pict.get());
+      const dztest::OutsideImage read = dztest::ReadPictWithImageMagick(pict.data(), pict.size());
+      EXPECT_EQ(read.status, 0) << read.err;
+      EXPECT_EQ(read.width, frame.right - frame.left);
+    }
+  }
+};
+
+TEST_F(OutsideToolsTest, RepresentativeFixturesGiveFilesTheToolsAccept) {
+  for (const char* file : {"template-06-vertical-fraction.kvf", "template-47-matrix.kvf", "attribute-colors.kvf"}) {
+    ASSERT_TRUE(Open(file)) << file;
+    const std::string kvf = Kvf();
+    Block web = WebData(kvf);
+    Picture picture = PictureOfEquation();
+    ASSERT_NE(picture, nullptr);
+    CheckWithTools(std::string(file).substr(0, std::string(file).size() - 4), picture.get(), kvf, web.get());
+  }
+}
+
+TEST_F(OutsideToolsTest, AnEmptyPictureGivesAWhitePixelThatStillCarriesTheText) {
+  ShowSum();
+  const std::string kvf = Kvf();
+  Block web = WebData(kvf);
+  Picture empty = RecordPicture(0, 0, [] {});
+  ASSERT_NE(empty, nullptr);
+  CheckWithTools("empty", empty.get(), kvf, web.get());
+  EXPECT_EQ(CheckExports(empty.get(), kvf, ExportAll(empty.get(), web.get())), "");
+  const PngFile png = ReadPng(BytesOf(Block(ExportPNG(Document(), empty.get(), web.get())).get()));
+  EXPECT_EQ(png.width, 1);
+  EXPECT_EQ(png.pixels, (Bytes{255, 255, 255, 0}));  // white, transparent
+}
+
+TEST_F(OutsideToolsTest, ADocumentWithHostileNamesGivesValidFiles) {
+  ShowSum();
+  // A font name (the document's own table) of markup, format directives,
+  // shell and path syntax, line ends and the packed text's own marks.
+  const std::string hostile = "\"><img src=x>%s%n\\@&;'\r\n$(rm -rf ../..)`|`\x7F\xFF KVF.###";
+  ASSERT_LT(hostile.size(), sizeof(Doc().m_font[0]));
+  Doc().m_font[0][0] = UInt8(hostile.size());
+  std::memcpy(&Doc().m_font[0][1], hostile.data(), hostile.size());
+  const std::string kvf = Kvf();
+  ASSERT_NE(kvf.find("<img"), std::string::npos);
+  Block web = WebData(kvf);
+  Picture picture = PictureOfEquation();
+  ASSERT_NE(picture, nullptr);
+  CheckWithTools("hostile", picture.get(), kvf, web.get());
+  EXPECT_EQ(CheckExports(picture.get(), kvf, ExportAll(picture.get(), web.get())), "");
+}
+
+// ---- PNG ----
+
+TEST(PngAlphaTest, LightPixelsBecomeTransparentDarkAndClearOnesStayOpaque) {
+  const struct {
+    UInt8 r, g, b, alpha;
+  } kCases[] = {
+      {250, 250, 250, 10}, {128, 128, 128, 255}, {129, 129, 129, 252}, {255, 0, 0, 255},
+      {255, 255, 255, 0},  {0, 0, 0, 255},       {240, 235, 245, 34},  {200, 100, 100, 255},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(PngAlpha(c.r, c.g, c.b, 200), c.alpha) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+// A picture of five swatches: (250, 250, 250), (128, 128, 128), red,
+// black, and the white background.
+Picture Swatches() {
+  return RecordPicture(50, 10, [] {
+    const RGBColor colours[] = {{250 * 257, 250 * 257, 250 * 257}, {128 * 257, 128 * 257, 128 * 257}, {0xFFFF, 0, 0},
+                                {0, 0, 0}};
+    for (SInt16 i = 0; i < 4; ++i) {
+      const Rect r{0, SInt16(10 * i), 10, SInt16(10 * i + 10)};
+      RGBForeColor(&colours[i]);
+      PaintRect(&r);
+    }
+  });
+}
+
+TEST_F(RasterExportTest, ThePngGetsAnAlphaChannelAndTheResolution) {
+  Picture picture = Swatches();
+  Options().imageResolution = 144;
+  Block web = WebData("x");
+  const PngFile png = ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get()));
+  ASSERT_TRUE(png.ok);
+  EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB_ALPHA);
+  EXPECT_TRUE(png.has_phys);
+  EXPECT_EQ(png.phys_x, 5669u);
+  EXPECT_EQ(png.phys_y, 5669u);
+  EXPECT_EQ(png.phys_unit, PNG_RESOLUTION_METER);
+  const auto alpha = [&](int h) { return int(png.pixels[size_t(h) * 4 + 3]); };
+  EXPECT_EQ(alpha(5), 10);
+  EXPECT_EQ(alpha(15), 255);
+  EXPECT_EQ(alpha(25), 255);
+  EXPECT_EQ(alpha(35), 255);
+  EXPECT_EQ(alpha(45), 0);
+  EXPECT_EQ((Bytes(png.pixels.begin() + 20 * 4, png.pixels.begin() + 20 * 4 + 3)), (Bytes{255, 0, 0}));
+
+  Options().imageResolution = 0;
+  const PngFile plain = ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get()));
+  EXPECT_FALSE(plain.has_phys);
+  WriteOutput("swatches-alpha.png", BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get()));
+}
+
+TEST_F(RasterExportTest, AWhiteBackgroundPngIsThePlainImageWithOnlyTheTextAdded) {
+  Options().whiteBackground = 1;
+  Options().imageResolution = 144;
+  Picture picture = Swatches();
+  const std::string text = "KVF.0123456789.kvf";
+  Block web = BlockOf(text);
+  const Bytes png = BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get());
+  const PngFile read = ReadPng(png);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.colour_type, PNG_COLOR_TYPE_RGB);
+  EXPECT_FALSE(read.has_phys);
+  EXPECT_FALSE(read.has_trns);
+  EXPECT_EQ(read.chunks.front(), "IHDR");
+  EXPECT_EQ(read.chunks[read.chunks.size() - 2], "tEXt");
+  EXPECT_EQ(read.chunks.back(), "IEND");
+  // Without the chunk, the file is the image as the encoder writes it.
+  imageio::Pixels rgb{50, 10, 3, PictureRgb(picture.get())};
+  Bytes plain;
+  ASSERT_TRUE(imageio::EncodePng(rgb, {}, plain));
+  const size_t chunk = 12 + 10 + text.size();
+  Bytes withoutText(png.begin(), png.end() - long(12 + chunk));
+  withoutText.insert(withoutText.end(), png.end() - 12, png.end());
+  EXPECT_EQ(withoutText, plain);
+}
+
+TEST_F(RasterExportTest, TheTextChunkHoldsTheTextUpToItsFirstNul) {
+  Picture picture = Swatches();
+  const struct {
+    std::string block;
+    std::string carried;
+  } kCases[] = {
+      {"KVF.abc.kvf", "KVF.abc.kvf"},                      // no NUL: every byte
+      {std::string("KVF.abc.kvf\0", 12), "KVF.abc.kvf"},  // a closing NUL is not carried
+      {std::string("KVF.a\0bc", 8), "KVF.a"},
+      {std::string("\0", 1), ""},  // nothing to carry: no chunk
+      {"", ""},
+  };
+  for (const auto& c : kCases) {
+    Block web = BlockOf(c.block);
+    const Bytes png = BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get());
+    const PngFile read = ReadPng(png);
+    ASSERT_TRUE(read.ok);
+    if (c.carried.empty()) {
+      EXPECT_EQ(std::count(read.chunks.begin(), read.chunks.end(), "tEXt"), 0);
+      continue;
+    }
+    // length 10 + t, "tEXt", keyword, 0, T, CRC, then IEND.
+    const size_t t = c.carried.size(), at = png.size() - 12 - (12 + 10 + t);
+    std::string expected = std::string("\0\0\0", 3) + char(10 + t) + "tEXtDezodavov" + '\0' + c.carried;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(expected.data() + 4), uInt(expected.size() - 4));
+    for (int shift : {24, 16, 8, 0}) expected += char(UInt8(crc >> shift));
+    EXPECT_EQ(Text(Bytes(png.begin() + long(at), png.end() - 12)), expected);
+    EXPECT_EQ(PngText(read), c.carried);
+  }
+  Block none(ExportPNG(Document(), picture.get(), nullptr));
+  const PngFile withoutText = ReadPng(BytesOf(none.get()));
+  EXPECT_EQ(std::count(withoutText.chunks.begin(), withoutText.chunks.end(), "tEXt"), 0);
+}
+
+// ---- JPEG ----
+
+TEST_F(RasterExportTest, TheJpegCommentFollowsSoiAndApp0) {
+  Picture picture = Swatches();
+  const std::string text = "KVF." + std::string(200, 'a') + ".kvf";
+  Block web = BlockOf(text + '\0');
+  bool leftOut = true;
+  const Bytes jpeg = BytesOf(Block(ExportJpeg(Document(), picture.get(), web.get(), &leftOut)).get());
+  EXPECT_FALSE(leftOut);
+  ASSERT_GT(jpeg.size(), 20u);
+  EXPECT_EQ((Bytes(jpeg.begin(), jpeg.begin() + 4)), (Bytes{0xFF, 0xD8, 0xFF, 0xE0}));
+  const size_t com = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
+  const size_t length = text.size() + 12;
+  const std::string expected =
+      std::string("\xFF\xFE") + char(length >> 8) + char(length & 0xFF) + "Dezodavov" + text + '\0';
+  EXPECT_EQ(Text(Bytes(jpeg.begin() + long(com), jpeg.begin() + long(com + expected.size()))), expected);
+  const JpegFile read = ReadJpeg(jpeg);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(JpegText(read), text);
+  EXPECT_TRUE(read.full_chroma);
+  EXPECT_TRUE(read.quality_100);
+  EXPECT_EQ(read.width, 50);
+}
+
+TEST_F(RasterExportTest, AJpegCommentOnlyForTextsThatFitOneSegment) {
+  Picture picture = Swatches();
+  const struct {
+    size_t length;
+    bool comment, leftOut;
+  } kCases[] = {
+      {99, false, false},     // too short to be an equation's text
+      {100, true, false},
+      {65523, true, false},   // the longest one segment holds
+      {65524, false, true},   // too long: left out, and the caller told
+      {200000, false, true},
+  };
+  for (const auto& c : kCases) {
+    Block web = BlockOf(std::string(c.length, 'a'));
+    bool leftOut = !c.leftOut;
+    const Bytes jpeg = BytesOf(Block(ExportJpeg(Document(), picture.get(), web.get(), &leftOut)).get());
+    const JpegFile read = ReadJpeg(jpeg);
+    ASSERT_TRUE(read.ok) << c.length;
+    EXPECT_EQ(read.comments.size(), c.comment ? 1u : 0u) << c.length;
+    EXPECT_EQ(leftOut, c.leftOut) << c.length;
+    if (c.length == 65524 && !dztest::InstalledProgram("djpeg").empty()) {
+      std::string out;
+      EXPECT_EQ(dztest::RunProgramWithOutput({"djpeg", "-outfile", "/dev/null", WriteOutput("long-text.jpg", jpeg)}, &out),
+                0);
+      EXPECT_EQ(out, "");
+    }
+  }
+}
+
+// ---- TIFF and PICT ----
+
+TEST_F(RasterExportTest, TheTiffIsLosslessRgbInLzw) {
+  Picture picture = Swatches();
+  const TiffFile tiff = ReadTiff(BytesOf(Block(ExportTIFF(Document(), picture.get())).get()));
+  ASSERT_TRUE(tiff.ok);
+  EXPECT_EQ(tiff.compression, COMPRESSION_LZW);
+  EXPECT_EQ(tiff.bits, 8);
+  EXPECT_EQ(tiff.samples, 3);
+  EXPECT_EQ(tiff.rgb, PictureRgb(picture.get()));
+}
+
+TEST_F(RasterExportTest, ThePictIsThePictureByteForByte) {
+  ShowSum();
+  Picture picture = PictureOfEquation();
+  ASSERT_NE(picture, nullptr);
+  bool leftOut = true;
+  Block copy(ExportPict(Document(), picture.get(), &leftOut));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy.get(), reinterpret_cast<Handle>(picture.get()));
+  EXPECT_EQ(BytesOf(copy.get()), BytesOf(reinterpret_cast<Handle>(picture.get())));
+  EXPECT_FALSE(leftOut);
+
+  // A picture without the equation's comment: the caller is told.
+  Picture bare = Swatches();
+  Block bareCopy(ExportPict(Document(), bare.get(), &leftOut));
+  EXPECT_NE(bareCopy, nullptr);
+  EXPECT_TRUE(leftOut);
+
+  EXPECT_EQ(ExportPict(nullptr, picture.get()), nullptr);
+  EXPECT_EQ(ExportPict(Document(), nullptr), nullptr);
+  Block tooShort = BlockOf("12345");
+  EXPECT_EQ(ExportPict(Document(), reinterpret_cast<PicHandle>(tooShort.get())), nullptr);
+}
+
+TEST_F(RasterExportTest, TheEditorsClipboardImagesCarryTheTextTheyAreGiven) {
+  eq_use_export_images();
+  ShowSum();
+  Picture picture = PictureOfEquation();
+  ASSERT_NE(picture, nullptr);
+  const std::string kvf = Kvf();
+  Block web = WebData(kvf);
+  const HString packed(std::string(CarriedText(web.get())).c_str());
+  Block png(eq_editor_services().make_png(picture.get(), packed));
+  Block jpeg(eq_editor_services().make_jpeg(picture.get(), packed));
+  eq_editor_services().make_png = nullptr;
+  eq_editor_services().make_jpeg = nullptr;
+  EXPECT_EQ(Unpacked(PngText(ReadPng(BytesOf(png.get())))), kvf);
+  EXPECT_EQ(Unpacked(JpegText(ReadJpeg(BytesOf(jpeg.get())))), kvf);
+}
+
+TEST_F(RasterExportTest, NoPictureNoFile) {
+  Block web = WebData("x");
+  Block tooShort = BlockOf("12345");
+  for (PicHandle picture : {static_cast<PicHandle>(nullptr), reinterpret_cast<PicHandle>(tooShort.get())}) {
+    EXPECT_EQ(ExportPNG(Document(), picture, web.get()), nullptr);
+    EXPECT_EQ(ExportJpeg(Document(), picture, web.get()), nullptr);
+    EXPECT_EQ(ExportTIFF(Document(), picture), nullptr);
+    EXPECT_EQ(ExportGif(Document(), picture, web.get()), nullptr);
+  }
+  EXPECT_TRUE(hasQuickTimeEngine());
+}
+
+}  // namespace
+}  // namespace extest
