@@ -165,15 +165,20 @@ bool InsertKvfToPNG(Handle png, std::string_view text) {
   return true;
 }
 
-GWorldPtr pictToGWorld(PicHandle picture) {
-  if (!HasHeader(picture)) return nullptr;
+namespace {
+
+// The picture drawn into a new world (*out), or why not: paramErr for no
+// picture, cNoMemErr, or the player's error for a malformed one.
+OSErr DrawIntoWorld(PicHandle picture, GWorldPtr* out) {
+  *out = nullptr;
+  if (!HasHeader(picture)) return paramErr;
   Rect frame;
   QDGetPictureBounds(picture, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const bool empty = width <= 0 || height <= 0;
   const Rect bounds{0, 0, SInt16(empty ? 1 : height), SInt16(empty ? 1 : width)};
   GWorldPtr world = nullptr;
-  if (NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0) != noErr) return nullptr;
+  if (const QDErr err = NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0); err != noErr) return err;
   StGWorldSaver saved;
   SetGWorld(world, nullptr);
   ForeColor(blackColor);
@@ -181,11 +186,20 @@ GWorldPtr pictToGWorld(PicHandle picture) {
   EraseRect(&bounds);
   if (!empty) {
     DrawPicture(picture, &bounds);
-    if (QDError() != noErr) {
+    if (const OSErr err = QDError(); err != noErr) {
       DisposeGWorld(world);
-      return nullptr;
+      return err;
     }
   }
+  *out = world;
+  return noErr;
+}
+
+}  // namespace
+
+GWorldPtr pictToGWorld(PicHandle picture) {
+  GWorldPtr world = nullptr;
+  DrawIntoWorld(picture, &world);
   return world;
 }
 
@@ -257,7 +271,10 @@ Handle ExportTIFF(void*, PicHandle picture) {
 }
 
 Handle ExportGif(void*, PicHandle picture, Handle kvf) {
-  World world(pictToGWorld(picture));
+  GWorldPtr drawn = nullptr;
+  const OSErr err = DrawIntoWorld(picture, &drawn);
+  if (err == cNoMemErr) throw MemoryFullError();
+  World world(drawn);
   if (world == nullptr) return nullptr;
   const std::unique_ptr<ColorTable*, void (*)(CTabHandle)> table(GetCTable(kStandard8BitTable), DisposeCTable);
   if (table == nullptr) throw MemoryFullError();

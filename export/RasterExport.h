@@ -31,7 +31,8 @@ Handle ExportJpeg(void* document, PicHandle picture, Handle kvf, bool* textLeftO
 // TIFF: RGB, LZW.
 Handle ExportTIFF(void* document, PicHandle picture);
 // GIF of the picture drawn black on white and mapped to the standard 8-bit
-// colour table (gif::* in GifEncoder.h for the text's extension).
+// colour table (gif::* in GifEncoder.h for the text's extension). Memory
+// running out for its world or pixel map raises MemoryFullError.
 Handle ExportGif(void* document, PicHandle picture, Handle kvf);
 // An exact copy of the picture's bytes; null without a document, a picture
 // or its 10-byte header. *textLeftOut is set when the picture carries no

@@ -186,7 +186,9 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
     if (a.m_iFontIndex != -1 && (a.m_iStyle == -1 || !(a.m_iStyle & 0x20))) pos[5] = std::to_string(a.m_iFontIndex);
     if (withSize && (everyValue || a.m_dSize != -1)) pos[6] = MlGeneral(a.m_dSize);
     if (everyValue || a.m_iFace != -1) pos[7] = std::to_string(a.m_iFace);
-    if (everyValue || a.m_iFace != 0) pos[8] = std::to_string(a.m_iColorIndex);
+    // A colour of its own is kept whatever the face: plain coloured text
+    // would otherwise lose its colour.
+    if (everyValue || a.m_iFace != 0 || a.m_iColorIndex != 0) pos[8] = std::to_string(a.m_iColorIndex);
     if (params.nPlatform == 1) pos[9] = "1";
   } else if (form == 2) {
     pos[8] = std::to_string(a.m_iColorIndex);

@@ -3,10 +3,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <new>
 #include <functional>
 #include <vector>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
@@ -133,6 +135,25 @@ bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_expor
     CMlKvfMathSpeech writer(params);
     return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
   });
+}
+
+bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
+                      const std::string& language) {
+  ResetRecords();
+  CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  bool converted = false;
+  try {
+    CMlMathML reader(params, language);
+    std::string kvf;
+    converted = reader.ReadMathML(text) && reader.OutputKvf(kvf);
+    if (converted) out = std::move(kvf);
+  } catch (const std::bad_alloc&) {
+    error.SetError(1, "ImportFromMathML");
+    return false;
+  }
+  // A failure always says why.
+  if (!converted && error.m_iCode == 0) error.SetError(5, "ImportFromMathML");
+  return converted;
 }
 
 bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,

@@ -34,6 +34,14 @@ bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_exp
 // KVF text to English spoken text, as the text-to-speech command reads it.
 bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params);
 
+// MathML text (of any encoding its XML declaration names, or UTF-16) to
+// KVF text for the platform and version of the parameters; the math
+// element numbered params.nMathIndex (from 1) is read. language ("ja",
+// "ko", else none) is the caller's: characters the engine's tables lack are
+// written in its font and two-byte encoding, or as a red "?" without one.
+bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
+                      const std::string& language = {});
+
 // LaTeX to KVF text: the math piece params.nMathIndex names (1 the first;
 // a text without delimiters is read as one inline piece). A "$$" piece is
 // not converted: more becomes true, rest holds it with its "$$" pair and

@@ -7,16 +7,31 @@
 
 namespace {
 
-// The locale names the engine's font table knows, by language.
-const char* LocaleNameOf(const std::string& language) {
-  if (language == "ja") return "Japanese_Japan.932";
-  if (language == "ko") return "Korean_Korea.949";
+// The languages whose characters have a font and a two-byte encoding.
+struct TwoByteLanguage {
+  const char* language;
+  const char* localeName;  // as the engine's font table knows it
+  const char* charset;
+};
+constexpr TwoByteLanguage kTwoByteLanguages[] = {
+    {"ja", "Japanese_Japan.932", "CP932"},
+    {"ko", "Korean_Korea.949", "CP949"},
+};
+
+const TwoByteLanguage* TwoByteLanguageOf(const std::string& language) {
+  for (const TwoByteLanguage& row : kTwoByteLanguages)
+    if (language == row.language) return &row;
   return nullptr;
 }
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 }  // namespace
+
+const char* MlTwoByteCharset(const std::string& language) {
+  const TwoByteLanguage* row = TwoByteLanguageOf(language);
+  return row ? row->charset : nullptr;
+}
 
 std::string MlLanguageOfEnvironment() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -97,7 +112,8 @@ bool CMlImportReader::Begin(std::string_view where) {
   CMlPreference& settings = m_Context.Settings();
   settings.LoadPreference(static_cast<short>(Platform()), Version());
 
-  const char* locale = LocaleNameOf(m_Context.m_strLanguage);
+  const TwoByteLanguage* language = TwoByteLanguageOf(m_Context.m_strLanguage);
+  const char* locale = language ? language->localeName : nullptr;
   m_strLocaleFont = Platform() != 0 ? GetMacLocaleFont(locale) : GetWinLocaleFont(locale);
 
   double size = 0;
@@ -115,7 +131,7 @@ bool CMlImportReader::Begin(std::string_view where) {
     a.m_dSize = size;
     // The settings hold the face as the attribute does: 2 bold, 4 italic.
     a.m_iFace = style.face;
-    a.m_strFontName = style.fontName;
+    a.m_strFontName = MlFieldText(style.fontName);
   }
 
   m_Context.m_uiErrorColor = 0xFF0000;

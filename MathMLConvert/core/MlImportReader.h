@@ -40,6 +40,10 @@ struct MlImportBudget {
 // "POSIX" and none.
 std::string MlLanguageOfEnvironment();
 
+// The two-byte character set of a language's text ("CP932" for "ja",
+// "CP949" for "ko"); null for a language without one.
+const char* MlTwoByteCharset(const std::string& language);
+
 class CMlImportReader {
  public:
   // className names the reader in error details ("CMlLatex");

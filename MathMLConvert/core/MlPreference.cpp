@@ -212,6 +212,15 @@ std::string CMlPreference::GenerateKvf(const st_import_param&) const {
                   static_cast<int>(r.red), static_cast<int>(r.green), static_cast<int>(r.blue));
     lines.AddItemLine("\\CLR", buffer + MlFixed(r.alpha, 1));
   }
+  // The font names the attributes' font numbers refer to.
+  for (const stfontname& r : m_vFontName) {
+    std::string name;
+    for (char c : MlFieldText(r.fontName)) {
+      if (c == '\\' || c == ',' || c == '(' || c == ')') name += '\\';
+      name += c;
+    }
+    lines.AddItemLine("\\FONT", std::to_string(r.index) + "," + name);
+  }
   for (const stbkcolor& r : m_vBkColor) lines.AddItemLine("\\BKCLR", std::to_string(r.value));
   for (const stsum& r : m_vSum) lines.AddItemLine("\\SUM", std::to_string(r.value));
   for (const stint& r : m_vInt) lines.AddItemLine("\\INT", std::to_string(r.value));

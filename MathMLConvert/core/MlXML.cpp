@@ -15,7 +15,9 @@
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -37,7 +39,7 @@ std::string DefaultDTDFolder() {
   return DZ_DEFAULT_DTD_DIR;
 }
 std::string g_dtdFolder = DefaultDTDFolder();
-int g_refusedCount = 0;
+std::atomic<int> g_refusedCount = 0;
 
 void SetXmlError(const std::string& detail) {
   CMlSingleton<CMlError>::GetInstance()->SetError(2, detail);
@@ -56,24 +58,6 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
   } else {
     out += static_cast<char16_t>(c);
-  }
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
@@ -172,17 +156,31 @@ class BundledResolver : public XMLEntityResolver {
 };
 
 // Notes fatal errors, which the parser otherwise drops silently after
-// leaving a partial tree. Validity errors are not failures here.
+// leaving a partial tree. Validity errors are not failures here, but for one:
+// a reference to an entity no DTD declares, which the parser drops from the
+// text without a trace.
 class FatalRecorder : public ErrorHandler {
  public:
   void warning(const SAXParseException&) override {}
-  void error(const SAXParseException&) override {}
+  void error(const SAXParseException& e) override {
+    if (!m_bUndeclaredEntity && IsUndeclaredEntity(e.getMessage())) m_bUndeclaredEntity = true;
+  }
   void fatalError(const SAXParseException&) override { m_bFatal = true; }
-  void resetErrors() override { m_bFatal = false; }
+  void resetErrors() override { m_bFatal = m_bUndeclaredEntity = false; }
   bool m_bFatal = false;
+  bool m_bUndeclaredEntity = false;
+
+ private:
+  static bool IsUndeclaredEntity(const XMLCh* message) {
+    const std::string text = ToUtf8(message);
+    // The library's one message for it: "entity 'name' not found".
+    return text.rfind("entity '", 0) == 0 && text.size() > 10 && text.compare(text.size() - 10, 10, " not found") == 0;
+  }
 };
 
 // Thrown from the parser's callbacks to stop a parse that goes past a limit.
+// The library turns it into a fatal error when it is thrown inside a DTD, so
+// the parser keeps the name of the limit itself.
 struct ParseLimitExceeded {};
 
 // The DOM parser with the limits of one parse counted in the callbacks
@@ -193,10 +191,19 @@ struct ParseLimitExceeded {};
 // copied into every element: both are refused where they are declared.
 class BoundedParser : public XercesDOMParser {
  public:
+  // The limit the text went past; null when none.
+  const char* Limit() const { return m_limit; }
+
+  explicit BoundedParser(XMLGrammarPool* pool)
+      : XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, pool) {}
+
   void startElement(const XMLElementDecl& decl, unsigned int urlId, const XMLCh* prefix,
                     const RefVectorOf<XMLAttr>& attributes, XMLSize_t count, bool isEmpty, bool isRoot) override {
-    if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes) || m_depth >= CMlXMLDocument::kMaxDepth)
-      throw ParseLimitExceeded{};
+    if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes)) Exceed("more than 256 attributes");
+    if (m_depth >= CMlXMLDocument::kMaxDepth) Exceed("nesting deeper than 512");
+    for (XMLSize_t i = 0; i < count; ++i)
+      if (Length16(attributes.elementAt(i)->getValue()) > CMlXMLDocument::kMaxAttributeValue)
+        Exceed("an attribute value over 64 KiB");
     if (!isEmpty) ++m_depth;
     AddNodes(1 + long(count));
     XercesDOMParser::startElement(decl, urlId, prefix, attributes, count, isEmpty, isRoot);
@@ -205,13 +212,12 @@ class BoundedParser : public XercesDOMParser {
     --m_depth;
     XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
   }
-  // Characters go on the text node before them when there is one.
   void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override {
-    AddTextNode();
+    AddText(length);
     XercesDOMParser::docCharacters(chars, length, cdata);
   }
   void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdata) override {
-    AddTextNode();
+    AddText(length);
     XercesDOMParser::ignorableWhitespace(chars, length, cdata);
   }
   void docComment(const XMLCh* comment) override {
@@ -236,31 +242,80 @@ class BoundedParser : public XercesDOMParser {
     XercesDOMParser::endIntSubset();
   }
   void entityDecl(const DTDEntityDecl& entity, bool isPEDecl, bool isIgnored) override {
-    if (m_inInternalSubset) throw ParseLimitExceeded{};
+    if (m_inInternalSubset) Exceed("an entity declared by the text");
     XercesDOMParser::entityDecl(entity, isPEDecl, isIgnored);
   }
   void attDef(const DTDElementDecl& element, const DTDAttDef& attribute, bool ignoring) override {
-    if (m_inInternalSubset) throw ParseLimitExceeded{};
+    if (m_inInternalSubset) Exceed("an attribute default declared by the text");
     XercesDOMParser::attDef(element, attribute, ignoring);
   }
 
  private:
   void AddNodes(long n) {
     m_nodes += n;
-    if (m_nodes > CMlXMLDocument::kMaxNodes) throw ParseLimitExceeded{};
+    if (m_nodes > CMlXMLDocument::kMaxNodes) Exceed("more than 2^20 nodes");
   }
-  void AddTextNode() {
+  // Characters go on the text node before them when there is one.
+  void AddText(XMLSize_t length) {
     const DOMNode* current = getCurrentNode();
     const auto type = current ? current->getNodeType() : DOMNode::ELEMENT_NODE;
-    if (type != DOMNode::TEXT_NODE && type != DOMNode::CDATA_SECTION_NODE) AddNodes(1);
+    if (type != DOMNode::TEXT_NODE && type != DOMNode::CDATA_SECTION_NODE) {
+      AddNodes(1);
+      m_textLength = 0;
+    }
+    m_textLength += length;
+    if (m_textLength > CMlXMLDocument::kMaxTextNode) Exceed("a text node over 1 MiB");
+  }
+
+  [[noreturn]] void Exceed(const char* limit) {
+    m_limit = limit;
+    throw ParseLimitExceeded{};
   }
 
   int m_depth = 0;
   long m_nodes = 0;
+  std::size_t m_textLength = 0;
   bool m_inInternalSubset = false;
+  const char* m_limit = nullptr;
 };
 
+// Whether the text's document type has an internal subset. Such a text's
+// grammar is its own: it is neither kept for later parses nor replaced by
+// a kept one.
+bool HasInternalSubset(const std::string& text) {
+  const std::size_t doctype = text.find("<!DOCTYPE");
+  if (doctype == std::string::npos) return false;
+  for (std::size_t i = doctype + 9; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = text.find(c, i + 1);
+      if (i == std::string::npos) return false;
+    } else if (c == '[' || c == '>') {
+      return c == '[';
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+void MlAppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
 
 std::u16string MlUtf8ToUtf16(const std::string& text) {
   std::u16string out;
@@ -315,7 +370,7 @@ namespace {
 std::string XmlClean(const std::string& text) {
   const std::u16string wide = MlUtf8ToUtf16(text);
   std::string out;
-  for (std::size_t i = 0; i < wide.size();) AppendUtf8(out, NextUtf16(wide.data(), wide.size(), i));
+  for (std::size_t i = 0; i < wide.size();) MlAppendUtf8(out, NextUtf16(wide.data(), wide.size(), i));
   return out;
 }
 
@@ -341,7 +396,7 @@ std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length) {
   std::string out;
   if (!text || length == 0 || text[0] == kInvisibleTimes) return out;
   out.reserve(length);
-  for (std::size_t i = 0; i < length;) AppendUtf8(out, NextUtf16(text, length, i));
+  for (std::size_t i = 0; i < length;) MlAppendUtf8(out, NextUtf16(text, length, i));
   return out;
 }
 
@@ -386,27 +441,34 @@ bool CMlXMLNode::GetMultiByte(bool& multiByte, unsigned int& code, std::string& 
   code = c;
   multiByte = c > 126;
   text.clear();
-  if (c != kInvisibleTimes) AppendUtf8(text, c);
+  if (c != kInvisibleTimes) MlAppendUtf8(text, c);
   position = static_cast<int>(i);
   return false;
 }
 
-bool CMlXMLNode::IsAttrValue(const std::string& name) const {
-  if (!m_pNode || m_pNode->getNodeType() != DOMNode::ELEMENT_NODE) return false;
-  std::u16string n = MlUtf8ToUtf16(name);
-  return static_cast<DOMElement*>(m_pNode)->hasAttribute(n.c_str());
+namespace {
+
+// The attribute as the text gives it; one a DTD adds by default is not the
+// text's (MathML readers tell an absent attribute from a given one).
+const DOMAttr* GivenAttribute(DOMNode* node, const std::string& name) {
+  if (!node || node->getNodeType() != DOMNode::ELEMENT_NODE) return nullptr;
+  const std::u16string n = MlUtf8ToUtf16(name);
+  const DOMAttr* attribute = static_cast<DOMElement*>(node)->getAttributeNode(n.c_str());
+  return attribute && attribute->getSpecified() ? attribute : nullptr;
 }
 
+}  // namespace
+
+bool CMlXMLNode::IsAttrValue(const std::string& name) const { return GivenAttribute(m_pNode, name) != nullptr; }
+
 std::string CMlXMLNode::GetAttrValue(const std::string& name) const {
-  if (!IsAttrValue(name)) return {};
-  std::u16string n = MlUtf8ToUtf16(name);
-  return ToUtf8(static_cast<DOMElement*>(m_pNode)->getAttribute(n.c_str()));
+  const DOMAttr* attribute = GivenAttribute(m_pNode, name);
+  return attribute ? ToUtf8(attribute->getValue()) : std::string();
 }
 
 unsigned int CMlXMLNode::GetAttrValueCode(const std::string& name) const {
-  if (!IsAttrValue(name)) return 0;
-  std::u16string n = MlUtf8ToUtf16(name);
-  const XMLCh* value = static_cast<DOMElement*>(m_pNode)->getAttribute(n.c_str());
+  const DOMAttr* attribute = GivenAttribute(m_pNode, name);
+  const XMLCh* value = attribute ? attribute->getValue() : nullptr;
   std::size_t len = Length16(value), i = 0;
   return len ? NextUtf16(value, len, i) : 0;
 }
@@ -480,6 +542,22 @@ bool LibraryReady() {
   return ready;
 }
 
+// The grammars of this thread's parses, kept for the DTD folder they were
+// read from: the bundled DTD with its entity modules takes tens of
+// milliseconds to read, a kept grammar nothing. A new folder starts afresh.
+XMLGrammarPool* ThreadGrammarPool() {
+  struct Kept {
+    std::string folder;
+    std::unique_ptr<XMLGrammarPoolImpl> pool;
+  };
+  thread_local Kept kept;
+  if (!kept.pool || kept.folder != g_dtdFolder) {
+    kept.pool = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
+    kept.folder = g_dtdFolder;
+  }
+  return kept.pool.get();
+}
+
 }  // namespace
 
 CMlXMLDocument::CMlXMLDocument() : m_bInitialized(LibraryReady()) {
@@ -520,10 +598,17 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     SetXmlError(where + " XML Exception");
     return false;
   }
+  if (text.size() > kMaxTextBytes) {
+    SetXmlError(where + ": a text over 16 MiB");
+    return false;
+  }
   try {
     BundledResolver resolver;
     FatalRecorder errors;
-    BoundedParser parser;
+    BoundedParser parser(ThreadGrammarPool());
+    const bool keptGrammar = !HasInternalSubset(text);
+    parser.cacheGrammarFromParse(keptGrammar);
+    parser.useCachedGrammarInParse(keptGrammar);
     parser.setValidationScheme(XercesDOMParser::Val_Always);
     parser.setDoNamespaces(true);
     parser.setDoSchema(true);
@@ -533,9 +618,20 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     parser.setErrorHandler(&errors);
 
     MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
-    parser.parse(input);
+    try {
+      parser.parse(input);
+    } catch (const ParseLimitExceeded&) {
+    }
+    if (parser.Limit()) {
+      SetXmlError(where + ": " + parser.Limit());
+      return false;
+    }
     if (errors.m_bFatal) {
       SetXmlError(where + " XML Exception");
+      return false;
+    }
+    if (errors.m_bUndeclaredEntity) {
+      SetXmlError(where + ": a reference to an undeclared entity");
       return false;
     }
     DOMDocument* doc = parser.adoptDocument();
@@ -550,8 +646,6 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     return true;
   } catch (const OutOfMemoryException&) {
     CMlSingleton<CMlError>::GetInstance()->SetError(1, where);
-  } catch (const ParseLimitExceeded&) {
-    SetXmlError(where + " XML Exception");
   } catch (const XMLException&) {
     SetXmlError(where + " XML Exception");
   } catch (const DOMException&) {

@@ -12,7 +12,14 @@
 // small hostile text stops early: a text that declares entities or attribute
 // defaults of its own is refused (MathML needs none; the bundled DTD's
 // character entities are what it uses), and so is one nested too deeply, an
-// element with too many attributes, or more nodes than any equation has.
+// element with too many attributes, an attribute value or a text node too
+// long, more nodes than any equation has, or a reference to an entity that
+// no DTD declares (it would vanish silently). A text too long is refused
+// before it is parsed. Each refusal is error 2 with a detail naming the
+// limit.
+//
+// The bundled DTD is read once per thread: its grammar is kept in a pool of
+// the thread's own and later parses that name it use the kept grammar.
 #pragma once
 
 #include <memory>
@@ -53,6 +60,7 @@ class CMlXMLNode {
   // otherwise false with the code point, whether it is above 126, its UTF-8
   // text (empty for U+2062) and the position after it.
   bool GetMultiByte(bool& multiByte, unsigned int& code, std::string& text, int& position) const;
+  // Attributes as the text gives them: a default a DTD adds is absent.
   bool IsAttrValue(const std::string& name) const;
   std::string GetAttrValue(const std::string& name) const;
   // The first character of the attribute's value; 0 when absent or empty.
@@ -126,6 +134,11 @@ class CMlXMLDocument {
   // Nodes one parsed document may have (elements, attributes, texts, entity
   // references, comments); an equation has at most tens of thousands.
   static constexpr long kMaxNodes = 1L << 20;
+  // Bytes of one text handed to CreateByXML.
+  static constexpr std::size_t kMaxTextBytes = std::size_t(16) << 20;
+  // Characters (UTF-16 units) of one attribute value and of one text node.
+  static constexpr std::size_t kMaxAttributeValue = std::size_t(64) << 10;
+  static constexpr std::size_t kMaxTextNode = std::size_t(1) << 20;
 
   CMlXMLDocument();
   virtual ~CMlXMLDocument();
@@ -171,6 +184,8 @@ class CMlXMLDocument {
 // Malformed UTF-8 becomes U+FFFD; so do characters XML 1.0 cannot hold
 // (controls other than TAB, LF, CR), which would make the output unreadable.
 std::u16string MlUtf8ToUtf16(const std::string& text);
+// Appends the code point as UTF-8.
+void MlAppendUtf8(std::string& out, char32_t code);
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
 
 // Engine text for markup written by hand around serialised XML, cleaned as

@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfItems.h"
 #include "MathMLConvert/kvf/KvfStructures.h"
@@ -180,26 +181,13 @@ class ContentReader {
   int m_strut = 0;
 };
 
-// Counts a level of nesting for the life of a read.
-class DepthLevel {
- public:
-  explicit DepthLevel(int& depth) : m_depth(++depth) {}
-  ~DepthLevel() { --m_depth; }
-  DepthLevel(const DepthLevel&) = delete;
-  DepthLevel& operator=(const DepthLevel&) = delete;
-  int Depth() const { return m_depth; }
-
- private:
-  int& m_depth;
-};
-
 }  // namespace
 
 bool CMlKvfReader::ReadContent(std::string_view content, CMlTemplate& container) {
   // The content group itself is no level: its box is the first, as the
   // model counts.
   if (&container == m_pRoot.get()) return ContentReader(*this, content, container).Read();
-  DepthLevel level(m_iDepth);
+  MlDepthLevel level(m_iDepth);
   if (level.Depth() > m_Budget.depth)
     return FailOverBudget("nesting deeper than " + std::to_string(m_Budget.depth) + " levels", content);
   return ContentReader(*this, content, container).Read();

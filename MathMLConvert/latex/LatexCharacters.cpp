@@ -63,17 +63,10 @@ std::string CodePointName(uint32_t code) {
   return text;
 }
 
-// The two-byte character set of a language, as its locale names it.
-const char* TwoByteCharset(const std::string& language) {
-  if (language == "ja") return "CP932";
-  if (language == "ko") return "CP949";
-  return nullptr;
-}
-
 // The character in the language's two-byte set; empty when the language
 // has none or the set lacks the character, or encodes it in one byte.
 std::string TwoByteText(uint32_t code, const std::string& language) {
-  const char* charset = TwoByteCharset(language);
+  const char* charset = MlTwoByteCharset(language);
   if (!charset) return {};
   const iconv_t converter = iconv_open(charset, "UTF-32LE");
   if (converter == reinterpret_cast<iconv_t>(-1)) return {};

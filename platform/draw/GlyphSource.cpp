@@ -18,15 +18,22 @@ namespace {
 
 using Key = std::tuple<FMFont, int, long, long, int>;
 
-// Recently drawn glyphs, up to a budget of bytes.
+// Recently drawn glyphs, up to a budget of bytes, for one generation of the
+// font service: after a reset the same font number can name another font.
 struct GlyphCache {
   std::map<Key, GlyphImage> glyphs;
   size_t bytes = 0;
+  unsigned generation = 0;
 };
 constexpr size_t kCacheBudget = size_t(8) << 20;
 
 GlyphCache& Cache() {
   static GlyphCache cache;
+  if (cache.generation != FMGetFontServiceGeneration()) {
+    cache.glyphs.clear();
+    cache.bytes = 0;
+    cache.generation = FMGetFontServiceGeneration();
+  }
   return cache;
 }
 

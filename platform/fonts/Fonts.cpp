@@ -296,3 +296,4 @@ void FMSetFontFolder(const char* path) {
 }
 
 void FMResetFontService() { reset(); }
+unsigned FMGetFontServiceGeneration() { return generation(); }

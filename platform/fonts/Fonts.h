@@ -162,6 +162,9 @@ bool FMIsOwnFont(FMFont font);
 void FMSetFontFolder(const char* path);
 // Forgets every family and font (the next call finds them again); for tests.
 void FMResetFontService();
+// Counts the resets: font references and anything cached under them hold
+// only while the count is unchanged (a reset may give a number to another font).
+unsigned FMGetFontServiceGeneration();
 // Fontconfig is finalized at exit, so that leak checks find its memory freed.
 // A desktop toolkit whose text keeps fontconfig's caches to the end of the
 // program (GTK's) turns that off: finalizing under it aborts.

@@ -217,7 +217,10 @@ TEST(KvfAttribute, ListsByTargetAndForm) {
   EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 977), 0, true), "[,,,,,,12,2,3,1]");
   EXPECT_EQ(leaf.GenerateKvfAttribute(Import(0, 977), 0, false), "[,,,,,,,2,3,]");
   a.m_iFace = 0;
+  EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 977), 0, true), "[,,,,,,12,0,3,1]");  // a colour of its own stays
+  a.m_iColorIndex = 0;
   EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 977), 0, true), "[,,,,,,12,0,,1]");
+  a.m_iColorIndex = 3;
 
   a.m_iFace = 2;
   a.m_dSize = 12.5;

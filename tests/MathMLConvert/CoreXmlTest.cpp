@@ -127,23 +127,26 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
     std::string text;
     double seconds;
     long megabytes;
+    const char* limit;  // named in the error's detail
   } cases[] = {
-      {"a billion laughs", laughs, 3, 64},
-      {"a big entity in text", big + "<math>" + Repeat("&big;", 9999) + "</math>", 3, 64},
-      {"a big entity in an attribute", big + "<math a=\"" + Repeat("&big;", 9999) + "\"/>", 3, 64},
+      {"a billion laughs", laughs, 3, 64, "an entity declared by the text"},
+      {"a big entity in text", big + "<math>" + Repeat("&big;", 9999) + "</math>", 3, 64,
+       "an entity declared by the text"},
+      {"a big entity in an attribute", big + "<math a=\"" + Repeat("&big;", 9999) + "\"/>", 3, 64,
+       "an entity declared by the text"},
       {"a big attribute default",
        "<!DOCTYPE math [<!ATTLIST mi a CDATA \"" + std::string(100000, 'x') + "\">]><math>" +
            Repeat("<mi/>", 10000) + "</math>",
-       3, 64},
-      {"deep nesting", Repeat("<mrow>", 100000) + Repeat("</mrow>", 100000), 3, 64},
-      {"many attributes", "<mi" + attributes + "/>", 20, 400},
+       3, 64, "an attribute default declared by the text"},
+      {"deep nesting", Repeat("<mrow>", 100000) + Repeat("</mrow>", 100000), 3, 64, "nesting deeper than 512"},
+      {"many attributes", "<mi" + attributes + "/>", 20, 400, "more than 256 attributes"},
   };
   for (const auto& c : cases) {
     const RunCost cost = CostInChild(
         [&] {
           CMlXMLDocument doc;
           return !doc.CreateByXML(c.text) && Error()->m_iCode == 2 &&
-                 Error()->m_strDetail == "CMlXMLDocument::CreateByXML XML Exception";
+                 Error()->m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
         },
         30, 1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
@@ -183,10 +186,15 @@ TEST_F(XmlLayer, LimitsLeaveOrdinaryDocumentsAlone) {
 TEST_F(XmlLayer, NodesAreBounded) {
   CMlXMLDocument doc;
   EXPECT_FALSE(doc.CreateByXML("<math>" + Repeat("<!---->", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML XML Exception");
-  // Text broken up by references to the predefined entities is one node.
+  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML: more than 2^20 nodes");
+  // Text broken up by references to the predefined entities is one node,
+  // bounded by its length.
+  const int pieces = int(CMlXMLDocument::kMaxTextNode / 2);
   CMlXMLDocument text;
-  EXPECT_TRUE(text.CreateByXML("<math>" + Repeat("x&amp;", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
+  EXPECT_TRUE(text.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "</math>"));
+  CMlXMLDocument longer;
+  EXPECT_FALSE(longer.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "y</math>"));
+  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
 }
 
 // Children are found by index in constant time: walking 30,000 siblings in

@@ -299,7 +299,8 @@ TEST(KvfReaderContext, ConversionsDoNotShareState) {
   const std::string both = "\\CONTENT\n{\n\\B{\\S[,,,,,,,0,,1](401)\\S[,,,,,,,0,,1](640)}\n}\n";
   const std::string before = convert(older, 544);
   EXPECT_EQ(convert(newer, 715), both);
-  EXPECT_EQ(before, "\\CONTENT\n{\n\\B{\\S[,,,,,,,0,,1](401)\\C[,,,,,,,0,,1](?)}\n}\n");
+  // The "?" keeps the error colour its face would once have dropped.
+  EXPECT_EQ(before, "\\CONTENT\n{\n\\B{\\S[,,,,,,,0,,1](401)\\C[,,,,,,,0,128,1](?)}\n}\n");
   EXPECT_EQ(convert(older, 544), before);
   // The error colour went into the one conversion's own settings.
   ASSERT_EQ(older.context.Settings().m_vColor.size(), 1u);

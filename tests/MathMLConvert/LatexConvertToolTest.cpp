@@ -65,6 +65,14 @@ TEST_F(ConvertTool, ConvertsToEachFormatThroughADocument) {
   }
 }
 
+TEST_F(ConvertTool, ReadsMathMLWithItsNamedCharacters) {
+  const ToolRun r = RunTool({"mathml", "mathml"}, "<math><mi>x</mi><mo>&le;</mo><mn>1</mn></math>");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("&#x2264;</mo>"), std::string::npos) << r.out;
+  const ToolRun second = RunTool({"mathml", "latex", "--index", "2"}, "<p><math><mi>a</mi></math><math><mi>b</mi></math></p>");
+  EXPECT_EQ(second.out, "b\n");
+}
+
 TEST_F(ConvertTool, LinesIndexFilesAndFailures) {
   const ToolRun lines = RunTool({"latex", "latex", "--lines"}, "$a$\n$b\nc\r\n");
   EXPECT_EQ(lines.status, 1);

@@ -26,6 +26,9 @@ using namespace std::chrono_literals;
 
 const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/accent-03-vec.kvf";
 const std::string kOutput = DZ_TEST_OUTPUT_DIR;
+// How long a window or an event may take: the sanitizer build of the program
+// starts slowly on a busy machine, and a wait ends as soon as it succeeds.
+constexpr std::chrono::seconds kPatience = 30s;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
@@ -129,7 +132,7 @@ class Program : public ::testing::Test {
   static std::string Log() { return ReadAll(eventLog); }
   // Waits until the log holds `part` `count` times.
   static bool AwaitLog(const std::string& part, size_t count = 1) {
-    return dztest::WaitUntil([&] { return Count(Log(), part) >= count; }, 5s);
+    return dztest::WaitUntil([&] { return Count(Log(), part) >= count; }, kPatience);
   }
 
   static inline dztest::DesktopSession* session = nullptr;
@@ -139,8 +142,8 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
-  const std::string window = AwaitWindow("eq.kvf", 5s);
-  ASSERT_NE(window, "") << "no window within 5 s";
+  const std::string window = AwaitWindow("eq.kvf", kPatience);
+  ASSERT_NE(window, "") << "no window within " << kPatience.count() << " s";
   const std::string before = kOutput + "/desktop_eq_before.png", after = kOutput + "/desktop_eq_after.png";
   ASSERT_TRUE(AwaitLog("updateEvt"));
   std::this_thread::sleep_for(300ms);
@@ -161,7 +164,7 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
 // Starting the sanitizer build takes most of a second on a busy machine
 // before the program does anything: the hand-over is timed beyond that.
 TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
-  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
   const auto timed = [](const std::vector<std::string>& argv, std::string* output, int* status) {
     const auto start = std::chrono::steady_clock::now();
     *status = session->Run(argv, output, 10s, {"ASAN_OPTIONS=detect_leaks=0"});
@@ -174,30 +177,30 @@ TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_LT(took - startup, 1s) << "the process alone takes "
                                 << std::chrono::duration_cast<std::chrono::milliseconds>(startup).count() << " ms";
-  EXPECT_NE(AwaitWindow("b.kvf", 5s), "") << "b.kvf opens in the first instance";
+  EXPECT_NE(AwaitWindow("b.kvf", kPatience), "") << "b.kvf opens in the first instance";
   EXPECT_EQ(ProgramProcesses(), std::vector<pid_t>{program});
 }
 
 // The document window's menu bar: File > Close, chosen with the keys once the
 // menu is open, closes the window.
 TEST_F(Program, TheMenuBarRunsTheChosenCommand) {
-  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
   ASSERT_EQ(session->Run({DZ_PROGRAM, "m.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
-  const std::string window = AwaitWindow("m.kvf", 5s);
+  const std::string window = AwaitWindow("m.kvf", kPatience);
   ASSERT_NE(window, "");
   Focus(window);
   Tool({"xdotool", "mousemove", "--window", window, "20", "10", "click", "1"});  // on the title "File"
   std::this_thread::sleep_for(500ms);
   Tool({"import", "-window", "root", kOutput + "/desktop_file_menu.png"});
   Tool({"xdotool", "key", "Down", "Down", "Down", "Return"});  // New, Open..., Close
-  EXPECT_TRUE(dztest::WaitUntil([] { return WindowNamed("m.kvf").empty(); }, 5s)) << "m.kvf is still open";
+  EXPECT_TRUE(dztest::WaitUntil([] { return WindowNamed("m.kvf").empty(); }, kPatience)) << "m.kvf is still open";
   EXPECT_NE(WindowNamed("eq.kvf"), "");
 }
 
 // A window the user makes larger: the program's window takes the new size
 // and draws all of it (its own white, not the desktop's grey, in the corner).
 TEST_F(Program, AWindowTheUserResizesIsDrawnAtItsNewSize) {
-  const std::string window = AwaitWindow("eq.kvf", 5s);
+  const std::string window = AwaitWindow("eq.kvf", kPatience);
   ASSERT_NE(window, "");
   Tool({"xdotool", "windowsize", "--sync", window, "640", "400"});
   std::this_thread::sleep_for(500ms);
@@ -207,7 +210,7 @@ TEST_F(Program, AWindowTheUserResizesIsDrawnAtItsNewSize) {
 }
 
 TEST_F(Program, SleepsWhileIdle) {
-  ASSERT_NE(AwaitWindow("eq.kvf", 5s), "");
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
   std::this_thread::sleep_for(500ms);
   const long before = CpuTicks(program);
   std::this_thread::sleep_for(10s);
@@ -216,7 +219,7 @@ TEST_F(Program, SleepsWhileIdle) {
 }
 
 TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
-  const std::string window = AwaitWindow("eq.kvf", 5s);
+  const std::string window = AwaitWindow("eq.kvf", kPatience);
   ASSERT_NE(window, "");
   Focus(window);
   struct Case {
@@ -252,7 +255,7 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   const pid_t other = session->Start({DZ_PROGRAM, session->Folder() + "/c.kvf"}, "other",
                                      {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "ASAN_OPTIONS=detect_leaks=0",
                                       "XDG_CONFIG_HOME=" + session->Folder() + "/other-config"});
-  const std::string otherWindow = AwaitWindow("c.kvf", 20s);
+  const std::string otherWindow = AwaitWindow("c.kvf", kPatience);
   ASSERT_NE(otherWindow, "") << ReadAll(session->Folder() + "/other.out");
   Focus(otherWindow);
   EXPECT_TRUE(AwaitLog(" suspend"));

@@ -2,9 +2,12 @@
 // scaling and the transfer modes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawTestUtil.h"
+#include "platform/fonts/Fonts.h"
 
 using dztest::World;
 
@@ -150,3 +153,32 @@ TEST(Text, InkLaidOnTheSameInkDoesNotBuildUp) {
 }
 
 }  // namespace
+
+// The font service may give a font's number to another font when it finds its
+// fonts again: a glyph drawn before must not stand in for the new font's.
+TEST(Text, GlyphsDrawnBeforeTheFontsAreFoundAgainAreNotReused) {
+  auto drawnWith = [](FMFont font) {
+    FMFontFamily family = 0;
+    FMFontStyle style = 0;
+    EXPECT_EQ(FMGetFontFamilyInstanceFromFont(font, &family, &style), noErr);
+    World w(60, 60);
+    TextFont(family);
+    TextFace(Style(style));
+    TextSize(40);
+    MoveTo(5, 45);
+    DrawText("a", 0, 1);
+    const char* path = "";
+    FMGetFontFile(font, &path, nullptr);
+    std::vector<UInt32> pixels;
+    for (SInt16 v = 0; v < 60; ++v)
+      for (SInt16 h = 0; h < 60; ++h) pixels.push_back(QDGetPixel(w.get(), h, v));
+    return std::pair{std::string(path), pixels};
+  };
+  constexpr FMFont kSomeFont = 1;
+  const auto before = drawnWith(kSomeFont);
+  FMSetFontFolder(DZ_FIXTURES_DIR "/fonts/own");
+  const auto after = drawnWith(kSomeFont);
+  FMSetFontFolder(nullptr);
+  ASSERT_NE(before.first, after.first) << "the number should name another font once the folder changed";
+  EXPECT_NE(before.second, after.second);
+}

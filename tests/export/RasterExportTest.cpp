@@ -451,6 +451,20 @@ TEST_F(RasterExportTest, ThePictIsThePictureByteForByte) {
   EXPECT_EQ(ExportPict(Document(), reinterpret_cast<PicHandle>(tooShort.get())), nullptr);
 }
 
+TEST_F(RasterExportTest, WithoutMemoryForTheWorldTheGifRaisesTheOthersGiveNothing) {
+  Picture picture = Swatches();
+  Block web = WebData("x");
+  const long live = MemLiveBlockCount();
+  MemTestFailAllocation(1);  // the world's pixels
+  EXPECT_THROW(ExportGif(Document(), picture.get(), web.get()), MemoryFullError);
+  MemTestFailAllocation(1);
+  EXPECT_EQ(ExportPNG(Document(), picture.get(), web.get()), nullptr);
+  MemTestFailAllocation(1);
+  EXPECT_EQ(ExportTIFF(Document(), picture.get()), nullptr);
+  MemTestFailAllocation(0);
+  EXPECT_EQ(MemLiveBlockCount(), live);
+}
+
 TEST_F(RasterExportTest, TheEditorsClipboardImagesCarryTheTextTheyAreGiven) {
   eq_use_export_images();
   ShowSum();

@@ -16,7 +16,9 @@
 
 #include "DrawerTestSupport.h"
 #include "MathMLConvert/core/MlConvert.h"
+#include "platform/fonts/QuickDrawText.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/FontTestSupport.h"
 #include "tests/support/PortPicture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
@@ -294,7 +296,9 @@ TEST_F(ContactSheetTest, EveryFixtureBesidePdflatexTypesettingOfItsExport) {
     const SInt32 height = std::min(kLabel + std::max(HeightOf(ours), HeightOf(latex) + 2 * kMargin), kMaxHeight);
     NewSheet(SInt16(width), SInt16(height));
     const HRect& root = Doc().m_root->m_bounds;
+    ResetFontFallbacks();
     DrawEquationAt(root.left - ours.left, kLabel + root.top - ours.top);
+    EXPECT_EQ(dztest::FontFallbacks(), "") << file << " is drawn in fonts it does not name";
     Paste(page, latex, WidthOf(ours) + 2 * kMargin, kLabel + kMargin);
     cairo_surface_destroy(page);
     Label(4, 12, file.substr(0, file.size() - 4));

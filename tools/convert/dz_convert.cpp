@@ -1,9 +1,10 @@
 // dz_convert FROM TO [--lines] [--index N] [FILE]
 //
 // Converts the text of FILE (or of the standard input) with the conversion
-// engine: FROM latex or kvf; TO kvf, mathml, latex, asciimath or speech.
+// engine: FROM latex, mathml or kvf; TO kvf, mathml, latex, asciimath or speech.
 // With --lines every line is a text of its own and gets one result; --index
-// picks the math piece of a LaTeX text (1 the first). A text that fails
+// picks the math piece of a LaTeX text or the math element of a MathML text
+// (1 the first). A text that fails
 // gives "ERROR code message: detail" in place of its result; warnings go to
 // the standard error. Exit status: 0 all converted, 1 any failed, 2 usage.
 // An imported text goes to the writers as the program hands it on: opened
@@ -20,6 +21,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
@@ -42,6 +44,10 @@ bool FromLatex(const std::string& text, std::string& kvf, int index) {
   bool more = false;
   std::string rest;
   return ImportFromLatex(text, kvf, ImportParams(index), more, rest);
+}
+
+bool FromMathML(const std::string& text, std::string& kvf, int index) {
+  return ImportFromMathML(text, kvf, ImportParams(index));
 }
 
 // The text as the model saves it after opening it; false when the model
@@ -89,7 +95,7 @@ struct ReaderName {
   std::string_view name;
   Reader read;
 };
-constexpr ReaderName kReaders[] = {{"latex", FromLatex}, {"kvf", FromKvf}};
+constexpr ReaderName kReaders[] = {{"latex", FromLatex}, {"mathml", FromMathML}, {"kvf", FromKvf}};
 
 struct WriterName {
   std::string_view name;
@@ -101,7 +107,7 @@ constexpr WriterName kWriters[] = {
 
 int Usage() {
   std::cerr << "usage: dz_convert FROM TO [--lines] [--index N] [FILE]\n"
-               "  FROM: latex, kvf\n"
+               "  FROM: latex, mathml, kvf\n"
                "  TO: kvf, mathml, latex, asciimath, speech\n";
   return 2;
 }
@@ -136,6 +142,8 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   eqtest::UseFactoryDocumentState();
   kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+  // MathML's named characters come from the DTD that ships with the sources.
+  CMlXMLDocument::SetDTDFolder(DZ_DTD_DIR);
   Reader read = nullptr;
   Writer write = nullptr;
   for (const ReaderName& r : kReaders)

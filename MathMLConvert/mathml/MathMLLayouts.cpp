@@ -1,0 +1,142 @@
+// Fractions, roots, style, phantom and enclose: each makes at most one
+// structure node, appended before its boxes are filled, and reads the
+// element's children with the element's own attribute.
+#include <charconv>
+
+#include "MathMLConvert/elements/MlFraction.h"
+#include "MathMLConvert/elements/MlRoot.h"
+#include "MathMLConvert/elements/MlTempBox.h"
+#include "MathMLConvert/elements/MlThrough.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+
+namespace {
+
+// KVF fraction templates.
+constexpr int kFractionPlain = 6, kFractionBevelled = 10, kFractionLongDivision = 13, kFractionNoBar = 52;
+// KVF root templates, left to right and right to left.
+constexpr int kSquareRoot = 11, kIndexedRoot = 12, kSquareRootRtl = 61, kIndexedRootRtl = 62;
+
+// A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
+bool IsZeroThickness(const std::string& value) {
+  std::size_t digits = 0;
+  while (digits < value.size() && ((value[digits] >= '0' && value[digits] <= '9') || value[digits] == '.')) ++digits;
+  double number = 1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + digits, number);
+  if (digits == 0 || error != std::errc() || end != value.data() + digits || number != 0) return false;
+  for (std::size_t i = digits; i < value.size(); ++i)
+    if (!((value[i] >= 'a' && value[i] <= 'z') || value[i] == '%')) return false;
+  return true;
+}
+
+// The node of a menclose notation, made by its table row.
+struct EncloseRow {
+  const char* notation;
+  enum { kLongDivision, kFrame, kStrike } kind;
+  int number;  // the frame kind or the strike variable
+};
+constexpr EncloseRow kEncloseRows[] = {
+    {"longdiv", EncloseRow::kLongDivision, 0},
+    {"box", EncloseRow::kFrame, 0},
+    {"left top", EncloseRow::kFrame, 1},
+    {"top left", EncloseRow::kFrame, 1},
+    {"actuarial", EncloseRow::kFrame, 2},
+    {"top right", EncloseRow::kFrame, 2},
+    {"right top", EncloseRow::kFrame, 2},
+    {"left bottom", EncloseRow::kFrame, 3},
+    {"bottom left", EncloseRow::kFrame, 3},
+    {"right bottom", EncloseRow::kFrame, 4},
+    {"bottom right", EncloseRow::kFrame, 4},
+    {"top bottom", EncloseRow::kFrame, 5},
+    {"bottom top", EncloseRow::kFrame, 5},
+    {"circle", EncloseRow::kFrame, 7},
+    {"roundedbox", EncloseRow::kFrame, 10},
+    {"updiagonalstrike downdiagonalstrike", EncloseRow::kStrike, 37},
+    {"downdiagonalstrike updiagonalstrike", EncloseRow::kStrike, 37},
+    {"updiagonalstrike", EncloseRow::kStrike, 21},
+    {"verticalstrike", EncloseRow::kStrike, 22},
+    {"horizontalstrike", EncloseRow::kStrike, 23},
+    {"downdiagonalstrike", EncloseRow::kStrike, 36},
+};
+
+}  // namespace
+
+bool CMlMathML::ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                          const MlFollowing&) {
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  const bool bevelled = element.GetAttrValue("bevelled") == "true";
+  const bool noBar = element.IsAttrValue("linethickness") && IsZeroThickness(element.GetAttrValue("linethickness"));
+  const int kind = bevelled ? kFractionBevelled : noBar ? kFractionNoBar : kFractionPlain;
+  auto* fraction = Append(parent, std::make_unique<CMlFraction>(kind, -1), own);
+  if (!fraction) return false;
+  const CMlXMLNodeList children = element.GetNodeList();
+  return ReadChildNode(children, own, fraction->GetNumeBox(), 1, 0) &&
+         ReadChildNode(children, own, fraction->GetDenoBox(), 2, 0);
+}
+
+// Every child of msqrt goes under the radical (it is an inferred row); the
+// index of mroot is its second child.
+bool CMlMathML::ReadMRoot(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                          const MlFollowing& following) {
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  const bool square = NameOf(element) == "msqrt";
+  const int kind = square ? (following.rightToLeft ? kSquareRootRtl : kSquareRoot)
+                          : (following.rightToLeft ? kIndexedRootRtl : kIndexedRoot);
+  auto* root = Append(parent, std::make_unique<CMlRoot>(kind), own);
+  if (!root) return false;
+  const CMlXMLNodeList children = element.GetNodeList();
+  if (square) {
+    if (GetNumOfElement(children, 0) == 0) return ReadChildNode(children, own, root->GetRadicandBox(), 1, 0);
+    return ReadNodeList(children, own, root->GetRadicandBox(), 0, false);
+  }
+  return ReadChildNode(children, own, root->GetRadicandBox(), 1, 0) &&
+         ReadChildNode(children, own, root->GetIndexBox(), 2, 0);
+}
+
+bool CMlMathML::ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing& following) {
+  CMlAttribute own;
+  return OwnAttribute(element, attribute, own) && ReadChildren(element, own, parent, following);
+}
+
+// Phantom content keeps its room and is written in white.
+bool CMlMathML::ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                             const MlFollowing& following) {
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  return SetColour(own, 0xFFFFFF) && ReadChildren(element, own, parent, following);
+}
+
+bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                             const MlFollowing& following) {
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  const std::string notation = element.GetAttrValue("notation");
+  CMlTemplate* box = parent;
+  for (const EncloseRow& row : kEncloseRows) {
+    if (notation != row.notation) continue;
+    switch (row.kind) {
+      case EncloseRow::kLongDivision:
+        if (auto* division = Append(parent, std::make_unique<CMlFraction>(kFractionLongDivision, -1), own))
+          box = division->GetNumeBox();
+        else
+          return false;
+        break;
+      case EncloseRow::kFrame:
+        if (auto* frame = Append(parent, std::make_unique<CMlTempBox>(row.number), own))
+          box = frame->m_pBox;
+        else
+          return false;
+        break;
+      case EncloseRow::kStrike:
+        if (auto* strike = Append(parent, std::make_unique<CMlThrough>(row.number, -1), own))
+          box = strike->m_pBox;
+        else
+          return false;
+        break;
+    }
+    break;
+  }
+  return ReadChildren(element, own, box, following);
+}

@@ -1,0 +1,32 @@
+// The text the MathML reader hands to the XML layer: outside MathML made
+// UTF-8 and given the bundled MathML DTD, in one forward pass over the
+// prolog (everything before the first element).
+//
+//   - UTF-16 (by its byte-order mark or its first characters) and any
+//     encoding an XML declaration names become UTF-8, and the declaration
+//     then says so; a UTF-8 byte-order mark goes.
+//   - The document type stands after the XML declaration: the text's own
+//     when it names the MathML DTD and declares nothing of its own (and the
+//     ignore-DTD flag is off), else ours, which the XML layer resolves to the
+//     bundled DTD. So the named character entities of MathML always resolve,
+//     and a page's own DOCTYPE (XHTML plus MathML with its internal subset)
+//     never takes them away.
+//   - With the ignore-DTD flag, an "<?xml-stylesheet" instruction of the
+//     prolog becomes a comment.
+// Comments and processing instructions are passed over whole, so markup in
+// a comment is never taken for a declaration.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class MlPrologResult {
+  kReady,
+  kUnknownEncoding,       // the declared encoding has no converter, or the bytes do not fit it
+  kUnterminatedDoctype,   // a "<!DOCTYPE" without its closing ">"
+};
+
+// The document type the reader gives a text.
+inline constexpr std::string_view kMlMathDoctype = "<!DOCTYPE math SYSTEM \"mathml.dtd\">\n";
+
+MlPrologResult MlPrepareMathMLText(std::string_view text, bool ignoreDTD, std::string& out);

@@ -1,0 +1,213 @@
+#include "MathMLConvert/mathml/MathMLReader.h"
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlPreference.h"
+#include "MathMLConvert/mathml/MathMLProlog.h"
+
+namespace {
+
+constexpr char kUnsupportedTag[] = "The Tag is not supported. Ignored.";
+
+}  // namespace
+
+// The element names the reader knows, each with its reader. A name that is
+// not here (among them the elements whose readers are still to come) is
+// skipped with a warning.
+const CMlMathML::ElementRow CMlMathML::kElementReaders[] = {
+    {"mi", &CMlMathML::ReadMToken},
+    {"mn", &CMlMathML::ReadMToken},
+    {"mo", &CMlMathML::ReadMToken},
+    {"mtext", &CMlMathML::ReadMTokenAlone},
+    {"mglyph", &CMlMathML::ReadMTokenAlone},
+    {"mspace", &CMlMathML::ReadMSpace},
+    {"ms", &CMlMathML::ReadMS},
+    {"mrow", &CMlMathML::ReadMRow},
+    {"mfrac", &CMlMathML::ReadMFrac},
+    {"msqrt", &CMlMathML::ReadMRoot},
+    {"mroot", &CMlMathML::ReadMRoot},
+    {"mstyle", &CMlMathML::ReadMStyle},
+    {"merror", &CMlMathML::ReadMError},
+    {"mpadded", &CMlMathML::ReadChildren},
+    {"mphantom", &CMlMathML::ReadMPhantom},
+    {"mfenced", &CMlMathML::ReadMFenced},
+    {"menclose", &CMlMathML::ReadMEnclose},
+    {"semantics", &CMlMathML::ReadSemantics},
+    {"annotation", &CMlMathML::ReadNothing},
+    {"annotation-xml", &CMlMathML::ReadNothing},
+    {"declare", &CMlMathML::ReadNothing},
+};
+
+MlElementList::MlElementList(const CMlXMLNodeList& list, int start) {
+  for (int i = start < 0 ? 0 : start; i < list.GetLength(); ++i) {
+    CMlXMLNode node = list.GetItem(i);
+    if (node.GetNodeType() == 1) m_vElements.push_back(node);
+  }
+}
+
+CMlMathML::CMlMathML(const st_import_param& params, const std::string& language)
+    : CMlImportReader("CMlMathML", 5, params, language) {}
+
+bool CMlMathML::SetColour(CMlAttribute& attribute, unsigned colour) {
+  attribute.m_uiColor = colour;
+  attribute.m_iColorIndex = ColourIndex(colour);
+  return attribute.m_iColorIndex >= 0;
+}
+
+bool CMlMathML::OwnAttribute(const CMlXMLNode& element, const CMlAttribute& given, CMlAttribute& own) {
+  own = given;
+  return GetAttribute(element, own);
+}
+
+bool CMlMathML::ReadMathML(const std::string& text) {
+  m_strPrefix.clear();
+  if (!Begin("ReadMathML")) return false;
+
+  if (text.size() > CMlXMLDocument::kMaxTextBytes) return Fail(2, "ReadMathML: a text over 16 MiB");
+  std::string prepared;
+  switch (MlPrepareMathMLText(text, Params().nIgnoreDTD != 0, prepared)) {
+    case MlPrologResult::kReady: break;
+    case MlPrologResult::kUnknownEncoding: return Fail(2, "ReadMathML: an encoding without a converter");
+    case MlPrologResult::kUnterminatedDoctype: return Fail(5, "ReadMathML");
+  }
+  CMlXMLDocument document;
+  if (!document.CreateByXML(prepared)) return false;
+
+  CMlXMLNode math;
+  std::string name;
+  int count = 0;
+  if (!FindMathNode(document.GetRootElement(), math, name, Params().nMathIndex, count))
+    return Fail(5, "ReadMathML");
+  m_strPrefix = name == "mml:math" ? "mml:" : name == "m:math" ? "m:" : "";
+
+  CMlAttribute root = StyleAttribute(2);
+  root.m_iFace = -1;
+  if (!ReadNodeList(math.GetNodeList(), root, Root(), 0, false)) return false;
+  Root()->SetFontFaceDefaultToNone();
+  return true;
+}
+
+bool CMlMathML::FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int wanted, int& count) {
+  if (!IsElement(node)) return false;
+  name = node.GetNodeName();
+  if (name == "math" || name == "mathml" || name == "m:math" || name == "mml:math") {
+    if (++count != wanted) return false;
+    found = node;
+    return true;
+  }
+  const CMlXMLNodeList children = node.GetNodeList();
+  for (int i = 0; i < children.GetLength(); ++i)
+    if (FindMathNode(children.GetItem(i), found, name, wanted, count)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+bool CMlMathML::ReadNodeList(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent,
+                             int start, bool rightToLeft) {
+  return ReadElements(MlElementList(list, start), 1, attribute, parent, rightToLeft);
+}
+
+bool CMlMathML::ReadElements(const MlElementList& elements, int first, const CMlAttribute& attribute,
+                             CMlTemplate* parent, bool rightToLeft) {
+  for (int n = first; n <= elements.Count(); ++n) {
+    bool consumed = false;
+    MlFollowing following;
+    following.rightToLeft = rightToLeft;
+    if (n < elements.Count()) {
+      following.next = &elements.Number(n + 1);
+      following.consumed = &consumed;
+    }
+    if (!ReadNode(elements.Number(n), attribute, parent, following)) return false;
+    if (consumed) ++n;
+  }
+  return true;
+}
+
+bool CMlMathML::ReadNode(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                         const MlFollowing& following) {
+  if (!IsElement(element)) return true;
+  const Level level(*this);
+  if (!level.ok()) return false;
+  const std::string name = NameOf(element);
+  for (const ElementRow& row : kElementReaders)
+    if (row.name == name) return (this->*row.read)(element, attribute, parent, following);
+  Warn(kUnsupportedTag, name);
+  return true;
+}
+
+bool CMlMathML::ReadChildNode(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent, int n,
+                              int start) {
+  CMlXMLNode element;
+  if (!GetChildElementByNumber(list, n, start, element)) return Fail(5, "ReadChildNode");
+  return ReadNode(element, attribute, parent, MlFollowing());
+}
+
+bool CMlMathML::ReadChildren(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                             const MlFollowing&) {
+  return ReadNodeList(element.GetNodeList(), attribute, parent, 0, false);
+}
+
+// Error text is red whatever colour is in force; its colour index stays.
+bool CMlMathML::ReadMError(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing& following) {
+  CMlAttribute red = attribute;
+  red.m_uiColor = 0xff0000;
+  return ReadChildren(element, red, parent, following);
+}
+
+// The presentation annotation when there is one, else the first child (the
+// annotations are skipped by the dispatch).
+bool CMlMathML::ReadSemantics(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                              const MlFollowing& following) {
+  const CMlXMLNodeList children = element.GetNodeList();
+  CMlXMLNode annotation;
+  if (GetChildElementByName(children, "annotation-xml", -1, 0, annotation) != -1 &&
+      annotation.GetAttrValue("encoding") == "MathML-Presentation")
+    return ReadChildren(annotation, attribute, parent, following);
+  return ReadChildren(element, attribute, parent, following);
+}
+
+// ---------------------------------------------------------------- child lists
+
+bool CMlMathML::GetChildElementByNumber(const CMlXMLNodeList& list, int n, int start, CMlXMLNode& found) {
+  int number = 0;
+  for (int i = start < 0 ? 0 : start; i < list.GetLength(); ++i) {
+    CMlXMLNode node = list.GetItem(i);
+    if (IsElement(node) && ++number == n) {
+      found = node;
+      return true;
+    }
+  }
+  return false;
+}
+
+int CMlMathML::GetChildElementByName(const CMlXMLNodeList& list, const std::string& name, int n, int start,
+                                     CMlXMLNode& found) const {
+  int number = 0, named = 0;
+  for (int i = start < 0 ? 0 : start; i < list.GetLength(); ++i) {
+    CMlXMLNode node = list.GetItem(i);
+    if (!IsElement(node)) continue;
+    ++number;
+    if (NameOf(node) == name && (n == -1 || ++named == n)) {
+      found = node;
+      return number;
+    }
+  }
+  return -1;
+}
+
+int CMlMathML::GetNumOfElement(const CMlXMLNodeList& list, int start) {
+  return MlElementList(list, start).Count();
+}
+
+std::vector<std::string> CMlMathML::SeparateAttrValue(const std::string& value) {
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    const std::size_t end = value.find(' ', at);
+    const std::size_t stop = end == std::string::npos ? value.size() : end;
+    if (stop > at) pieces.push_back(value.substr(at, stop - at));
+    at = stop + 1;
+  }
+  return pieces;
+}

@@ -1,0 +1,198 @@
+// The MathML reader: MathML text (presentation markup, and content markup
+// as its readers arrive) into a conversion tree under a CMlTopEquation,
+// written out as KVF text.
+//
+// One object per conversion, on the frame every importer shares (context,
+// settings, style attributes, locale font, budget), so conversions on
+// several threads never meet. Text is UTF-8 throughout and code points are
+// 32-bit; nothing depends on the process locale.
+//
+// The element readers are grouped by family, one source file each:
+//   MathMLReader.cpp      entry, element dispatch, child lists
+//   MathMLTokens.cpp      token elements and characters
+//   MathMLStyle.cpp       style attributes
+//   MathMLLayouts.cpp     fractions, roots, style, phantom, enclose
+//   MathMLRows.cpp        rows and fences
+// Every reading routine returns false after recording one engine error; a
+// caller that receives false passes it on.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MathMLConvert/core/MlAttribute.h"
+#include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlImportReader.h"
+#include "MathMLConvert/core/MlParam.h"
+#include "MathMLConvert/core/MlTemplate.h"
+#include "MathMLConvert/core/MlXML.h"
+
+class CMlFence;
+
+// What a row hands an element reader besides the element: the element after
+// it, a flag the reader sets when it has taken that element as part of its
+// own node (an integral sign takes its integrand), and whether the row is
+// written right to left.
+struct MlFollowing {
+  const CMlXMLNode* next = nullptr;
+  bool* consumed = nullptr;
+  bool rightToLeft = false;
+};
+
+// The element nodes of a child list from a start index, found once.
+class MlElementList {
+ public:
+  MlElementList(const CMlXMLNodeList& list, int start);
+  int Count() const { return static_cast<int>(m_vElements.size()); }
+  // Element number n, counted from 1.
+  const CMlXMLNode& Number(int n) const { return m_vElements[static_cast<std::size_t>(n - 1)]; }
+
+ private:
+  std::vector<CMlXMLNode> m_vElements;
+};
+
+class CMlMathML : public CMlImportReader {
+ public:
+  // language: the caller's ("ja", "ko"; anything else none), whose font and
+  // two-byte encoding write characters that no table of the engine knows.
+  CMlMathML(const st_import_param& params, const std::string& language);
+
+  bool ReadMathML(const std::string& text);
+
+  // ---- child lists (counted in elements, from 1, from a start index)
+
+  // The math element numbered `wanted` (count starts at 0), never looking
+  // inside a math element.
+  bool FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int wanted, int& count);
+  static bool GetChildElementByNumber(const CMlXMLNodeList& list, int n, int start, CMlXMLNode& found);
+  int GetChildElementByName(const CMlXMLNodeList& list, const std::string& name, int n, int start,
+                            CMlXMLNode& found) const;
+  static int GetNumOfElement(const CMlXMLNodeList& list, int start);
+  static std::vector<std::string> SeparateAttrValue(const std::string& value);
+
+  // ---- tokens and characters
+
+  static unsigned ReplaceOmmlCode(unsigned code);
+  // The first non-blank character of the subtree; count grows by one per
+  // text node that has one.
+  bool GetCharacterValue(const CMlXMLNode& element, std::string& text, unsigned& code, int& count) const;
+  static std::string RemoveSpace(const std::string& text);
+
+  // ---- style attributes
+
+  // False past the budget's colours, with the error recorded.
+  bool GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute);
+  void GetUnit(const std::string& text, CMlAttribute& attribute);
+  // The colour of a MathML colour value ("#rgb", "#rrggbb" or one of the
+  // sixteen names, in any case); none for any other value.
+  static std::optional<unsigned> GetAttributeColor(const std::string& text);
+
+  // ---- fences
+
+  static int GetFenceVariable(const std::string& text, unsigned code);
+  static std::vector<std::string> SeparateSeparators(const std::string& text);
+
+ private:
+  using ElementReader = bool (CMlMathML::*)(const CMlXMLNode&, const CMlAttribute&, CMlTemplate*,
+                                            const MlFollowing&);
+  struct ElementRow {
+    std::string_view name;
+    ElementReader read;
+  };
+  static const ElementRow kElementReaders[];
+
+  std::string NameOf(const CMlXMLNode& node) const { return node.GetNodeName(m_strPrefix); }
+  static bool IsElement(const CMlXMLNode& node) { return node.GetNodeType() == 1; }
+  // The attribute after the element's own style attributes; false past the
+  // budget's colours.
+  bool OwnAttribute(const CMlXMLNode& element, const CMlAttribute& given, CMlAttribute& own);
+  // The colour's index in the settings, added when new, into the attribute;
+  // false past the budget's colours.
+  bool SetColour(CMlAttribute& attribute, unsigned colour);
+  template <class Node>
+  Node* Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute);
+
+  // ---- dispatch (MathMLReader.cpp)
+  bool ReadNodeList(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent, int start,
+                    bool rightToLeft);
+  // Elements from number `first` on, each with the element after it as its
+  // next element.
+  bool ReadElements(const MlElementList& elements, int first, const CMlAttribute& attribute, CMlTemplate* parent,
+                    bool rightToLeft);
+  bool ReadNode(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                const MlFollowing& following);
+  bool ReadChildNode(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent, int n,
+                     int start);
+  bool ReadChildren(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const MlFollowing& following);
+  bool ReadNothing(const CMlXMLNode&, const CMlAttribute&, CMlTemplate*, const MlFollowing&) { return true; }
+  bool ReadMError(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadSemantics(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                     const MlFollowing& following);
+
+  // ---- tokens (MathMLTokens.cpp)
+  bool ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                       const MlFollowing& following);
+  bool ReadMSpace(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadMS(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const MlFollowing& following, const std::string& mathvariant);
+  bool ReadCharacter(unsigned code, const std::string& text, bool takesOperand, const CMlAttribute& attribute,
+                     CMlTemplate* parent, const MlFollowing& following, const std::string& mathvariant);
+  bool ReadOperand(CMlBox* box, const CMlAttribute& attribute, const MlFollowing& following);
+  bool IsOperatorSign(unsigned code) const;
+  bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+  bool CreateMixedText(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+  bool CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+  bool CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent);
+  // A character no table knows: in the locale font when the caller's
+  // language writes it, else "?" in the error colour with a warning.
+  bool CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+  // A letter or digit of the mathematical alphanumeric block; false when
+  // the code is none of them.
+  bool CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made);
+  // The reference style attribute of a run of text.
+  const CMlAttribute& RunStyle(char first) const;
+  void Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const;
+
+  // ---- layouts (MathMLLayouts.cpp)
+  bool ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                 const MlFollowing& following);
+  bool ReadMRoot(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                 const MlFollowing& following);
+  bool ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const MlFollowing& following);
+  bool ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const MlFollowing& following);
+
+  // ---- rows and fences (MathMLRows.cpp)
+  bool ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                const MlFollowing& following);
+  bool ReadMFenced(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  CMlFence* CreateFence(const std::string& left, const std::string& right, unsigned leftCode, unsigned rightCode,
+                        const CMlAttribute& attribute, CMlTemplate* parent);
+  bool ReadDelimitersAsCharacters(const std::string& left, const std::string& right, const CMlAttribute& attribute,
+                                  CMlTemplate* parent);
+
+  std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
+};
+
+
+// Null past the budget's nodes, with the error recorded.
+template <class Node>
+Node* CMlMathML::Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute) {
+  Node* made = CMlImportReader::Append(*parent, std::move(node));
+  if (made) made->SetAttribute(attribute);
+  return made;
+}

@@ -1,0 +1,184 @@
+// Rows and fences. A row's parenthesis characters (mo elements among its
+// children) become fences around what they enclose; an mfenced element
+// becomes a fence with separators, or a bar between two boxes. Each row's
+// elements and fence characters are found once, so a row reads in linear
+// time however long it is.
+#include <vector>
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlFence.h"
+#include "MathMLConvert/elements/MlMid.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
+
+namespace {
+
+// KVF fence templates.
+constexpr int kBothSides = 0, kLeftOnly = 1, kRightOnly = 2;
+// KVF bar variables of the bar construct.
+constexpr int kBar = 22, kDoubleBar = 24;
+constexpr char32_t kDoubleVerticalLine = 0x2016;
+
+bool IsOpening(const std::string& c) { return c == "(" || c == "[" || c == "{"; }
+bool IsClosing(const std::string& c) { return c == ")" || c == "]" || c == "}"; }
+
+// A parenthesis mo of a row: its element number and its character.
+struct FenceMark {
+  int number;
+  std::string character;
+};
+
+}  // namespace
+
+int CMlMathML::GetFenceVariable(const std::string& text, unsigned code) {
+  static constexpr struct {
+    const char* text;
+    int variable;
+  } kDelimiters[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7}, {"}", 8}, {"<", 9}, {">", 10}, {"|", 22}};
+  for (const auto& d : kDelimiters)
+    if (text == d.text) return d.variable;
+  return CMlEntities::GetVariableId(code);
+}
+
+CMlFence* CMlMathML::CreateFence(const std::string& left, const std::string& right, unsigned leftCode,
+                                 unsigned rightCode, const CMlAttribute& attribute, CMlTemplate* parent) {
+  if (left.empty() && right.empty()) {
+    Fail(5, "CreateFence");
+    return nullptr;
+  }
+  const int leftVariable = left.empty() ? -1 : GetFenceVariable(left, leftCode);
+  const int rightVariable = right.empty() ? -1 : GetFenceVariable(right, rightCode);
+  if ((!left.empty() && leftVariable == -1) || (!right.empty() && rightVariable == -1)) {
+    Fail(5, "CreateFence");
+    return nullptr;
+  }
+  const int kind = left.empty() ? kRightOnly : right.empty() ? kLeftOnly : kBothSides;
+  return Append(parent, std::make_unique<CMlFence>(kind, leftVariable, rightVariable), attribute);
+}
+
+bool CMlMathML::ReadDelimitersAsCharacters(const std::string& left, const std::string& right,
+                                           const CMlAttribute& attribute, CMlTemplate* parent) {
+  return (left.empty() || CreateCharacter(left, attribute, parent)) &&
+         (right.empty() || CreateCharacter(right, attribute, parent));
+}
+
+bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                         const MlFollowing&) {
+  const bool rightToLeft = element.GetAttrValue("dir") == "rtl";
+  const CMlXMLNodeList children = element.GetNodeList();
+  const MlElementList elements(children, 0);
+  const int count = elements.Count();
+
+  std::vector<FenceMark> fences;
+  for (int n = 1; n <= count; ++n) {
+    if (NameOf(elements.Number(n)) != "mo") continue;
+    std::string text;
+    unsigned code = 0;
+    int found = 0;
+    GetCharacterValue(elements.Number(n), text, code, found);
+    if (found > 0 && (IsOpening(text) || IsClosing(text))) fences.push_back({n, text});
+  }
+  if (fences.empty()) return ReadNodeList(children, attribute, parent, 0, rightToLeft);
+
+  // Elements first..last, each alone; the tail of the row as a list reads
+  // them, so that an integral sign takes the element after it.
+  const auto readEach = [&](int first, int last, CMlTemplate* box) {
+    for (int n = first; n <= last; ++n)
+      if (!ReadNode(elements.Number(n), attribute, box, MlFollowing())) return false;
+    return true;
+  };
+  int placed = 0;  // the last element read or used up
+  for (std::size_t k = 0; k < fences.size();) {
+    const FenceMark& mark = fences[k];
+    std::string left, right;
+    int bound = 0, end = 0;  // the content lies strictly between them
+    if (IsOpening(mark.character)) {
+      if (!readEach(placed + 1, mark.number - 1, parent)) return false;
+      left = mark.character;
+      bound = mark.number;
+      if (k + 1 < fences.size()) {
+        end = fences[k + 1].number;
+        if (IsClosing(fences[k + 1].character)) {
+          right = fences[k + 1].character;
+          ++k;
+        }
+      } else {
+        end = count + 1;
+      }
+    } else {
+      right = mark.character;
+      bound = placed;
+      end = mark.number;
+    }
+    ++k;
+    if (end == bound + 1) {
+      if (!ReadDelimitersAsCharacters(left, right, attribute, parent)) return false;
+    } else {
+      CMlFence* fence = CreateFence(left, right, 0, 0, attribute, parent);
+      if (!fence || !readEach(bound + 1, end - 1, fence->GetContentBox())) return false;
+    }
+    placed = end;
+  }
+  return ReadElements(elements, placed + 1, attribute, parent, false);
+}
+
+std::vector<std::string> CMlMathML::SeparateSeparators(const std::string& text) {
+  std::vector<std::string> separators;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    if (MlNextCodePoint(text, i) != ' ') separators.push_back(text.substr(start, i - start));
+  }
+  return separators;
+}
+
+bool CMlMathML::ReadMFenced(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                            const MlFollowing&) {
+  const auto side = [&](const char* name, const char* absent, std::string& text, unsigned& code) {
+    text = absent;
+    code = 0;
+    if (element.IsAttrValue(name)) {
+      text = element.GetAttrValue(name);
+      code = element.GetAttrValueCode(name);
+    }
+  };
+  std::string left, right;
+  unsigned leftCode = 0, rightCode = 0;
+  side("open", "(", left, leftCode);
+  side("close", ")", right, rightCode);
+  const CMlXMLNodeList children = element.GetNodeList();
+  const MlElementList elements(children, 0);
+  const std::string separatorsValue = element.GetAttrValue("separators");
+  const std::vector<std::string> separators = SeparateSeparators(separatorsValue);
+
+  if (element.IsAttrValue("open") && element.IsAttrValue("close") && left.empty() && right.empty() &&
+      !separatorsValue.empty() && elements.Count() == 2) {
+    int bar = -1;
+    std::size_t first = 0;
+    if (!separators.empty() && separators[0] == "|") bar = kBar;
+    else if (MlNextCodePoint(separatorsValue, first) == kDoubleVerticalLine) bar = kDoubleBar;
+    if (bar != -1) {
+      auto* mid = Append(parent, std::make_unique<CMlMid>(bar), attribute);
+      if (!mid) return false;
+      return ReadNode(elements.Number(1), attribute, mid->GetLeftBox(), MlFollowing()) &&
+             ReadNode(elements.Number(2), attribute, mid->GetRightBox(), MlFollowing());
+    }
+  }
+
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  CMlFence* fence = CreateFence(left, right, leftCode, rightCode, own, parent);
+  if (!fence) return false;
+  CMlBox* box = fence->GetContentBox();
+  for (int i = 1; i <= elements.Count(); ++i) {
+    if (i > 1) {
+      const std::string separator = separators.empty() ? ","
+                                    : static_cast<std::size_t>(i - 1) <= separators.size()
+                                        ? separators[static_cast<std::size_t>(i - 2)]
+                                        : separators.back();
+      if (!CreateCharacter(separator, attribute, box)) return false;
+    }
+    if (!ReadNode(elements.Number(i), own, box, MlFollowing())) return false;
+  }
+  return true;
+}

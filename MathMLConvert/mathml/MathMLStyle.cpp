@@ -1,0 +1,133 @@
+// Style attributes of MathML elements: variant, size, colour, weight and
+// slant, font family, applied to a copy of the attribute in force. Values
+// are read without the process locale.
+#include <charconv>
+#include <cmath>
+
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlPreference.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+
+namespace {
+
+constexpr char kIgnoredValue[] = "The attribute value is not supported. Ignored.";
+
+struct MathColor {
+  unsigned colour;
+  const char* name;
+};
+// The colour names MathML attributes may use.
+constexpr MathColor astMathColor[] = {
+    {0x00FFFF, "aqua"},   {0x000000, "black"},  {0x0000FF, "blue"},  {0xFF00FF, "fuchsia"},
+    {0x808080, "gray"},   {0x008000, "green"},  {0x00FF00, "lime"},  {0x800000, "maroon"},
+    {0x000080, "navy"},   {0x808000, "olive"},  {0x800080, "purple"}, {0xFF0000, "red"},
+    {0xC0C0C0, "silver"}, {0x008080, "teal"},   {0xFFFFFF, "white"}, {0xFFFF00, "yellow"},
+};
+
+struct VariantFace {
+  const char* value;
+  int face;
+};
+// "sans-serifitalic" as the settings of old documents spell it.
+constexpr VariantFace kVariantFaces[] = {
+    {"bold-italic", 6}, {"sans-serif-bold-italic", 6}, {"bold", 2},       {"bold-fraktur", 2}, {"bold-script", 2},
+    {"bold-sans-serif", 2}, {"italic", 4},            {"sans-serifitalic", 4}, {"normal", 0},
+};
+
+// Points per unit of a length; em and ex follow the size in force.
+struct LengthUnit {
+  const char* unit;
+  double points;
+  bool relative;  // a multiple of the size in force
+};
+constexpr LengthUnit kLengthUnits[] = {{"pt", 1, false},         {"px", 0.75, false},        {"pc", 12, false},
+                                       {"in", 72, false},        {"cm", 72 / 2.54, false},   {"mm", 72 / 25.4, false},
+                                       {"em", 1, true},          {"ex", 0.5, true}};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (Lower(a[i]) != b[i]) return false;
+  return i == a.size() && !b[i];
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+
+}  // namespace
+
+bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute) {
+  const auto value = [&](const char* name) { return element.GetAttrValue(name); };
+  const auto applyColour = [&](const std::string& text) {
+    if (text.empty()) return true;
+    if (const std::optional<unsigned> colour = GetAttributeColor(text)) return SetColour(attribute, *colour);
+    Warn(kIgnoredValue, text);
+    return true;
+  };
+
+  const std::string variant = value("mathvariant");
+  for (const VariantFace& v : kVariantFaces)
+    if (variant == v.value) attribute.m_iFace = v.face;
+  if (const std::string size = value("mathsize"); !size.empty()) GetUnit(size, attribute);
+  if (!applyColour(value("mathcolor"))) return false;
+  if (const std::string size = value("fontsize"); !size.empty()) GetUnit(size, attribute);
+
+  const std::string weight = value("fontweight"), slant = value("fontstyle");
+  if (!weight.empty() || !slant.empty()) {
+    if (weight == "bold") attribute.m_iFace = slant == "italic" ? 6 : 2;
+    else if (slant == "italic") attribute.m_iFace = 4;
+    else if (weight == "normal" && slant == "normal") attribute.m_iFace = 0;
+  }
+  if (!applyColour(value("color"))) return false;
+  if (const std::string family = value("fontfamily"); !family.empty()) attribute.m_strFontName = family;
+  return true;
+}
+
+// A length becomes points; a percentage scales the size in force. A value
+// that is no length (a name such as "big", a negative size, an unknown
+// unit) leaves the size as it was, with a warning.
+void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
+  std::size_t digits = 0;
+  while (digits < text.size() && ((text[digits] >= '0' && text[digits] <= '9') || text[digits] == '.')) ++digits;
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + digits, number);
+  const std::string unit = text.substr(digits);
+  if (digits == 0 || error != std::errc() || end != text.data() + digits || !std::isfinite(number)) {
+    Warn(kIgnoredValue, text);
+    return;
+  }
+  if (unit == "%") {
+    attribute.m_dSize = number / 100 * attribute.m_dSize;
+    return;
+  }
+  if (unit.empty()) {
+    attribute.m_dSize = number;
+    attribute.m_strSizeUnit = "pt";
+    return;
+  }
+  for (const LengthUnit& u : kLengthUnits) {
+    if (unit != u.unit) continue;
+    if (u.relative && attribute.m_dSize <= 0) break;
+    attribute.m_dSize = number * u.points * (u.relative ? attribute.m_dSize : 1);
+    attribute.m_strSizeUnit = "pt";
+    return;
+  }
+  Warn(kIgnoredValue, text);
+}
+
+std::optional<unsigned> CMlMathML::GetAttributeColor(const std::string& text) {
+  if (!text.empty() && text[0] == '#') {
+    std::string digits = text.substr(1);
+    if (digits.size() != 3 && digits.size() != 6) return std::nullopt;
+    for (char c : digits)
+      if (!IsHex(c)) return std::nullopt;
+    if (digits.size() == 3) digits = {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
+    unsigned colour = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), colour, 16);
+    return colour;
+  }
+  for (const MathColor& row : astMathColor)
+    if (EqualNoCase(text, row.name)) return row.colour;
+  return std::nullopt;
+}

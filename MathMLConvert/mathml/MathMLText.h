@@ -1,0 +1,58 @@
+// UTF-8 text of the MathML reader, read by code point without the process
+// locale.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MathMLConvert/core/MlXML.h"
+
+// The code point at text[i] and the position after it; a byte that starts
+// no well-formed sequence reads as U+FFFD and is passed over alone.
+inline char32_t MlNextCodePoint(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+inline std::string MlUtf8Of(char32_t code) {
+  std::string out;
+  MlAppendUtf8(out, code);
+  return out;
+}
+
+// The text converted between two encodings by their names; false when no
+// converter knows them or a character has no place in the target.
+inline bool MlConvertEncoding(std::string_view text, const char* from, const char* to, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // No character of the encodings the reader meets takes more than four
+  // bytes in either.
+  std::vector<char> buffer(text.size() * 4 + 16);
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* target = buffer.data();
+  std::size_t outLeft = buffer.size();
+  const std::size_t done = iconv(cd, &in, &inLeft, &target, &outLeft);
+  iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1) || inLeft != 0) return false;
+  out.assign(buffer.data(), buffer.size() - outLeft);
+  return true;
+}

@@ -1,0 +1,387 @@
+// Token elements and the characters they hold: character runs, symbols,
+// characters with a one-byte replacement, spaces, and an integral sign or a
+// large operator standing alone, which takes the next element of its row.
+#include <cstdio>
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
+
+namespace {
+
+constexpr char kUnknownCharacter[] = "The Character is not supported. Converted to '?'";
+
+// Style numbers of the three alphabets KVF writes as styles.
+constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35;
+
+bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || IsAsciiUpper(c); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The style number mathvariant gives a capital letter.
+int VariantStyle(const std::string& mathvariant) {
+  if (mathvariant == "double-struck") return kDoubleStruck;
+  if (mathvariant == "script") return kScript;
+  if (mathvariant == "fraktur") return kFraktur;
+  return -1;
+}
+
+// The mathematical alphanumeric block (U+1D400 to U+1D7FF): each alphabet
+// is its letters A-Z then a-z, or its digits 0-9, written in KVF as the
+// ASCII character with a face or one of the three alphabet styles.
+struct Alphanumerics {
+  char32_t first;
+  int count;  // 52 letters or 10 digits
+  int face;   // 0 upright, 2 bold, 4 italic, 6 both; -1 as in force
+  int style;  // 33 to 35, -1 none
+};
+constexpr Alphanumerics kAlphanumerics[] = {
+    {0x1D400, 52, 2, -1},           {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
+    {0x1D49C, 52, -1, kScript},     {0x1D4D0, 52, 2, kScript},      {0x1D504, 52, -1, kFraktur},
+    {0x1D538, 52, -1, kDoubleStruck}, {0x1D56C, 52, 2, kFraktur},   {0x1D5A0, 52, 0, -1},
+    {0x1D5D4, 52, 2, -1},           {0x1D608, 52, 4, -1},           {0x1D63C, 52, 6, -1},
+    {0x1D670, 52, 0, -1},           {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kDoubleStruck},
+    {0x1D7E2, 10, 0, -1},           {0x1D7EC, 10, 2, -1},           {0x1D7F6, 10, 0, -1},
+};
+
+std::string CodeName(unsigned code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", code);
+  return text;
+}
+
+
+bool IsText(const CMlXMLNode& node) { return node.GetNodeType() == 3 || node.GetNodeType() == 4; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- elements
+
+bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing& following) {
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  const std::string mathvariant = element.GetAttrValue("mathvariant");
+  const CMlXMLNodeList children = element.GetNodeList();
+  for (int i = 0; i < children.GetLength(); ++i) {
+    const CMlXMLNode child = children.GetItem(i);
+    if (child.GetNodeType() == 5) {
+      // A named character: the symbol of that name, or, for a name the
+      // symbol table lacks, the character the DTD gives it.
+      const int id = CMlEntities::GetSymbolId(child.GetNodeName());
+      if (id != -1) {
+        if (!CreateSymbol(id, own, parent)) return false;
+        continue;
+      }
+      const CMlXMLNodeList replacement = child.GetNodeList();
+      for (int k = 0; k < replacement.GetLength(); ++k)
+        if (IsText(replacement.GetItem(k)) &&
+            !ReadTextNode(replacement.GetItem(k), own, parent, following, mathvariant))
+          return false;
+    } else if (IsText(child)) {
+      if (!ReadTextNode(child, own, parent, following, mathvariant)) return false;
+    }
+  }
+  return true;
+}
+
+bool CMlMathML::ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                                const MlFollowing&) {
+  return ReadMToken(element, attribute, parent, MlFollowing());
+}
+
+// Only widths the space table holds word for word make a space.
+bool CMlMathML::ReadMSpace(const CMlXMLNode& element, const CMlAttribute&, CMlTemplate* parent, const MlFollowing&) {
+  const std::string width = element.GetAttrValue("width");
+  if (width.empty()) return true;
+  const int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  return kind == -1 || CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kind));
+}
+
+bool CMlMathML::ReadMS(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                       const MlFollowing&) {
+  const auto quote = [&](const char* name) {
+    const std::string value = element.GetAttrValue(name);
+    return value.empty() ? std::string("\"") : value;
+  };
+  return CreateCharacter(quote("lquote"), attribute, parent) &&
+         ReadMToken(element, attribute, parent, MlFollowing()) && CreateCharacter(quote("rquote"), attribute, parent);
+}
+
+// ---------------------------------------------------------------- text
+
+bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,
+                             const MlFollowing& following, const std::string& mathvariant) {
+  if (!text.IsMultiByte()) {
+    const std::string trimmed = RemoveSpace(text.GetNodeValue());
+    if (trimmed.empty()) return true;
+    CMlAttribute copy = attribute;
+    if (IsAsciiUpper(trimmed[0]) && VariantStyle(mathvariant) != -1) {
+      copy.m_bSet = true;
+      copy.m_iStyle = VariantStyle(mathvariant);
+    }
+    return CreateCharacter(trimmed, copy, parent);
+  }
+  // Character by character. Of several integral signs or large operators
+  // in one text only the last takes the next element as its operand.
+  bool multiByte = false;
+  unsigned code = 0;
+  std::string character;
+  int position = 0, lastSign = -1;
+  for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
+    if (IsOperatorSign(ReplaceOmmlCode(code))) lastSign = at;
+  position = 0;
+  for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
+    if (!ReadCharacter(code, character, at == lastSign, attribute, parent, following, mathvariant)) return false;
+  return true;
+}
+
+bool CMlMathML::IsOperatorSign(unsigned code) const {
+  st_convertintegraldata integral{};
+  st_convertsumdata sum{};
+  return CMlEntities::GetImportIntegralData(code, Platform(), Version(), integral) ||
+         CMlEntities::GetImportSumData(code, Platform(), Version(), sum);
+}
+
+bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takesOperand,
+                              const CMlAttribute& attribute, CMlTemplate* parent, const MlFollowing& following,
+                              const std::string& mathvariant) {
+  const int platform = Platform(), version = Version();
+  if (code <= 126) {
+    CMlAttribute copy = attribute;
+    if (IsAsciiUpper(static_cast<char>(code)) && VariantStyle(mathvariant) != -1) {
+      copy.m_bSet = true;
+      copy.m_iStyle = VariantStyle(mathvariant);
+    }
+    return CreateCharacter(text, copy, parent);
+  }
+  bool made = false;
+  if (!CreateAlphanumeric(code, attribute, parent, made)) return false;
+  if (made) return true;
+
+  code = ReplaceOmmlCode(code);
+  st_convertintegraldata integral{};
+  st_convertsumdata sum{};
+  int space = -1;
+  if (CMlEntities::GetImportIntegralData(code, platform, version, integral)) {
+    auto* node = CMlImportReader::Append(
+        *parent, std::make_unique<CMlIntegral>(30, integral.object, integral.first, integral.second));
+    if (!node) return false;
+    return !takesOperand || ReadOperand(node->GetIntegrandBox(), attribute, following);
+  }
+  if (CMlEntities::GetImportSumData(code, platform, version, sum)) {
+    auto* node = CMlImportReader::Append(*parent, std::make_unique<CMlSum>(35, sum.symbolId));
+    if (!node) return false;
+    return !takesOperand || ReadOperand(node->GetOperandBox(), attribute, following);
+  }
+  if (CMlEntities::GetAsciiFromUnicode(code, platform, version) != 0) {
+    if (!Append(parent, std::make_unique<CMlUnicode>(code, 0), StyleAttribute(7))) return false;
+    Context().Settings().ChangeTextStyleFontName(static_cast<short>(platform), version);
+    return true;
+  }
+  if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); id != -1)
+    return CreateSymbol(id, attribute, parent);
+  if (CMlEntities::GetImportSpaceData(code, platform, version, space)) {
+    return CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(space)) != nullptr;
+  }
+  const struct {
+    char (*letter)(unsigned long, int, int);
+    int style;
+  } kAlphabets[] = {{&CMlEntities::GetBBCharacter, kDoubleStruck},
+                    {&CMlEntities::GetCalCharacter, kScript},
+                    {&CMlEntities::GetFrakCharacter, kFraktur}};
+  for (const auto& alphabet : kAlphabets) {
+    if (const char letter = alphabet.letter(code, platform, version)) {
+      CMlAttribute copy = attribute;
+      copy.m_iStyle = alphabet.style;
+      return CreateCharacter(std::string(1, letter), copy, parent);
+    }
+  }
+  const std::string replacement = CMlEntities::GetReplaceableText(code);
+  if (replacement.empty()) return true;
+  if (replacement != "?") return CreateCharacter(replacement, attribute, parent);
+  return CreateUnknown(code, text, attribute, parent);
+}
+
+bool CMlMathML::ReadOperand(CMlBox* box, const CMlAttribute& attribute, const MlFollowing& following) {
+  if (!following.next) return true;
+  if (!ReadNode(*following.next, attribute, box, MlFollowing())) return false;
+  if (following.consumed) *following.consumed = true;
+  return true;
+}
+
+bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made) {
+  made = false;
+  if (code < 0x1D400 || code > 0x1D7FF) return true;
+  made = true;
+  for (const Alphanumerics& a : kAlphanumerics) {
+    if (code < a.first || code >= a.first + static_cast<char32_t>(a.count)) continue;
+    const int index = static_cast<int>(code - a.first);
+    const char c = a.count == 10 ? static_cast<char>('0' + index)
+                                 : index < 26 ? static_cast<char>('A' + index) : static_cast<char>('a' + index - 26);
+    CMlAttribute copy = attribute;
+    if (a.face != -1) copy.m_iFace = a.face;
+    if (a.style != -1) copy.m_iStyle = a.style;
+    return CreateCharacter(std::string(1, c), copy, parent);
+  }
+  return CreateUnknown(code, MlUtf8Of(code), attribute, parent);
+}
+
+bool CMlMathML::CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute,
+                              CMlTemplate* parent) {
+  std::string twoByte;
+  const char* charset = MlTwoByteCharset(Context().m_strLanguage);
+  if (!LocaleFont().empty() && charset && !text.empty() && MlConvertEncoding(text, "UTF-8", charset, twoByte)) {
+    CMlAttribute copy = attribute;
+    copy.m_strFontName = LocaleFont();
+    copy.m_iFontIndex = Context().Settings().GetFontNameIndex(LocaleFont(), true);
+    return Append(parent, std::make_unique<CMlCharacter>(twoByte, true, 0), copy) != nullptr;
+  }
+  CMlAttribute marked = attribute;
+  marked.m_bSet = true;
+  if (!SetColour(marked, Context().m_uiErrorColor)) return false;
+  Warn(kUnknownCharacter, CodeName(code));
+  return CreateRun("?", marked, parent);
+}
+
+// ---------------------------------------------------------------- node makers
+
+bool CMlMathML::CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = MlNextCodePoint(text, i);
+    if (c > 126 || CMlEntities::GetImportSymbolByLatex(std::string(1, static_cast<char>(c))) != -1)
+      return CreateMixedText(text, attribute, parent);
+  }
+  return CreateRun(text, attribute, parent);
+}
+
+// Signs become symbols and every other character a node of its own; one
+// beyond ASCII that no symbol stands for is read as a token's text reads it.
+bool CMlMathML::CreateMixedText(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = MlNextCodePoint(text, i);
+    const std::string character = text.substr(start, i - start);
+    if (c < 127) {
+      const int id = CMlEntities::GetImportSymbolByLatex(character);
+      if (id != -1) {
+        if (!CreateSymbol(id, attribute, parent)) return false;
+      } else if (!Append(parent, std::make_unique<CMlCharacter>(character, false, 0), attribute)) {
+        return false;
+      }
+    } else if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(c)); id != -1) {
+      if (!Append(parent, std::make_unique<CMlSymbol>(id, 0), attribute)) return false;
+    } else if (!ReadCharacter(c, character, false, attribute, parent, MlFollowing(), {})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const CMlAttribute& CMlMathML::RunStyle(char first) const {
+  return StyleAttribute(IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0);
+}
+
+// A node's own attribute says only what its style attribute does not.
+void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const {
+  if (!copy.m_bSet) return;
+  if (copy.IsEqualSizeFaceColor(reference)) {
+    copy.m_bSet = false;
+    return;
+  }
+  if (copy.m_dSize == reference.m_dSize) copy.m_dSize = -1;
+  if (copy.m_iFace == reference.m_iFace) copy.m_iFace = -1;
+}
+
+bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
+  CMlAttribute copy = attribute;
+  // A lone letter is italic unless it belongs to one of the alphabets.
+  if (text.size() == 1 && IsAsciiLetter(text[0]) && copy.m_iFace == -1 &&
+      (copy.m_iStyle == -1 || !(copy.m_iStyle & 0x20)))
+    copy.m_iFace = 4;
+  const CMlAttribute& reference = RunStyle(text.empty() ? ' ' : text[0]);
+  // A font name's style suffix and the face bits say the same once.
+  struct Suffix {
+    std::string_view text;
+    int bits;
+  };
+  static constexpr Suffix kSuffixes[] = {{" Bold Italic", 6}, {" Italic", 4}, {" Bold", 2}};
+  for (const Suffix& s : kSuffixes) {
+    if (!EndsWith(copy.m_strFontName, s.text)) continue;
+    if (copy.m_iFace != -1 && (copy.m_iFace & s.bits) == s.bits)
+      copy.m_iFace &= ~s.bits;
+    else
+      copy.m_strFontName.resize(copy.m_strFontName.size() - s.text.size());
+    break;
+  }
+  Reconcile(copy, reference);
+  if (copy.m_bSet && copy.m_strFontName != reference.m_strFontName)
+    copy.m_iFontIndex = Context().Settings().GetFontNameIndex(copy.m_strFontName, true);
+  return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
+}
+
+bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent) {
+  CMlAttribute copy = attribute;
+  if (copy.m_bSet) {
+    const bool upper = CMlEntities::IsUpperGreek(id), lower = CMlEntities::IsLowerGreek(id);
+    if ((upper || lower) && copy.m_iFace != -1) copy.m_iFace &= ~4;
+    Reconcile(copy, StyleAttribute(upper ? 4 : lower ? 3 : 0));
+  }
+  return Append(parent, std::make_unique<CMlSymbol>(id, 0), copy) != nullptr;
+}
+
+// ---------------------------------------------------------------- probes
+
+unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
+  static constexpr struct {
+    unsigned from, to;
+  } kRows[] = {{0x03B5, 0x025B}, {0x03F5, 0x025B}, {0x2127, 0x025B}, {0x03FC, 0x0131}, {0x2107, 0x0131},
+               {0x2129, 0x03B9}, {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x00B7},
+               {0x22C6, 0x2605}, {0x2A00, 0x2299}, {0x2A01, 0x2295}, {0x2A02, 0x2297}, {0x2A04, 0x228E},
+               {0x2A05, 0x2293}, {0x2A06, 0x2294}};
+  for (const auto& row : kRows)
+    if (row.from == code) return row.to;
+  return code;
+}
+
+bool CMlMathML::GetCharacterValue(const CMlXMLNode& element, std::string& text, unsigned& code, int& count) const {
+  const CMlXMLNodeList children = element.GetNodeList();
+  for (int i = 0; i < children.GetLength(); ++i) {
+    const CMlXMLNode child = children.GetItem(i);
+    if (IsText(child)) {
+      if (count == 0) text.clear();
+      bool multiByte = false;
+      unsigned found = 0;
+      std::string character;
+      int position = 0;
+      if (child.GetMultiByte(multiByte, found, character, position)) continue;
+      if (count == 0) {
+        text = character;
+        code = found;
+      }
+      ++count;
+    } else if (IsElement(child)) {
+      GetCharacterValue(child, text, code, count);
+    }
+  }
+  return true;
+}
+
+std::string CMlMathML::RemoveSpace(const std::string& text) {
+  const auto blank = [](char c) { return c == '\n' || c == '\r' || c == ' '; };
+  std::size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}

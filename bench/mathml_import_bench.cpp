@@ -1,0 +1,52 @@
+// MathML import: one row of 200,000 elements between a pair of fences (the
+// row is indexed once, so it reads in linear time), and the MathML export of
+// every equation fixture read back, per equation. The first import of a
+// thread reads the bundled DTD; every later one uses the kept grammar.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "tests/support/EquationFixtures.h"
+
+namespace {
+
+st_import_param Params() {
+  st_import_param p{};
+  p.nPlatform = 1;
+  p.nVersion = 977;
+  p.nMathIndex = 1;
+  return p;
+}
+
+void FencedRow(benchmark::State& state) {
+  std::string text = "<math><mrow><mo>(</mo>";
+  for (int i = 0; i < 100000; ++i) text += "<mi>x</mi><mo>+</mo>";
+  text += "<mo>)</mo></mrow></math>";
+  std::string out;
+  for (auto _ : state)
+    if (!ImportFromMathML(text, out, Params())) state.SkipWithError("the row does not import");
+}
+BENCHMARK(FencedRow)->Unit(benchmark::kMillisecond);
+
+void FixtureExports(benchmark::State& state) {
+  std::vector<std::string> exports;
+  st_export_param params{};
+  params.nReserved = 1;
+  for (const auto& entry : eqtest::ReadEquationIndex()) {
+    std::string mathml;
+    if (ExportToMathML(eqtest::ReadEquationFixture(entry), mathml, params, "", "", "")) exports.push_back(mathml);
+  }
+  std::string out;
+  ImportFromMathML(exports.front(), out, Params());  // the first reads the DTD
+  for (auto _ : state)
+    for (const std::string& text : exports) ImportFromMathML(text, out, Params());
+  state.counters["seconds/equation"] = benchmark::Counter(
+      static_cast<double>(exports.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FixtureExports)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

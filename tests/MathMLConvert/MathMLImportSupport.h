@@ -1,0 +1,58 @@
+// What the MathML import tests share: the parameters of a Mac document of
+// the current version, and one import's result with its content and
+// settings cut out of the KVF text (the header holds the time of day).
+#pragma once
+
+#include <string>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlXML.h"
+
+namespace mathmltest {
+
+inline st_import_param ImportParams(int16_t platform = 1, int16_t version = 977, int16_t mathIndex = 1,
+                                    int16_t ignoreDTD = 0) {
+  st_import_param p{};
+  p.nPlatform = platform;
+  p.nVersion = version;
+  p.nMathIndex = mathIndex;
+  p.nIgnoreDTD = ignoreDTD;
+  return p;
+}
+
+struct Imported {
+  bool ok = false;
+  int code = 0;
+  std::string detail;
+  std::string kvf;       // the whole text
+  std::string settings;  // the "\SETTING" block
+  std::string content;   // what stands between "\CONTENT\n{\n" and the closing "\n}"
+  std::string warnings;  // "message : detail" lines
+};
+
+inline Imported Import(const std::string& text, const st_import_param& params = ImportParams(),
+                       const std::string& language = {}) {
+  Imported r;
+  r.ok = ImportFromMathML(text, r.kvf, params, language);
+  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  r.code = error.m_iCode;
+  r.detail = error.m_strDetail;
+  r.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  const std::size_t settings = r.kvf.find("\\SETTING");
+  const std::size_t content = r.kvf.find("\\CONTENT\n{\n");
+  if (settings != std::string::npos && content != std::string::npos) {
+    r.settings = r.kvf.substr(settings, content - settings);
+    const std::size_t end = r.kvf.rfind("\n}");
+    r.content = r.kvf.substr(content + 11, end - content - 11);
+  }
+  return r;
+}
+
+// The bundled DTD, which other tests of the process may have set aside.
+inline void UseBundledDtd() { CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd"); }
+
+// A math element around the markup.
+inline std::string Math(const std::string& body) { return "<math>" + body + "</math>"; }
+
+}  // namespace mathmltest

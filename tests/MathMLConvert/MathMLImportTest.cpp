@@ -1,0 +1,306 @@
+// MathML text to KVF through ImportFromMathML: what each element and
+// character becomes, the same bytes whatever the process locale, the model
+// reading every result, and the errors of malformed MathML.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+#include "model/CEqn.h"
+#include "tests/MathMLConvert/MathMLImportSupport.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/NumericLocale.h"
+
+namespace {
+
+using mathmltest::Import;
+using mathmltest::ImportParams;
+using mathmltest::Math;
+
+// The template attribute and the sign attribute every template of a Mac
+// document carries.
+const std::string T = "\\T[,,,,,,,,0,]";
+const std::string V = "\\V[,,,,,,12,,0,1]";
+
+struct Case {
+  const char* what;
+  std::string mathml;
+  std::string content;  // the KVF content
+  const char* warning = "";  // a "message : detail" line the warnings hold
+  const char* setting = "";  // a line the settings hold
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      // ---- the math element and the dispatch
+      {"a lone letter is italic and says nothing beyond its style", Math("<mi>x</mi>"), "\\B{\\C(x)}"},
+      {"m: prefix", "<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'><m:mi>x</m:mi><m:mn>2</m:mn></m:math>",
+       "\\B{\\C(x)\\C(2)}"},
+      {"mml: prefix", "<mml:math xmlns:mml='http://www.w3.org/1998/Math/MathML'><mml:mi>y</mml:mi></mml:math>",
+       "\\B{\\C(y)}"},
+      {"a default namespace", "<math xmlns='http://www.w3.org/1998/Math/MathML'><mi>y</mi></math>", "\\B{\\C(y)}"},
+      {"a math element inside a page", "<html><body><p><math><mn>7</mn></math></p></body></html>", "\\B{\\C(7)}"},
+      {"an unknown element is skipped with a warning", Math("<maction><mi>q</mi></maction><mi>z</mi>"),
+       "\\B{\\C(z)}", "The Tag is not supported. Ignored. : maction"},
+      {"annotation-xml outside semantics is skipped", Math("<mi>z</mi><annotation-xml><mi>w</mi></annotation-xml>"),
+       "\\B{\\C(z)}"},
+      {"semantics reads its presentation", Math("<semantics><mi>z</mi><annotation>k</annotation></semantics>"),
+       "\\B{\\C(z)}"},
+      {"merror is red but keeps its colour index", Math("<merror><mi>e</mi></merror>"), "\\B{\\C[,,,,,,,0,,1](e)}"},
+      {"mpadded reads its children", Math("<mpadded width='2em'><mi>p</mi></mpadded>"), "\\B{\\C(p)}"},
+      // ---- tokens
+      {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
+       "\\B{\\C(sin)\\C(12)\\S(378)\\C[,,,,,,12,0,,1](x)\\S(378)\\C[,,,,,,12,0,,1](1)}"},
+      {"mathvariant double-struck on a capital only",
+       Math("<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi>"),
+       "\\B{\\C[,,,33,,,,0,,1](R)\\C(r)}"},
+      {"plane-1 letters: double-struck A, bold x, fraktur g", Math("<mi>&#x1D538;</mi><mi>&#x1D431;</mi><mi>&#x1D524;</mi>"),
+       "\\B{\\C[,,,33,,,,0,,1](A)\\C[,,,,,,,2,0,1](x)\\C[,,,35,,,,0,,1](g)}"},
+      {"plane-1 script small and bold digit", Math("<mi>&#x1D4B6;</mi><mn>&#x1D7CF;</mn>"),
+       "\\B{\\C[,,,34,,,,0,,1](a)\\C[,,,,,,,2,0,1](1)}"},
+      {"a plane-1 character no table knows is a red ?", Math("<mi>&#x1D6C2;</mi>"), "\\B{\\C[,,,,,,,0,128,1](?)}",
+       "The Character is not supported. Converted to '?' : U+1D6C2", "\\CLR(128,Color 128,1,1,65535,0,0,0,1.0)"},
+      {"a code above the first plane is whole: no integral", Math("<mo>&#x1222B;</mo><mi>x</mi>"),
+       "\\B{\\C[,,,,,,,0,128,1](?)\\C(x)}", "The Character is not supported. Converted to '?' : U+1222B"},
+      {"an integral sign takes the next element", Math("<mo>&#x222B;</mo><mrow><mi>x</mi><mi>d</mi><mi>x</mi></mrow>"),
+       "\\B{\\T(30){\\B{\\C(x)\\C(d)\\C(x)}\\I(0,1)}}"},
+      {"of two integral signs only the last takes it", Math("<mo>&#x222B;&#x222B;</mo><mi>f</mi>"),
+       "\\B{\\T(30){\\B{}\\I(0,1)}\\T(30){\\B{\\C(f)}\\I(0,1)}}"},
+      {"blanks between characters go", Math("<mtext> a &#x2260; b </mtext>"),
+       "\\B{\\C(a)\\u[,,,,,,12,0,,1](8800)\\C(b)}"},
+      {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C(ab\t)}"},
+      {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/><mspace width='thinmathspace'/>"),
+       "\\B{\\C(\")\\C(abc)\\C(\")\\SP(2)\\SP(6)}"},
+      {"ms quotes beyond ASCII", Math("<ms lquote='&#x201C;' rquote='&#x201D;'>q</ms>"),
+       "\\B{\\u[,,,,,,12,0,,1](8220)\\C(q)\\u[,,,,,,12,0,,1](8221)}"},
+      {"a character no table knows, without a language", Math("<mi>&#x4E00;</mi>"), "\\B{\\C[,,,,,,,0,128,1](?)}",
+       "The Character is not supported. Converted to '?' : U+4E00"},
+      {"entity names of our own export", Math("<mi>&Hat;</mi><mi>&eacute;</mi><mi>a</mi><mo>&InvisibleTimes;</mo><mi>b</mi>"),
+       "\\B{\\C(^)\\u[,,,,,,12,0,,1](233)\\C(a)\\C(b)}"},
+      {"entity names of symbols", Math("<mi>&alpha;</mi><mo>&int;</mo><mi>x</mi>"), "\\B{\\S(57)\\S(228)\\C(x)}"},
+      // ---- style attributes
+      {"later style attributes win", Math("<mi mathvariant='bold' fontweight='normal' fontstyle='normal'>x</mi>"),
+       "\\B{\\C[,,,,,,,0,,1](x)}"},
+      {"sans-serif-italic leaves the face, sans-serifitalic is italic",
+       Math("<mi mathvariant='sans-serif-italic'>y</mi><mi mathvariant='sans-serifitalic'>z</mi>"), "\\B{\\C(y)\\C(z)}"},
+      {"sizes in points", Math("<mn mathsize='150%'>1</mn><mn mathsize='2em' fontsize='10pt'>2</mn>"
+                               "<mn mathsize='1.2em'>3</mn><mn mathsize='12px'>6</mn><mn mathsize='0.5in'>7</mn>"),
+       "\\B{\\C[,,,,,,18,0,,1](1)\\C[,,,,,,10,0,,1](2)\\C[,,,,,,14.4,0,,1](3)\\C[,,,,,,9,0,,1](6)"
+       "\\C[,,,,,,36,0,,1](7)}"},
+      {"a size that is no length stays", Math("<mn mathsize='big'>4</mn><mn mathsize='-1em'>5</mn>"), "\\B{\\C(4)\\C(5)}",
+       "The attribute value is not supported. Ignored. : -1em"},
+      {"colours", Math("<mn mathcolor='#FF0000'>1</mn><mn mathcolor='Red'>2</mn><mn mathcolor='#f00'>3</mn>"
+                       "<mn mathcolor='red' color='blue'>5</mn>"),
+       "\\B{\\C[,,,,,,,0,128,1](1)\\C[,,,,,,,0,128,1](2)\\C[,,,,,,,0,128,1](3)\\C[,,,,,,,0,129,1](5)}", "",
+       "\\CLR(129,Color 129,1,1,0,0,65535,0,1.0)"},
+      {"a colour of nine digits stays", Math("<mn mathcolor='#123456789'>4</mn>"), "\\B{\\C(4)}",
+       "The attribute value is not supported. Ignored. : #123456789"},
+      {"a font family gets its font record", Math("<mi fontfamily='Arial Bold' fontweight='bold'>cos</mi>"),
+       "\\B{\\C[,,,,,0,,0,,1](cos)}", "", "\\FONT(0,Arial Bold)"},
+      // ---- fractions, roots, style, phantom, enclose
+      {"mfrac bevelled and without bar",
+       Math("<mfrac bevelled='true' linethickness='0'><mi>a</mi><mi>b</mi></mfrac>"
+            "<mfrac linethickness='0'><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness='0px'><mi>a</mi><mi>b</mi></mfrac>"),
+       "\\B{" + T + "(10){\\B{\\C(a)}\\B{\\C(b)}" + V + "(21)}" + T + "(52){\\B{\\C(b)}\\B{\\C(a)}}" + T +
+           "(52){\\B{\\C(b)}\\B{\\C(a)}}}"},
+      {"mfrac with a bar; a third child is not read",
+       Math("<mfrac linethickness='thick'><mi>a</mi><mi>b</mi></mfrac><mfrac bevelled='false'><mi>a</mi><mi>b</mi><mi>c</mi></mfrac>"),
+       "\\B{" + T + "(6){\\B{\\C(b)}\\B{\\C(a)}" + V + "(23)}" + T + "(6){\\B{\\C(b)}\\B{\\C(a)}" + V + "(23)}}"},
+      {"msqrt holds every child; mroot its index",
+       Math("<msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt><mroot><mi>x</mi><mn>3</mn></mroot>"),
+       "\\B{" + T + "(11, 0){\\B{\\C(x)\\S(378)\\C(1)}" + V + "(0)}" + T + "(12, 0){\\B{\\C(x)}\\B{\\C(3)}" + V + "(0)}}"},
+      {"roots right to left in an rtl row without fences",
+       Math("<mrow dir='rtl'><msqrt><mi>y</mi></msqrt><mroot><mi>y</mi><mn>3</mn></mroot></mrow>"
+            "<mrow dir='rtl'><mo>(</mo><msqrt><mi>y</mi></msqrt><mo>)</mo></mrow>"),
+       "\\B{" + T + "(61, 0){\\B{\\C(y)}" + V + "(62)}" + T + "(62, 0){\\B{\\C(y)}\\B{\\C(3)}" + V + "(62)}" + T +
+           "(0,3){\\B{" + T + "(11, 0){\\B{\\C(y)}" + V + "(0)}}" + V + "(3)" + V + "(4)}}"},
+      {"mstyle colours what is inside only; mphantom is white",
+       Math("<mstyle mathcolor='red'><mi>x</mi></mstyle><mn>2</mn><mphantom><mi>x</mi></mphantom>"),
+       "\\B{\\C[,,,,,,,0,128,1](x)\\C(2)\\C[,,,,,,,0,129,1](x)}", "",
+       "\\CLR(129,Color 129,1,1,65535,65535,65535,0,1.0)"},
+      {"menclose: none, two notations, longdiv, box, strike",
+       Math("<menclose><mi>a</mi></menclose><menclose notation='box circle'><mi>b</mi></menclose>"
+            "<menclose notation='longdiv'><mrow><mi>c</mi></mrow></menclose><menclose notation='box'><mi>d</mi></menclose>"
+            "<menclose notation='updiagonalstrike'><mi>e</mi></menclose>"),
+       "\\B{\\C(a)\\C(b)" + T + "(13){\\B{\\C(c)}" + V + "(32)}" + T + "(57){\\B{\\C(d)}" + V + "(38,0)}" + T +
+           "(56){\\B{\\C(e)}" + V + "(21)}}"},
+      // ---- rows and fences
+      {"f(x)", Math("<mrow><mi>f</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"),
+       "\\B{\\C(f)" + T + "(0,3){\\B{\\C(x)}" + V + "(3)" + V + "(4)}}"},
+      {"one side only", Math("<mrow><mo>(</mo><mi>a</mi></mrow><mrow><mi>a</mi><mo>)</mo></mrow>"),
+       "\\B{" + T + "(1,3){\\B{\\C(a)}" + V + "(3)}" + T + "(2,3){\\B{\\C(a)}" + V + "(4)}}"},
+      {"(a) + b indented", Math("<mrow>\n  <mo>(</mo>\n  <mi>a</mi>\n  <mo>)</mo>\n  <mo>+</mo>\n  <mi>b</mi>\n</mrow>"),
+       "\\B{" + T + "(0,3){\\B{\\C(a)}" + V + "(3)" + V + "(4)}\\S(378)\\C(b)}"},
+      {"() are characters; [ a ) is one fence",
+       Math("<mrow><mo>(</mo><mo>)</mo></mrow><mrow><mo>[</mo><mi>a</mi><mo>)</mo></mrow>"),
+       "\\B{\\C(\\()\\C(\\))" + T + "(0,3){\\B{\\C(a)}" + V + "(5)" + V + "(4)}}"},
+      {"( a ( b ) c ): three fences",
+       Math("<mrow><mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi><mo>)</mo><mi>c</mi><mo>)</mo></mrow>"),
+       "\\B{" + T + "(1,3){\\B{\\C(a)}" + V + "(3)}" + T + "(0,3){\\B{\\C(b)}" + V + "(3)" + V + "(4)}" + T +
+           "(2,3){\\B{\\C(c)}" + V + "(4)}}"},
+      {"mfenced and its separators",
+       Math("<mfenced><mi>a</mi><mi>b</mi><mi>c</mi></mfenced><mfenced separators=';,'><mi>a</mi><mi>b</mi><mi>c</mi>"
+            "<mi>d</mi></mfenced><mfenced separators=''><mi>a</mi><mi>b</mi></mfenced>"),
+       "\\B{" + T + "(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}" + V + "(3)" + V + "(4)}" + T +
+           "(0,3){\\B{\\C(a)\\C(;)\\C(b)\\C(\\,)\\C(c)\\C(\\,)\\C(d)}" + V + "(3)" + V + "(4)}" + T +
+           "(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}" + V + "(3)" + V + "(4)}}"},
+      {"bar constructs", Math("<mfenced open='' close='' separators='|'><mi>a</mi><mi>b</mi></mfenced>"
+                              "<mfenced open='' close='' separators='&#x2016;'><mi>a</mi><mi>b</mi></mfenced>"),
+       "\\B{" + T + "(5){\\B{\\C(a)}\\B{\\C(b)}" + V + "(22)}" + T + "(5){\\B{\\C(a)}\\B{\\C(b)}" + V + "(24)}}"},
+      {"angle brackets", Math("<mfenced open='&lt;' close='&gt;'><mi>a</mi></mfenced>"
+                              "<mfenced open='&#x27E8;' close='&#x27E9;'><mi>a</mi></mfenced>"),
+       "\\B{" + T + "(0,3){\\B{\\C(a)}" + V + "(9)" + V + "(10)}" + T + "(0,3){\\B{\\C(a)}" + V + "(9)" + V + "(10)}}"},
+      {"a separator beyond ASCII is one character", Math("<mfenced separators='&#x2219;'><mi>a</mi><mi>b</mi></mfenced>"),
+       "\\B{" + T + "(0,3){\\B{\\C(a)\\u[,,,,,,12,0,,1](183)\\C(b)}" + V + "(3)" + V + "(4)}}"},
+  };
+  return cases;
+}
+
+class MathMLImport : public eqtest::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    mathmltest::UseBundledDtd();
+  }
+};
+
+TEST_F(MathMLImport, ElementsBecomeKvf) {
+  for (const Case& c : Cases()) {
+    const mathmltest::Imported r = Import(c.mathml);
+    ASSERT_TRUE(r.ok) << c.what << ": " << r.code << " " << r.detail;
+    EXPECT_EQ(r.content, c.content) << c.what;
+    EXPECT_NE(r.warnings.find(c.warning), std::string::npos) << c.what << "\n" << r.warnings;
+    EXPECT_NE(r.settings.find(c.setting), std::string::npos) << c.what << "\n" << r.settings;
+    CEqn doc;
+    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << c.what;
+  }
+}
+
+// The settings and content, byte for byte, whatever locale the process is
+// in: numbers, letters and multi-byte text alike.
+TEST_F(MathMLImport, TheProcessLocaleChangesNothing) {
+  std::vector<std::string> plain;
+  for (const Case& c : Cases()) {
+    const mathmltest::Imported r = Import(c.mathml);
+    plain.push_back(r.settings + r.content);
+  }
+  for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+    for (std::size_t i = 0; i < Cases().size(); ++i) {
+      const mathmltest::Imported r = Import(Cases()[i].mathml);
+      EXPECT_EQ(r.settings + r.content, plain[i]) << locale << ": " << Cases()[i].what;
+    }
+    std::setlocale(LC_ALL, "C");
+  }
+  eqtest::DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.active());
+  for (std::size_t i = 0; i < Cases().size(); ++i) {
+    const mathmltest::Imported r = Import(Cases()[i].mathml);
+    EXPECT_EQ(r.settings + r.content, plain[i]) << "decimal comma: " << Cases()[i].what;
+  }
+}
+
+// Characters the tables lack are written in the caller's language's font
+// and two-byte encoding.
+TEST_F(MathMLImport, ALanguageWritesWhatTheTablesLack) {
+  const mathmltest::Imported ja = Import(Math("<mi>&#x3042;</mi>"), ImportParams(), "ja");
+  ASSERT_TRUE(ja.ok);
+  EXPECT_EQ(ja.content, "\\B{\\W[,,,,,0,12,0,,1](\x82\xA0)}");
+  EXPECT_NE(ja.settings.find("\\FONT(0,"), std::string::npos);
+  const mathmltest::Imported ko = Import(Math("<mi>&#xAC00;</mi>"), ImportParams(), "ko");
+  EXPECT_EQ(ko.content, "\\B{\\W[,,,,,0,12,0,,1](\xB0\xA1)}");
+  // A character the language does not write either is the red "?".
+  const mathmltest::Imported other = Import(Math("<mi>&#x0E01;</mi>"), ImportParams(), "ja");
+  EXPECT_EQ(other.content, "\\B{\\C[,,,,,,,0,128,1](?)}");
+}
+
+struct Failure {
+  const char* what;
+  std::string mathml;
+  int code;
+  const char* detail;
+  st_import_param params = ImportParams();
+};
+
+TEST_F(MathMLImport, MalformedMathMLFailsWithItsCode) {
+  const Failure failures[] = {
+      {"a prefix the reader does not know", "<x:math xmlns:x='http://www.w3.org/1998/Math/MathML'><x:mi>y</x:mi></x:math>",
+       5, "CMlMathML::ReadMathML"},
+      {"math element 0", Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML", ImportParams(1, 977, 0)},
+      {"math element 2 of 1", Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML", ImportParams(1, 977, 2)},
+      {"a nested math element is never found", Math("<mrow>" + Math("<mi>x</mi>") + "</mrow>"), 5,
+       "CMlMathML::ReadMathML", ImportParams(1, 977, 2)},
+      {"mfrac with one child", Math("<mfrac><mi>a</mi></mfrac>"), 5, "CMlMathML::ReadChildNode"},
+      {"mroot with one child", Math("<mroot><mi>a</mi></mroot>"), 5, "CMlMathML::ReadChildNode"},
+      {"msqrt without children", Math("<msqrt/>"), 5, "CMlMathML::ReadChildNode"},
+      {"a bar construct of three", Math("<mfenced open='' close='' separators='|'><mi>a</mi><mi>b</mi><mi>c</mi></mfenced>"),
+       5, "CMlMathML::CreateFence"},
+      {"a fence the tables lack", Math("<mfenced open='q'><mi>a</mi></mfenced>"), 5, "CMlMathML::CreateFence"},
+      {"an undeclared entity", Math("<mi>x</mi><mo>&foo;</mo>"), 2,
+       "CMlXMLDocument::CreateByXML: a reference to an undeclared entity"},
+      {"a version the engine lacks", Math("<mi>x</mi>"), 7, "CMlMathML::ReadMathML", ImportParams(1, 99)},
+      {"no XML at all", "x < y", 2, "CMlXMLDocument::CreateByXML XML Exception"},
+  };
+  for (const Failure& f : failures) {
+    const mathmltest::Imported r = Import(f.mathml, f.params);
+    EXPECT_FALSE(r.ok) << f.what;
+    EXPECT_EQ(r.code, f.code) << f.what;
+    EXPECT_EQ(r.detail, f.detail) << f.what;
+    EXPECT_TRUE(r.kvf.empty()) << f.what;
+  }
+}
+
+TEST_F(MathMLImport, TheWantedMathElementIsRead) {
+  const std::string two = "<p>" + Math("<mi>a</mi>") + Math("<mi>b</mi>") + "</p>";
+  EXPECT_EQ(Import(two, ImportParams(1, 977, 2)).content, "\\B{\\C(b)}");
+  EXPECT_EQ(Import(two, ImportParams(1, 977, 1)).content, "\\B{\\C(a)}");
+}
+
+// Two conversions at once, each on a thread of its own, give what they give
+// one after the other.
+TEST_F(MathMLImport, ThreadsDoNotMeet) {
+  std::vector<std::string> sequential;
+  for (const Case& c : Cases()) sequential.push_back(Import(c.mathml).content);
+  std::vector<std::string> results[2];
+  const auto run = [&](int which) {
+    for (const Case& c : Cases()) results[which].push_back(Import(c.mathml).content);
+  };
+  std::thread first(run, 0), second(run, 1);
+  first.join();
+  second.join();
+  EXPECT_EQ(results[0], sequential);
+  EXPECT_EQ(results[1], sequential);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MathMLImportProbes, SmallRoutines) {
+  const struct {
+    unsigned code, replaced;
+  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x025B}, {0x21C7, 0x03B5}, {0x2A06, 0x2294}, {0x41, 0x41}};
+  for (const auto& o : omml) EXPECT_EQ(CMlMathML::ReplaceOmmlCode(o.code), o.replaced) << std::hex << o.code;
+  EXPECT_EQ(CMlMathML::RemoveSpace(" \r\n \n"), "");
+  EXPECT_EQ(CMlMathML::RemoveSpace("\n a b\t \r"), "a b\t");
+  EXPECT_EQ(CMlMathML::SeparateAttrValue(" box  circle\tx "), (std::vector<std::string>{"box", "circle\tx"}));
+  EXPECT_EQ(CMlMathML::SeparateSeparators(" ; \xE2\x8B\x85, "),
+            (std::vector<std::string>{";", "\xE2\x8B\x85", ","}));
+  EXPECT_EQ(CMlMathML::GetFenceVariable("|", '|'), 22);
+  EXPECT_EQ(CMlMathML::GetFenceVariable("((", '('), CMlEntities::GetVariableId('('));
+  EXPECT_EQ(CMlMathML::GetFenceVariable("\xE2\x9F\xA8", 0x27E8), CMlEntities::GetVariableId(0x27E8));
+  const struct {
+    const char* text;
+    std::optional<unsigned> colour;
+  } colours[] = {{"#FF0000", 0xFF0000}, {"#f00", 0xFF0000}, {"#0a0B0c", 0x0A0B0C}, {"Red", 0xFF0000},
+                 {"WHITE", 0xFFFFFF},   {"#12345", {}},     {"#1234567", {}},      {"#ggg", {}},
+                 {"rebeccapurple", {}}, {"", {}}};
+  for (const auto& c : colours) EXPECT_EQ(CMlMathML::GetAttributeColor(c.text), c.colour) << c.text;
+}
+
+}  // namespace
