@@ -273,3 +273,56 @@ bool CEqEdit::ed_block_to_export(HString& out) {
   CKvfWriter writer(*this);
   return kvf_save_selection(writer, ed_selection(), out);
 }
+
+// ---- Steps the editing actions share ----
+
+void CEqEdit::ed_end_selection() {
+  m_Block = 0;
+  m_Extending = 0;
+  m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
+}
+
+void CEqEdit::ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode) {
+  m_BlockStartBox = startBox;
+  m_BlockStartNode = startNode;
+  m_BlockEndBox = endBox;
+  m_BlockEndNode = endNode;
+  m_Block = 1;
+}
+
+void CEqEdit::ed_place_caret(CEq* box, CEq* node) {
+  ed_end_selection();
+  m_CurBox = box;
+  m_CurNode = node;
+}
+
+void CEqEdit::ed_finish_change(std::initializer_list<CEq*> changed) {
+  for (CEq* node : changed)
+    if (node != nullptr) eq_reset_array(node);
+  ed_mark_all_changed();
+  ed_finish_edit();
+}
+
+void CEqEdit::ed_mark_all_changed() {
+  eq_set_all_flag(m_root, kEqStateNew, 1);
+  eq_set_all_flag(m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+}
+
+void CEqEdit::ed_finish_edit() {
+  ed_set_current_index();
+  eq_calc_all(m_root);
+  m_Status |= kStatusStyleStale;
+  ed_set_current_style();
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
+  m_Status |= kStatusModified | kStatusStyleStale | kStatusRecoveryDue;
+}
+
+bool CEqEdit::ed_selection_has_content() const {
+  if (m_Block == 0) return false;
+  // A whole multibox holds its lines wherever it stands; an edge-less box
+  // other than the root is a place, not a selection.
+  auto is_multibox = [](const CEq* box) { return box != nullptr && box->m_type == EQTYPE_MULTIBOX; };
+  return m_BlockStartBox != m_BlockEndBox || (m_BlockStartBox == m_root && m_root->m_child != nullptr) ||
+         is_multibox(m_BlockStartBox) || m_BlockStartNode != nullptr || m_BlockEndNode != nullptr;
+}

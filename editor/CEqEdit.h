@@ -15,6 +15,8 @@
 // redraw, show the caret.
 #pragma once
 
+#include <initializer_list>
+
 #include "editor/CActionMgr.h"
 #include "editor/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
@@ -24,6 +26,8 @@
 #include "model/CEqn.h"
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
+
+struct do_info_t;
 
 class CEqEdit : public CEqn {
  public:
@@ -106,6 +110,66 @@ class CEqEdit : public CEqn {
   // (a fence, an accent), which insertions and deletions refuse.
   bool ed_is_single_part_selected() const;
 
+  // ---- Steps the editing actions share ----
+  // Switches the selection off (block, Shift extension, edges); the caret
+  // stays where it is.
+  void ed_end_selection();
+  // Selects from (startBox, after startNode) to (endBox, after endNode);
+  // the caret fields are the caller's.
+  void ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode);
+  // No selection, the caret in box after node (null: at its start).
+  void ed_place_caret(CEq* box, CEq* node);
+  // Marks every node to be laid out and drawn again.
+  void ed_mark_all_changed();
+  // After a change of the child chains of the nodes named (null ones are
+  // passed over): their child arrays are rebuilt, everything is marked, and
+  // the edit is finished.
+  void ed_finish_change(std::initializer_list<CEq*> changed);
+  // After a change of the tree: indexes, the whole layout, the attributes,
+  // the caret rectangle and reference x; the document is changed.
+  void ed_finish_edit();
+  // Whether a selection is active and holds something to remove.
+  bool ed_selection_has_content() const;
+
+  // ---- Typing, Return, deletion and zoom (EqTypingCommands.cpp) ----
+  UInt8 EChar(unsigned char c);
+  UInt8 EReturn();
+  UInt8 EDel();
+  UInt8 EBackDelete();
+  UInt8 EBlockDelete();
+  UInt8 EView(short rate);
+  // Removes the selection and frees it at once, keeping nothing for undo;
+  // false when there is none (a single part beeps). The layout is the
+  // caller's.
+  bool ed_block_delete();
+
+  // ---- Builders of one leaf node at the caret (EqLeafBuilders.cpp) ----
+  // Each links its node after the caret, replacing a selection (whose
+  // removal the record takes), and fills the record; false, nothing changed,
+  // when it cannot. None lays out.
+  bool ed_make_temp_align(do_info_t* info);
+  bool ed_make_temp_mathstruct(do_info_t* info, MATH_STRUCT kind);
+  bool ed_make_temp_space(do_info_t* info, char space);
+  bool ed_make_temp_english(do_info_t* info, unsigned short code);
+  bool ed_make_temp_symbol(do_info_t* info, unsigned short symbol);
+  bool ed_make_temp_twobyte(do_info_t* info, int first, int second);
+  // An accent on a character run; false for anything else.
+  bool ed_make_left_accent(do_info_t* info, CEq* character, ACCENT kind);
+  bool ed_make_right_accent(do_info_t* info, CEq* character, ACCENT kind);
+  bool ed_make_upper_accent(do_info_t* info, CEq* character, ACCENT kind);
+  bool ed_make_through(do_info_t* info, CEq* character, ACCENT kind);
+  // The selection step of every builder, before it links its node: a
+  // selection with something in it is removed by a block delete, which the
+  // record takes; an empty one is dropped (the caret goes to the start of
+  // its start box). False, nothing changed, when the removal fails.
+  bool ed_replace_selection(do_info_t& info);
+  // Whether a builder has a box to put its node in once the selection step
+  // has run.
+  bool ed_has_insertion_box() const;
+  // Gives a new node the attributes at the caret: size class, font,
+  // explicit-attribute bits and colour.
+  void ed_stamp_node(CEq* node) const;
+
   // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
   // box's start) ----
   CEq* m_CurBox = nullptr;
@@ -172,4 +236,11 @@ class CEqEdit : public CEqn {
   void current_style_at_caret();
   // The attributes common to the selection.
   void current_style_of_selection();
+  // Links node after the caret (as the box's only child in an empty box)
+  // and puts the caret after it.
+  void link_at_caret(CEq* node);
+  bool start_leaf(do_info_t* info) const;
+  CEq* stamped(CEq* node) const;
+  bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
+  bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
 };

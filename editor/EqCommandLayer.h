@@ -84,12 +84,10 @@ template <class Action, class CanExtend, class Run, class OpensRun>
 UInt8 typing(CEqEdit& edit, ACTION_TYPE type, CanExtend&& can_extend, Run&& run, OpensRun&& opens_run) {
   CActionMgr& history = edit.m_ActionMgr;
   CAction* newest = history.GetLastUndoAction();
-  if (history.m_Merging == 1 && newest != nullptr && newest->m_Type == type) {
-    Action& open = static_cast<Action&>(*newest);
-    if (can_extend(open)) {
-      if (run(open) != 0) open.Finished();
-      return 0;
-    }
+  Action* open = newest != nullptr && newest->m_Type == type ? dynamic_cast<Action*>(newest) : nullptr;
+  if (history.m_Merging == 1 && open != nullptr && can_extend(*open)) {
+    if (run(*open) != 0) open->Finished();
+    return 0;
   }
   return run_and_register<Action>(edit, run, opens_run);
 }

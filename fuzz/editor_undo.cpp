@@ -1,6 +1,7 @@
 // Editing with undo and redo: the input picks an equation fixture and a
-// stream of commands (typing, Backspace, a replacing command, movement,
-// copies, Undo, Redo, a new depth, Clear, a failing Undo). After each step
+// stream of commands (typing, Return, Delete, Backspace, Block delete, a
+// selection, a replacing command, movement, copies, Undo, Redo, a new
+// depth, Clear, a failing Undo). After each step
 // the tree's links and child arrays hold, the caret names nodes of the
 // tree, the nudge list holds only nodes of the tree, and each Undo and Redo
 // gives back exactly the KVF text it should. At the end, undoing everything
@@ -103,10 +104,13 @@ class Session {
   void Step(uint8_t op, uint8_t arg) {
     const std::string before = Text();
     CActionMgr& history = edit_.m_ActionMgr;
-    switch (op % 12) {
-      case 0: Kept(before, edtest::TypeChar::Run(edit_, Letter(arg))); break;
+    CAction* const newest = history.GetLastUndoAction();
+    // A typing command that grows the open run registers nothing new.
+    auto registered = [&] { return history.GetLastUndoAction() != newest ? 1 : 0; };
+    switch (op % 18) {
+      case 0: edit_.EChar(Letter(arg)); Kept(before, registered()); break;
       case 1: Kept(before, edtest::TypeChar::RunKept(edit_, Letter(arg))); break;
-      case 2: Kept(before, edtest::RemoveBefore::Run(edit_)); break;
+      case 2: edit_.EBackDelete(); Kept(before, registered()); break;
       case 3: Kept(before, edtest::ReplaceBefore::Run(edit_, Letter(arg))); break;
       case 4: edtest::MoveLeft::Run(edit_); break;
       case 5: edtest::NextBox::Run(edit_); break;
@@ -129,6 +133,12 @@ class Session {
         if (history.m_UndoCount != undos || Text() != before) Fault("a failing Undo changed something");
         break;
       }
+      case 12: edit_.EReturn(); Kept(before, registered()); break;
+      case 13: edit_.EDel(); Kept(before, registered()); break;
+      case 14: Kept(before, edit_.EBlockDelete()); break;
+      case 15:
+      case 16: Select(arg); break;
+      case 17: edit_.ed_end_selection(); break;
     }
     Settle();
     CheckState(edit_);
@@ -149,7 +159,47 @@ class Session {
   }
 
  private:
-  static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=()"[arg % 15]; }
+  static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=() "[arg % 16]; }
+
+  // A selection as the navigation makes them: a whole multibox, nodes of
+  // one box, or from a line to another line of its multibox.
+  void Select(uint8_t arg) {
+    std::vector<CEq*> boxes;
+    Boxes(edit_.m_root, boxes);
+    CEq* start = boxes[arg % boxes.size()];
+    arg = uint8_t(arg / boxes.size());
+    if (start->m_type == EQTYPE_MULTIBOX) {
+      edit_.ed_select(start, nullptr, start, nullptr);
+      edit_.m_CurNode = nullptr;
+      return;
+    }
+    CEq* end = start;
+    const bool line = start->m_parent != nullptr && start->m_parent->m_type == EQTYPE_MULTIBOX;
+    if (line && (arg & 1) != 0) {
+      const std::vector<CEq*> lines = Children(start->m_parent);
+      end = lines[(arg >> 1) % lines.size()];
+    }
+    CEq* startNode = Pick(start, arg >> 2);
+    CEq* endNode = Pick(end, arg >> 5);
+    if (start == end && startNode == endNode && startNode != nullptr) return;
+    edit_.ed_select(start, startNode, end, endNode);
+    edit_.m_CurNode = nullptr;
+  }
+  static std::vector<CEq*> Children(CEq* box) {
+    std::vector<CEq*> out;
+    for (CEq* c = box->m_child; c != nullptr; c = c->m_next) out.push_back(c);
+    return out;
+  }
+  // A node of box, or null (its start).
+  static CEq* Pick(CEq* box, unsigned k) {
+    const std::vector<CEq*> nodes = Children(box);
+    k %= unsigned(nodes.size() + 1);
+    return k == 0 ? nullptr : nodes[k - 1];
+  }
+  static void Boxes(CEq* n, std::vector<CEq*>& out) {
+    if (n->m_type == EQTYPE_BOX || n->m_type == EQTYPE_MULTIBOX) out.push_back(n);
+    for (CEq* c = n->m_child; c != nullptr; c = c->m_next) Boxes(c, out);
+  }
   std::string Text() { return eqtest::SaveEquation(edit_); }
   void Settle() {
     edit_.ed_set_current_index();

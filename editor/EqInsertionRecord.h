@@ -1,0 +1,30 @@
+// The insertion record: what a builder reports to the action that called
+// it, so that the action can take the insertion back. The action takes over
+// the removal of the selection that the new node replaced.
+#pragma once
+
+#include <memory>
+
+#include "editor/CAction_BlockDelete.h"
+
+class CEq;
+
+struct do_info_t {
+  enum Kind : SInt32 {
+    kNone = 0,
+    kTemplate = 1,   // a template node was made
+    kLeaf = 2,       // a symbol, space, alignment mark, strut or phantom
+    kText = 3,       // a text character
+    kAccent = 5,     // an accent attached to an existing node
+    kAccentsOff = 6, // every accent taken off a node
+  };
+
+  SInt32 kind = kNone;
+  // Kinds 1 to 3: the removal of the selection that the new node replaced,
+  // done; null when there was none.
+  std::unique_ptr<CAction_BlockDelete> removal;
+  // Kinds 5 and 6: the node that received or lost the accents.
+  CEq* target = nullptr;
+  // Kinds 1 to 3: the new node, linked at the caret; kind 5: the accent.
+  CEq* node = nullptr;
+};

@@ -1,0 +1,286 @@
+// Typing, Return and zoom: the typing runs of the command layer, what a key
+// inserts, the new lines of Return and their undo, two-byte input.
+#include "editor/EqInsertionActions.h"
+#include "editor/EqInsertionRecord.h"
+#include "model/EqSymbolTable.h"
+#include "platform/events/Events.h"
+#include "platform/text/KeyScript.h"
+#include "preferences/CEqPref.h"
+#include "tests/editor/EditingTest.h"
+
+namespace edtest {
+namespace {
+
+class Typing : public EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    ResetKeyboardScript();
+    CAction_Char::ResetPendingLeadByte();
+  }
+  void TearDown() override {
+    ResetKeyboardScript();
+    CAction_Char::ResetPendingLeadByte();
+    ReleaseAllKeys();
+    EditingTest::TearDown();
+  }
+};
+
+struct RunCase {
+  const char* name;
+  const char* start;  // the equation, caret at the end of its first line
+  const char* keys;
+  UInt32 undos;       // undo steps kept after the keys
+  const char* after_undo;
+};
+
+const RunCase kRunCases[] = {
+    {"typing is one step", "", "abc", 1, ""},
+    {"a movement ends the run", "", "abLc", 2, "ab"},
+    {"a movement that fails leaves it open", "", "abFc", 1, ""},
+    {"three Returns are one step", "ab", "RRR", 1, "ab"},
+    {"three Backspaces are one step", "abcd", "BBB", 1, "abcd"},
+    {"three Deletes are one step", "abcd", "LLLLDDD", 1, "abcd"},
+    {"a character after Return starts a new action", "", "aRb", 3, "{a|}"},
+    {"a Return after characters starts a new action", "", "abR", 2, "ab"},
+    {"Backspace after typing is its own step", "", "abcB", 2, "abc"},
+};
+
+TEST_F(Typing, RunsOfKeys) {
+  for (const RunCase& c : kRunCases) {
+    SCOPED_TRACE(c.name);
+    edit = std::make_unique<CEqEdit>();
+    edit->eq_set_view_rate(100);
+    Set(c.start, 0, int(std::string(c.start).size()) - 1);
+    Keys(c.keys);
+    EXPECT_EQ(Undos(), c.undos);
+    Keys("U");
+    EXPECT_EQ(Shown(), c.after_undo);
+  }
+}
+
+TEST_F(Typing, BackspaceOverASelectionOpensNoRun) {
+  Set("abc", 0, 2);
+  Select(0, 1, 0, 2);  // "c"
+  Keys("BB");          // the selection, then "b" as a new step
+  EXPECT_EQ(Shown(), "a");
+  EXPECT_EQ(Undos(), 2u);
+  Keys("U");
+  EXPECT_EQ(Shown(), "ab");
+}
+
+TEST_F(Typing, ACommandAfterTwoUndosEmptiesRedo) {
+  Set("");
+  Keys("aLbLcUU");
+  EXPECT_EQ(Redos(), 2u);
+  Keys("x");
+  EXPECT_EQ(Redos(), 0u);
+  EXPECT_EQ(edit->m_ActionMgr.Redo(), 0);
+}
+
+TEST_F(Typing, KeysMakeCharactersSymbolsAndSpaces) {
+  Set("");
+  Keys("a+b-c=1 ");
+  EXPECT_EQ(Shown(), "a\\plusb\\minusc\\equal1_");
+  EXPECT_EQ(Undos(), 1u);
+  // Automatic styles: letter, operator symbol, digit.
+  EXPECT_EQ(NodeAt(edit->m_root, 0)->m_style, EQSTYLE_VARIABLE);
+  EXPECT_EQ(NodeAt(edit->m_root, 1)->m_style, EQSTYLE_OPERATOR);
+  EXPECT_EQ(NodeAt(edit->m_root, 6)->m_style, EQSTYLE_NUMBER);
+  Keys("U");
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Typing, ASpaceTakesTheKindOfTheHeldModifier) {
+  struct Case {
+    UInt8 key;  // 0: none
+    UInt8 expected;
+  } cases[] = {{0, CEqPref::sKindOfSpace}, {0x38, CEqPref::sKindOfSpace_Shift}, {0x3C, CEqPref::sKindOfSpace_Shift},
+               {0x3B, CEqPref::sKindOfSpace_Ctrl}, {0x3E, CEqPref::sKindOfSpace_Ctrl}};
+  for (const Case& c : cases) {
+    Set("");
+    if (c.key != 0) SetKeyDown(c.key, true);
+    Keys(" ");
+    ReleaseAllKeys();
+    ASSERT_NE(edit->m_root->m_child, nullptr);
+    EXPECT_EQ(edit->m_root->m_child->m_subtype, c.expected) << int(c.key);
+  }
+}
+
+TEST_F(Typing, LetterAndDigitStylesFollowTheSizeClass) {
+  const SInt16 saved = CEqPref::sAutoApplyStyle;
+  CEqPref::sAutoApplyStyle = 0x9F;
+  struct Case {
+    EQSIZE size;
+    UInt8 key;
+    EQSTYLE style;
+  } cases[] = {{EQSIZE(0), 'x', EQSTYLE_VARIABLE}, {EQSIZE(1), 'x', EQSTYLE_VARIABLE}, {EQSIZE(3), 'x', EQSTYLE_MATH},
+               {EQSIZE(0), '5', EQSTYLE_NUMBER},   {EQSIZE(0), '<', EQSTYLE_OPERATOR}};
+  for (const Case& c : cases) {
+    Set("");
+    edit->m_CurSize = c.size;
+    edit->m_CurFlags = EQFLAG_STYLE;  // never taken by a typed character
+    edit->m_Status &= UInt8(~CEqEdit::kStatusStyleStale);
+    ASSERT_EQ(edit->EChar(c.key), 1);
+    CEq* typed = edit->m_root->m_child;
+    EXPECT_EQ(typed->m_style, c.style) << c.key << " at " << c.size;
+    EXPECT_EQ(typed->m_flags & EQFLAG_STYLE, 0u);
+  }
+  CEqPref::sAutoApplyStyle = saved;
+}
+
+TEST_F(Typing, ACharacterReplacesTheSelection) {
+  Set("abcd");
+  Select(0, 0, 0, 2);  // "bc"
+  Keys("x");
+  EXPECT_EQ(Shown(), "axd");
+  Keys("U");
+  EXPECT_EQ(Shown(), "abcd");
+  EXPECT_EQ(edit->m_Block, 1);  // the selection is back
+  Keys("Y");
+  EXPECT_EQ(Shown(), "axd");
+}
+
+TEST_F(Typing, AFailedUndoOfTheInsertionChangesNothing) {
+  Set("abcd");
+  Select(0, 0, 0, 2);
+  Keys("x");
+  // The typed node is taken away behind the action's back: its removal
+  // fails, and the replaced selection stays with the action.
+  CEq* x = NodeAt(edit->m_root, 1);
+  edit->m_CurNode = nullptr;
+  auto* typed = static_cast<CAction_Char*>(edit->m_ActionMgr.GetLastUndoAction());
+  typed->m_Last = typed->m_Prev;  // an empty run: nothing to remove
+  const std::string before = Text();
+  EXPECT_EQ(edit->m_ActionMgr.Undo(), 0);
+  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Undos(), 1u);
+  EXPECT_NE(typed->m_Removals.m_SelectionRemoval, nullptr);
+  typed->m_Last = x;
+  Keys("U");
+  EXPECT_EQ(Shown(), "abcd");
+}
+
+TEST_F(Typing, ReturnSplitsTheLineAndUndoJoinsIt) {
+  Set("abc", 0, 0);
+  Keys("R");
+  EXPECT_EQ(Shown(), "{a|bc}");
+  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
+  EXPECT_EQ(edit->m_CurNode, nullptr);
+  Keys("U");
+  EXPECT_EQ(Shown(), "abc");
+  EXPECT_EQ(edit->m_root->m_type, EQTYPE_BOX);
+  EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 0));
+  Keys("Y");
+  EXPECT_EQ(Shown(), "{a|bc}");
+  Keys("RRUU");
+  EXPECT_EQ(Shown(), "abc");
+}
+
+TEST_F(Typing, ReturnInAOneLineMultiboxKeepsIt) {
+  Set("{abc}", 0, 0);
+  CEq* lines = edit->m_root;
+  lines->SetAlign(EQALIGN_H_LEFT, EQALIGN_V_BASELINE);
+  Keys("R");
+  EXPECT_EQ(Shown(), "{a|bc}");
+  Keys("U");
+  EXPECT_EQ(Shown(), "{abc}");
+  EXPECT_EQ(edit->m_root, lines);
+  EXPECT_EQ(lines->GetAlignH(), EQALIGN_H_LEFT);
+}
+
+TEST_F(Typing, ReturnInsideATemplateWrapsItsSlot) {
+  Set("aR(bc)");
+  edit->m_CurBox = NodeAt(edit->m_root, 1)->m_child;
+  edit->m_CurNode = edit->m_CurBox->m_child;
+  Keys("R");
+  EXPECT_EQ(Shown(), "aR({b|c})");
+  Keys("U");
+  EXPECT_EQ(Shown(), "aR(bc)");
+  Keys("Y");
+  EXPECT_EQ(Shown(), "aR({b|c})");
+}
+
+TEST_F(Typing, ViewRateFrom50To400) {
+  Set("ab");
+  const struct {
+    short rate;
+    UInt8 result;
+    short after;
+  } cases[] = {{49, 0, 100}, {50, 1, 50}, {400, 1, 400}, {401, 0, 400}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(edit->EView(c.rate), c.result) << c.rate;
+    EXPECT_EQ(edit->m_view_rate, c.after) << c.rate;
+  }
+  EXPECT_EQ(Undos(), 0u);
+}
+
+TEST_F(Typing, TwoByteCharacterFromTwoKeys) {
+  Set("a", 0, 0);
+  SetKeyboardScript(smJapanese);
+  EXPECT_EQ(edit->EChar(0x82), 0);
+  EXPECT_EQ(Shown(), "a");
+  EXPECT_EQ(CAction_Char::PendingLeadByte(), 0x82);
+  EXPECT_EQ(edit->EChar(0xA0), 1);
+  EXPECT_EQ(Shown(), "a<82A0>");
+  EXPECT_EQ(CAction_Char::PendingLeadByte(), 0);
+  EXPECT_EQ(NodeAt(edit->m_root, 1)->m_style, EQSTYLE_TEXT);
+  // Its KVF text reads back as the same character.
+  CEqEdit reread;
+  ASSERT_TRUE(eqtest::LoadEquation(reread, Text(), true));
+  EXPECT_EQ(ShowTree(reread.m_root), "a<82A0>");
+  Keys("U");
+  EXPECT_EQ(Shown(), "a");
+}
+
+TEST_F(Typing, TopBitBytesAreCharactersInARomanScript) {
+  Set("");
+  EXPECT_EQ(edit->EChar(0x82), 1);
+  EXPECT_EQ(CAction_Char::PendingLeadByte(), 0);
+  EXPECT_EQ(edit->m_root->m_child->m_subtype, EQCHAR_ONEBYTE);
+}
+
+TEST_F(Typing, BuildersWithoutABoxMakeAndRemoveNothing) {
+  Set("ab", 0, 1);
+  edit->m_CurBox = nullptr;
+  edit->m_CurNode = nullptr;
+  do_info_t info;
+  EXPECT_FALSE(edit->ed_make_temp_english(&info, 'x'));
+  EXPECT_FALSE(edit->ed_make_temp_symbol(&info, kSymbolPlus));
+  EXPECT_FALSE(edit->ed_make_temp_twobyte(&info, 0x82, 0xA0));
+  EXPECT_FALSE(edit->ed_make_temp_space(&info, 0));
+  EXPECT_FALSE(edit->ed_make_temp_align(&info));
+  EXPECT_FALSE(edit->ed_make_temp_mathstruct(&info, MATH_STRUCT_MATH));
+  EXPECT_EQ(edit->EChar('x'), 0);
+  EXPECT_EQ(info.node, nullptr);
+  EXPECT_EQ(Shown(), "ab");
+}
+
+TEST_F(Typing, LeafBuildersRecordWhatTheyMade) {
+  Set("ab", 0, 0);
+  do_info_t info;
+  EXPECT_FALSE(edit->ed_make_temp_mathstruct(&info, MATH_STRUCT(6)));
+  EXPECT_FALSE(edit->ed_make_temp_mathstruct(&info, MATH_STRUCT(-1)));
+  ASSERT_TRUE(edit->ed_make_temp_align(&info));
+  EXPECT_EQ(info.kind, do_info_t::kLeaf);
+  EXPECT_EQ(info.node->m_type, EQTYPE_ALIGN);
+  EXPECT_EQ(edit->m_CurNode, info.node);
+  EXPECT_EQ(edit->m_root->m_aligns.GetCount(), 1u);
+  // Over a selection: the record takes its removal.
+  Select(0, -1, 0, 0);
+  ASSERT_TRUE(edit->ed_make_temp_symbol(&info, kSymbolEqual));
+  EXPECT_EQ(info.kind, do_info_t::kLeaf);
+  ASSERT_NE(info.removal, nullptr);
+  EXPECT_EQ(info.removal->m_Kind, CAction_BlockDelete::kRun);
+  // An accent goes on a character run only.
+  CEq* b = edit->m_CurNode->m_next->m_next;
+  EXPECT_FALSE(edit->ed_make_upper_accent(&info, edit->m_CurNode->m_next, ACCENT(0)));
+  ASSERT_TRUE(edit->ed_make_upper_accent(&info, b, ACCENT(0)));
+  EXPECT_EQ(info.kind, do_info_t::kAccent);
+  EXPECT_EQ(info.target, b);
+  edit->eq_calc_all(edit->m_root);
+  EXPECT_EQ(Shown(), "\\equal?b^");
+}
+
+}  // namespace
+}  // namespace edtest
