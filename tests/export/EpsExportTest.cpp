@@ -614,8 +614,9 @@ TEST_F(EpsExportTest, ColourCommentsNameTheInksAndCustomColoursInColourModeOnly)
     EXPECT_EQ(LineStarting(eps, "%%DocumentProcessColors:"), "%%DocumentProcessColors: Cyan Magenta Yellow Black");
     EXPECT_NE(eps.find("%%EndComments\r/KVDEF save def"), std::string::npos);
     EXPECT_NE(eps.find("/bdef {bind def} bind def"), std::string::npos) << "the spot-colour procedures";
-    if (!dztest::InstalledProgram("gs").empty())
+    if (!dztest::InstalledProgram("gs").empty()) {
       EXPECT_EQ(CheckWithGhostscript({WriteEps("custom-colour", eps)}, {eps}), std::vector<std::string>());
+    }
   }
   for (int mode : {1, -1}) {
     StEpsMode gray(mode, false);
