@@ -1,5 +1,7 @@
 #include "export/EpsColorUse.h"
 
+#include <algorithm>
+
 #include "export/PsText.h"
 #include "model/ColorConvert.h"
 #include "model/EqMatrixRecord.h"
@@ -14,8 +16,8 @@ bool UsedByNode(UInt32 id, const CEq& node) {
     const CEq* frame = node.m_child != nullptr ? node.m_child->m_next : nullptr;
     return frame != nullptr && frame->m_back_color == id;
   }
-  if (node.m_subtype == EQTEMP_MATRIX && node.m_matrix != nullptr) {
-    const CEqMatrixRecord* matrix = node.m_matrix.get();
+  const CEqMatrixRecord* matrix = node.FindMatrixInfo();
+  if (node.m_subtype == EQTEMP_MATRIX && matrix != nullptr) {
     for (SInt32 i = 0; i < CEqMatrixRecord::kMaxRules; ++i)
       for (const CEqMatrixRule* rule : {matrix->HRule(i), matrix->VRule(i)})
         if (rule != nullptr && rule->rule() != nullptr && rule->rule()->m_color == id) return true;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "model/CEqn.h"
+#include "platform/base/LException.h"
 
 namespace {
 
