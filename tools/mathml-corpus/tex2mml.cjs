@@ -1,0 +1,40 @@
+#!/usr/bin/env node
+// LaTeX formulas to MathML through a reference engine: one formula a line on
+// standard input, its MathML on one line of standard output, or "ERROR " and
+// the engine's message when the engine refuses it.
+//   node tex2mml.cjs katex|temml [--display] < formulas
+'use strict';
+const readline = require('readline');
+
+const engines = {
+  katex: () => {
+    const katex = require('katex');
+    return (tex, display) => {
+      const html = katex.renderToString(tex, {output: 'mathml', displayMode: display, throwOnError: true, strict: 'ignore'});
+      const math = html.match(/<math[\s\S]*<\/math>/);
+      return math ? math[0] : html;
+    };
+  },
+  temml: () => {
+    const temml = require('temml');
+    return (tex, display) => temml.renderToString(tex, {displayMode: display, throwOnError: true, strict: false});
+  },
+};
+
+const [name, ...flags] = process.argv.slice(2);
+if (!engines[name]) {
+  process.stderr.write('usage: tex2mml.cjs katex|temml [--display] < formulas\n');
+  process.exit(2);
+}
+const convert = engines[name]();
+const display = flags.includes('--display');
+const lines = readline.createInterface({input: process.stdin, crlfDelay: Infinity});
+lines.on('line', (tex) => {
+  let out;
+  try {
+    out = convert(tex, display).replace(/[\r\n]+/g, ' ');
+  } catch (e) {
+    out = 'ERROR ' + String(e.message || e).replace(/[\r\n]+/g, ' ');
+  }
+  process.stdout.write(out + '\n');
+});
