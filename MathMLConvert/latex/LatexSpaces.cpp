@@ -11,6 +11,9 @@ namespace {
 
 constexpr char kIgnored[] = "The Command was ignored";
 constexpr int kThinSpaceBack = -55;  // "\!" in nudge units
+// The unit ratios count in horizontal nudge units (220 to the em, 140 to the
+// ex); a vertical nudge counts 220 to the ex.
+constexpr double kVerticalScale = 220.0 / 140.0;
 
 }  // namespace
 
@@ -20,11 +23,12 @@ bool CMlLatex::NudgesAllowed() const {
   return true;
 }
 
-long CMlLatex::LengthInNudges(std::string_view number, std::string_view unit) const {
+long CMlLatex::LengthInNudges(std::string_view number, std::string_view unit, bool vertical) const {
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error != std::errc() || !std::isfinite(value)) return 0;
-  const double nudges = std::trunc(value * CMlAttribute::GetUnitRatio(std::string(unit)));
+  const double ratio = CMlAttribute::GetUnitRatio(std::string(unit)) * (vertical ? kVerticalScale : 1.0);
+  const double nudges = std::trunc(value * ratio);
   const double limit = static_cast<double>(Budget().nudge);
   return static_cast<long>(std::clamp(nudges, -limit, limit));
 }
@@ -76,7 +80,7 @@ bool CMlLatex::ReadRaiseLower(const st_latexconvertcommand& element, LatexComman
     return true;
   }
   // The second nudge is positive downwards.
-  const long length = LengthInNudges(element.options[0], element.options[1]);
+  const long length = LengthInNudges(element.options[0], element.options[1], true);
   call.raise = static_cast<int>(element.kind == kLatexRaise ? -length : length);
   call.raised = true;
   return true;

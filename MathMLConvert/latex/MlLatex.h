@@ -155,9 +155,9 @@ class CMlLatex : public CMlImportReader {
   bool ReadRaiseLower(const st_latexconvertcommand& element, LatexCommandCall& call);
   // Whether the target keeps nudges.
   bool NudgesAllowed() const;
-  // A length's number and unit in nudge units, within the budget's either
-  // way.
-  long LengthInNudges(std::string_view number, std::string_view unit) const;
+  // A length's number and unit in nudge units, horizontal or vertical,
+  // within the budget's either way.
+  long LengthInNudges(std::string_view number, std::string_view unit, bool vertical = false) const;
 
   // ---- constructs (LatexConstructs.cpp)
 

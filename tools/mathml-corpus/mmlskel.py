@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """MathML to its skeleton: what two MathML writers must agree on.
 
-One MathML text a line on standard input, its skeleton on one line of
-standard output ("ERROR" for a line that is no MathML or that an engine
+One MathML text a line of the file (or of standard input), its skeleton on
+one line of standard output ("ERROR" for a line that is no MathML or that an engine
 refused). The skeleton keeps the layout elements that give the formula its
 shape, each as name(argument, ...), and the texts of the leaves between
 them; every other element is a wrapper and only its content counts, so the
@@ -10,7 +10,7 @@ texts of neighbouring leaves run together ("sin" whether written as one
 identifier or three). Annotations, the invisible operators U+2061 to U+2063
 and U+200B go; a no-break space is a space.
 
-    python3 mmlskel.py < mathml-lines
+    python3 mmlskel.py [FILE]
 """
 import re
 import sys
@@ -89,7 +89,10 @@ def skeleton(line):
 
 
 def main():
-    for line in sys.stdin:
+    if len(sys.argv) > 2:
+        sys.exit("usage: mmlskel.py [FILE]")
+    source = open(sys.argv[1], encoding="utf-8") if len(sys.argv) == 2 else sys.stdin
+    for line in source:
         print(skeleton(line))
 
 

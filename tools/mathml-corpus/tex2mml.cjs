@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// LaTeX formulas to MathML through a reference engine: one formula a line on
-// standard input, its MathML on one line of standard output, or "ERROR " and
-// the engine's message when the engine refuses it.
-//   node tex2mml.cjs katex|temml [--display] < formulas
+// LaTeX formulas to MathML through a reference engine: one formula a line of
+// the file (or of standard input), its MathML on one line of standard output,
+// or "ERROR " and the engine's message when the engine refuses it.
+//   node tex2mml.cjs katex|temml [--display] [FILE]
 'use strict';
+const fs = require('fs');
 const readline = require('readline');
 
 const engines = {
@@ -21,14 +22,16 @@ const engines = {
   },
 };
 
-const [name, ...flags] = process.argv.slice(2);
-if (!engines[name]) {
-  process.stderr.write('usage: tex2mml.cjs katex|temml [--display] < formulas\n');
+const [name, ...rest] = process.argv.slice(2);
+const display = rest.includes('--display');
+const files = rest.filter((a) => a !== '--display');
+if (!engines[name] || files.length > 1) {
+  process.stderr.write('usage: tex2mml.cjs katex|temml [--display] [FILE]\n');
   process.exit(2);
 }
 const convert = engines[name]();
-const display = flags.includes('--display');
-const lines = readline.createInterface({input: process.stdin, crlfDelay: Infinity});
+const input = files.length ? fs.createReadStream(files[0]) : process.stdin;
+const lines = readline.createInterface({input, crlfDelay: Infinity});
 lines.on('line', (tex) => {
   let out;
   try {
