@@ -143,6 +143,57 @@ class CEqEdit : public CEqn {
   // caller's.
   bool ed_block_delete();
 
+  // ---- Caret movement (EqCaretMovement.cpp). Each changes the caret and
+  // selection fields only; a step with nowhere to go changes nothing. The
+  // checked ones throw InternalAssertError before anything changes. ----
+  void ed_left();
+  void ed_right();
+  // One step over a whole node (Shift movement); at a box's edge, out of
+  // the enclosing template.
+  void ed_skip_left();
+  void ed_skip_right();
+  // Up and down to the place nearest the reference x (equation coordinates).
+  void ed_up(SInt32 x);
+  void ed_down(SInt32 x);
+  void ed_home();
+  void ed_end();
+  // The start of the equation's first line, the end of its last.
+  void ed_top();
+  void ed_bottom();
+  // The next or previous box in Tab order.
+  void ed_tab();
+  void ed_back_tab();
+  // Collapses the selection to its start or end (the caret goes there; the
+  // selection flag is the caller's).
+  void ed_goto_block_begin();
+  void ed_goto_block_end();
+  // The slot of box's template above or below it: the first in child order
+  // whose middle lies higher (lower); a multibox gives its last (first)
+  // line; null when none.
+  CEq* ed_get_up_near_box(CEq* box);
+  CEq* ed_get_down_near_box(CEq* box);
+  // The nearest box at or before node, entering multiboxes and columns at
+  // their last child.
+  static CEq* ed_prev_box(CEq* node);
+  // Where the next Tab (Shift-Tab) step goes from (box, node): the box, and
+  // in outNode the caret node in it; null when nowhere. For Tab, node is the
+  // node after the caret; for Shift-Tab, the caret node.
+  CEq* ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode);
+  CEq* ed_get_prev_box(CEq* first, CEq* box, CEq* node, CEq*& outNode);
+
+  // ---- Movement commands (EqMovementActions.cpp): one-shot, never kept ----
+  UInt8 ELeft();
+  UInt8 ERight();
+  UInt8 EUp();
+  UInt8 EDown();
+  UInt8 EHome();
+  UInt8 EEnd();
+  UInt8 ETop();
+  UInt8 EBottom();
+  UInt8 ETab();
+  UInt8 EBackTab();
+  UInt8 ESelect_All();
+
   // ---- Builders of one leaf node at the caret (EqLeafBuilders.cpp) ----
   // Each links its node after the caret, replacing a selection (whose
   // removal the record takes), and fills the record; false, nothing changed,
