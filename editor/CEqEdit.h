@@ -181,6 +181,44 @@ class CEqEdit : public CEqn {
   CEq* ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode);
   CEq* ed_get_prev_box(CEq* first, CEq* box, CEq* node, CEq*& outNode);
 
+  // ---- Hit testing (EqHitTesting.cpp). Points are in equation
+  // coordinates; the searches place nodes by the origin they are given and
+  // change nothing in the tree. parts 0 asks for a caret position, 1 for a
+  // part (a template's symbol, an accent, a matrix rule). ----
+  // The edge that stands for "unbounded": the root box, and the lines of a
+  // root multibox, reach that far right and down.
+  static constexpr SInt32 kUnbounded = 0x7FFFFFFE;
+  // The deepest box of start's subtree under point, start's bounds placed
+  // at origin's left and top, and the caret node (or part) in it; false
+  // when none. Nudged nodes are passed over with all below them.
+  bool ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point, unsigned char parts);
+  // Whether point lies in box's area, box standing at bounds (equation
+  // coordinates, right and bottom as the caller extends them), and the
+  // caret node (by the one-third rule) or the part under it.
+  bool ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts);
+  // From the box start upwards, the first enclosing box (each line of a
+  // multibox in turn) whose area holds point, and the caret node in it.
+  bool ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point);
+
+  // ---- Mouse selection (EqMouseSelection.cpp) ----
+  // Places the caret at point (a part with Option, or a quick click on a
+  // symbol, selects it; Option elsewhere selects the whole box); false,
+  // the anchor cleared, when nothing is there.
+  bool ed_do_click(HPoint point);
+  // The run of like nodes around the caret the click placed; false when
+  // there is none (a part selection stays as it is).
+  bool ed_do_dbl_click();
+  // The whole current box (line).
+  bool ed_do_triple_click();
+  // Extends the selection from its anchor to where the mouse is released.
+  bool ed_do_shift_click();
+  // Follows the mouse while its button is down, scrolling near the view's
+  // edges, and grows the selection from the anchor; false without a view
+  // or over a part selection.
+  bool ed_do_drag();
+  // Rebuilds the selection from the anchor to the caret.
+  void ed_set_blocking();
+
   // ---- Movement commands (EqMovementActions.cpp): one-shot, never kept ----
   UInt8 ELeft();
   UInt8 ERight();
@@ -294,4 +332,15 @@ class CEqEdit : public CEqn {
   CEq* stamped(CEq* node) const;
   bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
   bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
+  // The first node of the nudge list with a hit at its nudged place.
+  bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
+  // After a click: the index fields, the attributes, the caret rectangle
+  // and the reference x.
+  void recompute_after_click();
+  // The drag's step: the selection from the anchor to (box, node); a drag
+  // back onto the anchor puts the caret back where the click put it.
+  void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);
+  // The node of `from`'s ancestors (itself included) whose parent is box,
+  // or a line of the multibox box stands in; null when there is none.
+  static CEq* lift_into(CEq* from, CEq* box);
 };

@@ -70,6 +70,8 @@ class CEqPortDraw : public CEqDraw {
   // ---- Scrolling: the pane's ----
   void eq_adjust_scroll() override;
   void eq_offset_scroll(long dx, long dy) override;
+  HPoint eq_get_scroll_origin() const override { return {m_scroll_x, m_scroll_y}; }
+  bool eq_get_view_mouse(Point& where) override;
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
