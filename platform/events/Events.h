@@ -150,7 +150,6 @@ Boolean Button();
 // tracking loop sees the pointer go where the gesture went. With nothing
 // queued the press has ended (headless, nobody holds the button).
 // WaitMouseUp also takes the release from the queue; StillDown leaves it.
-// On the test clock, taking a pointer move moves the clock on to its time.
 Boolean StillDown();
 Boolean WaitMouseUp();
 
