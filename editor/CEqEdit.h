@@ -28,6 +28,13 @@
 #include "platform/draw/Quickdraw.h"
 
 struct do_info_t;
+struct EventRecord;
+
+// Whether Shift was held with the last shortcut prefix key (shared by all
+// editors; read by the second stroke only).
+extern UInt8 gShiftShortcutKey;
+// Set around the paste that converts typed TeX text.
+extern UInt8 g_convert_TeX;
 
 class CEqEdit : public CEqn {
  public:
@@ -219,6 +226,33 @@ class CEqEdit : public CEqn {
   // Rebuilds the selection from the anchor to the caret.
   void ed_set_blocking();
 
+  // ---- Keys (EqKeyEntry.cpp) ----
+  // One key-down event: movement (with Shift, extending the selection from
+  // its anchor over whole nodes), the editing keys, typed characters, Shift
+  // with Return (the typed TeX is converted) and, with the script-box
+  // preference, Shift with "^" or "_". Catches every exception; Shift
+  // extension and the skip bit end with the key in every case.
+  void ed_do_key(EventRecord* event);
+  // The built-in shortcuts and their prefixes (EqShortcuts.h); true when the
+  // key ran one or started a prefix.
+  bool do_default_hotkey(const EventRecord* event);
+  // The user toolbar's and the macros' shortcuts; false when the key is
+  // none of them, else what the item or macro returned.
+  bool do_user_hotkey(const EventRecord* event);
+  bool do_macro_hotkey(const EventRecord* event);
+  // Who takes a key combination: 0 nobody, 2 a menu item, 1 a built-in
+  // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
+  static SInt32 is_hotkey(HOTKEY* key);
+  static bool is_menu_hotkey(HOTKEY* key);
+  static bool is_default_hotkey(HOTKEY* key);
+
+  // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
+  UInt8 ETemplate(short row, short item);
+  UInt8 ESymbol(short row, short item);
+  UInt8 EUser(UInt32 index);
+  UInt8 EMacro(UInt32 index);
+  UInt8 EPaste();
+
   // ---- Movement commands (EqMovementActions.cpp): one-shot, never kept ----
   UInt8 ELeft();
   UInt8 ERight();
@@ -332,11 +366,21 @@ class CEqEdit : public CEqn {
   CEq* stamped(CEq* node) const;
   bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
   bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
+  // The key handler's steps (EqKeyEntry.cpp).
+  void do_key(const EventRecord& event);
+  void run_plain_key(SInt32 code, UInt8 character, bool shift);
+  void obey_front_window(SInt32 command);
+  // Shift with "^" or "_": true when it made a script template.
+  bool run_script_rule(UInt8 character, bool shift);
+  void convert_typed_tex();
   // The first node of the nudge list with a hit at its nudged place.
   bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
   // After a click: the index fields, the attributes, the caret rectangle
   // and the reference x.
   void recompute_after_click();
+  // The double and triple clicks' selection: from after `after` to last in
+  // the caret's box, the anchor at the box's start.
+  void select_in_caret_box(CEq* after, CEq* last);
   // The drag's step: the selection from the anchor to (box, node); a drag
   // back onto the anchor puts the caret back where the click put it.
   void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);

@@ -81,6 +81,19 @@ CEq* part_at(const CEq* box, SInt32 left, SInt32 top, HPoint point) {
   return nullptr;
 }
 
+// Where a line of a multibox (or a cell of a column) is tried, its holder
+// standing at place: the gap below it belongs to it, and the lines of the
+// root reach right and down without end.
+HRect line_place(const CEq* holder, const CEq* line, const HRect& place) {
+  HRect at = moved(line->m_bounds, place.left, place.top);
+  if (line->m_next != nullptr) at.bottom = place.top + line->m_next->m_bounds.top;
+  if (holder->m_parent == nullptr) {
+    at.right = kUnbounded;
+    if (line->m_next == nullptr) at.bottom = kUnbounded;
+  }
+  return at;
+}
+
 // The search of one subtree for the deepest box under a point.
 class FrameSearch {
  public:
@@ -109,18 +122,9 @@ class FrameSearch {
   CEq* node = nullptr;
 
  private:
-  // The lines of a multibox or the cells of a column: the gap below each
-  // belongs to it; the lines of the root reach right and down without end.
   bool SearchLines(CEq* n, const HRect& place) {
-    for (CEq* c = n->m_child; c != nullptr; c = c->m_next) {
-      HRect line = moved(c->m_bounds, place.left, place.top);
-      if (c->m_next != nullptr) line.bottom = place.top + c->m_next->m_bounds.top;
-      if (n->m_parent == nullptr) {
-        line.right = kUnbounded;
-        if (c->m_next == nullptr) line.bottom = kUnbounded;
-      }
-      if (Search(c, line)) return true;
-    }
+    for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
+      if (Search(c, line_place(n, c, place))) return true;
     return false;
   }
 
@@ -173,15 +177,8 @@ bool CEqEdit::ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point
     } else if (n->m_parent->m_type == EQTYPE_MULTIBOX) {
       CEq* lines = n->m_parent;
       eq_get_frame_nudge(lines, place, frame);
-      for (CEq* line = lines->m_child; line != nullptr; line = line->m_next) {
-        HRect at = moved(line->m_bounds, place.left, place.top);
-        if (line->m_next != nullptr) at.bottom = place.top + line->m_next->m_bounds.top;
-        if (lines->m_parent == nullptr) {
-          at.right = kUnbounded;
-          if (line->m_next == nullptr) at.bottom = kUnbounded;
-        }
-        if (try_box(line, at)) return true;
-      }
+      for (CEq* line = lines->m_child; line != nullptr; line = line->m_next)
+        if (try_box(line, line_place(lines, line, place))) return true;
     } else {
       eq_get_frame_nudge(n, place, frame);
       if (try_box(n, place)) return true;

@@ -122,26 +122,24 @@ bool CEqEdit::ed_do_dbl_click() {
   CEq* last = around;
   while (first->m_prev != nullptr && first->m_prev->m_type == around->m_type) first = first->m_prev;
   while (last->m_next != nullptr && last->m_next->m_type == around->m_type) last = last->m_next;
-  ed_hide_caret();
-  ed_select(m_CurBox, first->m_prev, m_CurBox, last);
-  m_CurNode = nullptr;
-  m_AnchorBox = m_CurBox;
-  m_AnchorNode = nullptr;
-  recompute_after_click();
-  ed_show_caret();
+  select_in_caret_box(first->m_prev, last);
   return true;
 }
 
 bool CEqEdit::ed_do_triple_click() {
   if (m_CurBox == nullptr) return false;
+  select_in_caret_box(nullptr, last_child(m_CurBox));
+  return true;
+}
+
+void CEqEdit::select_in_caret_box(CEq* after, CEq* last) {
   ed_hide_caret();
-  ed_select(m_CurBox, nullptr, m_CurBox, last_child(m_CurBox));
+  ed_select(m_CurBox, after, m_CurBox, last);
   m_CurNode = nullptr;
   m_AnchorBox = m_CurBox;
   m_AnchorNode = nullptr;
   recompute_after_click();
   ed_show_caret();
-  return true;
 }
 
 bool CEqEdit::ed_do_shift_click() {

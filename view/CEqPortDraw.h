@@ -91,6 +91,11 @@ class CEqPortDraw : public CEqDraw {
   // The region of the last selection shown, in global coordinates; null
   // before the first one.
   RgnHandle SelectionRegion() const { return m_select_rgn; }
+  // Disposes of that region: a click has placed a new caret.
+  void ForgetSelectionRegion() {
+    if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
+    m_select_rgn = nullptr;
+  }
   // Inverts a region of the port (the pane's, focused).
   void InvertRgn(RgnHandle region) override;
   // Frames region with a pen pattern and mode; the caller saves the pen.
