@@ -69,7 +69,10 @@ std::set<const CEq*> TreeNodes(const CEq* root) {
 void CheckState(CEqEdit& edit) {
   if (auto links = eqtest::TreeLinksHold(edit.m_root, eqtest::kCheckArrays); !links) Fault(links.message());
   if (!edtest::InTree(edit.m_CurBox, edit.m_root)) Fault("the caret's box is not in the tree");
-  if (edit.m_CurNode != nullptr && edit.m_CurNode->m_parent != edit.m_CurBox) Fault("the caret's node is not in its box");
+  // The caret node is a child of the caret's box, or a part (a symbol, an
+  // accent, a rule line) selected by itself, of a node in that box.
+  const CEq* owner = edit.ed_is_single_part_selected() ? edit.m_CurNode->m_parent : edit.m_CurNode;
+  if (owner != nullptr && owner->m_parent != edit.m_CurBox) Fault("the caret's node is not in its box");
   if (edit.m_Block != 0 && (!edtest::InTree(edit.m_BlockStartBox, edit.m_root) ||
                             !edtest::InTree(edit.m_BlockEndBox, edit.m_root)))
     Fault("the selection's boxes are not in the tree");
@@ -129,6 +132,11 @@ class Session {
         mirror_.Clear();
         break;
       case 11: {
+        // Only the tests' own actions can be made to fail; the editor's
+        // (typing, deletion) always undo.
+        CAction* const last = history.GetLastUndoAction();
+        if (dynamic_cast<edtest::TypeChar*>(last) == nullptr && dynamic_cast<edtest::ReplaceBefore*>(last) == nullptr)
+          break;
         edtest::Fail().undo = 1;
         const UInt32 undos = history.m_UndoCount;
         if (history.Undo() != 0) Fault("a failing Undo reported success");

@@ -134,6 +134,26 @@ TEST_F(HitTesting, ADoubleClickAfterAPartSelectionKeepsIt) {
   EXPECT_EQ(eqtest::CountNodes(edit->m_root), nodes);  // a part is never removed
 }
 
+TEST_F(HitTesting, EndingAPartSelectionLeavesACaretPlace) {
+  CEq* fraction = SetFraction();
+  ASSERT_TRUE(Click(Middle(Bar(fraction))));
+  ASSERT_TRUE(edit->ed_is_single_part_selected());
+  edit->ed_end_selection();
+  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_CurNode, fraction);
+}
+
+TEST_F(HitTesting, AnEditDropsTheAnchor) {
+  // The anchor may name a node the edit takes out: Shift extension starts
+  // afresh from the caret.
+  Set("abc");
+  ASSERT_TRUE(Click(Middle(NodeAt(edit->m_root, 1))));
+  ASSERT_NE(edit->m_AnchorBox, nullptr);
+  edit->EBackDelete();
+  EXPECT_EQ(edit->m_AnchorBox, nullptr);
+  EXPECT_EQ(edit->m_AnchorNode, nullptr);
+}
+
 TEST_F(HitTesting, OptionClickSelectsTheWholeSlot) {
   CEq* fraction = SetFraction();
   CEq* numerator = fraction->m_child->m_next;
