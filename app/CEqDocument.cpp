@@ -91,7 +91,7 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec, SInt32 clientSlot) : L
   MakeWindowAndPlace(spec, false);
 }
 
-CEqDocument::~CEqDocument() = default;
+CEqDocument::~CEqDocument() { DeleteAutoRecoveryFile(); }
 
 void CEqDocument::InitialWindow() {
   auto* window = UReanimator::CreateObject<CEqFrameWnd>(CEqFrameWnd::kLayoutID, this);
@@ -109,6 +109,7 @@ void CEqDocument::InitialWindow() {
 }
 
 void CEqDocument::MakeWindowAndPlace(FSSpec* spec, bool placeWindow) {
+  if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
   DocumentWindows::Append(mWindow, WindowTitle(*mWindow));
   if (placeWindow) PlaceWindow(spec != nullptr);
   mWindow->Show();

@@ -90,6 +90,22 @@ class CEqDocument : public LSingleDoc {
   bool IsNewUntitled() const { return mIsNewUntitled; }
   bool IsMadeFromOutside() const { return mMadeFromOutside; }
 
+  // ---- Auto-recovery ----
+  // Makes the document's recovery file, "MMDD-HHMM-N.kvf" in the user data
+  // folder's "AutoRecovery" (N from the tick count), under a name no file
+  // has (exclusive create). Without the folder nothing is made; a file that
+  // cannot be made is reported once.
+  void CreateAutoRecoveryFile();
+  static std::string MakeAutoRecoveryFileName(UInt32 ticks);
+  // Writes the whole equation into the recovery file, replacing it whole;
+  // the editor's recovery bit is cleared only after a complete write, so a
+  // failed one is tried again. False when nothing was written.
+  bool SaveAutoRecoveryFile();
+  // A normal close: the copy is not needed any more.
+  void DeleteAutoRecoveryFile() noexcept;
+  KVFile* GetRecoveryFile() const { return mRecoveryFile.get(); }
+  UInt32 RecoveryTime() const { return mRecoveryTime; }
+
   // ---- Routes to outside loaders ----
   // A loader of equation text embedded in another kind of file: true, with
   // the KVF text, when the file holds some.

@@ -11,7 +11,6 @@
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/URegistrar.h"
-#include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
 #include "view/CEqView.h"
@@ -35,28 +34,13 @@ bool IsKeyDown(const KeyMap keys, UInt8 code) {
   return (bytes[code / 8] >> (code % 8)) & 1;
 }
 
-// The equation view of a document window: draws the whole equation whenever
-// the window asks it to draw.
-class DocumentEqView : public CEqView {
- public:
-  using CEqView::CEqView;
-
-  void DrawSelf() override {
-    CEqEdit& editor = *GetEditor();
-    editor.m_offscreen_valid = 1;  // straight into the window, every node
-    editor.eq_set_all_flag(editor.m_root, EQFLAG_DRAWN, 0);
-    Drawer().eq_draw_equation(IsActive() ? 1 : 0);
-  }
-};
-
 }  // namespace
 
-void RegisterDocumentWindowClasses() {
-  RegisterFrameworkClasses();
-  URegistrar::RegisterClass<CEqFrameWnd>(CEqFrameWnd::class_ID);
-  URegistrar::RegisterClass<DocumentEqView>(CEqView::class_ID);
-  URegistrar::RegisterClass<CEqRuler>(CEqRuler::class_ID);
-  URegistrar::RegisterClass<LMultiPanelView>(FourCC("mpvw"));
+void DocumentEqView::DrawSelf() {
+  CEqEdit& editor = *GetEditor();
+  editor.m_offscreen_valid = 1;  // straight into the window, every node
+  editor.eq_set_all_flag(editor.m_root, EQFLAG_DRAWN, 0);
+  Drawer().eq_draw_equation(IsActive() ? 1 : 0);
 }
 
 ResIDT SizeMenuOfUnit(SInt32 unit) {

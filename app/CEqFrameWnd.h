@@ -11,9 +11,9 @@
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LWindow.h"
+#include "view/CEqView.h"
 
 class CEqEdit;
-class CEqView;
 class LStaticText;
 
 class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
@@ -88,6 +88,10 @@ class CEqRuler : public LView, public LCommander {
 // pc 153; 0 for another unit.
 ResIDT SizeMenuOfUnit(SInt32 unit);
 
-// Registers the classes of the document window's layout: the window, the
-// equation view, the ruler, the palette strips and the framework's panes.
-void RegisterDocumentWindowClasses();
+// The equation view of a document window: draws the whole equation whenever
+// the window asks it to draw.
+class DocumentEqView : public CEqView {
+ public:
+  using CEqView::CEqView;
+  void DrawSelf() override;
+};

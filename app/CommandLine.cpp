@@ -64,9 +64,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   if (args.empty()) return line;
   const std::string& first = args[0];
-  if (first == "--help" || first == "-h" || first == "--version" || first == "--self-check") {
+  if (first == "--help" || first == "-h" || first == "--version") {
     if (args.size() > 1) return Refused(first + " takes no arguments");
-    line.action = first == "--version" ? Action::kVersion : first == "--self-check" ? Action::kSelfCheck : Action::kHelp;
+    line.action = first == "--version" ? Action::kVersion : Action::kHelp;
     return line;
   }
   if (first == "--export") return ParseExport(args);
@@ -82,10 +82,9 @@ const char* CommandLineUsage() {
   return "usage: dezodavov [FILE...]\n"
          "       dezodavov --print FILE...\n"
          "       dezodavov --export TYPE -o OUT IN...\n"
-         "       dezodavov --help | --version | --self-check\n"
+         "       dezodavov --help | --version\n"
          "\n"
          "  FILE...            open the documents (in the running program, if there is one)\n"
          "  --print FILE...    print the documents\n"
-         "  --export TYPE      save each input as TYPE into OUT, without opening a window\n"
-         "  --self-check       check the parts of the program built so far\n";
+         "  --export TYPE      save each input as TYPE into OUT, without opening a window\n";
 }

@@ -8,8 +8,6 @@
 //                                     save each input in a file type, without
 //                                     a display or the running instance
 //   dezodavov --help | --version
-//   dezodavov --self-check            check the parts built so far (while the
-//                                     program is in construction)
 //
 // "--" ends the options: every argument after it is a file.
 #pragma once
@@ -18,7 +16,7 @@
 #include <vector>
 
 struct CommandLine {
-  enum class Action { kOpenApplication, kOpenDocuments, kPrint, kExport, kHelp, kVersion, kSelfCheck, kUsageError };
+  enum class Action { kOpenApplication, kOpenDocuments, kPrint, kExport, kHelp, kVersion, kUsageError };
 
   Action action = Action::kOpenApplication;
   std::vector<std::string> files;  // to open or print; the inputs of an export

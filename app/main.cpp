@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/DocumentShell.h"
-#include "app/SelfCheck.h"
+#include "app/CEqApp.h"
+#include "app/UserDataSetup.h"
 #include "platform/display/gtk/GtkDesktop.h"
 #include "platform/events/Events.h"
 #include "platform/framework/dialogs/UModalAlerts.h"
 
 namespace {
 
-DocumentShell* gShell = nullptr;
+CEqApp* gApp = nullptr;
 
 // What a launch asks, as the system event the application takes.
 AppleEvent EventOf(const DesktopRequest& request) {
@@ -36,7 +36,7 @@ AppleEvent EventOf(const DesktopRequest& request) {
 }
 
 void HandleRequest(const DesktopRequest& request) {
-  if (gShell) gShell->PostAppleEvent(EventOf(request));
+  if (gApp) gApp->PostAppleEvent(EventOf(request));
 }
 
 // The launch's request with its paths made absolute: a later launch hands
@@ -71,13 +71,18 @@ int RunOnDesktop(const CommandLine& line) {
     if (!eventLog) std::fprintf(stderr, "dezodavov: cannot write the event log %s\n", path);
   }
   InstallAlertDialogs();
-  DocumentShell shell;
-  gShell = &shell;
-  SetEventLog(eventLog);
-  shell.Run();
-  SetEventLog(nullptr);
+  // The desktop runs before the folder is made: Shift comes from its key map.
+  SetUpUserDataFolder();
+  CEqApp::InstallTerminationSignals();
+  {
+    CEqApp app;
+    gApp = &app;
+    SetEventLog(eventLog);
+    app.Run();
+    SetEventLog(nullptr);
+    gApp = nullptr;
+  }
   StopGtkDesktop();
-  gShell = nullptr;
   if (eventLog) std::fclose(eventLog);
   return 0;
 }
@@ -89,7 +94,6 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case CommandLine::Action::kHelp: std::fputs(CommandLineUsage(), stdout); return 0;
     case CommandLine::Action::kVersion: std::puts("Dezodavov 9.3"); return 0;
-    case CommandLine::Action::kSelfCheck: return RunSelfCheck();
     case CommandLine::Action::kUsageError:
       std::fprintf(stderr, "dezodavov: %s\n%s", line.error.c_str(), CommandLineUsage());
       return kUsageExitStatus;

@@ -7,6 +7,7 @@
 #include "model/EqTables.h"
 #include "platform/folders/Folders.h"
 #include "preferences/CEqPref.h"
+#include "preferences/UserDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +19,8 @@ constexpr size_t kMaxColorFileSize = 4 << 20;
 
 // The user data folder and its colour folder, made when missing.
 bool ColorFolder(bool makeDocuments, fs::path* out) {
-  fs::path documents;
-  if (FindFolder(kDocumentsFolderType, makeDocuments, &documents) != noErr) return false;
-  g_kvUserDataPath = documents / kUserDataFolderName;
+  g_kvUserDataPath = LocateUserDataFolder(makeDocuments);
+  if (g_kvUserDataPath.empty()) return false;
   const fs::path folder = g_kvUserDataPath / "Color";
   std::error_code ec;
   fs::create_directories(folder, ec);

@@ -36,7 +36,6 @@ const Case kAccepted[] = {
     {"help", {"--help"}, Action::kHelp},
     {"short help", {"-h"}, Action::kHelp},
     {"version", {"--version"}, Action::kVersion},
-    {"self-check", {"--self-check"}, Action::kSelfCheck},
 };
 
 const Case kRefused[] = {

@@ -29,17 +29,28 @@ void AppTest::SetUp() {
   folder = fs::temp_directory_path() / ("dz_app_" + std::to_string(getpid()) + "_" + info->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
-  shell = std::make_unique<DocumentShell>();
-  menuBar = std::make_unique<LMenuBar>();
-  DocumentShell::MakeDocumentMenus();
+  PointEnvironmentInto(HomeFolder());
+  shell = std::make_unique<CEqApp>();
+  CEqPref::ResetStatics();
+  ASSERT_TRUE(shell->Prepare());
   ResetAlerts();
   ResetFileChoosers();
+}
+
+fs::path AppTest::HomeFolder() const { return folder.string() + "-home"; }
+
+void AppTest::PointEnvironmentInto(const fs::path& top) {
+  fs::create_directories(top / "config");
+  std::ofstream(top / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << (top / "Documents").string() << "\"\n";
+  setenv("XDG_CONFIG_HOME", (top / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (top / "data").c_str(), 1);
 }
 
 void AppTest::TearDown() {
   shell.reset();  // its documents, and their windows, go with it
   DocumentWindows::Reset();
-  menuBar.reset();
+  bInstanceFlag = false;
+  g_kvUserDataPath.clear();
   ResetClientTable();
   ResetFileChoosers();
   ResetAlerts();
@@ -50,6 +61,7 @@ void AppTest::TearDown() {
   kvf_set_environment(nullptr);
   CEqPref::ResetStatics();
   fs::remove_all(folder);
+  fs::remove_all(HomeFolder());
   laytest::LayoutTest::TearDown();
 }
 

@@ -1,8 +1,9 @@
-// The app tests' fixture: the document shell as the application (its File
-// and Window menus in the current menu bar, the document window's classes
-// registered), headless, with the model's factory state, the preferences'
-// statics zeroed, the KVF environment of the fixtures (a pinned clock) and a
-// fresh folder for the files a test writes.
+// The app tests' fixture: the application object, headless, with its menu
+// bar and classes, the model's factory state, the preferences' statics
+// zeroed once the application has read its (fresh) preference file, the
+// KVF environment of the fixtures (a pinned clock) and a fresh folder for
+// the files a test writes. The preference, documents and data folders of
+// the environment point into that folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "app/CEqDocument.h"
-#include "app/DocumentShell.h"
+#include "app/CEqApp.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "tests/support/LayoutTestSupport.h"
 
@@ -28,6 +29,11 @@ class AppTest : public laytest::LayoutTest {
   std::filesystem::path WriteFile(const std::string& name, const std::string& bytes);
   static std::string ReadFile(const std::filesystem::path& path);
 
+  // The preference, documents and data folders under `top`.
+  static void PointEnvironmentInto(const std::filesystem::path& top);
+  // Where the fixture points them: beside the test's folder.
+  std::filesystem::path HomeFolder() const;
+
   CEqDocument* Open(const std::filesystem::path& path);
   CEqDocument* New();
   static std::string Title(const CEqDocument& document);
@@ -41,8 +47,7 @@ class AppTest : public laytest::LayoutTest {
   static std::string Message(SInt16 index);
 
   std::filesystem::path folder;
-  std::unique_ptr<LMenuBar> menuBar;
-  std::unique_ptr<DocumentShell> shell;
+  std::unique_ptr<CEqApp> shell;
 };
 
 }  // namespace apptest

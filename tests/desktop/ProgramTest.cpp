@@ -7,6 +7,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -246,17 +249,80 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(Count(Log(), "wheel axis=1 delta=1 "), notches + 1) << "one notch, one record";
 
-  // Another X client: the program on no session bus runs alone.
+  // Another X client: the program on no session bus runs alone. Its own
+  // preference folder: the first instance holds the shared preference file,
+  // which a second one would only read, saying so in a note first.
   const pid_t other = session->Start({DZ_PROGRAM, session->Folder() + "/c.kvf"}, "other",
-                                     {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "ASAN_OPTIONS=detect_leaks=0"});
+                                     {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "ASAN_OPTIONS=detect_leaks=0",
+                                      "XDG_CONFIG_HOME=" + session->Folder() + "/other-config"});
   const std::string otherWindow = AwaitWindow("c.kvf", kPatience);
-  ASSERT_NE(otherWindow, "");
+  ASSERT_NE(otherWindow, "") << ReadAll(session->Folder() + "/other.out");
   Focus(otherWindow);
   EXPECT_TRUE(AwaitLog(" suspend"));
   Focus(window);
   EXPECT_TRUE(AwaitLog(" resume"));
   session->Stop(other);
   EXPECT_NE(ReadAll(session->Folder() + "/other.out").find("no session bus"), std::string::npos);
+}
+
+// A termination signal while two documents have unsaved edits: the program
+// ends without asking, and each recovery file holds its document's latest
+// text for the next start.
+TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
+  dztest::DesktopSession session;
+  ASSERT_EQ(session.Error(), "");
+  std::string why;
+  ASSERT_NE(dztest::FindTool("xdotool", &why), "") << why;
+  fs::copy_file(kFixture, session.Folder() + "/one.kvf");
+  fs::copy_file(kFixture, session.Folder() + "/two.kvf");
+  const std::string log = session.Folder() + "/end.log";
+  const pid_t pid = session.Start({DZ_PROGRAM, session.Folder() + "/one.kvf", session.Folder() + "/two.kvf"}, "end",
+                                  {"DZ_EVENT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(pid, 0);
+  const auto tool = [&](const std::vector<std::string>& argv) {
+    std::string out;
+    session.Run(argv, &out, 20s);
+    return out.substr(0, out.find('\n'));
+  };
+  const auto await = [&](const std::string& name) {
+    std::string id;
+    dztest::WaitUntil([&] { return !(id = tool({"xdotool", "search", "--name", name})).empty(); }, 20s);
+    return id;
+  };
+  // Two opened last is in front; a later launch naming one brings it forward.
+  const std::pair<std::string, std::string> typed[] = {{"two.kvf", "w"}, {"one.kvf", "q"}};
+  for (const auto& [name, key] : typed) {
+    const std::string window = await(name);
+    ASSERT_NE(window, "") << name;
+    if (name == "one.kvf") {
+      ASSERT_EQ(session.Run({DZ_PROGRAM, "one.kvf"}, nullptr, 20s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+      std::this_thread::sleep_for(2s);  // taken at the end of the first instance's next pass
+    }
+    tool({"xdotool", "windowfocus", "--sync", window});
+    tool({"xdotool", "type", key});
+    const std::string logged = "keyDown message=0x00000" + std::string(key == "q" ? "C71" : "D77");
+    ASSERT_TRUE(dztest::WaitUntil([&] { return ReadAll(log).find(logged) != std::string::npos; }, 20s)) << key;
+  }
+  std::this_thread::sleep_for(500ms);  // the key is handled in the pass that logged it
+  // A question would hold the program until the time allowed runs out.
+  EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 30s), 0) << ReadAll(session.Folder() + "/end.out");
+
+  const fs::path userData = fs::path(session.Folder()) / "Documents/Dezodavov Rire User Data";
+  EXPECT_TRUE(fs::exists(userData / "ReadMe.txt")) << "the first start copied the template";
+  const fs::path recovery = userData / "AutoRecovery";
+  std::vector<std::string> contents;
+  std::string listing;
+  for (const auto& entry : fs::directory_iterator(recovery)) {
+    const std::string text = ReadAll(entry.path().string());
+    listing += entry.path().filename().string() + " " + std::to_string(text.size()) + "\n";
+    const size_t content = text.find("\\CONTENT");
+    if (content != std::string::npos) contents.push_back(text.substr(content));
+  }
+  ASSERT_EQ(contents.size(), 2u) << "one written recovery file a document:\n" << listing << ReadAll(log);
+  const auto holds = [](const std::string& text, char c) { return text.find(c) != std::string::npos; };
+  const bool qThenW = holds(contents[0], 'q') && holds(contents[1], 'w');
+  const bool wThenQ = holds(contents[0], 'w') && holds(contents[1], 'q');
+  EXPECT_TRUE(qThenW != wThenQ) << "each document's own key:\n" << contents[0] << "\n" << contents[1];
 }
 
 }  // namespace

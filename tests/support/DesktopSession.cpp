@@ -195,6 +195,15 @@ void DesktopSession::Stop(pid_t pid) {
   StopProcess(pid);
 }
 
+int DesktopSession::SignalAndWait(pid_t pid, int signal, std::chrono::milliseconds allowed) {
+  kill(pid, signal);
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, allowed);
+  std::erase(mStarted, pid);
+  if (!ended) StopProcess(pid);
+  return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int DesktopSession::Run(const std::vector<std::string>& argv, std::string* output, std::chrono::milliseconds allowed,
                         const std::vector<std::string>& extraEnvironment) {
   const std::string outFile = mFolder + "/run.out";

@@ -44,6 +44,10 @@ class DesktopSession {
           const std::vector<std::string>& extraEnvironment = {});
   // Stops a program Start started and waits for it.
   void Stop(pid_t pid);
+  // Sends a program Start started the signal and waits for it to end: its
+  // exit status, or -1 when it was ended by a signal or ran past the time
+  // allowed (it is then stopped).
+  int SignalAndWait(pid_t pid, int signal, std::chrono::milliseconds allowed);
 
  private:
   void StartServers();

@@ -59,6 +59,8 @@ void AttachMenuBar(ShownWindow& shown);
 
 // Input (GtkInput.cpp): connects the signals of a new window.
 void ConnectInput(ShownWindow& shown);
+// Shift as the keyboard holds it now.
+void SyncHeldShift();
 // The screens' work areas, main screen first, into the window service.
 void UpdateScreens();
 

@@ -144,6 +144,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   gHandler = handler;
   gRequests.push_back(launch);
   dzgtk::UpdateScreens();
+  dzgtk::SyncHeldShift();
   SetWindowPresenter(&dzgtk::Presenter());
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetEventWaiter(&Wait);

@@ -115,6 +115,17 @@ void SyncCapsLock() {
   SetKeyDown(kVK_CapsLock, gdk_keymap_get_caps_lock_state(gdk_keymap_get_for_display(gdk_display_get_default())));
 }
 
+}  // namespace
+
+// Keys held when the program starts sent no press: Shift is read from the
+// keyboard's state (the start-up asks for it).
+void SyncHeldShift() {
+  const guint state = gdk_keymap_get_modifier_state(gdk_keymap_get_for_display(gdk_display_get_default()));
+  SetKeyDown(kVK_Shift, (state & GDK_SHIFT_MASK) != 0);
+}
+
+namespace {
+
 UInt32 KeyMessage(int character, UInt8 macCode) { return UInt32(character & 0xFF) | (UInt32(macCode) << 8); }
 
 // Text the input method settled on: one key press a byte of Mac OS Roman.

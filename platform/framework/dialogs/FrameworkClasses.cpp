@@ -61,3 +61,9 @@ void RegisterFrameworkClasses() {
   for (const FrameworkClass& c : kFrameworkClasses)
     if (c.creator) URegistrar::RegisterClass(c.id, c.creator);
 }
+
+ClassCreatorFunc FrameworkClassCreator(ClassIDT id) {
+  for (const FrameworkClass& c : kFrameworkClasses)
+    if (c.id == id) return c.creator;
+  return nullptr;
+}

@@ -1,0 +1,29 @@
+#include "app/AwaitedFeatures.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr CommandT kAwaitedCommands[] = {12300, 12301, 12302, 27, 10111, 32124, 2310};
+
+TearOffWindowMaker gTearOffMaker = nullptr;
+
+}  // namespace
+
+bool IsAwaitedCommand(CommandT command) {
+  return std::find(std::begin(kAwaitedCommands), std::end(kAwaitedCommands), command) != std::end(kAwaitedCommands);
+}
+
+void SetTearOffWindowMaker(TearOffWindowMaker maker) { gTearOffMaker = maker; }
+
+LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
+                           UInt32 refCon) {
+  return gTearOffMaker ? gTearOffMaker(super, kind, row, picture, frame, refCon) : nullptr;
+}
+
+void CheckLatestVersion(bool) {}
+void InitializeStyleSets() {}
+void StopSpeaking() {}
+void CheckAutoRecoveryFiles() {}
+void RunPreferenceDialog(LWindow*) {}

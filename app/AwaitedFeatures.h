@@ -1,0 +1,38 @@
+// What the application object asks of parts of the program that are not
+// built yet, in one place: the tool windows (main toolbar, user toolbar,
+// clip window, torn-off palettes), the style-set manager, the preference
+// and import/export option dialogs, speech, the update check and the
+// restoring of recovery files. Their commands are refused here (disabled in
+// the menus, doing nothing when sent anyway) and their calls do nothing, so
+// each part, when it comes, replaces one entry.
+#pragma once
+
+#include "platform/base/MacTypes.h"
+#include "platform/framework/core/FrameworkTypes.h"
+
+class LCommander;
+class LWindow;
+
+// Commands whose windows or dialogs do not exist yet: 12300 to 12302 (make
+// the tool windows), 27 and 10111 (preferences), 32124 (import/export
+// options), 2310 (check for a newer version now).
+bool IsAwaitedCommand(CommandT command);
+
+// A torn-off palette window for a palette row, placed at frame (global):
+// none yet, unless a maker is installed (tests stand in for the palettes).
+using TearOffWindowMaker = LWindow* (*)(LCommander* super, SInt16 kind, SInt16 row, Handle picture,
+                                        const Rect& frame, UInt32 refCon);
+void SetTearOffWindowMaker(TearOffWindowMaker maker);
+LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
+                           UInt32 refCon);
+
+// The update check, automatic or asked for: nothing yet.
+void CheckLatestVersion(bool automatic);
+// The style sets of the user data folder: nothing to load yet.
+void InitializeStyleSets();
+// Stops the equation being spoken: nothing speaks yet.
+void StopSpeaking();
+// Restores the recovery files a crash left: nothing yet.
+void CheckAutoRecoveryFiles();
+// The preference dialog for a document window: none yet.
+void RunPreferenceDialog(LWindow* window);

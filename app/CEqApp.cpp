@@ -1,0 +1,362 @@
+#include "app/CEqApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "app/AwaitedFeatures.h"
+#include "app/CEqDocument.h"
+#include "app/CEqFrameWnd.h"
+#include "app/ClassRegistry.h"
+#include "app/DocumentWindows.h"
+#include "editor/CEqEdit.h"
+#include "editor/EqEditorServices.h"
+#include "foundation/alerts.h"
+#include "layout/CEqnLayout.h"
+#include "layout/EqLayout.h"
+#include "model/EqTree.h"
+#include "model/OpenTypeFontNames.h"
+#include "platform/base/Gestalt.h"
+#include "platform/base/LException.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/UPascalText.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
+#include "platform/framework/dialogs/StDialogHandler.h"
+#include "preferences/CPref.h"
+#include "preferences/PalettePictures.h"
+#include "view/CEqView.h"
+
+CEqApp* theApp = nullptr;
+bool bInstanceFlag = false;
+
+namespace {
+
+constexpr SInt16 kSystemMessages = 201;
+constexpr SInt32 kOldestSupportedSystem = 0x1060, kNewestSupportedSystem = 0x10EA;
+constexpr OSType kApplicationCreator = FourCC("BWKV");
+constexpr ResIDT kAboutLayoutID = 2003;
+constexpr PaneIDT kAboutCaption = 1001, kAboutMoreButton = 20;
+constexpr const char* kEditionName = "Dezodavov Rire Edition";
+constexpr const char* kVersionText = "v9.77";
+constexpr int kBuildNumber = 63;
+// Torn-off palettes at least this wide or high are not palettes the program
+// made; they are skipped.
+constexpr SInt16 kMaxTearOffWidth = 699, kMaxTearOffHeight = 499;
+constexpr SInt16 kTemplateRows = 18;
+constexpr UInt32 kSecondsBetweenUpdateChecks = 604800;
+constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
+// Launched by these client programs, the application makes no untitled document.
+constexpr OSType kClientSignatures[] = {FourCC("InDn"), FourCC("XPR3"), FourCC("XPRa")};
+
+const unsigned char* PreferenceFileName() {
+  static unsigned char name[64];
+  name[0] = UInt8(std::char_traits<char>::length(kPrefFileName));
+  std::copy_n(kPrefFileName, name[0], name + 1);
+  return name;
+}
+
+Rect NativeFrame(const TornOffRecord& record) {
+  const auto swap = [](SInt16 v) { return SInt16(UInt16(UInt16(v) << 8 | UInt16(v) >> 8)); };
+  Rect frame = record.frame;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  frame = {swap(frame.top), swap(frame.left), swap(frame.bottom), swap(frame.right)};
+#endif
+  return frame;
+}
+
+// The last row of the equation: where typing goes.
+CEq* LastRow(CEq* root) {
+  CEq* row = root;
+  for (CEq* last = root->m_child; last; last = last->m_child) {
+    while (last->m_next) last = last->m_next;
+    if (last->m_type != EQTYPE_BOX) break;
+    row = last;
+  }
+  return row;
+}
+
+// Adds a character at the end of the equation, as typing at its end would,
+// until the document window routes keys to the editor.
+void AppendCharacter(CEqEdit& doc, UInt8 character) {
+  CEq* row = LastRow(doc.m_root);
+  CEq* node = eq_create_node_char(EQCHAR_ONEBYTE, character);
+  if (!node) return;
+  CEq* last = row->m_child;
+  while (last && last->m_next) last = last->m_next;
+  if (last)
+    eq_set_insert_next(last, node);
+  else
+    eq_set_leaf(row, node);
+  doc.set_default(EQSIZE_FULL, node);
+  doc.eq_set_all_flag(node, kEqStateNew, 1);
+  doc.eq_reset_all_array(node);
+  doc.eq_reset_array(row);
+  CEqnLayout(doc).set_recalc_flag(node);
+  doc.eq_calc(doc.m_root);
+  doc.m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue;
+}
+
+// The process that launched this one is never a client program here: the
+// desktop starts the program for the user.
+OSType LaunchingSignature() { return FourCC("????"); }
+
+}  // namespace
+
+// ---- Construction and destruction ---------------------------------------------------------
+
+CEqApp::CEqApp() {
+  mPreferences = std::make_unique<CEqPref>(PreferenceFileName(), kApplicationCreator);
+  theApp = this;
+  if (const SInt16 message = CheckSystemEnvironment(); message != 0) {
+    NoteAlertToUser(kSystemMessages, UInt16(message));
+    std::_Exit(1);  // at once: the preferences are not written back
+  }
+  eq_use_layout_driver();
+  RegisterApplicationClasses();
+  InstallDocumentKvfEnvironment();
+  InstallEventHandler();
+  InstallEditorServices();
+}
+
+CEqApp::~CEqApp() {
+  StopSpeaking();
+  // Documents and their windows go first, while the menus they update exist.
+  while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
+  DocumentWindows::Reset();
+  mTemplateTearOffs.clear();
+  mSymbolTearOffs.clear();
+  mOpenTypeFontNames.clear();
+  mPreferences.reset();  // writes every preference back
+  SetMouseWheelHandler(nullptr);
+  eq_editor_services().front_document = nullptr;
+  eq_editor_services().open_dropped_file = nullptr;
+  if (theApp == this) theApp = nullptr;
+}
+
+// The application's entries of the editor's seam.
+void CEqApp::InstallEditorServices() {
+  EqEditorServices& services = eq_editor_services();
+  services.front_document = [] {
+    CEqDocument* front = FrontDocument();
+    return front ? front->GetEditor() : nullptr;
+  };
+  services.open_dropped_file = [](const char* path) {
+    if (!theApp || !path) return false;
+    FSSpec spec{path};
+    theApp->OpenDocument(&spec);
+    return theApp->DocumentOfFile(spec) != nullptr;
+  };
+}
+
+SInt16 CEqApp::SystemEnvironmentMessage(OSErr answer, SInt32 version) {
+  if (answer != noErr || version > kNewestSupportedSystem) return 7;
+  if (version < kOldestSupportedSystem) return 9;
+  return 0;
+}
+
+SInt16 CEqApp::CheckSystemEnvironment() {
+  SInt32 version = 0;
+  const OSErr answer = Gestalt(gestaltSystemVersion, &version);
+  return SystemEnvironmentMessage(answer, version);
+}
+
+bool CEqApp::IsUpdateCheckDue(bool stored, UInt32 now, UInt32 lastCheck) {
+  return !stored || UInt32(now - lastCheck) > kSecondsBetweenUpdateChecks;
+}
+
+void CEqApp::Initialize() {
+  if (CEqPref::sCheckUpdate) {
+    SInt32 last = 0;
+    const bool stored = CPref::GetValueForKey(kLastUpdateCheckKey, last);
+    if (IsUpdateCheckDue(stored, UInt32(std::time(nullptr)), UInt32(last))) CheckLatestVersion(true);
+  }
+  // Turning anti-aliased text off (sTurnOffAntiAlias) waits for the drawing
+  // layer to offer the switch; text is drawn anti-aliased.
+}
+
+// ---- First start-up -----------------------------------------------------------------------
+
+void CEqApp::StartingUp(bool makeNewDocument) {
+  if (!bInstanceFlag) {
+    GenerateToolWindowSym();
+    GenerateToolWindowTem();
+    for (CommandT command : {12302, 12300, 12301}) ObeyCommand(command, nullptr);
+    bInstanceFlag = true;
+  }
+  if (makeNewDocument) ObeyCommand(cmd_New, nullptr);
+  InitializeStyleSets();
+}
+
+void CEqApp::GenerateToolWindowTem() { GenerateToolWindows(CEqPref::sTemTOWinList, mTemplateTearOffs, true); }
+
+void CEqApp::GenerateToolWindowSym() { GenerateToolWindows(CEqPref::sSymTOWinList, mSymbolTearOffs, false); }
+
+void CEqApp::GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates) {
+  const HHandleMgr& pictures = templates ? templateSubPicts : symbolSubPicts;
+  for (int i = 0; i < kTornOffCount; ++i) {
+    const TornOffRecord& record = saved[i];
+    if (record.rowPlusOne <= 0) continue;
+    Rect frame = NativeFrame(record);
+    // A frame no palette has would give a window that no list holds: never
+    // saved, never closed with the others. Such a record is skipped.
+    if (frame.right - frame.left > kMaxTearOffWidth || frame.bottom - frame.top > kMaxTearOffHeight) continue;
+    const SInt16 row = SInt16(record.rowPlusOne - 1);
+    const SInt16 kind = SInt16(record.popupType & 0xFF);
+    MoveRectInsideScreenBound(frame, 5, 5);
+    const SInt16 pictureIndex = templates ? row : SInt16(row - kTemplateRows);
+    Handle picture = nullptr;
+    if (pictureIndex < 0 || !pictures.Get(pictureIndex, &picture) || !picture) continue;
+    LWindow* window = MakeTearOffWindow(this, kind, row, picture, frame, UInt32(i));
+    if (window) list.push_back({frame, row, kind, window});
+  }
+}
+
+LWindow* CEqApp::CreateToolWindow(SInt16 row, Handle picture, const Rect& frame, UInt32 refCon) {
+  LWindow* window = MakeTearOffWindow(this, row < kTemplateRows ? 1 : 0, row, picture, frame, refCon);
+  if (!window) LException::Throw(kNilPointerError);
+  return window;
+}
+
+void CEqApp::ForgetTearOff(LWindow* window) {
+  for (auto* list : {&mTemplateTearOffs, &mSymbolTearOffs})
+    std::erase_if(*list, [window](const tearoffwindow& t) { return t.window == window; });
+}
+
+// ---- Documents ------------------------------------------------------------------------------
+
+LDocument* CEqApp::MakeNewDocument() {
+  try {
+    auto* document = new CEqDocument(this, nullptr);
+    document->setMadeFromOutside(false);
+    return document;
+  } catch (...) {
+    return nullptr;  // nothing to show; the failure was reported where it happened
+  }
+}
+
+CEqDocument* CEqApp::DocumentOfFile(const FSSpec& spec) const {
+  for (CEqDocument* document : Documents())
+    if (document->UsesFileSpec(spec)) return document;
+  return nullptr;
+}
+
+void CEqApp::OpenDocument(FSSpec* spec) {
+  if (CEqDocument* open = DocumentOfFile(*spec)) {
+    open->GetWindow()->Select();
+    return;
+  }
+  auto* document = new CEqDocument(this, spec);
+  if (CEqPref::sCheckMissingFonts) {
+    document->check_dezodavov_doc_fonts();
+    ObeyCommand(12299, nullptr);
+  }
+}
+
+void CEqApp::PrintDocument(FSSpec* spec) {
+  const bool wasOpen = DocumentOfFile(*spec) != nullptr;
+  OpenDocument(spec);
+  CEqDocument* document = DocumentOfFile(*spec);
+  if (!document) return;
+  document->DoPrint();
+  if (!wasOpen && !document->IsModified()) document->Close();
+}
+
+CEqDocument* CEqApp::FrontDocument() {
+  LWindow* front = UDesktop::FetchTopRegular();
+  return front ? dynamic_cast<CEqDocument*>(front->GetSuperCommander()) : nullptr;
+}
+
+std::vector<CEqDocument*> CEqApp::Documents() const {
+  std::vector<CEqDocument*> documents;
+  for (LCommander* sub : GetSubCommanders())
+    if (auto* document = dynamic_cast<CEqDocument*>(sub)) documents.push_back(document);
+  return documents;
+}
+
+bool CEqApp::HandleKeyPress(const EventRecord& event) {
+  const UInt8 character = UInt8(event.message & charCodeMask);
+  CEqDocument* document = FrontDocument();
+  CEqView* view = document ? document->GetEqView() : nullptr;
+  if (!view || (event.modifiers & (cmdKey | controlKey)) || character < 0x20 || character == 0x7F)
+    return LDocApplication::HandleKeyPress(event);
+  AppendCharacter(*view->GetEditor(), character);
+  document->SetModified(true);
+  document->GetFrameWnd()->RedrawEquation(true);
+  return true;
+}
+
+// ---- System events --------------------------------------------------------------------------
+
+void CEqApp::HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& result, SInt32 number) {
+  switch (number) {
+    case ae_OpenApp: {
+      const OSType launcher = LaunchingSignature();
+      const bool byClient = std::find(std::begin(kClientSignatures), std::end(kClientSignatures), launcher) !=
+                            std::end(kClientSignatures);
+      StartingUp(!byClient);
+      CheckAutoRecoveryFiles();
+      return;
+    }
+    case ae_OpenDoc: StartingUp(false); break;
+    case ae_PrintDoc: {
+      // One rule for printing by request: each file is opened, printed and
+      // closed again unless the user changed it meanwhile.
+      const AEDesc* list = event.Find(keyDirectObject);
+      if (!list || list->descriptorType != typeAEList) return;
+      std::vector<FSSpec> files = list->files;
+      for (FSSpec& file : files) PrintDocument(&file);
+      return;
+    }
+    case ae_Quit:
+      if (CEqPref::sRembemberShowOptions) CPref::GetDefault().SavePref();
+      DoQuit(event.CodeOr(keyAESaveOptions, kAEAsk));
+      return;
+    default: break;
+  }
+  LDocApplication::HandleAppleEvent(event, reply, result, number);
+}
+
+void CEqApp::TakePendingEvents() {
+  while (!mPendingEvents.empty()) {
+    const AppleEvent event = std::move(mPendingEvents.front());
+    mPendingEvents.pop_front();
+    AppleEvent reply;
+    ReceiveAppleEvent(event, reply);
+  }
+}
+
+void CEqApp::DoReopenApp() {
+  if (LWindow* front = UDesktop::FetchTopRegular()) front->Select();
+}
+
+// ---- The about box and the preferences ---------------------------------------------------
+
+std::string CEqApp::AboutCaption() {
+  char text[64];
+  std::snprintf(text, sizeof text, kAboutCaptionFormat, kEditionName, kVersionText, kBuildNumber);
+  return text;
+}
+
+void CEqApp::ShowAboutBox() {
+  StDialogHandler handler(kAboutLayoutID, this);
+  LDialogBox* dialog = handler.GetDialog();
+  auto* caption = dynamic_cast<LStaticText*>(dialog->FindPaneByID(kAboutCaption));
+  if (!caption) LException::Throw(kNilPointerError);
+  caption->SetText(AboutCaption());
+  if (LPane* more = dialog->FindPaneByID(kAboutMoreButton)) more->Hide();
+  dialog->Show();
+  for (MessageT message = msg_Nothing; message != msg_OK && message != msg_Cancel;) message = handler.DoDialog();
+}
+
+void CEqApp::DoPreferences() {
+  if (!UDesktop::FetchTopRegular()) {
+    SysBeep(1);
+    return;
+  }
+  RunPreferenceDialog(UDesktop::FetchTopRegular());
+}

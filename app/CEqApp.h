@@ -1,0 +1,180 @@
+// The application object: the one CEqApp, reached through theApp. It is the
+// root of the command chain and owns the preferences object (read when it is
+// made, written back when it goes), the lists of torn-off palette windows,
+// the tool windows and the menus the program fills (Font, Window).
+//
+// System events come from the command line and the desktop: a launch with
+// files opens them (1002), one without opens the application (1001), and
+// `--print FILE...` prints (1003); Quit and the session's end quit with the
+// save question (1004). SIGTERM, SIGINT and SIGHUP end the program at the
+// next pass of the loop, with every modified document's recovery file
+// written and no document closed, so that the next start restores them.
+#pragma once
+
+#include <csignal>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/events/Events.h"
+#include "platform/framework/core/LApplication.h"
+#include "preferences/CEqPref.h"
+
+class CEqDocument;
+class LActiveScroller;
+class LMenu;
+class LWindow;
+
+// A torn-off palette window: its frame (global), palette row, kind (1
+// template, 0 symbol) and window. The lists do not own the windows.
+struct tearoffwindow {
+  Rect frame;
+  SInt16 row;
+  SInt16 kind;
+  LWindow* window;
+};
+
+class CEqApp : public LDocApplication {
+ public:
+  static constexpr ResIDT kMenuBarID = 128;
+  static constexpr ResIDT kFontMenuID = 132;
+  static constexpr ResIDT kFirstFontSubmenuID = 25001;
+  static constexpr const char* kAboutCaptionFormat = "%s  %s  build %d";
+
+  // Made once, after the user data folder is ready.
+  CEqApp();
+  ~CEqApp() override;
+
+  // 0 when the system is supported, else the message of string list 201 to
+  // show: 9 below version 0x1060, 7 above 0x10EA or without an answer.
+  static SInt16 CheckSystemEnvironment();
+  static SInt16 SystemEnvironmentMessage(OSErr answer, SInt32 version);
+  // The automatic update check is due when none was recorded or the last
+  // was more than seven days (604800 s) ago, the difference taken unsigned:
+  // a recorded time in the future makes it due too.
+  static bool IsUpdateCheckDue(bool recorded, UInt32 now, UInt32 lastCheck);
+
+  // The first-time start-up of the open-application and open-documents
+  // events: the tool windows once, then (asked for) an untitled document,
+  // then the style sets.
+  void StartingUp(bool makeNewDocument);
+  void GenerateToolWindowTem();
+  void GenerateToolWindowSym();
+  // A torn-off palette window for that row (kind 1 below row 18, else 0),
+  // made by the palettes (none yet); throws 'nilP' when none is made.
+  LWindow* CreateToolWindow(SInt16 row, Handle picture, const Rect& frame, UInt32 refCon);
+  const std::vector<tearoffwindow>& TemplateTearOffs() const { return mTemplateTearOffs; }
+  const std::vector<tearoffwindow>& SymbolTearOffs() const { return mSymbolTearOffs; }
+  // A torn-off palette window that closes leaves its list.
+  void ForgetTearOff(LWindow* window);
+
+  // ---- Documents ----
+  LDocument* MakeNewDocument() override;
+  // Brings the document of that file forward when one is open, else opens it.
+  void OpenDocument(FSSpec* spec) override;
+  // Opens the file, prints it and closes it again unless the user changed it
+  // meanwhile.
+  void PrintDocument(FSSpec* spec) override;
+  // The front document, or null.
+  static CEqDocument* FrontDocument();
+  CEqDocument* DocumentOfFile(const FSSpec& spec) const;
+  std::vector<CEqDocument*> Documents() const;
+
+  // ---- Menus and commands ----
+  void MakeDezodavovFontMenu();
+  // The Window-menu item of the window gets the title, keeping its place
+  // and command; 'nilP' without the Window menu.
+  void RenameMenu(LWindow* window, ConstStr255Param title);
+  bool ObeyCommand(CommandT command, void* ioParam) override;
+  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                         StringPtr outName) override;
+  // The about box's version line.
+  static std::string AboutCaption();
+  const std::vector<std::string>& OpenTypeFontNames() const { return mOpenTypeFontNames; }
+  bool HasAquaMenus() const { return mAquaMenus; }
+
+  // ---- System events ----
+  void HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& result, SInt32 number) override;
+  // A system event to take at the end of the current pass (the desktop
+  // hands them over inside its wait).
+  void PostAppleEvent(AppleEvent event) { mPendingEvents.push_back(std::move(event)); }
+
+  // ---- The loop ----
+  void ProcessNextEvent() override;
+  void UseIdleTime(const EventRecord& event) override;
+  // Writes the recovery file of every document changed since its last one,
+  // at most once per 500 ticks each.
+  void SaveDueRecoveryFiles();
+  // The suspend auto-save: the front document when it has a file of its own
+  // kind, is modified and is of a picture or KVF type.
+  static bool ShouldSaveWhenSuspended(OSType type, bool hasFile, bool specified, bool modified);
+
+  // Termination signals: the handler only raises a flag; the loop reads it.
+  static void InstallTerminationSignals();
+  static void NoteTerminationSignal(int signal);
+  static bool TerminationRequested() { return sTerminationSignal != 0; }
+  static void ResetTerminationRequest() { sTerminationSignal = 0; }
+  // Writes every modified document's recovery file and ends the process
+  // without closing any document (command 12350, and termination signals).
+  [[noreturn]] void EndAtOnce(int status);
+
+  // ---- The wheel ----
+  // Routes one notch to the visible window under the pointer, front to
+  // back: the clip window or the user toolbar scroll their lists, a
+  // document window zooms (Option) or scrolls its equation.
+  static void RouteMouseWheel(const MouseWheelRecord& wheel);
+  void InstallEventHandler();
+
+  // The tool windows' places after "Reset Tool Window Positions" on a
+  // screen whose right edge is `screenRight`.
+  struct ToolWindowPlaces {
+    Rect mainToolbar;
+    Rect userToolbar;
+    Point clipWindowTopLeft;
+  };
+  static ToolWindowPlaces ResetToolWindowPlaces(SInt16 screenRight);
+
+  bool HandleKeyPress(const EventRecord& event) override;
+
+ protected:
+  void MakeMenuBar() override;
+  void Initialize() override;
+  void ShowAboutBox() override;
+  void DoPreferences() override;
+  void DoReopenApp() override;
+  // Only Undo and Paste repeat while their keys are held; any other held
+  // key is typed again.
+  void EventAutoKey(const EventRecord& event) override;
+  void EventSuspend(const EventRecord& event) override;
+
+ private:
+  void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
+  static void InstallEditorServices();
+  bool ObeyToolWindowCommand(CommandT command);
+  void ResetToolWindowPositions();
+  void CloseAllTearOffs();
+  void OpenLink(CommandT command);
+  void TakePendingEvents();
+
+  std::vector<tearoffwindow> mTemplateTearOffs;
+  std::vector<tearoffwindow> mSymbolTearOffs;
+  std::unique_ptr<CEqPref> mPreferences;
+  std::vector<std::string> mOpenTypeFontNames;
+  bool mAquaMenus = false;
+  ResIDT mApplicationMenuID = 0;
+  LWindow* mMainToolbar = nullptr;
+  LWindow* mUserToolbar = nullptr;
+  LWindow* mClipWindow = nullptr;
+  UInt16 mFontMenuItemCount = 0;
+  SInt16 mFontMenuSubmenuCount = 0;
+  std::deque<AppleEvent> mPendingEvents;
+
+  static inline volatile std::sig_atomic_t sTerminationSignal = 0;
+};
+
+// The one application object while it exists.
+extern CEqApp* theApp;
+
+// Whether the first-time tool windows were made (StartingUp).
+extern bool bInstanceFlag;

@@ -1,0 +1,287 @@
+// The application's menus and commands: the menu bar, the Font menu of the
+// installed families, the Window menu's document items, the tool windows'
+// commands and the Help menu's links.
+#include <algorithm>
+
+#include "app/AwaitedFeatures.h"
+#include "app/CEqApp.h"
+#include "app/DocumentWindows.h"
+#include "foundation/alerts.h"
+#include "model/OpenTypeFontNames.h"
+#include "platform/base/LException.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/framework/controls/UPascalText.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+constexpr SInt16 kWindowMenuTexts = 221;
+constexpr SInt16 kLinkList = 2310;
+constexpr CommandT kFirstLink = 2311, kLastLink = 2319;
+constexpr size_t kShortestLink = 6;
+constexpr SInt16 kPalettesShownElement = 5;
+
+// The tool windows' commands and where their state is kept.
+struct ToolWindowCommand {
+  CommandT command;
+  SInt16 item;           // of the Window menu
+  int shownElement;      // of CEqPref::sFloatWinState
+  SInt16 hiddenText;     // of string list 221; the shown text follows it
+  bool requiresWindow;   // 'nilP' when the window does not exist
+};
+constexpr ToolWindowCommand kToolWindowCommands[] = {
+    {2212, 1, 0, 1, true},   // main toolbar
+    {2213, 2, 1, 3, false},  // user toolbar
+    {2214, 3, 2, 5, false},  // clip window
+};
+
+const ToolWindowCommand* FindToolWindowCommand(CommandT command) {
+  for (const ToolWindowCommand& c : kToolWindowCommands)
+    if (c.command == command) return &c;
+  return nullptr;
+}
+
+// Faces of a family's members, by their style bits (bold 1, italic 2).
+const char* FaceName(FMFontStyle style) {
+  switch (style & 3) {
+    case 0: return "Regular";
+    case 1: return "Bold";
+    case 2: return "Italic";
+    default: return "Bold Italic";
+  }
+}
+
+std::string FamilyName(FMFontFamily family) {
+  Str255 name;
+  return FMGetFontFamilyName(family, name) == noErr ? ToText(name) : std::string();
+}
+
+std::vector<FMFontFamily> InstalledFamilies() {
+  std::vector<FMFontFamily> families;
+  FMFontFamilyIterator it;
+  FMCreateFontFamilyIterator(&it);
+  for (FMFontFamily family; FMGetNextFontFamily(&it, &family) == noErr;) families.push_back(family);
+  FMDisposeFontFamilyIterator(&it);
+  return families;
+}
+
+std::unique_ptr<LMenu> FaceMenu(ResIDT id, FMFontFamily family) {
+  auto menu = std::make_unique<LMenu>(id, FamilyName(family));
+  FMFontFamilyInstanceIterator it;
+  FMCreateFontFamilyInstanceIterator(family, &it);
+  FMFont font;
+  FMFontStyle style;
+  FMFontSize size;
+  while (FMGetNextFontFamilyInstance(&it, &font, &style, &size) == noErr) {
+    SMenuItem item;
+    item.text = FaceName(style);
+    menu->AppendItem(item);
+  }
+  FMDisposeFontFamilyInstanceIterator(&it);
+  return menu;
+}
+
+}  // namespace
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+void CEqApp::MakeMenuBar() {
+  mMenuBar = std::make_unique<LMenuBar>(kMenuBarID);
+  if (!mMenuBar->FetchMenu(DocumentWindows::kWindowMenuID) || !mMenuBar->FetchMenu(kFontMenuID))
+    LException::Throw(kNilPointerError);
+  MakeDezodavovFontMenu();
+  // The menus of this system have no separate application menu: Quit stays
+  // in File and Preferences in Edit.
+  mAquaMenus = false;
+}
+
+void CEqApp::MakeDezodavovFontMenu() {
+  const std::vector<FMFontFamily> families = InstalledFamilies();
+  mOpenTypeFontNames.clear();
+  for (FMFontFamily family : families) {
+    const std::string name = FamilyName(family);
+    Str255 pascal;
+    ToPString(name, pascal);
+    if (isOpenTypeFont(pascal, 0, nullptr)) mOpenTypeFontNames.push_back(name);
+  }
+  // As length-prefixed records compared byte by byte: shorter names first.
+  std::sort(mOpenTypeFontNames.begin(), mOpenTypeFontNames.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  LMenu* menu = bar ? bar->FetchMenu(kFontMenuID) : nullptr;
+  if (!menu) LException::Throw(kNilPointerError);
+  while (menu->CountItems() > 0) menu->RemoveItem(menu->CountItems());
+  for (SInt16 k = 0; k < mFontMenuSubmenuCount; ++k)
+    if (bar->FetchMenu(ResIDT(kFirstFontSubmenuID + k))) bar->RemoveMenu(ResIDT(kFirstFontSubmenuID + k));
+  mFontMenuSubmenuCount = 0;
+  const bool withFaces = CEqPref::sFontMenuOption == 1;
+  for (FMFontFamily family : families) {
+    SMenuItem item;
+    item.text = FamilyName(family);
+    if (item.text.empty()) continue;
+    if (withFaces && kFirstFontSubmenuID + mFontMenuSubmenuCount <= 32767) {
+      item.submenuID = ResIDT(kFirstFontSubmenuID + mFontMenuSubmenuCount++);
+      bar->InstallMenu(FaceMenu(item.submenuID, family), 0, true);
+    }
+    menu->AppendItem(item);
+  }
+  mFontMenuItemCount = UInt16(menu->CountItems());
+}
+
+void CEqApp::RenameMenu(LWindow* window, ConstStr255Param title) { DocumentWindows::Rename(window, ToText(title)); }
+
+// ---- Commands -------------------------------------------------------------------------------
+
+bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
+  // The Window menu's documents; the command just below them does nothing.
+  if (DocumentWindows::IsWindowCommand(command) || command == DocumentWindows::kFirstWindowCommand - 1) {
+    if (LWindow* window = DocumentWindows::WindowOfCommand(command)) window->Select();
+    return true;
+  }
+  if (IsAwaitedCommand(command)) return true;
+  if (ObeyToolWindowCommand(command)) return true;
+  if (command >= kFirstLink && command <= kLastLink) {
+    OpenLink(command);
+    return true;
+  }
+  switch (command) {
+    case cmd_About: ShowAboutBox(); return true;
+    case cmd_Quit: {
+      // Quit is the quit event, asking about each changed document.
+      AppleEvent quit, reply;
+      quit.number = ae_Quit;
+      quit.PutCode(keyAESaveOptions, typeEnumerated, kAEAsk);
+      ReceiveAppleEvent(quit, reply);
+      return true;
+    }
+    case 12350: EndAtOnce(0);
+    case 32125: return true;
+    default: return LDocApplication::ObeyCommand(command, ioParam);
+  }
+}
+
+bool CEqApp::ObeyToolWindowCommand(CommandT command) {
+  if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
+    LWindow* window = command == 2212 ? mMainToolbar : command == 2213 ? mUserToolbar : mClipWindow;
+    if (!window) {
+      if (c->requiresWindow) LException::Throw(kNilPointerError);
+      return true;
+    }
+    const bool show = !window->IsVisible();
+    show ? window->Show() : window->Hide();
+    CEqPref::sFloatWinState[c->shownElement] = show ? 1 : 0;
+    return true;
+  }
+  switch (command) {
+    case 2217:
+      // Showing and hiding the palettes is the main toolbar's.
+      if (!mMainToolbar) LException::Throw(kNilPointerError);
+      return true;
+    case 2219: ResetToolWindowPositions(); return true;
+    case 2222: CloseAllTearOffs(); return true;
+    case 12299:
+      for (LWindow* window : {mMainToolbar, mUserToolbar, mClipWindow})
+        if (window) window->Refresh();
+      for (const auto* list : {&mTemplateTearOffs, &mSymbolTearOffs})
+        for (const tearoffwindow& t : *list)
+          if (t.window && t.window->IsVisible()) t.window->Refresh();
+      return true;
+    default: return false;
+  }
+}
+
+CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {
+  const SInt16 width = std::min<SInt16>(screenRight, 800);
+  ToolWindowPlaces places;
+  places.mainToolbar = {23, 15, SInt16(23 + 30), SInt16(15 + width)};
+  places.userToolbar = {54, 15, SInt16(54 + 47), SInt16(15 + width)};
+  places.clipWindowTopLeft = {39, std::min<SInt16>(SInt16(screenRight - 50), 816)};
+  return places;
+}
+
+void CEqApp::ResetToolWindowPositions() {
+  Rect screen;
+  GetScreenBound(screen);
+  const ToolWindowPlaces places = ResetToolWindowPlaces(screen.right);
+  const auto place = [](LWindow* window, const Rect& frame, WindowPlace& saved) {
+    if (!window) return;
+    window->DoSetBounds(frame);
+    window->MoveWindowTo(frame.left, frame.top);
+    saved.frame = frame;
+    saved.bounds.top = frame.top;
+    saved.bounds.left = frame.left;
+  };
+  place(mMainToolbar, places.mainToolbar, CEqPref::sMainToolbarLocation);
+  place(mUserToolbar, places.userToolbar, CEqPref::sUserToolbarLocation);
+  if (mClipWindow) {
+    const Point at = places.clipWindowTopLeft;
+    mClipWindow->MoveWindowTo(at.h, at.v);
+    CEqPref::sMathClipWinLocation.bounds.top = at.v;
+    CEqPref::sMathClipWinLocation.bounds.left = at.h;
+  }
+}
+
+void CEqApp::CloseAllTearOffs() {
+  // Closing a window takes it out of its list: close from copies.
+  for (const auto* list : {&mTemplateTearOffs, &mSymbolTearOffs}) {
+    const std::vector<tearoffwindow> open = *list;
+    for (const tearoffwindow& t : open)
+      if (t.window) t.window->ObeyCommand(cmd_Close, nullptr);
+  }
+  mTemplateTearOffs.clear();
+  mSymbolTearOffs.clear();
+  CEqPref::sFloatWinState[kPalettesShownElement] = 1;
+}
+
+void CEqApp::OpenLink(CommandT command) {
+  Str255 address;
+  GetIndString(address, kLinkList, SInt16(command - 2310));
+  if (address[0] >= kShortestLink) LaunchURL(address);
+}
+
+void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                               StringPtr outName) {
+  if (DocumentWindows::IsWindowCommand(command)) {
+    outEnabled = true;
+    return;
+  }
+  if (LMenu::IsSyntheticCommand(command)) {
+    ResIDT menu;
+    SInt16 item;
+    LMenu::SplitSyntheticCommand(command, menu, item);
+    if (menu == DocumentWindows::kWindowMenuID) outEnabled = true;
+    return;
+  }
+  if (IsAwaitedCommand(command)) {
+    outEnabled = false;
+    return;
+  }
+  if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
+    outEnabled = true;
+    const LWindow* window = command == 2212 ? mMainToolbar : command == 2213 ? mUserToolbar : mClipWindow;
+    if (window) GetIndString(outName, kWindowMenuTexts, SInt16(c->hiddenText + (window->IsVisible() ? 1 : 0)));
+    return;
+  }
+  const bool anyTearOff = !mTemplateTearOffs.empty() || !mSymbolTearOffs.empty();
+  switch (command) {
+    case cmd_About:
+    case 2219:
+      outEnabled = true;
+      return;
+    case 2217:
+      outEnabled = anyTearOff;
+      GetIndString(outName, kWindowMenuTexts, CEqPref::sFloatWinState[kPalettesShownElement] == 1 ? 12 : 11);
+      return;
+    case 2222: outEnabled = anyTearOff; return;
+    default:
+      if (command >= kFirstLink && command <= kLastLink) {
+        outEnabled = true;
+        return;
+      }
+      LDocApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+  }
+}

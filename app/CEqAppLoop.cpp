@@ -1,0 +1,188 @@
+// The application's part of the event loop: system events taken after each
+// pass, the suspend auto-save, idle work (recovery files of every changed
+// document), repeated menu commands, the wheel, and the end on a
+// termination signal.
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+
+#include "app/AwaitedFeatures.h"
+#include "app/CEqApp.h"
+#include "app/CEqDocument.h"
+#include "app/CEqFrameWnd.h"
+#include "app/ClientContents.h"
+#include "editor/CEqEdit.h"
+#include "platform/framework/core/LActiveScroller.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
+#include "platform/windows/MacWindows.h"
+
+namespace {
+
+constexpr UInt32 kRecoveryIntervalTicks = 500;
+// The types the suspend auto-save writes: the pictures and the document's own.
+constexpr OSType kSuspendSaveTypes[] = {FourCC("EPSF"), FourCC("GIFf"), FourCC("JPEG"),
+                                        FourCC("KVFF"), FourCC("PDF "), FourCC("PICT"),
+                                        FourCC("PNGf"), FourCC("TIFF"), FourCC("svg ")};
+// Held, these repeat their menu command; every other held key types.
+constexpr CommandT kRepeatingCommands[] = {cmd_Undo, cmd_Paste};
+
+constexpr PaneIDT kClipWindowScroller = 6002;
+constexpr PaneIDT kEquationScroller = FourCC("EQSR");
+// View-rate commands of the document window: Option-wheel zooms by 100,
+// Option-Shift-wheel by 10.
+constexpr CommandT kRateUp100 = 10209, kRateDown100 = 10208, kRateUp10 = 10225, kRateDown10 = 10235;
+
+bool KeyDown(const KeyMap keys, UInt8 code) {
+  const auto* bytes = reinterpret_cast<const UInt8*>(keys);
+  return (bytes[code / 8] >> (code % 8)) & 1;
+}
+
+bool InsideEdges(const Rect& r, Point p) { return p.h >= r.left && p.h <= r.right && p.v >= r.top && p.v <= r.bottom; }
+
+// The visible windows under the pointer, front to back.
+std::vector<LWindow*> WindowsUnder(Point where) {
+  std::vector<LWindow*> found;
+  for (WindowRef ref = GetWindowList(); ref; ref = GetNextWindow(ref)) {
+    LWindow* window = LWindow::FetchWindowObject(ref);
+    if (!window || !window->IsVisible()) continue;
+    Rect bounds;
+    window->GetGlobalBounds(bounds);
+    if (InsideEdges(bounds, where)) found.push_back(window);
+  }
+  return found;
+}
+
+// One notch over a document window: zoom with Option, else scroll one
+// arrow step along the axis that has something to scroll.
+void WheelOverDocument(CEqFrameWnd& window, const MouseWheelRecord& wheel, SInt16 part) {
+  const bool up = wheel.delta > 0;
+  if (wheel.modifiers & optionKey) {
+    const bool fine = wheel.modifiers & shiftKey;
+    window.ProcessCommand(fine ? (up ? kRateUp10 : kRateDown10) : (up ? kRateUp100 : kRateDown100), nullptr);
+    return;
+  }
+  auto* scroller = dynamic_cast<LActiveScroller*>(window.FindPaneByID(kEquationScroller));
+  CEqView* view = window.GetEqView();
+  if (!scroller || !view) return;
+  SDimension16 frame;
+  scroller->GetFrameSize(frame);
+  SDimension32 image;
+  view->GetImageSize(image);
+  const bool horizontalAsked = (wheel.modifiers & (cmdKey | shiftKey | optionKey | controlKey)) == shiftKey ||
+                               wheel.axis == kEventMouseWheelAxisX;
+  const bool horizontal = horizontalAsked ? frame.width < image.width : !(frame.height < image.height);
+  horizontal ? scroller->HorizScroll(part) : scroller->VertScroll(part);
+}
+
+void WheelHandler(const MouseWheelRecord& wheel) { CEqApp::RouteMouseWheel(wheel); }
+
+}  // namespace
+
+// ---- One pass ---------------------------------------------------------------------------------
+
+void CEqApp::ProcessNextEvent() {
+  if (TerminationRequested()) EndAtOnce(0);
+  LDocApplication::ProcessNextEvent();
+  TakePendingEvents();
+  if (TerminationRequested()) EndAtOnce(0);
+}
+
+bool CEqApp::ShouldSaveWhenSuspended(OSType type, bool hasFile, bool specified, bool modified) {
+  // A document read from a picture, EPS or PDF has a file but is not
+  // specified: saving would put KVF text over that file.
+  return hasFile && specified && modified &&
+         std::find(std::begin(kSuspendSaveTypes), std::end(kSuspendSaveTypes), type) != std::end(kSuspendSaveTypes);
+}
+
+void CEqApp::EventSuspend(const EventRecord& event) {
+  if (CEqPref::sAutoSaveWhenSuspended) {
+    CEqDocument* front = FrontDocument();
+    if (front && ShouldSaveWhenSuspended(front->GetFileType(), front->GetFile() != nullptr, front->IsSpecified(),
+                                         front->IsModified()))
+      front->DoSave();
+  }
+  LDocApplication::EventSuspend(event);
+}
+
+// ---- Idle time --------------------------------------------------------------------------------
+
+void CEqApp::UseIdleTime(const EventRecord& event) {
+  LDocApplication::UseIdleTime(event);
+  YieldToClients();
+  KeyMap keys;
+  GetKeys(keys);
+  if ((KeyDown(keys, kVK_Command) && KeyDown(keys, kVK_ANSI_Period)) || KeyDown(keys, kVK_Escape)) StopSpeaking();
+  SaveDueRecoveryFiles();
+}
+
+void CEqApp::SaveDueRecoveryFiles() {
+  // Every document, not only the front one: edits in a window behind the
+  // front one reach its recovery file too.
+  const UInt32 now = TickCount();
+  for (CEqDocument* document : Documents()) {
+    CEqEdit* editor = document->GetEditor();
+    if (editor && (editor->m_Status & CEqEdit::kStatusRecoveryDue) &&
+        now > document->RecoveryTime() + kRecoveryIntervalTicks)
+      document->SaveAutoRecoveryFile();
+  }
+}
+
+// ---- Held keys --------------------------------------------------------------------------------
+
+void CEqApp::EventAutoKey(const EventRecord& event) {
+  LCommander* target = LCommander::GetTarget();
+  if (!target) return;
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  const CommandT command = bar && (event.modifiers & cmdKey) ? bar->FindKeyCommand(event) : cmd_Nothing;
+  if (std::find(std::begin(kRepeatingCommands), std::end(kRepeatingCommands), command) !=
+      std::end(kRepeatingCommands)) {
+    LCommander::SetUpdateCommandStatus(true);
+    target->ProcessCommand(command, nullptr);
+    return;
+  }
+  target->ProcessKeyPress(event);
+}
+
+// ---- The wheel ----------------------------------------------------------------------------------
+
+void CEqApp::InstallEventHandler() { SetMouseWheelHandler(&WheelHandler); }
+
+void CEqApp::RouteMouseWheel(const MouseWheelRecord& wheel) {
+  const SInt16 part = wheel.delta > 0 ? LActiveScroller::kArrowTowardsStart : LActiveScroller::kArrowTowardsEnd;
+  for (LWindow* window : WindowsUnder(wheel.where)) {
+    if (theApp && window == theApp->mClipWindow) {
+      if (auto* scroller = dynamic_cast<LActiveScroller*>(window->FindPaneByID(kClipWindowScroller))) {
+        scroller->VertScroll(part);
+        return;
+      }
+    }
+    if (auto* document = dynamic_cast<CEqFrameWnd*>(window)) {
+      WheelOverDocument(*document, wheel, part);
+      return;
+    }
+    // Another window (a palette) takes the notch and does nothing with it.
+    return;
+  }
+}
+
+// ---- Ending -------------------------------------------------------------------------------------
+
+void CEqApp::NoteTerminationSignal(int signal) { sTerminationSignal = signal; }
+
+void CEqApp::InstallTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = &CEqApp::NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void CEqApp::EndAtOnce(int status) {
+  for (CEqDocument* document : Documents()) {
+    CEqEdit* editor = document->GetEditor();
+    if (editor && (editor->m_Status & CEqEdit::kStatusRecoveryDue)) document->SaveAutoRecoveryFile();
+  }
+  std::_Exit(status);
+}

@@ -1,0 +1,119 @@
+#include "app/ClassRegistry.h"
+
+#include "app/CEqFrameWnd.h"
+#include "platform/framework/controls/LTabs.h"
+#include "platform/framework/dialogs/FrameworkClasses.h"
+#include "view/CEqView.h"
+
+namespace {
+
+using Maker = ClassRegistration::Maker;
+
+constexpr ClassRegistration Framework(const char (&id)[5], const char* name) {
+  return {FourCC(id), name, Maker::kFramework, nullptr};
+}
+constexpr ClassRegistration Program(const char (&id)[5], const char* name, ClassCreatorFunc creator) {
+  return {FourCC(id), name, Maker::kProgram, creator};
+}
+constexpr ClassRegistration NotBuiltYet(const char (&id)[5], const char* name) {
+  return {FourCC(id), name, Maker::kNotBuiltYet, nullptr};
+}
+
+constexpr ClassRegistration kRegistrations[] = {
+    // The framework's classes.
+    Framework("view", "LView"),
+    Framework("wind", "LWindow"),
+    Framework("prnt", "LPrintout"),
+    Framework("plac", "LPlaceHolder"),
+    Framework("pane", "LPane"),
+    Framework("lbox", "LListBox"),
+    Framework("dlog", "LDialogBox"),
+    Framework("butn", "LButton"),
+    Framework("popb", "LPopupButton"),
+    Framework("pbut", "LStdButton"),
+    Framework("rbut", "LStdRadioButton"),
+    Framework("cbox", "LStdCheckBox"),
+    Framework("tabg", "LTabGroup"),
+    Framework("tabs", "LTabsControl"),
+    Framework("etxt", "LEditText"),
+    Framework("larr", "LLittleArrows"),
+    Framework("pict", "LPicture"),
+    Framework("radg", "LRadioGroup"),
+    Framework("gbox", "LGroupBox"),
+    Framework("ascr", "LActiveScroller"),
+    Framework("popm", "LStdPopupMenu"),
+    Framework("txtv", "LTextEditView"),
+    Framework("txbt", "LTextButton"),
+    Framework("capt", "LCaption"),
+    Framework("rdbt", "LRadioButton"),
+    Framework("cicn", "LCicnButton"),
+    Framework("tbgv", "LTabGroupView"),
+    // The program's own.
+    NotBuiltYet("kvpn", "KVMultiPanelView"),
+    Program("EQFW", "CEqFrameWnd", CreateFromStream<CEqFrameWnd>),
+    NotBuiltYet("EDMX", "CEqDlgMatrix"),
+    NotBuiltYet("EDFN", "CEqDlgFence"),
+    NotBuiltYet("EDRT", "CEqDlgSqrt"),
+    NotBuiltYet("BXHT", "CEqDlgBoxHeight"),
+    Program("EQVW", "CEqView", CreateFromStream<DocumentEqView>),
+    Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
+    NotBuiltYet("temp", "CEqTemplate"),
+    NotBuiltYet("symb", "CEqSymbol"),
+    NotBuiltYet("HOTL", "CHotKey_ListBox"),
+    NotBuiltYet("hotb", "CButtonHotKeyListBox"),
+    NotBuiltYet("hotm", "CMacroHotKeyListBox"),
+    NotBuiltYet("EDPM", "CEqPictureMatrix"),
+    NotBuiltYet("HPIC", "HPictureView"),
+    NotBuiltYet("HUNT", "HUnitEditText"),
+    NotBuiltYet("etxt", "CEditText"),
+    NotBuiltYet("defS", "CEqPrefSpaceAddition"),
+    NotBuiltYet("cAPt", "CCaption"),
+    NotBuiltYet("LTop", "LTopFloatToolbar"),
+    NotBuiltYet("LUsr", "LUserToolbar"),
+    NotBuiltYet("UITA", "CUserItemToolbar"),
+    NotBuiltYet("sTAr", "CMathClipWindow"),
+    NotBuiltYet("town", "CTearOffWindow"),
+    NotBuiltYet("scrc", "CHorizontalScroller"),
+    NotBuiltYet("cVTs", "CVerticalScroller"),
+    NotBuiltYet("prfW", "CEqPreferenceDialog"),
+    NotBuiltYet("Dbut", "CBevelButton"),
+    NotBuiltYet("dlog", "CAboutDialogBox"),
+    NotBuiltYet("NumT", "CClipWindowList"),
+    // The palette strips of the document window are the framework's panel
+    // view until the program's own comes.
+    Program("mpvw", "CMultiPanelView", CreateFromStream<LMultiPanelView>),
+    NotBuiltYet("tXBt", "CTextButton"),
+    NotBuiltYet("SSDL", "CStyleSetDlg"),
+    NotBuiltYet("SCSS", "CSaveCurrentStyleSetDialog"),
+    NotBuiltYet("LOSS", "CLoadStyleSetDialog"),
+    NotBuiltYet("SSLT", "CStyleSetList"),
+    NotBuiltYet("SSRE", "CStyleSetRenameDlg"),
+    NotBuiltYet("OCDL", "COtherColorDlg"),
+    NotBuiltYet("OCLB", "CColorListBox"),
+    NotBuiltYet("COLN", "CColorNameDlg"),
+    NotBuiltYet("clrw", "CColorWindow"),
+    NotBuiltYet("cpan", "CColorPane"),
+    NotBuiltYet("nudg", "CNudgeWindow"),
+    NotBuiltYet("SBXA", "CEqScriptBoxAlign"),
+    NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
+    NotBuiltYet("PicR", "HPictureRsrcView"),
+    NotBuiltYet("IEoW", "CImportExportOptions"),
+    NotBuiltYet("CnFT", "CEqChangeFenceType"),
+    NotBuiltYet("BrFc", "CEqChangeHorizontalFence"),
+    NotBuiltYet("szif", "CSizeWindow"),
+};
+static_assert(std::size(kRegistrations) == 77);
+
+}  // namespace
+
+const ClassRegistration* ApplicationClassRegistrations(size_t* count) {
+  *count = std::size(kRegistrations);
+  return kRegistrations;
+}
+
+void RegisterApplicationClasses() {
+  for (const ClassRegistration& r : kRegistrations) {
+    const ClassCreatorFunc creator = r.maker == Maker::kFramework ? FrameworkClassCreator(r.id) : r.creator;
+    if (creator) URegistrar::RegisterClass(r.id, creator);
+  }
+}

@@ -1,0 +1,534 @@
+// The application object: start-up (the user data folder, the system check,
+// the update-check gate, torn-off palettes), the class registrations, the
+// Window menu, the tool windows' reset places, and the loop's recovery
+// writes, suspend saves and termination signals.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "app/AwaitedFeatures.h"
+#include "app/CEqApp.h"
+#include "app/ClassRegistry.h"
+#include "app/DocumentWindows.h"
+#include "app/UserDataSetup.h"
+#include "editor/CEqEdit.h"
+#include "model/kvf/KvfWriter.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/events/Events.h"
+#include "platform/framework/core/LActiveScroller.h"
+#include "platform/framework/core/LAttachable.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
+#include "platform/framework/dialogs/FrameworkClasses.h"
+#include "preferences/CEqPref.h"
+#include "preferences/PalettePictures.h"
+#include "preferences/UserDataFolder.h"
+#include "tests/app/DocumentTestSupport.h"
+#include "view/CEqView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::AppTest;
+
+class Application : public AppTest {
+ protected:
+  CEqDocument* OpenNamed(const std::string& name) {
+    return Open(CopyFixture("equation-basel-problem.kvf", name));
+  }
+  // The document window a Window-menu item selects.
+  LWindow* SelectItem(SInt16 item) {
+    shell->ProcessCommand(DocumentWindows::WindowMenu().CommandFromIndex(item));
+    return UDesktop::FetchTopRegular();
+  }
+  static void MarkChanged(CEqDocument& document) {
+    document.GetEditor()->m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue;
+  }
+  static std::string KvfText(CEqDocument& document) {
+    HString text;
+    eq_save_all(*document.GetEditor(), text);
+    return std::string(text.view());
+  }
+};
+
+// ---- Start-up ----------------------------------------------------------------------------------
+
+TEST_F(Application, TheUserDataFolderIsMadeOnceAndNeverReplaced) {
+  const fs::path templateFolder = folder / "template";
+  fs::create_directories(templateFolder / "Clips/Default");
+  std::ofstream(templateFolder / "Clips/Default/one.clip") << "clip";
+  struct Case {
+    const char* what;
+    bool exists;
+    bool shift;
+    UserDataOutcome outcome;
+    bool hasClip;
+  };
+  const Case cases[] = {
+      {"the first start copies the template", false, false, UserDataOutcome::kCopied, true},
+      {"Shift held makes it empty", false, true, UserDataOutcome::kMadeEmpty, false},
+      {"an existing folder stays as it was", true, false, UserDataOutcome::kExisting, false},
+      {"an existing folder stays with Shift too", true, true, UserDataOutcome::kExisting, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path target = folder / "Documents" / c.what / kUserDataFolderName;
+    if (c.exists) {
+      fs::create_directories(target);
+      std::ofstream(target / "mine.txt") << "mine";
+    }
+    EXPECT_EQ(PrepareUserDataFolder(target, templateFolder, c.shift), c.outcome) << c.what;
+    EXPECT_EQ(fs::exists(target / "Clips/Default/one.clip"), c.hasClip) << c.what;
+    EXPECT_EQ(fs::exists(target / "mine.txt"), c.exists) << c.what;
+    EXPECT_EQ(fs::directory_iterator(target.parent_path()) != fs::directory_iterator(), true);
+    for (const auto& entry : fs::directory_iterator(target.parent_path()))
+      EXPECT_EQ(entry.path().filename(), kUserDataFolderName) << "no partial copy is left: " << entry.path();
+  }
+  EXPECT_EQ(PrepareUserDataFolder("relative/folder", templateFolder, false), UserDataOutcome::kUnavailable);
+  EXPECT_TRUE(fs::is_directory(UserDataTemplateFolder())) << "the program ships the template";
+}
+
+TEST_F(Application, WithoutADocumentsFolderTheUserDataGoesToTheDataFolderNeverARelativePath) {
+  const fs::path home = HomeFolder();
+  EXPECT_EQ(LocateUserDataFolder(true), home / "Documents" / kUserDataFolderName);
+  // A documents folder that cannot be made: a file stands where its parent would be.
+  std::ofstream(folder / "blocked") << "";
+  std::ofstream(home / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << (folder / "blocked/Documents").string()
+                                                << "\"\n";
+  EXPECT_EQ(LocateUserDataFolder(true), home / "data/Dezodavov" / kUserDataFolderName);
+  setenv("XDG_DATA_HOME", "relative/data", 1);
+  const fs::path fallback = LocateUserDataFolder(true);
+  EXPECT_TRUE(fallback.empty() || fallback.is_absolute()) << fallback;
+  EXPECT_NE(fallback.string().find(".local/share/Dezodavov"), std::string::npos) << fallback;
+}
+
+TEST_F(Application, TheSystemVersionDecidesWhetherTheProgramStarts) {
+  struct Case {
+    OSErr answer;
+    SInt32 version;
+    SInt16 message;
+  };
+  const Case cases[] = {
+      {noErr, 0x1060, 0}, {noErr, 0x10EA, 0}, {noErr, 0x105F, 9}, {noErr, 0x10EB, 7}, {-5551, 0x1068, 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CEqApp::SystemEnvironmentMessage(c.answer, c.version), c.message) << std::hex << c.version;
+  EXPECT_EQ(CEqApp::CheckSystemEnvironment(), 0) << "this system is a supported one";
+}
+
+TEST_F(Application, TheAutomaticUpdateCheckIsDueAfterSevenDays) {
+  constexpr UInt32 kNow = 2000000000;
+  struct Case {
+    bool recorded;
+    UInt32 last;
+    bool due;
+  };
+  const Case cases[] = {
+      {false, 0, true},                 // never checked
+      {true, kNow - 604800, false},     // exactly seven days ago
+      {true, kNow - 604801, true},      // a second more
+      {true, kNow - 10, false},
+      {true, kNow + 3600, true},        // a recorded time in the future
+  };
+  for (const Case& c : cases) EXPECT_EQ(CEqApp::IsUpdateCheckDue(c.recorded, kNow, c.last), c.due) << c.last;
+}
+
+// Stands in for the torn-off palette windows: a plain window at the frame.
+int gTearOffsMade = 0;
+LWindow* MakeTestTearOff(LCommander* super, SInt16, SInt16, Handle, const Rect& frame, UInt32) {
+  ++gTearOffsMade;
+  SWindowInfo info;
+  info.windowClass = kFloatingWindowClass;
+  info.bounds = frame;
+  return new LWindow(info, super);
+}
+
+TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {
+  for (int i = 0; i < 18; ++i) {
+    Handle picture = NewHandle(4);
+    templateSubPicts.Append(&picture, 1);
+  }
+  const auto record = [](SInt16 row, SInt16 width, SInt16 height) {
+    const auto big = [](SInt16 v) { return SInt16(UInt16(UInt16(v) << 8 | UInt16(v) >> 8)); };
+    return TornOffRecord{{big(100), big(100), big(SInt16(100 + height)), big(SInt16(100 + width))}, SInt16(row + 1), 1};
+  };
+  CEqPref::sTemTOWinList[0] = record(2, 200, 60);
+  CEqPref::sTemTOWinList[3] = record(4, 700, 60);  // as wide as no palette is
+  CEqPref::sTemTOWinList[5] = record(5, 200, 500);
+  CEqPref::sTemTOWinList[7] = record(6, 699, 499);
+  gTearOffsMade = 0;
+  SetTearOffWindowMaker(&MakeTestTearOff);
+  shell->StartingUp(false);
+  shell->StartingUp(false);  // a later open-documents event
+  SetTearOffWindowMaker(nullptr);
+  EXPECT_EQ(gTearOffsMade, 2) << "the 700-wide and 500-high records make no window";
+  ASSERT_EQ(shell->TemplateTearOffs().size(), 2u);
+  EXPECT_EQ(shell->TemplateTearOffs()[0].row, 2);
+  EXPECT_EQ(shell->TemplateTearOffs()[1].row, 6);
+  bool enabled = false, usesMark = false;
+  UInt16 mark = 0;
+  shell->FindCommandStatus(2222, enabled, usesMark, mark, nullptr);
+  EXPECT_TRUE(enabled);
+  shell->ProcessCommand(2222);
+  EXPECT_TRUE(shell->TemplateTearOffs().empty());
+  EXPECT_EQ(CEqPref::sFloatWinState[5], 1);
+  shell->FindCommandStatus(2222, enabled, usesMark, mark, nullptr);
+  EXPECT_FALSE(enabled);
+}
+
+TEST_F(Application, StartingUpMakesAnUntitledDocumentWhenAsked) {
+  shell->StartingUp(false);
+  EXPECT_TRUE(shell->Documents().empty());
+  shell->StartingUp(true);
+  EXPECT_EQ(shell->Documents().size(), 1u);
+}
+
+// ---- Classes, menus and commands ------------------------------------------------------------
+
+TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
+  size_t count = 0;
+  const ClassRegistration* table = ApplicationClassRegistrations(&count);
+  ASSERT_EQ(count, 77u);
+  EXPECT_EQ(table[0].id, FourCC("view"));
+  EXPECT_EQ(table[28].id, FourCC("EQFW"));
+  EXPECT_EQ(table[76].id, FourCC("szif"));
+  URegistrar::Reset();
+  RegisterApplicationClasses();
+  // Until the program's edit field and about box exist, the framework's stay.
+  EXPECT_EQ(URegistrar::FindCreator(FourCC("etxt")), FrameworkClassCreator(FourCC("etxt")));
+  EXPECT_EQ(URegistrar::FindCreator(FourCC("dlog")), FrameworkClassCreator(FourCC("dlog")));
+  EXPECT_NE(URegistrar::FindCreator(FourCC("capt")), nullptr);
+  EXPECT_EQ(URegistrar::FindCreator(FourCC("cAPt")), nullptr) << "case matters";
+  EXPECT_NE(URegistrar::FindCreator(FourCC("EQFW")), nullptr);
+  EXPECT_NE(URegistrar::FindCreator(FourCC("EQVW")), nullptr);
+  EXPECT_EQ(URegistrar::FindCreator(FourCC("town")), nullptr);
+}
+
+TEST_F(Application, TheAboutCaptionNamesEditionVersionAndBuild) {
+  EXPECT_EQ(CEqApp::AboutCaption(), "Dezodavov Rire Edition  v9.77  build 63");
+}
+
+TEST_F(Application, TheMenuBarComesFromTheResources) {
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  ASSERT_NE(bar, nullptr);
+  for (ResIDT id : {129, 130, 132, 142}) EXPECT_NE(bar->FetchMenu(id), nullptr) << id;
+  LMenu& windows = DocumentWindows::WindowMenu();
+  EXPECT_EQ(windows.CountItems(), 8);
+  EXPECT_EQ(windows.GetItem(1).command, 2212);
+  EXPECT_EQ(windows.GetItem(6).command, 2217);
+  LMenu* file = bar->FetchMenu(129);
+  EXPECT_NE(file->IndexFromCommand(cmd_Quit), 0) << "Quit stays in File";
+  EXPECT_NE(bar->FetchMenu(130)->IndexFromCommand(10111), 0) << "Preferences stay in Edit";
+  EXPECT_FALSE(shell->HasAquaMenus());
+  // The Font menu: the installed families, the program's own among them.
+  LMenu* fonts = bar->FetchMenu(CEqApp::kFontMenuID);
+  std::vector<std::string> names;
+  for (SInt16 i = 1; i <= fonts->CountItems(); ++i) names.push_back(fonts->GetItem(i).text);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_NE(std::find(names.begin(), names.end(), "KVCenturyNew"), names.end());
+}
+
+TEST_F(Application, TheFontMenuHasAFaceMenuPerFamilyWhenAsked) {
+  CEqPref::sFontMenuOption = 1;
+  shell->MakeDezodavovFontMenu();
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  LMenu* fonts = bar->FetchMenu(CEqApp::kFontMenuID);
+  const SInt16 item = [&] {
+    for (SInt16 i = 1; i <= fonts->CountItems(); ++i)
+      if (fonts->GetItem(i).text == "KVCenturyNew") return i;
+    return SInt16(0);
+  }();
+  ASSERT_NE(item, 0);
+  LMenu* faces = bar->FetchMenu(fonts->GetItem(item).submenuID);
+  ASSERT_NE(faces, nullptr);
+  std::vector<std::string> names;
+  for (SInt16 i = 1; i <= faces->CountItems(); ++i) names.push_back(faces->GetItem(i).text);
+  EXPECT_EQ(names, (std::vector<std::string>{"Regular", "Bold", "Italic", "Bold Italic"}));
+  const ResIDT facesID = faces->GetMenuID();
+  CEqPref::sFontMenuOption = 0;
+  shell->MakeDezodavovFontMenu();
+  EXPECT_EQ(bar->FetchMenu(facesID), nullptr) << "the face menus go with the option";
+}
+
+TEST_F(Application, WindowItemsSelectTheirWindowsWhateverTheirNames) {
+  std::vector<CEqDocument*> documents;
+  for (const char* name : {"a.kvf", "b.kvf", "c.kvf"}) documents.push_back(OpenNamed(name));
+  EXPECT_EQ(SelectItem(10), documents[1]->GetWindow());
+  Str255 title = "\x07renamed";
+  shell->RenameMenu(documents[0]->GetWindow(), title);
+  EXPECT_EQ(DocumentWindows::WindowMenu().GetItem(9).text, "renamed");
+  EXPECT_EQ(SelectItem(9), documents[0]->GetWindow());
+  documents[1]->ProcessCommand(cmd_Close);
+  EXPECT_EQ(SelectItem(10), documents[2]->GetWindow()) << "the items after a closed window move up";
+  EXPECT_TRUE(shell->ProcessCommand(DocumentWindows::kFirstWindowCommand - 1)) << "the command below does nothing";
+}
+
+TEST_F(Application, WindowCommandsStayClearOfEveryOtherCommandPastAHundredWindows) {
+  std::vector<CEqDocument*> documents;
+  for (int i = 0; i < 120; ++i) documents.push_back(New());
+  EXPECT_EQ(DocumentWindows::WindowMenu().GetItem(108).command, 40100);
+  EXPECT_EQ(SelectItem(108), documents[99]->GetWindow());
+}
+
+TEST_F(Application, OpeningAnOpenFileBringsItForward) {
+  const fs::path path = CopyFixture("equation-basel-problem.kvf", "basel.kvf");
+  FSSpec spec{path};
+  shell->OpenDocument(&spec);
+  CEqDocument* first = shell->Documents().front();
+  New();
+  FSSpec again{folder / "." / "basel.kvf"};
+  shell->OpenDocument(&again);
+  EXPECT_EQ(shell->Documents().size(), 2u);
+  EXPECT_EQ(CEqApp::FrontDocument(), first);
+}
+
+// Printing by request: each file opens, prints and closes again, unless it
+// was open before or the user changed it meanwhile.
+TEST_F(Application, APrintRequestPrintsEachFileAndClosesWhatItOpened) {
+  const fs::path open = CopyFixture("equation-basel-problem.kvf", "open.kvf");
+  const fs::path closed = CopyFixture("equation-basel-problem.kvf", "closed.kvf");
+  FSSpec openSpec{open};
+  shell->OpenDocument(&openSpec);
+  AppleEvent print, reply;
+  print.number = ae_PrintDoc;
+  print.PutFiles(keyDirectObject, {FSSpec{open}, FSSpec{closed}});
+  const long beeps = BeepCount();
+  EXPECT_EQ(shell->ReceiveAppleEvent(print, reply), noErr);
+  EXPECT_EQ(BeepCount() - beeps, 2) << "each file went to the printer (which only beeps yet)";
+  ASSERT_EQ(shell->Documents().size(), 1u);
+  EXPECT_TRUE(shell->Documents()[0]->UsesFileSpec(openSpec));
+}
+
+TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {
+  struct Case {
+    SInt16 screenRight;
+    SInt16 toolbarWidth;
+    SInt16 clipLeft;
+  };
+  for (const Case& c : {Case{1024, 800, 816}, Case{700, 700, 650}}) {
+    const CEqApp::ToolWindowPlaces places = CEqApp::ResetToolWindowPlaces(c.screenRight);
+    EXPECT_EQ(places.mainToolbar.right - places.mainToolbar.left, c.toolbarWidth);
+    EXPECT_EQ(places.userToolbar.right - places.userToolbar.left, c.toolbarWidth);
+    EXPECT_EQ(places.mainToolbar.left, 15);
+    EXPECT_EQ(places.mainToolbar.top, 23);
+    EXPECT_EQ(places.mainToolbar.bottom - places.mainToolbar.top, 30);
+    EXPECT_EQ(places.userToolbar.top, 54);
+    EXPECT_EQ(places.userToolbar.bottom - places.userToolbar.top, 47);
+    EXPECT_EQ(places.clipWindowTopLeft.h, c.clipLeft);
+    EXPECT_EQ(places.clipWindowTopLeft.v, 39);
+  }
+}
+
+TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
+  bool enabled = false, usesMark = false;
+  UInt16 mark = 0;
+  for (CommandT command : {12300, 12301, 12302, 27, 10111, 32124, 2310}) {
+    enabled = true;
+    shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
+    EXPECT_FALSE(enabled) << command;
+    EXPECT_NO_THROW(shell->ObeyCommand(command, nullptr)) << command;
+  }
+  EXPECT_THROW(shell->ObeyCommand(2212, nullptr), LException) << "the main toolbar must exist";
+  EXPECT_THROW(shell->ObeyCommand(2217, nullptr), LException);
+  EXPECT_TRUE(shell->ObeyCommand(2213, nullptr));
+  EXPECT_TRUE(shell->ObeyCommand(2214, nullptr));
+  EXPECT_TRUE(shell->ObeyCommand(2219, nullptr));
+  for (CommandT command : {2212, 2213, 2214, 2219, 2311, 2319}) {
+    enabled = false;
+    shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
+    EXPECT_TRUE(enabled) << command;
+  }
+}
+
+// ---- The loop ---------------------------------------------------------------------------------
+
+TEST_F(Application, EveryChangedDocumentIsRecoveryWrittenAtMostOncePer500Ticks) {
+  SetManualTickCount(1000);
+  g_kvUserDataPath = folder / "user";
+  CEqPref::sAutoRecoveryON = 1;
+  CEqDocument* back = New();
+  CEqDocument* front = New();
+  ASSERT_NE(back->GetRecoveryFile(), nullptr);
+  ASSERT_NE(front->GetRecoveryFile(), nullptr);
+  ASSERT_NE(back->GetRecoveryFile()->GetPath(), front->GetRecoveryFile()->GetPath());
+  ASSERT_EQ(CEqApp::FrontDocument(), front);
+  const auto written = [](CEqDocument* d) {
+    const fs::path path = d->GetRecoveryFile()->GetPath();
+    const bool was = fs::file_size(path) > 0;
+    fs::resize_file(path, 0);  // the next write shows again
+    return was;
+  };
+  struct Step {
+    UInt32 tick;
+    bool changeBack, changeFront;
+    bool backWritten, frontWritten;
+  };
+  const Step steps[] = {
+      {1400, true, true, false, false},    // changed, but not 500 ticks since the file was made
+      {1501, false, false, true, true},    // both, the back one too
+      {1700, false, false, false, false},  // nothing changed since
+      {1800, true, false, false, false},   // changed, 299 ticks after its last write
+      {2002, false, false, true, false},
+  };
+  for (const Step& s : steps) {
+    SetManualTickCount(s.tick);
+    if (s.changeBack) MarkChanged(*back);
+    if (s.changeFront) MarkChanged(*front);
+    shell->UseIdleTime(EventRecord{});
+    EXPECT_EQ(written(back), s.backWritten) << "back at " << s.tick;
+    EXPECT_EQ(written(front), s.frontWritten) << "front at " << s.tick;
+  }
+  MarkChanged(*back);
+  SetManualTickCount(3000);
+  shell->UseIdleTime(EventRecord{});
+  EXPECT_EQ(ReadFile(back->GetRecoveryFile()->GetPath()), KvfText(*back));
+  const fs::path path = back->GetRecoveryFile()->GetPath();
+  back->SetModified(false);
+  back->ProcessCommand(cmd_Close);
+  EXPECT_FALSE(fs::exists(path)) << "a normal close deletes the recovery file";
+}
+
+TEST_F(Application, OnlyDocumentsWithAFileOfTheirOwnKindAreSavedAtASuspend) {
+  struct Case {
+    OSType type;
+    bool hasFile, specified, modified;
+    bool saved;
+  };
+  const Case cases[] = {
+      {FourCC("KVFF"), true, true, true, true},
+      {FourCC("PNGf"), true, true, true, true},
+      {FourCC("PNGf"), true, false, true, false},  // read from a picture: KVF text would replace it
+      {FourCC("KVFF"), false, false, true, false}, // untitled
+      {FourCC("KVFF"), true, true, false, false},  // unchanged
+      {FourCC("TEXT"), true, true, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CEqApp::ShouldSaveWhenSuspended(c.type, c.hasFile, c.specified, c.modified), c.saved)
+        << std::hex << c.type << c.hasFile << c.specified << c.modified;
+
+  CEqPref::sAutoSaveWhenSuspended = 1;
+  CEqDocument* document = OpenNamed("suspend.kvf");
+  const fs::path path = document->GetFile()->GetPath();
+  for (UInt32 message : {UInt32(suspendResumeMessage << 24), UInt32(suspendResumeMessage << 24 | resumeFlag)}) {
+    const bool suspend = !(message & resumeFlag);
+    fs::resize_file(path, 0);
+    MarkChanged(*document);
+    EventRecord event;
+    event.what = osEvt;
+    event.message = message;
+    QueueEventRecord(event);
+    shell->ProcessNextEvent();
+    EXPECT_EQ(fs::file_size(path) > 0, suspend) << (suspend ? "a suspend saves" : "a resume never saves");
+  }
+}
+
+TEST_F(Application, ATerminationSignalWritesEveryChangedDocumentAndEndsWithoutClosingThem) {
+  g_kvUserDataPath = folder / "user";
+  CEqPref::sAutoRecoveryON = 1;
+  CEqDocument* one = New();
+  CEqDocument* two = New();
+  MarkChanged(*one);
+  MarkChanged(*two);
+  const std::string paths[] = {one->GetRecoveryFile()->GetPath(), two->GetRecoveryFile()->GetPath()};
+  const std::string texts[] = {KvfText(*one), KvfText(*two)};
+  EXPECT_EXIT(
+      {
+        CEqApp::InstallTerminationSignals();
+        std::raise(SIGTERM);
+        shell->ProcessNextEvent();
+        std::_Exit(3);  // not reached
+      },
+      ::testing::ExitedWithCode(0), "");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadFile(paths[i]), texts[i]) << paths[i];
+  CEqApp::ResetTerminationRequest();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+// Sees the commands a window is sent.
+class CommandLog : public LAttachment {
+ public:
+  std::vector<CommandT> commands;
+
+ protected:
+  void ExecuteSelf(MessageT message, void*) override {
+    if (message > 0) commands.push_back(CommandT(message));
+  }
+};
+
+TEST_F(Application, TheWheelZoomsWithOptionAndOtherwiseScrollsTheDocumentUnderThePointer) {
+  CEqDocument* document = OpenNamed("wheel.kvf");
+  LWindow* window = document->GetWindow();
+  auto* log = new CommandLog;
+  window->AddAttachment(log);
+  Rect bounds;
+  window->GetGlobalBounds(bounds);
+  const Point inside{SInt16((bounds.top + bounds.bottom) / 2), SInt16((bounds.left + bounds.right) / 2)};
+  const auto wheel = [](Point where, SInt32 delta, EventModifiers modifiers) {
+    MouseWheelRecord notch;
+    notch.where = where;
+    notch.delta = delta;
+    notch.modifiers = modifiers;
+    CEqApp::RouteMouseWheel(notch);
+  };
+  wheel(inside, 3, optionKey);
+  wheel(inside, -1, optionKey);
+  wheel(inside, 1, optionKey | shiftKey);
+  wheel(inside, 0, optionKey | shiftKey);
+  wheel(Point{SInt16(bounds.bottom + 50), SInt16(bounds.right + 50)}, 1, optionKey);  // over no window
+  EXPECT_EQ(log->commands, (std::vector<CommandT>{10209, 10208, 10225, 10235}));
+
+  CEqView* view = document->GetEqView();
+  view->ResizeImageTo(3000, 3000, false);
+  const auto position = [view] {
+    SPoint32 at;
+    view->GetScrollPosition(at);
+    return std::pair{at.h, at.v};
+  };
+  const auto start = position();
+  wheel(inside, -40, 0);
+  const auto once = position();
+  EXPECT_GT(once.second, start.second) << "down";
+  EXPECT_EQ(once.first, start.first);
+  wheel(inside, -1, 0);
+  EXPECT_EQ(position().second - once.second, once.second - start.second) << "one step a notch, whatever its size";
+  wheel(inside, -1, shiftKey);
+  EXPECT_GT(position().first, start.first) << "Shift alone scrolls across";
+}
+
+// The target of held keys: what it was asked to do.
+class HeldKeyTarget : public LCommander {
+ public:
+  explicit HeldKeyTarget(LCommander* super) : LCommander(super) {}
+  bool ObeyCommand(CommandT command, void*) override {
+    commands.push_back(command);
+    return true;
+  }
+  bool HandleKeyPress(const EventRecord& event) override {
+    keys += char(event.message & charCodeMask);
+    return true;
+  }
+  std::vector<CommandT> commands;
+  std::string keys;
+};
+
+TEST_F(Application, OnlyUndoAndPasteRepeatWhileTheirKeysAreHeld) {
+  HeldKeyTarget target(shell.get());
+  LCommander::SwitchTarget(&target);
+  const std::pair<char, EventModifiers> held[] = {{'z', cmdKey}, {'v', cmdKey}, {'c', cmdKey}, {'x', 0}};
+  for (const auto& [key, modifiers] : held) {
+    EventRecord event;
+    event.what = autoKey;
+    event.message = UInt32(UInt8(key));
+    event.modifiers = modifiers;
+    QueueEventRecord(event);
+    shell->ProcessNextEvent();
+  }
+  EXPECT_EQ(target.commands, (std::vector<CommandT>{cmd_Undo, cmd_Paste}));
+  EXPECT_EQ(target.keys, "cx") << "every other held key is typed again";
+  LCommander::SwitchTarget(shell.get());
+}
+
+}  // namespace
