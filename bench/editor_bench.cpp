@@ -6,52 +6,21 @@
 
 #include <chrono>
 
-#include "layout/EqLayout.h"
-#include "platform/framework/core/LWindow.h"
-#include "tests/support/TestDocuments.h"
-#include "tests/support/TestTrees.h"
-#include "view/CEqView.h"
+#include "bench/ViewScene.h"
 
 namespace {
 
-constexpr int kRows = 10;
-constexpr int kCharsPerRow = 97;  // 1 + 10 x (template + box + 97) = 1,000 nodes
-
-struct Scene {
-  Scene() {
-    eqtest::UseFactoryDocumentState();
-    eq_use_layout_driver();
-    SWindowInfo info;
-    info.bounds = Rect{40, 40, 40 + 400, 40 + 800};
-    window = new LWindow(info);
-    SPaneInfo pane;
-    pane.superView = window;
-    pane.width = 800;
-    pane.height = 400;
-    view = new CEqView(pane, SViewInfo());
-    window->Show();
-    CEqEdit& edit = *view->GetEditor();
-    edit.eq_set_view_rate(100);
-    static const char kText[] = "x+2y=(a-b)c";
-    CEq* root = eqtest::Box();
-    for (int r = 0; r < kRows; ++r) {
-      CEq* box = eqtest::Box();
-      for (int i = 0; i < kCharsPerRow; ++i) eqtest::Append(box, eqtest::Char(UInt8(kText[i % (sizeof kText - 1)])));
-      eqtest::Append(root, eqtest::Template(EQTEMP_EQUATION, {box}));
-    }
-    edit.SetContent(root, 1);
-    // The caret in the middle of the second row.
-    edit.m_CurBox = root->m_child->m_next->m_child;
-    edit.m_CurNode = eqtest::Child(edit.m_CurBox, kCharsPerRow / 2);
-    view->RunCommand([](CEqEdit&) { return UInt8(1); });
-  }
-  ~Scene() { delete window; }
-  LWindow* window;
-  CEqView* view;
-};
+// The caret in the middle of the second row.
+void PlaceCaret(benchscene::ViewScene& scene) {
+  CEqEdit& edit = scene.Editor();
+  edit.m_CurBox = scene.Row(1);
+  edit.m_CurNode = eqtest::Child(edit.m_CurBox, benchscene::kCharsPerRow / 2);
+  scene.view->RunCommand([](CEqEdit&) { return UInt8(1); });
+}
 
 void BM_TypeOneKey(benchmark::State& state) {
-  Scene scene;
+  benchscene::ViewScene scene;
+  PlaceCaret(scene);
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -7,63 +7,21 @@
 
 #include <chrono>
 
+#include "bench/ViewScene.h"
 #include "layout/CEqnLayout.h"
-#include "layout/EqLayout.h"
 #include "model/EqTree.h"
-#include "platform/framework/core/LWindow.h"
-#include "tests/support/TestDocuments.h"
-#include "tests/support/TestTrees.h"
-#include "view/CEqView.h"
 
 namespace {
 
-constexpr int kRows = 10;
-constexpr int kCharsPerRow = 97;  // 1 + 10 x (template + box + 97) = 1,000 nodes
-
-CEq* NewChar(int i) {
-  static const char kText[] = "x+2y=(a-b)c";
-  CEq* c = eqtest::Char(static_cast<unsigned char>(kText[i % (sizeof kText - 1)]), EQSTYLE_VARIABLE);
-  c->SetFunctionIndex(-1);
-  return c;
-}
-
-struct Scene {
-  Scene() {
-    eqtest::UseFactoryDocumentState();
-    eq_use_layout_driver();
-    SWindowInfo info;
-    info.bounds = Rect{40, 40, 40 + 400, 40 + 800};
-    window = new LWindow(info);
-    SPaneInfo pane;
-    pane.superView = window;
-    pane.width = 800;
-    pane.height = 400;
-    view = new CEqView(pane, SViewInfo());
-    window->Show();
-    CEqn& doc = *view->GetEditor();
-    doc.eq_set_view_rate(100);
-    for (int r = 0; r < kRows; ++r) {
-      CEq* box = eqtest::Box();
-      for (int i = 0; i < kCharsPerRow; ++i) eqtest::Append(box, NewChar(i));
-      eqtest::Append(doc.m_root, eqtest::Template(EQTEMP_EQUATION, {box}));
-    }
-    doc.eq_initial_array(doc.m_root);
-    doc.eq_calc_all(doc.m_root);
-    doc.m_offscreen_valid = 0;
-    view->Drawer().eq_draw_equation(1);
-  }
-  ~Scene() { delete window; }
-  LWindow* window;
-  CEqView* view;
-};
+using benchscene::ViewScene;
 
 double Milliseconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_FullRedraw(benchmark::State& state) {
-  Scene scene;
-  CEqn& doc = *scene.view->GetEditor();
+  ViewScene scene;
+  CEqn& doc = scene.Editor();
   double total = 0;
   for (auto _ : state) {
     doc.eq_set_all_flag(doc.m_root, EQFLAG_DRAWN, 0);
@@ -75,15 +33,14 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 
 void BM_IncrementalRedrawAfterTyping(benchmark::State& state) {
-  Scene scene;
-  CEqn& doc = *scene.view->GetEditor();
-  CEq* box = doc.m_root->m_child->m_next->m_child;  // the second row
-  CEq* after = box->m_child;
-  for (int i = 0; i < kCharsPerRow / 2; ++i) after = after->m_next;
+  ViewScene scene;
+  CEqn& doc = scene.Editor();
+  CEq* box = scene.Row(1);
+  CEq* after = eqtest::Child(box, benchscene::kCharsPerRow / 2);
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CEq* c = NewChar(3);
+    CEq* c = benchscene::RowChar(3);
     eq_set_insert_next(after, c);
     doc.eq_set_all_flag(c, kEqStateNew, 1);
     doc.eq_reset_array(box);

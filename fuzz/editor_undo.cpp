@@ -131,19 +131,7 @@ class Session {
         history.Clear();
         mirror_.Clear();
         break;
-      case 11: {
-        // Only the tests' own actions can be made to fail; the editor's
-        // (typing, deletion) always undo.
-        CAction* const last = history.GetLastUndoAction();
-        if (dynamic_cast<edtest::TypeChar*>(last) == nullptr && dynamic_cast<edtest::ReplaceBefore*>(last) == nullptr)
-          break;
-        edtest::Fail().undo = 1;
-        const UInt32 undos = history.m_UndoCount;
-        if (history.Undo() != 0) Fault("a failing Undo reported success");
-        edtest::Fail().undo = 0;
-        if (history.m_UndoCount != undos || Text() != before) Fault("a failing Undo changed something");
-        break;
-      }
+      case 11: FailingUndo(before); break;
       case 12: edit_.EReturn(); Kept(before, registered()); break;
       case 13: edit_.EDel(); Kept(before, registered()); break;
       case 14: Kept(before, edit_.EBlockDelete()); break;
@@ -162,6 +150,19 @@ class Session {
     CheckState(edit_);
     if (mirror_.undo.size() != history.m_UndoCount || mirror_.redo.size() != history.m_RedoCount)
       Fault("the history's counts differ from what was kept");
+  }
+
+  // Only the test's own actions can be told to fail; an editor action on top
+  // of the history undoes for real, so there is nothing to check.
+  void FailingUndo(const std::string& before) {
+    CActionMgr& history = edit_.m_ActionMgr;
+    const CAction* newest = history.GetLastUndoAction();
+    if (newest != nullptr && !edtest::FailsOnRequest(newest)) return;
+    edtest::Fail().undo = 1;
+    const UInt32 undos = history.m_UndoCount;
+    if (history.Undo() != 0) Fault("a failing Undo reported success");
+    edtest::Fail().undo = 0;
+    if (history.m_UndoCount != undos || Text() != before) Fault("a failing Undo changed something");
   }
 
   void Finish() {

@@ -225,6 +225,12 @@ class ReplaceBefore : public CAction {
 
 // ---- One-shot commands: the caret one node left, and a copy that counts ----
 
+// Whether an action obeys Fail(): the kinds above do, the editor's own don't.
+inline bool FailsOnRequest(const CAction* action) {
+  return dynamic_cast<const TypeChar*>(action) != nullptr || dynamic_cast<const RemoveBefore*>(action) != nullptr ||
+         dynamic_cast<const ReplaceBefore*>(action) != nullptr;
+}
+
 class MoveLeft : public CAction {
  public:
   explicit MoveLeft(CEqEdit* edit) : CAction(edit, ACTION_LEFT, 0) {}
