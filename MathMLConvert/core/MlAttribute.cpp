@@ -21,10 +21,10 @@ double CMlAttribute::GetUnitRatio(const std::string& unit) {
     const char* unit;
     double ratio;
   };
-  // "cm" is a tenth of the "mm" factor (not ten times it): kept, since the
-  // nudges the LaTeX reader has always made depend on it.
-  static const Row kRows[] = {{"em", 220}, {"ex", 140},    {"pt", 50},  {"in", 0.7},
-                              {"mm", 0.028}, {"cm", 0.0028}, {"pc", 4.17}};
+  // The absolute units follow from the point: 72.27 to the inch, 12 to the
+  // pica, 2.54 cm to the inch.
+  static const Row kRows[] = {{"em", 220},    {"ex", 140},    {"pt", 50},  {"in", 3613.5},
+                              {"mm", 142.26}, {"cm", 1422.6}, {"pc", 600}};
   for (const Row& r : kRows)
     if (unit == r.unit) return r.ratio;
   return 1.0;

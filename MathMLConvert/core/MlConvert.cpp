@@ -159,6 +159,11 @@ bool ImportFromMathML(const std::string& text, std::string& out, const st_import
 bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
                      std::string& rest, const std::string& language) {
   ResetRecords();
-  CMlLatex reader(params, language);
-  return reader.ReadLatex(text, more, rest) && reader.OutputKvf(out);
+  try {
+    CMlLatex reader(params, language);
+    return reader.ReadLatex(text, more, rest) && reader.OutputKvf(out);
+  } catch (const std::bad_alloc&) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(1, "ImportFromLatex");
+    return false;
+  }
 }

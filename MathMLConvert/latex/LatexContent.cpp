@@ -1,5 +1,6 @@
 // Reading a math piece: the entry of the reader, the content of a text
 // (its elements in order) and the dispatch of each element to its reader.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -15,25 +16,68 @@ constexpr char kIgnored[] = "The Command was ignored";
 
 void RecordError(int code, const char* detail) { CMlSingleton<CMlError>::GetInstance()->SetError(code, detail); }
 
-// Each kind of element and its reader. Kinds whose readers are not built
-// yet, and those the reader skips, share the ignored row's reader.
+// Each kind of element and its reader; kinds not listed (the scripts,
+// which ReadContent pairs with their bases, "\crcr" and those still to
+// come) are ignored with a warning.
 constexpr LatexDispatchRow kDispatch[] = {
     {kLatexGroup, &CMlLatex::ReadGroup},
+    {kLatexFraction, &CMlLatex::ReadFraction},
+    {kLatexFrameBox, &CMlLatex::ReadFBox},
+    {kLatexRoot, &CMlLatex::ReadRoot},
+    {kLatexCubeRoot, &CMlLatex::ReadCube},
+    {kLatexFourthRoot, &CMlLatex::ReadFourthRoot},
+    {kLatexUnderOver, &CMlLatex::ReadUnderOver},
+    {kLatexUnderOverArrow, &CMlLatex::ReadUnderOverArrow},
+    {kLatexAccent, &CMlLatex::ReadAccentUpper},
+    {kLatexStackrel, &CMlLatex::ReadStackrel},
+    {kLatexFunctionName, &CMlLatex::ReadTrigon},
+    {kLatexMod, &CMlLatex::ReadMod},
+    {kLatexNegativeSpace, &CMlLatex::ReadMinusSpace},
+    {kLatexSpace, &CMlLatex::ReadSpace},
+    {kLatexHSpace, &CMlLatex::ReadHSpace},
+    {kLatexFence, &CMlLatex::ReadFence},
+    {kLatexVerbatim, &CMlLatex::ReadVerbatim},
+    {kLatexBuildrel, &CMlLatex::ReadStackrel},
     {kLatexSymbol, &CMlLatex::ReadSymbol},
     {kLatexCharacter, &CMlLatex::ReadText},
+    {kLatexMBox, &CMlLatex::ReadMBox},
     {kLatexDollarPiece, &CMlLatex::ReadDollarPiece},
+    {kLatexFontFace, &CMlLatex::ReadFontFace},
+    {kLatexColor, &CMlLatex::ReadColor},
+    {kLatexPhantom, &CMlLatex::ReadPhantom},
     {kLatexMathClass, &CMlLatex::ReadMathClass},
+    {kLatexKern, &CMlLatex::ReadKern},
     {kLatexComment, &CMlLatex::ReadNothing},
-    {kLatexRule, &CMlLatex::ReadNothing},
-    {kLatexFBoxSep, &CMlLatex::ReadNothing},
-    {kLatexLabel, &CMlLatex::ReadNothing},
     {kLatexOoalign, &CMlLatex::ReadFirstArgument},
     {kLatexHBox, &CMlLatex::ReadFirstArgument},
     {kLatexHBoxTo, &CMlLatex::ReadIgnoredFirstArgument},
+    {kLatexRlap, &CMlLatex::ReadLap},
+    {kLatexRaise, &CMlLatex::ReadRaiseLower},
+    {kLatexLower, &CMlLatex::ReadRaiseLower},
     {kLatexRaiseBox, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexMakeBox, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexSmash, &CMlLatex::ReadIgnoredFirstArgument},
+    {kLatexRule, &CMlLatex::ReadNothing},
+    {kLatexFBoxSep, &CMlLatex::ReadNothing},
+    {kLatexLabel, &CMlLatex::ReadNothing},
+    {kLatexDisplayStyle, &CMlLatex::ReadDisplayStyle},
+    {kLatexLongArrow, &CMlLatex::ReadLongArrow},
+    {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
+    {kLatexText, &CMlLatex::ReadTextMode},
+    {kLatexInfixFraction, &CMlLatex::ReadMiddle},
 };
+
+// In text, a blank before an element is a space, but not the blanks that end
+// a control word.
+bool KeepsBlankBefore(const LatexItem& item, const LatexItem& before) {
+  const st_latexconvertcommand* first = item.base ? item.base : item.sub ? item.sub : item.sup;
+  const st_latexconvertcommand* last = before.sup ? before.sup : before.sub ? before.sub : before.base;
+  if (!first || !first->blankBefore || !last) return false;
+  const std::string_view name = last->name;
+  const bool controlWord = last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() &&
+                           name.size() > 1 && name[0] == '\\' && IsLatexLetter(name.back());
+  return !controlWord;
+}
 
 LatexReadFn ReaderOf(LatexKind kind) {
   for (const LatexDispatchRow& row : kDispatch)
@@ -42,6 +86,8 @@ LatexReadFn ReaderOf(LatexKind kind) {
 }
 
 }  // namespace
+
+void CMlLatex::RecordNoMemory(const char* detail) { RecordError(1, detail); }
 
 CMlLatex::CMlLatex(const st_import_param& params, std::string language, const MlImportBudget& budget)
     : CMlImportReader("CMlLatex", 8, params, std::move(language), budget) {}
@@ -114,24 +160,46 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
   CMlAttribute working = attribute;
   if (shiftReset) working.m_iNudgeX = working.m_iNudgeY = 0;
   const int pieceKind = m_iPieceKind;
-  std::vector<st_latexconvertcommand> elements;
-  if (!GetArrayOfCommands(text, elements)) return false;
+  const LatexBody body = GetAttribute(text, working, m_iPieceKind);
+  std::vector<st_latexconvertcommand> elements, rest;
+  if (!GetArrayOfCommands(body.first, elements) || !GetArrayOfCommands(body.then, rest)) return false;
+  elements.insert(elements.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  const std::vector<LatexItem> items = PairScripts(elements);
 
   bool operatorFlag = false;
-  int carried = 0;
+  // A shift given to the content moves its first element ("\kern3pt{x}").
+  int carried = working.m_iNudgeX;
+  // A raise or lower moves the element after it only.
+  const int ownRaise = working.m_iNudgeY;
+  int carriedRaise = ownRaise;
   const int count = static_cast<int>(elements.size());
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     working.m_iNudgeX = carried;
     carried = 0;
+    working.m_iNudgeY = carriedRaise;
+    carriedRaise = ownRaise;
+    const LatexItem& item = items[i];
+    if (m_bTextMode && i > 0 && KeepsBlankBefore(item, items[i - 1]) && !CreateCharacter(" ", working, parent))
+      return false;
     LatexCommandCall call{working, parent, wholeEquation, operatorFlag, count};
-    if (elements[i].kind == kLatexSymbol && i + 1 < count) call.next = &elements[i + 1];
-    if (!ReadCommand(elements[i], call)) return false;
+    const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol;
+    if (offers && i + 1 < items.size()) call.next = &items[i + 1];
+    if (item.HasScripts()) {
+      if (!ReadScript(item, call)) return false;
+      operatorFlag = false;
+    } else if (!ReadCommand(*item.base, call)) {
+      return false;
+    }
     if (call.nextConsumed) ++i;
+    if (call.raised) {
+      // The raised element also takes the shift the raise had.
+      carriedRaise = call.raise;
+      carried = working.m_iNudgeX;
+    }
     if (call.shift != 0) {
-      // Consecutive shifts add up.
+      // Consecutive shifts add up, within the budget either way.
       const long sum = static_cast<long>(call.shift) + working.m_iNudgeX;
-      if (!CheckNudge(sum)) return false;
-      carried = static_cast<int>(sum);
+      carried = static_cast<int>(std::clamp(sum, -Budget().nudge, Budget().nudge));
     }
   }
   m_iPieceKind = pieceKind;
@@ -139,9 +207,20 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
 }
 
 bool CMlLatex::ReadNested(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent,
-                          bool wholeEquation) {
+                          bool wholeEquation, bool shiftReset) {
   const Level level(*this);
-  return level.ok() && ReadContent(text, attribute, parent, false, wholeEquation);
+  return level.ok() && ReadContent(text, attribute, parent, shiftReset, wholeEquation);
+}
+
+bool CMlLatex::ReadBox(std::string_view text, const CMlAttribute& attribute, CMlTemplate& box) {
+  return ReadNested(text, attribute, box, false, true);
+}
+
+bool CMlLatex::ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box) {
+  bool whole = false, operatorFlag = false;
+  LatexCommandCall call{attribute, box, whole, operatorFlag, 1};
+  if (item.HasScripts()) return ReadScript(item, call);
+  return ReadCommand(*item.base, call);
 }
 
 bool CMlLatex::ReadCommand(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -156,7 +235,15 @@ bool CMlLatex::ReadGroup(const st_latexconvertcommand& element, LatexCommandCall
 }
 
 bool CMlLatex::ReadDollarPiece(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  return ReadNested(element.name, call.attribute, call.parent, false);
+  // Math again, also within text: in the face of the math around the text
+  // unless the text changed it ("\mbox{\boldmath $f$}").
+  const bool textMode = m_bTextMode;
+  CMlAttribute math = call.attribute;
+  if (textMode && math.m_iFace == m_iTextFace) math.m_iFace = m_iMathFace;
+  m_bTextMode = false;
+  const bool read = ReadNested(element.name, math, call.parent, false);
+  m_bTextMode = textMode;
+  return read;
 }
 
 bool CMlLatex::ReadMathClass(const st_latexconvertcommand&, LatexCommandCall& call) {
@@ -201,13 +288,11 @@ int CMlLatex::SymbolOfControlWord(std::string_view word) {
 
 bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const std::string name(element.name);
-  // An integral or a large operator takes the element after it as its
+  // An integral or a large operator takes the item after it as its
   // integrand or operand.
   auto readOperand = [&](CMlBox* box) {
     if (!call.next) return true;
-    bool whole = false, operatorFlag = false;
-    LatexCommandCall inner{call.attribute, *box, whole, operatorFlag, 1};
-    if (!ReadCommand(*call.next, inner)) return false;
+    if (!ReadItemInto(*call.next, call.attribute, *box)) return false;
     call.nextConsumed = true;
     return true;
   };

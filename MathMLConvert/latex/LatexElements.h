@@ -21,6 +21,8 @@ struct st_latexconvertcommand {
   std::vector<std::string_view> options;
   // Each argument's text as written, braces kept; an enclosure's inside.
   std::vector<std::string_view> arguments;
+  // Blanks stand between this element and the one before it.
+  bool blankBefore = false;
 };
 
 // Where each brace group of a text ends. A brace after an odd run of

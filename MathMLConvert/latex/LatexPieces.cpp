@@ -21,6 +21,8 @@ bool IsLatexEscaped(std::string_view text, std::size_t position) {
 LatexFound CMlLatexPieceFinder::Next(LatexPiece& piece) {
   for (; m_Position < m_Text.size(); ++m_Position) {
     const LatexDelimiterRow* opened = nullptr;
+    // An escaped "$" ("\$") is a dollar sign, no delimiter.
+    if (IsLatexEscaped(m_Text, m_Position)) continue;
     for (const LatexDelimiterRow& row : LatexDelimiters())
       if (m_Text.substr(m_Position, row.opening.size()) == row.opening) {
         opened = &row;
@@ -34,7 +36,7 @@ LatexFound CMlLatexPieceFinder::Next(LatexPiece& piece) {
     long balance = 0;
     bool escaped = false;  // the character at j follows an odd run of backslashes
     for (std::size_t j = begin; j < m_Text.size(); ++j) {
-      if (balance == 0 && m_Text.substr(j, opened->closing.size()) == opened->closing) {
+      if (balance == 0 && !escaped && m_Text.substr(j, opened->closing.size()) == opened->closing) {
         piece = {begin, j, opened->kind};
         m_Position = j + opened->closing.size();
         return LatexFound::kPiece;

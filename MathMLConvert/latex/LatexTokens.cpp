@@ -138,6 +138,16 @@ bool CMlLatex::GetSizeParameter(std::string_view text, std::size_t& position, st
     digits = digits || IsLatexDigit(text[position]);
     ++position;
   }
+  // An exponent ("1e12em") belongs to the number: no unit begins with "e"
+  // and a digit, and the shift it gives is held to the budget.
+  if (digits && position + 1 < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+    std::size_t at = position + 1;
+    if (text[at] == '-' || text[at] == '+') ++at;
+    if (at < text.size() && IsLatexDigit(text[at])) {
+      while (at < text.size() && IsLatexDigit(text[at])) ++at;
+      position = at;
+    }
+  }
   number = Between(text, start, position);
   if (braced) {
     const std::size_t close = std::min(text.find('}', position), text.size());
@@ -381,9 +391,11 @@ bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexcon
   std::size_t position = 0;
   while (position < text.size()) {
     st_latexconvertcommand element;
+    const std::size_t before = position;
     SkipBlank(text, position);
     const std::size_t start = position;
     const Cut cut = GetNextElement(text, position, element);
+    element.blankBefore = start > before;
     if (cut == Cut::kEnd) break;
     if (cut == Cut::kFailed) return false;
     if (cut == Cut::kStray) {

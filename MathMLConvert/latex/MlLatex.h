@@ -9,8 +9,11 @@
 // piece) and 1 (no memory), with the routine's name as detail.
 #pragma once
 
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MathMLConvert/core/MlImportReader.h"
@@ -18,6 +21,22 @@
 #include "MathMLConvert/latex/LatexPieces.h"
 
 class CMlLatex;
+
+// What ReadContent reads at a time: a base with the scripts that follow it,
+// a script without a base (null base), or one element alone.
+struct LatexItem {
+  const st_latexconvertcommand* base = nullptr;
+  const st_latexconvertcommand* sub = nullptr;
+  const st_latexconvertcommand* sup = nullptr;
+  bool HasScripts() const { return sub != nullptr || sup != nullptr; }
+};
+
+// The text a content is made of once the style commands at its start are
+// taken: a group right after them, then the rest of the text.
+struct LatexBody {
+  std::string_view first;
+  std::string_view then;
+};
 
 // What one element is read with: the surroundings of ReadContent's list.
 struct LatexCommandCall {
@@ -27,7 +46,12 @@ struct LatexCommandCall {
   bool& operatorFlag;   // a math-class command came just before
   int listLength;
   int shift = 0;  // written: a shift the next element carries
-  const st_latexconvertcommand* next = nullptr;  // offered to a symbol
+  // Written by "\raise" and "\lower": the next element's vertical nudge.
+  int raise = 0;
+  bool raised = false;
+  // The item after this one, offered to an integral or a large operator as
+  // its integrand or operand.
+  const LatexItem* next = nullptr;
   bool nextConsumed = false;
 };
 
@@ -86,8 +110,14 @@ class CMlLatex : public CMlImportReader {
   bool ReadContent(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent, bool shiftReset,
                    bool wholeEquation);
   // ReadContent one level down, within the budget's depth.
-  bool ReadNested(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent, bool wholeEquation);
+  bool ReadNested(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent, bool wholeEquation,
+                  bool shiftReset = false);
+  // A text of a construct into one of its boxes: one level down, the shift
+  // reset, never the equation's lines.
+  bool ReadBox(std::string_view text, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadCommand(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // An item in a box of its own: fresh flags, as the only element there.
+  bool ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadText(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -98,14 +128,100 @@ class CMlLatex : public CMlImportReader {
   bool ReadIgnoredFirstArgument(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadIgnored(const st_latexconvertcommand& element, LatexCommandCall& call);
 
+  // ---- scripts, limits and large operators (LatexScripts.cpp)
+
+  static std::vector<LatexItem> PairScripts(const std::vector<st_latexconvertcommand>& elements);
+  bool ReadScript(const LatexItem& item, LatexCommandCall& call);
+
+  // ---- style commands, fonts and colours (LatexStyles.cpp)
+
+  // Takes the style and size commands at the start of the text into the
+  // attribute (and the piece kind); the body is what follows them.
+  LatexBody GetAttribute(std::string_view text, CMlAttribute& attribute, int& pieceKind);
+  bool ReadFontFace(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadColor(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // "\displaystyle" within a content: its argument in display style.
+  bool ReadDisplayStyle(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // "r,g,b" with components from 0 to 1 as 0xRRGGBB; integer components
+  // from 0 to 255 with bytes.
+  static unsigned GetAttributeColor(std::string_view text, bool bytes);
+
+  // ---- spaces and shifts (LatexSpaces.cpp)
+
+  bool ReadSpace(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadMinusSpace(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadHSpace(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadKern(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadRaiseLower(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // Whether the target keeps nudges.
+  bool NudgesAllowed() const;
+  // A length's number and unit in nudge units, horizontal or vertical,
+  // within the budget's either way.
+  long LengthInNudges(std::string_view number, std::string_view unit, bool vertical = false) const;
+
+  // ---- constructs (LatexConstructs.cpp)
+
+  bool ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadFourthRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadUnderOver(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadLap(const st_latexconvertcommand& element, LatexCommandCall& call);
+  static int GetFenceVariable(std::string_view fence);
+
+  // ---- stacked arrows, over and under sets, mod, function names (LatexArrows.cpp)
+
+  bool ReadStackrel(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The text over or under the base: on a long arrow, else a script node.
+  bool ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
+                        const char* detail);
+  // The attribute of upright words (function names, text): italic off,
+  // plain when nothing else is left.
+  static CMlAttribute Upright(const CMlAttribute& attribute);
+
   // ---- characters and symbols (LatexCharacters.cpp)
 
   bool CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent);
   bool CreateSymbol(int symbolId, int characterKind, const CMlAttribute& attribute, CMlTemplate& parent);
   CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute);
 
+  // Makes the node, appends it to the parent and gives it the attribute
+  // (none for null); null, the error recorded, past the budget or, with
+  // error 1 and the detail, without memory.
+  template <class Node, class... Args>
+  Node* Make(const char* detail, CMlTemplate& parent, const CMlAttribute* attribute, Args&&... args) {
+    std::unique_ptr<Node> node;
+    try {
+      node = std::make_unique<Node>(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+      RecordNoMemory(detail);
+      return nullptr;
+    }
+    Node* made = Append(parent, std::move(node));
+    if (made && attribute) made->SetAttribute(*attribute);
+    return made;
+  }
+  static void RecordNoMemory(const char* detail);
+
   // The kind of the piece being read (LatexPieceKind).
   int m_iPieceKind = kLatexInline;
+  // Within "\text" or "\mbox": blanks between elements are spaces.
+  bool m_bTextMode = false;
+  int m_iMathFace = -1;  // the face of the math around the text
+  int m_iTextFace = -1;  // the face the text began with
 
  private:
   // The number of the symbol-table row of a control word; -1 for none.

@@ -84,8 +84,8 @@ TEST(Attribute, UnitRatios) {
   struct Case {
     const char* unit;
     double ratio;
-  } cases[] = {{"em", 220}, {"ex", 140}, {"pt", 50},  {"in", 0.7}, {"mm", 0.028},
-               {"cm", 0.0028}, {"pc", 4.17}, {"", 1.0}, {"EM", 1.0}, {"px", 1.0}};
+  } cases[] = {{"em", 220},    {"ex", 140},    {"pt", 50},  {"in", 3613.5}, {"mm", 142.26},
+               {"cm", 1422.6}, {"pc", 600},    {"", 1.0},   {"EM", 1.0},    {"px", 1.0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(CMlAttribute::GetUnitRatio(c.unit), c.ratio) << c.unit;
   EXPECT_EQ(static_cast<int>(2.5 * CMlAttribute::GetUnitRatio("em")), 550);
 }

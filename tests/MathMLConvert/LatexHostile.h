@@ -27,12 +27,16 @@ inline const HostileLatex kHostileLatex[] = {
      [] { return "$" + Repeat("\\frac{", 100000) + "x" + Repeat("}{y}", 100000) + "$"; }, false},
     {"100000 nested \\frac without braces", [] { return "$" + Repeat("\\frac", 100000) + "xy$"; }, false},
     {"\\sqrt 100000 times", [] { return "$" + Repeat("\\sqrt", 100000) + " x$"; }, false},
-    {"a\\over 100000 times", [] { return "$" + Repeat("a\\over ", 100000) + "a$"; }, true},
+    {"a\\over 100000 times", [] { return "$" + Repeat("a\\over ", 100000) + "a$"; }, false},
     {"1 MB \\verb", [] { return "$\\verb|" + std::string(1 << 20, 'v') + "|$"; }, true},
     {"1 MB of letters", [] { return "$" + std::string(1 << 20, 'x') + "$"; }, false},
     {"1 MB of stray &", [] { return "$" + std::string(1 << 20, '&') + "$"; }, true},
     {"1 MB of \\left(", [] { return "$" + Repeat("\\left(", 170000) + "$"; }, false},
     {"1 MB of pieces", [] { return Repeat("$x$ ", 250000); }, true},
+    {"\\kern9999em 100000 times", [] { return "$" + Repeat("\\kern9999em", 100000) + "x$"; }, true},
+    {"a colour of 1e300", [] { return std::string("$\\color[RGB]{1e300,0,0}{x}$"); }, true},
+    {"\\mathop{ 50000 times", [] { return "$" + Repeat("\\mathop{", 50000) + "$"; }, false},
+    {"x and 100000 ^", [] { return "$x" + std::string(100000, '^') + "$"; }, false},
     {"16 MiB and a byte", [] { return "$" + std::string((16 << 20) - 1, ' ') + "$"; }, false},
 };
 

@@ -1,0 +1,95 @@
+// Stacked arrows and text set over or under a base, the extensible arrows,
+// "\bmod" and "\pmod", and the function names such as "\sin".
+#include "MathMLConvert/elements/MlLongArrow.h"
+#include "MathMLConvert/elements/MlScript.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+struct ArrowRow {
+  std::string_view name;
+  int arrow;
+};
+
+constexpr ArrowRow kLongArrows[] = {
+    {"\\longleftarrow", 29}, {"\\longrightarrow", 30}, {"\\longleftrightarrow", 31}};
+constexpr ArrowRow kExtensibleArrows[] = {
+    {"\\xlongleftarrow", 29}, {"\\xlongrightarrow", 30}, {"\\xlongleftrightarrow", 31}};
+
+int ArrowOf(std::span<const ArrowRow> rows, std::string_view name) {
+  for (const ArrowRow& row : rows)
+    if (row.name == name) return row.arrow;
+  return -1;
+}
+
+constexpr int kModSpace = 5;
+constexpr int kLimitSpace = 9;
+
+std::string_view Argument(const st_latexconvertcommand& e, std::size_t n) {
+  return n < e.arguments.size() ? e.arguments[n] : std::string_view();
+}
+
+}  // namespace
+
+bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
+                                const char* detail) {
+  base = RemoveBlank(base);
+  if (!base.empty() && base[0] == '{') {
+    std::size_t position = 0;
+    base = GetInside(2, base, position);
+  }
+  // A long arrow takes the text on the arrow itself.
+  if (const int arrow = ArrowOf(kLongArrows, base); arrow >= 0) {
+    auto* node = Make<CMlLongArrow>(detail, call.parent, &call.attribute,
+                                    over ? kMlLongArrowOver : kMlLongArrowUnder, arrow);
+    return node && ReadBox(text, call.attribute, over ? *node->GetOverBox() : *node->GetUnderBox());
+  }
+  auto* node = Make<CMlScript>(detail, call.parent, &call.attribute, over ? kMlOverScript : kMlUnderScript);
+  return node && ReadBox(base, call.attribute, *node->GetBaseBox()) &&
+         ReadBox(text, call.attribute, over ? *node->GetUpperBox() : *node->GetLowerBox());
+}
+
+bool CMlLatex::ReadStackrel(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view upper = RemoveBlank(Argument(element, 0));
+  const std::string_view base = element.kind == kLatexStackrel ? Argument(element, 1)
+                                : element.options.empty()       ? std::string_view()
+                                                                : element.options[0];
+  return ReadOverUnderSet(true, base, upper, call, "CMlLatex::ReadStackrel");
+}
+
+bool CMlLatex::ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  return ReadOverUnderSet(element.name == "\\overset", Argument(element, 1), Argument(element, 0), call,
+                          "CMlLatex::ReadUnderOverSet");
+}
+
+bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view below = element.options.empty() ? std::string_view() : element.options[0];
+  const std::string_view above = Argument(element, 0);
+  const int number = below.empty() ? kMlLongArrowOver : above == "{}" ? kMlLongArrowUnder : kMlLongArrowUnderOver;
+  const int arrow = ArrowOf(kExtensibleArrows, element.name);
+  auto* node = Make<CMlLongArrow>("CMlLatex::ReadLongArrow", call.parent, &call.attribute, number, arrow);
+  if (!node) return false;
+  if (number != kMlLongArrowUnder && !ReadBox(above, call.attribute, *node->GetOverBox())) return false;
+  return number == kMlLongArrowOver || ReadBox(below, call.attribute, *node->GetUnderBox());
+}
+
+bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const CMlAttribute word = Upright(call.attribute);
+  auto space = [&] { return Make<CMlSpace>("CMlLatex::ReadMod", call.parent, nullptr, kModSpace) != nullptr; };
+  if (element.name == "\\bmod") return space() && CreateCharacter("mod", word, call.parent) && space();
+  return CreateCharacter("(", call.attribute, call.parent) && CreateCharacter("mod", word, call.parent) && space() &&
+         ReadNested(Argument(element, 0), call.attribute, call.parent, false) &&
+         CreateCharacter(")", call.attribute, call.parent);
+}
+
+bool CMlLatex::ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const CMlAttribute word = Upright(call.attribute);
+  const std::string_view name = element.name.substr(1);
+  if (name == "liminf" || name == "limsup") {
+    return CreateCharacter("lim", word, call.parent) &&
+           Make<CMlSpace>("CMlLatex::ReadTrigon", call.parent, nullptr, kLimitSpace) != nullptr &&
+           CreateCharacter(name.substr(3), word, call.parent);
+  }
+  return CreateCharacter(name, word, call.parent);
+}

@@ -1,0 +1,256 @@
+// The construct readers: each element becomes one node whose boxes take the
+// texts the element carries (fractions, frames, roots, lines and arrows
+// over or under, accents, fences, verbatim text, text, phantoms, strikes).
+#include <algorithm>
+
+#include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlAccent.h"
+#include "MathMLConvert/elements/MlFence.h"
+#include "MathMLConvert/elements/MlFraction.h"
+#include "MathMLConvert/elements/MlRoot.h"
+#include "MathMLConvert/elements/MlTempBox.h"
+#include "MathMLConvert/elements/MlThrough.h"
+#include "MathMLConvert/elements/MlUnderOver.h"
+#include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+constexpr char kIgnored[] = "The Command was ignored";
+
+struct DecorationRow {
+  std::string_view name;
+  int templateNumber;
+  int variable;
+};
+
+constexpr DecorationRow kUnderOver[] = {
+    {"\\overline", kMlOverDecoration, 23},    {"\\underline", kMlUnderDecoration, 23},
+    {"\\overbrace", kMlOverDecoration, 15},   {"\\underbrace", kMlUnderDecoration, 16},
+    {"\\overbracket", kMlOverDecoration, 17}, {"\\underbracket", kMlUnderDecoration, 18},
+    {"\\overparen", kMlOverDecoration, 19},   {"\\underparen", kMlUnderDecoration, 20},
+    {"\\widetilde", kMlOverDecoration, 41},   {"\\widehat", kMlOverDecoration, 42},
+};
+
+constexpr DecorationRow kUnderOverArrows[] = {
+    {"\\overrightarrow", kMlOverArrow, 30},      {"\\overleftarrow", kMlOverArrow, 29},
+    {"\\overleftrightarrow", kMlOverArrow, 31},  {"\\overrightharpoon", kMlOverArrow, 53},
+    {"\\overleftharpoon", kMlOverArrow, 51},     {"\\underleftarrow", kMlUnderArrow, 29},
+    {"\\underrightarrow", kMlUnderArrow, 30},    {"\\underleftrightarrow", kMlUnderArrow, 31},
+};
+
+struct AccentRow {
+  std::string_view name;
+  int kind;
+};
+
+constexpr AccentRow kAccents[] = {
+    {"\\bar", 2},   {"\\vec", 3},    {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
+    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16},
+};
+
+struct FenceRow {
+  std::string_view text;
+  int variable;
+};
+
+constexpr FenceRow kFences[] = {
+    {"(", 3},           {")", 4},           {"[", 5},           {"]", 6},           {"\\{", 7},
+    {"\\}", 8},         {"\\langle", 9},    {"\\rangle", 10},   {"\\lfloor", 11},   {"\\rfloor", 12},
+    {"\\lceil", 13},    {"\\rceil", 14},    {"\\ulcorner", 63}, {"\\urcorner", 64}, {"\\llcorner", 65},
+    {"\\lrcorner", 66}, {"\\ullcorner", 67}, {"\\ulrcorner", 68}, {"|", 22},         {"\\|", 24},
+};
+
+// An accent over anything but a leaf sits on a template of its own.
+constexpr int kAccentTemplate = 49;
+constexpr int kAccentObject = -1;
+
+template <class Row>
+const Row* FindRow(std::span<const Row> rows, std::string_view name) {
+  const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == name; });
+  return at == rows.end() ? nullptr : &*at;
+}
+
+bool IsLeaf(const st_latexconvertcommand& e) { return e.kind == kLatexSymbol || e.kind == kLatexCharacter; }
+
+std::string_view Argument(const st_latexconvertcommand& e, std::size_t n) {
+  return n < e.arguments.size() ? e.arguments[n] : std::string_view();
+}
+
+}  // namespace
+
+bool CMlLatex::ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const int number = element.name == "\\tfrac" ? kMlScriptVerticalFraction : kMlVerticalFraction;
+  auto* node = Make<CMlFraction>("CMlLatex::ReadFraction", call.parent, &call.attribute, number, -1);
+  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetNumeBox()) &&
+         ReadBox(Argument(element, 1), call.attribute, *node->GetDenoBox());
+}
+
+bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const int number = element.name == "\\atop" ? kMlBuildRelation : kMlVerticalFraction;
+  auto* node = Make<CMlFraction>("CMlLatex::ReadMiddle", call.parent, &call.attribute, number, -1);
+  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetNumeBox()) &&
+         ReadBox(Argument(element, 1), call.attribute, *node->GetDenoBox());
+}
+
+bool CMlLatex::ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  auto* node = Make<CMlTempBox>("CMlLatex::ReadFBox", call.parent, &call.attribute, 0);
+  return node && ReadBox(Argument(element, 0), call.attribute, *node->m_pBox);
+}
+
+bool CMlLatex::ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const bool indexed = !element.options.empty();
+  auto* node = Make<CMlRoot>("CMlLatex::ReadRoot", call.parent, &call.attribute, indexed ? kMlRootOf : kMlSquareRoot);
+  return node && (!indexed || ReadBox(element.options[0], call.attribute, *node->GetIndexBox())) &&
+         ReadBox(Argument(element, 0), call.attribute, *node->GetRadicandBox());
+}
+
+bool CMlLatex::ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  auto* node = Make<CMlRoot>("CMlLatex::ReadCube", call.parent, &call.attribute, kMlRootOf);
+  return node && CreateCharacter("3", call.attribute, *node->GetIndexBox()) &&
+         ReadBox(Argument(element, 0), call.attribute, *node->GetRadicandBox());
+}
+
+bool CMlLatex::ReadFourthRoot(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  auto* node = Make<CMlRoot>("ReadFourthRoot::ReadCube", call.parent, &call.attribute, kMlRootOf);
+  return node && CreateCharacter("4", call.attribute, *node->GetIndexBox()) &&
+         ReadBox(Argument(element, 0), call.attribute, *node->GetRadicandBox());
+}
+
+bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const DecorationRow* row = FindRow<DecorationRow>(kUnderOver, element.name);
+  if (!row) return true;
+  const bool wide = row->variable == 41 || row->variable == 42;
+  if (wide && (Platform() == 0 || (Platform() == 1 && Version() <= 449))) {
+    Warn(kIgnored, element.name);
+    return true;
+  }
+  auto* node = Make<CMlUnderOver>("CMlLatex::ReadUnderOver", call.parent, &call.attribute, row->templateNumber,
+                                  row->variable);
+  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetBox());
+}
+
+bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const DecorationRow* row = FindRow<DecorationRow>(kUnderOverArrows, element.name);
+  if (!row) return true;
+  auto* node = Make<CMlUnderOver>("CMlLatex::ReadUnderOverArrow", call.parent, &call.attribute,
+                                  row->templateNumber, row->variable);
+  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetBox());
+}
+
+bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const AccentRow* row = FindRow<AccentRow>(kAccents, element.name);
+  if (!row) return Fail(8, "ReadAccentUpper");
+  // A leaf takes the accent itself; anything else the accent template.
+  const std::string_view argument = Argument(element, 0);
+  st_latexconvertcommand first;
+  std::size_t position = 0;
+  int number = kAccentTemplate;
+  if (GetNextElement(argument, position, first) == Cut::kElement) {
+    if (first.kind == kLatexGroup) {
+      st_latexconvertcommand inner;
+      std::size_t at = 0;
+      if (GetNextElement(first.name, at, inner) == Cut::kElement && IsLeaf(inner)) number = kAccentObject;
+    } else if (IsLeaf(first) || first.name.size() <= 1) {
+      number = kAccentObject;
+    }
+  }
+  auto* node = Make<CMlAccent>("CMlLatex::ReadAccentUpper", call.parent, &call.attribute, kAccentUpper, row->kind,
+                               number);
+  return node && ReadBox(argument, call.attribute, *node->m_pBox);
+}
+
+int CMlLatex::GetFenceVariable(std::string_view fence) {
+  const auto at = std::find_if(std::begin(kFences), std::end(kFences), [&](const FenceRow& r) { return r.text == fence; });
+  return at == std::end(kFences) ? -1 : at->variable;
+}
+
+bool CMlLatex::ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.options.size() < 2) {
+    Warn(kIgnored, element.name);
+    return true;
+  }
+  const std::string_view left = element.options[0], right = element.options[1];
+  const int leftVariable = left == "." ? -1 : GetFenceVariable(left);
+  const int rightVariable = right == "." ? -1 : GetFenceVariable(right);
+  const bool unknown = (left != "." && leftVariable < 0) || (right != "." && rightVariable < 0);
+  const std::string_view inside = Argument(element, 0);
+  if (unknown || (left == "." && right == ".")) {
+    // No fence node: the inside stays in the row, and a fence text the
+    // table lacks stays as what it reads as.
+    auto side = [&](std::string_view fence, int variable) {
+      if (fence == ".") return true;
+      if (variable < 0) Warn(kIgnored, fence);
+      return ReadNested(fence, call.attribute, call.parent, false);
+    };
+    return (!unknown || side(left, leftVariable)) && ReadNested(inside, call.attribute, call.parent, false, true) &&
+           (!unknown || side(right, rightVariable));
+  }
+  const int number = left == "." ? 2 : right == "." ? 1 : 0;
+  auto* node =
+      Make<CMlFence>("CMlLatex::CreateFence", call.parent, &call.attribute, number, leftVariable, rightVariable);
+  return node && ReadBox(inside, call.attribute, *node->GetContentBox());
+}
+
+bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  CMlAttribute plain = call.attribute;
+  plain.m_bSet = true;
+  plain.m_iFace = 1;
+  const std::string_view inside = Argument(element, 0);
+  return inside.empty() || CreateCharacter(inside, plain, call.parent);
+}
+
+CMlAttribute CMlLatex::Upright(const CMlAttribute& attribute) {
+  CMlAttribute upright = attribute;
+  upright.m_bSet = true;
+  upright.m_iFace = std::max(upright.m_iFace, 0) & ~4;
+  if (upright.m_iFace == 0) upright.m_iFace = 1;
+  return upright;
+}
+
+bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const CMlAttribute upright = Upright(call.attribute);
+  const bool textMode = m_bTextMode;
+  const int mathFace = m_iMathFace, textFace = m_iTextFace;
+  if (!textMode) m_iMathFace = call.attribute.m_iFace, m_iTextFace = upright.m_iFace;
+  m_bTextMode = true;
+  const bool read = ReadNested(Argument(element, 0), upright, call.parent, false);
+  m_bTextMode = textMode;
+  m_iMathFace = mathFace, m_iTextFace = textFace;
+  return read;
+}
+
+bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string joined = std::string(element.name) + std::string(Argument(element, 0));
+  const unsigned long code = CMlEntities::GetUnicodeFromLatex(joined, Platform(), Version());
+  if (code == 0) return ReadMBox(element, call);
+  const CMlAttribute style = StyleAttribute(7);
+  if (!Make<CMlUnicode>("CMlLatex::ReadTextMode", call.parent, &style, static_cast<uint32_t>(code), 0)) return false;
+  Context().Settings().ChangeTextStyleFontName(static_cast<short>(Platform()), Version());
+  return true;
+}
+
+bool CMlLatex::ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  auto* node = Make<CMlPhantom>("CMlLatex::ReadPhantom", call.parent, &call.attribute);
+  return node && ReadNested(Argument(element, 0), call.attribute, *node, false);
+}
+
+bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view stroke = RemoveBlank(Argument(element, 0));
+  std::string_view struck = RemoveBlank(Argument(element, 1));
+  if (!struck.empty() && struck[0] == '{') {
+    std::size_t position = 0;
+    struck = GetInside(2, struck, position);
+  }
+  const bool oneCharacter = !struck.empty() && LatexCharacterLength(struck, 0) == struck.size();
+  const bool symbol = !struck.empty() && struck[0] == '\\' && CMlEntities::GetSymbolIdByLatex(std::string(struck)) >= 0;
+  const int variable = stroke == "{/}" ? 21 : stroke == "{--}" ? 23 : -1;
+  if (!(oneCharacter || symbol) || variable < 0) {
+    // No strike: the text struck stays.
+    Warn(kIgnored, element.name);
+    return ReadNested(struck, call.attribute, call.parent, false);
+  }
+  auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, variable, -1);
+  return node && ReadBox(struck, call.attribute, *node->m_pBox);
+}

@@ -1,0 +1,121 @@
+// Scripts: a base with its subscript, superscript or both becomes a script
+// node, a multi-script node, or, for an integral or a large operator with a
+// subscript, that node with its limits and the item after it as integrand or
+// operand.
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlMultiScript.h"
+#include "MathMLConvert/elements/MlScript.h"
+#include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+constexpr char kDetail[] = "CMlLatex::ReadScript";
+// The first version whose KVF text has integrals and large operators with
+// limits, and multi-scripts.
+constexpr int kScriptNodesVersion = 510;
+
+// Templates by scripts given: subscript only, superscript only, both (0 where
+// the node is not made).
+struct ScriptTemplates {
+  int sub, sup, both;
+  int Of(bool hasSub, bool hasSup) const { return hasSub && hasSup ? both : hasSub ? sub : sup; }
+};
+
+constexpr ScriptTemplates kIntegralLimits{kMlIntegralUnder, 0, kMlIntegralUnderOver};
+constexpr ScriptTemplates kIntegralScripts{kMlIntegralSub, 0, kMlIntegralSubSuper};
+constexpr ScriptTemplates kSumLimits{38, 0, 39};
+constexpr ScriptTemplates kSumScripts{36, 0, 37};
+constexpr ScriptTemplates kScriptLimits{kMlUnderScript, kMlOverScript, kMlUnderOverScript};
+constexpr ScriptTemplates kScriptScripts{kMlOpSub, kMlOpSuper, kMlOpSubSuper};
+constexpr ScriptTemplates kMultiScripts{kMlSubscript, kMlSuperscript, kMlSubSuperscript};
+
+bool IsScript(const st_latexconvertcommand& e) { return e.kind == kLatexSubscript || e.kind == kLatexSuperscript; }
+
+std::string_view ScriptText(const st_latexconvertcommand* script) {
+  return script && !script->arguments.empty() ? script->arguments[0] : std::string_view();
+}
+
+}  // namespace
+
+std::vector<LatexItem> CMlLatex::PairScripts(const std::vector<st_latexconvertcommand>& elements) {
+  std::vector<LatexItem> items;
+  const std::size_t count = elements.size();
+  for (std::size_t i = 0; i < count;) {
+    LatexItem item;
+    if (!IsScript(elements[i])) item.base = &elements[i++];
+    // Up to one script of each kind, in either order.
+    for (int taken = 0; taken < 2 && i < count && IsScript(elements[i]); ++taken) {
+      const st_latexconvertcommand*& slot = elements[i].kind == kLatexSubscript ? item.sub : item.sup;
+      if (slot) break;
+      slot = &elements[i++];
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
+  call.nextConsumed = false;
+  const bool hasSub = item.sub != nullptr, hasSup = item.sup != nullptr;
+  // A subscript "_" follows the math-class command before it, outside an
+  // inline piece; "\limits_" and "\nolimits_" decide; without either the
+  // superscript "\limits^" does.
+  bool limits = false;
+  if (hasSub && item.sub->name == "_") limits = call.operatorFlag && m_iPieceKind != kLatexInline;
+  else if (hasSub && item.sub->name == "\\limits_") limits = true;
+  else limits = hasSup && item.sup->name == "\\limits^";
+
+  const CMlAttribute& attribute = call.attribute;
+  auto readScripts = [&](CMlTemplate* lower, CMlTemplate* upper) {
+    return (!hasSub || ReadBox(ScriptText(item.sub), attribute, *lower)) &&
+           (!hasSup || ReadBox(ScriptText(item.sup), attribute, *upper));
+  };
+  auto readBase = [&](CMlTemplate& box) {
+    if (!item.base) return true;
+    LatexItem alone;
+    alone.base = item.base;
+    return ReadItemInto(alone, attribute, box);
+  };
+  auto readOperand = [&](CMlTemplate& box) {
+    if (!call.next) return true;
+    if (!ReadItemInto(*call.next, attribute, box)) return false;
+    call.nextConsumed = true;
+    return true;
+  };
+
+  if (Version() >= kScriptNodesVersion) {
+    // The base's first element names the operator: "\int" or "{\int}".
+    st_latexconvertcommand first;
+    if (item.base && item.base->kind == kLatexGroup) {
+      std::size_t position = 0;
+      if (GetNextElement(item.base->name, position, first) != Cut::kElement) first = {};
+    } else if (item.base) {
+      first = *item.base;
+    }
+    const std::string name = first.kind == kLatexSymbol ? std::string(first.name) : std::string();
+    st_convertintegraldata integral;
+    st_convertsumdata sum;
+    if (hasSub && !name.empty() && CMlEntities::GetImportIntegralDataByLatex(name, Platform(), Version(), integral)) {
+      const int number = (limits ? kIntegralLimits : kIntegralScripts).Of(hasSub, hasSup);
+      auto* node = Make<CMlIntegral>(kDetail, call.parent, &attribute, number, integral.object, integral.first,
+                                     integral.second);
+      return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetIntegrandBox());
+    }
+    if (hasSub && !name.empty() && CMlEntities::GetImportSumDataByLatex(name, Platform(), Version(), sum)) {
+      const int number = (limits ? kSumLimits : kSumScripts).Of(hasSub, hasSup);
+      auto* node = Make<CMlSum>(kDetail, call.parent, &attribute, number, sum.symbolId);
+      return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetOperandBox());
+    }
+    if (!limits) {
+      auto* node = Make<CMlMultiScript>(kDetail, call.parent, &attribute, 0, 1);
+      if (!node || !readBase(*node->GetBaseBox())) return false;
+      node->SetRightTemplateNumber(0, kMultiScripts.Of(hasSub, hasSup));
+      return readScripts(node->GetRightDownScriptBox(0), node->GetRightUpScriptBox(0));
+    }
+  }
+  const int number = (limits ? kScriptLimits : kScriptScripts).Of(hasSub, hasSup);
+  auto* node = Make<CMlScript>(kDetail, call.parent, &attribute, number);
+  return node && readBase(*node->GetBaseBox()) && readScripts(node->GetLowerBox(), node->GetUpperBox());
+}

@@ -1,0 +1,232 @@
+// What changes the attribute a content's nodes get: the style and size
+// commands at the start of a content, the font commands and "\color".
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+constexpr char kIgnored[] = "The Command was ignored";
+
+struct NamedColour {
+  std::string_view name;
+  unsigned rgb;
+};
+
+constexpr NamedColour kColours[] = {
+    {"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
+    {"gray", 0x808080},   {"green", 0x008000},  {"lime", 0x00FF00},   {"maroon", 0x800000},
+    {"navy", 0x000080},   {"olive", 0x808000},  {"purple", 0x800080}, {"red", 0xFF0000},
+    {"silver", 0xC0C0C0}, {"teal", 0x008080},   {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+};
+
+enum class StyleChange { kDisplay, kText, kScript, kScriptScript, kBoldMath, kBold, kItalic, kRoman, kIgnored };
+
+struct StyleCommand {
+  std::string_view name;
+  StyleChange change;
+};
+
+// Tried in order; a size command ("\tiny" ... "\Huge") is tried first.
+constexpr StyleCommand kStyleCommands[] = {
+    {"\\displaystyle", StyleChange::kDisplay},
+    {"\\textstyle", StyleChange::kText},
+    {"\\scriptstyle", StyleChange::kScript},
+    {"\\scriptscriptstyle", StyleChange::kScriptScript},
+    {"\\boldmath", StyleChange::kBoldMath},
+    {"\\bf", StyleChange::kBold},
+    {"\\it", StyleChange::kItalic},
+    {"\\rm", StyleChange::kRoman},
+    {"\\sf", StyleChange::kIgnored},
+    {"\\tt", StyleChange::kIgnored},
+    {"\\sl", StyleChange::kIgnored},
+    {"\\em", StyleChange::kIgnored},
+};
+
+int FaceBits(const CMlAttribute& a) { return std::max(a.m_iFace, 0); }
+
+void ScaleSize(CMlAttribute& a, double factor) {
+  if (a.m_dSize > 0) a.m_dSize *= factor;
+}
+
+// The font commands of kind 28: face bits, and the style number of a
+// special alphabet (0 for none).
+struct FontFace {
+  std::string_view name;
+  int face;  // -1: unchanged; 2: bold in place of bold and italic
+  bool addItalic;
+  int style;
+};
+
+constexpr FontFace kFontFaces[] = {
+    {"\\mathbf", 2, false, 0},  {"\\textbf", 2, false, 0},  {"\\mathit", -1, true, 0}, {"\\textit", -1, true, 0},
+    {"\\mathrm", 1, false, 0},  {"\\textrm", 1, false, 0},  {"\\mathbb", 1, false, 33}, {"\\mathcal", 1, false, 34},
+    {"\\mathfrak", 1, false, 35}, {"\\mathsf", 1, false, 36}, {"\\mathtt", 1, false, 37},
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// A component as a number; 0 when it is not one.
+double ComponentValue(std::string_view text) {
+  text = CMlLatex::RemoveBlank(text);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+}  // namespace
+
+LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute, int& pieceKind) {
+  std::size_t position = 0;
+  SkipBlank(text, position);
+  bool taken = false;
+  for (;;) {
+    const std::size_t start = position;
+    double size = 0;
+    const std::string head(text.substr(position, 24));
+    if (const unsigned long length = Context().Settings().GetFontSizeFromLatex(head, 0, &size); length > 0) {
+      attribute.m_dSize = size;
+      position += length;
+    } else {
+      for (const StyleCommand& command : kStyleCommands) {
+        if (!LatexNameAt(text, position, command.name)) continue;
+        position += command.name.size();
+        switch (command.change) {
+          case StyleChange::kDisplay:
+            ScaleSize(attribute, 1.2);
+            pieceKind = kLatexDisplay;
+            break;
+          case StyleChange::kText:
+            break;
+          case StyleChange::kScript:
+            ScaleSize(attribute, 0.7);
+            break;
+          case StyleChange::kScriptScript:
+            ScaleSize(attribute, 0.5);
+            break;
+          case StyleChange::kBoldMath:
+            attribute.m_iFace = FaceBits(attribute) | 6;
+            break;
+          case StyleChange::kBold:
+            attribute.m_iFace = (FaceBits(attribute) & ~6) | 2;
+            break;
+          case StyleChange::kItalic:
+            attribute.m_iFace = FaceBits(attribute) | 4;
+            break;
+          case StyleChange::kRoman:
+            attribute.m_iFace = 1;
+            break;
+          case StyleChange::kIgnored:
+            Warn(kIgnored, command.name);
+            break;
+        }
+        break;
+      }
+    }
+    if (position == start) break;
+    taken = true;
+    // "\bf \it x" and "\bf\it x" take both commands.
+    if (position >= text.size() || (!IsLatexBlank(text[position]) && text[position] != '\\')) break;
+    SkipBlank(text, position);
+  }
+  SkipBlank(text, position);
+  if (!taken) return {text, {}};
+  attribute.m_bSet = true;
+  // The style goes on after a group: "\bf{x} y" is all bold.
+  if (position < text.size() && text[position] == '{') {
+    const std::string_view inside = GetInside(2, text, position);
+    return {inside, text.substr(position)};
+  }
+  return {text.substr(position), {}};
+}
+
+bool CMlLatex::ReadDisplayStyle(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.arguments.empty()) return true;
+  CMlAttribute display = call.attribute;
+  display.m_bSet = true;
+  ScaleSize(display, 1.2);
+  const int pieceKind = m_iPieceKind;
+  m_iPieceKind = kLatexDisplay;
+  const bool read = ReadNested(element.arguments[0], display, call.parent, false);
+  m_iPieceKind = pieceKind;
+  return read;
+}
+
+bool CMlLatex::ReadFontFace(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.arguments.empty()) return true;
+  CMlAttribute a = call.attribute;
+  const bool alphabets = (Platform() == 0 && Version() > 371) || (Platform() == 1 && Version() >= 585);
+  for (const FontFace& font : kFontFaces) {
+    if (font.name != element.name) continue;
+    if (font.style != 0 && !alphabets) break;
+    a.m_bSet = true;
+    if (font.addItalic) a.m_iFace = FaceBits(a) | 4;
+    else if (font.face == 2) a.m_iFace = (FaceBits(a) & ~6) | 2;
+    else a.m_iFace = font.face;
+    if (font.style != 0) a.m_iStyle = font.style;
+    break;
+  }
+  return ReadNested(element.arguments[0], a, call.parent, false);
+}
+
+unsigned CMlLatex::GetAttributeColor(std::string_view text, bool bytes) {
+  std::string_view parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
+    parts[i] = text.substr(0, comma);
+    if (comma == std::string_view::npos) {
+      // Without a first comma there is no colour; without a second, green
+      // and blue are 0.
+      if (i == 0) return 0;
+      if (i == 1) parts[1] = text, parts[2] = {};
+      break;
+    }
+    text.remove_prefix(comma + 1);
+  }
+  unsigned rgb = 0;
+  for (std::string_view part : parts) {
+    const double value = ComponentValue(part);
+    const double scaled = bytes ? std::clamp(std::trunc(value), 0.0, 255.0) : std::clamp(value, 0.0, 1.0) * 255;
+    rgb = (rgb << 8) | static_cast<unsigned>(scaled);
+  }
+  return rgb;
+}
+
+bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.arguments.size() < 2) return true;
+  std::size_t position = 0;
+  std::string_view colourText = element.arguments[0];
+  if (!colourText.empty() && colourText[0] == '{') colourText = GetInside(2, colourText, position);
+  const std::string name = Lower(colourText);
+  CMlAttribute a = call.attribute;
+  bool known = true;
+  unsigned rgb = 0;
+  if (element.options.empty()) {
+    const auto* row = std::find_if(std::begin(kColours), std::end(kColours),
+                                   [&](const NamedColour& c) { return c.name == name; });
+    known = row != std::end(kColours);
+    if (known) rgb = row->rgb;
+  } else if (element.options[0] == "rgb" || element.options[0] == "RGB") {
+    rgb = GetAttributeColor(name, element.options[0] == "RGB");
+  } else {
+    known = false;
+  }
+  if (known) {
+    a.m_bSet = true;
+    a.m_uiColor = rgb;
+    a.m_iColorIndex = ColourIndex(rgb);
+    if (a.m_iColorIndex < 0) return false;
+  } else {
+    // An unknown colour keeps the colour around it.
+    Warn(kIgnored, element.options.empty() ? colourText : element.options[0]);
+  }
+  return ReadNested(element.arguments[1], a, call.parent, false);
+}

@@ -1,0 +1,235 @@
+// LaTeX to KVF: scripts and limits, large operators, style and font
+// commands, colours, spaces and shifts, and the construct readers, each as
+// the exact KVF content it makes; the target gates as rows on either side of
+// the version that opens them. Every text that converts loads in the model.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/MathMLConvert/LatexImport.h"
+#include "tests/support/EqnTestSupport.h"
+
+namespace {
+
+using latextest::Import;
+using latextest::ImportLatex;
+
+constexpr char kIgnored[] = "The Command was ignored : ";
+
+st_import_param Target(int platform, int version) {
+  st_import_param p = latextest::MacParams();
+  p.nPlatform = static_cast<int16_t>(platform);
+  p.nVersion = static_cast<int16_t>(version);
+  return p;
+}
+
+const st_import_param kMac = Target(1, 977);
+
+struct Case {
+  const char* text;
+  const char* content;
+  std::string warnings = "";
+  st_import_param target = kMac;
+};
+
+class LatexConstructs : public latextest::DocumentTest {
+ protected:
+  template <std::size_t N>
+  void Check(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      const Import r = ImportLatex(c.text, 1, "", c.target);
+      ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
+      EXPECT_EQ(r.content, c.content);
+      EXPECT_EQ(r.warnings, c.warnings);
+      CEqn doc;
+      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << r.kvf;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
+  const Case cases[] = {
+      {"$x_i$", "\\B{\\C(x)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}"},
+      {"$x_i$", "\\B{\\T[,,,,,,,,0,](25){\\B{\\C[,,,,,,,,,1](x)}\\B{\\C[,,,,,,,,,1](i)}}}", "", Target(1, 509)},
+      {"$x^2_3$", "\\B{\\C(x)\\T[,,,,,,,,0,](15){\\B{\\C(3)}\\B{\\C(2)}}}"},
+      {"$x_3^2$", "\\B{\\C(x)\\T[,,,,,,,,0,](15){\\B{\\C(3)}\\B{\\C(2)}}}"},
+      {"$x_a^b_c$", "\\B{\\C(x)\\T[,,,,,,,,0,](15){\\B{\\C(a)}\\B{\\C(b)}}\\T[,,,,,,,,0,](16){\\B{\\C(c)}}}"},
+      {"$^2$", "\\B{\\T[,,,,,,,,0,](17){\\B{\\C(2)}}}"},
+      {"$\\int_0^1 f dx$", "\\B{\\T[,,,,,,,,0,](32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,0,,1](0,1)}\\C(d)\\C(x)}"},
+      {"$\\int_0^1 f dx$", "\\B{\\T[,,,,,,,,0,](24){\\B{\\T[,,,,,,,,0,](30){\\B{}\\I[,,,,,,12,0,,1](0,1)}}\\B{\\C[,,,,,,,,,1](0)}\\B{\\C[,,,,,,,,,1](1)}}\\C[,,,,,,,,,1](f)\\C[,,,,,,,,,1](d)\\C[,,,,,,,,,1](x)}", "", Target(1, 509)},
+      {"$\\int^1 f$", "\\B{\\T[,,,,,,,,0,](30){\\B{}\\I[,,,,,,12,0,,1](0,1)}\\T[,,,,,,,,0,](17){\\B{\\C(1)}}\\C(f)}"},
+      {"\\[\\int_0^1 f\\]", "\\B{\\T[,,,,,,,,0,](32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,0,,1](0,1)}}"},
+      // The operand takes its own scripts.
+      {"$\\sum_{i=1}^n a_i$", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C(a)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$\\sum\\limits_{i=1}^n a_i$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C(a)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$\\int x^2 dx$", "\\B{\\T[,,,,,,,,0,](30){\\B{\\C(x)\\T[,,,,,,,,0,](17){\\B{\\C(2)}}}\\I[,,,,,,12,0,,1](0,1)}\\C(d)\\C(x)}"},
+      {"$\\sum\\nolimits_{i}^{n}$", "\\B{\\T[,,,,,,,,0,](37,0){\\B{}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$\\sum^{n}\\limits_{i}$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$\\sum\\nolimits_{i}\\limits^{n}$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      // A math-class command sets limits outside an inline piece.
+      {"\\[\\mathop{lim}_{x}\\]", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C(l)\\C(i)\\C(m)}\\B{\\C(x)}}}"},
+      {"$\\mathop{lim}_{x}$", "\\B{\\C(l)\\C(i)\\C(m)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
+      {"$\\displaystyle \\mathop{lim}_{x}$", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,,,,14.4,,0,1](l)\\C[,,,,,,14.4,,0,1](i)\\C[,,,,,,14.4,,0,1](m)}\\B{\\C[,,,,,,14.4,,0,1](x)}}}"},
+      {"${\\int}_0 f$", "\\B{\\T[,,,,,,,,0,](31){\\B{\\C(f)}\\B{\\C(0)}\\I[,,,,,,12,0,,1](0,1)}}"},
+  };
+  Check(cases);
+}
+
+TEST_F(LatexConstructs, StylesFontsAndColours) {
+  const Case cases[] = {
+      {"$\\bf{x} y$", "\\B{\\C[,,,,,,,2,0,1](x)\\C[,,,,,,,2,0,1](y)}"},
+      {"$\\bf \\it x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
+      {"$\\bf\\it x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
+      {"$\\rm x$", "\\B{\\C[,,,,,0,,1,0,1](x)}"},
+      {"$\\boldmath x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
+      {"$\\tiny x$", "\\B{\\C[,,,,,,5,,0,1](x)}"},
+      {"$\\scriptstyle x$", "\\B{\\C[,,,,,,8.4,,0,1](x)}"},
+      {"$\\sf x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\sf\n"},
+      {"$\\emptyset$", "\\B{\\S(182)}"},
+      {"$\\slash$", "\\B{\\C(\\\\slash)}", std::string(kIgnored) + "\\slash\n"},
+      {"$a \\displaystyle{x}$", "\\B{\\C(a)\\C[,,,,,,14.4,,0,1](x)}"},
+      {"$\\mathbf{x}\\mathit{1}\\mathrm{x}\\textbf{x}$", "\\B{\\C[,,,,,,,2,0,1](x)\\C[,,,,,,,4,0,1](1)\\C[,,,,,0,,1,0,1](x)\\C[,,,,,,,2,0,1](x)}"},
+      {"$\\mathbb{R}$", "\\B{\\C(R)}", "", Target(0, 371)},
+      {"$\\mathbb{R}$", "\\B{\\C[,,,33,,,,1,0,](R)}", "", Target(0, 372)},
+      {"$\\mathcal{R}$", "\\B{\\C(R)}", "", Target(1, 584)},
+      {"$\\mathcal{R}$", "\\B{\\C[,,,34,,,,1,0,1](R)}", "", Target(1, 585)},
+      {"$\\boldsymbol{x}$", "\\B{\\C(x)}"},
+      {"$\\color{Red}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
+      {"$\\color[rgb]{1,0.5,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
+      {"$\\color[RGB]{255,128,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
+      // Components beyond their range are held to it; what is no number is 0.
+      {"$\\color[rgb]{2,0,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
+      {"$\\color[RGB]{1e300,-5,z}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
+      {"$\\color[rgb]{1}{x}$", "\\B{\\C(x)}"},
+      // An unknown colour keeps the colour around it.
+      {"$\\color{red}{\\color{orange}{x}}$", "\\B{\\C[,,,,,,,,128,1](x)}", std::string(kIgnored) + "orange\n"},
+      {"$\\color[hsb]{1,1,1}{x}$", "\\B{\\C(x)}", std::string(kIgnored) + "hsb\n"},
+  };
+  Check(cases);
+}
+
+TEST_F(LatexConstructs, SpacesAndShifts) {
+  const Case cases[] = {
+      {"$\\!\\!x$", "\\B{\\C[-110,,,,,,,,0,1](x)}"},
+      {"$\\!x$", "\\B{\\C[-55,,,,,,,,0,1](x)}", "", Target(1, 570)},
+      {"$\\!\\!x$", "\\B{\\C[,,,,,,,,,1](x)}", std::string(kIgnored) + "\\!\n" + kIgnored + "\\!\n", Target(1, 569)},
+      {"$\\!x$", "\\B{\\C[-55,,,,,,,,0,](x)}", "", Target(0, 370)},
+      {"$\\kern3pt x$", "\\B{\\C[150,,,,,,,,0,1](x)}"},
+      {"$\\kern-1em x$", "\\B{\\C[-220,,,,,,,,0,1](x)}"},
+      {"$\\kern3px$", "\\B{\\C[3,,,,,,,,0,1](p)\\C(x)}"},
+      {"$\\kern{3pt}x$", "\\B{\\C[150,,,,,,,,0,1](x)}"},
+      {"$\\kern1in x$", "\\B{\\C[3613,,,,,,,,0,1](x)}"},
+      {"$\\kern2pc x$", "\\B{\\C[1200,,,,,,,,0,1](x)}"},
+      {"$\\kern1cm x$", "\\B{\\C[1422,,,,,,,,0,1](x)}"},
+      {"$\\kern10mm x$", "\\B{\\C[1422,,,,,,,,0,1](x)}"},
+      {"$\\kern1e12em x$", "\\B{\\C[65536,,,,,,,,0,1](x)}"},
+      {"$\\kern3pt\\kern3pt x$", "\\B{\\C[300,,,,,,,,0,1](x)}"},
+      {"$\\kern3pt x y$", "\\B{\\C[150,,,,,,,,0,1](x)\\C(y)}"},
+      {"$\\raise0.7ex\\hbox{$a$}b$", "\\B{\\C[,-154,,,,,,,0,1](a)\\C(b)}"},
+      {"$\\lower2pt x y$", "\\B{\\C[,157,,,,,,,0,1](x)\\C(y)}"},
+      {"$\\hspace{1em}\\hspace*{1em}\\hspace{ 1em}$", "\\B{\\SP(6)\\SP(6)\\SP(6)}"},
+      {"$\\hspace{7pt}x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\hspace\n"},
+      {"$~\\ \\;\\,\\quad\\qquad$", "\\B{\\SP(12)\\SP(12)\\SP(12)\\SP(9)\\SP(13)\\SP(14)}"},
+  };
+  Check(cases);
+}
+
+TEST_F(LatexConstructs, ConstructReaders) {
+  const Case cases[] = {
+      {"$\\frac12$", "\\B{\\T[,,,,,,,,0,](6){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,1](23)}}"},
+      {"$\\tfrac{a}{b}\\dfrac{a}{b}\\cfrac{a}{b}$", "\\B{\\T[,,,,,,,,0,](7){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,1](23)}}"},
+      {"$a \\atop b$", "\\B{\\T[,,,,,,,,0,](52){\\B{\\C(b)}\\B{\\C(a)}}}"},
+      {"$\\sqrt[3]{x}\\sqrt{x}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V[,,,,,,12,0,,1](0)}\\T[,,,,,,,,0,](11, 0){\\B{\\C(x)}\\V[,,,,,,12,0,,1](0)}}"},
+      {"$\\cbrt{x}\\qdrt{x}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V[,,,,,,12,0,,1](0)}\\T[,,,,,,,,0,](12, 0){\\B{\\C(x)}\\B{\\C(4)}\\V[,,,,,,12,0,,1](0)}}"},
+      {"$\\fbox{x}\\boxed{y}$", "\\B{\\T[,,,,,,,,0,](57){\\B{\\C(x)}\\V[,,,,,,12,0,,1](38,0)}\\T[,,,,,,,,0,](57){\\B{\\C(y)}\\V[,,,,,,12,0,,1](38,0)}}"},
+      {"$\\overline{x}\\underbrace{x}\\overrightarrow{AB}\\underleftarrow{x}$", "\\B{\\T[,,,,,,,,0,](46){\\B{\\C(x)}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](45){\\B{\\C(x)}\\V[,,,,,,12,0,,1](16)}\\T[,,,,,,,,0,](44){\\B{\\C(A)\\C(B)}\\V[,,,,,,12,0,,1](30)}\\T[,,,,,,,,0,](43){\\B{\\C(x)}\\V[,,,,,,12,0,,1](29)}}"},
+      {"$\\widehat{AB}$", "\\B{\\T[,,,,,,,,0,](46){\\B{\\C(A)\\C(B)}\\V[,,,,,,12,0,,1](42)}}"},
+      {"$\\widehat{AB}x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\widehat\n", Target(0, 977)},
+      {"$\\widehat{AB}x$", "\\B{\\C[,,,,,,,,,1](x)}", std::string(kIgnored) + "\\widehat\n", Target(1, 449)},
+      {"$\\widetilde{AB}$", "\\B{\\T[,,,,,,,,0,](46){\\B{\\C[,,,,,,,,,1](A)\\C[,,,,,,,,,1](B)}\\V[,,,,,,12,0,,1](41)}}", "", Target(1, 450)},
+      {"$\\hat{x}\\hat{x+y}\\hat{\\frac{a}{b}}$", "\\B{\\A[,,,,,,12,0,,1](2,12){\\C(x)}\\A[,,,,,,12,0,,1](2,12){\\C(x)\\S(378)\\C(y)}\\T[,,,,,,,,0,](49){\\B{\\T[,,,,,,,,0,](6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,1](23)}}\\A[,,,,,,12,0,,1](2,12)}}"},
+      {"$\\left( a \\leftarrow b \\right)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(a)\\S(248)\\C(b)}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}}"},
+      {"$\\left( x \\right.$", "\\B{\\T[,,,,,,,,0,](1,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](3)}}"},
+      {"$\\left. x \\right)$", "\\B{\\T[,,,,,,,,0,](2,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](4)}}"},
+      {"$\\left[ x \\right|$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](5)\\V[,,,,,,12,0,,1](22)}}"},
+      // Without a fence node the inside stays; a fence text the table
+      // lacks stays as what it reads as.
+      {"$\\left. x \\right.$", "\\B{\\C(x)}"},
+      {"$\\left< x \\right>$", "\\B{\\C(<)\\C(x)\\C(>)}", std::string(kIgnored) + "<\n" + kIgnored + ">\n"},
+      {"$\\left/{}\\right.$", "\\B{\\C(/)}", std::string(kIgnored) + "/\n"},
+      {"$\\left\\lbrace x \\right\\vert$", "\\B{\\S(243)\\C(x)\\S(521)}", std::string(kIgnored) + "\\lbrace\n" + kIgnored + "\\vert\n"},
+      {"$\\left\\backslash x \\right.$", "\\B{\\S(70)\\C(x)}", std::string(kIgnored) + "\\backslash\n"},
+      {"$\\bigl( x \\bigr)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}}"},
+      {"$\\verb|a = b|$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1]( )\\S(187)\\C[,,,,,0,,1,0,1]( )\\C[,,,,,0,,1,0,1](b)}"},
+      {"$\\text{\\texteuro}$", "\\B{\\u[,,,,,,12,0,,1](8364)}"},
+      {"$\\text{ab}$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1](b)}"},
+      {"$\\text{for all x}$", "\\B{\\C[,,,,,0,,1,0,1](f)\\C[,,,,,0,,1,0,1](o)\\C[,,,,,0,,1,0,1](r)\\C( )\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1](l)\\C[,,,,,0,,1,0,1](l)\\C( )\\C[,,,,,0,,1,0,1](x)}"},
+      {"$\\mbox{a $x y$ b}$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C( )\\C(x)\\C(y)\\C( )\\C[,,,,,0,,1,0,1](b)}"},
+      {"$\\text{\\alpha b}$", "\\B{\\S(57)\\C[,,,,,0,,1,0,1](b)}"},
+      {"$\\phantom{x}$", "\\B{\\B{\\C[,,,,,,12,4,128,1](x)}}"},
+      {"$\\rlap{/}{=}\\rlap{--}{x}$", "\\B{\\T[,,,,,,,,0,](56){\\B{\\S(187)}\\V[,,,,,,12,0,,1](21)}\\T[,,,,,,,,0,](56){\\B{\\C(x)}\\V[,,,,,,12,0,,1](23)}}"},
+      {"$\\rlap{x}{=}$", "\\B{\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
+  };
+  Check(cases);
+}
+
+TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
+  const Case cases[] = {
+      {"$\\stackrel{f}{\\longrightarrow}$", "\\B{\\T[,,,,,,,,0,](42){\\B{\\C(f)}\\V[,,,,,,12,0,,1](30)}}"},
+      {"$\\stackrel{def}{=}$", "\\B{\\T[,,,,,,,,0,](23){\\B{\\S(187)}\\B{\\C(d)\\C(e)\\C(f)}}}"},
+      {"$\\buildrel f \\over \\longleftarrow$", "\\B{\\T[,,,,,,,,0,](42){\\B{\\C(f)}\\V[,,,,,,12,0,,1](29)}}"},
+      {"$\\overset{!}{=}\\overset{a}b$", "\\B{\\T[,,,,,,,,0,](23){\\B{\\S(187)}\\B{\\C(!)}}\\T[,,,,,,,,0,](23){\\B{\\C(b)}\\B{\\C(a)}}}"},
+      {"$\\underset{x}{\\longrightarrow}\\underset{x}{y}$", "\\B{\\T[,,,,,,,,0,](41){\\B{\\C(x)}\\V[,,,,,,12,0,,1](30)}\\T[,,,,,,,,0,](22){\\B{\\C(y)}\\B{\\C(x)}}}"},
+      {"$\\xlongrightarrow{f}\\xlongleftarrow[g]{f}\\xlongleftrightarrow[g]{}$", "\\B{\\T[,,,,,,,,0,](42){\\B{\\C(f)}\\V[,,,,,,12,0,,1](30)}\\T[,,,,,,,,0,](40){\\B{\\C(g)}\\B{\\C(f)}\\V[,,,,,,12,0,,1](29)}\\T[,,,,,,,,0,](41){\\B{\\C(g)}\\V[,,,,,,12,0,,1](31)}}"},
+      {"$a \\bmod b$", "\\B{\\C(a)\\SP(5)\\C[,,,,,0,,1,0,1](mod)\\SP(5)\\C(b)}"},
+      {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,,,0,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
+      {"$\\liminf x \\limsup$", "\\B{\\C[,,,,,0,,1,0,1](lim)\\SP(9)\\C[,,,,,0,,1,0,1](inf)\\C(x)\\C[,,,,,0,,1,0,1](lim)\\SP(9)\\C[,,,,,0,,1,0,1](sup)}"},
+      {"$\\sin x$", "\\B{\\C[,,,,,0,,1,0,1](sin)\\C(x)}"},
+      {"$\\bf \\sin$", "\\B{\\C[,,,,,,,2,0,1](sin)}"},
+  };
+  Check(cases);
+}
+
+// The colour a text gives is the settings' colour record its characters
+// name (as 16-bit components).
+TEST_F(LatexConstructs, ColoursAreHeldToTheirRange) {
+  const struct {
+    const char* text;
+    const char* record;
+  } cases[] = {
+      {"$\\color{Red}{x}$", "65535,0,0"},
+      {"$\\color[rgb]{1,0.5,0}{x}$", "65535,32639,0"},
+      {"$\\color[RGB]{255,128,0}{x}$", "65535,32896,0"},
+      {"$\\color[rgb]{2,0,0}{x}$", "65535,0,0"},
+      {"$\\color[RGB]{1e300,-5,z}{x}$", "65535,0,0"},
+      {"$\\color[RGB]{300,1e-300,inf}{x}$", "65535,0,0"},
+      {"$\\color{red}{\\color{orange}{x}}$", "65535,0,0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Import r = ImportLatex(c.text);
+    ASSERT_TRUE(r.ok);
+    EXPECT_NE(r.kvf.find(std::string("\\CLR(128,Color 128,1,1,") + c.record + ","), std::string::npos) << r.kvf;
+  }
+}
+
+TEST_F(LatexConstructs, MalformedLengthsFailTheContent) {
+  for (const char* text : {"$\\hspace{x}$", "$\\hspace{}$"}) {
+    SCOPED_TRACE(text);
+    const Import r = ImportLatex(text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, 8);
+    EXPECT_EQ(r.detail, "CMlLatex::GetSizeParameter");
+  }
+}
+
+TEST_F(LatexConstructs, EscapedDollarIsACharacterNotADelimiter) {
+  const Import r = ImportLatex("$\\$5 + x$");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.content, "\\B{\\C($)\\C(5)\\S(378)\\C(x)}");
+  EXPECT_EQ(ImportLatex("costs \\$5, and $x$ too").content, ImportLatex("$x$").content);
+}

@@ -1,0 +1,128 @@
+// END-TO-END: the formulas of the LaTeX corpus through two reference engines
+// (KaTeX and Temml) and through ours (LaTeX to KVF to MathML, as dz_convert
+// does it), each reduced to the skeleton of its layout and texts. Ours gives
+// the skeleton of an engine that reads the formula, but for the formulas of
+// the table below, each with what is in the way; a listed formula that now
+// agrees fails, so the table only shrinks.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestOutput.h"
+
+extern char** environ;
+
+namespace {
+
+struct Disagreement {
+  const char* formula;
+  const char* why;
+};
+#include "tests/MathMLConvert/LatexDifferentialExceptions.inc"
+
+const std::string kEngines = std::string(DZ_SOURCE_DIR) + "/tools/mathml-corpus";
+constexpr char kInstall[] = "the reference engines are missing: run scripts/install-deps";
+
+// The formulas of the corpus, in order: the first column of each row.
+std::vector<std::string> CorpusFormulas() {
+  std::ifstream in(std::string(DZ_FIXTURES_DIR) + "/latex-corpus.tsv");
+  std::vector<std::string> formulas;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') formulas.push_back(line.substr(0, line.find('\t')));
+  return formulas;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs a program from an argument vector (no shell) with its standard output
+// going to the file outPath; its exit status, -1 when it did not run.
+int RunToFile(const std::vector<std::string>& args, const std::string& outPath) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, (outPath + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One program over the formulas' file, reduced to skeletons, one a line;
+// empty, the failure recorded, when a step does not run. dz_convert exits
+// with 1 when a formula fails, which its line says.
+std::vector<std::string> Skeletons(const std::string& name, const std::vector<std::string>& command,
+                                   const std::string& folder, int worstStatus = 0) {
+  const std::string mathml = folder + "/" + name + ".mml", skeletons = folder + "/" + name + ".skeleton";
+  const int status = RunToFile(command, mathml);
+  if (status < 0 || status > worstStatus) {
+    ADD_FAILURE() << name << " did not run: see " << mathml << ".err";
+    return {};
+  }
+  if (RunToFile({"python3", kEngines + "/mmlskel.py", mathml}, skeletons) != 0) {
+    ADD_FAILURE() << "mmlskel.py did not run: see " << skeletons << ".err";
+    return {};
+  }
+  return Lines(skeletons);
+}
+
+}  // namespace
+
+TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
+  ASSERT_FALSE(dztest::InstalledProgram("node").empty()) << kInstall;
+  ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/katex/package.json")) << kInstall;
+  ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/temml/package.json")) << kInstall;
+
+  const std::vector<std::string> formulas = CorpusFormulas();
+  ASSERT_GE(formulas.size(), 200u);
+  const std::string folder =
+      std::filesystem::path(dztest::TestOutputPath("latex_differential/formulas.txt")).parent_path();
+  const std::string input = folder + "/formulas.txt";
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (const std::string& f : formulas) out << f << "\n";
+  }
+  const auto katex = Skeletons("katex", {"node", kEngines + "/tex2mml.cjs", "katex", input}, folder);
+  const auto temml = Skeletons("temml", {"node", kEngines + "/tex2mml.cjs", "temml", input}, folder);
+  const auto ours = Skeletons("ours", {DZ_CONVERT_TOOL, "latex", "mathml", "--lines", input}, folder, 1);
+  ASSERT_EQ(katex.size(), formulas.size());
+  ASSERT_EQ(temml.size(), formulas.size());
+  ASSERT_EQ(ours.size(), formulas.size());
+
+  std::map<std::string, std::string> listed;
+  for (const Disagreement& row : kDisagreements) listed.emplace(row.formula, row.why);
+  int agreeing = 0;
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    SCOPED_TRACE(formulas[i]);
+    auto agrees = [&](const std::string& engine) { return engine != "ERROR" && engine == ours[i]; };
+    const bool agree = agrees(katex[i]) || agrees(temml[i]);
+    agreeing += agree;
+    if (listed.count(formulas[i]))
+      EXPECT_FALSE(agree) << "agrees now: take it off the table";
+    else
+      EXPECT_TRUE(agree) << "KaTeX: " << katex[i] << "\nTemml: " << temml[i] << "\nours:  " << ours[i];
+  }
+  // Every listed formula is one of the corpus.
+  for (const Disagreement& row : kDisagreements)
+    EXPECT_NE(std::find(formulas.begin(), formulas.end(), row.formula), formulas.end()) << row.formula;
+  RecordProperty("agreeing", agreeing);
+}

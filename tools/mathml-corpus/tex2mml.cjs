@@ -1,0 +1,43 @@
+#!/usr/bin/env node
+// LaTeX formulas to MathML through a reference engine: one formula a line of
+// the file (or of standard input), its MathML on one line of standard output,
+// or "ERROR " and the engine's message when the engine refuses it.
+//   node tex2mml.cjs katex|temml [--display] [FILE]
+'use strict';
+const fs = require('fs');
+const readline = require('readline');
+
+const engines = {
+  katex: () => {
+    const katex = require('katex');
+    return (tex, display) => {
+      const html = katex.renderToString(tex, {output: 'mathml', displayMode: display, throwOnError: true, strict: 'ignore'});
+      const math = html.match(/<math[\s\S]*<\/math>/);
+      return math ? math[0] : html;
+    };
+  },
+  temml: () => {
+    const temml = require('temml');
+    return (tex, display) => temml.renderToString(tex, {displayMode: display, throwOnError: true, strict: false});
+  },
+};
+
+const [name, ...rest] = process.argv.slice(2);
+const display = rest.includes('--display');
+const files = rest.filter((a) => a !== '--display');
+if (!engines[name] || files.length > 1) {
+  process.stderr.write('usage: tex2mml.cjs katex|temml [--display] [FILE]\n');
+  process.exit(2);
+}
+const convert = engines[name]();
+const input = files.length ? fs.createReadStream(files[0]) : process.stdin;
+const lines = readline.createInterface({input, crlfDelay: Infinity});
+lines.on('line', (tex) => {
+  let out;
+  try {
+    out = convert(tex, display).replace(/[\r\n]+/g, ' ');
+  } catch (e) {
+    out = 'ERROR ' + String(e.message || e).replace(/[\r\n]+/g, ' ');
+  }
+  process.stdout.write(out + '\n');
+});
