@@ -92,5 +92,8 @@ CAction::CAction(CEqEdit* edit, ACTION_TYPE type, unsigned char undoable)
 void CAction::Finished() {
   if (m_Edit == nullptr) return;
   m_Edit->eq_register_all_nudge(m_Edit->m_root);
+  // The anchor of a mouse or Shift selection may name a node the change
+  // took out: a later Shift extension starts afresh from the caret.
+  m_Edit->m_AnchorBox = m_Edit->m_AnchorNode = nullptr;
   m_Edit->m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue | CEqEdit::kStatusStyleStale;
 }

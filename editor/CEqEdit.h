@@ -28,6 +28,13 @@
 #include "platform/draw/Quickdraw.h"
 
 struct do_info_t;
+struct EventRecord;
+
+// Whether Shift was held with the last shortcut prefix key (shared by all
+// editors; read by the second stroke only).
+extern UInt8 gShiftShortcutKey;
+// Set around the paste that converts typed TeX text.
+extern UInt8 g_convert_TeX;
 
 class CEqEdit : public CEqn {
  public:
@@ -143,6 +150,122 @@ class CEqEdit : public CEqn {
   // caller's.
   bool ed_block_delete();
 
+  // ---- Caret movement (EqCaretMovement.cpp). Each changes the caret and
+  // selection fields only; a step with nowhere to go changes nothing. The
+  // checked ones throw InternalAssertError before anything changes. ----
+  void ed_left();
+  void ed_right();
+  // One step over a whole node (Shift movement); at a box's edge, out of
+  // the enclosing template.
+  void ed_skip_left();
+  void ed_skip_right();
+  // Up and down to the place nearest the reference x (equation coordinates).
+  void ed_up(SInt32 x);
+  void ed_down(SInt32 x);
+  void ed_home();
+  void ed_end();
+  // The start of the equation's first line, the end of its last.
+  void ed_top();
+  void ed_bottom();
+  // The next or previous box in Tab order.
+  void ed_tab();
+  void ed_back_tab();
+  // Collapses the selection to its start or end (the caret goes there; the
+  // selection flag is the caller's).
+  void ed_goto_block_begin();
+  void ed_goto_block_end();
+  // The slot of box's template above or below it: the first in child order
+  // whose middle lies higher (lower); a multibox gives its last (first)
+  // line; null when none.
+  CEq* ed_get_up_near_box(CEq* box);
+  CEq* ed_get_down_near_box(CEq* box);
+  // The nearest box at or before node, entering multiboxes and columns at
+  // their last child.
+  static CEq* ed_prev_box(CEq* node);
+  // Where the next Tab (Shift-Tab) step goes from (box, node): the box, and
+  // in outNode the caret node in it; null when nowhere. For Tab, node is the
+  // node after the caret; for Shift-Tab, the caret node.
+  CEq* ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode);
+  CEq* ed_get_prev_box(CEq* first, CEq* box, CEq* node, CEq*& outNode);
+
+  // ---- Hit testing (EqHitTesting.cpp). Points are in equation
+  // coordinates; the searches place nodes by the origin they are given and
+  // change nothing in the tree. parts 0 asks for a caret position, 1 for a
+  // part (a template's symbol, an accent, a matrix rule). ----
+  // The edge that stands for "unbounded": the root box, and the lines of a
+  // root multibox, reach that far right and down.
+  static constexpr SInt32 kUnbounded = 0x7FFFFFFE;
+  // The deepest box of start's subtree under point, start's bounds placed
+  // at origin's left and top, and the caret node (or part) in it; false
+  // when none. Nudged nodes are passed over with all below them.
+  bool ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point, unsigned char parts);
+  // Whether point lies in box's area, box standing at bounds (equation
+  // coordinates, right and bottom as the caller extends them), and the
+  // caret node (by the one-third rule) or the part under it.
+  bool ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts);
+  // From the box start upwards, the first enclosing box (each line of a
+  // multibox in turn) whose area holds point, and the caret node in it.
+  bool ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point);
+
+  // ---- Mouse selection (EqMouseSelection.cpp) ----
+  // Places the caret at point (a part with Option, or a quick click on a
+  // symbol, selects it; Option elsewhere selects the whole box); false,
+  // the anchor cleared, when nothing is there.
+  bool ed_do_click(HPoint point);
+  // The run of like nodes around the caret the click placed; false when
+  // there is none (a part selection stays as it is).
+  bool ed_do_dbl_click();
+  // The whole current box (line).
+  bool ed_do_triple_click();
+  // Extends the selection from its anchor to where the mouse is released.
+  bool ed_do_shift_click();
+  // Follows the mouse while its button is down, scrolling near the view's
+  // edges, and grows the selection from the anchor; false without a view
+  // or over a part selection.
+  bool ed_do_drag();
+  // Rebuilds the selection from the anchor to the caret.
+  void ed_set_blocking();
+
+  // ---- Keys (EqKeyEntry.cpp) ----
+  // One key-down event: movement (with Shift, extending the selection from
+  // its anchor over whole nodes), the editing keys, typed characters, Shift
+  // with Return (the typed TeX is converted) and, with the script-box
+  // preference, Shift with "^" or "_". Catches every exception; Shift
+  // extension and the skip bit end with the key in every case.
+  void ed_do_key(EventRecord* event);
+  // The built-in shortcuts and their prefixes (EqShortcuts.h); true when the
+  // key ran one or started a prefix.
+  bool do_default_hotkey(const EventRecord* event);
+  // The user toolbar's and the macros' shortcuts; false when the key is
+  // none of them, else what the item or macro returned.
+  bool do_user_hotkey(const EventRecord* event);
+  bool do_macro_hotkey(const EventRecord* event);
+  // Who takes a key combination: 0 nobody, 2 a menu item, 1 a built-in
+  // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
+  static SInt32 is_hotkey(HOTKEY* key);
+  static bool is_menu_hotkey(HOTKEY* key);
+  static bool is_default_hotkey(HOTKEY* key);
+
+  // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
+  UInt8 ETemplate(short row, short item);
+  UInt8 ESymbol(short row, short item);
+  UInt8 EUser(UInt32 index);
+  UInt8 EMacro(UInt32 index);
+  UInt8 EPaste();
+
+  // ---- Movement commands (EqMovementActions.cpp): one-shot, never kept ----
+  UInt8 ELeft();
+  UInt8 ERight();
+  UInt8 EUp();
+  UInt8 EDown();
+  UInt8 EHome();
+  UInt8 EEnd();
+  UInt8 ETop();
+  UInt8 EBottom();
+  UInt8 ETab();
+  UInt8 EBackTab();
+  UInt8 ESelect_All();
+
   // ---- Builders of one leaf node at the caret (EqLeafBuilders.cpp) ----
   // Each links its node after the caret, replacing a selection (whose
   // removal the record takes), and fills the record; false, nothing changed,
@@ -243,4 +366,25 @@ class CEqEdit : public CEqn {
   CEq* stamped(CEq* node) const;
   bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
   bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
+  // The key handler's steps (EqKeyEntry.cpp).
+  void do_key(const EventRecord& event);
+  void run_plain_key(SInt32 code, UInt8 character, bool shift);
+  void obey_front_window(SInt32 command);
+  // Shift with "^" or "_": true when it made a script template.
+  bool run_script_rule(UInt8 character, bool shift);
+  void convert_typed_tex();
+  // The first node of the nudge list with a hit at its nudged place.
+  bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
+  // After a click: the index fields, the attributes, the caret rectangle
+  // and the reference x.
+  void recompute_after_click();
+  // The double and triple clicks' selection: from after `after` to last in
+  // the caret's box, the anchor at the box's start.
+  void select_in_caret_box(CEq* after, CEq* last);
+  // The drag's step: the selection from the anchor to (box, node); a drag
+  // back onto the anchor puts the caret back where the click put it.
+  void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);
+  // The node of `from`'s ancestors (itself included) whose parent is box,
+  // or a line of the multibox box stands in; null when there is none.
+  static CEq* lift_into(CEq* from, CEq* box);
 };

@@ -67,6 +67,9 @@ struct EqEditorServices {
   void (*show_undo_counts)(UInt32 undo, UInt32 redo) = nullptr;
   // Refreshes the information line about the character at the caret.
   void (*refresh_current_character)(CEqEdit& edit) = nullptr;
+  // The front document window obeys a command (the zoom commands that
+  // Shift with Page Up and Page Down send).
+  void (*obey_front_window_command)(SInt32 command) = nullptr;
   // Opens a dropped file as a document; false when it cannot.
   bool (*open_dropped_file)(const char* path) = nullptr;
 

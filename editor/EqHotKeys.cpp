@@ -4,6 +4,7 @@
 
 #include "foundation/memory.h"
 #include "platform/base/LException.h"
+#include "platform/events/Events.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ void DropLastUnowned(HHandleMgr& list) {
 }
 
 }  // namespace
+
+bool get_hotkey(const EventRecord* event, HOTKEY* key) {
+  if (event == nullptr || key == nullptr) return false;
+  const UInt32 modifiers = event->modifiers & HOTKEY::kModifierMask;
+  if (modifiers == 0) return false;
+  key->modifiers = modifiers;
+  key->key = UInt8((event->message & keyCodeMask) >> 8);
+  key->character = UInt8(event->message & charCodeMask);
+  return true;
+}
 
 bool HHotKeyArray::Search(const HOTKEY& key, UInt32& index) const {
   for (UInt32 i = 0; i < GetCount(); ++i) {

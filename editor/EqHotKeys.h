@@ -24,6 +24,12 @@ struct HOTKEY {
 #pragma pack(pop)
 static_assert(sizeof(HOTKEY) == 6);
 
+struct EventRecord;
+// The shortcut of a key-down event: its modifiers masked, its key code and
+// its character; false, key untouched, for a key without Command, Shift,
+// Option or Control.
+bool get_hotkey(const EventRecord* event, HOTKEY* key);
+
 class HHotKeyArray : public HArray<HOTKEY> {
  public:
   // The first entry with the same modifiers and key code as key.

@@ -1,7 +1,9 @@
 // Editing with undo and redo: the input picks an equation fixture and a
 // stream of commands (typing, Return, Delete, Backspace, Block delete, a
 // selection, a replacing command, movement, copies, Undo, Redo, a new
-// depth, Clear, a failing Undo). After each step
+// depth, Clear, a failing Undo, the movement keys with and without Shift
+// and Command, clicks, double and triple clicks and drags at points the
+// input picks, Select All). After each step
 // the tree's links and child arrays hold, the caret names nodes of the
 // tree, the nudge list holds only nodes of the tree, and each Undo and Redo
 // gives back exactly the KVF text it should. At the end, undoing everything
@@ -19,6 +21,7 @@
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
+#include "platform/events/Events.h"
 #include "tests/support/EditorTestActions.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/FuzzOptions.h"
@@ -66,7 +69,10 @@ std::set<const CEq*> TreeNodes(const CEq* root) {
 void CheckState(CEqEdit& edit) {
   if (auto links = eqtest::TreeLinksHold(edit.m_root, eqtest::kCheckArrays); !links) Fault(links.message());
   if (!edtest::InTree(edit.m_CurBox, edit.m_root)) Fault("the caret's box is not in the tree");
-  if (edit.m_CurNode != nullptr && edit.m_CurNode->m_parent != edit.m_CurBox) Fault("the caret's node is not in its box");
+  // The caret node is a child of the caret's box, or a part (a symbol, an
+  // accent, a rule line) selected by itself, of a node in that box.
+  const CEq* owner = edit.ed_is_single_part_selected() ? edit.m_CurNode->m_parent : edit.m_CurNode;
+  if (owner != nullptr && owner->m_parent != edit.m_CurBox) Fault("the caret's node is not in its box");
   if (edit.m_Block != 0 && (!edtest::InTree(edit.m_BlockStartBox, edit.m_root) ||
                             !edtest::InTree(edit.m_BlockEndBox, edit.m_root)))
     Fault("the selection's boxes are not in the tree");
@@ -107,7 +113,7 @@ class Session {
     CAction* const newest = history.GetLastUndoAction();
     // A typing command that grows the open run registers nothing new.
     auto registered = [&] { return history.GetLastUndoAction() != newest ? 1 : 0; };
-    switch (op % 18) {
+    switch (op % 24) {
       case 0: edit_.EChar(Letter(arg)); Kept(before, registered()); break;
       case 1: Kept(before, edtest::TypeChar::RunKept(edit_, Letter(arg))); break;
       case 2: edit_.EBackDelete(); Kept(before, registered()); break;
@@ -132,7 +138,14 @@ class Session {
       case 15:
       case 16: Select(arg); break;
       case 17: edit_.ed_end_selection(); break;
+      case 18: MovementKey(arg); break;
+      case 19: edit_.ed_do_click(PointAt(arg)); break;
+      case 20: edit_.ed_do_dbl_click(); break;
+      case 21: edit_.ed_do_triple_click(); break;
+      case 22: DragTo(PointAt(arg)); break;
+      case 23: edit_.ESelect_All(); break;
     }
+    if (op % 24 >= 18 && Text() != before) Fault("a movement or a click changed the text");
     Settle();
     CheckState(edit_);
     if (mirror_.undo.size() != history.m_UndoCount || mirror_.redo.size() != history.m_RedoCount)
@@ -166,6 +179,34 @@ class Session {
 
  private:
   static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=() "[arg % 16]; }
+
+  // A movement key (Tab among them), with Shift and Command as the
+  // argument's high bits say.
+  void MovementKey(uint8_t arg) {
+    static constexpr UInt8 kKeys[] = {kVK_LeftArrow, kVK_RightArrow, kVK_UpArrow, kVK_DownArrow,
+                                      kVK_Home,      kVK_End,        kVK_PageUp,  kVK_PageDown, kVK_Tab};
+    EventRecord key;
+    key.what = keyDown;
+    key.message = UInt32(kKeys[(arg & 0x3F) % std::size(kKeys)]) << 8;
+    key.modifiers = EventModifiers(((arg & 0x40) != 0 ? shiftKey : 0) | ((arg & 0x80) != 0 ? cmdKey : 0));
+    edit_.ed_do_key(&key);
+  }
+  // A point of the equation, a little beyond its edges too, on a 16 x 16 grid.
+  HPoint PointAt(uint8_t arg) const {
+    const HRect& r = edit_.m_root->m_bounds;
+    const SInt32 w = r.right - r.left + 20, h = r.bottom - r.top + 20;
+    return {r.left - 10 + (arg & 15) * w / 15, r.top - 10 + (arg >> 4) * h / 15};
+  }
+  // What a drag computes when the pointer reaches a point: the caret there,
+  // searched upwards from the anchor, and the selection from the anchor.
+  void DragTo(HPoint point) {
+    CEq* box = nullptr;
+    CEq* node = nullptr;
+    if (edit_.m_AnchorBox == nullptr || !edit_.ed_get_ascend_node(box, node, edit_.m_AnchorBox, point)) return;
+    edit_.m_CurBox = box;
+    edit_.m_CurNode = node;
+    edit_.ed_set_blocking();
+  }
 
   // A selection as the navigation makes them: a whole multibox, nodes of
   // one box, or from a line to another line of its multibox.

@@ -65,6 +65,15 @@ class CEqDraw {
   // ---- Scrolling ----
   virtual void eq_adjust_scroll() = 0;
   virtual void eq_offset_scroll(long dx, long dy) = 0;
+  // How far the image is scrolled: the equation point at the view's
+  // top-left corner. A drawer with no window does not scroll.
+  virtual HPoint eq_get_scroll_origin() const { return {}; }
+  // Where the pointer is, relative to the view's top-left corner; false
+  // when there is no view to be relative to.
+  virtual bool eq_get_view_mouse(Point& where) {
+    where = Point();
+    return false;
+  }
   // ---- Picture ----
   virtual PicHandle eq_make_picture() = 0;
   // ---- The document's window ----

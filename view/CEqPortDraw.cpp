@@ -5,6 +5,7 @@
 
 #include "foundation/HOffScreen.h"
 #include "platform/draw/ColorSync.h"
+#include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
@@ -317,6 +318,17 @@ void CEqPortDraw::eq_adjust_scroll() {
 
 void CEqPortDraw::eq_offset_scroll(long dx, long dy) {
   if (m_pane != nullptr && m_eqn != nullptr) m_pane->OffsetScroll(dx, dy);
+}
+
+bool CEqPortDraw::eq_get_view_mouse(Point& where) {
+  if (m_pane == nullptr) return CEqDraw::eq_get_view_mouse(where);
+  GetGlobalMouse(&where);
+  m_pane->GlobalToPortPoint(where);
+  Rect frame;
+  m_pane->CalcPortFrameRect(frame);
+  where.h = SInt16(where.h - frame.left);
+  where.v = SInt16(where.v - frame.top);
+  return true;
 }
 
 // ---- CDrawingEnv ----

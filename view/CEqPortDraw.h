@@ -85,6 +85,8 @@ class CEqPortDraw : public CEqDraw {
   // ---- Scrolling: the pane's ----
   void eq_adjust_scroll() override;
   void eq_offset_scroll(long dx, long dy) override;
+  HPoint eq_get_scroll_origin() const override { return {m_scroll_x, m_scroll_y}; }
+  bool eq_get_view_mouse(Point& where) override;
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
@@ -104,6 +106,11 @@ class CEqPortDraw : public CEqDraw {
   // The region of the last selection shown, in global coordinates; null
   // before the first one.
   RgnHandle SelectionRegion() const { return m_select_rgn; }
+  // Disposes of that region: a click has placed a new caret.
+  void ForgetSelectionRegion() {
+    if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
+    m_select_rgn = nullptr;
+  }
   // Inverts a region of the port (the pane's, focused).
   void InvertRgn(RgnHandle region) override;
   // Frames region with a pen pattern and mode; the caller saves the pen.

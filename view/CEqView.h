@@ -14,6 +14,7 @@
 #include "editor/CEqEdit.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LView.h"
 #include "view/CEqPortDraw.h"
@@ -55,6 +56,31 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   void ScrollImageBy(SInt32 dx, SInt32 dy, Boolean refresh) override;
   void ResizeFrameBy(SInt16 dw, SInt16 dh, Boolean refresh) override;
 
+  // ---- Mouse and context menu (EqViewMouse.cpp) ----
+  // A mouse-down: a shift-click, a context menu (Control alone), or a click
+  // that the time and place of the last one make a double or triple click,
+  // else the start of a drag. A click ends the typing run.
+  void Click(SMouseDownEvent& event) override;
+  // Draws the whole equation, the caret hidden meanwhile.
+  void DrawSelf() override;
+  // The context menu: copies of the editing menu's (130) first seven
+  // items, a separator, the Copy As submenu (menu id 1), Speak, and the
+  // item of menu 135 with command 10620; no pop-up without menu 130.
+  struct ContextMenu {
+    std::unique_ptr<LMenu> popUp;
+    std::unique_ptr<LMenu> copyAs;
+    LMenu* menu141 = nullptr;  // the bar's, or null
+  };
+  ContextMenu BuildContextMenu();
+  // The last mouse-down in any view: its time, global place, and whether it
+  // made a double click.
+  struct ClickRecord {
+    UInt32 when = 0;
+    Point where;
+    UInt8 doubleClick = 0;
+  };
+  static ClickRecord& LastClick();
+
   // ---- Selection highlight primitives and the modified mark ----
   // Whether a box of node's subtree has a background colour.
   static bool isBackgroundColorUsedInside(CEq* node);
@@ -71,7 +97,21 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   // far edge meets the work area's, and never before its start.
   void OffsetScroll(long dx, long dy);
 
+ protected:
+  // The editor operations a click runs.
+  virtual bool EditorClick(HPoint point);
+  virtual void EditorDoubleClick();
+  virtual void EditorTripleClick();
+  virtual void EditorShiftClick();
+  virtual void EditorDrag();
+
  private:
+  HPoint ImagePoint(const SMouseDownEvent& event) const;
+  bool SelectionShown() const;
+  void ForgetSelectionRegion();
+  void FollowClick(const EventRecord& mac, HPoint point, bool needsCaretFrame);
+  void ContextMenuClick(HPoint point, Point globalWhere);
+  void FinishClick(const EventRecord& mac);
   void InitEqView();
   // Scroll offset := frame location minus image location.
   void SyncScrollOffset();

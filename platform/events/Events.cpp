@@ -100,6 +100,9 @@ Boolean TrackPress(bool takeRelease) {
       if (!IsMouseEvent(*it)) continue;
       if (IsPointerMove(*it)) {
         Follow(*it);
+        // A scripted gesture carries its own times: on the test clock the
+        // press has lasted at least until its latest pointer move.
+        if (s.manualClock && SInt32(it->when - s.manualTicks) > 0) s.manualTicks = it->when;
         s.queue.erase(it);
         return true;
       }

@@ -1,0 +1,219 @@
+// Keys: the shortcut tables against the values tools/palette_items.py
+// writes from the documentation's tables, the prefix state machine, the
+// taken combinations, and the key handler's movement, Shift extension,
+// zoom, script rule and typed TeX selection.
+#include <map>
+#include <tuple>
+
+#include "editor/EqShortcuts.h"
+#include "platform/events/Events.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "preferences/CEqPref.h"
+#include "tests/editor/EditingTest.h"
+
+namespace edtest {
+namespace {
+
+struct ShortcutCase {
+  int state;
+  char character;
+  int shift, caps, prefixShift, option, control;
+  int row, item;
+};
+constexpr ShortcutCase kShortcutCases[] = {
+#include "tests/editor/ShortcutCases.inc"
+};
+
+TEST(Shortcuts, EveryKeyOfEveryStateAsTheTablesSay) {
+  using Key = std::tuple<int, int, int, int, int, int, int>;
+  std::map<Key, std::pair<int, int>> expected;
+  for (const ShortcutCase& c : kShortcutCases)
+    expected[{c.state, UInt8(c.character), c.shift, c.caps, c.prefixShift, c.option, c.control}] = {c.row, c.item};
+  int checked = 0;
+  for (int state = 0; state <= 3; ++state) {
+    for (int ch = 9; ch < 127; ch = ch == 9 ? 32 : ch + 1) {
+      for (int bits = 0; bits < 32; ++bits) {
+        const int shift = bits & 1, caps = (bits >> 1) & 1, prefix = (bits >> 2) & 1, option = (bits >> 3) & 1,
+                  control = (bits >> 4) & 1;
+        // The generator tries Option and Control in state 0 only, and the
+        // prefix Shift in the prefix states only.
+        if (state == 0 ? prefix != 0 : option != 0 || control != 0) continue;
+        ShortcutKey key;
+        key.character = UInt8(ch);
+        key.shift = shift != 0;
+        key.capsLock = caps != 0;
+        key.prefixShift = prefix != 0;
+        key.option = option != 0;
+        key.control = control != 0;
+        const ShortcutCommand got = shortcut_command(ShortcutState(state), key);
+        const auto it = expected.find({state, ch, shift, caps, prefix, option, control});
+        ShortcutCommand want;
+        if (it != expected.end()) {
+          const auto [row, item] = it->second;
+          want = row == -2 ? ShortcutCommand{ShortcutCommand::kPrefix, SInt16(item), 0}
+                           : ShortcutCommand{row < 18 ? ShortcutCommand::kTemplate : ShortcutCommand::kSymbol,
+                                             SInt16(row), SInt16(item)};
+        }
+        EXPECT_EQ(got, want) << "state " << state << " '" << char(ch) << "' shift " << shift << " caps " << caps
+                             << " prefix shift " << prefix << " option " << option << " control " << control;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+EventRecord KeyEvent(UInt8 code, UInt8 character, EventModifiers modifiers = 0) {
+  EventRecord e;
+  e.what = keyDown;
+  e.message = (UInt32(code) << 8) | character;
+  e.modifiers = modifiers;
+  return e;
+}
+
+class Keys : public EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    ResetEventState();
+    saved_script_ = CEqPref::sScriptBoxKeyON;
+  }
+  void TearDown() override {
+    CEqPref::sScriptBoxKeyON = saved_script_;
+    ResetEventState();
+    EditingTest::TearDown();
+  }
+  void Key(UInt8 code, UInt8 character = 0, EventModifiers modifiers = 0) {
+    EventRecord e = KeyEvent(code, character, modifiers);
+    edit->ed_do_key(&e);
+  }
+
+ private:
+  UInt8 saved_script_ = 0;
+};
+
+TEST_F(Keys, APrefixLastsForOneKey) {
+  Set("ab");
+  const EventRecord commandT = KeyEvent(0x11, 'T', cmdKey);
+  EXPECT_TRUE(edit->do_default_hotkey(&commandT));
+  EXPECT_EQ(edit->m_HotKeyPrefix, 1);
+  const EventRecord x = KeyEvent(0x07, 'x');
+  EXPECT_FALSE(edit->do_default_hotkey(&x));  // not listed: the key goes on
+  EXPECT_EQ(edit->m_HotKeyPrefix, 0);
+  const EventRecord f = KeyEvent(0x03, 'f');
+  EXPECT_FALSE(edit->do_default_hotkey(&f));  // no Command, no prefix
+  const EventRecord commandShiftK = KeyEvent(0x28, 'K', cmdKey | shiftKey);
+  EXPECT_TRUE(edit->do_default_hotkey(&commandShiftK));
+  EXPECT_EQ(edit->m_HotKeyPrefix, 2);
+  EXPECT_EQ(gShiftShortcutKey, 1);
+  const EventRecord a = KeyEvent(0x00, 'a');
+  EXPECT_TRUE(edit->do_default_hotkey(&a));  // a listed second stroke
+  EXPECT_EQ(edit->m_HotKeyPrefix, 0);
+  edit->m_HotKeyPrefix = 7;  // any other state ends like a second stroke
+  EXPECT_FALSE(edit->do_default_hotkey(&commandT));
+  EXPECT_EQ(edit->m_HotKeyPrefix, 0);
+  const EventRecord optionTab = KeyEvent(kVK_Tab, '\t', cmdKey | optionKey);
+  EXPECT_TRUE(edit->do_default_hotkey(&optionTab));
+}
+
+TEST_F(Keys, TakenCombinations) {
+  LMenuBar bar;
+  auto edit_menu = std::make_unique<LMenu>(ResIDT(130), "Edit");
+  SMenuItem undo;
+  undo.text = "Undo";
+  undo.key = 'Z';
+  undo.command = 10212;
+  edit_menu->AppendItem(undo);
+  bar.InstallMenu(std::move(edit_menu), 0);
+  HOTKEY commandZ{cmdKey, 0x06, 'z'};
+  EXPECT_EQ(CEqEdit::is_hotkey(&commandZ), 2);
+  HOTKEY home{0, kVK_Home, 0};
+  EXPECT_EQ(CEqEdit::is_hotkey(&home), 1);
+  HOTKEY commandF{cmdKey, 0x03, 'f'};
+  EXPECT_EQ(CEqEdit::is_hotkey(&commandF), 1);
+  HOTKEY commandShiftT{cmdKey | shiftKey, 0x11, 'T'};
+  EXPECT_EQ(CEqEdit::is_hotkey(&commandShiftT), 2);
+  HOTKEY controlQ{controlKey, 0x0C, 'q'};
+  EXPECT_EQ(CEqEdit::is_hotkey(&controlQ), 0);
+  EXPECT_EQ(CEqEdit::is_hotkey(nullptr), 0);
+}
+
+TEST_F(Keys, ShiftMovementSelectsWholeNodes) {
+  Set("abR(x)cd");
+  for (int i = 0; i < 3; ++i) Key(kVK_RightArrow, 0, shiftKey);
+  EXPECT_EQ(edit->m_Block, 1);
+  EXPECT_EQ(edit->m_BlockStartNode, nullptr);
+  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 2));  // the root template taken whole
+  EXPECT_EQ(edit->m_Extending, 0);
+  EXPECT_EQ(edit->m_Status & CEqEdit::kStatusSkip, 0);
+  Key(kVK_LeftArrow);  // a plain arrow collapses to the start
+  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_CurNode, nullptr);
+}
+
+TEST_F(Keys, AnExceptionInAShiftMovementEndsTheExtension) {
+  Set("ab", 0, 1);
+  edit->m_CurBox = nullptr;  // End then finds no box and throws
+  Key(kVK_End, 0, shiftKey);
+  EXPECT_EQ(edit->m_Extending, 0);
+  EXPECT_EQ(edit->m_Status & CEqEdit::kStatusSkip, 0);
+}
+
+TEST_F(Keys, CommandArrowsAndOptionArrows) {
+  Set("{abc|de}", 0, 0);
+  Key(kVK_RightArrow, 0, cmdKey);
+  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 0), 2));
+  const SInt32 reference = edit->m_RefCaretX;
+  Key(kVK_DownArrow, 0, cmdKey);
+  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
+  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_RefCaretX, reference);
+  SetKeyDown(kVK_RightOption, true);
+  Key(kVK_LeftArrow);
+  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+}
+
+TEST_F(Keys, ShiftPageKeysZoomWithinTheWindowsBounds) {
+  static std::vector<SInt32> obeyed;
+  obeyed.clear();
+  eq_editor_services().obey_front_window_command = [](SInt32 command) { obeyed.push_back(command); };
+  Set("ab");
+  edit->eq_set_view_rate(400);
+  Key(kVK_PageUp, 0, shiftKey);
+  edit->eq_set_view_rate(300);
+  Key(kVK_PageUp, 0, shiftKey);
+  edit->eq_set_view_rate(100);
+  Key(kVK_PageDown, 0, shiftKey);
+  edit->eq_set_view_rate(150);
+  Key(kVK_PageDown, 0, shiftKey);
+  EXPECT_EQ(obeyed, (std::vector<SInt32>{10209, 10208}));
+}
+
+TEST_F(Keys, TheScriptRuleAndTypedCharacters) {
+  CEqPref::sScriptBoxKeyON = 1;
+  Set("x", 0, 0);
+  Key(0x16, '^', shiftKey);  // a superscript template, not a character
+  EXPECT_EQ(Shown(), "x");
+  Set("$a", 0, 1);  // TeX text: the character is typed
+  Key(0x16, '^', shiftKey);
+  Key(0x07, 'x');
+  EXPECT_EQ(Shown(), "$a^x");
+}
+
+TEST_F(Keys, ShiftReturnSelectsTheTypedTex) {
+  CEqPref::sScriptBoxKeyON = 0;
+  Set("a", 0, 0);
+  for (const UInt8 c : {'x', '^', '2'}) Key(0x07, c);
+  Key(kVK_Return, '\r', shiftKey);
+  EXPECT_EQ(edit->m_Block, 1);
+  EXPECT_EQ(edit->m_BlockStartNode, NodeAt(edit->m_root, 0));  // from the x before the ^
+  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 3));
+  EXPECT_EQ(g_convert_TeX, 0);
+  Set("a\\plusb", 0, 2);
+  Key(kVK_Return, '\r', shiftKey);
+  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(Shown(), "a\\plusb");
+}
+
+}  // namespace
+}  // namespace edtest

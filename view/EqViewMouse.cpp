@@ -1,0 +1,217 @@
+// The view's mouse: which editor operation a mouse-down is (from its
+// modifiers, the time and place of the last click, and whether it falls in
+// the shown selection), the context menu, and the pane's drawing hook.
+#include <cstdlib>
+
+#include "editor/EqEditorServices.h"
+#include "platform/events/Events.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "preferences/CEqPref.h"
+#include "view/CEqView.h"
+
+namespace {
+
+// Two presses at most this far apart (in each direction) may make a double click.
+constexpr SInt16 kDoubleClickSlop = 4;
+
+// The commands of the context menu and of its Copy As submenu.
+constexpr ResIDT kEditMenuID = 130;
+constexpr ResIDT kMenu135ID = 135;
+constexpr ResIDT kMenu141ID = 141;
+constexpr ResIDT kCopyAsMenuID = 1;
+constexpr CommandT kCommandUndo = 10212, kCommandRedo = 10213, kCommandCut = 12, kCommandCopy = 13,
+                   kCommandPaste = 14, kCommandPasteAsText = 10131, kCommandSpeak = 10139, kCommand10620 = 10620;
+// The first seven items of the editing menu, with the command each copy
+// answers to (0: the copied item's own).
+constexpr CommandT kCopiedEditItems[] = {kCommandUndo, kCommandRedo, 0, kCommandCut, kCommandCopy, kCommandPaste,
+                                         kCommandPasteAsText};
+constexpr CommandT kCopyAsCommands[] = {10134, 10123, 10133, 10135, 10137};
+
+bool near(Point a, Point b) {
+  return std::abs(a.h - b.h) <= kDoubleClickSlop && std::abs(a.v - b.v) <= kDoubleClickSlop;
+}
+
+// The item of menu with that command, as a copy answering to it.
+bool copy_item_with_command(const LMenu* menu, CommandT command, LMenu& into) {
+  if (menu == nullptr) return false;
+  const SInt16 index = menu->IndexFromCommand(command);
+  if (index == 0) return false;
+  SMenuItem item = menu->GetItem(index);
+  item.command = command;
+  into.AppendItem(item);
+  return true;
+}
+
+}  // namespace
+
+CEqView::ClickRecord& CEqView::LastClick() {
+  static ClickRecord record;
+  return record;
+}
+
+// ---- The editor operations a click runs ----
+
+bool CEqView::EditorClick(HPoint point) { return m_editor->ed_do_click(point); }
+void CEqView::EditorDoubleClick() { m_editor->ed_do_dbl_click(); }
+void CEqView::EditorTripleClick() { m_editor->ed_do_triple_click(); }
+void CEqView::EditorShiftClick() { m_editor->ed_do_shift_click(); }
+void CEqView::EditorDrag() { m_editor->ed_do_drag(); }
+
+// ---- Click ----
+
+HPoint CEqView::ImagePoint(const SMouseDownEvent& event) const {
+  Rect frame;
+  CalcPortFrameRect(frame);
+  return {event.wherePort.h - frame.left + m_drawer->m_scroll_x, event.wherePort.v - frame.top + m_drawer->m_scroll_y};
+}
+
+bool CEqView::SelectionShown() const {
+  const RgnHandle region = m_drawer->SelectionRegion();
+  return region != nullptr && EmptyRgn(region) == 0;
+}
+
+void CEqView::ForgetSelectionRegion() { m_drawer->ForgetSelectionRegion(); }
+
+void CEqView::Click(SMouseDownEvent& event) {
+  LCommander::SwitchTarget(this);
+  if (m_editor == nullptr || m_editor->m_root == nullptr) return;
+  const HPoint point = ImagePoint(event);
+  const EventRecord& mac = event.macEvent;
+  ClickRecord& last = LastClick();
+  if ((mac.modifiers & shiftKey) != 0) {
+    EditorShiftClick();
+    last.doubleClick = 0;
+  } else if (mac.modifiers == controlKey) {
+    ContextMenuClick(point, mac.where);
+  } else if (SelectionShown() && PtInRgn(mac.where, m_drawer->SelectionRegion())) {
+    // A press in the selection: a click, or a triple click right after a
+    // double click (dragging the selection away is the drag code's).
+    if (last.doubleClick == 1 && mac.when - last.when < GetDblTime()) {
+      EditorTripleClick();
+    } else {
+      EditorClick(point);
+      ForgetSelectionRegion();
+      last.doubleClick = 0;
+    }
+  } else {
+    const bool selectionShown = SelectionShown();
+    if (!EditorClick(point)) {
+      last.doubleClick = 0;
+    } else {
+      if (selectionShown) ForgetSelectionRegion();
+      FollowClick(mac, point, !selectionShown);
+      m_editor->m_ActionMgr.m_Merging = 0;  // a click ends the typing run
+    }
+  }
+  FinishClick(mac);
+}
+
+// After a click that placed the caret: a double or triple click when the
+// press came soon enough and near enough to the last one, else a drag.
+// Without a selection shown the press must also fall inside the frame of
+// the caret's box.
+void CEqView::FollowClick(const EventRecord& mac, HPoint point, bool needsCaretFrame) {
+  ClickRecord& last = LastClick();
+  const bool inTime = mac.when - last.when < GetDblTime();
+  if (!inTime || !near(mac.where, last.where)) {
+    EditorDrag();
+    last.doubleClick = 0;
+    return;
+  }
+  if (needsCaretFrame) {
+    const HRect& box = m_editor->m_CaretBounds;
+    const HRect& frame = m_editor->m_CaretFrame;
+    const SInt32 left = box.left + frame.left, right = box.left + frame.right;
+    const SInt32 top = box.top + frame.top, bottom = box.top + frame.bottom;
+    if (!(left < point.h && point.h < right && top < point.v && point.v < bottom)) {
+      last.doubleClick = 0;
+      return;
+    }
+  }
+  if (last.doubleClick == 1) {
+    EditorTripleClick();
+  } else {
+    EditorDoubleClick();
+    last.doubleClick = 1;
+  }
+}
+
+void CEqView::ContextMenuClick(HPoint point, Point globalWhere) {
+  if (!SelectionShown() || !PtInRgn(globalWhere, m_drawer->SelectionRegion())) {
+    EditorClick(point);
+    ForgetSelectionRegion();
+  }
+  ContextMenu menu = BuildContextMenu();
+  if (menu.popUp == nullptr) return;
+  const SInt32 choice = PopUpMenuSelect(*menu.popUp, globalWhere, 0);
+  const ResIDT menuID = ResIDT(choice >> 16);
+  const SInt16 item = SInt16(choice & 0xFFFF);
+  if (item == 0) return;
+  const LMenu* chosen = menuID == kCopyAsMenuID ? menu.copyAs.get()
+                        : menuID == 2           ? menu.menu141
+                        : menuID == 3           ? nullptr
+                                                : menu.popUp.get();
+  if (chosen == nullptr || item > chosen->CountItems()) return;
+  const CommandT command = chosen->GetItem(item).command;
+  if (command != 0 && command != cmd_Nothing) ObeyCommand(command, nullptr);
+}
+
+void CEqView::FinishClick(const EventRecord& mac) {
+  ClickRecord& last = LastClick();
+  last.when = mac.when;
+  last.where = mac.where;
+  CEqEdit& edit = *m_editor;
+  if (edit.m_show_nest_level != 0) {
+    edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
+    m_drawer->eq_draw_equation(1);
+  }
+  if (CEqPref::sShowCurrentCharInfo != 0)
+    if (const auto refresh = eq_editor_services().refresh_current_character) refresh(edit);
+}
+
+// ---- The context menu ----
+
+CEqView::ContextMenu CEqView::BuildContextMenu() {
+  ContextMenu menu;
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  if (bar == nullptr) return menu;
+  bar->UpdateMenus(this, SMenuSweepReason());
+  const LMenu* edit = bar->FetchMenu(kEditMenuID);
+  const LMenu* menu135 = bar->FetchMenu(kMenu135ID);
+  menu.menu141 = bar->FetchMenu(kMenu141ID);
+  if (edit == nullptr) return menu;
+  menu.popUp = std::make_unique<LMenu>(ResIDT(0), std::string());
+  menu.copyAs = std::make_unique<LMenu>(kCopyAsMenuID, "Copy As");
+  LMenu& popUp = *menu.popUp;
+  for (SInt16 i = 0; i < SInt16(std::size(kCopiedEditItems)) && i < edit->CountItems(); ++i) {
+    SMenuItem item = edit->GetItem(SInt16(i + 1));
+    if (kCopiedEditItems[i] != 0) item.command = kCopiedEditItems[i];
+    popUp.AppendItem(item);
+  }
+  SMenuItem separator;
+  separator.text = "-";
+  separator.enabled = false;
+  popUp.AppendItem(separator);
+  SMenuItem copyAs;
+  copyAs.text = "Copy As";
+  copyAs.submenuID = kCopyAsMenuID;
+  popUp.AppendItem(copyAs);
+  for (CommandT command : kCopyAsCommands) copy_item_with_command(edit, command, *menu.copyAs);
+  copy_item_with_command(edit, kCommandSpeak, popUp);
+  copy_item_with_command(menu135, kCommand10620, popUp);
+  return menu;
+}
+
+// ---- Drawing ----
+
+void CEqView::DrawSelf() {
+  if (m_editor == nullptr || m_editor->m_root == nullptr) return;
+  const bool active = IsActive();
+  if (active) m_editor->ed_hide_caret();
+  try {
+    m_drawer->eq_draw_equation(active ? 1 : 0);
+  } catch (...) {
+    // A drawing that failed leaves the old picture; the caret comes back.
+  }
+  if (active) m_editor->ed_show_caret();
+}
