@@ -38,14 +38,14 @@ endfunction()
 set(DZ_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem> <functional> <map> <memory>
     <string> <vector>)
 
-# dz_test(<name> DEPENDS ... [PRECOMPILE <header>...])
+# dz_test(<name> [SERIAL] DEPENDS ... [PRECOMPILE <header>...])
 # One GoogleTest executable from every .cpp of the calling tests/ folder. It
 # links what DEPENDS names, the test helpers of its layer
 # (dz_test_support_platform, _model or _layout) among them, and no more.
 # GoogleTest and the headers PRECOMPILE names (the large headers of the
-# layer tested) are precompiled.
+# layer tested) are precompiled. SERIAL tests run with no other test beside them.
 function(dz_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPENDS;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_compile_options(test_${name} PRIVATE ${DZ_WARNINGS})
@@ -63,8 +63,12 @@ function(dz_test name)
     DZ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     DZ_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}" RUN_SERIAL ${serial})
 endfunction()
 
 # dz_bench(<name> <source> DEPENDS ...)
