@@ -4,10 +4,7 @@
 // the skeleton of an engine that reads the formula, but for the formulas of
 // the table below, each with what is in the way; a listed formula that now
 // agrees fails, so the table only shrinks.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,8 +15,6 @@
 
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,23 +43,11 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-// Runs a program from an argument vector (no shell) with its standard output
-// going to the file outPath; its exit status, -1 when it did not run.
+// Runs a program (no shell) with its standard output going to the file
+// outPath and its error output beside it; its exit status, -1 when it did
+// not run.
 int RunToFile(const std::vector<std::string>& args, const std::string& outPath) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (outPath + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return dztest::RunWithFiles(args, "/dev/null", outPath, outPath + ".err");
 }
 
 // One program over the formulas' file, reduced to skeletons, one a line;

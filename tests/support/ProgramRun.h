@@ -42,9 +42,10 @@ inline bool RunQuietly(std::vector<std::string> args) {
 }
 
 // Runs args[0] with its standard input read from inPath and its standard
-// output written to outPath; its exit status, or -1 when it did not run or
-// end by itself.
-inline int RunWithFiles(std::vector<std::string> args, const std::string& inPath, const std::string& outPath) {
+// output written to outPath (and its error output to errPath when given);
+// its exit status, or -1 when it did not run or end by itself.
+inline int RunWithFiles(std::vector<std::string> args, const std::string& inPath, const std::string& outPath,
+                        const std::string& errPath = {}) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -52,6 +53,8 @@ inline int RunWithFiles(std::vector<std::string> args, const std::string& inPath
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!errPath.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid;
   int status = -1;
   const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
