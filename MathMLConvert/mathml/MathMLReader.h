@@ -13,6 +13,9 @@
 //   MathMLStyle.cpp       style attributes
 //   MathMLLayouts.cpp     fractions, roots, style, phantom, enclose
 //   MathMLRows.cpp        rows and fences
+//   MathMLScripts.cpp     sub- and superscripts, under- and overscripts,
+//                         multiscripts
+//   MathMLTables.cpp      tables
 // Every reading routine returns false after recording one engine error; a
 // caller that receives false passes it on.
 #pragma once
@@ -31,6 +34,7 @@
 #include "MathMLConvert/core/MlXML.h"
 
 class CMlFence;
+class CMlMultiScript;
 
 // What a row hands an element reader besides the element: the element after
 // it, a flag the reader sets when it has taken that element as part of its
@@ -40,6 +44,14 @@ struct MlFollowing {
   const CMlXMLNode* next = nullptr;
   bool* consumed = nullptr;
   bool rightToLeft = false;
+};
+
+// The characters of an element's subtree as the script readers judge them:
+// how many text nodes hold a character, and the first character.
+struct MlCharacters {
+  int count = 0;
+  unsigned code = 0;
+  std::string text;  // UTF-8
 };
 
 // The element nodes of a child list from a start index, found once.
@@ -79,6 +91,7 @@ class CMlMathML : public CMlImportReader {
   // The first non-blank character of the subtree; count grows by one per
   // text node that has one.
   bool GetCharacterValue(const CMlXMLNode& element, std::string& text, unsigned& code, int& count) const;
+  MlCharacters CharactersOf(const CMlXMLNode& element) const;
   static std::string RemoveSpace(const std::string& text);
 
   // ---- style attributes
@@ -184,6 +197,40 @@ class CMlMathML : public CMlImportReader {
                         const CMlAttribute& attribute, CMlTemplate* parent);
   bool ReadDelimitersAsCharacters(const std::string& left, const std::string& right, const CMlAttribute& attribute,
                                   CMlTemplate* parent);
+
+  // ---- scripts (MathMLScripts.cpp)
+  // A Mac target of KVF 510 or later: it writes scripts, accents and
+  // multiscripts around a base of several characters.
+  bool ScriptsOnAnyBase() const { return Platform() == 1 && Version() >= 510; }
+  bool ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  bool ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                      const MlFollowing& following);
+  bool ReadMUnderAndOver(const CMlXMLNodeList& children, const CMlAttribute& own, CMlTemplate* parent,
+                         const MlFollowing& following);
+  bool ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList& children, bool under,
+                        const CMlAttribute& attribute, const CMlAttribute& own, CMlTemplate* parent,
+                        const MlFollowing& following);
+  bool ReadMMultiScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                        const MlFollowing& following);
+  bool ReadScriptPairs(const MlElementList& elements, int first, int last, int closer, bool left,
+                       const CMlAttribute& own, CMlMultiScript& node);
+  // An integral sign or a large operator with limits (child numbers; 0 for
+  // none) and, as its integrand or operand, the element after it in its
+  // row. made is false, and nothing is read, for any other base code.
+  bool ReadLimits(unsigned code, int integralTemplate, int sumTemplate, const CMlXMLNodeList& children, int lower,
+                  int upper, const CMlAttribute& own, CMlTemplate* parent, const MlFollowing& following, bool& made);
+
+  // ---- tables (MathMLTables.cpp)
+  bool ReadMTable(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  // Whether a one-column table is the whole equation: a row of nothing but
+  // itself under the math element, through wrappers only.
+  bool StandsAlone(const CMlXMLNode& table) const;
+  bool ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
+                          const CMlAttribute& attribute, CMlTemplate* parent);
+  // Charges n boxes that a node makes for itself against the budget.
+  bool ChargeBoxes(long n);
 
   std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
 };

@@ -371,7 +371,8 @@ bool CMlMathML::GetCharacterValue(const CMlXMLNode& element, std::string& text, 
         code = found;
       }
       ++count;
-    } else if (IsElement(child)) {
+    } else if (IsElement(child) || child.GetNodeType() == 5) {
+      // A named character holds its text as the DTD gives it.
       GetCharacterValue(child, text, code, count);
     }
   }

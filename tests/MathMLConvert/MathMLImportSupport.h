@@ -52,6 +52,11 @@ inline Imported Import(const std::string& text, const st_import_param& params = 
 // The bundled DTD, which other tests of the process may have set aside.
 inline void UseBundledDtd() { CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd"); }
 
+// The template attribute and the sign attribute every template of a Mac
+// document carries.
+inline const std::string T = "\\T[,,,,,,,,0,]";
+inline const std::string V = "\\V[,,,,,,12,,0,1]";
+
 // A math element around the markup.
 inline std::string Math(const std::string& body) { return "<math>" + body + "</math>"; }
 
