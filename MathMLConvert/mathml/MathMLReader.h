@@ -16,6 +16,9 @@
 //   MathMLScripts.cpp     sub- and superscripts, under- and overscripts,
 //                         multiscripts
 //   MathMLTables.cpp      tables
+//   MathMLContent.cpp     content leaves and grouping elements
+//   MathMLApply.cpp       content operations: parentheses, operator
+//                         dispatch, n-ary operators
 // Every reading routine returns false after recording one engine error; a
 // caller that receives false passes it on.
 #pragma once
@@ -32,6 +35,7 @@
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/core/MlTemplate.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/mathml/MathMLContent.h"
 
 class CMlFence;
 class CMlMultiScript;
@@ -54,6 +58,15 @@ struct MlCharacters {
   std::string text;  // UTF-8
 };
 
+// A bound variable of content markup: the first character of its variable
+// and the text of its degree.
+struct MlBoundVariable {
+  bool found = false;
+  std::string text;
+  unsigned code = 0;
+  std::string degree;
+};
+
 // The element nodes of a child list from a start index, found once.
 class MlElementList {
  public:
@@ -64,6 +77,16 @@ class MlElementList {
 
  private:
   std::vector<CMlXMLNode> m_vElements;
+};
+
+// One content operation as its operator reader sees it.
+struct MlOperation {
+  const CMlXMLNode& op;        // the operator element
+  const CMlXMLNodeList& list;  // every child node of the apply
+  const CMlAttribute& attribute;
+  CMlTemplate* parent;  // the apply's box, or its parentheses' content
+  std::string name;     // the operator's name
+  int start;            // the index in list after the operator
 };
 
 class CMlMathML : public CMlImportReader {
@@ -83,6 +106,9 @@ class CMlMathML : public CMlImportReader {
   int GetChildElementByName(const CMlXMLNodeList& list, const std::string& name, int n, int start,
                             CMlXMLNode& found) const;
   static int GetNumOfElement(const CMlXMLNodeList& list, int start);
+  // The first n element children of a node, found without reading the
+  // rest of its children.
+  static std::vector<CMlXMLNode> LeadingElements(const CMlXMLNode& parent, int n);
   static std::vector<std::string> SeparateAttrValue(const std::string& value);
 
   // ---- tokens and characters
@@ -93,6 +119,15 @@ class CMlMathML : public CMlImportReader {
   bool GetCharacterValue(const CMlXMLNode& element, std::string& text, unsigned& code, int& count) const;
   MlCharacters CharactersOf(const CMlXMLNode& element) const;
   static std::string RemoveSpace(const std::string& text);
+
+  // ---- content markup
+  int GetNumOfBVar(const CMlXMLNodeList& list, int start) const;
+  // The n-th bvar from start (-1 the first); not found when there is none.
+  void GetBvarValue(const CMlXMLNodeList& list, int start, int n, MlBoundVariable& variable) const;
+  void GetDegreeValue(const CMlXMLNodeList& list, int start, std::string& text, bool& found) const;
+  // Where an apply stands and what its operator is, for the rule of
+  // parentheses; own is null for an apply without an operator.
+  MlNesting NestingOf(const CMlXMLNode& apply, const CMlXMLNode* own) const;
 
   // ---- style attributes
 
@@ -148,6 +183,9 @@ class CMlMathML : public CMlImportReader {
                      const MlFollowing& following);
 
   // ---- tokens (MathMLTokens.cpp)
+  // A named character: the symbol of its name, else the text the DTD gives.
+  bool ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following, const std::string& mathvariant);
   bool ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
   bool ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -231,6 +269,50 @@ class CMlMathML : public CMlImportReader {
                           const CMlAttribute& attribute, CMlTemplate* parent);
   // Charges n boxes that a node makes for itself against the budget.
   bool ChargeBoxes(long n);
+
+  // ---- content leaves and grouping (MathMLContent.cpp)
+  struct LeafPart;
+  LeafPart LeafPartOf(const CMlXMLNode& node) const;
+  bool WriteLeafPart(const LeafPart& part, const CMlAttribute& attribute, CMlTemplate* parent);
+  bool ReadCN(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadCI(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadMathSymbol(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                      const MlFollowing& following);
+  bool ReadCSymbol(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  bool ReadFN(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadInterval(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const MlFollowing& following);
+  bool ReadLambda(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadSetList(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  bool ReadDomainOfAppliction(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                              const MlFollowing& following);
+  bool ReadTrigonElement(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                         const MlFollowing& following);
+  bool ReadTrigon(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const std::string& name, int start);
+  MlBoundVariable BoundVariableOf(const CMlXMLNode& bvar) const;
+
+  // ---- content operations (MathMLApply.cpp)
+  using OperatorReader = bool (CMlMathML::*)(const MlOperation&);
+  struct OperatorRow {
+    std::string_view name;
+    OperatorReader read;
+  };
+  static const OperatorRow kOperatorReaders[];
+  static OperatorReader OperatorReaderFor(std::string_view name);
+  bool ReadApply(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                 const MlFollowing& following);
+  // The operator and its arguments as a row of elements, nothing between.
+  bool ReadApplyAsRow(const MlOperation& operation);
+  bool ReadDeclaration(const MlOperation&) { return true; }
+  bool ReadTrigonApplied(const MlOperation& operation);
+  bool ReadNaryOperator(const MlOperation& operation);
 
   std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
 };

@@ -6,6 +6,10 @@
 // Every node is appended to its parent before its parts are read; it gets
 // the element's own attribute and its parts are read with it, except that
 // the content of a decoration (bar, arrow, accent) keeps the inherited one.
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <functional>
+
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlFraction.h"
@@ -45,9 +49,27 @@ constexpr PairTemplates kLeftPair = {kMlLeftSubSuperscript, kMlLeftSubscript, kM
 
 }  // namespace
 
+// The readers ask only whether an element holds no character, one or
+// more, so the walk stops at the second.
 MlCharacters CMlMathML::CharactersOf(const CMlXMLNode& element) const {
   MlCharacters found;
-  GetCharacterValue(element, found.text, found.code, found.count);
+  const std::function<void(const CMlXMLNode&)> walk = [&](const CMlXMLNode& node) {
+    for (auto* child = node.GetNode()->getFirstChild(); child && found.count < 2; child = child->getNextSibling()) {
+      const CMlXMLNode item(child);
+      const int type = item.GetNodeType();
+      if (type == 3 || type == 4) {
+        bool multiByte = false;
+        int position = 0;
+        unsigned code = 0;
+        std::string text;
+        if (item.GetMultiByte(multiByte, code, text, position)) continue;
+        if (found.count++ == 0) found.code = code, found.text = text;
+      } else if (type == 1 || type == 5) {
+        walk(item);
+      }
+    }
+  };
+  if (!element.IsNull()) walk(element);
   return found;
 }
 

@@ -138,7 +138,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
 
 bool CMlMathML::StandsAlone(const CMlXMLNode& table) const {
   const CMlXMLNode parent = table.GetParentNode();
-  if (GetNumOfElement(parent.GetNodeList(), 0) > 1) return false;
+  if (LeadingElements(parent, 2).size() > 1) return false;
   CMlXMLNode node = parent;
   for (std::string name = NameOf(node); name == "mstyle" || name == "mrow" || name == "semantics";
        name = NameOf(node))

@@ -155,20 +155,12 @@ const std::vector<Case>& TableCases() {
   return cases;
 }
 
-class MathMLImportScripts : public eqtest::DocumentTest {
+class MathMLImportScripts : public mathmltest::ImportTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    mathmltest::UseBundledDtd();
-  }
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-      const mathmltest::Imported r = Import(c.mathml, c.params);
-      ASSERT_TRUE(r.ok) << c.what << ": " << r.code << " " << r.detail;
-      EXPECT_EQ(r.content, c.content) << c.what;
+      const mathmltest::Imported r = ExpectContent(c.what, c.mathml, c.params, c.content);
       EXPECT_NE(r.warnings.find(c.warning), std::string::npos) << c.what << "\n" << r.warnings;
-      CEqn doc;
-      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << c.what;
     }
   }
 };
