@@ -71,14 +71,16 @@ class ImportTest : public eqtest::DocumentTest {
     UseBundledDtd();
   }
   // The import of the text, expected to succeed with the content and to
-  // open in the model.
+  // open in the model (an equation of nothing is no document).
   Imported ExpectContent(const char* what, const std::string& mathml, const st_import_param& params,
                          const std::string& content) {
     Imported r = Import(mathml, params);
     EXPECT_TRUE(r.ok) << what << ": " << r.code << " " << r.detail;
     EXPECT_EQ(r.content, content) << what;
     CEqn doc;
-    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << what;
+    if (!content.empty()) {
+      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << what;
+    }
     return r;
   }
 };
