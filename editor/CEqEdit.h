@@ -293,6 +293,78 @@ class CEqEdit : public CEqn {
   // explicit-attribute bits and colour.
   void ed_stamp_node(CEq* node) const;
 
+  // ---- Template builders (EqTemplateBuilders.cpp) ----
+  // Each makes one template with the model's builder of its kind, stamps it
+  // and its slots with the attributes at the caret (bold fences and signs
+  // while Option is held), replaces the selection (keeping its content in
+  // the entry slot with the keep-selection preference), links it at the
+  // caret and puts the caret in the entry slot. False, nothing changed,
+  // when there is no box to insert into or a step fails. None lays out.
+  bool ed_make_temp_left_right(do_info_t* info, EQVARIABLE left, EQVARIABLE right);
+  bool ed_make_temp_left(do_info_t* info, EQVARIABLE kind);
+  bool ed_make_temp_right(do_info_t* info, EQVARIABLE kind);
+  bool ed_make_temp_upper_horizontal(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_lower_horizontal(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_mid(do_info_t* info, EQVARIABLE kind);
+  bool ed_make_temp_vertical_fraction(do_info_t* info, EQVARIABLE bar);
+  bool ed_make_temp_script_vertical_fraction(do_info_t* info);
+  bool ed_make_temp_diagonal_fraction(do_info_t* info);
+  bool ed_make_temp_script_diagonal_fraction(do_info_t* info);
+  bool ed_make_temp_slash_fraction(do_info_t* info);
+  bool ed_make_temp_sqrt(do_info_t* info);
+  bool ed_make_temp_root_of(do_info_t* info);
+  bool ed_make_temp_rsqrt(do_info_t* info);
+  bool ed_make_temp_rroot_of(do_info_t* info);
+  bool ed_make_temp_division(do_info_t* info);
+  bool ed_make_temp_division_quotient(do_info_t* info);
+  bool ed_make_temp_subscript_superscript(do_info_t* info);
+  bool ed_make_temp_subscript(do_info_t* info);
+  bool ed_make_temp_superscript(do_info_t* info);
+  bool ed_make_temp_lsubscript_lsuperscript(do_info_t* info);
+  bool ed_make_temp_lsubscript(do_info_t* info);
+  bool ed_make_temp_lsuperscript(do_info_t* info);
+  bool ed_make_temp_under_over_script(do_info_t* info);
+  bool ed_make_temp_under_script(do_info_t* info);
+  bool ed_make_temp_over_script(do_info_t* info);
+  bool ed_make_temp_slot_full(do_info_t* info);
+  bool ed_make_temp_slot_symbol(do_info_t* info);
+  bool ed_make_temp_op_sub_super(do_info_t* info);
+  bool ed_make_temp_op_sub(do_info_t* info);
+  bool ed_make_temp_op_super(do_info_t* info);
+  bool ed_make_temp_op_under_over(do_info_t* info);
+  bool ed_make_temp_op_under(do_info_t* info);
+  bool ed_make_temp_op_over(do_info_t* info);
+  // stretchy non-zero: the sign is a stretchy symbol; count: the number of signs.
+  bool ed_make_temp_int_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_sub_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_sub_super_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_under_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_under_over_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_op_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_sub_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_sub_super_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_under_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_under_over_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_longarrow_under_over(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_longarrow_under(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_longarrow_over(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_overarrow(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_underarrow(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_under(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_over(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_buildrel(do_info_t* info);
+  bool ed_make_temp_negate(do_info_t* info, EQVARIABLE stroke);
+  bool ed_make_temp_box(do_info_t* info, BOX_STYLE style);
+  // A matrix of empty cells; the caret goes to its first cell.
+  bool ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v);
+  // What stands before the caret (a template with the scripts that follow
+  // it) goes under a new accent template; the caret stands after it.
+  bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
+  bool ed_make_temp_left_accent(do_info_t* info, ACCENT kind);
+  bool ed_make_temp_right_accent(do_info_t* info, ACCENT kind);
+  // The common steps after the model made a template (null: false).
+  bool ed_insert_template(do_info_t* info, CEq* made);
+
   // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
   // box's start) ----
   CEq* m_CurBox = nullptr;

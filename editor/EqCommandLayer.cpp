@@ -21,7 +21,10 @@ constexpr StyleFont kStyleFonts[] = {{33, "KVa Fermat"}, {34, "KVa Pascal"}, {35
 }  // namespace
 
 void warn_if_style_font_missing(SInt32 style) {
-  if (CEqPref::sCheckMissingFonts == 0) return;
+  if (CEqPref::sCheckMissingFonts != 0) warn_style_font_missing(style);
+}
+
+void warn_style_font_missing(SInt32 style) {
   for (const StyleFont& entry : kStyleFonts) {
     if (entry.style != style) continue;
     HFontInfo font;

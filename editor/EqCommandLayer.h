@@ -113,5 +113,7 @@ UInt8 copy(CEqEdit& edit, Run&& run) {
 // missing-fonts check is on: string 43 of the message list, naming the
 // font. The change goes ahead all the same.
 void warn_if_style_font_missing(SInt32 style);
+// The same warning whatever the preference says.
+void warn_style_font_missing(SInt32 style);
 
 }  // namespace edcmd

@@ -80,6 +80,8 @@ struct EqEditorServices {
   // The matrix dialog: a new matrix template, starting from rows and
   // columns; null when cancelled or on failure.
   CEq* (*run_matrix_dialog)(CEqEdit& edit, SInt32 rows, SInt32 columns) = nullptr;
+  // The preferences dialog, opened on tab.
+  void (*open_preferences)(SInt32 tab) = nullptr;
   // The fence height dialog for fence: the chosen height offset in height;
   // false when cancelled.
   bool (*run_fence_height_dialog)(CEqEdit& edit, CEq* fence, SInt16& height) = nullptr;

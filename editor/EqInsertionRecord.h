@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "editor/CAction_BlockDelete.h"
+#include "model/CEq.h"
 
-class CEq;
 
 struct do_info_t {
   enum Kind : SInt32 {
@@ -27,4 +27,9 @@ struct do_info_t {
   CEq* target = nullptr;
   // Kinds 1 to 3: the new node, linked at the caret; kind 5: the accent.
   CEq* node = nullptr;
+  // Kinds 1 to 3, when the insertion is a run of new nodes ending at node:
+  // its first node (null: node alone).
+  CEq* first = nullptr;
+  // Kind 6: the accent lists of target as they were.
+  CEqAccentInfo accents;
 };

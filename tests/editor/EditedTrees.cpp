@@ -128,6 +128,17 @@ std::string ShowSlot(const CEq* slot) {
   return slot != nullptr && slot->m_type == EQTYPE_MULTIBOX ? ShowNode(slot) : ShowRow(slot);
 }
 
+// Any other template: its slots that are boxes, in child order.
+std::string ShowSlots(const CEq* t) {
+  std::string out = "(";
+  for (const CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next) {
+    if (slot->m_type != EQTYPE_BOX && slot->m_type != EQTYPE_MULTIBOX) continue;
+    if (out.size() > 1) out += ",";
+    out += ShowSlot(slot);
+  }
+  return out + ")";
+}
+
 std::string ShowNode(const CEq* n) {
   switch (n->m_type) {
     case EQTYPE_MULTIBOX: {
@@ -141,7 +152,7 @@ std::string ShowNode(const CEq* n) {
     case EQTYPE_TEMPLATE:
       if (n->m_subtype == EQTEMP_SQRT) return "R(" + ShowSlot(n->m_child) + ")";
       if (n->m_subtype == EQTEMP_UPPER_ACCENT) return "A(" + ShowSlot(n->m_child) + ")";
-      return "T?";
+      return "T" + std::to_string(n->m_subtype) + ShowSlots(n);
     case EQTYPE_CHAR: {
       std::string out;
       if (n->m_subtype == EQCHAR_ONEBYTE) {

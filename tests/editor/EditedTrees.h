@@ -6,6 +6,7 @@
 //   a^        a with an upper accent (one ^ per accent)
 //   R(ab)     a square root over ab
 //   A(ab)     an upper accent template over ab
+//   T17(ab)   (shown only) any other template: its kind and its box slots
 //   \plus     the symbol of "+" (also \minus, \equal); _ a space
 //   <82A0>    a two-byte character
 #pragma once

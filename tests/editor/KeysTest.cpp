@@ -212,7 +212,7 @@ TEST_F(Keys, TheScriptRuleAndTypedCharacters) {
   CEqPref::sScriptBoxKeyON = 1;
   Set("x", 0, 0);
   Key(0x16, '^', shiftKey);  // a superscript template, not a character
-  EXPECT_EQ(Shown(), "x");
+  EXPECT_EQ(Shown(), "xT17()");
   Set("$a", 0, 1);  // TeX text: the character is typed
   Key(0x16, '^', shiftKey);
   Key(0x07, 'x');
