@@ -3,7 +3,8 @@
 // selection, a replacing command, movement, copies, Undo, Redo, a new
 // depth, Clear, a failing Undo, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
-// input picks, Select All). After each step
+// input picks, Select All, a palette item by (row, item), pairs outside the
+// table among them). After each step
 // the tree's links and child arrays hold, the caret names nodes of the
 // tree, the nudge list holds only nodes of the tree, and each Undo and Redo
 // gives back exactly the KVF text it should. At the end, undoing everything
@@ -107,13 +108,15 @@ class Session {
   }
   bool ok() const { return ok_; }
 
+  static constexpr uint8_t kOps = 26;
+
   void Step(uint8_t op, uint8_t arg) {
     const std::string before = Text();
     CActionMgr& history = edit_.m_ActionMgr;
     CAction* const newest = history.GetLastUndoAction();
     // A typing command that grows the open run registers nothing new.
     auto registered = [&] { return history.GetLastUndoAction() != newest ? 1 : 0; };
-    switch (op % 24) {
+    switch (op % kOps) {
       case 0: edit_.EChar(Letter(arg)); Kept(before, registered()); break;
       case 1: Kept(before, edtest::TypeChar::RunKept(edit_, Letter(arg))); break;
       case 2: edit_.EBackDelete(); Kept(before, registered()); break;
@@ -144,8 +147,12 @@ class Session {
       case 21: edit_.ed_do_triple_click(); break;
       case 22: DragTo(PointAt(arg)); break;
       case 23: edit_.ESelect_All(); break;
+      // A palette pair in two steps: the row (two either side of the table
+      // too), then the item, from the template or the symbol command.
+      case 24: palette_row_ = short(arg % 40) - 2; break;
+      case 25: Palette(short(arg) - 2, (op / kOps) % 2 != 0); Kept(before, registered()); break;
     }
-    if (op % 24 >= 18 && Text() != before) Fault("a movement or a click changed the text");
+    if (op % kOps >= 18 && op % kOps <= 23 && Text() != before) Fault("a movement or a click changed the text");
     Settle();
     CheckState(edit_);
     if (mirror_.undo.size() != history.m_UndoCount || mirror_.redo.size() != history.m_RedoCount)
@@ -276,8 +283,14 @@ class Session {
     mirror_.undo.push_back(before);
   }
 
+  // The accent removal runs a Backspace of its own: what registers counts.
+  UInt8 Palette(short item, bool symbol) {
+    return symbol ? edit_.ESymbol(palette_row_, item) : edit_.ETemplate(palette_row_, item);
+  }
+
   CEqEdit edit_;
   Mirror mirror_;
+  short palette_row_ = 0;
   bool ok_ = false;
 };
 

@@ -130,13 +130,14 @@ std::string ShowSlot(const CEq* slot) {
 
 // Any other template: its slots that are boxes, in child order.
 std::string ShowSlots(const CEq* t) {
-  std::string out = "(";
+  std::string out;
+  const char* separator = "(";
   for (const CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next) {
     if (slot->m_type != EQTYPE_BOX && slot->m_type != EQTYPE_MULTIBOX) continue;
-    if (out.size() > 1) out += ",";
-    out += ShowSlot(slot);
+    out += separator + ShowSlot(slot);
+    separator = ",";
   }
-  return out + ")";
+  return (out.empty() ? "(" : out) + ")";
 }
 
 std::string ShowNode(const CEq* n) {

@@ -66,6 +66,33 @@ TEST_F(CommandProtocol, AnEditLooksAsAFullRedraw) {
   expectAsFullRedraw("command-protocol/redone");
 }
 
+// A template over a selection: the selected nodes go into the undo
+// history, the fraction takes their place, and the incremental pass shows
+// what a full redraw shows; so do its undo and redo.
+TEST_F(CommandProtocol, AFractionOverASelectionLooksAsAFullRedraw) {
+  OpenAndDraw("equation-quadratic-formula.kvf");
+  view->RunCommand([](CEqEdit& e) {
+    CEq* box = e.m_CurBox;
+    e.ed_select(box, box->m_child, box, box->m_child->m_next->m_next);
+    e.m_CurNode = nullptr;
+    return UInt8(1);
+  });
+  for (const char* step : {"fraction", "undone", "redone"}) {
+    const std::string name = step;
+    ASSERT_EQ(view->RunCommand([&](CEqEdit& e) -> UInt8 {
+      if (name == "fraction") return e.ETemplate(1, 0);
+      return name == "undone" ? e.m_ActionMgr.Undo() : e.m_ActionMgr.Redo();
+    }),
+              1);
+    Doc().ed_hide_caret();
+    const auto incremental = Pixels();
+    SavePicture("command-protocol/" + name);
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << name << ": " << Difference(incremental, full);
+  }
+}
+
 // The redraw after a command is the incremental pass: a command that
 // changes no node (a movement) draws none.
 TEST_F(CommandProtocol, ACommandThatChangesNoNodeDrawsNone) {
