@@ -40,11 +40,11 @@ int Coverage(UInt32 pixel) {
   return 255 - darkest;
 }
 
-// The least coverage of a pixel that counts as ink. Smooth edges may lay a
-// faint fringe of less than a quarter pixel beyond an outline that ends
-// exactly on a pixel's edge (the rasteriser's coverage is an estimate); a
-// quarter or more is a stroke or glyph standing outside.
-constexpr int kInkCoverage = 64;
+// The least coverage of a pixel that counts as ink: any at all. Outlines and
+// strokes end on whole-pixel edges inside the bounds, and the smooth drawing
+// of an edge that lies on a pixel's edge leaves nothing in the next pixel,
+// so no fringe of antialiasing is tolerated.
+constexpr int kInkCoverage = 1;
 
 class FixtureDrawingTest : public DrawerTest {
  protected:
