@@ -355,6 +355,9 @@ class CEqEdit : public CEqn {
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
 
  private:
+  // A part selected by itself is no caret place: before the selection ends,
+  // the caret goes after the node the part belongs to.
+  void leave_selected_part();
   // The attributes of the node at the caret.
   void current_style_at_caret();
   // The attributes common to the selection.

@@ -10,6 +10,7 @@
 #include "editor/EqInsertionActions.h"
 #include "editor/EqShortcuts.h"
 #include "foundation/alerts.h"
+#include "model/CEqDraw.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
@@ -138,7 +139,10 @@ void CEqEdit::run_plain_key(SInt32 code, UInt8 character, bool shift) {
         EReturn();
       return;
     case kVK_Tab: shift ? EBackTab() : ETab(); return;
-    case kVK_Delete: EBackDelete(); return;
+    case kVK_Delete:
+      EBackDelete();
+      if (m_draw != nullptr) m_draw->ForgetSelectionRegion();
+      return;
     case kVK_ForwardDelete: EDel(); return;
     case kVK_Home: EHome(); return;
     case kVK_End: EEnd(); return;
