@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "model/EqPlugIn.h"
 #include "model/EqSymbolTable.h"
@@ -62,36 +63,19 @@ static_assert(sorted_by_bytes(), "the binary searches need the rows in byte orde
 
 UInt8 second_byte(const char* name) { return name[0] == '\0' ? 0 : UInt8(name[1]); }
 
-// The rows [first, end) that share the second byte of name, by an index
-// built like CommandTblOffset: end is the next used entry, or the row count.
-template <typename Index>
-bool slice_of(const Index& offset, SInt32 rows, const char* name, SInt32& first, SInt32& end) {
+// The rows [first, end) of CommandTbl that share the second byte of name:
+// end is the next used entry of the index, or the row count.
+bool slice_of(const char* name, SInt32& first, SInt32& end) {
   const UInt8 c = second_byte(name);
-  first = offset(c);
+  first = CommandTblOffset[c];
   if (first < 0) return false;
-  end = rows;
+  end = SInt32(std::size(kCommands));
   for (SInt32 next = c + 1; next < 256; ++next)
-    if (const SInt32 row = offset(next); row >= 0) {
+    if (const SInt32 row = CommandTblOffset[size_t(next)]; row >= 0) {
       end = row;
       break;
     }
-  return first < end;
-}
-
-template <typename NameOf>
-SInt32 binary_search(SInt32 first, SInt32 end, const char* name, NameOf name_of) {
-  while (first < end) {
-    const SInt32 middle = first + (end - first) / 2;
-    const char* row = name_of(middle);
-    if (row == nullptr) return -1;
-    const int order = std::strcmp(name, row);
-    if (order == 0) return middle;
-    if (order < 0)
-      end = middle;
-    else
-      first = middle + 1;
-  }
-  return -1;
+  return true;
 }
 
 }  // namespace
@@ -117,17 +101,40 @@ SInt32 get_symbol_table_count(void* document) {
 SInt32 yy_is_tex_command(const char* name) {
   if (name == nullptr) return -1;
   SInt32 first = 0, end = 0;
-  if (!slice_of([](UInt8 c) { return CommandTblOffset[c]; }, get_command_table_count(), name, first, end)) return -1;
-  return binary_search(first, end, name, [](SInt32 row) { return kCommands[row].name; });
+  if (!slice_of(name, first, end)) return -1;
+  const TexCommand* begin = kCommands + first;
+  const TexCommand* found = std::lower_bound(begin, kCommands + end, name, [](const TexCommand& row, const char* key) {
+    return std::strcmp(row.name, key) < 0;
+  });
+  return found != kCommands + end && std::strcmp(found->name, name) == 0 ? SInt32(found - kCommands) : -1;
 }
 
+namespace {
+
+// The symbol rows in name order. The model's table is in name order but for
+// a few rows kept where their numbers put them, so a search through the
+// table itself would miss those; this order has them all.
+const std::vector<UInt16>& symbols_by_name(void* document) {
+  static const std::vector<UInt16> rows = [document] {
+    std::vector<UInt16> order(size_t(get_symbol_table_count(document)));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = UInt16(i);
+    std::stable_sort(order.begin(), order.end(), [document](UInt16 a, UInt16 b) {
+      return std::strcmp(get_sbtb_plug_in(document, a), get_sbtb_plug_in(document, b)) < 0;
+    });
+    return order;
+  }();
+  return rows;
+}
+
+}  // namespace
+
 SInt32 yy_is_symbol_exactly(void* document, const char* name) {
-  const SInt32 rows = get_symbol_table_count(document);
-  if (name == nullptr || rows == 0) return -1;
-  SInt32 first = 0, end = 0;
-  const auto offset = [document](UInt8 c) { return SInt32(get_sytable_off_plug_in(document, c)); };
-  if (!slice_of(offset, rows, name, first, end)) return -1;
-  return binary_search(first, end, name, [document](SInt32 row) { return get_sbtb_plug_in(document, row); });
+  if (name == nullptr || get_symbol_table_count(document) == 0) return -1;
+  const std::vector<UInt16>& rows = symbols_by_name(document);
+  const auto found = std::lower_bound(rows.begin(), rows.end(), name, [document](UInt16 row, const char* key) {
+    return std::strcmp(get_sbtb_plug_in(document, row), key) < 0;
+  });
+  return found != rows.end() && std::strcmp(get_sbtb_plug_in(document, *found), name) == 0 ? *found : -1;
 }
 
 SInt32 yy_is_symbol(void* document, const char* name) {

@@ -248,14 +248,17 @@ CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFla
 
 // ---- Function names ----
 
+// The letters of a word after its backslash, as they are (they have no
+// accents).
 void TexWriter::write_letters(CEq* from, SInt32 count) {
-  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) tex_save_type_char(n);
+  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) put(char(n->m_value & 0xFF));
 }
 
+// Letters in a face group are characters like any others, accents included.
 void TexWriter::write_face_group(CEq* from, SInt32 count) {
   const FaceGroup group = function_face_group(__eqn);
   put(group.opener);
-  write_letters(from, count);
+  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) tex_save_type_char(n);
   put(group.closer);
 }
 

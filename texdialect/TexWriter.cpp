@@ -174,6 +174,9 @@ namespace {
 using NodeWriter = void (*)(TexWriter&, CEq*);
 
 void write_nothing(TexWriter&, CEq*) {}
+// A box or multibox standing in a row (a multi-line part of a line, say) is
+// written as a group of its own.
+void write_box(TexWriter& w, CEq* node) { w.tex_save_box(node); }
 void write_template(TexWriter& w, CEq* node) {
   if (node->m_subtype >= 0 && node->m_subtype < kTemplateKindCount) tex_save_template(w, node);
 }
@@ -210,8 +213,8 @@ void write_space(TexWriter& w, CEq* node) { w.put(space_command(SInt8(node->m_su
 // By EQTYPE, 0-20.
 constexpr std::array<NodeWriter, 21> kNodeWriters = {
     write_nothing,      // 0
-    write_nothing,      // 1 box
-    write_nothing,      // 2 multibox
+    write_box,          // 1 box
+    write_box,          // 2 multibox
     write_nothing,      // 3 row box
     write_template,     // 4
     write_char,         // 5
@@ -305,7 +308,7 @@ void TexWriter::tex_save_onebyte_code(UInt8 code, bool blank) {
     default: break;
   }
   if (needs_char_code(code)) {
-    char digits[8] = "\\char";
+    char digits[16] = "\\char";
     const auto end = std::to_chars(digits + 5, digits + sizeof digits - 2, unsigned(code)).ptr;
     end[0] = ' ';
     end[1] = '\0';

@@ -30,7 +30,9 @@ TEST(TexCommandTable, HoldsTheVocabularyWithItsSharedTokensAndTheRightAccents) {
   for (const TexCommand& row : CommandTbl) ++names_per_token[row.token];
   for (SInt32 token = 449; token <= 452; ++token) EXPECT_EQ(names_per_token[token], 2) << token;
   for (const auto& [token, count] : names_per_token)
-    if (token < 449 || token > 452) EXPECT_EQ(count, 1) << token;
+    if (token < 449 || token > 452) {
+      EXPECT_EQ(count, 1) << token;
+    }
 
   const struct {
     const char* name;

@@ -4,7 +4,9 @@
 // plain TeX without an error.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "foundation/HString.h"
@@ -12,6 +14,7 @@
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/ProgramRun.h"
+#include "texdialect/TexCommandTable.h"
 #include "texdialect/TexDialect.h"
 
 namespace {
@@ -45,6 +48,7 @@ class TexFixtures : public DocumentTest {
       }
       const std::string bytes(*text, size_t(GetHandleSize(text)));
       DisposeHandle(text);
+      if (doc.m_root->m_child != nullptr && bytes == std::string("$$$$", 5)) ADD_FAILURE() << fixture.file << " wrote nothing";
       texts.emplace_back(fixture.file, bytes);
     }
     return texts;
@@ -61,7 +65,9 @@ TEST_F(TexFixtures, EveryFixtureWritesOneNulTerminatedTextInBothForms) {
       EXPECT_EQ(text.substr(0, 2), "$$") << file;
       EXPECT_EQ(text.substr(text.size() - 3), std::string("$$\0", 3)) << file;
       EXPECT_EQ(text.find("$$", 2), text.size() - 3) << file;
-      if (minimum) EXPECT_EQ(text.find("\\size"), std::string::npos) << file;
+      if (minimum) {
+        EXPECT_EQ(text.find("\\size"), std::string::npos) << file;
+      }
     }
   }
 }
@@ -75,10 +81,20 @@ TEST_F(TexFixtures, PlainTexTypesetsTheMinimumPlainFormOfEveryFixture) {
   ASSERT_TRUE(preamble) << "the preamble is missing";
   std::ostringstream doc;
   doc << preamble.rdbuf();
-  // Names of symbols and functions that plain TeX lacks stand for themselves.
-  for (const SYMBOL_TABLE& row : CEqn::m_EqSymbolTbl) doc << "\\dzprovide{" << (row.name + 1) << "}\n";
-  for (const char* name : CEqn::m_FunctionTbl) doc << "\\dzprovide{" << name << "}\n";
-  for (const auto& [file, text] : WriteAll(1)) {
+  // Names of symbols and functions, and the words the writer makes of
+  // other function-style letters, stand for themselves where plain TeX lacks
+  // them; the dialect's own commands must all be in the preamble.
+  const auto texts = WriteAll(1);
+  std::set<std::string> words;
+  for (const auto& [file, text] : texts)
+    for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+      size_t end = at + 1;
+      while (end < text.size() && std::isalpha(UInt8(text[end]))) ++end;
+      const std::string word = text.substr(at, end - at);
+      if (word.size() > 1 && yy_is_tex_command(word.c_str()) < 0) words.insert(word.substr(1));
+    }
+  for (const std::string& word : words) doc << "\\dzprovide{" << word << "}\n";
+  for (const auto& [file, text] : texts) {
     doc << "\\message{[fixture " << file << "]}\n";
     doc << text.substr(0, text.size() - 1) << "\n\n";
   }

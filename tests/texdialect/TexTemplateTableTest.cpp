@@ -52,14 +52,20 @@ TEST(TexTemplateTable, EveryPieceReadsAChildOfItsRoleAndEveryBoxSlotIsWritten) {
         EXPECT_TRUE(roles.count(model->slots[child].role)) << "kind " << kind << " child " << int(child);
         written.insert(child);
       }
-      if (piece.kind == TexPieceKind::kText) EXPECT_NE(piece.text, nullptr);
+      if (piece.kind == TexPieceKind::kText) {
+        EXPECT_NE(piece.text, nullptr);
+      }
     }
     if (unsupported) {
-      if (kind == EQTEMP_MATRIX) EXPECT_EQ(model->slot_count, 0);
+      if (kind == EQTEMP_MATRIX) {
+        EXPECT_EQ(model->slot_count, 0);
+      }
       continue;
     }
     for (SInt32 slot = 0; slot < model->slot_count; ++slot)
-      if (model->slots[slot].is_box()) EXPECT_TRUE(written.count(slot)) << "kind " << kind << " slot " << slot;
+      if (model->slots[slot].is_box()) {
+        EXPECT_TRUE(written.count(slot)) << "kind " << kind << " slot " << slot;
+      }
   }
 }
 

@@ -136,7 +136,9 @@ TEST_F(TexWriterTest, EntryWritesTheRootBetweenDollarPairs) {
   EXPECT_EQ(Write(Node(EQTYPE_BOX)), "$$$$");
   EXPECT_EQ(Write(Char('x')), "$$$$");  // no box, no text between
   CEqn doc;
-  EXPECT_EQ(ExportTex(nullptr, Node(EQTYPE_BOX), 0), nullptr);
+  CEq* box = Node(EQTYPE_BOX);
+  EXPECT_EQ(ExportTex(nullptr, box, 0), nullptr);
+  eq_dispose_all(box);
   EXPECT_EQ(ExportTex(&doc, nullptr, 0), nullptr);
 }
 
@@ -173,6 +175,9 @@ TEST_F(TexWriterTest, BoxesCharactersAccentsSignsAndSpaces) {
        "$$\\mathstrut&\\hfill\\mathstrut$$"},
       {"multibox root", [] { return Multibox(EQALIGN_H_LEFT, EQALIGN_V_BASELINE, {BoxOf({Char('a')}), BoxOf({Char('b')})}); },
        "$$\n{a}\\cr\n{b}\\cr\n$$"},
+      // Lines made of a part of a row stand in it as a group.
+      {"multibox in a row", [] { return BoxOf({Char('x'), Multibox(EQALIGN_H_RIGHT, EQALIGN_V_BASELINE, {BoxOf({Char('a')})}), BoxOf({Char('b')})}); },
+       "$$x\n\\eqright{{a}\\cr\n\n}{b}$$"},
       {"multibox slot", [] { return BoxOf({Tmpl(EQTEMP_EQUATION, {Multibox(EQALIGN_H_LEFT, EQALIGN_V_BASELINE, {BoxOf({Char('a')})})})}); },
        "$$\n{\n{a}\\cr\n\n}$$"},
   };
@@ -223,7 +228,7 @@ TEST_F(TexWriterTest, TemplatesWriteTheirPiecesAndSlots) {
       {"matrix alignments", [] { return Matrix({{"a"}}, 2, 1); }, "\\matrix\\eqright\\eqtop{\n{a}\\cr\n}"},
   };
   Check(*this, cases, [this](CEq* t, UInt8 m) {
-    const std::string text = Row({t}, m);
+    const std::string text = t->m_type == EQTYPE_BOX ? Write(t, m) : Row({t}, m);
     return text.substr(2, text.size() - 4);
   });
 }
@@ -250,15 +255,15 @@ TEST_F(TexWriterTest, TemplateTextsMendedWhereTheyWouldNotReadBack) {
       {"ragged matrix", [] { return Matrix({{"a"}, {"b", "d"}}); }, "\\matrix{\n{a&b}\\cr\n{&d}\\cr\n}"},
   };
   Check(*this, cases, [this](CEq* t, UInt8 m) {
-    const std::string text = Row({t}, m);
+    const std::string text = t->m_type == EQTYPE_BOX ? Write(t, m) : Row({t}, m);
     return text.substr(2, text.size() - 4);
   });
 }
 
 TEST_F(TexWriterTest, MatricesOfAnySizeWriteEveryCell) {
-  std::vector<std::vector<const char*>> columns(40, std::vector<const char*>(35, "a"));
+  std::vector<std::vector<const char*>> columns(40, std::vector<const char*>(35, "q"));
   const std::string text = Row({Matrix(columns)});
-  EXPECT_EQ(std::count(text.begin(), text.end(), 'a'), 40 * 35);
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'q'), 40 * 35);
   EXPECT_EQ(std::count(text.begin(), text.end(), '&'), 39 * 35);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 36);
 }
