@@ -1,6 +1,6 @@
 // The attribute commands of boxes and runs, the division of a box's children
 // into runs that share their attributes, and function names.
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "model/EqPlugIn.h"
@@ -131,10 +131,10 @@ void TexWriter::tex_save_part(UInt16 mathClass) { put(math_class_command(mathCla
 void TexWriter::tex_save_fontsize(const CEq* node) {
   const float size = node->m_char_info.m_size;
   if (size < 1.0f || minimum_plain()) return;
-  char text[48];
-  // One decimal, as the dialect has it; "%.1f" is locale-free here, since
-  // the program never sets a locale.
-  std::snprintf(text, sizeof text, "\\size%.1fpt ", double(size));
+  // One decimal, whatever the process locale.
+  char text[64] = "\\size";
+  char* end = std::to_chars(text + 5, text + sizeof text - 4, double(size), std::chars_format::fixed, 1).ptr;
+  std::memcpy(end, "pt ", 4);
   put(text);
 }
 
@@ -179,10 +179,8 @@ void TexWriter::tex_save_font_switches(const CEq* box, bool free) {
 
 // ---- Runs ----
 
-// The candidate bits whose stretch of siblings from node on is longest (all
-// of them on a tie); 0 when no sibling holds any. 0x1000 counts like the
-// others, so that a node whose only new bit it is still gets a group of its
-// own.
+// 0x1000 counts like the other bits, so that a node whose only new bit it is
+// still gets a group of its own.
 UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates) {
   constexpr UInt32 kBits[] = {kTexMathType, kTexSize, kTexStyle, kTexClass, kTexFontName, kTexFontSize, kTexFace, kTexFurther};
   UInt32 chosen = 0;

@@ -103,5 +103,9 @@ CEq* tex_child(const CEq* node, SInt32 n);
 // One-byte letter by the C locale's classification (A-Z, a-z).
 constexpr bool tex_is_letter(SInt32 code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
 bool tex_is_template(const CEq* node, SInt32 firstKind, SInt32 lastKind);
+// The candidate bits (own-attribute bits) whose stretch of siblings from
+// node on, up to last, is longest; all of them on a tie, 0 when none holds
+// any (TexStyles.cpp).
+UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates);
 // The text of one template node (TexTemplates.cpp).
 void tex_save_template(TexWriter& writer, CEq* node);
