@@ -17,7 +17,17 @@ namespace {
 
 using namespace eqtest;
 
-using EquationFixtures = FixtureDocumentTest;
+class EquationFixtures : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    kvf_set_environment(&FixtureKvfEnvironment());
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    DocumentTest::TearDown();
+  }
+};
 
 TEST_F(EquationFixtures, EveryFixtureWritesBackToItsOwnBytes) {
   const std::vector<EquationFixture> index = ReadEquationIndex();

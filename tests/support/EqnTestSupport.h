@@ -9,10 +9,8 @@
 #include "model/CEqn.h"
 #include "model/EqServices.h"
 #include "model/OpenTypeFontNames.h"
-#include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/fonts/Fonts.h"
-#include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
 #include "tests/support/TestTrees.h"
 
@@ -65,20 +63,6 @@ class DocumentTest : public ::testing::Test {
     CEqn::ResetClassState();
     CEqnTables::ResetDefaults();
     ResetAlerts();
-  }
-};
-
-// A document test in the KVF environment the equation fixtures are written
-// in, for tests that load the fixtures.
-class FixtureDocumentTest : public DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
   }
 };
 

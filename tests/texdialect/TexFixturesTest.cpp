@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "foundation/HString.h"
+#include "model/kvf/KvfReader.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -20,8 +21,17 @@ namespace {
 
 using namespace eqtest;
 
-class TexFixtures : public FixtureDocumentTest {
+class TexFixtures : public DocumentTest {
  protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    kvf_set_environment(&FixtureKvfEnvironment());
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    DocumentTest::TearDown();
+  }
+
   // The text of each fixture in the form asked for, by file name.
   std::vector<std::pair<std::string, std::string>> WriteAll(UInt8 minimum) {
     std::vector<std::pair<std::string, std::string>> texts;
