@@ -11,6 +11,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
+#include "app/TexDialectServices.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqEditorServices.h"
 #include "foundation/alerts.h"
@@ -121,6 +122,7 @@ CEqApp::CEqApp() {
   InstallDocumentKvfEnvironment();
   InstallEventHandler();
   InstallEditorServices();
+  eq_use_tex_dialect();
 }
 
 CEqApp::~CEqApp() {
