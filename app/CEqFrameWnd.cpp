@@ -216,10 +216,7 @@ void CEqFrameWnd::RedrawEquation(bool recalc) {
   if (recalc && editor->m_root) {
     editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
     editor->ed_hide_caret();
-    editor->ed_set_current_index();
-    editor->ed_set_current_style();
-    editor->ed_set_caret_pos();
-    editor->ed_set_ref_caret_pos();
+    RecomputeCaret(*editor);
     const HRect& bounds = editor->m_root->m_bounds;
     view->ResizeImageTo(eqview::width_of(bounds), eqview::height_of(bounds), false);
     view->Drawer().eq_adjust_scroll();

@@ -219,7 +219,7 @@ bool nudge_again(Context& c) {
   CEqEdit& e = c.edit;
   e.eq_set_all_flag(e.m_root, EQFLAG_RECALC, 1);
   e.eq_set_all_flag(e.m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
-  e.m_offscreen_valid = 1;
+  e.m_offscreen_valid = 0;
   e.eq_register_all_nudge(e.m_root);
   e.eq_calc(e.m_root);
   return true;
@@ -412,24 +412,31 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
 }
 
 void CEqFrameWnd::RedrawAfterChange(CEqView& view) {
-  CEqEdit& edit = *view.GetEditor();
+  RecomputeCaret(*view.GetEditor());
+  DrawEquation(view);
+  ShowCaretAndInfo(view);
+}
+
+void CEqFrameWnd::RecomputeCaret(CEqEdit& edit) {
   edit.ed_set_current_index();
   edit.ed_set_current_style();
   edit.ed_set_caret_pos();
   edit.ed_set_ref_caret_pos();
-  if (view.FocusDraw()) {
-    const HRect& root = edit.m_root->m_bounds;
-    view.ResizeImageTo(eqview::width_of(root), eqview::height_of(root), false);
-    view.Drawer().eq_adjust_scroll();
-    if (edit.m_offscreen_valid != 0) {
-      // Drawn straight into the window until now: the buffers hold no image
-      // to copy from, so this pass draws every node.
-      edit.m_offscreen_valid = 0;
-      mark_all_undrawn(edit);
-    }
-    view.Drawer().eq_draw_equation(IsActive() ? 1 : 0);
+}
+
+void CEqFrameWnd::DrawEquation(CEqView& view) {
+  CEqEdit& edit = *view.GetEditor();
+  if (!view.FocusDraw()) return;
+  const HRect& root = edit.m_root->m_bounds;
+  view.ResizeImageTo(eqview::width_of(root), eqview::height_of(root), false);
+  view.Drawer().eq_adjust_scroll();
+  if (edit.m_offscreen_valid != 0) {
+    // Drawn straight into the window until now: the buffers hold no image
+    // to copy from, so this pass draws every node.
+    edit.m_offscreen_valid = 0;
+    mark_all_undrawn(edit);
   }
-  ShowCaretAndInfo(view);
+  view.Drawer().eq_draw_equation(IsActive() ? 1 : 0);
 }
 
 void CEqFrameWnd::ShowCaretAndInfo(CEqView& view) {

@@ -9,7 +9,6 @@
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LTabs.h"
 #include "preferences/CEqPref.h"
-#include "view/ViewGeometry.h"
 
 namespace {
 
@@ -64,24 +63,12 @@ bool CEqFrameWnd::HandleKeyPress(const EventRecord& event) {
   CEqEdit& edit = *view.GetEditor();
   edit.ed_hide_caret();
   if (edit.do_default_hotkey(&event) || edit.do_user_hotkey(&event) || edit.do_macro_hotkey(&event)) {
-    edit.ed_set_current_index();
-    edit.ed_set_current_style();
-    edit.ed_set_caret_pos();
-    edit.ed_set_ref_caret_pos();
+    RecomputeCaret(edit);
   } else if (!do_nudge_key(event) && !do_switch_panel_key(&event)) {
     EventRecord key = event;
     edit.ed_do_key(&key);
   }
-  if (view.FocusDraw()) {
-    const HRect& root = edit.m_root->m_bounds;
-    view.ResizeImageTo(eqview::width_of(root), eqview::height_of(root), false);
-    view.Drawer().eq_adjust_scroll();
-    if (edit.m_offscreen_valid != 0) {
-      edit.m_offscreen_valid = 0;
-      edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
-    }
-    view.Drawer().eq_draw_equation(IsActive() ? 1 : 0);
-  }
+  DrawEquation(view);
   ShowCaretAndInfo(view);
   LCommander::SetUpdateCommandStatus(true);
   const std::shared_ptr<bool> alive = mAlive;

@@ -106,15 +106,7 @@ class DocumentWindow : public AppTest {
     edit = document->GetEditor();
     edit->m_SizeUnit = HUnit::kPoint;
     frame->SetCurrentSizeMenu(edit);
-    for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")}) {
-      auto* panels = dynamic_cast<LMultiPanelView*>(frame->FindPaneByID(strip));
-      SPaneInfo pane;
-      pane.width = 600;
-      pane.height = 30;
-      pane.visible = pane.enabled = true;
-      pane.superView = panels;
-      panels->AddPanel(new LView(pane, SViewInfo{}));
-    }
+    AddPaletteRows(*frame);
     LCommander::SwitchTarget(view);
   }
   void TearDown() override {
@@ -166,7 +158,11 @@ class DocumentWindow : public AppTest {
     frame->updateCurrentCharacterInfo();
     return {Line(1), Line(2), Line(3), Line(4), Line(5)};
   }
-  bool Press(const EventRecord& event) { return view->ProcessKeyPress(event); }
+  // A key posted to the event queue and dispatched to the target, the view.
+  void Press(const EventRecord& event) {
+    QueueEventRecord(event);
+    shell->ProcessNextEvent();
+  }
 
   RecordingToolbar toolbar;
   CEqDocument* document = nullptr;
@@ -459,9 +455,10 @@ TEST_F(DocumentWindow, TypedKeysGoToTheCaret) {
 
 TEST_F(DocumentWindow, EveryKeyRedrawsAndSetsTheToolTipTick) {
   SetManualTickCount(1000);
-  Press(Key(0x35, 0x1B));  // Escape: nothing takes it
+  LCommander::SetUpdateCommandStatus(false);
+  view->ProcessKeyPress(Key(0x35, 0x1B));  // Escape: nothing takes it
   EXPECT_EQ(frame->ToolTipTick(), 1000u);
-  EXPECT_TRUE(LCommander::GetUpdateCommandStatus());
+  EXPECT_TRUE(LCommander::GetUpdateCommandStatus()) << "the menus are asked again";
   UseSystemTickCount();
 }
 
