@@ -29,10 +29,7 @@ bool ThroughDocument(const std::string& latex, std::string& out) {
   if (more) return false;
   CEqn doc;
   // Whatever converts opens: the reader's budget is within the model's.
-  if (!eqtest::LoadEquation(doc, kvf)) {
-    if (kvf.find("\\CONTENT\n{\n\n}") != std::string::npos) return false;  // nothing was read
-    std::abort();
-  }
+  if (!eqtest::LoadEquation(doc, kvf)) std::abort();
   st_export_param_ltx params{};
   params.nMode = 4;
   params.ulPackages = 0xFFFFFFFF;
