@@ -2,8 +2,8 @@
 // converts opens in the model, and the document converts back to LaTeX;
 // LaTeX the program wrote, read and written again, comes back the same
 // (the first writing may differ from the input: a command the reader skips
-// is not written back). Seed it with tests/fixtures/latex as a second corpus
-// folder.
+// is not written back). The formulas of tests/fixtures/latex-corpus.tsv,
+// one a file between dollars, make a good second corpus folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
