@@ -192,11 +192,12 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
     return false;
   }
   m_strText.reserve(text.size());
-  for (char c : text) {
-    if (c != '\n' && c != '\r')
-      m_strText += c;
-    else
-      m_vBreaks.push_back(m_strText.size());
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t line = start;
+    while (line < text.size() && text[line] != '\r' && text[line] != '\n') ++line;
+    m_strText.append(text, start, line - start);
+    if (line < text.size()) m_vBreaks.push_back(m_strText.size());
+    start = line + 1;
   }
 
   const kvfscan::GroupScope groups(m_strText);

@@ -1,5 +1,6 @@
 #include "MathMLConvert/kvf/KvfScan.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,17 +12,9 @@ namespace {
 constexpr char kOpen[] = {'(', '{', '['};
 constexpr char kClose[] = {')', '}', ']'};
 
-bool IsHigh(unsigned char c) { return c >= 0x80; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A raw two-byte character whose second byte is a reserved one (header).
-bool IsTwoBytePair(std::string_view text, std::size_t i) {
-  if (i + 1 >= text.size() || !IsHigh(static_cast<unsigned char>(text[i]))) return false;
-  const char second = text[i + 1];
-  if (second != '\\' && second != '{' && second != '}') return false;
-  return i + 2 >= text.size() || IsHigh(static_cast<unsigned char>(text[i + 2])) || text[i + 2] == ')';
-}
-
+using detail::IsHigh;
 using detail::CharLength;
 
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
@@ -61,7 +54,7 @@ std::size_t IndexedClose(std::string_view text, std::size_t open_at) {
   if (!close) return std::string_view::npos;
   const std::size_t at = static_cast<std::size_t>(close - text.data());
   if (at + 1 < text.size()) return at;
-  if (at + 1 == text.size() && !IsHigh(static_cast<unsigned char>(text[at - 1]))) return at;
+  if (at + 1 == text.size() && !IsHigh(text[at - 1])) return at;
   return std::string_view::npos;
 }
 
@@ -88,12 +81,6 @@ bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string
 
 }  // namespace
 
-// An escape or a two-byte pair takes 2 bytes (1 at the very end).
-std::size_t detail::CharLength(std::string_view text, std::size_t i) {
-  if (text[i] == '\\' || IsTwoBytePair(text, i)) return i + 1 < text.size() ? 2 : 1;
-  return 1;
-}
-
 GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
   std::vector<std::uint32_t> open[3];  // per kind: the pairs still open
   auto opens = [&](int kind, std::size_t at) {
@@ -105,8 +92,18 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
     m_pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
     open[kind].pop_back();
   };
-  // The characters as CharLength steps over them.
+  // The characters as CharLength steps over them; most bytes are none of
+  // the brackets, a backslash or a high byte, and are passed over at once.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 0x80; ++c) plain[c] = std::string_view("(){}[]\\").find(char(c)) == std::string_view::npos;
+    return plain;
+  }();
   for (std::size_t i = 0; i < text.size();) {
+    if (kPlain[static_cast<unsigned char>(text[i])]) {
+      ++i;
+      continue;
+    }
     switch (text[i]) {
       case '(': opens(0, i); break;
       case '{': opens(1, i); break;
@@ -116,7 +113,7 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
       case ']': closes(2, i); break;
       case '\\': i += CharLength(text, i); continue;
       default:
-        if (IsHigh(static_cast<unsigned char>(text[i]))) {
+        if (IsHigh(text[i])) {
           i += CharLength(text, i);
           continue;
         }

@@ -137,9 +137,24 @@ int ReadInt(std::string_view text);
 double ReadReal(std::string_view text);
 
 namespace detail {
-// How many bytes the character at i takes (an escape or a raw two-byte
-// character 2, anything else 1).
-std::size_t CharLength(std::string_view text, std::size_t i);
+
+inline bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// A raw two-byte character whose second byte is a reserved one (header).
+inline bool IsTwoBytePair(std::string_view text, std::size_t i) {
+  if (i + 1 >= text.size() || !IsHigh(text[i])) return false;
+  const char second = text[i + 1];
+  if (second != '\\' && second != '{' && second != '}') return false;
+  return i + 2 >= text.size() || IsHigh(text[i + 2]) || text[i + 2] == ')';
+}
+
+// How many bytes the character at i takes: an escape or a two-byte pair 2
+// (1 at the very end), anything else 1.
+inline std::size_t CharLength(std::string_view text, std::size_t i) {
+  if (text[i] == '\\' || IsTwoBytePair(text, i)) return i + 1 < text.size() ? 2 : 1;
+  return 1;
+}
+
 }  // namespace detail
 
 template <class Take>
