@@ -973,8 +973,13 @@ bool CMlXMLDocument::GetXML(int format, std::string& out) {
       SetXmlError("CMlXMLDocument::GetXML");
       return false;
     }
-    out = m_pBuilt->Serialise(format == 1);
-    return true;
+    try {
+      out = m_pBuilt->Serialise(format == 1);
+      return true;
+    } catch (...) {
+      SetXmlError("CMlXMLDocument::GetXML");
+      return false;
+    }
   }
   DOMElement* root = m_pDocument ? m_pDocument->getDocumentElement() : nullptr;
   if (!root) {

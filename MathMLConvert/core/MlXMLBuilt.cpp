@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/MlXMLBuilt.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "MathMLConvert/core/MlXML.h"
 
@@ -31,6 +32,7 @@ class Writer {
       case MlBuiltNode::kComment:
         NewLine(level);
         m_out += "<!--";
+        for (char c : node.value) Check(c);
         m_out += node.value;
         m_out += "-->";
         break;
@@ -109,9 +111,18 @@ class Writer {
     m_out.append(static_cast<std::size_t>(level) * 2, ' ');
   }
 
+  // A control character XML 1.0 cannot hold makes the document
+  // unwritable (the tree's texts are cleaned; a node changed behind the
+  // tree's back can still hold one).
+  static void Check(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) throw std::runtime_error("not an XML character");
+  }
+
   void Escaped(std::string_view text, bool attribute) {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+      Check(text[i]);
       const char* entity = nullptr;
       switch (text[i]) {
         case '&': entity = "&amp;"; break;

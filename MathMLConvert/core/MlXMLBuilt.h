@@ -57,7 +57,8 @@ class MlBuiltTree {
 
   // Null once the root element has been moved under another element.
   MlBuiltNode* Root() const { return m_pRoot; }
-  // The root element as the DOM writer writes it.
+  // The root element as the DOM writer writes it; throws
+  // std::runtime_error for a text that holds a character XML cannot hold.
   std::string Serialise(bool pretty) const;
 
  private:
