@@ -11,6 +11,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
+#include "app/TexDialectServices.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqEditorServices.h"
 #include "foundation/alerts.h"
@@ -69,38 +70,6 @@ Rect NativeFrame(const TornOffRecord& record) {
   return frame;
 }
 
-// The last row of the equation: where typing goes.
-CEq* LastRow(CEq* root) {
-  CEq* row = root;
-  for (CEq* last = root->m_child; last; last = last->m_child) {
-    while (last->m_next) last = last->m_next;
-    if (last->m_type != EQTYPE_BOX) break;
-    row = last;
-  }
-  return row;
-}
-
-// Adds a character at the end of the equation, as typing at its end would,
-// until the document window routes keys to the editor.
-void AppendCharacter(CEqEdit& doc, UInt8 character) {
-  CEq* row = LastRow(doc.m_root);
-  CEq* node = eq_create_node_char(EQCHAR_ONEBYTE, character);
-  if (!node) return;
-  CEq* last = row->m_child;
-  while (last && last->m_next) last = last->m_next;
-  if (last)
-    eq_set_insert_next(last, node);
-  else
-    eq_set_leaf(row, node);
-  doc.set_default(EQSIZE_FULL, node);
-  doc.eq_set_all_flag(node, kEqStateNew, 1);
-  doc.eq_reset_all_array(node);
-  doc.eq_reset_array(row);
-  CEqnLayout(doc).set_recalc_flag(node);
-  doc.eq_calc(doc.m_root);
-  doc.m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue;
-}
-
 // The process that launched this one is never a client program here: the
 // desktop starts the program for the user.
 OSType LaunchingSignature() { return FourCC("????"); }
@@ -121,6 +90,7 @@ CEqApp::CEqApp() {
   InstallDocumentKvfEnvironment();
   InstallEventHandler();
   InstallEditorServices();
+  eq_use_tex_dialect();
 }
 
 CEqApp::~CEqApp() {
@@ -135,6 +105,8 @@ CEqApp::~CEqApp() {
   SetMouseWheelHandler(nullptr);
   eq_editor_services().front_document = nullptr;
   eq_editor_services().open_dropped_file = nullptr;
+  eq_editor_services().obey_front_window_command = nullptr;
+  eq_editor_services().refresh_current_character = nullptr;
   if (theApp == this) theApp = nullptr;
 }
 
@@ -144,6 +116,14 @@ void CEqApp::InstallEditorServices() {
   services.front_document = [] {
     CEqDocument* front = FrontDocument();
     return front ? front->GetEditor() : nullptr;
+  };
+  services.obey_front_window_command = [](SInt32 command) {
+    if (CEqDocument* front = FrontDocument()) front->GetFrameWnd()->ProcessCommand(command, nullptr);
+  };
+  services.refresh_current_character = [](CEqEdit& edit) {
+    if (!theApp) return;
+    for (CEqDocument* document : theApp->Documents())
+      if (document->GetEditor() == &edit) document->GetFrameWnd()->updateCurrentCharacterInfo();
   };
   services.open_dropped_file = [](const char* path) {
     if (!theApp || !path) return false;
@@ -276,18 +256,6 @@ std::vector<CEqDocument*> CEqApp::Documents() const {
   for (LCommander* sub : GetSubCommanders())
     if (auto* document = dynamic_cast<CEqDocument*>(sub)) documents.push_back(document);
   return documents;
-}
-
-bool CEqApp::HandleKeyPress(const EventRecord& event) {
-  const UInt8 character = UInt8(event.message & charCodeMask);
-  CEqDocument* document = FrontDocument();
-  CEqView* view = document ? document->GetEqView() : nullptr;
-  if (!view || (event.modifiers & (cmdKey | controlKey)) || character < 0x20 || character == 0x7F)
-    return LDocApplication::HandleKeyPress(event);
-  AppendCharacter(*view->GetEditor(), character);
-  document->SetModified(true);
-  document->GetFrameWnd()->RedrawEquation(true);
-  return true;
 }
 
 // ---- System events --------------------------------------------------------------------------

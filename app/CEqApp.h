@@ -135,8 +135,6 @@ class CEqApp : public LDocApplication {
   };
   static ToolWindowPlaces ResetToolWindowPlaces(SInt16 screenRight);
 
-  bool HandleKeyPress(const EventRecord& event) override;
-
  protected:
   void MakeMenuBar() override;
   void Initialize() override;

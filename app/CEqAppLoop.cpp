@@ -26,8 +26,10 @@ constexpr UInt32 kRecoveryIntervalTicks = 500;
 constexpr OSType kSuspendSaveTypes[] = {FourCC("EPSF"), FourCC("GIFf"), FourCC("JPEG"),
                                         FourCC("KVFF"), FourCC("PDF "), FourCC("PICT"),
                                         FourCC("PNGf"), FourCC("TIFF"), FourCC("svg ")};
-// Held, these repeat their menu command; every other held key types.
-constexpr CommandT kRepeatingCommands[] = {cmd_Undo, cmd_Paste};
+// Held, these repeat their menu command; every other held key types. The
+// Edit menu's Undo is the document window's undo command.
+constexpr CommandT kWindowUndo = 10212;
+constexpr CommandT kRepeatingCommands[] = {cmd_Undo, kWindowUndo, cmd_Paste};
 
 constexpr PaneIDT kClipWindowScroller = 6002;
 constexpr PaneIDT kEquationScroller = FourCC("EQSR");

@@ -34,8 +34,7 @@ constexpr SInt16 kCascadeSteps = 15;
 constexpr SInt16 kMinRememberedWidth = 500, kMinRememberedHeight = 150;
 
 // The view-scale pop-up's items of the rates it names; item 6 shows any other.
-constexpr SInt16 kPopupRates[] = {100, 150, 200, 300, 400};
-constexpr SInt16 kOtherRateItem = 6;
+constexpr CommandT kNudgeAgain = 10210;
 constexpr SInt16 kMaxViewRate = 400;
 
 std::string IndString(SInt16 list, SInt16 index) {
@@ -114,6 +113,9 @@ void CEqDocument::MakeWindowAndPlace(FSSpec* spec, bool placeWindow) {
   if (placeWindow) PlaceWindow(spec != nullptr);
   mWindow->Show();
   ApplyViewRate();
+  // From the start of the equation to its end, where typing goes on.
+  GetEditor()->EBackTab();
+  GetFrameWnd()->RedrawEquation(true);
   GetEditor()->m_ActionMgr.SetLimits(UInt32(std::max<SInt16>(CEqPref::sNumberOfUndoRedo, 0)));
   mWindow->Select();
 }
@@ -143,21 +145,9 @@ void CEqDocument::ApplyViewRate() {
   if (CEqPref::sRembemberViewRate && mLoadedViewRate > 49) {
     const SInt16 rate = SInt16(std::min<SInt32>(mLoadedViewRate, kMaxViewRate));
     mLoadedViewRate = rate;
-    CEqEdit& editor = *GetEditor();
-    editor.eq_set_view_rate(rate);
-    editor.eq_set_all_flag(editor.m_root, kEqStateRecalc, 1);
-    editor.eq_register_all_nudge(editor.m_root);
-    editor.eq_calc(editor.m_root);
-    GetFrameWnd()->RedrawEquation(true);
-    if (!popup) return;
-    const auto* named = std::find(std::begin(kPopupRates), std::end(kPopupRates), rate);
-    if (named != std::end(kPopupRates)) {
-      popup->SetValue(SInt32(named - std::begin(kPopupRates)) + 1);
-    } else {
-      Str255 item;
-      popup->SetMenuItemText(kOtherRateItem, ToPString(std::to_string(rate) + "%", item));
-      popup->SetValue(kOtherRateItem);
-    }
+    GetEditor()->EView(rate);
+    GetFrameWnd()->ProcessCommand(kNudgeAgain, nullptr);
+    GetFrameWnd()->ShowViewRate(rate);
   } else if (popup && CEqPref::sViewRateStatus >= 1 && CEqPref::sViewRateStatus <= 10 &&
              CEqPref::sViewRateStatus <= popup->CountItems()) {
     popup->SetValue(CEqPref::sViewRateStatus);

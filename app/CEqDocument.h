@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/KVFile.h"
 #include "foundation/HString.h"
@@ -62,8 +63,8 @@ class CEqDocument : public LSingleDoc {
   void setMadeFromOutside(bool fromOutside) { mMadeFromOutside = fromOutside; }
 
   // ---- Saving ----
-  // Writes the document as `type` into `file` (only the KVF text is built so
-  // far; other types are refused with note 201/67).
+  // Writes the document as `type` into `file` (the KVF text and the TeX
+  // dialect are built so far; other types are refused with note 201/67).
   bool Plug_In_DoAESave(const FSRef& file, OSType type);
   void DoSave() override;
   bool AskSaveAs(FSSpec& outSpec, bool recordIt) override;
@@ -130,6 +131,8 @@ class CEqDocument : public LSingleDoc {
 
   // Saving: the file written whole, or the failure reported.
   bool WriteKVF(KVFile& file);
+  bool WriteTeXDialect(KVFile& file);
+  bool WriteData(KVFile& file, std::string_view bytes, OSType fileType);
   bool SaveInto(const FSRef& file, OSType type);
   bool SaveAsFile(const FSSpec& spec, OSType type);
   void MarkSaved();

@@ -9,6 +9,7 @@
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LWindow.h"
 #include "preferences/CEqPref.h"
+#include "texdialect/TexDialect.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -32,31 +33,49 @@ class ExportScale {
 bool CEqDocument::WriteKVF(KVFile& file) {
   HString text;
   eq_save_all(*GetEditor(), text);
+  return WriteData(file, text.view(), kKVFDocumentType);
+}
+
+// The full dialect, without the NUL that ends the text in memory.
+bool CEqDocument::WriteTeXDialect(KVFile& file) {
+  CEqEdit& editor = *GetEditor();
+  HString text;
+  if (!text.attach(ExportTex(&editor, editor.m_root, 0)) || text.is_empty()) {
+    NoteAlertToUser(kList, kNothingToSave);
+    return false;
+  }
+  return WriteData(file, text.view(), kTeXDialectType);
+}
+
+bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType) {
   if (file.OpenDataFork(fsRdWrPerm) == -1) {
     CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
   }
-  const std::string_view bytes = text.view();
   const long written = file.WriteDataFork(bytes.data(), long(bytes.size()));
   file.CloseDataFork();
   if (written != long(bytes.size())) {
     CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
   }
-  file.SetFileInfo(kDezodavovCreator, kKVFDocumentType, false);
+  file.SetFileInfo(kDezodavovCreator, fileType, false);
   return true;
 }
 
 bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   auto file = std::make_unique<KVFile>(fileRef);
   if (!GetEditor()) return false;
-  // Only the document's own text is written yet; pictures, EPS, PDF, SVG and
-  // the text formats come with their exporters.
-  if (type != kKVFDocumentType) {
+  // Only the document's own text and the TeX dialect are written yet;
+  // pictures, EPS, PDF, SVG and the other text formats come with their
+  // exporters.
+  if (type == kTeXDialectType) {
+    if (!WriteTeXDialect(*file)) return false;
+  } else if (type == kKVFDocumentType) {
+    if (!WriteKVF(*file)) return false;
+  } else {
     NoteAlertToUser(kList, kNothingToSave);
     return false;
   }
-  if (!WriteKVF(*file)) return false;
   mFile = std::move(file);
   mFileType = type;
   return true;

@@ -1,7 +1,9 @@
 #include "app/CEqFrameWnd.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "app/CurrentCharacterInfo.h"
 #include "app/DocumentWindows.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -57,6 +59,7 @@ ResIDT SizeMenuOfUnit(SInt32 unit) {
 CEqFrameWnd::CEqFrameWnd(LStream* stream) : LWindow(stream), mToolTipTick(TickCount()) {}
 
 CEqFrameWnd::~CEqFrameWnd() {
+  *mAlive = false;
   StopIdling();
   if (!DocumentWindows::List().empty() && !DocumentWindows::Remove(this)) {
     static bool logged = false;
@@ -100,8 +103,7 @@ void CEqFrameWnd::ActivateSelf() {
   CEqView* view = GetEqView();
   CEqEdit* editor = view ? view->GetEditor() : nullptr;
   if (!editor) LException::Throw(kNilPointerError);
-  for (LStaticText* pane : mInfoPanes)
-    if (pane) CEqPref::sShowCurrentCharInfo ? pane->Show() : pane->Hide();
+  ShowInfoPanes(CEqPref::sShowCurrentCharInfo != 0);
   editor->m_current_color = 0;
   SetCurrentSizeMenu(editor);
   FrameSelection(*view, *editor);
@@ -117,6 +119,11 @@ void CEqFrameWnd::DeactivateSelf() {
   if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
   StopIdling();
   LWindow::DeactivateSelf();
+}
+
+void CEqFrameWnd::ShowInfoPanes(bool show) {
+  for (LStaticText* pane : mInfoPanes)
+    if (pane != nullptr) show ? pane->Show() : pane->Hide();
 }
 
 // Inverting and framing with the xor pattern undo each other: the same call
@@ -209,12 +216,33 @@ void CEqFrameWnd::RedrawEquation(bool recalc) {
   if (recalc && editor->m_root) {
     editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
     editor->ed_hide_caret();
+    RecomputeCaret(*editor);
     const HRect& bounds = editor->m_root->m_bounds;
     view->ResizeImageTo(eqview::width_of(bounds), eqview::height_of(bounds), false);
     view->Drawer().eq_adjust_scroll();
     editor->ed_show_caret();
   }
   view->Refresh();  // the view draws the whole equation at the update
+}
+
+// ---- The information lines -------------------------------------------------------------
+
+void CEqFrameWnd::updateCurrentCharacterInfo() {
+  if (!CEqPref::sShowCurrentCharInfo) return;
+  CEqEdit* editor = GetEditor();
+  if (editor == nullptr) return;
+  std::array<LStaticText*, 5> lines{};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = dynamic_cast<LStaticText*>(FindPaneByID(kInfoPaneIDs[5 + i]));
+    if (lines[i] == nullptr) return;
+  }
+  const charinfo::Lines texts = charinfo::describe(*editor);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Str255 text;
+    text[0] = UInt8(texts[i].size());
+    std::memcpy(text + 1, texts[i].data(), texts[i].size());
+    lines[i]->SetDescriptor(text);
+  }
 }
 
 // ---- The ruler -----------------------------------------------------------------------------

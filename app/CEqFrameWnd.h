@@ -7,14 +7,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LWindow.h"
 #include "view/CEqView.h"
 
+class CEq;
 class CEqEdit;
 class LStaticText;
+class LTopFloatToolbar;
 
 class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
  public:
@@ -35,6 +38,48 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   // (of the keys 32 to 63) every other document window closes first, last
   // to first.
   void ClickInGoAway(const EventRecord& event) override;
+
+  // ---- Commands (WindowCommands.cpp) ----
+  // Runs the window's commands on its editor and passes the others up the
+  // chain; the equation is redrawn after each change.
+  bool ObeyCommand(CommandT command, void* ioParam) override;
+  // The menu state of the window's commands; pushes the selection's style,
+  // size and font to the main toolbar on the way.
+  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                         StringPtr outName) override;
+  // The status the window's rules give, before a command whose editor
+  // operation is still to come is disabled.
+  void FindStatusByRules(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                         StringPtr outName);
+  // The innermost large-symbol template at the editor's place, or null.
+  static CEq* GetLargeSymbolFromCurLoc(CEqEdit* editor);
+  // The toolbar's style and size pop-ups take a state (between the
+  // toolbar's command-variable calls unless `bare`).
+  void PushStyleState(SInt32 state, bool bare = false);
+  void PushSizeState(SInt32 state);
+  // What a command's action works with (WindowCommands.cpp).
+  struct CommandContext;
+
+  // ---- Keys (WindowKeys.cpp) ----
+  // Offers a key to the shortcuts, the nudge keys, the palette keys and the
+  // editor in turn, redraws, and passes it on up the chain.
+  bool HandleKeyPress(const EventRecord& event) override;
+  // Option with an arrow (not Command, not Control): the nudge commands.
+  bool do_nudge_key(const EventRecord& event);
+  // Control with Tab, an arrow or a button key walks the palette buttons;
+  // Control-Shift goes to the user toolbar.
+  bool do_switch_panel_key(const EventRecord* event);
+  Point PanelKeyPoint() const { return mPanelKeyPoint; }
+  bool IsPanelKeyFresh() const { return mPanelKeyFresh; }
+  UInt32 ToolTipTick() const { return mToolTipTick; }
+
+  // Sets the view-scale pop-up to a rate's item: 1 to 5 for the listed
+  // rates, item 6 reading the rate for any other; no command follows.
+  void ShowViewRate(SInt16 rate);
+
+  // Writes the five information lines about the node at the caret, when
+  // they are shown.
+  void updateCurrentCharacterInfo();
   void ListenToMessage(MessageT message, void* ioParam) override;
   void SpendTime(const EventRecord& event) override;
 
@@ -63,7 +108,23 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
  private:
   // The selection's outline while inactive, its highlight while active.
   void FrameSelection(CEqView& view, CEqEdit& editor);
+  // The view; throws 'nilP' without it or its editor.
+  CEqView& RequireView() const;
+  // After a command or key changed the equation: attributes, caret, image
+  // size, scroll, the drawing, the caret shown and the information lines.
+  void RedrawAfterChange(CEqView& view);
+  // The editor's attributes, caret rectangle and reference x after a change.
+  static void RecomputeCaret(CEqEdit& edit);
+  // The image sized to the equation, the scroll kept on the caret, and the
+  // changed nodes drawn.
+  void DrawEquation(CEqView& view);
+  void ShowCaretAndInfo(CEqView& view);
+  void ShowInfoPanes(bool show);
+  // The font menu's marks and the toolbar's font pop-up.
+  void FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark);
 
+  // Cleared when the window goes: a command passed up the chain may close it.
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
   std::array<LStaticText*, 10> mInfoPanes{};  // 'inf1'..'inf5', 'ins1'..'ins5'
   UInt32 mToolTipTick = 0;
   bool mToolTipsShown = false;

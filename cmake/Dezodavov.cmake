@@ -35,8 +35,10 @@ function(dz_library name)
 endfunction()
 
 # The headers every test file parses, compiled once per test executable.
+# Headers are named through the include path, never by absolute path, so the
+# compiler cache serves every checkout alike.
 set(DZ_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem> <functional> <map> <memory>
-    <string> <vector>)
+    <string> <vector> <tests/support/TestPaths.h>)
 
 # dz_test(<name> [SERIAL] DEPENDS ... [PRECOMPILE <header>...])
 # One GoogleTest executable from every .cpp of the calling tests/ folder. It
@@ -47,21 +49,26 @@ set(DZ_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem>
 function(dz_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "DEPENDS;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(test_${name} ${sources})
+  set(paths_source ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp)
+  file(CONFIGURE OUTPUT ${paths_source} @ONLY CONTENT [[
+#include "tests/support/TestPaths.h"
+namespace dztest {
+const char kSourceDir[] = "@CMAKE_SOURCE_DIR@";
+const char kFixturesDir[] = "@CMAKE_SOURCE_DIR@/tests/fixtures";
+const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
+}  // namespace dztest
+]])
+  add_executable(test_${name} ${sources} ${paths_source})
   target_compile_options(test_${name} PRIVATE ${DZ_WARNINGS})
   set(precompiled ${DZ_TEST_PRECOMPILED})
   foreach(header IN LISTS ARG_PRECOMPILE)
-    list(APPEND precompiled "${CMAKE_SOURCE_DIR}/${header}")
+    list(APPEND precompiled "<${header}>")
   endforeach()
   target_precompile_headers(test_${name} PRIVATE ${precompiled})
   if(CCACHE_PROGRAM)
     # ccache caches what uses a precompiled header only when told so.
     target_compile_options(test_${name} PRIVATE -fpch-preprocess)
   endif()
-  target_compile_definitions(test_${name} PRIVATE
-    DZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    DZ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    DZ_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   set(serial FALSE)
   if(ARG_SERIAL)

@@ -4,6 +4,7 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqNodeRuns.h"
+#include "model/CEqDraw.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
@@ -62,6 +63,8 @@ UInt8 CAction_BlockDelete::Do() {
     SysBeep(1);
     return 0;
   }
+  // A click must not find the deleted selection's area to drag from.
+  if (e.m_draw != nullptr) e.m_draw->ForgetSelectionRegion();
   if (!take_selection()) return 0;
   // The highlight goes with the redraw of everything; a region kept would
   // be inverted back onto the new picture.

@@ -276,13 +276,15 @@ bool CEqEdit::ed_block_to_export(HString& out) {
 
 // ---- Steps the editing actions share ----
 
-void CEqEdit::ed_end_selection() {
-  // A part selected by itself is no caret place: the caret goes after the
-  // node the part belongs to.
+void CEqEdit::leave_selected_part() {
   if (ed_is_single_part_selected() && m_CurNode->m_parent->m_parent != nullptr) {
     m_CurBox = m_CurNode->m_parent->m_parent;
     m_CurNode = m_CurNode->m_parent;
   }
+}
+
+void CEqEdit::ed_end_selection() {
+  leave_selected_part();
   m_Block = 0;
   m_Extending = 0;
   m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;

@@ -35,6 +35,8 @@ struct EventRecord;
 extern UInt8 gShiftShortcutKey;
 // Set around the paste that converts typed TeX text.
 extern UInt8 g_convert_TeX;
+// Set around the paste that takes the clipboard as plain text.
+extern UInt8 g_Paste_as_Text;
 
 class CEqEdit : public CEqn {
  public:
@@ -240,6 +242,11 @@ class CEqEdit : public CEqn {
   // none of them, else what the item or macro returned.
   bool do_user_hotkey(const EventRecord* event);
   bool do_macro_hotkey(const EventRecord* event);
+  // Converts the TeX text typed before the caret (or the selection) by a
+  // paste of it as TeX: the run back to its leftmost "$", "\" or "{", or to
+  // the node before its leftmost "^" or "_". False, nothing done, when no
+  // selection is made and the run holds no TeX start.
+  bool convert_typed_tex();
   // Who takes a key combination: 0 nobody, 2 a menu item, 1 a built-in
   // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
   static SInt32 is_hotkey(HOTKEY* key);
@@ -355,6 +362,9 @@ class CEqEdit : public CEqn {
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
 
  private:
+  // A part selected by itself is no caret place: before the selection ends,
+  // the caret goes after the node the part belongs to.
+  void leave_selected_part();
   // The attributes of the node at the caret.
   void current_style_at_caret();
   // The attributes common to the selection.
@@ -372,7 +382,6 @@ class CEqEdit : public CEqn {
   void obey_front_window(SInt32 command);
   // Shift with "^" or "_": true when it made a script template.
   bool run_script_rule(UInt8 character, bool shift);
-  void convert_typed_tex();
   // The first node of the nudge list with a hit at its nudged place.
   bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
   // After a click: the index fields, the attributes, the caret rectangle

@@ -71,13 +71,15 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last) {
     m_InsertionRemoval = std::move(removal);
   }
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
+  if (m_Styles.RestoreBefore()) edit.ed_finish_change({});
   return true;
 }
 
-bool CInsertionUndo::ReDo() {
+bool CInsertionUndo::ReDo(CEqEdit& edit) {
   if (m_InsertionRemoval == nullptr) return false;
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->ReDo();
   m_InsertionRemoval->UnDo();
+  if (m_Styles.RestoreAfter()) edit.ed_finish_change({});
   return true;
 }
 
@@ -101,6 +103,7 @@ UInt8 CAction_Char::Do(unsigned char c) {
   }
   do_info_t info;
   bool made = false;
+  m_Removals.m_Styles.Before(e.m_root);
   try {
     made = build(c, info);
   } catch (...) {
@@ -123,6 +126,7 @@ UInt8 CAction_Char::Do(unsigned char c) {
   e.eq_set_all_flag(e.m_CurBox, kEqStateNew, 1);
   e.eq_set_all_flag(e.m_CurBox, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
   e.ed_finish_edit();
+  m_Removals.m_Styles.After(e.m_root);
   m_State = kDone;
   return 1;
 }
@@ -142,7 +146,7 @@ UInt8 CAction_Char::UnDo() {
 }
 
 UInt8 CAction_Char::ReDo() {
-  if (m_State != kUndone || !m_Removals.ReDo()) return 0;
+  if (m_State != kUndone || !m_Removals.ReDo(*m_Edit)) return 0;
   m_State = kDone;
   return 1;
 }
@@ -220,6 +224,7 @@ UInt8 CAction_Return::Do() {
   line->m_baseline = box->m_baseline;
   line->m_size = box->m_size;
   line->m_color = e.m_CurColor;
+  m_Styles.Before(e.m_root);
   edrun::link_after(m_Lines, box, line, line);
   edrun::move_children_after(box, e.m_CurNode, line);
   if (e.m_CurNode != nullptr) {
@@ -230,6 +235,7 @@ UInt8 CAction_Return::Do() {
   m_LastLine = line;
   e.ed_place_caret(line, nullptr);
   finish();
+  m_Styles.After(e.m_root);
   m_State = kDone;
   return 1;
 }
@@ -245,7 +251,8 @@ UInt8 CAction_Return::UnDo() {
     edrun::cut(m_Box, m_Box);
     edrun::replace(e, m_Lines, m_Box);
   }
-  if (m_CaretNode != nullptr) e.eq_check_all_math_style(m_Box);
+  // The joined line takes back the styles it had before the split.
+  m_Styles.RestoreBefore();
   e.ed_place_caret(m_Box, m_CaretNode);
   finish();
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();

@@ -8,6 +8,7 @@
 
 #include "editor/CAction.h"
 #include "editor/CAction_BlockDelete.h"
+#include "editor/EqSeamStyles.h"
 
 class CEq;
 struct do_info_t;
@@ -15,7 +16,8 @@ struct do_info_t;
 // How an insertion is taken back without copying anything: the inserted
 // nodes are removed by a block delete (made the first time, redone later)
 // and the selection they replaced comes back by undoing its removal; redo
-// runs the two the other way. Each removal holds the nodes it took out.
+// runs the two the other way. Each removal holds the nodes it took out;
+// the styles the insertion changed around itself are kept beside them.
 class CInsertionUndo {
  public:
   // Removes the inserted run from after prev (null: the box's start) to
@@ -23,10 +25,11 @@ class CInsertionUndo {
   // changed, when the removal cannot be made or fails.
   bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last);
   // False when UnDo never ran.
-  bool ReDo();
+  bool ReDo(CEqEdit& edit);
 
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
   std::unique_ptr<CAction_BlockDelete> m_InsertionRemoval;
+  CSeamStyles m_Styles;
 };
 
 class CAction_Char : public CAction {
@@ -85,6 +88,7 @@ class CAction_Return : public CAction {
   CEq* m_LastLine = nullptr;
   CEq* m_Lines = nullptr;      // the multibox of the lines
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
+  CSeamStyles m_Styles;        // the split restyles both halves
 
  private:
   CEq* new_line() const;

@@ -10,12 +10,14 @@
 #include "editor/EqInsertionActions.h"
 #include "editor/EqShortcuts.h"
 #include "foundation/alerts.h"
+#include "model/CEqDraw.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
 
 UInt8 gShiftShortcutKey = 0;
 UInt8 g_convert_TeX = 0;
+UInt8 g_Paste_as_Text = 0;
 
 namespace {
 
@@ -138,7 +140,10 @@ void CEqEdit::run_plain_key(SInt32 code, UInt8 character, bool shift) {
         EReturn();
       return;
     case kVK_Tab: shift ? EBackTab() : ETab(); return;
-    case kVK_Delete: EBackDelete(); return;
+    case kVK_Delete:
+      EBackDelete();
+      if (m_draw != nullptr) m_draw->ForgetSelectionRegion();
+      return;
     case kVK_ForwardDelete: EDel(); return;
     case kVK_Home: EHome(); return;
     case kVK_End: EEnd(); return;
@@ -181,10 +186,7 @@ bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
   return true;
 }
 
-// Shift-Return converts the TeX text typed before the caret (or the
-// selection): the run back to its leftmost "$", "\" or "{", or to the node
-// before its leftmost "^" or "_".
-void CEqEdit::convert_typed_tex() {
+bool CEqEdit::convert_typed_tex() {
   if (m_Block == 0) {
     CEq* last = m_CurNode;
     while (last != nullptr && !is_char(last) && !is_space(last)) last = last->m_prev;
@@ -194,14 +196,18 @@ void CEqEdit::convert_typed_tex() {
       if (c == '$' || c == '\\' || c == '{') first = n;
       if (c == '^' || c == '_') first = n->m_prev != nullptr ? n->m_prev : n;
     }
-    if (first == nullptr) return;
+    if (first == nullptr) return false;
     ed_select(m_CurBox, first->m_prev, m_CurBox, last);
   }
   struct ConvertingTex {
-    ConvertingTex() { g_convert_TeX = 1; }
+    ConvertingTex() {
+      g_convert_TeX = 1;
+      g_Paste_as_Text = 0;
+    }
     ~ConvertingTex() { g_convert_TeX = 0; }
   } converting;
   EPaste();
+  return true;
 }
 
 // ---- Shortcuts ----

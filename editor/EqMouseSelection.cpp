@@ -246,6 +246,7 @@ void CEqEdit::ed_set_blocking() {
   CEq* const anchor = m_AnchorBox;
   CEq* const box = m_CurBox;
   auto no_selection = [this] {
+    leave_selected_part();
     m_AnchorBox = m_AnchorNode = nullptr;
     m_Extending = 0;
     m_Block = 0;

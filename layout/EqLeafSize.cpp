@@ -60,14 +60,17 @@ void CEqnLayout::eq_size_box(CEq* node) {
 
 namespace {
 
-// A measured character: its ascent is at least the default share of its size.
+// A measured character: its ascent is at least the default share of its
+// size, its descent at least the font's; a glyph reaching higher or lower
+// (a big operator's point, a deep descender) takes its ink's extent, so that
+// the bounds hold all it paints.
 void text_glyph(CEq* node, float ascent_share) {
   HCharInfo& g = node->m_char_info;
   const SInt32 y_max = g.m_bottom;
   const SInt32 a = ascent_share > float(y_max) ? SInt32(ascent_share) : y_max;
   g.m_ascent = SInt16(a);
   const SInt32 w = ink_width(g);
-  node->m_bounds = HRect{0, 0, w, g.m_descent + a};
+  node->m_bounds = HRect{0, 0, w, stretchy::text_descent(g) + a};
   const SInt32 t = std::max(0, a - y_max);
   node->m_frame = HRect{0, t, w, t + ink_height(g)};
   node->m_baseline = a;

@@ -18,6 +18,7 @@ SInt32 round_px(double x) {
 
 SInt32 ink_width(const HCharInfo& g) { return std::abs(g.m_right - g.m_left); }
 SInt32 ink_height(const HCharInfo& g) { return std::abs(g.m_bottom - g.m_top); }
+SInt32 text_descent(const HCharInfo& g) { return std::max<SInt32>(g.m_descent, -g.m_top); }
 SInt32 joined_width(const HCharInfo& a, const HCharInfo& b) {
   const SInt32 right = std::max(a.m_lsb + ink_width(a), b.m_lsb + ink_width(b));
   return right - std::min(a.m_lsb, b.m_lsb);
@@ -67,6 +68,27 @@ HCharInfo measure_row(const CEqn& doc, UInt16 row, UInt16 offset, SInt16 face, f
 float minus_middle(const CEqn& doc, float view_size) {
   const HCharInfo g = measure(doc.font_entry(3), '-', 0, view_size);
   return float(g.m_top + g.m_bottom) * 0.5f;
+}
+
+HCharInfo circle_arrow_glyph(const CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize) {
+  const SYMBOL_TABLE& r = CEqnSymbolTables::m_EqSymbolTbl[row];
+  HCharInfo g;
+  g.m_name = doc.font_entry(r.font);
+  g.m_face = doc.eq_get_font_face(node);
+  g.m_code = r.glyph;
+  if (startSize > 0) g.m_size = startSize;
+  g.get_char_info();
+  for (SInt32 size = cw; size < 3 * cw; ++size) {
+    if (size > 0) g.m_size = float(size);
+    g.get_char_info();
+    if (ink_height(g) > cw) break;
+  }
+  return g;
+}
+
+SInt32 circle_arrow_pen_x(const HCharInfo& arrow, SInt32 left, SInt32 right, bool clockwise) {
+  const SInt32 dx = round_px((ink_width(arrow) - ink_height(arrow)) / 2.1);
+  return (left + right) / 2 - arrow.m_width / 2 + (clockwise ? -dx : dx);
 }
 
 void store_glyph(CEq* node, const HCharInfo& measured, UInt16 code) {

@@ -21,6 +21,9 @@ SInt32 round_px(double x);
 
 SInt32 ink_width(const HCharInfo& g);
 SInt32 ink_height(const HCharInfo& g);
+// How far a character's line reaches below its baseline: the font's descent,
+// or the glyph's own ink where it reaches lower.
+SInt32 text_descent(const HCharInfo& g);
 // The width of two glyphs' ink drawn from one origin.
 SInt32 joined_width(const HCharInfo& a, const HCharInfo& b);
 SInt32 height_of(const HRect& r);
@@ -50,6 +53,20 @@ HCharInfo measure_row(const CEqn& doc, UInt16 row, UInt16 offset, SInt16 face, f
 // The middle of the minus sign of the symbol font at a view size, upwards
 // from the baseline: where the maths axis lies.
 float minus_middle(const CEqn& doc, float view_size);
+
+// The circle arrows of directed contours.
+inline constexpr UInt16 kSymbolCircleArrowLeft = 159;   // "\circlearrowleftcenter"
+inline constexpr UInt16 kSymbolCircleArrowRight = 161;  // "\circlearrowrightcenter"
+
+// The circle arrow of row in the node's face at the smallest size from cw up
+// to 3cw whose ink is taller than cw (the last size tried when none is); a
+// cw of 0 or less leaves it at startSize.
+HCharInfo circle_arrow_glyph(const CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize);
+
+// The pen x of a stretchy integral's circle arrow between left and right:
+// the middle, moved against the way the arrow turns by its ink's excess of
+// width over height.
+SInt32 circle_arrow_pen_x(const HCharInfo& arrow, SInt32 left, SInt32 right, bool clockwise);
 
 // The glyph a sizer measured, as the node's glyph metrics: code and metrics
 // only, so that the node's own font settings (which documents store) stay.

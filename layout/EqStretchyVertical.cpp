@@ -157,6 +157,33 @@ SInt32 integral_height(const CEqn& doc, const CEq* sign, const CEq* box) {
   return trunc_px(2 * (reach - float(off_centre)) - 1);
 }
 
+// The least width from `signs` up that holds a contour integral's mark as
+// the drawing centres it on the bounds: the ring around the signs, or the
+// circle arrow across them.
+SInt32 width_with_contour(CEqn& doc, CEq* sign, SInt32 signs) {
+  const SInt32 cw = doc.eq_get_integral_circle_width(sign);
+  const bool clockwise = sign->m_subtype == EQVARIABLE_OINT_ARROWR;
+  switch (sign->m_subtype) {
+    case EQVARIABLE_OINTEGRAL:
+      return std::max(signs, cw + (sign->GetSignCount() - 1) * sign->m_char_info.m_width);
+    case EQVARIABLE_OINT_ARROWR:
+    case EQVARIABLE_OINT_ARROWL: {
+      const HCharInfo arrow = circle_arrow_glyph(
+          doc, sign, clockwise ? kSymbolCircleArrowRight : kSymbolCircleArrowLeft, cw, 0);
+      const auto holds = [&](SInt32 width) {
+        const SInt32 x = circle_arrow_pen_x(arrow, 0, width, clockwise);
+        return x + arrow.m_left >= 0 && x + arrow.m_right <= width;
+      };
+      // Each pixel added moves the middle by a half: the arrow's width twice
+      // over is always enough.
+      SInt32 width = signs;
+      while (!holds(width) && width < signs + 2 * ink_width(arrow)) ++width;
+      return width;
+    }
+    default: return signs;
+  }
+}
+
 }  // namespace
 
 void CEqnLayout::eq_size_variable_integral(CEq* sign, CEq* box) {
@@ -179,8 +206,12 @@ void CEqnLayout::eq_size_variable_integral(CEq* sign, CEq* box) {
     w = ink_width(g);
   }
   const SInt32 n = sign->GetSignCount();
-  sign->m_bounds.right = w + (n - 1) * sign->m_char_info.m_width - 1;
-  sign->m_frame = sign->m_bounds;
+  const SInt32 signs = w + (n - 1) * sign->m_char_info.m_width - 1;
+  // A contour's mark wider than the signs widens the bounds around them; the
+  // frame keeps the signs' columns, in the middle.
+  sign->m_bounds.right = width_with_contour(doc, sign, signs);
+  const SInt32 inset = (sign->m_bounds.right - signs) / 2;
+  sign->m_frame = HRect{inset, 0, inset + signs, sign->m_bounds.bottom};
   // Sign and a multi-line body are centred on the maths axis.
   const float axis = minus_middle(doc, doc.eq_get_font_view_size(box));
   sign->m_baseline = round_px(float(sign->m_bounds.top + sign->m_bounds.bottom) * 0.5f + axis);

@@ -62,6 +62,9 @@ class CEqDraw {
   virtual void eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) = 0;
   // Inverts a region of the surface (takes an old highlight away).
   virtual void InvertRgn(RgnHandle region) = 0;
+  // Forgets the region of the selection last shown, which a click tests to
+  // start a drag: the selection it showed is gone. Nothing without a view.
+  virtual void ForgetSelectionRegion() {}
   // ---- Scrolling ----
   virtual void eq_adjust_scroll() = 0;
   virtual void eq_offset_scroll(long dx, long dy) = 0;

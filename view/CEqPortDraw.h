@@ -106,8 +106,9 @@ class CEqPortDraw : public CEqDraw {
   // The region of the last selection shown, in global coordinates; null
   // before the first one.
   RgnHandle SelectionRegion() const { return m_select_rgn; }
-  // Disposes of that region: a click has placed a new caret.
-  void ForgetSelectionRegion() {
+  // Disposes of that region: a click has placed a new caret, or the
+  // selection was deleted.
+  void ForgetSelectionRegion() override {
     if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
     m_select_rgn = nullptr;
   }

@@ -68,10 +68,11 @@ void CMlImportReader::Warn(const std::string& message, std::string_view detail) 
   if (++m_iWarnings <= m_Budget.warnings) SetWarning(message, std::string(detail));
 }
 
-bool CMlImportReader::ChargeNode() {
-  if (++m_lNodes <= m_Budget.nodes) return true;
+bool CMlImportReader::FailOverNodeBudget() const {
   return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " nodes");
 }
+
+bool CMlImportReader::ChargeNode() { return ++m_lNodes <= m_Budget.nodes || FailOverNodeBudget(); }
 
 CMlImportReader::Level::Level(CMlImportReader& reader) : m_Reader(reader), m_bOk(++reader.m_iDepth <= reader.m_Budget.depth) {
   if (!m_bOk) reader.FailOverBudget("nesting deeper than " + std::to_string(reader.m_Budget.depth) + " levels");

@@ -75,6 +75,8 @@ class CMlImportReader {
   // Records the format's error for a text past a limit: the detail is
   // "<class>: <what>"; false.
   bool FailOverBudget(const std::string& what) const;
+  // The same for a text that makes more nodes than the budget allows.
+  bool FailOverNodeBudget() const;
   // Adds a warning whose detail is the text given; past the budget's
   // warnings the rest are dropped, so a text of a million stray characters
   // cannot fill the list.

@@ -2,6 +2,7 @@
 // the three tables with their options and arguments, dollar pieces,
 // comments, command words and characters.
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 #include "MathMLConvert/latex/MlLatex.h"
@@ -18,6 +19,23 @@ bool IsSpecial(char c) {
 
 std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
   return text.substr(from, to - from);
+}
+
+// Whether a name of the length, command or enclosure tables begins with c.
+// Most characters of a content begin none, and a megabyte of letters must
+// not search the tables once per letter.
+bool BeginsATableName(char c) {
+  static const std::bitset<256> firsts = [] {
+    std::bitset<256> set;
+    auto note = [&](std::string_view name) {
+      if (!name.empty()) set.set(static_cast<unsigned char>(name.front()));
+    };
+    for (const LatexLengthRow& row : LatexLengths()) note(row.name);
+    for (const LatexCommandRow& row : LatexCommands()) note(row.name);
+    for (const LatexEnclosureRow& row : LatexEnclosures()) note(row.opening);
+    return set;
+  }();
+  return firsts.test(static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -223,21 +241,22 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
       return Cut::kElement;
     }
   }
-  for (const LatexLengthRow& row : LatexLengths()) {
-    if (!LatexNameAt(text, position, row.name)) continue;
-    element.kind = row.kind;
-    element.name = row.name;
-    position += row.name.size();
-    std::string_view number, unit;
-    if (!GetSizeParameter(text, position, number, unit)) return Cut::kFailed;
-    element.options = {number, unit};
-    return Cut::kElement;
+  if (BeginsATableName(c)) {
+    for (const LatexLengthRow& row : LatexLengths()) {
+      if (!LatexNameAt(text, position, row.name)) continue;
+      element.kind = row.kind;
+      element.name = row.name;
+      position += row.name.size();
+      std::string_view number, unit;
+      if (!GetSizeParameter(text, position, number, unit)) return Cut::kFailed;
+      element.options = {number, unit};
+      return Cut::kElement;
+    }
+    const Cut table = CutTableCommand(text, position, element);
+    if (table != Cut::kEnd) return table;
+    const Cut enclosure = CutEnclosure(text, position, element);
+    if (enclosure != Cut::kEnd) return enclosure;
   }
-  const Cut table = CutTableCommand(text, position, element);
-  if (table != Cut::kEnd) return table;
-  const Cut enclosure = CutEnclosure(text, position, element);
-  if (enclosure != Cut::kEnd) return enclosure;
-
   if (c == '$') {
     // Up to the next "$" outside the piece's groups.
     int depth = 1;
@@ -408,6 +427,9 @@ bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexcon
       elements.assign(1, element);
       return true;
     }
+    // Every element becomes a node at least: a list past the node budget
+    // is refused before it grows any further.
+    if (elements.size() >= static_cast<std::size_t>(Budget().nodes)) return FailOverNodeBudget();
     elements.push_back(std::move(element));
   }
   RewriteRows(elements);

@@ -1,5 +1,7 @@
 #include "MathMLConvert/mathml/MathMLReader.h"
 
+#include <xercesc/dom/DOMNode.hpp>
+
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/mathml/MathMLProlog.h"
@@ -31,10 +33,54 @@ const CMlMathML::ElementRow CMlMathML::kElementReaders[] = {
     {"mphantom", &CMlMathML::ReadMPhantom},
     {"mfenced", &CMlMathML::ReadMFenced},
     {"menclose", &CMlMathML::ReadMEnclose},
+    {"msub", &CMlMathML::ReadMScript},
+    {"msup", &CMlMathML::ReadMScript},
+    {"msubsup", &CMlMathML::ReadMScript},
+    {"munder", &CMlMathML::ReadMUnderOver},
+    {"mover", &CMlMathML::ReadMUnderOver},
+    {"munderover", &CMlMathML::ReadMUnderOver},
+    {"mmultiscripts", &CMlMathML::ReadMMultiScript},
+    {"mtable", &CMlMathML::ReadMTable},
+    {"mtd", &CMlMathML::ReadChildren},
     {"semantics", &CMlMathML::ReadSemantics},
     {"annotation", &CMlMathML::ReadNothing},
     {"annotation-xml", &CMlMathML::ReadNothing},
     {"declare", &CMlMathML::ReadNothing},
+    // content markup (the functions sin ... arctanh are found by name)
+    {"cn", &CMlMathML::ReadCN},
+    {"ci", &CMlMathML::ReadCI},
+    {"csymbol", &CMlMathML::ReadCSymbol},
+    {"apply", &CMlMathML::ReadApply},
+    {"reln", &CMlMathML::ReadApply},
+    {"fn", &CMlMathML::ReadFN},
+    {"interval", &CMlMathML::ReadInterval},
+    {"lambda", &CMlMathML::ReadLambda},
+    {"set", &CMlMathML::ReadSetList},
+    {"list", &CMlMathML::ReadSetList},
+    {"domainofapplication", &CMlMathML::ReadDomainOfAppliction},
+    {"condition", &CMlMathML::ReadChildren},
+    {"lowlimit", &CMlMathML::ReadChildren},
+    {"uplimit", &CMlMathML::ReadChildren},
+    {"degree", &CMlMathML::ReadChildren},
+    {"logbase", &CMlMathML::ReadChildren},
+    {"momentabout", &CMlMathML::ReadChildren},
+    {"bvar", &CMlMathML::ReadChildren},
+    {"ident", &CMlMathML::ReadMathSymbol},
+    {"integers", &CMlMathML::ReadMathSymbol},
+    {"reals", &CMlMathML::ReadMathSymbol},
+    {"rationals", &CMlMathML::ReadMathSymbol},
+    {"naturalnumbers", &CMlMathML::ReadMathSymbol},
+    {"complexes", &CMlMathML::ReadMathSymbol},
+    {"primes", &CMlMathML::ReadMathSymbol},
+    {"exponentiale", &CMlMathML::ReadMathSymbol},
+    {"imaginaryi", &CMlMathML::ReadMathSymbol},
+    {"notanumber", &CMlMathML::ReadMathSymbol},
+    {"true", &CMlMathML::ReadMathSymbol},
+    {"false", &CMlMathML::ReadMathSymbol},
+    {"emptyset", &CMlMathML::ReadMathSymbol},
+    {"pi", &CMlMathML::ReadMathSymbol},
+    {"eulergamma", &CMlMathML::ReadMathSymbol},
+    {"infinity", &CMlMathML::ReadMathSymbol},
 };
 
 MlElementList::MlElementList(const CMlXMLNodeList& list, int start) {
@@ -131,6 +177,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& element, const CMlAttribute& attribut
   const std::string name = NameOf(element);
   for (const ElementRow& row : kElementReaders)
     if (row.name == name) return (this->*row.read)(element, attribute, parent, following);
+  if (MlIsFunctionName(name)) return ReadTrigonElement(element, attribute, parent, following);
   Warn(kUnsupportedTag, name);
   return true;
 }
@@ -194,6 +241,16 @@ int CMlMathML::GetChildElementByName(const CMlXMLNodeList& list, const std::stri
     }
   }
   return -1;
+}
+
+std::vector<CMlXMLNode> CMlMathML::LeadingElements(const CMlXMLNode& parent, int n) {
+  std::vector<CMlXMLNode> found;
+  for (auto* child = parent.IsNull() ? nullptr : parent.GetNode()->getFirstChild();
+       child && static_cast<int>(found.size()) < n; child = child->getNextSibling()) {
+    const CMlXMLNode node(child);
+    if (IsElement(node)) found.push_back(node);
+  }
+  return found;
 }
 
 int CMlMathML::GetNumOfElement(const CMlXMLNodeList& list, int start) {

@@ -13,6 +13,12 @@
 //   MathMLStyle.cpp       style attributes
 //   MathMLLayouts.cpp     fractions, roots, style, phantom, enclose
 //   MathMLRows.cpp        rows and fences
+//   MathMLScripts.cpp     sub- and superscripts, under- and overscripts,
+//                         multiscripts
+//   MathMLTables.cpp      tables
+//   MathMLContent.cpp     content leaves and grouping elements
+//   MathMLApply.cpp       content operations: parentheses, operator
+//                         dispatch, n-ary operators
 // Every reading routine returns false after recording one engine error; a
 // caller that receives false passes it on.
 #pragma once
@@ -29,8 +35,10 @@
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/core/MlTemplate.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/mathml/MathMLContent.h"
 
 class CMlFence;
+class CMlMultiScript;
 
 // What a row hands an element reader besides the element: the element after
 // it, a flag the reader sets when it has taken that element as part of its
@@ -40,6 +48,23 @@ struct MlFollowing {
   const CMlXMLNode* next = nullptr;
   bool* consumed = nullptr;
   bool rightToLeft = false;
+};
+
+// The characters of an element's subtree as the script readers judge them:
+// how many text nodes hold a character, and the first character.
+struct MlCharacters {
+  int count = 0;
+  unsigned code = 0;
+  std::string text;  // UTF-8
+};
+
+// A bound variable of content markup: the first character of its variable
+// and the text of its degree.
+struct MlBoundVariable {
+  bool found = false;
+  std::string text;
+  unsigned code = 0;
+  std::string degree;
 };
 
 // The element nodes of a child list from a start index, found once.
@@ -52,6 +77,16 @@ class MlElementList {
 
  private:
   std::vector<CMlXMLNode> m_vElements;
+};
+
+// One content operation as its operator reader sees it.
+struct MlOperation {
+  const CMlXMLNode& op;        // the operator element
+  const CMlXMLNodeList& list;  // every child node of the apply
+  const CMlAttribute& attribute;
+  CMlTemplate* parent;  // the apply's box, or its parentheses' content
+  std::string name;     // the operator's name
+  int start;            // the index in list after the operator
 };
 
 class CMlMathML : public CMlImportReader {
@@ -71,6 +106,9 @@ class CMlMathML : public CMlImportReader {
   int GetChildElementByName(const CMlXMLNodeList& list, const std::string& name, int n, int start,
                             CMlXMLNode& found) const;
   static int GetNumOfElement(const CMlXMLNodeList& list, int start);
+  // The first n element children of a node, found without reading the
+  // rest of its children.
+  static std::vector<CMlXMLNode> LeadingElements(const CMlXMLNode& parent, int n);
   static std::vector<std::string> SeparateAttrValue(const std::string& value);
 
   // ---- tokens and characters
@@ -79,7 +117,17 @@ class CMlMathML : public CMlImportReader {
   // The first non-blank character of the subtree; count grows by one per
   // text node that has one.
   bool GetCharacterValue(const CMlXMLNode& element, std::string& text, unsigned& code, int& count) const;
+  MlCharacters CharactersOf(const CMlXMLNode& element) const;
   static std::string RemoveSpace(const std::string& text);
+
+  // ---- content markup
+  int GetNumOfBVar(const CMlXMLNodeList& list, int start) const;
+  // The n-th bvar from start (-1 the first); not found when there is none.
+  void GetBvarValue(const CMlXMLNodeList& list, int start, int n, MlBoundVariable& variable) const;
+  void GetDegreeValue(const CMlXMLNodeList& list, int start, std::string& text, bool& found) const;
+  // Where an apply stands and what its operator is, for the rule of
+  // parentheses; own is null for an apply without an operator.
+  MlNesting NestingOf(const CMlXMLNode& apply, const CMlXMLNode* own) const;
 
   // ---- style attributes
 
@@ -135,6 +183,9 @@ class CMlMathML : public CMlImportReader {
                      const MlFollowing& following);
 
   // ---- tokens (MathMLTokens.cpp)
+  // A named character: the symbol of its name, else the text the DTD gives.
+  bool ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following, const std::string& mathvariant);
   bool ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
   bool ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -184,6 +235,84 @@ class CMlMathML : public CMlImportReader {
                         const CMlAttribute& attribute, CMlTemplate* parent);
   bool ReadDelimitersAsCharacters(const std::string& left, const std::string& right, const CMlAttribute& attribute,
                                   CMlTemplate* parent);
+
+  // ---- scripts (MathMLScripts.cpp)
+  // A Mac target of KVF 510 or later: it writes scripts, accents and
+  // multiscripts around a base of several characters.
+  bool ScriptsOnAnyBase() const { return Platform() == 1 && Version() >= 510; }
+  bool ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  bool ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                      const MlFollowing& following);
+  bool ReadMUnderAndOver(const CMlXMLNodeList& children, const CMlAttribute& own, CMlTemplate* parent,
+                         const MlFollowing& following);
+  bool ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList& children, bool under,
+                        const CMlAttribute& attribute, const CMlAttribute& own, CMlTemplate* parent,
+                        const MlFollowing& following);
+  bool ReadMMultiScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                        const MlFollowing& following);
+  bool ReadScriptPairs(const MlElementList& elements, int first, int last, int closer, bool left,
+                       const CMlAttribute& own, CMlMultiScript& node);
+  // An integral sign or a large operator with limits (child numbers; 0 for
+  // none) and, as its integrand or operand, the element after it in its
+  // row. made is false, and nothing is read, for any other base code.
+  bool ReadLimits(unsigned code, int integralTemplate, int sumTemplate, const CMlXMLNodeList& children, int lower,
+                  int upper, const CMlAttribute& own, CMlTemplate* parent, const MlFollowing& following, bool& made);
+
+  // ---- tables (MathMLTables.cpp)
+  bool ReadMTable(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  // Whether a one-column table is the whole equation: a row of nothing but
+  // itself under the math element, through wrappers only.
+  bool StandsAlone(const CMlXMLNode& table) const;
+  bool ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
+                          const CMlAttribute& attribute, CMlTemplate* parent);
+  // Charges n boxes that a node makes for itself against the budget.
+  bool ChargeBoxes(long n);
+
+  // ---- content leaves and grouping (MathMLContent.cpp)
+  struct LeafPart;
+  LeafPart LeafPartOf(const CMlXMLNode& node) const;
+  bool WriteLeafPart(const LeafPart& part, const CMlAttribute& attribute, CMlTemplate* parent);
+  bool ReadCN(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadCI(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadMathSymbol(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                      const MlFollowing& following);
+  bool ReadCSymbol(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  bool ReadFN(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+              const MlFollowing& following);
+  bool ReadInterval(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                    const MlFollowing& following);
+  bool ReadLambda(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadSetList(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
+  bool ReadDomainOfAppliction(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                              const MlFollowing& following);
+  bool ReadTrigonElement(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                         const MlFollowing& following);
+  bool ReadTrigon(const CMlXMLNodeList& list, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const std::string& name, int start);
+  MlBoundVariable BoundVariableOf(const CMlXMLNode& bvar) const;
+
+  // ---- content operations (MathMLApply.cpp)
+  using OperatorReader = bool (CMlMathML::*)(const MlOperation&);
+  struct OperatorRow {
+    std::string_view name;
+    OperatorReader read;
+  };
+  static const OperatorRow kOperatorReaders[];
+  static OperatorReader OperatorReaderFor(std::string_view name);
+  bool ReadApply(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                 const MlFollowing& following);
+  // The operator and its arguments as a row of elements, nothing between.
+  bool ReadApplyAsRow(const MlOperation& operation);
+  bool ReadDeclaration(const MlOperation&) { return true; }
+  bool ReadTrigonApplied(const MlOperation& operation);
+  bool ReadNaryOperator(const MlOperation& operation);
 
   std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
 };

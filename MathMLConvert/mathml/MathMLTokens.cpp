@@ -77,22 +77,24 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attrib
   for (int i = 0; i < children.GetLength(); ++i) {
     const CMlXMLNode child = children.GetItem(i);
     if (child.GetNodeType() == 5) {
-      // A named character: the symbol of that name, or, for a name the
-      // symbol table lacks, the character the DTD gives it.
-      const int id = CMlEntities::GetSymbolId(child.GetNodeName());
-      if (id != -1) {
-        if (!CreateSymbol(id, own, parent)) return false;
-        continue;
-      }
-      const CMlXMLNodeList replacement = child.GetNodeList();
-      for (int k = 0; k < replacement.GetLength(); ++k)
-        if (IsText(replacement.GetItem(k)) &&
-            !ReadTextNode(replacement.GetItem(k), own, parent, following, mathvariant))
-          return false;
+      if (!ReadEntity(child, own, parent, following, mathvariant)) return false;
     } else if (IsText(child)) {
       if (!ReadTextNode(child, own, parent, following, mathvariant)) return false;
     }
   }
+  return true;
+}
+
+// The symbol of the name, or, for a name the symbol table lacks, the
+// character the DTD gives it.
+bool CMlMathML::ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing& following, const std::string& mathvariant) {
+  const int id = CMlEntities::GetSymbolId(entity.GetNodeName());
+  if (id != -1) return CreateSymbol(id, attribute, parent);
+  const CMlXMLNodeList replacement = entity.GetNodeList();
+  for (int k = 0; k < replacement.GetLength(); ++k)
+    if (IsText(replacement.GetItem(k)) && !ReadTextNode(replacement.GetItem(k), attribute, parent, following, mathvariant))
+      return false;
   return true;
 }
 
@@ -371,7 +373,8 @@ bool CMlMathML::GetCharacterValue(const CMlXMLNode& element, std::string& text, 
         code = found;
       }
       ++count;
-    } else if (IsElement(child)) {
+    } else if (IsElement(child) || child.GetNodeType() == 5) {
+      // A named character holds its text as the DTD gives it.
       GetCharacterValue(child, text, code, count);
     }
   }

@@ -120,7 +120,7 @@ inline void ExpectTable(std::span<const Case> cases, std::string& latexBody) {
     EXPECT_EQ(got.warnings, c.expected.warnings) << c.content;
     latexBody += "% " + std::string(c.content) + "\n\\[" + got.latex + "\\]\n";
   }
-  if (XmllintAcceptsFiles(documents, {"--dtdvalid", DZ_SOURCE_DIR "/resources/dtd/mathml2.dtd"})) return;
+  if (XmllintAcceptsFiles(documents, {"--dtdvalid", std::string(DZ_SOURCE_DIR) + "/resources/dtd/mathml2.dtd"})) return;
   for (const std::string& xml : documents) EXPECT_TRUE(MathMLValid(xml)) << xml;
 }
 

@@ -588,7 +588,7 @@ void ExpectMathMLValid(const Conversions& c) {
   for (const std::string& out : c.mathml) outputs.push_back(WithoutRightToLeftDirection(out));
   // One xmllint run for all, reading the DTD once (numeric references
   // only: no entity needs it while parsing); on a failure, one a fixture.
-  if (XmllintAcceptsFiles(outputs, {"--dtdvalid", DZ_SOURCE_DIR "/resources/dtd/mathml2.dtd"})) return;
+  if (XmllintAcceptsFiles(outputs, {"--dtdvalid", std::string(DZ_SOURCE_DIR) + "/resources/dtd/mathml2.dtd"})) return;
   for (const std::string& out : outputs) EXPECT_TRUE(MathMLValid(out)) << out;
 }
 

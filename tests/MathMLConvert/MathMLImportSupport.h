@@ -8,6 +8,9 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "model/CEqn.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 
 namespace mathmltest {
 
@@ -52,7 +55,34 @@ inline Imported Import(const std::string& text, const st_import_param& params = 
 // The bundled DTD, which other tests of the process may have set aside.
 inline void UseBundledDtd() { CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd"); }
 
+// The template attribute and the sign attribute every template of a Mac
+// document carries.
+inline const std::string T = "\\T[,,,,,,,,0,]";
+inline const std::string V = "\\V[,,,,,,12,,0,1]";
+
 // A math element around the markup.
 inline std::string Math(const std::string& body) { return "<math>" + body + "</math>"; }
+
+// Imports with the bundled DTD in a fresh document state.
+class ImportTest : public eqtest::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    UseBundledDtd();
+  }
+  // The import of the text, expected to succeed with the content and to
+  // open in the model (an equation of nothing is no document).
+  Imported ExpectContent(const char* what, const std::string& mathml, const st_import_param& params,
+                         const std::string& content) {
+    Imported r = Import(mathml, params);
+    EXPECT_TRUE(r.ok) << what << ": " << r.code << " " << r.detail;
+    EXPECT_EQ(r.content, content) << what;
+    CEqn doc;
+    if (!content.empty()) {
+      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << what;
+    }
+    return r;
+  }
+};
 
 }  // namespace mathmltest

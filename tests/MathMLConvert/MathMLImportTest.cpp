@@ -22,10 +22,8 @@ using mathmltest::Import;
 using mathmltest::ImportParams;
 using mathmltest::Math;
 
-// The template attribute and the sign attribute every template of a Mac
-// document carries.
-const std::string T = "\\T[,,,,,,,,0,]";
-const std::string V = "\\V[,,,,,,12,,0,1]";
+using mathmltest::T;
+using mathmltest::V;
 
 struct Case {
   const char* what;

@@ -368,17 +368,7 @@ class FrameWindow : public AppTest {
     CEqFrameWnd::SetPaletteHints(RecordHints);
     document = New();
     frame = document->GetFrameWnd();
-    // A palette row in each strip, as the palettes will put there.
-    for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")}) {
-      auto* view = dynamic_cast<LMultiPanelView*>(frame->FindPaneByID(strip));
-      ASSERT_NE(view, nullptr);
-      SPaneInfo pane;
-      pane.width = 100;
-      pane.height = 20;
-      pane.visible = pane.enabled = true;
-      pane.superView = view;
-      view->AddPanel(new LView(pane, SViewInfo{}));
-    }
+    AddPaletteRows(*frame);
   }
   void TearDown() override {
     CEqFrameWnd::SetPaletteHints(nullptr);

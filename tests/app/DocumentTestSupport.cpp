@@ -6,6 +6,7 @@
 #include "app/ClientContents.h"
 #include "app/DocumentWindows.h"
 #include "editor/CEqEdit.h"
+#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/LWindow.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
@@ -114,6 +115,19 @@ std::string AppTest::Message(SInt16 index) {
   Str255 text;
   GetIndString(text, 201, index);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void AppTest::AddPaletteRows(LWindow& window) {
+  for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")}) {
+    auto* view = dynamic_cast<LMultiPanelView*>(window.FindPaneByID(strip));
+    ASSERT_NE(view, nullptr);
+    SPaneInfo pane;
+    pane.width = 600;
+    pane.height = 30;
+    pane.visible = pane.enabled = true;
+    pane.superView = view;
+    view->AddPanel(new LView(pane, SViewInfo{}));
+  }
 }
 
 }  // namespace apptest

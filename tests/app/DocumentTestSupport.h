@@ -46,6 +46,10 @@ class AppTest : public laytest::LayoutTest {
   static std::string LastAlertText();
   static std::string Message(SInt16 index);
 
+  // A palette row in each palette strip of the window, as the palettes
+  // will put there.
+  static void AddPaletteRows(LWindow& window);
+
   std::filesystem::path folder;
   std::unique_ptr<CEqApp> shell;
 };

@@ -176,7 +176,7 @@ TEST(Text, GlyphsDrawnBeforeTheFontsAreFoundAgainAreNotReused) {
   };
   constexpr FMFont kSomeFont = 1;
   const auto before = drawnWith(kSomeFont);
-  FMSetFontFolder(DZ_FIXTURES_DIR "/fonts/own");
+  FMSetFontFolder((std::string(DZ_FIXTURES_DIR) + "/fonts/own").c_str());
   const auto after = drawnWith(kSomeFont);
   FMSetFontFolder(nullptr);
   ASSERT_NE(before.first, after.first) << "the number should name another font once the folder changed";

@@ -81,18 +81,12 @@ class Reader {
       CEq* t = c == 'R' ? eq_make_sqrt() : eq_make_temp_upper_accent(ACCENT(0));
       if (Peek('{')) {
         // Lines in the slot: the multibox is the slot.
-        CEq* slot = t->m_child;
         CEq* lines = Multibox();
         if (lines == nullptr) {
           eq_dispose_all(t);
           return nullptr;
         }
-        lines->m_parent = t;
-        lines->m_next = slot->m_next;
-        slot->m_next->m_prev = lines;
-        t->m_child = lines;
-        slot->m_next = nullptr;
-        eq_dispose_all(slot);
+        eqtest::ReplaceFirstChild(t, lines);
       } else {
         Row(t->m_child);
       }

@@ -151,6 +151,25 @@ TEST_F(Keys, ShiftMovementSelectsWholeNodes) {
   EXPECT_EQ(edit->m_CurNode, nullptr);
 }
 
+// A click on a part selects it by itself and anchors there; a Shift arrow
+// that selects nothing from that anchor leaves the caret in a box, not on
+// the part.
+TEST_F(Keys, AShiftArrowFromAPartSelectedByItselfKeepsTheCaretInItsBox) {
+  for (const UInt8 arrow : {kVK_RightArrow, kVK_LeftArrow}) {
+    SCOPED_TRACE(int(arrow));
+    Set("aR(b)c", 0, 0);
+    CEq* root = edit->m_CurNode->m_next;
+    CEq* sign = root->m_child->m_next;
+    ASSERT_EQ(sign->m_type, EQTYPE_VARIABLE);
+    edit->ed_select(edit->m_root, sign, edit->m_root, sign);
+    edit->m_CurBox = edit->m_AnchorBox = edit->m_root;
+    edit->m_CurNode = edit->m_AnchorNode = sign;
+    Key(arrow, 0, shiftKey);
+    if (!edit->ed_is_single_part_selected() && edit->m_CurNode != nullptr)
+      EXPECT_EQ(edit->m_CurNode->m_parent, edit->m_CurBox);
+  }
+}
+
 TEST_F(Keys, AnExceptionInAShiftMovementEndsTheExtension) {
   Set("ab", 0, 1);
   edit->m_CurBox = nullptr;  // End then finds no box and throws

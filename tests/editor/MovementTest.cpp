@@ -56,7 +56,6 @@ class NestedTree : public EditingTest {
     eqtest::Text(Cell(col0, 1, "m01"), "3");
     eqtest::Text(Cell(col1, 1, "m11"), "4");
     // The top-right cell becomes two lines.
-    CEq* old = col1->m_child;
     CEq* lines = eq_create_node(EQALIGN_H(1), EQALIGN_V(0));
     CEq* line_a = eqtest::Box();
     CEq* line_b = eqtest::Box();
@@ -66,12 +65,7 @@ class NestedTree : public EditingTest {
     Append(lines, line_b);
     Name(line_a, "m10a");
     Name(line_b, "m10b");
-    lines->m_parent = col1;
-    lines->m_next = old->m_next;
-    old->m_next->m_prev = lines;
-    col1->m_child = lines;
-    old->m_next = nullptr;
-    eq_dispose_all(old);
+    eqtest::ReplaceFirstChild(col1, lines);
     ASSERT_TRUE(edit->SetContent(root, 1));
     edit->m_CurBox = edit->m_root;
     edit->m_CurNode = nullptr;

@@ -129,6 +129,51 @@ TEST_F(Typing, LetterAndDigitStylesFollowTheSizeClass) {
   CEqPref::sAutoApplyStyle = saved;
 }
 
+// Each character of the equation with its style, in order: "s1 i1 n1".
+std::string Styles(const CEq* node) {
+  std::string out;
+  for (; node != nullptr; node = node->m_next) {
+    if (node->m_type == EQTYPE_CHAR)
+      out += (out.empty() ? "" : " ") + std::string(1, char(node->m_value)) + std::to_string(node->m_style);
+    const std::string inner = Styles(node->m_child);
+    if (!inner.empty()) out += (out.empty() ? "" : " ") + inner;
+  }
+  return out;
+}
+
+// The automatic style restyles the neighbours of what is typed; Undo puts
+// their styles back, and Redo brings the restyled ones again.
+TEST_F(Typing, UndoAndRedoRestoreTheStylesBesideTheTyping) {
+  struct Case {
+    const char* name;
+    const char* start;
+    int caret;  // the node the caret follows; -1 the line's start
+    char key;   // typed, or R for Return
+    const char* typed;
+  } cases[] = {
+      {"a word grows into a function name", "in", -1, 's', "s1 i1 n1"},
+      {"an upright letter joins a word", "A", -1, 'a', "a2 A2"},
+      {"Return splits a function name", "sin", 0, 'R', "s2 i2 n2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(c.start, 0, c.caret);
+    // Upright as a document may store them, which the rules would change.
+    for (CEq* n = Line(*edit, 0)->m_child; n != nullptr; n = n->m_next) n->m_style = EQSTYLE_MATH;
+    const std::string before = Styles(edit->m_root);
+    if (c.key == 'R')
+      edit->EReturn();
+    else
+      edit->EChar(UInt8(c.key));
+    Settle();
+    EXPECT_EQ(Styles(edit->m_root), c.typed);
+    Keys("U");
+    EXPECT_EQ(Styles(edit->m_root), before);
+    Keys("Y");
+    EXPECT_EQ(Styles(edit->m_root), c.typed);
+  }
+}
+
 TEST_F(Typing, ACharacterReplacesTheSelection) {
   Set("abcd");
   Select(0, 0, 0, 2);  // "bc"

@@ -253,7 +253,7 @@ TEST_F(EqnFonts, GreekFonts) {
 // A styled member installed as a family of its own is named by its full name,
 // and the face is then not applied again.
 TEST_F(EqnFonts, OpenTypeFullNames) {
-  FMSetFontFolder(DZ_FIXTURES_DIR "/fonts/own");
+  FMSetFontFolder((std::string(DZ_FIXTURES_DIR) + "/fonts/own").c_str());
   std::vector<OTFFullName> list;
   for (const char* n : {"KVTest", "KVTest BdIta", "KVTest Bold"}) {
     Str255 p;

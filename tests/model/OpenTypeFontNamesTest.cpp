@@ -24,7 +24,7 @@ std::string S(const unsigned char* p) { return std::string(reinterpret_cast<cons
 class OpenTypeNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    FMSetFontFolder(DZ_FIXTURES_DIR "/fonts/own");
+    FMSetFontFolder((std::string(DZ_FIXTURES_DIR) + "/fonts/own").c_str());
     saved_ = *GetPortTextState();
   }
   void TearDown() override {

@@ -17,7 +17,7 @@ std::vector<ForkResource> Parse(const std::string& text, std::string* error) {
 // Every resource file of the application reads without an error.
 TEST(ResourceText, TheApplicationsFilesAreWellFormed) {
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(DZ_SOURCE_DIR "/resources")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(DZ_SOURCE_DIR) / "resources")) {
     if (entry.path().extension() != ".rsrc") continue;
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -433,7 +433,7 @@ TEST_F(PreferenceFile, PaletteArtComesFromTheApplicationResources) {
   PalettePictures::m_SymbolPicts.Destroy();
   PalettePictures::m_TemplateSubPicts.Destroy();
   PalettePictures::m_SymbolSubPicts.Destroy();
-  SetApplicationResourceFolder(DZ_SOURCE_DIR "/resources");
+  SetApplicationResourceFolder(std::filesystem::path(DZ_SOURCE_DIR) / "resources");
 }
 
 }  // namespace

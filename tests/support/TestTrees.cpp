@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/EqTree.h"
+
 namespace eqtest {
 
 CEq* Node(EQTYPE type, SInt32 subtype) {
@@ -22,6 +24,16 @@ void Append(CEq* parent, CEq* child) {
   while (last->m_next != nullptr) last = last->m_next;
   last->m_next = child;
   child->m_prev = last;
+}
+
+void ReplaceFirstChild(CEq* parent, CEq* replacement) {
+  CEq* old = parent->m_child;
+  replacement->m_parent = parent;
+  replacement->m_next = old->m_next;
+  if (old->m_next != nullptr) old->m_next->m_prev = replacement;
+  parent->m_child = replacement;
+  old->m_next = nullptr;
+  eq_dispose_all(old);
 }
 
 CEq* With(CEq* parent, std::initializer_list<CEq*> children) {

@@ -17,6 +17,9 @@ CEq* Node(EQTYPE type, SInt32 subtype = 0);
 // Appends child at the end of parent's child list.
 void Append(CEq* parent, CEq* child);
 CEq* With(CEq* parent, std::initializer_list<CEq*> children);
+// Puts replacement in the place of parent's first child (a template's first
+// slot), which is disposed of with everything below it.
+void ReplaceFirstChild(CEq* parent, CEq* replacement);
 CEq* Char(unsigned char code, EQSTYLE style = EQSTYLE_MATH);
 CEq* Symbol(UInt32 index, EQSTYLE style = EQSTYLE_MATH);
 CEq* Box(std::initializer_list<CEq*> children = {});

@@ -7,6 +7,7 @@
 #include "model/EqTree.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EditorSelection.h"
+#include "platform/events/Events.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -145,6 +146,36 @@ TEST_F(CaretSelection, SelectionsInARowAreTheirNodesRanges) {
     LView::OutOfFocus(nullptr);
     EXPECT_EQ(global.left, corner.h) << c.name;
     EXPECT_EQ(global.top, corner.v) << c.name;
+  }
+}
+
+// A click tests the region of the selection last shown to start a drag: a
+// deleted selection leaves no such region behind.
+TEST_F(CaretSelection, ADeletedSelectionLeavesNoRegionToDragFrom) {
+  struct Case {
+    const char* name;
+    void (*remove)(CEqEdit&);
+  } cases[] = {
+      {"block delete", [](CEqEdit& e) { e.EBlockDelete(); }},
+      {"the Delete key", [](CEqEdit& e) {
+         EventRecord key{};
+         key.what = keyDown;
+         key.message = (UInt32(kVK_Delete) << 8) | 0x08;
+         e.ed_do_key(&key);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEq* a = Char('a');
+    CEq* plus = Char('+');
+    Show({a, plus, Char('b')});  // after what the case before left
+    Select(Doc().m_root, a, plus);
+    draw->eq_draw_block();
+    ASSERT_NE(draw->SelectionRegion(), nullptr);
+    c.remove(*view->GetEditor());
+    EXPECT_EQ(draw->SelectionRegion(), nullptr);
+    ASSERT_NE(a->m_next, nullptr);
+    EXPECT_EQ(a->m_next->m_value, 'b');  // the "+" went
   }
 }
 

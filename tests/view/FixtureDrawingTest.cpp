@@ -22,6 +22,7 @@
 #include "tests/support/PortPicture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
+#include "view/EqPictureSetting.h"
 
 
 namespace viewtest {
@@ -30,6 +31,20 @@ namespace {
 HRect Grown(const HRect& r, SInt32 d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
 SInt32 WidthOf(const HRect& r) { return r.right - r.left; }
 SInt32 HeightOf(const HRect& r) { return r.bottom - r.top; }
+
+// How much of a pixel on white paper is covered by ink, 0 to 255: the
+// darkest channel's distance from white, so that coloured ink counts as
+// black ink of the same strength does.
+int Coverage(UInt32 pixel) {
+  const int darkest = std::min({int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)});
+  return 255 - darkest;
+}
+
+// The least coverage of a pixel that counts as ink: any at all. Outlines and
+// strokes end on whole-pixel edges inside the bounds, and the smooth drawing
+// of an edge that lies on a pixel's edge leaves nothing in the next pixel,
+// so no fringe of antialiasing is tolerated.
+constexpr int kInkCoverage = 1;
 
 class FixtureDrawingTest : public DrawerTest {
  protected:
@@ -76,7 +91,7 @@ class FixtureDrawingTest : public DrawerTest {
           DrawPart(piece);
           for (SInt32 v = 0; v < HeightOf(piece); ++v)
             for (SInt32 h = 0; h < WidthOf(piece); ++h) {
-              if (Pixel(h, v) == 0xFFFFFF) continue;
+              if (Coverage(Pixel(h, v)) < kInkCoverage) continue;
               ++count;
               const HRect at{piece.left + h, piece.top + v, piece.left + h + 1, piece.top + v + 1};
               where = count == 1 ? at
@@ -89,6 +104,34 @@ class FixtureDrawingTest : public DrawerTest {
     return count;
   }
 };
+
+// ---------------------------------------------------------------- bounds
+
+// All of a fixture's ink lies inside what a picture of it keeps, at the view
+// rates where rounding differs most: a picture or a redraw of the bounds
+// alone never cuts a stroke. Drawn as a picture draws, with the display
+// switches off: control marks and the other editing overlays are the
+// screen's, and stand on and past the edges of what they mark by design.
+TEST_F(FixtureDrawingTest, EveryFixtureDrawsItsInkInsideItsBounds) {
+  std::string outside;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    if (!Open(fixture.file)) continue;
+    eqview::StDisplaySwitches switches(Doc());
+    switches.all_off();
+    for (const SInt16 rate : {100, 400, 3200}) {
+      LayOutAt(rate);
+      HRect where{};
+      const HRect e = PictureRect();
+      const long ink = InkAround(e, 8 * rate / 100, where);
+      if (ink == 0) continue;
+      outside += fixture.file + " at " + std::to_string(rate) + " %: " + std::to_string(ink) + " px from (" +
+                 std::to_string(where.left - e.left) + ", " + std::to_string(where.top - e.top) + ") to (" +
+                 std::to_string(where.right - e.right) + ", " + std::to_string(where.bottom - e.bottom) +
+                 ") off the bounds' corners\n";
+    }
+  }
+  EXPECT_EQ(outside, "");
+}
 
 // ---------------------------------------------------------------- spacing
 

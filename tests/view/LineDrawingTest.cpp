@@ -46,18 +46,18 @@ TEST_F(LineDrawing, StrokesFillTheirBounds) {
     std::vector<std::string> strokes;
   };
   const Case cases[] = {
-      {EQVARIABLE_LINE, {10, 0, 13, 20}, 1, {"PenSize(3,1)", "MoveTo(10,0)", "LineTo(10,20)"}},
-      {EQVARIABLE_LINE2, {0, 5, 30, 7}, 1, {"PenSize(1,2)", "MoveTo(0,5)", "LineTo(30,5)"}},
-      {EQVARIABLE_LINE, {10, 0, 10, 20}, 1, {"PenSize(1,1)", "MoveTo(10,0)", "LineTo(10,20)"}},
-      {EQVARIABLE_SLASH, {0, 0, 20, 30}, 2, {"PenSize(2,2)", "MoveTo(20,0)", "LineTo(0,28)"}},
-      {EQVARIABLE_BACKSLASH, {0, 0, 20, 30}, 2, {"PenSize(2,2)", "MoveTo(0,0)", "LineTo(20,28)"}},
+      {EQVARIABLE_LINE, {10, 0, 13, 20}, 1, {"PenSize(3,1)", "MoveTo(10,0)", "LineTo(10,19)"}},
+      {EQVARIABLE_LINE2, {0, 5, 30, 7}, 1, {"PenSize(1,2)", "MoveTo(0,5)", "LineTo(29,5)"}},
+      {EQVARIABLE_LINE, {10, 0, 10, 20}, 1, {"PenSize(1,1)", "MoveTo(10,0)", "LineTo(10,19)"}},
+      {EQVARIABLE_SLASH, {0, 0, 20, 30}, 2, {"PenSize(2,2)", "MoveTo(18,0)", "LineTo(0,28)"}},
+      {EQVARIABLE_BACKSLASH, {0, 0, 20, 30}, 2, {"PenSize(2,2)", "MoveTo(0,0)", "LineTo(18,28)"}},
       {EQVARIABLE_CROSS, {0, 0, 20, 30}, 2,
        {"PenSize(2,2)", "MoveTo(18,0)", "LineTo(0,28)", "MoveTo(0,0)", "LineTo(18,28)"}},
       {EQVARIABLE_VERTICAL_DOUBLE_LINE, {0, 0, 10, 30}, 2,
-       {"PenSize(2,1)", "MoveTo(0,0)", "LineTo(0,30)", "MoveTo(8,0)", "LineTo(8,30)"}},
+       {"PenSize(2,1)", "MoveTo(0,0)", "LineTo(0,29)", "MoveTo(8,0)", "LineTo(8,29)"}},
       {EQVARIABLE_HORIZONTAL_TRIPLE_LINE, {0, 0, 40, 10}, 1,
-       {"PenSize(1,1)", "MoveTo(0,0)", "LineTo(40,0)", "MoveTo(0,9)", "LineTo(40,9)", "PenSize(1,1)", "MoveTo(0,4)",
-        "LineTo(40,4)"}},
+       {"PenSize(1,1)", "MoveTo(0,0)", "LineTo(39,0)", "MoveTo(0,9)", "LineTo(39,9)", "PenSize(1,1)", "MoveTo(0,4)",
+        "LineTo(39,4)"}},
       {59, {0, 0, 40, 10}, 1, {}},
       {60, {0, 0, 40, 10}, 1, {}},
       // Bracket lines: cup, cap, and the two sides with a line across (and down) the middle.

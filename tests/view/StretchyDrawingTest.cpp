@@ -85,7 +85,7 @@ TEST_F(StretchyDrawing, TheWorkedSquareRoot) {
   const std::vector<std::string> expected = {
       "PenSize(0,0)", "MoveTo(0,11)", "LineTo(1,10)", "LineTo(6,0)", "Line(3,0)", "LineTo(3,18)", "LineTo(0,18)",
       "LineTo(0,11)", "PenSize(1,1)", "MoveTo(0,12)", "LineTo(1,11)", "PenSize(1,1)", "LineTo(2,18)",
-      "PenSize(1,1)", "Move(0,0)", "LineTo(7,0)", "LineTo(30,0)"};
+      "PenSize(1,1)", "Move(0,0)", "LineTo(7,0)", "LineTo(29,0)"};
   EXPECT_EQ(log, expected);
 }
 
@@ -147,7 +147,7 @@ TEST_F(StretchyDrawing, TheLineFormsOfDoubleBracketsAndDivisions) {
   angle->m_value = 3;
   angle->m_bounds = HRect{0, 0, 60, 40};
   EXPECT_EQ(Strokes(Logged([&] { draw->eq_draw_object(angle); })),
-            (std::vector<std::string>{"PenSize(3,3)", "MoveTo(18,0)", "LineTo(0,37)", "LineTo(60,37)"}));
+            (std::vector<std::string>{"PenSize(3,3)", "MoveTo(18,0)", "LineTo(0,37)", "LineTo(57,37)"}));
 }
 
 TEST_F(StretchyDrawing, TheLongDivisionBarAndItsCurve) {
@@ -162,7 +162,7 @@ TEST_F(StretchyDrawing, TheLongDivisionBarAndItsCurve) {
     ASSERT_GE(strokes.size(), 3u);
     EXPECT_EQ(strokes[0], "PenSize(1,2)");
     EXPECT_EQ(strokes[1], reversed ? "MoveTo(0,28)" : "MoveTo(0,0)");
-    EXPECT_EQ(strokes[2], reversed ? "LineTo(60,28)" : "LineTo(60,0)");
+    EXPECT_EQ(strokes[2], reversed ? "LineTo(59,28)" : "LineTo(59,0)");
   }
 }
 

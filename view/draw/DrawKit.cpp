@@ -46,20 +46,4 @@ HCharInfo measured_glyph(const HString& font, SInt16 face, float size, UInt16 co
   return g;
 }
 
-HCharInfo circle_arrow_glyph(CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize) {
-  const SYMBOL_TABLE& r = CEqnSymbolTables::m_EqSymbolTbl[row];
-  HCharInfo g;
-  g.m_name = doc.font_entry(r.font);
-  g.m_face = doc.eq_get_font_face(node);
-  g.m_code = r.glyph;
-  if (startSize > 0) g.m_size = startSize;
-  g.get_char_info();
-  for (SInt32 size = cw; size < 3 * cw; ++size) {
-    if (size > 0) g.m_size = float(size);
-    g.get_char_info();
-    if (std::abs(g.m_bottom - g.m_top) > cw) break;
-  }
-  return g;
-}
-
 }  // namespace eqdraw

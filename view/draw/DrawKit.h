@@ -60,14 +60,11 @@ class StPortFont {
 // that is not positive keeps the record's size).
 HCharInfo measured_glyph(const HString& font, SInt16 face, float size, UInt16 code);
 
-// The circle arrows of directed contours.
-inline constexpr UInt16 kSymbolCircleArrowLeft = 159;   // "\circlearrowleftcenter"
-inline constexpr UInt16 kSymbolCircleArrowRight = 161;  // "\circlearrowrightcenter"
-
-// The circle arrow of row in the node's face at the smallest size from cw up
-// to 3cw whose ink is taller than cw (the last size tried when none is); a
-// cw of 0 or less leaves it at startSize.
-HCharInfo circle_arrow_glyph(CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize);
+// The pen x that puts a glyph's ink box on x. The box's left edge is the
+// ink's, in whole pixels toward the left; the bearing, rounded to the
+// nearest pixel, could start the ink up to half a pixel before the box that
+// the layout measured (a glyph's width is its ink's).
+inline SInt32 ink_at(SInt32 x, const HCharInfo& g) { return x - g.m_left; }
 
 // One point at the document's view rate, in pixels.
 inline double view_point(const CEqn& doc) { return doc.eq_get_view_size(1.0f); }

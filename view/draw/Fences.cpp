@@ -193,8 +193,9 @@ void draw_division(CEqPortDraw& view, CEq* node, bool reversed) {
   if ((face & bold) != 0 && doc.m_show_bold_large_symbol != 0) paint_bold_highlight(node->m_bounds, patXor);
   const SInt32 edge = reversed ? stretchy::trunc_px(b.bottom - p) : stretchy::trunc_px(b.top + p);
   PenSize(1, qd_coord(reversed ? b.bottom - edge : edge - b.top));
+  // The pen hangs right of the path: the bar's path ends a pixel short.
   MoveTo(qd_coord(b.left), qd_coord(reversed ? edge : b.top));
-  LineTo(qd_coord(b.right), qd_coord(reversed ? edge : b.top));
+  LineTo(qd_coord(b.right - 1), qd_coord(reversed ? edge : b.top));
   const HRect r = reversed ? HRect{b.left, b.top, b.left + gw - 1, (edge + b.bottom) / 2}
                            : HRect{b.left, (b.top + edge) / 2, b.left + gw - 1, b.bottom};
   view.eq_draw_std_char(r, family, face, size, code);
@@ -239,5 +240,5 @@ void CEqPortDraw::eq_draw_variable_angle_division(CEq* node) {
   const SInt32 bottom = stretchy::trunc_px(b.bottom - p);
   MoveTo(qd_coord(b.left + lean), qd_coord(b.top));
   LineTo(qd_coord(b.left), qd_coord(bottom));
-  LineTo(qd_coord(b.right), qd_coord(bottom));
+  LineTo(qd_coord(b.right - pen), qd_coord(bottom));  // the square pen hangs right of the end
 }

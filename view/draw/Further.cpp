@@ -146,7 +146,7 @@ void CEqPortDraw::eq_draw_variable_dotted_line(CEq* node) {
     dot.get_char_info();
     const SInt32 w = std::max<SInt32>(std::abs(dot.m_right - dot.m_left), 1), h = std::abs(dot.m_bottom - dot.m_top);
     const SInt32 width = std::abs(b.right - b.left), n = width / w, r = width % w;
-    SInt32 x = b.left - dot.m_lsb + (r + (n % 2 == 0 ? w : 0)) / 2;
+    SInt32 x = ink_at(b.left, dot) + (r + (n % 2 == 0 ? w : 0)) / 2;
     const SInt32 y = b.bottom - h / 2;
     for (; x <= b.right - w; x += 2 * w) {
       move_to(x, y);

@@ -77,8 +77,8 @@ void draw_glyph(HCharInfo& g, SInt32 x, SInt32 y) {
 void draw_contour_arrow(CEqn& doc, CEq* node, bool counterClockwise) {
   const SInt32 c = doc.eq_get_integral_circle_width(node);
   const float start = counterClockwise ? float(2 * node->m_char_info.m_width) : 0.0f;
-  HCharInfo g =
-      circle_arrow_glyph(doc, node, counterClockwise ? kSymbolCircleArrowLeft : kSymbolCircleArrowRight, c, start);
+  HCharInfo g = stretchy::circle_arrow_glyph(
+      doc, node, counterClockwise ? stretchy::kSymbolCircleArrowLeft : stretchy::kSymbolCircleArrowRight, c, start);
   const HRect& b = node->m_bounds;
   const SInt32 nudge = SInt32(std::lround(c * 0.03));
   const SInt32 x = (b.left + b.right) / 2 - g.m_width / 2 + (counterClockwise ? nudge : -nudge);
@@ -122,7 +122,8 @@ void CEqPortDraw::eq_draw_std_char(HRect rect, short family, short face, short s
   if (ws != W && ws > 0) numer.h = qd_coord(SInt32(float(W) * float(W) / float(ws)));
   if (hs != H && hs > 0) numer.v = qd_coord(SInt32(float(H) * float(H) / float(hs)));
   scaled.get_std_info(numer, denom, family, face, size, code);
-  MoveTo(qd_coord(rect.left - scaled.m_lsb), qd_coord(rect.bottom + scaled.m_top + 1));
+  // The ink's lowest row is the rectangle's last (its bottom edge is past it).
+  MoveTo(qd_coord(ink_at(rect.left, scaled)), qd_coord(rect.bottom + scaled.m_top));
   TextFont(family);
   TextFace(Style(face));
   TextSize(size);
@@ -143,12 +144,12 @@ void draw_run(CEqPortDraw& view, CEq* node, char* bytes, short length) {
   HFontInfo font = character_font(doc, node);
   const HRect& b = node->m_bounds;
   const HCharInfo& g = node->m_char_info;
-  SInt32 y = b.bottom - g.m_descent;
+  SInt32 y = b.bottom - stretchy::text_descent(g);
   if (node->GetAccentInfo()->first != nullptr) {
     view.eq_draw_accent(node);
     y = b.top + node->m_frame.bottom + g.m_top;
   }
-  const SInt32 x = b.left + node->m_frame.left - g.m_lsb;
+  const SInt32 x = ink_at(b.left + node->m_frame.left, g);
   if (node->m_subtype == EQCHAR_ONEBYTE && drawn_as_stretched_hyphen(node->m_value, font.m_name)) {
     view.eq_draw_std_char(offset_by(node->m_frame, b.left, b.top), font.get_font_num(), font.m_face,
                           SInt16(font.m_size), '-');
@@ -197,7 +198,7 @@ void CEqPortDraw::eq_draw_large_symbol(CEq* node) {
   const SInt32 n = bounded_count(node->GetParamLong(0));
   const HRect& b = node->m_bounds;
   for (SInt32 i = 0; i < n; ++i)
-    draw_glyph(g, b.left - node->m_char_info.m_lsb + i * g.m_width, b.bottom + node->m_char_info.m_top);
+    draw_glyph(g, ink_at(b.left, node->m_char_info) + i * g.m_width, b.bottom + node->m_char_info.m_top);
 }
 
 void CEqPortDraw::eq_draw_int(CEq* node) {
@@ -216,7 +217,7 @@ void CEqPortDraw::eq_draw_int(CEq* node) {
   const SInt32 spare = width_of(b) - ink_width(node->m_char_info) - (n - 1) * a + 1;
   const SInt32 offset = SInt32(std::floor(spare / 2.0));
   for (SInt32 i = 0; i < n; ++i)
-    draw_glyph(g, b.left + offset - node->m_char_info.m_lsb + i * a, b.bottom + node->m_char_info.m_top);
+    draw_glyph(g, ink_at(b.left + offset, node->m_char_info) + i * a, b.bottom + node->m_char_info.m_top);
   switch (node->m_subtype) {
     case EQINTEGRAL_CONTOUR: eq_draw_oval(node); break;
     case EQINTEGRAL_CONTOUR_CLOCKWISE: draw_contour_arrow(*m_eqn, node, false); break;
@@ -249,7 +250,7 @@ void CEqPortDraw::eq_draw_wide_symbol(CEq* node) {
   env.prepare(node->m_color);
   StPortFont keepFont;
   HCharInfo g = node_row_glyph(*m_eqn, node, row->glyph);
-  draw_glyph(g, node->m_bounds.left - node->m_char_info.m_lsb, node->m_bounds.bottom + node->m_char_info.m_top);
+  draw_glyph(g, ink_at(node->m_bounds.left, node->m_char_info), node->m_bounds.bottom + node->m_char_info.m_top);
 }
 
 // ---- Accents ----
@@ -266,7 +267,7 @@ void draw_accent_glyph(CEqPortDraw& view, CEq* accent, const HRect& r) {
   if (row == nullptr) return;
   HFontInfo font = character_font(doc, accent);
   char byte = char(row->glyph & 0xFF);
-  view.eq_draw_char(font, r.left - accent->m_char_info.m_lsb, r.bottom + accent->m_char_info.m_top, 1, &byte);
+  view.eq_draw_char(font, ink_at(r.left, accent->m_char_info), r.bottom + accent->m_char_info.m_top, 1, &byte);
 }
 
 // One accent in r, by its kind; a bar's thickness is its value.

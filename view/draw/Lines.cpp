@@ -34,7 +34,9 @@ void draw_strokes(CEqPortDraw& view, CEq* node, std::initializer_list<SInt32> ki
   strokes(node->m_bounds);
 }
 
-// The pen of the slashes: the node's value, rounded.
+// The pen of the slashes: the node's value, rounded. Its square hangs right
+// of and below the path, so the strokes end a pen short of the right and
+// bottom edges.
 float slash_pen(const CEq* node) {
   const float p = float(UInt32(node->m_value));
   const SInt16 pen = qd_coord(stretchy::round_px(p));
@@ -45,16 +47,22 @@ float slash_pen(const CEq* node) {
 // A pen width read from the node: its value, 1 below 2.
 SInt32 line_width(const CEq* node) { return UInt32(node->m_value) < 2 ? 1 : node->m_value; }
 
+// A stroke down the rows top to bottom (exclusive) at x, and one along the
+// columns left to right (exclusive) at y: the pen hangs below and right of
+// the path, so the path ends one pixel short of the edge it fills up to.
+void down(SInt32 x, SInt32 top, SInt32 bottom) { segment(x, top, x, bottom - 1); }
+void across(SInt32 y, SInt32 left, SInt32 right) { segment(left, y, right - 1, y); }
+
 void vertical_pair(const HRect& b, SInt32 w) {
   PenSize(qd_coord(w), 1);
-  segment(b.left, b.top, b.left, b.bottom);
-  segment(b.right - w, b.top, b.right - w, b.bottom);
+  down(b.left, b.top, b.bottom);
+  down(b.right - w, b.top, b.bottom);
 }
 
 void horizontal_pair(const HRect& b, SInt32 w) {
   PenSize(1, qd_coord(w));
-  segment(b.left, b.top, b.right, b.top);
-  segment(b.left, b.bottom - w, b.right, b.bottom - w);
+  across(b.top, b.left, b.right);
+  across(b.bottom - w, b.left, b.right);
 }
 
 // The frame of the arrow drawers: kind check and the node's colour; arrows
@@ -72,14 +80,14 @@ void arrow(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
 void CEqPortDraw::eq_draw_variable_slash(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_SLASH}, [&](const HRect& b) {
     const float p = slash_pen(node);
-    segment(b.right, b.top, b.left, trunc_px(b.bottom - p));
+    segment(trunc_px(b.right - p), b.top, b.left, trunc_px(b.bottom - p));
   });
 }
 
 void CEqPortDraw::eq_draw_variable_backslash(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_BACKSLASH}, [&](const HRect& b) {
     const float p = slash_pen(node);
-    segment(b.left, b.top, b.right, trunc_px(b.bottom - p));
+    segment(b.left, b.top, trunc_px(b.right - p), trunc_px(b.bottom - p));
   });
 }
 
@@ -98,10 +106,10 @@ void CEqPortDraw::eq_draw_variable_line(CEq* node) {
     const SInt32 r = std::max(b.right, b.left + 1), bottom = std::max(b.bottom, b.top + 1);
     if (node->m_subtype == EQVARIABLE_LINE) {
       PenSize(qd_coord(std::max<SInt32>(r - b.left, 1)), 1);
-      segment(b.left, b.top, b.left, bottom);
+      down(b.left, b.top, bottom);
     } else {
       PenSize(1, qd_coord(std::max<SInt32>(bottom - b.top, 1)));
-      segment(b.left, b.top, r, b.top);
+      across(b.top, b.left, r);
     }
   });
 }
@@ -124,7 +132,7 @@ void CEqPortDraw::eq_draw_variable_vertical_triple_line(CEq* node) {
     const double v = view_point(*m_eqn);
     const SInt32 x = trunc_px(b.left + w + v);
     PenSize(qd_coord(trunc_px(b.left + 2 * w + v) - x), 1);
-    segment(x, b.top, x, b.bottom);
+    down(x, b.top, b.bottom);
   });
 }
 
@@ -134,7 +142,7 @@ void CEqPortDraw::eq_draw_variable_horizontal_triple_line(CEq* node) {
     horizontal_pair(b, w);
     const SInt32 y = trunc_px(b.top + w + view_point(*m_eqn));
     PenSize(1, qd_coord(w));
-    segment(b.left, y, b.right, y);
+    across(y, b.left, b.right);
   });
 }
 

@@ -155,7 +155,7 @@ void draw_sqrt(const CEqn& doc, const CEq& node) {
     Move(qd_coord((p.b - p.g) / 2), 0);
     line_to(trunc_px(b.left + s.x3), b.top);
   }
-  line_to(b.right, b.top);  // the bar, outside the outline
+  line_to(b.right - p.b, b.top);  // the bar, outside the outline; the pen hangs right of its end
 }
 
 void draw_rsqrt(const CEqn& doc, const CEq& node) {
@@ -196,13 +196,11 @@ void draw_circle_arrow(CEqPortDraw& view, CEq* node, bool right) {
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
   const SInt32 cw = doc.eq_get_integral_circle_width(node);
-  HCharInfo g = circle_arrow_glyph(doc, node, right ? kSymbolCircleArrowRight : kSymbolCircleArrowLeft, cw, 0);
+  HCharInfo g = stretchy::circle_arrow_glyph(
+      doc, node, right ? stretchy::kSymbolCircleArrowRight : stretchy::kSymbolCircleArrowLeft, cw, 0);
   g.set_font();
-  const SInt32 w = ink_width(g), hA = ink_height(g);
-  const SInt32 dx = stretchy::round_px((w - hA) / 2.1);
   const HRect& b = node->m_bounds;
-  const SInt32 x = (b.left + b.right) / 2 - g.m_width / 2 + (right ? -dx : dx);
-  move_to(x, (b.top + b.bottom) / 2 + hA / 2);
+  move_to(stretchy::circle_arrow_pen_x(g, b.left, b.right, right), (b.top + b.bottom) / 2 + ink_height(g) / 2);
   TextMode(srcOr);
   DrawChar(char(g.m_code));
 }
@@ -234,8 +232,10 @@ void CEqPortDraw::eq_draw_variable_integral(CEq* node) {
   const SInt32 adv = node->m_char_info.m_width;
   const SInt32 inkWidth = ink_width(node->m_char_info);
   const HRect bounds = node->m_bounds;
+  // The signs stand in the frame's columns: a contour's mark may need the
+  // bounds wider than they are.
   for (SInt32 k = 0; k < n; ++k) {
-    const SInt32 left = bounds.left + k * adv;
+    const SInt32 left = bounds.left + node->m_frame.left + k * adv;
     if (node->GetStretchGlyph() != 0) {
       draw_ready_made(*this, node, kRowXint, HRect{left, bounds.top, left + inkWidth, bounds.bottom});
     } else {

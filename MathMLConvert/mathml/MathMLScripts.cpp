@@ -1,0 +1,383 @@
+// Sub- and superscripts, under- and overscripts and multiscripts. MathML
+// writes limits, accents, arrows with text and plain scripts with the same
+// few elements, while KVF has a template for each: the characters of the
+// base and of the script choose the node, by a fixed order of tests.
+//
+// Every node is appended to its parent before its parts are read; it gets
+// the element's own attribute and its parts are read with it, except that
+// the content of a decoration (bar, arrow, accent) keeps the inherited one.
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <functional>
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlAccent.h"
+#include "MathMLConvert/elements/MlFraction.h"
+#include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlLongArrow.h"
+#include "MathMLConvert/elements/MlMultiScript.h"
+#include "MathMLConvert/elements/MlScript.h"
+#include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlUnderOver.h"
+#include "MathMLConvert/elements/MlWide.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+
+namespace {
+
+constexpr char kUnsupportedTag[] = "The Tag is not supported. Ignored.";
+
+// An accent object sits on its one character; a longer base takes the
+// accent template of the accent's side.
+constexpr int kAccentOnCharacter = -1, kLeftAccentTemplate = 48, kOverAccentTemplate = 49,
+              kRightAccentTemplate = 50;
+int AccentTemplate(const MlCharacters& base, int longBaseTemplate) {
+  return base.count < 2 ? kAccentOnCharacter : longBaseTemplate;
+}
+
+// A relation with text above and below it is a fraction without its own
+// bar, drawn with the relation's sign as bar.
+constexpr int kStackedRelation = 6, kEqualsBar = 25, kIdenticalBar = 58;
+constexpr unsigned kIdenticalTo = 0x2261;
+
+// The right and the left script templates of a pair: both scripts,
+// subscript only, superscript only.
+struct PairTemplates {
+  int both, sub, sup;
+};
+constexpr PairTemplates kRightPair = {kMlSubSuperscript, kMlSubscript, kMlSuperscript};
+constexpr PairTemplates kLeftPair = {kMlLeftSubSuperscript, kMlLeftSubscript, kMlLeftSuperscript};
+
+}  // namespace
+
+// The readers ask only whether an element holds no character, one or
+// more, so the walk stops at the second.
+MlCharacters CMlMathML::CharactersOf(const CMlXMLNode& element) const {
+  MlCharacters found;
+  const std::function<void(const CMlXMLNode&)> walk = [&](const CMlXMLNode& node) {
+    for (auto* child = node.GetNode()->getFirstChild(); child && found.count < 2; child = child->getNextSibling()) {
+      const CMlXMLNode item(child);
+      const int type = item.GetNodeType();
+      if (type == 3 || type == 4) {
+        bool multiByte = false;
+        int position = 0;
+        unsigned code = 0;
+        std::string text;
+        if (item.GetMultiByte(multiByte, code, text, position)) continue;
+        if (found.count++ == 0) found.code = code, found.text = text;
+      } else if (type == 1 || type == 5) {
+        walk(item);
+      }
+    }
+  };
+  if (!element.IsNull()) walk(element);
+  return found;
+}
+
+bool CMlMathML::ChargeBoxes(long n) {
+  for (long i = 0; i < n; ++i)
+    if (!ChargeNode()) return false;
+  return true;
+}
+
+bool CMlMathML::ReadLimits(unsigned code, int integralTemplate, int sumTemplate, const CMlXMLNodeList& children,
+                           int lower, int upper, const CMlAttribute& own, CMlTemplate* parent,
+                           const MlFollowing& following, bool& made) {
+  made = false;
+  st_convertintegraldata integral{};
+  st_convertsumdata sum{};
+  CMlBox *lowerBox = nullptr, *upperBox = nullptr, *bodyBox = nullptr;
+  if (CMlEntities::GetImportIntegralData(code, Platform(), Version(), integral)) {
+    auto* node = Append(
+        parent, std::make_unique<CMlIntegral>(integralTemplate, integral.object, integral.first, integral.second), own);
+    if (!node) return false;
+    lowerBox = node->GetLowerBox(), upperBox = node->GetUpperBox(), bodyBox = node->GetIntegrandBox();
+  } else if (CMlEntities::GetImportSumData(code, Platform(), Version(), sum)) {
+    auto* node = Append(parent, std::make_unique<CMlSum>(sumTemplate, sum.symbolId), own);
+    if (!node) return false;
+    lowerBox = node->GetLowerBox(), upperBox = node->GetUpperBox(), bodyBox = node->GetOperandBox();
+  } else {
+    return true;
+  }
+  made = true;
+  return ReadChildNode(children, own, lowerBox, lower, 0) &&
+         (upper == 0 || ReadChildNode(children, own, upperBox, upper, 0)) && ReadOperand(bodyBox, own, following);
+}
+
+// ---------------------------------------------------------------- msub, msup, msubsup
+
+bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                            const MlFollowing& following) {
+  const std::string name = NameOf(element);
+  const bool hasSub = name != "msup", hasSup = name != "msub";
+  // Limits need a subscript: only msub and msubsup take the next element.
+  const MlFollowing limits = hasSub ? following : MlFollowing();
+  if (limits.consumed) *limits.consumed = false;
+  const CMlXMLNodeList children = element.GetNodeList();
+  CMlXMLNode base;
+  if (!GetChildElementByNumber(children, 1, 0, base)) return Fail(5, "ReadMScript");
+  const MlCharacters baseText = CharactersOf(base);
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+
+  // Older targets write scripts on a longer base as operator scripts.
+  if (GetNumOfElement(base.GetNodeList(), 0) != 1 && baseText.count >= 2 && !ScriptsOnAnyBase()) {
+    auto* node = Append(parent, std::make_unique<CMlScript>(hasSub ? (hasSup ? kMlOpSubSuper : kMlOpSub) : kMlOpSuper),
+                        own);
+    return node && ReadChildNode(children, own, node->GetBaseBox(), 1, 0) &&
+           ReadChildNode(children, own, hasSub ? node->GetLowerBox() : node->GetUpperBox(), 2, 0) &&
+           (!hasSub || !hasSup || ReadChildNode(children, own, node->GetUpperBox(), 3, 0));
+  }
+
+  if (baseText.count < 2 && hasSub) {
+    bool made = false;
+    const int integral = hasSup ? kMlIntegralSubSuper : kMlIntegralSub;
+    const int sum = hasSup ? kMlOperatorSubSuper : kMlOperatorSub;
+    if (!ReadLimits(baseText.code, integral, sum, children, 2, hasSup ? 3 : 0, own, parent, limits, made)) return false;
+    if (made) return true;
+  }
+
+  CMlXMLNode script;
+  if (!GetChildElementByNumber(children, 2, 0, script)) return Fail(5, "ReadMScript");
+  // A prime-like superscript is an accent on the base. A subscript, or
+  // the second script of msubsup, never is: it would be lost.
+  if (!hasSub) {
+    const MlCharacters scriptText = CharactersOf(script);
+    const int accent =
+        scriptText.count == 1 ? CMlEntities::GetAccentImportRightSupId(scriptText.code, Platform(), Version()) : -1;
+    if (accent != -1) {
+      auto* node = Append(
+          parent, std::make_unique<CMlAccent>(kAccentRight, accent, AccentTemplate(baseText, kRightAccentTemplate)),
+          attribute);
+      return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
+    }
+  }
+
+  auto* node = Append(parent, std::make_unique<CMlMultiScript>(0, 1), own);
+  if (!node || !ReadNode(base, own, node->GetBaseBox(), MlFollowing())) return false;
+  if (hasSub && !ReadChildNode(children, own, node->GetRightDownScriptBox(0), 2, 0)) return false;
+  if (hasSup && !ReadChildNode(children, own, node->GetRightUpScriptBox(0), hasSub ? 3 : 2, 0)) return false;
+  node->SetRightTemplateNumber(0, hasSub ? (hasSup ? kMlSubSuperscript : kMlSubscript) : kMlSuperscript);
+  return true;
+}
+
+// ---------------------------------------------------------------- munder, mover, munderover
+
+bool CMlMathML::ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                               const MlFollowing& following) {
+  const std::string name = NameOf(element);
+  // Limits need an under script: only munder and munderover take the next
+  // element.
+  const MlFollowing limits = name != "mover" ? following : MlFollowing();
+  if (limits.consumed) *limits.consumed = false;
+  const CMlXMLNodeList children = element.GetNodeList();
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  if (name == "munderover") return ReadMUnderAndOver(children, own, parent, limits);
+  return ReadMUnderOrOver(element, children, name == "munder", attribute, own, parent, limits);
+}
+
+bool CMlMathML::ReadMUnderAndOver(const CMlXMLNodeList& children, const CMlAttribute& own, CMlTemplate* parent,
+                                  const MlFollowing& following) {
+  CMlXMLNode base;
+  if (!GetChildElementByNumber(children, 1, 0, base)) return Fail(5, "ReadMUnderOver");
+  const MlCharacters baseText = CharactersOf(base);
+  if (baseText.count == 1) {
+    const int arrow = CMlEntities::GetVariableImportUnderOverLongArrowId(baseText.code, Platform(), Version());
+    if (arrow != -1) {
+      auto* node = Append(parent, std::make_unique<CMlLongArrow>(kMlLongArrowUnderOver, arrow), own);
+      return node && ReadChildNode(children, own, node->GetUnderBox(), 2, 0) &&
+             ReadChildNode(children, own, node->GetOverBox(), 3, 0);
+    }
+    bool made = false;
+    if (!ReadLimits(baseText.code, kMlIntegralUnderOver, kMlOperatorUnderOver, children, 2, 3, own, parent, following,
+                    made))
+      return false;
+    if (made) return true;
+    if (baseText.text == "=" || baseText.code == kIdenticalTo) {
+      const int bar = baseText.code == kIdenticalTo ? kIdenticalBar : kEqualsBar;
+      auto* node = Append(parent, std::make_unique<CMlFraction>(kStackedRelation, bar), own);
+      return node && ReadChildNode(children, own, node->GetNumeBox(), 3, 0) &&
+             ReadChildNode(children, own, node->GetDenoBox(), 2, 0);
+    }
+  }
+  auto* node = Append(parent, std::make_unique<CMlScript>(kMlUnderOverScript), own);
+  return node && ReadChildNode(children, own, node->GetBaseBox(), 1, 0) &&
+         ReadChildNode(children, own, node->GetLowerBox(), 2, 0) &&
+         ReadChildNode(children, own, node->GetUpperBox(), 3, 0);
+}
+
+// The script decides first (a bar, brace, arrow or wide accent over or
+// under the base), then the base (a long arrow, limits, an accent), and
+// what neither claims is a plain script node.
+bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList& children, bool under,
+                                 const CMlAttribute& attribute, const CMlAttribute& own, CMlTemplate* parent,
+                                 const MlFollowing& following) {
+  const int platform = Platform(), version = Version();
+  CMlXMLNode script, base;
+  if (!GetChildElementByNumber(children, 2, 0, script) || !GetChildElementByNumber(children, 1, 0, base))
+    return Fail(5, "ReadMUnderOver");
+  const MlCharacters scriptText = CharactersOf(script);
+  const MlCharacters baseText = CharactersOf(base);
+
+  // A decoration of the base: the node gets the element's own attribute,
+  // its content the inherited one.
+  const auto decorate = [&](std::unique_ptr<CMlTemplate> made, CMlBox* box) {
+    return Append(parent, std::move(made), own) && ReadNode(base, attribute, box, MlFollowing());
+  };
+  const auto underOver = [&](int templateNumber, int variable) {
+    auto node = std::make_unique<CMlUnderOver>(templateNumber, variable);
+    CMlBox* box = node->GetBox();
+    return decorate(std::move(node), box);
+  };
+  // A long arrow with the base as its text, read with the own attribute.
+  const auto longArrow = [&](int templateNumber, int arrow, bool baseAbove) {
+    auto* node = Append(parent, std::make_unique<CMlLongArrow>(templateNumber, arrow), own);
+    return node && ReadNode(base, own, baseAbove ? node->GetOverBox() : node->GetUnderBox(), MlFollowing());
+  };
+
+  if (scriptText.count == 1) {
+    const unsigned code = scriptText.code;
+    // Our own export writes accentunder on munder; "accent" is what older
+    // texts put there.
+    const std::string accentValue = under && element.IsAttrValue("accentunder") ? element.GetAttrValue("accentunder")
+                                                                                : element.GetAttrValue("accent");
+    const bool accent = accentValue == "true";
+    const int bar = under ? CMlEntities::GetVariableImportUnderId(code, platform, version)
+                          : CMlEntities::GetVariableImportOverId(code, platform, version);
+    const int arrow = under ? CMlEntities::GetVariableImportUnderArrowId(code, platform, version)
+                            : CMlEntities::GetVariableImportOverArrowId(code, platform, version);
+    const int longArrowId = CMlEntities::GetVariableImportUnderLongArrowId(code, platform, version);
+    const int arrowTemplate = under ? kMlUnderArrow : kMlOverArrow;
+    if (bar != -1) return underOver(under ? kMlUnderDecoration : kMlOverDecoration, bar);
+    if (!accent && longArrowId != -1)
+      return longArrow(under ? kMlLongArrowOver : kMlLongArrowUnder, longArrowId, under);
+    if (arrow != -1) return underOver(arrowTemplate, arrow);
+    if (!under) {
+      const int wide = CMlEntities::GetSymbolImportWideId(code, platform, version);
+      if (wide != -1) {
+        auto node = std::make_unique<CMlWide>(wide);
+        CMlBox* box = node->m_pBox;
+        return decorate(std::move(node), box);
+      }
+    }
+  }
+
+  if (under && baseText.count == 1) {
+    const int arrow = CMlEntities::GetVariableImportUnderLongArrowId(baseText.code, platform, version);
+    if (arrow != -1) {
+      auto* node = Append(parent, std::make_unique<CMlLongArrow>(kMlLongArrowUnder, arrow), own);
+      return node && ReadChildNode(children, own, node->GetUnderBox(), 2, 0);
+    }
+    bool made = false;
+    if (!ReadLimits(baseText.code, kMlIntegralUnder, kMlOperatorUnder, children, 2, 0, own, parent, following, made))
+      return false;
+    if (made) return true;
+  }
+  if (!under) {
+    const int arrow =
+        baseText.count == 1 ? CMlEntities::GetVariableImportOverLongArrowId(baseText.code, platform, version) : -1;
+    if (arrow != -1) {
+      auto* node = Append(parent, std::make_unique<CMlLongArrow>(kMlLongArrowOver, arrow), own);
+      return node && ReadChildNode(children, own, node->GetOverBox(), 2, 0);
+    }
+    const int accent = scriptText.count == 1 && (baseText.count <= 1 || ScriptsOnAnyBase())
+                           ? CMlEntities::GetAccentImportOverId(scriptText.code, platform, version)
+                           : -1;
+    if (accent != -1) {
+      auto* node = Append(
+          parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
+          attribute);
+      return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
+    }
+  }
+
+  auto* node = Append(parent, std::make_unique<CMlScript>(under ? kMlUnderScript : kMlOverScript), own);
+  return node && ReadNode(base, own, node->GetBaseBox(), MlFollowing()) &&
+         ReadNode(script, own, under ? node->GetLowerBox() : node->GetUpperBox(), MlFollowing());
+}
+
+// ---------------------------------------------------------------- mmultiscripts
+
+bool CMlMathML::ReadMMultiScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                                 const MlFollowing&) {
+  const CMlXMLNodeList children = element.GetNodeList();
+  const MlElementList elements(children, 0);
+  const int n = elements.Count();
+  // The first mprescripts parts the post-scripts from the pre-scripts; a
+  // further one is not counted.
+  int prescripts = 0, post = 0, pre = 0;
+  for (int k = 2; k <= n; ++k) {
+    const bool mark = NameOf(elements.Number(k)) == "mprescripts";
+    if (mark && prescripts == 0)
+      prescripts = k;
+    else if (prescripts == 0)
+      ++post;
+    else if (!mark)
+      ++pre;
+  }
+
+  // A lone reversed prime before the base is a left accent.
+  if (post == 0 && (pre == 1 || pre == 2) && NameOf(elements.Number(3)) == "none") {
+    if (n < 4) return Fail(5, "ReadMMultiScript");
+    const MlCharacters baseText = CharactersOf(elements.Number(1));
+    const MlCharacters mark = CharactersOf(elements.Number(4));
+    const int accent = mark.count == 1 && (baseText.count <= 1 || ScriptsOnAnyBase())
+                           ? CMlEntities::GetAccentImportLeftSupId(mark.code, Platform(), Version())
+                           : -1;
+    if (accent != -1) {
+      auto* node = Append(
+          parent, std::make_unique<CMlAccent>(kAccentLeft, accent, AccentTemplate(baseText, kLeftAccentTemplate)),
+          attribute);
+      return node && ReadNode(elements.Number(1), attribute, node->m_pBox, MlFollowing());
+    }
+  }
+
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  const int left = (pre + 1) / 2, right = (post + 1) / 2;
+  // Each pair makes two boxes of its own.
+  if (!ChargeBoxes(2L * (left + right))) return false;
+  auto* node = Append(parent, std::make_unique<CMlMultiScript>(left, right), own);
+  if (!node || !ReadChildNode(children, own, node->GetBaseBox(), 1, 0)) return false;
+  const int lastPost = prescripts ? prescripts - 1 : n;
+  return ReadScriptPairs(elements, 2, lastPost, prescripts ? prescripts : n, false, own, *node) &&
+         (prescripts == 0 || ReadScriptPairs(elements, prescripts + 1, n, n, true, own, *node));
+}
+
+// The scripts first..last as (subscript, superscript) pairs; "none" stands
+// for an absent script. A last pair of one script is complete at closer.
+bool CMlMathML::ReadScriptPairs(const MlElementList& elements, int first, int last, int closer, bool left,
+                                const CMlAttribute& own, CMlMultiScript& node) {
+  const PairTemplates& templates = left ? kLeftPair : kRightPair;
+  const int made = left ? node.GetLeftCount() : node.GetRightCount();
+  int pair = 0;
+  for (int k = first; k <= last; k += 2, ++pair) {
+    if (pair == made) {
+      // A second mprescripts among the pre-scripts pairs more scripts than
+      // were counted: they have no place.
+      Warn(kUnsupportedTag, "mprescripts");
+      return true;
+    }
+    const CMlXMLNode& sub = elements.Number(k);
+    const CMlXMLNode* sup = k + 1 <= last ? &elements.Number(k + 1) : nullptr;
+    const bool hasSub = NameOf(sub) != "none", hasSup = sup && NameOf(*sup) != "none";
+    CMlBox* down = left ? node.GetLeftDownScriptBox(pair) : node.GetRightDownScriptBox(pair);
+    CMlBox* up = left ? node.GetLeftUpScriptBox(pair) : node.GetRightUpScriptBox(pair);
+    int number = templates.sup;
+    if (hasSub) {
+      if (!ReadNode(sub, own, down, MlFollowing())) return false;
+      number = templates.sub;
+      if (hasSup) {
+        if (!ReadNode(*sup, own, up, MlFollowing())) return false;
+        number = templates.both;
+      }
+    } else if (!ReadNode(sup ? *sup : elements.Number(closer), own, up, MlFollowing())) {
+      return false;
+    }
+    if (left)
+      node.SetLeftTemplateNumber(pair, number);
+    else
+      node.SetRightTemplateNumber(pair, number);
+  }
+  return true;
+}

@@ -1,0 +1,167 @@
+// Tables. KVF has two layouts for an mtable: the matrix template, a grid
+// with per-cell alignments and rules, and the multi-line box, a column of
+// lines that stands for the whole equation. A one-column table that is the
+// whole equation is read as lines; every other table as a matrix, with its
+// row labels (mlabeledtr) in a one-column matrix beside it.
+//
+// The size is counted before anything is made: the longest row gives the
+// columns, so no cell is lost, and a table over the model's matrix size
+// fails before a cell is allocated.
+#include <algorithm>
+
+#include "MathMLConvert/elements/MlMatrix.h"
+#include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
+
+namespace {
+
+// The label matrix stands five spaces of this kind away from the table.
+constexpr int kLabelSpaces = 5, kLabelSpaceKind = 4;
+
+// Word i of a list, or its last word when it is shorter; none for an
+// empty list.
+std::string WordAt(const std::vector<std::string>& words, std::size_t i) {
+  if (words.empty()) return {};
+  return words[std::min(i, words.size() - 1)];
+}
+
+// 1 top, 2 bottom, 0 any other word and none.
+int VerticalCode(const std::string& word) { return word == "top" ? 1 : word == "bottom" ? 2 : 0; }
+// 0 left, 2 right, 1 any other word and none.
+int HorizontalCode(const std::string& word) { return word == "left" ? 0 : word == "right" ? 2 : 1; }
+// A rule for any word but "none"; none for no word.
+bool LineFlag(const std::string& word) { return !word.empty() && word != "none"; }
+
+bool IsRow(const std::string& name) { return name == "mtr" || name == "mlabeledtr"; }
+
+// The first word of the first value that has one.
+std::string FirstWord(std::initializer_list<std::string> values) {
+  for (const std::string& value : values) {
+    const std::vector<std::string> words = CMlMathML::SeparateAttrValue(value);
+    if (!words.empty()) return words.front();
+  }
+  return {};
+}
+
+}  // namespace
+
+bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing&) {
+  const std::vector<std::string> rowAligns = SeparateAttrValue(element.GetAttrValue("rowalign"));
+  const std::vector<std::string> columnAligns = SeparateAttrValue(element.GetAttrValue("columnalign"));
+  const std::vector<std::string> rowLines = SeparateAttrValue(element.GetAttrValue("rowlines"));
+  const std::vector<std::string> columnLines = SeparateAttrValue(element.GetAttrValue("columnlines"));
+  const CMlXMLNodeList children = element.GetNodeList();
+  const MlElementList rows(children, 0);
+  if (rows.Count() == 0) return true;
+  const CMlXMLNode& firstRow = rows.Number(1);
+  const MlElementList firstCells(firstRow.GetNodeList(), 0);
+  if (firstCells.Count() == 0) return true;
+
+  // The first row's kind decides for every row: in a labelled table the
+  // first element of each row is its label.
+  const bool labelled = NameOf(firstRow) == "mlabeledtr";
+  int columns = 0;
+  for (int r = 1; r <= rows.Count(); ++r)
+    if (IsRow(NameOf(rows.Number(r))))
+      columns = std::max(columns, GetNumOfElement(rows.Number(r).GetNodeList(), 0) - (labelled ? 1 : 0));
+  const int rowCount = rows.Count();
+
+  const CMlXMLNode& firstCell = firstCells.Number(1);
+  const int vertical = VerticalCode(FirstWord(
+      {firstCell.GetAttrValue("rowalign"), firstRow.GetAttrValue("rowalign"), element.GetAttrValue("rowalign")}));
+  const int horizontal = HorizontalCode(FirstWord({firstCell.GetAttrValue("columnalign"),
+                                                   firstRow.GetAttrValue("columnalign"),
+                                                   element.GetAttrValue("columnalign")}));
+
+  if (rowCount != 1 && columns == 1 && !labelled && StandsAlone(element))
+    return ReadMultiLineTable(children, rowCount, vertical, horizontal, attribute, parent);
+
+  if (rowCount > CMlMatrix::kMaxSize || columns > CMlMatrix::kMaxSize) return Fail(5, "ReadMTable");
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own)) return false;
+  if (!ChargeBoxes(static_cast<long>(rowCount) * (columns + (labelled ? 1 : 0)))) return false;
+
+  const auto appendLabels = [&] { return Append(parent, std::make_unique<CMlMatrix>(rowCount, 1, 0, 0), own); };
+  const auto appendSpaces = [&] {
+    for (int i = 0; i < kLabelSpaces; ++i)
+      if (!CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kLabelSpaceKind))) return false;
+    return true;
+  };
+  const bool labelsLeft = labelled && element.GetAttrValue("side") == "left";
+  CMlMatrix* labels = nullptr;
+  CMlMatrix* cells = nullptr;
+  if (labelsLeft && !(labels = appendLabels())) return false;
+  // A table of labels alone has no cells beside them.
+  if (columns > 0) {
+    if (labelsLeft && !appendSpaces()) return false;
+    cells = Append(parent, std::make_unique<CMlMatrix>(rowCount, columns, vertical, horizontal), own);
+    if (!cells) return false;
+    if (labelled && !labelsLeft && !appendSpaces()) return false;
+  }
+  if (labelled && !labelsLeft && !(labels = appendLabels())) return false;
+
+  int r = 0;
+  for (int k = 1; k <= rows.Count(); ++k) {
+    const CMlXMLNode& row = rows.Number(k);
+    if (!IsRow(NameOf(row))) continue;
+    const std::vector<std::string> ownRowAligns = SeparateAttrValue(row.GetAttrValue("rowalign"));
+    const std::vector<std::string> ownColumnAligns = SeparateAttrValue(row.GetAttrValue("columnalign"));
+    const std::vector<std::string>& rowAlign = ownRowAligns.empty() ? rowAligns : ownRowAligns;
+    const std::vector<std::string>& columnAlign = ownColumnAligns.empty() ? columnAligns : ownColumnAligns;
+    const int rowVertical = VerticalCode(WordAt(rowAlign, static_cast<std::size_t>(r)));
+    const bool lineBelow = LineFlag(WordAt(rowLines, static_cast<std::size_t>(r)));
+
+    const MlElementList rowCells(row.GetNodeList(), 0);
+    int first = 1;
+    if (labelled) {
+      if (rowCells.Count() > 0 && !ReadNode(rowCells.Number(1), own, labels->GetElementBox(r, 0), MlFollowing()))
+        return false;
+      labels->SetProperty(r, 0, 0, 0, false, false);
+      first = 2;
+    }
+    // Every column gets the row's codes, the cells a short row lacks too,
+    // so that its rules run across the whole table.
+    for (int c = 0; c < columns; ++c) {
+      const int cell = first + c;
+      if (cell <= rowCells.Count() &&
+          !ReadNode(rowCells.Number(cell), own, cells->GetElementBox(r, c), MlFollowing()))
+        return false;
+      cells->SetProperty(r, c, HorizontalCode(WordAt(columnAlign, static_cast<std::size_t>(c))), rowVertical,
+                         lineBelow, LineFlag(WordAt(columnLines, static_cast<std::size_t>(c))));
+    }
+    ++r;
+  }
+  return true;
+}
+
+bool CMlMathML::StandsAlone(const CMlXMLNode& table) const {
+  const CMlXMLNode parent = table.GetParentNode();
+  if (LeadingElements(parent, 2).size() > 1) return false;
+  CMlXMLNode node = parent;
+  for (std::string name = NameOf(node); name == "mstyle" || name == "mrow" || name == "semantics";
+       name = NameOf(node))
+    node = node.GetParentNode();
+  const std::string name = NameOf(node);
+  return IsElement(node) && (name == "math" || name == "mathml");
+}
+
+// Each mtr is one line, of its first cell; other rows take no line.
+bool CMlMathML::ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
+                                   const CMlAttribute& attribute, CMlTemplate* parent) {
+  if (!ChargeBoxes(rowCount)) return false;
+  auto* lines = CMlImportReader::Append(*parent, std::make_unique<CMlMultiLine>(horizontal, vertical, rowCount));
+  if (!lines) return false;
+  int line = 0;
+  const MlElementList elements(rows, 0);
+  for (int k = 1; k <= elements.Count(); ++k) {
+    const CMlXMLNode& row = elements.Number(k);
+    if (NameOf(row) != "mtr") continue;
+    auto* box = dynamic_cast<CMlTemplate*>(lines->GetLine(line++));
+    CMlXMLNode cell;
+    if (box && GetChildElementByNumber(row.GetNodeList(), 1, 0, cell) && !ReadNode(cell, attribute, box, MlFollowing()))
+      return false;
+  }
+  return true;
+}

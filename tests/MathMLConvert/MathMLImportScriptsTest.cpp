@@ -1,0 +1,273 @@
+// MathML scripts, under- and overscripts, multiscripts and tables to KVF:
+// which node each shape of base and script becomes, by target, and the
+// sizes a table may have.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "model/CEqn.h"
+#include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/MathMLConvert/MathMLImportSupport.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+
+namespace {
+
+using mathmltest::Import;
+using mathmltest::ImportParams;
+using mathmltest::Math;
+
+using mathmltest::T;
+using mathmltest::V;
+
+std::string Mo(const char* code) { return std::string("<mo>&#x") + code + ";</mo>"; }
+std::string Row(const std::string& inner) { return "<mrow>" + inner + "</mrow>"; }
+
+struct Case {
+  const char* what;
+  std::string mathml;
+  std::string content;
+  st_import_param params = ImportParams();
+  const char* warning = "";
+};
+
+const std::vector<Case>& ScriptCases() {
+  static const std::vector<Case> cases = {
+      // ---- msub, msup, msubsup
+      {"msub with an integral sign takes the next element once",
+       Math("<msub>" + Mo("222B") + "<mn>0</mn></msub><mi>f</mi>"), "\\B{" + T + "(31){\\B{\\C(f)}\\B{\\C(0)}\\I[,,,,,,12,,0,1](0,1)}}"},
+      {"msub with an integral sign ending its row has an empty integrand",
+       Math("<msub>" + Mo("222B") + "<mn>0</mn></msub>"), "\\B{" + T + "(31){\\B{}\\B{\\C(0)}\\I[,,,,,,12,,0,1](0,1)}}"},
+      {"msubsup with a sum takes its operand once",
+       Math(Row("<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup><mi>x</mi>")), "\\B{" + T + "(37,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,1](450,1)}}"},
+      {"msup with an integral sign is a superscript", Math("<msup>" + Mo("222B") + "<mi>n</mi></msup><mi>f</mi>"), "\\B{\\T(30){\\B{}\\I(0,1)}" + T + "(17){\\B{\\C(n)}}\\C(f)}"},
+      {"msup with a prime is an accent", Math("<msup><mi>f</mi>" + Mo("2032") + "</msup>"), "\\B{\\A[,,,,,,12,,0,1](1,5){\\C(f)}}"},
+      {"msub with a prime keeps its script", Math("<msub><mi>f</mi>" + Mo("2032") + "</msub>"), "\\B{\\C(f)" + T + "(16){\\B{\\S(388)}}}"},
+      {"msubsup with a prime keeps both scripts", Math("<msubsup><mi>x</mi>" + Mo("2032") + "<mn>2</mn></msubsup>"), "\\B{\\C(x)" + T + "(15){\\B{\\S(388)}\\B{\\C(2)}}}"},
+      {"msub on every platform", Math("<msub><mi>x</mi><mi>i</mi></msub>"), "\\B{\\C(x)\\T(16){\\B{\\C(i)}}}", ImportParams(0, 750)},
+      {"msub on a longer base, Windows: operator script",
+       Math("<msub>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>i</mi></msub>"), "\\B{\\T(25){\\B{\\C(a)\\C(b)}\\B{\\C(i)}}}", ImportParams(0, 750)},
+      {"msub on a longer base, Mac 510: multiscript",
+       Math("<msub>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>i</mi></msub>"), "\\B{\\C[,,,,,,,,,1](a)\\C[,,,,,,,,,1](b)" + T + "(16){\\B{\\C[,,,,,,,,,1](i)}}}", ImportParams(1, 510)},
+      {"msub on a longer base, Mac 509: operator script",
+       Math("<msub>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>i</mi></msub>"), "\\B{" + T + "(25){\\B{\\C[,,,,,,,,,1](a)\\C[,,,,,,,,,1](b)}\\B{\\C[,,,,,,,,,1](i)}}}", ImportParams(1, 509)},
+      {"msubsup on a longer base, Windows", Math("<msubsup>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>i</mi><mi>n</mi></msubsup>"),
+       "\\B{\\T(24){\\B{\\C(a)\\C(b)}\\B{\\C(i)}\\B{\\C(n)}}}", ImportParams(0, 750)},
+      {"msup on a longer base, Windows", Math("<msup>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>n</mi></msup>"), "\\B{\\T(26){\\B{\\C(a)\\C(b)}\\B{\\C(n)}}}",
+       ImportParams(0, 750)},
+      // ---- munder, mover, munderover
+      {"mover with a macron is an over bar", Math("<mover><mi>x</mi>" + Mo("AF") + "</mover>"), "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(23)}}"},
+      {"mover with an over brace", Math("<mover><mi>x</mi>" + Mo("23DE") + "</mover>"), "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(15)}}"},
+      {"munder with an under brace", Math("<munder><mi>x</mi>" + Mo("23DF") + "</munder>"), "\\B{" + T + "(45){\\B{\\C(x)}" + V + "(16)}}"},
+      {"mover with an arrow: long arrow with the base below",
+       Math("<mover><mi>x</mi>" + Mo("2192") + "</mover>"), "\\B{" + T + "(41){\\B{\\C(x)}" + V + "(30)}}"},
+      {"mover accent with an arrow: over arrow", Math("<mover accent='true'><mi>x</mi>" + Mo("2192") + "</mover>"), "\\B{" + T + "(44){\\B{\\C(x)}" + V + "(30)}}"},
+      {"munder with an arrow: long arrow with the base above", Math("<munder><mi>x</mi>" + Mo("2192") + "</munder>"), "\\B{" + T + "(42){\\B{\\C(x)}" + V + "(30)}}"},
+      {"munder accentunder with an arrow: under arrow",
+       Math("<munder accentunder='true'><mi>x</mi>" + Mo("2192") + "</munder>"), "\\B{" + T + "(43){\\B{\\C(x)}" + V + "(30)}}"},
+      {"munder accent with an arrow: under arrow", Math("<munder accent='true'><mi>x</mi>" + Mo("2192") + "</munder>"), "\\B{" + T + "(43){\\B{\\C(x)}" + V + "(30)}}"},
+      {"munder accentunder false wins over accent",
+       Math("<munder accentunder='false' accent='true'><mi>x</mi>" + Mo("2192") + "</munder>"), "\\B{" + T + "(42){\\B{\\C(x)}" + V + "(30)}}"},
+      {"munderover with an arrow base", Math("<munderover>" + Mo("2192") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(40){\\B{\\C(a)}\\B{\\C(b)}" + V + "(30)}}"},
+      {"munder with an arrow base", Math("<munder>" + Mo("2192") + "<mi>a</mi></munder>"), "\\B{" + T + "(41){\\B{\\C(a)}" + V + "(30)}}"},
+      {"mover with an arrow base", Math("<mover>" + Mo("2192") + "<mi>b</mi></mover>"), "\\B{" + T + "(42){\\B{\\C(b)}" + V + "(30)}}"},
+      {"munderover with an integral sign takes the next element",
+       Math("<munderover>" + Mo("222B") + "<mi>a</mi><mi>b</mi></munderover><mi>f</mi>"), "\\B{" + T + "(34){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I[,,,,,,12,,0,1](0,1)}}"},
+      {"munder with a sum takes the next element", Math("<munder>" + Mo("2211") + "<mi>i</mi></munder><mi>x</mi>"), "\\B{" + T + "(38,0){\\B{\\C(x)}\\B{\\C(i)}\\L[,,,,,,,,0,1](450,1)}}"},
+      {"mover with a sum is a plain over script", Math("<mover>" + Mo("2211") + "<mi>n</mi></mover><mi>x</mi>"), "\\B{" + T + "(23){\\B{\\T(35,0){\\B{}\\L(450,1)}}\\B{\\C(n)}}\\C(x)}"},
+      {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
+      {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
+      {"mover with a dot is an accent", Math("<mover><mi>x</mi>" + Mo("2D9") + "</mover>"), "\\B{\\A[,,,,,,12,,0,1](2,8){\\C(x)}}"},
+      {"mover with a dot on a longer base, Mac 510", Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"),
+       "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A[,,,,,,12,,0,1](2,8)}}"},
+      {"mover with a dot on a longer base, Windows",
+       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"), "\\B{\\T(23){\\B{\\C(a)\\C(b)}\\B{\\C[,,,,,,,0,128,](?)}}}", ImportParams(0, 750)},
+      {"mover with a wide hat", Math("<mover><mi>x</mi>" + Mo("2227") + "</mover>"), "\\B{" + T + "(53){\\B{\\C(x)}\\VS[,,,,,,12,,0,1](523)}}"},
+      {"munderover on a longer base is a plain script",
+       Math("<munderover>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>c</mi><mi>d</mi></munderover>"), "\\B{" + T + "(21){\\B{\\C(a)\\C(b)}\\B{\\C(c)}\\B{\\C(d)}}}"},
+      // ---- mmultiscripts
+      {"post-scripts a, b", Math("<mmultiscripts><mi>x</mi><mi>a</mi><mi>b</mi></mmultiscripts>"), "\\B{\\C(x)" + T + "(15){\\B{\\C(a)}\\B{\\C(b)}}}"},
+      {"post-scripts a, none, none, c",
+       Math("<mmultiscripts><mi>x</mi><mi>a</mi><none/><none/><mi>c</mi></mmultiscripts>"), "\\B{\\C(x)" + T + "(16){\\B{\\C(a)}}" + T + "(17){\\B{\\C(c)}}}"},
+      {"pre-scripts p, q", Math("<mmultiscripts><mi>x</mi><mprescripts/><mi>p</mi><mi>q</mi></mmultiscripts>"), "\\B{" + T + "(18){\\B{\\C(p)}\\B{\\C(q)}}\\C(x)}"},
+      {"one pair on each side",
+       Math("<mmultiscripts><mi>x</mi><mi>a</mi><mi>b</mi><mprescripts/><none/><mi>q</mi></mmultiscripts>"), "\\B{" + T + "(20){\\B{\\C(q)}}\\C(x)" + T + "(15){\\B{\\C(a)}\\B{\\C(b)}}}"},
+      {"a reversed prime before the base is a left accent",
+       Math("<mmultiscripts><mi>x</mi><mprescripts/><none/>" + Mo("2035") + "</mmultiscripts>"), "\\B{\\A[,,,,,,12,,0,1](0,16){\\C(x)}}"},
+      {"a reversed prime before a longer base, Windows",
+       Math("<mmultiscripts>" + Row("<mi>a</mi><mi>b</mi>") + "<mprescripts/><none/>" + Mo("2035") + "</mmultiscripts>"),
+       "\\B{\\T(20){\\B{\\S(110)}}\\C(a)\\C(b)}", ImportParams(0, 750)},
+      {"a single post-script", Math("<mmultiscripts><mi>x</mi><mi>a</mi></mmultiscripts>"), "\\B{\\C(x)" + T + "(16){\\B{\\C(a)}}}"},
+      {"post-scripts none, none", Math("<mmultiscripts><mi>x</mi><none/><none/></mmultiscripts>"), "\\B{\\C(x)" + T + "(17){\\B{}}}", ImportParams(),
+       "The Tag is not supported. Ignored. : none"},
+      {"a base alone", Math("<mmultiscripts><mi>x</mi></mmultiscripts>"), "\\B{\\C(x)}"},
+      {"two mprescripts stop at the pairs made",
+       Math("<mmultiscripts><mi>x</mi><mprescripts/><mi>p</mi><mi>q</mi><mprescripts/></mmultiscripts>"), "\\B{" + T + "(18){\\B{\\C(p)}\\B{\\C(q)}}\\C(x)}",
+       ImportParams(), "The Tag is not supported. Ignored. : mprescripts"},
+  };
+  return cases;
+}
+
+const std::vector<Case>& TableCases() {
+  const std::string cell = "<mtd><mi>a</mi></mtd>";
+  static const std::vector<Case> cases = {
+      {"a 2x2 table in a row", Math(Row("<mi>A</mi><mo>=</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+                                        "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable>")),
+       "\\B{\\C(A)\\S(187)" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}"},
+      {"column alignments and one row line word",
+       Math("<mtable columnalign='left right' rowlines='solid'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+            "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mi>x</mi>"),
+       "\\B{" + T + "(47,2,2,0,0){\\HL(23,0,0,1)\\R(0,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,2){\\B{\\C(b)}\\B{\\C(d)}}}\\C(x)}"},
+      {"column lines none then solid", Math("<mtable columnlines='none solid'><mtr>" + cell + cell + cell +
+                                            "</mtr><mtr>" + cell + cell + cell + "</mtr></mtable><mi>x</mi>"),
+       "\\B{" + T + "(47,2,3,0,1){\\VL(22,1,0,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(a)}}\\R(0,1){\\B{\\C(a)}\\B{\\C(a)}}\\R(0,1){\\B{\\C(a)}\\B{\\C(a)}}}\\C(x)}"},
+      {"a one-column table under math is lines",
+       Math("<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr></mtable>"),
+       "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"},
+      {"the same table in a fraction is a matrix",
+       Math("<mfrac><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable><mi>c</mi></mfrac>"), "\\B{" + T + "(6){\\B{\\C(c)}\\B{" + T + "(47,2,1,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}}}" + V + "(23)}}"},
+      {"the same table beside another element is a matrix",
+       Math(Row("<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable><mi>c</mi>")), "\\B{" + T + "(47,2,1,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}}\\C(c)}"},
+      {"a one-cell table under math is a matrix", Math("<mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable>"), "\\B{" + T + "(47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
+      {"the first cell's rowalign decides", Math("<mtable rowalign='top'><mtr><mtd rowalign='bottom'><mi>a</mi></mtd>"
+                                                 "<mtd><mi>b</mi></mtd></mtr></mtable>"),
+       "\\B{" + T + "(47,1,2,2,1){\\R(1,1){\\B{\\C(a)}}\\R(1,1){\\B{\\C(b)}}}}"},
+      {"labels on the right", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
+                                   "</mlabeledtr><mtr><mtd><mi>M</mi></mtd><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr>"
+                                   "</mtable>"),
+       "\\B{" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,2,1,0,0){\\R(0,0){\\B{\\C(L)}\\B{\\C(M)}}}}"},
+      {"labels on the left", Math("<mtable side='left'><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd></mlabeledtr>"
+                                  "</mtable>"),
+       "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C(L)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
+      {"labels alone make no main matrix", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd></mlabeledtr></mtable>"), "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C(L)}}}}"},
+      {"an empty table adds nothing", Math("<mi>x</mi><mtable/><mtable><mtr/></mtable>"), "\\B{\\C(x)}"},
+      {"rows of 2 and 3 cells keep all five",
+       Math("<mtable><mtr>" + cell + "<mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd>"
+            "<mtd><mi>e</mi></mtd></mtr></mtable>"),
+       "\\B{" + T + "(47,2,3,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}\\R(0,1){\\B{}\\B{\\C(e)}}}}"},
+      {"a one-column table through semantics and mstyle is lines",
+       Math("<semantics><mstyle><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>"
+            "</mstyle><annotation>x</annotation></semantics>"),
+       "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+  };
+  return cases;
+}
+
+class MathMLImportScripts : public mathmltest::ImportTest {
+ protected:
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const mathmltest::Imported r = ExpectContent(c.what, c.mathml, c.params, c.content);
+      EXPECT_NE(r.warnings.find(c.warning), std::string::npos) << c.what << "\n" << r.warnings;
+    }
+  }
+};
+
+TEST_F(MathMLImportScripts, ScriptsChooseTheirNode) { Check(ScriptCases()); }
+
+TEST_F(MathMLImportScripts, TablesBecomeMatricesOrLines) { Check(TableCases()); }
+
+// The KVF content of a fixture exported as MathML with entity names and
+// imported again.
+std::string ThroughMathML(const std::string& file) {
+  st_export_param form = MathMLParams(0);
+  form.nEntityMode = 2;
+  std::string mathml;
+  EXPECT_TRUE(ExportToMathML(eqtest::ReadEquationFixture({file, ""}), mathml, form, "", "", "")) << file;
+  const mathmltest::Imported r = Import(mathml);
+  EXPECT_TRUE(r.ok) << file << ": " << r.code << " " << r.detail;
+  return r.content;
+}
+
+// What our own export writes for each construct comes back as the same
+// template.
+TEST_F(MathMLImportScripts, OurOwnExportsComeBack) {
+  const struct {
+    const char* file;
+    const char* holds;
+  } rows[] = {
+      {"template-15-subscript-superscript.kvf", "(15){"},
+      {"template-16-subscript.kvf", "(16){"},
+      {"template-17-superscript.kvf", "(17){"},
+      {"template-18-left-subscript-superscript.kvf", "(18){"},
+      {"template-21-box-with-underscript-overscript.kvf", "(21){"},
+      {"template-31-integral-with-subscript.kvf", "(31){"},
+      {"template-37-predefined-large-operator-with-subscript-superscript.kvf", "(37,0){"},
+      {"template-39-predefined-large-operator-with-underscript-overscript.kvf", "(39,0){"},
+      {"template-40-long-arrow-with-under-over-boxes.kvf", "(40){"},
+      {"template-41-long-arrow-with-under-box.kvf", "(41){"},
+      {"template-42-long-arrow-with-over-box.kvf", "(42){"},
+      {"template-43-under-arrow.kvf", "(43){"},
+      {"template-44-over-arrow.kvf", "(44){"},
+      {"template-45-under-box.kvf", "(45){"},
+      {"template-46-over-box.kvf", "(46){"},
+      {"template-47-matrix.kvf", "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}"},
+      {"template-51-multi-lined-box.kvf", "\\M(1,0){"},
+  };
+  for (const auto& row : rows) EXPECT_NE(ThroughMathML(row.file).find(row.holds), std::string::npos) << row.file << "\n" << ThroughMathML(row.file);
+}
+
+// An integral sign or a large operator with limits takes the element after
+// it in its row once, as its operand.
+TEST_F(MathMLImportScripts, TheOperandIsReadOnce) {
+  const mathmltest::Imported sum = Import(Math(Row("<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup><mi>x</mi>")));
+  ASSERT_TRUE(sum.ok);
+  EXPECT_EQ(sum.content.find("\\C(x)"), sum.content.rfind("\\C(x)"));
+  EXPECT_NE(sum.content.find("{\\B{\\C(x)}\\B{\\C(i)}"), std::string::npos) << sum.content;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Sizes are counted before anything is made: a table over the model's
+// matrix size fails at once; nested scripts meet the nesting budget.
+TEST_F(MathMLImportScripts, SizesAreBounded) {
+  const std::string cell = "<mtd><mi>a</mi></mtd>";
+  const struct {
+    const char* what;
+    std::string mathml;
+    int code;
+    const char* detail;
+  } rows[] = {
+      {"33 rows", Math(Row("<mtable>" + Repeat("<mtr>" + cell + cell + "</mtr>", 33) + "</mtable><mi>x</mi>")), 5,
+       "CMlMathML::ReadMTable"},
+      {"33 columns", Math("<mtable>" + Repeat("<mtr>" + Repeat(cell, 33) + "</mtr>", 2) + "</mtable>"), 5,
+       "CMlMathML::ReadMTable"},
+      {"a long row after short ones", Math("<mtable><mtr>" + cell + "</mtr><mtr>" + Repeat(cell, 40) + "</mtr></mtable>"),
+       5, "CMlMathML::ReadMTable"},
+      {"the 27 KB table", Math("<mtable><mtr>" + Repeat("<mtd/>", 1000) + "</mtr>" + Repeat("<mtr/>", 999) + "</mtable>"),
+       5, "CMlMathML::ReadMTable"},
+      {"33 label rows", Math("<mtable>" + Repeat("<mlabeledtr>" + cell + "</mlabeledtr>", 33) + "</mtable>"), 5,
+       "CMlMathML::ReadMTable"},
+      {"250 nested subscripts", Math(Repeat("<msub>", 250) + "<mi>x</mi>" + Repeat("<mi>i</mi></msub>", 250)), 5,
+       "CMlMathML: nesting deeper than 200 levels"},
+      {"lines past the node budget", Math("<mtable><mtr><mtd/></mtr>" + Repeat("<mtr/>", 250000) + "</mtable>"), 5,
+       "CMlMathML: more than 250000 nodes"},
+      {"script pairs past the node budget", Math("<mmultiscripts><mi>x</mi>" + Repeat("<none/>", 250001) + "</mmultiscripts>"),
+       5, "CMlMathML: more than 250000 nodes"},
+      {"msub without a script", Math("<msub><mi>x</mi></msub>"), 5, "CMlMathML::ReadMScript"},
+      {"msup without children", Math("<msup/>"), 5, "CMlMathML::ReadMScript"},
+      {"msub of an integral sign without a script", Math("<msub>" + Mo("222B") + "</msub>"), 5,
+       "CMlMathML::ReadChildNode"},
+      {"mover without a script", Math("<mover><mi>x</mi></mover>"), 5, "CMlMathML::ReadMUnderOver"},
+      {"munderover without children", Math("<munderover/>"), 5, "CMlMathML::ReadMUnderOver"},
+      {"munderover of an arrow without its over script", Math("<munderover>" + Mo("2192") + "<mi>a</mi></munderover>"),
+       5, "CMlMathML::ReadChildNode"},
+      {"a left accent shape without its accent",
+       Math("<mmultiscripts><mi>x</mi><mprescripts/><none/></mmultiscripts>"), 5, "CMlMathML::ReadMMultiScript"},
+      {"mmultiscripts without a base", Math("<mmultiscripts/>"), 5, "CMlMathML::ReadChildNode"},
+  };
+  for (const auto& row : rows) {
+    const mathmltest::Imported r = Import(row.mathml);
+    EXPECT_FALSE(r.ok) << row.what;
+    EXPECT_EQ(r.code, row.code) << row.what;
+    EXPECT_EQ(r.detail, row.detail) << row.what;
+  }
+}
+
+}  // namespace

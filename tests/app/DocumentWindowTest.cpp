@@ -1,0 +1,589 @@
+// The document window's commands, their menu status, its key routing and
+// the information lines about the node at the caret.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CEqFrameWnd.h"
+#include "app/CurrentCharacterInfo.h"
+#include "app/DocumentWindows.h"
+#include "app/SizeItemText.h"
+#include "app/WindowEquationQueries.h"
+#include "app/WindowToolServices.h"
+#include "editor/CEqEdit.h"
+#include "model/EqBuilders.h"
+#include "model/EqSymbolTable.h"
+#include "model/EqTree.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/events/Events.h"
+#include "platform/framework/controls/LPopupMenus.h"
+#include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/LTabs.h"
+#include "platform/framework/core/LMenuBar.h"
+#include "preferences/CEqPref.h"
+#include "tests/app/DocumentTestSupport.h"
+#include "tests/support/NumericLocale.h"
+#include "tests/support/TestTrees.h"
+#include "view/CEqView.h"
+
+namespace {
+
+using apptest::AppTest;
+using namespace eqtest;
+
+// The main toolbar as the status pushes to it.
+class RecordingToolbar : public LTopFloatToolbar {
+ public:
+  void SetCommandVariable(bool pushing) override { this->pushing = pushing; }
+  void SetStyleIndex(SInt32 index) override { style = index; }
+  void SetSizeIndex(SInt32 index) override { size = index; }
+  void SetFontIndex(ConstStr255Param name) override { font = Str(name); }
+  void SetFontIndex(SInt32) override { font.clear(); }
+  void UpdateButtons() override {}
+  void SetSizeMenuItemText(SInt16 item, ConstStr255Param text) override {
+    if (item == 12) otherSize = Str(text);
+  }
+  bool pushing = false;
+  SInt32 style = 0, size = 0;
+  std::string font, otherSize;
+};
+
+// The palette strips and the user toolbar as the palette keys reach them.
+struct PaletteLog {
+  std::vector<Point> presses;  // local points given to the strips
+  std::vector<LView*> strips;
+  std::string userKeys;
+};
+PaletteLog gPalettes;
+
+SInt32 ButtonOfKey(Point* out, UInt16 message, Point given) {
+  const UInt8 key = UInt8(message >> 8);
+  const struct {
+    UInt8 key;
+    SInt32 button;
+  } kKeys[] = {{kVK_Tab, 0}, {kVK_LeftArrow, 100}, {kVK_RightArrow, 101}, {kVK_UpArrow, 102}, {kVK_DownArrow, 103},
+               {0x12, 1},    {0x13, 2}};  // the keys "1" and "2"
+  for (const auto& k : kKeys) {
+    if (k.key != key) continue;
+    *out = k.button == 0 ? given : Point{15, SInt16(34 * k.button - 14)};
+    return k.button;
+  }
+  *out = {15, 20};
+  return 3212;
+}
+void PressButton(LView& strip, const SMouseDownEvent& press) {
+  gPalettes.presses.push_back(press.whereLocal);
+  gPalettes.strips.push_back(&strip);
+}
+bool UserToolbarKey(const EventRecord& event) {
+  gPalettes.userKeys += char(event.message & charCodeMask);
+  return true;
+}
+
+EventRecord Key(UInt8 code, UInt8 character, EventModifiers modifiers = 0, EventKind what = keyDown) {
+  EventRecord event{};
+  event.what = what;
+  event.message = UInt32(code) << 8 | character;
+  event.modifiers = modifiers;
+  return event;
+}
+
+class DocumentWindow : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    SetMainToolbar(&toolbar);
+    gPalettes = {};
+    PaletteKeyServices& palettes = palette_key_services();
+    palettes.button_number_and_location = ButtonOfKey;
+    palettes.button_count = [] { return SInt32(36); };
+    palettes.pop_button_key = PressButton;
+    palettes.user_toolbar_key = UserToolbarKey;
+    document = New();
+    frame = document->GetFrameWnd();
+    view = document->GetEqView();
+    edit = document->GetEditor();
+    edit->m_SizeUnit = HUnit::kPoint;
+    frame->SetCurrentSizeMenu(edit);
+    AddPaletteRows(*frame);
+    LCommander::SwitchTarget(view);
+  }
+  void TearDown() override {
+    SetMainToolbar(nullptr);
+    palette_key_services() = {};
+    ReleaseAllKeys();
+    AppTest::TearDown();
+  }
+
+  // The equation root, laid out, with the caret after node in box.
+  void Show(CEq* root) { edit->SetContent(root, 1); }
+  void Caret(CEq* box, CEq* node) {
+    edit->ed_place_caret(box, node);
+    edit->m_Status |= CEqEdit::kStatusStyleStale;
+    edit->ed_set_current_index();
+    edit->ed_set_current_style();
+  }
+
+  struct State {
+    bool enabled = false;
+    bool marked = false;
+    std::string name;
+  };
+  // The status as the menus see it, or as the window's rules give it
+  // before commands awaiting an editor operation are disabled.
+  State Status(CommandT command, bool byRules = false) {
+    State s;
+    bool usesMark = false;
+    UInt16 mark = 0;
+    Str255 name = {0};
+    if (byRules)
+      frame->FindStatusByRules(command, s.enabled, usesMark, mark, name);
+    else
+      frame->FindCommandStatus(command, s.enabled, usesMark, mark, name);
+    s.marked = usesMark && mark == kCheckMark;
+    s.name = Str(name);
+    return s;
+  }
+  SInt32 PopupValue() { return dynamic_cast<LStdPopupMenu*>(frame->FindPaneByID(FourCC("VPOP")))->GetValue(); }
+  std::string PopupItem(SInt16 item) {
+    return dynamic_cast<LStdPopupMenu*>(frame->FindPaneByID(FourCC("VPOP")))->GetItemText(item);
+  }
+  std::string Line(int n) {
+    auto* pane = dynamic_cast<LStaticText*>(frame->FindPaneByID(FourCC("ins0") + n));
+    return pane ? pane->GetText() : "(missing)";
+  }
+  std::vector<std::string> Lines() {
+    CEqPref::sShowCurrentCharInfo = 1;
+    frame->updateCurrentCharacterInfo();
+    return {Line(1), Line(2), Line(3), Line(4), Line(5)};
+  }
+  // A key posted to the event queue and dispatched to the target, the view.
+  void Press(const EventRecord& event) {
+    QueueEventRecord(event);
+    shell->ProcessNextEvent();
+  }
+
+  RecordingToolbar toolbar;
+  CEqDocument* document = nullptr;
+  CEqFrameWnd* frame = nullptr;
+  CEqView* view = nullptr;
+  CEqEdit* edit = nullptr;
+};
+
+// ---- Menu status ------------------------------------------------------------------------------
+
+TEST_F(DocumentWindow, ViewRateStatusFollowsTheRate) {
+  struct Case {
+    SInt16 rate;
+    CommandT command;
+    bool enabled;
+    bool marked;
+  };
+  const Case cases[] = {
+      {400, 10209, false, false}, {400, 10225, false, false}, {400, 10203, true, true},
+      {395, 10226, true, false},  {395, 10225, false, false}, {199, 10208, false, false},
+      {200, 10208, true, false},  {100, 10200, true, true},   {100, 10239, true, false},
+  };
+  for (const Case& c : cases) {
+    edit->eq_set_view_rate(c.rate);
+    const State s = Status(c.command);
+    EXPECT_EQ(s.enabled, c.enabled) << c.rate << " " << c.command;
+    EXPECT_EQ(s.marked, c.marked) << c.rate << " " << c.command;
+  }
+}
+
+TEST_F(DocumentWindow, AnEmptyEquationCannotBeSelected) {
+  Show(Box());
+  EXPECT_FALSE(Status(16).enabled);
+  Show(With(Box(), {Char('x')}));
+  EXPECT_TRUE(Status(16).enabled);
+}
+
+TEST_F(DocumentWindow, SizeStatusMarksTheItemOfTheSizeOrShowsTheOtherSize) {
+  struct Case {
+    const char* what;
+    float points;
+    bool uniform;
+    SInt32 toolbarSize;
+    bool twelveMarked;
+    bool otherMarked;
+    const char* otherText;
+  };
+  const Case cases[] = {
+      {"mixed sizes", 12, false, 11, false, true, "12 pt"},
+      {"12 pt", 12, true, 4, true, false, ""},
+      {"12.00004 pt", 12.00004f, true, 4, true, false, ""},
+      {"10.5 pt, no item", 10.5f, true, 12, false, true, "10.5 pt"},
+  };
+  LMenu* sizes = LMenuBar::GetCurrentMenuBar()->FetchMenu(134);
+  ASSERT_NE(sizes, nullptr);
+  for (const Case& c : cases) {
+    toolbar = {};
+    edit->m_CurFontSize = c.points;
+    edit->m_UniformMask = c.uniform ? CEqEdit::kUniformAtCaret : CEqEdit::kUniformAtCaret & ~CEqEdit::kUniformFontSize;
+    LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+    EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10513)).mark == kCheckMark, c.twelveMarked) << c.what;
+    EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10520)).mark == kCheckMark, c.otherMarked) << c.what;
+    EXPECT_FALSE(sizes->GetItem(sizes->IndexFromCommand(10513)).enabled) << "waits for the editor's size change";
+    EXPECT_EQ(toolbar.size, c.toolbarSize) << c.what;
+    EXPECT_EQ(toolbar.otherSize, c.otherText) << c.what;
+    EXPECT_FALSE(toolbar.pushing) << c.what << ": the toolbar is left taking commands";
+  }
+}
+
+TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
+  struct Case {
+    UInt32 uniform;
+    SInt16 face;
+    EQSTYLE style;
+    CommandT command;
+    bool marked;
+    SInt32 toolbarStyle;
+  };
+  const UInt32 all = CEqEdit::kUniformAtCaret;
+  const Case cases[] = {
+      {all, 1, EQSTYLE(2), 402, true, 11},
+      {all, 3, EQSTYLE(2), 10411, true, 13},
+      {all & ~CEqEdit::kUniformFace, 1, EQSTYLE(2), 402, false, 9},
+      {all, 0, EQSTYLE(2), 10402, true, 3},
+      {all, 0, EQSTYLE(10), 10408, true, 9},
+      {all, 0, EQSTYLE(0), 10400, true, 1},
+      {all & ~CEqEdit::kUniformStyle, 0, EQSTYLE(2), 10402, false, 0},
+  };
+  for (const Case& c : cases) {
+    toolbar = {};
+    edit->m_UniformMask = c.uniform;
+    edit->m_CurFace = c.face;
+    edit->m_CurStyle = c.style;
+    const State s = Status(c.command);
+    EXPECT_EQ(s.marked, c.marked) << c.command;
+    EXPECT_EQ(toolbar.style, c.toolbarStyle) << c.command;
+  }
+  edit->m_UniformMask = all;
+  edit->m_CurStyle = EQSTYLE(2);
+  Status(10400);
+  EXPECT_EQ(dynamic_cast<LStaticText*>(frame->FindPaneByID(FourCC("LCAP")))->GetText(), "Variable");
+}
+
+TEST_F(DocumentWindow, FenceHeightItemsFollowTheStep) {
+  struct Case {
+    SInt16 step;
+    CommandT command;
+    bool enabled;
+    const char* text;  // null: not checked
+  };
+  const Case cases[] = {
+      // The steps reach 10 either way: at 9 one more is allowed.
+      {10, 10654, false, "Fence Taller"}, {9, 10654, true, nullptr},
+      {0, 10653, false, "Reset Fence Height [0]"}, {2, 10653, true, "Reset Fence Height [+2]"},
+      {-9, 10655, true, nullptr}, {-10, 10655, false, nullptr},
+  };
+  CEq* fence = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN);
+  ASSERT_NE(fence, nullptr);
+  Show(With(Box(), {fence}));
+  CEq* inside = nullptr;
+  for (CEq* c = fence->m_child; c; c = c->m_next)
+    if (c->m_type == EQTYPE_BOX) inside = c;
+  ASSERT_NE(inside, nullptr);
+  Caret(inside, nullptr);
+  for (const Case& c : cases) {
+    fence->SetTemplateOption(c.step);
+    EXPECT_FALSE(Status(c.command).enabled) << "the fence height waits for the editor's step";
+    const State s = Status(c.command, true);
+    EXPECT_EQ(s.enabled, c.enabled) << c.step << " " << c.command;
+    if (c.text) {
+      EXPECT_EQ(s.name, c.text) << c.step << " " << c.command;
+    }
+  }
+}
+
+TEST_F(DocumentWindow, RememberedOptionsTurnOffOnlyWhenTheirMenuOpens) {
+  CEqPref::sRembemberShowOptions = 1;
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+  EXPECT_EQ(CEqPref::sRembemberShowOptions, 1) << "the sweep after an event";
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {SMenuSweepReason::kMenuOpening, 130});
+  EXPECT_EQ(CEqPref::sRembemberShowOptions, 1) << "another menu";
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {SMenuSweepReason::kMenuOpening, 131});
+  EXPECT_EQ(CEqPref::sRembemberShowOptions, 0);
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+TEST_F(DocumentWindow, ViewRateCommandsSetThePopUp) {
+  struct Step {
+    CommandT command;
+    SInt16 rate;
+    SInt32 value;
+  };
+  frame->ProcessCommand(10200);
+  const Step steps[] = {{10226, 101, 6}, {10236, 100, 1}, {10203, 400, 5}, {10209, 400, 5}, {10235, 390, 6}};
+  for (const Step& s : steps) {
+    frame->ProcessCommand(s.command);
+    EXPECT_EQ(edit->m_view_rate, s.rate) << s.command;
+    EXPECT_EQ(PopupValue(), s.value) << s.command;
+  }
+  frame->ProcessCommand(10208);
+  EXPECT_EQ(PopupItem(6), "290%");
+}
+
+TEST_F(DocumentWindow, SizeItemsReadAsInTheCLocale) {
+  eqtest::DecimalCommaLocale comma;
+  struct Case {
+    const char* text;
+    std::optional<float> size;
+  };
+  const Case items[] = {{"1p6", 1.5f}, {"12.5pt", 12.5f}, {"12", 12.0f}, {"0p10", 10.0f / 12}, {"Other", {}}};
+  for (const Case& c : items) EXPECT_EQ(sizetext::item_size(c.text), c.size) << c.text;
+  EXPECT_EQ(sizetext::item_step("+1 pt"), 1.0f);
+  EXPECT_EQ(sizetext::item_step("-0.1"), -0.1f);
+  EXPECT_EQ(sizetext::other_size(10.5f, HUnit::kPoint), "10.5 pt");
+  EXPECT_EQ(sizetext::other_size(12, HUnit::kPoint), "12 pt");
+  EXPECT_EQ(sizetext::other_size(1.5f, HUnit::kPica), "1p6");
+  EXPECT_EQ(sizetext::other_size(3.14159f, HUnit::kMillimetre), "3.14 mm");
+  EXPECT_EQ(sizetext::other_size(0, HUnit::kPoint), " ");
+}
+
+TEST_F(DocumentWindow, AStepWithoutASizeChangesNothing) {
+  Show(With(Box(), {Char('x')}));
+  const std::string before = SavedText(*document);
+  frame->ProcessCommand(10525);
+  EXPECT_EQ(SavedText(*document), before);
+  EXPECT_FALSE(Status(10525).enabled);
+}
+
+TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
+  struct Case {
+    const char* typed;
+    int firstSelected;  // index of the first node selected, -1: nothing selected
+  };
+  const Case cases[] = {{"x^2", 0}, {"a\\alpha", 1}, {"ab", -1}};
+  for (const Case& c : cases) {
+    CEq* root = Box();
+    Text(root, c.typed);
+    Show(root);
+    CEq* last = root->m_child;
+    while (last->m_next) last = last->m_next;
+    Caret(root, last);
+    EXPECT_EQ(Status(10124).enabled, c.firstSelected >= 0) << c.typed;
+    frame->ProcessCommand(10124);
+    if (c.firstSelected < 0) {
+      EXPECT_EQ(edit->m_Block, 0) << c.typed;
+      continue;
+    }
+    ASSERT_NE(edit->m_Block, 0) << c.typed;
+    EXPECT_EQ(edit->m_BlockStartNode, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
+    EXPECT_EQ(edit->m_BlockEndNode, last) << c.typed;
+  }
+}
+
+TEST_F(DocumentWindow, NextFenceAlignmentCycles) {
+  struct Case {
+    EQVARIABLE glyph;
+    SInt32 stored;
+    EQALIGN_FENCE next;
+  };
+  const Case cases[] = {{EQVARIABLE_LINE, 7, 3}, {EQVARIABLE_LPAREN, 7, 0}, {EQVARIABLE_LINE, 2, 3},
+                        {EQVARIABLE_LPAREN, 5, 0}, {EQVARIABLE_LPAREN, 0, 1}};
+  for (const Case& c : cases) {
+    CEq* fence = eq_make_left_right(c.glyph, c.glyph);
+    fence->SetTemplateAlign(c.stored);
+    EXPECT_EQ(wndquery::next_fence_alignment(fence), c.next) << c.glyph << " " << c.stored;
+    eq_delete_all(fence);
+  }
+}
+
+TEST_F(DocumentWindow, CloseAllClosesTheOthersLastFirstThenThisOne) {
+  document->SetModified(true);
+  std::vector<CEqDocument*> others;
+  for (int i = 0; i < 2; ++i) {
+    others.push_back(New());
+    others.back()->SetModified(true);
+  }
+  const std::vector<std::string> titles = {Title(*others[1]), Title(*others[0]), Title(*document)};
+  ResetAlerts();
+  for (int i = 0; i < 3; ++i) ScriptAlertItem(kSaveChangesDontSave);
+  frame->ProcessCommand(32110);
+  std::vector<std::string> asked;
+  for (const ShownAlert& a : AlertsShown()) asked.push_back(a.params[0]);
+  EXPECT_EQ(asked, titles);
+  EXPECT_TRUE(DocumentWindows::List().empty());
+}
+
+TEST_F(DocumentWindow, LargeSymbolsTurnBoldAndBack) {
+  CEq* fence = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN);
+  Show(With(Box(), {fence}));
+  CEq* inside = nullptr;
+  for (CEq* c = fence->m_child; c; c = c->m_next)
+    if (c->m_type == EQTYPE_BOX) inside = c;
+  Caret(inside, nullptr);
+  EXPECT_TRUE(Status(10413).marked);
+  frame->ProcessCommand(10414);
+  EXPECT_TRUE(Status(10414).marked);
+  EXPECT_FALSE(Status(10413).marked);
+  for (CEq* c = fence->m_child; c; c = c->m_next)
+    if (c->m_type == EQTYPE_VARIABLE) {
+      EXPECT_EQ(c->m_flags & EQFLAG_FACE, UInt32(EQFLAG_FACE));
+    }
+  frame->ProcessCommand(10413);
+  EXPECT_TRUE(Status(10413).marked);
+}
+
+TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
+  Show(With(Box(), {Char('x')}));
+  edit->ESelect_All();
+  const std::string before = SavedText(*document);
+  for (CommandT command : {12, 401, 10401, 10500, 10600, 10652, 10680}) {
+    EXPECT_FALSE(Status(command).enabled) << command;
+    EXPECT_TRUE(frame->ProcessCommand(command)) << command;
+  }
+  EXPECT_EQ(SavedText(*document), before);
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+TEST_F(DocumentWindow, TypedKeysGoToTheCaret) {
+  Show(With(Box(), {Char('a'), Char('b')}));
+  Caret(edit->m_root, edit->m_root->m_child);  // between a and b
+  for (char c : std::string("x+1")) Press(Key(0, UInt8(c)));
+  std::string typed;
+  for (CEq* n = edit->m_root->m_child; n; n = n->m_next)
+    typed += n->m_subtype == EQCHAR_SYMBOL && n->m_value == kSymbolPlus ? '+' : char(n->m_value);
+  EXPECT_EQ(typed, "ax+1b");
+  EXPECT_EQ(edit->m_CurNode, Child(edit->m_root, 3)) << "the caret follows the typing";
+}
+
+TEST_F(DocumentWindow, EveryKeyRedrawsAndSetsTheToolTipTick) {
+  SetManualTickCount(1000);
+  LCommander::SetUpdateCommandStatus(false);
+  view->ProcessKeyPress(Key(0x35, 0x1B));  // Escape: nothing takes it
+  EXPECT_EQ(frame->ToolTipTick(), 1000u);
+  EXPECT_TRUE(LCommander::GetUpdateCommandStatus()) << "the menus are asked again";
+  UseSystemTickCount();
+}
+
+TEST_F(DocumentWindow, PaletteKeysWalkTheButtons) {
+  CEqPref::sMagicShortcutKeyON = 1;
+  SetKeyDown(kVK_Control, true);
+  // Three right arrows: the remembered button, then two steps.
+  for (int i = 0; i < 3; ++i) Press(Key(kVK_RightArrow, 0x1D, controlKey));
+  ASSERT_EQ(gPalettes.presses.size(), 3u);
+  EXPECT_EQ(gPalettes.presses[0].h, 20);
+  EXPECT_EQ(gPalettes.presses[2].h, 88);
+  EXPECT_FALSE(frame->IsPanelKeyFresh());
+
+  // Control-Shift-Tab at the first template button wraps to the symbol strip.
+  SetKeyDown(kVK_Control, false);
+  Press(Key(kVK_Tab, '\t', controlKey));  // ends the run: the next starts fresh
+  SetKeyDown(kVK_Control, true);
+  gPalettes = {};
+  Press(Key(kVK_LeftArrow, 0x1C, controlKey));  // shows the remembered button
+  while (frame->PanelKeyPoint().h > 20) Press(Key(kVK_LeftArrow, 0x1C, controlKey));
+  Press(Key(kVK_Tab, '\t', controlKey | shiftKey));
+  EXPECT_EQ(frame->PanelKeyPoint().h, 1210);
+  EXPECT_EQ(gPalettes.presses.back().h, 598);
+  EXPECT_EQ(gPalettes.strips.back(),
+            dynamic_cast<LMultiPanelView*>(frame->FindPaneByID(FourCC("EQPs")))->GetPanel(1));
+  // Control-Tab at the last symbol button wraps to the first template button.
+  Press(Key(kVK_Tab, '\t', controlKey));
+  EXPECT_EQ(frame->PanelKeyPoint().h, 20);
+  EXPECT_EQ(gPalettes.presses.back().h, 20);
+}
+
+TEST_F(DocumentWindow, KeysThatAreNotPaletteKeysGoOn) {
+  struct Case {
+    const char* what;
+    UInt8 magic;
+    EventRecord key;
+    size_t presses;
+    const char* userKeys;
+  };
+  const Case cases[] = {
+      {"Control-Shift-A to the user toolbar", 1, Key(0x00, 'A', controlKey | shiftKey), 0, "A"},
+      {"a held Control-arrow", 1, Key(kVK_RightArrow, 0x1D, controlKey, autoKey), 0, ""},
+      {"Command-Option-arrow", 1, Key(kVK_RightArrow, 0x1D, cmdKey | optionKey), 0, ""},
+      {"Control-digit without the option", 0, Key(0x12, '1', controlKey), 0, ""},
+      {"Control-digit", 1, Key(0x12, '1', controlKey), 1, ""},
+  };
+  for (const Case& c : cases) {
+    gPalettes = {};
+    CEqPref::sMagicShortcutKeyON = c.magic;
+    Press(c.key);
+    EXPECT_EQ(gPalettes.presses.size(), c.presses) << c.what;
+    EXPECT_EQ(gPalettes.userKeys, c.userKeys) << c.what;
+  }
+}
+
+TEST_F(DocumentWindow, OptionArrowsAreNudgeCommandsFirst) {
+  // No commander takes the nudge command, so the key goes on to the editor.
+  Show(With(Box(), {Char('a'), Char('b')}));
+  Caret(edit->m_root, edit->m_root->m_child);
+  EXPECT_FALSE(frame->do_nudge_key(Key(kVK_RightArrow, 0x1D, optionKey)));
+  EXPECT_FALSE(frame->do_nudge_key(Key(kVK_RightArrow, 0x1D, optionKey | cmdKey)));
+  EXPECT_FALSE(frame->do_nudge_key(Key(0x00, 'a', optionKey)));
+}
+
+// ---- The information lines --------------------------------------------------------------------
+
+TEST_F(DocumentWindow, InformationLinesDescribeTheNodeAtTheCaret) {
+  CEq* x = Char('x');
+  Show(With(Box(), {x}));
+  edit->EView(200);
+  edit->eq_calc_all(edit->m_root);
+  Caret(edit->m_root, x);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(lines[2].rfind("12 pt  (View size: 24 pt, Bound H x W: ", 0), 0u) << lines[2];
+  EXPECT_NE(lines[3].find("ASCII: 120, Hexa: 0x78)"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[3], "'x'  (Character :  ASCII: 120, Hexa: 0x78)");
+  EXPECT_EQ(lines[4], "Equation Box");
+  EXPECT_NE(lines[1].find("Full Size ("), std::string::npos) << lines[1];
+}
+
+TEST_F(DocumentWindow, InformationContextNamesTheTemplate) {
+  CEq* fence = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN);
+  CEq* fraction = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+  ASSERT_NE(fence, nullptr);
+  ASSERT_NE(fraction, nullptr);
+  Show(With(Box(), {fence, fraction}));
+  const auto first_box = [](CEq* t) {
+    for (CEq* c = t->m_child; c; c = c->m_next)
+      if (c->m_type == EQTYPE_BOX) return c;
+    return static_cast<CEq*>(nullptr);
+  };
+  CEq* inFence = first_box(fence);
+  CEq* a = Char('a');
+  eq_set_leaf(inFence, a);
+  CEq* numerator = first_box(fraction);
+  CEq* b = Char('b');
+  eq_set_leaf(numerator, b);
+  edit->eq_reset_all_array(edit->m_root);
+  edit->eq_set_all_flag(edit->m_root, kEqStateNew, 1);
+  edit->eq_calc_all(edit->m_root);
+  fence->SetTemplateOption(2);
+  Caret(inFence, a);
+  EXPECT_EQ(Lines()[4], "Left Right Fence (Height Level: +2)");
+  Caret(numerator, b);
+  EXPECT_EQ(Lines()[4], "Vertical Fraction");
+}
+
+TEST_F(DocumentWindow, InformationAtTheStartOfAnEmptyBox) {
+  Show(Box());
+  Caret(edit->m_root, nullptr);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"", "", "", "", "Equation Box"}));
+}
+
+TEST_F(DocumentWindow, InformationNamesUnknownKindsAndStyles) {
+  CEq* stretchy = Node(EQTYPE_VARIABLE, 95);
+  CEq* odd = Char('x', EQSTYLE(20));
+  edit->SetContent(With(Box(), {stretchy, odd}), 0);
+  Caret(edit->m_root, stretchy);
+  EXPECT_EQ(Lines()[3], "Variable symbol or Direct drawing (Unknown name)");
+  Caret(edit->m_root, odd);
+  EXPECT_NE(Lines()[1].find("  /  Other Style (20) "), std::string::npos) << Lines()[1];
+  CEqPref::sShowCurrentCharInfo = 0;
+  Caret(edit->m_root, nullptr);
+  frame->updateCurrentCharacterInfo();
+  EXPECT_NE(Line(2), "") << "the lines stay as they were while they are off";
+}
+
+}  // namespace

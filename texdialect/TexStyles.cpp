@@ -1,0 +1,325 @@
+// The attribute commands of boxes and runs, the division of a box's children
+// into runs that share their attributes, and function names.
+#include <charconv>
+#include <cstring>
+
+#include "model/EqPlugIn.h"
+#include "texdialect/TexCommandTable.h"
+#include "texdialect/TexWriter.h"
+
+namespace {
+
+// ---- Vocabularies ----
+
+const char* size_class_command(EQSIZE size) {
+  switch (size) {
+    case EQSIZE_FULL: return "\\fullstyle";
+    case EQSIZE_SUBSCRIPT: return "\\scriptstyle";
+    case EQSIZE_SUBSUBSCRIPT:
+    case EQSIZE_SUBSUBSUBSCRIPT: return "\\scriptscriptstyle";
+    case EQSIZE_SYMBOL: return "\\symbolstyle";
+    case EQSIZE_SUBSYMBOL:
+    case EQSIZE_SUBINTEGRAL: return "\\scriptsymbolstyle";
+    default: return nullptr;
+  }
+}
+
+const char* math_class_command(UInt16 part) {
+  switch (part) {
+    case EQPART_ORDINARY:
+    case EQPART_LETTER:
+    case EQPART_DIGIT: return "\\mathord";
+    case EQPART_LARGEOP: return "\\mathop";
+    case EQPART_UNARY:
+    case EQPART_BINARY: return "\\mathbin";
+    case EQPART_RELATION: return "\\mathrel";
+    case EQPART_OPENING: return "\\mathopen";
+    case EQPART_CLOSING: return "\\mathclose";
+    case EQPART_PUNCTUATION: return "\\mathpunct";
+    default: return nullptr;
+  }
+}
+
+constexpr SInt16 kBold = 1;
+constexpr SInt16 kItalic = 2;
+
+const char* face_switch(SInt16 face) {
+  if (face == 0) return "\\rm ";
+  if (face & kBold) return "\\bf ";
+  if (face & kItalic) return "\\it ";
+  return nullptr;
+}
+
+struct FaceGroup {
+  const char* opener;
+  const char* closer;
+};
+
+// The face group of function words, by the face of the function style in
+// the default style table.
+FaceGroup function_face_group(void* document) {
+  const SInt16 face = get_styletbl_plug_in(document, EQSTYLE_FUNCTION);
+  const bool bold = face & kBold, italic = face & kItalic;
+  if (bold && italic) return {"\\it{\\bf{", "}}"};
+  if (bold) return {"\\bf{", "}"};
+  if (italic) return {"\\it{", "}"};
+  return {"\\rm{", "}"};
+}
+
+// ---- Nodes ----
+
+UInt32 own(const CEq* node) { return node->m_flags & kTexAttributeMask; }
+bool has(const CEq* node, UInt32 bit) { return (node->m_flags & bit) != 0; }
+
+bool same_font_name(const CEq* a, const CEq* b) {
+  const HString& x = a->m_char_info.m_name;
+  const HString& y = b->m_char_info.m_name;
+  return x.is_empty() || y.is_empty() || x == y;
+}
+
+bool is_function_letter(const CEq* node) {
+  return node != nullptr && node->m_type == EQTYPE_CHAR && node->m_subtype == EQCHAR_ONEBYTE &&
+         (node->m_style & 0xFF) == EQSTYLE_FUNCTION && tex_is_letter(node->m_value & 0xFF);
+}
+
+bool has_accents(const CEq* node) { return node->GetAccentInfo()->first != nullptr; }
+
+bool same_size_and_class(const CEq* a, const CEq* b) { return a->m_size == b->m_size && a->m_part == b->m_part; }
+
+// The node after last: where a range that ends at last stops (null for the
+// end of the list).
+const CEq* end_of(const CEq* last) { return last != nullptr ? last->m_next : nullptr; }
+
+// ---- Words ----
+
+// A word of letters with a backslash in front; words longer than any
+// command or symbol name are cut, which no lookup then matches.
+class Word {
+ public:
+  Word() { m_text[0] = '\\'; }
+  bool add(SInt32 code) {
+    if (m_length + 2 >= SInt32(sizeof m_text)) return false;
+    m_text[++m_length] = char(code);
+    m_text[m_length + 1] = '\0';
+    return true;
+  }
+  SInt32 letters() const { return m_length; }
+  const char* command() const { return m_text; }
+
+ private:
+  char m_text[72] = {};
+  SInt32 m_length = 0;
+};
+
+// The letters from node on, at most count of them, that pass accept.
+template <typename Accept>
+Word word_from(const CEq* node, SInt32 count, Accept accept) {
+  Word word;
+  for (const CEq* n = node; n != nullptr && word.letters() < count && accept(n); n = n->m_next)
+    if (!word.add(n->m_value & 0xFF)) break;
+  return word;
+}
+
+}  // namespace
+
+// ---- Commands ----
+
+void TexWriter::tex_save_box_size(EQSIZE sizeClass) { put(size_class_command(sizeClass)); }
+
+void TexWriter::tex_save_part(UInt16 mathClass) { put(math_class_command(mathClass)); }
+
+void TexWriter::tex_save_fontsize(const CEq* node) {
+  const float size = node->m_char_info.m_size;
+  if (size < 1.0f || minimum_plain()) return;
+  // One decimal, whatever the process locale.
+  char text[64] = "\\size";
+  char* end = std::to_chars(text + 5, text + sizeof text - 4, double(size), std::chars_format::fixed, 1).ptr;
+  std::memcpy(end, "pt ", 4);
+  put(text);
+}
+
+void TexWriter::tex_save_fontface(const CEq* node) { put(face_switch(node->m_char_info.m_face)); }
+
+// ---- Attribute headers of boxes and multiboxes ----
+
+void TexWriter::tex_save_attribute_header(const CEq* box, bool free) {
+  const CEq* parent = box->m_parent;
+  if (free) {
+    if (has(box, kTexMathType)) put("\\mathstyle");
+    if (has(box, kTexSize)) tex_save_box_size(box->m_size);
+    if (has(box, kTexClass)) tex_save_part(box->m_part);
+    return;
+  }
+  if (has(box, kTexMathType) && !has(parent, kTexMathType)) put("\\mathstyle");
+  if (has(box, kTexSize) && box->m_size != parent->m_size && !has(parent, kTexSize)) tex_save_box_size(box->m_size);
+  if (has(box, kTexClass) && box->m_part != parent->m_part && !has(parent, kTexClass)) tex_save_part(box->m_part);
+}
+
+bool TexWriter::tex_attribute_group_opens(const CEq* box) const {
+  const CEq* parent = box->m_parent;
+  if (parent == nullptr) return true;
+  const auto differs = [&](UInt32 bit, bool valuesDiffer) { return has(box, bit) && valuesDiffer && !has(parent, bit); };
+  return (has(box, kTexMathType) && !has(parent, kTexMathType)) || differs(kTexSize, box->m_size != parent->m_size) ||
+         differs(kTexClass, box->m_part != parent->m_part) ||
+         (has(box, kTexFontName) && (!has(parent, kTexFontName) || same_font_name(box, parent))) ||
+         (has(box, kTexFontSize) &&
+          (!has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size)) ||
+         differs(kTexFace, box->m_char_info.m_face != parent->m_char_info.m_face);
+}
+
+void TexWriter::tex_save_font_switches(const CEq* box, bool free) {
+  const CEq* parent = box->m_parent;
+  if (has(box, kTexFontSize) &&
+      (free || !has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size))
+    tex_save_fontsize(box);
+  if (has(box, kTexFace) &&
+      (free || !has(parent, kTexFace) || box->m_char_info.m_face != parent->m_char_info.m_face))
+    tex_save_fontface(box);
+}
+
+// ---- Runs ----
+
+// 0x1000 counts like the other bits, so that a node whose only new bit it is
+// still gets a group of its own.
+UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates) {
+  constexpr UInt32 kBits[] = {kTexMathType, kTexSize, kTexStyle, kTexClass, kTexFontName, kTexFontSize, kTexFace, kTexFurther};
+  UInt32 chosen = 0;
+  SInt32 longest = 0;
+  for (const UInt32 bit : kBits) {
+    if ((candidates & bit) == 0) continue;
+    SInt32 count = 0;
+    for (const CEq* n = node; n != nullptr && has(n, bit); n = n->m_next) {
+      ++count;
+      if (n == last) break;
+    }
+    if (count > longest) {
+      longest = count;
+      chosen = 0;
+    }
+    if (count == longest && count > 0) chosen |= bit;
+  }
+  return chosen;
+}
+
+CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFlags, EQSIZE boxSize, UInt16 boxClass) {
+  const UInt32 out = kTexAttributeMask & ~mask;
+  const CEq* stop = end_of(last);
+  const auto belongs = [&](const CEq* n) { return (n->m_flags & mask) == mask && (n->m_flags & out) == 0; };
+  CEq* node = first;
+  while (node != nullptr && node != stop && (node->m_flags & mask) == mask) {
+    if ((node->m_flags & out) != 0) {
+      if (const UInt32 chosen = eq_get_max_length_flag(node, last, out); chosen != 0) {
+        node = tex_save_style(node, last, mask | chosen, boxFlags, boxSize, boxClass);
+        continue;
+      }
+    }
+    // The run: node and the following siblings of the group with its size
+    // and math class.
+    CEq* runLast = node;
+    while (runLast != last && runLast->m_next != nullptr && belongs(runLast->m_next) &&
+           same_size_and_class(runLast->m_next, node))
+      runLast = runLast->m_next;
+    const bool bare = (boxFlags & mask) == mask && node->m_size == boxSize && node->m_part == boxClass;
+    const bool braces = !bare && (mask & kTexGroupMask) != 0;
+    if (!bare) {
+      if (mask & kTexMathType) put("\\mathstyle");
+      if (mask & kTexSize) tex_save_box_size(node->m_size);
+      if (mask & kTexClass) tex_save_part(node->m_part);
+      if (braces) put('{');
+      if (mask & kTexFontSize) tex_save_fontsize(node);
+      if (mask & kTexFace) tex_save_fontface(node);
+    }
+    CEq* const after = runLast->m_next;
+    for (CEq* n = node; n != nullptr && n != after;) {
+      if (is_function_letter(n)) {
+        n = tex_save_function(n, runLast);
+        continue;
+      }
+      tex_save_braced_or_plain(n);
+      n = n->m_next;
+    }
+    if (braces) put('}');
+    node = after;
+  }
+  return node;
+}
+
+// ---- Function names ----
+
+// The letters of a word after its backslash, as they are (they have no
+// accents).
+void TexWriter::write_letters(CEq* from, SInt32 count) {
+  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) put(char(n->m_value & 0xFF));
+}
+
+// Letters in a face group are characters like any others, accents included.
+void TexWriter::write_face_group(CEq* from, SInt32 count) {
+  const FaceGroup group = function_face_group(__eqn);
+  put(group.opener);
+  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) tex_save_type_char(n);
+  put(group.closer);
+}
+
+CEq* TexWriter::tex_save_function(CEq* first, CEq* last) {
+  if (first == nullptr) return nullptr;
+  if (!is_function_letter(first)) return first;
+  // The run: function letters with first's size and class and no attribute
+  // bit that first lacks.
+  SInt32 n = 0;
+  CEq* after = first;
+  const UInt32 extra = kTexAttributeMask & ~own(first);
+  for (const CEq* stop = end_of(last); after != nullptr && after != stop && is_function_letter(after) &&
+                                        same_size_and_class(after, first) && (after->m_flags & extra) == 0;
+       after = after->m_next)
+    ++n;
+
+  CEq* node = first;
+  for (SInt32 done = 0; done < n;) {
+    const SInt32 left = n - done;
+    const auto plain = [](const CEq* c) { return is_function_letter(c) && !has_accents(c); };
+    // A command word or a symbol name goes into a face group, so that it
+    // does not read back as that command or symbol.
+    const Word command = word_from(node, left, plain);
+    SInt32 taken = 0;
+    if (command.letters() > 0 && yy_is_tex_command(command.command()) >= 0) {
+      taken = command.letters();
+    } else {
+      const UInt32 style = node->m_flags & kTexStyle;
+      const Word symbol =
+          word_from(node, left, [&](const CEq* c) { return plain(c) && (c->m_flags & kTexStyle) == style; });
+      if (symbol.letters() > 0 && yy_is_symbol_exactly(__eqn, symbol.command()) >= 0) taken = symbol.letters();
+    }
+    if (taken > 0) {
+      write_face_group(node, taken);
+    } else if (long row = 0, length = 0;
+               eq_is_function_plug_in(__eqn, node, &row, &length) && length > 0 && length <= left &&
+               word_from(node, SInt32(length), plain).letters() == length) {
+      // A function name of the model's list: "\sin".
+      put('\\');
+      write_letters(node, SInt32(length));
+      taken = SInt32(length);
+    } else {
+      // Any other word: "\xyz", which reads back as function-style text;
+      // but a word that begins a symbol name would read back as that
+      // symbol, and accents cannot follow the backslash: those go into a
+      // face group.
+      const Word rest = word_from(node, left, plain);
+      if (rest.letters() == left && yy_is_symbol(__eqn, rest.command()) < 0) {
+        put('\\');
+        write_letters(node, left);
+      } else {
+        write_face_group(node, left);
+      }
+      taken = left;
+    }
+    for (SInt32 i = 0; i < taken && node != nullptr; ++i) node = node->m_next;
+    done += taken;
+  }
+  // A blank ends the word before a letter, and at the end of a slot.
+  const CEq* box = first->m_parent;
+  if ((after != nullptr && after->m_type == EQTYPE_CHAR && after->m_subtype == EQCHAR_ONEBYTE &&
+       tex_is_letter(after->m_value & 0xFF)) ||
+      (after == nullptr && box != nullptr && box->m_parent != nullptr))
+    put(' ');
+  return after;
+}

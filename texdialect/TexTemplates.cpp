@@ -1,0 +1,333 @@
+#include "texdialect/TexTemplates.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/EqPlugIn.h"
+#include "texdialect/TexDialect.h"
+#include "texdialect/TexWriter.h"
+
+namespace {
+
+using K = TexPieceKind;
+
+// Pieces, children numbered from 0 (C1 is 0).
+constexpr TexPiece T(const char* text) { return {K::kText, -1, -1, text}; }
+constexpr TexPiece S(SInt8 child) { return {K::kSlot, child}; }
+constexpr TexPiece P(K kind, SInt8 child = -1, SInt8 other = -1) { return {kind, child, other}; }
+
+constexpr TexTemplateRow kUnsupportedRow = {"tex_save_unsupported", {P(K::kUnsupported)}};
+
+constexpr TexTemplateRow kRows[kTexTemplateRows] = {
+    {"tex_save_left_right", {P(K::kFence, 1, 2)}},
+    {"tex_save_left", {P(K::kFence, 1, -1)}},
+    {"tex_save_right", {P(K::kFence, -1, 1)}},
+    {"tex_save_upper_horizontal", {T("\\overbrace"), S(0), T("^"), S(1)}},
+    {"tex_save_lower_horizontal", {T("\\underbrace"), S(0), T("_"), S(1)}},
+    {"tex_save_mid", {T("{"), S(0), P(K::kSeparator, 2), S(1), T("}")}},
+    {"tex_save_vertical_fraction", {T("{"), S(1), T("\\over"), S(0), T("}")}},
+    {"tex_save_script_vertical_fraction", {T("{"), S(1), T("\\tover"), S(0), T("}")}},
+    {"tex_save_diagonal_fraction", {T("{"), S(0), T("\\diag"), S(1), T("}")}},
+    {"tex_save_script_diagonal_fraction", {T("{"), S(0), T("\\tdiag"), S(1), T("}")}},
+    {"tex_save_slash_fraction", {T("{"), S(0), T("\\slash"), S(1), T("}")}},
+    {"tex_save_sqrt", {P(K::kSqrtWord), S(0)}},
+    {"tex_save_root_of", {P(K::kRootWord), P(K::kRootIndex, 1), P(K::kRootOf), S(0)}},
+    {"tex_save_division", {T("\\division"), S(0)}},
+    {"tex_save_division_quotient", {T("\\division"), S(0), T("^"), S(1)}},
+    {"tex_save_subscript_superscript", {T("_"), S(0), T("^"), S(1)}},
+    {"tex_save_subscript", {T("_"), S(0)}},
+    {"tex_save_superscript", {T("^"), S(0)}},
+    {"tex_save_lsubscript_lsuperscript", {T("{}_"), S(0), T("^"), S(1)}},
+    {"tex_save_lsubscript", {T("{}_"), S(0)}},
+    {"tex_save_lsuperscript", {T("{}^"), S(0)}},
+    {"tex_save_under_over_script", {S(0), T("\\limits_"), S(1), T("^"), S(2)}},
+    {"tex_save_under_script", {S(0), T("\\limits_"), S(1)}},
+    {"tex_save_over_script", {S(0), T("\\limits^"), S(1)}},
+    {"tex_save_op_sub_super", {T("\\mathop"), S(0), T("_"), S(1), T("^"), S(2)}},
+    {"tex_save_op_sub", {T("\\mathop"), S(0), T("_"), S(1)}},
+    {"tex_save_op_super", {T("\\mathop"), S(0), T("^"), S(1)}},
+    {"tex_save_op_under_over", {T("\\mathop"), S(0), T("\\limits_"), S(1), T("^"), S(2)}},
+    {"tex_save_op_under", {T("\\mathop"), S(0), T("\\limits_"), S(1)}},
+    {"tex_save_op_over", {T("\\mathop"), S(0), T("\\limits^"), S(1)}},
+    {"tex_save_int_box", {P(K::kSign, 1), S(0)}},
+    {"tex_save_int_sub_box", {P(K::kSign, 2), T("_"), S(1), S(0)}},
+    {"tex_save_int_sub_super_box", {P(K::kSign, 3), T("_"), S(1), T("^"), S(2), S(0)}},
+    {"tex_save_int_under_box", {P(K::kSign, 2), T("\\limits_"), S(1), S(0)}},
+    {"tex_save_int_under_over_box", {P(K::kSign, 3), T("\\limits_"), S(1), T("^"), S(2), S(0)}},
+    {"tex_save_op_box", {P(K::kOperator, 1), S(0)}},
+    {"tex_save_op_sub_box", {P(K::kOperator, 2), T("\\nolimits_"), S(1), S(0)}},
+    {"tex_save_op_sub_super_box", {P(K::kOperator, 3), T("\\nolimits_"), S(1), T("^"), S(2), S(0)}},
+    {"tex_save_op_under_box", {P(K::kOperator, 2), T("\\limits_"), S(1), S(0)}},
+    {"tex_save_op_under_over_box", {P(K::kOperator, 3), T("\\limits_"), S(1), T("^"), S(2), S(0)}},
+    {"tex_save_longarrow_under_over", {P(K::kLongArrow, 2), T("\\limits_"), S(0), T("^"), S(1)}},
+    {"tex_save_longarrow_under", {P(K::kLongArrow, 1), T("\\limits_"), S(0)}},
+    {"tex_save_longarrow_over", {P(K::kLongArrow, 1), T("\\limits^"), S(0)}},
+    {"tex_save_underarrow", {P(K::kUnderArrow, 1), S(0)}},
+    {"tex_save_overarrow", {P(K::kOverArrow, 1), S(0)}},
+    {"tex_save_under", {P(K::kUnderMark, 1), S(0)}},
+    {"tex_save_over", {P(K::kOverMark, 1), S(0)}},
+    {"tex_save_matrix", {P(K::kMatrix)}},
+    {"tex_save_temp_left_accent", {P(K::kAccent, 1), S(0)}},
+    {"tex_save_temp_upper_accent", {P(K::kAccent, 1), S(0)}},
+    {"tex_save_temp_right_accent", {S(0), P(K::kAccent, 1)}},
+    {"tex_save_multibox", {S(0)}},
+    {"tex_save_buildrel", {T("\\buildrel"), S(1), T("\\over"), S(0)}},
+    {"tex_save_temp_wide", {P(K::kWide, 1), S(0)}},
+    {"tex_save_rdivision", {T("\\rdivision"), S(0)}},
+    {"tex_save_rdivision_quotient", {T("\\rdivision"), S(0), T("_"), S(1)}},
+    kUnsupportedRow,  // 56 negation
+    kUnsupportedRow,  // 57 framed box
+    kUnsupportedRow,  // 58 full-sized slot
+    kUnsupportedRow,  // 59 symbol-sized slot
+    {"tex_save_rdivision", {T("\\rdivision"), S(0)}},  // 60 angle division
+    {"tex_save_sqrt", {P(K::kSqrtWord), S(0)}},        // 61 reverse square root
+    {"tex_save_root_of", {P(K::kRootWord), P(K::kRootIndex, 1), P(K::kRootOf), S(0)}},  // 62
+    {"tex_save_overarrow", {P(K::kOverArrow, 1), S(0)}},  // 63 centre arrow
+    kUnsupportedRow,
+    kUnsupportedRow,
+    kUnsupportedRow,
+};
+
+// ---- Words chosen by a stretchy child's kind ----
+
+SInt32 variable_kind(const CEq* node) {
+  return node != nullptr && node->m_type == EQTYPE_VARIABLE ? node->m_subtype : -1;
+}
+
+// A fence's delimiter; null for a kind without one.
+const char* delimiter(SInt32 kind) {
+  switch (kind) {
+    case EQVARIABLE_LPAREN: return "(";
+    case EQVARIABLE_RPAREN: return ")";
+    case EQVARIABLE_LBRACKET: return "[";
+    case EQVARIABLE_RBRACKET: return "]";
+    case EQVARIABLE_LBRACE: return "\\{";
+    case EQVARIABLE_RBRACE: return "\\}";
+    case EQVARIABLE_LANGLE: return "<";
+    case EQVARIABLE_RANGLE: return ">";
+    case EQVARIABLE_LFLOOR: return "\\lfloor";
+    case EQVARIABLE_RFLOOR: return "\\rfloor";
+    case EQVARIABLE_LCEIL: return "\\lceil";
+    case EQVARIABLE_RCEIL: return "\\rceil";
+    case EQVARIABLE_LINE: return "|";
+    case EQVARIABLE_VERTICAL_DOUBLE_LINE:
+    case EQVARIABLE_VERTICAL_TRIPLE_LINE: return "\\|";
+    case EQVARIABLE_LBBRACKET: return "\\lbbracket";
+    case EQVARIABLE_RBBRACKET: return "\\rbbracket";
+    case EQVARIABLE_LOPENBRACKET: return "\\lopenbracket";
+    case EQVARIABLE_ROPENBRACKET: return "\\ropenbracket";
+    case EQVARIABLE_ULCORNER: return "\\lceil";
+    case EQVARIABLE_URCORNER: return "\\rceil";
+    case EQVARIABLE_LLCORNER: return "\\lfloor";
+    case EQVARIABLE_LRCORNER: return "\\rfloor";
+    case EQVARIABLE_ULLCORNER: return "[";
+    case EQVARIABLE_ULRCORNER: return "]";
+    default: return nullptr;
+  }
+}
+
+struct ArrowWords {
+  SInt32 kind;
+  const char* longArrow;
+  const char* under;
+  const char* over;
+};
+constexpr ArrowWords kArrows[] = {
+    {EQVARIABLE_LEFTARROW, "\\longleftarrow", "\\underleftarrow", "\\overleftarrow"},
+    {EQVARIABLE_RIGHTARROW, "\\longrightarrow", "\\underrightarrow", "\\overrightarrow"},
+    {EQVARIABLE_LEFTRIGHTARROW, "\\longleftrightarrow", "\\underleftrightarrow", "\\overleftrightarrow"},
+};
+
+struct MarkWords {
+  SInt32 kind;
+  const char* under;
+  const char* over;
+};
+constexpr MarkWords kMarks[] = {
+    {EQVARIABLE_OVERBRACE, nullptr, "\\overbrace"},       {EQVARIABLE_UNDERBRACE, "\\underbrace", nullptr},
+    {EQVARIABLE_OVERBRACKET, nullptr, "\\overbracket"},   {EQVARIABLE_UNDERBRACKET, "\\underbracket", nullptr},
+    {EQVARIABLE_OVERPAREN, nullptr, "\\overparen"},       {EQVARIABLE_UNDERPAREN, "\\underparen", nullptr},
+    {EQVARIABLE_LINE2, "\\underline", "\\overline"},      {EQVARIABLE_HORIZONTAL_DOUBLE_LINE, "\\undereq", "\\overeq"},
+    {EQVARIABLE_OVERTILDE, nullptr, "\\overtilde"},       {EQVARIABLE_OVERHAT, nullptr, "\\overhat"},
+};
+
+template <typename Row, size_t N>
+const Row* find_kind(const Row (&rows)[N], SInt32 kind) {
+  for (const Row& row : rows)
+    if (row.kind == kind) return &row;
+  return nullptr;
+}
+
+const char* arrow_word(const CEq* symbol, const char* ArrowWords::*which) {
+  const ArrowWords* row = find_kind(kArrows, variable_kind(symbol));
+  return row != nullptr ? row->*which : nullptr;
+}
+
+const char* mark_word(const CEq* symbol, const char* MarkWords::*which) {
+  const MarkWords* row = find_kind(kMarks, variable_kind(symbol));
+  return row != nullptr ? row->*which : nullptr;
+}
+
+// The bar of a middle fence: the "parallel" words for double and triple
+// lines, the "mid" words otherwise, by the alignment mode.
+const char* separator_word(const CEq* t, const CEq* bar) {
+  const SInt32 kind = variable_kind(bar);
+  const bool parallel = kind == EQVARIABLE_VERTICAL_DOUBLE_LINE || kind == EQVARIABLE_VERTICAL_TRIPLE_LINE;
+  switch (t->GetTemplateAlign()) {
+    case 0: return parallel ? "\\parallel" : "\\mid";
+    case 1: case 3: case 5: return parallel ? "\\bparallel" : "\\bmid";
+    case 2: case 4: return parallel ? "\\cparallel" : "\\cmid";
+    default: return nullptr;
+  }
+}
+
+const char* wide_word(const CEq* wide) {
+  if (wide == nullptr) return nullptr;
+  switch (wide->m_value) {
+    case 704: return "\\widehat";
+    case 706: return "\\widetriangle";
+    default: return nullptr;
+  }
+}
+
+// ---- Pieces that need more than a word ----
+
+// The fence words by alignment mode: the full dialect keeps modes 1 and 2,
+// the minimum-plain form has only \left and \right.
+struct FenceWords {
+  const char* left;
+  const char* right;
+};
+FenceWords fence_words(const TexWriter& w, const CEq* t) {
+  if (!w.minimum_plain()) {
+    if (t->GetTemplateAlign() == 1) return {"\\bleft", "\\bright"};
+    if (t->GetTemplateAlign() == 2) return {"\\cleft", "\\cright"};
+  }
+  return {"\\left", "\\right"};
+}
+
+// A side without a delimiter is written "."; with none on either side the
+// body stands alone.
+void write_fence(TexWriter& w, CEq* t, SInt8 left, SInt8 right) {
+  const char* open = left >= 0 ? delimiter(variable_kind(tex_child(t, left))) : nullptr;
+  const char* close = right >= 0 ? delimiter(variable_kind(tex_child(t, right))) : nullptr;
+  CEq* body = tex_child(t, 0);
+  if (open == nullptr && close == nullptr) {
+    w.tex_save_box(body);
+    return;
+  }
+  const FenceWords words = fence_words(w, t);
+  w.put(words.left);
+  w.put(open != nullptr ? open : ".");
+  w.tex_save_box(body);
+  w.put(words.right);
+  w.put(close != nullptr ? close : ".");
+}
+
+// In the minimum-plain form the index's braces become brackets: \sqrt[3]{x}.
+void write_root_index(TexWriter& w, CEq* index) {
+  const SInt32 start = w.length();
+  w.tex_save_box(index);
+  if (!w.minimum_plain() || w.length() == start || w.last_byte() != '}') return;
+  Handle text = w.text_block();
+  char* bytes = *text;
+  for (SInt32 i = start; i < w.length(); ++i)
+    if (bytes[i] == '{') {
+      bytes[i] = '[';
+      bytes[w.length() - 1] = ']';
+      return;
+    }
+}
+
+void write_cell(TexWriter& w, CEq* cell) {
+  if (cell == nullptr) return;
+  if (cell->m_type == EQTYPE_BOX) w.tex_save_type_box(cell, false, false);
+  if (cell->m_type == EQTYPE_MULTIBOX) w.tex_save_type_alignbox(cell, false, true);
+}
+
+// Rows as the longest column has them; a shorter column leaves its lower
+// cells empty.
+void write_matrix(TexWriter& w, CEq* t) {
+  std::vector<CEq*> columns;
+  size_t rows = 0;
+  for (CEq* column = t->m_child; column != nullptr; column = column->m_next) {
+    columns.push_back(column->m_child);
+    rows = std::max<size_t>(rows, size_t(eq_get_node_count(column->m_child)));
+  }
+  const CEqMatrixRecord* record = t->FindMatrixInfo();
+  const SInt32 alignH = record != nullptr ? record->m_halign : 0;
+  const SInt32 alignV = record != nullptr ? record->m_valign : 0;
+  w.put("\\matrix");
+  if (alignH == EQALIGN_H_LEFT) w.put("\\eqleft");
+  if (alignH == EQALIGN_H_RIGHT) w.put("\\eqright");
+  if (alignV == EQALIGN_V_TOP) w.put("\\eqtop");
+  if (alignV == EQALIGN_V_BOTTOM) w.put("\\eqbottom");
+  w.put('{');
+  w.put(kTexLineBreak);
+  for (size_t r = 0; r < rows; ++r) {
+    w.put('{');
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (c != 0) w.put('&');
+      write_cell(w, columns[c]);
+      if (columns[c] != nullptr) columns[c] = columns[c]->m_next;
+    }
+    w.put('}');
+    w.put("\\cr");
+    w.put(kTexLineBreak);
+  }
+  w.put('}');
+}
+
+void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
+  CEq* child = tex_child(t, p.child);
+  const bool mode1 = t->GetTemplateAlign() == 1;
+  switch (p.kind) {
+    case K::kEnd: break;
+    case K::kText: w.put(p.text); break;
+    case K::kSlot: w.tex_save_box(child); break;
+    case K::kSign: w.tex_save_integral(child); break;
+    case K::kOperator:
+      if (child != nullptr && child->m_type == EQTYPE_LARGEOP) w.put(get_sbtb_plug_in(w.document(), child->m_subtype));
+      break;
+    case K::kLongArrow: w.put(arrow_word(child, &ArrowWords::longArrow)); break;
+    case K::kUnderArrow: w.put(arrow_word(child, &ArrowWords::under)); break;
+    case K::kOverArrow: w.put(arrow_word(child, &ArrowWords::over)); break;
+    case K::kUnderMark: w.put(mark_word(child, &MarkWords::under)); break;
+    case K::kOverMark: w.put(mark_word(child, &MarkWords::over)); break;
+    case K::kAccent: w.tex_save_type_accent(child); break;
+    case K::kWide: w.put(wide_word(child)); break;
+    case K::kFence: write_fence(w, t, p.child, p.other); break;
+    case K::kSeparator: w.put(separator_word(t, child)); break;
+    case K::kRootWord:
+      if (w.minimum_plain())
+        w.put(mode1 ? "\\csqrt" : "\\sqrt");
+      else
+        w.put(mode1 ? "\\croot" : "\\root");
+      break;
+    case K::kSqrtWord: w.put(mode1 ? "\\csqrt" : "\\sqrt"); break;
+    case K::kRootIndex: write_root_index(w, child); break;
+    case K::kRootOf:
+      if (!w.minimum_plain()) w.put("\\of");
+      break;
+    case K::kMatrix: write_matrix(w, t); break;
+    case K::kUnsupported:
+      w.put("\\unsupported_template");
+      w.tex_save_box(t->m_child);
+      break;
+  }
+}
+
+}  // namespace
+
+const TexTemplateRow* tex_save_type_template(SInt32 row) {
+  return row >= 0 && row < kTexTemplateRows ? &kRows[row] : nullptr;
+}
+
+void tex_save_template(TexWriter& writer, CEq* node) {
+  const TexTemplateRow* row = tex_save_type_template(node->m_subtype);
+  if (row == nullptr) return;
+  for (const TexPiece& piece : row->pieces) {
+    if (piece.kind == TexPieceKind::kEnd) break;
+    write_piece(writer, node, piece);
+  }
+}

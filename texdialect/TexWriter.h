@@ -1,0 +1,111 @@
+// The writer of the TeX dialect. One TexWriter makes one text: it holds the
+// text block and the export's document and form, so that exports never share
+// state. The dispatch by node type, boxes, multiboxes, characters, accents,
+// integral signs and the leaf nodes are in TexWriter.cpp; the attribute
+// commands, runs and function names in TexStyles.cpp; the templates in
+// TexTemplates.cpp.
+#pragma once
+
+#include "model/CEq.h"
+#include "platform/memory/MacMemory.h"
+
+class CEqn;
+
+// The own-attribute bits of a node's flag word that the writer reads.
+inline constexpr UInt32 kTexMathType = 0x1;
+inline constexpr UInt32 kTexSize = 0x2;
+inline constexpr UInt32 kTexStyle = 0x4;
+inline constexpr UInt32 kTexClass = 0x8;
+inline constexpr UInt32 kTexFontName = 0x10;
+inline constexpr UInt32 kTexFontSize = 0x20;
+inline constexpr UInt32 kTexFace = 0x40;
+inline constexpr UInt32 kTexFurther = 0x1000;
+// A box sets attributes when its flags meet this mask.
+inline constexpr UInt32 kTexAttributeMask = 0x107e;
+// A run opens braces only for these bits (the style alone divides runs).
+inline constexpr UInt32 kTexGroupMask = 0x107a;
+
+// The line break of the dialect: a carriage return.
+inline constexpr char kTexLineBreak = '\r';
+
+class TexWriter {
+ public:
+  TexWriter(CEqn* document, UInt8 minimumPlainTeX);
+  ~TexWriter();
+  TexWriter(const TexWriter&) = delete;
+  TexWriter& operator=(const TexWriter&) = delete;
+
+  // "$$", the root, "$$" and a NUL: the finished block, which the caller
+  // takes over; null for a null node.
+  Handle eq_to_tex(CEq* node);
+
+  // ---- Appends ----
+  void put(const char* text);
+  void put(char c);
+  // The last byte written; 0 before the first.
+  char last_byte() const;
+  // The byte count written so far.
+  SInt32 length() const { return yy_pos; }
+  bool minimum_plain() const { return (gMinimumPlainTeXstyle & 1) != 0; }
+  CEqn* document() const { return __eqn; }
+  // The block being written (for the few writers that mend what they wrote).
+  Handle text_block() const { return yy_tex; }
+
+  // ---- Nodes (TexWriter.cpp) ----
+  void tex_save_eq(CEq* node);
+  // A template slot: a box with braces, a multibox in its own form.
+  void tex_save_box(CEq* slot);
+  void tex_save_type_box(CEq* box, bool standalone, bool group);
+  void tex_save_type_alignbox(CEq* multibox, bool standalone, bool group);
+  void tex_save_type_char(CEq* node);
+  void tex_save_type_accent(CEq* accent);
+  void tex_save_integral(CEq* sign);
+  // A node of a row that stands in braces so that the script after it
+  // applies to it whole.
+  void tex_save_braced_or_plain(CEq* node);
+
+  // ---- Attributes, runs and function names (TexStyles.cpp) ----
+  CEq* tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFlags, EQSIZE boxSize, UInt16 boxClass);
+  CEq* tex_save_function(CEq* first, CEq* last);
+  // The header ("\mathstyle", size and class commands) of a box or multibox
+  // and whether its group opens; the font switches after the "{".
+  void tex_save_attribute_header(const CEq* box, bool free);
+  bool tex_attribute_group_opens(const CEq* box) const;
+  void tex_save_font_switches(const CEq* box, bool free);
+  void tex_save_box_size(EQSIZE sizeClass);
+  void tex_save_part(UInt16 mathClass);
+  void tex_save_fontsize(const CEq* node);
+  void tex_save_fontface(const CEq* node);
+
+ private:
+  void tex_save_box_children(CEq* box, UInt32 mask);
+  void tex_save_english(CEq* node);
+  void tex_save_twobyte(CEq* node);
+  void tex_save_symbol(CEq* node);
+  void tex_save_onebyte_code(UInt8 code, bool blank);
+  void tex_save_separator(const CEq* node);
+  void tex_save_accent_lbrace(CEq* character);
+  void tex_save_accent_rbrace(CEq* character);
+  void tex_save_type_kind_of_integral(CEq* node);
+  void write_letters(CEq* from, SInt32 count);
+  void write_face_group(CEq* from, SInt32 count);
+
+  Handle yy_tex = nullptr;  // the text block while it is being written
+  SInt32 yy_pos = 0;        // its size so far
+  CEqn* __eqn = nullptr;    // the document being written
+  UInt8 gMinimumPlainTeXstyle = 0;
+};
+
+// ---- Shared by the writer's files ----
+
+// The n-th child (0-based) of node; null past the last.
+CEq* tex_child(const CEq* node, SInt32 n);
+// One-byte letter by the C locale's classification (A-Z, a-z).
+constexpr bool tex_is_letter(SInt32 code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
+bool tex_is_template(const CEq* node, SInt32 firstKind, SInt32 lastKind);
+// The candidate bits (own-attribute bits) whose stretch of siblings from
+// node on, up to last, is longest; all of them on a tie, 0 when none holds
+// any (TexStyles.cpp).
+UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates);
+// The text of one template node (TexTemplates.cpp).
+void tex_save_template(TexWriter& writer, CEq* node);
