@@ -2,8 +2,8 @@
 // converts opens in the model, and the document converts back to LaTeX;
 // LaTeX the program wrote, read and written again, comes back the same
 // (the first writing may differ from the input: a command the reader skips
-// is not written back). Seed it with tests/fixtures/latex as a second corpus
-// folder.
+// is not written back). The formulas of tests/fixtures/latex-corpus.tsv,
+// one a file between dollars, make a good second corpus folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,10 +29,7 @@ bool ThroughDocument(const std::string& latex, std::string& out) {
   if (more) return false;
   CEqn doc;
   // Whatever converts opens: the reader's budget is within the model's.
-  if (!eqtest::LoadEquation(doc, kvf)) {
-    if (kvf.find("\\CONTENT\n{\n\n}") != std::string::npos) return false;  // nothing was read
-    std::abort();
-  }
+  if (!eqtest::LoadEquation(doc, kvf)) std::abort();
   st_export_param_ltx params{};
   params.nMode = 4;
   params.ulPackages = 0xFFFFFFFF;

@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Whatever converts opens: the reader's budget is within the model's.
   CEqn doc;
-  if (!eqtest::LoadEquation(doc, kvf) && kvf.find("\\CONTENT\n{\n\n}") == std::string::npos) std::abort();
+  if (!eqtest::LoadEquation(doc, kvf)) std::abort();
   return 0;
 }

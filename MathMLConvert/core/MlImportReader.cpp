@@ -1,7 +1,9 @@
 #include "MathMLConvert/core/MlImportReader.h"
 
 #include <cstdlib>
+#include <memory>
 
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 
@@ -149,6 +151,9 @@ void CMlImportReader::WhitenPhantoms() {
 
 bool CMlImportReader::OutputKvf(std::string& out) {
   if (!m_pRoot) return false;
+  // An equation of nothing is one empty box, as the model writes it: an
+  // empty content group opens as no document.
+  if (m_pRoot->GetNumOfChildren() == 0 && !Append(*m_pRoot, std::make_unique<CMlBox>())) return false;
   out = m_Information.GenerateKvf(m_Params) + m_Context.Settings().GenerateKvf(m_Params) +
         m_pRoot->GenerateKvf(m_Context, m_Params);
   return true;

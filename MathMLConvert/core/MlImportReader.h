@@ -55,7 +55,8 @@ class CMlImportReader {
   CMlImportReader(const CMlImportReader&) = delete;
   CMlImportReader& operator=(const CMlImportReader&) = delete;
 
-  // The KVF text of the tree read last: header, settings and content.
+  // The KVF text of the tree read last: header, settings and content (an
+  // empty box when nothing was read).
   bool OutputKvf(std::string& out);
 
   CMlTopEquation* Root() const { return m_pRoot.get(); }

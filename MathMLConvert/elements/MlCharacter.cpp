@@ -282,7 +282,9 @@ std::string CMlCharacter::GenerateKvf(CMlContext&, const st_import_param& params
 // far-eastern character set, which the engine has no table for.
 std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(kMlEquationNotConverted, "two-byte text", params);
-  if (m_Attribute.m_bSet && m_Attribute.m_iFace == 0 && CMlEntities::IsFaceNoneString(m_strText))
+  // A word of a letter alphabet ("\mathbb{sin}") keeps its alphabet: it is
+  // no function name.
+  if (m_Attribute.m_bSet && m_Attribute.m_iFace == 0 && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText))
     return MlLatexFunctionName(m_strText, params.ulPackages);
   const int nudgeX = m_Attribute.m_iNudgeX;
   if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;

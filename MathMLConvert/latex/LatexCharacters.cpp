@@ -7,6 +7,7 @@
 // text of the user's East Asian language in its font; a Unicode leaf.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -163,6 +164,16 @@ bool CMlLatex::CreateSymbol(int symbolId, int characterKind, const CMlAttribute&
 }
 
 bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
+  // A control character is a blank, as the tokeniser reads it; a text that
+  // keeps its blanks (verbatim) has a space there. The model holds no
+  // control bytes as text: a NUL makes the document unreadable, and 1 to 4
+  // read back as the first byte of a two-byte code.
+  std::string blanked;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && IsLatexBlank(c); })) {
+    blanked.assign(text);
+    std::replace_if(blanked.begin(), blanked.end(), IsLatexBlank, ' ');
+    text = blanked;
+  }
   bool perCharacter = false;
   for (char c : text)
     perCharacter = perCharacter || static_cast<unsigned char>(c) >= 0x80 ||

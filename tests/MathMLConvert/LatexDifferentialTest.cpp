@@ -1,9 +1,9 @@
-// END-TO-END: the formulas of the LaTeX corpus through two reference engines
-// (KaTeX and Temml) and through ours (LaTeX to KVF to MathML, as dz_convert
-// does it), each reduced to the skeleton of its layout and texts. Ours gives
-// the skeleton of an engine that reads the formula, but for the formulas of
-// the table below, each with what is in the way; a listed formula that now
-// agrees fails, so the table only shrinks.
+// END-TO-END: the formulas of the LaTeX corpus through three reference
+// engines (KaTeX, Temml and MathJax) and through ours (LaTeX to KVF to
+// MathML, as dz_convert does it), each reduced to the skeleton of its layout
+// and texts. Ours gives the skeleton of an engine that reads the formula, but
+// for the formulas of the table below, each with what is in the way; a
+// listed formula that now agrees fails, so the table only shrinks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +74,7 @@ TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
   ASSERT_FALSE(dztest::InstalledProgram("node").empty()) << kInstall;
   ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/katex/package.json")) << kInstall;
   ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/temml/package.json")) << kInstall;
+  ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/mathjax-full/package.json")) << kInstall;
 
   const std::vector<std::string> formulas = CorpusFormulas();
   ASSERT_GE(formulas.size(), 200u);
@@ -86,9 +87,11 @@ TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
   }
   const auto katex = Skeletons("katex", {"node", kEngines + "/tex2mml.cjs", "katex", input}, folder);
   const auto temml = Skeletons("temml", {"node", kEngines + "/tex2mml.cjs", "temml", input}, folder);
+  const auto mathjax = Skeletons("mathjax", {"node", kEngines + "/tex2mml.cjs", "mathjax", input}, folder);
   const auto ours = Skeletons("ours", {DZ_CONVERT_TOOL, "latex", "mathml", "--lines", input}, folder, 1);
   ASSERT_EQ(katex.size(), formulas.size());
   ASSERT_EQ(temml.size(), formulas.size());
+  ASSERT_EQ(mathjax.size(), formulas.size());
   ASSERT_EQ(ours.size(), formulas.size());
 
   std::map<std::string, std::string> listed;
@@ -97,12 +100,13 @@ TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     SCOPED_TRACE(formulas[i]);
     auto agrees = [&](const std::string& engine) { return engine != "ERROR" && engine == ours[i]; };
-    const bool agree = agrees(katex[i]) || agrees(temml[i]);
+    const bool agree = agrees(katex[i]) || agrees(temml[i]) || agrees(mathjax[i]);
     agreeing += agree;
     if (listed.count(formulas[i]))
       EXPECT_FALSE(agree) << "agrees now: take it off the table";
     else
-      EXPECT_TRUE(agree) << "KaTeX: " << katex[i] << "\nTemml: " << temml[i] << "\nours:  " << ours[i];
+      EXPECT_TRUE(agree) << "KaTeX:   " << katex[i] << "\nTemml:   " << temml[i] << "\nMathJax: " << mathjax[i]
+                         << "\nours:    " << ours[i];
   }
   // Every listed formula is one of the corpus.
   for (const Disagreement& row : kDisagreements)

@@ -47,12 +47,15 @@ class LatexImport : public latextest::DocumentTest {
 
 TEST_F(LatexImport, ReadsThePieceAsKvf) {
   const struct {
-    const char* text;
+    std::string text;
     const char* content;
     std::string warnings = "";
     int index = 1;
   } cases[] = {
       {"$x+1$", "\\B{\\C(x)\\S(378)\\C(1)}"},
+      // A piece of nothing is an empty equation, as the model writes one.
+      {"\\[\\]", "\\B{}"},
+      {"$ $", "\\B{}"},
       // Pieces: the first of a text, each kind of delimiter, and a bare text
       // read as one inline piece.
       {"a $x$ b $$y$$ c", "\\B{\\C(x)}"},
@@ -76,6 +79,9 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       {"$x \\in\nA$", "\\B{\\C(x)\\S(226)\\C(A)}"},
       {"$x \\in\r\nA$", "\\B{\\C(x)\\S(226)\\C(A)}"},
       {"$x   $", "\\B{\\C(x)}"},
+      // Control characters are blanks; where blanks are kept, spaces.
+      {std::string("$\\verb|a\0b\x01""c\x04|$", 15), "\\B{\\C[,,,,,0,,1,0,1](a b c )}"},
+      {std::string("$a\0b$", 5), "\\B{\\C(a)\\C(b)}"},
       // Content: groups, pieces inside the piece, symbols, command words.
       {"${x}{{y}}$", "\\B{\\C(x)\\C(y)}"},
       {"\\[a $b$ c\\]", "\\B{\\C(a)\\C(b)\\C(c)}"},
@@ -125,7 +131,8 @@ TEST_F(LatexImport, DisplayDollarPiecesAreHandedBack) {
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.more);
     EXPECT_EQ(r.rest, c.rest);
-    EXPECT_EQ(r.content, "");
+    EXPECT_EQ(r.content, "\\B{}");
+    EXPECT_TRUE(Loads(r.kvf)) << r.kvf;
   }
 }
 

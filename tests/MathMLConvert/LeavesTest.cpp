@@ -476,6 +476,14 @@ TEST(LeafLatex, NeighboursAreSeparatedNotBraced) {
   EXPECT_EQ(sinx.Latex(LatexParams(0, 0)), "\\sin x");
 }
 
+// A function name in a letter alphabet is letters of that alphabet: the
+// command would lose the alphabet.
+TEST(LeafLatex, FunctionNameInAnAlphabetKeepsTheAlphabet) {
+  Tree tree({Leaf::kCharacters, 0, "sin", 0}, Look::kDoubleStruck);
+  tree.leaf->m_Attribute.m_iFace = 0;
+  EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LeafLatexParams()), "\\mathbb{sin}");
+}
+
 TEST(LeafLatex, FunctionNamesWithoutAmsAreUpright) {
   Tree tree({Leaf::kCharacters, 0, "cov", 0}, Look::kUpright);
   EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(0, 0)), "\\mathrm{cov}");

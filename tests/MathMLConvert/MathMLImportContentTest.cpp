@@ -64,7 +64,7 @@ const std::vector<Case>& OperatorCases() {
       {"scalarproduct", Math(Apply("scalarproduct", ab)), "\\B{\\C(a)\\S(126)\\C(b)}"},
       {"outerproduct", Math(Apply("outerproduct", ab)), "\\B{\\C(a)\\S(352)\\C(b)}"},
       // ---- arity
-      {"plus alone writes nothing", Math(Apply("plus", "")), ""},
+      {"plus alone writes nothing", Math(Apply("plus", "")), "\\B{}"},
       {"a unary minus", Math(Apply("minus", "<ci>a</ci>")), "\\B{\\S(291)\\C(a)}"},
       {"a unary plus", Math(Apply("plus", "<ci>a</ci>")), "\\B{\\S(378)\\C(a)}"},
       {"a unary times", Math(Apply("times", "<ci>a</ci>")), "\\B{\\C(a)}"},
@@ -73,7 +73,7 @@ const std::vector<Case>& OperatorCases() {
       {"text and comments between arguments", Math("<apply><plus/> <!-- x --> <ci>a</ci>\n<ci>b</ci></apply>"), "\\B{\\C(a)\\S(378)\\C(b)}"},
       {"reln is an apply", Math("<reln><eq/>" + ab + "</reln>"), "\\B{\\C(a)\\S(187)\\C(b)}"},
       {"declare writes nothing", Math(Apply("declare", ab) + "<ci>z</ci>"), "\\B{\\C(z)}"},
-      {"an empty apply writes nothing", Math("<apply/><apply> </apply>"), ""},
+      {"an empty apply writes nothing", Math("<apply/><apply> </apply>"), "\\B{}"},
       {"an empty apply in a sum is an empty pair", Math(Apply("plus", "<apply/><ci>a</ci>")), "\\B{" + T + "(0,3){\\B{}" + V + "(3)" + V + "(4)}\\S(378)\\C(a)}"},
       {"an operator still to come is a row", Math(Apply("abs", "<ci>x</ci>")), "\\B{\\C(x)}", "The Tag is not supported. Ignored. : abs\n"},
       {"an unknown operator is a row after its warning", Math(Apply("foo", ab)), "\\B{\\C(a)\\C(b)}",
@@ -86,7 +86,7 @@ const std::vector<Case>& LeafCases() {
   static const std::vector<Case> cases = {
       // ---- cn
       {"an integer", Math("<cn>42</cn>"), "\\B{\\C(42)}"},
-      {"an empty cn and ci", Math("<cn/><ci> </ci>"), ""},
+      {"an empty cn and ci", Math("<cn/><ci> </ci>"), "\\B{}"},
       {"a rational", Math("<cn type='rational'>22<sep/>7</cn>"), "\\B{\\C(22)\\C(/)\\C(7)}"},
       {"a rational with one part", Math("<cn type='rational'>22</cn>"), "\\B{\\C(22)\\C(/)}"},
       {"complex-cartesian", Math("<cn type='complex-cartesian'>3<sep/>4</cn>"), "\\B{\\C(3)\\S(378)\\C(4)\\C(i)}"},
@@ -101,7 +101,7 @@ const std::vector<Case>& LeafCases() {
       // ---- ci
       {"an identifier", Math("<ci>x</ci>"), "\\B{\\C(x)}"},
       {"every letter beyond ASCII", Math("<ci>caf&#xE9;</ci><ci>&#x3B1;&#x3B2;</ci>"), "\\B{\\C[,,,,,,12,0,,1](c)\\C[,,,,,,12,0,,1](a)\\C[,,,,,,12,0,,1](f)\\u[,,,,,,12,0,,1](233)\\S[,,,,,,12,0,,1](57)\\S[,,,,,,12,0,,1](81)}"},
-      {"an invisible times writes nothing", Math("<ci>&#x2062;</ci>"), ""},
+      {"an invisible times writes nothing", Math("<ci>&#x2062;</ci>"), "\\B{}"},
       {"a named character", Math("<ci>&alpha;</ci>"), "\\B{\\S(57)}"},
       {"a set under union is its name", Math(Apply("union", "<ci type='set'>A</ci><ci type='set'>B</ci>")), "\\B{\\C(A)\\C(B)}", "The Tag is not supported. Ignored. : union\n"},
       {"a set under plus is an element of it", Math(Apply("plus", "<ci>x</ci><ci type='set'>A</ci>")), "\\B{\\C(x)\\S(378)\\S(226)\\C(A)}"},

@@ -71,16 +71,14 @@ class ImportTest : public eqtest::DocumentTest {
     UseBundledDtd();
   }
   // The import of the text, expected to succeed with the content and to
-  // open in the model (an equation of nothing is no document).
+  // open in the model.
   Imported ExpectContent(const char* what, const std::string& mathml, const st_import_param& params,
                          const std::string& content) {
     Imported r = Import(mathml, params);
     EXPECT_TRUE(r.ok) << what << ": " << r.code << " " << r.detail;
     EXPECT_EQ(r.content, content) << what;
     CEqn doc;
-    if (!content.empty()) {
-      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << what;
-    }
+    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << what;
     return r;
   }
 };

@@ -2,7 +2,7 @@
 // LaTeX formulas to MathML through a reference engine: one formula a line of
 // the file (or of standard input), its MathML on one line of standard output,
 // or "ERROR " and the engine's message when the engine refuses it.
-//   node tex2mml.cjs katex|temml [--display] [FILE]
+//   node tex2mml.cjs katex|temml|mathjax [--display] [FILE]
 'use strict';
 const fs = require('fs');
 const readline = require('readline');
@@ -20,13 +20,30 @@ const engines = {
     const temml = require('temml');
     return (tex, display) => temml.renderToString(tex, {displayMode: display, throwOnError: true, strict: false});
   },
+  mathjax: () => {
+    const js = (path) => require('mathjax-full/js/' + path);
+    const {mathjax} = js('mathjax.js');
+    const {TeX} = js('input/tex.js');
+    const {AllPackages} = js('input/tex/AllPackages.js');
+    const {STATE} = js('core/MathItem.js');
+    const {SerializedMmlVisitor} = js('core/MmlTree/SerializedMmlVisitor.js');
+    js('handlers/html.js').RegisterHTMLHandler(js('adaptors/liteAdaptor.js').liteAdaptor());
+    // Every package but the proof trees, which need a typesetting output,
+    // and "noundefined", which would show an unknown command in red rather
+    // than refuse the formula.
+    const packages = AllPackages.filter((p) => !['bussproofs', 'noundefined'].includes(p));
+    const input = new TeX({packages, formatError: (jax, error) => { throw error; }});
+    const document = mathjax.document('', {InputJax: input});
+    const serializer = new SerializedMmlVisitor();
+    return (tex, display) => serializer.visitTree(document.convert(tex, {display, end: STATE.CONVERT}), document);
+  },
 };
 
 const [name, ...rest] = process.argv.slice(2);
 const display = rest.includes('--display');
 const files = rest.filter((a) => a !== '--display');
 if (!engines[name] || files.length > 1) {
-  process.stderr.write('usage: tex2mml.cjs katex|temml [--display] [FILE]\n');
+  process.stderr.write('usage: tex2mml.cjs katex|temml|mathjax [--display] [FILE]\n');
   process.exit(2);
 }
 const convert = engines[name]();
