@@ -1,15 +1,24 @@
 // Converts the equation fixtures from KVF text through the engine's entry
 // functions, in every export format (MathML, the XHTML page, the four LaTeX
 // forms, AsciiMath, WolframAlpha input and spoken text), and prints
-// microseconds per equation for each. Then the large inputs, to MathML and
-// LaTeX: a 10 MB character run, a run of 400,000 characters that MathML
-// writes as references, and a document of 240,000 items (the engine, like
-// the model, reads at most 250,000); each prints its time and how far the
-// process's peak memory grew.
+// microseconds per equation for each. Then one call of each export on a
+// one-symbol equation (the fixed cost of a conversion: the settings every
+// document carries) and on the largest fixture that is not a stress test.
+// Then a batch: every fixture to MathML on 1, 2, 4 and 8 threads at once,
+// each thread's outputs checked against those of one thread alone, in
+// equations per minute. Then the large inputs, to MathML and LaTeX: a 10 MB
+// character run, a run of 400,000 characters that MathML writes as
+// references, and a document of 240,000 items (the engine, like the model,
+// reads at most 250,000); each prints its time and how far the process's
+// peak memory grew.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/MathMLConvert/ExportFormats.h"
@@ -41,6 +50,70 @@ void PerEquation(benchmark::State& state, const exporttest::Format& format) {
     }
   state.counters["us/equation"] = benchmark::Counter(double(state.iterations()) * double(Texts().size()) / 1e6,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The first fixture's document with its content cut down to one symbol.
+const std::string& OneSymbol() {
+  static const std::string text = [] {
+    const std::string& first = Texts().front();
+    return first.substr(0, first.find("\\CONTENT")) + "\\CONTENT{\\B{\\C(x)}}";
+  }();
+  return text;
+}
+
+// The largest fixture that is a real equation, not a stress test.
+const std::string& LargestRealistic() {
+  static const std::string text = [] {
+    std::string largest;
+    for (const auto& entry : eqtest::ReadEquationIndex())
+      if (entry.file.rfind("stress-", 0) != 0) {
+        std::string fixture = eqtest::ReadEquationFixture(entry);
+        if (fixture.size() > largest.size()) largest = std::move(fixture);
+      }
+    return largest;
+  }();
+  return text;
+}
+
+void OneCall(benchmark::State& state, const std::string& (*text)(), const exporttest::Format& format) {
+  std::string out;
+  if (!format.convert(text(), out)) state.SkipWithError("the equation does not convert");
+  for (auto _ : state) {
+    format.convert(text(), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["input_bytes"] = double(text().size());
+}
+
+// Every fixture to MathML on each of the threads at once, started together;
+// each thread keeps its outputs, which must equal those of one thread
+// alone: the engine's records and settings are the thread's own.
+void Batch(benchmark::State& state) {
+  const auto threads = static_cast<std::size_t>(state.range(0));
+  const exporttest::Format& mathml = exporttest::kFormats[0];
+  std::vector<std::string> expected(Texts().size());
+  for (std::size_t i = 0; i < Texts().size(); ++i) mathml.convert(Texts()[i], expected[i]);
+  std::size_t converted = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::vector<std::string>> outputs(threads, std::vector<std::string>(Texts().size()));
+    std::atomic<std::size_t> ready = 0;
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t)
+      pool.emplace_back([&, t] {
+        ++ready;
+        while (ready < threads) std::this_thread::yield();
+        for (int round = 0; round < 20; ++round)
+          for (std::size_t i = 0; i < Texts().size(); ++i) mathml.convert(Texts()[i], outputs[t][i]);
+      });
+    for (std::thread& thread : pool) thread.join();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const std::vector<std::string>& out : outputs)
+      if (out != expected) state.SkipWithError("a thread's output differs from one thread's alone");
+    converted += threads * 20 * Texts().size();
+  }
+  state.counters["equations/min"] = double(converted) * 60 / seconds;
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -82,6 +155,19 @@ const bool kRegistered = [] {
   for (const exporttest::Format& format : exporttest::kFormats)
     benchmark::RegisterBenchmark((std::string("BM_To/") + format.name).c_str(), PerEquation, format)
         ->Unit(benchmark::kMillisecond);
+  for (const exporttest::Format& format : exporttest::kFormats) {
+    benchmark::RegisterBenchmark((std::string("BM_OneSymbol/") + format.name).c_str(), OneCall, OneSymbol, format)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("BM_Largest/") + format.name).c_str(), OneCall, LargestRealistic,
+                                 format)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  // Wall time: the threads run beside the one that measures.
+  benchmark::RegisterBenchmark("BM_Batch/MathML", Batch)
+      ->RangeMultiplier(2)
+      ->Range(1, 8)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   for (const LargeInput& input : kLargeInputs)
     for (const exporttest::Format& format : {exporttest::kFormats[0], exporttest::kFormats[2]})
       benchmark::RegisterBenchmark((std::string("BM_Large/") + input.name + "/" + format.name).c_str(), Large, input,

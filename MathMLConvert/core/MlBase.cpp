@@ -40,9 +40,8 @@ CMlAttribute* CMlBase::GetExistAttribute() const {
 }
 
 bool CMlBase::HasSiblingType(int kind) const {
-  const auto* parent = dynamic_cast<const CMlTemplate*>(m_pParent);
-  if (!parent) return m_iKind == kind;
-  return parent->HasChildrenType(kind);
+  if (!m_pParent) return m_iKind == kind;
+  return m_pParent->HasChildrenType(kind);
 }
 
 std::string CMlBase::GetColor() const {

@@ -10,6 +10,7 @@
 #include "MathMLConvert/core/MlXML.h"
 
 class CMlContext;
+class CMlTemplate;
 
 // Node kinds; generators test children and siblings by them.
 enum : int {
@@ -101,6 +102,6 @@ class CMlBase {
   static std::string PutLatexParenthesis(const std::string& text, int kind);
 
   int m_iKind;
-  CMlBase* m_pParent = nullptr;  // not owned
+  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes
   CMlAttribute m_Attribute;
 };

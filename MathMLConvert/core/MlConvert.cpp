@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <new>
 #include <functional>
 #include <vector>
@@ -29,9 +31,15 @@ constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 // The deepest nesting of groups in the text: a byte after a backslash is
 // data, as the KVF scanner reads it.
 int DeepestNesting(const std::string& text) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c) plain[c] = std::string_view("\\{([})]").find(char(c)) == std::string_view::npos;
+    return plain;
+  }();
   int depth = 0, deepest = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (kPlain[static_cast<unsigned char>(c)]) continue;
     if (c == '\\') {
       ++i;
     } else if (c == '{' || c == '(' || c == '[') {

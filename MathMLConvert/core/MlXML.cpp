@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlXMLBuilt.h"
 
 using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
@@ -404,35 +405,51 @@ CMlstring::CMlstring(const char16_t* text) : m_str(ToUtf8(text)) {}
 
 // ---------------------------------------------------------------- nodes
 
-CMlXMLNodeList CMlXMLNode::GetNodeList() const { return CMlXMLNodeList(m_pNode); }
+CMlXMLNodeList CMlXMLNode::GetNodeList() const {
+  return m_pBuilt ? CMlXMLNodeList(m_pBuilt) : CMlXMLNodeList(m_pNode);
+}
+
+const char16_t* CMlXMLNode::Value16(std::u16string& holder) const {
+  if (m_pNode) return m_pNode->getNodeValue();
+  if (!m_pBuilt || (m_pBuilt->type != MlBuiltNode::kText && m_pBuilt->type != MlBuiltNode::kComment)) return nullptr;
+  holder = MlUtf8ToUtf16(m_pBuilt->value);
+  return holder.c_str();
+}
 
 int CMlXMLNode::GetNodeType() const {
+  if (m_pBuilt) return m_pBuilt->type;
   if (!m_pNode) return 0;
   int type = m_pNode->getNodeType();
   return type >= 1 && type <= 12 ? type : 0;
 }
 
 std::string CMlXMLNode::GetNodeName(const std::string& readingPrefix) const {
-  if (!m_pNode) return {};
-  std::string name = ToUtf8(m_pNode->getNodeName());
+  if (!m_pNode && !m_pBuilt) return {};
+  std::string name = m_pNode                                  ? ToUtf8(m_pNode->getNodeName())
+                     : m_pBuilt->type == MlBuiltNode::kText    ? "#text"
+                     : m_pBuilt->type == MlBuiltNode::kComment ? "#comment"
+                                                               : m_pBuilt->name;
   if (!readingPrefix.empty() && name.compare(0, readingPrefix.size(), readingPrefix) == 0)
     name.erase(0, readingPrefix.size());
   return name;
 }
 
 std::string CMlXMLNode::GetNodeValue() const {
-  return m_pNode ? ToUtf8(m_pNode->getNodeValue()) : std::string();
+  std::u16string holder;
+  return ToUtf8(Value16(holder));
 }
 
 bool CMlXMLNode::IsMultiByte() const {
-  const XMLCh* value = m_pNode ? m_pNode->getNodeValue() : nullptr;
+  std::u16string holder;
+  const XMLCh* value = Value16(holder);
   for (std::size_t i = 0, n = Length16(value); i < n; ++i)
     if (value[i] > 126) return true;
   return false;
 }
 
 bool CMlXMLNode::GetMultiByte(bool& multiByte, unsigned int& code, std::string& text, int& position) const {
-  const XMLCh* value = m_pNode ? m_pNode->getNodeValue() : nullptr;
+  std::u16string holder;
+  const XMLCh* value = Value16(holder);
   std::size_t n = Length16(value);
   std::size_t i = position < 0 ? 0 : static_cast<std::size_t>(position);
   while (i < n && value[i] < 33) ++i;
@@ -459,21 +476,32 @@ const DOMAttr* GivenAttribute(DOMNode* node, const std::string& name) {
 
 }  // namespace
 
-bool CMlXMLNode::IsAttrValue(const std::string& name) const { return GivenAttribute(m_pNode, name) != nullptr; }
+bool CMlXMLNode::IsAttrValue(const std::string& name) const {
+  if (m_pBuilt) return m_pBuilt->Attribute(name) != nullptr;
+  return GivenAttribute(m_pNode, name) != nullptr;
+}
 
 std::string CMlXMLNode::GetAttrValue(const std::string& name) const {
+  if (m_pBuilt) {
+    const std::string* value = m_pBuilt->Attribute(name);
+    return value ? ToUtf8(MlUtf8ToUtf16(*value).c_str()) : std::string();
+  }
   const DOMAttr* attribute = GivenAttribute(m_pNode, name);
   return attribute ? ToUtf8(attribute->getValue()) : std::string();
 }
 
 unsigned int CMlXMLNode::GetAttrValueCode(const std::string& name) const {
-  const DOMAttr* attribute = GivenAttribute(m_pNode, name);
-  const XMLCh* value = attribute ? attribute->getValue() : nullptr;
+  std::u16string holder;
+  const std::string* built = m_pBuilt ? m_pBuilt->Attribute(name) : nullptr;
+  if (built) holder = MlUtf8ToUtf16(*built);
+  const DOMAttr* attribute = m_pBuilt ? nullptr : GivenAttribute(m_pNode, name);
+  const XMLCh* value = built ? holder.c_str() : attribute ? attribute->getValue() : nullptr;
   std::size_t len = Length16(value), i = 0;
   return len ? NextUtf16(value, len, i) : 0;
 }
 
 CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) {
+  if (m_pBuilt || child.m_pBuilt) return InsertBuilt(child, false, "CMlXMLNode::AppendChild");
   if (!m_pNode || child.IsNull()) return {};
   try {
     return CMlXMLNode(m_pNode->appendChild(child.GetNode()));
@@ -484,6 +512,7 @@ CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) {
 }
 
 CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& child) {
+  if (m_pBuilt || child.m_pBuilt) return InsertBuilt(child, true, "CMlXMLNode::InsertFirst");
   if (!m_pNode || child.IsNull()) return {};
   try {
     return CMlXMLNode(m_pNode->insertBefore(child.GetNode(), m_pNode->getFirstChild()));
@@ -493,11 +522,30 @@ CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& child) {
   }
 }
 
-CMlXMLNode CMlXMLNode::GetParentNode() const { return CMlXMLNode(m_pNode ? m_pNode->getParentNode() : nullptr); }
+CMlXMLNode CMlXMLNode::InsertBuilt(const CMlXMLNode& child, bool first, const char* where) {
+  if (IsNull() || child.IsNull()) return {};
+  // A node of a built document goes only under a node of the same one.
+  if (!m_pBuilt || !child.m_pBuilt || !MlBuiltTree::Insert(m_pBuilt, child.m_pBuilt, first)) {
+    SetXmlError(where);
+    return {};
+  }
+  return child;
+}
+
+CMlXMLNode CMlXMLNode::GetParentNode() const {
+  if (m_pBuilt) return CMlXMLNode(m_pBuilt->parent);
+  return CMlXMLNode(m_pNode ? m_pNode->getParentNode() : nullptr);
+}
 
 void CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) {
+  const std::string_view given(name.c_str(), strnlen(name.c_str(), name.size()));
+  if (m_pBuilt) {
+    if (m_pBuilt->type != MlBuiltNode::kElement || !m_pBuilt->SetAttribute(given, value))
+      SetXmlError("CMlXMLElement::SetAttribute");
+    return;
+  }
   if (!m_pNode) return;
-  std::u16string n = MlUtf8ToUtf16(name.substr(0, strnlen(name.c_str(), name.size())));
+  std::u16string n = MlUtf8ToUtf16(std::string(given));
   std::u16string v = MlUtf8ToUtf16(value);
   try {
     static_cast<DOMElement*>(m_pNode)->setAttribute(n.c_str(), v.c_str());
@@ -507,9 +555,15 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
 }
 
 CMlXMLNodeList::CMlXMLNodeList(DOMNode* parent) {
-  auto nodes = std::make_shared<std::vector<DOMNode*>>();
+  auto nodes = std::make_shared<std::vector<CMlXMLNode>>();
   for (DOMNode* child = parent ? parent->getFirstChild() : nullptr; child; child = child->getNextSibling())
-    nodes->push_back(child);
+    nodes->emplace_back(child);
+  m_pNodes = std::move(nodes);
+}
+
+CMlXMLNodeList::CMlXMLNodeList(const MlBuiltNode* parent) {
+  auto nodes = std::make_shared<std::vector<CMlXMLNode>>();
+  for (MlBuiltNode* child : parent->children) nodes->emplace_back(child);
   m_pNodes = std::move(nodes);
 }
 
@@ -517,7 +571,7 @@ int CMlXMLNodeList::GetLength() const { return m_pNodes ? static_cast<int>(m_pNo
 
 CMlXMLNode CMlXMLNodeList::GetItem(int index) const {
   if (index < 0 || index >= GetLength()) return {};
-  return CMlXMLNode((*m_pNodes)[static_cast<std::size_t>(index)]);
+  return (*m_pNodes)[static_cast<std::size_t>(index)];
 }
 
 // ---------------------------------------------------------------- document
@@ -569,27 +623,15 @@ CMlXMLDocument::~CMlXMLDocument() {
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
-  if (!m_bInitialized) {
+  if (!m_bInitialized || !MlIsXmlName(rootName)) {
     SetXmlError("CMlXMLDocument::CreateByRoot");
     return false;
   }
-  try {
-    DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(u"LS");
-    if (!impl) {
-      SetXmlError("CMlXMLDocument::CreateByRoot");
-      return false;
-    }
-    std::u16string ns = MlUtf8ToUtf16(namespaceURI);
-    std::u16string name = MlUtf8ToUtf16(rootName);
-    DOMDocument* doc = impl->createDocument(ns.empty() ? nullptr : ns.c_str(), name.c_str(), nullptr);
-    if (m_pDocument) m_pDocument->release();
-    m_pDocument = doc;
-    m_strNamespace = ns;
-    return true;
-  } catch (...) {
-    SetXmlError("CMlXMLDocument::CreateByRoot");
-    return false;
-  }
+  if (m_pDocument) m_pDocument->release();
+  m_pDocument = nullptr;
+  m_pBuilt = std::make_unique<MlBuiltTree>(rootName, namespaceURI);
+  m_strNamespace = MlUtf8ToUtf16(namespaceURI);
+  return true;
 }
 
 bool CMlXMLDocument::CreateByXML(const std::string& text) {
@@ -642,6 +684,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     }
     if (m_pDocument) m_pDocument->release();
     m_pDocument = doc;
+    m_pBuilt.reset();
     m_strNamespace.clear();
     return true;
   } catch (const OutOfMemoryException&) {
@@ -657,6 +700,10 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
 }
 
 CMlXMLElement CMlXMLDocument::GetRootElement() {
+  if (m_pBuilt) {
+    if (!m_pBuilt->Root()) SetXmlError("CMlXMLDocument::GetRootElement");
+    return CMlXMLElement(m_pBuilt->Root());
+  }
   DOMElement* root = nullptr;
   try {
     if (m_pDocument) root = m_pDocument->getDocumentElement();
@@ -670,6 +717,11 @@ CMlXMLElement CMlXMLDocument::GetRootElement() {
 void CMlXMLDocument::SetPrefix(const std::string& prefix) { m_strPrefix = prefix + ":"; }
 
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
+  if (m_pBuilt) {
+    MlBuiltNode* element = m_pBuilt->MakeElement(m_strPrefix + name);
+    if (!element) SetXmlError("CMlXMLDocument::CreateElement");
+    return CMlXMLElement(element);
+  }
   if (!m_pDocument) return {};
   std::u16string qualified = MlUtf8ToUtf16(m_strPrefix + name);
   try {
@@ -685,18 +737,25 @@ CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
 }
 
 CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
+  if (m_pBuilt) return CMlXMLText(m_pBuilt->MakeText(text));
   if (!m_pDocument) return {};
   std::u16string t = MlUtf8ToUtf16(text);
   return CMlXMLText(m_pDocument->createTextNode(t.c_str()));
 }
 
 CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) {
+  if (m_pBuilt) return CMlXMLComment(m_pBuilt->MakeComment(CommentSafe(text)));
   if (!m_pDocument) return {};
   std::u16string t = MlUtf8ToUtf16(CommentSafe(text));
   return CMlXMLComment(m_pDocument->createComment(t.c_str()));
 }
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
+  if (m_pBuilt) {
+    MlBuiltNode* reference = m_pBuilt->MakeEntityReference(name);
+    if (!reference) SetXmlError("CMlXMLDocument::CreateEntityReference");
+    return CMlXMLEntityReference(reference);
+  }
   if (!m_pDocument) return {};
   std::u16string n = MlUtf8ToUtf16(name);
   try {
@@ -707,8 +766,47 @@ CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& n
   }
 }
 
+namespace {
+
+// A copy of a parsed document's node in a built tree, as the DOM imports
+// it: the attributes the text gave, and with deep the children (an entity
+// reference comes without the expansion it had).
+MlBuiltNode* CopyIntoBuilt(MlBuiltTree& tree, const DOMNode* node, bool deep) {
+  MlBuiltNode* copy = nullptr;
+  switch (node->getNodeType()) {
+    case DOMNode::ELEMENT_NODE: {
+      copy = tree.MakeElement(ToUtf8(node->getNodeName()));
+      const DOMNamedNodeMap* attributes = node->getAttributes();
+      for (XMLSize_t i = 0; copy && attributes && i < attributes->getLength(); ++i) {
+        const auto* attribute = static_cast<const DOMAttr*>(attributes->item(i));
+        if (attribute->getSpecified()) copy->SetAttribute(ToUtf8(attribute->getName()), ToUtf8(attribute->getValue()));
+      }
+      break;
+    }
+    case DOMNode::TEXT_NODE:
+    case DOMNode::CDATA_SECTION_NODE: return tree.MakeText(ToUtf8(node->getNodeValue()));
+    case DOMNode::COMMENT_NODE: return tree.MakeComment(ToUtf8(node->getNodeValue()));
+    case DOMNode::ENTITY_REFERENCE_NODE: return tree.MakeEntityReference(ToUtf8(node->getNodeName()));
+    default: return nullptr;
+  }
+  for (const DOMNode* child = node->getFirstChild(); copy && deep && child; child = child->getNextSibling())
+    if (MlBuiltNode* c = CopyIntoBuilt(tree, child, true)) MlBuiltTree::Insert(copy, c, false);
+  return copy;
+}
+
+}  // namespace
+
 CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
-  if (!m_pDocument || node.IsNull()) return {};
+  if (m_pBuilt && node.GetNode()) {
+    MlBuiltNode* copy = CopyIntoBuilt(*m_pBuilt, node.GetNode(), deep);
+    if (!copy) SetXmlError("CMlXMLDocument::ImportNode");
+    return CMlXMLNode(copy);
+  }
+  // Nodes of built documents are not copied: no reader needs it.
+  if (!m_pDocument || !node.GetNode()) {
+    if (!node.IsNull()) SetXmlError("CMlXMLDocument::ImportNode");
+    return {};
+  }
   try {
     return CMlXMLNode(m_pDocument->importNode(node.GetNode(), deep));
   } catch (const DOMException&) {
@@ -870,6 +968,19 @@ class XmlWriter {
 }  // namespace
 
 bool CMlXMLDocument::GetXML(int format, std::string& out) {
+  if (m_pBuilt) {
+    if (!m_pBuilt->Root()) {
+      SetXmlError("CMlXMLDocument::GetXML");
+      return false;
+    }
+    try {
+      out = m_pBuilt->Serialise(format == 1);
+      return true;
+    } catch (...) {
+      SetXmlError("CMlXMLDocument::GetXML");
+      return false;
+    }
+  }
   DOMElement* root = m_pDocument ? m_pDocument->getDocumentElement() : nullptr;
   if (!root) {
     SetXmlError("CMlXMLDocument::GetXML");

@@ -34,15 +34,20 @@ class DOMNode;
 XERCES_CPP_NAMESPACE_END
 
 class CMlXMLDocument;
+struct MlBuiltNode;  // a node of a document the engine builds (MlXMLBuilt.h)
+class MlBuiltTree;
 
 class CMlXMLNode {
  public:
   CMlXMLNode() = default;
   explicit CMlXMLNode(XERCES_CPP_NAMESPACE::DOMNode* node) : m_pNode(node) {}
+  explicit CMlXMLNode(MlBuiltNode* node) : m_pBuilt(node) {}
   virtual ~CMlXMLNode() = default;
 
-  bool IsNull() const { return m_pNode == nullptr; }
+  bool IsNull() const { return m_pNode == nullptr && m_pBuilt == nullptr; }
+  // The library's node of a parsed document; null for a built one.
   XERCES_CPP_NAMESPACE::DOMNode* GetNode() const { return m_pNode; }
+  MlBuiltNode* GetBuilt() const { return m_pBuilt; }
 
   class CMlXMLNodeList GetNodeList() const;
   // The DOM node type 1 to 12; 0 for anything else (and for no node).
@@ -70,13 +75,20 @@ class CMlXMLNode {
   CMlXMLNode GetParentNode() const;
 
  protected:
+  CMlXMLNode InsertBuilt(const CMlXMLNode& child, bool first, const char* where);
+  // The value as the library holds it (UTF-16), for a built node through
+  // holder; null for no value.
+  const char16_t* Value16(std::u16string& holder) const;
+
   XERCES_CPP_NAMESPACE::DOMNode* m_pNode = nullptr;
+  MlBuiltNode* m_pBuilt = nullptr;
 };
 
 class CMlXMLElement : public CMlXMLNode {
  public:
   CMlXMLElement() = default;
   explicit CMlXMLElement(XERCES_CPP_NAMESPACE::DOMNode* node) : CMlXMLNode(node) {}
+  explicit CMlXMLElement(MlBuiltNode* node) : CMlXMLNode(node) {}
   // Sets an attribute without prefix; the name is taken up to its first NUL.
   void SetAttribute(const std::string& name, const std::string& value);
 };
@@ -104,6 +116,7 @@ class CMlXMLNodeList {
  public:
   CMlXMLNodeList() = default;
   explicit CMlXMLNodeList(XERCES_CPP_NAMESPACE::DOMNode* parent);
+  explicit CMlXMLNodeList(const MlBuiltNode* parent);
   virtual ~CMlXMLNodeList() = default;
 
   int GetLength() const;
@@ -111,7 +124,7 @@ class CMlXMLNodeList {
   CMlXMLNode GetItem(int index) const;
 
  private:
-  std::shared_ptr<const std::vector<XERCES_CPP_NAMESPACE::DOMNode*>> m_pNodes;
+  std::shared_ptr<const std::vector<CMlXMLNode>> m_pNodes;
 };
 
 // A UTF-8 text made from a library string.
@@ -145,6 +158,8 @@ class CMlXMLDocument {
   CMlXMLDocument(const CMlXMLDocument&) = delete;
   CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
 
+  // A document to build, with its root element; it is held in the engine's
+  // own tree (MlXMLBuilt.h) and serialises as the library's DOM would.
   bool CreateByRoot(const std::string& rootName, const std::string& namespaceURI);
   bool CreateByXML(const std::string& text);
   CMlXMLElement GetRootElement();
@@ -173,7 +188,8 @@ class CMlXMLDocument {
 
  private:
   bool m_bInitialized = false;
-  XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;
+  XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;  // a parsed document
+  std::unique_ptr<MlBuiltTree> m_pBuilt;                       // a built one
   std::string m_strPrefix;
   std::u16string m_strNamespace;
 };

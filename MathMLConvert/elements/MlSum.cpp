@@ -56,9 +56,10 @@ bool NameOf(int symbol, const char* Operator::*field, std::string& name) {
 }
 
 bool IsEquals(const CMlBase& node) {
-  auto* symbol = dynamic_cast<const CMlSymbol*>(&node);
-  auto* character = dynamic_cast<const CMlCharacter*>(&node);
-  return (symbol && symbol->m_iSymbol == kEqualsSymbol) || (character && character->m_strText == "=");
+  // Only symbols and characters have these kinds.
+  if (node.m_iKind == kMlKindSymbol) return static_cast<const CMlSymbol&>(node).m_iSymbol == kEqualsSymbol;
+  if (node.m_iKind == kMlKindCharacter) return static_cast<const CMlCharacter&>(node).m_strText == "=";
+  return false;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "MathMLConvert/core/MlError.h"
 
@@ -20,11 +19,10 @@ const KvfReaderPolicy kKvfMathSpeechPolicy = {"CMlKvfMathSpeech", true, true, tr
 
 namespace {
 
+// A field's text, escapes taken, into a record's fixed field.
 template <std::size_t N>
-void CopyField(char (&field)[N], const std::string& text) {
-  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
+void CopyField(char (&field)[N], std::string_view escaped) {
+  kvfscan::UnescapeInto(escaped, field, N);
 }
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -42,12 +40,13 @@ bool IsSignItem(std::string_view name) {
 
 // ---- settings items: each reads its fields into a record of the settings
 
-using Fields = std::vector<std::string_view>;
+// No settings item reads past its eighth field.
+using Fields = kvfscan::FirstFields<8>;
 
 void ReadStyle(const Fields& f, CMlPreference& s, int) {
   ststyle r{};
   r.index = kvfscan::ReadInt(f[0]);
-  if (f.size() > 1) CopyField(r.fontName, kvfscan::Unescape(f[1]));
+  if (f.size() > 1) CopyField(r.fontName, f[1]);
   r.face = f.size() > 2 ? kvfscan::ReadInt(f[2]) : 0;
   s.SetStyle(r);
 }
@@ -66,14 +65,14 @@ void ReadSpacing(const Fields& f, CMlPreference& s, int) {
 void ReadKvFont(const Fields& f, CMlPreference& s, int) {
   stkvfonts r{};
   r.index = kvfscan::ReadInt(f[0]);
-  if (f.size() > 1) CopyField(r.fontName, kvfscan::Unescape(f[1]));
+  if (f.size() > 1) CopyField(r.fontName, f[1]);
   s.SetKVFonts(r);
 }
 
 void ReadFontName(const Fields& f, CMlPreference& s, int) {
   stfontname r{};
   r.index = kvfscan::ReadInt(f[0]);
-  if (f.size() > 1) CopyField(r.fontName, kvfscan::Unescape(f[1]));
+  if (f.size() > 1) CopyField(r.fontName, f[1]);
   s.SetFontName(r);
 }
 
@@ -82,7 +81,7 @@ void ReadFontName(const Fields& f, CMlPreference& s, int) {
 void ReadOldColor(const Fields& f, CMlPreference& s, int) {
   stcolor r{};
   r.index = kvfscan::ReadInt(f[0]);
-  if (f.size() > 1) CopyField(r.name, kvfscan::Unescape(f[1]));
+  if (f.size() > 1) CopyField(r.name, f[1]);
   double* values[] = {&r.red, &r.green, &r.blue, &r.alpha};
   for (std::size_t i = 0; i < 4 && i + 2 < f.size(); ++i) *values[i] = kvfscan::ReadReal(f[i + 2]);
   s.SetColor(r);
@@ -93,7 +92,7 @@ void ReadOldColor(const Fields& f, CMlPreference& s, int) {
 void ReadColor(const Fields& f, CMlPreference& s, int platform) {
   stcolor r{};
   r.index = kvfscan::ReadInt(f[0]);
-  if (f.size() > 1) CopyField(r.name, kvfscan::Unescape(f[1]));
+  if (f.size() > 1) CopyField(r.name, f[1]);
   auto component = [&f](std::size_t i) {
     const int v = i < f.size() ? kvfscan::ReadInt(f[i]) : 0;
     return v < 0 ? 0.0 : v > 65535 ? 65535.0 : double(v);
@@ -193,13 +192,15 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
     return false;
   }
   m_strText.reserve(text.size());
-  for (char c : text) {
-    if (c != '\n' && c != '\r')
-      m_strText += c;
-    else
-      m_vBreaks.push_back(m_strText.size());
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t line = start;
+    while (line < text.size() && text[line] != '\r' && text[line] != '\n') ++line;
+    m_strText.append(text, start, line - start);
+    if (line < text.size()) m_vBreaks.push_back(m_strText.size());
+    start = line + 1;
   }
 
+  const kvfscan::GroupScope groups(m_strText);
   if (!ReadCreator()) return false;
   std::string_view settings, content;
   if (!GroupAfter(m_strText, "\\SETTING", Bracket::kCurly, settings)) return Fail(3, "ReadKvf");
@@ -234,20 +235,28 @@ bool CMlKvfReader::ReadCreator() {
 }
 
 bool CMlKvfReader::ReadSettings(std::string_view group) {
+  // Each item is cut once; the items the engine reads are kept with their
+  // reader until all are seen, since a newer colour line anywhere decides
+  // about the older ones.
+  struct Known {
+    const SettingItem* reader;
+    std::string_view parameter;
+  };
+  std::vector<Known> known;
   bool newColours = false;
-  const std::vector<std::string_view> items = kvfscan::GetSubCommand(group);
   kvfscan::Item item;
-  for (std::string_view text : items)
-    if (kvfscan::GetCommandInfo(text, item) && item.name == "\\CLR") newColours = true;
-  for (std::string_view text : items) {
+  for (std::string_view text : kvfscan::GetSubCommand(group)) {
     if (!kvfscan::GetCommandInfo(text, item)) continue;
-    const SettingItem* reader = FindSettingItem(item.name);
+    if (item.name == "\\CLR") newColours = true;
+    if (const SettingItem* reader = FindSettingItem(item.name)) known.push_back({reader, item.parameter});
+  }
+  for (const Known& k : known) {
     // The older colour lines stand beside the newer ones only for older
     // readers: the newer ones win.
-    if (!reader || (newColours && item.name == "\\COLOR")) continue;
-    const Fields fields = kvfscan::SplitString(item.parameter);
+    if (newColours && k.reader->read == ReadOldColor) continue;
+    const Fields fields(k.parameter);
     if (fields.empty()) return Fail(3, "ReadKvf");
-    reader->read(fields, m_Context.Settings(), m_iPlatform);
+    k.reader->read(fields, m_Context.Settings(), m_iPlatform);
   }
   return true;
 }
@@ -302,7 +311,8 @@ const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
 CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   CMlAttribute a;
   if (list.empty()) return a;
-  const Fields fields = kvfscan::SplitString(list);
+  // Nine positions are read.
+  const kvfscan::FirstFields<9> fields(list);
   a = m_aStyles[2];  // its set flag too: a list of empty fields is set when style 2 is
   a.m_iStyle = -1;
   a.m_iFace = 0;

@@ -1,5 +1,6 @@
 #include "MathMLConvert/kvf/KvfScan.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,31 +12,23 @@ namespace {
 constexpr char kOpen[] = {'(', '{', '['};
 constexpr char kClose[] = {')', '}', ']'};
 
-bool IsHigh(unsigned char c) { return c >= 0x80; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A raw two-byte character whose second byte is a reserved one (header).
-bool IsTwoBytePair(std::string_view text, std::size_t i) {
-  if (i + 1 >= text.size() || !IsHigh(static_cast<unsigned char>(text[i]))) return false;
-  const char second = text[i + 1];
-  if (second != '\\' && second != '{' && second != '}') return false;
-  return i + 2 >= text.size() || IsHigh(static_cast<unsigned char>(text[i + 2])) || text[i + 2] == ')';
-}
-
-// How many bytes the character at i takes: an escape or a two-byte pair 2
-// (1 at the very end), anything else 1.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  if (text[i] == '\\' || IsTwoBytePair(text, i)) return i + 1 < text.size() ? 2 : 1;
-  return 1;
-}
+using detail::IsHigh;
+using detail::CharLength;
 
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
   while (pos < text.size() && text[pos] == ' ') ++pos;
   return pos;
 }
 
-// The offset of the close of the group opened at open_at; npos when none.
-std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) {
+constexpr std::uint32_t kUnclosed = UINT32_MAX;
+
+thread_local const GroupIndex* t_pIndex = nullptr;
+
+// The offset of the close of the group opened at open_at, by a scan of the
+// text; npos when none.
+std::size_t ScanForClose(Bracket kind, std::string_view text, std::size_t open_at) {
   const char open = kOpen[static_cast<int>(kind)], close = kClose[static_cast<int>(kind)];
   std::size_t depth = 0;
   for (std::size_t i = open_at + 1; i < text.size(); i += CharLength(text, i)) {
@@ -47,6 +40,27 @@ std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) 
     }
   }
   return std::string_view::npos;
+}
+
+// The index's close for the group opened at open_at, when the view's own
+// scan would find the same: the scan of the view and of the whole text
+// step alike while the bytes a step looks at (up to two ahead) lie inside
+// the view. Only the step before a close that ends the view can look past
+// it, and only a high byte there (a possible two-byte lead) decides by
+// what follows.
+std::size_t IndexedClose(std::string_view text, std::size_t open_at) {
+  if (!t_pIndex || !t_pIndex->Holds(text)) return std::string_view::npos;
+  const char* close = t_pIndex->CloseOf(text.data() + open_at);
+  if (!close) return std::string_view::npos;
+  const std::size_t at = static_cast<std::size_t>(close - text.data());
+  if (at + 1 < text.size()) return at;
+  if (at + 1 == text.size() && !IsHigh(text[at - 1])) return at;
+  return std::string_view::npos;
+}
+
+std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) {
+  const std::size_t indexed = IndexedClose(text, open_at);
+  return indexed != std::string_view::npos ? indexed : ScanForClose(kind, text, open_at);
 }
 
 // The group at pos: its contents, and where the scan ends. False when
@@ -66,6 +80,67 @@ bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string
 }
 
 }  // namespace
+
+GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
+  std::vector<std::uint32_t> open[3];  // per kind: the pairs still open
+  auto opens = [&](int kind, std::size_t at) {
+    open[kind].push_back(static_cast<std::uint32_t>(m_pairs.size()));
+    m_pairs.push_back({static_cast<std::uint32_t>(at), kUnclosed});
+  };
+  auto closes = [&](int kind, std::size_t at) {
+    if (open[kind].empty()) return;
+    m_pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
+    open[kind].pop_back();
+  };
+  // The characters as CharLength steps over them; most bytes are none of
+  // the brackets, a backslash or a high byte, and are passed over at once.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 0x80; ++c) plain[c] = std::string_view("(){}[]\\").find(char(c)) == std::string_view::npos;
+    return plain;
+  }();
+  for (std::size_t i = 0; i < text.size();) {
+    if (kPlain[static_cast<unsigned char>(text[i])]) {
+      ++i;
+      continue;
+    }
+    switch (text[i]) {
+      case '(': opens(0, i); break;
+      case '{': opens(1, i); break;
+      case '[': opens(2, i); break;
+      case ')': closes(0, i); break;
+      case '}': closes(1, i); break;
+      case ']': closes(2, i); break;
+      case '\\': i += CharLength(text, i); continue;
+      default:
+        if (IsHigh(text[i])) {
+          i += CharLength(text, i);
+          continue;
+        }
+    }
+    ++i;
+  }
+  m_buckets.resize((text.size() >> kBucketBits) + 1);
+  std::size_t pair = 0;
+  for (std::size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
+    while (pair < m_pairs.size() && (m_pairs[pair].open >> kBucketBits) < bucket) ++pair;
+    m_buckets[bucket] = static_cast<std::uint32_t>(pair);
+  }
+}
+
+const char* GroupIndex::CloseOf(const char* open) const {
+  const auto offset = static_cast<std::uint32_t>(open - m_text.data());
+  for (std::size_t pair = m_buckets[offset >> kBucketBits]; pair < m_pairs.size(); ++pair) {
+    if (m_pairs[pair].open < offset) continue;
+    if (m_pairs[pair].open > offset || m_pairs[pair].close == kUnclosed) return nullptr;
+    return m_text.data() + m_pairs[pair].close;
+  }
+  return nullptr;
+}
+
+GroupScope::GroupScope(std::string_view text) : m_index(text), m_pPrevious(t_pIndex) { t_pIndex = &m_index; }
+
+GroupScope::~GroupScope() { t_pIndex = m_pPrevious; }
 
 std::string_view GetInside(Bracket kind, std::string_view text, std::size_t& pos) {
   std::string_view inside;
@@ -132,24 +207,41 @@ bool GetCommandInfo(std::string_view item, Item& out) {
 
 std::vector<std::string_view> SplitString(std::string_view text) {
   std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
-    if (text[i] != ',') continue;
-    fields.push_back(text.substr(start, i - start));
-    start = i + 1;
-  }
-  if (start < text.size()) fields.push_back(text.substr(start));
+  ForEachField(text, [&fields](std::string_view field) {
+    fields.push_back(field);
+    return true;
+  });
   return fields;
 }
+
+namespace {
+
+// Calls put(bytes) for each character of the field, escapes taken as data.
+template <class Put>
+void ForEachUnescaped(std::string_view field, Put put) {
+  for (std::size_t i = 0; i < field.size(); i += CharLength(field, i)) {
+    const bool escape = field[i] == '\\';
+    put(field.substr(escape ? i + 1 : i, escape ? 1 : CharLength(field, i)));
+  }
+}
+
+}  // namespace
 
 std::string Unescape(std::string_view field) {
   std::string out;
   out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); i += CharLength(field, i)) {
-    const bool escape = field[i] == '\\';
-    out.append(field.substr(escape ? i + 1 : i, escape ? 1 : CharLength(field, i)));
-  }
+  ForEachUnescaped(field, [&out](std::string_view bytes) { out.append(bytes); });
   return out;
+}
+
+void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
+  if (size == 0) return;
+  std::size_t n = 0;
+  ForEachUnescaped(field, [&](std::string_view bytes) {
+    for (char c : bytes)
+      if (n + 1 < size) buffer[n++] = c;
+  });
+  buffer[n] = '\0';
 }
 
 int ReadInt(std::string_view text) {

@@ -19,6 +19,7 @@
 // rule as the model's own reader).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,51 @@
 namespace kvfscan {
 
 enum class Bracket { kParen, kCurly, kSquare };
+
+// Where every group of one text closes, found in one forward pass. Without
+// it each reader level searches its groups' text again for the close, and
+// a text nested n deep is read n times over. While a GroupScope is alive,
+// the scanner on its thread looks up the groups of views into the indexed
+// text here; a view near whose end the answer could differ (the two-byte
+// rule looks ahead, and the view's end is not the text's), and any other
+// text, is scanned as before. Answers are the same either way.
+class GroupIndex {
+ public:
+  explicit GroupIndex(std::string_view text);
+  // The close of the group whose open bracket is at open, in the scan that
+  // starts at the text's first byte; null when the text has no group open
+  // there or it does not close.
+  const char* CloseOf(const char* open) const;
+  bool Holds(std::string_view view) const {
+    return view.data() >= m_text.data() && view.data() + view.size() <= m_text.data() + m_text.size();
+  }
+
+ private:
+  struct Pair {
+    std::uint32_t open, close;
+  };
+  // Each bucket covers 1 << kBucketBits bytes of the text: a lookup starts
+  // at the first pair that opens in the bucket and walks a few pairs.
+  static constexpr int kBucketBits = 6;
+
+  std::string_view m_text;
+  std::vector<Pair> m_pairs;             // by open; close kUnclosed when the group does not close
+  std::vector<std::uint32_t> m_buckets;  // per bucket, its first pair (past the bucket's opens)
+};
+
+// Makes the index the thread's scanner uses until the scope ends (the
+// previous one then comes back). The text must outlive the scope.
+class GroupScope {
+ public:
+  explicit GroupScope(std::string_view text);
+  ~GroupScope();
+  GroupScope(const GroupScope&) = delete;
+  GroupScope& operator=(const GroupScope&) = delete;
+
+ private:
+  GroupIndex m_index;
+  const GroupIndex* m_pPrevious;
+};
 
 // The contents of the group of the kind that starts at pos after blanks;
 // pos moves past its close (to the end when it does not close). Empty, pos
@@ -56,8 +102,32 @@ bool GetCommandInfo(std::string_view item, Item& out);
 // empty field; an empty text has none.
 std::vector<std::string_view> SplitString(std::string_view text);
 
+// The first N fields of a list, cut as SplitString cuts it, held without
+// allocating: for readers that look at a fixed number of positions.
+template <std::size_t N>
+class FirstFields {
+ public:
+  explicit FirstFields(std::string_view text);
+  // The fields held: all of the list's, or the first N.
+  std::size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  std::string_view operator[](std::size_t i) const { return m_fields[i]; }
+
+ private:
+  std::string_view m_fields[N];
+  std::size_t m_count = 0;
+};
+
+// Calls take(field) for each field of the list, in order, as SplitString
+// cuts it, until take returns false.
+template <class Take>
+void ForEachField(std::string_view text, Take take);
+
 // A field with its escapes taken as data (character runs).
 std::string Unescape(std::string_view field);
+// The same into a buffer of size bytes, NUL-terminated and cut short to
+// fit (the settings' fixed fields).
+void UnescapeInto(std::string_view field, char* buffer, std::size_t size);
 
 // Numbers as the C library reads them in the "C" locale: leading blanks, a
 // sign and digits (for reals a fraction and an exponent) up to the first
@@ -65,5 +135,45 @@ std::string Unescape(std::string_view field);
 // Integers out of range are held to the int range.
 int ReadInt(std::string_view text);
 double ReadReal(std::string_view text);
+
+namespace detail {
+
+inline bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// A raw two-byte character whose second byte is a reserved one (header).
+inline bool IsTwoBytePair(std::string_view text, std::size_t i) {
+  if (i + 1 >= text.size() || !IsHigh(text[i])) return false;
+  const char second = text[i + 1];
+  if (second != '\\' && second != '{' && second != '}') return false;
+  return i + 2 >= text.size() || IsHigh(text[i + 2]) || text[i + 2] == ')';
+}
+
+// How many bytes the character at i takes: an escape or a two-byte pair 2
+// (1 at the very end), anything else 1.
+inline std::size_t CharLength(std::string_view text, std::size_t i) {
+  if (text[i] == '\\' || IsTwoBytePair(text, i)) return i + 1 < text.size() ? 2 : 1;
+  return 1;
+}
+
+}  // namespace detail
+
+template <class Take>
+void ForEachField(std::string_view text, Take take) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); i += detail::CharLength(text, i)) {
+    if (text[i] != ',') continue;
+    if (!take(text.substr(start, i - start))) return;
+    start = i + 1;
+  }
+  if (start < text.size()) take(text.substr(start));
+}
+
+template <std::size_t N>
+FirstFields<N>::FirstFields(std::string_view text) {
+  ForEachField(text, [this](std::string_view field) {
+    m_fields[m_count++] = field;
+    return m_count < N;
+  });
+}
 
 }  // namespace kvfscan

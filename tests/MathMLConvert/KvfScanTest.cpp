@@ -83,3 +83,49 @@ TEST(KvfScan, FieldsAndNumbers) {
   EXPECT_DOUBLE_EQ(kvfscan::ReadReal("+1e2"), 100);
   EXPECT_DOUBLE_EQ(kvfscan::ReadReal("x"), 0);
 }
+
+namespace {
+
+// Every cut a reader makes of a text, depth first: each body's items and
+// each item's name and groups, recursing into the groups.
+void Cut(std::string_view body, int depth, std::vector<std::string_view>& out) {
+  if (depth > 8) return;
+  for (std::string_view text : kvfscan::GetSubCommand(body)) {
+    out.push_back(text);
+    kvfscan::Item item;
+    if (!kvfscan::GetCommandInfo(text, item)) continue;
+    for (std::string_view part : {item.name, item.attribute, item.parameter, item.body}) out.push_back(part);
+    for (std::string_view group : {item.attribute, item.parameter, item.body}) Cut(group, depth + 1, out);
+  }
+}
+
+// Views are compared by place, not only by bytes.
+std::vector<std::pair<const char*, std::size_t>> Places(const std::vector<std::string_view>& views) {
+  std::vector<std::pair<const char*, std::size_t>> places;
+  for (std::string_view v : views) places.emplace_back(v.data(), v.size());
+  return places;
+}
+
+}  // namespace
+
+// The index of groups is a shortcut: with it the scanner cuts every text,
+// however malformed (unclosed groups, escapes and raw two-byte characters
+// next to brackets and at the ends of groups), exactly as without it.
+TEST(KvfScan, GroupIndexCutsAsTheScan) {
+  const std::string_view alphabet[] = {"\\", "(", ")", "{", "}", "[", "]", "\x83", " ", ",", "a", "\\B", "\\T"};
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = "\\B{";
+    const unsigned length = next() % 60;
+    for (unsigned i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
+    if (next() % 2) text += "}";
+    std::vector<std::string_view> scanned, indexed;
+    Cut(text, 0, scanned);
+    {
+      const kvfscan::GroupScope scope(text);
+      Cut(text, 0, indexed);
+    }
+    ASSERT_EQ(Places(indexed), Places(scanned)) << text;
+  }
+}

@@ -3,8 +3,7 @@
 // the serialised text, and its failures.
 #include <gtest/gtest.h>
 
-#include <xercesc/dom/DOM.hpp>
-
+#include "MathMLConvert/core/MlXMLBuilt.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/MathMLConvert/XmlCheck.h"
 
@@ -151,8 +150,10 @@ struct TroubleNode : CMlBase {
       CMlSingleton<CMlError>::GetInstance()->SetError(5, "TroubleNode");
       return false;
     }
-    auto* node = parent.GetNode();
-    node->appendChild(node->getOwnerDocument()->createTextNode(u"a\u0001b"));
+    // Behind the document's back: its own texts are cleaned.
+    MlBuiltNode* text = parent.GetBuilt()->tree->MakeText("ab");
+    text->value = "a\x01b";
+    MlBuiltTree::Insert(parent.GetBuilt(), text, false);
     return true;
   }
 };

@@ -1,0 +1,77 @@
+// The documents the engine builds (CMlXMLDocument::CreateByRoot) are held in
+// a tree of its own rather than in the library's DOM: building a DOM costs a
+// conversion far more than the MathML it carries (a transcoded copy of each
+// name and text, a checked cast on every insertion). The tree keeps the DOM
+// rules the writers rely on (a child moves from its old place; no node under
+// itself; names checked) and serialises to the very bytes the DOM's writer
+// gives: attributes ordered by name, texts cleaned as the transcoder cleans
+// them.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class MlBuiltTree;
+
+struct MlBuiltNode {
+  // The DOM's node type numbers.
+  enum Type : int { kElement = 1, kText = 3, kEntityReference = 5, kComment = 8 };
+
+  int type;
+  std::string name;   // an element's qualified name, an entity reference's name
+  std::string value;  // a text's or a comment's text, cleaned
+  bool namespaced = false;  // an element made in the document's namespace
+  std::vector<std::pair<std::string, std::string>> attributes;  // by name
+  MlBuiltNode* parent = nullptr;
+  std::vector<MlBuiltNode*> children;
+  MlBuiltTree* tree = nullptr;
+
+  // The prefix of the qualified name; empty when it has none.
+  std::string_view Prefix() const;
+  // Sets or replaces an attribute (value cleaned); false for a name that is
+  // no XML name.
+  bool SetAttribute(std::string_view attributeName, const std::string& attributeValue);
+  const std::string* Attribute(std::string_view attributeName) const;
+};
+
+class MlBuiltTree {
+ public:
+  // A document whose root element has the name; elements are made in the
+  // namespace when one is given.
+  MlBuiltTree(const std::string& rootName, std::string namespaceURI);
+
+  // Null for a name that is no XML name (elements, entity references).
+  MlBuiltNode* MakeElement(const std::string& qualifiedName);
+  MlBuiltNode* MakeText(const std::string& text);
+  MlBuiltNode* MakeComment(const std::string& text);
+  MlBuiltNode* MakeEntityReference(const std::string& entityName);
+
+  // Puts child under parent, last or first, taking it from where it was.
+  // False, nothing changed, where the DOM refuses: a node of another
+  // document, a parent that holds no children, the child itself or one of
+  // its ancestors as the parent.
+  static bool Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first);
+
+  // Null once the root element has been moved under another element.
+  MlBuiltNode* Root() const { return m_pRoot; }
+  // The root element as the DOM writer writes it; throws
+  // std::runtime_error for a text that holds a character XML cannot hold.
+  std::string Serialise(bool pretty) const;
+
+ private:
+  MlBuiltNode* Make(int type, std::string name, std::string value);
+
+  std::deque<MlBuiltNode> m_nodes;
+  MlBuiltNode* m_pRoot = nullptr;
+  std::string m_strNamespace;
+};
+
+// Text as the transcoder leaves it: malformed UTF-8 and characters XML
+// cannot hold become U+FFFD.
+std::string MlXmlClean(const std::string& text);
+// Whether the text is an XML name as the DOM checks element, attribute and
+// entity names (characters above ASCII are taken as name characters).
+bool MlIsXmlName(std::string_view name);
