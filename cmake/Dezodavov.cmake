@@ -17,6 +17,16 @@ endif()
 # folder (recursively) unless SOURCES lists them; an interface library while
 # the folder has none. The include root is the source tree, so headers are
 # included as "foundation/HArray.h".
+# dz_source_definitions(<source>... DEFINITIONS <definition>...)
+# Definitions that name a path of this checkout go on the sources that read
+# them: on a whole target they would change every file's compile line, and
+# no other checkout of the tree could take those objects from the compiler
+# cache.
+function(dz_source_definitions)
+  cmake_parse_arguments(ARG "" "" "DEFINITIONS" ${ARGN})
+  set_property(SOURCE ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
+endfunction()
+
 function(dz_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
