@@ -375,20 +375,25 @@ TEST(ProgramRecovery, DocumentsComeBackAfterACrashAndAfterASecondOne) {
 
   pid_t pid = session.Start({DZ_PROGRAM}, "first", environment);
   ASSERT_GT(pid, 0);
+  // Each window takes its key while it is the front one.
   const std::string first = await("^Untitled$");
   ASSERT_NE(first, "") << ReadAll(session.Folder() + "/first.out");
   tool({"xdotool", "windowfocus", "--sync", first});
+  tool({"xdotool", "type", "q"});
+  ASSERT_TRUE(logged("keyDown message=0x00000C71", 1));
   tool({"xdotool", "key", "ctrl+n"});
   const std::string second = await("^Untitled 2$");
   ASSERT_NE(second, "");
-  const std::pair<std::string, std::string> typed[] = {{first, "q"}, {second, "w"}};
-  for (const auto& [window, key] : typed) {
-    tool({"xdotool", "windowfocus", "--sync", window});
-    tool({"xdotool", "type", key});
-  }
-  ASSERT_TRUE(logged("keyDown message=0x00000C71", 1) && logged("keyDown message=0x00000D77", 1));
+  tool({"xdotool", "windowfocus", "--sync", second});
+  tool({"xdotool", "type", "w"});
+  ASSERT_TRUE(logged("keyDown message=0x00000D77", 1));
   // Both files are written within 500 ticks of their documents' making.
-  ASSERT_TRUE(dztest::WaitUntil([&] { return written().size() == 2; }, 30s));
+  ASSERT_TRUE(dztest::WaitUntil([&] { return written().size() == 2; }, 30s)) << [&] {
+    std::string listing;
+    for (const auto& entry : fs::recursive_directory_iterator(data / "Documents"))
+      listing += entry.path().string() + "\n";
+    return listing + ReadAll(log) + ReadAll(session.Folder() + "/first.out");
+  }();
   const std::vector<std::string> before = written();
   EXPECT_EQ(session.SignalAndWait(pid, SIGKILL, 10s), -1);
 
@@ -397,9 +402,15 @@ TEST(ProgramRecovery, DocumentsComeBackAfterACrashAndAfterASecondOne) {
     pid = session.Start({DZ_PROGRAM}, "restart" + std::to_string(start), environment);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(dismissNotes(2)) << ReadAll(session.Folder() + "/restart" + std::to_string(start) + ".out");
-    const std::string one = await("^Recovered: Untitled$"), two = await("^Recovered: Untitled 2$");
-    ASSERT_NE(one, "");
-    ASSERT_NE(two, "");
+    // The star is the desktop's mark of a modified document.
+    const std::string one = await("^\\*Recovered: Untitled$"), two = await("^\\*Recovered: Untitled 2$");
+    const auto names = [&] {
+      std::string out;
+      session.Run({"xdotool", "search", "--name", ".", "getwindowname", "%@"}, &out, 20s);
+      return out;
+    };
+    ASSERT_NE(one, "") << names();
+    ASSERT_NE(two, "") << names();
     EXPECT_EQ(written(), before) << "the restored documents keep files of their own";
     size_t trashed = 0;
     for (const auto& entry : fs::directory_iterator(data / "data/Trash/files")) {
@@ -408,15 +419,15 @@ TEST(ProgramRecovery, DocumentsComeBackAfterACrashAndAfterASecondOne) {
     }
     EXPECT_EQ(trashed, 2u * size_t(start));
     if (start == 1) {
-      // Closing asks; Cancel keeps the window.
-      tool({"xdotool", "windowfocus", "--sync", one});
+      // Closing the front one (the last restored) asks; Cancel keeps it.
+      tool({"xdotool", "windowfocus", "--sync", two});
       tool({"xdotool", "key", "ctrl+w"});
       const std::string question = await("^Save Changes$");
       ASSERT_NE(question, "");
       tool({"xdotool", "windowfocus", "--sync", question});
       tool({"xdotool", "key", "Escape"});
       EXPECT_TRUE(dztest::WaitUntil([&] { return windowNamed("^Save Changes$").empty(); }, kPatience));
-      EXPECT_NE(windowNamed("^Recovered: Untitled$"), "");
+      EXPECT_NE(windowNamed("^\\*Recovered: Untitled 2$"), "");
     }
     EXPECT_EQ(session.SignalAndWait(pid, SIGKILL, 10s), -1);
   }
