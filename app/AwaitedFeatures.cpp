@@ -25,5 +25,4 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
 void CheckLatestVersion(bool) {}
 void InitializeStyleSets() {}
 void StopSpeaking() {}
-void CheckAutoRecoveryFiles() {}
 void RunPreferenceDialog(LWindow*) {}

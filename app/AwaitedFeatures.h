@@ -1,10 +1,10 @@
 // What the application object asks of parts of the program that are not
 // built yet, in one place: the tool windows (main toolbar, user toolbar,
 // clip window, torn-off palettes), the style-set manager, the preference
-// and import/export option dialogs, speech, the update check and the
-// restoring of recovery files. Their commands are refused here (disabled in
-// the menus, doing nothing when sent anyway) and their calls do nothing, so
-// each part, when it comes, replaces one entry.
+// and import/export option dialogs, speech and the update check. Their
+// commands are refused here (disabled in the menus, doing nothing when sent
+// anyway) and their calls do nothing, so each part, when it comes, replaces
+// one entry.
 #pragma once
 
 #include "platform/base/MacTypes.h"
@@ -32,7 +32,5 @@ void CheckLatestVersion(bool automatic);
 void InitializeStyleSets();
 // Stops the equation being spoken: nothing speaks yet.
 void StopSpeaking();
-// Restores the recovery files a crash left: nothing yet.
-void CheckAutoRecoveryFiles();
 // The preference dialog for a document window: none yet.
 void RunPreferenceDialog(LWindow* window);

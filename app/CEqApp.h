@@ -12,6 +12,8 @@
 #pragma once
 
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <deque>
 #include <memory>
 #include <string>
@@ -96,6 +98,12 @@ class CEqApp : public LDocApplication {
 
   // ---- System events ----
   void HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& result, SInt32 number) override;
+  // Restores the recovery files a crash left (at most 128, by name): each
+  // becomes an untitled, modified document with a note to the user, and the
+  // file goes to the Trash. With Shift held they go to the Trash unopened.
+  // Files another process holds are its live documents' and stay; files too
+  // short to hold an equation are deleted once more than 600 s old.
+  void CheckAutoRecoveryFiles(std::time_t now = std::time(nullptr));
   // A system event to take at the end of the current pass (the desktop
   // hands them over inside its wait).
   void PostAppleEvent(AppleEvent event) { mPendingEvents.push_back(std::move(event)); }
@@ -154,6 +162,7 @@ class CEqApp : public LDocApplication {
   void CloseAllTearOffs();
   void OpenLink(CommandT command);
   void TakePendingEvents();
+  void RestoreRecoveryFile(const std::filesystem::path& path);
 
   std::vector<tearoffwindow> mTemplateTearOffs;
   std::vector<tearoffwindow> mSymbolTearOffs;

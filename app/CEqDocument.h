@@ -18,6 +18,7 @@
 
 #include "app/KVFile.h"
 #include "foundation/HString.h"
+#include "platform/folders/Folders.h"
 #include "platform/framework/core/LDocument.h"
 
 class CEqEdit;
@@ -92,20 +93,33 @@ class CEqDocument : public LSingleDoc {
   bool IsMadeFromOutside() const { return mMadeFromOutside; }
 
   // ---- Auto-recovery ----
-  // Makes the document's recovery file, "MMDD-HHMM-N.kvf" in the user data
-  // folder's "AutoRecovery" (N from the tick count), under a name no file
-  // has (exclusive create). Without the folder nothing is made; a file that
-  // cannot be made is reported once.
+  // The folder of the recovery files: "AutoRecovery" in the user data
+  // folder; empty when there is no user data folder.
+  static std::filesystem::path AutoRecoveryFolder();
+  // Makes the document's recovery file, "MMDD-HHMM-N.kvf" in that folder
+  // (made when missing; N from the tick count), under a name no file has
+  // (exclusive create, a bounded number of names tried), and locks it for as
+  // long as the document has it. Without the folder nothing is made; a file
+  // that cannot be made is reported once.
   void CreateAutoRecoveryFile();
   static std::string MakeAutoRecoveryFileName(UInt32 ticks);
-  // Writes the whole equation into the recovery file, replacing it whole;
-  // the editor's recovery bit is cleared only after a complete write, so a
-  // failed one is tried again. False when nothing was written.
+  // Writes the whole equation into the recovery file, replacing it whole (a
+  // file or folder that vanished is made again); the editor's recovery bit
+  // is cleared only after a complete write, so a failed one is tried again.
+  // False when nothing was written.
   bool SaveAutoRecoveryFile();
   // A normal close: the copy is not needed any more.
   void DeleteAutoRecoveryFile() noexcept;
   KVFile* GetRecoveryFile() const { return mRecoveryFile.get(); }
   UInt32 RecoveryTime() const { return mRecoveryTime; }
+  // A document just opened from a recovery file becomes an untitled,
+  // modified one titled STR# 201/65 and the title the file holds: closing it
+  // asks, Save asks for a file, and its text goes at once into a recovery
+  // file of its own. True when that file holds it.
+  bool BecomeRecovered();
+  // The title and saved date (Mac OS Roman) the last text read named.
+  const std::string& LoadedTitle() const { return mLoadedTitle; }
+  const std::string& LoadedSavedDate() const { return mLoadedSavedDate; }
 
   // ---- Routes to outside loaders ----
   // A loader of equation text embedded in another kind of file: true, with
@@ -146,8 +160,11 @@ class CEqDocument : public LSingleDoc {
   SInt32 mClientSlot = -1;
   bool mIsNewUntitled = false;
   std::unique_ptr<KVFile> mRecoveryFile;
+  // Held on the recovery file: a later start (another process) leaves it alone.
+  FileWriteLock mRecoveryLock;
   UInt32 mRecoveryTime = 0;
   // What the last text read said of its window and view rate.
   Rect mLoadedWinLocation{0, 0, 0, 0};
   SInt32 mLoadedViewRate = 0;
+  std::string mLoadedTitle, mLoadedSavedDate;
 };

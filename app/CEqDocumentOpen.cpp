@@ -137,6 +137,9 @@ bool CEqDocument::LoadKVFText(const char* text) {
   eq_load_style_copy(*editor, reader.tables());
   mLoadedWinLocation = reader.tables().winLocation;
   mLoadedViewRate = reader.tables().lastViewRate;
+  const KvfLoadTables& read = reader.tables();
+  mLoadedTitle.assign(reinterpret_cast<const char*>(read.docName + 1), read.docName[0]);
+  mLoadedSavedDate.assign(reinterpret_cast<const char*>(read.savedDate + 1), read.savedDate[0]);
   editor->SetContent(root, 1);
   mEqView->FocusDraw(nullptr);
   editor->m_offscreen_valid = 0;

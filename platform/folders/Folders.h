@@ -66,6 +66,11 @@ class FileWriteLock {
 // that loop among others).
 OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
 
+// Moves the file to the user's Trash ($XDG_DATA_HOME/Trash: the file under
+// files/, where it came from under info/), a name already there made unique.
+// noErr, fnfErr, or ioErr when the file system has no trash for it.
+OSErr MoveToTrash(const std::filesystem::path& path);
+
 // Reads a whole file of at most maxSize bytes; fnfErr, ioErr, or eofErr when
 // the file is bigger than that.
 OSErr ReadWholeFile(const std::filesystem::path& path, size_t maxSize, std::string* out);

@@ -325,4 +325,112 @@ TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
   EXPECT_TRUE(qThenW != wThenQ) << "each document's own key:\n" << contents[0] << "\n" << contents[1];
 }
 
+// A crash (kill -9) with two edited documents: the next start restores
+// both as untitled, modified documents, tells the user and moves the old
+// files to the Trash; the restored documents ask before their edits go, and
+// a second crash restores them again.
+TEST(ProgramRecovery, DocumentsComeBackAfterACrashAndAfterASecondOne) {
+  dztest::DesktopSession session;
+  ASSERT_EQ(session.Error(), "");
+  std::string why;
+  ASSERT_NE(dztest::FindTool("xdotool", &why), "") << why;
+  const std::string log = session.Folder() + "/recovery.log";
+  const std::vector<std::string> environment{"DZ_EVENT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=0"};
+  const auto tool = [&](const std::vector<std::string>& argv) {
+    std::string out;
+    session.Run(argv, &out, 20s);
+    return out.substr(0, out.find('\n'));
+  };
+  const auto windowNamed = [&](const std::string& pattern) { return tool({"xdotool", "search", "--name", pattern}); };
+  const auto await = [&](const std::string& pattern) {
+    std::string id;
+    dztest::WaitUntil([&] { return !(id = windowNamed(pattern)).empty(); }, kPatience);
+    return id;
+  };
+  const auto logged = [&](const std::string& part, size_t count) {
+    return dztest::WaitUntil([&] { return Count(ReadAll(log), part) >= count; }, kPatience);
+  };
+  // Each restored document's note, answered with Return.
+  const auto dismissNotes = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string note = await("^Recovered Equation$");
+      if (note.empty()) return false;
+      tool({"xdotool", "windowfocus", "--sync", note});
+      tool({"xdotool", "key", "Return"});
+      if (!dztest::WaitUntil([&] { return windowNamed("^Recovered Equation$") != note; }, kPatience)) return false;
+    }
+    return true;
+  };
+  const fs::path data = session.Folder();
+  const fs::path recovery = data / "Documents/Dezodavov Rire User Data/AutoRecovery";
+  const auto written = [&] {
+    std::vector<std::string> contents;
+    for (const auto& entry : fs::directory_iterator(recovery)) {
+      const std::string text = ReadAll(entry.path().string());
+      if (text.find("\\CONTENT") != std::string::npos) contents.push_back(text.substr(text.find("\\CONTENT")));
+    }
+    std::sort(contents.begin(), contents.end());
+    return contents;
+  };
+
+  pid_t pid = session.Start({DZ_PROGRAM}, "first", environment);
+  ASSERT_GT(pid, 0);
+  // Each window takes its key while it is the front one.
+  const std::string first = await("^Untitled$");
+  ASSERT_NE(first, "") << ReadAll(session.Folder() + "/first.out");
+  tool({"xdotool", "windowfocus", "--sync", first});
+  tool({"xdotool", "type", "q"});
+  ASSERT_TRUE(logged("keyDown message=0x00000C71", 1));
+  tool({"xdotool", "key", "ctrl+n"});
+  const std::string second = await("^Untitled 2$");
+  ASSERT_NE(second, "");
+  tool({"xdotool", "windowfocus", "--sync", second});
+  tool({"xdotool", "type", "w"});
+  ASSERT_TRUE(logged("keyDown message=0x00000D77", 1));
+  // Both files are written within 500 ticks of their documents' making.
+  ASSERT_TRUE(dztest::WaitUntil([&] { return written().size() == 2; }, 30s)) << [&] {
+    std::string listing;
+    for (const auto& entry : fs::recursive_directory_iterator(data / "Documents"))
+      listing += entry.path().string() + "\n";
+    return listing + ReadAll(log) + ReadAll(session.Folder() + "/first.out");
+  }();
+  const std::vector<std::string> before = written();
+  EXPECT_EQ(session.SignalAndWait(pid, SIGKILL, 10s), -1);
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    pid = session.Start({DZ_PROGRAM}, "restart" + std::to_string(start), environment);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(dismissNotes(2)) << ReadAll(session.Folder() + "/restart" + std::to_string(start) + ".out");
+    // The star is the desktop's mark of a modified document.
+    const std::string one = await("^\\*Recovered: Untitled$"), two = await("^\\*Recovered: Untitled 2$");
+    const auto names = [&] {
+      std::string out;
+      session.Run({"xdotool", "search", "--name", ".", "getwindowname", "%@"}, &out, 20s);
+      return out;
+    };
+    ASSERT_NE(one, "") << names();
+    ASSERT_NE(two, "") << names();
+    EXPECT_EQ(written(), before) << "the restored documents keep files of their own";
+    size_t trashed = 0;
+    for (const auto& entry : fs::directory_iterator(data / "data/Trash/files")) {
+      EXPECT_TRUE(fs::exists(data / "data/Trash/info" / (entry.path().filename().string() + ".trashinfo")));
+      ++trashed;
+    }
+    EXPECT_EQ(trashed, 2u * size_t(start));
+    if (start == 1) {
+      // Closing the front one (the last restored) asks; Cancel keeps it.
+      tool({"xdotool", "windowfocus", "--sync", two});
+      tool({"xdotool", "key", "ctrl+w"});
+      const std::string question = await("^Save Changes$");
+      ASSERT_NE(question, "");
+      tool({"xdotool", "windowfocus", "--sync", question});
+      tool({"xdotool", "key", "Escape"});
+      EXPECT_TRUE(dztest::WaitUntil([&] { return windowNamed("^Save Changes$").empty(); }, kPatience));
+      EXPECT_NE(windowNamed("^\\*Recovered: Untitled 2$"), "");
+    }
+    EXPECT_EQ(session.SignalAndWait(pid, SIGKILL, 10s), -1);
+  }
+}
+
 }  // namespace

@@ -328,4 +328,36 @@ TEST_F(Folders, TheStoreNeverWritesWhatItCouldNotReadBack) {
   EXPECT_EQ(CFPreferencesCopyAppValue("big 9", domain), big);
 }
 
+// The Trash of the user's data folder: the file under files/, its origin
+// under info/; a second file of the same name gets a name of its own. In a
+// child: the desktop library reads the folders once per process.
+TEST_F(Folders, TrashedFilesKeepWhereTheyCameFrom) {
+  fs::create_directories(root / "home");
+  fs::create_directories(root / "work");
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  const fs::path trash = root / "data/Trash";
+  EXPECT_EXIT(
+      {
+        bool ok = true;
+        for (const char* text : {"one", "two"}) {
+          std::ofstream(root / "work/name.kvf") << text;
+          ok = ok && MoveToTrash(root / "work/name.kvf") == noErr && !fs::exists(root / "work/name.kvf");
+        }
+        ok = ok && MoveToTrash(root / "work/missing.kvf") == fnfErr;
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::vector<std::string> texts, origins;
+  for (const auto& entry : fs::directory_iterator(trash / "files")) {
+    texts.push_back(Text(entry.path()));
+    const std::string info = Text(trash / "info" / (entry.path().filename().string() + ".trashinfo"));
+    origins.push_back(info.substr(0, info.find("\nDeletionDate")));
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two"}));
+  for (const std::string& origin : origins)
+    EXPECT_EQ(origin, "[Trash Info]\nPath=" + (root / "work/name.kvf").string());
+  unsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace

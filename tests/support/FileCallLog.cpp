@@ -8,6 +8,8 @@
 namespace {
 
 bool g_logging = false;
+std::string g_endFolder;
+int g_endStatus = 0;
 
 std::vector<FileCall>& Calls() {
   static std::vector<FileCall> calls;
@@ -37,8 +39,14 @@ std::vector<FileCall> StopFileCallLog() {
   return std::move(Calls());
 }
 
+void EndProcessAtRenameInto(const std::string& folder, int status) {
+  g_endFolder = folder;
+  g_endStatus = status;
+}
+
 extern "C" int rename(const char* from, const char* to) {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
+  if (!g_endFolder.empty() && std::filesystem::path(to).parent_path() == g_endFolder) _exit(g_endStatus);
   const int result = next(from, to);
   if (g_logging && result == 0) Record(FileCall::Kind::kRename, to);
   return result;
