@@ -372,6 +372,8 @@ class CEqEdit : public CEqn {
   bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
   bool ed_make_temp_left_accent(do_info_t* info, ACCENT kind);
   bool ed_make_temp_right_accent(do_info_t* info, ACCENT kind);
+  // The steps of the accent templates after the model made one.
+  bool ed_make_accent_template(do_info_t* info, CEq* made);
   // The common steps after the model made a template (null: false).
   bool ed_insert_template(do_info_t* info, CEq* made);
 
@@ -542,7 +544,6 @@ class CEqEdit : public CEqn {
   bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
   bool copy_selection(ed_block_copy_t& record);
   bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
-  void free_copy_side(ed_block_copy_t& record);
   void exchange_matrix_settings(CEq& a, CEq& b);
   // The walk of the attribute setters: set on each selected node (a whole
   // box: on the box), upper_line on the upper line of a range across lines.

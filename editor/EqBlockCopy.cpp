@@ -198,7 +198,7 @@ bool CEqEdit::ed_block_copy(ed_block_copy_t* record) {
   }
   if (made) return true;
   // Nothing made so far outlives the failure.
-  free_copy_side(*record);
+  ed_free_block_copy_side(*record);
   record->kind = kind;
   return false;
 }
@@ -380,12 +380,45 @@ bool CEqEdit::ed_block_exchange(ed_block_copy_t* record) {
 
 // ---- Release and replacement ----
 
-void CEqEdit::free_copy_side(ed_block_copy_t& r) {
+void ed_free_block_copy_side(ed_block_copy_t& r) {
   // Kinds 3 and 4 made holders before their copies; whatever is hung on
   // them goes with them.
   edrun::free_chain(r.copy_box);
   if (r.copy_box == nullptr && r.copy_first != nullptr) eq_dispose_all(r.copy_first);
   r.copy_box = r.copy_box_end = r.copy_first = r.copy_last = nullptr;
+}
+
+CEq* set_box_block(CEq* box, ed_block_copy_t* copy) {
+  if (box == nullptr || copy == nullptr) return box;
+  ed_block_copy_t& r = *copy;
+  switch (r.kind) {
+    case kCopyMultibox:
+    case kCopyBox:
+      if (r.copy_box == nullptr || r.copy_box->m_child == nullptr) return box;
+      if (r.kind == kCopyMultibox) {
+        box->m_type = EQTYPE_MULTIBOX;
+        box->SetAlign(r.copy_box->GetAlignH(), r.copy_box->GetAlignV());
+      }
+      edrun::move_children_after(r.copy_box, nullptr, box);
+      break;
+    case kCopyLines:
+      box->m_type = EQTYPE_MULTIBOX;
+      box->SetAlign(3, 0);
+      for (CEq* line = r.copy_box; line != nullptr; line = line->m_next) line->m_type = EQTYPE_BOX;
+      eq_set_leaf(box, r.copy_box);
+      r.copy_box = r.copy_first = nullptr;
+      break;
+    case kCopyRun:
+      if (r.copy_box != nullptr) edrun::move_children_after(r.copy_box, nullptr, box);
+      break;
+    case kCopyPart:
+      if (r.copy_first != nullptr) eq_set_leaf(box, r.copy_first);
+      r.copy_first = nullptr;
+      break;
+    default: return box;
+  }
+  ed_free_block_copy_side(r);
+  return box;
 }
 
 void CEqEdit::ed_dispose_block_copy(ed_block_copy_t* record) {
@@ -402,7 +435,7 @@ void CEqEdit::ed_dispose_block_copy(ed_block_copy_t* record) {
       break;
     default: fail("a saved selection of no kind");
   }
-  free_copy_side(*record);
+  ed_free_block_copy_side(*record);
 }
 
 bool CEqEdit::ed_swap_node(CEq* old, CEq* node) {

@@ -56,3 +56,14 @@ struct ed_block_copy_t {
   CEq* copy_first = nullptr;
   CEq* copy_last = nullptr;
 };
+
+// Frees the copy side of a record, whatever it holds so far, and clears its
+// copy fields; kind and the live side stay.
+void ed_free_block_copy_side(ed_block_copy_t& record);
+
+// Moves the nodes of a saved selection into the empty box: the children of
+// a copied box or multibox (the box becoming a multibox for one), the
+// copied lines (the box becoming a multibox of them), or the copied run or
+// part. What held them is freed and the record's copy side cleared.
+// Nothing for null or a record of no kind; the box.
+CEq* set_box_block(CEq* box, ed_block_copy_t* copy);

@@ -85,12 +85,26 @@ class BlockCopy : public EditingTest {
     edit->m_CurNode = nullptr;
     edit->ed_set_current_index();
   }
-  UInt32 NewColour() {
-    COLOR_UNIT u{};
-    u.rgb = RGBColor{0xFFFF, 0, 0};
-    u.model = kColorModelRGB;
-    edit->m_colors->append(u);
-    return UInt32(edit->m_colors->getUIDFromIndex(UInt32(edit->m_colors->getUsedCount() - 1)));
+  // Copies the selection with an allocation failure at the first node,
+  // then the second, and so on until the copy is made: each failure must
+  // leave nothing (LeakSanitizer watches) and the text as before. The
+  // number of failures.
+  int CopyUntilItSucceeds(const std::string& before) {
+    for (long n = 1; n < 1000; ++n) {
+      eq_test_fail_node_allocation(n);
+      ed_block_copy_t r;
+      const bool made = edit->ed_block_copy(&r);
+      eq_test_fail_node_allocation(0);
+      if (made) {
+        edit->ed_dispose_block_copy(&r);
+        return int(n - 1);
+      }
+      EXPECT_EQ(r.copy_box, nullptr);
+      EXPECT_EQ(r.copy_first, nullptr);
+      EXPECT_EQ(Text(), before);
+    }
+    ADD_FAILURE() << "never made";
+    return 0;
   }
 };
 
@@ -318,38 +332,13 @@ TEST_F(BlockCopy, AFailedCopyFreesWhatItMade) {
     edit->SetContent(AccentsMatrixPhantom(), 1);
     c.select(*this);
     const std::string before = Text();
-    int failures = 0;
-    for (long n = 1;; ++n) {
-      eq_test_fail_node_allocation(n);
-      ed_block_copy_t r;
-      const bool made = edit->ed_block_copy(&r);
-      eq_test_fail_node_allocation(0);
-      if (made) {
-        edit->ed_dispose_block_copy(&r);
-        break;
-      }
-      ++failures;
-      EXPECT_EQ(r.copy_box, nullptr);
-      EXPECT_EQ(r.copy_first, nullptr);
-      EXPECT_EQ(Text(), before);
-      ASSERT_LT(n, 1000);
-    }
+    const int failures = CopyUntilItSucceeds(before);
     EXPECT_GT(failures, 10);
   }
   // Across lines, the holders and line copies go too.
   Set("{a^b|cd|ef}");
   Select(0, 0, 2, 0);
-  for (long n = 1;; ++n) {
-    eq_test_fail_node_allocation(n);
-    ed_block_copy_t r;
-    const bool made = edit->ed_block_copy(&r);
-    eq_test_fail_node_allocation(0);
-    if (made) {
-      edit->ed_dispose_block_copy(&r);
-      break;
-    }
-    ASSERT_LT(n, 1000);
-  }
+  EXPECT_GT(CopyUntilItSucceeds(Text()), 5);
 }
 
 // ---- Node copies over every fixture ----
