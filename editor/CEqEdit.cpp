@@ -148,32 +148,36 @@ void CEqEdit::current_style_at_caret() {
 
 void CEqEdit::current_style_of_selection() {
   // Stays stale: every call while the selection lasts asks again.
-  const SelectionAttributes common = ed_selection_attributes(*this);
   m_UniformMask = 0;
+  HString name;
   m_CurFontName = HString();
-  if (common.font_name) {
+  if (ed_block_get_style_font_name(name)) {
     m_UniformMask |= kUniformFontName;
-    m_CurFontName = *common.font_name;
+    m_CurFontName = name;
   }
-  m_CurFace = 0;
-  if (common.face) {
-    m_UniformMask |= kUniformFace;
-    m_CurFace = *common.face;
-  }
-  m_CurFontSize = common.font_size;
-  if (common.font_size_common) m_UniformMask |= kUniformFontSize;
-  m_CurStyle = common.style ? *common.style : EQSTYLE_MATH;
-  if (common.style) m_UniformMask |= kUniformStyle;
-  m_CurSize = common.size ? *common.size : EQSIZE_FULL;
-  if (common.size) m_UniformMask |= kUniformSize;
-  m_CurColor = common.color ? *common.color : 0;
-  if (common.color) m_UniformMask |= kUniformColor;
+  short face = 0;
+  const bool commonFace = ed_block_get_style_font_face(face);
+  m_CurFace = commonFace ? face : 0;
+  if (commonFace) m_UniformMask |= kUniformFace;
+  float points = 0;
+  const bool commonPoints = ed_block_get_style_font_size(points);
+  m_CurFontSize = points;
+  if (commonPoints) m_UniformMask |= kUniformFontSize;
+  EQSTYLE style = EQSTYLE(0);
+  if (ed_block_get_style(style)) m_UniformMask |= kUniformStyle;
+  m_CurStyle = (m_UniformMask & kUniformStyle) != 0 ? style : EQSTYLE(0);
+  EQSIZE size = EQSIZE(0);
+  if (ed_block_get_size(size)) m_UniformMask |= kUniformSize;
+  m_CurSize = (m_UniformMask & kUniformSize) != 0 ? size : EQSIZE(0);
+  unsigned colour = 0;
+  if (ed_block_get_color(colour)) m_UniformMask |= kUniformColor;
+  m_CurColor = (m_UniformMask & kUniformColor) != 0 ? colour : 0;
   m_CurAlignH = kNoAlignH;
   m_CurAlignV = kNoAlignV;
   HFontInfo font;
-  if (common.font_name) font.m_name = *common.font_name;
+  if ((m_UniformMask & kUniformFontName) != 0) font.m_name = m_CurFontName;
   font.m_face = m_CurFace;
-  if (common.font_size_common && common.font_size > 0) font.m_size = common.font_size;
+  if (commonPoints && points > 0) font.m_size = points;
   m_CurFont.from_copy(font);
 }
 

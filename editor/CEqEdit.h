@@ -15,6 +15,7 @@
 // redraw, show the caret.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 #include "editor/CActionMgr.h"
@@ -28,7 +29,9 @@
 #include "platform/draw/Quickdraw.h"
 
 struct do_info_t;
+struct ed_block_copy_t;
 struct EventRecord;
+struct SelectionShape;
 
 // Whether Shift was held with the last shortcut prefix key (shared by all
 // editors; read by the second stroke only).
@@ -369,8 +372,78 @@ class CEqEdit : public CEqn {
   bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
   bool ed_make_temp_left_accent(do_info_t* info, ACCENT kind);
   bool ed_make_temp_right_accent(do_info_t* info, ACCENT kind);
+  // The steps of the accent templates after the model made one.
+  bool ed_make_accent_template(do_info_t* info, CEq* made);
   // The common steps after the model made a template (null: false).
   bool ed_insert_template(do_info_t* info, CEq* made);
+
+  // ---- Block copy and exchange (EqBlockCopy.cpp; the record in
+  // EqBlockCopy.h) ----
+  // The information of source (kind, attributes, parameters and matrix
+  // settings, geometry, flags) into destination; no links and no node
+  // source refers to. Nothing for null.
+  void ed_copy_info(CEq* source, CEq* destination);
+  // A new unlinked deep copy, children, accents, phantom box and matrix
+  // rules included, its child arrays built; null (nothing left behind) when
+  // memory runs out.
+  CEq* ed_copy_node(CEq* source);
+  // Fills record from the selection; false, nothing kept, when there is no
+  // selection, it holds nothing, or memory runs out.
+  bool ed_block_copy(ed_block_copy_t* record);
+  // Exchanges the information of two nodes; links stay. a is the live one:
+  // it is laid out and drawn again.
+  void ed_exchange_info(CEq* a, CEq* b);
+  // Exchanges two trees of the same shape; a.
+  CEq* ed_exchange_node(CEq* a, CEq* b);
+  // Exchanges the live side of record with its copy; false, nothing
+  // changed, without a record or a selection. Lays nothing out.
+  bool ed_block_exchange(ed_block_copy_t* record);
+  // Frees the copy side of a filled record.
+  void ed_dispose_block_copy(ed_block_copy_t* record);
+  // node takes old's place in the tree (old keeps its children and is the
+  // caller's); false for null or nodes of different types.
+  bool ed_swap_node(CEq* old, CEq* node);
+  // Automatic math style again over box, which is laid out and drawn anew.
+  void ed_restyle(CEq* box);
+
+  // ---- Attributes of the selection (EqSelectionAttributes.cpp). Each
+  // family: a setter of one node and its subtree, a setter over the
+  // selection, a getter that is false when the selected nodes differ. ----
+  void ed_set_style_font_name(CEq* node, HString& name);
+  void ed_block_set_style_font_name(HString& name);
+  bool ed_block_get_style_font_name(HString& out);
+  // face: QuickDraw style bits, added (on) or removed; 0 makes plain.
+  void ed_set_style_font_face(CEq* node, short face, short on);
+  void ed_block_set_style_font_face(short face, short on);
+  bool ed_block_get_style_font_face(short& out);
+  // relative: size is a step from each node's size.
+  void ed_set_style_font_size(CEq* node, float size, bool relative);
+  void ed_block_set_style_font_size(float size, bool relative);
+  // On a mismatch, out takes the first node's size.
+  bool ed_block_get_style_font_size(float& out);
+  void ed_set_style(CEq* node, EQSTYLE style);
+  void ed_block_set_style(EQSTYLE style);
+  bool ed_block_get_style(EQSTYLE& out);
+  void ed_set_size(CEq* node, EQSIZE size);
+  void ed_block_set_size(EQSIZE size);
+  bool ed_block_get_size(EQSIZE& out);
+  void ed_set_color(CEq* node, unsigned id);
+  void ed_block_set_color(unsigned id);
+  bool ed_block_get_color(unsigned& out);
+  // The default size class and style of the selection's place.
+  void ed_block_set_default_style();
+
+  // ---- Attribute commands (CAction_Attributes.cpp) ----
+  UInt8 EFont_Name(HString& name);
+  UInt8 EFont_Face(short face, short on, bool plain_first);
+  UInt8 EFont_Size(float size, bool relative);
+  // Warns first when the style's font (33-35) is missing.
+  UInt8 EEq_Style(EQSTYLE style);
+  UInt8 EEq_Size(EQSIZE size);
+  UInt8 EEq_Color(unsigned id);
+  // node null: the document's background.
+  UInt8 EEq_BackColor(unsigned id, CEq* node);
+  UInt8 EDefault_Style();
 
   // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
   // box's start) ----
@@ -465,6 +538,18 @@ class CEqEdit : public CEqn {
   // The drag's step: the selection from the anchor to (box, node); a drag
   // back onto the anchor puts the caret back where the click put it.
   void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);
+  // The steps of the block copy and exchange (EqBlockCopy.cpp).
+  CEq* copy_tree(CEq* source);
+  bool copy_owned(CEq* source, CEq* copy);
+  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
+  bool copy_selection(ed_block_copy_t& record);
+  bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
+  void exchange_matrix_settings(CEq& a, CEq& b);
+  // The walk of the attribute setters: set on each selected node (a whole
+  // box: on the box), upper_line on the upper line of a range across lines.
+  void set_over_selection(const std::function<void(CEq*)>& set,
+                          const std::function<void(CEq*)>& upper_line = nullptr);
+  void for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& set);
   // The node of `from`'s ancestors (itself included) whose parent is box,
   // or a line of the multibox box stands in; null when there is none.
   static CEq* lift_into(CEq* from, CEq* box);

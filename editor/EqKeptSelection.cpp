@@ -1,21 +1,19 @@
 #include "editor/EqKeptSelection.h"
 
 #include "editor/CEqEdit.h"
-#include "model/EqTree.h"
 
-CEqKeptSelection::~CEqKeptSelection() {
-  if (m_Nodes != nullptr) eq_delete_list(m_Nodes);
+CEqKeptSelection::~CEqKeptSelection() { ed_free_block_copy_side(m_Copy); }
+
+bool CEqKeptSelection::Take(CEqEdit& edit) {
+  m_Copy = ed_block_copy_t();
+  return edit.ed_block_copy(&m_Copy);
 }
 
-// No copy of a selection can be made yet: the content is removed as without
-// the preference.
-bool CEqKeptSelection::Take(CEqEdit&) { return false; }
-
 bool CEqKeptSelection::PutInto(CEq* slot) {
-  if (m_Nodes == nullptr || slot == nullptr) return false;
-  eq_set_leaf(slot, m_Nodes);
-  m_Nodes = nullptr;
+  if (m_Copy.kind == kCopyNone || slot == nullptr) return false;
+  set_box_block(slot, &m_Copy);
+  m_Copy.kind = kCopyNone;
   return true;
 }
 
-void CEqKeptSelection::SetDefaultStyle(CEqEdit&) {}
+void CEqKeptSelection::SetDefaultStyle(CEqEdit& edit) { edit.ed_block_set_default_style(); }

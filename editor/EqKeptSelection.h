@@ -5,6 +5,8 @@
 // with it.
 #pragma once
 
+#include "editor/EqBlockCopy.h"
+
 class CEq;
 class CEqEdit;
 
@@ -24,5 +26,5 @@ class CEqKeptSelection {
   void SetDefaultStyle(CEqEdit& edit);
 
  private:
-  CEq* m_Nodes = nullptr;  // the copied chain, until it is put into a slot
+  ed_block_copy_t m_Copy;  // kind 0 until a copy is taken
 };

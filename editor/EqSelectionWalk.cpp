@@ -1,14 +1,61 @@
 #include "editor/EqSelectionWalk.h"
 
 #include "editor/CEqEdit.h"
+#include "editor/EqNodeRuns.h"
+
+#include <utility>
 
 namespace {
 
-// Visits from (excluded) after up to and including last; null after starts
-// at the box's first node, null last visits nothing.
-void visit_run(CEq* box, CEq* after, CEq* last, const std::function<void(CEq*)>& visit) {
-  if (last == nullptr) return;
-  for (CEq* n = after != nullptr ? after->m_next : box->m_child; n != nullptr; n = n->m_next) {
+bool is_multibox(const CEq* node) { return node != nullptr && node->m_type == EQTYPE_MULTIBOX; }
+
+// The place of node among its siblings; -1 for null (the start of the box).
+SInt32 position(const CEq* node) {
+  SInt32 index = -1;
+  for (; node != nullptr; node = node->m_prev) ++index;
+  return index;
+}
+
+// An edge node is null or a child of its box.
+bool fits(const CEq* box, const CEq* edge) { return edge == nullptr || edrun::is_child(box, edge); }
+
+SelectionShape run_shape(CEq* box, CEq* a, CEq* b) {
+  SelectionShape s;
+  if (!fits(box, a) || !fits(box, b)) return s;
+  if (a == nullptr && b == nullptr) {
+    s.kind = SelectionShape::kWholeBox;
+    s.box = box;
+    return s;
+  }
+  // From after the earlier edge to the later one; equal edges hold nothing.
+  if (position(a) > position(b)) std::swap(a, b);
+  if (a == b) return s;
+  s.kind = SelectionShape::kRun;
+  s.box = box;
+  s.first = a != nullptr ? a->m_next : box->m_child;
+  s.last = b;
+  return s;
+}
+
+SelectionShape lines_shape(CEq* start, CEq* startNode, CEq* end, CEq* endNode) {
+  SelectionShape s;
+  CEq* const multibox = start->m_parent;
+  if (!is_multibox(multibox) || end->m_parent != multibox) return s;
+  if (!fits(start, startNode) || !fits(end, endNode)) return s;
+  const bool inOrder = position(start) < position(end);
+  s.kind = SelectionShape::kLines;
+  s.box = multibox;
+  s.upper = inOrder ? start : end;
+  s.lower = inOrder ? end : start;
+  CEq* const upperEdge = inOrder ? startNode : endNode;
+  s.first = upperEdge != nullptr ? upperEdge->m_next : s.upper->m_child;
+  s.last = inOrder ? endNode : startNode;
+  return s;
+}
+
+void visit_from_to(CEq* first, CEq* last, const std::function<void(CEq*)>& visit) {
+  if (first == nullptr || last == nullptr) return;
+  for (CEq* n = first; n != nullptr; n = n->m_next) {
     visit(n);
     if (n == last) return;
   }
@@ -18,104 +65,51 @@ void visit_all(CEq* box, const std::function<void(CEq*)>& visit) {
   for (CEq* n = box->m_child; n != nullptr; n = n->m_next) visit(n);
 }
 
-CEq* last_child(CEq* box) {
-  CEq* last = box->m_child;
-  while (last != nullptr && last->m_next != nullptr) last = last->m_next;
-  return last;
-}
-
-// One value per node: the first is kept, a different one (or a node that
-// does not qualify) makes it mixed.
-template <class T>
-class Common {
- public:
-  void take(const std::optional<T>& value) {
-    if (m_mixed) return;
-    if (!value || (m_value && !(*m_value == *value))) {
-      m_mixed = true;
-      return;
-    }
-    if (!m_value) m_value = value;
-  }
-  std::optional<T> result() const { return m_mixed ? std::nullopt : m_value; }
-  const std::optional<T>& first() const { return m_value; }
-
- private:
-  std::optional<T> m_value;
-  bool m_mixed = false;
-};
-
-bool equal_text(const HString& a, const HString& b) { return a.compare(b) == 0; }
-
-struct Text {
-  HString text;
-  bool operator==(const Text& other) const { return equal_text(text, other.text); }
-};
-
 }  // namespace
 
-void ed_for_each_selected_node(const CEqEdit& edit, const std::function<void(CEq*)>& visit) {
-  if (edit.m_Block == 0) return;
+SelectionShape ed_selection_shape(const CEqEdit& edit) {
+  SelectionShape s;
+  if (edit.m_Block == 0) return s;
   if (edit.ed_is_single_part_selected()) {
-    visit(edit.m_CurNode);
-    return;
+    s.kind = SelectionShape::kPart;
+    s.box = edit.m_CurNode->m_parent;
+    s.first = s.last = edit.m_CurNode;
+    return s;
   }
   CEq* const start = edit.m_BlockStartBox;
   CEq* const end = edit.m_BlockEndBox;
-  if (start == nullptr || end == nullptr) return;
-  if (start->m_type == EQTYPE_MULTIBOX) {
-    for (CEq* line = start->m_child; line != nullptr; line = line->m_next) visit_all(line, visit);
-    return;
+  if (start == nullptr || end == nullptr) return s;
+  // A whole multibox is named by either end: selecting and moving leave it
+  // at one end or the other.
+  if (is_multibox(start) || is_multibox(end)) {
+    s.kind = SelectionShape::kWholeBox;
+    s.box = is_multibox(start) ? start : end;
+    return s;
   }
-  if (start == end) {
-    CEq* const a = edit.m_BlockStartNode;
-    CEq* const b = edit.m_BlockEndNode;
-    if (a == nullptr && b == nullptr)
-      visit_all(start, visit);
-    else if (a == nullptr)
-      visit_run(start, nullptr, b, visit);
-    else if (b == nullptr)
-      visit_run(start, nullptr, a, visit);
-    else if (edit.m_BlockEndNodeIndex < edit.m_BlockStartNodeIndex)
-      visit_run(start, b, a, visit);
-    else
-      visit_run(start, a, b, visit);
-    return;
-  }
-  // Lines of one multibox, the one with the smaller index first.
-  const bool inOrder = edit.m_BlockStartBoxIndex <= edit.m_BlockEndBoxIndex;
-  CEq* const first = inOrder ? start : end;
-  CEq* const last = inOrder ? end : start;
-  CEq* const firstEdge = inOrder ? edit.m_BlockStartNode : edit.m_BlockEndNode;
-  CEq* const lastEdge = inOrder ? edit.m_BlockEndNode : edit.m_BlockStartNode;
-  visit_run(first, firstEdge, last_child(first), visit);
-  for (CEq* line = first->m_next; line != nullptr && line != last; line = line->m_next) visit_all(line, visit);
-  visit_run(last, nullptr, lastEdge, visit);
+  if (start == end) return run_shape(start, edit.m_BlockStartNode, edit.m_BlockEndNode);
+  return lines_shape(start, edit.m_BlockStartNode, end, edit.m_BlockEndNode);
 }
 
-SelectionAttributes ed_selection_attributes(CEqEdit& edit) {
-  Common<Text> name;
-  Common<SInt16> face;
-  Common<float> points;
-  Common<EQSTYLE> style;
-  Common<EQSIZE> size;
-  Common<UInt32> color;
-  ed_for_each_selected_node(edit, [&](CEq* node) {
-    const bool run = node->m_type == EQTYPE_CHAR;
-    name.take(run ? std::optional<Text>(Text{edit.eq_get_font_name(node)}) : std::nullopt);
-    face.take(run ? std::optional<SInt16>(edit.eq_get_font_face(node)) : std::nullopt);
-    points.take(run ? std::optional<float>(edit.eq_get_font_size(node)) : std::nullopt);
-    style.take(run ? std::optional<EQSTYLE>(node->m_style) : std::nullopt);
-    size.take(node->m_size);
-    color.take(node->m_color);
-  });
-  SelectionAttributes common;
-  if (auto n = name.result()) common.font_name = n->text;
-  common.face = face.result();
-  common.font_size_common = points.result().has_value();
-  if (points.first()) common.font_size = *points.first();
-  common.style = style.result();
-  common.size = size.result();
-  common.color = color.result();
-  return common;
+void ed_for_each_node_of(const SelectionShape& s, const std::function<void(CEq*)>& visit) {
+  switch (s.kind) {
+    case SelectionShape::kPart: visit(s.first); break;
+    case SelectionShape::kWholeBox:
+      if (is_multibox(s.box)) {
+        for (CEq* line = s.box->m_child; line != nullptr; line = line->m_next) visit_all(line, visit);
+      } else {
+        visit_all(s.box, visit);
+      }
+      break;
+    case SelectionShape::kRun: visit_from_to(s.first, s.last, visit); break;
+    case SelectionShape::kLines:
+      visit_from_to(s.first, edrun::last_child(s.upper), visit);
+      for (CEq* line = s.upper->m_next; line != nullptr && line != s.lower; line = line->m_next) visit_all(line, visit);
+      visit_from_to(s.lower->m_child, s.last, visit);
+      break;
+    case SelectionShape::kNone: break;
+  }
+}
+
+void ed_for_each_selected_node(const CEqEdit& edit, const std::function<void(CEq*)>& visit) {
+  ed_for_each_node_of(ed_selection_shape(edit), visit);
 }

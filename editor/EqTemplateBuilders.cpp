@@ -124,6 +124,19 @@ EQSIZE template_size(EQTEMP kind, EQSIZE current) {
   return kind == EQTEMP_TEMP_SLOT_SYMBOL ? CEqn::eq_size_symbol(current) : current;
 }
 
+// Checks the new template's slots and gives it and each slot the
+// attributes at the caret, each slot at its size.
+void stamp_template(CEqEdit& e, CEq* made, const TemplateKind& shape) {
+  check_slots(made, shape.slot_count);
+  e.ed_stamp_node(made);
+  made->m_size = template_size(EQTEMP(made->m_subtype), e.m_CurSize);
+  for (SInt32 i = 0; i < shape.slot_count; ++i) {
+    CEq* slot = slot_at(made, i);
+    e.ed_stamp_node(slot);
+    slot->m_size = eq_slot_size(shape.slots[i].size, e.m_CurSize);
+  }
+}
+
 // The caret goes to the start of the new template's entry slot; a kept
 // selection moves into it, selected and restyled for its new place.
 void enter_slot(CEqEdit& e, CEq* target, CEqKeptSelection& kept) {
@@ -150,15 +163,7 @@ bool CEqEdit::ed_insert_template(do_info_t* info, CEq* made) {
   const TemplateKind* shape = eq_template_kind(kind);
   const BuilderRow* row = builder_row(kind);
   if (shape == nullptr || row == nullptr) throw InternalAssertError("a template kind without a builder");
-  check_slots(made, shape->slot_count);
-
-  ed_stamp_node(made);
-  made->m_size = template_size(kind, m_CurSize);
-  for (SInt32 i = 0; i < shape->slot_count; ++i) {
-    CEq* slot = slot_at(made, i);
-    ed_stamp_node(slot);
-    slot->m_size = eq_slot_size(shape->slots[i].size, m_CurSize);
-  }
+  stamp_template(*this, made, *shape);
   if (row->bold_slots != 0 && option_held()) {
     for (SInt32 i = 0; i < shape->slot_count; ++i) {
       if ((row->bold_slots & slot_bit(i)) == 0) continue;
@@ -284,8 +289,52 @@ bool CEqEdit::ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIG
 
 // ---- Accent templates ----
 
-// What stands before the caret is copied into the template; copies of nodes
-// come with the block copy code, and until then no accent template is made.
-bool CEqEdit::ed_make_temp_upper_accent(do_info_t*, ACCENT) { return false; }
-bool CEqEdit::ed_make_temp_left_accent(do_info_t*, ACCENT) { return false; }
-bool CEqEdit::ed_make_temp_right_accent(do_info_t*, ACCENT) { return false; }
+// What stands before the caret goes under the accent: the caret node, and
+// when it is a script template, the scripts before it back to the node they
+// attach to. The copies go into the template's box, the nodes themselves
+// leave the tree by one block delete, and the caret stands after the new
+// template.
+bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
+  if (info == nullptr || m_CurNode == nullptr || m_CurBox == nullptr) {
+    eq_dispose_all(made);
+    return false;
+  }
+  std::unique_ptr<CEq, void (*)(CEq*)> tmpl(made, eq_dispose_all);
+  if (made == nullptr) return false;
+  const TemplateKind* shape = eq_template_kind(EQTEMP(made->m_subtype));
+  if (shape == nullptr) throw InternalAssertError("a template kind without a builder");
+  stamp_template(*this, made, *shape);
+  CEq* const caret = m_CurNode;
+  CEq* first = caret;
+  while (first->m_prev != nullptr && CEqn::is_script_template(first)) first = first->m_prev;
+  // The copies go straight into the accented box, so that a failure frees
+  // them with the template.
+  if (!copy_run_into(slot_at(made, 0), first, caret, nullptr)) return false;
+  ed_select(m_CurBox, first->m_prev, m_CurBox, caret);
+  m_CurNode = nullptr;
+  do_info_t removal;
+  if (!ed_replace_selection(removal) || removal.removal == nullptr) {
+    m_Block = 0;
+    m_CurNode = caret;
+    return false;
+  }
+  info->kind = do_info_t::kTemplate;
+  info->removal = std::move(removal.removal);
+  info->node = made;
+  link_at_caret(tmpl.release());
+  eq_reset_all_array(m_CurBox);
+  CEqnLayout(*this).set_recalc_flag(made);
+  eq_calc_all(m_root);
+  ed_set_current_index();
+  return true;
+}
+
+bool CEqEdit::ed_make_temp_upper_accent(do_info_t* info, ACCENT kind) {
+  return info != nullptr && m_CurNode != nullptr && ed_make_accent_template(info, eq_make_temp_upper_accent(kind));
+}
+bool CEqEdit::ed_make_temp_left_accent(do_info_t* info, ACCENT kind) {
+  return info != nullptr && m_CurNode != nullptr && ed_make_accent_template(info, eq_make_temp_left_accent(kind));
+}
+bool CEqEdit::ed_make_temp_right_accent(do_info_t* info, ACCENT kind) {
+  return info != nullptr && m_CurNode != nullptr && ed_make_accent_template(info, eq_make_temp_right_accent(kind));
+}

@@ -4,7 +4,9 @@
 // depth, Clear, a failing Undo, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
 // input picks, Select All, a palette item by (row, item), pairs outside the
-// table among them). After each step
+// table among them), the attribute commands (font name, face, point size,
+// style, size class, colour, default style, background colour) with values
+// from the input. After each step
 // the tree's links and child arrays hold, the caret names nodes of the
 // tree, the nudge list holds only nodes of the tree, and each Undo and Redo
 // gives back exactly the KVF text it should. At the end, undoing everything
@@ -108,7 +110,7 @@ class Session {
   }
   bool ok() const { return ok_; }
 
-  static constexpr uint8_t kOps = 26;
+  static constexpr uint8_t kOps = 28;
 
   void Step(uint8_t op, uint8_t arg) {
     const std::string before = Text();
@@ -151,6 +153,10 @@ class Session {
       // too), then the item, from the template or the symbol command.
       case 24: palette_row_ = short(arg % 40) - 2; break;
       case 25: Palette(short(arg) - 2, (op / kOps) % 2 != 0); Kept(before, registered()); break;
+      // An attribute of the selection: the family from the operation's
+      // high part, its value from the argument.
+      case 26: Kept(before, Attribute(op / kOps, arg)); break;
+      case 27: Kept(before, BackColour(arg)); break;
     }
     if (op % kOps >= 18 && op % kOps <= 23 && Text() != before) Fault("a movement or a click changed the text");
     Settle();
@@ -185,6 +191,30 @@ class Session {
   }
 
  private:
+  UInt8 Attribute(uint8_t family, uint8_t arg) {
+    switch (family % 7) {
+      case 0: {
+        static const char* const kNames[] = {"Times", "Courier", "Symbol", ""};
+        HString name(kNames[arg % 4]);
+        return edit_.EFont_Name(name);
+      }
+      case 1: return edit_.EFont_Face(short(arg & 0x87), short(arg & 0x8), (arg & 0x10) != 0);
+      case 2: return edit_.EFont_Size(float(int(arg >> 1) - 40), (arg & 1) != 0);
+      case 3: return edit_.EEq_Style(EQSTYLE(arg % 36));
+      case 4: return edit_.EEq_Size(EQSIZE(arg % kSizeTableCount));
+      case 5: return edit_.EEq_Color(Colour(arg));
+      default: return edit_.EDefault_Style();
+    }
+  }
+  // A colour of the document's table, or none.
+  unsigned Colour(uint8_t arg) {
+    const UInt32 count = UInt32(edit_.m_colors->getUsedCount());
+    return count == 0 || arg % 8 == 0 ? 0u : unsigned(edit_.m_colors->getUIDFromIndex(arg % count));
+  }
+  UInt8 BackColour(uint8_t arg) {
+    return edit_.EEq_BackColor(Colour(arg >> 1), (arg & 1) != 0 ? edit_.m_CurBox : nullptr);
+  }
+
   static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=() "[arg % 16]; }
 
   // A movement key (Tab among them), with Shift and Command as the

@@ -47,6 +47,14 @@ class EditorTest : public laytest::LayoutTest {
     edit->ed_set_caret_pos();
     edit->ed_set_ref_caret_pos();
   }
+  // Adds a colour to the document's table; its id.
+  UInt32 NewColour() {
+    COLOR_UNIT u{};
+    u.rgb = RGBColor{0, 0x8000, 0};
+    u.model = kColorModelRGB;
+    edit->m_colors->append(u);
+    return UInt32(edit->m_colors->getUIDFromIndex(UInt32(edit->m_colors->getUsedCount() - 1)));
+  }
   UInt32 Undos() const { return edit->m_ActionMgr.m_UndoCount; }
   UInt32 Redos() const { return edit->m_ActionMgr.m_RedoCount; }
 

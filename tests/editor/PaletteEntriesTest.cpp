@@ -333,6 +333,59 @@ TEST_F(PaletteEntries, AccentRemovalAfterAnAccentTemplateIsOneBackspace) {
   EXPECT_EQ(Shown(), "yA(ab)");
 }
 
+// An accent over a template takes what stands before the caret (a
+// template with the scripts after it) into an accent template, by copies;
+// the nodes themselves go with one block delete, and the caret stands after
+// the new template.
+TEST_F(PaletteEntries, AnAccentOverATemplateTakesItWithItsScripts) {
+  struct Case {
+    const char* start;
+    int k;
+    int item;
+    const char* after;
+  };
+  for (const Case c : {Case{"yR(a)", 1, 13, "yA(R(a))"}, {"xR(a)", 1, 6, "xT50(R(a))"}}) {
+    SCOPED_TRACE(c.after);
+    Set(c.start, 0, c.k);
+    ASSERT_EQ(Insert(3, c.item), 1);
+    EXPECT_EQ(Shown(), c.after);
+    EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 1));
+    ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+    EXPECT_EQ(Shown(), c.start);
+    ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
+    EXPECT_EQ(Shown(), c.after);
+  }
+  // A superscript goes with the node it stands on.
+  Set("zR(a)", 0, 1);
+  ASSERT_EQ(Insert(2, 6), 1);
+  const std::string scripted = Shown();
+  ASSERT_EQ(Insert(3, 13), 1);
+  EXPECT_EQ(Shown(), "zA(" + scripted.substr(1) + ")");
+}
+
+// With the keep-selection preference the selected nodes go into the new
+// template's entry slot, selected; without it they are deleted.
+TEST_F(PaletteEntries, AKeptSelectionMovesIntoTheEntrySlot) {
+  for (const UInt8 keep : {UInt8(1), UInt8(0)}) {
+    SCOPED_TRACE(int(keep));
+    CEqPref::sKeepSelection = keep;
+    Set("xab", 0, 0);
+    Select(0, 0, 0, 2);
+    ASSERT_EQ(Insert(5, 0), 1);
+    EXPECT_EQ(Shown(), keep != 0 ? "xR(ab)" : "xR()");
+    EXPECT_EQ(edit->m_Block, keep);
+    EXPECT_TRUE(eqtest::TreeLinksHold(edit->m_root, eqtest::kCheckArrays));
+    ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+    EXPECT_EQ(Shown(), "xab");
+  }
+  // Lines of a multibox become the lines of the slot.
+  CEqPref::sKeepSelection = 1;
+  Set("{ab|cd}", 0, 0);
+  Select(0, 0, 1, 0);
+  ASSERT_EQ(Insert(5, 0), 1);
+  EXPECT_EQ(Shown(), "aR({b|c})d");
+}
+
 // ---- Prepared content ----
 
 TEST_F(PaletteEntries, ScriptsWithPreparedContentLeaveTheCaretAfterThem) {

@@ -93,6 +93,47 @@ TEST_F(CommandProtocol, AFractionOverASelectionLooksAsAFullRedraw) {
   }
 }
 
+// Colour and size changes of a selection, their undo and redo: the live
+// nodes take the other state in place, and the incremental pass shows what
+// a full redraw shows. The characters are drawn by the port's own drawers,
+// so the colour shows.
+TEST_F(CommandProtocol, AttributeChangesLookAsAFullRedraw) {
+  OpenAndDraw("equation-quadratic-formula.kvf");
+  draw->own_drawers = {"english", "symbol", "accent"};
+  const UInt32 red = AddColour(Doc(), RGBColor{0xFFFF, 0, 0});
+  Draw();
+  // The fraction and what stands before it.
+  view->RunCommand([](CEqEdit& e) {
+    CEq* box = e.m_CurBox;
+    CEq* fraction = box->m_child;
+    while (fraction->m_next != nullptr && fraction->m_type != EQTYPE_TEMPLATE) fraction = fraction->m_next;
+    e.ed_select(box, nullptr, box, fraction);
+    e.m_CurNode = nullptr;
+    return UInt8(1);
+  });
+  struct Step {
+    const char* name;
+    UInt8 (*run)(CEqEdit&, UInt32);
+  };
+  const Step steps[] = {
+      {"colour", [](CEqEdit& e, UInt32 id) { return e.EEq_Color(id); }},
+      {"colour-undone", [](CEqEdit& e, UInt32) { return e.m_ActionMgr.Undo(); }},
+      {"colour-redone", [](CEqEdit& e, UInt32) { return e.m_ActionMgr.Redo(); }},
+      {"size", [](CEqEdit& e, UInt32) { return e.EEq_Size(EQSIZE(1)); }},
+      {"size-undone", [](CEqEdit& e, UInt32) { return e.m_ActionMgr.Undo(); }},
+      {"size-redone", [](CEqEdit& e, UInt32) { return e.m_ActionMgr.Redo(); }},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(view->RunCommand([&](CEqEdit& e) { return step.run(e, red); }), 1) << step.name;
+    Doc().ed_hide_caret();
+    const auto incremental = Pixels();
+    SavePicture(std::string("command-protocol/attribute-") + step.name);
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << step.name << ": " << Difference(incremental, full);
+  }
+}
+
 // The redraw after a command is the incremental pass: a command that
 // changes no node (a movement) draws none.
 TEST_F(CommandProtocol, ACommandThatChangesNoNodeDrawsNone) {
