@@ -762,3 +762,26 @@ TEST(ExportEndToEnd, LeavesThroughEachFormat) {
   EXPECT_EQ(ascii, "` x &1\\ y `");
   EXPECT_EQ(wolfram, " x &1 y ");
 }
+
+// END-TO-END: a run in the text style that mixes letters with other
+// characters is prose, one piece of text in every form, never spelled out
+// character by character.
+TEST(ExportEndToEnd, ProseRunIsOnePieceOfText) {
+  const std::string equation = KvfDocument("\\B{\\C(x)\\C[,,,7,,,,,,](\\(expand\\))}");
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"MathML", "<mtext>(expand)</mtext>"},
+      {"bare", "x\\mathrm{(expand)}\n"},
+      {"AsciiMath", "` x \"(expand)\" `"},
+      {"speech", "x (expand)"},
+  };
+  for (const auto& c : cases)
+    for (const exporttest::Format& format : exporttest::kFormats) {
+      if (std::string(format.name) != c.format) continue;
+      std::string out;
+      ASSERT_TRUE(format.convert(equation, out)) << c.format;
+      EXPECT_NE(out.find(c.text), std::string::npos) << c.format << ": " << out;
+    }
+}
