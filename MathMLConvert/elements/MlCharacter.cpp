@@ -243,6 +243,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   // upright run cut into letters must say so.
   if (std::string_view(name) == "mi" && text.size() == 1 && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
     token.SetAttribute("mathvariant", "normal");
+  if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
   // A blank alone would be trimmed away as the token's white space.
   token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
 }

@@ -785,3 +785,18 @@ TEST(ExportEndToEnd, ProseRunIsOnePieceOfText) {
       EXPECT_NE(out.find(c.text), std::string::npos) << c.format << ": " << out;
     }
 }
+
+// END-TO-END: a bracket typed into a run or set as a symbol is drawn at the
+// size the equation shows it: a browser stretches a bracket "mo" to its
+// row, so beside a fraction "f(x)" would grow to the fraction's height.
+// The brackets of a fence template stretch, as they are drawn.
+TEST(ExportEndToEnd, TypedBracketsKeepTheirSize) {
+  const std::string equation = KvfDocument(
+      "\\B{\\C(f\\(x\\))\\S(243)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}");
+  std::string mathml;
+  ASSERT_TRUE(exporttest::ToMathML(equation, mathml));
+  for (const char* token : {"<mo stretchy=\"false\">(</mo>", "<mo stretchy=\"false\">)</mo>",
+                            "<mo stretchy=\"false\">&#x7b;</mo>", "<mo fence=\"true\">(</mo>"})
+    EXPECT_NE(mathml.find(token), std::string::npos) << token << " in " << mathml;
+  EXPECT_TRUE(MathMLValid(mathml)) << mathml;
+}
