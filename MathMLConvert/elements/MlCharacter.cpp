@@ -243,6 +243,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   // upright run cut into letters must say so.
   if (std::string_view(name) == "mi" && text.size() == 1 && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
     token.SetAttribute("mathvariant", "normal");
+  if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
   // A blank alone would be trimmed away as the token's white space.
   token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
 }
@@ -288,7 +289,14 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
     return MlLatexFunctionName(m_strText, params.ulPackages);
   const int nudgeX = m_Attribute.m_iNudgeX;
   if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;
-  std::string out = GenarateLatexAttribute(context, LatexRunText(m_strText, context.m_iTextPlatform, params), params);
+  std::string run = LatexRunText(m_strText, context.m_iTextPlatform, params);
+  // Upright prose that begins with no letter ("(expand)") is upright
+  // whole; the style's own command is given only to a run that begins
+  // with a letter.
+  if (m_Attribute.m_iStyle == kTextStyle && (m_Attribute.m_iFace & 6) == 0 && HasLetter(m_strText) &&
+      !IsLetter(m_strText[0]))
+    run = "\\mathrm{" + run + "}";
+  std::string out = GenarateLatexAttribute(context, run, params);
   m_Attribute.m_iNudgeX = nudgeX;
   return out;
 }
@@ -304,6 +312,10 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
     for (char c : m_strText) out += kPrefix[alphabet - kDoubleStruck] + std::string(1, c);
     return PaddedWhereLetters(out);
   }
+  // Prose is quoted whatever it begins with: "(expand)" unquoted would
+  // read as a bracketed product of six variables.
+  if (m_Attribute.m_iStyle == kTextStyle && HasLetter(text) && text.find('"') == std::string::npos)
+    return PaddedWhereLetters("\"" + text + "\"");
   if (text.empty() || !IsLetter(text[0])) return PaddedWhereLetters(text);
   switch (m_Attribute.m_iFace) {
     case 2: return PaddedWhereLetters("bb\"" + text + "\"");

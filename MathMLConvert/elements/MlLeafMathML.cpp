@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/MlLeafMathML.h"
 
+#include <string_view>
+
 #include "MathMLConvert/core/MlError.h"
 
 namespace {
@@ -52,6 +54,13 @@ const char* MlTokenName(char32_t code) {
   return "mo";
 }
 
+void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code) {
+  static constexpr std::u32string_view kStretchyFences =
+      U"()[]{}|\u2016\u2223\u2225\u2308\u2309\u230A\u230B\u2329\u232A\u27E6\u27E7\u27E8\u27E9";
+  if (std::string_view(name) == "mo" && kStretchyFences.find(code) != std::u32string_view::npos)
+    token.SetAttribute("stretchy", "false");
+}
+
 void MlWriteEntityToken(CMlBase& leaf, int strutKind, char32_t code, std::string entity, const std::string& message,
                         int number, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                         const st_export_param& params) {
@@ -76,5 +85,6 @@ void MlWriteEntityToken(CMlBase& leaf, int strutKind, char32_t code, std::string
   if (sizeChanged && leaf.m_Attribute.m_dSize > 0 && leaf.m_Attribute.m_strSizeUnit != "%")
     token.SetAttribute("mathsize", leaf.GetFontSize());
   if (colourChanged && leaf.m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", leaf.GetColor());
+  if (!contentMarkup) MlKeepTypedSize(token, MlTokenName(code), code);
   leaf.AppendEntityReference(entity, doc, token);
 }

@@ -23,6 +23,12 @@ CMlXMLElement MlStrutTarget(CMlBase& leaf, int strutKind, bool& contentMarkup, C
 // punctuation), as readers, screen readers and browsers expect.
 const char* MlTokenName(char32_t code);
 
+// A fence character typed into a run or set as a symbol keeps its size:
+// readers stretch an "mo" holding a bracket or bar to the height of its row
+// (a typed "(" beside a fraction would grow to the fraction's height), so
+// such a token says it does not stretch. Fence templates stretch.
+void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code);
+
 // Writes a symbol or code point (the character code, 0 when it has none):
 // its token by MlTokenName (or "ci" in content markup) holding the entity
 // reference, with the leaf's face, size and colour where they differ from

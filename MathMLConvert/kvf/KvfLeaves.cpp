@@ -14,6 +14,7 @@ namespace {
 // Style attributes by class of character.
 constexpr int kLetterStyle = 2, kDigitStyle = 6, kOtherStyle = 0;
 constexpr int kUpperGreekStyle = 4, kLowerGreekStyle = 3;
+constexpr int kTextStyle = 7;
 
 int CharacterStyle(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return kLetterStyle;
@@ -69,6 +70,13 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   for (std::string_view piece : pieces) text += kvfscan::Unescape(piece);
   bool singleClass = true;
   for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
+  // A run in the text style is prose ("(expand)", "ABab12"): one node,
+  // which every form writes as one piece of text, not spelled out
+  // character by character as a mixed run of math is.
+  if (list.m_bSet && list.m_iStyle == kTextStyle) {
+    AppendCharacter(reader, list, text, kOtherStyle, false, strut, container);
+    return true;
+  }
   if (singleClass) {
     const int style = text.empty() ? kOtherStyle : CharacterStyle(text[0]);
     AppendCharacter(reader, list, text, style, true, strut, container);

@@ -762,3 +762,41 @@ TEST(ExportEndToEnd, LeavesThroughEachFormat) {
   EXPECT_EQ(ascii, "` x &1\\ y `");
   EXPECT_EQ(wolfram, " x &1 y ");
 }
+
+// END-TO-END: a run in the text style that mixes letters with other
+// characters is prose, one piece of text in every form, never spelled out
+// character by character.
+TEST(ExportEndToEnd, ProseRunIsOnePieceOfText) {
+  const std::string equation = KvfDocument("\\B{\\C(x)\\C[,,,7,,,,,,](\\(expand\\))}");
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"MathML", "<mtext>(expand)</mtext>"},
+      {"bare", "x\\mathrm{(expand)}\n"},
+      {"AsciiMath", "` x \"(expand)\" `"},
+      {"speech", "x (expand)"},
+  };
+  for (const auto& c : cases)
+    for (const exporttest::Format& format : exporttest::kFormats) {
+      if (std::string(format.name) != c.format) continue;
+      std::string out;
+      ASSERT_TRUE(format.convert(equation, out)) << c.format;
+      EXPECT_NE(out.find(c.text), std::string::npos) << c.format << ": " << out;
+    }
+}
+
+// END-TO-END: a bracket typed into a run or set as a symbol is drawn at the
+// size the equation shows it: a browser stretches a bracket "mo" to its
+// row, so beside a fraction "f(x)" would grow to the fraction's height.
+// The brackets of a fence template stretch, as they are drawn.
+TEST(ExportEndToEnd, TypedBracketsKeepTheirSize) {
+  const std::string equation = KvfDocument(
+      "\\B{\\C(f\\(x\\))\\S(243)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}");
+  std::string mathml;
+  ASSERT_TRUE(exporttest::ToMathML(equation, mathml));
+  for (const char* token : {"<mo stretchy=\"false\">(</mo>", "<mo stretchy=\"false\">)</mo>",
+                            "<mo stretchy=\"false\">&#x7b;</mo>", "<mo fence=\"true\">(</mo>"})
+    EXPECT_NE(mathml.find(token), std::string::npos) << token << " in " << mathml;
+  EXPECT_TRUE(MathMLValid(mathml)) << mathml;
+}

@@ -267,7 +267,7 @@ const LeafCase kCharacterCases[] = {
       "50\\%", "50%", "50%", "5 0 percent sign", "\\C(50%)",
       ""}},
     {"specials", {Leaf::kCharacters, 0, "\\^~#$%&_{}", 0}, Look::kPlain,
-     {"<mo>\\</mo><mo>^</mo><mo>~</mo><mo>#</mo><mo>$</mo><mo>%</mo><mo>&amp;</mo><mo>_</mo><mo>{</mo><mo>}</mo>",
+     {"<mo>\\</mo><mo>^</mo><mo>~</mo><mo>#</mo><mo>$</mo><mo>%</mo><mo>&amp;</mo><mo>_</mo><mo stretchy=\"false\">{</mo><mo stretchy=\"false\">}</mo>",
       "\\backslash\\hat{}\\tilde{}\\#\\$\\%\\&\\_\\{\\}", "\\^~#$%&_{}", "\\^~#$%&_{}",
       "backslash circumflex accent tilde number sign dollar sign percent sign ampersand low line left brace "
       "right brace",
