@@ -287,7 +287,6 @@ CEq* yy_binding_largeop(CEq* chain) {
   while (!work.empty()) {
     CEq* first = work.back();
     work.pop_back();
-    CEq* slotOf = first != nullptr ? first->m_parent : nullptr;
     CEq* n = tex_last(first);
     while (n != nullptr) {
       CEq* prev = n->m_prev;
@@ -296,7 +295,8 @@ CEq* yy_binding_largeop(CEq* chain) {
         CEq* next = n->m_next;
         if (next != nullptr && !is_mark(next)) {
           CEq* operand;
-          if (is_box(next)) {
+          const bool boxed = is_box(next);
+          if (boxed) {
             operand = take_box(next, false, 0);
           } else {
             CEq* end = next;
@@ -305,7 +305,7 @@ CEq* yy_binding_largeop(CEq* chain) {
           }
           CEq* slot = n->m_child;
           fill(slot, operand);
-          if (is_box(next) && slot != nullptr && slot->m_child != nullptr) work.push_back(slot->m_child);
+          if (boxed && slot != nullptr && slot->m_child != nullptr) work.push_back(slot->m_child);
         }
       }
       if (prev == nullptr) first = n;
@@ -315,8 +315,6 @@ CEq* yy_binding_largeop(CEq* chain) {
     if (top) {
       result = bound;
       top = false;
-    } else if (slotOf != nullptr && bound == nullptr) {
-      slotOf->m_child = nullptr;
     }
   }
   return result;
