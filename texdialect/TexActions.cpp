@@ -55,6 +55,7 @@ short TexParser::make_chars(const char* text, bool run) {
   CEq* first = nullptr;
   CEq* last = nullptr;
   const size_t length = run ? std::strlen(text) : 1;
+  if (!can_make(length)) return -1;
   for (size_t i = 0; i < length; ++i) {
     const UInt8 c = UInt8(text[i]);
     EQCHAR kind = EQCHAR_ONEBYTE;
@@ -70,9 +71,8 @@ short TexParser::make_chars(const char* text, bool run) {
     }
     if (kind == EQCHAR_ONEBYTE && is_ascii_letter(c)) node->m_style = EQSTYLE_VARIABLE;
     if (kind == EQCHAR_ONEBYTE && is_ascii_digit(c)) node->m_style = EQSTYLE_NUMBER;
-    if (last != nullptr) eq_set_append(last, node);
-    else first = node;
-    last = node;
+    if (first == nullptr) first = node;
+    last = tex_splice(last, node);
   }
   yy_set_font(first);
   *C1_yyval = TexValue::Node(last);
@@ -108,6 +108,15 @@ short TexParser::make_stretchy(int kind) {
   return 1;
 }
 
+// The value of rows: a row's list, or, for several rows, the last row box
+// of the multibox (so that the next row joins it without a walk); the
+// multibox then.
+CEq* tex_rows(CEq* value) {
+  if (value != nullptr && value->m_parent != nullptr && value->m_parent->m_type == EQTYPE_MULTIBOX)
+    return value->m_parent;
+  return value;
+}
+
 // ---- Document, formulas and groups (rules 0 to 31) ----
 
 short TexParser::parser_action_0() { return 1; }
@@ -122,7 +131,7 @@ short TexParser::parser_action_1() {
 }
 
 short TexParser::parser_action_2() {
-  CEq* box = yy_make_box(*this, rhs(2, 3).as_node());
+  CEq* box = yy_make_box(*this, tex_rows(rhs(2, 3).as_node()));
   if (box == nullptr) return -1;
   yy_fix_math_style(*this, box);
   dispose_tree(hEqTex);
@@ -155,7 +164,7 @@ short TexParser::parser_action_6() {
 }
 
 short TexParser::parser_action_7() {
-  *C1_yyval = rhs(2, 3);
+  *C1_yyval = TexValue::Node(tex_rows(rhs(2, 3).as_node()));
   yy_fix_math_style(*this, C1_yyval->as_node());
   return close_env();
 }
@@ -168,7 +177,7 @@ short TexParser::parser_action_8() {
 short TexParser::parser_action_9() { return parser_action_6(); }
 
 short TexParser::parser_action_10() {
-  CEq* box = yy_make_box(*this, rhs(2, 3).as_node());
+  CEq* box = yy_make_box(*this, tex_rows(rhs(2, 3).as_node()));
   if (box == nullptr) return -1;
   yy_fix_math_style(*this, box);
   *C1_yyval = TexValue::Node(box);
@@ -176,6 +185,7 @@ short TexParser::parser_action_10() {
 }
 
 short TexParser::parser_action_11() {
+  *C1_yyval = rhs(2, 2);
   yy_set_math_type(C1_yyval->as_node());
   return 1;
 }
@@ -292,9 +302,8 @@ short TexParser::parser_action_33() {
   CEq* box = yy_make_box(*this, row);
   if (box == nullptr) return -1;
   if (breaks->m_child != nullptr) eq_delete_all(breaks->m_child);
-  if (breaks->m_child != nullptr) eq_set_append(breaks->m_child, box);
-  else eq_set_leaf(breaks, box);
-  *C1_yyval = TexValue::Node(breaks);
+  CEq* last = breaks->m_child != nullptr ? tex_splice(breaks->m_child, box) : eq_set_leaf(breaks, box)->m_child;
+  *C1_yyval = TexValue::Node(last);
   return 1;
 }
 
@@ -304,25 +313,32 @@ short TexParser::parser_action_34() {
   CEq* row = yy_binding(rhs(3, 3).as_node());
   rhs(3, 3) = TexValue::Node(row);
   if (breaks == nullptr) return -1;
-  const bool extend = rows != nullptr && rows->m_type == EQTYPE_MULTIBOX;
-  CEq* multibox = extend ? rows : made(eq_create_node_align_box(EQALIGN_H(0), EQALIGN_V(0)));
+  CEq* existing = tex_rows(rows);
+  const bool extend = existing != nullptr && existing->m_type == EQTYPE_MULTIBOX;
+  CEq* multibox = extend ? existing : made(eq_create_node_align_box(EQALIGN_H(0), EQALIGN_V(0)));
   if (multibox == nullptr) return -1;
   CEq* first = extend ? nullptr : yy_make_box(*this, rows);
-  CEq* last = yy_make_box(*this, row);
-  if ((!extend && first == nullptr) || last == nullptr) {
+  CEq* box = yy_make_box(*this, row);
+  if ((!extend && first == nullptr) || box == nullptr) {
     drop_wrapper(first, rows);
-    drop_wrapper(last, row);
+    drop_wrapper(box, row);
     if (!extend) dispose_tree(multibox);
     return -1;
   }
-  if (first != nullptr) eq_set_leaf(multibox, first);
+  // The last row so far: the value itself when it is one of the multibox's
+  // rows, else found once.
+  CEq* last = extend ? (rows != existing ? rows : tex_last(multibox->m_child)) : eq_set_leaf(multibox, first)->m_child;
   // Two of the breaks' empty rows stand for the breaks around the new row.
   for (int i = 0; i < 2 && breaks->m_child != nullptr; ++i) eq_delete_all(breaks->m_child);
   CEq* empties = eq_delete(breaks);
-  if (empties != nullptr) eq_set_append(multibox->m_child, empties);
-  if (multibox->m_child != nullptr) eq_set_append(multibox->m_child, last);
-  else eq_set_leaf(multibox, last);
-  *C1_yyval = TexValue::Node(multibox);
+  if (last == nullptr) {
+    eq_set_leaf(multibox, empties != nullptr ? empties : box);
+    last = tex_last(multibox->m_child);
+    if (empties != nullptr) last = tex_splice(last, box);
+  } else {
+    last = tex_splice(tex_splice(last, empties), box);
+  }
+  *C1_yyval = TexValue::Node(last);
   return 1;
 }
 
@@ -345,9 +361,17 @@ short TexParser::parser_action_35() {
 short TexParser::parser_action_36() {
   CEq* multibox = rhs(1, 2).as_node();
   CEq* row = new_row(*this);
-  if (multibox == nullptr || row == nullptr) return -1;
-  if (multibox->m_child != nullptr) eq_set_append(multibox->m_child, row);
-  else eq_set_leaf(multibox, row);
+  if (multibox == nullptr || row == nullptr) {
+    dispose_tree(row);
+    return -1;
+  }
+  // The rows are all empty: the new one goes first, without a walk.
+  if (CEq* first = multibox->m_child) {
+    row->m_next = first;
+    first->m_prev = row;
+  }
+  row->m_parent = multibox;
+  multibox->m_child = row;
   return 1;
 }
 
@@ -380,7 +404,7 @@ short TexParser::parser_action_38() {
     }
     eq_set_leaf(rowEqn, row);
     yy_set_font(rowEqn);
-    if (before != nullptr) eq_set_append(before, rowEqn);
+    if (before != nullptr) tex_splice(before, rowEqn);
     row = rowEqn;
   }
   if (itemEqn != nullptr) {
@@ -391,8 +415,7 @@ short TexParser::parser_action_38() {
   if (item == nullptr) {
     *C1_yyval = TexValue::Node(row);
   } else {
-    if (row != nullptr) eq_set_append(row, item);
-    *C1_yyval = TexValue::Node(tex_last(item));
+    *C1_yyval = TexValue::Node(row != nullptr ? tex_splice(row, item) : tex_last(item));
   }
   return 1;
 }
@@ -507,6 +530,7 @@ short TexParser::parser_action_69() {
   TexValue& run = rhs(1, 1);
   const char* bytes = run.kind == TexValue::Kind::Text ? run.text : "";
   const size_t length = std::strlen(bytes);
+  if (!can_make(length / 2)) return -1;
   CEq* first = nullptr;
   CEq* last = nullptr;
   for (size_t i = 0; i + 1 < length; i += 2) {
@@ -516,9 +540,8 @@ short TexParser::parser_action_69() {
       return -1;
     }
     node->m_style = EQSTYLE_TEXT;
-    if (last != nullptr) eq_set_append(last, node);
-    else first = node;
-    last = node;
+    if (first == nullptr) first = node;
+    last = tex_splice(last, node);
   }
   yy_set_font(first);
   discard(run);
@@ -530,6 +553,7 @@ namespace {
 // The letters of name as char nodes of one style; null when memory runs out
 // (nothing left behind) or name is empty.
 CEq* word_nodes(TexParser& p, std::string_view name, SInt32 style, UInt32 flags) {
+  if (!p.can_make(name.size())) return nullptr;
   CEq* first = nullptr;
   CEq* last = nullptr;
   for (const char c : name) {
@@ -540,9 +564,8 @@ CEq* word_nodes(TexParser& p, std::string_view name, SInt32 style, UInt32 flags)
     }
     node->m_style = EQSTYLE(style);
     node->m_flags |= flags;
-    if (last != nullptr) eq_set_append(last, node);
-    else first = node;
-    last = node;
+    if (first == nullptr) first = node;
+    last = tex_splice(last, node);
   }
   return last;
 }

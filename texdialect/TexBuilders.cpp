@@ -66,6 +66,21 @@ CEq* tex_last(CEq* node) {
   return node;
 }
 
+CEq* tex_splice(CEq* tail, CEq* list) {
+  if (list == nullptr) return tail;
+  list = tex_first(list);
+  if (tail == nullptr) return tex_last(list);
+  tail = tex_last(tail);
+  tail->m_next = list;
+  list->m_prev = tail;
+  CEq* last = list;
+  for (CEq* n = list; n != nullptr; n = n->m_next) {
+    n->m_parent = tail->m_parent;
+    last = n;
+  }
+  return last;
+}
+
 CEq* yy_make_box(TexParser& p, CEq* node) {
   if (node != nullptr && (node->m_type == EQTYPE_BOX || node->m_type == EQTYPE_MULTIBOX)) return node;
   CEq* box = p.made(eq_create_node_box(EQBOX_FULL));
@@ -243,13 +258,14 @@ CEq* binding_mid(CEq* chain, long depth) {
     auto [left, right] = infix_slots(n);
     if ((n->m_flags & kTexMarkTakesBefore) && n->m_prev != nullptr && !is_mark(n->m_prev)) {
       CEq* material;
-      if (is_box(n->m_prev)) {
-        material = take_box(n->m_prev, false, depth);
+      CEq* start = n->m_prev;
+      if (is_box(start)) {
+        material = take_box(start, false, depth);
       } else {
-        CEq* start = n->m_prev;
         while (start->m_prev != nullptr && !is_mark(start->m_prev)) start = start->m_prev;
         material = cut(start, n->m_prev);
       }
+      if (n->m_prev == nullptr) first = n;
       fill(left, material);
     }
     if ((n->m_flags & kTexMarkTakesAfter) && n->m_next != nullptr && !is_mark(n->m_next)) {
@@ -265,7 +281,6 @@ CEq* binding_mid(CEq* chain, long depth) {
       fill(right, yy_binding_largeop(material));
     }
     n->m_flags &= ~(kTexMarkTakesBefore | kTexMarkTakesAfter);
-    first = tex_first(n);
   }
   return yy_binding_largeop(first);
 }

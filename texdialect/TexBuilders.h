@@ -26,6 +26,10 @@ inline constexpr UInt32 kTexMarkOperand = 0x10000;
 CEq* tex_first(CEq* node);
 // The last member of node's sibling list; null for null.
 CEq* tex_last(CEq* node);
+// Appends the detached list (given by any member) after tail, the last
+// member of its own list, without walking tail's list (the model's append
+// walks it, which makes long rows quadratic); the new last member.
+CEq* tex_splice(CEq* tail, CEq* list);
 
 // node when it is a box or multibox; else a new box holding node's sibling
 // list (empty for null). Null when the box cannot be made.

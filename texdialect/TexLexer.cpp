@@ -103,7 +103,7 @@ long TexParser::get_command(size_t pos, std::string& out) {
   size_t end = pos + 1;
   while (end < size() && is_letter(at(end))) {
     if (end - pos >= kTexMaxCommandBytes) {
-      limit("TeX command name limit", m_consumed + pos);
+      limit("TeX command name limit", offset_of(pos));
       return -1;
     }
     ++end;
@@ -187,7 +187,8 @@ bool TexParser::get_number(size_t& pos, double& number) const {
 
 void TexParser::drop_consumed() {
   m_text.erase(m_text.begin(), m_text.begin() + long(yy_pos));
-  m_consumed += yy_pos;
+  m_consumed += yy_pos > m_expansion_ahead ? yy_pos - m_expansion_ahead : 0;
+  m_expansion_ahead = yy_pos > m_expansion_ahead ? 0 : m_expansion_ahead - yy_pos;
   yy_pos = 0;
 }
 
@@ -242,7 +243,7 @@ bool TexParser::read_definition(int token) {
   std::string body;
   bool tooLong = false;
   const size_t taken = get_body(pos, '{', '}', body, tooLong);
-  if (tooLong) limit("TeX macro body limit", m_consumed + pos);
+  if (tooLong) limit("TeX macro body limit", offset_of(pos));
   if (taken == 0) return false;
   if (token == kTexDef) {
     if (yy_stack_env.empty()) return false;
@@ -267,7 +268,7 @@ bool TexParser::read_font_definition() {
   std::string value;
   bool tooLong = false;
   const size_t taken = get_body(pos, '"', '"', value, tooLong);
-  if (tooLong) limit("TeX macro body limit", m_consumed + pos);
+  if (tooLong) limit("TeX macro body limit", offset_of(pos));
   if (taken == 0 || value.empty()) return false;
   auto definition = std::make_unique<YYFONTDEF>(YYFONTDEF{name.substr(1), value});
   if (auto* existing = static_cast<YYFONTDEF*>(yy_font_def.Search(definition.get())))
@@ -282,7 +283,7 @@ bool TexParser::read_font_definition() {
 // position; false when a bound is passed.
 bool TexParser::expand(const YYDEF& macro, const std::string* arguments, size_t at) {
   if (++m_expansions > kTexMaxExpansions) {
-    limit("TeX macro expansion limit", m_consumed + at);
+    limit("TeX macro expansion limit", offset_of(at));
     return false;
   }
   const size_t budget = kTexMaxExpandedBytes - m_expanded_bytes;
@@ -311,13 +312,14 @@ bool TexParser::expand(const YYDEF& macro, const std::string* arguments, size_t 
     }
   }
   if (expansion.size() > budget) {
-    limit("TeX macro expansion limit", m_consumed + at);
+    limit("TeX macro expansion limit", offset_of(at));
     return false;
   }
   m_expanded_bytes += expansion.size();
   yy_pos = at;
   drop_consumed();
   m_text.insert(m_text.begin(), expansion.begin(), expansion.end());
+  m_expansion_ahead += expansion.size();
   return true;
 }
 
@@ -336,7 +338,7 @@ int TexParser::lex_twobyte(TexValue& value) {
   size_t pos = yy_pos;
   while (pos < size() && is_high(at(pos))) {
     if (pos + 1 >= size()) {
-      limit("TeX text ends inside a two-byte character", m_consumed + pos);
+      limit("TeX text ends inside a two-byte character", offset_of(pos));
       return kTexEnd;
     }
     run += m_text[pos];
@@ -413,7 +415,7 @@ int TexParser::lex_loop(TexValue& value) {
     if (is_high(c)) {
       if (!yy_is_only_one_char_command(yy_char)) return lex_twobyte(value);
       if (yy_pos + 1 >= size()) {
-        limit("TeX text ends inside a two-byte character", m_consumed + yy_pos);
+        limit("TeX text ends inside a two-byte character", offset_of(yy_pos));
         return kTexEnd;
       }
       value = TexValue::Number(SInt32((c << 8) | at(yy_pos + 1)));
@@ -503,7 +505,7 @@ int TexParser::lex_loop(TexValue& value) {
       }
       case '{':
         if (++m_group_depth > kTexMaxGroupDepth) {
-          limit("TeX group nesting limit", m_consumed + yy_pos);
+          limit("TeX group nesting limit", offset_of(yy_pos));
           return kTexEnd;
         }
         ++yy_pos;
@@ -586,7 +588,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
       if (pos < size() && m_text[pos] == '(') {
         const size_t taken = get_body(pos, '(', ')', arguments, tooLong);
         if (tooLong) {
-          limit("TeX macro argument limit", m_consumed + pos);
+          limit("TeX macro argument limit", offset_of(pos));
           return kTexEnd;
         }
         if (taken > 0) {

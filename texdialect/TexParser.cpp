@@ -1,6 +1,7 @@
 // The parser object around the Bison-generated tables: the run of one
 // parse, the error record, the dispatch of each rule to its action, and the
 // ownership of everything a parse makes.
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -15,7 +16,7 @@ int g_fail_rule = 0;
 
 void TexParser::test_fail_rule(int rule) { g_fail_rule = rule; }
 
-TexParser::TexParser(CEqn& document, std::string_view text) : __eqn(document) {
+TexParser::TexParser(CEqn& document, std::string_view text) : __eqn(document), m_input_size(text.size()) {
   if (text.size() > kTexMaxTextBytes) {
     limit("TeX text size limit", kTexMaxTextBytes);
     return;
@@ -40,7 +41,7 @@ int TexParser::parse() {
   if (result == 2 && !m_limit_passed) result = 1;
   // A tree deeper than the model's readers and writers take is refused.
   if (result == 0 && hEqTex != nullptr && tree_depth(hEqTex) > kTexMaxTreeDepth)
-    limit("TeX nesting limit", m_consumed + yy_pos);
+    limit("TeX nesting limit", offset_of(yy_pos));
   if (m_limit_passed) result = 2;
   if (result != 0 || m_errors.syntax_errors > 0) {
     dispose_tree(hEqTex);
@@ -121,10 +122,16 @@ CEq* TexParser::made(CEq* node) {
   if (node == nullptr) return nullptr;
   if (++m_nodes > kTexMaxNodes) {
     dispose_tree(node);
-    limit("TeX node limit", m_consumed + yy_pos);
+    limit("TeX node limit", offset_of(yy_pos));
     return nullptr;
   }
   return node;
+}
+
+bool TexParser::can_make(size_t count) {
+  if (count <= size_t(kTexMaxNodes - std::min(m_nodes, kTexMaxNodes))) return true;
+  limit("TeX node limit", token_offset());
+  return false;
 }
 
 void TexParser::dispose_tree(CEq* node) {

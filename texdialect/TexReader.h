@@ -202,8 +202,13 @@ class TexParser {
   int C1_yylex(TexValue& value);
   // C1_yylex for the generated parser: no exception leaves it.
   int next_token(TexValue& value);
-  // The byte offset of the last token's start, in the text as read.
-  size_t token_offset() const { return m_consumed + m_token_start; }
+  // The byte offset of the last token's start in the text given (inside a
+  // macro's expansion: the end of the call).
+  size_t token_offset() const { return offset_of(m_token_start); }
+  size_t offset_of(size_t pos) const {
+    const size_t offset = m_consumed + (pos > m_expansion_ahead ? pos - m_expansion_ahead : 0);
+    return offset < m_input_size ? offset : m_input_size;
+  }
 
   // ---- What the grammar's driver calls ----
   void C1_yyerror(const char* message);
@@ -222,6 +227,9 @@ class TexParser {
   // Counts a node the reader made against kTexMaxNodes; null (and the
   // error) past it. Every node the reader makes passes through here.
   CEq* made(CEq* node);
+  // False (and the error) when count more nodes would pass kTexMaxNodes:
+  // a long run is refused before its nodes are made.
+  bool can_make(size_t count);
   // Frees node with all it owns, however deep (the model's disposal
   // recurses); null is ignored.
   static void dispose_tree(CEq* node);
@@ -270,8 +278,9 @@ class TexParser {
   bool read_font_definition();
   bool expand(const YYDEF& macro, const std::string* arguments, size_t at);
   int finish(int token, TexValue& value, bool remember = true);
-  // Text access: the unread text is m_text[m_pos...]; m_consumed counts the
-  // bytes already dropped from its front.
+  // Text access: the unread text is m_text[yy_pos...]; m_consumed counts
+  // the bytes of the given text dropped from its front, and the first
+  // m_expansion_ahead bytes of m_text are macro expansions.
   size_t size() const { return m_text.size(); }
   UInt8 at(size_t i) const { return UInt8(m_text[i]); }
   size_t skip_control(size_t pos) const;
@@ -293,6 +302,8 @@ class TexParser {
   size_t yy_pos = 0;         // position in m_text
   bool m_started = false;    // the first token (321) was given
   size_t m_consumed = 0;
+  size_t m_expansion_ahead = 0;
+  size_t m_input_size = 0;
   size_t m_token_start = 0;
   int yy_char = 0;           // the last token remembered
   int yy_flag = kTexMathClose;  // 317 inside a formula, 318 outside

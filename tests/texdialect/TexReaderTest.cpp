@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "foundation/HString.h"
@@ -22,6 +21,12 @@ namespace {
 
 using namespace eqtest;
 
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -37,13 +42,12 @@ struct GrammarCounts {
   std::vector<std::string> rule_text;  // by number
 };
 
+// A report line "  N lhs: rhs" or "  N    | rhs" of the grammar section; a
+// nonterminal line "    name (N)" of its section.
 GrammarCounts ReadReport(const std::string& report) {
   GrammarCounts counts;
   std::istringstream lines(report);
   std::string line, lhs, section;
-  const std::regex rule(R"(^ +(\d+) (\S+): (.*)$)"), alternative(R"(^ +(\d+) +\| (.*)$)");
-  const std::regex nonterminal(R"(^    (\S+) \(\d+\)$)");
-  std::smatch m;
   while (std::getline(lines, line)) {
     if (line == "Grammar" || line.starts_with("Terminals") || line.starts_with("Nonterminals") ||
         line.starts_with("State ")) {
@@ -52,14 +56,21 @@ GrammarCounts ReadReport(const std::string& report) {
       continue;
     }
     if (line.find("conflict") != std::string::npos) counts.conflicts = true;
+    std::istringstream words(line);
     if (section == "Gramm") {
-      if (std::regex_match(line, m, rule)) {
-        lhs = m[2];
-        counts.rule_text.push_back(lhs + ": " + std::string(m[3]));
-      } else if (std::regex_match(line, m, alternative)) {
-        counts.rule_text.push_back(lhs + ": " + std::string(m[2]));
+      int number = -1;
+      std::string first;
+      if (!(words >> number >> first)) continue;
+      std::string rest;
+      std::getline(words, rest);
+      rest.erase(0, rest.find_first_not_of(' '));
+      if (first == "|") {
+        counts.rule_text.push_back(lhs + ": " + rest);
+      } else if (first.ends_with(":")) {
+        lhs = first.substr(0, first.size() - 1);
+        counts.rule_text.push_back(lhs + ": " + rest);
       }
-    } else if (section == "Nonte" && std::regex_match(line, m, nonterminal)) {
+    } else if (section == "Nonte" && line.starts_with("    ") && line[4] != ' ' && line.ends_with(")")) {
       ++counts.nonterminals;
     }
   }
@@ -147,18 +158,24 @@ class TexReader : public DocumentTest {
     int result = 0;
     std::string kvf;  // the tree's KVF text; empty without a tree
     TexReadErrors errors;
+    bool tree = false;
   };
-  Read Parse(const std::string& text) {
+  // The KVF writer is left out for texts of a huge tree (its text grows
+  // by small steps).
+  Read Parse(const std::string& text, bool writeKvf = true) {
     TexParser parser(doc(), text);
     Read read;
     read.result = parser.parse();
     read.errors = parser.errors();
     if (CEq* root = parser.take_result()) {
+      read.tree = true;
       HString out;
-      CKvfWriter writer(doc());
-      writer.eq_save_box(out, root);
-      read.kvf = std::string(out.view());
-      eq_dispose_all(root);
+      if (writeKvf) {
+        CKvfWriter writer(doc());
+        writer.eq_save_box(out, root);
+        read.kvf = std::string(out.view());
+      }
+      TexParser::dispose_tree(root);
     }
     return read;
   }
@@ -524,6 +541,9 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
       {std::string(kTexMaxTextBytes + 1, ' '), "TeX text size limit", kTexMaxTextBytes},
       {"$$\\int" + std::string(40000, '\\') + "$$", "", 0},
       {"$$" + std::string(30000, '\'') + "$$", "", 0},
+      {"$$" + Repeat("\\mathstyle", 30000) + "{x}$$", "TeX parser internal stack overflow.", 0},
+      {"$$" + std::string(300000, 'a') + "$$", "TeX node limit", 0},
+      {"$$\\def\\b{\\b x}\\b$$", "TeX macro expansion limit", 0},
   };
   for (const Case& c : cases) {
     const auto start = std::chrono::steady_clock::now();
@@ -533,9 +553,36 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
     EXPECT_GT(read.errors.count, 0) << c.message;
     if (!c.message.empty()) {
       EXPECT_EQ(read.errors.first, c.message);
-      if (c.message != "TeX macro expansion limit") EXPECT_EQ(read.errors.first_offset, c.offset) << c.message;
+      if (c.offset != 0) {
+        EXPECT_EQ(read.errors.first_offset, c.offset) << c.message;
+      }
     }
     EXPECT_LT(seconds, 1.0) << c.message;
+  }
+}
+
+// Twice the rows take about twice the time (a walk along the row per item
+// would take four times); the slack is the allocator's, which fills every
+// node under the sanitizers.
+TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
+  const std::vector<std::function<std::string(size_t)>> texts = {
+      [](size_t n) { return "$$" + Repeat("a&", n) + "$$"; },
+      [](size_t n) { return "$${" + Repeat("a\\cr ", n / 2) + "}$$"; },
+      [](size_t n) { return "$${" + Repeat("\\cr", n) + "a}$$"; },
+  };
+  for (size_t i = 0; i < texts.size(); ++i) {
+    double seconds[2] = {1e9, 1e9};
+    for (int run = 0; run < 3; ++run)  // the best of three: the machine is shared
+      for (const size_t n : {20000u, 40000u}) {
+        const std::string text = texts[i](n);
+        const auto start = std::chrono::steady_clock::now();
+        const Read read = Parse(text, false);
+        double& best = seconds[n == 40000u];
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(read.errors.count, 0) << read.errors.first;
+        EXPECT_TRUE(read.tree);
+      }
+    EXPECT_LT(seconds[1], 3 * seconds[0]) << i;
   }
 }
 
