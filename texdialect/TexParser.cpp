@@ -7,14 +7,19 @@
 
 #include "model/CEqn.h"
 #include "model/EqTree.h"
+#include "platform/base/LException.h"
 #include "texdialect/TexGrammar.hpp"
 #include "texdialect/TexReader.h"
 
 namespace {
 int g_fail_rule = 0;
+bool g_fail_by_throwing = false;
 }  // namespace
 
-void TexParser::test_fail_rule(int rule) { g_fail_rule = rule; }
+void TexParser::test_fail_rule(int rule, bool throwing) {
+  g_fail_rule = rule;
+  g_fail_by_throwing = throwing;
+}
 
 TexParser::TexParser(CEqn& document, std::string_view text) : __eqn(document), m_input_size(text.size()) {
   if (text.size() > kTexMaxTextBytes) {
@@ -86,8 +91,9 @@ bool TexParser::reduce(int rule, int length, TexValue* top, TexValue& value) {
   C1_yyval = &value;
   hE = hE1 = hE2 = hB = hB1 = hA = nullptr;
   short result = -1;
-  if (rule != g_fail_rule && rule >= 0 && rule < kTexRuleCount) {
+  if ((rule != g_fail_rule || g_fail_by_throwing) && rule >= 0 && rule < kTexRuleCount) {
     try {
+      if (rule == g_fail_rule) throw MemoryFullError();
       result = (this->*parser_action_table[rule])();
     } catch (...) {
       m_exception = std::current_exception();

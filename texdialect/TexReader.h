@@ -219,8 +219,8 @@ class TexParser {
   void discard(TexValue& value);
 
   // Test hook: the action of this rule fails as a builder that ran out of
-  // memory would (0: none).
-  static void test_fail_rule(int rule);
+  // memory would (0: none), or throws as the memory functions do.
+  static void test_fail_rule(int rule, bool throwing = false);
 
   // ---- Node helpers shared by the actions and builders ----
   CEqn& document() { return __eqn; }

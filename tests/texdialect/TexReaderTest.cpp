@@ -13,6 +13,7 @@
 #include "model/EqTree.h"
 #include "model/kvf/KvfWriter.h"
 #include "tests/support/EqnTestSupport.h"
+#include "platform/base/LException.h"
 #include "tests/support/ProgramRun.h"
 #include "texdialect/TexBuilders.h"
 #include "texdialect/TexReader.h"
@@ -511,6 +512,15 @@ TEST_F(TexReader, AFailingActionNamesItsRuleAndLeavesNothing) {
     read = Parse("$${a\\cr b}{\\cr e}{\\hat{xy}}''\\foo abc {c}\\cr\\cr d$$");
     EXPECT_EQ(read.errors.first, "Parsing err at " + std::to_string(rule) + ".") << rule;
     EXPECT_TRUE(read.kvf.empty()) << rule;
+  }
+}
+
+TEST_F(TexReader, AnExceptionFromAnActionLeavesTheParseWithNothingMade) {
+  for (const int rule : {4, 30, 38, 67, 2}) {
+    TexParser::test_fail_rule(rule, true);
+    TexParser parser(doc(), "$$\\def\\x{y}\\font\\f=\"F\"{a\\cr b}{\\f\\hat{xy}}''\\foo abc\\cr\\cr d$$");
+    EXPECT_THROW(parser.parse(), MemoryFullError) << rule;
+    EXPECT_EQ(parser.result(), nullptr);
   }
 }
 
