@@ -43,7 +43,7 @@ constexpr TexCommand kCommands[] = {
     {"\\rfloor", 430}, {"\\right", 258}, {"\\rm", 348}, {"\\root", 290}, {"\\ropenbracket", 436},
     {"\\rparen", 419}, {"\\sb", 303}, {"\\scriptscriptstyle", 439}, {"\\scriptstyle", 438},
     {"\\scriptsymbolstyle", 441}, {"\\size", 347}, {"\\skew", 471}, {"\\slash", 424}, {"\\sp", 304},
-    {"\\space", 394}, {"\\spacute", 411}, {"\\spcheck", 409}, {"\\spdddot", 414}, {"\\spddot", 413},
+    {"\\space", 394}, {"\\spacute", 411}, {"\\spcheck", 409}, {"\\spdddot", 414}, {"\\spddot", 413}, {"\\spdegree", 487},
     {"\\spdot", 412}, {"\\sphat", 408}, {"\\sptilde", 410}, {"\\sqrt", 289}, {"\\struct", 470}, {"\\sum", 363},
     {"\\symbolstyle", 440}, {"\\tbinom", 274}, {"\\tdiag", 434}, {"\\text", 277}, {"\\textstyle", 474},
     {"\\tfrac", 283}, {"\\thickfrac", 282}, {"\\thickspace", 393}, {"\\thinspace", 391}, {"\\tilde", 400},

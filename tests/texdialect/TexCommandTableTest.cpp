@@ -24,8 +24,8 @@ TEST(TexCommandTable, RowsAreInByteOrderAndTheIndexPointsAtEachFirstRow) {
 }
 
 TEST(TexCommandTable, HoldsTheVocabularyWithItsSharedTokensAndTheRightAccents) {
-  // 196 words of the dialect and the seven right-hand accents it writes.
-  EXPECT_EQ(CommandTbl.size(), 203u);
+  // 196 words of the dialect and the eight right-hand accents it writes.
+  EXPECT_EQ(CommandTbl.size(), 204u);
   std::map<SInt32, int> names_per_token;
   for (const TexCommand& row : CommandTbl) ++names_per_token[row.token];
   for (SInt32 token = 449; token <= 452; ++token) EXPECT_EQ(names_per_token[token], 2) << token;
@@ -39,7 +39,8 @@ TEST(TexCommandTable, HoldsTheVocabularyWithItsSharedTokensAndTheRightAccents) {
     SInt32 token;
   } cases[] = {{"\\frac", 281},   {"\\Big", 449},     {"\\Bigg", 449},    {"\\left", 257},    {"\\degree", 486},
                {"\\sphat", 408},  {"\\spcheck", 409}, {"\\sptilde", 410}, {"\\spacute", 411}, {"\\spdot", 412},
-               {"\\spddot", 413}, {"\\spdddot", 414}, {"\\H", 484},       {"\\circdot", 485}};
+               {"\\spddot", 413}, {"\\spdddot", 414}, {"\\H", 484},       {"\\circdot", 485},
+               {"\\spdegree", 487}};
   for (const auto& c : cases) {
     const SInt32 row = yy_is_tex_command(c.name);
     ASSERT_GE(row, 0) << c.name;
