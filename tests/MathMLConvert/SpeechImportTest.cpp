@@ -90,7 +90,7 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const Import r = ImportSpeech(text);
+    const Import r = ImportSpeech(c.text);
     ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
     EXPECT_EQ(r.content, c.content);
     EXPECT_TRUE(Loads(r.kvf));
@@ -114,7 +114,7 @@ TEST_F(SpeechImport, FailsOnBrokenConstructs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const Import r = ImportSpeech(text);
+    const Import r = ImportSpeech(c.text);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, 18);
     EXPECT_EQ(r.detail, c.detail);
