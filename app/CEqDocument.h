@@ -140,6 +140,9 @@ class CEqDocument : public LSingleDoc {
   bool ReadKVFDocument(std::unique_ptr<KVFile>& file);
   bool ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, const FSSpec& spec);
   bool ReadHandle(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // Spoken text or AsciiMath: the file's text converted, then the handle
+  // route; a failed conversion is shown in an alert.
+  bool ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // Reads KVF text into the document's editor; false when it holds no tree.
   bool LoadKVFText(const char* text);
 

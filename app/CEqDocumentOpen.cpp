@@ -7,7 +7,10 @@
 #include "app/CEqDocument.h"
 #include "app/CFileInspector.h"
 #include "app/DocumentMessages.h"
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
 #include "foundation/alerts.h"
+#include "preferences/CPref.h"
 #include "model/kvf/KvfReader.h"
 #include "platform/base/LException.h"
 #include "view/CEqView.h"
@@ -28,9 +31,9 @@ enum class Route {
   kPicture,     // pictures and clip files
   kMetafile,
   kPostScript,  // EPS and PDF
-  kSpeechText,  // the routes below are not read yet: such files are not opened
+  kSpeechText,
   kAsciiMath,
-  kTeX,
+  kTeX,  // the routes below are not read yet: such files are not opened
   kMathML,
   kSVG,
 };
@@ -49,6 +52,31 @@ constexpr KindRoute kRoutes[] = {
     {CFileInspector::isTeX, Route::kTeX},                 {CFileInspector::isMathML, Route::kMathML},
     {CFileInspector::isSVG, Route::kSVG},
 };
+
+// The whole data fork as text, without a UTF-8 byte-order mark; false on
+// any file error.
+bool ReadText(KVFile& file, std::string& text) {
+  if (file.OpenDataFork(fsRdPerm) == -1) return false;
+  try {
+    text = file.ReadDataFork();
+  } catch (const LException&) {
+    file.CloseDataFork();
+    return false;
+  }
+  file.CloseDataFork();
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return true;
+}
+
+// What every conversion of an opened file is told.
+st_import_param OpenParams() {
+  st_import_param p{};
+  p.nCompact = CPref::GetDefault().useCompactKVF ? 1 : 0;
+  p.nPlatform = 1;
+  p.nVersion = 977;
+  p.nMathIndex = 1;
+  return p;
+}
 
 Route RouteOf(const FSSpec& spec) {
   for (const KindRoute& r : kRoutes)
@@ -70,9 +98,9 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
     case Route::kPicture: return ReadEmbedded(Embedded::kPicture, file, spec);
     case Route::kMetafile: return ReadEmbedded(Embedded::kMetafile, file, spec);
     case Route::kPostScript: return ReadEmbedded(Embedded::kPostScript, file, spec);
-    // Spoken text, AsciiMath, LaTeX, MathML and SVG files are not read yet.
-    case Route::kSpeechText:
-    case Route::kAsciiMath:
+    case Route::kSpeechText: return ReadMathText(true, file, spec);
+    case Route::kAsciiMath: return ReadMathText(false, file, spec);
+    // LaTeX, MathML and SVG files are not read yet.
     case Route::kTeX:
     case Route::kMathML:
     case Route::kSVG: return false;
@@ -126,6 +154,30 @@ bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& f
   mFileType = writtenBack ? type : kKVFDocumentType;
   SetSpecified(writtenBack);
   return true;
+}
+
+bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string text;
+  if (!ReadText(*file, text)) return false;
+  st_import_param params = OpenParams();
+  std::string kvf;
+  bool converted = false;
+  if (spoken) {
+    // A file may hold any characters: those that are no words are skipped.
+    params.nAnyText = 1;
+    converted = ImportFromMathSpeech(text, kvf, params);
+  } else {
+    params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
+    converted = ImportFromAsciiMath(text, kvf, params);
+  }
+  if (!converted || kvf.empty()) {
+    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const std::string message =
+        "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
+    say_alert("%s", message.c_str());
+    return false;
+  }
+  return ReadHandle(kvf, file, spec);
 }
 
 bool CEqDocument::LoadKVFText(const char* text) {

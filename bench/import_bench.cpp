@@ -1,4 +1,4 @@
-// The LaTeX reader: microseconds per equation over the fixtures' LaTeX
+// The LaTeX, AsciiMath and spoken-text readers: microseconds per equation over the fixtures' LaTeX
 // forms, and the hostile texts of the hostile test, each of which must take
 // under half a second.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/LatexHostile.h"
 #include "tests/MathMLConvert/LatexImport.h"
+#include "tests/MathMLConvert/TextHostile.h"
 #include "tests/support/EquationFixtures.h"
 
 namespace {
@@ -50,9 +51,26 @@ void Hostile(benchmark::State& state, const latextest::HostileLatex& hostile) {
   for (auto _ : state) benchmark::DoNotOptimize(Import(text, kvf));
 }
 
+// The AsciiMath and spoken-text readers over their hostile texts.
+void HostileText(benchmark::State& state, const latextest::HostileLatex& hostile, bool speech) {
+  const std::string text = hostile.make();
+  std::string kvf;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(speech ? ImportFromMathSpeech(text, kvf, latextest::MacParams())
+                                    : ImportFromAsciiMath(text, kvf, latextest::MacParams()));
+}
+
 const bool kRegistered = [] {
   for (const latextest::HostileLatex& h : latextest::kHostileLatex)
     benchmark::RegisterBenchmark((std::string("hostile/") + h.name).c_str(), Hostile, h)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  for (const latextest::HostileLatex& h : texttest::kHostileAsciiMath)
+    benchmark::RegisterBenchmark((std::string("hostile asciimath/") + h.name).c_str(), HostileText, h, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  for (const latextest::HostileLatex& h : texttest::kHostileSpeech)
+    benchmark::RegisterBenchmark((std::string("hostile speech/") + h.name).c_str(), HostileText, h, true)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   return true;

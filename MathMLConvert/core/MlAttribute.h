@@ -9,6 +9,10 @@ class CMlAttribute {
   virtual ~CMlAttribute() = default;
   CMlAttribute(const CMlAttribute&) = default;
   CMlAttribute& operator=(const CMlAttribute&) = default;
+  // Moved without throwing, so that lists of records that hold one grow by
+  // moving them.
+  CMlAttribute(CMlAttribute&&) noexcept = default;
+  CMlAttribute& operator=(CMlAttribute&&) noexcept = default;
 
   // True when the colours are equal, the sizes are equal or this size is
   // unset, the faces are equal or this face is unset, and this record is not

@@ -11,7 +11,9 @@
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/asciimath/MlAsciiMath.h"
 #include "MathMLConvert/latex/MlLatex.h"
+#include "MathMLConvert/speech/MlMathSpeech.h"
 
 namespace {
 
@@ -174,4 +176,46 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
     CMlSingleton<CMlError>::GetInstance()->SetError(1, "ImportFromLatex");
     return false;
   }
+}
+
+namespace {
+
+// A reader made for one text: read, then written, a failure without memory
+// reported as error 1 with the entry's name.
+template <class Reader, class Read>
+bool ImportWith(const char* entry, const st_import_param& params, std::string& out, Read read) {
+  try {
+    Reader reader(params);
+    std::string kvf;
+    if (!read(reader) || !reader.OutputKvf(kvf)) return false;
+    out = std::move(kvf);
+    return true;
+  } catch (const std::bad_alloc&) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(1, entry);
+    return false;
+  }
+}
+
+bool IsAsciiMathByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x20 && b <= 0x7F) || b == '\t' || b == '\n' || b == '\r';
+}
+
+}  // namespace
+
+bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& params) {
+  ResetRecords();
+  // A refusal says why, so that the alert of a failed opening does too.
+  if (text.empty() || !std::all_of(text.begin(), text.end(), IsAsciiMathByte)) {
+    CMlSingleton<CMlError>::GetInstance()->SetError(17, "ImportFromAsciiMath");
+    return false;
+  }
+  return ImportWith<CMlAsciiMath>("ImportFromAsciiMath", params, out,
+                                  [&](CMlAsciiMath& reader) { return reader.ReadAsciiMath(text); });
+}
+
+bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& params) {
+  ResetRecords();
+  return ImportWith<CMlMathSpeech>("ImportFromMathSpeech", params, out,
+                                   [&](CMlMathSpeech& reader) { return reader.ReadMathSpeech(text); });
 }

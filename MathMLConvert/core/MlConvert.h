@@ -49,3 +49,15 @@ bool ImportFromMathML(const std::string& text, std::string& out, const st_import
 // language ("ja", "ko"), by default the environment's.
 bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
                      std::string& rest, const std::string& language = MlLanguageOfEnvironment());
+
+// AsciiMath to KVF text: the math pieces of the text (between backquotes,
+// or "amath" and "endamath"; a text without them is read whole), a line of
+// math for each input line that holds pieces. Only printable ASCII, TAB, LF
+// and CR are AsciiMath: any other text is refused with error 17.
+bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& params);
+
+// English spoken math to KVF text. With params.nAnyText 0 only letters,
+// digits, blanks, ",", "." and "?" are allowed (error 18 at any other
+// byte); with 1 other printable characters are read as characters and
+// bytes above 0x7E are skipped with a warning.
+bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& params);

@@ -1,7 +1,9 @@
 #include "MathMLConvert/core/MlEntities.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,18 +38,35 @@ int PreferredId(Match match) {
   return found;
 }
 
-// The row whose field is the longest prefix of the text (the first among
-// equally long ones); empty fields never match.
-template <class Field>
-const stentitysymbol* LongestPrefix(const std::string& text, std::size_t from, Field field) {
+const char* AsciiMathField(const stentitysymbol& r) { return r.asciimath; }
+const char* NameField(const stentitysymbol& r) { return r.name; }
+const char* SpeechField(const stentitysymbol& r) { return r.speech; }
+
+// The row whose field is the longest prefix of the text from the position
+// (the first among equally long ones). Empty fields never match, nor "?",
+// which stands in the table for a row without such a name: a typed "?" is
+// the character. Rows are bucketed by their first byte once, so a lookup
+// costs the rows of one letter, not the table.
+template <const char* (*field)(const stentitysymbol&)>
+const stentitysymbol* LongestPrefix(const std::string& text, std::size_t from) {
+  using Buckets = std::array<std::vector<const stentitysymbol*>, 256>;
+  static const Buckets buckets = [] {
+    Buckets b;
+    for (const stentitysymbol& row : astEntitySymbol) {
+      const char* value = field(row);
+      if (value[0] != '\0' && std::strcmp(value, "?") != 0) b[static_cast<unsigned char>(value[0])].push_back(&row);
+    }
+    return b;
+  }();
+  if (from >= text.size()) return nullptr;
   const stentitysymbol* best = nullptr;
   std::size_t bestLength = 0;
-  for (const stentitysymbol& row : astEntitySymbol) {
-    const char* value = field(row);
-    std::size_t length = std::strlen(value);
-    if (length == 0 || length <= bestLength) continue;
+  for (const stentitysymbol* row : buckets[static_cast<unsigned char>(text[from])]) {
+    const char* value = field(*row);
+    const std::size_t length = std::strlen(value);
+    if (length <= bestLength) continue;
     if (text.compare(from, length, value) == 0) {
-      best = &row;
+      best = row;
       bestLength = length;
     }
   }
@@ -242,24 +261,29 @@ std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& source, unsign
 }
 
 int CMlEntities::GetSymbolIdByAsciiMath(const std::string& source, std::string& matched) {
-  const stentitysymbol* row =
-      LongestPrefix(source, 0, [](const stentitysymbol& r) { return static_cast<const char*>(r.asciimath); });
+  return GetSymbolIdByAsciiMath(source, 0, matched);
+}
+
+int CMlEntities::GetSymbolIdByAsciiMath(const std::string& source, std::size_t start, std::string& matched) {
+  const stentitysymbol* row = LongestPrefix<AsciiMathField>(source, start);
   if (!row) return -1;
   matched = row->asciimath;
   return row->id;
 }
 
 int CMlEntities::GetSymbolIdByMathSpeech(const std::string& source, std::string& matched) {
+  return GetSymbolIdByMathSpeech(source, 0, matched);
+}
+
+int CMlEntities::GetSymbolIdByMathSpeech(const std::string& source, std::size_t start, std::string& matched) {
   static const std::string kPrefix = "symbol of ";
-  if (source.compare(0, kPrefix.size(), kPrefix) == 0) {
-    const stentitysymbol* row =
-        LongestPrefix(source, kPrefix.size(), [](const stentitysymbol& r) { return static_cast<const char*>(r.name); });
+  if (source.compare(start, kPrefix.size(), kPrefix) == 0) {
+    const stentitysymbol* row = LongestPrefix<NameField>(source, start + kPrefix.size());
     if (!row) return -1;
     matched = kPrefix + row->name;
     return row->id;
   }
-  const stentitysymbol* row =
-      LongestPrefix(source, 0, [](const stentitysymbol& r) { return static_cast<const char*>(r.speech); });
+  const stentitysymbol* row = LongestPrefix<SpeechField>(source, start);
   if (!row) return -1;
   matched = row->speech;
   return row->id;

@@ -118,8 +118,12 @@ class CMlEntities {
   static int GetSymbolId(unsigned long unicode);
   static int GetSymbolIdByLatex(const std::string& command);
   static std::string GetSymbolIdByLatexPos(const std::string& source, unsigned long* position);
+  // The longest name that stands at the start (0 without one); rows named
+  // "?" (no such name) never match.
   static int GetSymbolIdByAsciiMath(const std::string& source, std::string& matched);
+  static int GetSymbolIdByAsciiMath(const std::string& source, std::size_t start, std::string& matched);
   static int GetSymbolIdByMathSpeech(const std::string& source, std::string& matched);
+  static int GetSymbolIdByMathSpeech(const std::string& source, std::size_t start, std::string& matched);
   static int GetSymbolIdByMathType(char typeface, unsigned char character);
   static int GetSymbolIdByMathTypev3(char typeface, unsigned char low, char high);
 

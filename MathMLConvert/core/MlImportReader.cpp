@@ -143,6 +143,20 @@ bool CMlImportReader::Begin(std::string_view where) {
   return true;
 }
 
+void CMlImportReader::RecordNoMemory(const char* detail) {
+  CMlSingleton<CMlError>::GetInstance()->SetError(1, detail);
+}
+
+CMlAttribute CMlImportReader::SetRootStyle() {
+  CMlAttribute root = StyleAttribute(2);
+  root.m_bSet = true;
+  m_pRoot->SetAttribute(root);
+  root.m_bSet = false;
+  root.m_iFace = -1;
+  root.m_iStyle = -1;
+  return root;
+}
+
 void CMlImportReader::WhitenPhantoms() {
   const unsigned white = 0xFFFFFF;
   const int index = m_Context.Settings().GetColorIndex(white, true, static_cast<short>(Platform()));

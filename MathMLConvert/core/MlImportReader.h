@@ -11,8 +11,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlContext.h"
@@ -92,6 +94,25 @@ class CMlImportReader {
   }
   bool ChargeNode();
 
+  // Makes the node, appends it to the parent and gives it the attribute
+  // (none for null); null, the error recorded, past the budget or, with
+  // error 1 and the detail, without memory.
+  template <class Node, class... Args>
+  Node* Make(const char* detail, CMlTemplate& parent, const CMlAttribute* attribute, Args&&... args) {
+    std::unique_ptr<Node> node;
+    try {
+      node = std::make_unique<Node>(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+      RecordNoMemory(detail);
+      return nullptr;
+    }
+    Node* made = Append(parent, std::move(node));
+    if (made && attribute) made->SetAttribute(*attribute);
+    return made;
+  }
+  // Error 1 with the detail as given (a routine's qualified name).
+  static void RecordNoMemory(const char* detail);
+
   // One level deeper for as long as it lives; ok() is false past the
   // budget's depth, with the error recorded.
   class Level {
@@ -119,6 +140,9 @@ class CMlImportReader {
   // the engine lacks them), the locale font, the style attributes and the
   // context's error colour, highest symbol id and character set.
   bool Begin(std::string_view where);
+  // Gives the root the look of style 2 and returns what its content
+  // inherits: that look, unset, with no face and no letter style of its own.
+  CMlAttribute SetRootStyle();
   // Gives every node inside a phantom white, as the model hides them.
   void WhitenPhantoms();
 

@@ -16,6 +16,10 @@ class CMlFence : public CMlTemplate {
 
   CMlBox* GetContentBox() const { return m_pContent; }
   int GetTemplateNumber() const { return m_iTemplate; }
+  // A reader that learns the sides only after reading the content.
+  void SetTemplateNumber(int templateNumber) { m_iTemplate = templateNumber; }
+  void SetLeftVariable(int variable) { m_iLeft = variable; }
+  void SetRightVariable(int variable) { m_iRight = variable; }
   int GetLeftVariable() const { return m_iLeft; }
   int GetRightVariable() const { return m_iRight; }
 

@@ -25,6 +25,7 @@ class CMlIntegral : public CMlTemplate {
   CMlBox* GetUpperBox() const { return m_pUpper; }
   CMlBox* GetLowerBox() const { return m_pLower; }
   int GetTemplateNumber() const { return m_iTemplate; }
+  void SetTemplateNumber(int templateNumber) { m_iTemplate = templateNumber; }
   bool SignIsObject() const { return m_bObject; }
   int GetFirstSignNumber() const { return m_iFirst; }
   int GetSecondSignNumber() const { return m_iSecond; }

@@ -27,6 +27,7 @@ class CMlScript : public CMlTemplate, public CMlWolframAlphaLimit {
   CMlBox* GetLowerBox() const { return m_pLowerBox; }
   CMlBox* GetUpperBox() const { return m_pUpperBox; }
   int GetTemplateNumber() const { return m_iTemplateNumber; }
+  void SetTemplateNumber(int templateNumber) { m_iTemplateNumber = templateNumber; }
 
   // The templates that use the lower script, the upper script; whether the
   // base is an enlarged operator.

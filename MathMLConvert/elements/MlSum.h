@@ -23,6 +23,7 @@ class CMlSum : public CMlTemplate {
   CMlBox* GetUpperBox() const { return m_pUpper; }
   CMlBox* GetLowerBox() const { return m_pLower; }
   int GetTemplateNumber() const { return m_iTemplate; }
+  void SetTemplateNumber(int templateNumber) { m_iTemplate = templateNumber; }
   int GetSymbol() const { return m_iSymbol; }
 
   // Content markup for a sum or a product, else presentation; error 3 for

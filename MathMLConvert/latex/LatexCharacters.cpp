@@ -13,6 +13,7 @@
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnicode.h"
@@ -98,26 +99,6 @@ int ReferenceStyleOfSymbol(int symbolId) {
   return 0;
 }
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A face the font name already carries is not given again; a suffix the
-// face does not carry is taken off the name.
-void ReduceFaceSuffixes(CMlAttribute& a) {
-  static constexpr struct {
-    std::string_view suffix;
-    int bits;
-  } kSuffixes[] = {{" Bold Italic", 6}, {" Italic", 4}, {" Bold", 2}};
-  for (const auto& s : kSuffixes) {
-    if (!EndsWith(a.m_strFontName, s.suffix)) continue;
-    if (a.m_iFace != -1 && (a.m_iFace & s.bits) == s.bits)
-      a.m_iFace &= ~s.bits;
-    else
-      a.m_strFontName.resize(a.m_strFontName.size() - s.suffix.size());
-  }
-}
-
 bool HasNudge(const CMlAttribute& a) { return a.m_iNudgeX != 0 || a.m_iNudgeY != 0; }
 
 // What a leaf writes of its attribute: nothing when it agrees with the
@@ -142,7 +123,7 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
   if (!text.empty() && IsLatexLetter(text[0]) && a.m_iFace == 0 && (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
     a.m_iFace = 4;
   const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace));
-  ReduceFaceSuffixes(a);
+  MlReduceFontSuffixes(a);
   if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
   ReduceAgainst(a, reference);
   if (a.m_bSet && reference.m_strFontName != a.m_strFontName)

@@ -87,8 +87,6 @@ LatexReadFn ReaderOf(LatexKind kind) {
 
 }  // namespace
 
-void CMlLatex::RecordNoMemory(const char* detail) { RecordError(1, detail); }
-
 CMlLatex::CMlLatex(const st_import_param& params, std::string language, const MlImportBudget& budget)
     : CMlImportReader("CMlLatex", 8, params, std::move(language), budget) {}
 

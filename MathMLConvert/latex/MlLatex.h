@@ -198,23 +198,6 @@ class CMlLatex : public CMlImportReader {
   bool CreateSymbol(int symbolId, int characterKind, const CMlAttribute& attribute, CMlTemplate& parent);
   CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute);
 
-  // Makes the node, appends it to the parent and gives it the attribute
-  // (none for null); null, the error recorded, past the budget or, with
-  // error 1 and the detail, without memory.
-  template <class Node, class... Args>
-  Node* Make(const char* detail, CMlTemplate& parent, const CMlAttribute* attribute, Args&&... args) {
-    std::unique_ptr<Node> node;
-    try {
-      node = std::make_unique<Node>(std::forward<Args>(args)...);
-    } catch (const std::bad_alloc&) {
-      RecordNoMemory(detail);
-      return nullptr;
-    }
-    Node* made = Append(parent, std::move(node));
-    if (made && attribute) made->SetAttribute(*attribute);
-    return made;
-  }
-  static void RecordNoMemory(const char* detail);
 
   // The kind of the piece being read (LatexPieceKind).
   int m_iPieceKind = kLatexInline;

@@ -271,8 +271,10 @@ TEST(SymbolLookups, Reverse) {
   std::string matched = "unchanged";
   EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("Alpha+1", matched), 0);
   EXPECT_EQ(matched, "Alpha");
-  EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("?x", matched), 1);
-  EXPECT_EQ(matched, "?");
+  // "?" marks a row without an AsciiMath name: a typed "?" is no symbol.
+  EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("?x", matched), -1);
+  EXPECT_EQ(CMlEntities::GetSymbolIdByMathSpeech("? x", matched), -1);
+  EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("x!=y", 1, matched), 304);
   EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("!=", matched), 304);
   matched = "unchanged";
   EXPECT_EQ(CMlEntities::GetSymbolIdByAsciiMath("", matched), -1);

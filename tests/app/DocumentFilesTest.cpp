@@ -105,6 +105,43 @@ TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
   }
 }
 
+// Spoken text and AsciiMath files open through their readers; a byte-order
+// mark is skipped; a spoken-text file keeps its kind for Save, an
+// AsciiMath file asks for a new one.
+TEST_F(DocumentFiles, SpokenTextAndAsciiMathFilesOpenAsEquations) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* content;
+    OSType type;
+  } cases[] = {
+      {"a.mathtxt", "x squared (plus) 1 \xE9", "\\T(17)", FourCC("SPCH")},
+      {"a.mathtext", "fraction a over b end fraction", "\\T(6)", kKVFDocumentType},
+      {"a.txt", "\xEF\xBB\xBFsum_(i=1)^n i", "\\L(450,1)", kKVFDocumentType},
+      {"b.AMATH", "`x+1`", "\\S(378)", kKVFDocumentType},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAlerts();
+    CEqDocument* document = Open(WriteFile(c.name, c.bytes));
+    EXPECT_TRUE(AlertsShown().empty());
+    EXPECT_EQ(Title(*document), c.name);
+    EXPECT_EQ(document->GetFileType(), c.type);
+    EXPECT_EQ(document->IsSpecified(), c.type == FourCC("SPCH"));
+    EXPECT_NE(eqtest::SaveEquation(*document->GetEditor()).find(c.content), std::string::npos);
+    document->Close();
+  }
+}
+
+TEST_F(DocumentFiles, AFailedImportSaysWhy) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("bad.txt", "caf\xE9"));
+  ASSERT_GE(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown().front().params[0], "Error while Importing!!\n Not an ascii math data ImportFromAsciiMath");
+  EXPECT_FALSE(document->IsSpecified());
+  document->Close();
+}
+
 TEST_F(DocumentFiles, AnEPSNamedOnlyByItsExtensionGoesToThePostScriptLoader) {
   static std::vector<std::string> asked;
   CEqDocument::SetEmbeddedLoader(CEqDocument::Embedded::kPostScript, [](const KVFile& file, std::string&) {

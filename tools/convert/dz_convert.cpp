@@ -1,7 +1,7 @@
 // dz_convert FROM TO [--lines] [--index N] [FILE]
 //
 // Converts the text of FILE (or of the standard input) with the conversion
-// engine: FROM latex, mathml or kvf; TO kvf, mathml, latex, asciimath or speech.
+// engine: FROM latex, mathml, asciimath, speech or kvf; TO kvf, mathml, latex, asciimath or speech.
 // With --lines every line is a text of its own and gets one result; --index
 // picks the math piece of a LaTeX text or the math element of a MathML text
 // (1 the first). A text that fails
@@ -50,6 +50,15 @@ bool FromMathML(const std::string& text, std::string& kvf, int index) {
   return ImportFromMathML(text, kvf, ImportParams(index));
 }
 
+bool FromAsciiMath(const std::string& text, std::string& kvf, int index) {
+  return ImportFromAsciiMath(text, kvf, ImportParams(index));
+}
+
+// Spoken text as a pasted text is read: letters, digits and a few marks.
+bool FromSpeech(const std::string& text, std::string& kvf, int index) {
+  return ImportFromMathSpeech(text, kvf, ImportParams(index));
+}
+
 // The text as the model saves it after opening it; false when the model
 // finds no equation in it.
 bool AsDocument(const std::string& kvf, std::string& saved) {
@@ -95,7 +104,9 @@ struct ReaderName {
   std::string_view name;
   Reader read;
 };
-constexpr ReaderName kReaders[] = {{"latex", FromLatex}, {"mathml", FromMathML}, {"kvf", FromKvf}};
+constexpr ReaderName kReaders[] = {
+    {"latex", FromLatex}, {"mathml", FromMathML}, {"asciimath", FromAsciiMath}, {"speech", FromSpeech}, {"kvf", FromKvf},
+};
 
 struct WriterName {
   std::string_view name;
@@ -107,7 +118,7 @@ constexpr WriterName kWriters[] = {
 
 int Usage() {
   std::cerr << "usage: dz_convert FROM TO [--lines] [--index N] [FILE]\n"
-               "  FROM: latex, mathml, kvf\n"
+               "  FROM: latex, mathml, asciimath, speech, kvf\n"
                "  TO: kvf, mathml, latex, asciimath, speech\n";
   return 2;
 }

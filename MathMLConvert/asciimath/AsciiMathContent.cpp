@@ -1,0 +1,431 @@
+// The AsciiMath reader's frame and the reading of tokens into nodes: bases
+// paired with their scripts, one reader per token kind.
+#include <algorithm>
+#include <charconv>
+
+#include "MathMLConvert/asciimath/AsciiMathTables.h"
+#include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlPlainLeaves.h"
+#include "MathMLConvert/elements/MlAccent.h"
+#include "MathMLConvert/elements/MlFence.h"
+#include "MathMLConvert/elements/MlFraction.h"
+#include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlLongArrow.h"
+#include "MathMLConvert/elements/MlMatrix.h"
+#include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/elements/MlMultiScript.h"
+#include "MathMLConvert/elements/MlRoot.h"
+#include "MathMLConvert/elements/MlScript.h"
+#include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlUnderOver.h"
+
+namespace {
+
+constexpr char kIgnored[] = "The Command was ignored";
+
+bool StartsAt(std::string_view text, std::size_t position, std::string_view word) {
+  return text.compare(position, word.size(), word) == 0;
+}
+
+// The base of a script written without one.
+const st_asciimathconvertcommand& EmptyGroup() {
+  static const st_asciimathconvertcommand group = [] {
+    st_asciimathconvertcommand g;
+    g.kind = kGroup;
+    return g;
+  }();
+  return group;
+}
+
+struct NamedNumber {
+  std::string_view name;
+  int number;
+};
+constexpr NamedNumber kAccents[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr NamedNumber kSpaces[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
+// The arrows "stackrel" sets its text over, by the arrow's names.
+constexpr NamedNumber kStackArrows[] = {{"larr", 29}, {"<-", 29}, {"rarr", 30}, {"->", 30}, {"to", 30}, {"harr", 31}};
+
+template <std::size_t N>
+int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
+  for (const NamedNumber& row : table)
+    if (row.name == name) return row.number;
+  return none;
+}
+
+bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kSub || t.kind == kSuper; }
+
+// Tokens paired into items: a base with the scripts after it ("_" then "^"
+// or "^" then "_"), or a token alone. Tokens read as a numerator are left out.
+std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
+  std::vector<const st_asciimathconvertcommand*> list;
+  for (const auto& t : tokens)
+    if (!t.taken) list.push_back(&t);
+  std::vector<AsciiMathItem> items;
+  auto other = [](const st_asciimathconvertcommand* t, int kind) {
+    return t != nullptr && t->kind == (kind == kSub ? kSuper : kSub);
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto* at = [&](std::size_t k) { return k < list.size() ? list[k] : nullptr; }(i + 1);
+    AsciiMathItem item;
+    std::size_t first = i;  // the first script
+    if (IsScript(*list[i])) {
+      item.base = &EmptyGroup();
+    } else if (at != nullptr && IsScript(*at)) {
+      item.base = list[i];
+      first = i + 1;
+    } else {
+      item.base = list[i];
+      items.push_back(item);
+      continue;
+    }
+    const st_asciimathconvertcommand* script = list[first];
+    (script->kind == kSub ? item.sub : item.sup) = script;
+    i = first;
+    const st_asciimathconvertcommand* second = first + 1 < list.size() ? list[first + 1] : nullptr;
+    if (other(second, script->kind)) {
+      (second->kind == kSub ? item.sub : item.sup) = second;
+      ++i;
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[18] = {
+    &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadGroup,       &CMlAsciiMath::ReadFraction,
+    &CMlAsciiMath::ReadFraction,    &CMlAsciiMath::ReadRoot,        &CMlAsciiMath::ReadUnderOver,
+    &CMlAsciiMath::ReadAccentUpper, &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadIgnored,
+    &CMlAsciiMath::ReadSpace,       &CMlAsciiMath::ReadFence,       &CMlAsciiMath::ReadIgnored,
+    &CMlAsciiMath::ReadText,        &CMlAsciiMath::ReadMatrix,      &CMlAsciiMath::ReadLongArrow,
+    &CMlAsciiMath::ReadStandard,    &CMlAsciiMath::ReadAttributeText, &CMlAsciiMath::ReadNothing,
+};
+
+CMlAsciiMath::CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget)
+    : CMlImportReader("CMlAsciiMath", 17, params, std::string(), budget) {}
+
+bool CMlAsciiMath::ReadAsciiMath(const std::string& text) {
+  m_lTokens = 0;
+  if (text.size() > Budget().textBytes) return FailOverBudget("a text of more than " + std::to_string(Budget().textBytes) + " bytes");
+  if (!Begin("ReadAsciiMath")) return false;
+  const CMlAttribute inherited = SetRootStyle();
+  return ReadTop(text, inherited, *Root());
+}
+
+// Math pieces stand between backquotes or between "amath" and "endamath";
+// pieces on one line are one line of math, and a line feed between two
+// pieces starts the next. A text without pieces is read whole.
+bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribute, CMlTemplate& parent) {
+  enum class In { kText, kBackquote, kAmath } in = In::kText;
+  std::vector<std::string> lines;
+  std::string line;
+  bool lineHasPiece = false, pieceClosed = false;
+  std::size_t contentStart = 0, contentEnd = 0, lastClose = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (in != In::kText) {
+      const std::string_view closing = in == In::kBackquote ? "`" : "endamath";
+      const std::size_t at = text.find(closing, i);
+      if (at == std::string::npos) break;
+      contentEnd = at;
+      pieceClosed = true;
+      lastClose = i = at + closing.size();
+      in = In::kText;
+      continue;
+    }
+    const std::size_t opening = text[i] == '`' ? 1 : StartsAt(text, i, "amath") ? 5 : 0;
+    if (opening == 0) {
+      ++i;
+      continue;
+    }
+    if (pieceClosed) {
+      line.append(text, contentStart, contentEnd - contentStart);
+      lineHasPiece = true;
+      if (std::find(text.begin() + static_cast<std::ptrdiff_t>(lastClose), text.begin() + static_cast<std::ptrdiff_t>(i), '\n') !=
+          text.begin() + static_cast<std::ptrdiff_t>(i)) {
+        lines.push_back(std::move(line));
+        line.clear();
+        lineHasPiece = false;
+      }
+    }
+    pieceClosed = false;
+    in = opening == 1 ? In::kBackquote : In::kAmath;
+    contentStart = i += opening;
+  }
+  if (pieceClosed) {
+    line.append(text, contentStart, contentEnd - contentStart);
+    lines.push_back(std::move(line));
+  } else if (in == In::kAmath) {
+    line.append(text, contentStart, std::string::npos);
+    lines.push_back(std::move(line));
+  } else if (in == In::kBackquote && (lineHasPiece || !lines.empty())) {
+    // The closed pieces of the line stay; only the unclosed tail goes.
+    Warn(kIgnored, text.substr(contentStart - 1, 64));
+    if (lineHasPiece) lines.push_back(std::move(line));
+  }
+  if (lines.empty()) {
+    if (text.empty()) return Fail(17, "ReadTop");
+    lines.push_back(text);
+  }
+  if (lines.size() == 1) return ReadContent(lines[0], attribute, parent, false);
+  // Every line is a box of its own, made at once.
+  if (lines.size() > static_cast<std::size_t>(Budget().nodes)) return FailOverNodeBudget();
+  auto* multi = Make<CMlMultiLine>("CMlAsciiMath::ReadTop", parent, nullptr, 0, 0, static_cast<int>(lines.size()));
+  if (!multi) return false;
+  for (std::size_t j = 0; j < lines.size(); ++j)
+    if (!ReadBox(lines[j], attribute, *static_cast<CMlTemplate*>(multi->GetLine(static_cast<int>(j))))) return false;
+  return true;
+}
+
+bool CMlAsciiMath::ReadContent(const std::string& text, const CMlAttribute& attribute, CMlTemplate& parent,
+                               bool matrixTest) {
+  AsciiMathTokens tokens;
+  if (!GetArrayOfCommands(text, attribute, false, matrixTest, tokens)) return false;
+  const std::vector<AsciiMathItem> items = PairScripts(tokens);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    bool took = false;
+    const AsciiMathItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
+    if (!ReadItem(tokens, items[i], attribute, parent, next, &took)) return false;
+    if (took) ++i;
+  }
+  return true;
+}
+
+bool CMlAsciiMath::ReadBox(const std::string& text, const CMlAttribute& attribute, CMlTemplate& box, bool matrixTest) {
+  const Level level(*this);
+  return level.ok() && ReadContent(text, attribute, box, matrixTest);
+}
+
+bool CMlAsciiMath::ReadItemInto(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
+                                CMlTemplate& box) {
+  const Level level(*this);
+  return level.ok() && ReadItem(tokens, item, attribute, box, nullptr, nullptr);
+}
+
+// Only a symbol (an integral or large operator takes it as its operand)
+// and a base with scripts are offered the item after them.
+bool CMlAsciiMath::ReadItem(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
+                            CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext) {
+  if (item.sub || item.sup) return ReadScript(tokens, item, attribute, parent, next, tookNext);
+  const bool offers = item.base->kind == kSymbol;
+  return ReadCommand(tokens, *item.base, attribute, parent, offers ? next : nullptr, offers ? tookNext : nullptr);
+}
+
+bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
+                              CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext) {
+  static constexpr char kDetail[] = "CMlAsciiMath::ReadScript";
+  if (tookNext) *tookNext = false;
+  const st_asciimathconvertcommand& base = *item.base;
+  AsciiMathTokens baseTokens;
+  if (!GetArrayOfCommands(base.text, attribute, true, false, baseTokens)) return false;
+  const std::size_t n = baseTokens.size();
+  const bool singleText = n == 1 && baseTokens[0].kind == kText;
+  std::size_t m = singleText ? baseTokens[0].text.size() : n;
+  const bool structured = (n == 1 && (!singleText || m == 1)) || (m != 0 && Version() >= 510);
+  const bool both = item.sub && item.sup;
+  const std::string none;
+  const std::string& sub = item.sub ? item.sub->arguments[0] : none;
+  const std::string& sup = item.sup ? item.sup->arguments[0] : none;
+  auto operand = [&](CMlTemplate& box) {
+    if (!next) return true;
+    if (!ReadItemInto(tokens, *next, attribute, box)) return false;
+    if (tookNext) *tookNext = true;
+    return true;
+  };
+
+  if (structured && item.sub) {
+    const std::string& name = baseTokens[0].text;
+    st_convertintegraldata integral{};
+    st_convertsumdata sum{};
+    if (CMlEntities::GetImportIntegralDataByAsciiMath(name, Platform(), Version(), integral)) {
+      auto* node = Make<CMlIntegral>(kDetail, parent, &attribute, both ? 32 : 31, integral.object, integral.first,
+                                     integral.second);
+      return node && ReadBox(sub, attribute, *node->GetLowerBox()) &&
+             (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox())) && operand(*node->GetIntegrandBox());
+    }
+    if (CMlEntities::GetImportSumDataByAsciiMath(name, Platform(), Version(), sum)) {
+      auto* node = Make<CMlSum>(kDetail, parent, &attribute, both ? 37 : 36, sum.symbolId);
+      return node && ReadBox(sub, attribute, *node->GetLowerBox()) &&
+             (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox())) && operand(*node->GetOperandBox());
+    }
+  }
+  const Level level(*this);
+  if (!level.ok()) return false;
+  if (structured) {
+    auto* node = Make<CMlMultiScript>(kDetail, parent, &attribute, 0, 1);
+    if (!node) return false;
+    node->SetRightTemplateNumber(0, both ? 15 : item.sub ? 16 : 17);
+    return ReadCommand(tokens, base, attribute, *node->GetBaseBox(), nullptr, nullptr) &&
+           (!item.sub || ReadBox(sub, attribute, *node->GetRightDownScriptBox(0))) &&
+           (!item.sup || ReadBox(sup, attribute, *node->GetRightUpScriptBox(0)));
+  }
+  auto* node = Make<CMlScript>(kDetail, parent, &attribute, both ? 24 : item.sub ? 25 : 26);
+  return node && ReadCommand(tokens, base, attribute, *node->GetBaseBox(), nullptr, nullptr) &&
+         (!item.sub || ReadBox(sub, attribute, *node->GetLowerBox())) &&
+         (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox()));
+}
+
+bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimathconvertcommand& token,
+                               const CMlAttribute& attribute, CMlTemplate& parent, const AsciiMathItem* next,
+                               bool* tookNext) {
+  if (tookNext) *tookNext = false;
+  const ReadCall call{tokens, token, attribute, parent};
+  if (token.kind == kSymbol) return ReadSymbol(call, next, tookNext);
+  if (token.kind < 0 || token.kind > kNothing) return ReadIgnored(call);
+  return (this->*kReaders[token.kind])(call);
+}
+
+bool CMlAsciiMath::ReadGroup(const ReadCall& call) { return ReadBox(call.token.text, call.attribute, call.parent); }
+
+bool CMlAsciiMath::ReadFraction(const ReadCall& call) {
+  const st_asciimathconvertcommand& t = call.token;
+  auto* node = Make<CMlFraction>("CMlAsciiMath::ReadFraction", call.parent, &call.attribute,
+                                 t.kind == kFraction ? 6 : 10, -1);
+  if (!node || !ReadBox(t.arguments[0], call.attribute, *node->GetDenoBox())) return false;
+  if (t.numeratorToken >= 0) {
+    AsciiMathItem numerator;
+    numerator.base = &call.tokens[static_cast<std::size_t>(t.numeratorToken)];
+    return ReadItemInto(call.tokens, numerator, call.attribute, *node->GetNumeBox());
+  }
+  return t.arguments.size() < 2 || ReadBox(t.arguments[1], call.attribute, *node->GetNumeBox());
+}
+
+bool CMlAsciiMath::ReadRoot(const ReadCall& call) {
+  const auto& args = call.token.arguments;
+  auto* node = Make<CMlRoot>("CMlAsciiMath::ReadRoot", call.parent, &call.attribute, args.size() == 2 ? 12 : 11);
+  if (!node) return false;
+  if (args.size() == 2)
+    return ReadBox(args[0], call.attribute, *node->GetIndexBox()) &&
+           ReadBox(args[1], call.attribute, *node->GetRadicandBox());
+  return ReadBox(args[0], call.attribute, *node->GetRadicandBox());
+}
+
+bool CMlAsciiMath::ReadUnderOver(const ReadCall& call) {
+  auto* node = Make<CMlUnderOver>("CMlAsciiMath::ReadUnderOver", call.parent, &call.attribute, 45, 23);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetBox());
+}
+
+// An accent over two or more elements is the wide upper accent.
+bool CMlAsciiMath::ReadAccentUpper(const ReadCall& call) {
+  AsciiMathTokens inside;
+  if (!GetArrayOfCommands(call.token.arguments[0], call.attribute, true, false, inside)) return false;
+  const std::size_t measure = inside.size() == 1 ? (inside[0].kind == kText ? inside[0].text.size() : 1) : inside.size();
+  auto* node = Make<CMlAccent>("CMlAsciiMath::ReadAccentUpper", call.parent, &call.attribute, 2,
+                               NumberOf(kAccents, call.token.text, 2), measure >= 2 ? 49 : -1);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->m_pBox);
+}
+
+bool CMlAsciiMath::ReadSpace(const ReadCall& call) {
+  return Make<CMlSpace>("CMlAsciiMath::ReadMSpace", call.parent, nullptr, NumberOf(kSpaces, call.token.text, 5)) !=
+         nullptr;
+}
+
+// "{:" and ":}" are invisible: both give no fence at all.
+bool CMlAsciiMath::ReadFence(const ReadCall& call) {
+  const std::string& opening = call.token.parameters[0];
+  const std::string& closing = call.token.parameters[1];
+  const std::string& inside = call.token.arguments[0];
+  const bool leftShown = opening != "{:", rightShown = closing != ":}";
+  if (!leftShown && !rightShown)
+    return RemoveBlank(inside).empty() || ReadBox(inside, call.attribute, call.parent, true);
+  const int templateNumber = leftShown && rightShown ? 0 : leftShown ? 1 : 2;
+  auto* node = Make<CMlFence>("CMlAsciiMath::CreateFence", call.parent, &call.attribute, templateNumber,
+                              leftShown ? AsciiMathFenceVariable(opening) : -1,
+                              rightShown ? AsciiMathFenceVariable(closing) : -1);
+  return node && ReadBox(inside, call.attribute, *node->GetContentBox(), true);
+}
+
+bool CMlAsciiMath::ReadText(const ReadCall& call) {
+  return call.token.text.empty() || CreateCharacter(call.token.text, call.token.attribute, call.parent);
+}
+
+bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {
+  int rows = 0, columns = 0;
+  const auto& p = call.token.parameters;
+  std::from_chars(p[0].data(), p[0].data() + p[0].size(), rows);
+  std::from_chars(p[1].data(), p[1].data() + p[1].size(), columns);
+  auto* node = Make<CMlMatrix>("CMlAsciiMath::ReadArray", call.parent, &call.attribute, rows, columns, 0, 1);
+  if (!node) return false;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const std::string& cell = call.token.arguments[static_cast<std::size_t>(r * columns + c)];
+      if (!ReadBox(cell, call.attribute, *node->GetElementBox(r, c))) return false;
+      node->SetProperty(r, c, 1, 0, false, false);
+    }
+  return true;
+}
+
+bool CMlAsciiMath::ReadLongArrow(const ReadCall& call) {
+  const int arrow = NumberOf(kStackArrows, RemoveBlank(call.token.arguments[1]), -1);
+  if (arrow < 0) return Fail(17, "ReadLongArrow");
+  auto* node = Make<CMlLongArrow>("CMlAsciiMath::ReadLongArrow", call.parent, &call.attribute, 42, arrow);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetOverBox());
+}
+
+bool CMlAsciiMath::ReadStandard(const ReadCall& call) {
+  CMlAttribute upright = call.attribute;
+  upright.m_bSet = true;
+  upright.m_iFace = 0;
+  return CreateCharacter(call.token.text, upright, call.parent);
+}
+
+bool CMlAsciiMath::ReadAttributeText(const ReadCall& call) {
+  CMlAttribute upright = call.attribute;
+  upright.m_bSet = true;
+  upright.m_iFace = 0;
+  const std::string& text = call.token.arguments[0];
+  return text.empty() || CreateCharacter(text, upright, call.parent);
+}
+
+bool CMlAsciiMath::ReadNothing(const ReadCall&) { return true; }
+
+bool CMlAsciiMath::ReadIgnored(const ReadCall& call) {
+  Warn(kIgnored, call.token.text);
+  return true;
+}
+
+// An integral sign or a large operator takes the item after it as its
+// operand (with that item's scripts: "int x^2 dx" integrates x^2).
+bool CMlAsciiMath::ReadSymbol(const ReadCall& call, const AsciiMathItem* next, bool* tookNext) {
+  static constexpr char kDetail[] = "CMlAsciiMath::ReadSymbol";
+  const std::string& name = call.token.text;
+  auto operand = [&](CMlTemplate& box) {
+    if (!next) return true;
+    if (!ReadItemInto(call.tokens, *next, call.attribute, box)) return false;
+    if (tookNext) *tookNext = true;
+    return true;
+  };
+  st_convertintegraldata integral{};
+  if (CMlEntities::GetImportIntegralDataByAsciiMath(name, Platform(), Version(), integral)) {
+    auto* node = Make<CMlIntegral>(kDetail, call.parent, &call.attribute, 30, integral.object, integral.first,
+                                   integral.second);
+    return node && operand(*node->GetIntegrandBox());
+  }
+  st_convertsumdata sum{};
+  if (CMlEntities::GetImportSumDataByAsciiMath(name, Platform(), Version(), sum)) {
+    auto* node = Make<CMlSum>(kDetail, call.parent, &call.attribute, 35, sum.symbolId);
+    return node && operand(*node->GetOperandBox());
+  }
+  std::string matched;
+  const int id = call.token.symbol >= 0 ? call.token.symbol : CMlEntities::GetSymbolIdByAsciiMath(name, matched);
+  if (id < 0) {
+    Warn(kIgnored, name);
+    return ReadText(call);
+  }
+  return CreateSymbol(id, 0, call.attribute, call.parent);
+}
+
+bool CMlAsciiMath::CreateSymbol(int id, int kind, const CMlAttribute& attribute, CMlTemplate& parent) {
+  return MlAppendPlainSymbol(*this, id, kind, attribute, parent);
+}
+
+bool CMlAsciiMath::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
+  return MlAppendPlainCharacter(*this, text, attribute, parent, true);
+}
+
+CMlAttribute CMlAsciiMath::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) const {
+  return MlPlainCharacterAttribute(*this, text, attribute, true);
+}

@@ -1,0 +1,39 @@
+// The words of AsciiMath the tokeniser knows besides the symbol table:
+// aliases, commands, fences and font modifiers, each a table searched in
+// row order (the first row that matches wins).
+#pragma once
+
+#include <string_view>
+
+// A short form and what it stands for: a symbol (by id, with the name the
+// large-operator tables know it by), or a double-struck letter.
+struct AsciiMathAlias {
+  std::string_view from;
+  std::string_view to;
+  int symbol;    // -1 for a letter
+  char letter;   // the double-struck letter, else 0
+};
+extern const AsciiMathAlias kAsciiMathAliases[20];
+
+struct AsciiMathCommand {
+  std::string_view name;
+  int arguments;
+  int kind;
+};
+extern const AsciiMathCommand kAsciiMathCommands[41];
+
+// Opening and closing fence names; entry i of one pairs with entry i of
+// the other. A longer name comes before the one-character name it begins
+// with, so the first match is the longest.
+extern const std::string_view g_AsciiMathOpenFence[13];
+extern const std::string_view g_AsciiMathCloseFence[13];
+
+struct AsciiMathModifier {
+  std::string_view name;
+  int style;  // letter alphabet (0x21 double-struck ...), -1 none
+  int face;   // face bits, -1 none
+};
+extern const AsciiMathModifier kAsciiMathModifiers[6];
+
+// The KVF fence variable of a fence name; -1 for an invisible or unknown one.
+int AsciiMathFenceVariable(std::string_view fence);

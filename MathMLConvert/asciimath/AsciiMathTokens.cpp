@@ -1,0 +1,325 @@
+// The AsciiMath tokeniser: a line of math cut into tokens by the alias,
+// fence, symbol and command tables, quoted text and font modifiers.
+#include <array>
+#include <charconv>
+
+#include "MathMLConvert/asciimath/AsciiMathTables.h"
+#include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "MathMLConvert/core/MlEntities.h"
+
+namespace {
+
+// A matrix larger than this is no formula anyone types.
+constexpr std::size_t kMatrixLimit = 32;
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) < 32 || c == 127 || c == ' '; }
+
+bool StartsAt(std::string_view text, std::size_t position, std::string_view word) {
+  return text.compare(position, word.size(), word) == 0;
+}
+
+// The first name of the list that stands at the position; -1 for none.
+template <std::size_t N>
+int NameAt(std::string_view text, std::size_t position, const std::string_view (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (StartsAt(text, position, names[i])) return static_cast<int>(i);
+  return -1;
+}
+
+constexpr int kBar = 10;  // "|", which only another "|" closes
+
+// The bytes a fence name begins with: the one pass looks up no names at
+// any other byte.
+const std::array<bool, 256>& FenceStarts() {
+  static const std::array<bool, 256> starts = [] {
+    std::array<bool, 256> s{};
+    for (const auto* names : {g_AsciiMathOpenFence, g_AsciiMathCloseFence})
+      for (std::size_t i = 0; i < 13; ++i) s[static_cast<unsigned char>(names[i][0])] = true;
+    return s;
+  }();
+  return starts;
+}
+
+}  // namespace
+
+void CMlAsciiMath::SkipBlank(std::string_view text, std::size_t& position) {
+  while (position < text.size() && IsBlank(text[position])) ++position;
+}
+
+std::string CMlAsciiMath::RemoveBlank(std::string_view text) {
+  std::size_t start = 0, end = text.size();
+  while (start < end && IsBlank(text[start])) ++start;
+  while (end > start && IsBlank(text[end - 1])) --end;
+  return std::string(text.substr(start, end - start));
+}
+
+// One pass: closing names are tried before opening names at each position;
+// a "|" closes only an open "|", and a bar left open inside another fence
+// is plain content when that fence closes ("(a|b)", "[0,1)" and "(|x|)"
+// all close where they should). "|->" is the maps-to arrow, no bar.
+AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
+  AsciiMathFences fences;
+  std::vector<std::pair<std::size_t, int>> open;  // position, opening name
+  const std::array<bool, 256>& starts = FenceStarts();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!starts[static_cast<unsigned char>(text[i])]) {
+      ++i;
+      continue;
+    }
+    if (StartsAt(text, i, "|->")) {
+      i += 3;
+      continue;
+    }
+    const int close = NameAt(text, i, g_AsciiMathCloseFence);
+    const bool barCloses = close == kBar && !open.empty() && open.back().second == kBar;
+    if (close >= 0 && (close != kBar || barCloses)) {
+      while (close != kBar && !open.empty() && open.back().second == kBar) open.pop_back();
+      if (!open.empty()) {
+        fences[open.back().first] = {open.back().second, close, i};
+        open.pop_back();
+      }
+      i += g_AsciiMathCloseFence[close].size();
+      continue;
+    }
+    const int opening = NameAt(text, i, g_AsciiMathOpenFence);
+    if (opening >= 0) {
+      open.emplace_back(i, opening);
+      i += g_AsciiMathOpenFence[opening].size();
+      continue;
+    }
+    ++i;
+  }
+  return fences;
+}
+
+bool CMlAsciiMath::GetMatrixCommand(const std::string& text, st_asciimathconvertcommand& token, char open, char close,
+                                    bool& tooLarge) {
+  std::vector<std::string> cells;
+  std::size_t rows = 0, columns = 0, position = 0;
+  tooLarge = false;
+  while (true) {
+    SkipBlank(text, position);
+    if (position == text.size()) break;
+    if (rows > 0) {
+      if (text[position] != ',') return false;
+      SkipBlank(text, ++position);
+    }
+    if (position == text.size() || text[position] != open) return false;
+    std::size_t start = ++position, inRow = 0;
+    int depth = 0;
+    bool closed = false;
+    for (; position < text.size() && !closed; ++position) {
+      const char c = text[position];
+      if (c == open) ++depth;
+      else if (c == close && depth > 0) --depth;
+      else if ((c == ',' && depth == 0) || (c == close && depth == 0)) {
+        cells.emplace_back(text, start, position - start);
+        start = position + 1;
+        closed = c == close;
+        if (++inRow > kMatrixLimit) return tooLarge = true, false;
+      }
+    }
+    if (!closed) return false;
+    if (rows == 0) columns = inRow;
+    else if (inRow != columns) return false;
+    if (++rows > kMatrixLimit) return tooLarge = true, false;
+  }
+  if (rows == 0 || columns == 0) return false;
+  token.kind = kMatrix;
+  token.source = text;
+  token.parameters = {std::to_string(rows), std::to_string(columns)};
+  token.arguments = std::move(cells);
+  return true;
+}
+
+bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_asciimathconvertcommand& token) {
+  for (const AsciiMathAlias& alias : kAsciiMathAliases) {
+    if (!StartsAt(text, position, alias.from)) continue;
+    position += alias.from.size();
+    if (alias.letter != 0) {
+      token.kind = kText;
+      token.text = std::string(1, alias.letter);
+      token.attribute.m_bSet = true;
+      token.attribute.m_iStyle = 0x21;
+    } else {
+      token.kind = kSymbol;
+      token.text = std::string(alias.to);
+      token.symbol = alias.symbol;
+    }
+    return true;
+  }
+  return false;
+}
+
+CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const AsciiMathFences& fences,
+                                                 std::size_t& position, st_asciimathconvertcommand& token) {
+  for (const AsciiMathCommand& command : kAsciiMathCommands) {
+    if (!StartsAt(text, position, command.name)) continue;
+    std::size_t at = position + command.name.size();
+    for (int k = 0; k < command.arguments; ++k) {
+      st_asciimathconvertcommand argument;
+      argument.attribute = token.attribute;
+      if (!GetNextElement(text, fences, at, argument, true)) return Word::kUnfinished;
+      token.arguments.push_back(std::move(argument.source));
+    }
+    token.kind = command.kind;
+    token.text = std::string(command.name);
+    position = at;
+    return Word::kRead;
+  }
+  return Word::kNone;
+}
+
+// A font modifier and what it modifies: a fenced group's inside, a quoted
+// text (in the modifier's face, else plain), or one character.
+bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+                                st_asciimathconvertcommand& token) {
+  for (const AsciiMathModifier& modifier : kAsciiMathModifiers) {
+    if (!StartsAt(text, position, modifier.name)) continue;
+    std::size_t at = position + modifier.name.size();
+    SkipBlank(text, at);
+    if (at == text.size()) {
+      // Nothing to modify: the modifier's letters are read on as text.
+      return false;
+    }
+    CMlAttribute attribute = token.attribute;
+    attribute.m_bSet = true;
+    if (modifier.style != -1) attribute.m_iStyle = modifier.style;
+    if (modifier.face != -1) attribute.m_iFace = modifier.face;
+    std::string modified;
+    if (auto fence = fences.find(at); fence != fences.end()) {
+      const std::size_t inside = at + g_AsciiMathOpenFence[fence->second.open].size();
+      modified = text.substr(inside, fence->second.closeAt - inside);
+      at = fence->second.closeAt + g_AsciiMathCloseFence[fence->second.close].size();
+    } else if (const std::size_t quote = text[at] == '"' ? text.find('"', at + 1) : std::string::npos;
+               quote != std::string::npos) {
+      modified = text.substr(at + 1, quote - at - 1);
+      if (modifier.face == -1) attribute.m_iFace = 1;
+      at = quote + 1;
+    } else if (static_cast<unsigned char>(text[at]) > 32 && text[at] != 127) {
+      modified = text.substr(at++, 1);
+    }
+    token.kind = modified.empty() ? kNothing : kText;
+    token.text = std::move(modified);
+    token.attribute = attribute;
+    position = at;
+    return true;
+  }
+  return false;
+}
+
+bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+                                  st_asciimathconvertcommand& token, bool parenthesis) {
+  const std::size_t start = position;
+  SkipBlank(text, position);
+  if (position >= text.size()) return false;
+  auto finish = [&] {
+    if (token.kind != kGroup) token.source = text.substr(start, position - start);
+    return true;
+  };
+  if (ReadAlias(text, position, token)) return finish();
+
+  if (auto fence = fences.find(position); fence != fences.end()) {
+    const std::string_view opening = g_AsciiMathOpenFence[fence->second.open];
+    const std::string_view closing = g_AsciiMathCloseFence[fence->second.close];
+    const std::size_t inside = position + opening.size();
+    token.text = text.substr(inside, fence->second.closeAt - inside);
+    position = fence->second.closeAt + closing.size();
+    if (parenthesis && opening == "(" && closing == ")") {
+      token.kind = kGroup;
+      token.source = token.text;
+    } else {
+      token.kind = kFence;
+      token.parameters = {std::string(opening), std::string(closing)};
+      token.arguments = {token.text};
+    }
+    return finish();
+  }
+
+  std::string name;
+  if (const int id = CMlEntities::GetSymbolIdByAsciiMath(text, position, name); id >= 0) {
+    token.kind = kSymbol;
+    token.text = name;
+    position += name.size();
+    return finish();
+  }
+  // A command without its arguments ends the list ("x+sqrt" is x and +).
+  if (const Word word = ReadCommandWord(text, fences, position, token); word != Word::kNone)
+    return word == Word::kRead && finish();
+  if (text[position] == '"') {
+    if (const std::size_t quote = text.find('"', position + 1); quote != std::string::npos) {
+      token.kind = kText;
+      token.text = text.substr(position + 1, quote - position - 1);
+      token.attribute.m_bSet = true;
+      token.attribute.m_iFace = 0;
+      position = quote + 1;
+      return finish();
+    }
+  }
+  if (ReadModified(text, fences, position, token)) return finish();
+  token.kind = kText;
+  token.text = text.substr(position++, 1);
+  return finish();
+}
+
+// A fraction takes the token before it as its numerator: a token's source,
+// or the inside of one parenthesised group; after a script both the base
+// and the script (x^2/3); after a fraction that fraction (a/b/c is
+// (a/b)/c).
+void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    st_asciimathconvertcommand& fraction = tokens[i];
+    if (fraction.kind != kFraction && fraction.kind != kSlashFraction) continue;
+    st_asciimathconvertcommand& before = tokens[i - 1];
+    if (before.kind == kFraction || before.kind == kSlashFraction) {
+      before.taken = true;
+      fraction.numeratorToken = static_cast<int>(i - 1);
+      continue;
+    }
+    std::string numerator;
+    if ((before.kind != kSub && before.kind != kSuper) || i == 1) {
+      numerator = before.source;
+      const std::string trimmed = RemoveBlank(numerator);
+      if (before.kind == kFence && before.parameters[0] == "(" && before.parameters[1] == ")" &&
+          trimmed.size() == before.text.size() + 2 && !RemoveBlank(before.text).empty())
+        numerator = RemoveBlank(before.text);
+      before.kind = kNothing;
+    } else {
+      numerator = tokens[i - 2].source + before.source;
+      tokens[i - 2].kind = kNothing;
+      before.kind = kNothing;
+    }
+    fraction.arguments.push_back(std::move(numerator));
+  }
+}
+
+bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribute& attribute, bool parenthesis,
+                                      bool matrixTest, AsciiMathTokens& tokens) {
+  tokens.clear();
+  if (matrixTest) {
+    static constexpr char kPairs[][2] = {{'(', ')'}, {'[', ']'}, {'<', '>'}};
+    for (const auto& pair : kPairs) {
+      st_asciimathconvertcommand matrix;
+      matrix.attribute = attribute;
+      bool tooLarge = false;
+      if (GetMatrixCommand(text, matrix, pair[0], pair[1], tooLarge)) {
+        tokens.push_back(std::move(matrix));
+        return true;
+      }
+      if (tooLarge) return FailOverBudget("a matrix of more than 32 rows or columns");
+    }
+  }
+  const AsciiMathFences fences = MatchFences(text);
+  for (std::size_t position = 0; position < text.size();) {
+    st_asciimathconvertcommand token;
+    token.attribute = attribute;
+    if (!GetNextElement(text, fences, position, token, parenthesis)) break;
+    if (++m_lTokens > Budget().nodes) return FailOverNodeBudget();
+    if (Params().nOmitAsterisk == 1 && token.kind != kGroup && token.text == "*") continue;
+    tokens.push_back(std::move(token));
+  }
+  if (tokens.empty()) tokens.emplace_back().attribute = attribute;
+  NumeratorPass(tokens);
+  return true;
+}

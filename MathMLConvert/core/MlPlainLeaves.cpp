@@ -1,0 +1,82 @@
+#include "MathMLConvert/core/MlPlainLeaves.h"
+
+#include <memory>
+
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlSymbol.h"
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetterAlphabet(int style) { return style >= 0x21 && style <= 0x25; }
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+void MlReduceFontSuffixes(CMlAttribute& a) {
+  static constexpr struct {
+    std::string_view suffix;
+    int bits;
+  } kSuffixes[] = {{" Bold Italic", 6}, {" Italic", 4}, {" Bold", 2}};
+  for (const auto& s : kSuffixes) {
+    if (!EndsWith(a.m_strFontName, s.suffix)) continue;
+    if (a.m_iFace != -1 && (a.m_iFace & s.bits) == s.bits)
+      a.m_iFace &= ~s.bits;
+    else
+      a.m_strFontName.resize(a.m_strFontName.size() - s.suffix.size());
+  }
+}
+
+CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::string_view text,
+                                       const CMlAttribute& attribute, bool fontSuffixes) {
+  int reference = 0;
+  CMlAttribute a;
+  if (attribute.m_bSet && IsLetterAlphabet(attribute.m_iStyle)) {
+    reference = 2;
+    a = reader.StyleAttribute(2);
+    a.m_iStyle = attribute.m_iStyle;
+    a.m_iFontIndex = -1;
+    a.m_iFace = 0;
+  } else {
+    const char first = text.empty() ? '\0' : text[0];
+    reference = IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0;
+    a = reader.StyleAttribute(reference);
+  }
+  if (attribute.m_bSet && attribute.m_iFace != -1 && attribute.m_iFace != a.m_iFace) a.m_iFace = attribute.m_iFace;
+  if (fontSuffixes) MlReduceFontSuffixes(a);
+  a.m_bSet = !(a == reader.StyleAttribute(reference) && a.m_iNudgeX == 0 && a.m_iNudgeY == 0);
+  return a;
+}
+
+bool MlAppendPlainCharacter(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
+                            CMlTemplate& parent, bool fontSuffixes) {
+  std::string run(text);
+  for (char& c : run)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  const CMlAttribute a = MlPlainCharacterAttribute(reader, run, attribute, fontSuffixes);
+  CMlCharacter* node = reader.Append(parent, std::make_unique<CMlCharacter>(std::move(run), false, 0));
+  if (!node) return false;
+  node->SetAttribute(a);
+  return true;
+}
+
+bool MlAppendPlainSymbol(CMlImportReader& reader, int symbolId, int kind, const CMlAttribute& attribute,
+                         CMlTemplate& parent) {
+  CMlAttribute a = attribute;
+  if (a.m_bSet) {
+    int reference = 0;
+    if (CMlEntities::IsUpperGreek(symbolId)) reference = 4;
+    else if (CMlEntities::IsLowerGreek(symbolId)) reference = 3;
+    if (reference != 0 && a.m_iFace != -1) a.m_iFace &= ~4;
+    if (a.IsEqualSizeFaceColor(reader.StyleAttribute(reference))) a.m_bSet = false;
+  }
+  CMlSymbol* node = reader.Append(parent, std::make_unique<CMlSymbol>(symbolId, kind));
+  if (!node) return false;
+  node->SetAttribute(a);
+  return true;
+}

@@ -1,0 +1,213 @@
+// AsciiMath to KVF: the math pieces of a text, the tokens of a line, the
+// constructs they make, and texts built to exhaust the reader. Every text
+// that converts opens in the model.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/MathMLConvert/TextHostile.h"
+#include "tests/MathMLConvert/TextImport.h"
+
+namespace {
+
+using latextest::Import;
+using latextest::MacParams;
+using texttest::ImportAsciiMath;
+
+class AsciiMathImport : public latextest::DocumentTest {
+ protected:
+  static bool Loads(const std::string& kvf) {
+    CEqn doc;
+    return eqtest::LoadEquation(doc, kvf);
+  }
+  static void ExpectContent(const std::string& text, const std::string& content,
+                            st_import_param params = MacParams()) {
+    SCOPED_TRACE(text);
+    const Import r = ImportAsciiMath(text, params);
+    ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
+    EXPECT_EQ(r.content, content);
+    EXPECT_TRUE(Loads(r.kvf));
+  }
+};
+
+const struct {
+  const char* text;
+  const char* content;
+} kPieces[] = {
+    // No delimiters: the whole text is one line.
+    {"x+1", "\\B{\\C(x)\\S(378)\\C(1)}"},
+    // Pieces on one line join; the text around them goes.
+    {"a `x` b `y` c", "\\B{\\C(x)\\C(y)}"},
+    {"amath x endamath", "\\B{\\C(x)}"},
+    {"amath x", "\\B{\\C(x)}"},
+    // A lone backquote opens no piece: the whole text is read.
+    {"a ` b", "\\B{\\C(a)\\C(`)\\C(b)}"},
+    // An unclosed last piece drops only its own tail.
+    {"`x` `y", "\\B{\\C(x)}"},
+    {"amath `x` endamath", "\\B{\\C(`)\\C(x)\\C(`)}"},
+    {"`amath`", "\\B{\\C(a)\\C(m)\\C(a)\\C(t)\\C(h)}"},
+    {"endamath x", "\\B{\\C(x)}"},
+    // Only a line feed starts a new line.
+    {"`x`\r`y`", "\\B{\\C(x)\\C(y)}"},
+    {"`x`\n`y`", "\\M(0,0){\\B{\\C(x)}\\B{\\C(y)}}"},
+};
+
+}  // namespace
+
+TEST_F(AsciiMathImport, FindsThePiecesAndLines) {
+  for (const auto& c : kPieces) ExpectContent(c.text, c.content);
+  EXPECT_EQ(ImportAsciiMath("`x` `y").warnings, "The Command was ignored : `y\n");
+}
+
+TEST_F(AsciiMathImport, RefusesWhatIsNoAsciiMath) {
+  // Refused before reading, with the reason: no text, or a byte that is no
+  // printable ASCII, TAB, LF or CR.
+  for (const std::string text : {std::string(), std::string("caf\xE9"), std::string("a\x01")}) {
+    const Import r = ImportAsciiMath(text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, 17);
+    EXPECT_EQ(r.detail, "ImportFromAsciiMath");
+  }
+  EXPECT_TRUE(ImportAsciiMath("a\t\r\nb\x7F").ok);
+  const Import r = ImportAsciiMath("stackrel(a)(b)");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.detail, "CMlAsciiMath::ReadLongArrow");
+  st_import_param old = MacParams();
+  old.nVersion = 100;
+  EXPECT_EQ(ImportAsciiMath("x", old).error, 7);
+}
+
+TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"CC", "\\B{\\C[,,,33,,,12,0,,1](C)}"},
+      {"x->y", "\\B{\\C(x)\\S(401)\\C(y)}"},
+      {"total", "\\B{\\S(401)\\C(t)\\C(a)\\C(l)}"},
+      {"sinh x", "\\B{\\C[,,,,,,12,0,,1](sinh)\\C(x)}"},
+      {"sin x", "\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}"},
+      {"text(a b)", "\\B{\\C[,,,,,,12,0,,1](a b)}"},
+      // A bar closes only a bar: these fences close where they should.
+      {"(a|b)", "\\B{\\T(0,3){\\B{\\C(a)\\S(521)\\C(b)}\\V(3)\\V(4)}}"},
+      {"(|x|)", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}\\V(3)\\V(4)}}"},
+      {"[0,1)", "\\B{\\T(0,3){\\B{\\C(0)\\C(\\,)\\C(1)}\\V(5)\\V(4)}}"},
+      {"(a,b)", "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}"},
+      {"((a,b),(c,d))",
+       "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}"},
+      {"((x+1))", "\\B{\\T(0,3){\\B{\\T(47,1,1,0,1){\\R(0,1){\\B{\\C(x)\\S(378)\\C(1)}}}}\\V(3)\\V(4)}}"},
+      {"[(1,2),(3,4)]",
+       "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(1)}\\B{\\C(3)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(4)}}}}\\V(5)\\V(6)}}"},
+      {"{:x:}", "\\B{\\C(x)}"},
+      {"{:x)", "\\B{\\T(2,3){\\B{\\C(x)}\\V(4)}}"},
+      // Fractions: the token before is the numerator, a group without its
+      // parentheses, a script with its base, a fraction as a whole.
+      {"(a+b)/(c+d)", "\\B{\\T(6){\\B{\\C(c)\\S(378)\\C(d)}\\B{\\C(a)\\S(378)\\C(b)}\\V(23)}}"},
+      {"x^2/3", "\\B{\\T(6){\\B{\\C(3)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
+      {"a/b/c", "\\B{\\T(6){\\B{\\C(c)}\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(23)}}"},
+      {"x+sqrt", "\\B{\\C(x)\\S(378)}"},
+      {"bb(AB)+C", "\\B{\\C[,,,,,,12,2,0,1](AB)\\S(378)\\C(C)}"},
+      // Quoted text after a modifier: the modifier's face, else plain.
+      {"bb\"ab\"", "\\B{\\C[,,,,,,12,2,0,1](ab)}"},
+      {"cc\"ab\"", "\\B{\\C[,,,34,,,12,1,0,1](ab)}"},
+      {"a ? b", "\\B{\\C(a)\\C(?)\\C(b)}"},
+      // Scripts.
+      {"x^2", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+      {"(a+b)^2", "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}"},
+      {"^2", "\\B{\\T(17){\\B{\\C(2)}}}"},
+      {"x_1^2", "\\B{\\C(x)\\T(15){\\B{\\C(1)}\\B{\\C(2)}}}"},
+      {"x^2_1", "\\B{\\C(x)\\T(15){\\B{\\C(1)}\\B{\\C(2)}}}"},
+      {"int_0^1 f", "\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}"},
+      {"sum_(i=1)^n i", "\\B{\\T(37,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+      {"int x", "\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}}"},
+      // The operand keeps its own scripts.
+      {"sum_(i=1)^n a_i",
+       "\\B{\\T(37,0){\\B{\\C(a)\\T(16){\\B{\\C(i)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+      {"int x^2 dx", "\\B{\\T(30){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\I(0,1)}\\C(d)\\C(x)}"},
+      // Roots, accents, arrows.
+      {"sqrt x", "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}}"},
+      {"root(3)(x)", "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}"},
+      {"hat x", "\\B{\\A(2,12){\\C(x)}}"},
+      {"hat(xy)", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,12)}}"},
+      {"stackrel(abc)(rarr)", "\\B{\\T(42){\\B{\\C(a)\\C(b)\\C(c)}\\V(30)}}"},
+      {"stackrel(abc)->", "\\B{\\T(42){\\B{\\C(a)\\C(b)\\C(c)}\\V(30)}}"},
+      {"A nn B", "\\B{\\C(A)\\S(128)\\C(B)}"},
+      {"x <= y", "\\B{\\C(x)\\S(257)\\C(y)}"},
+  };
+  for (const auto& c : cases) ExpectContent(c.text, c.content);
+  // Below version 5.10 a base of several elements takes the plain script.
+  st_import_param old = MacParams();
+  old.nVersion = 500;
+  const Import plain = ImportAsciiMath("(a+b)^2", old);
+  ASSERT_TRUE(plain.ok);
+  EXPECT_EQ(plain.content.rfind("\\B{\\T[,,,,,,,,,1](26){", 0), 0u) << plain.content;
+}
+
+TEST_F(AsciiMathImport, OmitsAsterisksWhenAsked) {
+  st_import_param p = MacParams();
+  p.nOmitAsterisk = 1;
+  ExpectContent("a*b", "\\B{\\C(a)\\C(b)}", p);
+  ExpectContent("a**b", "\\B{\\C(a)\\S(436)\\C(b)}", p);
+  ExpectContent("a*b", "\\B{\\C(a)\\S(129)\\C(b)}");
+}
+
+// Each short form names its symbol; the double-struck capitals are letters.
+TEST_F(AsciiMathImport, AliasesNameTheirSymbols) {
+  const struct {
+    const char* text;
+    int symbol;
+  } aliases[] = {{"nnn", 84}, {"uuu", 86}, {"nn", 128}, {"uu", 147}, {"times", 464}, {"->", 401},
+                 {"<-", 201}, {"|->", 286}, {">->", 556}, {"...", 246}, {"<=>", 21}, {"=>", 37},
+                 {">=", 198}, {"<=", 257}, {"to", 401}};
+  CMlAsciiMath reader(MacParams());
+  for (const auto& a : aliases) {
+    AsciiMathTokens tokens;
+    ASSERT_TRUE(reader.GetArrayOfCommands(a.text, CMlAttribute(), false, false, tokens));
+    ASSERT_EQ(tokens.size(), 1u) << a.text;
+    EXPECT_EQ(tokens[0].kind, kSymbol) << a.text;
+    EXPECT_EQ(tokens[0].symbol, a.symbol) << a.text;
+  }
+  for (const char* letter : {"CC", "NN", "QQ", "RR", "ZZ"}) {
+    AsciiMathTokens tokens;
+    ASSERT_TRUE(reader.GetArrayOfCommands(letter, CMlAttribute(), false, false, tokens));
+    EXPECT_EQ(tokens[0].text, std::string(1, letter[0]));
+    EXPECT_EQ(tokens[0].attribute.m_iStyle, 0x21);
+  }
+  ExpectContent("A nnn B", "\\B{\\C(A)\\T(35,0){\\B{\\C(B)}\\L(84,1)}}");
+}
+
+TEST_F(AsciiMathImport, ReadsTheSameInAnyLocale) {
+  const std::string text = "sum_(i=1)^n sin(x_i)/2 + bb\"A\"";
+  const Import base = ImportAsciiMath(text);
+  ASSERT_TRUE(base.ok);
+  for (const char* locale : {"C", "ja_JP.UTF-8", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const bool set = std::setlocale(LC_ALL, locale) != nullptr;
+    EXPECT_EQ(ImportAsciiMath(text).kvf, base.kvf) << set;
+    std::setlocale(LC_ALL, "C");
+  }
+}
+
+// Texts made to exhaust the reader: each is refused with error 17 or
+// converts, in time that grows with its length only.
+TEST_F(AsciiMathImport, HostileTextsAreRefusedOrBounded) {
+  for (const auto& c : texttest::kHostileAsciiMath) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.make();
+    const auto start = std::chrono::steady_clock::now();
+    const Import r = ImportAsciiMath(text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.ok, c.converts) << r.detail;
+    if (r.ok) {
+      EXPECT_TRUE(Loads(r.kvf));
+    } else {
+      EXPECT_EQ(r.error, 17);
+    }
+    EXPECT_LT(seconds, 20.0);
+  }
+}

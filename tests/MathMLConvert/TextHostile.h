@@ -1,0 +1,34 @@
+// Hostile AsciiMath and spoken texts: each is refused with the reader's
+// format error (17 or 18) or converts, in time that grows with its length
+// only. The import tests and the import benchmark share them.
+#pragma once
+
+#include <string>
+
+#include "tests/MathMLConvert/LatexHostile.h"
+
+namespace texttest {
+
+using latextest::HostileLatex;
+using latextest::Repeat;
+
+inline const HostileLatex kHostileAsciiMath[] = {
+    {"10 MB of {", [] { return std::string(10 << 20, '{'); }, false},
+    {"( 100000 times", [] { return std::string(100000, '('); }, true},
+    {"nn 5 M times", [] { return Repeat("nn", 5000000); }, false},
+    {"a matrix of 100001 columns", [] { return "[(1" + Repeat(",1", 100000) + ")]"; }, false},
+    {"a/ 100000 times", [] { return Repeat("a/", 100000) + "b"; }, false},
+    {"a 5 M times", [] { return Repeat("a ", 5000000); }, false},
+    {"` 1 M times", [] { return std::string(1000000, '`'); }, true},
+};
+
+inline const HostileLatex kHostileSpeech[] = {
+    {"a table of 99999 by 99999", [] { return std::string("table 99999 by 99999 row 1 column 1 a end table"); }, false},
+    {"a table of 99999999999 rows", [] { return std::string("table 99999999999 by 2 row 1 column 1 a end table"); },
+     false},
+    {"fraction 100000 times", [] { return Repeat("fraction ", 100000) + "a"; }, false},
+    {"a 5 M times", [] { return Repeat("a ", 5000000); }, false},
+    {"newline 1 M times", [] { return Repeat("newline ", 1000000); }, false},
+};
+
+}  // namespace texttest
