@@ -119,6 +119,7 @@ void EpsMarkRecorder::OnDraw(CGrafPtr port, const QDDrawOp& op) {
   GetPortForeColor(port, &mark.fore);
   GetPortBackColor(port, &mark.back);
   InkOf(port, op, mark);
+  mark.smooth = QDGetPortSmoothShapes(port);
   switch (op.kind) {
     case QDDrawOp::kPoly: mark.points = PolygonPoints(op.poly); break;
     case QDDrawOp::kRgn:
@@ -131,6 +132,10 @@ void EpsMarkRecorder::OnDraw(CGrafPtr port, const QDDrawOp& op) {
       mark.size = GetPortTextSize(port);
       mark.numer = op.numer;
       mark.denom = op.denom;
+      mark.advances.assign(mark.text.size(), 0);
+      if (OutlineMetrics(SInt16(mark.text.size()), mark.text.data(), op.numer, op.denom, nullptr, nullptr,
+                         mark.advances.data(), nullptr, nullptr) != noErr)
+        mark.advances.clear();
       break;
     case QDDrawOp::kBits: CopyPixels(op, mark); break;
     default: break;

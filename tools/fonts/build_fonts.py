@@ -1131,23 +1131,46 @@ def write_sources(built):
 
 def write_type1(otf):
     """The font as a Type 1 font (PFA) in resources/fonts/ps/, for EPS export to embed.
-    Its encoding is the font's code layout (Mac OS Roman, as its cmap reads each code), so
-    PostScript shows a byte as the code the drawing layer draws; the glyph names stay the
-    font's own, some of them private, which is why the CFF with its StandardEncoding will not
-    do. Reproducible: the date comes from SOURCE_DATE_EPOCH and the creator line is fixed."""
+    Its encoding is the code layout of the font's Mac cmap, as the drawing layer reads
+    each code, so PostScript shows a byte as the glyph the screen draws; the glyph names
+    stay the font's own, some of them private, which is why the CFF with its
+    StandardEncoding will not do. Reproducible: the date comes from SOURCE_DATE_EPOCH
+    and the creator line is fixed."""
+    from fontTools.ttLib import TTFont  # noqa: E402 (only this step needs it)
+    from fontTools import t1Lib  # noqa: E402
+    tt = TTFont(otf)
+    cmap = tt['cmap'].getcmap(1, 0)
+    if cmap is not None:
+        layout = {code: cmap.cmap[code] for code in range(256) if code in cmap.cmap}
+    else:
+        best = tt.getBestCmap()
+        layout = {}
+        for code in range(32, 256):
+            u = ord(bytes([code]).decode('mac_roman'))
+            if u in best:
+                layout[code] = best[u]
+    layout = {c: g for c, g in layout.items() if g != '.notdef'}
+
     f = fontforge.open(otf)
-    f.encoding = 'mac'
     folder = os.path.join(os.path.dirname(otf), 'ps')
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, f.fontname + '.pfa')
     f.generate(path + '.tmp.pfa', flags=('omit-instructions',))
     f.close()
     with open(path + '.tmp.pfa') as r:
-        lines = ['%%Creator: tools/fonts/build_fonts.py' if l.startswith('%%Creator:') else l
-                 for l in r.read().split('\n')]
+        lines = r.read().split('\n')
+    os.remove(path + '.tmp.pfa')
+    start = lines.index('/Encoding 256 array')
+    end = next(i for i in range(start, len(lines)) if lines[i].startswith('readonly def'))
+    encoding = [lines[start], lines[start + 1]] + ['dup %d/%s put' % (c, layout[c]) for c in sorted(layout)]
+    lines = lines[:start] + encoding + lines[end:]
+    lines = ['%%Creator: tools/fonts/build_fonts.py' if l.startswith('%%Creator:') else l for l in lines]
     with open(path + '.tmp', 'w') as w:
         w.write('\n'.join(lines))
-    os.remove(path + '.tmp.pfa')
+    glyphs = t1Lib.T1Font(path + '.tmp').getGlyphSet().keys()
+    missing = [g for g in layout.values() if g not in glyphs]
+    if missing:
+        raise SystemExit('%s: the Type 1 font lacks %s' % (path, ', '.join(missing)))
     os.replace(path + '.tmp', path)
 
 
