@@ -60,6 +60,20 @@ class EpsScreenTest : public ExportTest, public testing::WithParamInterface<std:
   std::string Compare(const std::string& file, int rate, std::string& epsPath);
 };
 
+// The largest rate up to rate at which the equation's picture fits the
+// drawing layer's 16-bit range, as the export falls to one.
+int FittingRate(CEqEdit& doc, int rate) {
+  for (; rate > 100; rate -= 100) {
+    eqview::StPictureSetting setting(doc, doc, SInt16(rate));
+    HRect bounds, frame;
+    doc.eq_get_all_frame(bounds, frame);
+    const SInt32 w = std::max(bounds.right, frame.right) - std::min(bounds.left, frame.left);
+    const SInt32 h = std::max(bounds.bottom, frame.bottom) - std::min(bounds.top, frame.top);
+    if (std::max(w, h) + 4 * kPad < 32000) break;
+  }
+  return rate;
+}
+
 Picture EpsScreenTest::Screen(int rate, SInt32& ox, SInt32& oy) {
   eqview::StPictureSetting setting(Doc(), Doc(), SInt16(rate));
   HRect bounds, frame;
@@ -119,8 +133,8 @@ void WriteSheet(const std::string& path, const Ink& screen, const Ink& eps, int 
           const int px = x * step + dx, py = y * step + dy;
           s = s || screen.at(px, py);
           e = e || eps.at(px, py);
-          onlyS = onlyS || (screen.at(px, py) && !eps.near(px, py));
-          onlyE = onlyE || (eps.at(px, py) && !screen.near(px, py));
+          onlyS = onlyS || (screen.at(px, py) && !eps.near(px, py, true));
+          onlyE = onlyE || (eps.at(px, py) && !screen.near(px, py, true));
         }
       if (s) put(0, x, y, 0, 0, 0);
       if (e) put(1, x, y, 0, 0, 0);
@@ -151,6 +165,7 @@ std::string EpsScreenTest::Compare(const std::string& file, int rate, std::strin
     const HRect& b = Doc().m_root->m_bounds;  // at 100 %
     if (b.right - b.left > kLargestAt3200 || b.bottom - b.top > kLargestAt3200) return {};
   }
+  rate = FittingRate(Doc(), rate);
   // Synthetic bold: the second copy one screen pixel to the right.
   Doc().m_spacing[size_t(Sp::kFakeBoldShift)] = HUnit(HUnit::kPoint, float(100.0 / rate));
   SInt32 ox = 0, oy = 0;
@@ -169,9 +184,10 @@ std::string EpsScreenTest::Compare(const std::string& file, int rate, std::strin
   const double u = rate / 100.0;
   const std::string place = ps::Fixed(-ox / u, 4) + " " + ps::Fixed(screen.height / u - FlipOf(eps) + oy / u, 4) +
                             " translate";
+  // Glyphs unhinted, placed at fractions of a pixel, as the screen draws them.
   const GsRun gs = RunGs({"-sDEVICE=png16m", "-r" + std::to_string(72 * rate / 100),
                           "-g" + std::to_string(screen.width) + "x" + std::to_string(screen.height),
-                          "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-o", pngPath, "-c", place, "-f", epsPath,
+                          "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-dGridFitTT=0", "-dAlignToPixels=0", "-o", pngPath, "-c", place, "-f", epsPath,
                           "-c", "showpage"});
   if (gs.status != 0 || !gs.output.empty()) return file + ": gs says " + gs.output.substr(0, 500);
   std::ifstream in(pngPath, std::ios::binary);
@@ -180,10 +196,11 @@ std::string EpsScreenTest::Compare(const std::string& file, int rate, std::strin
     return file + ": gs gave no picture of the screen's size";
   const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height), inEps = InkOf(png.pixels, png.width, png.height);
   WriteSheet(dztest::TestOutputPath(stem + ".sheet.png"), onScreen, inEps, rate);
+  if (rate <= 400) WriteRgbPng(dztest::TestOutputPath(stem + ".screen.png"), screen.width, screen.height, screen.rgb);
   std::string wrong = FontComments(file, eps);
   for (const auto& [name, a, b] : {std::tuple{"screen ink without EPS ink", &onScreen, &inEps},
                                    std::tuple{"EPS ink without screen ink", &inEps, &onScreen}}) {
-    const size_t strays = Strays(*a, *b).size(), ink = a->count();
+    const size_t strays = Strays(*a, *b, true).size(), ink = a->count();
     if (double(strays) > kAllowedStrays * double(ink))
       wrong += file + " at " + std::to_string(rate) + " %: " + std::to_string(strays) + " of " + std::to_string(ink) +
                " " + name + "; ";
@@ -205,10 +222,12 @@ TEST_P(EpsScreenTest, TheEpsInksWhatTheScreenInks) {
     if (!path.empty()) paths.push_back(path);
   }
   for (const std::string& f : failures) ADD_FAILURE() << f;
-  // The PDF Ghostscript makes of the files embeds every font.
+  // The PDF Ghostscript makes of the files embeds every font: the program's
+  // from the files, the standard ones from Ghostscript's own (which a PDF
+  // made for print embeds too).
   if (rate != 400 || paths.empty() || dztest::InstalledProgram("pdffonts").empty()) return;
   const std::string pdf = dztest::TestOutputPath("exports/eps/screen-pdf/shard-" + std::to_string(shard) + ".pdf");
-  std::vector<std::string> args = {"-sDEVICE=pdfwrite", "-dEPSCrop", "-o", pdf};
+  std::vector<std::string> args = {"-sDEVICE=pdfwrite", "-dPDFSETTINGS=/prepress", "-dEPSCrop", "-o", pdf};
   args.insert(args.end(), paths.begin(), paths.end());
   const GsRun gs = RunGs(args);
   ASSERT_EQ(gs.status, 0) << gs.output;

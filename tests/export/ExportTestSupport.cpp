@@ -421,27 +421,30 @@ GsRun RunGs(std::vector<std::string> args) {
   return r;
 }
 
-bool Ink::near(int h, int v) const {
+bool Ink::near(int h, int v, bool faintInk) const {
   for (int dv = -1; dv <= 1; ++dv)
     for (int dh = -1; dh <= 1; ++dh)
-      if (at(h + dh, v + dv)) return true;
+      if (faintInk ? faint_at(h + dh, v + dv) : at(h + dh, v + dv)) return true;
   return false;
 }
 
 size_t Ink::count() const { return size_t(std::count(dark.begin(), dark.end(), true)); }
 
 Ink InkOf(const Bytes& rgb, int width, int height) {
-  Ink ink{width, height, std::vector<bool>(size_t(width) * height)};
-  for (size_t i = 0; i < ink.dark.size() && 3 * i + 2 < rgb.size(); ++i)
-    ink.dark[i] = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] < 3 * 128;
+  Ink ink{width, height, std::vector<bool>(size_t(width) * height), std::vector<bool>(size_t(width) * height)};
+  for (size_t i = 0; i < ink.dark.size() && 3 * i + 2 < rgb.size(); ++i) {
+    const int sum = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+    ink.dark[i] = sum < 3 * 128;
+    ink.faint[i] = sum < 3 * 192;
+  }
   return ink;
 }
 
-std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b) {
+std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b, bool faint) {
   std::vector<std::pair<int, int>> out;
   for (int v = 0; v < a.height; ++v)
     for (int h = 0; h < a.width; ++h)
-      if (a.at(h, v) && !b.near(h, v)) out.emplace_back(h, v);
+      if (a.at(h, v) && !b.near(h, v, faint)) out.emplace_back(h, v);
   return out;
 }
 

@@ -132,18 +132,24 @@ struct GsRun {
 // gs -q -dSAFER -dNOPAUSE -dBATCH with the arguments.
 GsRun RunGs(std::vector<std::string> args);
 
-// Ink: the dark pixels of an RGB picture.
+// Ink: the dark pixels of an RGB picture (darker than middle gray), and
+// the faint ones (darker than three quarters white).
 struct Ink {
   int width = 0, height = 0;
-  std::vector<bool> dark;
+  std::vector<bool> dark, faint;
   bool at(int h, int v) const { return h >= 0 && v >= 0 && h < width && v < height && dark[size_t(v) * width + h]; }
-  // Ink at the pixel or one of its eight neighbours.
-  bool near(int h, int v) const;
+  bool faint_at(int h, int v) const {
+    return h >= 0 && v >= 0 && h < width && v < height && faint[size_t(v) * width + h];
+  }
+  // Ink at the pixel or one of its eight neighbours; with faint, faint ink.
+  bool near(int h, int v, bool faint = false) const;
   size_t count() const;
 };
 Ink InkOf(const Bytes& rgb, int width, int height);
-// Ink pixels of a that have no ink of b within one pixel.
-std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b);
+// Ink pixels of a that have no ink of b within one pixel. Two anti-aliasing
+// rasterisers put a pixel of a thin stroke on either side of the threshold:
+// with faint, faint ink of b counts.
+std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b, bool faint = false);
 
 // ---- EPS text ----
 
