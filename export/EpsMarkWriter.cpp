@@ -45,8 +45,8 @@ std::vector<P> Hull(std::vector<P> pts) {
 // Whether a line mark is drawn as the library's smooth band: in a port
 // that draws smooth shapes, with solid ink in copy or or mode.
 bool Band(const EpsMark& mark) {
-  const SInt16 mode = mark.mode & 7;
-  return mark.smooth && mark.solid() && (mode == patCopy || mode == patOr);
+  const SInt16 mode = mark.mode & 7;  // 0 copy, 1 or, in either family (src or pat)
+  return mark.smooth && mark.solid() && (mode == 0 || mode == 1);
 }
 
 }  // namespace
@@ -56,6 +56,20 @@ std::string EpsMarkWriter::Y(double v) const { return ps::Fixed((v + m_dv) / m_u
 std::string EpsMarkWriter::Len(double d) const { return ps::Fixed(d / m_units, kDecimals); }
 
 void EpsMarkWriter::Write(const EpsMark& mark) {
+  if (!mark.clip.empty()) {
+    // Inside the clip the drawer narrowed the port to, then back.
+    m_out += "gsave [";
+    for (const Rect& r : mark.clip)
+      m_out += " " + Pt(r.left, r.top) + " " + Len(r.right - r.left) + " " + Len(r.bottom - r.top);
+    m_out += "] rectclip\r";
+    EpsMark inside = mark;
+    inside.clip.clear();
+    Write(inside);
+    m_out += "grestore\r";
+    m_colour.reset();
+    m_font.reset();
+    return;
+  }
   if (mark.kind == QDDrawOp::kText) {
     Text(mark);
     return;

@@ -26,6 +26,7 @@ struct EpsMark {
   Point pen{1, 1};             // pen width (h) and height (v)
   SInt16 mode = patCopy;       // the transfer mode of the ink
   bool smooth = false;         // the port draws slanted lines as ideal bands (QDSetPortSmoothShapes)
+  std::vector<Rect> clip;      // the port's clip when it cuts into the port; empty: none
   Pattern pattern;             // the ink's pattern (the background pattern for erasing)
   RGBColor fore{}, back{0xFFFF, 0xFFFF, 0xFFFF};
   // Text: the bytes, the port's text settings and the scale.
