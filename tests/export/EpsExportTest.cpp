@@ -872,3 +872,27 @@ TEST_F(EpsExportTest, TextOfNoSizeOrScaleWritesNothingAndControlCodesStayThreeDi
   EXPECT_EQ(body.find("nan"), std::string::npos);
   EXPECT_EQ(body.find("inf"), std::string::npos);
 }
+
+TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  for (const char* file : {"stretchy-28-up-down-arrow.kvf", "stretchy-31-left-right-arrow.kvf",
+                           "accent-28-rharpoonup.kvf", "accent-29-lharpoonup.kvf"}) {
+    for (SInt16 count = 0; count <= kGlyphPieceCount; ++count) {
+      ASSERT_TRUE(Open(file));
+      Doc().m_right_arrow.count = Doc().m_left_arrow.count = count;
+      const std::string eps = Export();
+      const std::string body = eps.substr(eps.rfind("%%EndResource"));
+      for (const char* word : {" nan", " inf", "-nan", "-inf"})
+        EXPECT_EQ(body.find(word), std::string::npos) << file << " " << count << " " << word;
+      // Fewer points than a head reads: no polygon of the arrow at all (a set
+      // of none is the factory set's, as the layout reads it).
+      // (The harpoon accents are glyphs in a document of glyph vector accents.)
+      const bool drawn = eps.find("closepath eofill") != std::string::npos;
+      const bool stretchy = std::string(file).rfind("stretchy", 0) == 0;
+      if (count > 0 && count < kGlyphPieceCount) EXPECT_FALSE(drawn) << file << " " << count;
+      if (count == kGlyphPieceCount && stretchy) EXPECT_TRUE(drawn) << file;
+      const std::string path = WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps);
+      EXPECT_EQ(CheckWithGhostscript({path}, {eps}), std::vector<std::string>()) << file << " " << count;
+    }
+  }
+}
