@@ -15,6 +15,7 @@
 #include "export/EpsWriter.h"
 #include "export/PsText.h"
 #include "model/kvf/KvfState.h"
+#include "platform/alerts/Alerts.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ProgramRun.h"
@@ -895,4 +896,24 @@ TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
       EXPECT_EQ(CheckWithGhostscript({path}, {eps}), std::vector<std::string>()) << file << " " << count;
     }
   }
+}
+
+TEST_F(EpsExportTest, AMissingStyleIsToldOnceAfterTheDocumentIsBack) {
+  ASSERT_TRUE(Open("style-03-lowercase-greek-style.kvf"));
+  // Every style bold: the Greek font has no bold member.
+  for (STYLE_TABLE& style : Doc().m_style) style.face |= kFMStyleBold;
+  Doc().m_spacing[size_t(Sp::kFakeBoldShift)] = HUnit(HUnit::kPoint, 0.25f);
+  Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+  Doc().eq_calc_all(Doc().m_root);
+  const SInt16 rate = Doc().m_view_rate;
+  ResetAlerts();
+  const std::string eps = Export();
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kCaution);
+  const std::string& message = AlertsShown()[0].params[0];
+  EXPECT_NE(message.find("KVCenturyOldGreek"), std::string::npos) << message;
+  EXPECT_NE(message.find(" - Bold"), std::string::npos) << message;
+  EXPECT_EQ(Doc().m_view_rate, rate);
+  // Drawn as the screen draws it: twice, the second copy shifted.
+  EXPECT_NE(eps.find(" 0.250 add "), std::string::npos);
 }
