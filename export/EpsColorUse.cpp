@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/EpsColor.h"
 #include "export/PsText.h"
 #include "model/ColorConvert.h"
 #include "model/EqMatrixRecord.h"
@@ -23,22 +24,6 @@ bool UsedByNode(UInt32 id, const CEq& node) {
         if (rule != nullptr && rule->rule() != nullptr && rule->rule()->m_color == id) return true;
   }
   return false;
-}
-
-// The colour's cyan, magenta, yellow and black.
-CMColor Cmyk(const COLOR_UNIT& c) {
-  CMColor out;
-  switch (c.model) {
-    case kColorModelRGB:
-    case kColorModelWeb: {
-      const CMColor rgb{{c.components[0], c.components[1], c.components[2], 0}};
-      ConvertRGBtoCMYK(&rgb, &out);
-      break;
-    }
-    case kColorModelCMYK: out = CMColor{{c.components[0], c.components[1], c.components[2], c.components[3]}}; break;
-    default: out.component[3] = UInt16(65535 - c.components[0]); break;  // gray: black ink only
-  }
-  return out;
 }
 
 std::string NameOf(const COLOR_UNIT& c) {
@@ -65,7 +50,7 @@ UInt8 usedCMYKColor(const CEqn& doc, std::string& header, EpsPrologFlags& flags)
     COLOR_UNIT c{};
     if (doc.m_colors->getByIndex(UInt32(i), &c) != 0) return inks;  // a damaged table ends the scan
     if (!isColorUsedInEq(c.id, doc.m_root)) continue;
-    const CMColor cmyk = Cmyk(c);
+    const CMColor cmyk = eps_color_cmyk(c);
     for (int k = 0; k < 4; ++k)
       if (cmyk.component[k] != 0) inks |= UInt8(1 << k);
     if (c.kind != kColorKindCustom) continue;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/PsText.h"
+#include "platform/draw/ColorSync.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ std::vector<P> Hull(std::vector<P> pts) {
   return hull;
 }
 
+// Whether a line mark is drawn as the library's smooth band: in a port
+// that draws smooth shapes, with solid ink in copy or or mode.
+bool Band(const EpsMark& mark) {
+  const SInt16 mode = mark.mode & 7;  // 0 copy, 1 or, in either family (src or pat)
+  return mark.smooth && mark.solid() && (mode == 0 || mode == 1);
+}
+
 }  // namespace
 
 std::string EpsMarkWriter::X(double h) const { return ps::Fixed((h + m_dh) / m_units, kDecimals); }
@@ -48,12 +56,30 @@ std::string EpsMarkWriter::Y(double v) const { return ps::Fixed((v + m_dv) / m_u
 std::string EpsMarkWriter::Len(double d) const { return ps::Fixed(d / m_units, kDecimals); }
 
 void EpsMarkWriter::Write(const EpsMark& mark) {
+  if (!mark.clip.empty()) {
+    // Inside the clip the drawer narrowed the port to, then back.
+    m_out += "gsave [";
+    for (const Rect& r : mark.clip)
+      m_out += " " + Pt(r.left, r.top) + " " + Len(r.right - r.left) + " " + Len(r.bottom - r.top);
+    m_out += "] rectclip\r";
+    EpsMark inside = mark;
+    inside.clip.clear();
+    Write(inside);
+    m_out += "grestore\r";
+    m_colour.reset();
+    m_font.reset();
+    return;
+  }
+  if (mark.kind == QDDrawOp::kText) {
+    Text(mark);
+    return;
+  }
   const bool framed = mark.verb == QDDrawOp::kFrame || mark.kind == QDDrawOp::kLine;
   if (framed && (mark.pen.h <= 0 || mark.pen.v <= 0)) return;  // a pen of no size draws nothing
-  if (mark.kind == QDDrawOp::kText || mark.kind == QDDrawOp::kComment) return;
+  if (mark.kind == QDDrawOp::kComment) return;
   if (!Ink(mark)) return;
   switch (mark.kind) {
-    case QDDrawOp::kLine: Line(mark.from, mark.to, mark.pen); break;
+    case QDDrawOp::kLine: Line(mark.from, mark.to, mark.pen, Band(mark)); break;
     case QDDrawOp::kRect: Rectangle(mark); break;
     case QDDrawOp::kRRect: Rounded(mark, mark.a, mark.b); break;
     case QDDrawOp::kOval: Rounded(mark, mark.rect.right - mark.rect.left, mark.rect.bottom - mark.rect.top); break;
@@ -67,9 +93,20 @@ void EpsMarkWriter::Write(const EpsMark& mark) {
 
 // ---- Colour ----
 
+void EpsMarkWriter::SetChainColour(const std::string& setting, const RGBColor& shown) {
+  m_chain = Chain{setting, shown};
+  m_colour.reset();
+}
+
 void EpsMarkWriter::Colour(const RGBColor& c) {
   if (m_colour && SameColour(*m_colour, c)) return;
-  m_out += Component(c.red) + " " + Component(c.green) + " " + Component(c.blue) + " setrgbcolor\r";
+  if (m_chain && SameColour(m_chain->shown, c)) {
+    m_out += m_chain->setting;
+  } else if (m_text == nullptr || m_text->colour_mode) {
+    m_out += Component(c.red) + " " + Component(c.green) + " " + Component(c.blue) + " setrgbcolor\r";
+  } else {
+    m_out += Component(CMConvertRGBToGray(c)) + " setgray\r";
+  }
   m_colour = c;
 }
 
@@ -220,7 +257,7 @@ void EpsMarkWriter::Polygon(const EpsMark& mark) {
   const std::vector<Point>& pts = mark.points;
   if (pts.empty()) return;
   if (mark.verb == QDDrawOp::kFrame) {
-    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(pts[i], pts[i + 1], mark.pen);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(pts[i], pts[i + 1], mark.pen, Band(mark));
     return;
   }
   m_out += "newpath " + Pt(pts[0].h, pts[0].v) + " moveto\r";
@@ -234,13 +271,25 @@ void EpsMarkWriter::Region(const EpsMark& mark) {
   for (const Rect& r : mark.parts) m_out += Pt(r.left, r.top) + " " + Pt(r.right, r.bottom) + " BUZ0line\r";
 }
 
-void EpsMarkWriter::Line(Point from, Point to, Point pen) {
+void EpsMarkWriter::Line(Point from, Point to, Point pen, bool band) {
   const double pw = pen.h, ph = pen.v;
-  std::vector<P> corners;
-  for (const Point& p : {from, to})
-    for (double dx : {0.0, pw})
-      for (double dy : {0.0, ph}) corners.push_back({p.h + dx, p.v + dy});
-  const std::vector<P> hull = Hull(corners);
+  std::vector<P> hull;
+  if (band && from.h != to.h && from.v != to.v) {
+    // The smooth line's band, as the library outlines it.
+    if (std::abs(to.h - from.h) >= std::abs(to.v - from.v)) {
+      if (from.h > to.h) std::swap(from, to);
+      hull = {{double(from.h), double(from.v)}, {to.h + pw, double(to.v)}, {to.h + pw, to.v + ph}, {double(from.h), from.v + ph}};
+    } else {
+      if (from.v > to.v) std::swap(from, to);
+      hull = {{double(from.h), double(from.v)}, {from.h + pw, double(from.v)}, {to.h + pw, to.v + ph}, {double(to.h), to.v + ph}};
+    }
+  } else {
+    std::vector<P> corners;
+    for (const Point& p : {from, to})
+      for (double dx : {0.0, pw})
+        for (double dy : {0.0, ph}) corners.push_back({p.h + dx, p.v + dy});
+    hull = Hull(corners);
+  }
   m_out += "newpath " + Pt(hull[0].h, hull[0].v) + " moveto";
   for (size_t i = 1; i < hull.size(); ++i) m_out += " " + Pt(hull[i].h, hull[i].v) + " lineto";
   m_out += " closepath fill\r";

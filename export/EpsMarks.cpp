@@ -43,6 +43,29 @@ std::vector<Rect> RegionParts(RgnHandle region, bool frame, Point pen) {
   return parts;
 }
 
+// The port's clip as rectangles, when it cuts into the port (a drawer
+// narrowed it to an outline); none when it holds the whole port.
+std::vector<Rect> ClipOf(CGrafPtr port) {
+  RgnHandle clip = NewRgn();
+  if (clip == nullptr) throw MemoryFullError();
+  GetPortClipRegion(port, clip);
+  Rect bounds, port_bounds, clip_bounds;
+  GetPortBounds(port, &port_bounds);
+  GetRegionBounds(clip, &clip_bounds);
+  std::vector<Rect> parts;
+  const bool whole = IsRegionRectangular(clip) && clip_bounds.left <= port_bounds.left &&
+                     clip_bounds.top <= port_bounds.top && clip_bounds.right >= port_bounds.right &&
+                     clip_bounds.bottom >= port_bounds.bottom;
+  if (!whole) {
+    const long n = GetRegionRectCount(clip);
+    for (long i = 0; i < n; ++i)
+      if (GetRegionRect(clip, i, &bounds)) parts.push_back(bounds);
+    if (parts.empty()) parts.push_back(Rect{0, 0, 0, 0});  // clipped to nothing
+  }
+  DisposeRgn(clip);
+  return parts;
+}
+
 // The source pixels of a copy, read through the drawing library.
 void CopyPixels(const QDDrawOp& op, EpsMark& mark) {
   if (op.src == nullptr || op.src->owner == nullptr) return;
@@ -119,6 +142,8 @@ void EpsMarkRecorder::OnDraw(CGrafPtr port, const QDDrawOp& op) {
   GetPortForeColor(port, &mark.fore);
   GetPortBackColor(port, &mark.back);
   InkOf(port, op, mark);
+  mark.smooth = QDGetPortSmoothShapes(port);
+  mark.clip = ClipOf(port);
   switch (op.kind) {
     case QDDrawOp::kPoly: mark.points = PolygonPoints(op.poly); break;
     case QDDrawOp::kRgn:
@@ -131,6 +156,10 @@ void EpsMarkRecorder::OnDraw(CGrafPtr port, const QDDrawOp& op) {
       mark.size = GetPortTextSize(port);
       mark.numer = op.numer;
       mark.denom = op.denom;
+      mark.advances.assign(mark.text.size(), 0);
+      if (OutlineMetrics(SInt16(mark.text.size()), mark.text.data(), op.numer, op.denom, nullptr, nullptr,
+                         mark.advances.data(), nullptr, nullptr) != noErr)
+        mark.advances.clear();
       break;
     case QDDrawOp::kBits: CopyPixels(op, mark); break;
     default: break;

@@ -25,6 +25,8 @@ struct EpsMark {
   std::vector<Rect> parts;     // a region's rectangles
   Point pen{1, 1};             // pen width (h) and height (v)
   SInt16 mode = patCopy;       // the transfer mode of the ink
+  bool smooth = false;         // the port draws slanted lines as ideal bands (QDSetPortSmoothShapes)
+  std::vector<Rect> clip;      // the port's clip when it cuts into the port; empty: none
   Pattern pattern;             // the ink's pattern (the background pattern for erasing)
   RGBColor fore{}, back{0xFFFF, 0xFFFF, 0xFFFF};
   // Text: the bytes, the port's text settings and the scale.
@@ -32,6 +34,7 @@ struct EpsMark {
   SInt16 font = 0, size = 0;
   Style face = 0;
   Point numer{1, 1}, denom{1, 1};
+  std::vector<Fixed> advances;  // each byte's advance at the scale, as the port placed the glyphs
   // Pixels: the source's size and its pixels as 8-bit RGB, top row first.
   int width = 0, height = 0;
   std::vector<UInt8> rgb;

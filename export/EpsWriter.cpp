@@ -6,10 +6,12 @@
 #include <ctime>
 
 #include "editor/CEqEdit.h"
+#include "export/EpsColor.h"
 #include "export/EpsColorUse.h"
 #include "export/EpsDisplayList.h"
 #include "export/EpsMarkWriter.h"
 #include "export/PsText.h"
+#include "foundation/alerts.h"
 #include "foundation/memory.h"
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
@@ -36,6 +38,8 @@ constexpr SInt32 kFrameSlack = 6;
 constexpr size_t kKvfLine = 100;
 // A copy rate outside this range (a damaged preference file) is clamped.
 constexpr int kLeastCopyRate = 50, kMostCopyRate = 300;
+// The message that a font has no member of a style the text asks for.
+constexpr UInt16 kMessages = 201, kNoPrinterStyle = 44, kCautionAlertID = 129;
 
 HRect United(const HRect& a, const HRect& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
@@ -86,6 +90,8 @@ class EpsExport {
   // Sets the largest rate at which the equation fits the drawing range.
   void FitRate();
   std::string Text(const char* title);
+  // The font styles text asked for that its fonts have no member of.
+  const std::vector<std::string>& MissingStyles() const { return m_text.missing_styles; }
 
  private:
   void Measure();
@@ -94,11 +100,15 @@ class EpsExport {
   std::string Background();
   std::string Body();
   std::string BodySetUp() const;
+  // The colour a record's chain is set in: its node's colour, a background's
+  // colour id for the fills.
+  void ChainColour(EpsMarkWriter& writer, const EPSF& record) const;
 
   CEqEdit& m_doc;
   bool m_show_baseline;
   std::string m_kvf;
   EpsPrologFlags m_flags;
+  EpsTextSetting m_text;
   HRect m_bounds, m_frame, m_all;  // F, G and their union U
   HRect m_eps_frame;               // the background: U grown by the margins and the slack
   double m_lm = 0, m_tm = 0, m_rm = 0, m_bm = 0;  // margins in points
@@ -124,7 +134,8 @@ void EpsExport::FitRate() {
   auto extent = [&] {
     return double(std::max(m_eps_frame.right - m_eps_frame.left, m_eps_frame.bottom - m_eps_frame.top));
   };
-  for (int rate = eps_export_rate(extent()); rate >= 100; rate -= 100) {
+  const int from = m_doc.m_view_rate;
+  for (int rate = std::min(from, eps_export_rate(extent() * kBestRate / from)); rate >= 100; rate -= 100) {
     if (rate != m_doc.m_view_rate) {
       m_doc.eq_set_view_rate(SInt16(rate));
       Measure();
@@ -179,6 +190,7 @@ std::string EpsExport::Header(const char* title) {
     if (name[0] != 0)
       h += "%%StyleSetName: " + ps::DscText(ps::DscValue(std::string(reinterpret_cast<const char*>(name + 1), name[0]))) + "\r";
   }
+  h += m_text.fonts.Comments();
   if (gEpsMode == 2 && m_doc.m_gray_display == 0) {
     const UInt8 inks = usedCMYKColor(m_doc, h, m_flags);
     h += "%%DocumentProcessColors:";
@@ -202,7 +214,7 @@ std::string EpsExport::Header(const char* title) {
 std::string EpsExport::BodySetUp() const {
   const double u = Unit();
   const HRect& e = m_all;
-  std::string s = "/KVDEF save def 40 dict begin\r";
+  std::string s = "/KVDEF save def 40 dict begin\r" + m_text.fonts.Resources();
   if (gCallFromPDF && m_scale != 1.0) {
     const int rate = int(std::lround(m_scale * 100));
     s += F3(m_scale) + " " + F3(m_scale) + " scale   %% Rate = " + std::to_string(rate) + " %\r";
@@ -255,13 +267,34 @@ std::string EpsExport::Body() {
   }
   std::string body;
   EpsMarkWriter writer(body, m_flags, Unit(), dh, dv);
+  m_text.colour_mode = eps_colour_mode(m_doc);
+  m_text.by_char = CEqPref::sImpExpOptions != nullptr && CEqPref::sImpExpOptions->epsSaveStringByChar != 0;
+  m_text.bold_shift = std::clamp(double(m_doc.getFakeBoldFaceShift(HUnit::kPoint)), 0.0, 1.0);
+  writer.SetText(&m_text);
   auto write = [&](const EPSF* record) {
+    if (record != nullptr) ChainColour(writer, *record);
     for (; record != nullptr; record = record->next)
       for (const EpsMark& mark : record->marks) writer.Write(mark);
   };
   for (const EPSF* fill : list->fills()) write(fill);
   list->ForEachChain(write);
   return body;
+}
+
+void EpsExport::ChainColour(EpsMarkWriter& writer, const EPSF& record) const {
+  const CEq& node = *record.node;
+  UInt32 id = node.m_color;
+  if (node.m_type == EQTYPE_BOX && node.m_child != nullptr) {
+    id = node.m_back_color;
+  } else if (node.m_type == EQTYPE_TEMPLATE) {
+    const CEq* frame = node.m_subtype == EQTEMP_TEMP_BOX && node.m_child != nullptr ? node.m_child->m_next : nullptr;
+    id = frame != nullptr ? frame->m_back_color : node.m_back_color;
+  }
+  COLOR_UNIT colour{};
+  RGBColor shown{0, 0, 0};
+  if (m_doc.m_colors != nullptr && m_doc.m_colors->getByUID(id, &colour) >= 0)
+    shown = eq_display_color(m_doc, colour.rgb);
+  writer.SetChainColour(epsf_save_color(m_doc, id), shown);
 }
 
 std::string EpsExport::Text(const char* title) {
@@ -323,13 +356,23 @@ Handle ExportEpsf(CEqEdit* document, const char* title) {
   const bool showBaseline = document->m_show_base != 0;
   std::string kvf = KvfBlock(*document);
   std::string text;
+  std::vector<std::string> missing;
   {
-    eqview::StPictureSetting setting(*document, *document, kBestRate);
+    const int rate = eps_services().rate > 0 ? std::min<int>(eps_services().rate, kBestRate) : kBestRate;
+    eqview::StPictureSetting setting(*document, *document, SInt16(rate));
     StNoBaseline noBaseline(*document);
     if (document->m_root == nullptr) return nullptr;
     EpsExport eps(*document, showBaseline, std::move(kvf));
     eps.FitRate();
     text = eps.Text(title);
+    missing = eps.MissingStyles();
+  }
+  // Told once the document is back at its own rate and layout: an alert
+  // runs the event loop, which may draw the document.
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    CautionAlertToUser(kMessages, kNoPrinterStyle, names, kCautionAlertID);
   }
   Handle block = new_handle(SInt32(text.size() + 1));
   std::memcpy(*block, text.data(), text.size());

@@ -47,6 +47,10 @@ struct EpsDate {
 struct EpsServices {
   // Today's date; null: the system clock (UTC).
   EpsDate (*today)() = nullptr;
+  // The rate the equation is laid out at, when not 3200 % (tests compare
+  // the file with the screen at a rate of their own); it still falls to
+  // the largest at which the equation fits the drawing range.
+  SInt16 rate = 0;
 };
 EpsServices& eps_services();
 

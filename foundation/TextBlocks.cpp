@@ -46,4 +46,11 @@ Handle hstrcpy(const char* text) {
   return block;
 }
 
+Handle hpstrcpy(const unsigned char* text) {
+  if (text == nullptr) return nullptr;
+  Handle block = new_handle_clear(SInt32(text[0]) + 1);
+  std::memcpy(*block, text + 1, text[0]);
+  return block;
+}
+
 }  // extern "C"

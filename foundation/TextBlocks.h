@@ -19,4 +19,7 @@ SInt32 hcharcat(Handle block, char c);
 SInt32 hstrins(Handle block, SInt32 position, const char* text);
 // A new block holding text and its NUL; null for null text.
 Handle hstrcpy(const char* text);
+// A new block holding the characters of a Pascal string and a NUL; null for
+// a null string.
+Handle hpstrcpy(const unsigned char* text);
 }

@@ -2,15 +2,20 @@
 // by Ghostscript.
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "ExportTestSupport.h"
+#include "export/EpsColor.h"
 #include "export/EpsMarkWriter.h"
 #include "export/EpsWriter.h"
 #include "export/PsText.h"
 #include "model/kvf/KvfState.h"
+#include "platform/alerts/Alerts.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ProgramRun.h"
@@ -29,28 +34,8 @@ std::string EpsText(Handle block) {
   return std::string(bytes.begin(), bytes.end() - 1);
 }
 
-struct GsRun {
-  int status = -1;
-  std::string output;
-};
-
-GsRun RunGs(std::vector<std::string> args) {
-  args.insert(args.begin(), {"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH"});
-  GsRun r;
-  r.status = dztest::RunProgramWithOutput(args, &r.output);
-  return r;
-}
-
 std::string WriteEps(const std::string& name, const std::string& text) {
   return WriteOutput("eps/" + name + ".eps", Bytes(text.begin(), text.end()));
-}
-
-// The lines of the text, split at carriage returns.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line, '\r');) lines.push_back(line);
-  return lines;
 }
 
 std::string LineStarting(const std::string& text, const std::string& start) {
@@ -137,35 +122,6 @@ TEST(EpsRateTest, TheRateFallsByHundredsUntilTheEquationFits) {
 // ---- Marks against pixels ----
 
 namespace {
-
-// Ink: the dark pixels of an RGB picture.
-struct Ink {
-  int width = 0, height = 0;
-  std::vector<bool> dark;
-  bool at(int h, int v) const { return h >= 0 && v >= 0 && h < width && v < height && dark[size_t(v) * width + h]; }
-  bool near(int h, int v) const {
-    for (int dv = -1; dv <= 1; ++dv)
-      for (int dh = -1; dh <= 1; ++dh)
-        if (at(h + dh, v + dv)) return true;
-    return false;
-  }
-};
-
-Ink InkOf(const Bytes& rgb, int width, int height) {
-  Ink ink{width, height, std::vector<bool>(size_t(width) * height)};
-  for (size_t i = 0; i < ink.dark.size(); ++i)
-    ink.dark[i] = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] < 3 * 128;
-  return ink;
-}
-
-// Ink pixels of a that have no ink of b within one pixel.
-std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b) {
-  std::vector<std::pair<int, int>> out;
-  for (int v = 0; v < a.height; ++v)
-    for (int h = 0; h < a.width; ++h)
-      if (a.at(h, v) && !b.near(h, v)) out.emplace_back(h, v);
-  return out;
-}
 
 constexpr int kCell = 40;
 
@@ -301,6 +257,7 @@ TEST_F(EpsExportTest, EveryOperationInksWhatThePixelsInkWithinAPixel) {
   DisposeGWorld(world);
 
   CGrafPtr recording = QDNewRecordingPort(&bounds);
+  QDSetPortSmoothShapes(recording, false);  // as the world above
   SetPort(recording);
   CEqPortDraw drawer(&Doc());
   CEq node;
@@ -711,4 +668,252 @@ TEST_F(EpsExportTest, AFilledFrameAroundARuledMatrixKeepsItsRules) {
   }
   EXPECT_TRUE(gray);
   EXPECT_GE(runs, 3);
+}
+
+// ---- Text, fonts and colour ----
+
+namespace {
+
+COLOR_UNIT Colour(UInt32 id, const std::string& name, SInt16 model, SInt16 kind, std::array<UInt16, 4> components,
+                  RGBColor rgb, SInt16 overprint = kOverprintAuto) {
+  COLOR_UNIT c{};
+  c.id = id;
+  c.name[0] = UInt8(std::min<size_t>(name.size(), 63));
+  std::memcpy(c.name + 1, name.data(), c.name[0]);
+  c.rgb = rgb;
+  c.model = model;
+  c.kind = kind;
+  std::copy(components.begin(), components.end(), c.components);
+  c.weight = 1.0f;
+  c.overprint = overprint;
+  return c;
+}
+
+void SetThreshold(CEqn& doc, float percent) {
+  doc.m_spacing[size_t(Sp::kOverprintInkLevel)] = HUnit(HUnit::kPoint, percent);
+}
+
+// Every character of the equation in colour id.
+void Colour(CEq* node, UInt32 id) {
+  for (; node != nullptr; node = node->m_next) {
+    if (node->m_type == EQTYPE_CHAR) node->m_color = id;
+    Colour(node->m_child, id);
+  }
+}
+
+}  // namespace
+
+TEST_F(EpsExportTest, ColoursByModeKindOverprintAndUnknownIds) {
+  ShowSum();
+  CColorTable& table = *Doc().m_colors;
+  ASSERT_GE(table.appendWithFixedUID(Colour(200, "Red", kColorModelRGB, kColorKindProcess, {65535, 0, 0, 0},
+                                            {65535, 0, 0})),
+            0);
+  ASSERT_GE(table.appendWithFixedUID(Colour(201, "Never", kColorModelRGB, kColorKindProcess, {65535, 0, 0, 0},
+                                            {65535, 0, 0}, kOverprintNever)),
+            0);
+  ASSERT_GE(table.appendWithFixedUID(Colour(202, "Always", kColorModelRGB, kColorKindProcess, {65535, 0, 0, 0},
+                                            {65535, 0, 0}, kOverprintAlways)),
+            0);
+  ASSERT_GE(table.appendWithFixedUID(Colour(203, "Spot (x) \\", kColorModelCMYK, kColorKindCustom,
+                                            {0, 65535, 0, 0}, {65535, 0, 65535})),
+            0);
+  ASSERT_GE(table.appendWithFixedUID(Colour(204, "Gray", kColorModelGray, kColorKindGray, {16384, 0, 0, 0},
+                                            {16384, 16384, 16384})),
+            0);
+  struct Case {
+    int mode;
+    bool rgb;
+    float threshold;
+    UInt32 id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, false, 0, 200, "0.299 setgray\r"},  // gray mode: only a gray level
+      {2, false, 0, 200, "0 1 1 0 setcmykcolor\r"},
+      {2, true, 0, 200, "1 0 0 setrgbcolor\r"},
+      {2, true, 0, 203, "0 1 0 0 (Spot \\(x\\) \\\\) findcmykcustomcolor 1 setcustomcolor\r"},
+      {2, false, 0, 204, "0.25 setgray\r"},
+      {2, false, 50, 200, "0 1 1 0 setcmykcolor\rfalse setoverprint\r"},  // black ink 0 below the threshold
+      {2, false, 50, 201, "0 1 1 0 setcmykcolor\rfalse setoverprint\r"},
+      {2, false, 50, 202, "0 1 1 0 setcmykcolor\rtrue setoverprint\r"},
+      {2, false, 50, 203, "0 1 0 0 (Spot \\(x\\) \\\\) findcmykcustomcolor 1 setcustomcolor\rfalse setoverprint\r"},
+      {2, false, 50, 204, "0.25 setgray\rtrue setoverprint\r"},
+      {2, false, 50, 999, "0 setgray\r"},  // no such colour: black, whatever came before
+      {1, false, 0, 999, "0 setgray\r"},
+  };
+  for (const Case& c : cases) {
+    StEpsMode mode(c.mode, false);
+    Options().epsUseRGB = c.rgb ? 1 : 0;
+    SetThreshold(Doc(), c.threshold);
+    EXPECT_EQ(epsf_save_color(Doc(), c.id), c.text) << c.mode << " " << c.id << " " << c.threshold;
+  }
+}
+
+TEST_F(EpsExportTest, TheChainsColourComesBackAfterAMarkOfItsOwn) {
+  ShowSum();
+  ASSERT_GE(Doc().m_colors->appendWithFixedUID(Colour(200, "Red", kColorModelRGB, kColorKindProcess,
+                                                      {65535, 0, 0, 0}, {65535, 0, 0})),
+            0);
+  std::string body;
+  EpsPrologFlags flags;
+  EpsMarkWriter writer(body, flags, 1.0, 0, 0);
+  EpsMark red, green;
+  red.kind = green.kind = QDDrawOp::kRect;
+  red.verb = green.verb = QDDrawOp::kPaint;
+  red.rect = green.rect = Rect{0, 0, 10, 10};
+  std::fill(std::begin(red.pattern.pat), std::end(red.pattern.pat), 0xFF);
+  green.pattern = red.pattern;
+  red.fore = RGBColor{65535, 0, 0};
+  green.fore = RGBColor{0, 65535, 0};
+  writer.SetChainColour("CHAIN\r", red.fore);
+  for (const EpsMark* m : {&red, &green, &red}) writer.Write(*m);
+  EXPECT_EQ(Lines(body), (std::vector<std::string>{"CHAIN", "0.000 0.000 10.000 10.000 BUZ0line", "0 1 0 setrgbcolor",
+                                                   "0.000 0.000 10.000 10.000 BUZ0line", "CHAIN",
+                                                   "0.000 0.000 10.000 10.000 BUZ0line"}));
+}
+
+TEST_F(EpsExportTest, ACustomColourPrintsOnItsOwnSeparation) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  ShowSum();
+  ASSERT_GE(Doc().m_colors->appendWithFixedUID(Colour(203, "Gold", kColorModelCMYK, kColorKindCustom,
+                                                      {0, 10000, 60000, 10000}, {60000, 50000, 0})),
+            0);
+  Colour(Doc().m_root, 203);
+  StEpsMode mode(2, false);
+  const std::string path = WriteEps("custom-colour-separation", Export());
+  const std::string folder = dztest::TestOutputPath("exports/eps/tiffsep/x");
+  const std::string out = std::filesystem::path(folder).parent_path() / "sum.tif";
+  const GsRun gs = RunGs({"-sDEVICE=tiffsep", "-r72", "-dEPSCrop", "-o", out, path});
+  ASSERT_EQ(gs.status, 0) << gs.output;
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out).parent_path() / "sum(Gold).tif")) << gs.output;
+}
+
+TEST_F(EpsExportTest, FontLinesNameOnlyTheFontsUsedAndSuppliedOnesAreEmbeddedOnce) {
+  ASSERT_TRUE(Open("equation-quadratic-formula.kvf"));
+  const std::string eps = Export();
+  const std::set<std::string> used = FontsSet(eps);
+  EXPECT_FALSE(used.empty());
+  EXPECT_EQ(DscNames(eps, "%%DocumentFonts: "), used);
+  const std::set<std::string> supplied = DscNames(eps, "%%DocumentSuppliedResources: ", "font ");
+  std::set<std::string> embedded;
+  for (const std::string& line : Lines(eps))
+    if (line.rfind("%%BeginResource: font ", 0) == 0) {
+      EXPECT_TRUE(embedded.insert(line.substr(22)).second) << line;
+    }
+  EXPECT_EQ(supplied, embedded);
+  EXPECT_EQ(supplied, used);  // the program's own fonts only
+  EXPECT_EQ(eps.find("%%DocumentNeededResources"), std::string::npos);
+  // The fonts come after the save, which takes them away again.
+  EXPECT_LT(eps.find("/KVDEF save def"), eps.find("%%BeginResource"));
+}
+
+TEST_F(EpsExportTest, SaveStringByCharWritesOneStringPerCharacter) {
+  ShowSum();
+  for (bool byChar : {false, true}) {
+    Options().epsSaveStringByChar = byChar ? 1 : 0;
+    const std::string eps = Export();
+    if (byChar) {
+      EXPECT_EQ(eps.find("xshow"), std::string::npos);
+      EXPECT_NE(eps.find("(x) "), std::string::npos);
+    }
+    EXPECT_NE(eps.find(" BUZ0sh\r"), std::string::npos);
+  }
+}
+
+TEST_F(EpsExportTest, HostileFontAndColourNamesNeverReachTheCode) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string hostile = "Foo{(pwned)print}exec";
+  ShowSum();
+  for (Str63& font : Doc().m_font) {
+    font[0] = UInt8(hostile.size());
+    std::memcpy(font + 1, hostile.data(), hostile.size());
+  }
+  ASSERT_GE(Doc().m_colors->appendWithFixedUID(Colour(203, "x) {(pwned) print} exec (", kColorModelCMYK,
+                                                      kColorKindCustom, {0, 65535, 0, 0}, {65535, 0, 65535})),
+            0);
+  Colour(Doc().m_root, 203);
+  Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+  Doc().eq_calc_all(Doc().m_root);
+  StEpsMode mode(2, false);
+  const std::string eps = Export();
+  EXPECT_EQ(eps.find(hostile), std::string::npos);
+  for (const std::string& name : FontsSet(eps)) EXPECT_EQ(name.find_first_of("{}()"), std::string::npos) << name;
+  const std::string path = WriteEps("hostile-font-and-colour", eps);
+  const GsRun gs = RunGs({"-sDEVICE=png16m", "-r72", "-dEPSCrop", "-o", path + ".png", path});
+  EXPECT_EQ(gs.status, 0) << gs.output;
+  EXPECT_EQ(gs.output.find("pwned"), std::string::npos) << gs.output;
+}
+
+TEST_F(EpsExportTest, TextOfNoSizeOrScaleWritesNothingAndControlCodesStayThreeDigits) {
+  std::string body;
+  EpsPrologFlags flags;
+  EpsTextSetting text;
+  EpsMarkWriter writer(body, flags, 1.0, 0, 0);
+  writer.SetText(&text);
+  EpsMark mark;
+  mark.kind = QDDrawOp::kText;
+  mark.verb = QDDrawOp::kPaint;
+  mark.mode = srcOr;
+  std::fill(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), 0xFF);
+  mark.text = "\t5";
+  mark.advances = {Long2Fix(3), Long2Fix(6)};
+  Str255 name = {12};
+  std::memcpy(name + 1, "KVCenturyNew", 12);
+  mark.font = FMGetFontFamilyFromName(name);
+  mark.size = 12;
+  for (Point numer : {Point{0, 1}, Point{1, 0}, Point{-1, 1}}) {
+    mark.numer = numer;
+    writer.Write(mark);
+  }
+  EXPECT_EQ(body, "");
+  mark.numer = Point{1, 1};
+  writer.Write(mark);
+  EXPECT_NE(body.find("(\\0115)"), std::string::npos) << body;
+  EXPECT_EQ(body.find("nan"), std::string::npos);
+  EXPECT_EQ(body.find("inf"), std::string::npos);
+}
+
+TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  for (const char* file : {"stretchy-28-up-down-arrow.kvf", "stretchy-31-left-right-arrow.kvf",
+                           "accent-28-rharpoonup.kvf", "accent-29-lharpoonup.kvf"}) {
+    for (SInt16 count = 0; count <= kGlyphPieceCount; ++count) {
+      ASSERT_TRUE(Open(file));
+      Doc().m_right_arrow.count = Doc().m_left_arrow.count = count;
+      const std::string eps = Export();
+      const std::string body = eps.substr(eps.rfind("%%EndResource"));
+      for (const char* word : {" nan", " inf", "-nan", "-inf"})
+        EXPECT_EQ(body.find(word), std::string::npos) << file << " " << count << " " << word;
+      // Fewer points than a head reads: no polygon of the arrow at all (a set
+      // of none is the factory set's, as the layout reads it).
+      // (The harpoon accents are glyphs in a document of glyph vector accents.)
+      const bool drawn = eps.find("closepath eofill") != std::string::npos;
+      const bool stretchy = std::string(file).rfind("stretchy", 0) == 0;
+      if (count > 0 && count < kGlyphPieceCount) EXPECT_FALSE(drawn) << file << " " << count;
+      if (count == kGlyphPieceCount && stretchy) EXPECT_TRUE(drawn) << file;
+      const std::string path = WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps);
+      EXPECT_EQ(CheckWithGhostscript({path}, {eps}), std::vector<std::string>()) << file << " " << count;
+    }
+  }
+}
+
+TEST_F(EpsExportTest, AMissingStyleIsToldOnceAfterTheDocumentIsBack) {
+  ASSERT_TRUE(Open("style-03-lowercase-greek-style.kvf"));
+  // Every style bold: the Greek font has no bold member.
+  for (STYLE_TABLE& style : Doc().m_style) style.face |= kFMStyleBold;
+  Doc().m_spacing[size_t(Sp::kFakeBoldShift)] = HUnit(HUnit::kPoint, 0.25f);
+  Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+  Doc().eq_calc_all(Doc().m_root);
+  const SInt16 rate = Doc().m_view_rate;
+  ResetAlerts();
+  const std::string eps = Export();
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kCaution);
+  const std::string& message = AlertsShown()[0].params[0];
+  EXPECT_NE(message.find("KVCenturyOldGreek"), std::string::npos) << message;
+  EXPECT_NE(message.find(" - Bold"), std::string::npos) << message;
+  EXPECT_EQ(Doc().m_view_rate, rate);
+  // Drawn as the screen draws it: twice, the second copy shifted.
+  EXPECT_NE(eps.find(" 0.250 add "), std::string::npos);
 }

@@ -4,7 +4,11 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <cstring>
 #include <fstream>
 
@@ -406,6 +410,123 @@ Bytes WorldRgb(GWorldPtr world) {
       out.insert(out.end(), {UInt8(row[h] >> 16), UInt8(row[h] >> 8), UInt8(row[h])});
   }
   return out;
+}
+
+// ---- Ghostscript and ink ----
+
+GsRun RunGs(std::vector<std::string> args) {
+  args.insert(args.begin(), {"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH"});
+  GsRun r;
+  r.status = dztest::RunProgramWithOutput(args, &r.output);
+  return r;
+}
+
+bool Ink::near(int h, int v, bool faintInk) const {
+  for (int dv = -1; dv <= 1; ++dv)
+    for (int dh = -1; dh <= 1; ++dh)
+      if (faintInk ? faint_at(h + dh, v + dv) : at(h + dh, v + dv)) return true;
+  return false;
+}
+
+size_t Ink::count() const { return size_t(std::count(dark.begin(), dark.end(), true)); }
+
+Ink InkOf(const Bytes& rgb, int width, int height) {
+  Ink ink{width, height, std::vector<bool>(size_t(width) * height), std::vector<bool>(size_t(width) * height)};
+  for (size_t i = 0; i < ink.dark.size() && 3 * i + 2 < rgb.size(); ++i) {
+    const int sum = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+    ink.dark[i] = sum < 3 * 128;
+    ink.faint[i] = sum < 3 * 192;
+  }
+  return ink;
+}
+
+std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b, bool faint) {
+  std::vector<std::pair<int, int>> out;
+  for (int v = 0; v < a.height; ++v)
+    for (int h = 0; h < a.width; ++h)
+      if (a.at(h, v) && !b.near(h, v, faint)) out.emplace_back(h, v);
+  return out;
+}
+
+namespace {
+
+// Behind libpng's long jump: no locals of the caller to clobber.
+bool WritePngTo(FILE* file, int width, int height, const Bytes& rgb) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 1);  // large sheets: speed over size
+  png_set_IHDR(png, info, UInt32(width), UInt32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int v = 0; v < height; ++v) png_write_row(png, const_cast<png_bytep>(rgb.data() + size_t(v) * width * 3));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WriteRgbPng(const std::string& path, int width, int height, const Bytes& rgb) {
+  if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * height * 3) return false;
+  const std::string part = path + ".part";
+  FILE* file = std::fopen(part.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = WritePngTo(file, width, height, rgb);
+  const bool ok = std::fclose(file) == 0 && written;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(part, path, ec);
+  else std::filesystem::remove(part, ec);
+  return ok && !ec;
+}
+
+// ---- EPS text ----
+
+// The lines of the text, split at carriage returns.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line, '\r');) lines.push_back(line);
+  return lines;
+}
+
+// The names the body sets fonts by.
+std::set<std::string> FontsSet(const std::string& eps) {
+  std::set<std::string> names;
+  for (const std::string& line : Lines(eps)) {
+    for (const char* op : {" BUZ0sf", " BUZ0vsf"}) {
+      const size_t at = line.find(op);
+      if (at == std::string::npos || at + std::strlen(op) != line.size()) continue;
+      const size_t slash = line.rfind('/', at);
+      names.insert(line.substr(slash + 1, at - slash - 1));
+    }
+  }
+  return names;
+}
+
+// The names of a DSC comment and its continuation lines; with a prefix
+// ("font ") that each value carries.
+std::set<std::string> DscNames(const std::string& eps, const std::string& comment, const std::string& prefix) {
+  std::set<std::string> names;
+  bool inside = false;
+  for (const std::string& line : Lines(eps)) {
+    std::string value;
+    if (line.rfind(comment, 0) == 0) {
+      inside = true;
+      value = line.substr(comment.size());
+    } else if (inside && line.rfind("%%+ ", 0) == 0) {
+      value = line.substr(4);
+    } else {
+      inside = false;
+      continue;
+    }
+    if (value.rfind(prefix, 0) == 0) names.insert(value.substr(prefix.size()));
+  }
+  return names;
 }
 
 }  // namespace extest

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,5 +122,46 @@ std::string Unpacked(const std::string& packed);
 
 // The pixels of a world as 8-bit RGB.
 Bytes WorldRgb(GWorldPtr world);
+
+// ---- Ghostscript and pictures compared by their ink ----
+
+struct GsRun {
+  int status = -1;
+  std::string output;  // standard and error output together
+};
+// gs -q -dSAFER -dNOPAUSE -dBATCH with the arguments.
+GsRun RunGs(std::vector<std::string> args);
+
+// Ink: the dark pixels of an RGB picture (darker than middle gray), and
+// the faint ones (darker than three quarters white).
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<bool> dark, faint;
+  bool at(int h, int v) const { return h >= 0 && v >= 0 && h < width && v < height && dark[size_t(v) * width + h]; }
+  bool faint_at(int h, int v) const {
+    return h >= 0 && v >= 0 && h < width && v < height && faint[size_t(v) * width + h];
+  }
+  // Ink at the pixel or one of its eight neighbours; with faint, faint ink.
+  bool near(int h, int v, bool faint = false) const;
+  size_t count() const;
+};
+Ink InkOf(const Bytes& rgb, int width, int height);
+// Ink pixels of a that have no ink of b within one pixel. Two anti-aliasing
+// rasterisers put a pixel of a thin stroke on either side of the threshold:
+// with faint, faint ink of b counts.
+std::vector<std::pair<int, int>> Strays(const Ink& a, const Ink& b, bool faint = false);
+
+// ---- EPS text ----
+
+// The lines of the text, split at carriage returns.
+std::vector<std::string> Lines(const std::string& text);
+// The font names the body's font lines (BUZ0sf, BUZ0vsf) set.
+std::set<std::string> FontsSet(const std::string& eps);
+// The values of a DSC comment and its "%%+" lines, each without the prefix
+// it must start with ("font "); values without it are left out.
+std::set<std::string> DscNames(const std::string& eps, const std::string& comment, const std::string& prefix = "");
+
+// A PNG of 8-bit RGB pixels, written whole or not at all; false when it cannot be.
+bool WriteRgbPng(const std::string& path, int width, int height, const Bytes& rgb);
 
 }  // namespace extest

@@ -32,6 +32,14 @@ TEST(TextBlocks, AppendsAndInsertionsGrowTheBlockByWhatTheyAdd) {
   EXPECT_EQ(Text(copy), std::string("ab\0", 3));
   dispose_handle(copy);
   EXPECT_EQ(hstrcpy(nullptr), nullptr);
+
+  const unsigned char pascal[] = {2, 'c', 'd', 'e'}, empty[] = {0};
+  for (auto [from, text] : {std::pair{pascal, std::string("cd\0", 3)}, std::pair{empty, std::string(1, '\0')}}) {
+    Handle p = hpstrcpy(from);
+    EXPECT_EQ(Text(p), text);
+    dispose_handle(p);
+  }
+  EXPECT_EQ(hpstrcpy(nullptr), nullptr);
 }
 
 TEST(TextBlocks, AnAppendWithoutMemoryThrowsAndLeavesTheText) {

@@ -5,8 +5,10 @@ Run with the system Python that has the FontForge module (python3-fontforge):
 
     /usr/bin/python3 tools/fonts/build_fonts.py [output-folder]
 
-It writes the OpenType files into resources/fonts/ and SVG fonts into
-resources/fonts/svg/ (or the given folder).  The program's build never runs it;
+It writes the OpenType files into resources/fonts/, SVG fonts into
+resources/fonts/svg/ and Type 1 fonts for embedding in PostScript into
+resources/fonts/ps/ (or the given folder).  With --type1 it only writes the
+Type 1 fonts from the OpenType files already there.  The program's build never runs it;
 rerun it only when the fonts change, and commit its output.
 
 Every font keeps its glyphs at 8-bit codes; the cmap maps the Unicode character
@@ -29,7 +31,8 @@ import kept_metrics  # noqa: E402
 import symbols  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'resources', 'fonts')
+_ARGS = [a for a in sys.argv[1:] if not a.startswith('--')]
+OUT = _ARGS[0] if _ARGS else os.path.join(ROOT, 'resources', 'fonts')
 
 GYRE = '/usr/share/texmf/fonts/opentype/public/tex-gyre/'
 GYRE_MATH = '/usr/share/texmf/fonts/opentype/public/tex-gyre-math/'
@@ -174,6 +177,7 @@ class Builder:
         f.generate(svg)
         f.close()
         tidy_svg(svg)
+        write_type1(os.path.join(OUT, base + '.otf'))
 
     def fit_kept_metrics(self):
         """Fits each glyph listed in kept_metrics to the advance and ink box listed there."""
@@ -1125,6 +1129,57 @@ def write_sources(built):
     os.replace(path + '.tmp', path)
 
 
+def write_type1(otf):
+    """The font as a Type 1 font (PFA) in resources/fonts/ps/, for EPS export to embed.
+    Its encoding is the code layout of the font's Mac cmap, as the drawing layer reads
+    each code, so PostScript shows a byte as the glyph the screen draws; the glyph names
+    stay the font's own, some of them private, which is why the CFF with its
+    StandardEncoding will not do. Reproducible: the date comes from SOURCE_DATE_EPOCH
+    and the creator line is fixed."""
+    from fontTools.ttLib import TTFont  # noqa: E402 (only this step needs it)
+    from fontTools import t1Lib  # noqa: E402
+    tt = TTFont(otf)
+    cmap = tt['cmap'].getcmap(1, 0)
+    if cmap is not None:
+        layout = {code: cmap.cmap[code] for code in range(256) if code in cmap.cmap}
+    else:
+        best = tt.getBestCmap()
+        layout = {}
+        for code in range(32, 256):
+            u = ord(bytes([code]).decode('mac_roman'))
+            if u in best:
+                layout[code] = best[u]
+    layout = {c: g for c, g in layout.items() if g != '.notdef'}
+
+    f = fontforge.open(otf)
+    folder = os.path.join(os.path.dirname(otf), 'ps')
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f.fontname + '.pfa')
+    f.generate(path + '.tmp.pfa', flags=('omit-instructions',))
+    f.close()
+    with open(path + '.tmp.pfa') as r:
+        lines = r.read().split('\n')
+    os.remove(path + '.tmp.pfa')
+    start = lines.index('/Encoding 256 array')
+    end = next(i for i in range(start, len(lines)) if lines[i].startswith('readonly def'))
+    encoding = [lines[start], lines[start + 1]] + ['dup %d/%s put' % (c, layout[c]) for c in sorted(layout)]
+    lines = lines[:start] + encoding + lines[end:]
+    lines = ['%%Creator: tools/fonts/build_fonts.py' if l.startswith('%%Creator:') else l for l in lines]
+    with open(path + '.tmp', 'w') as w:
+        w.write('\n'.join(lines))
+    glyphs = t1Lib.T1Font(path + '.tmp').getGlyphSet().keys()
+    missing = [g for g in layout.values() if g not in glyphs]
+    if missing:
+        raise SystemExit('%s: the Type 1 font lacks %s' % (path, ', '.join(missing)))
+    os.replace(path + '.tmp', path)
+
+
+def type1_only():
+    for name in sorted(os.listdir(OUT)):
+        if name.endswith('.otf'):
+            write_type1(os.path.join(OUT, name))
+
+
 def bold_variable2(recs):
     b = new('KVVariable2', 'Bold', weight='Bold')
     for r in recs:
@@ -1145,4 +1200,7 @@ def bold_variable2(recs):
 
 
 if __name__ == '__main__':
-    main()
+    if '--type1' in sys.argv[1:]:
+        type1_only()
+    else:
+        main()

@@ -33,6 +33,12 @@ float scale_of(const CEqn& doc, const ArrowShape& a, EQSIZE size) {
 
 SInt32 point_count(const ArrowShape& a) { return std::clamp<SInt32>(a.record.count, 0, kGlyphPieceCount); }
 
+// Every head and stem reads the points 0 to 4 (joins, barbs and tip): a
+// document whose records hold fewer (KVF allows 0 to 5) draws no arrow
+// rather than points outside the set.
+bool whole(const ArrowShape& a) { return point_count(a) == kGlyphPieceCount; }
+bool whole(const CEqn& doc) { return whole(stretchy::right_arrow(doc)) && whole(stretchy::left_arrow(doc)); }
+
 // The head polygon, vertex i placed by place(i); false when no polygon can be had.
 template <class Place>
 bool paint_head(const ArrowShape& a, Place place) {
@@ -264,6 +270,7 @@ void harpoon(const ArrowShape& rt, const ArrowShape& lf, HarpoonKind kind, const
 }  // namespace
 
 void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size) {
+  if (!whole(doc)) return;
   const ArrowShape right = stretchy::right_arrow(doc);
   const ArrowShape left = stretchy::left_arrow(doc);
   const bool leftward = kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown;
@@ -271,6 +278,7 @@ void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size
 }
 
 void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, const HRect& r, EQSIZE size) {
+  if (!whole(doc)) return;
   const ArrowShape rt = stretchy::right_arrow(doc);
   const ArrowShape lf = stretchy::left_arrow(doc);
   const double s = scale_of(doc, rt, size);
@@ -319,6 +327,7 @@ void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, 
 }
 
 void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size) {
+  if (!whole(doc)) return;
   const ArrowShape right = stretchy::right_arrow(doc);
   const ArrowShape left = stretchy::left_arrow(doc);
   switch (kind) {
@@ -418,6 +427,7 @@ void draw_bent(const BentArrow& b, bool right, bool left) {
 }  // namespace
 
 void draw_arrow(const CEqn& doc, BentArrowKind kind, const HRect& r, EQSIZE size) {
+  if (!whole(doc)) return;
   const bool up = kind == BentArrowKind::kRightUp || kind == BentArrowKind::kLeftUp || kind == BentArrowKind::kBothUp;
   const ArrowShape head = turned(up ? transposed(stretchy::right_arrow(doc)) : transposed(stretchy::left_arrow(doc)));
   const BentArrow b(head, r, scale_of(doc, head, size), up);

@@ -1,7 +1,8 @@
 // Arrows drawn from the document's arrow records: a head painted as the
 // record's polygon, scaled to the arrow's size class, and a stem stroked
 // from inside the head to the far end. The stretchy arrows and the arrow
-// accents both draw through here, each in its own rectangle.
+// accents both draw through here, each in its own rectangle. A document
+// whose arrow records hold fewer than five points draws no arrows.
 #pragma once
 
 #include "foundation/HUnit.h"
