@@ -4,11 +4,14 @@
 
 #include <string_view>
 
-#include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/framework/XMLEntityDecl.hpp>
+#include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -18,6 +21,7 @@
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 
 #include <atomic>
+#include <unordered_map>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -184,88 +188,125 @@ class FatalRecorder : public ErrorHandler {
 // the parser keeps the name of the limit itself.
 struct ParseLimitExceeded {};
 
-// The DOM parser with the limits of one parse counted in the callbacks
-// through which the scanner hands over what it has read, so nothing is built
-// past them. A text's own entity declarations would be expanded by the
-// scanner before any callback sees the result (a 100 KB entity referenced in
-// one attribute value makes a gigabyte), and its own attribute defaults are
-// copied into every element: both are refused where they are declared.
-class BoundedParser : public XercesDOMParser {
+// Text as the library holds it (UTF-16) in UTF-8, every character kept.
+std::string Utf8Of(const XMLCh* text, std::size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (std::size_t i = 0; i < length;) MlAppendUtf8(out, NextUtf16(text, length, i));
+  return out;
+}
+std::string Utf8Of(const XMLCh* text) { return Utf8Of(text, Length16(text)); }
+
+// Reads a text into the engine's tree as the scanner hands over what it has
+// read, with the limits of one parse counted on the way, so nothing is built
+// past them. The tree holds what the DOM held: elements with the attributes
+// the text gives (a DTD's defaults are left out), texts (adjacent pieces
+// joined), CDATA sections, entity references holding their expansion,
+// comments and processing instructions, all inside the root element.
+// A text's own entity declarations would be expanded by the scanner before
+// any callback sees the result (a 100 KB entity referenced in one attribute
+// value makes a gigabyte), and its own attribute defaults are copied into
+// every element: both are refused where they are declared.
+class TreeParser : public SAXParser {
  public:
+  TreeParser(XMLGrammarPool* pool, MlBuiltTree& tree)
+      : SAXParser(nullptr, XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree) {
+    // The parser hands the scanner's callbacks (overridden here) on only
+    // while it has handlers of its own; these do nothing.
+    setDocumentHandler(&m_quiet);
+    setDTDHandler(&m_quiet);
+  }
+
   // The limit the text went past; null when none.
   const char* Limit() const { return m_limit; }
 
-  explicit BoundedParser(XMLGrammarPool* pool)
-      : XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, pool) {}
-
-  void startElement(const XMLElementDecl& decl, unsigned int urlId, const XMLCh* prefix,
-                    const RefVectorOf<XMLAttr>& attributes, XMLSize_t count, bool isEmpty, bool isRoot) override {
+  void startElement(const XMLElementDecl& decl, unsigned int, const XMLCh*, const RefVectorOf<XMLAttr>& attributes,
+                    XMLSize_t count, bool isEmpty, bool) override {
     if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes)) Exceed("more than 256 attributes");
-    if (m_depth >= CMlXMLDocument::kMaxDepth) Exceed("nesting deeper than 512");
-    for (XMLSize_t i = 0; i < count; ++i)
-      if (Length16(attributes.elementAt(i)->getValue()) > CMlXMLDocument::kMaxAttributeValue)
-        Exceed("an attribute value over 64 KiB");
-    if (!isEmpty) ++m_depth;
+    if (m_open.size() >= std::size_t(CMlXMLDocument::kMaxDepth)) Exceed("nesting deeper than 512");
     AddNodes(1 + long(count));
-    XercesDOMParser::startElement(decl, urlId, prefix, attributes, count, isEmpty, isRoot);
+    MlBuiltNode* element = m_tree.AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
+    for (XMLSize_t i = 0; i < count; ++i) {
+      const XMLAttr* attribute = attributes.elementAt(i);
+      const XMLCh* value = attribute->getValue();
+      const std::size_t length = Length16(value);
+      if (length > CMlXMLDocument::kMaxAttributeValue) Exceed("an attribute value over 64 KiB");
+      if (attribute->getSpecified()) element->attributes.emplace_back(Utf8Of(attribute->getQName()), Utf8Of(value, length));
+    }
+    std::sort(element->attributes.begin(), element->attributes.end());
+    m_last = element;
+    if (!isEmpty) m_open.push_back(element);
   }
-  void endElement(const XMLElementDecl& decl, unsigned int urlId, bool isRoot, const XMLCh* prefix) override {
-    --m_depth;
-    XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+  void endElement(const XMLElementDecl&, unsigned int, bool, const XMLCh*) override { Close(); }
+
+  void startEntityReference(const XMLEntityDecl& entity) override {
+    AddNodes(1);
+    MlBuiltNode* reference = m_tree.AddParsed(Parent(), MlBuiltNode::kEntityReference, Utf8Of(entity.getName()), {});
+    m_last = reference;
+    m_open.push_back(reference);
   }
-  void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override {
-    AddText(length);
-    XercesDOMParser::docCharacters(chars, length, cdata);
-  }
+  void endEntityReference(const XMLEntityDecl&) override { Close(); }
+
+  void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override { Characters(chars, length, cdata); }
   void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdata) override {
-    AddText(length);
-    XercesDOMParser::ignorableWhitespace(chars, length, cdata);
+    Characters(chars, length, cdata);
   }
   void docComment(const XMLCh* comment) override {
     AddNodes(1);
-    XercesDOMParser::docComment(comment);
+    if (!m_open.empty()) m_last = m_tree.AddParsed(Parent(), MlBuiltNode::kComment, {}, Utf8Of(comment));
   }
   void docPI(const XMLCh* target, const XMLCh* data) override {
     AddNodes(1);
-    XercesDOMParser::docPI(target, data);
-  }
-  void startEntityReference(const XMLEntityDecl& entity) override {
-    AddNodes(1);
-    XercesDOMParser::startEntityReference(entity);
+    if (!m_open.empty())
+      m_last = m_tree.AddParsed(Parent(), MlBuiltNode::kProcessingInstruction, Utf8Of(target), Utf8Of(data));
   }
 
-  void startIntSubset() override {
-    m_inInternalSubset = true;
-    XercesDOMParser::startIntSubset();
-  }
-  void endIntSubset() override {
-    m_inInternalSubset = false;
-    XercesDOMParser::endIntSubset();
-  }
+  void startIntSubset() override { m_inInternalSubset = true; }
+  void endIntSubset() override { m_inInternalSubset = false; }
   void entityDecl(const DTDEntityDecl& entity, bool isPEDecl, bool isIgnored) override {
     if (m_inInternalSubset) Exceed("an entity declared by the text");
-    XercesDOMParser::entityDecl(entity, isPEDecl, isIgnored);
+    SAXParser::entityDecl(entity, isPEDecl, isIgnored);
   }
   void attDef(const DTDElementDecl& element, const DTDAttDef& attribute, bool ignoring) override {
     if (m_inInternalSubset) Exceed("an attribute default declared by the text");
-    XercesDOMParser::attDef(element, attribute, ignoring);
+    SAXParser::attDef(element, attribute, ignoring);
   }
 
  private:
-  void AddNodes(long n) {
-    m_nodes += n;
-    if (m_nodes > CMlXMLDocument::kMaxNodes) Exceed("more than 2^20 nodes");
+  MlBuiltNode* Parent() const { return m_open.empty() ? nullptr : m_open.back(); }
+
+  void Close() {
+    m_last = m_open.back();
+    m_open.pop_back();
   }
-  // Characters go on the text node before them when there is one.
-  void AddText(XMLSize_t length) {
-    const DOMNode* current = getCurrentNode();
-    const auto type = current ? current->getNodeType() : DOMNode::ELEMENT_NODE;
-    if (type != DOMNode::TEXT_NODE && type != DOMNode::CDATA_SECTION_NODE) {
+
+  // An element's name, transcoded once for each declaration of the grammar.
+  const std::string& NameOf(const XMLElementDecl& decl) {
+    auto [at, added] = m_names.try_emplace(&decl);
+    if (added) at->second = Utf8Of(decl.getFullName());
+    return at->second;
+  }
+
+  // Characters go on the text node just before them when there is one.
+  void Characters(const XMLCh* chars, XMLSize_t length, bool cdata) {
+    const int type = cdata ? MlBuiltNode::kCData : MlBuiltNode::kText;
+    const bool joined = m_last && m_last->type == type && m_last->parent == Parent() && m_last->parent;
+    if (!joined) {
       AddNodes(1);
       m_textLength = 0;
     }
     m_textLength += length;
     if (m_textLength > CMlXMLDocument::kMaxTextNode) Exceed("a text node over 1 MiB");
+    if (m_open.empty()) return;  // blanks outside the root element
+    if (joined)
+      m_last->value += Utf8Of(chars, length);
+    else
+      m_last = m_tree.AddParsed(Parent(), type, {}, Utf8Of(chars, length));
+  }
+
+  void AddNodes(long n) {
+    m_nodes += n;
+    if (m_nodes > CMlXMLDocument::kMaxNodes) Exceed("more than 2^20 nodes");
   }
 
   [[noreturn]] void Exceed(const char* limit) {
@@ -273,7 +314,11 @@ class BoundedParser : public XercesDOMParser {
     throw ParseLimitExceeded{};
   }
 
-  int m_depth = 0;
+  HandlerBase m_quiet;
+  MlBuiltTree& m_tree;
+  std::vector<MlBuiltNode*> m_open;  // the elements and references being read, innermost last
+  MlBuiltNode* m_last = nullptr;     // the node made or closed last
+  std::unordered_map<const XMLElementDecl*, std::string> m_names;
   long m_nodes = 0;
   std::size_t m_textLength = 0;
   bool m_inInternalSubset = false;
@@ -405,28 +450,50 @@ CMlstring::CMlstring(const char16_t* text) : m_str(ToUtf8(text)) {}
 
 // ---------------------------------------------------------------- nodes
 
-CMlXMLNodeList CMlXMLNode::GetNodeList() const {
-  return m_pBuilt ? CMlXMLNodeList(m_pBuilt) : CMlXMLNodeList(m_pNode);
+namespace {
+
+// A value that begins with U+2062 (invisible times) reads as the empty text,
+// as the MathML reader wants.
+bool BeginsInvisible(const std::string& value) { return value.compare(0, 3, "\xE2\x81\xA2") == 0; }
+
+// The character at text[i] of a valid UTF-8 text; advances i.
+char32_t NextUtf8(const std::string& text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i++);
+  const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 0; k < extra && i < text.size(); ++k) c = (c << 6) | (byte(i++) & 0x3F);
+  return c;
 }
 
-const char16_t* CMlXMLNode::Value16(std::u16string& holder) const {
-  if (m_pNode) return m_pNode->getNodeValue();
-  if (!m_pBuilt || (m_pBuilt->type != MlBuiltNode::kText && m_pBuilt->type != MlBuiltNode::kComment)) return nullptr;
-  holder = MlUtf8ToUtf16(m_pBuilt->value);
-  return holder.c_str();
+}  // namespace
+
+CMlXMLNodeList CMlXMLNode::GetNodeList() const { return m_pBuilt ? CMlXMLNodeList(m_pBuilt) : CMlXMLNodeList(); }
+
+int CMlXMLNode::GetChildCount() const { return m_pBuilt ? static_cast<int>(m_pBuilt->children.size()) : 0; }
+
+CMlXMLNode CMlXMLNode::GetChild(int index) const {
+  if (index < 0 || index >= GetChildCount()) return {};
+  return CMlXMLNode(m_pBuilt->children[static_cast<std::size_t>(index)]);
 }
 
-int CMlXMLNode::GetNodeType() const {
-  if (m_pBuilt) return m_pBuilt->type;
-  if (!m_pNode) return 0;
-  int type = m_pNode->getNodeType();
-  return type >= 1 && type <= 12 ? type : 0;
+const std::string* CMlXMLNode::Value() const {
+  if (!m_pBuilt) return nullptr;
+  switch (m_pBuilt->type) {
+    case MlBuiltNode::kText:
+    case MlBuiltNode::kCData:
+    case MlBuiltNode::kComment:
+    case MlBuiltNode::kProcessingInstruction: return &m_pBuilt->value;
+    default: return nullptr;
+  }
 }
+
+int CMlXMLNode::GetNodeType() const { return m_pBuilt ? m_pBuilt->type : 0; }
 
 std::string CMlXMLNode::GetNodeName(const std::string& readingPrefix) const {
-  if (!m_pNode && !m_pBuilt) return {};
-  std::string name = m_pNode                                  ? ToUtf8(m_pNode->getNodeName())
-                     : m_pBuilt->type == MlBuiltNode::kText    ? "#text"
+  if (!m_pBuilt) return {};
+  std::string name = m_pBuilt->type == MlBuiltNode::kText    ? "#text"
+                     : m_pBuilt->type == MlBuiltNode::kCData   ? "#cdata-section"
                      : m_pBuilt->type == MlBuiltNode::kComment ? "#comment"
                                                                : m_pBuilt->name;
   if (!readingPrefix.empty() && name.compare(0, readingPrefix.size(), readingPrefix) == 0)
@@ -435,134 +502,72 @@ std::string CMlXMLNode::GetNodeName(const std::string& readingPrefix) const {
 }
 
 std::string CMlXMLNode::GetNodeValue() const {
-  std::u16string holder;
-  return ToUtf8(Value16(holder));
+  const std::string* value = Value();
+  return value && !BeginsInvisible(*value) ? *value : std::string();
 }
 
 bool CMlXMLNode::IsMultiByte() const {
-  std::u16string holder;
-  const XMLCh* value = Value16(holder);
-  for (std::size_t i = 0, n = Length16(value); i < n; ++i)
-    if (value[i] > 126) return true;
-  return false;
+  const std::string* value = Value();
+  return value && std::any_of(value->begin(), value->end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
 }
 
 bool CMlXMLNode::GetMultiByte(bool& multiByte, unsigned int& code, std::string& text, int& position) const {
-  std::u16string holder;
-  const XMLCh* value = Value16(holder);
-  std::size_t n = Length16(value);
+  const std::string* value = Value();
+  const std::size_t n = value ? value->size() : 0;
   std::size_t i = position < 0 ? 0 : static_cast<std::size_t>(position);
-  while (i < n && value[i] < 33) ++i;
+  while (i < n && static_cast<unsigned char>((*value)[i]) < 33) ++i;
   if (i >= n) return true;
-  char32_t c = NextUtf16(value, n, i);
+  const std::size_t start = i;
+  const char32_t c = NextUtf8(*value, i);
   code = c;
   multiByte = c > 126;
   text.clear();
-  if (c != kInvisibleTimes) MlAppendUtf8(text, c);
+  if (c != kInvisibleTimes) text.assign(*value, start, i - start);
   position = static_cast<int>(i);
   return false;
 }
 
-namespace {
-
-// The attribute as the text gives it; one a DTD adds by default is not the
-// text's (MathML readers tell an absent attribute from a given one).
-const DOMAttr* GivenAttribute(DOMNode* node, const std::string& name) {
-  if (!node || node->getNodeType() != DOMNode::ELEMENT_NODE) return nullptr;
-  const std::u16string n = MlUtf8ToUtf16(name);
-  const DOMAttr* attribute = static_cast<DOMElement*>(node)->getAttributeNode(n.c_str());
-  return attribute && attribute->getSpecified() ? attribute : nullptr;
-}
-
-}  // namespace
-
 bool CMlXMLNode::IsAttrValue(const std::string& name) const {
-  if (m_pBuilt) return m_pBuilt->Attribute(name) != nullptr;
-  return GivenAttribute(m_pNode, name) != nullptr;
+  return m_pBuilt && m_pBuilt->Attribute(name) != nullptr;
 }
 
 std::string CMlXMLNode::GetAttrValue(const std::string& name) const {
-  if (m_pBuilt) {
-    const std::string* value = m_pBuilt->Attribute(name);
-    return value ? ToUtf8(MlUtf8ToUtf16(*value).c_str()) : std::string();
-  }
-  const DOMAttr* attribute = GivenAttribute(m_pNode, name);
-  return attribute ? ToUtf8(attribute->getValue()) : std::string();
+  const std::string* value = m_pBuilt ? m_pBuilt->Attribute(name) : nullptr;
+  return value && !BeginsInvisible(*value) ? *value : std::string();
 }
 
 unsigned int CMlXMLNode::GetAttrValueCode(const std::string& name) const {
-  std::u16string holder;
-  const std::string* built = m_pBuilt ? m_pBuilt->Attribute(name) : nullptr;
-  if (built) holder = MlUtf8ToUtf16(*built);
-  const DOMAttr* attribute = m_pBuilt ? nullptr : GivenAttribute(m_pNode, name);
-  const XMLCh* value = built ? holder.c_str() : attribute ? attribute->getValue() : nullptr;
-  std::size_t len = Length16(value), i = 0;
-  return len ? NextUtf16(value, len, i) : 0;
+  const std::string* value = m_pBuilt ? m_pBuilt->Attribute(name) : nullptr;
+  std::size_t i = 0;
+  return value && !value->empty() ? NextUtf8(*value, i) : 0;
 }
 
-CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) {
-  if (m_pBuilt || child.m_pBuilt) return InsertBuilt(child, false, "CMlXMLNode::AppendChild");
-  if (!m_pNode || child.IsNull()) return {};
-  try {
-    return CMlXMLNode(m_pNode->appendChild(child.GetNode()));
-  } catch (const DOMException&) {
-    SetXmlError("CMlXMLNode::AppendChild");
-    return {};
-  }
-}
+CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) { return InsertBuilt(child, false, "CMlXMLNode::AppendChild"); }
 
-CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& child) {
-  if (m_pBuilt || child.m_pBuilt) return InsertBuilt(child, true, "CMlXMLNode::InsertFirst");
-  if (!m_pNode || child.IsNull()) return {};
-  try {
-    return CMlXMLNode(m_pNode->insertBefore(child.GetNode(), m_pNode->getFirstChild()));
-  } catch (const DOMException&) {
-    SetXmlError("CMlXMLNode::InsertFirst");
-    return {};
-  }
-}
+CMlXMLNode CMlXMLNode::InsertFirst(const CMlXMLNode& child) { return InsertBuilt(child, true, "CMlXMLNode::InsertFirst"); }
 
 CMlXMLNode CMlXMLNode::InsertBuilt(const CMlXMLNode& child, bool first, const char* where) {
   if (IsNull() || child.IsNull()) return {};
-  // A node of a built document goes only under a node of the same one.
-  if (!m_pBuilt || !child.m_pBuilt || !MlBuiltTree::Insert(m_pBuilt, child.m_pBuilt, first)) {
+  // A node goes only under a node of the same document.
+  if (!MlBuiltTree::Insert(m_pBuilt, child.m_pBuilt, first)) {
     SetXmlError(where);
     return {};
   }
   return child;
 }
 
-CMlXMLNode CMlXMLNode::GetParentNode() const {
-  if (m_pBuilt) return CMlXMLNode(m_pBuilt->parent);
-  return CMlXMLNode(m_pNode ? m_pNode->getParentNode() : nullptr);
-}
+CMlXMLNode CMlXMLNode::GetParentNode() const { return CMlXMLNode(m_pBuilt ? m_pBuilt->parent : nullptr); }
 
 void CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) {
+  if (!m_pBuilt) return;
   const std::string_view given(name.c_str(), strnlen(name.c_str(), name.size()));
-  if (m_pBuilt) {
-    if (m_pBuilt->type != MlBuiltNode::kElement || !m_pBuilt->SetAttribute(given, value))
-      SetXmlError("CMlXMLElement::SetAttribute");
-    return;
-  }
-  if (!m_pNode) return;
-  std::u16string n = MlUtf8ToUtf16(std::string(given));
-  std::u16string v = MlUtf8ToUtf16(value);
-  try {
-    static_cast<DOMElement*>(m_pNode)->setAttribute(n.c_str(), v.c_str());
-  } catch (const DOMException&) {
+  if (m_pBuilt->type != MlBuiltNode::kElement || !m_pBuilt->SetAttribute(given, value))
     SetXmlError("CMlXMLElement::SetAttribute");
-  }
-}
-
-CMlXMLNodeList::CMlXMLNodeList(DOMNode* parent) {
-  auto nodes = std::make_shared<std::vector<CMlXMLNode>>();
-  for (DOMNode* child = parent ? parent->getFirstChild() : nullptr; child; child = child->getNextSibling())
-    nodes->emplace_back(child);
-  m_pNodes = std::move(nodes);
 }
 
 CMlXMLNodeList::CMlXMLNodeList(const MlBuiltNode* parent) {
   auto nodes = std::make_shared<std::vector<CMlXMLNode>>();
+  nodes->reserve(parent->children.size());
   for (MlBuiltNode* child : parent->children) nodes->emplace_back(child);
   m_pNodes = std::move(nodes);
 }
@@ -618,19 +623,14 @@ CMlXMLDocument::CMlXMLDocument() : m_bInitialized(LibraryReady()) {
   if (!m_bInitialized) SetXmlError("CMlXMLDocument::CMlXMLDocument");
 }
 
-CMlXMLDocument::~CMlXMLDocument() {
-  if (m_pDocument) m_pDocument->release();
-}
+CMlXMLDocument::~CMlXMLDocument() = default;
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
   if (!m_bInitialized || !MlIsXmlName(rootName)) {
     SetXmlError("CMlXMLDocument::CreateByRoot");
     return false;
   }
-  if (m_pDocument) m_pDocument->release();
-  m_pDocument = nullptr;
   m_pBuilt = std::make_unique<MlBuiltTree>(rootName, namespaceURI);
-  m_strNamespace = MlUtf8ToUtf16(namespaceURI);
   return true;
 }
 
@@ -647,11 +647,12 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
   try {
     BundledResolver resolver;
     FatalRecorder errors;
-    BoundedParser parser(ThreadGrammarPool());
+    auto tree = std::make_unique<MlBuiltTree>();
+    TreeParser parser(ThreadGrammarPool(), *tree);
     const bool keptGrammar = !HasInternalSubset(text);
     parser.cacheGrammarFromParse(keptGrammar);
     parser.useCachedGrammarInParse(keptGrammar);
-    parser.setValidationScheme(XercesDOMParser::Val_Always);
+    parser.setValidationScheme(SAXParser::Val_Always);
     parser.setDoNamespaces(true);
     parser.setDoSchema(true);
     parser.setLoadSchema(false);
@@ -676,23 +677,16 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
       SetXmlError(where + ": a reference to an undeclared entity");
       return false;
     }
-    DOMDocument* doc = parser.adoptDocument();
-    if (!doc || !doc->getDocumentElement()) {
-      if (doc) doc->release();
+    if (!tree->Root()) {
       SetXmlError(where + " DOM Element Error or Could not get DTD from the path.");
       return false;
     }
-    if (m_pDocument) m_pDocument->release();
-    m_pDocument = doc;
-    m_pBuilt.reset();
-    m_strNamespace.clear();
+    m_pBuilt = std::move(tree);
     return true;
   } catch (const OutOfMemoryException&) {
     CMlSingleton<CMlError>::GetInstance()->SetError(1, where);
   } catch (const XMLException&) {
     SetXmlError(where + " XML Exception");
-  } catch (const DOMException&) {
-    SetXmlError(where + " DOM Exception");
   } catch (...) {
     SetXmlError(where + " XML Exception");
   }
@@ -700,16 +694,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
 }
 
 CMlXMLElement CMlXMLDocument::GetRootElement() {
-  if (m_pBuilt) {
-    if (!m_pBuilt->Root()) SetXmlError("CMlXMLDocument::GetRootElement");
-    return CMlXMLElement(m_pBuilt->Root());
-  }
-  DOMElement* root = nullptr;
-  try {
-    if (m_pDocument) root = m_pDocument->getDocumentElement();
-  } catch (...) {
-    root = nullptr;
-  }
+  MlBuiltNode* root = m_pBuilt ? m_pBuilt->Root() : nullptr;
   if (!root) SetXmlError("CMlXMLDocument::GetRootElement");
   return CMlXMLElement(root);
 }
@@ -717,279 +702,40 @@ CMlXMLElement CMlXMLDocument::GetRootElement() {
 void CMlXMLDocument::SetPrefix(const std::string& prefix) { m_strPrefix = prefix + ":"; }
 
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
-  if (m_pBuilt) {
-    MlBuiltNode* element = m_pBuilt->MakeElement(m_strPrefix + name);
-    if (!element) SetXmlError("CMlXMLDocument::CreateElement");
-    return CMlXMLElement(element);
-  }
-  if (!m_pDocument) return {};
-  std::u16string qualified = MlUtf8ToUtf16(m_strPrefix + name);
-  try {
-    // In the root's namespace, so the serializer's namespace fix-up sees
-    // every element as namespace-aware.
-    if (!m_strNamespace.empty())
-      return CMlXMLElement(m_pDocument->createElementNS(m_strNamespace.c_str(), qualified.c_str()));
-    return CMlXMLElement(m_pDocument->createElement(qualified.c_str()));
-  } catch (const DOMException&) {
-    SetXmlError("CMlXMLDocument::CreateElement");
-    return {};
-  }
+  if (!m_pBuilt) return {};
+  MlBuiltNode* element = m_pBuilt->MakeElement(m_strPrefix + name);
+  if (!element) SetXmlError("CMlXMLDocument::CreateElement");
+  return CMlXMLElement(element);
 }
 
 CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
-  if (m_pBuilt) return CMlXMLText(m_pBuilt->MakeText(text));
-  if (!m_pDocument) return {};
-  std::u16string t = MlUtf8ToUtf16(text);
-  return CMlXMLText(m_pDocument->createTextNode(t.c_str()));
+  return CMlXMLText(m_pBuilt ? m_pBuilt->MakeText(text) : nullptr);
 }
 
 CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) {
-  if (m_pBuilt) return CMlXMLComment(m_pBuilt->MakeComment(CommentSafe(text)));
-  if (!m_pDocument) return {};
-  std::u16string t = MlUtf8ToUtf16(CommentSafe(text));
-  return CMlXMLComment(m_pDocument->createComment(t.c_str()));
+  return CMlXMLComment(m_pBuilt ? m_pBuilt->MakeComment(CommentSafe(text)) : nullptr);
 }
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) {
-  if (m_pBuilt) {
-    MlBuiltNode* reference = m_pBuilt->MakeEntityReference(name);
-    if (!reference) SetXmlError("CMlXMLDocument::CreateEntityReference");
-    return CMlXMLEntityReference(reference);
-  }
-  if (!m_pDocument) return {};
-  std::u16string n = MlUtf8ToUtf16(name);
-  try {
-    return CMlXMLEntityReference(m_pDocument->createEntityReference(n.c_str()));
-  } catch (const DOMException&) {
-    SetXmlError("CMlXMLDocument::CreateEntityReference");
-    return {};
-  }
+  if (!m_pBuilt) return {};
+  MlBuiltNode* reference = m_pBuilt->MakeEntityReference(name);
+  if (!reference) SetXmlError("CMlXMLDocument::CreateEntityReference");
+  return CMlXMLEntityReference(reference);
 }
-
-namespace {
-
-// A copy of a parsed document's node in a built tree, as the DOM imports
-// it: the attributes the text gave, and with deep the children (an entity
-// reference comes without the expansion it had).
-MlBuiltNode* CopyIntoBuilt(MlBuiltTree& tree, const DOMNode* node, bool deep) {
-  MlBuiltNode* copy = nullptr;
-  switch (node->getNodeType()) {
-    case DOMNode::ELEMENT_NODE: {
-      copy = tree.MakeElement(ToUtf8(node->getNodeName()));
-      const DOMNamedNodeMap* attributes = node->getAttributes();
-      for (XMLSize_t i = 0; copy && attributes && i < attributes->getLength(); ++i) {
-        const auto* attribute = static_cast<const DOMAttr*>(attributes->item(i));
-        if (attribute->getSpecified()) copy->SetAttribute(ToUtf8(attribute->getName()), ToUtf8(attribute->getValue()));
-      }
-      break;
-    }
-    case DOMNode::TEXT_NODE:
-    case DOMNode::CDATA_SECTION_NODE: return tree.MakeText(ToUtf8(node->getNodeValue()));
-    case DOMNode::COMMENT_NODE: return tree.MakeComment(ToUtf8(node->getNodeValue()));
-    case DOMNode::ENTITY_REFERENCE_NODE: return tree.MakeEntityReference(ToUtf8(node->getNodeName()));
-    default: return nullptr;
-  }
-  for (const DOMNode* child = node->getFirstChild(); copy && deep && child; child = child->getNextSibling())
-    if (MlBuiltNode* c = CopyIntoBuilt(tree, child, true)) MlBuiltTree::Insert(copy, c, false);
-  return copy;
-}
-
-}  // namespace
 
 CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
-  if (m_pBuilt && node.GetNode()) {
-    MlBuiltNode* copy = CopyIntoBuilt(*m_pBuilt, node.GetNode(), deep);
-    if (!copy) SetXmlError("CMlXMLDocument::ImportNode");
-    return CMlXMLNode(copy);
-  }
-  // Nodes of built documents are not copied: no reader needs it.
-  if (!m_pDocument || !node.GetNode()) {
-    if (!node.IsNull()) SetXmlError("CMlXMLDocument::ImportNode");
-    return {};
-  }
-  try {
-    return CMlXMLNode(m_pDocument->importNode(node.GetNode(), deep));
-  } catch (const DOMException&) {
-    SetXmlError("CMlXMLDocument::ImportNode");
-    return {};
-  }
+  MlBuiltNode* copy = m_pBuilt && !node.IsNull() ? m_pBuilt->Copy(*node.GetBuilt(), deep) : nullptr;
+  if (!copy && !node.IsNull()) SetXmlError("CMlXMLDocument::ImportNode");
+  return CMlXMLNode(copy);
 }
 
-namespace {
-
-// Writes a DOM tree as XML text in one walk, without the library's
-// serialiser, which slows down quadratically with comments and entity
-// references in large documents. The output is what that serialiser writes:
-// no declaration, attributes in the element's order, markup characters
-// escaped, an element without children closed in its start tag, the
-// namespace declarations an element's name needs added where none is in
-// scope; pretty-printed, each element and comment starts a line indented by
-// two blanks a level, and an element closes on a line of its own after an
-// element or comment.
-class XmlWriter {
- public:
-  explicit XmlWriter(bool pretty) : m_pretty(pretty) {}
-
-  void Node(const DOMNode* node, int level) {
-    switch (node->getNodeType()) {
-      case DOMNode::ELEMENT_NODE:
-        Element(static_cast<const DOMElement*>(node), level);
-        break;
-      case DOMNode::TEXT_NODE:
-      case DOMNode::CDATA_SECTION_NODE:
-        Escaped(node->getNodeValue(), false);
-        break;
-      case DOMNode::COMMENT_NODE:
-        NewLine(level);
-        m_out += u"<!--";
-        Raw(node->getNodeValue());
-        m_out += u"-->";
-        break;
-      case DOMNode::ENTITY_REFERENCE_NODE:
-        m_out += u'&';
-        Raw(node->getNodeName());
-        m_out += u';';
-        break;
-      default:
-        break;
-    }
-  }
-
-  const std::u16string& Text() const { return m_out; }
-
- private:
-  struct Binding {
-    std::u16string prefix, uri;
-  };
-
-  void Element(const DOMElement* element, int level) {
-    NewLine(level);
-    const std::size_t scope = m_bindings.size();
-    m_out += u'<';
-    Raw(element->getNodeName());
-    const DOMNamedNodeMap* attributes = element->getAttributes();
-    const XMLSize_t count = attributes ? attributes->getLength() : 0;
-    for (XMLSize_t i = 0; i < count; ++i) {
-      const DOMNode* attribute = attributes->item(i);
-      Declared(attribute->getNodeName(), attribute->getNodeValue());
-      m_out += u' ';
-      Raw(attribute->getNodeName());
-      m_out += u"=\"";
-      Escaped(attribute->getNodeValue(), true);
-      m_out += u'"';
-    }
-    DeclareOwnNamespace(element);
-    const DOMNode* child = element->getFirstChild();
-    if (!child) {
-      m_out += u"/>";
-    } else {
-      m_out += u'>';
-      bool lastWasMarkup = false;
-      for (; child; child = child->getNextSibling()) {
-        Node(child, level + 1);
-        const auto type = child->getNodeType();
-        lastWasMarkup = type == DOMNode::ELEMENT_NODE || type == DOMNode::COMMENT_NODE;
-      }
-      if (lastWasMarkup) NewLine(level);
-      m_out += u"</";
-      Raw(element->getNodeName());
-      m_out += u'>';
-    }
-    m_bindings.resize(scope);
-  }
-
-  // Takes note of a namespace declaration among the attributes.
-  void Declared(const XMLCh* name, const XMLCh* value) {
-    const std::u16string_view n(name ? name : u"");
-    if (n == u"xmlns") m_bindings.push_back({u"", value ? value : u""});
-    if (n.substr(0, 6) == u"xmlns:") m_bindings.push_back({std::u16string(n.substr(6)), value ? value : u""});
-  }
-
-  // An element in a namespace whose prefix is not bound to it in scope
-  // gets the declaration that binds it.
-  void DeclareOwnNamespace(const DOMElement* element) {
-    const XMLCh* uri = element->getNamespaceURI();
-    if (!uri || !*uri) return;
-    const XMLCh* prefix = element->getPrefix();
-    const std::u16string p = prefix ? prefix : u"";
-    for (auto b = m_bindings.rbegin(); b != m_bindings.rend(); ++b)
-      if (b->prefix == p) {
-        if (b->uri == uri) return;
-        break;
-      }
-    m_bindings.push_back({p, uri});
-    m_out += p.empty() ? u" xmlns=\"" : u" xmlns:" + p + u"=\"";
-    Escaped(uri, true);
-    m_out += u'"';
-  }
-
-  void NewLine(int level) {
-    if (!m_pretty || m_out.empty()) return;
-    m_out += u'\n';
-    m_out.append(static_cast<std::size_t>(level) * 2, u' ');
-  }
-
-  // A character XML 1.0 cannot hold makes the document unwritable.
-  static void Check(XMLCh c) {
-    if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF)
-      throw std::runtime_error("not an XML character");
-  }
-
-  void Raw(const XMLCh* text) {
-    if (!text) return;
-    for (const XMLCh* c = text; *c; ++c) Check(*c);
-    m_out += text;
-  }
-
-  void Escaped(const XMLCh* text, bool attribute) {
-    if (!text) return;
-    for (; *text; ++text) {
-      Check(*text);
-      switch (*text) {
-        case u'&': m_out += u"&amp;"; break;
-        case u'<': m_out += u"&lt;"; break;
-        case u'>': m_out += u"&gt;"; break;
-        case u'"':
-          if (attribute) {
-            m_out += u"&quot;";
-            break;
-          }
-          [[fallthrough]];
-        default: m_out += *text; break;
-      }
-    }
-  }
-
-  bool m_pretty;
-  std::u16string m_out;
-  std::vector<Binding> m_bindings;  // the namespace declarations in scope, innermost last
-};
-
-}  // namespace
-
 bool CMlXMLDocument::GetXML(int format, std::string& out) {
-  if (m_pBuilt) {
-    if (!m_pBuilt->Root()) {
-      SetXmlError("CMlXMLDocument::GetXML");
-      return false;
-    }
-    try {
-      out = m_pBuilt->Serialise(format == 1);
-      return true;
-    } catch (...) {
-      SetXmlError("CMlXMLDocument::GetXML");
-      return false;
-    }
-  }
-  DOMElement* root = m_pDocument ? m_pDocument->getDocumentElement() : nullptr;
-  if (!root) {
+  if (!m_pBuilt || !m_pBuilt->Root()) {
     SetXmlError("CMlXMLDocument::GetXML");
     return false;
   }
   try {
-    XmlWriter writer(format == 1);
-    writer.Node(root, 0);
-    out = MlUtf16ToUtf8(writer.Text().data(), writer.Text().size());
+    out = m_pBuilt->Serialise(format == 1);
     return true;
   } catch (...) {
     SetXmlError("CMlXMLDocument::GetXML");

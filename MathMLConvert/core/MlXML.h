@@ -1,5 +1,6 @@
-// A thin layer over the xerces-c DOM through which the engine builds MathML
-// documents and reads MathML text. Engine texts are UTF-8; they cross to the
+// The layer through which the engine builds MathML documents and reads
+// MathML text: xerces-c scans and validates a text, and both kinds of
+// document are held in the engine's own tree (MlXMLBuilt.h). Engine texts are UTF-8; they cross to the
 // library's UTF-16 strings by explicit transcoding, never through the
 // process code page. Every library failure becomes engine error 2.
 //
@@ -26,13 +27,6 @@
 #include <string>
 #include <vector>
 
-#include <xercesc/util/XercesDefs.hpp>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMDocument;
-class DOMNode;
-XERCES_CPP_NAMESPACE_END
-
 class CMlXMLDocument;
 struct MlBuiltNode;  // a node of a document the engine builds (MlXMLBuilt.h)
 class MlBuiltTree;
@@ -40,16 +34,17 @@ class MlBuiltTree;
 class CMlXMLNode {
  public:
   CMlXMLNode() = default;
-  explicit CMlXMLNode(XERCES_CPP_NAMESPACE::DOMNode* node) : m_pNode(node) {}
   explicit CMlXMLNode(MlBuiltNode* node) : m_pBuilt(node) {}
   virtual ~CMlXMLNode() = default;
 
-  bool IsNull() const { return m_pNode == nullptr && m_pBuilt == nullptr; }
-  // The library's node of a parsed document; null for a built one.
-  XERCES_CPP_NAMESPACE::DOMNode* GetNode() const { return m_pNode; }
+  bool IsNull() const { return m_pBuilt == nullptr; }
+  bool IsSameNode(const CMlXMLNode& other) const { return m_pBuilt == other.m_pBuilt; }
   MlBuiltNode* GetBuilt() const { return m_pBuilt; }
 
   class CMlXMLNodeList GetNodeList() const;
+  // The children one by one, without making a list; null past the last.
+  int GetChildCount() const;
+  CMlXMLNode GetChild(int index) const;
   // The DOM node type 1 to 12; 0 for anything else (and for no node).
   int GetNodeType() const;
   // The name, without the reading prefix (such as "m:") when it begins with
@@ -60,10 +55,11 @@ class CMlXMLNode {
   std::string GetNodeValue() const;
   // Whether the value holds a character above 126.
   bool IsMultiByte() const;
-  // Reads the next character of the value at or after position, skipping
-  // characters below 33. True at the end of the value (nothing changed);
-  // otherwise false with the code point, whether it is above 126, its UTF-8
-  // text (empty for U+2062) and the position after it.
+  // Reads the next character of the value at or after position (a byte
+  // offset in the UTF-8 value), skipping characters below 33. True at the
+  // end of the value (nothing changed); otherwise false with the code point,
+  // whether it is above 126, its UTF-8 text (empty for U+2062) and the
+  // position after it.
   bool GetMultiByte(bool& multiByte, unsigned int& code, std::string& text, int& position) const;
   // Attributes as the text gives them: a default a DTD adds is absent.
   bool IsAttrValue(const std::string& name) const;
@@ -76,18 +72,15 @@ class CMlXMLNode {
 
  protected:
   CMlXMLNode InsertBuilt(const CMlXMLNode& child, bool first, const char* where);
-  // The value as the library holds it (UTF-16), for a built node through
-  // holder; null for no value.
-  const char16_t* Value16(std::u16string& holder) const;
+  // The text of a text, comment or instruction; null for other nodes.
+  const std::string* Value() const;
 
-  XERCES_CPP_NAMESPACE::DOMNode* m_pNode = nullptr;
   MlBuiltNode* m_pBuilt = nullptr;
 };
 
 class CMlXMLElement : public CMlXMLNode {
  public:
   CMlXMLElement() = default;
-  explicit CMlXMLElement(XERCES_CPP_NAMESPACE::DOMNode* node) : CMlXMLNode(node) {}
   explicit CMlXMLElement(MlBuiltNode* node) : CMlXMLNode(node) {}
   // Sets an attribute without prefix; the name is taken up to its first NUL.
   void SetAttribute(const std::string& name, const std::string& value);
@@ -108,14 +101,11 @@ class CMlXMLEntityReference : public CMlXMLNode {
   using CMlXMLNode::CMlXMLNode;
 };
 
-// The children of a node as they were when the list was made. The library's
-// own lists are live and find an item by walking the siblings from the first
-// every time, which makes a walk by index quadratic; this one is read once,
-// and copies share it.
+// The children of a node as they were when the list was made; copies share
+// it.
 class CMlXMLNodeList {
  public:
   CMlXMLNodeList() = default;
-  explicit CMlXMLNodeList(XERCES_CPP_NAMESPACE::DOMNode* parent);
   explicit CMlXMLNodeList(const MlBuiltNode* parent);
   virtual ~CMlXMLNodeList() = default;
 
@@ -188,10 +178,8 @@ class CMlXMLDocument {
 
  private:
   bool m_bInitialized = false;
-  XERCES_CPP_NAMESPACE::DOMDocument* m_pDocument = nullptr;  // a parsed document
-  std::unique_ptr<MlBuiltTree> m_pBuilt;                       // a built one
+  std::unique_ptr<MlBuiltTree> m_pBuilt;  // a built or parsed document
   std::string m_strPrefix;
-  std::u16string m_strNamespace;
 };
 
 // Explicit transcoding between engine texts (UTF-8) and library strings. A

@@ -28,7 +28,8 @@ class Writer {
   void Node(const MlBuiltNode& node, int level) {
     switch (node.type) {
       case MlBuiltNode::kElement: Element(node, level); break;
-      case MlBuiltNode::kText: Escaped(node.value, false); break;
+      case MlBuiltNode::kText:
+      case MlBuiltNode::kCData: Escaped(node.value, false); break;
       case MlBuiltNode::kComment:
         NewLine(level);
         m_out += "<!--";
@@ -220,6 +221,36 @@ MlBuiltNode* MlBuiltTree::MakeComment(const std::string& text) {
 
 MlBuiltNode* MlBuiltTree::MakeEntityReference(const std::string& entityName) {
   return MlIsXmlName(entityName) ? Make(MlBuiltNode::kEntityReference, entityName, {}) : nullptr;
+}
+
+MlBuiltNode* MlBuiltTree::AddParsed(MlBuiltNode* parent, int type, std::string name, std::string value) {
+  MlBuiltNode* node = Make(type, std::move(name), std::move(value));
+  if (parent) {
+    node->parent = parent;
+    parent->children.push_back(node);
+  } else if (!m_pRoot && type == MlBuiltNode::kElement) {
+    m_pRoot = node;
+  }
+  return node;
+}
+
+MlBuiltNode* MlBuiltTree::Copy(const MlBuiltNode& node, bool deep) {
+  MlBuiltNode* copy = nullptr;
+  switch (node.type) {
+    case MlBuiltNode::kElement:
+      copy = MakeElement(node.name);
+      if (copy) copy->attributes = node.attributes;
+      break;
+    case MlBuiltNode::kText:
+    case MlBuiltNode::kCData: return Make(MlBuiltNode::kText, {}, node.value);
+    case MlBuiltNode::kComment: return Make(MlBuiltNode::kComment, {}, node.value);
+    case MlBuiltNode::kEntityReference: return MakeEntityReference(node.name);
+    default: return nullptr;
+  }
+  if (!copy || !deep) return copy;
+  for (const MlBuiltNode* child : node.children)
+    if (MlBuiltNode* c = Copy(*child, true)) Insert(copy, c, false);
+  return copy;
 }
 
 bool MlBuiltTree::Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first) {

@@ -1,7 +1,9 @@
-// The documents the engine builds (CMlXMLDocument::CreateByRoot) are held in
-// a tree of its own rather than in the library's DOM: building a DOM costs a
-// conversion far more than the MathML it carries (a transcoded copy of each
-// name and text, a checked cast on every insertion). The tree keeps the DOM
+// The documents the engine builds (CMlXMLDocument::CreateByRoot) and the
+// texts it reads (CreateByXML) are held in a tree of its own rather than in
+// the library's DOM: building a DOM costs a conversion far more than the
+// MathML it carries (a transcoded copy of each name and text, a checked cast
+// on every insertion, two attribute nodes the MathML DTD fixes on every
+// element). The tree keeps the DOM
 // rules the writers rely on (a child moves from its old place; no node under
 // itself; names checked) and serialises to the very bytes the DOM's writer
 // gives: attributes ordered by name, texts cleaned as the transcoder cleans
@@ -18,11 +20,18 @@ class MlBuiltTree;
 
 struct MlBuiltNode {
   // The DOM's node type numbers.
-  enum Type : int { kElement = 1, kText = 3, kEntityReference = 5, kComment = 8 };
+  enum Type : int {
+    kElement = 1,
+    kText = 3,
+    kCData = 4,
+    kEntityReference = 5,
+    kProcessingInstruction = 7,
+    kComment = 8
+  };
 
   int type;
-  std::string name;   // an element's qualified name, an entity reference's name
-  std::string value;  // a text's or a comment's text, cleaned
+  std::string name;   // an element's qualified name, an entity reference's name, an instruction's target
+  std::string value;  // the text of a text, comment or instruction, cleaned
   bool namespaced = false;  // an element made in the document's namespace
   std::vector<std::pair<std::string, std::string>> attributes;  // by name
   MlBuiltNode* parent = nullptr;
@@ -42,6 +51,15 @@ class MlBuiltTree {
   // A document whose root element has the name; elements are made in the
   // namespace when one is given.
   MlBuiltTree(const std::string& rootName, std::string namespaceURI);
+  // An empty tree for a parser to fill through AddParsed.
+  MlBuiltTree() = default;
+
+  // A node as a parsed text gives it (names and texts already valid), last
+  // under parent; the first element made without a parent is the root.
+  MlBuiltNode* AddParsed(MlBuiltNode* parent, int type, std::string name, std::string value);
+  // A copy of a node of another tree, with deep its children (an entity
+  // reference without its expansion); null for a node this tree cannot hold.
+  MlBuiltNode* Copy(const MlBuiltNode& node, bool deep);
 
   // Null for a name that is no XML name (elements, entity references).
   MlBuiltNode* MakeElement(const std::string& qualifiedName);

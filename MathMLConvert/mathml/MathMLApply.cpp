@@ -3,7 +3,6 @@
 // operation goes into parentheses by one rule of precedence, then to the
 // reader of its operator; an operator without a reader of its own is read
 // as a row of its elements.
-#include <xercesc/dom/DOMNode.hpp>
 
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/mathml/MathMLContent.h"
@@ -180,12 +179,12 @@ MlNesting CMlMathML::NestingOf(const CMlXMLNode& apply, const CMlXMLNode* own) c
   if (n.insideApply) {
     const std::vector<CMlXMLNode> leading = LeadingElements(parent, 2);
     if (!leading.empty()) n.enclosing = NameOf(leading[0]);
-    n.isFirstArgument = leading.size() == 2 && leading[1].GetNode() == apply.GetNode();
+    n.isFirstArgument = leading.size() == 2 && leading[1].IsSameNode(apply);
   }
   if (own) {
     n.own = NameOf(*own);
     if (n.own == "ci") {
-      const CMlXMLNode text(own->GetNode()->getFirstChild());
+      const CMlXMLNode text = own->GetChild(0);
       n.ownIsFunction = own->GetAttrValue("type") == "function" ||
                         ((text.GetNodeType() == 3 || text.GetNodeType() == 4) && RemoveSpace(text.GetNodeValue()) == "f");
     }

@@ -1,6 +1,5 @@
 #include "MathMLConvert/mathml/MathMLReader.h"
 
-#include <xercesc/dom/DOMNode.hpp>
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
@@ -245,9 +244,8 @@ int CMlMathML::GetChildElementByName(const CMlXMLNodeList& list, const std::stri
 
 std::vector<CMlXMLNode> CMlMathML::LeadingElements(const CMlXMLNode& parent, int n) {
   std::vector<CMlXMLNode> found;
-  for (auto* child = parent.IsNull() ? nullptr : parent.GetNode()->getFirstChild();
-       child && static_cast<int>(found.size()) < n; child = child->getNextSibling()) {
-    const CMlXMLNode node(child);
+  for (int i = 0; i < parent.GetChildCount() && static_cast<int>(found.size()) < n; ++i) {
+    const CMlXMLNode node = parent.GetChild(i);
     if (IsElement(node)) found.push_back(node);
   }
   return found;

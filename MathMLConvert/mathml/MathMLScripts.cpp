@@ -6,7 +6,6 @@
 // Every node is appended to its parent before its parts are read; it gets
 // the element's own attribute and its parts are read with it, except that
 // the content of a decoration (bar, arrow, accent) keeps the inherited one.
-#include <xercesc/dom/DOMNode.hpp>
 
 #include <functional>
 
@@ -54,8 +53,8 @@ constexpr PairTemplates kLeftPair = {kMlLeftSubSuperscript, kMlLeftSubscript, kM
 MlCharacters CMlMathML::CharactersOf(const CMlXMLNode& element) const {
   MlCharacters found;
   const std::function<void(const CMlXMLNode&)> walk = [&](const CMlXMLNode& node) {
-    for (auto* child = node.GetNode()->getFirstChild(); child && found.count < 2; child = child->getNextSibling()) {
-      const CMlXMLNode item(child);
+    for (int i = 0; i < node.GetChildCount() && found.count < 2; ++i) {
+      const CMlXMLNode item = node.GetChild(i);
       const int type = item.GetNodeType();
       if (type == 3 || type == 4) {
         bool multiByte = false;

@@ -259,8 +259,8 @@ TEST_F(XmlLayer, CharactersOneByOne) {
     bool multi;
     const char* text;
     int position;
-  } steps[] = {{'a', false, "a", 1}, {0x2062, true, "", 3}, {0x1D538, true, "\xF0\x9D\x94\xB8", 5},
-               {0xE9, true, "\xC3\xA9", 7}};
+  } steps[] = {{'a', false, "a", 1}, {0x2062, true, "", 5}, {0x1D538, true, "\xF0\x9D\x94\xB8", 9},
+               {0xE9, true, "\xC3\xA9", 12}};
   for (const Step& s : steps) {
     ASSERT_FALSE(text.GetMultiByte(multi, code, ch, position));
     EXPECT_EQ(code, s.code);
@@ -269,7 +269,7 @@ TEST_F(XmlLayer, CharactersOneByOne) {
     EXPECT_EQ(position, s.position);
   }
   EXPECT_TRUE(text.GetMultiByte(multi, code, ch, position));
-  EXPECT_EQ(position, 7);
+  EXPECT_EQ(position, 12);
   EXPECT_TRUE(root.IsAttrValue("e"));
   EXPECT_FALSE(root.IsAttrValue("close"));
   EXPECT_EQ(root.GetAttrValue("open"), "\xE2\x9F\xA8");
