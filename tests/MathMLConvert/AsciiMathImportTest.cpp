@@ -208,6 +208,6 @@ TEST_F(AsciiMathImport, HostileTextsAreRefusedOrBounded) {
     } else {
       EXPECT_EQ(r.error, 17);
     }
-    EXPECT_LT(seconds, 20.0);
+    EXPECT_LT(seconds, 120.0);  // a hang guard: the benchmark times them
   }
 }

@@ -143,6 +143,6 @@ TEST_F(SpeechImport, HostileTextsAreRefusedOrBounded) {
     if (!r.ok) {
       EXPECT_EQ(r.error, 18);
     }
-    EXPECT_LT(seconds, 20.0);
+    EXPECT_LT(seconds, 120.0);  // a hang guard: the benchmark times them
   }
 }
