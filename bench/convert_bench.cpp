@@ -9,7 +9,7 @@
 // equations per minute. Then the large inputs, to MathML and LaTeX: a 10 MB
 // character run, a run of 400,000 characters that MathML writes as
 // references, and a document of 240,000 items (the engine, like the model,
-// reads at most 250,000); each prints its time and how far the process's
+// reads at most 250,000); each prints its time, its output's size and how far the process's
 // peak memory grew.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -148,6 +148,7 @@ void Large(benchmark::State& state, const LargeInput& input, const exporttest::F
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["input_MB"] = double(text.size()) / 1e6;
+  state.counters["output_MB"] = double(out.size()) / 1e6;
   state.counters["peak_growth_MB"] = double(PeakKB() - before) / 1024;
 }
 

@@ -488,7 +488,7 @@ const std::string* CMlXMLNode::Value() const {
   }
 }
 
-int CMlXMLNode::GetNodeType() const { return m_pBuilt ? m_pBuilt->type : 0; }
+int CMlXMLNode::GetNodeType() const { return m_pBuilt && m_pBuilt->type <= 12 ? m_pBuilt->type : 0; }
 
 std::string CMlXMLNode::GetNodeName(const std::string& readingPrefix) const {
   if (!m_pBuilt) return {};
@@ -727,6 +727,10 @@ CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) {
   MlBuiltNode* copy = m_pBuilt && !node.IsNull() ? m_pBuilt->Copy(*node.GetBuilt(), deep) : nullptr;
   if (!copy && !node.IsNull()) SetXmlError("CMlXMLDocument::ImportNode");
   return CMlXMLNode(copy);
+}
+
+void CMlXMLDocument::PackLeaf(const CMlXMLElement& token) {
+  if (m_pBuilt && !token.IsNull()) m_pBuilt->PackLeaf(token.GetBuilt());
 }
 
 bool CMlXMLDocument::GetXML(int format, std::string& out) {

@@ -161,6 +161,9 @@ class CMlXMLDocument {
   CMlXMLComment CreateComment(const std::string& text);
   CMlXMLEntityReference CreateEntityReference(const std::string& name);
   CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep);
+  // Packs a finished token (see MlBuiltTree::PackLeaf); every handle to it
+  // and its child is dead afterwards. Tokens it cannot pack stay as they are.
+  void PackLeaf(const CMlXMLElement& token);
 
   // The root element serialised (no XML declaration); format 1 pretty-prints.
   // False, with error 2, when there is nothing to serialise or the library

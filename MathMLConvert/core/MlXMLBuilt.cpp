@@ -20,6 +20,31 @@ bool IsNameStart(unsigned char c) {
 }
 bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
+std::string_view PrefixOf(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+// A leaf run holds one record per leaf: its kind, then its name, its
+// attributes' names and values, an empty field and its content (the
+// text or the entity's name), each field ended by a NUL, which no name
+// and no cleaned text holds. The kind says what the element held and,
+// upper case, that it was made in the document's namespace.
+constexpr char kPackedEmpty = 'e', kPackedText = 't', kPackedReference = 'r';
+
+char PackedKind(char child, bool namespaced) { return namespaced ? static_cast<char>(child - 'a' + 'A') : child; }
+bool PackedNamespaced(char kind) { return kind < 'a'; }
+char PackedChild(char kind) { return PackedNamespaced(kind) ? static_cast<char>(kind - 'A' + 'a') : kind; }
+
+std::string_view NextField(std::string_view& packed) {
+  const std::size_t end = std::min(packed.find('\0'), packed.size());
+  const std::string_view field = packed.substr(0, end);
+  packed.remove_prefix(std::min(end + 1, packed.size()));
+  return field;
+}
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 // Writes the tree as CMlXMLDocument's writer writes a DOM (see GetXML).
 class Writer {
  public:
@@ -42,6 +67,7 @@ class Writer {
         m_out += node.name;
         m_out += ';';
         break;
+      case MlBuiltNode::kLeafRun: LeafRun(node.value, level); break;
       default: break;
     }
   }
@@ -56,17 +82,7 @@ class Writer {
   void Element(const MlBuiltNode& element, int level) {
     NewLine(level);
     const std::size_t scope = m_bindings.size();
-    m_out += '<';
-    m_out += element.name;
-    for (const auto& [name, value] : element.attributes) {
-      Declared(name, value);
-      m_out += ' ';
-      m_out += name;
-      m_out += "=\"";
-      Escaped(value, true);
-      m_out += '"';
-    }
-    if (element.namespaced) DeclareOwnNamespace(element.Prefix());
+    OpenTag(element.name, element.attributes, element.namespaced);
     if (element.children.empty()) {
       m_out += "/>";
     } else {
@@ -74,14 +90,65 @@ class Writer {
       bool lastWasMarkup = false;
       for (const MlBuiltNode* child : element.children) {
         Node(*child, level + 1);
-        lastWasMarkup = child->type == MlBuiltNode::kElement || child->type == MlBuiltNode::kComment;
+        lastWasMarkup = child->type == MlBuiltNode::kElement || child->type == MlBuiltNode::kComment ||
+                        child->type == MlBuiltNode::kLeafRun;
       }
       if (lastWasMarkup) NewLine(level);
-      m_out += "</";
-      m_out += element.name;
-      m_out += '>';
+      CloseTag(element.name);
     }
     m_bindings.resize(scope);
+  }
+
+  // Each packed leaf exactly as Element writes the element it was.
+  void LeafRun(std::string_view packed, int level) {
+    while (!packed.empty()) {
+      const char kind = packed.front();
+      packed.remove_prefix(1);
+      const std::string_view name = NextField(packed);
+      m_leafAttributes.clear();
+      for (std::string_view attribute = NextField(packed); !attribute.empty(); attribute = NextField(packed))
+        m_leafAttributes.emplace_back(attribute, NextField(packed));
+      const std::string_view content = NextField(packed);
+      NewLine(level);
+      const std::size_t scope = m_bindings.size();
+      OpenTag(name, m_leafAttributes, PackedNamespaced(kind));
+      const char child = PackedChild(kind);
+      if (child == kPackedEmpty) {
+        m_out += "/>";
+      } else {
+        m_out += '>';
+        if (child == kPackedText) {
+          Escaped(content, false);
+        } else {
+          m_out += '&';
+          m_out += content;
+          m_out += ';';
+        }
+        CloseTag(name);
+      }
+      m_bindings.resize(scope);
+    }
+  }
+
+  template <class Attributes>
+  void OpenTag(std::string_view name, const Attributes& attributes, bool namespaced) {
+    m_out += '<';
+    m_out += name;
+    for (const auto& [attributeName, value] : attributes) {
+      Declared(attributeName, value);
+      m_out += ' ';
+      m_out += attributeName;
+      m_out += "=\"";
+      Escaped(value, true);
+      m_out += '"';
+    }
+    if (namespaced) DeclareOwnNamespace(PrefixOf(name));
+  }
+
+  void CloseTag(std::string_view name) {
+    m_out += "</";
+    m_out += name;
+    m_out += '>';
   }
 
   void Declared(std::string_view name, std::string_view value) {
@@ -146,6 +213,7 @@ class Writer {
   const std::string& m_namespace;
   std::string m_out;
   std::vector<Binding> m_bindings;  // the namespace declarations in scope, innermost last
+  std::vector<std::pair<std::string_view, std::string_view>> m_leafAttributes;
 };
 
 }  // namespace
@@ -169,10 +237,7 @@ bool MlIsXmlName(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return IsNameChar(static_cast<unsigned char>(c)); });
 }
 
-std::string_view MlBuiltNode::Prefix() const {
-  const std::size_t colon = name.find(':');
-  return colon == std::string::npos ? std::string_view() : std::string_view(name).substr(0, colon);
-}
+std::string_view MlBuiltNode::Prefix() const { return PrefixOf(name); }
 
 bool MlBuiltNode::SetAttribute(std::string_view attributeName, const std::string& attributeValue) {
   if (!MlIsXmlName(attributeName)) return false;
@@ -198,7 +263,8 @@ MlBuiltTree::MlBuiltTree(const std::string& rootName, std::string namespaceURI)
 }
 
 MlBuiltNode* MlBuiltTree::Make(int type, std::string name, std::string value) {
-  MlBuiltNode& node = m_nodes.emplace_back();
+  MlBuiltNode& node = m_reusable.empty() ? m_nodes.emplace_back() : *m_reusable.back();
+  if (!m_reusable.empty()) m_reusable.pop_back();
   node.type = type;
   node.name = std::move(name);
   node.value = std::move(value);
@@ -245,6 +311,7 @@ MlBuiltNode* MlBuiltTree::Copy(const MlBuiltNode& node, bool deep) {
     case MlBuiltNode::kCData: return Make(MlBuiltNode::kText, {}, node.value);
     case MlBuiltNode::kComment: return Make(MlBuiltNode::kComment, {}, node.value);
     case MlBuiltNode::kEntityReference: return MakeEntityReference(node.name);
+    case MlBuiltNode::kLeafRun: return Make(MlBuiltNode::kLeafRun, {}, node.value);
     default: return nullptr;
   }
   if (!copy || !deep) return copy;
@@ -265,6 +332,51 @@ bool MlBuiltTree::Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first) {
   child->parent = parent;
   parent->children.insert(first ? parent->children.begin() : parent->children.end(), child);
   return true;
+}
+
+bool MlBuiltTree::PackLeaf(MlBuiltNode* element) {
+  MlBuiltNode* parent = element->parent;
+  if (element->type != MlBuiltNode::kElement || element->tree != this || !parent || parent->children.back() != element ||
+      element->children.size() > 1)
+    return false;
+  const MlBuiltNode* child = element->children.empty() ? nullptr : element->children.front();
+  if (child && child->type != MlBuiltNode::kText && child->type != MlBuiltNode::kEntityReference) return false;
+  std::string_view content;
+  if (child) content = child->type == MlBuiltNode::kText ? child->value : child->name;
+  if (HoldsNul(content) || std::any_of(element->attributes.begin(), element->attributes.end(),
+                                       [](const auto& attribute) { return HoldsNul(attribute.second); }))
+    return false;
+
+  parent->children.pop_back();
+  MlBuiltNode* run = parent->children.empty() ? nullptr : parent->children.back();
+  if (!run || run->type != MlBuiltNode::kLeafRun) {
+    run = Make(MlBuiltNode::kLeafRun, {}, {});
+    run->parent = parent;
+    parent->children.push_back(run);
+  }
+  const char kind = !child ? kPackedEmpty : child->type == MlBuiltNode::kText ? kPackedText : kPackedReference;
+  std::string& packed = run->value;
+  packed += PackedKind(kind, element->namespaced);
+  packed.append(element->name).push_back('\0');
+  for (const auto& [name, value] : element->attributes) {
+    packed.append(name).push_back('\0');
+    packed.append(value).push_back('\0');
+  }
+  packed.push_back('\0');
+  packed.append(content).push_back('\0');
+  if (child) Reuse(element->children.front());
+  Reuse(element);
+  return true;
+}
+
+void MlBuiltTree::Reuse(MlBuiltNode* node) {
+  node->name.clear();
+  node->value.clear();
+  node->namespaced = false;
+  node->attributes.clear();
+  node->parent = nullptr;
+  node->children.clear();
+  m_reusable.push_back(node);
 }
 
 std::string MlBuiltTree::Serialise(bool pretty) const {

@@ -26,7 +26,11 @@ struct MlBuiltNode {
     kCData = 4,
     kEntityReference = 5,
     kProcessingInstruction = 7,
-    kComment = 8
+    kComment = 8,
+    // Not a DOM node: finished leaf elements (a token and its one text or
+    // entity reference) packed into `value`, written as the elements they
+    // were. A long run of letters would otherwise hold two nodes a letter.
+    kLeafRun = 64
   };
 
   int type;
@@ -73,6 +77,13 @@ class MlBuiltTree {
   // its ancestors as the parent.
   static bool Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first);
 
+  // Packs a finished leaf element (no children, or one text or entity
+  // reference), the last child of its parent, into a leaf run there (the
+  // one before it, when there is one) and takes its nodes back for reuse:
+  // the caller holds no handle to it or its child any more. False, nothing
+  // changed, for any other node.
+  bool PackLeaf(MlBuiltNode* element);
+
   // Null once the root element has been moved under another element.
   MlBuiltNode* Root() const { return m_pRoot; }
   // The root element as the DOM writer writes it; throws
@@ -81,8 +92,10 @@ class MlBuiltTree {
 
  private:
   MlBuiltNode* Make(int type, std::string name, std::string value);
+  void Reuse(MlBuiltNode* node);
 
   std::deque<MlBuiltNode> m_nodes;
+  std::vector<MlBuiltNode*> m_reusable;
   MlBuiltNode* m_pRoot = nullptr;
   std::string m_strNamespace;
 };

@@ -186,6 +186,7 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
       AppendEntityReference(entity, doc, token);
     else
       token.AppendChild(doc.CreateTextNode(XmlText(std::string_view(&c, 1), platform)));
+    doc.PackLeaf(token);
   }
 }
 
@@ -246,6 +247,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
   // A blank alone would be trimmed away as the token's white space.
   token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
+  doc.PackLeaf(token);
 }
 
 void CMlCharacter::AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params,

@@ -66,12 +66,13 @@ bool CMlKvf::OutputMathML(std::string& out) {
   // A document that does not serialise is a failure (error 2 recorded),
   // never an empty equation.
   if (!doc.GetXML(m_Params.nFormatIndent == 1 ? 1 : 0, xml)) return false;
-  const std::string mathml = RemoveRoot(MlReplaceAmpUnicode(std::move(xml)), ns == kPrefixM);
-  if (m_Params.nHTMLPage != 0) {
+  std::string mathml = RemoveRoot(MlReplaceAmpUnicode(std::move(xml)), ns == kPrefixM);
+  if (m_Params.nHTMLPage != 0)
     out = Page(mathml);
-  } else {
-    out = m_strComment.empty() ? mathml : "<!-- " + MlXmlCommentText(m_strComment) + " -->\n" + mathml;
-  }
+  else if (m_strComment.empty())
+    out = std::move(mathml);  // a long equation's text is not copied again
+  else
+    out = "<!-- " + MlXmlCommentText(m_strComment) + " -->\n" + mathml;
   return true;
 }
 

@@ -310,6 +310,45 @@ TEST_F(XmlLayer, DocumentCopiesAndInsertion) {
   EXPECT_EQ(target.GetXML(0), "<math><mo/><mrow><mi>x</mi></mrow></math>");
 }
 
+// A long run of tokens is packed as it is made; it must write exactly as the
+// elements it replaces, in both layouts, with prefixes and namespaces.
+TEST_F(XmlLayer, PackedLeavesWriteAsTheElementsTheyWere) {
+  const auto build = [](CMlXMLDocument& doc, bool pack) {
+    doc.SetPrefix("m");
+    ASSERT_TRUE(doc.CreateByRoot("math", "http://www.w3.org/1998/Math/MathML"));
+    CMlXMLElement row = doc.CreateElement("mrow");
+    doc.GetRootElement().AppendChild(row);
+    const auto leaf = [&](const char* name, const char* attribute, const char* text, const char* entity) {
+      CMlXMLElement token = doc.CreateElement(name);
+      row.AppendChild(token);
+      if (attribute) token.SetAttribute(attribute, "a\"<&b");
+      if (text) token.AppendChild(doc.CreateTextNode(text));
+      if (entity) token.AppendChild(doc.CreateEntityReference(entity));
+      if (pack) doc.PackLeaf(token);
+    };
+    leaf("mi", nullptr, "x", nullptr);
+    leaf("mo", "stretchy", "<", nullptr);
+    leaf("mi", nullptr, nullptr, "alpha");
+    leaf("mspace", "width", nullptr, nullptr);
+    row.AppendChild(doc.CreateComment("between"));
+    leaf("mtext", nullptr, "", nullptr);
+    CMlXMLElement inner = doc.CreateElement("msub");  // not a leaf: stays an element
+    row.AppendChild(inner);
+    inner.AppendChild(doc.CreateElement("mi"));
+    if (pack) doc.PackLeaf(inner);
+    leaf("mn", nullptr, "12", nullptr);
+  };
+  CMlXMLDocument plain, packed;
+  build(plain, false);
+  build(packed, true);
+  for (int format : {0, 1}) {
+    const std::string expected = plain.GetXML(format);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(packed.GetXML(format), expected) << format;
+  }
+  EXPECT_EQ(Error()->m_iCode, 0);
+}
+
 TEST_F(XmlLayer, SerialisingNothingIsAnError) {
   CMlXMLDocument doc;
   std::string out = "untouched";

@@ -105,7 +105,7 @@ TEST(EngineBudget, LargeTextsConvertInLinearTime) {
       {"200,000 runs to LaTeX", KvfDocument("\\B{" + Repeat("\\C(x)", 200000) + "}"), exporttest::ToLatex<4>},
       {"a run of 320,000 letters to LaTeX", KvfDocument("\\B{\\C(" + std::string(320000, 'x') + ")}"),
        exporttest::ToLatex<4>},
-      {"a run of 200,000 letters to MathML (a token each)", KvfDocument("\\B{\\C(" + std::string(200000, 'x') + ")}"),
+      {"a run of 1 MB of letters to MathML (a token each)", KvfDocument("\\B{\\C(" + std::string(1 << 20, 'x') + ")}"),
        exporttest::ToMathML},
       {"200,000 references to MathML", KvfDocument("\\B{\\C(" + Repeat("<&", 100000) + ")}"), exporttest::ToMathML},
       {"a multi-line box of 100,000 lines to MathML", KvfDocument("\\M(1,0){" + Repeat("\\B{\\C(x)}", 100000) + "}"),
