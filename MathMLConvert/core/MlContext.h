@@ -21,6 +21,7 @@ class CMlContext {
   const CMlPreference& Settings() const { return *m_pPreference; }
   // Starts again from empty settings (a reader's second read).
   void ResetSettings() { m_pPreference = std::make_unique<CMlPreference>(); }
+  void SetSettings(std::unique_ptr<CMlPreference> settings) { m_pPreference = std::move(settings); }
 
   // The colour of a symbol that the KVF version being written lacks
   // (0xRRGGBB), and the highest symbol id that version knows.

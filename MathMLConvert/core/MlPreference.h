@@ -3,6 +3,7 @@
 // commands of the document base size.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ class CMlPreference {
  public:
   CMlPreference() = default;
   virtual ~CMlPreference();
-  CMlPreference(const CMlPreference&) = delete;
   CMlPreference& operator=(const CMlPreference&) = delete;
+  // Copies are made on purpose only: a conversion changes its own settings.
+  std::unique_ptr<CMlPreference> Clone() const { return std::unique_ptr<CMlPreference>(new CMlPreference(*this)); }
 
   // Appends the defaults of the platform (0 Windows, else Mac) and version.
   void LoadPreference(short platform, int version);
@@ -118,6 +120,9 @@ class CMlPreference {
   std::vector<stshowbase> m_vShowBase;
   // 10, 11 or 12; LaTeX's own default until InitLatexFontSize sets it.
   int m_iLatexBaseSize = 10;
+
+ private:
+  CMlPreference(const CMlPreference&) = default;
 };
 
 // The font for a locale name ("Japanese_Japan.932", "Korean_Korea.949");

@@ -204,7 +204,7 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   if (!ReadCreator()) return false;
   std::string_view settings, content;
   if (!GroupAfter(m_strText, "\\SETTING", Bracket::kCurly, settings)) return Fail(3, "ReadKvf");
-  if (!ReadSettings(settings)) return false;
+  if (!ReadSettingsOrReuse(settings)) return false;
   if (!GroupAfter(m_strText, "\\CONTENT", Bracket::kCurly, content)) return Fail(3, "ReadKvf");
   if (m_Policy.latexFontSizes) m_Context.Settings().InitLatexFontSize();
   if (!PrepareStyles()) return false;
@@ -258,6 +258,27 @@ bool CMlKvfReader::ReadSettings(std::string_view group) {
     if (fields.empty()) return Fail(3, "ReadKvf");
     k.reader->read(fields, m_Context.Settings(), m_iPlatform);
   }
+  return true;
+}
+
+// Every document carries some 3.5 KB of settings, and one program's
+// documents mostly carry the same: reading them was most of the cost of
+// converting a small equation. Each thread keeps the last settings it read,
+// and a text with the very same settings (from the same platform) gets a
+// copy of them.
+bool CMlKvfReader::ReadSettingsOrReuse(std::string_view group) {
+  struct LastRead {
+    std::string text;
+    int platform = -1;
+    std::unique_ptr<CMlPreference> settings;
+  };
+  thread_local LastRead last;
+  if (last.settings && last.platform == m_iPlatform && last.text == group) {
+    m_Context.SetSettings(last.settings->Clone());
+    return true;
+  }
+  if (!ReadSettings(group)) return false;
+  last = {std::string(group), m_iPlatform, m_Context.Settings().Clone()};
   return true;
 }
 

@@ -318,3 +318,32 @@ TEST(KvfReaderContext, ConversionsDoNotShareState) {
   EXPECT_EQ(onThread, both);
   EXPECT_EQ(here, before);
 }
+
+// A thread reuses the settings it read last when the next text carries the
+// same; a text whose settings or platform differ must get its own.
+TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
+  const auto withSize = [](const std::string& text, const std::string& size) {
+    std::string changed = text;
+    changed.replace(changed.find("\\SIZE(0,2,12)"), 13, "\\SIZE(0,2," + size + ")");
+    return changed;
+  };
+  const std::string mac = KvfDocument("\\B{\\C(x)}");
+  const std::string windows = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Win v9.77");
+  const struct {
+    std::string text;
+    double size;
+    int platform;
+  } sequence[] = {{mac, 12, 1}, {withSize(mac, "14"), 14, 1}, {mac, 12, 1}, {windows, 12, 0}, {mac, 12, 1}};
+  for (const auto& step : sequence) {
+    Read r(step.text);
+    ASSERT_TRUE(r.ok) << r.Tree();
+    EXPECT_EQ(r.reader.Root()->m_Attribute.m_dSize, step.size);
+    EXPECT_EQ(r.context.m_iTextPlatform, step.platform);
+    ststyle style;
+    ASSERT_TRUE(r.context.Settings().GetStyle(2, style));
+    EXPECT_EQ(std::string(style.fontName), "Times Italic");
+    // A colour one conversion adds is not in the next one's settings.
+    EXPECT_EQ(r.context.Settings().GetColorIndex(0x123456, false, 1), -1);
+    r.context.Settings().GetColorIndex(0x123456, true, 1);
+  }
+}
