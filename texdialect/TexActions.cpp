@@ -4,8 +4,8 @@
 // or -1 when it cannot make a node (the parse then ends); an action that
 // fails has linked nothing of its right-hand side, which the driver frees.
 //
-// The operator, script, fraction, root, fence and matrix rules reach
-// unbuilt() for now: their input is reported as a failed rule.
+// The operator, script, fraction, root, fence and matrix rules are in
+// TexStructureActions.cpp.
 #include <cstring>
 
 #include "model/CEqn.h"
@@ -45,8 +45,6 @@ short TexParser::close_env() {
   pop_env();
   return 1;
 }
-
-short TexParser::unbuilt() { return -1; }
 
 // One char node per character of text (a run) or for the character code:
 // =, - and + become their symbols; letters take the variable style and
@@ -872,14 +870,6 @@ short TexParser::parser_action_183() {
   }
   return 1;
 }
-
-// ---- Rules built elsewhere: large operators, infix operators, scripts,
-// fractions, roots, fences and matrices ----
-
-#define TEX_UNBUILT(r) \
-  short TexParser::parser_action_##r() { return unbuilt(); }
-#include "texdialect/TexUnbuiltList.inc"
-#undef TEX_UNBUILT
 
 // ---- The table ----
 

@@ -83,13 +83,13 @@ TEST(TexGrammar, TheBuiltParserHasTheRulesInTheirNumbersAndNoConflict) {
   const auto report = ReadFile(std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "../../generated/texdialect/TexGrammar.output");
   ASSERT_FALSE(report.empty());
   const GrammarCounts counts = ReadReport(report);
-  // The 303 rules of the dialect and the three accent rules added after
-  // them, each shifting one new token into one new state.
-  EXPECT_EQ(counts.rules, 306);
-  EXPECT_EQ(counts.states, 487);
+  // The 303 rules of the dialect and the ten added after them (three
+  // accents, four integrals, a phantom and two stretchy accents).
+  EXPECT_EQ(counts.rules, 313);
+  EXPECT_EQ(counts.states, 497);
   EXPECT_EQ(counts.nonterminals, 36);  // 35 and $accept
   EXPECT_FALSE(counts.conflicts);
-  ASSERT_EQ(counts.rule_text.size(), 306u);
+  ASSERT_EQ(counts.rule_text.size(), 313u);
   EXPECT_EQ(counts.rule_text[38], "row: row item");
   EXPECT_EQ(counts.rule_text[193], "infix_operator: T_over");
   EXPECT_EQ(counts.rule_text[272], "structure: T_sqrt argument");
