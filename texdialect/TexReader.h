@@ -309,6 +309,7 @@ class TexParser {
   short math_class(UInt16 value);
   short mathop(int length, int sub, int sup, bool switched);
   short arrow_scripts(int length, int sub, int sup);
+  short arrow_mark(CEq* t);
   short infix(CEq* t, SInt32 mode);
   short brace_infix();
   short stacked_with_delimiters(int length);
@@ -339,6 +340,7 @@ class TexParser {
   YYDEFList yy_gdef;
   HRBTree yy_font_def{compare_font_def, free_font_def};
   CEq* hEqTex = nullptr;
+  CEq* m_lone_group = nullptr;  // the last formula's one braced group of lines
   TexReadErrors m_errors;
   std::exception_ptr m_exception;
   static const Action parser_action_table[];

@@ -452,8 +452,7 @@ short TexParser::arrow_scripts(int length, int sub, int sup) {
   if (t == nullptr) return -1;
   if (sub) put_slot(t, 0, rhs(sub, length).as_node());
   if (sup) put_slot(t, sub ? 1 : 0, rhs(sup, length).as_node());
-  // The builder's arrow carries the model's value for the kind.
-  dispose_tree(arrow);
+  replace_child(t, child_count(t) - 1, arrow);
   return template_value(t);
 }
 
@@ -703,14 +702,22 @@ short TexParser::parser_action_283() {
 
 // ---- Over and under marks (rules 284 to 297) ----
 
+// An arrow over or under its box: the arrow's value is 0, as the long
+// arrows' (the builder gives it the kind).
+short TexParser::arrow_mark(CEq* t) {
+  if (t != nullptr) tex_last(t->m_child)->m_value = 0;
+  return filled(t, {rhs(2, 2).as_node()});
+}
+
+short TexParser::parser_action_284() { return arrow_mark(eq_make_overarrow(EQVARIABLE_LEFTARROW)); }
+short TexParser::parser_action_285() { return arrow_mark(eq_make_overarrow(EQVARIABLE_RIGHTARROW)); }
+short TexParser::parser_action_286() { return arrow_mark(eq_make_overarrow(EQVARIABLE_LEFTRIGHTARROW)); }
+short TexParser::parser_action_287() { return arrow_mark(eq_make_underarrow(EQVARIABLE_LEFTARROW)); }
+short TexParser::parser_action_288() { return arrow_mark(eq_make_underarrow(EQVARIABLE_RIGHTARROW)); }
+short TexParser::parser_action_289() { return arrow_mark(eq_make_underarrow(EQVARIABLE_LEFTRIGHTARROW)); }
+
 #define TEX_MARK_ACTION(r, builder) \
   short TexParser::parser_action_##r() { return filled(builder, {rhs(2, 2).as_node()}); }
-TEX_MARK_ACTION(284, eq_make_overarrow(EQVARIABLE_LEFTARROW))
-TEX_MARK_ACTION(285, eq_make_overarrow(EQVARIABLE_RIGHTARROW))
-TEX_MARK_ACTION(286, eq_make_overarrow(EQVARIABLE_LEFTRIGHTARROW))
-TEX_MARK_ACTION(287, eq_make_underarrow(EQVARIABLE_LEFTARROW))
-TEX_MARK_ACTION(288, eq_make_underarrow(EQVARIABLE_RIGHTARROW))
-TEX_MARK_ACTION(289, eq_make_underarrow(EQVARIABLE_LEFTRIGHTARROW))
 TEX_MARK_ACTION(290, eq_make_over(EQVARIABLE_LINE2, 0))
 TEX_MARK_ACTION(291, eq_make_over(EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0))
 TEX_MARK_ACTION(292, eq_make_under(EQVARIABLE_LINE2, 0))
