@@ -4,6 +4,7 @@
 // What the dialect cannot carry is listed, with the reason, in one table.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -322,6 +323,76 @@ TEST_F(TexRoundTrip, EveryFixtureComesBackOrIsAKnownLoss) {
     }
   }
   for (const KnownLoss& loss : kKnownLosses) EXPECT_TRUE(seen.count(loss.fixture)) << loss.fixture << " is no fixture";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eqtest;
+
+class TexToEq : public DocumentTest {};
+
+TEST_F(TexToEq, RootIndicesAreRewrittenInOneForwardPass) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"$$\\sqrt[3]{x}$$", "$$\\root{3}\\of {x}$$"},
+      // The blank ends \of: the radicand is no part of the command's name.
+      {"$$\\sqrt[3]x$$", "$$\\root{3}\\of x$$"},
+      {"$$\\csqrt[3]{x}$$", "$$\\croot{3}\\of {x}$$"},
+      {"$$\\sqrt[3]{a}+\\sqrt[4]{b}$$", "$$\\root{3}\\of {a}+\\root{4}\\of {b}$$"},
+      // The "]" of the index's own brace depth; a nested index closes first.
+      {"$$\\sqrt[{]}]x$$", "$$\\root{{]}}\\of x$$"},
+      {"$$\\sqrt[\\sqrt[2]{3}]x$$", "$$\\root{\\root{2}\\of {3}}\\of x$$"},
+      // No "]" in the same formula: left as it stands.
+      {"$$\\sqrt[3$$ $$]$$", "$$\\sqrt[3$$ $$]$$"},
+      {"$$\\sqrt[3", "$$\\sqrt[3"},
+      {"$$x]\\{]$$", "$$x]\\{]$$"},
+  };
+  for (const auto& [text, rewritten] : cases) EXPECT_EQ(tex_rewrite_root_indices(text), rewritten) << text;
+}
+
+TEST_F(TexToEq, TheResultIsATreeOrTheMessages) {
+  const auto shape_of = [](const std::string& text) {
+    TexReadResult read = tex_to_eq(text);
+    if (!read) return std::string("no tree");
+    std::string kinds;
+    for (const CEq* n = read.tree->m_child; n != nullptr; n = n->m_next)
+      kinds += std::to_string(n->m_type) + "/" + std::to_string(n->m_subtype) + " ";
+    TexParser::dispose_tree(read.tree);
+    return kinds;
+  };
+  // \sqrt[3]x and \csqrt[3]{x} are roots of (kind 12) with index 3.
+  EXPECT_EQ(shape_of("$$\\sqrt[3]x$$"), "4/12 ");
+  EXPECT_EQ(shape_of("$$\\csqrt[3]{x}$$"), "4/12 ");
+  EXPECT_EQ(shape_of("$$\\sqrt[3]{a}+\\sqrt[4]{b}$$"), "4/12 5/2 4/12 ");
+  // Without a formula, with a syntax error, with a failing bound: messages
+  // and no tree.
+  for (const char* text : {"", "no formula", "$$x^^$$", "$$\\frac12$$"}) {
+    TexReadResult read = tex_to_eq(text);
+    EXPECT_FALSE(read) << text;
+    EXPECT_FALSE(read.errors.first.empty()) << text;
+    EXPECT_GE(read.errors.count, 1) << text;
+  }
+  // The offset is the caller's: the rewritten index does not move it.
+  TexReadResult read = tex_to_eq("$$\\sqrt[3]{x}\\sqrt[2]{y}^^$$");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.errors.first, "TeX Syntax error!");
+  EXPECT_EQ(read.errors.first_offset, 25u);
+  EXPECT_EQ(tex_read_message(read.errors).substr(0, 30), "TeX Syntax error! (at byte 25)");
+}
+
+TEST_F(TexToEq, TenMegabytesOfRootsAreRewrittenWithinASecondAndRefusedByTheNodeBound) {
+  std::string text = "$$";
+  while (text.size() < (10u << 20)) text += "\\sqrt[1]x";
+  text += "$$";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(tex_rewrite_root_indices(text).size(), text.size() + 4 * ((text.size() - 4) / 9));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Far more nodes than a text may make: refused by the node bound (the
+  // benchmark times it; the sanitizers' node allocation is slow).
+  TexReadResult read = tex_to_eq(text);
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.errors.first.empty());
 }
 
 }  // namespace
