@@ -49,6 +49,13 @@ void Read(benchmark::State& state, const std::string& text, bool tree) {
 void BM_TexDialectReadLargestFixture(benchmark::State& state) { Read(state, LargestFixtureText(), true); }
 BENCHMARK(BM_TexDialectReadLargestFixture)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
+// The cost of one read itself: a one-letter formula.
+void BM_TexDialectReadOneLetter(benchmark::State& state) {
+  LargestFixtureText();
+  Read(state, "$$x$$", true);
+}
+BENCHMARK(BM_TexDialectReadOneLetter)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
 void BM_TexDialectReadTenMegabytesOfRoots(benchmark::State& state) {
   static const std::string text = [] {
     std::string t = "$$";
