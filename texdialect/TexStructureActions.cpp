@@ -52,18 +52,19 @@ void replace_child(CEq* parent, int i, CEq* node) {
   TexParser::dispose_tree(old);
 }
 
-// box(x) in slot i of t: a multibox takes the slot's place; a box hands its
-// children (and the marks a styled group gave it) to the slot's box and is
-// freed; anything else (a list given by any member) fills the slot. Null
-// leaves the slot empty.
+// box(x) in slot i of t: a multibox alone takes the slot's place; a box
+// alone hands its children (and the marks a styled group gave it) to the
+// slot's box and is freed; anything else (a list given by any member, such
+// as a root's unbound index row) fills the slot. Null leaves the slot empty.
 void put_slot(CEq* t, int i, CEq* x) {
   CEq* slot = nth_child(t, i);
   if (x == nullptr || slot == nullptr) return;
-  if (x->m_type == EQTYPE_MULTIBOX) {
+  const bool alone = x->m_prev == nullptr && x->m_next == nullptr;
+  if (alone && x->m_type == EQTYPE_MULTIBOX) {
     replace_child(t, i, x);
     return;
   }
-  if (x->m_type == EQTYPE_BOX) {
+  if (alone && x->m_type == EQTYPE_BOX) {
     slot->m_flags |= x->m_flags & kTexMarksOfABox;
     if (x->m_flags & kTexMarkSize) slot->m_size = x->m_size;
     x = eq_delete(x);

@@ -692,6 +692,9 @@ TEST_F(TexReader, InfixOperatorsFractionsRootsFencesAndMatrices) {
       {"$$\\buildrel a \\over b$$", "B[T52[B[c:b] B[c:a]]]"},
       {"$$\\sqrt x$$", "B[T11[B[c:x] v0]]"},
       {"$$\\root 3 \\of x$$", "B[T12[B[c:x] B[c:3] v0]]"},
+      // The index row is not bound: a group in it stays (found by the fuzzer,
+      // which saw the 3 left behind).
+      {"$$\\root3{}\\of{x}$$", "B[T12[B[c:x] B[c:3 B] v0]]"},
       {"$$\\left( x \\right)$$", "B[T0[B[c:x] v3 v4]]"},
       {"$$\\left. x \\right)$$", "B[T2[B[c:x] v4]]"},
       {"$$\\left( x \\right.$$", "B[T1[B[c:x] v3]]"},
