@@ -121,6 +121,11 @@ class CEqDocument : public LSingleDoc {
   const std::string& LoadedTitle() const { return mLoadedTitle; }
   const std::string& LoadedSavedDate() const { return mLoadedSavedDate; }
 
+  // TeX dialect text as the whole content, laid out, its styles the
+  // defaults of their places, selected whole when asked; false, with the
+  // reader's message, when the text gives no equation.
+  bool LoadTeXText(const std::string& text, bool selectAll, std::string& message);
+
   // ---- Routes to outside loaders ----
   // A loader of equation text embedded in another kind of file: true, with
   // the KVF text, when the file holds some.
@@ -145,6 +150,11 @@ class CEqDocument : public LSingleDoc {
   bool ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // Reads KVF text into the document's editor; false when it holds no tree.
   bool LoadKVFText(const char* text);
+  // A TeX file: its text read by LoadTeXText, the block not selected; a
+  // file that cannot be read or converted is shown in an alert.
+  bool ReadTeX(std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // Sizes the view to the editor's laid-out content.
+  void ShowContent();
 
   // Saving: the file written whole, or the failure reported.
   bool WriteKVF(KVFile& file);

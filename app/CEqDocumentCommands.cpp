@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CEqDocument.h"
+#include "app/CImportTeX.h"
 #include "app/ClientContents.h"
 #include "app/DocumentMessages.h"
 #include "editor/CEqEdit.h"
@@ -91,6 +92,7 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
       AskSaveAs(spec, true);
       return true;
     }
+    case kCmdImportTeX: CImportTeX(this).import(); return true;
     default: break;
   }
   for (CommandT checked : kWidthCheckedCommands)
@@ -121,7 +123,8 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
       if (outName) GetIndString(outName, kList, mMadeFromOutside ? kClientSaveItemText : kSaveItemText);
       outEnabled = GetEditor() != nullptr;
       return;
-    case cmd_SaveAs: outEnabled = true; return;
+    case cmd_SaveAs:
+    case kCmdImportTeX: outEnabled = true; return;
     // Revert reads the file again: there must be a file, and changes to drop.
     case cmd_Revert: outEnabled = mFile && IsSpecified() && IsModified(); return;
     default: LSingleDoc::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);

@@ -33,8 +33,8 @@ enum class Route {
   kPostScript,  // EPS and PDF
   kSpeechText,
   kAsciiMath,
-  kTeX,  // the routes below are not read yet: such files are not opened
-  kMathML,
+  kTeX,
+  kMathML,  // the routes below are not read yet: such files are not opened
   kSVG,
 };
 
@@ -100,8 +100,8 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
     case Route::kPostScript: return ReadEmbedded(Embedded::kPostScript, file, spec);
     case Route::kSpeechText: return ReadMathText(true, file, spec);
     case Route::kAsciiMath: return ReadMathText(false, file, spec);
-    // LaTeX, MathML and SVG files are not read yet.
-    case Route::kTeX:
+    case Route::kTeX: return ReadTeX(file, spec);
+    // MathML and SVG files are not read yet.
     case Route::kMathML:
     case Route::kSVG: return false;
   }
@@ -193,10 +193,15 @@ bool CEqDocument::LoadKVFText(const char* text) {
   mLoadedTitle.assign(reinterpret_cast<const char*>(read.docName + 1), read.docName[0]);
   mLoadedSavedDate.assign(reinterpret_cast<const char*>(read.savedDate + 1), read.savedDate[0]);
   editor->SetContent(root, 1);
+  ShowContent();
+  return true;
+}
+
+void CEqDocument::ShowContent() {
+  CEqEdit* editor = GetEditor();
   mEqView->FocusDraw(nullptr);
   editor->m_offscreen_valid = 0;
   const HRect& frame = editor->m_root->m_bounds;
   mEqView->ResizeImageTo(eqview::width_of(frame), eqview::height_of(frame), false);
   mEqView->Drawer().eq_adjust_scroll();
-  return true;
 }

@@ -41,6 +41,9 @@ struct EqEditorServices {
   bool (*read_text)(const HString& text, HString& kvf) = nullptr;
   // The TeX dialect text ("$$...$$") of node's subtree; false when none.
   bool (*write_tex_dialect)(CEqEdit& edit, CEq* node, HString& out) = nullptr;
+  // Pasted TeX dialect text read into a new tree (the caller's); null, with
+  // the one line to show in message, when it gives no equation.
+  CEq* (*read_tex_dialect)(const HString& text, HString& message) = nullptr;
 
   // ---- Images (picture export) ----
   // An image of picture carrying the packed KVF text (web form); the new

@@ -16,6 +16,7 @@
 #include "tests/support/FuzzOptions.h"
 #include "tests/support/TestDocuments.h"
 #include "texdialect/TexDialect.h"
+#include "texdialect/TexImport.h"
 #include "texdialect/TexReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -28,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)installed;
   CEqn doc;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  TexParser parser(doc, text);
-  const int result = parser.parse();
-  const TexReadErrors& errors = parser.errors();
-  CEq* root = parser.take_result();
+  // The entry every caller uses: the root indices rewritten, then the parse.
+  TexReadResult read = tex_to_eq(text);
+  const TexReadErrors& errors = read.errors;
+  CEq* root = read.tree;
   if (root == nullptr) {
     // A refused text says why, at a place inside it.
     if (errors.count == 0 || errors.first.empty() || errors.first_offset > size) std::abort();
   } else {
-    if (result != 0 || errors.syntax_errors != 0) std::abort();
+    if (errors.syntax_errors != 0) std::abort();
     HString kvf;
     CKvfWriter writer(doc);
     writer.eq_save_box(kvf, root);

@@ -4,8 +4,8 @@
 // or -1 when it cannot make a node (the parse then ends); an action that
 // fails has linked nothing of its right-hand side, which the driver frees.
 //
-// The operator, script, fraction, root, fence and matrix rules reach
-// unbuilt() for now: their input is reported as a failed rule.
+// The operator, script, fraction, root, fence and matrix rules are in
+// TexStructureActions.cpp.
 #include <cstring>
 
 #include "model/CEqn.h"
@@ -45,8 +45,6 @@ short TexParser::close_env() {
   pop_env();
   return 1;
 }
-
-short TexParser::unbuilt() { return -1; }
 
 // One char node per character of text (a run) or for the character code:
 // =, - and + become their symbols; letters take the variable style and
@@ -131,8 +129,16 @@ short TexParser::parser_action_1() {
 }
 
 short TexParser::parser_action_2() {
-  CEq* box = yy_make_box(*this, tex_rows(rhs(2, 3).as_node()));
+  // A braced group of lines alone in the formula stands in the root box, as
+  // the writer writes such a root; the lines of the formula itself make the
+  // root a multibox.
+  CEq* rows = tex_rows(rhs(2, 3).as_node());
+  const bool lone = rows != nullptr && rows == m_lone_group && rows->m_next == nullptr && rows->m_prev == nullptr;
+  CEq* box = lone ? made(eq_create_node_box(EQBOX_FULL)) : yy_make_box(*this, rows);
   if (box == nullptr) return -1;
+  if (lone) {
+    eq_set_leaf(box, rows);
+  }
   yy_fix_math_style(*this, box);
   dispose_tree(hEqTex);
   hEqTex = box;
@@ -140,8 +146,6 @@ short TexParser::parser_action_2() {
   return close_env();
 }
 
-// The error rules: recovery is complete (the generated parser's yyerrok and
-// yyclearin ran in the rule); the construct becomes an empty box.
 short TexParser::parser_action_3() {
   C1_pcyerrfl = 0;
   *C1_yyval = TexValue();
@@ -164,7 +168,10 @@ short TexParser::parser_action_6() {
 }
 
 short TexParser::parser_action_7() {
-  *C1_yyval = TexValue::Node(tex_rows(rhs(2, 3).as_node()));
+  CEq* rows = rhs(2, 3).as_node();
+  const bool lone = rows != nullptr && rows->m_type == EQTYPE_MULTIBOX && rows->m_next == nullptr && rows->m_prev == nullptr;
+  m_lone_group = lone ? rows : nullptr;
+  *C1_yyval = TexValue::Node(tex_rows(rows));
   yy_fix_math_style(*this, C1_yyval->as_node());
   return close_env();
 }
@@ -619,7 +626,8 @@ short TexParser::parser_action_75() { return make_space(0, 1); }
 short TexParser::parser_action_76() { return make_space(1, 1); }
 short TexParser::parser_action_77() { return make_space(7, 1); }
 short TexParser::parser_action_78() { return make_space(8, 1); }
-short TexParser::parser_action_79() { return make_space(3, 1); }
+// The thick space is the code the writer writes as "\\;".
+short TexParser::parser_action_79() { return make_space(4, 1); }
 short TexParser::parser_action_80() { return make_space(5, 1); }
 short TexParser::parser_action_81() { return make_space(6, 1); }
 short TexParser::parser_action_82() { return make_space(6, 2); }
@@ -872,14 +880,6 @@ short TexParser::parser_action_183() {
   }
   return 1;
 }
-
-// ---- Rules built elsewhere: large operators, infix operators, scripts,
-// fractions, roots, fences and matrices ----
-
-#define TEX_UNBUILT(r) \
-  short TexParser::parser_action_##r() { return unbuilt(); }
-#include "texdialect/TexUnbuiltList.inc"
-#undef TEX_UNBUILT
 
 // ---- The table ----
 

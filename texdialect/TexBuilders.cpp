@@ -140,7 +140,8 @@ CEq* cut_cell(CEq* first) {
   return cut(first, last);
 }
 
-constexpr size_t kMaxMatrixSide = 31;
+// The model keeps a matrix of up to 32 rows and 32 columns.
+constexpr size_t kMaxMatrixSide = 32;
 
 }  // namespace
 

@@ -43,7 +43,7 @@ CEq* yy_eliminate_box(CEq* node);
 CEq* yy_make_eqn(TexParser& p, CEq* node);
 // A matrix template made of the rows of node (a multibox, or a box whose
 // alignment marks divide cells), which it replaces and frees; null, node
-// untouched, when node is no matrix (a box without marks, more than 31 rows
+// untouched, when node is no matrix (a box without marks, more than 32 rows
 // or columns) or memory runs out.
 CEq* yy_make_matrix(TexParser& p, CEq* node);
 // Deletes the alignment marks of every row of a multibox.

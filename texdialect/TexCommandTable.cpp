@@ -26,7 +26,7 @@ constexpr TexCommand kCommands[] = {
     {"\\division", 464}, {"\\dot", 403}, {"\\dover", 287}, {"\\dvert", 428}, {"\\eqalign", 272},
     {"\\eqalignno", 477}, {"\\eqbase", 343}, {"\\eqbottom", 344}, {"\\eqcenter", 340}, {"\\eqleft", 338},
     {"\\eqright", 339}, {"\\eqtop", 342}, {"\\font", 345}, {"\\frac", 281}, {"\\fullstyle", 437},
-    {"\\gather", 341}, {"\\gdef", 300}, {"\\grave", 402}, {"\\halign", 336}, {"\\hat", 398}, {"\\hfill", 388},
+    {"\\gather", 341}, {"\\gdef", 300}, {"\\grave", 402}, {"\\halign", 336}, {"\\hat", 398}, {"\\hfill", 388}, {"\\hphantom", 492},
     {"\\iiint", 366}, {"\\iint", 365}, {"\\int", 364}, {"\\it", 350}, {"\\langle", 425}, {"\\lbbracket", 467},
     {"\\lbrace", 422}, {"\\lbracket", 420}, {"\\lceil", 431}, {"\\left", 257}, {"\\leqalignno", 478},
     {"\\lfloor", 429}, {"\\limits", 305}, {"\\longleftarrow", 442}, {"\\longleftrightarrow", 444},
@@ -36,8 +36,8 @@ constexpr TexCommand kCommands[] = {
     {"\\mid", 311}, {"\\midbar", 264}, {"\\noalign", 337}, {"\\nolimits", 306}, {"\\not", 263}, {"\\of", 266},
     {"\\oiiint", 370}, {"\\oiint", 369}, {"\\oint", 368}, {"\\operatorname", 270},
     {"\\operatornamewithlimits", 271}, {"\\over", 285}, {"\\overbrace", 330}, {"\\overbracket", 332},
-    {"\\overeq", 360}, {"\\overleftarrow", 353}, {"\\overleftrightarrow", 355}, {"\\overline", 359},
-    {"\\overparen", 334}, {"\\overrightarrow", 354}, {"\\overwithdelims", 462}, {"\\parallel", 312},
+    {"\\overeq", 360}, {"\\overhat", 494}, {"\\overleftarrow", 353}, {"\\overleftrightarrow", 355}, {"\\overline", 359},
+    {"\\overparen", 334}, {"\\overrightarrow", 354}, {"\\overtilde", 493}, {"\\overwithdelims", 462}, {"\\parallel", 312},
     {"\\pmatrix", 268}, {"\\prod", 367}, {"\\qquad", 396}, {"\\quad", 395}, {"\\rangle", 426},
     {"\\rbbracket", 468}, {"\\rbrace", 423}, {"\\rbracket", 421}, {"\\rceil", 432}, {"\\rdivision", 469},
     {"\\rfloor", 430}, {"\\right", 258}, {"\\rm", 348}, {"\\root", 290}, {"\\ropenbracket", 436},
@@ -50,8 +50,8 @@ constexpr TexCommand kCommands[] = {
     {"\\tover", 286}, {"\\underbrace", 331}, {"\\underbracket", 333}, {"\\undereq", 362},
     {"\\underleftarrow", 356}, {"\\underleftrightarrow", 358}, {"\\underline", 361}, {"\\underparen", 335},
     {"\\underrightarrow", 357}, {"\\vec", 407}, {"\\vert", 427}, {"\\vfill", 472}, {"\\vphantom", 310},
-    {"\\widehat", 465}, {"\\widetriangle", 466}, {"\\xiiint", 374}, {"\\xiint", 373}, {"\\xint", 372},
-    {"\\xoiiint", 377}, {"\\xoiint", 376}, {"\\xoint", 375},
+    {"\\widehat", 465}, {"\\widetriangle", 466}, {"\\xiiiiint", 489}, {"\\xiiiint", 488}, {"\\xiiint", 374}, {"\\xiint", 373}, {"\\xint", 372},
+    {"\\xoiiiiint", 491}, {"\\xoiiiint", 490}, {"\\xoiiint", 377}, {"\\xoiint", 376}, {"\\xoint", 375},
 };
 
 constexpr bool sorted_by_bytes() {

@@ -63,6 +63,7 @@ static void tex_yyerror(TexParser& p, const char* message);
 %token T_overwithdelims 462 T_abovewithdelims 463 T_division 464 T_widehat 465 T_widetriangle 466 T_lbbracket 467
 %token T_rbbracket 468 T_rdivision 469 CHAR 479 TWOBYTE_CHAR 480 SYMBOL 481 TWOBYTE_RUN 482
 %token CHAR_RUN 483 T_H 484 T_circdot 485 T_degree 486 T_spdegree 487
+%token T_xiiiint 488 T_xiiiiint 489 T_xoiiiint 490 T_xoiiiiint 491 T_hphantom 492 T_overtilde 493 T_overhat 494
 
 %start document
 
@@ -449,6 +450,19 @@ postfix_accent:
 prefix_accent:
     T_H                                                  { TEX_ACTION(304); }
   | T_circdot                                            { TEX_ACTION(305); }
+  ;
+/* The integrals of four and five signs, the horizontal phantom and the
+   stretchy tilde and hat, which the writer writes. */
+large_operator:
+    T_xiiiint                                            { TEX_ACTION(306); }
+  | T_xiiiiint                                           { TEX_ACTION(307); }
+  | T_xoiiiint                                           { TEX_ACTION(308); }
+  | T_xoiiiiint                                          { TEX_ACTION(309); }
+  ;
+structure:
+    T_hphantom argument                                  { TEX_ACTION(310); }
+  | T_overtilde argument                                 { TEX_ACTION(311); }
+  | T_overhat argument                                   { TEX_ACTION(312); }
   ;
 
 %%

@@ -67,7 +67,7 @@ bool yy_is_only_one_char_command(int token) {
   }
 }
 
-bool yy_is_large_op(int token) { return token >= 363 && token <= 386; }
+bool yy_is_large_op(int token) { return (token >= 363 && token <= 386) || (token >= 488 && token <= 491); }
 
 TexValue TexValue::Text(std::string_view text) {
   TexValue v;
@@ -622,8 +622,6 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
       return 0;
     }
     switch (token) {
-      case kTexMatrix:
-        return 0;
       case kTexEqalign:
         yy_char = token;
         return 0;

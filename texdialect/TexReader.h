@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -295,7 +296,28 @@ class TexParser {
   short make_space(char kind, int count);
   short make_accent(int position, int kind);
   short make_stretchy(int kind);
-  short unbuilt();
+  // (TexStructureActions.cpp)
+  short large_operator(CEq* node);
+  short symbol_operator(UInt16 row);
+  short template_value(CEq* t);
+  short filled(CEq* t, std::initializer_list<CEq*> slots);
+  short limited_operator(int rule);
+  short bare_script(int length, int sub, int sup);
+  short script_on_base(int length, int base, int sub, int sup, bool limits);
+  short script_rule(int length, int sub, int sup, bool switched);
+  short rdivision(CEq* arg, CEq* sub);
+  short math_class(UInt16 value);
+  short mathop(int length, int sub, int sup, bool switched);
+  short arrow_scripts(int length, int sub, int sup);
+  short arrow_mark(CEq* t);
+  short infix(CEq* t, SInt32 mode);
+  short brace_infix();
+  short stacked_with_delimiters(int length);
+  short binomial();
+  short root(CEq* t, SInt32 mode, CEq* radicand, CEq* index);
+  short fence(CEq* left, CEq* right);
+  short phantom(EQTYPE type);
+  CEq* matrix_of(CEq* group);
 
   CEqn& __eqn;
   std::deque<char> m_text;   // the working text (macros expand into it)
@@ -318,6 +340,7 @@ class TexParser {
   YYDEFList yy_gdef;
   HRBTree yy_font_def{compare_font_def, free_font_def};
   CEq* hEqTex = nullptr;
+  CEq* m_lone_group = nullptr;  // the last formula's one braced group of lines
   TexReadErrors m_errors;
   std::exception_ptr m_exception;
   static const Action parser_action_table[];

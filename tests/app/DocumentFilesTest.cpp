@@ -85,7 +85,6 @@ TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
       {"lower.kvf", equation, true},
       {"noextension", equation, true},     // the text says it is a document
       {"picture.png", "\x89PNG\r\n\x1A\n" + std::string(40, '\0'), false},  // no equation inside
-      {"notes.tex", "$x$", false},         // LaTeX is not read yet
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

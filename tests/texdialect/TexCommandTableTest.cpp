@@ -25,7 +25,7 @@ TEST(TexCommandTable, RowsAreInByteOrderAndTheIndexPointsAtEachFirstRow) {
 
 TEST(TexCommandTable, HoldsTheVocabularyWithItsSharedTokensAndTheRightAccents) {
   // 196 words of the dialect and the eight right-hand accents it writes.
-  EXPECT_EQ(CommandTbl.size(), 204u);
+  EXPECT_EQ(CommandTbl.size(), 211u);
   std::map<SInt32, int> names_per_token;
   for (const TexCommand& row : CommandTbl) ++names_per_token[row.token];
   for (SInt32 token = 449; token <= 452; ++token) EXPECT_EQ(names_per_token[token], 2) << token;

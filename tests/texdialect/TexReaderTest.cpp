@@ -83,13 +83,13 @@ TEST(TexGrammar, TheBuiltParserHasTheRulesInTheirNumbersAndNoConflict) {
   const auto report = ReadFile(std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "../../generated/texdialect/TexGrammar.output");
   ASSERT_FALSE(report.empty());
   const GrammarCounts counts = ReadReport(report);
-  // The 303 rules of the dialect and the three accent rules added after
-  // them, each shifting one new token into one new state.
-  EXPECT_EQ(counts.rules, 306);
-  EXPECT_EQ(counts.states, 487);
+  // The 303 rules of the dialect and the ten added after them (three
+  // accents, four integrals, a phantom and two stretchy accents).
+  EXPECT_EQ(counts.rules, 313);
+  EXPECT_EQ(counts.states, 497);
   EXPECT_EQ(counts.nonterminals, 36);  // 35 and $accept
   EXPECT_FALSE(counts.conflicts);
-  ASSERT_EQ(counts.rule_text.size(), 306u);
+  ASSERT_EQ(counts.rule_text.size(), 313u);
   EXPECT_EQ(counts.rule_text[38], "row: row item");
   EXPECT_EQ(counts.rule_text[193], "infix_operator: T_over");
   EXPECT_EQ(counts.rule_text[272], "structure: T_sqrt argument");
@@ -306,12 +306,15 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
       {"$$x$$", "B[c:x]"},
       {"$$a{bc}d$$", "B[c:a c:b c:c c:d]"},
       {"$${}$$", "B"},
-      {"$${a\\cr b}$$", "M[B[c:a] B[c:b]]"},
-      {"$${\\cr a}$$", "M[B B[c:a]]"},
-      {"$${a\\cr\\cr b}$$", "M[B[c:a] B B[c:b]]"},
+      {"$${a\\cr b}$$", "B[M[B[c:a] B[c:b]]]"},
+      {"$${\\cr a}$$", "B[M[B B[c:a]]]"},
+      {"$${a\\cr\\cr b}$$", "B[M[B[c:a] B B[c:b]]]"},
       {"$${a\\cr}$$", "B[c:a]"},
       {"$$x{a\\cr b}y$$", "B[c:x T51[M[B[c:a] B[c:b]]] c:y]"},
-      {"$${{a\\cr b}\\cr c}$$", "M[B[c:a] B[c:b] B[c:c]]"},
+      // Lines of the formula itself make the root a multibox; a braced
+      // group of lines alone stands in the root box, as the writer writes it.
+      {"$$a\\cr b$$", "M[B[c:a] B[c:b]]"},
+      {"$${{a\\cr b}\\cr c}$$", "B[M[B[c:a] B[c:b] B[c:c]]]"},
       {"$$x=y-z+1$$", "B[c:x s:233 c:y s:373 c:z s:502 c:1]"},
       {"$$\\foo$$", "B[o:f o:o o:o]"},
       {"$$\\qquad\\,$$", "B[_6 _6 _7]"},
@@ -515,6 +518,28 @@ TEST_F(TexReader, AFailingActionNamesItsRuleAndLeavesNothing) {
   }
 }
 
+TEST_F(TexReader, AFailingStructureActionLeavesNothing) {
+  // Each rule fails once, in a text that has made other structures before
+  // it; the sanitizer reports what is left behind.
+  const char* text =
+      "$$\\sum_{i}^{n} x_a^b {\\lim_{n} y} a\\over b \\frac{a}{\\sqrt x} \\left(\\binom{n}{k}\\right) "
+      "\\pmatrix{a&b\\cr c&d} \\vphantom{q} \\longrightarrow^a_b \\overbrace{x}^a \\root 3\\of y$$";
+  EXPECT_EQ(Parse(text).result, 0);
+  for (const int rule : {86, 203, 228, 229, 193, 280, 272, 269, 276, 301, 299, 256, 265, 273}) {
+    TexParser::test_fail_rule(rule);
+    const Read read = Parse(text);
+    EXPECT_EQ(read.errors.first, "Parsing err at " + std::to_string(rule) + ".") << rule;
+    EXPECT_TRUE(read.kvf.empty()) << rule;
+  }
+  for (long nth = 1; nth < 200; ++nth) {
+    eq_test_fail_node_allocation(nth);
+    const Read read = Parse(text);
+    eq_test_fail_node_allocation(0);
+    if (read.result == 0) break;
+    EXPECT_TRUE(read.kvf.empty());
+  }
+}
+
 TEST_F(TexReader, AnExceptionFromAnActionLeavesTheParseWithNothingMade) {
   for (const int rule : {4, 30, 38, 67, 2}) {
     TexParser::test_fail_rule(rule, true);
@@ -606,3 +631,125 @@ TEST_F(TexReader, DeepTextsWithinTheBoundsRead) {
 }
 
 }  // namespace
+
+TEST_F(TexReader, OperatorsScriptsAndOverUnderConstructs) {
+  const std::pair<const char*, const char*> cases[] = {
+      // Function names with limits hold their base; others are followed by
+      // the script.
+      {"$$\\lim_{n} x$$", "B[T22[B[f:l f:i f:m] B[c:n]] c:x]"},
+      {"$$\\sin_{n} x$$", "B[f:s f:i f:n T16[B[c:n]] c:x]"},
+      {"$${}_a^b X$$", "B[T18[B[c:a] B[c:b]] c:X]"},
+      {"$${}^a X$$", "B[T20[B[c:a]] c:X]"},
+      {"$$x_a^b$$", "B[c:x T15[B[c:a] B[c:b]]]"},
+      {"$$x^b_a$$", "B[c:x T15[B[c:a] B[c:b]]]"},
+      {"$${_a^b}$$", "B[T15[B[c:a] B[c:b]]]"},
+      {"$${a\\cr b}_1$$", "B[T51[M[B[c:a] B[c:b]]] T16[B[c:1]]]"},
+      // Big operators: body (bound from the row), limits, the operator.
+      {"$$\\sum x$$", "B[T35[B[c:x] t8]]"},
+      {"$$\\sum_{i}^{n} x$$", "B[T37[B[c:x] B[c:i] B[c:n] t8]]"},
+      {"$$\\prod\\nolimits_a^b x$$", "B[T37[B[c:x] B[c:a] B[c:b] t8]]"},
+      {"$$\\int_0 x$$", "B[T31[B[c:x] B[c:0] t10]]"},
+      {"$$\\int\\limits_0^1 f$$", "B[T34[B[c:f] B[c:0] B[c:1] t10]]"},
+      {"$$\\oint x$$", "B[T30[B[c:x] t10]]"},
+      {"$$\\xiiiint x\\xoiiiiint y$$", "B[T30[B[c:x T30[B[c:y] v2]] v1]]"},
+      {"$$\\int^1$$", "null"},
+      // Named operators, divisions, \mathop, long arrows, braces, wide accents.
+      {"$$\\operatorname{foo}_a^b$$", "B[c:f c:o c:o T15[B[c:a] B[c:b]]]"},
+      {"$$\\operatornamewithlimits{foo}_a$$", "B[T22[B[c:f c:o c:o] B[c:a]]]"},
+      {"$$\\division{x}^q \\rdivision{y}_r$$", "B[T14[B[c:x] B[c:q] v32] T55[B[c:y] B[c:r] v35]]"},
+      {"$$\\mathop{x}\\limits_a^b$$", "B[T27[B[c:x] B[c:a] B[c:b]]]"},
+      {"$$\\mathop x^b$$", "B[T26[B[c:x] B[c:b]]]"},
+      {"$$\\longrightarrow^a_b$$", "B[T40[B[c:b] B[c:a] v30]]"},
+      {"$$\\longleftarrow\\limits_b$$", "B[T41[B[c:b] v29]]"},
+      {"$$\\overbrace{x}^a \\underbrace{y}$$", "B[T3[B[c:x] B[c:a] v15] T45[B[c:y] v16]]"},
+      {"$$\\widehat{xy}$$", "B[T53[B[c:x c:y] t9]]"},
+      {"$$\\overtilde{x}\\overhat{y}$$", "B[T46[B[c:x] v41] T46[B[c:y] v42]]"},
+      {"$$\\mathbin{+}$$", "B[s:502]"},
+  };
+  for (const auto& [text, shape] : cases) EXPECT_EQ(Shape(text), shape) << text;
+  // \mathbin sets the class on what it holds.
+  TexParser parser(doc(), "$$\\mathbin{+}$$");
+  ASSERT_EQ(parser.parse(), 0);
+  CEq* root = parser.take_result();
+  EXPECT_EQ(root->m_child->m_part, 3);
+  TexParser::dispose_tree(root);
+}
+
+TEST_F(TexReader, InfixOperatorsFractionsRootsFencesAndMatrices) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"$$a \\over b$$", "B[T6[B[c:b] B[c:a] v23]]"},
+      {"$$x+a\\over b+y$$", "B[T6[B[c:b s:502 c:y] B[c:x s:502 c:a] v23]]"},
+      {"$$a \\over b \\over c$$", "B[T6[B[c:c] B[T6[B[c:b] B[c:a] v23]] v23]]"},
+      {"$$a\\slash b\\diag c$$", "B[T8[B[T10[B[c:a] B[c:b] v21]] B[c:c] v21]]"},
+      {"$$a\\mid b$$", "B[T5[B[c:a] B[c:b] v22]]"},
+      {"$$a\\bparallel b$$", "B[T5[B[c:a] B[c:b] v24]]"},
+      {"$$a\\atop b$$", "B[T51[M[B[c:a] B[c:b]]]]"},
+      {"$$a\\choose b$$", "B[T0[M[B[c:a] B[c:b]] v7 v8]]"},
+      {"$$\\frac{a}{b}$$", "B[T6[B[c:b] B[c:a] v23]]"},
+      {"$$\\tfrac{a}{b}$$", "B[T7[B[c:b] B[c:a] v23]]"},
+      {"$$\\frac12$$", "null"},
+      {"$$\\binom{n}{k}$$", "B[T0[B[T52[B[c:n] B[c:k]]] v3 v4]]"},
+      {"$$\\buildrel a \\over b$$", "B[T52[B[c:b] B[c:a]]]"},
+      {"$$\\sqrt x$$", "B[T11[B[c:x] v0]]"},
+      {"$$\\root 3 \\of x$$", "B[T12[B[c:x] B[c:3] v0]]"},
+      // The index row is not bound: a group in it stays (found by the fuzzer,
+      // which saw the 3 left behind).
+      {"$$\\root3{}\\of{x}$$", "B[T12[B[c:x] B[c:3 B] v0]]"},
+      {"$$\\left( x \\right)$$", "B[T0[B[c:x] v3 v4]]"},
+      {"$$\\left. x \\right)$$", "B[T2[B[c:x] v4]]"},
+      {"$$\\left( x \\right.$$", "B[T1[B[c:x] v3]]"},
+      {"$$\\left. x \\right.$$", "null"},
+      {"$$\\cases{a\\cr b}$$", "B[T1[M[B[c:a] B[c:b]] v7]]"},
+      {"$$\\overline{x}\\underparen{y}\\overleftarrow{z}$$", "B[T46[B[c:x] v23] T45[B[c:y] v20] T44[B[c:z] v29]]"},
+      {"$$\\vphantom{x}y\\hphantom{z}$$", "B[t12 c:y t13]"},
+      {"$$\\pmatrix{a&b\\cr c&d}$$", "B[T0[B[T47[R[B[c:a] B[c:c]] R[B[c:b] B[c:d]]]] v3 v4]]"},
+      // The writer's matrices, one cell and two by two.
+      {"$$\\matrix{\n{a}\\cr\n}$$", "B[T47[R[B[c:a]]]]"},
+      {"$$\\matrix\\eqleft\\eqtop{\n{a&b}\\cr\n{c&d}\\cr\n}$$", "B[T47[R[B[c:a] B[c:c]] R[B[c:b] B[c:d]]]]"},
+  };
+  for (const auto& [text, shape] : cases) EXPECT_EQ(Shape(text), shape) << text;
+}
+
+TEST_F(TexReader, ModesOfBarsFencesAndRootsAndTheMatrixAlignment) {
+  struct Case {
+    const char* text;
+    SInt32 mode;
+  };
+  // \mid and \parallel are the writer's words for mode 0.
+  const Case cases[] = {
+      {"$$a\\mid b$$", 0},        {"$$a\\parallel b$$", 0}, {"$$a\\bmid b$$", 1},  {"$$a\\bparallel b$$", 1},
+      {"$$a\\cmid b$$", 2},       {"$$a\\cparallel b$$", 2}, {"$$\\sqrt x$$", 0},  {"$$\\csqrt x$$", 1},
+      {"$$\\root 3\\of x$$", 0},  {"$$\\croot 3\\of x$$", 1}, {"$$\\left(x\\right)$$", 3},
+      {"$$\\bleft(x\\bright)$$", 1}, {"$$\\cleft(x\\cright)$$", 2}, {"$$\\bleft(x\\right)$$", 3},
+  };
+  for (const Case& c : cases) {
+    TexParser parser(doc(), c.text);
+    ASSERT_EQ(parser.parse(), 0) << c.text;
+    CEq* root = parser.take_result();
+    ASSERT_NE(root->m_child, nullptr) << c.text;
+    EXPECT_EQ(root->m_child->GetTemplateAlign(), c.mode) << c.text;
+    TexParser::dispose_tree(root);
+  }
+  TexParser parser(doc(), "$$\\matrix\\eqleft\\eqtop{\n{a&b}\\cr\n{c&d}\\cr\n}$$");
+  ASSERT_EQ(parser.parse(), 0);
+  CEq* root = parser.take_result();
+  const CEqMatrixRecord* record = root->m_child->FindMatrixInfo();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->m_halign, EQALIGN_H_LEFT);
+  EXPECT_EQ(record->m_valign, EQALIGN_V_TOP);
+  EXPECT_EQ(record->m_rows, 2);
+  EXPECT_EQ(record->m_columns, 2);
+  TexParser::dispose_tree(root);
+}
+
+TEST_F(TexReader, ThePhantomHoldsItsBox) {
+  TexParser parser(doc(), "$$\\vphantom{xy}$$");
+  ASSERT_EQ(parser.parse(), 0);
+  CEq* root = parser.take_result();
+  CEq* phantom = root->m_child;
+  ASSERT_EQ(phantom->m_type, EQTYPE_VPHANTOM);
+  ASSERT_NE(phantom->m_phantom_box, nullptr);
+  EXPECT_EQ(ShapeOf(phantom->m_phantom_box), "B[c:x c:y]");
+  EXPECT_EQ(phantom->m_phantom_box->m_parent, phantom);
+  TexParser::dispose_tree(root);
+}

@@ -1,0 +1,71 @@
+// Reads the dialect text of the largest equation fixture 1,000 times, and
+// 10 MB of "\sqrt[1]x" (refused by the node bound) a few times: the time of
+// one read and the bytes read per second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/CEqn.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/TestDocuments.h"
+#include "texdialect/TexDialect.h"
+#include "texdialect/TexImport.h"
+
+namespace {
+
+// The writer's text of the fixture of the most bytes, made once.
+const std::string& LargestFixtureText() {
+  static const std::string text = [] {
+    eqtest::UseFactoryDocumentState();
+    eqtest::EquationFixture largest;
+    uintmax_t most = 0;
+    for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+      const uintmax_t size = std::filesystem::file_size(eqtest::EquationFixtureFolder() / fixture.file);
+      if (size > most) {
+        most = size;
+        largest = fixture;
+      }
+    }
+    CEqn doc;
+    eqtest::LoadEquation(doc, eqtest::ReadEquationFixture(largest));
+    Handle block = ExportTex(&doc, doc.m_root, 0);
+    std::string bytes(*block, size_t(GetHandleSize(block)));
+    DisposeHandle(block);
+    return bytes;
+  }();
+  return text;
+}
+
+void Read(benchmark::State& state, const std::string& text, bool tree) {
+  for (auto _ : state) {
+    TexReadResult read = tex_to_eq(text);
+    if (bool(read) != tree) state.SkipWithError("unexpected outcome");
+    TexParser::dispose_tree(read.tree);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_TexDialectReadLargestFixture(benchmark::State& state) { Read(state, LargestFixtureText(), true); }
+BENCHMARK(BM_TexDialectReadLargestFixture)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The cost of one read itself: a one-letter formula.
+void BM_TexDialectReadOneLetter(benchmark::State& state) {
+  LargestFixtureText();
+  Read(state, "$$x$$", true);
+}
+BENCHMARK(BM_TexDialectReadOneLetter)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_TexDialectReadTenMegabytesOfRoots(benchmark::State& state) {
+  static const std::string text = [] {
+    std::string t = "$$";
+    while (t.size() < (10u << 20)) t += "\\sqrt[1]x";
+    return t + "$$";
+  }();
+  Read(state, text, false);
+}
+BENCHMARK(BM_TexDialectReadTenMegabytesOfRoots)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// TeX dialect text into documents: Paste through the editor's seam, opening
+// a TeX file, and File > Import TeX of several files.
+#include <gtest/gtest.h>
+
+#include "app/CImportTeX.h"
+#include "editor/CEqEdit.h"
+#include "editor/EqEditorServices.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/folders/Files.h"
+#include "tests/app/DocumentTestSupport.h"
+#include "texdialect/TexReader.h"
+
+namespace {
+
+using apptest::AppTest;
+
+class TexImport : public AppTest {};
+
+TEST_F(TexImport, PastedTextGivesATreeOrOneMessage) {
+  const auto read = eq_editor_services().read_tex_dialect;
+  ASSERT_NE(read, nullptr);
+  HString message;
+  CEq* tree = read(HString("$$\\frac{a}{b}$$"), message);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->m_child, nullptr);
+  EXPECT_EQ(tree->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
+  TexParser::dispose_tree(tree);
+  EXPECT_EQ(read(HString("$$x^^ y z w$$"), message), nullptr);
+  EXPECT_EQ(std::string(message.view()).substr(0, 17), "TeX Syntax error!");
+}
+
+TEST_F(TexImport, ATeXFileOpensAsItsEquationUnselected) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("notes.tex", "$$\\sqrt[3]{x}+\\sum_{i}^{n} i$$"));
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(Title(*document), "notes.tex");
+  EXPECT_FALSE(document->IsSpecified()) << "Save asks for a file of its own";
+  CEqEdit& editor = *document->GetEditor();
+  EXPECT_EQ(editor.m_Block, 0);
+  const std::string saved = SavedText(*document);
+  EXPECT_NE(saved.find("\\T(12"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\\T(37"), std::string::npos) << saved;
+  document->Close();
+}
+
+TEST_F(TexImport, ATeXFileWithASyntaxErrorOpensNothingAndSaysWhere) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("bad.tex", "$$a^^b c d e$$"));
+  ASSERT_GE(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown().front().params[0].substr(0, 29), "TeX Syntax error! (at byte 4)");
+  EXPECT_FALSE(document->IsSpecified());
+  EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
+  document->Close();
+}
+
+// Three files, the second unreadable: the first is imported and selected,
+// the second's document is closed after one alert naming it, and the import
+// stops there.
+TEST_F(TexImport, ImportStopsAtTheFirstFileThatCannotBeRead) {
+  const FSSpec first{WriteFile("one.tex", "$$a\\over b$$")};
+  const FSSpec second{folder / "missing.tex"};
+  const FSSpec third{WriteFile("three.tex", "$$c$$")};
+  CEqDocument* host = New();
+  const size_t before = shell->Documents().size();
+  ScriptOpenChoice({first, second, third});
+  ResetAlerts();
+  EXPECT_FALSE(CImportTeX(host).import());
+  const std::vector<CEqDocument*> documents = shell->Documents();
+  ASSERT_EQ(documents.size(), before + 1);
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_NE(AlertsShown().front().params[0].find("missing.tex"), std::string::npos);
+  CEqDocument* imported = nullptr;
+  for (CEqDocument* d : documents)
+    if (d != host) imported = d;
+  ASSERT_NE(imported, nullptr);
+  CEqEdit& editor = *imported->GetEditor();
+  EXPECT_EQ(editor.m_Block, 1);
+  ASSERT_NE(editor.m_root->m_child, nullptr);
+  EXPECT_EQ(editor.m_root->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
+  // Cancelling imports nothing.
+  ScriptOpenChoice({});
+  EXPECT_TRUE(CImportTeX(host).import());
+  EXPECT_EQ(shell->Documents().size(), before + 1);
+}
+
+TEST_F(TexImport, AFileTooLargeIsRefusedBeforeItIsRead) {
+  const std::filesystem::path big = folder / "big.tex";
+  std::filesystem::resize_file(WriteFile("big.tex", ""), kMaxTeXFileBytes + 1);
+  std::string text = "kept?", reason;
+  EXPECT_FALSE(CImportTeX::loadTeXFile(FSSpec{big}, text, reason));
+  EXPECT_EQ(reason, "file too large");
+  EXPECT_TRUE(text.empty());
+  EXPECT_TRUE(CImportTeX::loadTeXFile(FSSpec{WriteFile("ok.tex", "$$x$$")}, text, reason));
+  EXPECT_EQ(text, "$$x$$");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "texdialect/TexImport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/CEqn.h"
+#include "platform/base/LException.h"
+
+namespace {
+
+struct RootWord {
+  std::string_view written, read;
+};
+// The same length each way: an index found open at the end of its formula
+// goes back to its written word in place.
+constexpr RootWord kRootWords[] = {{"\\sqrt[", "\\root{"}, {"\\csqrt[", "\\croot{"}};
+static_assert(kRootWords[0].written.size() == kRootWords[0].read.size());
+static_assert(kRootWords[1].written.size() == kRootWords[1].read.size());
+
+struct OpenIndex {
+  size_t at;  // where the read word stands in the output
+  const RootWord* word;
+  long depth;  // the brace depth the index opened at
+};
+
+// Each "]" became the five bytes "}\of ": an offset in the rewritten text
+// back in the caller's.
+size_t offset_in_given_text(size_t offset, const std::vector<size_t>& inserted) {
+  size_t shift = 0;
+  for (const size_t at : inserted) {
+    if (at >= offset) break;
+    shift += std::min<size_t>(4, offset - at);
+  }
+  return offset - shift;
+}
+
+}  // namespace
+
+std::string tex_rewrite_root_indices(std::string_view text, std::vector<size_t>* inserted) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  std::vector<OpenIndex> open;
+  long depth = 0;
+  auto reopen_all = [&] {
+    for (const OpenIndex& o : open) out.replace(o.at, o.word->read.size(), o.word->written);
+    open.clear();
+  };
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\\') {
+      const RootWord* word = nullptr;
+      for (const RootWord& w : kRootWords)
+        if (text.substr(i, w.written.size()) == w.written) word = &w;
+      if (word != nullptr) {
+        open.push_back({out.size(), word, depth});
+        out += word->read;
+        i += word->written.size();
+        continue;
+      }
+      // A command's first byte after the backslash is never a brace,
+      // bracket or dollar of the text's structure.
+      out.append(text.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if (UInt8(c) >= 0x80) {  // a two-byte character: its second byte is no structure
+      out.append(text.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if (c == '{') ++depth;
+    if (c == '}' && depth > 0) --depth;
+    if (c == '$') {
+      reopen_all();
+      depth = 0;
+    }
+    if (c == ']' && !open.empty() && open.back().depth == depth) {
+      open.pop_back();
+      if (inserted != nullptr) inserted->push_back(out.size());
+      out += "}\\of ";
+      ++i;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  reopen_all();
+  return out;
+}
+
+TexReadResult tex_to_eq(std::string_view text) {
+  TexReadResult result;
+  try {
+    CEqn document;
+    std::vector<size_t> inserted;
+    TexParser parser(document, tex_rewrite_root_indices(text, &inserted));
+    const int outcome = parser.parse();
+    result.errors = parser.errors();
+    result.errors.first_offset = offset_in_given_text(result.errors.first_offset, inserted);
+    if (outcome == 0 && result.errors.syntax_errors == 0) result.tree = parser.take_result();
+    if (result.tree != nullptr) document.eq_reset_all_array(result.tree);
+  } catch (const MemoryFullError&) {
+    TexParser::dispose_tree(result.tree);
+    result.tree = nullptr;
+    result.errors.first = "Not enough memory to read the TeX text.";
+    ++result.errors.count;
+  }
+  // A text without a formula ends the input at once: no tree, and the
+  // caller still has something to say.
+  if (result.tree == nullptr && result.errors.first.empty()) {
+    result.errors.first = "The text holds no TeX formula.";
+    result.errors.count = 1;
+  }
+  return result;
+}
+
+std::string tex_read_message(const TexReadErrors& errors) {
+  std::string message = errors.first + " (at byte " + std::to_string(errors.first_offset) + ")";
+  if (errors.count > 1) message += "; " + std::to_string(errors.count) + " messages in all";
+  return message;
+}

@@ -1,0 +1,33 @@
+// Reading the TeX dialect into a new tree: the entry that paste, opening a
+// TeX file and File > Import TeX share. The text is only read (it comes back
+// to the caller as it was); the outcome is one value, a tree or the
+// reader's messages, which the caller shows once.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "texdialect/TexReader.h"
+
+class CEq;
+
+struct TexReadResult {
+  CEq* tree = nullptr;   // the root box; the caller owns it (TexParser::dispose_tree)
+  TexReadErrors errors;  // when there is no tree: at least one message
+  explicit operator bool() const { return tree != nullptr; }
+};
+
+// Reads text (in a document of the default tables, made for the read).
+TexReadResult tex_to_eq(std::string_view text);
+
+// The text with each optional root index written the way the grammar reads
+// it: "\sqrt[n]" becomes "\root{n}\of " and "\csqrt[n]" "\croot{n}\of ",
+// where the "]" is the first at the index's own brace depth in the same
+// formula; an index that does not close is left as it stands. One pass.
+// inserted, when asked, gets the output offset of each "}\of " written.
+std::string tex_rewrite_root_indices(std::string_view text, std::vector<size_t>* inserted = nullptr);
+
+// The one line a caller shows for a failed read: the first message, where
+// it stood and how many there were.
+std::string tex_read_message(const TexReadErrors& errors);
