@@ -235,7 +235,7 @@ bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   std::string data;
   const Made made = saveType ? saveType->make(SaveSource{*editor, mEqView->Drawer()}, data) : Made::kNothing;
   if (made == Made::kReported) return false;
-  if (made == Made::kNothing || (data.empty() && type != kKVFDocumentType)) {
+  if (made == Made::kNothing) {
     NoteAlertToUser(kList, kNothingToSave);
     return false;
   }

@@ -316,14 +316,15 @@ bool CLoadKVEPS::loadWMF(const std::filesystem::path& file, std::string& kvf) {
 int CLoadKVEPS::getPICTClipVersion(string_view data) {
   if (data.size() <= 20) return kNoClip;
   const size_t limit = data.size() - 20;  // the last 20 bytes are never looked at
-  auto first = [&](string_view marker) {
+  // Where the marker first stands, when its byte `last` (from its start)
+  // stands before the limit.
+  auto first = [&](string_view marker, size_t last = 0) {
     const size_t at = data.find(marker);
-    return at < limit ? at : npos;
+    return at != npos && at + last < limit ? at : npos;
   };
-  // A clip's version magic: the tenth '#' stands before the limit.
-  const size_t v30 = data.find("KVCL30##########"), v35 = data.find("KVCL35##########");
-  const size_t clip = std::min(v30 == npos || v30 + 15 >= limit ? npos : v30, v35 == npos || v35 + 15 >= limit ? npos : v35);
-  if (clip != npos) return clip == v30 ? kClip30 : kClip35;
+  // A clip's version magic, up to the tenth '#' of its end.
+  const size_t v30 = first("KVCL30##########", 15), v35 = first("KVCL35##########", 15);
+  if (v30 != npos || v35 != npos) return v30 < v35 ? kClip30 : kClip35;
   struct Found {
     string_view marker;
     int version;
