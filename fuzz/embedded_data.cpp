@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case kClipVersion: {
       const int v = CLoadKVEPS::getPICTClipVersion(bytes);
       if (v != 0 && v != 30 && v != 35 && v != 70 && v != 1030 && v != 1050 && v != 1060) __builtin_trap();
-      if (CLoadKVEPS::ConvertPICTClipToKVFM(bytes, out)) CheckRepacked(out);
+      // Clip data of version 3.0 is plain text, taken as it stands.
+      if (CLoadKVEPS::ConvertPICTClipToKVFM(bytes, out) && v != 30) CheckRepacked(out);
       break;
     }
     case kClip30:
