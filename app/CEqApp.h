@@ -47,6 +47,9 @@ class CEqApp : public LDocApplication {
   // Made once, after the user data folder is ready.
   CEqApp();
   ~CEqApp() override;
+  // A run that only converts files (the command line's export) reads the
+  // settings and writes none of them back.
+  void KeepPreferencesUnwritten() { mPreferences->KeepFileUnwritten(); }
 
   // 0 when the system is supported, else the message of string list 201 to
   // show: 9 below version 0x1060, 7 above 0x10EA or without an answer.

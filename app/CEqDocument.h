@@ -64,9 +64,13 @@ class CEqDocument : public LSingleDoc {
   void setMadeFromOutside(bool fromOutside) { mMadeFromOutside = fromOutside; }
 
   // ---- Saving ----
-  // Writes the document as `type` into `file` (the KVF text and the TeX
-  // dialect are built so far; other types are refused with note 201/67).
+  // Writes the document as `type` into `file`, replaced whole; the file then
+  // gets the type's Finder type and creator, and the document the file and
+  // the type. A type it does not write, or nothing to write, gives note
+  // 201/67; other failures are told as they happen. False on any failure.
   bool Plug_In_DoAESave(const FSRef& file, OSType type);
+  // Whether Plug_In_DoAESave knows the type.
+  static bool IsSaveType(OSType type);
   void DoSave() override;
   bool AskSaveAs(FSSpec& outSpec, bool recordIt) override;
   void DoAESave(FSSpec& spec, OSType type) override;
@@ -131,7 +135,7 @@ class CEqDocument : public LSingleDoc {
   // the KVF text, when the file holds some.
   using EmbeddedLoader = bool (*)(const KVFile& file, std::string& kvfText);
   enum class Embedded { kPicture, kMetafile, kPostScript };
-  // Null: the kind is not read yet, and such files are read as KVF text.
+  // Null: the program's own reader of that kind (CLoadKVEPS).
   static void SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader);
 
  private:
@@ -157,9 +161,7 @@ class CEqDocument : public LSingleDoc {
   void ShowContent();
 
   // Saving: the file written whole, or the failure reported.
-  bool WriteKVF(KVFile& file);
-  bool WriteTeXDialect(KVFile& file);
-  bool WriteData(KVFile& file, std::string_view bytes, OSType fileType);
+  bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
   bool SaveInto(const FSRef& file, OSType type);
   bool SaveAsFile(const FSSpec& spec, OSType type);
   void MarkSaved();

@@ -6,6 +6,7 @@
 
 #include "app/CEqDocument.h"
 #include "app/CFileInspector.h"
+#include "app/CLoadKVEPS.h"
 #include "app/DocumentMessages.h"
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
@@ -23,7 +24,13 @@ using namespace docmsg;
 // A text of this many bytes or fewer holds no equation.
 constexpr size_t kShortestEquationText = 9;
 
-std::array<CEqDocument::EmbeddedLoader, 3> gEmbeddedLoaders{};
+bool LoadPicture(const KVFile& file, std::string& kvf) { return CLoadKVEPS::ConvertPICTFileToKVFM(file.GetPath(), kvf); }
+bool LoadMetafile(const KVFile& file, std::string& kvf) { return CLoadKVEPS::loadWMF(file.GetPath(), kvf); }
+bool LoadPostScript(const KVFile& file, std::string& kvf) { return CLoadKVEPS::load(file.GetPath(), kvf); }
+
+// By Embedded kind: the program's own readers.
+constexpr std::array<CEqDocument::EmbeddedLoader, 3> kOwnLoaders{LoadPicture, LoadMetafile, LoadPostScript};
+std::array<CEqDocument::EmbeddedLoader, 3> gEmbeddedLoaders = kOwnLoaders;
 
 // What a route does with a file, and what happens when it fails.
 enum class Route {
@@ -68,16 +75,6 @@ bool ReadText(KVFile& file, std::string& text) {
   return true;
 }
 
-// What every conversion of an opened file is told.
-st_import_param OpenParams() {
-  st_import_param p{};
-  p.nCompact = CPref::GetDefault().useCompactKVF ? 1 : 0;
-  p.nPlatform = 1;
-  p.nVersion = 977;
-  p.nMathIndex = 1;
-  return p;
-}
-
 Route RouteOf(const FSSpec& spec) {
   for (const KindRoute& r : kRoutes)
     if (r.test(spec)) return r.route;
@@ -86,7 +83,9 @@ Route RouteOf(const FSSpec& spec) {
 
 }  // namespace
 
-void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) { gEmbeddedLoaders[size_t(kind)] = loader; }
+void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) {
+  gEmbeddedLoaders[size_t(kind)] = loader ? loader : kOwnLoaders[size_t(kind)];
+}
 
 bool CEqDocument::OpenFile(FSSpec& spec) {
   mFile.reset();
@@ -133,8 +132,7 @@ bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
 // A loader that finds no equation (or no loader) sends the file on as KVF text.
 bool CEqDocument::ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   std::string text;
-  const EmbeddedLoader loader = gEmbeddedLoaders[size_t(kind)];
-  if (loader && loader(*file, text)) return ReadHandle(text, file, spec);
+  if (gEmbeddedLoaders[size_t(kind)](*file, text)) return ReadHandle(text, file, spec);
   return ReadKVFDocument(file);
 }
 
@@ -159,7 +157,7 @@ bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& f
 bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   std::string text;
   if (!ReadText(*file, text)) return false;
-  st_import_param params = OpenParams();
+  st_import_param params = ImportParamsForOpen();
   std::string kvf;
   bool converted = false;
   if (spoken) {

@@ -4,6 +4,13 @@
 #include "app/CEqDocument.h"
 #include "app/DocumentMessages.h"
 #include "app/DocumentWindows.h"
+#include "app/EPSToPDF.h"
+#include "app/TextExports.h"
+#include "export/EpsWriter.h"
+#include "export/RasterExport.h"
+#include "foundation/sixbit.h"
+#include "preferences/CPref.h"
+#include "view/CEqPortDraw.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/framework/controls/UPascalText.h"
@@ -30,24 +37,182 @@ class ExportScale {
 
 }  // namespace
 
-bool CEqDocument::WriteKVF(KVFile& file) {
-  HString text;
-  eq_save_all(*GetEditor(), text);
-  return WriteData(file, text.view(), kKVFDocumentType);
+// ---- The data of each type ----
+
+namespace {
+
+constexpr OSType kEPS = FourCC("EPSF"), kPDF = FourCC("PDF "), kSVG = FourCC("svg "), kPICT = FourCC("PICT"),
+                 kPNG = FourCC("PNGf"), kJPEG = FourCC("JPEG"), kGIF = FourCC("GIFf"), kTIFF = FourCC("TIFF");
+
+// What a maker gives: the data, nothing (note 201/67 says so), or a failure
+// it has told the user itself.
+enum class Made { kData, kNothing, kReported };
+
+struct SaveSource {
+  CEqEdit& editor;
+  CEqPortDraw& drawer;
+};
+
+// A block's bytes, the block disposed of; a text block ends at its NUL.
+Made TakeBlock(Handle block, std::string& data, bool text) {
+  if (block == nullptr) return Made::kNothing;
+  const size_t size = size_t(GetHandleSize(block));
+  data.assign(*block, text ? strnlen(*block, size) : size);
+  DisposeHandle(block);
+  return data.empty() ? Made::kNothing : Made::kData;
 }
 
-// The full dialect, without the NUL that ends the text in memory.
-bool CEqDocument::WriteTeXDialect(KVFile& file) {
-  CEqEdit& editor = *GetEditor();
-  HString text;
-  if (!text.attach(ExportTex(&editor, editor.m_root, 0)) || text.is_empty()) {
-    NoteAlertToUser(kList, kNothingToSave);
-    return false;
+// The view's picture of the whole equation, at the copy scale.
+class StViewPicture {
+ public:
+  explicit StViewPicture(CEqPortDraw& drawer) : mPicture(drawer.eq_can_make_picture(57, 0)) {}
+  ~StViewPicture() {
+    if (mPicture) KillPicture(mPicture);
   }
-  return WriteData(file, text.view(), kTeXDialectType);
+  StViewPicture(const StViewPicture&) = delete;
+  StViewPicture& operator=(const StViewPicture&) = delete;
+  PicHandle get() const { return mPicture; }
+
+ private:
+  PicHandle mPicture;
+};
+
+// The packed KVF text the PNG, JPEG and GIF files carry; none for an empty text.
+class StPackedText {
+ public:
+  explicit StPackedText(CEqEdit& editor) {
+    HString text;
+    eq_save_all(editor, text);
+    if (!text.is_empty()) mBlock = MakeKVFWebData(std::move(text));
+  }
+  ~StPackedText() {
+    if (mBlock) DisposeHandle(mBlock);
+  }
+  StPackedText(const StPackedText&) = delete;
+  StPackedText& operator=(const StPackedText&) = delete;
+  Handle get() const { return mBlock; }
+
+ private:
+  Handle mBlock = nullptr;
+};
+
+// For the making of a PDF: colour, pictures at the copy scale, and no
+// two-byte fonts embedded; all three put back on every path.
+class StPdfSetting {
+ public:
+  StPdfSetting() : mMode(2, true), mEmbed(CPref::GetDefault().epsEmbedTwoByteFonts) {
+    CPref::GetDefault().epsEmbedTwoByteFonts = 0;
+  }
+  ~StPdfSetting() { CPref::GetDefault().epsEmbedTwoByteFonts = mEmbed; }
+  StPdfSetting(const StPdfSetting&) = delete;
+  StPdfSetting& operator=(const StPdfSetting&) = delete;
+
+ private:
+  StEpsMode mMode;
+  UInt8 mEmbed;
+};
+
+Made MakeKVF(const SaveSource& s, std::string& data) {
+  HString text;
+  eq_save_all(s.editor, text);
+  data.assign(text.view());
+  return Made::kData;  // an empty equation still has its document text
 }
 
-bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType) {
+// The preview picture an EPS may carry needs a resource fork, which files
+// here have not: the option changes nothing.
+Made MakeEPS(const SaveSource& s, std::string& data) { return TakeBlock(ExportEpsf(&s.editor), data, true); }
+
+Made MakePDF(const SaveSource& s, std::string& data) {
+  Handle pdf = nullptr;
+  {
+    StPdfSetting setting;
+    Handle eps = ExportEpsf(&s.editor);
+    if (eps == nullptr) return Made::kNothing;
+    pdf = EPSToPDF(&s.editor, eps);
+  }
+  return pdf == nullptr ? Made::kReported : TakeBlock(pdf, data, false);
+}
+
+Made MakeSVG(const SaveSource&, std::string&) {
+  say_alert("%s", "Saving as SVG is not available yet.");
+  return Made::kReported;
+}
+
+Made MakePICT(const SaveSource& s, std::string& data) {
+  StViewPicture picture(s.drawer);
+  if (!picture.get()) return Made::kNothing;
+  const Made made = TakeBlock(ExportPict(&s.editor, picture.get()), data, false);
+  // Picture files begin with a header of 512 bytes that readers skip.
+  if (made == Made::kData) data.insert(0, kPictFileHeaderSize, '\0');
+  return made;
+}
+
+Made MakeTIFF(const SaveSource& s, std::string& data) {
+  StViewPicture picture(s.drawer);
+  return picture.get() ? TakeBlock(ExportTIFF(&s.editor, picture.get()), data, false) : Made::kNothing;
+}
+
+template <Handle (*Export)(void*, PicHandle, Handle)>
+Made MakeImageWithText(const SaveSource& s, std::string& data) {
+  StViewPicture picture(s.drawer);
+  if (!picture.get()) return Made::kNothing;
+  StPackedText packed(s.editor);
+  return TakeBlock(Export(&s.editor, picture.get(), packed.get()), data, false);
+}
+
+Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return ExportJpeg(document, picture, kvf); }
+
+Made MakeTeXDialect(const SaveSource& s, std::string& data) {
+  return TakeBlock(ExportTex(&s.editor, s.editor.m_root, 0), data, true);
+}
+
+// Through the conversion engine, which shows its own failures.
+template <OSType kType>
+Made MakeEngineText(const SaveSource& s, std::string& data) {
+  if (!MakeEngineExport(kType, s.editor, data)) return Made::kReported;
+  return data.empty() ? Made::kNothing : Made::kData;
+}
+
+struct SaveType {
+  OSType type;
+  OSType finderType;
+  OSType creator;
+  Made (*make)(const SaveSource&, std::string&);
+};
+
+constexpr OSType kTextType = FourCC("TEXT");
+
+constexpr SaveType kSaveTypes[] = {
+    {kKVFDocumentType, kKVFDocumentType, kDezodavovCreator, MakeKVF},
+    {kEPS, kEPS, kDezodavovCreator, MakeEPS},
+    {kPDF, kPDF, kDezodavovCreator, MakePDF},
+    {kPICT, kPICT, kDezodavovCreator, MakePICT},
+    {kPNG, kPNG, kDezodavovCreator, MakeImageWithText<ExportPNG>},
+    {kJPEG, kJPEG, kDezodavovCreator, MakeImageWithText<ExportJpegFile>},
+    {kGIF, kGIF, kDezodavovCreator, MakeImageWithText<ExportGif>},
+    {kTIFF, kTIFF, FourCC("ogle"), MakeTIFF},
+    {kSVG, kSVG, kDezodavovCreator, MakeSVG},
+    {kTeXDialectType, kTextType, kDezodavovCreator, MakeTeXDialect},
+    {FourCC("MML "), kTextType, kDezodavovCreator, MakeEngineText<FourCC("MML ")>},
+    {FourCC("LTeX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("LTeX")>},
+    {FourCC("AMTX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("AMTX")>},
+    {FourCC("WIKI"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("WIKI")>},
+    {FourCC("AMAT"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("AMAT")>},
+    {FourCC("SPCH"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("SPCH")>},
+};
+
+const SaveType* FindSaveType(OSType type) {
+  for (const SaveType& t : kSaveTypes)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr; }
+
+bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator) {
   if (file.OpenDataFork(fsRdWrPerm) == -1) {
     CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
@@ -58,24 +223,23 @@ bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileTyp
     CautionAlertToUser(kList, kCannotSave, kCautionAlert);
     return false;
   }
-  file.SetFileInfo(kDezodavovCreator, fileType, false);
+  file.SetFileInfo(creator, fileType, false);
   return true;
 }
 
 bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   auto file = std::make_unique<KVFile>(fileRef);
-  if (!GetEditor()) return false;
-  // Only the document's own text and the TeX dialect are written yet;
-  // pictures, EPS, PDF, SVG and the other text formats come with their
-  // exporters.
-  if (type == kTeXDialectType) {
-    if (!WriteTeXDialect(*file)) return false;
-  } else if (type == kKVFDocumentType) {
-    if (!WriteKVF(*file)) return false;
-  } else {
+  CEqEdit* editor = GetEditor();
+  if (!editor) return false;
+  const SaveType* saveType = FindSaveType(type);
+  std::string data;
+  const Made made = saveType ? saveType->make(SaveSource{*editor, mEqView->Drawer()}, data) : Made::kNothing;
+  if (made == Made::kReported) return false;
+  if (made == Made::kNothing) {
     NoteAlertToUser(kList, kNothingToSave);
     return false;
   }
+  if (!WriteData(*file, data, saveType->finderType, saveType->creator)) return false;
   mFile = std::move(file);
   mFileType = type;
   return true;
@@ -125,7 +289,8 @@ bool CEqDocument::AskSaveAs(FSSpec& outSpec, bool) {
   return SaveAsFile(outSpec, GetFileType());
 }
 
-// The document is written in its own type, whatever type the request names.
-void CEqDocument::DoAESave(FSSpec& spec, OSType) {
-  if (GetEditor()) SaveAsFile(spec, GetFileType());
+// The document is written in the type the request names ('****': its own);
+// it takes the file's name only when the file was written.
+void CEqDocument::DoAESave(FSSpec& spec, OSType type) {
+  if (GetEditor()) SaveAsFile(spec, type == kAnyFileType ? GetFileType() : type);
 }

@@ -19,6 +19,10 @@ inline constexpr OSType kKVClipType = FourCC("KVCL");
 inline constexpr OSType kTeXDialectType = FourCC("TEXT");  // the TeX dialect text
 inline constexpr OSType kDezodavovCreator = FourCC("BWKV");
 inline constexpr OSType kPictureCreator = FourCC("MTHU");
+// The type a save request names for "the document's own".
+inline constexpr OSType kAnyFileType = FourCC("****");
+// Picture files begin with this many bytes that readers skip.
+inline constexpr size_t kPictFileHeaderSize = 512;
 
 // The largest file a document is read from: far above any equation, low
 // enough that a stray huge file cannot exhaust memory.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BatchExport.h"
 #include "app/CommandLine.h"
 #include "app/CEqApp.h"
 #include "app/UserDataSetup.h"
@@ -97,9 +98,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kUsageError:
       std::fprintf(stderr, "dezodavov: %s\n%s", line.error.c_str(), CommandLineUsage());
       return kUsageExitStatus;
-    case CommandLine::Action::kExport:
-      std::fprintf(stderr, "dezodavov: export from the command line is not available yet\n");
-      return 1;
+    case CommandLine::Action::kExport: return RunExport(line);
     case CommandLine::Action::kOpenApplication:
     case CommandLine::Action::kOpenDocuments:
     case CommandLine::Action::kPrint: return RunOnDesktop(line);

@@ -307,16 +307,8 @@ std::string EpsExport::Text(const char* title) {
 // The comment block of the document's KVF text; none when the text cannot
 // be packed.
 std::string KvfBlock(CEqEdit& doc) {
-  HString text;
-  eq_save_all(doc, text);
-  const std::string_view bytes = text.view();
-  Handle packed = zip(bytes.data(), UInt32(bytes.size()));
-  if (packed == nullptr) return {};
-  const SInt32 n = SInt32(GetHandleSize(packed));
-  std::string six(size_t(4 * n + 2) / 3 + 1, '\0');
-  six.resize(size_t(make6BitData(reinterpret_cast<const unsigned char*>(*packed), six.data(), n)));
-  DisposeHandle(packed);
-  return eps_kvf_block(six);
+  const std::string packed = eps_packed_kvf(doc);
+  return packed.empty() ? std::string() : eps_kvf_block(packed);
 }
 
 }  // namespace
@@ -343,6 +335,19 @@ int eps_export_rate(double unitsAt3200) {
   if (!(unitsAt3200 > kDrawingRange)) return kBestRate;
   const int rate = int(std::floor(kBestRate * kDrawingRange / unitsAt3200 / 100)) * 100;
   return std::max(rate, 100);
+}
+
+std::string eps_packed_kvf(CEqn& doc) {
+  HString text;
+  eq_save_all(doc, text);
+  const std::string_view bytes = text.view();
+  Handle packed = zip(bytes.data(), UInt32(bytes.size()));
+  if (packed == nullptr) return {};
+  const SInt32 n = SInt32(GetHandleSize(packed));
+  std::string six(size_t(4 * n + 2) / 3 + 1, '\0');
+  six.resize(size_t(make6BitData(reinterpret_cast<const unsigned char*>(*packed), six.data(), n)));
+  DisposeHandle(packed);
+  return six;
 }
 
 std::string eps_kvf_block(const std::string& packed) {

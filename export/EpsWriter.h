@@ -17,6 +17,7 @@
 #include "platform/memory/MacMemory.h"
 
 class CEqEdit;
+class CEqn;
 
 // The EPS colour mode: 2 colour; any other value (at start -1) gray.
 int ExportEpsf_getEPSMode();
@@ -65,6 +66,9 @@ Handle ExportEpsf(CEqEdit* document, const char* title = nullptr);
 // layout units at 3200 %: 3200 when it fits the drawing layer's range,
 // else the largest multiple of 100 at which it does (at least 100).
 int eps_export_rate(double unitsAt3200);
+// The document's whole KVF text compressed and packed as plain 6-bit text;
+// empty when it cannot be compressed.
+std::string eps_packed_kvf(CEqn& doc);
 // The KVF comment block of the packed text: "%%KVFDataBegin", lines of
 // "%% " and at most 100 characters, "%%KVFDataEnd".
 std::string eps_kvf_block(const std::string& packed);

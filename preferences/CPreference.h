@@ -36,6 +36,8 @@ class CPreference {
   OSErr Make_Preference();
 
   const unsigned char* FileName() const { return m_FileName; }
+  // From now on the file is only read: nothing is written back to it.
+  void KeepFileUnwritten() { m_ReadOnly = true; }
 
  protected:
   void ClosePreferenceFile();

@@ -316,7 +316,17 @@ OSErr ReadWholeFile(const fs::path& path, size_t maxSize, std::string* out) {
     std::error_code ec;
     return fs::exists(path, ec) ? ioErr : fnfErr;
   }
+  // Read in one go when the size is known (a file that grows meanwhile is
+  // read on in chunks up to the limit).
+  std::error_code ec;
+  const uintmax_t expected = fs::file_size(path, ec);
   std::string bytes;
+  if (!ec && expected > maxSize) return kEofErr;
+  if (!ec && expected > 0) {
+    bytes.resize(size_t(expected));
+    in.read(bytes.data(), std::streamsize(expected));
+    bytes.resize(size_t(in.gcount()));
+  }
   char buffer[16384];
   while (in) {
     in.read(buffer, sizeof buffer);

@@ -240,13 +240,13 @@ TEST_F(DocumentFiles, ASaveRunsAtTheExportScaleAndAFailureIsReported) {
 }
 
 // The save event writes the document in its own type into the file it names.
-TEST_F(DocumentFiles, TheSaveEventWritesTheOwnTypeIntoTheNamedFile) {
+TEST_F(DocumentFiles, TheSaveEventWritesTheTypeItNamesIntoTheNamedFile) {
   CEqDocument* document = Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf"));
   FSSpec target{folder / "event.png"};
   document->DoAESave(target, FourCC("PNGf"));
-  EXPECT_EQ(ReadFile(target.path).substr(0, 13), "\\INFORMATION\r");
+  EXPECT_EQ(ReadFile(target.path).substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(document->GetFile()->GetPath(), target.path);
-  EXPECT_EQ(document->GetFileType(), FourCC("KVFF"));
+  EXPECT_EQ(document->GetFileType(), FourCC("PNGf"));
   EXPECT_EQ(Title(*document), "event.png");
 }
 

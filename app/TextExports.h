@@ -1,0 +1,19 @@
+// The document's equation as MathML, LaTeX (plain, AMS, MediaWiki),
+// AsciiMath or spoken text through the conversion engine, with the export
+// records filled from the import/export options.
+#pragma once
+
+#include <string>
+
+#include "platform/base/MacTypes.h"
+
+class CEqEdit;
+
+// Whether the type is one of the engine's: 'MML ', 'LTeX', 'AMTX', 'WIKI',
+// 'AMAT', 'SPCH'.
+bool IsEngineExportType(OSType type);
+
+// The text of the equation as the type; false when the engine failed (its
+// error shown as "Error while exporting!! %s %s") or the equation is empty.
+// The warnings of a conversion that worked are shown in a notice.
+bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out);

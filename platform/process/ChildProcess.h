@@ -1,0 +1,31 @@
+// Running an outside program as a filter: bytes in on its standard input,
+// bytes out of its standard output. The program starts from an argument
+// vector (never a shell); both pipes are served together, so neither side
+// waits on the other; a time-out and an output cap end a run that goes
+// wrong, and the child is always reaped.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FilterRun {
+  enum class Outcome {
+    kDone,          // the program ended by itself; exitStatus says how
+    kNotInstalled,  // no such program on PATH
+    kCannotStart,
+    kTimedOut,      // killed after the time-out
+    kTooMuchOutput  // killed when its output passed the cap
+  };
+  Outcome outcome = Outcome::kCannotStart;
+  int exitStatus = -1;  // when kDone: its exit status, or -1 when a signal ended it
+  std::string output;   // what it wrote to its standard output (at most the cap)
+
+  bool Succeeded() const { return outcome == Outcome::kDone && exitStatus == 0; }
+};
+
+// args[0] is looked up on PATH. The program's error output is thrown away.
+FilterRun RunFilter(const std::vector<std::string>& args, std::string_view input, std::chrono::milliseconds timeOut,
+                    size_t outputCap);

@@ -1,0 +1,231 @@
+// The program's command-line export, run as a program without a display:
+// each type that carries the equation opens again as the same equation,
+// outside readers accept what it writes, and its exit statuses.
+//
+// The round trips take every 20th equation fixture (14 of them): all 280
+// through seven types take minutes under the sanitizers (the PDF alone runs
+// Ghostscript once per file).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A KVF text from its settings on: the information block names the file,
+// the window and the time of the save.
+std::string EquationPart(const std::string& kvf) {
+  const size_t at = kvf.find("\\SETTING");
+  return at == std::string::npos ? "(no settings in " + kvf.substr(0, 40) + ")" : kvf.substr(at);
+}
+
+size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+
+class ExportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    folder = fs::path(DZ_TEST_OUTPUT_DIR) / "export-command" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder / "home");
+    // The settings of a fresh user, and no display at all.
+    setenv("XDG_CONFIG_HOME", (folder / "home/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder / "home/data").c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // fontconfig keeps a little of its set-up to the end; the program's own
+    // leaks are still reported.
+    setenv("LSAN_OPTIONS", (std::string("suppressions=") + DZ_SOURCE_DIR + "/fuzz/fontconfig.lsan:print_suppressions=0").c_str(), 1);
+  }
+
+  // The program's exit status; its error output in *err.
+  static int Export(std::vector<std::string> args, std::string* err) {
+    args.insert(args.begin(), {DZ_PROGRAM, "--export"});
+    return dztest::RunProgram(args, err);
+  }
+
+  static std::vector<fs::path> SomeFixtures() {
+    std::vector<fs::path> files;
+    const std::vector<eqtest::EquationFixture> all = eqtest::ReadEquationIndex();
+    for (size_t i = 0; i < all.size(); i += 20) files.push_back(eqtest::EquationFixtureFolder() / all[i].file);
+    return files;
+  }
+
+  fs::path folder;
+};
+
+// ---- Round trips ----
+
+struct CarrierType {
+  const char* name;
+  const char* extension;
+  // The outside check of one file, or none.
+  std::vector<std::string> check;
+};
+
+void PrintTo(const CarrierType& type, std::ostream* out) { *out << type.name; }
+
+class ExportRoundTrip : public ExportCommand, public ::testing::WithParamInterface<CarrierType> {};
+
+// The PDF's own checks: qpdf finds it sound, it ends in one "%%EOF", and
+// the equation's block stands before its last "startxref".
+void CheckPdf(const fs::path& file) {
+  std::string err;
+  EXPECT_EQ(dztest::RunProgram({"qpdf", "--check", file.string()}, &err), 0) << err;
+  const std::string pdf = ReadAll(file);
+  const std::string tail = pdf.substr(pdf.size() - std::min<size_t>(pdf.size(), 1024));
+  EXPECT_EQ(tail.find("%%EOF"), tail.rfind("%%EOF"));
+  EXPECT_NE(tail.find("%%EOF"), std::string::npos);
+  const size_t block = pdf.rfind("\r%%KVFDataEnd\r");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_EQ(pdf.find("startxref", block), pdf.rfind("startxref"));
+  EXPECT_LT(pdf.find("\r%%KVFDataBegin\r"), block);
+}
+
+TEST_P(ExportRoundTrip, EachFixtureOpensAgainAsTheSameEquation) {
+  const CarrierType& type = GetParam();
+  const std::vector<fs::path> sources = SomeFixtures();
+  std::vector<std::string> args = {type.name, "-o", (folder / "out").string()};
+  fs::create_directories(folder / "out");
+  fs::create_directories(folder / "back");
+  for (const fs::path& source : sources) args.push_back(source.string());
+  std::string err;
+  ASSERT_EQ(Export(args, &err), 0) << err;
+
+  std::vector<std::string> back = {"kvf", "-o", (folder / "back").string()};
+  for (const fs::path& source : sources) {
+    const fs::path written = folder / "out" / source.stem().concat(type.extension);
+    ASSERT_TRUE(fs::is_regular_file(written)) << written;
+    back.push_back(written.string());
+    if (!type.check.empty()) {
+      std::vector<std::string> check = type.check;
+      check.push_back(written.string());
+      std::string complaint;
+      EXPECT_EQ(dztest::RunProgram(check, &complaint), 0) << written << ": " << complaint;
+    }
+    if (std::string(type.name) == "pdf") CheckPdf(written);
+  }
+  ASSERT_EQ(Export(back, &err), 0) << err;
+  for (const fs::path& source : sources) {
+    SCOPED_TRACE(source.filename().string());
+    const std::string again = ReadAll(folder / "back" / source.stem().concat(".kvf"));
+    EXPECT_EQ(eqtest::FirstDifference(EquationPart(ReadAll(source)), EquationPart(again)), "");
+  }
+}
+
+// SVG is not written yet; TIFF carries no equation.
+INSTANTIATE_TEST_SUITE_P(Types, ExportRoundTrip,
+                         ::testing::Values(CarrierType{"kvf", ".kvf", {}},
+                                           CarrierType{"eps", ".eps", {}},
+                                           CarrierType{"pdf", ".pdf", {}},
+                                           CarrierType{"pict", ".pict", {}},
+                                           CarrierType{"png", ".png", {"pngcheck", "-q", "-t"}},
+                                           CarrierType{"jpeg", ".jpg", {"rdjpgcom"}},
+                                           CarrierType{"gif", ".gif", {"gifsicle", "--info"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The types that carry no equation, each read by an outside program.
+TEST_F(ExportCommand, OutsideReadersAcceptTheOtherTypes) {
+  const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  const struct {
+    const char* type;
+    std::vector<std::string> check;
+    const char* expected;  // in the file
+  } cases[] = {
+      {"tiff", {"tiffinfo"}, nullptr},
+      {"eps-gray", {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage"}, "%%KVFDataBegin"},
+      {"pict-gray", {}, "KVCL35##########"},
+      {"mathml", {"xmllint", "--noout"}, "<math"},
+      {"tex", {}, "$$"},
+      {"latex", {}, "\\frac"},
+      {"amslatex", {}, "\\frac"},
+      {"wiki", {}, "\\frac"},
+      {"asciimath", {}, "sum"},
+      {"speech", {}, "sum"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const fs::path out = folder / (std::string("basel.") + c.type);
+    std::string err;
+    ASSERT_EQ(Export({c.type, "-o", out.string(), source.string()}, &err), 0) << err;
+    EXPECT_EQ(err, "");
+    if (!c.check.empty()) {
+      std::vector<std::string> check = c.check;
+      check.push_back(out.string());
+      EXPECT_EQ(dztest::RunProgram(check, &err), 0) << err;
+    }
+    if (c.expected) EXPECT_NE(ReadAll(out).find(c.expected), std::string::npos);
+  }
+}
+
+// ---- Exit statuses ----
+
+TEST_F(ExportCommand, ExitStatusesAndMessages) {
+  const fs::path good = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  const fs::path noEquation = folder / "noise.png";
+  std::ofstream(noEquation, std::ios::binary) << "\x89PNG\r\n\x1A\n" + std::string(200, 'x');
+  const fs::path file = folder / "file.kvf";
+  std::ofstream(file) << "x";
+  const std::string missing = (folder / "missing.kvf").string();
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    size_t errorLines;
+    const char* said;
+  } cases[] = {
+      {"one file, no display", {"png", "-o", (folder / "a.png").string(), good.string()}, 0, 0, nullptr},
+      {"unreadable input", {"kvf", "-o", (folder / "b.kvf").string(), missing}, 1, 1, "could not be opened"},
+      {"no equation inside", {"kvf", "-o", (folder / "c.kvf").string(), noEquation.string()}, 1, 1, "noise.png: "},
+      {"unknown type", {"bmp", "-o", (folder / "d").string(), good.string()}, 2, 1, "bmp: no such export type"},
+      {"several into a file", {"kvf", "-o", file.string(), good.string(), good.string()}, 2, 1, "not a folder"},
+      {"one of two fails", {"png", "-o", folder.string(), good.string(), missing}, 1, 1, "missing.kvf: "},
+      {"svg", {"svg", "-o", (folder / "e.svg").string(), good.string()}, 1, 1, "SVG is not available yet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    EXPECT_EQ(Export(c.args, &err), c.status) << err;
+    EXPECT_EQ(Lines(err), c.errorLines) << err;
+    if (c.said) EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    if (c.errorLines) EXPECT_EQ(err.rfind("dezodavov: ", 0), 0u) << err;
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder / "a.png"));
+  EXPECT_TRUE(fs::is_regular_file(folder / "equation-basel-problem.png")) << "the one that worked is written";
+  EXPECT_FALSE(fs::exists(folder / "b.kvf"));
+  EXPECT_FALSE(fs::exists(folder / "e.svg"));
+}
+
+// An existing output is replaced whole: nothing of a longer old file stays,
+// and no temporary file is left beside it.
+TEST_F(ExportCommand, AnExistingOutputIsReplacedWhole) {
+  const fs::path out = folder / "out" / "eq.kvf";
+  fs::create_directories(out.parent_path());
+  std::ofstream(out) << std::string(100000, 'o');
+  const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  std::string err;
+  ASSERT_EQ(Export({"kvf", "-o", out.string(), source.string()}, &err), 0) << err;
+  const std::string written = ReadAll(out);
+  EXPECT_EQ(written.find('o' + std::string(20, 'o')), std::string::npos);
+  EXPECT_EQ(EquationPart(written), EquationPart(ReadAll(source)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace

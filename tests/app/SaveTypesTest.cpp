@@ -1,0 +1,147 @@
+// Saving a document in each type: what the file holds and the type and
+// creator it gets, the refusals, the settings a PDF save borrows, and the
+// save-in-type request.
+#include <gtest/gtest.h>
+
+#include "app/CEqDocument.h"
+#include "export/EpsWriter.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/folders/Folders.h"
+#include "preferences/CPref.h"
+#include "tests/app/DocumentTestSupport.h"
+#include "tests/support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::AppTest;
+
+class SaveTypes : public AppTest {};
+
+TEST_F(SaveTypes, EveryTypeWritesItsDataTypeAndCreator) {
+  CEqDocument* document = Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf"));
+  const struct {
+    OSType type;
+    std::string start;  // the data's first bytes
+    OSType finderType;
+    OSType creator;
+  } cases[] = {
+      {FourCC("KVFF"), "\\INFORMATION\r", FourCC("KVFF"), FourCC("BWKV")},
+      {FourCC("EPSF"), "%!PS-Adobe-3.0 EPSF-3.0\r", FourCC("EPSF"), FourCC("BWKV")},
+      {FourCC("PDF "), "%PDF-", FourCC("PDF "), FourCC("BWKV")},
+      {FourCC("PICT"), std::string(512, '\0'), FourCC("PICT"), FourCC("BWKV")},
+      {FourCC("PNGf"), "\x89PNG\r\n\x1A\n", FourCC("PNGf"), FourCC("BWKV")},
+      {FourCC("JPEG"), "\xFF\xD8\xFF", FourCC("JPEG"), FourCC("BWKV")},
+      {FourCC("GIFf"), "GIF89a", FourCC("GIFf"), FourCC("BWKV")},
+      {FourCC("TIFF"), "", FourCC("TIFF"), FourCC("ogle")},
+      {FourCC("TEXT"), "$$", FourCC("TEXT"), FourCC("BWKV")},
+      {FourCC("MML "), "<", FourCC("TEXT"), FourCC("BWKV")},
+      {FourCC("LTeX"), "", FourCC("TEXT"), FourCC("BWKV")},
+      {FourCC("AMTX"), "", FourCC("TEXT"), FourCC("BWKV")},
+      {FourCC("WIKI"), "", FourCC("TEXT"), FourCC("BWKV")},
+      {FourCC("AMAT"), "", FourCC("TEXT"), FourCC("BWKV")},
+      {FourCC("SPCH"), "", FourCC("TEXT"), FourCC("BWKV")},
+  };
+  const bool haveGhostscript = !dztest::InstalledProgram("gs").empty();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    if (c.type == FourCC("PDF ") && !haveGhostscript) continue;
+    // A longer file stands there first: nothing of it may stay.
+    const fs::path path = WriteFile("out-" + std::to_string(c.type), std::string(400000, 'Z'));
+    ResetAlerts();
+    ASSERT_TRUE(document->Plug_In_DoAESave(FSRef{path}, c.type));
+    const std::string data = ReadFile(path);
+    EXPECT_EQ(data.substr(0, c.start.size()), c.start);
+    EXPECT_EQ(data.find("ZZZZZZZZ"), std::string::npos);
+    EXPECT_GT(data.size(), c.start.size());
+    OSType type = 0, creator = 0;
+    ASSERT_TRUE(GetFileTypeAndCreator(path, &type, &creator));
+    EXPECT_EQ(type, c.finderType);
+    EXPECT_EQ(creator, c.creator);
+    EXPECT_EQ(document->GetFileType(), c.type);
+    EXPECT_TRUE(AlertsShown().empty()) << AlertsShown().front().params[0];
+  }
+}
+
+TEST_F(SaveTypes, TypesThatGiveNothingAreRefusedAndWriteNothing) {
+  CEqDocument* empty = New();
+  const struct {
+    CEqDocument* document;
+    OSType type;
+    std::string said;
+  } cases[] = {
+      {empty, FourCC("PNGf"), Message(67)},
+      {empty, FourCC("????"), Message(67)},
+      {empty, FourCC("svg "), "Saving as SVG is not available yet."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ResetAlerts();
+    const fs::path path = folder / "refused";
+    EXPECT_FALSE(c.document->Plug_In_DoAESave(FSRef{path}, c.type));
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_GE(AlertsShown().size(), 1u);
+    EXPECT_EQ(LastAlertText(), c.said);
+    EXPECT_EQ(c.document->GetFileType(), FourCC("KVFF"));
+  }
+}
+
+// A PDF is made from a colour EPS without two-byte fonts; the settings it
+// borrows are put back whether Ghostscript is there or not.
+TEST_F(SaveTypes, APDFSavePutsBackTheSettingsItBorrows) {
+  CEqDocument* document = Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf"));
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  for (bool withGhostscript : {true, false}) {
+    SCOPED_TRACE(withGhostscript ? "with gs" : "without gs");
+    if (!withGhostscript) setenv("PATH", folder.c_str(), 1);
+    ExportEpsf_setEPSMode(1);
+    CPref::GetDefault().epsEmbedTwoByteFonts = 1;
+    ResetAlerts();
+    const fs::path out = folder / "eq.pdf";
+    EXPECT_EQ(document->Plug_In_DoAESave(FSRef{out}, FourCC("PDF ")), withGhostscript);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(ExportEpsf_getEPSMode(), 1);
+    EXPECT_EQ(CPref::GetDefault().epsEmbedTwoByteFonts, 1);
+    EXPECT_FALSE(eps_call_from_pdf());
+    if (!withGhostscript) {
+      ASSERT_EQ(AlertsShown().size(), 1u);
+      EXPECT_NE(AlertsShown().front().params[0].find("Ghostscript"), std::string::npos);
+    }
+  }
+  CPref::GetDefault().epsEmbedTwoByteFonts = 0;
+}
+
+// The save-in-type request writes the type it names ('****': the
+// document's own) and takes the file's name only when that worked.
+TEST_F(SaveTypes, SaveInTypeWritesTheTypeAskedAndRetitlesOnlyOnSuccess) {
+  CEqDocument* document = Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf"));
+  FSSpec eps{folder / "asked.eps"};
+  document->DoAESave(eps, FourCC("EPSF"));
+  EXPECT_EQ(ReadFile(eps.path).substr(0, 10), "%!PS-Adobe");
+  EXPECT_EQ(Title(*document), "asked.eps");
+  EXPECT_EQ(document->GetFileType(), FourCC("EPSF"));
+
+  FSSpec svg{folder / "asked.svg"};
+  document->DoAESave(svg, FourCC("svg "));
+  EXPECT_FALSE(fs::exists(svg.path));
+  EXPECT_EQ(Title(*document), "asked.eps");
+
+  CEqDocument* other = Open(CopyFixture("equation-basel-problem.kvf", "other.kvf"));
+  FSSpec own{folder / "own"};
+  other->DoAESave(own, FourCC("****"));
+  EXPECT_EQ(ReadFile(own.path).substr(0, 12), "\\INFORMATION");
+  EXPECT_EQ(Title(*other), "own");
+}
+
+// A PDF with no block and no MathType data is no equation: the note says so.
+TEST_F(SaveTypes, APDFWithoutTheBlockOpensNothing) {
+  std::string pdf = "%PDF-1.4\n";
+  for (int i = 0; i < 2000; ++i) pdf += "1 0 obj << /Length 10 >> stream\nabcdefghij\nendstream endobj\n";
+  pdf += "startxref\n9\n%%EOF\n";
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("plain.pdf", pdf));
+  EXPECT_EQ(document->GetFile(), nullptr);
+  EXPECT_EQ(LastAlertText(), Message(63));
+}
+
+}  // namespace
