@@ -4,7 +4,7 @@
 // plain face or an unknown item is not written back.) Every export writer
 // (MathML, the XHTML page, the LaTeX forms, AsciiMath, WolframAlpha, spoken
 // text) puts out what it reads, in valid UTF-8. Seed it with the equation
-// fixtures as a second corpus folder.
+// fixtures as a second corpus folder, and with the hostile seeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace {
 
@@ -56,6 +57,14 @@ void ExportEveryForm(const std::string& text) {
 }
 
 }  // namespace
+
+// The engine's budget is a matter of size: inputs as large as the hostile
+// seeds from the start. Large texts run every writer, so the quick inputs get
+// more turns.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0", "-entropic_scale_per_exec_time=1"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMlSingleton<CMlError>::GetInstance()->ResetError();
