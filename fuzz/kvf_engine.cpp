@@ -34,25 +34,11 @@ std::string ContentOf(const std::string& text, const KvfReaderPolicy& policy) {
   return reader.Root()->GenerateKvf(context, params);
 }
 
-bool ValidUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                : (lead & 0xF8) == 0xF0 ? 4
-                                                                         : 0;
-    if (length == 0 || (length > 1 && lead < 0xC2) || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += length;
-  }
-  return true;
-}
-
 // Every writer, on the text as it is: what converts is valid UTF-8.
 void ExportEveryForm(const std::string& text) {
   for (const exporttest::Format& format : exporttest::kFormats) {
     std::string out;
-    if (format.convert(text, out) && !ValidUtf8(out)) std::abort();
+    if (format.convert(text, out) && !exporttest::ValidUtf8(out)) std::abort();
   }
 }
 
