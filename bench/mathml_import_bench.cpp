@@ -1,5 +1,6 @@
 // MathML import: one row of 200,000 elements between a pair of fences (the
-// row is indexed once, so it reads in linear time), and the MathML export of
+// row is indexed once, so it reads in linear time), a megabyte of a row
+// thick with comments (once quadratic in them), and the MathML export of
 // every equation fixture read back, per equation. The first import of a
 // thread reads the bundled DTD; every later one uses the kept grammar.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/HostileInputs.h"
 
 namespace {
 
@@ -29,6 +31,14 @@ void FencedRow(benchmark::State& state) {
     if (!ImportFromMathML(text, out, Params())) state.SkipWithError("the row does not import");
 }
 BENCHMARK(FencedRow)->Unit(benchmark::kMillisecond);
+
+void CommentedRow(benchmark::State& state) {
+  const std::string text = hostile::MathMLWithComments(1 << 20);
+  std::string out;
+  for (auto _ : state)
+    if (!ImportFromMathML(text, out, Params())) state.SkipWithError("the row does not import");
+}
+BENCHMARK(CommentedRow)->Unit(benchmark::kMillisecond);
 
 void FixtureExports(benchmark::State& state) {
   std::vector<std::string> exports;

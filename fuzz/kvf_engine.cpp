@@ -4,7 +4,7 @@
 // plain face or an unknown item is not written back.) Every export writer
 // (MathML, the XHTML page, the LaTeX forms, AsciiMath, WolframAlpha, spoken
 // text) puts out what it reads, in valid UTF-8. Seed it with the equation
-// fixtures as a second corpus folder.
+// fixtures as a second corpus folder, and with the hostile seeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/support/FuzzOptions.h"
 
 namespace {
 
@@ -33,29 +34,23 @@ std::string ContentOf(const std::string& text, const KvfReaderPolicy& policy) {
   return reader.Root()->GenerateKvf(context, params);
 }
 
-bool ValidUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                : (lead & 0xF8) == 0xF0 ? 4
-                                                                         : 0;
-    if (length == 0 || (length > 1 && lead < 0xC2) || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += length;
-  }
-  return true;
-}
-
 // Every writer, on the text as it is: what converts is valid UTF-8.
 void ExportEveryForm(const std::string& text) {
   for (const exporttest::Format& format : exporttest::kFormats) {
     std::string out;
-    if (format.convert(text, out) && !ValidUtf8(out)) std::abort();
+    if (format.convert(text, out) && !exporttest::ValidUtf8(out)) std::abort();
   }
 }
 
 }  // namespace
+
+// The engine's budget is a matter of size: inputs as large as the hostile
+// seeds from the start. Large texts run every writer, so the quick inputs get
+// more turns.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0", "-entropic_scale_per_exec_time=1"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMlSingleton<CMlError>::GetInstance()->ResetError();

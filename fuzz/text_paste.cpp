@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HString content;
   ConvertTextToContent(text, content);
   DisposeHandle(text);
-  // Each byte costs at most a space object or a new line box ("\SP(5)",
-  // "}\B{"), or an escaped byte and a run's frame.
-  if (size_t(content.length()) > 8 * size + 64) __builtin_trap();
+  // Each byte costs at most an empty run and a space object or a new line
+  // box ("\C()\SP(5)", "\C()}\B{": a blank or break after another opens
+  // and closes a run), or an escaped byte and a run's frame.
+  if (size_t(content.length()) > 10 * size + 64) __builtin_trap();
   if (size > 0 && content.length() == 0) __builtin_trap();
   const std::string document = "\\SETTING{}" + std::string(content.view());
   CEqn doc;

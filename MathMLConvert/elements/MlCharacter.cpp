@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlCharacter.h"
 
 #include <string_view>
+#include <vector>
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
@@ -31,6 +32,16 @@ bool HasUpperHalf(const std::string& text) {
   return false;
 }
 std::string PaddedWhereLetters(const std::string& text) { return HasLetter(text) ? " " + text + " " : text; }
+
+// The characters of a UTF-8 text, each one with its continuation bytes.
+std::vector<std::string_view> Utf8Characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0, n = 1; i < text.size(); i += n) {
+    for (n = 1; i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80;) ++n;
+    out.push_back(text.substr(i, n));
+  }
+  return out;
+}
 
 constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
 constexpr int kFunctionStyle = 1, kTextStyle = 7;
@@ -92,8 +103,9 @@ std::string AlphabetEntity(int alphabet, char c, int entityMode) {
 
 // A WolframAlpha letter name: "\[ScriptCapitalL]" or "\[ScriptL]" (the
 // small letter, named by its capital); no name is made up for anything else.
-std::string WolframLetter(const char* family, char c) {
-  if (!IsLetter(c)) return std::string(1, c);
+std::string WolframLetter(const char* family, std::string_view character) {
+  if (character.size() != 1 || !IsLetter(character[0])) return std::string(character);
+  const char c = character[0];
   return "\\[" + std::string(family) + (IsCapital(c) ? "Capital" : "") + Upper(c) + "]";
 }
 
@@ -311,7 +323,7 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};
     if (alphabet < kDoubleStruck || alphabet > kMonospace) return {};
     std::string out;
-    for (char c : m_strText) out += kPrefix[alphabet - kDoubleStruck] + std::string(1, c);
+    for (std::string_view c : Utf8Characters(text)) (out += kPrefix[alphabet - kDoubleStruck]) += c;
     return PaddedWhereLetters(out);
   }
   // Prose is quoted whatever it begins with: "(expand)" unquoted would
@@ -331,9 +343,10 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
 
 std::string CMlCharacter::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
   const int alphabet = SpecialAlphabet();
-  if (!alphabet) return PaddedWhereLetters(TextInUtf8(context));
+  const std::string text = TextInUtf8(context);
+  if (!alphabet) return PaddedWhereLetters(text);
   std::string out;
-  for (char c : m_strText) {
+  for (std::string_view c : Utf8Characters(text)) {
     switch (alphabet) {
       case kDoubleStruck: out += WolframLetter("DoubleStruck", c); break;
       case kScript: out += WolframLetter("Script", c); break;
@@ -356,8 +369,8 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
 std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
                                              int& runKind) {
   runKind = 0;
-  if (SpecialAlphabet()) return SpokenAlphabet(params);
   const std::string text = TextInUtf8(context);
+  if (SpecialAlphabet()) return SpokenAlphabet(text, params);
   // Text is read as it is written, never spelled out.
   if (m_Attribute.m_iStyle == kTextStyle) return text;
   if (m_strText != ".") {
@@ -387,11 +400,12 @@ std::string CMlCharacter::TextInUtf8(const CMlContext& context) const {
   return out;
 }
 
-std::string CMlCharacter::SpokenAlphabet(const st_export_param_mathspeech& params) const {
+std::string CMlCharacter::SpokenAlphabet(const std::string& text, const st_export_param_mathspeech& params) const {
   const std::string dash = GetDash(params);
   std::string out;
-  for (char c : m_strText) {
-    std::string word = IsCapital(c) && params.nByWord == 0 ? "capital" + dash + Lower(c) : std::string(1, c);
+  for (std::string_view character : Utf8Characters(text)) {
+    const char c = character[0];
+    std::string word = IsCapital(c) && params.nByWord == 0 ? "capital" + dash + Lower(c) : std::string(character);
     if (SpecialAlphabet() == kFraktur) word = "german" + dash + word;
     out += (out.empty() ? "" : " ") + word;
   }

@@ -55,7 +55,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
                    const st_export_param& params, int platform);
   void AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params, int platform);
   void SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const;
-  std::string SpokenAlphabet(const st_export_param_mathspeech& params) const;
+  // The text (in UTF-8) letter by letter, in the alphabet's words.
+  std::string SpokenAlphabet(const std::string& text, const st_export_param_mathspeech& params) const;
   std::string SpokenCharacters(const std::string& text, const st_export_param_mathspeech& params, int& runKind) const;
   // The run's text in UTF-8 for the text formats: a byte above 0x7F of
   // one-byte text becomes its character in the creator's character set, a

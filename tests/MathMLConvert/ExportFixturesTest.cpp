@@ -800,3 +800,33 @@ TEST(ExportEndToEnd, TypedBracketsKeepTheirSize) {
     EXPECT_NE(mathml.find(token), std::string::npos) << token << " in " << mathml;
   EXPECT_TRUE(MathMLValid(mathml)) << mathml;
 }
+
+// END-TO-END: every form is UTF-8 text. A one-byte run beyond ASCII is in
+// the creator's character set (Mac OS Roman here: 0x8A is "ä"), which the
+// LaTeX forms write only where their options have a form for it (else they
+// warn), also in a run of a special alphabet (style 33 and up: double-struck
+// to monospace), whose letters the linear forms mark one by one. A NUL,
+// which no text form can carry, is left out with a warning; XML writes it as
+// the replacement character.
+TEST(ExportEndToEnd, TextFormsAreUtf8AndCarryNoNul) {
+  using namespace std::string_literals;
+  for (const char* style : {"", "[,,,33,,,,,,]", "[,,,34,,,,,,]", "[,,,35,,,,,,]", "[,,,36,,,,,,]", "[,,,37,,,,,,]"})
+    for (const exporttest::Format& format : exporttest::kFormats) {
+      SCOPED_TRACE(format.name + " "s + style);
+      const std::string name = format.name;
+      const bool xml = name == "MathML" || name == "XHTML";
+      const bool latex = name == "bare" || name == "MediaWiki" || name == "fragment" || name == "article";
+      std::string out;
+      ASSERT_TRUE(format.convert(KvfDocument("\\B{\\C"s + style + "(a\0b\x8A)}"s), out));
+      EXPECT_TRUE(exporttest::ValidUtf8(out)) << out;
+      EXPECT_EQ(out.find('\0'), std::string::npos);
+      EXPECT_NE(out.find_first_of("bB"), std::string::npos) << out;  // what follows the NUL
+      if (!latex && !xml) {
+        EXPECT_NE(out.find("\xC3\xA4"), std::string::npos) << out;
+      }
+      const auto& warnings = EngineWarnings();
+      EXPECT_EQ(std::any_of(warnings.begin(), warnings.end(),
+                            [](const CMlWarning::Entry& w) { return w.detail == "NUL character"; }),
+                !xml) << out;
+    }
+}

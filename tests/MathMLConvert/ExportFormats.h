@@ -53,6 +53,21 @@ inline bool ToSpokenText(const std::string& kvf, std::string& out) {
   return ExportToMathSpeech(kvf, out, st_export_param_mathspeech{});
 }
 
+// Whether the text is well-formed UTF-8 (no overlong lead, no cut sequence).
+inline bool ValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                                : (lead & 0xF8) == 0xF0 ? 4
+                                                                         : 0;
+    if (length == 0 || (length > 1 && lead < 0xC2) || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 struct Format {
   const char* name;  // MathML, XHTML (the page), the LaTeX forms bare, MediaWiki, fragment and article,
                      // AsciiMath, WolframAlpha, speech

@@ -3,11 +3,14 @@
 // time and memory limit, and must be refused or read as its row says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "foundation/zip.h"
 #include "model/CEqn.h"
 #include "model/EqTree.h"
@@ -70,6 +73,21 @@ bool PastedAndRead(const std::string& text) {
   return KvfRead("\\SETTING{}" + std::string(content.view()));
 }
 
+// MathML through the engine's XML layer (parsed and written again) and its
+// MathML reader: every identifier comes through.
+bool MathMLReadAndWritten(const std::string& text) {
+  size_t identifiers = 0;
+  for (size_t at = text.find("<mi>"); at != std::string::npos; at = text.find("<mi>", at + 1)) ++identifiers;
+  CMlXMLDocument doc;
+  std::string xml, kvf;
+  st_import_param params{};
+  params.nPlatform = 1;
+  params.nVersion = 977;
+  params.nMathIndex = 1;
+  return doc.CreateByXML(text) && doc.GetXML(0, xml) && xml.size() == text.size() &&
+         ImportFromMathML(text, kvf, params) && size_t(std::count(kvf.begin(), kvf.end(), 'x')) >= identifiers;
+}
+
 TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
   struct Row {
     const char* what;
@@ -87,6 +105,10 @@ TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
        [](const std::string& b) { return !Refused(unzip(b.data(), UInt32(b.size()))); }},
       {"100,000 nested boxes (400 KB): read to the nesting limit", hostile::NestedBoxes(100000), KvfRead},
       {"250,000 nested boxes (1 MB): read to the nesting limit", hostile::NestedBoxes(250000), KvfRead},
+      {"MathML of 160 KB, 16,000 comments among 3,300 identifiers: parsed, written again and imported",
+       hostile::MathMLWithComments(160 << 10), MathMLReadAndWritten},
+      {"MathML of 1 MB, 105,000 comments among 21,000 identifiers: parsed, written again and imported",
+       hostile::MathMLWithComments(1 << 20), MathMLReadAndWritten},
       {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},
       {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
       {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),

@@ -88,6 +88,20 @@ std::string NestedBoxes(size_t depth) {
   return text;
 }
 
+std::string MathMLWithComments(size_t bytes) {
+  static const std::string kOpen = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow>",
+                           kItem = "<mi>x</mi><!--c--><!--c--><!--c--><!--c--><!--c-->", kClose = "</mrow></math>";
+  std::string text = kOpen;
+  while (text.size() + kItem.size() + kClose.size() <= bytes) text += kItem;
+  return text + kClose;
+}
+
+std::string RunsWithFills(size_t runs) {
+  std::string text = "\\CONTENT{\\B{";
+  for (size_t i = 0; i < runs; ++i) text += "\\C(x)\\HF(1)";
+  return text + "}}";
+}
+
 std::string DomainOfStrings(size_t keys, size_t valueBytes) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
   const std::string value(valueBytes, 'v');
@@ -104,6 +118,9 @@ std::vector<Seed> FuzzSeeds() {
       {"unzip", "zeros-16m", PackedZeros(16u << 20)},
       {"kvf_content", "nested-boxes-100k", NestedBoxes(100000)},
       {"kvf_header", "nested-boxes-100k", NestedBoxes(100000)},
+      {"mathml_import", "comments-256k", "\x01" + MathMLWithComments((256 << 10) - 1)},
+      {"mathml_xml", "comments-256k", "\x01" + MathMLWithComments((256 << 10) - 1)},
+      {"kvf_engine", "runs-with-fills-256k", RunsWithFills(20000)},
       {"prefs_domain", "strings-1m", DomainOfStrings(16, 64 << 10)},
       {"text_paste", "spaces-1m", std::string(1 << 20, ' ')},
       {"text_paste", "lines-1m", std::string(1 << 20, '\r')},

@@ -23,6 +23,15 @@ std::string PackedZeros(UInt32 claimed);
 // KVF text whose content is `depth` boxes each nested in the last ("\B{").
 std::string NestedBoxes(size_t depth);
 
+// A MathML text of at most `bytes` bytes: one row of identifiers, each
+// followed by five comments.
+std::string MathMLWithComments(size_t bytes);
+
+// The content group of a KVF document (what follows its settings): a box of
+// `runs` one-letter runs, each followed by a horizontal fill, which the
+// engine skips with a warning (a comment in MathML).
+std::string RunsWithFills(size_t runs);
+
 // A property list of the key/value domain holding `keys` string values of
 // `valueBytes` bytes each.
 std::string DomainOfStrings(size_t keys, size_t valueBytes);
