@@ -191,10 +191,15 @@ bool CAction_Return::find_lines(CEq* box) {
   return true;
 }
 
+bool CAction_Return::CanExtend() const {
+  const CEqEdit& e = *m_Edit;
+  return m_State == kDone && e.m_Block == 0 && e.m_CurBox == m_LastLine && e.m_CurNode == nullptr;
+}
+
 UInt8 CAction_Return::Do() {
   CEqEdit& e = *m_Edit;
+  if (m_State != kNew && !CanExtend()) return 0;
   if (e.m_Block != 0) {
-    if (m_State != kNew) return 0;
     if (e.ed_is_single_part_selected()) {
       SysBeep(1);
       return 0;

@@ -79,6 +79,10 @@ class CAction_Return : public CAction {
   UInt8 Do() override;
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  // A done action grows only while the caret stands where its last Return
+  // left it, at the start of the last new line: its undo joins the run's
+  // lines back on the assumption that all but the last are empty.
+  bool CanExtend() const;
 
   enum Wrapping : SInt32 { kNotYet = 0, kWrapped = 1, kWasLine = 2 };
   SInt32 m_Wrapped = kNotYet;

@@ -28,7 +28,7 @@ UInt8 CEqEdit::EChar(unsigned char c) {
 
 UInt8 CEqEdit::EReturn() {
   edcmd::typing<CAction_Return>(
-      *this, ACTION_RETURN, [this](CAction_Return&) { return m_Block == 0; }, [](CAction_Return& a) { return a.Do(); },
+      *this, ACTION_RETURN, [](CAction_Return& a) { return a.CanExtend(); }, [](CAction_Return& a) { return a.Do(); },
       [](const CAction_Return&) { return true; });
   return 0;
 }

@@ -222,6 +222,39 @@ TEST_F(Typing, ReturnSplitsTheLineAndUndoJoinsIt) {
   EXPECT_EQ(Shown(), "abc");
 }
 
+// A caret moved by the editor alone (a click through ed_do_click, without
+// the view ending the run) must not let the next Return grow the run: the
+// run's undo takes every line but the last for an empty one.
+TEST_F(Typing, AReturnAwayFromTheRunsLastLineStartsANewStep) {
+  const struct {
+    const char* name;
+    int line, k;  // where the caret goes after the first Return
+    const char* after;
+  } cases[] = {
+      {"into the new line, after its first node", 1, 0, "{|a|b}"},
+      {"into the emptied line above", 0, -1, "{||ab}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit = std::make_unique<CEqEdit>();
+    edit->eq_set_view_rate(100);
+    Set("ab", 0, -1);
+    Keys("R");
+    ASSERT_EQ(edit->m_ActionMgr.m_Merging, 1);
+    Caret(c.line, c.k);
+    Keys("R");
+    EXPECT_EQ(Shown(), c.after);
+    EXPECT_EQ(Undos(), 2u);
+    Keys("U");
+    EXPECT_EQ(Shown(), "{|ab}");
+    Keys("U");
+    EXPECT_EQ(Shown(), "ab");
+    EXPECT_EQ(edit->m_root->m_type, EQTYPE_BOX);
+    Keys("YY");
+    EXPECT_EQ(Shown(), c.after);
+  }
+}
+
 TEST_F(Typing, ReturnInAOneLineMultiboxKeepsIt) {
   Set("{abc}", 0, 0);
   CEq* lines = edit->m_root;
