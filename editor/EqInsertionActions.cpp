@@ -42,7 +42,7 @@ unsigned short symbol_of_key(unsigned char c) {
 
 // ---- The removal scheme of insertions ----
 
-bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last) {
+bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* endBox) {
   if (m_InsertionRemoval != nullptr) {
     if (m_InsertionRemoval->ReDo() == 0) return false;
   } else {
@@ -57,7 +57,7 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last) {
     const UInt8 block = edit.m_Block;
     CEq* const saved[] = {edit.m_BlockStartBox, edit.m_BlockStartNode, edit.m_BlockEndBox, edit.m_BlockEndNode,
                           edit.m_CurNode};
-    edit.ed_select(box, prev, box, last);
+    edit.ed_select(box, prev, endBox != nullptr ? endBox : box, last);
     edit.m_CurNode = nullptr;
     if (removal->Do() == 0) {
       edit.m_BlockStartBox = saved[0];

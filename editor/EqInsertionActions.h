@@ -20,10 +20,10 @@ struct do_info_t;
 // the styles the insertion changed around itself are kept beside them.
 class CInsertionUndo {
  public:
-  // Removes the inserted run from after prev (null: the box's start) to
-  // last in box, then restores the replaced selection. False, nothing
-  // changed, when the removal cannot be made or fails.
-  bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last);
+  // Removes the inserted run from after prev (null: the box's start) in box
+  // to last in endBox (null: box), then restores the replaced selection.
+  // False, nothing changed, when the removal cannot be made or fails.
+  bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* endBox = nullptr);
   // False when UnDo never ran.
   bool ReDo(CEqEdit& edit);
 

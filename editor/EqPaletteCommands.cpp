@@ -29,4 +29,3 @@ UInt8 CEqEdit::EUser(UInt32 index) {
 }
 
 UInt8 CEqEdit::EMacro(UInt32) { return refuse(); }
-UInt8 CEqEdit::EPaste() { return refuse(); }

@@ -15,25 +15,36 @@ struct Clipboard {
   UInt32 changes = 0;
 };
 
+// The clipboard and the drag scrap; a scrap's reference is the address of
+// its board, which never leaves the process.
 Clipboard& Board() {
   static Clipboard board;
   return board;
 }
+Clipboard& DragBoard() {
+  static Clipboard board;
+  return board;
+}
 
-// There is one clipboard; its reference is a fixed token.
-ScrapRef TheScrap() {
-  static char token;
-  return reinterpret_cast<ScrapRef>(&token);
+ScrapRef TheScrap() { return reinterpret_cast<ScrapRef>(&Board()); }
+ScrapRef TheDragScrap() { return reinterpret_cast<ScrapRef>(&DragBoard()); }
+
+// The board of a scrap reference; null for anything else.
+Clipboard* BoardOf(ScrapRef scrap) {
+  if (scrap == TheScrap()) return &Board();
+  if (scrap == TheDragScrap()) return &DragBoard();
+  return nullptr;
 }
 
 const Flavor* Find(ScrapRef scrap, ScrapFlavorType type, OSStatus* err) {
-  if (scrap != TheScrap()) {
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr) {
     *err = paramErr;
     return nullptr;
   }
-  auto it = Board().flavors.find(type);
-  *err = it == Board().flavors.end() ? OSStatus(noTypeErr) : OSStatus(noErr);
-  return it == Board().flavors.end() ? nullptr : &it->second;
+  auto it = board->flavors.find(type);
+  *err = it == board->flavors.end() ? OSStatus(noTypeErr) : OSStatus(noErr);
+  return it == board->flavors.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -41,6 +52,17 @@ const Flavor* Find(ScrapRef scrap, ScrapFlavorType type, OSStatus* err) {
 OSStatus GetCurrentScrap(ScrapRef* scrap) {
   if (scrap == nullptr) return paramErr;
   *scrap = TheScrap();
+  return noErr;
+}
+
+OSStatus GetDragScrap(ScrapRef* scrap) {
+  if (scrap == nullptr) return paramErr;
+  *scrap = TheDragScrap();
+  return noErr;
+}
+
+OSStatus ClearDragScrap() {
+  DragBoard().flavors.clear();
   return noErr;
 }
 
@@ -78,8 +100,9 @@ OSStatus GetScrapFlavorData(ScrapRef scrap, ScrapFlavorType type, Size* byteCoun
 }
 
 OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType type, ScrapFlavorFlags flags, Size size, const void* data) {
-  if (scrap != TheScrap() || size < 0 || (data == nullptr && size > 0)) return paramErr;
-  auto& flavors = Board().flavors;
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr || size < 0 || (data == nullptr && size > 0)) return paramErr;
+  auto& flavors = board->flavors;
   if (flavors.count(type) != 0) return duplicateScrapFlavorErr;
   Flavor f;
   f.flags = flags;

@@ -24,6 +24,11 @@ inline constexpr ScrapFlavorType kScrapFlavorTypeText = FourCC("TEXT");
 inline constexpr ScrapFlavorType kScrapFlavorTypePicture = FourCC("PICT");
 
 OSStatus GetCurrentScrap(ScrapRef* scrap);
+// The drag scrap: flavours of a drag or a drop, kept apart from the
+// clipboard so that dragging never replaces what the user copied. Every
+// flavour call takes either scrap.
+OSStatus GetDragScrap(ScrapRef* scrap);
+OSStatus ClearDragScrap();
 // Empties the clipboard; the program then owns it and puts its flavours.
 OSStatus ClearCurrentScrap();
 // noTypeErr for a flavour the clipboard does not hold.
