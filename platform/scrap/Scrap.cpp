@@ -1,18 +1,26 @@
 #include "platform/scrap/Scrap.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 namespace {
 
 struct Flavor {
+  ScrapFlavorType type = 0;
   ScrapFlavorFlags flags = 0;
   std::string bytes;
 };
 
+// The flavours in the order they were put.
 struct Clipboard {
-  std::map<ScrapFlavorType, Flavor> flavors;
+  std::vector<Flavor> flavors;
   UInt32 changes = 0;
+
+  Flavor* find(ScrapFlavorType type) {
+    auto it = std::find_if(flavors.begin(), flavors.end(), [&](const Flavor& f) { return f.type == type; });
+    return it == flavors.end() ? nullptr : &*it;
+  }
 };
 
 // The clipboard and the drag scrap; a scrap's reference is the address of
@@ -42,9 +50,9 @@ const Flavor* Find(ScrapRef scrap, ScrapFlavorType type, OSStatus* err) {
     *err = paramErr;
     return nullptr;
   }
-  auto it = board->flavors.find(type);
-  *err = it == board->flavors.end() ? OSStatus(noTypeErr) : OSStatus(noErr);
-  return it == board->flavors.end() ? nullptr : &it->second;
+  const Flavor* f = board->find(type);
+  *err = f == nullptr ? OSStatus(noTypeErr) : OSStatus(noErr);
+  return f;
 }
 
 }  // namespace
@@ -102,12 +110,28 @@ OSStatus GetScrapFlavorData(ScrapRef scrap, ScrapFlavorType type, Size* byteCoun
 OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType type, ScrapFlavorFlags flags, Size size, const void* data) {
   Clipboard* board = BoardOf(scrap);
   if (board == nullptr || size < 0 || (data == nullptr && size > 0)) return paramErr;
-  auto& flavors = board->flavors;
-  if (flavors.count(type) != 0) return duplicateScrapFlavorErr;
+  if (board->find(type) != nullptr) return duplicateScrapFlavorErr;
   Flavor f;
+  f.type = type;
   f.flags = flags;
   if (size > 0) f.bytes.assign(static_cast<const char*>(data), size_t(size));
-  flavors.emplace(type, std::move(f));
+  board->flavors.push_back(std::move(f));
+  return noErr;
+}
+
+OSStatus GetScrapFlavorCount(ScrapRef scrap, UInt32* count) {
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr || count == nullptr) return paramErr;
+  *count = UInt32(board->flavors.size());
+  return noErr;
+}
+
+OSStatus GetScrapFlavorInfoList(ScrapRef scrap, UInt32* count, ScrapFlavorInfo info[]) {
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr || count == nullptr || (info == nullptr && *count > 0)) return paramErr;
+  const UInt32 n = std::min<UInt32>(*count, UInt32(board->flavors.size()));
+  for (UInt32 i = 0; i < n; ++i) info[i] = {board->flavors[i].type, board->flavors[i].flags};
+  *count = n;
   return noErr;
 }
 

@@ -39,6 +39,14 @@ OSStatus GetScrapFlavorSize(ScrapRef scrap, ScrapFlavorType type, Size* size);
 OSStatus GetScrapFlavorData(ScrapRef scrap, ScrapFlavorType type, Size* byteCount, void* destination);
 // Adds a flavour; a type already held gives duplicateScrapFlavorErr.
 OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType type, ScrapFlavorFlags flags, Size size, const void* data);
+struct ScrapFlavorInfo {
+  ScrapFlavorType flavorType;
+  ScrapFlavorFlags flavorFlags;
+};
+// The number of flavours a scrap holds, and the first *count of them in the
+// order they were put (*count becomes the number given).
+OSStatus GetScrapFlavorCount(ScrapRef scrap, UInt32* count);
+OSStatus GetScrapFlavorInfoList(ScrapRef scrap, UInt32* count, ScrapFlavorInfo info[]);
 // The number of times the clipboard was cleared, so a reader can tell that
 // its contents changed.
 UInt32 GetScrapChangeCount();
