@@ -6,12 +6,21 @@
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
 #include "editor/EqPasteRoutes.h"
+#include "foundation/alerts.h"
+#include "platform/alerts/Alerts.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentText.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
 
 UInt8 g_PastedFromDragAndDrop = 0;
+
+namespace {
+
+constexpr UInt16 kMessages = 201;
+constexpr UInt16 kListsDisagree = 35;
+
+}  // namespace
 
 namespace edclip {
 
@@ -35,7 +44,7 @@ UInt8 CAction_Paste::Do() {
   return Insert(text.kvf, text.already_kvf) ? 1 : 0;
 }
 
-bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf) {
+bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool versionAlerts) {
   CEqEdit& e = *m_Edit;
   // NULs inside the text are blanks; one at its end ends it.
   std::string text = kvf;
@@ -43,7 +52,8 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf) {
   std::replace(text.begin(), text.end(), '\0', ' ');
   CEq* place = e.m_Block != 0 ? e.m_BlockStartBox : e.m_CurBox;
   const EQSIZE size = place != nullptr ? EQSIZE(place->m_size) : EQSIZE_FULL;
-  CEq* tree = eq_load(e, text.c_str(), size);
+  CKvfReader reader(e, KvfBudget(), KvfReadOptions{versionAlerts});
+  CEq* tree = reader.eq_load(text.c_str(), size);
   if (tree == nullptr) return false;
   // An empty equation inserts nothing: the selection is not touched.
   if (tree->m_child == nullptr) {
@@ -119,6 +129,28 @@ OSErr CAction_Paste::ConvertTextClipToKVFM(Handle block) {
   std::copy(text.begin(), text.end(), *block);
   (*block)[text.size()] = '\0';
   return noErr;
+}
+
+UInt8 CAction_Macro::Do(long index) {
+  if (m_Edit == nullptr || m_State != kNew) return 0;
+  CEqEdit& e = *m_Edit;
+  if (e.m_Block != 0 && e.ed_is_single_part_selected()) {
+    SysBeep(1);
+    return 0;
+  }
+  const MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
+  const UInt32 count = macros.GetCount();
+  if (macros.m_pictures.GetCount() != count || macros.m_texts.GetCount() != count) {
+    NoteAlertToUser(kMessages, kListsDisagree);
+    return 0;
+  }
+  if (index < 0 || UInt32(index) >= count) return 0;
+  // Clips are read without the alert about texts of other versions.
+  return Insert(macros.GetText(UInt32(index)), true, false) ? 1 : 0;
+}
+
+UInt8 CEqEdit::EMacro(UInt32 index) {
+  return edcmd::kept<CAction_Macro>(*this, [&](CAction_Macro& a) { return a.Do(long(index)); });
 }
 
 UInt8 CEqEdit::EPaste() {

@@ -37,7 +37,8 @@ class CAction_Paste : public CAction {
   // selection. alreadyKvf: the text is the program's own, so the automatic
   // math style is not run over the whole equation again. False, nothing
   // changed, when the text gives no tree or the insertion fails.
-  bool Insert(const std::string& kvf, bool alreadyKvf);
+  // versionAlerts: the reader may warn of a text of another version.
+  bool Insert(const std::string& kvf, bool alreadyKvf, bool versionAlerts = true);
 
   ed_block_t m_Inserted;
   CEq* m_Prev = nullptr;  // the caret node the paste went after
@@ -46,4 +47,20 @@ class CAction_Paste : public CAction {
   CEq* m_ColoredBox = nullptr;
   UInt32 m_OldBackColor = 0;
   UInt32 m_NewBackColor = 0;
+
+ protected:
+  CAction_Paste(CEqEdit* edit, ACTION_TYPE type) : CAction(edit, type, 1) {}
+};
+
+// A stored macro inserted at the caret or over the selection; undone as a
+// paste is.
+class CAction_Macro : public CAction_Paste {
+ public:
+  explicit CAction_Macro(CEqEdit* edit) : CAction_Paste(edit, ACTION_MACRO) {}
+  // Nothing: a macro is inserted with Do(index).
+  UInt8 Do() override { return 1; }
+  // Macro index of the macro list; false, nothing changed, for a single
+  // part selected (a beep), an index past the list, lists of different
+  // lengths (message 35), or a text that gives no equation.
+  UInt8 Do(long index);
 };

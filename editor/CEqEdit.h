@@ -28,6 +28,8 @@
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
 
+struct Picture;
+using PicHandle = Picture**;
 struct do_info_t;
 struct ed_block_copy_t;
 struct ed_block_t;
@@ -297,6 +299,18 @@ class CEqEdit : public CEqn {
   bool ed_buffer_paste(CEq* tree, ed_block_t* record);
   // One node inserted after the caret with the attributes at the caret.
   CEq* ed_insert_eq(CEq* node);
+
+  // ---- Macro items (EqMacroItems.cpp) ----
+  // node drawn (display switches off) into a new picture whose comments
+  // carry text (packed, when given and short enough) and the baseline;
+  // null on failure. The caller owns it.
+  PicHandle ed_eqn_to_pict(CEq* node, Handle text);
+  // The selection's KVF text and its picture drawn at rate; false, both
+  // null, when there is no selection or no picture.
+  bool ed_make_macro(Handle& text, PicHandle& picture, short rate);
+  // Appends the selection to the macro list, named after the front
+  // document's window title; false, nothing added, when it cannot.
+  bool do_add_macro(short rate);
 
   // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
   UInt8 ETemplate(short row, short item);

@@ -11,10 +11,13 @@
 
 #include "foundation/HString.h"
 #include "platform/base/MacTypes.h"
+#include "platform/draw/Quickdraw.h"
 #include "platform/picture/Pictures.h"
+#include "platform/scrap/DragItems.h"
 
 class CEq;
 class CEqEdit;
+struct EventRecord;
 
 // The text forms of an equation that Copy as ... writes.
 enum class EqTextFormat : SInt32 {
@@ -105,6 +108,9 @@ struct EqEditorServices {
   void (*obey_front_window_command)(SInt32 command) = nullptr;
   // Opens a dropped file as a document; false when it cannot.
   bool (*open_dropped_file)(const char* path) = nullptr;
+  // Runs the drag of an equation from a mouse-down: the item, its drag
+  // image and outline; false when no drag could be made.
+  bool (*run_drag)(const EventRecord& mouseDown, const DragItem& item, PicHandle image, RgnHandle outline) = nullptr;
 
   // ---- Tool windows and dialogs ----
   // Shows the palette panel (row of the template or symbol palette) that a
