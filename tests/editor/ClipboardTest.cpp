@@ -531,6 +531,51 @@ TEST_F(Clipboards, InsertEqGoesRightAfterTheCaret) {
   }
 }
 
+// ---- Macros ----
+
+class Macros : public Clipboards {
+ protected:
+  void TearDown() override {
+    CEqEdit::m_EqMacroHotKey.RemoveAll();
+    Clipboards::TearDown();
+  }
+  static void AddMacro(const std::string& kvf) {
+    Handle text = NewHandle(Size(kvf.size() + 1));
+    std::copy(kvf.begin(), kvf.end(), *text);
+    (*text)[kvf.size()] = '\0';
+    const HOTKEY none{};
+    const unsigned char name[] = "\x01m";
+    ASSERT_TRUE(CEqEdit::m_EqMacroHotKey.Append(&none, text, NewHandle(0), name));
+  }
+};
+
+TEST_F(Macros, AMacroOverASelectionUndoesToTheVeryNodes) {
+  AddMacro(KvfOf("pq"));
+  AddMacro(KvfOf(""));
+  Set("abc");
+  CEq* b = NodeAt(Line(*edit, 0), 1);
+  Select(0, 0, 0, 1);
+  ASSERT_EQ(edit->EMacro(0), 1);
+  EXPECT_EQ(Shown(), "apqc");
+  edit->m_ActionMgr.Undo();
+  EXPECT_EQ(Shown(), "abc");
+  EXPECT_EQ(NodeAt(Line(*edit, 0), 1), b);
+  edit->m_ActionMgr.Redo();
+  EXPECT_EQ(Shown(), "apqc");
+  edit->m_ActionMgr.Undo();
+  // An empty macro, or one past the list, changes nothing: the selection stays.
+  Select(0, 0, 0, 1);
+  EXPECT_EQ(edit->EMacro(1), 0);
+  EXPECT_EQ(edit->EMacro(2), 0);
+  EXPECT_EQ(Shown(), "abc");
+  EXPECT_EQ(edit->m_Block, 1);
+  // Lists that disagree: message 35, nothing inserted.
+  CEqEdit::m_EqMacroHotKey.m_pictures.Delete(0, 1);
+  ResetAlerts();
+  EXPECT_EQ(edit->EMacro(0), 0);
+  EXPECT_EQ(AlertsShown().size(), 1u);
+}
+
 TEST(PercentUnescape, DecodesMacRomanToUtf8WithinItsBounds) {
   struct Case {
     const char* in;
