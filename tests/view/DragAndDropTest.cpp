@@ -8,6 +8,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/scrap/Scrap.h"
+#include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 #include "tests/view/ViewTestSupport.h"
 
@@ -41,6 +42,8 @@ class DragAndDrop : public ViewTest {
     saved_services_ = eq_editor_services();
     eq_editor_services() = EqEditorServices();
     saved_options_ = CPref::GetDefault();
+    saved_copy_rate_ = CEqPref::sCopyRateStatus;
+    CEqPref::sCopyRateStatus = 100;
     ClearCurrentScrap();
     ScrapRef s = nullptr;
     GetCurrentScrap(&s);
@@ -49,6 +52,7 @@ class DragAndDrop : public ViewTest {
   }
   void TearDown() override {
     static_cast<ImportExportOption&>(CPref::GetDefault()) = saved_options_;
+    CEqPref::sCopyRateStatus = saved_copy_rate_;
     eq_editor_services() = saved_services_;
     CEqEdit::m_EqMacroHotKey.RemoveAll();
     ClearCurrentScrap();
@@ -73,6 +77,7 @@ class DragAndDrop : public ViewTest {
  private:
   EqEditorServices saved_services_;
   ImportExportOption saved_options_{};
+  SInt16 saved_copy_rate_ = 100;
 };
 
 TEST_F(DragAndDrop, ItemsWithoutAKnownFlavourAreRefused) {
