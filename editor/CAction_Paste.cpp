@@ -56,7 +56,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   CEq* tree = reader.eq_load(text.c_str(), size);
   if (tree == nullptr) return false;
   // An empty equation inserts nothing: the selection is not touched.
-  if (tree->m_child == nullptr) {
+  if (CEqEdit::ed_is_empty_equation(tree)) {
     eq_dispose_all(tree);
     return false;
   }
@@ -76,6 +76,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
     return false;
   }
   m_Removals.m_SelectionRemoval = std::move(selection.removal);
+  m_Removals.m_JoinAfterRemoval = m_Inserted.first_box != m_Inserted.last_box && m_Inserted.last == nullptr;
   m_NewBackColor = m_ColoredBox->m_back_color;
   e.ed_mark_all_changed();
   if (!alreadyKvf) e.eq_check_all_math_style(e.m_root);

@@ -297,6 +297,9 @@ class CEqEdit : public CEqn {
   // caret's line); the record says where it went. The tree is taken (its
   // emptied root freed) only on true.
   bool ed_buffer_paste(CEq* tree, ed_block_t* record);
+  // Whether a tree read from KVF text holds nothing to insert: no child, or
+  // one empty line.
+  static bool ed_is_empty_equation(const CEq* tree);
   // One node inserted after the caret with the attributes at the caret.
   CEq* ed_insert_eq(CEq* node);
 

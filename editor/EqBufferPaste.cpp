@@ -61,19 +61,30 @@ bool CEqEdit::ed_paste(const char* kvfText, ed_block_t* record) {
   return true;
 }
 
+bool CEqEdit::ed_is_empty_equation(const CEq* tree) {
+  if (tree == nullptr || tree->m_child == nullptr) return true;
+  const bool one_line = tree->m_type == EQTYPE_MULTIBOX && tree->m_child->m_next == nullptr;
+  return one_line && tree->m_child->m_child == nullptr;
+}
+
 bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
   if (record == nullptr || tree == nullptr) return false;
   *record = ed_block_t{};
-  if (m_Block != 0 || tree->m_child == nullptr || m_CurBox == nullptr) return false;
+  if (m_Block != 0 || ed_is_empty_equation(tree) || m_CurBox == nullptr) return false;
   CEq* box = m_CurBox;
   const Rest rest = cut_rest(box, m_CurNode);
   CEq* holder = box;  // what now holds the pasted lines
-  if (tree->m_type != EQTYPE_MULTIBOX) {
-    *record = {box, box, tree->m_child, edrun::last_child(tree)};
-    edrun::move_children_after(tree, nullptr, box);
+  // A multibox of one line goes in as that line's box would.
+  const bool lines = tree->m_type == EQTYPE_MULTIBOX && tree->m_child->m_next != nullptr;
+  if (!lines) {
+    CEq* source = tree->m_type == EQTYPE_MULTIBOX ? tree->m_child : tree;
+    *record = {box, box, source->m_child, edrun::last_child(source)};
+    edrun::move_children_after(source, nullptr, box);
     append_rest(box, rest);
-    if (box->m_back_color == 0) box->m_back_color = tree->m_back_color;
+    if (box->m_back_color == 0) box->m_back_color = source->m_back_color;
+    if (source != tree) edrun::cut(source, source);
     free_emptied(tree);
+    if (source != tree) free_emptied(source);
   } else {
     CEq* first_line = tree->m_child;
     CEq* last_line = edrun::last_child(tree);

@@ -477,15 +477,51 @@ TEST_F(Clipboards, PasteOverASelectionUndoesToTheVeryNodes) {
 }
 
 TEST_F(Clipboards, AMultiboxSplitsTheCaretsLine) {
-  Put(kFlavorKVFM, KvfOf("{pq|rs}"));
-  for (const auto& [start, after] : {std::pair{"abc", "{apq|rsbc}"}, {"{abc|de}", "{apq|rsbc|de}"}}) {
-    SCOPED_TRACE(start);
+  struct Case {
+    const char* pasted;
+    const char* start;
+    const char* after;
+  };
+  // A last line left empty by the paste is joined back by Undo too.
+  for (const auto& [pasted, start, after] : {Case{"{pq|rs}", "abc", "{apq|rsbc}"},
+                                             Case{"{pq|rs}", "{abc|de}", "{apq|rsbc|de}"},
+                                             Case{"{pq|}", "abc", "{apq|bc}"},
+                                             Case{"{pq|}", "{abc|de}", "{apq|bc|de}"}}) {
+    SCOPED_TRACE(std::string(pasted) + " into " + start);
+    ClearCurrentScrap();
+    Put(kFlavorKVFM, KvfOf(pasted));
     Set(start, 0, 0);
+    const std::string before = Text();
     ASSERT_EQ(edit->EPaste(), 1);
     EXPECT_EQ(Shown(), after);
     edit->m_ActionMgr.Undo();
     EXPECT_EQ(Shown(), start);
+    EXPECT_EQ(Text(), before);
+    edit->m_ActionMgr.Redo();
+    EXPECT_EQ(Shown(), after);
   }
+}
+
+// A multibox of one line (a selection of one line) goes in as its line: the
+// caret stays in the box it was in.
+TEST_F(Clipboards, AOneLineMultiboxGoesInAsItsLine) {
+  CEq* lines = ParseTree("{pq|rs}");
+  CEq* second = lines->m_child->m_next;
+  lines->m_child->m_next = nullptr;
+  second->m_prev = nullptr;
+  eq_dispose_all(second);
+  CEqEdit source;
+  source.SetContent(lines, 1);
+  source.ed_select_all();
+  HString kvf;
+  ASSERT_TRUE(source.ed_block_to_export(kvf));
+  Put(kFlavorKVFM, std::string(kvf.view()));
+  Set("ab", 0, 0);
+  ASSERT_EQ(edit->EPaste(), 1);
+  EXPECT_EQ(Shown(), "apqb");
+  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  edit->m_ActionMgr.Undo();
+  EXPECT_EQ(Shown(), "ab");
 }
 
 TEST_F(Clipboards, UndoGivesTheBoxItsOwnBackgroundBack) {

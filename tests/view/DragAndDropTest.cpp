@@ -72,6 +72,7 @@ class DragAndDrop : public ViewTest {
     CEqEdit& e = Doc();
     e.ed_select(e.m_root, e.m_root->m_child, e.m_root, e.m_root->m_child->m_next);
     e.m_CurNode = nullptr;
+    e.ed_set_current_index();
   }
 
  private:
@@ -108,7 +109,6 @@ TEST_F(DragAndDrop, TheSelectionDraggedAndDroppedBack) {
   EXPECT_EQ(item.flavors[0].bytes.size(), 4u);
   EXPECT_NE(item.Find(kFlavorPICT), nullptr);
   EXPECT_EQ(ClipboardText(), "theirs");
-
   struct Case {
     const char* name;
     DropInfo drop;
