@@ -12,6 +12,7 @@
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
 #include "app/TexDialectServices.h"
+#include "app/TextFormatServices.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqEditorServices.h"
 #include "foundation/alerts.h"
@@ -91,6 +92,7 @@ CEqApp::CEqApp() {
   InstallEventHandler();
   InstallEditorServices();
   eq_use_tex_dialect();
+  eq_use_text_formats();
 }
 
 CEqApp::~CEqApp() {

@@ -13,6 +13,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/ClientContents.h"
 #include "editor/CEqEdit.h"
+#include "editor/EqClipboard.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
@@ -106,6 +107,8 @@ void CEqApp::EventSuspend(const EventRecord& event) {
                                          front->IsModified()))
       front->DoSave();
   }
+  // Another program may now paste the equation last copied: its PDF.
+  if (edclip::HasPendingPdf()) edclip::PutPendingPdf();
   LDocApplication::EventSuspend(event);
 }
 

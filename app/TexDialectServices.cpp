@@ -6,8 +6,8 @@
 #include "texdialect/TexImport.h"
 
 void eq_use_tex_dialect() {
-  eq_editor_services().write_tex_dialect = [](CEqEdit& edit, CEq* node, HString& out) {
-    Handle text = ExportTex(&edit, node, 1);
+  eq_editor_services().write_tex_dialect = [](CEqEdit& edit, CEq* node, bool minimal, HString& out) {
+    Handle text = ExportTex(&edit, node, minimal ? 1 : 0);
     return text != nullptr && out.attach(text);
   };
   eq_editor_services().read_tex_dialect = [](const HString& text, HString& message) -> CEq* {

@@ -83,6 +83,18 @@ bool paste_as_text(Context& c) {
   return true;
 }
 
+bool cut(Context& c) { return c.edit.ECut() != 0; }
+
+bool copy(Context& c) {
+  c.edit.ECopy();
+  return true;
+}
+
+bool copy_as_ascii_math(Context& c) { return c.edit.ECopyAsAsciiMath() != 0; }
+bool copy_as_speech_text(Context& c) { return c.edit.ECopyAsSpeechText() != 0; }
+// The menu's LaTeX: bare, between "[math]" tags.
+bool copy_as_latex(Context& c) { return c.edit.ECopyAsLaTeX(8) != 0; }
+
 bool clear(Context& c) { return c.edit.m_Block != 0 && c.edit.EBlockDelete() != 0; }
 
 bool select_all(Context& c) {
@@ -284,8 +296,8 @@ bool close_all(Context& c) {
 constexpr WindowCommand kWindowCommands[] = {
     {4, 4, close, End::kDirect},
     {5, 5, save, End::kDirect},
-    {12, 12, nullptr, End::kRefresh, "ECut"},
-    {13, 13, nullptr, End::kDone, "ECopy"},
+    {12, 12, cut, End::kRefresh},
+    {13, 13, copy, End::kDone},
     {14, 14, paste, End::kRefresh},
     {15, 15, clear, End::kRefresh},
     {16, 16, select_all, End::kRefresh},
@@ -295,9 +307,9 @@ constexpr WindowCommand kWindowCommands[] = {
     {10120, 10122, shortcut_prefix, End::kDone},
     {10124, 10124, convert_typed_tex, End::kRefresh},
     {10131, 10131, paste_as_text, End::kRefresh},
-    {10132, 10132, nullptr, End::kDone, "ECopyAsAsciiMath"},
-    {10133, 10133, nullptr, End::kDone, "ECopyAsSpeechText"},
-    {10137, 10137, nullptr, End::kDone, "ECopyAsLaTeX"},
+    {10132, 10132, copy_as_ascii_math, End::kDone},
+    {10133, 10133, copy_as_speech_text, End::kDone},
+    {10137, 10137, copy_as_latex, End::kDone},
     {10141, 10141, toggle_script_box_keys, End::kDone},
     {10200, 10203, listed_rate, End::kRefresh},
     {10239, 10239, listed_rate, End::kRefresh},

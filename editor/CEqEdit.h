@@ -28,8 +28,12 @@
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
 
+struct Picture;
+using PicHandle = Picture**;
 struct do_info_t;
 struct ed_block_copy_t;
+struct ed_block_t;
+enum class EqTextFormat : SInt32;
 struct EventRecord;
 struct SelectionShape;
 
@@ -255,6 +259,61 @@ class CEqEdit : public CEqn {
   static SInt32 is_hotkey(HOTKEY* key);
   static bool is_menu_hotkey(HOTKEY* key);
   static bool is_default_hotkey(HOTKEY* key);
+
+  // ---- Copy (EqCopy.cpp; the flavours in EqClipboard.h) ----
+  // Whether the selection may be copied: something is selected, it is no
+  // part of a template or character run, and it is no empty box.
+  bool ed_can_copy_selection() const;
+  // The selection on the clipboard: 'KVFM' and the flavours the options
+  // ask for. False, the clipboard untouched, for a selection that cannot be
+  // copied; false after a failed flavour (what was put stays).
+  bool ed_copy();
+  // The selection's KVF text alone, as 'KVFM'.
+  bool ed_not_make_picture_copy();
+  // The selection as text in another notation: with out null, on the
+  // clipboard as 'KVFM' and 'TEXT'; with a block, into it (the clipboard
+  // untouched). LaTeX mode 0 LaTeX, 1 AMS, 2 MediaWiki, 8 bare between
+  // "[math]" tags.
+  bool ed_copyAsMathML(Handle out);
+  bool ed_copyAsLaTeX(int mode, Handle out);
+  bool ed_copyAsTeX(bool minimal, Handle out);
+  bool ed_copyAsAsciiMath(Handle out);
+  bool ed_copyAsSpeechText(Handle out);
+  bool ed_copyAsWolframAlpha(Handle out);
+  // The copy-as routine of a kind of "Kind of Text format in Clipboard"
+  // (edclip::TextKind 1 to 8); false for other kinds.
+  bool ed_copy_text_kind(SInt16 kind, Handle out);
+  UInt8 ECopy();
+  UInt8 ECut();
+  UInt8 ECopyAsLaTeX(int mode);
+  UInt8 ECopyAsAsciiMath();
+  UInt8 ECopyAsSpeechText();
+
+  // ---- Insertion of equations (EqBufferPaste.cpp) ----
+  // KVF text read into a tree and inserted at the caret; false with a
+  // selection (a beep) or when the text gives no tree.
+  bool ed_paste(const char* kvfText, ed_block_t* record);
+  // tree's content inserted at the caret (a multibox's lines split the
+  // caret's line); the record says where it went. The tree is taken (its
+  // emptied root freed) only on true.
+  bool ed_buffer_paste(CEq* tree, ed_block_t* record);
+  // Whether a tree read from KVF text holds nothing to insert: no child, or
+  // one empty line.
+  static bool ed_is_empty_equation(const CEq* tree);
+  // One node inserted after the caret with the attributes at the caret.
+  CEq* ed_insert_eq(CEq* node);
+
+  // ---- Macro items (EqMacroItems.cpp) ----
+  // node drawn (display switches off) into a new picture whose comments
+  // carry text (packed, when given and short enough) and the baseline;
+  // null on failure. The caller owns it.
+  PicHandle ed_eqn_to_pict(CEq* node, Handle text);
+  // The selection's KVF text and its picture drawn at rate; false, both
+  // null, when there is no selection or no picture.
+  bool ed_make_macro(Handle& text, PicHandle& picture, short rate);
+  // Appends the selection to the macro list, named after the front
+  // document's window title; false, nothing added, when it cannot.
+  bool do_add_macro(short rate);
 
   // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
   UInt8 ETemplate(short row, short item);
@@ -507,6 +566,18 @@ class CEqEdit : public CEqn {
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
 
  private:
+  // Where a copy-as routine puts its text: the clipboard (cleared, 'KVFM'
+  // first), the clipboard Copy has filled ('TEXT' added), or a block.
+  enum class CopyTarget { kClipboard, kCopyFlavor, kBlock };
+  static CopyTarget target_of(Handle out) { return out == nullptr ? CopyTarget::kClipboard : CopyTarget::kBlock; }
+  bool selection_text(HString& kvf);
+  bool copy_text_kind(SInt16 kind, CopyTarget target, Handle out);
+  bool start_copy_as(CopyTarget target, HString& kvf);
+  bool finish_copy_as(CopyTarget target, Handle out, std::string_view text);
+  bool copy_as_mathml(CopyTarget target, Handle out);
+  bool copy_as_latex(int mode, CopyTarget target, Handle out);
+  bool copy_as_tex(bool minimal, CopyTarget target, Handle out);
+  bool copy_as_text(EqTextFormat format, CopyTarget target, Handle out);
   // A part selected by itself is no caret place: before the selection ends,
   // the caret goes after the node the part belongs to.
   void leave_selected_part();

@@ -7,12 +7,17 @@
 // flavour is left out, a paste route is skipped, a command returns false.
 #pragma once
 
+#include <string>
+
 #include "foundation/HString.h"
 #include "platform/base/MacTypes.h"
+#include "platform/draw/Quickdraw.h"
 #include "platform/picture/Pictures.h"
+#include "platform/scrap/DragItems.h"
 
 class CEq;
 class CEqEdit;
+struct EventRecord;
 
 // The text forms of an equation that Copy as ... writes.
 enum class EqTextFormat : SInt32 {
@@ -24,6 +29,24 @@ enum class EqTextFormat : SInt32 {
   kTexDialect,
 };
 
+// What a text format's writer is given besides the KVF text.
+struct EqTextRequest {
+  EqTextFormat format = EqTextFormat::kMathML;
+  // LaTeX: 0 LaTeX, 1 AMS LaTeX, 2 MediaWiki LaTeX, 4 bare LaTeX.
+  SInt32 mode = 0;
+  std::string comment;   // the header comment (MathML, LaTeX)
+  std::string kvf_data;  // the packed KVF text (MathML annotation, LaTeX comment)
+  std::string tex_text;  // the TeX annotation (MathML)
+};
+
+// A conversion's text, its warnings, or the reason it failed.
+struct EqTextReply {
+  std::string text;
+  std::string warnings;
+  std::string message;
+  std::string detail;
+};
+
 struct EqEditorServices {
   // ---- Pictures (the view) ----
   // The picture of edit's whole equation at the copy rate and resolution,
@@ -32,18 +55,31 @@ struct EqEditorServices {
   PicHandle (*make_picture)(CEqEdit& edit, HString* text) = nullptr;
 
   // ---- Text formats (the conversion engine, the TeX dialect) ----
-  // The KVF text of an equation written in a text format; mode is the
-  // format's own variant (the LaTeX form, say). False when it cannot be,
-  // with the reason in message.
-  bool (*write_text)(const HString& kvf, EqTextFormat format, SInt32 mode, HString& out, HString& message) = nullptr;
-  // Pasted or dropped text recognised and read into KVF text; false when it
-  // is none of the formats read.
-  bool (*read_text)(const HString& text, HString& kvf) = nullptr;
-  // The TeX dialect text ("$$...$$") of node's subtree; false when none.
-  bool (*write_tex_dialect)(CEqEdit& edit, CEq* node, HString& out) = nullptr;
+  // The KVF text of an equation written in a text format, with the options
+  // of the import/export settings; false when it cannot be, with the
+  // engine's message and detail in the reply.
+  bool (*write_text)(const std::string& kvf, const EqTextRequest& request, EqTextReply& reply) = nullptr;
+  // Readers of pasted and dropped text; each gives KVF text, or false (with
+  // the engine's message and detail, where it has them). A null reader is
+  // a format not read: Paste goes on with its next route.
+  bool (*read_mathml)(const std::string& text, std::string& kvf, EqTextReply& failure) = nullptr;
+  // LaTeX; a "$$" piece left for the TeX dialect sets more, the piece in rest.
+  bool (*read_latex)(const std::string& text, std::string& kvf, bool& more, std::string& rest,
+                     EqTextReply& failure) = nullptr;
+  // Whether plain text looks like LaTeX.
+  bool (*is_latex_text)(const std::string& text) = nullptr;
+  // AsciiMath or English spoken text, the likelier one first.
+  bool (*read_linear_text)(const std::string& text, std::string& kvf) = nullptr;
+  // MathType equation data found in text or bytes.
+  bool (*read_mathtype)(const std::string& bytes, std::string& kvf) = nullptr;
+  // TeX dialect text ("$$...$$") read into KVF text of edit's document.
+  bool (*read_tex_dialect_kvf)(CEqEdit& edit, const std::string& tex, std::string& kvf) = nullptr;
   // Pasted TeX dialect text read into a new tree (the caller's); null, with
   // the one line to show in message, when it gives no equation.
   CEq* (*read_tex_dialect)(const HString& text, HString& message) = nullptr;
+  // The TeX dialect text ("$$...$$", no NUL) of node's subtree, in the
+  // minimum plain TeX style when asked; false when none.
+  bool (*write_tex_dialect)(CEqEdit& edit, CEq* node, bool minimal, HString& out) = nullptr;
 
   // ---- Images (picture export) ----
   // An image of picture carrying the packed KVF text (web form); the new
@@ -75,6 +111,9 @@ struct EqEditorServices {
   void (*obey_front_window_command)(SInt32 command) = nullptr;
   // Opens a dropped file as a document; false when it cannot.
   bool (*open_dropped_file)(const char* path) = nullptr;
+  // Runs the drag of an equation from a mouse-down: the item, its drag
+  // image and outline; false when no drag could be made.
+  bool (*run_drag)(const EventRecord& mouseDown, const DragItem& item, PicHandle image, RgnHandle outline) = nullptr;
 
   // ---- Tool windows and dialogs ----
   // Shows the palette panel (row of the template or symbol palette) that a

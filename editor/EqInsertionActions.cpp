@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "editor/CAction_Delete.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqInsertionRecord.h"
 #include "editor/EqNodeRuns.h"
@@ -42,7 +43,7 @@ unsigned short symbol_of_key(unsigned char c) {
 
 // ---- The removal scheme of insertions ----
 
-bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last) {
+bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* endBox) {
   if (m_InsertionRemoval != nullptr) {
     if (m_InsertionRemoval->ReDo() == 0) return false;
   } else {
@@ -57,7 +58,7 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last) {
     const UInt8 block = edit.m_Block;
     CEq* const saved[] = {edit.m_BlockStartBox, edit.m_BlockStartNode, edit.m_BlockEndBox, edit.m_BlockEndNode,
                           edit.m_CurNode};
-    edit.ed_select(box, prev, box, last);
+    edit.ed_select(box, prev, endBox != nullptr ? endBox : box, last);
     edit.m_CurNode = nullptr;
     if (removal->Do() == 0) {
       edit.m_BlockStartBox = saved[0];
@@ -70,14 +71,33 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last) {
     }
     m_InsertionRemoval = std::move(removal);
   }
+  if (m_JoinAfterRemoval && !join_lines(edit)) {
+    m_InsertionRemoval->UnDo();
+    return false;
+  }
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
   if (m_Styles.RestoreBefore()) edit.ed_finish_change({});
+  return true;
+}
+
+bool CInsertionUndo::join_lines(CEqEdit& edit) {
+  if (m_Join != nullptr) return m_Join->ReDo() != 0;
+  std::unique_ptr<CAction_Delete> join;
+  try {
+    join = std::make_unique<CAction_Delete>(&edit);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (join->Do() == 0) return false;
+  join->m_State = CAction::kDone;
+  m_Join = std::move(join);
   return true;
 }
 
 bool CInsertionUndo::ReDo(CEqEdit& edit) {
   if (m_InsertionRemoval == nullptr) return false;
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->ReDo();
+  if (m_Join != nullptr) m_Join->UnDo();
   m_InsertionRemoval->UnDo();
   if (m_Styles.RestoreAfter()) edit.ed_finish_change({});
   return true;

@@ -20,16 +20,24 @@ struct do_info_t;
 // the styles the insertion changed around itself are kept beside them.
 class CInsertionUndo {
  public:
-  // Removes the inserted run from after prev (null: the box's start) to
-  // last in box, then restores the replaced selection. False, nothing
-  // changed, when the removal cannot be made or fails.
-  bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last);
+  // Removes the inserted run from after prev (null: the box's start) in box
+  // to last in endBox (null: box), then restores the replaced selection.
+  // False, nothing changed, when the removal cannot be made or fails.
+  bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* endBox = nullptr);
   // False when UnDo never ran.
   bool ReDo(CEqEdit& edit);
 
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
   std::unique_ptr<CAction_BlockDelete> m_InsertionRemoval;
+  // Set when the insertion ended in an empty new line: removing the
+  // inserted run up to that line's start leaves the line break, which a
+  // forward delete at the end of the caret's line then takes (m_Join).
+  bool m_JoinAfterRemoval = false;
+  std::unique_ptr<CAction> m_Join;
   CSeamStyles m_Styles;
+
+ private:
+  bool join_lines(CEqEdit& edit);
 };
 
 class CAction_Char : public CAction {

@@ -33,3 +33,12 @@ struct do_info_t {
   // Kind 6: the accent lists of target as they were.
   CEqAccentInfo accents;
 };
+
+// Where an inserted equation went (ed_buffer_paste): the boxes of its first
+// and last nodes, and those nodes (null where a line of it was empty).
+struct ed_block_t {
+  CEq* first_box = nullptr;
+  CEq* last_box = nullptr;
+  CEq* first = nullptr;
+  CEq* last = nullptr;
+};

@@ -1,7 +1,7 @@
 // Editing with undo and redo: the input picks an equation fixture and a
 // stream of commands (typing, Return, Delete, Backspace, Block delete, a
 // selection, a replacing command, movement, copies, Undo, Redo, a new
-// depth, Clear, a failing Undo, the movement keys with and without Shift
+// depth, Clear, a failing Undo, Copy, Cut, Paste, a macro, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
 // input picks, Select All, a palette item by (row, item), pairs outside the
 // table among them), the attribute commands (font name, face, point size,
@@ -110,7 +110,7 @@ class Session {
   }
   bool ok() const { return ok_; }
 
-  static constexpr uint8_t kOps = 28;
+  static constexpr uint8_t kOps = 32;
 
   void Step(uint8_t op, uint8_t arg) {
     const std::string before = Text();
@@ -157,7 +157,13 @@ class Session {
       // high part, its value from the argument.
       case 26: Kept(before, Attribute(op / kOps, arg)); break;
       case 27: Kept(before, BackColour(arg)); break;
+      // The clipboard: Copy changes nothing; Cut, Paste and a macro are kept.
+      case 28: edit_.ECopy(); break;
+      case 29: Kept(before, edit_.ECut()); break;
+      case 30: Kept(before, edit_.EPaste()); break;
+      case 31: Kept(before, edit_.EMacro(arg % 2)); break;
     }
+    if (op % kOps == 28 && Text() != before) Fault("Copy changed the text");
     if (op % kOps >= 18 && op % kOps <= 23 && Text() != before) Fault("a movement or a click changed the text");
     Settle();
     CheckState(edit_);
@@ -324,6 +330,18 @@ class Session {
   bool ok_ = false;
 };
 
+// One macro in the list, a fixture's text: EMacro 0 inserts it, EMacro 1
+// is past the list.
+void AddMacro() {
+  const std::string& text = Texts().front();
+  Handle kvf = NewHandle(Size(text.size() + 1));
+  std::copy(text.begin(), text.end(), *kvf);
+  (*kvf)[text.size()] = '\0';
+  const HOTKEY none{};
+  const unsigned char name[] = "\x01m";
+  CEqEdit::m_EqMacroHotKey.Append(&none, kvf, NewHandle(0), name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -335,7 +353,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The fixtures' fixed clock: texts written a second apart are the same.
   static const bool installed = (eqtest::UseFactoryDocumentState(), eq_use_layout_driver(),
-                                 kvf_set_environment(&eqtest::FixtureKvfEnvironment()), true);
+                                 kvf_set_environment(&eqtest::FixtureKvfEnvironment()), AddMacro(), true);
   (void)installed;
   if (size < 1) return 0;
   const std::vector<std::string>& texts = Texts();

@@ -17,7 +17,9 @@
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LView.h"
+#include "platform/scrap/DragItems.h"
 #include "view/CEqPortDraw.h"
+#include "view/EqDragAndDrop.h"
 
 class CEqView : public LView, public LCommander, public LPeriodical {
  public:
@@ -81,6 +83,25 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   };
   static ClickRecord& LastClick();
 
+  // ---- Drag and drop (EqDragAndDrop.cpp) ----
+  // Whether a dragged item has a flavour a drop takes.
+  static bool ItemIsAcceptable(const DragItem& item);
+  // Whether Option was held when the drag began or when it was dropped.
+  static bool CheckForOptionKey(const DropInfo& drop);
+  // One dropped item, at the caret or over the selection; false when
+  // nothing of it could be used (string 4 of list 203 is shown).
+  bool ReceiveDragItem(const DragItem& item, const DropInfo& drop);
+  // A press in the selection: a drag once the mouse moves (true), else
+  // false and the press is a click.
+  bool ClickToDrag(const EventRecord& mouseDown);
+  bool CreateDragEvent(const EventRecord& mouseDown);
+  // The drag's record: the selection's picture, outline, TeX and text forms
+  // and PDF; the selection's KVF text goes to the drag scrap. False when
+  // there is no selection or no picture.
+  bool GetDragItems(CEqEdit* editor, KVFlavorData& record);
+  // The drag item of a record, flavours in the drag task's order.
+  static DragItem DragItemOf(const KVFlavorData& record);
+
   // ---- Selection highlight primitives and the modified mark ----
   // Whether a box of node's subtree has a background colour.
   static bool isBackgroundColorUsedInside(CEq* node);
@@ -106,6 +127,7 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   virtual void EditorDrag();
 
  private:
+  bool PasteDrop();
   HPoint ImagePoint(const SMouseDownEvent& event) const;
   bool SelectionShown() const;
   void ForgetSelectionRegion();

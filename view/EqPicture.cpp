@@ -11,6 +11,7 @@
 
 #include "editor/EqEditorServices.h"
 #include "editor/EqPictureComments.h"
+#include "editor/EqWorkingCopy.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
@@ -238,43 +239,12 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
 
 PicHandle CEqPortDraw::eq_make_picture() { return eq_make_pictureForCAndP(m_eqn, nullptr); }
 
-namespace {
-
-// A new editor set as edit's document is (its tables and switches), holding
-// edit's selection as its equation; null when the selection cannot be read
-// back.
-std::unique_ptr<CEqEdit> editor_of_selection(CEqEdit& edit, const HString& text) {
-  auto copy = std::make_unique<CEqEdit>();
-  CEqEdit& c = *copy;
-  std::copy(std::begin(edit.m_style), std::end(edit.m_style), std::begin(c.m_style));
-  std::copy(std::begin(edit.m_size), std::end(edit.m_size), std::begin(c.m_size));
-  std::copy(std::begin(edit.m_spacing), std::end(edit.m_spacing), std::begin(c.m_spacing));
-  std::copy(std::begin(edit.m_gap), std::end(edit.m_gap), std::begin(c.m_gap));
-  for (size_t i = 0; i < std::size(edit.m_font); ++i)
-    std::copy(std::begin(edit.m_font[i]), std::end(edit.m_font[i]), std::begin(c.m_font[i]));
-  c.m_sum_index = edit.m_sum_index;
-  c.m_int_index = edit.m_int_index;
-  c.m_vector_accent = edit.m_vector_accent;
-  c.m_back_color = edit.m_back_color;
-  c.m_no_uc_variable = edit.m_no_uc_variable & 1;
-  c.m_show_base = edit.m_show_base;
-  c.m_view_rate = edit.m_view_rate;
-  const std::string_view bytes = text.view();
-  const std::string kvf(bytes);
-  CEq* root = eq_load(c, kvf.c_str(), EQSIZE_FULL);
-  if (root == nullptr) return nullptr;
-  c.SetContent(root, 1);
-  return copy;
-}
-
-}  // namespace
-
 PicHandle CEqPortDraw::eq_make_picture(CEqEdit* edit) {
   if (edit == nullptr || edit->m_Block == 0) return nullptr;
   try {
     HString text;
     if (!edit->ed_block_to_export(text)) return nullptr;
-    std::unique_ptr<CEqEdit> selection = editor_of_selection(*edit, text);
+    std::unique_ptr<CEqEdit> selection = ed_working_copy(*edit, text);
     if (selection == nullptr) return nullptr;
     PicHandle picture = eq_can_make_picture(selection.get(), 57, nullptr);
     if (picture != nullptr) HLock(reinterpret_cast<Handle>(picture));

@@ -84,10 +84,12 @@ void CEqView::Click(SMouseDownEvent& event) {
   } else if (mac.modifiers == controlKey) {
     ContextMenuClick(point, mac.where);
   } else if (SelectionShown() && PtInRgn(mac.where, m_drawer->SelectionRegion())) {
-    // A press in the selection: a click, or a triple click right after a
-    // double click (dragging the selection away is the drag code's).
+    // A press in the selection: a triple click right after a double click,
+    // a drag of the selection once the mouse moves, else a click.
     if (last.doubleClick == 1 && mac.when - last.when < GetDblTime()) {
       EditorTripleClick();
+    } else if (ClickToDrag(mac)) {
+      last.doubleClick = 0;
     } else {
       EditorClick(point);
       ForgetSelectionRegion();

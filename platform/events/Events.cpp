@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -238,6 +239,16 @@ void GetMouse(Point* where) {
 Boolean Button() { return State().buttonDown; }
 Boolean StillDown() { return TrackPress(false); }
 Boolean WaitMouseUp() { return TrackPress(true); }
+
+Boolean WaitMouseMoved(Point initialGlobal) {
+  constexpr int kSlop = 2;
+  while (StillDown()) {
+    Point now;
+    GetGlobalMouse(&now);
+    if (std::abs(now.h - initialGlobal.h) > kSlop || std::abs(now.v - initialGlobal.v) > kSlop) return true;
+  }
+  return false;
+}
 
 void SetMouseState(Point globalWhere, bool buttonDown) {
   State().mouse = globalWhere;

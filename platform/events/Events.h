@@ -152,6 +152,10 @@ Boolean Button();
 // WaitMouseUp also takes the release from the queue; StillDown leaves it.
 Boolean StillDown();
 Boolean WaitMouseUp();
+// While the press lasts: true as soon as the pointer has gone more than two
+// pixels from initialGlobal (the press becomes a drag), false when the
+// button is released first.
+Boolean WaitMouseMoved(Point initialGlobal);
 
 // The live mouse state, set by the display backend (and by tests).
 void SetMouseState(Point globalWhere, bool buttonDown);

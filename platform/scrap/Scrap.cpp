@@ -1,39 +1,58 @@
 #include "platform/scrap/Scrap.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 namespace {
 
 struct Flavor {
+  ScrapFlavorType type = 0;
   ScrapFlavorFlags flags = 0;
   std::string bytes;
 };
 
+// The flavours in the order they were put.
 struct Clipboard {
-  std::map<ScrapFlavorType, Flavor> flavors;
+  std::vector<Flavor> flavors;
   UInt32 changes = 0;
+
+  Flavor* find(ScrapFlavorType type) {
+    auto it = std::find_if(flavors.begin(), flavors.end(), [&](const Flavor& f) { return f.type == type; });
+    return it == flavors.end() ? nullptr : &*it;
+  }
 };
 
+// The clipboard and the drag scrap; a scrap's reference is the address of
+// its board, which never leaves the process.
 Clipboard& Board() {
   static Clipboard board;
   return board;
 }
+Clipboard& DragBoard() {
+  static Clipboard board;
+  return board;
+}
 
-// There is one clipboard; its reference is a fixed token.
-ScrapRef TheScrap() {
-  static char token;
-  return reinterpret_cast<ScrapRef>(&token);
+ScrapRef TheScrap() { return reinterpret_cast<ScrapRef>(&Board()); }
+ScrapRef TheDragScrap() { return reinterpret_cast<ScrapRef>(&DragBoard()); }
+
+// The board of a scrap reference; null for anything else.
+Clipboard* BoardOf(ScrapRef scrap) {
+  if (scrap == TheScrap()) return &Board();
+  if (scrap == TheDragScrap()) return &DragBoard();
+  return nullptr;
 }
 
 const Flavor* Find(ScrapRef scrap, ScrapFlavorType type, OSStatus* err) {
-  if (scrap != TheScrap()) {
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr) {
     *err = paramErr;
     return nullptr;
   }
-  auto it = Board().flavors.find(type);
-  *err = it == Board().flavors.end() ? OSStatus(noTypeErr) : OSStatus(noErr);
-  return it == Board().flavors.end() ? nullptr : &it->second;
+  const Flavor* f = board->find(type);
+  *err = f == nullptr ? OSStatus(noTypeErr) : OSStatus(noErr);
+  return f;
 }
 
 }  // namespace
@@ -41,6 +60,17 @@ const Flavor* Find(ScrapRef scrap, ScrapFlavorType type, OSStatus* err) {
 OSStatus GetCurrentScrap(ScrapRef* scrap) {
   if (scrap == nullptr) return paramErr;
   *scrap = TheScrap();
+  return noErr;
+}
+
+OSStatus GetDragScrap(ScrapRef* scrap) {
+  if (scrap == nullptr) return paramErr;
+  *scrap = TheDragScrap();
+  return noErr;
+}
+
+OSStatus ClearDragScrap() {
+  DragBoard().flavors.clear();
   return noErr;
 }
 
@@ -78,13 +108,30 @@ OSStatus GetScrapFlavorData(ScrapRef scrap, ScrapFlavorType type, Size* byteCoun
 }
 
 OSStatus PutScrapFlavor(ScrapRef scrap, ScrapFlavorType type, ScrapFlavorFlags flags, Size size, const void* data) {
-  if (scrap != TheScrap() || size < 0 || (data == nullptr && size > 0)) return paramErr;
-  auto& flavors = Board().flavors;
-  if (flavors.count(type) != 0) return duplicateScrapFlavorErr;
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr || size < 0 || (data == nullptr && size > 0)) return paramErr;
+  if (board->find(type) != nullptr) return duplicateScrapFlavorErr;
   Flavor f;
+  f.type = type;
   f.flags = flags;
   if (size > 0) f.bytes.assign(static_cast<const char*>(data), size_t(size));
-  flavors.emplace(type, std::move(f));
+  board->flavors.push_back(std::move(f));
+  return noErr;
+}
+
+OSStatus GetScrapFlavorCount(ScrapRef scrap, UInt32* count) {
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr || count == nullptr) return paramErr;
+  *count = UInt32(board->flavors.size());
+  return noErr;
+}
+
+OSStatus GetScrapFlavorInfoList(ScrapRef scrap, UInt32* count, ScrapFlavorInfo info[]) {
+  Clipboard* board = BoardOf(scrap);
+  if (board == nullptr || count == nullptr || (info == nullptr && *count > 0)) return paramErr;
+  const UInt32 n = std::min<UInt32>(*count, UInt32(board->flavors.size()));
+  for (UInt32 i = 0; i < n; ++i) info[i] = {board->flavors[i].type, board->flavors[i].flags};
+  *count = n;
   return noErr;
 }
 

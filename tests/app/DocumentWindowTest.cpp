@@ -433,7 +433,7 @@ TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
   Show(With(Box(), {Char('x')}));
   edit->ESelect_All();
   const std::string before = SavedText(*document);
-  for (CommandT command : {12, 401, 10401, 10500, 10600, 10652, 10680}) {
+  for (CommandT command : {401, 10401, 10500, 10600, 10652, 10680}) {
     EXPECT_FALSE(Status(command).enabled) << command;
     EXPECT_TRUE(frame->ProcessCommand(command)) << command;
   }

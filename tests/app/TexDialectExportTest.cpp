@@ -31,12 +31,12 @@ TEST_F(TexDialectExport, TheEditorsSeamGivesTheMinimumPlainForm) {
   ASSERT_NE(write, nullptr);
   CEqEdit& editor = *document->GetEditor();
   HString out;
-  ASSERT_TRUE(write(editor, editor.m_root, out));
+  ASSERT_TRUE(write(editor, editor.m_root, true, out));
   const std::string text(out.view());
   EXPECT_EQ(text.substr(0, 2), "$$");
   EXPECT_NE(text.find("\\sqrt[3]{"), std::string::npos) << text;
   EXPECT_EQ(text.find("\\root"), std::string::npos) << text;
-  EXPECT_FALSE(write(editor, nullptr, out));
+  EXPECT_FALSE(write(editor, nullptr, true, out));
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // three comments, the equation read back from its comment, bitmap pictures
 // against the view's own drawing, and what a picture leaves behind.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ViewTestSupport.h"
+#include "editor/EqEditorServices.h"
 #include "model/kvf/KvfReader.h"
+#include "model/kvf/KvfState.h"
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
@@ -385,6 +388,83 @@ TEST_F(PictureTest, APictureLeavesTheViewAsItFoundIt) {
   // The next drawing (incremental, after a picture at 400 %) shows the same.
   EXPECT_EQ(Draw(), before);
   KillPicture(picture);
+}
+
+// ---- Macro items ----
+
+class MacroItems : public PictureTest {
+ protected:
+  void TearDown() override {
+    CEqEdit::m_EqMacroHotKey.RemoveAll();
+    kvf_set_environment(nullptr);
+    PictureTest::TearDown();
+  }
+  static void Name(const char* name) {
+    const HOTKEY none{};
+    Str255 pascal{};
+    pascal[0] = UInt8(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    ASSERT_TRUE(CEqEdit::m_EqMacroHotKey.Append(&none, NewHandle(1), NewHandle(0), pascal));
+  }
+  static std::string LastName() {
+    const MacroHotKey& m = CEqEdit::m_EqMacroHotKey;
+    const unsigned char* t = m.m_names.Element(m.m_names.GetCount() - 1)->text;
+    return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
+  }
+};
+
+// The baseline comment gives points above the frame's bottom, at any rate;
+// without a text the picture holds that comment and the drawing only, and
+// the display switches come back as they were.
+TEST_F(MacroItems, APictureCarriesTheBaselineInPoints) {
+  ShowSum();
+  Doc().m_show_bounds = 1;
+  for (const SInt16 rate : {100, 200, 400}) {
+    SCOPED_TRACE(rate);
+    Doc().eq_set_view_rate(rate);
+    CEq* root = Doc().m_root;
+    HRect bounds, frame;
+    Doc().eq_get_frame_nudge(root, bounds, frame);
+    PicHandle picture = Doc().ed_eqn_to_pict(root, nullptr);
+    ASSERT_NE(picture, nullptr);
+    const auto comments = CommentsOf(picture);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].data.size(), 14u);
+    EXPECT_EQ(Word(comments[0].data, 6), (frame.bottom - root->m_bounds.top - root->m_baseline) * 100 / rate);
+    KillPicture(picture);
+    EXPECT_EQ(Doc().m_show_bounds, 1);
+  }
+}
+
+TEST_F(MacroItems, MacrosTakeTheFirstFreeNumberOfTheTitle) {
+  static KvfEnvironment environment;
+  environment.document_window = [](const CEqn&, Str255 title, Rect&) {
+    std::memcpy(title, "\x05Notes", 6);
+    return true;
+  };
+  kvf_set_environment(&environment);
+  static CEqEdit* front = nullptr;
+  front = &Doc();
+  eq_editor_services().front_document = [] { return front; };
+  ShowSum();
+  EXPECT_FALSE(Doc().do_add_macro(400)) << "nothing selected";
+  EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 0u);
+  Doc().ed_select_all();
+  struct Case {
+    std::vector<const char*> names;
+    const char* made;
+  };
+  for (const Case& c : {Case{{}, "Notes-1"}, Case{{"Notes-2"}, "Notes-1"}, Case{{"Notes-1", "Notes-2"}, "Notes-3"},
+                        Case{{"notes-1"}, "Notes-1"}}) {
+    CEqEdit::m_EqMacroHotKey.RemoveAll();
+    for (const char* name : c.names) Name(name);
+    ASSERT_TRUE(Doc().do_add_macro(400));
+    EXPECT_EQ(LastName(), c.made);
+  }
+  // The text of the new macro inserts what was selected.
+  const UInt32 last = CEqEdit::m_EqMacroHotKey.GetCount() - 1;
+  EXPECT_NE(std::string(CEqEdit::m_EqMacroHotKey.GetText(last)).find("\\CONTENT"), std::string::npos);
+  eq_editor_services().front_document = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// Drags of the selection and drops on the view. A drop never inserts at the
+// drop point: it acts at the caret or over the selection, as a paste or a
+// palette click does. Dropped data goes through the private drag scrap and
+// Paste reads it from there, so a drag or a drop never replaces what the
+// user copied; a drop suppressed in its own window changes nothing at all.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "editor/CEqEdit.h"
+#include "editor/EqClipboard.h"
+#include "editor/EqEditorServices.h"
+#include "editor/EqWorkingCopy.h"
+#include "foundation/alerts.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/events/Events.h"
+#include "platform/scrap/Scrap.h"
+#include "preferences/CPref.h"
+#include "view/CEqView.h"
+#include "view/EqDragAndDrop.h"
+
+using namespace edclip;
+
+namespace {
+
+constexpr UInt16 kPasteMessages = 203;
+constexpr UInt16 kNothingDropped = 4;
+constexpr UInt16 kNoPictureMessage = 57;
+
+// Flavours of the program's own drags, palette buttons and clip buttons.
+constexpr ScrapFlavorType kFlavorDrag = FourCC("kvap");
+constexpr ScrapFlavorType kFlavorButton = FourCC("kvbt");
+constexpr ScrapFlavorType kFlavorClip = FourCC("kvcp");
+constexpr ScrapFlavorType kFlavorFile = FourCC("hfs ");
+
+// An item is taken when it has one of these.
+constexpr ScrapFlavorType kAccepted[] = {kFlavorPICT, kFlavorText,    kFlavorButton, kFlavorClip,
+                                         kFlavorPDF,  kFlavorKVLP,    kFlavorEMBO,   kFlavorFile,
+                                         kFlavorURLName, kFlavorUTF8, kFlavorRTFD};
+
+// The drags this program started; a 'kvap' flavour names one by number.
+UInt32& drag_count() {
+  static UInt32 count = 0;
+  return count;
+}
+
+UInt32 read_u32(const std::string& bytes) {
+  UInt32 v = 0;
+  for (size_t i = 0; i < 4 && i < bytes.size(); ++i) v = v << 8 | UInt8(bytes[i]);
+  return v;
+}
+
+std::string u32_bytes(UInt32 v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// Whether marker stands where a whole comment block can still follow it.
+bool has_marker(const std::string& data, std::string_view marker) {
+  constexpr size_t kTail = 100;
+  if (data.size() < kTail + marker.size()) return false;
+  const size_t at = data.find(marker);
+  return at != std::string::npos && at < data.size() - kTail;
+}
+
+// Whether picture data carries a clip marker the picture reader knows.
+bool has_clip_marker(const std::string& picture) {
+  return picture.find("KVCL30##########") != std::string::npos ||
+         picture.find("KVCL35##########") != std::string::npos;
+}
+
+std::string bytes_of(Handle h) {
+  if (h == nullptr) return {};
+  return std::string(*h, size_t(GetHandleSize(h)));
+}
+
+}  // namespace
+
+// ---- Drops ----
+
+bool CEqView::ItemIsAcceptable(const DragItem& item) {
+  if (item.Find(kFlavorDrag) != nullptr) return true;
+  for (ScrapFlavorType type : kAccepted)
+    if (item.Find(type) != nullptr) return true;
+  return false;
+}
+
+bool CEqView::CheckForOptionKey(const DropInfo& drop) {
+  return ((drop.startModifiers | drop.dropModifiers) & optionKey) != 0;
+}
+
+// A paste of the drag scrap, silent on failure.
+bool CEqView::PasteDrop() {
+  return RunCommand([](CEqEdit& e) {
+           ScopedDropScrap dropping;
+           return e.EPaste();
+         }) != 0;
+}
+
+bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
+  if (m_editor == nullptr || m_editor->m_root == nullptr) return false;
+  Refresh();
+  // A drop in the window the drag began in, without Option, is no drop:
+  // decided before anything is written.
+  const bool suppressed = drop.sameWindow && !CheckForOptionKey(drop);
+  const auto nonEmpty = [&](ScrapFlavorType type) {
+    const std::string* bytes = item.Find(type);
+    return bytes != nullptr && !bytes->empty() ? bytes : nullptr;
+  };
+  if (nonEmpty(kFlavorDrag) != nullptr) {
+    // The drag scrap holds the selection copied when the drag began.
+    return suppressed || PasteDrop();
+  }
+  if (const std::string* file = item.Find(kFlavorFile)) {
+    const auto open = eq_editor_services().open_dropped_file;
+    if (open == nullptr || !open(file->c_str())) SysBeep(1);
+    return true;
+  }
+  if (const std::string* clip = nonEmpty(kFlavorClip)) {
+    if (!suppressed) RunCommand([&](CEqEdit& e) { return e.EMacro(read_u32(*clip)); });
+    return true;
+  }
+  if (const std::string* button = nonEmpty(kFlavorButton)) {
+    // A user toolbar's item (source kind 1); the palettes' own buttons are
+    // their panels' to insert.
+    if (!suppressed && button->size() >= 10 && UInt8((*button)[8]) == 0 && UInt8((*button)[9]) == 1) {
+      if (m_editor->m_Block != 0 && m_editor->ed_is_single_part_selected())
+        SysBeep(1);
+      else
+        RunCommand([&](CEqEdit& e) { return e.EUser(read_u32(button->substr(4))); });
+    }
+    return true;
+  }
+  for (ScrapFlavorType type : {kFlavorURLName, kFlavorEMBO, kFlavorPICT, kFlavorPDF, kFlavorText, kFlavorRTFD}) {
+    const std::string* bytes = nonEmpty(type);
+    ScrapFlavorType put = type;
+    if (type == kFlavorPICT && bytes != nullptr && !has_clip_marker(*bytes)) continue;
+    if (type == kFlavorText && bytes == nullptr) {
+      bytes = nonEmpty(kFlavorUTF8);
+      put = kFlavorUTF8;
+    }
+    if (type == kFlavorRTFD && bytes != nullptr)
+      put = has_marker(*bytes, "%%KVFDataBegin") ? kFlavorPDF : kFlavorPICT;
+    if (bytes == nullptr) continue;
+    if (suppressed) return false;
+    ClearDragScrap();
+    ScrapRef scrap = nullptr;
+    if (GetDragScrap(&scrap) != noErr ||
+        PutScrapFlavor(scrap, put, kScrapFlavorMaskNone, Size(bytes->size()), bytes->data()) != noErr)
+      return false;
+    if (PasteDrop()) return true;
+  }
+  NoteAlertToUser(kPasteMessages, kNothingDropped);
+  return false;
+}
+
+// ---- Drags ----
+
+bool CEqView::ClickToDrag(const EventRecord& mouseDown) {
+  if (!WaitMouseMoved(mouseDown.where)) return false;
+  CreateDragEvent(mouseDown);
+  return true;
+}
+
+bool CEqView::CreateDragEvent(const EventRecord& mouseDown) {
+  if (m_editor == nullptr) return false;
+  KVFlavorData record;
+  if (!GetDragItems(m_editor.get(), record)) return false;
+  const auto run = eq_editor_services().run_drag;
+  const bool dragged = run != nullptr && run(mouseDown, DragItemOf(record), record.picture, record.outline);
+  record.Release();
+  return dragged;
+}
+
+DragItem CEqView::DragItemOf(const KVFlavorData& record) {
+  const CPref& o = CPref::GetDefault();
+  DragItem item;
+  item.Add(kFlavorDrag, u32_bytes(record.token));
+  if (o.clipPutPDF != 0 && record.pdf != nullptr) item.Add(kFlavorPDF, bytes_of(record.pdf));
+  item.Add(kFlavorPICT, bytes_of(reinterpret_cast<Handle>(record.picture)));
+  if (record.tex != nullptr) item.Add(kFlavorURLName, bytes_of(record.tex));
+  if (o.clipPutText != 0 && record.text != nullptr) item.Add(kFlavorText, bytes_of(record.text));
+  return item;
+}
+
+bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
+  if (editor == nullptr) return false;
+  if (editor->m_Block == 0) {
+    ForgetSelectionRegion();
+    return false;
+  }
+  // The selection's text goes to the drag scrap, where a drop reads it.
+  HString kvf;
+  if (!editor->ed_can_copy_selection() || !editor->ed_block_to_export(kvf) || kvf.is_empty()) return false;
+  ClearDragScrap();
+  ScrapRef scrap = nullptr;
+  if (GetDragScrap(&scrap) != noErr ||
+      PutScrapFlavor(scrap, kFlavorKVFM, kScrapFlavorMaskNone, Size(kvf.length()), kvf.view().data()) != noErr)
+    return false;
+  record.Release();
+  record.outline = m_drawer->SelectionRegion();
+  record.token = ++drag_count();
+  record.picture = m_drawer->eq_can_make_part_picture(editor, kNoPictureMessage);
+  if (record.picture == nullptr) {
+    ForgetSelectionRegion();
+    record.outline = nullptr;
+    return false;
+  }
+  try {
+    std::unique_ptr<CEqEdit> copy = ed_working_copy(*editor, kvf, EqCopyRate::kOwn);
+    if (copy == nullptr) return false;
+    const EqEditorServices& seam = eq_editor_services();
+    HString tex;
+    if (seam.write_tex_dialect != nullptr && seam.write_tex_dialect(*copy, copy->m_root, true, tex)) {
+      std::string bytes(tex.view());
+      bytes.push_back('\0');
+      record.tex = NewHandle(Size(bytes.size()));
+      if (record.tex != nullptr) std::memcpy(*record.tex, bytes.data(), bytes.size());
+    }
+    const CPref& o = CPref::GetDefault();
+    if (o.clipPutText != 0) {
+      record.text = NewHandle(100);
+      if (record.text != nullptr && !editor->ed_copy_text_kind(o.clipTextKind, record.text)) {
+        DisposeHandle(record.text);
+        record.text = nullptr;
+      }
+    }
+    if (o.clipPutPDF != 0 && seam.make_eps != nullptr && seam.make_pdf != nullptr) {
+      Handle eps = seam.make_eps(*copy, copy->m_root);
+      if (eps != nullptr) {
+        record.pdf = seam.make_pdf(eps);
+        DisposeHandle(eps);
+      }
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void KVFlavorData::Release() {
+  if (picture != nullptr) KillPicture(picture);
+  for (Handle* h : {&tex, &pdf, &text})
+    if (*h != nullptr) DisposeHandle(*h);
+  picture = nullptr;
+  tex = pdf = text = nullptr;
+}
