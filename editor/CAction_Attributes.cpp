@@ -152,8 +152,12 @@ UInt8 CAction_BackColor::ReDo() {
 }
 
 UInt8 CAction_BackColor::Again(SInt32 to) {
-  if (m_CurBox != nullptr) m_Edit->m_CurBox = m_CurBox;
-  if (m_CurNode != nullptr) m_Edit->m_CurNode = m_CurNode;
+  // The caret comes back whole: a null node is the box's start, and keeping
+  // the node the caret has now would name a node outside the box.
+  if (m_CurBox != nullptr) {
+    m_Edit->m_CurBox = m_CurBox;
+    m_Edit->m_CurNode = m_CurNode;
+  }
   Swap();
   Redraw();
   m_State = to;

@@ -325,6 +325,24 @@ TEST_F(Attributes, BackgroundColourOfABoxAndOfTheDocument) {
   EXPECT_EQ(edit->m_back_color, 0u);
 }
 
+// The caret at a box's start when the colour was set, and after a node of
+// another box when it is undone and redone: it comes back whole.
+TEST_F(Attributes, BackgroundColourPutsTheWholeCaretBack) {
+  Set("aR(bc)d", 0, -1);
+  CEq* root = edit->m_root;
+  ASSERT_EQ(edit->EEq_BackColor(NewColour(), root), 1);
+  CEq* inner = NodeAt(root, 1)->m_child;  // the radical's box
+  ASSERT_NE(inner->m_child, nullptr);
+  for (auto step : {&CActionMgr::Undo, &CActionMgr::Redo}) {
+    edit->m_CurBox = inner;
+    edit->m_CurNode = inner->m_child;
+    Settle();
+    ASSERT_EQ((edit->m_ActionMgr.*step)(), 1);
+    EXPECT_EQ(edit->m_CurBox, root);
+    EXPECT_EQ(edit->m_CurNode, nullptr);
+  }
+}
+
 // The style of a font that is not installed: the user is told, the style
 // is set all the same.
 TEST_F(Attributes, AMissingStyleFontIsReported) {
