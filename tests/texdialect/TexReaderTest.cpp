@@ -592,7 +592,9 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
         EXPECT_EQ(read.errors.first_offset, c.offset) << c.message;
       }
     }
-    EXPECT_LT(seconds, 1.0) << c.message;
+    // A guard against a hang, not a measure (the sanitizers on a shared
+    // machine are slow); the benchmark times the reader.
+    EXPECT_LT(seconds, 20.0) << c.message;
   }
 }
 
