@@ -57,6 +57,15 @@ resource 'PPob' 600 {
     object 'tbtn' { type 'dont' int16 40 int16 20 bool true bool true int8 0 int8 0 int8 0 int8 0 int32 150 int32 60 int32 3 }
   end
 }
+
+# Alert 601: made of the framework's own classes only.
+resource 'PPob' 601 {
+  object 'dlog' { int32 4 int32 0 rect 100 100 200 300 "" int32 0  int32 1 int32 0 }
+  begin
+    object 'capt' { int32 3 int16 180 int16 20 bool true bool true int8 0 int8 0 int8 0 int8 0 int32 10 int32 10 int32 0 "Note" int16 0 }
+    object 'pbut' { int32 1 int16 40 int16 20 bool true bool true int8 0 int8 0 int8 0 int8 0 int32 10 int32 60 int32 0 int32 1 int32 0 int32 0 int32 0 "OK" }
+  end
+}
 )rsrc";
 
 class DialogTest : public FrameworkTest {
@@ -173,6 +182,16 @@ TEST_F(DialogTest, AlertsRunTheirLayouts) {
   PostKey('\r', kVK_Return);
   EXPECT_EQ(NoteAlert(600), 1);
   EXPECT_EQ(FrontWindow(), nullptr);  // the alert's window went with it
+  SetAlertPresenter(nullptr);
+}
+
+// The first alert of a start can come before anything registered a class:
+// the alert dialogs bring the framework classes they are built of.
+TEST_F(DialogTest, AnAlertRunsBeforeAnyClassIsRegistered) {
+  URegistrar::Reset();
+  InstallAlertDialogs();
+  PostKey('\r', kVK_Return);
+  EXPECT_EQ(NoteAlert(601), 1);
   SetAlertPresenter(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/framework/core/LApplication.h"
+#include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 
 namespace {
@@ -48,5 +49,9 @@ DialogItemIndex RunAlertDialog(const ShownAlert& alert, LCommander* superCommand
 }
 
 void InstallAlertDialogs() {
+  // An alert can come before the application registers its classes (a
+  // preference file that cannot be opened is told while the application is
+  // being made): the dialogs' own classes are there from the start.
+  RegisterFrameworkClasses();
   SetAlertPresenter([](const ShownAlert& alert) { return RunAlertDialog(alert, LApplication::GetApplication()); });
 }
