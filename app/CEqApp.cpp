@@ -49,6 +49,7 @@ constexpr int kBuildNumber = 63;
 // Torn-off palettes at least this wide or high are not palettes the program
 // made; they are skipped.
 constexpr SInt16 kMaxTearOffWidth = 699, kMaxTearOffHeight = 499;
+constexpr SInt16 kMinAntiAliasedTextSize = 6;  // points; smaller text is drawn in whole pixels
 constexpr SInt16 kTemplateRows = 18;
 constexpr UInt32 kSecondsBetweenUpdateChecks = 604800;
 constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
@@ -157,8 +158,7 @@ void CEqApp::Initialize() {
     const bool stored = CPref::GetValueForKey(kLastUpdateCheckKey, last);
     if (IsUpdateCheckDue(stored, UInt32(std::time(nullptr)), UInt32(last))) CheckLatestVersion(true);
   }
-  // Turning anti-aliased text off (sTurnOffAntiAlias) waits for the drawing
-  // layer to offer the switch; text is drawn anti-aliased.
+  SetAntiAliasedTextEnabled(!CEqPref::sTurnOffAntiAlias, kMinAntiAliasedTextSize);
 }
 
 // ---- First start-up -----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -16,7 +17,35 @@ namespace qd {
 
 namespace {
 
-using Key = std::tuple<FMFont, int, long, long, int>;
+using Key = std::tuple<FMFont, int, long, long, int, bool>;
+
+struct AntiAliasing {
+  bool enabled = true;
+  SInt16 minFontSize = 0;
+};
+AntiAliasing& TextAntiAliasing() {
+  static AntiAliasing setting;
+  return setting;
+}
+
+bool DrawnSmooth(long sizeY64) {
+  const AntiAliasing& a = TextAntiAliasing();
+  return a.enabled && sizeY64 >= long(a.minFontSize) << 6;
+}
+
+// A whole-pixel glyph as coverage: one bit per pixel to 0 or 255.
+void CopyMonoBitmap(const FT_Bitmap& bitmap, GlyphImage* img) {
+  for (int y = 0; y < img->rows; ++y)
+    for (int x = 0; x < img->width; ++x) {
+      const UInt8 byte = bitmap.buffer[y * bitmap.pitch + (x >> 3)];
+      img->gray[size_t(y) * img->width + x] = (byte & (0x80 >> (x & 7))) ? 255 : 0;
+    }
+}
+
+void CopyGrayBitmap(const FT_Bitmap& bitmap, GlyphImage* img) {
+  for (int y = 0; y < img->rows; ++y)
+    for (int x = 0; x < img->width; ++x) img->gray[size_t(y) * img->width + x] = bitmap.buffer[y * bitmap.pitch + x];
+}
 
 // Recently drawn glyphs, up to a budget of bytes, for one generation of the
 // font service: after a reset the same font number can name another font.
@@ -44,7 +73,8 @@ bool RenderGlyph(const TextState& text, long sx, long sy, UInt8 code, GlyphImage
   SInt16 synthetic = 0;
   const FMFont font = ResolvePortFont(text, &synthetic);
   if (font == kInvalidFont) return false;
-  const Key key{font, synthetic, sx, sy, code};
+  const bool smooth = DrawnSmooth(sy);
+  const Key key{font, synthetic, sx, sy, code, smooth};
   GlyphCache& cache = Cache();
   if (auto it = cache.glyphs.find(key); it != cache.glyphs.end()) {
     *out = it->second;
@@ -59,7 +89,7 @@ bool RenderGlyph(const TextState& text, long sx, long sy, UInt8 code, GlyphImage
   FT_Set_Transform(face, nullptr, nullptr);
   if (err != 0) return false;
   if (synthetic & kFMStyleBold) FT_Outline_EmboldenXY(&face->glyph->outline, 64, 0);
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+  if (FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
   const FT_GlyphSlot g = face->glyph;
   GlyphImage img;
   img.left = g->bitmap_left;
@@ -67,8 +97,10 @@ bool RenderGlyph(const TextState& text, long sx, long sy, UInt8 code, GlyphImage
   img.width = int(g->bitmap.width);
   img.rows = int(g->bitmap.rows);
   img.gray.resize(size_t(img.width) * img.rows);
-  for (int y = 0; y < img.rows; ++y)
-    for (int x = 0; x < img.width; ++x) img.gray[size_t(y) * img.width + x] = g->bitmap.buffer[y * g->bitmap.pitch + x];
+  if (smooth)
+    CopyGrayBitmap(g->bitmap, &img);
+  else
+    CopyMonoBitmap(g->bitmap, &img);
   const size_t cost = img.gray.size() + sizeof(GlyphImage);
   if (cost <= kCacheBudget / 16) {
     if (cache.bytes + cost > kCacheBudget) {
@@ -83,3 +115,12 @@ bool RenderGlyph(const TextState& text, long sx, long sy, UInt8 code, GlyphImage
 }
 
 }  // namespace qd
+
+void SetAntiAliasedTextEnabled(Boolean enable, SInt16 minFontSize) {
+  qd::TextAntiAliasing() = {enable != 0, std::max<SInt16>(0, minFontSize)};
+}
+
+Boolean IsAntiAliasedTextEnabled(SInt16* minFontSize) {
+  if (minFontSize) *minFontSize = qd::TextAntiAliasing().minFontSize;
+  return qd::TextAntiAliasing().enabled;
+}

@@ -294,6 +294,11 @@ void DrawString(ConstStr255Param s);
 // Draws count bytes scaled horizontally by numer.h / denom.h and vertically by
 // numer.v / denom.v.
 void StdText(SInt16 count, const void* text, Point numer, Point denom);
+// Whether text is anti-aliased, for the whole program: on by default; when on,
+// glyphs drawn smaller than minFontSize pixels per em are drawn in whole
+// pixels all the same. Off, every glyph covers whole pixels.
+void SetAntiAliasedTextEnabled(Boolean enable, SInt16 minFontSize);
+Boolean IsAntiAliasedTextEnabled(SInt16* minFontSize);
 
 // ---- Pixel copies ------------------------------------------------------------------
 

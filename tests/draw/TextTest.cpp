@@ -63,6 +63,32 @@ TEST(Text, DrawsAntiAliasedInTheForeColourFromThePen) {
   EXPECT_LE(ink.right, pen.h + 2);
 }
 
+// Anti-aliasing is the program's choice: off, or below the smallest smoothed
+// size, every glyph covers whole pixels in the fore colour.
+TEST(Text, AntiAliasingFollowsTheProgramsSwitchAndSmallestSize) {
+  struct Case {
+    bool enabled;
+    SInt16 minSize, size;
+    bool blended;
+  };
+  for (const Case c : {Case{true, 6, 20, true}, Case{false, 6, 20, false}, Case{true, 24, 20, false},
+                       Case{true, 20, 20, true}}) {
+    SetAntiAliasedTextEnabled(c.enabled, c.minSize);
+    World w(120, 40);
+    TextFont(kSystemFontFamily);
+    TextSize(c.size);
+    MoveTo(10, 30);
+    DrawText("Hxg", 0, 3);
+    const Ink ink = InkOf(w.get(), 0);
+    EXPECT_GT(ink.count, 20);
+    EXPECT_EQ(ink.blended, c.blended) << c.enabled << " " << c.minSize << " " << c.size;
+  }
+  SetAntiAliasedTextEnabled(true, 0);
+  SInt16 minSize = -1;
+  EXPECT_TRUE(IsAntiAliasedTextEnabled(&minSize));
+  EXPECT_EQ(minSize, 0);
+}
+
 TEST(Text, StdTextScalesTheGlyphsAndThePenMove) {
   SInt16 plainWidth = 0, plainHeight = 0;
   {
