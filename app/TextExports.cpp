@@ -6,6 +6,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "app/ExportOptions.h"
 #include "editor/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
@@ -72,16 +73,7 @@ std::string CreatorText(bool leadingSpace, const char* converter) {
 bool ToMathML(CEqEdit& editor, const std::string& kvf, std::string& out) {
   const CPref& o = Options();
   const bool word = o.mathMLOptimizeForWord != 0;
-  st_export_param p{};
-  p.nCompact = o.useCompactKVF;
-  p.nNamespace = o.mathMLExportFormat;
-  p.nReserved = 1;
-  p.nContentMarkup = o.mathMLContentMarkup;
-  p.nEntityMode = o.mathMLOutputEntity;
-  p.nWarningComment = word ? 0 : o.mathMLInsertWarnings;
-  p.nHTMLPage = word ? 0 : o.mathMLIncludeHTMLHeader;
-  p.nFormatIndent = o.mathMLFormatAndIndent;
-  p.nMinimizeAttr = o.mathMLMinimizeAttributes;
+  const st_export_param p = MathMLExportOptions(o);
   const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
   Carried c = CarriedData(editor, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
   std::string tex;
@@ -94,15 +86,7 @@ bool ToMathML(CEqEdit& editor, const std::string& kvf, std::string& out) {
 
 bool ToLatex(OSType type, CEqEdit& editor, const std::string& kvf, std::string& out) {
   const CPref& o = Options();
-  st_export_param_ltx p{};
-  p.nCompact = o.useCompactKVF;
-  p.nMode = type == kLatex ? 0 : type == kAmsLatex ? 1 : 2;
-  p.ulPackages = type == kWiki ? 0 : UInt32(o.texAMSPackages);
-  p.nMathMode = o.texMathMode;
-  p.nWarningComment = o.texInsertWarnings;
-  p.nDocumentClass = o.texIncludeDocumentClass;
-  std::snprintf(p.szLineEnd, sizeof p.szLineEnd, "%s",
-                o.texNewLineMark == 1 ? "\r" : o.texNewLineMark == 2 ? "\r\n" : "\n");
+  const st_export_param_ltx p = LatexExportOptions(o, int16_t(type == kLatex ? 0 : type == kAmsLatex ? 1 : 2));
   static const char* const kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
                                             ", MediaWIKI(TeXvc) converter, "};
   const std::string converter = CreatorText(false, kConverters[p.nMode]);
@@ -111,22 +95,11 @@ bool ToLatex(OSType type, CEqEdit& editor, const std::string& kvf, std::string& 
 }
 
 bool ToAsciiMath(const std::string& kvf, std::string& out) {
-  st_export_param_asciimath p{};
-  p.nCompact = Options().useCompactKVF;
-  p.nDelimiter = Options().asciiMathDelimiter;
-  return ExportToAsciiMath(kvf, out, p);
+  return ExportToAsciiMath(kvf, out, LinearExportOptions(Options()));
 }
 
 bool ToSpeech(const std::string& kvf, std::string& out) {
-  const CPref& o = Options();
-  st_export_param_mathspeech p{};
-  p.nCompact = o.useCompactKVF;
-  p.nByWord = o.speechReadByWord;
-  p.nWholeNumber = o.speechReadByWholeNumber;
-  p.nAllEndClause = o.speechAllEndClause;
-  p.nLastEndClause = o.speechLastEndClause;
-  p.nDashBetweenWords = o.speechDashBetweenWords;
-  return ExportToMathSpeech(kvf, out, p);
+  return ExportToMathSpeech(kvf, out, SpeechExportOptions(Options()));
 }
 
 }  // namespace
