@@ -3,7 +3,6 @@
 // the bytes written per second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
@@ -16,17 +15,8 @@ namespace {
 CEqn& LargestFixture() {
   static CEqn* doc = [] {
     eqtest::UseFactoryDocumentState();
-    eqtest::EquationFixture largest;
-    uintmax_t most = 0;
-    for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-      const uintmax_t size = std::filesystem::file_size(eqtest::EquationFixtureFolder() / fixture.file);
-      if (size > most) {
-        most = size;
-        largest = fixture;
-      }
-    }
     auto* d = new CEqn;
-    eqtest::LoadEquation(*d, eqtest::ReadEquationFixture(largest));
+    eqtest::LoadEquation(*d, eqtest::ReadEquationFixture(eqtest::LargestEquationFixture()));
     return d;
   }();
   return *doc;

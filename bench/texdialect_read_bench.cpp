@@ -3,7 +3,6 @@
 // one read and the bytes read per second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "model/CEqn.h"
@@ -18,17 +17,8 @@ namespace {
 const std::string& LargestFixtureText() {
   static const std::string text = [] {
     eqtest::UseFactoryDocumentState();
-    eqtest::EquationFixture largest;
-    uintmax_t most = 0;
-    for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
-      const uintmax_t size = std::filesystem::file_size(eqtest::EquationFixtureFolder() / fixture.file);
-      if (size > most) {
-        most = size;
-        largest = fixture;
-      }
-    }
     CEqn doc;
-    eqtest::LoadEquation(doc, eqtest::ReadEquationFixture(largest));
+    eqtest::LoadEquation(doc, eqtest::ReadEquationFixture(eqtest::LargestEquationFixture()));
     Handle block = ExportTex(&doc, doc.m_root, 0);
     std::string bytes(*block, size_t(GetHandleSize(block)));
     DisposeHandle(block);

@@ -71,6 +71,19 @@ std::string ReadEquationFixture(const EquationFixture& fixture, const std::files
   return ReadFile(folder / fixture.file, kMaxFixtureBytes);
 }
 
+EquationFixture LargestEquationFixture(const std::filesystem::path& folder) {
+  EquationFixture largest;
+  uintmax_t most = 0;
+  for (const EquationFixture& fixture : ReadEquationIndex(folder)) {
+    const uintmax_t size = std::filesystem::file_size(folder / fixture.file);
+    if (size > most) {
+      most = size;
+      largest = fixture;
+    }
+  }
+  return largest;
+}
+
 bool LoadEquation(CEqn& doc, const std::string& text, bool layout) {
   CKvfReader reader(doc);
   CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);

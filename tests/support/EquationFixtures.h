@@ -41,6 +41,9 @@ std::vector<EquationFixture> ReadEquationIndex(const std::filesystem::path& fold
 std::string ReadEquationFixture(const EquationFixture& fixture,
                                 const std::filesystem::path& folder = EquationFixtureFolder());
 
+// The entry of the file of the most bytes: the heaviest document, for benchmarks.
+EquationFixture LargestEquationFixture(const std::filesystem::path& folder = EquationFixtureFolder());
+
 // Reads KVF text into doc as opening a document does: the text's tree becomes
 // doc's content (laid out when layout is true) and its settings doc's tables.
 // False, the content left as it was, when the text holds no equation.
