@@ -1,6 +1,7 @@
 // Pixel copies between ports, scaled by nearest pixel.
 #include <cairo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/draw/QDPrivate.h"
@@ -58,6 +59,11 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
   m = transparentMode ? -1 : (m & 3);
   const UInt32 transparentColour = PixelOf(dp->bg);
 
+  // A copy at the same size in copy mode moves whole rows of the source: the
+  // drawing pass copies its buffers this way, and the per-pixel scaling
+  // below would cost it most of its time.
+  const bool unscaled = sw == dw && sh == dh;
+  const bool plainRows = unscaled && m == 0 && !inverse;
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&area, &n);
   const int sox = sp->pixmap.bounds.left, soy = sp->pixmap.bounds.top;
@@ -69,6 +75,12 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
       if (sy < 0 || sy >= sp->height) continue;
       const auto* srow = reinterpret_cast<const UInt32*>(srcPixels + size_t(sy) * sp->stride);
       auto* drow = reinterpret_cast<UInt32*>(dp->pixels + size_t(y - doy) * dp->stride);
+      if (plainRows) {
+        const long shift = srcRect->left - dstRect->left - sox;  // source column of x is x + shift
+        const long first = std::max<long>(b.x1, -shift), last = std::min<long>(b.x2, sp->width - shift);
+        for (long x = first; x < last; ++x) drow[x - dox] = srow[x + shift] & white;
+        continue;
+      }
       for (int x = b.x1; x < b.x2; ++x) {
         int sx = int(srcRect->left + (long(x - dstRect->left) * sw) / dw) - sox;
         if (sx < 0 || sx >= sp->width) continue;
@@ -85,6 +97,7 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
       }
     }
   }
+  NoteTouched(dp, &area);
   pixman_region32_fini(&area);
   cairo_surface_mark_dirty(dp->surface);
 }

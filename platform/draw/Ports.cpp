@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/draw/QDPrivate.h"
 #include "platform/memory/MacMemory.h"
@@ -79,6 +80,8 @@ void GivePixels(CGrafPtr p, const Pixels& px) {
   p->stride = px.stride;
   p->pixmap.baseAddr = reinterpret_cast<Ptr>(p->pixels);
   p->pixmap.rowBytes = p->stride;
+  NoteTouched(p, Box(p->pixmap.bounds.left, p->pixmap.bounds.top, p->pixmap.bounds.left + p->width,
+                     p->pixmap.bounds.top + p->height));
 }
 
 void FreePixels(const Pixels& px) {
@@ -122,6 +125,7 @@ void FreePort(CGrafPtr p) {
   FreePixels(TakePixels(p));
   DisposeRgn(p->clipRgn);
   DisposeRgn(p->visRgn);
+  if (p->changes) DisposeRgn(p->changes);
   if (p->rgnSave) {
     pixman_region32_fini(&p->rgnSave->shapes);
     delete p->rgnSave;
@@ -186,6 +190,17 @@ void DrawingClip(CGrafPtr port, pixman_region32_t* out) {
   pixman_region32_intersect(out, out, &port->clipRgn->r);
 }
 
+// The one colour a row of pattern bits sets every pixel to, when it does:
+// an erase or a copy whose row is all one bit (white backgrounds and black
+// fills, which the drawing pass erases and paints most).
+namespace {
+std::optional<UInt32> SolidRowColour(Ink ink, int mode, UInt8 patRow, UInt32 fg, UInt32 bg) {
+  const bool copies = ink == Ink::kErase || (ink != Ink::kInvert && mode == 0);
+  if (!copies || (patRow != 0 && patRow != 0xFF)) return std::nullopt;
+  return patRow != 0 ? fg : bg;
+}
+}  // namespace
+
 void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pattern& pat, SInt16 mode) {
   if (!port->pixels) return;
   pixman_region32_t area;
@@ -206,6 +221,10 @@ void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pat
       auto* row = reinterpret_cast<UInt32*>(port->pixels + size_t(y - oy) * port->stride);
       UInt8 patRow = bits.pat[y & 7];
       if (inverse) patRow = UInt8(~patRow);
+      if (const auto colour = SolidRowColour(ink, m, patRow, fg, bg)) {
+        std::fill(row + (b.x1 - ox), row + (b.x2 - ox), *colour);
+        continue;
+      }
       for (int x = b.x1; x < b.x2; ++x) {
         UInt32& px = row[x - ox];
         if (ink == Ink::kInvert) {
@@ -228,11 +247,51 @@ void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pat
       }
     }
   }
+  NoteTouched(port, &area);
   pixman_region32_fini(&area);
   cairo_surface_mark_dirty(port->surface);
 }
 
+// The changes are kept in pixel coordinates, which stay when the origin moves.
+void NoteTouched(CGrafPtr port, const pixman_region32_t* area) {
+  if (port->changes == nullptr) return;
+  pixman_region32_t pixels;
+  pixman_region32_init(&pixels);
+  pixman_region32_copy(&pixels, const_cast<pixman_region32_t*>(area));
+  pixman_region32_translate(&pixels, -port->pixmap.bounds.left, -port->pixmap.bounds.top);
+  pixman_region32_union(&port->changes->r, &port->changes->r, &pixels);
+  pixman_region32_fini(&pixels);
+}
+
+void NoteTouched(CGrafPtr port, const pixman_box32_t& box) {
+  if (port->changes == nullptr || BoxEmpty(box)) return;
+  pixman_region32_union_rect(&port->changes->r, &port->changes->r, box.x1 - port->pixmap.bounds.left,
+                             box.y1 - port->pixmap.bounds.top, unsigned(box.x2 - box.x1), unsigned(box.y2 - box.y1));
+}
+
 }  // namespace qd
+
+UInt32 QDResetPortChanges(CGrafPtr port) {
+  if (port == nullptr) return 0;
+  if (port->changes == nullptr) {
+    port->changes = NewRgn();
+    if (port->changes == nullptr) return 0;
+  } else {
+    SetEmptyRgn(port->changes);
+  }
+  if (++port->changesResets == 0) ++port->changesResets;  // 0 means never reset
+  return port->changesResets;
+}
+
+UInt32 QDGetPortChanges(CGrafPtr port, RgnHandle changes) {
+  if (port == nullptr || port->changes == nullptr) {
+    SetEmptyRgn(changes);
+    return 0;
+  }
+  CopyRgn(port->changes, changes);
+  OffsetRgn(changes, port->pixmap.bounds.left, port->pixmap.bounds.top);
+  return port->changesResets;
+}
 
 // ---- Ports, devices and worlds -------------------------------------------------
 
