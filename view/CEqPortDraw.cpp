@@ -17,6 +17,11 @@ CEqPortDraw::~CEqPortDraw() {
   if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
 }
 
+void CEqPortDraw::forget_buffer_paint() {
+  if (m_buffer_paint != nullptr) DisposeRgn(m_buffer_paint);
+  m_buffer_paint = nullptr;
+}
+
 // ---- The stretchy table ----
 
 namespace {
@@ -208,6 +213,7 @@ void CEqPortDraw::DeleteBuffers() {
   delete m_offscreen;
   delete m_prev_offscreen;
   m_offscreen = m_prev_offscreen = nullptr;
+  forget_buffer_paint();
 }
 
 bool CEqPortDraw::MakeBuffers() {
@@ -263,6 +269,7 @@ bool CEqPortDraw::ResizeBuffers() {
       *buffer = fresh;
     }
   }
+  forget_buffer_paint();
   // A wider pane shows more of the equation at once; a taller one waits for
   // its next drawing.
   if (m_pane != nullptr && width_of(m_eqn->m_rect1) > width_of(m_eqn->m_rect2)) eq_draw_equation(m_pane->IsActive());

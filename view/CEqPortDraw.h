@@ -168,12 +168,17 @@ class CEqPortDraw : public CEqDraw {
   template <class Kept, class Redrawn>
   void walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn);
   void draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr target);
+  void erase_changed(CEq* root, HRect position, HRect drawnPosition, RgnHandle within, RgnHandle erased);
+  RGBColor erase_colour();
+  bool window_changes_since_last_pass(CGrafPtr target, RgnHandle drawnSince) const;
+  void forget_buffer_paint();
   void show_selection(unsigned char active);
   bool any_overlay_on(bool withMasterLines) const;
   void draw_overlay(CEq* node, const HRect& clip);
   void draw_nudged_accents(CEq* run, const HRect& clip);
   bool paints_over_neighbour(const CEq& node) const;
   void set_drawn_flag(CEq* node, bool overlaps);
+  bool keeps_its_pixels(const CEq& node, const HRect& b, const HRect& f) const;
   bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
   void copy_from_previous(CEq* node, const HRect& b, const HRect& f);
   void frame_nudged(CEq* node, const HRect& parent, const HRect& clip, SInt16 patternID);
@@ -185,6 +190,17 @@ class CEqPortDraw : public CEqDraw {
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
   HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
   RgnHandle m_select_rgn = nullptr;
+  // Where the drawing buffer may hold paint, anything but the background it
+  // was erased to: an incremental pass erases only there, and passes on to
+  // the previous image only what it erased and drew. Null when not known
+  // (new or resized buffers, another background): then it is everywhere.
+  RgnHandle m_buffer_paint = nullptr;
+  RGBColor m_buffer_background{};
+  // The port the last pass copied its image to, its bounds then, and the
+  // number of the reset of its changes that followed.
+  CGrafPtr m_window_port = nullptr;
+  Rect m_window_bounds{};
+  UInt32 m_window_changes = 0;
   // Where the parent of each nudged node was last drawn, taken before an
   // incremental pass records the places it draws at.
   std::vector<std::pair<const CEq*, HRect>> m_nudged_parents_drawn;

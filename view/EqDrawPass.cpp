@@ -237,29 +237,84 @@ void CEqPortDraw::eq_draw_equation(unsigned char active) {
 }
 
 void CEqPortDraw::draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr target) {
+  // What this pass changes in the buffer: what it erases, then what it draws.
+  StRegion erased, drawn;
   {
     StGrafPortSaver window;
     m_offscreen->SetPort();
     StColorPenState bufferColoursAndPen;
     StTextState bufferText;
-    eq_erase_rect(m_eqn->m_root, position, drawnPosition);
-    record_nudged_parents_drawn();
-    eq_draw(position, drawnPosition);
+    // What the buffer holds apart from its paint is its background: an erase
+    // in the same background needs to reach only the paint.
+    const RGBColor background = erase_colour();
+    const bool sameBackground = background.red == m_buffer_background.red &&
+                                background.green == m_buffer_background.green &&
+                                background.blue == m_buffer_background.blue;
+    if (!sameBackground) forget_buffer_paint();
+    erase_changed(m_eqn->m_root, position, drawnPosition, m_buffer_paint, erased);
+    m_buffer_background = background;
+    const UInt32 reset = QDResetPortChanges(m_offscreen->GetGWorld());
+    try {
+      record_nudged_parents_drawn();
+      eq_draw(position, drawnPosition);
+    } catch (...) {
+      forget_buffer_paint();
+      throw;
+    }
     m_nudged_parents_drawn.clear();
+    if (reset == 0 || QDGetPortChanges(m_offscreen->GetGWorld(), drawn) != reset) {
+      // No record of what was drawn: take it to be everywhere.
+      Rect all;
+      GetPortBounds(m_offscreen->GetGWorld(), &all);
+      RectRgn(drawn, &all);
+    }
   }
+  // Erased pixels hold the background now: the paint left is the rest of
+  // what there was, and what was drawn.
+  if (m_buffer_paint == nullptr) {
+    m_buffer_paint = NewRgn();
+    if (m_buffer_paint == nullptr) throw MemoryFullError();
+    Rect all;
+    GetPortBounds(m_offscreen->GetGWorld(), &all);
+    RectRgn(m_buffer_paint, &all);
+  }
+  DiffRgn(m_buffer_paint, erased, m_buffer_paint);
+  UnionRgn(m_buffer_paint, drawn, m_buffer_paint);
+  StRegion changed;
+  UnionRgn(erased, drawn, changed);
+
   const Rect r = qd_rect(0, 0, m_eqn->m_rect1.right - m_eqn->m_rect1.left, m_eqn->m_rect1.bottom - m_eqn->m_rect1.top);
   PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
   PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
   LockPixels(drawing);
   LockPixels(previous);
   CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()),
-           &r, &r, srcCopy, nullptr);
+           &r, &r, srcCopy, changed);
   UnlockPixels(previous);
   StColorState colours;
   StColorState::Normalize();
+  StRegion toWindow;
+  const bool windowCopyOnly = window_changes_since_last_pass(target, toWindow);
+  if (windowCopyOnly) UnionRgn(toWindow, changed, toWindow);
   CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(target), &r, &r,
-           srcCopy, nullptr);
+           srcCopy, windowCopyOnly ? RgnHandle(toWindow) : nullptr);
   UnlockPixels(drawing);
+  m_window_port = target;
+  GetPortBounds(target, &m_window_bounds);
+  m_window_changes = QDResetPortChanges(target);
+}
+
+// The window shows the previous image where nothing was drawn into it since
+// the last pass copied it there (the caret, the highlight and the other
+// panes draw into it too): true, with what was drawn, when that is known and
+// the image stands where it stood. Otherwise all of it is copied.
+bool CEqPortDraw::window_changes_since_last_pass(CGrafPtr target, RgnHandle drawnSince) const {
+  if (target != m_window_port || m_window_changes == 0) return false;
+  if (m_scroll_x != m_drawn_scroll_x || m_scroll_y != m_drawn_scroll_y) return false;
+  Rect bounds;
+  GetPortBounds(target, &bounds);
+  if (!EqualRect(&bounds, &m_window_bounds)) return false;
+  return QDGetPortChanges(target, drawnSince) == m_window_changes;
 }
 
 void CEqPortDraw::show_selection(unsigned char active) {
@@ -276,6 +331,23 @@ void CEqPortDraw::show_selection(unsigned char active) {
 // ---- Erasing what changed ----
 
 void CEqPortDraw::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
+  StRegion erased;
+  erase_changed(root, position, drawnPosition, nullptr, erased);
+}
+
+RGBColor CEqPortDraw::erase_colour() {
+  StColorPenState penAndColours;
+  const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+  RGBBackColor(&white);
+  eq_apply_background_color();
+  RGBColor background;
+  GetBackColor(&background);
+  return background;
+}
+
+// Erases everything but the nodes that keep their pixels, within `within`
+// when it is given; `erased` receives what was erased.
+void CEqPortDraw::erase_changed(CEq* root, HRect position, HRect drawnPosition, RgnHandle within, RgnHandle erased) {
   if (m_eqn == nullptr) return;
   StColorPenState penAndColours;
   const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
@@ -286,8 +358,8 @@ void CEqPortDraw::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) 
   const Rect area = qd_rect(0, 0, width_of(m_eqn->m_rect1), height_of(m_eqn->m_rect1));
   StRegion live;
   eq_get_live_rgn(root, position, drawnPosition, live);
-  StRegion erased;
   RectRgn(erased, &area);
+  if (within != nullptr) SectRgn(erased, within, erased);
   DiffRgn(erased, live, erased);
   StClipRgnState clip;
   StRegion current;
@@ -447,15 +519,19 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
-  const bool overlaps = paints_over_neighbour(*node);
   {
     StMovedRect bounds(node->m_bounds, position.left, position.top);
     StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
     const HRect& b = node->m_bounds;
     const HRect& f = node->m_frame2;
     if (any_overlay_on(true)) draw_overlay(node, clip);
+    const bool keeps = keeps_its_pixels(*node, b, f);
+    // Whether its paint meets a neighbour's is asked only of what is drawn.
+    const bool overlaps = !keeps && !wholly_outside(b, clip) && paints_over_neighbour(*node);
     if (wholly_outside(b, clip)) {
       // Only its record of where it was drawn changes.
+    } else if (keeps) {
+      // The erase left its pixels in the buffer.
     } else if (!overlaps && can_copy(node, b, f)) {
       copy_from_previous(node, b, f);
     } else {
@@ -481,6 +557,17 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   }
   eq_draw_set_frame2(node);
   return next;
+}
+
+// Drawn and in the same place in the image, its accents too: the erase kept
+// such a node's pixels (walk_drawn_state's test).
+bool CEqPortDraw::keeps_its_pixels(const CEq& node, const HRect& b, const HRect& f) const {
+  const HRect& work = m_eqn->m_rect1;
+  const HRect& drawn = m_eqn->m_rect2;
+  if (!is_drawn(node) || offset_by(b, -work.left, -work.top) != offset_by(f, -drawn.left, -drawn.top)) return false;
+  bool accentsStay = true;
+  for_each_drawn_accent(node, [&](const CEq& accent) { accentsStay = accentsStay && accent.m_bounds == accent.m_frame2; });
+  return accentsStay;
 }
 
 bool CEqPortDraw::can_copy(CEq* node, const HRect& b, const HRect& f) const {

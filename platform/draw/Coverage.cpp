@@ -62,6 +62,7 @@ void BlendCoverage(CGrafPtr port, const CoverageMask& mask, const pixman_region3
   for (int i = 0; i < n; ++i) {
     const pixman_box32_t b = Intersect(boxes[i], maskBox);
     if (BoxEmpty(b)) continue;
+    NoteTouched(port, b);
     for (int y = b.y1; y < b.y2; ++y) {
       auto* row = reinterpret_cast<UInt32*>(port->pixels + size_t(y - oy) * port->stride);
       const UInt8* cov = mask.cover + size_t(y - mask.y) * mask.stride;

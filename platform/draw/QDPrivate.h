@@ -51,6 +51,8 @@ struct OpaqueGrafPort {
   void* picSave = nullptr;
   bool isWorld = false;
   bool smoothShapes = true;
+  RgnHandle changes = nullptr;   // where pixels changed since QDResetPortChanges
+  UInt32 changesResets = 0;
 };
 
 namespace qd {
@@ -82,6 +84,9 @@ void InsetRegion(pixman_region32_t* rgn, int dh, int dv);
 // Draws with the current port state. `shape` is in local coordinates.
 enum class Ink { kPattern, kErase, kInvert };
 void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pattern& pat, SInt16 mode);
+// Adds pixels a drawing call may have changed to the port's touched region.
+void NoteTouched(CGrafPtr port, const pixman_region32_t* area);
+void NoteTouched(CGrafPtr port, const pixman_box32_t& box);
 // The clip of drawing: bitmap ∩ clip ∩ visible region (local coordinates).
 void DrawingClip(CGrafPtr port, pixman_region32_t* out);
 

@@ -204,6 +204,16 @@ void Line(SInt16 dh, SInt16 dv);
 // exact rules, as does every shape in a port switched to exact pixels.
 // New ports draw smooth.
 void QDSetPortSmoothShapes(CGrafPtr port, Boolean on);
+
+// Where a port's pixels changed: from the first reset on, the port collects
+// every pixel its drawing calls may change (a little more, never less; the
+// new pixels of a resized port count too); read in the port's coordinates
+// of the time of reading. For a drawer
+// that passes on only what it redrew. Each reset restarts the collecting and
+// returns its number, which the reading gives back: a number other than the
+// reader's own reset says that someone else reset the port in between.
+UInt32 QDResetPortChanges(CGrafPtr port);
+UInt32 QDGetPortChanges(CGrafPtr port, RgnHandle changes);
 Boolean QDGetPortSmoothShapes(CGrafPtr port);
 
 void FrameRect(const Rect* r);
