@@ -73,15 +73,6 @@ CEq* box_before(const CEqEdit& e) {
   return in_multibox(e.m_CurBox) && is_box(e.m_CurBox->m_prev) ? e.m_CurBox->m_prev : nullptr;
 }
 
-std::string item_text(CommandT command) {
-  ResIDT menuID = 0;
-  LMenu* menu = nullptr;
-  SInt16 item = 0;
-  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
-  if (bar == nullptr || !bar->FindMenuItem(command, menuID, menu, item)) LException::Throw(kNilPointerError);
-  return menu->GetItem(item).text;
-}
-
 // ---- Status functions by command ----
 
 void when_selected(Status& s, LTopFloatToolbar*) { s.enabled = s.Selected(); }
@@ -238,16 +229,9 @@ void size_class(Status& s, LTopFloatToolbar*) {
   flag_mark(s, s.Uniform(CEqEdit::kUniformSize) && s.edit.m_CurSize == SInt32(s.command - 10500));
 }
 
-// An item's size in points; nothing when its text names none.
-std::optional<float> item_points(const CEqEdit& e, CommandT command) {
-  const std::optional<float> size = sizetext::item_size(item_text(command));
-  if (!size) return std::nullopt;
-  return HUnit(char(e.m_SizeUnit), *size).to_point(e.eq_get_size_full());
-}
-
 void size_item(Status& s, LTopFloatToolbar*) {
   s.enabled = true;
-  const std::optional<float> points = item_points(s.edit, s.command);
+  const std::optional<float> points = CEqFrameWnd::SizeItemPoints(s.edit, s.command);
   const bool on = points && s.Uniform(CEqEdit::kUniformFontSize) &&
                   std::lround(*points * 10000) == std::lround(s.edit.m_CurFontSize * 10000);
   s.Mark(on);
@@ -279,6 +263,17 @@ void other_size(Status& s, LTopFloatToolbar* toolbar) {
   toolbar->SetCommandVariable(true);
   toolbar->SetSizeMenuItemText(kOtherSizeItem, pascal);
   toolbar->SetSizeIndex(kOtherSizeItem);
+}
+
+// A step keeps the selection's size from 3 pt up to below 128 pt. A
+// selection of mixed sizes is judged by its first size.
+void size_step(Status& s, LTopFloatToolbar*) {
+  static constexpr float kSteps[] = {1, 0.1f, -1, -0.1f};
+  const float step = kSteps[s.command - 10523];
+  float size = 0;
+  const bool common = s.edit.ed_block_get_style_font_size(size);
+  const bool within = step > 0 ? size + step < 128 : size + step >= 3;
+  s.enabled = s.edit.m_Block != 0 && within && (common || (!s.Uniform(CEqEdit::kUniformFontSize) && size > 0));
 }
 
 void horizontal_alignment(Status& s, LTopFloatToolbar*) {
@@ -332,7 +327,7 @@ void fence(Status& s, LTopFloatToolbar*) {
   if (choice.tmpl == nullptr) return;
   const SInt16 h = choice.tmpl->GetTemplateOption();
   const bool horizontal = choice.horizontal;
-  item_text(s.command);  // the item must exist
+  CEqFrameWnd::CommandItemText(s.command);  // the item must exist
   switch (s.command) {
     case 10650: s.enabled = true; s.Name(kItemTexts, horizontal ? 36 : 35); break;
     case 10654: s.enabled = h <= 9; s.Name(kItemTexts, horizontal ? 32 : 31); break;
@@ -404,7 +399,7 @@ constexpr StatusRow kStatusRows[] = {
     {10640, 10640, always},        {10687, 10687, always},        {10431, 10436, auto_style},
     {10437, 10437, upright_variables}, {10459, 10459, never},     {10656, 10657, never},
     {10500, 10504, size_class},    {10505, 10507, never_unmarked}, {10510, 10519, size_item},
-    {10520, 10520, other_size},    {10523, 10526, never},         {10600, 10606, horizontal_alignment},
+    {10520, 10520, other_size},    {10523, 10526, size_step},         {10600, 10606, horizontal_alignment},
     {10610, 10612, vertical_alignment}, {10639, 10639, has_box},  {10641, 10641, underline},
     {10643, 10645, underline},     {10647, 10648, underline},     {10650, 10650, fence},
     {10653, 10655, fence},         {10651, 10652, fences},        {10661, 10661, scripts},

@@ -225,7 +225,7 @@ TEST_F(DocumentWindow, SizeStatusMarksTheItemOfTheSizeOrShowsTheOtherSize) {
     LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
     EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10513)).mark == kCheckMark, c.twelveMarked) << c.what;
     EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10520)).mark == kCheckMark, c.otherMarked) << c.what;
-    EXPECT_FALSE(sizes->GetItem(sizes->IndexFromCommand(10513)).enabled) << "waits for the editor's size change";
+    EXPECT_TRUE(sizes->GetItem(sizes->IndexFromCommand(10513)).enabled) << c.what;
     EXPECT_EQ(toolbar.size, c.toolbarSize) << c.what;
     EXPECT_EQ(toolbar.otherSize, c.otherText) << c.what;
     EXPECT_FALSE(toolbar.pushing) << c.what << ": the toolbar is left taking commands";
@@ -429,11 +429,128 @@ TEST_F(DocumentWindow, LargeSymbolsTurnBoldAndBack) {
   EXPECT_TRUE(Status(10413).marked);
 }
 
+TEST_F(DocumentWindow, AttributeCommandsChangeTheSelection) {
+  struct Case {
+    const char* what;
+    UInt8 unit;
+    std::vector<CommandT> commands;
+    SInt16 face;
+    EQSTYLE style;
+    EQSIZE size;
+    float points;
+  };
+  const UInt8 pt = HUnit::kPoint, pc = HUnit::kPica;
+  const EQSTYLE math = EQSTYLE_MATH;
+  const Case cases[] = {
+      {"bold", pt, {402}, 1, math, EQSIZE_FULL, 12},
+      {"bold twice: the second sees the bold face and toggles it off", pt, {402, 402}, 0, math, EQSIZE_FULL, 12},
+      {"italic, then bold italic toggles both on", pt, {403, 10411}, 3, math, EQSIZE_FULL, 12},
+      {"bold italic, then plain", pt, {10411, 401}, 0, math, EQSIZE_FULL, 12},
+      {"variable style", pt, {10402}, 0, EQSTYLE(2), EQSIZE_FULL, 12},
+      {"operator style", pt, {10408}, 0, EQSTYLE(10), EQSIZE_FULL, 12},
+      {"blackboard bold", pt, {10451}, 0, EQSTYLE(33), EQSIZE_FULL, 12},
+      {"subscript size", pt, {10501}, 0, math, EQSIZE(1), 6},
+      {"the 36pt item", pt, {10519}, 0, math, EQSIZE_FULL, 36},
+      {"1p6 in the pica menu", pc, {10514}, 0, math, EQSIZE_FULL, 18},
+      {"+1 pt", pt, {10523}, 0, math, EQSIZE_FULL, 13},
+      {"-0.1 pt twice", pt, {10526, 10526}, 0, math, EQSIZE_FULL, 11.8f},
+      {"+1 in the pica menu is a point", pc, {10523}, 0, math, EQSIZE_FULL, 13},
+  };
+  for (const Case& c : cases) {
+    Show(With(Box(), {Char('x')}));
+    edit->m_SizeUnit = c.unit;
+    frame->SetCurrentSizeMenu(edit);
+    frame->ProcessCommand(cmd_SelectAll);
+    for (CommandT command : c.commands) EXPECT_TRUE(frame->ProcessCommand(command)) << c.what;
+    CEq* x = edit->m_root->m_child;  // the commands may replace the node
+    EXPECT_EQ(edit->eq_get_font_face(x), c.face) << c.what;
+    EXPECT_EQ(x->m_style, c.style) << c.what;
+    EXPECT_EQ(x->m_size, c.size) << c.what;
+    EXPECT_NEAR(edit->eq_get_font_size(x), c.points, 1e-4) << c.what;
+  }
+  // The toolbar's size field sends the size in points.
+  Show(With(Box(), {Char('x')}));
+  frame->ProcessCommand(cmd_SelectAll);
+  float typed = 10.5f;
+  frame->ProcessCommand(10522, &typed);
+  EXPECT_FLOAT_EQ(edit->eq_get_font_size(edit->m_root->m_child), 10.5f);
+  frame->ProcessCommand(10212);
+  EXPECT_FLOAT_EQ(edit->eq_get_font_size(edit->m_root->m_child), 12) << "undone";
+}
+
+TEST_F(DocumentWindow, SizeStepsKeepTheSizeInItsBounds) {
+  struct Case {
+    float points;
+    bool selected;
+    CommandT command;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {12, true, 10523, true},      {12, false, 10523, false},  {127, true, 10523, false},
+      {127, true, 10524, true},     {3.5f, true, 10525, false}, {3.5f, true, 10526, true},
+      {127.9f, true, 10524, false}, {4, true, 10525, true},
+  };
+  for (const Case& c : cases) {
+    CEq* x = Char('x');
+    Show(With(Box(), {x}));
+    edit->ESelect_All();
+    edit->EFont_Size(c.points, false);
+    if (!c.selected) Caret(edit->m_root, x);
+    EXPECT_EQ(Status(c.command).enabled, c.enabled) << c.points << " " << c.command;
+  }
+  // Sizes that differ: judged by the first.
+  CEq* x = Char('x');
+  CEq* y = Char('y');
+  Show(With(Box(), {x, y}));
+  edit->ESelect_All();
+  edit->EFont_Size(127.5f, false);
+  edit->ed_place_caret(edit->m_root, x);
+  edit->EFont_Size(0, false);
+  edit->ESelect_All();
+  edit->ed_set_current_style();
+  EXPECT_FALSE(Status(10523).enabled);
+  EXPECT_TRUE(Status(10524).enabled);
+}
+
+TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  const auto item_of = [](const LMenu& menu, const std::string& text) {
+    for (SInt16 i = 1; i <= menu.CountItems(); ++i)
+      if (menu.GetItem(i).text == text) return i;
+    return SInt16(0);
+  };
+  CEq* x = Char('x');
+  Show(With(Box(), {x}));
+  edit->ESelect_All();
+  const SInt16 greek = item_of(*bar->FetchMenu(132), "KVCenturyOldGreek");
+  ASSERT_NE(greek, 0);
+  frame->ProcessCommand(LMenu::SyntheticCommand(132, greek));
+  EXPECT_EQ(Str(edit->eq_get_font_name(x)), "KVCenturyOldGreek");
+  EXPECT_EQ(edit->eq_get_font_face(x), 0);
+  EXPECT_TRUE(Status(LMenu::SyntheticCommand(132, greek)).marked);
+  EXPECT_EQ(toolbar.font, "KVCenturyOldGreek");
+
+  // With the faces listed, a family's submenu item sets its face too.
+  CEqPref::sFontMenuOption = 1;
+  shell->MakeDezodavovFontMenu();
+  const LMenu* faces = nullptr;
+  for (const auto& menu : bar->GetMenus())
+    if (menu->GetMenuID() >= 25000 && menu->GetTitle() == "KVCenturyNew") faces = menu.get();
+  ASSERT_NE(faces, nullptr);
+  const SInt16 bold = item_of(*faces, "Bold");
+  ASSERT_NE(bold, 0);
+  frame->ProcessCommand(LMenu::SyntheticCommand(faces->GetMenuID(), bold));
+  EXPECT_EQ(Str(edit->eq_get_font_name(x)), "KVCenturyNew");
+  EXPECT_EQ(edit->eq_get_font_face(x), 1);
+  CEqPref::sFontMenuOption = 0;
+  shell->MakeDezodavovFontMenu();
+}
+
 TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
   Show(With(Box(), {Char('x')}));
   edit->ESelect_All();
   const std::string before = SavedText(*document);
-  for (CommandT command : {401, 10401, 10500, 10600, 10652, 10680}) {
+  for (CommandT command : {10600, 10610, 10641, 10652, 10653, 10672, 10673, 10680}) {
     EXPECT_FALSE(Status(command).enabled) << command;
     EXPECT_TRUE(frame->ProcessCommand(command)) << command;
   }
