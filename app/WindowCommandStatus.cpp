@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/CEqApp.h"
 #include "app/CEqFrameWnd.h"
+#include "app/FontMenuSelection.h"
 #include "app/SizeItemText.h"
 #include "app/WindowEquationQueries.h"
 #include "app/WindowToolServices.h"
@@ -418,12 +420,15 @@ bool ends_toolbar_push(CommandT c) {
   return (c >= 401 && c <= 403) || (c >= 10400 && c <= 10408) || c == 10411 || (c >= 10510 && c <= 10520);
 }
 
+// Items of the font menu, and of its face submenus when it lists faces:
+// the menu sweep asks for the submenus' items one by one, and up the chain
+// nothing would enable them.
 bool is_font_item(CommandT command) {
   if (!LMenu::IsSyntheticCommand(command)) return false;
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
-  return menu == kFontMenu;
+  return menu == kFontMenu || (CEqPref::sFontMenuOption == 1 && menu >= CEqApp::kFirstFontSubmenuID);
 }
 
 }  // namespace
@@ -478,13 +483,34 @@ void CEqFrameWnd::FindStatusByRules(CommandT command, bool& outEnabled, bool& ou
   if (toolbar && (ends_toolbar_push(command) || is_font_item(command))) toolbar->SetCommandVariable(false);
 }
 
+namespace {
+
+void mark_only(LMenu& menu, SInt16 marked) {
+  for (SInt16 i = 1; i <= menu.CountItems(); ++i) {
+    const UInt8 mark = i == marked ? kCheckMark : kNoMark;
+    if (menu.GetItem(i).mark != mark) menu.SetItemMark(i, mark);
+  }
+}
+
+// The marks go straight on the menus: the sweep passes over the font menu's
+// items that open a face submenu.
+void ShowFontMenuMark(const FontMenuMark& marked, bool withFaces) {
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  mark_only(*bar->FetchMenu(kFontMenu), marked.familyItem);
+  if (!withFaces) return;
+  for (const auto& menu : bar->GetMenus())
+    if (menu->GetMenuID() >= CEqApp::kFirstFontSubmenuID)
+      mark_only(*menu, menu->GetMenuID() == marked.faceMenu ? marked.faceItem : 0);
+}
+
+}  // namespace
+
 void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark) {
   CEqEdit& edit = *RequireView().GetEditor();
-  LMenu* fonts = LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenu);
-  if (fonts == nullptr) LException::Throw(kNilPointerError);
+  if (LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenu) == nullptr) LException::Throw(kNilPointerError);
   LTopFloatToolbar* toolbar = MainToolbar();
   const std::string name(edit.m_CurFontName.view());
-  SInt16 marked = 0;
+  FontMenuMark marked;
   if ((edit.m_UniformMask & CEqEdit::kUniformFontName) != 0 && !name.empty()) {
     if (toolbar) {
       Str255 pascal;
@@ -493,18 +519,21 @@ void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUs
       toolbar->SetCommandVariable(true);
       toolbar->SetFontIndex(pascal);
     }
-    for (SInt16 i = 1; i <= fonts->CountItems() && marked == 0; ++i)
-      if (fonts->GetItem(i).text == name) marked = i;
+    marked = FindFontMenuMark(name, edit.m_CurFace, CEqPref::sFontMenuOption == 1);
+    if (marked.simplifiedFace && (edit.m_UniformMask & CEqEdit::kUniformFace) != 0)
+      edit.m_CurFace = *marked.simplifiedFace;
   }
-  if (marked == 0 && toolbar) {
+  if (marked.familyItem == 0 && toolbar) {
     toolbar->SetCommandVariable(true);
     toolbar->SetFontIndex(kNoFont);
   }
+  ShowFontMenuMark(marked, CEqPref::sFontMenuOption == 1);
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
+  const bool on = menu == kFontMenu ? item == marked.familyItem : menu == marked.faceMenu && item == marked.faceItem;
   outEnabled = true;
   outUsesMark = true;
-  outMark = item == marked && marked != 0 ? kCheckMark : kNoMark;
+  outMark = on && item != 0 ? kCheckMark : kNoMark;
   if (toolbar) toolbar->UpdateButtons();
 }

@@ -540,8 +540,30 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   const SInt16 bold = item_of(*faces, "Bold");
   ASSERT_NE(bold, 0);
   frame->ProcessCommand(LMenu::SyntheticCommand(faces->GetMenuID(), bold));
+  x = edit->m_root->m_child;
   EXPECT_EQ(Str(edit->eq_get_font_name(x)), "KVCenturyNew");
   EXPECT_EQ(edit->eq_get_font_face(x), 1);
+
+  // A full name of a family's face marks the face in the family's submenu
+  // and the family in the font menu; the faces of other families are left.
+  const LMenu* fonts = bar->FetchMenu(132);
+  const SInt16 family = item_of(*fonts, "KVCenturyNew");
+  edit->m_CurFontName = HString("KVCenturyNew Bold");
+  edit->m_CurFace = 0;
+  edit->m_UniformMask = CEqEdit::kUniformAtCaret;
+  bar->UpdateMenus(frame, {});
+  for (SInt16 i = 1; i <= faces->CountItems(); ++i) {
+    EXPECT_EQ(faces->GetItem(i).mark == kCheckMark, i == bold) << faces->GetItem(i).text;
+    EXPECT_TRUE(faces->GetItem(i).enabled) << faces->GetItem(i).text;
+  }
+  for (SInt16 i = 1; i <= fonts->CountItems(); ++i)
+    EXPECT_EQ(fonts->GetItem(i).mark == kCheckMark, i == family) << fonts->GetItem(i).text;
+  // A name no menu holds marks nothing.
+  edit->m_CurFontName = HString("Nowhere Bold");
+  bar->UpdateMenus(frame, {});
+  EXPECT_EQ(faces->GetItem(bold).mark, kNoMark);
+  EXPECT_EQ(fonts->GetItem(family).mark, kNoMark);
+  EXPECT_EQ(toolbar.font, "") << "the toolbar shows no font";
   CEqPref::sFontMenuOption = 0;
   shell->MakeDezodavovFontMenu();
 }
