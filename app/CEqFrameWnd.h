@@ -134,6 +134,7 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   // Cleared when the window goes: a command passed up the chain may close it.
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
   std::array<LStaticText*, 10> mInfoPanes{};  // 'inf1'..'inf5', 'ins1'..'ins5'
+  bool mInfoBandShown = false;
   UInt32 mToolTipTick = 0;
   bool mToolTipsShown = false;
   Point mPanelKeyPoint{15, 20};

@@ -711,6 +711,27 @@ TEST_F(DocumentWindow, InformationAtTheStartOfAnEmptyBox) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "", "", "", "Equation Box"}));
 }
 
+TEST_F(DocumentWindow, InformationLinesTakeTheBottomOfTheViewWhileShown) {
+  const auto frame_of = [this](PaneIDT id) {
+    Rect r{};
+    frame->FindPaneByID(id)->CalcPortFrameRect(r);
+    return r;
+  };
+  CEqPref::sShowCurrentCharInfo = 0;
+  frame->ProcessCommand(10234);  // on
+  ASSERT_TRUE(frame->FindPaneByID(FourCC("ins1"))->IsVisible());
+  const Rect scroller = frame_of(FourCC("EQSR"));
+  for (PaneIDT line : {FourCC("ins1"), FourCC("ins2"), FourCC("ins3"), FourCC("ins4"), FourCC("ins5")}) {
+    EXPECT_GE(frame_of(line).top, scroller.bottom) << line << " under the view";
+    EXPECT_GE(frame_of(line).right - frame_of(line).left, 400) << line << " as wide as the window";
+  }
+  frame->ProcessCommand(10234);  // off
+  EXPECT_FALSE(frame->FindPaneByID(FourCC("ins1"))->IsVisible());
+  EXPECT_EQ(frame_of(FourCC("EQSR")).bottom, scroller.bottom + 70) << "the view has its room back";
+  frame->ProcessCommand(10234);
+  EXPECT_EQ(frame_of(FourCC("EQSR")).bottom, scroller.bottom);
+}
+
 TEST_F(DocumentWindow, InformationNamesUnknownKindsAndStyles) {
   CEq* stretchy = Node(EQTYPE_VARIABLE, 95);
   CEq* odd = Char('x', EQSTYLE(20));
