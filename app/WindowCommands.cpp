@@ -12,6 +12,7 @@
 #include "app/FontMenuSelection.h"
 #include "app/SizeItemText.h"
 #include "app/WindowEquationQueries.h"
+#include "app/WindowToolServices.h"
 #include "editor/CEqEdit.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/alerts/Alerts.h"
@@ -300,6 +301,7 @@ bool toggle_upright_variables(Context& c) {
   e.m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue;
   e.eq_calc_all(e.m_root);
   e.m_Status |= CEqEdit::kStatusStyleStale;
+  if (LTopFloatToolbar* toolbar = MainToolbar()) toolbar->UpdateAll();
   return true;
 }
 

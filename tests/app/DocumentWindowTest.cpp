@@ -41,11 +41,12 @@ class RecordingToolbar : public LTopFloatToolbar {
   void SetFontIndex(ConstStr255Param name) override { font = Str(name); }
   void SetFontIndex(SInt32) override { font.clear(); }
   void UpdateButtons() override {}
+  void UpdateAll() override { ++updatedAll; }
   void SetSizeMenuItemText(SInt16 item, ConstStr255Param text) override {
     if (item == 12) otherSize = Str(text);
   }
   bool pushing = false;
-  SInt32 style = 0, size = 0;
+  SInt32 style = 0, size = 0, updatedAll = 0;
   std::string font, otherSize;
 };
 
@@ -566,6 +567,22 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   EXPECT_EQ(toolbar.font, "") << "the toolbar shows no font";
   CEqPref::sFontMenuOption = 0;
   shell->MakeDezodavovFontMenu();
+}
+
+TEST_F(DocumentWindow, UprightCapitalVariablesSwitchTheDocumentAndThePreference) {
+  CEqPref::sAutoApplyStyle = 0x07;
+  edit->m_no_uc_variable = 0;
+  EXPECT_TRUE(Status(10437).enabled);
+  frame->ProcessCommand(10437);
+  EXPECT_EQ(edit->m_no_uc_variable, 1);
+  EXPECT_EQ(CEqPref::sAutoApplyStyle, 0x87);
+  EXPECT_TRUE(Status(10437).marked);
+  EXPECT_EQ(toolbar.updatedAll, 1);
+  EXPECT_NE(edit->m_Status & CEqEdit::kStatusModified, 0);
+  frame->ProcessCommand(10437);
+  EXPECT_EQ(CEqPref::sAutoApplyStyle, 0x07);
+  CEqPref::sAutoApplyStyle = 0x05;  // without automatic variables
+  EXPECT_FALSE(Status(10437).enabled);
 }
 
 TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
