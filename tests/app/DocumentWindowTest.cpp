@@ -569,6 +569,19 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   shell->MakeDezodavovFontMenu();
 }
 
+TEST_F(DocumentWindow, AddMacroTakesTheSelection) {
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+  Show(With(Box(), {Char('x')}));
+  EXPECT_FALSE(Status(10100).enabled) << "nothing selected";
+  frame->ProcessCommand(10100);
+  EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 0u);
+  frame->ProcessCommand(cmd_SelectAll);
+  EXPECT_TRUE(Status(10100).enabled);
+  frame->ProcessCommand(10100);
+  EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 1u);
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+}
+
 TEST_F(DocumentWindow, UprightCapitalVariablesSwitchTheDocumentAndThePreference) {
   CEqPref::sAutoApplyStyle = 0x07;
   edit->m_no_uc_variable = 0;
