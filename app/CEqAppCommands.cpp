@@ -6,6 +6,7 @@
 #include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/DocumentWindows.h"
+#include "app/FontMenuSelection.h"
 #include "foundation/alerts.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/base/LException.h"
@@ -69,17 +70,11 @@ std::vector<FMFontFamily> InstalledFamilies() {
 
 std::unique_ptr<LMenu> FaceMenu(ResIDT id, FMFontFamily family) {
   auto menu = std::make_unique<LMenu>(id, FamilyName(family));
-  FMFontFamilyInstanceIterator it;
-  FMCreateFontFamilyInstanceIterator(family, &it);
-  FMFont font;
-  FMFontStyle style;
-  FMFontSize size;
-  while (FMGetNextFontFamilyInstance(&it, &font, &style, &size) == noErr) {
+  for (FMFontStyle style : FamilyFaceStyles(family)) {
     SMenuItem item;
     item.text = FaceName(style);
     menu->AppendItem(item);
   }
-  FMDisposeFontFamilyInstanceIterator(&it);
   return menu;
 }
 

@@ -25,6 +25,9 @@ constexpr PaneIDT kTemplateStrip = FourCC("EQPN");
 constexpr PaneIDT kSymbolStrip = FourCC("EQPs");
 constexpr PaneIDT kInfoPaneIDs[10] = {FourCC("inf1"), FourCC("inf2"), FourCC("inf3"), FourCC("inf4"), FourCC("inf5"),
                                       FourCC("ins1"), FourCC("ins2"), FourCC("ins3"), FourCC("ins4"), FourCC("ins5")};
+constexpr PaneIDT kEquationScroller = FourCC("EQSR");
+// The five information lines of 14 pixels each, under the scroller.
+constexpr SInt16 kInfoBandHeight = 70;
 constexpr SInt16 kSelectionPattern = 20001;
 constexpr UInt8 kOptionKeyCode = 58;
 constexpr UInt32 kModifierMask = cmdKey | shiftKey | optionKey | controlKey;  // 0x1B00
@@ -124,6 +127,11 @@ void CEqFrameWnd::DeactivateSelf() {
 void CEqFrameWnd::ShowInfoPanes(bool show) {
   for (LStaticText* pane : mInfoPanes)
     if (pane != nullptr) show ? pane->Show() : pane->Hide();
+  if (show == mInfoBandShown) return;
+  // The lines take the bottom of the equation's scroller while they show.
+  mInfoBandShown = show;
+  if (LPane* scroller = FindPaneByID(kEquationScroller))
+    scroller->ResizeFrameBy(0, SInt16(show ? -kInfoBandHeight : kInfoBandHeight), true);
 }
 
 // Inverting and framing with the xor pattern undo each other: the same call

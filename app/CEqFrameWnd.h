@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LPeriodical.h"
@@ -59,6 +61,12 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   void PushSizeState(SInt32 state);
   // What a command's action works with (WindowCommands.cpp).
   struct CommandContext;
+  // The text of the menu item that sends a command; throws 'nilP' when no
+  // menu holds it.
+  static std::string CommandItemText(CommandT command);
+  // The size a size menu's item names, in points (the item's number taken
+  // in the editor's size unit); nothing when its text names no size.
+  static std::optional<float> SizeItemPoints(const CEqEdit& edit, CommandT command);
 
   // ---- Keys (WindowKeys.cpp) ----
   // Offers a key to the shortcuts, the nudge keys, the palette keys and the
@@ -126,6 +134,7 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   // Cleared when the window goes: a command passed up the chain may close it.
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
   std::array<LStaticText*, 10> mInfoPanes{};  // 'inf1'..'inf5', 'ins1'..'ins5'
+  bool mInfoBandShown = false;
   UInt32 mToolTipTick = 0;
   bool mToolTipsShown = false;
   Point mPanelKeyPoint{15, 20};

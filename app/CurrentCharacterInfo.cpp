@@ -68,7 +68,9 @@ std::string font_line(CEqEdit& edit, CEq* node) {
   if (Expand_OTF_FamilyAndStyle_Into_Fullname(pascal, face, full)) name.assign(reinterpret_cast<char*>(full + 1), full[0]);
   std::string line = name + face_suffix(face);
   unsigned long kind = 0;
-  if (isOpenTypeFont(family, face, &kind)) line += kind == kFMFormatTrueType ? "  (TrueType)" : "  (OpenType)";
+  if (isOpenTypeFont(family, face, &kind)) return line + (kind == kFMFormatTrueType ? "  (TrueType)" : "  (OpenType)");
+  if (kind == kFMFormatType1 || kind == FourCC("typ1")) return line + "  (PostScript Type 1)";
+  if (kind == FourCC("ttcf")) return line + "  (TrueType)";  // a collection
   return line;
 }
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/CEqApp.h"
 #include "app/CEqFrameWnd.h"
+#include "app/FontMenuSelection.h"
 #include "app/SizeItemText.h"
 #include "app/WindowEquationQueries.h"
 #include "app/WindowToolServices.h"
@@ -71,15 +73,6 @@ UInt32 underline_of(const CEq* box) { return box->m_flags & (EQFLAG_UNDERLINE4 |
 // The box before the caret's box in a multibox, itself a box; null when none.
 CEq* box_before(const CEqEdit& e) {
   return in_multibox(e.m_CurBox) && is_box(e.m_CurBox->m_prev) ? e.m_CurBox->m_prev : nullptr;
-}
-
-std::string item_text(CommandT command) {
-  ResIDT menuID = 0;
-  LMenu* menu = nullptr;
-  SInt16 item = 0;
-  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
-  if (bar == nullptr || !bar->FindMenuItem(command, menuID, menu, item)) LException::Throw(kNilPointerError);
-  return menu->GetItem(item).text;
 }
 
 // ---- Status functions by command ----
@@ -238,16 +231,9 @@ void size_class(Status& s, LTopFloatToolbar*) {
   flag_mark(s, s.Uniform(CEqEdit::kUniformSize) && s.edit.m_CurSize == SInt32(s.command - 10500));
 }
 
-// An item's size in points; nothing when its text names none.
-std::optional<float> item_points(const CEqEdit& e, CommandT command) {
-  const std::optional<float> size = sizetext::item_size(item_text(command));
-  if (!size) return std::nullopt;
-  return HUnit(char(e.m_SizeUnit), *size).to_point(e.eq_get_size_full());
-}
-
 void size_item(Status& s, LTopFloatToolbar*) {
   s.enabled = true;
-  const std::optional<float> points = item_points(s.edit, s.command);
+  const std::optional<float> points = CEqFrameWnd::SizeItemPoints(s.edit, s.command);
   const bool on = points && s.Uniform(CEqEdit::kUniformFontSize) &&
                   std::lround(*points * 10000) == std::lround(s.edit.m_CurFontSize * 10000);
   s.Mark(on);
@@ -279,6 +265,17 @@ void other_size(Status& s, LTopFloatToolbar* toolbar) {
   toolbar->SetCommandVariable(true);
   toolbar->SetSizeMenuItemText(kOtherSizeItem, pascal);
   toolbar->SetSizeIndex(kOtherSizeItem);
+}
+
+// A step keeps the selection's size from 3 pt up to below 128 pt. A
+// selection of mixed sizes is judged by its first size.
+void size_step(Status& s, LTopFloatToolbar*) {
+  static constexpr float kSteps[] = {1, 0.1f, -1, -0.1f};
+  const float step = kSteps[s.command - 10523];
+  float size = 0;
+  const bool common = s.edit.ed_block_get_style_font_size(size);
+  const bool within = step > 0 ? size + step < 128 : size + step >= 3;
+  s.enabled = s.edit.m_Block != 0 && within && (common || (!s.Uniform(CEqEdit::kUniformFontSize) && size > 0));
 }
 
 void horizontal_alignment(Status& s, LTopFloatToolbar*) {
@@ -332,7 +329,7 @@ void fence(Status& s, LTopFloatToolbar*) {
   if (choice.tmpl == nullptr) return;
   const SInt16 h = choice.tmpl->GetTemplateOption();
   const bool horizontal = choice.horizontal;
-  item_text(s.command);  // the item must exist
+  CEqFrameWnd::CommandItemText(s.command);  // the item must exist
   switch (s.command) {
     case 10650: s.enabled = true; s.Name(kItemTexts, horizontal ? 36 : 35); break;
     case 10654: s.enabled = h <= 9; s.Name(kItemTexts, horizontal ? 32 : 31); break;
@@ -404,7 +401,7 @@ constexpr StatusRow kStatusRows[] = {
     {10640, 10640, always},        {10687, 10687, always},        {10431, 10436, auto_style},
     {10437, 10437, upright_variables}, {10459, 10459, never},     {10656, 10657, never},
     {10500, 10504, size_class},    {10505, 10507, never_unmarked}, {10510, 10519, size_item},
-    {10520, 10520, other_size},    {10523, 10526, never},         {10600, 10606, horizontal_alignment},
+    {10520, 10520, other_size},    {10523, 10526, size_step},         {10600, 10606, horizontal_alignment},
     {10610, 10612, vertical_alignment}, {10639, 10639, has_box},  {10641, 10641, underline},
     {10643, 10645, underline},     {10647, 10648, underline},     {10650, 10650, fence},
     {10653, 10655, fence},         {10651, 10652, fences},        {10661, 10661, scripts},
@@ -423,12 +420,15 @@ bool ends_toolbar_push(CommandT c) {
   return (c >= 401 && c <= 403) || (c >= 10400 && c <= 10408) || c == 10411 || (c >= 10510 && c <= 10520);
 }
 
+// Items of the font menu, and of its face submenus when it lists faces:
+// the menu sweep asks for the submenus' items one by one, and up the chain
+// nothing would enable them.
 bool is_font_item(CommandT command) {
   if (!LMenu::IsSyntheticCommand(command)) return false;
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
-  return menu == kFontMenu;
+  return menu == kFontMenu || (CEqPref::sFontMenuOption == 1 && menu >= CEqApp::kFirstFontSubmenuID);
 }
 
 }  // namespace
@@ -483,13 +483,34 @@ void CEqFrameWnd::FindStatusByRules(CommandT command, bool& outEnabled, bool& ou
   if (toolbar && (ends_toolbar_push(command) || is_font_item(command))) toolbar->SetCommandVariable(false);
 }
 
+namespace {
+
+void mark_only(LMenu& menu, SInt16 marked) {
+  for (SInt16 i = 1; i <= menu.CountItems(); ++i) {
+    const UInt8 mark = i == marked ? kCheckMark : kNoMark;
+    if (menu.GetItem(i).mark != mark) menu.SetItemMark(i, mark);
+  }
+}
+
+// The marks go straight on the menus: the sweep passes over the font menu's
+// items that open a face submenu.
+void ShowFontMenuMark(const FontMenuMark& marked, bool withFaces) {
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  mark_only(*bar->FetchMenu(kFontMenu), marked.familyItem);
+  if (!withFaces) return;
+  for (const auto& menu : bar->GetMenus())
+    if (menu->GetMenuID() >= CEqApp::kFirstFontSubmenuID)
+      mark_only(*menu, menu->GetMenuID() == marked.faceMenu ? marked.faceItem : 0);
+}
+
+}  // namespace
+
 void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark) {
   CEqEdit& edit = *RequireView().GetEditor();
-  LMenu* fonts = LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenu);
-  if (fonts == nullptr) LException::Throw(kNilPointerError);
+  if (LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenu) == nullptr) LException::Throw(kNilPointerError);
   LTopFloatToolbar* toolbar = MainToolbar();
   const std::string name(edit.m_CurFontName.view());
-  SInt16 marked = 0;
+  FontMenuMark marked;
   if ((edit.m_UniformMask & CEqEdit::kUniformFontName) != 0 && !name.empty()) {
     if (toolbar) {
       Str255 pascal;
@@ -498,18 +519,21 @@ void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUs
       toolbar->SetCommandVariable(true);
       toolbar->SetFontIndex(pascal);
     }
-    for (SInt16 i = 1; i <= fonts->CountItems() && marked == 0; ++i)
-      if (fonts->GetItem(i).text == name) marked = i;
+    marked = FindFontMenuMark(name, edit.m_CurFace, CEqPref::sFontMenuOption == 1);
+    if (marked.simplifiedFace && (edit.m_UniformMask & CEqEdit::kUniformFace) != 0)
+      edit.m_CurFace = *marked.simplifiedFace;
   }
-  if (marked == 0 && toolbar) {
+  if (marked.familyItem == 0 && toolbar) {
     toolbar->SetCommandVariable(true);
     toolbar->SetFontIndex(kNoFont);
   }
+  ShowFontMenuMark(marked, CEqPref::sFontMenuOption == 1);
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
+  const bool on = menu == kFontMenu ? item == marked.familyItem : menu == marked.faceMenu && item == marked.faceItem;
   outEnabled = true;
   outUsesMark = true;
-  outMark = item == marked && marked != 0 ? kCheckMark : kNoMark;
+  outMark = on && item != 0 ? kCheckMark : kNoMark;
   if (toolbar) toolbar->UpdateButtons();
 }

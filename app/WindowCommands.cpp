@@ -2,14 +2,19 @@
 // how it ends (the equation redrawn, the caret just shown again, the
 // command passed up the chain, or the window left alone).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 
 #include "app/AwaitedFeatures.h"
 #include "app/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
+#include "app/FontMenuSelection.h"
+#include "app/SizeItemText.h"
 #include "app/WindowEquationQueries.h"
+#include "app/WindowToolServices.h"
 #include "editor/CEqEdit.h"
+#include "model/OpenTypeFontNames.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -136,6 +141,100 @@ bool beep(Context&) {
   return true;
 }
 
+bool add_macro(Context& c) {
+  // The clip window lists the macros; it shows the new one when it comes.
+  c.edit.do_add_macro(400);
+  return true;
+}
+
+// ---- Faces, styles and sizes of the selection ----
+
+// Plain sets; bold, italic and bold italic toggle against the face at the
+// caret or over the selection.
+bool face(Context& c) {
+  const SInt16 current = c.edit.m_CurFace;
+  switch (c.command) {
+    case 401: c.edit.EFont_Face(0, 1, true); break;
+    case 402: c.edit.EFont_Face(1, (current & 1) == 0, true); break;
+    case 403: c.edit.EFont_Face(2, (current & 2) == 0, true); break;
+    default: c.edit.EFont_Face(3, (current & 3) != 3, true); break;
+  }
+  return true;
+}
+
+bool default_style(Context& c) {
+  c.edit.EDefault_Style();
+  return true;
+}
+
+bool style(Context& c) {
+  static constexpr struct {
+    CommandT command;
+    SInt16 style;
+  } kStyles[] = {{10401, 1},  {10402, 2},  {10403, 5},  {10404, 6},  {10405, 7}, {10408, 10},
+                 {10451, 33}, {10452, 34}, {10453, 35}, {10454, 36}, {10455, 37}};
+  for (const auto& s : kStyles)
+    if (s.command == c.command) c.edit.EEq_Style(EQSTYLE(s.style));
+  return true;
+}
+
+bool size_class(Context& c) {
+  c.edit.EEq_Size(EQSIZE(c.command - 10500));
+  return true;
+}
+
+bool size_item(Context& c) {
+  if (const std::optional<float> points = CEqFrameWnd::SizeItemPoints(c.edit, c.command))
+    c.edit.EFont_Size(*points, false);
+  return true;
+}
+
+// The toolbar's size field gives the size in points.
+bool typed_size(Context& c) {
+  if (c.ioParam != nullptr) c.edit.EFont_Size(*static_cast<const float*>(c.ioParam), false);
+  return true;
+}
+
+bool size_step(Context& c) {
+  const std::optional<float> step = sizetext::item_step(CEqFrameWnd::CommandItemText(c.command));
+  float current = 0;
+  c.edit.ed_block_get_style_font_size(current);
+  if (!step || current <= 0) return false;
+  // Pica steps are whole points: a pica at a time would be too coarse.
+  const char unit = c.edit.m_SizeUnit == HUnit::kPica ? char(HUnit::kPoint) : char(c.edit.m_SizeUnit);
+  const float points = HUnit(unit, std::fabs(*step)).to_point(c.edit.eq_get_size_full());
+  c.edit.EFont_Size(*step < 0 ? -points : points, true);
+  return true;
+}
+
+// ---- Font menu ----
+
+// A family chosen from the font menu or one of its face submenus. A full
+// OpenType name (a family's face installed as a font of its own) is set as
+// its family and face when the menu lists faces.
+bool font_choice(Context& c) {
+  ResIDT menu = 0;
+  SInt16 item = 0;
+  LMenu::SplitSyntheticCommand(c.command, menu, item);
+  FMFontFamily family = kInvalidFontFamily;
+  FMFontStyle style = 0;
+  Str255 name = {0};
+  if (!GetFontFamilyFromMenuSelection(menu, item, family, style) || FMGetFontFamilyName(family, name) != noErr)
+    return true;
+  short face = short(style);
+  if (CEqPref::sFontMenuOption == 1 && isOpenTypeFont(name, 0, nullptr)) {
+    unsigned char simplified[256] = {0};
+    short simplifiedFace = face;
+    Simplify_OTF_FullName_Into_FamilyAndFace(name, face, simplified, simplifiedFace);
+    std::memcpy(name, simplified, size_t(simplified[0]) + 1);
+    face = simplifiedFace;
+  }
+  HString family_name(name);
+  c.edit.EFont_Name(family_name);
+  c.edit.EFont_Face(face, 1, true);
+  return true;
+}
+
 // ---- Switches ----
 
 bool toggle(UInt8& value) {
@@ -202,6 +301,7 @@ bool toggle_upright_variables(Context& c) {
   e.m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue;
   e.eq_calc_all(e.m_root);
   e.m_Status |= CEqEdit::kStatusStyleStale;
+  if (LTopFloatToolbar* toolbar = MainToolbar()) toolbar->UpdateAll();
   return true;
 }
 
@@ -301,8 +401,8 @@ constexpr WindowCommand kWindowCommands[] = {
     {14, 14, paste, End::kRefresh},
     {15, 15, clear, End::kRefresh},
     {16, 16, select_all, End::kRefresh},
-    {401, 403, nullptr, End::kRefresh, "EFont_Face"},
-    {10100, 10100, nullptr, End::kDone, "do_add_macro"},
+    {401, 403, face, End::kRefresh},
+    {10100, 10100, add_macro, End::kDone},
     {10101, 10101, toggle_magic_shortcuts, End::kDone},
     {10120, 10122, shortcut_prefix, End::kDone},
     {10124, 10124, convert_typed_tex, End::kRefresh},
@@ -328,11 +428,11 @@ constexpr WindowCommand kWindowCommands[] = {
     {10406, 10407, nullptr, End::kDone},
     {10505, 10507, nullptr, End::kDone},
     {10613, 10613, nullptr, End::kDone},
-    {10400, 10400, nullptr, End::kRefresh, "EDefault_Style"},
-    {10401, 10405, nullptr, End::kRefresh, "EEq_Style"},
-    {10408, 10408, nullptr, End::kRefresh, "EEq_Style"},
-    {10451, 10455, nullptr, End::kRefresh, "EEq_Style"},
-    {10411, 10411, nullptr, End::kRefresh, "EFont_Face"},
+    {10400, 10400, default_style, End::kRefresh},
+    {10401, 10405, style, End::kRefresh},
+    {10408, 10408, style, End::kRefresh},
+    {10451, 10455, style, End::kRefresh},
+    {10411, 10411, face, End::kRefresh},
     {10413, 10414, large_symbol_face, End::kRefresh},
     {10420, 10420, preference_dialog, End::kDone},
     {10521, 10521, preference_dialog, End::kDone},
@@ -341,10 +441,11 @@ constexpr WindowCommand kWindowCommands[] = {
     {10431, 10433, toggle_auto_style, End::kRefresh},
     {10437, 10437, toggle_upright_variables, End::kRefresh},
     {10459, 10459, beep, End::kDone},
-    {10500, 10504, nullptr, End::kRefresh, "EEq_Size"},
-    {10510, 10519, nullptr, End::kRefresh, "EFont_Size"},
+    {10500, 10504, size_class, End::kRefresh},
+    {10510, 10519, size_item, End::kRefresh},
     {10520, 10520, element_dialog, End::kRefresh},
-    {10522, 10526, nullptr, End::kRefresh, "EFont_Size"},
+    {10522, 10522, typed_size, End::kRefresh},
+    {10523, 10526, size_step, End::kRefresh},
     {10530, 10530, element_dialog, End::kRefresh},
     {10600, 10606, nullptr, End::kRefresh, "EAlignment"},
     {10610, 10612, nullptr, End::kRefresh, "EAlignment"},
@@ -368,7 +469,7 @@ constexpr WindowCommand kWindowCommands[] = {
 };
 
 // The font menu's items: synthetic commands of menu 132 and its submenus.
-constexpr WindowCommand kFontMenuCommand{0, 0, nullptr, End::kRefresh, "EFont_Name"};
+constexpr WindowCommand kFontMenuCommand{0, 0, font_choice, End::kRefresh};
 
 bool is_font_menu_command(CommandT command) {
   if (!LMenu::IsSyntheticCommand(command)) return false;
@@ -390,6 +491,21 @@ const WindowCommand* find_command(CommandT command) {
 const char* AwaitedEditorOperation(CommandT command) {
   const WindowCommand* c = find_command(command);
   return c != nullptr ? c->awaits : nullptr;
+}
+
+std::string CEqFrameWnd::CommandItemText(CommandT command) {
+  ResIDT menuID = 0;
+  LMenu* menu = nullptr;
+  SInt16 item = 0;
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  if (bar == nullptr || !bar->FindMenuItem(command, menuID, menu, item)) LException::Throw(kNilPointerError);
+  return menu->GetItem(item).text;
+}
+
+std::optional<float> CEqFrameWnd::SizeItemPoints(const CEqEdit& edit, CommandT command) {
+  const std::optional<float> size = sizetext::item_size(CommandItemText(command));
+  if (!size) return std::nullopt;
+  return HUnit(char(edit.m_SizeUnit), *size).to_point(edit.eq_get_size_full());
 }
 
 CEqView& CEqFrameWnd::RequireView() const {

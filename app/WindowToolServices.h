@@ -23,6 +23,8 @@ class LTopFloatToolbar {
   virtual void SetFontIndex(ConstStr255Param name) = 0;
   virtual void SetFontIndex(SInt32 index) = 0;
   virtual void UpdateButtons() = 0;
+  // Every pop-up and button again, after a document-wide switch changed.
+  virtual void UpdateAll() {}
   // An item of the size pop-up's menu ("other size" is item 12).
   virtual void SetSizeMenuItemText(SInt16 item, ConstStr255Param text) = 0;
 };

@@ -41,11 +41,12 @@ class RecordingToolbar : public LTopFloatToolbar {
   void SetFontIndex(ConstStr255Param name) override { font = Str(name); }
   void SetFontIndex(SInt32) override { font.clear(); }
   void UpdateButtons() override {}
+  void UpdateAll() override { ++updatedAll; }
   void SetSizeMenuItemText(SInt16 item, ConstStr255Param text) override {
     if (item == 12) otherSize = Str(text);
   }
   bool pushing = false;
-  SInt32 style = 0, size = 0;
+  SInt32 style = 0, size = 0, updatedAll = 0;
   std::string font, otherSize;
 };
 
@@ -225,7 +226,7 @@ TEST_F(DocumentWindow, SizeStatusMarksTheItemOfTheSizeOrShowsTheOtherSize) {
     LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
     EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10513)).mark == kCheckMark, c.twelveMarked) << c.what;
     EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10520)).mark == kCheckMark, c.otherMarked) << c.what;
-    EXPECT_FALSE(sizes->GetItem(sizes->IndexFromCommand(10513)).enabled) << "waits for the editor's size change";
+    EXPECT_TRUE(sizes->GetItem(sizes->IndexFromCommand(10513)).enabled) << c.what;
     EXPECT_EQ(toolbar.size, c.toolbarSize) << c.what;
     EXPECT_EQ(toolbar.otherSize, c.otherText) << c.what;
     EXPECT_FALSE(toolbar.pushing) << c.what << ": the toolbar is left taking commands";
@@ -429,11 +430,179 @@ TEST_F(DocumentWindow, LargeSymbolsTurnBoldAndBack) {
   EXPECT_TRUE(Status(10413).marked);
 }
 
+TEST_F(DocumentWindow, AttributeCommandsChangeTheSelection) {
+  struct Case {
+    const char* what;
+    UInt8 unit;
+    std::vector<CommandT> commands;
+    SInt16 face;
+    EQSTYLE style;
+    EQSIZE size;
+    float points;
+  };
+  const UInt8 pt = HUnit::kPoint, pc = HUnit::kPica;
+  const EQSTYLE math = EQSTYLE_MATH;
+  const Case cases[] = {
+      {"bold", pt, {402}, 1, math, EQSIZE_FULL, 12},
+      {"bold twice: the second sees the bold face and toggles it off", pt, {402, 402}, 0, math, EQSIZE_FULL, 12},
+      {"italic, then bold italic toggles both on", pt, {403, 10411}, 3, math, EQSIZE_FULL, 12},
+      {"bold italic, then plain", pt, {10411, 401}, 0, math, EQSIZE_FULL, 12},
+      {"variable style", pt, {10402}, 0, EQSTYLE(2), EQSIZE_FULL, 12},
+      {"operator style", pt, {10408}, 0, EQSTYLE(10), EQSIZE_FULL, 12},
+      {"blackboard bold", pt, {10451}, 0, EQSTYLE(33), EQSIZE_FULL, 12},
+      {"subscript size", pt, {10501}, 0, math, EQSIZE(1), 6},
+      {"the 36pt item", pt, {10519}, 0, math, EQSIZE_FULL, 36},
+      {"1p6 in the pica menu", pc, {10514}, 0, math, EQSIZE_FULL, 18},
+      {"+1 pt", pt, {10523}, 0, math, EQSIZE_FULL, 13},
+      {"-0.1 pt twice", pt, {10526, 10526}, 0, math, EQSIZE_FULL, 11.8f},
+      {"+1 in the pica menu is a point", pc, {10523}, 0, math, EQSIZE_FULL, 13},
+  };
+  for (const Case& c : cases) {
+    Show(With(Box(), {Char('x')}));
+    edit->m_SizeUnit = c.unit;
+    frame->SetCurrentSizeMenu(edit);
+    frame->ProcessCommand(cmd_SelectAll);
+    for (CommandT command : c.commands) EXPECT_TRUE(frame->ProcessCommand(command)) << c.what;
+    CEq* x = edit->m_root->m_child;  // the commands may replace the node
+    EXPECT_EQ(edit->eq_get_font_face(x), c.face) << c.what;
+    EXPECT_EQ(x->m_style, c.style) << c.what;
+    EXPECT_EQ(x->m_size, c.size) << c.what;
+    EXPECT_NEAR(edit->eq_get_font_size(x), c.points, 1e-4) << c.what;
+  }
+  // The toolbar's size field sends the size in points.
+  Show(With(Box(), {Char('x')}));
+  frame->ProcessCommand(cmd_SelectAll);
+  float typed = 10.5f;
+  frame->ProcessCommand(10522, &typed);
+  EXPECT_FLOAT_EQ(edit->eq_get_font_size(edit->m_root->m_child), 10.5f);
+  frame->ProcessCommand(10212);
+  EXPECT_FLOAT_EQ(edit->eq_get_font_size(edit->m_root->m_child), 12) << "undone";
+}
+
+TEST_F(DocumentWindow, SizeStepsKeepTheSizeInItsBounds) {
+  struct Case {
+    float points;
+    bool selected;
+    CommandT command;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {12, true, 10523, true},      {12, false, 10523, false},  {127, true, 10523, false},
+      {127, true, 10524, true},     {3.5f, true, 10525, false}, {3.5f, true, 10526, true},
+      {127.9f, true, 10524, false}, {4, true, 10525, true},
+  };
+  for (const Case& c : cases) {
+    CEq* x = Char('x');
+    Show(With(Box(), {x}));
+    edit->ESelect_All();
+    edit->EFont_Size(c.points, false);
+    if (!c.selected) Caret(edit->m_root, x);
+    EXPECT_EQ(Status(c.command).enabled, c.enabled) << c.points << " " << c.command;
+  }
+  // Sizes that differ: judged by the first.
+  CEq* x = Char('x');
+  CEq* y = Char('y');
+  Show(With(Box(), {x, y}));
+  edit->ESelect_All();
+  edit->EFont_Size(127.5f, false);
+  edit->ed_place_caret(edit->m_root, x);
+  edit->EFont_Size(0, false);
+  edit->ESelect_All();
+  edit->ed_set_current_style();
+  EXPECT_FALSE(Status(10523).enabled);
+  EXPECT_TRUE(Status(10524).enabled);
+}
+
+TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
+  LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  const auto item_of = [](const LMenu& menu, const std::string& text) {
+    for (SInt16 i = 1; i <= menu.CountItems(); ++i)
+      if (menu.GetItem(i).text == text) return i;
+    return SInt16(0);
+  };
+  CEq* x = Char('x');
+  Show(With(Box(), {x}));
+  edit->ESelect_All();
+  const SInt16 greek = item_of(*bar->FetchMenu(132), "KVCenturyOldGreek");
+  ASSERT_NE(greek, 0);
+  frame->ProcessCommand(LMenu::SyntheticCommand(132, greek));
+  EXPECT_EQ(Str(edit->eq_get_font_name(x)), "KVCenturyOldGreek");
+  EXPECT_EQ(edit->eq_get_font_face(x), 0);
+  EXPECT_TRUE(Status(LMenu::SyntheticCommand(132, greek)).marked);
+  EXPECT_EQ(toolbar.font, "KVCenturyOldGreek");
+
+  // With the faces listed, a family's submenu item sets its face too.
+  CEqPref::sFontMenuOption = 1;
+  shell->MakeDezodavovFontMenu();
+  const LMenu* faces = nullptr;
+  for (const auto& menu : bar->GetMenus())
+    if (menu->GetMenuID() >= 25000 && menu->GetTitle() == "KVCenturyNew") faces = menu.get();
+  ASSERT_NE(faces, nullptr);
+  const SInt16 bold = item_of(*faces, "Bold");
+  ASSERT_NE(bold, 0);
+  frame->ProcessCommand(LMenu::SyntheticCommand(faces->GetMenuID(), bold));
+  x = edit->m_root->m_child;
+  EXPECT_EQ(Str(edit->eq_get_font_name(x)), "KVCenturyNew");
+  EXPECT_EQ(edit->eq_get_font_face(x), 1);
+
+  // A full name of a family's face marks the face in the family's submenu
+  // and the family in the font menu; the faces of other families are left.
+  const LMenu* fonts = bar->FetchMenu(132);
+  const SInt16 family = item_of(*fonts, "KVCenturyNew");
+  edit->m_CurFontName = HString("KVCenturyNew Bold");
+  edit->m_CurFace = 0;
+  edit->m_UniformMask = CEqEdit::kUniformAtCaret;
+  bar->UpdateMenus(frame, {});
+  for (SInt16 i = 1; i <= faces->CountItems(); ++i) {
+    EXPECT_EQ(faces->GetItem(i).mark == kCheckMark, i == bold) << faces->GetItem(i).text;
+    EXPECT_TRUE(faces->GetItem(i).enabled) << faces->GetItem(i).text;
+  }
+  for (SInt16 i = 1; i <= fonts->CountItems(); ++i)
+    EXPECT_EQ(fonts->GetItem(i).mark == kCheckMark, i == family) << fonts->GetItem(i).text;
+  // A name no menu holds marks nothing.
+  edit->m_CurFontName = HString("Nowhere Bold");
+  bar->UpdateMenus(frame, {});
+  EXPECT_EQ(faces->GetItem(bold).mark, kNoMark);
+  EXPECT_EQ(fonts->GetItem(family).mark, kNoMark);
+  EXPECT_EQ(toolbar.font, "") << "the toolbar shows no font";
+  CEqPref::sFontMenuOption = 0;
+  shell->MakeDezodavovFontMenu();
+}
+
+TEST_F(DocumentWindow, AddMacroTakesTheSelection) {
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+  Show(With(Box(), {Char('x')}));
+  EXPECT_FALSE(Status(10100).enabled) << "nothing selected";
+  frame->ProcessCommand(10100);
+  EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 0u);
+  frame->ProcessCommand(cmd_SelectAll);
+  EXPECT_TRUE(Status(10100).enabled);
+  frame->ProcessCommand(10100);
+  EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 1u);
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+}
+
+TEST_F(DocumentWindow, UprightCapitalVariablesSwitchTheDocumentAndThePreference) {
+  CEqPref::sAutoApplyStyle = 0x07;
+  edit->m_no_uc_variable = 0;
+  EXPECT_TRUE(Status(10437).enabled);
+  frame->ProcessCommand(10437);
+  EXPECT_EQ(edit->m_no_uc_variable, 1);
+  EXPECT_EQ(CEqPref::sAutoApplyStyle, 0x87);
+  EXPECT_TRUE(Status(10437).marked);
+  EXPECT_EQ(toolbar.updatedAll, 1);
+  EXPECT_NE(edit->m_Status & CEqEdit::kStatusModified, 0);
+  frame->ProcessCommand(10437);
+  EXPECT_EQ(CEqPref::sAutoApplyStyle, 0x07);
+  CEqPref::sAutoApplyStyle = 0x05;  // without automatic variables
+  EXPECT_FALSE(Status(10437).enabled);
+}
+
 TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
   Show(With(Box(), {Char('x')}));
   edit->ESelect_All();
   const std::string before = SavedText(*document);
-  for (CommandT command : {401, 10401, 10500, 10600, 10652, 10680}) {
+  for (CommandT command : {10600, 10610, 10641, 10652, 10653, 10672, 10673, 10680}) {
     EXPECT_FALSE(Status(command).enabled) << command;
     EXPECT_TRUE(frame->ProcessCommand(command)) << command;
   }
@@ -570,6 +739,27 @@ TEST_F(DocumentWindow, InformationAtTheStartOfAnEmptyBox) {
   Show(Box());
   Caret(edit->m_root, nullptr);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"", "", "", "", "Equation Box"}));
+}
+
+TEST_F(DocumentWindow, InformationLinesTakeTheBottomOfTheViewWhileShown) {
+  const auto frame_of = [this](PaneIDT id) {
+    Rect r{};
+    frame->FindPaneByID(id)->CalcPortFrameRect(r);
+    return r;
+  };
+  CEqPref::sShowCurrentCharInfo = 0;
+  frame->ProcessCommand(10234);  // on
+  ASSERT_TRUE(frame->FindPaneByID(FourCC("ins1"))->IsVisible());
+  const Rect scroller = frame_of(FourCC("EQSR"));
+  for (PaneIDT line : {FourCC("ins1"), FourCC("ins2"), FourCC("ins3"), FourCC("ins4"), FourCC("ins5")}) {
+    EXPECT_GE(frame_of(line).top, scroller.bottom) << line << " under the view";
+    EXPECT_GE(frame_of(line).right - frame_of(line).left, 400) << line << " as wide as the window";
+  }
+  frame->ProcessCommand(10234);  // off
+  EXPECT_FALSE(frame->FindPaneByID(FourCC("ins1"))->IsVisible());
+  EXPECT_EQ(frame_of(FourCC("EQSR")).bottom, scroller.bottom + 70) << "the view has its room back";
+  frame->ProcessCommand(10234);
+  EXPECT_EQ(frame_of(FourCC("EQSR")).bottom, scroller.bottom);
 }
 
 TEST_F(DocumentWindow, InformationNamesUnknownKindsAndStyles) {
