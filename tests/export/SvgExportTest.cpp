@@ -110,6 +110,28 @@ TEST_F(SvgExportTest, TheRootAndItsFirstChildFollowTheOptions) {
   }
 }
 
+// The export lays the equation out at its own rate and puts the document's
+// rate and layout back, also when the writing fails with an exception.
+TEST_F(SvgExportTest, TheDocumentsRateAndLayoutComeBackOnEveryPath) {
+  ShowSum();
+  Doc().eq_set_view_rate(150);
+  const HRect before = Doc().m_root->m_bounds;
+  ASSERT_FALSE(Svg({}).empty());
+  EXPECT_EQ(Doc().m_view_rate, 150);
+  EXPECT_EQ(Doc().m_root->m_bounds.right, before.right);
+  int seenRate = 0;
+  EXPECT_THROW(eps_picture(Doc(),
+                           [&](const EpsPicture& picture) {
+                             seenRate = picture.doc.m_view_rate;
+                             throw std::runtime_error("the writer fails");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(seenRate, 3200);
+  EXPECT_EQ(Doc().m_view_rate, 150);
+  EXPECT_EQ(Doc().m_root->m_bounds.right, before.right);
+  EXPECT_EQ(Doc().m_root->m_bounds.bottom, before.bottom);
+}
+
 // Every fixture's document text is carried whole, with the glyphs embedded
 // or not, and every glyph placed is defined once.
 TEST_F(SvgExportTest, EveryFixtureCarriesItsOwnTextAndDefinesEachGlyphOnce) {
