@@ -53,6 +53,9 @@ std::string OutsideComplaints(const std::string& name, const std::string& svg) {
   return all;
 }
 
+// An attribute value holding an infinity or a NaN.
+constexpr const char* kNotANumber = "=\"[^\"]*\\b(inf|nan)\\b";
+
 std::vector<double> Numbers(const std::string& text) {
   std::vector<double> v;
   std::istringstream in(text);
@@ -105,7 +108,7 @@ TEST_F(SvgExportTest, TheRootAndItsFirstChildFollowTheOptions) {
     EXPECT_NEAR(std::stod(Attribute(svg, "width")), box[2] * c.scale, 0.002);
     EXPECT_NEAR(std::stod(Attribute(svg, "height")), box[3] * c.scale, 0.002);
     EXPECT_NE(Attribute(svg, "width").find("pt"), std::string::npos);
-    EXPECT_EQ(std::regex_search(svg, std::regex("inf|nan")), false);
+    EXPECT_FALSE(std::regex_search(svg, std::regex(kNotANumber)));
     if (!dztest::InstalledProgram("xmllint").empty()) EXPECT_EQ(OutsideComplaints("options", svg), "");
   }
 }
@@ -146,9 +149,10 @@ TEST_F(SvgExportTest, EveryFixtureCarriesItsOwnTextAndDefinesEachGlyphOnce) {
     ASSERT_TRUE(svg_generator::getKvfDataFromSVG(svg, web));
     EXPECT_EQ(eqtest::FirstDifference(Unpacked(web), kvf), "");
     std::set<std::string> defined, used;
-    for (std::sregex_iterator it(svg.begin(), svg.end(), std::regex("<path id=\"([^\"]+)\"")), e; it != e; ++it)
+    static const std::regex definition("<path id=\"([^\"]+)\""), reference("xlink:href=\"#([^\"]+)\"");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), definition), e; it != e; ++it)
       EXPECT_TRUE(defined.insert((*it)[1]).second) << (*it)[1] << " twice";
-    for (std::sregex_iterator it(svg.begin(), svg.end(), std::regex("xlink:href=\"#([^\"]+)\"")), e; it != e; ++it)
+    for (std::sregex_iterator it(svg.begin(), svg.end(), reference), e; it != e; ++it)
       used.insert((*it)[1]);
     for (const std::string& id : used) EXPECT_TRUE(defined.count(id)) << id << " is not defined";
   }
@@ -193,7 +197,8 @@ TEST_F(SvgExportTest, EveryCodeOfEveryStyleMakesAWellFormedDocument) {
     options.embed_glyphs = embed;
     const std::string svg = Svg(options);
     ASSERT_FALSE(svg.empty());
-    EXPECT_FALSE(std::regex_search(svg, std::regex("[\\x01-\\x08\\x0b\\x0c\\x0e-\\x1f]|inf|nan|&#0;")));
+    EXPECT_FALSE(std::regex_search(svg, std::regex("[\\x01-\\x08\\x0b\\x0c\\x0e-\\x1f]|&#0;")));
+    EXPECT_FALSE(std::regex_search(svg, std::regex(kNotANumber)));
     if (dztest::InstalledProgram("xmllint").empty()) continue;
     EXPECT_EQ(OutsideComplaints(embed ? "codes-glyphs" : "codes-text", svg), "");
   }

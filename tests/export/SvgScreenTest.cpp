@@ -10,7 +10,11 @@
 
 #include "ExportTestSupport.h"
 #include "export/EpsWriter.h"
+#include "export/SvgMarkWriter.h"
 #include "export/SvgWriter.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "model/kvf/KvfState.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
@@ -209,5 +213,90 @@ TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
       EXPECT_EQ(Mismatch(what, onScreen, drawn), "");
     }
     y += screen.height;
+  }
+}
+
+// Every code of every member of the program's own fonts, drawn by the
+// screen's text layer in a grid and written as SVG glyphs from the same
+// marks: rsvg's ink lies within a pixel of the screen's, font by font.
+TEST(SvgGlyphs, EveryCodeOfEveryProgramFontIsTheScreensGlyph) {
+  if (dztest::InstalledProgram("rsvg-convert").empty()) GTEST_SKIP() << "rsvg-convert is not installed";
+  constexpr int kCell = 48, kSide = 16 * kCell, kSize = 32;
+  std::vector<std::pair<FMFontFamily, FMFontStyle>> members;
+  FMFontFamilyIterator families{};
+  FMCreateFontFamilyIterator(&families);
+  for (FMFontFamily family = 0; FMGetNextFontFamily(&families, &family) == noErr;) {
+    FMFontFamilyInstanceIterator instances{};
+    FMCreateFontFamilyInstanceIterator(family, &instances);
+    FMFont font = 0;
+    FMFontStyle style = 0;
+    FMFontSize size = 0;
+    while (FMGetNextFontFamilyInstance(&instances, &font, &style, &size) == noErr)
+      if (FMIsOwnFont(font)) members.emplace_back(family, style);
+    FMDisposeFontFamilyInstanceIterator(&instances);
+  }
+  FMDisposeFontFamilyIterator(&families);
+  ASSERT_GE(members.size(), 18u);
+  for (const auto& [family, style] : members) {
+    Str255 name = {};
+    GetFontName(SInt16(family), name);
+    const std::string label = std::string(reinterpret_cast<const char*>(name + 1), name[0]) + "-" + std::to_string(style);
+    SCOPED_TRACE(label);
+    // The screen: each code at its pen position in its cell.
+    const Rect bounds{0, 0, kSide, kSide};
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr saved;
+    GDHandle device;
+    GetGWorld(&saved, &device);
+    SetGWorld(world, nullptr);
+    SvgXml body(false, 1), defs(false, 2);
+    SvgMarkWriter writer(body, defs, 1, 0, 0, true);
+    {
+      StColorPenState colours;
+      StColorPenState::Normalize();
+      EraseRect(&bounds);
+      TextFont(SInt16(family));
+      TextFace(Style(style));
+      TextSize(kSize);
+      for (int code = 1; code < 256; ++code) {
+        const Point pen{SInt16(code / 16 * kCell + 36), SInt16(code % 16 * kCell + 8)};  // v, h
+        const char byte = char(code);
+        MoveTo(pen.h, pen.v);
+        DrawText(&byte, 0, 1);
+        EpsMark mark;
+        mark.kind = QDDrawOp::kText;
+        mark.mode = srcOr;
+        std::fill(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), UInt8(0xFF));
+        mark.fore = {0, 0, 0};
+        mark.text.assign(1, byte);
+        mark.font = SInt16(family);
+        mark.face = Style(style);
+        mark.size = kSize;
+        mark.from = pen;
+        mark.advances = {0};
+        writer.Write(mark);
+      }
+    }
+    SetGWorld(saved, device);
+    const Bytes screen = WorldRgb(world);
+    DisposeGWorld(world);
+    const std::string side = std::to_string(kSide);
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+                            side + "px\" height=\"" + side + "px\" viewBox=\"0 0 " + side + " " + side + "\"><defs>" +
+                            defs.text() + "</defs>" + body.text() + "</svg>";
+    const std::string path = WriteOutput("svg/glyphs/" + label + ".svg", Bytes(svg.begin(), svg.end()));
+    std::string err;
+    ASSERT_EQ(dztest::RunProgram({"rsvg-convert", "-b", "white", "-o", path + ".png", path}, &err), 0) << err;
+    std::ifstream in(path + ".png", std::ios::binary);
+    const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(png.ok && png.width == kSide && png.height == kSide && png.channels >= 3);
+    Bytes rgb;
+    for (size_t i = 0; i < png.pixels.size(); i += size_t(png.channels))
+      rgb.insert(rgb.end(), png.pixels.begin() + long(i), png.pixels.begin() + long(i) + 3);
+    const Ink onScreen = InkOf(screen, kSide, kSide), inSvg = InkOf(rgb, kSide, kSide);
+    WriteSheet(path + ".sheet.png", onScreen, inSvg, 100);
+    EXPECT_GT(onScreen.count(), 0u);
+    EXPECT_EQ(Mismatch(label, onScreen, inSvg), "");
   }
 }
