@@ -25,8 +25,12 @@
 
 class SvgMarkWriter {
  public:
-  SvgMarkWriter(SvgXml& body, SvgXml& defs, double unitsPerPoint, SInt32 dh, SInt32 dv, bool embedGlyphs)
-      : m_body(body), m_defs(defs), m_units(unitsPerPoint), m_dh(dh), m_dv(dv), m_embed(embedGlyphs) {}
+  // idPrefix begins every id the writer defines: documents shown inline in
+  // one page share one id space, and a reference finds the first holder.
+  SvgMarkWriter(SvgXml& body, SvgXml& defs, double unitsPerPoint, SInt32 dh, SInt32 dv, bool embedGlyphs,
+                std::string idPrefix = {})
+      : m_body(body), m_defs(defs), m_units(unitsPerPoint), m_dh(dh), m_dv(dv), m_embed(embedGlyphs),
+        m_prefix(std::move(idPrefix)) {}
 
   void Write(const EpsMark& mark);
 
@@ -58,13 +62,14 @@ class SvgMarkWriter {
   // The id of a glyph's definition, made on first use; empty when the
   // glyph has no outline.
   std::string GlyphId(FMFont font, UInt32 glyph);
-  std::string NextId(const char* prefix) { return prefix + std::to_string(m_ids++); }
+  std::string NextId(const char* kind) { return m_prefix + kind + std::to_string(m_ids++); }
 
   SvgXml& m_body;
   SvgXml& m_defs;
   double m_units;
   SInt32 m_dh, m_dv;
   bool m_embed;
+  std::string m_prefix;
   int m_ids = 0;
   std::map<std::pair<FMFont, UInt32>, std::string> m_glyphs;
   std::map<std::tuple<std::string, std::string, bool, std::string>, std::string> m_patterns;

@@ -1,6 +1,7 @@
 #include "export/SvgWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "MathMLConvert/core/MlXML.h"
@@ -36,6 +37,16 @@ void Background(SvgXml& body, const CEqEdit& doc, double x, double y, double w, 
   body.Empty("rect", {{"x", Num(x)}, {"y", Num(y)}, {"width", Num(w)}, {"height", Num(h)}, {"fill", fill}});
 }
 
+// The prefix of the document's ids, from its equation: two documents shown
+// inline in one page never share an id unless they show the same equation.
+std::string IdPrefix(const std::string& webText) {
+  UInt32 hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : webText) hash = (hash ^ c) * 16777619u;
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "dz%08x-", hash);
+  return prefix;
+}
+
 }  // namespace
 
 SvgOptions svg_options() {
@@ -67,7 +78,7 @@ bool svg_generator::svg_save(const EpsPicture& picture, const std::string& webTe
 
   SvgXml defs(m_options.pretty, 2), body(m_options.pretty, 1);
   Background(body, picture.doc, x0, y0, x1 - x0, y1 - y0);
-  SvgMarkWriter writer(body, defs, s, picture.list.dh(), picture.list.dv(), m_options.embed_glyphs);
+  SvgMarkWriter writer(body, defs, s, picture.list.dh(), picture.list.dv(), m_options.embed_glyphs, IdPrefix(webText));
   auto write = [&](const EPSF* record) {
     for (; record != nullptr; record = record->next)
       for (const EpsMark& mark : record->marks) writer.Write(mark);
