@@ -137,12 +137,13 @@ std::string SvgMarkWriter::ClipId(const EpsMark& mark) {
   return m_clip_id;
 }
 
-void SvgMarkWriter::Fill(const EpsMark& mark, const std::string& d, bool evenOdd) {
+void SvgMarkWriter::Fill(const EpsMark& mark, const std::string& d, bool evenOdd, const std::string& clipId) {
   SvgXml::Attributes attributes = Fill(mark);
   if (attributes.empty() || d.empty()) return;
   attributes.insert(attributes.begin(), {"d", d});
   if (evenOdd) attributes.emplace_back("fill-rule", "evenodd");
-  if (!mark.clip.empty()) attributes.emplace_back("clip-path", "url(#" + ClipId(mark) + ")");
+  const std::string clip = !clipId.empty() ? clipId : mark.clip.empty() ? std::string() : ClipId(mark);
+  if (!clip.empty()) attributes.emplace_back("clip-path", "url(#" + clip + ")");
   m_body.Empty("path", attributes);
 }
 
@@ -168,17 +169,20 @@ void SvgMarkWriter::RoundedPath(Path& path, const MarkBox& b) const {
 
 void SvgMarkWriter::Rectangle(const EpsMark& mark) { Rounded(mark, 0, 0); }
 
+std::string SvgMarkWriter::ShapePath(const EpsMark& mark, const MarkBox& shape) const {
+  Path path{*this, {}};
+  RoundedPath(path, shape);
+  if (mark.verb == QDDrawOp::kFrame)
+    if (const std::optional<MarkBox> hole = mark_frame_hole(shape, mark.pen)) RoundedPath(path, *hole);
+  return path.d;
+}
+
 void SvgMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
   const Rect& r = mark.rect;
   if (Empty(r)) return;
   const MarkBox shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
                       std::max(0.0, oh)};
-  Path path{*this, {}};
-  RoundedPath(path, shape);
-  const bool framed = mark.verb == QDDrawOp::kFrame;
-  if (framed)
-    if (const std::optional<MarkBox> hole = mark_frame_hole(shape, mark.pen)) RoundedPath(path, *hole);
-  Fill(mark, path.d, framed);
+  Fill(mark, ShapePath(mark, shape), mark.verb == QDDrawOp::kFrame);
 }
 
 void SvgMarkWriter::Arc(const EpsMark& mark) {
@@ -206,22 +210,8 @@ void SvgMarkWriter::Arc(const EpsMark& mark) {
   // The mark's own clip, if any, on a group around the cut shape.
   const bool clipped = !mark.clip.empty();
   if (clipped) m_body.Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
-  EpsMark shape = mark;
-  shape.clip.clear();
-  shape.kind = QDDrawOp::kOval;
   const MarkBox oval{double(r.left), double(r.top), double(r.right), double(r.bottom), 2 * rx, 2 * ry};
-  Path path{*this, {}};
-  RoundedPath(path, oval);
-  const bool framed = mark.verb == QDDrawOp::kFrame;
-  if (framed)
-    if (const std::optional<MarkBox> hole = mark_frame_hole(oval, mark.pen)) RoundedPath(path, *hole);
-  SvgXml::Attributes attributes = Fill(shape);
-  if (!attributes.empty()) {
-    attributes.insert(attributes.begin(), {"d", path.d});
-    if (framed) attributes.emplace_back("fill-rule", "evenodd");
-    attributes.emplace_back("clip-path", "url(#" + id + ")");
-    m_body.Empty("path", attributes);
-  }
+  Fill(mark, ShapePath(mark, oval), mark.verb == QDDrawOp::kFrame, id);
   if (clipped) m_body.Close();
 }
 
@@ -283,80 +273,103 @@ std::string SvgMarkWriter::GlyphId(FMFont font, UInt32 glyph) {
   return id;
 }
 
-void SvgMarkWriter::Text(const EpsMark& mark) {
-  if (mark.text.empty() || mark.advances.size() != mark.text.size()) return;
-  const TextState state{mark.font, SInt16(mark.face), kTextModeSrcOr, mark.size};
+// A run of text in the drawing layer's terms: the font it draws with, the
+// face bits it makes itself, its scale and each glyph's pen position.
+struct SvgMarkWriter::Run {
+  FMFont font = kInvalidFont;
   SInt16 synthetic = 0;
-  const FMFont font = ResolvePortFont(state, &synthetic);
-  if (font == kInvalidFont) return;
+  long sx = 0, sy = 0;  // 1/64 pixel per em
+  std::vector<double> at;
+  double width = 0;  // the run's advance, as the layer rounds it
+};
+
+bool SvgMarkWriter::Layout(const EpsMark& mark, Run& run) {
+  if (mark.text.empty() || mark.advances.size() != mark.text.size()) return false;
+  const TextState state{mark.font, SInt16(mark.face), kTextModeSrcOr, mark.size};
+  run.font = ResolvePortFont(state, &run.synthetic);
+  if (run.font == kInvalidFont) return false;
   const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
-  const long sx = Scaled64(size, mark.numer.h, mark.denom.h), sy = Scaled64(size, mark.numer.v, mark.denom.v);
-  if (sx <= 0 || sy <= 0 || sx > kLargestSize64 || sy > kLargestSize64) return;
-  SvgXml::Attributes fill = Fill(mark);
-  if (fill.empty()) return;
-  // Each glyph's pen position, as the layer rounds it.
-  std::vector<double> at(mark.text.size());
+  run.sx = Scaled64(size, mark.numer.h, mark.denom.h);
+  run.sy = Scaled64(size, mark.numer.v, mark.denom.v);
+  if (run.sx <= 0 || run.sy <= 0 || run.sx > kLargestSize64 || run.sy > kLargestSize64) return false;
+  run.at.resize(mark.text.size());
   long long x = 0;
-  for (size_t i = 0; i < at.size(); ++i) {
-    at[i] = mark.from.h + double((x + 0x8000) >> 16);
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    run.at[i] = mark.from.h + double((x + 0x8000) >> 16);
     x += mark.advances[i];
   }
-  const double v = mark.from.v;
+  run.width = double((x + 0x8000) >> 16);
+  return true;
+}
+
+void SvgMarkWriter::Text(const EpsMark& mark) {
+  Run run;
+  if (!Layout(mark, run)) return;
+  const SvgXml::Attributes fill = Fill(mark);
+  if (fill.empty()) return;
   const bool clipped = !mark.clip.empty();
   if (clipped) m_body.Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
-  // The characters, each where its glyph stands.
-  std::string chars, xs;
-  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
-  for (size_t i = 0; i < at.size(); ++i) {
-    const FMFont drawn = FMGetFontForByte(font, bytes[i]);
-    const UInt32 unicode = FMGetUnicodeForByte(drawn, bytes[i]);
-    if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
-    MlAppendUtf8(chars, unicode);
-    xs += (xs.empty() ? "" : " ") + Num(X(at[i]));
-  }
-  if (!chars.empty()) {
-    Str255 family = {};
-    GetFontName(mark.font, family);
-    SvgXml::Attributes text{{"x", xs}, {"y", Num(Y(v))}, {"font-size", Num(sy / 64.0 / m_units)},
-                            {"font-family", svg_css_family(MacRomanToUtf8(std::string_view(
-                                                reinterpret_cast<const char*>(family + 1), family[0])))}};
-    if (mark.face & bold) text.emplace_back("font-weight", "bold");
-    if (mark.face & italic) text.emplace_back("font-style", "italic");
-    if (m_embed) {
-      text.emplace_back("fill-opacity", "0");  // searchable, drawn by the glyphs below
-      text.emplace_back("fill", "#000000");
-    } else {
-      text.insert(text.end(), fill.begin(), fill.end());
-    }
-    m_body.WithText("text", text, chars);
-  }
-  if (m_embed) {
-    const double kx = sx / 64.0 / kGlyphEm / m_units, ky = sy / 64.0 / kGlyphEm / m_units;
-    const double shear = (synthetic & kFMStyleItalic) ? kSlant * ky : 0;
-    // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
-    const std::vector<double> copies = (synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
-    for (size_t i = 0; i < at.size(); ++i) {
-      const FMFont drawn = FMGetFontForByte(font, bytes[i]);
-      const std::string id = GlyphId(drawn, FMGetGlyphForByte(drawn, bytes[i]));
-      if (id.empty()) continue;
-      for (double dx : copies) {
-        SvgXml::Attributes use{{"xlink:href", "#" + id},
-                               {"transform", "matrix(" + Num(kx, kScaleDecimals) + " 0 " + Num(shear, kScaleDecimals) + " " +
-                                                 Num(-ky, kScaleDecimals) + " " +
-                                                 Num(X(at[i] + dx)) + " " + Num(Y(v)) + ")"}};
-        use.insert(use.end(), fill.begin(), fill.end());
-        m_body.Empty("use", use);
-      }
-    }
-  }
+  Characters(mark, run, fill);
+  if (m_embed) Glyphs(mark, run, fill);
   if ((mark.face & underline) != 0) {
     // The layer's underline: one pixel high, below the baseline, as wide as the text.
-    const double width = double((x + 0x8000) >> 16);
     Path path{*this, {}};
-    path.Rect({double(mark.from.h), v + 1, mark.from.h + width, v + 2});
+    path.Rect({double(mark.from.h), mark.from.v + 1.0, mark.from.h + run.width, mark.from.v + 2.0});
     EpsMark plain = mark;
     plain.clip.clear();
     Fill(plain, path.d, false);
   }
   if (clipped) m_body.Close();
+}
+
+// The characters, each where its glyph stands: the visible text, or, under
+// embedded glyphs, an invisible one that keeps the text searchable.
+void SvgMarkWriter::Characters(const EpsMark& mark, const Run& run, const SvgXml::Attributes& fill) {
+  std::string chars, xs;
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    const UInt32 unicode = FMGetUnicodeForByte(FMGetFontForByte(run.font, bytes[i]), bytes[i]);
+    if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
+    MlAppendUtf8(chars, unicode);
+    xs += (xs.empty() ? "" : " ") + Num(X(run.at[i]));
+  }
+  if (chars.empty()) return;
+  Str255 family = {};
+  GetFontName(mark.font, family);
+  const std::string name = MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(family + 1), family[0]));
+  SvgXml::Attributes text{{"x", xs},
+                          {"y", Num(Y(mark.from.v))},
+                          {"font-size", Num(run.sy / 64.0 / m_units)},
+                          {"font-family", svg_css_family(name)}};
+  if (mark.face & bold) text.emplace_back("font-weight", "bold");
+  if (mark.face & italic) text.emplace_back("font-style", "italic");
+  if (m_embed) {
+    text.emplace_back("fill-opacity", "0");  // drawn by the glyphs
+    text.emplace_back("fill", "#000000");
+  } else {
+    text.insert(text.end(), fill.begin(), fill.end());
+  }
+  m_body.WithText("text", text, chars);
+}
+
+void SvgMarkWriter::Glyphs(const EpsMark& mark, const Run& run, const SvgXml::Attributes& fill) {
+  const double kx = run.sx / 64.0 / kGlyphEm / m_units, ky = run.sy / 64.0 / kGlyphEm / m_units;
+  const double shear = (run.synthetic & kFMStyleItalic) ? kSlant * ky : 0;
+  // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
+  const std::vector<double> copies =
+      (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
+    const std::string id = GlyphId(drawn, FMGetGlyphForByte(drawn, bytes[i]));
+    if (id.empty()) continue;
+    for (double dx : copies) {
+      SvgXml::Attributes use{{"xlink:href", "#" + id},
+                             {"transform", "matrix(" + Num(kx, kScaleDecimals) + " 0 " + Num(shear, kScaleDecimals) +
+                                               " " + Num(-ky, kScaleDecimals) + " " + Num(X(run.at[i] + dx)) + " " +
+                                               Num(Y(mark.from.v)) + ")"}};
+      use.insert(use.end(), fill.begin(), fill.end());
+      m_body.Empty("use", use);
+    }
+  }
 }

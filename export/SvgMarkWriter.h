@@ -46,8 +46,8 @@ class SvgMarkWriter {
   // The fill attributes of an ink; empty when it inks nothing.
   SvgXml::Attributes Fill(const EpsMark& mark);
   std::string PatternId(const MarkInk& ink);
-  // A filled path element, clipped as the mark is.
-  void Fill(const EpsMark& mark, const std::string& d, bool evenOdd);
+  // A filled path element, clipped as the mark is (or by clipId instead).
+  void Fill(const EpsMark& mark, const std::string& d, bool evenOdd, const std::string& clipId = {});
   std::string ClipId(const EpsMark& mark);
 
   void Rectangle(const EpsMark& mark);
@@ -56,9 +56,15 @@ class SvgMarkWriter {
   void Polygon(const EpsMark& mark);
   void Region(const EpsMark& mark);
   void Line(const EpsMark& mark);
+  struct Run;
+  bool Layout(const EpsMark& mark, Run& run);
   void Text(const EpsMark& mark);
+  void Characters(const EpsMark& mark, const Run& run, const SvgXml::Attributes& fill);
+  void Glyphs(const EpsMark& mark, const Run& run, const SvgXml::Attributes& fill);
 
   void RoundedPath(Path& path, const MarkBox& b) const;
+  // The path of a shape, or of the band between it and its hole when framed.
+  std::string ShapePath(const EpsMark& mark, const MarkBox& shape) const;
   // The id of a glyph's definition, made on first use; empty when the
   // glyph has no outline.
   std::string GlyphId(FMFont font, UInt32 glyph);
