@@ -134,7 +134,7 @@ class CEqDocument : public LSingleDoc {
   // A loader of equation text embedded in another kind of file: true, with
   // the KVF text, when the file holds some.
   using EmbeddedLoader = bool (*)(const KVFile& file, std::string& kvfText);
-  enum class Embedded { kPicture, kMetafile, kPostScript };
+  enum class Embedded { kPicture, kMetafile, kPostScript, kSVG };
   // Null: the program's own reader of that kind (CLoadKVEPS).
   static void SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader);
 

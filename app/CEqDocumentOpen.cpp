@@ -27,10 +27,11 @@ constexpr size_t kShortestEquationText = 9;
 bool LoadPicture(const KVFile& file, std::string& kvf) { return CLoadKVEPS::ConvertPICTFileToKVFM(file.GetPath(), kvf); }
 bool LoadMetafile(const KVFile& file, std::string& kvf) { return CLoadKVEPS::loadWMF(file.GetPath(), kvf); }
 bool LoadPostScript(const KVFile& file, std::string& kvf) { return CLoadKVEPS::load(file.GetPath(), kvf); }
+bool LoadSVG(const KVFile& file, std::string& kvf) { return CLoadKVEPS::loadSVG(file.GetPath(), kvf); }
 
 // By Embedded kind: the program's own readers.
-constexpr std::array<CEqDocument::EmbeddedLoader, 3> kOwnLoaders{LoadPicture, LoadMetafile, LoadPostScript};
-std::array<CEqDocument::EmbeddedLoader, 3> gEmbeddedLoaders = kOwnLoaders;
+constexpr std::array<CEqDocument::EmbeddedLoader, 4> kOwnLoaders{LoadPicture, LoadMetafile, LoadPostScript, LoadSVG};
+std::array<CEqDocument::EmbeddedLoader, 4> gEmbeddedLoaders = kOwnLoaders;
 
 // What a route does with a file, and what happens when it fails.
 enum class Route {
@@ -41,8 +42,8 @@ enum class Route {
   kSpeechText,
   kAsciiMath,
   kTeX,
-  kMathML,  // the routes below are not read yet: such files are not opened
-  kSVG,
+  kSVG,     // the equation in the comment the program's SVG files carry
+  kMathML,  // not read yet: such files are not opened
 };
 
 struct KindRoute {
@@ -100,9 +101,13 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
     case Route::kSpeechText: return ReadMathText(true, file, spec);
     case Route::kAsciiMath: return ReadMathText(false, file, spec);
     case Route::kTeX: return ReadTeX(file, spec);
-    // MathML and SVG files are not read yet.
-    case Route::kMathML:
-    case Route::kSVG: return false;
+    case Route::kSVG: {
+      // An SVG without the program's comment is no equation: it is not read as KVF text.
+      std::string text;
+      return gEmbeddedLoaders[size_t(Embedded::kSVG)](*file, text) && ReadHandle(text, file, spec);
+    }
+    // MathML files are not read yet.
+    case Route::kMathML: return false;
   }
   return false;
 }

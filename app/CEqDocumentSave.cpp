@@ -8,6 +8,7 @@
 #include "app/TextExports.h"
 #include "export/EpsWriter.h"
 #include "export/RasterExport.h"
+#include "export/SvgWriter.h"
 #include "foundation/sixbit.h"
 #include "preferences/CPref.h"
 #include "view/CEqPortDraw.h"
@@ -134,10 +135,7 @@ Made MakePDF(const SaveSource& s, std::string& data) {
   return pdf == nullptr ? Made::kReported : TakeBlock(pdf, data, false);
 }
 
-Made MakeSVG(const SaveSource&, std::string&) {
-  say_alert("%s", "Saving as SVG is not available yet.");
-  return Made::kReported;
-}
+Made MakeSVG(const SaveSource& s, std::string& data) { return TakeBlock(epsf_save_svg(&s.editor), data, false); }
 
 Made MakePICT(const SaveSource& s, std::string& data) {
   StViewPicture picture(s.drawer);

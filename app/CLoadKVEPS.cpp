@@ -8,6 +8,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "app/CFileInspector.h"
 #include "app/KVFile.h"
+#include "export/SvgWriter.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
@@ -309,6 +310,22 @@ bool CLoadKVEPS::loadWMFData(string_view data, std::string& kvf) {
 bool CLoadKVEPS::loadWMF(const std::filesystem::path& file, std::string& kvf) {
   std::string data;
   return ReadFile(file, data) && loadWMFData(data, kvf);
+}
+
+// ---- SVG ----
+
+bool CLoadKVEPS::loadSVGData(string_view data, std::string& kvf) {
+  std::string web;
+  std::string text;
+  if (!svg_generator::getKvfDataFromSVG(data, web) || web.empty() || !UnpackKVF(web, text)) return false;
+  if (text.size() < 10) return false;
+  kvf = std::move(text);
+  return true;
+}
+
+bool CLoadKVEPS::loadSVG(const std::filesystem::path& file, std::string& kvf) {
+  std::string data;
+  return ReadFile(file, data) && loadSVGData(data, kvf);
 }
 
 // ---- Pictures and clips ----

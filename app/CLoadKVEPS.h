@@ -1,5 +1,5 @@
 // Readers of equation text embedded in other files: the KVF comment block of
-// the program's EPS and PDF files, the packed text of its PNG, JPEG, GIF and
+// the program's EPS and PDF files, the KVF comment of its SVG files, the packed text of its PNG, JPEG, GIF and
 // PICT files and clips, and the equation data other programs put into EPS
 // files, metafiles and pictures. Each byte reader is a pure function over the
 // bytes it is given: it never reads past them, never relies on a NUL after
@@ -43,6 +43,8 @@ class CLoadKVEPS {
   // KVF text from a metafile: the program's own compressed block after
   // "Dezodavov", else MathType data.
   static bool loadWMF(const std::filesystem::path& file, std::string& kvf);
+  // KVF text from the program's SVG file (within the document file limit).
+  static bool loadSVG(const std::filesystem::path& file, std::string& kvf);
   // KVF text from a picture or clip file (also PNG, JPEG and GIF files).
   static bool ConvertPICTFileToKVFM(const std::filesystem::path& file, std::string& kvf);
 
@@ -60,6 +62,11 @@ class CLoadKVEPS {
   // The first "<math display" ... "</math>" of the bytes converted.
   static bool ReadMathTypeMathMLToHandle(std::string_view data, std::string& kvf);
   static bool loadWMFData(std::string_view data, std::string& kvf);
+  // The equation in the comment the program's SVG files carry as the root
+  // element's first "KVFDATA" child, read with the bounded XML layer (no
+  // DTD fetched, no entities of its own); false without one, or when its
+  // text does not unpack to 10 bytes or more.
+  static bool loadSVGData(std::string_view data, std::string& kvf);
   static int getPICTClipVersion(std::string_view data);
   static bool ReadClip30ToHandle(std::string_view data, std::string& kvf);
   static bool ReadClip35ToHandle(std::string_view data, std::string& kvf);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "export/MarkGeometry.h"
 #include "export/PsText.h"
 #include "platform/draw/ColorSync.h"
 
@@ -18,36 +19,6 @@ bool SameColour(const RGBColor& a, const RGBColor& b) {
 }
 
 std::string Component(UInt16 v) { return ps::Short(v / 65535.0); }
-
-struct P {
-  double h, v;
-};
-
-double Cross(const P& o, const P& a, const P& b) { return (a.h - o.h) * (b.v - o.v) - (a.v - o.v) * (b.h - o.h); }
-
-// The convex hull of the points (monotone chain), in path order.
-std::vector<P> Hull(std::vector<P> pts) {
-  std::sort(pts.begin(), pts.end(), [](const P& a, const P& b) { return a.h < b.h || (a.h == b.h && a.v < b.v); });
-  std::vector<P> hull(2 * pts.size());
-  size_t k = 0;
-  for (const P& p : pts) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
-    hull[k++] = p;
-  }
-  for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k > 1 ? k - 1 : k);
-  return hull;
-}
-
-// Whether a line mark is drawn as the library's smooth band: in a port
-// that draws smooth shapes, with solid ink in copy or or mode.
-bool Band(const EpsMark& mark) {
-  const SInt16 mode = mark.mode & 7;  // 0 copy, 1 or, in either family (src or pat)
-  return mark.smooth && mark.solid() && (mode == 0 || mode == 1);
-}
 
 }  // namespace
 
@@ -79,7 +50,7 @@ void EpsMarkWriter::Write(const EpsMark& mark) {
   if (mark.kind == QDDrawOp::kComment) return;
   if (!Ink(mark)) return;
   switch (mark.kind) {
-    case QDDrawOp::kLine: Line(mark.from, mark.to, mark.pen, Band(mark)); break;
+    case QDDrawOp::kLine: Line(mark.from, mark.to, mark.pen, mark_line_band(mark)); break;
     case QDDrawOp::kRect: Rectangle(mark); break;
     case QDDrawOp::kRRect: Rounded(mark, mark.a, mark.b); break;
     case QDDrawOp::kOval: Rounded(mark, mark.rect.right - mark.rect.left, mark.rect.bottom - mark.rect.top); break;
@@ -112,47 +83,28 @@ void EpsMarkWriter::Colour(const RGBColor& c) {
 
 bool EpsMarkWriter::Ink(const EpsMark& mark) {
   if (mark.kind == QDDrawOp::kBits) return true;  // pixels carry their colours
-  if (mark.verb == QDDrawOp::kInvert) return false;
-  const SInt16 mode = mark.mode & 7;
-  const bool inverse = (mode & 4) != 0;
-  switch (mode & 3) {
-    case 2: return false;  // xor: only ever used to show and hide marks on screen
-    case 3:                 // bic: the pattern's ink clears to the background
-      if (mark.solid() != inverse) Colour(mark.back);
-      else PatternInk(mark, inverse ? mark.fore : mark.back, mark.fore, false);
-      return true;
-    default: break;
-  }
-  const bool orMode = (mode & 3) == 1 && mark.verb != QDDrawOp::kErase;
-  bool allInk = mark.solid();
-  bool noInk = std::all_of(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), [](UInt8 r) { return r == 0; });
-  if (inverse) std::swap(allInk, noInk);
-  if (allInk) {
-    Colour(mark.fore);
-  } else if (noInk) {
-    if (orMode) return false;
-    Colour(mark.back);
-  } else {
-    PatternInk(mark, inverse ? mark.back : mark.fore, inverse ? mark.fore : mark.back, !orMode);
+  const MarkInk ink = mark_ink(mark);
+  switch (ink.kind) {
+    case MarkInk::kNone: return false;
+    case MarkInk::kSolid: Colour(ink.colour); break;
+    case MarkInk::kPattern: PatternInk(ink); break;
   }
   return true;
 }
 
 // An 8 x 8 pattern in device-independent form: one cell per port pixel,
 // aligned with the port's pixel grid as the screen's patterns are.
-void EpsMarkWriter::PatternInk(const EpsMark& mark, const RGBColor& on, const RGBColor& off, bool offPainted) {
+void EpsMarkWriter::PatternInk(const MarkInk& ink) {
   static const char kHex[] = "0123456789abcdef";
-  const bool inverse = (mark.mode & 4) != 0;
   std::string rows;
-  for (UInt8 row : mark.pattern.pat) {
-    if (inverse) row = UInt8(~row);
+  for (UInt8 row : ink.rows) {
     rows += kHex[row >> 4];
     rows += kHex[row & 15];
   }
   auto rgb = [](const RGBColor& c) { return Component(c.red) + " " + Component(c.green) + " " + Component(c.blue); };
   m_out += "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8 /PaintProc { pop ";
-  if (offPainted) m_out += rgb(off) + " setrgbcolor 0 0 8 8 rectfill ";
-  m_out += rgb(on) + " setrgbcolor 8 8 true [1 0 0 1 0 0] {<" + rows + ">} imagemask } >>\r";
+  if (ink.off_painted) m_out += rgb(ink.off) + " setrgbcolor 0 0 8 8 rectfill ";
+  m_out += rgb(ink.on) + " setrgbcolor 8 8 true [1 0 0 1 0 0] {<" + rows + ">} imagemask } >>\r";
   const std::string unit = ps::Fixed(1.0 / m_units, 6);
   m_out += "[" + unit + " 0 0 " + unit + " " + X(0) + " " + Y(0) + "] makepattern setpattern\r";
   m_colour.reset();
@@ -160,12 +112,12 @@ void EpsMarkWriter::PatternInk(const EpsMark& mark, const RGBColor& on, const RG
 
 // ---- Shapes ----
 
-void EpsMarkWriter::RectPath(const Box& b) {
+void EpsMarkWriter::RectPath(const MarkBox& b) {
   m_out += Pt(b.left, b.top) + " moveto " + Pt(b.right, b.top) + " lineto " + Pt(b.right, b.bottom) + " lineto " +
            Pt(b.left, b.bottom) + " lineto closepath\r";
 }
 
-void EpsMarkWriter::RoundedPath(const Box& b) {
+void EpsMarkWriter::RoundedPath(const MarkBox& b) {
   const double rw = std::min(b.ow, b.right - b.left) / 2, rh = std::min(b.oh, b.bottom - b.top) / 2;
   if (rw <= 0 || rh <= 0) {
     RectPath(b);
@@ -200,7 +152,7 @@ void EpsMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
   const Rect& r = mark.rect;
   if (Empty(r)) return;
   const double w = r.right - r.left, h = r.bottom - r.top;
-  const Box shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
+  const MarkBox shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
                   std::max(0.0, oh)};
   const bool oval = ow >= w && oh >= h;
   if (mark.verb != QDDrawOp::kFrame) {
@@ -219,17 +171,9 @@ void EpsMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
     return;
   }
   // The band between the shape and its hole, the shape inset by the pen.
-  const int pw = mark.pen.h, ph = mark.pen.v;
-  Box hole{shape.left + pw, shape.top + ph, shape.right - pw, shape.bottom - ph};
   m_out += "newpath\r";
   RoundedPath(shape);
-  if (hole.right > hole.left && hole.bottom > hole.top) {
-    if (shape.ow > 0 && shape.oh > 0) {
-      hole.ow = oval ? hole.right - hole.left : std::max(0.0, shape.ow - 2 * pw);
-      hole.oh = oval ? hole.bottom - hole.top : std::max(0.0, shape.oh - 2 * ph);
-    }
-    RoundedPath(hole);
-  }
+  if (const std::optional<MarkBox> hole = mark_frame_hole(shape, mark.pen)) RoundedPath(*hole);
   m_out += "eofill\r";
 }
 
@@ -257,7 +201,7 @@ void EpsMarkWriter::Polygon(const EpsMark& mark) {
   const std::vector<Point>& pts = mark.points;
   if (pts.empty()) return;
   if (mark.verb == QDDrawOp::kFrame) {
-    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(pts[i], pts[i + 1], mark.pen, Band(mark));
+    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(pts[i], pts[i + 1], mark.pen, mark_line_band(mark));
     return;
   }
   m_out += "newpath " + Pt(pts[0].h, pts[0].v) + " moveto\r";
@@ -272,24 +216,7 @@ void EpsMarkWriter::Region(const EpsMark& mark) {
 }
 
 void EpsMarkWriter::Line(Point from, Point to, Point pen, bool band) {
-  const double pw = pen.h, ph = pen.v;
-  std::vector<P> hull;
-  if (band && from.h != to.h && from.v != to.v) {
-    // The smooth line's band, as the library outlines it.
-    if (std::abs(to.h - from.h) >= std::abs(to.v - from.v)) {
-      if (from.h > to.h) std::swap(from, to);
-      hull = {{double(from.h), double(from.v)}, {to.h + pw, double(to.v)}, {to.h + pw, to.v + ph}, {double(from.h), from.v + ph}};
-    } else {
-      if (from.v > to.v) std::swap(from, to);
-      hull = {{double(from.h), double(from.v)}, {from.h + pw, double(from.v)}, {to.h + pw, to.v + ph}, {double(to.h), to.v + ph}};
-    }
-  } else {
-    std::vector<P> corners;
-    for (const Point& p : {from, to})
-      for (double dx : {0.0, pw})
-        for (double dy : {0.0, ph}) corners.push_back({p.h + dx, p.v + dy});
-    hull = Hull(corners);
-  }
+  const std::vector<MarkPoint> hull = mark_line_outline(from, to, pen, band);
   m_out += "newpath " + Pt(hull[0].h, hull[0].v) + " moveto";
   for (size_t i = 1; i < hull.size(); ++i) m_out += " " + Pt(hull[i].h, hull[i].v) + " lineto";
   m_out += " closepath fill\r";

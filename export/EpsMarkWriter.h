@@ -29,6 +29,7 @@
 
 #include "export/EpsFonts.h"
 #include "export/EpsMarks.h"
+#include "export/MarkGeometry.h"
 #include "export/EpsProlog.h"
 
 // What text needs beyond the marks.
@@ -52,10 +53,6 @@ class EpsMarkWriter {
   void SetChainColour(const std::string& setting, const RGBColor& shown);
 
  private:
-  struct Box {  // a shape in port coordinates, with the oval size of its corners
-    double left, top, right, bottom, ow = 0, oh = 0;
-  };
-
   std::string X(double h) const;
   std::string Y(double v) const;
   std::string Len(double d) const;
@@ -65,7 +62,7 @@ class EpsMarkWriter {
   // nothing on paper.
   bool Ink(const EpsMark& mark);
   void Colour(const RGBColor& c);
-  void PatternInk(const EpsMark& mark, const RGBColor& on, const RGBColor& off, bool offPainted);
+  void PatternInk(const MarkInk& ink);
 
   void Rectangle(const EpsMark& mark);
   void Rounded(const EpsMark& mark, double ow, double oh);
@@ -90,8 +87,8 @@ class EpsMarkWriter {
 
   // Path pieces: a rectangle, and a rounded rectangle (an oval when the
   // corners are its size) as a closed subpath.
-  void RectPath(const Box& b);
-  void RoundedPath(const Box& b);
+  void RectPath(const MarkBox& b);
+  void RoundedPath(const MarkBox& b);
 
   std::string& m_out;
   EpsPrologFlags& m_flags;

@@ -90,6 +90,7 @@ class EpsExport {
   // Sets the largest rate at which the equation fits the drawing range.
   void FitRate();
   std::string Text(const char* title);
+  void Picture(const std::function<void(const EpsPicture&)>& draw);
   // The font styles text asked for that its fonts have no member of.
   const std::vector<std::string>& MissingStyles() const { return m_text.missing_styles; }
 
@@ -98,6 +99,7 @@ class EpsExport {
   double Unit() const { return m_doc.m_view_rate / 100.0; }
   std::string Header(const char* title);
   std::string Background();
+  std::unique_ptr<EpsDisplayList> Record();
   std::string Body();
   std::string BodySetUp() const;
   // The colour a record's chain is set in: its node's colour, a background's
@@ -247,7 +249,7 @@ std::string EpsExport::Background() {
   return s + "grestore\r";
 }
 
-std::string EpsExport::Body() {
+std::unique_ptr<EpsDisplayList> EpsExport::Record() {
   // The port's (0, 0) is the background's top-left.
   const SInt32 dh = m_eps_frame.left, dv = m_eps_frame.top;
   const auto extent = [](SInt32 a, SInt32 b) { return SInt16(std::clamp<SInt32>(b - a, 1, SInt32(kDrawingRange))); };
@@ -265,6 +267,17 @@ std::string EpsExport::Body() {
     drawer.__eq_draw_all(m_doc.m_root, position, HRect{0, 0, bounds.right, bounds.bottom});
     list = std::make_unique<EpsDisplayList>(m_doc, recorder, dh, dv);
   }
+  return list;
+}
+
+void EpsExport::Picture(const std::function<void(const EpsPicture&)>& draw) {
+  const std::unique_ptr<EpsDisplayList> list = Record();
+  draw(EpsPicture{m_doc, *list, Unit(), m_bounds, m_frame, m_all, m_eps_frame, m_lm, m_tm, m_rm, m_bm});
+}
+
+std::string EpsExport::Body() {
+  const std::unique_ptr<EpsDisplayList> list = Record();
+  const SInt32 dh = list->dh(), dv = list->dv();
   std::string body;
   EpsMarkWriter writer(body, m_flags, Unit(), dh, dv);
   m_text.colour_mode = eps_colour_mode(m_doc);
@@ -311,6 +324,9 @@ std::string KvfBlock(CEqEdit& doc) {
   return packed.empty() ? std::string() : eps_kvf_block(packed);
 }
 
+// The rate an export lays the equation out at before it fits the drawing range.
+int ExportRate() { return eps_services().rate > 0 ? std::min<int>(eps_services().rate, kBestRate) : kBestRate; }
+
 }  // namespace
 
 int ExportEpsf_getEPSMode() { return gEpsMode; }
@@ -356,6 +372,16 @@ std::string eps_kvf_block(const std::string& packed) {
   return block + "\r%%KVFDataEnd\r";
 }
 
+void eps_picture(CEqEdit& doc, const std::function<void(const EpsPicture&)>& draw) {
+  if (doc.m_root == nullptr) return;
+  eqview::StPictureSetting setting(doc, doc, SInt16(ExportRate()));
+  StNoBaseline noBaseline(doc);
+  if (doc.m_root == nullptr) return;
+  EpsExport picture(doc, false, {});
+  picture.FitRate();
+  picture.Picture(draw);
+}
+
 Handle ExportEpsf(CEqEdit* document, const char* title) {
   if (document == nullptr || document->m_root == nullptr) return nullptr;
   const bool showBaseline = document->m_show_base != 0;
@@ -363,8 +389,7 @@ Handle ExportEpsf(CEqEdit* document, const char* title) {
   std::string text;
   std::vector<std::string> missing;
   {
-    const int rate = eps_services().rate > 0 ? std::min<int>(eps_services().rate, kBestRate) : kBestRate;
-    eqview::StPictureSetting setting(*document, *document, SInt16(rate));
+    eqview::StPictureSetting setting(*document, *document, SInt16(ExportRate()));
     StNoBaseline noBaseline(*document);
     if (document->m_root == nullptr) return nullptr;
     EpsExport eps(*document, showBaseline, std::move(kvf));

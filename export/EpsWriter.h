@@ -12,12 +12,15 @@
 // restored on every path, an exception included.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "foundation/HUnit.h"
 #include "platform/memory/MacMemory.h"
 
 class CEqEdit;
 class CEqn;
+class EpsDisplayList;
 
 // The EPS colour mode: 2 colour; any other value (at start -1) gray.
 int ExportEpsf_getEPSMode();
@@ -59,6 +62,22 @@ EpsServices& eps_services();
 // or an equation. title is the exported document's name (none: no title
 // line). Running out of memory raises MemoryFullError.
 Handle ExportEpsf(CEqEdit* document, const char* title = nullptr);
+
+// The equation as the exports picture it: laid out at the export rate (as
+// above, eps_services().rate included) and its marks caught from the
+// screen's pass, all in layout units unless said otherwise.
+struct EpsPicture {
+  CEqEdit& doc;
+  const EpsDisplayList& list;
+  double units;               // layout units a point
+  HRect bounds, frame, all;   // the root's bounds, the frame, and their union
+  HRect port;                 // the recorded area: all grown by the margins and slack
+  double lm, tm, rm, bm;      // the document's margins, points
+};
+// Lays the document out for an export, records it and hands the picture to
+// draw; the document's rate, layout and display switches come back on every
+// path, an exception included. Nothing is called without an equation.
+void eps_picture(CEqEdit& doc, const std::function<void(const EpsPicture&)>& draw);
 
 // ---- Steps, for their tests ----
 

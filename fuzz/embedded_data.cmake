@@ -1,5 +1,5 @@
 # One target per reader of embedded equation text (fuzz/embedded_data.cpp).
-set(embedded_readers eps_block=1 clip_version=2 clip30=3 clip35=4 packed=5 metafile=6 mathtype_mathml=7 eps_file=8)
+set(embedded_readers eps_block=1 clip_version=2 clip30=3 clip35=4 packed=5 metafile=6 mathtype_mathml=7 eps_file=8 svg=9)
 foreach(reader IN LISTS embedded_readers)
   string(REPLACE "=" ";" pair ${reader})
   list(GET pair 0 name)

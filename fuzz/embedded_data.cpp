@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Reader { kEPSBlock = 1, kClipVersion, kClip30, kClip35, kPacked, kMetafile, kMathTypeMathML, kEPSFile };
+enum Reader { kEPSBlock = 1, kClipVersion, kClip30, kClip35, kPacked, kMetafile, kMathTypeMathML, kEPSFile, kSVG };
 
 // The text found, in the PNG carrier the program writes, must read back as
 // itself.
@@ -92,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (CLoadKVEPS::ReadMathTypeMathMLToHandle(bytes, out) && out.empty()) __builtin_trap();
       break;
     case kEPSFile: ReadAsFiles(bytes); break;
+    case kSVG:
+      if (CLoadKVEPS::loadSVGData(bytes, out)) CheckRepacked(out);
+      break;
   }
   ResetAlerts();
   return 0;

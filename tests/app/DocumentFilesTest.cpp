@@ -13,6 +13,7 @@
 #include "editor/CEqEdit.h"
 #include "model/kvf/KvfState.h"
 #include "foundation/alerts.h"
+#include "foundation/sixbit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "preferences/CEqPref.h"
@@ -73,6 +74,14 @@ TEST_F(DocumentFiles, ASaveThatFailsPartWayKeepsTheOldFileAndTheChanges) {
   for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path(), path) << "a left-over file";
 }
 
+// The packed form of a text, as the SVG comment carries it.
+std::string Web(const std::string& text) {
+  Handle web = MakeKVFWebData(HString(text.c_str()));
+  std::string packed(*web, size_t(GetHandleSize(web)));
+  DisposeHandle(web);
+  return packed;
+}
+
 TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
   const std::string equation = ReadFile(eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf");
   struct Case {
@@ -85,6 +94,8 @@ TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
       {"lower.kvf", equation, true},
       {"noextension", equation, true},     // the text says it is a document
       {"picture.png", "\x89PNG\r\n\x1A\n" + std::string(40, '\0'), false},  // no equation inside
+      {"drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\" height=\"1\"/></svg>", false},
+      {"equation.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><!--KVFDATA" + Web(equation) + "--></svg>", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

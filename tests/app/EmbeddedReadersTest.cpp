@@ -3,6 +3,8 @@
 // it, and never read past the bytes they are given.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/CLoadKVEPS.h"
@@ -264,3 +266,54 @@ TEST(PdfBlock, MeasuresComeFromTheEPSHeader) {
 }
 
 }  // namespace
+
+// The equation of an SVG stands in the first comment among the root's
+// children that begins with "KVFDATA"; nothing else counts, and a text that
+// declares entities is not parsed at all.
+TEST(EmbeddedReaders, TheSvgCommentIsTheRootsFirstKeywordChild) {
+  const std::string web = Packed(true);
+  const std::string comment = "<!--KVFDATA" + web + "-->";
+  const std::string open = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+  const struct {
+    const char* name;
+    std::string svg;
+    bool found;
+  } cases[] = {
+      {"first child", open + comment + "<rect/></svg>", true},
+      {"after other children and comments", open + "<rect/><!--x-->" + comment + "</svg>", true},
+      {"the first of two wins", open + comment + "<!--KVFDATAnothing--></svg>", true},
+      {"cut at a NUL after the root", open + comment + "</svg>" + std::string(1, '\0') + "<junk", true},
+      {"cut at a NUL inside the comment", open + "<!--KVFDATA" + web.substr(0, 9) + '\0' + web.substr(9) + "--></svg>", false},
+      {"the first of two is empty", open + "<!--KVFDATA-->" + comment + "</svg>", false},
+      {"keyword only", open + "<!--KVFDATA--></svg>", false},
+      {"lower case", open + "<!--kvfdata" + web + "--></svg>", false},
+      {"space first", open + "<!-- KVFDATA" + web + "--></svg>", false},
+      {"before the root", comment + open + "</svg>", false},
+      {"nested", open + "<g>" + comment + "</g></svg>", false},
+      {"no comment", open + "</svg>", false},
+      {"not XML", "<svg>" + comment, false},
+      {"billion laughs", "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>" + open + "&c;" + comment + "</svg>", false},
+      {"external entity", "<!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + open + "<text>&x;</text>" +
+                              comment + "</svg>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string kvf = "untouched";
+    EXPECT_EQ(CLoadKVEPS::loadSVGData(Exact(c.svg), kvf), c.found);
+    EXPECT_EQ(kvf, c.found ? kText : "untouched");
+  }
+}
+
+// A file larger than any document is refused before it is read.
+TEST(EmbeddedReaders, AnSvgFileLargerThanTheDocumentLimitIsNotRead) {
+  const fs::path file = fs::temp_directory_path() / ("dz-large-" + std::to_string(getpid()) + ".svg");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "<svg><!--KVFDATA" << Packed(true) << "-->";
+  }
+  fs::resize_file(file, std::uintmax_t(200) << 20);  // sparse: nothing is written
+  std::string kvf;
+  EXPECT_FALSE(CLoadKVEPS::loadSVG(file, kvf));
+  fs::remove(file);
+}

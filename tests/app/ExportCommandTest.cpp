@@ -130,11 +130,12 @@ TEST_P(ExportRoundTrip, EachFixtureOpensAgainAsTheSameEquation) {
   }
 }
 
-// SVG is not written yet; TIFF carries no equation.
+// TIFF carries no equation.
 INSTANTIATE_TEST_SUITE_P(Types, ExportRoundTrip,
                          ::testing::Values(CarrierType{"kvf", ".kvf", {}},
                                            CarrierType{"eps", ".eps", {}},
                                            CarrierType{"pdf", ".pdf", {}},
+                                           CarrierType{"svg", ".svg", {"xmllint", "--noout"}},
                                            CarrierType{"pict", ".pict", {}},
                                            CarrierType{"png", ".png", {"pngcheck", "-q", "-t"}},
                                            CarrierType{"jpeg", ".jpg", {"rdjpgcom"}},
@@ -197,7 +198,6 @@ TEST_F(ExportCommand, ExitStatusesAndMessages) {
       {"unknown type", {"bmp", "-o", (folder / "d").string(), good.string()}, 2, 1, "bmp: no such export type"},
       {"several into a file", {"kvf", "-o", file.string(), good.string(), good.string()}, 2, 1, "not a folder"},
       {"one of two fails", {"png", "-o", folder.string(), good.string(), missing}, 1, 1, "missing.kvf: "},
-      {"svg", {"svg", "-o", (folder / "e.svg").string(), good.string()}, 1, 1, "SVG is not available yet"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,7 +210,6 @@ TEST_F(ExportCommand, ExitStatusesAndMessages) {
   EXPECT_TRUE(fs::is_regular_file(folder / "a.png"));
   EXPECT_TRUE(fs::is_regular_file(folder / "equation-basel-problem.png")) << "the one that worked is written";
   EXPECT_FALSE(fs::exists(folder / "b.kvf"));
-  EXPECT_FALSE(fs::exists(folder / "e.svg"));
 }
 
 // An existing output is replaced whole: nothing of a longer old file stays,

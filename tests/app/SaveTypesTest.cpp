@@ -72,7 +72,6 @@ TEST_F(SaveTypes, TypesThatGiveNothingAreRefusedAndWriteNothing) {
   } cases[] = {
       {empty, FourCC("PNGf"), Message(67)},
       {empty, FourCC("????"), Message(67)},
-      {empty, FourCC("svg "), "Saving as SVG is not available yet."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -123,8 +122,9 @@ TEST_F(SaveTypes, SaveInTypeWritesTheTypeAskedAndRetitlesOnlyOnSuccess) {
 
   FSSpec svg{folder / "asked.svg"};
   document->DoAESave(svg, FourCC("svg "));
-  EXPECT_FALSE(fs::exists(svg.path));
-  EXPECT_EQ(Title(*document), "asked.eps");
+  EXPECT_NE(ReadFile(svg.path).find("<svg xmlns="), std::string::npos);
+  EXPECT_EQ(Title(*document), "asked.svg");
+  EXPECT_EQ(document->GetFileType(), FourCC("svg "));
 
   CEqDocument* other = Open(CopyFixture("equation-basel-problem.kvf", "other.kvf"));
   FSSpec own{folder / "own"};

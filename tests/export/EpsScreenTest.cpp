@@ -26,17 +26,10 @@ using namespace extest;
 namespace {
 
 constexpr int kShards = 12;
-// Pixels of white around the equation on both pictures.
-constexpr int kPad = 8;
 // The share of ink pixels that may lie further than a pixel from the other's.
 constexpr double kAllowedStrays = 0.005;
 // At 3200 % only equations up to this many points a side are compared.
 constexpr int kLargestAt3200 = 100;
-
-struct Picture {
-  int width = 0, height = 0;
-  Bytes rgb;
-};
 
 class EpsScreenTest : public ExportTest, public testing::WithParamInterface<std::tuple<int, int>> {
  protected:
@@ -52,57 +45,10 @@ class EpsScreenTest : public ExportTest, public testing::WithParamInterface<std:
     ExportTest::TearDown();
   }
 
-  // The equation as the screen draws it at rate, with (ox, oy) the layout
-  // point at its top-left pixel.
-  Picture Screen(int rate, SInt32& ox, SInt32& oy);
   // What one fixture gives; empty when it matches. The EPS file's path
   // goes to epsPath.
   std::string Compare(const std::string& file, int rate, std::string& epsPath);
 };
-
-// The largest rate up to rate at which the equation's picture fits the
-// drawing layer's 16-bit range, as the export falls to one.
-int FittingRate(CEqEdit& doc, int rate) {
-  for (; rate > 100; rate -= 100) {
-    eqview::StPictureSetting setting(doc, doc, SInt16(rate));
-    HRect bounds, frame;
-    doc.eq_get_all_frame(bounds, frame);
-    const SInt32 w = std::max(bounds.right, frame.right) - std::min(bounds.left, frame.left);
-    const SInt32 h = std::max(bounds.bottom, frame.bottom) - std::min(bounds.top, frame.top);
-    if (std::max(w, h) + 4 * kPad < 32000) break;
-  }
-  return rate;
-}
-
-Picture EpsScreenTest::Screen(int rate, SInt32& ox, SInt32& oy) {
-  eqview::StPictureSetting setting(Doc(), Doc(), SInt16(rate));
-  HRect bounds, frame;
-  Doc().eq_get_all_frame(bounds, frame);
-  ox = std::min(bounds.left, frame.left) - kPad;
-  oy = std::min(bounds.top, frame.top) - kPad;
-  Picture p;
-  p.width = std::max(bounds.right, frame.right) + kPad - ox;
-  p.height = std::max(bounds.bottom, frame.bottom) + kPad - oy;
-  const Rect r{0, 0, SInt16(p.height), SInt16(p.width)};
-  GWorldPtr world = nullptr;
-  if (NewGWorld(&world, 0, &r, nullptr, nullptr, 0) != noErr) return {};
-  CGrafPtr saved;
-  GDHandle device;
-  GetGWorld(&saved, &device);
-  SetGWorld(world, nullptr);
-  {
-    StColorPenState colours;
-    StColorPenState::Normalize();
-    CEqPortDraw drawer(&Doc());
-    drawer.eq_apply_background_color();
-    EraseRect(&r);
-    drawer.__eq_draw_all(Doc().m_root, HRect{-ox, -oy, -ox, -oy}, HRect{0, 0, p.width, p.height});
-  }
-  SetGWorld(saved, device);
-  p.rgb = WorldRgb(world);
-  DisposeGWorld(world);
-  return p;
-}
 
 // The y of the body's flip, from its "0.0000 y translate" line.
 double FlipOf(const std::string& eps) {
@@ -110,39 +56,6 @@ double FlipOf(const std::string& eps) {
   if (at == std::string::npos) return 0;
   const size_t from = eps.rfind(' ', at - 1);
   return std::stod(eps.substr(from + 1, at - from - 1));
-}
-
-// Screen | EPS | difference: ink on both gray, only on the screen red, only
-// in the EPS blue; at a rate above 400 % a quarter of the size (a block
-// shows the strongest of its pixels).
-void WriteSheet(const std::string& path, const Ink& screen, const Ink& eps, int rate) {
-  const int step = rate > 400 ? 4 : 1;
-  const int w = (screen.width + step - 1) / step, h = (screen.height + step - 1) / step;
-  Bytes rgb(size_t(3 * w + 2) * h * 3, 255);
-  auto put = [&](int panel, int x, int y, UInt8 r, UInt8 g, UInt8 b) {
-    const size_t i = (size_t(y) * (3 * w + 2) + size_t(panel * (w + 1) + x)) * 3;
-    rgb[i] = r;
-    rgb[i + 1] = g;
-    rgb[i + 2] = b;
-  };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      bool s = false, e = false, onlyS = false, onlyE = false;
-      for (int dy = 0; dy < step; ++dy)
-        for (int dx = 0; dx < step; ++dx) {
-          const int px = x * step + dx, py = y * step + dy;
-          s = s || screen.at(px, py);
-          e = e || eps.at(px, py);
-          onlyS = onlyS || (screen.at(px, py) && !eps.near(px, py, true));
-          onlyE = onlyE || (eps.at(px, py) && !screen.near(px, py, true));
-        }
-      if (s) put(0, x, y, 0, 0, 0);
-      if (e) put(1, x, y, 0, 0, 0);
-      if (onlyS) put(2, x, y, 230, 0, 0);
-      else if (onlyE) put(2, x, y, 0, 0, 230);
-      else if (s || e) put(2, x, y, 170, 170, 170);
-    }
-  WriteRgbPng(path, 3 * w + 2, h, rgb);
 }
 
 // The font comments against the font lines: every font set is listed, and
@@ -169,7 +82,7 @@ std::string EpsScreenTest::Compare(const std::string& file, int rate, std::strin
   // Synthetic bold: the second copy one screen pixel to the right.
   Doc().m_spacing[size_t(Sp::kFakeBoldShift)] = HUnit(HUnit::kPoint, float(100.0 / rate));
   SInt32 ox = 0, oy = 0;
-  const Picture screen = Screen(rate, ox, oy);
+  const ScreenShot screen = Screen(rate, ox, oy);
   if (screen.rgb.empty()) return file + ": no screen picture";
   eps_services().rate = SInt16(rate);
   Handle block = ExportEpsf(&Doc(), "Untitled");

@@ -19,6 +19,8 @@
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestOutput.h"
+#include "platform/framework/core/UDrawingState.h"
+#include "view/EqPictureSetting.h"
 
 namespace extest {
 
@@ -527,6 +529,83 @@ std::set<std::string> DscNames(const std::string& eps, const std::string& commen
     if (value.rfind(prefix, 0) == 0) names.insert(value.substr(prefix.size()));
   }
   return names;
+}
+
+// The largest rate up to rate at which the equation's picture fits the
+// drawing layer's 16-bit range, as the export falls to one.
+int FittingRate(CEqEdit& doc, int rate) {
+  for (; rate > 100; rate -= 100) {
+    eqview::StPictureSetting setting(doc, doc, SInt16(rate));
+    HRect bounds, frame;
+    doc.eq_get_all_frame(bounds, frame);
+    const SInt32 w = std::max(bounds.right, frame.right) - std::min(bounds.left, frame.left);
+    const SInt32 h = std::max(bounds.bottom, frame.bottom) - std::min(bounds.top, frame.top);
+    if (std::max(w, h) + 4 * kScreenPad < 32000) break;
+  }
+  return rate;
+}
+
+ScreenShot ExportTest::Screen(int rate, SInt32& ox, SInt32& oy) {
+  eqview::StPictureSetting setting(Doc(), Doc(), SInt16(rate));
+  HRect bounds, frame;
+  Doc().eq_get_all_frame(bounds, frame);
+  ox = std::min(bounds.left, frame.left) - kScreenPad;
+  oy = std::min(bounds.top, frame.top) - kScreenPad;
+  ScreenShot p;
+  p.width = std::max(bounds.right, frame.right) + kScreenPad - ox;
+  p.height = std::max(bounds.bottom, frame.bottom) + kScreenPad - oy;
+  const Rect r{0, 0, SInt16(p.height), SInt16(p.width)};
+  GWorldPtr world = nullptr;
+  if (NewGWorld(&world, 0, &r, nullptr, nullptr, 0) != noErr) return {};
+  CGrafPtr saved;
+  GDHandle device;
+  GetGWorld(&saved, &device);
+  SetGWorld(world, nullptr);
+  {
+    StColorPenState colours;
+    StColorPenState::Normalize();
+    CEqPortDraw drawer(&Doc());
+    drawer.eq_apply_background_color();
+    EraseRect(&r);
+    drawer.__eq_draw_all(Doc().m_root, HRect{-ox, -oy, -ox, -oy}, HRect{0, 0, p.width, p.height});
+  }
+  SetGWorld(saved, device);
+  p.rgb = WorldRgb(world);
+  DisposeGWorld(world);
+  return p;
+}
+
+// Screen | export | difference: ink on both gray, only on the screen red,
+// only in the export blue; at a rate above 400 % a quarter of the size (a block
+// shows the strongest of its pixels).
+void WriteSheet(const std::string& path, const Ink& screen, const Ink& other, int rate) {
+  const int step = rate > 400 ? 4 : 1;
+  const int w = (screen.width + step - 1) / step, h = (screen.height + step - 1) / step;
+  Bytes rgb(size_t(3 * w + 2) * h * 3, 255);
+  auto put = [&](int panel, int x, int y, UInt8 r, UInt8 g, UInt8 b) {
+    const size_t i = (size_t(y) * (3 * w + 2) + size_t(panel * (w + 1) + x)) * 3;
+    rgb[i] = r;
+    rgb[i + 1] = g;
+    rgb[i + 2] = b;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool s = false, e = false, onlyS = false, onlyE = false;
+      for (int dy = 0; dy < step; ++dy)
+        for (int dx = 0; dx < step; ++dx) {
+          const int px = x * step + dx, py = y * step + dy;
+          s = s || screen.at(px, py);
+          e = e || other.at(px, py);
+          onlyS = onlyS || (screen.at(px, py) && !other.near(px, py, true));
+          onlyE = onlyE || (other.at(px, py) && !screen.near(px, py, true));
+        }
+      if (s) put(0, x, y, 0, 0, 0);
+      if (e) put(1, x, y, 0, 0, 0);
+      if (onlyS) put(2, x, y, 230, 0, 0);
+      else if (onlyE) put(2, x, y, 0, 0, 230);
+      else if (s || e) put(2, x, y, 170, 170, 170);
+    }
+  WriteRgbPng(path, 3 * w + 2, h, rgb);
 }
 
 }  // namespace extest

@@ -39,6 +39,14 @@ std::string WriteOutput(const std::string& name, const Bytes& bytes);
 // A picture of that frame recorded from what draw does on a world.
 Picture RecordPicture(SInt16 width, SInt16 height, const std::function<void()>& draw);
 
+// Pixels of white around the equation on the screen's picture.
+inline constexpr int kScreenPad = 8;
+
+struct ScreenShot {
+  int width = 0, height = 0;
+  Bytes rgb;
+};
+
 class ExportTest : public laytest::LayoutTest {
  protected:
   void SetUp() override;
@@ -48,6 +56,9 @@ class ExportTest : public laytest::LayoutTest {
   // Reads an equation fixture into the editor and lays it out; false when
   // it cannot be laid out.
   bool Open(const std::string& file);
+  // The equation as the screen draws it at rate, kScreenPad pixels of white
+  // around, with (ox, oy) the layout point at its top-left pixel.
+  ScreenShot Screen(int rate, SInt32& ox, SInt32& oy);
   // "x+y" as the equation.
   void ShowSum();
   // The editor's equation pictured as the clipboard pictures it.
@@ -160,6 +171,13 @@ std::set<std::string> FontsSet(const std::string& eps);
 // The values of a DSC comment and its "%%+" lines, each without the prefix
 // it must start with ("font "); values without it are left out.
 std::set<std::string> DscNames(const std::string& eps, const std::string& comment, const std::string& prefix = "");
+
+// The largest rate up to rate at which the equation's picture fits the
+// drawing layer's 16-bit range, as the exports fall to one.
+int FittingRate(CEqEdit& doc, int rate);
+// Screen | export | difference sheet of two pictures' ink (a quarter of the
+// size above 400 %).
+void WriteSheet(const std::string& path, const Ink& screen, const Ink& other, int rate);
 
 // A PNG of 8-bit RGB pixels, written whole or not at all; false when it cannot be.
 bool WriteRgbPng(const std::string& path, int width, int height, const Bytes& rgb);

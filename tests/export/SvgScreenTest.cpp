@@ -1,0 +1,302 @@
+// Every equation fixture exported as SVG with its glyphs embedded, checked
+// by xmllint and drawn by rsvg-convert, against the screen's drawing of the
+// same equation at 400 %: the ink of each lies within a pixel of the
+// other's. Sheets of screen | rsvg | difference go to the build folder for
+// a person to look at. Split into shards that run side by side. Some
+// fixtures are drawn by headless Chromium too, each as an image and twice
+// inline in one page (the inline copies share their ids).
+#include <fstream>
+#include <iterator>
+
+#include "ExportTestSupport.h"
+#include "export/EpsWriter.h"
+#include "export/SvgMarkWriter.h"
+#include "export/SvgWriter.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/framework/core/UDrawingState.h"
+#include "model/kvf/KvfState.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestOutput.h"
+
+using namespace extest;
+
+namespace {
+
+constexpr int kShards = 8;
+constexpr int kRate = 400;
+constexpr double kAllowedStrays = 0.005;
+
+class SvgScreenTest : public ExportTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    eps_services() = {};
+    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    eps_services() = {};
+    ExportTest::TearDown();
+  }
+  std::string Compare(const std::string& file);
+  // The fixture's screen picture and its SVG at the same rate, with the
+  // pixel offset of the SVG's view box on that picture; false when the
+  // fixture is not laid out or not exported.
+  struct Pair {
+    ScreenShot screen;
+    std::string svg;
+    double left = 0, top = 0;
+    int rate = kRate;
+  };
+  bool Make(const std::string& file, Pair& pair);
+};
+
+// Ink pixels of either picture without ink of the other within a pixel,
+// beyond the share allowed; empty when they match.
+std::string Mismatch(const std::string& what, const Ink& screen, const Ink& svg) {
+  std::string wrong;
+  for (const auto& [name, a, b] : {std::tuple{"screen ink without SVG ink", &screen, &svg},
+                                   std::tuple{"SVG ink without screen ink", &svg, &screen}}) {
+    const size_t strays = Strays(*a, *b, true).size(), ink = a->count();
+    if (double(strays) > kAllowedStrays * double(ink))
+      wrong += what + ": " + std::to_string(strays) + " of " + std::to_string(ink) + " " + name + "; ";
+  }
+  return wrong;
+}
+
+// The origin of the SVG's view box, in points.
+std::pair<double, double> ViewOrigin(const std::string& svg) {
+  const size_t at = svg.find("viewBox=\"");
+  if (at == std::string::npos) return {0, 0};
+  double x = 0, y = 0;
+  std::sscanf(svg.c_str() + at + 9, "%lf %lf", &x, &y);
+  return {x, y};
+}
+
+bool SvgScreenTest::Make(const std::string& file, Pair& pair) {
+  if (!Open(file)) return false;
+  pair.rate = FittingRate(Doc(), kRate);
+  SInt32 ox = 0, oy = 0;
+  pair.screen = Screen(pair.rate, ox, oy);
+  eps_services().rate = SInt16(pair.rate);
+  SvgOptions options;
+  options.embed_glyphs = true;
+  Handle block = epsf_save_svg(&Doc(), options);
+  if (block == nullptr) return false;
+  pair.svg.assign(*block, size_t(GetHandleSize(block)));
+  DisposeHandle(block);
+  const double u = pair.rate / 100.0;
+  const auto [vx, vy] = ViewOrigin(pair.svg);
+  pair.left = vx * u - ox;
+  pair.top = vy * u - oy;
+  return true;
+}
+
+std::string SvgScreenTest::Compare(const std::string& file) {
+  Pair pair;
+  if (!Make(file, pair)) return Open(file) ? file + ": no SVG" : std::string();
+  if (pair.screen.rgb.empty()) return file + ": no screen picture";
+  const ScreenShot& screen = pair.screen;
+  const std::string stem = "exports/svg/screen-" + std::to_string(pair.rate) + "/" + file;
+  const std::string svgPath = WriteOutput(stem.substr(8) + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
+  std::string lint;
+  if (dztest::RunProgram({"xmllint", "--noout", svgPath}, &lint) != 0) return file + ": xmllint says " + lint;
+
+  // The screen picture's page, the SVG placed on it where its view box lies.
+  const std::string pngPath = dztest::TestOutputPath(stem + ".rsvg.png");
+  std::string err;
+  const int status = dztest::RunProgram(
+      {"rsvg-convert", "--dpi-x", "72", "--dpi-y", "72", "-z", std::to_string(pair.rate / 100.0), "-b", "white",
+       "--page-width", std::to_string(screen.width) + "px", "--page-height", std::to_string(screen.height) + "px",
+       // Negative offsets only as one word.
+       "--left=" + std::to_string(pair.left) + "px", "--top=" + std::to_string(pair.top) + "px", "-o", pngPath, svgPath},
+      &err);
+  if (status != 0) return file + ": rsvg-convert says " + err;
+  std::ifstream in(pngPath, std::ios::binary);
+  const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+  if (!png.ok || png.width != screen.width || png.height != screen.height || png.channels < 3)
+    return file + ": rsvg-convert gave no picture of the screen's size";
+  Bytes rgb;
+  for (size_t i = 0; i < png.pixels.size(); i += size_t(png.channels))
+    rgb.insert(rgb.end(), png.pixels.begin() + long(i), png.pixels.begin() + long(i) + 3);
+  const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height), inSvg = InkOf(rgb, png.width, png.height);
+  WriteSheet(dztest::TestOutputPath(stem + ".sheet.png"), onScreen, inSvg, pair.rate);
+  return Mismatch(file, onScreen, inSvg);
+}
+
+}  // namespace
+
+TEST_P(SvgScreenTest, RsvgInksWhatTheScreenInks) {
+  for (const char* tool : {"xmllint", "rsvg-convert"})
+    if (dztest::InstalledProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  for (size_t i = size_t(GetParam()); i < fixtures.size(); i += kShards) {
+    const std::string wrong = Compare(fixtures[i].file);
+    if (!wrong.empty()) ADD_FAILURE() << wrong;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SvgScreenTest, testing::Range(0, kShards));
+
+// One row a fixture: the SVG as an image, then inline twice, each in a cell
+// of the screen picture's size with its view box where the screen has it.
+TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
+  const std::string chromium = dztest::InstalledProgram("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
+  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  std::vector<std::pair<std::string, Pair>> pairs;
+  for (size_t i = 0; i < fixtures.size(); i += 40) {
+    Pair pair;
+    if (Make(fixtures[i].file, pair) && !pair.screen.rgb.empty()) pairs.emplace_back(fixtures[i].file, std::move(pair));
+  }
+  ASSERT_FALSE(pairs.empty());
+  int width = 0, height = 0;
+  for (const auto& [file, pair] : pairs) {
+    width = std::max(width, 3 * pair.screen.width);
+    height += pair.screen.height;
+  }
+  const std::string folder = dztest::TestOutputPath("exports/svg/chromium");
+  std::string page = "<!DOCTYPE html><html><body style=\"margin:0;background:white\">";
+  int y = 0;
+  for (const auto& [file, pair] : pairs) {
+    const std::string svgPath = WriteOutput("svg/chromium/" + file + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
+    const std::vector<double> box = [&] {
+      const size_t at = pair.svg.find("viewBox=\"");
+      double b[4] = {};
+      std::sscanf(pair.svg.c_str() + at + 9, "%lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]);
+      return std::vector<double>(b, b + 4);
+    }();
+    const double u = pair.rate / 100.0;
+    const std::string size = "width:" + std::to_string(box[2] * u) + "px;height:" + std::to_string(box[3] * u) + "px";
+    const std::string inline_svg = pair.svg.substr(pair.svg.find("<svg "));
+    for (int copy = 0; copy < 3; ++copy) {
+      page += "<div style=\"position:absolute;overflow:hidden;left:" + std::to_string(copy * pair.screen.width) +
+              "px;top:" + std::to_string(y) + "px;width:" + std::to_string(pair.screen.width) +
+              "px;height:" + std::to_string(pair.screen.height) + "px\"><div style=\"position:absolute;left:" +
+              std::to_string(pair.left) + "px;top:" + std::to_string(pair.top) + "px;" + size + "\">";
+      page += copy == 0 ? "<img style=\"display:block;" + size + "\" src=\"file://" + svgPath + "\">"
+                        : "<svg style=\"display:block;" + size + "\" " + inline_svg.substr(5);
+      page += "</div></div>";
+    }
+    y += pair.screen.height;
+  }
+  page += "</body></html>";
+  const std::string html = WriteOutput("svg/chromium/page.html", Bytes(page.begin(), page.end()));
+  const std::string shot = folder + "/page.png";
+  std::string said;
+  ASSERT_EQ(dztest::RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                                "--force-device-scale-factor=1", "--window-size=" + std::to_string(width) + "," +
+                                std::to_string(height), "--screenshot=" + shot, "file://" + html},
+                               &said),
+            0)
+      << said;
+  std::ifstream in(shot, std::ios::binary);
+  const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(png.ok && png.width >= width && png.height >= height && png.channels >= 3);
+  y = 0;
+  for (const auto& [file, pair] : pairs) {
+    const ScreenShot& screen = pair.screen;
+    const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height);
+    for (int copy = 0; copy < 3; ++copy) {
+      Bytes rgb;
+      for (int v = 0; v < screen.height; ++v)
+        for (int h = 0; h < screen.width; ++h) {
+          const size_t at = (size_t(y + v) * size_t(png.width) + size_t(copy * screen.width + h)) * size_t(png.channels);
+          rgb.insert(rgb.end(), png.pixels.begin() + long(at), png.pixels.begin() + long(at) + 3);
+        }
+      const Ink drawn = InkOf(rgb, screen.width, screen.height);
+      const std::string what = file + (copy == 0 ? " as an image" : " inline, copy " + std::to_string(copy));
+      WriteSheet(folder + "/" + file + "." + std::to_string(copy) + ".sheet.png", onScreen, drawn, pair.rate);
+      EXPECT_EQ(Mismatch(what, onScreen, drawn), "");
+    }
+    y += screen.height;
+  }
+}
+
+// Every code of every member of the program's own fonts, drawn by the
+// screen's text layer in a grid and written as SVG glyphs from the same
+// marks: rsvg's ink lies within a pixel of the screen's, font by font.
+TEST(SvgGlyphs, EveryCodeOfEveryProgramFontIsTheScreensGlyph) {
+  if (dztest::InstalledProgram("rsvg-convert").empty()) GTEST_SKIP() << "rsvg-convert is not installed";
+  constexpr int kCell = 48, kSide = 16 * kCell, kSize = 32;
+  std::vector<std::pair<FMFontFamily, FMFontStyle>> members;
+  FMFontFamilyIterator families{};
+  FMCreateFontFamilyIterator(&families);
+  for (FMFontFamily family = 0; FMGetNextFontFamily(&families, &family) == noErr;) {
+    FMFontFamilyInstanceIterator instances{};
+    FMCreateFontFamilyInstanceIterator(family, &instances);
+    FMFont font = 0;
+    FMFontStyle style = 0;
+    FMFontSize size = 0;
+    while (FMGetNextFontFamilyInstance(&instances, &font, &style, &size) == noErr)
+      if (FMIsOwnFont(font)) members.emplace_back(family, style);
+    FMDisposeFontFamilyInstanceIterator(&instances);
+  }
+  FMDisposeFontFamilyIterator(&families);
+  ASSERT_GE(members.size(), 18u);
+  for (const auto& [family, style] : members) {
+    Str255 name = {};
+    GetFontName(SInt16(family), name);
+    const std::string label = std::string(reinterpret_cast<const char*>(name + 1), name[0]) + "-" + std::to_string(style);
+    SCOPED_TRACE(label);
+    // The screen: each code at its pen position in its cell.
+    const Rect bounds{0, 0, kSide, kSide};
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr saved;
+    GDHandle device;
+    GetGWorld(&saved, &device);
+    SetGWorld(world, nullptr);
+    SvgXml body(false, 1), defs(false, 2);
+    SvgMarkWriter writer(body, defs, 1, 0, 0, true);
+    {
+      StColorPenState colours;
+      StColorPenState::Normalize();
+      EraseRect(&bounds);
+      TextFont(SInt16(family));
+      TextFace(Style(style));
+      TextSize(kSize);
+      for (int code = 1; code < 256; ++code) {
+        const Point pen{SInt16(code / 16 * kCell + 36), SInt16(code % 16 * kCell + 8)};  // v, h
+        const char byte = char(code);
+        MoveTo(pen.h, pen.v);
+        DrawText(&byte, 0, 1);
+        EpsMark mark;
+        mark.kind = QDDrawOp::kText;
+        mark.mode = srcOr;
+        std::fill(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), UInt8(0xFF));
+        mark.fore = {0, 0, 0};
+        mark.text.assign(1, byte);
+        mark.font = SInt16(family);
+        mark.face = Style(style);
+        mark.size = kSize;
+        mark.from = pen;
+        mark.advances = {0};
+        writer.Write(mark);
+      }
+    }
+    SetGWorld(saved, device);
+    const Bytes screen = WorldRgb(world);
+    DisposeGWorld(world);
+    const std::string side = std::to_string(kSide);
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+                            side + "px\" height=\"" + side + "px\" viewBox=\"0 0 " + side + " " + side + "\"><defs>" +
+                            defs.text() + "</defs>" + body.text() + "</svg>";
+    const std::string path = WriteOutput("svg/glyphs/" + label + ".svg", Bytes(svg.begin(), svg.end()));
+    std::string err;
+    ASSERT_EQ(dztest::RunProgram({"rsvg-convert", "-b", "white", "-o", path + ".png", path}, &err), 0) << err;
+    std::ifstream in(path + ".png", std::ios::binary);
+    const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(png.ok && png.width == kSide && png.height == kSide && png.channels >= 3);
+    Bytes rgb;
+    for (size_t i = 0; i < png.pixels.size(); i += size_t(png.channels))
+      rgb.insert(rgb.end(), png.pixels.begin() + long(i), png.pixels.begin() + long(i) + 3);
+    const Ink onScreen = InkOf(screen, kSide, kSide), inSvg = InkOf(rgb, kSide, kSide);
+    WriteSheet(path + ".sheet.png", onScreen, inSvg, 100);
+    EXPECT_GT(onScreen.count(), 0u);
+    EXPECT_EQ(Mismatch(label, onScreen, inSvg), "");
+  }
+}
