@@ -85,6 +85,9 @@ TEST_F(LatexRoundTrip, WrittenLatexIsAFixedPoint) {
       {"\\sin x", "\\sin x"},
       {"\\mathrm{sin}\\,x", "\\sin\\,x"},
       {"\\color{red}{\\sin x}", "{\\color[rgb]{1,0,0}{\\sin}}{\\color[rgb]{1,0,0}{x}}"},
+      // A word the model finds, written as its command, reads back whole.
+      {"limsup", "\\limsup"},
+      {"\\limsup_{n} a", "{\\limsup}_{n}a"},
       // Upright words that are no command the reader knows stay upright.
       {"\\mathrm{cov}", "\\mathrm{cov}"},
       {"\\mathrm{bmod}", "\\mathrm{bmod}"},
