@@ -180,7 +180,12 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
 
 bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
   ResetRecords();
-  return CMlLatex::GetNumOfMath(text, count, retry);
+  try {
+    return CMlLatex::GetNumOfMath(text, count, retry);
+  } catch (const std::bad_alloc&) {  // the retry's copy of the text
+    CMlSingleton<CMlError>::GetInstance()->SetError(1, "GetNumOfMathInLatex");
+    return false;
+  }
 }
 
 namespace {

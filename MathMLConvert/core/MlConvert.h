@@ -52,7 +52,7 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
 
 // The number of LaTeX math pieces of the text, as ImportFromLatex numbers
 // them; with retry a text without pieces counts 1 when "$" text "$" holds
-// one. The creator in params plays no part. Always true.
+// one. The creator in params plays no part. False only without memory.
 bool GetNumOfMathInLatex(const std::string& text, const st_import_param& params, unsigned short& count, bool retry);
 
 // Whether a text (pasted, or a file's) is LaTeX: none with AsciiMath's
