@@ -45,6 +45,19 @@ void Fixtures(benchmark::State& state) {
 }
 BENCHMARK(Fixtures)->Unit(benchmark::kMillisecond);
 
+// A pasted price list of 4000 "$x$" pieces: telling it is LaTeX stops at
+// the first piece; counting them all is one pass. Goal: under 0.1 s.
+void PriceList(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "$x$ price ";
+  unsigned short count = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IsLatexString(text));
+    benchmark::DoNotOptimize(GetNumOfMathInLatex(text, latextest::MacParams(), count, false));
+  }
+}
+BENCHMARK(PriceList)->Unit(benchmark::kMillisecond);
+
 void Hostile(benchmark::State& state, const latextest::HostileLatex& hostile) {
   const std::string text = hostile.make();
   std::string kvf;

@@ -178,6 +178,42 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
   }
 }
 
+bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
+  ResetRecords();
+  try {
+    return CMlLatex::GetNumOfMath(text, count, retry);
+  } catch (const std::bad_alloc&) {  // the retry's copy of the text
+    CMlSingleton<CMlError>::GetInstance()->SetError(1, "GetNumOfMathInLatex");
+    return false;
+  }
+}
+
+namespace {
+
+// AsciiMath's marks: its "amath" blocks, or backquotes around math near the
+// start of a text that has no dollar.
+bool LooksLikeAsciiMath(const std::string& text) {
+  if (text.find("amath") != std::string::npos) return true;
+  if (text.find('$') != std::string::npos) return false;
+  const std::size_t quote = text.find('`');
+  return quote < 100 && text.find('`', quote + 1) != std::string::npos;
+}
+
+}  // namespace
+
+bool IsLatexString(const std::string& text) {
+  if (LooksLikeAsciiMath(text)) return false;
+  ResetRecords();
+  // One piece settles it: the count stops there.
+  if (CMlLatex::CountMath(text, 1, false) > 0) return true;
+  const std::size_t backslash = text.find('\\');
+  if (backslash == std::string::npos) return false;
+  // A control word or symbol (\alpha, \{); a backslash before a blank or a
+  // digit is taken for prose.
+  const char next = backslash + 1 < text.size() ? text[backslash + 1] : '\0';
+  return next != ' ' && !(next >= '0' && next <= '9');
+}
+
 namespace {
 
 // A reader made for one text: read, then written, a failure without memory

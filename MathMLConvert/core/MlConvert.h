@@ -50,6 +50,16 @@ bool ImportFromMathML(const std::string& text, std::string& out, const st_import
 bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
                      std::string& rest, const std::string& language = MlLanguageOfEnvironment());
 
+// The number of LaTeX math pieces of the text, as ImportFromLatex numbers
+// them; with retry a text without pieces counts 1 when "$" text "$" holds
+// one. The creator in params plays no part. False only without memory.
+bool GetNumOfMathInLatex(const std::string& text, const st_import_param& params, unsigned short& count, bool retry);
+
+// Whether a text (pasted, or a file's) is LaTeX: none with AsciiMath's
+// "amath" or, without a "$", a pair of backquotes early on; then any math
+// piece, or else a backslash before anything but a blank or a digit.
+bool IsLatexString(const std::string& text);
+
 // AsciiMath to KVF text: the math pieces of the text (between backquotes,
 // or "amath" and "endamath"; a text without them is read whole), a line of
 // math for each input line that holds pieces. Only printable ASCII, TAB, LF

@@ -299,11 +299,19 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(kMlEquationNotConverted, "two-byte text", params);
   // A word of a letter alphabet ("\mathbb{sin}") keeps its alphabet: it is
   // no function name.
-  if (m_Attribute.m_bSet && m_Attribute.m_iFace == 0 && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText))
-    return MlLatexFunctionName(m_strText, params.ulPackages);
+  const bool functionName = m_Attribute.m_bSet && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText);
+  if (functionName && m_Attribute.m_iFace == 0) return MlLatexFunctionName(m_strText, params.ulPackages);
+  // The LaTeX reader gives "\sin" the plain face (1): written as the command
+  // too, in its colour and size, it reads back to itself, not "\mathrm{sin}".
+  // Only a bare command reads back so ("\operatorname" is not read, and
+  // "\bmod" reads as a spaced "mod").
+  std::string function;
+  if (functionName && m_Attribute.m_iFace == 1 && m_strText != "bmod")
+    function = MlLatexFunctionName(m_strText, params.ulPackages);
+  const bool plainFunctionName = function == "\\" + m_strText;
   const int nudgeX = m_Attribute.m_iNudgeX;
   if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;
-  std::string run = LatexRunText(m_strText, context.m_iTextPlatform, params);
+  std::string run = plainFunctionName ? function : LatexRunText(m_strText, context.m_iTextPlatform, params);
   // Upright prose that begins with no letter ("(expand)") is upright
   // whole; the style's own command is given only to a run that begins
   // with a letter.

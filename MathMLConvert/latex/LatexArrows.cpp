@@ -24,7 +24,6 @@ int ArrowOf(std::span<const ArrowRow> rows, std::string_view name) {
 }
 
 constexpr int kModSpace = 5;
-constexpr int kLimitSpace = 9;
 
 std::string_view Argument(const st_latexconvertcommand& e, std::size_t n) {
   return n < e.arguments.size() ? e.arguments[n] : std::string_view();
@@ -83,13 +82,9 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
          CreateCharacter(")", call.attribute, call.parent);
 }
 
+// "\liminf" and "\limsup" are one word each, as the program makes them of
+// typed text: split at a space, a limit under them went on "inf" alone,
+// and the word written back as "\liminf" read back split.
 bool CMlLatex::ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const CMlAttribute word = Upright(call.attribute);
-  const std::string_view name = element.name.substr(1);
-  if (name == "liminf" || name == "limsup") {
-    return CreateCharacter("lim", word, call.parent) &&
-           Make<CMlSpace>("CMlLatex::ReadTrigon", call.parent, nullptr, kLimitSpace) != nullptr &&
-           CreateCharacter(name.substr(3), word, call.parent);
-  }
-  return CreateCharacter(name, word, call.parent);
+  return CreateCharacter(element.name.substr(1), Upright(call.attribute), call.parent);
 }

@@ -139,23 +139,26 @@ bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCo
   return node && ReadBox(Argument(element, 0), call.attribute, *node->GetBox());
 }
 
+// Whether the text is one element that a leaf reads (a symbol, a
+// character or a one-character name); an argument's own braces are looked
+// through, a group inside them is no leaf.
+bool CMlLatex::IsOneLeaf(std::string_view text, bool braced) {
+  st_latexconvertcommand only, after;
+  std::size_t position = 0;
+  if (GetNextElement(text, position, only) != Cut::kElement) return false;
+  if (GetNextElement(text, position, after) != Cut::kEnd) return false;
+  if (only.kind == kLatexGroup) return braced && IsOneLeaf(only.name, false);
+  return IsLeaf(only) || only.name.size() <= 1;
+}
+
 bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const AccentRow* row = FindRow<AccentRow>(kAccents, element.name);
   if (!row) return Fail(8, "ReadAccentUpper");
-  // A leaf takes the accent itself; anything else the accent template.
+  // One leaf takes the accent itself; anything else the accent template.
+  // The model sets an accent object on one character, so an object over
+  // several elements (\hat{x+y}) would lose its reach past the first.
   const std::string_view argument = Argument(element, 0);
-  st_latexconvertcommand first;
-  std::size_t position = 0;
-  int number = kAccentTemplate;
-  if (GetNextElement(argument, position, first) == Cut::kElement) {
-    if (first.kind == kLatexGroup) {
-      st_latexconvertcommand inner;
-      std::size_t at = 0;
-      if (GetNextElement(first.name, at, inner) == Cut::kElement && IsLeaf(inner)) number = kAccentObject;
-    } else if (IsLeaf(first) || first.name.size() <= 1) {
-      number = kAccentObject;
-    }
-  }
+  const int number = IsOneLeaf(argument, true) ? kAccentObject : kAccentTemplate;
   auto* node = Make<CMlAccent>("CMlLatex::ReadAccentUpper", call.parent, &call.attribute, kAccentUpper, row->kind,
                                number);
   return node && ReadBox(argument, call.attribute, *node->m_pBox);

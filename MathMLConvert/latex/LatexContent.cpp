@@ -2,6 +2,7 @@
 // (its elements in order) and the dispatch of each element to its reader.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "MathMLConvert/core/MlEntities.h"
@@ -110,6 +111,27 @@ bool CMlLatex::FindMath(std::string_view text, std::string& piece, int& kind, in
   const std::string_view math = text.substr(found.begin, found.end - found.begin);
   piece = strip ? StripLatexPiece(math) : std::string(math);
   kind = found.kind;
+  return true;
+}
+
+unsigned short CMlLatex::CountMath(std::string_view text, unsigned short limit, bool tryWrapped) {
+  CMlLatexPieceFinder finder(text);
+  LatexPiece piece;
+  unsigned short count = 0;
+  LatexFound result = LatexFound::kPiece;
+  while (count < limit && (result = finder.Next(piece)) == LatexFound::kPiece) ++count;
+  if (result == LatexFound::kNone) RecordError(10, "CMlLatex::FindMath");
+  if (result == LatexFound::kUnbalanced) RecordError(8, "CMlLatex::FindMath");
+  if (count == 0 && tryWrapped && limit > 0) {
+    int kind = kLatexInline;
+    std::string unused;
+    if (FindMath("$" + std::string(text) + "$", unused, kind, 1, false, true)) count = 1;
+  }
+  return count;
+}
+
+bool CMlLatex::GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped) {
+  count = CountMath(text, std::numeric_limits<unsigned short>::max(), tryWrapped);
   return true;
 }
 

@@ -75,6 +75,14 @@ class CMlLatex : public CMlImportReader {
   // when asked. With countOnly the piece and kind are not written.
   static bool FindMath(std::string_view text, std::string& piece, int& kind, int ordinal, bool strip, bool countOnly);
 
+  // The number of math pieces, as asking FindMath for 1, 2, ... until one
+  // is missing would give, in one pass; at most 65535. With tryWrapped a
+  // text without pieces counts 1 when "$" text "$" holds one. Always true;
+  // the error record keeps why the count stopped.
+  static bool GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped);
+  // The same count, stopped once it reaches limit.
+  static unsigned short CountMath(std::string_view text, unsigned short limit, bool tryWrapped);
+
   // ---- the tokeniser (LatexTokens.cpp)
 
   // What cutting at a position gave.
@@ -170,6 +178,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadUnderOver(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool IsOneLeaf(std::string_view text, bool braced);
   bool ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);

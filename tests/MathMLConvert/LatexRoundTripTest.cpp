@@ -30,6 +30,18 @@ struct NotKept {
 };
 #include "tests/MathMLConvert/LatexRoundTripExceptions.inc"
 
+// LaTeX read, opened as a document and written as LaTeX again; empty when
+// the reader refuses the text or the model opens nothing.
+std::string ThroughDocument(const std::string& latex) {
+  const latextest::Import imported = latextest::ImportLatex("$" + latex + "$");
+  CEqn doc;
+  std::string out;
+  if (!imported.ok || imported.more || !eqtest::LoadEquation(doc, imported.kvf)) return {};
+  if (!WriteLatex(eqtest::SaveEquation(doc), out)) return {};
+  if (!out.empty() && out.back() == '\n') out.pop_back();  // the line end
+  return out;
+}
+
 class LatexRoundTrip : public latextest::DocumentTest {};
 
 }  // namespace
@@ -50,5 +62,39 @@ TEST_F(LatexRoundTrip, FixturesComeBackAsTheirLatex) {
       EXPECT_FALSE(back) << "comes back now: take it off the table";
     else
       EXPECT_TRUE(back) << first << "\n" << again << "\n" << imported.detail;
+  }
+}
+
+// What the program writes settles by its second writing and reads back to
+// itself, for texts whose writing once did not settle or lost its meaning.
+TEST_F(LatexRoundTrip, WrittenLatexIsAFixedPoint) {
+  struct Case {
+    const char* text;
+    const char* settled;
+  };
+  const Case cases[] = {
+      // The accent template over a styled symbol and more: its content
+      // loses the style and begins with a symbol.
+      {"\\breve{\\mathcal{\\backslash}+a}", "\\breve{\\backslash+a}"},
+      // An accent over several elements keeps them all under it.
+      {"\\hat{x+y}", "\\hat{x+y}"},
+      {"\\hat{x}+y", "\\hat{x}+y"},
+      // A function name the model finds in a run of letters, and the
+      // reader's upright function names, in their colour.
+      {"\\mathbbR{}sec", "\\backslash mathbbR\\sec"},
+      {"\\sin x", "\\sin x"},
+      {"\\mathrm{sin}\\,x", "\\sin\\,x"},
+      {"\\color{red}{\\sin x}", "{\\color[rgb]{1,0,0}{\\sin}}{\\color[rgb]{1,0,0}{x}}"},
+      // A word the model finds, written as its command, reads back whole.
+      {"limsup", "\\limsup"},
+      {"\\limsup_{n} a", "{\\limsup}_{n}a"},
+      // Upright words that are no command the reader knows stay upright.
+      {"\\mathrm{cov}", "\\mathrm{cov}"},
+      {"\\mathrm{bmod}", "\\mathrm{bmod}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ThroughDocument(ThroughDocument(c.text)), c.settled);
+    EXPECT_EQ(ThroughDocument(c.settled), c.settled);
   }
 }
