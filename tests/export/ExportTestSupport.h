@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
 #include "view/CEqPortDraw.h"
 
@@ -45,9 +47,9 @@ class ExportTest : public laytest::LayoutTest {
   void TearDown() override;
   CEqEdit& Doc() { return *edit; }
   static ImportExportOption& Options() { return *CEqPref::sImpExpOptions; }
-  // Reads an equation fixture into the editor and lays it out; false when
-  // it cannot be laid out.
-  bool Open(const std::string& file);
+  // Reads an equation fixture (of the drawing set, given its folder) into
+  // the editor and lays it out; false when it cannot be laid out.
+  bool Open(const std::string& file, const std::filesystem::path& folder = eqtest::EquationFixtureFolder());
   // "x+y" as the equation.
   void ShowSum();
   // The editor's equation pictured as the clipboard pictures it.
