@@ -15,6 +15,7 @@
 #include "platform/framework/core/UDrawingState.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
+#include "view/EqPictureSetting.h"
 
 using namespace extest;
 
@@ -36,8 +37,8 @@ CEq* FindVariable(CEq* node, SInt32 kind) {
 }
 
 // What each node draws on the screen, caught as the EPS export catches it.
-std::vector<EpsNodeMarks> ScreenMarks(CEqEdit& doc) {
-  const Rect bounds{0, 0, 4000, 4000};
+std::vector<EpsNodeMarks> ScreenMarks(CEqEdit& doc, SInt16 size = 4000) {
+  const Rect bounds{0, 0, size, size};
   CGrafPtr port = QDNewRecordingPort(&bounds);
   std::vector<EpsNodeMarks> out;
   {
@@ -46,7 +47,7 @@ std::vector<EpsNodeMarks> ScreenMarks(CEqEdit& doc) {
     StColorPenState::Normalize();
     CEqPortDraw drawer(&doc);
     EpsMarkRecorder recorder(port, drawer);
-    drawer.__eq_draw_all(doc.m_root, HRect{20, 20, 20, 20}, HRect{0, 0, 4000, 4000});
+    drawer.__eq_draw_all(doc.m_root, HRect{20, 20, 20, 20}, HRect{0, 0, size, size});
     out = recorder.nodes();
   }
   DisposePort(port);
@@ -306,4 +307,39 @@ TEST_F(EpsStretchyTest, SlantedFillsStayInsideTheirOutline) {
       EXPECT_GE(redFilled, redPlain * 9 / 10) << style << ": the fill covers the outline";
     }
   }
+}
+
+// A derivation taller than 1023 points, at the rate the export lays it out
+// at: every dot, square dot and wave of its lines and every stroke of its
+// fences lies inside its own node's box (give or take its pen), where a
+// coordinate that wrapped at 16 bits would throw it far outside.
+TEST_F(EpsStretchyTest, ATallDerivationsLinesStayInTheirBoxesAtTheExportRate) {
+  ASSERT_TRUE(Open("derivation-40-lines.kvf", eqtest::DrawingFixtureFolder()));
+  const HRect at100 = Doc().m_root->m_bounds;
+  ASSERT_GT(at100.bottom - at100.top, 1023 * Doc().m_view_rate / 100) << "taller than 1023 points";
+  const int rate = eps_export_rate(double(at100.bottom - at100.top) * 3200 / Doc().m_view_rate + 64);
+  ASSERT_LT(rate, 3200);
+  eqview::StPictureSetting setting(Doc(), Doc(), SInt16(rate));
+  const std::vector<EpsNodeMarks> all = ScreenMarks(Doc(), 32767);
+  int checked = 0;
+  for (const EpsNodeMarks& n : all) {
+    const SInt32 kind = n.node->m_type == EQTYPE_VARIABLE ? n.node->m_subtype : -1;
+    if (kind != EQVARIABLE_DOTTED_LINE && kind != EQVARIABLE_SQUAREDOTTED_LINE && kind != EQVARIABLE_WAVELINE &&
+        kind != EQVARIABLE_LBRACKET && kind != EQVARIABLE_RBRACE)
+      continue;
+    const HRect& b = n.bounds;
+    for (const EpsMark& m : n.marks) {
+      ++checked;
+      // Text is placed at its baseline; strokes hang right of and below their pen.
+      const SInt32 slack = m.kind == QDDrawOp::kText ? m.size : std::max<SInt32>(m.pen.h, m.pen.v);
+      if (m.kind != QDDrawOp::kLine && m.kind != QDDrawOp::kText) continue;
+      for (const Point p : {m.from, m.kind == QDDrawOp::kLine ? m.to : m.from}) {
+        EXPECT_TRUE(p.h >= b.left - slack && p.h <= b.right + slack && p.v >= b.top - slack &&
+                    p.v <= b.bottom + slack)
+            << "kind " << kind << " at (" << p.h << ", " << p.v << ") outside " << b.left << "," << b.top << ","
+            << b.right << "," << b.bottom;
+      }
+    }
+  }
+  EXPECT_GT(checked, 40 * 3);
 }
