@@ -4,6 +4,7 @@
 // colour, and filled frames whose fill must stay inside a slanted outline.
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -342,4 +343,41 @@ TEST_F(EpsStretchyTest, ATallDerivationsLinesStayInTheirBoxesAtTheExportRate) {
     }
   }
   EXPECT_GT(checked, 40 * 3);
+}
+
+// The dots of a round-dotted line are set in a font the document names; a
+// name that is PostScript code reaches the file only as the name of the
+// font the dots were drawn in.
+TEST_F(EpsStretchyTest, TheDotsFontNameNeverReachesTheCode) {
+  if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string hostile = "Dot{(pwned)print}exec";
+  ASSERT_TRUE(Open(StretchyFixture(EQVARIABLE_DOTTED_LINE)));
+  for (Str63& font : Doc().m_font) {
+    font[0] = UInt8(hostile.size());
+    std::memcpy(font + 1, hostile.data(), hostile.size());
+  }
+  Relayout();
+  const std::string eps = Export();
+  EXPECT_EQ(eps.find(hostile), std::string::npos);
+  const std::string path = WriteOutput("eps/hostile-dot-font.eps", Bytes(eps.begin(), eps.end()));
+  const GsRun gs = RunGs({"-sDEVICE=pngalpha", "-r72", "-dEPSCrop", "-o", path + ".png", path});
+  EXPECT_EQ(gs.status, 0) << gs.output;
+  EXPECT_EQ(gs.output.find("pwned"), std::string::npos) << gs.output;
+}
+
+// A frame whose line is 0 draws nothing at all: neither its outline nor any
+// of its extra lines.
+TEST_F(EpsStretchyTest, AFrameOfNoLineDrawsNothingNotEvenItsExtraLines) {
+  ASSERT_TRUE(Open("frame-lines.kvf"));
+  SetSpacing(Sp::kFrameLineThickness, 0);
+  Relayout();
+  const std::vector<EpsNodeMarks> all = ScreenMarks(Doc());
+  int frames = 0;
+  for (const EpsNodeMarks& n : all) {
+    if (n.node->m_type != EQTYPE_VARIABLE || n.node->m_subtype != EQVARIABLE_BOX) continue;
+    ++frames;
+    EXPECT_EQ(n.node->m_value, 0);
+    for (const EpsMark& m : n.marks) EXPECT_TRUE(m.pen.h <= 0 || m.pen.v <= 0) << "a mark the export would write";
+  }
+  EXPECT_EQ(frames, 9);
 }
