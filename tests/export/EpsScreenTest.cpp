@@ -54,20 +54,8 @@ std::vector<Fixture> AllFixtures() {
   return all;
 }
 
-class EpsScreenTest : public ExportTest, public testing::WithParamInterface<std::tuple<int, int>> {
+class EpsScreenTest : public EpsTest, public testing::WithParamInterface<std::tuple<int, int>> {
  protected:
-  void SetUp() override {
-    ExportTest::SetUp();
-    eps_services() = {};
-    eps_services().today = [] { return EpsDate{9, 3, 2026}; };
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    eps_services() = {};
-    ExportTest::TearDown();
-  }
-
   // The equation as the screen draws it at rate, with (ox, oy) the layout
   // point at its top-left pixel.
   Picture Screen(int rate, SInt32& ox, SInt32& oy);

@@ -61,19 +61,8 @@ const EpsNodeMarks* MarksOf(const std::vector<EpsNodeMarks>& all, const CEq* nod
   return nullptr;
 }
 
-class EpsStretchyTest : public ExportTest {
+class EpsStretchyTest : public EpsTest {
  public:
-  void SetUp() override {
-    ExportTest::SetUp();
-    eps_services() = {};
-    eps_services().today = [] { return EpsDate{9, 3, 2026}; };
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    eps_services() = {};
-    ExportTest::TearDown();
-  }
   void Relayout() {
     Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
     Doc().eq_calc_all(Doc().m_root);
@@ -182,6 +171,8 @@ TEST_F(EpsStretchyTest, DegenerateDocumentsStillGiveCleanFiles) {
        [](EpsStretchyTest& t, CEqEdit&) { t.SetSpacing(Sp::kFrameLineThickness, 40); }},
       {"frame-without-line", -1, zero({Sp::kFrameLineThickness})},
       {"kind-59", 59, [](EpsStretchyTest&, CEqEdit&) {}},
+      // The only kind past the drawings a document's text can still carry.
+      {"kind-95", 59, [](EpsStretchyTest&, CEqEdit& doc) { FindVariable(doc.m_root, 59)->m_subtype = 95; }},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Open(c.fixture < 0 ? "frame-lines.kvf" : StretchyFixture(c.fixture))) << c.name;
@@ -198,7 +189,7 @@ TEST_F(EpsStretchyTest, DegenerateDocumentsStillGiveCleanFiles) {
 // Kinds without a drawing: 59 draws nothing; 95-97 the placeholder, a red
 // diagonal and the kind's number, whose colour and pen do not outlive it;
 // kinds past the table, and negative ones, nothing. (A document holding
-// 95-98 or a negative kind cannot be exported: its KVF text cannot be
+// 96-98 or a negative kind cannot be exported: its KVF text cannot be
 // written, so the export refuses it whole.)
 TEST_F(EpsStretchyTest, KindsWithoutADrawing) {
   struct Case {

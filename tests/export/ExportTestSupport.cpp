@@ -12,8 +12,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "export/EpsWriter.h"
 #include "foundation/sixbit.h"
 #include "model/EqSymbolTable.h"
+#include "model/kvf/KvfState.h"
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EquationFixtures.h"
@@ -84,6 +86,19 @@ void ExportTest::TearDown() {
   CEqPref::sCopyRateStatus = m_savedCopyRate;
   QDResetState();
   laytest::LayoutTest::TearDown();
+}
+
+void EpsTest::SetUp() {
+  ExportTest::SetUp();
+  eps_services() = {};
+  eps_services().today = [] { return EpsDate{9, 3, 2026}; };
+  kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+}
+
+void EpsTest::TearDown() {
+  kvf_set_environment(nullptr);
+  eps_services() = {};
+  ExportTest::TearDown();
 }
 
 bool ExportTest::Open(const std::string& file, const std::filesystem::path& folder) {

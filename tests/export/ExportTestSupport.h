@@ -65,6 +65,15 @@ class ExportTest : public laytest::LayoutTest {
   SInt16 m_savedCopyRate = 100;
 };
 
+// The EPS tests' fixture: the export's services at their defaults with a
+// fixed date, and the fixed KVF environment, so that a file is the same on
+// every run.
+class EpsTest : public ExportTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // ---- Readers ----
 
 struct PngFile {
