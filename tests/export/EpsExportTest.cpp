@@ -44,19 +44,8 @@ std::string LineStarting(const std::string& text, const std::string& start) {
   return {};
 }
 
-class EpsExportTest : public ExportTest {
+class EpsExportTest : public EpsTest {
  protected:
-  void SetUp() override {
-    ExportTest::SetUp();
-    eps_services() = {};
-    eps_services().today = [] { return EpsDate{9, 3, 2026}; };
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());  // a fixed clock: the text is the same each time
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    eps_services() = {};
-    ExportTest::TearDown();
-  }
   std::string Export(const char* title = "Untitled") { return EpsText(ExportEpsf(&Doc(), title)); }
 };
 

@@ -1,10 +1,11 @@
-// Every equation fixture exported as EPS, rendered by Ghostscript, against
+// Every equation fixture and drawing fixture exported as EPS, rendered by Ghostscript, against
 // the screen's drawing of the same equation at the same rate: the ink of
 // each lies within a pixel of the other's. Sheets of screen | EPS |
 // difference go to the build folder for a person to look at. The fixtures
 // are split into shards, each its own test, so that the suite runs them side
 // by side.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -31,23 +32,26 @@ constexpr double kAllowedStrays = 0.005;
 // At 3200 % only equations up to this many points a side are compared.
 constexpr int kLargestAt3200 = 100;
 
-class EpsScreenTest : public ExportTest, public testing::WithParamInterface<std::tuple<int, int>> {
- protected:
-  void SetUp() override {
-    ExportTest::SetUp();
-    eps_services() = {};
-    eps_services().today = [] { return EpsDate{9, 3, 2026}; };
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    eps_services() = {};
-    ExportTest::TearDown();
-  }
+// A fixture of either set; the drawing set's pictures go to a folder of
+// their own.
+struct Fixture {
+  std::filesystem::path folder;
+  std::string file, outputs;
+};
 
+std::vector<Fixture> AllFixtures() {
+  std::vector<Fixture> all;
+  for (const auto& f : eqtest::ReadEquationIndex()) all.push_back({eqtest::EquationFixtureFolder(), f.file, ""});
+  const std::filesystem::path drawings = eqtest::DrawingFixtureFolder();
+  for (const auto& f : eqtest::ReadEquationIndex(drawings)) all.push_back({drawings, f.file, "drawings/"});
+  return all;
+}
+
+class EpsScreenTest : public EpsTest, public testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
   // What one fixture gives; empty when it matches. The EPS file's path
   // goes to epsPath.
-  std::string Compare(const std::string& file, int rate, std::string& epsPath);
+  std::string Compare(const Fixture& fixture, int rate, std::string& epsPath);
 };
 
 // The y of the body's flip, from its "0.0000 y translate" line.
@@ -72,8 +76,9 @@ std::string FontComments(const std::string& file, const std::string& eps) {
   return wrong;
 }
 
-std::string EpsScreenTest::Compare(const std::string& file, int rate, std::string& epsPath) {
-  if (!Open(file)) return {};
+std::string EpsScreenTest::Compare(const Fixture& fixture, int rate, std::string& epsPath) {
+  const std::string file = fixture.outputs + fixture.file;
+  if (!Open(fixture.file, fixture.folder)) return file + ": cannot be laid out";
   if (rate > 400) {
     const HRect& b = Doc().m_root->m_bounds;  // at 100 %
     if (b.right - b.left > kLargestAt3200 || b.bottom - b.top > kLargestAt3200) return {};
@@ -126,11 +131,11 @@ std::string EpsScreenTest::Compare(const std::string& file, int rate, std::strin
 TEST_P(EpsScreenTest, TheEpsInksWhatTheScreenInks) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
   const auto [rate, shard] = GetParam();
-  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  const std::vector<Fixture> fixtures = AllFixtures();
   std::vector<std::string> failures, paths;
   for (size_t i = size_t(shard); i < fixtures.size(); i += kShards) {
     std::string path;
-    const std::string wrong = Compare(fixtures[i].file, rate, path);
+    const std::string wrong = Compare(fixtures[i], rate, path);
     if (!wrong.empty()) failures.push_back(wrong);
     if (!path.empty()) paths.push_back(path);
   }

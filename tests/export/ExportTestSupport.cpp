@@ -12,8 +12,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "export/EpsWriter.h"
 #include "foundation/sixbit.h"
 #include "model/EqSymbolTable.h"
+#include "model/kvf/KvfState.h"
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EquationFixtures.h"
@@ -88,9 +90,22 @@ void ExportTest::TearDown() {
   laytest::LayoutTest::TearDown();
 }
 
-bool ExportTest::Open(const std::string& file) {
+void EpsTest::SetUp() {
+  ExportTest::SetUp();
+  eps_services() = {};
+  eps_services().today = [] { return EpsDate{9, 3, 2026}; };
+  kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+}
+
+void EpsTest::TearDown() {
+  kvf_set_environment(nullptr);
+  eps_services() = {};
+  ExportTest::TearDown();
+}
+
+bool ExportTest::Open(const std::string& file, const std::filesystem::path& folder) {
   try {
-    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}), false)) return false;
+    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}, folder), false)) return false;
     Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
     Doc().eq_calc_all(Doc().m_root);
     Doc().eq_register_all_nudge(Doc().m_root);

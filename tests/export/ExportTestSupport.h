@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
 #include "view/CEqPortDraw.h"
 
@@ -53,9 +55,9 @@ class ExportTest : public laytest::LayoutTest {
   void TearDown() override;
   CEqEdit& Doc() { return *edit; }
   static ImportExportOption& Options() { return *CEqPref::sImpExpOptions; }
-  // Reads an equation fixture into the editor and lays it out; false when
-  // it cannot be laid out.
-  bool Open(const std::string& file);
+  // Reads an equation fixture (of the drawing set, given its folder) into
+  // the editor and lays it out; false when it cannot be laid out.
+  bool Open(const std::string& file, const std::filesystem::path& folder = eqtest::EquationFixtureFolder());
   // The equation as the screen draws it at rate, kScreenPad pixels of white
   // around, with (ox, oy) the layout point at its top-left pixel.
   ScreenShot Screen(int rate, SInt32& ox, SInt32& oy);
@@ -72,6 +74,15 @@ class ExportTest : public laytest::LayoutTest {
  private:
   ImportExportOption m_saved{};
   SInt16 m_savedCopyRate = 100;
+};
+
+// The EPS tests' fixture: the export's services at their defaults with a
+// fixed date, and the fixed KVF environment, so that a file is the same on
+// every run.
+class EpsTest : public ExportTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 // ---- Readers ----

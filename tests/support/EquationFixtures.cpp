@@ -38,6 +38,7 @@ std::string ReadFile(const std::filesystem::path& path, size_t max_size) {
 }  // namespace
 
 std::filesystem::path EquationFixtureFolder() { return DZ_EQUATION_FIXTURES_DIR; }
+std::filesystem::path DrawingFixtureFolder() { return EquationFixtureFolder().parent_path() / "drawings"; }
 
 bool ParseEquationIndex(std::string_view text, std::vector<EquationFixture>& out, std::string& error) {
   out.clear();

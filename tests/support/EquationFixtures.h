@@ -27,6 +27,9 @@ struct EquationFixture {
 
 // The committed fixture folder of the source tree.
 std::filesystem::path EquationFixtureFolder();
+// The committed drawing fixtures (equations the picture exports are compared
+// with the screen on), indexed in the same way.
+std::filesystem::path DrawingFixtureFolder();
 
 // The entries of an index text, in its order; blank lines are skipped. A line
 // without a tab or a description, or whose name is not a plain ".kvf" file

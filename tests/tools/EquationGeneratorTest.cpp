@@ -1,5 +1,5 @@
-// The equation fixture generator, run into a fresh folder, writes exactly the
-// committed fixtures: the same files, byte for byte.
+// The equation fixture generator, run into fresh folders, writes exactly the
+// committed fixtures, equations and drawings: the same files, byte for byte.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,12 +37,12 @@ class ScratchFolder {
   fs::path m_path;
 };
 
-// The generator's exit status for a run into folder; -1 when it did not run
-// or end normally.
-int RunGenerator(const fs::path& folder) {
+// The generator's exit status for a run into the two folders; -1 when it
+// did not run or end normally.
+int RunGenerator(const fs::path& folder, const fs::path& drawings) {
   std::string program = DZ_EQUATION_GENERATOR;
-  std::string target = folder.string();
-  char* argv[] = {program.data(), target.data(), nullptr};
+  std::string target = folder.string(), second = drawings.string();
+  char* argv[] = {program.data(), target.data(), second.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return -1;
   int status = 0;
@@ -62,18 +62,21 @@ std::string Bytes(const fs::path& path) {
   return bytes;
 }
 
+void ExpectSameFiles(const fs::path& committed, const fs::path& fresh) {
+  const std::set<std::string> names = FileNames(committed);
+  EXPECT_EQ(FileNames(fresh), names) << "rerun tools/equations into an empty " << committed;
+  for (const std::string& name : names) {
+    if (!fs::exists(fresh / name)) continue;
+    EXPECT_EQ(eqtest::FirstDifference(Bytes(committed / name), Bytes(fresh / name)), "") << name;
+  }
+}
+
 TEST(EquationGenerator, RebuildsTheCommittedFixturesByteForByte) {
   const ScratchFolder fresh;
   ASSERT_FALSE(fresh.path().empty());
-  ASSERT_EQ(RunGenerator(fresh.path()), 0);
-
-  const fs::path committed = eqtest::EquationFixtureFolder();
-  const std::set<std::string> names = FileNames(committed);
-  EXPECT_EQ(FileNames(fresh.path()), names) << "rerun tools/equations into an empty tests/fixtures/equations";
-  for (const std::string& name : names) {
-    if (!fs::exists(fresh.path() / name)) continue;
-    EXPECT_EQ(eqtest::FirstDifference(Bytes(committed / name), Bytes(fresh.path() / name)), "") << name;
-  }
+  ASSERT_EQ(RunGenerator(fresh.path() / "equations", fresh.path() / "drawings"), 0);
+  ExpectSameFiles(eqtest::EquationFixtureFolder(), fresh.path() / "equations");
+  ExpectSameFiles(eqtest::DrawingFixtureFolder(), fresh.path() / "drawings");
 }
 
 }  // namespace

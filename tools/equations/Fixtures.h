@@ -30,6 +30,9 @@ void AddStyleFixtures(FixtureList& out);
 void AddStressFixtures(FixtureList& out);
 // Equations as a user would type them.
 void AddRealisticFixtures(FixtureList& out);
+// The drawing set: every frame style plain, filled and under its extra
+// lines; a derivation taller than the export's 16-bit range.
+void AddDrawingFixtures(FixtureList& out);
 
 // A file-name form of a text: lower-case letters and digits, other runs of
 // characters as one hyphen ("Left Right Fence" -> "left-right-fence").

@@ -1,7 +1,9 @@
 // Writes the equation fixtures: one KVF document per fixture and the INDEX,
-// one line per document (its name, a tab, what it covers), into a folder:
+// one line per document (its name, a tab, what it covers), into a folder,
+// and the drawing fixtures (equations the picture exports are compared with
+// the screen on) into a second one:
 //
-//   equation_fixtures tests/fixtures/equations
+//   equation_fixtures tests/fixtures/equations tests/fixtures/drawings
 //
 // Run by hand when the set or the KVF writer changes, and commit the result;
 // a test runs it into a fresh folder and compares. Files it no longer writes
@@ -59,34 +61,40 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
   return false;
 }
 
-}  // namespace
-
-}  // namespace fixtures
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: equation_fixtures <folder>\n");
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
+// The fixtures and their INDEX into folder; the exit status.
+int WriteSet(const std::filesystem::path& folder, const FixtureList& set) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
     std::fprintf(stderr, "equation_fixtures: cannot make %s\n", folder.c_str());
     return 1;
   }
-  eqtest::UseFactoryDocumentState();
-  kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-
   std::string index;
   std::set<std::string> names;
-  for (const fixtures::Fixture& fixture : fixtures::AllFixtures()) {
+  for (const Fixture& fixture : set) {
     if (!names.insert(fixture.file).second) {
       std::fprintf(stderr, "equation_fixtures: two fixtures named %s\n", fixture.file.c_str());
       return 1;
     }
-    if (!fixtures::Write(folder / fixture.file, fixtures::Written(fixture))) return 1;
+    if (!Write(folder / fixture.file, Written(fixture))) return 1;
     index += fixture.file + '\t' + fixture.covers + '\n';
   }
-  return fixtures::Write(folder / "INDEX", index) ? 0 : 1;
+  return Write(folder / "INDEX", index) ? 0 : 1;
+}
+
+}  // namespace
+
+}  // namespace fixtures
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: equation_fixtures <folder> <drawing-folder>\n");
+    return 2;
+  }
+  eqtest::UseFactoryDocumentState();
+  kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+  fixtures::FixtureList drawings;
+  fixtures::AddDrawingFixtures(drawings);
+  if (const int status = fixtures::WriteSet(argv[1], fixtures::AllFixtures())) return status;
+  return fixtures::WriteSet(argv[2], drawings);
 }

@@ -135,6 +135,9 @@ Zig zig_of(const HRect& b, SInt32 p) {
 
 void CEqPortDraw::eq_draw_variable_dotted_line(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_DOTTED_LINE, [&](const HRect& b) {
+    // The dots take the node's own face: a face suppressed by a font name
+    // that carried it belongs to that name, not to the period's font.
+    node->m_flags &= ~UInt32(EQFLAG_FACE_SUPPRESSED);
     StPortFont keepFont;
     HCharInfo dot;
     dot.m_name = m_eqn->font_entry(3);
