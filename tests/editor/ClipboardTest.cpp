@@ -16,6 +16,7 @@
 #include "platform/resources/Resources.h"
 #include "preferences/CPref.h"
 #include "tests/editor/EditingTest.h"
+#include "tests/support/EquationFixtures.h"
 
 namespace edtest {
 namespace {
@@ -476,29 +477,46 @@ TEST_F(Clipboards, PasteOverASelectionUndoesToTheVeryNodes) {
   EXPECT_EQ(Shown(), "{abc|def}");
 }
 
+// Lines pasted at a line's start split it; pasted over everything they
+// replace it all. Undo gives back the very nodes, line breaks included at
+// either end of the pasted lines (a first or last pasted line left empty),
+// and a multibox the paste wrapped around a box goes again.
 TEST_F(Clipboards, AMultiboxSplitsTheCaretsLine) {
   struct Case {
     const char* pasted;
     const char* start;
+    bool overAll;  // Select All first
     const char* after;
   };
-  // A last line left empty by the paste is joined back by Undo too.
-  for (const auto& [pasted, start, after] : {Case{"{pq|rs}", "abc", "{apq|rsbc}"},
-                                             Case{"{pq|rs}", "{abc|de}", "{apq|rsbc|de}"},
-                                             Case{"{pq|}", "abc", "{apq|bc}"},
-                                             Case{"{pq|}", "{abc|de}", "{apq|bc|de}"}}) {
-    SCOPED_TRACE(std::string(pasted) + " into " + start);
+  for (const auto& [pasted, start, overAll, after] : {Case{"{pq|rs}", "abc", false, "{apq|rsbc}"},
+                                                      Case{"{pq|rs}", "{abc|de}", false, "{apq|rsbc|de}"},
+                                                      Case{"{pq|}", "abc", false, "{apq|bc}"},
+                                                      Case{"{pq|}", "{abc|de}", false, "{apq|bc|de}"},
+                                                      Case{"{|x}", "{abc|de}", false, "{a|xbc|de}"},
+                                                      Case{"{|x}", "abc", true, "{|x}"},
+                                                      Case{"{pq|rs}", "abc", true, "{pq|rs}"},
+                                                      Case{"{|x}", "{abc|de}", true, "{|x}"},
+                                                      Case{"{pq|}", "{abc|de}", true, "{pq|}"}}) {
+    SCOPED_TRACE(std::string(pasted) + (overAll ? " over " : " into ") + start);
     ClearCurrentScrap();
     Put(kFlavorKVFM, KvfOf(pasted));
     Set(start, 0, 0);
+    const auto firstNode = [&] {
+      return NodeAt(edit->m_root->m_type == EQTYPE_MULTIBOX ? Line(*edit, 0) : edit->m_root, 0);
+    };
+    CEq* const first = firstNode();
     const std::string before = Text();
+    if (overAll) SelectAll();
     ASSERT_EQ(edit->EPaste(), 1);
     EXPECT_EQ(Shown(), after);
-    edit->m_ActionMgr.Undo();
-    EXPECT_EQ(Shown(), start);
-    EXPECT_EQ(Text(), before);
-    edit->m_ActionMgr.Redo();
-    EXPECT_EQ(Shown(), after);
+    for (int round = 0; round < 2; ++round) {
+      edit->m_ActionMgr.Undo();
+      EXPECT_EQ(Shown(), start);
+      EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");
+      EXPECT_EQ(firstNode(), first);
+      edit->m_ActionMgr.Redo();
+      EXPECT_EQ(Shown(), after);
+    }
   }
 }
 
