@@ -357,13 +357,24 @@ class PasteRoutes : public Clipboards {
     Clipboards::SetUp();
     EqEditorServices& s = eq_editor_services();
     // Readers that note what they were given; the LaTeX reader reads what
-    // holds a "z".
-    s.read_latex = [](const std::string& text, std::string& kvf, bool& more, std::string&, EqTextReply&) {
+    // holds a "z" and leaves a "$$" piece to the TeX dialect reader, which
+    // reads what holds a "t".
+    s.read_latex = [](const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply&) {
       Log().push_back("latex:" + text);
-      more = false;
+      more = text.find("$$") != std::string::npos;
+      if (more) {
+        rest = text;
+        return true;
+      }
       if (text.find('z') == std::string::npos) return false;
       kvf = KvfOf("z");
       return true;
+    };
+    s.read_tex_dialect = [](const HString& text, HString& message) -> CEq* {
+      Log().push_back("tex:" + std::string(text.view()));
+      if (text.view().find('t') != std::string_view::npos) return ParseTree("tu");
+      message = "no equation";
+      return nullptr;
     };
     s.read_mathml = [](const std::string& text, std::string&, EqTextReply& failure) {
       Log().push_back("mathml:" + text);
@@ -401,6 +412,9 @@ TEST_F(PasteRoutes, EachClipboardTakesItsRoute) {
       {"[math] LaTeX", {{kFlavorText, "[math]z[/math] in a forum"}}, "xzw", "latex:z", 0, 0},
       {"a short text goes to the linear readers", {{kFlavorText, "[math]x[/math]"}}, "x[math]x[/math]w",
        "linear:[math]x[/math]", 0, 0},
+      {"a TeX dialect piece in urln", {{kFlavorURLName, "$$t$$"}}, "xtuw", "latex:$$t$$ tex:$$t$$", 0, 0},
+      {"a TeX dialect piece without an equation", {{kFlavorURLName, "$$q$$"}, {kFlavorText, "abc"}}, "xyw",
+       "latex:$$q$$ tex:$$q$$", 0, 0},
       {"utf8 address", {{kFlavorUTF8, "www.x"}}, "xwww.xw", "", 0, 0},
       {"utf8 underscore", {{kFlavorUTF8, "_"}}, "x_w", "", 0, 0},
       {"PDF without data", {{kFlavorPDF, ""}}, "xyw", "", 0, 0},
