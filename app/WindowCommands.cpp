@@ -95,6 +95,10 @@ bool copy_as_speech_text(Context& c) { return c.edit.ECopyAsSpeechText() != 0; }
 // The menu's LaTeX: bare, between "[math]" tags.
 bool copy_as_latex(Context& c) { return c.edit.ECopyAsLaTeX(8) != 0; }
 
+// A macro of the selection, its picture at 400 %. The clip window that
+// lists the macros is not built: nothing else is told.
+bool add_macro(Context& c) { return c.edit.do_add_macro(400); }
+
 bool clear(Context& c) { return c.edit.m_Block != 0 && c.edit.EBlockDelete() != 0; }
 
 bool select_all(Context& c) {
@@ -302,7 +306,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {15, 15, clear, End::kRefresh},
     {16, 16, select_all, End::kRefresh},
     {401, 403, nullptr, End::kRefresh, "EFont_Face"},
-    {10100, 10100, nullptr, End::kDone, "do_add_macro"},
+    {10100, 10100, add_macro, End::kDone},
     {10101, 10101, toggle_magic_shortcuts, End::kDone},
     {10120, 10122, shortcut_prefix, End::kDone},
     {10124, 10124, convert_typed_tex, End::kRefresh},

@@ -440,6 +440,19 @@ TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
   EXPECT_EQ(SavedText(*document), before);
 }
 
+TEST_F(DocumentWindow, AddMacroMakesOneOfTheSelectionNamedAfterTheWindow) {
+  Show(With(Box(), {Char('x')}));
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+  EXPECT_FALSE(Status(10100).enabled) << "nothing selected";
+  edit->ESelect_All();
+  EXPECT_TRUE(Status(10100).enabled);
+  EXPECT_TRUE(frame->ProcessCommand(10100));
+  ASSERT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 1u);
+  const unsigned char* name = CEqEdit::m_EqMacroHotKey.m_names.Element(0)->text;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), Title(*document) + "-1");
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+}
+
 // ---- Keys -------------------------------------------------------------------------------------
 
 TEST_F(DocumentWindow, TypedKeysGoToTheCaret) {
