@@ -86,8 +86,9 @@ struct EqEditorServices {
   Handle (*make_jpeg)(PicHandle picture, const HString& packedKvf) = nullptr;
   // The EPS text of edit's equation from root; null on failure.
   Handle (*make_eps)(CEqEdit& edit, CEq* root) = nullptr;
-  // PDF made from EPS text; null on failure.
-  Handle (*make_pdf)(Handle eps) = nullptr;
+  // The PDF of edit's equation made from its EPS text (the caller keeps
+  // eps); null on failure.
+  Handle (*make_pdf)(CEqEdit& edit, Handle eps) = nullptr;
 
   // ---- Readers of KVF text carried in other data (the application) ----
   // Picture data (or MathType data) turned into KVF text in place; false

@@ -12,6 +12,7 @@
 #include "app/WindowEquationQueries.h"
 #include "app/WindowToolServices.h"
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorServices.h"
 #include "model/EqBuilders.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
@@ -358,6 +359,10 @@ TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
     int firstSelected;  // index of the first node selected, -1: nothing selected
   };
   const Case cases[] = {{"x^2", 0}, {"a\\alpha", 1}, {"ab", -1}};
+  // Without the LaTeX reader the conversion stops after selecting: the
+  // selection it made stays to be seen.
+  const auto reader = eq_editor_services().read_latex;
+  eq_editor_services().read_latex = nullptr;
   for (const Case& c : cases) {
     CEq* root = Box();
     Text(root, c.typed);
@@ -375,6 +380,7 @@ TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
     EXPECT_EQ(edit->m_BlockStartNode, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
     EXPECT_EQ(edit->m_BlockEndNode, last) << c.typed;
   }
+  eq_editor_services().read_latex = reader;
 }
 
 TEST_F(DocumentWindow, NextFenceAlignmentCycles) {

@@ -121,7 +121,7 @@ class Clipboards : public EditingTest {
     s.make_png = [](PicHandle, const HString& packed) { return HandleOf("PNG:" + std::string(packed.view())); };
     s.make_jpeg = [](PicHandle, const HString& packed) { return HandleOf("JPEG:" + std::string(packed.view())); };
     s.make_eps = [](CEqEdit&, CEq*) { return HandleOf("%!PS"); };
-    s.make_pdf = [](Handle) { return HandleOf("%PDF"); };
+    s.make_pdf = [](CEqEdit&, Handle) { return HandleOf("%PDF"); };
     s.write_tex_dialect = [](CEqEdit&, CEq*, bool minimal, HString& out) {
       return out.copy(minimal ? "$$x$$" : "$$\\rm x$$");
     };
