@@ -11,6 +11,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
+#include "app/EPSToPDF.h"
 #include "app/TexDialectServices.h"
 #include "app/TextFormatServices.h"
 #include "editor/CEqEdit.h"
@@ -94,6 +95,7 @@ CEqApp::CEqApp() {
   InstallEditorServices();
   eq_use_tex_dialect();
   eq_use_text_formats();
+  eq_use_clipboard_pdf();
 }
 
 CEqApp::~CEqApp() {

@@ -97,22 +97,6 @@ class StPackedText {
   Handle mBlock = nullptr;
 };
 
-// For the making of a PDF: colour, pictures at the copy scale, and no
-// two-byte fonts embedded; all three put back on every path.
-class StPdfSetting {
- public:
-  StPdfSetting() : mMode(2, true), mEmbed(CPref::GetDefault().epsEmbedTwoByteFonts) {
-    CPref::GetDefault().epsEmbedTwoByteFonts = 0;
-  }
-  ~StPdfSetting() { CPref::GetDefault().epsEmbedTwoByteFonts = mEmbed; }
-  StPdfSetting(const StPdfSetting&) = delete;
-  StPdfSetting& operator=(const StPdfSetting&) = delete;
-
- private:
-  StEpsMode mMode;
-  UInt8 mEmbed;
-};
-
 Made MakeKVF(const SaveSource& s, std::string& data) {
   HString text;
   eq_save_all(s.editor, text);

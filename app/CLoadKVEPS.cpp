@@ -117,15 +117,6 @@ std::string WebFormValues(string_view packed) {
 // none, and MathType's MathML is what such files give.
 bool ImportMathType(string_view, std::string&) { return false; }
 
-st_import_param MathMLImportParams() {
-  st_import_param p = ImportParamsForOpen();
-  p.nIgnoreDTD = CPref::GetDefault().mathMLIgnoreDTDOverInternet ? 1 : 0;
-  std::string dtd;
-  if (CLoadKVEPS::GetMathMLDTDPath(dtd) && dtd.size() < sizeof p.szDTDPath)
-    std::memcpy(p.szDTDPath, dtd.c_str(), dtd.size() + 1);
-  return p;
-}
-
 bool UseMathMLFirst() { return CPref::GetDefault().mathTypeUseMathMLOverMTEF != 0; }
 
 // Clip data: the stretches between runs of exactly ten '#'. With `all`
@@ -160,6 +151,15 @@ st_import_param ImportParamsForOpen() {
   p.nPlatform = 1;
   p.nVersion = 977;
   p.nMathIndex = 1;
+  return p;
+}
+
+st_import_param MathMLImportParams() {
+  st_import_param p = ImportParamsForOpen();
+  p.nIgnoreDTD = CPref::GetDefault().mathMLIgnoreDTDOverInternet ? 1 : 0;
+  std::string dtd;
+  if (CLoadKVEPS::GetMathMLDTDPath(dtd) && dtd.size() < sizeof p.szDTDPath)
+    std::memcpy(p.szDTDPath, dtd.c_str(), dtd.size() + 1);
   return p;
 }
 

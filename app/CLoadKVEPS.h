@@ -16,6 +16,8 @@
 // What every conversion of an opened file or its embedded data is told: the
 // compact keywords option, the Mac platform, KVF version 977, the first math.
 st_import_param ImportParamsForOpen();
+// The same for MathML, with the ignore-DTD option and the bundled DTD's path.
+st_import_param MathMLImportParams();
 
 class CLoadKVEPS {
  public:

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorServices.h"
 #include "export/EpsWriter.h"
 #include "export/PsText.h"
 #include "foundation/alerts.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/base/LException.h"
 #include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
 
 namespace {
 
@@ -95,4 +98,28 @@ Handle EPSToPDF(CEqEdit* editor, Handle eps) {
   Handle block = new_handle(SInt32(pdf.size()));
   std::memcpy(*block, pdf.data(), pdf.size());
   return block;
+}
+
+StPdfSetting::StPdfSetting() : mMode(2, true), mEmbed(CPref::GetDefault().epsEmbedTwoByteFonts) {
+  CPref::GetDefault().epsEmbedTwoByteFonts = 0;
+}
+StPdfSetting::~StPdfSetting() { CPref::GetDefault().epsEmbedTwoByteFonts = mEmbed; }
+
+void eq_use_clipboard_pdf() {
+  EqEditorServices& s = eq_editor_services();
+  s.make_eps = [](CEqEdit& edit, CEq*) -> Handle {
+    StPdfSetting setting;
+    try {
+      return ExportEpsf(&edit);
+    } catch (const LException&) {
+      return nullptr;
+    }
+  };
+  // The caller keeps its EPS: the conversion is given a copy to take over.
+  s.make_pdf = [](CEqEdit& edit, Handle eps) -> Handle {
+    if (eps == nullptr) return nullptr;
+    Handle copy = eps;
+    if (HandToHand(&copy) != noErr) return nullptr;
+    return EPSToPDF(&edit, copy);
+  };
 }

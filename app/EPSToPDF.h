@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/EpsWriter.h"
 #include "platform/memory/MacMemory.h"
 
 class CEqEdit;
@@ -17,6 +18,24 @@ class CEqEdit;
 // over and disposed of. Without an editor the PDF is returned as
 // Ghostscript wrote it.
 Handle EPSToPDF(CEqEdit* editor, Handle eps);
+
+// For the making of a PDF: colour, pictures at the copy scale, and no
+// two-byte fonts embedded; all three put back on every path.
+class StPdfSetting {
+ public:
+  StPdfSetting();
+  ~StPdfSetting();
+  StPdfSetting(const StPdfSetting&) = delete;
+  StPdfSetting& operator=(const StPdfSetting&) = delete;
+
+ private:
+  StEpsMode mMode;
+  UInt8 mEmbed;
+};
+
+// Installs the editor's makers of the copied selection's EPS (in the PDF
+// settings) and of its PDF.
+void eq_use_clipboard_pdf();
 
 // ---- Steps, for their tests ----
 

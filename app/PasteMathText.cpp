@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "MathMLConvert/core/MlConvert.h"
+#include "app/CLoadKVEPS.h"
 #include "preferences/CPref.h"
 
 namespace {
@@ -29,11 +30,7 @@ bool LooksSpoken(const std::string& text) {
 }  // namespace
 
 bool ReadPastedMathText(const std::string& text, std::string& kvf) {
-  st_import_param params{};
-  params.nCompact = CPref::GetDefault().useCompactKVF ? 1 : 0;
-  params.nPlatform = 1;
-  params.nVersion = 977;
-  params.nMathIndex = 1;
+  st_import_param params = ImportParamsForOpen();
   params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
   const auto spoken = [&] { return ImportFromMathSpeech(text, kvf, params); };
   const auto ascii = [&] { return ImportFromAsciiMath(text, kvf, params); };

@@ -2,12 +2,19 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "app/CLoadKVEPS.h"
 #include "app/ExportOptions.h"
 #include "app/PasteMathText.h"
 #include "editor/EqEditorServices.h"
 #include "preferences/CPref.h"
 
 namespace {
+
+// The engine's reason for the last failure.
+void engine_failure(EqTextReply& failure) {
+  failure.message = CMlError::GetInstance()->GetErrorMessage();
+  failure.detail = CMlError::GetInstance()->m_strDetail;
+}
 
 bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& reply) {
   const CPref& o = CPref::GetDefault();
@@ -25,13 +32,23 @@ bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& rep
     case EqTextFormat::kSpeech: done = ExportToMathSpeech(kvf, reply.text, SpeechExportOptions(o)); break;
     case EqTextFormat::kTexDialect: return false;
   }
-  if (done) {
+  if (done)
     reply.warnings = CMlWarning::GetInstance()->OutputToString();
-  } else {
-    reply.message = CMlError::GetInstance()->GetErrorMessage();
-    reply.detail = CMlError::GetInstance()->m_strDetail;
-  }
+  else
+    engine_failure(reply);
   return done;
+}
+
+bool read_mathml(const std::string& text, std::string& kvf, EqTextReply& failure) {
+  if (ImportFromMathML(text, kvf, MathMLImportParams())) return true;
+  engine_failure(failure);
+  return false;
+}
+
+bool read_latex(const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply& failure) {
+  if (ImportFromLatex(text, kvf, ImportParamsForOpen(), more, rest)) return true;
+  engine_failure(failure);
+  return false;
 }
 
 }  // namespace
@@ -40,4 +57,6 @@ void eq_use_text_formats() {
   EqEditorServices& s = eq_editor_services();
   s.write_text = write_text;
   s.read_linear_text = [](const std::string& text, std::string& kvf) { return ReadPastedMathText(text, kvf); };
+  s.read_mathml = read_mathml;
+  s.read_latex = read_latex;
 }

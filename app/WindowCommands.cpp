@@ -100,6 +100,10 @@ bool copy_as_speech_text(Context& c) { return c.edit.ECopyAsSpeechText() != 0; }
 // The menu's LaTeX: bare, between "[math]" tags.
 bool copy_as_latex(Context& c) { return c.edit.ECopyAsLaTeX(8) != 0; }
 
+// A macro of the selection, its picture at 400 %. The clip window that
+// lists the macros is not built: nothing else is told.
+bool add_macro(Context& c) { return c.edit.do_add_macro(400); }
+
 bool clear(Context& c) { return c.edit.m_Block != 0 && c.edit.EBlockDelete() != 0; }
 
 bool select_all(Context& c) {
@@ -138,12 +142,6 @@ bool template_item(Context& c) {
 
 bool beep(Context&) {
   SysBeep(1);
-  return true;
-}
-
-bool add_macro(Context& c) {
-  // The clip window lists the macros; it shows the new one when it comes.
-  c.edit.do_add_macro(400);
   return true;
 }
 

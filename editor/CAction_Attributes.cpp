@@ -130,8 +130,14 @@ UInt8 CAction_BackColor::Do() { fail("a background colour action without a colou
 
 UInt8 CAction_BackColor::Do(unsigned id, CEq* node) {
   if (m_Edit == nullptr || m_State != kNew) fail("a background colour action run twice");
-  m_CurBox = m_Edit->m_CurBox;
-  m_CurNode = m_Edit->m_CurNode;
+  const CEqEdit& e = *m_Edit;
+  m_CurBox = e.m_CurBox;
+  m_CurNode = e.m_CurNode;
+  m_Block = e.m_Block;
+  m_StartBox = e.m_BlockStartBox;
+  m_StartNode = e.m_BlockStartNode;
+  m_EndBox = e.m_BlockEndBox;
+  m_EndNode = e.m_BlockEndNode;
   m_Node = node;
   m_Other = id;
   m_OtherFlag = id != 0;
@@ -152,11 +158,18 @@ UInt8 CAction_BackColor::ReDo() {
 }
 
 UInt8 CAction_BackColor::Again(SInt32 to) {
-  // The caret comes back whole: a null node is the box's start, and keeping
-  // the node the caret has now would name a node outside the box.
+  // The caret comes back whole, with its selection: a null node is the
+  // box's start, and keeping the node the caret has now would name a node
+  // outside the box; a part selected alone is no caret without the
+  // selection.
   if (m_CurBox != nullptr) {
-    m_Edit->m_CurBox = m_CurBox;
-    m_Edit->m_CurNode = m_CurNode;
+    CEqEdit& e = *m_Edit;
+    if (m_Block != 0)
+      e.ed_select(m_StartBox, m_StartNode, m_EndBox, m_EndNode);
+    else
+      e.ed_end_selection();
+    e.m_CurBox = m_CurBox;
+    e.m_CurNode = m_CurNode;
   }
   Swap();
   Redraw();

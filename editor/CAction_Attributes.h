@@ -114,6 +114,13 @@ class CAction_BackColor : public CAction {
 
   CEq* m_CurBox = nullptr;
   CEq* m_CurNode = nullptr;
+  // The selection with the caret: a part selected alone is a caret node
+  // that only stands with it.
+  UInt8 m_Block = 0;
+  CEq* m_StartBox = nullptr;
+  CEq* m_StartNode = nullptr;
+  CEq* m_EndBox = nullptr;
+  CEq* m_EndNode = nullptr;
   CEq* m_Node = nullptr;  // null: the document's colour
   UInt32 m_Other = 0;     // the colour id not shown
   bool m_OtherFlag = false;  // and whether the node's flag went with it

@@ -148,11 +148,11 @@ bool CAction_BlockDelete::remove_across_lines(CEq* upper, CEq* upperEdge, CEq* l
   CEq* ue = upperEdge;
   CEq* l = lower;
   CEq* le = lowerEdge;
-  if (ue == edrun::last_child(u) && u->m_next != nullptr) {
+  if (!m_ExactEdges && ue == edrun::last_child(u) && u->m_next != nullptr) {
     u = u->m_next;
     ue = nullptr;
   }
-  if (le == nullptr && l->m_prev != nullptr) {
+  if (!m_ExactEdges && le == nullptr && l->m_prev != nullptr) {
     l = l->m_prev;
     le = edrun::last_child(l);
   }

@@ -37,6 +37,12 @@ class CAction_BlockDelete : public CAction {
   // Removes them again; the caret stands where they were.
   UInt8 ReDo() override;
 
+  // Set before Do for a run the program made (the undo of an insertion):
+  // its edges are taken as they stand, a line break at either edge going
+  // with it, where a user's selection starting at a line's end or ending at
+  // a line's start keeps that break.
+  bool m_ExactEdges = false;
+
   SInt32 m_Kind = kNone;
   CEq* m_Box = nullptr;       // the box that gets the caret
   CEq* m_Node = nullptr;      // the caret node after the removal (the node before it)

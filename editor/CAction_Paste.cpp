@@ -69,7 +69,6 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   }
   m_Prev = e.m_CurNode;
   m_ColoredBox = e.m_CurBox;
-  m_ParentBefore = m_ColoredBox != nullptr ? m_ColoredBox->m_parent : nullptr;
   m_OldBackColor = m_ColoredBox != nullptr ? m_ColoredBox->m_back_color : 0;
   if (!e.ed_buffer_paste(tree, &m_Inserted)) {
     eq_dispose_all(tree);
@@ -78,7 +77,6 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
     return false;
   }
   m_Removals.m_SelectionRemoval = std::move(selection.removal);
-  m_Removals.m_JoinAfterRemoval = m_Inserted.first_box != m_Inserted.last_box && m_Inserted.last == nullptr;
   m_NewBackColor = m_ColoredBox->m_back_color;
   e.ed_mark_all_changed();
   if (!alreadyKvf) e.eq_check_all_math_style(e.m_root);
@@ -88,26 +86,11 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   return true;
 }
 
-CAction_Paste::~CAction_Paste() {
-  // The emptied multibox an undone paste took its box out of.
-  if (m_Wrapper != nullptr) eq_dispose_all(m_Wrapper);
-}
-
 UInt8 CAction_Paste::UnDo() {
   if (m_State != kDone) return 0;
   CEqEdit& e = *m_Edit;
   if (!m_Removals.UnDo(e, m_Inserted.first_box, m_Prev, m_Inserted.last, m_Inserted.last_box)) return 0;
-  CEq* box = m_ColoredBox;
-  CEq* lines = box->m_parent;
-  if (lines != m_ParentBefore && lines != nullptr && lines->m_type == EQTYPE_MULTIBOX && box->m_prev == nullptr &&
-      box->m_next == nullptr) {
-    edrun::cut(box, box);
-    edrun::replace(e, lines, box);
-    if (box->m_parent != nullptr) e.eq_reset_array(box->m_parent);
-    m_Wrapper = lines;
-    e.ed_place_caret(box, m_Prev);
-  }
-  box->m_back_color = m_OldBackColor;
+  m_ColoredBox->m_back_color = m_OldBackColor;
   e.ed_finish_change({});
   m_State = kUndone;
   return 1;
@@ -116,13 +99,6 @@ UInt8 CAction_Paste::UnDo() {
 UInt8 CAction_Paste::ReDo() {
   if (m_State != kUndone) return 0;
   CEqEdit& e = *m_Edit;
-  if (m_Wrapper != nullptr) {
-    CEq* box = m_ColoredBox;
-    edrun::replace(e, box, m_Wrapper);
-    edrun::link_after(m_Wrapper, nullptr, box, box);
-    if (m_Wrapper->m_parent != nullptr) e.eq_reset_array(m_Wrapper->m_parent);
-    m_Wrapper = nullptr;
-  }
   if (!m_Removals.ReDo(e)) return 0;
   m_ColoredBox->m_back_color = m_NewBackColor;
   e.ed_finish_change({});

@@ -19,7 +19,6 @@
 class CAction_Paste : public CAction {
  public:
   explicit CAction_Paste(CEqEdit* edit) : CAction(edit, ACTION_PASTE, 1) {}
-  ~CAction_Paste() override;
 
   // False, nothing changed, when nothing on the clipboard could be pasted
   // (a beep and an alert, unless a drop runs it), when the selection is
@@ -48,11 +47,6 @@ class CAction_Paste : public CAction {
   CEq* m_ColoredBox = nullptr;
   UInt32 m_OldBackColor = 0;
   UInt32 m_NewBackColor = 0;
-  // The parent of the caret's box before the paste; when lines pasted into
-  // a box that was no line made a new multibox around it, Undo takes the
-  // box out of it again and keeps it here (m_Wrapper) for Redo.
-  CEq* m_ParentBefore = nullptr;
-  CEq* m_Wrapper = nullptr;
 
  protected:
   CAction_Paste(CEqEdit* edit, ACTION_TYPE type) : CAction(edit, type, 1) {}

@@ -163,7 +163,7 @@ bool PutPendingPdf() {
   bool put_it = false;
   if (const auto make_pdf = eq_editor_services().make_pdf) {
     HandleOwner pdf;
-    pdf.h = make_pdf(pending().eps.h);
+    pdf.h = make_pdf(*pending().editor, pending().eps.h);
     ScrapRef scrap = nullptr;
     put_it = pdf.h != nullptr && GetCurrentScrap(&scrap) == noErr && put(scrap, kFlavorPDF, pdf.h) == noErr;
   }

@@ -72,8 +72,6 @@ struct EqEditorServices {
   bool (*read_linear_text)(const std::string& text, std::string& kvf) = nullptr;
   // MathType equation data found in text or bytes.
   bool (*read_mathtype)(const std::string& bytes, std::string& kvf) = nullptr;
-  // TeX dialect text ("$$...$$") read into KVF text of edit's document.
-  bool (*read_tex_dialect_kvf)(CEqEdit& edit, const std::string& tex, std::string& kvf) = nullptr;
   // Pasted TeX dialect text read into a new tree (the caller's); null, with
   // the one line to show in message, when it gives no equation.
   CEq* (*read_tex_dialect)(const HString& text, HString& message) = nullptr;
@@ -88,8 +86,9 @@ struct EqEditorServices {
   Handle (*make_jpeg)(PicHandle picture, const HString& packedKvf) = nullptr;
   // The EPS text of edit's equation from root; null on failure.
   Handle (*make_eps)(CEqEdit& edit, CEq* root) = nullptr;
-  // PDF made from EPS text; null on failure.
-  Handle (*make_pdf)(Handle eps) = nullptr;
+  // The PDF of edit's equation made from its EPS text (the caller keeps
+  // eps); null on failure.
+  Handle (*make_pdf)(CEqEdit& edit, Handle eps) = nullptr;
 
   // ---- Readers of KVF text carried in other data (the application) ----
   // Picture data (or MathType data) turned into KVF text in place; false

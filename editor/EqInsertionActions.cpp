@@ -60,6 +60,7 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* en
                           edit.m_CurNode};
     edit.ed_select(box, prev, endBox != nullptr ? endBox : box, last);
     edit.m_CurNode = nullptr;
+    removal->m_ExactEdges = true;
     if (removal->Do() == 0) {
       edit.m_BlockStartBox = saved[0];
       edit.m_BlockStartNode = saved[1];
@@ -71,33 +72,14 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* en
     }
     m_InsertionRemoval = std::move(removal);
   }
-  if (m_JoinAfterRemoval && !join_lines(edit)) {
-    m_InsertionRemoval->UnDo();
-    return false;
-  }
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
   if (m_Styles.RestoreBefore()) edit.ed_finish_change({});
-  return true;
-}
-
-bool CInsertionUndo::join_lines(CEqEdit& edit) {
-  if (m_Join != nullptr) return m_Join->ReDo() != 0;
-  std::unique_ptr<CAction_Delete> join;
-  try {
-    join = std::make_unique<CAction_Delete>(&edit);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (join->Do() == 0) return false;
-  join->m_State = CAction::kDone;
-  m_Join = std::move(join);
   return true;
 }
 
 bool CInsertionUndo::ReDo(CEqEdit& edit) {
   if (m_InsertionRemoval == nullptr) return false;
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->ReDo();
-  if (m_Join != nullptr) m_Join->UnDo();
   m_InsertionRemoval->UnDo();
   if (m_Styles.RestoreAfter()) edit.ed_finish_change({});
   return true;

@@ -29,15 +29,7 @@ class CInsertionUndo {
 
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
   std::unique_ptr<CAction_BlockDelete> m_InsertionRemoval;
-  // Set when the insertion ended in an empty new line: removing the
-  // inserted run up to that line's start leaves the line break, which a
-  // forward delete at the end of the caret's line then takes (m_Join).
-  bool m_JoinAfterRemoval = false;
-  std::unique_ptr<CAction> m_Join;
   CSeamStyles m_Styles;
-
- private:
-  bool join_lines(CEqEdit& edit);
 };
 
 class CAction_Char : public CAction {

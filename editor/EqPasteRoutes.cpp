@@ -20,6 +20,8 @@
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
 #include "model/EqSymbolTable.h"
+#include "model/EqTree.h"
+#include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/resources/Resources.h"
@@ -261,9 +263,31 @@ class Run {
       return LatexResult::kDone;
     }
     if (wrapRest && rest.find('$') == std::string::npos) rest = "$" + rest + "$";
-    if (seam.read_tex_dialect_kvf == nullptr || !seam.read_tex_dialect_kvf(m_Edit, rest, kvf)) return LatexResult::kTexFailed;
+    if (!TexDialect(rest, kvf)) return LatexResult::kTexFailed;
     text(out, kvf, false);
     return LatexResult::kDone;
+  }
+
+  // TeX dialect text read into a tree, written as KVF text of this
+  // document (content first: the settings name the fonts it uses); false
+  // when the reader is missing or finds no equation.
+  bool TexDialect(const std::string& tex, std::string& kvf) {
+    const auto reader = eq_editor_services().read_tex_dialect;
+    if (reader == nullptr) return false;
+    HString message;
+    CEq* tree = reader(HString(tex.c_str()), message);
+    if (tree == nullptr) return false;
+    CKvfWriter writer(m_Edit);
+    HString content("\\CONTENT\r{\r");
+    writer.eq_save_box(content, tree);
+    content.cat("\r}\r");
+    eq_dispose_all(tree);
+    HString whole;
+    writer.eq_save_information(whole);
+    writer.eq_save_setting(whole, EQCOLOR_SAVE_NONE);
+    whole.cat(content);
+    kvf.assign(whole.view());
+    return true;
   }
 
   // ---- Text ----

@@ -226,7 +226,7 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
     if (o.clipPutPDF != 0 && seam.make_eps != nullptr && seam.make_pdf != nullptr) {
       Handle eps = seam.make_eps(*copy, copy->m_root);
       if (eps != nullptr) {
-        record.pdf = seam.make_pdf(eps);
+        record.pdf = seam.make_pdf(*copy, eps);
         DisposeHandle(eps);
       }
     }

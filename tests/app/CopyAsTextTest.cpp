@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/EPSToPDF.h"
 #include "app/TexDialectServices.h"
 #include "app/TextFormatServices.h"
 #include "editor/CEqEdit.h"
+#include "editor/EqClipboard.h"
 #include "editor/EqEditorServices.h"
 #include "model/kvf/KvfState.h"
 #include "preferences/CPref.h"
@@ -131,3 +133,23 @@ TEST_F(CopyAsText, TheLatexArticleTypesetsAndCarriesTheSelection) {
 }
 
 }  // namespace
+
+// Copy with PDF on keeps the selection's EPS; the suspend handler's step
+// turns it into a 'PDF ' flavour that carries the equation's comment block.
+TEST_F(CopyAsText, ThePendingPdfBecomesAPdfCarryingTheEquation) {
+  eq_use_clipboard_pdf();
+  CPref& o = CPref::GetDefault();
+  o.clipPutPDF = 1;
+  ASSERT_TRUE(edit.ed_copy());
+  ASSERT_TRUE(edclip::HasPendingPdf());
+  ASSERT_TRUE(edclip::PutPendingPdf());
+  EXPECT_FALSE(edclip::HasPendingPdf());
+  ScrapRef scrap = nullptr;
+  GetCurrentScrap(&scrap);
+  Size size = 0;
+  ASSERT_EQ(GetScrapFlavorSize(scrap, edclip::kFlavorPDF, &size), noErr);
+  std::string pdf(size_t(size), '\0');
+  GetScrapFlavorData(scrap, edclip::kFlavorPDF, &size, pdf.data());
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("%%KVFDataBegin"), std::string::npos);
+}

@@ -12,6 +12,7 @@
 #include "app/WindowEquationQueries.h"
 #include "app/WindowToolServices.h"
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorServices.h"
 #include "model/EqBuilders.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
@@ -359,6 +360,10 @@ TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
     int firstSelected;  // index of the first node selected, -1: nothing selected
   };
   const Case cases[] = {{"x^2", 0}, {"a\\alpha", 1}, {"ab", -1}};
+  // Without the LaTeX reader the conversion stops after selecting: the
+  // selection it made stays to be seen.
+  const auto reader = eq_editor_services().read_latex;
+  eq_editor_services().read_latex = nullptr;
   for (const Case& c : cases) {
     CEq* root = Box();
     Text(root, c.typed);
@@ -376,6 +381,7 @@ TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
     EXPECT_EQ(edit->m_BlockStartNode, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
     EXPECT_EQ(edit->m_BlockEndNode, last) << c.typed;
   }
+  eq_editor_services().read_latex = reader;
 }
 
 TEST_F(DocumentWindow, NextFenceAlignmentCycles) {
@@ -607,6 +613,19 @@ TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
     EXPECT_TRUE(frame->ProcessCommand(command)) << command;
   }
   EXPECT_EQ(SavedText(*document), before);
+}
+
+TEST_F(DocumentWindow, AddMacroMakesOneOfTheSelectionNamedAfterTheWindow) {
+  Show(With(Box(), {Char('x')}));
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+  EXPECT_FALSE(Status(10100).enabled) << "nothing selected";
+  edit->ESelect_All();
+  EXPECT_TRUE(Status(10100).enabled);
+  EXPECT_TRUE(frame->ProcessCommand(10100));
+  ASSERT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 1u);
+  const unsigned char* name = CEqEdit::m_EqMacroHotKey.m_names.Element(0)->text;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), Title(*document) + "-1");
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
 }
 
 // ---- Keys -------------------------------------------------------------------------------------

@@ -343,6 +343,23 @@ TEST_F(Attributes, BackgroundColourPutsTheWholeCaretBack) {
   }
 }
 
+// A part selected alone when the colour was set, and nothing selected
+// when it is undone and redone: the part comes back selected, never as a
+// caret node outside the caret's box.
+TEST_F(Attributes, BackgroundColourPutsAPartSelectedAloneBack) {
+  Set("xa^");
+  CEq* accent = At(1)->GetAccentInfo()->first;
+  edit->m_Block = 1;
+  edit->m_CurNode = accent;
+  ASSERT_EQ(edit->EEq_BackColor(NewColour(), nullptr), 1);
+  for (auto step : {&CActionMgr::Undo, &CActionMgr::Redo}) {
+    Caret(0, 0);
+    ASSERT_EQ((edit->m_ActionMgr.*step)(), 1);
+    EXPECT_EQ(edit->m_CurNode, accent);
+    EXPECT_TRUE(edit->ed_is_single_part_selected());
+  }
+}
+
 // The style of a font that is not installed: the user is told, the style
 // is set all the same.
 TEST_F(Attributes, AMissingStyleFontIsReported) {

@@ -16,6 +16,7 @@
 #include "platform/resources/Resources.h"
 #include "preferences/CPref.h"
 #include "tests/editor/EditingTest.h"
+#include "tests/support/EquationFixtures.h"
 
 namespace edtest {
 namespace {
@@ -120,7 +121,7 @@ class Clipboards : public EditingTest {
     s.make_png = [](PicHandle, const HString& packed) { return HandleOf("PNG:" + std::string(packed.view())); };
     s.make_jpeg = [](PicHandle, const HString& packed) { return HandleOf("JPEG:" + std::string(packed.view())); };
     s.make_eps = [](CEqEdit&, CEq*) { return HandleOf("%!PS"); };
-    s.make_pdf = [](Handle) { return HandleOf("%PDF"); };
+    s.make_pdf = [](CEqEdit&, Handle) { return HandleOf("%PDF"); };
     s.write_tex_dialect = [](CEqEdit&, CEq*, bool minimal, HString& out) {
       return out.copy(minimal ? "$$x$$" : "$$\\rm x$$");
     };
@@ -356,13 +357,24 @@ class PasteRoutes : public Clipboards {
     Clipboards::SetUp();
     EqEditorServices& s = eq_editor_services();
     // Readers that note what they were given; the LaTeX reader reads what
-    // holds a "z".
-    s.read_latex = [](const std::string& text, std::string& kvf, bool& more, std::string&, EqTextReply&) {
+    // holds a "z" and leaves a "$$" piece to the TeX dialect reader, which
+    // reads what holds a "t".
+    s.read_latex = [](const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply&) {
       Log().push_back("latex:" + text);
-      more = false;
+      more = text.find("$$") != std::string::npos;
+      if (more) {
+        rest = text;
+        return true;
+      }
       if (text.find('z') == std::string::npos) return false;
       kvf = KvfOf("z");
       return true;
+    };
+    s.read_tex_dialect = [](const HString& text, HString& message) -> CEq* {
+      Log().push_back("tex:" + std::string(text.view()));
+      if (text.view().find('t') != std::string_view::npos) return ParseTree("tu");
+      message = "no equation";
+      return nullptr;
     };
     s.read_mathml = [](const std::string& text, std::string&, EqTextReply& failure) {
       Log().push_back("mathml:" + text);
@@ -400,6 +412,9 @@ TEST_F(PasteRoutes, EachClipboardTakesItsRoute) {
       {"[math] LaTeX", {{kFlavorText, "[math]z[/math] in a forum"}}, "xzw", "latex:z", 0, 0},
       {"a short text goes to the linear readers", {{kFlavorText, "[math]x[/math]"}}, "x[math]x[/math]w",
        "linear:[math]x[/math]", 0, 0},
+      {"a TeX dialect piece in urln", {{kFlavorURLName, "$$t$$"}}, "xtuw", "latex:$$t$$ tex:$$t$$", 0, 0},
+      {"a TeX dialect piece without an equation", {{kFlavorURLName, "$$q$$"}, {kFlavorText, "abc"}}, "xyw",
+       "latex:$$q$$ tex:$$q$$", 0, 0},
       {"utf8 address", {{kFlavorUTF8, "www.x"}}, "xwww.xw", "", 0, 0},
       {"utf8 underscore", {{kFlavorUTF8, "_"}}, "x_w", "", 0, 0},
       {"PDF without data", {{kFlavorPDF, ""}}, "xyw", "", 0, 0},
@@ -476,29 +491,46 @@ TEST_F(Clipboards, PasteOverASelectionUndoesToTheVeryNodes) {
   EXPECT_EQ(Shown(), "{abc|def}");
 }
 
+// Lines pasted at a line's start split it; pasted over everything they
+// replace it all. Undo gives back the very nodes, line breaks included at
+// either end of the pasted lines (a first or last pasted line left empty),
+// and a multibox the paste wrapped around a box goes again.
 TEST_F(Clipboards, AMultiboxSplitsTheCaretsLine) {
   struct Case {
     const char* pasted;
     const char* start;
+    bool overAll;  // Select All first
     const char* after;
   };
-  // A last line left empty by the paste is joined back by Undo too.
-  for (const auto& [pasted, start, after] : {Case{"{pq|rs}", "abc", "{apq|rsbc}"},
-                                             Case{"{pq|rs}", "{abc|de}", "{apq|rsbc|de}"},
-                                             Case{"{pq|}", "abc", "{apq|bc}"},
-                                             Case{"{pq|}", "{abc|de}", "{apq|bc|de}"}}) {
-    SCOPED_TRACE(std::string(pasted) + " into " + start);
+  for (const auto& [pasted, start, overAll, after] : {Case{"{pq|rs}", "abc", false, "{apq|rsbc}"},
+                                                      Case{"{pq|rs}", "{abc|de}", false, "{apq|rsbc|de}"},
+                                                      Case{"{pq|}", "abc", false, "{apq|bc}"},
+                                                      Case{"{pq|}", "{abc|de}", false, "{apq|bc|de}"},
+                                                      Case{"{|x}", "{abc|de}", false, "{a|xbc|de}"},
+                                                      Case{"{|x}", "abc", true, "{|x}"},
+                                                      Case{"{pq|rs}", "abc", true, "{pq|rs}"},
+                                                      Case{"{|x}", "{abc|de}", true, "{|x}"},
+                                                      Case{"{pq|}", "{abc|de}", true, "{pq|}"}}) {
+    SCOPED_TRACE(std::string(pasted) + (overAll ? " over " : " into ") + start);
     ClearCurrentScrap();
     Put(kFlavorKVFM, KvfOf(pasted));
     Set(start, 0, 0);
+    const auto firstNode = [&] {
+      return NodeAt(edit->m_root->m_type == EQTYPE_MULTIBOX ? Line(*edit, 0) : edit->m_root, 0);
+    };
+    CEq* const first = firstNode();
     const std::string before = Text();
+    if (overAll) SelectAll();
     ASSERT_EQ(edit->EPaste(), 1);
     EXPECT_EQ(Shown(), after);
-    edit->m_ActionMgr.Undo();
-    EXPECT_EQ(Shown(), start);
-    EXPECT_EQ(Text(), before);
-    edit->m_ActionMgr.Redo();
-    EXPECT_EQ(Shown(), after);
+    for (int round = 0; round < 2; ++round) {
+      edit->m_ActionMgr.Undo();
+      EXPECT_EQ(Shown(), start);
+      EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");
+      EXPECT_EQ(firstNode(), first);
+      edit->m_ActionMgr.Redo();
+      EXPECT_EQ(Shown(), after);
+    }
   }
 }
 

@@ -1,0 +1,83 @@
+// Paste with the program's readers installed: MathML, LaTeX and the "$$"
+// piece LaTeX leaves to the TeX dialect reader each become the equation
+// their reader makes, in place of the selection.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/TexDialectServices.h"
+#include "app/TextFormatServices.h"
+#include "editor/CEqEdit.h"
+#include "editor/EqClipboard.h"
+#include "editor/EqEditorServices.h"
+#include "model/kvf/KvfState.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/scrap/Scrap.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/LayoutTestSupport.h"
+
+namespace {
+
+using namespace edclip;
+
+class PasteReaders : public laytest::LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    saved_services_ = eq_editor_services();
+    eq_use_tex_dialect();
+    eq_use_text_formats();
+    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
+    edit.eq_set_view_rate(100);
+    ResetAlerts();
+  }
+  void TearDown() override {
+    ClearCurrentScrap();
+    kvf_set_environment(nullptr);
+    eq_editor_services() = saved_services_;
+    LayoutTest::TearDown();
+  }
+  // The content section of the document after pasting bytes of type over
+  // everything.
+  std::string Pasted(ScrapFlavorType type, const std::string& bytes) {
+    EXPECT_TRUE(eqtest::LoadEquation(edit, eqtest::ReadEquationFixture({"equation-quadratic-formula.kvf", ""}), true));
+    edit.ed_select_all();
+    ClearCurrentScrap();
+    ScrapRef scrap = nullptr;
+    GetCurrentScrap(&scrap);
+    PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data());
+    if (edit.EPaste() == 0) return "<not pasted>";
+    const std::string text = eqtest::SaveEquation(edit);
+    const std::string open = "\\CONTENT\r{\r";
+    const size_t at = text.find(open);
+    return at == std::string::npos ? text : text.substr(at + open.size(), text.size() - at - open.size() - 3);
+  }
+
+  CEqEdit edit;
+
+ private:
+  EqEditorServices saved_services_;
+};
+
+TEST_F(PasteReaders, EachTextGoesToItsReader) {
+  struct Case {
+    const char* name;
+    ScrapFlavorType type;
+    const char* text;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"MathML", kFlavorText, "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
+       "\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}"},
+      {"MediaWiki LaTeX", kFlavorText, "<math>\\frac{a}{b}</math> in a wiki",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V[,,,,,,12,,,](23)}}"},
+      {"a TeX dialect piece", kFlavorURLName, "$$\\sqrt{x}$$", "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C(x)}\\V(0)}}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Pasted(c.type, c.text), c.content);
+  }
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+}  // namespace
