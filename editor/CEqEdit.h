@@ -36,6 +36,7 @@ struct ed_block_t;
 enum class EqTextFormat : SInt32;
 struct EventRecord;
 struct SelectionShape;
+enum EQMATRIX_ROW_COL : SInt32;
 
 // Whether Shift was held with the last shortcut prefix key (shared by all
 // editors; read by the second stroke only).
@@ -137,6 +138,9 @@ class CEqEdit : public CEqn {
   void ed_place_caret(CEq* box, CEq* node);
   // Marks every node to be laid out and drawn again.
   void ed_mark_all_changed();
+  // Sets bits on every node, clears laid out and drawn, lays the whole tree
+  // out; the document is changed.
+  void ed_relayout_all(UInt32 bits);
   // After a change of the child chains of the nodes named (null ones are
   // passed over): their child arrays are rebuilt, everything is marked, and
   // the edit is finished.
@@ -503,6 +507,23 @@ class CEqEdit : public CEqn {
   // node null: the document's background.
   UInt8 EEq_BackColor(unsigned id, CEq* node);
   UInt8 EDefault_Style();
+
+  // ---- Matrix shape commands (CAction_Matrix.cpp) ----
+  UInt8 EMatrix_Add(EQMATRIX_ROW_COL which, unsigned char before);
+  UInt8 EMatrix_Del(EQMATRIX_ROW_COL which);
+  // The action takes replacement only when the change is done.
+  UInt8 EMatrix_Change(CEq* old, CEq* replacement);
+
+  // ---- Template form commands (CAction_TemplateForms.cpp) ----
+  UInt8 ELimit_Position();
+  UInt8 EChange_Variable_Integral();
+  UInt8 EChange_Frame_Type(BOX_STYLE style, BOX_LINE_STYLE lines);
+
+  // ---- Document table commands (CAction_Tables.cpp) ----
+  UInt8 EDefine_Size(const HUnit* sizes);
+  UInt8 EDefine_Spacing(const HUnit* spacing, const char* gaps);
+  UInt8 EDefine_Style(const STYLE_TABLE* styles);
+  UInt8 EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
 
   // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
   // box's start) ----
