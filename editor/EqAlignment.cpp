@@ -174,7 +174,12 @@ bool CEqEdit::ed_get_block_align_h(unsigned char& found, EQALIGN_H& out) {
   for_each_selected_top([&](CEq* node) {
     unsigned char one = 0;
     EQALIGN_H value{};
-    if (agreed && ed_get_align_h(node, one, value)) agreed = common.Take(value);
+    if (!agreed) return;
+    // A node whose own multiboxes differ makes the selection mixed too.
+    if (ed_get_align_h(node, one, value))
+      agreed = common.Take(value);
+    else if (one != 0)
+      agreed = (common.Take(value), false);
   });
   found = common.m_found;
   if (common.m_found != 0) out = EQALIGN_H(common.m_value);
@@ -189,7 +194,12 @@ bool CEqEdit::ed_get_block_align_v(unsigned char& found, EQALIGN_V& out) {
   for_each_selected_top([&](CEq* node) {
     unsigned char one = 0;
     EQALIGN_V value{};
-    if (agreed && ed_get_align_v(node, one, value)) agreed = common.Take(value);
+    if (!agreed) return;
+    // A node whose own multiboxes differ makes the selection mixed too.
+    if (ed_get_align_v(node, one, value))
+      agreed = common.Take(value);
+    else if (one != 0)
+      agreed = (common.Take(value), false);
   });
   found = common.m_found;
   if (common.m_found != 0) out = EQALIGN_V(common.m_value);
