@@ -11,6 +11,7 @@
 #include "editor/CAction_Tables.h"
 #include "editor/CAction_TemplateForms.h"
 #include "editor/EqEditorServices.h"
+#include "model/EqTree.h"
 #include "platform/base/LException.h"
 #include "tests/editor/EditorTest.h"
 
@@ -260,6 +261,26 @@ TEST_F(FormatActions, UnderlineAndLineSpacingRecordOnlyChanges) {
   EXPECT_EQ(edit->ELineSpacing(&before, &after), 0);
   EXPECT_EQ(edit->ELineSpacing(nullptr, &after), 0);
   EXPECT_EQ(Undos(), undos);
+}
+
+// Accents and matrix lines are nudged nodes of their own; the line below the
+// last row belongs to the matrix too.
+TEST_F(FormatActions, NudgeRegistrationReachesAccentsAndMatrixLines) {
+  Load(kDerivation, "B{\\C(a)\\T(47,1,1,0,0){\\R(0,0){B{\\C(m)}}}}", 'a');
+  CEq* accent = eq_make_upper_accent(edit->m_CurNode, ACCENT_DOT);
+  ASSERT_NE(accent, nullptr);
+  accent->m_nudge = {3, 0};
+  CEq* matrix = template_of(*edit, EQTEMP_MATRIX);
+  CEq* rule = eq_create_node(EQVARIABLE(23), SInt16(0));
+  rule->m_parent = matrix;
+  rule->m_nudge = {0, 5};
+  matrix->GetMatrixInfo()->SetHRule(0, 0, 0, rule);
+  edit->ed_adjust_register_nudge(edit->m_root, 1);
+  EXPECT_TRUE(edit->m_nudge_list.Contains(accent));
+  EXPECT_TRUE(edit->m_nudge_list.Contains(rule));
+  edit->ed_adjust_register_nudge(edit->m_root, 0);
+  EXPECT_FALSE(edit->m_nudge_list.Contains(accent));
+  EXPECT_FALSE(edit->m_nudge_list.Contains(rule));
 }
 
 // ---- Limits ----
