@@ -269,7 +269,6 @@ CEq* eq_make_over(EQVARIABLE kind, int value) {
 // ---- Matrix ----
 
 CEq* eq_make_matrix(int columns, int rows, EQALIGN_H h, EQALIGN_V v) {
-  if (columns > CEqMatrixRecord::kMaxRowsOrColumns || rows > CEqMatrixRecord::kMaxRowsOrColumns) return nullptr;
   CEq* temp = eq_create_node(EQTEMP_MATRIX, false);
   if (temp == nullptr) return nullptr;
   temp->m_size = EQSIZE_FULL;

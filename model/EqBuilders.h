@@ -74,8 +74,7 @@ CEq* eq_make_under(EQVARIABLE kind, int value);
 CEq* eq_make_over(EQVARIABLE kind, int value);
 
 // A matrix of columns x rows empty cells (at least one of each is made; the
-// record keeps the counts passed); null above
-// CEqMatrixRecord::kMaxRowsOrColumns of either.
+// record keeps the counts passed). Callers keep both within 1 to 32.
 CEq* eq_make_matrix(int columns, int rows, EQALIGN_H h, EQALIGN_V v);
 
 // Accent templates, relations, negation, frames and slots.

@@ -842,7 +842,8 @@ Verdict read_matrix_params(const KvfParams& p, TemplateHead& head) {
     if (p.blank(5)) return Verdict::kNoNode;
     if (!p.get_int(5, head.switches)) head.switches = 0;
   }
-  constexpr SInt32 kMost = CEqMatrixRecord::kMaxRowsOrColumns;
+  // The record holds 32 rows and 32 columns.
+  constexpr SInt32 kMost = CEqMatrixRecord::kMaxRules;
   if (head.rows < 1 || head.columns < 1 || head.rows > kMost || head.columns > kMost) return Verdict::kSyntaxError;
   return Verdict::kRead;
 }

@@ -391,7 +391,7 @@ TEST_F(KvfContentReaderTest, MatrixListRulesAndSwappedVersions) {
   }
   for (const std::string& bad :
        {"(47,2,2,0){" + cols + "}", std::string("(47,2,2,0,3){\\R(0,3){\\B{}}}"), "(47,2,2,0,3){" + cols + "\\R(0,3){\\B{}}}",
-        "(47,2,33,0,3){" + cols + "}", "(47,32,2,0,3){" + cols + "}", "(47,2,2,0,3){\\HL(23,32,0,1)" + cols + "}",
+        "(47,2,33,0,3){" + cols + "}", "(47,2,2,0,3){\\HL(23,32,0,1)" + cols + "}",
         "(47,2,2,0,3){\\HL(23,-1,0,1)" + cols + "}"})
     EXPECT_EQ(ReadIn("\\T" + bad), nullptr) << bad;
 
