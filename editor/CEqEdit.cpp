@@ -320,6 +320,13 @@ void CEqEdit::ed_mark_all_changed() {
   eq_set_all_flag(m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
 }
 
+void CEqEdit::ed_relayout_all(UInt32 bits) {
+  eq_set_all_flag(m_root, bits, 1);
+  eq_set_all_flag(m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+  eq_calc_all(m_root);
+  m_Status |= kStatusModified | kStatusRecoveryDue;
+}
+
 void CEqEdit::ed_finish_edit() {
   ed_set_current_index();
   eq_calc_all(m_root);

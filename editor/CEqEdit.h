@@ -36,6 +36,7 @@ struct ed_block_t;
 enum class EqTextFormat : SInt32;
 struct EventRecord;
 struct SelectionShape;
+enum EQMATRIX_ROW_COL : SInt32;
 
 // Whether Shift was held with the last shortcut prefix key (shared by all
 // editors; read by the second stroke only).
@@ -137,6 +138,9 @@ class CEqEdit : public CEqn {
   void ed_place_caret(CEq* box, CEq* node);
   // Marks every node to be laid out and drawn again.
   void ed_mark_all_changed();
+  // Sets bits on every node, clears laid out and drawn, lays the whole tree
+  // out; the document is changed.
+  void ed_relayout_all(UInt32 bits);
   // After a change of the child chains of the nodes named (null ones are
   // passed over): their child arrays are rebuilt, everything is marked, and
   // the edit is finished.
@@ -504,6 +508,68 @@ class CEqEdit : public CEqn {
   UInt8 EEq_BackColor(unsigned id, CEq* node);
   UInt8 EDefault_Style();
 
+  // ---- Alignment (EqAlignment.cpp). which: bit 1 horizontal, bit 2
+  // vertical. A multibox takes the pair itself; a matrix on every column and
+  // on its own pair. ----
+  // node and everything under it; true when anything took it.
+  bool ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v);
+  // Every multibox and matrix in the selection (a single part beeps).
+  bool ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
+  // The multibox or matrix around the caret, without a selection.
+  bool ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
+  // The multibox or matrix the normal alignment changes; null when none.
+  CEq* ed_normal_align_target() const;
+  // The alignment word of the nearest fence, big operator or aligned
+  // template at the caret, swapped with value (the former in old); false
+  // with a selection or no such template.
+  bool ed_set_fence_align(SInt32 value, SInt32& old);
+  bool ed_set_largeOp_align(EQALIGN_LARGEOP value, EQALIGN_LARGEOP& old);
+  bool ed_set_template_align(EQALIGN_TEMPLATE value, EQALIGN_TEMPLATE& old);
+  // The value common to every multibox and matrix under node; false, found
+  // 1, when they differ, found 0 when there is none.
+  bool ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out);
+  bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out);
+  // Of the nearest multibox or matrix above the caret box.
+  bool ed_get_normal_align_h(EQALIGN_H& out);
+  bool ed_get_normal_align_v(EQALIGN_V& out);
+  // Common to the selection's top nodes (those without any are passed over).
+  bool ed_get_block_align_h(unsigned char& found, EQALIGN_H& out);
+  bool ed_get_block_align_v(unsigned char& found, EQALIGN_V& out);
+  // Adds (reg non-zero) or removes every nudged node of node's subtree,
+  // accents and matrix lines included, to or from the nudge list.
+  void ed_adjust_register_nudge(CEq* node, unsigned char reg);
+  // The top nodes of the selection: a part, the whole box, each node of a
+  // run, the pieces of each line.
+  void for_each_selected_top(const std::function<void(CEq*)>& visit);
+
+  // ---- Element format commands (CAction_Alignment.cpp) ----
+  UInt8 EAlignment(unsigned which, EQALIGN_H h, EQALIGN_V v);
+  UInt8 EFence_Alignment(SInt32 value);
+  UInt8 ELargeOP_Alignment(EQALIGN_LARGEOP value);
+  UInt8 ERoot_Alignment(EQALIGN_TEMPLATE value);
+  UInt8 EScriptBox_Alignment(CEq* temp, char alignment, short shift);
+  UInt8 EFence_Height(CEq* temp, short height);
+  UInt8 EBoxUnderline(CEq* box, BOX_UNDERLINE kind);
+  // Space before and after the current box's line.
+  UInt8 ELineSpacing(const HUnit* before, const HUnit* after);
+
+  // ---- Matrix shape commands (CAction_Matrix.cpp) ----
+  UInt8 EMatrix_Add(EQMATRIX_ROW_COL which, unsigned char before);
+  UInt8 EMatrix_Del(EQMATRIX_ROW_COL which);
+  // The action takes replacement only when the change is done.
+  UInt8 EMatrix_Change(CEq* old, CEq* replacement);
+
+  // ---- Template form commands (CAction_TemplateForms.cpp) ----
+  UInt8 ELimit_Position();
+  UInt8 EChange_Variable_Integral();
+  UInt8 EChange_Frame_Type(BOX_STYLE style, BOX_LINE_STYLE lines);
+
+  // ---- Document table commands (CAction_Tables.cpp) ----
+  UInt8 EDefine_Size(const HUnit* sizes);
+  UInt8 EDefine_Spacing(const HUnit* spacing, const char* gaps);
+  UInt8 EDefine_Style(const STYLE_TABLE* styles);
+  UInt8 EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
+
   // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
   // box's start) ----
   CEq* m_CurBox = nullptr;
@@ -616,6 +682,8 @@ class CEqEdit : public CEqn {
   bool copy_selection(ed_block_copy_t& record);
   bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
   void exchange_matrix_settings(CEq& a, CEq& b);
+  enum class TemplateAlignKinds { kFence, kLargeOp, kAligned };
+  bool set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value, SInt32& old);
   // The walk of the attribute setters: set on each selected node (a whole
   // box: on the box), upper_line on the upper line of a range across lines.
   void set_over_selection(const std::function<void(CEq*)>& set,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/HString.h"
+#include "foundation/HUnit.h"
 #include "platform/base/MacTypes.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/picture/Pictures.h"
@@ -105,6 +106,10 @@ struct EqEditorServices {
   void (*show_undo_counts)(UInt32 undo, UInt32 redo) = nullptr;
   // Refreshes the information line about the character at the caret.
   void (*refresh_current_character)(CEqEdit& edit) = nullptr;
+  // The main toolbar's line spacing control shows value; every toolbar
+  // shows the front document's tables again.
+  void (*show_line_spacing)(const HUnit& value) = nullptr;
+  void (*refresh_toolbars)() = nullptr;
   // The front document window obeys a command (the zoom commands that
   // Shift with Page Up and Page Down send).
   void (*obey_front_window_command)(SInt32 command) = nullptr;

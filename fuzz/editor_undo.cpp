@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/CAction_Matrix.h"
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -110,7 +111,7 @@ class Session {
   }
   bool ok() const { return ok_; }
 
-  static constexpr uint8_t kOps = 32;
+  static constexpr uint8_t kOps = 33;
 
   void Step(uint8_t op, uint8_t arg) {
     const std::string before = Text();
@@ -162,6 +163,7 @@ class Session {
       case 29: Kept(before, edit_.ECut()); break;
       case 30: Kept(before, edit_.EPaste()); break;
       case 31: Kept(before, edit_.EMacro(arg % 2)); break;
+      case 32: Kept(before, Format(arg)); break;
     }
     if (op % kOps == 28 && Text() != before) Fault("Copy changed the text");
     if (op % kOps >= 18 && op % kOps <= 23 && Text() != before) Fault("a movement or a click changed the text");
@@ -210,6 +212,28 @@ class Session {
       case 4: return edit_.EEq_Size(EQSIZE(arg % kSizeTableCount));
       case 5: return edit_.EEq_Color(Colour(arg));
       default: return edit_.EDefault_Style();
+    }
+  }
+  // A format, form or matrix shape command at the caret: the command from
+  // the argument's low part, its value from the high part.
+  UInt8 Format(uint8_t arg) {
+    const int v = arg / 12;
+    switch (arg % 12) {
+      case 0: return edit_.EMatrix_Add(v % 2 != 0 ? EQMATRIX_COL : EQMATRIX_ROW, UInt8(v / 2 % 2));
+      case 1: return edit_.EMatrix_Del(v % 2 != 0 ? EQMATRIX_COL : EQMATRIX_ROW);
+      case 2: return edit_.EAlignment(unsigned(1 + v % 3), EQALIGN_H(v % 7), EQALIGN_V(v % 3));
+      case 3: return edit_.EFence_Alignment(v % 6);
+      case 4: return edit_.ELargeOP_Alignment(EQALIGN_LARGEOP(v % 3));
+      case 5: return edit_.ERoot_Alignment(EQALIGN_TEMPLATE(v % 3));
+      case 6: return edit_.ELimit_Position();
+      case 7: return edit_.EChange_Variable_Integral();
+      case 8: return edit_.EChange_Frame_Type(BOX_STYLE(v % 16), BOX_LINE_STYLE(v));
+      case 9: return edit_.EBoxUnderline(edit_.m_CurBox, BOX_UNDERLINE(v % 3 * 4));
+      case 10: return edit_.EFence_Height(CEqn::eq_find_template(edit_.m_CurBox, EQTEMP_LEFT_RIGHT), short(v * 10 - 50));
+      default: {
+        const HUnit before(HUnit::kPoint, float(v % 5)), after(HUnit::kPercent, float(v));
+        return edit_.ELineSpacing(&before, &after);
+      }
     }
   }
   // A colour of the document's table, or none.

@@ -27,6 +27,9 @@ class CEqMatrixRecord {
  public:
   // Rows, columns and rule indices all stay below this.
   static constexpr SInt32 kMaxRules = 32;
+  // The most rows or columns a matrix has: a row or column inserted below
+  // the last shifts its line entry one further, which must stay in the table.
+  static constexpr SInt32 kMaxRowsOrColumns = kMaxRules - 1;
 
   CEqMatrixRecord() = default;
   ~CEqMatrixRecord() { DisposeRules(); }
