@@ -476,7 +476,7 @@ bool CMlMathType::MakeCharacter(int typeface, int options, unsigned mtcode, int 
       if (hasMtcode && mtcode == kDagger) return CreateSymbol(kDaggerSymbol, 0, attr, parent);
       attr.m_iStyle = typeface == 1 ? 7 : typeface == 2 ? 1 : typeface == 7 ? 5 : -1;
       if (typeface == 3 && attr.m_iFace == 0) attr.m_iFace = 4;
-      return MakeMtcode(hasMtcode ? mtcode : unsigned(position), attr.m_iStyle, attr, parent);
+      return MakeMtcode(hasMtcode ? mtcode : unsigned(position), true, attr, parent);
     case 4:
     case 5:
       if (!hasPosition) return Malformed("Read_v5_char") == kRead;
@@ -493,7 +493,7 @@ bool CMlMathType::MakeCharacter(int typeface, int options, unsigned mtcode, int 
     case 9:
     case 10:
       if (typeface != 8) attr.m_iStyle = typeface == 9 ? 8 : 9;
-      return MakeMtcode(hasMtcode ? mtcode : unsigned(position), -1, attr, parent);
+      return MakeMtcode(hasMtcode ? mtcode : unsigned(position), false, attr, parent);
     case 11:
       if (!hasPosition || !hasMtcode) return Malformed("Read_v5_char") == kRead;
       attr.m_iStyle = 1;
@@ -526,19 +526,18 @@ bool CMlMathType::MakeFontCharacter(int typeface, int options, unsigned mtcode, 
     NotConverted("Character");
     return true;
   }
-  return MakeMtcode(mtcode, attr.m_iStyle, attr, parent);
+  return MakeMtcode(mtcode, true, attr, parent);
 }
 
-// A code point: as Unicode where the target has its replacement, else its
-// one-byte form.
-bool CMlMathType::MakeMtcode(unsigned mtcode, int styleNumber, CMlAttribute& attr, CMlTemplate& parent) {
-  if (CMlEntities::GetAsciiFromUnicode(mtcode, Platform(), Version()) != 0) {
+// A code point: as Unicode where asked and the target has its replacement,
+// else its one-byte form.
+bool CMlMathType::MakeMtcode(unsigned mtcode, bool unicodeFirst, CMlAttribute& attr, CMlTemplate& parent) {
+  if (unicodeFirst && CMlEntities::GetAsciiFromUnicode(mtcode, Platform(), Version()) != 0) {
     CMlAttribute a = attr;
     a.m_iStyle = 7;
     Context().Settings().ChangeTextStyleFontName(static_cast<short>(Platform()), Version());
     return Make<CMlUnicode>("CMlMathType::Read_v5_char", parent, &a, mtcode, 0) != nullptr;
   }
-  attr.m_iStyle = styleNumber;
   if (mtcode < 0x80) return CreateCharacter(static_cast<unsigned char>(mtcode), attr, parent);
   const int platform = Platform() == 0 ? 0 : 1;
   for (int b = 0x80; b <= 0xFF; ++b)

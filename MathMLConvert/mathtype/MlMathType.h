@@ -90,7 +90,7 @@ class CMlMathType : public CMlImportReader {
   int Read_v5_embell_list();
   bool MakeCharacter(int typeface, int options, unsigned mtcode, int position, CMlAttribute& attr,
                      CMlTemplate& parent);
-  bool MakeMtcode(unsigned mtcode, int styleNumber, CMlAttribute& attr, CMlTemplate& parent);
+  bool MakeMtcode(unsigned mtcode, bool unicodeFirst, CMlAttribute& attr, CMlTemplate& parent);
   bool MakeFontCharacter(int typeface, int options, unsigned mtcode, int position, CMlAttribute& attr,
                          CMlTemplate& parent);
   bool MakeSpace(unsigned mtcode, CMlTemplate& parent);

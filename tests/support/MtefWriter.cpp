@@ -13,6 +13,7 @@ namespace {
 constexpr int kNudgeOption = 0x08;
 constexpr int kChar8Option = 0x04;
 constexpr int kEmbellishedOption = 0x01;
+constexpr int kNoMtcodeOption = 0x20;
 constexpr int kLongComment = 100;  // the picture comment kind MATH data uses
 
 std::string BigEndian16(unsigned v) { return Bytes({int(v >> 8 & 0xFF), int(v & 0xFF)}); }
@@ -44,7 +45,8 @@ std::string Char(int typeface, unsigned mtcode, int position, int extraOptions) 
   const int options = (position >= 0 ? kChar8Option : 0) | extraOptions;
   std::string s = Bytes({kChar, options});
   if (options & kNudgeOption) s += Bytes({1, 2});
-  s += Bytes({typeface + 128}) + Word(mtcode);
+  s += Bytes({typeface + 128});
+  if (!(options & kNoMtcodeOption)) s += Word(mtcode);
   if (position >= 0) s += Bytes({position});
   return s;
 }
@@ -74,7 +76,7 @@ std::string EmbellishedChar(int typeface, unsigned mtcode, const std::string& em
   return Char(typeface, mtcode, -1, kEmbellishedOption) + embellishments + End();
 }
 
-std::string Size(int code) { return Bytes({9, code, 0}); }
+std::string SizeCode(int code) { return Bytes({9, code, 0}); }
 std::string SizeInPoints(unsigned thirtySeconds) { return Bytes({9, 101}) + Word(thirtySeconds); }
 std::string ColorDef(unsigned red, unsigned green, unsigned blue) {
   return Bytes({16, 0}) + Word(red) + Word(green) + Word(blue);
@@ -106,6 +108,41 @@ std::string EqnPrefs(int sizes, int spacings, int styles) {
   s += Bytes({styles});
   for (int i = 0; i < styles; ++i) s += i % 2 ? Bytes({1, 2}) : Bytes({0});
   return s;
+}
+
+std::vector<std::string> SampleEquations() {
+  const std::string x = Line(Var('x'));
+  std::vector<std::string> samples = {
+      Equation(Line(Var('x') + Char(kNumber, '=') + Char(kNumber, '2'))),
+      Equation(FontDef(1, "Times") + ColorDef(1000, 0, 500) + EncodingDef("MTCode") + EqnPrefs(2, 2, 12) +
+               Line(FontStyleDef(1, 3) + Color(1) + SizeCode(1) + Var('a') + SizeInPoints(400) + Ruler(2) + Var('b'))),
+      Equation(Line(EmbellishedChar(kVariable, 'x', Embell(2) + Embell(8)) + Char(kSpace, 0xEF02) +
+                    Char(kSymbol, 0x2022, 0xCB))),
+      Equation(Pile(2, 0, x + x) + Line(Matrix(2, 2, 0, 0, x + x + x + x))),
+  };
+  for (int selector = 0; selector < 38; ++selector) samples.push_back(Equation(Line(SampleTemplate(selector))));
+  return samples;
+}
+
+std::string SampleTemplate(int selector) {
+  int variation = 0, slots = 1, characters = 0;
+  if (selector <= 8) variation = 3, characters = 2;
+  else if (selector == 9) characters = 2;
+  else if (selector == 10 || selector == 11 || selector == 26 || (selector >= 27 && selector <= 29)) slots = 2;
+  else if (selector == 14) variation = 0x14, slots = 2, characters = 1;
+  else if (selector == 15) variation = 0x31, slots = 3, characters = 1;
+  else if (selector >= 16 && selector <= 22) variation = 0x30, slots = 3, characters = 1;
+  else if (selector == 23) variation = 0x30, slots = 3;
+  else if (selector == 24 || selector == 25) variation = 1, slots = 2, characters = 1;
+  else if (selector == 30) variation = 3, slots = 2, characters = 3;
+  else if (selector == 31) variation = 2, characters = 1;
+  else if (selector >= 32 && selector <= 35) characters = 1;
+  else if (selector == 36) variation = 1;
+  else if (selector == 37) variation = 0x1E;
+  std::string subobjects;
+  for (int i = 0; i < slots; ++i) subobjects += Line(Var('x'));
+  for (int i = 0; i < characters; ++i) subobjects += Char(kSymbol, '(', '(');
+  return Tmpl(selector, variation, subobjects);
 }
 
 // ---------------------------------------------------------------- containers

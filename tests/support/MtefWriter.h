@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mtef {
 
@@ -41,7 +42,7 @@ std::string Embell(int type);
 // A character with an embellishment list (its records and the END).
 std::string EmbellishedChar(int typeface, unsigned mtcode, const std::string& embellishments);
 
-std::string Size(int code);  // SIZE record of a size code
+std::string SizeCode(int code);  // SIZE record of a size code
 std::string SizeInPoints(unsigned thirtySeconds);
 std::string ColorDef(unsigned red, unsigned green, unsigned blue);  // 0 to 1000
 std::string Color(int n);
@@ -51,6 +52,13 @@ std::string Ruler(int stops);
 std::string EncodingDef(const std::string& name);
 // An EQN_PREFS record with size and spacing dimensions ("12.5") and styles.
 std::string EqnPrefs(int sizes, int spacings, int styles);
+
+// Equations that use every kind of record and each template family: the
+// seeds of the fuzz target.
+std::vector<std::string> SampleEquations();
+// A template of the selector (0 to 37) with the slots and characters it
+// takes, each slot a line holding "x".
+std::string SampleTemplate(int selector);
 
 // ---- Containers ----
 // The text form: the marker line, then the encoded data in lines of 60

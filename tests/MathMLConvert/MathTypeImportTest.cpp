@@ -1,0 +1,178 @@
+// MathType equation data to KVF: the records, templates and definitions of
+// MTEF version 5 as the tests' own writer makes them, the containers MTEF
+// travels in, and data built to break the reader. Every equation that
+// converts opens in the model and writes well-formed MathML.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/mathtype/MlMathType.h"
+#include "model/CEqn.h"
+#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/MathMLConvert/MathTypeImport.h"
+#include "tests/MathMLConvert/XmlCheck.h"
+#include "tests/support/MtefWriter.h"
+#include "tests/support/OutsideReaders.h"
+
+namespace {
+
+using latextest::Import;
+using mttest::ImportMathType;
+using namespace mtef;
+
+// A character as the reader writes it: the root's look (12 pt, style 2's
+// font) with the face and style the typeface gives.
+std::string V(char c) { return std::string("\\C[,,,,,,12,4,0,1](") + c + ")"; }  // variable: italic
+std::string N(char c) { return std::string("\\C[,,,,,,12,0,,1](") + c + ")"; }   // number: plain
+std::string Box(const std::string& inside) { return "\\B{" + inside + "}"; }
+
+// The KVF text without its date line, which changes with the clock.
+std::string Dateless(const std::string& kvf) {
+  const std::size_t at = kvf.find("\\DATE(");
+  return at == std::string::npos ? kvf : kvf.substr(0, at) + kvf.substr(kvf.find('\n', at));
+}
+
+class MathTypeImport : public latextest::DocumentTest {
+ protected:
+  // Checks the import against what it should give, and that what it gives
+  // opens in the model; returns the MathML of it.
+  static std::string Expect(const std::string& bytes, const std::string& content, const std::string& warnings = "") {
+    const Import r = ImportMathType(bytes);
+    EXPECT_TRUE(r.ok) << r.error << " " << r.detail;
+    EXPECT_EQ(r.content, content);
+    EXPECT_EQ(r.warnings, warnings);
+    CEqn doc;
+    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << r.kvf;
+    std::string mathml;
+    EXPECT_TRUE(ExportToMathML(eqtest::SaveEquation(doc), mathml, st_export_param{}, "", "", ""));
+    return mathml;
+  }
+  static void ExpectError(const std::string& bytes, int code, const std::string& detail) {
+    const Import r = ImportMathType(bytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, code);
+    EXPECT_EQ(r.detail, detail);
+  }
+
+  struct Case {
+    const char* name;
+    std::string objects;  // of the top line
+    std::string content;
+    std::string warnings = "";
+  };
+  static void ExpectAll(const std::vector<Case>& cases) {
+    std::vector<std::string> mathml;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      mathml.push_back(Expect(Equation(Line(c.objects)), Box(c.content), c.warnings));
+    }
+    EXPECT_TRUE(XmllintAcceptsFiles(mathml, {}));
+  }
+};
+
+const std::string kNotConverted = "The Equation was not converted : ";
+
+// ---------------------------------------------------------------- records
+
+TEST_F(MathTypeImport, ReadsObjectRecords) {
+  const std::string nudged = Bytes({kChar, 0x08, 0x80, 0x80, 0x01, 0x00, 0x00, 0x10, 128 + kVariable}) + Word('x');
+  ExpectAll({
+      {"characters by typeface", Var('x') + Char(kFunction, 'x') + Char(kNumber, '2'),
+       V('x') + "\\C[,,,1,,,12,0,,1](x)" + N('2')},
+      {"operators become symbols", Char(kNumber, '=') + Char(kNumber, '+'), "\\S(187)\\S(378)"},
+      {"dagger", Char(kText, 0x2020), "\\S(154)"},
+      {"Greek", Char(kLowerGreek, 0x03B1, 'a'), "\\S[,,,,,,12,0,,1](57)"},
+      {"accented symbol", Char(kSymbol, 0x2022, 0xCB), "\\A[,,,,,,12,0,,1](4,0){\\S(437)}"},
+      {"double-struck R", Char(kExtra, 0x211D, 'R'), "\\C[,,,1,,,12,0,,1](R)"},
+      {"font character", Char(-1, 0, 'b', 0x20), "\\C[,,,33,,,12,0,,1](b)"},
+      {"Mac OS Roman character", Char(kNumber, 0xE9), N('\x8E')},
+      {"spaces and marks", Char(kSpace, 0xEF02) + Char(23, 0), "\\SP(7)&"},
+      {"nudge", nudged, "\\C[256,16,,,,,12,4,0,1](x)"},
+      {"embellished", EmbellishedChar(kVariable, 'x', Embell(2) + Embell(8)),
+       "\\A[,,,,,,12,0,,1](2,4){\\A[,,,,,,12,0,,1](2,8){" + V('x') + "}}"},
+      {"future record", Bytes({150, 3, 1, 2, 3}) + Var('y'), V('y')},
+      {"tab stops", Bytes({kLine, 0x02, 2, 0, 0, 0, 0, 0, 0}) + Var('x') + End(), V('x')},
+      // Boxes in boxes are written as one.
+      {"empty lines", NullLine() + Line(""), ""},
+      {"pile", Pile(2, 0, Line(Var('a')) + Line(Var('b'))), "\\M(1,1){" + Box(V('a')) + Box(V('b')) + "}"},
+      {"matrix", Matrix(2, 3, 0, 0, Line(Var('a')) + Line(Var('b')) + Line(Var('c')) + Line(Var('d')) +
+                                         Line(Var('e')) + Line(Var('f'))),
+       "\\T[,,,,,,,,0,](47,2,3,1,0){\\R(1,0){" + Box(V('a')) + Box(V('d')) + "}\\R(1,0){" + Box(V('b')) +
+           Box(V('e')) + "}\\R(1,0){" + Box(V('c')) + Box(V('f')) + "}}"},
+  });
+}
+
+
+// ---------------------------------------------------------------- templates
+
+const std::string a = Line(Var('a')), b = Line(Var('b')), c = Line(Var('c'));
+const std::string ch = Char(kSymbol, '(', '(');  // a template's own character
+
+TEST_F(MathTypeImport, ReadsTemplates) {
+  ExpectAll({
+      {"right parenthesis only", Tmpl(1, 2, a + ch), "\\T[,,,,,,,,0,](2,3){\\B{" + V('a') + "}\\V[,,,,,,12,0,0,1](4)}"},
+      {"interval 0x31", Tmpl(9, 0x31, a + ch + ch), "\\T[,,,,,,,,0,](0,3){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](4)\\V[,,,,,,12,0,,1](6)}"},
+      {"square root drops its index", Tmpl(10, 0, a + b), "\\T[,,,,,,,,0,](11, 0){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](0)}"},
+      {"n-th root", Tmpl(10, 1, a + b), "\\T[,,,,,,,,0,](12, 0){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](0)}"},
+      {"fractions", Tmpl(11, 0, a + b) + Tmpl(11, 1, a + b) + Tmpl(11, 3, a + b) + Tmpl(11, 6, a + b) + Tmpl(11, 2, a + b), "\\T[,,,,,,,,0,](6){\\B{" + V('b') + "}\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](7){\\B{" + V('b') + "}\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](9){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](21)}\\T[,,,,,,,,0,](10){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](21)}\\T[,,,,,,,,0,](8){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](21)}"},
+      {"long division", Tmpl(26, 1, a + b) + Tmpl(26, 0, a + b), "\\T[,,,,,,,,0,](14){\\B{" + V('b') + "}\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](32)}\\T[,,,,,,,,0,](13){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](32)}"},
+      {"double under bar", Tmpl(12, 1, a), "\\T[,,,,,,,,0,](45){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](25)}"},
+      {"arrow with text over", Tmpl(14, 0x14, a + b + ch), "\\T[,,,,,,,,0,](42){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](29)}"},
+      {"integral with an upper limit only", Tmpl(15, 0x21, a + b + c + ch), "\\T[,,,,,,,,0,](32){\\B{" + V('a') + "}\\B{}\\B{\\C[,,,,,,6,4,0,1](c)}\\I[,,,,,,12,0,,1](0,1)}"},
+      {"big operator with an upper limit only", Tmpl(16, 0x20, a + b + c + ch), "\\T[,,,,,,,,0,](37,0){\\B{" + V('a') + "}\\B{}\\B{" + V('c') + "}\\L[,,,,,,,0,,1](450,1)}"},
+      {"limits: upper only, summation style", Tmpl(23, 0x20, a + b + c) + Tmpl(23, 0x60, a + b + c), "\\T[,,,,,,,,0,](23){\\B{" + V('a') + "}\\B{" + V('c') + "}}\\T[,,,,,,,,0,](29){\\B{" + V('a') + "}\\B{" + V('c') + "}}"},
+      {"integral-style operator", Tmpl(21, 0x30, Line("") + a + b + ch), "\\T[,,,,,,,,0,](24){\\B{\\S(282)}\\B{" + V('a') + "}\\B{" + V('b') + "}}"},
+      {"horizontal brace over", Tmpl(24, 1, a + b + ch), "\\T[,,,,,,,,0,](3){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](15)}"},
+      {"subscript before its base", Tmpl(27, 1, a + b), "\\T[,,,,,,,,0,](19){\\B{" + V('a') + "}}"},
+      {"superscript", Var('x') + Tmpl(28, 0, a + b), V('x') + "\\T[,,,,,,,,0,](17){\\B{" + V('b') + "}}"},
+      {"bra-ket", Tmpl(30, 3, a + b + ch + ch + ch), "\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](5){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](22)}}\\V[,,,,,,12,0,,1](9)\\V[,,,,,,12,0,,1](10)}"},
+      {"hat", Tmpl(33, 0, a + ch), "\\T[,,,,,,,,0,](46){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](42)}"},
+      {"strike both ways", Tmpl(36, 6, a), "\\T[,,,,,,,,0,](56){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](37)}"},
+      {"box: left, right and top", Tmpl(37, 0x0E, a), "\\T[,,,,,,,,0,](57){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](38,1)}"},
+      {"two clockwise contour integrals", Var('z') + Tmpl(15, 0x0A, a + b + c + ch + ch + ch), V('z'),
+       kNotConverted + "Integral\n"},
+      {"vector both ways as harpoon", Var('z') + Tmpl(31, 0x0B, a + ch), V('z'), kNotConverted + "vector\n"},
+      {"arrow without direction in a dropped slot", Tmpl(10, 0, a + Line(Tmpl(14, 0x04, a + b + ch))), "\\T[,,,,,,,,0,](11, 0){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](0)}",
+       kNotConverted + "long arrow\n"},
+  });
+}
+
+// Every template read when building and when only passing over (the
+// index slot of a square root) ends on its END: the subobject counts agree.
+TEST_F(MathTypeImport, EveryTemplatePassesOverToItsEnd) {
+  for (int selector = 0; selector < 38; ++selector) {
+    SCOPED_TRACE(selector);
+    const Import built = ImportMathType(Equation(Line(SampleTemplate(selector) + Var('z'))));
+    EXPECT_TRUE(built.ok) << built.detail;
+    EXPECT_NE(built.content.find(V('z') + "}"), std::string::npos) << built.content;
+    const Import passed = ImportMathType(Equation(Line(Tmpl(10, 0, a + Line(SampleTemplate(selector))) + Var('z'))));
+    EXPECT_TRUE(passed.ok) << passed.detail;
+    EXPECT_EQ(passed.content, ImportMathType(Equation(Line(Tmpl(10, 0, a + b) + Var('z')))).content);
+  }
+}
+
+// ---------------------------------------------------------------- definitions
+
+TEST_F(MathTypeImport, ReadsDefinitionRecords) {
+  const std::string A = ColorDef(1000, 0, 500), B = ColorDef(0, 1000, 0);
+  ExpectAll({
+      {"SUBSYM and SYM", Bytes({14}) + Var('a') + Bytes({13}) + Var('b'), "\\C[,,,,,,8.4,4,0,1](a)\\C[,,,,,,17.4,4,0,1](b)"},
+      {"two characters after a SIZE", SizeInPoints(640) + Var('a') + Var('b'), "\\C[,,,,,,20,4,0,1](a)\\C[,,,,,,20,4,0,1](b)"},
+      {"SIZE with a delta", Bytes({9, 100, 0}) + Word(64) + Var('a'), "\\C[,,,,,,14,4,0,1](a)"},
+      {"SIZE of a user size code", SizeCode(5) + Var('a'), "\\C[,,,,,,15,4,0,1](a)"},
+      {"SIZE below a point", SizeInPoints(16) + Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"SIZE past 2048 points", Bytes({9, 100, 0}) + Word(0xFFE0) + Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"COLOR_DEF", A + Color(1) + Var('a'), "\\C[,,,,,,12,4,128,1](a)"},
+      {"repeated colours keep their places", A + A + B + Color(3) + Var('a') + Color(1) + Var('b'), "\\C[,,,,,,12,4,128,1](a)\\C[,,,,,,12,4,129,1](b)"},
+      {"channels above 1000", ColorDef(5000, 0, 0) + Color(1) + Var('a'), "\\C[,,,,,,12,4,128,1](a)"},
+      {"COLOR 0 and an unknown colour", Color(0) + Var('a') + Color(9) + Var('b'), V('a') + V('b')},
+      {"font style by place", FontDef(5, "Times") + FontDef(9, "Symbol") + FontStyleDef(2, 3) + Var('a') +
+                                   FontStyleDef(1, 0) + Var('b'), "\\C[,,,,,0,12,6,0,1](a)\\C[,,,,,1,12,1,0,1](b)"},
+      {"ruler and preferences pass over", Ruler(2) + EqnPrefs(5, 12, 12) + EncodingDef("MTCode") + Var('a'), V('a')},
+      {"preferences with 11 styles", EqnPrefs(1, 1, 11) + Var('a'), V('a')},
+  });
+}
+
+}  // namespace
