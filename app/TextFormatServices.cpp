@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "app/CLoadKVEPS.h"
 #include "app/PasteMathText.h"
 #include "editor/EqEditorServices.h"
 #include "preferences/CPref.h"
@@ -73,10 +74,23 @@ bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& rep
   return done;
 }
 
+// A picture block (or MathType data) replaced by the KVF text it carries.
+bool kvf_from_picture(Handle block) {
+  std::string kvf;
+  if (!CLoadKVEPS::ConvertPICTClipToKVFM(std::string_view(*block, size_t(GetHandleSize(block))), kvf)) return false;
+  SetHandleSize(block, Size(kvf.size()));
+  if (MemError() != noErr) return false;
+  std::copy(kvf.begin(), kvf.end(), *block);
+  return true;
+}
+
 }  // namespace
 
 void eq_use_text_formats() {
   EqEditorServices& s = eq_editor_services();
   s.write_text = write_text;
   s.read_linear_text = [](const std::string& text, std::string& kvf) { return ReadPastedMathText(text, kvf); };
+  // MathType data pasted as text, as an 'EMBO' block or in a picture.
+  s.read_mathtype = [](const std::string& bytes, std::string& kvf) { return CLoadKVEPS::loadMathTypePICT(bytes, kvf); };
+  s.kvf_from_picture = kvf_from_picture;
 }

@@ -538,9 +538,10 @@ bool CMlMathType::MakeMtcode(unsigned mtcode, bool unicodeFirst, CMlAttribute& a
     Context().Settings().ChangeTextStyleFontName(static_cast<short>(Platform()), Version());
     return Make<CMlUnicode>("CMlMathType::Read_v5_char", parent, &a, mtcode, 0) != nullptr;
   }
-  if (mtcode < 0x80) return CreateCharacter(static_cast<unsigned char>(mtcode), attr, parent);
+  // Control characters have no form a KVF text can hold.
+  if (mtcode >= 0x20 && mtcode < 0x80) return CreateCharacter(static_cast<unsigned char>(mtcode), attr, parent);
   const int platform = Platform() == 0 ? 0 : 1;
-  for (int b = 0x80; b <= 0xFF; ++b)
+  for (int b = 0x80; b <= 0xFF && mtcode >= 0x80; ++b)
     if (CMlEntities::GetUnicodeFromAscii(static_cast<unsigned char>(b), platform) == mtcode)
       return CreateCharacter(static_cast<unsigned char>(b), attr, parent);
   NotConverted("Character");

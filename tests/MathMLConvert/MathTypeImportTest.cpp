@@ -175,4 +175,225 @@ TEST_F(MathTypeImport, ReadsDefinitionRecords) {
   });
 }
 
+
+// ---------------------------------------------------------------- malformed data
+
+std::string Nested(int levels, const std::string& open, const std::string& inside, const std::string& close) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += open;
+  s += inside;
+  for (int i = 0; i < levels; ++i) s += close;
+  return s;
+}
+
+TEST_F(MathTypeImport, RefusesMalformedData) {
+  const std::string h = Header();
+  const struct {
+    const char* name;
+    std::string bytes;
+    int error;
+    const char* detail;
+  } cases[] = {
+      {"selector 38", Equation(Line(Tmpl(38, 0, a))), 15, "CMlMathType::Read_v5_templ"},
+      {"selector 255", Equation(Line(Tmpl(255, 0, a))), 15, "CMlMathType::Read_v5_templ"},
+      {"32 rows", Equation(Line(Matrix(32, 1, 0, 0, ""))), 15, "CMlMathType::Read_v5_matrix"},
+      {"200 columns", Equation(Line(Matrix(1, 200, 0, 0, ""))), 15, "CMlMathType::Read_v5_matrix"},
+      {"cells that end early", Equation(Line(Matrix(2, 1, 0, 0, a))), 15, "CMlMathType::Read_v5_matrix"},
+      {"a record after the cells", h + Line(Matrix(1, 1, 0, 0, a + Var('z'))) + End(), 15,
+       "CMlMathType::Read_v5_matrix"},
+      {"COLOR_DEF where a template's END belongs", h + Line(Bytes({kTmpl, 0, 10, 0, 0}) + a + b + ColorDef(0, 0, 0)) + End(),
+       15, "CMlMathType::Read_v5_templ"},
+      {"a template's slots end early", Equation(Line(Tmpl(11, 0, a))), 15, "CMlMathType::Read_v5_templ"},
+      {"record type 50", Equation(Line(Bytes({50}))), 15, "CMlMathType::Read_v5_element"},
+      {"typeface byte 128", Equation(Line(Char(0, 'x'))), 15, "CMlMathTYpe::Read_v5_char"},
+      {"Greek without a font position", Equation(Line(Char(kLowerGreek, 0x03B1))), 15, "CMlMathType::Read_v5_char"},
+      {"a character cut by the end", h + Bytes({kLine, 0, kChar, 0, 128 + kVariable, 'x'}), 15, "CMlMathType::Read_v5_char"},
+      {"a line cut by the end", h + Bytes({kLine, 0}) + Var('x'), 15, "CMlMathType::Read_v5_elements"},
+      {"an embellishment list cut by the end", h + Bytes({kLine, 0}) + Char(kVariable, 'x', -1, 1) + Embell(2), 15,
+       "CMlMathType::Read_v5_EmbellFromCharOption"},
+      {"a template cut before its character", h + Bytes({kLine, 0, kTmpl, 0, 1, 1, 0}) + a, 15,
+       "CMlMathType::Read_v5_attributeOfElement"},
+      {"a font name without its NUL", h + Bytes({17, 1}) + "Times", 15, "CMlMathType::Read_v5_font_def"},
+      {"a font name of 3000 bytes", Equation(FontDef(1, std::string(3000, 'n')) + a), 15, "CMlMathType::Read_v5_font_def"},
+      {"an application key without its NUL", Bytes({5, 1, 0, 6, 9}) + "DSMT6", 15, "CMlMathType::Read_v5_header"},
+      {"a future record longer than the data", h + Bytes({kLine, 0, 200, 255, 0xFF, 0x7F, 1}), 15,
+       "CMlMathType::Read_v5_element"},
+      {"pile alignment 9", Equation(Line(Pile(9, 0, a))), 15, "CMlMathType::Read_v5_pile"},
+      {"embellishment 40", Equation(Line(EmbellishedChar(kVariable, 'x', Embell(40)))), 15, "CMlMathType::Read_v5_embell"},
+      {"font style 0", Equation(Line(FontStyleDef(0, 0) + Var('x'))), 15, "CMlMathType::Read_v5_font_style_def"},
+      {"preferences nibble 12", Equation(Bytes({18, 0, 1, 0x1C, 0xF0, 0, 0}) + a), 15, "CMlMathType::Read_v5_eqn_prefs"},
+      {"fence without fences", Equation(Line(Tmpl(1, 0, a))), 15, "CMlMathType::Read_v5_ParBoxClass"},
+      {"interval kind 4", Equation(Line(Tmpl(9, 4, a + ch + ch))), 15, "CMlMathType::Read_v5_templ_interval"},
+      {"root variation 2", Equation(Line(Tmpl(10, 2, a + b))), 15, "CMlMathType::Read_v5_templ_root"},
+      {"arrow without slots", Equation(Line(Tmpl(14, 0x10, a + b + ch))), 15, "CMlMathType::Read_v5_templ_arrow"},
+      {"integral without signs", Equation(Line(Tmpl(15, 0, a + b + c))), 15, "CMlMathType::Read_v5_templ_integ"},
+      {"limits without limits", Equation(Line(Tmpl(23, 0, a + b + c))), 15, "CMlMathType::Read_v5_templ_lim"},
+      {"100000 nested lines", h + Nested(100000, Bytes({kLine, 0}), "", End()) + End(), 15,
+       "CMlMathType: nesting deeper than 200 levels"},
+      {"100000 nested roots", h + Nested(100000, Bytes({kLine, 0, kTmpl, 0, 10, 0, 0}), a + b, End() + End()) + End(), 15,
+       "CMlMathType: nesting deeper than 200 levels"},
+      {"version byte 7", AsText(Bytes({7, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 7"},
+      {"version byte 0", AsText(Bytes({0, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 0"},
+      {"version byte 100", AsText(Bytes({100, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 100"},
+      {"version byte 255", AsText(Bytes({255, 1, 0, 6})), 16, "CMlMathType::Read_mt version : -1"},
+      {"version 3 data", Bytes({3, 1, 1, 3, 0, 0}), 16, "CMlMathType::Read_mt version : 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectError(c.bytes, c.error, c.detail);
+  }
+}
+
+TEST_F(MathTypeImport, RefusesWhatItCannotRead) {
+  std::string kvf = "before";
+  EXPECT_FALSE(ImportFromMathType("", -1, kvf, latextest::MacParams()));
+  EXPECT_EQ(CMlError::GetInstance()->m_strDetail, "CMlMathType::ExtractMTEF");
+  EXPECT_EQ(CMlError::GetInstance()->m_iCode, 13);
+  EXPECT_EQ(kvf, "before");
+  st_import_param unknown = latextest::MacParams();
+  unknown.nVersion = 1;
+  const Import old = ImportMathType(Equation(Line(Var('x'))), unknown);
+  EXPECT_EQ(old.error, 7);
+  EXPECT_EQ(old.detail, "CMlMathType::Read_mt SetVersionNumber");
+}
+
+// Every cut of an equation fails with the reader's error, except where the
+// whole equation's own list ends (after the header, after the line), which
+// may end with the data.
+TEST_F(MathTypeImport, EveryCutOfAnEquationFailsCleanly) {
+  const std::string line = Line(Var('x') + FontDef(1, "Times") + ColorDef(0, 500, 0) + Color(1) + SizeCode(2) +
+                                Tmpl(15, 0x31, a + b + c + ch) + EmbellishedChar(kVariable, 'y', Embell(2)) +
+                                Pile(1, 1, a + b) + Matrix(1, 2, 0, 0, a + b));
+  const std::string whole = Equation(line);
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    SCOPED_TRACE(size);
+    const Import r = ImportMathType(whole.substr(0, size));
+    const bool lineWhole = size == Header().size() || size >= Header().size() + line.size();
+    EXPECT_EQ(r.ok, lineWhole);
+    if (!r.ok) {
+      EXPECT_TRUE(r.error == 13 || r.error == 15) << r.error << " " << r.detail;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- containers
+
+// MTEF of whole groups of three bytes, as the text form gives it back.
+const std::string kMtef = [] {
+  std::string m = Equation(Line(Tmpl(11, 0, a + b) + Var('x')));
+  return m + std::string((3 - m.size() % 3) % 3, '\0');
+}();
+
+TEST_F(MathTypeImport, SameKvfInEveryContainer) {
+  const std::string kvf = Dateless(ImportMathType(kMtef).kvf);
+  ASSERT_NE(kvf, "");
+  const struct {
+    const char* name;
+    std::string container;
+    int format;
+  } cases[] = {
+      {"text", AsText(kMtef), CMlMathType::kText},
+      {"text with carriage returns", AsText(kMtef, "\r"), CMlMathType::kText},
+      {"EPS comment lines", AsText(kMtef, "\n", "%"), CMlMathType::kText},
+      {"MathML annotation", AsAnnotation(kMtef), CMlMathType::kText},
+      {"PICT with its file header", AsPict(kMtef, true), CMlMathType::kPict},
+      {"PICT", AsPict(kMtef, false), CMlMathType::kPict},
+      {"placeable metafile", AsPlaceableMetafile(kMtef, 1), CMlMathType::kPlaceableMetafile},
+      {"standard metafile, second layout", AsStandardMetafile(kMtef, 2), CMlMathType::kStandardMetafile},
+      {"raw", kMtef, CMlMathType::kRaw},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMlMathType reader(latextest::MacParams());
+    EXPECT_TRUE(reader.ExtractMTEF(c.container.data(), int(c.container.size())));
+    EXPECT_EQ(reader.Format(), c.format);
+    EXPECT_EQ(std::string(reader.Data().begin(), reader.Data().end()), kMtef);
+    EXPECT_EQ(Dateless(ImportMathType(c.container).kvf), kvf);
+  }
+  // The picture is a real one (the file header is ImageMagick's to add).
+  const std::string pict = AsPict(kMtef, false);
+  const dztest::OutsideImage image = dztest::ReadPictWithImageMagick(pict.data(), pict.size());
+  EXPECT_EQ(image.status, 0) << image.err;
+  EXPECT_EQ(image.width, 20);
+}
+
+TEST_F(MathTypeImport, ExtractsOnlyWhatTheContainerHolds) {
+  std::string changed = AsPict(kMtef, false);
+  changed[changed.find("MATH") + 12] ^= 1;
+  std::string kindZero = AsPict(kMtef, false, 0);
+  kindZero[kindZero.find("MATH") + 9] ^= 1;
+  const std::string stray = "MATH" + Bytes({0, 1, 0x7F, 0xFF, 0, 0});
+  std::string early = AsPict(kMtef, false);
+  early.insert(early.find("MATH"), stray);
+  early[0] = char(early.size() >> 8), early[1] = char(early.size());
+  std::string noComment = AsPict(kMtef, false);
+  noComment[noComment.find("MATH") + 3] = 'X';
+  std::string large = Equation(Line(Var('x')));
+  large += std::string(40000 - large.size(), '\0');
+  const std::string badWords = MetafileHeader(6) + Bytes({0, 0, 0, 0x40, 0x26, 0x06});
+  const std::string shortRecord = MetafileHeader(6) + Bytes({2, 0, 0, 0, 0, 0});
+  std::string longEscape = AsStandardMetafile(kMtef, 1);
+  longEscape[longEscape.find("MathTypeUU") + 10] = char(0x7F);
+  const std::string noEscape = [] {
+    const std::string r = MetafileRecord(0x0201, Word(0) + Word(0)) + MetafileRecord(0, "");
+    return MetafileHeader(r.size()) + r;
+  }();
+  const struct {
+    const char* name;
+    std::string container;
+    std::string data;  // the MTEF taken out; empty for an error
+    int error;
+    const char* detail;
+  } cases[] = {
+      {"five characters give two groups", "MathType!MTEF!2!1!+-\nabcde!", Bytes({64, 32, 12, 4, 0, 0}), 0, ""},
+      {"data on the marker line is not data", "MathType!MTEF!2!1!+-" + Encoded(kMtef) + "\n!", "", 14,
+       "CMlMathType::ReadEncoded"},
+      {"the marker is the line with the whole marker", "Not MTEF\n" + AsText(kMtef), kMtef, 0, ""},
+      {"marker inside binary data", Bytes({5, 1, 0, 6}) + "\n" + AsText(kMtef), kMtef, 0, ""},
+      {"no terminator", "MathType!MTEF!2!1!+-\nabcd\n", "", 14, "CMlMathType::ReadEncoded"},
+      {"terminator first", "MathType!MTEF!2!1!+-\n!abcd\n", "", 14, "CMlMathType::ReadEncoded"},
+      {"the annotation marker outside an annotation", "MathType@MTEF@5@5@+=" + Encoded(kMtef) + "@", "", 14,
+       "CMlMathType::ReadEncoded"},
+      {"an annotation without the data prefix", "<annotation encoding='MathType-MTEF'>MathType@MTEF@abcd@", "", 14,
+       "CMlMathType::ReadEncoded"},
+      {"a changed byte fails the checksum", changed, "", 14, "CMlMathType::ReadPICT"},
+      {"a comment of another kind is not checked", kindZero, kMtef, 0, ""},
+      {"a stray MATH before the comment", early, kMtef, 0, ""},
+      {"a PICT without the comment", noComment, "", 14, "CMlMathType::ReadPICT"},
+      {"raw data of 40000 bytes", large, large, 0, ""},
+      {"three bytes", Bytes({5, 1, 0}), "", 13, "CMlMathType::ExtractMTData"},
+      {"a record of 2 GB", badWords, "", 14, "CMlMathType::ReadWMF"},
+      {"a record of two words", shortRecord, "", 14, "CMlMathType::ReadWMF"},
+      {"an escape longer than its record", longEscape, "", 14, "CMlMathType::ReadWMF"},
+      {"a metafile without MTEF", noEscape, "", 14, "CMlMathType::ReadWMF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMlSingleton<CMlError>::GetInstance()->ResetError();
+    CMlMathType reader(latextest::MacParams());
+    const bool ok = reader.ExtractMTEF(c.container.data(), int(c.container.size()));
+    EXPECT_EQ(ok, !c.data.empty());
+    EXPECT_EQ(std::string(reader.Data().begin(), reader.Data().end()), c.data);
+    EXPECT_EQ(CMlError::GetInstance()->m_iCode, c.error);
+    EXPECT_EQ(CMlError::GetInstance()->m_strDetail, c.detail);
+  }
+}
+
+// The locale of the environment changes nothing.
+TEST_F(MathTypeImport, SameKvfUnderAnyLocale) {
+  const std::string mtef = Equation(Line(Char(kNumber, 0x4E2D) + Char(kNumber, 0xE9) + Char(kNumber, 0) + Var('x')));
+  const char* saved = std::getenv("LANG");
+  const std::string before = saved ? saved : "";
+  setenv("LANG", "C", 1);
+  const Import plain = ImportMathType(mtef);
+  setenv("LANG", "ja_JP.UTF-8", 1);
+  const Import japanese = ImportMathType(mtef);
+  if (saved) setenv("LANG", before.c_str(), 1); else unsetenv("LANG");
+  EXPECT_EQ(Dateless(plain.kvf), Dateless(japanese.kvf));
+  // A character without a one-byte form is a red "?".
+  // A character without a one-byte form (or a control character) is a red "?".
+  EXPECT_EQ(plain.warnings, kNotConverted + "Character\n" + kNotConverted + "Character\n");
+  EXPECT_NE(plain.content.find("](?)"), std::string::npos) << plain.content;
+}
+
 }  // namespace
