@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,7 +49,10 @@ int MathTypeFuzzOne(const uint8_t* data, size_t size) {
   if (!ImportFromMathType(container.data(), int(container.size()), kvf, latextest::MacParams())) return 0;
   CEqn doc;
   // Whatever converts opens: the reader's budget is within the model's.
-  if (!eqtest::LoadEquation(doc, kvf)) std::abort();
+  if (!eqtest::LoadEquation(doc, kvf)) {
+    std::fprintf(stderr, "the model refuses:\n%s\n", kvf.c_str());
+    std::abort();
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // equation preferences for later records.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "MathMLConvert/mathtype/MlMathType.h"
 
@@ -23,9 +24,9 @@ enum DefinitionType : int {
 
 enum ColorDefOption : int { kCmyk = 0x1, kNamed = 0x4 };
 enum SizeForm : int { kSizeWithDelta = 100, kExplicitSize = 101 };
-// Sizes a KVF style can hold, in points.
+// Sizes the model loads, in points (it refuses a text of 1155 pt).
 constexpr double kSmallestSize = 1;
-constexpr double kLargestSize = 2048;
+constexpr double kLargestSize = 1000;
 
 // Points per unit of the settings' size units 2 to 6 ("pt", "q", "mm",
 // "inch", "pc"); unit 1 is a percentage of the reference size.
@@ -40,6 +41,16 @@ unsigned Channel(double thousandths) { return unsigned(std::clamp(thousandths, 0
 constexpr int kLastValueNibble = 11;
 constexpr int kEndNibble = 15;
 constexpr int kLongestDimension = 63;
+
+// A font name the settings can carry: printable, without the KVF text's
+// own delimiters, of a length a font name has.
+bool IsUsableFontName(const std::string& name) {
+  constexpr std::size_t kLongestFontName = 63;
+  if (name.empty() || name.size() > kLongestFontName) return false;
+  for (char c : name)
+    if (c < 0x20 || c > 0x7E || std::string_view("(){}[]\\,").find(c) != std::string_view::npos) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -120,7 +131,7 @@ int CMlMathType::Read_v5_font_style_def(CMlAttribute& attr) {
   const unsigned index = Read_ushort();
   const int style = Read_byte();
   if (index < 1) return Malformed("Read_v5_font_style_def");
-  if (index <= m_vFontDef.size()) attr.m_iFontIndex = Context().Settings().GetFontNameIndex(m_vFontDef[index - 1], true);
+  if (index <= m_vFontDef.size() && IsUsableFontName(m_vFontDef[index - 1])) attr.m_iFontIndex = Context().Settings().GetFontNameIndex(m_vFontDef[index - 1], true);
   attr.m_iFace = style == 0 ? 1 : (style & 0x1F) << 1;
   return 1;
 }

@@ -209,9 +209,12 @@ int CMlMathType::Read_v5_element(CMlAttribute& attr, CMlTemplate* parent, bool c
   if (a < 0) return kFailed;
   if (a == 0) return kDataEnd;
   const int type = Read_byte();
+  const bool inPile = parent != nullptr && parent->m_iKind == kMlKindMultiLine;
+  // A pile holds lines only: anything else would be a line of no box.
+  if (inPile && type != kLine && type != kEndRecord) return Malformed("Read_v5_pile");
   const int r = Read_v5_object(type, copy, parent, create, where);
   // Every line of a pile starts from the pile's attribute.
-  if (!(type == kLine && parent != nullptr && parent->m_iKind == kMlKindMultiLine)) attr = copy;
+  if (!(type == kLine && inPile)) attr = copy;
   return r;
 }
 
@@ -338,6 +341,8 @@ int CMlMathType::Read_v5_pile(CMlAttribute& attr, CMlTemplate* parent, bool crea
   if (!create) return Read_v5_elements(a, nullptr, false);
   auto* lines = Make<CMlMultiLine>("CMlMathType::Read_v5_pile", *parent, &a, horizontal, vertical, 0);
   if (lines == nullptr || Read_v5_elements(a, lines, true) != kRead) return kFailed;
+  // A pile of no lines has no form in KVF.
+  if (lines->GetNumOfChildren() == 0) return Malformed("Read_v5_pile");
   lines->SetLinesLater();
   return kRead;
 }
@@ -353,7 +358,8 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& attr, CMlTemplate* parent, bool cr
   const int vertical = VerticalJustification(Read_byte());
   const int rows = Read_byte();
   const int columns = Read_byte();
-  if (m_bCut || rows > kMatrixLimit || columns > kMatrixLimit || horizontal < 0 || vertical < 0)
+  if (m_bCut || rows < 1 || columns < 1 || rows > kMatrixLimit || columns > kMatrixLimit || horizontal < 0 ||
+      vertical < 0)
     return Malformed("Read_v5_matrix");
   // Row and column partition lines, two bits each.
   for (int i = 0; i < (rows + 4) / 4 + (columns + 4) / 4; ++i) Read_byte();

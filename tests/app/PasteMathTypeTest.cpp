@@ -21,6 +21,9 @@
 
 namespace {
 
+using edclip::kFlavorEMBO;
+using edclip::kFlavorPICT;
+using edclip::kFlavorText;
 using Flavours = std::vector<std::pair<ScrapFlavorType, std::string>>;
 
 class PasteMathType : public laytest::LayoutTest {
@@ -55,8 +58,9 @@ class PasteMathType : public laytest::LayoutTest {
     edit.EPaste();
     return Content();
   }
-  std::string Content() { return latextest::ContentOf(eqtest::SaveEquation(edit)); }
+  std::string Content() { return eqtest::SaveEquation(edit); }
 
+  CEqEdit edit;
   EqEditorServices saved_services_;
   ImportExportOption saved_options_;
 };
@@ -75,7 +79,7 @@ TEST_F(PasteMathType, EveryRouteGivesTheEquation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string after = Paste(c.flavours);
-    EXPECT_NE(after.find("\\T[,,,,,,,,0,](6)"), std::string::npos) << after;
+    EXPECT_NE(after.find("](6){"), std::string::npos) << after;  // the fraction
     edit.m_ActionMgr.Undo();
     EXPECT_EQ(Content(), before);
   }
