@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "app/CFileInspector.h"
@@ -113,9 +114,11 @@ std::string WebFormValues(string_view packed) {
   return values;
 }
 
-// The MathType converter is not part of the program yet: MTEF data reads as
-// none, and MathType's MathML is what such files give.
-bool ImportMathType(string_view, std::string&) { return false; }
+// MathType equation data, in whichever container it came, as KVF text.
+bool ImportMathType(string_view data, std::string& kvf) {
+  if (data.size() > size_t(std::numeric_limits<int>::max())) return false;
+  return ImportFromMathType(data.data(), int(data.size()), kvf, ImportParamsForOpen());
+}
 
 bool UseMathMLFirst() { return CPref::GetDefault().mathTypeUseMathMLOverMTEF != 0; }
 

@@ -51,6 +51,16 @@ bool read_latex(const std::string& text, std::string& kvf, bool& more, std::stri
   return false;
 }
 
+// A picture block (or MathType data) replaced by the KVF text it carries.
+bool kvf_from_picture(Handle block) {
+  std::string kvf;
+  if (!CLoadKVEPS::ConvertPICTClipToKVFM(std::string_view(*block, size_t(GetHandleSize(block))), kvf)) return false;
+  SetHandleSize(block, Size(kvf.size()));
+  if (MemError() != noErr) return false;
+  std::copy(kvf.begin(), kvf.end(), *block);
+  return true;
+}
+
 }  // namespace
 
 void eq_use_text_formats() {
@@ -59,4 +69,7 @@ void eq_use_text_formats() {
   s.read_linear_text = [](const std::string& text, std::string& kvf) { return ReadPastedMathText(text, kvf); };
   s.read_mathml = read_mathml;
   s.read_latex = read_latex;
+  // MathType data pasted as text, as an 'EMBO' block or in a picture.
+  s.read_mathtype = [](const std::string& bytes, std::string& kvf) { return CLoadKVEPS::loadMathTypePICT(bytes, kvf); };
+  s.kvf_from_picture = kvf_from_picture;
 }

@@ -13,6 +13,7 @@
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 #include "MathMLConvert/latex/MlLatex.h"
+#include "MathMLConvert/mathtype/MlMathType.h"
 #include "MathMLConvert/speech/MlMathSpeech.h"
 
 namespace {
@@ -254,4 +255,23 @@ bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_im
   ResetRecords();
   return ImportWith<CMlMathSpeech>("ImportFromMathSpeech", params, out,
                                    [&](CMlMathSpeech& reader) { return reader.ReadMathSpeech(text); });
+}
+
+bool ImportFromMathType(const char* data, int length, std::string& out, const st_import_param& params,
+                        const std::string& language) {
+  ResetRecords();
+  CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  bool converted = false;
+  try {
+    CMlMathType reader(params, language);
+    std::string kvf;
+    converted = reader.ReadMathType(data, length) && reader.OutputKvf(kvf);
+    if (converted) out = std::move(kvf);
+  } catch (const std::bad_alloc&) {
+    error.SetError(1, "ImportFromMathType");
+    return false;
+  }
+  // A failure always says why.
+  if (!converted && error.m_iCode == 0) error.SetError(15, "ImportFromMathType");
+  return converted;
 }

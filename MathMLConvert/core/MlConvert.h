@@ -71,3 +71,9 @@ bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_imp
 // byte); with 1 other printable characters are read as characters and
 // bytes above 0x7E are skipped with a warning.
 bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& params);
+
+// MathType equation data (MTEF in its text form, a PICT picture, a
+// placeable or standard metafile, or raw) to KVF text. language as for
+// ImportFromMathML. A negative length is error 13.
+bool ImportFromMathType(const char* data, int length, std::string& out, const st_import_param& params,
+                        const std::string& language = {});

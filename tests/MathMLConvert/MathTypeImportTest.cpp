@@ -1,0 +1,405 @@
+// MathType equation data to KVF: the records, templates and definitions of
+// MTEF version 5 as the tests' own writer makes them, the containers MTEF
+// travels in, and data built to break the reader. Every equation that
+// converts opens in the model and writes well-formed MathML.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/mathtype/MlMathType.h"
+#include "model/CEqn.h"
+#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/MathMLConvert/MathTypeImport.h"
+#include "tests/MathMLConvert/XmlCheck.h"
+#include "tests/support/MtefWriter.h"
+#include "tests/support/OutsideReaders.h"
+
+namespace {
+
+using latextest::Import;
+using mttest::ImportMathType;
+using namespace mtef;
+
+// A character as the reader writes it: the root's look (12 pt, style 2's
+// font) with the face and style the typeface gives.
+std::string V(char c) { return std::string("\\C[,,,,,,12,4,0,1](") + c + ")"; }  // variable: italic
+std::string N(char c) { return std::string("\\C[,,,,,,12,0,,1](") + c + ")"; }   // number: plain
+std::string Box(const std::string& inside) { return "\\B{" + inside + "}"; }
+
+// The KVF text without its date line, which changes with the clock.
+std::string Dateless(const std::string& kvf) {
+  const std::size_t at = kvf.find("\\DATE(");
+  return at == std::string::npos ? kvf : kvf.substr(0, at) + kvf.substr(kvf.find('\n', at));
+}
+
+class MathTypeImport : public latextest::DocumentTest {
+ protected:
+  // Checks the import against what it should give, and that what it gives
+  // opens in the model; returns the MathML of it.
+  static std::string Expect(const std::string& bytes, const std::string& content, const std::string& warnings = "") {
+    const Import r = ImportMathType(bytes);
+    EXPECT_TRUE(r.ok) << r.error << " " << r.detail;
+    EXPECT_EQ(r.content, content);
+    EXPECT_EQ(r.warnings, warnings);
+    CEqn doc;
+    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << r.kvf;
+    std::string mathml;
+    EXPECT_TRUE(ExportToMathML(eqtest::SaveEquation(doc), mathml, st_export_param{}, "", "", ""));
+    return mathml;
+  }
+  static void ExpectError(const std::string& bytes, int code, const std::string& detail) {
+    const Import r = ImportMathType(bytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, code);
+    EXPECT_EQ(r.detail, detail);
+  }
+
+  struct Case {
+    const char* name;
+    std::string objects;  // of the top line
+    std::string content;
+    std::string warnings = "";
+  };
+  static void ExpectAll(const std::vector<Case>& cases) {
+    std::vector<std::string> mathml;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      mathml.push_back(Expect(Equation(Line(c.objects)), Box(c.content), c.warnings));
+    }
+    EXPECT_TRUE(XmllintAcceptsFiles(mathml, {}));
+  }
+};
+
+const std::string kNotConverted = "The Equation was not converted : ";
+
+// ---------------------------------------------------------------- records
+
+TEST_F(MathTypeImport, ReadsObjectRecords) {
+  const std::string nudged = Bytes({kChar, 0x08, 0x80, 0x80, 0x01, 0x00, 0x00, 0x10, 128 + kVariable}) + Word('x');
+  ExpectAll({
+      {"characters by typeface", Var('x') + Char(kFunction, 'x') + Char(kNumber, '2'),
+       V('x') + "\\C[,,,1,,,12,0,,1](x)" + N('2')},
+      {"operators become symbols", Char(kNumber, '=') + Char(kNumber, '+'), "\\S(187)\\S(378)"},
+      {"dagger", Char(kText, 0x2020), "\\S(154)"},
+      {"Greek", Char(kLowerGreek, 0x03B1, 'a'), "\\S[,,,,,,12,0,,1](57)"},
+      {"accented symbol", Char(kSymbol, 0x2022, 0xCB), "\\A[,,,,,,12,0,,1](4,0){\\S(437)}"},
+      {"double-struck R", Char(kExtra, 0x211D, 'R'), "\\C[,,,1,,,12,0,,1](R)"},
+      {"font character", Char(-1, 0, 'b', 0x20), "\\C[,,,33,,,12,0,,1](b)"},
+      {"Mac OS Roman character", Char(kNumber, 0xE9), N('\x8E')},
+      {"spaces and marks", Char(kSpace, 0xEF02) + Char(23, 0), "\\SP(7)&"},
+      {"nudge", nudged, "\\C[256,16,,,,,12,4,0,1](x)"},
+      {"embellished", EmbellishedChar(kVariable, 'x', Embell(2) + Embell(8)),
+       "\\A[,,,,,,12,0,,1](2,4){\\A[,,,,,,12,0,,1](2,8){" + V('x') + "}}"},
+      {"future record", Bytes({150, 3, 1, 2, 3}) + Var('y'), V('y')},
+      {"tab stops", Bytes({kLine, 0x02, 2, 0, 0, 0, 0, 0, 0}) + Var('x') + End(), V('x')},
+      // Boxes in boxes are written as one.
+      {"empty lines", NullLine() + Line(""), ""},
+      {"pile", Pile(2, 0, Line(Var('a')) + Line(Var('b'))), "\\M(1,1){" + Box(V('a')) + Box(V('b')) + "}"},
+      {"matrix", Matrix(2, 3, 0, 0, Line(Var('a')) + Line(Var('b')) + Line(Var('c')) + Line(Var('d')) +
+                                         Line(Var('e')) + Line(Var('f'))),
+       "\\T[,,,,,,,,0,](47,2,3,1,0){\\R(1,0){" + Box(V('a')) + Box(V('d')) + "}\\R(1,0){" + Box(V('b')) +
+           Box(V('e')) + "}\\R(1,0){" + Box(V('c')) + Box(V('f')) + "}}"},
+  });
+}
+
+
+// ---------------------------------------------------------------- templates
+
+const std::string a = Line(Var('a')), b = Line(Var('b')), c = Line(Var('c'));
+const std::string ch = Char(kSymbol, '(', '(');  // a template's own character
+
+TEST_F(MathTypeImport, ReadsTemplates) {
+  ExpectAll({
+      {"right parenthesis only", Tmpl(1, 2, a + ch), "\\T[,,,,,,,,0,](2,3){\\B{" + V('a') + "}\\V[,,,,,,12,0,0,1](4)}"},
+      {"interval 0x31", Tmpl(9, 0x31, a + ch + ch), "\\T[,,,,,,,,0,](0,3){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](4)\\V[,,,,,,12,0,,1](6)}"},
+      {"square root drops its index", Tmpl(10, 0, a + b), "\\T[,,,,,,,,0,](11, 0){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](0)}"},
+      {"n-th root", Tmpl(10, 1, a + b), "\\T[,,,,,,,,0,](12, 0){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](0)}"},
+      {"fractions", Tmpl(11, 0, a + b) + Tmpl(11, 1, a + b) + Tmpl(11, 3, a + b) + Tmpl(11, 6, a + b) + Tmpl(11, 2, a + b), "\\T[,,,,,,,,0,](6){\\B{" + V('b') + "}\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](7){\\B{" + V('b') + "}\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](23)}\\T[,,,,,,,,0,](9){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](21)}\\T[,,,,,,,,0,](10){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](21)}\\T[,,,,,,,,0,](8){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](21)}"},
+      {"long division", Tmpl(26, 1, a + b) + Tmpl(26, 0, a + b), "\\T[,,,,,,,,0,](14){\\B{" + V('b') + "}\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](32)}\\T[,,,,,,,,0,](13){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](32)}"},
+      {"double under bar", Tmpl(12, 1, a), "\\T[,,,,,,,,0,](45){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](25)}"},
+      {"arrow with text over", Tmpl(14, 0x14, a + b + ch), "\\T[,,,,,,,,0,](42){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](29)}"},
+      {"integral with an upper limit only", Tmpl(15, 0x21, a + b + c + ch), "\\T[,,,,,,,,0,](32){\\B{" + V('a') + "}\\B{}\\B{\\C[,,,,,,6,4,0,1](c)}\\I[,,,,,,12,0,,1](0,1)}"},
+      {"big operator with an upper limit only", Tmpl(16, 0x20, a + b + c + ch), "\\T[,,,,,,,,0,](37,0){\\B{" + V('a') + "}\\B{}\\B{" + V('c') + "}\\L[,,,,,,,0,,1](450,1)}"},
+      {"limits: upper only, summation style", Tmpl(23, 0x20, a + b + c) + Tmpl(23, 0x60, a + b + c), "\\T[,,,,,,,,0,](23){\\B{" + V('a') + "}\\B{" + V('c') + "}}\\T[,,,,,,,,0,](29){\\B{" + V('a') + "}\\B{" + V('c') + "}}"},
+      {"integral-style operator", Tmpl(21, 0x30, Line("") + a + b + ch), "\\T[,,,,,,,,0,](24){\\B{\\S(282)}\\B{" + V('a') + "}\\B{" + V('b') + "}}"},
+      {"horizontal brace over", Tmpl(24, 1, a + b + ch), "\\T[,,,,,,,,0,](3){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](15)}"},
+      {"subscript before its base", Tmpl(27, 1, a + b), "\\T[,,,,,,,,0,](19){\\B{" + V('a') + "}}"},
+      {"superscript", Var('x') + Tmpl(28, 0, a + b), V('x') + "\\T[,,,,,,,,0,](17){\\B{" + V('b') + "}}"},
+      {"bra-ket", Tmpl(30, 3, a + b + ch + ch + ch), "\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](5){\\B{" + V('a') + "}\\B{" + V('b') + "}\\V[,,,,,,12,0,,1](22)}}\\V[,,,,,,12,0,,1](9)\\V[,,,,,,12,0,,1](10)}"},
+      {"hat", Tmpl(33, 0, a + ch), "\\T[,,,,,,,,0,](46){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](42)}"},
+      {"strike both ways", Tmpl(36, 6, a), "\\T[,,,,,,,,0,](56){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](37)}"},
+      {"box: left, right and top", Tmpl(37, 0x0E, a), "\\T[,,,,,,,,0,](57){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](38,1)}"},
+      {"two clockwise contour integrals", Var('z') + Tmpl(15, 0x0A, a + b + c + ch + ch + ch), V('z'),
+       kNotConverted + "Integral\n"},
+      {"vector both ways as harpoon", Var('z') + Tmpl(31, 0x0B, a + ch), V('z'), kNotConverted + "vector\n"},
+      {"arrow without direction in a dropped slot", Tmpl(10, 0, a + Line(Tmpl(14, 0x04, a + b + ch))), "\\T[,,,,,,,,0,](11, 0){\\B{" + V('a') + "}\\V[,,,,,,12,0,,1](0)}",
+       kNotConverted + "long arrow\n"},
+  });
+}
+
+// Every template read when building and when only passing over (the
+// index slot of a square root) ends on its END: the subobject counts agree.
+TEST_F(MathTypeImport, EveryTemplatePassesOverToItsEnd) {
+  for (int selector = 0; selector < 38; ++selector) {
+    SCOPED_TRACE(selector);
+    const Import built = ImportMathType(Equation(Line(SampleTemplate(selector) + Var('z'))));
+    EXPECT_TRUE(built.ok) << built.detail;
+    EXPECT_NE(built.content.find(V('z') + "}"), std::string::npos) << built.content;
+    const Import passed = ImportMathType(Equation(Line(Tmpl(10, 0, a + Line(SampleTemplate(selector))) + Var('z'))));
+    EXPECT_TRUE(passed.ok) << passed.detail;
+    EXPECT_EQ(passed.content, ImportMathType(Equation(Line(Tmpl(10, 0, a + b) + Var('z')))).content);
+  }
+}
+
+// ---------------------------------------------------------------- definitions
+
+TEST_F(MathTypeImport, ReadsDefinitionRecords) {
+  const std::string A = ColorDef(1000, 0, 500), B = ColorDef(0, 1000, 0);
+  ExpectAll({
+      {"SUBSYM and SYM", Bytes({14}) + Var('a') + Bytes({13}) + Var('b'), "\\C[,,,,,,8.4,4,0,1](a)\\C[,,,,,,17.4,4,0,1](b)"},
+      {"two characters after a SIZE", SizeInPoints(640) + Var('a') + Var('b'), "\\C[,,,,,,20,4,0,1](a)\\C[,,,,,,20,4,0,1](b)"},
+      {"SIZE with a delta", Bytes({9, 100, 0}) + Word(64) + Var('a'), "\\C[,,,,,,14,4,0,1](a)"},
+      {"SIZE of a user size code", SizeCode(5) + Var('a'), "\\C[,,,,,,15,4,0,1](a)"},
+      {"SIZE below a point", SizeInPoints(16) + Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"SIZE past 2048 points", Bytes({9, 100, 0}) + Word(0xFFE0) + Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"SIZE of 1155 points", SizeInPoints(1155 * 32) + Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"COLOR_DEF", A + Color(1) + Var('a'), "\\C[,,,,,,12,4,128,1](a)"},
+      {"repeated colours keep their places", A + A + B + Color(3) + Var('a') + Color(1) + Var('b'), "\\C[,,,,,,12,4,128,1](a)\\C[,,,,,,12,4,129,1](b)"},
+      {"channels above 1000", ColorDef(5000, 0, 0) + Color(1) + Var('a'), "\\C[,,,,,,12,4,128,1](a)"},
+      {"COLOR 0 and an unknown colour", Color(0) + Var('a') + Color(9) + Var('b'), V('a') + V('b')},
+      {"font style by place", FontDef(5, "Times") + FontDef(9, "Symbol") + FontStyleDef(2, 3) + Var('a') +
+                                   FontStyleDef(1, 0) + Var('b'), "\\C[,,,,,0,12,6,0,1](a)\\C[,,,,,1,12,1,0,1](b)"},
+      {"a font name the settings cannot carry", FontDef(5, "T{i}\x0B") + FontStyleDef(1, 0) + Var('a'),
+       "\\C(a)"},
+      {"ruler and preferences pass over", Ruler(2) + EqnPrefs(5, 12, 12) + EncodingDef("MTCode") + Var('a'), V('a')},
+      {"preferences with 11 styles", EqnPrefs(1, 1, 11) + Var('a'), V('a')},
+  });
+}
+
+
+// ---------------------------------------------------------------- malformed data
+
+std::string Nested(int levels, const std::string& open, const std::string& inside, const std::string& close) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += open;
+  s += inside;
+  for (int i = 0; i < levels; ++i) s += close;
+  return s;
+}
+
+TEST_F(MathTypeImport, RefusesMalformedData) {
+  const std::string h = Header();
+  const struct {
+    const char* name;
+    std::string bytes;
+    int error;
+    const char* detail;
+  } cases[] = {
+      {"selector 38", Equation(Line(Tmpl(38, 0, a))), 15, "CMlMathType::Read_v5_templ"},
+      {"selector 255", Equation(Line(Tmpl(255, 0, a))), 15, "CMlMathType::Read_v5_templ"},
+      {"32 rows", Equation(Line(Matrix(32, 1, 0, 0, ""))), 15, "CMlMathType::Read_v5_matrix"},
+      {"200 columns", Equation(Line(Matrix(1, 200, 0, 0, ""))), 15, "CMlMathType::Read_v5_matrix"},
+      {"cells that end early", Equation(Line(Matrix(2, 1, 0, 0, a))), 15, "CMlMathType::Read_v5_matrix"},
+      {"a record after the cells", h + Line(Matrix(1, 1, 0, 0, a + Var('z'))) + End(), 15,
+       "CMlMathType::Read_v5_matrix"},
+      {"COLOR_DEF where a template's END belongs", h + Line(Bytes({kTmpl, 0, 10, 0, 0}) + a + b + ColorDef(0, 0, 0)) + End(),
+       15, "CMlMathType::Read_v5_templ"},
+      {"a template's slots end early", Equation(Line(Tmpl(11, 0, a))), 15, "CMlMathType::Read_v5_templ"},
+      {"record type 50", Equation(Line(Bytes({50}))), 15, "CMlMathType::Read_v5_element"},
+      {"typeface byte 128", Equation(Line(Char(0, 'x'))), 15, "CMlMathTYpe::Read_v5_char"},
+      {"Greek without a font position", Equation(Line(Char(kLowerGreek, 0x03B1))), 15, "CMlMathType::Read_v5_char"},
+      {"a character cut by the end", h + Bytes({kLine, 0, kChar, 0, 128 + kVariable, 'x'}), 15, "CMlMathType::Read_v5_char"},
+      {"a line cut by the end", h + Bytes({kLine, 0}) + Var('x'), 15, "CMlMathType::Read_v5_elements"},
+      {"an embellishment list cut by the end", h + Bytes({kLine, 0}) + Char(kVariable, 'x', -1, 1) + Embell(2), 15,
+       "CMlMathType::Read_v5_EmbellFromCharOption"},
+      {"a template cut before its character", h + Bytes({kLine, 0, kTmpl, 0, 1, 1, 0}) + a, 15,
+       "CMlMathType::Read_v5_attributeOfElement"},
+      {"a font name without its NUL", h + Bytes({17, 1}) + "Times", 15, "CMlMathType::Read_v5_font_def"},
+      {"a font name of 3000 bytes", Equation(FontDef(1, std::string(3000, 'n')) + a), 15, "CMlMathType::Read_v5_font_def"},
+      {"an application key without its NUL", Bytes({5, 1, 0, 6, 9}) + "DSMT6", 15, "CMlMathType::Read_v5_header"},
+      {"a future record longer than the data", h + Bytes({kLine, 0, 200, 255, 0xFF, 0x7F, 1}), 15,
+       "CMlMathType::Read_v5_element"},
+      {"a character straight in a pile", Equation(Line(Pile(1, 1, a + Var('x')))), 15, "CMlMathType::Read_v5_pile"},
+      {"a pile of no lines", Equation(Line(Pile(1, 1, ""))), 15, "CMlMathType::Read_v5_pile"},
+      {"a matrix of no rows", Equation(Line(Matrix(0, 2, 0, 0, ""))), 15, "CMlMathType::Read_v5_matrix"},
+      {"pile alignment 9", Equation(Line(Pile(9, 0, a))), 15, "CMlMathType::Read_v5_pile"},
+      {"embellishment 40", Equation(Line(EmbellishedChar(kVariable, 'x', Embell(40)))), 15, "CMlMathType::Read_v5_embell"},
+      {"font style 0", Equation(Line(FontStyleDef(0, 0) + Var('x'))), 15, "CMlMathType::Read_v5_font_style_def"},
+      {"preferences nibble 12", Equation(Bytes({18, 0, 1, 0x1C, 0xF0, 0, 0}) + a), 15, "CMlMathType::Read_v5_eqn_prefs"},
+      {"fence without fences", Equation(Line(Tmpl(1, 0, a))), 15, "CMlMathType::Read_v5_ParBoxClass"},
+      {"interval kind 4", Equation(Line(Tmpl(9, 4, a + ch + ch))), 15, "CMlMathType::Read_v5_templ_interval"},
+      {"root variation 2", Equation(Line(Tmpl(10, 2, a + b))), 15, "CMlMathType::Read_v5_templ_root"},
+      {"arrow without slots", Equation(Line(Tmpl(14, 0x10, a + b + ch))), 15, "CMlMathType::Read_v5_templ_arrow"},
+      {"integral without signs", Equation(Line(Tmpl(15, 0, a + b + c))), 15, "CMlMathType::Read_v5_templ_integ"},
+      {"limits without limits", Equation(Line(Tmpl(23, 0, a + b + c))), 15, "CMlMathType::Read_v5_templ_lim"},
+      {"100000 nested lines", h + Nested(100000, Bytes({kLine, 0}), "", End()) + End(), 15,
+       "CMlMathType: nesting deeper than 200 levels"},
+      {"100000 nested roots", h + Nested(100000, Bytes({kLine, 0, kTmpl, 0, 10, 0, 0}), a + b, End() + End()) + End(), 15,
+       "CMlMathType: nesting deeper than 200 levels"},
+      {"version byte 7", AsText(Bytes({7, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 7"},
+      {"version byte 0", AsText(Bytes({0, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 0"},
+      {"version byte 100", AsText(Bytes({100, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 100"},
+      {"version byte 255", AsText(Bytes({255, 1, 0, 6})), 16, "CMlMathType::Read_mt version : -1"},
+      {"version 3 data", Bytes({3, 1, 1, 3, 0, 0}), 16, "CMlMathType::Read_mt version : 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectError(c.bytes, c.error, c.detail);
+  }
+}
+
+TEST_F(MathTypeImport, RefusesWhatItCannotRead) {
+  std::string kvf = "before";
+  EXPECT_FALSE(ImportFromMathType("", -1, kvf, latextest::MacParams()));
+  EXPECT_EQ(CMlError::GetInstance()->m_strDetail, "CMlMathType::ExtractMTEF");
+  EXPECT_EQ(CMlError::GetInstance()->m_iCode, 13);
+  EXPECT_EQ(kvf, "before");
+  st_import_param unknown = latextest::MacParams();
+  unknown.nVersion = 1;
+  const Import old = ImportMathType(Equation(Line(Var('x'))), unknown);
+  EXPECT_EQ(old.error, 7);
+  EXPECT_EQ(old.detail, "CMlMathType::Read_mt SetVersionNumber");
+}
+
+// Every cut of an equation fails with the reader's error, except where the
+// whole equation's own list ends (after the header, after the line), which
+// may end with the data.
+TEST_F(MathTypeImport, EveryCutOfAnEquationFailsCleanly) {
+  const std::string line = Line(Var('x') + FontDef(1, "Times") + ColorDef(0, 500, 0) + Color(1) + SizeCode(2) +
+                                Tmpl(15, 0x31, a + b + c + ch) + EmbellishedChar(kVariable, 'y', Embell(2)) +
+                                Pile(1, 1, a + b) + Matrix(1, 2, 0, 0, a + b));
+  const std::string whole = Equation(line);
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    SCOPED_TRACE(size);
+    const Import r = ImportMathType(whole.substr(0, size));
+    const bool lineWhole = size == Header().size() || size >= Header().size() + line.size();
+    EXPECT_EQ(r.ok, lineWhole);
+    if (!r.ok) {
+      EXPECT_TRUE(r.error == 13 || r.error == 15) << r.error << " " << r.detail;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- containers
+
+// MTEF of whole groups of three bytes, as the text form gives it back.
+const std::string kMtef = [] {
+  std::string m = Equation(Line(Tmpl(11, 0, a + b) + Var('x')));
+  return m + std::string((3 - m.size() % 3) % 3, '\0');
+}();
+
+TEST_F(MathTypeImport, SameKvfInEveryContainer) {
+  const std::string kvf = Dateless(ImportMathType(kMtef).kvf);
+  ASSERT_NE(kvf, "");
+  const struct {
+    const char* name;
+    std::string container;
+    int format;
+  } cases[] = {
+      {"text", AsText(kMtef), CMlMathType::kText},
+      {"text with carriage returns", AsText(kMtef, "\r"), CMlMathType::kText},
+      {"EPS comment lines", AsText(kMtef, "\n", "%"), CMlMathType::kText},
+      {"MathML annotation", AsAnnotation(kMtef), CMlMathType::kText},
+      {"PICT with its file header", AsPict(kMtef, true), CMlMathType::kPict},
+      {"PICT", AsPict(kMtef, false), CMlMathType::kPict},
+      {"placeable metafile", AsPlaceableMetafile(kMtef, 1), CMlMathType::kPlaceableMetafile},
+      {"standard metafile, second layout", AsStandardMetafile(kMtef, 2), CMlMathType::kStandardMetafile},
+      {"raw", kMtef, CMlMathType::kRaw},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMlMathType reader(latextest::MacParams());
+    EXPECT_TRUE(reader.ExtractMTEF(c.container.data(), int(c.container.size())));
+    EXPECT_EQ(reader.Format(), c.format);
+    EXPECT_EQ(std::string(reader.Data().begin(), reader.Data().end()), kMtef);
+    EXPECT_EQ(Dateless(ImportMathType(c.container).kvf), kvf);
+  }
+  // The picture is a real one (the file header is ImageMagick's to add).
+  const std::string pict = AsPict(kMtef, false);
+  const dztest::OutsideImage image = dztest::ReadPictWithImageMagick(pict.data(), pict.size());
+  EXPECT_EQ(image.status, 0) << image.err;
+  EXPECT_EQ(image.width, 20);
+}
+
+TEST_F(MathTypeImport, ExtractsOnlyWhatTheContainerHolds) {
+  std::string changed = AsPict(kMtef, false);
+  changed[changed.find("MATH") + 12] ^= 1;
+  std::string kindZero = AsPict(kMtef, false, 0);
+  kindZero[kindZero.find("MATH") + 9] ^= 1;
+  const std::string stray = "MATH" + Bytes({0, 1, 0x7F, 0xFF, 0, 0});
+  std::string early = AsPict(kMtef, false);
+  early.insert(early.find("MATH"), stray);
+  early[0] = char(early.size() >> 8), early[1] = char(early.size());
+  std::string noComment = AsPict(kMtef, false);
+  noComment[noComment.find("MATH") + 3] = 'X';
+  std::string large = Equation(Line(Var('x')));
+  large += std::string(40000 - large.size(), '\0');
+  const std::string badWords = MetafileHeader(6) + Bytes({0, 0, 0, 0x40, 0x26, 0x06});
+  const std::string shortRecord = MetafileHeader(6) + Bytes({2, 0, 0, 0, 0, 0});
+  std::string longEscape = AsStandardMetafile(kMtef, 1);
+  longEscape[longEscape.find("MathTypeUU") + 10] = char(0x7F);
+  const std::string noEscape = [] {
+    const std::string r = MetafileRecord(0x0201, Word(0) + Word(0)) + MetafileRecord(0, "");
+    return MetafileHeader(r.size()) + r;
+  }();
+  const struct {
+    const char* name;
+    std::string container;
+    std::string data;  // the MTEF taken out; empty for an error
+    int error;
+    const char* detail;
+  } cases[] = {
+      {"five characters give two groups", "MathType!MTEF!2!1!+-\nabcde!", Bytes({64, 32, 12, 4, 0, 0}), 0, ""},
+      {"data on the marker line is not data", "MathType!MTEF!2!1!+-" + Encoded(kMtef) + "\n!", "", 14,
+       "CMlMathType::ReadEncoded"},
+      {"the marker is the line with the whole marker", "Not MTEF\n" + AsText(kMtef), kMtef, 0, ""},
+      {"marker inside binary data", Bytes({5, 1, 0, 6}) + "\n" + AsText(kMtef), kMtef, 0, ""},
+      {"no terminator", "MathType!MTEF!2!1!+-\nabcd\n", "", 14, "CMlMathType::ReadEncoded"},
+      {"terminator first", "MathType!MTEF!2!1!+-\n!abcd\n", "", 14, "CMlMathType::ReadEncoded"},
+      {"the annotation marker outside an annotation", "MathType@MTEF@5@5@+=" + Encoded(kMtef) + "@", "", 14,
+       "CMlMathType::ReadEncoded"},
+      {"an annotation without the data prefix", "<annotation encoding='MathType-MTEF'>MathType@MTEF@abcd@", "", 14,
+       "CMlMathType::ReadEncoded"},
+      {"a changed byte fails the checksum", changed, "", 14, "CMlMathType::ReadPICT"},
+      {"a comment of another kind is not checked", kindZero, kMtef, 0, ""},
+      {"a stray MATH before the comment", early, kMtef, 0, ""},
+      {"a PICT without the comment", noComment, "", 14, "CMlMathType::ReadPICT"},
+      {"raw data of 40000 bytes", large, large, 0, ""},
+      {"three bytes", Bytes({5, 1, 0}), "", 13, "CMlMathType::ExtractMTData"},
+      {"a record of 2 GB", badWords, "", 14, "CMlMathType::ReadWMF"},
+      {"a record of two words", shortRecord, "", 14, "CMlMathType::ReadWMF"},
+      {"an escape longer than its record", longEscape, "", 14, "CMlMathType::ReadWMF"},
+      {"a metafile without MTEF", noEscape, "", 14, "CMlMathType::ReadWMF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMlSingleton<CMlError>::GetInstance()->ResetError();
+    CMlMathType reader(latextest::MacParams());
+    const bool ok = reader.ExtractMTEF(c.container.data(), int(c.container.size()));
+    EXPECT_EQ(ok, !c.data.empty());
+    EXPECT_EQ(std::string(reader.Data().begin(), reader.Data().end()), c.data);
+    EXPECT_EQ(CMlError::GetInstance()->m_iCode, c.error);
+    EXPECT_EQ(CMlError::GetInstance()->m_strDetail, c.detail);
+  }
+}
+
+// The locale of the environment changes nothing.
+TEST_F(MathTypeImport, SameKvfUnderAnyLocale) {
+  const std::string mtef = Equation(Line(Char(kNumber, 0x4E2D) + Char(kNumber, 0xE9) + Char(kNumber, 0) + Var('x')));
+  const char* saved = std::getenv("LANG");
+  const std::string before = saved ? saved : "";
+  setenv("LANG", "C", 1);
+  const Import plain = ImportMathType(mtef);
+  setenv("LANG", "ja_JP.UTF-8", 1);
+  const Import japanese = ImportMathType(mtef);
+  if (saved) setenv("LANG", before.c_str(), 1); else unsetenv("LANG");
+  EXPECT_EQ(Dateless(plain.kvf), Dateless(japanese.kvf));
+  // A character without a one-byte form is a red "?".
+  // A character without a one-byte form (or a control character) is a red "?".
+  EXPECT_EQ(plain.warnings, kNotConverted + "Character\n" + kNotConverted + "Character\n");
+  EXPECT_NE(plain.content.find("](?)"), std::string::npos) << plain.content;
+}
+
+}  // namespace
