@@ -13,6 +13,7 @@
 #include "app/SizeItemText.h"
 #include "app/WindowEquationQueries.h"
 #include "app/WindowToolServices.h"
+#include "editor/CAction_Matrix.h"
 #include "editor/CEqEdit.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/alerts/Alerts.h"
@@ -142,6 +143,58 @@ bool template_item(Context& c) {
 
 bool beep(Context&) {
   SysBeep(1);
+  return true;
+}
+
+// ---- Templates at the caret ----
+
+// 10600 to 10606: horizontal alignment 0 to 6; 10610 to 10612: vertical
+// alignment 1, 0, 2.
+bool align(Context& c) {
+  static constexpr EQALIGN_V kVertical[] = {EQALIGN_V(1), EQALIGN_V(0), EQALIGN_V(2)};
+  if (c.command >= 10610)
+    c.edit.EAlignment(2, EQALIGN_H(0), kVertical[c.command - 10610]);
+  else
+    c.edit.EAlignment(1, EQALIGN_H(c.command - 10600), EQALIGN_V(0));
+  return true;
+}
+
+bool step_fence_alignment(Context& c) {
+  CEq* fence = wndquery::around_caret(c.edit, wndquery::kFences);
+  if (fence == nullptr) return false;
+  c.edit.EFence_Alignment(wndquery::next_fence_alignment(fence));
+  return true;
+}
+
+// 10653 automatic height, 10654 one step taller, 10655 one step shorter.
+bool step_fence_height(Context& c) {
+  const wndquery::FenceChoice fence = wndquery::fence_for_height(c.edit);
+  if (fence.tmpl == nullptr) return false;
+  const SInt16 step = fence.tmpl->GetTemplateOption();
+  const SInt16 height = c.command == 10653 ? 0 : c.command == 10654 ? SInt16(step + 1) : SInt16(step - 1);
+  c.edit.EFence_Height(fence.tmpl, height);
+  return true;
+}
+
+bool change_integral_kind(Context& c) {
+  c.edit.EChange_Variable_Integral();
+  return true;
+}
+
+bool change_limit_position(Context& c) {
+  c.edit.ELimit_Position();
+  return true;
+}
+
+// 10680/10681 a row before/after, 10682/10683 a column before/after,
+// 10684 and 10685 take the row and the column away.
+bool change_matrix(Context& c) {
+  const unsigned step = unsigned(c.command - 10680);
+  if (step >= 4) {
+    c.edit.EMatrix_Del(step == 4 ? EQMATRIX_ROW : EQMATRIX_COL);
+    return true;
+  }
+  c.edit.EMatrix_Add(step < 2 ? EQMATRIX_ROW : EQMATRIX_COL, step % 2 == 0 ? 1 : 0);
   return true;
 }
 
@@ -445,22 +498,22 @@ constexpr WindowCommand kWindowCommands[] = {
     {10522, 10522, typed_size, End::kRefresh},
     {10523, 10526, size_step, End::kRefresh},
     {10530, 10530, element_dialog, End::kRefresh},
-    {10600, 10606, nullptr, End::kRefresh, "EAlignment"},
-    {10610, 10612, nullptr, End::kRefresh, "EAlignment"},
+    {10600, 10606, align, End::kRefresh},
+    {10610, 10612, align, End::kRefresh},
     {10639, 10639, element_dialog, End::kRefresh},
     {10641, 10641, nullptr, End::kRefresh, "EBoxUnderline"},
     {10643, 10645, nullptr, End::kRefresh, "EBoxUnderline"},
     {10647, 10648, nullptr, End::kRefresh, "EBoxUnderline"},
     {10650, 10651, element_dialog, End::kRefresh},
-    {10652, 10652, nullptr, End::kRefresh, "EFence_Alignment"},
-    {10653, 10655, nullptr, End::kRefresh, "EFence_Height"},
+    {10652, 10652, step_fence_alignment, End::kRefresh},
+    {10653, 10655, step_fence_height, End::kRefresh},
     {10656, 10656, element_dialog, End::kRefresh},
     {10661, 10661, element_dialog, End::kRefresh},
     {10663, 10663, element_dialog, End::kRefresh},
     {10665, 10665, element_dialog, End::kRefresh},
-    {10672, 10672, nullptr, End::kRefresh, "EChange_Variable_Integral"},
-    {10673, 10673, nullptr, End::kRefresh, "ELimit_Position"},
-    {10680, 10685, nullptr, End::kRefresh, "EMatrix_Add, EMatrix_Del"},
+    {10672, 10672, change_integral_kind, End::kRefresh},
+    {10673, 10673, change_limit_position, End::kRefresh},
+    {10680, 10685, change_matrix, End::kRefresh},
     {10686, 10686, element_dialog, End::kRefresh},
     {10687, 10687, template_item, End::kRefresh},
     {32110, 32110, close_all, End::kDirect},

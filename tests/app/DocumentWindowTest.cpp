@@ -291,12 +291,17 @@ TEST_F(DocumentWindow, FenceHeightItemsFollowTheStep) {
   Caret(inside, nullptr);
   for (const Case& c : cases) {
     fence->SetTemplateOption(c.step);
-    EXPECT_FALSE(Status(c.command).enabled) << "the fence height waits for the editor's step";
-    const State s = Status(c.command, true);
+    const State s = Status(c.command);
     EXPECT_EQ(s.enabled, c.enabled) << c.step << " " << c.command;
     if (c.text) {
       EXPECT_EQ(s.name, c.text) << c.step << " " << c.command;
     }
+  }
+  // The commands step the fence the items name.
+  fence->SetTemplateOption(2);
+  for (const auto& [command, step] : {std::pair{10654, 3}, std::pair{10655, 2}, std::pair{10653, 0}}) {
+    EXPECT_TRUE(frame->ProcessCommand(command)) << command;
+    EXPECT_EQ(fence->GetTemplateOption(), step) << command;
   }
 }
 
@@ -608,11 +613,35 @@ TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
   Show(With(Box(), {Char('x')}));
   edit->ESelect_All();
   const std::string before = SavedText(*document);
-  for (CommandT command : {10600, 10610, 10641, 10652, 10653, 10672, 10673, 10680}) {
+  for (CommandT command : {10641}) {
     EXPECT_FALSE(Status(command).enabled) << command;
     EXPECT_TRUE(frame->ProcessCommand(command)) << command;
   }
   EXPECT_EQ(SavedText(*document), before);
+}
+
+// The matrix commands reach the editor: a row or column before or after the
+// caret's, or the caret's taken away; each one step of Undo.
+TEST_F(DocumentWindow, MatrixCommandsChangeTheMatrixAroundTheCaret) {
+  struct Case {
+    CommandT command;
+    SInt32 rows, columns;
+  };
+  for (const Case c : {Case{10680, 3, 2}, Case{10681, 3, 2}, Case{10682, 2, 3}, Case{10683, 2, 3},
+                       Case{10684, 1, 2}, Case{10685, 2, 1}}) {
+    CEq* matrix = eq_make_matrix(2, 2, EQALIGN_H(1), EQALIGN_V(0));
+    ASSERT_NE(matrix, nullptr);
+    Show(With(Box(), {matrix}));
+    Caret(matrix->m_child->m_child, nullptr);
+    const std::string before = SavedText(*document);
+    EXPECT_TRUE(Status(c.command).enabled) << c.command;
+    EXPECT_TRUE(frame->ProcessCommand(c.command)) << c.command;
+    const CEqMatrixRecord& record = *edit->m_root->m_child->FindMatrixInfo();
+    EXPECT_EQ(record.m_rows, c.rows) << c.command;
+    EXPECT_EQ(record.m_columns, c.columns) << c.command;
+    edit->m_ActionMgr.Undo();
+    EXPECT_EQ(SavedText(*document), before) << c.command;
+  }
 }
 
 TEST_F(DocumentWindow, AddMacroMakesOneOfTheSelectionNamedAfterTheWindow) {
