@@ -519,15 +519,17 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
+  const bool keeps = keeps_its_pixels(*node, offset_by(node->m_bounds, position.left, position.top),
+                                      offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
+  // Asked while the node and its neighbours stand in their parent's frame,
+  // and only of what is drawn.
+  const bool overlaps = !keeps && paints_over_neighbour(*node);
   {
     StMovedRect bounds(node->m_bounds, position.left, position.top);
     StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
     const HRect& b = node->m_bounds;
     const HRect& f = node->m_frame2;
     if (any_overlay_on(true)) draw_overlay(node, clip);
-    const bool keeps = keeps_its_pixels(*node, b, f);
-    // Whether its paint meets a neighbour's is asked only of what is drawn.
-    const bool overlaps = !keeps && !wholly_outside(b, clip) && paints_over_neighbour(*node);
     if (wholly_outside(b, clip)) {
       // Only its record of where it was drawn changes.
     } else if (keeps) {
