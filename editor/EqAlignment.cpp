@@ -128,82 +128,87 @@ void CEqEdit::for_each_selected_top(const std::function<void(CEq*)>& visit) {
 
 // ---- Reading ----
 
-bool CEqEdit::ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out) {
+namespace {
+
+// Each reading is the same for both directions: it works on the raw word, and
+// the typed members only cast it.
+
+bool align_under(CEq* node, bool horizontal, unsigned char& found, SInt32& out) {
   CommonValue common;
-  const bool agreed = node != nullptr && read_align(node, true, common);
+  const bool agreed = node != nullptr && read_align(node, horizontal, common);
   found = common.m_found;
-  if (common.m_found != 0) out = EQALIGN_H(common.m_value);
+  if (common.m_found != 0) out = common.m_value;
   return agreed && common.m_found != 0;
+}
+
+std::optional<SInt32> normal_align(const CEqEdit& e, bool horizontal) {
+  if (e.m_Block != 0) return std::nullopt;
+  for (CEq* n = e.m_CurBox; n != nullptr; n = n->m_parent)
+    if (const std::optional<SInt32> own = own_align(n, horizontal)) return own;
+  return std::nullopt;
+}
+
+bool block_align(CEqEdit& e, bool horizontal, unsigned char& found, SInt32& out) {
+  found = 0;
+  if (e.m_Block == 0 || e.ed_is_single_part_selected()) return false;
+  CommonValue common;
+  bool agreed = true;
+  e.for_each_selected_top([&](CEq* node) {
+    unsigned char one = 0;
+    SInt32 value = 0;
+    if (!agreed) return;
+    // A node whose own multiboxes differ makes the selection mixed too.
+    if (align_under(node, horizontal, one, value))
+      agreed = common.Take(value);
+    else if (one != 0)
+      agreed = (common.Take(value), false);
+  });
+  found = common.m_found;
+  if (common.m_found != 0) out = common.m_value;
+  return agreed && common.m_found != 0;
+}
+
+// Casts the raw word into the typed out when one was found.
+template <class Align>
+bool cast_out(bool result, bool found, SInt32 raw, Align& out) {
+  if (found) out = Align(raw);
+  return result;
+}
+
+}  // namespace
+
+bool CEqEdit::ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out) {
+  SInt32 raw = 0;
+  const bool agreed = align_under(node, true, found, raw);
+  return cast_out(agreed, found != 0, raw, out);
 }
 
 bool CEqEdit::ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out) {
-  CommonValue common;
-  const bool agreed = node != nullptr && read_align(node, false, common);
-  found = common.m_found;
-  if (common.m_found != 0) out = EQALIGN_V(common.m_value);
-  return agreed && common.m_found != 0;
+  SInt32 raw = 0;
+  const bool agreed = align_under(node, false, found, raw);
+  return cast_out(agreed, found != 0, raw, out);
 }
 
 bool CEqEdit::ed_get_normal_align_h(EQALIGN_H& out) {
-  if (m_Block != 0) return false;
-  for (CEq* n = m_CurBox; n != nullptr; n = n->m_parent) {
-    if (const std::optional<SInt32> own = own_align(n, true)) {
-      out = EQALIGN_H(*own);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<SInt32> raw = normal_align(*this, true);
+  return cast_out(raw.has_value(), raw.has_value(), raw.value_or(0), out);
 }
 
 bool CEqEdit::ed_get_normal_align_v(EQALIGN_V& out) {
-  if (m_Block != 0) return false;
-  for (CEq* n = m_CurBox; n != nullptr; n = n->m_parent) {
-    if (const std::optional<SInt32> own = own_align(n, false)) {
-      out = EQALIGN_V(*own);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<SInt32> raw = normal_align(*this, false);
+  return cast_out(raw.has_value(), raw.has_value(), raw.value_or(0), out);
 }
 
 bool CEqEdit::ed_get_block_align_h(unsigned char& found, EQALIGN_H& out) {
-  found = 0;
-  if (m_Block == 0 || ed_is_single_part_selected()) return false;
-  CommonValue common;
-  bool agreed = true;
-  for_each_selected_top([&](CEq* node) {
-    unsigned char one = 0;
-    EQALIGN_H value{};
-    if (!agreed) return;
-    // A node whose own multiboxes differ makes the selection mixed too.
-    if (ed_get_align_h(node, one, value))
-      agreed = common.Take(value);
-    else if (one != 0)
-      agreed = (common.Take(value), false);
-  });
-  found = common.m_found;
-  if (common.m_found != 0) out = EQALIGN_H(common.m_value);
-  return agreed && common.m_found != 0;
+  SInt32 raw = 0;
+  const bool agreed = block_align(*this, true, found, raw);
+  return cast_out(agreed, found != 0, raw, out);
 }
 
 bool CEqEdit::ed_get_block_align_v(unsigned char& found, EQALIGN_V& out) {
-  found = 0;
-  if (m_Block == 0 || ed_is_single_part_selected()) return false;
-  CommonValue common;
-  bool agreed = true;
-  for_each_selected_top([&](CEq* node) {
-    unsigned char one = 0;
-    EQALIGN_V value{};
-    if (!agreed) return;
-    // A node whose own multiboxes differ makes the selection mixed too.
-    if (ed_get_align_v(node, one, value))
-      agreed = common.Take(value);
-    else if (one != 0)
-      agreed = (common.Take(value), false);
-  });
-  found = common.m_found;
-  if (common.m_found != 0) out = EQALIGN_V(common.m_value);
-  return agreed && common.m_found != 0;
+  SInt32 raw = 0;
+  const bool agreed = block_align(*this, false, found, raw);
+  return cast_out(agreed, found != 0, raw, out);
 }
 
 // ---- The nearest template's alignment word ----
