@@ -81,7 +81,7 @@ void BlendCoverage(CGrafPtr port, const CoverageMask& mask, const pixman_region3
 }
 
 bool DrawsSmooth(CGrafPtr port, Ink ink, const Pattern& pat, SInt16 mode) {
-  return port->smoothShapes && ink == Ink::kPattern && (mode == patCopy || mode == patOr) && Solid(pat);
+  return port->smoothShapes && AntiAliasingOn() && ink == Ink::kPattern && (mode == patCopy || mode == patOr) && Solid(pat);
 }
 
 void DrawSmooth(CGrafPtr port, const pixman_region32_t* exact, OutlinePath outline, const void* shape) {

@@ -28,6 +28,12 @@ AntiAliasing& TextAntiAliasing() {
   return setting;
 }
 
+}  // namespace
+
+bool AntiAliasingOn() { return TextAntiAliasing().enabled; }
+
+namespace {
+
 bool DrawnSmooth(long sizeY64) {
   const AntiAliasing& a = TextAntiAliasing();
   return a.enabled && sizeY64 >= long(a.minFontSize) << 6;

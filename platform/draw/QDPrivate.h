@@ -105,6 +105,9 @@ void BlendCoverage(CGrafPtr port, const CoverageMask& mask, const pixman_region3
 
 // A shape's ideal outline, added to a Cairo path in local coordinates.
 using OutlinePath = void (*)(cairo_t* cr, const void* shape);
+// The program's anti-aliasing switch (SetAntiAliasedTextEnabled): it governs
+// smooth shapes as well as text.
+bool AntiAliasingOn();
 // Whether a shape drawn with this ink, pattern and pen mode is drawn smooth.
 bool DrawsSmooth(CGrafPtr port, Ink ink, const Pattern& pat, SInt16 mode);
 // Fills the outline (even-odd) anti-aliased in the fore colour, inside the

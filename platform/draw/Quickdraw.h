@@ -201,8 +201,9 @@ void Line(SInt16 dh, SInt16 dv);
 // inside the box of the pixels the exact rules cover, so whatever is erased
 // or copied by a shape's bounds holds all of it. Everything else (xor,
 // invert, erase, patterns, rectangles, regions) covers whole pixels by the
-// exact rules, as does every shape in a port switched to exact pixels.
-// New ports draw smooth.
+// exact rules, as does every shape in a port switched to exact pixels, and
+// every shape while the program's anti-aliasing is off
+// (SetAntiAliasedTextEnabled). New ports draw smooth.
 void QDSetPortSmoothShapes(CGrafPtr port, Boolean on);
 
 // Where a port's pixels changed: from the first reset on, the port collects
@@ -304,9 +305,10 @@ void DrawString(ConstStr255Param s);
 // Draws count bytes scaled horizontally by numer.h / denom.h and vertically by
 // numer.v / denom.v.
 void StdText(SInt16 count, const void* text, Point numer, Point denom);
-// Whether text is anti-aliased, for the whole program: on by default; when on,
-// glyphs drawn smaller than minFontSize pixels per em are drawn in whole
-// pixels all the same. Off, every glyph covers whole pixels.
+// Whether text and smooth shapes are anti-aliased, for the whole program: on
+// by default; when on, glyphs drawn smaller than minFontSize pixels per em are
+// drawn in whole pixels all the same. Off, every glyph and shape covers whole
+// pixels (a port's smooth-shapes setting, which vector recorders read, stays).
 void SetAntiAliasedTextEnabled(Boolean enable, SInt16 minFontSize);
 Boolean IsAntiAliasedTextEnabled(SInt16* minFontSize);
 

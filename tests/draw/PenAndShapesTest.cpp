@@ -277,6 +277,27 @@ TEST(SmoothShapes, ExactModesAndPatternsStayExact) {
   }
 }
 
+TEST(SmoothShapes, TheProgramsAntiAliasingSwitchDrawsThemExact) {
+  struct Restore {
+    ~Restore() { SetAntiAliasedTextEnabled(true, 0); }
+  } restore;
+  for (const SmoothCase& c : kSmoothCases) {
+    SCOPED_TRACE(c.name);
+    std::string exact;
+    {
+      World w(20, 15);
+      c.draw();
+      exact = w.Art();
+    }
+    SetAntiAliasedTextEnabled(false, 0);
+    World w(20, 15, true);
+    c.draw();
+    EXPECT_EQ(w.Art(), exact);
+    EXPECT_TRUE(QDGetPortSmoothShapes(w.get()));  // the port's own setting is kept
+    SetAntiAliasedTextEnabled(true, 0);
+  }
+}
+
 TEST(PenModes, XorTwiceRestoresAndSwapsForeAndBackColours) {
   World w(20, 20);
   Rect base{2, 2, 12, 12};
