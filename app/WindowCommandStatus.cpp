@@ -18,8 +18,6 @@
 #include "platform/scrap/Scrap.h"
 #include "preferences/CEqPref.h"
 
-const char* AwaitedEditorOperation(CommandT command);
-
 namespace {
 
 constexpr PaneIDT kStyleCaption = FourCC("LCAP");
@@ -65,14 +63,6 @@ bool clipboard_holds(std::initializer_list<ScrapFlavorType> types) {
     if (GetScrapFlavorFlags(scrap, type, &flags) == noErr) return true;
   }
   return false;
-}
-
-bool is_box(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_BOX; }
-bool in_multibox(const CEq* box) { return is_box(box) && box->m_parent && box->m_parent->m_type == EQTYPE_MULTIBOX; }
-UInt32 underline_of(const CEq* box) { return box->m_flags & (EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8); }
-// The box before the caret's box in a multibox, itself a box; null when none.
-CEq* box_before(const CEqEdit& e) {
-  return in_multibox(e.m_CurBox) && is_box(e.m_CurBox->m_prev) ? e.m_CurBox->m_prev : nullptr;
 }
 
 // ---- Status functions by command ----
@@ -301,6 +291,7 @@ void set_underline_item(SInt16 item, SInt16 text) {
 }
 
 void underline(Status& s, LTopFloatToolbar*) {
+  using wndquery::box_before, wndquery::in_multibox, wndquery::is_box, wndquery::underline_of;
   const CEqEdit& e = s.edit;
   CEq* before = box_before(e);
   CEq* own = in_multibox(e.m_CurBox) ? e.m_CurBox : nullptr;
@@ -452,8 +443,6 @@ void CEqFrameWnd::PushSizeState(SInt32 state) {
 void CEqFrameWnd::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
                                     StringPtr outName) {
   FindStatusByRules(command, outEnabled, outUsesMark, outMark, outName);
-  // A command whose editor operation is still to come is shown but cannot be chosen.
-  if (AwaitedEditorOperation(command) != nullptr) outEnabled = false;
 }
 
 void CEqFrameWnd::FindStatusByRules(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,

@@ -39,9 +39,6 @@ struct WindowCommand {
   CommandT last;
   Action action;  // null: accepted, nothing to do
   End end;
-  // The editor operation the command waits for; until it exists the
-  // command is disabled and does nothing.
-  const char* awaits = nullptr;
 };
 
 constexpr PaneIDT kViewScalePopup = FourCC("VPOP");
@@ -183,6 +180,21 @@ bool change_integral_kind(Context& c) {
 
 bool change_limit_position(Context& c) {
   c.edit.ELimit_Position();
+  return true;
+}
+
+// 10641, 10643 and 10644 underline the box before the caret's box, 10645,
+// 10647 and 10648 the caret's own: kind 4 (10643, 10647), kind 8 (10644,
+// 10648), or toggled (10641, 10645).
+bool box_underline(Context& c) {
+  CEq* box = c.edit.m_CurBox;
+  if (!wndquery::is_box(box)) return false;
+  if (c.command <= 10644) box = box->m_prev;
+  if (!wndquery::is_box(box)) return false;
+  BOX_UNDERLINE kind = wndquery::toggled_underline(box);
+  if (c.command == 10643 || c.command == 10647) kind = BOX_UNDERLINE_4;
+  if (c.command == 10644 || c.command == 10648) kind = BOX_UNDERLINE_8;
+  c.edit.EBoxUnderline(box, kind);
   return true;
 }
 
@@ -501,9 +513,9 @@ constexpr WindowCommand kWindowCommands[] = {
     {10600, 10606, align, End::kRefresh},
     {10610, 10612, align, End::kRefresh},
     {10639, 10639, element_dialog, End::kRefresh},
-    {10641, 10641, nullptr, End::kRefresh, "EBoxUnderline"},
-    {10643, 10645, nullptr, End::kRefresh, "EBoxUnderline"},
-    {10647, 10648, nullptr, End::kRefresh, "EBoxUnderline"},
+    {10641, 10641, box_underline, End::kRefresh},
+    {10643, 10645, box_underline, End::kRefresh},
+    {10647, 10648, box_underline, End::kRefresh},
     {10650, 10651, element_dialog, End::kRefresh},
     {10652, 10652, step_fence_alignment, End::kRefresh},
     {10653, 10655, step_fence_height, End::kRefresh},
@@ -537,12 +549,6 @@ const WindowCommand* find_command(CommandT command) {
 }
 
 }  // namespace
-
-// The editor operation a window command waits for, or null (WindowCommandStatus.cpp).
-const char* AwaitedEditorOperation(CommandT command) {
-  const WindowCommand* c = find_command(command);
-  return c != nullptr ? c->awaits : nullptr;
-}
 
 std::string CEqFrameWnd::CommandItemText(CommandT command) {
   ResIDT menuID = 0;
@@ -582,7 +588,7 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
   }
   CommandContext context{*this, view, edit, command, ioParam};
   if (entry->end == End::kDirect) return entry->action(context);
-  const bool acted = entry->awaits == nullptr && entry->action != nullptr && entry->action(context);
+  const bool acted = entry->action != nullptr && entry->action(context);
   if (entry->end == End::kRefresh && acted)
     RedrawAfterChange(view);
   else

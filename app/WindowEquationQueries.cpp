@@ -117,4 +117,23 @@ bool can_convert_typed_tex(const CEqEdit& edit) {
   return is_one_of(first, kTexOpeners) || forward_holds_tex(first);
 }
 
+bool is_box(const CEq* node) { return node != nullptr && node->m_type == EQTYPE_BOX; }
+
+bool in_multibox(const CEq* box) {
+  return is_box(box) && box->m_parent != nullptr && box->m_parent->m_type == EQTYPE_MULTIBOX;
+}
+
+UInt32 underline_of(const CEq* box) { return box->m_flags & (EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8); }
+
+CEq* box_before(const CEqEdit& edit) {
+  return in_multibox(edit.m_CurBox) && is_box(edit.m_CurBox->m_prev) ? edit.m_CurBox->m_prev : nullptr;
+}
+
+BOX_UNDERLINE toggled_underline(const CEq* box) {
+  if (underline_of(box) != 0) return BOX_UNDERLINE_NONE;
+  const bool alignedBy2 = box->m_parent != nullptr && box->m_parent->m_type == EQTYPE_MULTIBOX &&
+                          box->m_parent->GetAlignH() == 2;
+  return alignedBy2 ? BOX_UNDERLINE_4 : BOX_UNDERLINE_8;
+}
+
 }  // namespace wndquery

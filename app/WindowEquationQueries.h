@@ -1,7 +1,8 @@
 // What the document window's commands and menu status look up in the
 // equation around the caret: the templates of a kind list enclosing it, the
 // large symbol a template draws, the fence a height step acts on, the next
-// fence alignment, and where typed TeX text starts.
+// fence alignment, the boxes an underline command acts on, and where typed
+// TeX text starts.
 #pragma once
 
 #include <span>
@@ -62,6 +63,17 @@ FenceChoice fence_for_height(const CEqEdit& edit);
 // The alignment that follows a fence's own in the alignment cycle 0 to 5;
 // an unknown value starts at 3 for a vertical-line fence, else at 0.
 EQALIGN_FENCE next_fence_alignment(const CEq* fence);
+
+// Boxes of a multibox and their underlines.
+bool is_box(const CEq* node);
+bool in_multibox(const CEq* box);
+// The underline flag bits a box carries (EQFLAG_UNDERLINE4 or 8), 0 for none.
+UInt32 underline_of(const CEq* box);
+// The box before the caret's box in a multibox, itself a box; null when none.
+CEq* box_before(const CEqEdit& edit);
+// The underline an underline toggle gives a box: none when it has one, else
+// kind 4 in a multibox aligned by alignment 2, kind 8 otherwise.
+BOX_UNDERLINE toggled_underline(const CEq* box);
 
 // Whether the command that converts typed TeX has text to convert.
 bool can_convert_typed_tex(const CEqEdit& edit);

@@ -609,11 +609,43 @@ TEST_F(DocumentWindow, UprightCapitalVariablesSwitchTheDocumentAndThePreference)
   EXPECT_FALSE(Status(10437).enabled);
 }
 
-TEST_F(DocumentWindow, AwaitedEditorCommandsAreDisabledAndDoNothing) {
+// The underline commands act on the box before the caret's (10641, 10643,
+// 10644) or on the caret's own (10645, 10647, 10648); 10641 and 10645 toggle,
+// to kind 4 in a multibox aligned by alignment 2, else kind 8. Each is one
+// step of Undo.
+TEST_F(DocumentWindow, BoxUnderlineCommandsUnderlineTheBoxBeforeOrTheCaretsOwn) {
+  struct Case {
+    CommandT command;
+    SInt32 alignH;
+    UInt32 firstBefore;
+    UInt32 first, second;  // underline flags after the command
+  };
+  constexpr UInt32 k4 = EQFLAG_UNDERLINE4, k8 = EQFLAG_UNDERLINE8;
+  for (const Case c : {Case{10641, 0, 0, k8, 0}, Case{10641, 2, 0, k4, 0}, Case{10641, 0, k4, 0, 0},
+                       Case{10643, 0, k8, k4, 0}, Case{10644, 0, k4, k8, 0}, Case{10645, 0, 0, 0, k8},
+                       Case{10647, 0, 0, 0, k4}, Case{10648, 0, 0, 0, k8}}) {
+    SCOPED_TRACE(c.command);
+    CEq* first = Box({Char('a')});
+    CEq* second = Box({Char('b')});
+    CEq* third = Box({Char('c')});
+    CEq* lines = With(eqtest::Node(EQTYPE_MULTIBOX), {first, second, third});
+    lines->SetAlign(c.alignH, 0);
+    first->m_flags |= c.firstBefore;
+    Show(lines);
+    first = edit->m_root->m_child;
+    second = first->m_next;
+    Caret(second, nullptr);
+    const std::string before = SavedText(*document);
+    EXPECT_TRUE(frame->ProcessCommand(c.command));
+    EXPECT_EQ(wndquery::underline_of(first), c.first);
+    EXPECT_EQ(wndquery::underline_of(second), c.second);
+    edit->m_ActionMgr.Undo();
+    EXPECT_EQ(SavedText(*document), before);
+  }
+  // Outside a multibox, or without a box before, nothing changes.
   Show(With(Box(), {Char('x')}));
-  edit->ESelect_All();
   const std::string before = SavedText(*document);
-  for (CommandT command : {10641}) {
+  for (CommandT command : {10641, 10643, 10644}) {
     EXPECT_FALSE(Status(command).enabled) << command;
     EXPECT_TRUE(frame->ProcessCommand(command)) << command;
   }
