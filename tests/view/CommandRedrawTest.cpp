@@ -1,0 +1,100 @@
+// Commands run through the calling protocol (typing, Return, deletion, an
+// alignment change, a matrix row): after each one the incremental redraw
+// shows exactly what a full redraw shows.
+#include <functional>
+#include <string>
+
+#include "editor/CAction_Matrix.h"
+#include "editor/EqEditorServices.h"
+#include "tests/view/ViewTestSupport.h"
+
+namespace viewtest {
+namespace {
+
+CEq* first_of_type(CEq* node, EQTYPE type) {
+  for (; node != nullptr; node = node->m_next) {
+    if (node->m_type == type) return node;
+    if (CEq* found = first_of_type(node->m_child, type)) return found;
+  }
+  return nullptr;
+}
+
+class CommandRedraw : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    saved_services_ = eq_editor_services();
+    eq_editor_services() = EqEditorServices();
+  }
+  void TearDown() override {
+    eq_editor_services() = saved_services_;
+    ViewTest::TearDown();
+  }
+
+  // Runs one command through the view and compares its picture with a full
+  // redraw; the pictures go to the build folder under name.
+  void Command(const std::function<UInt8(CEqEdit&)>& command, const std::string& name) {
+    view->RunCommand([&](CEqEdit& e) { return command(e); });
+    Doc().ed_hide_caret();
+    const auto incremental = Pixels();
+    SavePicture(name);
+    ForgetDrawing();
+    const auto full = Draw();
+    EXPECT_TRUE(incremental == full) << name << ": " << Difference(incremental, full);
+  }
+
+  void Key(char key, const std::string& name) {
+    Command(
+        [key](CEqEdit& e) -> UInt8 {
+          switch (key) {
+            case '\r': return e.EReturn();
+            case '\b': return e.EBackDelete();
+            case 'U': return e.m_ActionMgr.Undo();
+            default: return e.EChar(UInt8(key));
+          }
+        },
+        name);
+  }
+
+ private:
+  EqEditorServices saved_services_;
+};
+
+TEST_F(CommandRedraw, EveryKeyLooksAsAFullRedraw) {
+  ASSERT_TRUE(Open("equation-quadratic-formula.kvf"));
+  CEq* last = Doc().m_CurBox->m_child;
+  while (last != nullptr && last->m_next != nullptr) last = last->m_next;
+  Doc().m_CurNode = last;
+  Draw();
+  const std::string keys = "+ab=1\r2\b\bU";
+  for (size_t i = 0; i < keys.size(); ++i) Key(keys[i], "typing-redraw/key-" + std::to_string(i));
+  // A character typed over a highlighted selection.
+  view->RunCommand([](CEqEdit& e) {
+    CEq* box = e.m_CurBox;
+    e.ed_select(box, box->m_child, box, box->m_child->m_next->m_next);
+    e.m_CurNode = nullptr;
+    return UInt8(1);
+  });
+  Key('q', "typing-redraw/over-selection");
+}
+
+TEST_F(CommandRedraw, AlignmentAndANewRowLookAsAFullRedraw) {
+  ASSERT_TRUE(Open("equation-aligned-derivation.kvf"));
+  CEq* multibox = first_of_type(Doc().m_root, EQTYPE_MULTIBOX);
+  ASSERT_NE(multibox, nullptr);
+  Doc().ed_place_caret(multibox->m_child->m_next, nullptr);
+  Draw();
+  Command([](CEqEdit& e) { return e.EAlignment(1, EQALIGN_H(2), EQALIGN_V(0)); }, "format-redraw/alignment");
+  Command([](CEqEdit& e) { return e.m_ActionMgr.Undo(); }, "format-redraw/alignment-undone");
+
+  ASSERT_TRUE(Open("template-47-matrix.kvf"));
+  CEq* cell = first_of_type(first_of_type(Doc().m_root, EQTYPE_ROWBOX), EQTYPE_BOX);
+  ASSERT_NE(cell, nullptr);
+  Doc().ed_place_caret(cell, cell->m_child);
+  Draw();
+  Command([](CEqEdit& e) { return e.EMatrix_Add(EQMATRIX_ROW, 0); }, "format-redraw/row-added");
+  Command([](CEqEdit& e) { return e.m_ActionMgr.Undo(); }, "format-redraw/row-undone");
+}
+
+}  // namespace
+}  // namespace viewtest
