@@ -72,4 +72,5 @@ void eq_use_text_formats() {
   // MathType data pasted as text, as an 'EMBO' block or in a picture.
   s.read_mathtype = [](const std::string& bytes, std::string& kvf) { return CLoadKVEPS::loadMathTypePICT(bytes, kvf); };
   s.kvf_from_picture = kvf_from_picture;
+  s.kvf_from_eps_or_pdf = CLoadKVEPS::getKVDataFromKVEPS;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/HString.h"
 #include "foundation/HUnit.h"
@@ -95,8 +96,9 @@ struct EqEditorServices {
   // Picture data (or MathType data) turned into KVF text in place; false
   // when the block carries none.
   bool (*kvf_from_picture)(Handle block) = nullptr;
-  // The packed KVF text of EPS or PDF text; false when it carries none.
-  bool (*kvf_from_eps_or_pdf)(const HString& text, HString& packed) = nullptr;
+  // The packed KVF text of EPS or PDF data (binary, NULs included); false
+  // when it carries none.
+  bool (*kvf_from_eps_or_pdf)(std::string_view data, std::string& packed) = nullptr;
 
   // ---- The application and its windows ----
   // The editor of the front document; null when there is none.

@@ -220,9 +220,9 @@ class Run {
   // The packed KVF text of EPS or PDF text; false when it carries none.
   bool EmbeddedKvf(const std::string& data, std::string& kvf) {
     const auto reader = eq_editor_services().kvf_from_eps_or_pdf;
-    HString packed;
-    if (reader == nullptr || !reader(HString(data.c_str()), packed)) return false;
-    return unpack_kvf(packed.view(), kvf);
+    std::string packed;
+    if (reader == nullptr || !reader(data, packed)) return false;
+    return unpack_kvf(packed, kvf);
   }
 
   R Pdf(const std::string& data, PasteText& out) {

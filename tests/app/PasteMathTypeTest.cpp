@@ -1,6 +1,7 @@
-// MathType equation data pasted with the program's readers installed: as
-// text, as an 'EMBO' block and in a PICT picture it becomes the equation;
+// Equation data pasted with the program's readers installed. MathType data:
+// as text, as an 'EMBO' block and in a PICT picture it becomes the equation;
 // broken data falls through to the next route; Undo takes the paste back.
+// The program's own PDF: its KVF block is found past binary streams.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "editor/CEqEdit.h"
 #include "editor/EqClipboard.h"
 #include "editor/EqEditorServices.h"
+#include "export/EpsWriter.h"
 #include "model/kvf/KvfState.h"
 #include "platform/scrap/Scrap.h"
 #include "preferences/CPref.h"
@@ -22,6 +24,7 @@
 namespace {
 
 using edclip::kFlavorEMBO;
+using edclip::kFlavorPDF;
 using edclip::kFlavorPICT;
 using edclip::kFlavorText;
 using Flavours = std::vector<std::pair<ScrapFlavorType, std::string>>;
@@ -88,6 +91,19 @@ TEST_F(PasteMathType, EveryRouteGivesTheEquation) {
 TEST_F(PasteMathType, BrokenDataFallsThroughToTheNextRoute) {
   const std::string broken = mtef::Header() + mtef::Bytes({1, 0, 2, 0});
   const std::string after = Paste({{kFlavorEMBO, broken}, {kFlavorText, "z"}});
+  EXPECT_NE(after.find("(z)"), std::string::npos) << after;
+}
+
+// A PDF holds NULs and binary streams before the comment block that carries
+// the equation; the paste reads past them.
+TEST_F(PasteMathType, TheProgramsPdfGivesItsEquationPastItsBinaryStreams) {
+  ASSERT_NE(Paste({{kFlavorText, "z"}}).find("(z)"), std::string::npos);
+  const std::string packed = eps_packed_kvf(edit);
+  ASSERT_FALSE(packed.empty());
+  const std::string pdf = "%PDF-1.4\n%\xE2\xE3\n1 0 obj\nstream\n" + std::string(3, '\0') + "\x01\xFF\nendstream\n" +
+                          eps_kvf_block(packed) + "%%EOF\n";
+  EXPECT_EQ(Paste({{kFlavorText, "y"}}).find("(z)"), std::string::npos);
+  const std::string after = Paste({{kFlavorPDF, pdf}});
   EXPECT_NE(after.find("(z)"), std::string::npos) << after;
 }
 

@@ -386,7 +386,7 @@ class PasteRoutes : public Clipboards {
       Log().push_back("linear:" + text);
       return false;
     };
-    s.kvf_from_eps_or_pdf = [](const HString&, HString&) { return false; };
+    s.kvf_from_eps_or_pdf = [](std::string_view, std::string&) { return false; };
   }
 };
 
