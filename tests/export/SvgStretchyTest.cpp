@@ -9,6 +9,7 @@
 
 #include "ExportTestSupport.h"
 #include "export/EpsWriter.h"
+#include "export/SvgMarkWriter.h"
 #include "export/SvgWriter.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfState.h"
@@ -158,5 +159,40 @@ TEST_F(SvgStretchyTest, ADottedRuleIsOnePath) {
     }
     ASSERT_EQ(paths.size(), 1u) << svg;
     EXPECT_EQ(CountOf(paths[0], "M"), 200u);
+  }
+}
+
+// Painted rectangles of one ink: those apart from each other share one
+// path; one that overlaps them, or another ink, starts the next path, so
+// that no two subpaths of a path can cancel each other out.
+TEST(SvgFills, OnlyFillsApartShareAPath) {
+  const auto rect = [](SInt16 left, SInt16 right, UInt16 red) {
+    EpsMark mark;
+    mark.kind = QDDrawOp::kRect;
+    mark.verb = QDDrawOp::kPaint;
+    std::fill(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), UInt8(0xFF));
+    mark.fore = {red, 0, 0};
+    mark.rect = {0, left, 10, right};  // top, left, bottom, right
+    return mark;
+  };
+  struct Case {
+    const char* name;
+    std::vector<EpsMark> marks;
+    size_t paths;
+  };
+  const Case cases[] = {
+      {"apart", {rect(0, 10, 0), rect(20, 30, 0), rect(40, 50, 0)}, 1},
+      {"touching", {rect(0, 10, 0), rect(10, 20, 0)}, 1},
+      {"overlapping", {rect(0, 10, 0), rect(5, 15, 0)}, 2},
+      {"overlapping the first of a run", {rect(0, 10, 0), rect(20, 30, 0), rect(5, 8, 0)}, 2},
+      {"another ink between", {rect(0, 10, 0), rect(20, 30, 0xFFFF), rect(40, 50, 0)}, 3},
+  };
+  for (const Case& c : cases) {
+    SvgXml body(false, 1), defs(false, 2);
+    SvgMarkWriter writer(body, defs, 1, 0, 0, true);
+    for (const EpsMark& m : c.marks) writer.Write(m);
+    writer.Finish();
+    EXPECT_EQ(CountOf(body.text(), "<path "), c.paths) << c.name << ": " << body.text();
+    EXPECT_EQ(CountOf(body.text(), "M"), c.marks.size()) << c.name;
   }
 }
