@@ -178,15 +178,12 @@ void EpsMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
 }
 
 void EpsMarkWriter::Arc(const EpsMark& mark) {
+  const std::optional<MarkArc> arc = mark_arc(mark);
+  if (!arc) return;
   const Rect& r = mark.rect;
-  if (Empty(r) || mark.b == 0) return;
-  const int arc = std::clamp<int>(mark.b, -360, 360);
-  const int start = arc < 0 ? mark.a + arc : mark.a;
-  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-  // Angles turn clockwise from 12 o'clock on the screen, and 45 degrees
-  // points at the rectangle's corner: in the oval's own proportions.
-  const std::string from = std::to_string(start - 90), to = std::to_string(start + std::abs(arc) - 90);
+  const double cx = arc->cx, cy = arc->cy, rx = arc->rx, ry = arc->ry;
+  // The procedure's angles start at 3 o'clock.
+  const std::string from = std::to_string(arc->start - 90), to = std::to_string(arc->start + arc->sweep - 90);
   m_flags.use(EpsProc::kEllipse2);
   m_out += "gsave newpath " + Pt(cx, cy) + " moveto " + Pt(cx, cy) + " " + Len(2 * rx) + " " + Len(2 * ry) + " " +
            from + " " + to + " BUZ0ellipse2 closepath clip\r";

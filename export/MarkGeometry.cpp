@@ -64,6 +64,16 @@ std::optional<MarkBox> mark_frame_hole(const MarkBox& shape, Point pen) {
   return hole;
 }
 
+std::optional<MarkArc> mark_arc(const EpsMark& mark) {
+  const Rect& r = mark.rect;
+  if (r.right <= r.left || r.bottom <= r.top || mark.b == 0) return std::nullopt;
+  // A negative angle runs counter-clockwise from the start: the same wedge
+  // as its positive span from its other end.
+  const int arc = std::clamp<int>(mark.b, -360, 360);
+  return MarkArc{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, (r.right - r.left) / 2.0,
+                 (r.bottom - r.top) / 2.0, arc < 0 ? mark.a + arc : mark.a, std::abs(arc)};
+}
+
 namespace {
 
 MarkInk Solid(const RGBColor& c) {

@@ -28,6 +28,16 @@ std::vector<MarkPoint> mark_line_outline(Point from, Point to, Point pen, bool b
 // shrunk with it (an oval stays an oval); none when the pen fills it.
 std::optional<MarkBox> mark_frame_hole(const MarkBox& shape, Point pen);
 
+// The wedge an arc mark cuts from its oval: centre, radii, and the angles
+// it spans, turning clockwise from 12 o'clock in the oval's own proportions
+// (45 degrees points at the rectangle's corner); start + sweep is the end,
+// sweep 1 to 360. None for an empty rectangle or an arc of no angle.
+struct MarkArc {
+  double cx, cy, rx, ry;
+  int start, sweep;
+};
+std::optional<MarkArc> mark_arc(const EpsMark& mark);
+
 // What a mark inks with, by its transfer mode and pattern: nothing (xor,
 // invert, an empty pattern in or mode), one colour, or an 8 x 8 pattern of
 // two colours (rows as drawn, one bit a port pixel), whose off bits are

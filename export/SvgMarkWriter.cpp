@@ -46,14 +46,23 @@ std::string SvgMarkWriter::Num(double v, int decimals) {
   return s == "-0" ? "0" : s;
 }
 
-// Path data in user units.
+// Path data in user units, with the box of its points in the port's.
 struct SvgMarkWriter::Path {
   const SvgMarkWriter& w;
   std::string d;
-  void Add(char op, double h, double v) { d += std::string(d.empty() ? "" : " ") + op + Num(w.X(h)) + " " + Num(w.Y(v)); }
+  MarkBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  void Reach(double h, double v) {
+    box = {std::min(box.left, h), std::min(box.top, v), std::max(box.right, h), std::max(box.bottom, v)};
+  }
+  void Add(char op, double h, double v) {
+    Reach(h, v);
+    d += std::string(d.empty() ? "" : " ") + op + Num(w.X(h)) + " " + Num(w.Y(v));
+  }
   void M(double h, double v) { Add('M', h, v); }
   void L(double h, double v) { Add('L', h, v); }
+  // Quarter arcs only: their end points reach the box of the arc.
   void A(double rx, double ry, double h, double v) {
+    Reach(h, v);
     d += " A" + Num(rx / w.m_units) + " " + Num(ry / w.m_units) + " 0 0 1 " + Num(w.X(h)) + " " + Num(w.Y(v));
   }
   void Z() { d += " Z"; }
@@ -137,14 +146,45 @@ std::string SvgMarkWriter::ClipId(const EpsMark& mark) {
   return m_clip_id;
 }
 
-void SvgMarkWriter::Fill(const EpsMark& mark, const std::string& d, bool evenOdd, const std::string& clipId) {
+namespace {
+
+bool Overlap(const MarkBox& a, const MarkBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void SvgMarkWriter::Fill(const EpsMark& mark, const Path& path, bool evenOdd, const std::string& clipId) {
   SvgXml::Attributes attributes = Fill(mark);
-  if (attributes.empty() || d.empty()) return;
-  attributes.insert(attributes.begin(), {"d", d});
+  if (attributes.empty() || path.d.empty()) return;
   if (evenOdd) attributes.emplace_back("fill-rule", "evenodd");
   const std::string clip = !clipId.empty() ? clipId : mark.clip.empty() ? std::string() : ClipId(mark);
   if (!clip.empty()) attributes.emplace_back("clip-path", "url(#" + clip + ")");
+  // Shapes apart from each other fill the same as subpaths of one path,
+  // whatever their winding; overlapping ones might cancel out.
+  if (m_pending && m_pending->attributes == attributes && !Overlap(m_pending->box, path.box)) {
+    m_pending->d += " " + path.d;
+    const MarkBox& a = m_pending->box;
+    const MarkBox& b = path.box;
+    m_pending->box = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+    return;
+  }
+  Finish();
+  m_pending = Pending{std::move(attributes), path.d, path.box};
+}
+
+void SvgMarkWriter::Finish() {
+  if (!m_pending) return;
+  SvgXml::Attributes attributes = std::move(m_pending->attributes);
+  attributes.insert(attributes.begin(), {"d", std::move(m_pending->d)});
+  m_pending.reset();
   m_body.Empty("path", attributes);
+}
+
+SvgXml& SvgMarkWriter::Body() {
+  Finish();
+  return m_body;
 }
 
 // ---- Shapes ----
@@ -169,12 +209,12 @@ void SvgMarkWriter::RoundedPath(Path& path, const MarkBox& b) const {
 
 void SvgMarkWriter::Rectangle(const EpsMark& mark) { Rounded(mark, 0, 0); }
 
-std::string SvgMarkWriter::ShapePath(const EpsMark& mark, const MarkBox& shape) const {
+SvgMarkWriter::Path SvgMarkWriter::ShapePath(const EpsMark& mark, const MarkBox& shape) const {
   Path path{*this, {}};
   RoundedPath(path, shape);
   if (mark.verb == QDDrawOp::kFrame)
     if (const std::optional<MarkBox> hole = mark_frame_hole(shape, mark.pen)) RoundedPath(path, *hole);
-  return path.d;
+  return path;
 }
 
 void SvgMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
@@ -186,33 +226,30 @@ void SvgMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
 }
 
 void SvgMarkWriter::Arc(const EpsMark& mark) {
+  const std::optional<MarkArc> arc = mark_arc(mark);
+  if (!arc) return;
   const Rect& r = mark.rect;
-  if (Empty(r) || mark.b == 0) return;
-  const int arc = std::clamp<int>(mark.b, -360, 360);
-  const int start = arc < 0 ? mark.a + arc : mark.a;
-  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-  // The wedge the oval is cut to. Angles turn clockwise from 12 o'clock,
-  // in the oval's own proportions (45 degrees points at the corner); the
-  // wedge's edge runs outside the oval at twice its radii.
+  const double cx = arc->cx, cy = arc->cy, rx = arc->rx, ry = arc->ry;
+  // The wedge the oval is cut to; its edge runs outside the oval at twice
+  // its radii.
   std::vector<MarkPoint> wedge{{cx, cy}};
-  const int steps = std::max(1, (std::abs(arc) + 9) / 10);
+  const int steps = std::max(1, (arc->sweep + 9) / 10);
   for (int i = 0; i <= steps; ++i) {
-    const double a = (start + double(std::abs(arc)) * i / steps) * M_PI / 180;
+    const double a = (arc->start + double(arc->sweep) * i / steps) * M_PI / 180;
     wedge.push_back({cx + 2 * rx * std::sin(a), cy - 2 * ry * std::cos(a)});
   }
   Path cut{*this, {}};
   cut.Polygon(wedge);
-  const std::string id = NextId("arc");
+  const std::string id = NextId("clip");
   m_defs.Open("clipPath", {{"id", id}});
   m_defs.Empty("path", {{"d", cut.d}});
   m_defs.Close();
   // The mark's own clip, if any, on a group around the cut shape.
   const bool clipped = !mark.clip.empty();
-  if (clipped) m_body.Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
+  if (clipped) Body().Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
   const MarkBox oval{double(r.left), double(r.top), double(r.right), double(r.bottom), 2 * rx, 2 * ry};
   Fill(mark, ShapePath(mark, oval), mark.verb == QDDrawOp::kFrame, id);
-  if (clipped) m_body.Close();
+  if (clipped) Body().Close();
 }
 
 void SvgMarkWriter::Polygon(const EpsMark& mark) {
@@ -222,26 +259,26 @@ void SvgMarkWriter::Polygon(const EpsMark& mark) {
     Path path{*this, {}};
     for (size_t i = 0; i + 1 < pts.size(); ++i)
       path.Polygon(mark_line_outline(pts[i], pts[i + 1], mark.pen, mark_line_band(mark)));
-    Fill(mark, path.d, false);  // the pieces overlap at the joints: nonzero keeps them filled
+    Fill(mark, path, false);  // the pieces overlap at the joints: nonzero keeps them filled
     return;
   }
   std::vector<MarkPoint> outline;
   for (const Point& p : pts) outline.push_back({double(p.h), double(p.v)});
   Path path{*this, {}};
   path.Polygon(outline);
-  Fill(mark, path.d, true);
+  Fill(mark, path, true);
 }
 
 void SvgMarkWriter::Region(const EpsMark& mark) {
   Path path{*this, {}};
   for (const Rect& r : mark.parts) path.Rect({double(r.left), double(r.top), double(r.right), double(r.bottom)});
-  Fill(mark, path.d, false);
+  Fill(mark, path, false);
 }
 
 void SvgMarkWriter::Line(const EpsMark& mark) {
   Path path{*this, {}};
   path.Polygon(mark_line_outline(mark.from, mark.to, mark.pen, mark_line_band(mark)));
-  Fill(mark, path.d, false);
+  Fill(mark, path, false);
 }
 
 // ---- Text ----
@@ -308,7 +345,7 @@ void SvgMarkWriter::Text(const EpsMark& mark) {
   const SvgXml::Attributes fill = Fill(mark);
   if (fill.empty()) return;
   const bool clipped = !mark.clip.empty();
-  if (clipped) m_body.Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
+  if (clipped) Body().Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
   Characters(mark, run, fill);
   if (m_embed) Glyphs(mark, run, fill);
   if ((mark.face & underline) != 0) {
@@ -317,9 +354,9 @@ void SvgMarkWriter::Text(const EpsMark& mark) {
     path.Rect({double(mark.from.h), mark.from.v + 1.0, mark.from.h + run.width, mark.from.v + 2.0});
     EpsMark plain = mark;
     plain.clip.clear();
-    Fill(plain, path.d, false);
+    Fill(plain, path, false);
   }
-  if (clipped) m_body.Close();
+  if (clipped) Body().Close();
 }
 
 // The characters, each where its glyph stands: the visible text, or, under
@@ -349,7 +386,7 @@ void SvgMarkWriter::Characters(const EpsMark& mark, const Run& run, const SvgXml
   } else {
     text.insert(text.end(), fill.begin(), fill.end());
   }
-  m_body.WithText("text", text, chars);
+  Body().WithText("text", text, chars);
 }
 
 void SvgMarkWriter::Glyphs(const EpsMark& mark, const Run& run, const SvgXml::Attributes& fill) {
@@ -369,7 +406,7 @@ void SvgMarkWriter::Glyphs(const EpsMark& mark, const Run& run, const SvgXml::At
                                                " " + Num(-ky, kScaleDecimals) + " " + Num(X(run.at[i] + dx)) + " " +
                                                Num(Y(mark.from.v)) + ")"}};
       use.insert(use.end(), fill.begin(), fill.end());
-      m_body.Empty("use", use);
+      Body().Empty("use", use);
     }
   }
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -33,6 +34,9 @@ class SvgMarkWriter {
         m_prefix(std::move(idPrefix)) {}
 
   void Write(const EpsMark& mark);
+  // Writes the fill still held back for the shapes that might follow it;
+  // called after the last mark.
+  void Finish();
 
   // A number as the document writes it: three decimals (or as many as
   // asked) at most, no trailing zeros, never inf or nan.
@@ -46,8 +50,12 @@ class SvgMarkWriter {
   // The fill attributes of an ink; empty when it inks nothing.
   SvgXml::Attributes Fill(const EpsMark& mark);
   std::string PatternId(const MarkInk& ink);
-  // A filled path element, clipped as the mark is (or by clipId instead).
-  void Fill(const EpsMark& mark, const std::string& d, bool evenOdd, const std::string& clipId = {});
+  // A filled path element, clipped as the mark is (or by clipId instead);
+  // held back to take in the next fills of the same ink that lie apart
+  // from it, so that a row of dots is one element.
+  void Fill(const EpsMark& mark, const Path& path, bool evenOdd, const std::string& clipId = {});
+  // The body, with the fill held back written first.
+  SvgXml& Body();
   std::string ClipId(const EpsMark& mark);
 
   void Rectangle(const EpsMark& mark);
@@ -64,7 +72,7 @@ class SvgMarkWriter {
 
   void RoundedPath(Path& path, const MarkBox& b) const;
   // The path of a shape, or of the band between it and its hole when framed.
-  std::string ShapePath(const EpsMark& mark, const MarkBox& shape) const;
+  Path ShapePath(const EpsMark& mark, const MarkBox& shape) const;
   // The id of a glyph's definition, made on first use; empty when the
   // glyph has no outline.
   std::string GlyphId(FMFont font, UInt32 glyph);
@@ -80,4 +88,10 @@ class SvgMarkWriter {
   std::map<std::pair<FMFont, UInt32>, std::string> m_glyphs;
   std::map<std::tuple<std::string, std::string, bool, std::string>, std::string> m_patterns;
   std::string m_clip_key, m_clip_id;  // the last clip made, reused by the marks after it
+  struct Pending {
+    SvgXml::Attributes attributes;  // all but "d"
+    std::string d;
+    MarkBox box;
+  };
+  std::optional<Pending> m_pending;
 };

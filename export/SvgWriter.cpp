@@ -85,6 +85,7 @@ bool svg_generator::svg_save(const EpsPicture& picture, const std::string& webTe
   };
   for (const EPSF* fill : picture.list.fills()) write(fill);
   picture.list.ForEachChain(write);
+  writer.Finish();
 
   if (!defs.empty()) {
     root.Open("defs", {});

@@ -32,20 +32,7 @@ constexpr double kAllowedStrays = 0.005;
 // At 3200 % only equations up to this many points a side are compared.
 constexpr int kLargestAt3200 = 100;
 
-// A fixture of either set; the drawing set's pictures go to a folder of
-// their own.
-struct Fixture {
-  std::filesystem::path folder;
-  std::string file, outputs;
-};
-
-std::vector<Fixture> AllFixtures() {
-  std::vector<Fixture> all;
-  for (const auto& f : eqtest::ReadEquationIndex()) all.push_back({eqtest::EquationFixtureFolder(), f.file, ""});
-  const std::filesystem::path drawings = eqtest::DrawingFixtureFolder();
-  for (const auto& f : eqtest::ReadEquationIndex(drawings)) all.push_back({drawings, f.file, "drawings/"});
-  return all;
-}
+using Fixture = ScreenFixture;
 
 class EpsScreenTest : public EpsTest, public testing::WithParamInterface<std::tuple<int, int>> {
  protected:
@@ -131,7 +118,7 @@ std::string EpsScreenTest::Compare(const Fixture& fixture, int rate, std::string
 TEST_P(EpsScreenTest, TheEpsInksWhatTheScreenInks) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
   const auto [rate, shard] = GetParam();
-  const std::vector<Fixture> fixtures = AllFixtures();
+  const std::vector<Fixture> fixtures = AllScreenFixtures();
   std::vector<std::string> failures, paths;
   for (size_t i = size_t(shard); i < fixtures.size(); i += kShards) {
     std::string path;

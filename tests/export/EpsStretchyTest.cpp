@@ -22,21 +22,6 @@ using namespace extest;
 
 namespace {
 
-std::string StretchyFixture(int kind) {
-  const std::string prefix = std::string("stretchy-") + (kind < 10 ? "0" : "") + std::to_string(kind) + "-";
-  for (const auto& f : eqtest::ReadEquationIndex())
-    if (f.file.rfind(prefix, 0) == 0) return f.file;
-  return {};
-}
-
-CEq* FindVariable(CEq* node, SInt32 kind) {
-  for (; node != nullptr; node = node->m_next) {
-    if (node->m_type == EQTYPE_VARIABLE && node->m_subtype == kind) return node;
-    if (CEq* inner = FindVariable(node->m_child, kind)) return inner;
-  }
-  return nullptr;
-}
-
 // What each node draws on the screen, caught as the EPS export catches it.
 std::vector<EpsNodeMarks> ScreenMarks(CEqEdit& doc, SInt16 size = 4000) {
   const Rect bounds{0, 0, size, size};
@@ -67,9 +52,7 @@ class EpsStretchyTest : public EpsTest {
     Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
     Doc().eq_calc_all(Doc().m_root);
   }
-  void SetSpacing(Sp slot, float value) {
-    Doc().m_spacing[size_t(slot)] = HUnit(Doc().m_spacing[size_t(slot)].unit(), value);
-  }
+  void SetSpacing(Sp slot, float value) { extest::SetSpacing(Doc(), slot, value); }
   std::string Export() {
     Handle block = ExportEpsf(&Doc(), "Untitled");
     if (block == nullptr) return {};
@@ -146,42 +129,14 @@ TEST_F(EpsStretchyTest, TheLineFenceSwitchIsExactlyOne) {
 // holding no infinite or undefined number, with the sanitizers quiet.
 TEST_F(EpsStretchyTest, DegenerateDocumentsStillGiveCleanFiles) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
-  struct Case {
-    const char* name;
-    int fixture;  // stretchy kind hosted by the fixture, or -1 for a frame
-    std::function<void(EpsStretchyTest&, CEqEdit&)> change;
-  };
-  const auto zero = [](std::initializer_list<Sp> slots) {
-    return [slots = std::vector<Sp>(slots)](EpsStretchyTest& t, CEqEdit&) {
-      for (Sp s : slots) t.SetSpacing(s, 0);
-    };
-  };
-  const Case cases[] = {
-      {"root-without-hook-steps", 0, zero({Sp::kRadicalTickPeakX, Sp::kRadicalBottomVertexX, Sp::kRadicalTopVertexX})},
-      {"reversed-root-without-hook-steps", 62,
-       zero({Sp::kRadicalTickPeakX, Sp::kRadicalBottomVertexX, Sp::kRadicalTopVertexX})},
-      {"under-arc-without-line", 77, zero({Sp::kHorizontalBarThickness, Sp::kFractionLineThickness})},
-      {"over-arc-without-line", 78, zero({Sp::kHorizontalBarThickness, Sp::kFractionLineThickness})},
-      {"round-dots-without-line", 81, zero({Sp::kHorizontalBarThickness, Sp::kFractionLineThickness})},
-      {"square-dots-without-line", 82, zero({Sp::kHorizontalBarThickness, Sp::kFractionLineThickness})},
-      {"wave-without-line", 93, zero({Sp::kHorizontalBarThickness, Sp::kFractionLineThickness})},
-      {"diamonds-without-line", 94, zero({Sp::kHorizontalBarThickness, Sp::kFractionLineThickness})},
-      {"arrow-of-no-length", 30, zero({Sp::kMinArrowLength, Sp::kLongArrowOverhang, Sp::kArrowHeadOverhang})},
-      {"frame-narrower-than-its-line", -1,
-       [](EpsStretchyTest& t, CEqEdit&) { t.SetSpacing(Sp::kFrameLineThickness, 40); }},
-      {"frame-without-line", -1, zero({Sp::kFrameLineThickness})},
-      {"kind-59", 59, [](EpsStretchyTest&, CEqEdit&) {}},
-      // The only kind past the drawings a document's text can still carry.
-      {"kind-95", 59, [](EpsStretchyTest&, CEqEdit& doc) { FindVariable(doc.m_root, 59)->m_subtype = 95; }},
-  };
-  for (const Case& c : cases) {
-    ASSERT_TRUE(Open(c.fixture < 0 ? "frame-lines.kvf" : StretchyFixture(c.fixture))) << c.name;
-    c.change(*this, Doc());
+  for (const DegenerateDocument& c : DegenerateDocuments()) {
+    ASSERT_TRUE(Open(c.fixture)) << c.name;
+    c.change(Doc());
     Relayout();
     const std::string eps = Export();
     ASSERT_FALSE(eps.empty()) << c.name;
     EXPECT_FALSE(HasNonFinite(eps)) << c.name;
-    const std::string path = WriteOutput(std::string("eps/degenerate/") + c.name + ".eps", Bytes(eps.begin(), eps.end()));
+    const std::string path = WriteOutput("eps/degenerate/" + c.name + ".eps", Bytes(eps.begin(), eps.end()));
     EXPECT_EQ(GsComplaint(path), "") << c.name;
   }
 }

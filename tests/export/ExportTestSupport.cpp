@@ -38,6 +38,84 @@ Block BlockOf(const std::string& bytes) {
   return Block(h);
 }
 
+std::vector<ScreenFixture> AllScreenFixtures() {
+  std::vector<ScreenFixture> all;
+  for (const auto& f : eqtest::ReadEquationIndex()) all.push_back({eqtest::EquationFixtureFolder(), f.file, ""});
+  const std::filesystem::path drawings = eqtest::DrawingFixtureFolder();
+  for (const auto& f : eqtest::ReadEquationIndex(drawings)) all.push_back({drawings, f.file, "drawings/"});
+  return all;
+}
+
+std::string StretchyFixture(int kind) {
+  const std::string prefix = std::string("stretchy-") + (kind < 10 ? "0" : "") + std::to_string(kind) + "-";
+  for (const auto& f : eqtest::ReadEquationIndex())
+    if (f.file.rfind(prefix, 0) == 0) return f.file;
+  return {};
+}
+
+CEq* FindVariable(CEq* node, SInt32 kind) {
+  for (; node != nullptr; node = node->m_next) {
+    if (node->m_type == EQTYPE_VARIABLE && node->m_subtype == kind) return node;
+    if (CEq* inner = FindVariable(node->m_child, kind)) return inner;
+  }
+  return nullptr;
+}
+
+void SetSpacing(CEqEdit& doc, Sp slot, float value) {
+  doc.m_spacing[size_t(slot)] = HUnit(doc.m_spacing[size_t(slot)].unit(), value);
+}
+
+const std::vector<DegenerateDocument>& DegenerateDocuments() {
+  static const std::vector<DegenerateDocument> all = [] {
+    const auto zero = [](std::initializer_list<Sp> slots) {
+      return [slots = std::vector<Sp>(slots)](CEqEdit& doc) {
+        for (Sp s : slots) SetSpacing(doc, s, 0);
+      };
+    };
+    const auto lines = [](float value) {
+      return [value](CEqEdit& doc) {
+        for (Sp s : {Sp::kHorizontalBarThickness, Sp::kFractionLineThickness}) SetSpacing(doc, s, value);
+      };
+    };
+    // Both horizontal arrow records, which every arrow kind reads, holding count points.
+    const auto arrows = [](SInt16 count) {
+      return [count](CEqEdit& doc) { doc.m_right_arrow.count = doc.m_left_arrow.count = count; };
+    };
+    const auto value = [](SInt32 kind, SInt32 v) {
+      return [kind, v](CEqEdit& doc) { FindVariable(doc.m_root, kind)->m_value = v; };
+    };
+    const Sp hook[] = {Sp::kRadicalTickPeakX, Sp::kRadicalBottomVertexX, Sp::kRadicalTopVertexX};
+    const std::string frames = "frame-lines.kvf";
+    return std::vector<DegenerateDocument>{
+        {"root-without-hook-steps", StretchyFixture(0), zero({hook[0], hook[1], hook[2]})},
+        {"root-without-first-hook-step", StretchyFixture(0), zero({hook[0]})},
+        {"reversed-root-without-hook-steps", StretchyFixture(62), zero({hook[0], hook[1], hook[2]})},
+        {"under-arc-without-line", StretchyFixture(77), lines(0)},
+        {"over-arc-without-line", StretchyFixture(78), lines(0)},
+        {"round-dots-without-line", StretchyFixture(81), lines(0)},
+        {"square-dots-without-line", StretchyFixture(82), lines(0)},
+        {"square-dots-of-line-minus-one", StretchyFixture(82), lines(-1)},
+        {"wave-without-line", StretchyFixture(93), lines(0)},
+        {"wave-of-line-minus-one", StretchyFixture(93), lines(-1)},
+        {"diamonds-without-line", StretchyFixture(94), lines(0)},
+        {"arrow-of-no-length", StretchyFixture(30),
+         zero({Sp::kMinArrowLength, Sp::kLongArrowOverhang, Sp::kArrowHeadOverhang})},
+        {"arrow-set-of-0-points", StretchyFixture(30), arrows(0)},
+        {"arrow-set-of-1-point", StretchyFixture(30), arrows(1)},
+        {"arrow-set-of-5-points", StretchyFixture(30), arrows(5)},
+        {"arrow-set-of-minus-1-points", StretchyFixture(30), arrows(-1)},
+        {"integral-of-2-to-the-31-signs", StretchyFixture(1), value(1, 0x7FFFFFFF)},
+        {"frame-narrower-than-its-line", frames, [](CEqEdit& doc) { SetSpacing(doc, Sp::kFrameLineThickness, 40); }},
+        {"frame-without-line", frames, zero({Sp::kFrameLineThickness})},
+        {"frame-of-line-minus-one", frames, [](CEqEdit& doc) { SetSpacing(doc, Sp::kFrameLineThickness, -1); }},
+        {"kind-59", StretchyFixture(59), [](CEqEdit&) {}},
+        // The only kind past the drawings a document's text can still carry.
+        {"kind-95", StretchyFixture(59), [](CEqEdit& doc) { FindVariable(doc.m_root, 59)->m_subtype = 95; }},
+    };
+  }();
+  return all;
+}
+
 std::string WriteOutput(const std::string& name, const Bytes& bytes) {
   const std::string path = dztest::TestOutputPath("exports/" + name);
   std::ofstream out(path, std::ios::binary);

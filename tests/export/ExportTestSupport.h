@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/EqSpacingSlots.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 #include "tests/support/EquationFixtures.h"
@@ -40,6 +41,31 @@ Block BlockOf(const std::string& bytes);
 std::string WriteOutput(const std::string& name, const Bytes& bytes);
 // A picture of that frame recorded from what draw does on a world.
 Picture RecordPicture(SInt16 width, SInt16 height, const std::function<void()>& draw);
+
+// A fixture of the equation set or of the drawing set; the drawing set's
+// outputs go to a folder of their own ("drawings/").
+struct ScreenFixture {
+  std::filesystem::path folder;
+  std::string file, outputs;
+};
+// Every equation fixture, then every drawing fixture.
+std::vector<ScreenFixture> AllScreenFixtures();
+
+// The stretchy fixture of a kind ("stretchy-NN-..."); empty when there is none.
+std::string StretchyFixture(int kind);
+// The first stretchy node of a kind under node, depth first.
+CEq* FindVariable(CEq* node, SInt32 kind);
+// A spacing entry set to value in the unit it has.
+void SetSpacing(CEqEdit& doc, Sp slot, float value);
+
+// Documents whose settings, records or values leave a drawing nothing
+// sensible to divide by or to count to: each must still export to a clean
+// file. change is made to the fixture before it is laid out again.
+struct DegenerateDocument {
+  std::string name, fixture;
+  std::function<void(CEqEdit&)> change;
+};
+const std::vector<DegenerateDocument>& DegenerateDocuments();
 
 // Pixels of white around the equation on the screen's picture.
 inline constexpr int kScreenPad = 8;

@@ -1,10 +1,11 @@
-// Every equation fixture exported as SVG with its glyphs embedded, checked
-// by xmllint and drawn by rsvg-convert, against the screen's drawing of the
-// same equation at 400 %: the ink of each lies within a pixel of the
-// other's. Sheets of screen | rsvg | difference go to the build folder for
-// a person to look at. Split into shards that run side by side. Some
-// fixtures are drawn by headless Chromium too, each as an image and twice
-// inline in one page (the inline copies share their ids).
+// Every equation fixture and drawing fixture exported as SVG with its
+// glyphs embedded, checked by xmllint and drawn by rsvg-convert, against the
+// screen's drawing of the same equation at 400 %: the ink of each lies
+// within a pixel of the other's. Sheets of screen | rsvg | difference go to
+// the build folder for a person to look at. Split into shards that run side
+// by side. Headless Chromium draws some equation fixtures and every
+// stretchy symbol, frame and the derivation too, each as an image and twice
+// inline in one page (the inline documents of a page share one id space).
 #include <fstream>
 #include <iterator>
 
@@ -41,7 +42,7 @@ class SvgScreenTest : public ExportTest, public testing::WithParamInterface<int>
     eps_services() = {};
     ExportTest::TearDown();
   }
-  std::string Compare(const std::string& file);
+  std::string Compare(const ScreenFixture& fixture);
   // The fixture's screen picture and its SVG at the same rate, with the
   // pixel offset of the SVG's view box on that picture; false when the
   // fixture is not laid out or not exported.
@@ -51,7 +52,11 @@ class SvgScreenTest : public ExportTest, public testing::WithParamInterface<int>
     double left = 0, top = 0;
     int rate = kRate;
   };
-  bool Make(const std::string& file, Pair& pair);
+  bool Make(const ScreenFixture& fixture, Pair& pair);
+  // The fixtures drawn by Chromium in pages of rows, one row a fixture.
+  void CompareInChromium(const std::vector<ScreenFixture>& fixtures);
+  void ComparePage(const std::string& chromium, const std::vector<std::pair<std::string, Pair>>& pairs);
+  int m_pages = 0;
 };
 
 // Ink pixels of either picture without ink of the other within a pixel,
@@ -76,8 +81,8 @@ std::pair<double, double> ViewOrigin(const std::string& svg) {
   return {x, y};
 }
 
-bool SvgScreenTest::Make(const std::string& file, Pair& pair) {
-  if (!Open(file)) return false;
+bool SvgScreenTest::Make(const ScreenFixture& fixture, Pair& pair) {
+  if (!Open(fixture.file, fixture.folder)) return false;
   pair.rate = FittingRate(Doc(), kRate);
   SInt32 ox = 0, oy = 0;
   pair.screen = Screen(pair.rate, ox, oy);
@@ -95,9 +100,10 @@ bool SvgScreenTest::Make(const std::string& file, Pair& pair) {
   return true;
 }
 
-std::string SvgScreenTest::Compare(const std::string& file) {
+std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
+  const std::string file = fixture.outputs + fixture.file;
   Pair pair;
-  if (!Make(file, pair)) return Open(file) ? file + ": no SVG" : std::string();
+  if (!Make(fixture, pair)) return Open(fixture.file, fixture.folder) ? file + ": no SVG" : file + ": cannot be laid out";
   if (pair.screen.rgb.empty()) return file + ": no screen picture";
   const ScreenShot& screen = pair.screen;
   const std::string stem = "exports/svg/screen-" + std::to_string(pair.rate) + "/" + file;
@@ -132,27 +138,45 @@ std::string SvgScreenTest::Compare(const std::string& file) {
 TEST_P(SvgScreenTest, RsvgInksWhatTheScreenInks) {
   for (const char* tool : {"xmllint", "rsvg-convert"})
     if (dztest::InstalledProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
-  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  const std::vector<ScreenFixture> fixtures = AllScreenFixtures();
   for (size_t i = size_t(GetParam()); i < fixtures.size(); i += kShards) {
-    const std::string wrong = Compare(fixtures[i].file);
+    const std::string wrong = Compare(fixtures[i]);
     if (!wrong.empty()) ADD_FAILURE() << wrong;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SvgScreenTest, testing::Range(0, kShards));
 
-// One row a fixture: the SVG as an image, then inline twice, each in a cell
-// of the screen picture's size with its view box where the screen has it.
-TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
+// A page a batch of rows: each fixture's SVG as an image, then inline twice,
+// each in a cell of the screen picture's size with its view box where the
+// screen has it. Pages stay within what Chromium shoots in one picture.
+void SvgScreenTest::CompareInChromium(const std::vector<ScreenFixture>& fixtures) {
+  constexpr int kPageHeight = 12000;
   const std::string chromium = dztest::InstalledProgram("chromium");
-  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
-  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
   std::vector<std::pair<std::string, Pair>> pairs;
-  for (size_t i = 0; i < fixtures.size(); i += 40) {
+  int height = 0;
+  const auto flush = [&] {
+    if (!pairs.empty()) ComparePage(chromium, pairs);
+    pairs.clear();
+    height = 0;
+  };
+  for (const ScreenFixture& fixture : fixtures) {
     Pair pair;
-    if (Make(fixtures[i].file, pair) && !pair.screen.rgb.empty()) pairs.emplace_back(fixtures[i].file, std::move(pair));
+    if (!Make(fixture, pair) || pair.screen.rgb.empty()) {
+      ADD_FAILURE() << fixture.file << ": no SVG or no screen picture";
+      continue;
+    }
+    if (height + pair.screen.height > kPageHeight) flush();
+    height += pair.screen.height;
+    pairs.emplace_back(fixture.outputs + fixture.file, std::move(pair));
   }
-  ASSERT_FALSE(pairs.empty());
+  flush();
+}
+
+// One page of rows, shot by Chromium; each cell against its screen picture.
+void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<std::pair<std::string, Pair>>& pairs) {
+  const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-page" +
+                           std::to_string(m_pages++);
   int width = 0, height = 0;
   for (const auto& [file, pair] : pairs) {
     width = std::max(width, 3 * pair.screen.width);
@@ -184,8 +208,8 @@ TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
     y += pair.screen.height;
   }
   page += "</body></html>";
-  const std::string html = WriteOutput("svg/chromium/page.html", Bytes(page.begin(), page.end()));
-  const std::string shot = folder + "/page.png";
+  const std::string html = WriteOutput("svg/chromium/" + name + ".html", Bytes(page.begin(), page.end()));
+  const std::string shot = folder + "/" + name + ".png";
   std::string said;
   ASSERT_EQ(dztest::RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                                 "--force-device-scale-factor=1", "--window-size=" + std::to_string(width) + "," +
@@ -214,6 +238,27 @@ TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
     }
     y += screen.height;
   }
+}
+
+
+
+TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
+  if (dztest::InstalledProgram("chromium").empty()) GTEST_SKIP() << "chromium is not installed";
+  const std::vector<ScreenFixture> all = AllScreenFixtures();
+  std::vector<ScreenFixture> some;
+  for (size_t i = 0; i < all.size(); i += 40) some.push_back(all[i]);
+  CompareInChromium(some);
+}
+
+// Every stretchy symbol, every frame and the tall derivation, in pages of
+// many documents inline side by side.
+TEST_F(SvgScreenTest, ChromiumInksEveryStretchySymbolAndFrameAsTheScreen) {
+  if (dztest::InstalledProgram("chromium").empty()) GTEST_SKIP() << "chromium is not installed";
+  std::vector<ScreenFixture> drawings;
+  for (const ScreenFixture& f : AllScreenFixtures())
+    if (!f.outputs.empty() || f.file.rfind("stretchy-", 0) == 0) drawings.push_back(f);
+  ASSERT_FALSE(drawings.empty());
+  CompareInChromium(drawings);
 }
 
 // Every code of every member of the program's own fonts, drawn by the

@@ -1,8 +1,9 @@
 // Equations made to be drawn rather than read: the picture exports are
 // compared with the screen on them. Every frame style plain, filled, and
-// filled with all its extra lines over it; and a derivation taller than a
+// filled with all its extra lines over it; a derivation taller than a
 // 16-bit coordinate reaches at the export rate, with lines under and over
-// its rows and fences around it.
+// its rows and fences around it; and the placeholder a stretchy kind
+// without a drawing shows, before a frame that must not take its colour.
 #include <iterator>
 
 #include "model/ColorTable.h"
@@ -113,11 +114,23 @@ void AddTallDerivation(FixtureList& out) {
                  }});
 }
 
+// The one kind past the drawings that a document's text can carry, in the
+// place of a frame, then a frame drawn as usual.
+void AddPlaceholder(FixtureList& out) {
+  out.push_back({"placeholder-95.kvf", "stretchy kind 95 (a placeholder) in the place of a frame, then a plain frame",
+                 [](CEqn&) {
+                   CEq* placeholder = Framed(0, 0, 0, {"a+b"});
+                   placeholder->m_child->m_next->m_subtype = 95;
+                   return Box({placeholder, "+", Framed(0, 0, 0, {"a+b"})});
+                 }});
+}
+
 }  // namespace
 
 void AddDrawingFixtures(FixtureList& out) {
   AddFrames(out);
   AddTallDerivation(out);
+  AddPlaceholder(out);
 }
 
 }  // namespace fixtures
