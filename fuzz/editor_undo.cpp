@@ -1,5 +1,5 @@
-// Editing with undo and redo: the input picks an equation fixture and a
-// stream of commands (typing, Return, Delete, Backspace, Block delete, a
+// Editing with undo and redo: the input picks an equation fixture (two
+// bytes) and a stream of commands (typing, Return, Delete, Backspace, Block delete, a
 // selection, a replacing command, movement, copies, Undo, Redo, a new
 // depth, Clear, a failing Undo, Copy, Cut, Paste, a macro, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
@@ -379,12 +379,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = (eqtest::UseFactoryDocumentState(), eq_use_layout_driver(),
                                  kvf_set_environment(&eqtest::FixtureKvfEnvironment()), AddMacro(), true);
   (void)installed;
-  if (size < 1) return 0;
+  if (size < 2) return 0;
+  // Two bytes pick the fixture: there are more than 256 of them.
   const std::vector<std::string>& texts = Texts();
-  Session session(texts[data[0] % texts.size()]);
+  Session session(texts[(data[0] | data[1] << 8) % texts.size()]);
   if (!session.ok()) return 0;
   try {
-    for (size_t i = 1; i + 1 < size; i += 2) session.Step(data[i], data[i + 1]);
+    for (size_t i = 2; i + 1 < size; i += 2) session.Step(data[i], data[i + 1]);
     session.Finish();
   } catch (const InternalAssertError&) {
     // A tree the layout refuses after an edit: the edit stands refused.
