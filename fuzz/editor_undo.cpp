@@ -1,17 +1,18 @@
-// Editing with undo and redo: the input picks an equation fixture and a
-// stream of commands (typing, Return, Delete, Backspace, Block delete, a
+// Editing with undo and redo: the input picks an equation fixture (two
+// bytes) and a stream of commands (typing, Return, Delete, Backspace, Block delete, a
 // selection, a replacing command, movement, copies, Undo, Redo, a new
 // depth, Clear, a failing Undo, Copy, Cut, Paste, a macro, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
 // input picks, Select All, a palette item by (row, item), pairs outside the
 // table among them), the attribute commands (font name, face, point size,
-// style, size class, colour, default style, background colour) with values
-// from the input. After each step
+// style, size class, colour, default style, background colour), the format,
+// matrix and document table commands, with values from the input. After each step
 // the tree's links and child arrays hold, the caret names nodes of the
 // tree, the nudge list holds only nodes of the tree, and each Undo and Redo
 // gives back exactly the KVF text it should. At the end, undoing everything
 // gives the text the history starts from, byte for byte, and redoing
 // everything the last one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -111,7 +112,7 @@ class Session {
   }
   bool ok() const { return ok_; }
 
-  static constexpr uint8_t kOps = 33;
+  static constexpr uint8_t kOps = 34;
 
   void Step(uint8_t op, uint8_t arg) {
     const std::string before = Text();
@@ -164,6 +165,7 @@ class Session {
       case 30: Kept(before, edit_.EPaste()); break;
       case 31: Kept(before, edit_.EMacro(arg % 2)); break;
       case 32: Kept(before, Format(arg)); break;
+      case 33: Kept(before, Tables(arg)); break;
     }
     if (op % kOps == 28 && Text() != before) Fault("Copy changed the text");
     if (op % kOps >= 18 && op % kOps <= 23 && Text() != before) Fault("a movement or a click changed the text");
@@ -234,6 +236,29 @@ class Session {
         const HUnit before(HUnit::kPoint, float(v % 5)), after(HUnit::kPercent, float(v));
         return edit_.ELineSpacing(&before, &after);
       }
+    }
+  }
+  // A table command with the document's own tables, one entry changed:
+  // the command and the entry from the argument's low part, the new value
+  // from the rest.
+  UInt8 Tables(uint8_t arg) {
+    HUnit sizes[kSizeTableCount], spacing[kSpacingTableCount];
+    STYLE_TABLE styles[kStyleTableCount];
+    char gaps[kGapTableSize];
+    std::copy_n(edit_.m_size, kSizeTableCount, sizes);
+    std::copy_n(edit_.m_spacing, kSpacingTableCount, spacing);
+    std::copy_n(edit_.m_style, kStyleTableCount, styles);
+    std::copy_n(edit_.m_gap, kGapTableSize, gaps);
+    const int v = arg / 4;
+    sizes[v % kSizeTableCount] = HUnit(char(1 + v % 6), float(v));
+    spacing[v * 3 % kSpacingTableCount] = HUnit(HUnit::kPercent, float(v * 5));
+    styles[v % kStyleTableCount].face = SInt16(v & 0x83);
+    gaps[v % kGapTableSize] = char(v);
+    switch (arg % 4) {
+      case 0: return edit_.EDefine_Size(sizes);
+      case 1: return edit_.EDefine_Spacing(spacing, gaps);
+      case 2: return edit_.EDefine_Style(styles);
+      default: return edit_.EDefine_StyleSet(sizes, spacing, styles, gaps);
     }
   }
   // A colour of the document's table, or none.
@@ -379,12 +404,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = (eqtest::UseFactoryDocumentState(), eq_use_layout_driver(),
                                  kvf_set_environment(&eqtest::FixtureKvfEnvironment()), AddMacro(), true);
   (void)installed;
-  if (size < 1) return 0;
+  if (size < 2) return 0;
+  // Two bytes pick the fixture: there are more than 256 of them.
   const std::vector<std::string>& texts = Texts();
-  Session session(texts[data[0] % texts.size()]);
+  Session session(texts[(data[0] | data[1] << 8) % texts.size()]);
   if (!session.ok()) return 0;
   try {
-    for (size_t i = 1; i + 1 < size; i += 2) session.Step(data[i], data[i + 1]);
+    for (size_t i = 2; i + 1 < size; i += 2) session.Step(data[i], data[i + 1]);
     session.Finish();
   } catch (const InternalAssertError&) {
     // A tree the layout refuses after an edit: the edit stands refused.
