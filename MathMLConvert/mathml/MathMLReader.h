@@ -15,10 +15,13 @@
 //   MathMLRows.cpp        rows and fences
 //   MathMLScripts.cpp     sub- and superscripts, under- and overscripts,
 //                         multiscripts
-//   MathMLTables.cpp      tables
+//   MathMLTables.cpp      tables, content vectors, matrices and pieces
 //   MathMLContent.cpp     content leaves and grouping elements
 //   MathMLApply.cpp       content operations: parentheses, operator
 //                         dispatch, n-ary operators
+//   MathMLOperators.cpp   content operators with a form of their own
+//   MathMLCalculus.cpp    content operators with qualifiers: calculus,
+//                         sums, limits, quantifiers
 // Every reading routine returns false after recording one engine error; a
 // caller that receives false passes it on.
 #pragma once
