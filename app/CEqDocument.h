@@ -129,6 +129,11 @@ class CEqDocument : public LSingleDoc {
   // defaults of their places, selected whole when asked; false, with the
   // reader's message, when the text gives no equation.
   bool LoadTeXText(const std::string& text, bool selectAll, std::string& message);
+  // MathML text as the document's equation, titled, of type 'MML ' (the
+  // program's packed annotation first when asked); a failed import is shown
+  // in an alert. With "Open all math tags in each window" the further math
+  // elements open as documents "title #2", "title #3" ...
+  bool LoadMathML(const std::string& text, const std::string& title);
 
   // ---- Routes to outside loaders ----
   // A loader of equation text embedded in another kind of file: true, with
@@ -159,6 +164,7 @@ class CEqDocument : public LSingleDoc {
   bool ReadTeX(std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // Sizes the view to the editor's laid-out content.
   void ShowContent();
+  void OpenFurtherMathElements(const std::string& text, const std::string& title);
 
   // Saving: the file written whole, or the failure reported.
   bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);

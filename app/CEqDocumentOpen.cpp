@@ -43,7 +43,7 @@ enum class Route {
   kAsciiMath,
   kTeX,
   kSVG,     // the equation in the comment the program's SVG files carry
-  kMathML,  // not read yet: such files are not opened
+  kMathML,
 };
 
 struct KindRoute {
@@ -106,8 +106,10 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
       std::string text;
       return gEmbeddedLoaders[size_t(Embedded::kSVG)](*file, text) && ReadHandle(text, file, spec);
     }
-    // MathML files are not read yet.
-    case Route::kMathML: return false;
+    case Route::kMathML: {
+      std::string text;
+      return ReadText(*file, text) && LoadMathML(text, MacRomanTitle(FSpFileName(spec)));
+    }
   }
   return false;
 }

@@ -312,11 +312,11 @@ class Run {
       if (Latex(data.substr(from, end - from), kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
       return Linear(data, out);
     }
-    if (contains(data, "<math") || contains(data, "<m:math") || contains(data, "<mml:math")) return MathML(data, out);
+    if (contains(data, "<math") || contains(data, "<m:math") || contains(data, "<mml:math")) return MathML(data, fromKvlp, out);
     return Linear(data, out);
   }
 
-  R MathML(std::string data, PasteText& out) {
+  R MathML(std::string data, bool fromKvlp, PasteText& out) {
     const CPref& o = options();
     const size_t annotation = data.find("<annotation");
     if (o.mathMLUseKVFIfFound != 0 && annotation != std::string::npos) {
@@ -339,21 +339,21 @@ class Run {
     const UInt32 start = TickCount();
     std::string kvf;
     EqTextReply failure;
-    bool read_it = reader(data, kvf, failure);
-    if (!read_it && !m_Utf8Seen) {
-      m_Utf8Seen = true;
-      std::string utf8;
-      if (read(kFlavorUTF8, utf8) && !utf8.empty()) {
-        data = utf8;
-        read_it = reader(data, kvf, failure);
-      }
-    }
-    if (read_it) return text(out, kvf, false);
+    if (reader(MathMLText(data, fromKvlp), kvf, failure)) return text(out, kvf, false);
     if (TickCount() - start >= kSlowMathMLTicks) NoteAlertToUser(kPasteMessages, kSlowMathML);
     say_alert("Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try "
               "again with a different text encoding from your editor.\n\n%s from %s",
               failure.message.c_str(), failure.detail.c_str());
     return Linear(data, out);
+  }
+
+  // The engine reads UTF-8: the 'utf8' flavour when the clipboard has it
+  // (Mac OS Roman has no ∈, so a ∈ survives only there), else the text,
+  // made UTF-8 unless it already is. MathType's own MathML stays as read.
+  std::string MathMLText(const std::string& data, bool fromKvlp) {
+    std::string utf8;
+    if (!fromKvlp && read(kFlavorUTF8, utf8) && !utf8.empty()) return utf8;
+    return m_Utf8Seen ? data : MacRomanToUtf8(data);
   }
 
   R Linear(std::string data, PasteText& out) {

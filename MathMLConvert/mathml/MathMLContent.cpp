@@ -381,12 +381,16 @@ MlBoundVariable CMlMathML::BoundVariableOf(const CMlXMLNode& bvar) const {
   GetDegreeValue(parts, 0, variable.degree, hasDegree);
   const MlElementList elements(parts, 0);
   for (int k = 1; k <= elements.Count(); ++k) {
-    if (NameOf(elements.Number(k)) == "degree") continue;
+    if (NameOf(elements.Number(k)) == "degree") {
+      if (variable.degreeElement.IsNull()) variable.degreeElement = elements.Number(k);
+      continue;
+    }
+    if (variable.found) continue;
     const MlCharacters characters = CharactersOf(elements.Number(k));
     variable.text = characters.text;
     variable.code = characters.code;
+    variable.variable = elements.Number(k);
     variable.found = true;
-    break;
   }
   return variable;
 }

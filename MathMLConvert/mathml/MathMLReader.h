@@ -15,10 +15,13 @@
 //   MathMLRows.cpp        rows and fences
 //   MathMLScripts.cpp     sub- and superscripts, under- and overscripts,
 //                         multiscripts
-//   MathMLTables.cpp      tables
+//   MathMLTables.cpp      tables, content vectors, matrices and pieces
 //   MathMLContent.cpp     content leaves and grouping elements
 //   MathMLApply.cpp       content operations: parentheses, operator
 //                         dispatch, n-ary operators
+//   MathMLOperators.cpp   content operators with a form of their own
+//   MathMLCalculus.cpp    content operators with qualifiers: calculus,
+//                         sums, limits, quantifiers
 // Every reading routine returns false after recording one engine error; a
 // caller that receives false passes it on.
 #pragma once
@@ -59,12 +62,15 @@ struct MlCharacters {
 };
 
 // A bound variable of content markup: the first character of its variable
-// and the text of its degree.
+// and the text of its degree, and the elements themselves, which the
+// calculus readers write whole (a variable xy is not x).
 struct MlBoundVariable {
   bool found = false;
   std::string text;
   unsigned code = 0;
   std::string degree;
+  CMlXMLNode variable;  // null when not found
+  CMlXMLNode degreeElement;  // null without a degree
 };
 
 // The element nodes of a child list from a start index, found once.
@@ -77,6 +83,12 @@ class MlElementList {
 
  private:
   std::vector<CMlXMLNode> m_vElements;
+};
+
+// Where the limit qualifiers of an operation stand, as argument numbers;
+// -1 for one that is not there.
+struct MlQualifiers {
+  int lower, upper, condition, domain;
 };
 
 // One content operation as its operator reader sees it.
@@ -313,6 +325,69 @@ class CMlMathML : public CMlImportReader {
   bool ReadDeclaration(const MlOperation&) { return true; }
   bool ReadTrigonApplied(const MlOperation& operation);
   bool ReadNaryOperator(const MlOperation& operation);
+
+  // ---- content operators with a form of their own (MathMLOperators.cpp)
+  // Argument k (from 1) of the operation into the box; error 5 when missing.
+  bool ReadArgument(const MlOperation& o, int k, CMlTemplate* box);
+  // Arguments first to last with the text separator between them.
+  bool ReadArguments(const MlOperation& o, int first, int last, const char* separator, CMlTemplate* box);
+  // "(" arguments ")" after a function already written; nothing without
+  // arguments unless emptyParentheses.
+  bool ReadCallArguments(const MlOperation& o, bool emptyParentheses);
+  // A script of one right position (superscript or subscript template).
+  CMlMultiScript* AppendScript(const MlOperation& o, int scriptTemplate, CMlTemplate* box, const char* detail);
+  bool ReadCSymbol(const MlOperation& o);
+  bool ReadCIFunction(const MlOperation& o);
+  bool ReadFNInApply(const MlOperation& o);
+  bool ReadInverse(const MlOperation& o);
+  bool ReadDomain(const MlOperation& o);
+  bool ReadQuotient(const MlOperation& o);
+  bool ReadFactorial(const MlOperation& o);
+  bool ReadDivide(const MlOperation& o);
+  bool ReadPower(const MlOperation& o);
+  bool ReadRoot(const MlOperation& o);
+  bool ReadGcdLcm(const MlOperation& o);
+  bool ReadNot(const MlOperation& o);
+  bool ReadAbs(const MlOperation& o);
+  bool ReadConjugate(const MlOperation& o);
+  bool ReadArgReal(const MlOperation& o);
+  bool ReadFloorCeiling(const MlOperation& o);
+  bool ReadFactorof(const MlOperation& o);
+  bool ReadExp(const MlOperation& o);
+  bool ReadPreSymbol(const MlOperation& o);
+  bool ReadLog(const MlOperation& o);
+  bool ReadDeterminant(const MlOperation& o);
+  bool ReadTranspose(const MlOperation& o);
+  bool ReadSelector(const MlOperation& o);
+  bool ReadDivergence(const MlOperation& o);
+  bool ReadMean(const MlOperation& o);
+
+  // ---- qualifiers and calculus (MathMLCalculus.cpp)
+  // The argument number of the first element of that name; -1 for none.
+  int QualifierAt(const MlOperation& o, const std::string& name) const;
+  MlQualifiers QualifiersOf(const MlOperation& o) const;
+  bool WriteVariable(const MlBoundVariable& variable, const CMlAttribute& attribute, CMlTemplate* box);
+  // The variable, with its degree as a superscript when it has one.
+  bool WriteVariableWithDegree(const MlOperation& o, const MlBoundVariable& variable, CMlTemplate* box,
+                               const char* detail);
+  bool ReadMaxMin(const MlOperation& o);
+  bool ReadForallExist(const MlOperation& o);
+  bool ReadUnionIntersect(const MlOperation& o);
+  bool ReadInt(const MlOperation& o);
+  bool ReadDiff(const MlOperation& o);
+  bool ReadPartialDiff(const MlOperation& o);
+  bool WritePartialDegree(const MlOperation& o, const std::vector<MlBoundVariable>& variables, CMlTemplate* box);
+  bool ReadSum(const MlOperation& o);
+  bool ReadLimit(const MlOperation& o);
+  bool ReadTendsto(const MlOperation& o);
+
+  // ---- vectors, matrices and piecewise definitions (MathMLTables.cpp)
+  bool ReadVector(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadMatrix(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                  const MlFollowing& following);
+  bool ReadPiecewise(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                     const MlFollowing& following);
 
   std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
 };

@@ -9,6 +9,7 @@
 // fails before a cell is allocated.
 #include <algorithm>
 
+#include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
 #include "MathMLConvert/elements/MlSpace.h"
@@ -162,6 +163,85 @@ bool CMlMathML::ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int
     CMlXMLNode cell;
     if (box && GetChildElementByNumber(row.GetNodeList(), 1, 0, cell) && !ReadNode(cell, attribute, box, MlFollowing()))
       return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- content vectors, matrices, piecewise
+
+namespace {
+
+// A matrix the editor can hold: larger ones fail before any cell is made.
+bool FitsMatrix(int rows, int columns) { return rows <= CMlMatrix::kMaxSize && columns <= CMlMatrix::kMaxSize; }
+
+}  // namespace
+
+// (a b c) as one row, or one column for type "column". Without elements
+// only the parentheses are written: a matrix of no cells opens nowhere.
+bool CMlMathML::ReadVector(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing&) {
+  CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
+  if (!fence) return false;
+  const bool column = element.GetAttrValue("type") == "column";
+  const MlElementList cells(element.GetNodeList(), 0);
+  const int n = cells.Count();
+  if (n == 0) return true;
+  const int rows = column ? n : 1, columns = column ? 1 : n;
+  if (!FitsMatrix(rows, columns)) return Fail(5, "ReadVector");
+  if (!ChargeBoxes(n)) return false;
+  auto* matrix = Make<CMlMatrix>("CMlMathML::ReadVector", *fence->GetContentBox(), &attribute, rows, columns, 1, 0);
+  if (!matrix) return false;
+  for (int i = 0; i < n; ++i)
+    if (!ReadNode(cells.Number(i + 1), attribute, matrix->GetElementBox(column ? i : 0, column ? 0 : i), MlFollowing()))
+      return false;
+  return true;
+}
+
+// The longest row gives the columns; a shorter row leaves its last cells
+// empty, so no two elements ever share a cell.
+bool CMlMathML::ReadMatrix(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                           const MlFollowing&) {
+  const MlElementList rows(element.GetNodeList(), 0);
+  int columns = 0;
+  for (int r = 1; r <= rows.Count(); ++r)
+    columns = std::max(columns, GetNumOfElement(rows.Number(r).GetNodeList(), 0));
+  if (rows.Count() == 0 || columns == 0 || !FitsMatrix(rows.Count(), columns)) return Fail(5, "ReadMatrix");
+  CMlFence* fence = CreateFence("(", ")", 0, 0, attribute, parent);
+  if (!fence || !ChargeBoxes(static_cast<long>(rows.Count()) * columns)) return false;
+  auto* matrix =
+      Make<CMlMatrix>("CMlMathML::ReadMatrix", *fence->GetContentBox(), &attribute, rows.Count(), columns, 0, 1);
+  if (!matrix) return false;
+  for (int r = 0; r < rows.Count(); ++r) {
+    const MlElementList cells(rows.Number(r + 1).GetNodeList(), 0);
+    for (int c = 0; c < cells.Count(); ++c)
+      if (!ReadNode(cells.Number(c + 1), attribute, matrix->GetElementBox(r, c), MlFollowing())) return false;
+  }
+  return true;
+}
+
+// A left brace before rows of value and condition; "otherwise" stands in
+// the condition of the last row. The element's own style is the matrix's
+// alone.
+bool CMlMathML::ReadPiecewise(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                              const MlFollowing&) {
+  const MlElementList pieces(element.GetNodeList(), 0);
+  const int n = pieces.Count();
+  CMlFence* fence = CreateFence("{", "", 0, 0, attribute, parent);
+  if (!fence) return false;
+  if (n == 0) return true;
+  if (!FitsMatrix(n, 2)) return Fail(5, "ReadPiecewise");
+  CMlAttribute own;
+  if (!OwnAttribute(element, attribute, own) || !ChargeBoxes(2L * n)) return false;
+  auto* matrix = Make<CMlMatrix>("CMlMathML::ReadPiecewise", *fence->GetContentBox(), &own, n, 2, 0, 0);
+  if (!matrix) return false;
+  for (int k = 0; k < n; ++k) {
+    const CMlXMLNode& piece = pieces.Number(k + 1);
+    const CMlXMLNodeList parts = piece.GetNodeList();
+    if (!ReadChildNode(parts, attribute, matrix->GetElementBox(k, 0), 1, 0)) return false;
+    const bool written = NameOf(piece) == "piece"
+                             ? ReadChildNode(parts, attribute, matrix->GetElementBox(k, 1), 2, 0)
+                             : CreateCharacter("otherwise", attribute, matrix->GetElementBox(k, 1));
+    if (!written) return false;
   }
   return true;
 }

@@ -75,7 +75,6 @@ const std::vector<Case>& OperatorCases() {
       {"declare writes nothing", Math(Apply("declare", ab) + "<ci>z</ci>"), "\\B{\\C(z)}"},
       {"an empty apply writes nothing", Math("<apply/><apply> </apply>"), "\\B{}"},
       {"an empty apply in a sum is an empty pair", Math(Apply("plus", "<apply/><ci>a</ci>")), "\\B{" + T + "(0,3){\\B{}" + V + "(3)" + V + "(4)}\\S(378)\\C(a)}"},
-      {"an operator still to come is a row", Math(Apply("abs", "<ci>x</ci>")), "\\B{\\C(x)}", "The Tag is not supported. Ignored. : abs\n"},
       {"an unknown operator is a row after its warning", Math(Apply("foo", ab)), "\\B{\\C(a)\\C(b)}",
        "The Tag is not supported. Ignored. : foo\n"},
   };
@@ -103,7 +102,7 @@ const std::vector<Case>& LeafCases() {
       {"every letter beyond ASCII", Math("<ci>caf&#xE9;</ci><ci>&#x3B1;&#x3B2;</ci>"), "\\B{\\C[,,,,,,12,0,,1](c)\\C[,,,,,,12,0,,1](a)\\C[,,,,,,12,0,,1](f)\\u[,,,,,,12,0,,1](233)\\S[,,,,,,12,0,,1](57)\\S[,,,,,,12,0,,1](81)}"},
       {"an invisible times writes nothing", Math("<ci>&#x2062;</ci>"), "\\B{}"},
       {"a named character", Math("<ci>&alpha;</ci>"), "\\B{\\S(57)}"},
-      {"a set under union is its name", Math(Apply("union", "<ci type='set'>A</ci><ci type='set'>B</ci>")), "\\B{\\C(A)\\C(B)}", "The Tag is not supported. Ignored. : union\n"},
+      {"a set under union is its name", Math(Apply("union", "<ci type='set'>A</ci><ci type='set'>B</ci>")), "\\B{\\C(A)\\S(147)\\C(B)}"},
       {"a set under plus is an element of it", Math(Apply("plus", "<ci>x</ci><ci type='set'>A</ci>")), "\\B{\\C(x)\\S(378)\\S(226)\\C(A)}"},
       {"a vector is italic", Math("<mstyle fontstyle='normal'><ci type='vector'>v</ci><ci>w</ci></mstyle>"), "\\B{\\C(v)\\C(w)}"},
       {"presentation markup in an identifier", Math("<ci><msub><mi>x</mi><mn>1</mn></msub></ci>"), "\\B{\\C(x)" + T + "(16){\\B{\\C(1)}}}"},
@@ -149,11 +148,11 @@ const std::vector<Case>& LeafCases() {
       {"a set by condition and expression",
        Math("<set><bvar><ci>x</ci></bvar><condition>" + Apply("in", "<ci>x</ci><naturalnumbers/>") + "</condition>" +
             Apply("power", "<ci>x</ci><cn>2</cn>") + "</set>"),
-       "\\B{" + T + "(0,3){\\B{\\C(x)\\C(2)\\C(|)\\C(x)\\S(226)\\C[,,,33,,,,0,,1](N)}" + V + "(7)" + V + "(8)}}", "The Tag is not supported. Ignored. : power\n"},
+       "\\B{" + T + "(0,3){\\B{\\C(x)" + T + "(17){\\B{\\C(2)}}\\C(|)\\C(x)\\S(226)\\C[,,,33,,,,0,,1](N)}" + V + "(7)" + V + "(8)}}"},
       {"a set with a bvar and no condition", Math("<set><bvar><ci>x</ci></bvar><ci>y</ci></set>"), "\\B{" + T + "(0,3){\\B{\\C(x)\\C(\\,)\\C(y)}" + V + "(7)" + V + "(8)}}"},
       {"a domain under union", Math(Apply("union", "<bvar><ci>i</ci></bvar><domainofapplication><ci>I</ci>"
                                                    "</domainofapplication><ci>A</ci>")),
-       "\\B{\\C(i)\\S(226)\\C(I)\\C(A)}", "The Tag is not supported. Ignored. : union\n"},
+       "\\B{" + T + "(22){\\B{\\S(147)}\\B{\\C(i)\\S(226)\\C(I)}}\\C(A)}"},
       {"a domain alone", Math("<domainofapplication><ci>D</ci></domainofapplication>"), "\\B{\\C(D)}"},
       {"a bare cos", Math("<cos/>"), "\\B{\\C(cos)}"},
       {"sin of x", Math(Apply("sin", "<ci>x</ci>")), "\\B{\\C(sin)\\C(x)}"},
@@ -255,13 +254,13 @@ TEST_F(MathMLImportNesting, OperationsInPlace) {
       {"a product in a sum", Math(Apply("plus", Apply("times", ab) + "<ci>c</ci>")), "\\B{\\C(a)\\C(b)\\S(378)\\C(c)}"},
       {"an apply under mrow stands bare", Math("<mrow>" + Apply("plus", ab) + "</mrow>"), "\\B{\\C(a)\\S(378)\\C(b)}"},
       {"sin keeps a product whole", Math(Apply("sin", Apply("times", ab))), "\\B{\\C(sin)" + T + "(0,3){\\B{\\C(a)\\C(b)}" + V + "(3)" + V + "(4)}}"},
-      {"the function f", Math(Apply("plus", "<apply><ci>f</ci><ci>x</ci></apply><ci>y</ci>")), "\\B{\\C(f)\\C(x)\\S(378)\\C(y)}"},
-      {"a function g", Math(Apply("plus", "<apply><ci>g</ci><ci>x</ci></apply><ci>y</ci>")), "\\B{" + T + "(0,3){\\B{\\C(g)\\C(x)}" + V + "(3)" + V + "(4)}\\S(378)\\C(y)}"},
+      {"the function f", Math(Apply("plus", "<apply><ci>f</ci><ci>x</ci></apply><ci>y</ci>")), "\\B{\\C(f)" + T + "(0,3){\\B{\\C(x)}" + V + "(3)" + V + "(4)}\\S(378)\\C(y)}"},
+      {"a function g", Math(Apply("plus", "<apply><ci>g</ci><ci>x</ci></apply><ci>y</ci>")), "\\B{" + T + "(0,3){\\B{\\C(g)" + T + "(0,3){\\B{\\C(x)}" + V + "(3)" + V + "(4)}}" + V + "(3)" + V + "(4)}\\S(378)\\C(y)}"},
       {"a function g by its type", Math(Apply("plus", "<apply><ci type='function'>g</ci><ci>x</ci></apply><ci>y</ci>")),
-       "\\B{\\C(g)\\C(x)\\S(378)\\C(y)}"},
-      {"(ab) squared", Math(Apply("power", Apply("times", ab) + "<cn>2</cn>")), "\\B{" + T + "(0,3){\\B{\\C(a)\\C(b)}" + V + "(3)" + V + "(4)}\\C(2)}"},
-      {"a squared product exponent stands bare", Math(Apply("power", "<ci>x</ci>" + Apply("times", ab))), "\\B{\\C(x)\\C(a)\\C(b)}"},
-      {"(ab)!", Math(Apply("factorial", Apply("times", ab))), "\\B{" + T + "(0,3){\\B{\\C(a)\\C(b)}" + V + "(3)" + V + "(4)}}"},
+       "\\B{\\C(g)" + T + "(0,3){\\B{\\C(x)}" + V + "(3)" + V + "(4)}\\S(378)\\C(y)}"},
+      {"(ab) squared", Math(Apply("power", Apply("times", ab) + "<cn>2</cn>")), "\\B{" + T + "(0,3){\\B{\\C(a)\\C(b)}" + V + "(3)" + V + "(4)}" + T + "(17){\\B{\\C(2)}}}"},
+      {"a squared product exponent stands bare", Math(Apply("power", "<ci>x</ci>" + Apply("times", ab))), "\\B{\\C(x)" + T + "(17){\\B{\\C(a)\\C(b)}}}"},
+      {"(ab)!", Math(Apply("factorial", Apply("times", ab))), "\\B{" + T + "(0,3){\\B{\\C(a)\\C(b)}" + V + "(3)" + V + "(4)}\\C(!)}"},
       {"a failing argument fails the operation", Math(Apply("plus", "<ci>a</ci><interval><ci>b</ci></interval>")),
        ""},
   };
@@ -299,12 +298,7 @@ TEST_F(MathMLImportContent, MalformedContentFails) {
        }()),
        "CMlMathML: nesting deeper than 200 levels"},
   };
-  for (const auto& row : rows) {
-    const mathmltest::Imported r = Import(row.mathml);
-    EXPECT_FALSE(r.ok) << row.what;
-    EXPECT_EQ(r.code, 5) << row.what;
-    EXPECT_EQ(r.detail, row.detail) << row.what;
-  }
+  for (const auto& row : rows) mathmltest::ExpectMalformed(row.what, row.mathml, row.detail);
 }
 
 }  // namespace

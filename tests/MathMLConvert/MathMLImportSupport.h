@@ -3,6 +3,8 @@
 // settings cut out of the KVF text (the header holds the time of day).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "MathMLConvert/core/MlConvert.h"
@@ -50,6 +52,14 @@ inline Imported Import(const std::string& text, const st_import_param& params = 
     r.content = r.kvf.substr(content + 11, end - content - 11);
   }
   return r;
+}
+
+// The import fails as malformed MathML, with the detail.
+inline void ExpectMalformed(const char* what, const std::string& mathml, const std::string& detail) {
+  const Imported r = Import(mathml);
+  EXPECT_FALSE(r.ok) << what;
+  EXPECT_EQ(r.code, 5) << what;
+  EXPECT_EQ(r.detail, detail) << what;
 }
 
 // The bundled DTD, which other tests of the process may have set aside.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 
+#include "MathMLConvert/core/MlConvert.h"
 #include "app/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
 #include "editor/CEqEdit.h"
@@ -17,6 +18,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "view/CEqView.h"
@@ -148,6 +150,72 @@ TEST_F(DocumentFiles, AFailedImportSaysWhy) {
   CEqDocument* document = Open(WriteFile("bad.txt", "caf\xE9"));
   ASSERT_GE(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown().front().params[0], "Error while Importing!!\n Not an ascii math data ImportFromAsciiMath");
+  EXPECT_FALSE(document->IsSpecified());
+  document->Close();
+}
+
+// MathML files open through the engine as specified documents of type
+// 'MML ': a bare math element, the prefixed form, the program's own XHTML
+// page with entity names, and a page of several math elements, which opens
+// one document per element when asked.
+TEST_F(DocumentFiles, MathMLFilesOpenAsEquations) {
+  std::string page;
+  st_export_param params{};
+  params.nHTMLPage = 1;
+  params.nEntityMode = 2;
+  ASSERT_TRUE(ExportToMathML(ReadFile(eqtest::EquationFixtureFolder() / "equation-quadratic-formula.kvf"), page,
+                             params, "", "", ""));
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* content;
+  } cases[] = {
+      {"x.mml", "<math><mi>x</mi></math>", "\\C(x)"},
+      {"m.mathml", "<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'><m:mi>y</m:mi></m:math>", "\\C(y)"},
+      {"page.xhtml", page, "\\S(379)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAlerts();
+    CEqDocument* document = Open(WriteFile(c.name, c.bytes));
+    EXPECT_TRUE(AlertsShown().empty()) << AlertsShown().front().params[0];
+    EXPECT_EQ(Title(*document), c.name);
+    EXPECT_EQ(document->GetFileType(), FourCC("MML "));
+    EXPECT_TRUE(document->IsSpecified());
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_NE(eqtest::SaveEquation(*document->GetEditor()).find(c.content), std::string::npos);
+    document->Close();
+  }
+
+  const std::string three = "<html><body><math><mi>a</mi></math><p>and</p><math><mi>b</mi></math>"
+                            "<math><mi>c</mi></math></body></html>";
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "open all" : "the first only");
+    CPref::GetDefault().mathMLOpenAllInWindows = all ? 1 : 0;
+    CEqDocument* first = Open(WriteFile("x.html", three));
+    std::vector<std::string> titles;
+    for (CEqDocument* document : shell->Documents()) titles.push_back(Title(*document));
+    const std::vector<std::string> expected =
+        all ? std::vector<std::string>{"x.html", "x.html #2", "x.html #3"} : std::vector<std::string>{"x.html"};
+    EXPECT_EQ(titles, expected);
+    for (CEqDocument* document : shell->Documents()) {
+      const char letter = "abc"[document == first ? 0 : Title(*document).back() - '1'];
+      EXPECT_NE(eqtest::SaveEquation(*document->GetEditor()).find(std::string("\\C(") + letter + ")"),
+                std::string::npos);
+      EXPECT_FALSE(document->IsModified());
+    }
+    for (CEqDocument* document : shell->Documents()) document->Close();
+  }
+  CPref::GetDefault().mathMLOpenAllInWindows = 0;
+}
+
+TEST_F(DocumentFiles, ABrokenMathMLFileSaysWhyAndStaysUntitled) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("broken.mml", "<math><mi>x</mi>"));
+  ASSERT_EQ(AlertsShown().size(), 2u);
+  EXPECT_EQ(AlertsShown().front().params[0].rfind("Error while Importing!!\n ", 0), 0u) << AlertsShown().front().params[0];
+  EXPECT_NE(AlertsShown().front().params[0].find("CreateByXML"), std::string::npos) << AlertsShown().front().params[0];
+  EXPECT_EQ(LastAlertText(), Message(63));
   EXPECT_FALSE(document->IsSpecified());
   document->Close();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/TexDialectServices.h"
 #include "app/TextFormatServices.h"
@@ -39,21 +41,26 @@ class PasteReaders : public laytest::LayoutTest {
   }
   // The content section of the document after pasting bytes of type over
   // everything.
-  std::string Pasted(ScrapFlavorType type, const std::string& bytes) {
+  std::string Pasted(ScrapFlavorType type, const std::string& bytes) { return Pasted({{type, bytes}}); }
+  std::string Pasted(const std::vector<std::pair<ScrapFlavorType, std::string>>& flavours) {
     EXPECT_TRUE(eqtest::LoadEquation(edit, eqtest::ReadEquationFixture({"equation-quadratic-formula.kvf", ""}), true));
+    before = ContentOf(eqtest::SaveEquation(edit));
     edit.ed_select_all();
     ClearCurrentScrap();
     ScrapRef scrap = nullptr;
     GetCurrentScrap(&scrap);
-    PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data());
+    for (const auto& [type, bytes] : flavours) PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data());
     if (edit.EPaste() == 0) return "<not pasted>";
-    const std::string text = eqtest::SaveEquation(edit);
+    return ContentOf(eqtest::SaveEquation(edit));
+  }
+  static std::string ContentOf(const std::string& text) {
     const std::string open = "\\CONTENT\r{\r";
     const size_t at = text.find(open);
     return at == std::string::npos ? text : text.substr(at + open.size(), text.size() - at - open.size() - 3);
   }
 
   CEqEdit edit;
+  std::string before;  // the content Pasted pasted over
 
  private:
   EqEditorServices saved_services_;
@@ -78,6 +85,42 @@ TEST_F(PasteReaders, EachTextGoesToItsReader) {
     EXPECT_EQ(Pasted(c.type, c.text), c.content);
   }
   EXPECT_TRUE(AlertsShown().empty());
+}
+
+// The engine reads MathML as UTF-8: from 'utf8' when the clipboard has it
+// (Mac OS Roman has no ∈), else from 'TEXT' made UTF-8 (∂ is a Mac OS Roman
+// byte). A broken text is reported with the engine's reason and then
+// pasted as linear text. Undo takes every paste back.
+TEST_F(PasteReaders, MathMLIsReadAsUtf8AndABrokenTextSaysWhy) {
+  const std::string prefixed = "<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'><m:mi>x</m:mi></m:math>";
+  const struct {
+    const char* name;
+    std::vector<std::pair<ScrapFlavorType, std::string>> flavours;
+    const char* found;
+    bool reported;
+  } cases[] = {
+      {"math", {{kFlavorText, "<math><mi>x</mi></math>"}}, "{\\C(x)}", false},
+      {"m:math", {{kFlavorText, prefixed}}, "{\\C(x)}", false},
+      {"utf8 over TEXT", {{kFlavorText, "<math><mi>a</mi><mo>?</mo></math>"}, {kFlavorUTF8, "<math><mi>a</mi><mo>\xE2\x88\x88</mo></math>"}},
+       "\\S(226)", false},
+      {"Mac OS Roman TEXT", {{kFlavorText, "<math><mi>\xB6</mi></math>"}}, "(8706)", false},
+      {"broken", {{kFlavorText, "<math><mi>x</mi><mo>+</mo>"}}, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAlerts();
+    const std::string pasted = Pasted(c.flavours);
+    EXPECT_NE(pasted.find(c.found), std::string::npos) << pasted;
+    ASSERT_EQ(AlertsShown().size(), c.reported ? 1u : 0u);
+    if (c.reported) {
+      const std::string& shown = AlertsShown().front().params[0];
+      EXPECT_EQ(shown.rfind("Error while importing MathML.", 0), 0u) << shown;
+      EXPECT_NE(shown.find(" from CMl"), std::string::npos) << shown;  // the engine's detail
+      EXPECT_NE(pasted, "<not pasted>");
+    }
+    edit.m_ActionMgr.Undo();
+    EXPECT_EQ(ContentOf(eqtest::SaveEquation(edit)), before);
+  }
 }
 
 }  // namespace
