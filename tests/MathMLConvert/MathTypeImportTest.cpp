@@ -1,10 +1,14 @@
 // MathType equation data to KVF: the records, templates and definitions of
-// MTEF version 5 as the tests' own writer makes them, the containers MTEF
-// travels in, and data built to break the reader. Every equation that
-// converts opens in the model and writes well-formed MathML.
+// MTEF versions 5 and 3 as the tests' own writer makes them (and bytes laid
+// out by hand), the containers MTEF travels in, and data built to break the
+// reader. Every equation that converts opens in the model and writes
+// well-formed MathML.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -327,6 +331,17 @@ TEST_F(MathTypeImport, SameKvfInEveryContainer) {
   const dztest::OutsideImage image = dztest::ReadPictWithImageMagick(pict.data(), pict.size());
   EXPECT_EQ(image.status, 0) << image.err;
   EXPECT_EQ(image.width, 20);
+  // The metafiles are real ones too.
+  const auto folder = std::filesystem::temp_directory_path() / ("dz-wmf-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, metafile] : {std::pair<std::string, std::string>{"placeable.wmf", AsPlaceableMetafile(kMtef, 1)},
+                                       {"standard.wmf", AsStandardMetafile(kMtef, 2)}}) {
+    std::ofstream(folder / name, std::ios::binary) << metafile;
+    std::string err;
+    EXPECT_EQ(dztest::RunProgram({"wmf2svg", "-o", (folder / (name + ".svg")).string(), (folder / name).string()}, &err),
+              0) << name << ": " << err;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MathTypeImport, ExtractsOnlyWhatTheContainerHolds) {

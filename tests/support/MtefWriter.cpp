@@ -311,9 +311,10 @@ std::string MetafileRecord(unsigned function, const std::string& parameters) {
   return Word32(std::uint32_t(3 + p.size() / 2)) + Word(function) + p;
 }
 
-std::string MetafileHeader(std::size_t recordBytes) {
+std::string MetafileHeader(std::size_t recordBytes, std::size_t largestRecordBytes) {
   const std::uint32_t words = std::uint32_t((18 + recordBytes) / 2);
-  return Word(1) + Word(9) + Word(0x0300) + Word32(words) + Word(0) + Word32(words) + Word(0);
+  const std::uint32_t largest = std::uint32_t((largestRecordBytes ? largestRecordBytes : recordBytes) / 2);
+  return Word(1) + Word(9) + Word(0x0300) + Word32(words) + Word(0) + Word32(largest) + Word(0);
 }
 
 namespace {
@@ -329,17 +330,16 @@ std::string EscapeParameters(const std::string& mtef, int layout) {
   return p + mtef;
 }
 
-std::string MetafileRecords(const std::string& mtef, int layout) {
-  // A record before the escape, which the reader passes over.
-  return MetafileRecord(0x0201, Word32(0xFFFFFF)) + MetafileRecord(0x0626, EscapeParameters(mtef, layout)) +
-         MetafileRecord(0x0000, "");
-}
-
 }  // namespace
 
+// A background colour and a rectangle before the escape (the reader passes
+// over them; a player has something to draw), the escape, the end.
 std::string AsStandardMetafile(const std::string& mtef, int layout) {
-  const std::string records = MetafileRecords(mtef, layout);
-  return MetafileHeader(records.size()) + records;
+  const std::string escape = MetafileRecord(0x0626, EscapeParameters(mtef, layout));
+  const std::string records = MetafileRecord(0x0201, Word32(0xFFFFFF)) +
+                              MetafileRecord(0x041B, Word(20) + Word(20) + Word(0) + Word(0)) + escape +
+                              MetafileRecord(0x0000, "");
+  return MetafileHeader(records.size(), escape.size()) + records;
 }
 
 std::string AsPlaceableMetafile(const std::string& mtef, int layout) {

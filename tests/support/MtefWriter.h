@@ -118,7 +118,8 @@ std::string AsPlaceableMetafile(const std::string& mtef, int layout = 1);
 std::string AsStandardMetafile(const std::string& mtef, int layout = 1);
 // A metafile record: size in words, function, parameters (padded to words).
 std::string MetafileRecord(unsigned function, const std::string& parameters);
-// The standard 18-byte header for records of the given total bytes.
-std::string MetafileHeader(std::size_t recordBytes);
+// The standard 18-byte header for records of the given total bytes, the
+// largest of them given (0: as large as all of them).
+std::string MetafileHeader(std::size_t recordBytes, std::size_t largestRecordBytes = 0);
 
 }  // namespace mtef
