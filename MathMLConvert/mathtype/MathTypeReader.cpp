@@ -145,9 +145,9 @@ bool CMlMathType::Read_mt() {
   bool ok = false;
   if (version == 5 || version == 6) {
     ok = Read_v5(top, *Root());
+  } else if ((version >= 1 && version <= 4) || version == 101) {
+    ok = Read_v3(top, *Root());
   } else {
-    // Version 3 data (1 to 4, 101) is not read yet: it is reported as a
-    // version this reader does not support.
     char detail[64];
     std::snprintf(detail, sizeof detail, "%s : %d", "Read_mt version", version);
     Fail(16, detail);
@@ -189,14 +189,18 @@ bool CMlMathType::Read_name(std::string& name) {
 // ---------------------------------------------------------------- lists
 
 int CMlMathType::Read_v5_elements(CMlAttribute& attr, CMlTemplate* parent, bool create, bool top) {
+  return ReadList(attr, parent, create, top);
+}
+
+int CMlMathType::ReadList(CMlAttribute& attr, CMlTemplate* parent, bool create, bool top) {
   CMlAttribute copy = attr;
   for (;;) {
-    const int r = Read_v5_element(copy, parent, create);
+    const int r = ReadElement(copy, parent, create);
     if (r == kRead) continue;
     if (r == kEnd) return kRead;
     // Only the whole equation may end with the data: a structure cut short
     // is no equation.
-    if (r == kDataEnd) return top ? kRead : Malformed("Read_v5_elements");
+    if (r == kDataEnd) return top ? kRead : Malformed(m_bVersion3 ? "Read_v3_elements" : "Read_v5_elements");
     return kFailed;
   }
 }
@@ -305,6 +309,9 @@ int CMlMathType::Read_v5_char(CMlAttribute& attr, CMlTemplate* parent, bool crea
 }
 
 int CMlMathType::Read_v5_embell_list() {
+  // The list may hold characters with lists of their own.
+  Level level(*this);
+  if (!level.ok()) return kFailed;
   CMlAttribute a;
   return Read_v5_elements(a, nullptr, false);
 }
@@ -338,11 +345,17 @@ int CMlMathType::Read_v5_pile(CMlAttribute& attr, CMlTemplate* parent, bool crea
   const int vertical = VerticalJustification(Read_byte());
   if (options & kOptTabStops) SkipTabStops();
   if (m_bCut || horizontal < 0 || vertical < 0) return Malformed("Read_v5_pile");
-  if (!create) return Read_v5_elements(a, nullptr, false);
-  auto* lines = Make<CMlMultiLine>("CMlMathType::Read_v5_pile", *parent, &a, horizontal, vertical, 0);
-  if (lines == nullptr || Read_v5_elements(a, lines, true) != kRead) return kFailed;
+  return ReadPileLines(a, parent, create, horizontal, vertical);
+}
+
+int CMlMathType::ReadPileLines(CMlAttribute& a, CMlTemplate* parent, bool create, int horizontal, int vertical) {
+  if (!create) return ReadList(a, nullptr, false);
+  const char* where = m_bVersion3 ? "Read_v3_pile" : "Read_v5_pile";
+  auto* lines = Make<CMlMultiLine>(m_bVersion3 ? "CMlMathType::Read_v3_pile" : "CMlMathType::Read_v5_pile", *parent,
+                                   &a, horizontal, vertical, 0);
+  if (lines == nullptr || ReadList(a, lines, true) != kRead) return kFailed;
   // A pile of no lines has no form in KVF.
-  if (lines->GetNumOfChildren() == 0) return Malformed("Read_v5_pile");
+  if (lines->GetNumOfChildren() == 0) return Malformed(where);
   lines->SetLinesLater();
   return kRead;
 }
@@ -361,26 +374,33 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& attr, CMlTemplate* parent, bool cr
   if (m_bCut || rows < 1 || columns < 1 || rows > kMatrixLimit || columns > kMatrixLimit || horizontal < 0 ||
       vertical < 0)
     return Malformed("Read_v5_matrix");
+  return ReadMatrixCells(a, parent, create, rows, columns, horizontal, vertical);
+}
+
+int CMlMathType::ReadMatrixCells(CMlAttribute& a, CMlTemplate* parent, bool create, int rows, int columns,
+                                 int horizontal, int vertical) {
+  const char* where = m_bVersion3 ? "Read_v3_matrix" : "Read_v5_matrix";
   // Row and column partition lines, two bits each.
   for (int i = 0; i < (rows + 4) / 4 + (columns + 4) / 4; ++i) Read_byte();
-  if (m_bCut) return Malformed("Read_v5_matrix");
+  if (m_bCut) return Malformed(where);
   CMlMatrix* matrix = nullptr;
-  if (create && (matrix = Make<CMlMatrix>("CMlMathType::Read_v5_matrix", *parent, &a, rows, columns, vertical,
-                                          horizontal)) == nullptr)
+  if (create && (matrix = Make<CMlMatrix>(m_bVersion3 ? "CMlMathType::Read_v3_matrix" : "CMlMathType::Read_v5_matrix",
+                                          *parent, &a, rows, columns, vertical, horizontal)) == nullptr)
     return kFailed;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       CMlTemplate* cell = matrix ? matrix->GetElementBox(row, column) : nullptr;
-      const int r = Read_v5_element(a, cell, create);
+      const int r = ReadElement(a, cell, create);
       if (r == kFailed) return kFailed;
       // A matrix whose cells end early is malformed.
-      if (r != kRead) return Malformed("Read_v5_matrix");
+      if (r != kRead) return Malformed(where);
     }
   }
+  // The record after the cells closes the matrix; anything else would be lost.
   CMlAttribute end = a;
-  const int r = Read_v5_element(end, nullptr, false);
+  const int r = ReadElement(end, nullptr, false);
   if (r == kFailed) return kFailed;
-  return r == kEnd ? kRead : Malformed("Read_v5_matrix");
+  return r == kEnd ? kRead : Malformed(where);
 }
 
 int CMlMathType::Read_v5_embell(CMlAttribute& attr, CMlTemplate* parent, bool create, bool placeholder,
@@ -393,15 +413,21 @@ int CMlMathType::Read_v5_embell(CMlAttribute& attr, CMlTemplate* parent, bool cr
   const int type = Read_byte();
   if (m_bCut) return Malformed("Read_v5_embell");
   if (!create) return kRead;
+  return MakeEmbellishment(type, true, a, *parent, placeholder, box, "Read_v5_embell");
+}
+
+int CMlMathType::MakeEmbellishment(int type, bool frownConverts, CMlAttribute& a, CMlTemplate& parent,
+                                   bool placeholder, CMlTemplate** box, const char* where) {
+  constexpr int kFrown = 19;
   const int row = type - kFirstEmbellishment;
-  if (row < 0 || row >= kEmbellishmentCount) return Malformed("Read_v5_embell");
+  if (row < 0 || row >= kEmbellishmentCount) return Malformed(where);
   const Embellishment& e = kEmbellishments[row];
   CMlTemplate* made = nullptr;
-  if (e.node == 'A') {
-    auto* accent = Make<CMlAccent>("Read_v5_embell", *parent, &a, e.first, e.second, -1);
+  if (e.node == 'A' && (frownConverts || type != kFrown)) {
+    auto* accent = Make<CMlAccent>(where, parent, &a, e.first, e.second, -1);
     if (accent == nullptr) return kFailed;
     made = accent->m_pBox;
-  } else if (e.node == 'W') {
+  } else if (e.node == 'A' || e.node == 'W') {
     NotConverted("Over equation");
   } else {
     const bool over = e.node == 'O';
@@ -410,7 +436,7 @@ int CMlMathType::Read_v5_embell(CMlAttribute& attr, CMlTemplate* parent, bool cr
     if (!can) {
       NotConverted(over ? "Overarrow" : "Underarrow");
     } else {
-      auto* arrow = Make<CMlUnderOver>("CMlMathType::Read_v5_embell", *parent, &a, over ? 44 : 43, e.first);
+      auto* arrow = Make<CMlUnderOver>(where, parent, &a, over ? 44 : 43, e.first);
       if (arrow == nullptr) return kFailed;
       made = arrow->GetBox();
     }

@@ -90,12 +90,21 @@ const CMlMathType::TemplateRow CMlMathType::kTemplates[38] = {
     {&M::Read_v5_templ_box, 0, 0, One},           // box
 };
 
+int CMlMathType::ReadElement(CMlAttribute& attr, CMlTemplate* parent, bool create) {
+  return m_bVersion3 ? Read_v3_element(attr, parent, create) : Read_v5_element(attr, parent, create);
+}
+
+bool CMlMathType::TemplateMalformed() const {
+  return Malformed(m_bVersion3 ? "Read_v3_templ" : "Read_v5_templ") == kRead;
+}
+
+// Both versions pass over a template's subobjects the same way.
 int CMlMathType::Skip_v5_element(int count) {
   for (int i = 0; i < count; ++i) {
     CMlAttribute fresh;
-    const int r = Read_v5_element(fresh, nullptr, false);
+    const int r = ReadElement(fresh, nullptr, false);
     if (r == kFailed) return kFailed;
-    if (r != kRead) return Malformed("Skip_v5_element");
+    if (r != kRead) return Malformed(m_bVersion3 ? "Skip_v3_element" : "Skip_v5_element");
   }
   return kRead;
 }
@@ -103,26 +112,24 @@ int CMlMathType::Skip_v5_element(int count) {
 bool CMlMathType::Slot(TemplateCall& c, CMlTemplate* box) { return SlotWith(c.attr, box); }
 
 bool CMlMathType::SlotWith(CMlAttribute& attr, CMlTemplate* box) {
-  const int r = Read_v5_element(attr, box, box != nullptr);
+  const int r = ReadElement(attr, box, box != nullptr);
   if (r == kRead) return true;
   // A template whose slots end early is malformed.
-  if (r != kFailed) Malformed("Read_v5_templ");
-  return false;
+  return r != kFailed && TemplateMalformed();
 }
 
 bool CMlMathType::Character(TemplateCall& c, CMlBase* node) {
-  const int r = Read_v5_attributeOfElement(c.attr, node, node != nullptr, false);
+  const int r = m_bVersion3 ? Read_v3_attributeOfElement(c.attr, node, node != nullptr)
+                            : Read_v5_attributeOfElement(c.attr, node, node != nullptr, false);
   if (r == kRead) return true;
-  if (r != kFailed) Malformed("Read_v5_templ");
-  return false;
+  return r != kFailed && TemplateMalformed();
 }
 
 bool CMlMathType::CharacterAttribute(TemplateCall& c, CMlAttribute& out) {
   out = c.attr;
   const int r = Read_v5_attributeOfElement(out, nullptr, false, true);
   if (r == kRead) return true;
-  if (r != kFailed) Malformed("Read_v5_templ");
-  return false;
+  return r != kFailed && TemplateMalformed();
 }
 
 int CMlMathType::Read_v5_ParBoxClass(TemplateCall& c) {

@@ -1,7 +1,7 @@
 // The MathType reader: finds MTEF (MathType's equation data) in the text
 // form, a PICT picture comment, a placeable or standard metafile or raw
-// bytes, reads its version 5 records into a conversion tree and writes the
-// tree as KVF text (through the import frame).
+// bytes, reads its version 3 or 5 records into a conversion tree and writes
+// the tree as KVF text (through the import frame).
 //
 // MTEF comes from outside: one bounded cursor reads every byte, so no
 // record, length, count or name is read past the data's end; a record cut
@@ -65,6 +65,7 @@ class CMlMathType : public CMlImportReader {
   // ---- Frame ----
   bool Read_v5(CMlAttribute& attr, CMlTemplate& root);
   void Read_v5_header();
+  bool Read_v3(CMlAttribute& attr, CMlTemplate& root);
   // Error 15 with the detail "CMlMathType::<where>"; kFailed.
   int Malformed(std::string_view where) const;
   // Error 15 with the detail as written; kFailed.
@@ -100,6 +101,29 @@ class CMlMathType : public CMlImportReader {
   // A code point without a one-byte form: "?" in the error colour.
   bool CreateUnconvertible(const CMlAttribute& attr, CMlTemplate& parent);
 
+  // ---- Version 3 object records (a tag's low nibble is its type, its high
+  // nibble the options) ----
+  int Read_v3_elements(CMlAttribute& attr, CMlTemplate* parent, bool create, bool top = false);
+  int Read_v3_element(CMlAttribute& attr, CMlTemplate* parent, bool create);
+  int Read_v3_object(int type, int options, CMlAttribute& attr, CMlTemplate* parent, bool create);
+  int Read_v3_line(CMlAttribute& attr, CMlTemplate* parent, int options, bool create);
+  int Read_v3_char(CMlAttribute& attr, CMlTemplate* parent, int options, bool create);
+  int Read_v3_templ(CMlAttribute& attr, CMlTemplate* parent, int options, bool create);
+  int Read_v3_pile(CMlAttribute& attr, CMlTemplate* parent, int options, bool create);
+  int Read_v3_matrix(CMlAttribute& attr, CMlTemplate* parent, int options, bool create);
+  int Read_v3_embell(CMlAttribute& attr, CMlTemplate* parent, int options, bool create, bool placeholder,
+                     CMlTemplate** box = nullptr);
+  int Read_v3_attributeOfElement(CMlAttribute& attr, CMlBase* node, bool apply);
+  CMlTemplate* Read_v3_EmbellFromCharOption(const CMlAttribute& attr, CMlTemplate* parent);
+  bool MakeCharacter3(int typeface, int options, int low, int high, CMlAttribute& attr, CMlTemplate& parent);
+  // A character given by its byte (Mac OS Roman); a control byte is a red "?".
+  bool CreateByteCharacter(int byte, const CMlAttribute& attr, CMlTemplate& parent);
+  // The node of embellishment `type` in parent (none for one KVF cannot
+  // show); box receives the node's content box. frownConverts: version 5
+  // has an accent for the frown, version 3 none.
+  int MakeEmbellishment(int type, bool frownConverts, CMlAttribute& attr, CMlTemplate& parent, bool placeholder,
+                        CMlTemplate** box, const char* where);
+
   // ---- Templates ----
  public:
   // What a template reader is given: the variation, its own copy of the
@@ -110,6 +134,7 @@ class CMlMathType : public CMlImportReader {
     CMlAttribute attr;
     CMlTemplate* parent;
     bool create;
+    int options = 0;  // version 3's template option byte
   };
   using TemplateReader = int (CMlMathType::*)(TemplateCall&);
   struct TemplateRow {
@@ -120,10 +145,25 @@ class CMlMathType : public CMlImportReader {
     int (*count)(int variation);
   };
   static const TemplateRow kTemplates[38];
+  static const TemplateRow kTemplates3[49];
 
  private:
+  // The element reader of the version being read, and what both versions
+  // read alike with it: an object list, a pile's lines, a matrix's
+  // partitions, cells and END.
+  int ReadElement(CMlAttribute& attr, CMlTemplate* parent, bool create);
+  int ReadList(CMlAttribute& attr, CMlTemplate* parent, bool create, bool top = false);
+  int ReadPileLines(CMlAttribute& attr, CMlTemplate* parent, bool create, int horizontal, int vertical);
+  int ReadMatrixCells(CMlAttribute& attr, CMlTemplate* parent, bool create, int rows, int columns, int horizontal,
+                      int vertical);
   int Skip_v5_element(int count);
-  int Pass(const TemplateCall& c) { return Skip_v5_element(kTemplates[c.selector].count(c.variation)); }
+  int Skip_v3_element(int count) { return Skip_v5_element(count); }
+  const TemplateRow& Row(const TemplateCall& c) const {
+    return m_bVersion3 ? kTemplates3[c.selector] : kTemplates[c.selector];
+  }
+  int Pass(const TemplateCall& c) { return Skip_v5_element(Row(c).count(c.variation)); }
+  // Error 15 "CMlMathType::Read_v<n>_templ" for the version being read.
+  bool TemplateMalformed() const;
   // A slot into box (kept) or parsed and dropped (null).
   bool Slot(TemplateCall& c, CMlTemplate* box);
   bool SlotWith(CMlAttribute& attr, CMlTemplate* box);
@@ -152,16 +192,35 @@ class CMlMathType : public CMlImportReader {
   int Read_v5_templ_strike(TemplateCall& c);
   int Read_v5_templ_box(TemplateCall& c);
 
+  int Read_v3_ParBoxClass(TemplateCall& c);
+  int Read_v3_templ_root(TemplateCall& c);
+  int Read_v3_templ_fract(TemplateCall& c);
+  int Read_v3_templ_script(TemplateCall& c);
+  int Read_v3_templ_bar(TemplateCall& c);
+  int Read_v3_templ_arrow(TemplateCall& c);
+  int Read_v3_BigOpBoxClassIntegral(TemplateCall& c);
+  int Read_v3_HFenceBoxClass(TemplateCall& c);
+  int Read_v3_BigOpBoxClass(TemplateCall& c);
+  int Read_v3_templ_lim(TemplateCall& c);
+  int Read_v3_templ_ldiv(TemplateCall& c);
+  int Read_v3_templ_slfract(TemplateCall& c);
+  int Read_v3_templ_script_op(TemplateCall& c);
+  int Read_v3_templ_dirac(TemplateCall& c);
+  int Read_v3_templ_underover_arrow(TemplateCall& c);
+  int Read_v3_templ_oarc(TemplateCall& c);
+
   // ---- Definition records ----
  public:
   // 2 consumed (call again), 1 another record, 0 the end of the data, -1 failure.
   int Read_v5_attribute(CMlAttribute& attr);
+  int Read_v3_attribute(CMlAttribute& attr);
   // The size in points (unit 2) the settings give the size code, or
   // m_dFullSize when they hold none.
   double GetFontSize(int code, int unit, double reference);
 
  private:
   int Read_v5_font_def();
+  int Read_v3_font();
   int Read_v5_encoding_def();
   int Read_v5_color_def();
   int Read_v5_color(CMlAttribute& attr);
@@ -180,6 +239,7 @@ class CMlMathType : public CMlImportReader {
   bool m_bPictHeader = false;
   int m_iOffset = 0;
   bool m_bCut = false;
+  bool m_bVersion3 = false;
   double m_dFullSize = 12;
   std::vector<unsigned> m_vColorDef;        // by place: COLOR n names entry n - 1
   std::vector<std::string> m_vFontDef;      // by place: FONT_STYLE_DEF n names entry n - 1

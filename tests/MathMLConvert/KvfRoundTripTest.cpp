@@ -9,6 +9,7 @@
 #include "model/kvf/KvfReader.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/TestTrees.h"
 
 namespace {
 
@@ -80,22 +81,6 @@ std::string EngineContent(const std::string& text) {
   params.nVersion = static_cast<int16_t>(reader.Version());
   context.m_iMaxSymbolId = reader.Information().GetMaxSymbolId();
   return reader.Root()->GenerateKvf(context, params);
-}
-
-// The model tree's shape: every node's type, subtype and value (the
-// character, symbol, kind ...), its accents and its children, in order.
-// How the styles are written differs: the engine writes each leaf's
-// resolved style where the model writes none.
-std::string Shape(const CEq* node) {
-  std::string out;
-  for (; node != nullptr; node = node->m_next) {
-    out += "(" + std::to_string(node->m_type) + " " + std::to_string(node->m_subtype) + " " +
-           std::to_string(node->m_value);
-    for (const CEq* accent = node->m_accent_next; accent != nullptr; accent = accent->m_accent_next)
-      out += " accent " + std::to_string(accent->m_subtype);
-    out += Shape(node->m_child) + ")";
-  }
-  return out;
 }
 
 // The text with its content section (the rest of the text from "\CONTENT")

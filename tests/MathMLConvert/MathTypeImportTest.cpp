@@ -1,10 +1,16 @@
 // MathType equation data to KVF: the records, templates and definitions of
-// MTEF version 5 as the tests' own writer makes them, the containers MTEF
-// travels in, and data built to break the reader. Every equation that
-// converts opens in the model and writes well-formed MathML.
+// MTEF versions 5 and 3 as the tests' own writer makes them (and bytes laid
+// out by hand), the containers MTEF travels in, and data built to break the
+// reader. Every equation that converts opens in the model and writes
+// well-formed MathML.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,8 @@
 #include "tests/MathMLConvert/XmlCheck.h"
 #include "tests/support/MtefWriter.h"
 #include "tests/support/OutsideReaders.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTrees.h"
 
 namespace {
 
@@ -236,13 +244,15 @@ TEST_F(MathTypeImport, RefusesMalformedData) {
       {"limits without limits", Equation(Line(Tmpl(23, 0, a + b + c))), 15, "CMlMathType::Read_v5_templ_lim"},
       {"100000 nested lines", h + Nested(100000, Bytes({kLine, 0}), "", End()) + End(), 15,
        "CMlMathType: nesting deeper than 200 levels"},
+      {"100000 embellishment lists in embellishment lists",
+       h + Bytes({kLine, 0}) + Nested(100000, Char(kVariable, 'x', -1, 1), "", End()) + End() + End(), 15,
+       "CMlMathType: nesting deeper than 200 levels"},
       {"100000 nested roots", h + Nested(100000, Bytes({kLine, 0, kTmpl, 0, 10, 0, 0}), a + b, End() + End()) + End(), 15,
        "CMlMathType: nesting deeper than 200 levels"},
       {"version byte 7", AsText(Bytes({7, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 7"},
       {"version byte 0", AsText(Bytes({0, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 0"},
       {"version byte 100", AsText(Bytes({100, 1, 0, 6})), 16, "CMlMathType::Read_mt version : 100"},
       {"version byte 255", AsText(Bytes({255, 1, 0, 6})), 16, "CMlMathType::Read_mt version : -1"},
-      {"version 3 data", Bytes({3, 1, 1, 3, 0, 0}), 16, "CMlMathType::Read_mt version : 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,6 +331,17 @@ TEST_F(MathTypeImport, SameKvfInEveryContainer) {
   const dztest::OutsideImage image = dztest::ReadPictWithImageMagick(pict.data(), pict.size());
   EXPECT_EQ(image.status, 0) << image.err;
   EXPECT_EQ(image.width, 20);
+  // The metafiles are real ones too.
+  const auto folder = std::filesystem::temp_directory_path() / ("dz-wmf-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, metafile] : {std::pair<std::string, std::string>{"placeable.wmf", AsPlaceableMetafile(kMtef, 1)},
+                                       {"standard.wmf", AsStandardMetafile(kMtef, 2)}}) {
+    std::ofstream(folder / name, std::ios::binary) << metafile;
+    std::string err;
+    EXPECT_EQ(dztest::RunProgram({"wmf2svg", "-o", (folder / (name + ".svg")).string(), (folder / name).string()}, &err),
+              0) << name << ": " << err;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MathTypeImport, ExtractsOnlyWhatTheContainerHolds) {
@@ -400,6 +421,311 @@ TEST_F(MathTypeImport, SameKvfUnderAnyLocale) {
   // A character without a one-byte form (or a control character) is a red "?".
   EXPECT_EQ(plain.warnings, kNotConverted + "Character\n" + kNotConverted + "Character\n");
   EXPECT_NE(plain.content.find("](?)"), std::string::npos) << plain.content;
+}
+
+
+// ---------------------------------------------------------------- version 3
+
+const std::string A = v3::Line(v3::Var('a')), B = v3::Line(v3::Var('b')), C = v3::Line(v3::Var('c'));
+const std::string D = v3::Line(v3::Var('d')), E = v3::Line(v3::Var('e'));
+const std::string CH = v3::Char(kSymbol, '(');  // a template's own character
+
+struct Case3 {
+  const char* name;
+  std::string objects;  // of the top line
+  std::string content;
+  std::string warnings = "";
+};
+
+class MathTypeImport3 : public MathTypeImport {
+ protected:
+  static void ExpectAll3(const std::vector<Case3>& cases) {
+    std::vector<std::string> mathml;
+    for (const Case3& c : cases) {
+      SCOPED_TRACE(c.name);
+      mathml.push_back(Expect(v3::Equation(v3::Line(c.objects)), Box(c.content), c.warnings));
+    }
+    EXPECT_TRUE(XmllintAcceptsFiles(mathml, {}));
+  }
+};
+
+TEST_F(MathTypeImport3, ReadsObjectRecords) {
+  const std::string x2 = "\\C[,,,2,,,12,0,,1](x)";  // styled as a variable, not automatically
+  const std::string root = "\\T[,,,,,,,,0,](11, 0){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](0)}";
+  ExpectAll3({
+      {"characters by typeface", v3::Var('x') + v3::Char(kFunction, 'x') + v3::Char(kNumber, '2'),
+       V('x') + "\\C[,,,1,,,12,0,,1](x)\\C[,,,6,,,12,0,,1](2)"},
+      {"typeface 12 makes nothing, 17 warns", v3::Char(12, 'x') + v3::Char(17, 'y') + v3::Var('z'), V('z'),
+       kNotConverted + "Character\n"},
+      {"vector p and another vector", v3::Char(kVector, 193) + v3::Char(kVector, 'q'), "\\C[,,,5,,,12,0,,1](p)",
+       kNotConverted + "Vector\n"},
+      {"Greek and a symbol without a row", v3::Char(kLowerGreek, 0xB1, 0x03) + v3::Char(kSymbol, 0xFF, 0x7F),
+       "\\S[,,,,,,12,0,,1](57)",
+       kNotConverted + "Symbol\n"},
+      {"space codes as version 5 has them, alignment mark",
+       v3::Char(kSpace, 1) + v3::Char(kSpace, 2) + v3::Char(kSpace, 8) + v3::Char(kSpace, 3) + v3::Char(23, 0),
+       "\\SP(0)\\SP(7)\\SP(1)&",
+       kNotConverted + "Space\n"},
+      {"control character", v3::Char(kText, 0x07), "\\C[,,,7,,,12,0,128,1](?)", kNotConverted + "Character\n"},
+      {"nudges of two and six bytes",
+       Bytes({v3::Tag(kChar, v3::kNudge), 0x05, 0xFB, 128 + kVariable, 'x', 0}) +
+           Bytes({v3::Tag(kChar, v3::kNudge), 0x80, 0x80, 0x01, 0x00, 0x00, 0x02, 128 + kVariable, 'y', 0}),
+       "\\C[5,-5,,2,,,12,0,,1](x)\\C[256,2,,2,,,12,0,,1](y)"},
+      {"empty lines", v3::NullLine() + v3::Line(""), ""},
+      {"dot then prime", v3::EmbellishedChar(kVariable, 'x', v3::Embell(2) + v3::Embell(5)),
+       "\\A[,,,,,,12,0,,1](1,5){\\A[,,,,,,12,0,,1](2,8){" + x2 + "}}"},
+      {"EMBELL in a list holds %", v3::Embell(17), "\\A[,,,,,,12,0,,1](2,2){\\C[,,,,,,12,0,,1](%)}"},
+      {"frown is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(19)), x2,
+       kNotConverted + "Over equation\n"},
+      {"embellished character that warns", v3::EmbellishedChar(17, 'x', v3::Embell(2)), "\\A[,,,,,,12,0,,1](2,8){}",
+       kNotConverted + "Character\n"},
+      {"ruler and tab-stop counts of 0x80 skip nothing",
+       Bytes({v3::kRuler, 0x80}) + Bytes({v3::Tag(kLine, v3::kTabStops), 0x90}) + v3::Var('a') + End(), V('a')},
+      {"matrix 4 by 3", v3::Matrix(4, 3, 0, 0, A + B + C + D + E + A + B + C + D + E + A + B),
+       "\\T[,,,,,,,,0,](47,4,3,1,0){\\R(1,0){" + Box(V('a')) + Box(V('d')) + Box(V('b')) + Box(V('e')) +
+           "}\\R(1,0){" + Box(V('b')) + Box(V('e')) + Box(V('c')) + Box(V('a')) + "}\\R(1,0){" + Box(V('c')) +
+           Box(V('a')) + Box(V('d')) + Box(V('b')) + "}}"},
+      {"pile", v3::Pile(2, 0, A + B), "\\M(1,1){" + Box(V('a')) + Box(V('b')) + "}"},
+      {"pile in a dropped slot", v3::Tmpl(13, 0, A + v3::Line(v3::Pile(1, 1, A + B))), root},
+      {"font name of 300 characters", v3::Font(3, 0, std::string(300, 'n')) + v3::Var('a'), V('a')},
+  });
+}
+
+TEST_F(MathTypeImport3, ReadsSizes) {
+  ExpectAll3({
+      {"SIZE before the second character", v3::Var('a') + v3::SizeInPoints(640) + v3::Var('b') + v3::Var('c'),
+       V('a') + "\\C[,,,,,,20,4,0,1](b)\\C[,,,,,,20,4,0,1](c)"},
+      {"SUBSYM", v3::SizeIndex(4) + v3::Var('a'), "\\C[,,,,,,8.4,4,0,1](a)"},
+      {"SIZE code 5 is a size code", Bytes({v3::kSize, 5, 0}) + v3::Var('a'), "\\C[,,,,,,15,4,0,1](a)"},
+      {"SIZE 101 0x40 0x01 is 10 pt", Bytes({v3::kSize, 101, 0x40, 0x01}) + v3::Var('a'), "\\C[,,,,,,10,4,0,1](a)"},
+      {"SIZE 100 with a delta", v3::SizeWithDelta(0, 64) + v3::Var('a'), "\\C[,,,,,,14,4,0,1](a)"},
+      {"SIZE below a point", v3::SizeInPoints(16) + v3::Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"SIZE 100 with 0xFFE0", v3::SizeWithDelta(0, 0xFFE0) + v3::Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"a size in one line of a pile", v3::Pile(1, 1, v3::SizeIndex(1) + A + B),
+       "\\M(0,0){\\B{\\C[,,,,,,6,4,0,1](a)}" + Box(V('b')) + "}"},
+      {"a size inside a line stays there", v3::Line(v3::SizeIndex(1) + v3::Var('a')) + v3::Var('b'),
+       "\\B{\\C[,,,,,,6,4,0,1](a)}" + V('b')},
+  });
+}
+
+TEST_F(MathTypeImport3, ReadsTemplates) {
+  const std::string root = "\\T[,,,,,,,,0,](11, 0){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](0)}";
+  const std::string sum = "\\L[,,,,,,,0,,1](450,1)";
+  const std::string ab = Box(V('a')) + Box(V('b')), slash = "\\V[,,,,,,12,0,,1](21)}";
+  ExpectAll3({
+      {"parentheses, left only", v3::Tmpl(1, 1, A + CH), "\\T[,,,,,,,,0,](1,3){" + Box(V('a')) + "\\V[,,,,,,12,0,0,1](3)}"},
+      {"parentheses", v3::Tmpl(1, 0, A + CH + CH),
+       "\\T[,,,,,,,,0,](0,3){" + Box(V('a')) + "\\V[,,,,,,12,0,0,1](3)\\V[,,,,,,12,0,0,1](4)}"},
+      {"square root drops its index", v3::Tmpl(13, 0, A + B), root},
+      {"n-th root in a dropped slot", v3::Tmpl(13, 0, A + v3::Line(v3::Tmpl(13, 1, A + B))), root},
+      {"fraction", v3::Tmpl(14, 1, A + B), "\\T[,,,,,,,,0,](7){" + Box(V('b')) + Box(V('a')) + "\\V[,,,,,,12,0,,1](23)}"},
+      {"subscript", v3::Var('x') + v3::Tmpl(15, 1, A + B), V('x') + "\\T[,,,,,,,,0,](16){" + Box(V('a')) + "}"},
+      {"both scripts before", v3::Tmpl(44, 2, A + B), "\\T[,,,,,,,,0,](18){" + Box(V('a')) + Box(V('b')) + "}"},
+      {"double over bar", v3::Tmpl(17, 1, A), "\\T[,,,,,,,,0,](46){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](25)}"},
+      {"right arrow with text under", v3::Tmpl(19, 1, A + CH), "\\T[,,,,,,,,0,](41){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](30)}"},
+      {"sum, no limits", v3::Tmpl(29, 2, A + B + C + CH), "\\T[,,,,,,,,0,](35,0){" + Box(V('a')) + sum + "}"},
+      {"sum, lower limit", v3::Tmpl(29, 0, A + B + C + CH), "\\T[,,,,,,,,0,](38,0){" + Box(V('a')) + Box(V('b')) + sum + "}"},
+      {"isum variation 2 as 0", v3::Tmpl(30, 2, A + B + C + CH), "\\T[,,,,,,,,0,](36,0){" + Box(V('a')) + Box(V('b')) + sum + "}"},
+      {"double contour integral", v3::Tmpl(22, 2, A + B + C + CH + CH), "\\T[,,,,,,,,0,](30){" + Box(V('a')) + "\\I[,,,,,,12,0,,1](1,2)}"},
+      // Limits in the size of size index 1.
+      {"summation-style integral, lower limit", v3::Tmpl(24, 1, A + B + C + CH),
+       "\\T[,,,,,,,,0,](33){" + Box(V('a')) + "\\B{\\C[,,,,,,6,4,0,1](b)}\\I[,,,,,,12,0,,1](0,1)}"},
+      {"brace under", v3::Tmpl(28, 0, A + B + CH), "\\T[,,,,,,,,0,](4){" + Box(V('a')) + Box(V('b')) + "\\V[,,,,,,12,0,,1](16)}"},
+      {"limit both", v3::Tmpl(39, 2, A + B + C), "\\T[,,,,,,,,0,](21){" + Box(V('a')) + Box(V('b')) + Box(V('c')) + "}"},
+      {"long division", v3::Tmpl(40, 0, A + B) + v3::Tmpl(40, 1, A + B),
+       "\\T[,,,,,,,,0,](14){" + Box(V('b')) + Box(V('a')) + "\\V[,,,,,,12,0,,1](32)}" + "\\T[,,,,,,,,0,](13){" + Box(V('a')) +
+           "\\V[,,,,,,12,0,,1](32)}"},
+      {"slashed fractions", v3::Tmpl(41, 0, A + B) + v3::Tmpl(41, 1, A + B) + v3::Tmpl(41, 2, A + B),
+       "\\T[,,,,,,,,0,](8){" + ab + slash + "\\T[,,,,,,,,0,](10){" + ab + slash + "\\T[,,,,,,,,0,](9){" + ab + slash},
+      {"integral-style operator, lower", v3::Tmpl(42, 1, A + B + C + v3::Line(CH)),
+       "\\T[,,,,,,,,0,](25){\\B{\\S(282)}" + Box(V('b')) + "}"},
+      {"summation-style operator, both", v3::Tmpl(43, 2, A + B + C + v3::Line(CH)),
+       "\\T[,,,,,,,,0,](27){\\B{\\S(282)}" + Box(V('b')) + Box(V('c')) + "}"},
+      {"bra-ket", v3::Tmpl(45, 0, A + B + CH + CH + CH),
+       "\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](5){" + Box(V('a')) + Box(V('b')) +
+           "\\V[,,,,,,12,0,,1](22)}}\\V[,,,,,,12,0,,1](9)\\V[,,,,,,12,0,,1](10)}"},
+      {"ket", v3::Tmpl(45, 2, A + B + CH + CH), "\\T[,,,,,,,,0,](0,3){" + Box(V('b')) + "\\V[,,,,,,12,0,,1](22)\\V[,,,,,,12,0,,1](10)}"},
+      {"arrow under", v3::Tmpl(46, 1, A), "\\T[,,,,,,,,0,](43){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](30)}"},
+      {"arc", v3::Tmpl(48, 0, A), "\\T[,,,,,,,,0,](46){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](19)}"},
+  });
+}
+
+// Every template read when building and when only passing over (the index
+// slot of a square root) ends on its END.
+TEST_F(MathTypeImport3, EveryTemplatePassesOverToItsEnd) {
+  const std::string passedBare = ImportMathType(v3::Equation(v3::Line(v3::Tmpl(13, 0, A + B) + v3::Var('z')))).content;
+  for (int selector = 0; selector < 49; ++selector) {
+    SCOPED_TRACE(selector);
+    const Import built = ImportMathType(v3::Equation(v3::Line(v3::SampleTemplate(selector) + v3::Var('z'))));
+    EXPECT_TRUE(built.ok) << built.detail;
+    EXPECT_NE(built.content.find(V('z') + "}"), std::string::npos) << built.content;
+    const Import passed =
+        ImportMathType(v3::Equation(v3::Line(v3::Tmpl(13, 0, A + v3::Line(v3::SampleTemplate(selector))) + v3::Var('z'))));
+    EXPECT_TRUE(passed.ok) << passed.detail;
+    EXPECT_EQ(passed.content, passedBare);
+  }
+}
+
+TEST_F(MathTypeImport3, RefusesMalformedData) {
+  const std::string h = v3::Header();
+  const std::string line = Bytes({v3::Tag(kLine)});
+  const struct {
+    const char* name;
+    std::string bytes;
+    int error;
+    const char* detail;
+  } cases[] = {
+      {"selector 49", v3::Equation(v3::Line(v3::Tmpl(49, 0, A))), 15, "CMlMathType::Read_v3_templ"},
+      {"selector 0xFF", v3::Equation(v3::Line(v3::Tmpl(0xFF, 0, A))), 15, "CMlMathType::Read_v3_templ"},
+      {"selector 0x80", v3::Equation(v3::Line(v3::Tmpl(0x80, 0, A))), 15, "CMlMathType::Read_v3_templ"},
+      {"variation 11", v3::Equation(v3::Line(v3::Tmpl(1, 11, A))), 15, "CMlMathType::Read_v3_templ"},
+      {"variation 0xF0", v3::Equation(v3::Line(v3::Tmpl(1, 0xF0, A))), 15, "CMlMathType::Read_v3_templ"},
+      {"a character cut by the end", h + line + Bytes({kChar, 128 + kVariable, 'x'}), 15, "CMlMathType::Read_v3_element"},
+      {"a nudge cut by the end", h + line + Bytes({v3::Tag(kChar, v3::kNudge), 0x80}), 15, "CMlMathType::Read_v3_element"},
+      {"a font name without its NUL", h + Bytes({v3::kFont, 3, 0}) + "Times", 15, "CMlMathType::Read_v3_element"},
+      {"a SIZE cut by the end", h + line + Bytes({v3::kSize, 101, 0x40}), 15, "CMlMathType::Read_v3_element"},
+      {"record type 15", v3::Equation(v3::Line(Bytes({0x1F}))), 15, "CMlMathType::Read_v3_element"},
+      {"record type 15 as a template's character", v3::Equation(v3::Line(v3::Tmpl(1, 1, A + Bytes({0x0F})))), 15,
+       "CMlMathType::Read_v3_attributeOfElement"},
+      {"100000 nested lines", h + Nested(100000, line, "", End()) + End(), 15,
+       "CMlMathType: nesting deeper than 200 levels"},
+      {"100000 nested embellishments", h + line + v3::Char(kVariable, 'x', 0, v3::kEmbellished) +
+           Nested(100000, Bytes({v3::Tag(kChar, v3::kEmbellished), 131, 'x', 0}), "", End()) + End() + End() + End(),
+       15, "CMlMathType: nesting deeper than 200 levels"},
+      {"rows 0x90", v3::Equation(v3::Line(v3::Matrix(0x90, 1, 0, 0, A))), 15, "CMlMathType::Read_v3_matrix"},
+      {"32 columns", v3::Equation(v3::Line(v3::Matrix(1, 32, 0, 0, A))), 15, "CMlMathType::Read_v3_matrix"},
+      {"row justification 3", v3::Equation(v3::Line(v3::Matrix(1, 1, 0, 3, A))), 15, "CMlMathType::Read_v3_matrix"},
+      {"column justification 5", v3::Equation(v3::Line(v3::Matrix(1, 1, 5, 0, A))), 15, "CMlMathType::Read_v3_matrix"},
+      {"a record after the cells", h + line + v3::Matrix(1, 1, 0, 0, A + v3::Var('z')) + End() + End(), 15,
+       "CMlMathType::Read_v3_matrix"},
+      {"cells that end early when passed over", v3::Equation(v3::Line(v3::Tmpl(13, 0, A + v3::Line(v3::Matrix(2, 1, 0, 0, A))))),
+       15, "CMlMathType::Read_v3_matrix"},
+      {"pile alignment 6", v3::Equation(v3::Line(v3::Pile(6, 0, A))), 15, "CMlMathType::Read_v3_pile"},
+      {"pile vertical alignment 0xFF", v3::Equation(v3::Line(v3::Pile(1, 0xFF, A))), 15, "CMlMathType::Read_v3_pile"},
+      {"embellishment 38", v3::Equation(v3::Line(v3::Embell(38))), 15, "CMlMathType::Read_v3_embell"},
+      {"embellishment 0x81", v3::Equation(v3::Line(v3::EmbellishedChar(kVariable, 'x', v3::Embell(0x81)))), 15,
+       "CMlMathType::Read_v3_embell"},
+      {"a character where a template's END belongs", h + line + Bytes({kTmpl, 13, 0, 0}) + A + B + v3::Var('z') + End(), 15,
+       "CMlMathType::Read_v3_templ"},
+      {"a line cut by the end", h + line + v3::Var('x'), 15, "CMlMathType::Read_v3_elements"},
+      {"an embellishment list cut by the end", h + line + v3::Char(kVariable, 'x', 0, v3::kEmbellished) + v3::Embell(2), 15,
+       "CMlMathType::Read_v3_EmbellFromCharOption"},
+      {"fence variation 3", v3::Equation(v3::Line(v3::Tmpl(1, 3, A))), 15, "CMlMathType::Read_v3_ParBoxClass"},
+      {"single integral variation 5", v3::Equation(v3::Line(v3::Tmpl(21, 5, A + B + C + CH))), 15,
+       "CMlMathType::Read_v3_templ_integ"},
+      {"dsint variation 2 passed over", v3::Equation(v3::Line(v3::Tmpl(13, 0, A + v3::Line(v3::Tmpl(25, 2, A + B + C + CH + CH))))),
+       15, "CMlMathType::Read_v3_templ_integ"},
+      {"sum variation 3", v3::Equation(v3::Line(v3::Tmpl(29, 3, A + B + C + CH))), 15, "sum"},
+      {"icoprod variation 2", v3::Equation(v3::Line(v3::Tmpl(34, 2, A + B + C + CH))), 15, "icoprod"},
+      {"lim variation 3 passed over", v3::Equation(v3::Line(v3::Tmpl(13, 0, A + v3::Line(v3::Tmpl(39, 3, A + B + C))))), 15,
+       "CMlMathType::Read_v3_templ_lim"},
+      {"slfract variation 3", v3::Equation(v3::Line(v3::Tmpl(41, 3, A + B))), 15, "slfract"},
+      {"intop variation 3", v3::Equation(v3::Line(v3::Tmpl(42, 3, A + B + C + D))), 15, "intop"},
+      {"sumop variation 3", v3::Equation(v3::Line(v3::Tmpl(43, 3, A + B + C + D))), 15, "CMlMathType::Read_v3_templ_sumop"},
+      {"lscript variation 3", v3::Equation(v3::Line(v3::Tmpl(44, 3, A + B))), 15, "lscript"},
+      {"script variation 3", v3::Equation(v3::Line(v3::Tmpl(15, 3, A + B))), 15, "CMlMathType::Read_v3_templ_script"},
+      {"bra-ket variation 3", v3::Equation(v3::Line(v3::Tmpl(45, 3, A + B + CH + CH))), 15, "CMlMathType::Read_v3_templ_dirac"},
+      {"arrow under variation 3", v3::Equation(v3::Line(v3::Tmpl(46, 3, A))), 15, "CMlMathType::Read_v3_templ_uarrow"},
+      {"a template's slots end early", v3::Equation(v3::Line(v3::Tmpl(14, 0, A))), 15, "CMlMathType::Read_v3_templ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectError(c.bytes, c.error, c.detail);
+  }
+}
+
+// The same equation written as version 5 and as version 3 data opens as
+// the same tree in the model.
+TEST_F(MathTypeImport3, BothVersionsGiveTheSameTree) {
+  const std::string a5 = Line(Var('a')), b5 = Line(Var('b')), c5 = Line(Var('c'));
+  const std::string ch5 = Char(kSymbol, '(', '('), ch3 = CH;
+  const std::string base5 = Var('S'), base3 = v3::Var('S');
+  const struct {
+    const char* name;
+    std::string five;
+    std::string three;
+  } cases[] = {
+      {"fraction", Tmpl(11, 0, a5 + b5), v3::Tmpl(14, 0, A + B)},
+      {"square root", Tmpl(10, 0, a5 + b5), v3::Tmpl(13, 0, A + B)},
+      {"n-th root", Tmpl(10, 1, a5 + b5), v3::Tmpl(13, 1, A + B)},
+      {"parentheses", Tmpl(1, 3, a5 + ch5 + ch5), v3::Tmpl(1, 0, A + ch3 + ch3)},
+      {"subscript", Var('x') + Tmpl(27, 0, a5 + b5), v3::Var('x') + v3::Tmpl(15, 1, A + B)},
+      {"superscript", Var('x') + Tmpl(28, 0, a5 + b5), v3::Var('x') + v3::Tmpl(15, 0, A + B)},
+      {"both scripts", Var('x') + Tmpl(29, 0, a5 + b5), v3::Var('x') + v3::Tmpl(15, 2, A + B)},
+      {"subscript before", Tmpl(27, 1, a5 + b5), v3::Tmpl(44, 1, A + B)},
+      {"sum with a lower limit", Tmpl(16, 0x50, a5 + b5 + c5 + ch5), v3::Tmpl(29, 0, A + B + C + ch3)},
+      {"sum with both limits", Tmpl(16, 0x70, a5 + b5 + c5 + ch5), v3::Tmpl(29, 1, A + B + C + ch3)},
+      {"integral with limits", Tmpl(15, 0x31, a5 + b5 + c5 + ch5), v3::Tmpl(21, 2, A + B + C + ch3)},
+      {"over bar", Tmpl(13, 0, a5), v3::Tmpl(17, 0, A)},
+      {"double under bar", Tmpl(12, 1, a5), v3::Tmpl(16, 1, A)},
+      {"lim with a lower limit", Tmpl(23, 0x10, a5 + b5 + c5), v3::Tmpl(39, 1, A + B + C)},
+      {"long division", Tmpl(26, 1, a5 + b5), v3::Tmpl(40, 0, A + B)},
+      {"brace under", Tmpl(24, 0, a5 + b5 + ch5), v3::Tmpl(28, 0, A + B + ch3)},
+      {"bra-ket", Tmpl(30, 3, a5 + b5 + ch5 + ch5 + ch5), v3::Tmpl(45, 0, A + B + ch3 + ch3 + ch3)},
+      {"arrow under", Tmpl(31, 0x6, a5 + ch5), v3::Tmpl(46, 1, A)},
+      {"arc", Tmpl(34, 0, a5 + ch5), v3::Tmpl(48, 0, A)},
+      {"summation-style operator", Tmpl(22, 0x30, Line("") + a5 + b5 + base5),
+       v3::Tmpl(43, 2, v3::Line("") + A + B + base3)},
+      {"pile", Pile(2, 0, a5 + b5), v3::Pile(2, 0, A + B)},
+      {"matrix", Matrix(2, 2, 0, 0, a5 + b5 + c5 + a5), v3::Matrix(2, 2, 0, 0, A + B + C + A)},
+      {"dot then prime", EmbellishedChar(kVariable, 'x', Embell(2) + Embell(5)),
+       v3::EmbellishedChar(kVariable, 'x', v3::Embell(2) + v3::Embell(5))},
+      {"alpha", Char(kLowerGreek, 0x03B1, 'a'), v3::Char(kLowerGreek, 0xB1, 0x03)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Import five = ImportMathType(Equation(Line(c.five)));
+    const Import three = ImportMathType(v3::Equation(v3::Line(c.three)));
+    ASSERT_TRUE(five.ok && three.ok) << five.detail << " " << three.detail;
+    CEqn fromFive, fromThree;
+    ASSERT_TRUE(eqtest::LoadEquation(fromFive, five.kvf) && eqtest::LoadEquation(fromThree, three.kvf));
+    EXPECT_EQ(eqtest::Shape(fromThree.m_root), eqtest::Shape(fromFive.m_root)) << three.content << "\n" << five.content;
+  }
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(DZ_FIXTURES_DIR) + "/mathtype/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return FromAnnotatedHex(text.str());
+}
+
+// Hand-annotated bytes: every byte as the format's description lays it out.
+TEST_F(MathTypeImport3, ReadsAnnotatedFixtures) {
+  const struct {
+    const char* file;
+    std::string content;
+  } cases[] = {
+      {"fraction-v3.mtef.txt", "\\T[,,,,,,,,0,](6){\\B{\\C[,,,,,,12,0,,1](2)}" + Box(V('x')) +
+                                   "\\V[,,,,,,12,0,,1](23)}\\S(378)\\A[,,,,,,12,0,,1](1,5){" + V('y') + "}"},
+      {"pile-v3.mtef.txt", "\\M(1,0){" + Box(V('a')) + "\\B{\\C[,,,,,,6,4,0,1](b)}}\\T[,,,,,,,,0,](47,1,2,1,0){\\R(1,0){" +
+                               Box(V('c')) + "}\\R(1,0){" + Box(V('d')) + "}}"},
+      {"sum-v5.mtef.txt", "\\T[,,,,,,,,0,](36,0){" + Box(V('i')) + Box(V('i')) + "\\L[,,,,,,,0,,1](450,1)}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = Fixture(c.file);
+    ASSERT_FALSE(bytes.empty());
+    Expect(bytes, Box(c.content));
+  }
+}
+
+// Every cut of a version 3 equation fails with the reader's error, except
+// where the whole equation's own list may end.
+TEST_F(MathTypeImport3, EveryCutOfAnEquationFailsCleanly) {
+  const std::string line = v3::Line(v3::Var('x') + v3::Font(3, 0, "Times") + v3::SizeInPoints(400) +
+                                    v3::Tmpl(22, 2, A + B + C + CH + CH) + v3::EmbellishedChar(kVariable, 'y', v3::Embell(2)) +
+                                    v3::Pile(1, 1, A + B) + v3::Matrix(1, 2, 0, 0, A + B));
+  const std::string whole = v3::Equation(line);
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    SCOPED_TRACE(size);
+    const Import r = ImportMathType(whole.substr(0, size));
+    const bool lineWhole = size == v3::Header().size() || size >= v3::Header().size() + line.size();
+    EXPECT_EQ(r.ok, lineWhole);
+    if (!r.ok) {
+      EXPECT_TRUE(r.error == 13 || r.error == 15) << r.error << " " << r.detail;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/MtefWriter.h"
 
 #include <cstdint>
+#include <sstream>
 
 #include "platform/draw/Quickdraw.h"
 #include "platform/memory/MacMemory.h"
@@ -145,6 +146,108 @@ std::string SampleTemplate(int selector) {
   return Tmpl(selector, variation, subobjects);
 }
 
+std::string FromAnnotatedHex(const std::string& text) {
+  std::string bytes;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    for (std::string word; words >> word;) bytes += char(std::stoi(word, nullptr, 16));
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------- version 3
+
+namespace v3 {
+
+int Tag(int type, int options) { return type | options << 4; }
+std::string Header(int version) { return Bytes({version, 0, 1, 3, 0}); }
+std::string Equation(const std::string& objects, int version) { return Header(version) + objects + End(); }
+std::string Line(const std::string& objects, int options) { return Bytes({Tag(kLine, options)}) + objects + End(); }
+std::string NullLine() { return Bytes({Tag(kLine, 1)}); }
+
+std::string Char(int typeface, int low, int high, int options) {
+  std::string s = Bytes({Tag(kChar, options)});
+  if (options & kNudge) s += Bytes({1, 2});
+  return s + Bytes({typeface + 128, low, high});
+}
+
+std::string Var(char c) { return Char(kVariable, static_cast<unsigned char>(c), 0, kAuto); }
+
+std::string Tmpl(int selector, int variation, const std::string& slots, int templateOptions) {
+  return Bytes({Tag(kTmpl), selector, variation, templateOptions}) + slots + End();
+}
+
+std::string Pile(int horizontal, int vertical, const std::string& lines) {
+  return Bytes({Tag(kPile), horizontal, vertical}) + lines + End();
+}
+
+std::string Matrix(int rows, int columns, int horizontalJustification, int verticalJustification,
+                   const std::string& cells) {
+  std::string s = Bytes({Tag(kMatrix), 0, horizontalJustification, verticalJustification, rows, columns});
+  s += std::string(std::size_t((rows + 4) / 4 + (columns + 4) / 4), '\0');
+  return s + cells + End();
+}
+
+std::string Embell(int type, int options) {
+  std::string s = Bytes({Tag(kEmbell, options)});
+  if (options & kNudge) s += Bytes({1, 2});
+  return s + Bytes({type});
+}
+
+std::string EmbellishedChar(int typeface, int low, const std::string& embellishments) {
+  return Char(typeface, low, 0, kEmbellished) + embellishments + End();
+}
+
+std::string Font(int typeface, int style, const std::string& name) {
+  return Bytes({kFont, typeface, style}) + name + std::string(1, '\0');
+}
+std::string SizeIndex(int index) { return Bytes({kFull + index}); }
+std::string SizeInPoints(unsigned thirtySeconds) { return Bytes({kSize, 101}) + Word(thirtySeconds); }
+std::string SizeWithDelta(int index, unsigned thirtySeconds) {
+  return Bytes({kSize, 100, index}) + Word(thirtySeconds);
+}
+std::string Ruler(int stops) {
+  std::string s = Bytes({kRuler, stops});
+  for (int i = 0; i < stops; ++i) s += Bytes({0}) + Word(unsigned(i * 100));
+  return s;
+}
+
+std::string SampleTemplate(int selector) {
+  // Slots holding content, then symbol slots, by the template's layout.
+  int slots = 2, symbols = 0, variation = 0;
+  if (selector <= 12) slots = 1, symbols = 2;
+  else if (selector == 16 || selector == 17 || selector >= 46) slots = 1;
+  else if (selector >= 18 && selector <= 20) slots = 1, symbols = 1;
+  else if (selector >= 21 && selector <= 26) slots = 3, symbols = selector <= 23 ? selector - 20 : selector - 23;
+  else if (selector == 27 || selector == 28) symbols = 1;
+  else if (selector >= 29 && selector <= 38) slots = 3, symbols = 1;
+  else if (selector == 39) slots = 3, variation = 2;
+  else if (selector == 41 || selector == 44) variation = 2;
+  else if (selector == 42 || selector == 43) slots = 4, variation = 2;
+  else if (selector == 45) symbols = 3;
+  std::string body;
+  for (int i = 0; i < slots; ++i) body += Line(Var('x'));
+  for (int i = 0; i < symbols; ++i) body += Char(kSymbol, '(');
+  return Tmpl(selector, variation, body);
+}
+
+std::vector<std::string> SampleEquations() {
+  const std::string x = Line(Var('x'));
+  std::vector<std::string> samples = {
+      Equation(Line(Var('x') + Char(kNumber, '=') + Char(kNumber, '2'))),
+      Equation(Font(3, 1, "Times") + Line(SizeIndex(1) + Var('a') + SizeInPoints(400) + Ruler(2) + Var('b') +
+                                          SizeWithDelta(0, 64) + Var('c'))),
+      Equation(Line(EmbellishedChar(kVariable, 'x', Embell(2) + Embell(5)) + Char(kSpace, 2) +
+                    Char(kLowerGreek, 'a'))),
+      Equation(Pile(2, 0, x + x) + Line(Matrix(2, 2, 0, 0, x + x + x + x))),
+  };
+  for (int selector = 0; selector < 49; ++selector) samples.push_back(Equation(Line(SampleTemplate(selector))));
+  return samples;
+}
+
+}  // namespace v3
+
 // ---------------------------------------------------------------- containers
 
 std::string Encoded(const std::string& mtef) {
@@ -208,9 +311,10 @@ std::string MetafileRecord(unsigned function, const std::string& parameters) {
   return Word32(std::uint32_t(3 + p.size() / 2)) + Word(function) + p;
 }
 
-std::string MetafileHeader(std::size_t recordBytes) {
+std::string MetafileHeader(std::size_t recordBytes, std::size_t largestRecordBytes) {
   const std::uint32_t words = std::uint32_t((18 + recordBytes) / 2);
-  return Word(1) + Word(9) + Word(0x0300) + Word32(words) + Word(0) + Word32(words) + Word(0);
+  const std::uint32_t largest = std::uint32_t((largestRecordBytes ? largestRecordBytes : recordBytes) / 2);
+  return Word(1) + Word(9) + Word(0x0300) + Word32(words) + Word(0) + Word32(largest) + Word(0);
 }
 
 namespace {
@@ -226,17 +330,16 @@ std::string EscapeParameters(const std::string& mtef, int layout) {
   return p + mtef;
 }
 
-std::string MetafileRecords(const std::string& mtef, int layout) {
-  // A record before the escape, which the reader passes over.
-  return MetafileRecord(0x0201, Word32(0xFFFFFF)) + MetafileRecord(0x0626, EscapeParameters(mtef, layout)) +
-         MetafileRecord(0x0000, "");
-}
-
 }  // namespace
 
+// A background colour and a rectangle before the escape (the reader passes
+// over them; a player has something to draw), the escape, the end.
 std::string AsStandardMetafile(const std::string& mtef, int layout) {
-  const std::string records = MetafileRecords(mtef, layout);
-  return MetafileHeader(records.size()) + records;
+  const std::string escape = MetafileRecord(0x0626, EscapeParameters(mtef, layout));
+  const std::string records = MetafileRecord(0x0201, Word32(0xFFFFFF)) +
+                              MetafileRecord(0x041B, Word(20) + Word(20) + Word(0) + Word(0)) + escape +
+                              MetafileRecord(0x0000, "");
+  return MetafileHeader(records.size(), escape.size()) + records;
 }
 
 std::string AsPlaceableMetafile(const std::string& mtef, int layout) {

@@ -60,6 +60,46 @@ std::vector<std::string> SampleEquations();
 // takes, each slot a line holding "x".
 std::string SampleTemplate(int selector);
 
+// The bytes of a hand-annotated fixture: two hex digits a byte, "#" to the
+// line's end a comment.
+std::string FromAnnotatedHex(const std::string& text);
+
+// ---- Version 3 ----
+// Records of MTEF version 3: a tag's low nibble is the record type, its high
+// nibble the options; characters carry a typeface, a low and a high byte.
+namespace v3 {
+
+// Option bits of a tag.
+enum : int { kAuto = 0x1, kEmbellished = 0x2, kTabStops = 0x2, kNudge = 0x8 };
+enum : int { kRuler = 7, kFont = 8, kSize = 9, kFull = 10 };
+
+int Tag(int type, int options = 0);
+// The 5-byte header: version 3, Mac, product 1, version 3, subversion 0.
+std::string Header(int version = 3);
+std::string Equation(const std::string& objects, int version = 3);
+std::string Line(const std::string& objects, int options = 0);
+std::string NullLine();
+std::string Char(int typeface, int low, int high = 0, int options = 0);
+// A variable-typeface character styled by its typeface.
+std::string Var(char c);
+std::string Tmpl(int selector, int variation, const std::string& slots, int templateOptions = 0);
+std::string Pile(int horizontal, int vertical, const std::string& lines);
+std::string Matrix(int rows, int columns, int horizontalJustification, int verticalJustification,
+                   const std::string& cells);
+std::string Embell(int type, int options = 0);
+std::string EmbellishedChar(int typeface, int low, const std::string& embellishments);
+std::string Font(int typeface, int style, const std::string& name);
+std::string SizeIndex(int index);  // FULL (0) to SUBSYM (4)
+std::string SizeInPoints(unsigned thirtySeconds);
+std::string SizeWithDelta(int index, unsigned thirtySeconds);
+std::string Ruler(int stops);
+// A template of the selector (0 to 48) with its slots, each a line holding
+// "x" (an empty line for a symbol slot).
+std::string SampleTemplate(int selector);
+std::vector<std::string> SampleEquations();
+
+}  // namespace v3
+
 // ---- Containers ----
 // The text form: the marker line, then the encoded data in lines of 60
 // characters, each after prefix, ended by "!".
@@ -78,7 +118,8 @@ std::string AsPlaceableMetafile(const std::string& mtef, int layout = 1);
 std::string AsStandardMetafile(const std::string& mtef, int layout = 1);
 // A metafile record: size in words, function, parameters (padded to words).
 std::string MetafileRecord(unsigned function, const std::string& parameters);
-// The standard 18-byte header for records of the given total bytes.
-std::string MetafileHeader(std::size_t recordBytes);
+// The standard 18-byte header for records of the given total bytes, the
+// largest of them given (0: as large as all of them).
+std::string MetafileHeader(std::size_t recordBytes, std::size_t largestRecordBytes = 0);
 
 }  // namespace mtef

@@ -91,4 +91,16 @@ void SetPascal(unsigned char* out, const char* text) {
   std::memcpy(out + 1, text, out[0]);
 }
 
+std::string Shape(const CEq* node) {
+  std::string out;
+  for (; node != nullptr; node = node->m_next) {
+    out += "(" + std::to_string(node->m_type) + " " + std::to_string(node->m_subtype) + " " +
+           std::to_string(node->m_value);
+    for (const CEq* accent = node->m_accent_next; accent != nullptr; accent = accent->m_accent_next)
+      out += " accent " + std::to_string(accent->m_subtype);
+    out += Shape(node->m_child) + ")";
+  }
+  return out;
+}
+
 }  // namespace eqtest

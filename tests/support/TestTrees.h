@@ -30,6 +30,10 @@ void Text(CEq* box, const char* text);
 CEq* Child(CEq* parent, int n);
 // The nodes of a sibling list and everything below it, accents included.
 long CountNodes(const CEq* first);
+// The shape of a sibling list: every node's type, subtype and value (the
+// character, symbol, kind ...), its accents and its children, in order;
+// styles are left out.
+std::string Shape(const CEq* first);
 
 std::string Str(const HString& s);
 std::string Str(const unsigned char* pascal);

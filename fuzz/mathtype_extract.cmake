@@ -1,0 +1,1 @@
+dz_fuzz(mathtype_extract ${CMAKE_CURRENT_LIST_DIR}/mathtype_extract.cpp DEPENDS dz_mathmlconvert dz_model dz_test_support_model)
