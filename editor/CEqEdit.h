@@ -564,6 +564,11 @@ class CEqEdit : public CEqn {
   UInt8 EChange_Variable_Integral();
   UInt8 EChange_Frame_Type(BOX_STYLE style, BOX_LINE_STYLE lines);
 
+  // ---- Fence commands (CAction_Fences.cpp); a negative kind: no fence on
+  // that side ----
+  UInt8 EChange_Fence_Type(EQVARIABLE left, EQVARIABLE right);
+  UInt8 EChange_Horizontal_Fence(EQVARIABLE top, EQVARIABLE bottom, bool label);
+
   // ---- Document table commands (CAction_Tables.cpp) ----
   UInt8 EDefine_Size(const HUnit* sizes);
   UInt8 EDefine_Spacing(const HUnit* spacing, const char* gaps);
