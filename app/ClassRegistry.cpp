@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "app/CEqFrameWnd.h"
+#include "editor/EqFenceDialogs.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "view/CEqView.h"
@@ -98,8 +99,8 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
     NotBuiltYet("PicR", "HPictureRsrcView"),
     NotBuiltYet("IEoW", "CImportExportOptions"),
-    NotBuiltYet("CnFT", "CEqChangeFenceType"),
-    NotBuiltYet("BrFc", "CEqChangeHorizontalFence"),
+    Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
+    Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
     NotBuiltYet("szif", "CSizeWindow"),
 };
 static_assert(std::size(kRegistrations) == 77);

@@ -430,6 +430,10 @@ class CEqEdit : public CEqn {
   bool ed_make_temp_box(do_info_t* info, BOX_STYLE style);
   // A matrix of empty cells; the caret goes to its first cell.
   bool ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v);
+  // A matrix made elsewhere (the matrix dialog), taken over, in place of the
+  // selection as the builder puts its own; false (the matrix freed,
+  // nothing changed) when it cannot go in.
+  bool ed_insert_matrix(do_info_t* info, CEq* matrix);
   // What stands before the caret (a template with the scripts that follow
   // it) goes under a new accent template; the caret stands after it.
   bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
@@ -563,6 +567,11 @@ class CEqEdit : public CEqn {
   UInt8 ELimit_Position();
   UInt8 EChange_Variable_Integral();
   UInt8 EChange_Frame_Type(BOX_STYLE style, BOX_LINE_STYLE lines);
+
+  // ---- Fence commands (CAction_Fences.cpp); a negative kind: no fence on
+  // that side ----
+  UInt8 EChange_Fence_Type(EQVARIABLE left, EQVARIABLE right);
+  UInt8 EChange_Horizontal_Fence(EQVARIABLE top, EQVARIABLE bottom, bool label);
 
   // ---- Document table commands (CAction_Tables.cpp) ----
   UInt8 EDefine_Size(const HUnit* sizes);

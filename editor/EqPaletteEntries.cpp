@@ -200,11 +200,6 @@ bool Do_Msg_Not_Supported(CEqEdit*, do_info_t*) {
 
 bool Do_Nothing(CEqEdit*, do_info_t*) { return false; }
 
-bool Do_Fence_24(CEqEdit*, do_info_t*) { return false; }
-bool Do_Bar_28(CEqEdit*, do_info_t*) { return false; }
-bool Do_Matrix_13(CEqEdit*, do_info_t*) { return false; }
-bool Do_Matrix_14(CEqEdit*, do_info_t*) { return false; }
-bool Do_Matrix_15(CEqEdit*, do_info_t*) { return false; }
 bool Do_Box_15(CEqEdit*, do_info_t*) { return false; }
 
 // ---- Accents and negation ----

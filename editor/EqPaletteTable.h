@@ -40,7 +40,8 @@ namespace eqpalette {
 bool Do_Msg_Not_Supported(CEqEdit* edit, do_info_t* info);
 // Items whose entry refuses without a word (no alert, no sound).
 bool Do_Nothing(CEqEdit* edit, do_info_t* info);
-// The items that open a dialog first; not available here: false.
+// The items that open a dialog first (EqDialogEntries.cpp); the frame
+// dialog's item is not available yet: false.
 bool Do_Fence_24(CEqEdit* edit, do_info_t* info);
 bool Do_Bar_28(CEqEdit* edit, do_info_t* info);
 bool Do_Matrix_13(CEqEdit* edit, do_info_t* info);

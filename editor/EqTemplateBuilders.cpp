@@ -268,8 +268,13 @@ DZ_TEMPLATE_BUILDER(ed_make_temp_box(do_info_t* info, BOX_STYLE style), eq_make_
 
 bool CEqEdit::ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v) {
   if (!start_leaf(info)) return false;
-  std::unique_ptr<CEq, void (*)(CEq*)> matrix(eq_make_matrix(columns, rows, h, v), eq_dispose_all);
-  if (matrix == nullptr) return false;
+  return ed_insert_matrix(info, eq_make_matrix(columns, rows, h, v));
+}
+
+bool CEqEdit::ed_insert_matrix(do_info_t* info, CEq* made) {
+  std::unique_ptr<CEq, void (*)(CEq*)> matrix(made, eq_dispose_all);
+  if (info == nullptr || matrix == nullptr || matrix->m_type != EQTYPE_TEMPLATE || matrix->m_subtype != EQTEMP_MATRIX)
+    return false;
   matrix->m_color = m_current_color;
   // Columns and their cells take every attribute at the caret, at full size.
   for (CEq* column = matrix->m_child; column != nullptr; column = column->m_next) {
@@ -281,9 +286,9 @@ bool CEqEdit::ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIG
   if (!ed_replace_selection(*info)) return false;
   info->kind = do_info_t::kTemplate;
   info->node = matrix.get();
-  CEq* made = matrix.release();
-  link_at_caret(made);
-  enter_slot(*this, made->m_child != nullptr ? made->m_child->m_child : nullptr, kept);
+  CEq* linked = matrix.release();
+  link_at_caret(linked);
+  enter_slot(*this, linked->m_child != nullptr ? linked->m_child->m_child : nullptr, kept);
   return true;
 }
 

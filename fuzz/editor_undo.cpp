@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "editor/CAction_Matrix.h"
+#include "editor/EqFenceDialogs.h"
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -219,8 +220,8 @@ class Session {
   // A format, form or matrix shape command at the caret: the command from
   // the argument's low part, its value from the high part.
   UInt8 Format(uint8_t arg) {
-    const int v = arg / 12;
-    switch (arg % 12) {
+    const int v = arg / 14;
+    switch (arg % 14) {
       case 0: return edit_.EMatrix_Add(v % 2 != 0 ? EQMATRIX_COL : EQMATRIX_ROW, UInt8(v / 2 % 2));
       case 1: return edit_.EMatrix_Del(v % 2 != 0 ? EQMATRIX_COL : EQMATRIX_ROW);
       case 2: return edit_.EAlignment(unsigned(1 + v % 3), EQALIGN_H(v % 7), EQALIGN_V(v % 3));
@@ -232,6 +233,13 @@ class Session {
       case 8: return edit_.EChange_Frame_Type(BOX_STYLE(v % 16), BOX_LINE_STYLE(v));
       case 9: return edit_.EBoxUnderline(edit_.m_CurBox, BOX_UNDERLINE(v % 3 * 4));
       case 10: return edit_.EFence_Height(CEqn::eq_find_template(edit_.m_CurBox, EQTEMP_LEFT_RIGHT), short(v * 10 - 50));
+      // The kinds the fence dialogs offer, none on a side included.
+      case 11:
+        return edit_.EChange_Fence_Type(v % 3 == 0 ? EQVARIABLE(-1) : CEqChangeFenceType::KindAt(v),
+                                        v % 2 == 0 ? EQVARIABLE(-1) : CEqChangeFenceType::KindAt(28 - v));
+      case 12:
+        return edit_.EChange_Horizontal_Fence(v % 2 == 0 ? EQVARIABLE(-1) : CEqChangeHorizontalFence::KindAt(v),
+                                              CEqChangeHorizontalFence::KindAt(35 - v), v % 4 >= 2);
       default: {
         const HUnit before(HUnit::kPoint, float(v % 5)), after(HUnit::kPercent, float(v));
         return edit_.ELineSpacing(&before, &after);
