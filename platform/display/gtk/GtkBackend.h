@@ -61,6 +61,11 @@ void AttachMenuBar(ShownWindow& shown);
 // The desktop's file chooser (GtkFileChooser.cpp).
 FileChooserPresenter& FileChooserOfDesktop();
 
+// The clipboard bridge (GtkClipboard.cpp); stopping hands what the program
+// copied to a clipboard manager, if one runs.
+void StartClipboardBridge();
+void StopClipboardBridge();
+
 // Input (GtkInput.cpp): connects the signals of a new window.
 void ConnectInput(ShownWindow& shown);
 // Shift as the keyboard holds it now.

@@ -149,6 +149,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   SetWindowPresenter(&dzgtk::Presenter());
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
+  dzgtk::StartClipboardBridge();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
@@ -156,6 +157,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
 void StopGtkDesktop() {
   SetEventWaiter(nullptr);
   SetFileChooserPresenter(nullptr);
+  dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);
   SetWindowPresenter(nullptr);
   gHandler = nullptr;
