@@ -108,7 +108,7 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds allo
   }
 }
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession(std::string screen) : mScreen(std::move(screen)) {
   for (const char* tool : {"Xvfb", "dbus-daemon"})
     if (FindTool(tool, &mError).empty()) return;
   char folder[] = "/tmp/dz-desktop-XXXXXX";
@@ -129,7 +129,7 @@ void DesktopSession::StartServers() {
     mError = "no pipe";
     return;
   }
-  mXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, Environment(),
+  mXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", mScreen, "-nolisten", "tcp"}, Environment(),
                 mFolder + "/xvfb.log", pipeEnds[1]);
   close(pipeEnds[1]);
   std::string number;

@@ -18,7 +18,8 @@ std::string FindTool(const std::string& tool, std::string* why = nullptr);
 
 class DesktopSession {
  public:
-  DesktopSession();
+  // `screen` is Xvfb's screen: width x height x depth.
+  explicit DesktopSession(std::string screen = "1024x768x24");
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -55,6 +56,7 @@ class DesktopSession {
   std::string mError;
   std::string mFolder;
   std::string mDisplay;
+  std::string mScreen;
   std::string mBusAddress;
   pid_t mXvfb = -1;
   pid_t mBus = -1;

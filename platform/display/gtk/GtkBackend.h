@@ -10,6 +10,7 @@
 
 #include "platform/windows/MacWindows.h"
 
+class FileChooserPresenter;
 class MenuPresenter;
 
 namespace dzgtk {
@@ -56,6 +57,14 @@ extern bool gApplyingDesktopChange;
 // menu bar of a document window, built anew from the current bar.
 MenuPresenter& MenuPresenterOfDesktop();
 void AttachMenuBar(ShownWindow& shown);
+
+// The desktop's file chooser (GtkFileChooser.cpp).
+FileChooserPresenter& FileChooserOfDesktop();
+
+// The clipboard bridge (GtkClipboard.cpp); stopping hands what the program
+// copied to a clipboard manager, if one runs.
+void StartClipboardBridge();
+void StopClipboardBridge();
 
 // Input (GtkInput.cpp): connects the signals of a new window.
 void ConnectInput(ShownWindow& shown);

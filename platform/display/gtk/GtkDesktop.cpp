@@ -9,6 +9,7 @@
 #include "platform/events/Events.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/core/LMenuBar.h"
+#include "platform/nav/FileChooser.h"
 
 namespace {
 
@@ -147,12 +148,16 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   dzgtk::SyncHeldShift();
   SetWindowPresenter(&dzgtk::Presenter());
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
+  SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
+  dzgtk::StartClipboardBridge();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
 
 void StopGtkDesktop() {
   SetEventWaiter(nullptr);
+  SetFileChooserPresenter(nullptr);
+  dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);
   SetWindowPresenter(nullptr);
   gHandler = nullptr;

@@ -1,0 +1,96 @@
+// The desktop's file chooser through the backend's presenter, driven with
+// xdotool in a desktop of its own: the save dialog shows the caller's panel
+// and names a file without making it; the open dialog gives the file typed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/DesktopSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::chrono::seconds kPatience = 30s;
+
+class DesktopChooser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(session.Error(), "");
+    std::string why;
+    ASSERT_FALSE(dztest::FindTool("xdotool", &why).empty()) << why;
+    ASSERT_FALSE(dztest::FindTool("import", &why).empty()) << why;
+  }
+
+  std::string Tool(const std::vector<std::string>& argv) {
+    std::string out;
+    session.Run(argv, &out, 20s);
+    return out;
+  }
+  // Waits for the window titled `title` and gives it the keyboard.
+  bool FocusWindow(const std::string& title) {
+    std::string id;
+    const bool shown = dztest::WaitUntil(
+        [&] {
+          id = Tool({"xdotool", "search", "--onlyvisible", "--name", title});
+          id = id.substr(0, id.find('\n'));
+          return !id.empty();
+        },
+        kPatience);
+    if (shown) Tool({"xdotool", "windowfocus", "--sync", id});
+    return shown;
+  }
+  void Keys(const std::string& typed) {
+    Tool({"xdotool", "key", "--delay", "50", "ctrl+a"});
+    Tool({"xdotool", "type", "--delay", "30", typed});
+    Tool({"xdotool", "key", "Return"});
+  }
+  // The probe's output once it has ended.
+  std::string Finish(pid_t probe, const std::string& name) {
+    EXPECT_EQ(session.SignalAndWait(probe, 0, kPatience), 0);
+    std::ifstream in(session.Folder() + "/" + name + ".out");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The desktop's chooser is tall; the whole of it, panel included, shows.
+  dztest::DesktopSession session{"1280x1100x24"};
+};
+
+TEST_F(DesktopChooser, SaveShowsThePanelAndNamesAFileWithoutMakingIt) {
+  const std::string folder = session.Folder() + "/out";
+  fs::create_directories(folder);
+  const pid_t probe = session.Start({DZ_PROBE, "save", folder, "eq.kvf"}, "save", {"ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(probe, 0);
+  ASSERT_TRUE(FocusWindow("Probe Save"));
+  std::this_thread::sleep_for(500ms);  // the chooser fills its list after it shows
+  Tool({"import", "-window", "root", std::string(DZ_TEST_OUTPUT_DIR) + "/save_chooser_panel.png"});
+  Keys("typed.kvf");
+  const std::string out = Finish(probe, "save");
+  EXPECT_NE(out.find("chosen " + folder + "/typed.kvf\n"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_empty(folder)) << "the chooser only names the file";
+}
+
+TEST_F(DesktopChooser, OpenGivesTheFileTyped) {
+  const std::string file = session.Folder() + "/a.kvf";
+  std::ofstream(file) << "x";
+  const pid_t probe = session.Start({DZ_PROBE, "open"}, "open", {"ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(probe, 0);
+  ASSERT_TRUE(FocusWindow("Probe Open"));
+  std::this_thread::sleep_for(500ms);
+  Tool({"xdotool", "key", "ctrl+l"});
+  Tool({"xdotool", "type", "--delay", "30", file});
+  std::this_thread::sleep_for(1s);  // the location field completes what was typed
+  Tool({"xdotool", "key", "Return"});
+  const std::string out = Finish(probe, "open");
+  EXPECT_NE(out.find("chosen " + file + "\n"), std::string::npos) << out;
+}
+
+}  // namespace
