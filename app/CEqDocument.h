@@ -159,9 +159,15 @@ class CEqDocument : public LSingleDoc {
   bool ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // Reads KVF text into the document's editor; false when it holds no tree.
   bool LoadKVFText(const char* text);
-  // A TeX file: its text read by LoadTeXText, the block not selected; a
-  // file that cannot be read or converted is shown in an alert.
-  bool ReadTeX(std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // TeX dialect text read by LoadTeXText, the block not selected; text
+  // that cannot be converted is shown in an alert.
+  bool ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // LaTeX text: the program's packed document when the text carries one,
+  // else the LaTeX reader's first piece, else the TeX dialect. Warnings are
+  // shown in a notice; with "Open all TeX blocks in each window" the
+  // further pieces open as documents of their own.
+  bool ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  void OpenFurtherPieces(const std::string& text, const std::string& name);
   // Sizes the view to the editor's laid-out content.
   void ShowContent();
   void OpenFurtherMathElements(const std::string& text, const std::string& title);

@@ -100,7 +100,7 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
     case Route::kPostScript: return ReadEmbedded(Embedded::kPostScript, file, spec);
     case Route::kSpeechText: return ReadMathText(true, file, spec);
     case Route::kAsciiMath: return ReadMathText(false, file, spec);
-    case Route::kTeX: return ReadTeX(file, spec);
+    case Route::kTeX: return ReadLatex(file, spec);
     case Route::kSVG: {
       // An SVG without the program's comment is no equation: it is not read as KVF text.
       std::string text;
@@ -172,6 +172,7 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
     params.nAnyText = 1;
     converted = ImportFromMathSpeech(text, kvf, params);
   } else {
+    if (IsLatexString(text)) return ReadLatex(file, spec);
     params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
     converted = ImportFromAsciiMath(text, kvf, params);
   }

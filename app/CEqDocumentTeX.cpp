@@ -1,9 +1,16 @@
 // TeX dialect text into a document: opening a TeX file and File > Import
 // TeX. The reader gives a tree or its messages; the editor takes the tree as
 // its whole content, with the default styles of each place.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "app/CLoadKVEPS.h"
+#include "preferences/CPref.h"
 
 #include "app/CEqApp.h"
 #include "app/CEqDocument.h"
@@ -54,12 +61,81 @@ bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::stri
   return true;
 }
 
-bool CEqDocument::ReadTeX(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+namespace {
+
+constexpr std::string_view kPackedMarker = "%Dezodavov KVF.";
+
+// The program's own document packed into a comment of the text, to the
+// end of its line; false when there is none or it does not unpack.
+bool PackedKvfOfTeX(const std::string& text, std::string& kvf) {
+  const size_t marker = text.find(kPackedMarker);
+  if (marker == std::string::npos) return false;
+  const size_t at = text.find("KVF.", marker);
+  size_t end = text.find('\r', at);
+  if (end == std::string::npos) end = text.find('\n', at);
+  if (end == std::string::npos) end = text.size();
+  return CLoadKVEPS::UnpackKVF(std::string_view(text).substr(at, end - at), kvf);
+}
+
+// The engine's parameters for piece ordinal of a file's text.
+st_import_param PieceParams(int ordinal) {
+  st_import_param params = ImportParamsForOpen();
+  params.nMathIndex = static_cast<int16_t>(ordinal);
+  return params;
+}
+
+}  // namespace
+
+bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   std::string text, reason;
   if (!CImportTeX::loadTeXFile(spec, text, reason)) {
     say_alert("%s: %s", FSpFileName(spec).c_str(), reason.c_str());
     return false;
   }
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  const CPref& options = CPref::GetDefault();
+  std::string kvf, rest;
+  bool more = false;
+  const bool packed = options.texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && LoadKVFText(kvf.c_str());
+  bool read = packed;
+  if (!read && ImportFromLatex(text, kvf, PieceParams(1), more, rest) && !more) read = LoadKVFText(kvf.c_str());
+  // A piece in the TeX dialect (or no piece the reader takes): the dialect
+  // reader on what is left.
+  if (!read) return ReadTeXText(more ? rest : text, file, spec);
+  SetModified(false);
+  SetTitle(MacRomanTitle(FSpFileName(spec)));
+  SetSpecified(true);
+  mFileType = kLatexDocumentType;
+  if (const std::string warnings = CMlWarning::GetInstance()->OutputToString(); !packed && !warnings.empty())
+    say_notify("%s", warnings.c_str());
+  if (options.texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
+  return true;
+}
+
+// Each further piece the reader takes becomes a document of its own, until
+// the first it cannot read; a piece in the TeX dialect is passed over. The
+// pieces are counted once, so no search runs past the last.
+void CEqDocument::OpenFurtherPieces(const std::string& text, const std::string& name) {
+  unsigned short count = 0;
+  if (!GetNumOfMathInLatex(text, PieceParams(1), count, false)) return;
+  const int last = std::min<int>(count, std::numeric_limits<int16_t>::max());
+  std::string kvf, rest;
+  bool more = false;
+  for (int ordinal = 2; ordinal <= last; ++ordinal) {
+    if (!ImportFromLatex(text, kvf, PieceParams(ordinal), more, rest)) break;
+    if (more || kvf.empty()) continue;
+    auto* document = new CEqDocument(GetSuperCommander(), nullptr);
+    if (!document->LoadKVFText(kvf.c_str())) {
+      document->Close();
+      continue;
+    }
+    document->SetModified(false);
+    document->SetTitle(MacRomanTitle(name + " #" + std::to_string(ordinal)));
+  }
+}
+
+bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string reason;
   if (!LoadTeXText(text, false, reason)) {
     say_alert("%s", reason.c_str());
     return false;

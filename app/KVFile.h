@@ -15,6 +15,7 @@
 
 // The four-character codes of the program's files.
 inline constexpr OSType kKVFDocumentType = FourCC("KVFF");
+inline constexpr OSType kLatexDocumentType = FourCC("LTeX");
 inline constexpr OSType kKVClipType = FourCC("KVCL");
 inline constexpr OSType kTeXDialectType = FourCC("TEXT");  // the TeX dialect text
 inline constexpr OSType kDezodavovCreator = FourCC("BWKV");

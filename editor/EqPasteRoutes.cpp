@@ -168,7 +168,10 @@ class Run {
     }
     if (read(kFlavorPDF, data) && (r = Pdf(data, out)) != R::kNext) return r;
     if (read(kFlavorRTFD, data) && (r = Rtfd(data, out)) != R::kNext) return r;
-    if (read(kFlavorText, data) && !data.empty()) return Recognise(data, false, out);
+    if (read(kFlavorText, data) && !data.empty()) {
+      m_MacRomanText = true;
+      return Recognise(data, false, out);
+    }
     if (read(kFlavorUTF8, data) && !data.empty()) {
       m_Utf8Seen = true;
       return Recognise(data, false, out);
@@ -303,13 +306,14 @@ class Run {
       if (seam.read_mathtype(data, kvf)) return text(out, kvf, false);
     }
     if (const size_t at = data.find("<math>"); at != std::string::npos && !contains(data, "<m", at + 1)) {
-      if (Latex(data, kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
+      if (Latex(ReaderText(data), kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
       return Linear(data, out);
     }
     if (const size_t at = data.find("[math]"); at != std::string::npos && !contains(data, "<m")) {
       const size_t from = at + 6;
       const size_t end = std::min(data.find("[/math", from), data.size());
-      if (Latex(data.substr(from, end - from), kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
+      if (Latex(ReaderText(data.substr(from, end - from)), kLatexFailed, false, out) == LatexResult::kDone)
+        return R::kText;
       return Linear(data, out);
     }
     if (contains(data, "<math") || contains(data, "<m:math") || contains(data, "<mml:math")) return MathML(data, fromKvlp, out);
@@ -348,12 +352,12 @@ class Run {
   }
 
   // The engine reads UTF-8: the 'utf8' flavour when the clipboard has it
-  // (Mac OS Roman has no ∈, so a ∈ survives only there), else the text,
-  // made UTF-8 unless it already is. MathType's own MathML stays as read.
+  // (Mac OS Roman has no ∈, so a ∈ survives only there), else the text as
+  // the readers take it. MathType's own MathML stays as read.
   std::string MathMLText(const std::string& data, bool fromKvlp) {
     std::string utf8;
     if (!fromKvlp && read(kFlavorUTF8, utf8) && !utf8.empty()) return utf8;
-    return m_Utf8Seen ? data : MacRomanToUtf8(data);
+    return ReaderText(data);
   }
 
   R Linear(std::string data, PasteText& out) {
@@ -366,9 +370,15 @@ class Run {
       if (content != std::string::npos && contains(data, "\\B", content)) return text(out, data, true);
     }
     if (IsLiteral(data)) return LiteralRoute(out);
-    for (char& c : data) {
-      if (UInt8(c) == 0xD0) c = '-';
-      if (UInt8(c) == 0xE1) c = '*';
+    if (MacRomanText()) {
+      // An en dash and a middle dot are typed as minus and times. Only in
+      // Mac OS Roman: in UTF-8 these bytes begin letters (Cyrillic among
+      // them).
+      for (char& c : data) {
+        if (UInt8(c) == 0xD0) c = '-';
+        if (UInt8(c) == 0xE1) c = '*';
+      }
+      data = ReaderText(data);
     }
     const EqEditorServices& seam = eq_editor_services();
     if (seam.is_latex_text != nullptr && seam.is_latex_text(data)) {
@@ -435,6 +445,12 @@ class Run {
   int m_Passes = 0;
   bool m_PictureSeen = false;
   bool m_Utf8Seen = false;
+  bool m_MacRomanText = false;  // the text came from 'TEXT'
+
+  // 'TEXT' holds Mac OS Roman; percent escapes and 'utf8' made it UTF-8.
+  bool MacRomanText() const { return m_MacRomanText && !m_Utf8Seen; }
+  // Text as the readers take it: UTF-8.
+  std::string ReaderText(const std::string& data) const { return MacRomanText() ? MacRomanToUtf8(data) : data; }
 };
 
 // A typed character as TeX: its own code; a symbol its name, but the

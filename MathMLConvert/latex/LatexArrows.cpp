@@ -25,10 +25,6 @@ int ArrowOf(std::span<const ArrowRow> rows, std::string_view name) {
 
 constexpr int kModSpace = 5;
 
-std::string_view Argument(const st_latexconvertcommand& e, std::size_t n) {
-  return n < e.arguments.size() ? e.arguments[n] : std::string_view();
-}
-
 }  // namespace
 
 bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
@@ -50,21 +46,21 @@ bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_vi
 }
 
 bool CMlLatex::ReadStackrel(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const std::string_view upper = RemoveBlank(Argument(element, 0));
-  const std::string_view base = element.kind == kLatexStackrel ? Argument(element, 1)
+  const std::string_view upper = RemoveBlank(LatexArgument(element, 0));
+  const std::string_view base = element.kind == kLatexStackrel ? LatexArgument(element, 1)
                                 : element.options.empty()       ? std::string_view()
                                                                 : element.options[0];
   return ReadOverUnderSet(true, base, upper, call, "CMlLatex::ReadStackrel");
 }
 
 bool CMlLatex::ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  return ReadOverUnderSet(element.name == "\\overset", Argument(element, 1), Argument(element, 0), call,
+  return ReadOverUnderSet(element.name == "\\overset", LatexArgument(element, 1), LatexArgument(element, 0), call,
                           "CMlLatex::ReadUnderOverSet");
 }
 
 bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const std::string_view below = element.options.empty() ? std::string_view() : element.options[0];
-  const std::string_view above = Argument(element, 0);
+  const std::string_view above = LatexArgument(element, 0);
   const int number = below.empty() ? kMlLongArrowOver : above == "{}" ? kMlLongArrowUnder : kMlLongArrowUnderOver;
   const int arrow = ArrowOf(kExtensibleArrows, element.name);
   auto* node = Make<CMlLongArrow>("CMlLatex::ReadLongArrow", call.parent, &call.attribute, number, arrow);
@@ -78,7 +74,7 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
   auto space = [&] { return Make<CMlSpace>("CMlLatex::ReadMod", call.parent, nullptr, kModSpace) != nullptr; };
   if (element.name == "\\bmod") return space() && CreateCharacter("mod", word, call.parent) && space();
   return CreateCharacter("(", call.attribute, call.parent) && CreateCharacter("mod", word, call.parent) && space() &&
-         ReadNested(Argument(element, 0), call.attribute, call.parent, false) &&
+         ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false) &&
          CreateCharacter(")", call.attribute, call.parent);
 }
 

@@ -74,48 +74,44 @@ const Row* FindRow(std::span<const Row> rows, std::string_view name) {
 
 bool IsLeaf(const st_latexconvertcommand& e) { return e.kind == kLatexSymbol || e.kind == kLatexCharacter; }
 
-std::string_view Argument(const st_latexconvertcommand& e, std::size_t n) {
-  return n < e.arguments.size() ? e.arguments[n] : std::string_view();
-}
-
 }  // namespace
 
 bool CMlLatex::ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const int number = element.name == "\\tfrac" ? kMlScriptVerticalFraction : kMlVerticalFraction;
   auto* node = Make<CMlFraction>("CMlLatex::ReadFraction", call.parent, &call.attribute, number, -1);
-  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetNumeBox()) &&
-         ReadBox(Argument(element, 1), call.attribute, *node->GetDenoBox());
+  return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetNumeBox()) &&
+         ReadBox(LatexArgument(element, 1), call.attribute, *node->GetDenoBox());
 }
 
 bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const int number = element.name == "\\atop" ? kMlBuildRelation : kMlVerticalFraction;
   auto* node = Make<CMlFraction>("CMlLatex::ReadMiddle", call.parent, &call.attribute, number, -1);
-  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetNumeBox()) &&
-         ReadBox(Argument(element, 1), call.attribute, *node->GetDenoBox());
+  return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetNumeBox()) &&
+         ReadBox(LatexArgument(element, 1), call.attribute, *node->GetDenoBox());
 }
 
 bool CMlLatex::ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlTempBox>("CMlLatex::ReadFBox", call.parent, &call.attribute, 0);
-  return node && ReadBox(Argument(element, 0), call.attribute, *node->m_pBox);
+  return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->m_pBox);
 }
 
 bool CMlLatex::ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const bool indexed = !element.options.empty();
   auto* node = Make<CMlRoot>("CMlLatex::ReadRoot", call.parent, &call.attribute, indexed ? kMlRootOf : kMlSquareRoot);
   return node && (!indexed || ReadBox(element.options[0], call.attribute, *node->GetIndexBox())) &&
-         ReadBox(Argument(element, 0), call.attribute, *node->GetRadicandBox());
+         ReadBox(LatexArgument(element, 0), call.attribute, *node->GetRadicandBox());
 }
 
 bool CMlLatex::ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlRoot>("CMlLatex::ReadCube", call.parent, &call.attribute, kMlRootOf);
   return node && CreateCharacter("3", call.attribute, *node->GetIndexBox()) &&
-         ReadBox(Argument(element, 0), call.attribute, *node->GetRadicandBox());
+         ReadBox(LatexArgument(element, 0), call.attribute, *node->GetRadicandBox());
 }
 
 bool CMlLatex::ReadFourthRoot(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlRoot>("ReadFourthRoot::ReadCube", call.parent, &call.attribute, kMlRootOf);
   return node && CreateCharacter("4", call.attribute, *node->GetIndexBox()) &&
-         ReadBox(Argument(element, 0), call.attribute, *node->GetRadicandBox());
+         ReadBox(LatexArgument(element, 0), call.attribute, *node->GetRadicandBox());
 }
 
 bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -128,7 +124,7 @@ bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& element, LatexCommand
   }
   auto* node = Make<CMlUnderOver>("CMlLatex::ReadUnderOver", call.parent, &call.attribute, row->templateNumber,
                                   row->variable);
-  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetBox());
+  return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetBox());
 }
 
 bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -136,7 +132,7 @@ bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCo
   if (!row) return true;
   auto* node = Make<CMlUnderOver>("CMlLatex::ReadUnderOverArrow", call.parent, &call.attribute,
                                   row->templateNumber, row->variable);
-  return node && ReadBox(Argument(element, 0), call.attribute, *node->GetBox());
+  return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetBox());
 }
 
 // Whether the text is one element that a leaf reads (a symbol, a
@@ -157,7 +153,7 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexComma
   // One leaf takes the accent itself; anything else the accent template.
   // The model sets an accent object on one character, so an object over
   // several elements (\hat{x+y}) would lose its reach past the first.
-  const std::string_view argument = Argument(element, 0);
+  const std::string_view argument = LatexArgument(element, 0);
   const int number = IsOneLeaf(argument, true) ? kAccentObject : kAccentTemplate;
   auto* node = Make<CMlAccent>("CMlLatex::ReadAccentUpper", call.parent, &call.attribute, kAccentUpper, row->kind,
                                number);
@@ -178,7 +174,7 @@ bool CMlLatex::ReadFence(const st_latexconvertcommand& element, LatexCommandCall
   const int leftVariable = left == "." ? -1 : GetFenceVariable(left);
   const int rightVariable = right == "." ? -1 : GetFenceVariable(right);
   const bool unknown = (left != "." && leftVariable < 0) || (right != "." && rightVariable < 0);
-  const std::string_view inside = Argument(element, 0);
+  const std::string_view inside = LatexArgument(element, 0);
   if (unknown || (left == "." && right == ".")) {
     // No fence node: the inside stays in the row, and a fence text the
     // table lacks stays as what it reads as.
@@ -200,7 +196,7 @@ bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& element, LatexCommandC
   CMlAttribute plain = call.attribute;
   plain.m_bSet = true;
   plain.m_iFace = 1;
-  const std::string_view inside = Argument(element, 0);
+  const std::string_view inside = LatexArgument(element, 0);
   return inside.empty() || CreateCharacter(inside, plain, call.parent);
 }
 
@@ -218,14 +214,14 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall&
   const int mathFace = m_iMathFace, textFace = m_iTextFace;
   if (!textMode) m_iMathFace = call.attribute.m_iFace, m_iTextFace = upright.m_iFace;
   m_bTextMode = true;
-  const bool read = ReadNested(Argument(element, 0), upright, call.parent, false);
+  const bool read = ReadNested(LatexArgument(element, 0), upright, call.parent, false);
   m_bTextMode = textMode;
   m_iMathFace = mathFace, m_iTextFace = textFace;
   return read;
 }
 
 bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const std::string joined = std::string(element.name) + std::string(Argument(element, 0));
+  const std::string joined = std::string(element.name) + std::string(LatexArgument(element, 0));
   const unsigned long code = CMlEntities::GetUnicodeFromLatex(joined, Platform(), Version());
   if (code == 0) return ReadMBox(element, call);
   const CMlAttribute style = StyleAttribute(7);
@@ -236,12 +232,12 @@ bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandC
 
 bool CMlLatex::ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlPhantom>("CMlLatex::ReadPhantom", call.parent, &call.attribute);
-  return node && ReadNested(Argument(element, 0), call.attribute, *node, false);
+  return node && ReadNested(LatexArgument(element, 0), call.attribute, *node, false);
 }
 
 bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const std::string_view stroke = RemoveBlank(Argument(element, 0));
-  std::string_view struck = RemoveBlank(Argument(element, 1));
+  const std::string_view stroke = RemoveBlank(LatexArgument(element, 0));
+  std::string_view struck = RemoveBlank(LatexArgument(element, 1));
   if (!struck.empty() && struck[0] == '{') {
     std::size_t position = 0;
     struck = GetInside(2, struck, position);

@@ -18,8 +18,8 @@ constexpr char kIgnored[] = "The Command was ignored";
 void RecordError(int code, const char* detail) { CMlSingleton<CMlError>::GetInstance()->SetError(code, detail); }
 
 // Each kind of element and its reader; kinds not listed (the scripts,
-// which ReadContent pairs with their bases, "\crcr" and those still to
-// come) are ignored with a warning.
+// which ReadContent pairs with their bases, and "\crcr") are ignored with
+// a warning.
 constexpr LatexDispatchRow kDispatch[] = {
     {kLatexGroup, &CMlLatex::ReadGroup},
     {kLatexFraction, &CMlLatex::ReadFraction},
@@ -66,6 +66,12 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
     {kLatexText, &CMlLatex::ReadTextMode},
     {kLatexInfixFraction, &CMlLatex::ReadMiddle},
+    {kLatexOalign, &CMlLatex::ReadAlign},
+    {kLatexArray, &CMlLatex::ReadArray},
+    {kLatexGathered, &CMlLatex::ReadGather},
+    {kLatexAlign, &CMlLatex::ReadGather},
+    {kLatexMatrix, &CMlLatex::ReadMatrix},
+    {kLatexCrRows, &CMlLatex::ReadArrayCR},
 };
 
 // In text, a blank before an element is a space, but not the blanks that end

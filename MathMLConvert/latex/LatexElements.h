@@ -25,6 +25,11 @@ struct st_latexconvertcommand {
   bool blankBefore = false;
 };
 
+// The element's n-th argument; empty when it has fewer.
+inline std::string_view LatexArgument(const st_latexconvertcommand& element, std::size_t n) {
+  return n < element.arguments.size() ? element.arguments[n] : std::string_view();
+}
+
 // Where each brace group of a text ends. A brace after an odd run of
 // backslashes is a character, not a group.
 class CMlLatexBraces {

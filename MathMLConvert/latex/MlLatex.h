@@ -55,6 +55,18 @@ struct LatexCommandCall {
   bool nextConsumed = false;
 };
 
+// A tabular environment cut into rows, with what its kind gives the
+// table made of it.
+struct LatexTable {
+  std::vector<std::string_view> rows;  // trimmed, the kind's own markers taken off
+  std::vector<bool> ruleBelow;         // by row
+  std::string_view columns;            // an array's column specification
+  int vertical = 0;                    // 0 centre, 1 top, 2 bottom
+  int alignment = 1;                   // the table's own: 0 left, 1 centre, 2 right
+  bool stackable = false;              // one column of two rows or more becomes lines
+  const char* detail = "";             // the reader's name, for errors
+};
+
 using LatexReadFn = bool (CMlLatex::*)(const st_latexconvertcommand&, LatexCommandCall&);
 
 struct LatexDispatchRow {
@@ -187,6 +199,22 @@ class CMlLatex : public CMlImportReader {
   bool ReadLap(const st_latexconvertcommand& element, LatexCommandCall& call);
   static int GetFenceVariable(std::string_view fence);
 
+  // ---- arrays, matrices and aligned environments (LatexArrays.cpp)
+
+  bool ReadArray(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadArrayCR(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadMatrix(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The rows of a body, cut at "\\", and the cells of a row, cut at "&";
+  // a separator inside a nested environment or after an escaping backslash
+  // divides nothing.
+  std::vector<std::string_view> GetArrayRow(std::string_view text) const;
+  std::vector<std::string_view> GetArrayCol(std::string_view text) const;
+  // Where the table environment opening at the position ends (after its
+  // closing text); npos when none opens there or it is not closed.
+  std::size_t GetNestedArrayEnd(std::string_view text, std::size_t position) const;
+
   // ---- stacked arrows, over and under sets, mod, function names (LatexArrows.cpp)
 
   bool ReadStackrel(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -223,6 +251,8 @@ class CMlLatex : public CMlImportReader {
   Cut CutWordOrCharacter(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   bool TakePiece(std::string piece);
   static void RewriteRows(std::vector<st_latexconvertcommand>& elements);
+  std::vector<std::string_view> CutTable(std::string_view text, bool rows) const;
+  bool ReadTable(const LatexTable& table, const CMlAttribute& attribute, CMlTemplate& parent);
 
   std::string m_strPiece;    // the piece being read, stripped
   CMlLatexBraces m_Braces;   // its groups

@@ -123,4 +123,39 @@ TEST_F(PasteReaders, MathMLIsReadAsUtf8AndABrokenTextSaysWhy) {
   }
 }
 
+// Text the LaTeX test takes goes to the LaTeX reader, any other to the
+// linear readers; the readers take UTF-8, so Mac OS Roman text is converted
+// first, and only there are an en dash and a middle dot typed as minus and
+// times.
+TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
+  struct Case {
+    const char* name;
+    ScrapFlavorType type;
+    std::string text;
+    const char* content;
+  };
+  std::string prices;
+  for (int i = 0; i < 4000; ++i) prices += "$x$ price ";
+  const Case cases[] = {
+      {"a LaTeX piece", kFlavorText, "$\\frac{a}{b}$",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V[,,,,,,12,,,](23)}}"},
+      {"a command without a piece", kFlavorText, "x \\in A", "\\B[,,,,,,,,,1,]{\\C(x)\\S(226)\\C(A)}"},
+      {"a [math] tag", kFlavorText, "see [math]x^2[/math] here",
+       "\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},
+      {"a TeX dialect piece", kFlavorText, "$$x$$", "\\B[,,,,,,,,,1,]{\\C(x)}"},
+      {"a price list", kFlavorText, prices, "\\B[,,,,,,,,,1,]{\\C(x)}"},
+      {"UTF-8", kFlavorUTF8, "$\xC3\xA9$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
+      {"Mac OS Roman", kFlavorText, "$\x8E$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
+      {"linear text", kFlavorText, "x^2+1", "\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}\\S(378)\\C(1)}"},
+      {"Mac OS Roman en dash", kFlavorText, "$a\xD0" "b$", "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}"},
+      // Not taken for a minus; the model keeps the letter as "?".
+      {"UTF-8 Cyrillic", kFlavorUTF8, "$\xD0\xB4$", "\\B[,,,,,,,,,1,]{\\C(?)}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Pasted(c.type, c.text), c.content);
+  }
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
 }  // namespace

@@ -1,0 +1,275 @@
+// Tabular environments: "array", rows ended by "\cr", the matrix
+// environments with "cases", "gathered", "aligned", "align" and "\oalign".
+// Each body is cut into rows and cells in one pass over views into the
+// piece; the table is a matrix, or the equation's lines when it is one
+// column standing alone as the whole equation.
+#include <algorithm>
+
+#include "MathMLConvert/elements/MlFence.h"
+#include "MathMLConvert/elements/MlMatrix.h"
+#include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/latex/MlLatex.h"
+
+namespace {
+
+constexpr std::string_view kHline = "\\hline";
+constexpr std::string_view kHfill = "\\hfill";
+
+struct MatrixFenceRow {
+  std::string_view opening;
+  int templateNumber;  // -1: no fence
+  int left;
+  int right;
+};
+
+constexpr MatrixFenceRow kMatrixFences[] = {
+    {"\\begin{matrix}", -1, -1, -1},  {"\\begin{pmatrix}", 0, 3, 4},   {"\\begin{bmatrix}", 0, 5, 6},
+    {"\\begin{Bmatrix}", 0, 7, 8},    {"\\begin{vmatrix}", 0, 22, 22}, {"\\begin{Vmatrix}", 0, 24, 24},
+    {"\\begin{cases}", 1, 7, -1},
+};
+
+bool IsTableKind(LatexKind kind) {
+  return kind == kLatexArray || kind == kLatexGathered || kind == kLatexAlign || kind == kLatexMatrix;
+}
+
+int VerticalCode(std::string_view option) { return option == "t" ? 1 : option == "b" ? 2 : 0; }
+
+// The alignment of column c and whether a rule stands right of it, from an
+// array's column specification: the c-th letter ("l" left, "r" right,
+// anything else or none centre), "|" after it drawing the rule. Blanks
+// between letters are no columns.
+std::pair<int, bool> ColumnOf(std::string_view spec, int c) {
+  int seen = -1;
+  for (std::size_t i = 0; i < spec.size(); ++i) {
+    if (spec[i] == '|' || IsLatexBlank(spec[i]) || ++seen < c) continue;
+    std::size_t after = i + 1;
+    while (after < spec.size() && IsLatexBlank(spec[after])) ++after;
+    return {spec[i] == 'l' ? 0 : spec[i] == 'r' ? 2 : 1, after < spec.size() && spec[after] == '|'};
+  }
+  return {1, false};
+}
+
+std::string_view WithoutPrefix(std::string_view text, std::string_view prefix) {
+  return text.starts_with(prefix) ? CMlLatex::RemoveBlank(text.substr(prefix.size())) : text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- cutting
+
+std::size_t CMlLatex::GetNestedArrayEnd(std::string_view text, std::size_t position) const {
+  for (const LatexEnclosureRow& row : LatexEnclosures()) {
+    if (!IsTableKind(row.kind) || !LatexNameAt(text, position, row.opening)) continue;
+    std::size_t end = position + row.opening.size();
+    std::string_view inside;
+    // Not closed (the error recorded): the separators after it count, and
+    // reading the cell that holds it fails.
+    return GetInsideEnclose(text, row.opening, row.closing, inside, end) ? end : std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+std::vector<std::string_view> CMlLatex::CutTable(std::string_view text, bool rows) const {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0, i = 0;
+  auto cut = [&](std::size_t end, std::size_t next) {
+    const std::string_view part = text.substr(start, end - start);
+    parts.push_back(rows && part.empty() ? std::string_view(" ") : part);
+    start = i = next;
+  };
+  while (i < text.size()) {
+    if (text[i] == '\\') {
+      if (const std::size_t end = GetNestedArrayEnd(text, i); end != std::string_view::npos) {
+        i = end;
+      } else if (rows && i + 1 < text.size() && text[i + 1] == '\\') {
+        cut(i, i + 2);
+      } else {
+        i += 2;  // an escaped character ("\&", "\\" within a cell) or a command
+      }
+    } else if (!rows && text[i] == '&') {
+      cut(i, i + 1);
+    } else {
+      ++i;
+    }
+  }
+  const std::string_view rest = text.substr(std::min(start, text.size()));
+  if (!rows) {
+    parts.push_back(rest);
+  } else if (const std::string_view last = RemoveBlank(rest); !last.empty() && last != kHline) {
+    // A "\\" at the end makes no empty row, nor a rule after the last row.
+    parts.push_back(last);
+  }
+  return parts;
+}
+
+std::vector<std::string_view> CMlLatex::GetArrayRow(std::string_view text) const { return CutTable(text, true); }
+
+std::vector<std::string_view> CMlLatex::GetArrayCol(std::string_view text) const { return CutTable(text, false); }
+
+// ---------------------------------------------------------------- the table
+
+// Every row's cells are cut before anything is made: the columns are as
+// many as the longest row has, and a table larger than the editor's
+// matrices is refused before any cell exists.
+bool CMlLatex::ReadTable(const LatexTable& table, const CMlAttribute& attribute, CMlTemplate& parent) {
+  const int limit = CMlMatrix::kMaxSize;
+  auto tooLarge = [&](std::size_t count, const char* what) {
+    return FailOverBudget("a table of " + std::to_string(count) + " " + what + ", above the limit of " +
+                          std::to_string(limit));
+  };
+  if (table.rows.size() > static_cast<std::size_t>(limit)) return tooLarge(table.rows.size(), "rows");
+  std::vector<std::vector<std::string_view>> cells;
+  std::size_t columns = 0;
+  for (std::string_view row : table.rows) {
+    cells.push_back(GetArrayCol(row));
+    columns = std::max(columns, cells.back().size());
+  }
+  if (columns > static_cast<std::size_t>(limit)) return tooLarge(columns, "columns");
+  const int rows = static_cast<int>(table.rows.size());
+
+  if (table.stackable && columns == 1 && rows >= 2) {
+    auto* lines = Make<CMlMultiLine>(table.detail, parent, nullptr, table.alignment, table.vertical, rows);
+    if (!lines) return false;
+    for (int j = 0; j < rows; ++j)
+      if (!ReadBox(table.rows[j], attribute, *static_cast<CMlTemplate*>(lines->GetLine(j)))) return false;
+    return true;
+  }
+  auto* matrix = Make<CMlMatrix>(table.detail, parent, &attribute, rows, static_cast<int>(columns),
+                                 table.vertical, table.alignment);
+  if (!matrix) return false;
+  for (int i = 0; i < rows; ++i)
+    for (int c = 0; c < static_cast<int>(columns); ++c) {
+      // Every cell takes its column's alignment, also one a short row
+      // leaves empty: the writers take a column's from its top cell.
+      const auto [alignment, ruleRight] = ColumnOf(table.columns, c);
+      const bool ruleBelow = i < static_cast<int>(table.ruleBelow.size()) && table.ruleBelow[i];
+      matrix->SetProperty(i, c, alignment, table.vertical, ruleBelow, ruleRight);
+      if (c < static_cast<int>(cells[i].size()) && !ReadBox(cells[i][c], attribute, *matrix->GetElementBox(i, c)))
+        return false;
+    }
+  return true;
+}
+
+// ---------------------------------------------------------------- the readers
+
+namespace {
+
+// Whether the environment may become the equation's lines: only as the one
+// element of the whole equation; anything beside it keeps it a table.
+bool Alone(LatexCommandCall& call) {
+  const bool alone = call.wholeEquation && call.listLength == 1;
+  if (call.listLength != 1) call.wholeEquation = false;
+  return alone;
+}
+
+// Rows trimmed, a rule before a row marking the row above it.
+void TakeRules(const std::vector<std::string_view>& rows, LatexTable& table) {
+  for (std::string_view row : rows) {
+    const std::string_view trimmed = CMlLatex::RemoveBlank(row);
+    const bool rule = trimmed.starts_with(kHline);
+    if (rule && !table.ruleBelow.empty()) table.ruleBelow.back() = true;
+    table.rows.push_back(WithoutPrefix(trimmed, kHline));
+    table.ruleBelow.push_back(false);
+  }
+}
+
+bool AnyRule(const std::vector<std::string_view>& rows) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [](std::string_view row) { return CMlLatex::RemoveBlank(row).starts_with(kHline); });
+}
+
+}  // namespace
+
+bool CMlLatex::ReadArray(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const bool alone = Alone(call);
+  const std::vector<std::string_view> rows = GetArrayRow(LatexArgument(element, 1));
+  if (rows.empty()) return Fail(8, "ReadArray");
+  LatexTable table;
+  table.columns = LatexArgument(element, 0);
+  table.vertical = VerticalCode(element.options.empty() ? "c" : element.options[0]);
+  table.alignment = ColumnOf(table.columns, 0).first;
+  table.stackable = alone && !AnyRule(rows);
+  table.detail = "CMlLatex::ReadArray";
+  TakeRules(rows, table);
+  return ReadTable(table, call.attribute, call.parent);
+}
+
+bool CMlLatex::ReadArrayCR(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const bool alone = Alone(call);
+  if (element.arguments.empty()) return true;
+  LatexTable table;
+  table.alignment = 0;
+  table.stackable = alone && !AnyRule(element.arguments);
+  table.detail = "CMlLatex::ReadArrayCR";
+  TakeRules(element.arguments, table);
+  return ReadTable(table, call.attribute, call.parent);
+}
+
+bool CMlLatex::ReadMatrix(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const auto fence = std::find_if(std::begin(kMatrixFences), std::end(kMatrixFences),
+                                  [&](const MatrixFenceRow& row) { return row.opening == element.name; });
+  if (fence == std::end(kMatrixFences)) return Fail(8, "ReadMatrix");
+  const std::vector<std::string_view> rows = GetArrayRow(LatexArgument(element, 0));
+  if (rows.empty()) return Fail(8, "ReadArray");
+  LatexTable table;
+  for (std::string_view row : rows) table.rows.push_back(RemoveBlank(row));
+  table.detail = "CMlLatex::ReadArray";
+  if (fence->templateNumber < 0) return ReadTable(table, call.attribute, call.parent);
+  auto* node = Make<CMlFence>("CMlKvf::ReadFence", call.parent, &call.attribute, fence->templateNumber, fence->left,
+                              fence->right);
+  if (!node) return false;
+  return ReadTable(table, call.attribute, *node->GetContentBox());
+}
+
+bool CMlLatex::ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const bool alone = Alone(call);
+  const std::vector<std::string_view> rows = GetArrayRow(LatexArgument(element, 0));
+  if (rows.empty()) return Fail(8, "ReadArray");
+  LatexTable table;
+  const std::string_view first = RemoveBlank(rows[0]);
+  const bool gathered = element.kind == kLatexGathered;
+  if (gathered)
+    table.alignment = first.starts_with(kHfill) ? 2 : first.ends_with(kHfill) ? 0 : 1;
+  else
+    table.alignment = first.starts_with('&') ? 0 : 2;
+  for (std::string_view row : rows) {
+    std::string_view prepared = RemoveBlank(row);
+    if (!gathered)
+      prepared = WithoutPrefix(prepared, "&");
+    else if (prepared.starts_with(kHfill))
+      prepared = WithoutPrefix(prepared, kHfill);
+    else if (prepared.ends_with(kHfill))
+      prepared = RemoveBlank(prepared.substr(0, prepared.size() - kHfill.size()));
+    table.rows.push_back(prepared);
+  }
+  table.stackable = alone;
+  table.detail = "CMlLatex::ReadArray";
+  return ReadTable(table, call.attribute, call.parent);
+}
+
+bool CMlLatex::ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  std::string_view text = RemoveBlank(LatexArgument(element, 0));
+  if (text.starts_with('{')) {
+    std::size_t position = 0;
+    text = GetInside(2, text, position);
+  }
+  if (text.empty()) return Fail(8, "ReadAlign");
+  std::vector<st_latexconvertcommand> elements;
+  if (!GetArrayOfCommands(text, elements)) return false;
+  const auto isRowEnd = [](const LatexItem& item) { return !item.HasScripts() && item.base->name == "\\crcr"; };
+  const std::vector<LatexItem> items = PairScripts(elements);
+  const auto rows = 1 + std::count_if(items.begin(), items.end(), isRowEnd);
+  if (rows > CMlMatrix::kMaxSize)
+    return FailOverBudget("a table of " + std::to_string(rows) + " rows, above the limit of " +
+                          std::to_string(CMlMatrix::kMaxSize));
+  auto* matrix = Make<CMlMatrix>("CMlLatex::ReadAlign", call.parent, &call.attribute, static_cast<int>(rows), 1, 0, 1);
+  if (!matrix) return false;
+  int row = 0;
+  for (const LatexItem& item : items) {
+    if (isRowEnd(item))
+      ++row;
+    else if (!ReadItemInto(item, call.attribute, *matrix->GetElementBox(row, 0)))
+      return false;
+  }
+  return true;
+}
