@@ -1,7 +1,7 @@
 // The SVG document: its root, the equation's comment as the first child,
 // what the options change, every fixture's text carried whole, and no text
 // of any kind that breaks the markup. Outside checks by xmllint and
-// rsvg-convert where they are installed.
+// rsvg-convert and Chromium where they are installed.
 #include <fstream>
 #include <regex>
 #include <set>
@@ -42,7 +42,8 @@ class SvgExportTest : public ExportTest {
   }
 };
 
-// What xmllint and rsvg-convert say of a document; empty when both accept it.
+// What xmllint, rsvg-convert and Chromium say of a document; empty when
+// all accept it.
 std::string OutsideComplaints(const std::string& name, const std::string& svg) {
   const std::string path = WriteOutput("svg/" + name + ".svg", Bytes(svg.begin(), svg.end()));
   std::string said, all;
@@ -50,6 +51,11 @@ std::string OutsideComplaints(const std::string& name, const std::string& svg) {
   if (!dztest::InstalledProgram("rsvg-convert").empty() &&
       dztest::RunProgram({"rsvg-convert", "-z", "2", "-o", path + ".png", path}, &said) != 0)
     all += "rsvg-convert: " + said;
+  const std::string chromium = dztest::InstalledProgram("chromium");
+  if (!chromium.empty() && dztest::RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                               "--screenshot=" + path + ".chromium.png", "file://" + path},
+                                              &said) != 0)
+    all += "chromium: " + said;
   return all;
 }
 
