@@ -21,18 +21,10 @@ using namespace extest;
 
 namespace {
 
-class SvgExportTest : public ExportTest {
+// The EPS tests' set-up (the fixtures' KVF environment, the export services
+// reset) serves the SVG writer as it is.
+class SvgExportTest : public EpsTest {
  protected:
-  void SetUp() override {
-    ExportTest::SetUp();
-    eps_services() = {};
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    eps_services() = {};
-    ExportTest::TearDown();
-  }
   std::string Svg(const SvgOptions& options) {
     Handle block = epsf_save_svg(&Doc(), options);
     if (block == nullptr) return {};

@@ -30,18 +30,10 @@ constexpr int kShards = 8;
 constexpr int kRate = 400;
 constexpr double kAllowedStrays = 0.005;
 
-class SvgScreenTest : public ExportTest, public testing::WithParamInterface<int> {
+// The EPS tests' set-up (the fixtures' KVF environment, the export services
+// reset) serves the SVG writer as it is.
+class SvgScreenTest : public EpsTest, public testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    ExportTest::SetUp();
-    eps_services() = {};
-    kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    eps_services() = {};
-    ExportTest::TearDown();
-  }
   std::string Compare(const ScreenFixture& fixture);
   // The fixture's screen picture and its SVG at the same rate, with the
   // pixel offset of the SVG's view box on that picture; false when the
