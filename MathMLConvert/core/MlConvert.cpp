@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/kvf/KvfScan.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 #include "MathMLConvert/latex/MlLatex.h"
@@ -34,23 +35,17 @@ constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 // The deepest nesting of groups in the text: a byte after a backslash is
 // data, as the KVF scanner reads it.
 int DeepestNesting(const std::string& text) {
-  static constexpr auto kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0; c < 256; ++c) plain[c] = std::string_view("\\{([})]").find(char(c)) == std::string_view::npos;
-    return plain;
-  }();
   int depth = 0, deepest = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  kvfscan::ForEachReserved(text, [&](std::size_t i) {
     const char c = text[i];
-    if (kPlain[static_cast<unsigned char>(c)]) continue;
-    if (c == '\\') {
-      ++i;
-    } else if (c == '{' || c == '(' || c == '[') {
+    if (c == '\\') return i + 2;
+    if (c == '{' || c == '(' || c == '[') {
       deepest = std::max(deepest, ++depth);
     } else if ((c == '}' || c == ')' || c == ']') && depth > 0) {
       --depth;
     }
-  }
+    return i + 1;
+  });
   return deepest;
 }
 

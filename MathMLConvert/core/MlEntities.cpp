@@ -1,8 +1,11 @@
 #include "MathMLConvert/core/MlEntities.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -151,7 +154,8 @@ const int kUpperGreek[] = {0, 2, 5, 7, 10, 11, 14, 16, 18, 19, 27, 28, 29, 30, 3
 const int kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
                            347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
 
-const char* const kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",   "bmod",   "cosh",   "cos",  "cosec",
+// Compared by length first: a word is looked up for every character run.
+constexpr std::string_view kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",   "bmod",   "cosh",   "cos",  "cosec",
                                  "coth",   "cot",    "cov",    "csc",   "deg",    "det",    "dim",  "exp",
                                  "gcd",    "hom",    "inf",    "ker",   "lg",     "liminf", "limsup", "lim",
                                  "ln",     "log",    "max",    "min",   "mod",    "pmod",   "Im",   "Pr",
@@ -369,9 +373,7 @@ bool CMlEntities::IsLowerGreek(int id) {
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
-  for (const char* name : kFaceNone)
-    if (word == name) return true;
-  return false;
+  return std::find(std::begin(kFaceNone), std::end(kFaceNone), std::string_view(word)) != std::end(kFaceNone);
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {

@@ -192,9 +192,13 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
     return false;
   }
   m_strText.reserve(text.size());
+  // Most texts are one line: the breaks are found by the library's fast
+  // search, not a byte at a time.
+  std::size_t next_cr = text.find('\r'), next_lf = text.find('\n');
   for (std::size_t start = 0; start < text.size();) {
-    std::size_t line = start;
-    while (line < text.size() && text[line] != '\r' && text[line] != '\n') ++line;
+    if (next_cr < start) next_cr = text.find('\r', start);
+    if (next_lf < start) next_lf = text.find('\n', start);
+    const std::size_t line = std::min({next_cr, next_lf, text.size()});
     m_strText.append(text, start, line - start);
     if (line < text.size()) m_vBreaks.push_back(m_strText.size());
     start = line + 1;

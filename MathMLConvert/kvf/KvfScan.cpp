@@ -92,18 +92,8 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
     m_pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
     open[kind].pop_back();
   };
-  // The characters as CharLength steps over them; most bytes are none of
-  // the brackets, a backslash or a high byte, and are passed over at once.
-  static constexpr auto kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0; c < 0x80; ++c) plain[c] = std::string_view("(){}[]\\").find(char(c)) == std::string_view::npos;
-    return plain;
-  }();
-  for (std::size_t i = 0; i < text.size();) {
-    if (kPlain[static_cast<unsigned char>(text[i])]) {
-      ++i;
-      continue;
-    }
+  // The characters as CharLength steps over them.
+  ForEachReserved(text, [&](std::size_t i) {
     switch (text[i]) {
       case '(': opens(0, i); break;
       case '{': opens(1, i); break;
@@ -111,15 +101,10 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
       case ')': closes(0, i); break;
       case '}': closes(1, i); break;
       case ']': closes(2, i); break;
-      case '\\': i += CharLength(text, i); continue;
-      default:
-        if (IsHigh(text[i])) {
-          i += CharLength(text, i);
-          continue;
-        }
+      default: return i + CharLength(text, i);  // an escape, or a high byte that may lead a pair
     }
-    ++i;
-  }
+    return i + 1;
+  });
   m_buckets.resize((text.size() >> kBucketBits) + 1);
   std::size_t pair = 0;
   for (std::size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {

@@ -19,10 +19,15 @@
 // rule as the model's own reader).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvfscan {
 
@@ -156,6 +161,58 @@ inline std::size_t CharLength(std::string_view text, std::size_t i) {
 }
 
 }  // namespace detail
+
+// Calls visit(i) for each byte i that is a bracket, a backslash or a high
+// byte (the only bytes a scan of the group structure acts on), in order;
+// visit returns where the scan goes on, past i (past an escaped byte, say).
+// Whole-text scans spend most of their time passing over the other bytes,
+// so those are passed over sixteen at a time.
+template <class Visit>
+void ForEachReserved(std::string_view text, Visit visit);
+
+namespace detail {
+
+}  // namespace detail
+
+namespace detail {
+
+inline bool IsReserved(char c) {
+  switch (c) {
+    case '(': case ')': case '{': case '}': case '[': case ']': case '\\': return true;
+    default: return IsHigh(c);
+  }
+}
+
+#if defined(__SSE2__)
+// Bit k set when byte k of the sixteen at p is reserved.
+inline unsigned ReservedMask(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i hits = _mm_setzero_si128();
+  for (const char c : {'(', ')', '{', '}', '[', ']', '\\'}) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+  // A high byte has its top bit set, which is what the mask takes.
+  return unsigned(_mm_movemask_epi8(hits)) | unsigned(_mm_movemask_epi8(v));
+}
+#endif
+
+}  // namespace detail
+
+template <class Visit>
+void ForEachReserved(std::string_view text, Visit visit) {
+  std::size_t next = 0;  // the first byte still to look at
+  std::size_t block = 0;
+#if defined(__SSE2__)
+  for (; block + 16 <= text.size(); block += 16) {
+    if (next >= block + 16) continue;
+    unsigned mask = detail::ReservedMask(text.data() + block);
+    if (next > block) mask &= ~0u << (next - block);
+    while (mask != 0) {
+      next = visit(block + unsigned(__builtin_ctz(mask)));
+      mask = next >= block + 16 ? 0 : mask & (~0u << (next - block));
+    }
+  }
+#endif
+  for (std::size_t i = std::max(next, block); i < text.size();) i = detail::IsReserved(text[i]) ? visit(i) : i + 1;
+}
 
 template <class Take>
 void ForEachField(std::string_view text, Take take) {

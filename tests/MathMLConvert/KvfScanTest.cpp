@@ -1,6 +1,10 @@
 // Cutting KVF text: groups, items, fields and numbers.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "MathMLConvert/kvf/KvfScan.h"
 
 using kvfscan::Bracket;
@@ -127,5 +131,38 @@ TEST(KvfScan, GroupIndexCutsAsTheScan) {
       Cut(text, 0, indexed);
     }
     ASSERT_EQ(Places(indexed), Places(scanned)) << text;
+  }
+}
+
+// Passing over plain bytes a block at a time visits exactly the bytes a scan
+// a byte at a time visits, also where a visit skips ahead across a block's
+// end (an escape as a block's last byte) or past the text's end.
+TEST(KvfScan, ReservedBytesAreVisitedAsAByteAtATimeScanVisitsThem) {
+  const char alphabet[] = {'\\', '(', ')', '{', '}', '[', ']', '\x83', 'a', 'b', ' ', ','};
+  const auto step = [](std::string_view text, std::size_t i) { return i + (text[i] == '\\' ? 2 : 1); };
+  unsigned seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const unsigned length = next() % 70;
+    const unsigned plain_share = next() % 4;  // some texts are mostly plain, some mostly reserved
+    for (unsigned i = 0; i < length; ++i)
+      text += next() % 4 < plain_share ? 'x' : alphabet[next() % std::size(alphabet)];
+    std::vector<std::size_t> expected, visited;
+    for (std::size_t i = 0; i < text.size();) {
+      const char c = text[i];
+      const bool reserved = std::string_view("(){}[]\\").find(c) != std::string_view::npos || (c & 0x80);
+      if (!reserved) {
+        ++i;
+        continue;
+      }
+      expected.push_back(i);
+      i = step(text, i);
+    }
+    kvfscan::ForEachReserved(text, [&](std::size_t i) {
+      visited.push_back(i);
+      return step(text, i);
+    });
+    ASSERT_EQ(visited, expected) << text;
   }
 }
