@@ -39,6 +39,7 @@ SavePanel MakePanel() {
     const SaveAsMenuItem& entry = *SaveAsMenuItemAt(item);
     panel.popup.push_back({entry.label, entry.enabled});
   }
+  panel.popupLabel = "File _type:";
   panel.radioLabels = {"Name after the document", "Name by the pattern"};
   panel.fieldLabels = {"Pattern:", "Next number:"};
   panel.buttonLabels = {"Options\u2026", "Name Tokens\u2026"};
