@@ -44,19 +44,6 @@ class DesktopSaveAs : public ::testing::Test {
     session.Run(argv, &out, 20s);
     return out;
   }
-  // Waits for a window whose title holds `title` and gives it the keyboard.
-  bool FocusWindow(const std::string& title) {
-    std::string id;
-    const bool shown = dztest::WaitUntil(
-        [&] {
-          id = Tool({"xdotool", "search", "--onlyvisible", "--name", title});
-          id = id.substr(0, id.find('\n'));
-          return !id.empty();
-        },
-        kPatience);
-    if (shown) Tool({"xdotool", "windowfocus", "--sync", id});
-    return shown;
-  }
   // The equation of a file as the program's TeX dialect, exported without a
   // display.
   std::string EquationOf(const std::string& file) {
@@ -79,10 +66,10 @@ TEST_F(DesktopSaveAs, ThePanelsPngItemRenamesAndReturnSavesTheEquation) {
   fs::create_directories(folder);
   const pid_t program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(program, 0);
-  ASSERT_TRUE(FocusWindow("eq.kvf"));
+  ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
   std::this_thread::sleep_for(500ms);
   Tool({"xdotool", "key", "ctrl+shift+s"});
-  ASSERT_TRUE(FocusWindow("Save As"));
+  ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
   std::this_thread::sleep_for(1s);  // the chooser fills its list after it shows
   Tool({"import", "-window", "root", kOutput + "/save_as_panel.png"});
 
