@@ -46,9 +46,11 @@ SavePanel MakePanel() {
   return panel;
 }
 
-// The name the dialog starts from: the document's window title, which a
-// recovered document takes from its text.
+// The name the dialog starts from: the whole name of the document's file,
+// which the window title may shorten or lack characters of; without a file
+// the title (a recovered document takes it from its text).
 std::string DocumentName(const CEqDocument& document) {
+  if (const KVFile* file = document.GetFile()) return RemoveNameExtension(file->CopyName());
   Str255 title;
   return RemoveNameExtension(MacRomanToUtf8(ToText(document.GetDescriptor(title))));
 }

@@ -10,6 +10,7 @@
 #include "app/SaveAsDialog.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/nav/FileChooser.h"
+#include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
 
@@ -138,6 +139,13 @@ TEST_F(OpenSaveDialogs, ThePanelOffersTheTypesAndTheSecondRadioNamesByThePattern
   EXPECT_EQ(prefs.saveAsNextValue, 8);
 }
 
+TEST_F(OpenSaveDialogs, TheDocumentsWholeFileNameIsProposed) {
+  // Longer than a window title's 63 characters, and outside Mac OS Roman.
+  const std::string stem = std::string(70, 'x') + "\xE6\x95\xB0\xE5\xBC\x8F";
+  CEqDocument* document = Open(CopyFixture("accent-03-vec.kvf", stem + ".kvf"));
+  EXPECT_EQ(SaveAsDialog(*document, kKVFDocumentType).MakeRequest().proposedName, stem + ".kvf");
+}
+
 TEST_F(OpenSaveDialogs, TheProposedNameFollowsThePanel) {
   CEqDocument* document = Open(CopyFixture("accent-03-vec.kvf", "Eq.kvf"));
   SaveAsDialog dialog(*document, document->GetFileType());
@@ -174,11 +182,10 @@ TEST_F(OpenSaveDialogs, TheProposedNameFollowsThePanel) {
 TEST_F(OpenSaveDialogs, AFailedReplaceLeavesTheOldFileAndASuccessfulOneNoTemporaryFile) {
   const fs::path target = folder / "old.png";
   CEqDocument* equation = Open(CopyFixture("accent-03-vec.kvf", "Eq.kvf"));
-  ScriptSaveAs(target);
+  ScriptSaveFile({{{SavePanelControl::kPopup, WithPng(SavePanelValues{})}}, "old.png", folder.string(), true});
   equation->ProcessCommand(cmd_SaveAs);
-  // The panel was left at the document's type: the old file is a KVF text.
   const std::string old = ReadFile(target);
-  ASSERT_FALSE(old.empty());
+  ASSERT_TRUE(IsPng(old));
 
   // An empty equation has nothing to save as PNG: the old file stays whole.
   CEqDocument* empty = New();
@@ -189,10 +196,15 @@ TEST_F(OpenSaveDialogs, AFailedReplaceLeavesTheOldFileAndASuccessfulOneNoTempora
   EXPECT_EQ(ReadFile(target), old);
   EXPECT_EQ(empty->GetFile(), nullptr);
 
+  // A complete save replaces it (another view scale: other pixels) and
+  // leaves no temporary file behind.
+  CEqPref::sExportRateStatus = 200;
   ScriptSaveFile({{{SavePanelControl::kPopup, WithPng(SavePanelValues{})}}, "old.png", folder.string(), true});
   equation->ProcessCommand(cmd_SaveAs);
-  EXPECT_TRUE(IsPng(ReadFile(target)));
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Eq.kvf", "old.png"})) << "no temporary file is left";
+  const std::string replaced = ReadFile(target);
+  EXPECT_TRUE(IsPng(replaced));
+  EXPECT_NE(replaced, old);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Eq.kvf", "old.png"}));
 }
 
 TEST_F(OpenSaveDialogs, ANameThatLeavesTheChosenFolderIsRefused) {
