@@ -149,7 +149,8 @@ std::optional<size_t> LocationTokenAt(std::string_view text) {
 
 // The number of characters of UTF-8 text: its bytes that begin one.
 size_t CharacterCount(std::string_view text) {
-  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return size_t(std::count_if(text.begin(), text.end(),
+                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace

@@ -84,14 +84,9 @@ TEST_F(DesktopSaveAs, ThePanelsPngItemRenamesAndReturnSavesTheEquation) {
   Tool({"xdotool", "key", "Return"});
 
   const std::string saved = folder + "/eq.png";
-  EXPECT_TRUE(dztest::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, kPatience))
-      << "the folder holds: " << [&] {
-           std::string names;
-           for (const fs::directory_entry& e : fs::directory_iterator(folder)) names += e.path().filename().string() + " ";
-           return names;
-         }();
+  EXPECT_TRUE(dztest::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, kPatience));
   session.Stop(program);
-  ASSERT_TRUE(fs::exists(saved));
+  ASSERT_TRUE(fs::exists(saved)) << "the proposed name did not change to eq.png, or Return saved nothing";
   EXPECT_EQ(ReadAll(saved).substr(0, 8), "\x89PNG\r\n\x1A\n");
   const std::string equation = EquationOf(document);
   EXPECT_FALSE(equation.empty());
