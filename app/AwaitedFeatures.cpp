@@ -26,3 +26,5 @@ void CheckLatestVersion(bool) {}
 void InitializeStyleSets() {}
 void StopSpeaking() {}
 void RunPreferenceDialog(LWindow*) {}
+void RunImportExportOptions(SInt16) {}
+void RunNamePatternHelp() {}

@@ -34,3 +34,9 @@ void InitializeStyleSets();
 void StopSpeaking();
 // The preference dialog for a document window: none yet.
 void RunPreferenceDialog(LWindow* window);
+// The import/export options dialog (layout 1110) on one of its panels, its
+// values stored and saved on OK: none yet.
+void RunImportExportOptions(SInt16 panel);
+// The dialog that explains the Save As name and location tokens (layout
+// 1130), run until OK: none yet.
+void RunNamePatternHelp();

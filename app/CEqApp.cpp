@@ -12,6 +12,7 @@
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
 #include "app/EPSToPDF.h"
+#include "app/OpenDialog.h"
 #include "app/TexDialectServices.h"
 #include "app/TextFormatServices.h"
 #include "editor/CEqEdit.h"
@@ -239,6 +240,15 @@ void CEqApp::OpenDocument(FSSpec* spec) {
     document->check_dezodavov_doc_fonts();
     ObeyCommand(12299, nullptr);
   }
+}
+
+void CEqApp::ChooseDocument() {
+  HConditionalDialogs::LFileChooser chooser;
+  std::string formatName, second;
+  if (!chooser.AskOpenFile(formatName, second)) return;
+  // A copy: opening a document may show another chooser.
+  std::vector<FSSpec> files = chooser.GetFileDescList();
+  for (FSSpec& file : files) OpenDocument(&file);
 }
 
 void CEqApp::PrintDocument(FSSpec* spec) {

@@ -78,6 +78,8 @@ class CEqApp : public LDocApplication {
   LDocument* MakeNewDocument() override;
   // Brings the document of that file forward when one is open, else opens it.
   void OpenDocument(FSSpec* spec) override;
+  // The open dialog: each chosen file opens, in the chooser's order.
+  void ChooseDocument() override;
   // Opens the file, prints it and closes it again unless the user changed it
   // meanwhile.
   void PrintDocument(FSSpec* spec) override;

@@ -5,6 +5,7 @@
 #include "app/DocumentMessages.h"
 #include "app/DocumentWindows.h"
 #include "app/EPSToPDF.h"
+#include "app/SaveAsDialog.h"
 #include "app/TextExports.h"
 #include "export/EpsWriter.h"
 #include "export/RasterExport.h"
@@ -265,10 +266,13 @@ bool CEqDocument::SaveAsFile(const FSSpec& spec, OSType type) {
   return true;
 }
 
+// The dialog names the file and its type; the file is written (or an old
+// one replaced) only here, whole.
 bool CEqDocument::AskSaveAs(FSSpec& outSpec, bool) {
-  Str255 name;
-  if (!ChooseFileToSave(ToText(GetDescriptor(name)), &outSpec)) return false;
-  return SaveAsFile(outSpec, GetFileType());
+  SaveAsDialog dialog(*this, GetFileType());
+  if (!dialog.ShowDialog()) return false;
+  outSpec.path = dialog.GetPath();
+  return SaveAsFile(outSpec, dialog.GetFileType());
 }
 
 // The document is written in the type the request names ('****': its own);

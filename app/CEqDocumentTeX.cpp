@@ -15,6 +15,7 @@
 #include "app/CEqApp.h"
 #include "app/CEqDocument.h"
 #include "app/CImportTeX.h"
+#include "app/OpenDialog.h"
 #include "editor/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "texdialect/TexImport.h"
@@ -150,8 +151,10 @@ bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& 
 }
 
 bool CImportTeX::import() {
-  std::vector<FSSpec> files;
-  if (!ChooseFilesToOpen(&files)) return true;
+  HConditionalDialogs::LFileChooser chooser;
+  std::string formatName = "TeX", second;
+  if (!chooser.AskOpenFile(formatName, second)) return true;
+  const std::vector<FSSpec> files = chooser.GetFileDescList();
   LCommander* super = mDocument != nullptr ? mDocument->GetSuperCommander() : nullptr;
   for (const FSSpec& file : files) {
     auto* document = new CEqDocument(super, nullptr);

@@ -7,7 +7,7 @@
 namespace {
 
 struct Choosers {
-  FileChooserPresenter presenter;
+  FileChooserCallbacks presenter;
   std::deque<std::vector<FSSpec>> opens;
   std::deque<std::filesystem::path> saves;
 };
@@ -70,7 +70,7 @@ bool ChooseFileToSave(const std::string& defaultName, FSSpec* chosen) {
   return !chosen->path.empty();
 }
 
-void SetFileChooserPresenter(FileChooserPresenter presenter) { State().presenter = std::move(presenter); }
+void SetFileChooserCallbacks(FileChooserCallbacks callbacks) { State().presenter = std::move(callbacks); }
 void ScriptOpenChoice(std::vector<FSSpec> files) { State().opens.push_back(std::move(files)); }
 void ScriptSaveChoice(std::filesystem::path path) { State().saves.push_back(std::move(path)); }
 

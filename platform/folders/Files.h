@@ -42,11 +42,11 @@ bool ChooseFilesToOpen(std::vector<FSSpec>* chosen);
 // Where to save a file of that default name; false when cancelled.
 bool ChooseFileToSave(const std::string& defaultName, FSSpec* chosen);
 
-struct FileChooserPresenter {
+struct FileChooserCallbacks {
   std::function<bool(std::vector<FSSpec>*)> open;
   std::function<bool(const std::string&, FSSpec*)> save;
 };
-void SetFileChooserPresenter(FileChooserPresenter presenter);
+void SetFileChooserCallbacks(FileChooserCallbacks callbacks);
 
 // Test hooks: the answers of the next choosers, first in first out; an
 // empty list (open) or path (save) answers Cancel.

@@ -36,18 +36,20 @@ fs::path ConfigHome() {
   return fs::path(home) / ".config";
 }
 
-fs::path DocumentsFolder() {
+// A folder of user-dirs.dirs by its key, else the folder of that name in
+// the home folder.
+fs::path UserDirFolder(std::string_view key, const char* fallback) {
   const std::string home = Env("HOME");
   const fs::path config = ConfigHome();
   if (!config.empty()) {
     std::string text;
     if (ReadWholeFile(config / "user-dirs.dirs", 64 * 1024, &text) == noErr) {
-      const std::string dir = DocumentsDirFromUserDirs(text, home);
+      const std::string dir = UserDirFromUserDirs(text, key, home);
       if (!dir.empty()) return dir;
     }
   }
   if (home.empty() || home[0] != '/') return {};
-  return fs::path(home) / "Documents";
+  return fs::path(home) / fallback;
 }
 
 std::string FourCharText(OSType t) {
@@ -191,7 +193,10 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view home) {
-  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+  return UserDirFromUserDirs(text, "XDG_DOCUMENTS_DIR", home);
+}
+
+std::string UserDirFromUserDirs(std::string_view text, std::string_view key, std::string_view home) {
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
@@ -199,8 +204,8 @@ std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view hom
     std::string_view line = text.substr(at, end - at);
     at = end + 1;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.substr(0, kKey.size()) != kKey) continue;
-    line.remove_prefix(kKey.size());
+    if (line.substr(0, key.size()) != key || line.substr(key.size(), 1) != "=") continue;
+    line.remove_prefix(key.size() + 1);
     // The value is one double-quoted path, "$HOME/..." or absolute.
     if (line.size() < 2 || line.front() != '"') return {};
     const size_t close = line.find('"', 1);
@@ -224,16 +229,21 @@ std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view hom
   return {};
 }
 
-OSErr FindFolder(OSType folderType, Boolean createFolder, fs::path* found) {
-  fs::path folder;
+fs::path FolderPath(OSType folderType) {
   if (folderType == kPreferencesFolderType) {
     const fs::path config = ConfigHome();
-    if (!config.empty()) folder = config / "Dezodavov";
-  } else if (folderType == kDocumentsFolderType) {
-    folder = DocumentsFolder();
-  } else {
-    return paramErr;
+    return config.empty() ? fs::path() : config / "Dezodavov";
   }
+  if (folderType == kDocumentsFolderType) return UserDirFolder("XDG_DOCUMENTS_DIR", "Documents");
+  if (folderType == kDesktopFolderType) return UserDirFolder("XDG_DESKTOP_DIR", "Desktop");
+  return {};
+}
+
+OSErr FindFolder(OSType folderType, Boolean createFolder, fs::path* found) {
+  if (folderType != kPreferencesFolderType && folderType != kDocumentsFolderType &&
+      folderType != kDesktopFolderType)
+    return paramErr;
+  const fs::path folder = FolderPath(folderType);
   if (folder.empty()) return dirNFErr;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {

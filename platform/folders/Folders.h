@@ -19,14 +19,22 @@ enum : OSErr { dskFulErr = -34 };
 
 inline constexpr OSType kPreferencesFolderType = FourCC("pref");
 inline constexpr OSType kDocumentsFolderType = FourCC("docs");
+// The user's desktop folder: XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop.
+inline constexpr OSType kDesktopFolderType = FourCC("desk");
 
 // The folder of that type; with createFolder it (and its parents) is made when
 // missing. fnfErr when it does not exist and is not to be made, dirNFErr when
 // there is no home to put it in or making it failed, paramErr for another type.
 OSErr FindFolder(OSType folderType, Boolean createFolder, std::filesystem::path* found);
 
-// The value of XDG_DOCUMENTS_DIR in the text of a user-dirs.dirs file, with
-// "$HOME/" replaced by home; empty when the line is missing or malformed.
+// Where the folder of that type is or would be, whether it exists or not;
+// empty when there is no home to put it in or for another type.
+std::filesystem::path FolderPath(OSType folderType);
+
+// The value of that key (XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR ...) in the text
+// of a user-dirs.dirs file, with "$HOME/" replaced by home; empty when the
+// line is missing or malformed.
+std::string UserDirFromUserDirs(std::string_view text, std::string_view key, std::string_view home);
 std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view home);
 
 // An advisory lock held on a file for as long as it is open for writing, so

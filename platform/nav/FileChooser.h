@@ -46,6 +46,7 @@ struct SavePanel {
     bool enabled = true;
   };
   std::vector<Item> popup;
+  std::string popupLabel;  // "" for none; "_" marks the key that reaches the pop-up
   std::array<std::string, 2> radioLabels;
   std::array<std::string, 2> fieldLabels;
   std::array<std::string, 2> buttonLabels;

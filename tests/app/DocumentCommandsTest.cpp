@@ -185,7 +185,7 @@ TEST_F(DocumentCommands, ClosingAWindowNumbersTheWindowItemsAgain) {
   shell->ProcessCommand(40001);
   EXPECT_TRUE(first->GetWindow()->IsActive());
 
-  ScriptSaveChoice(folder / "renamed.kvf");
+  ScriptSaveAs(folder / "renamed.kvf");
   first->ProcessCommand(cmd_SaveAs);
   EXPECT_EQ(WindowItems(), (Items{{"renamed.kvf", 40001}, {"three.kvf", 40002}}));
 }

@@ -251,7 +251,7 @@ TEST_F(DocumentFiles, SavingADocumentReadFromAPictureAsksForANewFile) {
   EXPECT_EQ(Title(*document), "shot.png");
 
   document->SetModified(true);
-  ScriptSaveChoice(folder / "shot.kvf");
+  ScriptSaveAs(folder / "shot.kvf");
   document->ProcessCommand(cmd_Save);
   EXPECT_EQ(ReadFile(picture), png);
   EXPECT_EQ(eqtest::FirstDifference(ContentOf(SavedText(*document)), ContentOf(ReadFile(folder / "shot.kvf"))), "");
@@ -266,7 +266,7 @@ TEST_F(DocumentFiles, AFailedSaveAsLeavesTheDocumentsFileAndType) {
   const fs::path path = CopyFixture("equation-basel-problem.kvf", "basel.kvf");
   CEqDocument* document = Open(path);
   document->SetModified(true);
-  ScriptSaveChoice(folder / "no such folder" / "copy.kvf");
+  ScriptSaveAs(folder / "no such folder" / "copy.kvf");
   document->ProcessCommand(cmd_SaveAs);
   EXPECT_EQ(LastAlertText(), Message(66));
   EXPECT_EQ(document->GetFile()->GetPath(), path);

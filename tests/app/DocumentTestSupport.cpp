@@ -5,6 +5,7 @@
 
 #include "app/ClientContents.h"
 #include "app/DocumentWindows.h"
+#include "app/SaveAsDialog.h"
 #include "editor/CEqEdit.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/LWindow.h"
@@ -12,6 +13,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Files.h"
+#include "platform/nav/FileChooser.h"
 #include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
@@ -36,6 +38,11 @@ void AppTest::SetUp() {
   ASSERT_TRUE(shell->Prepare());
   ResetAlerts();
   ResetFileChoosers();
+  ResetFileChooser();
+}
+
+void AppTest::ScriptSaveAs(const fs::path& path) {
+  ScriptSaveFile({{}, path.filename().string(), path.parent_path().string(), true});
 }
 
 fs::path AppTest::HomeFolder() const { return folder.string() + "-home"; }
@@ -54,6 +61,8 @@ void AppTest::TearDown() {
   g_kvUserDataPath.clear();
   ResetClientTable();
   ResetFileChoosers();
+  ResetFileChooser();
+  SaveAsDialog::SetClock(nullptr);
   ResetAlerts();
   ReleaseAllKeys();
   QDResetWindows();

@@ -34,6 +34,10 @@ class AppTest : public laytest::LayoutTest {
   // Where the fixture points them: beside the test's folder.
   std::filesystem::path HomeFolder() const;
 
+  // The user's answer to the next Save As dialog: Save with that path, the
+  // panel left as it is.
+  static void ScriptSaveAs(const std::filesystem::path& path);
+
   CEqDocument* Open(const std::filesystem::path& path);
   CEqDocument* New();
   static std::string Title(const CEqDocument& document);

@@ -7,6 +7,7 @@
 #include "editor/EqEditorServices.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/folders/Files.h"
+#include "platform/nav/FileChooser.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "texdialect/TexReader.h"
 
@@ -62,7 +63,7 @@ TEST_F(TexImport, ImportStopsAtTheFirstFileThatCannotBeRead) {
   const FSSpec third{WriteFile("three.tex", "$$c$$")};
   CEqDocument* host = New();
   const size_t before = shell->Documents().size();
-  ScriptOpenChoice({first, second, third});
+  ScriptOpenFiles({first.path, second.path, third.path});
   ResetAlerts();
   EXPECT_FALSE(CImportTeX(host).import());
   const std::vector<CEqDocument*> documents = shell->Documents();
@@ -78,7 +79,7 @@ TEST_F(TexImport, ImportStopsAtTheFirstFileThatCannotBeRead) {
   ASSERT_NE(editor.m_root->m_child, nullptr);
   EXPECT_EQ(editor.m_root->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
   // Cancelling imports nothing.
-  ScriptOpenChoice({});
+  ScriptOpenFiles({});
   EXPECT_TRUE(CImportTeX(host).import());
   EXPECT_EQ(shell->Documents().size(), before + 1);
 }

@@ -33,19 +33,6 @@ class DesktopChooser : public ::testing::Test {
     session.Run(argv, &out, 20s);
     return out;
   }
-  // Waits for the window titled `title` and gives it the keyboard.
-  bool FocusWindow(const std::string& title) {
-    std::string id;
-    const bool shown = dztest::WaitUntil(
-        [&] {
-          id = Tool({"xdotool", "search", "--onlyvisible", "--name", title});
-          id = id.substr(0, id.find('\n'));
-          return !id.empty();
-        },
-        kPatience);
-    if (shown) Tool({"xdotool", "windowfocus", "--sync", id});
-    return shown;
-  }
   void Keys(const std::string& typed) {
     Tool({"xdotool", "key", "--delay", "50", "ctrl+a"});
     Tool({"xdotool", "type", "--delay", "30", typed});
@@ -69,7 +56,7 @@ TEST_F(DesktopChooser, SaveShowsThePanelAndNamesAFileWithoutMakingIt) {
   fs::create_directories(folder);
   const pid_t probe = session.Start({DZ_PROBE, "save", folder, "eq.kvf"}, "save", {"ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(probe, 0);
-  ASSERT_TRUE(FocusWindow("Probe Save"));
+  ASSERT_TRUE(session.FocusWindow("Probe Save", kPatience));
   std::this_thread::sleep_for(500ms);  // the chooser fills its list after it shows
   Tool({"import", "-window", "root", std::string(DZ_TEST_OUTPUT_DIR) + "/save_chooser_panel.png"});
   Keys("typed.kvf");
@@ -83,7 +70,7 @@ TEST_F(DesktopChooser, OpenGivesTheFileTyped) {
   std::ofstream(file) << "x";
   const pid_t probe = session.Start({DZ_PROBE, "open"}, "open", {"ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(probe, 0);
-  ASSERT_TRUE(FocusWindow("Probe Open"));
+  ASSERT_TRUE(session.FocusWindow("Probe Open", kPatience));
   std::this_thread::sleep_for(500ms);
   Tool({"xdotool", "key", "ctrl+l"});
   Tool({"xdotool", "type", "--delay", "30", file});

@@ -32,10 +32,12 @@ TEST(UserDirs, DocumentsFolderIsTakenFromTheDocumentsLine) {
       {"XDG_DOCUMENTS_DIR=$HOME/Docs\n", ""},
       {"XDG_DOCUMENTS_DIR=\"$HOMEX/Docs\"\n", ""},
       {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+      {"XDG_DOCUMENTS_DIRS=\"/x\"\n", ""},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DocumentsDirFromUserDirs(c.text, "/home/u"), c.want) << c.text;
   EXPECT_EQ(DocumentsDirFromUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/D\"", ""), "");
+  EXPECT_EQ(UserDirFromUserDirs(cases[0].text, "XDG_DESKTOP_DIR", "/home/u"), "/home/u/Desktop");
 }
 
 class Folders : public ::testing::Test {
@@ -70,6 +72,13 @@ TEST_F(Folders, StandardFoldersAreXdgPlaces) {
   std::ofstream(root / "home/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
   ASSERT_EQ(FindFolder(kDocumentsFolderType, true, &found), noErr);
   EXPECT_EQ(found, root / "home/Papers");
+
+  // The desktop: where it would be, made only when asked.
+  EXPECT_EQ(FolderPath(kDesktopFolderType), root / "home/Desktop");
+  EXPECT_EQ(FindFolder(kDesktopFolderType, false, &found), fnfErr);
+  std::ofstream(root / "home/.config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n";
+  ASSERT_EQ(FindFolder(kDesktopFolderType, true, &found), noErr);
+  EXPECT_EQ(found, root / "home/Schreibtisch");
 
   unsetenv("HOME");
   EXPECT_EQ(FindFolder(kDocumentsFolderType, true, &found), dirNFErr);

@@ -216,4 +216,17 @@ int DesktopSession::Run(const std::vector<std::string>& argv, std::string* outpu
   return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool DesktopSession::FocusWindow(const std::string& title, std::chrono::milliseconds allowed) {
+  std::string id;
+  const bool shown = WaitUntil(
+      [&] {
+        Run({"xdotool", "search", "--onlyvisible", "--name", title}, &id);
+        id = id.substr(0, id.find('\n'));
+        return !id.empty();
+      },
+      allowed);
+  if (shown) Run({"xdotool", "windowfocus", "--sync", id});
+  return shown;
+}
+
 }  // namespace dztest

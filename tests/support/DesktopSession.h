@@ -43,6 +43,9 @@ class DesktopSession {
   int Run(const std::vector<std::string>& argv, std::string* output = nullptr,
           std::chrono::milliseconds allowed = std::chrono::seconds(20),
           const std::vector<std::string>& extraEnvironment = {});
+  // Waits for a visible window whose title holds `title` and gives it the
+  // keyboard (xdotool); false when none showed in the time allowed.
+  bool FocusWindow(const std::string& title, std::chrono::milliseconds allowed);
   // Stops a program Start started and waits for it.
   void Stop(pid_t pid);
   // Sends a program Start started the signal and waits for it to end: its

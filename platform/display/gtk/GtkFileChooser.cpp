@@ -125,13 +125,22 @@ GtkWidget* NewField(const std::string& text, GCallback changed, PanelState& stat
   return field;
 }
 
-// The panel: the pop-up, the two radio buttons, each text field with its
-// label, and the two buttons, one row each, in a grid of two columns.
+// The panel: the pop-up (with its label when it has one), the two radio
+// buttons, each text field with its label, and the two buttons, one row
+// each, in a grid of two columns.
 GtkWidget* NewPanel(const SavePanel& panel, PanelState& state) {
   GtkWidget* grid = gtk_grid_new();
   gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
   gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
-  gtk_grid_attach(GTK_GRID(grid), NewPopup(panel, state), 0, 0, 2, 1);
+  GtkWidget* popup = NewPopup(panel, state);
+  if (panel.popupLabel.empty()) {
+    gtk_grid_attach(GTK_GRID(grid), popup, 0, 0, 2, 1);
+  } else {
+    GtkWidget* label = gtk_label_new_with_mnemonic(panel.popupLabel.c_str());
+    gtk_label_set_mnemonic_widget(GTK_LABEL(label), popup);
+    gtk_grid_attach(GTK_GRID(grid), label, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), popup, 1, 0, 1, 1);
+  }
   GtkWidget* first = gtk_radio_button_new_with_label(nullptr, panel.radioLabels[0].c_str());
   GtkWidget* second =
       gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(first), panel.radioLabels[1].c_str());

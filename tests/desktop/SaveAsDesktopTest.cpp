@@ -1,0 +1,96 @@
+// The program's Save As dialog on a desktop of its own, driven with xdotool:
+// the desktop's save chooser shows the program's panel, choosing PNG in it
+// changes the proposed name's extension, and Return saves a PNG that opens
+// again as the same equation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/DesktopSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::chrono::seconds kPatience = 30s;
+const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/accent-03-vec.kvf";
+const std::string kOutput = DZ_TEST_OUTPUT_DIR;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DesktopSaveAs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(session.Error(), "");
+    for (const char* tool : {"xdotool", "import"}) {
+      std::string why;
+      ASSERT_FALSE(dztest::FindTool(tool, &why).empty()) << why;
+    }
+  }
+
+  std::string Tool(const std::vector<std::string>& argv) {
+    std::string out;
+    session.Run(argv, &out, 20s);
+    return out;
+  }
+  // The equation of a file as the program's TeX dialect, exported without a
+  // display.
+  std::string EquationOf(const std::string& file) {
+    const std::string tex = file + ".tex";
+    std::string output;
+    EXPECT_EQ(session.Run({DZ_PROGRAM, "--export", "tex", "-o", tex, file}, &output, kPatience,
+                          {"ASAN_OPTIONS=detect_leaks=0"}),
+              0)
+        << output;
+    return ReadAll(tex);
+  }
+
+  // The desktop's chooser is tall; the whole of it, panel included, shows.
+  dztest::DesktopSession session{"1280x1100x24"};
+};
+
+TEST_F(DesktopSaveAs, ThePanelsPngItemRenamesAndReturnSavesTheEquation) {
+  const std::string document = session.Folder() + "/eq.kvf", folder = session.Folder() + "/out";
+  fs::copy_file(kFixture, document);
+  fs::create_directories(folder);
+  const pid_t program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(program, 0);
+  ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
+  std::this_thread::sleep_for(500ms);
+  Tool({"xdotool", "key", "ctrl+shift+s"});
+  ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
+  std::this_thread::sleep_for(1s);  // the chooser fills its list after it shows
+  Tool({"import", "-window", "root", kOutput + "/save_as_panel.png"});
+
+  // The pop-up by its label's key; Down passes the separator and the
+  // disabled items: PICT, SVG, PNG.
+  Tool({"xdotool", "key", "--delay", "100", "alt+t", "Down", "Down", "Down"});
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", "root", kOutput + "/save_as_panel_png.png"});
+  // The folder goes before the proposed name, which is kept.
+  Tool({"xdotool", "key", "--delay", "100", "alt+n", "Home"});
+  Tool({"xdotool", "type", "--delay", "30", folder + "/"});
+  Tool({"xdotool", "key", "Return"});
+
+  const std::string saved = folder + "/eq.png";
+  EXPECT_TRUE(dztest::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, kPatience));
+  session.Stop(program);
+  ASSERT_TRUE(fs::exists(saved)) << "the proposed name did not change to eq.png, or Return saved nothing";
+  EXPECT_EQ(ReadAll(saved).substr(0, 8), "\x89PNG\r\n\x1A\n");
+  const std::string equation = EquationOf(document);
+  EXPECT_FALSE(equation.empty());
+  EXPECT_EQ(EquationOf(saved), equation) << "the PNG opens as the equation saved";
+}
+
+}  // namespace
