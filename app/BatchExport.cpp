@@ -43,8 +43,7 @@ bool ExportOne(CEqApp& app, const fs::path& in, const fs::path& to, OSType type)
   FSSpec spec{in};
   auto* document = new CEqDocument(&app, &spec);
   // A document made untitled: the file gave no equation (an alert said why).
-  const bool opened = document->GetFile() != nullptr;
-  const bool saved = opened && document->Plug_In_DoAESave(FSRef{to}, type);
+  const bool saved = document->OpenedFile() && document->Plug_In_DoAESave(FSRef{to}, type);
   document->Close();
   return saved;
 }

@@ -68,7 +68,8 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec) : LSingleDoc(super) {
   InitialWindow();
   if (spec) {
     GetEditor()->m_colors = std::make_unique<CColorTable>();
-    if (!OpenFile(*spec)) {
+    mOpenedFile = OpenFile(*spec);
+    if (!mOpenedFile) {
       NoteAlertToUser(kList, kNoEquationInFile);
       NameNewDoc();
     }

@@ -93,6 +93,9 @@ class CEqDocument : public LSingleDoc {
   CEqView* GetEqView() const { return mEqView; }
   CEqEdit* GetEditor() const;
   KVFile* GetFile() const { return mFile.get(); }
+  // Whether the file it was made for gave an equation. Not every kind hands
+  // its file to the document (a LaTeX or MathML file is never written back).
+  bool OpenedFile() const { return mOpenedFile; }
   bool IsNewUntitled() const { return mIsNewUntitled; }
   bool IsMadeFromOutside() const { return mMadeFromOutside; }
 
@@ -186,6 +189,7 @@ class CEqDocument : public LSingleDoc {
   bool mMadeFromOutside = false;
   SInt32 mClientSlot = -1;
   bool mIsNewUntitled = false;
+  bool mOpenedFile = false;
   std::unique_ptr<KVFile> mRecoveryFile;
   // Held on the recovery file: a later start (another process) leaves it alone.
   FileWriteLock mRecoveryLock;

@@ -247,7 +247,9 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
              (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox())) && operand(*node->GetIntegrandBox());
     }
     if (CMlEntities::GetImportSumDataByAsciiMath(name, Platform(), Version(), sum)) {
-      auto* node = Make<CMlSum>(kDetail, parent, &attribute, both ? 37 : 36, sum.symbolId);
+      // AsciiMath sets a large operator's limits under and over it (an
+      // integral's stay beside it).
+      auto* node = Make<CMlSum>(kDetail, parent, &attribute, both ? 39 : 38, sum.symbolId);
       return node && ReadBox(sub, attribute, *node->GetLowerBox()) &&
              (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox())) && operand(*node->GetOperandBox());
     }

@@ -163,7 +163,15 @@ bool CMlMathSpeech::ReadFraction(const Call& call) {
   }
   if (numerator.stop < 0) return true;
   call.position += separator.size();
-  const BoxEnd denominator = ReadBox(call, *node->GetDenoBox(), {closing, kComma}, Mode::kLenient);
+  CMlTemplate* second = node->GetDenoBox();
+  if (division) {
+    // The words name the dividend first and the result after "with result",
+    // but the division keeps its dividend in the lower box and the result in
+    // the upper one, as the writer speaks them.
+    for (auto& child : node->GetNumeBox()->RemoveAllChildren()) second->AddChild(std::move(child));
+    second = node->GetNumeBox();
+  }
+  const BoxEnd denominator = ReadBox(call, *second, {closing, kComma}, Mode::kLenient);
   if (denominator.stop >= 0) call.position += (denominator.stop == 0 ? closing : kComma).size();
   return true;
 }
@@ -352,11 +360,17 @@ bool CMlMathSpeech::ReadModifier(const Call& call) {
     node->SetRightTemplateNumber(0, 17);
     return CreateCharacter(modifier == 0 ? "2" : "3", call.attribute, *node->GetRightUpScriptBox(0));
   }
-  if (call.parent.GetNumOfChildren() == 0) return true;
+  const int count = call.parent.GetNumOfChildren();
+  if (count == 0) return true;
   const SpeechAccent accent = kModifierAccents[modifier];
+  // An accent object holds only a leaf; a structure (a fence, a fraction)
+  // takes the accent template, which the document keeps.
+  const int base = call.parent.GetChild(static_cast<unsigned long>(count - 1))->m_iKind;
+  const bool leaf = base == kMlKindCharacter || base == kMlKindSymbol || base == kMlKindAccent || base == kMlKindSpace;
+  const int templateNumber = leaf ? -1 : accent.position == kAccentRight ? 50 : 49;
   std::unique_ptr<CMlAccent> made;
   try {
-    made = std::make_unique<CMlAccent>(accent.position, accent.kind, -1);
+    made = std::make_unique<CMlAccent>(accent.position, accent.kind, templateNumber);
   } catch (const std::bad_alloc&) {
     return Fail(1, "ReadModifier");
   }

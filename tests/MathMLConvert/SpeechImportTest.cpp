@@ -57,8 +57,14 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
       {"fraction a over b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
       {"fraction a over b, c", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}\\C(c)}"},
       {"vertical division a end vertical division", "\\B{\\T(13){\\B{\\C(a)}\\V(32)}}"},
-      {"vertical division a with result b end vertical division", "\\B{\\T(14){\\B{\\C(b)}\\B{\\C(a)}\\V(32)}}"},
+      // The dividend a stays the dividend (the lower box, written first).
+      {"vertical division a with result b end vertical division", "\\B{\\T(14){\\B{\\C(a)}\\B{\\C(b)}\\V(32)}}"},
       {"x prime", "\\B{\\A(1,5){\\C(x)}}"},
+      // A structure takes the accent template: the document has no accent
+      // object on one.
+      {"open left parenthesis f right parenthesis close prime",
+       "\\B{\\T(50){\\B{\\T(0,3){\\B{\\C(f)}\\V(3)\\V(4)}}\\A(1,5)}}"},
+      {"fraction a over b end fraction over bar", "\\B{\\T(49){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\A(2,2)}}"},
       {"prime", "\\B{}"},
       {"x over tilda end over", "\\B{\\T(46){\\B{\\C(x)}\\V(41)}}"},
       {"x over y end over", "\\B{\\T(23){\\B{\\C(x)}\\B{\\C(y)}}}"},

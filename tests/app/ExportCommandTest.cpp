@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <fstream>
 #include <sstream>
 
@@ -174,6 +175,54 @@ TEST_F(ExportCommand, OutsideReadersAcceptTheOtherTypes) {
     }
     if (c.expected) EXPECT_NE(ReadAll(out).find(c.expected), std::string::npos);
   }
+}
+
+// ---- Text inputs ----
+
+// AsciiMath, spoken-text, LaTeX and MathML text files export as the
+// equation their reader makes, and the same KVF whatever the locale of the
+// run: the readers never look at it.
+TEST_F(ExportCommand, MathTextFilesExportTheSameUnderAnyLocale) {
+  constexpr char kJapanese[] = "ja_JP.UTF-8";
+  if (std::setlocale(LC_ALL, kJapanese) == nullptr)
+    GTEST_SKIP() << kJapanese << " is not installed (scripts/install-deps installs locales-all)";
+  std::setlocale(LC_ALL, "C");
+  const struct {
+    const char* name;
+    const char* text;
+    const char* content;  // a part of the equation
+  } inputs[] = {
+      // AsciiMath is ASCII only; a spoken-text file skips other bytes.
+      {"sum.txt", "sum_(i=1)^n a_i + text(Cafe) <= bb\"x\"", "\\L(450,1)"},
+      {"spoken.mathtxt", "fraction a over b end fraction plus caf\xC3\xA9", "\\T(6)"},
+      // Kinds whose document is never written back export too.
+      {"latex.txt", "where $x \\in A, \xC3\xA9$", "\\S(226)"},
+      {"piece.tex", "$\\frac{a}{b}$", "\\T(6)"},
+      {"page.mml", "<math><mi>y</mi></math>", "\\C(y)"},
+  };
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.name);
+    const fs::path source = folder / input.name;
+    std::ofstream(source, std::ios::binary) << input.text;
+    std::string first;
+    for (const char* locale : {"C", kJapanese}) {
+      SCOPED_TRACE(locale);
+      setenv("LANG", locale, 1);
+      setenv("LC_ALL", locale, 1);
+      const fs::path out = folder / locale / fs::path(input.name).replace_extension(".kvf");
+      fs::create_directories(out.parent_path());
+      std::string err;
+      ASSERT_EQ(Export({"kvf", "-o", out.string(), source.string()}, &err), 0) << err;
+      const std::string equation = EquationPart(ReadAll(out));
+      EXPECT_NE(equation.find(input.content), std::string::npos) << equation;
+      if (first.empty())
+        first = equation;
+      else
+        EXPECT_EQ(equation, first);
+    }
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LANG");
 }
 
 // ---- Exit statuses ----

@@ -28,7 +28,7 @@ TEST(PasteMathText, PicksTheReaderByTheWords) {
   EXPECT_EQ(Pasted("x squared plus 1"), Read(ImportFromMathSpeech, "x squared plus 1"));
   EXPECT_EQ(Pasted("X SQUARED PLUS 1"), Read(ImportFromMathSpeech, "X SQUARED PLUS 1"));
   EXPECT_EQ(Pasted("sum_(i=1)^n i"), Read(ImportFromAsciiMath, "sum_(i=1)^n i"));
-  EXPECT_EQ(Pasted("sum_(i=1)^n i"), "\\B{\\T(37,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}");
+  EXPECT_EQ(Pasted("sum_(i=1)^n i"), "\\B{\\T(39,0){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}");
   // "?" is the character, not the first symbol without a name.
   EXPECT_EQ(Pasted("a ? b"), "\\B{\\C(a)\\C(?)\\C(b)}");
   // Text AsciiMath refuses goes to the spoken-text reader.

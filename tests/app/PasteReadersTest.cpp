@@ -158,4 +158,25 @@ TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
   EXPECT_TRUE(AlertsShown().empty());
 }
 
+// Linear text that is no LaTeX: words of spoken arithmetic go to the
+// spoken-text reader ("squared plus" is the name of a symbol there), other
+// text to the AsciiMath reader; a "?" stays the character.
+TEST_F(PasteReaders, SpokenAndAsciiMathTextEachGoToTheirReaders) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"x squared plus 1", "\\B[,,,,,,,,,1,]{\\C(x)\\S(108)\\C(1)}"},
+      {"sum_(i=1)^n i",
+       "\\B[,,,,,,,,,1,]{\\T(39,0){\\B[,,,,,,,,,1,]{\\C(i)}\\B[,,,,,,,,,1,]{\\C(i)\\S(187)\\C(1)}\\B[,,,,,,,,,1,]{"
+       "\\C(n)}\\L(450,1)}}"},
+      {"a ? b", "\\B[,,,,,,,,,1,]{\\C(a)\\C(?)\\C(b)}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Pasted(kFlavorText, c.text), c.content);
+  }
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
 }  // namespace
