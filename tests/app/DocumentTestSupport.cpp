@@ -10,6 +10,7 @@
 #include "platform/framework/core/LWindow.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/print/Print.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Files.h"
 #include "platform/resources/Resources.h"
@@ -36,6 +37,7 @@ void AppTest::SetUp() {
   ASSERT_TRUE(shell->Prepare());
   ResetAlerts();
   ResetFileChoosers();
+  ResetPrintJobs();
 }
 
 fs::path AppTest::HomeFolder() const { return folder.string() + "-home"; }
@@ -54,6 +56,8 @@ void AppTest::TearDown() {
   g_kvUserDataPath.clear();
   ResetClientTable();
   ResetFileChoosers();
+  ResetPrintJobs();
+  PrintToFile("");
   ResetAlerts();
   ReleaseAllKeys();
   QDResetWindows();
