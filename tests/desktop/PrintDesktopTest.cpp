@@ -13,6 +13,7 @@
 #include "tests/support/DesktopSession.h"
 #include "tests/support/InkBox.h"
 #include "tests/support/OutsideReaders.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST(DesktopPrint, APrintRequestGivesOnePageWithTheEquationAtItsPictureSize) {
   EXPECT_EQ(session.SignalAndWait(program, SIGTERM, 30s), 0);
   ASSERT_TRUE(printed) << "no page came out";
   EXPECT_FALSE(fs::exists(pdf + ".part"));
+  fs::copy_file(pdf, std::string(DZ_TEST_OUTPUT_DIR) + "/desktop_printed.pdf", fs::copy_options::overwrite_existing);
 
   std::string info;
   ASSERT_EQ(dztest::RunProgramWithOutput({"pdfinfo", pdf}, &info), 0) << info;
