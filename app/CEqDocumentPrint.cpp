@@ -2,6 +2,8 @@
 // picture, through the print service's dialog.
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,6 +28,7 @@ constexpr unsigned short kPrintRate = 100;         // the picture at its size in
 constexpr double kPrintResolution = 300;           // dots per inch
 constexpr OSStatus kPrintManagerCancel = 128;      // a cancel as printing systems number it
 constexpr const char* kPrintErrorFormat = "Print error format";
+constexpr double kLargestWorldSide = 32767;
 
 using WorldOwner = std::unique_ptr<std::remove_pointer_t<GWorldPtr>, decltype(&DisposeGWorld)>;
 
@@ -55,9 +58,12 @@ void SetPICTBounds(PrintJobRecord& record) {
 // paints that at the top left of the page (cr in device pixels).
 void DrawPICTData(PrintJobRecord& record, cairo_t* cr, double scale) {
   const Rect& frame = record.pictureRect;
-  const Rect scaled{0, 0, SInt16(frame.bottom * scale), SInt16(frame.right * scale)};
+  const double width = std::trunc(frame.right * scale), height = std::trunc(frame.bottom * scale);
+  // A very wide equation at 300 dpi can pass what a world's coordinates hold.
+  const bool fits = width <= kLargestWorldSide && height <= kLargestWorldSide;
+  const Rect scaled{0, 0, SInt16(fits ? height : 0), SInt16(fits ? width : 0)};
   GWorldPtr made = nullptr;
-  if (NewGWorld(&made, 32, &scaled, nullptr, nullptr, 0) != noErr) {
+  if (!fits || NewGWorld(&made, 32, &scaled, nullptr, nullptr, 0) != noErr) {
     record.drawFailed = true;
     return;
   }
