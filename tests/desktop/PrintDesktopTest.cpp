@@ -25,7 +25,7 @@ const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/equation
 TEST(DesktopPrint, APrintRequestGivesOnePageWithTheEquationAtItsPictureSize) {
   dztest::DesktopSession session;
   ASSERT_EQ(session.Error(), "");
-  for (const char* tool : {"pdfinfo", "pdftoppm", "convert"}) {
+  for (const char* tool : {"pdfinfo", "pdftoppm", "convert", "xdotool"}) {
     std::string why;
     ASSERT_FALSE(dztest::FindTool(tool, &why).empty()) << why;
   }
@@ -36,6 +36,13 @@ TEST(DesktopPrint, APrintRequestGivesOnePageWithTheEquationAtItsPictureSize) {
                                       {"DZ_PRINT_EXPORT=" + pdf, "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(program, 0);
   const bool printed = dztest::WaitUntil([&] { return fs::exists(pdf); }, 60s);
+  // The document the request opened is closed again once printed.
+  const auto documentWindows = [&] {
+    std::string found;
+    session.Run({"xdotool", "search", "--name", "eq.kvf"}, &found, 20s);
+    return found;
+  };
+  EXPECT_TRUE(dztest::WaitUntil([&] { return documentWindows().empty(); }, 30s)) << "eq.kvf is still open";
   EXPECT_EQ(session.SignalAndWait(program, SIGTERM, 30s), 0);
   ASSERT_TRUE(printed) << "no page came out";
   EXPECT_FALSE(fs::exists(pdf + ".part"));
