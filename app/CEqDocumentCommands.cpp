@@ -28,7 +28,6 @@ constexpr CommandT kFirstColorCommand = 20000, kLastColorCommand = 29999;
 
 // Commands whose work is not built yet: refused here, shown disabled.
 constexpr CommandT kRefusedCommands[] = {
-    cmd_Print,          // printing
     kStyleSetDialog,    // style sets
     kDefaultStyleSet,
     kFactoryStyleSet,
@@ -130,8 +129,6 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
     default: LSingleDoc::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
   }
 }
-
-void CEqDocument::DoPrint() { SysBeep(1); }
 
 // Asks before dropping the changes, then reads the file again.
 void CEqDocument::DoRevert() {

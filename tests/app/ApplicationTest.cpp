@@ -15,6 +15,7 @@
 #include "editor/CEqEdit.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/print/Print.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LAttachable.h"
@@ -283,21 +284,24 @@ TEST_F(Application, OpeningAnOpenFileBringsItForward) {
   EXPECT_EQ(CEqApp::FrontDocument(), first);
 }
 
-// Printing by request: each file opens, prints and closes again, unless it
-// was open before or the user changed it meanwhile.
+// Printing by request: each file opens, prints one page and closes again,
+// unless it was open before (here with changes, which stay).
 TEST_F(Application, APrintRequestPrintsEachFileAndClosesWhatItOpened) {
   const fs::path open = CopyFixture("equation-basel-problem.kvf", "open.kvf");
   const fs::path closed = CopyFixture("equation-basel-problem.kvf", "closed.kvf");
   FSSpec openSpec{open};
   shell->OpenDocument(&openSpec);
+  shell->Documents()[0]->SetModified(true);
   AppleEvent print, reply;
   print.number = ae_PrintDoc;
   print.PutFiles(keyDirectObject, {FSSpec{open}, FSSpec{closed}});
-  const long beeps = BeepCount();
   EXPECT_EQ(shell->ReceiveAppleEvent(print, reply), noErr);
-  EXPECT_EQ(BeepCount() - beeps, 2) << "each file went to the printer (which only beeps yet)";
+  ASSERT_EQ(PrintJobsRun().size(), 2u) << "each file went to the printer";
+  for (const PrintedJob& job : PrintJobsRun()) EXPECT_EQ(job.pagesPrinted, 1) << job.name;
+  EXPECT_EQ(PrintJobsRun()[1].name, "closed.kvf");
   ASSERT_EQ(shell->Documents().size(), 1u);
   EXPECT_TRUE(shell->Documents()[0]->UsesFileSpec(openSpec));
+  EXPECT_TRUE(shell->Documents()[0]->IsModified());
 }
 
 TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {

@@ -154,7 +154,7 @@ TEST_F(DocumentCommands, ColourCommandsNeedAColourOfTheTable) {
 
 TEST_F(DocumentCommands, CommandsNotBuiltYetAreRefusedAndDisabled) {
   CEqDocument* document = New();
-  for (CommandT command : {kPrint, CommandT(10112), CommandT(10113), CommandT(10114)}) {
+  for (CommandT command : {CommandT(10112), CommandT(10113), CommandT(10114)}) {
     bool enabled = true, usesMark = false;
     UInt16 mark = 0;
     document->FindCommandStatus(command, enabled, usesMark, mark, nullptr);

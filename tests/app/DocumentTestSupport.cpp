@@ -11,6 +11,7 @@
 #include "platform/framework/core/LWindow.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/print/Print.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Files.h"
 #include "platform/nav/FileChooser.h"
@@ -39,6 +40,7 @@ void AppTest::SetUp() {
   ResetAlerts();
   ResetFileChoosers();
   ResetFileChooser();
+  ResetPrintJobs();
 }
 
 void AppTest::ScriptSaveAs(const fs::path& path) {
@@ -63,6 +65,8 @@ void AppTest::TearDown() {
   ResetFileChoosers();
   ResetFileChooser();
   SaveAsDialog::SetClock(nullptr);
+  ResetPrintJobs();
+  PrintToFile("");
   ResetAlerts();
   ReleaseAllKeys();
   QDResetWindows();

@@ -19,6 +19,7 @@ class PrintTest : public ::testing::Test {
   void TearDown() override {
     PrintToFile("");
     SetPrintPresenter(nullptr);
+    ResetPrintJobs();
   }
   // A filled square one inch across at the job's resolution, an inch from the corner.
   static PrintJob InchSquare() {

@@ -12,6 +12,7 @@
 
 class FileChooserPresenter;
 class MenuPresenter;
+class PrintPresenter;
 
 namespace dzgtk {
 
@@ -37,6 +38,8 @@ struct ShownWindow {
 ShownWindow* ShownOf(GtkWidget* widget);
 // Every shown window.
 std::vector<ShownWindow*> AllShown();
+// The desktop window of the front window, the parent of modal dialogs; or null.
+GtkWindow* FrontDesktopWindow();
 
 // The window presenter (GtkWindows.cpp).
 WindowPresenter& Presenter();
@@ -60,6 +63,11 @@ void AttachMenuBar(ShownWindow& shown);
 
 // The desktop's file chooser (GtkFileChooser.cpp).
 FileChooserPresenter& FileChooserOfDesktop();
+
+// The desktop's print dialog (GtkPrint.cpp). With DZ_PRINT_EXPORT naming a
+// file in the environment, the pages go there as a PDF without a dialog (the
+// desktop tests look at what would have been printed).
+PrintPresenter& PrintOfDesktop();
 
 // The clipboard bridge (GtkClipboard.cpp); stopping hands what the program
 // copied to a clipboard manager, if one runs.

@@ -10,6 +10,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/nav/FileChooser.h"
+#include "platform/print/Print.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   SetWindowPresenter(&dzgtk::Presenter());
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
+  SetPrintPresenter(&dzgtk::PrintOfDesktop());
   dzgtk::StartClipboardBridge();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
@@ -157,6 +159,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
 void StopGtkDesktop() {
   SetEventWaiter(nullptr);
   SetFileChooserPresenter(nullptr);
+  SetPrintPresenter(nullptr);
   dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);
   SetWindowPresenter(nullptr);

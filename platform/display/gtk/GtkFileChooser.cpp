@@ -11,13 +11,6 @@
 namespace dzgtk {
 namespace {
 
-GtkWindow* FrontDesktopWindow() {
-  const WindowRef front = FrontWindow();
-  for (ShownWindow* shown : AllShown())
-    if (shown->ref == front) return GTK_WINDOW(shown->window);
-  return nullptr;
-}
-
 // GTK 3 matches patterns case-sensitively: "*.kvf" becomes "*.[kK][vV][fF]".
 std::string CaseBlindPattern(const std::string& pattern) {
   std::string blind;

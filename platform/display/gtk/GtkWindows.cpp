@@ -216,6 +216,13 @@ std::vector<ShownWindow*> AllShown() {
   return all;
 }
 
+GtkWindow* FrontDesktopWindow() {
+  const WindowRef front = FrontWindow();
+  for (ShownWindow* shown : AllShown())
+    if (shown->ref == front) return GTK_WINDOW(shown->window);
+  return nullptr;
+}
+
 void ApplyDesktopSizes() {
   for (auto& [ref, owned] : Shown()) {
     ShownWindow& shown = *owned;
