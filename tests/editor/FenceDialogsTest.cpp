@@ -21,6 +21,7 @@
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
+#include "platform/picture/Pictures.h"
 #include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
 #include "tests/editor/EditorTest.h"
@@ -148,6 +149,9 @@ TEST_F(FenceDialogs, SideFenceDialogStartsFromTheFenceAtTheCaret) {
     SCOPED_TRACE(k.name);
     Load(k.content, 'x', k.after);
     auto* dialog = Open<CEqChangeFenceType>(1119);
+    Run({});
+    EXPECT_TRUE(dztest::WritePortPng(dialog->GetMacPort(), dztest::TestOutputPath(std::string("fence-dialog/") +
+                                                                                   k.name + ".png")));
     EXPECT_EQ(driver.Value(2010), k.change);
     EXPECT_EQ(driver.IsEnabled(2010), k.changeEnabled);
     EXPECT_EQ(driver.Value(2011), k.pair);
@@ -164,6 +168,36 @@ TEST_F(FenceDialogs, SideFenceDialogStartsFromTheFenceAtTheCaret) {
     EXPECT_EQ(offset, 0);
     handler.reset();
   }
+}
+
+// Every picture the two dialogs show is a resource of the program that draws
+// its fence inside the 48-point preview; the blanks (no fence, the side not
+// chosen) draw nothing.
+TEST_F(FenceDialogs, EveryFencePictureDrawsItsFenceInThePreview) {
+  GWorldPtr world = nullptr;
+  const Rect frame{0, 0, 48, 48};
+  ASSERT_EQ(NewGWorld(&world, 32, &frame, nullptr, nullptr, 0), noErr);
+  StGrafPortSaver port(world);
+  std::vector<ResIDT> ids;
+  for (ResIDT id = 3100; id <= 3128; ++id) ids.push_back(id);
+  for (ResIDT id = 3199; id <= 3235; ++id) ids.push_back(id);
+  for (const ResIDT id : ids) {
+    SCOPED_TRACE(id);
+    Handle picture = GetResource(FourCC("PICT"), id);
+    ASSERT_NE(picture, nullptr);
+    Rect bounds;
+    QDGetPictureBounds(reinterpret_cast<PicHandle>(picture), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 48);
+    EXPECT_EQ(bounds.bottom - bounds.top, 48);
+    EraseRect(&frame);
+    EXPECT_EQ(DrawPictureData(*picture, size_t(GetHandleSize(picture)), &frame), noErr);
+    int inked = 0;
+    for (SInt16 v = 0; v < 48; ++v)
+      for (SInt16 h = 0; h < 48; ++h) inked += (QDGetPixel(world, h, v) & 0xFF) < 0x80 ? 1 : 0;
+    const bool blank = id == 3128 || id == 3199;
+    EXPECT_EQ(inked == 0, blank) << inked;
+  }
+  DisposeGWorld(world);
 }
 
 TEST_F(FenceDialogs, MatchingPairFollowsTheLeftColumn) {
