@@ -117,7 +117,8 @@ class LayoutsTest : public FrameworkTest {
 TEST_F(LayoutsTest, EveryLayoutBuildsWithThePanesTheProgramFinds) {
   const std::vector<ResIDT> layouts = ApplicationLayouts();
   const std::set<ResIDT> present(layouts.begin(), layouts.end());
-  for (ResIDT id : {129, 201, 1010, 2003, 20000, 20001}) EXPECT_TRUE(present.count(ResIDT(id))) << "layout " << id;
+  for (ResIDT id : {129, 201, 1010, 1109, 1119, 1120, 2003, 20000, 20001})
+    EXPECT_TRUE(present.count(ResIDT(id))) << "layout " << id;
   for (ResIDT id : layouts) {
     SCOPED_TRACE("layout " + std::to_string(id));
     LWindow* window = nullptr;
