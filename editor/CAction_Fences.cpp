@@ -42,6 +42,13 @@ void link_between(CEq* parent, CEq* prev, CEq* next, CEq* node) {
   if (next != nullptr) next->m_prev = node;
 }
 
+// Whether node is subtree or lies inside it.
+bool lies_in(const CEq* node, const CEq* subtree) {
+  for (; node != nullptr; node = node->m_parent)
+    if (node == subtree) return true;
+  return false;
+}
+
 // After a change of a fence: the caret's indexes, the whole tree laid out
 // again (every node marked for the incremental redraw), the caret rectangle.
 void relayout(CEqEdit& e) {
@@ -293,6 +300,7 @@ void CAction_Change_Horizontal_Fence::Exchange() {
     m_HoldsLabel = false;
   } else if (shownLabel && !heldLabel) {
     m_LabelBox = content->m_next;
+    LeaveLabel(content);
     cut(m_LabelBox);
     m_LabelBox->m_parent = nullptr;
     m_HoldsLabel = true;
@@ -300,6 +308,16 @@ void CAction_Change_Horizontal_Fence::Exchange() {
   std::swap(symbol->m_subtype, m_OtherSymbolKind);
   std::swap(temp->m_subtype, m_OtherKind);
   m_Edit->eq_reset_array(temp);
+}
+
+void CAction_Change_Horizontal_Fence::LeaveLabel(CEq* content) {
+  const CEqEdit& e = *m_Edit;
+  const bool inLabel = lies_in(e.m_CurBox, m_LabelBox) || lies_in(e.m_BlockStartBox, m_LabelBox) ||
+                       lies_in(e.m_BlockEndBox, m_LabelBox);
+  if (!inLabel) return;
+  CEq* last = content->m_child;
+  while (last != nullptr && last->m_next != nullptr) last = last->m_next;
+  m_Edit->ed_place_caret(content, last);
 }
 
 UInt8 CAction_Change_Horizontal_Fence::Again(SInt32 to) {

@@ -104,6 +104,9 @@ class CAction_Change_Horizontal_Fence : public CAction {
   UInt8 Again(SInt32 to);
   bool Exchangeable() const;
   void Exchange();
+  // A caret or selection in the label box that goes would be left outside
+  // the tree: it moves to the end of the content.
+  void LeaveLabel(CEq* content);
 
   bool m_HoldsLabel = false;
 };

@@ -49,6 +49,13 @@ struct EqTextReply {
   std::string detail;
 };
 
+// Which fence height dialog a fence dialog opens: side fences and fences
+// above or below each have their own layout and height step.
+struct EqFenceHeightDialog {
+  SInt16 layout = 0;
+  SInt32 step_entry = 0;  // an entry of the document's spacing table
+};
+
 struct EqEditorServices {
   // ---- Pictures (the view) ----
   // The picture of edit's whole equation at the copy rate and resolution,
@@ -130,9 +137,11 @@ struct EqEditorServices {
   CEq* (*run_matrix_dialog)(CEqEdit& edit, SInt32 rows, SInt32 columns) = nullptr;
   // The preferences dialog, opened on tab.
   void (*open_preferences)(SInt32 tab) = nullptr;
-  // The fence height dialog for fence: the chosen height offset in height;
-  // false when cancelled.
-  bool (*run_fence_height_dialog)(CEqEdit& edit, CEq* fence, SInt16& height) = nullptr;
+  // The fence height dialog for fence (null: none at the caret) from its
+  // layout, its steps counted in the document's spacing entry step_entry:
+  // the chosen height offset in height; false when cancelled.
+  bool (*run_fence_height_dialog)(CEqEdit& edit, CEq* fence, const EqFenceHeightDialog& dialog,
+                                  SInt16& height) = nullptr;
 };
 
 // The services in force; a library installs an entry by assigning it.

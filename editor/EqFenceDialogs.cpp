@@ -37,6 +37,11 @@ constexpr HorizontalKind kHorizontalKinds[CEqChangeHorizontalFence::kKindCount] 
     {EQVARIABLE(79), 0},
 };
 
+// The height dialogs: side fences step in spacing entry 84, fences above
+// and below in entry 142.
+constexpr EqFenceHeightDialog kSideHeightDialog{1107, 84};
+constexpr EqFenceHeightDialog kHorizontalHeightDialog{1121, 142};
+
 constexpr ResIDT kSidePictures = 3100;
 constexpr ResIDT kHorizontalPictures = 3200;
 constexpr ResIDT kBlankPicture = 3199;
@@ -57,16 +62,10 @@ void RegisterFenceDialogClasses() {
 
 // ---- Shared ----
 
-CEqFenceDialog::CEqFenceDialog(LStream* stream, const EQTEMP* kinds, SInt32 kindCount)
-    : LDialogBox(stream), m_Kinds(kinds), m_KindCount(kindCount) {
+CEqFenceDialog::CEqFenceDialog(LStream* stream, const EQTEMP* kinds, SInt32 kindCount,
+                               const EqFenceHeightDialog& heightDialog)
+    : LDialogBox(stream), m_Kinds(kinds), m_KindCount(kindCount), m_HeightDialog(heightDialog) {
   if (auto front = eq_editor_services().front_document) m_Edit = front();
-}
-
-template <class T>
-T* CEqFenceDialog::Pane(PaneIDT id) {
-  auto* pane = dynamic_cast<T*>(FindPaneByID(id));
-  if (pane == nullptr) LException::Throw(kNilPointerError);
-  return pane;
 }
 
 void CEqFenceDialog::FinishCreateSelf() {
@@ -122,7 +121,7 @@ void CEqFenceDialog::RunHeightDialog() {
   auto run = eq_editor_services().run_fence_height_dialog;
   if (m_Edit == nullptr || run == nullptr) return;
   SInt16 height = SInt16(m_Offset);
-  if (run(*m_Edit, m_Fence, height)) m_Offset = height;
+  if (run(*m_Edit, m_Fence, m_HeightDialog, height)) m_Offset = height;
   ShowOffsetInTitle();
 }
 
@@ -150,7 +149,7 @@ void CEqFenceDialog::ShowPicture(LPicture* preview, ResIDT picture) {
 // ---- Side fences ----
 
 CEqChangeFenceType::CEqChangeFenceType(LStream* stream)
-    : CEqFenceDialog(stream, kSideFenceKinds, SInt32(std::size(kSideFenceKinds))) {}
+    : CEqFenceDialog(stream, kSideFenceKinds, SInt32(std::size(kSideFenceKinds)), kSideHeightDialog) {}
 
 EQVARIABLE CEqChangeFenceType::KindAt(SInt32 position) {
   return position >= 0 && position < kKindCount ? kSideKinds[position] : EQVARIABLE(-1);
@@ -266,7 +265,8 @@ void CEqChangeFenceType::ListenToMessage(MessageT message, void* ioParam) {
 // ---- Fences above and below ----
 
 CEqChangeHorizontalFence::CEqChangeHorizontalFence(LStream* stream)
-    : CEqFenceDialog(stream, kHorizontalFenceKinds, SInt32(std::size(kHorizontalFenceKinds))) {}
+    : CEqFenceDialog(stream, kHorizontalFenceKinds, SInt32(std::size(kHorizontalFenceKinds)),
+                     kHorizontalHeightDialog) {}
 
 SInt32 CEqChangeHorizontalFence::Get_Index_from_FenceType(EQVARIABLE kind) {
   for (SInt32 k = 0; k < kKindCount; ++k)

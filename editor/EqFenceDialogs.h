@@ -8,7 +8,9 @@
 
 #include <array>
 
+#include "editor/EqEditorServices.h"
 #include "model/EqKinds.h"
+#include "platform/base/LException.h"
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LGroupBox.h"
 #include "platform/framework/controls/LPicture.h"
@@ -20,6 +22,15 @@ class CEqEdit;
 
 // Registers both dialog classes under their class ids.
 void RegisterFenceDialogClasses();
+
+// The pane id of view as a T; throws 'nilP' when it is missing or of
+// another class (a layout that does not fit the code using it).
+template <class T>
+T* RequirePane(LView& view, PaneIDT id) {
+  auto* pane = dynamic_cast<T*>(view.FindPaneByID(id));
+  if (pane == nullptr) LException::Throw(kNilPointerError);
+  return pane;
+}
 
 // What both dialogs share: the editor and the fence at its caret, the
 // change box (2010), the height button (2012) and the height offset, OK.
@@ -40,8 +51,9 @@ class CEqFenceDialog : public LDialogBox {
   SInt32 GetOffset() const { return m_Offset; }
 
  protected:
-  // kinds: the fence templates this dialog changes.
-  CEqFenceDialog(LStream* stream, const EQTEMP* kinds, SInt32 kindCount);
+  // kinds: the fence templates this dialog changes; heightDialog: the
+  // fence height dialog its height button opens.
+  CEqFenceDialog(LStream* stream, const EQTEMP* kinds, SInt32 kindCount, const EqFenceHeightDialog& heightDialog);
 
   void FinishCreateSelf() override;
   // The change box and the height offset from the fence at the caret; the
@@ -54,7 +66,9 @@ class CEqFenceDialog : public LDialogBox {
   void ShowPicture(LPicture* preview, ResIDT picture);
 
   template <class T>
-  T* Pane(PaneIDT id);
+  T* Pane(PaneIDT id) {
+    return RequirePane<T>(*this, id);
+  }
 
   LStdCheckBox* m_ChangeBox = nullptr;
   LStdCheckBox* m_SecondBox = nullptr;
@@ -69,6 +83,7 @@ class CEqFenceDialog : public LDialogBox {
 
   const EQTEMP* m_Kinds;
   SInt32 m_KindCount;
+  EqFenceHeightDialog m_HeightDialog;
   CEqEdit* m_Edit = nullptr;
   CEq* m_Fence = nullptr;
   SInt32 m_StartOffset = 0;

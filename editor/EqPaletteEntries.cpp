@@ -200,8 +200,6 @@ bool Do_Msg_Not_Supported(CEqEdit*, do_info_t*) {
 
 bool Do_Nothing(CEqEdit*, do_info_t*) { return false; }
 
-bool Do_Box_15(CEqEdit*, do_info_t*) { return false; }
-
 // ---- Accents and negation ----
 
 bool do_accent(CEqEdit* e, do_info_t* info, AccentAt at, ACCENT kind, bool loud) {

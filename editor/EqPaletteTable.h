@@ -16,6 +16,7 @@
 
 class CEqEdit;
 struct do_info_t;
+struct SPoint32;
 
 using PaletteEntry = bool (*)(CEqEdit* edit, do_info_t* info);
 
@@ -40,14 +41,16 @@ namespace eqpalette {
 bool Do_Msg_Not_Supported(CEqEdit* edit, do_info_t* info);
 // Items whose entry refuses without a word (no alert, no sound).
 bool Do_Nothing(CEqEdit* edit, do_info_t* info);
-// The items that open a dialog first (EqDialogEntries.cpp); the frame
-// dialog's item is not available yet: false.
+// The items that open a dialog first (EqDialogEntries.cpp).
 bool Do_Fence_24(CEqEdit* edit, do_info_t* info);
 bool Do_Bar_28(CEqEdit* edit, do_info_t* info);
 bool Do_Matrix_13(CEqEdit* edit, do_info_t* info);
 bool Do_Matrix_14(CEqEdit* edit, do_info_t* info);
 bool Do_Matrix_15(CEqEdit* edit, do_info_t* info);
 bool Do_Box_15(CEqEdit* edit, do_info_t* info);
+// The frame dialog's preview of a frame's own lines (BOX_LINE_STYLE bits):
+// a 49-point square from location, in the current port.
+void DrawFrameLinePreview(const SPoint32& location, unsigned int lines);
 
 // Where an accent entry puts its mark.
 enum class AccentAt { kLeft, kRight, kUpper };

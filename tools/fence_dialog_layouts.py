@@ -59,8 +59,8 @@ def button(pid, left, top, title, width=110):
     return f"    object 'pbut' {{ {pane(pid, width, 22, left, top)} {control(pid, 0, 0, title)} }}"
 
 
-def picture(pid, left, top, visible=True):
-    return f"    object 'pict' {{ {pane(pid, 48, 48, left, top, visible)} {view(48, 48)} int16 0 }}"
+def picture(pid, left, top, visible=True, size=48):
+    return f"    object 'pict' {{ {pane(pid, size, size, left, top, visible)} {view(size, size)} int16 0 }}"
 
 
 def group_box(pid, left, top, width, height, title):

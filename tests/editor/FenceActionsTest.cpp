@@ -189,6 +189,28 @@ TEST_F(FenceActions, SymbolsTakenOutAreTheOnesPutBack) {
   EXPECT_EQ(Char('n')->m_parent, label);
 }
 
+// A label that goes takes no caret with it: one that stood in the label
+// moves to the end of the content, and comes back into the label on Undo.
+TEST_F(FenceActions, CaretInADroppedLabelMovesToTheContent) {
+  Load("B{\\T(3){B{\\C(a)\\C(b)}B{\\C(n)}\\V(15)}}", 'n');
+  CEq* label = Char('n')->m_parent;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(round == 0 ? edit->EChange_Horizontal_Fence(kind(15), kind(-1), false) : edit->m_ActionMgr.Redo(), 1);
+    EXPECT_EQ(edit->m_CurBox, Char('a')->m_parent);
+    EXPECT_EQ(edit->m_CurNode, Char('b'));
+    EXPECT_EQ(edit->m_Block, 0);
+    ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+    EXPECT_EQ(edit->m_CurBox, label);
+    EXPECT_EQ(edit->m_CurNode, Char('n'));
+  }
+  // A selection inside the label ends the same way.
+  edit->ed_select(label, nullptr, label, Char('n'));
+  ASSERT_EQ(edit->EChange_Horizontal_Fence(kind(15), kind(-1), false), 1);
+  EXPECT_TRUE(in_tree(edit->m_root, edit->m_CurBox));
+  EXPECT_EQ(edit->m_BlockStartBox, nullptr);
+}
+
 // ---- Refusals ----
 
 TEST_F(FenceActions, RefusalsChangeNothingAndLeaveNoStep) {

@@ -2,6 +2,8 @@
 // an editor whose caret stands in or after a fence, driven by clicks, read
 // through their panes; and the palette items that open them and the matrix
 // dialog, with scripted stand-ins for the dialogs of the libraries above.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +18,17 @@
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/UDesktop.h"
+#include "platform/framework/core/UDrawingState.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
+#include "platform/picture/Pictures.h"
 #include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
 #include "tests/editor/EditorTest.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/TestPaths.h"
 
 namespace edtest {
 namespace {
@@ -31,6 +38,7 @@ constexpr const char* kParens = "\\B[,,,,,,,,,1,]{\\T(0,1){\\B[,,,,,,,,,1,]{\\C(
 
 CEqEdit* g_front = nullptr;
 SInt16 g_height_answer = 0;
+EqFenceHeightDialog g_height_dialog;
 
 // Someone in front of the dialog a palette item opens: one step per pass
 // of its loop, once the dialog is the front window.
@@ -141,6 +149,9 @@ TEST_F(FenceDialogs, SideFenceDialogStartsFromTheFenceAtTheCaret) {
     SCOPED_TRACE(k.name);
     Load(k.content, 'x', k.after);
     auto* dialog = Open<CEqChangeFenceType>(1119);
+    Run({});
+    EXPECT_TRUE(dztest::WritePortPng(dialog->GetMacPort(), dztest::TestOutputPath(std::string("fence-dialog/") +
+                                                                                   k.name + ".png")));
     EXPECT_EQ(driver.Value(2010), k.change);
     EXPECT_EQ(driver.IsEnabled(2010), k.changeEnabled);
     EXPECT_EQ(driver.Value(2011), k.pair);
@@ -157,6 +168,36 @@ TEST_F(FenceDialogs, SideFenceDialogStartsFromTheFenceAtTheCaret) {
     EXPECT_EQ(offset, 0);
     handler.reset();
   }
+}
+
+// Every picture the two dialogs show is a resource of the program that draws
+// its fence inside the 48-point preview; the blanks (no fence, the side not
+// chosen) draw nothing.
+TEST_F(FenceDialogs, EveryFencePictureDrawsItsFenceInThePreview) {
+  GWorldPtr world = nullptr;
+  const Rect frame{0, 0, 48, 48};
+  ASSERT_EQ(NewGWorld(&world, 32, &frame, nullptr, nullptr, 0), noErr);
+  StGrafPortSaver port(world);
+  std::vector<ResIDT> ids;
+  for (ResIDT id = 3100; id <= 3128; ++id) ids.push_back(id);
+  for (ResIDT id = 3199; id <= 3235; ++id) ids.push_back(id);
+  for (const ResIDT id : ids) {
+    SCOPED_TRACE(id);
+    Handle picture = GetResource(FourCC("PICT"), id);
+    ASSERT_NE(picture, nullptr);
+    Rect bounds;
+    QDGetPictureBounds(reinterpret_cast<PicHandle>(picture), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 48);
+    EXPECT_EQ(bounds.bottom - bounds.top, 48);
+    EraseRect(&frame);
+    EXPECT_EQ(DrawPictureData(*picture, size_t(GetHandleSize(picture)), &frame), noErr);
+    int inked = 0;
+    for (SInt16 v = 0; v < 48; ++v)
+      for (SInt16 h = 0; h < 48; ++h) inked += (QDGetPixel(world, h, v) & 0xFF) < 0x80 ? 1 : 0;
+    const bool blank = id == 3128 || id == 3199;
+    EXPECT_EQ(inked == 0, blank) << inked;
+  }
+  DisposeGWorld(world);
 }
 
 TEST_F(FenceDialogs, MatchingPairFollowsTheLeftColumn) {
@@ -187,7 +228,9 @@ TEST_F(FenceDialogs, HeightButtonShowsTheOffsetAndOkAppliesItFirst) {
   EXPECT_FALSE(driver.IsEnabled(2012));  // no height dialog
   handler.reset();
 
-  eq_editor_services().run_fence_height_dialog = [](CEqEdit&, CEq*, SInt16& height) {
+  eq_editor_services().run_fence_height_dialog = [](CEqEdit&, CEq*, const EqFenceHeightDialog& dialog,
+                                                    SInt16& height) {
+    g_height_dialog = dialog;
     height = g_height_answer;
     return true;
   };
@@ -198,6 +241,8 @@ TEST_F(FenceDialogs, HeightButtonShowsTheOffsetAndOkAppliesItFirst) {
   g_height_answer = -1;
   Run({click(2012)});
   EXPECT_EQ(Title(2012), plain + " (-1)");
+  EXPECT_EQ(g_height_dialog.layout, 1107);  // side fences step in spacing entry 84
+  EXPECT_EQ(g_height_dialog.step_entry, 84);
   g_height_answer = 0;
   Run({click(2012)});
   EXPECT_EQ(Title(2012), plain);
@@ -214,6 +259,14 @@ TEST_F(FenceDialogs, HeightButtonShowsTheOffsetAndOkAppliesItFirst) {
   EXPECT_EQ(Undos(), 2u);
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);  // the kinds go back first
   EXPECT_EQ(Fence()->GetTemplateOption(), 3);
+  handler.reset();
+
+  // Fences above and below have their own height dialog, also with no fence
+  // at the caret.
+  Open<CEqChangeHorizontalFence>(1120);
+  Run({click(2012)});
+  EXPECT_EQ(g_height_dialog.layout, 1121);
+  EXPECT_EQ(g_height_dialog.step_entry, 142);
 }
 
 // ---- Fences above and below ----
@@ -342,6 +395,208 @@ TEST_F(FenceDialogs, MatrixItemsOpenWithTheirShape) {
   cancel = false;
   eq_editor_services().run_matrix_dialog = nullptr;
   EXPECT_EQ(edit->ETemplate(13, 14), 0);
+}
+
+// ---- The frame dialog ----
+
+// A frame of style 3 (left and bottom) with its top and bottom lines.
+constexpr const char* kFrame = "\\B[,,,,,,,,,1,]{\\T(57){\\B[,,,,,,,,,1,]{\\C(x)}\\V(38,3,48)}}";
+
+CEq* frame_outline(CEq* frame) { return frame->m_child->m_next; }
+
+// Whether the preview shows a line at (h, v) of its square: the lines'
+// dark grey (smoothed along the diagonals), not the white inside or the
+// light grey edge.
+bool preview_line_at(CGrafPtr port, const SPoint32& at, SInt16 h, SInt16 v) {
+  Rect bounds;
+  GetPortBounds(port, &bounds);
+  return (QDGetPixel(port, SInt16(bounds.left + at.h + h), SInt16(bounds.top + at.v + v)) & 0xFF) < 0x70;
+}
+
+// A point on each line of the preview, by bit from 0x01 up, away from
+// where lines cross.
+constexpr struct {
+  SInt16 h, v;
+} kLineSamples[8] = {{10, 24}, {24, 10}, {35, 13}, {12, 13}, {10, 1}, {10, 47}, {1, 10}, {47, 10}};
+
+TEST_F(FenceDialogs, FrameLinePreviewDrawsEachLineInItsSquare) {
+  GWorldPtr world = nullptr;
+  const Rect bounds{0, 0, 80, 80};
+  ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+  StGrafPortSaver port(world);
+  const SPoint32 at{10, 20};
+  const RGBColor red{65535, 0, 0};
+  RGBForeColor(&red);
+  PenSize(2, 1);
+  for (unsigned lines : {0x01u, 0x02u, 0x04u, 0x08u, 0x10u, 0x20u, 0x40u, 0x80u, 0xFFu, 0x00u}) {
+    SCOPED_TRACE(lines);
+    eqpalette::DrawFrameLinePreview(at, lines);
+    for (unsigned n = 0; n < 8; ++n)
+      EXPECT_EQ(preview_line_at(world, at, kLineSamples[n].h, kLineSamples[n].v), (lines >> n & 1) != 0) << n;
+    EXPECT_EQ(QDGetPixel(world, 10 + 30, 20 + 40), 0xFFFFFFu);  // between the lines
+    EXPECT_EQ(QDGetPixel(world, 10 + 1, 20 + 30), (lines & 0x40) != 0 ? 0x606060u : 0xD2D2D2u);  // the edge
+  }
+  // Nothing outside the square; the caller's pen and colour stay.
+  EXPECT_EQ(QDGetPixel(world, 10 + 49, 20 + 10), 0xFFFFFFu);
+  EXPECT_EQ(QDGetPixel(world, 10 + 10, 20 + 49), 0xFFFFFFu);
+  EXPECT_EQ(QDGetPixel(world, 9, 19), 0xFFFFFFu);
+  RGBColor fore;
+  GetForeColor(&fore);
+  EXPECT_EQ(fore.red, 65535);
+  EXPECT_EQ(fore.green, 0);
+  PenState pen;
+  GetPenState(&pen);
+  EXPECT_EQ(pen.pnSize.h, 2);
+  EXPECT_EQ(pen.pnSize.v, 1);
+  DisposeGWorld(world);
+}
+
+// What the frame dialog showed when it opened.
+struct FrameDialogState {
+  SInt32 style = -1;  // the style button on
+  SInt32 apply = -1;
+  bool applyEnabled = false;
+  SInt32 ownLines = -1;
+  SInt32 lines = 0;  // the ticked line boxes
+  bool linesEnabled = false;
+  bool laterStylesEnabled = true;
+  SInt32 previewLines = 0;  // the lines the preview shows
+};
+
+// Also writes the dialog's window into the build folder as picture.
+DialogDriver::Step look_at_frame_dialog(FrameDialogState& seen, const std::string& picture) {
+  return [&seen, picture](DialogDriver& d) {
+    EXPECT_TRUE(dztest::WritePortPng(d.Find(11710)->GetMacPort(), dztest::TestOutputPath(picture + ".png")));
+    for (PaneIDT id = 1000; id <= 1038; ++id)
+      if (d.Value(id) != 0) seen.style = id - 1000;
+    seen.apply = d.Value(1100);
+    seen.applyEnabled = d.IsEnabled(1100);
+    seen.ownLines = d.Value(11810);
+    seen.linesEnabled = d.IsEnabled(11811);
+    seen.laterStylesEnabled = d.IsEnabled(1013) || d.IsEnabled(1038);
+    SPoint32 at;
+    d.Find(11710)->GetFrameLocation(at);
+    for (SInt32 n = 0; n < 8; ++n) {
+      if (d.Value(11811 + n) != 0) seen.lines |= 1 << n;
+      if (preview_line_at(d.Find(11710)->GetMacPort(), at, kLineSamples[n].h, kLineSamples[n].v))
+        seen.previewLines |= 1 << n;
+    }
+  };
+}
+
+TEST_F(FenceDialogs, FrameDialogStartsFromTheFrameAtTheCaret) {
+  struct Case {
+    const char* name;
+    const char* content;
+    bool after;
+    FrameDialogState expected;
+    const char* picture;
+  } const cases[] = {
+      {"inside a frame", kFrame, false, {3, 1, true, 1, 0x30, true, false, 0x30}, "inside"},
+      {"right after it", kFrame, true, {3, 0, true, 1, 0x30, true, false, 0x30}, "after"},
+      {"no frame", kParens, false, {10, 0, false, 0, 0, false, false, 0}, "none"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load(k.content, 'x', k.after);
+    FrameDialogState seen;
+    Person person({look_at_frame_dialog(seen, std::string("frame-dialog/") + k.picture), click(901)});
+    do_info_t info;
+    EXPECT_FALSE(eqpalette::Do_Box_15(edit.get(), &info));
+    const FrameDialogState& e = k.expected;
+    EXPECT_EQ(seen.style, e.style);
+    EXPECT_EQ(seen.apply, e.apply);
+    EXPECT_EQ(seen.applyEnabled, e.applyEnabled);
+    EXPECT_EQ(seen.ownLines, e.ownLines);
+    EXPECT_EQ(seen.lines, e.lines);
+    EXPECT_EQ(seen.linesEnabled, e.linesEnabled);
+    EXPECT_EQ(seen.laterStylesEnabled, e.laterStylesEnabled);
+    EXPECT_EQ(seen.previewLines, e.previewLines);
+    EXPECT_EQ(Undos(), 0u);
+  }
+}
+
+TEST_F(FenceDialogs, FrameDialogChangesOrInsertsWhatWasChosen) {
+  struct Case {
+    const char* name;
+    const char* content;
+    bool after;
+    std::vector<DialogDriver::Step> clicks;
+    bool inserted;
+    SInt32 undos;             // steps the entry's own command kept
+    SInt32 style, lines;      // of the new frame, or of the frame at the caret
+  };
+  const Case cases[] = {
+      {"OK unchanged", kFrame, false, {click(900)}, false, 0, 3, 0x30},
+      {"apply off: a new frame like it", kFrame, false, {click(1100), click(900)}, true, 0, 3, 0x30},
+      {"style 5: the frame changes", kFrame, false, {click(1005), click(900)}, false, 1, 5, 0x30},
+      {"a line more: the frame changes", kFrame, false, {click(11818), click(900)}, false, 1, 3, 0xB0},
+      {"right after it: a new frame", kFrame, true, {click(900)}, true, 0, 3, 0x30},
+      {"no frame: style 10", kParens, false, {click(900)}, true, 0, 10, 0},
+      {"no frame, own lines", kParens, false, {click(11810), click(11811), click(1002), click(900)}, true, 0, 2, 0x01},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load(k.content, 'x', k.after);
+    const std::string before = Text();
+    Person person(k.clicks);
+    do_info_t info;
+    EXPECT_EQ(eqpalette::Do_Box_15(edit.get(), &info), k.inserted);
+    EXPECT_EQ(Undos(), UInt32(k.undos));
+    CEq* frame = k.inserted ? info.node : Fence();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->m_subtype, EQTEMP_TEMP_BOX);
+    EXPECT_EQ(frame_outline(frame)->GetParamLong(0), k.style);
+    EXPECT_EQ(frame_outline(frame)->GetParamLong(1), k.lines);
+    if (!k.inserted && k.undos == 0) EXPECT_EQ(Text(), before);
+    if (k.undos != 0) {
+      ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+      EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");
+    }
+  }
+}
+
+// A layout that lacks one of the panes the entry needs stops it with 'nilP'
+// before anything changes: the dialog goes, the caller's port comes back
+// and no view keeps the focus.
+TEST_F(FenceDialogs, FrameDialogWithoutAPaneFailsLeavingAllAsItWas) {
+  const std::filesystem::path shipped = ApplicationResourceFolder();
+  std::ifstream in(shipped / "layouts" / "frame-dialog.rsrc");
+  std::string layout, line;
+  while (std::getline(in, line))
+    if (line.find("int32 11815 ") == std::string::npos) layout += line + "\n";
+  ASSERT_NE(layout.find("int32 11814 "), std::string::npos);
+  const std::filesystem::path folder = std::filesystem::path(dztest::kTestOutputDir) / "frame-without-a-pane";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "frame-dialog.rsrc") << layout;
+  SetApplicationResourceFolder(folder);
+  struct Restore {
+    std::filesystem::path folder;
+    ~Restore() { SetApplicationResourceFolder(folder); }
+  } restore{shipped};
+
+  Load(kFrame, 'x');
+  const std::string before = Text();
+  GWorldPtr caller = nullptr;
+  const Rect bounds{0, 0, 10, 10};
+  ASSERT_EQ(NewGWorld(&caller, 32, &bounds, nullptr, nullptr, 0), noErr);
+  {
+    StGrafPortSaver port(caller);
+    try {
+      edit->ETemplate(14, 14);
+      ADD_FAILURE() << "no exception";
+    } catch (const LException& e) {
+      EXPECT_EQ(e.GetErrorCode(), kNilPointerError);
+    }
+    CGrafPtr now = nullptr;
+    GetPort(&now);
+    EXPECT_EQ(now, caller);
+  }
+  EXPECT_EQ(LView::GetInFocusView(), nullptr);
+  EXPECT_EQ(LWindow::FetchWindowObject(FrontWindow()), nullptr);
+  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Undos(), 0u);
+  DisposeGWorld(caller);
 }
 
 }  // namespace

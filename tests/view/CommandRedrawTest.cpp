@@ -96,5 +96,34 @@ TEST_F(CommandRedraw, AlignmentAndANewRowLookAsAFullRedraw) {
   Command([](CEqEdit& e) { return e.m_ActionMgr.Undo(); }, "format-redraw/row-undone");
 }
 
+// The fence changes relink whole nodes (a removed fence, a second symbol, a
+// label box): each one and its undo and redo redraw as a full pass would.
+TEST_F(CommandRedraw, FenceChangesLookAsAFullRedraw) {
+  const auto undo = [](CEqEdit& e) { return e.m_ActionMgr.Undo(); };
+  const auto redo = [](CEqEdit& e) { return e.m_ActionMgr.Redo(); };
+  ASSERT_TRUE(Open("template-00-left-right-fence.kvf"));
+  CEq* fence = first_of_type(Doc().m_root, EQTYPE_TEMPLATE);
+  ASSERT_NE(fence, nullptr);
+  Doc().ed_place_caret(fence->m_child, fence->m_child->m_child);
+  Draw();
+  Command([](CEqEdit& e) { return e.EChange_Fence_Type(EQVARIABLE(5), EQVARIABLE(-1)); }, "fence-redraw/left-only");
+  Command([](CEqEdit& e) { return e.EChange_Fence_Type(EQVARIABLE(7), EQVARIABLE(8)); }, "fence-redraw/both-again");
+  Command([](CEqEdit& e) { return e.EChange_Fence_Type(EQVARIABLE(-1), EQVARIABLE(-1)); }, "fence-redraw/removed");
+  EXPECT_EQ(first_of_type(Doc().m_root, EQTYPE_TEMPLATE), nullptr);
+  Command(undo, "fence-redraw/removal-undone");
+  Command(redo, "fence-redraw/removal-redone");
+
+  ASSERT_TRUE(Open("template-03-upper-horizontal-template.kvf"));
+  fence = first_of_type(Doc().m_root, EQTYPE_TEMPLATE);
+  ASSERT_NE(fence, nullptr);
+  Doc().ed_place_caret(fence->m_child, fence->m_child->m_child);
+  Draw();
+  Command([](CEqEdit& e) { return e.EChange_Horizontal_Fence(EQVARIABLE(-1), EQVARIABLE(16), false); },
+          "fence-redraw/label-dropped");
+  EXPECT_EQ(fence->m_subtype, EQTEMP_UNDER);
+  Command(undo, "fence-redraw/label-back");
+  Command(redo, "fence-redraw/label-dropped-again");
+}
+
 }  // namespace
 }  // namespace viewtest

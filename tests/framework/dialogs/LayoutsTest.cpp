@@ -117,8 +117,9 @@ class LayoutsTest : public FrameworkTest {
 TEST_F(LayoutsTest, EveryLayoutBuildsWithThePanesTheProgramFinds) {
   const std::vector<ResIDT> layouts = ApplicationLayouts();
   const std::set<ResIDT> present(layouts.begin(), layouts.end());
-  // Among them every alert the program shows by id.
-  for (ResIDT id : {128, 129, 131, 201, 1010, 2003, 20000, 20001})
+  // Among them every alert the program shows by id, and the dialogs the
+  // palette opens.
+  for (ResIDT id : {128, 129, 131, 201, 1010, 1109, 1119, 1120, 2003, 20000, 20001})
     EXPECT_TRUE(present.count(ResIDT(id))) << "layout " << id;
   for (ResIDT id : layouts) {
     SCOPED_TRACE("layout " + std::to_string(id));

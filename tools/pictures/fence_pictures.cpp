@@ -1,0 +1,197 @@
+// Writes the pictures of the fence dialogs: one PICT per fence kind, each
+// the kind's stretchy symbol as the view draws it around a letter, cut to
+// the symbol and centred in the dialogs' 48-point preview panes, and the
+// blank ones (no fence; the side not chosen). Run by hand when the drawers
+// change, and commit the result:
+//
+//   fence_pictures resources/pictures [sheet.png]
+//
+// It writes fences/NNNN.pict and fence-pictures.rsrc into the folder and,
+// when asked, a sheet of all pictures for a person to look at.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/CEqEdit.h"
+#include "editor/EqFenceDialogs.h"
+#include "editor/EqInsertionRecord.h"
+#include "layout/EqLayout.h"
+#include "platform/folders/Folders.h"
+#include "platform/framework/core/UDrawingState.h"
+#include "platform/picture/Pictures.h"
+#include "tests/support/PortPicture.h"
+#include "tests/support/TestDocuments.h"
+#include "view/CEqPortDraw.h"
+
+namespace {
+
+constexpr SInt16 kPane = 48;     // the preview panes' size
+constexpr SInt16 kMargin = 4;    // kept free around the symbol
+constexpr SInt16 kViewRate = 300;  // the largest
+constexpr ResIDT kSidePictures = 3100;
+constexpr ResIDT kBlankHorizontal = 3199;
+constexpr ResIDT kHorizontalPictures = 3200;
+
+struct Made {
+  ResIDT id;
+  std::string bytes;  // empty: a blank picture
+};
+
+HRect absolute_bounds(const CEq* node) {
+  HRect r = node->m_bounds;
+  for (const CEq* up = node->m_parent; up != nullptr; up = up->m_parent) {
+    r.left += up->m_bounds.left;
+    r.right += up->m_bounds.left;
+    r.top += up->m_bounds.top;
+    r.bottom += up->m_bounds.top;
+  }
+  return r;
+}
+
+void lay_out(CEqEdit& edit, SInt16 rate) {
+  edit.eq_set_view_rate(rate);
+  edit.ed_relayout_all(kEqStateRecalc);
+}
+
+// A fence of kind around "x" (side fences) or "xx" (fences above or
+// below); its symbol, laid out at the view rate.
+using Build = bool (*)(CEqEdit& edit, do_info_t& info, EQVARIABLE kind, SInt32 value);
+
+CEq* fence_symbol(CEqEdit& edit, Build build, EQVARIABLE kind, SInt32 value, const char* letters) {
+  do_info_t info;
+  if (!build(edit, info, kind, value) || info.node == nullptr) return nullptr;
+  for (const char* c = letters; *c != 0; ++c) edit.EChar(UInt8(*c));
+  CEq* content = info.node->m_child;
+  CEq* symbol = content != nullptr ? content->m_next : nullptr;
+  if (symbol == nullptr) return nullptr;
+  // As large as the pane takes, at most at the largest view rate.
+  lay_out(edit, 100);
+  const HRect at = symbol->m_bounds;
+  const SInt32 extent = std::max<SInt32>({at.right - at.left, at.bottom - at.top, 1});
+  lay_out(edit, SInt16(std::min<SInt32>(kViewRate, 100 * (kPane - 2 * kMargin) / extent)));
+  return symbol;
+}
+
+// The bytes of a picture of the pane's size recorded while draw draws.
+template <class Draw>
+std::string record_picture(Draw&& draw) {
+  GWorldPtr world = nullptr;
+  const Rect frame{0, 0, kPane, kPane};
+  if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr) return {};
+  StGrafPortSaver port(world);
+  PicHandle picture = OpenPicture(&frame);
+  draw();
+  ClosePicture();
+  std::string bytes(reinterpret_cast<const char*>(*picture), size_t(GetHandleSize(reinterpret_cast<Handle>(picture))));
+  KillPicture(picture);
+  DisposeGWorld(world);
+  return bytes;
+}
+
+// The symbol's part of the equation, centred in the pane.
+std::string picture_of(CEqEdit& edit, const CEq* symbol) {
+  const HRect at = absolute_bounds(symbol);
+  const SInt32 h = (kPane - (at.right - at.left)) / 2 - at.left;
+  const SInt32 v = (kPane - (at.bottom - at.top)) / 2 - at.top;
+  return record_picture([&] {
+    const Rect clip{SInt16(std::max<SInt32>(at.top + v - 1, kMargin)), SInt16(std::max<SInt32>(at.left + h - 1, kMargin)),
+                    SInt16(std::min<SInt32>(at.bottom + v + 1, kPane - kMargin)),
+                    SInt16(std::min<SInt32>(at.right + h + 1, kPane - kMargin))};
+    ClipRect(&clip);
+    edit.m_rect1 = HRect{0, 0, kPane, kPane};  // the pass draws what meets this work area
+    CEqPortDraw drawer(&edit);
+    drawer.eq_draw_all(HRect{h, v, h, v});
+  });
+}
+
+bool side(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32) { return e.ed_make_temp_left(&info, kind); }
+bool over(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32 value) { return e.ed_make_temp_over(&info, kind, value); }
+bool under(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32 value) {
+  return e.ed_make_temp_under(&info, kind, value);
+}
+
+Made make(ResIDT id, Build build, EQVARIABLE kind, SInt32 value, const char* letters) {
+  if (kind < 0) return {id, {}};
+  CEqEdit edit;
+  const CEq* symbol = fence_symbol(edit, build, kind, value, letters);
+  if (symbol == nullptr) {
+    std::fprintf(stderr, "fence_pictures: no fence of kind %d\n", int(kind));
+    return {id, {}};
+  }
+  return {id, picture_of(edit, symbol)};
+}
+
+// A blank picture: the pane's frame and nothing in it.
+std::string blank_picture() {
+  return record_picture([] {});
+}
+
+std::vector<Made> all_pictures() {
+  std::vector<Made> made;
+  for (SInt32 k = 0; k < CEqChangeFenceType::kKindCount; ++k)
+    made.push_back(make(ResIDT(kSidePictures + k), side, CEqChangeFenceType::KindAt(k), 0, "x"));
+  made.push_back({kBlankHorizontal, {}});
+  for (SInt32 k = 0; k < CEqChangeHorizontalFence::kKindCount; ++k) {
+    // The first half of the table are fences below the content, the second above.
+    const Build build = k < CEqChangeHorizontalFence::kKindCount / 2 ? under : over;
+    made.push_back(make(ResIDT(kHorizontalPictures + k), build, CEqChangeHorizontalFence::KindAt(k),
+                        CEqChangeHorizontalFence::ValueAt(k), "xx"));
+  }
+  for (Made& m : made)
+    if (m.bytes.empty()) m.bytes = blank_picture();
+  return made;
+}
+
+std::string resource_text(const std::vector<Made>& made) {
+  std::string text =
+      "# The fence dialogs' pictures (written by tools/pictures/fence_pictures.cpp; rerun it, do not edit).\n"
+      "# 'PICT' 3100-3128: side fences by the dialog's position (3128 none); 3199 the blank side;\n"
+      "# 3200-3235: fences below and above the content by position.\n";
+  for (const Made& m : made)
+    text += "resource 'PICT' " + std::to_string(m.id) + " { file \"fences/" + std::to_string(m.id) + ".pict\" }\n";
+  return text;
+}
+
+// All pictures, twelve to a row, for a person to look at.
+bool write_sheet(const std::vector<Made>& made, const std::string& path) {
+  constexpr SInt16 kCell = kPane + 4, kAcross = 12;
+  const SInt16 rows = SInt16((made.size() + kAcross - 1) / kAcross);
+  GWorldPtr world = nullptr;
+  const Rect bounds{0, 0, SInt16(rows * kCell), SInt16(kAcross * kCell)};
+  if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr) return false;
+  StGrafPortSaver port(world);
+  EraseRect(&bounds);
+  for (size_t i = 0; i < made.size(); ++i) {
+    const SInt16 left = SInt16((i % kAcross) * kCell + 2), top = SInt16((i / kAcross) * kCell + 2);
+    Rect cell{top, left, SInt16(top + kPane), SInt16(left + kPane)};
+    FrameRect(&cell);
+    DrawPictureData(made[i].bytes.data(), made[i].bytes.size(), &cell);
+  }
+  const bool ok = dztest::WritePortPng(world, path);
+  DisposeGWorld(world);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <pictures folder> [sheet.png]\n", argv[0]);
+    return 2;
+  }
+  eqtest::UseFactoryDocumentState();
+  eq_use_layout_driver();
+  const std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder / "fences", ec);
+  const std::vector<Made> made = all_pictures();
+  bool ok = true;
+  for (const Made& m : made)
+    ok = WriteFileAtomically(folder / "fences" / (std::to_string(m.id) + ".pict"), m.bytes) == noErr && ok;
+  ok = WriteFileAtomically(folder / "fence-pictures.rsrc", resource_text(made)) == noErr && ok;
+  if (argc > 2) ok = write_sheet(made, argv[2]) && ok;
+  if (!ok) std::fprintf(stderr, "fence_pictures: could not write everything\n");
+  return ok ? 0 : 1;
+}
