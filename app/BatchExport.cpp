@@ -43,7 +43,9 @@ bool ExportOne(CEqApp& app, const fs::path& in, const fs::path& to, OSType type)
   FSSpec spec{in};
   auto* document = new CEqDocument(&app, &spec);
   // A document made untitled: the file gave no equation (an alert said why).
-  const bool opened = document->GetFile() != nullptr;
+  // The LaTeX and MathML routes keep no file but leave the document
+  // specified.
+  const bool opened = document->GetFile() != nullptr || document->IsSpecified();
   const bool saved = opened && document->Plug_In_DoAESave(FSRef{to}, type);
   document->Close();
   return saved;
