@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
@@ -29,8 +30,18 @@ constexpr int16_t kVersions[] = {400, 509, 510, 977};
 const char* const kLanguages[] = {"", "ja", "ko", "en"};
 
 [[noreturn]] void Refused(const char* by, const std::string& kvf) {
-  std::fprintf(stderr, "%s refuses:\n%s\n", by, kvf.c_str());
+  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  std::fprintf(stderr, "%s refuses (%d %s):\n%s\n", by, error.m_iCode, error.m_strDetail.c_str(), kvf.c_str());
   std::abort();
+}
+
+// The import's settings hold colours only (opening a document fills in the
+// rest): the engine's own reader is given the sizes it asks for.
+std::string WithSizes(std::string kvf) {
+  constexpr std::string_view kSettings = "\\SETTING\n{\n";
+  if (const size_t at = kvf.find(kSettings); at != std::string::npos)
+    kvf.insert(at + kSettings.size(), "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)\n");
+  return kvf;
 }
 
 // The checks of one input; the corpus test runs them too.
@@ -53,7 +64,7 @@ int MathMLImportFuzzOne(const uint8_t* data, size_t size) {
   }
   CMlContext context;
   CMlKvfReader reader(kKvfMathMLPolicy, context, false);
-  if (!reader.ReadKvf(kvf)) Refused("the engine's KVF reader", kvf);
+  if (!reader.ReadKvf(WithSizes(kvf))) Refused("the engine's KVF reader", kvf);
   // Whatever converts for the program opens: the reader's budget is within
   // the model's.
   CEqn doc;
