@@ -137,6 +137,12 @@ class CEqDocument : public LSingleDoc {
   // in an alert. With "Open all math tags in each window" the further math
   // elements open as documents "title #2", "title #3" ...
   bool LoadMathML(const std::string& text, const std::string& title);
+  // File > Import MathML: each file chosen becomes a new document (under
+  // `application`) holding the engine's import of its first math element,
+  // titled with the file's name. The first file that cannot be read or
+  // imported ends the command (a failed import in an alert, its document
+  // left open, empty). False then.
+  static bool ImportMathMLFiles(LCommander* application);
 
   // ---- Routes to outside loaders ----
   // A loader of equation text embedded in another kind of file: true, with
@@ -162,6 +168,10 @@ class CEqDocument : public LSingleDoc {
   bool ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // Reads KVF text into the document's editor; false when it holds no tree.
   bool LoadKVFText(const char* text);
+  // MathType's equation data that a MathML or LaTeX file carries as text
+  // (it holds `marker`), when "Use MTEF data if found in MathML or TeX " is
+  // on; true when it gave the document's equation.
+  bool LoadMathTypeText(const std::string& text, std::string_view marker);
   // TeX dialect text read by LoadTeXText, the block not selected; text
   // that cannot be converted is shown in an alert.
   bool ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec);
@@ -174,6 +184,9 @@ class CEqDocument : public LSingleDoc {
   // Sizes the view to the editor's laid-out content.
   void ShowContent();
   void OpenFurtherMathElements(const std::string& text, const std::string& title);
+  bool LoadTeXAnnotation(const std::string& text, bool& dialect);
+  void FinishMathMLDocument(const std::string& title);
+  bool ImportMathML(const std::string& text, const std::string& name);
 
   // Saving: the file written whole, or the failure reported.
   bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);

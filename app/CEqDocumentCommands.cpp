@@ -22,6 +22,7 @@ using namespace docmsg;
 
 constexpr ResIDT kFileMenuID = 129;
 
+constexpr CommandT kImportMathML = 32151;
 constexpr CommandT kStyleSetDialog = 10112, kDefaultStyleSet = 10113, kFactoryStyleSet = 10114;
 constexpr CommandT kWidthCheckedCommands[] = {32138, 32146};
 constexpr CommandT kFirstColorCommand = 20000, kLastColorCommand = 29999;
@@ -92,6 +93,7 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
       return true;
     }
     case kCmdImportTeX: CImportTeX(this).import(); return true;
+    case kImportMathML: ImportMathMLFiles(GetSuperCommander()); return true;
     default: break;
   }
   for (CommandT checked : kWidthCheckedCommands)
@@ -123,7 +125,8 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
       outEnabled = GetEditor() != nullptr;
       return;
     case cmd_SaveAs:
-    case kCmdImportTeX: outEnabled = true; return;
+    case kCmdImportTeX:
+    case kImportMathML: outEnabled = true; return;
     // Revert reads the file again: there must be a file, and changes to drop.
     case cmd_Revert: outEnabled = mFile && IsSpecified() && IsModified(); return;
     default: LSingleDoc::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);

@@ -3,6 +3,7 @@
 // load step.
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "app/CEqDocument.h"
 #include "app/CFileInspector.h"
@@ -184,6 +185,15 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
     return false;
   }
   return ReadHandle(kvf, file, spec);
+}
+
+bool CEqDocument::LoadMathTypeText(const std::string& text, std::string_view marker) {
+  if (CPref::GetDefault().useMTEFIfFound == 0 || text.find(marker) == std::string::npos ||
+      text.size() > size_t(std::numeric_limits<int>::max()))
+    return false;
+  std::string kvf;
+  return ImportFromMathType(text.data(), int(text.size()), kvf, ImportParamsForOpen()) &&
+         LoadKVFText(kvf.c_str());
 }
 
 bool CEqDocument::LoadKVFText(const char* text) {

@@ -98,7 +98,7 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   std::string kvf, rest;
   bool more = false;
   const bool packed = options.texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && LoadKVFText(kvf.c_str());
-  bool read = packed;
+  bool read = packed || LoadMathTypeText(text, "MathType!MTEF!");
   if (!read && ImportFromLatex(text, kvf, PieceParams(1), more, rest) && !more) read = LoadKVFText(kvf.c_str());
   // A piece in the TeX dialect (or no piece the reader takes): the dialect
   // reader on what is left.

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "MathMLConvert/core/MlError.h"
@@ -434,6 +435,51 @@ std::string MlXmlEscapedText(const std::string& text) {
       case '"': out += "&quot;"; break;
       default: out += c;
     }
+  }
+  return out;
+}
+
+namespace {
+
+// The character a reference's name ("lt", "#60", "#x3C") stands for; 0 when
+// it is none of those XML resolves by itself.
+char32_t ReferencedCharacter(std::string_view name) {
+  static constexpr std::pair<std::string_view, char32_t> kPredefined[] = {
+      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& [entity, c] : kPredefined)
+    if (name == entity) return c;
+  if (name.size() < 2 || name[0] != '#') return 0;
+  const bool hex = name[1] == 'x';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty() || digits.size() > 8) return 0;
+  char32_t code = 0;
+  for (char d : digits) {
+    const int v = d >= '0' && d <= '9'                   ? d - '0'
+                  : hex && d >= 'a' && d <= 'f'          ? d - 'a' + 10
+                  : hex && d >= 'A' && d <= 'F'          ? d - 'A' + 10
+                                                         : -1;
+    if (v < 0) return 0;
+    code = code * (hex ? 16 : 10) + char32_t(v);
+  }
+  const bool xmlChar = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                       (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+  return xmlChar ? code : 0;
+}
+
+}  // namespace
+
+std::string MlXmlUnescapedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+    const char32_t c = end == std::string_view::npos ? 0 : ReferencedCharacter(text.substr(i + 1, end - i - 1));
+    if (c == 0) {
+      out += text[i++];
+      continue;
+    }
+    MlAppendUtf8(out, c);
+    i = end + 1;
   }
   return out;
 }

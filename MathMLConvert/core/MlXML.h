@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CMlXMLDocument;
@@ -201,6 +202,10 @@ std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
 // an attribute value in double quotes (markup characters escaped).
 std::string MlXmlCommentText(const std::string& text);
 std::string MlXmlEscapedText(const std::string& text);
+// Character data taken from serialised XML by hand (an annotation's text):
+// the five predefined entities and character references resolved; any other
+// reference, or one naming no character XML can hold, stays as written.
+std::string MlXmlUnescapedText(std::string_view text);
 
 // The last pass over serialised MathML: before the first annotation, every
 // "&amp;#x" becomes "&#x" and every "&amp;" becomes "&". Nodes write entity

@@ -143,6 +143,26 @@ INSTANTIATE_TEST_SUITE_P(Types, ExportRoundTrip,
                                            CarrierType{"gif", ".gif", {"gifsicle", "--info"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A LaTeX file exports through the program's LaTeX route, without a
+// display (a route that keeps no file was taken for a failure): the
+// equation written is the LaTeX reader's, as the converter tool gives it.
+TEST_F(ExportCommand, ALatexFileExportsThroughItsRoute) {
+  const fs::path tex = folder / "in.tex";
+  std::ofstream(tex) << "Some text $\\frac{a}{b}+\\sqrt{x}$ and more.\n";
+  const fs::path kvf = folder / "out.kvf", latex = folder / "out.tex";
+  std::string err;
+  ASSERT_EQ(Export({"kvf", "-o", kvf.string(), tex.string()}, &err), 0) << err;
+  ASSERT_EQ(Export({"latex", "-o", latex.string(), kvf.string()}, &err), 0) << err;
+  const fs::path converted = folder / "converted.tex";
+  ASSERT_EQ(dztest::RunWithFiles({DZ_CONVERT_TOOL, "latex", "latex", tex.string()}, "/dev/null", converted.string()),
+            0);
+  // The export wraps the formula line in the document and comments its
+  // options ask for.
+  const std::string formula = ReadAll(converted);
+  ASSERT_FALSE(formula.empty());
+  EXPECT_NE(ReadAll(latex).find("\n" + formula), std::string::npos) << formula;
+}
+
 // The types that carry no equation, each read by an outside program.
 TEST_F(ExportCommand, OutsideReadersAcceptTheOtherTypes) {
   const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";

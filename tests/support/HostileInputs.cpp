@@ -118,7 +118,7 @@ std::vector<Seed> FuzzSeeds() {
       {"unzip", "zeros-16m", PackedZeros(16u << 20)},
       {"kvf_content", "nested-boxes-100k", NestedBoxes(100000)},
       {"kvf_header", "nested-boxes-100k", NestedBoxes(100000)},
-      {"mathml_import", "comments-256k", "\x01" + MathMLWithComments((256 << 10) - 1)},
+      {"mathml_import", "comments-256k", "\x07" + MathMLWithComments((256 << 10) - 1)},
       {"mathml_xml", "comments-256k", "\x01" + MathMLWithComments((256 << 10) - 1)},
       {"kvf_engine", "runs-with-fills-256k", RunsWithFills(20000)},
       {"prefs_domain", "strings-1m", DomainOfStrings(16, 64 << 10)},
