@@ -90,48 +90,8 @@ OSErr AddFlavor(DragRef ref, DragItemRef itemRef, FlavorType type, FlavorFlags f
 
 // ---- The headless drag ---------------------------------------------------------------------
 
-// Follows the pointer over the targets: leaving one, entering the next.
-class TargetFollower {
- public:
-  explicit TargetFollower(DragRef drag) : mDrag(drag), mData(*DragOf(drag)) {}
-
-  void MoveTo(Point where) {
-    mData.mouse = where;
-    DropTarget* target = DropTargetAt(where);
-    if (target != nullptr && target->DropWindow() != mData.sender) mData.attributes |= kDragHasLeftSenderWindow;
-    if (target != nullptr && !target->DragIsAcceptable(mDrag)) target = nullptr;
-    if (target != mCurrent) {
-      if (mCurrent != nullptr) mCurrent->LeaveDropArea(mDrag);
-      mCurrent = target;
-      if (mCurrent != nullptr) {
-        SetAttributes(*mCurrent);
-        mCurrent->EnterDropArea(mDrag, (mData.attributes & kDragHasLeftSenderWindow) != 0);
-      }
-    }
-    if (mCurrent != nullptr) mCurrent->InsideDropArea(mDrag);
-  }
-
-  // The release: the target under it, if any, receives the drag.
-  bool Drop() {
-    if (mCurrent == nullptr) return false;
-    mCurrent->LeaveDropArea(mDrag);
-    return mCurrent->ReceiveDrag(mDrag);
-  }
-
- private:
-  void SetAttributes(const DropTarget& target) {
-    mData.attributes &= ~DragAttributes(kDragInsideSenderWindow);
-    mData.attributes |= kDragInsideSenderApplication;
-    if (target.DropWindow() == mData.sender) mData.attributes |= kDragInsideSenderWindow;
-  }
-
-  DragRef mDrag;
-  Drag& mData;
-  DropTarget* mCurrent = nullptr;
-};
-
 OSErr TrackHeadless(DragRef ref, const EventRecord& mouseDown) {
-  TargetFollower follower(ref);
+  DropTracker follower(ref);
   follower.MoveTo(mouseDown.where);
   Point where;
   while (StillDown()) {
@@ -144,10 +104,46 @@ OSErr TrackHeadless(DragRef ref, const EventRecord& mouseDown) {
   WaitMouseUp();
   GetGlobalMouse(&where);
   follower.MoveTo(where);
-  return follower.Drop() ? OSErr(noErr) : OSErr(userCanceledErr);
+  return follower.Drop() ? OSErr(noErr) : OSErr(kDragCanceledErr);
 }
 
 }  // namespace
+
+// ---- Following the pointer over the targets ----
+
+DropTracker::DropTracker(DragRef drag) : mDrag(drag) {}
+
+DropTracker::~DropTracker() { Leave(); }
+
+void DropTracker::MoveTo(Point where) {
+  Drag* d = DragOf(mDrag);
+  if (d == nullptr) return;
+  d->mouse = where;
+  DropTarget* target = DropTargetAt(where);
+  if (target != nullptr && target->DropWindow() != d->sender) d->attributes |= kDragHasLeftSenderWindow;
+  if (target != nullptr && !target->DragIsAcceptable(mDrag)) target = nullptr;
+  if (target != mCurrent) {
+    Leave();
+    mCurrent = target;
+    if (mCurrent != nullptr) {
+      d->attributes &= ~DragAttributes(kDragInsideSenderWindow);
+      if (d->sender != nullptr) d->attributes |= kDragInsideSenderApplication;
+      if (d->sender != nullptr && mCurrent->DropWindow() == d->sender) d->attributes |= kDragInsideSenderWindow;
+      mCurrent->EnterDropArea(mDrag, (d->attributes & kDragHasLeftSenderWindow) != 0);
+    }
+  }
+  if (mCurrent != nullptr) mCurrent->InsideDropArea(mDrag);
+}
+
+void DropTracker::Leave() {
+  if (mCurrent != nullptr) std::exchange(mCurrent, nullptr)->LeaveDropArea(mDrag);
+}
+
+bool DropTracker::Drop() {
+  DropTarget* target = mCurrent;
+  Leave();
+  return target != nullptr && target->ReceiveDrag(mDrag);
+}
 
 OSErr NewDrag(DragRef* drag) {
   if (drag == nullptr) return paramErr;
@@ -352,12 +348,8 @@ WindowRef DragSenderWindow(DragRef drag) {
   return d != nullptr ? d->sender : nullptr;
 }
 
-void SetDragDropState(DragRef drag, Point where, UInt16 dropModifiers, DragAttributes attributes) {
-  Drag* d = DragOf(drag);
-  if (d == nullptr) return;
-  d->mouse = where;
-  d->upModifiers = dropModifiers;
-  d->attributes = attributes;
+void SetDragDropModifiers(DragRef drag, UInt16 dropModifiers) {
+  if (Drag* d = DragOf(drag)) d->upModifiers = dropModifiers;
 }
 
 DragRef CurrentDrag() { return gCurrent; }

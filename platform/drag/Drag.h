@@ -46,8 +46,9 @@ enum : OSErr {
   badDragFlavorErr = -1852,
   duplicateFlavorErr = -1853,
   cantGetFlavorErr = -1854,
-  userCanceledErr = -128,
 };
+// Nothing took the drag: the user's cancel (the framework's userCanceledErr).
+inline constexpr OSErr kDragCanceledErr = -128;
 
 // The image that follows the pointer: 32-bit ARGB, premultiplied, as the
 // desktop's drag icon takes it; `offset` is its top-left from the pointer.
@@ -73,7 +74,7 @@ OSErr AddDragItemFlavorPromise(DragRef drag, DragItemRef item, FlavorType type, 
 OSErr SetDragImage(DragRef drag, GWorldPtr world, Point offset);
 // Follows the drag from the press to the release; the outline region
 // (global) shows where the drag began. noErr when the items were dropped on
-// a target that took them, userCanceledErr when nothing took them.
+// a target that took them, kDragCanceledErr when nothing took them.
 OSErr TrackDrag(DragRef drag, const EventRecord* mouseDown, RgnHandle outline);
 
 // ---- The receivers -----------------------------------------------------------------------
@@ -126,6 +127,27 @@ void UnregisterDropTarget(DropTarget* target);
 // The front-most target at a global point (in the window under it), or null.
 DropTarget* DropTargetAt(Point where);
 
+// Follows a drag's pointer over the drop targets: the one it leaves and the
+// one it enters are told, and the one under the release receives the drag.
+class DropTracker {
+ public:
+  explicit DropTracker(DragRef drag);
+  ~DropTracker();  // leaves the target it is over
+  DropTracker(const DropTracker&) = delete;
+  DropTracker& operator=(const DropTracker&) = delete;
+  void MoveTo(Point where);
+  void Leave();
+  // Whether the pointer is over a target that takes the drag.
+  bool IsOverTarget() const { return mCurrent != nullptr; }
+  // The target under the pointer receives the drag; false when there is
+  // none or it took nothing.
+  bool Drop();
+
+ private:
+  DragRef mDrag;
+  DropTarget* mCurrent = nullptr;
+};
+
 // What a drop of files does (the desktop's file lists): open them as
 // documents. Null: file drops are refused.
 using DroppedFilesHandler = void (*)(const std::vector<std::string>& paths);
@@ -143,9 +165,8 @@ class DragPresenter {
 };
 void SetDragPresenter(DragPresenter* presenter);
 
-// For presenters: the sender's window, the modifiers at the drop, the
-// attributes as the drop found them, and the drop itself.
+// For presenters: the sender's window, and the modifier keys at the drop.
 WindowRef DragSenderWindow(DragRef drag);
-void SetDragDropState(DragRef drag, Point where, UInt16 dropModifiers, DragAttributes attributes);
+void SetDragDropModifiers(DragRef drag, UInt16 dropModifiers);
 // The drag currently tracked by this process, or null.
 DragRef CurrentDrag();

@@ -137,7 +137,7 @@ TEST_F(DragTest, ADropInTheSendersWindowSaysSo) {
 }
 
 TEST_F(DragTest, NothingUnderTheReleaseCancelsTheDrag) {
-  EXPECT_EQ(DragAlong({{70, 430}, {20, 20}}, 0, 0), userCanceledErr);
+  EXPECT_EQ(DragAlong({{70, 430}, {20, 20}}, 0, 0), kDragCanceledErr);
   EXPECT_EQ(log, (Log{"enter dpA ", "inside dpA ", "leave dpA ", "enter dpB ", "inside dpB ", "leave dpB "}));
   EXPECT_EQ(pdfMade, 0);  // nobody asked for the promise
 }
@@ -145,7 +145,7 @@ TEST_F(DragTest, NothingUnderTheReleaseCancelsTheDrag) {
 TEST_F(DragTest, AreasThatTakeNothingOfTheDragArePassedOver) {
   auto* pdfOnly = new DropPane(log, PaneAt(FourCC("dpP "), windowB, 120, 10, 60, 60), FourCC("JPEG"));
   (void)pdfOnly;
-  EXPECT_EQ(DragAlong({{70, 540}}, 0, 0), userCanceledErr);
+  EXPECT_EQ(DragAlong({{70, 540}}, 0, 0), kDragCanceledErr);
   EXPECT_EQ(log, (Log{"enter dpA ", "inside dpA ", "leave dpA "}));
 }
 

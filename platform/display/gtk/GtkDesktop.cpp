@@ -150,6 +150,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
   dzgtk::StartClipboardBridge();
+  dzgtk::StartDragBridge();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
@@ -157,6 +158,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
 void StopGtkDesktop() {
   SetEventWaiter(nullptr);
   SetFileChooserPresenter(nullptr);
+  dzgtk::StopDragBridge();
   dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);
   SetWindowPresenter(nullptr);
