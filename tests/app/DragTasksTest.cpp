@@ -96,7 +96,7 @@ class DragTasks : public AppTest {
     CPref& o = CPref::GetDefault();
     o.clipPutPDF = pdf;
     o.clipPutText = text;
-    o.clipTextKind = 10;
+    o.clipTextKind = 6;  // AsciiMath (the KVF text kind gives drags no text)
   }
   // A drag of the view's selection begun at the centre of its frame.
   EventRecord PressIn(CEqView& v) {
