@@ -11,6 +11,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
+#include "app/DragTasks.h"
 #include "app/EPSToPDF.h"
 #include "app/OpenDialog.h"
 #include "app/TexDialectServices.h"
@@ -24,6 +25,8 @@
 #include "model/OpenTypeFontNames.h"
 #include "platform/base/Gestalt.h"
 #include "platform/base/LException.h"
+#include "platform/drag/Drag.h"
+#include "platform/scrap/DesktopFlavors.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/controls/LStaticText.h"
 #include "platform/framework/controls/UPascalText.h"
@@ -111,6 +114,9 @@ CEqApp::~CEqApp() {
   SetMouseWheelHandler(nullptr);
   eq_editor_services().front_document = nullptr;
   eq_editor_services().open_dropped_file = nullptr;
+  eq_editor_services().run_drag = nullptr;
+  SetDroppedFilesHandler(nullptr);
+  SetPictureToPng(nullptr);
   eq_editor_services().obey_front_window_command = nullptr;
   eq_editor_services().refresh_current_character = nullptr;
   if (theApp == this) theApp = nullptr;
@@ -137,6 +143,12 @@ void CEqApp::InstallEditorServices() {
     theApp->OpenDocument(&spec);
     return theApp->DocumentOfFile(spec) != nullptr;
   };
+  eq_use_drag_tasks();
+  eq_use_picture_png();
+  // Files dropped on any window open as documents.
+  SetDroppedFilesHandler([](const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) eq_editor_services().open_dropped_file(path.c_str());
+  });
 }
 
 SInt16 CEqApp::SystemEnvironmentMessage(OSErr answer, SInt32 version) {

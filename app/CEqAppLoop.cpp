@@ -107,8 +107,6 @@ void CEqApp::EventSuspend(const EventRecord& event) {
                                          front->IsModified()))
       front->DoSave();
   }
-  // Another program may now paste the equation last copied: its PDF.
-  if (edclip::HasPendingPdf()) edclip::PutPendingPdf();
   LDocApplication::EventSuspend(event);
 }
 

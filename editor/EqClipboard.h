@@ -62,15 +62,10 @@ class ScopedDropScrap {
   UInt8 mWasDrop;
 };
 
-// ---- The PDF that Copy leaves pending ----
-// Whether a copied selection waits for its PDF.
-bool HasPendingPdf();
-// Makes the PDF of the pending EPS and adds it to the clipboard as 'PDF '
-// (when the program is suspended, or when a receiver asks for the PDF);
-// the pending pair goes in every case. True when the flavour was added.
-bool PutPendingPdf();
-// Frees the pending pair.
-void ForgetPendingPdf();
+// ---- The PDF of a copy or a drag ----
+// The PDF of edit's equation (its EPS through Ghostscript), made when a
+// reader asks for the promised 'PDF ' flavour; false when it cannot be made.
+bool PdfOfEquation(CEqEdit& edit, std::string* bytes);
 
 }  // namespace edclip
 

@@ -58,31 +58,15 @@ struct HandleOwner {
   }
 };
 
-// ---- The PDF left pending ----
+// ---- The PDF, promised ----
 
-struct PendingPdf {
-  HandleOwner eps;
-  std::unique_ptr<CEqEdit> editor;
-};
-PendingPdf& pending() {
-  static PendingPdf p;
-  return p;
-}
-
-void set_pending(Handle eps, std::unique_ptr<CEqEdit> editor) {
-  PendingPdf& p = pending();
-  if (p.eps.h != nullptr) DisposeHandle(p.eps.h);
-  p.eps.h = eps;
-  p.editor = std::move(editor);
-}
-
-// Prepares the PDF of copy's equation, or forgets an earlier one. The size
+// Promises the PDF of copy's equation on the clipboard: Ghostscript runs
+// only when a reader (this program or another) first asks for it. The size
 // is measured in points (the bounds at the view rate, times 100 / rate), so
 // that every rate measures alike; a selection over 288 points is refused.
-void prepare_pdf(std::unique_ptr<CEqEdit> copy) {
-  ForgetPendingPdf();
-  const auto make_eps = eq_editor_services().make_eps;
-  if (make_eps == nullptr || copy == nullptr || copy->m_root == nullptr) return;
+void promise_pdf(ScrapRef scrap, std::unique_ptr<CEqEdit> copy) {
+  const EqEditorServices& seam = eq_editor_services();
+  if (seam.make_eps == nullptr || seam.make_pdf == nullptr || copy == nullptr || copy->m_root == nullptr) return;
   const HRect& b = copy->m_root->m_bounds;
   const SInt32 rate = copy->m_view_rate > 0 ? copy->m_view_rate : 100;
   const double width = std::abs(double(b.right) - double(b.left)) * 100.0 / rate;
@@ -91,8 +75,9 @@ void prepare_pdf(std::unique_ptr<CEqEdit> copy) {
     NoteAlertToUser(kMessages, kTooLargeForPdfMessage);
     return;
   }
-  Handle eps = make_eps(*copy, copy->m_root);
-  if (eps != nullptr) set_pending(eps, std::move(copy));
+  std::shared_ptr<CEqEdit> equation(std::move(copy));
+  PutScrapFlavorPromise(scrap, kFlavorPDF, kScrapFlavorMaskNone,
+                        [equation](std::string* bytes) { return PdfOfEquation(*equation, bytes); });
 }
 
 // ---- Texts the text formats carry along ----
@@ -151,24 +136,16 @@ const char* tex_new_line(SInt16 mark) {
 
 namespace edclip {
 
-bool HasPendingPdf() { return pending().eps.h != nullptr && pending().editor != nullptr; }
-
-void ForgetPendingPdf() { set_pending(nullptr, nullptr); }
-
-bool PutPendingPdf() {
-  if (!HasPendingPdf()) {
-    ForgetPendingPdf();
-    return false;
-  }
-  bool put_it = false;
-  if (const auto make_pdf = eq_editor_services().make_pdf) {
-    HandleOwner pdf;
-    pdf.h = make_pdf(*pending().editor, pending().eps.h);
-    ScrapRef scrap = nullptr;
-    put_it = pdf.h != nullptr && GetCurrentScrap(&scrap) == noErr && put(scrap, kFlavorPDF, pdf.h) == noErr;
-  }
-  ForgetPendingPdf();
-  return put_it;
+bool PdfOfEquation(CEqEdit& edit, std::string* bytes) {
+  const EqEditorServices& seam = eq_editor_services();
+  if (seam.make_eps == nullptr || seam.make_pdf == nullptr || edit.m_root == nullptr) return false;
+  HandleOwner eps, pdf;
+  eps.h = seam.make_eps(edit, edit.m_root);
+  if (eps.h == nullptr) return false;
+  pdf.h = seam.make_pdf(edit, eps.h);
+  if (pdf.h == nullptr) return false;
+  bytes->assign(*pdf.h, size_t(GetHandleSize(pdf.h)));
+  return true;
 }
 
 }  // namespace edclip
@@ -240,10 +217,7 @@ bool CEqEdit::ed_copy() {
       }
       if (err != noErr) return false;
     }
-    if (o.clipPutPDF != 0)
-      prepare_pdf(std::move(copy));
-    else
-      ForgetPendingPdf();
+    if (o.clipPutPDF != 0) promise_pdf(scrap, std::move(copy));
     if (o.clipPutText != 0) copy_text_kind(o.clipTextKind, CopyTarget::kCopyFlavor, nullptr);
   } catch (...) {
     return false;

@@ -20,6 +20,8 @@
 class CEq;
 class CEqEdit;
 struct EventRecord;
+// The record of an equation drag (view/EqDragAndDrop.h).
+struct KVFlavorData;
 
 // The text forms of an equation that Copy as ... writes.
 enum class EqTextFormat : SInt32 {
@@ -124,11 +126,15 @@ struct EqEditorServices {
   void (*obey_front_window_command)(SInt32 command) = nullptr;
   // Opens a dropped file as a document; false when it cannot.
   bool (*open_dropped_file)(const char* path) = nullptr;
-  // Runs the drag of an equation from a mouse-down: the item, its drag
-  // image and outline; false when no drag could be made.
-  bool (*run_drag)(const EventRecord& mouseDown, const DragItem& item, PicHandle image, RgnHandle outline) = nullptr;
+  // Runs the drag of editor's selection from a mouse-down; the drag takes
+  // the record's blocks over (it frees them). False when no drag could be made.
+  bool (*run_drag)(const EventRecord& mouseDown, KVFlavorData& record, CEqEdit& editor) = nullptr;
 
   // ---- Tool windows and dialogs ----
+  // A palette button dropped on an equation: the item of row of the
+  // template palette's (or else the symbol palette's) panel acts on the
+  // front document, as a click on it does.
+  void (*run_palette_item)(bool templatePalette, SInt16 row, SInt16 item) = nullptr;
   // Shows the palette panel (row of the template or symbol palette) that a
   // shortcut prefix asks for.
   void (*show_palette_panel)(SInt32 row) = nullptr;

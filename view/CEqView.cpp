@@ -21,9 +21,10 @@ SInt16 view_rate_of_status(UInt8 status) {
 
 // ---- Construction ----
 
-CEqView::CEqView(LStream* stream) : LView(stream), LCommander() { InitEqView(); }
+CEqView::CEqView(LStream* stream) : LView(stream), LCommander(), LDropArea(this) { InitEqView(); }
 
-CEqView::CEqView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo) : LView(paneInfo, viewInfo), LCommander() {
+CEqView::CEqView(const SPaneInfo& paneInfo, const SViewInfo& viewInfo)
+    : LView(paneInfo, viewInfo), LCommander(), LDropArea(this) {
   InitEqView();
 }
 

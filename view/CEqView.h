@@ -14,6 +14,7 @@
 #include "editor/CEqEdit.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LCommander.h"
+#include "platform/framework/core/LDropArea.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LView.h"
@@ -21,7 +22,7 @@
 #include "view/CEqPortDraw.h"
 #include "view/EqDragAndDrop.h"
 
-class CEqView : public LView, public LCommander, public LPeriodical {
+class CEqView : public LView, public LCommander, public LPeriodical, public LDropArea {
  public:
   static constexpr PaneIDT class_ID = FourCC("EQVW");
 
@@ -86,6 +87,9 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   // ---- Drag and drop (EqDragAndDrop.cpp) ----
   // Whether a dragged item has a flavour a drop takes.
   static bool ItemIsAcceptable(const DragItem& item);
+  // The drop area's: an item of a drag, read whole.
+  bool ItemIsAcceptable(DragRef drag, DragItemRef item) override;
+  bool ReceiveDragItem(DragRef drag, DragAttributes attributes, DragItemRef item, Rect& itemBounds) override;
   // Whether Option was held when the drag began or when it was dropped.
   static bool CheckForOptionKey(const DropInfo& drop);
   // One dropped item, at the caret or over the selection; false when
@@ -99,8 +103,9 @@ class CEqView : public LView, public LCommander, public LPeriodical {
   // and PDF; the selection's KVF text goes to the drag scrap. False when
   // there is no selection or no picture.
   bool GetDragItems(CEqEdit* editor, KVFlavorData& record);
-  // The drag item of a record, flavours in the drag task's order.
-  static DragItem DragItemOf(const KVFlavorData& record);
+  // The drag this process is running, by the number its 'kvap' flavour
+  // carries (0: none); a 'kvap' of any other number is not taken.
+  static UInt32 LiveDragToken();
 
   // ---- Selection highlight primitives and the modified mark ----
   // Whether a box of node's subtree has a background colour.
@@ -128,6 +133,7 @@ class CEqView : public LView, public LCommander, public LPeriodical {
 
  private:
   bool PasteDrop();
+  void DropButton(const std::string& button);
   HPoint ImagePoint(const SMouseDownEvent& event) const;
   bool SelectionShown() const;
   void ForgetSelectionRegion();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/CEqEdit.h"
 #include "editor/EqClipboard.h"
@@ -14,6 +15,7 @@
 #include "editor/EqWorkingCopy.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/base/LException.h"
 #include "platform/events/Events.h"
 #include "platform/scrap/Scrap.h"
 #include "preferences/CPref.h"
@@ -34,10 +36,11 @@ constexpr ScrapFlavorType kFlavorButton = FourCC("kvbt");
 constexpr ScrapFlavorType kFlavorClip = FourCC("kvcp");
 constexpr ScrapFlavorType kFlavorFile = FourCC("hfs ");
 
-// An item is taken when it has one of these.
+// An item is taken when it has one of these ('KVFM': another process's
+// equation drag).
 constexpr ScrapFlavorType kAccepted[] = {kFlavorPICT, kFlavorText,    kFlavorButton, kFlavorClip,
                                          kFlavorPDF,  kFlavorKVLP,    kFlavorEMBO,   kFlavorFile,
-                                         kFlavorURLName, kFlavorUTF8, kFlavorRTFD};
+                                         kFlavorURLName, kFlavorUTF8, kFlavorRTFD,   kFlavorKVFM};
 
 // The drags this program started; a 'kvap' flavour names one by number.
 UInt32& drag_count() {
@@ -45,13 +48,17 @@ UInt32& drag_count() {
   return count;
 }
 
+// The number of the drag running now (0: none).
+UInt32& live_drag() {
+  static UInt32 token = 0;
+  return token;
+}
+
 UInt32 read_u32(const std::string& bytes) {
   UInt32 v = 0;
   for (size_t i = 0; i < 4 && i < bytes.size(); ++i) v = v << 8 | UInt8(bytes[i]);
   return v;
 }
-
-std::string u32_bytes(UInt32 v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 // Whether marker stands where a whole comment block can still follow it.
 bool has_marker(const std::string& data, std::string_view marker) {
@@ -67,21 +74,28 @@ bool has_clip_marker(const std::string& picture) {
          picture.find("KVCL35##########") != std::string::npos;
 }
 
-std::string bytes_of(Handle h) {
-  if (h == nullptr) return {};
-  return std::string(*h, size_t(GetHandleSize(h)));
-}
-
 }  // namespace
 
 // ---- Drops ----
 
 bool CEqView::ItemIsAcceptable(const DragItem& item) {
-  if (item.Find(kFlavorDrag) != nullptr) return true;
+  if (item.Has(kFlavorDrag)) return true;
   for (ScrapFlavorType type : kAccepted)
-    if (item.Find(type) != nullptr) return true;
+    if (item.Has(type)) return true;
   return false;
 }
+
+bool CEqView::ItemIsAcceptable(DragRef drag, DragItemRef item) {
+  const DragItem* flavors = ::DragItemOf(drag, item);
+  return flavors != nullptr && ItemIsAcceptable(*flavors);
+}
+
+bool CEqView::ReceiveDragItem(DragRef drag, DragAttributes, DragItemRef item, Rect&) {
+  const DragItem* flavors = ::DragItemOf(drag, item);
+  return flavors != nullptr && ReceiveDragItem(*flavors, DropInfoOf(drag));
+}
+
+UInt32 CEqView::LiveDragToken() { return live_drag(); }
 
 bool CEqView::CheckForOptionKey(const DropInfo& drop) {
   return ((drop.startModifiers | drop.dropModifiers) & optionKey) != 0;
@@ -105,10 +119,11 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
     const std::string* bytes = item.Find(type);
     return bytes != nullptr && !bytes->empty() ? bytes : nullptr;
   };
-  if (nonEmpty(kFlavorDrag) != nullptr) {
-    // The drag scrap holds the selection copied when the drag began.
-    return suppressed || PasteDrop();
-  }
+  // 'kvap' names a drag of this process by number: the drag scrap holds
+  // the selection copied when it began. One of another number (another
+  // process's, or an earlier drag's) is not taken: its other flavours are.
+  const std::string* own = nonEmpty(kFlavorDrag);
+  if (own != nullptr && live_drag() != 0 && read_u32(*own) == live_drag()) return suppressed || PasteDrop();
   if (const std::string* file = item.Find(kFlavorFile)) {
     const auto open = eq_editor_services().open_dropped_file;
     if (open == nullptr || !open(file->c_str())) SysBeep(1);
@@ -119,17 +134,12 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
     return true;
   }
   if (const std::string* button = nonEmpty(kFlavorButton)) {
-    // A user toolbar's item (source kind 1); the palettes' own buttons are
-    // their panels' to insert.
-    if (!suppressed && button->size() >= 10 && UInt8((*button)[8]) == 0 && UInt8((*button)[9]) == 1) {
-      if (m_editor->m_Block != 0 && m_editor->ed_is_single_part_selected())
-        SysBeep(1);
-      else
-        RunCommand([&](CEqEdit& e) { return e.EUser(read_u32(button->substr(4))); });
-    }
+    if (!suppressed) DropButton(*button);
     return true;
   }
-  for (ScrapFlavorType type : {kFlavorURLName, kFlavorEMBO, kFlavorPICT, kFlavorPDF, kFlavorText, kFlavorRTFD}) {
+  // KVF text comes from another process's equation drag.
+  for (ScrapFlavorType type :
+       {kFlavorKVFM, kFlavorURLName, kFlavorEMBO, kFlavorPICT, kFlavorPDF, kFlavorText, kFlavorRTFD}) {
     const std::string* bytes = nonEmpty(type);
     ScrapFlavorType put = type;
     if (type == kFlavorPICT && bytes != nullptr && !has_clip_marker(*bytes)) continue;
@@ -152,6 +162,29 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
   return false;
 }
 
+// A palette or user toolbar button: row, item, source kind (0 palette, 1
+// user toolbar) and, for a palette, which one (non-zero: the template
+// palette); shorter data is not used.
+void CEqView::DropButton(const std::string& button) {
+  constexpr size_t kKindEnd = 10, kSelectorEnd = 14;
+  if (button.size() < kKindEnd) return;
+  const UInt16 kind = UInt16(UInt8(button[8]) << 8 | UInt8(button[9]));
+  const SInt16 row = SInt16(read_u32(button));
+  if (kind == 0 && button.size() >= kSelectorEnd) {
+    if (FrontNonFloatingWindow() == nullptr) LException::Throw(kNilPointerError);
+    const auto run = eq_editor_services().run_palette_item;
+    const bool templates = read_u32(button.substr(10)) != 0;
+    // The symbol palette's rows follow the template palette's 18.
+    if (run != nullptr) run(templates, templates ? row : SInt16(row - 18), SInt16(read_u32(button.substr(4))));
+    Refresh();
+  } else if (kind == 1) {
+    if (m_editor->m_Block != 0 && m_editor->ed_is_single_part_selected())
+      SysBeep(1);
+    else
+      RunCommand([&](CEqEdit& e) { return e.EUser(read_u32(button.substr(4))); });
+  }
+}
+
 // ---- Drags ----
 
 bool CEqView::ClickToDrag(const EventRecord& mouseDown) {
@@ -165,20 +198,11 @@ bool CEqView::CreateDragEvent(const EventRecord& mouseDown) {
   KVFlavorData record;
   if (!GetDragItems(m_editor.get(), record)) return false;
   const auto run = eq_editor_services().run_drag;
-  const bool dragged = run != nullptr && run(mouseDown, DragItemOf(record), record.picture, record.outline);
-  record.Release();
+  const UInt32 outer = std::exchange(live_drag(), record.token);
+  const bool dragged = run != nullptr && run(mouseDown, record, *m_editor);
+  live_drag() = outer;
+  record.Release();  // what the drag did not take over
   return dragged;
-}
-
-DragItem CEqView::DragItemOf(const KVFlavorData& record) {
-  const CPref& o = CPref::GetDefault();
-  DragItem item;
-  item.Add(kFlavorDrag, u32_bytes(record.token));
-  if (o.clipPutPDF != 0 && record.pdf != nullptr) item.Add(kFlavorPDF, bytes_of(record.pdf));
-  item.Add(kFlavorPICT, bytes_of(reinterpret_cast<Handle>(record.picture)));
-  if (record.tex != nullptr) item.Add(kFlavorURLName, bytes_of(record.tex));
-  if (o.clipPutText != 0 && record.text != nullptr) item.Add(kFlavorText, bytes_of(record.text));
-  return item;
 }
 
 bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
@@ -224,11 +248,8 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
       }
     }
     if (o.clipPutPDF != 0 && seam.make_eps != nullptr && seam.make_pdf != nullptr) {
-      Handle eps = seam.make_eps(*copy, copy->m_root);
-      if (eps != nullptr) {
-        record.pdf = seam.make_pdf(*copy, eps);
-        DisposeHandle(eps);
-      }
+      std::shared_ptr<CEqEdit> equation(std::move(copy));
+      record.pdf = [equation](std::string* bytes) { return PdfOfEquation(*equation, bytes); };
     }
   } catch (...) {
     return false;
@@ -238,8 +259,9 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
 
 void KVFlavorData::Release() {
   if (picture != nullptr) KillPicture(picture);
-  for (Handle* h : {&tex, &pdf, &text})
+  for (Handle* h : {&tex, &text})
     if (*h != nullptr) DisposeHandle(*h);
   picture = nullptr;
-  tex = pdf = text = nullptr;
+  tex = text = nullptr;
+  pdf = nullptr;
 }

@@ -74,3 +74,15 @@ bool BytesFromDesktop(ScrapFlavorType type, std::string_view bytes, std::string*
   }
   return Utf8ToMacRoman(WithCarriageReturns(bytes), out);
 }
+
+namespace {
+PictureToPng gPictureToPng = nullptr;
+}  // namespace
+
+void SetPictureToPng(PictureToPng converter) { gPictureToPng = converter; }
+
+bool PngOfPicture(std::string_view picture, std::string* png) {
+  return gPictureToPng != nullptr && gPictureToPng(picture, png);
+}
+
+bool CanMakePngOfPicture() { return gPictureToPng != nullptr; }

@@ -29,3 +29,11 @@ std::string BytesForDesktop(ScrapFlavorType type, std::string_view bytes);
 // they cannot be (text with a character Mac OS Roman lacks is refused whole,
 // never cut).
 bool BytesFromDesktop(ScrapFlavorType type, std::string_view bytes, std::string* out);
+
+// 'PICT' stays in the process; other programs get a PNG made from it by the
+// converter the program installs (none: no PNG is offered for it).
+using PictureToPng = bool (*)(std::string_view picture, std::string* png);
+void SetPictureToPng(PictureToPng converter);
+// The PNG of picture bytes; false without a converter or when it fails.
+bool PngOfPicture(std::string_view picture, std::string* png);
+bool CanMakePngOfPicture();

@@ -134,16 +134,13 @@ TEST_F(CopyAsText, TheLatexArticleTypesetsAndCarriesTheSelection) {
 
 }  // namespace
 
-// Copy with PDF on keeps the selection's EPS; the suspend handler's step
-// turns it into a 'PDF ' flavour that carries the equation's comment block.
-TEST_F(CopyAsText, ThePendingPdfBecomesAPdfCarryingTheEquation) {
+// Copy with PDF on promises the flavour; read, it is a PDF that carries the
+// equation's comment block.
+TEST_F(CopyAsText, ThePromisedPdfCarriesTheEquation) {
   eq_use_clipboard_pdf();
   CPref& o = CPref::GetDefault();
   o.clipPutPDF = 1;
   ASSERT_TRUE(edit.ed_copy());
-  ASSERT_TRUE(edclip::HasPendingPdf());
-  ASSERT_TRUE(edclip::PutPendingPdf());
-  EXPECT_FALSE(edclip::HasPendingPdf());
   ScrapRef scrap = nullptr;
   GetCurrentScrap(&scrap);
   Size size = 0;

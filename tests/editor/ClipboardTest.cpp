@@ -92,14 +92,12 @@ class Clipboards : public EditingTest {
     saved_ = CPref::GetDefault();
     ClearCurrentScrap();
     ClearDragScrap();
-    ForgetPendingPdf();
     ResetAlerts();
     Log().clear();
     Options(false, false, false, false, false, 2);
   }
   void TearDown() override {
     static_cast<ImportExportOption&>(CPref::GetDefault()) = saved_;
-    ForgetPendingPdf();
     ClearCurrentScrap();
     EditingTest::TearDown();
   }
@@ -156,7 +154,7 @@ const FlavorCase kFlavorCases[] = {
     {"text of kind 9 is none", false, false, true, false, false, 9, true, "KVFM"},
     {"text of kind 0 is none", false, false, true, false, false, 0, true, "KVFM"},
     {"picture and AMS LaTeX", true, false, true, false, false, 2, true, "KVFM PICT TEXT"},
-    {"every flavour", true, true, true, true, true, 6, true, "KVFM urln PICT JPEG PNGf TEXT"},
+    {"every flavour", true, true, true, true, true, 6, true, "KVFM urln PICT JPEG PNGf PDF  TEXT"},
     {"TeX dialect as text adds its urln", false, false, true, false, false, 4, true, "KVFM TEXT urln"},
     {"without the makers: KVFM alone", true, true, false, true, true, 2, false, "KVFM"},
 };
@@ -172,7 +170,6 @@ TEST_F(Clipboards, CopyPutsTheFlavoursTheOptionsAskFor) {
     ClearCurrentScrap();
     EXPECT_EQ(edit->ECopy(), 1);
     EXPECT_EQ(Flavors(), c.flavors);
-    EXPECT_EQ(HasPendingPdf(), c.pdf && c.makers);
   }
 }
 
@@ -252,35 +249,39 @@ TEST_F(Clipboards, CopyAsShowsWarningsAndErrorsAsText) {
   EXPECT_EQ(noMode.Do(), 0);
 }
 
-// The PDF is prepared for selections up to 288 points; the size is the
-// bounds at the view rate measured back in points.
-TEST_F(Clipboards, ThePendingPdfIsMeasuredInPoints) {
+// The PDF is promised for selections up to 288 points, the size being the
+// bounds at the view rate measured back in points, and made once, when
+// first read.
+TEST_F(Clipboards, ThePromisedPdfIsMeasuredInPointsAndMadeWhenRead) {
   Makers();
+  static int made = 0;
+  eq_editor_services().make_pdf = [](CEqEdit&, Handle) {
+    ++made;
+    return HandleOf("%PDF");
+  };
   Options(false, true, false, false, false, 2);
   Set("abc");
   for (const SInt16 rate : {50, 100, 150, 200, 400}) {
     SCOPED_TRACE(rate);
     edit->eq_set_view_rate(rate);
     Select(0, -1, 0, 2);
+    made = 0;
     ASSERT_TRUE(edit->ed_copy());
-    EXPECT_TRUE(HasPendingPdf());
+    EXPECT_EQ(Flavors(), "KVFM PDF ");
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(Data(kFlavorPDF), "%PDF");
+    EXPECT_EQ(Data(kFlavorPDF), "%PDF");
+    EXPECT_EQ(made, 1);
   }
-  EXPECT_TRUE(PutPendingPdf());
-  EXPECT_EQ(Data(kFlavorPDF), "%PDF");
-  EXPECT_FALSE(HasPendingPdf());
-  // A run wider than 288 points at 100 %: refused, and no earlier PDF stays.
-  Select(0, -1, 0, 2);
-  ASSERT_TRUE(edit->ed_copy());
-  ASSERT_TRUE(HasPendingPdf());
+  // A run wider than 288 points at 100 %: refused with the alert.
   Set(std::string(60, 'w'));
   edit->eq_set_view_rate(100);
   Select(0, -1, 0, 59);
   ASSERT_GT(edit->m_root->m_bounds.right - edit->m_root->m_bounds.left, 288);
   ResetAlerts();
   ASSERT_TRUE(edit->ed_copy());
-  EXPECT_FALSE(HasPendingPdf());
+  EXPECT_EQ(Flavors(), "KVFM");
   EXPECT_EQ(AlertsShown().size(), 1u);
-  EXPECT_FALSE(PutPendingPdf());
 }
 
 TEST_F(Clipboards, ACopyActionRunsOnce) {

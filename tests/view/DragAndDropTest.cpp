@@ -1,6 +1,7 @@
 // Drops on the view and the drag of its selection: which flavour of an item
 // a drop takes, what it does at the caret, that the user's clipboard stays
 // as it was, and that a paste or a drop looks as a full redraw.
+#include <functional>
 #include <string>
 
 #include "editor/EqClipboard.h"
@@ -93,39 +94,65 @@ TEST_F(DragAndDrop, ItemsWithoutAKnownFlavourAreRefused) {
   EXPECT_FALSE(CEqView::CheckForOptionKey({true, shiftKey, 0}));
 }
 
-// The drag of the selection carries its picture; its own flavour names the
-// drag by number, and the selection's text waits in the drag scrap, not on
-// the clipboard.
+std::string TokenBytes(UInt32 token) {
+  return {char(token >> 24), char(token >> 16), char(token >> 8), char(token)};
+}
+
+// What the seam's drag does while it runs (a drop, say).
+std::function<void(KVFlavorData&)>& WhileDragging() {
+  static std::function<void(KVFlavorData&)> during;
+  return during;
+}
+
+// The drag of the selection carries its picture and names itself by number;
+// the selection's text waits in the drag scrap, not on the clipboard. Only a
+// 'kvap' of the drag running now is taken: one of another number (another
+// process's) or of a drag that ended gives way to the item's other flavours.
 TEST_F(DragAndDrop, TheSelectionDraggedAndDroppedBack) {
-  ShowAbc();
-  SelectB();
-  Draw();
-  KVFlavorData record;
-  ASSERT_TRUE(view->GetDragItems(&Doc(), record));
-  const DragItem item = CEqView::DragItemOf(record);
-  record.Release();
-  ASSERT_FALSE(item.flavors.empty());
-  EXPECT_EQ(item.flavors[0].type, FourCC("kvap"));
-  EXPECT_EQ(item.flavors[0].bytes.size(), 4u);
-  EXPECT_NE(item.Find(kFlavorPICT), nullptr);
-  EXPECT_EQ(ClipboardText(), "theirs");
+  eq_editor_services().run_drag = [](const EventRecord&, KVFlavorData& record, CEqEdit&) {
+    WhileDragging()(record);
+    return true;
+  };
   struct Case {
     const char* name;
     DropInfo drop;
+    SInt32 tokenOffset;  // from the drag's own number
     const char* after;
   };
   const Case cases[] = {
-      {"own window without Option", {true, 0, 0}, "abc"},
-      {"own window, Option at the drop", {true, 0, optionKey}, "abbc"},
-      {"another document", {false, 0, 0}, "abbc"},
+      {"own window without Option", {true, 0, 0}, 0, "abc"},
+      {"own window, Option at the drop", {true, 0, optionKey}, 0, "abbc"},
+      {"another document", {false, 0, 0}, 0, "abbc"},
+      {"another process's drag", {false, 0, 0}, 1, "axbc"},
   };
+  UInt32 lastToken = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShowAbc();
-    view->ReceiveDragItem(item, c.drop);
+    SelectB();
+    Draw();
+    WhileDragging() = [&](KVFlavorData& record) {
+      EXPECT_NE(record.picture, nullptr);
+      EXPECT_EQ(CEqView::LiveDragToken(), record.token);
+      lastToken = record.token;
+      DragItem item;
+      item.Add(FourCC("kvap"), TokenBytes(record.token + UInt32(c.tokenOffset)));
+      item.Add(kFlavorText, "x");
+      ShowAbc();
+      view->ReceiveDragItem(item, c.drop);
+    };
+    EventRecord down;
+    ASSERT_TRUE(view->CreateDragEvent(down));
     EXPECT_EQ(Characters(Doc()), c.after);
     EXPECT_EQ(ClipboardText(), "theirs");
   }
+  EXPECT_EQ(CEqView::LiveDragToken(), 0u);
+  DragItem stale;
+  stale.Add(FourCC("kvap"), TokenBytes(lastToken));
+  stale.Add(kFlavorText, "y");
+  ShowAbc();
+  view->ReceiveDragItem(stale, {false, 0, 0});
+  EXPECT_EQ(Characters(Doc()), "aybc");
 }
 
 TEST_F(DragAndDrop, EachItemTakesItsFlavour) {
@@ -164,6 +191,41 @@ TEST_F(DragAndDrop, EachItemTakesItsFlavour) {
     EXPECT_EQ(Characters(Doc()), c.after);
     EXPECT_EQ(AlertsShown().size(), c.alerts);
     EXPECT_EQ(ClipboardText(), "theirs");
+  }
+}
+
+// A palette button's data: row, item, source kind 0, palette selector.
+std::string ButtonData(UInt32 row, UInt32 item, UInt32 selector) {
+  return TokenBytes(row) + TokenBytes(item) + std::string("\0\0", 2) + TokenBytes(selector);
+}
+
+TEST_F(DragAndDrop, PaletteButtonsActThroughTheirPalette) {
+  static std::string acted;
+  acted.clear();
+  eq_editor_services().run_palette_item = [](bool templates, SInt16 row, SInt16 item) {
+    acted += (templates ? "template " : "symbol ") + std::to_string(row) + "," + std::to_string(item) + ";";
+  };
+  struct Case {
+    const char* name;
+    std::string data;
+    bool sameWindow;
+    const char* acted;
+  };
+  const Case cases[] = {
+      {"template palette", ButtonData(3, 2, 1), false, "template 3,2;"},
+      {"symbol palette: its rows follow the templates' 18", ButtonData(20, 5, 0), false, "symbol 2,5;"},
+      {"dropped in its own window", ButtonData(3, 2, 1), true, ""},
+      {"without a palette selector", ButtonData(3, 2, 1).substr(0, 12), false, ""},
+  };
+  ShowAbc();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    acted.clear();
+    DragItem button;
+    button.Add(FourCC("kvbt"), c.data);
+    EXPECT_TRUE(view->ReceiveDragItem(button, {c.sameWindow, 0, 0}));
+    EXPECT_EQ(acted, c.acted);
+    EXPECT_EQ(Characters(Doc()), "abc");
   }
 }
 

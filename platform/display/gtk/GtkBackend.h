@@ -74,6 +74,12 @@ PrintPresenter& PrintOfDesktop();
 void StartClipboardBridge();
 void StopClipboardBridge();
 
+// Drags (GtkDrag.cpp): the program's drags go to the desktop, and every
+// window takes drops.
+void StartDragBridge();
+void StopDragBridge();
+void ConnectDrops(ShownWindow& shown);
+
 // Input (GtkInput.cpp): connects the signals of a new window.
 void ConnectInput(ShownWindow& shown);
 // Shift as the keyboard holds it now.

@@ -17,6 +17,8 @@ namespace dzgtk {
 namespace {
 
 constexpr guint kFetchTimeoutMs = 2000;
+// The target info of a PNG made from 'PICT' (others are the table's indexes).
+constexpr guint kPngOfPicture = 1000;
 constexpr gint kLargestFetch = 64 << 20;
 
 GtkClipboard* DesktopClipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
@@ -33,11 +35,21 @@ bool OwnedByProgram() { return gOwner != nullptr && gtk_clipboard_get_owner(Desk
 
 // ---- Serving the program's flavours ------------------------------------------------------
 
-void Serve(GtkClipboard*, GtkSelectionData* selection, guint flavorIndex, gpointer) {
-  const DesktopFlavor& flavor = DesktopFlavorsBegin()[flavorIndex];
+// The bytes of a target; false for a failed promise (the asker gets nothing).
+bool BytesOfTarget(guint info, std::string* bytes) {
+  if (info == kPngOfPicture) {
+    std::string picture;
+    return ScrapFlavorBytes(kScrapFlavorTypePicture, &picture) && PngOfPicture(picture, bytes);
+  }
+  const DesktopFlavor& flavor = DesktopFlavorsBegin()[info];
+  if (!ScrapFlavorBytes(flavor.type, bytes)) return false;
+  *bytes = BytesForDesktop(flavor.type, *bytes);
+  return true;
+}
+
+void Serve(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer) {
   std::string bytes;
-  if (!ScrapFlavorBytes(flavor.type, &bytes)) return;  // a failed promise: the asker gets nothing
-  bytes = BytesForDesktop(flavor.type, bytes);
+  if (!BytesOfTarget(info, &bytes)) return;
   gtk_selection_data_set(selection, gtk_selection_data_get_target(selection), 8,
                          reinterpret_cast<const guchar*>(bytes.data()), gint(bytes.size()));
 }
@@ -56,6 +68,10 @@ std::vector<GtkTargetEntry> TargetsOf(const std::vector<ScrapFlavorType>& types)
     for (const char* other : flavor->accepted)
       if (other != nullptr) targets.push_back({const_cast<gchar*>(other), 0, index});
   }
+  // 'PICT' stays in the process: other programs get a PNG of it.
+  const auto has = [&types](ScrapFlavorType t) { return std::find(types.begin(), types.end(), t) != types.end(); };
+  if (has(kScrapFlavorTypePicture) && !has(FourCC("PNGf")) && CanMakePngOfPicture())
+    targets.push_back({const_cast<gchar*>("image/png"), 0, kPngOfPicture});
   return targets;
 }
 

@@ -152,6 +152,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
   SetPrintPresenter(&dzgtk::PrintOfDesktop());
   dzgtk::StartClipboardBridge();
+  dzgtk::StartDragBridge();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
@@ -160,6 +161,7 @@ void StopGtkDesktop() {
   SetEventWaiter(nullptr);
   SetFileChooserPresenter(nullptr);
   SetPrintPresenter(nullptr);
+  dzgtk::StopDragBridge();
   dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);
   SetWindowPresenter(nullptr);

@@ -107,6 +107,7 @@ void Create(WindowRef w) {
   shown->hasMenuBar = c == kDocumentWindowClass;
   AttachMenuBar(*shown);
   ConnectInput(*shown);
+  ConnectDrops(*shown);
   Shown()[w] = std::move(shown);
 }
 
