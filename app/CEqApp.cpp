@@ -14,6 +14,7 @@
 #include "app/EPSToPDF.h"
 #include "app/TexDialectServices.h"
 #include "app/TextFormatServices.h"
+#include "app/UpdateCheck.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqEditorServices.h"
 #include "foundation/alerts.h"
@@ -53,7 +54,6 @@ constexpr SInt16 kMaxTearOffWidth = 699, kMaxTearOffHeight = 499;
 constexpr SInt16 kMinAntiAliasedTextSize = 6;  // points; smaller text is drawn in whole pixels
 constexpr SInt16 kTemplateRows = 18;
 constexpr UInt32 kSecondsBetweenUpdateChecks = 604800;
-constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
 // Launched by these client programs, the application makes no untitled document.
 constexpr OSType kClientSignatures[] = {FourCC("InDn"), FourCC("XPR3"), FourCC("XPRa")};
 
@@ -99,6 +99,7 @@ CEqApp::CEqApp() {
 }
 
 CEqApp::~CEqApp() {
+  AbortUpdateCheck();
   StopSpeaking();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
