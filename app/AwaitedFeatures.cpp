@@ -23,5 +23,4 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
 }
 
 void InitializeStyleSets() {}
-void StopSpeaking() {}
 void RunPreferenceDialog(LWindow*) {}

@@ -1,10 +1,9 @@
 // What the application object asks of parts of the program that are not
 // built yet, in one place: the tool windows (main toolbar, user toolbar,
 // clip window, torn-off palettes), the style-set manager, the preference
-// and import/export option dialogs. Their
-// commands are refused here (disabled in the menus, doing nothing when sent
-// anyway) and their calls do nothing, so each part, when it comes, replaces
-// one entry.
+// and import/export option dialogs. Their commands are refused here
+// (disabled in the menus, doing nothing when sent anyway) and their calls do
+// nothing, so each part, when it comes, replaces one entry.
 #pragma once
 
 #include "platform/base/MacTypes.h"
@@ -28,7 +27,5 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
 
 // The style sets of the user data folder: nothing to load yet.
 void InitializeStyleSets();
-// Stops the equation being spoken: nothing speaks yet.
-void StopSpeaking();
 // The preference dialog for a document window: none yet.
 void RunPreferenceDialog(LWindow* window);

@@ -13,6 +13,7 @@
 #include "app/DocumentWindows.h"
 #include "app/EPSToPDF.h"
 #include "app/TexDialectServices.h"
+#include "app/SpeechOutput.h"
 #include "app/TextFormatServices.h"
 #include "app/UpdateCheck.h"
 #include "editor/CEqEdit.h"
@@ -101,6 +102,7 @@ CEqApp::CEqApp() {
 CEqApp::~CEqApp() {
   AbortUpdateCheck();
   StopSpeaking();
+  CloseSpeechChannel();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
   DocumentWindows::Reset();

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/CEqDocument.h"
 #include "app/CEqFrameWnd.h"
 #include "app/ClientContents.h"
+#include "app/SpeechOutput.h"
 #include "app/UpdateCheck.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqClipboard.h"

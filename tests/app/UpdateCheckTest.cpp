@@ -378,7 +378,7 @@ TEST_F(UpdateCheck, OnlyAVerifiedHttpsServerIsRead) {
   EXPECT_TRUE(reply.empty());
 
   const std::string port = trusted.URL().substr(trusted.URL().rfind(':'));
-  for (const std::string url : {"http://127.0.0.1" + port, "ftp://127.0.0.1" + port, std::string("https://"),
+  for (const std::string& url : {"http://127.0.0.1" + port, "ftp://127.0.0.1" + port, std::string("https://"),
                                 std::string(""), "https://127.0.0.1" + port + " x"}) {
     CHttpClient refused(url, {1, 2}, ca);
     EXPECT_FALSE(refused.Connect()) << url;
