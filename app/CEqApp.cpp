@@ -12,6 +12,7 @@
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
 #include "app/EPSToPDF.h"
+#include "app/MissingFonts.h"
 #include "app/TexDialectServices.h"
 #include "app/SpeechOutput.h"
 #include "app/TextFormatServices.h"
@@ -94,6 +95,7 @@ CEqApp::CEqApp() {
   InstallDocumentKvfEnvironment();
   InstallEventHandler();
   InstallEditorServices();
+  InstallMissingFontsOffer();
   eq_use_tex_dialect();
   eq_use_text_formats();
   eq_use_clipboard_pdf();
@@ -115,6 +117,7 @@ CEqApp::~CEqApp() {
   eq_editor_services().open_dropped_file = nullptr;
   eq_editor_services().obey_front_window_command = nullptr;
   eq_editor_services().refresh_current_character = nullptr;
+  RemoveMissingFontsOffer();
   if (theApp == this) theApp = nullptr;
 }
 

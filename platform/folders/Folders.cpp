@@ -36,6 +36,16 @@ fs::path ConfigHome() {
   return fs::path(home) / ".config";
 }
 
+// The user's fonts (type 'font'): $XDG_DATA_HOME/fonts, where fontconfig
+// looks.
+fs::path FontsFolder() {
+  const std::string xdg = Env("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return fs::path(xdg) / "fonts";
+  const std::string home = Env("HOME");
+  if (home.empty() || home[0] != '/') return {};
+  return fs::path(home) / ".local/share/fonts";
+}
+
 fs::path DocumentsFolder() {
   const std::string home = Env("HOME");
   const fs::path config = ConfigHome();
@@ -231,6 +241,8 @@ OSErr FindFolder(OSType folderType, Boolean createFolder, fs::path* found) {
     if (!config.empty()) folder = config / "Dezodavov";
   } else if (folderType == kDocumentsFolderType) {
     folder = DocumentsFolder();
+  } else if (folderType == FourCC("font")) {
+    folder = FontsFolder();
   } else {
     return paramErr;
   }
