@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr CommandT kAwaitedCommands[] = {12300, 12301, 12302, 27, 10111, 32124, 2310};
+constexpr CommandT kAwaitedCommands[] = {12300, 12301, 12302, 27, 10111, 32124};
 
 TearOffWindowMaker gTearOffMaker = nullptr;
 
@@ -22,9 +22,7 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
   return gTearOffMaker ? gTearOffMaker(super, kind, row, picture, frame, refCon) : nullptr;
 }
 
-void CheckLatestVersion(bool) {}
 void InitializeStyleSets() {}
-void StopSpeaking() {}
 void RunPreferenceDialog(LWindow*) {}
 void RunImportExportOptions(SInt16) {}
 void RunNamePatternHelp() {}

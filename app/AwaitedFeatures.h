@@ -1,10 +1,9 @@
 // What the application object asks of parts of the program that are not
 // built yet, in one place: the tool windows (main toolbar, user toolbar,
 // clip window, torn-off palettes), the style-set manager, the preference
-// and import/export option dialogs, speech and the update check. Their
-// commands are refused here (disabled in the menus, doing nothing when sent
-// anyway) and their calls do nothing, so each part, when it comes, replaces
-// one entry.
+// and import/export option dialogs. Their commands are refused here
+// (disabled in the menus, doing nothing when sent anyway) and their calls do
+// nothing, so each part, when it comes, replaces one entry.
 #pragma once
 
 #include "platform/base/MacTypes.h"
@@ -15,7 +14,7 @@ class LWindow;
 
 // Commands whose windows or dialogs do not exist yet: 12300 to 12302 (make
 // the tool windows), 27 and 10111 (preferences), 32124 (import/export
-// options), 2310 (check for a newer version now).
+// options).
 bool IsAwaitedCommand(CommandT command);
 
 // A torn-off palette window for a palette row, placed at frame (global):
@@ -26,12 +25,8 @@ void SetTearOffWindowMaker(TearOffWindowMaker maker);
 LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
                            UInt32 refCon);
 
-// The update check, automatic or asked for: nothing yet.
-void CheckLatestVersion(bool automatic);
 // The style sets of the user data folder: nothing to load yet.
 void InitializeStyleSets();
-// Stops the equation being spoken: nothing speaks yet.
-void StopSpeaking();
 // The preference dialog for a document window: none yet.
 void RunPreferenceDialog(LWindow* window);
 // The import/export options dialog (layout 1110) on one of its panels, its

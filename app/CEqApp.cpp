@@ -13,9 +13,12 @@
 #include "app/DocumentWindows.h"
 #include "app/DragTasks.h"
 #include "app/EPSToPDF.h"
+#include "app/MissingFonts.h"
 #include "app/OpenDialog.h"
 #include "app/TexDialectServices.h"
+#include "app/SpeechOutput.h"
 #include "app/TextFormatServices.h"
+#include "app/UpdateCheck.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqEditorServices.h"
 #include "foundation/alerts.h"
@@ -57,7 +60,6 @@ constexpr SInt16 kMaxTearOffWidth = 699, kMaxTearOffHeight = 499;
 constexpr SInt16 kMinAntiAliasedTextSize = 6;  // points; smaller text is drawn in whole pixels
 constexpr SInt16 kTemplateRows = 18;
 constexpr UInt32 kSecondsBetweenUpdateChecks = 604800;
-constexpr const char* kLastUpdateCheckKey = "Last Check for Update";
 // Launched by these client programs, the application makes no untitled document.
 constexpr OSType kClientSignatures[] = {FourCC("InDn"), FourCC("XPR3"), FourCC("XPRa")};
 
@@ -97,13 +99,16 @@ CEqApp::CEqApp() {
   InstallDocumentKvfEnvironment();
   InstallEventHandler();
   InstallEditorServices();
+  InstallMissingFontsOffer();
   eq_use_tex_dialect();
   eq_use_text_formats();
   eq_use_clipboard_pdf();
 }
 
 CEqApp::~CEqApp() {
+  AbortUpdateCheck();
   StopSpeaking();
+  CloseSpeechChannel();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
   DocumentWindows::Reset();
@@ -119,6 +124,7 @@ CEqApp::~CEqApp() {
   SetPictureToPng(nullptr);
   eq_editor_services().obey_front_window_command = nullptr;
   eq_editor_services().refresh_current_character = nullptr;
+  RemoveMissingFontsOffer();
   if (theApp == this) theApp = nullptr;
 }
 

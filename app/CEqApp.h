@@ -98,6 +98,9 @@ class CEqApp : public LDocApplication {
                          StringPtr outName) override;
   // The about box's version line.
   static std::string AboutCaption();
+  // Opens the web address of that item of the link list (2310) when it is
+  // at least 6 characters long.
+  static void OpenLinkItem(SInt16 item);
   const std::vector<std::string>& OpenTypeFontNames() const { return mOpenTypeFontNames; }
   bool HasAquaMenus() const { return mAquaMenus; }
 
@@ -165,7 +168,6 @@ class CEqApp : public LDocApplication {
   bool ObeyToolWindowCommand(CommandT command);
   void ResetToolWindowPositions();
   void CloseAllTearOffs();
-  void OpenLink(CommandT command);
   void TakePendingEvents();
   void RestoreRecoveryFile(const std::filesystem::path& path);
 

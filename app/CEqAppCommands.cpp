@@ -7,6 +7,7 @@
 #include "app/CEqApp.h"
 #include "app/DocumentWindows.h"
 #include "app/FontMenuSelection.h"
+#include "app/UpdateCheck.h"
 #include "foundation/alerts.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/base/LException.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr SInt16 kWindowMenuTexts = 221;
 constexpr SInt16 kLinkList = 2310;
-constexpr CommandT kFirstLink = 2311, kLastLink = 2319;
+constexpr CommandT kCheckForUpdate = 2310, kFirstLink = 2311, kLastLink = 2319;
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 
@@ -140,11 +141,12 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
   if (IsAwaitedCommand(command)) return true;
   if (ObeyToolWindowCommand(command)) return true;
   if (command >= kFirstLink && command <= kLastLink) {
-    OpenLink(command);
+    OpenLinkItem(SInt16(command - kCheckForUpdate));
     return true;
   }
   switch (command) {
     case cmd_About: ShowAboutBox(); return true;
+    case kCheckForUpdate: CheckLatestVersion(false); return true;
     case cmd_Quit: {
       // Quit is the quit event, asking about each changed document.
       AppleEvent quit, reply;
@@ -232,9 +234,9 @@ void CEqApp::CloseAllTearOffs() {
   CEqPref::sFloatWinState[kPalettesShownElement] = 1;
 }
 
-void CEqApp::OpenLink(CommandT command) {
+void CEqApp::OpenLinkItem(SInt16 item) {
   Str255 address;
-  GetIndString(address, kLinkList, SInt16(command - 2310));
+  GetIndString(address, kLinkList, item);
   if (address[0] >= kShortestLink) LaunchURL(address);
 }
 
@@ -272,6 +274,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
       GetIndString(outName, kWindowMenuTexts, CEqPref::sFloatWinState[kPalettesShownElement] == 1 ? 12 : 11);
       return;
     case 2222: outEnabled = anyTearOff; return;
+    case kCheckForUpdate: outEnabled = !IsCheckingForUpdate(); return;
     default:
       if (command >= kFirstLink && command <= kLastLink) {
         outEnabled = true;

@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/CEqDocument.h"
 #include "app/CEqFrameWnd.h"
 #include "app/ClientContents.h"
+#include "app/SpeechOutput.h"
+#include "app/UpdateCheck.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqClipboard.h"
 #include "platform/framework/core/LActiveScroller.h"
@@ -119,6 +120,7 @@ void CEqApp::UseIdleTime(const EventRecord& event) {
   GetKeys(keys);
   if ((KeyDown(keys, kVK_Command) && KeyDown(keys, kVK_ANSI_Period)) || KeyDown(keys, kVK_Escape)) StopSpeaking();
   SaveDueRecoveryFiles();
+  TakeUpdateCheckResult();
 }
 
 void CEqApp::SaveDueRecoveryFiles() {

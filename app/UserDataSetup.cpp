@@ -37,21 +37,39 @@ bool CopyReadable(const fs::path& from, const fs::path& to) {
   return true;
 }
 
-bool MakeCopy(const fs::path& folder, const fs::path& templateFolder) {
+// Frees the place of `to`: true when nothing is there, or when `replace` and
+// it was moved to `replaced`.
+bool StepAside(const fs::path& to, const fs::path& replaced, bool replace) {
   std::error_code error;
-  if (!fs::is_directory(templateFolder, error)) return false;
-  const fs::path partial = folder.parent_path() / (".partial-" + std::to_string(getpid()) + "-" +
-                                                   folder.filename().string());
-  fs::remove_all(partial, error);
-  if (CopyReadable(templateFolder, partial) && !fs::exists(folder, error)) {
-    fs::rename(partial, folder, error);
-    if (!error) return true;
-  }
-  fs::remove_all(partial, error);
-  return false;
+  if (!fs::exists(to, error)) return true;
+  if (!replace) return false;
+  fs::rename(to, replaced, error);
+  return !error;
 }
 
 }  // namespace
+
+bool CopyFolderIntoPlace(const fs::path& from, const fs::path& to, bool replace) {
+  std::error_code error;
+  if (!fs::is_directory(from, error)) return false;
+  const std::string tag = "-" + std::to_string(getpid()) + "-" + to.filename().string();
+  const fs::path partial = to.parent_path() / (".partial" + tag);
+  const fs::path replaced = to.parent_path() / (".replaced" + tag);
+  fs::remove_all(partial, error);
+  bool placed = false;
+  if (CopyReadable(from, partial)) {
+    // The old folder steps aside only once the new one is complete.
+    if (StepAside(to, replaced, replace)) {
+      fs::rename(partial, to, error);
+      placed = !error;
+      std::error_code ignored;
+      if (!placed && fs::exists(replaced, ignored)) fs::rename(replaced, to, ignored);
+    }
+  }
+  fs::remove_all(partial, error);
+  fs::remove_all(replaced, error);
+  return placed;
+}
 
 fs::path UserDataTemplateFolder() { return ApplicationResourceFolder() / kUserDataFolderName; }
 
@@ -60,7 +78,7 @@ UserDataOutcome PrepareUserDataFolder(const fs::path& folder, const fs::path& te
   std::error_code error;
   if (fs::exists(folder, error)) return UserDataOutcome::kExisting;
   fs::create_directories(folder.parent_path(), error);
-  if (!shiftHeld && MakeCopy(folder, templateFolder)) return UserDataOutcome::kCopied;
+  if (!shiftHeld && CopyFolderIntoPlace(templateFolder, folder, false)) return UserDataOutcome::kCopied;
   fs::create_directory(folder, error);
   return fs::is_directory(folder, error) ? UserDataOutcome::kMadeEmpty : UserDataOutcome::kUnavailable;
 }

@@ -13,6 +13,13 @@ enum class UserDataOutcome {
   kUnavailable,  // no place for it, or it could not be made
 };
 
+// Copies the readable part of `from` (unreadable entries skipped) to a
+// temporary folder beside `to` and renames it into place when complete, so
+// that `to` is never left half-filled. An existing `to` stays, and the copy
+// fails, unless `replace`: then the complete copy takes its place. True when
+// the copy is in place.
+bool CopyFolderIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, bool replace);
+
 // The template: "Dezodavov Rire User Data" among the application's resources.
 std::filesystem::path UserDataTemplateFolder();
 

@@ -78,6 +78,10 @@ void paste(Status& s, LTopFloatToolbar*) {
 }
 void paste_as_text(Status& s, LTopFloatToolbar*) { s.enabled = clipboard_holds({FourCC("TEXT"), FourCC("urln")}); }
 void select_all(Status& s, LTopFloatToolbar*) { s.enabled = !root_is_empty(s.edit); }
+void speak(Status& s, LTopFloatToolbar*) {
+  s.enabled = !root_is_empty(s.edit);
+  s.Name(kItemTexts, s.edit.m_Block != 0 && s.edit.m_BlockEndBox != nullptr ? 20 : 21);
+}
 void convert_tex(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::can_convert_typed_tex(s.edit); }
 
 void face(Status& s, LTopFloatToolbar*) {
@@ -375,7 +379,7 @@ struct StatusRow {
 
 constexpr StatusRow kStatusRows[] = {
     {12, 13, when_selected},       {15, 15, when_selected},      {10100, 10100, when_selected},
-    {10132, 10133, when_selected}, {10137, 10137, when_selected}, {14, 14, paste},
+    {10132, 10133, when_selected}, {10137, 10137, when_selected}, {10139, 10139, speak}, {14, 14, paste},
     {10131, 10131, paste_as_text}, {16, 16, select_all},          {401, 403, face},
     {10411, 10411, face},          {10101, 10101, magic_keys},    {10120, 10122, always},
     {10210, 10210, always},        {10421, 10422, always},        {32110, 32110, always},

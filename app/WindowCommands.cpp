@@ -11,6 +11,7 @@
 #include "app/DocumentWindows.h"
 #include "app/FontMenuSelection.h"
 #include "app/SizeItemText.h"
+#include "app/SpeechOutput.h"
 #include "app/WindowEquationQueries.h"
 #include "app/WindowToolServices.h"
 #include "editor/CAction_Matrix.h"
@@ -97,6 +98,11 @@ bool copy_as_ascii_math(Context& c) { return c.edit.ECopyAsAsciiMath() != 0; }
 bool copy_as_speech_text(Context& c) { return c.edit.ECopyAsSpeechText() != 0; }
 // The menu's LaTeX: bare, between "[math]" tags.
 bool copy_as_latex(Context& c) { return c.edit.ECopyAsLaTeX(8) != 0; }
+
+bool speak(Context& c) {
+  SpeakEquation(c.edit);
+  return true;
+}
 
 // A macro of the selection, its picture at 400 %. The clip window that
 // lists the macros is not built: nothing else is told.
@@ -473,6 +479,7 @@ constexpr WindowCommand kWindowCommands[] = {
     {10132, 10132, copy_as_ascii_math, End::kDone},
     {10133, 10133, copy_as_speech_text, End::kDone},
     {10137, 10137, copy_as_latex, End::kDone},
+    {10139, 10139, speak, End::kDone},
     {10141, 10141, toggle_script_box_keys, End::kDone},
     {10200, 10203, listed_rate, End::kRefresh},
     {10239, 10239, listed_rate, End::kRefresh},

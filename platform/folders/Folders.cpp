@@ -36,6 +36,16 @@ fs::path ConfigHome() {
   return fs::path(home) / ".config";
 }
 
+// The user's fonts (type 'font'): $XDG_DATA_HOME/fonts, where fontconfig
+// looks.
+fs::path FontsFolder() {
+  const std::string xdg = Env("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return fs::path(xdg) / "fonts";
+  const std::string home = Env("HOME");
+  if (home.empty() || home[0] != '/') return {};
+  return fs::path(home) / ".local/share/fonts";
+}
+
 // A folder of user-dirs.dirs by its key, else the folder of that name in
 // the home folder.
 fs::path UserDirFolder(std::string_view key, const char* fallback) {
@@ -236,12 +246,13 @@ fs::path FolderPath(OSType folderType) {
   }
   if (folderType == kDocumentsFolderType) return UserDirFolder("XDG_DOCUMENTS_DIR", "Documents");
   if (folderType == kDesktopFolderType) return UserDirFolder("XDG_DESKTOP_DIR", "Desktop");
+  if (folderType == kFontsFolderType) return FontsFolder();
   return {};
 }
 
 OSErr FindFolder(OSType folderType, Boolean createFolder, fs::path* found) {
   if (folderType != kPreferencesFolderType && folderType != kDocumentsFolderType &&
-      folderType != kDesktopFolderType)
+      folderType != kDesktopFolderType && folderType != kFontsFolderType)
     return paramErr;
   const fs::path folder = FolderPath(folderType);
   if (folder.empty()) return dirNFErr;

@@ -21,6 +21,8 @@ inline constexpr OSType kPreferencesFolderType = FourCC("pref");
 inline constexpr OSType kDocumentsFolderType = FourCC("docs");
 // The user's desktop folder: XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop.
 inline constexpr OSType kDesktopFolderType = FourCC("desk");
+// The user's fonts: $XDG_DATA_HOME/fonts, where fontconfig looks.
+inline constexpr OSType kFontsFolderType = FourCC("font");
 
 // The folder of that type; with createFolder it (and its parents) is made when
 // missing. fnfErr when it does not exist and is not to be made, dirNFErr when

@@ -60,7 +60,16 @@ constexpr Alias kAliases[] = {
 constexpr const char* kLetterFamilies[] = {"KVCenturyOldGreek", "KVa Fermat", "KVa Fraktur", "KVa Pascal"};
 constexpr const char* kTextFamily = "KVCenturyNew";
 
-std::string g_folder = DZ_FONT_FOLDER;
+// The fonts folder of the resources the program runs with: DZ_RESOURCES_DIR
+// names another set of resources, fonts included.
+std::string default_folder() {
+  if (const char* env = std::getenv("DZ_RESOURCES_DIR"); env != nullptr && *env != 0) return std::string(env) + "/fonts";
+  return DZ_FONT_FOLDER;
+}
+
+std::string g_folder = default_folder();
+// Copies of the program's fonts activated for this process in other places.
+std::vector<std::string> g_activated;
 std::unique_ptr<Registry> g_registry;
 unsigned g_generation = 0;
 FT_Library g_library = nullptr;
@@ -115,7 +124,7 @@ bool mac_name(const std::string& utf8, std::string* out) {
          std::none_of(out->begin(), out->end(), [](char c) { return UInt8(c) < 32; });
 }
 
-std::vector<Found> list_fonts(const std::string& own_folder) {
+std::vector<Found> list_fonts(const std::vector<std::string>& own_folders) {
   std::vector<Found> found;
   if (!FcInit()) return found;
   static const bool fini_at_exit = [] {
@@ -126,12 +135,18 @@ std::vector<Found> list_fonts(const std::string& own_folder) {
   (void)fini_at_exit;
   FcConfig* config = FcConfigGetCurrent();
   FcConfigAppFontClear(config);
-  std::string own_prefix;
-  std::error_code ec;
-  if (!own_folder.empty() && std::filesystem::is_directory(own_folder, ec)) {
-    own_prefix = canonical(own_folder) + "/";
-    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(own_folder.c_str()));
+  std::vector<std::string> own_prefixes;
+  for (const std::string& folder : own_folders) {
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) continue;
+    own_prefixes.push_back(canonical(folder) + "/");
+    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
   }
+  const auto is_own = [&](const std::string& path) {
+    const std::string real = canonical(path);
+    return std::any_of(own_prefixes.begin(), own_prefixes.end(),
+                       [&](const std::string& prefix) { return real.rfind(prefix, 0) == 0; });
+  };
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
                                           FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, FC_FONTFORMAT,
@@ -160,7 +175,7 @@ std::vector<Found> list_fonts(const std::string& own_folder) {
     f.index = index;
     f.style = FMFontStyle((weight >= FC_WEIGHT_DEMIBOLD ? kFMStyleBold : 0) |
                           (slant != FC_SLANT_ROMAN ? kFMStyleItalic : 0));
-    f.own = !own_prefix.empty() && canonical(f.path).rfind(own_prefix, 0) == 0;
+    f.own = is_own(f.path);
     // The legacy family name is the last English one fontconfig gives (it
     // puts the typographic family first).
     if (!mac_name(english_name(p, FC_FAMILY, FC_FAMILYLANG), &f.family)) continue;
@@ -321,7 +336,9 @@ void give_stand_ins(Registry& r) {
 
 std::unique_ptr<Registry> build_registry() {
   auto r = std::make_unique<Registry>();
-  const std::vector<Found> found = list_fonts(g_folder);
+  std::vector<std::string> own_folders = {g_folder};
+  own_folders.insert(own_folders.end(), g_activated.begin(), g_activated.end());
+  const std::vector<Found> found = list_fonts(own_folders);
   Builder builder(*r);
   for (const Alias& a : kAliases) {
     if (a.id != 0) builder.reserve(a.id);
@@ -451,7 +468,12 @@ UInt32 unicode_for_byte(const FontRecord& font, UInt8 code) {
   return mac_roman_to_unicode(code);
 }
 
-void set_folder(const char* path) { g_folder = path != nullptr ? path : DZ_FONT_FOLDER; }
+void set_folder(const char* path) {
+  g_folder = path != nullptr ? path : default_folder();
+  g_activated.clear();
+}
+
+void activate_folder(const char* path) { g_activated.emplace_back(path); }
 
 unsigned generation() { return g_generation; }
 

@@ -90,8 +90,10 @@ DrawnGlyph drawn_glyph(FontRecord& font, UInt8 code);
 UInt32 unicode_for_byte(const FontRecord& font, UInt8 code);
 UInt32 mac_roman_to_unicode(UInt8 code);
 
-// The font folder, and forgetting everything found.
+// The font folder (forgetting the activated ones), a copy of the program's
+// fonts activated elsewhere, and forgetting everything found.
 void set_folder(const char* path);
+void activate_folder(const char* path);
 void reset();
 // Counts the resets: what is kept of the fonts found is kept for one count.
 unsigned generation();

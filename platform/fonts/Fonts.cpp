@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts/FontActivation.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/NameTable.h"
 
@@ -292,6 +293,11 @@ bool FMIsOwnFont(FMFont font) {
 
 void FMSetFontFolder(const char* path) {
   set_folder(path);
+  reset();
+}
+
+void FMActivateFontFolder(const char* path) {
+  activate_folder(path);
   reset();
 }
 

@@ -1,0 +1,113 @@
+#include "app/MissingFonts.h"
+
+#include "app/CEqApp.h"
+#include "app/UserDataSetup.h"
+#include "foundation/alerts.h"
+#include "model/EqServices.h"
+#include "platform/folders/Folders.h"
+#include "platform/fonts/FontActivation.h"
+#include "platform/framework/controls/UPascalText.h"
+#include "platform/framework/dialogs/LStandardAlert.h"
+#include "platform/resources/Resources.h"
+#include "platform/text/TextEncoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr SInt16 kMissingFontsTexts = 250;
+// The keys of the "MissingFonts" table, by their items in string list 250.
+enum MissingFontsText : SInt16 {
+  kLocalStr1 = 1,
+  kLocalStr2 = 2,
+  kLocalStr3 = 3,
+  kLocalStr4 = 4,
+  kLocalStr6 = 6,  // no fonts folder
+  kButtonStr1 = 8,
+  kButtonStr2 = 9,
+  kButtonStr3 = 10,
+};
+
+std::string Text(SInt16 index) {
+  Str255 text;
+  GetIndString(text, kMissingFontsTexts, index);
+  return MacRomanToUtf8(ToText(text));
+}
+
+bool OfferToInstall(const HString& report) {
+  MissingFonts offer(MacRomanToUtf8(report.view()).c_str());
+  return offer.ShowAlert();
+}
+
+void RebuildFontMenus() {
+  if (theApp != nullptr) theApp->MakeDezodavovFontMenu();
+}
+
+const EqApplicationHooks kHooks{&OfferToInstall, &RebuildFontMenus, nullptr};
+
+}  // namespace
+
+MissingFonts::MissingFonts(const char* names) {
+  const std::string message = "\"" + std::string(names) + "\" " + Text(kLocalStr1) + "\n\n" + Text(kLocalStr2);
+  const std::string informative = "\n" + Text(kLocalStr3) + "\n\n" + Text(kLocalStr4);
+  SStandardAlertParams params;
+  params.movable = true;
+  params.defaultText = Text(kButtonStr1);
+  params.cancelText = Text(kButtonStr2);
+  params.otherText = Text(kButtonStr3);
+  params.defaultButton = kAlertStdAlertOKButton;
+  params.cancelButton = 0;  // no key answers with a button
+  mAlert = std::make_unique<LStandardAlert>(kAlertCautionAlert, message, informative, params);
+}
+
+MissingFonts::~MissingFonts() = default;
+
+bool MissingFonts::ShowAlert() {
+  if (!mAlert) return true;
+  const DialogItemIndex hit = mAlert->Run();
+  if (hit != kAlertStdAlertOKButton && hit != kAlertStdAlertCancelButton) return false;
+  fs::path folder;
+  if (!LocateFontsFolder(folder)) {
+    say_notify("%s", Text(kLocalStr6).c_str());
+    return false;
+  }
+  if (hit == kAlertStdAlertOKButton) {
+    DeleteOldKVFontsFromUserLibraryFonts();
+    ActivateFonts(folder);
+    InstallFonts(folder);
+  } else {
+    ActivateFonts(folder);
+  }
+  // Activation here is at once and for this process; no system version
+  // asks for a restart.
+  return true;
+}
+
+bool MissingFonts::LocateFontsFolder(fs::path& folder) {
+  std::error_code error;
+  const fs::path candidate = ApplicationResourceFolder() / "fonts";
+  if (!fs::is_directory(candidate, error)) return false;
+  folder = candidate;
+  return true;
+}
+
+void MissingFonts::DeleteOldKVFontsFromUserLibraryFonts() {
+  fs::path fonts;
+  if (FindFolder(kFontsFolderType, true, &fonts) != noErr) return;
+  std::error_code error;
+  const fs::path old = fonts / kInstalledFolderName;
+  if (fs::exists(old, error)) MoveToTrash(old);
+}
+
+void MissingFonts::ActivateFonts(const fs::path& folder) {
+  FMActivateFontFolder(folder.c_str());
+}
+
+void MissingFonts::InstallFonts(const fs::path& folder) {
+  fs::path fonts;
+  if (FindFolder(kFontsFolderType, true, &fonts) != noErr) return;
+  CopyFolderIntoPlace(folder, fonts / kInstalledFolderName, true);
+}
+
+void InstallMissingFontsOffer() { eq_set_application_hooks(&kHooks); }
+void RemoveMissingFontsOffer() { eq_set_application_hooks(nullptr); }
