@@ -53,7 +53,8 @@ struct Certificates {
 const Certificates& TestCertificates() {
   static const Certificates certificates = [] {
     Certificates c;
-    c.folder = fs::path(DZ_TEST_OUTPUT_DIR) / "update-check-certificates";
+    // One folder a process: ctest runs these tests side by side.
+    c.folder = fs::path(DZ_TEST_OUTPUT_DIR) / ("update-check-certificates-" + std::to_string(getpid()));
     fs::remove_all(c.folder);
     fs::create_directories(c.folder);
     c.ca = c.folder / "ca.pem";
