@@ -44,20 +44,53 @@ function(dz_library name)
   target_link_libraries(dz_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
-# The headers every test file parses, compiled once per test executable.
-# Headers are named through the include path, never by absolute path, so the
-# compiler cache serves every checkout alike.
+# The headers every test file parses, precompiled once for all the test
+# executables: one precompiled header per layer (common, model, view), each
+# some 120 MB and a compile of its own, not one per executable. Headers are
+# named through the include path, never by absolute path, so the compiler
+# cache serves every checkout alike.
 set(DZ_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem> <functional> <map> <memory>
     <string> <vector> <tests/support/TestPaths.h>)
 
-# dz_test(<name> [SERIAL] DEPENDS ... [PRECOMPILE <header>...])
+# dz_test_precompiled(<layer> DEPENDS ... [HEADERS <header>...])
+# The target dz_test_pch_<layer> that holds the precompiled header of a layer:
+# the common headers and HEADERS, with the include paths of what DEPENDS
+# names. Its compile options are the test executables' own, which a
+# precompiled header must share with every file that uses it.
+function(dz_test_precompiled layer)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;HEADERS" ${ARGN})
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/test_pch_${layer}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled header of the ${layer} tests.\n")
+  add_library(dz_test_pch_${layer} OBJECT ${source})
+  dz_test_compile_options(dz_test_pch_${layer})
+  set(precompiled ${DZ_TEST_PRECOMPILED})
+  foreach(header IN LISTS ARG_HEADERS)
+    list(APPEND precompiled "<${header}>")
+  endforeach()
+  target_precompile_headers(dz_test_pch_${layer} PRIVATE ${precompiled})
+  target_link_libraries(dz_test_pch_${layer} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+endfunction()
+
+function(dz_test_compile_options target)
+  target_compile_options(${target} PRIVATE ${DZ_WARNINGS} -Winvalid-pch)
+  if(CCACHE_PROGRAM)
+    # ccache caches what uses a precompiled header only when told so.
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
+# dz_test(<name> [SERIAL] DEPENDS ... [PRECOMPILED <layer>])
 # One GoogleTest executable from every .cpp of the calling tests/ folder. It
 # links what DEPENDS names, the test helpers of its layer
 # (dz_test_support_platform, _model or _layout) among them, and no more.
-# GoogleTest and the headers PRECOMPILE names (the large headers of the
-# layer tested) are precompiled. SERIAL tests run with no other test beside them.
+# It uses the precompiled header of the layer PRECOMPILED names (common when
+# none is named; tests/CMakeLists.txt makes them). SERIAL tests run with no
+# other test beside them.
 function(dz_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "DEPENDS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "PRECOMPILED" "DEPENDS" ${ARGN})
+  if(NOT ARG_PRECOMPILED)
+    set(ARG_PRECOMPILED common)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(paths_source ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp)
   file(CONFIGURE OUTPUT ${paths_source} @ONLY CONTENT [[
@@ -69,16 +102,8 @@ const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
 }  // namespace dztest
 ]])
   add_executable(test_${name} ${sources} ${paths_source})
-  target_compile_options(test_${name} PRIVATE ${DZ_WARNINGS})
-  set(precompiled ${DZ_TEST_PRECOMPILED})
-  foreach(header IN LISTS ARG_PRECOMPILE)
-    list(APPEND precompiled "<${header}>")
-  endforeach()
-  target_precompile_headers(test_${name} PRIVATE ${precompiled})
-  if(CCACHE_PROGRAM)
-    # ccache caches what uses a precompiled header only when told so.
-    target_compile_options(test_${name} PRIVATE -fpch-preprocess)
-  endif()
+  dz_test_compile_options(test_${name})
+  target_precompile_headers(test_${name} REUSE_FROM dz_test_pch_${ARG_PRECOMPILED})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   set(serial FALSE)
   if(ARG_SERIAL)
