@@ -9,7 +9,10 @@ if(DZ_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 elseif(DZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Position-dependent executables: a sanitizer build's position-independent
+  # one has some 1.5 million relocations to apply at every start, and the
+  # tests start thousands of processes.
+  add_link_options(-fsanitize=address,undefined -no-pie)
 endif()
 
 # dz_library(<name> [SOURCES ...] [DEPENDS ...] [PRIVATE_DEPENDS ...])
@@ -73,6 +76,12 @@ endfunction()
 
 function(dz_test_compile_options target)
   target_compile_options(${target} PRIVATE ${DZ_WARNINGS} -Winvalid-pch)
+  if(DZ_SANITIZE)
+    # Test files are compiled without optimisation: a third of the compile
+    # time, while the code under test keeps its own level. The precompiled
+    # header shares the level (it is part of what makes it usable).
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(CCACHE_PROGRAM)
     # ccache caches what uses a precompiled header only when told so.
     target_compile_options(${target} PRIVATE -fpch-preprocess)
@@ -109,8 +118,23 @@ const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}" RUN_SERIAL ${serial})
+  # One CTest test per suite, not per test: under the sanitizers a test
+  # process takes longer to start than most tests take to run.
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake)
+  add_custom_command(TARGET test_${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:test_${name}> -D TEST_NAME=${name}
+            -D TEST_FILE=${ctest_file} -D TEST_SERIAL=${serial} -D TEST_ENVIRONMENT=DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/DzTestSuites.cmake
+    BYPRODUCTS ${ctest_file} VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_include.cmake)
+  file(CONFIGURE OUTPUT ${include_file} @ONLY CONTENT [[
+if(EXISTS "@ctest_file@")
+  include("@ctest_file@")
+else()
+  add_test(test_@name@_NOT_BUILT test_@name@_NOT_BUILT)
+endif()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # dz_bench(<name> <source> DEPENDS ...)

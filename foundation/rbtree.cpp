@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "foundation/memory.h"
 
@@ -27,11 +28,13 @@ namespace {
 // a stale node pointer is still caught. The slabs are kept: once every node
 // is back, the free list is dropped and the slabs are handed out again from
 // the first, so that the next tree lies packed in address order as the first
-// one did, with no fresh memory to fault in. Like the memory functions below
-// it, the pool serves one thread.
+// one did, with no fresh memory to fault in. Trees are built and freed on any
+// thread (documents load on conversion threads) and a tree may be freed on
+// another thread than the one that built it, so the pool is one, behind a lock.
 class NodePool {
  public:
   rb_tree_t* Take() {
+    const std::lock_guard<std::mutex> hold(m_lock);
     rb_tree_t* node = m_free;
     if (node != nullptr) {
       ASAN_UNPOISON_MEMORY_REGION(node, sizeof(rb_tree_t));
@@ -47,6 +50,7 @@ class NodePool {
   }
 
   void Give(rb_tree_t* node) {
+    const std::lock_guard<std::mutex> hold(m_lock);
     node->left = m_free;
     m_free = node;
     ASAN_POISON_MEMORY_REGION(node, sizeof(rb_tree_t));
@@ -95,6 +99,7 @@ class NodePool {
   rb_tree_t* m_unused = nullptr;
   rb_tree_t* m_end = nullptr;
   long m_live = 0;
+  std::mutex m_lock;
 };
 
 // Trivially destructible: trees that outlive it at exit can still be freed.

@@ -67,7 +67,7 @@ TEST_F(AsciiMathImport, FindsThePiecesAndLines) {
 TEST_F(AsciiMathImport, RefusesWhatIsNoAsciiMath) {
   // Refused before reading, with the reason: no text, or a byte that is no
   // printable ASCII, TAB, LF or CR.
-  for (const std::string text : {std::string(), std::string("caf\xE9"), std::string("a\x01")}) {
+  for (const std::string& text : {std::string(), std::string("caf\xE9"), std::string("a\x01")}) {
     const Import r = ImportAsciiMath(text);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, 17);
@@ -182,13 +182,18 @@ TEST_F(AsciiMathImport, AliasesNameTheirSymbols) {
 }
 
 TEST_F(AsciiMathImport, ReadsTheSameInAnyLocale) {
+  // The whole KVF but its date line, which a second's turn may change.
+  const auto undated = [](std::string kvf) {
+    if (const auto at = kvf.find("\\DATE("); at != std::string::npos) kvf.erase(at, kvf.find('\n', at) - at);
+    return kvf;
+  };
   const std::string text = "sum_(i=1)^n sin(x_i)/2 + bb\"A\"";
   const Import base = ImportAsciiMath(text);
   ASSERT_TRUE(base.ok);
   for (const char* locale : {"C", "ja_JP.UTF-8", "tr_TR.UTF-8"}) {
     SCOPED_TRACE(locale);
     const bool set = std::setlocale(LC_ALL, locale) != nullptr;
-    EXPECT_EQ(ImportAsciiMath(text).kvf, base.kvf) << set;
+    EXPECT_EQ(undated(ImportAsciiMath(text).kvf), undated(base.kvf)) << set;
     std::setlocale(LC_ALL, "C");
   }
 }

@@ -39,7 +39,7 @@ class TextRoundTrip : public latextest::DocumentTest {
       const latextest::Import imported = texttest::ImportWith(read, first);
       CEqn doc;
       const bool loads = imported.ok && eqtest::LoadEquation(doc, imported.kvf);
-      if (imported.ok) EXPECT_TRUE(loads) << first;
+      if (imported.ok) { EXPECT_TRUE(loads) << first; }
       const bool back = loads && write(eqtest::SaveEquation(doc), again) && again == first;
       if (listed.count(fixture.file))
         EXPECT_FALSE(back) << "comes back now: take it off the table";

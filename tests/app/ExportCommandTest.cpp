@@ -193,7 +193,7 @@ TEST_F(ExportCommand, OutsideReadersAcceptTheOtherTypes) {
       check.push_back(out.string());
       EXPECT_EQ(dztest::RunProgram(check, &err), 0) << err;
     }
-    if (c.expected) EXPECT_NE(ReadAll(out).find(c.expected), std::string::npos);
+    if (c.expected) { EXPECT_NE(ReadAll(out).find(c.expected), std::string::npos); }
   }
 }
 
@@ -273,8 +273,8 @@ TEST_F(ExportCommand, ExitStatusesAndMessages) {
     std::string err;
     EXPECT_EQ(Export(c.args, &err), c.status) << err;
     EXPECT_EQ(Lines(err), c.errorLines) << err;
-    if (c.said) EXPECT_NE(err.find(c.said), std::string::npos) << err;
-    if (c.errorLines) EXPECT_EQ(err.rfind("dezodavov: ", 0), 0u) << err;
+    if (c.said) { EXPECT_NE(err.find(c.said), std::string::npos) << err; }
+    if (c.errorLines) { EXPECT_EQ(err.rfind("dezodavov: ", 0), 0u) << err; }
   }
   EXPECT_TRUE(fs::is_regular_file(folder / "a.png"));
   EXPECT_TRUE(fs::is_regular_file(folder / "equation-basel-problem.png")) << "the one that worked is written";

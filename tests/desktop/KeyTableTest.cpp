@@ -35,7 +35,7 @@ TEST(KeyTable, EachPlaceGivesItsVirtualKeyCode) {
 TEST(KeyTable, NoTwoPlacesShareACodeExceptHelp) {
   int seen[128] = {};
   for (int x = 0; x < 256; ++x)
-    if (const int mac = MacKeyCodeOfXKeycode(UInt16(x)); mac >= 0 && mac != kVK_Help) EXPECT_EQ(seen[mac]++, 0) << x;
+    if (const int mac = MacKeyCodeOfXKeycode(UInt16(x)); mac >= 0 && mac != kVK_Help) { EXPECT_EQ(seen[mac]++, 0) << x; }
 }
 
 TEST(KeyTable, KeysThatTypeNoCharacterTypeTheControlCharacters) {

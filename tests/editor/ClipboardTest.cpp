@@ -56,12 +56,6 @@ void Put(ScrapFlavorType type, const std::string& bytes, ScrapRef scrap = Clipbo
   ASSERT_EQ(PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data()), noErr);
 }
 
-std::string ListString(SInt16 list, SInt16 index) {
-  Str255 s{};
-  GetIndString(s, list, index);
-  return s[0] != 0 ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : "...";
-}
-
 // What the fakes of the seam were asked, in order.
 std::vector<std::string>& Log() {
   static std::vector<std::string> log;

@@ -548,7 +548,7 @@ TEST_F(FenceDialogs, FrameDialogChangesOrInsertsWhatWasChosen) {
     ASSERT_EQ(frame->m_subtype, EQTEMP_TEMP_BOX);
     EXPECT_EQ(frame_outline(frame)->GetParamLong(0), k.style);
     EXPECT_EQ(frame_outline(frame)->GetParamLong(1), k.lines);
-    if (!k.inserted && k.undos == 0) EXPECT_EQ(Text(), before);
+    if (!k.inserted && k.undos == 0) { EXPECT_EQ(Text(), before); }
     if (k.undos != 0) {
       ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
       EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");

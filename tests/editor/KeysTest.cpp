@@ -165,8 +165,9 @@ TEST_F(Keys, AShiftArrowFromAPartSelectedByItselfKeepsTheCaretInItsBox) {
     edit->m_CurBox = edit->m_AnchorBox = edit->m_root;
     edit->m_CurNode = edit->m_AnchorNode = sign;
     Key(arrow, 0, shiftKey);
-    if (!edit->ed_is_single_part_selected() && edit->m_CurNode != nullptr)
+    if (!edit->ed_is_single_part_selected() && edit->m_CurNode != nullptr) {
       EXPECT_EQ(edit->m_CurNode->m_parent, edit->m_CurBox);
+    }
   }
 }
 

@@ -191,7 +191,7 @@ TEST_F(MatrixShape, TheCaretGoesToTheNewCellOrStaysInTheGrid) {
     ASSERT_EQ(k.add ? edit->EMatrix_Add(k.which, k.before) : edit->EMatrix_Del(k.which), 1);
     EXPECT_EQ(edit->m_CurBox, Cell(k.caretR, k.caretC));
     EXPECT_EQ(edit->m_CurNode, edit->m_CurBox->m_child);
-    if (k.add) EXPECT_EQ(edit->m_CurBox->m_child, nullptr);
+    if (k.add) { EXPECT_EQ(edit->m_CurBox->m_child, nullptr); }
     EXPECT_EQ(edit->m_Block, 0);
   }
 }

@@ -284,7 +284,7 @@ TEST_F(PaletteEntries, AccentRefusals) {
     EXPECT_EQ(Insert(c.row, c.item), 0);
     EXPECT_EQ(BeepCount(), c.beeps);
     EXPECT_EQ(AlertsShown().size(), c.alert != 0 ? 1u : 0u);
-    if (c.alert != 0 && !AlertsShown().empty()) EXPECT_EQ(AlertsShown()[0].alertID, c.alert);
+    if (c.alert != 0 && !AlertsShown().empty()) { EXPECT_EQ(AlertsShown()[0].alertID, c.alert); }
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(Undos(), 0u);
   }

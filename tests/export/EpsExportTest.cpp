@@ -879,8 +879,8 @@ TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
       // (The harpoon accents are glyphs in a document of glyph vector accents.)
       const bool drawn = eps.find("closepath eofill") != std::string::npos;
       const bool stretchy = std::string(file).rfind("stretchy", 0) == 0;
-      if (count > 0 && count < kGlyphPieceCount) EXPECT_FALSE(drawn) << file << " " << count;
-      if (count == kGlyphPieceCount && stretchy) EXPECT_TRUE(drawn) << file;
+      if (count > 0 && count < kGlyphPieceCount) { EXPECT_FALSE(drawn) << file << " " << count; }
+      if (count == kGlyphPieceCount && stretchy) { EXPECT_TRUE(drawn) << file; }
       const std::string path = WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps);
       EXPECT_EQ(CheckWithGhostscript({path}, {eps}), std::vector<std::string>()) << file << " " << count;
     }

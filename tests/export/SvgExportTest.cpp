@@ -107,7 +107,7 @@ TEST_F(SvgExportTest, TheRootAndItsFirstChildFollowTheOptions) {
     EXPECT_NEAR(std::stod(Attribute(svg, "height")), box[3] * c.scale, 0.002);
     EXPECT_NE(Attribute(svg, "width").find("pt"), std::string::npos);
     EXPECT_FALSE(std::regex_search(svg, std::regex(kNotANumber)));
-    if (!dztest::InstalledProgram("xmllint").empty()) EXPECT_EQ(OutsideComplaints("options", svg), "");
+    if (!dztest::InstalledProgram("xmllint").empty()) { EXPECT_EQ(OutsideComplaints("options", svg), ""); }
   }
 }
 

@@ -1,0 +1,61 @@
+# Run after a test executable is linked: lists its tests and writes the CTest
+# file that adds one test per GoogleTest suite (<name>:<suite>), which runs the
+# suite's tests in one process. The cases of a value-parameterised suite (the
+# shards of the long picture comparisons among them) stay one test each
+# (<name>:<suite>.<case>), so that they still run side by side.
+# A skipped test shows in its suite's output only: a skip pattern would hide
+# the failures of the suite's other tests.
+# -D TEST_EXECUTABLE=<file> -D TEST_NAME=<name> -D TEST_FILE=<ctest file>
+# -D TEST_SERIAL=<TRUE|FALSE> -D TEST_ENVIRONMENT=<VAR=value>
+execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 120)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${result}):\n${listing}${errors}")
+endif()
+
+set(script "")
+# ctest's --timeout is meant for one case; a suite holds several.
+set(suite_timeout 1800)
+
+function(add_ctest test filter)
+  string(APPEND script
+    "add_test([=[${test}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
+    "set_tests_properties([=[${test}]=] PROPERTIES ENVIRONMENT [=[${TEST_ENVIRONMENT}]=]"
+    " RUN_SERIAL ${TEST_SERIAL} TIMEOUT ${suite_timeout})\n")
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+function(add_suite suite cases)
+  if(suite STREQUAL "")
+    return()
+  endif()
+  if("${cases}" MATCHES "/")
+    foreach(case IN LISTS cases)
+      add_ctest("${TEST_NAME}:${suite}.${case}" "${suite}.${case}")
+    endforeach()
+  else()
+    add_ctest("${TEST_NAME}:${suite}" "${suite}.*")
+  endif()
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+set(cases "")
+foreach(line IN LISTS lines)
+  # A suite's line is its name and a dot at the start of the line (a typed
+  # suite adds a comment after it); its cases follow, indented, each perhaps
+  # with a comment naming its parameter.
+  if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.")
+    add_suite("${suite}" "${cases}")
+    set(suite "${CMAKE_MATCH_1}")
+    set(cases "")
+  elseif(line MATCHES "^  ([A-Za-z0-9_/]+)")
+    list(APPEND cases "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+add_suite("${suite}" "${cases}")
+
+file(WRITE "${TEST_FILE}.new" "${script}")
+file(COPY_FILE "${TEST_FILE}.new" "${TEST_FILE}" ONLY_IF_DIFFERENT)
+file(REMOVE "${TEST_FILE}.new")
