@@ -150,6 +150,57 @@ TEST_F(StretchyDrawing, TheLineFormsOfDoubleBracketsAndDivisions) {
             (std::vector<std::string>{"PenSize(3,3)", "MoveTo(18,0)", "LineTo(0,37)", "LineTo(57,37)"}));
 }
 
+// Dashes of the pen's length with gaps as long: an odd number of pen lengths
+// fits the row exactly, an even one leaves a gap's worth to share out, so
+// the row is centred by the count's parity. A row one dash long keeps its
+// dash; over a box the dashes hang from the bottom edge.
+TEST_F(StretchyDrawing, SquareDotsAreCentredByTheirCount) {
+  struct Case {
+    SInt32 width;
+    std::vector<std::string> strokes;
+  };
+  const Case cases[] = {
+      {10, {"PenSize(2,2)", "MoveTo(0,12)", "LineTo(0,12)", "MoveTo(4,12)", "LineTo(4,12)", "MoveTo(8,12)",
+            "LineTo(8,12)"}},
+      {12, {"PenSize(2,2)", "MoveTo(1,12)", "LineTo(1,12)", "MoveTo(5,12)", "LineTo(5,12)", "MoveTo(9,12)",
+            "LineTo(9,12)"}},
+      {4, {"PenSize(2,2)", "MoveTo(1,12)", "LineTo(1,12)"}},
+      {2, {"PenSize(2,2)", "MoveTo(0,12)", "LineTo(0,12)"}},
+      {1, {"PenSize(2,2)"}},
+  };
+  NewSheet(40, 40);
+  for (const Case& c : cases) {
+    CEq* dots = Around(EQTEMP_OVER, 20, 10, {EQVARIABLE_SQUAREDOTTED_LINE})[0];
+    dots->m_value = 2;
+    dots->m_bounds = HRect{0, 10, c.width, 14};
+    EXPECT_EQ(Strokes(Logged([&] { draw->eq_draw_object(dots); })), c.strokes) << "width " << c.width;
+  }
+}
+
+// The second zig-zag of a diamond line mirrors the first under any parent:
+// over a box both hang from the bottom edge, elsewhere both stand on the top.
+TEST_F(StretchyDrawing, DiamondLinesCloseTheirDiamondsUnderEveryParent) {
+  struct Case {
+    EQTEMP parent;
+    std::vector<std::string> strokes;
+  };
+  const Case cases[] = {
+      {EQTEMP_OVER,
+       {"PenSize(1,1)", "MoveTo(1,7)", "LineTo(5,3)", "LineTo(9,7)", "LineTo(13,3)", "LineTo(17,7)", "MoveTo(1,3)",
+        "LineTo(5,7)", "LineTo(9,3)", "LineTo(13,7)", "LineTo(17,3)"}},
+      {EQTEMP_LEFT_RIGHT,
+       {"PenSize(1,1)", "MoveTo(1,0)", "LineTo(5,4)", "LineTo(9,0)", "LineTo(13,4)", "LineTo(17,0)", "MoveTo(1,4)",
+        "LineTo(5,0)", "LineTo(9,4)", "LineTo(13,0)", "LineTo(17,4)"}},
+  };
+  NewSheet(40, 40);
+  for (const Case& c : cases) {
+    CEq* line = Around(c.parent, 20, 10, {EQVARIABLE_DIAMONDLINE})[0];
+    line->m_value = 1;
+    line->m_bounds = HRect{0, 0, 20, 8};
+    EXPECT_EQ(Strokes(Logged([&] { draw->eq_draw_object(line); })), c.strokes) << c.parent;
+  }
+}
+
 TEST_F(StretchyDrawing, TheLongDivisionBarAndItsCurve) {
   std::vector<CEq*> s = Around(EQTEMP_LEFT_RIGHT, 20, 40, {EQVARIABLE_DIVISION, EQVARIABLE_RDIVISION});
   NewSheet(100, 100);
