@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "MathMLConvert/core/MlXML.h"
 
@@ -25,11 +26,14 @@ std::string_view PrefixOf(std::string_view name) {
   return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
-// A leaf run holds one record per leaf: its kind, then its name, its
-// attributes' names and values, an empty field and its content (the
-// text or the entity's name), each field ended by a NUL, which no name
-// and no cleaned text holds. The kind says what the element held and,
-// upper case, that it was made in the document's namespace.
+// A leaf run holds one record per leaf: the index of its shape in the
+// tree's table (seven bits a byte, low bits first, the high bit set on every
+// byte but the last) and its content (the text or the entity's name) ended
+// by a NUL. A shape is the leaf's kind, its name, its attributes' names and
+// values and an empty field, each field ended by a NUL, which no name and no
+// cleaned text holds: a run of letters shares one shape, so a letter costs
+// its content and two bytes. The kind says what the element held and, upper
+// case, that it was made in the document's namespace.
 constexpr char kPackedEmpty = 'e', kPackedText = 't', kPackedReference = 'r';
 
 char PackedKind(char child, bool namespaced) { return namespaced ? static_cast<char>(child - 'a' + 'A') : child; }
@@ -43,12 +47,70 @@ std::string_view NextField(std::string_view& packed) {
   return field;
 }
 
+void AppendShapeIndex(std::string& packed, std::size_t index) {
+  for (; index >= 0x80; index >>= 7) packed += static_cast<char>(0x80 | (index & 0x7F));
+  packed += static_cast<char>(index);
+}
+
+std::size_t NextShapeIndex(std::string_view& packed) {
+  std::size_t index = 0;
+  for (unsigned shift = 0; !packed.empty() && shift < 64; shift += 7) {
+    const auto byte = static_cast<unsigned char>(packed.front());
+    packed.remove_prefix(1);
+    index |= std::size_t(byte & 0x7F) << shift;
+    if (byte < 0x80) break;
+  }
+  return index;
+}
+
+// One packed leaf: its shape's fields and its content.
+struct PackedLeaf {
+  char kind;
+  std::string_view name;
+  std::string_view attributes;  // name, value, ... each ended by a NUL; then the empty field
+  std::string_view content;
+};
+
+// The next leaf of a run; a leaf of no shape in the table (which the tree
+// never writes) makes the document unwritable.
+PackedLeaf NextLeaf(std::string_view& packed, const std::vector<const std::string*>& shapes) {
+  const std::size_t index = NextShapeIndex(packed);
+  if (index >= shapes.size() || shapes[index]->empty()) throw std::runtime_error("a leaf of no known shape");
+  std::string_view shape = *shapes[index];
+  PackedLeaf leaf{shape.front(), {}, {}, NextField(packed)};
+  shape.remove_prefix(1);
+  leaf.name = NextField(shape);
+  leaf.attributes = shape;
+  return leaf;
+}
+
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-// Writes the tree as CMlXMLDocument's writer writes a DOM (see GetXML).
+// Counts what a writer would write: the length of a document is measured
+// before it is written, so its text is made once at its size (a text grown
+// by doubling would hold up to twice the document at its peak).
+class Measure {
+ public:
+  void operator+=(char) { ++m_size; }
+  void operator+=(std::string_view text) { m_size += text.size(); }
+  void append(std::string_view text, std::size_t from, std::size_t count) {
+    m_size += std::min(count, text.size() - from);
+  }
+  void append(std::size_t count, char) { m_size += count; }
+  bool empty() const { return m_size == 0; }
+  std::size_t size() const { return m_size; }
+
+ private:
+  std::size_t m_size = 0;
+};
+
+// Writes the tree as CMlXMLDocument's writer writes a DOM (see GetXML), into
+// a string or a Measure.
+template <class Out>
 class Writer {
  public:
-  Writer(bool pretty, const std::string& namespaceURI) : m_pretty(pretty), m_namespace(namespaceURI) {}
+  Writer(bool pretty, const std::string& namespaceURI, const std::vector<const std::string*>& shapes)
+      : m_pretty(pretty), m_namespace(namespaceURI), m_shapes(shapes) {}
 
   void Node(const MlBuiltNode& node, int level) {
     switch (node.type) {
@@ -72,9 +134,11 @@ class Writer {
     }
   }
 
-  std::string& Text() { return m_out; }
+  Out& Text() { return m_out; }
 
  private:
+  struct Opening;
+
   struct Binding {
     std::string_view prefix, uri;
   };
@@ -99,35 +163,59 @@ class Writer {
     m_bindings.resize(scope);
   }
 
-  // Each packed leaf exactly as Element writes the element it was.
+  // Each packed leaf exactly as Element writes the element it was. The
+  // namespaces in scope are the same for every leaf of a run, so a shape's
+  // opening tag is made once a run and repeated after.
   void LeafRun(std::string_view packed, int level) {
+    ++m_run;
     while (!packed.empty()) {
-      const char kind = packed.front();
-      packed.remove_prefix(1);
-      const std::string_view name = NextField(packed);
-      m_leafAttributes.clear();
-      for (std::string_view attribute = NextField(packed); !attribute.empty(); attribute = NextField(packed))
-        m_leafAttributes.emplace_back(attribute, NextField(packed));
+      const std::size_t index = NextShapeIndex(packed);
       const std::string_view content = NextField(packed);
       NewLine(level);
-      const std::size_t scope = m_bindings.size();
-      OpenTag(name, m_leafAttributes, PackedNamespaced(kind));
-      const char child = PackedChild(kind);
-      if (child == kPackedEmpty) {
-        m_out += "/>";
+      const Opening& opening = Open(index);
+      if (opening.child == kPackedEmpty) continue;
+      if (opening.child == kPackedText) {
+        Escaped(content, false);
       } else {
-        m_out += '>';
-        if (child == kPackedText) {
-          Escaped(content, false);
-        } else {
-          m_out += '&';
-          m_out += content;
-          m_out += ';';
-        }
-        CloseTag(name);
+        m_out += '&';
+        m_out += content;
+        m_out += ';';
       }
-      m_bindings.resize(scope);
+      CloseTag(opening.name);
     }
+  }
+
+  // The opening tag of a leaf of the shape, "/>" or ">" included.
+  const Opening& Open(std::size_t index) {
+    if (index >= m_shapes.size() || m_shapes[index]->empty()) throw std::runtime_error("a leaf of no known shape");
+    if (m_openings.size() < m_shapes.size()) m_openings.resize(m_shapes.size());
+    Opening& opening = m_openings[index];
+    if (opening.run == m_run) {
+      if constexpr (std::is_same_v<Out, std::string>)
+        m_out += opening.bytes;
+      else
+        m_out.append(opening.size, ' ');
+      return opening;
+    }
+    std::string_view shape = *m_shapes[index];
+    const char kind = shape.front();
+    shape.remove_prefix(1);
+    opening.name = NextField(shape);
+    opening.child = PackedChild(kind);
+    m_leafAttributes.clear();
+    for (std::string_view attribute = NextField(shape); !attribute.empty(); attribute = NextField(shape))
+      m_leafAttributes.emplace_back(attribute, NextField(shape));
+    const std::size_t start = m_out.size();
+    const std::size_t scope = m_bindings.size();
+    OpenTag(opening.name, m_leafAttributes, PackedNamespaced(kind));
+    m_bindings.resize(scope);
+    m_out += opening.child == kPackedEmpty ? "/>" : ">";
+    if constexpr (std::is_same_v<Out, std::string>)
+      opening.bytes.assign(m_out, start);
+    else
+      opening.size = m_out.size() - start;
+    opening.run = m_run;
+    return opening;
   }
 
   template <class Attributes>
@@ -211,9 +299,20 @@ class Writer {
 
   bool m_pretty;
   const std::string& m_namespace;
-  std::string m_out;
+  const std::vector<const std::string*>& m_shapes;
+  Out m_out;
   std::vector<Binding> m_bindings;  // the namespace declarations in scope, innermost last
   std::vector<std::pair<std::string_view, std::string_view>> m_leafAttributes;
+  // Per leaf shape, its opening tag as last made, and in which run.
+  struct Opening {
+    std::size_t run = 0;
+    char child = kPackedEmpty;
+    std::string_view name;
+    std::string bytes;
+    std::size_t size = 0;
+  };
+  std::vector<Opening> m_openings;
+  std::size_t m_run = 0;
 };
 
 }  // namespace
@@ -311,7 +410,7 @@ MlBuiltNode* MlBuiltTree::Copy(const MlBuiltNode& node, bool deep) {
     case MlBuiltNode::kCData: return Make(MlBuiltNode::kText, {}, node.value);
     case MlBuiltNode::kComment: return Make(MlBuiltNode::kComment, {}, node.value);
     case MlBuiltNode::kEntityReference: return MakeEntityReference(node.name);
-    case MlBuiltNode::kLeafRun: return Make(MlBuiltNode::kLeafRun, {}, node.value);
+    case MlBuiltNode::kLeafRun: return CopyLeafRun(node);
     default: return nullptr;
   }
   if (!copy || !deep) return copy;
@@ -355,18 +454,47 @@ bool MlBuiltTree::PackLeaf(MlBuiltNode* element) {
     parent->children.push_back(run);
   }
   const char kind = !child ? kPackedEmpty : child->type == MlBuiltNode::kText ? kPackedText : kPackedReference;
-  std::string& packed = run->value;
-  packed += PackedKind(kind, element->namespaced);
-  packed.append(element->name).push_back('\0');
+  m_shapeKey.clear();
+  m_shapeKey += PackedKind(kind, element->namespaced);
+  // Each field with the NUL that ends a string's characters.
+  m_shapeKey.append(element->name.c_str(), element->name.size() + 1);
   for (const auto& [name, value] : element->attributes) {
-    packed.append(name).push_back('\0');
-    packed.append(value).push_back('\0');
+    m_shapeKey.append(name.c_str(), name.size() + 1);
+    m_shapeKey.append(value.c_str(), value.size() + 1);
   }
-  packed.push_back('\0');
-  packed.append(content).push_back('\0');
+  m_shapeKey.push_back('\0');
+  AppendLeaf(*run, m_shapeKey, content);
   if (child) Reuse(element->children.front());
   Reuse(element);
   return true;
+}
+
+std::size_t MlBuiltTree::ShapeIndex(const std::string& shape) {
+  // A run's leaves mostly share the shape of the one before.
+  if (m_lastShape < m_leafShapes.size() && *m_leafShapes[m_lastShape] == shape) return m_lastShape;
+  const auto [at, added] = m_shapeIndex.try_emplace(shape, m_leafShapes.size());
+  if (added) m_leafShapes.push_back(&at->first);
+  m_lastShape = at->second;
+  return m_lastShape;
+}
+
+void MlBuiltTree::AppendLeaf(MlBuiltNode& run, const std::string& shape, std::string_view content) {
+  AppendShapeIndex(run.value, ShapeIndex(shape));
+  run.value.append(content).push_back('\0');
+}
+
+MlBuiltNode* MlBuiltTree::CopyLeafRun(const MlBuiltNode& run) {
+  if (run.tree == this) return Make(MlBuiltNode::kLeafRun, {}, run.value);
+  // Another tree's shapes have indices of their own.
+  MlBuiltNode* copy = Make(MlBuiltNode::kLeafRun, {}, {});
+  std::string shape;
+  for (std::string_view packed = run.value; !packed.empty();) {
+    const PackedLeaf leaf = NextLeaf(packed, run.tree->m_leafShapes);
+    shape.assign(1, leaf.kind).append(leaf.name).push_back('\0');
+    shape.append(leaf.attributes);
+    AppendLeaf(*copy, shape, leaf.content);
+  }
+  return copy;
 }
 
 void MlBuiltTree::Reuse(MlBuiltNode* node) {
@@ -380,7 +508,10 @@ void MlBuiltTree::Reuse(MlBuiltNode* node) {
 }
 
 std::string MlBuiltTree::Serialise(bool pretty) const {
-  Writer writer(pretty, m_strNamespace);
+  Writer<Measure> measure(pretty, m_strNamespace, m_leafShapes);
+  measure.Node(*m_pRoot, 0);
+  Writer<std::string> writer(pretty, m_strNamespace, m_leafShapes);
+  writer.Text().reserve(measure.Text().size());
   writer.Node(*m_pRoot, 0);
   return std::move(writer.Text());
 }

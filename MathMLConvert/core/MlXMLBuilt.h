@@ -13,6 +13,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,9 @@ class MlBuiltTree {
   MlBuiltTree(const std::string& rootName, std::string namespaceURI);
   // An empty tree for a parser to fill through AddParsed.
   MlBuiltTree() = default;
+  // Nodes and the shape table point into the tree.
+  MlBuiltTree(const MlBuiltTree&) = delete;
+  MlBuiltTree& operator=(const MlBuiltTree&) = delete;
 
   // A node as a parsed text gives it (names and texts already valid), last
   // under parent; the first element made without a parent is the root.
@@ -93,11 +97,20 @@ class MlBuiltTree {
  private:
   MlBuiltNode* Make(int type, std::string name, std::string value);
   void Reuse(MlBuiltNode* node);
+  // The index of a leaf shape in the table, added when new.
+  std::size_t ShapeIndex(const std::string& shape);
+  void AppendLeaf(MlBuiltNode& run, const std::string& shape, std::string_view content);
+  MlBuiltNode* CopyLeafRun(const MlBuiltNode& run);
 
   std::deque<MlBuiltNode> m_nodes;
   std::vector<MlBuiltNode*> m_reusable;
   MlBuiltNode* m_pRoot = nullptr;
   std::string m_strNamespace;
+  // The shapes of packed leaves (see PackLeaf), each once, by index.
+  std::unordered_map<std::string, std::size_t> m_shapeIndex;
+  std::vector<const std::string*> m_leafShapes;
+  std::size_t m_lastShape = 0;
+  std::string m_shapeKey;  // the shape of the leaf being packed
 };
 
 // Text as the transcoder leaves it: malformed UTF-8 and characters XML

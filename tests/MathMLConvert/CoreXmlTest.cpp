@@ -349,6 +349,46 @@ TEST_F(XmlLayer, PackedLeavesWriteAsTheElementsTheyWere) {
   EXPECT_EQ(Error()->m_iCode, 0);
 }
 
+// Leaves of one shape share it; past 127 shapes an index takes two bytes.
+// A packed run copied into another document writes as it did in its own,
+// whose shapes are numbered differently.
+TEST_F(XmlLayer, PackedLeavesOfManyShapesCopyBetweenDocuments) {
+  const auto build = [](CMlXMLDocument& doc, bool pack, bool otherShapesFirst) {
+    ASSERT_TRUE(doc.CreateByRoot("math", ""));
+    CMlXMLElement row = doc.CreateElement("mrow");
+    doc.GetRootElement().AppendChild(row);
+    if (otherShapesFirst) {
+      CMlXMLElement other = doc.CreateElement("mtext");
+      row.AppendChild(other);
+      other.SetAttribute("width", "0");
+      doc.PackLeaf(other);
+    }
+    for (int i = 0; i < 300; ++i) {
+      CMlXMLElement token = doc.CreateElement(i % 2 ? "mi" : "mo");
+      row.AppendChild(token);
+      token.SetAttribute("id", std::to_string(i % 150));
+      token.AppendChild(doc.CreateTextNode(std::string(1, char('a' + i % 26))));
+      if (pack) doc.PackLeaf(token);
+    }
+  };
+  CMlXMLDocument plain, packed, target;
+  build(plain, false, false);
+  build(packed, true, false);
+  build(target, true, true);
+  const std::string expected = plain.GetXML(1);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(packed.GetXML(1), expected);
+
+  CMlXMLNode copy = target.ImportNode(packed.GetRootElement().GetChild(0), true);
+  ASSERT_FALSE(copy.IsNull());
+  CMlXMLDocument check;  // numbers its shapes as the first document did, not as the target
+  ASSERT_TRUE(check.CreateByRoot("math", ""));
+  CMlXMLNode again = check.ImportNode(copy, true);
+  check.GetRootElement().AppendChild(again);
+  EXPECT_EQ(check.GetXML(1), expected);
+  EXPECT_EQ(Error()->m_iCode, 0);
+}
+
 TEST_F(XmlLayer, SerialisingNothingIsAnError) {
   CMlXMLDocument doc;
   std::string out = "untouched";
