@@ -170,6 +170,24 @@ TEST_F(DesktopDrag, AnEquationDroppedOnAnotherProgramOffersPdfPngAndText) {
   EXPECT_EQ(ReadAll(out + "/drop.png").substr(1, 3), "PNG");
 }
 
+// The other window, moved apart first, is where the drop is placed only
+// when the program knows where its windows are on the screen.
+TEST_F(DesktopDrag, AnEquationDroppedOnAnotherWindowOfTheProgramArrives) {
+  StartProgram();
+  Tool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+n"});
+  const std::string other = AwaitWindow("^Untitled$");
+  ASSERT_NE(other, "");
+  Tool({"xdotool", "windowmove", "--sync", other, "700", "100"});
+  // A click brings the first window to the front (a focus change alone does not).
+  const auto first = CentreOf(window);
+  Tool({"xdotool", "mousemove", std::to_string(first.first), std::to_string(first.second), "click", "1"});
+  Tool({"xdotool", "windowfocus", "--sync", window});
+  const auto selection = CornerOfChange([&] { Tool({"xdotool", "key", "ctrl+a"}); });
+  ASSERT_GE(selection.first, 0) << "Select All showed no selection";
+  DragWithTheMouse(selection, CentreOf(other), "drag_between.png");
+  EXPECT_NE(AwaitWindow("^\\*Untitled$"), "") << "the other window was not changed by the drop";
+}
+
 TEST_F(DesktopDrag, AFileDroppedOnTheProgramOpens) {
   StartProgram();
   StartProbe({"send", session.Folder() + "/b.kvf", "800", "300"});
