@@ -127,8 +127,9 @@ class DesktopDrag : public ::testing::Test {
     }
     return {x + w / 2, y + h / 2};
   }
-  // A press at `from`, the pointer moved in steps to `to`, the release there.
-  void DragWithTheMouse(std::pair<int, int> from, std::pair<int, int> to) {
+  // A press at `from`, the pointer moved in steps to `to`, the release there;
+  // the screen before the release goes to the test output as `shot`.
+  void DragWithTheMouse(std::pair<int, int> from, std::pair<int, int> to, const std::string& shot = "") {
     std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(from.first), std::to_string(from.second),
                                   "mousedown", "1", "sleep", "1"};
     for (int step = 1; step <= 6; ++step) {
@@ -136,8 +137,9 @@ class DesktopDrag : public ::testing::Test {
       const int y = from.second + (to.second - from.second) * step / 6;
       argv.insert(argv.end(), {"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.5"});
     }
-    argv.insert(argv.end(), {"sleep", "1", "mouseup", "1"});
     Tool(argv);
+    if (!shot.empty()) Tool({"import", "-window", "root", std::string(DZ_TEST_OUTPUT_DIR) + "/" + shot});
+    Tool({"xdotool", "sleep", "1", "mouseup", "1"});
   }
 
   dztest::DesktopSession session{"1280x800x24"};
@@ -145,10 +147,7 @@ class DesktopDrag : public ::testing::Test {
   std::string window;
 };
 
-// Not passing yet: the program takes the press in the selection and the
-// release (drag_events.log), but no desktop drag begins; the cause is not
-// found yet (see the branch's note).
-TEST_F(DesktopDrag, DISABLED_AnEquationDroppedOnAnotherProgramOffersPdfPngAndText) {
+TEST_F(DesktopDrag, AnEquationDroppedOnAnotherProgramOffersPdfPngAndText) {
   const std::string out = session.Folder() + "/dropped";
   fs::create_directories(out);
   StartProbe({"receive", out, "800", "300"});
@@ -158,7 +157,7 @@ TEST_F(DesktopDrag, DISABLED_AnEquationDroppedOnAnotherProgramOffersPdfPngAndTex
   // the character at the caret change below it).
   const auto selection = CornerOfChange([&] { Tool({"xdotool", "key", "ctrl+a"}); });
   ASSERT_GE(selection.first, 0) << "Select All showed no selection";
-  DragWithTheMouse(selection, {900, 400});
+  DragWithTheMouse(selection, {900, 400}, "drag_during.png");
   ASSERT_TRUE(dztest::WaitUntil([&] { return fs::exists(out + "/done"); }, kPatience))
       << "no drop from (" << selection.first << ", " << selection.second << "); program: "
       << ReadAll(session.Folder() + "/program.out") << " probe: " << ReadAll(session.Folder() + "/probe.out");
@@ -169,6 +168,24 @@ TEST_F(DesktopDrag, DISABLED_AnEquationDroppedOnAnotherProgramOffersPdfPngAndTex
   std::string check;
   EXPECT_EQ(session.Run({"qpdf", "--check", out + "/drop.pdf"}, &check, 20s), 0) << check;
   EXPECT_EQ(ReadAll(out + "/drop.png").substr(1, 3), "PNG");
+}
+
+// The other window, moved apart first, is where the drop is placed only
+// when the program knows where its windows are on the screen.
+TEST_F(DesktopDrag, AnEquationDroppedOnAnotherWindowOfTheProgramArrives) {
+  StartProgram();
+  Tool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+n"});
+  const std::string other = AwaitWindow("^Untitled$");
+  ASSERT_NE(other, "");
+  Tool({"xdotool", "windowmove", "--sync", other, "700", "100"});
+  // A click brings the first window to the front (a focus change alone does not).
+  const auto first = CentreOf(window);
+  Tool({"xdotool", "mousemove", std::to_string(first.first), std::to_string(first.second), "click", "1"});
+  Tool({"xdotool", "windowfocus", "--sync", window});
+  const auto selection = CornerOfChange([&] { Tool({"xdotool", "key", "ctrl+a"}); });
+  ASSERT_GE(selection.first, 0) << "Select All showed no selection";
+  DragWithTheMouse(selection, CentreOf(other), "drag_between.png");
+  EXPECT_NE(AwaitWindow("^\\*Untitled$"), "") << "the other window was not changed by the drop";
 }
 
 TEST_F(DesktopDrag, AFileDroppedOnTheProgramOpens) {

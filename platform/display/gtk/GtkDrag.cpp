@@ -1,7 +1,9 @@
 // Drags on the desktop. The program's drags become desktop drags: each
 // flavour goes out under its MIME target, 'PICT' as a PNG made from it, and
-// the program's own record ('kvap') only to this process (GTK_TARGET_SAME_APP);
-// other programs get the selection's KVF text in its place. Every window
+// the program's own record ('kvap') never: a drag of this process reaches its
+// drop areas without X (and the toolkit would offer a source's target to
+// every program whatever its flags say), so the desktop gets the
+// selection's KVF text in its place. Every window
 // takes drops: a list of files opens them as documents; a drag of this
 // process reaches the drop area under the pointer as it is; another
 // program's drag becomes a drag whose flavours are fetched when read, with a
@@ -20,15 +22,13 @@ namespace dzgtk {
 namespace {
 
 constexpr FlavorType kOwnDragFlavor = FourCC("kvap");
-constexpr char kOwnDragTarget[] = "application/x-dezodavov-kvap";
 constexpr char kUriList[] = "text/uri-list";
 constexpr guint kFetchTimeoutMs = 2000;
 constexpr gint kLargestFetch = 64 << 20;
 
 // Target infos besides the flavour table's indexes.
 enum : guint {
-  kInfoOwnDrag = 1000,        // 'kvap', this process only
-  kInfoKvfOfDrag = 1001,      // the drag scrap's KVF text, for other programs
+  kInfoKvfOfDrag = 1001,      // the drag scrap's KVF text, in place of 'kvap'
   kInfoPngOfPicture = 1002,   // a PNG made from 'PICT'
 };
 
@@ -81,9 +81,7 @@ GtkTargetList* TargetsOfItem(DragRef drag, DragItemRef item) {
     GetFlavorType(drag, item, i, &type);
     GetFlavorFlags(drag, item, type, &flags);
     if (type == kOwnDragFlavor) {
-      gtk_target_list_add(list, Atom(kOwnDragTarget), GTK_TARGET_SAME_APP, kInfoOwnDrag);
-      gtk_target_list_add(list, Atom(DesktopFlavorOfType(FourCC("KVFM"))->offered), GTK_TARGET_OTHER_APP,
-                          kInfoKvfOfDrag);
+      gtk_target_list_add(list, Atom(DesktopFlavorOfType(FourCC("KVFM"))->offered), 0, kInfoKvfOfDrag);
       continue;
     }
     if (flags & flavorSenderOnly) continue;
@@ -101,10 +99,6 @@ bool BytesOfTarget(const OutgoingDrag& out, guint info, std::string* bytes) {
   if (item == nullptr) return false;
   const auto flavor = [item](FlavorType type) { return item->Find(type); };
   switch (info) {
-    case kInfoOwnDrag: {
-      const std::string* own = flavor(kOwnDragFlavor);
-      return own != nullptr && (bytes->assign(*own), true);
-    }
     case kInfoKvfOfDrag: {
       ScrapRef scrap = nullptr;
       Size size = 0;

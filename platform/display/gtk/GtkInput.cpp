@@ -236,11 +236,13 @@ gboolean FocusOut(GtkWidget* widget, GdkEventFocus*, gpointer) {
 gboolean Configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
   ShownWindow* shown = ShownOf(widget);
   if (!shown || !gtk_widget_get_realized(shown->area)) return FALSE;
-  int x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(shown->area), &x, &y);
-  GtkAllocation a;
-  gtk_widget_get_allocation(shown->area, &a);
-  x += a.x, y += a.y;
+  // The area's place on the screen: the toplevel's origin and the area's
+  // offset in it (the drawing area has a window of its own, so its
+  // allocation must not be added to that window's origin).
+  int x = 0, y = 0, inX = 0, inY = 0;
+  gdk_window_get_origin(gtk_widget_get_window(shown->window), &x, &y);
+  gtk_widget_translate_coordinates(shown->area, shown->window, 0, 0, &inX, &inY);
+  x += inX, y += inY;
   if (x == shown->placed.left && y == shown->placed.top) return FALSE;
   gApplyingDesktopChange = true;
   MoveWindow(shown->ref, SInt16(x), SInt16(y), false);
