@@ -24,9 +24,10 @@ using namespace eqtest;
 
 // How a model template is written: the stretchy symbol or sign it holds
 // (-1: any), the selector and variation of each version (selector -1: not
-// written for that version here), the slots it always carries and the
+// written for that version here; kNoV3: MTEF 3 has no such template), the slots it always carries and the
 // symbol characters after them, which the reader takes from the selector,
 // not from the character.
+constexpr int kNoV3 = -2;
 struct TemplateForm {
   int kind, sign;
   int v5Selector, v5Variation;
@@ -38,8 +39,8 @@ struct TemplateForm {
 constexpr TemplateForm kForms[] = {
     {3, 15, 24, 1, 27, 0, 2, 1},        // brace over
     {4, 16, 24, 0, 28, 0, 2, 1},        // brace under
-    {3, 17, 25, 1, -1, 0, 2, 1},        // bracket over
-    {4, 18, 25, 0, -1, 0, 2, 1},        // bracket under
+    {3, 17, 25, 1, kNoV3, 0, 2, 1},     // bracket over
+    {4, 18, 25, 0, kNoV3, 0, 2, 1},     // bracket under
     {6, 23, 11, 0, 14, 0, 2, 0, true},  // fraction (one rule): denominator first
                                         // in the model
     {7, 23, 11, 1, 14, 1, 2, 0, true},  // small fraction
@@ -55,8 +56,8 @@ constexpr TemplateForm kForms[] = {
                                          // intersection
     {45, 23, 12, 0, 16, 0, 1, 0},        // under bar
     {46, 23, 13, 0, 17, 0, 1, 0},        // over bar
-    {56, 23, 36, 1, -1, 0, 1, 0},        // struck through
-    {57, -1, 37, 0x1E, -1, 0, 1, 0},     // box
+    {56, 23, 36, 1, kNoV3, 0, 1, 0},     // struck through
+    {57, -1, 37, 0x1E, kNoV3, 0, 1, 0},  // box
 };
 
 // Fences by their left and right stretchy symbols; the v3 selectors hold
@@ -205,7 +206,7 @@ class MtefFromTree {
       if (f.sign >= 0 && (sign == nullptr || sign->m_subtype != f.sign)) continue;
       const int selector = m_v3 ? f.v3Selector : f.v5Selector;
       if (selector < 0) {
-        Miss(kind + ": no version 3 form in this writer");
+        Miss(kind + (selector == kNoV3 ? ": MTEF 3 has no such template" : ": no version 3 form in this writer"));
         return {};
       }
       if (f.reversed) std::reverse(boxes.begin(), boxes.end());
