@@ -24,9 +24,9 @@ enum DefinitionType : int {
 
 enum ColorDefOption : int { kCmyk = 0x1, kNamed = 0x4 };
 enum SizeForm : int { kSizeWithDelta = 100, kExplicitSize = 101 };
-// Sizes the model loads, in points (it refuses a text of 1155 pt).
+// Sizes the model loads, in points.
 constexpr double kSmallestSize = 1;
-constexpr double kLargestSize = 1000;
+constexpr double kLargestSize = 2048;
 
 // Points per unit of the settings' size units 2 to 6 ("pt", "q", "mm",
 // "inch", "pc"); unit 1 is a percentage of the reference size.

@@ -172,7 +172,9 @@ TEST_F(MathTypeImport, ReadsDefinitionRecords) {
       {"SIZE of a user size code", SizeCode(5) + Var('a'), "\\C[,,,,,,15,4,0,1](a)"},
       {"SIZE below a point", SizeInPoints(16) + Var('a'), V('a'), kNotConverted + "Size\n"},
       {"SIZE past 2048 points", Bytes({9, 100, 0}) + Word(0xFFE0) + Var('a'), V('a'), kNotConverted + "Size\n"},
-      {"SIZE of 1155 points", SizeInPoints(1155 * 32) + Var('a'), V('a'), kNotConverted + "Size\n"},
+      {"SIZE of 1155 points", SizeInPoints(1155 * 32) + Var('a'), "\\C[,,,,,,1155,4,0,1](a)"},
+      {"SIZE of 2048 points (12 + 2036)", Bytes({9, 100, 0}) + Word(2036 * 32) + Var('a'), "\\C[,,,,,,2048,4,0,1](a)"},
+      {"SIZE of 2049 points (12 + 2037)", Bytes({9, 100, 0}) + Word(2037 * 32) + Var('a'), V('a'), kNotConverted + "Size\n"},
       {"COLOR_DEF", A + Color(1) + Var('a'), "\\C[,,,,,,12,4,128,1](a)"},
       {"repeated colours keep their places", A + A + B + Color(3) + Var('a') + Color(1) + Var('b'), "\\C[,,,,,,12,4,128,1](a)\\C[,,,,,,12,4,129,1](b)"},
       {"channels above 1000", ColorDef(5000, 0, 0) + Color(1) + Var('a'), "\\C[,,,,,,12,4,128,1](a)"},
@@ -184,6 +186,31 @@ TEST_F(MathTypeImport, ReadsDefinitionRecords) {
       {"ruler and preferences pass over", Ruler(2) + EqnPrefs(5, 12, 12) + EncodingDef("MTCode") + Var('a'), V('a')},
       {"preferences with 11 styles", EqnPrefs(1, 1, 11) + Var('a'), V('a')},
   });
+}
+
+
+// The largest size the reader keeps holds in every template of both
+// versions: the model opens each, with and without its layout.
+TEST_F(MathTypeImport, EveryTemplateOpensAtTheLargestSize) {
+  const auto opens = [](const std::string& bytes) {
+    const Import r = ImportMathType(bytes);
+    ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
+    EXPECT_EQ(r.warnings, "");
+    for (const bool layout : {false, true}) {
+      CEqn doc;
+      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf, layout)) << r.kvf;
+    }
+  };
+  for (const unsigned points : {1155u, 2047u}) {
+    for (int selector = 0; selector < 38; ++selector) {
+      SCOPED_TRACE("v5 selector " + std::to_string(selector) + " at " + std::to_string(points) + " pt");
+      opens(Equation(Line(SizeInPoints(points * 32) + SampleTemplate(selector))));
+    }
+    for (int selector = 0; selector < 49; ++selector) {
+      SCOPED_TRACE("v3 selector " + std::to_string(selector) + " at " + std::to_string(points) + " pt");
+      opens(v3::Equation(v3::Line(v3::SizeInPoints(points * 32) + v3::SampleTemplate(selector))));
+    }
+  }
 }
 
 
