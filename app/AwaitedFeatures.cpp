@@ -24,5 +24,3 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
 
 void InitializeStyleSets() {}
 void RunPreferenceDialog(LWindow*) {}
-void RunImportExportOptions(SInt16) {}
-void RunNamePatternHelp() {}
