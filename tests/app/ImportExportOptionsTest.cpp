@@ -129,6 +129,22 @@ TEST_F(ImportExportOptions, OkStoresTheKeptFieldsWithinTheirLimits) {
   EXPECT_EQ(driver.Value(1016), 1);  // 50%
 }
 
+// The fields show Mac OS Roman; a Save As folder with other characters
+// shows empty and must survive OK, while a typed one replaces it.
+TEST_F(ImportExportOptions, AFolderTheFieldCannotShowIsKeptUnlessOneIsTyped) {
+  CPref& pref = CPref::GetDefault();
+  const std::string folder = "/home/u/\xE6\x95\xB0\xE5\xBC\x8F";
+  for (const char* typed : {"", "/tmp/new"}) {
+    SCOPED_TRACE(typed);
+    pref.saveAsLocationPath = folder;
+    CImportExportOptions* dialog = OpenOptions(pref);
+    EXPECT_EQ(driver.Text(1505), "");
+    if (*typed) Run({panel(7), retype(1505, typed)});
+    dialog->Get_Value(&pref);
+    EXPECT_EQ(pref.saveAsLocationPath, *typed ? typed : folder);
+  }
+}
+
 TEST_F(ImportExportOptions, TheLastClipboardFormatStaysUnlessOptionIsHeld) {
   ImportExportOption record = CPref::GetDefault();
   record.clipPutPICT = 1;
