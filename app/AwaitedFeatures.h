@@ -13,8 +13,7 @@ class LCommander;
 class LWindow;
 
 // Commands whose windows or dialogs do not exist yet: 12300 to 12302 (make
-// the tool windows), 27 and 10111 (preferences), 32124 (import/export
-// options).
+// the tool windows), 27 and 10111 (preferences).
 bool IsAwaitedCommand(CommandT command);
 
 // A torn-off palette window for a palette row, placed at frame (global):

@@ -182,6 +182,19 @@ TEST_F(ImportExportOptions, DefaultsThenCancelKeepTheRecordButNotTheRates) {
   EXPECT_EQ(CEqPref::sExportRateStatus, 200);
 }
 
+// The application's command opens the options on their first panel.
+TEST_F(ImportExportOptions, TheCommandOpensTheFirstPanel) {
+  bool enabled = false, usesMark = false;
+  UInt16 mark = 0;
+  Str255 name{};
+  shell->FindCommandStatus(32124, enabled, usesMark, mark, name);
+  EXPECT_TRUE(enabled);
+  SInt32 shown = 0;
+  Person person({[&](DialogDriver& d) { shown = d.Value(CImportExportOptions::kPanelSelector); }, click(901)});
+  EXPECT_TRUE(shell->ProcessCommand(32124, nullptr));
+  EXPECT_EQ(shown, 1);
+}
+
 // The Save As panel: "Options..." opens the options on the Save As panel,
 // whose OK stores the folder and saves the store; "Name Tokens..." shows
 // the tokens until OK. Neither changes the proposed name.
