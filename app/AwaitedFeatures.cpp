@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr CommandT kAwaitedCommands[] = {12300, 12301, 12302, 27, 10111, 32124};
+constexpr CommandT kAwaitedCommands[] = {12300, 12301, 12302, 27, 10111};
 
 TearOffWindowMaker gTearOffMaker = nullptr;
 
@@ -24,5 +24,3 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
 
 void InitializeStyleSets() {}
 void RunPreferenceDialog(LWindow*) {}
-void RunImportExportOptions(SInt16) {}
-void RunNamePatternHelp() {}

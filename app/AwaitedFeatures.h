@@ -1,7 +1,7 @@
 // What the application object asks of parts of the program that are not
 // built yet, in one place: the tool windows (main toolbar, user toolbar,
-// clip window, torn-off palettes), the style-set manager, the preference
-// and import/export option dialogs. Their commands are refused here
+// clip window, torn-off palettes), the style-set manager and the preference
+// dialog. Their commands are refused here
 // (disabled in the menus, doing nothing when sent anyway) and their calls do
 // nothing, so each part, when it comes, replaces one entry.
 #pragma once
@@ -13,8 +13,7 @@ class LCommander;
 class LWindow;
 
 // Commands whose windows or dialogs do not exist yet: 12300 to 12302 (make
-// the tool windows), 27 and 10111 (preferences), 32124 (import/export
-// options).
+// the tool windows), 27 and 10111 (preferences).
 bool IsAwaitedCommand(CommandT command);
 
 // A torn-off palette window for a palette row, placed at frame (global):
@@ -29,9 +28,3 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
 void InitializeStyleSets();
 // The preference dialog for a document window: none yet.
 void RunPreferenceDialog(LWindow* window);
-// The import/export options dialog (layout 1110) on one of its panels, its
-// values stored and saved on OK: none yet.
-void RunImportExportOptions(SInt16 panel);
-// The dialog that explains the Save As name and location tokens (layout
-// 1130), run until OK: none yet.
-void RunNamePatternHelp();

@@ -21,6 +21,7 @@
 #include "app/UpdateCheck.h"
 #include "editor/CEqEdit.h"
 #include "editor/EqEditorServices.h"
+#include "editor/EqPaletteTable.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "layout/EqLayout.h"
@@ -120,6 +121,7 @@ CEqApp::~CEqApp() {
   eq_editor_services().front_document = nullptr;
   eq_editor_services().open_dropped_file = nullptr;
   eq_editor_services().run_drag = nullptr;
+  eq_editor_services().run_palette_item = nullptr;
   SetDroppedFilesHandler(nullptr);
   SetPictureToPng(nullptr);
   eq_editor_services().obey_front_window_command = nullptr;
@@ -149,11 +151,25 @@ void CEqApp::InstallEditorServices() {
     theApp->OpenDocument(&spec);
     return theApp->DocumentOfFile(spec) != nullptr;
   };
+  services.run_palette_item = RunPaletteItem;
   eq_use_drag_tasks();
   eq_use_picture_png();
   // Files dropped on any window open as documents.
   SetDroppedFilesHandler([](const std::vector<std::string>& paths) {
     for (const std::string& path : paths) eq_editor_services().open_dropped_file(path.c_str());
+  });
+}
+
+// A palette button dropped on an equation inserts its item in the front
+// document as choosing it does. Both palettes have kSymbolPaletteFirstRow
+// rows; the row comes from drag data, so one outside its palette does nothing
+// rather than reach the other palette's rows.
+void CEqApp::RunPaletteItem(bool templatePalette, SInt16 row, SInt16 item) {
+  CEqDocument* front = FrontDocument();
+  CEqView* view = front ? front->GetEqView() : nullptr;
+  if (view == nullptr || row < 0 || row >= kSymbolPaletteFirstRow) return;
+  view->RunCommand([&](CEqEdit& edit) {
+    return templatePalette ? edit.ETemplate(row, item) : edit.ESymbol(short(row + kSymbolPaletteFirstRow), item);
   });
 }
 

@@ -165,6 +165,7 @@ class CEqApp : public LDocApplication {
  private:
   void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
   static void InstallEditorServices();
+  static void RunPaletteItem(bool templatePalette, SInt16 row, SInt16 item);
   bool ObeyToolWindowCommand(CommandT command);
   void ResetToolWindowPositions();
   void CloseAllTearOffs();

@@ -7,6 +7,7 @@
 #include "app/CEqApp.h"
 #include "app/DocumentWindows.h"
 #include "app/FontMenuSelection.h"
+#include "app/ImportExportOptions.h"
 #include "app/UpdateCheck.h"
 #include "foundation/alerts.h"
 #include "model/OpenTypeFontNames.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr SInt16 kWindowMenuTexts = 221;
 constexpr SInt16 kLinkList = 2310;
 constexpr CommandT kCheckForUpdate = 2310, kFirstLink = 2311, kLastLink = 2319;
+constexpr CommandT kImportExportOptions = 32124;
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 
@@ -146,6 +148,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
   }
   switch (command) {
     case cmd_About: ShowAboutBox(); return true;
+    case kImportExportOptions: RunImportExportOptions(1); return true;
     case kCheckForUpdate: CheckLatestVersion(false); return true;
     case cmd_Quit: {
       // Quit is the quit event, asking about each changed document.
@@ -266,6 +269,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
   const bool anyTearOff = !mTemplateTearOffs.empty() || !mSymbolTearOffs.empty();
   switch (command) {
     case cmd_About:
+    case kImportExportOptions:
     case 2219:
       outEnabled = true;
       return;

@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "app/CEqFrameWnd.h"
+#include "app/ImportExportOptions.h"
 #include "editor/EqFenceDialogs.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
@@ -98,7 +99,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("SBXA", "CEqScriptBoxAlign"),
     NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
     NotBuiltYet("PicR", "HPictureRsrcView"),
-    NotBuiltYet("IEoW", "CImportExportOptions"),
+    Program("IEoW", "CImportExportOptions", CreateFromStream<CImportExportOptions>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
     NotBuiltYet("szif", "CSizeWindow"),
@@ -117,4 +118,5 @@ void RegisterApplicationClasses() {
     const ClassCreatorFunc creator = r.maker == Maker::kFramework ? FrameworkClassCreator(r.id) : r.creator;
     if (creator) URegistrar::RegisterClass(r.id, creator);
   }
+  InstallLayoutPanels();
 }

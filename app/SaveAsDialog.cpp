@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/AwaitedFeatures.h"
 #include "app/CEqDocument.h"
 #include "app/DocumentMessages.h"
+#include "app/ImportExportOptions.h"
 #include "export/EpsWriter.h"
 #include "foundation/alerts.h"
 #include "platform/folders/Folders.h"

@@ -16,6 +16,7 @@
 #include "platform/framework/core/LView.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
+#include "platform/framework/dialogs/StModalDrawingState.h"
 
 namespace eqpalette {
 
@@ -29,22 +30,7 @@ constexpr SInt16 kFenceChangeHint = 62;
 constexpr SInt32 kMatrixRows = 4;
 constexpr SInt32 kMatrixColumns = 4;
 
-// Around a modal dialog: the caller finds the port it drew in, at origin
-// (0, 0), and no view in focus, also when the dialog failed with an
-// exception.
-class StDialogDrawingState {
- public:
-  StDialogDrawingState() = default;
-  ~StDialogDrawingState() {
-    SetOrigin(0, 0);
-    LView::OutOfFocus(nullptr);
-  }
-  StDialogDrawingState(const StDialogDrawingState&) = delete;
-  StDialogDrawingState& operator=(const StDialogDrawingState&) = delete;
-
- private:
-  StGrafPortSaver m_Port;  // restored last
-};
+using StDialogDrawingState = StModalDrawingState;
 
 // Runs the dialog until OK or Cancel; whether it was OK.
 bool answered_ok(StDialogHandler& handler) {

@@ -3,6 +3,7 @@
 // blocks freed once, and a drag between two windows of the program.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,54 @@ TEST_F(DragTasks, AnEquationDraggedToAnotherWindowArrivesThere) {
     characters += n->m_type == EQTYPE_CHAR ? char(n->m_value) : '?';
   EXPECT_EQ(characters.size(), 4u) << characters;
   EXPECT_NE(characters.find("abc"), std::string::npos) << characters;
+}
+
+// A palette button's drag data: row, item, source kind 0 (a palette) and
+// the palette selector (non-zero: the template palette), big-endian.
+std::string PaletteButton(UInt32 row, UInt32 item, UInt32 templates) {
+  std::string data;
+  for (UInt32 v : {row, item, 0u, templates})
+    data += std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  data.erase(8, 2);  // the kind is 16-bit
+  return data;
+}
+
+TEST_F(DragTasks, ADroppedPaletteButtonInsertsAsChoosingIt) {
+  struct Case {
+    const char* name;
+    std::string button;
+    std::function<UInt8(CEqEdit&)> choose;  // null: the drop changes nothing
+  };
+  const Case cases[] = {
+      {"a template", PaletteButton(1, 0, 1), [](CEqEdit& e) { return e.ETemplate(1, 0); }},
+      {"a symbol: its palette's row 0", PaletteButton(18, 3, 0), [](CEqEdit& e) { return e.ESymbol(18, 3); }},
+      {"a template row past its palette", PaletteButton(18, 0, 1), nullptr},
+      {"a symbol row past its palette", PaletteButton(36, 0, 0), nullptr},
+      {"a symbol row before its palette", PaletteButton(5, 0, 0), nullptr},
+  };
+  const auto caretAfterA = [&] {
+    edit->SetContent(Box({Char('a'), Char('b'), Char('c')}), 1);
+    edit->m_CurBox = edit->m_root;
+    edit->m_CurNode = edit->m_root->m_child;
+  };
+  caretAfterA();
+  const std::string abc = ContentOf(SavedText(*document));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    caretAfterA();
+    DragItem item;
+    item.Add(FourCC("kvbt"), c.button);
+    view->ReceiveDragItem(item, {false, 0, 0});
+    const std::string dropped = ContentOf(SavedText(*document));
+    if (!c.choose) {
+      EXPECT_EQ(dropped, abc);
+      continue;
+    }
+    caretAfterA();
+    ASSERT_EQ(view->RunCommand(c.choose), 1);
+    EXPECT_NE(dropped, abc);
+    EXPECT_EQ(dropped, ContentOf(SavedText(*document)));
+  }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ class OpenSaveDialogs : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    CPref::ReloadDefault();
+    // The factory values: an accepted dialog before this test has saved its
+    // panel into the process's preference domain.
+    CPref::GetDefault().FactorySettings();
     SaveAsDialog::SetClock(FixedTime);
   }
 
@@ -168,8 +170,6 @@ TEST_F(OpenSaveDialogs, TheProposedNameFollowsThePanel) {
       {SavePanelControl::kFirstRadio, kPngItem, true, "", "1", "mine.png", "Eq.png"},  // back to the document
       {SavePanelControl::kSecondRadio, kPngItem, false, "{DOCNAME}/{#2}", "99999", "Eq.png", "Eq_99999.png"},
       {SavePanelControl::kSecondField, kPngItem, false, "{DOCNAME}/{#2}", "3", "x", "Eq_03.png"},
-      {SavePanelControl::kFirstButton, kPngItem, false, "", "3", "kept", "kept"},
-      {SavePanelControl::kSecondButton, kPngItem, false, "", "3", "kept", "kept"},
   };
   for (const Step& step : steps) {
     values.popupItem = step.item - 1;

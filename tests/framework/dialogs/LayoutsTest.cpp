@@ -106,6 +106,7 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LView>(FourCC("mpvw"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("CnFT"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("BrFc"));
+    URegistrar::RegisterClass<LDialogBox>(FourCC("IEoW"));
     ResetAlerts();
   }
   void TearDown() override {
@@ -123,8 +124,16 @@ TEST_F(LayoutsTest, EveryLayoutBuildsWithThePanesTheProgramFinds) {
     EXPECT_TRUE(present.count(ResIDT(id))) << "layout " << id;
   for (ResIDT id : layouts) {
     SCOPED_TRACE("layout " + std::to_string(id));
-    LWindow* window = nullptr;
-    ASSERT_NO_THROW(window = UReanimator::CreateObject<LWindow>(id, app));
+    LAttachable* object = nullptr;
+    ASSERT_NO_THROW(object = UReanimator::ReadObjects(id, app));
+    auto* window = dynamic_cast<LWindow*>(object);
+    if (window == nullptr) {
+      // A panel of a multi-panel view: a view, built inside its window.
+      auto* panel = dynamic_cast<LView*>(object);
+      EXPECT_NE(panel, nullptr);
+      delete panel;
+      continue;
+    }
     for (const LayoutPanes& expected : kLayoutPanes) {
       if (expected.layout != id) continue;
       for (const Panes& panes : expected.panes)
