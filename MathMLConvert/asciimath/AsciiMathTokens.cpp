@@ -2,6 +2,8 @@
 // fence, symbol and command tables, quoted text and font modifiers.
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
@@ -18,26 +20,39 @@ bool StartsAt(std::string_view text, std::size_t position, std::string_view word
   return text.compare(position, word.size(), word) == 0;
 }
 
-// The first name of the list that stands at the position; -1 for none.
-template <std::size_t N>
-int NameAt(std::string_view text, std::size_t position, const std::string_view (&names)[N]) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (StartsAt(text, position, names[i])) return static_cast<int>(i);
-  return -1;
+constexpr int kBar = 10;  // "|", which only another "|" closes
+constexpr std::size_t kFenceNames = std::size(g_AsciiMathOpenFence);
+
+// The fence names that begin with one byte, in table order: the one pass
+// compares at each byte only the few names that can stand there (at a "{"
+// the two opening names "{:" and "{", no closing name).
+struct FenceNamesAt {
+  std::uint8_t open[kFenceNames], close[kFenceNames];
+  std::uint8_t opens = 0, closes = 0;
+};
+using FenceNamesByByte = std::array<FenceNamesAt, 256>;
+
+const FenceNamesByByte& FenceNamesByFirstByte() {
+  static const FenceNamesByByte byByte = [] {
+    FenceNamesByByte names{};
+    for (std::size_t i = 0; i < kFenceNames; ++i) {
+      FenceNamesAt& open = names[static_cast<unsigned char>(g_AsciiMathOpenFence[i][0])];
+      open.open[open.opens++] = static_cast<std::uint8_t>(i);
+      FenceNamesAt& close = names[static_cast<unsigned char>(g_AsciiMathCloseFence[i][0])];
+      close.close[close.closes++] = static_cast<std::uint8_t>(i);
+    }
+    return names;
+  }();
+  return byByte;
 }
 
-constexpr int kBar = 10;  // "|", which only another "|" closes
-
-// The bytes a fence name begins with: the one pass looks up no names at
-// any other byte.
-const std::array<bool, 256>& FenceStarts() {
-  static const std::array<bool, 256> starts = [] {
-    std::array<bool, 256> s{};
-    for (const auto* names : {g_AsciiMathOpenFence, g_AsciiMathCloseFence})
-      for (std::size_t i = 0; i < 13; ++i) s[static_cast<unsigned char>(names[i][0])] = true;
-    return s;
-  }();
-  return starts;
+// The first of the names (indices into the table) that stands at the
+// position; -1 for none.
+int FirstNameAt(std::string_view text, std::size_t position, const std::uint8_t* indices, std::size_t count,
+                const std::string_view (&names)[kFenceNames]) {
+  for (std::size_t k = 0; k < count; ++k)
+    if (StartsAt(text, position, names[indices[k]])) return indices[k];
+  return -1;
 }
 
 }  // namespace
@@ -59,11 +74,20 @@ std::string CMlAsciiMath::RemoveBlank(std::string_view text) {
 // all close where they should). "|->" is the maps-to arrow, no bar.
 AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
   AsciiMathFences fences;
-  std::vector<std::pair<std::size_t, int>> open;  // position, opening name
-  const std::array<bool, 256>& starts = FenceStarts();
+  // The open names, a run of one name written back to back as one entry:
+  // ten million "{" hold one entry, not ten million.
+  struct Open {
+    std::size_t at;     // where the run's first name starts
+    std::size_t count;  // names in the run
+    int name;
+    std::size_t Last() const { return at + (count - 1) * g_AsciiMathOpenFence[name].size(); }
+  };
+  std::vector<Open> open;
+  const FenceNamesByByte& byByte = FenceNamesByFirstByte();
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!starts[static_cast<unsigned char>(text[i])]) {
+    const FenceNamesAt& names = byByte[static_cast<unsigned char>(text[i])];
+    if (names.opens + names.closes == 0) {
       ++i;
       continue;
     }
@@ -71,20 +95,26 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
       i += 3;
       continue;
     }
-    const int close = NameAt(text, i, g_AsciiMathCloseFence);
-    const bool barCloses = close == kBar && !open.empty() && open.back().second == kBar;
+    const int close = FirstNameAt(text, i, names.close, names.closes, g_AsciiMathCloseFence);
+    const bool barCloses = close == kBar && !open.empty() && open.back().name == kBar;
     if (close >= 0 && (close != kBar || barCloses)) {
-      while (close != kBar && !open.empty() && open.back().second == kBar) open.pop_back();
+      while (close != kBar && !open.empty() && open.back().name == kBar) open.pop_back();
       if (!open.empty()) {
-        fences[open.back().first] = {open.back().second, close, i};
-        open.pop_back();
+        Open& top = open.back();
+        fences[top.Last()] = {top.name, close, i};
+        if (--top.count == 0) open.pop_back();
       }
       i += g_AsciiMathCloseFence[close].size();
       continue;
     }
-    const int opening = NameAt(text, i, g_AsciiMathOpenFence);
+    const int opening = FirstNameAt(text, i, names.open, names.opens, g_AsciiMathOpenFence);
     if (opening >= 0) {
-      open.emplace_back(i, opening);
+      // A bar is never a run: "|" after an open "|" closes it.
+      if (!open.empty() && open.back().name == opening && opening != kBar &&
+          open.back().Last() + g_AsciiMathOpenFence[opening].size() == i)
+        ++open.back().count;
+      else
+        open.push_back({i, 1, opening});
       i += g_AsciiMathOpenFence[opening].size();
       continue;
     }
@@ -294,6 +324,24 @@ void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
   }
 }
 
+// Every token takes at least one byte, so only a text longer than the
+// tokens left in the budget can overrun it: such a text is counted first,
+// and one over the budget is refused before any token is kept (a quarter of
+// a million kept tokens fill tens of megabytes).
+bool CMlAsciiMath::TokensWithinBudget(const std::string& text, const AsciiMathFences& fences,
+                                      const CMlAttribute& attribute, bool parenthesis) {
+  const long left = Budget().nodes - m_lTokens;
+  if (static_cast<long long>(text.size()) <= left) return true;
+  long count = 0;
+  for (std::size_t position = 0; position < text.size();) {
+    st_asciimathconvertcommand token;
+    token.attribute = attribute;
+    if (!GetNextElement(text, fences, position, token, parenthesis)) break;
+    if (++count > left) return false;
+  }
+  return true;
+}
+
 bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribute& attribute, bool parenthesis,
                                       bool matrixTest, AsciiMathTokens& tokens) {
   tokens.clear();
@@ -311,6 +359,7 @@ bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribut
     }
   }
   const AsciiMathFences fences = MatchFences(text);
+  if (!TokensWithinBudget(text, fences, attribute, parenthesis)) return FailOverNodeBudget();
   for (std::size_t position = 0; position < text.size();) {
     st_asciimathconvertcommand token;
     token.attribute = attribute;

@@ -151,6 +151,9 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadModified(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
                     st_asciimathconvertcommand& token);
   void NumeratorPass(AsciiMathTokens& tokens) const;
+  // False when the text holds more tokens than the budget has left.
+  bool TokensWithinBudget(const std::string& text, const AsciiMathFences& fences, const CMlAttribute& attribute,
+                          bool parenthesis);
 
   long m_lTokens = 0;  // tokens made in this conversion, against the budget's nodes
 };

@@ -34,8 +34,8 @@ extern const SpeechWord astSpeechModifier[14];
 extern const std::string_view astSpeechSquaredSymbol[4];
 extern const SpeechWord astSpeechCommand[20];
 extern const SpeechWord astSpeechOperator[10];
-extern const SpeechWord astSpeechLeftFence[13];
-extern const SpeechWord astSpeechRightFence[13];
+extern const SpeechWord astSpeechLeftFence[15];
+extern const SpeechWord astSpeechRightFence[15];
 struct SpeechDecoration {
   std::string_view name;
   int templateNumber;

@@ -24,18 +24,19 @@ const SpeechWord astSpeechOperator[10] = {
 };
 
 // "right bracket" opens and "left bracket" closes as well: reversed
-// interval brackets can be spoken.
-const SpeechWord astSpeechLeftFence[13] = {
+// interval brackets can be spoken. The spoken-text writer says "left
+// ceiling": that name comes before "left ceil", which begins it.
+const SpeechWord astSpeechLeftFence[15] = {
     {"left parenthesis", 3},   {"left bracket", 5},        {"left brace", 7},          {"left anglebracket", 9},
     {"vertical line", 22},     {"double vertical line", 24}, {"triple vertical line", 57}, {"right bracket", 6},
-    {"left barred bracket", 33}, {"left floor", 11},       {"right floor", 12},        {"left ceil", 13},
-    {"right ceil", 14},
+    {"left barred bracket", 33}, {"left floor", 11},       {"right floor", 12},        {"left ceiling", 13},
+    {"right ceiling", 14},     {"left ceil", 13},          {"right ceil", 14},
 };
-const SpeechWord astSpeechRightFence[13] = {
+const SpeechWord astSpeechRightFence[15] = {
     {"right parenthesis", 4},   {"right bracket", 6},        {"right brace", 8},          {"right anglebracket", 10},
     {"vertical line", 22},      {"double vertical line", 24}, {"triple vertical line", 57}, {"left bracket", 5},
-    {"right barred bracket", 34}, {"left floor", 11},        {"right floor", 12},         {"left ceil", 13},
-    {"right ceil", 14},
+    {"right barred bracket", 34}, {"left floor", 11},        {"right floor", 12},         {"left ceiling", 13},
+    {"right ceiling", 14},      {"left ceil", 13},           {"right ceil", 14},
 };
 
 const SpeechDecoration astSpeechUnderDecoration[7] = {

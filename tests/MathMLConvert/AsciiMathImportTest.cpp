@@ -3,9 +3,10 @@
 // that converts opens in the model.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <string>
 
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
@@ -148,6 +149,39 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
   EXPECT_EQ(plain.content.rfind("\\B{\\T[,,,,,,,,,1](26){", 0), 0u) << plain.content;
 }
 
+// Which opening name each closing name closes: "|" only a "|", a bar
+// left open inside another fence given up, runs of one name matched from
+// their end.
+TEST(AsciiMathFences, EachCloseMatchesTheLastOpenStillOpen) {
+  const struct {
+    const char* text;
+    const char* pairs;  // "open-close" positions, by opening position
+  } cases[] = {
+      {"((x))", "0-4 1-3"},
+      {"(((x)", "2-4"},
+      {"{{{}}}", "0-5 1-4 2-3"},
+      {"{{[{{}}]}}", "0-9 1-8 2-7 3-6 4-5"},
+      {"((x)|y|)", "0-7 1-3 4-6"},
+      {"(|x)", "0-3"},
+      {"||x||", "0-1 3-4"},
+      {"(:(:x:):)", "0-7 2-5"},
+      {"( (x))", "0-5 2-4"},
+      {"[0,1)", "0-4"},
+      {"a|->b", ""},
+      {"))((", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const AsciiMathFences fences = CMlAsciiMath::MatchFences(c.text);
+    std::map<std::size_t, std::size_t> sorted;
+    for (const auto& [at, fence] : fences) sorted[at] = fence.closeAt;
+    std::string pairs;
+    for (const auto& [at, closeAt] : sorted)
+      pairs += (pairs.empty() ? "" : " ") + std::to_string(at) + "-" + std::to_string(closeAt);
+    EXPECT_EQ(pairs, c.pairs);
+  }
+}
+
 TEST_F(AsciiMathImport, OmitsAsterisksWhenAsked) {
   st_import_param p = MacParams();
   p.nOmitAsterisk = 1;
@@ -204,15 +238,18 @@ TEST_F(AsciiMathImport, HostileTextsAreRefusedOrBounded) {
   for (const auto& c : texttest::kHostileAsciiMath) {
     SCOPED_TRACE(c.name);
     const std::string text = c.make();
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     const Import r = ImportAsciiMath(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_EQ(r.ok, c.converts) << r.detail;
     if (r.ok) {
       EXPECT_TRUE(Loads(r.kvf));
     } else {
       EXPECT_EQ(r.error, 17);
     }
-    EXPECT_LT(seconds, 120.0);  // a hang guard: the benchmark times them
+    // Processor time, so that a loaded machine does not fail it. The import
+    // benchmark holds each under 1 s in a release build; a sanitizer build
+    // takes two or three times that, and a quadratic pass far more.
+    EXPECT_LT(seconds, 6.0);
   }
 }

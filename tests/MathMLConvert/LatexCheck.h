@@ -2,6 +2,7 @@
 // folder of its own under the build folder.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +31,15 @@ inline std::string PdflatexPath() { return dztest::InstalledProgram("pdflatex");
 // True when pdflatex typesets the whole document without an error; the log
 // is handed back for the failure message. The files stay in the folder
 // latex_<name> of the build folder so that a person can look at them.
-inline bool PdflatexCompilesDocument(const std::string& name, const std::string& document, std::string& log) {
+// Without halting, pdflatex goes on past each error to the end.
+inline bool PdflatexCompilesDocument(const std::string& name, const std::string& document, std::string& log,
+                                     bool halt = true) {
   const std::filesystem::path dir = std::filesystem::path(dztest::TestOutputPath("latex_" + name + "/" + name + ".tex")).parent_path();
   std::ofstream(dir / (name + ".tex"), std::ios::binary) << document;
-  const bool typeset = dztest::RunQuietly({PdflatexPath(), "-interaction=nonstopmode", "-halt-on-error",
-                                           "-no-shell-escape", "-output-directory=" + dir.string(),
-                                           (dir / (name + ".tex")).string()});
+  std::vector<std::string> args = {PdflatexPath(), "-interaction=nonstopmode", "-no-shell-escape",
+                                    "-output-directory=" + dir.string(), (dir / (name + ".tex")).string()};
+  if (halt) args.insert(args.begin() + 1, "-halt-on-error");
+  const bool typeset = dztest::RunQuietly(args);
   std::ifstream in(dir / (name + ".log"));
   std::ostringstream text;
   text << in.rdbuf();
@@ -48,4 +52,20 @@ inline bool PdflatexCompiles(const std::string& name, const std::string& package
                              std::string& log) {
   return PdflatexCompilesDocument(
       name, "\\documentclass{article}\n" + packages + "\\begin{document}\n" + body + "\\end{document}\n", log);
+}
+
+// The lines of the document at which pdflatex, run without halting, met an
+// error: the "l.N" line after each "! " message of the log.
+inline std::vector<int> PdflatexErrorLines(const std::string& log) {
+  std::vector<int> lines;
+  std::istringstream in(log);
+  bool inError = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("! ", 0) == 0) inError = true;
+    if (inError && line.rfind("l.", 0) == 0) {
+      lines.push_back(std::atoi(line.c_str() + 2));
+      inError = false;
+    }
+  }
+  return lines;
 }

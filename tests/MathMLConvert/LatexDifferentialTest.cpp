@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/MathMLConvert/LatexCorpus.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestOutput.h"
 
@@ -26,15 +27,6 @@ struct Disagreement {
 
 const std::string kEngines = std::string(DZ_SOURCE_DIR) + "/tools/mathml-corpus";
 constexpr char kInstall[] = "the reference engines are missing: run scripts/install-deps";
-
-// The formulas of the corpus, in order: the first column of each row.
-std::vector<std::string> CorpusFormulas() {
-  std::ifstream in(std::string(DZ_FIXTURES_DIR) + "/latex-corpus.tsv");
-  std::vector<std::string> formulas;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#') formulas.push_back(line.substr(0, line.find('\t')));
-  return formulas;
-}
 
 std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(path);
@@ -76,7 +68,7 @@ TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
   ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/temml/package.json")) << kInstall;
   ASSERT_TRUE(std::filesystem::exists(kEngines + "/node_modules/mathjax-full/package.json")) << kInstall;
 
-  const std::vector<std::string> formulas = CorpusFormulas();
+  const std::vector<std::string> formulas = latextest::LatexCorpus();
   ASSERT_GE(formulas.size(), 200u);
   const std::string folder =
       std::filesystem::path(dztest::TestOutputPath("latex_differential/formulas.txt")).parent_path();

@@ -74,6 +74,9 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
       {"open left parenthesis x right parenthesis close", "\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
       {"open x right bracket close", "\\B{\\T(2,3){\\B{\\C(x)}\\V(6)}}"},
       {"open left bracket x close", "\\B{\\T(1,3){\\B{\\C(x)}\\V(5)}}"},
+      // The writer's ceiling names and the short ones read alike.
+      {"open left ceiling x right ceiling close", "\\B{\\T(0,3){\\B{\\C(x)}\\V(13)\\V(14)}}"},
+      {"open left ceil x right ceil close", "\\B{\\T(0,3){\\B{\\C(x)}\\V(13)\\V(14)}}"},
       {"table 2 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f end table",
        "\\B{\\T(47,2,3,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(d)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(e)}}\\R(0,1){\\B{\\C(c)}"
        "\\B{\\C(f)}}}}"},
