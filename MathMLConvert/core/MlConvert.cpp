@@ -32,9 +32,16 @@ void ResetRecords() {
 constexpr int kShallowNesting = 200;
 constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 
-// The deepest nesting of groups in the text: a byte after a backslash is
-// data, as the KVF scanner reads it.
-int DeepestNesting(const std::string& text) {
+// The deepest nesting of groups in the content, the only part read level
+// by level (the information and settings before it are read flat): a byte
+// after a backslash is data, as the KVF scanner reads it. The reader finds
+// the content once line breaks are taken out, so with a break before it
+// the whole text is checked.
+int DeepestNesting(std::string_view text) {
+  const std::size_t content = text.find("\\CONTENT");
+  if (content != std::string_view::npos && text.substr(0, content).find('\n') == std::string_view::npos &&
+      text.substr(0, content).find('\r') == std::string_view::npos)
+    text.remove_prefix(content);
   int depth = 0, deepest = 0;
   kvfscan::ForEachReserved(text, [&](std::size_t i) {
     const char c = text[i];
