@@ -32,9 +32,28 @@ void ResetRecords() {
 constexpr int kShallowNesting = 200;
 constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 
-// The deepest nesting of groups in the text: a byte after a backslash is
-// data, as the KVF scanner reads it.
-int DeepestNesting(const std::string& text) {
+// Whether taking the line breaks out of text could make a keyword in it:
+// a backslash, with any first letters of the keyword, right before a break.
+bool KeywordCutByBreak(std::string_view text, std::string_view keyword) {
+  for (const char c : {'\r', '\n'})
+    for (std::size_t b = text.find(c); b != std::string_view::npos; b = text.find(c, b + 1)) {
+      if (b == 0 || keyword.find(text[b - 1]) == std::string_view::npos) continue;
+      for (std::size_t n = 1; n < keyword.size() && n <= b; ++n)
+        if (text.substr(b - n, n) == keyword.substr(0, n)) return true;
+    }
+  return false;
+}
+
+// The deepest nesting of groups in the content, the only part read level
+// by level (the information and settings before it are read flat): a byte
+// after a backslash is data, as the KVF scanner reads it. The reader finds
+// the content once line breaks are taken out, so where a break before it
+// could make an earlier one the whole text is checked.
+int DeepestNesting(std::string_view text) {
+  constexpr std::string_view kContent = "\\CONTENT";
+  const std::size_t content = text.find(kContent);
+  if (content != std::string_view::npos && !KeywordCutByBreak(text.substr(0, content), kContent))
+    text.remove_prefix(content);
   int depth = 0, deepest = 0;
   kvfscan::ForEachReserved(text, [&](std::size_t i) {
     const char c = text[i];

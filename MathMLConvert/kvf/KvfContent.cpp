@@ -51,11 +51,28 @@ ScriptSide SideOf(int number) {
   return ScriptSide::kNone;
 }
 
+// The item lists of this thread's content readers, kept between groups: a
+// list allocated and freed for every group was a good part of the cost of
+// reading. Lists of a very long body are not kept.
+thread_local std::vector<std::vector<std::string_view>> t_spareItemLists;
+constexpr std::size_t kLargestSpareList = 4096;
+
 // Reads one content text: the items in order, with the strut kind in force.
 class ContentReader {
  public:
   ContentReader(CMlKvfReader& reader, std::string_view content, CMlTemplate& container)
-      : m_reader(reader), m_items(kvfscan::GetSubCommand(content)), m_container(container) {}
+      : m_reader(reader), m_container(container) {
+    if (!t_spareItemLists.empty()) {
+      m_items = std::move(t_spareItemLists.back());
+      t_spareItemLists.pop_back();
+    }
+    kvfscan::GetSubCommand(content, m_items);
+  }
+  ~ContentReader() {
+    if (m_items.capacity() <= kLargestSpareList) t_spareItemLists.push_back(std::move(m_items));
+  }
+  ContentReader(const ContentReader&) = delete;
+  ContentReader& operator=(const ContentReader&) = delete;
 
   bool Read() {
     for (std::string_view item : m_items)
@@ -70,13 +87,24 @@ class ContentReader {
 
  private:
   // Describes item i; a "\T" item's template number too (-1 for others).
-  bool Describe(std::size_t i, Item& item, int& number) const {
+  // An item is described when it is read and, as a possible script, when
+  // the one before it is: the last description is kept for the second time.
+  bool Describe(std::size_t i, Item& item, int& number) {
+    if (i == m_described) {
+      item = m_describedItem;
+      number = m_describedNumber;
+      return true;
+    }
     number = -1;
     if (!kvfscan::GetCommandInfo(m_items[i], item)) return m_reader.Fail(3, "GetCommandInfo");
-    if (item.name != "\\T") return true;
-    const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);
-    if (params.empty()) return m_reader.Fail(3, "ReadContent");
-    number = kvfscan::ReadInt(params[0]);
+    if (item.name == "\\T") {
+      const kvfscan::FirstFields<1> params(item.parameter);
+      if (params.empty()) return m_reader.Fail(3, "ReadContent");
+      number = kvfscan::ReadInt(params[0]);
+    }
+    m_described = i;
+    m_describedItem = item;
+    m_describedNumber = number;
     return true;
   }
 
@@ -95,10 +123,6 @@ class ContentReader {
     // A right script with nothing before it hangs on an empty base, as it
     // is drawn.
     const bool baseless = SideOf(number) == ScriptSide::kRight;
-    if (baseless)
-      group.right.push_back(text);
-    else
-      group.base.push_back(text);
     for (std::size_t j = i + 1; j < m_items.size(); ++j) {
       Item script;
       int scriptNumber;
@@ -107,7 +131,13 @@ class ContentReader {
       group.right.push_back(m_items[j]);
       next = j + 1;
     }
-    return group.right.empty() && !baseless ? Dispatch(item) : ReadScripts(group);
+    // Most items have no scripts: the group is made only for those that do.
+    if (group.right.empty() && !baseless) return Dispatch(item);
+    if (baseless)
+      group.right.insert(group.right.begin(), text);
+    else
+      group.base.push_back(text);
+    return ReadScripts(group);
   }
 
   // Left scripts, then at most one base, then right scripts.
@@ -176,9 +206,12 @@ class ContentReader {
   }
 
   CMlKvfReader& m_reader;
-  const std::vector<std::string_view> m_items;
+  std::vector<std::string_view> m_items;
   CMlTemplate& m_container;
   int m_strut = 0;
+  std::size_t m_described = SIZE_MAX;  // the item last described, as Describe gave it
+  Item m_describedItem;
+  int m_describedNumber = -1;
 };
 
 }  // namespace

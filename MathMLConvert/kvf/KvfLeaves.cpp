@@ -61,13 +61,17 @@ CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, st
 }  // namespace
 
 bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
-  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
-  if (pieces.empty()) return reader.Fail(3, "ReadCharacter");
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
   // The characters of the run, escapes taken and the separating commas
   // dropped.
   std::string text;
-  for (std::string_view piece : pieces) text += kvfscan::Unescape(piece);
+  bool anyPiece = false;
+  kvfscan::ForEachField(item.parameter, [&](std::string_view piece) {
+    anyPiece = true;
+    kvfscan::AppendUnescaped(piece, text);
+    return true;
+  });
+  if (!anyPiece) return reader.Fail(3, "ReadCharacter");
+  const CMlAttribute list = reader.GetAttribute(item.attribute);
   bool singleClass = true;
   for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
   // A run in the text style is prose ("(expand)", "ABab12"): one node,
@@ -99,10 +103,9 @@ bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTem
 }
 
 bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
-  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
   const CMlAttribute list = reader.GetAttribute(item.attribute);
-  if (pieces.empty()) return reader.Fail(3, "ReadSymbol");
-  for (std::string_view piece : pieces) {
+  if (item.parameter.empty()) return reader.Fail(3, "ReadSymbol");  // a list without fields
+  kvfscan::ForEachField(item.parameter, [&](std::string_view piece) {
     const int id = kvfscan::ReadInt(piece);
     const bool upper = CMlEntities::IsUpperGreek(id), greek = upper || CMlEntities::IsLowerGreek(id);
     const int style = upper ? kUpperGreekStyle : greek ? kLowerGreekStyle : kOtherStyle;
@@ -112,7 +115,8 @@ bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlT
     // habit in the text formats: italic on Windows, upright on the Mac.
     if (reader.Policy().textFaces && a.m_bSet && greek && a.m_iFace == 0) a.m_iFace = reader.Platform() == 0 ? 4 : 1;
     container.AddChild(std::make_unique<CMlSymbol>(id, strut))->SetAttribute(a);
-  }
+    return true;
+  });
   return true;
 }
 
@@ -130,7 +134,7 @@ bool ReadUnicode(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMl
 }
 
 bool ReadSpace(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
-  const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
+  const kvfscan::FirstFields<1> pieces(item.parameter);
   if (pieces.empty()) return reader.Fail(3, "ReadSpace");
   container.AddChild(std::make_unique<CMlSpace>(kvfscan::ReadInt(pieces[0])));
   return true;

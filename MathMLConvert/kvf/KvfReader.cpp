@@ -132,13 +132,17 @@ const SettingItem* FindSettingItem(std::string_view name) {
   return nullptr;
 }
 
+// The text after the first occurrence of name; empty without one.
+std::string_view After(std::string_view text, std::string_view name) {
+  const std::size_t at = text.find(name);
+  return at == std::string_view::npos ? std::string_view() : text.substr(at + name.size());
+}
+
 // The first "name(...)" group of the text after the name; absent, no group
 // or an empty one gives false.
 bool GroupAfter(std::string_view text, std::string_view name, Bracket kind, std::string_view& group) {
-  const std::size_t at = text.find(name);
-  if (at == std::string_view::npos) return false;
-  std::size_t pos = at + name.size();
-  group = kvfscan::GetInside(kind, text, pos);
+  std::size_t pos = 0;
+  group = kvfscan::GetInside(kind, After(text, name), pos);
   return !group.empty();
 }
 
@@ -204,12 +208,15 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
     start = line + 1;
   }
 
-  const kvfscan::GroupScope groups(m_strText);
   if (!ReadCreator()) return false;
-  std::string_view settings, content;
-  if (!GroupAfter(m_strText, "\\SETTING", Bracket::kCurly, settings)) return Fail(3, "ReadKvf");
-  if (!ReadSettingsOrReuse(settings)) return false;
-  if (!GroupAfter(m_strText, "\\CONTENT", Bracket::kCurly, content)) return Fail(3, "ReadKvf");
+  if (!ReadSettingsOrReuse()) return false;
+  // Only the content is read level by level: the groups are indexed from
+  // there on, not in the settings before it.
+  const std::string_view rest = After(m_strText, "\\CONTENT");
+  const kvfscan::GroupScope groups(rest);
+  std::size_t pos = 0;
+  const std::string_view content = kvfscan::GetInside(Bracket::kCurly, rest, pos);
+  if (content.empty()) return Fail(3, "ReadKvf");
   if (m_Policy.latexFontSizes) m_Context.Settings().InitLatexFontSize();
   if (!PrepareStyles()) return false;
   if (!ReadContent(content, *m_pRoot)) return false;
@@ -269,20 +276,27 @@ bool CMlKvfReader::ReadSettings(std::string_view group) {
 // documents mostly carry the same: reading them was most of the cost of
 // converting a small equation. Each thread keeps the last settings it read,
 // and a text with the very same settings (from the same platform) gets a
-// copy of them.
-bool CMlKvfReader::ReadSettingsOrReuse(std::string_view group) {
+// copy of them. The group is found by comparing it with the last one, not
+// by scanning its 3.5 KB for its close.
+bool CMlKvfReader::ReadSettingsOrReuse() {
   struct LastRead {
-    std::string text;
+    std::string text;  // empty unless the group closed
     int platform = -1;
     std::unique_ptr<CMlPreference> settings;
   };
   thread_local LastRead last;
-  if (last.settings && last.platform == m_iPlatform && last.text == group) {
+  const std::string_view rest = After(m_strText, "\\SETTING");
+  std::size_t pos = 0;
+  std::string_view group = kvfscan::GetKnownInside(Bracket::kCurly, rest, pos, last.text);
+  if (!group.empty() && last.platform == m_iPlatform) {
     m_Context.SetSettings(last.settings->Clone());
     return true;
   }
+  if (group.empty()) group = kvfscan::GetInside(Bracket::kCurly, rest, pos);
+  if (group.empty()) return Fail(3, "ReadKvf");
   if (!ReadSettings(group)) return false;
-  last = {std::string(group), m_iPlatform, m_Context.Settings().Clone()};
+  const bool closed = group.data() + group.size() < rest.data() + rest.size();
+  last = {closed ? std::string(group) : std::string(), m_iPlatform, m_Context.Settings().Clone()};
   return true;
 }
 

@@ -126,7 +126,7 @@ class CMlKvfReader {
  private:
   bool ReadCreator();
   bool ReadSettings(std::string_view group);
-  bool ReadSettingsOrReuse(std::string_view group);
+  bool ReadSettingsOrReuse();
   bool PrepareStyles();
   bool FinishSizes();
 

@@ -135,6 +135,16 @@ std::string_view GetInside(Bracket kind, std::string_view text, std::size_t& pos
   return inside;
 }
 
+std::string_view GetKnownInside(Bracket kind, std::string_view text, std::size_t& pos, std::string_view known) {
+  if (pos >= text.size() || known.empty() || IsHigh(known.back())) return {};
+  const std::size_t at = SkipBlanks(text, pos), close = at + 1 + known.size();
+  if (close >= text.size() || text[at] != kOpen[static_cast<int>(kind)] || text[close] != kClose[static_cast<int>(kind)] ||
+      text.compare(at + 1, known.size(), known) != 0)
+    return {};
+  pos = close + 1;
+  return text.substr(at + 1, known.size());
+}
+
 void SkipInside(Bracket kind, std::string_view text, std::size_t& pos) {
   if (pos >= text.size()) return;
   std::string_view inside;
@@ -152,6 +162,12 @@ std::string_view GetCommand(std::string_view text, std::size_t& pos) {
 
 std::vector<std::string_view> GetSubCommand(std::string_view body) {
   std::vector<std::string_view> items;
+  GetSubCommand(body, items);
+  return items;
+}
+
+void GetSubCommand(std::string_view body, std::vector<std::string_view>& items) {
+  items.clear();
   std::size_t i = 0;
   while (i < body.size()) {
     const char c = body[i];
@@ -170,7 +186,6 @@ std::vector<std::string_view> GetSubCommand(std::string_view body) {
       ++i;
     }
   }
-  return items;
 }
 
 bool GetCommandInfo(std::string_view item, Item& out) {
@@ -215,8 +230,12 @@ void ForEachUnescaped(std::string_view field, Put put) {
 std::string Unescape(std::string_view field) {
   std::string out;
   out.reserve(field.size());
-  ForEachUnescaped(field, [&out](std::string_view bytes) { out.append(bytes); });
+  AppendUnescaped(field, out);
   return out;
+}
+
+void AppendUnescaped(std::string_view field, std::string& out) {
+  ForEachUnescaped(field, [&out](std::string_view bytes) { out.append(bytes); });
 }
 
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {

@@ -82,6 +82,14 @@ class GroupScope {
 // pos moves past its close (to the end when it does not close). Empty, pos
 // unmoved, when no such group starts there.
 std::string_view GetInside(Bracket kind, std::string_view text, std::size_t& pos);
+// GetInside without a scan, for a group whose contents are known from a
+// text cut before: when the group at pos holds the bytes of known, cut
+// from a group that closed, and then its close, a scan would stop at that
+// close too; the contents are returned and pos moves past the close.
+// Otherwise empty, pos unmoved, and the caller scans. A group whose last
+// byte is a high one always needs the scan (the two-byte rule looks past
+// the close).
+std::string_view GetKnownInside(Bracket kind, std::string_view text, std::size_t& pos, std::string_view known);
 // As GetInside without the contents; with no group there, pos still moves
 // past the blanks.
 void SkipInside(Bracket kind, std::string_view text, std::size_t& pos);
@@ -90,6 +98,8 @@ std::string_view GetCommand(std::string_view text, std::size_t& pos);
 
 // The items of a body, in order.
 std::vector<std::string_view> GetSubCommand(std::string_view body);
+// The same into items, which are cleared first (their storage is kept).
+void GetSubCommand(std::string_view body, std::vector<std::string_view>& items);
 
 // One item cut into its name (with the backslash, or the one character of
 // "&", "#", "|") and its three groups' contents (empty when absent).
@@ -130,6 +140,8 @@ void ForEachField(std::string_view text, Take take);
 
 // A field with its escapes taken as data (character runs).
 std::string Unescape(std::string_view field);
+// The same appended to out.
+void AppendUnescaped(std::string_view field, std::string& out);
 // The same into a buffer of size bytes, NUL-terminated and cut short to
 // fit (the settings' fixed fields).
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size);

@@ -12,7 +12,7 @@ bool ReadVariable(CMlKvfReader& reader, std::string_view sign, bool requireSign,
   kvfscan::Item info;
   if (!kvfscan::GetCommandInfo(sign, info)) return reader.Fail(3, "GetCommandInfo");
   if (requireSign && info.name != "\\V") return reader.Fail(3, where);
-  const std::vector<std::string_view> params = kvfscan::SplitString(info.parameter);
+  const kvfscan::FirstFields<1> params(info.parameter);
   if (params.empty()) return reader.Fail(3, where);
   out = kvfscan::ReadInt(params[0]);
   return true;

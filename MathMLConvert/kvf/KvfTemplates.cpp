@@ -33,7 +33,8 @@ bool Unknown(CMlKvfReader& reader) {
 }  // namespace
 
 bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
-  const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);
+  // The number, and whether a matrix has its five.
+  const kvfscan::FirstFields<5> params(item.parameter);
   const bool math = reader.Policy().detailedErrors;
   if (params.empty()) return reader.Fail(3, math ? "ReadTemplate - Parameter size" : "ReadTemplate");
   const int number = DispatchedNumber(reader.Policy(), kvfscan::ReadInt(params[0]));

@@ -75,6 +75,35 @@ TEST(EngineBudget, DocumentsAsDeepAsTheModelsConvertInEveryForm) {
     }
 }
 
+// Only the content is checked for its nesting (what stands before it is read
+// flat); a line break before it can change which "\CONTENT" the reader
+// takes once breaks are out, and then the whole text is checked. Either
+// way a deep content gets its deep stack.
+TEST(EngineBudget, DeepContentIsFoundWithOrWithoutLineBreaks) {
+  auto oneLine = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+  };
+  const std::string deep = Repeat("\\B{", kKvfMaxDepth) + "\\C(x)" + std::string(kKvfMaxDepth, '}');
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"one line", oneLine(NestedBoxes(kKvfMaxDepth))},
+      // The settings hold a content keyword cut by a break: the reader takes
+      // it for the content, not the shallow one after it.
+      {"a keyword cut by a break",
+       KvfDocument("\\B{\\C(y)}", "Dezodavov Rire Edition Mac v9.77", "\\ZZ{\\CONT\r\nENT{" + deep + "}}")},
+  };
+  for (const auto& c : cases)
+    for (const auto convert : {exporttest::ToMathML, exporttest::ToLatex<4>}) {
+      SCOPED_TRACE(c.what);
+      std::string out;
+      ASSERT_TRUE(convert(c.text, out)) << EngineError().m_strDetail;
+      EXPECT_NE(out.find('x'), std::string::npos);
+    }
+}
+
 // Past the length or the number of items, a text is refused before any of
 // it is converted; the place named is a byte of the text as given (line
 // breaks counted).

@@ -124,14 +124,62 @@ TEST(KvfScan, GroupIndexCutsAsTheScan) {
     const unsigned length = next() % 60;
     for (unsigned i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
     if (next() % 2) text += "}";
-    std::vector<std::string_view> scanned, indexed;
+    std::vector<std::string_view> scanned, indexed, indexed_from_body;
     Cut(text, 0, scanned);
     {
       const kvfscan::GroupScope scope(text);
       Cut(text, 0, indexed);
     }
+    {
+      // Indexed from the first group's open on, as the reader indexes the
+      // content alone: what lies before it is scanned.
+      const kvfscan::GroupScope scope(std::string_view(text).substr(2));
+      Cut(text, 0, indexed_from_body);
+    }
     ASSERT_EQ(Places(indexed), Places(scanned)) << text;
+    ASSERT_EQ(Places(indexed_from_body), Places(scanned)) << text;
   }
+}
+
+// A group known from an earlier text is taken without a scan only where a
+// scan cuts it the same: the same bytes and then the close, whatever follows
+// (a raw two-byte lead before the close, an escape, an unclosed group).
+TEST(KvfScan, KnownGroupIsCutAsTheScanCutsIt) {
+  const std::string_view alphabet[] = {"\\", "(", ")", "{", "}", "\x83", " ", "a", "\\}"};
+  unsigned seed = 4242;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  auto random_text = [&](unsigned length) {
+    std::string text;
+    for (unsigned i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
+    return text;
+  };
+  int taken = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string first = "{" + random_text(next() % 12) + "}" + random_text(next() % 3);
+    std::size_t pos = 0;
+    const std::string_view known = kvfscan::GetInside(Bracket::kCurly, first, pos);
+    if (known.data() + known.size() == first.data() + first.size()) continue;  // it did not close
+    const std::string second = std::string(next() % 2, ' ') + "{" + std::string(known) +
+                               (next() % 4 ? "}" : "") + random_text(next() % 3);
+    std::size_t known_pos = 0, scanned_pos = 0;
+    const std::string_view got = kvfscan::GetKnownInside(Bracket::kCurly, second, known_pos, known);
+    const std::string_view scanned = kvfscan::GetInside(Bracket::kCurly, second, scanned_pos);
+    if (got.empty()) {
+      ASSERT_EQ(known_pos, 0u) << second;
+      continue;
+    }
+    ++taken;
+    ASSERT_EQ(got.data(), scanned.data()) << second;
+    ASSERT_EQ(got.size(), scanned.size()) << second;
+    ASSERT_EQ(known_pos, scanned_pos) << second;
+  }
+  EXPECT_GT(taken, 500);  // the shortcut is taken, not only refused
+
+  std::size_t pos = 0;  // a raw two-byte lead before the close: the close may be its second byte
+  EXPECT_TRUE(kvfscan::GetKnownInside(Bracket::kCurly, "{a\x83}\x83}", pos, "a\x83").empty());
+  EXPECT_TRUE(kvfscan::GetKnownInside(Bracket::kCurly, "{ab", pos, "ab").empty());
+  EXPECT_TRUE(kvfscan::GetKnownInside(Bracket::kParen, "{ab}", pos, "ab").empty());
+  EXPECT_EQ(pos, 0u);
 }
 
 // Passing over plain bytes a block at a time visits exactly the bytes a scan
