@@ -598,9 +598,9 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
   }
 }
 
-// Twice the rows take about twice the time (a walk along the row per item
-// would take four times); the slack is the allocator's, which fills every
-// node under the sanitizers.
+// Four times the rows take about four times the time (a walk along the row
+// per item would take sixteen times); the slack is the allocator's, which
+// fills every node under the sanitizers, and a loaded machine's.
 TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
   const std::vector<std::function<std::string(size_t)>> texts = {
       [](size_t n) { return "$$" + Repeat("a&", n) + "$$"; },
@@ -610,7 +610,7 @@ TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
   for (size_t i = 0; i < texts.size(); ++i) {
     double seconds[2] = {1e9, 1e9};
     for (int run = 0; run < 3; ++run)  // the best of three: the machine is shared
-      for (const size_t n : {20000u, 40000u}) {
+      for (const size_t n : {10000u, 40000u}) {
         const std::string text = texts[i](n);
         const auto start = std::chrono::steady_clock::now();
         const Read read = Parse(text, false);
@@ -619,7 +619,7 @@ TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
         EXPECT_EQ(read.errors.count, 0) << read.errors.first;
         EXPECT_TRUE(read.tree);
       }
-    EXPECT_LT(seconds[1], 3 * seconds[0]) << i;
+    EXPECT_LT(seconds[1], 8 * seconds[0]) << i;
   }
 }
 
