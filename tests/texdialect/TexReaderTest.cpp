@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -612,10 +613,10 @@ TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
     for (int run = 0; run < 3; ++run)  // the best of three: the machine is shared
       for (const size_t n : {10000u, 40000u}) {
         const std::string text = texts[i](n);
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();  // processor time: a loaded machine's waits are not counted
         const Read read = Parse(text, false);
         double& best = seconds[n == 40000u];
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
         EXPECT_EQ(read.errors.count, 0) << read.errors.first;
         EXPECT_TRUE(read.tree);
       }
