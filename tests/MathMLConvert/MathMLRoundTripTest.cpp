@@ -52,6 +52,7 @@ struct NotKept {
   const char* why;
 };
 #include "tests/MathMLConvert/MathMLRoundTripExceptions.inc"
+#include "tests/MathMLConvert/MathMLRoundTripContentExceptions.inc"
 
 // xmllint's canonical form of the text, its entities read from the bundled
 // DTD (the page names its own, found through the system's catalogue).
@@ -102,6 +103,7 @@ class MathMLRoundTrip : public mathmltest::ImportTest {};
 TEST_F(MathMLRoundTrip, FixturesComeBackInEveryForm) {
   std::set<std::pair<std::string, std::string>> listed;
   for (const NotKept& row : kNotKept) listed.insert({row.file, row.form});
+  for (const NotKept& row : kContentNotKept) listed.insert({row.file, row.form});
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
     const std::string kvf = eqtest::ReadEquationFixture(fixture);
     for (const Form& form : kForms) {
