@@ -37,12 +37,6 @@ constexpr SInt16 kMinRememberedWidth = 500, kMinRememberedHeight = 150;
 constexpr CommandT kNudgeAgain = 10210;
 constexpr SInt16 kMaxViewRate = 400;
 
-std::string IndString(SInt16 list, SInt16 index) {
-  Str255 text;
-  GetIndString(text, list, index);
-  return ToText(text);
-}
-
 std::string WindowTitle(const LWindow& window) {
   Str255 title;
   return ToText(window.GetDescriptor(title));

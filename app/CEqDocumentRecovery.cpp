@@ -14,7 +14,6 @@
 #include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/events/Events.h"
-#include "platform/framework/controls/UPascalText.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
 
@@ -110,9 +109,7 @@ void CEqDocument::DeleteAutoRecoveryFile() noexcept {
 }
 
 bool CEqDocument::BecomeRecovered() {
-  Str255 prefixText;
-  GetIndString(prefixText, docmsg::kList, docmsg::kRecoveredTitle);
-  const std::string prefix = ToText(prefixText);
+  const std::string prefix = IndString(docmsg::kList, docmsg::kRecoveredTitle);
   // A document restored twice (a second crash) keeps one prefix.
   const bool prefixed = !prefix.empty() && mLoadedTitle.compare(0, prefix.size(), prefix) == 0;
   const std::string title = prefixed ? mLoadedTitle : prefix + mLoadedTitle;

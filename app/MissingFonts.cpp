@@ -6,7 +6,6 @@
 #include "model/EqServices.h"
 #include "platform/folders/Folders.h"
 #include "platform/fonts/FontActivation.h"
-#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/dialogs/LStandardAlert.h"
 #include "platform/resources/Resources.h"
 #include "platform/text/TextEncoding.h"
@@ -28,11 +27,7 @@ enum MissingFontsText : SInt16 {
   kButtonStr3 = 10,
 };
 
-std::string Text(SInt16 index) {
-  Str255 text;
-  GetIndString(text, kMissingFontsTexts, index);
-  return MacRomanToUtf8(ToText(text));
-}
+std::string Text(SInt16 index) { return MacRomanToUtf8(IndString(kMissingFontsTexts, index)); }
 
 bool OfferToInstall(const HString& report) {
   MissingFonts offer(MacRomanToUtf8(report.view()).c_str());

@@ -14,7 +14,6 @@
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LStaticText.h"
 #include "platform/framework/controls/LToggles.h"
-#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/prefstore/PrefStore.h"
 #include "platform/resources/Resources.h"
@@ -71,11 +70,7 @@ std::string FirstText(const CMlXMLNode& element) {
   return {};
 }
 
-std::string Text(SInt16 index) {
-  Str255 text;
-  GetIndString(text, kUpdateTexts, index);
-  return ToText(text);
-}
+std::string Text(SInt16 index) { return IndString(kUpdateTexts, index); }
 
 // ---- The worker ----
 

@@ -13,6 +13,7 @@
 #include "editor/CEqEdit.h"
 #include "platform/base/LException.h"
 #include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/resources/Resources.h"
 #include "platform/scrap/Scrap.h"
@@ -160,15 +161,13 @@ SInt16 style_name_index(SInt32 style) {
 
 void default_style(Status& s, LTopFloatToolbar*) {
   auto* caption = dynamic_cast<LStaticText*>(s.window.FindPaneByID(kStyleCaption));
-  Str255 text;
-  GetIndString(text, kStyleNames, s.Uniform(CEqEdit::kUniformStyle) ? style_name_index(s.edit.m_CurStyle) : 1);
-  const std::string name(reinterpret_cast<const char*>(text + 1), text[0]);
+  const std::string name =
+      IndString(kStyleNames, s.Uniform(CEqEdit::kUniformStyle) ? style_name_index(s.edit.m_CurStyle) : 1);
   if (caption != nullptr && caption->GetText() != name) caption->SetText(name);
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   LMenu* styles = bar ? bar->FetchMenu(kStyleMenu) : nullptr;
   if (styles == nullptr) LException::Throw(kNilPointerError);
-  GetIndString(text, kItemTexts, s.edit.m_Block != 0 ? 22 : 23);
-  if (styles->CountItems() >= 1) styles->SetItemText(1, std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+  if (styles->CountItems() >= 1) styles->SetItemText(1, IndString(kItemTexts, s.edit.m_Block != 0 ? 22 : 23));
   const bool on = s.Uniform(CEqEdit::kUniformStyle) && s.edit.m_CurStyle == 0;
   flag_mark(s, on);
   if (on) s.window.PushStyleState(1);
@@ -289,9 +288,7 @@ void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_CurBox != null
 
 void set_underline_item(SInt16 item, SInt16 text) {
   LMenu* menu = LMenuBar::GetCurrentMenuBar()->FetchMenu(kUnderlineMenu);
-  Str255 name;
-  GetIndString(name, kItemTexts, text);
-  if (menu && menu->CountItems() >= item) menu->SetItemText(item, std::string(reinterpret_cast<char*>(name + 1), name[0]));
+  if (menu && menu->CountItems() >= item) menu->SetItemText(item, IndString(kItemTexts, text));
 }
 
 void underline(Status& s, LTopFloatToolbar*) {
@@ -331,12 +328,9 @@ void fence(Status& s, LTopFloatToolbar*) {
     case 10655: s.enabled = h >= -9; s.Name(kItemTexts, horizontal ? 34 : 33); break;
     default: {
       s.enabled = h != 0;
-      Str255 base;
-      GetIndString(base, kItemTexts, horizontal ? 30 : 19);
-      std::string text(reinterpret_cast<char*>(base + 1), base[0]);
-      text += std::string(" [") + (h > 0 ? "+" : "") + std::to_string(h) + "]";
-      s.name[0] = UInt8(std::min<size_t>(text.size(), 255));
-      std::memcpy(s.name + 1, text.data(), s.name[0]);
+      const std::string text =
+          IndString(kItemTexts, horizontal ? 30 : 19) + " [" + (h > 0 ? "+" : "") + std::to_string(h) + "]";
+      ToPString(text, s.name);
     }
   }
 }

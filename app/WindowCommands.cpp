@@ -21,6 +21,7 @@
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LPopupMenus.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
 
@@ -645,10 +646,7 @@ void CEqFrameWnd::ShowViewRate(SInt16 rate) {
     popup->SetValue(SInt32(listed - std::begin(kListedRates)) + 1);
   } else {
     Str255 text;
-    const std::string shown = std::to_string(rate) + "%";
-    text[0] = UInt8(shown.size());
-    std::memcpy(text + 1, shown.data(), shown.size());
-    popup->SetMenuItemText(kOtherRateItem, text);
+    popup->SetMenuItemText(kOtherRateItem, ToPString(std::to_string(rate) + "%", text));
     popup->SetValue(kOtherRateItem);
     popup->Refresh();
   }

@@ -526,6 +526,12 @@ void GetIndString(Str255 text, SInt16 strListID, SInt16 index) {
   std::memcpy(text, p + at, size_t(p[at]) + 1);
 }
 
+std::string IndString(SInt16 strListID, SInt16 index) {
+  Str255 text;
+  GetIndString(text, strListID, index);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
 void SetApplicationResourceFolder(const fs::path& folder) {
   Chain& c = TheChain();
   c.appFolder = folder;

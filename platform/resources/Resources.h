@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/base/MacTypes.h"
 #include "platform/memory/MacMemory.h"
@@ -86,6 +87,8 @@ void ReleaseResource(Handle resource);
 
 // The string `index` (from 1) of string list 'STR#' id, or an empty string.
 void GetIndString(Str255 text, SInt16 strListID, SInt16 index);
+// The same item as a string of its stored bytes (Mac Roman).
+std::string IndString(SInt16 strListID, SInt16 index);
 
 // Where the application's resources are read from (default: the
 // DZ_RESOURCES_DIR environment variable, else the source tree's resources/),
