@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 
 #include "foundation/HString.h"
@@ -18,6 +19,11 @@
 #include "tests/support/ProgramRun.h"
 #include "texdialect/TexBuilders.h"
 #include "texdialect/TexReader.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own; the compiler ships no header that declares it.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace {
 
@@ -599,15 +605,27 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
   }
 }
 
+// Hands the allocator's free memory back to the system. Most of a large
+// read's time is its first touch of fresh pages (dear on a virtual machine):
+// a read served from memory freed earlier in the process runs many times
+// faster than one that is not, and which one a read gets depends on what ran
+// before it (the address sanitizer's quarantine of freed blocks; the C
+// library's trim threshold, which freeing one large block raises). With the
+// free memory gone, every read pays for its pages in proportion to its size.
+void ReleaseFreeMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#else
+  malloc_trim(0);
+#endif
+}
+
 // Four times the rows take about four times the time (a walk along the row
 // per item would take sixteen times); the slack is the allocator's, which
-// fills every node under the sanitizers, and a loaded machine's.
-// A suite of its own, so a process of its own: in a process that has read
-// the hostile texts above, the long row reads some fourteen times slower
-// than in a fresh one (not explained yet), which this test must not measure.
-class TexReaderScaling : public TexReader {};
-
-TEST_F(TexReaderScaling, LongRowsAndManyRowsReadInLinearTime) {
+// fills every node under the sanitizers, and a loaded machine's. It runs
+// after the hostile texts, whose freed memory once let the short rows, but
+// not the long ones, skip their page faults.
+TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
   const std::vector<std::function<std::string(size_t)>> texts = {
       [](size_t n) { return "$$" + Repeat("a&", n) + "$$"; },
       [](size_t n) { return "$${" + Repeat("a\\cr ", n / 2) + "}$$"; },
@@ -618,6 +636,7 @@ TEST_F(TexReaderScaling, LongRowsAndManyRowsReadInLinearTime) {
     for (int run = 0; run < 3; ++run)  // the best of three: the machine is shared
       for (const size_t n : {10000u, 40000u}) {
         const std::string text = texts[i](n);
+        ReleaseFreeMemory();
         const std::clock_t start = std::clock();  // processor time: a loaded machine's waits are not counted
         const Read read = Parse(text, false);
         double& best = seconds[n == 40000u];
