@@ -246,12 +246,33 @@ bool CMlMathML::WritePartialDegree(const MlOperation& o, const std::vector<MlBou
 
 bool CMlMathML::ReadPartialDiff(const MlOperation& o) {
   const char* detail = "CMlMathML::ReadPartialDiff";
+  // Every variable of every bvar: one bvar may hold several (∂²f/∂y∂x
+  // written as a bvar of y and x), a degree belonging to the variable before
+  // it, or to the first when it stands before them all.
   std::vector<MlBoundVariable> variables;
+  int bvars = 0;  // those holding a variable, each one argument before the body
   const MlElementList arguments(o.list, o.start);
   for (int k = 1; k <= arguments.Count(); ++k) {
     if (NameOf(arguments.Number(k)) != "bvar") continue;
-    MlBoundVariable variable = BoundVariableOf(arguments.Number(k));
-    if (variable.found) variables.push_back(std::move(variable));
+    const std::size_t first = variables.size();
+    CMlXMLNode leadingDegree;
+    const MlElementList parts(arguments.Number(k).GetNodeList(), 0);
+    for (int i = 1; i <= parts.Count(); ++i) {
+      const CMlXMLNode part = parts.Number(i);
+      if (NameOf(part) != "degree") {
+        MlBoundVariable variable;
+        variable.found = true;
+        variable.variable = part;
+        variables.push_back(std::move(variable));
+      } else if (variables.size() == first) {
+        if (leadingDegree.IsNull()) leadingDegree = part;
+      } else if (variables.back().degreeElement.IsNull()) {
+        variables.back().degreeElement = part;
+      }
+    }
+    if (variables.size() == first) continue;
+    ++bvars;
+    if (variables[first].degreeElement.IsNull()) variables[first].degreeElement = leadingDegree;
   }
   if (variables.empty()) {
     // D with the list of variable numbers as its subscript, then f.
@@ -265,7 +286,6 @@ bool CMlMathML::ReadPartialDiff(const MlOperation& o) {
     if (!CreateSymbol(kPartial, o.attribute, fraction->GetDenoBox()) ||
         !WriteVariableWithDegree(o, variable, fraction->GetDenoBox(), detail))
       return false;
-  const int m = static_cast<int>(variables.size());
   CMlXMLNode order;
   const bool ordered = GetChildElementByName(o.list, "degree", -1, o.start, order) != -1;
   if (ordered) {
@@ -276,7 +296,7 @@ bool CMlMathML::ReadPartialDiff(const MlOperation& o) {
   } else if (!WritePartialDegree(o, variables, fraction->GetNumeBox())) {
     return false;
   }
-  return ReadArgument(o, ordered ? m + 2 : m + 1, o.parent);
+  return ReadArgument(o, ordered ? bvars + 2 : bvars + 1, o.parent);
 }
 
 // ---------------------------------------------------------------- sums, limits

@@ -170,8 +170,11 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& element, const CMlAttribute& attri
   CMlFence* fence = CreateFence(left, right, leftCode, rightCode, own, parent);
   if (!fence) return false;
   CMlBox* box = fence->GetContentBox();
+  // The comma stands only where the attribute is absent: separators="" (or
+  // blanks) means none, as writers use it around a whole row.
+  const bool noSeparators = separators.empty() && element.IsAttrValue("separators");
   for (int i = 1; i <= elements.Count(); ++i) {
-    if (i > 1) {
+    if (i > 1 && !noSeparators) {
       const std::string separator = separators.empty() ? ","
                                     : static_cast<std::size_t>(i - 1) <= separators.size()
                                         ? separators[static_cast<std::size_t>(i - 2)]

@@ -141,12 +141,14 @@ const std::vector<Case>& Cases() {
        Math("<mrow><mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi><mo>)</mo><mi>c</mi><mo>)</mo></mrow>"),
        "\\B{" + T + "(1,3){\\B{\\C(a)}" + V + "(3)}" + T + "(0,3){\\B{\\C(b)}" + V + "(3)" + V + "(4)}" + T +
            "(2,3){\\B{\\C(c)}" + V + "(4)}}"},
-      {"mfenced and its separators",
+      {"mfenced and its separators: none written gives commas; an empty value gives none",
        Math("<mfenced><mi>a</mi><mi>b</mi><mi>c</mi></mfenced><mfenced separators=';,'><mi>a</mi><mi>b</mi><mi>c</mi>"
-            "<mi>d</mi></mfenced><mfenced separators=''><mi>a</mi><mi>b</mi></mfenced>"),
+            "<mi>d</mi></mfenced><mfenced separators=''><mi>x</mi><mo>+</mo><mi>y</mi></mfenced>"
+            "<mfenced separators=' '><mi>a</mi><mi>b</mi></mfenced>"),
        "\\B{" + T + "(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}" + V + "(3)" + V + "(4)}" + T +
            "(0,3){\\B{\\C(a)\\C(;)\\C(b)\\C(\\,)\\C(c)\\C(\\,)\\C(d)}" + V + "(3)" + V + "(4)}" + T +
-           "(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}" + V + "(3)" + V + "(4)}}"},
+           "(0,3){\\B{\\C(x)\\S(378)\\C(y)}" + V + "(3)" + V + "(4)}" + T + "(0,3){\\B{\\C(a)\\C(b)}" + V +
+           "(3)" + V + "(4)}}"},
       {"bar constructs", Math("<mfenced open='' close='' separators='|'><mi>a</mi><mi>b</mi></mfenced>"
                               "<mfenced open='' close='' separators='&#x2016;'><mi>a</mi><mi>b</mi></mfenced>"),
        "\\B{" + T + "(5){\\B{\\C(a)}\\B{\\C(b)}" + V + "(22)}" + T + "(5){\\B{\\C(a)}\\B{\\C(b)}" + V + "(24)}}"},
