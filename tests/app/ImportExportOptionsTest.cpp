@@ -145,6 +145,41 @@ TEST_F(ImportExportOptions, AFolderTheFieldCannotShowIsKeptUnlessOneIsTyped) {
   }
 }
 
+// "Choose..." asks the file chooser for a folder, starting in the one the
+// field names, and puts the whole path into the field with the location
+// turned on; a cancel changes nothing. A path the field cannot show (other
+// characters, too long) shows empty and is stored whole, never cut.
+TEST_F(ImportExportOptions, ChooseFolderPutsTheWholePathIntoTheField) {
+  const std::string start = folder.string(), unshowable = start + "/\xE6\x95\xB0\xE5\xBC\x8F";
+  const std::string tooLong = start + "/" + std::string(120, 'a') + "/" + std::string(140, 'b');
+  struct Case {
+    std::string chosen;
+    std::string shown;   // in the field after the choice
+    std::string stored;  // by OK
+  } cases[] = {
+      {start + "/out", start + "/out", start + "/out"},
+      {"", start, start},  // cancelled
+      {unshowable, "", unshowable},
+      {tooLong, "", tooLong},
+  };
+  CPref& pref = CPref::GetDefault();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    pref.saveAsLocationPath = start;
+    pref.saveAsLocationUseDefault = 0;
+    ResetFileChooser();
+    ScriptChooseFolder(c.chosen);
+    CImportExportOptions* dialog = OpenOptions(pref);
+    Run({panel(7), click(CImportExportOptions::kChooseFolderButton)});
+    ASSERT_EQ(ChooseFolderRequests().size(), 1u);
+    EXPECT_EQ(ChooseFolderRequests()[0].folder, start);
+    EXPECT_EQ(driver.Text(1505), c.shown);
+    EXPECT_EQ(driver.Value(1504), c.chosen.empty() ? 0 : 1);
+    dialog->Get_Value(&pref);
+    EXPECT_EQ(pref.saveAsLocationPath, c.stored);
+  }
+}
+
 TEST_F(ImportExportOptions, TheLastClipboardFormatStaysUnlessOptionIsHeld) {
   ImportExportOption record = CPref::GetDefault();
   record.clipPutPICT = 1;
