@@ -257,19 +257,31 @@ void CImportExportOptions::ChooseRate(PaneIDT popup, PaneIDT field, SInt16 store
   RequirePane<LEditText>(*this, field)->SetText(std::to_string(rate));
 }
 
-// Flags 0 shows item 1. Otherwise the item shown stays when its bit is set,
-// else item 2 (the packages chosen) is shown. The pop-up has no marks, so
-// the flags themselves are kept here.
+// The LaTeX packages: items 3-11 stand for flag bits 1-9, each marked when
+// its bit is set; flags 0 mark and show item 1 ("None"). Otherwise the item
+// shown stays when its bit is set, else item 2 is shown.
+constexpr UInt32 kPackageItemBits = 0x3FE;
+
 void CImportExportOptions::Set_PackageOptions(UInt32 flags) {
   m_PackageFlags = flags;
   LControl* menu = Control(1106);
   const SInt32 shown = menu->GetValue();
-  constexpr UInt32 kItemBits = 0x3FE;  // bits 1-9: items 3-11
-  if ((flags & kItemBits) == 0) {
+  if ((flags & kPackageItemBits) == 0) {
     menu->SetValue(1);
   } else if (!(shown >= 3 && shown <= 11 && (flags & (1u << (shown - 2))) != 0)) {
     menu->SetValue(2);
   }
+  MarkPackages();
+}
+
+// Choosing an item moves the pop-up's own check mark: the flags put the
+// marks back.
+void CImportExportOptions::MarkPackages() {
+  auto* menu = RequirePane<LStdPopupMenu>(*this, 1106);
+  for (SInt16 item = 1; item <= menu->CountItems(); ++item) menu->SetItemMark(item, kNoMark);
+  if (m_PackageFlags == 0) menu->SetItemMark(1, kCheckMark);
+  for (int bit = 1; bit <= 9; ++bit)
+    if (m_PackageFlags & (1u << bit)) menu->SetItemMark(SInt16(bit + 2), kCheckMark);
 }
 
 // ---- Storing ----
@@ -374,6 +386,7 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
     case 1021: Control(1021)->GetValue() ? Control(1027)->Enable() : Control(1027)->Disable(); return;
     case 1101: Control(1101)->GetValue() ? Control(1107)->Enable() : Control(1107)->Disable(); return;
     case 1705: Control(1705)->GetValue() ? Control(1706)->Enable() : Control(1706)->Disable(); return;
+    case 1106: MarkPackages(); return;
     case kChooseFolderButton: ChooseSaveAsFolder(); return;
     case kHelpButton: RunHelp(kOptionsHelpLayout); return;
     case kDefaultsButton: PutDefaults(); return;

@@ -37,7 +37,8 @@ class CImportExportOptions : public LDialogBox {
   // option off (the dialog offers none).
   void Set_Value(ImportExportOption* record);
   void Get_Value(ImportExportOption* record);
-  // The LaTeX package flags (bits 1-9: items 3-11 of pop-up 1106).
+  // The LaTeX package flags (bits 1-9: items 3-11 of pop-up 1106, marked
+  // when set).
   void Set_PackageOptions(UInt32 flags);
   UInt32 PackageOptions() const { return m_PackageFlags; }
 
@@ -53,6 +54,7 @@ class CImportExportOptions : public LDialogBox {
   void PutDefaults();
   void ShowTTSService(SInt16 service);
   void KeepOneClipboardFormat();
+  void MarkPackages();
   void ShowSaveAsFolder(const std::string& utf8);
   void ChooseSaveAsFolder();
 

@@ -14,6 +14,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LControl.h"
+#include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/nav/FileChooser.h"
@@ -178,6 +179,42 @@ TEST_F(ImportExportOptions, ChooseFolderPutsTheWholePathIntoTheField) {
     dialog->Get_Value(&pref);
     EXPECT_EQ(pref.saveAsLocationPath, c.stored);
   }
+}
+
+// The LaTeX package pop-up marks an item per flag (bits 1-9: items 3-11);
+// flags 0 mark "None". Choosing an item keeps the marks of the flags.
+TEST_F(ImportExportOptions, PackageItemsAreMarkedByTheirFlags) {
+  struct Case {
+    UInt32 flags;
+    SInt16 shown;
+    std::string marks;  // items 1-11, "v" for a check mark
+  } cases[] = {
+      {0, 1, "v.........."},
+      {0x2 | 0x8, 2, "..v.v......"},
+      {0x200 | 0x400 | 0x1, 2, "..........v"},  // bits 0 and 10 have no item
+  };
+  ImportExportOption record = CPref::GetDefault();
+  CImportExportOptions* dialog = OpenOptions(record);
+  auto* menu = dynamic_cast<LStdPopupMenu*>(driver.Find(1106));
+  ASSERT_NE(menu, nullptr);
+  const auto marks = [&] {
+    std::string m;
+    for (SInt16 item = 1; item <= menu->CountItems(); ++item) m += menu->GetItemMark(item) == kCheckMark ? 'v' : '.';
+    return m;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    dialog->Set_PackageOptions(c.flags);
+    EXPECT_EQ(driver.Value(1106), c.shown);
+    EXPECT_EQ(marks(), c.marks);
+  }
+  dialog->Set_PackageOptions(0x2 | 0x8);
+  Run({panel(6), [](DialogDriver& d) { d.Choose(1106, 5); }});
+  EXPECT_EQ(driver.Value(1106), 5);
+  EXPECT_EQ(marks(), "..v.v......");
+  EXPECT_EQ(dialog->PackageOptions(), 0x2u | 0x8u);
+  // Another pop-up checks the item it shows.
+  EXPECT_EQ(dynamic_cast<LStdPopupMenu*>(driver.Find(1016))->GetItemMark(SInt16(driver.Value(1016))), kCheckMark);
 }
 
 TEST_F(ImportExportOptions, TheLastClipboardFormatStaysUnlessOptionIsHeld) {
