@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editor/EqFenceDialogs.h"
-#include "foundation/HString.h"
+#include "foundation/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -188,6 +188,18 @@ void CImportExportOptions::FinishCreateSelf() {
   for (PaneIDT id : kOptionalDisabled)
     if (LPane* pane = FindPaneByID(id)) pane->Disable();
   for (PaneIDT id : kAlwaysOff) Control(id)->SetValue(0);
+  // Typed rates stay within 0..800 (OK then keeps 50..300); the baseline
+  // shift within -20..20 points.
+  for (PaneIDT id : {1018, 1058}) {
+    auto* rate = RequirePane<HUnitEditText>(*this, id);
+    rate->SetAllowNegative(false);
+    rate->SetUnitMinValue(0);
+    rate->SetUnitMaxValue(800);
+  }
+  auto* shift = RequirePane<HUnitEditText>(*this, 1004);
+  shift->SetAllowNegative(true);
+  shift->SetUnitMinValue(-20);
+  shift->SetUnitMaxValue(20);
   LDialogBox::FinishCreateSelf();
 }
 
@@ -208,9 +220,7 @@ void CImportExportOptions::Set_Value(ImportExportOption* record) {
   for (const ResolutionRow& row : kResolutions)
     if (row.dpi == record->imageResolution) item = row.item;
   Control(1003)->SetValue(item);
-  char shift[32];
-  float2str(float(record->pictBaselineShift) / 10.0f, 1, shift, false);
-  RequirePane<LEditText>(*this, 1004)->SetText(shift);
+  RequirePane<HUnitEditText>(*this, 1004)->SetTextFromValue(float(record->pictBaselineShift) / 10.0f, 1, 0);
 
   for (const ChoiceRow& row : kChoices) Control(row.pane)->SetValue(record->*row.value + 1);
   Set_PackageOptions(UInt32(record->texAMSPackages));

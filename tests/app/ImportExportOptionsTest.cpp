@@ -130,6 +130,32 @@ TEST_F(ImportExportOptions, OkStoresTheKeptFieldsWithinTheirLimits) {
   EXPECT_EQ(driver.Value(1016), 1);  // 50%
 }
 
+// The rate and shift fields take a character only while the number stays
+// within their limits: rates 0..800 and never negative, the shift -20..20.
+TEST_F(ImportExportOptions, NumberFieldsRefuseWhatLeavesTheirLimits) {
+  struct Case {
+    SInt32 panel;
+    PaneIDT field;
+    const char* typed;
+    const char* kept;
+    long beeps;
+  } cases[] = {
+      {1, 1018, "900", "90", 1},
+      {1, 1058, "-250", "250", 1},
+      {2, 1004, "-25", "-2", 1},
+      {2, 1004, "19.5", "19.5", 0},
+  };
+  ImportExportOption record = CPref::GetDefault();
+  OpenOptions(record);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const long beeps = BeepCount();
+    Run({panel(c.panel), retype(c.field, c.typed)});
+    EXPECT_EQ(driver.Text(c.field), c.kept);
+    EXPECT_EQ(BeepCount() - beeps, c.beeps);
+  }
+}
+
 // The fields show Mac OS Roman; a Save As folder with other characters
 // shows empty and must survive OK, while a typed one replaces it.
 TEST_F(ImportExportOptions, AFolderTheFieldCannotShowIsKeptUnlessOneIsTyped) {
