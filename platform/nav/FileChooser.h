@@ -51,7 +51,7 @@ struct SavePanel {
   std::string popupLabel;  // "" for none; "_" marks the key that reaches the pop-up
   std::array<std::string, 2> radioLabels;
   std::array<std::string, 2> fieldLabels;
-  std::array<std::string, 2> buttonLabels;
+  std::array<std::string, 2> buttonLabels;  // "_" marks the key that presses the button
   SavePanelValues initial;
 };
 

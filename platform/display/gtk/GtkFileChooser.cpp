@@ -151,7 +151,7 @@ GtkWidget* NewPanel(const SavePanel& panel, PanelState& state) {
   const GCallback clicked[2] = {G_CALLBACK(ButtonClicked<SavePanelControl::kFirstButton>),
                                 G_CALLBACK(ButtonClicked<SavePanelControl::kSecondButton>)};
   for (int i = 0; i < 2; ++i) {
-    GtkWidget* button = gtk_button_new_with_label(panel.buttonLabels[size_t(i)].c_str());
+    GtkWidget* button = gtk_button_new_with_mnemonic(panel.buttonLabels[size_t(i)].c_str());
     g_signal_connect(button, "clicked", clicked[i], &state);
     gtk_box_pack_start(GTK_BOX(buttons), button, FALSE, FALSE, 0);
   }
