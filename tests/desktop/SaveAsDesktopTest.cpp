@@ -57,22 +57,28 @@ class DesktopSaveAs : public ::testing::Test {
         << output;
     return ReadAll(tex);
   }
+  // The program on a copy of the fixture, its Save As chooser shown.
+  void OpenSaveAs() {
+    fs::copy_file(kFixture, document);
+    program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
+    std::this_thread::sleep_for(500ms);
+    Tool({"xdotool", "key", "ctrl+shift+s"});
+    ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
+    std::this_thread::sleep_for(1s);  // the chooser fills its list after it shows
+  }
 
   // The desktop's chooser is tall; the whole of it, panel included, shows.
   dztest::DesktopSession session{"1280x1100x24"};
+  const std::string document = session.Folder() + "/eq.kvf";
+  pid_t program = -1;
 };
 
 TEST_F(DesktopSaveAs, ThePanelsPngItemRenamesAndReturnSavesTheEquation) {
-  const std::string document = session.Folder() + "/eq.kvf", folder = session.Folder() + "/out";
-  fs::copy_file(kFixture, document);
+  const std::string folder = session.Folder() + "/out";
   fs::create_directories(folder);
-  const pid_t program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
-  ASSERT_GT(program, 0);
-  ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
-  std::this_thread::sleep_for(500ms);
-  Tool({"xdotool", "key", "ctrl+shift+s"});
-  ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
-  std::this_thread::sleep_for(1s);  // the chooser fills its list after it shows
+  ASSERT_NO_FATAL_FAILURE(OpenSaveAs());
   Tool({"import", "-window", "root", kOutput + "/save_as_panel.png"});
 
   // The pop-up by its label's key; Down passes the separator and the
@@ -105,15 +111,7 @@ std::string PreferenceText(const std::string& folder) {
 }
 
 TEST_F(DesktopSaveAs, TheOptionsButtonOpensTheOptionsWhoseOkSavesThePreferences) {
-  const std::string document = session.Folder() + "/eq.kvf";
-  fs::copy_file(kFixture, document);
-  const pid_t program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
-  ASSERT_GT(program, 0);
-  ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
-  std::this_thread::sleep_for(500ms);
-  Tool({"xdotool", "key", "ctrl+shift+s"});
-  ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
-  std::this_thread::sleep_for(1s);
+  ASSERT_NO_FATAL_FAILURE(OpenSaveAs());
   Tool({"xdotool", "key", "alt+o"});  // "_Options..."
   const std::string title = "Import/Export Options";
   ASSERT_TRUE(session.FocusWindow(title, kPatience)) << "the Options button showed no options";
