@@ -3,6 +3,7 @@
 #include "app/CEqFrameWnd.h"
 #include "app/ImportExportOptions.h"
 #include "editor/EqFenceDialogs.h"
+#include "foundation/HUnitEditText.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "view/CEqView.h"
@@ -66,7 +67,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("hotm", "CMacroHotKeyListBox"),
     NotBuiltYet("EDPM", "CEqPictureMatrix"),
     NotBuiltYet("HPIC", "HPictureView"),
-    NotBuiltYet("HUNT", "HUnitEditText"),
+    Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
     NotBuiltYet("etxt", "CEditText"),
     NotBuiltYet("defS", "CEqPrefSpaceAddition"),
     NotBuiltYet("cAPt", "CCaption"),

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
 #include "editor/EqFenceDialogs.h"
-#include "foundation/HString.h"
+#include "foundation/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -19,6 +20,7 @@
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/StModalDrawingState.h"
+#include "platform/nav/FileChooser.h"
 #include "platform/text/TextEncoding.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
@@ -104,12 +106,10 @@ constexpr ChoiceRow kChoices[] = {
 
 // Panes that are always off, disabled, or both, whatever the record holds.
 constexpr PaneIDT kAlwaysOff[] = {1006, 1034, 1113};
-constexpr PaneIDT kDisabled[] = {1006, 1013, 1019, 1029, 1507, 1508, 1509,
-                                 // No folder chooser exists yet: the path is typed.
-                                 1506};
+constexpr PaneIDT kDisabled[] = {1006, 1013, 1019, 1029, 1507, 1508, 1509};
 constexpr PaneIDT kOptionalDisabled[] = {1510, 1511, 1512};
 // Panes the code below reaches besides the tables'.
-constexpr PaneIDT kOtherPanes[] = {1008, 1016, 1018, 1056, 1058, 1003, 1004, 1106, 1504, 1505,
+constexpr PaneIDT kOtherPanes[] = {1008, 1016, 1018, 1056, 1058, 1003, 1004, 1106, 1504, 1505, 1506,
                                    1703, 1704, 1705, 1706, 1999, 2000, 10001, 900, 901};
 
 // The rate pop-ups: items 1-6 are presets, item 8 the other rate.
@@ -188,6 +188,18 @@ void CImportExportOptions::FinishCreateSelf() {
   for (PaneIDT id : kOptionalDisabled)
     if (LPane* pane = FindPaneByID(id)) pane->Disable();
   for (PaneIDT id : kAlwaysOff) Control(id)->SetValue(0);
+  // Typed rates stay within 0..800 (OK then keeps 50..300); the baseline
+  // shift within -20..20 points.
+  for (PaneIDT id : {1018, 1058}) {
+    auto* rate = RequirePane<HUnitEditText>(*this, id);
+    rate->SetAllowNegative(false);
+    rate->SetUnitMinValue(0);
+    rate->SetUnitMaxValue(800);
+  }
+  auto* shift = RequirePane<HUnitEditText>(*this, 1004);
+  shift->SetAllowNegative(true);
+  shift->SetUnitMinValue(-20);
+  shift->SetUnitMaxValue(20);
   LDialogBox::FinishCreateSelf();
 }
 
@@ -208,9 +220,7 @@ void CImportExportOptions::Set_Value(ImportExportOption* record) {
   for (const ResolutionRow& row : kResolutions)
     if (row.dpi == record->imageResolution) item = row.item;
   Control(1003)->SetValue(item);
-  char shift[32];
-  float2str(float(record->pictBaselineShift) / 10.0f, 1, shift, false);
-  RequirePane<LEditText>(*this, 1004)->SetText(shift);
+  RequirePane<HUnitEditText>(*this, 1004)->SetTextFromValue(float(record->pictBaselineShift) / 10.0f, 1, 0);
 
   for (const ChoiceRow& row : kChoices) Control(row.pane)->SetValue(record->*row.value + 1);
   Set_PackageOptions(UInt32(record->texAMSPackages));
@@ -221,8 +231,7 @@ void CImportExportOptions::Set_Value(ImportExportOption* record) {
   Control(1507)->SetValue(pref.batchLocationUseDefault != 0);
   RequirePane<LEditText>(*this, 1508)->SetText(FieldText(pref.batchLocationPath));
   Control(1504)->SetValue(pref.saveAsLocationUseDefault != 0);
-  m_PathShown = pref.saveAsLocationPath.empty() || !FieldText(pref.saveAsLocationPath).empty();
-  RequirePane<LEditText>(*this, 1505)->SetText(FieldText(pref.saveAsLocationPath));
+  ShowSaveAsFolder(pref.saveAsLocationPath);
 
   RequirePane<LEditText>(*this, 1706)->SetText(FieldText(record->speechTTSCustomLink));
   ShowTTSService(record->speechTTSService);
@@ -258,19 +267,31 @@ void CImportExportOptions::ChooseRate(PaneIDT popup, PaneIDT field, SInt16 store
   RequirePane<LEditText>(*this, field)->SetText(std::to_string(rate));
 }
 
-// Flags 0 shows item 1. Otherwise the item shown stays when its bit is set,
-// else item 2 (the packages chosen) is shown. The pop-up has no marks, so
-// the flags themselves are kept here.
+// The LaTeX packages: items 3-11 stand for flag bits 1-9, each marked when
+// its bit is set; flags 0 mark and show item 1 ("None"). Otherwise the item
+// shown stays when its bit is set, else item 2 is shown.
+constexpr UInt32 kPackageItemBits = 0x3FE;
+
 void CImportExportOptions::Set_PackageOptions(UInt32 flags) {
   m_PackageFlags = flags;
   LControl* menu = Control(1106);
   const SInt32 shown = menu->GetValue();
-  constexpr UInt32 kItemBits = 0x3FE;  // bits 1-9: items 3-11
-  if ((flags & kItemBits) == 0) {
+  if ((flags & kPackageItemBits) == 0) {
     menu->SetValue(1);
   } else if (!(shown >= 3 && shown <= 11 && (flags & (1u << (shown - 2))) != 0)) {
     menu->SetValue(2);
   }
+  MarkPackages();
+}
+
+// Choosing an item moves the pop-up's own check mark: the flags put the
+// marks back.
+void CImportExportOptions::MarkPackages() {
+  auto* menu = RequirePane<LStdPopupMenu>(*this, 1106);
+  for (SInt16 item = 1; item <= menu->CountItems(); ++item) menu->SetItemMark(item, kNoMark);
+  if (m_PackageFlags == 0) menu->SetItemMark(1, kCheckMark);
+  for (int bit = 1; bit <= 9; ++bit)
+    if (m_PackageFlags & (1u << bit)) menu->SetItemMark(SInt16(bit + 2), kCheckMark);
 }
 
 // ---- Storing ----
@@ -309,9 +330,29 @@ void CImportExportOptions::Get_Value(ImportExportOption* record) {
 
   CPref& pref = CPref::GetDefault();
   pref.saveAsLocationUseDefault = UInt8(Control(1504)->GetValue() != 0);
-  const std::string path = RequirePane<LEditText>(*this, 1505)->GetText();
-  // A path the field could not show stays unless something was typed.
-  if (m_PathShown || !path.empty()) pref.saveAsLocationPath = MacRomanToUtf8(path);
+  const std::string path = RequirePane<LEditText>(*this, kSaveAsFolderField)->GetText();
+  pref.saveAsLocationPath = path.empty() && m_HiddenFolder ? *m_HiddenFolder : MacRomanToUtf8(path);
+}
+
+// ---- The Save As folder ----
+
+void CImportExportOptions::ShowSaveAsFolder(const std::string& utf8) {
+  const std::string shown = FieldText(utf8);
+  m_HiddenFolder.reset();
+  if (shown.empty() && !utf8.empty()) m_HiddenFolder = utf8;
+  RequirePane<LEditText>(*this, kSaveAsFolderField)->SetText(shown);
+}
+
+// The chooser starts in the folder the field names, when there is one. The
+// whole path is kept: a path cut short would name another folder.
+void CImportExportOptions::ChooseSaveAsFolder() {
+  const std::string typed = MacRomanToUtf8(RequirePane<LEditText>(*this, kSaveAsFolderField)->GetText());
+  std::error_code error;
+  const bool isFolder = !typed.empty() && typed[0] == '/' && std::filesystem::is_directory(typed, error);
+  const std::string chosen = AskChooseFolder({"Choose the Folder Save As Starts In", isFolder ? typed : ""});
+  if (chosen.empty()) return;
+  ShowSaveAsFolder(chosen);
+  Control(1504)->SetValue(1);
 }
 
 // ---- While open ----
@@ -355,6 +396,8 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
     case 1021: Control(1021)->GetValue() ? Control(1027)->Enable() : Control(1027)->Disable(); return;
     case 1101: Control(1101)->GetValue() ? Control(1107)->Enable() : Control(1107)->Disable(); return;
     case 1705: Control(1705)->GetValue() ? Control(1706)->Enable() : Control(1706)->Disable(); return;
+    case 1106: MarkPackages(); return;
+    case kChooseFolderButton: ChooseSaveAsFolder(); return;
     case kHelpButton: RunHelp(kOptionsHelpLayout); return;
     case kDefaultsButton: PutDefaults(); return;
     default: LDialogBox::ListenToMessage(message, ioParam);

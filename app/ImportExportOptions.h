@@ -5,6 +5,9 @@
 // keeps from this dialog; the callers save the preference store.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/framework/dialogs/LDialogBox.h"
 
 struct ImportExportOption;
@@ -22,6 +25,8 @@ class CImportExportOptions : public LDialogBox {
   static constexpr ClassIDT class_ID = FourCC("IEoW");
   enum : PaneIDT {
     kPanelSelector = 10000,
+    kSaveAsFolderField = 1505,
+    kChooseFolderButton = 1506,
     kHelpButton = 1999,
     kDefaultsButton = 2000,
   };
@@ -32,7 +37,8 @@ class CImportExportOptions : public LDialogBox {
   // option off (the dialog offers none).
   void Set_Value(ImportExportOption* record);
   void Get_Value(ImportExportOption* record);
-  // The LaTeX package flags (bits 1-9: items 3-11 of pop-up 1106).
+  // The LaTeX package flags (bits 1-9: items 3-11 of pop-up 1106, marked
+  // when set).
   void Set_PackageOptions(UInt32 flags);
   UInt32 PackageOptions() const { return m_PackageFlags; }
 
@@ -48,11 +54,15 @@ class CImportExportOptions : public LDialogBox {
   void PutDefaults();
   void ShowTTSService(SInt16 service);
   void KeepOneClipboardFormat();
+  void MarkPackages();
+  void ShowSaveAsFolder(const std::string& utf8);
+  void ChooseSaveAsFolder();
 
   UInt32 m_PackageFlags = 0;
-  // False while the path field is empty because the stored Save As folder
-  // has characters it cannot show: OK then keeps that folder.
-  bool m_PathShown = true;
+  // The Save As folder while the path field is empty because it cannot show
+  // it (characters outside Mac OS Roman, or too long): OK keeps that folder
+  // unless something is typed.
+  std::optional<std::string> m_HiddenFolder;
 };
 
 // Runs the dialog on panel (1 the first), filled from the preference

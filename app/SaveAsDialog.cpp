@@ -42,7 +42,7 @@ SavePanel MakePanel() {
   panel.popupLabel = "File _type:";
   panel.radioLabels = {"Name after the document", "Name by the pattern"};
   panel.fieldLabels = {"Pattern:", "Next number:"};
-  panel.buttonLabels = {"Options\u2026", "Name Tokens\u2026"};
+  panel.buttonLabels = {"_Options\u2026", "Name To_kens\u2026"};
   return panel;
 }
 

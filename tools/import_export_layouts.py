@@ -19,9 +19,14 @@ def caption(pid, left, top, text, width=520):
     return f"    object 'capt' {{ {pane(pid, width, 16, left, top)} \"{text}\" int16 0 }}"
 
 
-def field(pid, left, top, width=80, digits=False):
+def field(pid, left, top, width=80, digits=False, kind="etxt"):
     control = f"int32 {pid} int32 0 int32 0 int32 0"
-    return f"    object 'etxt' {{ {pane(pid, width, 20, left, top)} {control} \"\" int16 255 int8 {1 if digits else 0} }}"
+    return f"    object '{kind}' {{ {pane(pid, width, 20, left, top)} {control} \"\" int16 255 int8 {1 if digits else 0} }}"
+
+
+def number(pid, left, top, width=60, digits=False):
+    """A unit edit field ('HUNT'): a number the dialog limits as it is typed."""
+    return field(pid, left, top, width, digits, "HUNT")
 
 
 def popup(pid, left, top, label, menu, width=300, label_width=170):
@@ -59,16 +64,16 @@ PANELS = [
         check(1007, 16, 104, "Put Text format in Clipboard", 260),
         popup(1008, 36, 128, "Kind of text:", 1008, 360, 120),
         popup(1016, 16, 168, "Copy rate:", 1016, 260, 120),
-        field(1018, 290, 168, 60, True), caption(0, 356, 170, "%", 20),
+        number(1018, 290, 168, 60, True), caption(0, 356, 170, "%", 20),
         popup(1056, 16, 198, "Export rate:", 1056, 260, 120),
-        field(1058, 290, 198, 60, True), caption(0, 356, 200, "%", 20),
+        number(1058, 290, 198, 60, True), caption(0, 356, 200, "%", 20),
     ]),
     ("Picture", [
         check(1002, 16, 16, "Use Bitmap PICT", 260),
         check(1017, 16, 38, "White Background", 260),
         popup(1003, 16, 66, "Image resolution info:", 1003, 340, 170),
         caption(0, 16, 100, "Shift default baseline in PICT (pt):", 240),
-        field(1004, 260, 98, 60),
+        number(1004, 260, 98, 60),
     ]),
     ("EPS", [
         check(1011, 16, 16, "Use RGB color in EPS", 300),

@@ -10,8 +10,10 @@ struct ChooserState {
   FileChooserPresenter* presenter = nullptr;
   std::vector<OpenFilesRequest> openRequests;
   std::vector<SaveFileRequest> saveRequests;
+  std::vector<ChooseFolderRequest> folderRequests;
   std::deque<std::vector<std::string>> openReplies;
   std::deque<ScriptedSave> saveReplies;
+  std::deque<std::string> folderReplies;
 };
 
 ChooserState& State() {
@@ -59,17 +61,31 @@ SaveFileReply AskSaveFile(const SaveFileRequest& request) {
   return PlaySave(request, script);
 }
 
+std::string AskChooseFolder(const ChooseFolderRequest& request) {
+  ChooserState& s = State();
+  s.folderRequests.push_back(request);
+  if (s.presenter) return s.presenter->AskChooseFolder(request);
+  if (s.folderReplies.empty()) return {};
+  std::string path = std::move(s.folderReplies.front());
+  s.folderReplies.pop_front();
+  return path;
+}
+
 void SetFileChooserPresenter(FileChooserPresenter* presenter) { State().presenter = presenter; }
 
 const std::vector<OpenFilesRequest>& OpenFilesRequests() { return State().openRequests; }
 const std::vector<SaveFileRequest>& SaveFileRequests() { return State().saveRequests; }
+const std::vector<ChooseFolderRequest>& ChooseFolderRequests() { return State().folderRequests; }
 void ScriptOpenFiles(std::vector<std::string> paths) { State().openReplies.push_back(std::move(paths)); }
 void ScriptSaveFile(ScriptedSave reply) { State().saveReplies.push_back(std::move(reply)); }
+void ScriptChooseFolder(std::string path) { State().folderReplies.push_back(std::move(path)); }
 
 void ResetFileChooser() {
   ChooserState& s = State();
   s.openRequests.clear();
   s.saveRequests.clear();
+  s.folderRequests.clear();
   s.openReplies.clear();
   s.saveReplies.clear();
+  s.folderReplies.clear();
 }

@@ -3,6 +3,8 @@
 // one (a save over an existing file is confirmed in the dialog and left to
 // the caller to write). Texts and paths are UTF-8.
 //
+// Folders are chosen the same way.
+//
 // Headless by default: every request is recorded and answered with the next
 // scripted reply, else cancelled, so tests read what the user was asked and
 // nothing happens to files unasked. A display backend installs a presenter
@@ -49,7 +51,7 @@ struct SavePanel {
   std::string popupLabel;  // "" for none; "_" marks the key that reaches the pop-up
   std::array<std::string, 2> radioLabels;
   std::array<std::string, 2> fieldLabels;
-  std::array<std::string, 2> buttonLabels;
+  std::array<std::string, 2> buttonLabels;  // "_" marks the key that presses the button
   SavePanelValues initial;
 };
 
@@ -75,10 +77,17 @@ struct SaveFileReply {
   SavePanelValues panel;
 };
 
+struct ChooseFolderRequest {
+  std::string title;
+  std::string folder;  // the folder shown first; "" leaves the chooser's own
+};
+
 // The chosen files in the order the chooser gives them; empty when the user
 // cancelled.
 std::vector<std::string> AskOpenFiles(const OpenFilesRequest& request);
 SaveFileReply AskSaveFile(const SaveFileRequest& request);
+// The chosen folder's path; empty when the user cancelled.
+std::string AskChooseFolder(const ChooseFolderRequest& request);
 
 // Shows the desktop's chooser; installed by a display backend.
 class FileChooserPresenter {
@@ -86,6 +95,7 @@ class FileChooserPresenter {
   virtual ~FileChooserPresenter() = default;
   virtual std::vector<std::string> AskOpenFiles(const OpenFilesRequest& request) = 0;
   virtual SaveFileReply AskSaveFile(const SaveFileRequest& request) = 0;
+  virtual std::string AskChooseFolder(const ChooseFolderRequest& request) = 0;
 };
 // null restores the headless default.
 void SetFileChooserPresenter(FileChooserPresenter* presenter);
@@ -108,9 +118,11 @@ struct ScriptedSave {
 };
 
 // The requests since the last reset, and the replies to the next ones (first
-// in, first out; an open reply of no paths cancels).
+// in, first out; an open reply of no paths, or a folder reply of "", cancels).
 const std::vector<OpenFilesRequest>& OpenFilesRequests();
 const std::vector<SaveFileRequest>& SaveFileRequests();
+const std::vector<ChooseFolderRequest>& ChooseFolderRequests();
 void ScriptOpenFiles(std::vector<std::string> paths);
 void ScriptSaveFile(ScriptedSave reply);
+void ScriptChooseFolder(std::string path);
 void ResetFileChooser();

@@ -14,6 +14,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LControl.h"
+#include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/nav/FileChooser.h"
@@ -129,6 +130,32 @@ TEST_F(ImportExportOptions, OkStoresTheKeptFieldsWithinTheirLimits) {
   EXPECT_EQ(driver.Value(1016), 1);  // 50%
 }
 
+// The rate and shift fields take a character only while the number stays
+// within their limits: rates 0..800 and never negative, the shift -20..20.
+TEST_F(ImportExportOptions, NumberFieldsRefuseWhatLeavesTheirLimits) {
+  struct Case {
+    SInt32 panel;
+    PaneIDT field;
+    const char* typed;
+    const char* kept;
+    long beeps;
+  } cases[] = {
+      {1, 1018, "900", "90", 1},
+      {1, 1058, "-250", "250", 1},
+      {2, 1004, "-25", "-2", 1},
+      {2, 1004, "19.5", "19.5", 0},
+  };
+  ImportExportOption record = CPref::GetDefault();
+  OpenOptions(record);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const long beeps = BeepCount();
+    Run({panel(c.panel), retype(c.field, c.typed)});
+    EXPECT_EQ(driver.Text(c.field), c.kept);
+    EXPECT_EQ(BeepCount() - beeps, c.beeps);
+  }
+}
+
 // The fields show Mac OS Roman; a Save As folder with other characters
 // shows empty and must survive OK, while a typed one replaces it.
 TEST_F(ImportExportOptions, AFolderTheFieldCannotShowIsKeptUnlessOneIsTyped) {
@@ -143,6 +170,77 @@ TEST_F(ImportExportOptions, AFolderTheFieldCannotShowIsKeptUnlessOneIsTyped) {
     dialog->Get_Value(&pref);
     EXPECT_EQ(pref.saveAsLocationPath, *typed ? typed : folder);
   }
+}
+
+// "Choose..." asks the file chooser for a folder, starting in the one the
+// field names, and puts the whole path into the field with the location
+// turned on; a cancel changes nothing. A path the field cannot show (other
+// characters, too long) shows empty and is stored whole, never cut.
+TEST_F(ImportExportOptions, ChooseFolderPutsTheWholePathIntoTheField) {
+  const std::string start = folder.string(), unshowable = start + "/\xE6\x95\xB0\xE5\xBC\x8F";
+  const std::string tooLong = start + "/" + std::string(120, 'a') + "/" + std::string(140, 'b');
+  struct Case {
+    std::string chosen;
+    std::string shown;   // in the field after the choice
+    std::string stored;  // by OK
+  } cases[] = {
+      {start + "/out", start + "/out", start + "/out"},
+      {"", start, start},  // cancelled
+      {unshowable, "", unshowable},
+      {tooLong, "", tooLong},
+  };
+  CPref& pref = CPref::GetDefault();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    pref.saveAsLocationPath = start;
+    pref.saveAsLocationUseDefault = 0;
+    ResetFileChooser();
+    ScriptChooseFolder(c.chosen);
+    CImportExportOptions* dialog = OpenOptions(pref);
+    Run({panel(7), click(CImportExportOptions::kChooseFolderButton)});
+    ASSERT_EQ(ChooseFolderRequests().size(), 1u);
+    EXPECT_EQ(ChooseFolderRequests()[0].folder, start);
+    EXPECT_EQ(driver.Text(1505), c.shown);
+    EXPECT_EQ(driver.Value(1504), c.chosen.empty() ? 0 : 1);
+    dialog->Get_Value(&pref);
+    EXPECT_EQ(pref.saveAsLocationPath, c.stored);
+  }
+}
+
+// The LaTeX package pop-up marks an item per flag (bits 1-9: items 3-11);
+// flags 0 mark "None". Choosing an item keeps the marks of the flags.
+TEST_F(ImportExportOptions, PackageItemsAreMarkedByTheirFlags) {
+  struct Case {
+    UInt32 flags;
+    SInt16 shown;
+    std::string marks;  // items 1-11, "v" for a check mark
+  } cases[] = {
+      {0, 1, "v.........."},
+      {0x2 | 0x8, 2, "..v.v......"},
+      {0x200 | 0x400 | 0x1, 2, "..........v"},  // bits 0 and 10 have no item
+  };
+  ImportExportOption record = CPref::GetDefault();
+  CImportExportOptions* dialog = OpenOptions(record);
+  auto* menu = dynamic_cast<LStdPopupMenu*>(driver.Find(1106));
+  ASSERT_NE(menu, nullptr);
+  const auto marks = [&] {
+    std::string m;
+    for (SInt16 item = 1; item <= menu->CountItems(); ++item) m += menu->GetItemMark(item) == kCheckMark ? 'v' : '.';
+    return m;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    dialog->Set_PackageOptions(c.flags);
+    EXPECT_EQ(driver.Value(1106), c.shown);
+    EXPECT_EQ(marks(), c.marks);
+  }
+  dialog->Set_PackageOptions(0x2 | 0x8);
+  Run({panel(6), [](DialogDriver& d) { d.Choose(1106, 5); }});
+  EXPECT_EQ(driver.Value(1106), 5);
+  EXPECT_EQ(marks(), "..v.v......");
+  EXPECT_EQ(dialog->PackageOptions(), 0x2u | 0x8u);
+  // Another pop-up checks the item it shows.
+  EXPECT_EQ(dynamic_cast<LStdPopupMenu*>(driver.Find(1016))->GetItemMark(SInt16(driver.Value(1016))), kCheckMark);
 }
 
 TEST_F(ImportExportOptions, TheLastClipboardFormatStaysUnlessOptionIsHeld) {

@@ -1,6 +1,7 @@
 // The desktop's file chooser through the backend's presenter, driven with
 // xdotool in a desktop of its own: the save dialog shows the caller's panel
-// and names a file without making it; the open dialog gives the file typed.
+// and names a file without making it; the open dialog gives the file typed;
+// the folder dialog gives the folder it was left in.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,6 +79,19 @@ TEST_F(DesktopChooser, OpenGivesTheFileTyped) {
   Tool({"xdotool", "key", "Return"});
   const std::string out = Finish(probe, "open");
   EXPECT_NE(out.find("chosen " + file + "\n"), std::string::npos) << out;
+}
+
+TEST_F(DesktopChooser, FolderGivesTheFolderSelected) {
+  const std::string folder = session.Folder() + "/out";
+  fs::create_directories(folder + "/inner");
+  const pid_t probe = session.Start({DZ_PROBE, "folder", folder}, "folder", {"ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(probe, 0);
+  ASSERT_TRUE(session.FocusWindow("Probe Folder", kPatience));
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", "root", std::string(DZ_TEST_OUTPUT_DIR) + "/folder_chooser.png"});
+  Tool({"xdotool", "key", "alt+s"});  // "_Select" with nothing picked: the folder shown
+  const std::string out = Finish(probe, "folder");
+  EXPECT_NE(out.find("chosen " + folder + "\n"), std::string::npos) << out;
 }
 
 }  // namespace

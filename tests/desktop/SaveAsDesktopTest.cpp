@@ -1,12 +1,14 @@
 // The program's Save As dialog on a desktop of its own, driven with xdotool:
 // the desktop's save chooser shows the program's panel, choosing PNG in it
 // changes the proposed name's extension, and Return saves a PNG that opens
-// again as the same equation.
+// again as the same equation. The panel's Options button opens the program's
+// import/export options over the chooser, whose OK saves the preferences.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,22 +57,28 @@ class DesktopSaveAs : public ::testing::Test {
         << output;
     return ReadAll(tex);
   }
+  // The program on a copy of the fixture, its Save As chooser shown.
+  void OpenSaveAs() {
+    fs::copy_file(kFixture, document);
+    program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
+    std::this_thread::sleep_for(500ms);
+    Tool({"xdotool", "key", "ctrl+shift+s"});
+    ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
+    std::this_thread::sleep_for(1s);  // the chooser fills its list after it shows
+  }
 
   // The desktop's chooser is tall; the whole of it, panel included, shows.
   dztest::DesktopSession session{"1280x1100x24"};
+  const std::string document = session.Folder() + "/eq.kvf";
+  pid_t program = -1;
 };
 
 TEST_F(DesktopSaveAs, ThePanelsPngItemRenamesAndReturnSavesTheEquation) {
-  const std::string document = session.Folder() + "/eq.kvf", folder = session.Folder() + "/out";
-  fs::copy_file(kFixture, document);
+  const std::string folder = session.Folder() + "/out";
   fs::create_directories(folder);
-  const pid_t program = session.Start({DZ_PROGRAM, document}, "program", {"ASAN_OPTIONS=detect_leaks=0"});
-  ASSERT_GT(program, 0);
-  ASSERT_TRUE(session.FocusWindow("eq.kvf", kPatience));
-  std::this_thread::sleep_for(500ms);
-  Tool({"xdotool", "key", "ctrl+shift+s"});
-  ASSERT_TRUE(session.FocusWindow("Save As", kPatience));
-  std::this_thread::sleep_for(1s);  // the chooser fills its list after it shows
+  ASSERT_NO_FATAL_FAILURE(OpenSaveAs());
   Tool({"import", "-window", "root", kOutput + "/save_as_panel.png"});
 
   // The pop-up by its label's key; Down passes the separator and the
@@ -91,6 +99,44 @@ TEST_F(DesktopSaveAs, ThePanelsPngItemRenamesAndReturnSavesTheEquation) {
   const std::string equation = EquationOf(document);
   EXPECT_FALSE(equation.empty());
   EXPECT_EQ(EquationOf(saved), equation) << "the PNG opens as the equation saved";
+}
+
+// The preference files of the session, joined.
+std::string PreferenceText(const std::string& folder) {
+  std::string text;
+  std::error_code error;
+  for (fs::recursive_directory_iterator at(folder, error), end; !error && at != end; at.increment(error))
+    if (at->is_regular_file()) text += ReadAll(at->path().string());
+  return text;
+}
+
+TEST_F(DesktopSaveAs, TheOptionsButtonOpensTheOptionsWhoseOkSavesThePreferences) {
+  ASSERT_NO_FATAL_FAILURE(OpenSaveAs());
+  Tool({"xdotool", "key", "alt+o"});  // "_Options..."
+  const std::string title = "Import/Export Options";
+  ASSERT_TRUE(session.FocusWindow(title, kPatience)) << "the Options button showed no options";
+  std::this_thread::sleep_for(1s);
+  Tool({"import", "-window", "root", kOutput + "/save_as_options.png"});
+
+  // The Save As panel is the one shown: its first check box, "Save As starts
+  // in this folder", lies at (16, 16) of the panels' view at (16, 40).
+  std::string id = Tool({"xdotool", "search", "--onlyvisible", "--name", title});
+  id = id.substr(0, id.find('\n'));
+  Tool({"xdotool", "mousemove", "--window", id, "60", "65", "click", "1"});
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", "root", kOutput + "/save_as_options_ticked.png"});
+  Tool({"xdotool", "key", "Return"});  // OK
+
+  const std::regex ticked(R"(<key>Preferences\.SaveAs\.Location\.UseDefault</key>\s*(<true/>|<integer>1</integer>))");
+  const bool saved = dztest::WaitUntil(
+      [&] { return std::regex_search(PreferenceText(session.Folder() + "/config"), ticked); }, kPatience);
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", "root", kOutput + "/save_as_after_options.png"});
+  // The chooser is still there, and is cancelled.
+  EXPECT_TRUE(session.FocusWindow("Save As", 5s));
+  Tool({"xdotool", "key", "Escape"});
+  session.Stop(program);
+  EXPECT_TRUE(saved) << "OK did not save the ticked box into the preferences";
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ TEST_F(FileChooserTest, CancelledOrUnscriptedSaveChoosesNothingAndTouchesNoFile)
 struct FixedPresenter : FileChooserPresenter {
   std::vector<std::string> AskOpenFiles(const OpenFilesRequest&) override { return {"/shown.kvf"}; }
   SaveFileReply AskSaveFile(const SaveFileRequest&) override { return {true, "/shown.png", {}}; }
+  std::string AskChooseFolder(const ChooseFolderRequest&) override { return "/shown"; }
 };
 
 TEST_F(FileChooserTest, APresenterAnswersInsteadOfTheScriptAndRequestsAreStillRecorded) {
@@ -99,8 +100,24 @@ TEST_F(FileChooserTest, APresenterAnswersInsteadOfTheScriptAndRequestsAreStillRe
   ScriptOpenFiles({"/scripted.kvf"});
   EXPECT_EQ(AskOpenFiles({}), (std::vector<std::string>{"/shown.kvf"}));
   EXPECT_EQ(AskSaveFile({}).path, "/shown.png");
+  ScriptChooseFolder("/scripted");
+  EXPECT_EQ(AskChooseFolder({}), "/shown");
   EXPECT_EQ(OpenFilesRequests().size(), 1u);
   EXPECT_EQ(SaveFileRequests().size(), 1u);
+  EXPECT_EQ(ChooseFolderRequests().size(), 1u);
+}
+
+TEST_F(FileChooserTest, FolderRepliesComeInOrderThenCancel) {
+  ScriptChooseFolder("/a");
+  ScriptChooseFolder("");
+  ChooseFolderRequest request{"Choose", "/start"};
+  EXPECT_EQ(AskChooseFolder(request), "/a");
+  EXPECT_EQ(AskChooseFolder(request), "") << "a scripted cancel";
+  EXPECT_EQ(AskChooseFolder(request), "") << "no reply left: the user cancelled";
+  ASSERT_EQ(ChooseFolderRequests().size(), 3u);
+  EXPECT_EQ(ChooseFolderRequests()[0].folder, "/start");
+  ResetFileChooser();
+  EXPECT_TRUE(ChooseFolderRequests().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //
 //   desktop_probe save FOLDER NAME   the save chooser with a panel
 //   desktop_probe open               the open chooser, several files
+//   desktop_probe folder START       the folder chooser, starting in START
 //   desktop_probe copy               puts an equation's flavours on the clipboard
 //                                    (PDF and PNG promised) and serves them
 //   desktop_probe paste TYPE         reads a flavour of the clipboard
@@ -51,6 +52,12 @@ int Open() {
   const std::vector<std::string> paths = AskOpenFiles(request);
   for (const std::string& path : paths) std::printf("chosen %s\n", path.c_str());
   if (paths.empty()) std::printf("cancelled\n");
+  return 0;
+}
+
+int Folder(const std::string& start) {
+  const std::string path = AskChooseFolder({"Probe Folder", start});
+  std::printf(path.empty() ? "cancelled\n" : "chosen %s\n", path.c_str());
   return 0;
 }
 
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
   int status = 64;
   if (args.size() == 3 && args[0] == "save") status = Save(args[1], args[2]);
   if (args.size() == 1 && args[0] == "open") status = Open();
+  if (args.size() == 2 && args[0] == "folder") status = Folder(args[1]);
   if (args.size() == 1 && args[0] == "copy") Copy();
   if (args.size() == 2 && args[0] == "paste") status = Paste(args[1]);
   std::fflush(stdout);

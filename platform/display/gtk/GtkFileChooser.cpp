@@ -1,5 +1,5 @@
 // The file chooser presenter: the desktop's GtkFileChooserDialog, modal over
-// the front window. A save dialog's panel is the chooser's extra widget; its
+// the front window, for files to open, a file to save and a folder. A save dialog's panel is the chooser's extra widget; its
 // changes call the caller back, which may propose a new name.
 #include <cctype>
 #include <string>
@@ -151,7 +151,7 @@ GtkWidget* NewPanel(const SavePanel& panel, PanelState& state) {
   const GCallback clicked[2] = {G_CALLBACK(ButtonClicked<SavePanelControl::kFirstButton>),
                                 G_CALLBACK(ButtonClicked<SavePanelControl::kSecondButton>)};
   for (int i = 0; i < 2; ++i) {
-    GtkWidget* button = gtk_button_new_with_label(panel.buttonLabels[size_t(i)].c_str());
+    GtkWidget* button = gtk_button_new_with_mnemonic(panel.buttonLabels[size_t(i)].c_str());
     g_signal_connect(button, "clicked", clicked[i], &state);
     gtk_box_pack_start(GTK_BOX(buttons), button, FALSE, FALSE, 0);
   }
@@ -198,6 +198,18 @@ class DesktopFileChooser final : public FileChooserPresenter {
     reply.panel = state.values;
     gtk_widget_destroy(dialog);
     return reply;
+  }
+
+  std::string AskChooseFolder(const ChooseFolderRequest& request) override {
+    GtkWidget* dialog = NewChooser(request.title, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select");
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    if (!request.folder.empty()) gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
+    std::string path;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
+      path = TakeString(gtk_file_chooser_get_filename(chooser));
+    gtk_widget_destroy(dialog);
+    return path;
   }
 };
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr SInt16 kItemHeight = 18;
 constexpr SInt16 kArrowWidth = 20;
+constexpr SInt16 kMarkWidth = 18;  // the column of the open menu's marks
 
 }  // namespace
 
@@ -28,6 +29,7 @@ bool ReadMenuItems(const UInt8* data, size_t size, std::vector<SPopupItem>& outI
     if (at + 1 + length + 4 > size) return false;
     SPopupItem entry;
     entry.text.assign(reinterpret_cast<const char*>(data + at + 1), length);
+    entry.mark = data[at + 1 + length + 2];  // after the icon and the key
     // Items past the 31st are enabled with the menu (the flags have no bit for them).
     const bool itemBit = item > 31 || (enableFlags >> item) & 1;
     entry.enabled = (enableFlags & 1) && itemBit && entry.text != "-";
@@ -63,7 +65,25 @@ void LStdPopupMenu::ItemsChanged() {
   mMinValue = mItems.empty() ? 0 : 1;
   mMaxValue = SInt32(mItems.size());
   SetValue(mValue);
+  if (HasItem(mValue)) mItems[size_t(mValue - 1)].mark = kCheckMark;
   Refresh();
+}
+
+// The mark moves before the value is broadcast, so a listener that marks
+// items itself has the last word.
+void LStdPopupMenu::SetValue(SInt32 value) {
+  value = std::clamp(value, mMinValue, mMaxValue);
+  if (value != mValue) {
+    if (HasItem(mValue) && mItems[size_t(mValue - 1)].mark == kCheckMark) mItems[size_t(mValue - 1)].mark = kNoMark;
+    if (HasItem(value)) mItems[size_t(value - 1)].mark = kCheckMark;
+  }
+  LControl::SetValue(value);
+}
+
+UInt8 LStdPopupMenu::GetItemMark(SInt16 item) const { return HasItem(item) ? mItems[size_t(item - 1)].mark : kNoMark; }
+
+void LStdPopupMenu::SetItemMark(SInt16 item, UInt8 mark) {
+  if (HasItem(item)) mItems[size_t(item - 1)].mark = mark;
 }
 
 void LStdPopupMenu::AppendItem(const std::string& text, bool enabled) {
@@ -77,7 +97,7 @@ void LStdPopupMenu::DeleteAllItems() {
 }
 
 std::string LStdPopupMenu::GetItemText(SInt16 item) const {
-  return item >= 1 && item <= CountItems() ? mItems[size_t(item - 1)].text : std::string();
+  return HasItem(item) ? mItems[size_t(item - 1)].text : std::string();
 }
 
 void LStdPopupMenu::SetMenuItemText(SInt16 item, ConstStr255Param text) {
@@ -194,8 +214,10 @@ void LStdPopupMenu::DrawOpenMenu() {
       InsetRect(&row, 1, 0);
       PaintRect(&row);
     }
-    row.left = SInt16(row.left + 8);
-    look::DrawLine(mItems[size_t(item - 1)].text, row, look::teJustLeft, mItems[size_t(item - 1)].enabled);
+    const SPopupItem& entry = mItems[size_t(item - 1)];
+    look::DrawMenuMark(Rect{row.top, row.left, row.bottom, SInt16(row.left + kMarkWidth)}, entry.mark, entry.enabled);
+    row.left = SInt16(row.left + kMarkWidth);
+    look::DrawLine(entry.text, row, look::teJustLeft, entry.enabled);
   }
 }
 

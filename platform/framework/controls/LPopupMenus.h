@@ -1,6 +1,7 @@
 // Pop-up menus: a control whose value is the item chosen (1 to the number of
 // items). Its items come from a 'MENU' resource or are made at run time;
-// disabled items cannot be chosen. A press opens the menu with the current
+// disabled items cannot be chosen. The current item carries the check mark,
+// which moves with the value; an owner may mark other items too. A press opens the menu with the current
 // item over the control; releasing on an enabled item chooses it, anywhere
 // else chooses nothing.
 #pragma once
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "platform/framework/controls/LControl.h"
+#include "platform/framework/core/LMenuBar.h"
 
 // A menu's items, as the pop-ups keep them.
 struct SPopupItem {
   std::string text;  // Mac OS Roman; "-" is a separator, never enabled
   bool enabled = true;
+  UInt8 mark = kNoMark;  // kCheckMark, or a Mac OS Roman character shown before the text
 };
 
 // The items of a classic 'MENU' resource: id, width, height, definition id,
@@ -43,6 +46,10 @@ class LStdPopupMenu : public LControl {
   bool IsItemEnabled(SInt16 item) const;
   void EnableItem(SInt16 item);
   void DisableItem(SInt16 item);
+  UInt8 GetItemMark(SInt16 item) const;
+  void SetItemMark(SInt16 item, UInt8 mark);
+  // Moves the check mark from the current item to the new one.
+  void SetValue(SInt32 value) override;
   // The text of the item shown (the current one).
   StringPtr GetDescriptor(Str255 outText) const override;
 
@@ -73,6 +80,7 @@ class LStdPopupMenu : public LControl {
  private:
   void LoadMenu(ResIDT menuID);
   void ItemsChanged();
+  bool HasItem(SInt32 item) const { return item >= 1 && item <= CountItems(); }
 };
 
 // The same menu shown as a bevelled button carrying the current item and a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fonts/QuickDrawText.h"
+#include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/icons/Icons.h"
 #include "platform/picture/Pictures.h"
@@ -132,22 +133,42 @@ void DrawWrapped(std::string_view text, const Rect& box, Justification justifica
   }
 }
 
+// A tick across a square, in the fore colour.
+static void DrawTick(const Rect& box) {
+  PenSize(2, 2);
+  const SInt16 w = SInt16(box.right - box.left), h = SInt16(box.bottom - box.top);
+  MoveTo(SInt16(box.left + w / 4 - 1), SInt16(box.top + h / 2 - 1));
+  LineTo(SInt16(box.left + w / 2 - 2), SInt16(box.bottom - h / 4 - 2));
+  LineTo(SInt16(box.right - w / 4 - 1), SInt16(box.top + h / 4 - 1));
+  PenSize(1, 1);
+}
+
 void DrawCheckMark(const Rect& box, SInt32 value, const State& state) {
   const bool marked = value != 0;
   DrawButtonFace(box, state, marked);
   if (!marked) return;
   Colour(state.enabled ? kFace : kTextDisabled);
-  PenSize(2, 2);
-  const SInt16 w = SInt16(box.right - box.left), h = SInt16(box.bottom - box.top);
   if (value == 2) {  // mixed: a dash
+    const SInt16 w = SInt16(box.right - box.left), h = SInt16(box.bottom - box.top);
+    PenSize(2, 2);
     MoveTo(SInt16(box.left + w / 4), SInt16(box.top + h / 2 - 1));
     LineTo(SInt16(box.right - w / 4 - 2), SInt16(box.top + h / 2 - 1));
+    PenSize(1, 1);
   } else {
-    MoveTo(SInt16(box.left + w / 4 - 1), SInt16(box.top + h / 2 - 1));
-    LineTo(SInt16(box.left + w / 2 - 2), SInt16(box.bottom - h / 4 - 2));
-    LineTo(SInt16(box.right - w / 4 - 1), SInt16(box.top + h / 4 - 1));
+    DrawTick(box);
   }
-  PenSize(1, 1);
+}
+
+void DrawMenuMark(const Rect& box, UInt8 mark, bool enabled) {
+  if (mark == kNoMark) return;
+  if (mark != kCheckMark) {
+    DrawLine(std::string(1, char(mark)), box, teJustCenter, enabled);
+    return;
+  }
+  const SInt16 side = std::min<SInt16>(12, std::min(SInt16(box.right - box.left), SInt16(box.bottom - box.top)));
+  const SInt16 left = SInt16((box.left + box.right - side) / 2), top = SInt16((box.top + box.bottom - side) / 2);
+  Colour(enabled ? kText : kTextDisabled);
+  DrawTick(Rect{top, left, SInt16(top + side), SInt16(left + side)});
 }
 
 void DrawRadioMark(const Rect& box, bool on, const State& state) {

@@ -68,6 +68,9 @@ void DrawWrapped(std::string_view macRoman, const Rect& box, Justification justi
 // The marks of check boxes and radio buttons, in a square of `box`.
 void DrawCheckMark(const Rect& box, SInt32 value, const State& state);
 void DrawRadioMark(const Rect& box, bool on, const State& state);
+// A menu item's mark centred in `box`: kCheckMark as a tick, another
+// character as itself, kNoMark as nothing.
+void DrawMenuMark(const Rect& box, UInt8 mark, bool enabled);
 // A small triangle pointing that way, centred in `box`.
 enum class Direction { Up, Down, Left, Right };
 void DrawArrow(const Rect& box, Direction direction, bool enabled);

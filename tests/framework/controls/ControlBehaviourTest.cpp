@@ -48,16 +48,56 @@ TEST_F(Behaviour, APopupShowsAndReturnsAnItemWhoseTextChanged) {
   EXPECT_EQ(driver.Value(200), 6);
 }
 
+// A pop-up held open, for a picture of its marks.
+struct OpenPopup : LStdPopupMenu {
+  using LStdPopupMenu::LStdPopupMenu;
+  void Open() {
+    mMenuOpen = true;
+    DrawNow();
+  }
+};
+
+// The current item carries the check mark, which moves with the value
+// however it changes; marks an owner put on other items stay.
+TEST_F(Behaviour, APopupChecksItsCurrentItemAndKeepsOtherMarks) {
+  auto* popup = new OpenPopup(PaneAt(200, window, 20, 60, 160, 22), SControlInfo{200, 1, 1, 1}, PStr(""), 0, 0);
+  const auto marks = [&] {
+    std::string m;
+    for (SInt16 item = 1; item <= popup->CountItems(); ++item) m += popup->GetItemMark(item) == kCheckMark ? 'v' : '.';
+    return m;
+  };
+  for (const char* item : {"pt", "mm", "in", "pc"}) popup->AppendItem(item);
+  EXPECT_EQ(marks(), "v...");
+  Run({[](DialogDriver& d) { d.Choose(200, 2); }});
+  EXPECT_EQ(marks(), ".v..");
+  popup->SetItemMark(4, kCheckMark);
+  Run({[](DialogDriver& d) { d.Choose(200, 1); }});
+  EXPECT_EQ(marks(), "v..v");
+  popup->SetValue(3);
+  EXPECT_EQ(marks(), "..vv");
+  popup->SetValue(9);  // past the last item: the last
+  EXPECT_EQ(marks(), "...v");
+  popup->SetItemMark(0, kCheckMark);  // no such items: nothing happens
+  popup->SetItemMark(5, kCheckMark);
+  EXPECT_EQ(popup->GetItemMark(5), kNoMark);
+  popup->SetValue(2);
+  popup->Open();
+  SavePicture(window, "controls_popup_marks");  // a tick before "mm"
+}
+
 TEST_F(Behaviour, ReadsMenuItemsFromMenuBytesWithinTheirLength) {
   // 'MENU' 300: title "Size", items "Small" (enabled), "Large" (disabled by its bit).
+  // "Large" carries the check mark (its third byte after the text).
   const UInt8 menu[] = {0x01, 0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x03, 4, 'S', 'i', 'z', 'e',
-                        5, 'S', 'm', 'a', 'l', 'l', 0, 0, 0, 0, 5, 'L', 'a', 'r', 'g', 'e', 0, 0, 0, 0, 0};
+                        5, 'S', 'm', 'a', 'l', 'l', 0, 0, 0, 0, 5, 'L', 'a', 'r', 'g', 'e', 0, 0, 18, 0, 0};
   std::vector<SPopupItem> items;
   ASSERT_TRUE(ReadMenuItems(menu, sizeof menu, items));
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].text, "Small");
   EXPECT_TRUE(items[0].enabled);
   EXPECT_FALSE(items[1].enabled);
+  EXPECT_EQ(items[0].mark, kNoMark);
+  EXPECT_EQ(items[1].mark, kCheckMark);
   for (size_t cut = 0; cut < sizeof menu; ++cut) {  // every shorter block is refused, never over-read
     std::vector<SPopupItem> partial;
     EXPECT_FALSE(ReadMenuItems(menu, cut, partial)) << cut;

@@ -107,6 +107,7 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LDialogBox>(FourCC("CnFT"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("BrFc"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("IEoW"));
+    URegistrar::RegisterClass<LEditText>(FourCC("HUNT"));
     ResetAlerts();
   }
   void TearDown() override {
