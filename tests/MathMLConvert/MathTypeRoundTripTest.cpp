@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -92,8 +93,13 @@ constexpr TemplateForm kForms[] = {
     {56, 21, {36, 2, "0"}, kNone},
     {56, 36, {36, 4, "0"}, kNone},
     {56, 37, {36, 6, "0"}, kNone},
-    {57, -1, {37, 0x1E, "0"}, kNone},  // box
 };
+
+// Frames: MTEF 5's box gives the outlines by their sides (0x2 left, 0x4
+// right, 0x8 top, 0x10 bottom), by the model's outline 0-4: all four, top
+// and left, top and right, left and bottom, right and bottom. MTEF 3 has no
+// box.
+constexpr int kFrameSides[] = {0x1E, 0xA, 0xC, 0x12, 0x14};
 
 // Long arrows with text: the arrow's variation bits in MTEF 5 (0x10, 0x20
 // the direction; 0x1 a double arrow, 0x2 a harpoon, each with a second
@@ -207,7 +213,7 @@ class MtefFromTree {
       case EQTYPE_TEMPLATE:
         return Template(n);
       case EQTYPE_BOX:
-        Miss("a box inside a row");
+        Miss("a box inside a row: the import writes a line inside a line as one box");
         return {};
       case EQTYPE_MULTIBOX:
         return Pile(n);
@@ -296,6 +302,7 @@ class MtefFromTree {
       if (f.kind != t.m_subtype || (f.sign >= 0 && (sign == nullptr || sign->m_subtype != f.sign))) continue;
       return Write(t, m_v3 ? f.v3 : f.v5, boxes);
     }
+    if (t.m_subtype == EQTEMP_TEMP_BOX) return Frame(t, boxes);
     if (t.m_subtype == EQTEMP_MID) {
       Miss("template 5: MTEF has it only as the bra-ket, between angle brackets");
       return {};
@@ -314,6 +321,22 @@ class MtefFromTree {
          (bySign && sign != nullptr ? " with sign " + std::to_string(sign->m_subtype) : std::string()) +
          ": MTEF has no such template");
     return {};
+  }
+
+  // The outline is the frame symbol's first word, its extra lines the second.
+  std::string Frame(const CEq& t, const std::vector<const CEq*>& boxes) {
+    const CEq* sign = NthSign(t, 0);
+    const SInt32 outline = sign != nullptr ? sign->GetParamLong(0) : -1;
+    if (m_v3) return NoSuchTemplate(t);
+    if (outline < 0 || outline >= SInt32(std::size(kFrameSides))) {
+      Miss("frame " + std::to_string(outline) + ": MTEF has no such box");
+      return {};
+    }
+    if (sign->GetParamLong(1) != 0) {
+      Miss("a frame's extra lines: MTEF has none");
+      return {};
+    }
+    return Write(t, {37, kFrameSides[outline], "0"}, boxes);
   }
 
   // The subobjects by the form's layout.
