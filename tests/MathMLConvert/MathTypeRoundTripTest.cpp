@@ -1,8 +1,9 @@
 // The MathType import against the model: each equation fixture is written
 // as MTEF version 5 and version 3 by the tests' own writer, imported, and
-// the model reads the result into a tree of the fixture's shape. Fixtures
-// with a construct the writer below does not translate, or whose tree
-// does not come back, are listed with the reason.
+// the model reads the result into a tree of the fixture's shape, with its
+// signs, frames, alignments and matrix sizes. Fixtures with a construct
+// that MTEF or the import has no form for, or whose tree does not come
+// back, are listed with the reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -514,6 +515,32 @@ class MtefFromTree {
   std::string m_missing;
 };
 
+// What the tree's shape leaves out and MTEF carries: the numbers of signs
+// and frames, the alignments of piles and matrix columns, a matrix's size.
+std::string Details(const CEq* node) {
+  std::string out;
+  for (; node != nullptr; node = node->m_next) {
+    switch (node->m_type) {
+      case EQTYPE_VARIABLE:
+      case EQTYPE_INTEGRAL:
+      case EQTYPE_LARGEOP:
+        out += " sign " + std::to_string(node->GetParamLong(0)) + "," + std::to_string(node->GetParamLong(1));
+        break;
+      case EQTYPE_MULTIBOX:
+      case EQTYPE_ROWBOX:
+        out += " align " + std::to_string(node->GetAlignH()) + "," + std::to_string(node->GetAlignV());
+        break;
+      default:
+        break;
+    }
+    if (const CEqMatrixRecord* m = node->FindMatrixInfo())
+      out += " matrix " + std::to_string(m->m_rows) + "x" + std::to_string(m->m_columns) + " " +
+             std::to_string(m->m_valign) + "," + std::to_string(m->m_halign);
+    out += "(" + Details(node->m_child) + ")";
+  }
+  return out;
+}
+
 class MathTypeRoundTrip : public latextest::DocumentTest {};
 
 // What becomes of a fixture in one version: "" when its tree comes back.
@@ -525,7 +552,8 @@ std::string RoundTrip(const CEqn& original, bool v3) {
   if (!r.ok) return "import fails: " + r.detail;
   CEqn again;
   if (!LoadEquation(again, r.kvf)) return "the model refuses the import";
-  return Shape(again.m_root) == Shape(original.m_root) ? "" : "tree differs";
+  if (Shape(again.m_root) != Shape(original.m_root)) return "tree differs";
+  return Details(again.m_root) == Details(original.m_root) ? "" : "details differ";
 }
 
 // Both versions' outcome in one text: "" when both trees come back.
