@@ -163,6 +163,8 @@ constexpr int kAlignmentMark = 23;  // typeface
 // MTEF matrices hold at most 31 rows and 31 columns.
 constexpr int kMtefMostRowsOrColumns = 31;
 
+constexpr int kLeftAngle = 9, kRightAngle = 10, kBar = 22;  // stretchy symbols
+
 constexpr int kBothFences = 0, kLeftFence = 1, kRightFence = 2;
 
 // Large operators: the sign picks the selectors (v3 has two per sign), the
@@ -305,7 +307,7 @@ class MtefFromTree {
     }
     if (t.m_subtype == EQTEMP_TEMP_BOX) return Frame(t, boxes);
     if (t.m_subtype == EQTEMP_MID) {
-      Miss("template 5: MTEF has it only as the bra-ket, between angle brackets");
+      Miss("template 5: MTEF has it only as the bra-ket, alone between angle brackets");
       return {};
     }
     return NoSuchTemplate(t);
@@ -472,6 +474,10 @@ class MtefFromTree {
     const int right = t.m_subtype == kBothFences   ? (second ? second->m_subtype : -1)
                       : t.m_subtype == kRightFence ? (first ? first->m_subtype : -1)
                                                    : -1;
+    if (t.m_subtype == kBothFences) {
+      const std::string braKet = BraKet(left, right, boxes.empty() ? nullptr : boxes[0]);
+      if (!braKet.empty()) return braKet;
+    }
     for (const FenceForm& f : kFences) {
       if ((left >= 0 && f.left != left) || (right >= 0 && f.right != right)) continue;
       const int selector = m_v3 ? f.v3Selector : f.v5Selector;
@@ -485,6 +491,28 @@ class MtefFromTree {
     }
     Miss("a fence pair MTEF has no selector for");
     return {};
+  }
+
+  // The bra-ket: a bar between angle brackets (the model's template 5 as
+  // the fence's only content), or an angle bracket closed by a bar; its
+  // variation in either version: 0x3 / 0 both, 0x1 / 1 the bra, 0x2 / 2 the
+  // ket. Empty when the fence is no bra-ket.
+  std::string BraKet(int left, int right, const CEq* content) {
+    const CEq* mid = content != nullptr ? content->m_child : nullptr;
+    const bool both = left == kLeftAngle && right == kRightAngle && mid != nullptr && mid->m_next == nullptr &&
+                      mid->m_type == EQTYPE_TEMPLATE && mid->m_subtype == EQTEMP_MID && NthSign(*mid, 0) != nullptr &&
+                      NthSign(*mid, 0)->m_subtype == kBar;
+    const bool bra = left == kLeftAngle && right == kBar, ket = left == kBar && right == kRightAngle;
+    if (!both && !bra && !ket) return {};
+    const int selector = m_v3 ? 45 : 30;
+    if (both) {
+      const std::vector<const CEq*> sides = Boxes(*mid);
+      return Tmpl(selector, m_v3 ? 0 : 3,
+                  Line(sides.empty() ? nullptr : sides[0]) + Line(sides.size() < 2 ? nullptr : sides[1]) +
+                      Placeholder() + Placeholder() + Placeholder());
+    }
+    return Tmpl(selector, bra ? 1 : 2,
+                Line(bra ? content : nullptr) + Line(ket ? content : nullptr) + Placeholder() + Placeholder());
   }
 
   // The slots by their roles, then the sign.
