@@ -616,3 +616,31 @@ TEST_F(MathTypeRoundTrip, ModelReadsBackTheTreeOfEveryFixtureWritten) {
     EXPECT_EQ(outcome, row == left.end() ? "" : row->second) << "{\"" << fixture.file << "\", \"" << outcome << "\"},";
   }
 }
+
+// Constructs that MTEF and the writer have forms for but no fixture holds:
+// each, in a fixture's document, comes back in both versions.
+TEST_F(MathTypeRoundTrip, ConstructsNoFixtureHoldsComeBack) {
+  const std::vector<EquationFixture> index = ReadEquationIndex();
+  ASSERT_FALSE(index.empty());
+  const std::string document = ReadEquationFixture(index.front());
+  const std::string head = document.substr(0, document.find("\\CONTENT"));
+  const std::string pi = "\\B[,,,,,,,,,1,]{\\S(376)}", n = "\\B[,,,,,,,,,1,]{\\C(n)}", k = "\\B[,,,,,,,,,1,]{\\C(k)}";
+  const std::string kContents[] = {
+      // Operators with scripts, one of each form, with an operator MTEF has a code for.
+      "\\T(24){" + pi + k + n + "}\\T(25){" + pi + k + "}\\T(26){" + pi + n + "}",
+      "\\T(27){" + pi + k + n + "}\\T(28){" + pi + k + "}\\T(29){" + pi + n + "}",
+      // The spaces the space typeface has codes for.
+      "\\C(a)\\SP(0)\\C(a)\\SP(1)\\C(a)\\SP(3)\\C(a)\\SP(6)\\C(a)\\SP(7)\\C(a)",
+      // Alignment marks in a pile.
+      "\\M(3,0){\\B[,,,,,,,,,1,]{\\C(x)&\\S(187)\\C(1)}\\B[,,,,,,,,,1,]{\\C(y)&\\S(187)\\C(22)}}",
+      // The bra-ket, the bra and the ket.
+      "\\T(0,3){\\B[,,,,,,,,,1,]{\\T(5,0){" + k + n + "\\V(22)}}\\V(9)\\V(10)}",
+      "\\T(0,3){" + k + "\\V(9)\\V(22)}\\T(0,3){" + n + "\\V(22)\\V(10)}",
+  };
+  for (const std::string& content : kContents) {
+    SCOPED_TRACE(content);
+    CEqn original;
+    ASSERT_TRUE(LoadEquation(original, head + "\\CONTENT{\\B[,,,,,,,,,1,]{" + content + "}}"));
+    EXPECT_EQ(Outcome(original), "");
+  }
+}
