@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MathMLConvert/core/MlEntities.h"
+#include "foundation/HString.h"
 #include "model/CEqn.h"
 #include "model/EqKinds.h"
 #include "model/EqMatrixRecord.h"
@@ -158,7 +159,8 @@ constexpr FenceForm kFences[] = {
 // above), then before it.
 constexpr int kScripts = 15, kSubscript = 16, kSuperscript = 17, kLeftScripts = 18, kLeftSuperscript = 20;
 
-constexpr int kAlignmentMark = 23;  // typeface
+constexpr int kAlignmentMark = 23;  // typefaces
+constexpr int kByteTypeface = 0;    // MTEF 3 typeface byte 128
 
 // MTEF matrices hold at most 31 rows and 31 columns.
 constexpr int kMtefMostRowsOrColumns = 31;
@@ -235,7 +237,14 @@ class MtefFromTree {
       return m_v3 ? mtef::v3::Char(mtef::kVariable, n.m_value) : mtef::Char(mtef::kVariable, unsigned(n.m_value));
     }
     if (n.m_subtype == EQCHAR_SYMBOL) return Symbol(n.m_value);
-    Miss("a character outside printable ASCII");
+    // Mac OS Roman letters: a version 3 byte typeface holds them as they
+    // are, version 5 by their Unicode code in the text typeface.
+    if (n.m_subtype == EQCHAR_ONEBYTE && n.m_value >= 0x80 && n.m_value <= 0xFF) {
+      return m_v3 ? mtef::v3::Char(kByteTypeface, n.m_value)
+                  : mtef::Char(mtef::kText, unsigned(MacRoman2Unicode(UInt32(n.m_value))));
+    }
+    Miss(n.m_subtype == EQCHAR_TWOBYTE ? "a two-byte character: the MTEF import makes none"
+                                       : "a control character");
     return {};
   }
 
@@ -631,6 +640,8 @@ TEST_F(MathTypeRoundTrip, ConstructsNoFixtureHoldsComeBack) {
       "\\T(27){" + pi + k + n + "}\\T(28){" + pi + k + "}\\T(29){" + pi + n + "}",
       // The spaces the space typeface has codes for.
       "\\C(a)\\SP(0)\\C(a)\\SP(1)\\C(a)\\SP(3)\\C(a)\\SP(6)\\C(a)\\SP(7)\\C(a)",
+      // Mac OS Roman letters, as bytes and as Unicode codes.
+      "\\C(Caf\x8E)\\u(233,8226,232)",
       // Alignment marks in a pile.
       "\\M(3,0){\\B[,,,,,,,,,1,]{\\C(x)&\\S(187)\\C(1)}\\B[,,,,,,,,,1,]{\\C(y)&\\S(187)\\C(22)}}",
       // The bra-ket, the bra and the ket.
