@@ -185,6 +185,14 @@ struct OperatorKind {
 constexpr OperatorKind kOperatorKinds[] = {{35, 0x00, false, 2}, {36, 0x10, true, 0},  {37, 0x30, true, 1},
                                            {38, 0x50, false, 0}, {39, 0x70, false, 1}};
 
+// The rules a matrix draws between its rows and columns.
+int MatrixRules(const CEqMatrixRecord& m) {
+  int rules = 0;
+  for (SInt32 i = 0; i < CEqMatrixRecord::kMaxRules; ++i)
+    rules += (m.HRule(i)->rule() != nullptr ? 1 : 0) + (m.VRule(i)->rule() != nullptr ? 1 : 0);
+  return rules;
+}
+
 // The model tree as MTEF records of one version; the first construct it
 // has no form for is kept in missing.
 class MtefFromTree {
@@ -424,6 +432,10 @@ class MtefFromTree {
       Miss("a matrix without its record");
       return {};
     }
+    if (MatrixRules(*record) != 0) {
+      Miss("matrix rules: the import passes over MTEF's partition lines");
+      return {};
+    }
     if (record->m_rows > kMtefMostRowsOrColumns || record->m_columns > kMtefMostRowsOrColumns) {
       Miss("a matrix of more than 31 rows or columns: MTEF has no such matrix");
       return {};
@@ -570,9 +582,11 @@ std::string Details(const CEq* node) {
       default:
         break;
     }
-    if (const CEqMatrixRecord* m = node->FindMatrixInfo())
+    if (const CEqMatrixRecord* m = node->FindMatrixInfo()) {
       out += " matrix " + std::to_string(m->m_rows) + "x" + std::to_string(m->m_columns) + " " +
-             std::to_string(m->m_valign) + "," + std::to_string(m->m_halign);
+             std::to_string(m->m_valign) + "," + std::to_string(m->m_halign) + " rules " +
+             std::to_string(MatrixRules(*m));
+    }
     out += "(" + Details(node->m_child) + ")";
   }
   return out;
