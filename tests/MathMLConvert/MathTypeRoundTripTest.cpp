@@ -453,7 +453,8 @@ class MtefFromTree {
       if (c->m_type == EQTYPE_ROWBOX) columns.push_back(Boxes(*c));
     std::string cells;
     for (int r = 0; r < record->m_rows; ++r)
-      for (const std::vector<const CEq*>& column : columns) cells += Line(std::size_t(r) < column.size() ? column[r] : nullptr);
+      for (const std::vector<const CEq*>& column : columns)
+        cells += Line(std::size_t(r) < column.size() ? column[r] : nullptr);
     return m_v3 ? mtef::v3::Matrix(record->m_rows, record->m_columns, horizontal, vertical, cells)
                 : mtef::Matrix(record->m_rows, record->m_columns, horizontal, vertical, cells);
   }
