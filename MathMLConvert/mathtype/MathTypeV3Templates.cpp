@@ -44,6 +44,9 @@ constexpr IntegralForm kIntegralForms[4][8] = {
     {{33, 1}, {33, 0}, {0, 0}, {0, 0}},
 };
 constexpr int kIntegralVariationMask[4] = {7, 3, 3, 3};
+// The stretchy symbols of the sign kinds: the integral and the contour
+// integral (the kind's own number would name the root sign).
+constexpr int kStretchyIntegralSigns[2] = {1, 2};
 
 // Big operators: the KVF template of each variation (0 none) and the
 // detail of an invalid one.
@@ -213,8 +216,11 @@ int CMlMathType::Read_v3_BigOpBoxClassIntegral(TemplateCall& c) {
     return Pass(c);
   }
   if (!c.create) return Pass(c);
+  // Template option bit 0 asks for stretchy signs: the stretchy integral or
+  // contour integral symbol, not the integral object.
+  const bool stretchy = (c.options & 1) != 0;
   auto* integral = Make<CMlIntegral>("CMlMathType::Read_v3_BigOpBoxClassIntegral", *c.parent, &c.attr, form.number,
-                                     (c.options & 1) == 0, form.kind, signs);
+                                     !stretchy, stretchy ? kStretchyIntegralSigns[form.kind] : form.kind, signs);
   if (integral == nullptr || !Slot(c, integral->GetIntegrandBox())) return kFailed;
   // The limits in the size of size index 1.
   CMlAttribute limits = c.attr;

@@ -554,6 +554,10 @@ TEST_F(MathTypeImport3, ReadsTemplates) {
       {"sum, lower limit", v3::Tmpl(29, 0, A + B + C + CH), "\\T[,,,,,,,,0,](38,0){" + Box(V('a')) + Box(V('b')) + sum + "}"},
       {"isum variation 2 as 0", v3::Tmpl(30, 2, A + B + C + CH), "\\T[,,,,,,,,0,](36,0){" + Box(V('a')) + Box(V('b')) + sum + "}"},
       {"double contour integral", v3::Tmpl(22, 2, A + B + C + CH + CH), "\\T[,,,,,,,,0,](30){" + Box(V('a')) + "\\I[,,,,,,12,0,,1](1,2)}"},
+      // Template option 1: stretchy signs, the integral's or the contour's.
+      {"stretchy integral signs", v3::Tmpl(21, 0, A + B + C + CH, 1) + v3::Tmpl(22, 2, A + B + C + CH + CH, 1),
+       "\\T[,,,,,,,,0,](30){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](1,1)}\\T[,,,,,,,,0,](30){" + Box(V('a')) +
+           "\\V[,,,,,,12,0,,1](2,2)}"},
       // Limits in the size of size index 1.
       {"summation-style integral, lower limit", v3::Tmpl(24, 1, A + B + C + CH),
        "\\T[,,,,,,,,0,](33){" + Box(V('a')) + "\\B{\\C[,,,,,,6,4,0,1](b)}\\I[,,,,,,12,0,,1](0,1)}"},
