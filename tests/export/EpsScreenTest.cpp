@@ -34,11 +34,20 @@ constexpr int kLargestAt3200 = 100;
 
 using Fixture = ScreenFixture;
 
+// One fixture's page: its screen's ink and how Ghostscript is to draw its
+// EPS file on a page of the screen picture's size.
+struct Page {
+  std::string file, eps, epsPath, pngPath, stem;
+  int rate = 0;
+  Ink onScreen;
+  std::vector<std::string> gsArgs;  // the page's set-up and file
+};
+
 class EpsScreenTest : public EpsTest, public testing::WithParamInterface<std::tuple<int, int>> {
  protected:
-  // What one fixture gives; empty when it matches. The EPS file's path
-  // goes to epsPath.
-  std::string Compare(const Fixture& fixture, int rate, std::string& epsPath);
+  // The fixture's page; false with what is wrong in wrong, or with wrong
+  // empty when the fixture is too large to compare at this rate.
+  bool Prepare(const Fixture& fixture, int rate, Page& page, std::string& wrong);
 };
 
 // The y of the body's flip, from its "0.0000 y translate" line.
@@ -63,52 +72,86 @@ std::string FontComments(const std::string& file, const std::string& eps) {
   return wrong;
 }
 
-std::string EpsScreenTest::Compare(const Fixture& fixture, int rate, std::string& epsPath) {
+bool EpsScreenTest::Prepare(const Fixture& fixture, int rate, Page& page, std::string& wrong) {
   const std::string file = fixture.outputs + fixture.file;
-  if (!Open(fixture.file, fixture.folder)) return file + ": cannot be laid out";
+  if (!Open(fixture.file, fixture.folder)) return (wrong = file + ": cannot be laid out"), false;
   if (rate > 400) {
     const HRect& b = Doc().m_root->m_bounds;  // at 100 %
-    if (b.right - b.left > kLargestAt3200 || b.bottom - b.top > kLargestAt3200) return {};
+    if (b.right - b.left > kLargestAt3200 || b.bottom - b.top > kLargestAt3200) return false;
   }
   rate = FittingRate(Doc(), rate);
   // Synthetic bold: the second copy one screen pixel to the right.
   Doc().m_spacing[size_t(Sp::kFakeBoldShift)] = HUnit(HUnit::kPoint, float(100.0 / rate));
   SInt32 ox = 0, oy = 0;
   const ScreenShot screen = Screen(rate, ox, oy);
-  if (screen.rgb.empty()) return file + ": no screen picture";
+  if (screen.rgb.empty()) return (wrong = file + ": no screen picture"), false;
   eps_services().rate = SInt16(rate);
   Handle block = ExportEpsf(&Doc(), "Untitled");
-  if (block == nullptr) return file + ": no EPS";
-  const std::string eps(*block, size_t(GetHandleSize(block)) - 1);
+  if (block == nullptr) return (wrong = file + ": no EPS"), false;
+  page.eps.assign(*block, size_t(GetHandleSize(block)) - 1);
   DisposeHandle(block);
 
-  const std::string stem = "exports/eps/screen-" + std::to_string(rate) + "/" + file;
-  epsPath = WriteOutput(stem.substr(8) + ".eps", Bytes(eps.begin(), eps.end()));
-  const std::string pngPath = dztest::TestOutputPath(stem + ".gs.png");
-  // The page is the screen picture; the layout point (ox, oy) at its top-left.
+  page.file = file;
+  page.rate = rate;
+  page.stem = "exports/eps/screen-" + std::to_string(rate) + "/" + file;
+  page.epsPath = WriteOutput(page.stem.substr(8) + ".eps", Bytes(page.eps.begin(), page.eps.end()));
+  page.pngPath = dztest::TestOutputPath(page.stem + ".gs.png");
+  page.onScreen = InkOf(screen.rgb, screen.width, screen.height);
+  if (rate <= 400) WriteRgbPng(dztest::TestOutputPath(page.stem + ".screen.png"), screen.width, screen.height, screen.rgb);
+  // The page is the screen picture (its size in points at the rate's
+  // resolution); the layout point (ox, oy) at its top-left.
   const double u = rate / 100.0;
-  const std::string place = ps::Fixed(-ox / u, 4) + " " + ps::Fixed(screen.height / u - FlipOf(eps) + oy / u, 4) +
-                            " translate";
+  const std::string resolution = std::to_string(72 * rate / 100);
+  const std::string setup = "<< /HWResolution [" + resolution + " " + resolution + "] /PageSize [" +
+                            ps::Fixed(screen.width / u, 6) + " " + ps::Fixed(screen.height / u, 6) +
+                            "] >> setpagedevice " + ps::Fixed(-ox / u, 4) + " " +
+                            ps::Fixed(screen.height / u - FlipOf(page.eps) + oy / u, 4) + " translate";
+  // Ghostscript ends an EPS file's page itself.
+  page.gsArgs = {"-c", setup, "-f", page.epsPath};
+  return true;
+}
+
+// Draws the pages with Ghostscript into their PNG files, all in one run;
+// what it said, empty when it drew them all without a word.
+std::string DrawPages(const std::vector<Page>& pages, const std::string& numbered) {
   // Glyphs unhinted, placed at fractions of a pixel, as the screen draws them.
-  const GsRun gs = RunGs({"-sDEVICE=png16m", "-r" + std::to_string(72 * rate / 100),
-                          "-g" + std::to_string(screen.width) + "x" + std::to_string(screen.height),
-                          "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-dGridFitTT=0", "-dAlignToPixels=0", "-o", pngPath, "-c", place, "-f", epsPath,
-                          "-c", "showpage"});
-  if (gs.status != 0 || !gs.output.empty()) return file + ": gs says " + gs.output.substr(0, 500);
-  std::ifstream in(pngPath, std::ios::binary);
+  if (pages.empty()) return {};
+  for (const Page& page : pages) std::filesystem::remove(page.pngPath);
+  std::vector<std::string> args = {"-sDEVICE=png16m", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-dGridFitTT=0",
+                                   "-dAlignToPixels=0", "-o", numbered};
+  for (const Page& page : pages) args.insert(args.end(), page.gsArgs.begin(), page.gsArgs.end());
+  const GsRun gs = RunGs(args);
+  std::string said = gs.status != 0 || !gs.output.empty() ? "gs says " + gs.output.substr(0, 500) : "";
+  char name[32];
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::snprintf(name, sizeof name, "%04zu", i + 1);
+    std::string path = numbered;
+    path.replace(path.find("%04d"), 4, name);
+    std::error_code ec;
+    std::filesystem::rename(path, pages[i].pngPath, ec);
+    if (ec && said.empty()) said = "gs drew no page " + std::to_string(i + 1);
+  }
+  return said;
+}
+
+// The page's picture from Ghostscript against its screen ink, and the
+// fonts its EPS names; empty when they match.
+std::string Compare(const Page& page) {
+  const std::string& file = page.file;
+  std::ifstream in(page.pngPath, std::ios::binary);
   const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
-  if (!png.ok || png.width != screen.width || png.height != screen.height || png.channels != 3)
+  const Ink& onScreen = page.onScreen;
+  if (!png.ok || png.width != onScreen.width || png.height != onScreen.height || png.channels != 3)
     return file + ": gs gave no picture of the screen's size";
-  const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height), inEps = InkOf(png.pixels, png.width, png.height);
-  WriteSheet(dztest::TestOutputPath(stem + ".sheet.png"), onScreen, inEps, rate);
-  if (rate <= 400) WriteRgbPng(dztest::TestOutputPath(stem + ".screen.png"), screen.width, screen.height, screen.rgb);
-  std::string wrong = FontComments(file, eps);
+  const Ink inEps = InkOf(png.pixels, png.width, png.height);
+  WriteSheet(dztest::TestOutputPath(page.stem + ".sheet.png"), onScreen, inEps, page.rate);
+  std::string wrong = FontComments(file, page.eps);
   for (const auto& [name, a, b] : {std::tuple{"screen ink without EPS ink", &onScreen, &inEps},
                                    std::tuple{"EPS ink without screen ink", &inEps, &onScreen}}) {
     const size_t strays = Strays(*a, *b, true).size(), ink = a->count();
     if (double(strays) > kAllowedStrays * double(ink))
-      wrong += file + " at " + std::to_string(rate) + " %: " + std::to_string(strays) + " of " + std::to_string(ink) +
-               " " + name + "; ";
+      wrong += file + " at " + std::to_string(page.rate) + " %: " + std::to_string(strays) + " of " +
+               std::to_string(ink) + " " + name + "; ";
   }
   return wrong;
 }
@@ -120,11 +163,24 @@ TEST_P(EpsScreenTest, TheEpsInksWhatTheScreenInks) {
   const auto [rate, shard] = GetParam();
   const std::vector<Fixture> fixtures = AllScreenFixtures();
   std::vector<std::string> failures, paths;
+  std::vector<Page> pages;
   for (size_t i = size_t(shard); i < fixtures.size(); i += kShards) {
-    std::string path;
-    const std::string wrong = Compare(fixtures[i], rate, path);
+    Page page;
+    std::string wrong;
+    if (Prepare(fixtures[i], rate, page, wrong)) pages.push_back(std::move(page));
     if (!wrong.empty()) failures.push_back(wrong);
-    if (!path.empty()) paths.push_back(path);
+  }
+  // One Ghostscript run draws the shard's pages (a run costs more to start
+  // than to draw a page); when it says anything, each page is drawn again
+  // alone, so that what it says is told of the fixture it concerns.
+  const std::string numbered = dztest::TestOutputPath("exports/eps/screen-" + std::to_string(rate) + "/shard-" +
+                                                      std::to_string(shard) + "-%04d.png");
+  if (!DrawPages(pages, numbered).empty())
+    for (const Page& page : pages)
+      if (const std::string said = DrawPages({page}, numbered); !said.empty()) failures.push_back(page.file + ": " + said);
+  for (const Page& page : pages) {
+    if (const std::string wrong = Compare(page); !wrong.empty()) failures.push_back(wrong);
+    paths.push_back(page.epsPath);
   }
   for (const std::string& f : failures) ADD_FAILURE() << f;
   // The PDF Ghostscript makes of the files embeds every font: the program's

@@ -498,11 +498,33 @@ std::string Unpacked(const std::string& packed) { return dztest::UnpackedKvfText
 Bytes WorldRgb(GWorldPtr world) {
   PixMapHandle pm = GetGWorldPixMap(world);
   const PixMap& m = **pm;
-  Bytes out;
-  for (int v = 0; v < m.bounds.bottom - m.bounds.top; ++v) {
+  const int width = m.bounds.right - m.bounds.left, height = m.bounds.bottom - m.bounds.top;
+  Bytes out(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 3);
+  UInt8* to = out.data();
+  for (int v = 0; v < height; ++v) {
     const auto* row = reinterpret_cast<const UInt32*>(m.baseAddr + size_t(v) * size_t(m.rowBytes));
-    for (int h = 0; h < m.bounds.right - m.bounds.left; ++h)
-      out.insert(out.end(), {UInt8(row[h] >> 16), UInt8(row[h] >> 8), UInt8(row[h])});
+    for (int h = 0; h < width; ++h, to += 3) {
+      to[0] = UInt8(row[h] >> 16);
+      to[1] = UInt8(row[h] >> 8);
+      to[2] = UInt8(row[h]);
+    }
+  }
+  return out;
+}
+
+Bytes RgbOf(const PngFile& png, int left, int top, int width, int height) {
+  if (width == 0) {
+    width = png.width - left;
+    height = png.height - top;
+  }
+  if (!png.ok || png.channels < 3 || left < 0 || top < 0 || width < 0 || height < 0 || left + width > png.width ||
+      top + height > png.height || png.pixels.size() < size_t(png.width) * size_t(png.height) * size_t(png.channels))
+    return {};
+  Bytes out(size_t(width) * size_t(height) * 3);
+  UInt8* to = out.data();
+  for (int v = 0; v < height; ++v) {
+    const UInt8* from = png.pixels.data() + (size_t(top + v) * size_t(png.width) + size_t(left)) * size_t(png.channels);
+    for (int h = 0; h < width; ++h, to += 3, from += png.channels) std::copy(from, from + 3, to);
   }
   return out;
 }

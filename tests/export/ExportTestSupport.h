@@ -125,6 +125,9 @@ struct PngFile {
   std::vector<std::string> chunks;  // chunk types in file order
 };
 PngFile ReadPng(const Bytes& png);
+// The first three channels of each pixel of a part of a PNG's picture (all
+// of it when width is 0); empty when the part is not inside the picture.
+Bytes RgbOf(const PngFile& png, int left = 0, int top = 0, int width = 0, int height = 0);
 
 struct JpegFile {
   bool ok = false;

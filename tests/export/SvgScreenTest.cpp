@@ -117,10 +117,7 @@ std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
   const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
   if (!png.ok || png.width != screen.width || png.height != screen.height || png.channels < 3)
     return file + ": rsvg-convert gave no picture of the screen's size";
-  Bytes rgb;
-  for (size_t i = 0; i < png.pixels.size(); i += size_t(png.channels))
-    rgb.insert(rgb.end(), png.pixels.begin() + long(i), png.pixels.begin() + long(i) + 3);
-  const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height), inSvg = InkOf(rgb, png.width, png.height);
+  const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height), inSvg = InkOf(RgbOf(png), png.width, png.height);
   WriteSheet(dztest::TestOutputPath(stem + ".sheet.png"), onScreen, inSvg, pair.rate);
   return Mismatch(file, onScreen, inSvg);
 }
@@ -217,13 +214,7 @@ void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<s
     const ScreenShot& screen = pair.screen;
     const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height);
     for (int copy = 0; copy < 3; ++copy) {
-      Bytes rgb;
-      for (int v = 0; v < screen.height; ++v)
-        for (int h = 0; h < screen.width; ++h) {
-          const size_t at = (size_t(y + v) * size_t(png.width) + size_t(copy * screen.width + h)) * size_t(png.channels);
-          rgb.insert(rgb.end(), png.pixels.begin() + long(at), png.pixels.begin() + long(at) + 3);
-        }
-      const Ink drawn = InkOf(rgb, screen.width, screen.height);
+      const Ink drawn = InkOf(RgbOf(png, copy * screen.width, y, screen.width, screen.height), screen.width, screen.height);
       const std::string what = file + (copy == 0 ? " as an image" : " inline, copy " + std::to_string(copy));
       WriteSheet(folder + "/" + file + "." + std::to_string(copy) + ".sheet.png", onScreen, drawn, pair.rate);
       EXPECT_EQ(Mismatch(what, onScreen, drawn), "");
@@ -328,10 +319,7 @@ TEST(SvgGlyphs, EveryCodeOfEveryProgramFontIsTheScreensGlyph) {
     std::ifstream in(path + ".png", std::ios::binary);
     const PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
     ASSERT_TRUE(png.ok && png.width == kSide && png.height == kSide && png.channels >= 3);
-    Bytes rgb;
-    for (size_t i = 0; i < png.pixels.size(); i += size_t(png.channels))
-      rgb.insert(rgb.end(), png.pixels.begin() + long(i), png.pixels.begin() + long(i) + 3);
-    const Ink onScreen = InkOf(screen, kSide, kSide), inSvg = InkOf(rgb, kSide, kSide);
+    const Ink onScreen = InkOf(screen, kSide, kSide), inSvg = InkOf(RgbOf(png), kSide, kSide);
     WriteSheet(path + ".sheet.png", onScreen, inSvg, 100);
     EXPECT_GT(onScreen.count(), 0u);
     EXPECT_EQ(Mismatch(label, onScreen, inSvg), "");

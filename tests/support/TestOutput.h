@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestPaths.h"
+
 namespace dztest {
 
 // The path of relative inside the output folder, its folders made.
