@@ -393,9 +393,12 @@ bool CMlEntities::IsLowerGreek(int id) {
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
-  // Most words asked about are single letters, none of the names.
+  // Most words asked about are single letters, none of the names; of the
+  // others, most differ from a name of their length in the first letter.
   if (word.size() < kFaceNoneSizes.first || word.size() > kFaceNoneSizes.second) return false;
-  return std::find(std::begin(kFaceNone), std::end(kFaceNone), std::string_view(word)) != std::end(kFaceNone);
+  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
+    return name.size() == word.size() && name.front() == word.front() && name == word;
+  });
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {
