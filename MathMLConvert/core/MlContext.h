@@ -17,11 +17,28 @@ class CMlContext {
   CMlContext(const CMlContext&) = delete;
   CMlContext& operator=(const CMlContext&) = delete;
 
-  CMlPreference& Settings() { return *m_pPreference; }
-  const CMlPreference& Settings() const { return *m_pPreference; }
+  // The conversion's own settings, for a change: shared ones are copied
+  // first. Reading goes through the const overload, which copies nothing.
+  CMlPreference& Settings() {
+    if (!m_pPreference) {
+      m_pPreference = m_pShared->Clone();
+      m_pShared.reset();
+    }
+    return *m_pPreference;
+  }
+  const CMlPreference& Settings() const { return m_pPreference ? *m_pPreference : *m_pShared; }
   // Starts again from empty settings (a reader's second read).
-  void ResetSettings() { m_pPreference = std::make_unique<CMlPreference>(); }
-  void SetSettings(std::unique_ptr<CMlPreference> settings) { m_pPreference = std::move(settings); }
+  void ResetSettings() { SetSettings(std::make_unique<CMlPreference>()); }
+  void SetSettings(std::unique_ptr<CMlPreference> settings) {
+    m_pPreference = std::move(settings);
+    m_pShared.reset();
+  }
+  // Settings read for an earlier text, which other conversions may share:
+  // copied only when this one changes them (most read them only).
+  void ShareSettings(std::shared_ptr<const CMlPreference> settings) {
+    m_pShared = std::move(settings);
+    m_pPreference.reset();
+  }
 
   // The colour of a symbol that the KVF version being written lacks
   // (0xRRGGBB), and the highest symbol id that version knows.
@@ -36,5 +53,6 @@ class CMlContext {
   std::string m_strLanguage;
 
  private:
-  std::unique_ptr<CMlPreference> m_pPreference;
+  std::unique_ptr<CMlPreference> m_pPreference;  // null while the settings are shared
+  std::shared_ptr<const CMlPreference> m_pShared;
 };

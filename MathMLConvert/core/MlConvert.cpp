@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
-#include "MathMLConvert/kvf/KvfScan.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 #include "MathMLConvert/latex/MlLatex.h"
@@ -28,51 +28,21 @@ void ResetRecords() {
 // document. A text that nests no deeper than this converts on the calling
 // thread's stack; a deeper one (up to the reader's budget of 3,000 levels)
 // on a thread of its own, whose stack is reserved for the deepest text and
-// takes memory only as deep as the text goes.
+// takes memory only as deep as the text goes. The reader finds the nesting
+// (MlShallowStack).
 constexpr int kShallowNesting = 200;
 constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 
-// Whether taking the line breaks out of text could make a keyword in it:
-// a backslash, with any first letters of the keyword, right before a break.
-bool KeywordCutByBreak(std::string_view text, std::string_view keyword) {
-  for (const char c : {'\r', '\n'})
-    for (std::size_t b = text.find(c); b != std::string_view::npos; b = text.find(c, b + 1)) {
-      if (b == 0 || keyword.find(text[b - 1]) == std::string_view::npos) continue;
-      for (std::size_t n = 1; n < keyword.size() && n <= b; ++n)
-        if (text.substr(b - n, n) == keyword.substr(0, n)) return true;
-    }
-  return false;
-}
-
-// The deepest nesting of groups in the content, the only part read level
-// by level (the information and settings before it are read flat): a byte
-// after a backslash is data, as the KVF scanner reads it. The reader finds
-// the content once line breaks are taken out, so where a break before it
-// could make an earlier one the whole text is checked.
-int DeepestNesting(std::string_view text) {
-  constexpr std::string_view kContent = "\\CONTENT";
-  const std::size_t content = text.find(kContent);
-  if (content != std::string_view::npos && !KeywordCutByBreak(text.substr(0, content), kContent))
-    text.remove_prefix(content);
-  int depth = 0, deepest = 0;
-  kvfscan::ForEachReserved(text, [&](std::size_t i) {
-    const char c = text[i];
-    if (c == '\\') return i + 2;
-    if (c == '{' || c == '(' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == '}' || c == ')' || c == ']') && depth > 0) {
-      --depth;
-    }
-    return i + 1;
-  });
-  return deepest;
-}
-
 // Runs the conversion, on a thread of a deep stack when the text needs one;
 // what the conversion records reaches the calling thread's records.
-bool Convert(const std::string& kvf, const std::function<bool()>& conversion) {
+bool Convert(const std::function<bool()>& conversion) {
   ResetRecords();
-  if (DeepestNesting(kvf) <= kShallowNesting) return conversion();
+  {
+    const MlShallowStack shallow(kShallowNesting);
+    const bool converted = conversion();
+    if (!shallow.DeepStackWanted()) return converted;
+  }
+  ResetRecords();
   struct Run {
     const std::function<bool()>* conversion = nullptr;
     bool result = false;
@@ -117,7 +87,7 @@ using AsciiMathOutput = bool (CMlKvfAsciiMath::*)(std::string&);
 
 bool ExportAsText(const std::string& kvf, std::string& out, const st_export_param_asciimath& params,
                   AsciiMathOutput output) {
-  return Convert(kvf, [&] {
+  return Convert([&] {
     CMlKvfAsciiMath writer(params);
     std::string text;
     if (!writer.ReadKvf(kvf) || !(writer.*output)(text)) return false;
@@ -131,7 +101,7 @@ bool ExportAsText(const std::string& kvf, std::string& out, const st_export_para
 bool ExportToMathML(const std::string& kvf, std::string& out, const st_export_param& params,
                     const std::string& comment, const std::string& kvfAnnotation, const std::string& texAnnotation,
                     const CMlPageScript& script) {
-  return Convert(kvf, [&] {
+  return Convert([&] {
     CMlKvf writer(params, comment, kvfAnnotation, texAnnotation, script);
     return writer.ReadKvf(kvf) && writer.OutputMathML(out);
   });
@@ -139,7 +109,7 @@ bool ExportToMathML(const std::string& kvf, std::string& out, const st_export_pa
 
 bool ExportToLatex(const std::string& kvf, std::string& out, const st_export_param_ltx& params,
                    const std::string& translator, const std::string& kvfData, const std::string& texText) {
-  return Convert(kvf, [&] {
+  return Convert([&] {
     st_export_param_ltx copy = params;
     if (copy.nMode == 4) copy.nMode = 0;
     CMlKvfLtx writer(copy, translator, kvfData, texText);
@@ -156,7 +126,7 @@ bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_exp
 }
 
 bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params) {
-  return Convert(kvf, [&] {
+  return Convert([&] {
     CMlKvfMathSpeech writer(params);
     return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
   });

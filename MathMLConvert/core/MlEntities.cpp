@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,7 +25,19 @@ std::string EntityText(unsigned long unicode, int level, const char* entity, int
   return entity;
 }
 
+// The first row of the id. Every symbol written looks its row up: the rows
+// are indexed by id once, not searched each time.
 const stentitysymbol* SymbolRow(int id) {
+  static const std::vector<const stentitysymbol*> kById = [] {
+    std::vector<const stentitysymbol*> rows;
+    for (const stentitysymbol& row : astEntitySymbol) {
+      if (row.id < 0) continue;
+      if (static_cast<std::size_t>(row.id) >= rows.size()) rows.resize(static_cast<std::size_t>(row.id) + 1);
+      if (!rows[static_cast<std::size_t>(row.id)]) rows[static_cast<std::size_t>(row.id)] = &row;
+    }
+    return rows;
+  }();
+  if (id >= 0) return static_cast<std::size_t>(id) < kById.size() ? kById[static_cast<std::size_t>(id)] : nullptr;
   for (const stentitysymbol& row : astEntitySymbol)
     if (row.id == id) return &row;
   return nullptr;
@@ -161,6 +175,12 @@ constexpr std::string_view kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",  
                                  "ln",     "log",    "max",    "min",   "mod",    "pmod",   "Im",   "Pr",
                                  "sec",    "sin",    "sinh",   "sup",   "tanh",   "tan"};
 static_assert(sizeof(kFaceNone) / sizeof(kFaceNone[0]) == 38);
+// The shortest and longest of the names.
+constexpr std::pair<std::size_t, std::size_t> kFaceNoneSizes = [] {
+  std::pair<std::size_t, std::size_t> sizes{SIZE_MAX, 0};
+  for (std::string_view name : kFaceNone) sizes = {std::min(sizes.first, name.size()), std::max(sizes.second, name.size())};
+  return sizes;
+}();
 
 const char* const kWikiUnavailable[] = {"\\unlhd", "\\unrhd", "\\leadsto", "\\pounds", "\\dag", "\\ddag", "\\Join"};
 
@@ -373,7 +393,12 @@ bool CMlEntities::IsLowerGreek(int id) {
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
-  return std::find(std::begin(kFaceNone), std::end(kFaceNone), std::string_view(word)) != std::end(kFaceNone);
+  // Most words asked about are single letters, none of the names; of the
+  // others, most differ from a name of their length in the first letter.
+  if (word.size() < kFaceNoneSizes.first || word.size() > kFaceNoneSizes.second) return false;
+  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
+    return name.size() == word.size() && name.front() == word.front() && name == word;
+  });
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {

@@ -54,7 +54,7 @@ ScriptSide SideOf(int number) {
 // The item lists of this thread's content readers, kept between groups: a
 // list allocated and freed for every group was a good part of the cost of
 // reading. Lists of a very long body are not kept.
-thread_local std::vector<std::vector<std::string_view>> t_spareItemLists;
+thread_local std::vector<std::vector<Item>> t_spareItemLists;
 constexpr std::size_t kLargestSpareList = 4096;
 
 // Reads one content text: the items in order, with the strut kind in force.
@@ -66,7 +66,7 @@ class ContentReader {
       m_items = std::move(t_spareItemLists.back());
       t_spareItemLists.pop_back();
     }
-    kvfscan::GetSubCommand(content, m_items);
+    kvfscan::GetItems(content, m_items);
   }
   ~ContentReader() {
     if (m_items.capacity() <= kLargestSpareList) t_spareItemLists.push_back(std::move(m_items));
@@ -75,8 +75,8 @@ class ContentReader {
   ContentReader& operator=(const ContentReader&) = delete;
 
   bool Read() {
-    for (std::string_view item : m_items)
-      if (!m_reader.ChargeNode(item)) return false;
+    for (const Item& item : m_items)
+      if (!m_reader.ChargeNode(item.text)) return false;
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;
@@ -86,30 +86,29 @@ class ContentReader {
   }
 
  private:
-  // Describes item i; a "\T" item's template number too (-1 for others).
-  // An item is described when it is read and, as a possible script, when
-  // the one before it is: the last description is kept for the second time.
+  // Item i, described when cut; a "\T" item's template number too (-1 for
+  // others). An item is described when it is read and, as a possible
+  // script, when the one before it is: the last number is kept for the
+  // second time.
   bool Describe(std::size_t i, Item& item, int& number) {
+    item = m_items[i];
     if (i == m_described) {
-      item = m_describedItem;
       number = m_describedNumber;
       return true;
     }
     number = -1;
-    if (!kvfscan::GetCommandInfo(m_items[i], item)) return m_reader.Fail(3, "GetCommandInfo");
     if (item.name == "\\T") {
       const kvfscan::FirstFields<1> params(item.parameter);
       if (params.empty()) return m_reader.Fail(3, "ReadContent");
       number = kvfscan::ReadInt(params[0]);
     }
     m_described = i;
-    m_describedItem = item;
     m_describedNumber = number;
     return true;
   }
 
   bool ReadAt(std::size_t i, std::size_t& next) {
-    const std::string_view text = m_items[i];
+    const std::string_view text = m_items[i].text;
     if (text == "&") {
       ReadAlign();
       return true;
@@ -128,7 +127,7 @@ class ContentReader {
       int scriptNumber;
       if (!Describe(j, script, scriptNumber)) return false;
       if (SideOf(scriptNumber) != ScriptSide::kRight) break;
-      group.right.push_back(m_items[j]);
+      group.right.push_back(m_items[j].text);
       next = j + 1;
     }
     // Most items have no scripts: the group is made only for those that do.
@@ -143,11 +142,11 @@ class ContentReader {
   // Left scripts, then at most one base, then right scripts.
   bool ReadLeftGroup(std::size_t i, std::size_t& next) {
     KvfScriptGroup group;
-    group.left.push_back(m_items[i]);
+    group.left.push_back(m_items[i].text);
     bool based = false;
     std::size_t j = i + 1;
     for (; j < m_items.size(); ++j) {
-      const std::string_view text = m_items[j];
+      const std::string_view text = m_items[j].text;
       Item item;
       int number = -1;
       const bool single = text == "&" || text == "#" || text == "|";
@@ -206,11 +205,10 @@ class ContentReader {
   }
 
   CMlKvfReader& m_reader;
-  std::vector<std::string_view> m_items;
+  std::vector<Item> m_items;
   CMlTemplate& m_container;
   int m_strut = 0;
-  std::size_t m_described = SIZE_MAX;  // the item last described, as Describe gave it
-  Item m_describedItem;
+  std::size_t m_described = SIZE_MAX;  // the item last described, and its number
   int m_describedNumber = -1;
 };
 

@@ -3,7 +3,9 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
 
 using kvfscan::Bracket;
@@ -134,7 +136,7 @@ const SettingItem* FindSettingItem(std::string_view name) {
 
 // The text after the first occurrence of name; empty without one.
 std::string_view After(std::string_view text, std::string_view name) {
-  const std::size_t at = text.find(name);
+  const std::size_t at = kvfscan::FindWord(text, name);
   return at == std::string_view::npos ? std::string_view() : text.substr(at + name.size());
 }
 
@@ -181,7 +183,7 @@ void CMlKvfReader::Warn(const std::string& message, std::string_view where) cons
 }
 
 bool CMlKvfReader::ReadKvf(std::string_view text) {
-  m_strText.clear();
+  m_strText = {};
   m_vBreaks.clear();
   m_Context.ResetSettings();
   m_Information = CMlInformation();
@@ -195,18 +197,10 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
                std::to_string(m_Budget.textBytes) + " bytes");
     return false;
   }
-  m_strText.reserve(text.size());
-  // Most texts are one line: the breaks are found by the library's fast
-  // search, not a byte at a time.
-  std::size_t next_cr = text.find('\r'), next_lf = text.find('\n');
-  for (std::size_t start = 0; start < text.size();) {
-    if (next_cr < start) next_cr = text.find('\r', start);
-    if (next_lf < start) next_lf = text.find('\n', start);
-    const std::size_t line = std::min({next_cr, next_lf, text.size()});
-    m_strText.append(text, start, line - start);
-    if (line < text.size()) m_vBreaks.push_back(m_strText.size());
-    start = line + 1;
-  }
+  // The settings have a break every dozen bytes or so.
+  m_vBreaks.reserve(std::min<std::size_t>(text.size() / 8, 1024));
+  m_pTextBytes = std::make_unique_for_overwrite<char[]>(text.size() + kvfscan::kCopySlack);
+  m_strText = {m_pTextBytes.get(), kvfscan::CopyWithoutBreaks(text, m_pTextBytes.get(), m_vBreaks)};
 
   if (!ReadCreator()) return false;
   if (!ReadSettingsOrReuse()) return false;
@@ -214,6 +208,8 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   // there on, not in the settings before it.
   const std::string_view rest = After(m_strText, "\\CONTENT");
   const kvfscan::GroupScope groups(rest);
+  // Read level by level, the content needs as deep a stack as it nests.
+  if (!MlShallowStack::Takes(groups.Index().Deepest())) return false;
   std::size_t pos = 0;
   const std::string_view content = kvfscan::GetInside(Bracket::kCurly, rest, pos);
   if (content.empty()) return Fail(3, "ReadKvf");
@@ -282,32 +278,33 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   struct LastRead {
     std::string text;  // empty unless the group closed
     int platform = -1;
-    std::unique_ptr<CMlPreference> settings;
+    std::shared_ptr<const CMlPreference> settings;
   };
   thread_local LastRead last;
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(Bracket::kCurly, rest, pos, last.text);
   if (!group.empty() && last.platform == m_iPlatform) {
-    m_Context.SetSettings(last.settings->Clone());
+    m_Context.ShareSettings(last.settings);
     return true;
   }
   if (group.empty()) group = kvfscan::GetInside(Bracket::kCurly, rest, pos);
   if (group.empty()) return Fail(3, "ReadKvf");
   if (!ReadSettings(group)) return false;
   const bool closed = group.data() + group.size() < rest.data() + rest.size();
-  last = {closed ? std::string(group) : std::string(), m_iPlatform, m_Context.Settings().Clone()};
+  last = {closed ? std::string(group) : std::string(), m_iPlatform, std::as_const(m_Context).Settings().Clone()};
   return true;
 }
 
 bool CMlKvfReader::PrepareStyles() {
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
   double size = 0;
   std::string unit;
-  if (!m_Context.Settings().GetFontSize(0, size, unit)) return false;
-  m_Context.Settings().GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
+  if (!settings.GetFontSize(0, size, unit)) return false;
+  settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
   for (int n = 0; n < 11; ++n) {
     ststyle style;
-    if (!m_Context.Settings().GetStyle(n, style)) continue;
+    if (!settings.GetStyle(n, style)) continue;
     CMlAttribute& a = m_aStyles[n];
     a.m_bSet = true;
     a.m_uiColor = m_uiBaseColor;
@@ -331,10 +328,10 @@ bool CMlKvfReader::PrepareStyles() {
 }
 
 bool CMlKvfReader::FinishSizes() {
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
   double size1 = 0, size2 = 0;
   std::string unit1, unit2;
-  if (!m_Context.Settings().GetFontSize(1, size1, unit1) || !m_Context.Settings().GetFontSize(2, size2, unit2))
-    return false;
+  if (!settings.GetFontSize(1, size1, unit1) || !settings.GetFontSize(2, size2, unit2)) return false;
   if (m_Policy.setsScriptSizes) {
     int level = 1;
     m_pRoot->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
@@ -363,7 +360,8 @@ CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   if (given(7)) a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
   if (given(8)) a.m_iFace = integer(8), a.m_bSet = true;
   if (given(9)) a.m_iColorIndex = integer(9), a.m_bSet = true;
-  if (a.m_bSet) m_Context.Settings().GetColor(a.m_iColorIndex, a.m_uiColor, static_cast<short>(m_iPlatform));
+  if (a.m_bSet)
+    std::as_const(m_Context).Settings().GetColor(a.m_iColorIndex, a.m_uiColor, static_cast<short>(m_iPlatform));
   return a;
 }
 

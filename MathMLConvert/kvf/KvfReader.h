@@ -137,7 +137,8 @@ class CMlKvfReader {
   CMlContext& m_Context;
   bool m_bWarningComments;
   KvfReadBudget m_Budget;
-  std::string m_strText;              // the text read, without CR and LF
+  std::unique_ptr<char[]> m_pTextBytes;  // m_strText's bytes, with the copy's slack after them
+  std::string_view m_strText;            // the text read, without CR and LF
   std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;

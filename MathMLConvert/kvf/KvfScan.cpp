@@ -83,14 +83,17 @@ bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string
 
 GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
   std::vector<std::uint32_t> open[3];  // per kind: the pairs still open
+  int depth = 0;  // all kinds: a group lies inside each group still open at its open
   auto opens = [&](int kind, std::size_t at) {
     open[kind].push_back(static_cast<std::uint32_t>(m_pairs.size()));
     m_pairs.push_back({static_cast<std::uint32_t>(at), kUnclosed});
+    m_deepest = std::max(m_deepest, ++depth);
   };
   auto closes = [&](int kind, std::size_t at) {
     if (open[kind].empty()) return;
     m_pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
     open[kind].pop_back();
+    --depth;
   };
   // The characters as CharLength steps over them.
   ForEachReserved(text, [&](std::size_t i) {
@@ -160,6 +163,51 @@ std::string_view GetCommand(std::string_view text, std::size_t& pos) {
   return text.substr(start, end - start);
 }
 
+namespace {
+
+// The group of the kind at pos, as GetInside gives it; with none there, pos
+// moves past the blanks, as SkipInside moves it.
+std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) return {};
+  std::string_view inside;
+  std::size_t end = pos;
+  if (!FindGroup(kind, text, pos, inside, end)) {
+    pos = SkipBlanks(text, pos);
+    return {};
+  }
+  pos = end;
+  return inside;
+}
+
+// Calls take(item) for each item of the body, in order, described.
+template <class Take>
+void CutItems(std::string_view body, Take take) {
+  std::size_t i = 0;
+  while (i < body.size()) {
+    const char c = body[i];
+    Item item;
+    if (c == '&' || c == '#' || c == '|') {
+      item.name = item.text = body.substr(i, 1);
+      take(item);
+      ++i;
+    } else if (c == '\\') {
+      const std::size_t start = i;
+      ++i;
+      GetCommand(body, i);
+      item.name = body.substr(start, i - start);
+      item.attribute = TakeGroup(Bracket::kSquare, body, i);
+      item.parameter = TakeGroup(Bracket::kParen, body, i);
+      item.body = TakeGroup(Bracket::kCurly, body, i);
+      item.text = body.substr(start, i - start);
+      take(item);
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::string_view> GetSubCommand(std::string_view body) {
   std::vector<std::string_view> items;
   GetSubCommand(body, items);
@@ -168,29 +216,13 @@ std::vector<std::string_view> GetSubCommand(std::string_view body) {
 
 void GetSubCommand(std::string_view body, std::vector<std::string_view>& items) {
   items.clear();
-  std::size_t i = 0;
-  while (i < body.size()) {
-    const char c = body[i];
-    if (c == '&' || c == '#' || c == '|') {
-      items.push_back(body.substr(i, 1));
-      ++i;
-    } else if (c == '\\') {
-      const std::size_t start = i;
-      ++i;
-      GetCommand(body, i);
-      SkipInside(Bracket::kSquare, body, i);
-      SkipInside(Bracket::kParen, body, i);
-      SkipInside(Bracket::kCurly, body, i);
-      items.push_back(body.substr(start, i - start));
-    } else {
-      ++i;
-    }
-  }
+  CutItems(body, [&items](const Item& item) { items.push_back(item.text); });
 }
 
 bool GetCommandInfo(std::string_view item, Item& out) {
   out = Item{};
   if (item.empty()) return false;
+  out.text = item;
   if (item[0] != '\\') {
     if (item != "&" && item != "#" && item != "|") return false;
     out.name = item;
@@ -203,6 +235,19 @@ bool GetCommandInfo(std::string_view item, Item& out) {
   out.parameter = GetInside(Bracket::kParen, item, pos);
   out.body = GetInside(Bracket::kCurly, item, pos);
   return true;
+}
+
+void GetItems(std::string_view body, std::vector<Item>& items) {
+  items.clear();
+  CutItems(body, [&items](Item& item) {
+    // Read by itself, an item that ends in a raw two-byte lead and a
+    // reserved byte ends in one character (nothing follows it there), and
+    // its last group may not close where it closes in the body: it is
+    // described by itself, as GetCommandInfo describes it.
+    if (item.text.size() >= 2 && detail::IsTwoBytePair(item.text, item.text.size() - 2))
+      GetCommandInfo(item.text, item);
+    items.push_back(item);
+  });
 }
 
 std::vector<std::string_view> SplitString(std::string_view text) {
@@ -246,6 +291,63 @@ void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
       if (n + 1 < size) buffer[n++] = c;
   });
   buffer[n] = '\0';
+}
+
+std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::size_t>& breaks) {
+  std::size_t kept = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  // Each block is stored where its first byte goes; each break in it stores
+  // the sixteen bytes after the break one place further down, over the
+  // break and what follows it. Those loads reach sixteen bytes past the
+  // block: the last two blocks are left to the byte loop. No store reaches
+  // past kept + 16.
+  for (; i + 32 <= text.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept), block);
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+    std::size_t from = i;  // the first byte of the text not yet counted in kept
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t at = i + unsigned(__builtin_ctz(mask));
+      kept += at - from;
+      breaks.push_back(kept);
+      from = at + 1;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)));
+    }
+    kept += i + 16 - from;
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n')
+      breaks.push_back(kept);
+    else
+      to[kept++] = text[i];
+  }
+  return kept;
+}
+
+std::size_t FindWord(std::string_view text, std::string_view word) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (word.size() >= 2) {
+    const __m128i first = _mm_set1_epi8(word[0]), second = _mm_set1_epi8(word[1]);
+    // Each block's bytes and the bytes one place on: the loads reach one
+    // byte past the block.
+    for (; i + 17 <= text.size(); i += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+      unsigned mask = unsigned(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t at = i + unsigned(__builtin_ctz(mask));
+        if (text.compare(at, word.size(), word) == 0) return at;
+      }
+    }
+  }
+#endif
+  const std::size_t found = text.substr(i).find(word);
+  return found == std::string_view::npos ? found : i + found;
 }
 
 int ReadInt(std::string_view text) {

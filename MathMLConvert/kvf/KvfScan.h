@@ -50,6 +50,8 @@ class GroupIndex {
   bool Holds(std::string_view view) const {
     return view.data() >= m_text.data() && view.data() + view.size() <= m_text.data() + m_text.size();
   }
+  // The most groups open at once: how deep a reader of the text descends.
+  int Deepest() const { return m_deepest; }
 
  private:
   struct Pair {
@@ -62,6 +64,7 @@ class GroupIndex {
   std::string_view m_text;
   std::vector<Pair> m_pairs;             // by open; close kUnclosed when the group does not close
   std::vector<std::uint32_t> m_buckets;  // per bucket, its first pair (past the bucket's opens)
+  int m_deepest = 0;
 };
 
 // Makes the index the thread's scanner uses until the scope ends (the
@@ -72,6 +75,7 @@ class GroupScope {
   ~GroupScope();
   GroupScope(const GroupScope&) = delete;
   GroupScope& operator=(const GroupScope&) = delete;
+  const GroupIndex& Index() const { return m_index; }
 
  private:
   GroupIndex m_index;
@@ -108,9 +112,14 @@ struct Item {
   std::string_view attribute;
   std::string_view parameter;
   std::string_view body;
+  std::string_view text;  // the whole item
 };
 // False for an item that is neither a command nor "&", "#", "|".
 bool GetCommandInfo(std::string_view item, Item& out);
+// The items of a body as GetSubCommand cuts them, each described as
+// GetCommandInfo describes it, into items (cleared first): the groups are
+// found once, where cutting and then describing finds them twice.
+void GetItems(std::string_view body, std::vector<Item>& items);
 
 // The comma-separated fields of a list: a comma after a backslash does not
 // separate; fields are not trimmed; a comma that ends the text adds no
@@ -145,6 +154,20 @@ void AppendUnescaped(std::string_view field, std::string& out);
 // The same into a buffer of size bytes, NUL-terminated and cut short to
 // fit (the settings' fixed fields).
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size);
+
+// The text with its CR and LF bytes taken out, copied to `to`, which has
+// room for the text and kCopySlack bytes more; returns the bytes copied.
+// For each byte taken out, breaks gets the number copied before it. Most
+// texts have a break every dozen bytes in their settings: the text is
+// copied sixteen bytes at a time, and a break costs a few instructions.
+inline constexpr std::size_t kCopySlack = 16;
+std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::size_t>& breaks);
+
+// Where word first occurs in text; npos when it does not. The settings
+// hold a backslash every dozen bytes, each a false start for a search by
+// the first byte: the first two bytes are looked for sixteen places at a
+// time.
+std::size_t FindWord(std::string_view text, std::string_view word);
 
 // Numbers as the C library reads them in the "C" locale: leading blanks, a
 // sign and digits (for reals a fraction and an exponent) up to the first

@@ -75,10 +75,9 @@ TEST(EngineBudget, DocumentsAsDeepAsTheModelsConvertInEveryForm) {
     }
 }
 
-// Only the content is checked for its nesting (what stands before it is read
-// flat); a line break before it can change which "\CONTENT" the reader
-// takes once breaks are out, and then the whole text is checked. Either
-// way a deep content gets its deep stack.
+// Only the content is measured for its nesting (what stands before it is
+// read flat), by the reader, once breaks are out: a line break can change
+// which "\CONTENT" it takes. Either way a deep content gets its deep stack.
 TEST(EngineBudget, DeepContentIsFoundWithOrWithoutLineBreaks) {
   auto oneLine = [](std::string text) {
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });

@@ -1,6 +1,7 @@
 // Cutting KVF text: groups, items, fields and numbers.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,17 @@ void Cut(std::string_view body, int depth, std::vector<std::string_view>& out) {
   }
 }
 
+// A box's body of up to 59 pieces of the alphabet, closed or not, drawn
+// with the seed.
+std::string RandomBody(unsigned& seed, std::span<const std::string_view> alphabet) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  std::string text = "\\B{";
+  const unsigned length = next() % 60;
+  for (unsigned i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+  if (next() % 2) text += "}";
+  return text;
+}
+
 // Views are compared by place, not only by bytes.
 std::vector<std::pair<const char*, std::size_t>> Places(const std::vector<std::string_view>& views) {
   std::vector<std::pair<const char*, std::size_t>> places;
@@ -118,12 +130,8 @@ std::vector<std::pair<const char*, std::size_t>> Places(const std::vector<std::s
 TEST(KvfScan, GroupIndexCutsAsTheScan) {
   const std::string_view alphabet[] = {"\\", "(", ")", "{", "}", "[", "]", "\x83", " ", ",", "a", "\\B", "\\T"};
   unsigned seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int round = 0; round < 3000; ++round) {
-    std::string text = "\\B{";
-    const unsigned length = next() % 60;
-    for (unsigned i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
-    if (next() % 2) text += "}";
+    const std::string text = RandomBody(seed, alphabet);
     std::vector<std::string_view> scanned, indexed, indexed_from_body;
     Cut(text, 0, scanned);
     {
@@ -139,6 +147,49 @@ TEST(KvfScan, GroupIndexCutsAsTheScan) {
     ASSERT_EQ(Places(indexed), Places(scanned)) << text;
     ASSERT_EQ(Places(indexed_from_body), Places(scanned)) << text;
   }
+}
+
+namespace {
+
+// Each item of the body and of every group in it, cut and described at
+// once and, apart, cut and then described: the same views, by place.
+void ExpectItemsDescribedAsApart(std::string_view body, int depth, const std::string& text) {
+  if (depth > 8) return;
+  std::vector<kvfscan::Item> together;
+  kvfscan::GetItems(body, together);
+  const std::vector<std::string_view> cut = kvfscan::GetSubCommand(body);
+  ASSERT_EQ(together.size(), cut.size()) << text;
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    kvfscan::Item apart;
+    ASSERT_TRUE(kvfscan::GetCommandInfo(cut[i], apart)) << text;
+    const kvfscan::Item& t = together[i];
+    ASSERT_EQ(Places({t.text, t.name, t.attribute, t.parameter, t.body}),
+              Places({apart.text, apart.name, apart.attribute, apart.parameter, apart.body}))
+        << text << " item " << i;
+    for (std::string_view group : {t.attribute, t.parameter, t.body}) ExpectItemsDescribedAsApart(group, depth + 1, text);
+  }
+}
+
+}  // namespace
+
+// Cutting a body into described items finds each group once; what it gives
+// is what cutting and then describing each item by itself gives, also for
+// an item that ends in a raw two-byte lead and a close (by itself, the two
+// are one character and the group does not close there).
+TEST(KvfScan, ItemsAreDescribedAsEachItemByItself) {
+  const std::string_view alphabet[] = {"\\", "(", ")", "{", "}", "[", "]", "\x83", " ", ",", "a", "\\B", "\\T", "&"};
+  unsigned seed = 2468;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomBody(seed, alphabet);
+    ExpectItemsDescribedAsApart(text, 0, text);
+    const kvfscan::GroupScope scope(text);
+    ExpectItemsDescribedAsApart(text, 0, text);
+  }
+  std::vector<kvfscan::Item> items;
+  kvfscan::GetItems("\\B{\x83}\\C(x)", items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].text, "\\B{\x83}");
+  EXPECT_EQ(items[0].body, "\x83}");
 }
 
 // A group known from an earlier text is taken without a scan only where a
@@ -213,4 +264,69 @@ TEST(KvfScan, ReservedBytesAreVisitedAsAByteAtATimeScanVisitsThem) {
     });
     ASSERT_EQ(visited, expected) << text;
   }
+}
+
+// Taking line breaks out sixteen bytes at a time gives the text and the
+// places a byte at a time gives: breaks at a block's first and last byte,
+// runs of them, CR LF pairs, texts shorter than a block; nothing is written
+// past the room given.
+TEST(KvfScan, BreaksAreTakenOutAsAByteAtATimeCopyTakesThem) {
+  const char alphabet[] = {'\r', '\n', 'a', '\\', '{', '\x83'};
+  unsigned seed = 9001;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const unsigned length = next() % 100;
+    const unsigned plain_share = next() % 8;  // from a break every other byte to one in a line
+    for (unsigned i = 0; i < length; ++i) text += next() % 8 < plain_share ? 'x' : alphabet[next() % std::size(alphabet)];
+    std::string expected;
+    std::vector<std::size_t> expected_breaks, breaks;
+    for (char c : text)
+      if (c == '\r' || c == '\n')
+        expected_breaks.push_back(expected.size());
+      else
+        expected += c;
+    // The room given, and a guard after it that must stay as it is.
+    std::string buffer(text.size() + kvfscan::kCopySlack + 8, '#');
+    const std::size_t copied = kvfscan::CopyWithoutBreaks(text, buffer.data(), breaks);
+    ASSERT_EQ(buffer.substr(0, copied), expected) << round;
+    ASSERT_EQ(breaks, expected_breaks) << round;
+    ASSERT_EQ(buffer.substr(text.size() + kvfscan::kCopySlack), "########") << round;
+  }
+}
+
+// Words are found where a search byte by byte finds them first: in and
+// across blocks of sixteen, at the very end, after false starts on the
+// first byte or the first two.
+TEST(KvfScan, WordsAreFoundWhereTheFirstOccurs) {
+  const std::string_view alphabet[] = {"\\", "\\C", "\\CO", "\\CONTENT", "x", "T", "\\SETTING"};
+  unsigned seed = 31337;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const unsigned pieces = next() % 24;
+    for (unsigned i = 0; i < pieces; ++i) text += alphabet[next() % std::size(alphabet)];
+    for (std::string_view word : {"\\CONTENT", "\\SETTING", "\\C", "T", ""})
+      ASSERT_EQ(kvfscan::FindWord(text, word), std::string_view(text).find(word)) << text << " " << word;
+  }
+}
+
+// How deep a reader descends into the indexed text: the most groups open at
+// once, each kind matched with its own kind, escapes and raw two-byte
+// characters not counted.
+TEST(KvfScan, GroupIndexKnowsTheDeepestNesting) {
+  const struct {
+    std::string_view text;
+    int deepest;
+  } cases[] = {
+      {"abc", 0},
+      {"{a}(b)[c]", 1},
+      {"{(a[b])}", 3},
+      {"{{{", 3},            // unclosed groups stay open
+      {"{\\{\\(}", 1},       // escaped brackets
+      {"{(}{", 2},           // a close of another kind closes nothing
+      {"{\x83{\x83}", 1},   // a raw two-byte character's second byte
+      {"((a)(b))((c))", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kvfscan::GroupIndex(c.text).Deepest(), c.deepest) << c.text;
 }
