@@ -80,6 +80,11 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attrib
       if (!ReadEntity(child, own, parent, following, mathvariant)) return false;
     } else if (IsText(child)) {
       if (!ReadTextNode(child, own, parent, following, mathvariant)) return false;
+    } else if (IsElement(child)) {
+      // Markup inside a token (KaTeX's and Temml's \mathop{X} is
+      // <mo><mi>X</mi></mo>) is read as if it stood in the row: passing
+      // over it would drop the content and still report success.
+      if (!ReadNode(child, own, parent, MlFollowing())) return false;
     }
   }
   return true;

@@ -54,6 +54,12 @@ const std::vector<Case>& Cases() {
       // ---- tokens
       {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
        "\\B{\\C(sin)\\C(12)\\S(378)\\C[,,,,,,12,0,,1](x)\\S(378)\\C[,,,,,,12,0,,1](1)}"},
+      // KaTeX and Temml put markup inside mo (\\mathop{X}, \\mathop{\\max}, \\mathrel{\\mathop{=}\\limits^{a}}).
+      {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C(X)\\C(y)}"},
+      {"a function name inside a token", Math("<mo><mi>max</mi><mo>&#x2061;</mo></mo><mi>i</mi>"),
+       "\\B{\\C(max)\\C(i)}"},
+      {"a script inside a token", Math("<mo><msup><mo><mo>=</mo></mo><mi>a</mi></msup></mo>"),
+       "\\B{\\S(187)" + T + "(17){\\B{\\C(a)}}}"},
       {"mathvariant double-struck on a capital only",
        Math("<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi>"),
        "\\B{\\C[,,,33,,,,0,,1](R)\\C(r)}"},
