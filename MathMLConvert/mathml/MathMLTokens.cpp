@@ -80,6 +80,11 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attrib
       if (!ReadEntity(child, own, parent, following, mathvariant)) return false;
     } else if (IsText(child)) {
       if (!ReadTextNode(child, own, parent, following, mathvariant)) return false;
+    } else if (IsElement(child)) {
+      // Markup inside a token (KaTeX's and Temml's \mathop{X} is
+      // <mo><mi>X</mi></mo>) is read as if it stood in the row: passing
+      // over it would drop the content and still report success.
+      if (!ReadNode(child, own, parent, MlFollowing())) return false;
     }
   }
   return true;
@@ -348,7 +353,9 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
 unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
   static constexpr struct {
     unsigned from, to;
-  } kRows[] = {{0x03B5, 0x025B}, {0x03F5, 0x025B}, {0x2127, 0x025B}, {0x03FC, 0x0131}, {0x2107, 0x0131},
+  } kRows[] = {// The epsilons go to the table's epsilon: the open e (U+025B) that Office
+               // math uses is not in the symbol table, so it came in as "?".
+               {0x03F5, 0x03B5}, {0x2127, 0x03B5}, {0x03FC, 0x0131}, {0x2107, 0x0131},
                {0x2129, 0x03B9}, {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x00B7},
                {0x22C6, 0x2605}, {0x2A00, 0x2299}, {0x2A01, 0x2295}, {0x2A02, 0x2297}, {0x2A04, 0x228E},
                {0x2A05, 0x2293}, {0x2A06, 0x2294}};

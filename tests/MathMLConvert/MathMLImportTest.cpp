@@ -54,6 +54,14 @@ const std::vector<Case>& Cases() {
       // ---- tokens
       {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
        "\\B{\\C(sin)\\C(12)\\S(378)\\C[,,,,,,12,0,,1](x)\\S(378)\\C[,,,,,,12,0,,1](1)}"},
+      // KaTeX and Temml put markup inside mo (\\mathop{X}, \\mathop{\\max}, \\mathrel{\\mathop{=}\\limits^{a}}).
+      {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C(X)\\C(y)}"},
+      {"a function name inside a token", Math("<mo><mi>max</mi><mo>&#x2061;</mo></mo><mi>i</mi>"),
+       "\\B{\\C(max)\\C(i)}"},
+      {"the epsilons are the symbol table's epsilon, not a question mark",
+       Math("<mi>&#x3B5;</mi><mi>&#x3F5;</mi><mi>&#x2127;</mi>"), "\\B{\\S(183)\\S(183)\\S(183)}"},
+      {"a script inside a token", Math("<mo><msup><mo><mo>=</mo></mo><mi>a</mi></msup></mo>"),
+       "\\B{\\S(187)" + T + "(17){\\B{\\C(a)}}}"},
       {"mathvariant double-struck on a capital only",
        Math("<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi>"),
        "\\B{\\C[,,,33,,,,0,,1](R)\\C(r)}"},
@@ -284,7 +292,7 @@ namespace {
 TEST(MathMLImportProbes, SmallRoutines) {
   const struct {
     unsigned code, replaced;
-  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x025B}, {0x21C7, 0x03B5}, {0x2A06, 0x2294}, {0x41, 0x41}};
+  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x03B5}, {0x03F5, 0x03B5}, {0x21C7, 0x03B5}, {0x2A06, 0x2294}, {0x41, 0x41}};
   for (const auto& o : omml) EXPECT_EQ(CMlMathML::ReplaceOmmlCode(o.code), o.replaced) << std::hex << o.code;
   EXPECT_EQ(CMlMathML::RemoveSpace(" \r\n \n"), "");
   EXPECT_EQ(CMlMathML::RemoveSpace("\n a b\t \r"), "a b\t");

@@ -2,7 +2,7 @@
 // LaTeX formulas to MathML through a reference engine: one formula a line of
 // the file (or of standard input), its MathML on one line of standard output,
 // or "ERROR " and the engine's message when the engine refuses it.
-//   node tex2mml.cjs katex|temml|mathjax [--display] [FILE]
+//   node tex2mml.cjs katex|temml|mathjax|mathjax2 [--display] [FILE]
 'use strict';
 const fs = require('fs');
 const readline = require('readline');
@@ -37,24 +37,39 @@ const engines = {
     const serializer = new SerializedMmlVisitor();
     return (tex, display) => serializer.visitTree(document.convert(tex, {display, end: STATE.CONVERT}), document);
   },
+  // MathJax 2 as mathjax-node runs it: AMS math, AMS symbols and every
+  // extension loaded on demand. A parse error is a refusal.
+  mathjax2: () => {
+    const mjAPI = require('mathjax-node');
+    mjAPI.config({displayMessages: false, displayErrors: false, undefinedCharError: false});
+    mjAPI.start();
+    return (tex, display) => mjAPI.typeset({math: tex, format: display ? 'TeX' : 'inline-TeX', mml: true})
+        .then((result) => {
+          if (result.errors) throw new Error(result.errors.join(' '));
+          return result.mml;
+        }, (errors) => { throw new Error([].concat(errors).join(' ')); });
+  },
 };
 
 const [name, ...rest] = process.argv.slice(2);
 const display = rest.includes('--display');
 const files = rest.filter((a) => a !== '--display');
 if (!engines[name] || files.length > 1) {
-  process.stderr.write('usage: tex2mml.cjs katex|temml|mathjax [--display] [FILE]\n');
+  process.stderr.write('usage: tex2mml.cjs katex|temml|mathjax|mathjax2 [--display] [FILE]\n');
   process.exit(2);
 }
 const convert = engines[name]();
 const input = files.length ? fs.createReadStream(files[0]) : process.stdin;
 const lines = readline.createInterface({input, crlfDelay: Infinity});
-lines.on('line', (tex) => {
-  let out;
-  try {
-    out = convert(tex, display).replace(/[\r\n]+/g, ' ');
-  } catch (e) {
-    out = 'ERROR ' + String(e.message || e).replace(/[\r\n]+/g, ' ');
+// One formula at a time, in order: an engine may answer later (MathJax 2).
+(async () => {
+  for await (const tex of lines) {
+    let out;
+    try {
+      out = String(await convert(tex, display)).replace(/[\r\n]+/g, ' ');
+    } catch (e) {
+      out = 'ERROR ' + String(e.message || e).replace(/[\r\n]+/g, ' ');
+    }
+    process.stdout.write(out + '\n');
   }
-  process.stdout.write(out + '\n');
-});
+})();
