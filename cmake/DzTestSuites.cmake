@@ -1,10 +1,13 @@
 # Run after a test executable is linked: lists its tests and writes the CTest
-# file that adds one test per GoogleTest suite (<name>:<suite>), which runs the
-# suite's tests in one process. The cases of a value-parameterised suite (the
-# shards of the long picture comparisons among them) stay one test each
-# (<name>:<suite>.<case>), so that they still run side by side.
-# A skipped test shows in its suite's output only: a skip pattern would hide
-# the failures of the suite's other tests.
+# file that runs them. A sanitized test process costs about a second to start
+# and to check for leaks at exit, more than most suites take to run, so the
+# suites go in batches of up to eight, each batch one test
+# (<name>:<first suite>+<more>) that runs them in one process. The cases of a
+# suite instantiated as "Shards" (the long picture comparisons, the round
+# trip's forms) stay one test each (<name>:<suite>.<case>), so that they run
+# side by side.
+# A skipped test shows in its batch's output only: a skip pattern would hide
+# the failures of the batch's other tests.
 # -D TEST_EXECUTABLE=<file> -D TEST_NAME=<name> -D TEST_FILE=<ctest file>
 # -D TEST_SERIAL=<TRUE|FALSE> -D TEST_ENVIRONMENT=<VAR=value>
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -14,7 +17,7 @@ if(NOT result EQUAL 0)
 endif()
 
 set(script "")
-# ctest's --timeout is meant for one case; a suite holds several.
+# ctest's --timeout is meant for one case; a batch holds many.
 set(suite_timeout 1800)
 
 function(add_ctest test filter)
@@ -25,18 +28,44 @@ function(add_ctest test filter)
   set(script "${script}" PARENT_SCOPE)
 endfunction()
 
+set(suites_per_batch 8)
+set(batch "")
+
+function(add_batch)
+  list(LENGTH batch count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  list(GET batch 0 first)
+  set(test "${TEST_NAME}:${first}")
+  if(count GREATER 1)
+    math(EXPR more "${count} - 1")
+    string(APPEND test "+${more}")
+  endif()
+  list(TRANSFORM batch APPEND ".*" OUTPUT_VARIABLE patterns)
+  list(JOIN patterns ":" filter)
+  add_ctest("${test}" "${filter}")
+  set(script "${script}" PARENT_SCOPE)
+  set(batch "" PARENT_SCOPE)
+endfunction()
+
 function(add_suite suite cases)
   if(suite STREQUAL "")
     return()
   endif()
-  if("${cases}" MATCHES "/")
+  if(suite MATCHES "^Shards/")
     foreach(case IN LISTS cases)
       add_ctest("${TEST_NAME}:${suite}.${case}" "${suite}.${case}")
     endforeach()
   else()
-    add_ctest("${TEST_NAME}:${suite}" "${suite}.*")
+    list(APPEND batch "${suite}")
+    list(LENGTH batch count)
+    if(count EQUAL suites_per_batch)
+      add_batch()
+    endif()
   endif()
   set(script "${script}" PARENT_SCOPE)
+  set(batch "${batch}" PARENT_SCOPE)
 endfunction()
 
 string(REPLACE "\n" ";" lines "${listing}")
@@ -55,6 +84,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 add_suite("${suite}" "${cases}")
+add_batch()
 
 file(WRITE "${TEST_FILE}.new" "${script}")
 file(COPY_FILE "${TEST_FILE}.new" "${TEST_FILE}" ONLY_IF_DIFFERENT)

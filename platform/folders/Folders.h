@@ -80,6 +80,9 @@ OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view by
 // files/, where it came from under info/), a name already there made unique.
 // noErr, fnfErr, or ioErr when the file system has no trash for it.
 OSErr MoveToTrash(const std::filesystem::path& path);
+// That Trash folder. The data folder is read from the environment once per
+// process, at the first move or call.
+std::filesystem::path TrashFolder();
 
 // Reads a whole file of at most maxSize bytes; fnfErr, ioErr, or eofErr when
 // the file is bigger than that.

@@ -13,3 +13,5 @@ OSErr MoveToTrash(const std::filesystem::path& path) {
   g_object_unref(file);
   return result;
 }
+
+std::filesystem::path TrashFolder() { return std::filesystem::path(g_get_user_data_dir()) / "Trash"; }

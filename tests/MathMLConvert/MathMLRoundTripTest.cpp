@@ -190,7 +190,7 @@ TEST_P(MathMLRoundTrip, FixturesComeBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, MathMLRoundTrip, ::testing::ValuesIn(kForms),
+INSTANTIATE_TEST_SUITE_P(Shards, MathMLRoundTrip, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<Form>& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -36,8 +36,8 @@ constexpr const char kCannotCreate[] = "Can not create the Auto Recovery file.";
 
 class AutoRecovery : public AppTest {
  protected:
-  // The desktop library reads the home and data folders once per process:
-  // every test here shares one, removed after the last.
+  // The home and data folders of the first test to use the Trash; a suite
+  // that ran earlier in the process may have fixed its own (TrashFolder()).
   static fs::path TrashHome() { return fs::temp_directory_path() / ("dz_app_" + std::to_string(getpid()) + "_trash"); }
   static void TearDownTestSuite() { fs::remove_all(TrashHome()); }
   void SetUp() override {
@@ -57,7 +57,7 @@ class AutoRecovery : public AppTest {
   }
   // The files in the Trash, each with where it came from.
   static size_t TrashedWithOrigin() {
-    const fs::path trash = TrashHome() / "data/Trash";
+    const fs::path trash = TrashFolder();
     size_t count = 0;
     std::error_code error;
     for (fs::directory_iterator it(trash / "files", error), end; !error && it != end; it.increment(error))
