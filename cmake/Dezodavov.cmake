@@ -28,6 +28,7 @@ endif()
 function(dz_source_definitions)
   cmake_parse_arguments(ARG "" "" "DEFINITIONS" ${ARGN})
   set_property(SOURCE ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
+  set_property(SOURCE ${ARG_UNPARSED_ARGUMENTS} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 function(dz_library name)
@@ -112,6 +113,10 @@ const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
 ]])
   add_executable(test_${name} ${sources} ${paths_source})
   dz_test_compile_options(test_${name})
+  # Test files are small beside the headers they parse: compiled eight to a
+  # unit, the precompiled header is loaded once for eight files, not eight
+  # times. A file with options of its own is compiled on its own.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_precompile_headers(test_${name} REUSE_FROM dz_test_pch_${ARG_PRECOMPILED})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   set(serial FALSE)

@@ -54,6 +54,9 @@ enum : OSErr {
   dirNFErr = -120,    // folder not found
 };
 
+// The permissions a file or resource file is opened with.
+enum : SInt8 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
+
 // A four-character code from its text: FourCC("TEXT").
 constexpr FourCharCode FourCC(const char (&text)[5]) {
   return (FourCharCode(UInt8(text[0])) << 24) | (FourCharCode(UInt8(text[1])) << 16) |

@@ -33,8 +33,6 @@ enum : OSErr {
   mapReadErr = -199,     // the file's map is damaged
 };
 
-enum : SInt8 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
-
 enum : ResAttributes {
   resSysHeap = 64,
   resPurgeable = 32,

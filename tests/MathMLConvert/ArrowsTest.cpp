@@ -5,7 +5,7 @@
 #include "MathMLConvert/elements/MlLongArrow.h"
 #include "tests/MathMLConvert/ConversionTable.h"
 
-namespace {
+namespace arrows {
 
 using namespace conversiontable;
 
@@ -76,8 +76,6 @@ const Case kLongArrowCases[] = {
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
 };
 
-}  // namespace
-
 TEST(LongArrowNode, EveryFormat) {
   std::string body;
   ExpectTable(kLongArrowCases, body);
@@ -135,3 +133,5 @@ TEST(LongArrowReader, BuildsTheNode) {
     EXPECT_EQ(ReadBack(c.content, kKvfLatexPolicy, name), c.text) << c.content;
   }
 }
+
+}  // namespace arrows

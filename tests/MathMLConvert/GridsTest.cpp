@@ -14,7 +14,7 @@
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 
-namespace {
+namespace grids {
 
 void ResetRecords() {
   EngineError().ResetError();

@@ -16,7 +16,7 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "tests/MathMLConvert/KvfDocument.h"
 
-namespace {
+namespace kvfreader {
 
 CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
 std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
@@ -51,8 +51,6 @@ struct Read {
   // The n-th leaf of the first box.
   const CMlBase& Leaf(int n) const { return *static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(n); }
 };
-
-}  // namespace
 
 TEST(KvfReaderFrame, CreatorAndVersion) {
   struct Case {
@@ -347,3 +345,5 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
     r.context.Settings().GetColorIndex(0x123456, true, 1);
   }
 }
+
+}  // namespace kvfreader

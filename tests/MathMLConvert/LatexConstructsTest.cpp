@@ -10,7 +10,7 @@
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 
-namespace {
+namespace latexconstructs {
 
 using latextest::Import;
 using latextest::ImportLatex;
@@ -48,8 +48,6 @@ class LatexConstructs : public latextest::DocumentTest {
     }
   }
 };
-
-}  // namespace
 
 TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
   const Case cases[] = {
@@ -235,3 +233,5 @@ TEST_F(LatexConstructs, EscapedDollarIsACharacterNotADelimiter) {
   EXPECT_EQ(r.content, "\\B{\\C($)\\C(5)\\S(378)\\C(x)}");
   EXPECT_EQ(ImportLatex("costs \\$5, and $x$ too").content, ImportLatex("$x$").content);
 }
+
+}  // namespace latexconstructs

@@ -18,7 +18,7 @@
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/NumericLocale.h"
 
-namespace {
+namespace lateximport {
 
 using latextest::Import;
 using latextest::ImportLatex;
@@ -42,8 +42,6 @@ class LatexImport : public latextest::DocumentTest {
     return eqtest::LoadEquation(doc, kvf);
   }
 };
-
-}  // namespace
 
 TEST_F(LatexImport, ReadsThePieceAsKvf) {
   const struct {
@@ -287,3 +285,5 @@ TEST(LatexImportLanguage, ComesFromTheEnvironment) {
   setenv("LC_CTYPE", savedType.c_str(), 1);
   setenv("LANG", savedLang.c_str(), 1);
 }
+
+}  // namespace lateximport

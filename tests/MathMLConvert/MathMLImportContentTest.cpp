@@ -12,7 +12,7 @@
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 
-namespace {
+namespace mathmlimportcontent {
 
 using mathmltest::Import;
 using mathmltest::ImportParams;

@@ -16,7 +16,7 @@
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/NumericLocale.h"
 
-namespace {
+namespace mathmlimport {
 
 using mathmltest::Import;
 using mathmltest::ImportParams;
@@ -287,7 +287,7 @@ TEST_F(MathMLImport, ThreadsDoNotMeet) {
 
 }  // namespace
 
-namespace {
+namespace mathmlimport {
 
 TEST(MathMLImportProbes, SmallRoutines) {
   const struct {

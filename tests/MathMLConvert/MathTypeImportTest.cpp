@@ -24,7 +24,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTrees.h"
 
-namespace {
+namespace mathtypeimport {
 
 using latextest::Import;
 using mttest::ImportMathType;

@@ -6,7 +6,7 @@
 #include "MathMLConvert/elements/MlSum.h"
 #include "tests/MathMLConvert/ConversionTable.h"
 
-namespace {
+namespace operators {
 
 using namespace conversiontable;
 
@@ -163,8 +163,6 @@ const Case kSumCases[] = {
       "not converted : big operator\n"}},
 };
 
-}  // namespace
-
 TEST(IntegralNode, EveryFormat) {
   std::string body;
   ExpectTable(kIntegralCases, body);
@@ -262,8 +260,6 @@ TEST(SumNode, ContentMarkup) {
 
 // ---------------------------------------------------------------- readers
 
-namespace {
-
 std::string OperatorName(const CMlBase& node) {
   if (auto* i = dynamic_cast<const CMlIntegral*>(&node))
     return "int" + std::to_string(i->GetTemplateNumber()) + (i->SignIsObject() ? "I" : "V") +
@@ -272,8 +268,6 @@ std::string OperatorName(const CMlBase& node) {
     return "sum" + std::to_string(s->GetTemplateNumber()) + "/" + std::to_string(s->GetSymbol());
   return "";
 }
-
-}  // namespace
 
 // The boxes in the order integrand (operand), upper limit, lower limit.
 TEST(OperatorReaders, BuildTheNodes) {
@@ -300,3 +294,5 @@ TEST(OperatorReaders, BuildTheNodes) {
     EXPECT_EQ(ReadBack(c.content, kKvfLatexPolicy, OperatorName), c.text) << c.content;
   }
 }
+
+}  // namespace operators

@@ -8,7 +8,7 @@
 #include "MathMLConvert/elements/MlScript.h"
 #include "tests/MathMLConvert/ConversionTable.h"
 
-namespace {
+namespace scripts {
 
 using namespace conversiontable;
 
@@ -196,8 +196,6 @@ const Case kScriptCases[] = {
       "The Equation was not converted : under script\n"}},
 };
 
-}  // namespace
-
 TEST(MultiScriptNode, EveryFormat) {
   std::string body;
   ExpectTable(kMultiScriptCases, body);
@@ -284,8 +282,6 @@ TEST(ScriptNode, OperatorBaseScalesTheSizeInForce) {
 
 // ---------------------------------------------------------------- readers
 
-namespace {
-
 std::string ScriptName(const CMlBase& node) {
   if (auto* s = dynamic_cast<const CMlScript*>(&node)) return "script" + std::to_string(s->GetTemplateNumber());
   if (auto* s = dynamic_cast<const CMlSlot*>(&node)) return "slot" + std::to_string(s->m_iTemplate);
@@ -300,8 +296,6 @@ std::string ScriptName(const CMlBase& node) {
 std::string ReadBack(const std::string& content, const KvfReaderPolicy& policy) {
   return conversiontable::ReadBack(content, policy, ScriptName);
 }
-
-}  // namespace
 
 TEST(ScriptReaders, BuildTheNodes) {
   const struct {
@@ -345,3 +339,5 @@ TEST(ScriptReaders, RoundTripThroughKvf) {
     }
   }
 }
+
+}  // namespace scripts

@@ -13,7 +13,7 @@
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestOutput.h"
 
-namespace {
+namespace speechexport {
 
 std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
 
@@ -44,8 +44,6 @@ struct SpeechRead {
     return *static_cast<const CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0);
   }
 };
-
-}  // namespace
 
 TEST(SpeechExportFrame, CreatorSettingsAndContent) {
   struct Case {
@@ -273,3 +271,5 @@ TEST(SpeechExportFixtures, EveryFixtureIsSpoken) {
   };
   for (const auto& [file, text] : expected) EXPECT_EQ(spoken[file], text) << file;
 }
+
+}  // namespace speechexport

@@ -19,7 +19,7 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
 
-namespace {
+namespace structures {
 
 CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
 std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
@@ -406,8 +406,6 @@ const StructureCase kRootCases[] = {
       "root index  root x + 1 end root", "\\T(12, 0){\\B{\\C(x+1)}\\B{}\\V(0)}", ""}},
 };
 
-}  // namespace
-
 TEST(FractionNode, EveryFormat) {
   for (const StructureCase& c : kFractionCases) ExpectOutputs(c);
 }
@@ -543,8 +541,6 @@ TEST(RootNode, ContentMarkupAndSpokenOptions) {
 
 // ---------------------------------------------------------------- readers
 
-namespace {
-
 std::string FixtureText(const std::string& file) {
   std::ifstream in(std::string(DZ_SOURCE_DIR) + "/tests/fixtures/equations/" + file, std::ios::binary);
   std::ostringstream text;
@@ -632,8 +628,6 @@ const ReadCase kReadCases[] = {
     {"\\T(62,0){\\B{\\C(y)}\\B{\\C(3)}\\V(62)}", "root62{{{y}} {{3}}}", "root12{{{y}} {{3}}}"},
 };
 
-}  // namespace
-
 TEST(StructureReaders, BuildTheNodes) {
   for (const ReadCase& c : kReadCases) {
     EXPECT_EQ(ReadTree(c.content, kKvfMathMLPolicy), c.mathml) << c.content;
@@ -673,8 +667,6 @@ TEST(StructureReaders, AttributeFromTheLastItemAndNudgesFromTheTemplate) {
 
 // ---------------------------------------------------------------- fixtures
 
-namespace {
-
 const char* const kFixtures[] = {
     "template-00-left-right-fence.kvf",
     "template-01-left-fence.kvf",
@@ -700,8 +692,6 @@ const char* const kFixtures[] = {
 const char kPackages[] =
     "\\usepackage{amsmath}\n\\usepackage{amssymb}"
     "\n\\usepackage{color}\n\\usepackage{textcomp}\n";
-
-}  // namespace
 
 TEST(StructureFixtures, MathMLIsValid) {
   for (const char* file : kFixtures) {
@@ -750,3 +740,5 @@ TEST(StructureFixtures, LatexTypesets) {
   const std::size_t error = log.find("\n!");
   EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
 }
+
+}  // namespace structures

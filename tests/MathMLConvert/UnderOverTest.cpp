@@ -7,7 +7,7 @@
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "tests/MathMLConvert/ConversionTable.h"
 
-namespace {
+namespace underover {
 
 using namespace conversiontable;
 
@@ -240,8 +240,6 @@ std::string MathMLOf(const std::string& content, int entityMode) {
   return StripFrame(text);
 }
 
-}  // namespace
-
 TEST(UnderOverNode, EveryFormat) {
   std::string body;
   ExpectTable(kDecorationCases, body);
@@ -366,3 +364,5 @@ TEST(UnderOverReader, BuildsTheNode) {
     EXPECT_EQ(ReadBack(c.content, kKvfLatexPolicy, name), c.text) << c.content;
   }
 }
+
+}  // namespace underover

@@ -6,7 +6,7 @@
 
 #include "platform/draw/Quickdraw.h"
 
-namespace {
+namespace regionproperty {
 
 constexpr int kSide = 40;  // the model covers [-kSide/2, kSide/2) on both axes
 constexpr int kLo = -kSide / 2;

@@ -11,7 +11,7 @@
 
 using dztest::World;
 
-namespace {
+namespace textdrawing {
 
 // Bounds of the pixels that are not white, and whether any is neither black,
 // white nor the fore colour's pure value (anti-aliased edges).

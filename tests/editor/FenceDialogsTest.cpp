@@ -31,7 +31,7 @@
 #include "tests/support/TestPaths.h"
 
 namespace edtest {
-namespace {
+namespace fencedialogs {
 
 constexpr const char* kFixture = "equation-aligned-derivation.kvf";
 constexpr const char* kParens = "\\B[,,,,,,,,,1,]{\\T(0,1){\\B[,,,,,,,,,1,]{\\C(x)}\\V(3)\\V(4)}}";

@@ -16,7 +16,7 @@
 #include "tests/editor/EditorTest.h"
 
 namespace edtest {
-namespace {
+namespace formatactions {
 
 // The first node of the tree (depth first) that pred takes; null when none.
 CEq* find_node(CEq* node, const std::function<bool(const CEq&)>& pred) {

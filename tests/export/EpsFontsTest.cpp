@@ -13,7 +13,7 @@
 
 using namespace extest;
 
-namespace {
+namespace epsfonts {
 
 constexpr int kNoise = 3;
 constexpr int kCell = 88, kSize = 64, kBaseline = 66, kSide = 16 * kCell;
@@ -21,8 +21,6 @@ constexpr int kCell = 88, kSize = 64, kBaseline = 66, kSide = 16 * kCell;
 std::filesystem::path TypeOneFolder() {
   return std::filesystem::path(DZ_SOURCE_DIR) / "resources" / "fonts" / "ps";
 }
-
-}  // namespace
 
 TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
@@ -90,3 +88,5 @@ TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
     for (const auto& [code, count] : strays) EXPECT_LE(count, kNoise) << name << " code " << code;
   }
 }
+
+}  // namespace epsfonts

@@ -24,7 +24,7 @@
 
 using namespace extest;
 
-namespace {
+namespace svgscreen {
 
 constexpr int kShards = 8;
 constexpr int kRate = 400;
@@ -121,8 +121,6 @@ std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
   WriteSheet(dztest::TestOutputPath(stem + ".sheet.png"), onScreen, inSvg, pair.rate);
   return Mismatch(file, onScreen, inSvg);
 }
-
-}  // namespace
 
 TEST_P(SvgScreenTest, RsvgInksWhatTheScreenInks) {
   for (const char* tool : {"xmllint", "rsvg-convert"})
@@ -222,8 +220,6 @@ void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<s
     y += screen.height;
   }
 }
-
-
 
 TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
   if (dztest::InstalledProgram("chromium").empty()) GTEST_SKIP() << "chromium is not installed";
@@ -325,3 +321,5 @@ TEST(SvgGlyphs, EveryCodeOfEveryProgramFontIsTheScreensGlyph) {
     EXPECT_EQ(Mismatch(label, onScreen, inSvg), "");
   }
 }
+
+}  // namespace svgscreen

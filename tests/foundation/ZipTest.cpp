@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace {
+namespace ziparchive {
 
 using Bytes = std::vector<UInt8>;
 

@@ -4,7 +4,7 @@
 
 #include "tests/layout/TemplateLayoutTestSupport.h"
 
-namespace {
+namespace arrowlayout {
 
 using namespace laytest;
 

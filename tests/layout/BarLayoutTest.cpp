@@ -6,7 +6,7 @@
 
 #include "tests/support/LayoutTestSupport.h"
 
-namespace {
+namespace barlayout {
 
 using namespace laytest;
 

@@ -7,7 +7,7 @@
 #include "model/EqTree.h"
 #include "tests/layout/TemplateLayoutTestSupport.h"
 
-namespace {
+namespace characcentlayout {
 
 using namespace laytest;
 

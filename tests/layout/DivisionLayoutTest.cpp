@@ -5,7 +5,7 @@
 
 #include "tests/support/LayoutTestSupport.h"
 
-namespace {
+namespace divisionlayout {
 
 using namespace laytest;
 

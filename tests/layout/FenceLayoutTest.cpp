@@ -3,7 +3,7 @@
 // boxes, at 100% with the program's own fonts.
 #include "tests/layout/TemplateLayoutTestSupport.h"
 
-namespace {
+namespace fencelayout {
 
 using namespace laytest;
 

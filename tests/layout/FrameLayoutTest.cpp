@@ -7,7 +7,7 @@
 #include "foundation/polygon.h"
 #include "tests/support/LayoutTestSupport.h"
 
-namespace {
+namespace framelayout {
 
 using namespace laytest;
 

@@ -5,7 +5,7 @@
 
 #include "tests/layout/TemplateLayoutTestSupport.h"
 
-namespace {
+namespace matrixlayout {
 
 using namespace laytest;
 

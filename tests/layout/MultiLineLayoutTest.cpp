@@ -9,7 +9,7 @@
 #include "model/EqTree.h"
 #include "tests/layout/TemplateLayoutTestSupport.h"
 
-namespace {
+namespace multilinelayout {
 
 using namespace laytest;
 using template_slots::baseline_in_parent;

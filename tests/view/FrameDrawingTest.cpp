@@ -9,7 +9,7 @@
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
-namespace {
+namespace framedrawing {
 
 using laytest::Framed;
 using laytest::Sample;

@@ -20,7 +20,7 @@
 #include "view/draw/DrawKit.h"
 
 namespace viewtest {
-namespace {
+namespace nodedrawing {
 
 using eqtest::Box;
 using eqtest::Char;

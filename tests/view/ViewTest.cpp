@@ -15,7 +15,7 @@
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
-namespace {
+namespace viewpane {
 
 using eqtest::Append;
 using eqtest::Box;

@@ -8,8 +8,6 @@
 
 #include "platform/framework/core/LStream.h"
 
-enum : SInt16 { fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
-
 class LFileStream : public LHandleStream {
  public:
   explicit LFileStream(std::filesystem::path path);
