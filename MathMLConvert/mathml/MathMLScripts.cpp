@@ -82,9 +82,6 @@ bool CMlMathML::ReadLimits(unsigned code, int integralTemplate, int sumTemplate,
                            int lower, int upper, const CMlAttribute& own, CMlTemplate* parent,
                            const MlFollowing& following, bool& made) {
   made = false;
-  // The sign as a token reads it: the n-ary circled operators are the
-  // table's large operators there, so they are here too.
-  code = ReplaceOmmlCode(code);
   st_convertintegraldata integral{};
   st_convertsumdata sum{};
   CMlBox *lowerBox = nullptr, *upperBox = nullptr, *bodyBox = nullptr;
