@@ -78,11 +78,14 @@ const st_convertintegraldata astEntityIntegral[8] = {
     {44, 1, false, 0x2233, 372, 554, "\\ointctrclockwise", "\\rcirclerightint", "?"},
 };
 
+// The n-ary operators (U+22C2, U+22C3, U+2A00 to U+2A06) are the large
+// operators; the binary signs (U+2229, U+222A, U+2295 ...) stand between two
+// operands and read as the symbol table's signs.
 const st_convertsumdata astEntitySum[12] = {
     {450, 0x2211, 200, 440, "\\sum", "sum"},         {389, 0x220F, 200, 440, "\\prod", "prod"},
-    {145, 0x2210, 200, 440, "\\coprod", "?"},        {84, 0x2229, 200, 440, "\\bigcap", "bigcap"},
-    {86, 0x222A, 200, 440, "\\bigcup", "bigcup"},    {90, 0x2294, 200, 440, "\\bigsqcup", "bigsqcup"},
+    {145, 0x2210, 200, 440, "\\coprod", "?"},        {84, 0x22C2, 200, 440, "\\bigcap", "bigcap"},
+    {86, 0x22C3, 200, 440, "\\bigcup", "bigcup"},    {90, 0x2A06, 200, 440, "\\bigsqcup", "bigsqcup"},
     {96, 0x22C0, 200, 440, "\\bigwedge", "bigwedge"}, {95, 0x22C1, 200, 440, "\\bigvee", "bigvee"},
-    {94, 0x228E, 200, 440, "\\biguplus", "?"},       {87, 0x2299, 200, 440, "\\bigodot", "?"},
-    {88, 0x2295, 200, 440, "\\bigoplus", "?"},       {89, 0x2297, 200, 440, "\\bigotimes", "?"},
+    {94, 0x2A04, 200, 440, "\\biguplus", "?"},       {87, 0x2A00, 200, 440, "\\bigodot", "?"},
+    {88, 0x2A01, 200, 440, "\\bigoplus", "?"},       {89, 0x2A02, 200, 440, "\\bigotimes", "?"},
 };

@@ -357,8 +357,9 @@ unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
                // math uses is not in the symbol table, so it came in as "?".
                {0x03F5, 0x03B5}, {0x2127, 0x03B5}, {0x03FC, 0x0131}, {0x2107, 0x0131},
                {0x2129, 0x03B9}, {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x00B7},
-               {0x22C6, 0x2605}, {0x2A00, 0x2299}, {0x2A01, 0x2295}, {0x2A02, 0x2297}, {0x2A04, 0x228E},
-               {0x2A05, 0x2293}, {0x2A06, 0x2294}};
+               {0x22C6, 0x2605}, {0x2A05, 0x2293}};
+  // The n-ary circled and union operators (U+2A00 to U+2A06 but U+2A05) stay
+  // themselves: they are the large operators, the binary signs are not.
   for (const auto& row : kRows)
     if (row.from == code) return row.to;
   return code;

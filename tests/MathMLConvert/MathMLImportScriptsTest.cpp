@@ -77,6 +77,23 @@ const std::vector<Case>& ScriptCases() {
        Math("<munderover>" + Mo("222B") + "<mi>a</mi><mi>b</mi></munderover><mi>f</mi>"), "\\B{" + T + "(34){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I[,,,,,,12,,0,1](0,1)}}"},
       {"munder with a sum takes the next element", Math("<munder>" + Mo("2211") + "<mi>i</mi></munder><mi>x</mi>"), "\\B{" + T + "(38,0){\\B{\\C(x)}\\B{\\C(i)}\\L[,,,,,,,,0,1](450,1)}}"},
       {"mover with a sum is a plain over script", Math("<mover>" + Mo("2211") + "<mi>n</mi></mover><mi>x</mi>"), "\\B{" + T + "(23){\\B{\\T(35,0){\\B{}\\L(450,1)}}\\B{\\C(n)}}\\C(x)}"},
+      // The n-ary intersection and union are large operators; the binary
+      // signs between two sets are not.
+      {"munderover with the n-ary intersection takes the next element",
+       Math("<munderover>" + Mo("22C2") + "<mi>i</mi><mi>n</mi></munderover><mi>A</mi>"), "\\B{" + T + "(39,0){\\B{\\C(A)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,1](84,1)}}"},
+      {"the n-ary union alone takes the next element", Math(Mo("22C3") + "<mi>A</mi>"), "\\B{\\T(35,0){\\B{\\C(A)}\\L(86,1)}}"},
+      // The n-ary circled operators are large operators alone and with
+      // limits; the binary circled signs are signs.
+      {"msubsup with the n-ary circled plus takes its operand",
+       Math(Row("<msubsup>" + Mo("2A01") + "<mi>i</mi><mi>n</mi></msubsup><mi>x</mi>")), "\\B{" + T + "(37,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,1](88,1)}}"},
+      {"munder with the n-ary circled dot takes its operand",
+       Math("<munder>" + Mo("2A00") + "<mi>i</mi></munder><mi>x</mi>"), "\\B{" + T + "(38,0){\\B{\\C(x)}\\B{\\C(i)}\\L[,,,,,,,,0,1](87,1)}}"},
+      {"the n-ary circled times alone takes the next element", Math(Mo("2A02") + "<mi>A</mi>"), "\\B{\\T(35,0){\\B{\\C(A)}\\L(89,1)}}"},
+      {"a circled plus and times between two letters stay signs",
+       Math("<mi>a</mi>" + Mo("2295") + "<mi>b</mi>" + Mo("2297") + "<mi>c</mi>"), "\\B{\\C(a)\\S(350)\\C(b)\\S(352)\\C(c)}"},
+      {"an intersection between two sets stays a sign", Math("<mi>A</mi>" + Mo("2229") + "<mi>B</mi>"), "\\B{\\C(A)\\S(128)\\C(B)}"},
+      {"a union before a fence stays a sign", Math("<mi>A</mi>" + Mo("222A") + Row("<mo>(</mo><mi>B</mi><mo>)</mo>")),
+       "\\B{\\C(A)\\S(147)" + T + "(0,3){\\B{\\C(B)}" + V + "(3)" + V + "(4)}}"},
       {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
       {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
       {"mover with a dot is an accent", Math("<mover><mi>x</mi>" + Mo("2D9") + "</mover>"), "\\B{\\A[,,,,,,12,,0,1](2,8){\\C(x)}}"},

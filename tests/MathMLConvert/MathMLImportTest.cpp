@@ -292,7 +292,7 @@ namespace mathmlimport {
 TEST(MathMLImportProbes, SmallRoutines) {
   const struct {
     unsigned code, replaced;
-  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x03B5}, {0x03F5, 0x03B5}, {0x21C7, 0x03B5}, {0x2A06, 0x2294}, {0x41, 0x41}};
+  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x03B5}, {0x03F5, 0x03B5}, {0x21C7, 0x03B5}, {0x2A06, 0x2A06}, {0x2A05, 0x2293}, {0x41, 0x41}};
   for (const auto& o : omml) EXPECT_EQ(CMlMathML::ReplaceOmmlCode(o.code), o.replaced) << std::hex << o.code;
   EXPECT_EQ(CMlMathML::RemoveSpace(" \r\n \n"), "");
   EXPECT_EQ(CMlMathML::RemoveSpace("\n a b\t \r"), "a b\t");
