@@ -300,7 +300,10 @@ const CMlAttribute& CMlMathML::RunStyle(char first) const {
   return StyleAttribute(IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0);
 }
 
-// A node's own attribute says only what its style attribute does not.
+// A node's own attribute says only what its style attribute does not. A
+// face equal to the style's stays written: an unset face is made plain once
+// the whole tree is read, which would turn an italic letter of its own size
+// or colour upright.
 void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const {
   if (!copy.m_bSet) return;
   if (copy.IsEqualSizeFaceColor(reference)) {
@@ -308,7 +311,6 @@ void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) con
     return;
   }
   if (copy.m_dSize == reference.m_dSize) copy.m_dSize = -1;
-  if (copy.m_iFace == reference.m_iFace) copy.m_iFace = -1;
 }
 
 bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
@@ -340,10 +342,14 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
 
 bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent) {
   CMlAttribute copy = attribute;
+  // A symbol keeps the face it is given (an italic Greek letter stays
+  // italic), and without one takes its style's: an unset face would be made
+  // plain once the tree is read.
   if (copy.m_bSet) {
     const bool upper = CMlEntities::IsUpperGreek(id), lower = CMlEntities::IsLowerGreek(id);
-    if ((upper || lower) && copy.m_iFace != -1) copy.m_iFace &= ~4;
-    Reconcile(copy, StyleAttribute(upper ? 4 : lower ? 3 : 0));
+    const CMlAttribute& reference = StyleAttribute(upper ? 4 : lower ? 3 : 0);
+    if (copy.m_iFace == -1) copy.m_iFace = reference.m_iFace;
+    Reconcile(copy, reference);
   }
   return Append(parent, std::make_unique<CMlSymbol>(id, 0), copy) != nullptr;
 }

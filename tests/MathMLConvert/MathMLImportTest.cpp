@@ -49,7 +49,7 @@ const std::vector<Case>& Cases() {
        "\\B{\\C(z)}"},
       {"semantics reads its presentation", Math("<semantics><mi>z</mi><annotation>k</annotation></semantics>"),
        "\\B{\\C(z)}"},
-      {"merror is red but keeps its colour index", Math("<merror><mi>e</mi></merror>"), "\\B{\\C[,,,,,,,0,,1](e)}"},
+      {"merror is red but keeps its colour index", Math("<merror><mi>e</mi></merror>"), "\\B{\\C[,,,,,,,4,0,1](e)}"},
       {"mpadded reads its children", Math("<mpadded width='2em'><mi>p</mi></mpadded>"), "\\B{\\C(p)}"},
       // ---- tokens
       {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
@@ -92,6 +92,15 @@ const std::vector<Case>& Cases() {
       // ---- style attributes
       {"later style attributes win", Math("<mi mathvariant='bold' fontweight='normal' fontstyle='normal'>x</mi>"),
        "\\B{\\C[,,,,,,,0,,1](x)}"},
+      // A face equal to the style's is written where the node has a size or
+      // colour of its own: left unset it would read back plain.
+      {"a letter of its own size or colour stays italic",
+       Math("<mi mathsize='20pt'>x</mi><mi mathvariant='italic' mathcolor='red'>y</mi><mi mathsize='20pt'>ab</mi>"),
+       "\\B{\\C[,,,,,,20,4,0,1](x)\\C[,,,,,,,4,128,1](y)\\C[,,,,,,20,0,,1](ab)}"},
+      {"a Greek letter keeps the face it is given, and without one its style's",
+       Math("<mi mathvariant='italic'>&#x3B1;</mi><mi mathvariant='italic'>&#x393;</mi><mi mathvariant='normal'>&#x3B1;</mi>"
+            "<mi mathsize='20pt'>&#x3B1;</mi><mi mathsize='20pt'>&#x393;</mi>"),
+       "\\B{\\S(57)\\S[,,,,,,,4,0,1](14)\\S[,,,,,,,0,,1](57)\\S[,,,,,,20,4,0,1](57)\\S[,,,,,,20,0,,1](14)}"},
       {"sans-serif-italic leaves the face, sans-serifitalic is italic",
        Math("<mi mathvariant='sans-serif-italic'>y</mi><mi mathvariant='sans-serifitalic'>z</mi>"), "\\B{\\C(y)\\C(z)}"},
       {"sizes in points", Math("<mn mathsize='150%'>1</mn><mn mathsize='2em' fontsize='10pt'>2</mn>"
@@ -127,7 +136,7 @@ const std::vector<Case>& Cases() {
            "(0,3){\\B{" + T + "(11, 0){\\B{\\C(y)}" + V + "(0)}}" + V + "(3)" + V + "(4)}}"},
       {"mstyle colours what is inside only; mphantom is white",
        Math("<mstyle mathcolor='red'><mi>x</mi></mstyle><mn>2</mn><mphantom><mi>x</mi></mphantom>"),
-       "\\B{\\C[,,,,,,,0,128,1](x)\\C(2)\\C[,,,,,,,0,129,1](x)}", "",
+       "\\B{\\C[,,,,,,,4,128,1](x)\\C(2)\\C[,,,,,,,4,129,1](x)}", "",
        "\\CLR(129,Color 129,1,1,65535,65535,65535,0,1.0)"},
       {"menclose: none, two notations, longdiv, box, strike",
        Math("<menclose><mi>a</mi></menclose><menclose notation='box circle'><mi>b</mi></menclose>"
