@@ -48,6 +48,12 @@ constexpr EncloseRow kEncloseRows[] = {
     {"bottom right", EncloseRow::kFrame, 4},
     {"top bottom", EncloseRow::kFrame, 5},
     {"bottom top", EncloseRow::kFrame, 5},
+    {"left right", EncloseRow::kFrame, 6},
+    {"right left", EncloseRow::kFrame, 6},
+    {"left top right", EncloseRow::kFrame, 37},  // open at the bottom
+    {"right top left", EncloseRow::kFrame, 37},
+    {"left bottom right", EncloseRow::kFrame, 38},  // open at the top
+    {"right bottom left", EncloseRow::kFrame, 38},
     {"circle", EncloseRow::kFrame, 7},
     {"roundedbox", EncloseRow::kFrame, 10},
     {"updiagonalstrike downdiagonalstrike", EncloseRow::kStrike, 37},
