@@ -7,6 +7,7 @@
 #include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/elements/MlTempBox.h"
 #include "MathMLConvert/elements/MlThrough.h"
+#include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // KVF fraction templates.
 constexpr int kFractionPlain = 6, kFractionBevelled = 10, kFractionLongDivision = 13, kFractionNoBar = 52;
 // KVF root templates, left to right and right to left.
+constexpr int kLineVariable = 23;  // the rule of the line over or under a box
 constexpr int kSquareRoot = 11, kIndexedRoot = 12, kSquareRootRtl = 61, kIndexedRootRtl = 62;
 
 // A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
@@ -31,8 +33,8 @@ bool IsZeroThickness(const std::string& value) {
 // The node of a menclose notation, made by its table row.
 struct EncloseRow {
   const char* notation;
-  enum { kLongDivision, kFrame, kStrike } kind;
-  int number;  // the frame kind or the strike variable
+  enum { kLongDivision, kFrame, kStrike, kLine } kind;
+  int number;  // the frame kind, the strike variable or the line's template
 };
 constexpr EncloseRow kEncloseRows[] = {
     {"longdiv", EncloseRow::kLongDivision, 0},
@@ -54,6 +56,10 @@ constexpr EncloseRow kEncloseRows[] = {
     {"right top left", EncloseRow::kFrame, 37},
     {"left bottom right", EncloseRow::kFrame, 38},  // open at the top
     {"right bottom left", EncloseRow::kFrame, 38},
+    // One side alone is no frame: it is the line over or under the box,
+    // as writers put an overline or underline.
+    {"top", EncloseRow::kLine, kMlOverDecoration},
+    {"bottom", EncloseRow::kLine, kMlUnderDecoration},
     {"circle", EncloseRow::kFrame, 7},
     {"roundedbox", EncloseRow::kFrame, 10},
     {"updiagonalstrike downdiagonalstrike", EncloseRow::kStrike, 37},
@@ -132,6 +138,12 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
       case EncloseRow::kFrame:
         if (auto* frame = Append(parent, std::make_unique<CMlTempBox>(row.number), own))
           box = frame->m_pBox;
+        else
+          return false;
+        break;
+      case EncloseRow::kLine:
+        if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row.number, kLineVariable), own))
+          box = line->GetBox();
         else
           return false;
         break;

@@ -141,6 +141,9 @@ const std::vector<Case>& Cases() {
             "<menclose notation='right bottom left'><mi>d</mi></menclose>"),
        "\\B{" + T + "(57){\\B{\\C(a)}" + V + "(38,6)}" + T + "(57){\\B{\\C(b)}" + V + "(38,6)}" + T +
            "(57){\\B{\\C(c)}" + V + "(38,37)}" + T + "(57){\\B{\\C(d)}" + V + "(38,38)}}"},
+      {"menclose top or bottom alone: the line over or under the box",
+       Math("<menclose notation='top'><mi>a</mi></menclose><menclose notation='bottom'><mi>b</mi></menclose>"),
+       "\\B{" + T + "(46){\\B{\\C(a)}" + V + "(23)}" + T + "(45){\\B{\\C(b)}" + V + "(23)}}"},
       // ---- rows and fences
       {"f(x)", Math("<mrow><mi>f</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"),
        "\\B{\\C(f)" + T + "(0,3){\\B{\\C(x)}" + V + "(3)" + V + "(4)}}"},
