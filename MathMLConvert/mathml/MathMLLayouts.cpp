@@ -15,8 +15,10 @@ namespace {
 // KVF fraction templates.
 constexpr int kFractionPlain = 6, kFractionBevelled = 10, kFractionLongDivision = 13, kFractionNoBar = 52;
 // KVF root templates, left to right and right to left.
-constexpr int kLineVariable = 23;  // the rule of the line over or under a box
 constexpr int kSquareRoot = 11, kIndexedRoot = 12, kSquareRootRtl = 61, kIndexedRootRtl = 62;
+
+// The KVF variable of the rule over or under a box.
+constexpr int kLineVariable = 23;
 
 // A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
 bool IsZeroThickness(const std::string& value) {

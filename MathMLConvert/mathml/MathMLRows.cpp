@@ -1,8 +1,9 @@
-// Rows and fences. A row's parenthesis characters (mo elements among its
-// children) become fences around what they enclose; an mfenced element
-// becomes a fence with separators, or a bar between two boxes. Each row's
-// elements and fence characters are found once, so a row reads in linear
-// time however long it is.
+// Rows and fences. A row's fence characters (parentheses, and any mo
+// marked fence="true" that KVF has a fence for) become fences around what
+// they enclose; a row of two boxes around one separator bar, or an mfenced
+// element, becomes a bar between two boxes; other mfenced elements become a
+// fence with separators. Each row's elements and fence characters are
+// found once, so a row reads in linear time however long it is.
 #include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
