@@ -7,6 +7,7 @@
 #include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/elements/MlTempBox.h"
 #include "MathMLConvert/elements/MlThrough.h"
+#include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 constexpr int kFractionPlain = 6, kFractionBevelled = 10, kFractionLongDivision = 13, kFractionNoBar = 52;
 // KVF root templates, left to right and right to left.
 constexpr int kSquareRoot = 11, kIndexedRoot = 12, kSquareRootRtl = 61, kIndexedRootRtl = 62;
+
+// The KVF variable of the rule over or under a box.
+constexpr int kLineVariable = 23;
 
 // A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
 bool IsZeroThickness(const std::string& value) {
@@ -31,8 +35,8 @@ bool IsZeroThickness(const std::string& value) {
 // The node of a menclose notation, made by its table row.
 struct EncloseRow {
   const char* notation;
-  enum { kLongDivision, kFrame, kStrike } kind;
-  int number;  // the frame kind or the strike variable
+  enum { kLongDivision, kFrame, kStrike, kLine } kind;
+  int number;  // the frame kind, the strike variable or the line's template
 };
 constexpr EncloseRow kEncloseRows[] = {
     {"longdiv", EncloseRow::kLongDivision, 0},
@@ -48,6 +52,16 @@ constexpr EncloseRow kEncloseRows[] = {
     {"bottom right", EncloseRow::kFrame, 4},
     {"top bottom", EncloseRow::kFrame, 5},
     {"bottom top", EncloseRow::kFrame, 5},
+    {"left right", EncloseRow::kFrame, 6},
+    {"right left", EncloseRow::kFrame, 6},
+    {"left top right", EncloseRow::kFrame, 37},  // open at the bottom
+    {"right top left", EncloseRow::kFrame, 37},
+    {"left bottom right", EncloseRow::kFrame, 38},  // open at the top
+    {"right bottom left", EncloseRow::kFrame, 38},
+    // One side alone is no frame: it is the line over or under the box,
+    // as writers put an overline or underline.
+    {"top", EncloseRow::kLine, kMlOverDecoration},
+    {"bottom", EncloseRow::kLine, kMlUnderDecoration},
     {"circle", EncloseRow::kFrame, 7},
     {"roundedbox", EncloseRow::kFrame, 10},
     {"updiagonalstrike downdiagonalstrike", EncloseRow::kStrike, 37},
@@ -126,6 +140,12 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
       case EncloseRow::kFrame:
         if (auto* frame = Append(parent, std::make_unique<CMlTempBox>(row.number), own))
           box = frame->m_pBox;
+        else
+          return false;
+        break;
+      case EncloseRow::kLine:
+        if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row.number, kLineVariable), own))
+          box = line->GetBox();
         else
           return false;
         break;

@@ -1,8 +1,9 @@
-// Rows and fences. A row's parenthesis characters (mo elements among its
-// children) become fences around what they enclose; an mfenced element
-// becomes a fence with separators, or a bar between two boxes. Each row's
-// elements and fence characters are found once, so a row reads in linear
-// time however long it is.
+// Rows and fences. A row's fence characters (parentheses, and any mo
+// marked fence="true" that KVF has a fence for) become fences around what
+// they enclose; a row of two boxes around one separator bar, or an mfenced
+// element, becomes a bar between two boxes; other mfenced elements become a
+// fence with separators. Each row's elements and fence characters are
+// found once, so a row reads in linear time however long it is.
 #include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
@@ -23,11 +24,48 @@ constexpr char32_t kDoubleVerticalLine = 0x2016;
 bool IsOpening(const std::string& c) { return c == "(" || c == "[" || c == "{"; }
 bool IsClosing(const std::string& c) { return c == ")" || c == "]" || c == "}"; }
 
-// A parenthesis mo of a row: its element number and its character.
+// The side of the content a fence mo stands on. Bars, arrows and slashes
+// may stand on either: their place in the row decides.
+enum class Side { kOpening, kClosing, kEither };
+
+// Fence variables whose character faces one way.
+constexpr int kOpeningVariables[] = {9, 11, 13, 33, 39, 63, 65};
+constexpr int kClosingVariables[] = {10, 12, 14, 34, 40, 64, 66};
+
+bool Among(int variable, const int (&list)[7]) {
+  for (int v : list)
+    if (v == variable) return true;
+  return false;
+}
+
+// A fence mo of a row: its element number, its character and side.
 struct FenceMark {
   int number;
   std::string character;
+  unsigned code;
+  Side side;
 };
+
+// Parentheses, brackets and braces are fences by their character. Writers
+// mark every other fence (bars, floors, angle brackets, ...) fence="true";
+// such an mo is one when KVF has a fence variable for its character, on
+// the side its form names, else on the side its character faces.
+bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, Side& side) {
+  if (IsOpening(text) || IsClosing(text)) {
+    side = IsOpening(text) ? Side::kOpening : Side::kClosing;
+    return true;
+  }
+  if (mo.GetAttrValue("fence") != "true") return false;
+  const int variable = CMlMathML::GetFenceVariable(text, code);
+  if (variable == -1) return false;
+  const std::string form = mo.GetAttrValue("form");
+  side = form == "prefix"                     ? Side::kOpening
+         : form == "postfix"                  ? Side::kClosing
+         : Among(variable, kOpeningVariables) ? Side::kOpening
+         : Among(variable, kClosingVariables) ? Side::kClosing
+                                              : Side::kEither;
+  return true;
+}
 
 }  // namespace
 
@@ -71,15 +109,22 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
   const int count = elements.Count();
 
   std::vector<FenceMark> fences;
+  int separators = 0, barAt = 0, bar = -1;  // the row's separator mo elements, the last one's place and bar
   for (int n = 1; n <= count; ++n) {
-    if (NameOf(elements.Number(n)) != "mo") continue;
+    const CMlXMLNode& mo = elements.Number(n);
+    if (NameOf(mo) != "mo") continue;
     std::string text;
     unsigned code = 0;
     int found = 0;
-    GetCharacterValue(elements.Number(n), text, code, found);
-    if (found > 0 && (IsOpening(text) || IsClosing(text))) fences.push_back({n, text});
+    GetCharacterValue(mo, text, code, found);
+    Side side = Side::kEither;
+    if (found > 0 && FenceSideOf(mo, text, code, side)) fences.push_back({n, text, code, side});
+    if (mo.GetAttrValue("separator") == "true") {
+      ++separators;
+      barAt = n;
+      bar = found > 0 ? GetFenceVariable(text, code) : -1;
+    }
   }
-  if (fences.empty()) return ReadNodeList(children, attribute, parent, 0, rightToLeft);
 
   // Elements first..last, each alone; the tail of the row as a list reads
   // them, so that an integral sign takes the element after it.
@@ -88,19 +133,36 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
       if (!ReadNode(elements.Number(n), attribute, box, MlFollowing())) return false;
     return true;
   };
+  if (fences.empty()) {
+    // The bar construct is written as a row of its two boxes around a
+    // single separator bar.
+    if (separators == 1 && (bar == kBar || bar == kDoubleBar) && barAt > 1 && barAt < count) {
+      auto* mid = Append(parent, std::make_unique<CMlMid>(bar), attribute);
+      return mid && readEach(1, barAt - 1, mid->GetLeftBox()) &&
+             ReadElements(elements, barAt + 1, attribute, mid->GetRightBox(), false);
+    }
+    return ReadNodeList(children, attribute, parent, 0, rightToLeft);
+  }
   int placed = 0;  // the last element read or used up
   for (std::size_t k = 0; k < fences.size();) {
     const FenceMark& mark = fences[k];
+    const bool more = k + 1 < fences.size();
+    // A two-way mark opens unless it ends the row.
+    const bool opens =
+        mark.side == Side::kOpening || (mark.side == Side::kEither && (more || mark.number < count));
     std::string left, right;
+    unsigned leftCode = 0, rightCode = 0;
     int bound = 0, end = 0;  // the content lies strictly between them
-    if (IsOpening(mark.character)) {
+    if (opens) {
       if (!readEach(placed + 1, mark.number - 1, parent)) return false;
       left = mark.character;
+      leftCode = mark.code;
       bound = mark.number;
-      if (k + 1 < fences.size()) {
+      if (more) {
         end = fences[k + 1].number;
-        if (IsClosing(fences[k + 1].character)) {
+        if (fences[k + 1].side != Side::kOpening) {
           right = fences[k + 1].character;
+          rightCode = fences[k + 1].code;
           ++k;
         }
       } else {
@@ -108,6 +170,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
       }
     } else {
       right = mark.character;
+      rightCode = mark.code;
       bound = placed;
       end = mark.number;
     }
@@ -115,7 +178,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
     if (end == bound + 1) {
       if (!ReadDelimitersAsCharacters(left, right, attribute, parent)) return false;
     } else {
-      CMlFence* fence = CreateFence(left, right, 0, 0, attribute, parent);
+      CMlFence* fence = CreateFence(left, right, leftCode, rightCode, attribute, parent);
       if (!fence || !readEach(bound + 1, end - 1, fence->GetContentBox())) return false;
     }
     placed = end;

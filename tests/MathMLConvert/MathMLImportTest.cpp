@@ -144,6 +144,15 @@ const std::vector<Case>& Cases() {
             "<menclose notation='updiagonalstrike'><mi>e</mi></menclose>"),
        "\\B{\\C(a)\\C(b)" + T + "(13){\\B{\\C(c)}" + V + "(32)}" + T + "(57){\\B{\\C(d)}" + V + "(38,0)}" + T +
            "(56){\\B{\\C(e)}" + V + "(21)}}"},
+      {"menclose: frames of two and three sides, in either order",
+       Math("<menclose notation='left right'><mi>a</mi></menclose><menclose notation='right left'><mi>b</mi></menclose>"
+            "<menclose notation='left top right'><mi>c</mi></menclose>"
+            "<menclose notation='right bottom left'><mi>d</mi></menclose>"),
+       "\\B{" + T + "(57){\\B{\\C(a)}" + V + "(38,6)}" + T + "(57){\\B{\\C(b)}" + V + "(38,6)}" + T +
+           "(57){\\B{\\C(c)}" + V + "(38,37)}" + T + "(57){\\B{\\C(d)}" + V + "(38,38)}}"},
+      {"menclose top or bottom alone: the line over or under the box",
+       Math("<menclose notation='top'><mi>a</mi></menclose><menclose notation='bottom'><mi>b</mi></menclose>"),
+       "\\B{" + T + "(46){\\B{\\C(a)}" + V + "(23)}" + T + "(45){\\B{\\C(b)}" + V + "(23)}}"},
       // ---- rows and fences
       {"f(x)", Math("<mrow><mi>f</mi><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"),
        "\\B{\\C(f)" + T + "(0,3){\\B{\\C(x)}" + V + "(3)" + V + "(4)}}"},
@@ -158,6 +167,30 @@ const std::vector<Case>& Cases() {
        Math("<mrow><mo>(</mo><mi>a</mi><mo>(</mo><mi>b</mi><mo>)</mo><mi>c</mi><mo>)</mo></mrow>"),
        "\\B{" + T + "(1,3){\\B{\\C(a)}" + V + "(3)}" + T + "(0,3){\\B{\\C(b)}" + V + "(3)" + V + "(4)}" + T +
            "(2,3){\\B{\\C(c)}" + V + "(4)}}"},
+      {"fence=\"true\" makes a fence of any character with a fence variable",
+       Math("<mrow><mo fence='true'>|</mo><mi>x</mi><mo fence='true'>|</mo></mrow>"
+            "<mrow><mo fence='true'>&#x230A;</mo><mi>x</mi><mo fence='true'>&#x2309;</mo></mrow>"
+            "<mrow><mo fence='true'>&#x27E6;</mo><mi>x</mi><mo fence='true'>&#x231D;</mo></mrow>"),
+       "\\B{" + T + "(0,3){\\B{\\C(x)}" + V + "(22)" + V + "(22)}" + T + "(0,3){\\B{\\C(x)}" + V + "(11)" + V +
+           "(14)}" + T + "(0,3){\\B{\\C(x)}" + V + "(33)" + V + "(64)}}"},
+      {"a two-way fence opens unless it ends the row; form says which side",
+       Math("<mrow><mo fence='true'>&#x2016;</mo><mi>a</mi></mrow><mrow><mi>a</mi><mo fence='true'>&#x2191;</mo></mrow>"
+            "<mrow><mi>a</mi><mo fence='true' form='postfix'>|</mo><mi>b</mi></mrow>"),
+       "\\B{" + T + "(1,3){\\B{\\C(a)}" + V + "(24)}" + T + "(2,3){\\B{\\C(a)}" + V + "(26)}" + T +
+           "(2,3){\\B{\\C(a)}" + V + "(22)}\\C(b)}"},
+      {"without fence=\"true\", or without a fence variable, an mo stays a sign",
+       Math("<mrow><mo>|</mo><mi>x</mi><mo>&#x230B;</mo><mo fence='true'>+</mo><mi>y</mi></mrow>"),
+       "\\B{\\C(|)\\C(x)\\S(397)\\S(378)\\C(y)}"},
+      {"a row of two boxes around one separator bar is the bar construct",
+       Math("<mrow><mi>a</mi><mo separator='true'>|</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow>"
+            "<mrow><mi>a</mi><mo separator='true'>&#x2016;</mo><mi>b</mi></mrow>"),
+       "\\B{" + T + "(5){\\B{\\C(a)}\\B{\\C(b)\\S(378)\\C(c)}" + V + "(22)}" + T +
+           "(5){\\B{\\C(a)}\\B{\\C(b)}" + V + "(24)}}"},
+      {"separators that are not one bar between two boxes stay signs",
+       Math("<mrow><mi>a</mi><mo separator='true'>,</mo><mi>b</mi></mrow>"
+            "<mrow><mi>a</mi><mo separator='true'>|</mo><mi>b</mi><mo separator='true'>|</mo><mi>c</mi></mrow>"
+            "<mrow><mo separator='true'>|</mo><mi>b</mi></mrow>"),
+       "\\B{\\C(a)\\C(\\,)\\C(b)\\C(a)\\C(|)\\C(b)\\C(|)\\C(c)\\C(|)\\C(b)}"},
       {"mfenced and its separators: none written gives commas; an empty value gives none",
        Math("<mfenced><mi>a</mi><mi>b</mi><mi>c</mi></mfenced><mfenced separators=';,'><mi>a</mi><mi>b</mi><mi>c</mi>"
             "<mi>d</mi></mfenced><mfenced separators=''><mi>x</mi><mo>+</mo><mi>y</mi></mfenced>"
