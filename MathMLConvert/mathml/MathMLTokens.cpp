@@ -383,6 +383,9 @@ unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
                // math uses is not in the symbol table, so it came in as "?".
                {0x03F5, 0x03B5}, {0x2127, 0x03B5}, {0x03FC, 0x0131}, {0x2107, 0x0131},
                {0x2129, 0x03B9}, {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x00B7},
+               // The dot operator, which TeX's \cdot is written with, is the
+               // table's centred dot as the bullet operator is.
+               {0x22C5, 0x00B7},
                {0x22C6, 0x2605}, {0x2A00, 0x2299}, {0x2A01, 0x2295}, {0x2A02, 0x2297}, {0x2A04, 0x228E},
                {0x2A05, 0x2293}, {0x2A06, 0x2294},
                // The older right angle bracket, which the MathML 2 DTD gives

@@ -249,6 +249,7 @@ TEST_F(MathMLImport, ACharacterReadsOneWayHoweverWritten) {
       {"part", 0x2202, "<mi>@</mi>", "\\B{\\S(373)}"},
       {"asymp", 0x2248, "<mo>@</mo>", "\\B{\\S(60)}"},
       {"nabla", 0x2207, "<mi>@</mi>", "\\B{\\S(301)}"},
+      {"sdot", 0x22C5, "<mo>@</mo>", "\\B{\\S(129)}"},
       {"rang", 0x27E9, "<mo>@</mo>", "\\B{\\S(392)}"},
       {"sum", 0x2211, "<mo>@</mo><mi>k</mi>", "\\B{\\T(35,0){\\B{\\C(k)}\\L(450,1)}}"},
       {"int", 0x222B, "<mo>@</mo><mi>x</mi>", "\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}}"},
