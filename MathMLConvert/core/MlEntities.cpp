@@ -112,10 +112,13 @@ const stentityimport astEntityImportUnder[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {25, 0x003D, 200, 440}, {16, 0xFE38, 200, 440},
     {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440},
 };
+// The hat has its spacing form too: the circumflex U+005E is what &Hat;
+// stands for, the name the export writes the combining one with.
 const stentityimport astEntityImportOver[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {23, 0x0305, 200, 440}, {25, 0x003D, 200, 440},
     {25, 0x033F, 200, 440}, {15, 0xFE37, 200, 440}, {15, 0x23DE, 200, 440}, {17, 0x23B4, 200, 440},
     {19, 0xFE35, 200, 440}, {41, 0x02DC, 372, 554}, {41, 0x0303, 372, 554}, {42, 0x0302, 372, 554},
+    {42, 0x005E, 372, 554},
 };
 const stentityimport astEntityImportWide[] = {{523, 0x2227, 200, 440}, {525, 0x25B3, 200, 440}};
 const stentityimport astEntityImportUnderArrow[] = {

@@ -195,7 +195,8 @@ class CMlMathML : public CMlImportReader {
                      const MlFollowing& following);
 
   // ---- tokens (MathMLTokens.cpp)
-  // A named character: the symbol of its name, else the text the DTD gives.
+  // A named character: the symbol of its name, else the text the DTD gives;
+  // an integral or large-operator sign as its text.
   bool ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following, const std::string& mathvariant);
   bool ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -212,6 +213,9 @@ class CMlMathML : public CMlImportReader {
                      CMlTemplate* parent, const MlFollowing& following, const std::string& mathvariant);
   bool ReadOperand(CMlBox* box, const CMlAttribute& attribute, const MlFollowing& following);
   bool IsOperatorSign(unsigned code) const;
+  // The position in a text (0 in a named character) of its last integral
+  // or large-operator sign; -1 without one.
+  int LastOperatorSign(const CMlXMLNode& node) const;
   bool CreateCharacter(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateMixedText(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);

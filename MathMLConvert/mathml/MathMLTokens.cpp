@@ -74,12 +74,18 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attrib
   if (!OwnAttribute(element, attribute, own)) return false;
   const std::string mathvariant = element.GetAttrValue("mathvariant");
   const CMlXMLNodeList children = element.GetNodeList();
+  // Of the signs in the token's texts and named characters only the last
+  // takes the next element as its operand.
+  int taker = -1;
+  for (int i = 0; i < children.GetLength(); ++i)
+    if (LastOperatorSign(children.GetItem(i)) != -1) taker = i;
   for (int i = 0; i < children.GetLength(); ++i) {
     const CMlXMLNode child = children.GetItem(i);
+    const MlFollowing mine = i == taker ? following : MlFollowing();
     if (child.GetNodeType() == 5) {
-      if (!ReadEntity(child, own, parent, following, mathvariant)) return false;
+      if (!ReadEntity(child, own, parent, mine, mathvariant)) return false;
     } else if (IsText(child)) {
-      if (!ReadTextNode(child, own, parent, following, mathvariant)) return false;
+      if (!ReadTextNode(child, own, parent, mine, mathvariant)) return false;
     } else if (IsElement(child)) {
       // Markup inside a token (KaTeX's and Temml's \mathop{X} is
       // <mo><mi>X</mi></mo>) is read as if it stood in the row: passing
@@ -91,10 +97,12 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attrib
 }
 
 // The symbol of the name, or, for a name the symbol table lacks, the
-// character the DTD gives it.
+// character the DTD gives it. An integral or large-operator sign reads as
+// its character does, as the template that takes the next element: by its
+// name alone it would be a plain sign.
 bool CMlMathML::ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribute, CMlTemplate* parent,
                            const MlFollowing& following, const std::string& mathvariant) {
-  const int id = CMlEntities::GetSymbolId(entity.GetNodeName());
+  const int id = LastOperatorSign(entity) == -1 ? CMlEntities::GetSymbolId(entity.GetNodeName()) : -1;
   if (id != -1) return CreateSymbol(id, attribute, parent);
   const CMlXMLNodeList replacement = entity.GetNodeList();
   for (int k = 0; k < replacement.GetLength(); ++k)
@@ -145,13 +153,28 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
   bool multiByte = false;
   unsigned code = 0;
   std::string character;
-  int position = 0, lastSign = -1;
-  for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
-    if (IsOperatorSign(ReplaceOmmlCode(code))) lastSign = at;
-  position = 0;
+  const int lastSign = LastOperatorSign(text);
+  int position = 0;
   for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
     if (!ReadCharacter(code, character, at == lastSign, attribute, parent, following, mathvariant)) return false;
   return true;
+}
+
+int CMlMathML::LastOperatorSign(const CMlXMLNode& node) const {
+  if (node.GetNodeType() == 5) {
+    const CMlXMLNodeList replacement = node.GetNodeList();
+    for (int k = 0; k < replacement.GetLength(); ++k)
+      if (LastOperatorSign(replacement.GetItem(k)) != -1) return 0;
+    return -1;
+  }
+  if (!IsText(node)) return -1;
+  bool multiByte = false;
+  unsigned code = 0;
+  std::string character;
+  int position = 0, last = -1;
+  for (int at = 0; !node.GetMultiByte(multiByte, code, character, position); at = position)
+    if (IsOperatorSign(ReplaceOmmlCode(code))) last = at;
+  return last;
 }
 
 bool CMlMathML::IsOperatorSign(unsigned code) const {
@@ -192,13 +215,16 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
     if (!node) return false;
     return !takesOperand || ReadOperand(node->GetOperandBox(), attribute, following);
   }
+  // A sign the symbol table has is that symbol however it is written; its
+  // entity name reads so too. Only other characters with a one-byte form
+  // (accented letters, quotes) are text.
+  if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); id != -1)
+    return CreateSymbol(id, attribute, parent);
   if (CMlEntities::GetAsciiFromUnicode(code, platform, version) != 0) {
     if (!Append(parent, std::make_unique<CMlUnicode>(code, 0), StyleAttribute(7))) return false;
     Context().Settings().ChangeTextStyleFontName(static_cast<short>(platform), version);
     return true;
   }
-  if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); id != -1)
-    return CreateSymbol(id, attribute, parent);
   if (CMlEntities::GetImportSpaceData(code, platform, version, space)) {
     return CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(space)) != nullptr;
   }
@@ -363,7 +389,14 @@ unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
                // math uses is not in the symbol table, so it came in as "?".
                {0x03F5, 0x03B5}, {0x2127, 0x03B5}, {0x03FC, 0x0131}, {0x2107, 0x0131},
                {0x2129, 0x03B9}, {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x00B7},
-               {0x22C6, 0x2605}, {0x2A05, 0x2293}};
+               // The dot operator, which TeX's \cdot is written with, is the
+               // table's centred dot as the bullet operator is.
+               {0x22C5, 0x00B7},
+               {0x22C6, 0x2605}, {0x2A05, 0x2293},
+               // The older right angle bracket, which the MathML 2 DTD gives
+               // &rang;, is the mathematical one: the table has no symbol
+               // of its own for it (the older left one has one).
+               {0x232A, 0x27E9}};
   // The n-ary circled and union operators (U+2A00 to U+2A06 but U+2A05) stay
   // themselves: they are the large operators, the binary signs are not.
   for (const auto& row : kRows)

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 #include "model/CEqn.h"
 #include "tests/MathMLConvert/MathMLImportSupport.h"
 #include "tests/support/EqnTestSupport.h"
@@ -77,8 +79,11 @@ const std::vector<Case>& Cases() {
        "\\B{\\T(30){\\B{\\C(x)\\C(d)\\C(x)}\\I(0,1)}}"},
       {"of two integral signs only the last takes it", Math("<mo>&#x222B;&#x222B;</mo><mi>f</mi>"),
        "\\B{\\T(30){\\B{}\\I(0,1)}\\T(30){\\B{\\C(f)}\\I(0,1)}}"},
+      {"the same by name, and a name after a text", Math("<mo>&int;&int;</mo><mi>f</mi><mo>&#x2211;&sum;</mo><mi>k</mi>"),
+       "\\B{\\T(30){\\B{}\\I(0,1)}\\T(30){\\B{\\C(f)}\\I(0,1)}\\T(35,0){\\B{}\\L(450,1)}"
+       "\\T(35,0){\\B{\\C(k)}\\L(450,1)}}"},
       {"blanks between characters go", Math("<mtext> a &#x2260; b </mtext>"),
-       "\\B{\\C(a)\\u[,,,,,,12,0,,1](8800)\\C(b)}"},
+       "\\B{\\C(a)\\S(304)\\C(b)}"},
       {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C(ab\t)}"},
       {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/><mspace width='thinmathspace'/>"),
        "\\B{\\C(\")\\C(abc)\\C(\")\\SP(2)\\SP(6)}"},
@@ -88,7 +93,8 @@ const std::vector<Case>& Cases() {
        "The Character is not supported. Converted to '?' : U+4E00"},
       {"entity names of our own export", Math("<mi>&Hat;</mi><mi>&eacute;</mi><mi>a</mi><mo>&InvisibleTimes;</mo><mi>b</mi>"),
        "\\B{\\C(^)\\u[,,,,,,12,0,,1](233)\\C(a)\\C(b)}"},
-      {"entity names of symbols", Math("<mi>&alpha;</mi><mo>&int;</mo><mi>x</mi>"), "\\B{\\S(57)\\S(228)\\C(x)}"},
+      {"entity names of symbols; an integral sign takes the next element",
+       Math("<mi>&alpha;</mi><mo>&int;</mo><mi>x</mi>"), "\\B{\\S(57)\\T(30){\\B{\\C(x)}\\I(0,1)}}"},
       // ---- style attributes
       {"later style attributes win", Math("<mi mathvariant='bold' fontweight='normal' fontstyle='normal'>x</mi>"),
        "\\B{\\C[,,,,,,,0,,1](x)}"},
@@ -206,7 +212,7 @@ const std::vector<Case>& Cases() {
                               "<mfenced open='&#x27E8;' close='&#x27E9;'><mi>a</mi></mfenced>"),
        "\\B{" + T + "(0,3){\\B{\\C(a)}" + V + "(9)" + V + "(10)}" + T + "(0,3){\\B{\\C(a)}" + V + "(9)" + V + "(10)}}"},
       {"a separator beyond ASCII is one character", Math("<mfenced separators='&#x2219;'><mi>a</mi><mi>b</mi></mfenced>"),
-       "\\B{" + T + "(0,3){\\B{\\C(a)\\u[,,,,,,12,0,,1](183)\\C(b)}" + V + "(3)" + V + "(4)}}"},
+       "\\B{" + T + "(0,3){\\B{\\C(a)\\S(129)\\C(b)}" + V + "(3)" + V + "(4)}}"},
   };
   return cases;
 }
@@ -267,6 +273,46 @@ TEST_F(MathMLImport, ALanguageWritesWhatTheTablesLack) {
   // A character the language does not write either is the red "?".
   const mathmltest::Imported other = Import(Math("<mi>&#x0E01;</mi>"), ImportParams(), "ja");
   EXPECT_EQ(other.content, "\\B{\\C[,,,,,,,0,128,1](?)}");
+}
+
+// A character reads one way however it is written: by entity name (which
+// the DTD may give another code), by decimal or hexadecimal reference, or
+// as UTF-8. The reading is the symbol's, or the template's for an integral
+// or large-operator sign; the hat over a base is the hat decoration.
+TEST_F(MathMLImport, ACharacterReadsOneWayHoweverWritten) {
+  const struct {
+    const char* name;
+    char32_t code;
+    const char* before;  // markup around the character, split at '@'
+    std::string content;
+  } rows[] = {
+      {"infin", 0x221E, "<mo>@</mo>", "\\B{\\S(227)}"},
+      {"plusmn", 0x00B1, "<mo>@</mo>", "\\B{\\S(379)}"},
+      {"part", 0x2202, "<mi>@</mi>", "\\B{\\S(373)}"},
+      {"asymp", 0x2248, "<mo>@</mo>", "\\B{\\S(60)}"},
+      {"nabla", 0x2207, "<mi>@</mi>", "\\B{\\S(301)}"},
+      {"sdot", 0x22C5, "<mo>@</mo>", "\\B{\\S(129)}"},
+      {"rang", 0x27E9, "<mo>@</mo>", "\\B{\\S(392)}"},
+      {"sum", 0x2211, "<mo>@</mo><mi>k</mi>", "\\B{\\T(35,0){\\B{\\C(k)}\\L(450,1)}}"},
+      {"int", 0x222B, "<mo>@</mo><mi>x</mi>", "\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}}"},
+      {"Hat", 0x005E, "<mover><mi>x</mi><mo>@</mo></mover>", "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(42)}}"},
+      {"Hat", 0x0302, "<mover><mi>x</mi><mo>@</mo></mover>", "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(42)}}"},
+  };
+  for (const auto& row : rows) {
+    const std::string utf8 = MlUtf8Of(row.code);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "&#x%X;", static_cast<unsigned>(row.code));
+    const std::string forms[] = {std::string("&") + row.name + ";", hex,
+                                 "&#" + std::to_string(static_cast<unsigned>(row.code)) + ";", utf8};
+    for (const std::string& form : forms) {
+      std::string markup = row.before;
+      markup.replace(markup.find('@'), 1, form);
+      const mathmltest::Imported r = Import(Math(markup));
+      ASSERT_TRUE(r.ok) << markup;
+      EXPECT_EQ(r.content, row.content) << markup;
+      EXPECT_EQ(r.warnings, "") << markup;
+    }
+  }
 }
 
 struct Failure {

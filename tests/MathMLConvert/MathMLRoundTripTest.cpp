@@ -190,6 +190,37 @@ TEST_P(MathMLRoundTrip, FixturesComeBack) {
   }
 }
 
+// The named and the numbered MathML of a fixture read alike: a character
+// has one reading however it is written. Symbols that share a character
+// are told apart by name only; by number the reader takes the symbol
+// table's preferred one.
+class MathMLEntityNames : public mathmltest::ImportTest {};
+
+TEST_F(MathMLEntityNames, ReadAsTheirNumbers) {
+  const std::map<std::string, const char*> sharedCharacter = {
+      {"equation-maxwell-equations.kvf", "varepsilon and epsilon, U+03B5"},
+      {"stretchy-51-left-up-harpoon.kvf", "lharpoonup and leftharpoonup, U+21BC"},
+  };
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    const std::string kvf = eqtest::ReadEquationFixture(fixture);
+    std::string numbered;
+    ASSERT_TRUE(ExportToMathML(kvf, numbered, kForms[0].params, "", "", ""));
+    const mathmltest::Imported byNumber = mathmltest::Import(numbered);
+    for (const Form* form : {&kForms[1], &kForms[2]}) {
+      SCOPED_TRACE(fixture.file + ", " + form->name);
+      std::string named;
+      ASSERT_TRUE(ExportToMathML(kvf, named, form->params, "", "", ""));
+      const mathmltest::Imported byName = mathmltest::Import(named);
+      EXPECT_EQ(byName.warnings, byNumber.warnings);
+      const auto shared = sharedCharacter.find(fixture.file);
+      if (shared == sharedCharacter.end())
+        EXPECT_EQ(byName.content, byNumber.content);
+      else
+        EXPECT_NE(byName.content, byNumber.content) << "reads alike now: take it off the list";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shards, MathMLRoundTrip, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<Form>& info) { return std::string(info.param.id); });
 

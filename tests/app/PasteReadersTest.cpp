@@ -103,7 +103,7 @@ TEST_F(PasteReaders, MathMLIsReadAsUtf8AndABrokenTextSaysWhy) {
       {"m:math", {{kFlavorText, prefixed}}, "{\\C(x)}", false},
       {"utf8 over TEXT", {{kFlavorText, "<math><mi>a</mi><mo>?</mo></math>"}, {kFlavorUTF8, "<math><mi>a</mi><mo>\xE2\x88\x88</mo></math>"}},
        "\\S(226)", false},
-      {"Mac OS Roman TEXT", {{kFlavorText, "<math><mi>\xB6</mi></math>"}}, "(8706)", false},
+      {"Mac OS Roman TEXT", {{kFlavorText, "<math><mi>\xB6</mi></math>"}}, "\\S(373)", false},
       {"broken", {{kFlavorText, "<math><mi>x</mi><mo>+</mo>"}}, "", true},
   };
   for (const auto& c : cases) {
