@@ -865,6 +865,7 @@ TEST_F(EpsExportTest, TextOfNoSizeOrScaleWritesNothingAndControlCodesStayThreeDi
 
 TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  std::vector<std::string> paths, texts;  // for one Ghostscript check of all
   for (const char* file : {"stretchy-28-up-down-arrow.kvf", "stretchy-31-left-right-arrow.kvf",
                            "accent-28-rharpoonup.kvf", "accent-29-lharpoonup.kvf"}) {
     for (SInt16 count = 0; count <= kGlyphPieceCount; ++count) {
@@ -881,10 +882,11 @@ TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
       const bool stretchy = std::string(file).rfind("stretchy", 0) == 0;
       if (count > 0 && count < kGlyphPieceCount) { EXPECT_FALSE(drawn) << file << " " << count; }
       if (count == kGlyphPieceCount && stretchy) { EXPECT_TRUE(drawn) << file; }
-      const std::string path = WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps);
-      EXPECT_EQ(CheckWithGhostscript({path}, {eps}), std::vector<std::string>()) << file << " " << count;
+      paths.push_back(WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps));
+      texts.push_back(eps);
     }
   }
+  EXPECT_EQ(CheckWithGhostscript(paths, texts), std::vector<std::string>());
 }
 
 TEST_F(EpsExportTest, AMissingStyleIsToldOnceAfterTheDocumentIsBack) {
