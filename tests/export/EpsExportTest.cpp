@@ -472,6 +472,7 @@ TEST_F(EpsExportTest, HeaderLinesByCase) {
       {"the show-base switch", [](CEqEdit& d) { d.m_show_base = 1; }, "Untitled", {"/SHOWBSLINE 1 def"},
        {"/SHOWBSLINE 0 def"}, 1},
   };
+  std::vector<std::string> paths, texts;  // for one Ghostscript check of all
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool forPdf = c.scale != 1 || std::string(c.name).rfind("PDF", 0) == 0;
@@ -485,9 +486,10 @@ TEST_F(EpsExportTest, HeaderLinesByCase) {
     const Box box = HiResBox(eps);
     EXPECT_NEAR(box.urx - box.llx, (plain.urx - plain.llx) * c.scale, 0.01);
     EXPECT_NEAR(box.ury - box.lly, (plain.ury - plain.lly) * c.scale, 0.01);
-    EXPECT_EQ(CheckWithGhostscript({WriteEps(std::string("header-") + c.name, eps)}, {eps}),
-              std::vector<std::string>());
+    paths.push_back(WriteEps(std::string("header-") + c.name, eps));
+    texts.push_back(eps);
   }
+  EXPECT_EQ(CheckWithGhostscript(paths, texts), std::vector<std::string>());
   EXPECT_EQ(ExportEpsf_getEPSMode(), -1);
   EXPECT_FALSE(eps_call_from_pdf());
 }
