@@ -30,6 +30,13 @@ TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
   for (const auto& entry : std::filesystem::directory_iterator(TypeOneFolder()))
     if (entry.path().extension() == ".pfa") programs.push_back(entry.path());
   EXPECT_EQ(programs.size(), 20u);
+  // Each font's screen, and its PostScript drawing for Ghostscript, which
+  // draws them all in one run (a start costs more than a page).
+  struct Drawn {
+    std::string name, program, drawing;
+    Bytes screen;
+  };
+  std::vector<Drawn> fonts;
   for (const std::filesystem::path& pfa : programs) {
     const std::string name = pfa.stem().string();
     Str255 pname = {UInt8(name.size())};
@@ -72,12 +79,36 @@ TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
 
     const std::string drawing = dztest::TestOutputPath("exports/eps/fonts/" + name + ".ps");
     std::ofstream(drawing) << ps << "showpage\n";
-    const std::string png = drawing + ".png";
-    const GsRun gs = RunGs({"-sDEVICE=png16m", "-r72", "-g" + std::to_string(kSide) + "x" + std::to_string(kSide),
-                            "-dTextAlphaBits=4", "-o", png, "-f", pfa.string(), "-f", drawing});
-    ASSERT_EQ(gs.status, 0) << gs.output;
-    EXPECT_EQ(gs.output, "") << name;
-    std::ifstream in(png, std::ios::binary);
+    fonts.push_back({name, pfa.string(), drawing, screen});
+  }
+  // Each page goes to its drawing's ".png"; when the run says anything,
+  // each font is drawn again alone so that the complaint names it.
+  const auto draw = [&](size_t first, size_t end, const std::string& png) {
+    std::vector<std::string> args = {"-sDEVICE=png16m", "-r72", "-g" + std::to_string(kSide) + "x" + std::to_string(kSide),
+                                     "-dTextAlphaBits=4", "-o", png};
+    for (size_t i = first; i < end; ++i)
+      args.insert(args.end(), {"-f", fonts[i].program, "-f", fonts[i].drawing});
+    return RunGs(args);
+  };
+  const std::string pages = dztest::TestOutputPath("exports/eps/fonts/page-");
+  const GsRun all = draw(0, fonts.size(), pages + "%03d.png");
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    if (all.status == 0 && all.output.empty()) {
+      char number[24];
+      std::snprintf(number, sizeof number, "%03zu", i + 1);
+      std::error_code error;
+      std::filesystem::rename(pages + number + ".png", fonts[i].drawing + ".png", error);
+    } else {
+      const GsRun gs = draw(i, i + 1, fonts[i].drawing + ".png");
+      ASSERT_EQ(gs.status, 0) << gs.output;
+      EXPECT_EQ(gs.output, "") << fonts[i].name;
+    }
+  }
+  EXPECT_TRUE(all.status == 0 && all.output.empty()) << "all in one run: " << all.output;
+  for (const Drawn& font : fonts) {
+    const std::string& name = font.name;
+    const Bytes& screen = font.screen;
+    std::ifstream in(font.drawing + ".png", std::ios::binary);
     const PngFile page = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
     ASSERT_TRUE(page.ok && page.width == kSide && page.height == kSide) << name;
     const Ink drawn = InkOf(screen, kSide, kSide), printed = InkOf(page.pixels, kSide, kSide);
