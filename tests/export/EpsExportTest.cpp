@@ -395,15 +395,24 @@ std::string CheckEpsText(const std::string& eps, const std::string& kvf) {
 }
 
 // What Ghostscript makes of the files: each renders without a word, and
-// its ink lies inside the box it states. One line per fault.
+// its ink lies inside the box it states. One line per fault. One run draws
+// all the files; when it says anything, each is drawn again alone so that
+// the line names the file.
 std::vector<std::string> CheckWithGhostscript(const std::vector<std::string>& paths,
                                               const std::vector<std::string>& texts) {
   std::vector<std::string> wrong;
-  const std::string pages = dztest::TestOutputPath("exports/eps/pages/page-%03d.png");
-  std::vector<std::string> args = {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o", pages};
-  args.insert(args.end(), paths.begin(), paths.end());
-  const GsRun png = RunGs(args);
-  if (png.status != 0 || !png.output.empty()) wrong.push_back("png16m: " + png.output.substr(0, 2000));
+  const auto draw = [](std::vector<std::string> files) {
+    const std::string pages = dztest::TestOutputPath("exports/eps/pages/page-%03d.png");
+    files.insert(files.begin(), {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o", pages});
+    const GsRun png = RunGs(files);
+    return png.status != 0 || !png.output.empty() ? "png16m: " + png.output.substr(0, 2000) : std::string();
+  };
+  if (const std::string all = draw(paths); !all.empty()) {
+    for (const std::string& path : paths)
+      if (const std::string alone = paths.size() > 1 ? draw({path}) : all; !alone.empty())
+        wrong.push_back(path + ": " + alone);
+    if (wrong.empty()) wrong.push_back("all in one run: " + all);
+  }
   const InkRun ink = InkBoxes(paths);
   if (ink.run.status != 0 || ink.ink.size() != paths.size())
     wrong.push_back("bbox: " + ink.run.output.substr(0, 2000));
