@@ -401,18 +401,15 @@ std::string CheckEpsText(const std::string& eps, const std::string& kvf) {
 std::vector<std::string> CheckWithGhostscript(const std::vector<std::string>& paths,
                                               const std::vector<std::string>& texts) {
   std::vector<std::string> wrong;
-  const auto draw = [](std::vector<std::string> files) {
-    const std::string pages = dztest::TestOutputPath("exports/eps/pages/page-%03d.png");
-    files.insert(files.begin(), {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o", pages});
-    const GsRun png = RunGs(files);
+  const auto draw = [&](size_t first, size_t end) {
+    std::vector<std::string> args = {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o",
+                                     dztest::TestOutputPath("exports/eps/pages/page-%03d.png")};
+    args.insert(args.end(), paths.begin() + long(first), paths.begin() + long(end));
+    const GsRun png = RunGs(args);
     return png.status != 0 || !png.output.empty() ? "png16m: " + png.output.substr(0, 2000) : std::string();
   };
-  if (const std::string all = draw(paths); !all.empty()) {
-    for (const std::string& path : paths)
-      if (const std::string alone = paths.size() > 1 ? draw({path}) : all; !alone.empty())
-        wrong.push_back(path + ": " + alone);
-    if (wrong.empty()) wrong.push_back("all in one run: " + all);
-  }
+  if (const std::string said = OneRunThenEach(paths.size(), draw, [&](size_t i) { return paths[i]; }); !said.empty())
+    wrong.push_back(said);
   const InkRun ink = InkBoxes(paths);
   if (ink.run.status != 0 || ink.ink.size() != paths.size())
     wrong.push_back("bbox: " + ink.run.output.substr(0, 2000));

@@ -81,30 +81,22 @@ TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
     std::ofstream(drawing) << ps << "showpage\n";
     fonts.push_back({name, pfa.string(), drawing, screen});
   }
-  // Each page goes to its drawing's ".png"; when the run says anything,
-  // each font is drawn again alone so that the complaint names it.
-  const auto draw = [&](size_t first, size_t end, const std::string& png) {
-    std::vector<std::string> args = {"-sDEVICE=png16m", "-r72", "-g" + std::to_string(kSide) + "x" + std::to_string(kSide),
-                                     "-dTextAlphaBits=4", "-o", png};
-    for (size_t i = first; i < end; ++i)
-      args.insert(args.end(), {"-f", fonts[i].program, "-f", fonts[i].drawing});
-    return RunGs(args);
-  };
+  // Each page goes to its drawing's ".png".
   const std::string pages = dztest::TestOutputPath("exports/eps/fonts/page-");
-  const GsRun all = draw(0, fonts.size(), pages + "%03d.png");
-  for (size_t i = 0; i < fonts.size(); ++i) {
-    if (all.status == 0 && all.output.empty()) {
-      char number[24];
-      std::snprintf(number, sizeof number, "%03zu", i + 1);
-      std::error_code error;
-      std::filesystem::rename(pages + number + ".png", fonts[i].drawing + ".png", error);
-    } else {
-      const GsRun gs = draw(i, i + 1, fonts[i].drawing + ".png");
-      ASSERT_EQ(gs.status, 0) << gs.output;
-      EXPECT_EQ(gs.output, "") << fonts[i].name;
+  const auto draw = [&](size_t first, size_t end) {
+    std::vector<std::string> args = {"-sDEVICE=png16m", "-r72", "-g" + std::to_string(kSide) + "x" + std::to_string(kSide),
+                                     "-dTextAlphaBits=4", "-o", end - first == 1 ? fonts[first].drawing + ".png"
+                                                                                  : pages + "%03d.png"};
+    std::vector<std::string> pngs;
+    for (size_t i = first; i < end; ++i) {
+      args.insert(args.end(), {"-f", fonts[i].program, "-f", fonts[i].drawing});
+      pngs.push_back(fonts[i].drawing + ".png");
     }
-  }
-  EXPECT_TRUE(all.status == 0 && all.output.empty()) << "all in one run: " << all.output;
+    const GsRun gs = RunGs(args);
+    if (gs.status != 0 || !gs.output.empty()) return "status " + std::to_string(gs.status) + ": " + gs.output;
+    return end - first == 1 ? std::string() : MovePages(pages, pngs);
+  };
+  EXPECT_EQ(OneRunThenEach(fonts.size(), draw, [&](size_t i) { return fonts[i].name; }), "");
   for (const Drawn& font : fonts) {
     const std::string& name = font.name;
     const Bytes& screen = font.screen;

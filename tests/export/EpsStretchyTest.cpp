@@ -74,26 +74,21 @@ std::string GsComplaint(const std::vector<std::string>& paths, const std::string
   return gs.status == 0 && gs.output.empty() ? std::string() : "status " + std::to_string(gs.status) + ": " + gs.output;
 }
 
-// The same for each file, its rendering going to its path + ".png". A
-// Ghostscript start costs more than a page, so one run draws them all; when
-// it says anything, each file is drawn again alone so that the complaint
-// names it.
+// The same for each file, its rendering going to its path + ".png", all
+// in one Ghostscript run unless it complains.
 std::string GsComplaints(const std::vector<std::string>& paths, const std::string& device = "pngalpha") {
-  if (paths.empty()) return {};
-  const std::string pages = paths.front() + ".page-";
-  std::string together = GsComplaint(paths, pages + "%03d.png", device);
-  char number[24];
-  for (size_t i = 0; together.empty() && i < paths.size(); ++i) {
-    std::snprintf(number, sizeof number, "%03zu", i + 1);
-    std::error_code error;
-    std::filesystem::rename(pages + number + ".png", paths[i] + ".png", error);
-    if (error) together = std::string("no page ") + number;
-  }
-  if (together.empty()) return {};
-  std::string alone;
-  for (const std::string& path : paths)
-    if (const std::string c = GsComplaint({path}, path + ".png", device); !c.empty()) alone += path + ": " + c + "\n";
-  return alone.empty() ? "all in one run: " + together : alone;
+  return OneRunThenEach(
+      paths.size(),
+      [&](size_t first, size_t end) {
+        if (end - first == 1) return GsComplaint({paths[first]}, paths[first] + ".png", device);
+        const std::string pages = paths[first] + ".page-";
+        const std::vector<std::string> some(paths.begin() + long(first), paths.begin() + long(end));
+        std::vector<std::string> pngs;
+        for (const std::string& path : some) pngs.push_back(path + ".png");
+        const std::string said = GsComplaint(some, pages + "%03d.png", device);
+        return said.empty() ? MovePages(pages, pngs) : said;
+      },
+      [&](size_t i) { return paths[i]; });
 }
 
 // A number token that is not finite, as a printf of one would spell it.

@@ -49,8 +49,7 @@ std::string ChromiumComplaint(const std::string& chromium, size_t cells, const s
 
 // What xmllint, rsvg-convert and Chromium say of named documents; empty
 // when all accept them. A Chromium start costs seconds, so one page frames
-// every document, each opened as the browser opens an SVG file; when that
-// run complains, each document is opened on its own to name the one.
+// every document, each opened as the browser opens an SVG file.
 std::string OutsideComplaints(const Documents& documents) {
   std::vector<std::string> paths;
   std::vector<std::string> lint = {"xmllint", "--noout"};
@@ -65,20 +64,18 @@ std::string OutsideComplaints(const Documents& documents) {
   if (dztest::RunProgram(lint, &said) != 0) all += "xmllint: " + said;
   const std::string chromium = dztest::InstalledProgram("chromium");
   if (chromium.empty()) return all;
-  std::string page = "<!DOCTYPE html><html><body style=\"margin:0\">";
-  for (size_t i = 0; i < paths.size(); ++i)
-    page += "<iframe src=\"file://" + paths[i] + "\" style=\"position:absolute;border:0;left:0;top:" +
-            std::to_string(600 * i) + "px;width:800px;height:600px\"></iframe>";
-  page += "</body></html>";
-  const std::string html = WriteOutput("svg/" + documents.front().first + ".page.html", Bytes(page.begin(), page.end()));
-  const std::string together = ChromiumComplaint(chromium, paths.size(), html + ".png", "file://" + html);
-  if (together.empty()) return all;
-  std::string alone;
-  for (size_t i = 0; i < paths.size(); ++i)
-    if (const std::string c = ChromiumComplaint(chromium, 1, paths[i] + ".chromium.png", "file://" + paths[i]);
-        !c.empty())
-      alone += documents[i].first + ": " + c;
-  return all + (alone.empty() ? "all in one page: " + together : alone);
+  const auto open = [&](size_t first, size_t end) {
+    if (end - first == 1) return ChromiumComplaint(chromium, 1, paths[first] + ".chromium.png", "file://" + paths[first]);
+    std::string page = "<!DOCTYPE html><html><body style=\"margin:0\">";
+    for (size_t i = first; i < end; ++i)
+      page += "<iframe src=\"file://" + paths[i] + "\" style=\"position:absolute;border:0;left:0;top:" +
+              std::to_string(600 * (i - first)) + "px;width:800px;height:600px\"></iframe>";
+    page += "</body></html>";
+    const std::string html =
+        WriteOutput("svg/" + documents[first].first + ".page.html", Bytes(page.begin(), page.end()));
+    return ChromiumComplaint(chromium, end - first, html + ".png", "file://" + html);
+  };
+  return all + OneRunThenEach(paths.size(), open, [&](size_t i) { return documents[i].first; });
 }
 
 // An attribute value holding an infinity or a NaN.
