@@ -220,29 +220,32 @@ TEST_F(ExportCommand, MathTextFilesExportTheSameUnderAnyLocale) {
       {"piece.tex", "$\\frac{a}{b}$", "\\T(6)"},
       {"page.mml", "<math><mi>y</mi></math>", "\\C(y)"},
   };
+  // One run a locale exports every input into its folder.
+  std::vector<std::string> sources;
+  for (const auto& input : inputs) {
+    sources.push_back((folder / input.name).string());
+    std::ofstream(sources.back(), std::ios::binary) << input.text;
+  }
+  for (const char* locale : {"C", kJapanese}) {
+    SCOPED_TRACE(locale);
+    setenv("LANG", locale, 1);
+    setenv("LC_ALL", locale, 1);
+    fs::create_directories(folder / locale);
+    std::vector<std::string> args = {"kvf", "-o", (folder / locale).string()};
+    args.insert(args.end(), sources.begin(), sources.end());
+    std::string err;
+    const int status = Export(args, &err);
+    unsetenv("LC_ALL");
+    unsetenv("LANG");
+    ASSERT_EQ(status, 0) << err;
+  }
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.name);
-    const fs::path source = folder / input.name;
-    std::ofstream(source, std::ios::binary) << input.text;
-    std::string first;
-    for (const char* locale : {"C", kJapanese}) {
-      SCOPED_TRACE(locale);
-      setenv("LANG", locale, 1);
-      setenv("LC_ALL", locale, 1);
-      const fs::path out = folder / locale / fs::path(input.name).replace_extension(".kvf");
-      fs::create_directories(out.parent_path());
-      std::string err;
-      ASSERT_EQ(Export({"kvf", "-o", out.string(), source.string()}, &err), 0) << err;
-      const std::string equation = EquationPart(ReadAll(out));
-      EXPECT_NE(equation.find(input.content), std::string::npos) << equation;
-      if (first.empty())
-        first = equation;
-      else
-        EXPECT_EQ(equation, first);
-    }
+    const fs::path kvf = fs::path(input.name).replace_extension(".kvf");
+    const std::string first = EquationPart(ReadAll(folder / "C" / kvf));
+    EXPECT_NE(first.find(input.content), std::string::npos) << first;
+    EXPECT_EQ(EquationPart(ReadAll(folder / kJapanese / kvf)), first);
   }
-  unsetenv("LC_ALL");
-  unsetenv("LANG");
 }
 
 // ---- Exit statuses ----

@@ -395,15 +395,21 @@ std::string CheckEpsText(const std::string& eps, const std::string& kvf) {
 }
 
 // What Ghostscript makes of the files: each renders without a word, and
-// its ink lies inside the box it states. One line per fault.
+// its ink lies inside the box it states. One line per fault. One run draws
+// all the files; when it says anything, each is drawn again alone so that
+// the line names the file.
 std::vector<std::string> CheckWithGhostscript(const std::vector<std::string>& paths,
                                               const std::vector<std::string>& texts) {
   std::vector<std::string> wrong;
-  const std::string pages = dztest::TestOutputPath("exports/eps/pages/page-%03d.png");
-  std::vector<std::string> args = {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o", pages};
-  args.insert(args.end(), paths.begin(), paths.end());
-  const GsRun png = RunGs(args);
-  if (png.status != 0 || !png.output.empty()) wrong.push_back("png16m: " + png.output.substr(0, 2000));
+  const auto draw = [&](size_t first, size_t end) {
+    std::vector<std::string> args = {"-sDEVICE=png16m", "-r36", "-dEPSCrop", "-o",
+                                     dztest::TestOutputPath("exports/eps/pages/page-%03d.png")};
+    args.insert(args.end(), paths.begin() + long(first), paths.begin() + long(end));
+    const GsRun png = RunGs(args);
+    return png.status != 0 || !png.output.empty() ? "png16m: " + png.output.substr(0, 2000) : std::string();
+  };
+  if (const std::string said = OneRunThenEach(paths.size(), draw, [&](size_t i) { return paths[i]; }); !said.empty())
+    wrong.push_back(said);
   const InkRun ink = InkBoxes(paths);
   if (ink.run.status != 0 || ink.ink.size() != paths.size())
     wrong.push_back("bbox: " + ink.run.output.substr(0, 2000));
@@ -472,6 +478,7 @@ TEST_F(EpsExportTest, HeaderLinesByCase) {
       {"the show-base switch", [](CEqEdit& d) { d.m_show_base = 1; }, "Untitled", {"/SHOWBSLINE 1 def"},
        {"/SHOWBSLINE 0 def"}, 1},
   };
+  std::vector<std::string> paths, texts;  // for one Ghostscript check of all
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool forPdf = c.scale != 1 || std::string(c.name).rfind("PDF", 0) == 0;
@@ -485,9 +492,10 @@ TEST_F(EpsExportTest, HeaderLinesByCase) {
     const Box box = HiResBox(eps);
     EXPECT_NEAR(box.urx - box.llx, (plain.urx - plain.llx) * c.scale, 0.01);
     EXPECT_NEAR(box.ury - box.lly, (plain.ury - plain.lly) * c.scale, 0.01);
-    EXPECT_EQ(CheckWithGhostscript({WriteEps(std::string("header-") + c.name, eps)}, {eps}),
-              std::vector<std::string>());
+    paths.push_back(WriteEps(std::string("header-") + c.name, eps));
+    texts.push_back(eps);
   }
+  EXPECT_EQ(CheckWithGhostscript(paths, texts), std::vector<std::string>());
   EXPECT_EQ(ExportEpsf_getEPSMode(), -1);
   EXPECT_FALSE(eps_call_from_pdf());
 }
@@ -865,6 +873,7 @@ TEST_F(EpsExportTest, TextOfNoSizeOrScaleWritesNothingAndControlCodesStayThreeDi
 
 TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  std::vector<std::string> paths, texts;  // for one Ghostscript check of all
   for (const char* file : {"stretchy-28-up-down-arrow.kvf", "stretchy-31-left-right-arrow.kvf",
                            "accent-28-rharpoonup.kvf", "accent-29-lharpoonup.kvf"}) {
     for (SInt16 count = 0; count <= kGlyphPieceCount; ++count) {
@@ -881,10 +890,11 @@ TEST_F(EpsExportTest, ArrowSetsOfNoneToFivePointsDrawNothingOutsideTheSet) {
       const bool stretchy = std::string(file).rfind("stretchy", 0) == 0;
       if (count > 0 && count < kGlyphPieceCount) { EXPECT_FALSE(drawn) << file << " " << count; }
       if (count == kGlyphPieceCount && stretchy) { EXPECT_TRUE(drawn) << file; }
-      const std::string path = WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps);
-      EXPECT_EQ(CheckWithGhostscript({path}, {eps}), std::vector<std::string>()) << file << " " << count;
+      paths.push_back(WriteEps(std::string("arrow-points-") + file + "-" + std::to_string(count), eps));
+      texts.push_back(eps);
     }
   }
+  EXPECT_EQ(CheckWithGhostscript(paths, texts), std::vector<std::string>());
 }
 
 TEST_F(EpsExportTest, AMissingStyleIsToldOnceAfterTheDocumentIsBack) {

@@ -28,6 +28,13 @@ TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
   for (const auto& entry : std::filesystem::directory_iterator(TypeOneFolder()))
     if (entry.path().extension() == ".pfa") programs.push_back(entry.path());
   EXPECT_EQ(programs.size(), 20u);
+  // Each font's screen, and its PostScript drawing for Ghostscript, which
+  // draws them all in one run (a start costs more than a page).
+  struct Drawn {
+    std::string name, program, drawing;
+    Bytes screen;
+  };
+  std::vector<Drawn> fonts;
   for (const std::filesystem::path& pfa : programs) {
     const std::string name = pfa.stem().string();
     Str255 pname = {UInt8(name.size())};
@@ -70,12 +77,28 @@ TEST(EpsFontsTest, EveryCodeOfEveryTypeOneFontIsTheDrawingLayersGlyph) {
 
     const std::string drawing = dztest::TestOutputPath("exports/eps/fonts/" + name + ".ps");
     std::ofstream(drawing) << ps << "showpage\n";
-    const std::string png = drawing + ".png";
-    const GsRun gs = RunGs({"-sDEVICE=png16m", "-r72", "-g" + std::to_string(kSide) + "x" + std::to_string(kSide),
-                            "-dTextAlphaBits=4", "-o", png, "-f", pfa.string(), "-f", drawing});
-    ASSERT_EQ(gs.status, 0) << gs.output;
-    EXPECT_EQ(gs.output, "") << name;
-    std::ifstream in(png, std::ios::binary);
+    fonts.push_back({name, pfa.string(), drawing, screen});
+  }
+  // Each page goes to its drawing's ".png".
+  const std::string pages = dztest::TestOutputPath("exports/eps/fonts/page-");
+  const auto draw = [&](size_t first, size_t end) {
+    std::vector<std::string> args = {"-sDEVICE=png16m", "-r72", "-g" + std::to_string(kSide) + "x" + std::to_string(kSide),
+                                     "-dTextAlphaBits=4", "-o", end - first == 1 ? fonts[first].drawing + ".png"
+                                                                                  : pages + "%03d.png"};
+    std::vector<std::string> pngs;
+    for (size_t i = first; i < end; ++i) {
+      args.insert(args.end(), {"-f", fonts[i].program, "-f", fonts[i].drawing});
+      pngs.push_back(fonts[i].drawing + ".png");
+    }
+    const GsRun gs = RunGs(args);
+    if (gs.status != 0 || !gs.output.empty()) return "status " + std::to_string(gs.status) + ": " + gs.output;
+    return end - first == 1 ? std::string() : MovePages(pages, pngs);
+  };
+  EXPECT_EQ(OneRunThenEach(fonts.size(), draw, [&](size_t i) { return fonts[i].name; }), "");
+  for (const Drawn& font : fonts) {
+    const std::string& name = font.name;
+    const Bytes& screen = font.screen;
+    std::ifstream in(font.drawing + ".png", std::ios::binary);
     const PngFile page = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
     ASSERT_TRUE(page.ok && page.width == kSide && page.height == kSide) << name;
     const Ink drawn = InkOf(screen, kSide, kSide), printed = InkOf(page.pixels, kSide, kSide);

@@ -62,14 +62,33 @@ class EpsStretchyTest : public EpsTest {
   }
 };
 
-// Ghostscript's complaint about an EPS file, empty when it renders cleanly;
-// the rendering goes to path + ".png". Shapes are anti-aliased, so that a
-// pixel shows how much of it a shape covers (a region's staircase may pass
-// an outline's ideal edge by a layout unit, a sixteenth of a pixel here).
-std::string GsComplaint(const std::string& path, const std::string& device = "pngalpha") {
-  const GsRun gs =
-      RunGs({"-sDEVICE=" + device, "-r144", "-dGraphicsAlphaBits=4", "-dEPSCrop", "-o", path + ".png", path});
+// Ghostscript's complaint about EPS files, empty when they render cleanly;
+// the renderings go to `png` (numbered for several files). Shapes are
+// anti-aliased, so that a pixel shows how much of it a shape covers (a
+// region's staircase may pass an outline's ideal edge by a layout unit, a
+// sixteenth of a pixel here).
+std::string GsComplaint(const std::vector<std::string>& paths, const std::string& png, const std::string& device) {
+  std::vector<std::string> args = {"-sDEVICE=" + device, "-r144", "-dGraphicsAlphaBits=4", "-dEPSCrop", "-o", png};
+  args.insert(args.end(), paths.begin(), paths.end());
+  const GsRun gs = RunGs(args);
   return gs.status == 0 && gs.output.empty() ? std::string() : "status " + std::to_string(gs.status) + ": " + gs.output;
+}
+
+// The same for each file, its rendering going to its path + ".png", all
+// in one Ghostscript run unless it complains.
+std::string GsComplaints(const std::vector<std::string>& paths, const std::string& device = "pngalpha") {
+  return OneRunThenEach(
+      paths.size(),
+      [&](size_t first, size_t end) {
+        if (end - first == 1) return GsComplaint({paths[first]}, paths[first] + ".png", device);
+        const std::string pages = paths[first] + ".page-";
+        const std::vector<std::string> some(paths.begin() + long(first), paths.begin() + long(end));
+        std::vector<std::string> pngs;
+        for (const std::string& path : some) pngs.push_back(path + ".png");
+        const std::string said = GsComplaint(some, pages + "%03d.png", device);
+        return said.empty() ? MovePages(pages, pngs) : said;
+      },
+      [&](size_t i) { return paths[i]; });
 }
 
 // A number token that is not finite, as a printf of one would spell it.
@@ -129,6 +148,7 @@ TEST_F(EpsStretchyTest, TheLineFenceSwitchIsExactlyOne) {
 // holding no infinite or undefined number, with the sanitizers quiet.
 TEST_F(EpsStretchyTest, DegenerateDocumentsStillGiveCleanFiles) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
+  std::vector<std::string> paths;
   for (const DegenerateDocument& c : DegenerateDocuments()) {
     ASSERT_TRUE(Open(c.fixture)) << c.name;
     c.change(Doc());
@@ -136,9 +156,9 @@ TEST_F(EpsStretchyTest, DegenerateDocumentsStillGiveCleanFiles) {
     const std::string eps = Export();
     ASSERT_FALSE(eps.empty()) << c.name;
     EXPECT_FALSE(HasNonFinite(eps)) << c.name;
-    const std::string path = WriteOutput("eps/degenerate/" + c.name + ".eps", Bytes(eps.begin(), eps.end()));
-    EXPECT_EQ(GsComplaint(path), "") << c.name;
+    paths.push_back(WriteOutput("eps/degenerate/" + c.name + ".eps", Bytes(eps.begin(), eps.end())));
   }
+  EXPECT_EQ(GsComplaints(paths), "");
 }
 
 // Kinds without a drawing: 59 draws nothing; 95-97 the placeholder, a red
@@ -213,8 +233,9 @@ TEST_F(EpsStretchyTest, SlantedFillsStayInsideTheirOutline) {
   if (dztest::InstalledProgram("gs").empty()) GTEST_SKIP() << "Ghostscript is not installed";
   constexpr UInt32 kRed = 2, kYellow = 7;
   StEpsMode colour(2, false);
-  for (const SInt32 style : {25, 26, 27, 28, 31, 32, 33, 34}) {
-    PngFile plain;
+  const SInt32 styles[] = {25, 26, 27, 28, 31, 32, 33, 34};
+  std::vector<std::string> paths;  // each style's outline alone, then filled
+  for (const SInt32 style : styles) {
     for (const bool filled : {false, true}) {
       // Three letters in a pile: narrower than the slant its height asks for.
       CEq* lines = laytest::Node(EQTYPE_MULTIBOX);
@@ -227,32 +248,33 @@ TEST_F(EpsStretchyTest, SlantedFillsStayInsideTheirOutline) {
       if (filled) frame->m_back_color = kYellow;
       Relayout();
       const std::string eps = Export();
-      const std::string path = WriteOutput("eps/slanted-fill-" + std::to_string(style) + (filled ? "-filled" : "") +
-                                               ".eps",
-                                           Bytes(eps.begin(), eps.end()));
-      ASSERT_EQ(GsComplaint(path, "png16m"), "") << style;
-      std::ifstream in(path + ".png", std::ios::binary);
-      PngFile png = ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
-      ASSERT_TRUE(png.ok && png.channels == 3) << style;
-      if (!filled) {
-        plain = std::move(png);
-        continue;
-      }
-      ASSERT_TRUE(png.width == plain.width && png.height == plain.height) << style;
-      const std::vector<bool> outside = Outside(plain);
-      const auto count = [](const PngFile& p, auto is, const std::vector<bool>* where) {
-        int n = 0;
-        for (size_t i = 0; i < size_t(p.width) * p.height; ++i)
-          if (is(&p.pixels[i * 3]) && (where == nullptr || (*where)[i])) ++n;
-        return n;
-      };
-      const auto red = [](const UInt8* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; };
-      const auto yellow = [](const UInt8* p) { return p[0] > 200 && p[1] > 200 && p[2] < 90; };
-      EXPECT_GT(count(png, yellow, nullptr), 0) << style << ": the fill is yellow";
-      EXPECT_EQ(count(png, yellow, &outside), 0) << style << ": yellow outside the outline";
-      const int redPlain = count(plain, red, nullptr), redFilled = count(png, red, nullptr);
-      EXPECT_GE(redFilled, redPlain * 9 / 10) << style << ": the fill covers the outline";
+      paths.push_back(WriteOutput("eps/slanted-fill-" + std::to_string(style) + (filled ? "-filled" : "") + ".eps",
+                                  Bytes(eps.begin(), eps.end())));
     }
+  }
+  ASSERT_EQ(GsComplaints(paths, "png16m"), "");
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path + ".png", std::ios::binary);
+    return ReadPng(Bytes(std::istreambuf_iterator<char>(in), {}));
+  };
+  for (size_t i = 0; i < std::size(styles); ++i) {
+    const SInt32 style = styles[i];
+    const PngFile plain = read(paths[2 * i]), png = read(paths[2 * i + 1]);
+    ASSERT_TRUE(plain.ok && plain.channels == 3 && png.ok && png.channels == 3) << style;
+    ASSERT_TRUE(png.width == plain.width && png.height == plain.height) << style;
+    const std::vector<bool> outside = Outside(plain);
+    const auto count = [](const PngFile& p, auto is, const std::vector<bool>* where) {
+      int n = 0;
+      for (size_t i = 0; i < size_t(p.width) * p.height; ++i)
+        if (is(&p.pixels[i * 3]) && (where == nullptr || (*where)[i])) ++n;
+      return n;
+    };
+    const auto red = [](const UInt8* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; };
+    const auto yellow = [](const UInt8* p) { return p[0] > 200 && p[1] > 200 && p[2] < 90; };
+    EXPECT_GT(count(png, yellow, nullptr), 0) << style << ": the fill is yellow";
+    EXPECT_EQ(count(png, yellow, &outside), 0) << style << ": yellow outside the outline";
+    const int redPlain = count(plain, red, nullptr), redFilled = count(png, red, nullptr);
+    EXPECT_GE(redFilled, redPlain * 9 / 10) << style << ": the fill covers the outline";
   }
 }
 

@@ -538,6 +538,29 @@ GsRun RunGs(std::vector<std::string> args) {
   return r;
 }
 
+std::string OneRunThenEach(size_t count, const std::function<std::string(size_t, size_t)>& check,
+                           const std::function<std::string(size_t)>& name) {
+  if (count == 0) return {};
+  const std::string all = check(0, count);
+  if (all.empty()) return {};
+  if (count == 1) return name(0) + ": " + all;
+  std::string each;
+  for (size_t i = 0; i < count; ++i)
+    if (const std::string alone = check(i, i + 1); !alone.empty()) each += name(i) + ": " + alone + "\n";
+  return each.empty() ? "all in one run: " + all : each;
+}
+
+std::string MovePages(const std::string& stem, const std::vector<std::string>& files) {
+  char number[24];
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::snprintf(number, sizeof number, "%03zu", i + 1);
+    std::error_code error;
+    std::filesystem::rename(stem + number + ".png", files[i], error);
+    if (error) return stem + number + ".png is missing";
+  }
+  return {};
+}
+
 bool Ink::near(int h, int v, bool faintInk) const {
   for (int dv = -1; dv <= 1; ++dv)
     for (int dh = -1; dh <= 1; ++dh)

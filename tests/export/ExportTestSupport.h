@@ -183,6 +183,16 @@ struct GsRun {
 // gs -q -dSAFER -dNOPAUSE -dBATCH with the arguments.
 GsRun RunGs(std::vector<std::string> args);
 
+// What an outside program says of `count` items checked in one run (a start
+// costs more than an item); when that run complains, each item is checked
+// alone so that the complaint names it. check(first, end) checks the items
+// [first, end), empty when they pass; name(i) names item i.
+std::string OneRunThenEach(size_t count, const std::function<std::string(size_t, size_t)>& check,
+                           const std::function<std::string(size_t)>& name);
+// Moves a run's numbered pages (stem + "001.png", ...) to their files, one
+// a page in order; empty, or the first page that is missing.
+std::string MovePages(const std::string& stem, const std::vector<std::string>& files);
+
 // Ink: the dark pixels of an RGB picture (darker than middle gray), and
 // the faint ones (darker than three quarters white).
 struct Ink {

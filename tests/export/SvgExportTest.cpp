@@ -34,21 +34,48 @@ class SvgExportTest : public EpsTest {
   }
 };
 
-// What xmllint, rsvg-convert and Chromium say of a document; empty when
-// all accept it.
-std::string OutsideComplaints(const std::string& name, const std::string& svg) {
-  const std::string path = WriteOutput("svg/" + name + ".svg", Bytes(svg.begin(), svg.end()));
+// Named SVG documents.
+using Documents = std::vector<std::pair<std::string, std::string>>;
+
+// A page of `cells` cells of 800 x 600 pixels, one under the other.
+std::string ChromiumComplaint(const std::string& chromium, size_t cells, const std::string& shot,
+                              const std::string& url) {
+  std::string said;
+  const int status = dztest::RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                         "--window-size=800," + std::to_string(600 * cells), "--screenshot=" + shot, url},
+                                        &said);
+  return status == 0 ? std::string() : "chromium: " + said;
+}
+
+// What xmllint, rsvg-convert and Chromium say of named documents; empty
+// when all accept them. A Chromium start costs seconds, so one page frames
+// every document, each opened as the browser opens an SVG file.
+std::string OutsideComplaints(const Documents& documents) {
+  std::vector<std::string> paths;
+  std::vector<std::string> lint = {"xmllint", "--noout"};
   std::string said, all;
-  if (dztest::RunProgram({"xmllint", "--noout", path}, &said) != 0) all += "xmllint: " + said;
-  if (!dztest::InstalledProgram("rsvg-convert").empty() &&
-      dztest::RunProgram({"rsvg-convert", "-z", "2", "-o", path + ".png", path}, &said) != 0)
-    all += "rsvg-convert: " + said;
+  for (const auto& [name, svg] : documents) {
+    paths.push_back(WriteOutput("svg/" + name + ".svg", Bytes(svg.begin(), svg.end())));
+    lint.push_back(paths.back());
+    if (!dztest::InstalledProgram("rsvg-convert").empty() &&
+        dztest::RunProgram({"rsvg-convert", "-z", "2", "-o", paths.back() + ".png", paths.back()}, &said) != 0)
+      all += name + ": rsvg-convert: " + said;
+  }
+  if (dztest::RunProgram(lint, &said) != 0) all += "xmllint: " + said;
   const std::string chromium = dztest::InstalledProgram("chromium");
-  if (!chromium.empty() && dztest::RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                               "--screenshot=" + path + ".chromium.png", "file://" + path},
-                                              &said) != 0)
-    all += "chromium: " + said;
-  return all;
+  if (chromium.empty()) return all;
+  const auto open = [&](size_t first, size_t end) {
+    if (end - first == 1) return ChromiumComplaint(chromium, 1, paths[first] + ".chromium.png", "file://" + paths[first]);
+    std::string page = "<!DOCTYPE html><html><body style=\"margin:0\">";
+    for (size_t i = first; i < end; ++i)
+      page += "<iframe src=\"file://" + paths[i] + "\" style=\"position:absolute;border:0;left:0;top:" +
+              std::to_string(600 * (i - first)) + "px;width:800px;height:600px\"></iframe>";
+    page += "</body></html>";
+    const std::string html =
+        WriteOutput("svg/" + documents[first].first + ".page.html", Bytes(page.begin(), page.end()));
+    return ChromiumComplaint(chromium, end - first, html + ".png", "file://" + html);
+  };
+  return all + OneRunThenEach(paths.size(), open, [&](size_t i) { return documents[i].first; });
 }
 
 // An attribute value holding an infinity or a NaN.
@@ -83,6 +110,7 @@ TEST_F(SvgExportTest, TheRootAndItsFirstChildFollowTheOptions) {
       {"rate 0 (damaged preferences)", {false, false, false, 0}, 0.5},
       {"rate 1000 %", {false, false, false, 10}, 3},
   };
+  Documents documents;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string svg = Svg(c.options);
@@ -107,8 +135,9 @@ TEST_F(SvgExportTest, TheRootAndItsFirstChildFollowTheOptions) {
     EXPECT_NEAR(std::stod(Attribute(svg, "height")), box[3] * c.scale, 0.002);
     EXPECT_NE(Attribute(svg, "width").find("pt"), std::string::npos);
     EXPECT_FALSE(std::regex_search(svg, std::regex(kNotANumber)));
-    if (!dztest::InstalledProgram("xmllint").empty()) { EXPECT_EQ(OutsideComplaints("options", svg), ""); }
+    documents.emplace_back("options-" + std::to_string(documents.size()), svg);
   }
+  if (!dztest::InstalledProgram("xmllint").empty()) { EXPECT_EQ(OutsideComplaints(documents), ""); }
 }
 
 // The export lays the equation out at its own rate and puts the document's
@@ -178,7 +207,7 @@ TEST(SvgXml, EveryValueIsEscapedAndABadCommentRefused) {
   EXPECT_EQ(svg_escaped("&##0;"), "&amp;##0;");
   EXPECT_EQ(svg_css_family("Times, 'New'"), "'Times, \\27 New\\27 '");
   if (dztest::InstalledProgram("xmllint").empty()) GTEST_SKIP() << "xmllint is not installed";
-  EXPECT_EQ(OutsideComplaints("hostile-values", xml.text()), "");
+  EXPECT_EQ(OutsideComplaints({{"hostile-values", xml.text()}}), "");
 }
 
 // Every one-byte code of the text, symbol and letter fonts, glyphs embedded
@@ -189,6 +218,7 @@ TEST_F(SvgExportTest, EveryCodeOfEveryStyleMakesAWellFormedDocument) {
   for (EQSTYLE style : {EQSTYLE_TEXT, EQSTYLE_LGREEK, EQSTYLE_OPERATOR, EQSTYLE_BLACKBOARD, EQSTYLE_FRAKTUR})
     for (int code = 1; code < 256; ++code) eqtest::Append(box, eqtest::Char(UInt8(code), style));
   Doc().SetContent(box, 1);
+  Documents documents;
   for (bool embed : {false, true}) {
     SCOPED_TRACE(embed ? "glyphs" : "text");
     SvgOptions options;
@@ -197,9 +227,9 @@ TEST_F(SvgExportTest, EveryCodeOfEveryStyleMakesAWellFormedDocument) {
     ASSERT_FALSE(svg.empty());
     EXPECT_FALSE(std::regex_search(svg, std::regex("[\\x01-\\x08\\x0b\\x0c\\x0e-\\x1f]|&#0;")));
     EXPECT_FALSE(std::regex_search(svg, std::regex(kNotANumber)));
-    if (dztest::InstalledProgram("xmllint").empty()) continue;
-    EXPECT_EQ(OutsideComplaints(embed ? "codes-glyphs" : "codes-text", svg), "");
+    documents.emplace_back(embed ? "codes-glyphs" : "codes-text", svg);
   }
+  if (!dztest::InstalledProgram("xmllint").empty()) { EXPECT_EQ(OutsideComplaints(documents), ""); }
 }
 
 }  // namespace

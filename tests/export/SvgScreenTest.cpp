@@ -34,6 +34,7 @@ constexpr double kAllowedStrays = 0.005;
 // reset) serves the SVG writer as it is.
 class SvgScreenTest : public EpsTest, public testing::WithParamInterface<int> {
  protected:
+  // Against rsvg's drawing; the SVG written is added to m_written.
   std::string Compare(const ScreenFixture& fixture);
   // The fixture's screen picture and its SVG at the same rate, with the
   // pixel offset of the SVG's view box on that picture; false when the
@@ -49,6 +50,8 @@ class SvgScreenTest : public EpsTest, public testing::WithParamInterface<int> {
   void CompareInChromium(const std::vector<ScreenFixture>& fixtures);
   void ComparePage(const std::string& chromium, const std::vector<std::pair<std::string, Pair>>& pairs);
   int m_pages = 0;
+  // For xmllint, which takes a shard's files in one run.
+  std::vector<std::string> m_written;
 };
 
 // Ink pixels of either picture without ink of the other within a pixel,
@@ -100,8 +103,7 @@ std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
   const ScreenShot& screen = pair.screen;
   const std::string stem = "exports/svg/screen-" + std::to_string(pair.rate) + "/" + file;
   const std::string svgPath = WriteOutput(stem.substr(8) + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
-  std::string lint;
-  if (dztest::RunProgram({"xmllint", "--noout", svgPath}, &lint) != 0) return file + ": xmllint says " + lint;
+  m_written.push_back(svgPath);
 
   // The screen picture's page, the SVG placed on it where its view box lies.
   const std::string pngPath = dztest::TestOutputPath(stem + ".rsvg.png");
@@ -130,6 +132,10 @@ TEST_P(SvgScreenTest, RsvgInksWhatTheScreenInks) {
     const std::string wrong = Compare(fixtures[i]);
     if (!wrong.empty()) ADD_FAILURE() << wrong;
   }
+  std::vector<std::string> lint = {"xmllint", "--noout"};
+  lint.insert(lint.end(), m_written.begin(), m_written.end());
+  std::string said;
+  EXPECT_EQ(dztest::RunProgram(lint, &said), 0) << "xmllint says " << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SvgScreenTest, testing::Range(0, kShards));
