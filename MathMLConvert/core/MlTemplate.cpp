@@ -31,15 +31,25 @@ bool CMlTemplate::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
     target.AppendChild(doc.CreateElement("mspace"));
     return true;
   }
-  CMlXMLElement target = parent;
   // Where one element must stand (a script, a fraction's part), several
   // stand in a row.
-  if (wrapRow && (m_vChildren.size() >= 2 || !m_vChildren[0]->WritesOneMathMLElement(context, contentMarkup))) {
-    target = doc.CreateElement(contentMarkup ? "apply" : "mrow");
-    parent.AppendChild(target);
-  }
+  if (wrapRow && (m_vChildren.size() >= 2 || !m_vChildren[0]->WritesOneMathMLElement(context, contentMarkup)))
+    return GenerateRowMathML(context, doc, parent, contentMarkup, 0, params);
   for (const auto& child : m_vChildren)
-    if (!child->GenerateMathML(context, doc, target, contentMarkup, wrapRow, params)) return false;
+    if (!child->GenerateMathML(context, doc, parent, contentMarkup, wrapRow, params)) return false;
+  return true;
+}
+
+// A run has no content form: an "apply" begins with its operator, and the
+// run's first item would be read as a function of the others. Under content
+// markup the row is presentation markup inside "semantics", as any construct
+// without a content form is written.
+bool CMlTemplate::GenerateRowMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                    std::size_t first, const st_export_param& params) {
+  CMlXMLElement row = doc.CreateElement("mrow");
+  MakePresentationSementics(contentMarkup, doc, parent).AppendChild(row);
+  for (std::size_t i = first; i < m_vChildren.size(); ++i)
+    if (!m_vChildren[i]->GenerateMathML(context, doc, row, false, true, params)) return false;
   return true;
 }
 

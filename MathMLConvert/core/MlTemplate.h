@@ -41,6 +41,10 @@ class CMlTemplate : public CMlBase {
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
+  // The children from `first` on as one row: an "mrow", inside "semantics"
+  // under content markup.
+  bool GenerateRowMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                         std::size_t first, const st_export_param& params);
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   void SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1, const double& size2,
                                const std::string& unit2) override;

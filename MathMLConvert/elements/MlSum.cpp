@@ -78,18 +78,16 @@ CMlSum::CMlSum(int templateNumber, int symbol)
 bool CMlSum::LowerLimitContent(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& apply,
                                const st_export_param& params) {
   // The limit's items, inside the box a reader may have put around them.
-  const CMlTemplate* limit = m_pLower;
+  CMlTemplate* limit = m_pLower;
   while (limit->m_vChildren.size() == 1 && limit->m_vChildren[0]->m_iKind == kMlKindBox)
-    limit = static_cast<const CMlTemplate*>(limit->m_vChildren[0].get());
+    limit = static_cast<CMlTemplate*>(limit->m_vChildren[0].get());
   const auto& parts = limit->m_vChildren;
   if (parts.size() >= 3 && IsEquals(*parts[1])) {
     CMlXMLElement bvar = MlAppendElement(doc, apply, "bvar");
     if (!parts[0]->GenerateMathML(context, doc, bvar, true, true, params)) return false;
     CMlXMLElement low = MlAppendElement(doc, apply, "lowlimit");
-    CMlXMLElement limit = parts.size() > 3 ? MlAppendElement(doc, low, "apply") : low;
-    for (std::size_t i = 2; i < parts.size(); ++i)
-      if (!parts[i]->GenerateMathML(context, doc, limit, true, true, params)) return false;
-    return true;
+    if (parts.size() > 3) return limit->GenerateRowMathML(context, doc, low, true, 2, params);
+    return parts[2]->GenerateMathML(context, doc, low, true, true, params);
   }
   CMlXMLElement low = MlAppendElement(doc, apply, "lowlimit");
   return m_pLower->GenerateMathML(context, doc, low, true, true, params);

@@ -18,8 +18,9 @@ namespace {
 
 constexpr char kUnknownCharacter[] = "The Character is not supported. Converted to '?'";
 
-// Style numbers of the three alphabets KVF writes as styles.
-constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35;
+// Style numbers of the letter styles: the three alphabets, sans-serif and
+// typewriter.
+constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
 
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || IsAsciiUpper(c); }
@@ -39,20 +40,20 @@ int VariantStyle(const std::string& mathvariant) {
 
 // The mathematical alphanumeric block (U+1D400 to U+1D7FF): each alphabet
 // is its letters A-Z then a-z, or its digits 0-9, written in KVF as the
-// ASCII character with a face or one of the three alphabet styles.
+// ASCII character with a face or one of the five letter styles.
 struct Alphanumerics {
   char32_t first;
   int count;  // 52 letters or 10 digits
-  int face;   // 0 upright, 2 bold, 4 italic, 6 both; -1 as in force
-  int style;  // 33 to 35, -1 none
+  int face;   // 1 plain, 2 bold, 4 italic, 6 both; -1 as in force
+  int style;  // 33 to 37, -1 none
 };
 constexpr Alphanumerics kAlphanumerics[] = {
     {0x1D400, 52, 2, -1},           {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
     {0x1D49C, 52, -1, kScript},     {0x1D4D0, 52, 2, kScript},      {0x1D504, 52, -1, kFraktur},
-    {0x1D538, 52, -1, kDoubleStruck}, {0x1D56C, 52, 2, kFraktur},   {0x1D5A0, 52, 0, -1},
-    {0x1D5D4, 52, 2, -1},           {0x1D608, 52, 4, -1},           {0x1D63C, 52, 6, -1},
-    {0x1D670, 52, 0, -1},           {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kDoubleStruck},
-    {0x1D7E2, 10, 0, -1},           {0x1D7EC, 10, 2, -1},           {0x1D7F6, 10, 0, -1},
+    {0x1D538, 52, -1, kDoubleStruck}, {0x1D56C, 52, 2, kFraktur},   {0x1D5A0, 52, 1, kSansSerif},
+    {0x1D5D4, 52, 2, kSansSerif},   {0x1D608, 52, 4, kSansSerif},   {0x1D63C, 52, 6, kSansSerif},
+    {0x1D670, 52, 1, kMonospace},   {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kDoubleStruck},
+    {0x1D7E2, 10, 1, kSansSerif},   {0x1D7EC, 10, 2, kSansSerif},   {0x1D7F6, 10, 1, kMonospace},
 };
 
 std::string CodeName(unsigned code) {

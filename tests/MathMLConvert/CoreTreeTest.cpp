@@ -178,7 +178,8 @@ TEST(ContainerMathML, RowsSpacesAndFailure) {
   EXPECT_TRUE(two->GenerateMathML(context, content.doc, content.root, true, true, p));
   EXPECT_TRUE(empty->GenerateMathML(context, content.doc, content.root, true, true, p));
   EXPECT_EQ(content.Xml(), std::string("<math") + kNs +
-                               "><apply><mi>a</mi><mi>b</mi></apply><semantics><apply/>"
+                               "><semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mrow><mi>a</mi>"
+                               "<mi>b</mi></mrow></annotation-xml></semantics><semantics><apply/>"
                                "<annotation-xml encoding=\"MathML-Presentation\"><mspace/></annotation-xml>"
                                "</semantics></math>");
 

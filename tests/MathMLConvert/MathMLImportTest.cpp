@@ -69,6 +69,10 @@ const std::vector<Case>& Cases() {
        "\\B{\\C[,,,33,,,,0,,1](R)\\C(r)}"},
       {"plane-1 letters: double-struck A, bold x, fraktur g", Math("<mi>&#x1D538;</mi><mi>&#x1D431;</mi><mi>&#x1D524;</mi>"),
        "\\B{\\C[,,,33,,,,0,,1](A)\\C[,,,,,,,2,0,1](x)\\C[,,,35,,,,0,,1](g)}"},
+      {"plane-1 sans-serif and monospace keep their letter styles",
+       Math("<mi>&#x1D5A0;</mi><mi>&#x1D5BA;</mi><mn>&#x1D7E3;</mn><mi>&#x1D5D4;</mi><mi>&#x1D68A;</mi>"),
+       "\\B{\\C[,,,36,,,,1,0,1](A)\\C[,,,36,,,,1,0,1](a)\\C[,,,36,,,,1,0,1](1)\\C[,,,36,,,,2,0,1](A)"
+       "\\C[,,,37,,,,1,0,1](a)}"},
       {"plane-1 script small and bold digit", Math("<mi>&#x1D4B6;</mi><mn>&#x1D7CF;</mn>"),
        "\\B{\\C[,,,34,,,,0,,1](a)\\C[,,,,,,,2,0,1](1)}"},
       {"a plane-1 character no table knows is a red ?", Math("<mi>&#x1D6C2;</mi>"), "\\B{\\C[,,,,,,,0,128,1](?)}",

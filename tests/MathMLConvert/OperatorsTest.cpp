@@ -5,6 +5,7 @@
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "tests/MathMLConvert/ConversionTable.h"
+#include "tests/MathMLConvert/MathMLImportSupport.h"
 
 namespace operators {
 
@@ -240,11 +241,12 @@ TEST(SumNode, ContentMarkup) {
        "<apply><sum/><bvar><ci><mi>k</mi></ci></bvar><lowlimit><cn><mn>1</mn></cn></lowlimit><uplimit><ci><mi>n</mi>"
        "</ci></uplimit><ci><mi>a</mi></ci></apply>"},
       {"\\T(36){\\B{\\C(a)}\\B{\\C(k)\\S(187)\\C(n)\\C(+1)}\\L(389,1)}",
-       "<apply><product/><bvar><ci><mi>k</mi></ci></bvar><lowlimit><apply><ci><mi>n</mi></ci><ci><mi>+</mi></ci><cn>"
-       "<mn>1</mn></cn></apply></lowlimit><ci><mi>a</mi></ci></apply>"},
+       "<apply><product/><bvar><ci><mi>k</mi></ci></bvar><lowlimit><semantics><apply/><annotation-xml encoding="
+       "\"MathML-Presentation\"><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></annotation-xml></semantics></lowlimit>"
+       "<ci><mi>a</mi></ci></apply>"},
       {"\\T(38){\\B{\\C(a)}\\B{\\C(S)\\C(+T)}\\L(450,1)}",
-       "<apply><sum/><lowlimit><apply><ci><mi>S</mi></ci><ci><mi>+</mi></ci><ci><mi>T</mi></ci></apply></lowlimit><ci>"
-       "<mi>a</mi></ci></apply>"},
+       "<apply><sum/><lowlimit><semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mrow><mi>S</mi>"
+       "<mo>+</mo><mi>T</mi></mrow></annotation-xml></semantics></lowlimit><ci><mi>a</mi></ci></apply>"},
       {"\\T(35){\\B{\\C(A)}\\L(88,1)}", "<mrow><mo>&#x2a01;</mo><mi>A</mi></mrow>"},
   };
   st_export_param params = MathMLParams(0);
@@ -255,6 +257,50 @@ TEST(SumNode, ContentMarkup) {
     ASSERT_TRUE(ExportToMathML(KvfDocument("\\B{" + std::string(c.content) + "}"), out, params, "", "", ""));
     EXPECT_NE(out.find(c.mathml), std::string::npos) << out;
     EXPECT_TRUE(MathMLValid(out)) << out;
+  }
+}
+
+// A run of items has no content form: an apply begins with its operator,
+// so a run written as one read back as its first item applied to the rest
+// (the square root of x+1 as x(+,1)). It stands as presentation markup in
+// semantics, and the import reads the run back whole.
+TEST(ContentMarkup, RunsStandAsPresentationInSemantics) {
+  using mathmltest::T;
+  using mathmltest::V;
+  const std::string run = "<semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mrow>";
+  const std::string end = "</mrow></annotation-xml></semantics>";
+  const std::string sum = "\\L[,,,,,,,,0,1](450,1)";
+  const struct {
+    const char* what;
+    const char* content;
+    std::string mathml;
+    std::string read;  // the import's KVF content
+  } cases[] = {
+      {"radicand", "\\T(11,0){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}",
+       "<apply><root/>" + run + "<mi>x</mi><mo>&#x2b;</mo><mn>1</mn>" + end + "</apply>",
+       "\\B{" + T + "(11, 0){\\B{\\C(x)\\S(378)\\C(1)}" + V + "(0)}}"},
+      {"index", "\\T(12,0){\\B{\\C(x)}\\B{\\C(n)\\S(378)\\C(1)}\\V(0)}",
+       "<apply><root/><degree>" + run + "<mi>n</mi><mo>&#x2b;</mo><mn>1</mn>" + end + "</degree><ci><mi>x</mi></ci></apply>",
+       "\\B{" + T + "(12, 0){\\B{\\C(x)}\\B{\\C(n)\\S(378)\\C(1)}" + V + "(0)}}"},
+      {"operand", "\\T(35){\\B{\\C(a)\\S(378)\\C(b)}\\L(450,1)}",
+       "<apply><sum/>" + run + "<mi>a</mi><mo>&#x2b;</mo><mi>b</mi>" + end + "</apply>",
+       "\\B{" + T + "(35,0){\\B{\\C(a)\\S(378)\\C(b)}" + sum + "}}"},
+      // The content sum reader puts a lower limit beside the sign.
+      {"lower limit after its variable", "\\T(38){\\B{\\C(a)}\\B{\\C(k)\\S(187)\\C(n)\\S(378)\\C(1)}\\L(450,1)}",
+       "<lowlimit>" + run + "<mi>n</mi><mo>&#x2b;</mo><mn>1</mn>" + end + "</lowlimit>",
+       "\\B{" + T + "(36,0){\\B{\\C(a)}\\B{\\C(k)\\S(187)\\C(n)\\S(378)\\C(1)}" + sum + "}}"},
+  };
+  st_export_param params = MathMLParams(0);
+  params.nContentMarkup = 1;
+  params.nMinimizeAttr = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out;
+    ASSERT_TRUE(ExportToMathML(KvfDocument("\\B{" + std::string(c.content) + "}"), out, params, "", "", ""));
+    EXPECT_NE(out.find(c.mathml), std::string::npos) << out;
+    EXPECT_EQ(out.find("<apply><ci>"), std::string::npos) << out;
+    EXPECT_TRUE(MathMLValid(out)) << out;
+    EXPECT_EQ(mathmltest::Import(out).content, c.read) << out;
   }
 }
 
