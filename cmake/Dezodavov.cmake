@@ -77,6 +77,12 @@ endfunction()
 
 function(dz_test_compile_options target)
   target_compile_options(${target} PRIVATE ${DZ_WARNINGS} -Winvalid-pch)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a unity build every test file is an included file, where GCC takes
+    # a test deriving from a fixture of the file's anonymous namespace for a
+    # header's mistake.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(DZ_SANITIZE)
     # Test files are compiled without optimisation: a third of the compile
     # time, while the code under test keeps its own level. The precompiled

@@ -24,6 +24,9 @@
 #endif
 
 namespace fontsvc {
+
+const int kDesignUnitsLoad = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
+
 namespace {
 
 struct SymbolCode {

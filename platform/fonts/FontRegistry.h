@@ -15,6 +15,10 @@ struct FT_FaceRec_;
 
 namespace fontsvc {
 
+// FreeType's load flags for a glyph in design units, whatever size or
+// transform the drawing layer last set on the shared face.
+extern const int kDesignUnitsLoad;
+
 // One glyph in design units: advance and the exact ink box of its outline
 // (curve extremes included; all 0 for a blank glyph).
 struct GlyphUnits {

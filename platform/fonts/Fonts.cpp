@@ -18,11 +18,6 @@ using namespace fontsvc;
 
 namespace {
 
-// Glyphs in design units, whatever size or transform the drawing layer last
-// set on the shared face.
-constexpr FT_Int32 kDesignUnitsLoad =
-    FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
-
 std::string_view from_pascal(ConstStr255Param name) {
   if (name == nullptr) return {};
   return std::string_view(reinterpret_cast<const char*>(name + 1), name[0]);

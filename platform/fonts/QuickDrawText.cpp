@@ -20,11 +20,6 @@ using namespace fontsvc;
 
 namespace {
 
-// Glyphs in design units, whatever size or transform the drawing layer last
-// set on the shared face.
-constexpr FT_Int32 kDesignUnitsLoad =
-    FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
-
 TextState g_process_state;
 TextState* g_state = &g_process_state;
 Boolean g_outline_preferred = false;

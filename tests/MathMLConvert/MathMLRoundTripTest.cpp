@@ -183,7 +183,7 @@ TEST_P(MathMLRoundTrip, FixturesComeBack) {
       EXPECT_EQ(differs, "");
     else if (row->second == kSizeRestated)
       EXPECT_EQ(differs, kOnlySizesRestated) << "listed for restated sizes";
-    else if (!form.presentation || row->second == kOtherTree || row->second == kOtherMathML)
+    else if (!form.presentation)
       EXPECT_NE(differs, "") << "comes back now: take it off the table";
     else
       EXPECT_EQ(differs.substr(0, differs.find(':')), ExpectedDifference(row->second)) << row->second;

@@ -620,11 +620,12 @@ void ReleaseFreeMemory() {
 #endif
 }
 
-// Four times the rows take about four times the time (a walk along the row
-// per item would take sixteen times); the slack is the allocator's, which
+// Eight times the rows take about eight times the time (a walk along the row
+// per item would take sixty-four times); the slack is the allocator's, which
 // fills every node under the sanitizers, and a loaded machine's. It runs
-// after the hostile texts, whose freed memory once let the short rows, but
-// not the long ones, skip their page faults.
+// after the hostile texts and in one process with other suites, whose freed
+// memory can let the short rows, but not the long ones, skip their page
+// faults: with four times the rows the ratio once passed eight.
 TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
   const std::vector<std::function<std::string(size_t)>> texts = {
       [](size_t n) { return "$$" + Repeat("a&", n) + "$$"; },
@@ -634,7 +635,7 @@ TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
   for (size_t i = 0; i < texts.size(); ++i) {
     double seconds[2] = {1e9, 1e9};
     for (int run = 0; run < 3; ++run)  // the best of three: the machine is shared
-      for (const size_t n : {10000u, 40000u}) {
+      for (const size_t n : {5000u, 40000u}) {
         const std::string text = texts[i](n);
         ReleaseFreeMemory();
         const std::clock_t start = std::clock();  // processor time: a loaded machine's waits are not counted
@@ -644,7 +645,7 @@ TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
         EXPECT_EQ(read.errors.count, 0) << read.errors.first;
         EXPECT_TRUE(read.tree);
       }
-    EXPECT_LT(seconds[1], 8 * seconds[0]) << i;
+    EXPECT_LT(seconds[1], 24 * seconds[0]) << i;
   }
 }
 
