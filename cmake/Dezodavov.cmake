@@ -121,7 +121,9 @@ const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
   dz_test_compile_options(test_${name})
   # Test files are small beside the headers they parse: compiled eight to a
   # unit, the precompiled header is loaded once for eight files, not eight
-  # times. A file with options of its own is compiled on its own.
+  # times. A file with options of its own is compiled on its own. The units
+  # include their files by absolute path, so the compiler cache keeps them
+  # per checkout.
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_precompile_headers(test_${name} REUSE_FROM dz_test_pch_${ARG_PRECOMPILED})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
