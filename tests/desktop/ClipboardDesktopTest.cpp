@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::seconds kPatience = 30s;
+using dztest::kPatience;
 
 class DesktopClipboard : public ::testing::Test {
  protected:

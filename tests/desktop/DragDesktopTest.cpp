@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::chrono::seconds kPatience = 30s;
+using dztest::kPatience;
 constexpr char kPython[] = "/usr/bin/python3";  // the system's, which has the toolkit's bindings
 const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/accent-03-vec.kvf";
 

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::chrono::seconds kPatience = 30s;
+using dztest::kPatience;
 
 class DesktopChooser : public ::testing::Test {
  protected:

@@ -26,9 +26,7 @@ using namespace std::chrono_literals;
 
 const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/accent-03-vec.kvf";
 const std::string kOutput = DZ_TEST_OUTPUT_DIR;
-// How long a window or an event may take: the sanitizer build of the program
-// starts slowly on a busy machine, and a wait ends as soon as it succeeds.
-constexpr std::chrono::seconds kPatience = 30s;
+using dztest::kPatience;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
@@ -286,14 +284,14 @@ TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
   };
   const auto await = [&](const std::string& name) {
     std::string id;
-    dztest::WaitUntil([&] { return !(id = tool({"xdotool", "search", "--name", name})).empty(); }, 20s);
+    dztest::WaitUntil([&] { return !(id = tool({"xdotool", "search", "--name", name})).empty(); }, kPatience);
     return id;
   };
   // Two opened last is in front; a later launch naming one brings it forward.
   const std::pair<std::string, std::string> typed[] = {{"two.kvf", "w"}, {"one.kvf", "q"}};
   for (const auto& [name, key] : typed) {
     const std::string window = await(name);
-    ASSERT_NE(window, "") << name;
+    ASSERT_NE(window, "") << name << "\n" << ReadAll(session.Folder() + "/end.out");
     if (name == "one.kvf") {
       ASSERT_EQ(session.Run({DZ_PROGRAM, "one.kvf"}, nullptr, 20s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
       std::this_thread::sleep_for(2s);  // taken at the end of the first instance's next pass
@@ -301,7 +299,7 @@ TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
     tool({"xdotool", "windowfocus", "--sync", window});
     tool({"xdotool", "type", key});
     const std::string logged = "keyDown message=0x00000" + std::string(key == "q" ? "C71" : "D77");
-    ASSERT_TRUE(dztest::WaitUntil([&] { return ReadAll(log).find(logged) != std::string::npos; }, 20s)) << key;
+    ASSERT_TRUE(dztest::WaitUntil([&] { return ReadAll(log).find(logged) != std::string::npos; }, kPatience)) << key;
   }
   std::this_thread::sleep_for(500ms);  // the key is handled in the pass that logged it
   // A question would hold the program until the time allowed runs out.

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::chrono::seconds kPatience = 30s;
+using dztest::kPatience;
 const std::string kFixture = std::string(DZ_FIXTURES_DIR) + "/equations/accent-03-vec.kvf";
 const std::string kOutput = DZ_TEST_OUTPUT_DIR;
 

@@ -123,13 +123,16 @@ DesktopSession::DesktopSession(std::string screen) : mScreen(std::move(screen)) 
 }
 
 void DesktopSession::StartServers() {
-  // Xvfb writes the display number it took to the descriptor given.
+  // Xvfb writes the display number it took to the descriptor given. Without
+  // -noreset the server resets whenever its last client leaves, and a client
+  // connecting during the reset (a program starting while a tool's search
+  // ends) is refused its display.
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     mError = "no pipe";
     return;
   }
-  mXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", mScreen, "-nolisten", "tcp"}, Environment(),
+  mXvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", mScreen, "-nolisten", "tcp", "-noreset"}, Environment(),
                 mFolder + "/xvfb.log", pipeEnds[1]);
   close(pipeEnds[1]);
   std::string number;

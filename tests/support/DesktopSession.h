@@ -66,6 +66,11 @@ class DesktopSession {
   std::vector<pid_t> mStarted;
 };
 
+// How long a window, a file or an event may take to appear: the sanitizer
+// build of the program starts slowly on a busy machine, and a wait ends as
+// soon as it succeeds.
+inline constexpr std::chrono::seconds kPatience{60};
+
 // Polls `done` every 50 ms until it holds or the time runs out.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds allowed);
 
