@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -363,6 +364,12 @@ char* pas2c(char* s) {
 }
 
 char* convertToCString(char* s) { return pas2c(s); }
+
+void PStrSet(unsigned char* out, std::string_view text, size_t maxLength) {
+  const size_t n = std::min({text.size(), maxLength, size_t(255)});
+  out[0] = static_cast<unsigned char>(n);
+  std::memcpy(out + 1, text.data(), n);
+}
 
 unsigned char* PStrCopy(unsigned char* dst, const unsigned char* src) {
   if (dst != nullptr && src != nullptr) std::memmove(dst, src, size_t(src[0]) + 1);

@@ -110,6 +110,10 @@ char* pas2c(char* s);
 char* convertToCString(char* s);
 unsigned char* PStrCopy(unsigned char* dst, const unsigned char* src);
 unsigned char* PStrCat(unsigned char* dst, const unsigned char* src);
+// The text of a Pascal string.
+inline std::string_view PStrView(const unsigned char* p) { return {reinterpret_cast<const char*>(p + 1), p[0]}; }
+// Sets a Pascal string to `text`, cut to `maxLength` bytes (255 at most).
+void PStrSet(unsigned char* out, std::string_view text, size_t maxLength);
 void removeLeadingAndTrailingSpaces(unsigned char* p);
 
 // x in decimal with at most n decimals (trailing zeros dropped); returns the

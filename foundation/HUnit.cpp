@@ -7,7 +7,6 @@ namespace {
 constexpr double kPointsPerQ = 0.708661;
 constexpr double kPointsPerMillimetre = 2.83465;
 constexpr float kPointsPerInch = 72;
-constexpr float kPointsPerPica = 12;
 constexpr float kDefaultBase = 12;
 
 }  // namespace

@@ -8,6 +8,7 @@
 class HUnit {
  public:
   enum : char { kPercent = 1, kPoint = 2, kQ = 3, kMillimetre = 4, kInch = 5, kPica = 6 };
+  static constexpr float kPointsPerPica = 12;
 
   HUnit() = default;
   HUnit(char unit, float value) : m_unit(unit), m_value(value) {}

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float kPointsPerPica = 12;
-
 UInt8 KeyCodeOf(const EventRecord& event) { return UInt8((event.message & keyCodeMask) >> 8); }
 
 // The first "p", else the first "P".
@@ -42,11 +40,11 @@ bool HUnitEditText::ShowsPicas() const { return mPopMenu && mPopMenu->GetValue()
 // Set directly: the control's own setters keep the minimum below the maximum,
 // and 0 here means no limit.
 void HUnitEditText::SetUnitMaxValue(float points) {
-  mMaxValue = SInt32(mPopMenu ? points * 100 / kPointsPerPica : points);
+  mMaxValue = SInt32(mPopMenu ? points * 100 / HUnit::kPointsPerPica : points);
 }
 
 void HUnitEditText::SetUnitMinValue(float points) {
-  mMinValue = SInt32(mPopMenu ? points * 100 / kPointsPerPica : points);
+  mMinValue = SInt32(mPopMenu ? points * 100 / HUnit::kPointsPerPica : points);
 }
 
 // ---- Reading and writing ----
@@ -62,7 +60,7 @@ bool HUnitEditText::GetValueFromText(float& value) const {
     float picas = 0, points = 0;
     ReadFloat(text.substr(0, p), picas);
     ReadFloat(text.substr(p + 1), points);
-    value = picas + points / kPointsPerPica;
+    value = picas + points / HUnit::kPointsPerPica;
     return true;
   }
   return ReadFloat(text, value);
@@ -79,8 +77,8 @@ void HUnitEditText::SetTextFromValue(float value, int digits, char unit) {
   char text[64];
   if (unit == HUnit::kPica && value >= 0 && value < 1e6f) {
     const float picas = std::trunc(value);
-    const float points = std::round((value - picas) * kPointsPerPica);
-    if (std::lround((picas + points / kPointsPerPica) * 10000) == std::lround(value * 10000)) {
+    const float points = std::round((value - picas) * HUnit::kPointsPerPica);
+    if (std::lround((picas + points / HUnit::kPointsPerPica) * 10000) == std::lround(value * 10000)) {
       std::snprintf(text, sizeof text, "%dp%d", int(picas), int(points));
       SetText(text);
       return;
@@ -107,7 +105,7 @@ bool HUnitEditText::WithinLimits() const {
     int picas = 0, points = 0;
     std::sscanf(text.substr(0, p).c_str(), "%d", &picas);
     std::sscanf(text.c_str() + p + 1, "%d", &points);
-    value = picas + double(points) / kPointsPerPica;
+    value = picas + double(points) / HUnit::kPointsPerPica;
   } else if (mHexadecimal) {
     unsigned hex = 0;
     std::sscanf(text.c_str(), "%x", &hex);
@@ -118,7 +116,7 @@ bool HUnitEditText::WithinLimits() const {
   }
   if (mPopMenu) {
     HUnit length(char(mPopMenu->GetValue()), float(value));
-    length.convert_unit(HUnit::kPercent, kPointsPerPica);
+    length.convert_unit(HUnit::kPercent, HUnit::kPointsPerPica);
     value = length.value();
   }
   const bool belowMinimum = mMinValue != 0 && value < mMinValue;

@@ -11,6 +11,9 @@
 struct Picture;
 using PicHandle = Picture**;
 
+// The program's string list of messages, the one most alerts show an item of.
+inline constexpr SInt16 kMessageStrings = 201;
+
 // Alert resources.
 enum : SInt16 {
   kNoteAlertID = 129,          // NoteAlertToUser

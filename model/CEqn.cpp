@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/HString.h"
 #include "foundation/memory.h"
 #include "model/EqServices.h"
 #include "model/EqTree.h"
@@ -129,18 +130,10 @@ bool family_installed(const unsigned char* name) {
   return family != 0 && family != kInvalidFontFamily;
 }
 
-void set_pascal(unsigned char* out, size_t capacity, std::string_view text) {
-  const size_t n = std::min(text.size(), capacity - 1);
-  out[0] = static_cast<unsigned char>(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
-std::string_view pascal_view(const unsigned char* p) { return {reinterpret_cast<const char*>(p + 1), p[0]}; }
-
 }  // namespace
 
 SInt32 eq_alternate_kv_font(const unsigned char* name) {
-  const std::string_view s = pascal_view(name);
+  const std::string_view s = PStrView(name);
   for (SInt32 i = 0; i < 8; ++i)
     if (s == g_AlternateKVFontTbl[i]) return (i % 2 == 0) ? i + 1 : i - 1;
   return -1;
@@ -148,7 +141,7 @@ SInt32 eq_alternate_kv_font(const unsigned char* name) {
 
 void CEqn::eq_fix_style_font(STYLE_TABLE& style) {
   if (style.name[0] > 63) style.name[0] = 63;
-  const std::string_view name = pascal_view(style.name);
+  const std::string_view name = PStrView(style.name);
   // A styled member of the program's OpenType fonts is named by its full name.
   if (style.face != 0 && name.substr(0, 2) == "KV" && isOpenTypeFont(style.name, style.face, nullptr)) {
     const char* suffix = nullptr;
@@ -163,7 +156,7 @@ void CEqn::eq_fix_style_font(STYLE_TABLE& style) {
     if (suffix != nullptr) {
       std::string full(name);
       full += suffix;
-      set_pascal(style.name, sizeof(Str63), full);
+      PStrSet(style.name, full, sizeof(Str63) - 1);
     }
     style.face = 0;
   }
@@ -173,15 +166,15 @@ void CEqn::eq_fix_style_font(STYLE_TABLE& style) {
   std::memcpy(family, style.name, size_t(style.name[0]) + 1);
   short face = style.face;
   if (Expand_OTF_FamilyAndStyle_Into_Fullname(family, face, full)) {
-    set_pascal(style.name, sizeof(Str63), pascal_view(full));
+    PStrSet(style.name, PStrView(full), sizeof(Str63) - 1);
     style.face = face;
     return;
   }
   const SInt32 partner = eq_alternate_kv_font(style.name);
   if (partner < 0) return;
   unsigned char other[256];
-  set_pascal(other, sizeof other, g_AlternateKVFontTbl[partner]);
-  if (family_installed(other)) set_pascal(style.name, sizeof(Str63), pascal_view(other));
+  PStrSet(other, g_AlternateKVFontTbl[partner], sizeof other - 1);
+  if (family_installed(other)) PStrSet(style.name, PStrView(other), sizeof(Str63) - 1);
 }
 
 const char* const g_AlternateKVFontTbl[kAlternateKVFontCount] = {

@@ -272,7 +272,6 @@ bool installed(const unsigned char* name) {
 constexpr long kReportLimit = 121;
 constexpr long kReportKept = 119;
 constexpr SInt16 kMissingFontsAlertID = 129;
-constexpr SInt16 kMessagesList = 201;
 constexpr SInt16 kMissingFontsMessage = 41;
 
 }  // namespace
@@ -315,7 +314,7 @@ bool CEqn::check_dezodavov_fonts() {
   if (report.is_empty()) return true;
   const EqApplicationHooks& hooks = eq_application_hooks();
   if (hooks.install_missing_fonts == nullptr || !hooks.install_missing_fonts(report)) {
-    CautionAlertToUser(kMessagesList, kMissingFontsMessage, text_of(report), kMissingFontsAlertID);
+    CautionAlertToUser(kMessageStrings, kMissingFontsMessage, text_of(report), kMissingFontsAlertID);
     return false;
   }
   if (hooks.fonts_installed != nullptr) hooks.fonts_installed();

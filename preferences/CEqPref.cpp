@@ -56,7 +56,6 @@ PreferenceServices& PrefServices() {
 
 namespace {
 
-constexpr ResType T(const char (&code)[5]) { return FourCC(code); }
 
 // The one- and two-byte settings of ReadPrefsItems and WritePrefsItems.
 enum class Rule { kPlain, kViewRate, kSizeInfoUnit, kOnWhenPresent, kOffWhenPresent };
@@ -71,29 +70,29 @@ struct Item {
 };
 
 const Item kItems[] = {
-    {T("kosp"), "kosp", &CEqPref::sKindOfSpace, 1, 5, Rule::kPlain},
-    {T("kos1"), "kosp", &CEqPref::sKindOfSpace_Shift, 1, 6, Rule::kPlain},
-    {T("kos2"), "kosp", &CEqPref::sKindOfSpace_Ctrl, 1, 0, Rule::kPlain},
-    {T("vrst"), "vrst 6.05 or newer", &CEqPref::sViewRateStatus, 1, 4, Rule::kViewRate},
-    {T("CpRt"), "Copy Rate", &CEqPref::sCopyRateStatus, 2, 300, Rule::kPlain},
-    {T("ExRt"), "Export Rate", &CEqPref::sExportRateStatus, 2, 200, Rule::kPlain},
-    {T("gbst"), "gbst", &CEqPref::sGroupButtonsStatus, 1, 1, Rule::kPlain},
-    {T("tbst"), "tbst", &CEqPref::sToolbarStatus, 1, 0, Rule::kPlain},
-    {T("atrc"), "Auto Recovery", &CEqPref::sAutoRecoveryON, 1, 1, Rule::kPlain},
-    {T("mgky"), "Magic Key", &CEqPref::sMagicShortcutKeyON, 1, 1, Rule::kPlain},
-    {T("scbk"), "Script Box Key", &CEqPref::sScriptBoxKeyON, 1, 1, Rule::kPlain},
-    {T("csrm"), "Cursor Move Order Pref", &CEqPref::sCursorMove, 1, 1, Rule::kPlain},
-    {T("szut"), "Font Size Unit", &CEqPref::sPreferredFontSizeUnit, 1, 2, Rule::kPlain},
-    {T("atSt"), "Auto style handle", &CEqPref::sAutoApplyStyle, 2, 0x9F, Rule::kPlain},
-    {T("ffaM"), "Font Family sub menu option", &CEqPref::sFontMenuOption, 2, 0, Rule::kPlain},
-    {T("dmbh"), "Default Min. box height", &CEqPref::sMinBoxHeight, 1, 1, Rule::kPlain},
-    {T("alff"), "Default File format alert", &CEqPref::sAlertDifferentFormat, 1, 0, Rule::kPlain},
-    {T("kpsl"), "Default Keeping Seleting", &CEqPref::sKeepSelection, 1, 1, Rule::kPlain},
-    {T("ckmF"), "Check missing font", &CEqPref::sCheckMissingFonts, 1, 1, Rule::kPlain},
-    {T("spAS"), "AutoSave when Suspended", &CEqPref::sAutoSaveWhenSuspended, 1, 0, Rule::kOnWhenPresent},
-    {T("chUp"), "Auto Check Update", &CEqPref::sCheckUpdate, 1, 1, Rule::kOffWhenPresent},
-    {T("sziu"), "Equation Size Info Unit", &CEqPref::sPreferredSizeInfoUnit, 1, 2, Rule::kSizeInfoUnit},
-    {T("AntA"), "Turn Off AntiAlias", &CEqPref::sTurnOffAntiAlias, 1, 0, Rule::kPlain},
+    {FourCC("kosp"), "kosp", &CEqPref::sKindOfSpace, 1, 5, Rule::kPlain},
+    {FourCC("kos1"), "kosp", &CEqPref::sKindOfSpace_Shift, 1, 6, Rule::kPlain},
+    {FourCC("kos2"), "kosp", &CEqPref::sKindOfSpace_Ctrl, 1, 0, Rule::kPlain},
+    {FourCC("vrst"), "vrst 6.05 or newer", &CEqPref::sViewRateStatus, 1, 4, Rule::kViewRate},
+    {FourCC("CpRt"), "Copy Rate", &CEqPref::sCopyRateStatus, 2, 300, Rule::kPlain},
+    {FourCC("ExRt"), "Export Rate", &CEqPref::sExportRateStatus, 2, 200, Rule::kPlain},
+    {FourCC("gbst"), "gbst", &CEqPref::sGroupButtonsStatus, 1, 1, Rule::kPlain},
+    {FourCC("tbst"), "tbst", &CEqPref::sToolbarStatus, 1, 0, Rule::kPlain},
+    {FourCC("atrc"), "Auto Recovery", &CEqPref::sAutoRecoveryON, 1, 1, Rule::kPlain},
+    {FourCC("mgky"), "Magic Key", &CEqPref::sMagicShortcutKeyON, 1, 1, Rule::kPlain},
+    {FourCC("scbk"), "Script Box Key", &CEqPref::sScriptBoxKeyON, 1, 1, Rule::kPlain},
+    {FourCC("csrm"), "Cursor Move Order Pref", &CEqPref::sCursorMove, 1, 1, Rule::kPlain},
+    {FourCC("szut"), "Font Size Unit", &CEqPref::sPreferredFontSizeUnit, 1, 2, Rule::kPlain},
+    {FourCC("atSt"), "Auto style handle", &CEqPref::sAutoApplyStyle, 2, 0x9F, Rule::kPlain},
+    {FourCC("ffaM"), "Font Family sub menu option", &CEqPref::sFontMenuOption, 2, 0, Rule::kPlain},
+    {FourCC("dmbh"), "Default Min. box height", &CEqPref::sMinBoxHeight, 1, 1, Rule::kPlain},
+    {FourCC("alff"), "Default File format alert", &CEqPref::sAlertDifferentFormat, 1, 0, Rule::kPlain},
+    {FourCC("kpsl"), "Default Keeping Seleting", &CEqPref::sKeepSelection, 1, 1, Rule::kPlain},
+    {FourCC("ckmF"), "Check missing font", &CEqPref::sCheckMissingFonts, 1, 1, Rule::kPlain},
+    {FourCC("spAS"), "AutoSave when Suspended", &CEqPref::sAutoSaveWhenSuspended, 1, 0, Rule::kOnWhenPresent},
+    {FourCC("chUp"), "Auto Check Update", &CEqPref::sCheckUpdate, 1, 1, Rule::kOffWhenPresent},
+    {FourCC("sziu"), "Equation Size Info Unit", &CEqPref::sPreferredSizeInfoUnit, 1, 2, Rule::kSizeInfoUnit},
+    {FourCC("AntA"), "Turn Off AntiAlias", &CEqPref::sTurnOffAntiAlias, 1, 0, Rule::kPlain},
 };
 
 void SetFallback(const Item& item) {
@@ -111,12 +110,12 @@ struct Block {
 };
 
 const Block kPlaces[] = {
-    {T("mtbl"), kPrefResID, "main toolbar loc", &CEqPref::sMainToolbarLocation, 16},
-    {T("uiml"), kPrefResID, "uiml", &CEqPref::sUserToolbarLocation, 16},
-    {T("mcpl"), kPrefResID, "mcpl", &CEqPref::sMathClipWinLocation, 16},
-    {T("clwl"), kPrefResID, "clwl", &CEqPref::sColorWindowLocation, 16},
-    {T("nudg"), kPrefResID, "Nudge window", &CEqPref::sNudgeWindowLocation, 16},
-    {T("szlc"), kPrefResID, "Size Info window", &CEqPref::sSizeWindowLocation, 16},
+    {FourCC("mtbl"), kPrefResID, "main toolbar loc", &CEqPref::sMainToolbarLocation, 16},
+    {FourCC("uiml"), kPrefResID, "uiml", &CEqPref::sUserToolbarLocation, 16},
+    {FourCC("mcpl"), kPrefResID, "mcpl", &CEqPref::sMathClipWinLocation, 16},
+    {FourCC("clwl"), kPrefResID, "clwl", &CEqPref::sColorWindowLocation, 16},
+    {FourCC("nudg"), kPrefResID, "Nudge window", &CEqPref::sNudgeWindowLocation, 16},
+    {FourCC("szlc"), kPrefResID, "Size Info window", &CEqPref::sSizeWindowLocation, 16},
 };
 
 // A resource of the given size into value, else the fallback bytes.
@@ -169,8 +168,8 @@ Handle CEqPref::PrefResource(ResType type, ResID id) const {
 }
 
 Boolean CEqPref::Read_Preference() {
-  PalettePictures::m_TemplatePicts.Read_n(T("cicn"), 1000, 18);
-  PalettePictures::m_SymbolPicts.Read_n(T("cicn"), 1100, 18);
+  PalettePictures::m_TemplatePicts.Read_n(FourCC("cicn"), 1000, 18);
+  PalettePictures::m_SymbolPicts.Read_n(FourCC("cicn"), 1100, 18);
   MakePopSubPictToAppearanceThemeBackground();
   const ResFileRefNum saved = CurResFile();
   if (m_RefNum != -1) {
@@ -246,59 +245,59 @@ Boolean CEqPref::WritePrefsItems() {
 
 Boolean CEqPref::ReadAdditionalSettings() {
   static const UInt8 kZero[216] = {};
-  ReadBlock(PrefResource(T("tspl"), kPrefResID), sTemTOWinList, sizeof sTemTOWinList, kZero);
-  ReadBlock(PrefResource(T("tspl"), kPrefResID2), sSymTOWinList, sizeof sSymTOWinList, kZero);
+  ReadBlock(PrefResource(FourCC("tspl"), kPrefResID), sTemTOWinList, sizeof sTemTOWinList, kZero);
+  ReadBlock(PrefResource(FourCC("tspl"), kPrefResID2), sSymTOWinList, sizeof sSymTOWinList, kZero);
   for (const Block& b : kPlaces) ReadBlock(PrefResource(b.type, b.id), b.value, b.size, kZero);
-  sMathClipWinShowMoreInfo = ReadByte(PrefResource(T("mcdc"), kPrefResID), 1);
+  sMathClipWinShowMoreInfo = ReadByte(PrefResource(FourCC("mcdc"), kPrefResID), 1);
 
-  if (ReadSettingBytes(PrefResource(T("flst"), kPrefResID), sFloatWinState, sizeof sFloatWinState))
+  if (ReadSettingBytes(PrefResource(FourCC("flst"), kPrefResID), sFloatWinState, sizeof sFloatWinState))
     sFloatWinState[5] = 1;
   else
     std::fill(std::begin(sFloatWinState), std::end(sFloatWinState), UInt8(1));
 
-  ReadBlock(PrefResource(T("prLC"), kPrefResID), &sPrefWinLocation, sizeof(Rect), kZero);
-  sRootAlignDefault = ReadByte(PrefResource(T("sqrt"), kPrefResID), 0);
-  sLargeOpAlignDefault = ReadByte(PrefResource(T("lgOP"), kPrefResID), 0);
-  sFenceAlignDefault = ReadByte(PrefResource(T("fnce"), kPrefResID), 3);
+  ReadBlock(PrefResource(FourCC("prLC"), kPrefResID), &sPrefWinLocation, sizeof(Rect), kZero);
+  sRootAlignDefault = ReadByte(PrefResource(FourCC("sqrt"), kPrefResID), 0);
+  sLargeOpAlignDefault = ReadByte(PrefResource(FourCC("lgOP"), kPrefResID), 0);
+  sFenceAlignDefault = ReadByte(PrefResource(FourCC("fnce"), kPrefResID), 3);
   if (sFenceAlignDefault >= 6) sFenceAlignDefault = 3;
-  sFenceAlignDefaultVLine = ReadByte(PrefResource(T("fncV"), kPrefResID), 0);
+  sFenceAlignDefaultVLine = ReadByte(PrefResource(FourCC("fncV"), kPrefResID), 0);
   if (sFenceAlignDefaultVLine >= 6) sFenceAlignDefaultVLine = 0;
 
-  ReadBlock(PrefResource(T("sbal"), kPrefResID), sScriptBoxAlignDefault, 3, kZero);
+  ReadBlock(PrefResource(FourCC("sbal"), kPrefResID), sScriptBoxAlignDefault, 3, kZero);
   for (UInt8& b : sScriptBoxAlignDefault)
     if (SInt8(b) >= 6) b = 0;
 
   static const SInt16 kSuper[3] = {0, 0, 0}, kSub[3] = {20, 20, 20};
-  ReadBlock(PrefResource(T("Sbsv"), kPrefResID), sScriptBoxBaseShiftDefaultValueSuper, 6, kSuper);
-  ReadBlock(PrefResource(T("Sbsv"), kPrefResID2), sScriptBoxBaseShiftDefaultValueSub, 6, kSub);
+  ReadBlock(PrefResource(FourCC("Sbsv"), kPrefResID), sScriptBoxBaseShiftDefaultValueSuper, 6, kSuper);
+  ReadBlock(PrefResource(FourCC("Sbsv"), kPrefResID2), sScriptBoxBaseShiftDefaultValueSub, 6, kSub);
   for (SInt16* values : {sScriptBoxBaseShiftDefaultValueSuper, sScriptBoxBaseShiftDefaultValueSub})
     for (int i = 0; i < 3; ++i) values[i] = std::clamp<SInt16>(values[i], -100, 100);
 
-  ReadBlock(PrefResource(T("ewLC"), kPrefResID), &sNewWinLocation, sizeof(Rect), kZero);
+  ReadBlock(PrefResource(FourCC("ewLC"), kPrefResID), &sNewWinLocation, sizeof(Rect), kZero);
   MoveRectInsideScreenBound(sNewWinLocation, 0, 0);
-  sRemberWinLoc = ReadByte(PrefResource(T("rmWN"), kPrefResID), 0);
-  sRemberWinSize = ReadByte(PrefResource(T("rmWN"), kPrefResID2), 0);
+  sRemberWinLoc = ReadByte(PrefResource(FourCC("rmWN"), kPrefResID), 0);
+  sRemberWinSize = ReadByte(PrefResource(FourCC("rmWN"), kPrefResID2), 0);
   return true;
 }
 
 Boolean CEqPref::WriteAdditionalSettings() {
   const PreferenceServices& services = PrefServices();
-  RemoveSettingResource(T("tspl"), kPrefResID);
+  RemoveSettingResource(FourCC("tspl"), kPrefResID);
   if (FillTornOff(services.tornOffTemplatePalettes, sTemTOWinList))
-    ReplaceSettingResource(T("tspl"), kPrefResID, "ttol", sTemTOWinList, sizeof sTemTOWinList);
-  RemoveSettingResource(T("tspl"), kPrefResID2);
+    ReplaceSettingResource(FourCC("tspl"), kPrefResID, "ttol", sTemTOWinList, sizeof sTemTOWinList);
+  RemoveSettingResource(FourCC("tspl"), kPrefResID2);
   if (FillTornOff(services.tornOffSymbolPalettes, sSymTOWinList))
-    ReplaceSettingResource(T("tspl"), kPrefResID2, "stol", sSymTOWinList, sizeof sSymTOWinList);
+    ReplaceSettingResource(FourCC("tspl"), kPrefResID2, "stol", sSymTOWinList, sizeof sSymTOWinList);
 
   for (const Block& b : kPlaces) {
     WindowPlace place;
     std::memcpy(&place, b.value, sizeof place);
     // The clipboard window is stored at its full height.
-    if (b.type == T("mcpl") && !sMathClipWinShowMoreInfo) place.frame.bottom = SInt16(place.frame.bottom + 54);
+    if (b.type == FourCC("mcpl") && !sMathClipWinShowMoreInfo) place.frame.bottom = SInt16(place.frame.bottom + 54);
     WriteSettingResource(b.type, b.id, b.name, &place, sizeof place, ReplaceRule::kRemoveAndAdd);
   }
   auto put = [](const char (&type)[5], ResID id, const char* name, const void* value, size_t size) {
-    WriteSettingResource(T(type), id, name, value, size, ReplaceRule::kRemoveAndAdd);
+    WriteSettingResource(FourCC(type), id, name, value, size, ReplaceRule::kRemoveAndAdd);
   };
   put("mcdc", kPrefResID, "mcdc", &sMathClipWinShowMoreInfo, 1);
   put("flst", kPrefResID, "flst", sFloatWinState, sizeof sFloatWinState);
@@ -307,9 +306,9 @@ Boolean CEqPref::WriteAdditionalSettings() {
   put("Sbsv", kPrefResID, "SuperScriptBox Center Shift value", sScriptBoxBaseShiftDefaultValueSuper, 6);
   put("Sbsv", kPrefResID2, "SubScriptBox Center Shift value", sScriptBoxBaseShiftDefaultValueSub, 6);
   put("ewLC", kPrefResID, "New Win Location", &sNewWinLocation, sizeof(Rect));
-  WriteSettingResource(T("rmWN"), kPrefResID, "Remember editor window loc", &sRemberWinLoc, 1,
+  WriteSettingResource(FourCC("rmWN"), kPrefResID, "Remember editor window loc", &sRemberWinLoc, 1,
                        ReplaceRule::kInPlace);
-  WriteSettingResource(T("rmWN"), kPrefResID2, "Remember editor window size", &sRemberWinSize, 1,
+  WriteSettingResource(FourCC("rmWN"), kPrefResID2, "Remember editor window size", &sRemberWinSize, 1,
                        ReplaceRule::kInPlace);
   return true;
 }
@@ -326,9 +325,9 @@ void CEqPref::StoreAlignDefault(SInt16 prefRefNum, ResType type, UInt8 value) {
 }
 
 void CEqPref::MakePopSubPictToAppearanceThemeBackground() {
-  templateSubPicts.Read3(T("PICT"), 2050, 18);
-  symbolSubPicts.Read3(T("PICT"), 2080, 18);
-  Handle strip = GetResource(T("PICT"), 130);
+  templateSubPicts.Read3(FourCC("PICT"), 2050, 18);
+  symbolSubPicts.Read3(FourCC("PICT"), 2080, 18);
+  Handle strip = GetResource(FourCC("PICT"), 130);
   PalettePictures::m_TemplateSubPicts.Destroy();
   PalettePictures::m_SymbolSubPicts.Destroy();
   auto compose = [&](HHandleMgr& from, HHandleMgr& to, bool templates) {

@@ -21,7 +21,6 @@ constexpr size_t kSizeBytes = 6 * kSizeTableCount;                          // 6
 constexpr size_t kSpaceBytes = 6 * kSpacingTableCount;                      // 876
 constexpr size_t kFontBytes = sizeof(Str63) * kFontTableCount;              // 1,024
 
-constexpr ResType T(const char (&code)[5]) { return FourCC(code); }
 
 // The table of a version-71 resource at least as long as the version and
 // the table; null otherwise. The flipper has put the version in host order.
@@ -101,14 +100,14 @@ void PutTable(const char (&type)[5], ResID id, const char* name, const void* tab
   std::string bytes(kVersionSize + size, '\0');
   std::memcpy(bytes.data(), &kTableVersion, 4);
   if (size > 0) std::memcpy(bytes.data() + kVersionSize, table, size);
-  ReplaceSettingResource(T(type), id, name, bytes.data(), bytes.size());
+  ReplaceSettingResource(FourCC(type), id, name, bytes.data(), bytes.size());
 }
 
 }  // namespace
 
 Boolean CEqPref::ReadSettings() {
   using Tbl = CEqnTables;
-  if (const UInt8* t = Table(PrefResource(T("styl"), kPrefResID), kStyleBytes)) {
+  if (const UInt8* t = Table(PrefResource(FourCC("styl"), kPrefResID), kStyleBytes)) {
     std::memcpy(Tbl::m_DefaultEqDefineStyleTbl, t, kStyleBytes);
     for (STYLE_TABLE& s : Tbl::m_DefaultEqDefineStyleTbl) BoundName(s.name);
   } else {
@@ -116,13 +115,13 @@ Boolean CEqPref::ReadSettings() {
   }
   ReplaceMissingStyleFonts();
 
-  if (const UInt8* t = Table(PrefResource(T("size"), kPrefResID), kSizeBytes))
+  if (const UInt8* t = Table(PrefResource(FourCC("size"), kPrefResID), kSizeBytes))
     for (SInt32 i = 0; i < kSizeTableCount; ++i) Tbl::m_DefaultEqDefineSizeTbl[i] = UnitFrom(t + 6 * i);
   else
     std::copy(std::begin(Tbl::m_FactoryEqDefineSizeTbl), std::end(Tbl::m_FactoryEqDefineSizeTbl),
               Tbl::m_DefaultEqDefineSizeTbl);
 
-  Handle spac = PrefResource(T("spac"), kPrefResID);
+  Handle spac = PrefResource(FourCC("spac"), kPrefResID);
   const UInt8* space = spac != nullptr && GetHandleSize(spac) == Size(kVersionSize + kSpaceBytes)
                            ? Table(spac, kSpaceBytes) : nullptr;
   if (space != nullptr)
@@ -133,21 +132,21 @@ Boolean CEqPref::ReadSettings() {
   if (Tbl::m_DefaultEqDefineSpaceTbl[121].value() == 0)
     Tbl::m_DefaultEqDefineSpaceTbl[121] = HUnit(Tbl::m_DefaultEqDefineSpaceTbl[121].unit(), 2);
 
-  if (const UInt8* t = Table(PrefResource(T("gapr"), kPrefResID), kGapTableSize))
+  if (const UInt8* t = Table(PrefResource(FourCC("gapr"), kPrefResID), kGapTableSize))
     std::memcpy(Tbl::m_DefaultEqRelationTbl, t, kGapTableSize);
   else
     std::memcpy(Tbl::m_DefaultEqRelationTbl, Tbl::m_FactoryEqRelationTbl, kGapTableSize);
 
-  ReadArrow(PrefResource(T("arrL"), kPrefResID), Tbl::m_DefaultLeftArrowGlyph, Tbl::m_DefaultLeftArrowGlyphTbl,
+  ReadArrow(PrefResource(FourCC("arrL"), kPrefResID), Tbl::m_DefaultLeftArrowGlyph, Tbl::m_DefaultLeftArrowGlyphTbl,
             Tbl::m_FactoryLeftArrowGlyph, Tbl::m_FactoryLeftArrowGlyphTbl);
-  ReadArrow(PrefResource(T("arrR"), kPrefResID), Tbl::m_DefaultRightArrowGlyph, Tbl::m_DefaultRightArrowGlyphTbl,
+  ReadArrow(PrefResource(FourCC("arrR"), kPrefResID), Tbl::m_DefaultRightArrowGlyph, Tbl::m_DefaultRightArrowGlyphTbl,
             Tbl::m_FactoryRightArrowGlyph, Tbl::m_FactoryRightArrowGlyphTbl);
 
-  Tbl::m_DefaultSumSymbolIdx = ReadIndex(PrefResource(T("symx"), kPrefResID), 3);
-  Tbl::m_DefaultIntSymbolIdx = ReadIndex(PrefResource(T("intx"), kPrefResID), 1);
-  Tbl::m_DefaultUseGlyphVectorAccent = PrefResource(T("veca"), kPrefResID) == nullptr ? 1 : 0;
+  Tbl::m_DefaultSumSymbolIdx = ReadIndex(PrefResource(FourCC("symx"), kPrefResID), 3);
+  Tbl::m_DefaultIntSymbolIdx = ReadIndex(PrefResource(FourCC("intx"), kPrefResID), 1);
+  Tbl::m_DefaultUseGlyphVectorAccent = PrefResource(FourCC("veca"), kPrefResID) == nullptr ? 1 : 0;
 
-  if (const UInt8* t = Table(PrefResource(T("fnt "), kPrefResID2), kFontBytes)) {
+  if (const UInt8* t = Table(PrefResource(FourCC("fnt "), kPrefResID2), kFontBytes)) {
     std::memcpy(Tbl::m_DefaultEqFontTbl, t, kFontBytes);
     for (Str63& name : Tbl::m_DefaultEqFontTbl) BoundName(name);
   } else {
@@ -175,11 +174,11 @@ Boolean CEqPref::WriteSettings() {
   PutTable("symx", kPrefResID, "Sum symbol index", &Tbl::m_DefaultSumSymbolIdx, 2);
   PutTable("intx", kPrefResID, "Integral symbol index", &Tbl::m_DefaultIntSymbolIdx, 2);
   if (Tbl::m_DefaultUseGlyphVectorAccent) {
-    RemoveSettingResource(T("veca"), kPrefResID);
+    RemoveSettingResource(FourCC("veca"), kPrefResID);
   } else {
     // No byte-order flipper converts this one: its version is put big-endian here.
     const UInt8 marker[5] = {0, 0, 0, UInt8(kTableVersion), 0};
-    ReplaceSettingResource(T("veca"), kPrefResID, "Use Glyph for Vector Accents", marker, sizeof marker);
+    ReplaceSettingResource(FourCC("veca"), kPrefResID, "Use Glyph for Vector Accents", marker, sizeof marker);
   }
   PutTable("fnt ", kPrefResID2, "Font table", Tbl::m_DefaultEqFontTbl, kFontBytes);
   // The caller updates the file once, with every other setting: each update

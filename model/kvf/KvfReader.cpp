@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 
+#include "foundation/HString.h"
 #include "foundation/alerts.h"
 #include "model/ColorConvert.h"
 #include "model/EqServices.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr SInt16 kMessageList = 201;
 constexpr SInt16 kUnknownCreatorMessage = 5;
 constexpr SInt16 kOlderFormatMessage = 26;
 constexpr SInt16 kNewerFormatMessage = 27;
@@ -33,16 +33,6 @@ constexpr char kInformation[] = "\\INFORMATION";
 bool is_installed(const unsigned char* name) {
   const ATSFontFamilyRef ref = ATSFontFamilyFindFromQuickDrawName(name);
   return ref != 0 && ref != ATSFontFamilyRef(-1);
-}
-
-void set_pascal(unsigned char* out, std::string_view text, size_t max_len) {
-  const size_t n = text.size() < max_len ? text.size() : max_len;
-  out[0] = static_cast<unsigned char>(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
-std::string_view pascal_view(const unsigned char* p) {
-  return std::string_view(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 // The style words of the program's OpenType fonts by face.
@@ -272,9 +262,9 @@ bool CKvfReader::eq_load_creator() {
   if (!m_cursor.get_body('(', ')', body)) return false;
   KvfLoadTables& t = m_tables;
   const std::string creator = kvf_unescape(body.view());
-  set_pascal(t.creatorName, creator, 255);
+  PStrSet(t.creatorName, creator, 255);
   t.creatorName[t.creatorName[0] + 1] = 0;
-  t.isWinFormat = pascal_view(t.creatorName).find("Win") != std::string_view::npos ? 1 : 0;
+  t.isWinFormat = PStrView(t.creatorName).find("Win") != std::string_view::npos ? 1 : 0;
   return true;
 }
 
@@ -284,7 +274,7 @@ bool CKvfReader::eq_load_title() {
     m_cursor.caution();
     return false;
   }
-  set_pascal(m_tables.docName, kvf_unescape(std::string_view(m_cursor.in() + start, size_t(size))), 255);
+  PStrSet(m_tables.docName, kvf_unescape(std::string_view(m_cursor.in() + start, size_t(size))), 255);
   return true;
 }
 
@@ -315,7 +305,7 @@ bool CKvfReader::eq_load_date() {
   char date[128];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d  %.*s", int(m), int(d), int(y), int(e - b > 63 ? 63 : e - b),
                 time.data() + b);
-  set_pascal(m_tables.savedDate, date, 63);
+  PStrSet(m_tables.savedDate, date, 63);
   return true;
 }
 
@@ -354,9 +344,9 @@ void CKvfReader::show_version_alerts() {
 
 void ShowFileFormatVersionAlert(bool newer, KvfLoadTables& t) {
   Str255 message;
-  GetIndString(message, kMessageList, newer ? kNewerFormatMessage : kOlderFormatMessage);
+  GetIndString(message, kMessageStrings, newer ? kNewerFormatMessage : kOlderFormatMessage);
   if (t.creatorName[0] <= 2) {
-    GetIndString(t.creatorName, kMessageList, kUnknownCreatorMessage);
+    GetIndString(t.creatorName, kMessageStrings, kUnknownCreatorMessage);
     t.creatorName[t.creatorName[0] + 1] = 0;
   }
   const unsigned char none[1] = {0};
@@ -445,9 +435,9 @@ bool CKvfReader::eq_load_style() {
     }
     if (face != 0 && name[0] >= 2 && name[1] == 'K' && name[2] == 'V' && isOpenTypeFont(name, SInt16(face), nullptr)) {
       if (const char* word = face_word(face)) {
-        std::string full(pascal_view(name));
+        std::string full(PStrView(name));
         full += word;
-        set_pascal(name, full, 63);
+        PStrSet(name, full, 63);
       }
       face = 0;
     }
@@ -456,7 +446,7 @@ bool CKvfReader::eq_load_style() {
       std::memcpy(family, name, size_t(name[0]) + 1);
       short f = short(face);
       if (Expand_OTF_FamilyAndStyle_Into_Fullname(family, f, full)) {
-        set_pascal(name, pascal_view(full), 63);
+        PStrSet(name, PStrView(full), 63);
         face = f;
       }
     }
@@ -583,7 +573,7 @@ bool CKvfReader::eq_load_color_new() {
   if (p.count() >= 10 && !p.get_int(9, overprint)) return false;
   u.id = UInt32(id);
   if (p.blank(1))
-    set_pascal(u.name, "?", 63);
+    PStrSet(u.name, "?", 63);
   else
     p.get_pascal(1, u.name, 63);
   u.model = SInt16(model);
@@ -607,7 +597,7 @@ bool CKvfReader::eq_load_color() {
     if (!read_component(p, 2 + k, u.components[k])) return false;
   u.id = UInt32(id);
   if (p.blank(1))
-    set_pascal(u.name, "?", 63);
+    PStrSet(u.name, "?", 63);
   else
     p.get_pascal(1, u.name, 63);
   u.model = kColorModelRGB;

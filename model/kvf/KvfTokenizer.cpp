@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr UInt16 kMessageList = 201;
 constexpr UInt16 kUnreadableTextMessage = 30;
 constexpr UInt16 kCautionAlert = 129;
 
@@ -465,7 +464,7 @@ void KvfCursor::caution() {
     if (*m_alert_shown) return;
     *m_alert_shown = true;
   }
-  CautionAlertToUser(kMessageList, kUnreadableTextMessage, kCautionAlert);
+  CautionAlertToUser(kMessageStrings, kUnreadableTextMessage, kCautionAlert);
 }
 
 KvfNarrow::KvfNarrow(KvfCursor& cursor, long start, long size)

@@ -69,6 +69,14 @@ FileChooserPresenter& FileChooserOfDesktop();
 // desktop tests look at what would have been printed).
 PrintPresenter& PrintOfDesktop();
 
+// Reading another program's data (the clipboard and drops): an owner that
+// never answers, or answers too much, costs one read and nothing more.
+constexpr guint kFetchTimeoutMs = 2000;
+constexpr gint kLargestFetch = 64 << 20;
+// Runs the toolkit's loop, events coming in, until `done` is set or, unless
+// `timeoutMs` is 0, the time is up (GtkDrag.cpp).
+void RunUntil(const bool& done, guint timeoutMs);
+
 // The clipboard bridge (GtkClipboard.cpp); stopping hands what the program
 // copied to a clipboard manager, if one runs.
 void StartClipboardBridge();

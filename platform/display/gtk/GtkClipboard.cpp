@@ -16,10 +16,8 @@
 namespace dzgtk {
 namespace {
 
-constexpr guint kFetchTimeoutMs = 2000;
 // The target info of a PNG made from 'PICT' (others are the table's indexes).
 constexpr guint kPngOfPicture = 1000;
-constexpr gint kLargestFetch = 64 << 20;
 
 GtkClipboard* DesktopClipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 
@@ -112,20 +110,11 @@ void Received(GtkClipboard*, GtkSelectionData* selection, gpointer data) {
   answer.ok = true;
 }
 
-gboolean GiveUp(gpointer timedOut) {
-  *static_cast<bool*>(timedOut) = true;
-  return G_SOURCE_REMOVE;
-}
-
-// Asks the owner for `target` and runs the toolkit's loop (events keep
-// coming in) until it answers or the time is up.
-std::shared_ptr<Answer> Fetch(GdkAtom target) {
+// Asks the owner for `target` and waits until it answers or the time is up.
+std::shared_ptr<Answer> FetchFromOwner(GdkAtom target) {
   auto answer = std::make_shared<Answer>();
   gtk_clipboard_request_contents(DesktopClipboard(), target, Received, new std::shared_ptr<Answer>(answer));
-  bool timedOut = false;
-  const guint timer = g_timeout_add(kFetchTimeoutMs, GiveUp, &timedOut);
-  while (!answer->done && !timedOut) g_main_context_iteration(nullptr, TRUE);
-  if (!timedOut) g_source_remove(timer);
+  RunUntil(answer->done, kFetchTimeoutMs);
   return answer;
 }
 
@@ -133,7 +122,7 @@ ScrapFlavorMaker Promise(const DesktopFlavor& flavor, GdkAtom target) {
   const unsigned generation = gGeneration;
   return [&flavor, target, generation](std::string* bytes) {
     if (generation != gGeneration) return false;
-    const std::shared_ptr<Answer> answer = Fetch(target);
+    const std::shared_ptr<Answer> answer = FetchFromOwner(target);
     return answer->ok && BytesFromDesktop(flavor.type, answer->bytes, bytes);
   };
 }
@@ -168,7 +157,7 @@ class DesktopScrapBridge final : public ScrapBridge {
   void Refresh() override {
     if (!gForeignChange || OwnedByProgram()) return;
     gForeignChange = false;
-    const std::shared_ptr<Answer> answer = Fetch(gdk_atom_intern_static_string("TARGETS"));
+    const std::shared_ptr<Answer> answer = FetchFromOwner(gdk_atom_intern_static_string("TARGETS"));
     std::vector<std::pair<ScrapFlavorType, ScrapFlavorMaker>> flavors;
     for (const DesktopFlavor* f = DesktopFlavorsBegin(); f != DesktopFlavorsEnd(); ++f) {
       const GdkAtom target = OfferedTarget(*f, answer->targets);

@@ -23,8 +23,6 @@ namespace {
 
 constexpr FlavorType kOwnDragFlavor = FourCC("kvap");
 constexpr char kUriList[] = "text/uri-list";
-constexpr guint kFetchTimeoutMs = 2000;
-constexpr gint kLargestFetch = 64 << 20;
 
 // Target infos besides the flavour table's indexes.
 enum : guint {
@@ -33,19 +31,6 @@ enum : guint {
 };
 
 GdkAtom Atom(const char* name) { return gdk_atom_intern(name, FALSE); }
-
-gboolean GiveUp(gpointer timedOut) {
-  *static_cast<bool*>(timedOut) = true;
-  return G_SOURCE_REMOVE;
-}
-
-// Runs the toolkit's loop until done is set or the time is up.
-void RunUntil(const bool& done, guint timeoutMs) {
-  bool timedOut = false;
-  const guint timer = timeoutMs > 0 ? g_timeout_add(timeoutMs, GiveUp, &timedOut) : 0;
-  while (!done && !timedOut) g_main_context_iteration(nullptr, TRUE);
-  if (timer != 0 && !timedOut) g_source_remove(timer);
-}
 
 ShownWindow* ShownOfRef(WindowRef ref) {
   for (ShownWindow* shown : AllShown())
@@ -213,7 +198,7 @@ void ForgetIncoming() {
 }
 
 // Asks the drag's source for a target while the drop lasts.
-std::shared_ptr<Fetched> Fetch(GdkAtom target) {
+std::shared_ptr<Fetched> FetchFromSource(GdkAtom target) {
   auto fetched = std::make_shared<Fetched>();
   if (gIncoming.context == nullptr) return fetched;
   gIncoming.fetching = fetched;
@@ -254,7 +239,7 @@ DragRef ForeignDrag(GdkDragContext* context) {
     if (target == GDK_NONE) continue;
     const FlavorType type = f->type;
     AddDragItemFlavorPromise(drag, 1, type, 0, [target, type](std::string* bytes) {
-      const std::shared_ptr<Fetched> fetched = Fetch(target);
+      const std::shared_ptr<Fetched> fetched = FetchFromSource(target);
       return fetched->ok && BytesFromDesktop(type, fetched->bytes, bytes);
     });
   }
@@ -282,7 +267,7 @@ Point GlobalOf(GtkWidget* widget, gint x, gint y) {
   return shown ? Point{SInt16(shown->placed.top + y), SInt16(shown->placed.left + x)} : Point{};
 }
 
-gboolean Motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
+gboolean DragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
   if (gIncoming.context != context) BeginIncoming(widget, context);
   gIncoming.widget = widget;
   gIncoming.time = time;
@@ -318,7 +303,7 @@ gboolean Drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint 
   gIncoming.time = time;
   bool taken = false;
   if (gIncoming.files) {
-    const std::shared_ptr<Fetched> list = Fetch(OfferedTarget(context, nullptr, kUriList));
+    const std::shared_ptr<Fetched> list = FetchFromSource(OfferedTarget(context, nullptr, kUriList));
     const std::vector<std::string> paths = list->ok ? FilesOf(list->bytes) : std::vector<std::string>{};
     taken = !paths.empty() && GetDroppedFilesHandler() != nullptr;
     if (taken) GetDroppedFilesHandler()(paths);
@@ -336,9 +321,20 @@ gboolean Drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint 
 
 }  // namespace
 
+void RunUntil(const bool& done, guint timeoutMs) {
+  bool timedOut = false;
+  const GSourceFunc giveUp = [](gpointer flag) -> gboolean {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  };
+  const guint timer = timeoutMs > 0 ? g_timeout_add(timeoutMs, giveUp, &timedOut) : 0;
+  while (!done && !timedOut) g_main_context_iteration(nullptr, TRUE);
+  if (timer != 0 && !timedOut) g_source_remove(timer);
+}
+
 void ConnectDrops(ShownWindow& shown) {
   gtk_drag_dest_set(shown.area, GtkDestDefaults(0), nullptr, 0, GDK_ACTION_COPY);
-  g_signal_connect(shown.area, "drag-motion", G_CALLBACK(Motion), nullptr);
+  g_signal_connect(shown.area, "drag-motion", G_CALLBACK(DragMotion), nullptr);
   g_signal_connect(shown.area, "drag-leave", G_CALLBACK(Leave), nullptr);
   g_signal_connect(shown.area, "drag-drop", G_CALLBACK(Drop), nullptr);
   g_signal_connect(shown.area, "drag-data-received", G_CALLBACK(DataReceived), nullptr);

@@ -51,7 +51,7 @@ gboolean ButtonRelease(GtkWidget*, GdkEventButton* e, gpointer) {
   return TRUE;
 }
 
-gboolean Motion(GtkWidget*, GdkEventMotion* e, gpointer) {
+gboolean PointerMotion(GtkWidget*, GdkEventMotion* e, gpointer) {
   SetMouseState(GlobalPoint(e->x_root, e->y_root), Button());
   return TRUE;
 }
@@ -294,7 +294,7 @@ void ConnectInput(ShownWindow& shown) {
                                   GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   g_signal_connect(area, "button-press-event", G_CALLBACK(ButtonPress), nullptr);
   g_signal_connect(area, "button-release-event", G_CALLBACK(ButtonRelease), nullptr);
-  g_signal_connect(area, "motion-notify-event", G_CALLBACK(Motion), nullptr);
+  g_signal_connect(area, "motion-notify-event", G_CALLBACK(PointerMotion), nullptr);
   g_signal_connect(area, "scroll-event", G_CALLBACK(Scroll), nullptr);
   // Keys reach the window whatever widget has the focus.
   g_signal_connect(shown.window, "key-press-event", G_CALLBACK(KeyPress), nullptr);

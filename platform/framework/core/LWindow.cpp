@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<LWindow*>& Registry() {
+std::vector<LWindow*>& OpenWindows() {
   static std::vector<LWindow*> windows;
   return windows;
 }
@@ -63,7 +63,7 @@ void LWindow::MakeMacWindow(const SWindowInfo& info) {
   mVisible = ETriState::Off;  // made hidden and inactive
   mActive = ETriState::Off;
   mEnabled = ETriState::On;
-  Registry().push_back(this);
+  OpenWindows().push_back(this);
 }
 
 LWindow::~LWindow() {
@@ -71,7 +71,7 @@ LWindow::~LWindow() {
   // Panes and sub commanders go while the window is whole.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
   while (!GetSubPanes().empty()) delete GetSubPanes().back();
-  auto& windows = Registry();
+  auto& windows = OpenWindows();
   windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
   DisposeWindow(mMacWindow);
   mMacWindow = nullptr;
@@ -80,7 +80,7 @@ LWindow::~LWindow() {
 
 LWindow* LWindow::FetchWindowObject(WindowRef window) {
   if (!window) return nullptr;
-  for (LWindow* w : Registry())
+  for (LWindow* w : OpenWindows())
     if (w->mMacWindow == window) return w;
   return nullptr;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::map<ClassIDT, ClassCreatorFunc>& Registry() {
+std::map<ClassIDT, ClassCreatorFunc>& ClassCreators() {
   static std::map<ClassIDT, ClassCreatorFunc> creators;
   return creators;
 }
@@ -171,16 +171,16 @@ class LayoutReader {
 
 // ---- The registry ------------------------------------------------------------------------
 
-void URegistrar::RegisterClass(ClassIDT id, ClassCreatorFunc creator) { Registry()[id] = creator; }
+void URegistrar::RegisterClass(ClassIDT id, ClassCreatorFunc creator) { ClassCreators()[id] = creator; }
 
-void URegistrar::UnregisterClass(ClassIDT id) { Registry().erase(id); }
+void URegistrar::UnregisterClass(ClassIDT id) { ClassCreators().erase(id); }
 
 ClassCreatorFunc URegistrar::FindCreator(ClassIDT id) {
-  const auto found = Registry().find(id);
-  return found == Registry().end() ? nullptr : found->second;
+  const auto found = ClassCreators().find(id);
+  return found == ClassCreators().end() ? nullptr : found->second;
 }
 
-void URegistrar::Reset() { Registry().clear(); }
+void URegistrar::Reset() { ClassCreators().clear(); }
 
 // ---- The reanimator ---------------------------------------------------------------------------
 
