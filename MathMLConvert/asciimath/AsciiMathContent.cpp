@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/elements/MlAccent.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr char kIgnored[] = "The Command was ignored";
-
-bool StartsAt(std::string_view text, std::size_t position, std::string_view word) {
-  return text.compare(position, word.size(), word) == 0;
-}
 
 // The base of a script written without one.
 const st_asciimathconvertcommand& EmptyGroup() {
@@ -136,7 +133,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
       in = In::kText;
       continue;
     }
-    const std::size_t opening = text[i] == '`' ? 1 : StartsAt(text, i, "amath") ? 5 : 0;
+    const std::size_t opening = text[i] == '`' ? 1 : MlStartsAt(text, i, "amath") ? 5 : 0;
     if (opening == 0) {
       ++i;
       continue;

@@ -7,18 +7,13 @@
 
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 
 namespace {
 
 // A matrix larger than this is no formula anyone types.
 constexpr std::size_t kMatrixLimit = 32;
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) < 32 || c == 127 || c == ' '; }
-
-bool StartsAt(std::string_view text, std::size_t position, std::string_view word) {
-  return text.compare(position, word.size(), word) == 0;
-}
 
 constexpr int kBar = 10;  // "|", which only another "|" closes
 constexpr std::size_t kFenceNames = std::size(g_AsciiMathOpenFence);
@@ -51,20 +46,20 @@ const FenceNamesByByte& FenceNamesByFirstByte() {
 int FirstNameAt(std::string_view text, std::size_t position, const std::uint8_t* indices, std::size_t count,
                 const std::string_view (&names)[kFenceNames]) {
   for (std::size_t k = 0; k < count; ++k)
-    if (StartsAt(text, position, names[indices[k]])) return indices[k];
+    if (MlStartsAt(text, position, names[indices[k]])) return indices[k];
   return -1;
 }
 
 }  // namespace
 
 void CMlAsciiMath::SkipBlank(std::string_view text, std::size_t& position) {
-  while (position < text.size() && IsBlank(text[position])) ++position;
+  while (position < text.size() && MlIsBlank(text[position])) ++position;
 }
 
 std::string CMlAsciiMath::RemoveBlank(std::string_view text) {
   std::size_t start = 0, end = text.size();
-  while (start < end && IsBlank(text[start])) ++start;
-  while (end > start && IsBlank(text[end - 1])) --end;
+  while (start < end && MlIsBlank(text[start])) ++start;
+  while (end > start && MlIsBlank(text[end - 1])) --end;
   return std::string(text.substr(start, end - start));
 }
 
@@ -91,7 +86,7 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
       ++i;
       continue;
     }
-    if (StartsAt(text, i, "|->")) {
+    if (MlStartsAt(text, i, "|->")) {
       i += 3;
       continue;
     }
@@ -165,7 +160,7 @@ bool CMlAsciiMath::GetMatrixCommand(const std::string& text, st_asciimathconvert
 
 bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_asciimathconvertcommand& token) {
   for (const AsciiMathAlias& alias : kAsciiMathAliases) {
-    if (!StartsAt(text, position, alias.from)) continue;
+    if (!MlStartsAt(text, position, alias.from)) continue;
     position += alias.from.size();
     if (alias.letter != 0) {
       token.kind = kText;
@@ -185,7 +180,7 @@ bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_
 CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const AsciiMathFences& fences,
                                                  std::size_t& position, st_asciimathconvertcommand& token) {
   for (const AsciiMathCommand& command : kAsciiMathCommands) {
-    if (!StartsAt(text, position, command.name)) continue;
+    if (!MlStartsAt(text, position, command.name)) continue;
     std::size_t at = position + command.name.size();
     for (int k = 0; k < command.arguments; ++k) {
       st_asciimathconvertcommand argument;
@@ -206,7 +201,7 @@ CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const 
 bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
                                 st_asciimathconvertcommand& token) {
   for (const AsciiMathModifier& modifier : kAsciiMathModifiers) {
-    if (!StartsAt(text, position, modifier.name)) continue;
+    if (!MlStartsAt(text, position, modifier.name)) continue;
     std::size_t at = position + modifier.name.size();
     SkipBlank(text, at);
     if (at == text.size()) {

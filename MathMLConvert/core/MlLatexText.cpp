@@ -1,3 +1,4 @@
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlLatexText.h"
 
 #include <string_view>
@@ -18,13 +19,11 @@ constexpr LatexCharacter kEscapes[] = {
     {'%', "\\%"},          {'&', "\\&"},     {'_', "\\_"},        {'{', "\\{"}, {'}', "\\}"},
 };
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // Whether the text ends with a control word: a backslash that is not itself
 // escaped, followed by one letter or more.
 bool EndsWithControlWord(std::string_view text) {
   std::size_t letters = 0;
-  while (letters < text.size() && IsLetter(text[text.size() - 1 - letters])) ++letters;
+  while (letters < text.size() && MlIsAsciiLetter(text[text.size() - 1 - letters])) ++letters;
   if (letters == 0) return false;
   std::size_t backslashes = 0;
   for (std::size_t i = text.size() - letters; i > 0 && text[i - 1] == '\\'; --i) ++backslashes;
@@ -58,7 +57,7 @@ std::string MlLatexEscape(const std::string& text) {
 // so the text ends with a control word exactly when the piece does.
 MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
   if (piece.empty()) return *this;
-  if (IsLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
+  if (MlIsAsciiLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
   m_text += piece;
   m_bEndsWithControlWord = EndsWithControlWord(piece);
   return *this;

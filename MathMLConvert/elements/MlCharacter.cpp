@@ -1,3 +1,4 @@
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 
 #include <string_view>
@@ -16,14 +17,12 @@
 namespace {
 
 // Character classes of the "C" locale; a byte of 0x80 or above is none.
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool HasLetter(const std::string& text) {
   for (char c : text)
-    if (IsLetter(c)) return true;
+    if (MlIsAsciiLetter(c)) return true;
   return false;
 }
 bool HasUpperHalf(const std::string& text) {
@@ -104,7 +103,7 @@ std::string AlphabetEntity(int alphabet, char c, int entityMode) {
 // A WolframAlpha letter name: "\[ScriptCapitalL]" or "\[ScriptL]" (the
 // small letter, named by its capital); no name is made up for anything else.
 std::string WolframLetter(const char* family, std::string_view character) {
-  if (character.size() != 1 || !IsLetter(character[0])) return std::string(character);
+  if (character.size() != 1 || !MlIsAsciiLetter(character[0])) return std::string(character);
   const char c = character[0];
   return "\\[" + std::string(family) + (IsCapital(c) ? "Capital" : "") + Upper(c) + "]";
 }
@@ -184,7 +183,8 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
   if (alphabet == kSansSerif || alphabet == kMonospace) m_Attribute.m_iFace = 1;
   for (char c : m_strText) {
     const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
-    CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : IsLetter(c) ? "mi" : MlTokenName(CodeOf(c, platform)));
+    CMlXMLElement token =
+        doc.CreateElement(contentMarkup ? "ci" : MlIsAsciiLetter(c) ? "mi" : MlTokenName(CodeOf(c, platform)));
     target.AppendChild(token);
     bool colourChanged, sizeChanged, faceChanged;
     CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
@@ -316,7 +316,7 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   // whole; the style's own command is given only to a run that begins
   // with a letter.
   if (m_Attribute.m_iStyle == kTextStyle && (m_Attribute.m_iFace & 6) == 0 && HasLetter(m_strText) &&
-      !IsLetter(m_strText[0]))
+      !MlIsAsciiLetter(m_strText[0]))
     run = "\\mathrm{" + run + "}";
   std::string out = GenarateLatexAttribute(context, run, params);
   m_Attribute.m_iNudgeX = nudgeX;
@@ -338,7 +338,7 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
   // read as a bracketed product of six variables.
   if (m_Attribute.m_iStyle == kTextStyle && HasLetter(text) && text.find('"') == std::string::npos)
     return PaddedWhereLetters("\"" + text + "\"");
-  if (text.empty() || !IsLetter(text[0])) return PaddedWhereLetters(text);
+  if (text.empty() || !MlIsAsciiLetter(text[0])) return PaddedWhereLetters(text);
   switch (m_Attribute.m_iFace) {
     case 2: return PaddedWhereLetters("bb\"" + text + "\"");
     case 6: return PaddedWhereLetters(text.size() == 1 ? "bb" + text : "bb(" + text + ")");
@@ -413,7 +413,8 @@ std::string CMlCharacter::SpokenAlphabet(const std::string& text, const st_expor
   std::string out;
   for (std::string_view character : Utf8Characters(text)) {
     const char c = character[0];
-    std::string word = IsCapital(c) && params.nByWord == 0 ? "capital" + dash + Lower(c) : std::string(character);
+    std::string word =
+        IsCapital(c) && params.nByWord == 0 ? "capital" + dash + MlLowerAscii(c) : std::string(character);
     if (SpecialAlphabet() == kFraktur) word = "german" + dash + word;
     out += (out.empty() ? "" : " ") + word;
   }
@@ -428,7 +429,7 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
                                            int& runKind) const {
   const auto first = static_cast<unsigned char>(text.empty() ? '\0' : text[0]);
   if (first < '!' || first >= 127) return text;
-  runKind = IsLetter(text[0]) ? 2 : IsDigit(text[0]) || text[0] == '.' ? 1 : 0;
+  runKind = MlIsAsciiLetter(text[0]) ? 2 : IsDigit(text[0]) || text[0] == '.' ? 1 : 0;
   const std::string dash = GetDash(params);
   const bool byWord = params.nByWord != 0;
   std::string out;
@@ -445,16 +446,16 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
         word = AddDash(name, params, 0);
         runKind = 0;
       }
-      if (runKind == 2 && !IsLetter(c)) runKind = 0;
+      if (runKind == 2 && !MlIsAsciiLetter(c)) runKind = 0;
       if (runKind == 1 && !IsDigit(c) && c != '.') runKind = 0;
     } else {
-      word = "capital" + dash + Lower(c);
+      word = "capital" + dash + MlLowerAscii(c);
       runKind = 0;
     }
     const char* faceWord = nullptr;
     if (m_Attribute.m_bSet && m_Attribute.m_iFace == 2) faceWord = "bold";
     if (m_Attribute.m_bSet && m_Attribute.m_iFace == 6) faceWord = "italic bold";
-    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 4 && !IsLetter(c)) faceWord = "italic";
+    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 4 && !MlIsAsciiLetter(c)) faceWord = "italic";
     if (faceWord) {
       word = AddDash(faceWord, params, 0) + dash + word;
       runKind = 0;

@@ -1,3 +1,4 @@
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/kvf/KvfScan.h"
 
 #include <array>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr char kOpen[] = {'(', '{', '['};
 constexpr char kClose[] = {')', '}', ']'};
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 using detail::IsHigh;
 using detail::CharLength;
@@ -158,7 +157,7 @@ void SkipInside(Bracket kind, std::string_view text, std::size_t& pos) {
 std::string_view GetCommand(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos < text.size() ? pos : text.size();
   std::size_t end = start;
-  while (end < text.size() && IsLetter(text[end])) ++end;
+  while (end < text.size() && MlIsAsciiLetter(text[end])) ++end;
   pos = end;
   return text.substr(start, end - start);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
@@ -65,13 +66,6 @@ constexpr FontFace kFontFaces[] = {
     {"\\mathrm", 1, false, 0},  {"\\textrm", 1, false, 0},  {"\\mathbb", 1, false, 33}, {"\\mathcal", 1, false, 34},
     {"\\mathfrak", 1, false, 35}, {"\\mathsf", 1, false, 36}, {"\\mathtt", 1, false, 37},
 };
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // A component as a number; 0 when it is not one.
 double ComponentValue(std::string_view text) {
@@ -205,7 +199,7 @@ bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall
   std::size_t position = 0;
   std::string_view colourText = element.arguments[0];
   if (!colourText.empty() && colourText[0] == '{') colourText = GetInside(2, colourText, position);
-  const std::string name = Lower(colourText);
+  const std::string name = MlLowerAscii(colourText);
   CMlAttribute a = call.attribute;
   bool known = true;
   unsigned rgb = 0;

@@ -7,6 +7,7 @@
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/mathml/MathMLContent.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ bool TakesSets(std::string_view op) {
   return false;
 }
 
-bool IsText(const CMlXMLNode& node) { return node.GetNodeType() == 3 || node.GetNodeType() == 4; }
 bool IsEntity(const CMlXMLNode& node) { return node.GetNodeType() == 5; }
 
 }  // namespace
@@ -86,7 +86,7 @@ CMlMathML::LeafPart CMlMathML::LeafPartOf(const CMlXMLNode& node) const {
   LeafPart part;
   if (IsEntity(node))
     part.entity = node;
-  else if (IsText(node))
+  else if (MlIsXmlText(node))
     part.text = RemoveSpace(node.GetNodeValue());
   return part;
 }
@@ -205,7 +205,7 @@ bool CMlMathML::ReadCSymbol(const CMlXMLNode& element, const CMlAttribute& attri
   const CMlXMLNodeList children = element.GetNodeList();
   if (GetNumOfElement(children, 0) > 0) return ReadChildren(element, attribute, parent, following);
   const CMlXMLNode first = children.GetItem(0);
-  if (IsText(first) || IsEntity(first)) return ReadMToken(element, attribute, parent, MlFollowing());
+  if (MlIsXmlText(first) || IsEntity(first)) return ReadMToken(element, attribute, parent, MlFollowing());
   return true;
 }
 
