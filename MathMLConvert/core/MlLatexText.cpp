@@ -37,7 +37,6 @@ constexpr std::string_view kLatexOperators[] = {
     "exp",    "gcd",    "hom",    "inf",    "ker",  "lg",   "liminf", "limsup", "lim", "ln", "log", "max", "min",
     "Pr",     "sec",    "sin",    "sinh",   "sup",  "tanh", "tan"};
 
-constexpr uint32_t kAmsPackage = 0x001;
 
 }  // namespace
 
@@ -66,7 +65,7 @@ MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
 std::string MlLatexFunctionName(const std::string& name, uint32_t packages) {
   for (std::string_view op : kLatexOperators)
     if (op == name) return "\\" + name;
-  return ((packages & kAmsPackage) ? "\\operatorname{" : "\\mathrm{") + name + "}";
+  return ((packages & kMlAmsPackage) ? "\\operatorname{" : "\\mathrm{") + name + "}";
 }
 
 std::string MlLatexNotConverted(const std::string& message, const std::string& detail,

@@ -13,7 +13,6 @@ const char kLower[] = "lower accent";
 constexpr int kBar = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
-constexpr uint32_t kAmsPackage = 0x001;
 
 // An accent set over its content, by kind. Null where the format has no
 // form: the content is then written alone and reported with the detail.
@@ -148,8 +147,8 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.latex) return LatexContentOnly(context, accent.detail, params);
-      if (m_iAccentKind == kTripleDot && MlLatexDocumentMode(params) && !(params.ulPackages & kAmsPackage))
-        return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kAmsPackage), params);
+      if (m_iAccentKind == kTripleDot && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
+        return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params);
       return StyledLatex(context, accent.latex + BracedLatex(context, params), params);
     }
     case kAccentRight:

@@ -1,3 +1,4 @@
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 
 #include "MathMLConvert/core/MlContext.h"
@@ -47,7 +48,6 @@ constexpr SignForms kSigns[] = {
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
 
 // LaTeX package sets of the signs.
-constexpr uint32_t kAmsMath = 0x1, kMnSymbol = 0x80;
 constexpr uint32_t kDoubleIntegralPackages = 0xF9, kSurfacePackages = 0x1F8, kVolumePackages = 0x130,
                    kArrowPackages = 0x1B0;
 
@@ -168,7 +168,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
     case Sign::kSurface:
       if (wiki) return "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
       if (packages & kSurfacePackages) return "\\oiint";
-      if (packages & kAmsMath)
+      if (packages & kMlAmsPackage)
         return advise(
             kContour, kSurfacePackages,
             ("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sized() + "\\lower0.3ex\\hbox{$\\circ$}}\\,")
@@ -178,7 +178,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
       if (wiki)
         return "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
       if (packages & kVolumePackages) return "\\oiiint";
-      if (packages & kAmsMath)
+      if (packages & kMlAmsPackage)
         return advise(
             kContour, kVolumePackages,
             ("\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!\\mbox{" +
@@ -190,7 +190,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
     case Sign::kClockwiseVariable:
       if (wiki) return "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright";
       if (packages & kVolumePackages) return "\\ointclockwise";
-      if (packages & kMnSymbol) return "\\lcircleleftint";
+      if (packages & kMlMnSymbolPackage) return "\\lcircleleftint";
       hintPackages = kArrowPackages;
       hint = kRightArrow;
       return {};
@@ -198,7 +198,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
     case Sign::kAnticlockwiseVariable:
       if (wiki) return "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft";
       if (packages & kVolumePackages) return "\\ointctrclockwise";
-      if (packages & kMnSymbol) return "\\rcirclerightint";
+      if (packages & kMlMnSymbolPackage) return "\\rcirclerightint";
       hintPackages = kArrowPackages;
       hint = kLeftArrow;
       return {};

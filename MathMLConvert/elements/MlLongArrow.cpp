@@ -1,3 +1,4 @@
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlLongArrow.h"
 
 #include "MathMLConvert/core/MlContext.h"
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kLeftArrow = 29, kRightArrow = 30, kLeftRightArrow = 31;
 constexpr char kConstruct[] = "long arrow";
-constexpr uint32_t kAmsPackage = 0x1;
 
 // The stacked pairs: the upper and the lower sign and their script levels
 // (the short one of the pair is the one at "+1").
@@ -138,12 +138,12 @@ std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string&
 // text at half size; the wiki forms know the three long arrows alone.
 std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  const bool ams = (params.ulPackages & kAmsPackage) != 0;
+  const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);
   if (!wiki && !ams) {
     const bool needsAms = arrow || ArrowStack(m_iVariable);
     if (m_iTemplate != kMlLongArrowOver || !arrow)
-      return MlLatexNotConverted(kConstruct + (needsAms ? GetAvailablePackageComment(kAmsPackage) : ""), params);
+      return MlLatexNotConverted(kConstruct + (needsAms ? GetAvailablePackageComment(kMlAmsPackage) : ""), params);
     if (const CMlAttribute* outer = GetExistAttribute()) {
       CMlAttribute half = *outer;
       if (half.m_dSize > 0) half.m_dSize *= 0.5;

@@ -10,8 +10,6 @@ namespace {
 const char kNotSupported[] = "The Unicode is not supported. Converted to '?'";
 const char kNotConverted[] = "The Unicode was not converted";
 
-constexpr unsigned long kAmsPackage = 0x001;
-constexpr unsigned long kBlackboardPackages = 0x001 | 0x010 | 0x020;
 
 // A capital of the double-struck, script and fraktur alphabets (most of
 // them outside the first plane), in every format.
@@ -26,9 +24,9 @@ struct Alphabet {
 };
 
 const Alphabet kAlphabets[] = {
-    {astEntityBB, CMlEntities::GetBBEntity, "\\mathbb", kBlackboardPackages, "bbb", "DoubleStruck", "double-struck"},
+    {astEntityBB, CMlEntities::GetBBEntity, "\\mathbb", kMlBlackboardPackages, "bbb", "DoubleStruck", "double-struck"},
     {astEntityCal, CMlEntities::GetCalEntity, "\\mathcal", 0, "cc", "Script", "script"},
-    {astEntityFrak, CMlEntities::GetFrakEntity, "\\mathfrak", kBlackboardPackages, "fr", "Gothic", "german"},
+    {astEntityFrak, CMlEntities::GetFrakEntity, "\\mathfrak", kMlBlackboardPackages, "fr", "Gothic", "german"},
 };
 
 struct Letter {
@@ -83,7 +81,7 @@ bool CMlUnicode::LatexForm(uint32_t code, const st_export_param_ltx& params, std
     out = latex;
     return true;
   }
-  if (params.nMode != 1) needed |= kAmsPackage;
+  if (params.nMode != 1) needed |= kMlAmsPackage;
   std::string detail = std::to_string(code);
   if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
   out = MlLatexNotConverted(kNotConverted, detail, params);
