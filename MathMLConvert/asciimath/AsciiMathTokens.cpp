@@ -15,7 +15,7 @@ namespace {
 // A matrix larger than this is no formula anyone types.
 constexpr std::size_t kMatrixLimit = 32;
 
-constexpr int kBar = 10;  // "|", which only another "|" closes
+constexpr int kBarFence = 10;  // "|", which only another "|" closes
 constexpr std::size_t kFenceNames = std::size(g_AsciiMathOpenFence);
 
 // The fence names that begin with one byte, in table order: the one pass
@@ -91,9 +91,9 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
       continue;
     }
     const int close = FirstNameAt(text, i, names.close, names.closes, g_AsciiMathCloseFence);
-    const bool barCloses = close == kBar && !open.empty() && open.back().name == kBar;
-    if (close >= 0 && (close != kBar || barCloses)) {
-      while (close != kBar && !open.empty() && open.back().name == kBar) open.pop_back();
+    const bool barCloses = close == kBarFence && !open.empty() && open.back().name == kBarFence;
+    if (close >= 0 && (close != kBarFence || barCloses)) {
+      while (close != kBarFence && !open.empty() && open.back().name == kBarFence) open.pop_back();
       if (!open.empty()) {
         Open& top = open.back();
         fences[top.Last()] = {top.name, close, i};
@@ -105,7 +105,7 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     const int opening = FirstNameAt(text, i, names.open, names.opens, g_AsciiMathOpenFence);
     if (opening >= 0) {
       // A bar is never a run: "|" after an open "|" closes it.
-      if (!open.empty() && open.back().name == opening && opening != kBar &&
+      if (!open.empty() && open.back().name == opening && opening != kBarFence &&
           open.back().Last() + g_AsciiMathOpenFence[opening].size() == i)
         ++open.back().count;
       else

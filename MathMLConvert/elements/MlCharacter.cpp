@@ -1,4 +1,5 @@
 #include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 
 #include <string_view>
@@ -42,7 +43,6 @@ std::vector<std::string_view> Utf8Characters(std::string_view text) {
   return out;
 }
 
-constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
 constexpr int kFunctionStyle = 1, kTextStyle = 7;
 
 // The character of a byte of one-byte text (platform not negative: a byte
@@ -93,9 +93,9 @@ std::string XmlText(std::string_view text, int platform) {
 
 std::string AlphabetEntity(int alphabet, char c, int entityMode) {
   switch (alphabet) {
-    case kDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
-    case kScript: return CMlEntities::GetCalEntity(c, entityMode);
-    case kFraktur: return CMlEntities::GetFrakEntity(c, entityMode);
+    case kMlDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
+    case kMlScript: return CMlEntities::GetCalEntity(c, entityMode);
+    case kMlFraktur: return CMlEntities::GetFrakEntity(c, entityMode);
     default: return "?";
   }
 }
@@ -180,7 +180,7 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                         const st_export_param& params, int platform) {
   const int alphabet = SpecialAlphabet();
-  if (alphabet == kSansSerif || alphabet == kMonospace) m_Attribute.m_iFace = 1;
+  if (alphabet == kMlSansSerif || alphabet == kMlMonospace) m_Attribute.m_iFace = 1;
   for (char c : m_strText) {
     const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
     CMlXMLElement token =
@@ -329,9 +329,9 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
   const std::string text = TextInUtf8(context);
   if (const int alphabet = SpecialAlphabet()) {
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};
-    if (alphabet < kDoubleStruck || alphabet > kMonospace) return {};
+    if (alphabet < kMlDoubleStruck || alphabet > kMlMonospace) return {};
     std::string out;
-    for (std::string_view c : Utf8Characters(text)) (out += kPrefix[alphabet - kDoubleStruck]) += c;
+    for (std::string_view c : Utf8Characters(text)) (out += kPrefix[alphabet - kMlDoubleStruck]) += c;
     return PaddedWhereLetters(out);
   }
   // Prose is quoted whatever it begins with: "(expand)" unquoted would
@@ -356,11 +356,11 @@ std::string CMlCharacter::GenerateWolframAlpha(CMlContext& context, const st_exp
   std::string out;
   for (std::string_view c : Utf8Characters(text)) {
     switch (alphabet) {
-      case kDoubleStruck: out += WolframLetter("DoubleStruck", c); break;
-      case kScript: out += WolframLetter("Script", c); break;
-      case kFraktur: out += WolframLetter("Gothic", c); break;
-      case kSansSerif:
-      case kMonospace: out += c; break;
+      case kMlDoubleStruck: out += WolframLetter("DoubleStruck", c); break;
+      case kMlScript: out += WolframLetter("Script", c); break;
+      case kMlFraktur: out += WolframLetter("Gothic", c); break;
+      case kMlSansSerif:
+      case kMlMonospace: out += c; break;
       default: break;
     }
   }
@@ -415,7 +415,7 @@ std::string CMlCharacter::SpokenAlphabet(const std::string& text, const st_expor
     const char c = character[0];
     std::string word =
         IsCapital(c) && params.nByWord == 0 ? "capital" + dash + MlLowerAscii(c) : std::string(character);
-    if (SpecialAlphabet() == kFraktur) word = "german" + dash + word;
+    if (SpecialAlphabet() == kMlFraktur) word = "german" + dash + word;
     out += (out.empty() ? "" : " ") + word;
   }
   return out;

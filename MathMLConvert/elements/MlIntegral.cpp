@@ -26,8 +26,8 @@ struct SignForms {
   SignText asciiMath, wolfram, speech;
 };
 
-constexpr char kIntegral[] = "integral", kContour[] = "contour integral", kRightArrow[] = "right arrow integral",
-               kLeftArrow[] = "left arrow integral";
+constexpr char kIntegral[] = "integral", kContour[] = "contour integral",
+               kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral";
 
 // By Sign, in its order.
 constexpr SignForms kSigns[] = {
@@ -39,10 +39,10 @@ constexpr SignForms kSigns[] = {
     {0x2230, Not(kContour), Not(kContour), Not(kContour)},
     // A count the program does not draw is reported, never dropped.
     {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
-    {0x2232, Not(kRightArrow), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrow)},
-    {0x2233, Not(kLeftArrow), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrow)},
-    {0x2232, Not(kRightArrow), Not(kRightArrow), Not(kRightArrow)},
-    {0x2233, Not(kLeftArrow), Not(kLeftArrow), Not(kLeftArrow)},
+    {0x2232, Not(kRightArrowIntegral), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
+    {0x2233, Not(kLeftArrowIntegral), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
+    {0x2232, Not(kRightArrowIntegral), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
+    {0x2233, Not(kLeftArrowIntegral), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
 };
 
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
@@ -192,7 +192,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
       if (packages & kVolumePackages) return "\\ointclockwise";
       if (packages & kMlMnSymbolPackage) return "\\lcircleleftint";
       hintPackages = kArrowPackages;
-      hint = kRightArrow;
+      hint = kRightArrowIntegral;
       return {};
     case Sign::kAnticlockwise:
     case Sign::kAnticlockwiseVariable:
@@ -200,7 +200,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
       if (packages & kVolumePackages) return "\\ointctrclockwise";
       if (packages & kMlMnSymbolPackage) return "\\rcirclerightint";
       hintPackages = kArrowPackages;
-      hint = kLeftArrow;
+      hint = kLeftArrowIntegral;
       return {};
     case Sign::kOtherCount:
       hint = kIntegral;

@@ -7,8 +7,7 @@
 
 namespace {
 
-const char kNotSupported[] = "The Unicode is not supported. Converted to '?'";
-const char kNotConverted[] = "The Unicode was not converted";
+const char kUnicodeNotSupported[] = "The Unicode is not supported. Converted to '?'";
 
 
 // A capital of the double-struck, script and fraktur alphabets (most of
@@ -42,7 +41,7 @@ Letter FindLetter(uint32_t code) {
 }
 
 std::string Reported(uint32_t code) {
-  SetWarning(kNotConverted, std::to_string(code));
+  SetWarning(kMlUnicodeNotConverted, std::to_string(code));
   return {};
 }
 
@@ -53,8 +52,8 @@ bool CMlUnicode::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement&
   std::string entity = CMlEntities::GetMathMLEntityFromUnicode(m_uiCode, params.nEntityMode);
   const Letter letter = FindLetter(m_uiCode);
   if (entity == "?" && letter.alphabet) entity = letter.alphabet->entity(letter.capital, params.nEntityMode);
-  MlWriteEntityToken(*this, m_iStrut, m_uiCode, entity, kNotSupported, static_cast<int>(m_uiCode), doc, parent, contentMarkup,
-                     params);
+  MlWriteEntityToken(*this, m_iStrut, m_uiCode, entity, kUnicodeNotSupported, static_cast<int>(m_uiCode), doc, parent,
+                     contentMarkup, params);
   return true;
 }
 
@@ -84,7 +83,7 @@ bool CMlUnicode::LatexForm(uint32_t code, const st_export_param_ltx& params, std
   if (params.nMode != 1) needed |= kMlAmsPackage;
   std::string detail = std::to_string(code);
   if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
-  out = MlLatexNotConverted(kNotConverted, detail, params);
+  out = MlLatexNotConverted(kMlUnicodeNotConverted, detail, params);
   return false;
 }
 

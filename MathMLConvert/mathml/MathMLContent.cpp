@@ -3,6 +3,7 @@
 // intervals, lambdas, sets and lists, domains, and the functions that stand
 // alone). Their text is read character by character as token text is, so
 // no character of a name or a number is lost.
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/mathml/MathMLContent.h"
@@ -37,7 +38,6 @@ constexpr TwoPartType kTwoPartTypes[] = {
 
 // The constants: a symbol, or letters; the sets of numbers are
 // double-struck capitals, upright whatever the face in force.
-constexpr int kDoubleStruck = 33;
 struct ConstantRow {
   std::string_view name;
   int symbol;  // -1: the text
@@ -192,7 +192,7 @@ bool CMlMathML::ReadMathSymbol(const CMlXMLNode& element, const CMlAttribute& at
     if (row.numberSet) {
       copy.m_iFace &= ~4;
       copy.m_bSet = true;
-      copy.m_iStyle = kDoubleStruck;
+      copy.m_iStyle = kMlDoubleStruck;
     }
     return CreateCharacter(row.text, copy, parent);
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlCharacter.h"
@@ -21,13 +22,12 @@ constexpr char kUnknownCharacter[] = "The Character is not supported. Converted 
 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
 // typewriter.
-constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
 
 // The style number mathvariant gives a capital letter.
 int VariantStyle(const std::string& mathvariant) {
-  if (mathvariant == "double-struck") return kDoubleStruck;
-  if (mathvariant == "script") return kScript;
-  if (mathvariant == "fraktur") return kFraktur;
+  if (mathvariant == "double-struck") return kMlDoubleStruck;
+  if (mathvariant == "script") return kMlScript;
+  if (mathvariant == "fraktur") return kMlFraktur;
   return -1;
 }
 
@@ -42,11 +42,11 @@ struct Alphanumerics {
 };
 constexpr Alphanumerics kAlphanumerics[] = {
     {0x1D400, 52, 2, -1},           {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
-    {0x1D49C, 52, -1, kScript},     {0x1D4D0, 52, 2, kScript},      {0x1D504, 52, -1, kFraktur},
-    {0x1D538, 52, -1, kDoubleStruck}, {0x1D56C, 52, 2, kFraktur},   {0x1D5A0, 52, 1, kSansSerif},
-    {0x1D5D4, 52, 2, kSansSerif},   {0x1D608, 52, 4, kSansSerif},   {0x1D63C, 52, 6, kSansSerif},
-    {0x1D670, 52, 1, kMonospace},   {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kDoubleStruck},
-    {0x1D7E2, 10, 1, kSansSerif},   {0x1D7EC, 10, 2, kSansSerif},   {0x1D7F6, 10, 1, kMonospace},
+    {0x1D49C, 52, -1, kMlScript},     {0x1D4D0, 52, 2, kMlScript},      {0x1D504, 52, -1, kMlFraktur},
+    {0x1D538, 52, -1, kMlDoubleStruck}, {0x1D56C, 52, 2, kMlFraktur},   {0x1D5A0, 52, 1, kMlSansSerif},
+    {0x1D5D4, 52, 2, kMlSansSerif},   {0x1D608, 52, 4, kMlSansSerif},   {0x1D63C, 52, 6, kMlSansSerif},
+    {0x1D670, 52, 1, kMlMonospace},   {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kMlDoubleStruck},
+    {0x1D7E2, 10, 1, kMlSansSerif},   {0x1D7EC, 10, 2, kMlSansSerif},   {0x1D7F6, 10, 1, kMlMonospace},
 };
 
 std::string CodeName(unsigned code) {
@@ -223,9 +223,9 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   const struct {
     char (*letter)(unsigned long, int, int);
     int style;
-  } kAlphabets[] = {{&CMlEntities::GetBBCharacter, kDoubleStruck},
-                    {&CMlEntities::GetCalCharacter, kScript},
-                    {&CMlEntities::GetFrakCharacter, kFraktur}};
+  } kAlphabets[] = {{&CMlEntities::GetBBCharacter, kMlDoubleStruck},
+                    {&CMlEntities::GetCalCharacter, kMlScript},
+                    {&CMlEntities::GetFrakCharacter, kMlFraktur}};
   for (const auto& alphabet : kAlphabets) {
     if (const char letter = alphabet.letter(code, platform, version)) {
       CMlAttribute copy = attribute;
