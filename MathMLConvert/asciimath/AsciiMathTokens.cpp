@@ -151,7 +151,7 @@ bool CMlAsciiMath::GetMatrixCommand(const std::string& text, st_asciimathconvert
     if (++rows > kMatrixLimit) return tooLarge = true, false;
   }
   if (rows == 0 || columns == 0) return false;
-  token.kind = kMatrix;
+  token.kind = kAsciiMathMatrix;
   token.source = text;
   token.parameters = {std::to_string(rows), std::to_string(columns)};
   token.arguments = std::move(cells);
@@ -163,12 +163,12 @@ bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_
     if (!MlStartsAt(text, position, alias.from)) continue;
     position += alias.from.size();
     if (alias.letter != 0) {
-      token.kind = kText;
+      token.kind = kAsciiMathText;
       token.text = std::string(1, alias.letter);
       token.attribute.m_bSet = true;
       token.attribute.m_iStyle = 0x21;
     } else {
-      token.kind = kSymbol;
+      token.kind = kAsciiMathSymbol;
       token.text = std::string(alias.to);
       token.symbol = alias.symbol;
     }
@@ -225,7 +225,7 @@ bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& 
     } else if (static_cast<unsigned char>(text[at]) > 32 && text[at] != 127) {
       modified = text.substr(at++, 1);
     }
-    token.kind = modified.empty() ? kNothing : kText;
+    token.kind = modified.empty() ? kAsciiMathNothing : kAsciiMathText;
     token.text = std::move(modified);
     token.attribute = attribute;
     position = at;
@@ -240,7 +240,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
   SkipBlank(text, position);
   if (position >= text.size()) return false;
   auto finish = [&] {
-    if (token.kind != kGroup) token.source = text.substr(start, position - start);
+    if (token.kind != kAsciiMathGroup) token.source = text.substr(start, position - start);
     return true;
   };
   if (ReadAlias(text, position, token)) return finish();
@@ -252,10 +252,10 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     token.text = text.substr(inside, fence->second.closeAt - inside);
     position = fence->second.closeAt + closing.size();
     if (parenthesis && opening == "(" && closing == ")") {
-      token.kind = kGroup;
+      token.kind = kAsciiMathGroup;
       token.source = token.text;
     } else {
-      token.kind = kFence;
+      token.kind = kAsciiMathFence;
       token.parameters = {std::string(opening), std::string(closing)};
       token.arguments = {token.text};
     }
@@ -264,7 +264,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
 
   std::string name;
   if (const int id = CMlEntities::GetSymbolIdByAsciiMath(text, position, name); id >= 0) {
-    token.kind = kSymbol;
+    token.kind = kAsciiMathSymbol;
     token.text = name;
     position += name.size();
     return finish();
@@ -274,7 +274,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     return word == Word::kRead && finish();
   if (text[position] == '"') {
     if (const std::size_t quote = text.find('"', position + 1); quote != std::string::npos) {
-      token.kind = kText;
+      token.kind = kAsciiMathText;
       token.text = text.substr(position + 1, quote - position - 1);
       token.attribute.m_bSet = true;
       token.attribute.m_iFace = 0;
@@ -283,7 +283,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     }
   }
   if (ReadModified(text, fences, position, token)) return finish();
-  token.kind = kText;
+  token.kind = kAsciiMathText;
   token.text = text.substr(position++, 1);
   return finish();
 }
@@ -295,25 +295,25 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
 void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     st_asciimathconvertcommand& fraction = tokens[i];
-    if (fraction.kind != kFraction && fraction.kind != kSlashFraction) continue;
+    if (fraction.kind != kAsciiMathFraction && fraction.kind != kAsciiMathSlashFraction) continue;
     st_asciimathconvertcommand& before = tokens[i - 1];
-    if (before.kind == kFraction || before.kind == kSlashFraction) {
+    if (before.kind == kAsciiMathFraction || before.kind == kAsciiMathSlashFraction) {
       before.taken = true;
       fraction.numeratorToken = static_cast<int>(i - 1);
       continue;
     }
     std::string numerator;
-    if ((before.kind != kSub && before.kind != kSuper) || i == 1) {
+    if ((before.kind != kAsciiMathSub && before.kind != kAsciiMathSuper) || i == 1) {
       numerator = before.source;
       const std::string trimmed = RemoveBlank(numerator);
-      if (before.kind == kFence && before.parameters[0] == "(" && before.parameters[1] == ")" &&
+      if (before.kind == kAsciiMathFence && before.parameters[0] == "(" && before.parameters[1] == ")" &&
           trimmed.size() == before.text.size() + 2 && !RemoveBlank(before.text).empty())
         numerator = RemoveBlank(before.text);
-      before.kind = kNothing;
+      before.kind = kAsciiMathNothing;
     } else {
       numerator = tokens[i - 2].source + before.source;
-      tokens[i - 2].kind = kNothing;
-      before.kind = kNothing;
+      tokens[i - 2].kind = kAsciiMathNothing;
+      before.kind = kAsciiMathNothing;
     }
     fraction.arguments.push_back(std::move(numerator));
   }
@@ -360,7 +360,7 @@ bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribut
     token.attribute = attribute;
     if (!GetNextElement(text, fences, position, token, parenthesis)) break;
     if (++m_lTokens > Budget().nodes) return FailOverNodeBudget();
-    if (Params().nOmitAsterisk == 1 && token.kind != kGroup && token.text == "*") continue;
+    if (Params().nOmitAsterisk == 1 && token.kind != kAsciiMathGroup && token.text == "*") continue;
     tokens.push_back(std::move(token));
   }
   if (tokens.empty()) tokens.emplace_back().attribute = attribute;
