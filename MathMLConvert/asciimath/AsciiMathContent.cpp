@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr char kIgnored[] = "The Command was ignored";
 
 // The base of a script written without one.
 const st_asciimathconvertcommand& EmptyGroup() {
@@ -40,8 +39,8 @@ struct NamedNumber {
   std::string_view name;
   int number;
 };
-constexpr NamedNumber kAccents[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
-constexpr NamedNumber kSpaces[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
+constexpr NamedNumber kAccentWords[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr NamedNumber kSpaceWords[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
 // The arrows "stackrel" sets its text over, by the arrow's names.
 constexpr NamedNumber kStackArrows[] = {{"larr", 29}, {"<-", 29}, {"rarr", 30}, {"->", 30}, {"to", 30}, {"harr", 31}};
 
@@ -160,7 +159,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
     lines.push_back(std::move(line));
   } else if (in == In::kBackquote && (lineHasPiece || !lines.empty())) {
     // The closed pieces of the line stay; only the unclosed tail goes.
-    Warn(kIgnored, text.substr(contentStart - 1, 64));
+    Warn(kMlCommandIgnored, text.substr(contentStart - 1, 64));
     if (lineHasPiece) lines.push_back(std::move(line));
   }
   if (lines.empty()) {
@@ -314,12 +313,12 @@ bool CMlAsciiMath::ReadAccentUpper(const ReadCall& call) {
   const std::size_t measure =
       inside.size() == 1 ? (inside[0].kind == kAsciiMathText ? inside[0].text.size() : 1) : inside.size();
   auto* node = Make<CMlAccent>("CMlAsciiMath::ReadAccentUpper", call.parent, &call.attribute, 2,
-                               NumberOf(kAccents, call.token.text, 2), measure >= 2 ? 49 : -1);
+                               NumberOf(kAccentWords, call.token.text, 2), measure >= 2 ? 49 : -1);
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->m_pBox);
 }
 
 bool CMlAsciiMath::ReadSpace(const ReadCall& call) {
-  return Make<CMlSpace>("CMlAsciiMath::ReadMSpace", call.parent, nullptr, NumberOf(kSpaces, call.token.text, 5)) !=
+  return Make<CMlSpace>("CMlAsciiMath::ReadMSpace", call.parent, nullptr, NumberOf(kSpaceWords, call.token.text, 5)) !=
          nullptr;
 }
 
@@ -383,7 +382,7 @@ bool CMlAsciiMath::ReadAttributeText(const ReadCall& call) {
 bool CMlAsciiMath::ReadNothing(const ReadCall&) { return true; }
 
 bool CMlAsciiMath::ReadIgnored(const ReadCall& call) {
-  Warn(kIgnored, call.token.text);
+  Warn(kMlCommandIgnored, call.token.text);
   return true;
 }
 
@@ -412,7 +411,7 @@ bool CMlAsciiMath::ReadSymbol(const ReadCall& call, const AsciiMathItem* next, b
   std::string matched;
   const int id = call.token.symbol >= 0 ? call.token.symbol : CMlEntities::GetSymbolIdByAsciiMath(name, matched);
   if (id < 0) {
-    Warn(kIgnored, name);
+    Warn(kMlCommandIgnored, name);
     return ReadText(call);
   }
   return CreateSymbol(id, 0, call.attribute, call.parent);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kIgnored[] = "The Command was ignored";
 
 struct NamedColour {
   std::string_view name;
@@ -119,7 +118,7 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
             attribute.m_iFace = 1;
             break;
           case StyleChange::kIgnored:
-            Warn(kIgnored, command.name);
+            Warn(kMlCommandIgnored, command.name);
             break;
         }
         break;
@@ -220,7 +219,7 @@ bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall
     if (a.m_iColorIndex < 0) return false;
   } else {
     // An unknown colour keeps the colour around it.
-    Warn(kIgnored, element.options.empty() ? colourText : element.options[0]);
+    Warn(kMlCommandIgnored, element.options.empty() ? colourText : element.options[0]);
   }
   return ReadNested(element.arguments[1], a, call.parent, false);
 }
