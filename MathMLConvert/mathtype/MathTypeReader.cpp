@@ -16,11 +16,18 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/mathtype/MathTypeRecords.h"
 #include "MathMLConvert/mathtype/MlMathType.h"
 
 namespace {
 
-enum RecordType : int { kEndRecord = 0, kLine = 1, kChar = 2, kTmpl = 3, kPile = 4, kMatrix = 5, kEmbell = 6 };
+using enum mtef::RecordType;
+using mtef::kLineNull;
+using mtef::MatrixHorizontal;
+using mtef::PileHorizontal;
+using mtef::Signed;
+using mtef::VerticalJustification;
+
 // Records from this type on carry their length and are passed over.
 constexpr int kFutureRecord = 100;
 
@@ -32,23 +39,6 @@ enum Option : int {
   kOptChar16 = 0x10,       // a 16-bit font position follows (passed over)
   kOptNoMtcode = 0x20,
 };
-// A LINE with these options alone is empty and has no object list.
-constexpr int kLineNull = 0x01;
-constexpr int kMatrixLimit = 31;
-
-int Signed(int byte) { return byte >= 128 ? byte - 256 : byte; }
-
-// A pile's alignments as the multi-line node numbers them; -1 outside.
-int PileHorizontal(int byte) {
-  constexpr int map[] = {-1, 0, 1, 2, 3, 5};
-  return byte >= 1 && byte <= 5 ? map[byte] : -1;
-}
-int VerticalJustification(int byte) {
-  constexpr int map[] = {1, 0, 2};
-  return byte >= 0 && byte <= 2 ? map[byte] : -1;
-}
-int MatrixHorizontal(int byte) { return byte >= 0 && byte <= 3 ? byte : byte == 4 ? 5 : -1; }
-
 // Embellishments: an accent (position, kind), an arrow over or under
 // (variable), or one KVF cannot show.
 struct Embellishment {
@@ -371,8 +361,8 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& attr, CMlTemplate* parent, bool cr
   const int vertical = VerticalJustification(Read_byte());
   const int rows = Read_byte();
   const int columns = Read_byte();
-  if (m_bCut || rows < 1 || columns < 1 || rows > kMatrixLimit || columns > kMatrixLimit || horizontal < 0 ||
-      vertical < 0)
+  if (m_bCut || rows < 1 || columns < 1 || rows > mtef::kMatrixLimit || columns > mtef::kMatrixLimit ||
+      horizontal < 0 || vertical < 0)
     return Malformed("Read_v5_matrix");
   return ReadMatrixCells(a, parent, create, rows, columns, horizontal, vertical);
 }
