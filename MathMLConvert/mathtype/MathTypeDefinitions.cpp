@@ -10,8 +10,8 @@
 
 namespace {
 
-using enum mtef::RecordType;
-using mtef::Signed;
+using enum mathtype::RecordType;
+using mathtype::Signed;
 
 // The record types of version 5 alone.
 enum DefinitionType : int {

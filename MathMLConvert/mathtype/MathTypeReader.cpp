@@ -21,12 +21,12 @@
 
 namespace {
 
-using enum mtef::RecordType;
-using mtef::kLineNull;
-using mtef::MatrixHorizontal;
-using mtef::PileHorizontal;
-using mtef::Signed;
-using mtef::VerticalJustification;
+using enum mathtype::RecordType;
+using mathtype::kLineNull;
+using mathtype::MatrixHorizontal;
+using mathtype::PileHorizontal;
+using mathtype::Signed;
+using mathtype::VerticalJustification;
 
 // Records from this type on carry their length and are passed over.
 constexpr int kFutureRecord = 100;
@@ -361,7 +361,7 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& attr, CMlTemplate* parent, bool cr
   const int vertical = VerticalJustification(Read_byte());
   const int rows = Read_byte();
   const int columns = Read_byte();
-  if (m_bCut || rows < 1 || columns < 1 || rows > mtef::kMatrixLimit || columns > mtef::kMatrixLimit ||
+  if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||
       horizontal < 0 || vertical < 0)
     return Malformed("Read_v5_matrix");
   return ReadMatrixCells(a, parent, create, rows, columns, horizontal, vertical);

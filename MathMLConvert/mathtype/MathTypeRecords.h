@@ -1,10 +1,11 @@
 // What the MTEF version 3 and version 5 readers share: the record types
-// both number alike, the limits of a record's fields and the decodings of
-// the pile and matrix bytes. In namespace mtef; a reader's file names what
-// it takes with using-declarations.
+// both number alike, the empty-line option, the matrix limit, the decodings
+// of the pile and matrix bytes and the fixed template sizes. In namespace
+// mathtype (the tests' MTEF writer has namespace mtef); a reader's file
+// names what it takes with using-declarations.
 #pragma once
 
-namespace mtef {
+namespace mathtype {
 
 // Types 8 and 15 and those above mean different records in the two versions.
 enum RecordType : int {
@@ -44,4 +45,4 @@ inline int Two(int) { return 2; }
 inline int Three(int) { return 3; }
 inline int Four(int) { return 4; }
 
-}  // namespace mtef
+}  // namespace mathtype

@@ -36,10 +36,10 @@ enum Variation : int {
 };
 
 // Subobjects (slots and characters) of each template family.
-using mtef::Four;
-using mtef::One;
-using mtef::Three;
-using mtef::Two;
+using mathtype::Four;
+using mathtype::One;
+using mathtype::Three;
+using mathtype::Two;
 int Fences(int v) { return (v & 3) == 3 ? 3 : 2; }
 int Arrows(int v) { return v & 3 ? 4 : 3; }
 int Integrals(int v) { return 3 + (v & 0xC ? 1 : 0) + (v & 3); }

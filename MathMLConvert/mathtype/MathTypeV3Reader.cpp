@@ -16,12 +16,12 @@
 
 namespace {
 
-using enum mtef::RecordType;
-using mtef::kLineNull;
-using mtef::MatrixHorizontal;
-using mtef::PileHorizontal;
-using mtef::Signed;
-using mtef::VerticalJustification;
+using enum mathtype::RecordType;
+using mathtype::kLineNull;
+using mathtype::MatrixHorizontal;
+using mathtype::PileHorizontal;
+using mathtype::Signed;
+using mathtype::VerticalJustification;
 
 // The record types of version 3 alone.
 enum V3RecordType : int { kFont = 8, kRejected = 15 };
@@ -219,7 +219,7 @@ int CMlMathType::Read_v3_matrix(CMlAttribute& attr, CMlTemplate* parent, int opt
   const int vertical = VerticalJustification(Signed(Read_byte()));
   const int rows = Signed(Read_byte());
   const int columns = Signed(Read_byte());
-  if (m_bCut || rows < 1 || columns < 1 || rows > mtef::kMatrixLimit || columns > mtef::kMatrixLimit ||
+  if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||
       horizontal < 0 || vertical < 0)
     return Malformed("Read_v3_matrix");
   return ReadMatrixCells(a, parent, create, rows, columns, horizontal, vertical);

@@ -22,10 +22,10 @@ namespace {
 
 // Slots of each template family when passing over (version 3 numbers the
 // fence variations otherwise than version 5).
-using mtef::Four;
-using mtef::One;
-using mtef::Three;
-using mtef::Two;
+using mathtype::Four;
+using mathtype::One;
+using mathtype::Three;
+using mathtype::Two;
 int V3Fences(int v) { return (v & 3) == 0 ? 3 : 2; }
 int OneSign(int) { return 3 + 1; }
 int TwoSigns(int) { return 3 + 2; }
