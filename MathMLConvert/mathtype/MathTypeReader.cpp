@@ -22,11 +22,7 @@
 namespace {
 
 using enum mathtype::RecordType;
-using mathtype::kLineNull;
-using mathtype::MatrixHorizontal;
-using mathtype::PileHorizontal;
 using mathtype::Signed;
-using mathtype::VerticalJustification;
 
 // Records from this type on carry their length and are passed over.
 constexpr int kFutureRecord = 100;
@@ -261,7 +257,7 @@ void CMlMathType::SkipTabStops() {
 int CMlMathType::Read_v5_line(CMlAttribute& attr, CMlTemplate* parent, bool create) {
   const int options = Read_byte();
   if (m_bCut) return Malformed("Read_v5_line");
-  if (options == kLineNull) return kRead;
+  if (options == mathtype::kLineNull) return kRead;
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
@@ -331,8 +327,8 @@ int CMlMathType::Read_v5_pile(CMlAttribute& attr, CMlTemplate* parent, bool crea
   CMlAttribute a = attr;
   const int options = Read_byte();
   if (options & kOptNudge) Read_v5_nudge_position(a);
-  const int horizontal = PileHorizontal(Read_byte());
-  const int vertical = VerticalJustification(Read_byte());
+  const int horizontal = mathtype::PileHorizontal(Read_byte());
+  const int vertical = mathtype::VerticalJustification(Read_byte());
   if (options & kOptTabStops) SkipTabStops();
   if (m_bCut || horizontal < 0 || vertical < 0) return Malformed("Read_v5_pile");
   return ReadPileLines(a, parent, create, horizontal, vertical);
@@ -357,8 +353,8 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& attr, CMlTemplate* parent, bool cr
   const int options = Read_byte();
   if (options & kOptNudge) Read_v5_nudge_position(a);
   Read_byte();  // vertical alignment of the whole matrix
-  const int horizontal = MatrixHorizontal(Read_byte());
-  const int vertical = VerticalJustification(Read_byte());
+  const int horizontal = mathtype::MatrixHorizontal(Read_byte());
+  const int vertical = mathtype::VerticalJustification(Read_byte());
   const int rows = Read_byte();
   const int columns = Read_byte();
   if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||

@@ -17,11 +17,7 @@
 namespace {
 
 using enum mathtype::RecordType;
-using mathtype::kLineNull;
-using mathtype::MatrixHorizontal;
-using mathtype::PileHorizontal;
 using mathtype::Signed;
-using mathtype::VerticalJustification;
 
 // The record types of version 3 alone.
 enum V3RecordType : int { kFont = 8, kRejected = 15 };
@@ -144,7 +140,7 @@ int CMlMathType::Read_v3_font() {
 // ---------------------------------------------------------------- objects
 
 int CMlMathType::Read_v3_line(CMlAttribute& attr, CMlTemplate* parent, int options, bool create) {
-  if (options == kLineNull) return kRead;
+  if (options == mathtype::kLineNull) return kRead;
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
@@ -203,8 +199,8 @@ int CMlMathType::Read_v3_pile(CMlAttribute& attr, CMlTemplate* parent, int optio
   CMlAttribute a = attr;
   if (options & kV3OptNudge) Read_v5_nudge_position(a);
   if (options & kV3OptTabStops) SkipTabStops();
-  const int horizontal = PileHorizontal(Signed(Read_byte()));
-  const int vertical = VerticalJustification(Signed(Read_byte()));
+  const int horizontal = mathtype::PileHorizontal(Signed(Read_byte()));
+  const int vertical = mathtype::VerticalJustification(Signed(Read_byte()));
   if (m_bCut || horizontal < 0 || vertical < 0) return Malformed("Read_v3_pile");
   return ReadPileLines(a, parent, create, horizontal, vertical);
 }
@@ -215,8 +211,8 @@ int CMlMathType::Read_v3_matrix(CMlAttribute& attr, CMlTemplate* parent, int opt
   CMlAttribute a = attr;
   if (options & kV3OptNudge) Read_v5_nudge_position(a);
   Read_byte();  // vertical alignment of the whole matrix
-  const int horizontal = MatrixHorizontal(Signed(Read_byte()));
-  const int vertical = VerticalJustification(Signed(Read_byte()));
+  const int horizontal = mathtype::MatrixHorizontal(Signed(Read_byte()));
+  const int vertical = mathtype::VerticalJustification(Signed(Read_byte()));
   const int rows = Signed(Read_byte());
   const int columns = Signed(Read_byte());
   if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||
