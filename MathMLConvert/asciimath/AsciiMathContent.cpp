@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // The base of a script written without one.
 const st_asciimathconvertcommand& EmptyGroup() {
   static const st_asciimathconvertcommand group = [] {

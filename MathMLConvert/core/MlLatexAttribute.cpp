@@ -17,7 +17,6 @@ std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 
 std::string OneDecimal(double value) { return MlFixed(value, 1); }
 
-
 }  // namespace
 
 std::string CMlBase::GetAvailablePackageComment(uint32_t mask) {

@@ -1,8 +1,8 @@
-#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlLatexText.h"
 
 #include <string_view>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlError.h"
 
@@ -36,7 +36,6 @@ constexpr std::string_view kLatexOperators[] = {
     "arccos", "arcsin", "arctan", "arg",    "bmod", "cosh", "cos", "coth", "cot", "csc", "deg", "det", "dim",
     "exp",    "gcd",    "hom",    "inf",    "ker",  "lg",   "liminf", "limsup", "lim", "ln", "log", "max", "min",
     "Pr",     "sec",    "sin",    "sinh",   "sup",  "tanh", "tan"};
-
 
 }  // namespace
 

@@ -1,8 +1,8 @@
-#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
 
 #include <memory>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSymbol.h"

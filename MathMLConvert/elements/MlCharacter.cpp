@@ -1,13 +1,13 @@
-#include "MathMLConvert/core/MlAscii.h"
-#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 
 #include <string_view>
 #include <vector>
 
+#include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlContext.h"
-#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
 #include "MathMLConvert/core/MlXML.h"

@@ -1,9 +1,9 @@
-#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlLongArrow.h"
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {

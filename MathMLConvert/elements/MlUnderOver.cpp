@@ -1,13 +1,12 @@
-#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
-
 
 // What LaTeX needs for a decoration: any mode, or not the wiki one (then
 // perhaps with a package).

@@ -9,7 +9,6 @@ namespace {
 
 const char kUnicodeNotSupported[] = "The Unicode is not supported. Converted to '?'";
 
-
 // A capital of the double-struck, script and fraktur alphabets (most of
 // them outside the first plane), in every format.
 struct Alphabet {

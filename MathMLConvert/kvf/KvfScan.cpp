@@ -1,10 +1,11 @@
-#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/kvf/KvfScan.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "MathMLConvert/core/MlAscii.h"
 
 namespace kvfscan {
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 struct DecorationRow {
   std::string_view name;
   int templateNumber;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 void RecordError(int code, const char* detail) { CMlSingleton<CMlError>::GetInstance()->SetError(code, detail); }
 
 // Each kind of element and its reader; kinds not listed (the scripts,

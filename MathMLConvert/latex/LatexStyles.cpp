@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct NamedColour {
   std::string_view name;
   unsigned rgb;

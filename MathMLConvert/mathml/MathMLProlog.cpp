@@ -1,6 +1,6 @@
-#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/mathml/MathMLProlog.h"
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/mathml/MathMLText.h"
 
