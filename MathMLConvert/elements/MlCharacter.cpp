@@ -17,9 +17,6 @@
 
 namespace {
 
-// Character classes of the "C" locale; a byte of 0x80 or above is none.
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool HasLetter(const std::string& text) {
   for (char c : text)
@@ -105,7 +102,7 @@ std::string AlphabetEntity(int alphabet, char c, int entityMode) {
 std::string WolframLetter(const char* family, std::string_view character) {
   if (character.size() != 1 || !MlIsAsciiLetter(character[0])) return std::string(character);
   const char c = character[0];
-  return "\\[" + std::string(family) + (IsCapital(c) ? "Capital" : "") + Upper(c) + "]";
+  return "\\[" + std::string(family) + (MlIsAsciiUpper(c) ? "Capital" : "") + Upper(c) + "]";
 }
 
 // The run for LaTeX: its characters escaped, and each byte above 0x7F
@@ -216,9 +213,9 @@ void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = i + 1;
     const char* name = "mtext";
-    if (IsDigit(text[i])) {
-      while (end < text.size() &&
-             (IsDigit(text[end]) || (text[end] == '.' && end + 1 < text.size() && IsDigit(text[end + 1]))))
+    if (MlIsAsciiDigit(text[i])) {
+      while (end < text.size() && (MlIsAsciiDigit(text[end]) ||
+                                   (text[end] == '.' && end + 1 < text.size() && MlIsAsciiDigit(text[end + 1]))))
         ++end;
       name = "mn";
     } else if (text[i] != ' ') {
@@ -264,7 +261,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
 
 void CMlCharacter::AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params,
                                       int platform) {
-  const bool number = IsDigit(m_strText.empty() ? '\0' : m_strText[0]);
+  const bool number = MlIsAsciiDigit(m_strText.empty() ? '\0' : m_strText[0]);
   CMlXMLElement token = doc.CreateElement(number ? "cn" : "ci");
   target.AppendChild(token);
   bool colourChanged, sizeChanged, faceChanged;
@@ -414,7 +411,7 @@ std::string CMlCharacter::SpokenAlphabet(const std::string& text, const st_expor
   for (std::string_view character : Utf8Characters(text)) {
     const char c = character[0];
     std::string word =
-        IsCapital(c) && params.nByWord == 0 ? "capital" + dash + MlLowerAscii(c) : std::string(character);
+        MlIsAsciiUpper(c) && params.nByWord == 0 ? "capital" + dash + MlLowerAscii(c) : std::string(character);
     if (SpecialAlphabet() == kMlFraktur) word = "german" + dash + word;
     out += (out.empty() ? "" : " ") + word;
   }
@@ -429,7 +426,7 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
                                            int& runKind) const {
   const auto first = static_cast<unsigned char>(text.empty() ? '\0' : text[0]);
   if (first < '!' || first >= 127) return text;
-  runKind = MlIsAsciiLetter(text[0]) ? 2 : IsDigit(text[0]) || text[0] == '.' ? 1 : 0;
+  runKind = MlIsAsciiLetter(text[0]) ? 2 : MlIsAsciiDigit(text[0]) || text[0] == '.' ? 1 : 0;
   const std::string dash = GetDash(params);
   const bool byWord = params.nByWord != 0;
   std::string out;
@@ -440,14 +437,14 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
     while (static_cast<unsigned char>(c) >= 0x80 && i + 1 < text.size() &&
            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
       word += text[++i];
-    if (!IsCapital(c) || byWord) {
+    if (!MlIsAsciiUpper(c) || byWord) {
       const std::string name = m_strText == "." ? std::string() : GetMathSpeechTranslationChar(word);
       if (!name.empty()) {
         word = AddDash(name, params, 0);
         runKind = 0;
       }
       if (runKind == 2 && !MlIsAsciiLetter(c)) runKind = 0;
-      if (runKind == 1 && !IsDigit(c) && c != '.') runKind = 0;
+      if (runKind == 1 && !MlIsAsciiDigit(c) && c != '.') runKind = 0;
     } else {
       word = "capital" + dash + MlLowerAscii(c);
       runKind = 0;
