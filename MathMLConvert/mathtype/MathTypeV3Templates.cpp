@@ -81,19 +81,19 @@ bool Within(int number, std::initializer_list<int> numbers) {
 
 using M = CMlMathType;
 const CMlMathType::TemplateRow CMlMathType::kTemplates3[49] = {
-    {&M::Read_v3_ParBoxClass, 9, 10, V3Fences},                // 0 angle brackets
-    {&M::Read_v3_ParBoxClass, 3, 4, V3Fences},                 // parentheses
-    {&M::Read_v3_ParBoxClass, 7, 8, V3Fences},                 // braces
-    {&M::Read_v3_ParBoxClass, 5, 6, V3Fences},                 // square brackets
-    {&M::Read_v3_ParBoxClass, 22, 22, V3Fences},               // bars
-    {&M::Read_v3_ParBoxClass, 24, 24, V3Fences},               // double bars
-    {&M::Read_v3_ParBoxClass, 11, 12, V3Fences},               // floor
-    {&M::Read_v3_ParBoxClass, 13, 14, V3Fences},               // ceiling
-    {&M::Read_v3_ParBoxClass, 5, 5, V3Fences},                 // [ [
-    {&M::Read_v3_ParBoxClass, 6, 6, V3Fences},                 // ] ]
-    {&M::Read_v3_ParBoxClass, 6, 5, V3Fences},                 // 10 ] [
-    {&M::Read_v3_ParBoxClass, 5, 4, V3Fences},                 // [ )
-    {&M::Read_v3_ParBoxClass, 3, 6, V3Fences},                 // ( ]
+    {&M::Read_v3_ParBoxClass, 9, 10, V3Fences},                 // 0 angle brackets
+    {&M::Read_v3_ParBoxClass, 3, 4, V3Fences},                  // parentheses
+    {&M::Read_v3_ParBoxClass, 7, 8, V3Fences},                  // braces
+    {&M::Read_v3_ParBoxClass, 5, 6, V3Fences},                  // square brackets
+    {&M::Read_v3_ParBoxClass, 22, 22, V3Fences},                // bars
+    {&M::Read_v3_ParBoxClass, 24, 24, V3Fences},                // double bars
+    {&M::Read_v3_ParBoxClass, 11, 12, V3Fences},                // floor
+    {&M::Read_v3_ParBoxClass, 13, 14, V3Fences},                // ceiling
+    {&M::Read_v3_ParBoxClass, 5, 5, V3Fences},                  // [ [
+    {&M::Read_v3_ParBoxClass, 6, 6, V3Fences},                  // ] ]
+    {&M::Read_v3_ParBoxClass, 6, 5, V3Fences},                  // 10 ] [
+    {&M::Read_v3_ParBoxClass, 5, 4, V3Fences},                  // [ )
+    {&M::Read_v3_ParBoxClass, 3, 6, V3Fences},                  // ( ]
     {&M::Read_v3_templ_root, 0, 0, Two},                        // root
     {&M::Read_v3_templ_fract, 0, 0, Two},                       // fraction
     {&M::Read_v3_templ_script, 0, 0, Two},                      // 15 scripts after
@@ -126,7 +126,7 @@ const CMlMathType::TemplateRow CMlMathType::kTemplates3[49] = {
     {&M::Read_v3_templ_script_op, 24, 0, Four},                 // integral-style operator
     {&M::Read_v3_templ_script_op, 27, 0, Four},                 // summation-style operator
     {&M::Read_v3_templ_script, 1, 0, Two},                      // scripts before
-    {&M::Read_v3_templ_dirac, 0, 0, V3Dirac},                  // 45 bra-ket
+    {&M::Read_v3_templ_dirac, 0, 0, V3Dirac},                   // 45 bra-ket
     {&M::Read_v3_templ_underover_arrow, 43, 0, One},            // arrow under
     {&M::Read_v3_templ_underover_arrow, 44, 0, One},            // arrow over
     {&M::Read_v3_templ_oarc, 46, 19, One},                      // arc over
