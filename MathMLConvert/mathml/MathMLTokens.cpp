@@ -41,12 +41,12 @@ struct Alphanumerics {
   int style;  // 33 to 37, -1 none
 };
 constexpr Alphanumerics kAlphanumerics[] = {
-    {0x1D400, 52, 2, -1},           {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
-    {0x1D49C, 52, -1, kMlScript},     {0x1D4D0, 52, 2, kMlScript},      {0x1D504, 52, -1, kMlFraktur},
+    {0x1D400, 52, 2, -1},               {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
+    {0x1D49C, 52, -1, kMlScript},       {0x1D4D0, 52, 2, kMlScript},    {0x1D504, 52, -1, kMlFraktur},
     {0x1D538, 52, -1, kMlDoubleStruck}, {0x1D56C, 52, 2, kMlFraktur},   {0x1D5A0, 52, 1, kMlSansSerif},
-    {0x1D5D4, 52, 2, kMlSansSerif},   {0x1D608, 52, 4, kMlSansSerif},   {0x1D63C, 52, 6, kMlSansSerif},
-    {0x1D670, 52, 1, kMlMonospace},   {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kMlDoubleStruck},
-    {0x1D7E2, 10, 1, kMlSansSerif},   {0x1D7EC, 10, 2, kMlSansSerif},   {0x1D7F6, 10, 1, kMlMonospace},
+    {0x1D5D4, 52, 2, kMlSansSerif},     {0x1D608, 52, 4, kMlSansSerif}, {0x1D63C, 52, 6, kMlSansSerif},
+    {0x1D670, 52, 1, kMlMonospace},     {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kMlDoubleStruck},
+    {0x1D7E2, 10, 1, kMlSansSerif},     {0x1D7EC, 10, 2, kMlSansSerif}, {0x1D7F6, 10, 1, kMlMonospace},
 };
 
 std::string CodeName(unsigned code) {
