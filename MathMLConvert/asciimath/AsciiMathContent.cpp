@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/elements/MlAccent.h"
@@ -23,17 +24,11 @@
 
 namespace {
 
-constexpr char kIgnored[] = "The Command was ignored";
-
-bool StartsAt(std::string_view text, std::size_t position, std::string_view word) {
-  return text.compare(position, word.size(), word) == 0;
-}
-
 // The base of a script written without one.
 const st_asciimathconvertcommand& EmptyGroup() {
   static const st_asciimathconvertcommand group = [] {
     st_asciimathconvertcommand g;
-    g.kind = kGroup;
+    g.kind = kAsciiMathGroup;
     return g;
   }();
   return group;
@@ -43,8 +38,8 @@ struct NamedNumber {
   std::string_view name;
   int number;
 };
-constexpr NamedNumber kAccents[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
-constexpr NamedNumber kSpaces[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
+constexpr NamedNumber kAccentWords[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr NamedNumber kSpaceWords[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
 // The arrows "stackrel" sets its text over, by the arrow's names.
 constexpr NamedNumber kStackArrows[] = {{"larr", 29}, {"<-", 29}, {"rarr", 30}, {"->", 30}, {"to", 30}, {"harr", 31}};
 
@@ -55,7 +50,7 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
   return none;
 }
 
-bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kSub || t.kind == kSuper; }
+bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper; }
 
 // Tokens paired into items: a base with the scripts after it ("_" then "^"
 // or "^" then "_"), or a token alone. Tokens read as a numerator are left out.
@@ -65,7 +60,7 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
     if (!t.taken) list.push_back(&t);
   std::vector<AsciiMathItem> items;
   auto other = [](const st_asciimathconvertcommand* t, int kind) {
-    return t != nullptr && t->kind == (kind == kSub ? kSuper : kSub);
+    return t != nullptr && t->kind == (kind == kAsciiMathSub ? kAsciiMathSuper : kAsciiMathSub);
   };
   for (std::size_t i = 0; i < list.size(); ++i) {
     const auto* at = [&](std::size_t k) { return k < list.size() ? list[k] : nullptr; }(i + 1);
@@ -82,11 +77,11 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
       continue;
     }
     const st_asciimathconvertcommand* script = list[first];
-    (script->kind == kSub ? item.sub : item.sup) = script;
+    (script->kind == kAsciiMathSub ? item.sub : item.sup) = script;
     i = first;
     const st_asciimathconvertcommand* second = first + 1 < list.size() ? list[first + 1] : nullptr;
     if (other(second, script->kind)) {
-      (second->kind == kSub ? item.sub : item.sup) = second;
+      (second->kind == kAsciiMathSub ? item.sub : item.sup) = second;
       ++i;
     }
     items.push_back(item);
@@ -136,7 +131,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
       in = In::kText;
       continue;
     }
-    const std::size_t opening = text[i] == '`' ? 1 : StartsAt(text, i, "amath") ? 5 : 0;
+    const std::size_t opening = text[i] == '`' ? 1 : MlStartsAt(text, i, "amath") ? 5 : 0;
     if (opening == 0) {
       ++i;
       continue;
@@ -163,7 +158,7 @@ bool CMlAsciiMath::ReadTop(const std::string& text, const CMlAttribute& attribut
     lines.push_back(std::move(line));
   } else if (in == In::kBackquote && (lineHasPiece || !lines.empty())) {
     // The closed pieces of the line stay; only the unclosed tail goes.
-    Warn(kIgnored, text.substr(contentStart - 1, 64));
+    Warn(kMlCommandIgnored, text.substr(contentStart - 1, 64));
     if (lineHasPiece) lines.push_back(std::move(line));
   }
   if (lines.empty()) {
@@ -210,7 +205,7 @@ bool CMlAsciiMath::ReadItemInto(const AsciiMathTokens& tokens, const AsciiMathIt
 bool CMlAsciiMath::ReadItem(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
                             CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext) {
   if (item.sub || item.sup) return ReadScript(tokens, item, attribute, parent, next, tookNext);
-  const bool offers = item.base->kind == kSymbol;
+  const bool offers = item.base->kind == kAsciiMathSymbol;
   return ReadCommand(tokens, *item.base, attribute, parent, offers ? next : nullptr, offers ? tookNext : nullptr);
 }
 
@@ -222,7 +217,7 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
   AsciiMathTokens baseTokens;
   if (!GetArrayOfCommands(base.text, attribute, true, false, baseTokens)) return false;
   const std::size_t n = baseTokens.size();
-  const bool singleText = n == 1 && baseTokens[0].kind == kText;
+  const bool singleText = n == 1 && baseTokens[0].kind == kAsciiMathText;
   std::size_t m = singleText ? baseTokens[0].text.size() : n;
   const bool structured = (n == 1 && (!singleText || m == 1)) || (m != 0 && Version() >= 510);
   const bool both = item.sub && item.sup;
@@ -275,8 +270,8 @@ bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimath
                                bool* tookNext) {
   if (tookNext) *tookNext = false;
   const ReadCall call{tokens, token, attribute, parent};
-  if (token.kind == kSymbol) return ReadSymbol(call, next, tookNext);
-  if (token.kind < 0 || token.kind > kNothing) return ReadIgnored(call);
+  if (token.kind == kAsciiMathSymbol) return ReadSymbol(call, next, tookNext);
+  if (token.kind < 0 || token.kind > kAsciiMathNothing) return ReadIgnored(call);
   return (this->*kReaders[token.kind])(call);
 }
 
@@ -285,7 +280,7 @@ bool CMlAsciiMath::ReadGroup(const ReadCall& call) { return ReadBox(call.token.t
 bool CMlAsciiMath::ReadFraction(const ReadCall& call) {
   const st_asciimathconvertcommand& t = call.token;
   auto* node = Make<CMlFraction>("CMlAsciiMath::ReadFraction", call.parent, &call.attribute,
-                                 t.kind == kFraction ? 6 : 10, -1);
+                                 t.kind == kAsciiMathFraction ? 6 : 10, -1);
   if (!node || !ReadBox(t.arguments[0], call.attribute, *node->GetDenoBox())) return false;
   if (t.numeratorToken >= 0) {
     AsciiMathItem numerator;
@@ -314,14 +309,15 @@ bool CMlAsciiMath::ReadUnderOver(const ReadCall& call) {
 bool CMlAsciiMath::ReadAccentUpper(const ReadCall& call) {
   AsciiMathTokens inside;
   if (!GetArrayOfCommands(call.token.arguments[0], call.attribute, true, false, inside)) return false;
-  const std::size_t measure = inside.size() == 1 ? (inside[0].kind == kText ? inside[0].text.size() : 1) : inside.size();
+  const std::size_t measure =
+      inside.size() == 1 ? (inside[0].kind == kAsciiMathText ? inside[0].text.size() : 1) : inside.size();
   auto* node = Make<CMlAccent>("CMlAsciiMath::ReadAccentUpper", call.parent, &call.attribute, 2,
-                               NumberOf(kAccents, call.token.text, 2), measure >= 2 ? 49 : -1);
+                               NumberOf(kAccentWords, call.token.text, 2), measure >= 2 ? 49 : -1);
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->m_pBox);
 }
 
 bool CMlAsciiMath::ReadSpace(const ReadCall& call) {
-  return Make<CMlSpace>("CMlAsciiMath::ReadMSpace", call.parent, nullptr, NumberOf(kSpaces, call.token.text, 5)) !=
+  return Make<CMlSpace>("CMlAsciiMath::ReadMSpace", call.parent, nullptr, NumberOf(kSpaceWords, call.token.text, 5)) !=
          nullptr;
 }
 
@@ -385,7 +381,7 @@ bool CMlAsciiMath::ReadAttributeText(const ReadCall& call) {
 bool CMlAsciiMath::ReadNothing(const ReadCall&) { return true; }
 
 bool CMlAsciiMath::ReadIgnored(const ReadCall& call) {
-  Warn(kIgnored, call.token.text);
+  Warn(kMlCommandIgnored, call.token.text);
   return true;
 }
 
@@ -414,7 +410,7 @@ bool CMlAsciiMath::ReadSymbol(const ReadCall& call, const AsciiMathItem* next, b
   std::string matched;
   const int id = call.token.symbol >= 0 ? call.token.symbol : CMlEntities::GetSymbolIdByAsciiMath(name, matched);
   if (id < 0) {
-    Warn(kIgnored, name);
+    Warn(kMlCommandIgnored, name);
     return ReadText(call);
   }
   return CreateSymbol(id, 0, call.attribute, call.parent);

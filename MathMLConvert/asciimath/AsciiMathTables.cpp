@@ -12,22 +12,21 @@ const AsciiMathAlias kAsciiMathAliases[20] = {
     {"=>", "rArr", 37, 0},     {">=", "ge", 198, 0},     {"<=", "le", 257, 0},     {"to", "rarr", 401, 0},
 };
 
-using K = AsciiMathKind;
 const AsciiMathCommand kAsciiMathCommands[41] = {
-    {"stackrel", 2, K::kStackrel}, {"sqrt", 1, K::kRoot},       {"root", 2, K::kRoot},
-    {"^", 1, K::kSuper},           {"_", 1, K::kSub},           {"bar", 1, K::kAccent},
-    {"ul", 1, K::kUnderline},      {"hat", 1, K::kAccent},      {"vec", 1, K::kAccent},
-    {"dot", 1, K::kAccent},        {"ddot", 1, K::kAccent},     {"dddot", 1, K::kAccent},
-    {"//", 1, K::kSlashFraction},  {"/", 1, K::kFraction},      {"\\ ", 0, K::kSpace},
-    {"quad", 0, K::kSpace},        {"qquad", 0, K::kSpace},     {"and", 0, K::kStandard},
-    {"or", 0, K::kStandard},       {"if", 0, K::kStandard},     {"sinh", 0, K::kStandard},
-    {"cosh", 0, K::kStandard},     {"tanh", 0, K::kStandard},   {"sin", 0, K::kStandard},
-    {"cos", 0, K::kStandard},      {"tan", 0, K::kStandard},    {"csc", 0, K::kStandard},
-    {"sec", 0, K::kStandard},      {"cot", 0, K::kStandard},    {"log", 0, K::kStandard},
-    {"ln", 0, K::kStandard},       {"det", 0, K::kStandard},    {"dim", 0, K::kStandard},
-    {"lim", 0, K::kStandard},      {"mod", 0, K::kStandard},    {"gcd", 0, K::kStandard},
-    {"lcm", 0, K::kStandard},      {"Lim", 0, K::kStandard},    {"min", 0, K::kStandard},
-    {"max", 0, K::kStandard},      {"text", 1, K::kTextCommand},
+    {"stackrel", 2, kAsciiMathStackrel}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
+    {"^", 1, kAsciiMathSuper},           {"_", 1, kAsciiMathSub},           {"bar", 1, kAsciiMathAccent},
+    {"ul", 1, kAsciiMathUnderline},      {"hat", 1, kAsciiMathAccent},      {"vec", 1, kAsciiMathAccent},
+    {"dot", 1, kAsciiMathAccent},        {"ddot", 1, kAsciiMathAccent},     {"dddot", 1, kAsciiMathAccent},
+    {"//", 1, kAsciiMathSlashFraction},  {"/", 1, kAsciiMathFraction},      {"\\ ", 0, kAsciiMathSpace},
+    {"quad", 0, kAsciiMathSpace},        {"qquad", 0, kAsciiMathSpace},     {"and", 0, kAsciiMathStandard},
+    {"or", 0, kAsciiMathStandard},       {"if", 0, kAsciiMathStandard},     {"sinh", 0, kAsciiMathStandard},
+    {"cosh", 0, kAsciiMathStandard},     {"tanh", 0, kAsciiMathStandard},   {"sin", 0, kAsciiMathStandard},
+    {"cos", 0, kAsciiMathStandard},      {"tan", 0, kAsciiMathStandard},    {"csc", 0, kAsciiMathStandard},
+    {"sec", 0, kAsciiMathStandard},      {"cot", 0, kAsciiMathStandard},    {"log", 0, kAsciiMathStandard},
+    {"ln", 0, kAsciiMathStandard},       {"det", 0, kAsciiMathStandard},    {"dim", 0, kAsciiMathStandard},
+    {"lim", 0, kAsciiMathStandard},      {"mod", 0, kAsciiMathStandard},    {"gcd", 0, kAsciiMathStandard},
+    {"lcm", 0, kAsciiMathStandard},      {"Lim", 0, kAsciiMathStandard},    {"min", 0, kAsciiMathStandard},
+    {"max", 0, kAsciiMathStandard},      {"text", 1, kAsciiMathTextCommand},
 };
 
 const std::string_view g_AsciiMathOpenFence[13] = {"{:",     "(:",       "(",   "[",  "{",        "langle",  "lfloor",

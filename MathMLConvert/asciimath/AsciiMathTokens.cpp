@@ -7,6 +7,7 @@
 
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 
 namespace {
@@ -14,13 +15,7 @@ namespace {
 // A matrix larger than this is no formula anyone types.
 constexpr std::size_t kMatrixLimit = 32;
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) < 32 || c == 127 || c == ' '; }
-
-bool StartsAt(std::string_view text, std::size_t position, std::string_view word) {
-  return text.compare(position, word.size(), word) == 0;
-}
-
-constexpr int kBar = 10;  // "|", which only another "|" closes
+constexpr int kBarFence = 10;  // "|", which only another "|" closes
 constexpr std::size_t kFenceNames = std::size(g_AsciiMathOpenFence);
 
 // The fence names that begin with one byte, in table order: the one pass
@@ -51,20 +46,20 @@ const FenceNamesByByte& FenceNamesByFirstByte() {
 int FirstNameAt(std::string_view text, std::size_t position, const std::uint8_t* indices, std::size_t count,
                 const std::string_view (&names)[kFenceNames]) {
   for (std::size_t k = 0; k < count; ++k)
-    if (StartsAt(text, position, names[indices[k]])) return indices[k];
+    if (MlStartsAt(text, position, names[indices[k]])) return indices[k];
   return -1;
 }
 
 }  // namespace
 
 void CMlAsciiMath::SkipBlank(std::string_view text, std::size_t& position) {
-  while (position < text.size() && IsBlank(text[position])) ++position;
+  while (position < text.size() && MlIsBlank(text[position])) ++position;
 }
 
 std::string CMlAsciiMath::RemoveBlank(std::string_view text) {
   std::size_t start = 0, end = text.size();
-  while (start < end && IsBlank(text[start])) ++start;
-  while (end > start && IsBlank(text[end - 1])) --end;
+  while (start < end && MlIsBlank(text[start])) ++start;
+  while (end > start && MlIsBlank(text[end - 1])) --end;
   return std::string(text.substr(start, end - start));
 }
 
@@ -91,14 +86,14 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
       ++i;
       continue;
     }
-    if (StartsAt(text, i, "|->")) {
+    if (MlStartsAt(text, i, "|->")) {
       i += 3;
       continue;
     }
     const int close = FirstNameAt(text, i, names.close, names.closes, g_AsciiMathCloseFence);
-    const bool barCloses = close == kBar && !open.empty() && open.back().name == kBar;
-    if (close >= 0 && (close != kBar || barCloses)) {
-      while (close != kBar && !open.empty() && open.back().name == kBar) open.pop_back();
+    const bool barCloses = close == kBarFence && !open.empty() && open.back().name == kBarFence;
+    if (close >= 0 && (close != kBarFence || barCloses)) {
+      while (close != kBarFence && !open.empty() && open.back().name == kBarFence) open.pop_back();
       if (!open.empty()) {
         Open& top = open.back();
         fences[top.Last()] = {top.name, close, i};
@@ -110,7 +105,7 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     const int opening = FirstNameAt(text, i, names.open, names.opens, g_AsciiMathOpenFence);
     if (opening >= 0) {
       // A bar is never a run: "|" after an open "|" closes it.
-      if (!open.empty() && open.back().name == opening && opening != kBar &&
+      if (!open.empty() && open.back().name == opening && opening != kBarFence &&
           open.back().Last() + g_AsciiMathOpenFence[opening].size() == i)
         ++open.back().count;
       else
@@ -156,7 +151,7 @@ bool CMlAsciiMath::GetMatrixCommand(const std::string& text, st_asciimathconvert
     if (++rows > kMatrixLimit) return tooLarge = true, false;
   }
   if (rows == 0 || columns == 0) return false;
-  token.kind = kMatrix;
+  token.kind = kAsciiMathMatrix;
   token.source = text;
   token.parameters = {std::to_string(rows), std::to_string(columns)};
   token.arguments = std::move(cells);
@@ -165,15 +160,15 @@ bool CMlAsciiMath::GetMatrixCommand(const std::string& text, st_asciimathconvert
 
 bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_asciimathconvertcommand& token) {
   for (const AsciiMathAlias& alias : kAsciiMathAliases) {
-    if (!StartsAt(text, position, alias.from)) continue;
+    if (!MlStartsAt(text, position, alias.from)) continue;
     position += alias.from.size();
     if (alias.letter != 0) {
-      token.kind = kText;
+      token.kind = kAsciiMathText;
       token.text = std::string(1, alias.letter);
       token.attribute.m_bSet = true;
       token.attribute.m_iStyle = 0x21;
     } else {
-      token.kind = kSymbol;
+      token.kind = kAsciiMathSymbol;
       token.text = std::string(alias.to);
       token.symbol = alias.symbol;
     }
@@ -185,7 +180,7 @@ bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_
 CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const AsciiMathFences& fences,
                                                  std::size_t& position, st_asciimathconvertcommand& token) {
   for (const AsciiMathCommand& command : kAsciiMathCommands) {
-    if (!StartsAt(text, position, command.name)) continue;
+    if (!MlStartsAt(text, position, command.name)) continue;
     std::size_t at = position + command.name.size();
     for (int k = 0; k < command.arguments; ++k) {
       st_asciimathconvertcommand argument;
@@ -206,7 +201,7 @@ CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const 
 bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
                                 st_asciimathconvertcommand& token) {
   for (const AsciiMathModifier& modifier : kAsciiMathModifiers) {
-    if (!StartsAt(text, position, modifier.name)) continue;
+    if (!MlStartsAt(text, position, modifier.name)) continue;
     std::size_t at = position + modifier.name.size();
     SkipBlank(text, at);
     if (at == text.size()) {
@@ -230,7 +225,7 @@ bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& 
     } else if (static_cast<unsigned char>(text[at]) > 32 && text[at] != 127) {
       modified = text.substr(at++, 1);
     }
-    token.kind = modified.empty() ? kNothing : kText;
+    token.kind = modified.empty() ? kAsciiMathNothing : kAsciiMathText;
     token.text = std::move(modified);
     token.attribute = attribute;
     position = at;
@@ -245,7 +240,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
   SkipBlank(text, position);
   if (position >= text.size()) return false;
   auto finish = [&] {
-    if (token.kind != kGroup) token.source = text.substr(start, position - start);
+    if (token.kind != kAsciiMathGroup) token.source = text.substr(start, position - start);
     return true;
   };
   if (ReadAlias(text, position, token)) return finish();
@@ -257,10 +252,10 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     token.text = text.substr(inside, fence->second.closeAt - inside);
     position = fence->second.closeAt + closing.size();
     if (parenthesis && opening == "(" && closing == ")") {
-      token.kind = kGroup;
+      token.kind = kAsciiMathGroup;
       token.source = token.text;
     } else {
-      token.kind = kFence;
+      token.kind = kAsciiMathFence;
       token.parameters = {std::string(opening), std::string(closing)};
       token.arguments = {token.text};
     }
@@ -269,7 +264,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
 
   std::string name;
   if (const int id = CMlEntities::GetSymbolIdByAsciiMath(text, position, name); id >= 0) {
-    token.kind = kSymbol;
+    token.kind = kAsciiMathSymbol;
     token.text = name;
     position += name.size();
     return finish();
@@ -279,7 +274,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     return word == Word::kRead && finish();
   if (text[position] == '"') {
     if (const std::size_t quote = text.find('"', position + 1); quote != std::string::npos) {
-      token.kind = kText;
+      token.kind = kAsciiMathText;
       token.text = text.substr(position + 1, quote - position - 1);
       token.attribute.m_bSet = true;
       token.attribute.m_iFace = 0;
@@ -288,7 +283,7 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     }
   }
   if (ReadModified(text, fences, position, token)) return finish();
-  token.kind = kText;
+  token.kind = kAsciiMathText;
   token.text = text.substr(position++, 1);
   return finish();
 }
@@ -300,25 +295,25 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
 void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     st_asciimathconvertcommand& fraction = tokens[i];
-    if (fraction.kind != kFraction && fraction.kind != kSlashFraction) continue;
+    if (fraction.kind != kAsciiMathFraction && fraction.kind != kAsciiMathSlashFraction) continue;
     st_asciimathconvertcommand& before = tokens[i - 1];
-    if (before.kind == kFraction || before.kind == kSlashFraction) {
+    if (before.kind == kAsciiMathFraction || before.kind == kAsciiMathSlashFraction) {
       before.taken = true;
       fraction.numeratorToken = static_cast<int>(i - 1);
       continue;
     }
     std::string numerator;
-    if ((before.kind != kSub && before.kind != kSuper) || i == 1) {
+    if ((before.kind != kAsciiMathSub && before.kind != kAsciiMathSuper) || i == 1) {
       numerator = before.source;
       const std::string trimmed = RemoveBlank(numerator);
-      if (before.kind == kFence && before.parameters[0] == "(" && before.parameters[1] == ")" &&
+      if (before.kind == kAsciiMathFence && before.parameters[0] == "(" && before.parameters[1] == ")" &&
           trimmed.size() == before.text.size() + 2 && !RemoveBlank(before.text).empty())
         numerator = RemoveBlank(before.text);
-      before.kind = kNothing;
+      before.kind = kAsciiMathNothing;
     } else {
       numerator = tokens[i - 2].source + before.source;
-      tokens[i - 2].kind = kNothing;
-      before.kind = kNothing;
+      tokens[i - 2].kind = kAsciiMathNothing;
+      before.kind = kAsciiMathNothing;
     }
     fraction.arguments.push_back(std::move(numerator));
   }
@@ -365,7 +360,7 @@ bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribut
     token.attribute = attribute;
     if (!GetNextElement(text, fences, position, token, parenthesis)) break;
     if (++m_lTokens > Budget().nodes) return FailOverNodeBudget();
-    if (Params().nOmitAsterisk == 1 && token.kind != kGroup && token.text == "*") continue;
+    if (Params().nOmitAsterisk == 1 && token.kind != kAsciiMathGroup && token.text == "*") continue;
     tokens.push_back(std::move(token));
   }
   if (tokens.empty()) tokens.emplace_back().attribute = attribute;

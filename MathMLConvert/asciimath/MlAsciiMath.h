@@ -22,27 +22,27 @@
 #include "MathMLConvert/core/MlImportReader.h"
 
 enum AsciiMathKind : int {
-  kGroup = 1,           // parentheses read as plain grouping
-  kFraction = 2,        // "/"
-  kSlashFraction = 3,   // "//"
-  kRoot = 4,            // "sqrt", "root"
-  kUnderline = 5,       // "ul"
-  kAccent = 6,          // "bar", "hat", "vec", "dot", "ddot", "dddot"
-  kSub = 7,             // "_"
-  kSuper = 8,           // "^"
-  kSpace = 9,           // "\ ", "quad", "qquad"
-  kFence = 10,
-  kSymbol = 11,         // a name of the symbol table, or an alias of one
-  kText = 12,           // a character, quoted text, a modified text
-  kMatrix = 13,
-  kStackrel = 14,
-  kStandard = 15,       // a function or other upright word
-  kTextCommand = 16,    // "text"
-  kNothing = 17,        // empty, or taken up as a fraction's numerator
+  kAsciiMathGroup = 1,          // parentheses read as plain grouping
+  kAsciiMathFraction = 2,       // "/"
+  kAsciiMathSlashFraction = 3,  // "//"
+  kAsciiMathRoot = 4,           // "sqrt", "root"
+  kAsciiMathUnderline = 5,      // "ul"
+  kAsciiMathAccent = 6,         // "bar", "hat", "vec", "dot", "ddot", "dddot"
+  kAsciiMathSub = 7,            // "_"
+  kAsciiMathSuper = 8,          // "^"
+  kAsciiMathSpace = 9,          // "\ ", "quad", "qquad"
+  kAsciiMathFence = 10,
+  kAsciiMathSymbol = 11,        // a name of the symbol table, or an alias of one
+  kAsciiMathText = 12,          // a character, quoted text, a modified text
+  kAsciiMathMatrix = 13,
+  kAsciiMathStackrel = 14,
+  kAsciiMathStandard = 15,      // a function or other upright word
+  kAsciiMathTextCommand = 16,   // "text"
+  kAsciiMathNothing = 17,       // empty, or taken up as a fraction's numerator
 };
 
 struct st_asciimathconvertcommand {
-  int kind = kNothing;
+  int kind = kAsciiMathNothing;
   std::string text;    // the name, the inside of a fence or group, or the text
   std::string source;  // from where the search began (blanks included) to the end
   std::vector<std::string> parameters;  // a fence's two names; a matrix's rows and columns

@@ -38,3 +38,6 @@ class CMlAttribute {
   int m_iFontIndex = -1;
   int m_iStyle = -1;  // style class, or 0x20 | 1..5 for a special alphabet
 };
+
+// The special alphabets of m_iStyle.
+inline constexpr int kMlDoubleStruck = 33, kMlScript = 34, kMlFraktur = 35, kMlSansSerif = 36, kMlMonospace = 37;

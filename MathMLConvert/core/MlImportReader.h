@@ -46,6 +46,9 @@ std::string MlLanguageOfEnvironment();
 // "CP949" for "ko"); null for a language without one.
 const char* MlTwoByteCharset(const std::string& language);
 
+// The warning of a command a text reader skips.
+inline constexpr char kMlCommandIgnored[] = "The Command was ignored";
+
 class CMlImportReader {
  public:
   // className names the reader in error details ("CMlLatex");

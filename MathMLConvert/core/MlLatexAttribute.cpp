@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlPreference.h"
 
@@ -15,9 +16,6 @@ namespace {
 std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 
 std::string OneDecimal(double value) { return MlFixed(value, 1); }
-
-constexpr uint32_t kColorPackage = 0x002;
-constexpr uint32_t kBlackboardPackages = 0x001 | 0x010 | 0x020;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
   bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const std::string lineEnd = MlFieldText(params.szLineEnd);
 
-  if (colourChanged && (params.ulPackages & kColorPackage)) {
+  if (colourChanged && (params.ulPackages & kMlColorPackage)) {
     unsigned c = a.m_uiColor;
     result = "{\\color[rgb]{" + Component((c >> 16) & 0xFF) + "," + Component((c >> 8) & 0xFF) + "," +
              Component(c & 0xFF) + "}{" + result + "}}";
@@ -65,7 +63,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
         result = "\\mathrm{" + result + "}";
       }
     } else {
-      bool granted = wiki || (params.ulPackages & kBlackboardPackages);
+      bool granted = wiki || (params.ulPackages & kMlBlackboardPackages);
       switch (style) {
         case 33:
         case 35:
@@ -73,7 +71,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
             result = (style == 33 ? "\\mathbb{" : "\\mathfrak{") + result + "}";
           } else {
             result = "\\mathrm{" + result + "}";
-            std::string detail = "The style is not supported" + GetAvailablePackageComment(kBlackboardPackages);
+            std::string detail = "The style is not supported" + GetAvailablePackageComment(kMlBlackboardPackages);
             if (params.nWarningComment == 1) result += AppendLatexWarningComment("For better output", detail, lineEnd);
             ::SetWarning("For better output", detail);
           }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlError.h"
 
@@ -18,13 +19,11 @@ constexpr LatexCharacter kEscapes[] = {
     {'%', "\\%"},          {'&', "\\&"},     {'_', "\\_"},        {'{', "\\{"}, {'}', "\\}"},
 };
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // Whether the text ends with a control word: a backslash that is not itself
 // escaped, followed by one letter or more.
 bool EndsWithControlWord(std::string_view text) {
   std::size_t letters = 0;
-  while (letters < text.size() && IsLetter(text[text.size() - 1 - letters])) ++letters;
+  while (letters < text.size() && MlIsAsciiLetter(text[text.size() - 1 - letters])) ++letters;
   if (letters == 0) return false;
   std::size_t backslashes = 0;
   for (std::size_t i = text.size() - letters; i > 0 && text[i - 1] == '\\'; --i) ++backslashes;
@@ -37,8 +36,6 @@ constexpr std::string_view kLatexOperators[] = {
     "arccos", "arcsin", "arctan", "arg",    "bmod", "cosh", "cos", "coth", "cot", "csc", "deg", "det", "dim",
     "exp",    "gcd",    "hom",    "inf",    "ker",  "lg",   "liminf", "limsup", "lim", "ln", "log", "max", "min",
     "Pr",     "sec",    "sin",    "sinh",   "sup",  "tanh", "tan"};
-
-constexpr uint32_t kAmsPackage = 0x001;
 
 }  // namespace
 
@@ -58,7 +55,7 @@ std::string MlLatexEscape(const std::string& text) {
 // so the text ends with a control word exactly when the piece does.
 MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
   if (piece.empty()) return *this;
-  if (IsLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
+  if (MlIsAsciiLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
   m_text += piece;
   m_bEndsWithControlWord = EndsWithControlWord(piece);
   return *this;
@@ -67,7 +64,7 @@ MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
 std::string MlLatexFunctionName(const std::string& name, uint32_t packages) {
   for (std::string_view op : kLatexOperators)
     if (op == name) return "\\" + name;
-  return ((packages & kAmsPackage) ? "\\operatorname{" : "\\mathrm{") + name + "}";
+  return ((packages & kMlAmsPackage) ? "\\operatorname{" : "\\mathrm{") + name + "}";
 }
 
 std::string MlLatexNotConverted(const std::string& message, const std::string& detail,

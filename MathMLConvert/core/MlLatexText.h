@@ -8,6 +8,21 @@
 #include <string>
 #include <string_view>
 
+// The forms of a LaTeX export (st_export_param_ltx::nMode).
+enum MlLatexMode : int16_t {
+  kMlLatex = 0,
+  kMlAmsLatex = 1,
+  kMlMediaWiki = 2,
+  kMlLatexFragment = 3,
+  kMlBareFormula = 4,
+};
+
+// Bits of the LaTeX packages a writer may use (st_export_param_ltx::ulPackages).
+inline constexpr uint32_t kMlAmsPackage = 0x001, kMlColorPackage = 0x002, kMlMnSymbolPackage = 0x080,
+                          kMlMathDesignPackage = 0x100;
+// Each of these gives \mathbb and \mathfrak: amssymb, txfonts and pxfonts.
+inline constexpr uint32_t kMlBlackboardPackages = kMlAmsPackage | 0x010 | 0x020;
+
 // The text with each character that means something to TeX replaced by the
 // form that typesets it ("\%", "\backslash", ...).
 std::string MlLatexEscape(const std::string& text);

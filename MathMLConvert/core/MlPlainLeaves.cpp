@@ -2,19 +2,14 @@
 
 #include <memory>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSymbol.h"
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterAlphabet(int style) { return style >= 0x21 && style <= 0x25; }
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 }  // namespace
 
@@ -24,7 +19,7 @@ void MlReduceFontSuffixes(CMlAttribute& a) {
     int bits;
   } kSuffixes[] = {{" Bold Italic", 6}, {" Italic", 4}, {" Bold", 2}};
   for (const auto& s : kSuffixes) {
-    if (!EndsWith(a.m_strFontName, s.suffix)) continue;
+    if (!a.m_strFontName.ends_with(s.suffix)) continue;
     if (a.m_iFace != -1 && (a.m_iFace & s.bits) == s.bits)
       a.m_iFace &= ~s.bits;
     else
@@ -44,7 +39,7 @@ CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::strin
     a.m_iFace = 0;
   } else {
     const char first = text.empty() ? '\0' : text[0];
-    reference = IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0;
+    reference = MlIsAsciiLetter(first) ? 2 : MlIsAsciiDigit(first) ? 6 : 0;
     a = reader.StyleAttribute(reference);
   }
   if (attribute.m_bSet && attribute.m_iFace != -1 && attribute.m_iFace != a.m_iFace) a.m_iFace = attribute.m_iFace;

@@ -6,14 +6,13 @@
 
 namespace {
 
-const char kNotSupported[] = "The Accent is not supported. Converted to '?'";
+const char kAccentNotSupported[] = "The Accent is not supported. Converted to '?'";
 const char kSpecialUpper[] = "special upper accent";
 const char kScript[] = "script";
 const char kLower[] = "lower accent";
-constexpr int kBar = 2;
+constexpr int kBarAccent = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
-constexpr uint32_t kAmsPackage = 0x001;
 
 // An accent set over its content, by kind. Null where the format has no
 // form: the content is then written alone and reported with the detail.
@@ -28,7 +27,7 @@ struct OverAccent {
 };
 
 constexpr OverAccent kOverAccents[] = {
-    {kBar, kSpecialUpper, "\\bar", "bar", nullptr, "bar", true},
+    {kBarAccent, kSpecialUpper, "\\bar", "bar", nullptr, "bar", true},
     {3, kSpecialUpper, "\\vec", "vec", "\\[RightArrow]", "vector", false},
     {4, kSpecialUpper, "\\tilde", nullptr, "\\[Tilde]", "tilde", true},
     {8, kSpecialUpper, "\\dot", "dot", "\\[Bullet]", "dot", true},
@@ -100,8 +99,8 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
   std::string entity = CMlEntities::GetAccentEntity(m_iAccentKind, params.nEntityMode);
   if (entity == "?") {
     entity = "#x003F";
-    if (params.nWarningComment == 1) AppendWarningComment(kNotSupported, m_iAccentKind, doc, parent);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kNotSupported, m_iAccentKind);
+    if (params.nWarningComment == 1) AppendWarningComment(kAccentNotSupported, m_iAccentKind, doc, parent);
+    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kAccentNotSupported, m_iAccentKind);
   }
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
   const char* name = m_iPosition == kAccentLeft    ? "mmultiscripts"
@@ -148,8 +147,8 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.latex) return LatexContentOnly(context, accent.detail, params);
-      if (m_iAccentKind == kTripleDot && MlLatexDocumentMode(params) && !(params.ulPackages & kAmsPackage))
-        return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kAmsPackage), params);
+      if (m_iAccentKind == kTripleDot && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
+        return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params);
       return StyledLatex(context, accent.latex + BracedLatex(context, params), params);
     }
     case kAccentRight:
@@ -165,7 +164,7 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
       return StyledLatex(context, accent.latexBefore + BracedLatex(context, params) + accent.latexAfter, params);
     }
     case kAccentLower:
-      if (m_iAccentKind != kBar) return LatexContentOnly(context, kLower, params);
+      if (m_iAccentKind != kBarAccent) return LatexContentOnly(context, kLower, params);
       return StyledLatex(context, "\\underline" + BracedLatex(context, params), params);
     default:
       return LatexContentOnly(context, PositionDetail(m_iPosition), params);
@@ -190,7 +189,7 @@ std::string CMlAccent::GenerateAsciiMath(CMlContext& context, const st_export_pa
       return content + accent.asciimath;
     }
     case kAccentLower:
-      if (m_iAccentKind != kBar) return ContentOnly(content, kLower);
+      if (m_iAccentKind != kBarAccent) return ContentOnly(content, kLower);
       return "ul" + PutAsciiMathParenthesis(content);
     default:
       return ContentOnly(content, PositionDetail(m_iPosition));

@@ -3,9 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlContext.h"
-#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
 #include "MathMLConvert/core/MlXML.h"
@@ -15,15 +17,10 @@
 
 namespace {
 
-// Character classes of the "C" locale; a byte of 0x80 or above is none.
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool HasLetter(const std::string& text) {
   for (char c : text)
-    if (IsLetter(c)) return true;
+    if (MlIsAsciiLetter(c)) return true;
   return false;
 }
 bool HasUpperHalf(const std::string& text) {
@@ -43,7 +40,6 @@ std::vector<std::string_view> Utf8Characters(std::string_view text) {
   return out;
 }
 
-constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
 constexpr int kFunctionStyle = 1, kTextStyle = 7;
 
 // The character of a byte of one-byte text (platform not negative: a byte
@@ -94,9 +90,9 @@ std::string XmlText(std::string_view text, int platform) {
 
 std::string AlphabetEntity(int alphabet, char c, int entityMode) {
   switch (alphabet) {
-    case kDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
-    case kScript: return CMlEntities::GetCalEntity(c, entityMode);
-    case kFraktur: return CMlEntities::GetFrakEntity(c, entityMode);
+    case kMlDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
+    case kMlScript: return CMlEntities::GetCalEntity(c, entityMode);
+    case kMlFraktur: return CMlEntities::GetFrakEntity(c, entityMode);
     default: return "?";
   }
 }
@@ -104,9 +100,9 @@ std::string AlphabetEntity(int alphabet, char c, int entityMode) {
 // A WolframAlpha letter name: "\[ScriptCapitalL]" or "\[ScriptL]" (the
 // small letter, named by its capital); no name is made up for anything else.
 std::string WolframLetter(const char* family, std::string_view character) {
-  if (character.size() != 1 || !IsLetter(character[0])) return std::string(character);
+  if (character.size() != 1 || !MlIsAsciiLetter(character[0])) return std::string(character);
   const char c = character[0];
-  return "\\[" + std::string(family) + (IsCapital(c) ? "Capital" : "") + Upper(c) + "]";
+  return "\\[" + std::string(family) + (MlIsAsciiUpper(c) ? "Capital" : "") + Upper(c) + "]";
 }
 
 // The run for LaTeX: its characters escaped, and each byte above 0x7F
@@ -181,10 +177,11 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                         const st_export_param& params, int platform) {
   const int alphabet = SpecialAlphabet();
-  if (alphabet == kSansSerif || alphabet == kMonospace) m_Attribute.m_iFace = 1;
+  if (alphabet == kMlSansSerif || alphabet == kMlMonospace) m_Attribute.m_iFace = 1;
   for (char c : m_strText) {
     const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
-    CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : IsLetter(c) ? "mi" : MlTokenName(CodeOf(c, platform)));
+    CMlXMLElement token =
+        doc.CreateElement(contentMarkup ? "ci" : MlIsAsciiLetter(c) ? "mi" : MlTokenName(CodeOf(c, platform)));
     target.AppendChild(token);
     bool colourChanged, sizeChanged, faceChanged;
     CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
@@ -216,9 +213,9 @@ void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = i + 1;
     const char* name = "mtext";
-    if (IsDigit(text[i])) {
-      while (end < text.size() &&
-             (IsDigit(text[end]) || (text[end] == '.' && end + 1 < text.size() && IsDigit(text[end + 1]))))
+    if (MlIsAsciiDigit(text[i])) {
+      while (end < text.size() && (MlIsAsciiDigit(text[end]) ||
+                                   (text[end] == '.' && end + 1 < text.size() && MlIsAsciiDigit(text[end + 1]))))
         ++end;
       name = "mn";
     } else if (text[i] != ' ') {
@@ -264,7 +261,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
 
 void CMlCharacter::AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params,
                                       int platform) {
-  const bool number = IsDigit(m_strText.empty() ? '\0' : m_strText[0]);
+  const bool number = MlIsAsciiDigit(m_strText.empty() ? '\0' : m_strText[0]);
   CMlXMLElement token = doc.CreateElement(number ? "cn" : "ci");
   target.AppendChild(token);
   bool colourChanged, sizeChanged, faceChanged;
@@ -316,7 +313,7 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   // whole; the style's own command is given only to a run that begins
   // with a letter.
   if (m_Attribute.m_iStyle == kTextStyle && (m_Attribute.m_iFace & 6) == 0 && HasLetter(m_strText) &&
-      !IsLetter(m_strText[0]))
+      !MlIsAsciiLetter(m_strText[0]))
     run = "\\mathrm{" + run + "}";
   std::string out = GenarateLatexAttribute(context, run, params);
   m_Attribute.m_iNudgeX = nudgeX;
@@ -329,16 +326,16 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
   const std::string text = TextInUtf8(context);
   if (const int alphabet = SpecialAlphabet()) {
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};
-    if (alphabet < kDoubleStruck || alphabet > kMonospace) return {};
+    if (alphabet < kMlDoubleStruck || alphabet > kMlMonospace) return {};
     std::string out;
-    for (std::string_view c : Utf8Characters(text)) (out += kPrefix[alphabet - kDoubleStruck]) += c;
+    for (std::string_view c : Utf8Characters(text)) (out += kPrefix[alphabet - kMlDoubleStruck]) += c;
     return PaddedWhereLetters(out);
   }
   // Prose is quoted whatever it begins with: "(expand)" unquoted would
   // read as a bracketed product of six variables.
   if (m_Attribute.m_iStyle == kTextStyle && HasLetter(text) && text.find('"') == std::string::npos)
     return PaddedWhereLetters("\"" + text + "\"");
-  if (text.empty() || !IsLetter(text[0])) return PaddedWhereLetters(text);
+  if (text.empty() || !MlIsAsciiLetter(text[0])) return PaddedWhereLetters(text);
   switch (m_Attribute.m_iFace) {
     case 2: return PaddedWhereLetters("bb\"" + text + "\"");
     case 6: return PaddedWhereLetters(text.size() == 1 ? "bb" + text : "bb(" + text + ")");
@@ -356,11 +353,11 @@ std::string CMlCharacter::GenerateWolframAlpha(CMlContext& context, const st_exp
   std::string out;
   for (std::string_view c : Utf8Characters(text)) {
     switch (alphabet) {
-      case kDoubleStruck: out += WolframLetter("DoubleStruck", c); break;
-      case kScript: out += WolframLetter("Script", c); break;
-      case kFraktur: out += WolframLetter("Gothic", c); break;
-      case kSansSerif:
-      case kMonospace: out += c; break;
+      case kMlDoubleStruck: out += WolframLetter("DoubleStruck", c); break;
+      case kMlScript: out += WolframLetter("Script", c); break;
+      case kMlFraktur: out += WolframLetter("Gothic", c); break;
+      case kMlSansSerif:
+      case kMlMonospace: out += c; break;
       default: break;
     }
   }
@@ -413,8 +410,9 @@ std::string CMlCharacter::SpokenAlphabet(const std::string& text, const st_expor
   std::string out;
   for (std::string_view character : Utf8Characters(text)) {
     const char c = character[0];
-    std::string word = IsCapital(c) && params.nByWord == 0 ? "capital" + dash + Lower(c) : std::string(character);
-    if (SpecialAlphabet() == kFraktur) word = "german" + dash + word;
+    std::string word =
+        MlIsAsciiUpper(c) && params.nByWord == 0 ? "capital" + dash + MlLowerAscii(c) : std::string(character);
+    if (SpecialAlphabet() == kMlFraktur) word = "german" + dash + word;
     out += (out.empty() ? "" : " ") + word;
   }
   return out;
@@ -428,7 +426,7 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
                                            int& runKind) const {
   const auto first = static_cast<unsigned char>(text.empty() ? '\0' : text[0]);
   if (first < '!' || first >= 127) return text;
-  runKind = IsLetter(text[0]) ? 2 : IsDigit(text[0]) || text[0] == '.' ? 1 : 0;
+  runKind = MlIsAsciiLetter(text[0]) ? 2 : MlIsAsciiDigit(text[0]) || text[0] == '.' ? 1 : 0;
   const std::string dash = GetDash(params);
   const bool byWord = params.nByWord != 0;
   std::string out;
@@ -439,22 +437,22 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
     while (static_cast<unsigned char>(c) >= 0x80 && i + 1 < text.size() &&
            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
       word += text[++i];
-    if (!IsCapital(c) || byWord) {
+    if (!MlIsAsciiUpper(c) || byWord) {
       const std::string name = m_strText == "." ? std::string() : GetMathSpeechTranslationChar(word);
       if (!name.empty()) {
         word = AddDash(name, params, 0);
         runKind = 0;
       }
-      if (runKind == 2 && !IsLetter(c)) runKind = 0;
-      if (runKind == 1 && !IsDigit(c) && c != '.') runKind = 0;
+      if (runKind == 2 && !MlIsAsciiLetter(c)) runKind = 0;
+      if (runKind == 1 && !MlIsAsciiDigit(c) && c != '.') runKind = 0;
     } else {
-      word = "capital" + dash + Lower(c);
+      word = "capital" + dash + MlLowerAscii(c);
       runKind = 0;
     }
     const char* faceWord = nullptr;
     if (m_Attribute.m_bSet && m_Attribute.m_iFace == 2) faceWord = "bold";
     if (m_Attribute.m_bSet && m_Attribute.m_iFace == 6) faceWord = "italic bold";
-    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 4 && !IsLetter(c)) faceWord = "italic";
+    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 4 && !MlIsAsciiLetter(c)) faceWord = "italic";
     if (faceWord) {
       word = AddDash(faceWord, params, 0) + dash + word;
       runKind = 0;

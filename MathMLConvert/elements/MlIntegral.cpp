@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
@@ -25,8 +26,8 @@ struct SignForms {
   SignText asciiMath, wolfram, speech;
 };
 
-constexpr char kIntegral[] = "integral", kContour[] = "contour integral", kRightArrow[] = "right arrow integral",
-               kLeftArrow[] = "left arrow integral";
+constexpr char kIntegral[] = "integral", kContour[] = "contour integral",
+               kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral";
 
 // By Sign, in its order.
 constexpr SignForms kSigns[] = {
@@ -38,16 +39,15 @@ constexpr SignForms kSigns[] = {
     {0x2230, Not(kContour), Not(kContour), Not(kContour)},
     // A count the program does not draw is reported, never dropped.
     {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
-    {0x2232, Not(kRightArrow), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrow)},
-    {0x2233, Not(kLeftArrow), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrow)},
-    {0x2232, Not(kRightArrow), Not(kRightArrow), Not(kRightArrow)},
-    {0x2233, Not(kLeftArrow), Not(kLeftArrow), Not(kLeftArrow)},
+    {0x2232, Not(kRightArrowIntegral), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
+    {0x2233, Not(kLeftArrowIntegral), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
+    {0x2232, Not(kRightArrowIntegral), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
+    {0x2233, Not(kLeftArrowIntegral), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
 };
 
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
 
 // LaTeX package sets of the signs.
-constexpr uint32_t kAmsMath = 0x1, kMnSymbol = 0x80;
 constexpr uint32_t kDoubleIntegralPackages = 0xF9, kSurfacePackages = 0x1F8, kVolumePackages = 0x130,
                    kArrowPackages = 0x1B0;
 
@@ -168,7 +168,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
     case Sign::kSurface:
       if (wiki) return "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
       if (packages & kSurfacePackages) return "\\oiint";
-      if (packages & kAmsMath)
+      if (packages & kMlAmsPackage)
         return advise(
             kContour, kSurfacePackages,
             ("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sized() + "\\lower0.3ex\\hbox{$\\circ$}}\\,")
@@ -178,7 +178,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
       if (wiki)
         return "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc";
       if (packages & kVolumePackages) return "\\oiiint";
-      if (packages & kAmsMath)
+      if (packages & kMlAmsPackage)
         return advise(
             kContour, kVolumePackages,
             ("\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!\\mbox{" +
@@ -190,17 +190,17 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
     case Sign::kClockwiseVariable:
       if (wiki) return "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright";
       if (packages & kVolumePackages) return "\\ointclockwise";
-      if (packages & kMnSymbol) return "\\lcircleleftint";
+      if (packages & kMlMnSymbolPackage) return "\\lcircleleftint";
       hintPackages = kArrowPackages;
-      hint = kRightArrow;
+      hint = kRightArrowIntegral;
       return {};
     case Sign::kAnticlockwise:
     case Sign::kAnticlockwiseVariable:
       if (wiki) return "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft";
       if (packages & kVolumePackages) return "\\ointctrclockwise";
-      if (packages & kMnSymbol) return "\\rcirclerightint";
+      if (packages & kMlMnSymbolPackage) return "\\rcirclerightint";
       hintPackages = kArrowPackages;
-      hint = kLeftArrow;
+      hint = kLeftArrowIntegral;
       return {};
     case Sign::kOtherCount:
       hint = kIntegral;

@@ -3,13 +3,13 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
 constexpr int kLeftArrow = 29, kRightArrow = 30, kLeftRightArrow = 31;
-constexpr char kConstruct[] = "long arrow";
-constexpr uint32_t kAmsPackage = 0x1;
+constexpr char kLongArrowConstruct[] = "long arrow";
 
 // The stacked pairs: the upper and the lower sign and their script levels
 // (the short one of the pair is the one at "+1").
@@ -138,12 +138,13 @@ std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string&
 // text at half size; the wiki forms know the three long arrows alone.
 std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  const bool ams = (params.ulPackages & kAmsPackage) != 0;
+  const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);
   if (!wiki && !ams) {
     const bool needsAms = arrow || ArrowStack(m_iVariable);
     if (m_iTemplate != kMlLongArrowOver || !arrow)
-      return MlLatexNotConverted(kConstruct + (needsAms ? GetAvailablePackageComment(kAmsPackage) : ""), params);
+      return MlLatexNotConverted(kLongArrowConstruct + (needsAms ? GetAvailablePackageComment(kMlAmsPackage) : ""),
+                                 params);
     if (const CMlAttribute* outer = GetExistAttribute()) {
       CMlAttribute half = *outer;
       if (half.m_dSize > 0) half.m_dSize *= 0.5;
@@ -153,7 +154,7 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
     return GenarateLatexAttribute(context, "{\\stackrel" + over + arrow + "}", params);
   }
   if (!arrow && !wiki) arrow = ArrowStack(m_iVariable);
-  if (!arrow || !IsKnown()) return MlLatexNotConverted(kConstruct, params);
+  if (!arrow || !IsKnown()) return MlLatexNotConverted(kLongArrowConstruct, params);
   const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
   const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
   return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
@@ -162,15 +163,15 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
 std::string CMlLongArrow::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   static const char* const kArrows[] = {"(larr)", "(rarr)", "(harr)"};
   if (m_iTemplate != kMlLongArrowOver || m_iVariable < kLeftArrow || m_iVariable > kLeftRightArrow)
-    return MlStructureNotConverted(kConstruct);
+    return MlStructureNotConverted(kLongArrowConstruct);
   return "stackrel" + PutAsciiMathParenthesis(m_pOver->GenerateAsciiMath(context, params)) +
          kArrows[m_iVariable - kLeftArrow];
 }
 
 std::string CMlLongArrow::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(kConstruct);
+  return MlStructureNotConverted(kLongArrowConstruct);
 }
 
 std::string CMlLongArrow::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
-  return MlStructureNotConverted(kConstruct);
+  return MlStructureNotConverted(kLongArrowConstruct);
 }

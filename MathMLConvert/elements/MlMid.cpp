@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int kLine = 22, kDoubleLine = 24;
-constexpr char kConstruct[] = "mid";
+constexpr char kMidConstruct[] = "mid";
 
 }  // namespace
 
@@ -38,26 +37,26 @@ std::string CMlMid::GenerateKvf(CMlContext& context, const st_import_param& para
 std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const std::string left = PutLatexParenthesis(m_pLeft->GenerateLatex(context, params), 1);
   const std::string right = PutLatexParenthesis(m_pRight->GenerateLatex(context, params), 1);
-  const std::string bar = m_iBar == kDoubleLine ? "\\Vert"
-                          : m_iBar == kLine     ? "\\vert"
-                                                : MlLatexNotConverted(kMlEquationNotConverted, kConstruct, params);
+  const std::string bar = m_iBar == kMlMidDoubleBar ? "\\Vert"
+                          : m_iBar == kMlMidBar     ? "\\vert"
+                                                : MlLatexNotConverted(kMlEquationNotConverted, kMidConstruct, params);
   return GenarateLatexAttribute(context, left + bar + right, params);
 }
 
 std::string CMlMid::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   const std::string left = m_pLeft->GenerateAsciiMath(context, params);
   const std::string right = m_pRight->GenerateAsciiMath(context, params);
-  if (m_iBar == kDoubleLine) return MlStructureNotConverted(kConstruct);
-  if (m_iBar == kLine) return left + "|" + right;
+  if (m_iBar == kMlMidDoubleBar) return MlStructureNotConverted(kMidConstruct);
+  if (m_iBar == kMlMidBar) return left + "|" + right;
   // Any other bar is lost; say so.
-  MlStructureNotConverted(kConstruct);
+  MlStructureNotConverted(kMidConstruct);
   return left + right;
 }
 
 std::string CMlMid::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(kConstruct);
+  return MlStructureNotConverted(kMidConstruct);
 }
 
 std::string CMlMid::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
-  return MlStructureNotConverted(kConstruct);
+  return MlStructureNotConverted(kMidConstruct);
 }

@@ -4,6 +4,9 @@
 
 #include "MathMLConvert/core/MlBox.h"
 
+// The bar variables: a vertical line and a double one.
+enum : int { kMlMidBar = 22, kMlMidDoubleBar = 24 };
+
 class CMlMid : public CMlTemplate {
  public:
   explicit CMlMid(int barVariable);

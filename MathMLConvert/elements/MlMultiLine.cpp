@@ -6,7 +6,6 @@
 
 namespace {
 
-enum LatexMode : int16_t { kLatex = 0, kAmsLatex = 1, kMediaWiki = 2 };
 enum AsciiMathDelimiter : int16_t { kBackquotes = 1, kAmathEndamath = 2 };
 
 // ---- the columns of an aligned line in LaTeX
@@ -93,10 +92,10 @@ std::string CMlMultiLine::GenerateKvf(CMlContext& context, const st_import_param
 // A line of a stack without marks: "\hfill" pushes it left or right in
 // AMS "gathered"; "& " starts a left-aligned line in "align".
 std::string CMlMultiLine::LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const {
-  const bool ams = params.nMode == kAmsLatex;
+  const bool ams = params.nMode == kMlAmsLatex;
   std::string out;
   if (ams && m_iHorizontal == kMlAlignRight) out += " \\hfill";
-  if (params.nMode == kMediaWiki && m_iHorizontal == kMlAlignLeft) out += "& ";
+  if (params.nMode == kMlMediaWiki && m_iHorizontal == kMlAlignLeft) out += "& ";
   out += "{" + line.GenerateLatex(context, params) + "}";
   if (ams && m_iHorizontal == kMlAlignLeft) out += " \\hfill";
   return out;
@@ -136,9 +135,9 @@ std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_par
     widest = std::max(widest, pieces);
   }
   std::string begin, end;
-  if (params.nMode == kAmsLatex) {
+  if (params.nMode == kMlAmsLatex) {
     begin = end = m_bAlign ? "{aligned}" : "{gathered}";
-  } else if (params.nMode == kLatex) {
+  } else if (params.nMode == kMlLatex) {
     begin = "{array}{" + std::string(widest, MlLatexColumnLetter(m_iHorizontal)) + "}";
     end = "{array}";
   } else {

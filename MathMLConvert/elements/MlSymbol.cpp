@@ -10,14 +10,14 @@
 
 namespace {
 
-const char kNotSupported[] = "The Symbol is not supported. Converted to '?'";
-const char kNotConverted[] = "The Symbol was not converted";
+const char kSymbolNotSupported[] = "The Symbol is not supported. Converted to '?'";
+const char kSymbolNotConverted[] = "The Symbol was not converted";
 
 // A text-format form: the column's text between blanks; a symbol without
 // one is reported and leaves the blanks alone.
 std::string PaddedForm(const std::string& form, int symbolId) {
   if (form != "?") return " " + form + " ";
-  SetWarning(kNotConverted, std::to_string(symbolId));
+  SetWarning(kSymbolNotConverted, std::to_string(symbolId));
   return "  ";
 }
 
@@ -28,8 +28,8 @@ bool CMlSymbol::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& 
   // The numeric form names the character whatever the entity mode.
   const std::string numeric = CMlEntities::GetSymbolEntity(m_iSymbol, 0);
   const char32_t code = numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
-  MlWriteEntityToken(*this, m_iStrut, code, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode), kNotSupported,
-                     m_iSymbol, doc, parent, contentMarkup, params);
+  MlWriteEntityToken(*this, m_iStrut, code, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
+                     kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params);
   return true;
 }
 
@@ -37,7 +37,7 @@ std::string CMlSymbol::GenerateKvf(CMlContext& context, const st_import_param& p
   if (m_iSymbol > context.m_iMaxSymbolId) {
     m_Attribute.m_uiColor = context.m_uiErrorColor;
     m_Attribute.m_iColorIndex = context.Settings().GetColorIndex(context.m_uiErrorColor, true, params.nPlatform);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kNotSupported, m_iSymbol);
+    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kSymbolNotSupported, m_iSymbol);
     return "\\C" + GenerateKvfAttribute(params, 0, true) + "(?)";
   }
   return "\\S" + GenerateKvfAttribute(params, 0, true) + "(" + std::to_string(m_iSymbol) + ")";
@@ -53,7 +53,7 @@ std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_
   if (latex == "?") {
     std::string detail = std::to_string(m_iSymbol);
     if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
-    return MlLatexNotConverted(kNotConverted, detail, params);
+    return MlLatexNotConverted(kSymbolNotConverted, detail, params);
   }
   return GenarateLatexAttribute(context, latex, params);
 }
@@ -69,6 +69,6 @@ std::string CMlSymbol::GenerateWolframAlpha(CMlContext&, const st_export_param_a
 std::string CMlSymbol::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params) {
   std::string spoken = AddDash(CMlEntities::GetMathSpeechFromSymbol(m_iSymbol, GetDash(params)), params, 0);
   if (spoken != "?") return spoken;
-  SetWarning(kNotConverted, std::to_string(m_iSymbol));
+  SetWarning(kSymbolNotConverted, std::to_string(m_iSymbol));
   return {};
 }

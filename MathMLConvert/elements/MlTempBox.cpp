@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kTemplateFrame = 57;
 constexpr int kVariableBox = 38;  // the frame's stretchy variable
-const char kDetail[] = "Frame box";
+const char kFrameBoxDetail[] = "Frame box";
 
 struct Frame {
   int kind;
@@ -59,18 +59,18 @@ std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param
   const Frame& frame = FrameOf(m_iFrameKind);
   const std::string content = BracedLatex(context, params);
   if (frame.latexBefore) return StyledLatex(context, frame.latexBefore + content + frame.latexAfter, params);
-  if (!MlLatexDocumentMode(params)) return LatexContentOnly(context, kDetail, params);
+  if (!MlLatexDocumentMode(params)) return LatexContentOnly(context, kFrameBoxDetail, params);
   return StyledLatex(context, "\\fbox{$" + content + "$}", params);
 }
 
 std::string CMlTempBox::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), kDetail);
+  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), kFrameBoxDetail);
 }
 
 std::string CMlTempBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), kDetail);
+  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), kFrameBoxDetail);
 }
 
 std::string CMlTempBox::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  return ContentOnly(m_pBox->GenerateMathSpeech(context, params), kDetail);
+  return ContentOnly(m_pBox->GenerateMathSpeech(context, params), kFrameBoxDetail);
 }

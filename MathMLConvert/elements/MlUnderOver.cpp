@@ -3,11 +3,10 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
-
-constexpr uint32_t kAmsPackage = 0x1, kMnSymbolPackage = 0x80;
 
 // What LaTeX needs for a decoration: any mode, or not the wiki one (then
 // perhaps with a package).
@@ -31,20 +30,21 @@ struct Decoration {
 
 // clang-format off
 constexpr Decoration kDecorations[] = {
-    {43, 29, "under left arrow", {"\\underleftarrow", "", false, kAmsPackage}, nullptr, "\\[LeftArrow]", "left arrow"},
-    {43, 30, "under right arrow", {"\\underrightarrow", "", false, kAmsPackage}, nullptr, "\\[RightArrow]",
+    {43, 29, "under left arrow", {"\\underleftarrow", "", false, kMlAmsPackage}, nullptr, "\\[LeftArrow]",
+     "left arrow"},
+    {43, 30, "under right arrow", {"\\underrightarrow", "", false, kMlAmsPackage}, nullptr, "\\[RightArrow]",
      "right arrow"},
-    {43, 31, "under left right arrow", {"\\underleftrightarrow", "", false, kAmsPackage}, nullptr,
+    {43, 31, "under left right arrow", {"\\underleftrightarrow", "", false, kMlAmsPackage}, nullptr,
      "\\[LeftRightArrow]", "right left arrow"},
     {43, 52, "under left down harpoon", {}, nullptr, "\\[DownLeftVector]", nullptr},
     {43, 54, "under right down harpoon", {}, nullptr, "\\[DownRightVector]", nullptr},
     {44, 29, "over left arrow", {"\\overleftarrow", "", true, 0}, nullptr, "\\[LeftArrow]", "left arrow"},
     {44, 30, "over right arrow", {"\\overrightarrow", "", true, 0}, "vec", "\\[RightArrow]", "right arrow"},
-    {44, 31, "over left right arrow", {"\\overleftrightarrow", "", false, kAmsPackage}, nullptr,
+    {44, 31, "over left right arrow", {"\\overleftrightarrow", "", false, kMlAmsPackage}, nullptr,
      "\\[LeftRightArrow]", "right left arrow"},
-    {44, 51, "over left harpoon up", {"\\overleftharpoon", "", false, kMnSymbolPackage}, nullptr,
+    {44, 51, "over left harpoon up", {"\\overleftharpoon", "", false, kMlMnSymbolPackage}, nullptr,
      "\\[LeftVector]", nullptr},
-    {44, 53, "over right harpoon up", {"\\overrightharpoon", "", false, kMnSymbolPackage}, nullptr,
+    {44, 53, "over right harpoon up", {"\\overrightharpoon", "", false, kMlMnSymbolPackage}, nullptr,
      "\\[RightVector]", nullptr},
     {45, 16, "under brace", {"\\underbrace", "", true, 0}, nullptr, nullptr, "under curly bracket"},
     {45, 18, "under bracket", {}, nullptr, nullptr, "under bracket"},

@@ -7,11 +7,7 @@
 
 namespace {
 
-const char kNotSupported[] = "The Unicode is not supported. Converted to '?'";
-const char kNotConverted[] = "The Unicode was not converted";
-
-constexpr unsigned long kAmsPackage = 0x001;
-constexpr unsigned long kBlackboardPackages = 0x001 | 0x010 | 0x020;
+const char kUnicodeNotSupported[] = "The Unicode is not supported. Converted to '?'";
 
 // A capital of the double-struck, script and fraktur alphabets (most of
 // them outside the first plane), in every format.
@@ -26,9 +22,9 @@ struct Alphabet {
 };
 
 const Alphabet kAlphabets[] = {
-    {astEntityBB, CMlEntities::GetBBEntity, "\\mathbb", kBlackboardPackages, "bbb", "DoubleStruck", "double-struck"},
+    {astEntityBB, CMlEntities::GetBBEntity, "\\mathbb", kMlBlackboardPackages, "bbb", "DoubleStruck", "double-struck"},
     {astEntityCal, CMlEntities::GetCalEntity, "\\mathcal", 0, "cc", "Script", "script"},
-    {astEntityFrak, CMlEntities::GetFrakEntity, "\\mathfrak", kBlackboardPackages, "fr", "Gothic", "german"},
+    {astEntityFrak, CMlEntities::GetFrakEntity, "\\mathfrak", kMlBlackboardPackages, "fr", "Gothic", "german"},
 };
 
 struct Letter {
@@ -44,7 +40,7 @@ Letter FindLetter(uint32_t code) {
 }
 
 std::string Reported(uint32_t code) {
-  SetWarning(kNotConverted, std::to_string(code));
+  SetWarning(kMlUnicodeNotConverted, std::to_string(code));
   return {};
 }
 
@@ -55,8 +51,8 @@ bool CMlUnicode::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement&
   std::string entity = CMlEntities::GetMathMLEntityFromUnicode(m_uiCode, params.nEntityMode);
   const Letter letter = FindLetter(m_uiCode);
   if (entity == "?" && letter.alphabet) entity = letter.alphabet->entity(letter.capital, params.nEntityMode);
-  MlWriteEntityToken(*this, m_iStrut, m_uiCode, entity, kNotSupported, static_cast<int>(m_uiCode), doc, parent, contentMarkup,
-                     params);
+  MlWriteEntityToken(*this, m_iStrut, m_uiCode, entity, kUnicodeNotSupported, static_cast<int>(m_uiCode), doc, parent,
+                     contentMarkup, params);
   return true;
 }
 
@@ -83,10 +79,10 @@ bool CMlUnicode::LatexForm(uint32_t code, const st_export_param_ltx& params, std
     out = latex;
     return true;
   }
-  if (params.nMode != 1) needed |= kAmsPackage;
+  if (params.nMode != 1) needed |= kMlAmsPackage;
   std::string detail = std::to_string(code);
   if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
-  out = MlLatexNotConverted(kNotConverted, detail, params);
+  out = MlLatexNotConverted(kMlUnicodeNotConverted, detail, params);
   return false;
 }
 

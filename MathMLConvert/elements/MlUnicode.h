@@ -5,6 +5,9 @@
 
 #include "MathMLConvert/core/MlBase.h"
 
+// The warning of a character a format has no form for.
+inline constexpr char kMlUnicodeNotConverted[] = "The Unicode was not converted";
+
 class CMlUnicode : public CMlBase {
  public:
   CMlUnicode(uint32_t codePoint, int strutKind) : m_uiCode(codePoint), m_iStrut(strutKind) {}

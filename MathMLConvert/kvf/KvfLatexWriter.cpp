@@ -1,13 +1,10 @@
 // The LaTeX writer: the tree's formula wrapped in one of the four forms.
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlLineString.h"
 #include "MathMLConvert/kvf/KvfExport.h"
 
 namespace {
-
-enum LatexMode : short { kLatex = 0, kAmsLatex = 1, kMediaWiki = 2, kFragment = 3, kBareText = 4 };
-
-enum PackageBit : uint32_t { kAmsMath = 0x1, kColor = 0x2, kMnSymbol = 0x80, kMathDesign = 0x100 };
 
 struct PackageLines {
   uint32_t bit;
@@ -31,14 +28,14 @@ constexpr PackageLines kPackageLines[] = {
 };
 
 st_export_param_ltx FlavouredOptions(st_export_param_ltx params) {
-  if (params.nMode == kMediaWiki) {
-    params.ulPackages = kAmsMath | kColor;
+  if (params.nMode == kMlMediaWiki) {
+    params.ulPackages = kMlAmsPackage | kMlColorPackage;
     params.nWarningComment = 0;
     return params;
   }
-  if (params.nMode == kAmsLatex) params.ulPackages |= kAmsMath;
-  if ((params.ulPackages & kMathDesign) && (params.ulPackages & (kAmsMath | kMnSymbol))) {
-    params.ulPackages &= ~uint32_t(kMathDesign);
+  if (params.nMode == kMlAmsLatex) params.ulPackages |= kMlAmsPackage;
+  if ((params.ulPackages & kMlMathDesignPackage) && (params.ulPackages & (kMlAmsPackage | kMlMnSymbolPackage))) {
+    params.ulPackages &= ~uint32_t(kMlMathDesignPackage);
     SetWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
   }
   return params;
@@ -74,13 +71,13 @@ bool CMlKvfLtx::OutputLatex(std::string& out, short mode) {
   const std::string formula = Root()->GenerateLatex(m_Context, m_Params);
   CMlLineString lines(MlFieldText(m_Params.szLineEnd));
   const bool display = m_Params.nMathMode != 0;
-  if (mode == kBareText) {
+  if (mode == kMlBareFormula) {
     lines.AddLine(formula);
-  } else if (m_Params.nMode == kMediaWiki) {
+  } else if (m_Params.nMode == kMlMediaWiki) {
     lines.AddLine("<math>");
     lines.AddLine(formula);
     lines.AddLine("</math>");
-  } else if (static_cast<uint16_t>(m_Params.nMode) >= kFragment) {
+  } else if (static_cast<uint16_t>(m_Params.nMode) >= kMlLatexFragment) {
     lines.AddLine(display ? "\\[" : "$");
     AddFormulaInMath(lines, formula);
     lines.AddLine(display ? "\\]" : "$");

@@ -27,10 +27,6 @@ void CopyField(char (&field)[N], std::string_view escaped) {
   kvfscan::UnescapeInto(escaped, field, N);
 }
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The items that name a template's sign and style it: stretchy symbols,
 // integral signs, large operators, and the accents and wide accents the
 // program writes with their own lists.
@@ -310,11 +306,11 @@ bool CMlKvfReader::PrepareStyles() {
     a.m_uiColor = m_uiBaseColor;
     a.m_strFontName = style.fontName;
     a.m_iFace = (style.face & 1 ? 2 : 0) | (style.face & 2 ? 4 : 0);
-    if (EndsWith(a.m_strFontName, " Bold Italic"))
+    if (a.m_strFontName.ends_with(" Bold Italic"))
       a.m_iFace = 6;
-    else if (EndsWith(a.m_strFontName, " Italic"))
+    else if (a.m_strFontName.ends_with(" Italic"))
       a.m_iFace |= 4;
-    else if (EndsWith(a.m_strFontName, " Bold"))
+    else if (a.m_strFontName.ends_with(" Bold"))
       a.m_iFace |= 2;
   }
   CMlAttribute root;

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "MathMLConvert/core/MlAscii.h"
+
 namespace kvfscan {
 
 namespace {
 
 constexpr char kOpen[] = {'(', '{', '['};
 constexpr char kClose[] = {')', '}', ']'};
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 using detail::IsHigh;
 using detail::CharLength;
@@ -158,7 +158,7 @@ void SkipInside(Bracket kind, std::string_view text, std::size_t& pos) {
 std::string_view GetCommand(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos < text.size() ? pos : text.size();
   std::size_t end = start;
-  while (end < text.size() && IsLetter(text[end])) ++end;
+  while (end < text.size() && MlIsAsciiLetter(text[end])) ++end;
   pos = end;
   return text.substr(start, end - start);
 }

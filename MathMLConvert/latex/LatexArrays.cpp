@@ -32,7 +32,7 @@ bool IsTableKind(LatexKind kind) {
   return kind == kLatexArray || kind == kLatexGathered || kind == kLatexAlign || kind == kLatexMatrix;
 }
 
-int VerticalCode(std::string_view option) { return option == "t" ? 1 : option == "b" ? 2 : 0; }
+int VerticalOptionCode(std::string_view option) { return option == "t" ? 1 : option == "b" ? 2 : 0; }
 
 // The alignment of column c and whether a rule stands right of it, from an
 // array's column specification: the c-th letter ("l" left, "r" right,
@@ -186,7 +186,7 @@ bool CMlLatex::ReadArray(const st_latexconvertcommand& element, LatexCommandCall
   if (rows.empty()) return Fail(8, "ReadArray");
   LatexTable table;
   table.columns = LatexArgument(element, 0);
-  table.vertical = VerticalCode(element.options.empty() ? "c" : element.options[0]);
+  table.vertical = VerticalOptionCode(element.options.empty() ? "c" : element.options[0]);
   table.alignment = ColumnOf(table.columns, 0).first;
   table.stackable = alone && !AnyRule(rows);
   table.detail = "CMlLatex::ReadArray";

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr char kNotConverted[] = "The Unicode was not converted";
 constexpr uint32_t kReplacement = 0xFFFD;
 
 // Decodes the UTF-8 character at the position and moves past it; false,
@@ -178,7 +177,7 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
     uint32_t code = 0;
     bool ok = true;
     if (!DecodeUtf8(text, position, code)) {
-      Warn(kNotConverted, "byte " + std::to_string(static_cast<unsigned char>(text[start])) + " is no UTF-8");
+      Warn(kMlUnicodeNotConverted, "byte " + std::to_string(static_cast<unsigned char>(text[start])) + " is no UTF-8");
       ok = appendUnicode(kReplacement);
     } else if (code < 0x80) {
       const int symbol = CMlEntities::GetImportSymbolByLatex(std::string(1, static_cast<char>(code)));
@@ -199,7 +198,7 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
     } else if (code <= 0xFFFF) {
       ok = appendUnicode(code);
     } else {
-      Warn(kNotConverted, CodePointName(code));
+      Warn(kMlUnicodeNotConverted, CodePointName(code));
       CMlAttribute a = textAttribute;
       a.m_bSet = true;
       a.m_uiColor = Context().m_uiErrorColor;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char kIgnored[] = "The Command was ignored";
-
 struct DecorationRow {
   std::string_view name;
   int templateNumber;
@@ -45,17 +43,17 @@ struct AccentRow {
   int kind;
 };
 
-constexpr AccentRow kAccents[] = {
+constexpr AccentRow kAccentCommands[] = {
     {"\\bar", 2},   {"\\vec", 3},    {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
     {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16},
 };
 
-struct FenceRow {
+struct FenceSign {
   std::string_view text;
   int variable;
 };
 
-constexpr FenceRow kFences[] = {
+constexpr FenceSign kFenceSigns[] = {
     {"(", 3},           {")", 4},           {"[", 5},           {"]", 6},           {"\\{", 7},
     {"\\}", 8},         {"\\langle", 9},    {"\\rangle", 10},   {"\\lfloor", 11},   {"\\rfloor", 12},
     {"\\lceil", 13},    {"\\rceil", 14},    {"\\ulcorner", 63}, {"\\urcorner", 64}, {"\\llcorner", 65},
@@ -119,7 +117,7 @@ bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& element, LatexCommand
   if (!row) return true;
   const bool wide = row->variable == 41 || row->variable == 42;
   if (wide && (Platform() == 0 || (Platform() == 1 && Version() <= 449))) {
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return true;
   }
   auto* node = Make<CMlUnderOver>("CMlLatex::ReadUnderOver", call.parent, &call.attribute, row->templateNumber,
@@ -148,7 +146,7 @@ bool CMlLatex::IsOneLeaf(std::string_view text, bool braced) {
 }
 
 bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const AccentRow* row = FindRow<AccentRow>(kAccents, element.name);
+  const AccentRow* row = FindRow<AccentRow>(kAccentCommands, element.name);
   if (!row) return Fail(8, "ReadAccentUpper");
   // One leaf takes the accent itself; anything else the accent template.
   // The model sets an accent object on one character, so an object over
@@ -161,13 +159,14 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexComma
 }
 
 int CMlLatex::GetFenceVariable(std::string_view fence) {
-  const auto at = std::find_if(std::begin(kFences), std::end(kFences), [&](const FenceRow& r) { return r.text == fence; });
-  return at == std::end(kFences) ? -1 : at->variable;
+  const auto at =
+      std::find_if(std::begin(kFenceSigns), std::end(kFenceSigns), [&](const FenceSign& r) { return r.text == fence; });
+  return at == std::end(kFenceSigns) ? -1 : at->variable;
 }
 
 bool CMlLatex::ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (element.options.size() < 2) {
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return true;
   }
   const std::string_view left = element.options[0], right = element.options[1];
@@ -180,7 +179,7 @@ bool CMlLatex::ReadFence(const st_latexconvertcommand& element, LatexCommandCall
     // table lacks stays as what it reads as.
     auto side = [&](std::string_view fence, int variable) {
       if (fence == ".") return true;
-      if (variable < 0) Warn(kIgnored, fence);
+      if (variable < 0) Warn(kMlCommandIgnored, fence);
       return ReadNested(fence, call.attribute, call.parent, false);
     };
     return (!unknown || side(left, leftVariable)) && ReadNested(inside, call.attribute, call.parent, false, true) &&
@@ -247,7 +246,7 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
   const int variable = stroke == "{/}" ? 21 : stroke == "{--}" ? 23 : -1;
   if (!(oneCharacter || symbol) || variable < 0) {
     // No strike: the text struck stays.
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return ReadNested(struck, call.attribute, call.parent, false);
   }
   auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, variable, -1);

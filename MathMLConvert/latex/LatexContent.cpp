@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kIgnored[] = "The Command was ignored";
-
 void RecordError(int code, const char* detail) { CMlSingleton<CMlError>::GetInstance()->SetError(code, detail); }
 
 // Each kind of element and its reader; kinds not listed (the scripts,
@@ -285,12 +283,12 @@ bool CMlLatex::ReadFirstArgument(const st_latexconvertcommand& element, LatexCom
 }
 
 bool CMlLatex::ReadIgnoredFirstArgument(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  Warn(kIgnored, element.name);
+  Warn(kMlCommandIgnored, element.name);
   return ReadFirstArgument(element, call);
 }
 
 bool CMlLatex::ReadIgnored(const st_latexconvertcommand& element, LatexCommandCall&) {
-  Warn(kIgnored, element.name);
+  Warn(kMlCommandIgnored, element.name);
   return true;
 }
 
@@ -339,6 +337,6 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCal
   }
   if (const int symbol = SymbolOfControlWord(element.name); symbol >= 0)
     return CreateSymbol(symbol, 0, call.attribute, call.parent);
-  Warn(kIgnored, element.name);
+  Warn(kMlCommandIgnored, element.name);
   return ReadText(element, call);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kDetail[] = "CMlLatex::ReadScript";
+constexpr char kReadScriptDetail[] = "CMlLatex::ReadScript";
 // The first version whose KVF text has integrals and large operators with
 // limits, and multi-scripts.
 constexpr int kScriptNodesVersion = 510;
@@ -33,7 +33,7 @@ constexpr ScriptTemplates kMultiScripts{kMlSubscript, kMlSuperscript, kMlSubSupe
 
 bool IsScript(const st_latexconvertcommand& e) { return e.kind == kLatexSubscript || e.kind == kLatexSuperscript; }
 
-std::string_view ScriptText(const st_latexconvertcommand* script) {
+std::string_view ScriptArgument(const st_latexconvertcommand* script) {
   return script && !script->arguments.empty() ? script->arguments[0] : std::string_view();
 }
 
@@ -69,8 +69,8 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
 
   const CMlAttribute& attribute = call.attribute;
   auto readScripts = [&](CMlTemplate* lower, CMlTemplate* upper) {
-    return (!hasSub || ReadBox(ScriptText(item.sub), attribute, *lower)) &&
-           (!hasSup || ReadBox(ScriptText(item.sup), attribute, *upper));
+    return (!hasSub || ReadBox(ScriptArgument(item.sub), attribute, *lower)) &&
+           (!hasSup || ReadBox(ScriptArgument(item.sup), attribute, *upper));
   };
   auto readBase = [&](CMlTemplate& box) {
     if (!item.base) return true;
@@ -99,23 +99,23 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     st_convertsumdata sum;
     if (hasSub && !name.empty() && CMlEntities::GetImportIntegralDataByLatex(name, Platform(), Version(), integral)) {
       const int number = (limits ? kIntegralLimits : kIntegralScripts).Of(hasSub, hasSup);
-      auto* node = Make<CMlIntegral>(kDetail, call.parent, &attribute, number, integral.object, integral.first,
-                                     integral.second);
+      auto* node = Make<CMlIntegral>(kReadScriptDetail, call.parent, &attribute, number, integral.object,
+                                     integral.first, integral.second);
       return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetIntegrandBox());
     }
     if (hasSub && !name.empty() && CMlEntities::GetImportSumDataByLatex(name, Platform(), Version(), sum)) {
       const int number = (limits ? kSumLimits : kSumScripts).Of(hasSub, hasSup);
-      auto* node = Make<CMlSum>(kDetail, call.parent, &attribute, number, sum.symbolId);
+      auto* node = Make<CMlSum>(kReadScriptDetail, call.parent, &attribute, number, sum.symbolId);
       return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetOperandBox());
     }
     if (!limits) {
-      auto* node = Make<CMlMultiScript>(kDetail, call.parent, &attribute, 0, 1);
+      auto* node = Make<CMlMultiScript>(kReadScriptDetail, call.parent, &attribute, 0, 1);
       if (!node || !readBase(*node->GetBaseBox())) return false;
       node->SetRightTemplateNumber(0, kMultiScripts.Of(hasSub, hasSup));
       return readScripts(node->GetRightDownScriptBox(0), node->GetRightUpScriptBox(0));
     }
   }
   const int number = (limits ? kScriptLimits : kScriptScripts).Of(hasSub, hasSup);
-  auto* node = Make<CMlScript>(kDetail, call.parent, &attribute, number);
+  auto* node = Make<CMlScript>(kReadScriptDetail, call.parent, &attribute, number);
   return node && readBase(*node->GetBaseBox()) && readScripts(node->GetLowerBox(), node->GetUpperBox());
 }

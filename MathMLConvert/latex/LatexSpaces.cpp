@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kIgnored[] = "The Command was ignored";
 constexpr int kThinSpaceBack = -55;  // "\!" in nudge units
 // The unit ratios count in horizontal nudge units (220 to the em, 140 to the
 // ex); a vertical nudge counts 220 to the ex.
@@ -36,7 +35,7 @@ long CMlLatex::LengthInNudges(std::string_view number, std::string_view unit, bo
 bool CMlLatex::ReadSpace(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const int kind = CMlSpace::GetEqSpaceByLatex(std::string(element.name), Platform(), Version());
   if (kind < 0) {
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return true;
   }
   return Make<CMlSpace>("CMlLatex::ReadMSpace", call.parent, nullptr, kind) != nullptr;
@@ -44,7 +43,7 @@ bool CMlLatex::ReadSpace(const st_latexconvertcommand& element, LatexCommandCall
 
 bool CMlLatex::ReadMinusSpace(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (NudgesAllowed()) call.shift = kThinSpaceBack;
-  else Warn(kIgnored, element.name);
+  else Warn(kMlCommandIgnored, element.name);
   return true;
 }
 
@@ -59,7 +58,7 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& element, LatexCommandCal
     kind = CMlSpace::GetEqSpaceBySize(std::string(number), std::string(unit), Platform(), Version());
   }
   if (kind < 0) {
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return true;
   }
   return Make<CMlSpace>("CMlLatex::ReadMSpace", call.parent, nullptr, kind) != nullptr;
@@ -67,7 +66,7 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& element, LatexCommandCal
 
 bool CMlLatex::ReadKern(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (element.options.size() < 2 || !NudgesAllowed()) {
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return true;
   }
   call.shift = static_cast<int>(LengthInNudges(element.options[0], element.options[1]));
@@ -76,7 +75,7 @@ bool CMlLatex::ReadKern(const st_latexconvertcommand& element, LatexCommandCall&
 
 bool CMlLatex::ReadRaiseLower(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (element.options.size() < 2 || !NudgesAllowed()) {
-    Warn(kIgnored, element.name);
+    Warn(kMlCommandIgnored, element.name);
     return true;
   }
   // The second nudge is positive downwards.

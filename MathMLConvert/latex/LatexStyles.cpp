@@ -4,11 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
-
-constexpr char kIgnored[] = "The Command was ignored";
 
 struct NamedColour {
   std::string_view name;
@@ -66,13 +65,6 @@ constexpr FontFace kFontFaces[] = {
     {"\\mathfrak", 1, false, 35}, {"\\mathsf", 1, false, 36}, {"\\mathtt", 1, false, 37},
 };
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // A component as a number; 0 when it is not one.
 double ComponentValue(std::string_view text) {
   text = CMlLatex::RemoveBlank(text);
@@ -125,7 +117,7 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
             attribute.m_iFace = 1;
             break;
           case StyleChange::kIgnored:
-            Warn(kIgnored, command.name);
+            Warn(kMlCommandIgnored, command.name);
             break;
         }
         break;
@@ -205,7 +197,7 @@ bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall
   std::size_t position = 0;
   std::string_view colourText = element.arguments[0];
   if (!colourText.empty() && colourText[0] == '{') colourText = GetInside(2, colourText, position);
-  const std::string name = Lower(colourText);
+  const std::string name = MlLowerAscii(colourText);
   CMlAttribute a = call.attribute;
   bool known = true;
   unsigned rgb = 0;
@@ -226,7 +218,7 @@ bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall
     if (a.m_iColorIndex < 0) return false;
   } else {
     // An unknown colour keeps the colour around it.
-    Warn(kIgnored, element.options.empty() ? colourText : element.options[0]);
+    Warn(kMlCommandIgnored, element.options.empty() ? colourText : element.options[0]);
   }
   return ReadNested(element.arguments[1], a, call.parent, false);
 }

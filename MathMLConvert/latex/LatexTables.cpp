@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr LatexDelimiterRow kDelimiters[] = {
+constexpr LatexDelimiterRow kLatexDelimiters[] = {
     {"$$", "$$", kLatexDisplayDollars},
     {"\\[", "\\]", kLatexDisplay},
     {"\\begin{displaymath}", "\\end{displaymath}", kLatexDisplay},
@@ -13,7 +13,7 @@ constexpr LatexDelimiterRow kDelimiters[] = {
     {"<math>", "</math>", kLatexMathTag},
 };
 
-constexpr LatexCommandRow kCommands[] = {
+constexpr LatexCommandRow kLatexCommands[] = {
     {"\\frac", 0, 2, kLatexFraction},
     {"\\fbox", 0, 1, kLatexFrameBox},
     {"\\boxed", 0, 1, kLatexFrameBox},
@@ -154,7 +154,7 @@ constexpr LatexCommandRow kCommands[] = {
     {"\\underset", 0, 2, kLatexUnderOverSet},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kCommands) == 139);
+static_assert(std::size(kLatexCommands) == 139);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
@@ -189,8 +189,8 @@ constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"}
 
 }  // namespace
 
-std::span<const LatexDelimiterRow> LatexDelimiters() { return kDelimiters; }
-std::span<const LatexCommandRow> LatexCommands() { return kCommands; }
+std::span<const LatexDelimiterRow> LatexDelimiters() { return kLatexDelimiters; }
+std::span<const LatexCommandRow> LatexCommands() { return kLatexCommands; }
 std::span<const LatexLengthRow> LatexLengths() { return kLengths; }
 std::span<const LatexEnclosureRow> LatexEnclosures() { return kEnclosures; }
 std::span<const std::string_view> LatexUnits() { return kUnits; }

@@ -23,7 +23,7 @@ constexpr int kCap = 128, kCup = 147, kExists = 192, kForall = 195, kNearrow = 3
 constexpr int kUnderScript = 22, kOperatorSuper = 26, kOperatorUnder = 28;
 constexpr int kIntegralPlain = 30, kIntegralLower = 31, kIntegralBoth = 32;
 constexpr int kSumPlain = 35, kSumLower = 36, kSumBoth = 37;
-constexpr int kVerticalFraction = 6, kPrimeAccent = 5;
+constexpr int kPrimeAccent = 5;
 
 // The text of a small subtree, blanks around each text node trimmed; none
 // when it holds a named character, runs deeper than a few levels or grows
@@ -187,7 +187,7 @@ bool CMlMathML::ReadDiff(const MlOperation& o) {
   GetBvarValue(o.list, o.start, -1, variable);
   if (variable.found) {
     // d f / d x, or dⁿ f / d xⁿ.
-    auto* fraction = Make<CMlFraction>(detail, *o.parent, &o.attribute, kVerticalFraction, -1);
+    auto* fraction = Make<CMlFraction>(detail, *o.parent, &o.attribute, kMlVerticalFraction, -1);
     if (!fraction || !CreateCharacter("d", o.attribute, fraction->GetDenoBox()) ||
         !WriteVariableWithDegree(o, variable, fraction->GetDenoBox(), detail))
       return false;
@@ -280,7 +280,7 @@ bool CMlMathML::ReadPartialDiff(const MlOperation& o) {
     return script && CreateCharacter("D", o.attribute, script->GetBaseBox()) &&
            ReadArgument(o, 1, script->GetRightDownScriptBox(0)) && ReadArgument(o, 2, o.parent);
   }
-  auto* fraction = Make<CMlFraction>(detail, *o.parent, &o.attribute, kVerticalFraction, -1);
+  auto* fraction = Make<CMlFraction>(detail, *o.parent, &o.attribute, kMlVerticalFraction, -1);
   if (!fraction) return false;
   for (const MlBoundVariable& variable : variables)
     if (!CreateSymbol(kPartial, o.attribute, fraction->GetDenoBox()) ||

@@ -3,10 +3,12 @@
 // intervals, lambdas, sets and lists, domains, and the functions that stand
 // alone). Their text is read character by character as token text is, so
 // no character of a name or a number is lost.
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/mathml/MathMLContent.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
@@ -36,7 +38,6 @@ constexpr TwoPartType kTwoPartTypes[] = {
 
 // The constants: a symbol, or letters; the sets of numbers are
 // double-struck capitals, upright whatever the face in force.
-constexpr int kDoubleStruck = 33;
 struct ConstantRow {
   std::string_view name;
   int symbol;  // -1: the text
@@ -61,7 +62,6 @@ bool TakesSets(std::string_view op) {
   return false;
 }
 
-bool IsText(const CMlXMLNode& node) { return node.GetNodeType() == 3 || node.GetNodeType() == 4; }
 bool IsEntity(const CMlXMLNode& node) { return node.GetNodeType() == 5; }
 
 }  // namespace
@@ -86,7 +86,7 @@ CMlMathML::LeafPart CMlMathML::LeafPartOf(const CMlXMLNode& node) const {
   LeafPart part;
   if (IsEntity(node))
     part.entity = node;
-  else if (IsText(node))
+  else if (MlIsXmlText(node))
     part.text = RemoveSpace(node.GetNodeValue());
   return part;
 }
@@ -192,7 +192,7 @@ bool CMlMathML::ReadMathSymbol(const CMlXMLNode& element, const CMlAttribute& at
     if (row.numberSet) {
       copy.m_iFace &= ~4;
       copy.m_bSet = true;
-      copy.m_iStyle = kDoubleStruck;
+      copy.m_iStyle = kMlDoubleStruck;
     }
     return CreateCharacter(row.text, copy, parent);
   }
@@ -205,7 +205,7 @@ bool CMlMathML::ReadCSymbol(const CMlXMLNode& element, const CMlAttribute& attri
   const CMlXMLNodeList children = element.GetNodeList();
   if (GetNumOfElement(children, 0) > 0) return ReadChildren(element, attribute, parent, following);
   const CMlXMLNode first = children.GetItem(0);
-  if (IsText(first) || IsEntity(first)) return ReadMToken(element, attribute, parent, MlFollowing());
+  if (MlIsXmlText(first) || IsEntity(first)) return ReadMToken(element, attribute, parent, MlFollowing());
   return true;
 }
 

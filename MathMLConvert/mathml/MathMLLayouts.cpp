@@ -14,8 +14,6 @@ namespace {
 
 // KVF fraction templates.
 constexpr int kFractionPlain = 6, kFractionBevelled = 10, kFractionLongDivision = 13, kFractionNoBar = 52;
-// KVF root templates, left to right and right to left.
-constexpr int kSquareRoot = 11, kIndexedRoot = 12, kSquareRootRtl = 61, kIndexedRootRtl = 62;
 
 // The KVF variable of the rule over or under a box.
 constexpr int kLineVariable = 23;
@@ -95,8 +93,8 @@ bool CMlMathML::ReadMRoot(const CMlXMLNode& element, const CMlAttribute& attribu
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   const bool square = NameOf(element) == "msqrt";
-  const int kind = square ? (following.rightToLeft ? kSquareRootRtl : kSquareRoot)
-                          : (following.rightToLeft ? kIndexedRootRtl : kIndexedRoot);
+  const int kind = square ? (following.rightToLeft ? kMlRightToLeftSquareRoot : kMlSquareRoot)
+                          : (following.rightToLeft ? kMlRightToLeftRootOf : kMlRootOf);
   auto* root = Append(parent, std::make_unique<CMlRoot>(kind), own);
   if (!root) return false;
   const CMlXMLNodeList children = element.GetNodeList();

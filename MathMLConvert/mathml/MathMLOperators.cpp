@@ -17,7 +17,7 @@ namespace {
 // Symbol ids and stretchy kinds of the table.
 constexpr int kNeg = 306, kRe = 35, kIm = 15, kNabla = 301, kCdot = 129, kTimes = 464, kSigma = 418;
 constexpr int kOverLine = 23, kMidLine = 22;
-constexpr int kSlashFraction = 10, kVerticalFraction = 6, kSquareRoot = 11, kIndexRoot = 12, kOperatorSub = 25;
+constexpr int kOperatorSub = 25;
 constexpr int kParenLeft = 3, kParenRight = 4, kAngleLeft = 9, kAngleRight = 10;
 
 }  // namespace
@@ -118,14 +118,14 @@ bool CMlMathML::ReadQuotient(const MlOperation& o) {
   CMlFence* fence = CreateFence("[", "]", 0, 0, o.attribute, o.parent);
   if (!fence) return false;
   auto* fraction = Make<CMlFraction>("CMlMathML::ReadQuotient", *fence->GetContentBox(), &o.attribute,
-                                     kSlashFraction, -1);
+                                     kMlSlashFraction, -1);
   return fraction && ReadArgument(o, 1, fraction->GetNumeBox()) && ReadArgument(o, 2, fraction->GetDenoBox());
 }
 
 // ---------------------------------------------------------------- fractions, scripts, roots
 
 bool CMlMathML::ReadDivide(const MlOperation& o) {
-  auto* fraction = Make<CMlFraction>("CMlMathML::ReadDivide", *o.parent, &o.attribute, kVerticalFraction, -1);
+  auto* fraction = Make<CMlFraction>("CMlMathML::ReadDivide", *o.parent, &o.attribute, kMlVerticalFraction, -1);
   return fraction && ReadArgument(o, 1, fraction->GetNumeBox()) && ReadArgument(o, 2, fraction->GetDenoBox());
 }
 
@@ -183,7 +183,7 @@ bool CMlMathML::ReadConjugate(const MlOperation& o) {
 // With two arguments the first, normally the degree element, is the index.
 bool CMlMathML::ReadRoot(const MlOperation& o) {
   const bool indexed = GetNumOfElement(o.list, o.start) != 1;
-  auto* root = Make<CMlRoot>("CMlMathML::ReadRoot", *o.parent, &o.attribute, indexed ? kIndexRoot : kSquareRoot);
+  auto* root = Make<CMlRoot>("CMlMathML::ReadRoot", *o.parent, &o.attribute, indexed ? kMlRootOf : kMlSquareRoot);
   if (!root) return false;
   if (!indexed) return ReadArgument(o, 1, root->GetRadicandBox());
   return ReadArgument(o, 1, root->GetIndexBox()) && ReadArgument(o, 2, root->GetRadicandBox());

@@ -1,5 +1,6 @@
 #include "MathMLConvert/mathml/MathMLProlog.h"
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/mathml/MathMLText.h"
 
@@ -13,14 +14,6 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 }
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerAscii(c);
-  return out;
-}
 
 // UTF-16 bytes of either order as UTF-8; an odd last byte is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
@@ -86,7 +79,7 @@ MlPrologResult Transcode(std::string_view text, std::string& out) {
     text.remove_prefix(blanks);
     const Declaration d = FindDeclaration(text);
     const std::string encoding =
-        d.valueAt == std::string_view::npos ? std::string() : Lower(text.substr(d.valueAt, d.valueLength));
+        d.valueAt == std::string_view::npos ? std::string() : MlLowerAscii(text.substr(d.valueAt, d.valueLength));
     // A text that calls itself UTF-16 but reached us in single bytes is
     // read as UTF-8.
     if (encoding.empty() || encoding == "utf-8" || encoding == "utf8" || encoding.rfind("utf-16", 0) == 0) {
@@ -137,7 +130,7 @@ bool IsPlainMathMLDoctype(std::string_view doctype) {
   const std::size_t open = doctype.find_last_of(doctype[close], close - 1);
   if (open == std::string_view::npos || close == 0) return false;
   const std::string_view system = doctype.substr(open + 1, close - open - 1);
-  const std::string file = Lower(system.substr(system.find_last_of('/') == std::string_view::npos
+  const std::string file = MlLowerAscii(system.substr(system.find_last_of('/') == std::string_view::npos
                                                    ? 0
                                                    : system.find_last_of('/') + 1));
   return file == "mathml2.dtd" || file == "mathml.dtd";

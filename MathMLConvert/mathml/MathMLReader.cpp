@@ -5,12 +5,6 @@
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/mathml/MathMLProlog.h"
 
-namespace {
-
-constexpr char kUnsupportedTag[] = "The Tag is not supported. Ignored.";
-
-}  // namespace
-
 // The element names the reader knows, each with its reader. A name that is
 // not here (among them the elements whose readers are still to come) is
 // skipped with a warning.
@@ -180,7 +174,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& element, const CMlAttribute& attribut
   for (const ElementRow& row : kElementReaders)
     if (row.name == name) return (this->*row.read)(element, attribute, parent, following);
   if (MlIsFunctionName(name)) return ReadTrigonElement(element, attribute, parent, following);
-  Warn(kUnsupportedTag, name);
+  Warn(kMlUnsupportedTag, name);
   return true;
 }
 

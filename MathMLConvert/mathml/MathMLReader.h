@@ -43,6 +43,9 @@
 class CMlFence;
 class CMlMultiScript;
 
+// The warning of an element the reader skips.
+inline constexpr char kMlUnsupportedTag[] = "The Tag is not supported. Ignored.";
+
 // What a row hands an element reader besides the element: the element after
 // it, a flag the reader sets when it has taken that element as part of its
 // own node (an integral sign takes its integrand), and whether the row is

@@ -17,8 +17,6 @@ namespace {
 
 // KVF fence templates.
 constexpr int kBothSides = 0, kLeftOnly = 1, kRightOnly = 2;
-// KVF bar variables of the bar construct.
-constexpr int kBar = 22, kDoubleBar = 24;
 constexpr char32_t kDoubleVerticalLine = 0x2016;
 
 bool IsOpening(const std::string& c) { return c == "(" || c == "[" || c == "{"; }
@@ -136,7 +134,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
   if (fences.empty()) {
     // The bar construct is written as a row of its two boxes around a
     // single separator bar.
-    if (separators == 1 && (bar == kBar || bar == kDoubleBar) && barAt > 1 && barAt < count) {
+    if (separators == 1 && (bar == kMlMidBar || bar == kMlMidDoubleBar) && barAt > 1 && barAt < count) {
       auto* mid = Append(parent, std::make_unique<CMlMid>(bar), attribute);
       return mid && readEach(1, barAt - 1, mid->GetLeftBox()) &&
              ReadElements(elements, barAt + 1, attribute, mid->GetRightBox(), false);
@@ -218,8 +216,8 @@ bool CMlMathML::ReadMFenced(const CMlXMLNode& element, const CMlAttribute& attri
       !separatorsValue.empty() && elements.Count() == 2) {
     int bar = -1;
     std::size_t first = 0;
-    if (!separators.empty() && separators[0] == "|") bar = kBar;
-    else if (MlNextCodePoint(separatorsValue, first) == kDoubleVerticalLine) bar = kDoubleBar;
+    if (!separators.empty() && separators[0] == "|") bar = kMlMidBar;
+    else if (MlNextCodePoint(separatorsValue, first) == kDoubleVerticalLine) bar = kMlMidDoubleBar;
     if (bar != -1) {
       auto* mid = Append(parent, std::make_unique<CMlMid>(bar), attribute);
       if (!mid) return false;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr char kUnsupportedTag[] = "The Tag is not supported. Ignored.";
-
 // An accent object sits on its one character; a longer base takes the
 // accent template of the accent's side.
 constexpr int kAccentOnCharacter = -1, kLeftAccentTemplate = 48, kOverAccentTemplate = 49,
@@ -354,7 +352,7 @@ bool CMlMathML::ReadScriptPairs(const MlElementList& elements, int first, int la
     if (pair == made) {
       // A second mprescripts among the pre-scripts pairs more scripts than
       // were counted: they have no place.
-      Warn(kUnsupportedTag, "mprescripts");
+      Warn(kMlUnsupportedTag, "mprescripts");
       return true;
     }
     const CMlXMLNode& sub = elements.Number(k);

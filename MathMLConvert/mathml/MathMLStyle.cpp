@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
@@ -44,16 +45,14 @@ constexpr LengthUnit kLengthUnits[] = {{"pt", 1, false},         {"px", 0.75, fa
                                        {"in", 72, false},        {"cm", 72 / 2.54, false},   {"mm", 72 / 25.4, false},
                                        {"em", 1, true},          {"ex", 0.5, true}};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (Lower(a[i]) != b[i]) return false;
+    if (MlLowerAscii(a[i]) != b[i]) return false;
   return i == a.size() && !b[i];
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (MlLowerAscii(c) >= 'a' && MlLowerAscii(c) <= 'f'); }
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 
 #include "MathMLConvert/core/MlXML.h"
 
+// A text or CDATA node.
+inline bool MlIsXmlText(const CMlXMLNode& node) { return node.GetNodeType() == 3 || node.GetNodeType() == 4; }
+
 // The code point at text[i] and the position after it; a byte that starts
 // no well-formed sequence reads as U+FFFD and is passed over alone.
 inline char32_t MlNextCodePoint(std::string_view text, std::size_t& i) {

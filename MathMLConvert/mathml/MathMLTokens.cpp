@@ -3,6 +3,8 @@
 // large operator standing alone, which takes the next element of its row.
 #include <cstdio>
 
+#include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlCharacter.h"
@@ -20,21 +22,12 @@ constexpr char kUnknownCharacter[] = "The Character is not supported. Converted 
 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
 // typewriter.
-constexpr int kDoubleStruck = 33, kScript = 34, kFraktur = 35, kSansSerif = 36, kMonospace = 37;
-
-bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || IsAsciiUpper(c); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The style number mathvariant gives a capital letter.
 int VariantStyle(const std::string& mathvariant) {
-  if (mathvariant == "double-struck") return kDoubleStruck;
-  if (mathvariant == "script") return kScript;
-  if (mathvariant == "fraktur") return kFraktur;
+  if (mathvariant == "double-struck") return kMlDoubleStruck;
+  if (mathvariant == "script") return kMlScript;
+  if (mathvariant == "fraktur") return kMlFraktur;
   return -1;
 }
 
@@ -48,12 +41,12 @@ struct Alphanumerics {
   int style;  // 33 to 37, -1 none
 };
 constexpr Alphanumerics kAlphanumerics[] = {
-    {0x1D400, 52, 2, -1},           {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
-    {0x1D49C, 52, -1, kScript},     {0x1D4D0, 52, 2, kScript},      {0x1D504, 52, -1, kFraktur},
-    {0x1D538, 52, -1, kDoubleStruck}, {0x1D56C, 52, 2, kFraktur},   {0x1D5A0, 52, 1, kSansSerif},
-    {0x1D5D4, 52, 2, kSansSerif},   {0x1D608, 52, 4, kSansSerif},   {0x1D63C, 52, 6, kSansSerif},
-    {0x1D670, 52, 1, kMonospace},   {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kDoubleStruck},
-    {0x1D7E2, 10, 1, kSansSerif},   {0x1D7EC, 10, 2, kSansSerif},   {0x1D7F6, 10, 1, kMonospace},
+    {0x1D400, 52, 2, -1},               {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
+    {0x1D49C, 52, -1, kMlScript},       {0x1D4D0, 52, 2, kMlScript},    {0x1D504, 52, -1, kMlFraktur},
+    {0x1D538, 52, -1, kMlDoubleStruck}, {0x1D56C, 52, 2, kMlFraktur},   {0x1D5A0, 52, 1, kMlSansSerif},
+    {0x1D5D4, 52, 2, kMlSansSerif},     {0x1D608, 52, 4, kMlSansSerif}, {0x1D63C, 52, 6, kMlSansSerif},
+    {0x1D670, 52, 1, kMlMonospace},     {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kMlDoubleStruck},
+    {0x1D7E2, 10, 1, kMlSansSerif},     {0x1D7EC, 10, 2, kMlSansSerif}, {0x1D7F6, 10, 1, kMlMonospace},
 };
 
 std::string CodeName(unsigned code) {
@@ -61,9 +54,6 @@ std::string CodeName(unsigned code) {
   std::snprintf(text, sizeof text, "U+%04X", code);
   return text;
 }
-
-
-bool IsText(const CMlXMLNode& node) { return node.GetNodeType() == 3 || node.GetNodeType() == 4; }
 
 }  // namespace
 
@@ -85,7 +75,7 @@ bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attrib
     const MlFollowing mine = i == taker ? following : MlFollowing();
     if (child.GetNodeType() == 5) {
       if (!ReadEntity(child, own, parent, mine, mathvariant)) return false;
-    } else if (IsText(child)) {
+    } else if (MlIsXmlText(child)) {
       if (!ReadTextNode(child, own, parent, mine, mathvariant)) return false;
     } else if (IsElement(child)) {
       // Markup inside a token (KaTeX's and Temml's \mathop{X} is
@@ -107,7 +97,8 @@ bool CMlMathML::ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribu
   if (id != -1) return CreateSymbol(id, attribute, parent);
   const CMlXMLNodeList replacement = entity.GetNodeList();
   for (int k = 0; k < replacement.GetLength(); ++k)
-    if (IsText(replacement.GetItem(k)) && !ReadTextNode(replacement.GetItem(k), attribute, parent, following, mathvariant))
+    if (MlIsXmlText(replacement.GetItem(k)) &&
+        !ReadTextNode(replacement.GetItem(k), attribute, parent, following, mathvariant))
       return false;
   return true;
 }
@@ -143,7 +134,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
     const std::string trimmed = RemoveSpace(text.GetNodeValue());
     if (trimmed.empty()) return true;
     CMlAttribute copy = attribute;
-    if (IsAsciiUpper(trimmed[0]) && VariantStyle(mathvariant) != -1) {
+    if (MlIsAsciiUpper(trimmed[0]) && VariantStyle(mathvariant) != -1) {
       copy.m_bSet = true;
       copy.m_iStyle = VariantStyle(mathvariant);
     }
@@ -168,7 +159,7 @@ int CMlMathML::LastOperatorSign(const CMlXMLNode& node) const {
       if (LastOperatorSign(replacement.GetItem(k)) != -1) return 0;
     return -1;
   }
-  if (!IsText(node)) return -1;
+  if (!MlIsXmlText(node)) return -1;
   bool multiByte = false;
   unsigned code = 0;
   std::string character;
@@ -191,7 +182,7 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   const int platform = Platform(), version = Version();
   if (code <= 126) {
     CMlAttribute copy = attribute;
-    if (IsAsciiUpper(static_cast<char>(code)) && VariantStyle(mathvariant) != -1) {
+    if (MlIsAsciiUpper(static_cast<char>(code)) && VariantStyle(mathvariant) != -1) {
       copy.m_bSet = true;
       copy.m_iStyle = VariantStyle(mathvariant);
     }
@@ -232,9 +223,9 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   const struct {
     char (*letter)(unsigned long, int, int);
     int style;
-  } kAlphabets[] = {{&CMlEntities::GetBBCharacter, kDoubleStruck},
-                    {&CMlEntities::GetCalCharacter, kScript},
-                    {&CMlEntities::GetFrakCharacter, kFraktur}};
+  } kAlphabets[] = {{&CMlEntities::GetBBCharacter, kMlDoubleStruck},
+                    {&CMlEntities::GetCalCharacter, kMlScript},
+                    {&CMlEntities::GetFrakCharacter, kMlFraktur}};
   for (const auto& alphabet : kAlphabets) {
     if (const char letter = alphabet.letter(code, platform, version)) {
       CMlAttribute copy = attribute;
@@ -324,7 +315,7 @@ bool CMlMathML::CreateMixedText(const std::string& text, const CMlAttribute& att
 }
 
 const CMlAttribute& CMlMathML::RunStyle(char first) const {
-  return StyleAttribute(IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0);
+  return StyleAttribute(MlIsAsciiLetter(first) ? 2 : MlIsAsciiDigit(first) ? 6 : 0);
 }
 
 // A node's own attribute says only what its style attribute does not. A
@@ -343,7 +334,7 @@ void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) con
 bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
   CMlAttribute copy = attribute;
   // A lone letter is italic unless it belongs to one of the alphabets.
-  if (text.size() == 1 && IsAsciiLetter(text[0]) && copy.m_iFace == -1 &&
+  if (text.size() == 1 && MlIsAsciiLetter(text[0]) && copy.m_iFace == -1 &&
       (copy.m_iStyle == -1 || !(copy.m_iStyle & 0x20)))
     copy.m_iFace = 4;
   const CMlAttribute& reference = RunStyle(text.empty() ? ' ' : text[0]);
@@ -354,7 +345,7 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   };
   static constexpr Suffix kSuffixes[] = {{" Bold Italic", 6}, {" Italic", 4}, {" Bold", 2}};
   for (const Suffix& s : kSuffixes) {
-    if (!EndsWith(copy.m_strFontName, s.text)) continue;
+    if (!copy.m_strFontName.ends_with(s.text)) continue;
     if (copy.m_iFace != -1 && (copy.m_iFace & s.bits) == s.bits)
       copy.m_iFace &= ~s.bits;
     else
@@ -409,7 +400,7 @@ bool CMlMathML::GetCharacterValue(const CMlXMLNode& element, std::string& text, 
   const CMlXMLNodeList children = element.GetNodeList();
   for (int i = 0; i < children.GetLength(); ++i) {
     const CMlXMLNode child = children.GetItem(i);
-    if (IsText(child)) {
+    if (MlIsXmlText(child)) {
       if (count == 0) text.clear();
       bool multiByte = false;
       unsigned found = 0;

@@ -5,16 +5,17 @@
 #include <cmath>
 #include <string_view>
 
+#include "MathMLConvert/mathtype/MathTypeRecords.h"
 #include "MathMLConvert/mathtype/MlMathType.h"
 
 namespace {
 
+using enum mathtype::RecordType;
+using mathtype::Signed;
+
+// The record types of version 5 alone.
 enum DefinitionType : int {
-  kRuler = 7,
   kFontStyleDef = 8,
-  kSize = 9,
-  kFull = 10,
-  kSubSym = 14,
   kColor = 15,
   kColorDef = 16,
   kFontDef = 17,
@@ -31,8 +32,6 @@ constexpr double kLargestSize = 2048;
 // Points per unit of the settings' size units 2 to 6 ("pt", "q", "mm",
 // "inch", "pc"); unit 1 is a percentage of the reference size.
 constexpr double kPointsPerUnit[] = {0, 0, 1, 0.708661, 2.83465, 72, 12};
-
-int Signed(int byte) { return byte >= 128 ? byte - 256 : byte; }
 
 // A colour channel given 0 to 1000 as 0 to 255.
 unsigned Channel(double thousandths) { return unsigned(std::clamp(thousandths, 0.0, 1000.0) * 0.255); }

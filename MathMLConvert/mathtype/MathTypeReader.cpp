@@ -16,11 +16,14 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/mathtype/MathTypeRecords.h"
 #include "MathMLConvert/mathtype/MlMathType.h"
 
 namespace {
 
-enum RecordType : int { kEndRecord = 0, kLine = 1, kChar = 2, kTmpl = 3, kPile = 4, kMatrix = 5, kEmbell = 6 };
+using enum mathtype::RecordType;
+using mathtype::Signed;
+
 // Records from this type on carry their length and are passed over.
 constexpr int kFutureRecord = 100;
 
@@ -32,23 +35,6 @@ enum Option : int {
   kOptChar16 = 0x10,       // a 16-bit font position follows (passed over)
   kOptNoMtcode = 0x20,
 };
-// A LINE with these options alone is empty and has no object list.
-constexpr int kLineNull = 0x01;
-constexpr int kMatrixLimit = 31;
-
-int Signed(int byte) { return byte >= 128 ? byte - 256 : byte; }
-
-// A pile's alignments as the multi-line node numbers them; -1 outside.
-int PileHorizontal(int byte) {
-  constexpr int map[] = {-1, 0, 1, 2, 3, 5};
-  return byte >= 1 && byte <= 5 ? map[byte] : -1;
-}
-int VerticalJustification(int byte) {
-  constexpr int map[] = {1, 0, 2};
-  return byte >= 0 && byte <= 2 ? map[byte] : -1;
-}
-int MatrixHorizontal(int byte) { return byte >= 0 && byte <= 3 ? byte : byte == 4 ? 5 : -1; }
-
 // Embellishments: an accent (position, kind), an arrow over or under
 // (variable), or one KVF cannot show.
 struct Embellishment {
@@ -271,7 +257,7 @@ void CMlMathType::SkipTabStops() {
 int CMlMathType::Read_v5_line(CMlAttribute& attr, CMlTemplate* parent, bool create) {
   const int options = Read_byte();
   if (m_bCut) return Malformed("Read_v5_line");
-  if (options == kLineNull) return kRead;
+  if (options == mathtype::kLineNull) return kRead;
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
@@ -341,8 +327,8 @@ int CMlMathType::Read_v5_pile(CMlAttribute& attr, CMlTemplate* parent, bool crea
   CMlAttribute a = attr;
   const int options = Read_byte();
   if (options & kOptNudge) Read_v5_nudge_position(a);
-  const int horizontal = PileHorizontal(Read_byte());
-  const int vertical = VerticalJustification(Read_byte());
+  const int horizontal = mathtype::PileHorizontal(Read_byte());
+  const int vertical = mathtype::VerticalJustification(Read_byte());
   if (options & kOptTabStops) SkipTabStops();
   if (m_bCut || horizontal < 0 || vertical < 0) return Malformed("Read_v5_pile");
   return ReadPileLines(a, parent, create, horizontal, vertical);
@@ -367,12 +353,12 @@ int CMlMathType::Read_v5_matrix(CMlAttribute& attr, CMlTemplate* parent, bool cr
   const int options = Read_byte();
   if (options & kOptNudge) Read_v5_nudge_position(a);
   Read_byte();  // vertical alignment of the whole matrix
-  const int horizontal = MatrixHorizontal(Read_byte());
-  const int vertical = VerticalJustification(Read_byte());
+  const int horizontal = mathtype::MatrixHorizontal(Read_byte());
+  const int vertical = mathtype::VerticalJustification(Read_byte());
   const int rows = Read_byte();
   const int columns = Read_byte();
-  if (m_bCut || rows < 1 || columns < 1 || rows > kMatrixLimit || columns > kMatrixLimit || horizontal < 0 ||
-      vertical < 0)
+  if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||
+      horizontal < 0 || vertical < 0)
     return Malformed("Read_v5_matrix");
   return ReadMatrixCells(a, parent, create, rows, columns, horizontal, vertical);
 }

@@ -16,6 +16,7 @@
 #include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
+#include "MathMLConvert/mathtype/MathTypeRecords.h"
 #include "MathMLConvert/mathtype/MlMathType.h"
 
 namespace {
@@ -35,11 +36,11 @@ enum Variation : int {
 };
 
 // Subobjects (slots and characters) of each template family.
+using mathtype::Four;
+using mathtype::One;
+using mathtype::Three;
+using mathtype::Two;
 int Fences(int v) { return (v & 3) == 3 ? 3 : 2; }
-int Three(int) { return 3; }
-int Two(int) { return 2; }
-int One(int) { return 1; }
-int Four(int) { return 4; }
 int Arrows(int v) { return v & 3 ? 4 : 3; }
 int Integrals(int v) { return 3 + (v & 0xC ? 1 : 0) + (v & 3); }
 int Dirac(int v) { return (v & 3) == 3 ? 5 : 4; }

@@ -11,25 +11,24 @@
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlUnicode.h"
+#include "MathMLConvert/mathtype/MathTypeRecords.h"
 #include "MathMLConvert/mathtype/MlMathType.h"
 
 namespace {
 
-enum RecordType : int {
-  kEndRecord = 0, kLine = 1, kChar = 2, kTmpl = 3, kPile = 4, kMatrix = 5, kEmbell = 6,
-  kRuler = 7, kFont = 8, kSize = 9, kFull = 10, kSubSym = 14, kRejected = 15,
-};
+using enum mathtype::RecordType;
+using mathtype::Signed;
 
-// Option bits of the tag's high nibble.
-enum Option : int {
-  kOptAuto = 0x1,       // a character styled by the typeface alone
-  kOptEmbellished = 0x2,  // a character's embellishment list follows
-  kOptTabStops = 0x2,   // a line's or pile's tab-stop list follows
-  kOptNudge = 0x8,
+// The record types of version 3 alone.
+enum V3RecordType : int { kFont = 8, kRejected = 15 };
+
+// Option bits of the tag's high nibble (not those of version 5).
+enum V3Option : int {
+  kV3OptAuto = 0x1,         // a character styled by the typeface alone
+  kV3OptEmbellished = 0x2,  // a character's embellishment list follows
+  kV3OptTabStops = 0x2,     // a line's or pile's tab-stop list follows
+  kV3OptNudge = 0x8,
 };
-// A LINE with these options alone is empty and has no object list.
-constexpr int kLineNull = 0x1;
-constexpr int kMatrixLimit = 31;
 constexpr int kTemplateCount = 49;
 constexpr int kVariationLimit = 10;
 // FONT names longer than this are cut; the record still ends at its NUL.
@@ -37,17 +36,6 @@ constexpr std::size_t kLongestFontName = 250;
 
 int Type(int tag) { return tag & 0x0F; }
 int Options(int tag) { return tag >> 4; }
-int Signed(int byte) { return byte >= 128 ? byte - 256 : byte; }
-
-int PileHorizontal(int byte) {
-  constexpr int map[] = {-1, 0, 1, 2, 3, 5};
-  return byte >= 1 && byte <= 5 ? map[byte] : -1;
-}
-int VerticalJustification(int byte) {
-  constexpr int map[] = {1, 0, 2};
-  return byte >= 0 && byte <= 2 ? map[byte] : -1;
-}
-int MatrixHorizontal(int byte) { return byte >= 0 && byte <= 3 ? byte : byte == 4 ? 5 : -1; }
 
 // The KVF style of the text, function, variable and number typefaces
 // (1, 2, 3 and 8) when the character does not follow them automatically.
@@ -152,12 +140,12 @@ int CMlMathType::Read_v3_font() {
 // ---------------------------------------------------------------- objects
 
 int CMlMathType::Read_v3_line(CMlAttribute& attr, CMlTemplate* parent, int options, bool create) {
-  if (options == kLineNull) return kRead;
+  if (options == mathtype::kLineNull) return kRead;
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
-  if (options & kOptNudge) Read_v5_nudge_position(a);
-  if (options & kOptTabStops) SkipTabStops();
+  if (options & kV3OptNudge) Read_v5_nudge_position(a);
+  if (options & kV3OptTabStops) SkipTabStops();
   if (m_bCut) return Malformed("Read_v3_element");
   CMlBox* box = nullptr;
   if (create && (box = Make<CMlBox>("CMlMathType::Read_v3_line", *parent, &a)) == nullptr) return kFailed;
@@ -170,12 +158,12 @@ int CMlMathType::Read_v3_line(CMlAttribute& attr, CMlTemplate* parent, int optio
 
 int CMlMathType::Read_v3_char(CMlAttribute& attr, CMlTemplate* parent, int options, bool create) {
   CMlAttribute a = attr;
-  if (options & kOptNudge) Read_v5_nudge_position(a);
+  if (options & kV3OptNudge) Read_v5_nudge_position(a);
   const int typeface = Read_byte();
   const int low = Read_byte();
   const int high = Read_byte();
   if (m_bCut) return Malformed("Read_v3_element");
-  const bool embellished = options & kOptEmbellished;
+  const bool embellished = options & kV3OptEmbellished;
   if (create) {
     CMlTemplate* target = embellished ? Read_v3_EmbellFromCharOption(a, parent) : parent;
     if (target == nullptr || !MakeCharacter3(typeface, options, low, high, a, *target)) return kFailed;
@@ -192,7 +180,7 @@ int CMlMathType::Read_v3_templ(CMlAttribute& attr, CMlTemplate* parent, int opti
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
-  if (options & kOptNudge) Read_v5_nudge_position(a);
+  if (options & kV3OptNudge) Read_v5_nudge_position(a);
   const int selector = Signed(Read_byte());
   const int variation = Signed(Read_byte());
   const int templateOptions = Signed(Read_byte());
@@ -209,10 +197,10 @@ int CMlMathType::Read_v3_pile(CMlAttribute& attr, CMlTemplate* parent, int optio
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
-  if (options & kOptNudge) Read_v5_nudge_position(a);
-  if (options & kOptTabStops) SkipTabStops();
-  const int horizontal = PileHorizontal(Signed(Read_byte()));
-  const int vertical = VerticalJustification(Signed(Read_byte()));
+  if (options & kV3OptNudge) Read_v5_nudge_position(a);
+  if (options & kV3OptTabStops) SkipTabStops();
+  const int horizontal = mathtype::PileHorizontal(Signed(Read_byte()));
+  const int vertical = mathtype::VerticalJustification(Signed(Read_byte()));
   if (m_bCut || horizontal < 0 || vertical < 0) return Malformed("Read_v3_pile");
   return ReadPileLines(a, parent, create, horizontal, vertical);
 }
@@ -221,14 +209,14 @@ int CMlMathType::Read_v3_matrix(CMlAttribute& attr, CMlTemplate* parent, int opt
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
-  if (options & kOptNudge) Read_v5_nudge_position(a);
+  if (options & kV3OptNudge) Read_v5_nudge_position(a);
   Read_byte();  // vertical alignment of the whole matrix
-  const int horizontal = MatrixHorizontal(Signed(Read_byte()));
-  const int vertical = VerticalJustification(Signed(Read_byte()));
+  const int horizontal = mathtype::MatrixHorizontal(Signed(Read_byte()));
+  const int vertical = mathtype::VerticalJustification(Signed(Read_byte()));
   const int rows = Signed(Read_byte());
   const int columns = Signed(Read_byte());
-  if (m_bCut || rows < 1 || columns < 1 || rows > kMatrixLimit || columns > kMatrixLimit || horizontal < 0 ||
-      vertical < 0)
+  if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||
+      horizontal < 0 || vertical < 0)
     return Malformed("Read_v3_matrix");
   return ReadMatrixCells(a, parent, create, rows, columns, horizontal, vertical);
 }
@@ -238,7 +226,7 @@ int CMlMathType::Read_v3_embell(CMlAttribute& attr, CMlTemplate* parent, int opt
   Level level(*this);
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
-  if (options & kOptNudge) Read_v5_nudge_position(a);
+  if (options & kV3OptNudge) Read_v5_nudge_position(a);
   const int type = Signed(Read_byte());
   if (m_bCut) return Malformed("Read_v3_element");
   if (!create) return kRead;
@@ -306,7 +294,7 @@ bool CMlMathType::MakeCharacter3(int typeface, int options, int low, int high, C
     case 2:
     case 3:
     case 8:
-      if (options & kOptAuto) {
+      if (options & kV3OptAuto) {
         attr.m_iStyle = -1;
         if (w == 3) attr.m_iFace = (attr.m_iFace < 0 ? 0 : attr.m_iFace) | 4;
       } else {

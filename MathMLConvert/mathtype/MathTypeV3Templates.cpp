@@ -15,20 +15,22 @@
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
+#include "MathMLConvert/mathtype/MathTypeRecords.h"
 #include "MathMLConvert/mathtype/MlMathType.h"
 
 namespace {
 
-// Slots of each template family when passing over.
-int Fences(int v) { return (v & 3) == 0 ? 3 : 2; }
-int One(int) { return 1; }
-int Two(int) { return 2; }
-int Three(int) { return 3; }
-int Four(int) { return 4; }
+// Slots of each template family when passing over (version 3 numbers the
+// fence variations otherwise than version 5).
+using mathtype::Four;
+using mathtype::One;
+using mathtype::Three;
+using mathtype::Two;
+int V3Fences(int v) { return (v & 3) == 0 ? 3 : 2; }
 int OneSign(int) { return 3 + 1; }
 int TwoSigns(int) { return 3 + 2; }
 int ThreeSigns(int) { return 3 + 3; }
-int Dirac(int v) { return (v & 3) == 0 ? 5 : 4; }
+int V3Dirac(int v) { return (v & 3) == 0 ? 5 : 4; }
 
 // Integrals: the KVF template and sign kind (1 contour) of each variation,
 // by the form the selector belongs to; template 0 is no valid variation.
@@ -79,19 +81,19 @@ bool Within(int number, std::initializer_list<int> numbers) {
 
 using M = CMlMathType;
 const CMlMathType::TemplateRow CMlMathType::kTemplates3[49] = {
-    {&M::Read_v3_ParBoxClass, 9, 10, Fences},                   // 0 angle brackets
-    {&M::Read_v3_ParBoxClass, 3, 4, Fences},                    // parentheses
-    {&M::Read_v3_ParBoxClass, 7, 8, Fences},                    // braces
-    {&M::Read_v3_ParBoxClass, 5, 6, Fences},                    // square brackets
-    {&M::Read_v3_ParBoxClass, 22, 22, Fences},                  // bars
-    {&M::Read_v3_ParBoxClass, 24, 24, Fences},                  // double bars
-    {&M::Read_v3_ParBoxClass, 11, 12, Fences},                  // floor
-    {&M::Read_v3_ParBoxClass, 13, 14, Fences},                  // ceiling
-    {&M::Read_v3_ParBoxClass, 5, 5, Fences},                    // [ [
-    {&M::Read_v3_ParBoxClass, 6, 6, Fences},                    // ] ]
-    {&M::Read_v3_ParBoxClass, 6, 5, Fences},                    // 10 ] [
-    {&M::Read_v3_ParBoxClass, 5, 4, Fences},                    // [ )
-    {&M::Read_v3_ParBoxClass, 3, 6, Fences},                    // ( ]
+    {&M::Read_v3_ParBoxClass, 9, 10, V3Fences},                 // 0 angle brackets
+    {&M::Read_v3_ParBoxClass, 3, 4, V3Fences},                  // parentheses
+    {&M::Read_v3_ParBoxClass, 7, 8, V3Fences},                  // braces
+    {&M::Read_v3_ParBoxClass, 5, 6, V3Fences},                  // square brackets
+    {&M::Read_v3_ParBoxClass, 22, 22, V3Fences},                // bars
+    {&M::Read_v3_ParBoxClass, 24, 24, V3Fences},                // double bars
+    {&M::Read_v3_ParBoxClass, 11, 12, V3Fences},                // floor
+    {&M::Read_v3_ParBoxClass, 13, 14, V3Fences},                // ceiling
+    {&M::Read_v3_ParBoxClass, 5, 5, V3Fences},                  // [ [
+    {&M::Read_v3_ParBoxClass, 6, 6, V3Fences},                  // ] ]
+    {&M::Read_v3_ParBoxClass, 6, 5, V3Fences},                  // 10 ] [
+    {&M::Read_v3_ParBoxClass, 5, 4, V3Fences},                  // [ )
+    {&M::Read_v3_ParBoxClass, 3, 6, V3Fences},                  // ( ]
     {&M::Read_v3_templ_root, 0, 0, Two},                        // root
     {&M::Read_v3_templ_fract, 0, 0, Two},                       // fraction
     {&M::Read_v3_templ_script, 0, 0, Two},                      // 15 scripts after
@@ -124,7 +126,7 @@ const CMlMathType::TemplateRow CMlMathType::kTemplates3[49] = {
     {&M::Read_v3_templ_script_op, 24, 0, Four},                 // integral-style operator
     {&M::Read_v3_templ_script_op, 27, 0, Four},                 // summation-style operator
     {&M::Read_v3_templ_script, 1, 0, Two},                      // scripts before
-    {&M::Read_v3_templ_dirac, 0, 0, Dirac},                     // 45 bra-ket
+    {&M::Read_v3_templ_dirac, 0, 0, V3Dirac},                   // 45 bra-ket
     {&M::Read_v3_templ_underover_arrow, 43, 0, One},            // arrow under
     {&M::Read_v3_templ_underover_arrow, 44, 0, One},            // arrow over
     {&M::Read_v3_templ_oarc, 46, 19, One},                      // arc over

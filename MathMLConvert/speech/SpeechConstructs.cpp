@@ -3,6 +3,7 @@
 // closing words.
 #include <charconv>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlFence.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr std::string_view kComma = ",";
 // A table larger than this is no formula anyone speaks.
 constexpr long kTableLimit = 32;
-
-bool StartsAt(const std::string& text, std::size_t position, std::string_view word) {
-  return text.compare(position, word.size(), word) == 0;
-}
 
 // The leading decimal digits of the text as a count; 0 for none, -1 past
 // the limit.
@@ -62,7 +59,7 @@ constexpr SpeechScript kScripts[] = {
 }  // namespace
 
 bool CMlMathSpeech::Pass(const std::string& text, std::size_t& position, std::string_view word) {
-  if (!StartsAt(text, position, word)) return false;
+  if (!MlStartsAt(text, position, word)) return false;
   position += word.size();
   return true;
 }
@@ -75,7 +72,7 @@ CMlMathSpeech::BoxEnd CMlMathSpeech::ReadBox(const Call& call, CMlTemplate& box,
     if (position >= call.text.size()) return {};
     int k = 0;
     for (std::string_view stop : stops) {
-      if (StartsAt(call.text, position, stop)) return {k, false};
+      if (MlStartsAt(call.text, position, stop)) return {k, false};
       ++k;
     }
     // A lenient box keeps what it read and ends at a failed element.
@@ -87,10 +84,10 @@ template <std::size_t N>
 const SpeechDecoration* CMlMathSpeech::DecorationAt(const std::string& text, std::size_t position,
                                                     const SpeechDecoration (&rows)[N], std::string_view closing) {
   for (const SpeechDecoration& row : rows) {
-    if (!StartsAt(text, position, row.name)) continue;
+    if (!MlStartsAt(text, position, row.name)) continue;
     std::size_t after = position + row.name.size();
     SkipBlank(text, after);
-    if (after == text.size() || StartsAt(text, after, closing) || StartsAt(text, after, kComma)) return &row;
+    if (after == text.size() || MlStartsAt(text, after, closing) || MlStartsAt(text, after, kComma)) return &row;
   }
   return nullptr;
 }
@@ -126,7 +123,7 @@ bool CMlMathSpeech::ReadFence(const Call& call) {
     if (position >= text.size() || Pass(text, position, "close") || Pass(text, position, kComma)) break;
     const SpeechWord* closing = nullptr;
     for (const SpeechWord& row : astSpeechRightFence)
-      if (StartsAt(text, position, row.word)) {
+      if (MlStartsAt(text, position, row.word)) {
         closing = &row;
         break;
       }

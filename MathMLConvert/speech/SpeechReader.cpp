@@ -2,6 +2,7 @@
 // word tokeniser and the dispatch of an element to its construct reader.
 #include <algorithm>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
@@ -10,15 +11,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) < 32 || c == 127 || c == ' '; }
-
-bool StartsAt(const std::string& text, std::size_t position, std::string_view word) {
-  return text.compare(position, word.size(), word) == 0;
-}
-
 // A word that ends at the end of the text or a space.
 bool WordAt(const std::string& text, std::size_t position, std::string_view word) {
-  if (!StartsAt(text, position, word)) return false;
+  if (!MlStartsAt(text, position, word)) return false;
   const std::size_t after = position + word.size();
   return after == text.size() || text[after] == ' ';
 }
@@ -98,7 +93,7 @@ bool CMlMathSpeech::ReadContent(const std::string& text, std::size_t& position, 
 }
 
 void CMlMathSpeech::SkipBlank(const std::string& text, std::size_t& position) {
-  while (position < text.size() && IsBlank(text[position])) ++position;
+  while (position < text.size() && MlIsBlank(text[position])) ++position;
 }
 
 std::string CMlMathSpeech::TrimString(const std::string& text) {
@@ -115,7 +110,7 @@ bool CMlMathSpeech::GetAttribute(const std::string& text, std::size_t& position,
   } kStyles[] = {{"italic bold", 6, -1}, {"bold italic", 6, -1}, {"italic", 4, -1}, {"bold", 2, -1}, {"german", -1, 0x23}};
   SkipBlank(text, position);
   for (const auto& s : kStyles) {
-    if (!StartsAt(text, position, s.word)) continue;
+    if (!MlStartsAt(text, position, s.word)) continue;
     attribute.m_bSet = true;
     if (s.face != -1) attribute.m_iFace = s.face;
     if (s.style != -1) attribute.m_iStyle = s.style;
@@ -129,10 +124,10 @@ bool CMlMathSpeech::GetNextElement(const std::string& text, std::size_t& positio
   SkipBlank(text, position);
   if (position >= text.size()) return false;
   for (const SpeechWord& row : astSpeechModifier) {
-    if (!StartsAt(text, position, row.word)) continue;
+    if (!MlStartsAt(text, position, row.word)) continue;
     const bool squaredSymbol =
         row.number == 0 && std::any_of(std::begin(astSpeechSquaredSymbol), std::end(astSpeechSquaredSymbol),
-                                       [&](std::string_view w) { return StartsAt(text, position, w); });
+                                       [&](std::string_view w) { return MlStartsAt(text, position, w); });
     if (squaredSymbol) break;
     token.kind = 17;
     token.modifier = row.number;
@@ -175,7 +170,7 @@ bool CMlMathSpeech::GetNextElement(const std::string& text, std::size_t& positio
   const bool style = GetAttribute(text, position, styled);
   SkipBlank(text, position);
   bool capital = false;
-  if (StartsAt(text, position, "capital")) {
+  if (MlStartsAt(text, position, "capital")) {
     position += 7;
     SkipBlank(text, position);
     capital = true;

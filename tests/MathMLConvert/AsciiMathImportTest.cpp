@@ -203,7 +203,7 @@ TEST_F(AsciiMathImport, AliasesNameTheirSymbols) {
     AsciiMathTokens tokens;
     ASSERT_TRUE(reader.GetArrayOfCommands(a.text, CMlAttribute(), false, false, tokens));
     ASSERT_EQ(tokens.size(), 1u) << a.text;
-    EXPECT_EQ(tokens[0].kind, kSymbol) << a.text;
+    EXPECT_EQ(tokens[0].kind, kAsciiMathSymbol) << a.text;
     EXPECT_EQ(tokens[0].symbol, a.symbol) << a.text;
   }
   for (const char* letter : {"CC", "NN", "QQ", "RR", "ZZ"}) {
