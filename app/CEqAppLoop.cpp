@@ -34,7 +34,6 @@ constexpr CommandT kWindowUndo = 10212;
 constexpr CommandT kRepeatingCommands[] = {cmd_Undo, kWindowUndo, cmd_Paste};
 
 constexpr PaneIDT kClipWindowScroller = 6002;
-constexpr PaneIDT kEquationScroller = FourCC("EQSR");
 // View-rate commands of the document window: Option-wheel zooms by 100,
 // Option-Shift-wheel by 10.
 constexpr CommandT kRateUp100 = 10209, kRateDown100 = 10208, kRateUp10 = 10225, kRateDown10 = 10235;
@@ -68,7 +67,7 @@ void WheelOverDocument(CEqFrameWnd& window, const MouseWheelRecord& wheel, SInt1
     window.ProcessCommand(fine ? (up ? kRateUp10 : kRateDown10) : (up ? kRateUp100 : kRateDown100), nullptr);
     return;
   }
-  auto* scroller = dynamic_cast<LActiveScroller*>(window.FindPaneByID(kEquationScroller));
+  auto* scroller = dynamic_cast<LActiveScroller*>(window.FindPaneByID(CEqFrameWnd::kEquationScroller));
   CEqView* view = window.GetEqView();
   if (!scroller || !view) return;
   SDimension16 frame;

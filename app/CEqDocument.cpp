@@ -7,6 +7,7 @@
 #include "app/DocumentMessages.h"
 #include "app/DocumentWindows.h"
 #include "editor/CEqEdit.h"
+#include "editor/EqFenceDialogs.h"  // RequirePane
 #include "foundation/alerts.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfState.h"
@@ -45,13 +46,6 @@ std::string WindowTitle(const LWindow& window) {
 bool AnyWindowTitled(const std::string& title) {
   const auto& windows = DocumentWindows::List();
   return std::any_of(windows.begin(), windows.end(), [&](LWindow* w) { return w && WindowTitle(*w) == title; });
-}
-
-template <class T>
-T* RequirePane(LView& window, PaneIDT id) {
-  auto* pane = dynamic_cast<T*>(window.FindPaneByID(id));
-  if (!pane) LException::Throw(kNilPointerError);
-  return pane;
 }
 
 }  // namespace

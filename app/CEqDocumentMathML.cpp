@@ -12,6 +12,7 @@
 #include "MathMLConvert/core/MlXML.h"
 #include "app/CEqDocument.h"
 #include "app/CLoadKVEPS.h"
+#include "app/DocumentMessages.h"
 #include "app/KVFile.h"
 #include "foundation/alerts.h"
 #include "platform/events/Events.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// A failed import that took this long is also reported as slow.
-constexpr UInt32 kSlowImportTicks = 660;
-constexpr UInt16 kImportMessages = 203, kSlowImport = 2;
 constexpr OSType kMathMLFileType = FourCC("MML ");
 // The longest TeX annotation the LaTeX reader is given.
 constexpr size_t kLongestTeXAnnotation = 51199;
@@ -51,7 +49,7 @@ std::string TeXAnnotation(std::string_view text) {
 }
 
 void SayImportFailure(UInt32 startTicks) {
-  if (TickCount() - startTicks >= kSlowImportTicks) NoteAlertToUser(kImportMessages, kSlowImport);
+  if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
   const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
   say_alert("Error while Importing!!\n %s %s", error.GetErrorMessage().c_str(), error.m_strDetail.c_str());
 }

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace docmsg;
+using namespace filetype;
 
 // For the length of a save, pictures are made at the export scale.
 class ExportScale {
@@ -42,9 +43,6 @@ class ExportScale {
 // ---- The data of each type ----
 
 namespace {
-
-constexpr OSType kEPS = FourCC("EPSF"), kPDF = FourCC("PDF "), kSVG = FourCC("svg "), kPICT = FourCC("PICT"),
-                 kPNG = FourCC("PNGf"), kJPEG = FourCC("JPEG"), kGIF = FourCC("GIFf"), kTIFF = FourCC("TIFF");
 
 // What a maker gives: the data, nothing (note 201/67 says so), or a failure
 // it has told the user itself.

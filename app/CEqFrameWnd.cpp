@@ -20,12 +20,8 @@
 
 namespace {
 
-constexpr PaneIDT kViewScalePopup = FourCC("VPOP");
-constexpr PaneIDT kTemplateStrip = FourCC("EQPN");
-constexpr PaneIDT kSymbolStrip = FourCC("EQPs");
 constexpr PaneIDT kInfoPaneIDs[10] = {FourCC("inf1"), FourCC("inf2"), FourCC("inf3"), FourCC("inf4"), FourCC("inf5"),
                                       FourCC("ins1"), FourCC("ins2"), FourCC("ins3"), FourCC("ins4"), FourCC("ins5")};
-constexpr PaneIDT kEquationScroller = FourCC("EQSR");
 // The five information lines of 14 pixels each, under the scroller.
 constexpr SInt16 kInfoBandHeight = 70;
 constexpr SInt16 kSelectionPattern = 20001;

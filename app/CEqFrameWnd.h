@@ -26,6 +26,11 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   static constexpr ClassIDT class_ID = FourCC("EQFW");
   static constexpr ResIDT kLayoutID = 1000;
   static constexpr MessageT msg_ViewScaleChanged = 33333;
+  // Panes of the layout that code outside the constructor finds.
+  static constexpr PaneIDT kViewScalePopup = FourCC("VPOP");
+  static constexpr PaneIDT kTemplateStrip = FourCC("EQPN");
+  static constexpr PaneIDT kSymbolStrip = FourCC("EQPs");
+  static constexpr PaneIDT kEquationScroller = FourCC("EQSR");
 
   explicit CEqFrameWnd(LStream* stream);
   // Takes the window out of the application's list and the Window menu.

@@ -7,10 +7,11 @@
 #include "app/KVFile.h"
 #include "platform/folders/Folders.h"
 
+using namespace filetype;
+
 namespace {
 
-constexpr OSType kPICT = FourCC("PICT"), kGIF = FourCC("GIFf"), kJPEG = FourCC("JPEG"), kPNG = FourCC("PNGf"),
-                 kEPS = FourCC("EPSF"), kPDF = FourCC("PDF "), kSVG = FourCC("svg "), kText = FourCC("TEXT");
+constexpr OSType kText = FourCC("TEXT");
 
 // Upper case in the C locale: only a-z change, whatever the process locale.
 std::string UpperC(std::string text) {

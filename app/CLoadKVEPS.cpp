@@ -8,6 +8,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "app/CFileInspector.h"
+#include "app/DocumentMessages.h"
 #include "app/KVFile.h"
 #include "export/SvgWriter.h"
 #include "foundation/alerts.h"
@@ -40,9 +41,6 @@ constexpr PackedMarker kPackedMarkers[] = {
 constexpr string_view kMetafileMarker = "Dezodavov";
 constexpr string_view kClipMarker = "##########";
 constexpr int kClipMarkerRun = 10;
-// MathML that took this long to convert is said to have been slow.
-constexpr UInt32 kSlowImportTicks = 660;
-constexpr SInt16 kImportList = 203, kSlowImport = 2, kImportFailed = 5;
 constexpr SInt16 kMathType3Message = 81;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -245,8 +243,8 @@ bool CLoadKVEPS::ReadMathTypeMathMLToHandle(string_view data, std::string& kvf) 
     kvf = std::move(converted);
     return true;
   }
-  if (TickCount() - start >= kSlowImportTicks) NoteAlertToUser(kImportList, kSlowImport);
-  NoteAlertToUser(kImportList, kImportFailed);
+  if (TickCount() - start >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
+  NoteAlertToUser(importmsg::kList, importmsg::kFailed);
   return false;
 }
 

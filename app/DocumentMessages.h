@@ -24,3 +24,14 @@ inline constexpr SInt16 kCautionAlert = 129;
 inline constexpr SInt16 kRecoveredAlert = 131;  // ^0 the title, ^1 the date it was written
 
 }  // namespace docmsg
+
+// The messages of imports: items of string list 203.
+namespace importmsg {
+
+inline constexpr SInt16 kList = 203;
+inline constexpr SInt16 kSlow = 2;
+inline constexpr SInt16 kFailed = 5;
+// An import that took this many ticks is also reported as slow.
+inline constexpr UInt32 kSlowTicks = 660;
+
+}  // namespace importmsg

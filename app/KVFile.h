@@ -22,6 +22,11 @@ inline constexpr OSType kDezodavovCreator = FourCC("BWKV");
 inline constexpr OSType kPictureCreator = FourCC("MTHU");
 // The type a save request names for "the document's own".
 inline constexpr OSType kAnyFileType = FourCC("****");
+// The types of the picture files documents are saved as and read from.
+namespace filetype {
+inline constexpr OSType kPICT = FourCC("PICT"), kGIF = FourCC("GIFf"), kJPEG = FourCC("JPEG"), kPNG = FourCC("PNGf"),
+                        kTIFF = FourCC("TIFF"), kEPS = FourCC("EPSF"), kPDF = FourCC("PDF "), kSVG = FourCC("svg ");
+}  // namespace filetype
 // Picture files begin with this many bytes that readers skip.
 inline constexpr size_t kPictFileHeaderSize = 512;
 

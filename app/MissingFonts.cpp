@@ -27,7 +27,7 @@ enum MissingFontsText : SInt16 {
   kButtonStr3 = 10,
 };
 
-std::string Text(SInt16 index) { return MacRomanToUtf8(IndString(kMissingFontsTexts, index)); }
+std::string FontsText(SInt16 index) { return MacRomanToUtf8(IndString(kMissingFontsTexts, index)); }
 
 bool OfferToInstall(const HString& report) {
   MissingFonts offer(MacRomanToUtf8(report.view()).c_str());
@@ -43,13 +43,14 @@ const EqApplicationHooks kHooks{&OfferToInstall, &RebuildFontMenus, nullptr};
 }  // namespace
 
 MissingFonts::MissingFonts(const char* names) {
-  const std::string message = "\"" + std::string(names) + "\" " + Text(kLocalStr1) + "\n\n" + Text(kLocalStr2);
-  const std::string informative = "\n" + Text(kLocalStr3) + "\n\n" + Text(kLocalStr4);
+  const std::string message =
+      "\"" + std::string(names) + "\" " + FontsText(kLocalStr1) + "\n\n" + FontsText(kLocalStr2);
+  const std::string informative = "\n" + FontsText(kLocalStr3) + "\n\n" + FontsText(kLocalStr4);
   SStandardAlertParams params;
   params.movable = true;
-  params.defaultText = Text(kButtonStr1);
-  params.cancelText = Text(kButtonStr2);
-  params.otherText = Text(kButtonStr3);
+  params.defaultText = FontsText(kButtonStr1);
+  params.cancelText = FontsText(kButtonStr2);
+  params.otherText = FontsText(kButtonStr3);
   params.defaultButton = kAlertStdAlertOKButton;
   params.cancelButton = 0;  // no key answers with a button
   mAlert = std::make_unique<LStandardAlert>(kAlertCautionAlert, message, informative, params);
@@ -63,7 +64,7 @@ bool MissingFonts::ShowAlert() {
   if (hit != kAlertStdAlertOKButton && hit != kAlertStdAlertCancelButton) return false;
   fs::path folder;
   if (!LocateFontsFolder(folder)) {
-    say_notify("%s", Text(kLocalStr6).c_str());
+    say_notify("%s", FontsText(kLocalStr6).c_str());
     return false;
   }
   if (hit == kAlertStdAlertOKButton) {

@@ -10,6 +10,7 @@
 
 #include "MathMLConvert/core/MlXML.h"
 #include "app/CEqApp.h"
+#include "editor/EqFenceDialogs.h"  // RequirePane
 #include "platform/base/LException.h"
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LStaticText.h"
@@ -70,11 +71,11 @@ std::string FirstText(const CMlXMLNode& element) {
   return {};
 }
 
-std::string Text(SInt16 index) { return IndString(kUpdateTexts, index); }
+std::string UpdateText(SInt16 index) { return IndString(kUpdateTexts, index); }
 
 // ---- The worker ----
 
-struct Check {
+struct VersionCheck {
   bool automatic = false;
   std::atomic<bool> abort{false};
   std::atomic<bool> finished{false};
@@ -82,15 +83,15 @@ struct Check {
   std::string reply;
   std::thread worker;
 
-  ~Check() {
+  ~VersionCheck() {
     abort = true;
     if (worker.joinable()) worker.join();
   }
 };
 
-std::unique_ptr<Check> gCheck;  // main thread only
+std::unique_ptr<VersionCheck> gCheck;  // main thread only
 
-void Fetch(Check& check, const UpdateServer& server) {
+void Fetch(VersionCheck& check, const UpdateServer& server) {
   CHttpClient client(server.baseURL, server.limits, server.caFile);
   client.SetAbortFlag(&check.abort);
   check.fetched = client.Connect() && client.GetHttp(kVersionDocumentPath, check.reply);
@@ -104,23 +105,16 @@ void StoreCheckTime() {
   CFPreferencesAppSynchronize(kPrefDomainID);
 }
 
-template <class Pane>
-Pane& RequirePane(LDialogBox& dialog, PaneIDT id) {
-  auto* pane = dynamic_cast<Pane*>(dialog.FindPaneByID(id));
-  if (pane == nullptr) LException::Throw(kNilPointerError);
-  return *pane;
-}
-
 void ShowReport(const UpdateReport& report) {
   StDialogHandler handler(kUpdateDialog, theApp);
   LDialogBox& dialog = *handler.GetDialog();
-  auto& button = RequirePane<LStdButton>(dialog, kGetNewVersion);
-  auto& checkBox = RequirePane<LStdCheckBox>(dialog, kCheckAutomatically);
-  RequirePane<LStaticText>(dialog, kMessagePane).SetText(report.message);
-  RequirePane<LStaticText>(dialog, kVersionPane).SetText(ThisVersionText());
-  auto& note = RequirePane<LStaticText>(dialog, kNotePane);
+  auto& button = *RequirePane<LStdButton>(dialog, kGetNewVersion);
+  auto& checkBox = *RequirePane<LStdCheckBox>(dialog, kCheckAutomatically);
+  RequirePane<LStaticText>(dialog, kMessagePane)->SetText(report.message);
+  RequirePane<LStaticText>(dialog, kVersionPane)->SetText(ThisVersionText());
+  auto& note = *RequirePane<LStaticText>(dialog, kNotePane);
   if (report.newer)
-    note.SetText(Text(kObtainingNote));
+    note.SetText(UpdateText(kObtainingNote));
   else
     button.Hide();
   checkBox.SetValue(CEqPref::sCheckUpdate ? 1 : 0);
@@ -200,18 +194,18 @@ UpdateReport MakeUpdateReport(bool automatic, CLatestVersion::Result result, con
   UpdateReport report;
   if (result == CLatestVersion::kFound && published.version >= kFirstNewerVersion) {
     char text[1100];
-    std::snprintf(text, sizeof text, "%s v%.2f, %s%02d/%02d/%04d\n %s", Text(kNewerLead).c_str(),
-                  published.version / 100.0, Text(kReleasedOn).c_str(), published.month, published.day,
-                  published.year, Text(kNewerTail).c_str());
+    std::snprintf(text, sizeof text, "%s v%.2f, %s%02d/%02d/%04d\n %s", UpdateText(kNewerLead).c_str(),
+                  published.version / 100.0, UpdateText(kReleasedOn).c_str(), published.month, published.day,
+                  published.year, UpdateText(kNewerTail).c_str());
     report.message = text;
     report.newer = true;
     return report;
   }
   if (automatic) return report;
   switch (result) {
-    case CLatestVersion::kNoReply: report.message = Text(kNoConnection); break;
-    case CLatestVersion::kNoEntry: report.message = Text(kNoUsableEntry); break;
-    case CLatestVersion::kFound: report.message = Text(kCurrent); break;
+    case CLatestVersion::kNoReply: report.message = UpdateText(kNoConnection); break;
+    case CLatestVersion::kNoEntry: report.message = UpdateText(kNoUsableEntry); break;
+    case CLatestVersion::kFound: report.message = UpdateText(kCurrent); break;
   }
   return report;
 }
@@ -219,14 +213,14 @@ UpdateReport MakeUpdateReport(bool automatic, CLatestVersion::Result result, con
 std::string ThisVersionText() {
   char date[16];
   std::snprintf(date, sizeof date, "%02d/%02d/%04d", kReleaseMonth, kReleaseDay, kReleaseYear);
-  return Text(kThisVersionLead) + "\n" + CEqApp::AboutCaption() + "\n" + Text(kThisReleasedOn) + date + ".";
+  return UpdateText(kThisVersionLead) + "\n" + CEqApp::AboutCaption() + "\n" + UpdateText(kThisReleasedOn) + date + ".";
 }
 
 // ---- Running a check ----
 
 void CheckLatestVersion(bool automatic) {
   if (gCheck) return;
-  gCheck = std::make_unique<Check>();
+  gCheck = std::make_unique<VersionCheck>();
   gCheck->automatic = automatic;
   gCheck->worker = std::thread(Fetch, std::ref(*gCheck), UpdateServerSettings());
 }
@@ -236,7 +230,7 @@ bool IsCheckingForUpdate() { return gCheck != nullptr; }
 bool TakeUpdateCheckResult() {
   if (!gCheck || !gCheck->finished.load(std::memory_order_acquire)) return false;
   // Taken off the list first: the dialog's own loop comes back here.
-  const std::unique_ptr<Check> check = std::move(gCheck);
+  const std::unique_ptr<VersionCheck> check = std::move(gCheck);
   check->worker.join();
   PublishedVersion published;
   const CLatestVersion::Result result =

@@ -24,7 +24,6 @@ namespace {
 constexpr PaneIDT kStyleCaption = FourCC("LCAP");
 constexpr ResIDT kStyleMenu = 133;
 constexpr ResIDT kUnderlineMenu = 206;
-constexpr ResIDT kFontMenu = 132;
 constexpr SInt16 kItemTexts = 221;
 constexpr SInt16 kStyleNames = 1100;
 constexpr SInt32 kMixedFace = 9, kMixedSize = 11, kNoFont = 0x0FFFFFFF;
@@ -417,7 +416,7 @@ bool is_font_item(CommandT command) {
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
-  return menu == kFontMenu || (CEqPref::sFontMenuOption == 1 && menu >= CEqApp::kFirstFontSubmenuID);
+  return menu == CEqApp::kFontMenuID || (CEqPref::sFontMenuOption == 1 && menu >= CEqApp::kFirstFontSubmenuID);
 }
 
 }  // namespace
@@ -483,7 +482,7 @@ void mark_only(LMenu& menu, SInt16 marked) {
 // items that open a face submenu.
 void ShowFontMenuMark(const FontMenuMark& marked, bool withFaces) {
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
-  mark_only(*bar->FetchMenu(kFontMenu), marked.familyItem);
+  mark_only(*bar->FetchMenu(CEqApp::kFontMenuID), marked.familyItem);
   if (!withFaces) return;
   for (const auto& menu : bar->GetMenus())
     if (menu->GetMenuID() >= CEqApp::kFirstFontSubmenuID)
@@ -494,7 +493,7 @@ void ShowFontMenuMark(const FontMenuMark& marked, bool withFaces) {
 
 void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark) {
   CEqEdit& edit = *RequireView().GetEditor();
-  if (LMenuBar::GetCurrentMenuBar()->FetchMenu(kFontMenu) == nullptr) LException::Throw(kNilPointerError);
+  if (LMenuBar::GetCurrentMenuBar()->FetchMenu(CEqApp::kFontMenuID) == nullptr) LException::Throw(kNilPointerError);
   LTopFloatToolbar* toolbar = MainToolbar();
   const std::string name(edit.m_CurFontName.view());
   FontMenuMark marked;
@@ -518,7 +517,8 @@ void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUs
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
-  const bool on = menu == kFontMenu ? item == marked.familyItem : menu == marked.faceMenu && item == marked.faceItem;
+  const bool on =
+      menu == CEqApp::kFontMenuID ? item == marked.familyItem : menu == marked.faceMenu && item == marked.faceItem;
   outEnabled = true;
   outUsesMark = true;
   outMark = on && item != 0 ? kCheckMark : kNoMark;

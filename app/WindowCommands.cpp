@@ -7,6 +7,7 @@
 #include <span>
 
 #include "app/AwaitedFeatures.h"
+#include "app/CEqApp.h"
 #include "app/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
 #include "app/FontMenuSelection.h"
@@ -34,19 +35,17 @@ enum class End : UInt8 {
   kDirect,   // the action's result; the caret stays hidden
 };
 
-using Action = bool (*)(CEqFrameWnd::CommandContext&);
+using WindowAction = bool (*)(CEqFrameWnd::CommandContext&);
 
 struct WindowCommand {
   CommandT first;
   CommandT last;
-  Action action;  // null: accepted, nothing to do
+  WindowAction action;  // null: accepted, nothing to do
   End end;
 };
 
-constexpr PaneIDT kViewScalePopup = FourCC("VPOP");
-constexpr ResIDT kFontMenu = 132;
 constexpr ResIDT kFirstFontSubmenu = 25000;
-constexpr SInt16 kOtherRateItem = 6;
+constexpr SInt16 kOtherViewRateItem = 6;
 
 // Rates of the view-scale pop-up's first five items.
 constexpr SInt16 kListedRates[] = {100, 150, 200, 300, 400};
@@ -547,7 +546,7 @@ bool is_font_menu_command(CommandT command) {
   ResIDT menu = 0;
   SInt16 item = 0;
   LMenu::SplitSyntheticCommand(command, menu, item);
-  return menu == kFontMenu || menu >= kFirstFontSubmenu;
+  return menu == CEqApp::kFontMenuID || menu >= kFirstFontSubmenu;
 }
 
 const WindowCommand* find_command(CommandT command) {
@@ -646,8 +645,8 @@ void CEqFrameWnd::ShowViewRate(SInt16 rate) {
     popup->SetValue(SInt32(listed - std::begin(kListedRates)) + 1);
   } else {
     Str255 text;
-    popup->SetMenuItemText(kOtherRateItem, ToPString(std::to_string(rate) + "%", text));
-    popup->SetValue(kOtherRateItem);
+    popup->SetMenuItemText(kOtherViewRateItem, ToPString(std::to_string(rate) + "%", text));
+    popup->SetValue(kOtherViewRateItem);
     popup->Refresh();
   }
   StartListening();

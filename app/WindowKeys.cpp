@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr PaneIDT kTemplateStrip = FourCC("EQPN");
-constexpr PaneIDT kSymbolStrip = FourCC("EQPs");
 constexpr PaneIDT kPaletteTabs = FourCC("EQTB");
 
 // The palette key cursor walks one line of buttons 34 pixels apart over

@@ -4,26 +4,25 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
 #include "layout/CEqnLayout.h"
 #include "platform/base/LException.h"
 
+using edbasics::fail;
+
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw InternalAssertError(what); }
-
-bool is_matrix(const CEq* node) {
-  return node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_MATRIX && node->FindMatrixInfo() != nullptr;
-}
+bool is_matrix_with_record(const CEq* node) { return edbasics::is_matrix(node) && node->FindMatrixInfo() != nullptr; }
 
 // A matrix's own pair lives in its record; every other holder's in its
 // alignment words.
 std::pair<SInt32, SInt32> pair_of(CEq* node) {
-  if (is_matrix(node)) return {node->GetMatrixInfo()->m_halign, node->GetMatrixInfo()->m_valign};
+  if (is_matrix_with_record(node)) return {node->GetMatrixInfo()->m_halign, node->GetMatrixInfo()->m_valign};
   return {node->GetAlignH(), node->GetAlignV()};
 }
 
 void give_pair(CEq* node, SInt32 h, SInt32 v) {
-  if (is_matrix(node)) {
+  if (is_matrix_with_record(node)) {
     node->GetMatrixInfo()->m_halign = h;
     node->GetMatrixInfo()->m_valign = v;
   } else {
@@ -66,7 +65,7 @@ void CAction_Alignment::Hold(CEq* node) {
 // Every multibox, matrix and matrix column of a subtree.
 void CAction_Alignment::HoldAll(CEq* node) {
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next) HoldAll(child);
-  if (node->m_type == EQTYPE_MULTIBOX || node->m_type == EQTYPE_ROWBOX || is_matrix(node)) Hold(node);
+  if (node->m_type == EQTYPE_MULTIBOX || node->m_type == EQTYPE_ROWBOX || is_matrix_with_record(node)) Hold(node);
 }
 
 UInt8 CAction_Alignment::Do(unsigned which, EQALIGN_H h, EQALIGN_V v) {
@@ -88,7 +87,7 @@ UInt8 CAction_Alignment::Do(unsigned which, EQALIGN_H h, EQALIGN_V v) {
     CEq* target = e.ed_normal_align_target();
     if (target == nullptr) return 0;
     Hold(target);
-    if (is_matrix(target))
+    if (is_matrix_with_record(target))
       for (CEq* column = target->m_child; column != nullptr; column = column->m_next) Hold(column);
     changed = e.ed_set_normal_align(which, h, v);
   }

@@ -7,17 +7,18 @@
 #include "editor/CEqEdit.h"
 #include "editor/EqBlockCopy.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "platform/base/LException.h"
 
+using edbasics::fail;
+using edbasics::kMessagesList;
+
 namespace {
 
-constexpr UInt16 kMessagesList = 201;
 constexpr UInt16 kNothingSelectedMessage = 75;
 constexpr UInt16 kNothingSelectedAlert = 129;
-
-[[noreturn]] void fail(const char* what) { throw InternalAssertError(what); }
 
 void finish(CEqEdit& e) {
   e.eq_calc_all(e.m_root);

@@ -3,25 +3,15 @@
 #include <utility>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqNodeRuns.h"
 #include "model/CEqDraw.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
 
-namespace {
-
-bool is_multibox(const CEq* node) { return node != nullptr && node->m_type == EQTYPE_MULTIBOX; }
-
-// Places in document order, read from the sibling chain itself (the child
-// arrays may lag behind an edit); an edge node of null is before the first.
-SInt32 position(const CEq* node) {
-  SInt32 index = -1;
-  for (; node != nullptr; node = node->m_prev) ++index;
-  return index;
-}
-
-}  // namespace
+using edbasics::is_multibox;
+using edbasics::position;
 
 CAction_BlockDelete::CAction_BlockDelete(CEqEdit* edit) : CAction(edit, ACTION_BLOCK_DELETE, 1) {}
 

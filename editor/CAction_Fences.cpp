@@ -5,7 +5,10 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
 #include "model/EqTree.h"
+
+using edbasics::find_at_caret;
 
 namespace {
 
@@ -55,11 +58,6 @@ void relayout(CEqEdit& e) {
   e.ed_set_current_index();
   e.ed_relayout_all(kEqStateRecalc);
   e.ed_set_caret_pos();
-}
-
-template <size_t N>
-CEq* find_at_caret(const CEqEdit& e, const EQTEMP (&kinds)[N]) {
-  return CEqn::eq_find_template(e.m_CurNode != nullptr ? e.m_CurNode : e.m_CurBox, kinds, SInt32(N));
 }
 
 }  // namespace

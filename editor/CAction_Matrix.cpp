@@ -19,7 +19,7 @@ CEq* nth_child(CEq* node, SInt32 i) {
 
 CEq* cell_at(CEq* matrix, SInt32 row, SInt32 column) { return nth_child(nth_child(matrix, column), row); }
 
-bool is_matrix(CEq* node) {
+bool is_whole_matrix(CEq* node) {
   return node != nullptr && node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_MATRIX &&
          node->m_child != nullptr && node->m_child->m_type == EQTYPE_ROWBOX && node->FindMatrixInfo() != nullptr;
 }
@@ -35,7 +35,7 @@ struct CaretCell {
 bool locate_caret_cell(const CEqEdit& e, CaretCell& at) {
   static constexpr EQTEMP kMatrix[] = {EQTEMP_MATRIX};
   at.matrix = CEqn::eq_find_template(e.m_CurBox, kMatrix, 1);
-  if (!is_matrix(at.matrix)) return false;
+  if (!is_whole_matrix(at.matrix)) return false;
   CEq* cell = e.m_CurBox;
   while (cell != nullptr && !(cell->m_type == EQTYPE_BOX && cell->m_parent != nullptr &&
                               cell->m_parent->m_type == EQTYPE_ROWBOX))
@@ -302,7 +302,7 @@ UInt8 CAction_Matrix_Del::Do(EQMATRIX_ROW_COL which) {
 }
 
 UInt8 CAction_Matrix_Change::Do(CEq* old, CEq* replacement) {
-  if (m_Edit == nullptr || m_State != kNew || !is_matrix(old) || !is_matrix(replacement)) return 0;
+  if (m_Edit == nullptr || m_State != kNew || !is_whole_matrix(old) || !is_whole_matrix(replacement)) return 0;
   const CEqMatrixRecord& from = *old->FindMatrixInfo();
   const CEqMatrixRecord& to = *replacement->FindMatrixInfo();
   const SInt32 rows = std::min(from.m_rows, to.m_rows);

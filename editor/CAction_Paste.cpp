@@ -5,6 +5,7 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqNodeRuns.h"
 #include "editor/EqPasteRoutes.h"
 #include "foundation/alerts.h"
@@ -16,9 +17,10 @@
 
 UInt8 g_PastedFromDragAndDrop = 0;
 
+using edbasics::kMessagesList;
+
 namespace {
 
-constexpr UInt16 kMessages = 201;
 constexpr UInt16 kListsDisagree = 35;
 
 }  // namespace
@@ -142,7 +144,7 @@ UInt8 CAction_Macro::Do(long index) {
   const MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
   const UInt32 count = macros.GetCount();
   if (macros.m_pictures.GetCount() != count || macros.m_texts.GetCount() != count) {
-    NoteAlertToUser(kMessages, kListsDisagree);
+    NoteAlertToUser(kMessagesList, kListsDisagree);
     return 0;
   }
   if (index < 0 || UInt32(index) >= count) return 0;

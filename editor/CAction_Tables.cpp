@@ -5,13 +5,14 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqEditorServices.h"
 #include "model/EqSpacingSlots.h"
 #include "platform/base/LException.h"
 
-namespace {
+using edbasics::fail;
 
-[[noreturn]] void fail(const char* what) { throw InternalAssertError(what); }
+namespace {
 
 template <class T, size_t N>
 void swap_table(T (&a)[N], T (&b)[N]) {

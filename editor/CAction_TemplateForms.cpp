@@ -4,6 +4,9 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
+
+using edbasics::find_at_caret;
 
 namespace {
 
@@ -37,11 +40,6 @@ constexpr SInt16 kItemLimitsBeside = 27;  // shown for the above-below form
 constexpr SInt16 kItemLimitsAbove = 28;   // shown for the beside form
 constexpr SInt16 kItemFixedIntegral = 25;
 constexpr SInt16 kItemStretchyIntegral = 26;
-
-template <size_t N>
-CEq* find_at_caret(const CEqEdit& e, const EQTEMP (&kinds)[N]) {
-  return CEqn::eq_find_template(e.m_CurNode != nullptr ? e.m_CurNode : e.m_CurBox, kinds, SInt32(N));
-}
 
 bool is_beside_form(SInt32 kind) {
   for (const auto& [beside, above] : kLimitForms)

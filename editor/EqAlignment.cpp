@@ -4,18 +4,17 @@
 #include <optional>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqSelectionWalk.h"
 #include "layout/CEqnLayout.h"
 #include "platform/alerts/Alerts.h"
+
+using edbasics::is_matrix;
 
 namespace {
 
 constexpr unsigned kAlignH = 1;
 constexpr unsigned kAlignV = 2;
-
-bool is_matrix(const CEq* node) {
-  return node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_MATRIX;
-}
 
 // A multibox's pair, or a matrix's own pair in its record.
 std::optional<SInt32> own_align(CEq* node, bool horizontal) {

@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqNodeRuns.h"
 #include "editor/EqSelectionWalk.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqTree.h"
 #include "platform/base/LException.h"
 
+using edbasics::fail;
+using edbasics::is_matrix;
+
 namespace {
-
-[[noreturn]] void fail(const char* what) { throw InternalAssertError(what); }
-
-bool is_matrix(const CEq* node) { return node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_MATRIX; }
 
 bool is_phantom(const CEq* node) { return node->m_type == EQTYPE_VPHANTOM || node->m_type == EQTYPE_HPHANTOM; }
 

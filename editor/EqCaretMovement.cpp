@@ -7,14 +7,19 @@
 // bottom; a matrix holds columns (row boxes), left to right, each holding
 // its cells top to bottom; any other template holds its slots and symbols.
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
+#include "editor/EqNodeRuns.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqServices.h"
 #include "platform/base/LException.h"
 
+using edbasics::fail;
+using edbasics::is_box;
+using edbasics::is_multibox;
+using edrun::last_child;
+
 namespace {
 
-bool is_box(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_BOX; }
-bool is_multibox(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_MULTIBOX; }
 bool is_column(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_ROWBOX; }
 bool is_template(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_TEMPLATE; }
 
@@ -22,7 +27,6 @@ CEq* last_of(CEq* first) {
   while (first != nullptr && first->m_next != nullptr) first = first->m_next;
   return first;
 }
-CEq* last_child(const CEq* box) { return box != nullptr ? last_of(box->m_child) : nullptr; }
 
 // The row of a matrix cell: how many cells stand above it in its column.
 int row_of(const CEq* cell) {
@@ -66,8 +70,6 @@ bool is_two_slot_symbol(const CEq* n) {
     default: return false;
   }
 }
-
-[[noreturn]] void fail(const char* what) { throw InternalAssertError(what); }
 
 }  // namespace
 

@@ -1,13 +1,15 @@
 #include "editor/EqCommandLayer.h"
 
+#include "editor/EqEditorBasics.h"
 #include "foundation/alerts.h"
 #include "preferences/CEqPref.h"
+
+using edbasics::kMessagesList;
 
 namespace edcmd {
 
 namespace {
 
-constexpr UInt16 kMessagesList = 201;
 constexpr UInt16 kMissingStyleFontMessage = 43;
 constexpr UInt16 kMissingStyleFontAlert = 129;
 

@@ -11,6 +11,7 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqClipboard.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqEditorServices.h"
 #include "editor/EqWorkingCopy.h"
 #include "foundation/alerts.h"
@@ -21,11 +22,11 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 
+using edbasics::kMessagesList;
 using namespace edclip;
 
 namespace {
 
-constexpr UInt16 kMessages = 201;
 constexpr UInt16 kNoPictureMessage = 57;
 constexpr UInt16 kTooLargeForPdfMessage = 68;
 
@@ -72,7 +73,7 @@ void promise_pdf(ScrapRef scrap, std::unique_ptr<CEqEdit> copy) {
   const double width = std::abs(double(b.right) - double(b.left)) * 100.0 / rate;
   const double height = std::abs(double(b.bottom) - double(b.top)) * 100.0 / rate;
   if (width > kMaxPdfPoints || height > kMaxPdfPoints) {
-    NoteAlertToUser(kMessages, kTooLargeForPdfMessage);
+    NoteAlertToUser(kMessagesList, kTooLargeForPdfMessage);
     return;
   }
   std::shared_ptr<CEqEdit> equation(std::move(copy));
@@ -193,7 +194,7 @@ bool CEqEdit::ed_copy() {
     if (wants_picture && seam.make_picture != nullptr) {
       picture.h = reinterpret_cast<Handle>(seam.make_picture(*copy, &kvf));
       if (picture.h == nullptr) {
-        NoteAlertToUser(kMessages, kNoPictureMessage);
+        NoteAlertToUser(kMessagesList, kNoPictureMessage);
         return false;
       }
       if (o.clipPutPICT != 0) {

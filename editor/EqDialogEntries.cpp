@@ -6,6 +6,7 @@
 #include <array>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqEditorServices.h"
 #include "editor/EqFenceDialogs.h"
 #include "editor/EqInsertionRecord.h"
@@ -18,13 +19,14 @@
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/StModalDrawingState.h"
 
+using edbasics::kMessagesList;
+
 namespace eqpalette {
 
 namespace {
 
 constexpr ResIDT kFenceLayout = 1119;
 constexpr ResIDT kHorizontalFenceLayout = 1120;
-constexpr SInt16 kMessagesList = 201;
 constexpr SInt16 kFenceChangeHint = 62;
 // A new matrix dialog's shape.
 constexpr SInt32 kMatrixRows = 4;

@@ -6,13 +6,15 @@
 #include <cstdlib>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "platform/base/LException.h"
+
+using edbasics::is_box;
 
 namespace {
 
 constexpr SInt32 kUnbounded = CEqEdit::kUnbounded;
 
-bool is_box(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_BOX; }
 bool is_box_like(const CEq* n) {
   return n->m_type == EQTYPE_BOX || n->m_type == EQTYPE_MULTIBOX || n->m_type == EQTYPE_ROWBOX;
 }

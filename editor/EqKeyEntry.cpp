@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqEditorServices.h"
 #include "editor/EqInsertionActions.h"
 #include "editor/EqShortcuts.h"
@@ -14,6 +15,8 @@
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
+
+using edbasics::option_key_down;
 
 UInt8 gShiftShortcutKey = 0;
 UInt8 g_convert_TeX = 0;
@@ -50,7 +53,6 @@ bool is_movement_key(SInt32 code) {
                                  kVK_LeftArrow, kVK_RightArrow, kVK_DownArrow, kVK_UpArrow};
   return one_of(code, kMovement);
 }
-bool option_key_down() { return is_pressed(kVK_Option) != 0 || is_pressed(kVK_RightOption) != 0; }
 
 bool is_char(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_CHAR; }
 bool is_space(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_SPACE; }

@@ -6,24 +6,22 @@
 #include <cstdlib>
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
+#include "editor/EqNodeRuns.h"
 #include "foundation/alerts.h"
 #include "model/CEqDraw.h"
 #include "platform/events/Events.h"
 
+using edbasics::is_multibox;
+using edbasics::option_key_down;
+using edrun::last_child;
+
 namespace {
 
-bool is_multibox(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_MULTIBOX; }
 // Two lines of one multibox.
 bool lines_of_one_multibox(const CEq* a, const CEq* b) {
   return a != nullptr && b != nullptr && a != b && a->m_parent == b->m_parent && is_multibox(a->m_parent);
 }
-CEq* last_child(const CEq* box) {
-  CEq* n = box->m_child;
-  while (n != nullptr && n->m_next != nullptr) n = n->m_next;
-  return n;
-}
-
-bool option_key_down() { return is_pressed(kVK_Option) != 0 || is_pressed(kVK_RightOption) != 0; }
 
 // A press on a part selects it when the button comes up within a second,
 // the pointer staying within 2 pixels; held longer, or moved, the press

@@ -1,6 +1,7 @@
 #include "editor/EqPaletteActions.h"
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqInsertionRecord.h"
 #include "editor/EqPaletteTable.h"
 #include "foundation/alerts.h"
@@ -8,9 +9,10 @@
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
 
+using edbasics::kMessagesList;
+
 namespace {
 
-constexpr UInt16 kMessagesList = 201;
 constexpr UInt16 kUserListsDisagreeMessage = 35;
 
 // Attaches an accent again at the position it was made for.

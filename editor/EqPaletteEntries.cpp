@@ -7,6 +7,7 @@
 
 #include "editor/CEqEdit.h"
 #include "editor/EqCommandLayer.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqEditorServices.h"
 #include "editor/EqInsertionRecord.h"
 #include "editor/EqNodeRuns.h"
@@ -17,11 +18,12 @@
 #include "platform/alerts/Alerts.h"
 #include "preferences/CEqPref.h"
 
+using edbasics::kMessagesList;
+
 namespace eqpalette {
 
 namespace {
 
-constexpr UInt16 kMessagesList = 201;
 constexpr SInt16 kNotSupportedMessage = 61;
 constexpr UInt16 kNothingBeforeCaretMessage = 83;
 constexpr UInt16 kNotOneNodeMessage = 84;

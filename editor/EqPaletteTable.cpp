@@ -61,7 +61,7 @@ bool styled(CEqEdit* e, do_info_t* info) {
 
 constexpr PaletteEntry kEmpty = Do_Msg_Not_Supported;
 
-constexpr AccentAt kLeft = AccentAt::kLeft, kRight = AccentAt::kRight, kUpper = AccentAt::kUpper;
+constexpr AccentAt kAtLeft = AccentAt::kLeft, kAtRight = AccentAt::kRight, kAtUpper = AccentAt::kUpper;
 
 // ---- Rows 0-17: the template palette ----
 
@@ -113,29 +113,29 @@ constexpr PaletteEntry kDo_Script[] = {
 
 constexpr PaletteEntry kDo_Accents[] = {
     Do_Accent_1,  // 0: every accent off
-    accent<kRight, ACCENT_DEGREE>,  // 1
-    accent<kUpper, ACCENT_CIRCDOT, false>,
-    accent<kUpper, ACCENT_BAR>,
-    accent<kUpper, ACCENT_VEC>,
-    accent<kUpper, ACCENT_LRVEC>,
-    accent<kRight, ACCENT_PRIME>,  // 6
-    accent<kRight, ACCENT_DOUBLEPRIME>,
-    accent<kRight, ACCENT_TRIPLEPRIME>,
-    accent<kUpper, ACCENT_DOT>,
-    accent<kUpper, ACCENT_DDOT, false>,
-    accent<kUpper, ACCENT_DDDOT>,
-    accent<kUpper, ACCENT_CHECK>,  // 12
-    accent<kUpper, ACCENT_HAT>,
-    accent<kUpper, ACCENT_BREVE>,
-    accent<kUpper, ACCENT_ACUTE>,
-    accent<kUpper, ACCENT_H>,
-    accent<kUpper, ACCENT_BPRIME>,
-    accent<kLeft, ACCENT_BPRIME>,  // 18
-    accent<kUpper, ACCENT_TILDE>,
-    accent<kUpper, ACCENT_AFROWN>,
-    accent<kUpper, ACCENT_RVEC>,
-    accent<kUpper, ACCENT_RHARPOONUP>,
-    accent<kUpper, ACCENT_LHARPOONUP>,
+    accent<kAtRight, ACCENT_DEGREE>,  // 1
+    accent<kAtUpper, ACCENT_CIRCDOT, false>,
+    accent<kAtUpper, ACCENT_BAR>,
+    accent<kAtUpper, ACCENT_VEC>,
+    accent<kAtUpper, ACCENT_LRVEC>,
+    accent<kAtRight, ACCENT_PRIME>,  // 6
+    accent<kAtRight, ACCENT_DOUBLEPRIME>,
+    accent<kAtRight, ACCENT_TRIPLEPRIME>,
+    accent<kAtUpper, ACCENT_DOT>,
+    accent<kAtUpper, ACCENT_DDOT, false>,
+    accent<kAtUpper, ACCENT_DDDOT>,
+    accent<kAtUpper, ACCENT_CHECK>,  // 12
+    accent<kAtUpper, ACCENT_HAT>,
+    accent<kAtUpper, ACCENT_BREVE>,
+    accent<kAtUpper, ACCENT_ACUTE>,
+    accent<kAtUpper, ACCENT_H>,
+    accent<kAtUpper, ACCENT_BPRIME>,
+    accent<kAtLeft, ACCENT_BPRIME>,  // 18
+    accent<kAtUpper, ACCENT_TILDE>,
+    accent<kAtUpper, ACCENT_AFROWN>,
+    accent<kAtUpper, ACCENT_RVEC>,
+    accent<kAtUpper, ACCENT_RHARPOONUP>,
+    accent<kAtUpper, ACCENT_LHARPOONUP>,
 };
 
 constexpr PaletteEntry kDo_Negate[] = {

@@ -13,6 +13,7 @@
 
 #include "editor/CAction_Paste.h"
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqEditorServices.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
@@ -29,6 +30,7 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 
+using edbasics::kMessagesList;
 using namespace edclip;
 
 namespace edpaste {
@@ -43,7 +45,6 @@ constexpr UInt16 kTypedTexFailed = 11;
 constexpr UInt16 kLinearLatexFailed = 12;
 constexpr UInt16 kLatexFailed = 13;
 constexpr UInt16 kEmboFailed = 15;
-constexpr UInt16 kMessages = 201;
 constexpr UInt16 kPdfWithoutEquation = 80;
 constexpr UInt32 kSlowMathMLTicks = 480;
 // The embedded-data markers are looked for only where a whole comment block
@@ -233,7 +234,7 @@ class Run {
     std::string kvf;
     if (EmbeddedKvf(data, kvf)) return text(out, kvf, true);
     if (eq_editor_services().kvf_from_eps_or_pdf != nullptr && !m_PictureSeen && !drop())
-      NoteAlertToUser(kMessages, kPdfWithoutEquation);
+      NoteAlertToUser(kMessagesList, kPdfWithoutEquation);
     return R::kNext;
   }
 

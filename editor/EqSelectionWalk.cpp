@@ -1,20 +1,15 @@
 #include "editor/EqSelectionWalk.h"
 
 #include "editor/CEqEdit.h"
+#include "editor/EqEditorBasics.h"
 #include "editor/EqNodeRuns.h"
 
 #include <utility>
 
+using edbasics::is_multibox;
+using edbasics::position;
+
 namespace {
-
-bool is_multibox(const CEq* node) { return node != nullptr && node->m_type == EQTYPE_MULTIBOX; }
-
-// The place of node among its siblings; -1 for null (the start of the box).
-SInt32 position(const CEq* node) {
-  SInt32 index = -1;
-  for (; node != nullptr; node = node->m_prev) ++index;
-  return index;
-}
 
 // An edge node is null or a child of its box.
 bool fits(const CEq* box, const CEq* edge) { return edge == nullptr || edrun::is_child(box, edge); }

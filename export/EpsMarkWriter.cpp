@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kDecimals = 3;
 
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 bool SameColour(const RGBColor& a, const RGBColor& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
@@ -139,7 +137,7 @@ void EpsMarkWriter::RoundedPath(const MarkBox& b) {
 
 void EpsMarkWriter::Rectangle(const EpsMark& mark) {
   const Rect& r = mark.rect;
-  if (Empty(r)) return;
+  if (mark_rect_empty(r)) return;
   if (mark.verb == QDDrawOp::kFrame) {
     Rounded(mark, 0, 0);
     return;
@@ -150,7 +148,7 @@ void EpsMarkWriter::Rectangle(const EpsMark& mark) {
 
 void EpsMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
   const Rect& r = mark.rect;
-  if (Empty(r)) return;
+  if (mark_rect_empty(r)) return;
   const double w = r.right - r.left, h = r.bottom - r.top;
   const MarkBox shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
                   std::max(0.0, oh)};
@@ -221,7 +219,7 @@ void EpsMarkWriter::Line(Point from, Point to, Point pen, bool band) {
 
 void EpsMarkWriter::Pixels(const EpsMark& mark) {
   const Rect& r = mark.rect;
-  if (Empty(r) || mark.width <= 0 || mark.height <= 0) return;
+  if (mark_rect_empty(r) || mark.width <= 0 || mark.height <= 0) return;
   static const char kHex[] = "0123456789abcdef";
   m_out += "gsave " + Pt(r.left, r.top) + " translate " + Len(r.right - r.left) + " " + Len(r.bottom - r.top) +
            " scale\r/BUZ0row " + std::to_string(mark.width * 3) + " string def\r" + std::to_string(mark.width) + " " +

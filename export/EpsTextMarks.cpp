@@ -9,16 +9,8 @@
 
 namespace {
 
-// The drawing layer's size of a glyph in 1/64 pixel per em, truncated as it
-// truncates; 0 when the scale is not positive.
-long Scaled64(int size, int numer, int denom) {
-  if (numer <= 0 || denom <= 0) return 0;
-  return long(size) * 64 * numer / denom;
-}
-// Sizes the layer renders (it refuses larger ones).
-constexpr long kLargestSize64 = 4096L << 6;
-// The layer's synthetic italic: x moves by this much of y.
-constexpr const char* kSlant = "0.1875";
+// The layer's synthetic italic (kMarkSlant) as the PostScript reads it.
+constexpr const char* kSlantText = "0.1875";
 
 // Characters a font that is not the program's own shows by name: those its
 // standard encoding reads otherwise than Mac OS Roman (codes from 128, the
@@ -46,7 +38,7 @@ void EpsMarkWriter::SetFont(const FontKey& key, int size) {
     m_out += Len(size) + " " + ps::Fixed(key.sx * pm, 3) + " " + ps::Fixed(key.sy * pm, 3) + " " + ps::Name(key.name) +
              " BUZ0vsf\r";
   }
-  if (key.slanted) m_out += "currentfont [1 0 -" + std::string(kSlant) + " 1 0 0] makefont setfont\r";
+  if (key.slanted) m_out += "currentfont [1 0 -" + std::string(kSlantText) + " 1 0 0] makefont setfont\r";
   m_font = key;
 }
 
@@ -89,8 +81,8 @@ void EpsMarkWriter::Text(const EpsMark& mark) {
   const FMFont font = ResolvePortFont(state, &synthetic);
   if (font == kInvalidFont) return;
   const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
-  const long sx = Scaled64(size, mark.numer.h, mark.denom.h), sy = Scaled64(size, mark.numer.v, mark.denom.v);
-  if (sx <= 0 || sy <= 0 || sx > kLargestSize64 || sy > kLargestSize64) return;
+  const long sx = mark_glyph_size64(size, mark.numer.h, mark.denom.h), sy = mark_glyph_size64(size, mark.numer.v, mark.denom.v);
+  if (sx <= 0 || sy <= 0 || sx > kMarkLargestSize64 || sy > kMarkLargestSize64) return;
   if (synthetic != 0) {
     Str255 family = {};
     GetFontName(mark.font, family);

@@ -7,6 +7,20 @@
 
 #include "export/EpsMarks.h"
 
+// Whether a rectangle covers nothing.
+inline bool mark_rect_empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The drawing layer's size of a glyph in 1/64 pixel per em, truncated as it
+// truncates; 0 when the scale is not positive.
+inline long mark_glyph_size64(int size, int numer, int denom) {
+  if (numer <= 0 || denom <= 0) return 0;
+  return long(size) * 64 * numer / denom;
+}
+// Sizes the layer renders (it refuses larger ones).
+inline constexpr long kMarkLargestSize64 = 4096L << 6;
+// The layer's synthetic italic: x moves by this much of y.
+inline constexpr double kMarkSlant = 0.1875;
+
 struct MarkPoint {
   double h, v;
 };

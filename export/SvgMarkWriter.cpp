@@ -11,23 +11,12 @@
 
 namespace {
 
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 std::string Colour(const RGBColor& c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red >> 8, c.green >> 8, c.blue >> 8);
   return text;
 }
 
-// The layer's size of a glyph in 1/64 pixel per em, truncated as it
-// truncates; 0 when the scale is not positive.
-long Scaled64(int size, int numer, int denom) {
-  if (numer <= 0 || denom <= 0) return 0;
-  return long(size) * 64 * numer / denom;
-}
-constexpr long kLargestSize64 = 4096L << 6;  // the layer renders nothing larger
-// The layer's synthetic italic: x moves by this much of y.
-constexpr double kSlant = 0.1875;
 // Glyph outlines are defined at this many units an em.
 constexpr double kGlyphEm = 1000;
 // A glyph's scale is written this exactly: an error of one part in 10^4 moves an edge of a 1000-point glyph by 0.1 point.
@@ -219,7 +208,7 @@ SvgMarkWriter::Path SvgMarkWriter::ShapePath(const EpsMark& mark, const MarkBox&
 
 void SvgMarkWriter::Rounded(const EpsMark& mark, double ow, double oh) {
   const Rect& r = mark.rect;
-  if (Empty(r)) return;
+  if (mark_rect_empty(r)) return;
   const MarkBox shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
                       std::max(0.0, oh)};
   Fill(mark, ShapePath(mark, shape), mark.verb == QDDrawOp::kFrame);
@@ -326,9 +315,9 @@ bool SvgMarkWriter::Layout(const EpsMark& mark, Run& run) {
   run.font = ResolvePortFont(state, &run.synthetic);
   if (run.font == kInvalidFont) return false;
   const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
-  run.sx = Scaled64(size, mark.numer.h, mark.denom.h);
-  run.sy = Scaled64(size, mark.numer.v, mark.denom.v);
-  if (run.sx <= 0 || run.sy <= 0 || run.sx > kLargestSize64 || run.sy > kLargestSize64) return false;
+  run.sx = mark_glyph_size64(size, mark.numer.h, mark.denom.h);
+  run.sy = mark_glyph_size64(size, mark.numer.v, mark.denom.v);
+  if (run.sx <= 0 || run.sy <= 0 || run.sx > kMarkLargestSize64 || run.sy > kMarkLargestSize64) return false;
   run.at.resize(mark.text.size());
   long long x = 0;
   for (size_t i = 0; i < run.at.size(); ++i) {
@@ -391,7 +380,7 @@ void SvgMarkWriter::Characters(const EpsMark& mark, const Run& run, const SvgXml
 
 void SvgMarkWriter::Glyphs(const EpsMark& mark, const Run& run, const SvgXml::Attributes& fill) {
   const double kx = run.sx / 64.0 / kGlyphEm / m_units, ky = run.sy / 64.0 / kGlyphEm / m_units;
-  const double shear = (run.synthetic & kFMStyleItalic) ? kSlant * ky : 0;
+  const double shear = (run.synthetic & kFMStyleItalic) ? kMarkSlant * ky : 0;
   // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
   const std::vector<double> copies =
       (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};

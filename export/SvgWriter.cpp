@@ -17,8 +17,8 @@
 
 namespace {
 
-// Layout units of slack around the frame.
-constexpr double kFrameSlack = 3;
+// Layout units of slack around the frame, in the view box.
+constexpr double kViewBoxSlack = 3;
 // An export rate outside this range (damaged preferences) is clamped.
 constexpr int kLeastRate = 50, kMostRate = 300;
 constexpr const char* kXmlHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -64,8 +64,8 @@ bool svg_generator::svg_save(const EpsPicture& picture, const std::string& webTe
   out.clear();
   const double s = picture.units;
   const HRect& f = picture.all;  // everything the pass may ink
-  const double x0 = (f.left - kFrameSlack) / s - picture.lm, y0 = (f.top - kFrameSlack) / s - picture.tm;
-  const double x1 = (f.right + kFrameSlack) / s + picture.rm, y1 = (f.bottom + kFrameSlack) / s + picture.bm;
+  const double x0 = (f.left - kViewBoxSlack) / s - picture.lm, y0 = (f.top - kViewBoxSlack) / s - picture.tm;
+  const double x1 = (f.right + kViewBoxSlack) / s + picture.rm, y1 = (f.bottom + kViewBoxSlack) / s + picture.bm;
   const double rate = std::clamp(m_options.rate, kLeastRate / 100.0, kMostRate / 100.0);
 
   SvgXml root(m_options.pretty);

@@ -14,12 +14,11 @@
 using stretchy::round_px;
 using stretchy::trunc_px;
 using template_rules::Lengths;
+using template_slots::frame_width;
 using template_slots::move_by;
 using template_slots::slot;
 
 namespace {
-
-SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
 
 // A gap of the accent templates, kept as the 16-bit value it is stored as.
 SInt32 short_gap(const Lengths& len, Sp slot) { return SInt16(len(slot)); }

@@ -9,7 +9,7 @@
 #include "layout/EqTemplateSlots.h"
 
 using template_slots::move_by;
-using template_slots::width;
+using template_slots::width_of;
 
 namespace {
 
@@ -166,16 +166,16 @@ void CEqnLayout::eq_fix_align_center(CEq* node) {
   if (node == nullptr) return;
   const std::vector<CEq*> lines = lines_of(node);
   SInt32 widest = 0;
-  for (CEq* line : lines) widest = std::max(widest, width(line));
-  for (CEq* line : lines) set_left(line, (widest - width(line)) / 2);
+  for (CEq* line : lines) widest = std::max(widest, width_of(line));
+  for (CEq* line : lines) set_left(line, (widest - width_of(line)) / 2);
 }
 
 void CEqnLayout::eq_fix_align_right(CEq* node) {
   if (node == nullptr) return;
   const std::vector<CEq*> lines = lines_of(node);
   SInt32 widest = 0;
-  for (CEq* line : lines) widest = std::max(widest, width(line));
-  for (CEq* line : lines) set_left(line, widest - width(line));
+  for (CEq* line : lines) widest = std::max(widest, width_of(line));
+  for (CEq* line : lines) set_left(line, widest - width_of(line));
 
   std::vector<std::vector<CEq*>> marks;
   for (CEq* line : lines) marks.push_back(marks_of(line));

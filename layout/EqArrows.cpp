@@ -13,7 +13,7 @@ using stretchy::round_px;
 using stretchy::trunc_px;
 using template_rules::Lengths;
 using template_slots::move_by;
-using template_slots::width;
+using template_slots::width_of;
 using template_slots::slot;
 
 namespace {
@@ -54,7 +54,7 @@ Head head_end(SInt32 kind) {
 SInt32 widest_box(std::initializer_list<const CEq*> boxes) {
   SInt32 w = 0;
   for (const CEq* b : boxes)
-    if (b != nullptr) w = std::max(w, width(b));
+    if (b != nullptr) w = std::max(w, width_of(b));
   return w;
 }
 
@@ -102,7 +102,7 @@ void CEqnLayout::eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow) {
     move_by(arrow, 0, round_px(std::max(len(Sp::kLongArrowUpperBoxDescent), above->m_frame.bottom - b) + b - first));
   }
   for (CEq* box : {below, above})
-    if (box != nullptr) move_by(box, (width(arrow) - width(box)) / 2, 0);
+    if (box != nullptr) move_by(box, (width_of(arrow) - width_of(box)) / 2, 0);
   if (below != nullptr) {
     const CEq* e = below->m_type != EQTYPE_BOX && below->m_child != nullptr ? below->m_child : below;
     const SInt32 least_ascent = len.at(Sp::kLongArrowLowerBoxAscent, EQSIZE(below->m_size));
@@ -185,19 +185,19 @@ void CEqnLayout::eq_fix_box_arrow(CEq* t, CEq* box, CEq* arrow) {
   const SInt32 kind = arrow->m_subtype;
   const bool both = pointing(kind) == Pointing::kBoth;
   const double point = doc.m_view_rate / 100.0;
-  const ArrowReach r = reach_over(width(box), len(Sp::kArrowTailOverhang), len(Sp::kArrowHeadOverhang),
+  const ArrowReach r = reach_over(width_of(box), len(Sp::kArrowTailOverhang), len(Sp::kArrowHeadOverhang),
                                   len(Sp::kMinArrowLength), point, both);
   eq_size_arrow(arrow, r.length);
 
   // Centred, then moved toward the head when the overhangs differ.
-  const SInt32 wb = width(box), wa = width(arrow);
+  const SInt32 wb = width_of(box), wa = width_of(arrow);
   move_by(wb < wa ? box : arrow, std::abs(wa - wb) / 2, 0);
   const Head head = head_end(kind);
   if (r.head != r.tail && head != Head::kNone) offset_for_head(box, arrow, head, (r.head - r.tail) / 2);
 
   if (t->m_subtype != EQTEMP_UNDERARROW && ends_italic(*this, box)) {
     arrow->m_bounds.right += len(Sp::kArrowItalicExtension);
-    arrow->m_frame = HRect{0, 0, width(arrow), stretchy::height_of(arrow->m_bounds)};
+    arrow->m_frame = HRect{0, 0, width_of(arrow), stretchy::height_of(arrow->m_bounds)};
   }
   place_box_arrow(t, box, arrow, len);
 

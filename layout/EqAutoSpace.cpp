@@ -9,12 +9,14 @@
 #include <cstdlib>
 
 #include "layout/CEqnLayout.h"
+#include "layout/EqTemplateSlots.h"
 #include "model/EqTemplateKinds.h"
+
+using template_slots::frame_width;
+using template_slots::width_of;
 
 namespace {
 
-SInt32 width_of(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
-SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
 SInt32 adv(const CEq* n) { return n->m_char_info.m_width; }
 SInt32 lb(const CEq* n) { return n->m_char_info.m_lsb; }
 
@@ -56,7 +58,7 @@ SInt32 template_class(const CEq* n, int side) {
 bool kind_in(SInt32 k, std::initializer_list<SInt32> kinds) {
   return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
 }
-bool script_kind(SInt32 k) { return k >= EQTEMP_SUBSCRIPT_SUPERSCRIPT && k <= EQTEMP_LSUPERSCRIPT; }
+bool is_script_kind(SInt32 k) { return k >= EQTEMP_SUBSCRIPT_SUPERSCRIPT && k <= EQTEMP_LSUPERSCRIPT; }
 
 }  // namespace
 
@@ -396,7 +398,7 @@ SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weigh
     }
   }
   SInt32 g = 0;
-  if (script_rule && script_kind(k)) {
+  if (script_rule && is_script_kind(k)) {
     SInt32 wsup = 0, wsub = 0;
     if (weights) {
       const SInt32 face = CEqnLayout::script_weight_column(doc.eq_get_font_face(a));
@@ -496,7 +498,7 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
   if (kind == RightKind::kEnglish) b_class = table_class(b);
   if (kind == RightKind::kSymbol) b_class = symbol_class(b);
   if (kind == RightKind::kTwobyte && overridden(b)) b_class = b->m_part;
-  bool script_rule = script_kind(k);
+  bool script_rule = is_script_kind(k);
   if (kind == RightKind::kEnglish) script_rule = script_rule && ordinary_like(b_class) && !in_function_style(b);
   if (kind == RightKind::kSymbol) script_rule = false;
   SInt32 g = 0;
@@ -591,7 +593,7 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   if (ka == EQTEMP_SUBSCRIPT_SUPERSCRIPT) g += std::max(x.S(Sp::kSuperscriptTrailSpace), x.S(Sp::kSubscriptTrailSpace));
   if (ka == EQTEMP_SUPERSCRIPT) g += x.S(Sp::kSuperscriptTrailSpace);
   if (ka == EQTEMP_SUBSCRIPT) g += x.S(Sp::kSubscriptTrailSpace);
-  if (script_kind(kb)) {
+  if (is_script_kind(kb)) {
     const bool curved = isRightSideCurvedFence(a);
     const SInt32 sup = curved ? x.S(Sp::kFenceSuperscriptSpace) : x.S(Sp::kTemplateSuperscriptSpace);
     const SInt32 sub = curved ? x.S(Sp::kFenceSubscriptSpace) : x.S(Sp::kTemplateSubscriptSpace);

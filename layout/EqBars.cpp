@@ -13,12 +13,13 @@
 #include "layout/EqTemplateSlots.h"
 
 using namespace stretchy;
+using template_slots::baseline_in_parent;
+using template_slots::height_of;
 using template_slots::move_by;
 using template_slots::slot;
+using template_slots::width_of;
 
 namespace {
-
-enum class Side : UInt8 { kOver, kUnder };
 
 // The four templates that lay a decoration out this way.
 struct BarTemplate {
@@ -38,10 +39,6 @@ constexpr BarTemplate kUpperHorizontal{EQTEMP_UPPER_HORIZONTAL, Side::kOver, 1, 
 constexpr BarTemplate kLowerHorizontal{EQTEMP_LOWER_HORIZONTAL, Side::kUnder, 1, 2, true, false};
 constexpr BarTemplate kOver{EQTEMP_OVER, Side::kOver, -1, 1, false, true};
 constexpr BarTemplate kUnder{EQTEMP_UNDER, Side::kUnder, -1, 1, false, false};
-
-SInt32 width_of(const CEq* n) { return stretchy::width_of(n->m_bounds); }
-SInt32 height_of(const CEq* n) { return stretchy::height_of(n->m_bounds); }
-SInt32 baseline_in_parent(const CEq* n) { return n->m_bounds.top + n->m_baseline; }
 
 // The lengths of a decoration at the template's point size, in view pixels.
 struct BarMetrics {

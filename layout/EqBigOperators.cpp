@@ -12,9 +12,13 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
+using stretchy::round_px;
 using stretchy::trunc_px;
+using template_slots::ink_bottom;
+using template_slots::ink_top;
 using template_slots::move_by;
 using template_slots::slot;
+using template_slots::width_of;
 
 namespace {
 
@@ -62,10 +66,6 @@ const OperatorKind* operator_kind(SInt32 kind) {
   return &kOperatorKinds[kind - EQTEMP_OP_SUB_SUPER];
 }
 
-SInt32 rnd(float x) { return SInt32(std::lround(x)); }
-SInt32 width_of(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
-SInt32 ink_top(const CEq* n) { return n->m_bounds.top + n->m_frame.top; }
-SInt32 ink_bottom(const CEq* n) { return n->m_bounds.top + n->m_frame.bottom; }
 SInt32 ink_height(const CEq* n) { return std::abs(n->m_frame.bottom - n->m_frame.top); }
 SInt32 baseline_at(const CEq* n) { return n->m_bounds.top + n->m_baseline; }
 // The middle of a node's ink, from the template's top.
@@ -112,7 +112,7 @@ struct OperatorMetrics {
   OperatorMetrics(const CEqn& doc, float size, Family family) {
     pt1 = doc.eq_get_view_size(1);
     const auto view = [&](Sp s) { return doc.eq_get_view_value(doc.spacing(s), size); };
-    const auto len = [&](Sp s) { return rnd(view(s)); };
+    const auto len = [&](Sp s) { return round_px(view(s)); };
     over_base = len(Sp::kOverLimitBaselineGap);
     under_base = len(Sp::kUnderLimitBaselineGap);
     limit_ink = len(Sp::kLimitInkGap);
@@ -158,7 +158,7 @@ class OperatorPlacer {
     const CEq* t = b->m_parent;
     if (b->m_type != EQTYPE_MULTIBOX && t->GetTemplateAlign() != EQALIGN_LARGEOP_AXIS) return;
     const float axis = stretchy::minus_middle(m_doc, m_doc.eq_get_font_view_size(b));
-    b->m_baseline = rnd(float(b->m_bounds.top + b->m_bounds.bottom) * 0.5f + axis);
+    b->m_baseline = round_px(float(b->m_bounds.top + b->m_bounds.bottom) * 0.5f + axis);
   }
 
   void level_body_and_symbol() {
@@ -383,8 +383,9 @@ void CEqnLayout::eq_fix_big_operator(CEq* t) {
     // The template's font middle on the operator box's middle.
     const SInt32 a = t->m_char_info.m_ascent, d = t->m_char_info.m_descent;
     const CEq* o = p.symbol;
-    t->m_baseline = p.has_limits() ? rnd(float(o->m_bounds.top + o->m_bounds.bottom) / 2 + float(a) - float(a + d) / 2)
-                                   : (o->m_bounds.top + o->m_bounds.bottom) / 2 + a - (a + d) / 2;
+    t->m_baseline = p.has_limits()
+                        ? round_px(float(o->m_bounds.top + o->m_bounds.bottom) / 2 + float(a) - float(a + d) / 2)
+                        : (o->m_bounds.top + o->m_bounds.bottom) / 2 + a - (a + d) / 2;
   }
   fix_rect(t);
 }

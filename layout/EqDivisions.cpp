@@ -12,17 +12,16 @@
 #include "layout/EqTemplateSlots.h"
 
 using namespace stretchy;
+using template_slots::height_of;
 using template_slots::move_below_top;
 using template_slots::move_by;
 using template_slots::slot;
+using template_slots::width_of;
 
 namespace {
 
 // The closing parenthesis, whose width the bracket of a division takes.
 constexpr UInt16 kRparenRow = 550;
-
-SInt32 width_of(const CEq* n) { return stretchy::width_of(n->m_bounds); }
-SInt32 height_of(const CEq* n) { return stretchy::height_of(n->m_bounds); }
 
 // The line of a box next to a rule above it (its first) or below it (its
 // last); a box of one line is its own line.

@@ -14,7 +14,7 @@ using stretchy::round_px;
 using stretchy::trunc_px;
 using template_rules::Lengths;
 using template_slots::move_by;
-using template_slots::width;
+using template_slots::width_of;
 using template_slots::slot;
 
 namespace {
@@ -37,7 +37,7 @@ SInt32 fence_pen(const CEqn& doc, CEq* fence, const Lengths& len) {
 // A box narrower than the least width: an empty one is widened to it, one
 // with content is centred in it. Returns the room left beside the content.
 SInt32 keep_least_width(CEq* box, SInt32 least) {
-  const SInt32 w = width(box);
+  const SInt32 w = width_of(box);
   if (w >= least) return 0;
   if (box->m_child == nullptr) {
     box->m_frame.right = box->m_frame.left + least;

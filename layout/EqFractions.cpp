@@ -16,7 +16,7 @@ using stretchy::trunc_px;
 using template_rules::Lengths;
 using template_slots::baseline_in_parent;
 using template_slots::move_by;
-using template_slots::width;
+using template_slots::width_of;
 using template_slots::slot;
 
 namespace {
@@ -58,7 +58,7 @@ void shift_to_origin(CEq* first, CEq* second, CEq* slash) {
 }
 
 void set_slash(CEq* slash, SInt32 th) {
-  slash->m_frame = HRect{0, 0, width(slash), stretchy::height_of(slash->m_bounds)};
+  slash->m_frame = HRect{0, 0, width_of(slash), stretchy::height_of(slash->m_bounds)};
   slash->m_value = th;
 }
 
@@ -80,12 +80,12 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   doc.eq_get_char_info(t);
   const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
 
-  bar->m_bounds = HRect{0, 0, std::max(width(upper), width(lower)) + 2 * overhang,
+  bar->m_bounds = HRect{0, 0, std::max(width_of(upper), width_of(lower)) + 2 * overhang,
                         rule_height(bar->m_subtype, th, len.point())};
   bar->m_frame = bar->m_bounds;
   bar->m_value = th;
-  move_by(upper, round_px((width(bar) - width(upper)) * 0.5), 0);
-  move_by(lower, round_px((width(bar) - width(lower)) * 0.5), 0);
+  move_by(upper, round_px((width_of(bar) - width_of(upper)) * 0.5), 0);
+  move_by(lower, round_px((width_of(bar) - width_of(lower)) * 0.5), 0);
 
   // The rule's top lies the numerator gap below the upper part's baseline,
   // or the ink gap below its ink, whichever is lower.
@@ -187,7 +187,7 @@ void CEqnLayout::eq_fix_buildrel(CEq* t) {
 
   doc.eq_get_char_info(t);
   // The narrower part is centred on the wider.
-  const SInt32 wb = width(base), wo = width(over);
+  const SInt32 wb = width_of(base), wo = width_of(over);
   if (wo > wb)
     move_by(base, (wo - wb) / 2, 0);
   else

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "layout/CEqnLayout.h"
+#include "layout/EqLayoutState.h"
+
+using layout_state::clean;
+using layout_state::settled;
 
 namespace {
-
-bool settled(const CEq* n) { return (n->m_flags & (EQFLAG_CALCED | EQFLAG_RECALC)) == EQFLAG_CALCED; }
-bool clean(const CEq* n) { return (n->m_flags & kEqStateMask) == EQFLAG_CALCED; }
 
 // The nearest child at or before n that takes width; the first child when
 // none does.

@@ -5,9 +5,13 @@
 
 #include "layout/EqLayout.h"
 #include "layout/CEqnLayout.h"
+#include "layout/EqLayoutState.h"
 #include "layout/TemplateLayouts.h"
 #include "model/EqServices.h"
 #include "platform/fonts/QuickDrawText.h"
+
+using layout_state::clean;
+using layout_state::settled;
 
 namespace {
 
@@ -17,9 +21,6 @@ constexpr UInt32 kRecalc = EQFLAG_RECALC;
 constexpr UInt32 kDrawn = EQFLAG_DRAWN;
 
 void set_state(CEq* n, UInt32 state) { n->m_flags = (n->m_flags & ~kEqStateMask) | state; }
-// Laid out and valid, whether or not its row has seen it yet.
-bool settled(const CEq* n) { return (n->m_flags & (kCalced | kRecalc)) == kCalced; }
-bool clean(const CEq* n) { return (n->m_flags & kEqStateMask) == kCalced; }
 bool is_phantom(const CEq* n) { return n->m_type == EQTYPE_VPHANTOM || n->m_type == EQTYPE_HPHANTOM; }
 void mark_recalc(CEq* n) { n->m_flags = (n->m_flags & ~(kDrawn | kRecalc)) | kRecalc; }
 

@@ -8,13 +8,15 @@
 #include "layout/EqLayout.h"
 #include "layout/CEqnLayout.h"
 #include "layout/EqStretchy.h"
+#include "layout/EqTemplateSlots.h"
+
+using template_slots::frame_width;
 
 namespace {
 
-SInt32 rnd(float x) { return SInt32(std::lround(x)); }
 using stretchy::ink_height;
 using stretchy::ink_width;
-SInt32 frame_width(const CEq* n) { return std::abs(n->m_frame.right - n->m_frame.left); }
+using stretchy::round_px;
 bool in_box(const CEq* n) { return n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX; }
 
 [[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
@@ -55,7 +57,7 @@ void CEqnLayout::eq_size_box(CEq* node) {
   doc.eq_get_font_info(node);
   node->m_bounds = HRect{0, 0, SInt32(0.375f * m.v), SInt32(m.v)};
   node->m_frame = HRect{1, 0, std::abs(node->m_bounds.right), std::abs(node->m_bounds.bottom) - 1};
-  node->m_baseline = rnd(m.A());
+  node->m_baseline = round_px(m.A());
 }
 
 namespace {
@@ -170,7 +172,7 @@ void CEqnLayout::eq_size_large_symbol(CEq* node) {
   node->m_bounds = HRect{0, 0, ink_width(g) + (n - 1) * g.m_width - 1, ink_height(g)};
   node->m_frame = node->m_bounds;
   const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
-  node->m_baseline = rnd(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
+  node->m_baseline = round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
 void CEqnLayout::eq_size_integral(CEq* node) {
@@ -187,7 +189,7 @@ void CEqnLayout::eq_size_integral(CEq* node) {
   node->m_bounds = HRect{0, 0, std::max(ink_width(g), c) + (n - 1) * g.m_width, ink_height(g)};
   node->m_frame = node->m_bounds;
   const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
-  node->m_baseline = rnd(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
+  node->m_baseline = round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
 void CEqnLayout::eq_size_wide_symbol(CEq* node) {
@@ -203,9 +205,9 @@ void CEqnLayout::eq_size_mathstruct(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT, "strut outside a box");
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  node->m_bounds = HRect{0, 0, 0, rnd(m.v)};
+  node->m_bounds = HRect{0, 0, 0, round_px(m.v)};
   node->m_frame = node->m_bounds;
-  node->m_baseline = rnd(m.A());
+  node->m_baseline = round_px(m.A());
 }
 
 void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
@@ -214,7 +216,7 @@ void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
   const EqLeafMetrics m(doc, node->m_parent->m_size);
   node->m_bounds = HRect{0, 0, 0, SInt32(m.A())};
   node->m_frame = node->m_bounds;
-  node->m_baseline = rnd(m.A());
+  node->m_baseline = round_px(m.A());
 }
 
 void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
@@ -222,7 +224,7 @@ void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
   require(node, EQTYPE_MATHSTRUCT_DESCENT, "descent strut outside a box");
   // All of it lies below the baseline: the line's descent.
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  node->m_bounds = HRect{0, 0, 0, rnd(m.D())};
+  node->m_bounds = HRect{0, 0, 0, round_px(m.D())};
   node->m_frame = node->m_bounds;
   node->m_baseline = 0;
 }
@@ -231,10 +233,10 @@ void CEqnLayout::eq_size_mathstruct_h(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_H, "width strut outside a box");
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  const SInt32 b = rnd(m.A());
+  const SInt32 b = round_px(m.A());
   SInt32 w = 0;
-  if (node->m_value >= 3 && node->m_value <= 5) w = rnd(m.v);
-  if (node->m_value >= 6 && node->m_value <= 8) w = rnd(m.v * 0.5f);
+  if (node->m_value >= 3 && node->m_value <= 5) w = round_px(m.v);
+  if (node->m_value >= 6 && node->m_value <= 8) w = round_px(m.v * 0.5f);
   node->m_bounds = HRect{};
   node->m_frame = HRect{0, SInt32(float(b) - doc.eq_get_view_size(2)), w, b};
   node->m_baseline = b;
@@ -254,7 +256,7 @@ void CEqnLayout::eq_size_align(CEq* node) {
   const SInt32 r = doc.m_view_rate;
   node->m_bounds = HRect{0, 0, 0, r / 50};
   node->m_frame = HRect{-(r / 100), 0, r / 100, r / 50};
-  node->m_baseline = rnd(float(r) / 50.0f);
+  node->m_baseline = round_px(float(r) / 50.0f);
 }
 
 void CEqnLayout::eq_size_tab(CEq*) {}
@@ -264,18 +266,18 @@ void CEqnLayout::eq_size_space(CEq* node) {
   require(node, EQTYPE_SPACE, "space outside a box");
   doc.eq_get_font_info(node);
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  const SInt32 a = rnd(m.A());
+  const SInt32 a = round_px(m.A());
   const SInt32 ch = SInt8(node->m_subtype);
   SInt32 w = 0;
   if (ch >= 30 && ch <= 39) {
     // A row never starts with a negative space.
-    if (node->m_prev != nullptr) w = rnd(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
+    if (node->m_prev != nullptr) w = round_px(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
   } else if (ch != 0) {
-    w = rnd(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
+    w = round_px(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
   } else {
     w = SInt32(doc.eq_get_view_size(1));
   }
-  const SInt32 h = std::max<SInt32>(rnd(float(a) * 0.5f), doc.m_view_rate / 100);
+  const SInt32 h = std::max<SInt32>(round_px(float(a) * 0.5f), doc.m_view_rate / 100);
   node->m_bounds = HRect{0, 0, w, h};
   node->m_frame = node->m_bounds;
   node->m_baseline = h;
@@ -287,5 +289,5 @@ void CEqnLayout::eq_size_hfill(CEq* node) {
   const SInt32 r = doc.m_view_rate;
   node->m_bounds = HRect{0, 0, 0, r / 50};
   node->m_frame = node->m_bounds;
-  node->m_baseline = rnd(float(r) / 50.0f);
+  node->m_baseline = round_px(float(r) / 50.0f);
 }

@@ -17,7 +17,7 @@ using stretchy::trunc_px;
 using template_rules::Lengths;
 using template_slots::move_by;
 using template_slots::slot;
-using template_slots::width;
+using template_slots::width_of;
 
 namespace {
 
@@ -232,7 +232,7 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
   SInt32 x = 0;
   for (SInt32 c = 0; c < g.columns; ++c) {
     move_by(g.column[c], x, 0);
-    x += column_gap + (equal_widths ? g.widest : width(g.column[c]));
+    x += column_gap + (equal_widths ? g.widest : width_of(g.column[c]));
   }
 
   g.measure_extents(equal_widths);

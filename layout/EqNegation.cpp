@@ -9,8 +9,11 @@
 #include "layout/EqTemplateSlots.h"
 
 using namespace stretchy;
+using template_slots::align_baselines;
+using template_slots::height_of;
 using template_slots::move_by;
 using template_slots::slot;
+using template_slots::width_of;
 
 namespace {
 
@@ -38,9 +41,6 @@ Stroke stroke_of(SInt32 kind) {
 
 bool upright(Stroke s) { return s == Stroke::kSpanning || s == Stroke::kVertical || s == Stroke::kVerticalPair; }
 
-SInt32 width_of(const CEq* n) { return stretchy::width_of(n->m_bounds); }
-SInt32 height_of(const CEq* n) { return stretchy::height_of(n->m_bounds); }
-
 // The stroke's bounds and baseline for a box: reaches past its top, bottom
 // and each side in view pixels, th the rule's thickness.
 void size_stroke(CEq* s, const CEq* box, Stroke k, SInt32 th, float over, float under, float side, float point) {
@@ -67,12 +67,6 @@ void centre_across(CEq* a, CEq* b) {
 void centre_down(CEq* a, CEq* b) {
   const SInt32 d = height_of(a) - height_of(b);
   move_by(d > 0 ? b : a, 0, round_px(std::abs(d) * 0.5));
-}
-
-// The higher baseline moves down onto the lower.
-void align_baselines(CEq* a, CEq* b) {
-  const SInt32 d = (a->m_bounds.top + a->m_baseline) - (b->m_bounds.top + b->m_baseline);
-  move_by(d > 0 ? b : a, 0, std::abs(d));
 }
 
 }  // namespace

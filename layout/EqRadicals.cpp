@@ -13,8 +13,12 @@
 
 using stretchy::round_px;
 using stretchy::trunc_px;
+using template_slots::align_baselines;
+using template_slots::baseline_in_parent;
+using template_slots::height_of;
 using template_slots::move_by;
 using template_slots::slot;
+using template_slots::width_of;
 
 namespace {
 
@@ -36,10 +40,6 @@ const RadicalKind* radical_kind(SInt32 kind) {
     if (k.kind == kind) return &k;
   return nullptr;
 }
-
-SInt32 width_of(const CEq* n) { return stretchy::width_of(n->m_bounds); }
-SInt32 height_of(const CEq* n) { return stretchy::height_of(n->m_bounds); }
-SInt32 baseline_in_parent(const CEq* n) { return n->m_bounds.top + n->m_baseline; }
 
 // The lengths and shares a radical of point size v reads, lengths in view units.
 struct RadicalMetrics {
@@ -119,15 +119,6 @@ void size_sign(CEq* sign, const CEq* radicand, const RadicalMetrics& m, SInt32 t
   sign->m_bounds = HRect{0, 0, trunc_px(width), sign->m_baseline + below};
   sign->m_frame = sign->m_bounds;
   sign->m_value = thickness;
-}
-
-// Lines the radicand's baseline up with the sign's, moving the higher one down.
-void align_baselines(CEq* radicand, CEq* sign) {
-  const SInt32 d = baseline_in_parent(sign) - baseline_in_parent(radicand);
-  if (d > 0)
-    move_by(radicand, 0, d);
-  else
-    move_by(sign, 0, -d);
 }
 
 // Sets the index in the crook of the sign. The crook follows the sign's

@@ -11,20 +11,20 @@
 #include <cstdlib>
 
 #include "layout/CEqnLayout.h"
+#include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
+using stretchy::round_px;
+using template_slots::ink_bottom;
+using template_slots::ink_top;
 using template_slots::move_by;
 using template_slots::slot;
+using template_slots::width_of;
 
 namespace {
 
-SInt32 rnd(float x) { return SInt32(std::lround(x)); }
-SInt32 width_of(const CEq* n) { return std::abs(n->m_bounds.right - n->m_bounds.left); }
-
 // Moves n so that its baseline lies at y (template coordinates).
 void place_baseline(CEq* n, SInt32 y) { move_by(n, 0, y - (n->m_bounds.top + n->m_baseline)); }
-SInt32 ink_top(const CEq* n) { return n->m_bounds.top + n->m_frame.top; }
-SInt32 ink_bottom(const CEq* n) { return n->m_bounds.top + n->m_frame.bottom; }
 
 // How a script's baseline is found, and how it is then kept from the base's
 // middle.
@@ -115,13 +115,13 @@ struct ScriptMetrics {
     v = doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full());
     view_size = doc.eq_get_view_size(v);
     const auto len = [&](Sp slot) { return doc.eq_get_view_value(doc.spacing(slot), v); };
-    const auto whole = [&](float x) { return round_shifts ? rnd(x) : SInt32(x); };
+    const auto whole = [&](float x) { return round_shifts ? round_px(x) : SInt32(x); };
     rise = whole(len(Sp::kSuperscriptRise));
     drop = whole(len(Sp::kSubscriptDrop));
-    sup_gap = rnd(len(Sp::kSuperscriptFrameOffset));
-    sub_gap = rnd(len(Sp::kSubscriptFrameOffset));
-    tolerance = rnd(len(Sp::kScriptSnapTolerance));
-    default_baseline = rnd((100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * view_size);
+    sup_gap = round_px(len(Sp::kSuperscriptFrameOffset));
+    sub_gap = round_px(len(Sp::kSubscriptFrameOffset));
+    tolerance = round_px(len(Sp::kScriptSnapTolerance));
+    default_baseline = round_px((100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * view_size);
   }
 };
 
@@ -327,7 +327,7 @@ void centre_under_over(CEq* base, CEq* under, CEq* over);
 
 void CEqnLayout::eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over) {
   const float v = doc.eq_get_value(doc.eq_get_size_unit(EQSIZE(base->m_size)), doc.eq_get_size_full());
-  const auto len = [&](Sp slot) { return rnd(doc.eq_get_view_value(doc.spacing(slot), v)); };
+  const auto len = [&](Sp slot) { return round_px(doc.eq_get_view_value(doc.spacing(slot), v)); };
   const SInt32 a = len(Sp::kOverLimitBaselineGap), b = len(Sp::kUnderLimitBaselineGap), g = len(Sp::kLimitInkGap);
   doc.eq_get_char_info(t);
 

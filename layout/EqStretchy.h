@@ -78,6 +78,9 @@ SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size, double times = 
 
 enum class Axis : UInt8 { kVertical, kHorizontal };
 
+// The side of its box a bar, brace or wide accent stands on.
+enum class Side : UInt8 { kOver, kUnder };
+
 // Chooses how the node is drawn for the wanted extent already in its bounds,
 // and records it: a ready-made variant when the largest serves, else pieces
 // when they fit, else the nearest variant after all. True for pieces.

@@ -13,8 +13,6 @@ namespace {
 
 // ---- Over and under symbols ----
 
-enum class Side : UInt8 { kOver, kUnder };
-
 struct WideShape {
   EQVARIABLE kind;
   Side side;            // over kinds stand on their baseline, under kinds hang from it

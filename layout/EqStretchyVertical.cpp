@@ -145,7 +145,7 @@ void CEqnLayout::eq_size_vertical_angle(CEq* fence, CEq* box, Sp pen) {
 
 namespace {
 
-constexpr StretchyRows kIntegral{kSymbolXint, 4, Pieces::kTwo, {291, 290, 289}};  // \integraltp, ex, bt
+constexpr StretchyRows kIntegralRows{kSymbolXint, 4, Pieces::kTwo, {291, 290, 289}};  // \integraltp, ex, bt
 
 // The height of a stretchy integral: the box's ink around its centre,
 // mirrored to whichever side reaches farther, at least one size.
@@ -194,14 +194,14 @@ void CEqnLayout::eq_size_variable_integral(CEq* sign, CEq* box) {
   const SInt16 z = whole_font_size(doc, sign);
   sign->m_bounds = HRect{0, 0, sign->m_bounds.right, integral_height(doc, sign, box)};
   SInt32 w = 0;
-  if (choose_glyph(*this, sign, kIntegral, Axis::kVertical)) {
-    const HCharInfo top = measure_row(doc, kIntegral.rows[0], 0, face, z);
-    const HCharInfo bottom = measure_row(doc, kIntegral.rows[2], 0, face, z);
+  if (choose_glyph(*this, sign, kIntegralRows, Axis::kVertical)) {
+    const HCharInfo top = measure_row(doc, kIntegralRows.rows[0], 0, face, z);
+    const HCharInfo bottom = measure_row(doc, kIntegralRows.rows[2], 0, face, z);
     store_glyph(sign, top, top.m_code);
     w = joined_width(top, bottom);
   } else {
     const UInt16 idx = UInt16(sign->GetStretchIdx());
-    const HCharInfo g = measure_row(doc, kIntegral.base, idx, face, z);
+    const HCharInfo g = measure_row(doc, kIntegralRows.base, idx, face, z);
     store_glyph(sign, g, g.m_code);
     w = ink_width(g);
   }

@@ -7,7 +7,10 @@
 #include "model/EqBuilders.h"
 #include "model/EqPlugIn.h"
 #include "model/EqTree.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
+
+using texnode::has;
 
 namespace {
 
@@ -360,8 +363,6 @@ CEq* child(CEq* node, int n) {
   return c;
 }
 
-bool has(const CEq* n, UInt32 mark) { return (n->m_flags & mark) != 0; }
-
 enum class Rule : UInt8 { Default, Box, AlignBox, Table };
 struct Task {
   Rule rule;
@@ -386,72 +387,73 @@ constexpr Step sym(Sz s, int c) { return {Op::Sym, s, UInt8(c)}; }
 constexpr Step box(Sz s, int c) { return {Op::Box, s, UInt8(c)}; }
 constexpr Step set(Sz s, int c) { return {Op::Set, s, UInt8(c)}; }
 constexpr Step isign(int c) { return {Op::IntSign, Sz::S, UInt8(c)}; }
-constexpr Sz S = Sz::S, SC = Sz::Sc, SY = Sz::Sy;
+// The sizes of the steps: the template's own, its script and its symbol size.
+constexpr Sz SS = Sz::S, SC = Sz::Sc, SY = Sz::Sy;
 
 // yy_set_default_action: the defaults of each template kind (0-60), in
 // order; 61 to 63 have none.
 constexpr Steps kDefaults[] = {
-    /* 0 left_right */ {M, mark(2), sym(S, 2), box(S, 1), mark(1), mark(3), sym(S, 3)},
-    /* 1 left */ {M, box(S, 1), sym(S, 2)},
-    /* 2 right */ {box(S, 1), sym(S, 2)},
-    /* 3 upper_horizontal */ {M, box(SC, 2), sym(S, 3), box(S, 1)},
-    /* 4 lower_horizontal */ {M, box(SC, 2), sym(S, 3), box(S, 1)},
-    /* 5 mid */ {M, box(S, 1), sym(S, 3), box(S, 2)},
-    /* 6 vertical_fraction */ {M, box(S, 2), sym(S, 3), box(S, 1)},
-    /* 7 script_vertical_fraction */ {box(SC, 2), sym(S, 3), box(SC, 1)},
-    /* 8 diagonal_fraction */ {box(S, 1), sym(S, 3), box(S, 2)},
-    /* 9 script_diagonal_fraction */ {box(SC, 1), sym(S, 3), box(SC, 2)},
-    /* 10 slash_fraction */ {M, box(S, 1), sym(S, 3), box(S, 2)},
-    /* 11 sqrt */ {M, sym(S, 2), box(S, 1)},
-    /* 12 root_of */ {M, sym(S, 3), box(SC, 2), box(S, 1)},
-    /* 13 division */ {box(S, 1)},
-    /* 14 division_quotient */ {box(S, 1), box(S, 2)},
+    /* 0 left_right */ {M, mark(2), sym(SS, 2), box(SS, 1), mark(1), mark(3), sym(SS, 3)},
+    /* 1 left */ {M, box(SS, 1), sym(SS, 2)},
+    /* 2 right */ {box(SS, 1), sym(SS, 2)},
+    /* 3 upper_horizontal */ {M, box(SC, 2), sym(SS, 3), box(SS, 1)},
+    /* 4 lower_horizontal */ {M, box(SC, 2), sym(SS, 3), box(SS, 1)},
+    /* 5 mid */ {M, box(SS, 1), sym(SS, 3), box(SS, 2)},
+    /* 6 vertical_fraction */ {M, box(SS, 2), sym(SS, 3), box(SS, 1)},
+    /* 7 script_vertical_fraction */ {box(SC, 2), sym(SS, 3), box(SC, 1)},
+    /* 8 diagonal_fraction */ {box(SS, 1), sym(SS, 3), box(SS, 2)},
+    /* 9 script_diagonal_fraction */ {box(SC, 1), sym(SS, 3), box(SC, 2)},
+    /* 10 slash_fraction */ {M, box(SS, 1), sym(SS, 3), box(SS, 2)},
+    /* 11 sqrt */ {M, sym(SS, 2), box(SS, 1)},
+    /* 12 root_of */ {M, sym(SS, 3), box(SC, 2), box(SS, 1)},
+    /* 13 division */ {box(SS, 1)},
+    /* 14 division_quotient */ {box(SS, 1), box(SS, 2)},
     /* 15 subscript_superscript */ {box(SC, 2), box(SC, 1)},
     /* 16 subscript */ {box(SC, 1)},
     /* 17 superscript */ {box(SC, 1)},
     /* 18 lsubscript_lsuperscript */ {box(SC, 2), box(SC, 1)},
     /* 19 lsubscript */ {box(SC, 1)},
     /* 20 lsuperscript */ {box(SC, 1)},
-    /* 21 under_over_script */ {box(S, 1), box(SC, 3), box(SC, 2)},
-    /* 22 under_script */ {box(S, 1), box(SC, 2)},
-    /* 23 over_script */ {box(S, 1), box(SC, 2)},
+    /* 21 under_over_script */ {box(SS, 1), box(SC, 3), box(SC, 2)},
+    /* 22 under_script */ {box(SS, 1), box(SC, 2)},
+    /* 23 over_script */ {box(SS, 1), box(SC, 2)},
     /* 24 op_sub_super */ {box(SY, 1), box(SC, 3), box(SC, 2)},
     /* 25 op_sub */ {box(SY, 1), box(SC, 2)},
     /* 26 op_super */ {box(SY, 1), box(SC, 2)},
     /* 27 op_under_over */ {box(SY, 1), box(SC, 3), box(SC, 2)},
     /* 28 op_under */ {box(SY, 1), box(SC, 2)},
     /* 29 op_over */ {box(SY, 1), box(SC, 2)},
-    /* 30 int_box */ {isign(2), box(S, 1)},
-    /* 31 int_sub_box */ {isign(3), box(SC, 2), box(S, 1)},
-    /* 32 int_sub_super_box */ {isign(4), box(SC, 3), box(SC, 2), box(S, 1)},
-    /* 33 int_under_box */ {isign(3), box(SC, 2), box(S, 1)},
-    /* 34 int_under_over_box */ {isign(4), box(SC, 3), box(SC, 2), box(S, 1)},
-    /* 35 op_box */ {sym(SY, 2), box(S, 1)},
-    /* 36 op_sub_box */ {sym(SY, 3), box(SC, 2), box(S, 1)},
-    /* 37 op_sub_super_box */ {sym(SY, 4), box(SC, 3), box(SC, 2), box(S, 1)},
-    /* 38 op_under_box */ {sym(SY, 3), box(SC, 2), box(S, 1)},
-    /* 39 op_under_over_box */ {sym(SY, 4), box(SC, 3), box(SC, 2), box(S, 1)},
-    /* 40 longarrow_under_over */ {box(SC, 2), sym(S, 3), box(SC, 1)},
-    /* 41 longarrow_under */ {sym(S, 2), box(SC, 1)},
-    /* 42 longarrow_over */ {sym(S, 2), box(SC, 1)},
-    /* 43 underarrow */ {sym(S, 2), box(S, 1)},
-    /* 44 overarrow */ {sym(S, 2), box(S, 1)},
-    /* 45 under */ {box(S, 1), sym(S, 2)},
-    /* 46 over */ {box(S, 1), sym(S, 2)},
-    /* 47 matrix */ {{Op::Matrix, S, 0}},
-    /* 48 temp_left_accent */ {box(S, 1), sym(S, 2)},
-    /* 49 temp_upper_accent */ {box(S, 1), sym(S, 2)},
-    /* 50 temp_right_accent */ {box(S, 1), sym(S, 2)},
-    /* 51 multibox */ {box(S, 1)},
-    /* 52 buildrel */ {box(S, 1), box(S, 2)},
-    /* 53 temp_wide */ {box(S, 1), sym(S, 2)},
-    /* 54 rdivision */ {box(S, 1)},
-    /* 55 rdivision_quotient */ {box(S, 1), box(S, 2)},
-    /* 56 negate */ {box(S, 1), set(S, 2)},
-    /* 57 temp_box */ {box(S, 1), set(S, 2)},
-    /* 58 temp_box */ {box(S, 1), set(S, 2)},
-    /* 59 temp_box */ {box(S, 1), set(S, 2)},
-    /* 60 angle_division */ {box(S, 1), set(S, 2)},
+    /* 30 int_box */ {isign(2), box(SS, 1)},
+    /* 31 int_sub_box */ {isign(3), box(SC, 2), box(SS, 1)},
+    /* 32 int_sub_super_box */ {isign(4), box(SC, 3), box(SC, 2), box(SS, 1)},
+    /* 33 int_under_box */ {isign(3), box(SC, 2), box(SS, 1)},
+    /* 34 int_under_over_box */ {isign(4), box(SC, 3), box(SC, 2), box(SS, 1)},
+    /* 35 op_box */ {sym(SY, 2), box(SS, 1)},
+    /* 36 op_sub_box */ {sym(SY, 3), box(SC, 2), box(SS, 1)},
+    /* 37 op_sub_super_box */ {sym(SY, 4), box(SC, 3), box(SC, 2), box(SS, 1)},
+    /* 38 op_under_box */ {sym(SY, 3), box(SC, 2), box(SS, 1)},
+    /* 39 op_under_over_box */ {sym(SY, 4), box(SC, 3), box(SC, 2), box(SS, 1)},
+    /* 40 longarrow_under_over */ {box(SC, 2), sym(SS, 3), box(SC, 1)},
+    /* 41 longarrow_under */ {sym(SS, 2), box(SC, 1)},
+    /* 42 longarrow_over */ {sym(SS, 2), box(SC, 1)},
+    /* 43 underarrow */ {sym(SS, 2), box(SS, 1)},
+    /* 44 overarrow */ {sym(SS, 2), box(SS, 1)},
+    /* 45 under */ {box(SS, 1), sym(SS, 2)},
+    /* 46 over */ {box(SS, 1), sym(SS, 2)},
+    /* 47 matrix */ {{Op::Matrix, SS, 0}},
+    /* 48 temp_left_accent */ {box(SS, 1), sym(SS, 2)},
+    /* 49 temp_upper_accent */ {box(SS, 1), sym(SS, 2)},
+    /* 50 temp_right_accent */ {box(SS, 1), sym(SS, 2)},
+    /* 51 multibox */ {box(SS, 1)},
+    /* 52 buildrel */ {box(SS, 1), box(SS, 2)},
+    /* 53 temp_wide */ {box(SS, 1), sym(SS, 2)},
+    /* 54 rdivision */ {box(SS, 1)},
+    /* 55 rdivision_quotient */ {box(SS, 1), box(SS, 2)},
+    /* 56 negate */ {box(SS, 1), set(SS, 2)},
+    /* 57 temp_box */ {box(SS, 1), set(SS, 2)},
+    /* 58 temp_box */ {box(SS, 1), set(SS, 2)},
+    /* 59 temp_box */ {box(SS, 1), set(SS, 2)},
+    /* 60 angle_division */ {box(SS, 1), set(SS, 2)},
 };
 static_assert(std::size(kDefaults) == 61);
 

@@ -642,7 +642,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
         return finish(after_group_open(yy_char) ? kTexBareLimits : kTexLimits, value);
       case kTexNolimits:
         return finish(after_group_open(yy_char) ? kTexBareNolimits : kTexNolimits, value);
-      case kTexSize: {
+      case kTexSizeCmd: {
         size_t pos = skip_control(yy_pos);
         if (pos < size() && m_text[pos] == '=') pos = skip_control(pos + 1);
         if (pos >= size() || !(is_digit(at(pos)) || at(pos) == '+' || at(pos) == '-' || at(pos) == '.'))

@@ -79,7 +79,7 @@ enum TexToken : int {
   kTexTextEnd = 322,
   kTexFont = 345,
   kTexFontCmd = 346,
-  kTexSize = 347,
+  kTexSizeCmd = 347,
   kTexRm = 348,
   kTexBf = 349,
   kTexIt = 350,

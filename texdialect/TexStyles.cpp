@@ -5,7 +5,11 @@
 
 #include "model/EqPlugIn.h"
 #include "texdialect/TexCommandTable.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexWriter.h"
+
+using texnode::has;
+using texnode::has_accents;
 
 namespace {
 
@@ -69,7 +73,6 @@ FaceGroup function_face_group(void* document) {
 // ---- Nodes ----
 
 UInt32 own(const CEq* node) { return node->m_flags & kTexAttributeMask; }
-bool has(const CEq* node, UInt32 bit) { return (node->m_flags & bit) != 0; }
 
 bool same_font_name(const CEq* a, const CEq* b) {
   const HString& x = a->m_char_info.m_name;
@@ -81,8 +84,6 @@ bool is_function_letter(const CEq* node) {
   return node != nullptr && node->m_type == EQTYPE_CHAR && node->m_subtype == EQCHAR_ONEBYTE &&
          (node->m_style & 0xFF) == EQSTYLE_FUNCTION && tex_is_letter(node->m_value & 0xFF);
 }
-
-bool has_accents(const CEq* node) { return node->GetAccentInfo()->first != nullptr; }
 
 bool same_size_and_class(const CEq* a, const CEq* b) { return a->m_size == b->m_size && a->m_part == b->m_part; }
 

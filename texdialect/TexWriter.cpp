@@ -9,6 +9,9 @@
 #include "model/EqPlugIn.h"
 #include "model/EqSymbolTable.h"
 #include "texdialect/TexDialect.h"
+#include "texdialect/TexNodeQueries.h"
+
+using texnode::has_accents;
 
 // ---- Entry ----
 
@@ -255,8 +258,6 @@ void TexWriter::tex_save_braced_or_plain(CEq* node) {
 // ---- Characters ----
 
 namespace {
-
-bool has_accents(const CEq* node) { return node->GetAccentInfo()->first != nullptr; }
 
 // The bytes a one-byte character cannot stand as: they would be blanks,
 // a comment, a prime or half of a two-byte pair when read back.

@@ -20,7 +20,6 @@ using namespace eqview;
 
 namespace {
 
-bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
 bool is_drawn(const CEq& node) { return (node.m_flags & EQFLAG_DRAWN) != 0; }
 bool is_template(const CEq& node, EQTEMP kind) { return node.m_type == EQTYPE_TEMPLATE && node.m_subtype == kind; }
 bool is_empty_box(const CEq& node) { return node.m_type == EQTYPE_BOX && node.m_child == nullptr; }

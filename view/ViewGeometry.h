@@ -19,6 +19,14 @@ inline Rect qd_rect(SInt32 left, SInt32 top, SInt32 right, SInt32 bottom) {
 }
 inline Rect qd_rect(const HRect& r) { return qd_rect(r.left, r.top, r.right, r.bottom); }
 
+// The pen moved and lines drawn at narrowed coordinates.
+inline void move_to(SInt32 h, SInt32 v) { MoveTo(qd_coord(h), qd_coord(v)); }
+inline void line_to(SInt32 h, SInt32 v) { LineTo(qd_coord(h), qd_coord(v)); }
+inline void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
+  move_to(h0, v0);
+  line_to(h1, v1);
+}
+
 inline void offset(HRect& r, SInt32 dh, SInt32 dv) {
   r.left += dh;
   r.right += dh;
@@ -36,6 +44,9 @@ inline SInt32 height_of(const HRect& r) { return std::abs(r.bottom - r.top); }
 inline bool wholly_outside(const HRect& r, const HRect& clip) {
   return r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom;
 }
+
+// Whether a node is moved off its place by a nudge of its own.
+inline bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
 
 // Moves one rectangle of a node for as long as it lives, and puts it back
 // exactly when it goes, also when an exception passes: the tree keeps its

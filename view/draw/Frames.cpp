@@ -59,11 +59,6 @@ Frame measure(const CEqn& doc, const CEq* frame, const HRect& b) {
                point};
 }
 
-void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
-  MoveTo(qd_coord(h0), qd_coord(v0));
-  LineTo(qd_coord(h1), qd_coord(v1));
-}
-
 // ---- Polygons ----
 
 // The corner sizes a polygon kind is drawn with: the cut corners keep a

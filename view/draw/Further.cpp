@@ -96,8 +96,6 @@ void CEqPortDraw::eq_draw_variable_unknown(CEq* node) {
 
 namespace {
 
-void move_to(SInt32 h, SInt32 v) { MoveTo(qd_coord(h), qd_coord(v)); }
-void line_to(SInt32 h, SInt32 v) { LineTo(qd_coord(h), qd_coord(v)); }
 void square(SInt32 p) { PenSize(qd_coord(p), qd_coord(p)); }
 
 // Whether a line decorates a box from above: its parent is an upper

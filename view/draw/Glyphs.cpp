@@ -21,7 +21,6 @@ namespace {
 
 SInt32 at_least_one(SInt32 v) { return v <= 1 ? 1 : v; }
 SInt32 whole_points(float size) { return size >= 1 ? SInt32(size) : 0; }
-bool is_nudged(const CEq& node) { return node.m_nudge.h != 0 || node.m_nudge.v != 0; }
 
 // The font a character node is drawn in: its name, face and whole-point view size.
 HFontInfo character_font(CEqn& doc, CEq* node) {

@@ -15,11 +15,6 @@ using stretchy::trunc_px;
 
 namespace {
 
-void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
-  MoveTo(qd_coord(h0), qd_coord(v0));
-  LineTo(qd_coord(h1), qd_coord(v1));
-}
-
 // The frame of every stroke drawer: kind check, the node's colour, the
 // backdrop of a bold node (whose pen mode the strokes keep), the strokes.
 template <class Strokes>

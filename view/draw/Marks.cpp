@@ -22,12 +22,6 @@ constexpr SInt16 kPhantomBarPattern = 20001;
 constexpr UInt32 kRuleUnderRow = 0x100000;     // as wide as the row
 constexpr UInt32 kRuleUnderBoxRow = 0x200000;  // as wide as the box
 
-void move(SInt32 h, SInt32 v) { MoveTo(qd_coord(h), qd_coord(v)); }
-void line_to(SInt32 h, SInt32 v) { LineTo(qd_coord(h), qd_coord(v)); }
-void segment(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
-  move(h0, v0);
-  line_to(h1, v1);
-}
 
 // Fills the bounds in the box's background colour; nothing when the colour
 // is not in the document's table or not applied (the current colour would

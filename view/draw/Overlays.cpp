@@ -45,11 +45,11 @@ void line(const RGBColor& colour, SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
 SInt32 round_to_int(double x) { return SInt32(std::round(x)); }
 
 // The frame rectangle in surface coordinates.
-struct Frame {
+struct SurfaceFrame {
   SInt32 left, top, right, bottom;
 };
 
-void nest_shading(CEqPortDraw& view, const CEqn& doc, const Rect& B, const Frame& f, SInt32 baseline, CEq* node) {
+void nest_shading(CEqPortDraw& view, const CEqn& doc, const Rect& B, const SurfaceFrame& f, SInt32 baseline, CEq* node) {
   const Pattern shading = pattern_resource(kShadingPattern);
   const SInt16 w = doc.m_view_rate >= 800 ? 2 : 1;
   if (node->m_type == EQTYPE_BOX) {
@@ -84,7 +84,7 @@ SInt32 line_spacing_height(const CEqn& doc, const CEq& box, SInt32 which) {
   return SInt32(std::roundf(doc.eq_get_view_size(spacing.value())));
 }
 
-void bounds_outline(const CEqn& doc, const Frame& f, CEq* node) {
+void bounds_outline(const CEqn& doc, const SurfaceFrame& f, CEq* node) {
   line(kBlue, f.left, f.top, f.left, f.bottom);
   LineTo(qd_coord(f.right), qd_coord(f.bottom));
   LineTo(qd_coord(f.right), qd_coord(f.top));
@@ -117,7 +117,7 @@ void CEqPortDraw::__draw_bound__(CEqn* eqn, Rect B, Rect F, SInt32 baseline, CEq
   if (recording_picture()) return;
   const CEqn& doc = *eqn;
   const bool top = node->m_parent == nullptr || (node == doc.m_root && node->m_type != EQTYPE_ACCENT);
-  const Frame f{B.left + F.left, B.top + F.top, B.left + F.right, B.top + F.bottom};
+  const SurfaceFrame f{B.left + F.left, B.top + F.top, B.left + F.right, B.top + F.bottom};
   StColorPenState penAndColours;
 
   if (doc.m_show_nest_level != 0) nest_shading(*this, doc, B, f, baseline, node);

@@ -84,8 +84,6 @@ RadicalShape radical_shape(const CEqn& doc, const CEq& node, SInt32 height, cons
 }
 
 void pen(SInt32 w) { PenSize(qd_coord(w), qd_coord(w)); }
-void line_to(SInt32 h, SInt32 v) { LineTo(qd_coord(h), qd_coord(v)); }
-void move_to(SInt32 h, SInt32 v) { MoveTo(qd_coord(h), qd_coord(v)); }
 
 // The outline the strokes of a radical are clipped to, so that the thick
 // strokes keep to the sign's shape; null when no region can be had.
