@@ -47,7 +47,6 @@ bool bInstanceFlag = false;
 
 namespace {
 
-constexpr SInt16 kSystemMessages = 201;
 constexpr SInt32 kOldestSupportedSystem = 0x1060, kNewestSupportedSystem = 0x10EA;
 constexpr OSType kApplicationCreator = FourCC("BWKV");
 constexpr ResIDT kAboutLayoutID = 2003;
@@ -92,7 +91,7 @@ CEqApp::CEqApp() {
   mPreferences = std::make_unique<CEqPref>(PreferenceFileName(), kApplicationCreator);
   theApp = this;
   if (const SInt16 message = CheckSystemEnvironment(); message != 0) {
-    NoteAlertToUser(kSystemMessages, UInt16(message));
+    NoteAlertToUser(kMessageStrings, UInt16(message));
     std::_Exit(1);  // at once: the preferences are not written back
   }
   eq_use_layout_driver();

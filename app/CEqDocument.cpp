@@ -58,7 +58,7 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec) : LSingleDoc(super) {
     GetEditor()->m_colors = std::make_unique<CColorTable>();
     mOpenedFile = OpenFile(*spec);
     if (!mOpenedFile) {
-      NoteAlertToUser(kList, kNoEquationInFile);
+      NoteAlertToUser(kMessageStrings, kNoEquationInFile);
       NameNewDoc();
     }
   } else {
@@ -144,7 +144,7 @@ void CEqDocument::ApplyViewRate() {
 }
 
 void CEqDocument::NameNewDoc() {
-  const std::string base = IndString(kList, kUntitledName);
+  const std::string base = IndString(kMessageStrings, kUntitledName);
   std::string name = base;
   for (SInt16 i = 2; AnyWindowTitled(name) && i <= kMaxUntitledNumber; ++i) name = base + " " + std::to_string(i);
   SetTitle(name);
@@ -249,7 +249,7 @@ bool CEqDocument::check_dezodavov_doc_fonts() {
   }
   if (fine) return true;
   // The list goes in as text, never as a format: font names come from files.
-  std::string message = IndString(kList, kMissingFontsFormat);
+  std::string message = IndString(kMessageStrings, kMissingFontsFormat);
   if (const size_t at = message.find("%s"); at != std::string::npos)
     message.replace(at, 2, std::string(g_missing_doc_fonts.view()));
   Str255 text;

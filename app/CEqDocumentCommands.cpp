@@ -50,7 +50,7 @@ bool CEqDocument::CheckMaximumWidth() {
   const float maximum = editor->eq_get_view_value(editor->spacing(Sp::kMaxLineWidth), editor->eq_get_size_full());
   if (!(maximum > 0) || float(frame.right - frame.left) <= maximum) return true;
   Str255 text;
-  GetIndString(text, kList, kWiderThanMaximum);
+  GetIndString(text, kMessageStrings, kWiderThanMaximum);
   ParamText(text, nullptr, nullptr, nullptr);
   return NoteAlert(kQuestionAlert) != kAlertStdAlertCancelButton;
 }
@@ -121,7 +121,7 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
   }
   switch (command) {
     case cmd_Save:
-      if (outName) GetIndString(outName, kList, mMadeFromOutside ? kClientSaveItemText : kSaveItemText);
+      if (outName) GetIndString(outName, kMessageStrings, mMadeFromOutside ? kClientSaveItemText : kSaveItemText);
       outEnabled = GetEditor() != nullptr;
       return;
     case cmd_SaveAs:
@@ -137,7 +137,7 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
 void CEqDocument::DoRevert() {
   if (!mFile || !IsSpecified() || !IsModified()) return;
   Str255 question;
-  GetIndString(question, kList, kRevertQuestion);
+  GetIndString(question, kMessageStrings, kRevertQuestion);
   ParamText(question, nullptr, nullptr, nullptr);
   if (CautionAlert(kQuestionAlert) != kAlertStdAlertOKButton) return;
   FSSpec spec;
@@ -145,7 +145,7 @@ void CEqDocument::DoRevert() {
   if (OpenFile(spec))
     MarkSaved();
   else
-    NoteAlertToUser(kList, kNoEquationInFile);
+    NoteAlertToUser(kMessageStrings, kNoEquationInFile);
   mEqView->Refresh();
 }
 

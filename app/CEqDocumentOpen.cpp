@@ -117,7 +117,7 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
 
 bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
   if (file->OpenDataFork(fsRdPerm) == -1) {
-    CautionAlertToUser(kList, kCannotOpenFile, kCautionAlert);
+    CautionAlertToUser(kMessageStrings, kCannotOpenFile, kCautionAlert);
     return false;
   }
   std::string text;

@@ -109,7 +109,7 @@ void CEqDocument::DeleteAutoRecoveryFile() noexcept {
 }
 
 bool CEqDocument::BecomeRecovered() {
-  const std::string prefix = IndString(docmsg::kList, docmsg::kRecoveredTitle);
+  const std::string prefix = IndString(kMessageStrings, docmsg::kRecoveredTitle);
   // A document restored twice (a second crash) keeps one prefix.
   const bool prefixed = !prefix.empty() && mLoadedTitle.compare(0, prefix.size(), prefix) == 0;
   const std::string title = prefixed ? mLoadedTitle : prefix + mLoadedTitle;

@@ -195,13 +195,13 @@ bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr
 
 bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator) {
   if (file.OpenDataFork(fsRdWrPerm) == -1) {
-    CautionAlertToUser(kList, kCannotSave, kCautionAlert);
+    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
     return false;
   }
   const long written = file.WriteDataFork(bytes.data(), long(bytes.size()));
   file.CloseDataFork();
   if (written != long(bytes.size())) {
-    CautionAlertToUser(kList, kCannotSave, kCautionAlert);
+    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
     return false;
   }
   file.SetFileInfo(creator, fileType, false);
@@ -217,7 +217,7 @@ bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   const Made made = saveType ? saveType->make(SaveSource{*editor, mEqView->Drawer()}, data) : Made::kNothing;
   if (made == Made::kReported) return false;
   if (made == Made::kNothing) {
-    NoteAlertToUser(kList, kNothingToSave);
+    NoteAlertToUser(kMessageStrings, kNothingToSave);
     return false;
   }
   if (!WriteData(*file, data, saveType->finderType, saveType->creator)) return false;
@@ -233,7 +233,7 @@ bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
   try {
     return Plug_In_DoAESave(file, type);
   } catch (...) {
-    CautionAlertToUser(kList, kCannotSave, kCautionAlert);
+    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
     return false;
   }
 }

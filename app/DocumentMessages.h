@@ -6,7 +6,6 @@
 
 namespace docmsg {
 
-inline constexpr SInt16 kList = 201;
 inline constexpr SInt16 kUntitledName = 1;
 inline constexpr SInt16 kCannotOpenFile = 30;
 inline constexpr SInt16 kMissingFontsFormat = 43;  // "%s" stands for the font names

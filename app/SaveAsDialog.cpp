@@ -104,7 +104,7 @@ bool SaveAsDialog::ShowDialog() {
   SavePreferences(reply.panel);
   const std::optional<fs::path> path = PathInChosenFolder(reply.path);
   if (!path) {
-    CautionAlertToUser(docmsg::kList, docmsg::kCannotSave, docmsg::kCautionAlert);
+    CautionAlertToUser(kMessageStrings, docmsg::kCannotSave, docmsg::kCautionAlert);
     return false;
   }
   mPath = *path;

@@ -13,7 +13,6 @@
 #include "platform/base/LException.h"
 
 using edbasics::fail;
-using edbasics::kMessagesList;
 
 namespace {
 
@@ -43,7 +42,7 @@ UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
   if (m_Edit == nullptr || m_State != kNew || m_Copy != nullptr) return 0;
   CEqEdit& e = *m_Edit;
   if (e.m_Block == 0) {
-    if (m_Warns) CautionAlertToUser(kMessagesList, kNothingSelectedMessage, kNothingSelectedAlert);
+    if (m_Warns) CautionAlertToUser(kMessageStrings, kNothingSelectedMessage, kNothingSelectedAlert);
     return 0;
   }
   m_StartBox = e.m_BlockStartBox;

@@ -17,7 +17,6 @@
 
 UInt8 g_PastedFromDragAndDrop = 0;
 
-using edbasics::kMessagesList;
 
 namespace {
 
@@ -144,7 +143,7 @@ UInt8 CAction_Macro::Do(long index) {
   const MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
   const UInt32 count = macros.GetCount();
   if (macros.m_pictures.GetCount() != count || macros.m_texts.GetCount() != count) {
-    NoteAlertToUser(kMessagesList, kListsDisagree);
+    NoteAlertToUser(kMessageStrings, kListsDisagree);
     return 0;
   }
   if (index < 0 || UInt32(index) >= count) return 0;

@@ -4,7 +4,6 @@
 #include "foundation/alerts.h"
 #include "preferences/CEqPref.h"
 
-using edbasics::kMessagesList;
 
 namespace edcmd {
 
@@ -32,7 +31,7 @@ void warn_style_font_missing(SInt32 style) {
     HFontInfo font;
     font.m_name = HString(entry.font);
     if (font.get_font_num() == -1)
-      CautionAlertToUser(kMessagesList, kMissingStyleFontMessage, entry.font, kMissingStyleFontAlert);
+      CautionAlertToUser(kMessageStrings, kMissingStyleFontMessage, entry.font, kMissingStyleFontAlert);
     return;
   }
 }

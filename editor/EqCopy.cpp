@@ -22,7 +22,6 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 
-using edbasics::kMessagesList;
 using namespace edclip;
 
 namespace {
@@ -73,7 +72,7 @@ void promise_pdf(ScrapRef scrap, std::unique_ptr<CEqEdit> copy) {
   const double width = std::abs(double(b.right) - double(b.left)) * 100.0 / rate;
   const double height = std::abs(double(b.bottom) - double(b.top)) * 100.0 / rate;
   if (width > kMaxPdfPoints || height > kMaxPdfPoints) {
-    NoteAlertToUser(kMessagesList, kTooLargeForPdfMessage);
+    NoteAlertToUser(kMessageStrings, kTooLargeForPdfMessage);
     return;
   }
   std::shared_ptr<CEqEdit> equation(std::move(copy));
@@ -194,7 +193,7 @@ bool CEqEdit::ed_copy() {
     if (wants_picture && seam.make_picture != nullptr) {
       picture.h = reinterpret_cast<Handle>(seam.make_picture(*copy, &kvf));
       if (picture.h == nullptr) {
-        NoteAlertToUser(kMessagesList, kNoPictureMessage);
+        NoteAlertToUser(kMessageStrings, kNoPictureMessage);
         return false;
       }
       if (o.clipPutPICT != 0) {

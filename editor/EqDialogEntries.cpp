@@ -19,7 +19,6 @@
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/StModalDrawingState.h"
 
-using edbasics::kMessagesList;
 
 namespace eqpalette {
 
@@ -292,7 +291,7 @@ bool Do_Fence_24(CEqEdit* e, do_info_t* info) {
         return dialog.Get_Values(a.first, a.second, a.offset);
       });
   if (!answer.ok) return false;
-  say_notify_id(kMessagesList, kFenceChangeHint);
+  say_notify_id(kMessageStrings, kFenceChangeHint);
   const EQVARIABLE left = answer.first;
   const EQVARIABLE right = answer.second;
   if (answer.change) {
@@ -316,7 +315,7 @@ bool Do_Bar_28(CEqEdit* e, do_info_t* info) {
         return dialog.Get_Values(a.first, a.second, a.label, a.offset);
       });
   if (!answer.ok) return false;
-  say_notify_id(kMessagesList, kFenceChangeHint);
+  say_notify_id(kMessageStrings, kFenceChangeHint);
   const EQVARIABLE top = answer.first;
   const EQVARIABLE bottom = answer.second;
   if (top < 0 && bottom < 0) return false;

@@ -14,7 +14,6 @@
 
 namespace edbasics {
 
-inline constexpr UInt16 kMessagesList = 201;
 
 [[noreturn]] inline void fail(const char* what) { throw InternalAssertError(what); }
 

@@ -9,7 +9,6 @@
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
 
-using edbasics::kMessagesList;
 
 namespace {
 
@@ -141,7 +140,7 @@ UInt8 CAction_User::Do(long index) {
   }
   const CHotKey& items = CEqEdit::m_EqButtonHotKey;
   if (items.m_keys.GetCount() != items.m_pictures.GetCount() || items.m_keys.GetCount() != items.m_items.GetCount()) {
-    NoteAlertToUser(kMessagesList, kUserListsDisagreeMessage);
+    NoteAlertToUser(kMessageStrings, kUserListsDisagreeMessage);
     return 0;
   }
   CHotKey::Item item;

@@ -18,7 +18,6 @@
 #include "platform/alerts/Alerts.h"
 #include "preferences/CEqPref.h"
 
-using edbasics::kMessagesList;
 
 namespace eqpalette {
 
@@ -40,7 +39,7 @@ bool refuse_with_beep() {
 }
 
 bool refuse_with_message(UInt16 message) {
-  NoteAlertToUser(kMessagesList, message);
+  NoteAlertToUser(kMessageStrings, message);
   return false;
 }
 
@@ -196,7 +195,7 @@ bool take_back(CEqEdit& e, do_info_t& info, CEq* first) {
 // ---- Empty items, silent refusals and dialog items ----
 
 bool Do_Msg_Not_Supported(CEqEdit*, do_info_t*) {
-  say_notify_id(kMessagesList, kNotSupportedMessage);
+  say_notify_id(kMessageStrings, kNotSupportedMessage);
   return false;
 }
 

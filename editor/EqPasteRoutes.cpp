@@ -30,7 +30,6 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 
-using edbasics::kMessagesList;
 using namespace edclip;
 
 namespace edpaste {
@@ -234,7 +233,7 @@ class Run {
     std::string kvf;
     if (EmbeddedKvf(data, kvf)) return text(out, kvf, true);
     if (eq_editor_services().kvf_from_eps_or_pdf != nullptr && !m_PictureSeen && !drop())
-      NoteAlertToUser(kMessagesList, kPdfWithoutEquation);
+      NoteAlertToUser(kMessageStrings, kPdfWithoutEquation);
     return R::kNext;
   }
 

@@ -159,7 +159,7 @@ CEqPref::CEqPref(const unsigned char* name, OSType creator) : CPreference(name, 
 CEqPref::~CEqPref() {
   // Settings that do not reach the file are lost with the program: say so,
   // unless the file was opened for reading only and the user was told then.
-  if (!Write_Preference() && m_RefNum != -1 && !m_ReadOnly) NoteAlertToUser(kPrefMessages, kPrefMsgCannotSave);
+  if (!Write_Preference() && m_RefNum != -1 && !m_ReadOnly) NoteAlertToUser(kMessageStrings, kPrefMsgCannotSave);
   ClosePreferenceFile();
 }
 

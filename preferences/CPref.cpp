@@ -207,7 +207,7 @@ Boolean CPref::ReadPref_Current() {
 Boolean CPref::SavePref() {
   ForEachKey([&](const Key& k) { WriteKey(*this, k); });
   if (CFPreferencesAppSynchronize(kPrefDomainID)) return true;
-  NoteAlertToUser(kPrefMessages, PrefDomainSyncError() == kPrefDomainTooLargeErr ? kPrefMsgDomainTooLarge
+  NoteAlertToUser(kMessageStrings, PrefDomainSyncError() == kPrefDomainTooLargeErr ? kPrefMsgDomainTooLarge
                                                                                    : kPrefMsgCannotSaveDomain);
   return false;
 }

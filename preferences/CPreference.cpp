@@ -66,13 +66,13 @@ Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) 
     if (m_RefNum != -1) {
       m_ReadOnly = true;
       UseResFile(saved);
-      NoteAlertToUser(kPrefMessages, kPrefMsgReadOnly);
+      NoteAlertToUser(kMessageStrings, kPrefMsgReadOnly);
       return true;
     }
-    NoteAlertToUser(kPrefMessages, kPrefMsgCannotOpen);
+    NoteAlertToUser(kMessageStrings, kPrefMsgCannotOpen);
   } else if (err == fnfErr) {
     if (Make_Preference() != noErr) {
-      NoteAlertToUser(kPrefMessages, kPrefMsgCannotMake);
+      NoteAlertToUser(kMessageStrings, kPrefMsgCannotMake);
     } else {
       FindFolder(kPreferencesFolderType, false, &folder);
       m_RefNum = OpenResFile(PathIn(folder, name), fsRdWrPerm);
@@ -80,10 +80,10 @@ Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) 
         UseResFile(saved);
         return true;
       }
-      NoteAlertToUser(kPrefMessages, kPrefMsgCannotOpen);
+      NoteAlertToUser(kMessageStrings, kPrefMsgCannotOpen);
     }
   } else {
-    NoteAlertToUser(kPrefMessages, kPrefMsgCannotOpen);
+    NoteAlertToUser(kMessageStrings, kPrefMsgCannotOpen);
   }
   return fail();
 }

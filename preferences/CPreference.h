@@ -6,7 +6,6 @@
 
 inline constexpr OSType kPrefFileType = FourCC("pref");
 inline constexpr OSType kAppCreator = FourCC("BWKV");
-inline constexpr SInt16 kPrefMessages = 201;  // string list of the messages below
 enum : SInt16 {
   kPrefMsgCannotMake = 15,
   kPrefMsgCannotOpen = 16,

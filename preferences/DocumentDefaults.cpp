@@ -183,6 +183,6 @@ Boolean CEqPref::WriteSettings() {
   PutTable("fnt ", kPrefResID2, "Font table", Tbl::m_DefaultEqFontTbl, kFontBytes);
   // The caller updates the file once, with every other setting: each update
   // writes the whole file anew.
-  if (!writeUserDefaultColor()) NoteAlertToUser(kPrefMessages, kPrefMsgCannotSaveColors);
+  if (!writeUserDefaultColor()) NoteAlertToUser(kMessageStrings, kPrefMsgCannotSaveColors);
   return true;
 }

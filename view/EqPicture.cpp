@@ -29,7 +29,6 @@ using namespace eqview;
 
 namespace {
 
-constexpr UInt16 kAlertStrings = 201;
 
 SInt16 clamp16(double v) { return SInt16(std::clamp(v, -32768.0, 32767.0)); }
 
@@ -261,7 +260,7 @@ PicHandle CEqPortDraw::eq_can_make_part_picture(CEqEdit* edit, unsigned short al
                      s.first_anchor->m_child == nullptr;
   if (empty) return nullptr;
   PicHandle picture = eq_make_picture(edit);
-  if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
+  if (picture == nullptr) NoteAlertToUser(kMessageStrings, alertIndex);
   return picture;
 }
 
@@ -269,13 +268,13 @@ PicHandle CEqPortDraw::eq_can_make_picture(unsigned short alertIndex, unsigned s
   if (m_eqn == nullptr) return nullptr;
   if (viewRate != 0) m_eqn->eq_set_view_rate(SInt16(viewRate));
   PicHandle picture = eq_make_picture();
-  if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
+  if (picture == nullptr) NoteAlertToUser(kMessageStrings, alertIndex);
   return picture;
 }
 
 PicHandle CEqPortDraw::eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text) {
   PicHandle picture = eq_make_pictureForCAndP(edit, text);
-  if (picture == nullptr) NoteAlertToUser(kAlertStrings, alertIndex);
+  if (picture == nullptr) NoteAlertToUser(kMessageStrings, alertIndex);
   return picture;
 }
 

@@ -289,7 +289,7 @@ TEST_F(DocumentDefaults, UserColoursThatCannotBeSavedAreReported) {
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kNote);
   Str255 text;
-  GetIndString(text, kPrefMessages, kPrefMsgCannotSaveColors);
+  GetIndString(text, kMessageStrings, kPrefMsgCannotSaveColors);
   EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
   EXPECT_TRUE(fs::is_regular_file(PrefFile()));
 }

@@ -196,7 +196,7 @@ TEST_F(PrefDomain, SettingsTheReaderWouldRefuseAreNotWritten) {
   EXPECT_EQ(ReadFileBytes(DomainFile()), before);
   ASSERT_EQ(AlertsShown().size(), 1u);
   Str255 text;
-  GetIndString(text, kPrefMessages, kPrefMsgDomainTooLarge);
+  GetIndString(text, kMessageStrings, kPrefMsgDomainTooLarge);
   EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
   Reload();
   EXPECT_EQ(CPref::GetDefault().useBitmapPICT, 0);

@@ -266,7 +266,7 @@ TEST_F(PreferenceFile, AFileOpenElsewhereForWritingIsReadOnlyWithANote) {
     ASSERT_EQ(AlertsShown().size(), 1u);
     EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kNote);
     Str255 text;
-    GetIndString(text, kPrefMessages, kPrefMsgReadOnly);
+    GetIndString(text, kMessageStrings, kPrefMsgReadOnly);
     EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
     EXPECT_EQ(CEqPref::sViewRateStatus, 7);
     CEqPref::sViewRateStatus = 9;
@@ -313,7 +313,7 @@ TEST_F(PreferenceFile, ASecondRunningProgramGetsTheFileReadOnly) {
     CEqPref second(PrefName(), kAppCreator);
     EXPECT_NE(second.GetPrefRefNum(), -1);
     Str255 text;
-    GetIndString(text, kPrefMessages, kPrefMsgReadOnly);
+    GetIndString(text, kMessageStrings, kPrefMsgReadOnly);
     EXPECT_EQ(AlertsShown().size(), 1u);
     if (!AlertsShown().empty()) {
       EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
@@ -392,7 +392,7 @@ TEST_F(PreferenceFile, FilesThatCannotBeOpenedOrMadeGiveTheirAlertAndFactoryValu
       EXPECT_EQ(pref.FileName()[0], 0);
       ASSERT_EQ(AlertsShown().size(), 1u);
       Str255 text;
-      GetIndString(text, kPrefMessages, c.message);
+      GetIndString(text, kMessageStrings, c.message);
       EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
       EXPECT_EQ(CEqPref::sViewRateStatus, 4);
       EXPECT_EQ(CEqPref::sCopyRateStatus, 300);
@@ -454,7 +454,7 @@ TEST_F(PreferenceFile, ASaveThatCannotBeWrittenIsReportedAsFailed) {
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kNote);
   Str255 text;
-  GetIndString(text, kPrefMessages, kPrefMsgCannotSave);
+  GetIndString(text, kMessageStrings, kPrefMsgCannotSave);
   EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
 }
 

@@ -117,7 +117,7 @@ TEST_F(SaveFailures, TheOldFileStaysWholeAndTheFailureIsReported) {
   const std::string oldDocument = "the document as last saved", newDocument(8192, 'n');
   const std::string oldColours = ColorRecords({UserColor(130, "Brick", 0x9000)});
   Str255 coloursMessage;
-  GetIndString(coloursMessage, kPrefMessages, kPrefMsgCannotSaveColors);
+  GetIndString(coloursMessage, kMessageStrings, kPrefMsgCannotSaveColors);
   for (const Trouble& trouble : kTroubles) {
     SCOPED_TRACE(trouble.what);
     ResetState();
