@@ -1,7 +1,7 @@
 // What many editing files ask again and again: the kind of a node, its place
 // among its siblings, the template of a kind at the caret, whether an Option
-// key is held, the string list of the editor's messages, and the error raised
-// on a tree the editor cannot work on.
+// key is held and the error raised on a tree the editor cannot work on; and,
+// through the alerts, the string list of the program's messages.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,6 @@
 #include "platform/events/Events.h"
 
 namespace edbasics {
-
 
 [[noreturn]] inline void fail(const char* what) { throw InternalAssertError(what); }
 
