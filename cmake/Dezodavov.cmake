@@ -1,9 +1,10 @@
 # Helpers shared by every folder of the source tree.
 
-# Files are compiled DZ_UNITY_BATCH_SIZE to a unit: most of a file's compile
-# time goes to the headers it shares with its neighbours. 0 puts a whole
-# target in one unit, which shows every helper name two of its files share.
-set(DZ_UNITY_BATCH_SIZE 8 CACHE STRING "Source files compiled together in one unit")
+# A library's files are compiled DZ_UNITY_BATCH_SIZE to a unit: most of a
+# file's compile time goes to the headers it shares with its neighbours.
+# 0 puts a whole library in one unit, which shows every helper name two of
+# its files share (each library compiles so); 1 compiles every file alone.
+set(DZ_UNITY_BATCH_SIZE 16 CACHE STRING "Library source files compiled together in one unit")
 
 set(DZ_WARNINGS -Wall -Wextra -Wformat=2 -Wformat-security -Wno-unused-parameter)
 
@@ -125,12 +126,12 @@ const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
 ]])
   add_executable(test_${name} ${sources} ${paths_source})
   dz_test_compile_options(test_${name})
-  # Test files are small beside the headers they parse: compiled in units,
-  # the precompiled header is loaded once for a unit's files, not once a
-  # file. A file with options of its own is compiled on its own. The units
+  # Test files are small beside the headers they parse: compiled eight to a
+  # unit, the precompiled header is loaded once for eight files, not eight
+  # times. A file with options of its own is compiled on its own. The units
   # include their files by absolute path, so the compiler cache keeps them
   # per checkout.
-  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DZ_UNITY_BATCH_SIZE})
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_precompile_headers(test_${name} REUSE_FROM dz_test_pch_${ARG_PRECOMPILED})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   set(serial FALSE)
