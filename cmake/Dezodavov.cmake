@@ -4,7 +4,7 @@
 # file's compile time goes to the headers it shares with its neighbours.
 # 0 puts a whole library in one unit, which shows every helper name two of
 # its files share (each library compiles so); 1 compiles every file alone.
-set(DZ_UNITY_BATCH_SIZE 16 CACHE STRING "Library source files compiled together in one unit")
+set(DZ_UNITY_BATCH_SIZE 8 CACHE STRING "Library source files compiled together in one unit")
 
 set(DZ_WARNINGS -Wall -Wextra -Wformat=2 -Wformat-security -Wno-unused-parameter)
 
