@@ -440,7 +440,7 @@ constexpr Steps kDefaults[] = {
     /* 44 overarrow */ {sym(SS, 2), box(SS, 1)},
     /* 45 under */ {box(SS, 1), sym(SS, 2)},
     /* 46 over */ {box(SS, 1), sym(SS, 2)},
-    /* 47 matrix */ {{Op::Matrix, SS, 0}},
+    /* 47 matrix */ {Step{Op::Matrix, SS, 0}},
     /* 48 temp_left_accent */ {box(SS, 1), sym(SS, 2)},
     /* 49 temp_upper_accent */ {box(SS, 1), sym(SS, 2)},
     /* 50 temp_right_accent */ {box(SS, 1), sym(SS, 2)},

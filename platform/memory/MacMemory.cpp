@@ -8,16 +8,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DZ_UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DZ_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef DZ_UNDER_ADDRESS_SANITIZER
-#define DZ_UNDER_ADDRESS_SANITIZER 0
-#endif
+#include "platform/base/Sanitizers.h"
 
 namespace {
 

@@ -476,7 +476,7 @@ class TextReader {
   bool Word(std::string* w) {
     SkipSpace();
     w->clear();
-    auto wordChar = [this, w](char c) { return (c >= 'a' && c <= 'z') || c == '_' || (!w->empty() && c >= '0' && c <= '9'); };
+    auto wordChar = [w](char c) { return (c >= 'a' && c <= 'z') || c == '_' || (!w->empty() && c >= '0' && c <= '9'); };
     while (m_pos < m_text.size() && wordChar(m_text[m_pos])) *w += m_text[m_pos++];
     return !w->empty();
   }

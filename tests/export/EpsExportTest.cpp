@@ -510,7 +510,7 @@ TEST_F(EpsExportTest, TheBoxHoldsANodeNudgedAboveTheRoot) {
     // The fraction, bar and all, 4 pt (128 / 32) above the root.
     CEq* fraction = Doc().m_root->m_child;
     ASSERT_EQ(fraction->m_type, EQTYPE_TEMPLATE);
-    fraction->m_nudge = HPoint(0, -128);
+    fraction->m_nudge = HPoint{0, -128};
     Doc().eq_register_all_nudge(Doc().m_root);
     Doc().eq_calc_all(Doc().m_root);
     const std::string eps = Export();

@@ -166,6 +166,14 @@ void SvgScreenTest::CompareInChromium(const std::vector<ScreenFixture>& fixtures
   flush();
 }
 
+// The four numbers of an SVG's viewBox (zeros when it has none).
+std::vector<double> ViewBox(const std::string& svg) {
+  double b[4] = {};
+  const size_t at = svg.find("viewBox=\"");
+  if (at != std::string::npos) std::sscanf(svg.c_str() + at + 9, "%lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]);
+  return std::vector<double>(b, b + 4);
+}
+
 // One page of rows, shot by Chromium; each cell against its screen picture.
 void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<std::pair<std::string, Pair>>& pairs) {
   const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-page" +
@@ -180,12 +188,7 @@ void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<s
   int y = 0;
   for (const auto& [file, pair] : pairs) {
     const std::string svgPath = WriteOutput("svg/chromium/" + file + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
-    const std::vector<double> box = [&] {
-      const size_t at = pair.svg.find("viewBox=\"");
-      double b[4] = {};
-      std::sscanf(pair.svg.c_str() + at + 9, "%lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]);
-      return std::vector<double>(b, b + 4);
-    }();
+    const std::vector<double> box = ViewBox(pair.svg);
     const double u = pair.rate / 100.0;
     const std::string size = "width:" + std::to_string(box[2] * u) + "px;height:" + std::to_string(box[3] * u) + "px";
     const std::string inline_svg = pair.svg.substr(pair.svg.find("<svg "));

@@ -66,7 +66,8 @@ TEST(HString, CopyRules) {
   EXPECT_EQ(Text(s), "q");
   s = "assigned";
   EXPECT_EQ(Text(s), "assigned");
-  s = s;  // copying a string onto itself keeps it
+  const HString& same = s;
+  s = same;  // copying a string onto itself keeps it
   EXPECT_EQ(Text(s), "assigned");
 }
 

@@ -16,6 +16,7 @@
 #include "model/EqTree.h"
 #include "model/kvf/ContentText.h"
 #include "model/kvf/KvfReader.h"
+#include "platform/base/Sanitizers.h"
 #include "platform/picture/Pictures.h"
 #include "platform/prefstore/PrefStore.h"
 #include "tests/support/HostileInputs.h"
@@ -27,7 +28,7 @@ namespace {
 // What a row allows: the goal is one second and 500 MB. The time is the
 // processor's (a busy machine stretches the wall clock, and still slows the
 // processor down), and the sanitizers make allocation several times dearer.
-#if defined(__SANITIZE_ADDRESS__)
+#if DZ_UNDER_ADDRESS_SANITIZER
 constexpr double kSanitizerSlowdown = 4;
 #else
 constexpr double kSanitizerSlowdown = 1;

@@ -212,8 +212,8 @@ TEST_F(SymbolTable, ChoicesOutsideTheDesignsTakeTheFirstDesign) {
 
 TEST_F(SymbolTable, GreekCodeMapSendsOurGreekToTheCommonSymbolLayout) {
   // Letters share the common layout: A is Alpha, a is alpha ...
-  EXPECT_EQ(T::m_GreekCodeMapTbl['a'][0], 'a');
-  EXPECT_EQ(T::m_GreekCodeMapTbl['W'][0], 'W');
+  EXPECT_EQ(T::m_GreekCodeMapTbl[UInt8('a')][0], 'a');
+  EXPECT_EQ(T::m_GreekCodeMapTbl[UInt8('W')][0], 'W');
   // ... the few that sit elsewhere in ours are sent to their common codes.
   EXPECT_EQ(T::m_GreekCodeMapTbl[T::m_EqSymbolTbl[index_of("\\Rho")].glyph][0], 'R');
   EXPECT_EQ(T::m_GreekCodeMapTbl[T::m_EqSymbolTbl[index_of("\\varrho")].glyph][0], 'r');

@@ -16,11 +16,12 @@
 #include "model/kvf/KvfWriter.h"
 #include "tests/support/EqnTestSupport.h"
 #include "platform/base/LException.h"
+#include "platform/base/Sanitizers.h"
 #include "tests/support/ProgramRun.h"
 #include "texdialect/TexBuilders.h"
 #include "texdialect/TexReader.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if DZ_UNDER_ADDRESS_SANITIZER
 // The address sanitizer's own; the compiler ships no header that declares it.
 extern "C" void __sanitizer_purge_allocator();
 #endif
@@ -613,7 +614,7 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
 // library's trim threshold, which freeing one large block raises). With the
 // free memory gone, every read pays for its pages in proportion to its size.
 void ReleaseFreeMemory() {
-#if defined(__SANITIZE_ADDRESS__)
+#if DZ_UNDER_ADDRESS_SANITIZER
   __sanitizer_purge_allocator();
 #else
   malloc_trim(0);
