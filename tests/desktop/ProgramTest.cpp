@@ -95,6 +95,8 @@ class Program : public ::testing::Test {
     fs::copy_file(kFixture, session->Folder() + "/b.kvf");
     fs::copy_file(kFixture, session->Folder() + "/c.kvf");
     fs::copy_file(kFixture, session->Folder() + "/m.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/f.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/g.kvf");
     eventLog = session->Folder() + "/events.log";
     // GTK keeps what it allocates once for the whole run.
     program = session->Start({DZ_PROGRAM, session->Folder() + "/eq.kvf"}, "first",
@@ -261,6 +263,24 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   EXPECT_TRUE(AwaitLog(" resume"));
   session->Stop(other);
   EXPECT_NE(ReadAll(session->Folder() + "/other.out").find("no session bus"), std::string::npos);
+}
+
+// A window the desktop gives the focus to with no click in it (a click in its
+// title bar, a window switcher) comes to the front: the keys typed next
+// change its document, not the one in front before.
+TEST_F(Program, TheWindowTheDesktopFocusesTakesTheKeys) {
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");  // the first instance, which takes the files
+  std::string windows[2];
+  const char* names[2] = {"f.kvf", "g.kvf"};  // g, opened last, is in front
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(session->Run({DZ_PROGRAM, names[i]}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+    windows[i] = AwaitWindow(std::string("^") + names[i] + "$", kPatience);
+    ASSERT_NE(windows[i], "") << names[i];
+  }
+  Focus(windows[0]);
+  Tool({"xdotool", "type", "x"});
+  EXPECT_NE(AwaitWindow("^\\*f.kvf$", kPatience), "") << "f.kvf took the key";
+  EXPECT_NE(WindowNamed("^g.kvf$"), "") << "g.kvf is unchanged";
 }
 
 // A termination signal while two documents have unsaved edits: the program

@@ -34,6 +34,19 @@ struct ShownWindow {
   MenuWidgets menuItems;
 };
 
+// A window's class (a document window's when the window is unknown), and
+// the kinds of class the desktop treats apart.
+inline WindowClass ClassOf(WindowRef w) {
+  WindowClass c = kDocumentWindowClass;
+  GetWindowClass(w, &c);
+  return c;
+}
+inline bool IsFloatingClass(WindowClass c) { return c == kFloatingWindowClass || c == kUtilityWindowClass; }
+inline bool IsModalClass(WindowClass c) {
+  return c == kAlertWindowClass || c == kMovableAlertWindowClass || c == kModalWindowClass ||
+         c == kMovableModalWindowClass;
+}
+
 // The shown window of a desktop window or drawing area, or null.
 ShownWindow* ShownOf(GtkWidget* widget);
 // Every shown window.

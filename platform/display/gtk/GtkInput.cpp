@@ -213,6 +213,31 @@ gboolean CheckSuspended(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
+void PostActivate(WindowRef window, bool active) {
+  EventRecord e;
+  e.what = activateEvt;
+  e.message = reinterpret_cast<unsigned long>(window);
+  e.when = TickCount();
+  GetGlobalMouse(&e.where);
+  e.modifiers = EventModifiers(ModifiersNow(Button()) | (active ? activeFlag : 0));
+  QueueEventRecord(e);
+}
+
+// The desktop gave a window the focus (a click in its title bar, a window
+// switcher): it comes to the front as a click in it would bring it, with the
+// activate events of the change. A palette never takes the front, and a
+// modal dialog in front keeps it.
+void FollowDesktopFocus(WindowRef window) {
+  WindowRef front = FrontNonFloatingWindow();
+  if (window == front || !IsWindowVisible(window) || IsFloatingClass(ClassOf(window))) return;
+  if (front && IsModalClass(ClassOf(front))) return;
+  gApplyingDesktopChange = true;  // the desktop has it in front already
+  SelectWindow(window);
+  gApplyingDesktopChange = false;
+  if (front) PostActivate(front, false);
+  PostActivate(window, true);
+}
+
 gboolean FocusIn(GtkWidget* widget, GdkEventFocus*, gpointer) {
   ShownWindow* shown = ShownOf(widget);
   if (shown && shown->im) gtk_im_context_focus_in(shown->im);
@@ -220,6 +245,7 @@ gboolean FocusIn(GtkWidget* widget, GdkEventFocus*, gpointer) {
     gSuspended = false;
     PostSuspendResume(true);
   }
+  if (shown) FollowDesktopFocus(shown->ref);
   return FALSE;
 }
 

@@ -29,18 +29,6 @@ std::map<WindowRef, std::unique_ptr<ShownWindow>>& Shown() {
 constexpr const char* kShownKey = "dz-shown-window";
 constexpr int kSmallest = 64;  // the least width and height of a resizable window's content
 
-WindowClass ClassOf(WindowRef w) {
-  WindowClass c = kDocumentWindowClass;
-  GetWindowClass(w, &c);
-  return c;
-}
-
-bool IsFloatingClass(WindowClass c) { return c == kFloatingWindowClass || c == kUtilityWindowClass; }
-bool IsModalClass(WindowClass c) {
-  return c == kAlertWindowClass || c == kMovableAlertWindowClass || c == kModalWindowClass ||
-         c == kMovableModalWindowClass;
-}
-
 Rect ContentOf(WindowRef w) {
   Rect r{};
   GetWindowBounds(w, kWindowContentRgn, &r);
@@ -74,6 +62,20 @@ GtkWindow* FrontDocument() {
   return it == Shown().end() ? nullptr : GTK_WINDOW(it->second->window);
 }
 
+// The height of what lies above the drawing area in the desktop window (a
+// document window's menu bar): exact once the window is realized, before
+// that the menu bar's natural height.
+int AboveArea(const ShownWindow& shown) {
+  if (gtk_widget_get_realized(shown.area)) {
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(shown.area, shown.window, 0, 0, &x, &y);
+    return y;
+  }
+  int natural = 0;
+  if (shown.menuBar) gtk_widget_get_preferred_height(shown.menuBar, nullptr, &natural);
+  return natural;
+}
+
 void Create(WindowRef w) {
   auto shown = std::make_unique<ShownWindow>();
   shown->ref = w;
@@ -96,7 +98,6 @@ void Create(WindowRef w) {
   gtk_widget_set_can_focus(area, TRUE);
   gtk_box_pack_end(GTK_BOX(box), area, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
-  gtk_window_move(GTK_WINDOW(window), content.left, content.top);
   shown->window = window;
   shown->area = area;
   shown->placed = content;
@@ -106,6 +107,7 @@ void Create(WindowRef w) {
   gtk_window_set_title(GTK_WINDOW(window), DesktopTitle(w).c_str());
   shown->hasMenuBar = c == kDocumentWindowClass;
   AttachMenuBar(*shown);
+  gtk_window_move(GTK_WINDOW(window), content.left, content.top - AboveArea(*shown));
   ConnectInput(*shown);
   ConnectDrops(*shown);
   Shown()[w] = std::move(shown);
@@ -125,12 +127,7 @@ void Place(ShownWindow& shown) {
   if (std::memcmp(&content, &shown.placed, sizeof content) == 0) return;
   const int width = content.right - content.left, height = content.bottom - content.top;
   // The window's top-left as the content's less what lies above the area.
-  int aboveArea = 0;
-  if (gtk_widget_get_realized(shown.area)) {
-    int x = 0, y = 0;
-    gtk_widget_translate_coordinates(shown.area, shown.window, 0, 0, &x, &y);
-    aboveArea = y;
-  }
+  const int aboveArea = AboveArea(shown);
   if (width != shown.placed.right - shown.placed.left || height != shown.placed.bottom - shown.placed.top) {
     if (gtk_window_get_resizable(GTK_WINDOW(shown.window)) && gtk_widget_get_visible(shown.window))
       gtk_window_resize(GTK_WINDOW(shown.window), width, height + aboveArea);
