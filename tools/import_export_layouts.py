@@ -10,8 +10,8 @@ Rerun after changing the arrangement:
 
 from fence_dialog_layouts import button, check, dialog, pane, view
 
-WIDTH, HEIGHT = 600, 470
-PANEL_W, PANEL_H = 568, 360
+WIDTH, HEIGHT = 680, 470
+PANEL_W, PANEL_H = 648, 360
 FIRST_PANEL = 11101
 
 
