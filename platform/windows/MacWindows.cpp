@@ -8,17 +8,18 @@
 
 namespace {
 void Tell(WindowRef w, WindowChange change);
+}  // namespace
 
-// Whatever is drawn into a window's port changes what the desktop shows.
-class PixelWatch : public QDPortObserver {
+// Whatever is drawn into a window's port changes what the desktop shows. A
+// window record holds one, so it is not in the anonymous namespace.
+class WindowPixelWatch : public QDPortObserver {
  public:
-  explicit PixelWatch(WindowRef window) : mWindow(window) {}
+  explicit WindowPixelWatch(WindowRef window) : mWindow(window) {}
   void OnDraw(CGrafPtr, const QDDrawOp&) override { Tell(mWindow, WindowChange::kPixels); }
 
  private:
   WindowRef mWindow;
 };
-}  // namespace
 
 struct OpaqueWindowPtr {
   WindowClass windowClass = kDocumentWindowClass;
@@ -30,7 +31,7 @@ struct OpaqueWindowPtr {
   bool visible = false;
   bool modified = false;
   Str255 title = {0};
-  PixelWatch pixelWatch{this};
+  WindowPixelWatch pixelWatch{this};
 };
 
 namespace {
@@ -45,7 +46,6 @@ WindowPresenter* gPresenter = nullptr;
 void Tell(WindowRef w, WindowChange change) {
   if (gPresenter) gPresenter->WindowChanged(w, change);
 }
-
 
 bool Floats(WindowRef w) { return w->windowClass == kFloatingWindowClass || w->windowClass == kUtilityWindowClass; }
 

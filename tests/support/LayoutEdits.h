@@ -33,8 +33,10 @@ struct Placement {
   bool operator==(const Placement&) const = default;
 };
 inline std::vector<Placement> Geometry(CEq* root) {
+  const std::vector<CEq*> nodes = Nodes(root);
   std::vector<Placement> out;
-  for (CEq* n : Nodes(root)) out.push_back({n->m_bounds, n->m_frame, n->m_baseline});
+  out.reserve(nodes.size());
+  for (CEq* n : nodes) out.push_back({n->m_bounds, n->m_frame, n->m_baseline});
   return out;
 }
 
