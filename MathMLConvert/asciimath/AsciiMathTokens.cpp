@@ -1,5 +1,6 @@
 // The AsciiMath tokeniser: a line of math cut into tokens by the alias,
 // fence, symbol and command tables, quoted text and font modifiers.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -96,7 +97,7 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
       while (close != kBarFence && !open.empty() && open.back().name == kBarFence) open.pop_back();
       if (!open.empty()) {
         Open& top = open.back();
-        fences[top.Last()] = {top.name, close, i};
+        fences.push_back({top.Last(), top.name, close, i});
         if (--top.count == 0) open.pop_back();
       }
       i += g_AsciiMathCloseFence[close].size();
@@ -115,7 +116,16 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     }
     ++i;
   }
+  // Recorded as they close: inner fences before the ones around them.
+  const auto byOpening = [](const AsciiMathFence& a, const AsciiMathFence& b) { return a.openAt < b.openAt; };
+  if (!std::is_sorted(fences.begin(), fences.end(), byOpening)) std::sort(fences.begin(), fences.end(), byOpening);
   return fences;
+}
+
+const AsciiMathFence* AsciiMathFenceOpeningAt(const AsciiMathFences& fences, std::size_t at) {
+  const auto it = std::lower_bound(fences.begin(), fences.end(), at,
+                                   [](const AsciiMathFence& f, std::size_t place) { return f.openAt < place; });
+  return it != fences.end() && it->openAt == at ? &*it : nullptr;
 }
 
 bool CMlAsciiMath::GetMatrixCommand(const std::string& text, st_asciimathconvertcommand& token, char open, char close,
@@ -213,10 +223,10 @@ bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& 
     if (modifier.style != -1) attribute.m_iStyle = modifier.style;
     if (modifier.face != -1) attribute.m_iFace = modifier.face;
     std::string modified;
-    if (auto fence = fences.find(at); fence != fences.end()) {
-      const std::size_t inside = at + g_AsciiMathOpenFence[fence->second.open].size();
-      modified = text.substr(inside, fence->second.closeAt - inside);
-      at = fence->second.closeAt + g_AsciiMathCloseFence[fence->second.close].size();
+    if (const AsciiMathFence* fence = AsciiMathFenceOpeningAt(fences, at)) {
+      const std::size_t inside = at + g_AsciiMathOpenFence[fence->open].size();
+      modified = text.substr(inside, fence->closeAt - inside);
+      at = fence->closeAt + g_AsciiMathCloseFence[fence->close].size();
     } else if (const std::size_t quote = text[at] == '"' ? text.find('"', at + 1) : std::string::npos;
                quote != std::string::npos) {
       modified = text.substr(at + 1, quote - at - 1);
@@ -245,12 +255,12 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
   };
   if (ReadAlias(text, position, token)) return finish();
 
-  if (auto fence = fences.find(position); fence != fences.end()) {
-    const std::string_view opening = g_AsciiMathOpenFence[fence->second.open];
-    const std::string_view closing = g_AsciiMathCloseFence[fence->second.close];
+  if (const AsciiMathFence* fence = AsciiMathFenceOpeningAt(fences, position)) {
+    const std::string_view opening = g_AsciiMathOpenFence[fence->open];
+    const std::string_view closing = g_AsciiMathCloseFence[fence->close];
     const std::size_t inside = position + opening.size();
-    token.text = text.substr(inside, fence->second.closeAt - inside);
-    position = fence->second.closeAt + closing.size();
+    token.text = text.substr(inside, fence->closeAt - inside);
+    position = fence->closeAt + closing.size();
     if (parenthesis && opening == "(" && closing == ")") {
       token.kind = kAsciiMathGroup;
       token.source = token.text;

@@ -15,7 +15,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,11 +67,16 @@ struct AsciiMathItem {
 // Where each fence that closes in a text ends: found in one pass over the
 // text, so that a text of many openings is not scanned again for each.
 struct AsciiMathFence {
-  int open;          // index of the opening name
-  int close;         // index of the closing name
+  std::size_t openAt;   // where the opening name starts
+  int open;             // index of the opening name
+  int close;            // index of the closing name
   std::size_t closeAt;  // where the closing name starts
 };
-using AsciiMathFences = std::unordered_map<std::size_t, AsciiMathFence>;
+// The fences of a text in the order of their openings. A text of 16 MB can
+// hold 8 million pairs: a sorted array takes a third of a hash map's memory.
+using AsciiMathFences = std::vector<AsciiMathFence>;
+// The fence whose opening name starts at `at`, or null.
+const AsciiMathFence* AsciiMathFenceOpeningAt(const AsciiMathFences& fences, std::size_t at);
 
 class CMlAsciiMath : public CMlImportReader {
  public:

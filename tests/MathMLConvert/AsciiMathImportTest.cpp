@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <string>
 
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
@@ -173,12 +172,13 @@ TEST(AsciiMathFences, EachCloseMatchesTheLastOpenStillOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const AsciiMathFences fences = CMlAsciiMath::MatchFences(c.text);
-    std::map<std::size_t, std::size_t> sorted;
-    for (const auto& [at, fence] : fences) sorted[at] = fence.closeAt;
     std::string pairs;
-    for (const auto& [at, closeAt] : sorted)
-      pairs += (pairs.empty() ? "" : " ") + std::to_string(at) + "-" + std::to_string(closeAt);
+    for (const AsciiMathFence& fence : fences) {
+      pairs += (pairs.empty() ? "" : " ") + std::to_string(fence.openAt) + "-" + std::to_string(fence.closeAt);
+      EXPECT_EQ(AsciiMathFenceOpeningAt(fences, fence.openAt), &fence);
+    }
     EXPECT_EQ(pairs, c.pairs);
+    EXPECT_EQ(AsciiMathFenceOpeningAt(fences, std::string_view(c.text).size()), nullptr);
   }
 }
 

@@ -19,6 +19,7 @@ inline const HostileLatex kHostileAsciiMath[] = {
     {"a matrix of 100001 columns", [] { return "[(1" + Repeat(",1", 100000) + ")]"; }, false},
     {"a/ 100000 times", [] { return Repeat("a/", 100000) + "b"; }, false},
     {"a 5 M times", [] { return Repeat("a ", 5000000); }, false},
+    {"() 2 M times", [] { return Repeat("()", 2000000); }, false},
     {"` 1 M times", [] { return std::string(1000000, '`'); }, true},
 };
 
