@@ -23,11 +23,6 @@ namespace {
 bool is_column(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_ROWBOX; }
 bool is_template(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_TEMPLATE; }
 
-CEq* last_of(CEq* first) {
-  while (first != nullptr && first->m_next != nullptr) first = first->m_next;
-  return first;
-}
-
 // The row of a matrix cell: how many cells stand above it in its column.
 int row_of(const CEq* cell) {
   int row = 0;
@@ -41,7 +36,7 @@ CEq* cell_at(const CEq* column, int row) {
 }
 // A cell entered from above (its first line) or from below (its last).
 CEq* first_line_of(CEq* cell) { return is_multibox(cell) ? cell->m_child : cell; }
-CEq* last_line_of(CEq* cell) { return is_multibox(cell) ? last_of(cell->m_child) : cell; }
+CEq* last_line_of(CEq* cell) { return is_multibox(cell) ? edrun::chain_end(cell->m_child) : cell; }
 
 // The templates whose two slots come first among their children, and the
 // symbols that follow the slots in the kinds that have one.
@@ -111,7 +106,7 @@ void CEqEdit::ed_left() {
   if (is_template(node)) {
     if (node->m_child == nullptr) fail("a template without children");
     // A matrix is entered at the top cell of its last column.
-    CEq* from = node->m_subtype == EQTEMP_MATRIX ? last_of(node->m_child) : node->m_child;
+    CEq* from = node->m_subtype == EQTEMP_MATRIX ? edrun::chain_end(node->m_child) : node->m_child;
     if (CEq* target = layout.eq_get_first_box(from)) caret.end_of(target);
     return;
   }
@@ -237,7 +232,7 @@ void CEqEdit::ed_bottom() {
   if (m_root == nullptr) return;
   Caret caret(*this);
   if (is_multibox(m_root)) {
-    if (CEq* line = last_of(m_root->m_child)) caret.end_of(line);
+    if (CEq* line = edrun::chain_end(m_root->m_child)) caret.end_of(line);
   } else if (is_box(m_root)) {
     if (m_CurBox == nullptr) fail("no caret box");
     caret.end_of(m_root);
@@ -271,7 +266,7 @@ void CEqEdit::ed_goto_block_end() {
   Caret caret(*this);
   if (ed_is_single_part_selected()) return caret.after(m_CurNode->m_parent);
   if (is_multibox(m_BlockEndBox)) {
-    if (CEq* line = last_of(m_BlockEndBox->m_child)) caret.end_of(line);
+    if (CEq* line = edrun::chain_end(m_BlockEndBox->m_child)) caret.end_of(line);
     return;
   }
   if (m_BlockStartBox != m_BlockEndBox) {
@@ -403,7 +398,7 @@ void CEqEdit::ed_down(SInt32 x) {
 CEq* CEqEdit::ed_prev_box(CEq* node) {
   for (CEq* n = node; n != nullptr;) {
     if (is_box(n)) return n;
-    n = is_multibox(n) || is_column(n) ? last_of(n->m_child) : n->m_prev;
+    n = is_multibox(n) || is_column(n) ? edrun::chain_end(n->m_child) : n->m_prev;
   }
   return nullptr;
 }
@@ -479,7 +474,7 @@ CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
   auto prev_cell = [&](CEq* cell) -> CEq* {
     CEq* column = cell->m_parent;
     if (cell->m_prev != nullptr) return end_of_cell(cell->m_prev);
-    if (column->m_prev != nullptr) return end_of_cell(last_of(column->m_prev->m_child));
+    if (column->m_prev != nullptr) return end_of_cell(edrun::chain_end(column->m_prev->m_child));
     return before(column->m_parent);
   };
   if (node != nullptr) {
@@ -495,7 +490,7 @@ CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
   CEq* const parent = box->m_parent;
   if (is_column(parent)) return prev_cell(box);
   if (is_multibox(parent)) {
-    if (parent == m_root) return at_end(last_of(parent->m_child));
+    if (parent == m_root) return at_end(edrun::chain_end(parent->m_child));
     if (is_column(parent->m_parent)) return prev_cell(parent);
   }
   return before(layout.eq_get_template(box));

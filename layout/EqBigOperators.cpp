@@ -67,7 +67,6 @@ const OperatorKind* operator_kind(SInt32 kind) {
 }
 
 SInt32 ink_height(const CEq* n) { return std::abs(n->m_frame.bottom - n->m_frame.top); }
-SInt32 baseline_at(const CEq* n) { return n->m_bounds.top + n->m_baseline; }
 // The middle of a node's ink, from the template's top.
 SInt32 centre(const CEq* n) { return n->eq_get_center(); }
 
@@ -162,7 +161,7 @@ class OperatorPlacer {
   }
 
   void level_body_and_symbol() {
-    const SInt32 d = baseline_at(m_p.body) - baseline_at(m_p.symbol);
+    const SInt32 d = baseline_in_parent(m_p.body) - baseline_in_parent(m_p.symbol);
     if (d > 0) move_by(m_p.symbol, 0, d);
     if (d < 0) move_by(m_p.body, 0, -d);
   }
@@ -223,7 +222,7 @@ class OperatorPlacer {
     CEq* o = m_p.symbol;
     const CEq* over = m_p.over;
     const SInt32 clear_ink = ink_bottom(over) + m_m.limit_ink - ink_top(o);
-    const SInt32 clear_baseline = m_m.over_base + baseline_at(over) - baseline_at(o);
+    const SInt32 clear_baseline = m_m.over_base + baseline_in_parent(over) - baseline_in_parent(o);
     move_by(o, 0, std::max(clear_ink, clear_baseline));
   }
 
@@ -234,7 +233,7 @@ class OperatorPlacer {
     const CEq* o = m_p.symbol;
     const SInt32 clear_ink = ink_bottom(o) + m_m.limit_ink - ink_top(under);
     const SInt32 clear_baseline =
-        m_m.under_base + baseline_at(o) - (under->m_bounds.top + limit_baseline(under));
+        m_m.under_base + baseline_in_parent(o) - (under->m_bounds.top + limit_baseline(under));
     move_by(under, 0, std::max(clear_ink, clear_baseline));
   }
 
@@ -378,7 +377,7 @@ void CEqnLayout::eq_fix_big_operator(CEq* t) {
 
   fix_frame(t);
   if (p.body != nullptr) {
-    t->m_baseline = baseline_at(p.body);
+    t->m_baseline = baseline_in_parent(p.body);
   } else {
     // The template's font middle on the operator box's middle.
     const SInt32 a = t->m_char_info.m_ascent, d = t->m_char_info.m_descent;

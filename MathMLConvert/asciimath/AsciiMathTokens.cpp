@@ -117,8 +117,8 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     ++i;
   }
   // Recorded as they close: inner fences before the ones around them.
-  const auto byOpening = [](const AsciiMathFence& a, const AsciiMathFence& b) { return a.openAt < b.openAt; };
-  if (!std::is_sorted(fences.begin(), fences.end(), byOpening)) std::sort(fences.begin(), fences.end(), byOpening);
+  std::sort(fences.begin(), fences.end(),
+            [](const AsciiMathFence& a, const AsciiMathFence& b) { return a.openAt < b.openAt; });
   return fences;
 }
 

@@ -41,9 +41,9 @@ int VerticalOptionCode(std::string_view option) { return option == "t" ? 1 : opt
 std::pair<int, bool> ColumnOf(std::string_view spec, int c) {
   int seen = -1;
   for (std::size_t i = 0; i < spec.size(); ++i) {
-    if (spec[i] == '|' || IsLatexBlank(spec[i]) || ++seen < c) continue;
+    if (spec[i] == '|' || MlIsBlank(spec[i]) || ++seen < c) continue;
     std::size_t after = i + 1;
-    while (after < spec.size() && IsLatexBlank(spec[after])) ++after;
+    while (after < spec.size() && MlIsBlank(spec[after])) ++after;
     return {spec[i] == 'l' ? 0 : spec[i] == 'r' ? 2 : 1, after < spec.size() && spec[after] == '|'};
   }
   return {1, false};

@@ -87,8 +87,8 @@ std::string TwoByteText(uint32_t code, const std::string& language) {
 // The style a leaf's text is measured against: letters (2, or 7 when
 // plain), digits (6), anything else (0).
 int ReferenceStyleOfText(std::string_view text, int face) {
-  if (!text.empty() && IsLatexLetter(text[0])) return face == 1 ? 7 : 2;
-  if (!text.empty() && IsLatexDigit(text[0])) return 6;
+  if (!text.empty() && MlIsAsciiLetter(text[0])) return face == 1 ? 7 : 2;
+  if (!text.empty() && MlIsAsciiDigit(text[0])) return 6;
   return 0;
 }
 
@@ -119,7 +119,7 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
   CMlAttribute a = attribute;
   // Letters are italic unless a letter style (bit 0x20 of the style
   // number) says otherwise.
-  if (!text.empty() && IsLatexLetter(text[0]) && a.m_iFace == 0 && (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
+  if (!text.empty() && MlIsAsciiLetter(text[0]) && a.m_iFace == 0 && (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
     a.m_iFace = 4;
   const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace));
   MlReduceFontSuffixes(a);
@@ -149,9 +149,9 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
   // control bytes as text: a NUL makes the document unreadable, and 1 to 4
   // read back as the first byte of a two-byte code.
   std::string blanked;
-  if (std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && IsLatexBlank(c); })) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && MlIsBlank(c); })) {
     blanked.assign(text);
-    std::replace_if(blanked.begin(), blanked.end(), IsLatexBlank, ' ');
+    std::replace_if(blanked.begin(), blanked.end(), MlIsBlank, ' ');
     text = blanked;
   }
   bool perCharacter = false;

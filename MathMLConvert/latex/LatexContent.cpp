@@ -80,7 +80,7 @@ bool KeepsBlankBefore(const LatexItem& item, const LatexItem& before) {
   if (!first || !first->blankBefore || !last) return false;
   const std::string_view name = last->name;
   const bool controlWord = last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() &&
-                           name.size() > 1 && name[0] == '\\' && IsLatexLetter(name.back());
+                           name.size() > 1 && name[0] == '\\' && MlIsAsciiLetter(name.back());
   return !controlWord;
 }
 

@@ -126,7 +126,7 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
     if (position == start) break;
     taken = true;
     // "\bf \it x" and "\bf\it x" take both commands.
-    if (position >= text.size() || (!IsLatexBlank(text[position]) && text[position] != '\\')) break;
+    if (position >= text.size() || (!MlIsBlank(text[position]) && text[position] != '\\')) break;
     SkipBlank(text, position);
   }
   SkipBlank(text, position);

@@ -198,7 +198,7 @@ std::span<const std::string_view> LatexUnits() { return kUnits; }
 bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name) {
   if (position > text.size() || text.substr(position, name.size()) != name) return false;
   const std::size_t after = position + name.size();
-  return !IsLatexLetter(name.back()) || after >= text.size() || !IsLatexLetter(text[after]);
+  return !MlIsAsciiLetter(name.back()) || after >= text.size() || !MlIsAsciiLetter(text[after]);
 }
 
 std::size_t LatexCharacterLength(std::string_view text, std::size_t position) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "MathMLConvert/core/MlAscii.h"
+
 // What an element of a content text is; the reader dispatches on it.
 enum LatexKind : int {
   kLatexGroup = 1,
@@ -102,12 +104,6 @@ std::span<const LatexCommandRow> LatexCommands();       // 139 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 21 rows
 std::span<const std::string_view> LatexUnits();         // 7 units
-
-// ASCII classes: the reader never asks the process locale.
-inline bool IsLatexLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsLatexDigit(char c) { return c >= '0' && c <= '9'; }
-// A space or a control character.
-inline bool IsLatexBlank(char c) { return c == ' ' || (c >= 0 && c < 32) || c == 127; }
 
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a
 // byte that begins no well-formed character.

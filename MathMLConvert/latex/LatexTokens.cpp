@@ -71,13 +71,13 @@ std::size_t CMlLatexBraces::GroupEnd(std::size_t open) const {
 // ---------------------------------------------------------------- small recognisers
 
 void CMlLatex::SkipBlank(std::string_view text, std::size_t& position) {
-  while (position < text.size() && IsLatexBlank(text[position])) ++position;
+  while (position < text.size() && MlIsBlank(text[position])) ++position;
 }
 
 std::string_view CMlLatex::RemoveBlank(std::string_view text) {
   std::size_t begin = 0, end = text.size();
-  while (begin < end && IsLatexBlank(text[begin])) ++begin;
-  while (end > begin && IsLatexBlank(text[end - 1])) --end;
+  while (begin < end && MlIsBlank(text[begin])) ++begin;
+  while (end > begin && MlIsBlank(text[end - 1])) --end;
   return Between(text, begin, end);
 }
 
@@ -152,8 +152,8 @@ bool CMlLatex::GetSizeParameter(std::string_view text, std::size_t& position, st
   const std::size_t start = position;
   if (position < text.size() && text[position] == '-') ++position;
   bool digits = false;
-  while (position < text.size() && (IsLatexDigit(text[position]) || text[position] == '.')) {
-    digits = digits || IsLatexDigit(text[position]);
+  while (position < text.size() && (MlIsAsciiDigit(text[position]) || text[position] == '.')) {
+    digits = digits || MlIsAsciiDigit(text[position]);
     ++position;
   }
   // An exponent ("1e12em") belongs to the number: no unit begins with "e"
@@ -161,8 +161,8 @@ bool CMlLatex::GetSizeParameter(std::string_view text, std::size_t& position, st
   if (digits && position + 1 < text.size() && (text[position] == 'e' || text[position] == 'E')) {
     std::size_t at = position + 1;
     if (text[at] == '-' || text[at] == '+') ++at;
-    if (at < text.size() && IsLatexDigit(text[at])) {
-      while (at < text.size() && IsLatexDigit(text[at])) ++at;
+    if (at < text.size() && MlIsAsciiDigit(text[at])) {
+      while (at < text.size() && MlIsAsciiDigit(text[at])) ++at;
       position = at;
     }
   }
@@ -195,7 +195,7 @@ bool CMlLatex::GetFenceCharacter(std::string_view text, std::size_t& position, s
     if (position < text.size() && std::string_view(".{|}").find(text[position]) != std::string_view::npos) {
       ++position;
     } else {
-      while (position < text.size() && IsLatexLetter(text[position])) ++position;
+      while (position < text.size() && MlIsAsciiLetter(text[position])) ++position;
     }
   } else {
     position += LatexCharacterLength(text, position);
@@ -228,7 +228,7 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
   }
   if (c == '\\') {
     std::size_t end = position + 1;
-    while (end < text.size() && IsLatexLetter(text[end])) ++end;
+    while (end < text.size() && MlIsAsciiLetter(text[end])) ++end;
     const std::string_view word = Between(text, position, end);
     // A command of the tables wins over a symbol of the same name: "\bar"
     // with its argument is an accent, not the bar alone.
@@ -388,7 +388,7 @@ CMlLatex::Cut CMlLatex::CutWordOrCharacter(std::string_view text, std::size_t& p
       element.name = text.substr(position++, 1);
       return Cut::kElement;
     }
-    while (position < text.size() && IsLatexLetter(text[position])) ++position;
+    while (position < text.size() && MlIsAsciiLetter(text[position])) ++position;
     element.kind = kLatexSymbol;
     element.name = Between(text, start, position);
     return Cut::kElement;

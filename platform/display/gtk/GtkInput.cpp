@@ -19,7 +19,7 @@ namespace {
 
 Point GlobalPoint(double xRoot, double yRoot) { return Point{SInt16(std::lround(yRoot)), SInt16(std::lround(xRoot))}; }
 
-void Post(EventKind what, UInt32 message, Point where, EventModifiers modifiers) {
+void Post(EventKind what, unsigned long message, Point where, EventModifiers modifiers) {
   EventRecord e;
   e.what = what;
   e.message = message;
@@ -214,13 +214,10 @@ gboolean CheckSuspended(gpointer) {
 }
 
 void PostActivate(WindowRef window, bool active) {
-  EventRecord e;
-  e.what = activateEvt;
-  e.message = reinterpret_cast<unsigned long>(window);
-  e.when = TickCount();
-  GetGlobalMouse(&e.where);
-  e.modifiers = EventModifiers(ModifiersNow(Button()) | (active ? activeFlag : 0));
-  QueueEventRecord(e);
+  Point where;
+  GetGlobalMouse(&where);
+  Post(activateEvt, reinterpret_cast<unsigned long>(window), where,
+       EventModifiers(ModifiersNow(Button()) | (active ? activeFlag : 0)));
 }
 
 // The desktop gave a window the focus (a click in its title bar, a window
