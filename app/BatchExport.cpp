@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/CEqApp.h"
-#include "app/CEqDocument.h"
+#include "app/document/CEqDocument.h"
 #include "app/CommandLine.h"
-#include "export/EpsWriter.h"
+#include "export/eps/EpsWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/text/TextEncoding.h"
 

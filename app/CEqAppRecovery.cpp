@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/CEqApp.h"
-#include "app/CEqDocument.h"
-#include "app/DocumentMessages.h"
+#include "app/document/CEqDocument.h"
+#include "app/document/DocumentMessages.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"

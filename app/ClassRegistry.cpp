@@ -1,9 +1,9 @@
 #include "app/ClassRegistry.h"
 
-#include "app/CEqFrameWnd.h"
+#include "app/window/CEqFrameWnd.h"
 #include "app/ImportExportOptions.h"
-#include "editor/EqFenceDialogs.h"
-#include "foundation/HUnitEditText.h"
+#include "editor/templates/EqFenceDialogs.h"
+#include "app/HUnitEditText.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "view/CEqView.h"

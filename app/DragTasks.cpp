@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
-#include "export/RasterExport.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
+#include "export/raster/RasterExport.h"
 #include "platform/base/LException.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/scrap/DesktopFlavors.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/framework/core/LDragTask.h"
 #include "platform/picture/Pictures.h"
 #include "view/EqDragAndDrop.h"
@@ -68,7 +68,7 @@ class CRealDragTask : public LDragTask {
 // or the world cannot be had.
 bool SetPictureDragImage(DragRef drag, PicHandle picture, SInt16 width, SInt16 height, Point offset);
 
-// Installs the drags as the editor's (editor/EqEditorServices.h run_drag).
+// Installs the drags as the editor's (editor/core/EqEditorServices.h run_drag).
 void eq_use_drag_tasks();
 // Installs the PNG that other programs get of a 'PICT' flavour.
 void eq_use_picture_png();

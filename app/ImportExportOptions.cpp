@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "editor/EqFenceDialogs.h"
-#include "foundation/HUnitEditText.h"
+#include "editor/templates/EqFenceDialogs.h"
+#include "app/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"

@@ -10,7 +10,7 @@
 
 #include "MathMLConvert/core/MlXML.h"
 #include "app/CEqApp.h"
-#include "editor/EqFenceDialogs.h"  // RequirePane
+#include "editor/templates/EqFenceDialogs.h"  // RequirePane
 #include "platform/base/LException.h"
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LStaticText.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "app/CLoadKVEPS.h"
+#include "exchange/EmbeddedEquations.h"
 
 namespace {
 

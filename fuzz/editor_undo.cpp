@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/CAction_Matrix.h"
-#include "editor/EqFenceDialogs.h"
+#include "editor/templates/CAction_Matrix.h"
+#include "editor/templates/EqFenceDialogs.h"
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/CLoadKVEPS.h"
+#include "exchange/EmbeddedEquations.h"
 #include "foundation/HString.h"
 #include "foundation/sixbit.h"
 #include "platform/alerts/Alerts.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/CEqEdit.h"
-#include "editor/EqClipboard.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/clipboard/EqClipboard.h"
 #include "layout/EqLayout.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"

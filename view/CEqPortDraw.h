@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "model/CEqDraw.h"
 
 class CEqView;

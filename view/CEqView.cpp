@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/framework/core/LStream.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/LDropArea.h"

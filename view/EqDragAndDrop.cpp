@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "editor/CEqEdit.h"
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
-#include "editor/EqWorkingCopy.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
+#include "editor/core/EqWorkingCopy.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"

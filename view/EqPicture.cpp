@@ -9,9 +9,9 @@
 #include <cmath>
 #include <memory>
 
-#include "editor/EqEditorServices.h"
-#include "editor/EqPictureComments.h"
-#include "editor/EqWorkingCopy.h"
+#include "editor/core/EqEditorServices.h"
+#include "editor/clipboard/EqPictureComments.h"
+#include "editor/core/EqWorkingCopy.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"

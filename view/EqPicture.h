@@ -1,7 +1,7 @@
 // How the view's pictures are scaled, and the comments that describe them.
 #pragma once
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/HUnit.h"
 
@@ -27,7 +27,7 @@ PictureScale picture_scale(UInt16 resolution, UInt16 copyRate, bool bitmap, bool
 }  // namespace eqview
 
 // Installs the pictures of a windowless port drawer as the editor's
-// clipboard pictures (editor/EqEditorServices.h).
+// clipboard pictures (editor/core/EqEditorServices.h).
 void eq_use_view_pictures();
 
 // Writes the three comments of an equation picture into the picture being

@@ -4,8 +4,8 @@
 // also when an exception ends the drawing.
 #pragma once
 
-#include "editor/CEqEdit.h"
-#include "editor/EqDisplaySwitches.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqDisplaySwitches.h"
 #include "view/ViewState.h"
 
 namespace eqview {

@@ -3,7 +3,7 @@
 // the shown selection), the context menu, and the pane's drawing hook.
 #include <cstdlib>
 
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"

@@ -12,7 +12,7 @@
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
 #include "app/UserDataSetup.h"
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/print/Print.h"

@@ -16,8 +16,8 @@
 #include <regex>
 
 #include "app/CEqApp.h"
-#include "app/CEqDocument.h"
-#include "editor/CEqEdit.h"
+#include "app/document/CEqDocument.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Folders.h"

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/EPSToPDF.h"
-#include "app/TexDialectServices.h"
-#include "app/TextFormatServices.h"
-#include "editor/CEqEdit.h"
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
+#include "export/eps/EPSToPDF.h"
+#include "exchange/TexDialectServices.h"
+#include "exchange/TextFormatServices.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
 #include "model/kvf/KvfState.h"
 #include "preferences/CPref.h"
 #include "tests/MathMLConvert/LatexCheck.h"

@@ -2,10 +2,10 @@
 // box with Option, the ruler, and documents edited for a client program.
 #include <gtest/gtest.h>
 
-#include "app/CEqFrameWnd.h"
-#include "app/ClientContents.h"
+#include "app/window/CEqFrameWnd.h"
+#include "app/document/ClientContents.h"
 #include "app/DocumentWindows.h"
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"

@@ -9,9 +9,9 @@
 
 
 #include "MathMLConvert/core/MlConvert.h"
-#include "app/CEqFrameWnd.h"
+#include "app/window/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "model/kvf/KvfState.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"

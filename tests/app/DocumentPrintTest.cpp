@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/QDCairo.h"
 #include "platform/framework/core/UDrawingState.h"

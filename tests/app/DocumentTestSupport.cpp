@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ClientContents.h"
+#include "app/document/ClientContents.h"
 #include "app/DocumentWindows.h"
-#include "app/SaveAsDialog.h"
-#include "editor/CEqEdit.h"
+#include "app/document/SaveAsDialog.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/LWindow.h"
 #include "model/kvf/KvfWriter.h"

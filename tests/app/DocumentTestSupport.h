@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CEqDocument.h"
+#include "app/document/CEqDocument.h"
 #include "app/CEqApp.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "tests/support/LayoutTestSupport.h"

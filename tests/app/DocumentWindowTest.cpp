@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CEqFrameWnd.h"
-#include "app/CurrentCharacterInfo.h"
+#include "app/window/CEqFrameWnd.h"
+#include "app/window/CurrentCharacterInfo.h"
 #include "app/DocumentWindows.h"
-#include "app/SizeItemText.h"
-#include "app/WindowEquationQueries.h"
-#include "app/WindowToolServices.h"
-#include "editor/CEqEdit.h"
-#include "editor/EqEditorServices.h"
+#include "app/window/SizeItemText.h"
+#include "app/window/WindowEquationQueries.h"
+#include "app/window/WindowToolServices.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
 #include "model/EqBuilders.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"

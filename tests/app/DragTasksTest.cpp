@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CEqFrameWnd.h"
+#include "app/window/CEqFrameWnd.h"
 #include "app/DragTasks.h"
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/base/LException.h"
 #include "platform/drag/Drag.h"
 #include "platform/events/Events.h"

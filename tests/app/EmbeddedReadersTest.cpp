@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "app/CLoadKVEPS.h"
-#include "app/EPSToPDF.h"
+#include "exchange/EmbeddedEquations.h"
+#include "export/eps/EPSToPDF.h"
 #include "foundation/HString.h"
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"

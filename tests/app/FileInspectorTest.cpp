@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/CFileInspector.h"
-#include "app/KVFile.h"
+#include "exchange/CFileInspector.h"
+#include "exchange/KVFile.h"
 #include "platform/folders/Folders.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CEqDocument.h"
+#include "app/document/CEqDocument.h"
 #include "app/ImportExportOptions.h"
-#include "app/SaveAsDialog.h"
+#include "app/document/SaveAsDialog.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LControl.h"

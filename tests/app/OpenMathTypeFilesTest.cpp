@@ -12,7 +12,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
-#include "app/CLoadKVEPS.h"
+#include "exchange/EmbeddedEquations.h"
 #include "model/CEqn.h"
 #include "model/kvf/KvfState.h"
 #include "preferences/CPref.h"

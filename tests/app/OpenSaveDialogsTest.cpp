@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/CImportTeX.h"
-#include "app/DocumentMessages.h"
-#include "app/OpenDialog.h"
-#include "app/SaveAsDialog.h"
+#include "app/document/CImportTeX.h"
+#include "app/document/DocumentMessages.h"
+#include "app/document/OpenDialog.h"
+#include "app/document/SaveAsDialog.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/nav/FileChooser.h"
 #include "preferences/CEqPref.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MathMLConvert/core/MlConvert.h"
-#include "app/PasteMathText.h"
+#include "exchange/PasteMathText.h"
 #include "tests/MathMLConvert/LatexImport.h"
 
 namespace {

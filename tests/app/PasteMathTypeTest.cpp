@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/TextFormatServices.h"
-#include "editor/CEqEdit.h"
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
-#include "export/EpsWriter.h"
+#include "exchange/TextFormatServices.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
+#include "export/eps/EpsWriter.h"
 #include "model/kvf/KvfState.h"
 #include "platform/scrap/Scrap.h"
 #include "preferences/CPref.h"

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/TexDialectServices.h"
-#include "app/TextFormatServices.h"
-#include "editor/CEqEdit.h"
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
+#include "exchange/TexDialectServices.h"
+#include "exchange/TextFormatServices.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/scrap/Scrap.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "app/SaveAsNaming.h"
+#include "app/document/SaveAsNaming.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // save-in-type request.
 #include <gtest/gtest.h>
 
-#include "app/CEqDocument.h"
-#include "export/EpsWriter.h"
+#include "app/document/CEqDocument.h"
+#include "export/eps/EpsWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/folders/Folders.h"
 #include "preferences/CPref.h"

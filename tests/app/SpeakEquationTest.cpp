@@ -2,9 +2,9 @@
 // speech service, and through the web routes with the URL launcher recorded.
 #include <gtest/gtest.h>
 
-#include "app/CEqFrameWnd.h"
-#include "app/SpeechOutput.h"
-#include "editor/CEqEdit.h"
+#include "app/window/CEqFrameWnd.h"
+#include "exchange/SpeechOutput.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/events/Events.h"
 #include "platform/url/URL.h"
 #include "preferences/CPref.h"

@@ -3,8 +3,8 @@
 // minimum-plain-TeX form.
 #include <gtest/gtest.h>
 
-#include "editor/CEqEdit.h"
-#include "editor/EqEditorServices.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
 #include "tests/app/DocumentTestSupport.h"
 
 namespace {

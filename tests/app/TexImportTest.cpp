@@ -2,9 +2,9 @@
 // a TeX file, and File > Import TeX of several files.
 #include <gtest/gtest.h>
 
-#include "app/CImportTeX.h"
-#include "editor/CEqEdit.h"
-#include "editor/EqEditorServices.h"
+#include "app/document/CImportTeX.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/folders/Files.h"
 #include "platform/nav/FileChooser.h"

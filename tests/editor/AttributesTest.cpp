@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "editor/CAction_Attributes.h"
+#include "editor/attributes/CAction_Attributes.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "editor/EqBlockCopy.h"
+#include "editor/clipboard/EqBlockCopy.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "tests/editor/EditingTest.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "model/CEqDraw.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/CAction_Clipboard.h"
-#include "editor/CAction_Paste.h"
-#include "editor/EqClipboard.h"
-#include "editor/EqPasteRoutes.h"
+#include "editor/clipboard/CAction_Clipboard.h"
+#include "editor/clipboard/CAction_Paste.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/clipboard/EqPasteRoutes.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
 #include "platform/alerts/Alerts.h"

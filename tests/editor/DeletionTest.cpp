@@ -3,7 +3,7 @@
 // nodes that went, and the removal that keeps nothing.
 #include <vector>
 
-#include "editor/CAction_Delete.h"
+#include "editor/typing/CAction_Delete.h"
 #include "model/EqBuilders.h"
 #include "tests/editor/EditingTest.h"
 

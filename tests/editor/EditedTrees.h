@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 
 namespace edtest {
 

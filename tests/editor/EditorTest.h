@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "tests/support/EditorTestActions.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/CAction_Fences.h"
+#include "editor/templates/CAction_Fences.h"
 #include "model/EqTree.h"
 #include "tests/editor/EditorTest.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/EqFenceDialogs.h"
-#include "editor/EqInsertionRecord.h"
-#include "editor/EqPaletteTable.h"
+#include "editor/templates/EqFenceDialogs.h"
+#include "editor/typing/EqInsertionRecord.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "model/EqBuilders.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "editor/CAction_Alignment.h"
-#include "editor/CAction_Tables.h"
-#include "editor/CAction_TemplateForms.h"
-#include "editor/EqEditorServices.h"
+#include "editor/attributes/CAction_Alignment.h"
+#include "editor/attributes/CAction_Tables.h"
+#include "editor/templates/CAction_TemplateForms.h"
+#include "editor/core/EqEditorServices.h"
 #include "model/EqTree.h"
 #include "platform/base/LException.h"
 #include "tests/editor/EditorTest.h"

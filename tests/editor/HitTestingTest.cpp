@@ -2,7 +2,7 @@
 // pointer and the one-second wait, nudged nodes at their nudged place,
 // double and triple clicks, the selection rebuilt from its anchor. The
 // gestures are scripted on the event queue with the test clock.
-#include "editor/EqMovementActions.h"
+#include "editor/caret/EqMovementActions.h"
 #include "model/EqBuilders.h"
 #include "platform/events/Events.h"
 #include "tests/editor/EditingTest.h"

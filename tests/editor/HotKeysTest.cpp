@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "foundation/memory.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "editor/EqShortcuts.h"
+#include "editor/typing/EqShortcuts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CAction_Matrix.h"
+#include "editor/templates/CAction_Matrix.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/EqMovementActions.h"
+#include "editor/caret/EqMovementActions.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "platform/base/LException.h"

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "editor/EqEditorServices.h"
-#include "editor/EqInsertionRecord.h"
-#include "editor/EqPaletteActions.h"
-#include "editor/EqPaletteTable.h"
+#include "editor/core/EqEditorServices.h"
+#include "editor/typing/EqInsertionRecord.h"
+#include "editor/palette/EqPaletteActions.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/EqInsertionRecord.h"
-#include "editor/EqPaletteActions.h"
-#include "editor/EqPaletteTable.h"
+#include "editor/typing/EqInsertionRecord.h"
+#include "editor/palette/EqPaletteActions.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "foundation/alerts.h"
 #include "model/CEqn.h"
 #include "platform/alerts/Alerts.h"

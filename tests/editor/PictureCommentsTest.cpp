@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/EqPictureComments.h"
+#include "editor/clipboard/EqPictureComments.h"
 #include "platform/memory/MacMemory.h"
 #include "platform/picture/Pictures.h"
 #include "tests/support/OutsideReaders.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentObjects.h"
 #include "tests/support/EditorSelection.h"

@@ -1,7 +1,7 @@
 // Typing, Return and zoom: the typing runs of the command layer, what a key
 // inserts, the new lines of Return and their undo, two-byte input.
-#include "editor/EqInsertionActions.h"
-#include "editor/EqInsertionRecord.h"
+#include "editor/typing/EqInsertionActions.h"
+#include "editor/typing/EqInsertionRecord.h"
 #include "model/EqSymbolTable.h"
 #include "platform/events/Events.h"
 #include "platform/text/KeyScript.h"

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "ExportTestSupport.h"
-#include "export/EpsColor.h"
-#include "export/EpsMarkWriter.h"
-#include "export/EpsWriter.h"
-#include "export/PsText.h"
+#include "export/eps/EpsColor.h"
+#include "export/eps/EpsMarkWriter.h"
+#include "export/eps/EpsWriter.h"
+#include "export/eps/PsText.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "tests/support/EquationFixtures.h"
@@ -253,12 +253,12 @@ TEST_F(EpsExportTest, EveryOperationInksWhatThePixelsInkWithinAPixel) {
   std::string body;
   EpsPrologFlags flags;
   {
-    EpsMarkRecorder recorder(recording, drawer);
+    MarkRecorder recorder(recording, drawer);
     recorder.eq_node_begins(&node);
     DrawInkCases(columns);
     recorder.eq_node_ends(&node);
     EpsMarkWriter writer(body, flags, 1.0, 0, 0);
-    for (const EpsMark& mark : recorder.nodes().at(0).marks) writer.Write(mark);
+    for (const Mark& mark : recorder.nodes().at(0).marks) writer.Write(mark);
   }
   SetPort(saved);
   DisposePort(recording);
@@ -755,7 +755,7 @@ TEST_F(EpsExportTest, TheChainsColourComesBackAfterAMarkOfItsOwn) {
   std::string body;
   EpsPrologFlags flags;
   EpsMarkWriter writer(body, flags, 1.0, 0, 0);
-  EpsMark red, green;
+  Mark red, green;
   red.kind = green.kind = QDDrawOp::kRect;
   red.verb = green.verb = QDDrawOp::kPaint;
   red.rect = green.rect = Rect{0, 0, 10, 10};
@@ -764,7 +764,7 @@ TEST_F(EpsExportTest, TheChainsColourComesBackAfterAMarkOfItsOwn) {
   red.fore = RGBColor{65535, 0, 0};
   green.fore = RGBColor{0, 65535, 0};
   writer.SetChainColour("CHAIN\r", red.fore);
-  for (const EpsMark* m : {&red, &green, &red}) writer.Write(*m);
+  for (const Mark* m : {&red, &green, &red}) writer.Write(*m);
   EXPECT_EQ(Lines(body), (std::vector<std::string>{"CHAIN", "0.000 0.000 10.000 10.000 BUZ0line", "0 1 0 setrgbcolor",
                                                    "0.000 0.000 10.000 10.000 BUZ0line", "CHAIN",
                                                    "0.000 0.000 10.000 10.000 BUZ0line"}));
@@ -848,7 +848,7 @@ TEST_F(EpsExportTest, TextOfNoSizeOrScaleWritesNothingAndControlCodesStayThreeDi
   EpsTextSetting text;
   EpsMarkWriter writer(body, flags, 1.0, 0, 0);
   writer.SetText(&text);
-  EpsMark mark;
+  Mark mark;
   mark.kind = QDDrawOp::kText;
   mark.verb = QDDrawOp::kPaint;
   mark.mode = srcOr;

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "ExportTestSupport.h"
-#include "export/EpsWriter.h"
-#include "export/PsText.h"
+#include "export/eps/EpsWriter.h"
+#include "export/eps/PsText.h"
 #include "model/kvf/KvfState.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "tests/support/EquationFixtures.h"

@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "ExportTestSupport.h"
-#include "export/EpsMarks.h"
-#include "export/EpsWriter.h"
+#include "export/marks/Marks.h"
+#include "export/eps/EpsWriter.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfState.h"
 #include "platform/framework/core/UDrawingState.h"
@@ -23,16 +23,16 @@ using namespace extest;
 namespace {
 
 // What each node draws on the screen, caught as the EPS export catches it.
-std::vector<EpsNodeMarks> ScreenMarks(CEqEdit& doc, SInt16 size = 4000) {
+std::vector<NodeMarks> ScreenMarks(CEqEdit& doc, SInt16 size = 4000) {
   const Rect bounds{0, 0, size, size};
   CGrafPtr port = QDNewRecordingPort(&bounds);
-  std::vector<EpsNodeMarks> out;
+  std::vector<NodeMarks> out;
   {
     StGrafPortSaver saved(port);
     StColorPenState colours;
     StColorPenState::Normalize();
     CEqPortDraw drawer(&doc);
-    EpsMarkRecorder recorder(port, drawer);
+    MarkRecorder recorder(port, drawer);
     drawer.__eq_draw_all(doc.m_root, HRect{20, 20, 20, 20}, HRect{0, 0, size, size});
     out = recorder.nodes();
   }
@@ -40,8 +40,8 @@ std::vector<EpsNodeMarks> ScreenMarks(CEqEdit& doc, SInt16 size = 4000) {
   return out;
 }
 
-const EpsNodeMarks* MarksOf(const std::vector<EpsNodeMarks>& all, const CEq* node) {
-  for (const EpsNodeMarks& n : all)
+const NodeMarks* MarksOf(const std::vector<NodeMarks>& all, const CEq* node) {
+  for (const NodeMarks& n : all)
     if (n.node == node) return &n;
   return nullptr;
 }
@@ -121,11 +121,11 @@ TEST_F(EpsStretchyTest, TheLineFenceSwitchIsExactlyOne) {
       Relayout();
       CEq* node = FindVariable(Doc().m_root, kind);
       ASSERT_NE(node, nullptr) << file;
-      const std::vector<EpsNodeMarks> all = ScreenMarks(Doc());
-      const EpsNodeMarks* marks = MarksOf(all, node);
+      const std::vector<NodeMarks> all = ScreenMarks(Doc());
+      const NodeMarks* marks = MarksOf(all, node);
       ASSERT_NE(marks, nullptr) << file << " " << value;
       size_t lines = 0, characters = 0;
-      for (const EpsMark& m : marks->marks) {
+      for (const Mark& m : marks->marks) {
         if (m.kind == QDDrawOp::kLine) ++lines;
         if (m.kind == QDDrawOp::kText) characters += m.text.size();
       }
@@ -177,15 +177,15 @@ TEST_F(EpsStretchyTest, KindsWithoutADrawing) {
     CEq* first = FindVariable(Doc().m_root, EQVARIABLE_BOX);
     ASSERT_NE(first, nullptr);
     first->m_subtype = c.kind;
-    const std::vector<EpsNodeMarks> all = ScreenMarks(Doc());
-    const EpsNodeMarks* own = MarksOf(all, first);
+    const std::vector<NodeMarks> all = ScreenMarks(Doc());
+    const NodeMarks* own = MarksOf(all, first);
     if (!c.placeholder) {
       EXPECT_TRUE(own == nullptr || own->marks.empty()) << c.kind;
       continue;
     }
     ASSERT_NE(own, nullptr) << c.kind;
     bool line = false, number = false;
-    for (const EpsMark& m : own->marks) {
+    for (const Mark& m : own->marks) {
       EXPECT_EQ(m.fore.red, 0xFFFF) << c.kind;
       line = line || m.kind == QDDrawOp::kLine;
       number = number || (m.kind == QDDrawOp::kText && m.text == std::to_string(c.kind));
@@ -193,9 +193,9 @@ TEST_F(EpsStretchyTest, KindsWithoutADrawing) {
     EXPECT_TRUE(line && number) << c.kind;
     // The frames after it: black, each with its own pen.
     bool after = false;
-    for (const EpsNodeMarks& n : all) {
+    for (const NodeMarks& n : all) {
       if (n.node == first || n.node->m_type != EQTYPE_VARIABLE) continue;
-      for (const EpsMark& m : n.marks) {
+      for (const Mark& m : n.marks) {
         after = true;
         EXPECT_EQ(m.fore.red, 0) << c.kind;
         EXPECT_EQ(m.pen.h, n.node->m_value) << c.kind;
@@ -289,15 +289,15 @@ TEST_F(EpsStretchyTest, ATallDerivationsLinesStayInTheirBoxesAtTheExportRate) {
   const int rate = eps_export_rate(double(at100.bottom - at100.top) * 3200 / Doc().m_view_rate + 64);
   ASSERT_LT(rate, 3200);
   eqview::StPictureSetting setting(Doc(), Doc(), SInt16(rate));
-  const std::vector<EpsNodeMarks> all = ScreenMarks(Doc(), 32767);
+  const std::vector<NodeMarks> all = ScreenMarks(Doc(), 32767);
   int checked = 0;
-  for (const EpsNodeMarks& n : all) {
+  for (const NodeMarks& n : all) {
     const SInt32 kind = n.node->m_type == EQTYPE_VARIABLE ? n.node->m_subtype : -1;
     if (kind != EQVARIABLE_DOTTED_LINE && kind != EQVARIABLE_SQUAREDOTTED_LINE && kind != EQVARIABLE_WAVELINE &&
         kind != EQVARIABLE_LBRACKET && kind != EQVARIABLE_RBRACE)
       continue;
     const HRect& b = n.bounds;
-    for (const EpsMark& m : n.marks) {
+    for (const Mark& m : n.marks) {
       ++checked;
       // Text is placed at its baseline; strokes hang right of and below their pen.
       const SInt32 slack = m.kind == QDDrawOp::kText ? m.size : std::max<SInt32>(m.pen.h, m.pen.v);
@@ -339,13 +339,13 @@ TEST_F(EpsStretchyTest, AFrameOfNoLineDrawsNothingNotEvenItsExtraLines) {
   ASSERT_TRUE(Open("frame-lines.kvf"));
   SetSpacing(Sp::kFrameLineThickness, 0);
   Relayout();
-  const std::vector<EpsNodeMarks> all = ScreenMarks(Doc());
+  const std::vector<NodeMarks> all = ScreenMarks(Doc());
   int frames = 0;
-  for (const EpsNodeMarks& n : all) {
+  for (const NodeMarks& n : all) {
     if (n.node->m_type != EQTYPE_VARIABLE || n.node->m_subtype != EQVARIABLE_BOX) continue;
     ++frames;
     EXPECT_EQ(n.node->m_value, 0);
-    for (const EpsMark& m : n.marks) EXPECT_TRUE(m.pen.h <= 0 || m.pen.v <= 0) << "a mark the export would write";
+    for (const Mark& m : n.marks) EXPECT_TRUE(m.pen.h <= 0 || m.pen.v <= 0) << "a mark the export would write";
   }
   EXPECT_EQ(frames, 9);
 }

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "export/EpsWriter.h"
+#include "export/eps/EpsWriter.h"
 #include "foundation/sixbit.h"
 #include "model/EqSymbolTable.h"
 #include "model/kvf/KvfState.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "ExportTestSupport.h"
-#include "export/GifEncoder.h"
-#include "export/RasterExport.h"
+#include "export/raster/GifEncoder.h"
+#include "export/raster/RasterExport.h"
 #include "platform/draw/IndexedPixels.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ProgramRun.h"

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "ExportTestSupport.h"
-#include "editor/EqEditorServices.h"
-#include "export/ImageEncoders.h"
-#include "export/RasterExport.h"
+#include "editor/core/EqEditorServices.h"
+#include "export/raster/ImageEncoders.h"
+#include "export/raster/RasterExport.h"
 #include "foundation/sixbit.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "ExportTestSupport.h"
-#include "export/EpsWriter.h"
-#include "export/SvgWriter.h"
-#include "export/SvgXml.h"
+#include "export/eps/EpsWriter.h"
+#include "export/svg/SvgWriter.h"
+#include "export/svg/SvgXml.h"
 #include "model/kvf/KvfState.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"

@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "ExportTestSupport.h"
-#include "export/EpsWriter.h"
-#include "export/SvgMarkWriter.h"
-#include "export/SvgWriter.h"
+#include "export/eps/EpsWriter.h"
+#include "export/svg/SvgMarkWriter.h"
+#include "export/svg/SvgWriter.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/framework/core/UDrawingState.h"
@@ -297,7 +297,7 @@ TEST(SvgGlyphs, EveryCodeOfEveryProgramFontIsTheScreensGlyph) {
         const char byte = char(code);
         MoveTo(pen.h, pen.v);
         DrawText(&byte, 0, 1);
-        EpsMark mark;
+        Mark mark;
         mark.kind = QDDrawOp::kText;
         mark.mode = srcOr;
         std::fill(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), UInt8(0xFF));

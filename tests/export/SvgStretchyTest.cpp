@@ -8,9 +8,9 @@
 #include <iterator>
 
 #include "ExportTestSupport.h"
-#include "export/EpsWriter.h"
-#include "export/SvgMarkWriter.h"
-#include "export/SvgWriter.h"
+#include "export/eps/EpsWriter.h"
+#include "export/svg/SvgMarkWriter.h"
+#include "export/svg/SvgWriter.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfState.h"
 #include "tests/support/OutsideReaders.h"
@@ -167,7 +167,7 @@ TEST_F(SvgStretchyTest, ADottedRuleIsOnePath) {
 // that no two subpaths of a path can cancel each other out.
 TEST(SvgFills, OnlyFillsApartShareAPath) {
   const auto rect = [](SInt16 left, SInt16 right, UInt16 red) {
-    EpsMark mark;
+    Mark mark;
     mark.kind = QDDrawOp::kRect;
     mark.verb = QDDrawOp::kPaint;
     std::fill(std::begin(mark.pattern.pat), std::end(mark.pattern.pat), UInt8(0xFF));
@@ -177,7 +177,7 @@ TEST(SvgFills, OnlyFillsApartShareAPath) {
   };
   struct Case {
     const char* name;
-    std::vector<EpsMark> marks;
+    std::vector<Mark> marks;
     size_t paths;
   };
   const Case cases[] = {
@@ -190,7 +190,7 @@ TEST(SvgFills, OnlyFillsApartShareAPath) {
   for (const Case& c : cases) {
     SvgXml body(false, 1), defs(false, 2);
     SvgMarkWriter writer(body, defs, 1, 0, 0, true);
-    for (const EpsMark& m : c.marks) writer.Write(m);
+    for (const Mark& m : c.marks) writer.Write(m);
     writer.Finish();
     EXPECT_EQ(CountOf(body.text(), "<path "), c.paths) << c.name << ": " << body.text();
     EXPECT_EQ(CountOf(body.text(), "M"), c.marks.size()) << c.name;

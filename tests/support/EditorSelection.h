@@ -2,7 +2,7 @@
 // the description the view and the KVF selection writer read back from them.
 #pragma once
 
-#include "editor/CEqEdit.h"
+#include "editor/core/CEqEdit.h"
 
 namespace eqtest {
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "editor/CEqEdit.h"
-#include "editor/EqCommandLayer.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqCommandLayer.h"
 #include "model/EqTree.h"
 #include "tests/support/LayoutEdits.h"
 

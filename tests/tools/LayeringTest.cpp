@@ -85,12 +85,14 @@ std::string listed(const std::vector<std::string>& lines) {
 
 TEST(Layering, TheOrderNamesTheLibraryFolders) {
   const auto& order = library_order();
-  for (const char* folder : {"platform", "foundation", "model", "preferences", "layout", "MathMLConvert", "editor",
-                             "view", "export", "app"})
+  for (const char* folder : {"platform", "foundation", "model", "preferences", "layout", "editor", "view",
+                             "MathMLConvert", "texdialect", "export", "exchange", "app"})
     EXPECT_GE(rank_of(order, folder), 0) << folder;
   EXPECT_LT(rank_of(order, "model"), rank_of(order, "preferences"));
-  EXPECT_LT(rank_of(order, "MathMLConvert"), rank_of(order, "editor"));
   EXPECT_LT(rank_of(order, "editor"), rank_of(order, "view"));
+  // The editor reaches the text formats only through its seam.
+  EXPECT_LT(rank_of(order, "view"), rank_of(order, "MathMLConvert"));
+  EXPECT_LT(rank_of(order, "export"), rank_of(order, "exchange"));
   EXPECT_EQ(order.back(), "app");
 }
 
@@ -107,7 +109,7 @@ TEST(Layering, NoLibraryLinksALaterOne) {
 }
 
 // The editor sits on the layout and the preferences and reaches everything
-// above it through its seam (editor/EqEditorServices.h): its links are
+// above it through its seam (editor/core/EqEditorServices.h): its links are
 // checked above like every library's, and they are there to be checked.
 TEST(Layering, TheEditorLinksOnlyLibrariesBelowIt) {
   std::ifstream links(DZ_LIBRARY_LINKS);
@@ -139,8 +141,8 @@ TEST(Layering, PlantedUpwardIncludesAndLinksAreFound) {
   };
   plant("model/CEqn.h", "#include \"foundation/HString.h\"\n#include <vector>\n");
   plant("model/kvf/Reader.cpp", "  # include \"view/CEqView.h\"  // planted\n");
-  plant("editor/CEqEdit.h", "#include \"model/CEqDraw.h\"\n#include \"editor/Other.h\"\n#include \"tests/x.h\"\n");
-  plant("foundation/HString.h", "#include \"editor/CEqEdit.h\"\n");
+  plant("editor/core/CEqEdit.h", "#include \"model/CEqDraw.h\"\n#include \"editor/Other.h\"\n#include \"tests/x.h\"\n");
+  plant("foundation/HString.h", "#include \"editor/core/CEqEdit.h\"\n");
   const auto includes = upward_includes(root, order);
   fs::remove_all(root);
   ASSERT_EQ(includes.size(), 2u) << listed(includes);

@@ -4,7 +4,7 @@
 // test clock, read back in pixels.
 #include <memory>
 
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/events/Events.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EditorTestActions.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/CAction_Matrix.h"
-#include "editor/EqEditorServices.h"
+#include "editor/templates/CAction_Matrix.h"
+#include "editor/core/EqEditorServices.h"
 #include "tests/view/ViewTestSupport.h"
 
 namespace viewtest {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/EqClipboard.h"
-#include "editor/EqEditorServices.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/scrap/Scrap.h"

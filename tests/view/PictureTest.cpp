@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ViewTestSupport.h"
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfState.h"
 #include "model/kvf/KvfWriter.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/EqEditorServices.h"
+#include "editor/core/EqEditorServices.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "tests/support/TestTrees.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/CEqEdit.h"
-#include "editor/EqFenceDialogs.h"
-#include "editor/EqInsertionRecord.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/templates/EqFenceDialogs.h"
+#include "editor/typing/EqInsertionRecord.h"
 #include "layout/EqLayout.h"
 #include "platform/folders/Folders.h"
 #include "platform/framework/core/UDrawingState.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "foundation/HFontInfo.h"
-#include "editor/EqPictureComments.h"  // SetPenRatio: the true width of a stroke thinner than a pixel
+#include "editor/clipboard/EqPictureComments.h"  // SetPenRatio: the true width of a stroke thinner than a pixel
 #include "model/CEqn.h"
 #include "platform/draw/Quickdraw.h"
 

@@ -1,0 +1,166 @@
+// Opening a MathML file (.xml, .mml, .mathml, .xhtml, .html, .htm), and
+// File > Import MathML. Opening takes, in order, the KVF text the program
+// packed into an annotation, the TeX annotation, MathType's data, and else
+// the engine's import of the first math element; with "Open all math tags
+// in each window" every further math element opens in a window of its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlXML.h"
+#include "app/document/CEqDocument.h"
+#include "exchange/EmbeddedEquations.h"
+#include "app/document/DocumentMessages.h"
+#include "exchange/KVFile.h"
+#include "foundation/alerts.h"
+#include "platform/events/Events.h"
+#include "platform/folders/Files.h"
+#include "platform/folders/Folders.h"
+#include "preferences/CPref.h"
+
+namespace {
+
+constexpr OSType kMathMLFileType = FourCC("MML ");
+// The longest TeX annotation the LaTeX reader is given.
+constexpr size_t kLongestTeXAnnotation = 51199;
+
+// The packed KVF text of the program's annotation: from "KVF." to the next
+// "</annotation>", or to the end of the text.
+bool AnnotatedKvf(const std::string& text, std::string& kvf) {
+  const size_t at = text.find("KVF.");
+  if (at == std::string::npos) return false;
+  const size_t end = text.find("</annotation>", at);
+  return CLoadKVEPS::UnpackKVF(std::string_view(text).substr(at, end == std::string::npos ? end : end - at), kvf);
+}
+
+// The text of the first TeX annotation: after "<annotation", "TeX", the
+// next ">", up to "</annotation"; its references resolved (it is XML
+// character data: a matrix's "&" is written "&amp;"). Empty when a marker
+// is missing or the text is not 1 to 51199 bytes.
+std::string TeXAnnotation(std::string_view text) {
+  size_t at = text.find("<annotation");
+  if (at != std::string_view::npos) at = text.find("TeX", at);
+  if (at != std::string_view::npos) at = text.find('>', at);
+  const size_t end = at == std::string_view::npos ? at : text.find("</annotation", at);
+  if (end == std::string_view::npos || end - at - 1 < 1 || end - at - 1 > kLongestTeXAnnotation) return {};
+  return MlXmlUnescapedText(text.substr(at + 1, end - at - 1));
+}
+
+void SayImportFailure(UInt32 startTicks) {
+  if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
+  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  say_alert("Error while Importing!!\n %s %s", error.GetErrorMessage().c_str(), error.m_strDetail.c_str());
+}
+
+void SayWarnings() {
+  const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  if (!warnings.empty()) say_notify("%s", warnings.c_str());
+}
+
+}  // namespace
+
+bool CEqDocument::LoadMathML(const std::string& text, const std::string& title) {
+  const UInt32 start = TickCount();
+  const CPref& options = CPref::GetDefault();
+  std::string kvf;
+  // The program's own packed text: nothing was converted, so no warnings.
+  const bool packed = options.mathMLUseKVFIfFound != 0 && AnnotatedKvf(text, kvf) && LoadKVFText(kvf.c_str());
+  bool read = packed;
+  if (!read && options.mathMLUseTeXIfFound != 0) {
+    bool dialect = false;
+    read = LoadTeXAnnotation(text, dialect);
+    if (read && dialect) {
+      FinishMathMLDocument(title);
+      return true;
+    }
+  }
+  if (!read) read = LoadMathTypeText(text, "MathType@MTEF@");
+  // Each text is loaded as it stands, not reset to the default styles of
+  // its places: its styles and sizes are what the markup says (bold, text,
+  // a size).
+  if (!read) {
+    if (!ImportFromMathML(text, kvf, MathMLImportParams())) {
+      SayImportFailure(start);
+      return false;
+    }
+    if (!LoadKVFText(kvf.c_str())) return false;
+  }
+  FinishMathMLDocument(title);
+  if (!packed) SayWarnings();
+  if (options.mathMLOpenAllInWindows != 0) OpenFurtherMathElements(text, title);
+  return true;
+}
+
+// The TeX annotation through the LaTeX reader; a piece in the program's
+// TeX dialect through the dialect reader (then `dialect` is set). A dialect
+// piece the dialect reader cannot read gives no tree, so the file's other
+// forms are tried: the LaTeX reader's empty stand-in would open an empty
+// document in place of the equation.
+bool CEqDocument::LoadTeXAnnotation(const std::string& text, bool& dialect) {
+  const std::string tex = TeXAnnotation(text);
+  if (tex.empty()) return false;
+  std::string kvf, rest;
+  bool more = false;
+  if (!ImportFromLatex(tex, kvf, ImportParamsForOpen(), more, rest)) return false;
+  if (!more) return LoadKVFText(kvf.c_str());
+  std::string message;
+  dialect = LoadTeXText(rest, false, message);
+  return dialect;
+}
+
+void CEqDocument::FinishMathMLDocument(const std::string& title) {
+  SetModified(false);
+  SetTitle(title);
+  mFileType = kMathMLFileType;
+  SetSpecified(true);
+}
+
+// Math element 2, 3, ... each in a new document titled "name #i", until an
+// import fails; a text that gives no tree closes its document.
+void CEqDocument::OpenFurtherMathElements(const std::string& text, const std::string& title) {
+  st_import_param params = MathMLImportParams();
+  for (int index = 2; index <= INT16_MAX; ++index) {
+    params.nMathIndex = int16_t(index);
+    std::string kvf;
+    if (!ImportFromMathML(text, kvf, params)) return;
+    auto* document = new CEqDocument(GetSuperCommander(), nullptr);
+    if (!document->LoadKVFText(kvf.c_str())) {
+      document->Close();
+      continue;
+    }
+    document->SetModified(false);
+    document->SetTitle(title + " #" + std::to_string(index));
+  }
+}
+
+bool CEqDocument::ImportMathMLFiles(LCommander* application) {
+  std::vector<FSSpec> files;
+  if (!ChooseFilesToOpen(&files)) return true;
+  for (const FSSpec& file : files) {
+    auto* document = new CEqDocument(application, nullptr);
+    if (document->GetEditor() == nullptr) continue;
+    std::string text;
+    if (ReadWholeFile(file.path, kMaxDocumentFileBytes, &text) != noErr) return false;
+    if (!document->ImportMathML(text, FSpFileName(file))) return false;
+  }
+  return true;
+}
+
+// One chosen file into this new document: the engine's import of the first
+// math element, nothing else the file may carry.
+bool CEqDocument::ImportMathML(const std::string& text, const std::string& name) {
+  const UInt32 start = TickCount();
+  std::string kvf;
+  if (!ImportFromMathML(text, kvf, MathMLImportParams())) {
+    SayImportFailure(start);
+    return false;
+  }
+  if (!LoadKVFText(kvf.c_str())) return false;
+  SetModified(false);
+  SetTitle(MacRomanTitle(name));
+  SetSpecified(true);
+  SayWarnings();
+  return true;
+}

@@ -1,0 +1,223 @@
+// Opening a file: its kind picks a route by the first inspector test that
+// holds, in a fixed order; each route turns the file into KVF text for the
+// load step.
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "app/document/CEqDocument.h"
+#include "exchange/CFileInspector.h"
+#include "exchange/EmbeddedEquations.h"
+#include "app/document/DocumentMessages.h"
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "foundation/alerts.h"
+#include "preferences/CPref.h"
+#include "model/kvf/KvfReader.h"
+#include "platform/base/LException.h"
+#include "view/CEqView.h"
+#include "view/ViewGeometry.h"
+
+namespace {
+
+using namespace docmsg;
+
+// A text of this many bytes or fewer holds no equation.
+constexpr size_t kShortestEquationText = 9;
+
+bool LoadPicture(const KVFile& file, std::string& kvf) { return CLoadKVEPS::ConvertPICTFileToKVFM(file.GetPath(), kvf); }
+bool LoadMetafile(const KVFile& file, std::string& kvf) { return CLoadKVEPS::loadWMF(file.GetPath(), kvf); }
+bool LoadPostScript(const KVFile& file, std::string& kvf) { return CLoadKVEPS::load(file.GetPath(), kvf); }
+bool LoadSVG(const KVFile& file, std::string& kvf) { return CLoadKVEPS::loadSVG(file.GetPath(), kvf); }
+
+// By Embedded kind: the program's own readers.
+constexpr std::array<CEqDocument::EmbeddedLoader, 4> kOwnLoaders{LoadPicture, LoadMetafile, LoadPostScript, LoadSVG};
+std::array<CEqDocument::EmbeddedLoader, 4> gEmbeddedLoaders = kOwnLoaders;
+
+// What a route does with a file, and what happens when it fails.
+enum class Route {
+  kKVFDocument,
+  kPicture,     // pictures and clip files
+  kMetafile,
+  kPostScript,  // EPS and PDF
+  kSpeechText,
+  kAsciiMath,
+  kTeX,
+  kSVG,     // the equation in the comment the program's SVG files carry
+  kMathML,
+};
+
+struct KindRoute {
+  bool (*test)(const FSSpec&);
+  Route route;
+};
+
+// In the order the tests are asked; a file none of them claims is read as KVF text.
+constexpr KindRoute kRoutes[] = {
+    {CFileInspector::isKVFDocument, Route::kKVFDocument}, {CFileInspector::isKVPict, Route::kPicture},
+    {CFileInspector::isKVClip, Route::kPicture},          {CFileInspector::isWMF, Route::kMetafile},
+    {CFileInspector::isKVEPS, Route::kPostScript},        {CFileInspector::isPDF, Route::kPostScript},
+    {CFileInspector::isSpeechText, Route::kSpeechText},   {CFileInspector::isAsciiMath, Route::kAsciiMath},
+    {CFileInspector::isTeX, Route::kTeX},                 {CFileInspector::isMathML, Route::kMathML},
+    {CFileInspector::isSVG, Route::kSVG},
+};
+
+// The whole data fork as text, without a UTF-8 byte-order mark; false on
+// any file error.
+bool ReadText(KVFile& file, std::string& text) {
+  if (file.OpenDataFork(fsRdPerm) == -1) return false;
+  try {
+    text = file.ReadDataFork();
+  } catch (const LException&) {
+    file.CloseDataFork();
+    return false;
+  }
+  file.CloseDataFork();
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return true;
+}
+
+Route RouteOf(const FSSpec& spec) {
+  for (const KindRoute& r : kRoutes)
+    if (r.test(spec)) return r.route;
+  return Route::kKVFDocument;
+}
+
+}  // namespace
+
+void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) {
+  gEmbeddedLoaders[size_t(kind)] = loader ? loader : kOwnLoaders[size_t(kind)];
+}
+
+bool CEqDocument::OpenFile(FSSpec& spec) {
+  mFile.reset();
+  SetSpecified(false);
+  g_missing_doc_fonts = "";
+  auto file = std::make_unique<KVFile>(spec);
+  switch (RouteOf(spec)) {
+    case Route::kKVFDocument: return ReadKVFDocument(file);
+    case Route::kPicture: return ReadEmbedded(Embedded::kPicture, file, spec);
+    case Route::kMetafile: return ReadEmbedded(Embedded::kMetafile, file, spec);
+    case Route::kPostScript: return ReadEmbedded(Embedded::kPostScript, file, spec);
+    case Route::kSpeechText: return ReadMathText(true, file, spec);
+    case Route::kAsciiMath: return ReadMathText(false, file, spec);
+    case Route::kTeX: return ReadLatex(file, spec);
+    case Route::kSVG: {
+      // An SVG without the program's comment is no equation: it is not read as KVF text.
+      std::string text;
+      return gEmbeddedLoaders[size_t(Embedded::kSVG)](*file, text) && ReadHandle(text, file, spec);
+    }
+    case Route::kMathML: {
+      std::string text;
+      return ReadText(*file, text) && LoadMathML(text, MacRomanTitle(FSpFileName(spec)));
+    }
+  }
+  return false;
+}
+
+bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
+  if (file->OpenDataFork(fsRdPerm) == -1) {
+    CautionAlertToUser(kMessageStrings, kCannotOpenFile, kCautionAlert);
+    return false;
+  }
+  std::string text;
+  try {
+    text = file->ReadDataFork();
+  } catch (const LException&) {
+    file->CloseDataFork();
+    throw;
+  }
+  file->CloseDataFork();
+  if (!LoadKVFText(text.c_str())) return false;
+  SetModified(false);
+  SetTitle(MacRomanTitle(file->CopyName()));
+  SetSpecified(true);
+  mFileType = kKVFDocumentType;
+  mFile = std::move(file);
+  return true;
+}
+
+// A loader that finds no equation (or no loader) sends the file on as KVF text.
+bool CEqDocument::ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string text;
+  if (gEmbeddedLoaders[size_t(kind)](*file, text)) return ReadHandle(text, file, spec);
+  return ReadKVFDocument(file);
+}
+
+bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  if (text.size() <= kShortestEquationText || !LoadKVFText(text.c_str())) return false;
+  SetModified(false);
+  SetTitle(MacRomanTitle(FSpFileName(spec)));
+  const FSRef ref{file->GetPath()};
+  mFile = std::move(file);
+  // Save writes back only into a kind it writes whole; a document read from
+  // any other kind (a PNG, an EPS) asks for a file of its own.
+  OSType type = 0;
+  const bool known = CFileInspector::getMathFileType(ref, &type);
+  static constexpr OSType kWrittenBack[] = {FourCC("JPEG"), kKVFDocumentType, FourCC("PICT"), FourCC("SPCH"),
+                                            FourCC("svg ")};
+  const bool writtenBack = known && std::find(std::begin(kWrittenBack), std::end(kWrittenBack), type) != std::end(kWrittenBack);
+  mFileType = writtenBack ? type : kKVFDocumentType;
+  SetSpecified(writtenBack);
+  return true;
+}
+
+bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string text;
+  if (!ReadText(*file, text)) return false;
+  st_import_param params = ImportParamsForOpen();
+  std::string kvf;
+  bool converted = false;
+  if (spoken) {
+    // A file may hold any characters: those that are no words are skipped.
+    params.nAnyText = 1;
+    converted = ImportFromMathSpeech(text, kvf, params);
+  } else {
+    if (IsLatexString(text)) return ReadLatex(file, spec);
+    params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
+    converted = ImportFromAsciiMath(text, kvf, params);
+  }
+  if (!converted || kvf.empty()) {
+    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const std::string message =
+        "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
+    say_alert("%s", message.c_str());
+    return false;
+  }
+  return ReadHandle(kvf, file, spec);
+}
+
+bool CEqDocument::LoadMathTypeText(const std::string& text, std::string_view marker) {
+  if (CPref::GetDefault().useMTEFIfFound == 0 || text.find(marker) == std::string::npos ||
+      text.size() > size_t(std::numeric_limits<int>::max()))
+    return false;
+  std::string kvf;
+  return ImportFromMathType(text.data(), int(text.size()), kvf, ImportParamsForOpen()) &&
+         LoadKVFText(kvf.c_str());
+}
+
+bool CEqDocument::LoadKVFText(const char* text) {
+  CEqEdit* editor = GetEditor();
+  if (!editor) return false;
+  CKvfReader reader(*editor);
+  CEq* root = reader.eq_load(text, EQSIZE_FULL);
+  if (!root) return false;
+  eq_load_style_copy(*editor, reader.tables());
+  mLoadedWinLocation = reader.tables().winLocation;
+  mLoadedViewRate = reader.tables().lastViewRate;
+  const KvfLoadTables& read = reader.tables();
+  mLoadedTitle.assign(reinterpret_cast<const char*>(read.docName + 1), read.docName[0]);
+  mLoadedSavedDate.assign(reinterpret_cast<const char*>(read.savedDate + 1), read.savedDate[0]);
+  editor->SetContent(root, 1);
+  ShowContent();
+  return true;
+}
+
+void CEqDocument::ShowContent() {
+  CEqEdit* editor = GetEditor();
+  mEqView->FocusDraw(nullptr);
+  editor->m_offscreen_valid = 0;
+  const HRect& frame = editor->m_root->m_bounds;
+  mEqView->ResizeImageTo(eqview::width_of(frame), eqview::height_of(frame), false);
+  mEqView->Drawer().eq_adjust_scroll();
+}

@@ -1,0 +1,280 @@
+// Saving: every way a document reaches a file passes through
+// Plug_In_DoAESave. The document takes the new file and type only after the
+// file was written whole.
+#include "app/document/CEqDocument.h"
+#include "app/document/DocumentMessages.h"
+#include "app/DocumentWindows.h"
+#include "export/eps/EPSToPDF.h"
+#include "app/document/SaveAsDialog.h"
+#include "exchange/TextExports.h"
+#include "export/eps/EpsWriter.h"
+#include "export/raster/RasterExport.h"
+#include "export/svg/SvgWriter.h"
+#include "foundation/sixbit.h"
+#include "preferences/CPref.h"
+#include "view/CEqPortDraw.h"
+#include "foundation/alerts.h"
+#include "model/kvf/KvfWriter.h"
+#include "platform/framework/controls/UPascalText.h"
+#include "platform/framework/core/LWindow.h"
+#include "preferences/CEqPref.h"
+#include "texdialect/TexDialect.h"
+#include "view/CEqView.h"
+
+namespace {
+
+using namespace docmsg;
+using namespace filetype;
+
+// For the length of a save, pictures are made at the export scale.
+class ExportScale {
+ public:
+  ExportScale() : mSaved(CEqPref::sCopyRateStatus) { CEqPref::sCopyRateStatus = CEqPref::sExportRateStatus; }
+  ~ExportScale() { CEqPref::sCopyRateStatus = mSaved; }
+  ExportScale(const ExportScale&) = delete;
+  ExportScale& operator=(const ExportScale&) = delete;
+
+ private:
+  SInt16 mSaved;
+};
+
+}  // namespace
+
+// ---- The data of each type ----
+
+namespace {
+
+// What a maker gives: the data, nothing (note 201/67 says so), or a failure
+// it has told the user itself.
+enum class Made { kData, kNothing, kReported };
+
+struct SaveSource {
+  CEqEdit& editor;
+  CEqPortDraw& drawer;
+};
+
+// A block's bytes, the block disposed of; a text block ends at its NUL.
+Made TakeBlock(Handle block, std::string& data, bool text) {
+  if (block == nullptr) return Made::kNothing;
+  const size_t size = size_t(GetHandleSize(block));
+  data.assign(*block, text ? strnlen(*block, size) : size);
+  DisposeHandle(block);
+  return data.empty() ? Made::kNothing : Made::kData;
+}
+
+// The view's picture of the whole equation, at the copy scale.
+class StViewPicture {
+ public:
+  explicit StViewPicture(CEqPortDraw& drawer) : mPicture(drawer.eq_can_make_picture(57, 0)) {}
+  ~StViewPicture() {
+    if (mPicture) KillPicture(mPicture);
+  }
+  StViewPicture(const StViewPicture&) = delete;
+  StViewPicture& operator=(const StViewPicture&) = delete;
+  PicHandle get() const { return mPicture; }
+
+ private:
+  PicHandle mPicture;
+};
+
+// The packed KVF text the PNG, JPEG and GIF files carry; none for an empty text.
+class StPackedText {
+ public:
+  explicit StPackedText(CEqEdit& editor) {
+    HString text;
+    eq_save_all(editor, text);
+    if (!text.is_empty()) mBlock = MakeKVFWebData(std::move(text));
+  }
+  ~StPackedText() {
+    if (mBlock) DisposeHandle(mBlock);
+  }
+  StPackedText(const StPackedText&) = delete;
+  StPackedText& operator=(const StPackedText&) = delete;
+  Handle get() const { return mBlock; }
+
+ private:
+  Handle mBlock = nullptr;
+};
+
+Made MakeKVF(const SaveSource& s, std::string& data) {
+  HString text;
+  eq_save_all(s.editor, text);
+  data.assign(text.view());
+  return Made::kData;  // an empty equation still has its document text
+}
+
+// The preview picture an EPS may carry needs a resource fork, which files
+// here have not: the option changes nothing.
+Made MakeEPS(const SaveSource& s, std::string& data) { return TakeBlock(ExportEpsf(&s.editor), data, true); }
+
+Made MakePDF(const SaveSource& s, std::string& data) {
+  Handle pdf = nullptr;
+  {
+    StPdfSetting setting;
+    Handle eps = ExportEpsf(&s.editor);
+    if (eps == nullptr) return Made::kNothing;
+    pdf = EPSToPDF(&s.editor, eps);
+  }
+  return pdf == nullptr ? Made::kReported : TakeBlock(pdf, data, false);
+}
+
+Made MakeSVG(const SaveSource& s, std::string& data) { return TakeBlock(epsf_save_svg(&s.editor), data, false); }
+
+Made MakePICT(const SaveSource& s, std::string& data) {
+  StViewPicture picture(s.drawer);
+  if (!picture.get()) return Made::kNothing;
+  const Made made = TakeBlock(ExportPict(&s.editor, picture.get()), data, false);
+  // Picture files begin with a header of 512 bytes that readers skip.
+  if (made == Made::kData) data.insert(0, kPictFileHeaderSize, '\0');
+  return made;
+}
+
+Made MakeTIFF(const SaveSource& s, std::string& data) {
+  StViewPicture picture(s.drawer);
+  return picture.get() ? TakeBlock(ExportTIFF(&s.editor, picture.get()), data, false) : Made::kNothing;
+}
+
+template <Handle (*Export)(void*, PicHandle, Handle)>
+Made MakeImageWithText(const SaveSource& s, std::string& data) {
+  StViewPicture picture(s.drawer);
+  if (!picture.get()) return Made::kNothing;
+  StPackedText packed(s.editor);
+  return TakeBlock(Export(&s.editor, picture.get(), packed.get()), data, false);
+}
+
+Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return ExportJpeg(document, picture, kvf); }
+
+Made MakeTeXDialect(const SaveSource& s, std::string& data) {
+  return TakeBlock(ExportTex(&s.editor, s.editor.m_root, 0), data, true);
+}
+
+// Through the conversion engine, which shows its own failures.
+template <OSType kType>
+Made MakeEngineText(const SaveSource& s, std::string& data) {
+  if (!MakeEngineExport(kType, s.editor, data)) return Made::kReported;
+  return data.empty() ? Made::kNothing : Made::kData;
+}
+
+struct SaveType {
+  OSType type;
+  OSType finderType;
+  OSType creator;
+  Made (*make)(const SaveSource&, std::string&);
+};
+
+constexpr OSType kTextType = FourCC("TEXT");
+
+constexpr SaveType kSaveTypes[] = {
+    {kKVFDocumentType, kKVFDocumentType, kDezodavovCreator, MakeKVF},
+    {kEPS, kEPS, kDezodavovCreator, MakeEPS},
+    {kPDF, kPDF, kDezodavovCreator, MakePDF},
+    {kPICT, kPICT, kDezodavovCreator, MakePICT},
+    {kPNG, kPNG, kDezodavovCreator, MakeImageWithText<ExportPNG>},
+    {kJPEG, kJPEG, kDezodavovCreator, MakeImageWithText<ExportJpegFile>},
+    {kGIF, kGIF, kDezodavovCreator, MakeImageWithText<ExportGif>},
+    {kTIFF, kTIFF, FourCC("ogle"), MakeTIFF},
+    {kSVG, kSVG, kDezodavovCreator, MakeSVG},
+    {kTeXDialectType, kTextType, kDezodavovCreator, MakeTeXDialect},
+    {FourCC("MML "), kTextType, kDezodavovCreator, MakeEngineText<FourCC("MML ")>},
+    {FourCC("LTeX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("LTeX")>},
+    {FourCC("AMTX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("AMTX")>},
+    {FourCC("WIKI"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("WIKI")>},
+    {FourCC("AMAT"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("AMAT")>},
+    {FourCC("SPCH"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("SPCH")>},
+};
+
+const SaveType* FindSaveType(OSType type) {
+  for (const SaveType& t : kSaveTypes)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr; }
+
+bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator) {
+  if (file.OpenDataFork(fsRdWrPerm) == -1) {
+    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
+    return false;
+  }
+  const long written = file.WriteDataFork(bytes.data(), long(bytes.size()));
+  file.CloseDataFork();
+  if (written != long(bytes.size())) {
+    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
+    return false;
+  }
+  file.SetFileInfo(creator, fileType, false);
+  return true;
+}
+
+bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
+  auto file = std::make_unique<KVFile>(fileRef);
+  CEqEdit* editor = GetEditor();
+  if (!editor) return false;
+  const SaveType* saveType = FindSaveType(type);
+  std::string data;
+  const Made made = saveType ? saveType->make(SaveSource{*editor, mEqView->Drawer()}, data) : Made::kNothing;
+  if (made == Made::kReported) return false;
+  if (made == Made::kNothing) {
+    NoteAlertToUser(kMessageStrings, kNothingToSave);
+    return false;
+  }
+  if (!WriteData(*file, data, saveType->finderType, saveType->creator)) return false;
+  mFile = std::move(file);
+  mFileType = type;
+  return true;
+}
+
+// A save that fails in any way, an exception included, is reported; the
+// document stays as it was.
+bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
+  ExportScale scale;
+  try {
+    return Plug_In_DoAESave(file, type);
+  } catch (...) {
+    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
+    return false;
+  }
+}
+
+// This document's window, whichever is in front.
+void CEqDocument::MarkSaved() { SetModified(false); }
+
+void CEqDocument::DoSave() {
+  if (!GetEditor()) return;
+  // A document read from a picture, EPS or PDF has its file but is not
+  // specified: writing it back would put KVF text over the picture.
+  if (!mFile || !IsSpecified()) {
+    FSSpec spec;
+    AskSaveAs(spec, true);
+    return;
+  }
+  if (SaveInto(FSRef{mFile->GetPath()}, GetFileType())) MarkSaved();
+}
+
+bool CEqDocument::SaveAsFile(const FSSpec& spec, OSType type) {
+  if (!SaveInto(FSRef{spec.path}, type)) return false;
+  const std::string title = MacRomanTitle(mFile->CopyName());
+  SetTitle(title);
+  DocumentWindows::Rename(mWindow, title);
+  SetSpecified(true);
+  mIsNewUntitled = false;
+  MarkSaved();
+  return true;
+}
+
+// The dialog names the file and its type; the file is written (or an old
+// one replaced) only here, whole.
+bool CEqDocument::AskSaveAs(FSSpec& outSpec, bool) {
+  SaveAsDialog dialog(*this, GetFileType());
+  if (!dialog.ShowDialog()) return false;
+  outSpec.path = dialog.GetPath();
+  return SaveAsFile(outSpec, dialog.GetFileType());
+}
+
+// The document is written in the type the request names ('****': its own);
+// it takes the file's name only when the file was written.
+void CEqDocument::DoAESave(FSSpec& spec, OSType type) {
+  if (GetEditor()) SaveAsFile(spec, type == kAnyFileType ? GetFileType() : type);
+}

@@ -1,0 +1,170 @@
+// TeX dialect text into a document: opening a TeX file and File > Import
+// TeX. The reader gives a tree or its messages; the editor takes the tree as
+// its whole content, with the default styles of each place.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "exchange/EmbeddedEquations.h"
+#include "preferences/CPref.h"
+
+#include "app/CEqApp.h"
+#include "app/document/CEqDocument.h"
+#include "app/document/CImportTeX.h"
+#include "app/document/OpenDialog.h"
+#include "editor/core/CEqEdit.h"
+#include "foundation/alerts.h"
+#include "texdialect/TexImport.h"
+#include "view/CEqView.h"
+
+bool CImportTeX::loadTeXFile(const FSSpec& file, std::string& text, std::string& reason) {
+  text.clear();
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(file.path, error);
+  if (error) {
+    reason = "it cannot be read";
+    return false;
+  }
+  if (size > kMaxTeXFileBytes) {
+    reason = "file too large";
+    return false;
+  }
+  std::ifstream in(file.path, std::ios::binary);
+  std::string bytes(size_t(size), '\0');
+  if (!in || !in.read(bytes.data(), std::streamsize(bytes.size())) || in.peek() != std::char_traits<char>::eof()) {
+    reason = "it cannot be read";
+    return false;
+  }
+  text = std::move(bytes);
+  return true;
+}
+
+bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::string& message) {
+  CEqEdit* editor = GetEditor();
+  if (editor == nullptr) return false;
+  TexReadResult read = tex_to_eq(text);
+  if (!read) {
+    message = tex_read_message(read.errors);
+    return false;
+  }
+  CEq* root = read.tree;
+  editor->SetContent(root, 1);
+  editor->ed_select_all();
+  editor->ed_block_set_default_style();
+  editor->m_Block = selectAll ? 1 : 0;
+  editor->m_Status |= CEqEdit::kStatusStyleStale;
+  editor->eq_calc_all(editor->m_root);
+  ShowContent();
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kPackedMarker = "%Dezodavov KVF.";
+
+// The program's own document packed into a comment of the text, to the
+// end of its line; false when there is none or it does not unpack.
+bool PackedKvfOfTeX(const std::string& text, std::string& kvf) {
+  const size_t marker = text.find(kPackedMarker);
+  if (marker == std::string::npos) return false;
+  const size_t at = text.find("KVF.", marker);
+  size_t end = text.find('\r', at);
+  if (end == std::string::npos) end = text.find('\n', at);
+  if (end == std::string::npos) end = text.size();
+  return CLoadKVEPS::UnpackKVF(std::string_view(text).substr(at, end - at), kvf);
+}
+
+// The engine's parameters for piece ordinal of a file's text.
+st_import_param PieceParams(int ordinal) {
+  st_import_param params = ImportParamsForOpen();
+  params.nMathIndex = static_cast<int16_t>(ordinal);
+  return params;
+}
+
+}  // namespace
+
+bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string text, reason;
+  if (!CImportTeX::loadTeXFile(spec, text, reason)) {
+    say_alert("%s: %s", FSpFileName(spec).c_str(), reason.c_str());
+    return false;
+  }
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  const CPref& options = CPref::GetDefault();
+  std::string kvf, rest;
+  bool more = false;
+  const bool packed = options.texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && LoadKVFText(kvf.c_str());
+  bool read = packed || LoadMathTypeText(text, "MathType!MTEF!");
+  if (!read && ImportFromLatex(text, kvf, PieceParams(1), more, rest) && !more) read = LoadKVFText(kvf.c_str());
+  // A piece in the TeX dialect (or no piece the reader takes): the dialect
+  // reader on what is left.
+  if (!read) return ReadTeXText(more ? rest : text, file, spec);
+  SetModified(false);
+  SetTitle(MacRomanTitle(FSpFileName(spec)));
+  SetSpecified(true);
+  mFileType = kLatexDocumentType;
+  if (const std::string warnings = CMlWarning::GetInstance()->OutputToString(); !packed && !warnings.empty())
+    say_notify("%s", warnings.c_str());
+  if (options.texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
+  return true;
+}
+
+// Each further piece the reader takes becomes a document of its own, until
+// the first it cannot read; a piece in the TeX dialect is passed over. The
+// pieces are counted once, so no search runs past the last.
+void CEqDocument::OpenFurtherPieces(const std::string& text, const std::string& name) {
+  unsigned short count = 0;
+  if (!GetNumOfMathInLatex(text, PieceParams(1), count, false)) return;
+  const int last = std::min<int>(count, std::numeric_limits<int16_t>::max());
+  std::string kvf, rest;
+  bool more = false;
+  for (int ordinal = 2; ordinal <= last; ++ordinal) {
+    if (!ImportFromLatex(text, kvf, PieceParams(ordinal), more, rest)) break;
+    if (more || kvf.empty()) continue;
+    auto* document = new CEqDocument(GetSuperCommander(), nullptr);
+    if (!document->LoadKVFText(kvf.c_str())) {
+      document->Close();
+      continue;
+    }
+    document->SetModified(false);
+    document->SetTitle(MacRomanTitle(name + " #" + std::to_string(ordinal)));
+  }
+}
+
+bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string reason;
+  if (!LoadTeXText(text, false, reason)) {
+    say_alert("%s", reason.c_str());
+    return false;
+  }
+  SetModified(false);
+  SetTitle(MacRomanTitle(FSpFileName(spec)));
+  // The document is not the TeX file: Save asks for a file of its own.
+  mFile = std::move(file);
+  mFileType = kKVFDocumentType;
+  SetSpecified(false);
+  return true;
+}
+
+bool CImportTeX::import() {
+  HConditionalDialogs::LFileChooser chooser;
+  std::string formatName = "TeX", second;
+  if (!chooser.AskOpenFile(formatName, second)) return true;
+  const std::vector<FSSpec> files = chooser.GetFileDescList();
+  LCommander* super = mDocument != nullptr ? mDocument->GetSuperCommander() : nullptr;
+  for (const FSSpec& file : files) {
+    auto* document = new CEqDocument(super, nullptr);
+    std::string text, reason;
+    const bool read = loadTeXFile(file, text, reason);
+    if (!read || !document->LoadTeXText(text, true, reason)) {
+      say_alert("The TeX file \"%s\" could not be imported: %s", FSpFileName(file).c_str(), reason.c_str());
+      document->Close();
+      return false;
+    }
+  }
+  return true;
+}

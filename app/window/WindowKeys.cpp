@@ -1,0 +1,151 @@
+// The document window's keys: the shortcuts first, then the nudge keys and
+// the palette keys, then the editor; every key ends with the equation
+// redrawn and the menus asked again.
+#include "app/window/CEqFrameWnd.h"
+#include "app/window/WindowToolServices.h"
+#include "editor/core/CEqEdit.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/base/LException.h"
+#include "platform/events/Events.h"
+#include "platform/framework/controls/LTabs.h"
+#include "preferences/CEqPref.h"
+
+namespace {
+
+constexpr PaneIDT kPaletteTabs = FourCC("EQTB");
+
+// The palette key cursor walks one line of buttons 34 pixels apart over
+// both strips: button n is centred at h = 34n - 14, and from h 612 on the
+// buttons are the symbol strip's.
+constexpr SInt16 kButtonStep = 34;
+constexpr SInt16 kCursorV = 15;
+constexpr SInt16 kFirstButtonH = 20;
+constexpr SInt16 kSymbolStripH = 612;
+constexpr SInt16 kLeftWrapAt = 19, kRightWrapAt = 1225;
+constexpr SInt16 kLastCursorH = 1210, kLastSymbolH = 598;
+
+// Button numbers of the keys that move the cursor.
+enum : SInt32 { kTabKey = 0, kLeftKey = 100, kRightKey = 101, kUpKey = 102, kDownKey = 103, kNoButton = 3212 };
+
+struct Nudge {
+  UInt8 key;
+  CommandT command;
+};
+constexpr Nudge kNudges[] = {{kVK_LeftArrow, 10631}, {kVK_RightArrow, 10632}, {kVK_UpArrow, 10633},
+                             {kVK_DownArrow, 10634}};
+
+bool control_key_down() {
+  KeyMap keys;
+  GetKeys(keys);
+  const auto* bytes = reinterpret_cast<const UInt8*>(keys);
+  const auto down = [bytes](UInt8 code) { return (bytes[code / 8] >> (code % 8)) & 1; };
+  return down(kVK_Control) || down(kVK_RightControl);
+}
+
+}  // namespace
+
+LTopFloatToolbar*& MainToolbarSlot() {
+  static LTopFloatToolbar* toolbar = nullptr;
+  return toolbar;
+}
+LTopFloatToolbar* MainToolbar() { return MainToolbarSlot(); }
+void SetMainToolbar(LTopFloatToolbar* toolbar) { MainToolbarSlot() = toolbar; }
+
+PaletteKeyServices& palette_key_services() {
+  static PaletteKeyServices services;
+  return services;
+}
+
+bool CEqFrameWnd::HandleKeyPress(const EventRecord& event) {
+  CEqView& view = RequireView();
+  CEqEdit& edit = *view.GetEditor();
+  edit.ed_hide_caret();
+  if (edit.do_default_hotkey(&event) || edit.do_user_hotkey(&event) || edit.do_macro_hotkey(&event)) {
+    RecomputeCaret(edit);
+  } else if (!do_nudge_key(event) && !do_switch_panel_key(&event)) {
+    EventRecord key = event;
+    edit.ed_do_key(&key);
+  }
+  DrawEquation(view);
+  ShowCaretAndInfo(view);
+  LCommander::SetUpdateCommandStatus(true);
+  const std::shared_ptr<bool> alive = mAlive;
+  LCommander* super = GetSuperCommander();
+  const bool taken = super != nullptr && super->ProcessKeyPress(event);
+  if (*alive) mToolTipTick = TickCount();
+  return taken;
+}
+
+bool CEqFrameWnd::do_nudge_key(const EventRecord& event) {
+  if ((event.modifiers & optionKey) == 0 || (event.modifiers & (cmdKey | controlKey)) != 0) return false;
+  const UInt8 key = UInt8((event.message & keyCodeMask) >> 8);
+  for (const Nudge& n : kNudges)
+    if (n.key == key) return ObeyCommand(n.command, nullptr);
+  return false;
+}
+
+bool CEqFrameWnd::do_switch_panel_key(const EventRecord* event) {
+  if (event->what == autoKey) return false;
+  const PaletteKeyServices& palettes = palette_key_services();
+  const EventModifiers mods = event->modifiers;
+  const bool control = (mods & controlKey) != 0, option = (mods & optionKey) != 0;
+  const UInt8 key = UInt8((event->message & keyCodeMask) >> 8);
+  if (CEqPref::sMagicShortcutKeyON && control && (mods & shiftKey) && key != kVK_Tab) {
+    if (palettes.user_toolbar_key) palettes.user_toolbar_key(*event);
+    return true;
+  }
+  if ((!control && !option) || (mods & cmdKey)) return false;
+  auto* templates = dynamic_cast<LMultiPanelView*>(FindPaneByID(kTemplateStrip));
+  auto* symbols = dynamic_cast<LMultiPanelView*>(FindPaneByID(kSymbolStrip));
+  if (!templates || !symbols || !FindPaneByID(kPaletteTabs)) LException::Throw(kNilPointerError);
+  if (!CEqPref::sMagicShortcutKeyON || !control || option) return false;
+  if (!palettes.button_number_and_location) return false;
+
+  Point location{};
+  const SInt32 button = palettes.button_number_and_location(&location, UInt16(event->message & keyCodeMask),
+                                                            mPanelKeyPoint);
+  if (button == kNoButton) return false;
+  SInt16 h = 0;
+  const auto remembered = [this, &h] {
+    h = mPanelKeyPoint.h;
+    mPanelKeyFresh = false;
+  };
+  if (button >= 1 && button != kLeftKey && button != kRightKey && button != kUpKey && button != kDownKey) {
+    if (palettes.button_count && button > palettes.button_count()) {
+      SysBeep(1);
+      return true;
+    }
+    h = location.h;
+  } else if (button == kTabKey || button == kLeftKey || button == kRightKey) {
+    const bool left = button == kLeftKey || (mods & shiftKey);
+    if (mPanelKeyFresh) {
+      remembered();
+    } else {
+      h = SInt16(mPanelKeyPoint.h + (left ? -kButtonStep : kButtonStep));
+      if (left && h <= kLeftWrapAt) {
+        mPanelKeyPoint = {kCursorV, kLastCursorH};
+        h = kSymbolStripH + kLastSymbolH;
+      } else if (!left && h >= kRightWrapAt) {
+        mPanelKeyPoint = {kCursorV, kFirstButtonH};
+        h = kFirstButtonH;
+      }
+    }
+  } else if (mPanelKeyFresh) {
+    remembered();
+  } else {
+    h = SInt16(mPanelKeyPoint.h < kSymbolStripH + 1 ? mPanelKeyPoint.h + kSymbolStripH
+                                                    : mPanelKeyPoint.h - kSymbolStripH);
+  }
+
+  mPanelKeyPoint = {kCursorV, h};
+  LMultiPanelView* strip = h >= kSymbolStripH ? symbols : templates;
+  LView* row = strip->GetPanel(1);
+  SMouseDownEvent press{};
+  press.whereLocal = {kCursorV, SInt16(h >= kSymbolStripH ? h - kSymbolStripH : h)};
+  press.wherePort = press.whereLocal;
+  if (row != nullptr) row->LocalToPortPoint(press.wherePort);
+  press.delaySelect = true;
+  if (row != nullptr && palettes.pop_button_key) palettes.pop_button_key(*row, press);
+  if (!control_key_down()) mPanelKeyFresh = true;
+  return true;
+}

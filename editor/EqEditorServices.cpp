@@ -1,6 +1,0 @@
-#include "editor/EqEditorServices.h"
-
-EqEditorServices& eq_editor_services() {
-  static EqEditorServices services;
-  return services;
-}

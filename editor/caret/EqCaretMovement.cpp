@@ -1,0 +1,564 @@
+// Caret movement through the tree: steps left and right (into and out of
+// templates, between lines and matrix cells), steps over whole nodes, Up and
+// Down by the reference x, the ends of a box and of the equation, and Tab
+// order. The primitives change only the caret and selection fields.
+//
+// Shapes they know: a box holds a row; a multibox holds lines, top to
+// bottom; a matrix holds columns (row boxes), left to right, each holding
+// its cells top to bottom; any other template holds its slots and symbols.
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorBasics.h"
+#include "editor/core/EqNodeRuns.h"
+#include "layout/CEqnLayout.h"
+#include "model/EqServices.h"
+#include "platform/base/LException.h"
+
+using edbasics::fail;
+using edbasics::is_box;
+using edbasics::is_multibox;
+using edrun::last_child;
+
+namespace {
+
+bool is_column(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_ROWBOX; }
+bool is_template(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_TEMPLATE; }
+
+// The row of a matrix cell: how many cells stand above it in its column.
+int row_of(const CEq* cell) {
+  int row = 0;
+  for (const CEq* c = cell->m_prev; c != nullptr; c = c->m_prev) ++row;
+  return row;
+}
+CEq* cell_at(const CEq* column, int row) {
+  CEq* c = column->m_child;
+  for (; c != nullptr && row > 0; --row) c = c->m_next;
+  return c;
+}
+// A cell entered from above (its first line) or from below (its last).
+CEq* first_line_of(CEq* cell) { return is_multibox(cell) ? cell->m_child : cell; }
+CEq* last_line_of(CEq* cell) { return is_multibox(cell) ? edrun::chain_end(cell->m_child) : cell; }
+
+// The templates whose two slots come first among their children, and the
+// symbols that follow the slots in the kinds that have one.
+bool is_two_slot_kind(SInt32 kind) {
+  return kind == EQTEMP_VERTICAL_FRACTION || kind == EQTEMP_SCRIPT_VERTICAL_FRACTION ||
+         kind == EQTEMP_LONGARROW_UNDER_OVER || kind == EQTEMP_BUILDREL || kind == EQTEMP_RDIVISION_QUOTIENT;
+}
+bool is_two_slot_symbol(const CEq* n) {
+  if (n == nullptr || is_box(n) || is_multibox(n)) return false;
+  switch (n->m_subtype) {
+    case EQVARIABLE_LINE2:
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE:
+    case EQVARIABLE_LEFTARROW:
+    case EQVARIABLE_RIGHTARROW:
+    case EQVARIABLE_LEFTRIGHTARROW:
+    case EQVARIABLE_RDIVISION:
+    case EQVARIABLE_SRIGHT_LLEFT_ARROWS:
+    case EQVARIABLE_LRIGHT_SLEFT_ARROWS:
+    case EQVARIABLE_LRIGHT_LLEFT_ARROWS:
+    case EQVARIABLE_SRIGHT_LLEFT_HARPOONS:
+    case EQVARIABLE_LRIGHT_SLEFT_HARPOONS:
+    case EQVARIABLE_LRIGHT_LLEFT_HARPOONS:
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE:
+    case 59:  // a kind without a name
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// ---- Helpers of one editor ----
+
+namespace {
+
+class Caret {
+ public:
+  explicit Caret(CEqEdit& e) : e_(e) {}
+  void at(CEq* box, CEq* node) {
+    e_.m_CurBox = box;
+    e_.m_CurNode = node;
+  }
+  void start_of(CEq* box) { at(box, nullptr); }
+  void end_of(CEq* box) { at(box, last_child(box)); }
+  // Before and after a template, in the box that holds it.
+  void before(CEq* t) {
+    if (t != nullptr && t->m_parent != nullptr) at(t->m_parent, t->m_prev);
+  }
+  void after(CEq* t) {
+    if (t != nullptr && t->m_parent != nullptr) at(t->m_parent, t);
+  }
+
+ private:
+  CEqEdit& e_;
+};
+
+}  // namespace
+
+// ---- Left and right ----
+
+void CEqEdit::ed_left() {
+  CEq* const box = m_CurBox;
+  if (box == nullptr) return;
+  CEq* const node = m_CurNode;
+  Caret caret(*this);
+  CEqnLayout layout(*this);
+  if (is_template(node)) {
+    if (node->m_child == nullptr) fail("a template without children");
+    // A matrix is entered at the top cell of its last column.
+    CEq* from = node->m_subtype == EQTEMP_MATRIX ? edrun::chain_end(node->m_child) : node->m_child;
+    if (CEq* target = layout.eq_get_first_box(from)) caret.end_of(target);
+    return;
+  }
+  if (node != nullptr) {
+    m_CurNode = node->m_prev;
+    return;
+  }
+  CEq* const parent = box->m_parent;
+  if (parent == nullptr) return;
+  if (is_template(parent)) {
+    // Left from the start of any slot leaves the template.
+    if (is_box(parent->m_parent)) caret.before(parent);
+  } else if (is_column(parent)) {
+    if (parent->m_prev != nullptr && m_Extending == 0) {
+      CEq* cell = cell_at(parent->m_prev, row_of(box));
+      if (is_multibox(cell)) cell = layout.eq_get_end_box(cell->m_child);
+      if (is_box(cell)) caret.end_of(cell);
+    } else {
+      caret.before(parent->m_parent);
+    }
+  } else if (is_multibox(parent)) {
+    if (box->m_prev != nullptr) {
+      if (is_box(box->m_prev)) caret.end_of(box->m_prev);
+    } else if (parent != m_root) {
+      caret.before(layout.eq_get_template(box));
+    }
+  }
+}
+
+void CEqEdit::ed_right() {
+  CEq* const box = m_CurBox;
+  if (box == nullptr) return;
+  Caret caret(*this);
+  CEqnLayout layout(*this);
+  CEq* const next = m_CurNode != nullptr ? m_CurNode->m_next : box->m_child;
+  if (is_template(next)) {
+    CEq* target = layout.eq_get_first_box(next->m_child);
+    if (is_box(target)) caret.start_of(target);
+    return;
+  }
+  if (next != nullptr) {
+    m_CurNode = next;
+    return;
+  }
+  CEq* const parent = box->m_parent;
+  if (parent == nullptr) return;
+  if (is_template(parent)) {
+    if (is_box(parent->m_parent)) caret.after(parent);
+  } else if (is_column(parent)) {
+    if (parent->m_next != nullptr && m_Extending == 0) {
+      CEq* cell = cell_at(parent->m_next, row_of(box));
+      if (is_multibox(cell)) cell = cell->m_child;
+      if (is_box(cell)) caret.start_of(cell);
+    } else {
+      caret.after(parent->m_parent);
+    }
+  } else if (is_multibox(parent)) {
+    if (box->m_next != nullptr) {
+      if (is_box(box->m_next)) caret.start_of(box->m_next);
+    } else if (parent != m_root) {
+      CEq* t = layout.eq_get_template(parent);
+      if (t != nullptr && is_box(t->m_parent)) caret.after(t);
+    }
+  }
+}
+
+void CEqEdit::ed_skip_left() {
+  if (m_Extending != 1 && m_Block != 0) fail("a skip over a selection");
+  if (m_root == nullptr) fail("no equation");
+  CEq* const box = m_CurBox;
+  if (m_CurNode != nullptr) {
+    m_CurNode = m_CurNode->m_prev;  // a template is passed whole
+    return;
+  }
+  if (box == nullptr || box->m_parent == nullptr) return;
+  if (is_multibox(box->m_parent)) {
+    if (box->m_prev != nullptr) return ed_left();
+    if (box->m_parent == m_root) return;
+  }
+  Caret(*this).before(CEqnLayout(*this).eq_get_template(box));
+}
+
+void CEqEdit::ed_skip_right() {
+  CEq* const box = m_CurBox;
+  if (box == nullptr) return;
+  CEq* const next = m_CurNode != nullptr ? m_CurNode->m_next : box->m_child;
+  if (next != nullptr) {
+    m_CurNode = next;
+    return;
+  }
+  if (box->m_parent == nullptr) return;
+  if (is_multibox(box->m_parent)) {
+    if (box->m_next != nullptr) return ed_right();
+    if (box->m_parent == m_root) return;
+  }
+  Caret(*this).after(CEqnLayout(*this).eq_get_template(box));
+}
+
+// ---- Ends ----
+
+void CEqEdit::ed_home() {
+  if (m_CurBox != nullptr) m_CurNode = nullptr;
+}
+
+void CEqEdit::ed_end() {
+  if (m_CurBox == nullptr) fail("no caret box");
+  m_CurNode = last_child(m_CurBox);
+}
+
+void CEqEdit::ed_top() {
+  if (m_Extending != 1 && m_Block != 0) fail("Top over a selection");
+  if (m_root == nullptr) return;
+  if (is_multibox(m_root)) {
+    if (m_root->m_child != nullptr) m_CurBox = m_root->m_child;
+  } else if (is_box(m_root)) {
+    m_CurBox = m_root;
+  }
+  m_CurNode = nullptr;
+}
+
+void CEqEdit::ed_bottom() {
+  if (m_Extending != 1 && m_Block != 0) fail("Bottom over a selection");
+  if (m_root == nullptr) return;
+  Caret caret(*this);
+  if (is_multibox(m_root)) {
+    if (CEq* line = edrun::chain_end(m_root->m_child)) caret.end_of(line);
+  } else if (is_box(m_root)) {
+    if (m_CurBox == nullptr) fail("no caret box");
+    caret.end_of(m_root);
+  }
+}
+
+// ---- Collapsing a selection ----
+
+void CEqEdit::ed_goto_block_begin() {
+  if (m_Block != 1) fail("no selection to collapse");
+  if (m_root == nullptr) fail("no equation");
+  if (m_CurBox == nullptr) return;
+  Caret caret(*this);
+  if (ed_is_single_part_selected()) return caret.before(m_CurNode->m_parent);
+  if (is_multibox(m_BlockEndBox)) {
+    if (m_BlockEndBox->m_child != nullptr) caret.start_of(m_BlockEndBox->m_child);
+    return;
+  }
+  if (m_BlockStartBox != m_BlockEndBox) {
+    const bool startFirst = m_BlockStartBox->m_bounds.top < m_BlockEndBox->m_bounds.top;
+    return startFirst ? caret.at(m_BlockStartBox, m_BlockStartNode) : caret.at(m_BlockEndBox, m_BlockEndNode);
+  }
+  if (m_BlockStartNode == nullptr || m_BlockEndNode == nullptr) return caret.start_of(m_BlockStartBox);
+  caret.at(m_BlockStartBox,
+           m_BlockEndNodeIndex < m_BlockStartNodeIndex ? m_BlockEndNode : m_BlockStartNode);
+}
+
+void CEqEdit::ed_goto_block_end() {
+  if (m_Block != 1) fail("no selection to collapse");
+  if (m_CurBox == nullptr || m_BlockStartBox == nullptr) return;
+  Caret caret(*this);
+  if (ed_is_single_part_selected()) return caret.after(m_CurNode->m_parent);
+  if (is_multibox(m_BlockEndBox)) {
+    if (CEq* line = edrun::chain_end(m_BlockEndBox->m_child)) caret.end_of(line);
+    return;
+  }
+  if (m_BlockStartBox != m_BlockEndBox) {
+    const bool startFirst = m_BlockStartBox->m_bounds.top < m_BlockEndBox->m_bounds.top;
+    return startFirst ? caret.at(m_BlockEndBox, m_BlockEndNode) : caret.at(m_BlockStartBox, m_BlockStartNode);
+  }
+  CEq* const box = m_BlockStartBox;
+  if (m_BlockStartNode == nullptr && m_BlockEndNode == nullptr) return caret.end_of(box);
+  if (m_BlockStartNode == nullptr) return caret.at(box, m_BlockEndNode);
+  if (m_BlockEndNode == nullptr) return caret.at(box, m_BlockStartNode);
+  caret.at(box, m_BlockEndNodeIndex < m_BlockStartNodeIndex ? m_BlockStartNode : m_BlockEndNode);
+}
+
+// ---- Up and down ----
+
+namespace {
+
+// The caret node in box nearest the reference x: after every child whose
+// left boundary (its own left for the first, the right of the one before
+// for the others) lies left of x. The comparison is signed: the reference
+// of a caret after a zero-width first node at x 0 is -1.
+CEq* scan_for_x(const CEqn& doc, CEq* box, SInt32 x) {
+  HRect bounds, frame;
+  doc.eq_get_rect(box, bounds, frame);
+  CEq* node = nullptr;
+  for (CEq* c = box->m_child; c != nullptr; c = c->m_next) {
+    const SInt32 boundary = c->m_prev != nullptr ? c->m_prev->m_bounds.right : c->m_bounds.left;
+    if (boundary + bounds.left >= x) break;
+    node = c;
+  }
+  return node;
+}
+
+SInt32 middle_of(const CEq* n) { return n->m_bounds.top + n->eq_get_center(); }
+
+// The first slot of box's template, in child order, whose middle lies above
+// (up) or below box's own.
+CEq* near_slot(CEq* box, bool up) {
+  if (box == nullptr || !is_template(box->m_parent)) return nullptr;
+  const SInt32 own = middle_of(box);
+  for (CEq* c = box->m_parent->m_child; c != nullptr; c = c->m_next) {
+    if (!is_box(c) && !is_multibox(c)) continue;
+    if (up ? middle_of(c) < own : middle_of(c) > own) return up ? last_line_of(c) : first_line_of(c);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CEq* CEqEdit::ed_get_up_near_box(CEq* box) { return near_slot(box, true); }
+CEq* CEqEdit::ed_get_down_near_box(CEq* box) { return near_slot(box, false); }
+
+void CEqEdit::ed_up(SInt32 x) {
+  if (m_Extending != 1 && m_Block != 0) fail("Up over a selection");
+  CEq* const box = m_CurBox;
+  if (box == nullptr || box->m_parent == nullptr) return;
+  CEq* const parent = box->m_parent;
+  Caret caret(*this);
+  auto scan_into = [&](CEq* target) { caret.at(target, scan_for_x(*this, target, x)); };
+  if (is_template(parent)) {
+    if (CEq* slot = ed_get_up_near_box(box))
+      caret.start_of(slot);
+    else
+      ELeft();
+  } else if (is_column(parent)) {
+    if (box->m_prev != nullptr && m_Extending == 0)
+      scan_into(last_line_of(box->m_prev));
+    else
+      caret.before(parent->m_parent);
+  } else if (is_multibox(parent)) {
+    if (box->m_prev != nullptr) return scan_into(box->m_prev);
+    if (m_Extending != 0) return void(ELeft());
+    if (parent == m_root) return;
+    CEq* const holder = parent->m_parent;
+    if (is_template(holder)) {
+      if (CEq* slot = ed_get_up_near_box(parent))
+        caret.start_of(slot);
+      else
+        caret.before(holder);
+    } else if (is_column(holder)) {
+      if (parent->m_prev != nullptr) scan_into(last_line_of(parent->m_prev));
+    } else {
+      ELeft();
+    }
+  } else {
+    m_CurNode = nullptr;
+    ed_left();
+  }
+}
+
+void CEqEdit::ed_down(SInt32 x) {
+  if (m_Extending != 1 && m_Block != 0) fail("Down over a selection");
+  CEq* const box = m_CurBox;
+  if (box == nullptr || box->m_parent == nullptr) return;
+  CEq* const parent = box->m_parent;
+  Caret caret(*this);
+  auto scan_into = [&](CEq* target) { caret.at(target, scan_for_x(*this, target, x)); };
+  if (is_template(parent)) {
+    if (CEq* slot = ed_get_down_near_box(box)) caret.start_of(slot);
+  } else if (is_column(parent)) {
+    if (box->m_next != nullptr && m_Extending == 0)
+      scan_into(first_line_of(box->m_next));
+    else
+      caret.after(parent->m_parent);
+  } else if (is_multibox(parent)) {
+    if (box->m_next != nullptr) return scan_into(box->m_next);
+    if (m_Extending != 0) return void(ERight());
+    if (parent == m_root) return;
+    CEq* const holder = parent->m_parent;
+    if (is_template(holder)) {
+      if (CEq* slot = ed_get_down_near_box(parent))
+        caret.start_of(slot);
+      else
+        caret.after(holder);
+    } else if (is_column(holder)) {
+      if (parent->m_next != nullptr)
+        scan_into(first_line_of(parent->m_next));
+      else
+        caret.after(holder->m_parent);
+    }
+  } else {
+    ed_end();
+    ed_right();
+  }
+}
+
+// ---- Tab order ----
+
+CEq* CEqEdit::ed_prev_box(CEq* node) {
+  for (CEq* n = node; n != nullptr;) {
+    if (is_box(n)) return n;
+    n = is_multibox(n) || is_column(n) ? edrun::chain_end(n->m_child) : n->m_prev;
+  }
+  return nullptr;
+}
+
+CEq* CEqEdit::ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode) {
+  outNode = nullptr;
+  if (box == nullptr || start == nullptr) return nullptr;
+  CEqnLayout layout(*this);
+  auto at_end = [&](CEq* b) {
+    outNode = last_child(b);
+    return b;
+  };
+  auto after = [&](CEq* t) -> CEq* {
+    if (t == nullptr) return nullptr;
+    outNode = t;
+    return t->m_parent;
+  };
+  if (node != nullptr) {
+    for (CEq* n = node; n != nullptr; n = n->m_next) {
+      if (!is_template(n)) continue;
+      CEq* target = layout.eq_get_first_box(n->m_child);
+      return target != nullptr ? target : box;
+    }
+    return at_end(box);
+  }
+  if (box->m_parent == nullptr) return at_end(box);
+  for (CEq* n = box->m_next; n != nullptr;) {
+    if (is_box(n)) return n;
+    n = is_multibox(n) || is_column(n) ? n->m_child : n->m_next;
+  }
+  // The next cell down a column, else the top of the next column, else out
+  // of the matrix.
+  auto next_cell = [&](CEq* cell) -> CEq* {
+    CEq* column = cell->m_parent;
+    if (cell->m_next != nullptr) return first_line_of(cell->m_next);
+    if (column->m_next != nullptr) return first_line_of(column->m_next->m_child);
+    return after(column->m_parent);
+  };
+  CEq* const parent = box->m_parent;
+  if (is_column(parent)) {
+    if (parent->m_next != nullptr) return first_line_of(parent->m_next->m_child);
+    return after(parent->m_parent);
+  }
+  if (is_multibox(parent)) {
+    if (parent == m_root) return parent->m_child;
+    if (is_column(parent->m_parent)) return next_cell(parent);
+  }
+  return after(layout.eq_get_template(box));
+}
+
+CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
+  outNode = nullptr;
+  if (box == nullptr && node == nullptr) return nullptr;
+  if (!is_box(box)) fail("Shift-Tab from a place that is no box");
+  CEqnLayout layout(*this);
+  auto at_end = [&](CEq* b) {
+    outNode = last_child(b);
+    return b;
+  };
+  auto before = [&](CEq* t) -> CEq* {
+    if (t == nullptr) return nullptr;
+    outNode = t->m_prev;
+    return t->m_parent;
+  };
+  // The bottom of a cell entered from below.
+  auto end_of_cell = [&](CEq* cell) {
+    CEq* target = is_multibox(cell) ? layout.eq_get_end_box(cell->m_child) : cell;
+    if (!is_box(target)) fail("a matrix cell that is no box");
+    return at_end(target);
+  };
+  // The cell above, else the bottom of the previous column, else before
+  // the matrix.
+  auto prev_cell = [&](CEq* cell) -> CEq* {
+    CEq* column = cell->m_parent;
+    if (cell->m_prev != nullptr) return end_of_cell(cell->m_prev);
+    if (column->m_prev != nullptr) return end_of_cell(edrun::chain_end(column->m_prev->m_child));
+    return before(column->m_parent);
+  };
+  if (node != nullptr) {
+    for (CEq* n = node; n != nullptr; n = n->m_prev) {
+      if (!is_template(n)) continue;
+      CEq* target = layout.eq_get_end_box(n->m_child);
+      return target != nullptr ? at_end(target) : box;
+    }
+    return box;
+  }
+  if (box->m_parent == nullptr) return at_end(box);
+  if (CEq* earlier = ed_prev_box(box->m_prev)) return at_end(earlier);
+  CEq* const parent = box->m_parent;
+  if (is_column(parent)) return prev_cell(box);
+  if (is_multibox(parent)) {
+    if (parent == m_root) return at_end(edrun::chain_end(parent->m_child));
+    if (is_column(parent->m_parent)) return prev_cell(parent);
+  }
+  return before(layout.eq_get_template(box));
+}
+
+void CEqEdit::ed_tab() {
+  if (m_Extending != 1 && m_Block != 0) fail("Tab over a selection");
+  CEq* const box = m_CurBox;
+  if (box == nullptr) fail("no caret box");
+  CEq* const node = m_CurNode;
+  CEq* const parent = box->m_parent;
+  CEq* const next = box->m_next;
+  // With the cursor-move option the caret visits the two slots of a
+  // two-slot template second slot first: Tab goes from the second slot to
+  // the first, and from the first out of the template.
+  const bool twoSlotRule = eq_settings().cursorMove == 1 && is_template(parent) &&
+                           is_two_slot_kind(parent->m_subtype);
+  const bool second = twoSlotRule && (parent->m_subtype == EQTEMP_BUILDREL ? next == nullptr
+                                                                           : is_two_slot_symbol(next));
+  const bool first = twoSlotRule && !second;
+  CEqnLayout layout(*this);
+  CEq* target = nullptr;
+  CEq* targetNode = nullptr;
+  if (node != nullptr) {
+    if (box == m_root && node->m_next == nullptr) {
+      target = m_root;  // the walk wraps
+    } else if (second) {
+      target = box->m_prev;
+    } else if (first) {
+      target = ed_get_next_box(box, next, nullptr, targetNode);
+    } else {
+      target = ed_get_next_box(box, box, node->m_next, targetNode);
+    }
+  } else if (box->m_child == nullptr) {
+    if (eq_settings().cursorMove == 1 && box == m_root) return;
+    if (second)
+      target = ed_get_prev_box(box, box, nullptr, targetNode);
+    else if (first)
+      target = ed_get_next_box(box, next, nullptr, targetNode);
+    else
+      target = ed_get_next_box(box, box, nullptr, targetNode);
+  } else {
+    CEq* t = box->m_child;
+    while (t != nullptr && !is_template(t)) t = t->m_next;
+    if (t == nullptr) {
+      target = box;
+      targetNode = last_child(box);
+    } else if (second && parent->m_subtype == EQTEMP_BUILDREL) {
+      target = ed_get_prev_box(box, box, nullptr, targetNode);
+    } else if (second) {
+      if (!is_box(box->m_prev)) fail("a two-slot template whose first slot is no box");
+      target = ed_get_prev_box(box, box->m_prev, t, targetNode);
+    } else {
+      target = layout.eq_get_first_box(t->m_child);
+    }
+  }
+  if (is_multibox(target)) target = target->m_child;
+  if (target == nullptr) return;
+  m_CurBox = target;
+  m_CurNode = targetNode;
+}
+
+void CEqEdit::ed_back_tab() {
+  if (m_Extending != 1 && m_Block != 0) fail("Shift-Tab over a selection");
+  if (m_CurBox == nullptr) fail("no caret box");
+  CEq* node = nullptr;
+  CEq* target = ed_get_prev_box(m_CurBox, m_CurBox, m_CurNode, node);
+  if (!is_box(target)) fail("Shift-Tab found no box");
+  m_CurBox = target;
+  m_CurNode = node;
+}

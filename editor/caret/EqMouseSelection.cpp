@@ -1,0 +1,271 @@
+// Clicks and drags turned into caret positions and selections: the click
+// (with the part rules and the nudged nodes first), double and triple
+// clicks, the shift-click, the drag with its auto-scroll, and the rebuilding
+// of a selection from its anchor that the Shift-movement keys use too.
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorBasics.h"
+#include "editor/core/EqNodeRuns.h"
+#include "foundation/alerts.h"
+#include "model/CEqDraw.h"
+#include "platform/events/Events.h"
+
+using edbasics::is_multibox;
+using edbasics::option_key_down;
+using edrun::last_child;
+
+namespace {
+
+// Two lines of one multibox.
+bool lines_of_one_multibox(const CEq* a, const CEq* b) {
+  return a != nullptr && b != nullptr && a != b && a->m_parent == b->m_parent && is_multibox(a->m_parent);
+}
+
+// A press on a part selects it when the button comes up within a second,
+// the pointer staying within 2 pixels; held longer, or moved, the press
+// places the caret (and the drag that follows goes on from there).
+constexpr UInt32 kPartHoldTicks = 60;
+constexpr SInt16 kPartSlop = 2;
+bool released_on_the_spot() {
+  Point down;
+  GetGlobalMouse(&down);
+  const UInt32 start = TickCount();
+  while (StillDown()) {
+    Point now;
+    GetGlobalMouse(&now);
+    if (std::abs(now.h - down.h) > kPartSlop || std::abs(now.v - down.v) > kPartSlop) return false;
+    if (TickCount() - start > kPartHoldTicks) return false;
+  }
+  return true;
+}
+
+// The auto-scroll step for a pointer beyond one edge of the view: further
+// out, faster.
+SInt32 scroll_step(SInt32 beyond) {
+  if (beyond > 100) return 15;
+  if (beyond > 50) return 10;
+  return 5;
+}
+SInt32 auto_scroll(SInt32 at, SInt32 low, SInt32 high) {
+  if (at < low) return -scroll_step(low - at);
+  if (at > high) return scroll_step(at - high);
+  return 0;
+}
+
+}  // namespace
+
+void CEqEdit::recompute_after_click() {
+  m_Status |= kStatusStyleStale;
+  ed_set_current_index();
+  ed_set_current_style();
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
+}
+
+bool CEqEdit::ed_do_click(HPoint point) {
+  auto fail = [this] {
+    m_AnchorBox = m_AnchorNode = nullptr;
+    ed_show_caret();
+    return false;
+  };
+  if (m_root == nullptr) return fail();
+  ed_hide_caret();
+  const bool option = option_key_down();
+  CEq* box = nullptr;
+  CEq* node = nullptr;
+  // A part is selected by itself; a hit on no part with Option selects
+  // the whole box.
+  auto select_part_or_box = [&] {
+    ed_select(box, node, box, node);
+    if (node == nullptr) m_BlockStartNode = nullptr;
+  };
+  if (hit_nudged_node(point, option ? 1 : 0, box, node)) {
+    if (option)
+      select_part_or_box();
+    else
+      m_Block = 0;
+  } else {
+    const HRect& origin = m_root->m_bounds;
+    const bool found = ed_get_node_in_frame(box, node, m_root, origin, point, 1);
+    const bool onPart = found && node != nullptr;
+    if (onPart && released_on_the_spot()) {
+      select_part_or_box();
+    } else if (option) {
+      if (!found) return fail();
+      select_part_or_box();
+    } else {
+      if (!ed_get_node_in_frame(box, node, m_root, origin, point, 0)) return fail();
+      m_Block = 0;
+    }
+  }
+  if (box != nullptr) m_CurBox = box;
+  m_CurNode = node;
+  m_AnchorBox = box;
+  m_AnchorNode = node;
+  recompute_after_click();
+  ed_show_caret();
+  return true;
+}
+
+bool CEqEdit::ed_do_dbl_click() {
+  if (m_CurBox == nullptr) return false;
+  if (m_CurNode == nullptr && m_CurBox->m_child == nullptr) return false;
+  // After a click that selected a part the caret node is no child of the
+  // caret box: the part stays selected.
+  if (m_CurNode != nullptr && m_CurNode->m_parent != m_CurBox) return false;
+  CEq* const around = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child;
+  CEq* first = around;
+  CEq* last = around;
+  while (first->m_prev != nullptr && first->m_prev->m_type == around->m_type) first = first->m_prev;
+  while (last->m_next != nullptr && last->m_next->m_type == around->m_type) last = last->m_next;
+  select_in_caret_box(first->m_prev, last);
+  return true;
+}
+
+bool CEqEdit::ed_do_triple_click() {
+  if (m_CurBox == nullptr) return false;
+  select_in_caret_box(nullptr, last_child(m_CurBox));
+  return true;
+}
+
+void CEqEdit::select_in_caret_box(CEq* after, CEq* last) {
+  ed_hide_caret();
+  ed_select(m_CurBox, after, m_CurBox, last);
+  m_CurNode = nullptr;
+  m_AnchorBox = m_CurBox;
+  m_AnchorNode = nullptr;
+  recompute_after_click();
+  ed_show_caret();
+}
+
+bool CEqEdit::ed_do_shift_click() {
+  struct Extending {
+    explicit Extending(CEqEdit& e) : e(e) { e.m_Extending = 1; }
+    ~Extending() { e.m_Extending = 0; }
+    CEqEdit& e;
+  } extending(*this);
+  if (m_Block == 0) {
+    m_AnchorBox = m_CurBox;
+    m_AnchorNode = m_CurNode;
+  }
+  ed_do_drag();
+  return true;
+}
+
+// ---- Dragging ----
+
+CEq* CEqEdit::lift_into(CEq* from, CEq* box) {
+  CEq* const lines = box->m_parent != nullptr && is_multibox(box->m_parent) ? box->m_parent : nullptr;
+  for (CEq* e = from; e != nullptr; e = e->m_parent) {
+    if (e->m_parent == box) return e;
+    if (lines != nullptr && e->m_parent != nullptr && e->m_parent->m_parent == lines) return e;
+  }
+  return nullptr;
+}
+
+void CEqEdit::drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode) {
+  auto no_selection = [&] {
+    if (clickBox != nullptr) m_CurBox = clickBox;
+    m_CurNode = clickNode;
+    m_Block = 0;
+  };
+  if (box == m_AnchorBox && (m_AnchorBox->m_child == nullptr || node == m_AnchorNode)) return no_selection();
+  CEq* startBox = m_AnchorBox;
+  CEq* startNode = m_AnchorNode;
+  if (!lines_of_one_multibox(m_AnchorBox, box)) {
+    CEq* const from = m_AnchorNode != nullptr              ? m_AnchorNode
+                      : m_AnchorBox->m_child != nullptr ? m_AnchorBox->m_child
+                                                        : m_AnchorBox->m_parent;
+    CEq* const lifted = lift_into(from, box);
+    if (lifted == nullptr) return;
+    startBox = lifted->m_parent;
+    startNode = startBox == m_AnchorBox && m_AnchorNode == nullptr ? nullptr : lifted;
+    // A drag that began in the left half of a template takes it from its
+    // left edge.
+    if (startNode != nullptr) {
+      HRect fromRect, liftedRect, frame;
+      eq_get_rect(from, fromRect, frame);
+      eq_get_rect(lifted, liftedRect, frame);
+      if (fromRect.right < (liftedRect.left + liftedRect.right) / 2) startNode = lifted->m_prev;
+    }
+  }
+  if (startBox == box && startNode == node) return no_selection();
+  ed_select(startBox, startNode, box, node);
+}
+
+bool CEqEdit::ed_do_drag() {
+  if (m_draw == nullptr || ed_is_single_part_selected()) return false;
+  CEq* const clickBox = m_CurBox;
+  CEq* const clickNode = m_CurNode;
+  Point last{SInt16(-32768), SInt16(-32768)};
+  while (WaitMouseUp()) {
+    Point at;
+    m_draw->eq_get_view_mouse(at);
+    const HPoint scrolledFrom = m_draw->eq_get_scroll_origin();
+    const HRect& work = m_rect1;
+    const SInt32 dx = auto_scroll(at.h, work.left, work.right);
+    const SInt32 dy = auto_scroll(at.v, work.top, work.bottom);
+    if (dx != 0 || dy != 0) m_draw->eq_offset_scroll(dx, dy);
+    const HPoint scroll = m_draw->eq_get_scroll_origin();
+    const bool scrolled = !(scroll == scrolledFrom);
+    if (scrolled) m_draw->eq_draw_equation(1);
+    ed_caret();
+    const bool moved = at.h != last.h || at.v != last.v;
+    last = at;
+    if (!moved && !scrolled) continue;
+    const HPoint point{std::max<SInt32>(at.h + scroll.h, 0), std::max<SInt32>(at.v + scroll.v, 0)};
+    ed_hide_caret();
+    CEq* box = nullptr;
+    CEq* node = nullptr;
+    if (ed_get_ascend_node(box, node, m_AnchorBox, point)) drag_selection_to(box, node, clickBox, clickNode);
+    ed_set_current_index();
+    ed_set_current_style();
+    ed_set_caret_pos();
+    ed_set_ref_caret_pos();
+    ed_show_caret();
+  }
+  if (m_Block == 1 && !ed_is_single_part_selected()) {
+    CEq* endBox = m_BlockEndBox;
+    if (is_multibox(endBox)) endBox = last_child(endBox);
+    if (endBox != nullptr) m_CurBox = endBox;
+    m_CurNode = is_multibox(m_BlockEndBox) ? last_child(m_CurBox) : m_BlockEndNode;
+  }
+  recompute_after_click();
+  // The colour new nodes take is the editor's; the box keeps its own.
+  m_current_color = m_CurColor;
+  return true;
+}
+
+// ---- The selection from the anchor ----
+
+void CEqEdit::ed_set_blocking() {
+  CEq* const anchor = m_AnchorBox;
+  CEq* const box = m_CurBox;
+  auto no_selection = [this] {
+    leave_selected_part();
+    m_AnchorBox = m_AnchorNode = nullptr;
+    m_Extending = 0;
+    m_Block = 0;
+  };
+  if (anchor != nullptr && anchor == box && box->m_child == nullptr) return no_selection();
+  if (anchor == nullptr || box == nullptr) return;
+  CEq* startBox = anchor;
+  CEq* startNode = m_AnchorNode;
+  if (!lines_of_one_multibox(anchor, box)) {
+    CEq* const from = m_AnchorNode != nullptr ? m_AnchorNode : anchor->m_child != nullptr ? anchor->m_child : anchor->m_parent;
+    CEq* const lifted = lift_into(from, box);
+    if (lifted == nullptr) return;  // the anchor lies outside: the selection stays
+    startBox = lifted->m_parent;
+    startNode = startBox == anchor ? m_AnchorNode : lifted;
+  }
+  if (startBox == box && startNode == m_CurNode) return no_selection();
+  ed_select(startBox, startNode, box, m_CurNode);
+  // A whole multibox is one shape whichever end names it: both do.
+  for (CEq* whole : {m_BlockStartBox, m_BlockEndBox}) {
+    if (!is_multibox(whole)) continue;
+    ed_select(whole, nullptr, whole, nullptr);
+    break;
+  }
+}

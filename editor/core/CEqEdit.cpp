@@ -1,0 +1,347 @@
+#include "editor/core/CEqEdit.h"
+
+#include "editor/caret/EqSelectionWalk.h"
+#include "model/CEqDraw.h"
+#include "platform/events/Events.h"
+#include "preferences/CEqPref.h"
+
+CHotKey CEqEdit::m_EqButtonHotKey;
+MacroHotKey CEqEdit::m_EqMacroHotKey;
+HCIconMgr CEqEdit::m_TemplatePicts;
+HCIconMgr CEqEdit::m_SymbolPicts;
+HHandleMgr CEqEdit::m_TemplateSubPicts;
+HHandleMgr CEqEdit::m_SymbolSubPicts;
+
+namespace {
+
+// The tick of the last blink step that acted, shared by all editors: one
+// caret blinks at a time.
+UInt32 g_last_blink = 0;
+
+bool is_part_holder(const CEq* node) {
+  return node != nullptr && (node->m_type == EQTYPE_TEMPLATE || node->m_type == EQTYPE_CHAR);
+}
+
+}  // namespace
+
+// ---- Construction and reset ----
+
+CEqEdit::CEqEdit() : m_ActionMgr(this) {
+  m_CurBox = nullptr;
+  ed_initial_editor();
+}
+
+CEqEdit::~CEqEdit() {
+  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
+  // The actions go before the tree some of them point into.
+  m_ActionMgr.Destroy();
+}
+
+void CEqEdit::ed_initial_editor() {
+  if (m_root != nullptr) m_CurBox = m_root;
+  m_CurNode = m_AnchorBox = m_AnchorNode = nullptr;
+  m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
+  m_CurNodeIndex = m_BlockStartBoxIndex = m_BlockEndBoxIndex = -1;
+  m_BlockStartNodeIndex = m_BlockEndNodeIndex = -1;
+  m_CurSize = EQSIZE_FULL;
+  m_CurStyle = EQSTYLE_MATH;
+  m_CurFlags = m_UniformMask = m_CurColor = 0;
+  m_CaretOffset = m_RefCaretX = 0;
+  m_CaretOn = m_CaretDrawn = m_Block = m_BlockDrawn = m_Extending = 0;
+  m_HotKeyPrefix = 0;
+  m_SizeUnit = CEqPref::sPreferredFontSizeUnit;
+  m_Status = UInt8((m_Status & ~(kStatusModified | kStatusSkip)) | kStatusStyleStale);
+  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
+  m_BlockRgn = NewRgn();
+  if (m_BlockRgn == nullptr) return;
+  ed_set_current_index();
+  ed_set_current_style();
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
+}
+
+UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc) {
+  if (root == nullptr) return 0;
+  ed_hide_caret();
+  ed_initial_editor();
+  // The kept actions point into the tree that goes: they go first.
+  m_ActionMgr.Clear(false);
+  CEqn::SetContent(root, calc);
+  m_CurBox = m_root;
+  if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_CurBox = m_root->m_child;
+  m_CurNode = nullptr;
+  m_CurNodeIndex = -1;
+  // The attributes computed above were the old tree's.
+  m_Status |= kStatusStyleStale;
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
+  ed_show_caret();
+  return 1;
+}
+
+// ---- Indexes ----
+
+SInt32 CEqEdit::ed_get_node_index(CEq* box, CEq* node) {
+  if (box == nullptr || node == nullptr || node->m_parent != box || box->m_child == nullptr) return -1;
+  for (UInt32 i = 0; i < box->m_array.GetCount(); ++i)
+    if (*box->m_array.Element(i) == node) return SInt32(i);
+  return -1;
+}
+
+bool CEqEdit::ed_is_single_part_selected() const {
+  return m_Block != 0 && m_CurNode != nullptr && is_part_holder(m_CurNode->m_parent);
+}
+
+void CEqEdit::ed_set_current_index() {
+  if (m_Block != 0) {
+    if (ed_is_single_part_selected() || m_BlockStartBox == nullptr || m_BlockEndBox == nullptr) return;
+    auto box_index = [](CEq* box) {
+      return box->m_parent != nullptr ? ed_get_node_index(box->m_parent, box) : 0;
+    };
+    auto node_index = [](CEq* box, CEq* node) {
+      return box->m_child != nullptr && node != nullptr ? ed_get_node_index(box, node) : -1;
+    };
+    m_BlockStartBoxIndex = box_index(m_BlockStartBox);
+    m_BlockStartNodeIndex = node_index(m_BlockStartBox, m_BlockStartNode);
+    m_BlockEndBoxIndex = box_index(m_BlockEndBox);
+    const SInt32 end = node_index(m_BlockEndBox, m_BlockEndNode);
+    if (end != -1 || m_BlockEndNode == nullptr || m_BlockEndBox->m_child == nullptr) m_BlockEndNodeIndex = end;
+    return;
+  }
+  if (m_CurBox == nullptr) return;
+  if (m_CurBox->m_parent != nullptr && ed_get_node_index(m_CurBox->m_parent, m_CurBox) == -1) return;
+  if (m_CurBox->m_child == nullptr || m_CurNode == nullptr) {
+    m_CurNodeIndex = -1;
+    return;
+  }
+  const SInt32 index = ed_get_node_index(m_CurBox, m_CurNode);
+  if (index != -1) m_CurNodeIndex = index;
+}
+
+// ---- The attributes at the caret ----
+
+void CEqEdit::ed_set_current_style() {
+  if ((m_Status & kStatusStyleStale) == 0) return;
+  if (m_Block != 0)
+    current_style_of_selection();
+  else if (m_CurBox != nullptr)
+    current_style_at_caret();
+}
+
+void CEqEdit::current_style_at_caret() {
+  CEq* node = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child != nullptr ? m_CurBox->m_child : m_CurBox;
+  m_CurFontName = eq_get_font_name(node);
+  m_CurFontSize = eq_get_font_size(node);
+  m_CurFace = eq_get_font_face(node);
+  m_CurStyle = node->m_style;
+  m_CurSize = node->m_size;
+  m_CurFont.from_copy(node->m_char_info);
+  m_CurFlags = node->m_flags & kExplicitAttributeFlags;
+  m_CurColor = m_current_color = node->m_color;
+  m_Status &= UInt8(~kStatusStyleStale);
+  // Alignment at the caret is asked of the alignment commands; until they
+  // answer, there is none.
+  m_CurAlignH = kNoAlignH;
+  m_CurAlignV = kNoAlignV;
+  m_UniformMask = kUniformAtCaret;
+}
+
+void CEqEdit::current_style_of_selection() {
+  // Stays stale: every call while the selection lasts asks again.
+  m_UniformMask = 0;
+  HString name;
+  m_CurFontName = HString();
+  if (ed_block_get_style_font_name(name)) {
+    m_UniformMask |= kUniformFontName;
+    m_CurFontName = name;
+  }
+  short face = 0;
+  const bool commonFace = ed_block_get_style_font_face(face);
+  m_CurFace = commonFace ? face : 0;
+  if (commonFace) m_UniformMask |= kUniformFace;
+  float points = 0;
+  const bool commonPoints = ed_block_get_style_font_size(points);
+  m_CurFontSize = points;
+  if (commonPoints) m_UniformMask |= kUniformFontSize;
+  EQSTYLE style = EQSTYLE(0);
+  if (ed_block_get_style(style)) m_UniformMask |= kUniformStyle;
+  m_CurStyle = (m_UniformMask & kUniformStyle) != 0 ? style : EQSTYLE(0);
+  EQSIZE size = EQSIZE(0);
+  if (ed_block_get_size(size)) m_UniformMask |= kUniformSize;
+  m_CurSize = (m_UniformMask & kUniformSize) != 0 ? size : EQSIZE(0);
+  unsigned colour = 0;
+  if (ed_block_get_color(colour)) m_UniformMask |= kUniformColor;
+  m_CurColor = (m_UniformMask & kUniformColor) != 0 ? colour : 0;
+  m_CurAlignH = kNoAlignH;
+  m_CurAlignV = kNoAlignV;
+  HFontInfo font;
+  if ((m_UniformMask & kUniformFontName) != 0) font.m_name = m_CurFontName;
+  font.m_face = m_CurFace;
+  if (commonPoints && points > 0) font.m_size = points;
+  m_CurFont.from_copy(font);
+}
+
+// ---- The caret's place ----
+
+void CEqEdit::ed_set_caret_pos() {
+  if (m_Block != 0 || m_CurBox == nullptr) return;
+  eq_get_frame_nudge(m_CurBox, m_CaretBounds, m_CaretFrame);
+  m_CaretOffset = m_CurNode != nullptr ? m_CurNode->m_bounds.right - 1 : 0;
+}
+
+void CEqEdit::ed_set_ref_caret_pos() {
+  if (m_Block != 0 || m_CurBox == nullptr) return;
+  HRect bounds, frame;
+  eq_get_rect(m_CurBox, bounds, frame);
+  m_RefCaretX = bounds.left + m_CaretOffset;
+}
+
+void CEqEdit::ed_select_all() {
+  m_BlockStartBox = m_BlockEndBox = m_root;
+  m_BlockStartNode = m_BlockEndNode = m_CurNode = nullptr;
+  m_Block = 1;
+}
+
+// ---- The caret on screen. An editor without a drawing interface (a
+// working copy) draws nothing. ----
+
+void CEqEdit::ed_hide_caret() {
+  if (m_draw == nullptr) return;
+  if (m_Block != 0) {
+    m_BlockDrawn = 0;
+    return;
+  }
+  if (m_CaretDrawn != 0) {
+    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_CaretDrawn = 0;
+  }
+  m_CaretOn = 0;
+}
+
+void CEqEdit::ed_show_caret() {
+  if (m_draw == nullptr) return;
+  if (m_Block != 0) {
+    if (m_BlockDrawn == 0) m_draw->eq_draw_block();
+    m_BlockDrawn = 1;
+    return;
+  }
+  if (m_BlockRgn != nullptr && !EmptyRgn(m_BlockRgn)) {
+    m_draw->InvertRgn(m_BlockRgn);
+    SetEmptyRgn(m_BlockRgn);
+  }
+  if (m_CaretDrawn == 0) {
+    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_CaretDrawn = 1;
+  }
+  m_CaretOn = 1;
+}
+
+void CEqEdit::ed_caret() {
+  if (m_draw == nullptr) return;
+  const UInt32 now = TickCount();
+  const UInt32 interval = GetCaretTime();
+  if (CEqPref::sShowCursor != 0) {
+    if (m_Block != 0 || m_CaretOn != 1) return;
+    if (now - g_last_blink <= interval) return;
+    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_CaretDrawn = m_CaretDrawn != 0 ? 0 : 1;
+    g_last_blink = now;
+    return;
+  }
+  if (m_CaretDrawn == 0) return;
+  if (double(now) - double(g_last_blink) <= 1.5 * double(interval)) return;
+  ed_hide_caret();
+  g_last_blink = now;
+}
+
+void CEqEdit::ResetBlinkClock() { g_last_blink = 0; }
+
+// ---- The selection ----
+
+KvfSelection CEqEdit::ed_selection() const {
+  KvfSelection s;
+  s.active = m_Block;
+  s.current = m_CurNode;
+  s.first_box = m_BlockStartBox;
+  s.last_box = m_BlockEndBox;
+  s.first_anchor = m_BlockStartNode;
+  s.last_anchor = m_BlockEndNode;
+  s.first_order = m_BlockStartBoxIndex;
+  s.last_order = m_BlockEndBoxIndex;
+  s.first_position = m_BlockStartNodeIndex;
+  s.last_position = m_BlockEndNodeIndex;
+  return s;
+}
+
+bool CEqEdit::ed_block_to_export(HString& out) {
+  CKvfWriter writer(*this);
+  return kvf_save_selection(writer, ed_selection(), out);
+}
+
+// ---- Steps the editing actions share ----
+
+void CEqEdit::leave_selected_part() {
+  if (ed_is_single_part_selected() && m_CurNode->m_parent->m_parent != nullptr) {
+    m_CurBox = m_CurNode->m_parent->m_parent;
+    m_CurNode = m_CurNode->m_parent;
+  }
+}
+
+void CEqEdit::ed_end_selection() {
+  leave_selected_part();
+  m_Block = 0;
+  m_Extending = 0;
+  m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
+}
+
+void CEqEdit::ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode) {
+  m_BlockStartBox = startBox;
+  m_BlockStartNode = startNode;
+  m_BlockEndBox = endBox;
+  m_BlockEndNode = endNode;
+  m_Block = 1;
+}
+
+void CEqEdit::ed_place_caret(CEq* box, CEq* node) {
+  ed_end_selection();
+  m_CurBox = box;
+  m_CurNode = node;
+}
+
+void CEqEdit::ed_finish_change(std::initializer_list<CEq*> changed) {
+  for (CEq* node : changed)
+    if (node != nullptr) eq_reset_array(node);
+  ed_mark_all_changed();
+  ed_finish_edit();
+}
+
+void CEqEdit::ed_mark_all_changed() {
+  eq_set_all_flag(m_root, kEqStateNew, 1);
+  eq_set_all_flag(m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+}
+
+void CEqEdit::ed_relayout_all(UInt32 bits) {
+  eq_set_all_flag(m_root, bits, 1);
+  eq_set_all_flag(m_root, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+  eq_calc_all(m_root);
+  m_Status |= kStatusModified | kStatusRecoveryDue;
+}
+
+void CEqEdit::ed_finish_edit() {
+  ed_set_current_index();
+  eq_calc_all(m_root);
+  m_Status |= kStatusStyleStale;
+  ed_set_current_style();
+  ed_set_caret_pos();
+  ed_set_ref_caret_pos();
+  m_Status |= kStatusModified | kStatusStyleStale | kStatusRecoveryDue;
+}
+
+bool CEqEdit::ed_selection_has_content() const {
+  if (m_Block == 0) return false;
+  // A whole multibox holds its lines wherever it stands; an edge-less box
+  // other than the root is a place, not a selection.
+  auto is_multibox = [](const CEq* box) { return box != nullptr && box->m_type == EQTYPE_MULTIBOX; };
+  return m_BlockStartBox != m_BlockEndBox || (m_BlockStartBox == m_root && m_root->m_child != nullptr) ||
+         is_multibox(m_BlockStartBox) || m_BlockStartNode != nullptr || m_BlockEndNode != nullptr;
+}

@@ -1,0 +1,704 @@
+// The editor of one equation: the document's equation itself (CEqn) with a
+// caret, a block selection, the attributes at the caret that new nodes take,
+// a blinking caret and the undo history. The view owns the editor of the
+// document it shows; working copies (drags, pictures, copies) have no view
+// and draw nothing.
+//
+// The editor's fields are the selection; the description that the view and
+// the KVF selection writer read is computed from them (ed_selection), never
+// kept beside them.
+//
+// Every edit enters through a command method whose name begins with E (see
+// EqCommandLayer.h for how they run their actions); callers follow the
+// calling protocol the view implements (CEqView::RunCommand): hide the
+// caret, the command, the attributes, caret rectangle and reference x, the
+// redraw, show the caret.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+#include "editor/core/CActionMgr.h"
+#include "editor/typing/EqHotKeys.h"
+#include "foundation/HFontInfo.h"
+#include "foundation/HOwningArrays.h"
+#include "foundation/HString.h"
+#include "foundation/HUnit.h"
+#include "model/CEqn.h"
+#include "model/kvf/SelectionWriter.h"
+#include "platform/draw/Quickdraw.h"
+
+struct Picture;
+using PicHandle = Picture**;
+struct do_info_t;
+struct ed_block_copy_t;
+struct ed_block_t;
+enum class EqTextFormat : SInt32;
+struct EventRecord;
+struct SelectionShape;
+enum EQMATRIX_ROW_COL : SInt32;
+
+// Whether Shift was held with the last shortcut prefix key (shared by all
+// editors; read by the second stroke only).
+extern UInt8 gShiftShortcutKey;
+// Set around the paste that converts typed TeX text.
+extern UInt8 g_convert_TeX;
+// Set around the paste that takes the clipboard as plain text.
+extern UInt8 g_Paste_as_Text;
+
+class CEqEdit : public CEqn {
+ public:
+  // Bits of m_Status.
+  enum : UInt8 {
+    kStatusModified = 0x01,      // changed since the last save
+    kStatusSkip = 0x02,          // Shift movement steps over whole nodes
+    kStatusStyleStale = 0x04,    // the attributes at the caret must be recomputed
+    kStatusRecoveryDue = 0x08,   // changed since the last auto-recovery file
+  };
+  // Bits of m_UniformMask: which current attributes hold.
+  enum : UInt32 {
+    kUniformSize = 0x01,
+    kUniformStyle = 0x02,
+    kUniformFontName = 0x08,
+    kUniformFontSize = 0x10,
+    kUniformFace = 0x20,
+    kUniformColor = 0x40,
+    kUniformAlignH = 0x80,
+    kUniformAlignV = 0x100,
+    kUniformAtCaret = 0x7F,
+  };
+  // The flag bits of a node that say which attributes it was given by hand;
+  // new nodes take them from the node at the caret.
+  static constexpr UInt32 kExplicitAttributeFlags = 0x3010FE;
+  // What the alignment queries answer when there is nothing to align.
+  static constexpr EQALIGN_H kNoAlignH = EQALIGN_H(3);
+  static constexpr EQALIGN_V kNoAlignV = EQALIGN_V(0);
+
+  CEqEdit();
+  ~CEqEdit() override;
+  CEqEdit(const CEqEdit&) = delete;
+  CEqEdit& operator=(const CEqEdit&) = delete;
+
+  // Replaces the equation by a new tree; the caret goes to the start of its
+  // first line, the selection goes, and so does the undo history (its
+  // actions refer to the old tree). False, nothing changed, for a null node.
+  UInt8 SetContent(CEq* root, UInt8 calc) override;
+
+  // ---- State ----
+  // The caret at the start of the root box, no selection, fresh attributes
+  // (they are computed anew); the undo history stays.
+  void ed_initial_editor();
+  // The index fields from the node pointers.
+  void ed_set_current_index();
+  // The attributes at the caret, or common to the selection, when stale.
+  void ed_set_current_style();
+  // The caret rectangle of m_CurBox and the caret's offset in it; nothing
+  // while a selection is active.
+  void ed_set_caret_pos();
+  // The reference x for Up and Down; nothing while a selection is active.
+  void ed_set_ref_caret_pos();
+  // The position of node among box's children; -1 when either is null, node
+  // is not a child of box, or box has none.
+  static SInt32 ed_get_node_index(CEq* box, CEq* node);
+  // Selects the whole equation; draws nothing.
+  void ed_select_all();
+
+  // ---- The caret on screen ----
+  // Takes the caret away through the drawing interface (with a selection,
+  // only its drawn mark: the highlight stays until the view redraws).
+  void ed_hide_caret();
+  // Draws the caret, or the selection's highlight, through the drawing
+  // interface; an earlier highlight is inverted away first.
+  void ed_show_caret();
+  // One blink step (the view calls it when idle): with the show-cursor
+  // preference the caret blinks at the system's interval; without it, a
+  // caret an edit showed goes after one and a half intervals.
+  void ed_caret();
+  // Forgets the last blink, shared by all editors (tests).
+  static void ResetBlinkClock();
+
+  // ---- The selection ----
+  // The selection as the KVF selection writer and the view read it.
+  KvfSelection ed_selection() const;
+  // Appends the KVF text of the selection; false when nothing is selected
+  // that can stand alone.
+  bool ed_block_to_export(HString& out);
+  // Whether the selection is one part of a template or of a character run
+  // (a fence, an accent), which insertions and deletions refuse.
+  bool ed_is_single_part_selected() const;
+
+  // ---- Steps the editing actions share ----
+  // Switches the selection off (block, Shift extension, edges); the caret
+  // stays where it is.
+  void ed_end_selection();
+  // Selects from (startBox, after startNode) to (endBox, after endNode);
+  // the caret fields are the caller's.
+  void ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode);
+  // No selection, the caret in box after node (null: at its start).
+  void ed_place_caret(CEq* box, CEq* node);
+  // Marks every node to be laid out and drawn again.
+  void ed_mark_all_changed();
+  // Sets bits on every node, clears laid out and drawn, lays the whole tree
+  // out; the document is changed.
+  void ed_relayout_all(UInt32 bits);
+  // After a change of the child chains of the nodes named (null ones are
+  // passed over): their child arrays are rebuilt, everything is marked, and
+  // the edit is finished.
+  void ed_finish_change(std::initializer_list<CEq*> changed);
+  // After a change of the tree: indexes, the whole layout, the attributes,
+  // the caret rectangle and reference x; the document is changed.
+  void ed_finish_edit();
+  // Whether a selection is active and holds something to remove.
+  bool ed_selection_has_content() const;
+
+  // ---- Typing, Return, deletion and zoom (EqTypingCommands.cpp) ----
+  UInt8 EChar(unsigned char c);
+  UInt8 EReturn();
+  UInt8 EDel();
+  UInt8 EBackDelete();
+  UInt8 EBlockDelete();
+  UInt8 EView(short rate);
+  // Removes the selection and frees it at once, keeping nothing for undo;
+  // false when there is none (a single part beeps). The layout is the
+  // caller's.
+  bool ed_block_delete();
+
+  // ---- Caret movement (EqCaretMovement.cpp). Each changes the caret and
+  // selection fields only; a step with nowhere to go changes nothing. The
+  // checked ones throw InternalAssertError before anything changes. ----
+  void ed_left();
+  void ed_right();
+  // One step over a whole node (Shift movement); at a box's edge, out of
+  // the enclosing template.
+  void ed_skip_left();
+  void ed_skip_right();
+  // Up and down to the place nearest the reference x (equation coordinates).
+  void ed_up(SInt32 x);
+  void ed_down(SInt32 x);
+  void ed_home();
+  void ed_end();
+  // The start of the equation's first line, the end of its last.
+  void ed_top();
+  void ed_bottom();
+  // The next or previous box in Tab order.
+  void ed_tab();
+  void ed_back_tab();
+  // Collapses the selection to its start or end (the caret goes there; the
+  // selection flag is the caller's).
+  void ed_goto_block_begin();
+  void ed_goto_block_end();
+  // The slot of box's template above or below it: the first in child order
+  // whose middle lies higher (lower); a multibox gives its last (first)
+  // line; null when none.
+  CEq* ed_get_up_near_box(CEq* box);
+  CEq* ed_get_down_near_box(CEq* box);
+  // The nearest box at or before node, entering multiboxes and columns at
+  // their last child.
+  static CEq* ed_prev_box(CEq* node);
+  // Where the next Tab (Shift-Tab) step goes from (box, node): the box, and
+  // in outNode the caret node in it; null when nowhere. For Tab, node is the
+  // node after the caret; for Shift-Tab, the caret node.
+  CEq* ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode);
+  CEq* ed_get_prev_box(CEq* first, CEq* box, CEq* node, CEq*& outNode);
+
+  // ---- Hit testing (EqHitTesting.cpp). Points are in equation
+  // coordinates; the searches place nodes by the origin they are given and
+  // change nothing in the tree. parts 0 asks for a caret position, 1 for a
+  // part (a template's symbol, an accent, a matrix rule). ----
+  // The edge that stands for "unbounded": the root box, and the lines of a
+  // root multibox, reach that far right and down.
+  static constexpr SInt32 kUnbounded = 0x7FFFFFFE;
+  // The deepest box of start's subtree under point, start's bounds placed
+  // at origin's left and top, and the caret node (or part) in it; false
+  // when none. Nudged nodes are passed over with all below them.
+  bool ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point, unsigned char parts);
+  // Whether point lies in box's area, box standing at bounds (equation
+  // coordinates, right and bottom as the caller extends them), and the
+  // caret node (by the one-third rule) or the part under it.
+  bool ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts);
+  // From the box start upwards, the first enclosing box (each line of a
+  // multibox in turn) whose area holds point, and the caret node in it.
+  bool ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point);
+
+  // ---- Mouse selection (EqMouseSelection.cpp) ----
+  // Places the caret at point (a part with Option, or a quick click on a
+  // symbol, selects it; Option elsewhere selects the whole box); false,
+  // the anchor cleared, when nothing is there.
+  bool ed_do_click(HPoint point);
+  // The run of like nodes around the caret the click placed; false when
+  // there is none (a part selection stays as it is).
+  bool ed_do_dbl_click();
+  // The whole current box (line).
+  bool ed_do_triple_click();
+  // Extends the selection from its anchor to where the mouse is released.
+  bool ed_do_shift_click();
+  // Follows the mouse while its button is down, scrolling near the view's
+  // edges, and grows the selection from the anchor; false without a view
+  // or over a part selection.
+  bool ed_do_drag();
+  // Rebuilds the selection from the anchor to the caret.
+  void ed_set_blocking();
+
+  // ---- Keys (EqKeyEntry.cpp) ----
+  // One key-down event: movement (with Shift, extending the selection from
+  // its anchor over whole nodes), the editing keys, typed characters, Shift
+  // with Return (the typed TeX is converted) and, with the script-box
+  // preference, Shift with "^" or "_". Catches every exception; Shift
+  // extension and the skip bit end with the key in every case.
+  void ed_do_key(EventRecord* event);
+  // The built-in shortcuts and their prefixes (EqShortcuts.h); true when the
+  // key ran one or started a prefix.
+  bool do_default_hotkey(const EventRecord* event);
+  // The user toolbar's and the macros' shortcuts; false when the key is
+  // none of them, else what the item or macro returned.
+  bool do_user_hotkey(const EventRecord* event);
+  bool do_macro_hotkey(const EventRecord* event);
+  // Converts the TeX text typed before the caret (or the selection) by a
+  // paste of it as TeX: the run back to its leftmost "$", "\" or "{", or to
+  // the node before its leftmost "^" or "_". False, nothing done, when no
+  // selection is made and the run holds no TeX start.
+  bool convert_typed_tex();
+  // Who takes a key combination: 0 nobody, 2 a menu item, 1 a built-in
+  // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
+  static SInt32 is_hotkey(HOTKEY* key);
+  static bool is_menu_hotkey(HOTKEY* key);
+  static bool is_default_hotkey(HOTKEY* key);
+
+  // ---- Copy (EqCopy.cpp; the flavours in EqClipboard.h) ----
+  // Whether the selection may be copied: something is selected, it is no
+  // part of a template or character run, and it is no empty box.
+  bool ed_can_copy_selection() const;
+  // The selection on the clipboard: 'KVFM' and the flavours the options
+  // ask for. False, the clipboard untouched, for a selection that cannot be
+  // copied; false after a failed flavour (what was put stays).
+  bool ed_copy();
+  // The selection's KVF text alone, as 'KVFM'.
+  bool ed_not_make_picture_copy();
+  // The selection as text in another notation: with out null, on the
+  // clipboard as 'KVFM' and 'TEXT'; with a block, into it (the clipboard
+  // untouched). LaTeX mode 0 LaTeX, 1 AMS, 2 MediaWiki, 8 bare between
+  // "[math]" tags.
+  bool ed_copyAsMathML(Handle out);
+  bool ed_copyAsLaTeX(int mode, Handle out);
+  bool ed_copyAsTeX(bool minimal, Handle out);
+  bool ed_copyAsAsciiMath(Handle out);
+  bool ed_copyAsSpeechText(Handle out);
+  bool ed_copyAsWolframAlpha(Handle out);
+  // The copy-as routine of a kind of "Kind of Text format in Clipboard"
+  // (edclip::TextKind 1 to 8); false for other kinds.
+  bool ed_copy_text_kind(SInt16 kind, Handle out);
+  UInt8 ECopy();
+  UInt8 ECut();
+  UInt8 ECopyAsLaTeX(int mode);
+  UInt8 ECopyAsAsciiMath();
+  UInt8 ECopyAsSpeechText();
+
+  // ---- Insertion of equations (EqBufferPaste.cpp) ----
+  // KVF text read into a tree and inserted at the caret; false with a
+  // selection (a beep) or when the text gives no tree.
+  bool ed_paste(const char* kvfText, ed_block_t* record);
+  // tree's content inserted at the caret (a multibox's lines split the
+  // caret's line); the record says where it went. The tree is taken (its
+  // emptied root freed) only on true.
+  bool ed_buffer_paste(CEq* tree, ed_block_t* record);
+  // Whether a tree read from KVF text holds nothing to insert: no child, or
+  // one empty line.
+  static bool ed_is_empty_equation(const CEq* tree);
+  // One node inserted after the caret with the attributes at the caret.
+  CEq* ed_insert_eq(CEq* node);
+
+  // ---- Macro items (EqMacroItems.cpp) ----
+  // node drawn (display switches off) into a new picture whose comments
+  // carry text (packed, when given and short enough) and the baseline;
+  // null on failure. The caller owns it.
+  PicHandle ed_eqn_to_pict(CEq* node, Handle text);
+  // The selection's KVF text and its picture drawn at rate; false, both
+  // null, when there is no selection or no picture.
+  bool ed_make_macro(Handle& text, PicHandle& picture, short rate);
+  // Appends the selection to the macro list, named after the front
+  // document's window title; false, nothing added, when it cannot.
+  bool do_add_macro(short rate);
+
+  // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
+  UInt8 ETemplate(short row, short item);
+  UInt8 ESymbol(short row, short item);
+  UInt8 EUser(UInt32 index);
+  UInt8 EMacro(UInt32 index);
+  UInt8 EPaste();
+
+  // ---- Movement commands (EqMovementActions.cpp): one-shot, never kept ----
+  UInt8 ELeft();
+  UInt8 ERight();
+  UInt8 EUp();
+  UInt8 EDown();
+  UInt8 EHome();
+  UInt8 EEnd();
+  UInt8 ETop();
+  UInt8 EBottom();
+  UInt8 ETab();
+  UInt8 EBackTab();
+  UInt8 ESelect_All();
+
+  // ---- Builders of one leaf node at the caret (EqLeafBuilders.cpp) ----
+  // Each links its node after the caret, replacing a selection (whose
+  // removal the record takes), and fills the record; false, nothing changed,
+  // when it cannot. None lays out.
+  bool ed_make_temp_align(do_info_t* info);
+  bool ed_make_temp_mathstruct(do_info_t* info, MATH_STRUCT kind);
+  bool ed_make_temp_space(do_info_t* info, char space);
+  bool ed_make_temp_english(do_info_t* info, unsigned short code);
+  bool ed_make_temp_symbol(do_info_t* info, unsigned short symbol);
+  bool ed_make_temp_twobyte(do_info_t* info, int first, int second);
+  // An accent on a character run; false for anything else.
+  bool ed_make_left_accent(do_info_t* info, CEq* character, ACCENT kind);
+  bool ed_make_right_accent(do_info_t* info, CEq* character, ACCENT kind);
+  bool ed_make_upper_accent(do_info_t* info, CEq* character, ACCENT kind);
+  bool ed_make_through(do_info_t* info, CEq* character, ACCENT kind);
+  // The selection step of every builder, before it links its node: a
+  // selection with something in it is removed by a block delete, which the
+  // record takes; an empty one is dropped (the caret goes to the start of
+  // its start box). False, nothing changed, when the removal fails.
+  bool ed_replace_selection(do_info_t& info);
+  // Whether a builder has a box to put its node in once the selection step
+  // has run.
+  bool ed_has_insertion_box() const;
+  // Gives a new node the attributes at the caret: size class, font,
+  // explicit-attribute bits and colour.
+  void ed_stamp_node(CEq* node) const;
+
+  // ---- Template builders (EqTemplateBuilders.cpp) ----
+  // Each makes one template with the model's builder of its kind, stamps it
+  // and its slots with the attributes at the caret (bold fences and signs
+  // while Option is held), replaces the selection (keeping its content in
+  // the entry slot with the keep-selection preference), links it at the
+  // caret and puts the caret in the entry slot. False, nothing changed,
+  // when there is no box to insert into or a step fails. None lays out.
+  bool ed_make_temp_left_right(do_info_t* info, EQVARIABLE left, EQVARIABLE right);
+  bool ed_make_temp_left(do_info_t* info, EQVARIABLE kind);
+  bool ed_make_temp_right(do_info_t* info, EQVARIABLE kind);
+  bool ed_make_temp_upper_horizontal(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_lower_horizontal(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_mid(do_info_t* info, EQVARIABLE kind);
+  bool ed_make_temp_vertical_fraction(do_info_t* info, EQVARIABLE bar);
+  bool ed_make_temp_script_vertical_fraction(do_info_t* info);
+  bool ed_make_temp_diagonal_fraction(do_info_t* info);
+  bool ed_make_temp_script_diagonal_fraction(do_info_t* info);
+  bool ed_make_temp_slash_fraction(do_info_t* info);
+  bool ed_make_temp_sqrt(do_info_t* info);
+  bool ed_make_temp_root_of(do_info_t* info);
+  bool ed_make_temp_rsqrt(do_info_t* info);
+  bool ed_make_temp_rroot_of(do_info_t* info);
+  bool ed_make_temp_division(do_info_t* info);
+  bool ed_make_temp_division_quotient(do_info_t* info);
+  bool ed_make_temp_subscript_superscript(do_info_t* info);
+  bool ed_make_temp_subscript(do_info_t* info);
+  bool ed_make_temp_superscript(do_info_t* info);
+  bool ed_make_temp_lsubscript_lsuperscript(do_info_t* info);
+  bool ed_make_temp_lsubscript(do_info_t* info);
+  bool ed_make_temp_lsuperscript(do_info_t* info);
+  bool ed_make_temp_under_over_script(do_info_t* info);
+  bool ed_make_temp_under_script(do_info_t* info);
+  bool ed_make_temp_over_script(do_info_t* info);
+  bool ed_make_temp_slot_full(do_info_t* info);
+  bool ed_make_temp_slot_symbol(do_info_t* info);
+  bool ed_make_temp_op_sub_super(do_info_t* info);
+  bool ed_make_temp_op_sub(do_info_t* info);
+  bool ed_make_temp_op_super(do_info_t* info);
+  bool ed_make_temp_op_under_over(do_info_t* info);
+  bool ed_make_temp_op_under(do_info_t* info);
+  bool ed_make_temp_op_over(do_info_t* info);
+  // stretchy non-zero: the sign is a stretchy symbol; count: the number of signs.
+  bool ed_make_temp_int_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_sub_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_sub_super_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_under_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_int_under_over_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
+  bool ed_make_temp_op_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_sub_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_sub_super_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_under_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_op_under_over_box(do_info_t* info, int symbol, int count);
+  bool ed_make_temp_longarrow_under_over(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_longarrow_under(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_longarrow_over(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_overarrow(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_underarrow(do_info_t* info, EQVARIABLE arrow);
+  bool ed_make_temp_under(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_over(do_info_t* info, EQVARIABLE kind, int value);
+  bool ed_make_temp_buildrel(do_info_t* info);
+  bool ed_make_temp_negate(do_info_t* info, EQVARIABLE stroke);
+  bool ed_make_temp_box(do_info_t* info, BOX_STYLE style);
+  // A matrix of empty cells; the caret goes to its first cell.
+  bool ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v);
+  // A matrix made elsewhere (the matrix dialog), taken over, in place of the
+  // selection as the builder puts its own; false (the matrix freed,
+  // nothing changed) when it cannot go in.
+  bool ed_insert_matrix(do_info_t* info, CEq* matrix);
+  // What stands before the caret (a template with the scripts that follow
+  // it) goes under a new accent template; the caret stands after it.
+  bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
+  bool ed_make_temp_left_accent(do_info_t* info, ACCENT kind);
+  bool ed_make_temp_right_accent(do_info_t* info, ACCENT kind);
+  // The steps of the accent templates after the model made one.
+  bool ed_make_accent_template(do_info_t* info, CEq* made);
+  // The common steps after the model made a template (null: false).
+  bool ed_insert_template(do_info_t* info, CEq* made);
+
+  // ---- Block copy and exchange (EqBlockCopy.cpp; the record in
+  // EqBlockCopy.h) ----
+  // The information of source (kind, attributes, parameters and matrix
+  // settings, geometry, flags) into destination; no links and no node
+  // source refers to. Nothing for null.
+  void ed_copy_info(CEq* source, CEq* destination);
+  // A new unlinked deep copy, children, accents, phantom box and matrix
+  // rules included, its child arrays built; null (nothing left behind) when
+  // memory runs out.
+  CEq* ed_copy_node(CEq* source);
+  // Fills record from the selection; false, nothing kept, when there is no
+  // selection, it holds nothing, or memory runs out.
+  bool ed_block_copy(ed_block_copy_t* record);
+  // Exchanges the information of two nodes; links stay. a is the live one:
+  // it is laid out and drawn again.
+  void ed_exchange_info(CEq* a, CEq* b);
+  // Exchanges two trees of the same shape; a.
+  CEq* ed_exchange_node(CEq* a, CEq* b);
+  // Exchanges the live side of record with its copy; false, nothing
+  // changed, without a record or a selection. Lays nothing out.
+  bool ed_block_exchange(ed_block_copy_t* record);
+  // Frees the copy side of a filled record.
+  void ed_dispose_block_copy(ed_block_copy_t* record);
+  // node takes old's place in the tree (old keeps its children and is the
+  // caller's); false for null or nodes of different types.
+  bool ed_swap_node(CEq* old, CEq* node);
+  // Automatic math style again over box, which is laid out and drawn anew.
+  void ed_restyle(CEq* box);
+
+  // ---- Attributes of the selection (EqSelectionAttributes.cpp). Each
+  // family: a setter of one node and its subtree, a setter over the
+  // selection, a getter that is false when the selected nodes differ. ----
+  void ed_set_style_font_name(CEq* node, HString& name);
+  void ed_block_set_style_font_name(HString& name);
+  bool ed_block_get_style_font_name(HString& out);
+  // face: QuickDraw style bits, added (on) or removed; 0 makes plain.
+  void ed_set_style_font_face(CEq* node, short face, short on);
+  void ed_block_set_style_font_face(short face, short on);
+  bool ed_block_get_style_font_face(short& out);
+  // relative: size is a step from each node's size.
+  void ed_set_style_font_size(CEq* node, float size, bool relative);
+  void ed_block_set_style_font_size(float size, bool relative);
+  // On a mismatch, out takes the first node's size.
+  bool ed_block_get_style_font_size(float& out);
+  void ed_set_style(CEq* node, EQSTYLE style);
+  void ed_block_set_style(EQSTYLE style);
+  bool ed_block_get_style(EQSTYLE& out);
+  void ed_set_size(CEq* node, EQSIZE size);
+  void ed_block_set_size(EQSIZE size);
+  bool ed_block_get_size(EQSIZE& out);
+  void ed_set_color(CEq* node, unsigned id);
+  void ed_block_set_color(unsigned id);
+  bool ed_block_get_color(unsigned& out);
+  // The default size class and style of the selection's place.
+  void ed_block_set_default_style();
+
+  // ---- Attribute commands (CAction_Attributes.cpp) ----
+  UInt8 EFont_Name(HString& name);
+  UInt8 EFont_Face(short face, short on, bool plain_first);
+  UInt8 EFont_Size(float size, bool relative);
+  // Warns first when the style's font (33-35) is missing.
+  UInt8 EEq_Style(EQSTYLE style);
+  UInt8 EEq_Size(EQSIZE size);
+  UInt8 EEq_Color(unsigned id);
+  // node null: the document's background.
+  UInt8 EEq_BackColor(unsigned id, CEq* node);
+  UInt8 EDefault_Style();
+
+  // ---- Alignment (EqAlignment.cpp). which: bit 1 horizontal, bit 2
+  // vertical. A multibox takes the pair itself; a matrix on every column and
+  // on its own pair. ----
+  // node and everything under it; true when anything took it.
+  bool ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v);
+  // Every multibox and matrix in the selection (a single part beeps).
+  bool ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
+  // The multibox or matrix around the caret, without a selection.
+  bool ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
+  // The multibox or matrix the normal alignment changes; null when none.
+  CEq* ed_normal_align_target() const;
+  // The alignment word of the nearest fence, big operator or aligned
+  // template at the caret, swapped with value (the former in old); false
+  // with a selection or no such template.
+  bool ed_set_fence_align(SInt32 value, SInt32& old);
+  bool ed_set_largeOp_align(EQALIGN_LARGEOP value, EQALIGN_LARGEOP& old);
+  bool ed_set_template_align(EQALIGN_TEMPLATE value, EQALIGN_TEMPLATE& old);
+  // The value common to every multibox and matrix under node; false, found
+  // 1, when they differ, found 0 when there is none.
+  bool ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out);
+  bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out);
+  // Of the nearest multibox or matrix above the caret box.
+  bool ed_get_normal_align_h(EQALIGN_H& out);
+  bool ed_get_normal_align_v(EQALIGN_V& out);
+  // Common to the selection's top nodes (those without any are passed over).
+  bool ed_get_block_align_h(unsigned char& found, EQALIGN_H& out);
+  bool ed_get_block_align_v(unsigned char& found, EQALIGN_V& out);
+  // Adds (reg non-zero) or removes every nudged node of node's subtree,
+  // accents and matrix lines included, to or from the nudge list.
+  void ed_adjust_register_nudge(CEq* node, unsigned char reg);
+  // The top nodes of the selection: a part, the whole box, each node of a
+  // run, the pieces of each line.
+  void for_each_selected_top(const std::function<void(CEq*)>& visit);
+
+  // ---- Element format commands (CAction_Alignment.cpp) ----
+  UInt8 EAlignment(unsigned which, EQALIGN_H h, EQALIGN_V v);
+  UInt8 EFence_Alignment(SInt32 value);
+  UInt8 ELargeOP_Alignment(EQALIGN_LARGEOP value);
+  UInt8 ERoot_Alignment(EQALIGN_TEMPLATE value);
+  UInt8 EScriptBox_Alignment(CEq* temp, char alignment, short shift);
+  UInt8 EFence_Height(CEq* temp, short height);
+  UInt8 EBoxUnderline(CEq* box, BOX_UNDERLINE kind);
+  // Space before and after the current box's line.
+  UInt8 ELineSpacing(const HUnit* before, const HUnit* after);
+
+  // ---- Matrix shape commands (CAction_Matrix.cpp) ----
+  UInt8 EMatrix_Add(EQMATRIX_ROW_COL which, unsigned char before);
+  UInt8 EMatrix_Del(EQMATRIX_ROW_COL which);
+  // The action takes replacement only when the change is done.
+  UInt8 EMatrix_Change(CEq* old, CEq* replacement);
+
+  // ---- Template form commands (CAction_TemplateForms.cpp) ----
+  UInt8 ELimit_Position();
+  UInt8 EChange_Variable_Integral();
+  UInt8 EChange_Frame_Type(BOX_STYLE style, BOX_LINE_STYLE lines);
+
+  // ---- Fence commands (CAction_Fences.cpp); a negative kind: no fence on
+  // that side ----
+  UInt8 EChange_Fence_Type(EQVARIABLE left, EQVARIABLE right);
+  UInt8 EChange_Horizontal_Fence(EQVARIABLE top, EQVARIABLE bottom, bool label);
+
+  // ---- Document table commands (CAction_Tables.cpp) ----
+  UInt8 EDefine_Size(const HUnit* sizes);
+  UInt8 EDefine_Spacing(const HUnit* spacing, const char* gaps);
+  UInt8 EDefine_Style(const STYLE_TABLE* styles);
+  UInt8 EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
+
+  // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
+  // box's start) ----
+  CEq* m_CurBox = nullptr;
+  CEq* m_CurNode = nullptr;
+  // ---- The block selection, from its start (where it began) to its end
+  // (where it was extended to); not necessarily in document order ----
+  CEq* m_AnchorBox = nullptr;  // the fixed end of a mouse or Shift selection
+  CEq* m_AnchorNode = nullptr;
+  CEq* m_BlockStartBox = nullptr;
+  CEq* m_BlockEndBox = nullptr;
+  CEq* m_BlockStartNode = nullptr;  // null: the start of its box
+  CEq* m_BlockEndNode = nullptr;
+  // Places in document order: of m_CurNode in m_CurBox, of each block box
+  // among its parent's children, of each block node in its box; -1 for none.
+  SInt32 m_CurNodeIndex = -1;
+  SInt32 m_BlockStartBoxIndex = -1;
+  SInt32 m_BlockEndBoxIndex = -1;
+  SInt32 m_BlockStartNodeIndex = -1;
+  SInt32 m_BlockEndNodeIndex = -1;
+  // ---- The attributes at the caret (or common to the selection) that new
+  // nodes take ----
+  EQSIZE m_CurSize = EQSIZE(0);
+  EQSTYLE m_CurStyle = EQSTYLE(0);
+  HFontInfo m_CurFont;
+  UInt32 m_CurFlags = 0;     // the explicit-attribute bits of the node at the caret
+  UInt32 m_UniformMask = 0;  // kUniform* bits
+  UInt32 m_CurColor = 0;
+  // ---- Where the caret is drawn: the absolute bounds and the frame of
+  // m_CurBox, and its offset from the box's left edge ----
+  HRect m_CaretBounds;
+  HRect m_CaretFrame;
+  SInt32 m_CaretOffset = 0;
+  // The x that Up and Down aim for (absolute, without nudges).
+  SInt32 m_RefCaretX = 0;
+  UInt8 m_CaretOn = 0;     // the caret is meant to be visible
+  UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
+  UInt8 m_Block = 0;       // a block selection is active
+  UInt8 m_BlockDrawn = 0;  // its highlight is drawn
+  UInt8 m_Extending = 0;   // a Shift movement extends the selection
+  // The two-stroke shortcut prefix: 0 none, 1 templates, 2 symbols, 3 Greek.
+  SInt32 m_HotKeyPrefix = 0;
+  UInt8 m_Status = kStatusStyleStale;  // kStatus* bits
+  HString m_CurFontName;
+  float m_CurFontSize = 0;
+  SInt16 m_CurFace = 0;
+  EQALIGN_H m_CurAlignH = kNoAlignH;
+  EQALIGN_V m_CurAlignV = kNoAlignV;
+  UInt8 m_SizeUnit = 0;  // the unit the font-size menu shows sizes in
+  // What is highlighted of the selection, in the view's coordinates; owned,
+  // null when no region could be made.
+  RgnHandle m_BlockRgn = nullptr;
+  CActionMgr m_ActionMgr;
+
+  // ---- Shared by all editors ----
+  static CHotKey m_EqButtonHotKey;      // the user toolbar's items
+  static MacroHotKey m_EqMacroHotKey;   // the macros
+  static HCIconMgr m_TemplatePicts;     // icons of the template palette's rows
+  static HCIconMgr m_SymbolPicts;       // icons of the symbol palette's rows
+  static HHandleMgr m_TemplateSubPicts; // pop-up grid pictures of the template rows
+  static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
+
+ private:
+  // Where a copy-as routine puts its text: the clipboard (cleared, 'KVFM'
+  // first), the clipboard Copy has filled ('TEXT' added), or a block.
+  enum class CopyTarget { kClipboard, kCopyFlavor, kBlock };
+  static CopyTarget target_of(Handle out) { return out == nullptr ? CopyTarget::kClipboard : CopyTarget::kBlock; }
+  bool selection_text(HString& kvf);
+  bool copy_text_kind(SInt16 kind, CopyTarget target, Handle out);
+  bool start_copy_as(CopyTarget target, HString& kvf);
+  bool finish_copy_as(CopyTarget target, Handle out, std::string_view text);
+  bool copy_as_mathml(CopyTarget target, Handle out);
+  bool copy_as_latex(int mode, CopyTarget target, Handle out);
+  bool copy_as_tex(bool minimal, CopyTarget target, Handle out);
+  bool copy_as_text(EqTextFormat format, CopyTarget target, Handle out);
+  // A part selected by itself is no caret place: before the selection ends,
+  // the caret goes after the node the part belongs to.
+  void leave_selected_part();
+  // The attributes of the node at the caret.
+  void current_style_at_caret();
+  // The attributes common to the selection.
+  void current_style_of_selection();
+  // Links node after the caret (as the box's only child in an empty box)
+  // and puts the caret after it.
+  void link_at_caret(CEq* node);
+  bool start_leaf(do_info_t* info) const;
+  CEq* stamped(CEq* node) const;
+  bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
+  bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
+  // The key handler's steps (EqKeyEntry.cpp).
+  void do_key(const EventRecord& event);
+  void run_plain_key(SInt32 code, UInt8 character, bool shift);
+  void obey_front_window(SInt32 command);
+  // Shift with "^" or "_": true when it made a script template.
+  bool run_script_rule(UInt8 character, bool shift);
+  // The first node of the nudge list with a hit at its nudged place.
+  bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
+  // After a click: the index fields, the attributes, the caret rectangle
+  // and the reference x.
+  void recompute_after_click();
+  // The double and triple clicks' selection: from after `after` to last in
+  // the caret's box, the anchor at the box's start.
+  void select_in_caret_box(CEq* after, CEq* last);
+  // The drag's step: the selection from the anchor to (box, node); a drag
+  // back onto the anchor puts the caret back where the click put it.
+  void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);
+  // The steps of the block copy and exchange (EqBlockCopy.cpp).
+  CEq* copy_tree(CEq* source);
+  bool copy_owned(CEq* source, CEq* copy);
+  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
+  bool copy_selection(ed_block_copy_t& record);
+  bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
+  void exchange_matrix_settings(CEq& a, CEq& b);
+  enum class TemplateAlignKinds { kFence, kLargeOp, kAligned };
+  bool set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value, SInt32& old);
+  // The walk of the attribute setters: set on each selected node (a whole
+  // box: on the box), upper_line on the upper line of a range across lines.
+  void set_over_selection(const std::function<void(CEq*)>& set,
+                          const std::function<void(CEq*)>& upper_line = nullptr);
+  void for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& set);
+  // The node of `from`'s ancestors (itself included) whose parent is box,
+  // or a line of the multibox box stands in; null when there is none.
+  static CEq* lift_into(CEq* from, CEq* box);
+};

@@ -1,0 +1,148 @@
+// The macro list's items: an equation drawn into a picture that carries
+// its KVF text and baseline as picture comments (the clip window shows it,
+// a paste of the picture reads it back), and the selection added to the
+// list under a name made from the front window's title.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqDisplaySwitches.h"
+#include "editor/core/EqEditorServices.h"
+#include "editor/clipboard/EqPictureComments.h"
+#include "model/CEqDraw.h"
+#include "model/EqTree.h"
+#include "model/kvf/KvfReader.h"
+#include "model/kvf/KvfState.h"
+#include "platform/draw/QDRecording.h"
+#include "platform/draw/Quickdraw.h"
+#include "platform/picture/Pictures.h"
+
+namespace {
+
+// The off-screen world a picture is recorded in, the port and device put
+// back at the end.
+class StPictureWorld {
+ public:
+  explicit StPictureWorld(const Rect& bounds) {
+    GetGWorld(&mPort, &mDevice);
+    if (NewGWorld(&mWorld, 0, &bounds, nullptr, nullptr, 0) != noErr) mWorld = nullptr;
+    if (mWorld != nullptr) SetGWorld(mWorld, mDevice);
+  }
+  ~StPictureWorld() {
+    SetGWorld(mPort, mDevice);
+    if (mWorld != nullptr) DisposeGWorld(mWorld);
+  }
+  StPictureWorld(const StPictureWorld&) = delete;
+  StPictureWorld& operator=(const StPictureWorld&) = delete;
+  bool ok() const { return mWorld != nullptr; }
+
+ private:
+  CGrafPtr mPort = nullptr;
+  GDHandle mDevice = nullptr;
+  GWorldPtr mWorld = nullptr;
+};
+
+// The longest name a macro has (a length byte).
+constexpr size_t kMaxName = 255;
+
+// "title-n" for the smallest n from 1 that no macro is named; the title is
+// cut so that the name fits its length byte.
+std::string free_macro_name(const std::string& title, const MacroHotKey& macros) {
+  for (UInt32 n = 1;; ++n) {
+    const std::string suffix = "-" + std::to_string(n);
+    const std::string name = title.substr(0, kMaxName - suffix.size()) + suffix;
+    bool taken = false;
+    for (UInt32 i = 0; i < macros.m_names.GetCount() && !taken; ++i) {
+      const unsigned char* existing = macros.m_names.Element(i)->text;
+      taken = existing[0] == name.size() && std::memcmp(existing + 1, name.data(), name.size()) == 0;
+    }
+    if (!taken) return name;
+  }
+}
+
+}  // namespace
+
+PicHandle CEqEdit::ed_eqn_to_pict(CEq* node, Handle text) {
+  if (node == nullptr || m_draw == nullptr) return nullptr;
+  HRect bounds, frame;
+  eq_get_frame_nudge(node, bounds, frame);
+  Rect r;
+  frame.get_qd_rect(r);
+  StPictureWorld world(r);
+  if (!world.ok()) return nullptr;
+  PicHandle picture = OpenPicture(&r);
+  if (picture == nullptr) return nullptr;
+  if (text != nullptr) {
+    // The same comment the clipboard's pictures carry; none for a text too
+    // long for a comment's length.
+    const size_t n = size_t(GetHandleSize(text));
+    eqpict::WriteComment(eqpict::kApplicationComment, eqpict::equation_comment(*text, n));
+  }
+  // The baseline in points above the frame's bottom, as every picture of
+  // the program gives it.
+  const SInt32 rate = m_view_rate > 0 ? m_view_rate : 100;
+  const SInt32 baseline = node->m_bounds.top + node->m_baseline;
+  const SInt16 base = SInt16(std::clamp<SInt32>((frame.bottom - baseline) * 100 / rate, -32768, 32767));
+  eqpict::WriteComment(eqpict::kApplicationComment, eqpict::baseline_comment(base));
+  {
+    StDisplaySwitches switches(*this);
+    switches.all_off();
+    m_draw->__eq_draw_all(node, bounds, bounds);
+  }
+  ClosePicture();
+  return picture;
+}
+
+bool CEqEdit::ed_make_macro(Handle& text, PicHandle& picture, short rate) {
+  text = nullptr;
+  picture = nullptr;
+  if (m_Block == 0) return false;
+  HString kvf;
+  if (!ed_block_to_export(kvf) || kvf.is_empty()) return false;
+  const std::string bytes(kvf.view());
+  CKvfReader reader(*this, KvfBudget(), KvfReadOptions{false});
+  CEq* tree = reader.eq_load(bytes.c_str(), EQSIZE(0));
+  if (tree != nullptr) {
+    text = kvf.detach();
+    const SInt16 was = m_view_rate;
+    m_view_rate = rate;
+    eq_set_all_flag(tree, kEqStateNew, 1);
+    eq_set_all_flag(tree, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+    eq_calc_all(tree);
+    picture = ed_eqn_to_pict(tree, text);
+    m_view_rate = was;
+    eq_delete_all(tree);
+  }
+  if (picture != nullptr) return true;
+  if (text != nullptr) DisposeHandle(text);
+  text = nullptr;
+  return false;
+}
+
+bool CEqEdit::do_add_macro(short rate) {
+  Handle text = nullptr;
+  PicHandle picture = nullptr;
+  if (!ed_make_macro(text, picture, rate)) return false;
+  const auto front = eq_editor_services().front_document;
+  const auto window = kvf_environment().document_window;
+  CEqEdit* document = front != nullptr ? front() : nullptr;
+  Str255 title{};
+  Rect where{};
+  if (document == nullptr || window == nullptr || !window(*document, title, where)) {
+    DisposeHandle(text);
+    KillPicture(picture);
+    return false;
+  }
+  const std::string name = free_macro_name(std::string(reinterpret_cast<const char*>(title + 1), title[0]),
+                                           m_EqMacroHotKey);
+  Str255 pascal{};
+  pascal[0] = UInt8(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  const HOTKEY none{};
+  if (m_EqMacroHotKey.Append(&none, text, reinterpret_cast<Handle>(picture), pascal)) return true;
+  DisposeHandle(text);
+  KillPicture(picture);
+  return false;
+}

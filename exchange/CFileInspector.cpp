@@ -1,0 +1,163 @@
+#include "exchange/CFileInspector.h"
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+
+#include "exchange/KVFile.h"
+#include "platform/folders/Folders.h"
+
+using namespace filetype;
+
+namespace {
+
+constexpr OSType kText = FourCC("TEXT");
+
+// Upper case in the C locale: only a-z change, whatever the process locale.
+std::string UpperC(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+  return text;
+}
+
+std::string UpperName(const FSSpec& spec) { return UpperC(FSpFileName(spec)); }
+
+bool EndsInAny(const FSSpec& spec, std::initializer_list<const char*> extensions) {
+  const std::string name = UpperName(spec);
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [&](const char* ext) { return CFileInspector::isFileExtension(name, ext); });
+}
+
+struct FinderInfo {
+  OSType type = 0;
+  OSType creator = 0;
+};
+
+FinderInfo InfoOf(const FSSpec& spec) {
+  FinderInfo info;
+  CFileInspector::GetFinderInfo(spec.path, &info.type, &info.creator);
+  return info;
+}
+
+// The first bytes of a file, enough for every signature.
+std::string FileHead(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char buffer[32];
+  in.read(buffer, sizeof buffer);
+  return std::string(buffer, size_t(std::max<std::streamsize>(in.gcount(), 0)));
+}
+
+struct Signature {
+  std::string_view bytes;
+  OSType type;
+};
+
+const Signature kSignatures[] = {
+    {"\x89PNG\r\n\x1A\n", kPNG},
+    {"%PDF-", kPDF},
+    {"%!PS-Adobe", kEPS},
+    {"\xC5\xD0\xD3\xC6", kEPS},  // EPS with a binary preview header
+    {"GIF8", kGIF},
+    {"\xFF\xD8\xFF", kJPEG},
+    {"<svg", kSVG},
+    {"<math", kText},
+    {"\\INFORMATION\r", kKVFDocumentType},  // the document text; "\INFORMATION{" is the compact form
+};
+
+// Extension (upper case) to math type.
+struct ExtensionType {
+  const char* extension;
+  OSType type;
+};
+
+const ExtensionType kExtensionTypes[] = {
+    {"KVF", kKVFDocumentType}, {"PICT", kPICT}, {"PIC", kPICT}, {"PNG", kPNG},
+    {"EPS", kEPS}, {"EPSF", kEPS}, {"PDF", kPDF}, {"SVG", kSVG},
+    {"JPG", kJPEG}, {"JPEG", kJPEG}, {"GIF", kGIF}, {"TEX", FourCC("LTeX")},
+    {"LATEX", FourCC("LTeX")}, {"AMS", FourCC("AMTX")}, {"TXT", FourCC("AMAT")}, {"MATHTXT", FourCC("SPCH")},
+    {"XML", FourCC("MML ")}, {"HTML", FourCC("MML ")}, {"MML", FourCC("MML ")}, {"MATHML", FourCC("MML ")},
+    {"XHTML", FourCC("MML ")}, {"HTM", FourCC("MML ")}, {"KVC", kPICT}, {"BMP", kPNG},
+    {"WMF", kPNG},
+};
+
+}  // namespace
+
+bool CFileInspector::isFileExtension(const std::string& name, const char* ext) {
+  const std::string_view e(ext);
+  return name.size() >= e.size() && std::string_view(name).substr(name.size() - e.size()) == e;
+}
+
+OSType CFileInspector::SniffFileType(std::string_view head) {
+  for (const Signature& s : kSignatures)
+    if (head.substr(0, s.bytes.size()) == s.bytes) return s.type;
+  return 0;
+}
+
+bool CFileInspector::GetFinderInfo(const std::filesystem::path& path, OSType* type, OSType* creator) {
+  OSType t = 0, c = 0;
+  if (!GetFileTypeAndCreator(path, &t, &c)) {
+    t = SniffFileType(FileHead(path));
+    c = 0;
+  }
+  if (type) *type = t;
+  if (creator) *creator = c;
+  return t != 0 || c != 0;
+}
+
+bool CFileInspector::isKVFDocument(const FSSpec& spec) {
+  return InfoOf(spec).type == kKVFDocumentType || EndsInAny(spec, {".KVF"});
+}
+
+bool CFileInspector::isKVClip(const FSSpec& spec) {
+  const FinderInfo info = InfoOf(spec);
+  return (info.type == kKVClipType && info.creator == kDezodavovCreator) || EndsInAny(spec, {".KVF", ".KVC"});
+}
+
+bool CFileInspector::isKVPict(const FSSpec& spec) {
+  const FinderInfo info = InfoOf(spec);
+  const bool ours = info.creator == kDezodavovCreator;
+  if ((info.type == kGIF || info.type == kPICT) && (ours || info.creator == kPictureCreator)) return true;
+  if ((info.type == kJPEG || info.type == kPNG) && ours) return true;
+  return EndsInAny(spec, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
+}
+
+bool CFileInspector::isWMF(const FSSpec& spec) { return EndsInAny(spec, {".WMF"}); }
+
+bool CFileInspector::isKVEPS(const FSSpec& spec) {
+  const FinderInfo info = InfoOf(spec);
+  return (info.type == kEPS && info.creator == kDezodavovCreator) || EndsInAny(spec, {".EPS"});
+}
+
+bool CFileInspector::isPDF(const FSSpec& spec) { return EndsInAny(spec, {".PDF"}); }
+bool CFileInspector::isSVG(const FSSpec& spec) { return EndsInAny(spec, {".SVG"}); }
+bool CFileInspector::isSpeechText(const FSSpec& spec) { return EndsInAny(spec, {".MATHTXT", ".MATHTEXT"}); }
+bool CFileInspector::isAsciiMath(const FSSpec& spec) { return EndsInAny(spec, {".TXT", ".TEXT", ".AMATH"}); }
+bool CFileInspector::isTeX(const FSSpec& spec) { return EndsInAny(spec, {".TEX", ".TXT", ".LATEX", ".LTX", ".LAT"}); }
+
+bool CFileInspector::isMathML(const FSSpec& spec) {
+  return EndsInAny(spec, {".XML", ".MML", ".MATHML", ".XHTML", ".HTML", ".HTM"});
+}
+
+bool CFileInspector::getMathFileType(const FSRef& file, OSType* out) {
+  if (!out) return false;
+  OSType type = 0;
+  GetFinderInfo(file.path, &type, nullptr);
+  for (OSType kept : {kEPS, kGIF, kJPEG, kPDF, kPICT, kPNG, kSVG})
+    if (type == kept) {
+      *out = type;
+      return true;
+    }
+  if (type == kKVClipType) {
+    *out = kPICT;
+    return true;
+  }
+  std::string extension = UpperC(file.path.extension().string());
+  if (!extension.empty()) extension.erase(0, 1);
+  for (const ExtensionType& e : kExtensionTypes)
+    if (!extension.empty() && extension == e.extension) {
+      *out = e.type;
+      return true;
+    }
+  *out = 0;
+  return false;
+}

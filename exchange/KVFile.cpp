@@ -1,0 +1,65 @@
+#include "exchange/KVFile.h"
+
+#include <unistd.h>
+
+#include "platform/base/LException.h"
+#include "platform/folders/Folders.h"
+#include "platform/text/TextEncoding.h"
+
+namespace fs = std::filesystem;
+
+KVFile::KVFile(const FSSpec& spec) : mPath(spec.path) {}
+
+KVFile::KVFile(const FSRef& ref) : mPath(ref.path) {}
+
+std::string KVFile::CopyName() const { return mPath.filename().string(); }
+
+bool KVFile::UsesSpecifier(const FSSpec& spec) const { return FSpSameFile(spec, FSSpec{mPath}); }
+
+OSErr KVFile::SetFileInfo(OSType creator, OSType type, bool) {
+  std::error_code error;
+  if (!fs::exists(mPath, error)) return fnfErr;
+  SetFileTypeAndCreator(mPath, type, creator);
+  return noErr;
+}
+
+SInt16 KVFile::OpenDataFork(SInt8 permission) {
+  std::error_code error;
+  const bool exists = fs::exists(mPath, error);
+  bool allowed = false;
+  if (permission == fsRdPerm)
+    allowed = exists && access(mPath.c_str(), R_OK) == 0;
+  else if (exists)
+    allowed = access(mPath.c_str(), R_OK | W_OK) == 0;
+  else  // a new file: its folder must take it
+    allowed = access((mPath.has_parent_path() ? mPath.parent_path() : fs::path(".")).c_str(), W_OK | X_OK) == 0;
+  mDataForkRef = allowed ? 1 : -1;
+  return mDataForkRef;
+}
+
+std::string KVFile::ReadDataFork() const {
+  std::string bytes;
+  if (const OSErr error = ReadWholeFile(mPath, kMaxDocumentFileBytes, &bytes)) LException::Throw(error);
+  return bytes;
+}
+
+long KVFile::WriteDataFork(const void* bytes, long count) {
+  if (count < 0) {
+    mLastError = paramErr;
+    return 0;
+  }
+  mLastError = WriteFileAtomically(mPath, std::string_view(static_cast<const char*>(bytes), size_t(count)));
+  return mLastError == noErr ? count : 0;
+}
+
+std::string MacRomanTitle(const std::string& utf8) {
+  std::string roman;
+  if (Utf8ToMacRoman(utf8, &roman)) return roman;
+  roman.clear();
+  for (const unsigned char c : utf8)
+    if (c < 0x80)
+      roman += char(c);
+    else if ((c & 0xC0) != 0x80)
+      roman += '?';
+  return roman;
+}

@@ -1,0 +1,141 @@
+#include "exchange/TextExports.h"
+
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "exchange/ExportOptions.h"
+#include "editor/core/CEqEdit.h"
+#include "foundation/HString.h"
+#include "foundation/alerts.h"
+#include "foundation/sixbit.h"
+#include "model/kvf/KvfWriter.h"
+#include "preferences/CPref.h"
+#include "texdialect/TexDialect.h"
+
+namespace {
+
+constexpr OSType kMathML = FourCC("MML "), kLatex = FourCC("LTeX"), kAmsLatex = FourCC("AMTX"),
+                 kWiki = FourCC("WIKI"), kAsciiMath = FourCC("AMAT"), kSpeech = FourCC("SPCH");
+
+constexpr char kProgram[] = "Dezodavov Rire Edition Mac v9.77";
+
+const CPref& Options() { return CPref::GetDefault(); }
+
+std::string KvfText(CEqEdit& editor, bool compact) {
+  HString text;
+  KvfWriteOptions options;
+  options.compact = compact;
+  eq_save_all(editor, text, options);
+  return std::string(text.view());
+}
+
+// The local date and time as the creator comments give them.
+std::string Stamp() {
+  const std::time_t clock = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&clock, &now);
+  char text[48];
+  std::snprintf(text, sizeof text, "%d.%d.%d %02d:%02d ", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+                now.tm_hour, now.tm_min);
+  return text;
+}
+
+// The KVF text compressed and packed in the web form; empty when it cannot
+// be compressed.
+std::string PackedWebText(const std::string& kvf) {
+  Handle web = MakeKVFWebData(HString(kvf.c_str()));
+  if (web == nullptr) return {};
+  std::string text(*web, size_t(GetHandleSize(web)));
+  DisposeHandle(web);
+  return text;
+}
+
+// The comment texts of a MathML or LaTeX export: the creator comment and
+// the packed KVF data, when the data is asked for.
+struct Carried {
+  std::string creator, kvfData;
+};
+Carried CarriedData(CEqEdit& editor, bool include, bool compact, const std::string& converter, bool withCreator) {
+  Carried c;
+  if (!include) return c;
+  c.kvfData = PackedWebText(KvfText(editor, compact));
+  if (!compact && withCreator) c.creator = converter + Stamp();
+  return c;
+}
+
+std::string CreatorText(bool leadingSpace, const char* converter) {
+  return std::string(leadingSpace ? " " : "") + kProgram + converter;
+}
+
+bool ToMathML(CEqEdit& editor, const std::string& kvf, std::string& out) {
+  const CPref& o = Options();
+  const bool word = o.mathMLOptimizeForWord != 0;
+  const st_export_param p = MathMLExportOptions(o);
+  const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
+  Carried c = CarriedData(editor, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
+  std::string tex;
+  if (o.mathMLIncludeTeX && !word) {
+    HString text;
+    if (text.attach(ExportTex(&editor, editor.m_root, 1))) tex = std::string(text.view());
+  }
+  return ExportToMathML(kvf, out, p, c.creator, c.kvfData, tex);
+}
+
+bool ToLatex(OSType type, CEqEdit& editor, const std::string& kvf, std::string& out) {
+  const CPref& o = Options();
+  const st_export_param_ltx p = LatexExportOptions(o, int16_t(type == kLatex ? 0 : type == kAmsLatex ? 1 : 2));
+  static const char* const kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
+                                            ", MediaWIKI(TeXvc) converter, "};
+  const std::string converter = CreatorText(false, kConverters[p.nMode]);
+  Carried c = CarriedData(editor, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
+  return ExportToLatex(kvf, out, p, c.creator, c.kvfData, "");
+}
+
+bool ToAsciiMath(const std::string& kvf, std::string& out) {
+  return ExportToAsciiMath(kvf, out, LinearExportOptions(Options()));
+}
+
+bool ToSpeech(const std::string& kvf, std::string& out) {
+  return ExportToMathSpeech(kvf, out, SpeechExportOptions(Options()));
+}
+
+}  // namespace
+
+bool IsEngineExportType(OSType type) {
+  static constexpr OSType kTypes[] = {kMathML, kLatex, kAmsLatex, kWiki, kAsciiMath, kSpeech};
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
+  const std::string kvf = KvfText(editor, false);
+  if (kvf.empty()) return false;
+  bool done = false;
+  if (type == kMathML) {
+    done = ToMathML(editor, kvf, out);
+  } else if (type == kAsciiMath) {
+    done = ToAsciiMath(kvf, out);
+  } else if (type == kSpeech) {
+    done = ToSpeech(kvf, out);
+  } else {
+    done = ToLatex(type, editor, kvf, out);
+  }
+  if (!done) {
+    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const std::string message = "Error while exporting!! " + error.GetErrorMessage() + " " + error.m_strDetail;
+    say_alert("%s", message.c_str());
+    return false;
+  }
+  const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  if (!warnings.empty()) {
+    // A notice for MathML and LaTeX, an alert for AsciiMath and spoken text.
+    if (type == kAsciiMath || type == kSpeech) {
+      say_alert("%s", warnings.c_str());
+    } else {
+      say_notify("%s", warnings.c_str());
+    }
+  }
+  return true;
+}

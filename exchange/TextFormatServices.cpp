@@ -1,0 +1,77 @@
+#include "exchange/TextFormatServices.h"
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "exchange/EmbeddedEquations.h"
+#include "exchange/ExportOptions.h"
+#include "exchange/PasteMathText.h"
+#include "editor/core/EqEditorServices.h"
+#include "preferences/CPref.h"
+
+namespace {
+
+// The engine's reason for the last failure.
+void engine_failure(EqTextReply& failure) {
+  failure.message = CMlError::GetInstance()->GetErrorMessage();
+  failure.detail = CMlError::GetInstance()->m_strDetail;
+}
+
+bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& reply) {
+  const CPref& o = CPref::GetDefault();
+  const st_export_param_asciimath linear = LinearExportOptions(o);
+  bool done = false;
+  switch (r.format) {
+    case EqTextFormat::kMathML:
+      done = ExportToMathML(kvf, reply.text, MathMLExportOptions(o), r.comment, r.kvf_data, r.tex_text);
+      break;
+    case EqTextFormat::kLatex:
+      done = ExportToLatex(kvf, reply.text, LatexExportOptions(o, int16_t(r.mode)), r.comment, r.kvf_data, {});
+      break;
+    case EqTextFormat::kAsciiMath: done = ExportToAsciiMath(kvf, reply.text, linear); break;
+    case EqTextFormat::kWolframAlpha: done = ExportToWolframAlpha(kvf, reply.text, linear); break;
+    case EqTextFormat::kSpeech: done = ExportToMathSpeech(kvf, reply.text, SpeechExportOptions(o)); break;
+    case EqTextFormat::kTexDialect: return false;
+  }
+  if (done)
+    reply.warnings = CMlWarning::GetInstance()->OutputToString();
+  else
+    engine_failure(reply);
+  return done;
+}
+
+bool read_mathml(const std::string& text, std::string& kvf, EqTextReply& failure) {
+  if (ImportFromMathML(text, kvf, MathMLImportParams())) return true;
+  engine_failure(failure);
+  return false;
+}
+
+bool read_latex(const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply& failure) {
+  if (ImportFromLatex(text, kvf, ImportParamsForOpen(), more, rest)) return true;
+  engine_failure(failure);
+  return false;
+}
+
+// A picture block (or MathType data) replaced by the KVF text it carries.
+bool kvf_from_picture(Handle block) {
+  std::string kvf;
+  if (!CLoadKVEPS::ConvertPICTClipToKVFM(std::string_view(*block, size_t(GetHandleSize(block))), kvf)) return false;
+  SetHandleSize(block, Size(kvf.size()));
+  if (MemError() != noErr) return false;
+  std::copy(kvf.begin(), kvf.end(), *block);
+  return true;
+}
+
+}  // namespace
+
+void eq_use_text_formats() {
+  EqEditorServices& s = eq_editor_services();
+  s.write_text = write_text;
+  s.read_linear_text = [](const std::string& text, std::string& kvf) { return ReadPastedMathText(text, kvf); };
+  s.read_mathml = read_mathml;
+  s.read_latex = read_latex;
+  s.is_latex_text = [](const std::string& text) { return IsLatexString(text); };
+  // MathType data pasted as text, as an 'EMBO' block or in a picture.
+  s.read_mathtype = [](const std::string& bytes, std::string& kvf) { return CLoadKVEPS::loadMathTypePICT(bytes, kvf); };
+  s.kvf_from_picture = kvf_from_picture;
+  s.kvf_from_eps_or_pdf = CLoadKVEPS::getKVDataFromKVEPS;
+}

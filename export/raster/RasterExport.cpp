@@ -1,0 +1,300 @@
+// Raster and PICT export: the picture played into a world, its pixels
+// handed to an encoder, the equation's text put where each format keeps
+// comments.
+#include "export/raster/RasterExport.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "editor/core/EqEditorServices.h"
+#include "editor/clipboard/EqPictureComments.h"
+#include "export/raster/GifEncoder.h"
+#include "export/raster/ImageEncoders.h"
+#include "foundation/memory.h"
+#include "platform/draw/IndexedPixels.h"
+#include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
+
+namespace {
+
+using imageio::Bytes;
+
+// The opacity that lets light pixels show what lies under the picture.
+constexpr int kAlphaStrength = 200;
+// A JPEG comment only for a text of more than this many bytes.
+constexpr size_t kShortestJpegText = 99;
+
+struct WorldDeleter {
+  void operator()(OpaqueGrafPort* world) const { DisposeGWorld(world); }
+};
+using World = std::unique_ptr<OpaqueGrafPort, WorldDeleter>;
+
+struct PixMapDeleter {
+  void operator()(PixMapHandle map) const { DisposePixMap(map); }
+};
+
+// Keeps the current port and device; restores them when it goes.
+class StGWorldSaver {
+ public:
+  StGWorldSaver() { GetGWorld(&m_port, &m_device); }
+  ~StGWorldSaver() { SetGWorld(m_port, m_device); }
+  StGWorldSaver(const StGWorldSaver&) = delete;
+  StGWorldSaver& operator=(const StGWorldSaver&) = delete;
+
+ private:
+  CGrafPtr m_port = nullptr;
+  GDHandle m_device = nullptr;
+};
+
+bool HasHeader(PicHandle picture) {
+  return picture != nullptr && *picture != nullptr && GetHandleSize(reinterpret_cast<Handle>(picture)) >= 10;
+}
+
+// The world's 0x00RRGGBB words as 8-bit red, green and blue.
+imageio::Pixels RgbOf(GWorldPtr world) {
+  PixMapHandle pm = GetGWorldPixMap(world);
+  const PixMap& map = **pm;
+  imageio::Pixels p;
+  p.width = map.bounds.right - map.bounds.left;
+  p.height = map.bounds.bottom - map.bounds.top;
+  p.channels = 3;
+  p.bytes.resize(size_t(p.width) * size_t(p.height) * 3);
+  UInt8* out = p.bytes.data();
+  for (int v = 0; v < p.height; ++v) {
+    const auto* row = reinterpret_cast<const UInt32*>(map.baseAddr + size_t(v) * size_t(map.rowBytes));
+    for (int h = 0; h < p.width; ++h) {
+      *out++ = UInt8(row[h] >> 16);
+      *out++ = UInt8(row[h] >> 8);
+      *out++ = UInt8(row[h]);
+    }
+  }
+  return p;
+}
+
+// The picture's pixels as RGB; false when it cannot be drawn.
+bool PictureRgb(PicHandle picture, imageio::Pixels& out) {
+  World world(pictToGWorld(picture));
+  if (world == nullptr) return false;
+  out = RgbOf(world.get());
+  return true;
+}
+
+imageio::Pixels WithAlpha(const imageio::Pixels& rgb) {
+  imageio::Pixels p;
+  p.width = rgb.width;
+  p.height = rgb.height;
+  p.channels = 4;
+  p.bytes.reserve(rgb.bytes.size() / 3 * 4);
+  for (size_t i = 0; i + 2 < rgb.bytes.size(); i += 3) {
+    const UInt8 r = rgb.bytes[i], g = rgb.bytes[i + 1], b = rgb.bytes[i + 2];
+    p.bytes.insert(p.bytes.end(), {r, g, b, PngAlpha(r, g, b, kAlphaStrength)});
+  }
+  return p;
+}
+
+const ImportExportOption* Options() { return CEqPref::sImpExpOptions; }
+
+Handle BlockOf(const Bytes& bytes) {
+  Handle block = new_handle(SInt32(bytes.size()));
+  std::memcpy(*block, bytes.data(), bytes.size());
+  return block;
+}
+
+// Whether one value lies within 85 % to 115 % of another.
+bool Near(int value, int other) { return 100 * value >= 85 * other && 100 * value <= 115 * other; }
+
+void PutBigEndian(UInt8* at, UInt32 v) {
+  at[0] = UInt8(v >> 24);
+  at[1] = UInt8(v >> 16);
+  at[2] = UInt8(v >> 8);
+  at[3] = UInt8(v);
+}
+
+// "Dezodavov", the text and a NUL: the JPEG comment's data.
+std::string JpegComment(std::string_view text) {
+  std::string comment(kKvfTextKeyword);
+  comment.append(text);
+  comment.push_back('\0');
+  return comment;
+}
+
+}  // namespace
+
+// ---- The steps ----
+
+std::string_view CarriedText(Handle kvf) {
+  if (kvf == nullptr || *kvf == nullptr) return {};
+  const std::string_view all(*kvf, size_t(GetHandleSize(kvf)));
+  return all.substr(0, all.find('\0'));
+}
+
+UInt8 PngAlpha(UInt8 red, UInt8 green, UInt8 blue, int strength) {
+  // In hundredths of a level, so that the figures come out exact.
+  const int luminance = 11 * blue + 30 * red + 59 * green;
+  const int h = std::min(strength * (25500 - luminance) / 10000, 255);
+  if (red == green && green == blue) return red < 129 ? 255 : UInt8(h);
+  const bool nearGray = Near(red, green) && Near(green, blue) && Near(blue, red);
+  return nearGray && h < 127 ? UInt8(h) : 255;
+}
+
+bool InsertKvfToPNG(Handle png, std::string_view text) {
+  constexpr size_t kIendSize = 12, kSignatureSize = 8;
+  if (png == nullptr || *png == nullptr || text.empty()) return false;
+  const size_t size = size_t(GetHandleSize(png));
+  if (size < kSignatureSize + kIendSize) return false;
+  std::string chunk(4, '\0');
+  chunk += "tEXt";
+  chunk += kKvfTextKeyword;
+  chunk.push_back('\0');
+  chunk.append(text);
+  const size_t dataLength = chunk.size() - 8;
+  chunk.append(4, '\0');
+  auto* bytes = reinterpret_cast<UInt8*>(chunk.data());
+  PutBigEndian(bytes, UInt32(dataLength));
+  const uLong crc = crc32(crc32(0, nullptr, 0), bytes + 4, uInt(dataLength + 4));
+  PutBigEndian(bytes + 8 + dataLength, UInt32(crc));
+
+  SetHandleSize(png, Size(size + chunk.size()));
+  if (MemError() != noErr) return false;
+  char* p = *png;
+  std::memmove(p + size - kIendSize + chunk.size(), p + size - kIendSize, kIendSize);
+  std::memcpy(p + size - kIendSize, chunk.data(), chunk.size());
+  return true;
+}
+
+namespace {
+
+// The picture drawn into a new world (*out), or why not: paramErr for no
+// picture, cNoMemErr, or the player's error for a malformed one.
+OSErr DrawIntoWorld(PicHandle picture, GWorldPtr* out) {
+  *out = nullptr;
+  if (!HasHeader(picture)) return paramErr;
+  Rect frame;
+  QDGetPictureBounds(picture, &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const bool empty = width <= 0 || height <= 0;
+  const Rect bounds{0, 0, SInt16(empty ? 1 : height), SInt16(empty ? 1 : width)};
+  GWorldPtr world = nullptr;
+  if (const QDErr err = NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0); err != noErr) return err;
+  StGWorldSaver saved;
+  SetGWorld(world, nullptr);
+  ForeColor(blackColor);
+  BackColor(whiteColor);
+  EraseRect(&bounds);
+  if (!empty) {
+    DrawPicture(picture, &bounds);
+    if (const OSErr err = QDError(); err != noErr) {
+      DisposeGWorld(world);
+      return err;
+    }
+  }
+  *out = world;
+  return noErr;
+}
+
+}  // namespace
+
+GWorldPtr pictToGWorld(PicHandle picture) {
+  GWorldPtr world = nullptr;
+  DrawIntoWorld(picture, &world);
+  return world;
+}
+
+bool hasQuickTimeEngine() { return true; }
+
+// ---- The exports ----
+
+namespace {
+
+Handle PngOf(PicHandle picture, std::string_view text) {
+  imageio::Pixels rgb;
+  if (!PictureRgb(picture, rgb)) return nullptr;
+  Bytes png;
+  const ImportExportOption* options = Options();
+  const bool whiteBackground = options == nullptr || options->whiteBackground != 0;
+  bool encoded = false;
+  if (!whiteBackground) {
+    imageio::PngOptions alpha;
+    alpha.dots_per_inch = std::max<int>(options->imageResolution, 0);
+    encoded = imageio::EncodePng(WithAlpha(rgb), alpha, png);
+    if (!encoded) encoded = imageio::EncodePng(rgb, {.transparent_white = true}, png);
+  }
+  if (!encoded && !imageio::EncodePng(rgb, {}, png)) return nullptr;
+  Handle block = BlockOf(png);
+  if (!text.empty()) InsertKvfToPNG(block, text);
+  return block;
+}
+
+Handle JpegOf(PicHandle picture, std::string_view text, bool* textLeftOut) {
+  if (textLeftOut != nullptr) *textLeftOut = false;
+  imageio::Pixels rgb;
+  if (!PictureRgb(picture, rgb)) return nullptr;
+  std::string comment;
+  if (text.size() > kShortestJpegText) {
+    comment = JpegComment(text);
+    if (comment.size() > imageio::kMaxJpegComment) {
+      comment.clear();
+      if (textLeftOut != nullptr) *textLeftOut = true;
+    }
+  }
+  Bytes jpeg;
+  if (!imageio::EncodeJpeg(rgb, comment, jpeg)) return nullptr;
+  return BlockOf(jpeg);
+}
+
+// The text of the editor's packed string, up to a NUL as a block's is.
+std::string_view TextOf(const HString& packed) {
+  const std::string_view all = packed.view();
+  return all.substr(0, all.find('\0'));
+}
+
+Handle ClipboardPng(PicHandle picture, const HString& packed) { return PngOf(picture, TextOf(packed)); }
+Handle ClipboardJpeg(PicHandle picture, const HString& packed) { return JpegOf(picture, TextOf(packed), nullptr); }
+
+}  // namespace
+
+Handle ExportPNG(void*, PicHandle picture, Handle kvf) { return PngOf(picture, CarriedText(kvf)); }
+
+Handle ExportJpeg(void*, PicHandle picture, Handle kvf, bool* textLeftOut) {
+  return JpegOf(picture, CarriedText(kvf), textLeftOut);
+}
+
+Handle ExportTIFF(void*, PicHandle picture) {
+  imageio::Pixels rgb;
+  if (!PictureRgb(picture, rgb)) return nullptr;
+  Bytes tiff;
+  if (!imageio::EncodeTiff(rgb, tiff)) return nullptr;
+  return BlockOf(tiff);
+}
+
+Handle ExportGif(void*, PicHandle picture, Handle kvf) {
+  GWorldPtr drawn = nullptr;
+  const OSErr err = DrawIntoWorld(picture, &drawn);
+  if (err == cNoMemErr) throw MemoryFullError();
+  World world(drawn);
+  if (world == nullptr) return nullptr;
+  const std::unique_ptr<ColorTable*, void (*)(CTabHandle)> table(GetCTable(kStandard8BitTable), DisposeCTable);
+  if (table == nullptr) throw MemoryFullError();
+  const std::unique_ptr<PixMap*, PixMapDeleter> pixels(NewIndexedPixMap(world.get(), table.get()));
+  if (pixels == nullptr) throw MemoryFullError();
+  return pixmap_to_gif(pixels.get(), CarriedText(kvf));
+}
+
+Handle ExportPict(void* document, PicHandle picture, bool* textLeftOut) {
+  if (textLeftOut != nullptr) *textLeftOut = false;
+  if (document == nullptr || !HasHeader(picture)) return nullptr;
+  const auto* bytes = reinterpret_cast<const char*>(*picture);
+  const std::string_view all(bytes, size_t(GetHandleSize(reinterpret_cast<Handle>(picture))));
+  if (textLeftOut != nullptr) *textLeftOut = all.find(eqpict::kClipMagic) == std::string_view::npos;
+  Handle copy = new_handle(SInt32(all.size()));
+  std::memcpy(*copy, all.data(), all.size());
+  return copy;
+}
+
+void eq_use_export_images() {
+  eq_editor_services().make_png = ClipboardPng;
+  eq_editor_services().make_jpeg = ClipboardJpeg;
+}

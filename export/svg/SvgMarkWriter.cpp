@@ -1,0 +1,401 @@
+#include "export/svg/SvgMarkWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "MathMLConvert/core/MlXML.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/text/TextEncoding.h"
+
+namespace {
+
+std::string Colour(const RGBColor& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red >> 8, c.green >> 8, c.blue >> 8);
+  return text;
+}
+
+// Glyph outlines are defined at this many units an em.
+constexpr double kGlyphEm = 1000;
+// A glyph's scale is written this exactly: an error of one part in 10^4 moves an edge of a 1000-point glyph by 0.1 point.
+constexpr int kScaleDecimals = 7;
+
+}  // namespace
+
+std::string SvgMarkWriter::Num(double v, int decimals) {
+  if (!std::isfinite(v)) v = 0;
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return "0";
+  std::string s(text, end);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+// Path data in user units, with the box of its points in the port's.
+struct SvgMarkWriter::Path {
+  const SvgMarkWriter& w;
+  std::string d;
+  MarkBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  void Reach(double h, double v) {
+    box = {std::min(box.left, h), std::min(box.top, v), std::max(box.right, h), std::max(box.bottom, v)};
+  }
+  void Add(char op, double h, double v) {
+    Reach(h, v);
+    d += std::string(d.empty() ? "" : " ") + op + Num(w.X(h)) + " " + Num(w.Y(v));
+  }
+  void M(double h, double v) { Add('M', h, v); }
+  void L(double h, double v) { Add('L', h, v); }
+  // Quarter arcs only: their end points reach the box of the arc.
+  void A(double rx, double ry, double h, double v) {
+    Reach(h, v);
+    d += " A" + Num(rx / w.m_units) + " " + Num(ry / w.m_units) + " 0 0 1 " + Num(w.X(h)) + " " + Num(w.Y(v));
+  }
+  void Z() { d += " Z"; }
+  void Rect(const MarkBox& b) {
+    M(b.left, b.top);
+    L(b.right, b.top);
+    L(b.right, b.bottom);
+    L(b.left, b.bottom);
+    Z();
+  }
+  void Polygon(const std::vector<MarkPoint>& pts) {
+    for (size_t i = 0; i < pts.size(); ++i) (i == 0 ? M(pts[i].h, pts[i].v) : L(pts[i].h, pts[i].v));
+    if (!pts.empty()) Z();
+  }
+};
+
+void SvgMarkWriter::Write(const Mark& mark) {
+  if (mark.kind == QDDrawOp::kText) {
+    Text(mark);
+    return;
+  }
+  const bool framed = mark.verb == QDDrawOp::kFrame || mark.kind == QDDrawOp::kLine;
+  if (framed && (mark.pen.h <= 0 || mark.pen.v <= 0)) return;  // a pen of no size draws nothing
+  switch (mark.kind) {
+    case QDDrawOp::kLine: Line(mark); break;
+    case QDDrawOp::kRect: Rectangle(mark); break;
+    case QDDrawOp::kRRect: Rounded(mark, mark.a, mark.b); break;
+    case QDDrawOp::kOval: Rounded(mark, mark.rect.right - mark.rect.left, mark.rect.bottom - mark.rect.top); break;
+    case QDDrawOp::kArc: Arc(mark); break;
+    case QDDrawOp::kPoly: Polygon(mark); break;
+    case QDDrawOp::kRgn: Region(mark); break;
+    default: break;  // pixels are never part of an equation's drawing; comments draw nothing
+  }
+}
+
+// ---- Ink and clips ----
+
+SvgXml::Attributes SvgMarkWriter::Fill(const Mark& mark) {
+  const MarkInk ink = mark_ink(mark);
+  switch (ink.kind) {
+    case MarkInk::kNone: return {};
+    case MarkInk::kSolid: return {{"fill", Colour(ink.colour)}};
+    case MarkInk::kPattern: return {{"fill", "url(#" + PatternId(ink) + ")"}};
+  }
+  return {};
+}
+
+// An 8 x 8 pattern of port pixels, aligned with the port's pixel grid as
+// the screen's patterns are.
+std::string SvgMarkWriter::PatternId(const MarkInk& ink) {
+  const std::string rows(reinterpret_cast<const char*>(ink.rows), 8);
+  const auto key = std::make_tuple(rows, Colour(ink.on), ink.off_painted, Colour(ink.off));
+  if (auto it = m_patterns.find(key); it != m_patterns.end()) return it->second;
+  const std::string id = NextId("pattern");
+  const std::string cell = Num(8 / m_units);
+  m_defs.Open("pattern", {{"id", id}, {"patternUnits", "userSpaceOnUse"}, {"x", Num(X(0))}, {"y", Num(Y(0))},
+                          {"width", cell}, {"height", cell}});
+  Path on{*this, {}};
+  for (int v = 0; v < 8; ++v)
+    for (int h = 0; h < 8; ++h)
+      if (ink.rows[v] & (0x80 >> h)) on.Rect({double(h), double(v), h + 1.0, v + 1.0});
+  // The cell's own coordinates start at its corner.
+  const std::string shift = "translate(" + Num(-X(0)) + " " + Num(-Y(0)) + ")";
+  if (ink.off_painted)
+    m_defs.Empty("rect", {{"width", cell}, {"height", cell}, {"fill", Colour(ink.off)}});
+  if (!on.d.empty()) m_defs.Empty("path", {{"d", on.d}, {"transform", shift}, {"fill", Colour(ink.on)}});
+  m_defs.Close();
+  m_patterns.emplace(key, id);
+  return id;
+}
+
+std::string SvgMarkWriter::ClipId(const Mark& mark) {
+  Path clip{*this, {}};
+  for (const Rect& r : mark.clip) clip.Rect({double(r.left), double(r.top), double(r.right), double(r.bottom)});
+  if (clip.d == m_clip_key) return m_clip_id;
+  m_clip_key = clip.d;
+  m_clip_id = NextId("clip");
+  m_defs.Open("clipPath", {{"id", m_clip_id}});
+  m_defs.Empty("path", {{"d", clip.d}});
+  m_defs.Close();
+  return m_clip_id;
+}
+
+namespace {
+
+bool Overlap(const MarkBox& a, const MarkBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void SvgMarkWriter::Fill(const Mark& mark, const Path& path, bool evenOdd, const std::string& clipId) {
+  SvgXml::Attributes attributes = Fill(mark);
+  if (attributes.empty() || path.d.empty()) return;
+  if (evenOdd) attributes.emplace_back("fill-rule", "evenodd");
+  const std::string clip = !clipId.empty() ? clipId : mark.clip.empty() ? std::string() : ClipId(mark);
+  if (!clip.empty()) attributes.emplace_back("clip-path", "url(#" + clip + ")");
+  // Shapes apart from each other fill the same as subpaths of one path,
+  // whatever their winding; overlapping ones might cancel out.
+  if (m_pending && m_pending->attributes == attributes && !Overlap(m_pending->box, path.box)) {
+    m_pending->d += " " + path.d;
+    const MarkBox& a = m_pending->box;
+    const MarkBox& b = path.box;
+    m_pending->box = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+    return;
+  }
+  Finish();
+  m_pending = Pending{std::move(attributes), path.d, path.box};
+}
+
+void SvgMarkWriter::Finish() {
+  if (!m_pending) return;
+  SvgXml::Attributes attributes = std::move(m_pending->attributes);
+  attributes.insert(attributes.begin(), {"d", std::move(m_pending->d)});
+  m_pending.reset();
+  m_body.Empty("path", attributes);
+}
+
+SvgXml& SvgMarkWriter::Body() {
+  Finish();
+  return m_body;
+}
+
+// ---- Shapes ----
+
+void SvgMarkWriter::RoundedPath(Path& path, const MarkBox& b) const {
+  const double rw = std::min(b.ow, b.right - b.left) / 2, rh = std::min(b.oh, b.bottom - b.top) / 2;
+  if (rw <= 0 || rh <= 0) {
+    path.Rect(b);
+    return;
+  }
+  path.M(b.right, b.top + rh);
+  path.L(b.right, b.bottom - rh);
+  path.A(rw, rh, b.right - rw, b.bottom);
+  path.L(b.left + rw, b.bottom);
+  path.A(rw, rh, b.left, b.bottom - rh);
+  path.L(b.left, b.top + rh);
+  path.A(rw, rh, b.left + rw, b.top);
+  path.L(b.right - rw, b.top);
+  path.A(rw, rh, b.right, b.top + rh);
+  path.Z();
+}
+
+void SvgMarkWriter::Rectangle(const Mark& mark) { Rounded(mark, 0, 0); }
+
+SvgMarkWriter::Path SvgMarkWriter::ShapePath(const Mark& mark, const MarkBox& shape) const {
+  Path path{*this, {}};
+  RoundedPath(path, shape);
+  if (mark.verb == QDDrawOp::kFrame)
+    if (const std::optional<MarkBox> hole = mark_frame_hole(shape, mark.pen)) RoundedPath(path, *hole);
+  return path;
+}
+
+void SvgMarkWriter::Rounded(const Mark& mark, double ow, double oh) {
+  const Rect& r = mark.rect;
+  if (mark_rect_empty(r)) return;
+  const MarkBox shape{double(r.left), double(r.top), double(r.right), double(r.bottom), std::max(0.0, ow),
+                      std::max(0.0, oh)};
+  Fill(mark, ShapePath(mark, shape), mark.verb == QDDrawOp::kFrame);
+}
+
+void SvgMarkWriter::Arc(const Mark& mark) {
+  const std::optional<MarkArc> arc = mark_arc(mark);
+  if (!arc) return;
+  const Rect& r = mark.rect;
+  const double cx = arc->cx, cy = arc->cy, rx = arc->rx, ry = arc->ry;
+  // The wedge the oval is cut to; its edge runs outside the oval at twice
+  // its radii.
+  std::vector<MarkPoint> wedge{{cx, cy}};
+  const int steps = std::max(1, (arc->sweep + 9) / 10);
+  for (int i = 0; i <= steps; ++i) {
+    const double a = (arc->start + double(arc->sweep) * i / steps) * M_PI / 180;
+    wedge.push_back({cx + 2 * rx * std::sin(a), cy - 2 * ry * std::cos(a)});
+  }
+  Path cut{*this, {}};
+  cut.Polygon(wedge);
+  const std::string id = NextId("clip");
+  m_defs.Open("clipPath", {{"id", id}});
+  m_defs.Empty("path", {{"d", cut.d}});
+  m_defs.Close();
+  // The mark's own clip, if any, on a group around the cut shape.
+  const bool clipped = !mark.clip.empty();
+  if (clipped) Body().Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
+  const MarkBox oval{double(r.left), double(r.top), double(r.right), double(r.bottom), 2 * rx, 2 * ry};
+  Fill(mark, ShapePath(mark, oval), mark.verb == QDDrawOp::kFrame, id);
+  if (clipped) Body().Close();
+}
+
+void SvgMarkWriter::Polygon(const Mark& mark) {
+  const std::vector<Point>& pts = mark.points;
+  if (pts.empty()) return;
+  if (mark.verb == QDDrawOp::kFrame) {
+    Path path{*this, {}};
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      path.Polygon(mark_line_outline(pts[i], pts[i + 1], mark.pen, mark_line_band(mark)));
+    Fill(mark, path, false);  // the pieces overlap at the joints: nonzero keeps them filled
+    return;
+  }
+  std::vector<MarkPoint> outline;
+  for (const Point& p : pts) outline.push_back({double(p.h), double(p.v)});
+  Path path{*this, {}};
+  path.Polygon(outline);
+  Fill(mark, path, true);
+}
+
+void SvgMarkWriter::Region(const Mark& mark) {
+  Path path{*this, {}};
+  for (const Rect& r : mark.parts) path.Rect({double(r.left), double(r.top), double(r.right), double(r.bottom)});
+  Fill(mark, path, false);
+}
+
+void SvgMarkWriter::Line(const Mark& mark) {
+  Path path{*this, {}};
+  path.Polygon(mark_line_outline(mark.from, mark.to, mark.pen, mark_line_band(mark)));
+  Fill(mark, path, false);
+}
+
+// ---- Text ----
+
+std::string SvgMarkWriter::GlyphId(FMFont font, UInt32 glyph) {
+  const auto key = std::make_pair(font, glyph);
+  if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
+  std::vector<GlyphPathOp> ops;
+  std::string d;
+  if (FMGetGlyphPath(font, glyph, kGlyphEm, kGlyphEm, &ops)) {
+    auto pt = [&](double x, double y) { d += Num(x) + " " + Num(y) + " "; };
+    for (const GlyphPathOp& op : ops) {
+      switch (op.kind) {
+        case GlyphPathOp::kMove: d += "M"; pt(op.x[0], op.y[0]); break;
+        case GlyphPathOp::kLine: d += "L"; pt(op.x[0], op.y[0]); break;
+        case GlyphPathOp::kQuad: d += "Q"; pt(op.x[0], op.y[0]); pt(op.x[1], op.y[1]); break;
+        case GlyphPathOp::kCubic: d += "C"; pt(op.x[0], op.y[0]); pt(op.x[1], op.y[1]); pt(op.x[2], op.y[2]); break;
+        case GlyphPathOp::kClose: d += "Z "; break;
+      }
+    }
+  }
+  std::string id;
+  if (!d.empty()) {
+    d.pop_back();
+    id = NextId("glyph");
+    m_defs.Empty("path", {{"id", id}, {"d", d}});
+  }
+  m_glyphs.emplace(key, id);
+  return id;
+}
+
+// A run of text in the drawing layer's terms: the font it draws with, the
+// face bits it makes itself, its scale and each glyph's pen position.
+struct SvgMarkWriter::Run {
+  FMFont font = kInvalidFont;
+  SInt16 synthetic = 0;
+  long sx = 0, sy = 0;  // 1/64 pixel per em
+  std::vector<double> at;
+  double width = 0;  // the run's advance, as the layer rounds it
+};
+
+bool SvgMarkWriter::Layout(const Mark& mark, Run& run) {
+  if (mark.text.empty() || mark.advances.size() != mark.text.size()) return false;
+  const TextState state{mark.font, SInt16(mark.face), kTextModeSrcOr, mark.size};
+  run.font = ResolvePortFont(state, &run.synthetic);
+  if (run.font == kInvalidFont) return false;
+  const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
+  run.sx = mark_glyph_size64(size, mark.numer.h, mark.denom.h);
+  run.sy = mark_glyph_size64(size, mark.numer.v, mark.denom.v);
+  if (run.sx <= 0 || run.sy <= 0 || run.sx > kMarkLargestSize64 || run.sy > kMarkLargestSize64) return false;
+  run.at.resize(mark.text.size());
+  long long x = 0;
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    run.at[i] = mark.from.h + double((x + 0x8000) >> 16);
+    x += mark.advances[i];
+  }
+  run.width = double((x + 0x8000) >> 16);
+  return true;
+}
+
+void SvgMarkWriter::Text(const Mark& mark) {
+  Run run;
+  if (!Layout(mark, run)) return;
+  const SvgXml::Attributes fill = Fill(mark);
+  if (fill.empty()) return;
+  const bool clipped = !mark.clip.empty();
+  if (clipped) Body().Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
+  Characters(mark, run, fill);
+  if (m_embed) Glyphs(mark, run, fill);
+  if ((mark.face & underline) != 0) {
+    // The layer's underline: one pixel high, below the baseline, as wide as the text.
+    Path path{*this, {}};
+    path.Rect({double(mark.from.h), mark.from.v + 1.0, mark.from.h + run.width, mark.from.v + 2.0});
+    Mark plain = mark;
+    plain.clip.clear();
+    Fill(plain, path, false);
+  }
+  if (clipped) Body().Close();
+}
+
+// The characters, each where its glyph stands: the visible text, or, under
+// embedded glyphs, an invisible one that keeps the text searchable.
+void SvgMarkWriter::Characters(const Mark& mark, const Run& run, const SvgXml::Attributes& fill) {
+  std::string chars, xs;
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    const UInt32 unicode = FMGetUnicodeForByte(FMGetFontForByte(run.font, bytes[i]), bytes[i]);
+    if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
+    MlAppendUtf8(chars, unicode);
+    xs += (xs.empty() ? "" : " ") + Num(X(run.at[i]));
+  }
+  if (chars.empty()) return;
+  Str255 family = {};
+  GetFontName(mark.font, family);
+  const std::string name = MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(family + 1), family[0]));
+  SvgXml::Attributes text{{"x", xs},
+                          {"y", Num(Y(mark.from.v))},
+                          {"font-size", Num(run.sy / 64.0 / m_units)},
+                          {"font-family", svg_css_family(name)}};
+  if (mark.face & bold) text.emplace_back("font-weight", "bold");
+  if (mark.face & italic) text.emplace_back("font-style", "italic");
+  if (m_embed) {
+    text.emplace_back("fill-opacity", "0");  // drawn by the glyphs
+    text.emplace_back("fill", "#000000");
+  } else {
+    text.insert(text.end(), fill.begin(), fill.end());
+  }
+  Body().WithText("text", text, chars);
+}
+
+void SvgMarkWriter::Glyphs(const Mark& mark, const Run& run, const SvgXml::Attributes& fill) {
+  const double kx = run.sx / 64.0 / kGlyphEm / m_units, ky = run.sy / 64.0 / kGlyphEm / m_units;
+  const double shear = (run.synthetic & kFMStyleItalic) ? kMarkSlant * ky : 0;
+  // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
+  const std::vector<double> copies =
+      (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
+    const std::string id = GlyphId(drawn, FMGetGlyphForByte(drawn, bytes[i]));
+    if (id.empty()) continue;
+    for (double dx : copies) {
+      SvgXml::Attributes use{{"xlink:href", "#" + id},
+                             {"transform", "matrix(" + Num(kx, kScaleDecimals) + " 0 " + Num(shear, kScaleDecimals) +
+                                               " " + Num(-ky, kScaleDecimals) + " " + Num(X(run.at[i] + dx)) + " " +
+                                               Num(Y(mark.from.v)) + ")"}};
+      use.insert(use.end(), fill.begin(), fill.end());
+      Body().Empty("use", use);
+    }
+  }
+}
