@@ -295,7 +295,8 @@ std::size_t NumberEnd(std::string_view text, std::size_t position) {
   return end;
 }
 
-bool IsAliasOrCommand(std::string_view word) {
+// A word the tables already give a meaning: an alias, a command.
+bool IsTableWord(std::string_view word) {
   for (const AsciiMathAlias& alias : kAsciiMathAliases)
     if (alias.from == word) return true;
   for (const AsciiMathCommand& command : kAsciiMathCommands)
@@ -312,7 +313,7 @@ int SymbolOfWholeWord(const std::string& text, std::size_t position) {
   if (length < 2 || length > kLongestName || (end < text.size() && MlIsAsciiLetter(text[end]))) return -1;
   const std::string word = text.substr(position, length);
   std::string named;
-  if (IsAliasOrCommand(word) || (CMlEntities::GetSymbolIdByAsciiMath(text, position, named) >= 0 && named == word))
+  if (IsTableWord(word) || (CMlEntities::GetSymbolIdByAsciiMath(text, position, named) >= 0 && named == word))
     return -1;
   return CMlEntities::GetSymbolIdByLatex("\\" + word);
 }
@@ -337,7 +338,8 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, AsciiMathScan& scan, 
   const char first = text[position];
   if (position < scan.plainWordEnd && MlIsAsciiLetter(first)) return plain(position + 1);
   if (MlIsAsciiDigit(first)) return plain(NumberEnd(text, position));
-  if (MlIsAsciiLetter(first)) {
+  // A fence that opens here ("langle x rangle") is read as a fence below.
+  if (MlIsAsciiLetter(first) && !AsciiMathFenceOpeningAt(scan.fences, position)) {
     if (const int id = SymbolOfWholeWord(text, position); id >= 0) {
       token.kind = kAsciiMathSymbol;
       token.symbol = id;
