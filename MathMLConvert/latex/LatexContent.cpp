@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
@@ -306,8 +307,23 @@ int CMlLatex::SymbolOfControlWord(std::string_view word) {
       if (row.latex[0] == '\\') rows.emplace(std::string_view(row.latex, std::strlen(row.latex)), row.id);
     return rows;
   }();
-  const auto found = index.find(word);
-  return found == index.end() ? -1 : found->second;
+  if (const auto found = index.find(word); found != index.end()) return found->second;
+  // Names LaTeX's kernel and amsmath define as exact synonyms of names the
+  // table holds: each pair is tried both ways.
+  static constexpr std::pair<std::string_view, std::string_view> kSynonyms[] = {
+      {"\\le", "\\leq"},         {"\\ge", "\\geq"},        {"\\ne", "\\neq"},
+      {"\\to", "\\rightarrow"},  {"\\gets", "\\leftarrow"}, {"\\lvert", "\\vert"},
+      {"\\rvert", "\\vert"},     {"\\lVert", "\\Vert"},     {"\\rVert", "\\Vert"},
+      {"\\dots", "\\ldots"},     {"\\dotsc", "\\ldots"},    {"\\dotsb", "\\cdots"},
+      {"\\iff", "\\Longleftrightarrow"}, {"\\land", "\\wedge"}, {"\\lor", "\\vee"},
+      {"\\lnot", "\\neg"},
+  };
+  for (const auto& [one, other] : kSynonyms) {
+    const std::string_view same = word == one ? other : word == other ? one : std::string_view();
+    if (same.empty()) continue;
+    if (const auto found = index.find(same); found != index.end()) return found->second;
+  }
+  return -1;
 }
 
 bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call) {

@@ -28,6 +28,8 @@ struct LatexItem {
   const st_latexconvertcommand* base = nullptr;
   const st_latexconvertcommand* sub = nullptr;
   const st_latexconvertcommand* sup = nullptr;
+  // Primes written before the superscript ("f'^2" raises the prime and 2).
+  const st_latexconvertcommand* primes = nullptr;
   bool HasScripts() const { return sub != nullptr || sup != nullptr; }
 };
 
