@@ -142,6 +142,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadNot(LatexCommandCall& call);
   bool ReadText(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadDollarPiece(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMathClass(const st_latexconvertcommand& element, LatexCommandCall& call);

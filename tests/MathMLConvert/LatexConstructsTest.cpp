@@ -49,9 +49,9 @@ class LatexConstructs : public latextest::DocumentTest {
   }
 };
 
-// What LaTeX means by a prime, and the names its kernel and amsmath give
-// symbols the tables hold under another name.
-TEST_F(LatexConstructs, PrimesAndTheKernelsSynonyms) {
+// What LaTeX means by a prime and by \\not, and the names its kernel and
+// amsmath give symbols the tables hold under another name.
+TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
   const Case cases[] = {
       {"$f'(x)$", "\\B{\\C(f)\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(\\()\\C(x)\\C(\\))}"},
       {"$g''$", "\\B{\\C(g)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\S(388)}}}"},
@@ -63,6 +63,12 @@ TEST_F(LatexConstructs, PrimesAndTheKernelsSynonyms) {
       {"$\\lvert x\\rvert$", "\\B{\\S(521)\\C(x)\\S(521)}"},
       {"$\\left\\lvert x \\right\\rvert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](22)\\V[,,,,,,12,0,,1](22)}}"},
       {"$\\dots$", "\\B{\\S(246)}"},
+      // A relation with a negated sign takes it; anything else is struck.
+      {"$a\\not=b$", "\\B{\\C(a)\\S(304)\\C(b)}"},
+      {"$\\not\\in$", "\\B{\\S(321)}"},
+      {"$\\not\\le$", "\\B{\\S(315)}"},
+      {"$\\not x$", "\\B{\\T[,,,,,,,,0,](56){\\B{\\C(x)}\\V[,,,,,,12,0,,1](21)}}"},
+      {"$\\not$", "\\B{\\S(320)}"},
   };
   Check(cases);
 }
