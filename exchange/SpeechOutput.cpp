@@ -53,7 +53,7 @@ bool SpokenKvf(CEqEdit& edit, HString& kvf) {
   if (edit.m_Block == 0) {
     eq_save_all(edit, kvf);
   } else {
-    const CEq* parent = edit.m_CurNode != nullptr ? edit.m_CurNode->m_parent : nullptr;
+    const CEq* parent = edit.m_Caret.node != nullptr ? edit.m_Caret.node->m_parent : nullptr;
     if (parent != nullptr && (parent->m_type == EQTYPE_TEMPLATE || parent->m_type == EQTYPE_CHAR)) return false;
     if (edit.m_BlockStartBox == edit.m_BlockEndBox && edit.m_BlockStartBox != nullptr &&
         edit.m_BlockStartBox->m_child == nullptr)

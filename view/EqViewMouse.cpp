@@ -119,8 +119,8 @@ void CEqView::FollowClick(const EventRecord& mac, HPoint point, bool needsCaretF
     return;
   }
   if (needsCaretFrame) {
-    const HRect& box = m_editor->m_CaretBounds;
-    const HRect& frame = m_editor->m_CaretFrame;
+    const HRect& box = m_editor->m_Caret.bounds;
+    const HRect& frame = m_editor->m_Caret.frame;
     const SInt32 left = box.left + frame.left, right = box.left + frame.right;
     const SInt32 top = box.top + frame.top, bottom = box.top + frame.bottom;
     if (!(left < point.h && point.h < right && top < point.v && point.v < bottom)) {

@@ -170,7 +170,7 @@ Lines space_lines(CEqEdit& edit, const CEq* node) {
 // A box or template at the caret, or no node: the caret's box tells.
 Lines box_lines(const CEqEdit& edit, bool noNode) {
   Lines lines;
-  const CEq* box = edit.m_CurBox;
+  const CEq* box = edit.m_Caret.box;
   if (box == nullptr) return lines;
   const CEq* parent = box->m_parent;
   if (is_template(parent)) {
@@ -198,7 +198,7 @@ std::string template_line(const CEq* tmpl) {
 }
 
 CEq* described_node(const CEqEdit& edit) {
-  if (edit.m_Block == 0) return edit.m_CurNode != nullptr ? edit.m_CurNode : (edit.m_CurBox ? edit.m_CurBox->m_child : nullptr);
+  if (edit.m_Block == 0) return edit.m_Caret.node != nullptr ? edit.m_Caret.node : (edit.m_Caret.box ? edit.m_Caret.box->m_child : nullptr);
   CEq* end = edit.m_BlockEndNode;
   if (edit.m_BlockStartNode == end) return end;
   const bool oneBox = edit.m_BlockStartBox == edit.m_BlockEndBox;

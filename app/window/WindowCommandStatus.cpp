@@ -271,19 +271,19 @@ void size_step(Status& s, LTopFloatToolbar*) {
 }
 
 void horizontal_alignment(Status& s, LTopFloatToolbar*) {
-  const CEq* parent = s.edit.m_CurBox ? s.edit.m_CurBox->m_parent : nullptr;
+  const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && (parent->m_type == EQTYPE_MULTIBOX || parent->m_type == EQTYPE_ROWBOX);
   s.Mark(s.Uniform(CEqEdit::kUniformAlignH) && s.edit.m_CurAlignH == SInt32(s.command - 10600));
 }
 
 void vertical_alignment(Status& s, LTopFloatToolbar*) {
   static constexpr SInt32 kAlignments[] = {1, 0, 2};
-  const CEq* parent = s.edit.m_CurBox ? s.edit.m_CurBox->m_parent : nullptr;
+  const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && parent->m_type == EQTYPE_ROWBOX && s.Uniform(CEqEdit::kUniformAlignV);
   s.Mark(s.Uniform(CEqEdit::kUniformAlignV) && s.edit.m_CurAlignV == kAlignments[s.command - 10610]);
 }
 
-void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_CurBox != nullptr; }
+void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_Caret.box != nullptr; }
 
 void set_underline_item(SInt16 item, SInt16 text) {
   LMenu* menu = LMenuBar::GetCurrentMenuBar()->FetchMenu(kUnderlineMenu);
@@ -294,7 +294,7 @@ void underline(Status& s, LTopFloatToolbar*) {
   using wndquery::box_before, wndquery::in_multibox, wndquery::is_box, wndquery::underline_of;
   const CEqEdit& e = s.edit;
   CEq* before = box_before(e);
-  CEq* own = in_multibox(e.m_CurBox) ? e.m_CurBox : nullptr;
+  CEq* own = in_multibox(e.m_Caret.box) ? e.m_Caret.box : nullptr;
   switch (s.command) {
     case 10641:
       s.enabled = before != nullptr;
@@ -361,7 +361,7 @@ void limits(Status& s, LTopFloatToolbar*) {
 }
 
 constexpr EQTEMP kMatrix[] = {EQTEMP_MATRIX};
-void matrix_rows(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::enclosing(s.edit.m_CurBox, kMatrix); }
+void matrix_rows(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::enclosing(s.edit.m_Caret.box, kMatrix); }
 void matrix(Status& s, LTopFloatToolbar*) { s.enabled = s.Around(kMatrix) != nullptr; }
 
 struct StatusRow {

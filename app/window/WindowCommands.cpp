@@ -193,7 +193,7 @@ bool change_limit_position(Context& c) {
 // 10647 and 10648 the caret's own: kind 4 (10643, 10647), kind 8 (10644,
 // 10648), or toggled (10641, 10645).
 bool box_underline(Context& c) {
-  CEq* box = c.edit.m_CurBox;
+  CEq* box = c.edit.m_Caret.box;
   if (!wndquery::is_box(box)) return false;
   if (c.command <= 10644) box = box->m_prev;
   if (!wndquery::is_box(box)) return false;

@@ -48,7 +48,7 @@ CEq* nth_child(const CEq* node, int n) {
   return child;
 }
 
-CEq* caret_place(const CEqEdit& edit) { return edit.m_CurNode != nullptr ? edit.m_CurNode : edit.m_CurBox; }
+CEq* caret_place(const CEqEdit& edit) { return edit.m_Caret.node != nullptr ? edit.m_Caret.node : edit.m_Caret.box; }
 
 CEq* enclosing(CEq* place, std::span<const EQTEMP> kinds, SInt32* levels) {
   return CEqn::eq_find_template(place, kinds.data(), SInt32(kinds.size()), levels);
@@ -57,7 +57,7 @@ CEq* enclosing(CEq* place, std::span<const EQTEMP> kinds, SInt32* levels) {
 CEq* large_symbol_template(const CEqEdit* edit) {
   if (edit == nullptr) return nullptr;
   CEq* place = caret_place(*edit);
-  if (edit->m_Block != 0 && edit->m_CurNode != nullptr)
+  if (edit->m_Block != 0 && edit->m_Caret.node != nullptr)
     place = edit->m_BlockStartNodeIndex < edit->m_BlockEndNodeIndex ? edit->m_BlockEndNode : edit->m_BlockStartNode;
   return enclosing(place, kLargeSymbols);
 }
@@ -93,7 +93,7 @@ EQALIGN_FENCE next_fence_alignment(const CEq* fence) {
 
 bool can_convert_typed_tex(const CEqEdit& edit) {
   if (edit.m_Block == 0) {
-    for (const CEq* n = edit.m_CurNode; is_text(n); n = n->m_prev)
+    for (const CEq* n = edit.m_Caret.node; is_text(n); n = n->m_prev)
       if (is_one_of(n, kTexMarks)) return true;
     return false;
   }
@@ -126,7 +126,7 @@ bool in_multibox(const CEq* box) {
 UInt32 underline_of(const CEq* box) { return box->m_flags & (EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8); }
 
 CEq* box_before(const CEqEdit& edit) {
-  return in_multibox(edit.m_CurBox) && is_box(edit.m_CurBox->m_prev) ? edit.m_CurBox->m_prev : nullptr;
+  return in_multibox(edit.m_Caret.box) && is_box(edit.m_Caret.box->m_prev) ? edit.m_Caret.box->m_prev : nullptr;
 }
 
 BOX_UNDERLINE toggled_underline(const CEq* box) {

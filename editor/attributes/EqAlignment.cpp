@@ -45,7 +45,7 @@ void align_one(CEq* node, unsigned which, SInt32 h, SInt32 v) {
 
 // The multibox or matrix that encloses the caret, from the caret node up.
 CEq* normal_target(const CEqEdit& e) {
-  CEq* start = e.m_CurNode != nullptr ? e.m_CurNode : e.m_CurBox;
+  CEq* start = e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box;
   for (CEq* n = start; n != nullptr; n = n->m_parent)
     if (n->m_type == EQTYPE_MULTIBOX || is_matrix(n)) return n;
   return nullptr;
@@ -142,7 +142,7 @@ bool align_under(CEq* node, bool horizontal, unsigned char& found, SInt32& out) 
 
 std::optional<SInt32> normal_align(const CEqEdit& e, bool horizontal) {
   if (e.m_Block != 0) return std::nullopt;
-  for (CEq* n = e.m_CurBox; n != nullptr; n = n->m_parent)
+  for (CEq* n = e.m_Caret.box; n != nullptr; n = n->m_parent)
     if (const std::optional<SInt32> own = own_align(n, horizontal)) return own;
   return std::nullopt;
 }
@@ -240,7 +240,7 @@ bool CEqEdit::set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value,
     list = kAlignedKinds;
     count = SInt32(std::size(kAlignedKinds));
   }
-  CEq* temp = eq_find_template(m_CurNode != nullptr ? m_CurNode : m_CurBox, list, count);
+  CEq* temp = eq_find_template(m_Caret.node != nullptr ? m_Caret.node : m_Caret.box, list, count);
   if (temp == nullptr) return false;
   old = temp->GetTemplateAlign();
   temp->SetTemplateAlign(value);

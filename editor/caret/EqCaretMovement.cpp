@@ -76,8 +76,8 @@ class Caret {
  public:
   explicit Caret(CEqEdit& e) : e_(e) {}
   void at(CEq* box, CEq* node) {
-    e_.m_CurBox = box;
-    e_.m_CurNode = node;
+    e_.m_Caret.box = box;
+    e_.m_Caret.node = node;
   }
   void start_of(CEq* box) { at(box, nullptr); }
   void end_of(CEq* box) { at(box, last_child(box)); }
@@ -98,9 +98,9 @@ class Caret {
 // ---- Left and right ----
 
 void CEqEdit::ed_left() {
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) return;
-  CEq* const node = m_CurNode;
+  CEq* const node = m_Caret.node;
   Caret caret(*this);
   CEqnLayout layout(*this);
   if (is_template(node)) {
@@ -111,7 +111,7 @@ void CEqEdit::ed_left() {
     return;
   }
   if (node != nullptr) {
-    m_CurNode = node->m_prev;
+    m_Caret.node = node->m_prev;
     return;
   }
   CEq* const parent = box->m_parent;
@@ -137,18 +137,18 @@ void CEqEdit::ed_left() {
 }
 
 void CEqEdit::ed_right() {
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) return;
   Caret caret(*this);
   CEqnLayout layout(*this);
-  CEq* const next = m_CurNode != nullptr ? m_CurNode->m_next : box->m_child;
+  CEq* const next = m_Caret.node != nullptr ? m_Caret.node->m_next : box->m_child;
   if (is_template(next)) {
     CEq* target = layout.eq_get_first_box(next->m_child);
     if (is_box(target)) caret.start_of(target);
     return;
   }
   if (next != nullptr) {
-    m_CurNode = next;
+    m_Caret.node = next;
     return;
   }
   CEq* const parent = box->m_parent;
@@ -176,9 +176,9 @@ void CEqEdit::ed_right() {
 void CEqEdit::ed_skip_left() {
   if (m_Extending != 1 && m_Block != 0) fail("a skip over a selection");
   if (m_root == nullptr) fail("no equation");
-  CEq* const box = m_CurBox;
-  if (m_CurNode != nullptr) {
-    m_CurNode = m_CurNode->m_prev;  // a template is passed whole
+  CEq* const box = m_Caret.box;
+  if (m_Caret.node != nullptr) {
+    m_Caret.node = m_Caret.node->m_prev;  // a template is passed whole
     return;
   }
   if (box == nullptr || box->m_parent == nullptr) return;
@@ -190,11 +190,11 @@ void CEqEdit::ed_skip_left() {
 }
 
 void CEqEdit::ed_skip_right() {
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) return;
-  CEq* const next = m_CurNode != nullptr ? m_CurNode->m_next : box->m_child;
+  CEq* const next = m_Caret.node != nullptr ? m_Caret.node->m_next : box->m_child;
   if (next != nullptr) {
-    m_CurNode = next;
+    m_Caret.node = next;
     return;
   }
   if (box->m_parent == nullptr) return;
@@ -208,23 +208,23 @@ void CEqEdit::ed_skip_right() {
 // ---- Ends ----
 
 void CEqEdit::ed_home() {
-  if (m_CurBox != nullptr) m_CurNode = nullptr;
+  if (m_Caret.box != nullptr) m_Caret.node = nullptr;
 }
 
 void CEqEdit::ed_end() {
-  if (m_CurBox == nullptr) fail("no caret box");
-  m_CurNode = last_child(m_CurBox);
+  if (m_Caret.box == nullptr) fail("no caret box");
+  m_Caret.node = last_child(m_Caret.box);
 }
 
 void CEqEdit::ed_top() {
   if (m_Extending != 1 && m_Block != 0) fail("Top over a selection");
   if (m_root == nullptr) return;
   if (is_multibox(m_root)) {
-    if (m_root->m_child != nullptr) m_CurBox = m_root->m_child;
+    if (m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
   } else if (is_box(m_root)) {
-    m_CurBox = m_root;
+    m_Caret.box = m_root;
   }
-  m_CurNode = nullptr;
+  m_Caret.node = nullptr;
 }
 
 void CEqEdit::ed_bottom() {
@@ -234,7 +234,7 @@ void CEqEdit::ed_bottom() {
   if (is_multibox(m_root)) {
     if (CEq* line = edrun::chain_end(m_root->m_child)) caret.end_of(line);
   } else if (is_box(m_root)) {
-    if (m_CurBox == nullptr) fail("no caret box");
+    if (m_Caret.box == nullptr) fail("no caret box");
     caret.end_of(m_root);
   }
 }
@@ -244,9 +244,9 @@ void CEqEdit::ed_bottom() {
 void CEqEdit::ed_goto_block_begin() {
   if (m_Block != 1) fail("no selection to collapse");
   if (m_root == nullptr) fail("no equation");
-  if (m_CurBox == nullptr) return;
+  if (m_Caret.box == nullptr) return;
   Caret caret(*this);
-  if (ed_is_single_part_selected()) return caret.before(m_CurNode->m_parent);
+  if (ed_is_single_part_selected()) return caret.before(m_Caret.node->m_parent);
   if (is_multibox(m_BlockEndBox)) {
     if (m_BlockEndBox->m_child != nullptr) caret.start_of(m_BlockEndBox->m_child);
     return;
@@ -262,9 +262,9 @@ void CEqEdit::ed_goto_block_begin() {
 
 void CEqEdit::ed_goto_block_end() {
   if (m_Block != 1) fail("no selection to collapse");
-  if (m_CurBox == nullptr || m_BlockStartBox == nullptr) return;
+  if (m_Caret.box == nullptr || m_BlockStartBox == nullptr) return;
   Caret caret(*this);
-  if (ed_is_single_part_selected()) return caret.after(m_CurNode->m_parent);
+  if (ed_is_single_part_selected()) return caret.after(m_Caret.node->m_parent);
   if (is_multibox(m_BlockEndBox)) {
     if (CEq* line = edrun::chain_end(m_BlockEndBox->m_child)) caret.end_of(line);
     return;
@@ -321,7 +321,7 @@ CEq* CEqEdit::ed_get_down_near_box(CEq* box) { return near_slot(box, false); }
 
 void CEqEdit::ed_up(SInt32 x) {
   if (m_Extending != 1 && m_Block != 0) fail("Up over a selection");
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
   Caret caret(*this);
@@ -352,14 +352,14 @@ void CEqEdit::ed_up(SInt32 x) {
       ELeft();
     }
   } else {
-    m_CurNode = nullptr;
+    m_Caret.node = nullptr;
     ed_left();
   }
 }
 
 void CEqEdit::ed_down(SInt32 x) {
   if (m_Extending != 1 && m_Block != 0) fail("Down over a selection");
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
   Caret caret(*this);
@@ -498,9 +498,9 @@ CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
 
 void CEqEdit::ed_tab() {
   if (m_Extending != 1 && m_Block != 0) fail("Tab over a selection");
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) fail("no caret box");
-  CEq* const node = m_CurNode;
+  CEq* const node = m_Caret.node;
   CEq* const parent = box->m_parent;
   CEq* const next = box->m_next;
   // With the cursor-move option the caret visits the two slots of a
@@ -549,16 +549,16 @@ void CEqEdit::ed_tab() {
   }
   if (is_multibox(target)) target = target->m_child;
   if (target == nullptr) return;
-  m_CurBox = target;
-  m_CurNode = targetNode;
+  m_Caret.box = target;
+  m_Caret.node = targetNode;
 }
 
 void CEqEdit::ed_back_tab() {
   if (m_Extending != 1 && m_Block != 0) fail("Shift-Tab over a selection");
-  if (m_CurBox == nullptr) fail("no caret box");
+  if (m_Caret.box == nullptr) fail("no caret box");
   CEq* node = nullptr;
-  CEq* target = ed_get_prev_box(m_CurBox, m_CurBox, m_CurNode, node);
+  CEq* target = ed_get_prev_box(m_Caret.box, m_Caret.box, m_Caret.node, node);
   if (!is_box(target)) fail("Shift-Tab found no box");
-  m_CurBox = target;
-  m_CurNode = node;
+  m_Caret.box = target;
+  m_Caret.node = node;
 }

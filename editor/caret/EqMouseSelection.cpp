@@ -100,8 +100,8 @@ bool CEqEdit::ed_do_click(HPoint point) {
       m_Block = 0;
     }
   }
-  if (box != nullptr) m_CurBox = box;
-  m_CurNode = node;
+  if (box != nullptr) m_Caret.box = box;
+  m_Caret.node = node;
   m_AnchorBox = box;
   m_AnchorNode = node;
   recompute_after_click();
@@ -110,12 +110,12 @@ bool CEqEdit::ed_do_click(HPoint point) {
 }
 
 bool CEqEdit::ed_do_dbl_click() {
-  if (m_CurBox == nullptr) return false;
-  if (m_CurNode == nullptr && m_CurBox->m_child == nullptr) return false;
+  if (m_Caret.box == nullptr) return false;
+  if (m_Caret.node == nullptr && m_Caret.box->m_child == nullptr) return false;
   // After a click that selected a part the caret node is no child of the
   // caret box: the part stays selected.
-  if (m_CurNode != nullptr && m_CurNode->m_parent != m_CurBox) return false;
-  CEq* const around = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child;
+  if (m_Caret.node != nullptr && m_Caret.node->m_parent != m_Caret.box) return false;
+  CEq* const around = m_Caret.node != nullptr ? m_Caret.node : m_Caret.box->m_child;
   CEq* first = around;
   CEq* last = around;
   while (first->m_prev != nullptr && first->m_prev->m_type == around->m_type) first = first->m_prev;
@@ -125,16 +125,16 @@ bool CEqEdit::ed_do_dbl_click() {
 }
 
 bool CEqEdit::ed_do_triple_click() {
-  if (m_CurBox == nullptr) return false;
-  select_in_caret_box(nullptr, last_child(m_CurBox));
+  if (m_Caret.box == nullptr) return false;
+  select_in_caret_box(nullptr, last_child(m_Caret.box));
   return true;
 }
 
 void CEqEdit::select_in_caret_box(CEq* after, CEq* last) {
   ed_hide_caret();
-  ed_select(m_CurBox, after, m_CurBox, last);
-  m_CurNode = nullptr;
-  m_AnchorBox = m_CurBox;
+  ed_select(m_Caret.box, after, m_Caret.box, last);
+  m_Caret.node = nullptr;
+  m_AnchorBox = m_Caret.box;
   m_AnchorNode = nullptr;
   recompute_after_click();
   ed_show_caret();
@@ -147,8 +147,8 @@ bool CEqEdit::ed_do_shift_click() {
     CEqEdit& e;
   } extending(*this);
   if (m_Block == 0) {
-    m_AnchorBox = m_CurBox;
-    m_AnchorNode = m_CurNode;
+    m_AnchorBox = m_Caret.box;
+    m_AnchorNode = m_Caret.node;
   }
   ed_do_drag();
   return true;
@@ -167,8 +167,8 @@ CEq* CEqEdit::lift_into(CEq* from, CEq* box) {
 
 void CEqEdit::drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode) {
   auto no_selection = [&] {
-    if (clickBox != nullptr) m_CurBox = clickBox;
-    m_CurNode = clickNode;
+    if (clickBox != nullptr) m_Caret.box = clickBox;
+    m_Caret.node = clickNode;
     m_Block = 0;
   };
   if (box == m_AnchorBox && (m_AnchorBox->m_child == nullptr || node == m_AnchorNode)) return no_selection();
@@ -197,8 +197,8 @@ void CEqEdit::drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNo
 
 bool CEqEdit::ed_do_drag() {
   if (m_draw == nullptr || ed_is_single_part_selected()) return false;
-  CEq* const clickBox = m_CurBox;
-  CEq* const clickNode = m_CurNode;
+  CEq* const clickBox = m_Caret.box;
+  CEq* const clickNode = m_Caret.node;
   Point last{SInt16(-32768), SInt16(-32768)};
   while (WaitMouseUp()) {
     Point at;
@@ -229,8 +229,8 @@ bool CEqEdit::ed_do_drag() {
   if (m_Block == 1 && !ed_is_single_part_selected()) {
     CEq* endBox = m_BlockEndBox;
     if (is_multibox(endBox)) endBox = last_child(endBox);
-    if (endBox != nullptr) m_CurBox = endBox;
-    m_CurNode = is_multibox(m_BlockEndBox) ? last_child(m_CurBox) : m_BlockEndNode;
+    if (endBox != nullptr) m_Caret.box = endBox;
+    m_Caret.node = is_multibox(m_BlockEndBox) ? last_child(m_Caret.box) : m_BlockEndNode;
   }
   recompute_after_click();
   // The colour new nodes take is the editor's; the box keeps its own.
@@ -242,7 +242,7 @@ bool CEqEdit::ed_do_drag() {
 
 void CEqEdit::ed_set_blocking() {
   CEq* const anchor = m_AnchorBox;
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   auto no_selection = [this] {
     leave_selected_part();
     m_AnchorBox = m_AnchorNode = nullptr;
@@ -260,8 +260,8 @@ void CEqEdit::ed_set_blocking() {
     startBox = lifted->m_parent;
     startNode = startBox == anchor ? m_AnchorNode : lifted;
   }
-  if (startBox == box && startNode == m_CurNode) return no_selection();
-  ed_select(startBox, startNode, box, m_CurNode);
+  if (startBox == box && startNode == m_Caret.node) return no_selection();
+  ed_select(startBox, startNode, box, m_Caret.node);
   // A whole multibox is one shape whichever end names it: both do.
   for (CEq* whole : {m_BlockStartBox, m_BlockEndBox}) {
     if (!is_multibox(whole)) continue;

@@ -25,8 +25,8 @@ void move_right(CEqEdit& e) {
 // Up and Down aim for the reference x, which they leave as it is.
 constexpr Kind kLeft{move_left, Collapse::kToStart, 0};
 constexpr Kind kRight{move_right, Collapse::kToEnd, 0};
-constexpr Kind kUp{[](CEqEdit& e) { e.ed_up(e.m_RefCaretX); }, Collapse::kToStart, 0};
-constexpr Kind kDown{[](CEqEdit& e) { e.ed_down(e.m_RefCaretX); }, Collapse::kToEnd, 0};
+constexpr Kind kUp{[](CEqEdit& e) { e.ed_up(e.m_Caret.refX); }, Collapse::kToStart, 0};
+constexpr Kind kDown{[](CEqEdit& e) { e.ed_down(e.m_Caret.refX); }, Collapse::kToEnd, 0};
 constexpr Kind kHome{[](CEqEdit& e) { e.ed_home(); }, Collapse::kToStart, 0};
 constexpr Kind kEnd{[](CEqEdit& e) { e.ed_end(); }, Collapse::kToEnd, 0};
 constexpr Kind kTop{[](CEqEdit& e) { e.ed_top(); }, Collapse::kToStart, 0};

@@ -67,8 +67,8 @@ SelectionShape ed_selection_shape(const CEqEdit& edit) {
   if (edit.m_Block == 0) return s;
   if (edit.ed_is_single_part_selected()) {
     s.kind = SelectionShape::kPart;
-    s.box = edit.m_CurNode->m_parent;
-    s.first = s.last = edit.m_CurNode;
+    s.box = edit.m_Caret.node->m_parent;
+    s.first = s.last = edit.m_Caret.node;
     return s;
   }
   CEq* const start = edit.m_BlockStartBox;

@@ -52,7 +52,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   std::string text = kvf;
   if (!text.empty() && text.back() == '\0') text.pop_back();
   std::replace(text.begin(), text.end(), '\0', ' ');
-  CEq* place = e.m_Block != 0 ? e.m_BlockStartBox : e.m_CurBox;
+  CEq* place = e.m_Block != 0 ? e.m_BlockStartBox : e.m_Caret.box;
   const EQSIZE size = place != nullptr ? EQSIZE(place->m_size) : EQSIZE_FULL;
   CKvfReader reader(e, KvfBudget(), KvfReadOptions{versionAlerts});
   CEq* tree = reader.eq_load(text.c_str(), size);
@@ -68,8 +68,8 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
     eq_dispose_all(tree);
     return false;
   }
-  m_Prev = e.m_CurNode;
-  m_ColoredBox = e.m_CurBox;
+  m_Prev = e.m_Caret.node;
+  m_ColoredBox = e.m_Caret.box;
   m_OldBackColor = m_ColoredBox != nullptr ? m_ColoredBox->m_back_color : 0;
   if (!e.ed_buffer_paste(tree, &m_Inserted)) {
     eq_dispose_all(tree);

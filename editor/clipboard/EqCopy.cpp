@@ -154,8 +154,8 @@ bool PdfOfEquation(CEqEdit& edit, std::string* bytes) {
 
 bool CEqEdit::ed_can_copy_selection() const {
   if (m_Block == 0) return false;
-  if (m_CurNode != nullptr && m_CurNode->m_parent != nullptr &&
-      (m_CurNode->m_parent->m_type == EQTYPE_TEMPLATE || m_CurNode->m_parent->m_type == EQTYPE_CHAR))
+  if (m_Caret.node != nullptr && m_Caret.node->m_parent != nullptr &&
+      (m_Caret.node->m_parent->m_type == EQTYPE_TEMPLATE || m_Caret.node->m_parent->m_type == EQTYPE_CHAR))
     return false;
   return !(m_BlockStartBox == m_BlockEndBox && m_BlockStartBox != nullptr && m_BlockStartBox->m_child == nullptr);
 }

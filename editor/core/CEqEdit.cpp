@@ -27,7 +27,7 @@ bool is_part_holder(const CEq* node) {
 // ---- Construction and reset ----
 
 CEqEdit::CEqEdit() : m_ActionMgr(this) {
-  m_CurBox = nullptr;
+  m_Caret.box = nullptr;
   ed_initial_editor();
 }
 
@@ -38,15 +38,15 @@ CEqEdit::~CEqEdit() {
 }
 
 void CEqEdit::ed_initial_editor() {
-  if (m_root != nullptr) m_CurBox = m_root;
-  m_CurNode = m_AnchorBox = m_AnchorNode = nullptr;
+  if (m_root != nullptr) m_Caret.box = m_root;
+  m_Caret.node = m_AnchorBox = m_AnchorNode = nullptr;
   m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
-  m_CurNodeIndex = m_BlockStartBoxIndex = m_BlockEndBoxIndex = -1;
+  m_Caret.nodeIndex = m_BlockStartBoxIndex = m_BlockEndBoxIndex = -1;
   m_BlockStartNodeIndex = m_BlockEndNodeIndex = -1;
   m_CurSize = EQSIZE_FULL;
   m_CurStyle = EQSTYLE_MATH;
   m_CurFlags = m_UniformMask = m_CurColor = 0;
-  m_CaretOffset = m_RefCaretX = 0;
+  m_Caret.offset = m_Caret.refX = 0;
   m_CaretOn = m_CaretDrawn = m_Block = m_BlockDrawn = m_Extending = 0;
   m_HotKeyPrefix = 0;
   m_SizeUnit = CEqPref::sPreferredFontSizeUnit;
@@ -67,10 +67,10 @@ UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc) {
   // The kept actions point into the tree that goes: they go first.
   m_ActionMgr.Clear(false);
   CEqn::SetContent(root, calc);
-  m_CurBox = m_root;
-  if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_CurBox = m_root->m_child;
-  m_CurNode = nullptr;
-  m_CurNodeIndex = -1;
+  m_Caret.box = m_root;
+  if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
+  m_Caret.node = nullptr;
+  m_Caret.nodeIndex = -1;
   // The attributes computed above were the old tree's.
   m_Status |= kStatusStyleStale;
   ed_set_caret_pos();
@@ -89,7 +89,7 @@ SInt32 CEqEdit::ed_get_node_index(CEq* box, CEq* node) {
 }
 
 bool CEqEdit::ed_is_single_part_selected() const {
-  return m_Block != 0 && m_CurNode != nullptr && is_part_holder(m_CurNode->m_parent);
+  return m_Block != 0 && m_Caret.node != nullptr && is_part_holder(m_Caret.node->m_parent);
 }
 
 void CEqEdit::ed_set_current_index() {
@@ -108,14 +108,14 @@ void CEqEdit::ed_set_current_index() {
     if (end != -1 || m_BlockEndNode == nullptr || m_BlockEndBox->m_child == nullptr) m_BlockEndNodeIndex = end;
     return;
   }
-  if (m_CurBox == nullptr) return;
-  if (m_CurBox->m_parent != nullptr && ed_get_node_index(m_CurBox->m_parent, m_CurBox) == -1) return;
-  if (m_CurBox->m_child == nullptr || m_CurNode == nullptr) {
-    m_CurNodeIndex = -1;
+  if (m_Caret.box == nullptr) return;
+  if (m_Caret.box->m_parent != nullptr && ed_get_node_index(m_Caret.box->m_parent, m_Caret.box) == -1) return;
+  if (m_Caret.box->m_child == nullptr || m_Caret.node == nullptr) {
+    m_Caret.nodeIndex = -1;
     return;
   }
-  const SInt32 index = ed_get_node_index(m_CurBox, m_CurNode);
-  if (index != -1) m_CurNodeIndex = index;
+  const SInt32 index = ed_get_node_index(m_Caret.box, m_Caret.node);
+  if (index != -1) m_Caret.nodeIndex = index;
 }
 
 // ---- The attributes at the caret ----
@@ -124,12 +124,12 @@ void CEqEdit::ed_set_current_style() {
   if ((m_Status & kStatusStyleStale) == 0) return;
   if (m_Block != 0)
     current_style_of_selection();
-  else if (m_CurBox != nullptr)
+  else if (m_Caret.box != nullptr)
     current_style_at_caret();
 }
 
 void CEqEdit::current_style_at_caret() {
-  CEq* node = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child != nullptr ? m_CurBox->m_child : m_CurBox;
+  CEq* node = m_Caret.node != nullptr ? m_Caret.node : m_Caret.box->m_child != nullptr ? m_Caret.box->m_child : m_Caret.box;
   m_CurFontName = eq_get_font_name(node);
   m_CurFontSize = eq_get_font_size(node);
   m_CurFace = eq_get_font_face(node);
@@ -184,21 +184,21 @@ void CEqEdit::current_style_of_selection() {
 // ---- The caret's place ----
 
 void CEqEdit::ed_set_caret_pos() {
-  if (m_Block != 0 || m_CurBox == nullptr) return;
-  eq_get_frame_nudge(m_CurBox, m_CaretBounds, m_CaretFrame);
-  m_CaretOffset = m_CurNode != nullptr ? m_CurNode->m_bounds.right - 1 : 0;
+  if (m_Block != 0 || m_Caret.box == nullptr) return;
+  eq_get_frame_nudge(m_Caret.box, m_Caret.bounds, m_Caret.frame);
+  m_Caret.offset = m_Caret.node != nullptr ? m_Caret.node->m_bounds.right - 1 : 0;
 }
 
 void CEqEdit::ed_set_ref_caret_pos() {
-  if (m_Block != 0 || m_CurBox == nullptr) return;
+  if (m_Block != 0 || m_Caret.box == nullptr) return;
   HRect bounds, frame;
-  eq_get_rect(m_CurBox, bounds, frame);
-  m_RefCaretX = bounds.left + m_CaretOffset;
+  eq_get_rect(m_Caret.box, bounds, frame);
+  m_Caret.refX = bounds.left + m_Caret.offset;
 }
 
 void CEqEdit::ed_select_all() {
   m_BlockStartBox = m_BlockEndBox = m_root;
-  m_BlockStartNode = m_BlockEndNode = m_CurNode = nullptr;
+  m_BlockStartNode = m_BlockEndNode = m_Caret.node = nullptr;
   m_Block = 1;
 }
 
@@ -212,7 +212,7 @@ void CEqEdit::ed_hide_caret() {
     return;
   }
   if (m_CaretDrawn != 0) {
-    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
     m_CaretDrawn = 0;
   }
   m_CaretOn = 0;
@@ -230,7 +230,7 @@ void CEqEdit::ed_show_caret() {
     SetEmptyRgn(m_BlockRgn);
   }
   if (m_CaretDrawn == 0) {
-    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
     m_CaretDrawn = 1;
   }
   m_CaretOn = 1;
@@ -243,7 +243,7 @@ void CEqEdit::ed_caret() {
   if (CEqPref::sShowCursor != 0) {
     if (m_Block != 0 || m_CaretOn != 1) return;
     if (now - g_last_blink <= interval) return;
-    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
     m_CaretDrawn = m_CaretDrawn != 0 ? 0 : 1;
     g_last_blink = now;
     return;
@@ -261,7 +261,7 @@ void CEqEdit::ResetBlinkClock() { g_last_blink = 0; }
 KvfSelection CEqEdit::ed_selection() const {
   KvfSelection s;
   s.active = m_Block;
-  s.current = m_CurNode;
+  s.current = m_Caret.node;
   s.first_box = m_BlockStartBox;
   s.last_box = m_BlockEndBox;
   s.first_anchor = m_BlockStartNode;
@@ -281,9 +281,9 @@ bool CEqEdit::ed_block_to_export(HString& out) {
 // ---- Steps the editing actions share ----
 
 void CEqEdit::leave_selected_part() {
-  if (ed_is_single_part_selected() && m_CurNode->m_parent->m_parent != nullptr) {
-    m_CurBox = m_CurNode->m_parent->m_parent;
-    m_CurNode = m_CurNode->m_parent;
+  if (ed_is_single_part_selected() && m_Caret.node->m_parent->m_parent != nullptr) {
+    m_Caret.box = m_Caret.node->m_parent->m_parent;
+    m_Caret.node = m_Caret.node->m_parent;
   }
 }
 
@@ -304,8 +304,8 @@ void CEqEdit::ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode
 
 void CEqEdit::ed_place_caret(CEq* box, CEq* node) {
   ed_end_selection();
-  m_CurBox = box;
-  m_CurNode = node;
+  m_Caret.box = box;
+  m_Caret.node = node;
 }
 
 void CEqEdit::ed_finish_change(std::initializer_list<CEq*> changed) {

@@ -80,8 +80,8 @@ bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {
 void CPaletteInsertion::restore_caret() {
   CEqEdit& e = *m_Edit;
   e.ed_end_selection();
-  if (m_Box != nullptr) e.m_CurBox = m_Box;
-  e.m_CurNode = m_Prev;
+  if (m_Box != nullptr) e.m_Caret.box = m_Box;
+  e.m_Caret.node = m_Prev;
 }
 
 UInt8 CPaletteInsertion::UnDo() {

@@ -67,8 +67,8 @@ void EqSavedPlace::Save(CEqEdit& e) {
   blockEndBox = e.m_BlockEndBox;
   blockStartNode = e.m_BlockStartNode;
   blockEndNode = e.m_BlockEndNode;
-  curBox = e.m_CurBox;
-  curNode = e.m_CurNode;
+  curBox = e.m_Caret.box;
+  curNode = e.m_Caret.node;
 }
 
 void EqSavedPlace::Restore(CEqEdit& e) const {
@@ -76,8 +76,8 @@ void EqSavedPlace::Restore(CEqEdit& e) const {
   e.m_BlockEndBox = blockEndBox;
   e.m_BlockStartNode = blockStartNode;
   e.m_BlockEndNode = blockEndNode;
-  if (curBox != nullptr) e.m_CurBox = curBox;
-  e.m_CurNode = curNode;
+  if (curBox != nullptr) e.m_Caret.box = curBox;
+  e.m_Caret.node = curNode;
   e.m_Block = 0;
 }
 
@@ -196,8 +196,8 @@ void CAction_Change_Fence_Type::RemoveFence() {
   // The caret goes after the spliced content when something followed the
   // fence, and before it when the fence ended its box.
   CEqEdit& e = *m_Edit;
-  e.m_CurBox = parent;
-  e.m_CurNode = m_FormerNext != nullptr && m_FormerNext->m_prev != nullptr ? m_FormerNext->m_prev : m_FormerPrev;
+  e.m_Caret.box = parent;
+  e.m_Caret.node = m_FormerNext != nullptr && m_FormerNext->m_prev != nullptr ? m_FormerNext->m_prev : m_FormerPrev;
   m_Edit->eq_reset_array(parent);
 }
 
@@ -310,7 +310,7 @@ void CAction_Change_Horizontal_Fence::Exchange() {
 
 void CAction_Change_Horizontal_Fence::LeaveLabel(CEq* content) {
   const CEqEdit& e = *m_Edit;
-  const bool inLabel = lies_in(e.m_CurBox, m_LabelBox) || lies_in(e.m_BlockStartBox, m_LabelBox) ||
+  const bool inLabel = lies_in(e.m_Caret.box, m_LabelBox) || lies_in(e.m_BlockStartBox, m_LabelBox) ||
                        lies_in(e.m_BlockEndBox, m_LabelBox);
   if (!inLabel) return;
   CEq* last = content->m_child;

@@ -34,9 +34,9 @@ struct CaretCell {
 
 bool locate_caret_cell(const CEqEdit& e, CaretCell& at) {
   static constexpr EQTEMP kMatrix[] = {EQTEMP_MATRIX};
-  at.matrix = CEqn::eq_find_template(e.m_CurBox, kMatrix, 1);
+  at.matrix = CEqn::eq_find_template(e.m_Caret.box, kMatrix, 1);
   if (!is_whole_matrix(at.matrix)) return false;
-  CEq* cell = e.m_CurBox;
+  CEq* cell = e.m_Caret.box;
   while (cell != nullptr && !(cell->m_type == EQTYPE_BOX && cell->m_parent != nullptr &&
                               cell->m_parent->m_type == EQTYPE_ROWBOX))
     cell = cell->m_parent;
@@ -205,13 +205,13 @@ CAction_MatrixShape::~CAction_MatrixShape() {
 }
 
 CAction_MatrixShape::EditorPlace CAction_MatrixShape::EditorPlace::Of(const CEqEdit& e) {
-  return {e.m_BlockStartBox, e.m_BlockEndBox, e.m_CurBox, e.m_BlockStartNode, e.m_BlockEndNode, e.m_CurNode,
+  return {e.m_BlockStartBox, e.m_BlockEndBox, e.m_Caret.box, e.m_BlockStartNode, e.m_BlockEndNode, e.m_Caret.node,
           e.m_Block};
 }
 
 void CAction_MatrixShape::EditorPlace::RestoreInto(CEqEdit& e) const {
-  if (curBox != nullptr) e.m_CurBox = curBox;
-  e.m_CurNode = curNode;
+  if (curBox != nullptr) e.m_Caret.box = curBox;
+  e.m_Caret.node = curNode;
   e.m_BlockStartBox = blockStartBox;
   e.m_BlockEndBox = blockEndBox;
   e.m_BlockStartNode = blockStartNode;

@@ -114,8 +114,8 @@ SignForm flipped_form(const CEq& sign) {
 
 bool CAction_TemplateForm::Find(const EQTEMP* kinds, SInt32 count) {
   CEqEdit& e = *m_Edit;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
   m_Template = CEqn::eq_find_template(m_CurNode != nullptr ? m_CurNode : m_CurBox, kinds, count);
   return m_Template != nullptr;
 }
@@ -124,8 +124,8 @@ UInt8 CAction_TemplateForm::Again(SInt32 to) {
   if (m_Template == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
   if (!Flip()) return 0;
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
-  e.m_CurNode = m_CurNode;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
+  e.m_Caret.node = m_CurNode;
   e.ed_end_selection();
   e.ed_set_current_index();
   e.ed_relayout_all(kEqStateRecalc);
@@ -182,8 +182,8 @@ UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
   m_BlockEndBox = e.m_BlockEndBox;
   m_BlockStartNode = e.m_BlockStartNode;
   m_BlockEndNode = e.m_BlockEndNode;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
   e.m_Block = 0;
   CEq* frame = find_at_caret(e, kFrameKinds);
   if (frame == nullptr || frame->m_child == nullptr || frame->m_child->m_next == nullptr) return 0;
@@ -199,8 +199,8 @@ UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
 UInt8 CAction_Change_Frame_Type::Again(SInt32 to) {
   if (m_Symbol == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
-  e.m_CurNode = m_CurNode;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
+  e.m_Caret.node = m_CurNode;
   e.m_BlockStartBox = m_BlockStartBox;
   e.m_BlockEndBox = m_BlockEndBox;
   e.m_BlockStartNode = m_BlockStartNode;

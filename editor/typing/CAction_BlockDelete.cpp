@@ -229,8 +229,8 @@ UInt8 CAction_BlockDelete::UnDo() {
       return 0;
   }
   e.ed_select(m_SelStartBox, m_SelStartNode, m_SelEndBox, m_SelEndNode);
-  e.m_CurBox = m_SelStartBox;
-  e.m_CurNode = m_SelStartNode;
+  e.m_Caret.box = m_SelStartBox;
+  e.m_Caret.node = m_SelStartNode;
   finish();
   m_State = kUndone;
   return 1;

@@ -103,8 +103,8 @@ void CEqEdit::do_key(const EventRecord& event) {
       m_Extending = 1;
       m_Status |= kStatusSkip;
       if (m_Block == 0) {
-        m_AnchorBox = m_CurBox;
-        m_AnchorNode = m_CurNode;
+        m_AnchorBox = m_Caret.box;
+        m_AnchorNode = m_Caret.node;
       }
     } else if (option_key_down()) {
       return;
@@ -178,9 +178,9 @@ void CEqEdit::obey_front_window(SInt32 command) {
 // Shift with "^" or "_" after a character makes a superscript or subscript,
 // unless the characters before it are TeX text ("$" or "\" reached first).
 bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
-  if (CEqPref::sScriptBoxKeyON == 0 || !shift || m_CurNode == nullptr) return false;
+  if (CEqPref::sScriptBoxKeyON == 0 || !shift || m_Caret.node == nullptr) return false;
   if (character != '^' && character != '_') return false;
-  for (CEq* n = m_CurNode; n != nullptr && (is_space(n) || is_char(n)); n = n->m_prev) {
+  for (CEq* n = m_Caret.node; n != nullptr && (is_space(n) || is_char(n)); n = n->m_prev) {
     const char c = typed_char(n);
     if (c == '$' || c == '\\') return false;
   }
@@ -190,7 +190,7 @@ bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
 
 bool CEqEdit::convert_typed_tex() {
   if (m_Block == 0) {
-    CEq* last = m_CurNode;
+    CEq* last = m_Caret.node;
     while (last != nullptr && !is_char(last) && !is_space(last)) last = last->m_prev;
     CEq* first = nullptr;
     for (CEq* n = last; n != nullptr && (is_char(n) || is_space(n)); n = n->m_prev) {
@@ -199,7 +199,7 @@ bool CEqEdit::convert_typed_tex() {
       if (c == '^' || c == '_') first = n->m_prev != nullptr ? n->m_prev : n;
     }
     if (first == nullptr) return false;
-    ed_select(m_CurBox, first->m_prev, m_CurBox, last);
+    ed_select(m_Caret.box, first->m_prev, m_Caret.box, last);
   }
   struct ConvertingTex {
     ConvertingTex() {

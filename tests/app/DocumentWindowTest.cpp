@@ -699,7 +699,7 @@ TEST_F(DocumentWindow, TypedKeysGoToTheCaret) {
   for (CEq* n = edit->m_root->m_child; n; n = n->m_next)
     typed += n->m_subtype == EQCHAR_SYMBOL && n->m_value == kSymbolPlus ? '+' : char(n->m_value);
   EXPECT_EQ(typed, "ax+1b");
-  EXPECT_EQ(edit->m_CurNode, Child(edit->m_root, 3)) << "the caret follows the typing";
+  EXPECT_EQ(edit->m_Caret.node, Child(edit->m_root, 3)) << "the caret follows the typing";
 }
 
 TEST_F(DocumentWindow, EveryKeyRedrawsAndSetsTheToolTipTick) {

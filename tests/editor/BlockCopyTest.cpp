@@ -82,7 +82,7 @@ class BlockCopy : public EditingTest {
   // Selects from (start box, after its k0-th node) to (end box, after k1).
   void SelectIn(CEq* start, int k0, CEq* end, int k1) {
     edit->ed_select(start, NodeAt(start, k0), end, NodeAt(end, k1));
-    edit->m_CurNode = nullptr;
+    edit->m_Caret.node = nullptr;
     edit->ed_set_current_index();
   }
   // Copies the selection with an allocation failure at the first node,
@@ -204,7 +204,7 @@ TEST_F(BlockCopy, EachShapeGivesItsKind) {
   // A part: one accent.
   Set("xa^");
   edit->m_Block = 1;
-  edit->m_CurNode = NodeAt(edit->m_root, 1)->GetAccentInfo()->first;
+  edit->m_Caret.node = NodeAt(edit->m_root, 1)->GetAccentInfo()->first;
   ASSERT_TRUE(edit->ed_block_copy(&r));
   EXPECT_EQ(r.kind, kCopyPart);
   EXPECT_EQ(r.copy_first->m_type, EQTYPE_ACCENT);

@@ -51,7 +51,7 @@ class CaretDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     edit.m_draw = &draw;
-    edit.m_CaretOffset = 7;
+    edit.m_Caret.offset = 7;
   }
   void TearDown() override { edit.m_draw = nullptr; }
 

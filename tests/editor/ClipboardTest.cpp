@@ -546,7 +546,7 @@ TEST_F(Clipboards, AOneLineMultiboxGoesInAsItsLine) {
   Set("ab", 0, 0);
   ASSERT_EQ(edit->EPaste(), 1);
   EXPECT_EQ(Shown(), "apqb");
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
   edit->m_ActionMgr.Undo();
   EXPECT_EQ(Shown(), "ab");
 }

@@ -78,9 +78,9 @@ TEST_F(HitTesting, OneThirdIntoACharacterIsBeforeIt) {
     const SInt32 y = (r.top + r.bottom) / 2;
     SCOPED_TRACE(k);
     ASSERT_TRUE(Click({third, y}));
-    EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, k - 1));
+    EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, k - 1));
     ASSERT_TRUE(Click({third + 1, y}));
-    EXPECT_EQ(edit->m_CurNode, c);
+    EXPECT_EQ(edit->m_Caret.node, c);
     EXPECT_EQ(edit->m_AnchorNode, c);
   }
 }
@@ -89,14 +89,14 @@ TEST_F(HitTesting, RightOfAndBelowTheEquationLandInIt) {
   Set("{ab|cd}");
   const HRect last = Place(Line(*edit, 1));
   ASSERT_TRUE(Click({last.right + 500, last.top + 1}));
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
   ASSERT_TRUE(Click({last.left, last.bottom + 500}));
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
   // Left of the equation: nothing, and the anchor goes.
   EXPECT_FALSE(Click({-5, last.top + 1}));
   EXPECT_EQ(edit->m_AnchorBox, nullptr);
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
 }
 
 TEST_F(HitTesting, AQuickPressOnABarSelectsIt) {
@@ -111,10 +111,10 @@ TEST_F(HitTesting, AQuickPressOnABarSelectsIt) {
     EXPECT_EQ(edit->m_Block, c.selected ? 1 : 0);
     EXPECT_EQ(edit->ed_is_single_part_selected(), c.selected);
     if (c.selected) {
-      EXPECT_EQ(edit->m_CurNode, Bar(fraction));
-      EXPECT_EQ(edit->m_CurBox, edit->m_root);
+      EXPECT_EQ(edit->m_Caret.node, Bar(fraction));
+      EXPECT_EQ(edit->m_Caret.box, edit->m_root);
     } else {
-      EXPECT_NE(edit->m_CurNode, Bar(fraction));
+      EXPECT_NE(edit->m_Caret.node, Bar(fraction));
     }
   }
 }
@@ -125,7 +125,7 @@ TEST_F(HitTesting, ADoubleClickAfterAPartSelectionKeepsIt) {
   ASSERT_TRUE(Click(Middle(Bar(fraction))));
   ASSERT_TRUE(edit->ed_is_single_part_selected());
   EXPECT_FALSE(edit->ed_do_dbl_click());
-  EXPECT_EQ(edit->m_CurNode, Bar(fraction));
+  EXPECT_EQ(edit->m_Caret.node, Bar(fraction));
   edit->EBlockDelete();
   edit->EDel();
   edit->EBackDelete();
@@ -139,8 +139,8 @@ TEST_F(HitTesting, EndingAPartSelectionLeavesACaretPlace) {
   ASSERT_TRUE(Click(Middle(Bar(fraction))));
   ASSERT_TRUE(edit->ed_is_single_part_selected());
   edit->ed_end_selection();
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
-  EXPECT_EQ(edit->m_CurNode, fraction);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.node, fraction);
 }
 
 TEST_F(HitTesting, AnEditDropsTheAnchor) {
@@ -175,12 +175,12 @@ TEST_F(HitTesting, ANudgedTemplateIsHitWhereItIsDrawn) {
   root->m_nudge.v = 40 * 32;  // 40 pixels down at 100 %
   edit->eq_register_all_nudge(edit->m_root);
   ASSERT_TRUE(Click({y.h, y.v + 40}));
-  EXPECT_EQ(edit->m_CurBox, slot);
-  EXPECT_EQ(edit->m_CurNode, slot->m_child->m_next);
+  EXPECT_EQ(edit->m_Caret.box, slot);
+  EXPECT_EQ(edit->m_Caret.node, slot->m_child->m_next);
   EXPECT_EQ(root->m_nudge.v, 40 * 32);
   // Where it stood before its nudge there is no slot.
   ASSERT_TRUE(Click(y));
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
 }
 
 TEST_F(HitTesting, DoubleAndTripleClicksSelectRunsAndLines) {
@@ -208,8 +208,8 @@ TEST_F(HitTesting, TheSelectionFromTheAnchorLiftsItIntoTheCaretBox) {
   EXPECT_EQ(edit->m_BlockStartNode, root);
   EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 3));
   // Back at the anchor: no selection.
-  edit->m_CurBox = edit->m_AnchorBox;
-  edit->m_CurNode = edit->m_AnchorNode;
+  edit->m_Caret.box = edit->m_AnchorBox;
+  edit->m_Caret.node = edit->m_AnchorNode;
   edit->ed_set_blocking();
   EXPECT_EQ(edit->m_Block, 0);
   EXPECT_EQ(edit->m_AnchorBox, nullptr);

@@ -148,7 +148,7 @@ TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
   CEq* slot = Box();
   CEq* fraction = Template(EQTEMP_VERTICAL_FRACTION, {slot});
   Append(box, fraction);
-  doc.m_CurNode = slot;
+  doc.m_Caret.node = slot;
   EXPECT_EQ(Content(), "refused");
 
   // Only the break after an empty first line.

@@ -8,7 +8,7 @@ namespace eqtest {
 
 inline void SetSelection(CEqEdit& edit, const KvfSelection& s) {
   edit.m_Block = s.active;
-  edit.m_CurNode = s.current;
+  edit.m_Caret.node = s.current;
   edit.m_BlockStartBox = s.first_box;
   edit.m_BlockEndBox = s.last_box;
   edit.m_BlockStartNode = s.first_anchor;
