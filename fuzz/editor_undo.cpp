@@ -79,8 +79,8 @@ void CheckState(CEqEdit& edit) {
   // accent, a rule line) selected by itself, of a node in that box.
   const CEq* owner = edit.ed_is_single_part_selected() ? edit.m_Caret.node->m_parent : edit.m_Caret.node;
   if (owner != nullptr && owner->m_parent != edit.m_Caret.box) Fault("the caret's node is not in its box");
-  if (edit.m_Block != 0 && (!edtest::InTree(edit.m_BlockStartBox, edit.m_root) ||
-                            !edtest::InTree(edit.m_BlockEndBox, edit.m_root)))
+  if (edit.m_Selection.active != 0 && (!edtest::InTree(edit.m_Selection.start.box, edit.m_root) ||
+                            !edtest::InTree(edit.m_Selection.end.box, edit.m_root)))
     Fault("the selection's boxes are not in the tree");
   const std::set<const CEq*> nodes = TreeNodes(edit.m_root);
   edit.m_nudge_list.ForEach([&](CEq* n) {
@@ -302,7 +302,7 @@ class Session {
   void DragTo(HPoint point) {
     CEq* box = nullptr;
     CEq* node = nullptr;
-    if (edit_.m_AnchorBox == nullptr || !edit_.ed_get_ascend_node(box, node, edit_.m_AnchorBox, point)) return;
+    if (edit_.m_Selection.anchorBox == nullptr || !edit_.ed_get_ascend_node(box, node, edit_.m_Selection.anchorBox, point)) return;
     edit_.m_Caret.box = box;
     edit_.m_Caret.node = node;
     edit_.ed_set_blocking();

@@ -108,7 +108,7 @@ bool speak(Context& c) {
 // lists the macros is not built: nothing else is told.
 bool add_macro(Context& c) { return c.edit.do_add_macro(400); }
 
-bool clear(Context& c) { return c.edit.m_Block != 0 && c.edit.EBlockDelete() != 0; }
+bool clear(Context& c) { return c.edit.m_Selection.active != 0 && c.edit.EBlockDelete() != 0; }
 
 bool select_all(Context& c) {
   c.edit.ESelect_All();

@@ -72,15 +72,15 @@ UInt8 CAction_Alignment::Do(unsigned which, EQALIGN_H h, EQALIGN_V v) {
   if (m_Edit == nullptr) fail("an alignment without an editor");
   CEqEdit& e = *m_Edit;
   if (m_State != kNew) return 0;
-  m_BlockStartBox = e.m_BlockStartBox;
-  m_BlockEndBox = e.m_BlockEndBox;
-  m_BlockStartNode = e.m_BlockStartNode;
-  m_BlockEndNode = e.m_BlockEndNode;
+  m_BlockStartBox = e.m_Selection.start.box;
+  m_BlockEndBox = e.m_Selection.end.box;
+  m_BlockStartNode = e.m_Selection.start.node;
+  m_BlockEndNode = e.m_Selection.end.node;
   m_CurBox = e.m_Caret.box;
   m_CurNode = e.m_Caret.node;
-  m_Block = e.m_Block;
+  m_Block = e.m_Selection.active;
   bool changed = false;
-  if (e.m_Block != 0) {
+  if (e.m_Selection.active != 0) {
     if (!e.ed_is_single_part_selected()) e.for_each_selected_top([&](CEq* node) { HoldAll(node); });
     changed = e.ed_set_block_align(which, h, v);
   } else {
@@ -169,13 +169,13 @@ UInt8 CAction_TemplateAlignment::Again(SInt32 to) {
   CEq* const node = e.m_Caret.node;
   if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
   e.m_Caret.node = m_CurNode;
-  const UInt8 block = e.m_Block;
-  e.m_Block = 0;
+  const UInt8 block = e.m_Selection.active;
+  e.m_Selection.active = 0;
   SInt32 shown = 0;
   if (!Set(m_Other, shown)) {
     e.m_Caret.box = box;
     e.m_Caret.node = node;
-    e.m_Block = block;
+    e.m_Selection.active = block;
     return 0;
   }
   m_Other = shown;

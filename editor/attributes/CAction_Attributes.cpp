@@ -41,14 +41,14 @@ UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
   if (m_Strict && (m_Edit == nullptr || m_State != kNew)) fail("an attribute action run twice");
   if (m_Edit == nullptr || m_State != kNew || m_Copy != nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  if (e.m_Block == 0) {
+  if (e.m_Selection.active == 0) {
     if (m_Warns) CautionAlertToUser(kMessageStrings, kNothingSelectedMessage, kNothingSelectedAlert);
     return 0;
   }
-  m_StartBox = e.m_BlockStartBox;
-  m_EndBox = e.m_BlockEndBox;
-  m_StartNode = e.m_BlockStartNode;
-  m_EndNode = e.m_BlockEndNode;
+  m_StartBox = e.m_Selection.start.box;
+  m_EndBox = e.m_Selection.end.box;
+  m_StartNode = e.m_Selection.start.node;
+  m_EndNode = e.m_Selection.end.node;
   m_CurBox = e.m_Caret.box;
   m_CurNode = e.m_Caret.node;
   std::unique_ptr<ed_block_copy_t> copy(new (std::nothrow) ed_block_copy_t);
@@ -133,11 +133,11 @@ UInt8 CAction_BackColor::Do(unsigned id, CEq* node) {
   const CEqEdit& e = *m_Edit;
   m_CurBox = e.m_Caret.box;
   m_CurNode = e.m_Caret.node;
-  m_Block = e.m_Block;
-  m_StartBox = e.m_BlockStartBox;
-  m_StartNode = e.m_BlockStartNode;
-  m_EndBox = e.m_BlockEndBox;
-  m_EndNode = e.m_BlockEndNode;
+  m_Block = e.m_Selection.active;
+  m_StartBox = e.m_Selection.start.box;
+  m_StartNode = e.m_Selection.start.node;
+  m_EndBox = e.m_Selection.end.box;
+  m_EndNode = e.m_Selection.end.node;
   m_Node = node;
   m_Other = id;
   m_OtherFlag = id != 0;

@@ -120,7 +120,7 @@ void CEqEdit::ed_left() {
     // Left from the start of any slot leaves the template.
     if (is_box(parent->m_parent)) caret.before(parent);
   } else if (is_column(parent)) {
-    if (parent->m_prev != nullptr && m_Extending == 0) {
+    if (parent->m_prev != nullptr && m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_prev, row_of(box));
       if (is_multibox(cell)) cell = layout.eq_get_end_box(cell->m_child);
       if (is_box(cell)) caret.end_of(cell);
@@ -156,7 +156,7 @@ void CEqEdit::ed_right() {
   if (is_template(parent)) {
     if (is_box(parent->m_parent)) caret.after(parent);
   } else if (is_column(parent)) {
-    if (parent->m_next != nullptr && m_Extending == 0) {
+    if (parent->m_next != nullptr && m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_next, row_of(box));
       if (is_multibox(cell)) cell = cell->m_child;
       if (is_box(cell)) caret.start_of(cell);
@@ -174,7 +174,7 @@ void CEqEdit::ed_right() {
 }
 
 void CEqEdit::ed_skip_left() {
-  if (m_Extending != 1 && m_Block != 0) fail("a skip over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("a skip over a selection");
   if (m_root == nullptr) fail("no equation");
   CEq* const box = m_Caret.box;
   if (m_Caret.node != nullptr) {
@@ -217,7 +217,7 @@ void CEqEdit::ed_end() {
 }
 
 void CEqEdit::ed_top() {
-  if (m_Extending != 1 && m_Block != 0) fail("Top over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Top over a selection");
   if (m_root == nullptr) return;
   if (is_multibox(m_root)) {
     if (m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
@@ -228,7 +228,7 @@ void CEqEdit::ed_top() {
 }
 
 void CEqEdit::ed_bottom() {
-  if (m_Extending != 1 && m_Block != 0) fail("Bottom over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Bottom over a selection");
   if (m_root == nullptr) return;
   Caret caret(*this);
   if (is_multibox(m_root)) {
@@ -242,42 +242,42 @@ void CEqEdit::ed_bottom() {
 // ---- Collapsing a selection ----
 
 void CEqEdit::ed_goto_block_begin() {
-  if (m_Block != 1) fail("no selection to collapse");
+  if (m_Selection.active != 1) fail("no selection to collapse");
   if (m_root == nullptr) fail("no equation");
   if (m_Caret.box == nullptr) return;
   Caret caret(*this);
   if (ed_is_single_part_selected()) return caret.before(m_Caret.node->m_parent);
-  if (is_multibox(m_BlockEndBox)) {
-    if (m_BlockEndBox->m_child != nullptr) caret.start_of(m_BlockEndBox->m_child);
+  if (is_multibox(m_Selection.end.box)) {
+    if (m_Selection.end.box->m_child != nullptr) caret.start_of(m_Selection.end.box->m_child);
     return;
   }
-  if (m_BlockStartBox != m_BlockEndBox) {
-    const bool startFirst = m_BlockStartBox->m_bounds.top < m_BlockEndBox->m_bounds.top;
-    return startFirst ? caret.at(m_BlockStartBox, m_BlockStartNode) : caret.at(m_BlockEndBox, m_BlockEndNode);
+  if (m_Selection.start.box != m_Selection.end.box) {
+    const bool startFirst = m_Selection.start.box->m_bounds.top < m_Selection.end.box->m_bounds.top;
+    return startFirst ? caret.at(m_Selection.start.box, m_Selection.start.node) : caret.at(m_Selection.end.box, m_Selection.end.node);
   }
-  if (m_BlockStartNode == nullptr || m_BlockEndNode == nullptr) return caret.start_of(m_BlockStartBox);
-  caret.at(m_BlockStartBox,
-           m_BlockEndNodeIndex < m_BlockStartNodeIndex ? m_BlockEndNode : m_BlockStartNode);
+  if (m_Selection.start.node == nullptr || m_Selection.end.node == nullptr) return caret.start_of(m_Selection.start.box);
+  caret.at(m_Selection.start.box,
+           m_Selection.end.nodeIndex < m_Selection.start.nodeIndex ? m_Selection.end.node : m_Selection.start.node);
 }
 
 void CEqEdit::ed_goto_block_end() {
-  if (m_Block != 1) fail("no selection to collapse");
-  if (m_Caret.box == nullptr || m_BlockStartBox == nullptr) return;
+  if (m_Selection.active != 1) fail("no selection to collapse");
+  if (m_Caret.box == nullptr || m_Selection.start.box == nullptr) return;
   Caret caret(*this);
   if (ed_is_single_part_selected()) return caret.after(m_Caret.node->m_parent);
-  if (is_multibox(m_BlockEndBox)) {
-    if (CEq* line = edrun::chain_end(m_BlockEndBox->m_child)) caret.end_of(line);
+  if (is_multibox(m_Selection.end.box)) {
+    if (CEq* line = edrun::chain_end(m_Selection.end.box->m_child)) caret.end_of(line);
     return;
   }
-  if (m_BlockStartBox != m_BlockEndBox) {
-    const bool startFirst = m_BlockStartBox->m_bounds.top < m_BlockEndBox->m_bounds.top;
-    return startFirst ? caret.at(m_BlockEndBox, m_BlockEndNode) : caret.at(m_BlockStartBox, m_BlockStartNode);
+  if (m_Selection.start.box != m_Selection.end.box) {
+    const bool startFirst = m_Selection.start.box->m_bounds.top < m_Selection.end.box->m_bounds.top;
+    return startFirst ? caret.at(m_Selection.end.box, m_Selection.end.node) : caret.at(m_Selection.start.box, m_Selection.start.node);
   }
-  CEq* const box = m_BlockStartBox;
-  if (m_BlockStartNode == nullptr && m_BlockEndNode == nullptr) return caret.end_of(box);
-  if (m_BlockStartNode == nullptr) return caret.at(box, m_BlockEndNode);
-  if (m_BlockEndNode == nullptr) return caret.at(box, m_BlockStartNode);
-  caret.at(box, m_BlockEndNodeIndex < m_BlockStartNodeIndex ? m_BlockStartNode : m_BlockEndNode);
+  CEq* const box = m_Selection.start.box;
+  if (m_Selection.start.node == nullptr && m_Selection.end.node == nullptr) return caret.end_of(box);
+  if (m_Selection.start.node == nullptr) return caret.at(box, m_Selection.end.node);
+  if (m_Selection.end.node == nullptr) return caret.at(box, m_Selection.start.node);
+  caret.at(box, m_Selection.end.nodeIndex < m_Selection.start.nodeIndex ? m_Selection.start.node : m_Selection.end.node);
 }
 
 // ---- Up and down ----
@@ -320,7 +320,7 @@ CEq* CEqEdit::ed_get_up_near_box(CEq* box) { return near_slot(box, true); }
 CEq* CEqEdit::ed_get_down_near_box(CEq* box) { return near_slot(box, false); }
 
 void CEqEdit::ed_up(SInt32 x) {
-  if (m_Extending != 1 && m_Block != 0) fail("Up over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Up over a selection");
   CEq* const box = m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
@@ -332,13 +332,13 @@ void CEqEdit::ed_up(SInt32 x) {
     else
       ELeft();
   } else if (is_column(parent)) {
-    if (box->m_prev != nullptr && m_Extending == 0)
+    if (box->m_prev != nullptr && m_Selection.extending == 0)
       scan_into(last_line_of(box->m_prev));
     else
       caret.before(parent->m_parent);
   } else if (is_multibox(parent)) {
     if (box->m_prev != nullptr) return scan_into(box->m_prev);
-    if (m_Extending != 0) return void(ELeft());
+    if (m_Selection.extending != 0) return void(ELeft());
     if (parent == m_root) return;
     CEq* const holder = parent->m_parent;
     if (is_template(holder)) {
@@ -358,7 +358,7 @@ void CEqEdit::ed_up(SInt32 x) {
 }
 
 void CEqEdit::ed_down(SInt32 x) {
-  if (m_Extending != 1 && m_Block != 0) fail("Down over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Down over a selection");
   CEq* const box = m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
@@ -367,13 +367,13 @@ void CEqEdit::ed_down(SInt32 x) {
   if (is_template(parent)) {
     if (CEq* slot = ed_get_down_near_box(box)) caret.start_of(slot);
   } else if (is_column(parent)) {
-    if (box->m_next != nullptr && m_Extending == 0)
+    if (box->m_next != nullptr && m_Selection.extending == 0)
       scan_into(first_line_of(box->m_next));
     else
       caret.after(parent->m_parent);
   } else if (is_multibox(parent)) {
     if (box->m_next != nullptr) return scan_into(box->m_next);
-    if (m_Extending != 0) return void(ERight());
+    if (m_Selection.extending != 0) return void(ERight());
     if (parent == m_root) return;
     CEq* const holder = parent->m_parent;
     if (is_template(holder)) {
@@ -497,7 +497,7 @@ CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
 }
 
 void CEqEdit::ed_tab() {
-  if (m_Extending != 1 && m_Block != 0) fail("Tab over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Tab over a selection");
   CEq* const box = m_Caret.box;
   if (box == nullptr) fail("no caret box");
   CEq* const node = m_Caret.node;
@@ -554,7 +554,7 @@ void CEqEdit::ed_tab() {
 }
 
 void CEqEdit::ed_back_tab() {
-  if (m_Extending != 1 && m_Block != 0) fail("Shift-Tab over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Shift-Tab over a selection");
   if (m_Caret.box == nullptr) fail("no caret box");
   CEq* node = nullptr;
   CEq* target = ed_get_prev_box(m_Caret.box, m_Caret.box, m_Caret.node, node);

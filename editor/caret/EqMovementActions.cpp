@@ -52,14 +52,14 @@ UInt8 CAction_Movement::Do() {
   // Bottom and Shift-Tab run only as new actions.
   if ((m_Type == ACTION_BOTTOM || m_Type == ACTION_BACK_TAB) && m_State != kNew)
     throw InternalAssertError("a movement run twice");
-  if (e.m_Extending == 1 || e.m_Block != 1) {
+  if (e.m_Selection.extending == 1 || e.m_Selection.active != 1) {
     m_Kind.move(e);
   } else {
     if (m_Kind.collapse == Collapse::kToStart)
       e.ed_goto_block_begin();
     else
       e.ed_goto_block_end();
-    e.m_Block = 0;
+    e.m_Selection.active = 0;
   }
   e.m_Status |= CEqEdit::kStatusStyleStale;
   return 1;

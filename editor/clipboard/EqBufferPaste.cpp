@@ -47,7 +47,7 @@ void free_emptied(CEq* box) {
 
 bool CEqEdit::ed_paste(const char* kvfText, ed_block_t* record) {
   if (kvfText == nullptr) return false;
-  if (m_Block != 0) {
+  if (m_Selection.active != 0) {
     SysBeep(1);
     return false;
   }
@@ -70,7 +70,7 @@ bool CEqEdit::ed_is_empty_equation(const CEq* tree) {
 bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
   if (record == nullptr || tree == nullptr) return false;
   *record = ed_block_t{};
-  if (m_Block != 0 || ed_is_empty_equation(tree) || m_Caret.box == nullptr) return false;
+  if (m_Selection.active != 0 || ed_is_empty_equation(tree) || m_Caret.box == nullptr) return false;
   CEq* box = m_Caret.box;
   const Rest rest = cut_rest(box, m_Caret.node);
   CEq* holder = box;  // what now holds the pasted lines
@@ -121,7 +121,7 @@ bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
 }
 
 CEq* CEqEdit::ed_insert_eq(CEq* node) {
-  if (m_Block != 0) throw InternalAssertError("an equation inserted over a selection");
+  if (m_Selection.active != 0) throw InternalAssertError("an equation inserted over a selection");
   const auto stamp = [&](CEq* c) {
     c->m_size = m_CurSize;
     c->m_char_info = m_CurFont;

@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "editor/core/CActionMgr.h"
+#include "editor/core/EqBlockSelection.h"
 #include "editor/core/EqCaret.h"
 #include "editor/typing/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
@@ -581,20 +582,7 @@ class CEqEdit : public CEqn {
   UInt8 EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
 
   EqCaret m_Caret;
-  // ---- The block selection, from its start (where it began) to its end
-  // (where it was extended to); not necessarily in document order ----
-  CEq* m_AnchorBox = nullptr;  // the fixed end of a mouse or Shift selection
-  CEq* m_AnchorNode = nullptr;
-  CEq* m_BlockStartBox = nullptr;
-  CEq* m_BlockEndBox = nullptr;
-  CEq* m_BlockStartNode = nullptr;  // null: the start of its box
-  CEq* m_BlockEndNode = nullptr;
-  // Places in document order: of each block box among its parent's
-  // children, of each block node in its box; -1 for none.
-  SInt32 m_BlockStartBoxIndex = -1;
-  SInt32 m_BlockEndBoxIndex = -1;
-  SInt32 m_BlockStartNodeIndex = -1;
-  SInt32 m_BlockEndNodeIndex = -1;
+  EqBlockSelection m_Selection;
   // ---- The attributes at the caret (or common to the selection) that new
   // nodes take ----
   EQSIZE m_CurSize = EQSIZE(0);
@@ -605,9 +593,7 @@ class CEqEdit : public CEqn {
   UInt32 m_CurColor = 0;
   UInt8 m_CaretOn = 0;     // the caret is meant to be visible
   UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
-  UInt8 m_Block = 0;       // a block selection is active
   UInt8 m_BlockDrawn = 0;  // its highlight is drawn
-  UInt8 m_Extending = 0;   // a Shift movement extends the selection
   // The two-stroke shortcut prefix: 0 none, 1 templates, 2 symbols, 3 Greek.
   SInt32 m_HotKeyPrefix = 0;
   UInt8 m_Status = kStatusStyleStale;  // kStatus* bits

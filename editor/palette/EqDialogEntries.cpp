@@ -114,7 +114,7 @@ CEq* frame_outline(CEq* frame) {
 
 FrameAtCaret frame_at_caret(const CEqEdit& e) {
   FrameAtCaret found;
-  if (e.m_Block != 0) return found;
+  if (e.m_Selection.active != 0) return found;
   found.frame = CEqn::eq_find_template(e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box, EQTEMP_TEMP_BOX);
   if (found.frame == nullptr) return found;
   found.outline = frame_outline(found.frame);

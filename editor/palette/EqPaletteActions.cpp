@@ -42,7 +42,7 @@ CPaletteInsertion::~CPaletteInsertion() {
 bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {
   CEqEdit& e = *m_Edit;
   const PaletteEntry entry = palette_entry(row, item);
-  if ((e.m_Block != 0 && e.ed_is_single_part_selected()) || entry == nullptr) {
+  if ((e.m_Selection.active != 0 && e.ed_is_single_part_selected()) || entry == nullptr) {
     SysBeep(1);
     return false;
   }
@@ -134,7 +134,7 @@ UInt8 CPaletteInsertion::ReDo() {
 
 UInt8 CAction_User::Do(long index) {
   CEqEdit& e = *m_Edit;
-  if (e.m_Block != 0 && e.ed_is_single_part_selected()) {
+  if (e.m_Selection.active != 0 && e.ed_is_single_part_selected()) {
     SysBeep(1);
     return 0;
   }

@@ -54,17 +54,17 @@ bool refuse_selection(Voice voice, UInt16 message) {
 // A selection is reduced to the one node it spans, which becomes the caret
 // node; false (refused) when it spans anything else.
 bool reduce_selection_to_node(CEqEdit& e, Voice voice) {
-  if (e.m_Block == 0) return true;
-  if (e.m_BlockStartBox != e.m_BlockEndBox || e.m_BlockStartBox == nullptr || e.m_BlockStartBox->m_child == nullptr)
+  if (e.m_Selection.active == 0) return true;
+  if (e.m_Selection.start.box != e.m_Selection.end.box || e.m_Selection.start.box == nullptr || e.m_Selection.start.box->m_child == nullptr)
     return refuse_with_beep();
   e.ed_set_current_index();
-  if (std::abs(e.m_BlockStartNodeIndex - e.m_BlockEndNodeIndex) != 1)
+  if (std::abs(e.m_Selection.start.nodeIndex - e.m_Selection.end.nodeIndex) != 1)
     return refuse_selection(voice, kNotOneNodeMessage);
-  if (e.m_BlockStartNodeIndex > e.m_BlockEndNodeIndex) {
-    std::swap(e.m_BlockStartNode, e.m_BlockEndNode);
+  if (e.m_Selection.start.nodeIndex > e.m_Selection.end.nodeIndex) {
+    std::swap(e.m_Selection.start.node, e.m_Selection.end.node);
     e.ed_set_current_index();
   }
-  e.m_Caret.node = e.m_BlockEndNode;
+  e.m_Caret.node = e.m_Selection.end.node;
   return true;
 }
 
@@ -117,7 +117,7 @@ bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pa
   if (slot->m_child != nullptr) eq_set_append(slot->m_child, first);
   else eq_set_leaf(slot, first);
   e->eq_reset_array(slot);
-  if (e->m_Block == 0) {
+  if (e->m_Selection.active == 0) {
     if (outer != nullptr) e->m_Caret.box = outer;
     e->m_Caret.node = info->node;
   }
@@ -232,7 +232,7 @@ bool do_negation(CEqEdit* e, do_info_t* info, ACCENT kind) {
 }
 
 bool Do_Accent_1(CEqEdit* e, do_info_t* info) {
-  if (e->m_Block != 0) {
+  if (e->m_Selection.active != 0) {
     if (e->m_Caret.node != nullptr && e->m_Caret.node->m_type == EQTYPE_TEMPLATE) return refuse_with_beep();
     if (!reduce_selection_to_node(*e, Voice::kAccent)) return false;
   }

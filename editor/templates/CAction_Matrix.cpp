@@ -205,18 +205,18 @@ CAction_MatrixShape::~CAction_MatrixShape() {
 }
 
 CAction_MatrixShape::EditorPlace CAction_MatrixShape::EditorPlace::Of(const CEqEdit& e) {
-  return {e.m_BlockStartBox, e.m_BlockEndBox, e.m_Caret.box, e.m_BlockStartNode, e.m_BlockEndNode, e.m_Caret.node,
-          e.m_Block};
+  return {e.m_Selection.start.box, e.m_Selection.end.box, e.m_Caret.box, e.m_Selection.start.node, e.m_Selection.end.node, e.m_Caret.node,
+          e.m_Selection.active};
 }
 
 void CAction_MatrixShape::EditorPlace::RestoreInto(CEqEdit& e) const {
   if (curBox != nullptr) e.m_Caret.box = curBox;
   e.m_Caret.node = curNode;
-  e.m_BlockStartBox = blockStartBox;
-  e.m_BlockEndBox = blockEndBox;
-  e.m_BlockStartNode = blockStartNode;
-  e.m_BlockEndNode = blockEndNode;
-  e.m_Block = block;
+  e.m_Selection.start.box = blockStartBox;
+  e.m_Selection.end.box = blockEndBox;
+  e.m_Selection.start.node = blockStartNode;
+  e.m_Selection.end.node = blockEndNode;
+  e.m_Selection.active = block;
 }
 
 bool CAction_MatrixShape::Install(CEq* matrix, CEq* built, SInt32 row, SInt32 column) {

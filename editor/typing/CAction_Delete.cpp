@@ -67,7 +67,7 @@ CEq* CAction_KeyDelete::target() const {
 }
 
 bool CAction_KeyDelete::CanGrowRun() const {
-  if (m_Edit->m_Block != 0) return false;
+  if (m_Edit->m_Selection.active != 0) return false;
   const CEq* node = target();
   return node != nullptr && node->m_type != EQTYPE_TEMPLATE && !has_accents(node);
 }
@@ -83,7 +83,7 @@ UInt8 CAction_KeyDelete::Do() {
     return remove_node(target()) ? 1 : 0;
   }
   if (m_State != kNew) return 0;
-  if (e.m_Block != 0) {
+  if (e.m_Selection.active != 0) {
     try {
       m_BlockDelete = std::make_unique<CAction_BlockDelete>(&e);
     } catch (const std::bad_alloc&) {

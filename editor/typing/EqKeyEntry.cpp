@@ -67,7 +67,7 @@ class KeyScope {
  public:
   explicit KeyScope(CEqEdit& e) : e_(e) {}
   ~KeyScope() {
-    e_.m_Extending = 0;
+    e_.m_Selection.extending = 0;
     e_.m_Status &= UInt8(~CEqEdit::kStatusSkip);
   }
   KeyScope(const KeyScope&) = delete;
@@ -100,11 +100,11 @@ void CEqEdit::do_key(const EventRecord& event) {
   if (is_ignored_key(code)) return;
   if (is_movement_key(code)) {
     if (shift) {
-      m_Extending = 1;
+      m_Selection.extending = 1;
       m_Status |= kStatusSkip;
-      if (m_Block == 0) {
-        m_AnchorBox = m_Caret.box;
-        m_AnchorNode = m_Caret.node;
+      if (m_Selection.active == 0) {
+        m_Selection.anchorBox = m_Caret.box;
+        m_Selection.anchorNode = m_Caret.node;
       }
     } else if (option_key_down()) {
       return;
@@ -122,7 +122,7 @@ void CEqEdit::do_key(const EventRecord& event) {
     run_plain_key(code, character, shift);
     eq_set_all_flag(m_root, EQFLAG_DRAWN, 0);
   }
-  if (m_Extending == 1) {
+  if (m_Selection.extending == 1) {
     ed_set_blocking();
     ed_set_current_index();
   }
@@ -189,7 +189,7 @@ bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
 }
 
 bool CEqEdit::convert_typed_tex() {
-  if (m_Block == 0) {
+  if (m_Selection.active == 0) {
     CEq* last = m_Caret.node;
     while (last != nullptr && !is_char(last) && !is_space(last)) last = last->m_prev;
     CEq* first = nullptr;

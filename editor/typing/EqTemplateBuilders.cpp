@@ -319,7 +319,7 @@ bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
   m_Caret.node = nullptr;
   do_info_t removal;
   if (!ed_replace_selection(removal) || removal.removal == nullptr) {
-    m_Block = 0;
+    m_Selection.active = 0;
     m_Caret.node = caret;
     return false;
   }

@@ -379,12 +379,12 @@ TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
     EXPECT_EQ(Status(10124).enabled, c.firstSelected >= 0) << c.typed;
     frame->ProcessCommand(10124);
     if (c.firstSelected < 0) {
-      EXPECT_EQ(edit->m_Block, 0) << c.typed;
+      EXPECT_EQ(edit->m_Selection.active, 0) << c.typed;
       continue;
     }
-    ASSERT_NE(edit->m_Block, 0) << c.typed;
-    EXPECT_EQ(edit->m_BlockStartNode, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
-    EXPECT_EQ(edit->m_BlockEndNode, last) << c.typed;
+    ASSERT_NE(edit->m_Selection.active, 0) << c.typed;
+    EXPECT_EQ(edit->m_Selection.start.node, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
+    EXPECT_EQ(edit->m_Selection.end.node, last) << c.typed;
   }
   eq_editor_services().read_latex = reader;
 }

@@ -280,7 +280,7 @@ TEST_F(Attributes, NothingSelected) {
 TEST_F(Attributes, APartIsUndoneWithTheCaretNodePutBack) {
   Set("xa^");
   CEq* accent = At(1)->GetAccentInfo()->first;
-  edit->m_Block = 1;
+  edit->m_Selection.active = 1;
   edit->m_Caret.node = accent;
   const std::string before = Text();
   const UInt32 id = NewColour();
@@ -349,7 +349,7 @@ TEST_F(Attributes, BackgroundColourPutsTheWholeCaretBack) {
 TEST_F(Attributes, BackgroundColourPutsAPartSelectedAloneBack) {
   Set("xa^");
   CEq* accent = At(1)->GetAccentInfo()->first;
-  edit->m_Block = 1;
+  edit->m_Selection.active = 1;
   edit->m_Caret.node = accent;
   ASSERT_EQ(edit->EEq_BackColor(NewColour(), nullptr), 1);
   for (auto step : {&CActionMgr::Undo, &CActionMgr::Redo}) {

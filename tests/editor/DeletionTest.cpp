@@ -162,7 +162,7 @@ TEST_F(Deletion, WithoutUndo) {
   EXPECT_TRUE(edit->ed_block_delete());
   EXPECT_EQ(Shown(), "af");
   EXPECT_EQ(Undos(), 0u);
-  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_Selection.active, 0);
   Set("ab");
   EXPECT_FALSE(edit->ed_block_delete());  // nothing selected
   Set("{ab|c}");

@@ -12,7 +12,7 @@ TEST_F(EditorState, ANewEditorHasItsCaretAtTheStartOfTheEmptyRoot) {
   EXPECT_EQ(edit->m_Caret.box, edit->m_root);
   EXPECT_EQ(edit->m_Caret.node, nullptr);
   EXPECT_EQ(edit->m_Caret.nodeIndex, -1);
-  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(edit->m_ActionMgr.m_Limit, 10u);
   EXPECT_EQ(edit->m_ActionMgr.m_UndoCount, 0u);
   EXPECT_NE(edit->m_BlockRgn, nullptr);
@@ -64,9 +64,9 @@ TEST_F(EditorState, NodeIndexes) {
   EXPECT_EQ(edit->m_Caret.nodeIndex, 1);
   eqtest::SetSelection(*edit, {1, nullptr, root, root, first, first->m_next, -1, -1, -1, -1});
   edit->ed_set_current_index();
-  EXPECT_EQ(edit->m_BlockStartBoxIndex, 0);  // the root has no parent
-  EXPECT_EQ(edit->m_BlockStartNodeIndex, 0);
-  EXPECT_EQ(edit->m_BlockEndNodeIndex, 1);
+  EXPECT_EQ(edit->m_Selection.start.boxIndex, 0);  // the root has no parent
+  EXPECT_EQ(edit->m_Selection.start.nodeIndex, 0);
+  EXPECT_EQ(edit->m_Selection.end.nodeIndex, 1);
 }
 
 TEST_F(EditorState, WithASelectionTheCaretRectangleStays) {

@@ -199,7 +199,7 @@ TEST_F(FenceActions, CaretInADroppedLabelMovesToTheContent) {
     ASSERT_EQ(round == 0 ? edit->EChange_Horizontal_Fence(kind(15), kind(-1), false) : edit->m_ActionMgr.Redo(), 1);
     EXPECT_EQ(edit->m_Caret.box, Char('a')->m_parent);
     EXPECT_EQ(edit->m_Caret.node, Char('b'));
-    EXPECT_EQ(edit->m_Block, 0);
+    EXPECT_EQ(edit->m_Selection.active, 0);
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(edit->m_Caret.box, label);
     EXPECT_EQ(edit->m_Caret.node, Char('n'));
@@ -208,7 +208,7 @@ TEST_F(FenceActions, CaretInADroppedLabelMovesToTheContent) {
   edit->ed_select(label, nullptr, label, Char('n'));
   ASSERT_EQ(edit->EChange_Horizontal_Fence(kind(15), kind(-1), false), 1);
   EXPECT_TRUE(in_tree(edit->m_root, edit->m_Caret.box));
-  EXPECT_EQ(edit->m_BlockStartBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.start.box, nullptr);
 }
 
 // ---- Refusals ----

@@ -314,8 +314,8 @@ TEST_F(FormatActions, UndoPutsTheCaretBackAndDropsTheSelection) {
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
   EXPECT_EQ(edit->m_Caret.box, box);
   EXPECT_EQ(edit->m_Caret.node, node);
-  EXPECT_EQ(edit->m_Block, 0);
-  EXPECT_EQ(edit->m_BlockStartBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.active, 0);
+  EXPECT_EQ(edit->m_Selection.start.box, nullptr);
 }
 
 // ---- Integral signs ----

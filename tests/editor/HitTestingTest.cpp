@@ -81,7 +81,7 @@ TEST_F(HitTesting, OneThirdIntoACharacterIsBeforeIt) {
     EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, k - 1));
     ASSERT_TRUE(Click({third + 1, y}));
     EXPECT_EQ(edit->m_Caret.node, c);
-    EXPECT_EQ(edit->m_AnchorNode, c);
+    EXPECT_EQ(edit->m_Selection.anchorNode, c);
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(HitTesting, RightOfAndBelowTheEquationLandInIt) {
   EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
   // Left of the equation: nothing, and the anchor goes.
   EXPECT_FALSE(Click({-5, last.top + 1}));
-  EXPECT_EQ(edit->m_AnchorBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
   EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
 }
 
@@ -108,7 +108,7 @@ TEST_F(HitTesting, AQuickPressOnABarSelectsIt) {
     SCOPED_TRACE(c.held);
     CEq* fraction = SetFraction();
     ASSERT_TRUE(Press(Middle(Bar(fraction)), c.held));
-    EXPECT_EQ(edit->m_Block, c.selected ? 1 : 0);
+    EXPECT_EQ(edit->m_Selection.active, c.selected ? 1 : 0);
     EXPECT_EQ(edit->ed_is_single_part_selected(), c.selected);
     if (c.selected) {
       EXPECT_EQ(edit->m_Caret.node, Bar(fraction));
@@ -148,10 +148,10 @@ TEST_F(HitTesting, AnEditDropsTheAnchor) {
   // afresh from the caret.
   Set("abc");
   ASSERT_TRUE(Click(Middle(NodeAt(edit->m_root, 1))));
-  ASSERT_NE(edit->m_AnchorBox, nullptr);
+  ASSERT_NE(edit->m_Selection.anchorBox, nullptr);
   edit->EBackDelete();
-  EXPECT_EQ(edit->m_AnchorBox, nullptr);
-  EXPECT_EQ(edit->m_AnchorNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.anchorNode, nullptr);
 }
 
 TEST_F(HitTesting, OptionClickSelectsTheWholeSlot) {
@@ -160,11 +160,11 @@ TEST_F(HitTesting, OptionClickSelectsTheWholeSlot) {
   SetKeyDown(kVK_Option, true);
   ASSERT_TRUE(Click(Middle(numerator->m_child)));
   ReleaseAllKeys();
-  EXPECT_EQ(edit->m_Block, 1);
-  EXPECT_EQ(edit->m_BlockStartBox, numerator);
-  EXPECT_EQ(edit->m_BlockEndBox, numerator);
-  EXPECT_EQ(edit->m_BlockStartNode, nullptr);
-  EXPECT_EQ(edit->m_BlockEndNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.active, 1);
+  EXPECT_EQ(edit->m_Selection.start.box, numerator);
+  EXPECT_EQ(edit->m_Selection.end.box, numerator);
+  EXPECT_EQ(edit->m_Selection.start.node, nullptr);
+  EXPECT_EQ(edit->m_Selection.end.node, nullptr);
 }
 
 TEST_F(HitTesting, ANudgedTemplateIsHitWhereItIsDrawn) {
@@ -187,32 +187,32 @@ TEST_F(HitTesting, DoubleAndTripleClicksSelectRunsAndLines) {
   Set("{ab\\plusc_d|xy}");
   ASSERT_TRUE(Click(Middle(NodeAt(Line(*edit, 0), 1))));
   ASSERT_TRUE(edit->ed_do_dbl_click());
-  EXPECT_EQ(edit->m_BlockStartNode, nullptr);
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(Line(*edit, 0), 3));  // a b + c, up to the space
-  EXPECT_EQ(edit->m_AnchorBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_AnchorNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.start.node, nullptr);
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(Line(*edit, 0), 3));  // a b + c, up to the space
+  EXPECT_EQ(edit->m_Selection.anchorBox, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Selection.anchorNode, nullptr);
   ASSERT_TRUE(edit->ed_do_triple_click());
-  EXPECT_EQ(edit->m_BlockStartBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_BlockEndBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(Line(*edit, 0), 5));
+  EXPECT_EQ(edit->m_Selection.start.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Selection.end.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(Line(*edit, 0), 5));
 }
 
 TEST_F(HitTesting, TheSelectionFromTheAnchorLiftsItIntoTheCaretBox) {
   Set("aR(xy)bc", 0, 3);
   CEq* root = NodeAt(edit->m_root, 1);
-  edit->m_AnchorBox = root->m_child;
-  edit->m_AnchorNode = root->m_child->m_child;
+  edit->m_Selection.anchorBox = root->m_child;
+  edit->m_Selection.anchorNode = root->m_child->m_child;
   edit->ed_set_blocking();
-  EXPECT_EQ(edit->m_Block, 1);
-  EXPECT_EQ(edit->m_BlockStartBox, edit->m_root);
-  EXPECT_EQ(edit->m_BlockStartNode, root);
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 3));
+  EXPECT_EQ(edit->m_Selection.active, 1);
+  EXPECT_EQ(edit->m_Selection.start.box, edit->m_root);
+  EXPECT_EQ(edit->m_Selection.start.node, root);
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(edit->m_root, 3));
   // Back at the anchor: no selection.
-  edit->m_Caret.box = edit->m_AnchorBox;
-  edit->m_Caret.node = edit->m_AnchorNode;
+  edit->m_Caret.box = edit->m_Selection.anchorBox;
+  edit->m_Caret.node = edit->m_Selection.anchorNode;
   edit->ed_set_blocking();
-  EXPECT_EQ(edit->m_Block, 0);
-  EXPECT_EQ(edit->m_AnchorBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.active, 0);
+  EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
 }
 
 }  // namespace

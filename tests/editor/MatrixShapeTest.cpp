@@ -192,7 +192,7 @@ TEST_F(MatrixShape, TheCaretGoesToTheNewCellOrStaysInTheGrid) {
     EXPECT_EQ(edit->m_Caret.box, Cell(k.caretR, k.caretC));
     EXPECT_EQ(edit->m_Caret.node, edit->m_Caret.box->m_child);
     if (k.add) { EXPECT_EQ(edit->m_Caret.box->m_child, nullptr); }
-    EXPECT_EQ(edit->m_Block, 0);
+    EXPECT_EQ(edit->m_Selection.active, 0);
   }
 }
 

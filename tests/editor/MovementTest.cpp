@@ -206,17 +206,17 @@ TEST_F(NestedTree, UpAndDownBetweenCellsAndSlots) {
 
 TEST_F(NestedTree, ShiftMovementLeavesTheMatrixAndPassesTemplatesWhole) {
   Put("m00:0");
-  edit->m_Extending = 1;
+  edit->m_Selection.extending = 1;
   edit->ERight();
   EXPECT_EQ(Where(), "num:1");
   Put("root:2");
-  edit->m_Extending = 1;
+  edit->m_Selection.extending = 1;
   edit->m_Status |= CEqEdit::kStatusSkip;
   edit->ELeft();
   edit->ELeft();
   EXPECT_EQ(Where(), "root:0");  // the fence passed whole
   Put("num:-1");
-  edit->m_Extending = 1;
+  edit->m_Selection.extending = 1;
   edit->m_Status |= CEqEdit::kStatusSkip;
   edit->ELeft();
   EXPECT_EQ(Where(), "in:-1");  // out of the fraction from a slot's start
@@ -314,7 +314,7 @@ TEST_F(Movement, ASelectionCollapsesToTheEndTheKeyNames) {
     Select(0, 3, 0, 0);  // made right to left: b c d
     (edit.get()->*c.command)();
     Settle();
-    EXPECT_EQ(edit->m_Block, 0);
+    EXPECT_EQ(edit->m_Selection.active, 0);
     EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, c.at));
   }
   Set("{ab|cd}", 0, 0);
@@ -350,7 +350,7 @@ TEST_F(Movement, ChecksThrowBeforeAnythingChanges) {
                          &CEqEdit::ed_back_tab}) {
     EXPECT_THROW((edit.get()->*primitive)(), InternalAssertError);
     EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 1));
-    EXPECT_EQ(edit->m_Block, 1);
+    EXPECT_EQ(edit->m_Selection.active, 1);
   }
   edit->ed_end_selection();
   EXPECT_THROW(edit->ed_goto_block_begin(), InternalAssertError);

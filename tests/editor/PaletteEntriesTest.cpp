@@ -80,7 +80,7 @@ TEST_F(PaletteEntries, TheEntrySlotFollowsTheCursorPreference) {
       CEq* t = Inserted();
       EXPECT_EQ(edit->m_Caret.box, Slot(t, c.upper && move == 1 ? 1 : 0));
       EXPECT_EQ(edit->m_Caret.node, nullptr);
-      EXPECT_EQ(edit->m_Block, 0);
+      EXPECT_EQ(edit->m_Selection.active, 0);
     }
   }
 }
@@ -215,8 +215,8 @@ TEST_F(PaletteEntries, InsertionsOverASelectionAreOneStepThatBringsTheNodesBack)
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(Nodes(edit->m_root), nodes);
-    EXPECT_EQ(edit->m_Block, 1);
-    EXPECT_EQ(edit->m_BlockEndNode, nodes[2]);
+    EXPECT_EQ(edit->m_Selection.active, 1);
+    EXPECT_EQ(edit->m_Selection.end.node, nodes[2]);
     ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
     EXPECT_EQ(Shown(), c.shown);
   }
@@ -373,7 +373,7 @@ TEST_F(PaletteEntries, AKeptSelectionMovesIntoTheEntrySlot) {
     Select(0, 0, 0, 2);
     ASSERT_EQ(Insert(5, 0), 1);
     EXPECT_EQ(Shown(), keep != 0 ? "xR(ab)" : "xR()");
-    EXPECT_EQ(edit->m_Block, keep);
+    EXPECT_EQ(edit->m_Selection.active, keep);
     EXPECT_TRUE(eqtest::TreeLinksHold(edit->m_root, eqtest::kCheckArrays));
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(Shown(), "xab");

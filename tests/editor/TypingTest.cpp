@@ -181,7 +181,7 @@ TEST_F(Typing, ACharacterReplacesTheSelection) {
   EXPECT_EQ(Shown(), "axd");
   Keys("U");
   EXPECT_EQ(Shown(), "abcd");
-  EXPECT_EQ(edit->m_Block, 1);  // the selection is back
+  EXPECT_EQ(edit->m_Selection.active, 1);  // the selection is back
   Keys("Y");
   EXPECT_EQ(Shown(), "axd");
 }

@@ -67,7 +67,7 @@ class TypeChar : public CAction {
   UInt8 Do() override { return 0; }  // the command layer calls Do(c)
   UInt8 Do(unsigned char c) {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_Caret.box == nullptr) return 0;
+    if (e.m_Selection.active != 0 || e.m_Caret.box == nullptr) return 0;
     CEq* n = eq_create_node_char(EQCHAR_ONEBYTE, c);
     if (n == nullptr) return 0;
     if (m_nodes.empty()) {
@@ -111,7 +111,7 @@ class TypeChar : public CAction {
 
  private:
   void PlaceCaret(CEq* node) {
-    m_Edit->m_Block = 0;
+    m_Edit->m_Selection.active = 0;
     m_Edit->m_Caret.box = m_box;
     m_Edit->m_Caret.node = node;
   }
@@ -133,7 +133,7 @@ class RemoveBefore : public CAction {
 
   UInt8 Do() override {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_Caret.node == nullptr) return 0;
+    if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
     CEq* n = e.m_Caret.node;
     m_removed.push_back({e.m_Caret.box, n->m_prev, n});
     e.m_Caret.node = n->m_prev;
@@ -143,7 +143,7 @@ class RemoveBefore : public CAction {
   UInt8 UnDo() override {
     if (Failing(Fail().undo)) return 0;
     for (auto it = m_removed.rbegin(); it != m_removed.rend(); ++it) LinkAfter(*m_Edit, it->box, it->after, it->node);
-    m_Edit->m_Block = 0;
+    m_Edit->m_Selection.active = 0;
     m_Edit->m_Caret.box = m_removed.front().box;
     m_Edit->m_Caret.node = m_removed.front().node;
     return 1;
@@ -151,7 +151,7 @@ class RemoveBefore : public CAction {
   UInt8 ReDo() override {
     if (Failing(Fail().redo)) return 0;
     for (const Removed& r : m_removed) Unlink(*m_Edit, r.node);
-    m_Edit->m_Block = 0;
+    m_Edit->m_Selection.active = 0;
     m_Edit->m_Caret.box = m_removed.back().box;
     m_Edit->m_Caret.node = m_removed.back().after;
     return 1;
@@ -159,7 +159,7 @@ class RemoveBefore : public CAction {
 
   static UInt8 Run(CEqEdit& edit) {
     return edcmd::typing<RemoveBefore>(
-        edit, ACTION_BACK_DELETE, [&edit](RemoveBefore&) { return edit.m_Block == 0 && edit.m_Caret.node != nullptr; },
+        edit, ACTION_BACK_DELETE, [&edit](RemoveBefore&) { return edit.m_Selection.active == 0 && edit.m_Caret.node != nullptr; },
         [](RemoveBefore& a) { return a.Do(); }, [](const RemoveBefore&) { return true; });
   }
 
@@ -183,7 +183,7 @@ class ReplaceBefore : public CAction {
   UInt8 Do() override { return 0; }
   UInt8 Do(unsigned char c) {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_Caret.node == nullptr) return 0;
+    if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
     m_new = eq_create_node_char(EQCHAR_ONEBYTE, c);
     if (m_new == nullptr) return 0;
     e.set_default(e.m_CurSize, m_new);
@@ -212,7 +212,7 @@ class ReplaceBefore : public CAction {
   void Swap(CEq* out, CEq* in) {
     Unlink(*m_Edit, out);
     LinkAfter(*m_Edit, m_box, m_after, in);
-    m_Edit->m_Block = 0;
+    m_Edit->m_Selection.active = 0;
     m_Edit->m_Caret.box = m_box;
     m_Edit->m_Caret.node = in;
   }
@@ -236,7 +236,7 @@ class MoveLeft : public CAction {
   explicit MoveLeft(CEqEdit* edit) : CAction(edit, ACTION_LEFT, 0) {}
   UInt8 Do() override {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_Caret.node == nullptr) return 0;
+    if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
     e.m_Caret.node = e.m_Caret.node->m_prev;
     return 1;
   }
@@ -257,7 +257,7 @@ class NextBox : public CAction {
     CEqEdit& e = *m_Edit;
     std::vector<CEq*> boxes;
     Collect(e.m_root, boxes);
-    if (boxes.size() < 2 || e.m_Block != 0) return 0;
+    if (boxes.size() < 2 || e.m_Selection.active != 0) return 0;
     size_t at = 0;
     while (at < boxes.size() && boxes[at] != e.m_Caret.box) ++at;
     e.m_Caret.box = boxes[(at + 1) % boxes.size()];
