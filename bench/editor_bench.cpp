@@ -13,8 +13,8 @@ namespace {
 // The caret in the middle of the second row.
 void PlaceCaret(benchscene::ViewScene& scene) {
   CEqEdit& edit = scene.Editor();
-  edit.m_CurBox = scene.Row(1);
-  edit.m_CurNode = eqtest::Child(edit.m_CurBox, benchscene::kCharsPerRow / 2);
+  edit.m_Caret.box = scene.Row(1);
+  edit.m_Caret.node = eqtest::Child(edit.m_Caret.box, benchscene::kCharsPerRow / 2);
   scene.view->RunCommand([](CEqEdit&) { return UInt8(1); });
 }
 

@@ -50,13 +50,13 @@ SpeechOutput* Channel() {
 // the selection, unless it lies inside a template's or a character run's
 // own parts or is an empty box.
 bool SpokenKvf(CEqEdit& edit, HString& kvf) {
-  if (edit.m_Block == 0) {
+  if (edit.m_Selection.active == 0) {
     eq_save_all(edit, kvf);
   } else {
-    const CEq* parent = edit.m_CurNode != nullptr ? edit.m_CurNode->m_parent : nullptr;
+    const CEq* parent = edit.m_Caret.node != nullptr ? edit.m_Caret.node->m_parent : nullptr;
     if (parent != nullptr && (parent->m_type == EQTYPE_TEMPLATE || parent->m_type == EQTYPE_CHAR)) return false;
-    if (edit.m_BlockStartBox == edit.m_BlockEndBox && edit.m_BlockStartBox != nullptr &&
-        edit.m_BlockStartBox->m_child == nullptr)
+    if (edit.m_Selection.start.box == edit.m_Selection.end.box && edit.m_Selection.start.box != nullptr &&
+        edit.m_Selection.start.box->m_child == nullptr)
       return false;
     if (!edit.ed_block_to_export(kvf)) return false;
   }

@@ -74,13 +74,13 @@ std::set<const CEq*> TreeNodes(const CEq* root) {
 
 void CheckState(CEqEdit& edit) {
   if (auto links = eqtest::TreeLinksHold(edit.m_root, eqtest::kCheckArrays); !links) Fault(links.message());
-  if (!edtest::InTree(edit.m_CurBox, edit.m_root)) Fault("the caret's box is not in the tree");
+  if (!edtest::InTree(edit.m_Caret.box, edit.m_root)) Fault("the caret's box is not in the tree");
   // The caret node is a child of the caret's box, or a part (a symbol, an
   // accent, a rule line) selected by itself, of a node in that box.
-  const CEq* owner = edit.ed_is_single_part_selected() ? edit.m_CurNode->m_parent : edit.m_CurNode;
-  if (owner != nullptr && owner->m_parent != edit.m_CurBox) Fault("the caret's node is not in its box");
-  if (edit.m_Block != 0 && (!edtest::InTree(edit.m_BlockStartBox, edit.m_root) ||
-                            !edtest::InTree(edit.m_BlockEndBox, edit.m_root)))
+  const CEq* owner = edit.ed_is_single_part_selected() ? edit.m_Caret.node->m_parent : edit.m_Caret.node;
+  if (owner != nullptr && owner->m_parent != edit.m_Caret.box) Fault("the caret's node is not in its box");
+  if (edit.m_Selection.active != 0 && (!edtest::InTree(edit.m_Selection.start.box, edit.m_root) ||
+                            !edtest::InTree(edit.m_Selection.end.box, edit.m_root)))
     Fault("the selection's boxes are not in the tree");
   const std::set<const CEq*> nodes = TreeNodes(edit.m_root);
   edit.m_nudge_list.ForEach([&](CEq* n) {
@@ -231,8 +231,8 @@ class Session {
       case 6: return edit_.ELimit_Position();
       case 7: return edit_.EChange_Variable_Integral();
       case 8: return edit_.EChange_Frame_Type(BOX_STYLE(v % 16), BOX_LINE_STYLE(v));
-      case 9: return edit_.EBoxUnderline(edit_.m_CurBox, BOX_UNDERLINE(v % 3 * 4));
-      case 10: return edit_.EFence_Height(CEqn::eq_find_template(edit_.m_CurBox, EQTEMP_LEFT_RIGHT), short(v * 10 - 50));
+      case 9: return edit_.EBoxUnderline(edit_.m_Caret.box, BOX_UNDERLINE(v % 3 * 4));
+      case 10: return edit_.EFence_Height(CEqn::eq_find_template(edit_.m_Caret.box, EQTEMP_LEFT_RIGHT), short(v * 10 - 50));
       // The kinds the fence dialogs offer, none on a side included.
       case 11:
         return edit_.EChange_Fence_Type(v % 3 == 0 ? EQVARIABLE(-1) : CEqChangeFenceType::KindAt(v),
@@ -275,7 +275,7 @@ class Session {
     return count == 0 || arg % 8 == 0 ? 0u : unsigned(edit_.m_colors->getUIDFromIndex(arg % count));
   }
   UInt8 BackColour(uint8_t arg) {
-    return edit_.EEq_BackColor(Colour(arg >> 1), (arg & 1) != 0 ? edit_.m_CurBox : nullptr);
+    return edit_.EEq_BackColor(Colour(arg >> 1), (arg & 1) != 0 ? edit_.m_Caret.box : nullptr);
   }
 
   static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=() "[arg % 16]; }
@@ -302,9 +302,9 @@ class Session {
   void DragTo(HPoint point) {
     CEq* box = nullptr;
     CEq* node = nullptr;
-    if (edit_.m_AnchorBox == nullptr || !edit_.ed_get_ascend_node(box, node, edit_.m_AnchorBox, point)) return;
-    edit_.m_CurBox = box;
-    edit_.m_CurNode = node;
+    if (edit_.m_Selection.anchorBox == nullptr || !edit_.ed_get_ascend_node(box, node, edit_.m_Selection.anchorBox, point)) return;
+    edit_.m_Caret.box = box;
+    edit_.m_Caret.node = node;
     edit_.ed_set_blocking();
   }
 
@@ -317,7 +317,7 @@ class Session {
     arg = uint8_t(arg / boxes.size());
     if (start->m_type == EQTYPE_MULTIBOX) {
       edit_.ed_select(start, nullptr, start, nullptr);
-      edit_.m_CurNode = nullptr;
+      edit_.m_Caret.node = nullptr;
       return;
     }
     CEq* end = start;
@@ -330,7 +330,7 @@ class Session {
     CEq* endNode = Pick(end, arg >> 5);
     if (start == end && startNode == endNode && startNode != nullptr) return;
     edit_.ed_select(start, startNode, end, endNode);
-    edit_.m_CurNode = nullptr;
+    edit_.m_Caret.node = nullptr;
   }
   static std::vector<CEq*> Children(CEq* box) {
     std::vector<CEq*> out;

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((data[0] & 1) != 0) {
     edit.ed_select_all();
   } else {
-    edit.m_CurBox = edit.m_root->m_type == EQTYPE_MULTIBOX ? edit.m_root->m_child : edit.m_root;
-    edit.m_CurNode = nullptr;
+    edit.m_Caret.box = edit.m_root->m_type == EQTYPE_MULTIBOX ? edit.m_root->m_child : edit.m_root;
+    edit.m_Caret.node = nullptr;
   }
   ClearCurrentScrap();
   ScrapRef scrap = nullptr;

@@ -84,25 +84,32 @@ void CEqView::SpendTime(const EventRecord&) { m_editor->ed_caret(); }
 // ---- The calling protocol ----
 
 UInt8 CEqView::RunCommand(const std::function<UInt8(CEqEdit&)>& command, ReferenceX referenceX) {
+  m_editor->ed_hide_caret();
+  const UInt8 result = command(*m_editor);
+  FinishCommand(referenceX);
+  return result;
+}
+
+void CEqView::FinishCommand(ReferenceX referenceX) {
   CEqEdit& edit = *m_editor;
-  edit.ed_hide_caret();
-  const UInt8 result = command(edit);
   edit.ed_set_current_index();
   edit.ed_set_current_style();
   edit.ed_set_caret_pos();
   if (referenceX == ReferenceX::kUpdate) edit.ed_set_ref_caret_pos();
   const HRect& root = edit.m_root->m_bounds;
   ResizeImageTo(width_of(root), height_of(root), false);
-  if (edit.m_offscreen_valid != 0) {
-    // The buffers were just made and hold no image to copy from: this pass
-    // draws every node into them, the passes after it only what changed.
-    edit.m_offscreen_valid = 0;
-    edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
+  AdjustScroll();
+  if (FocusDraw()) {
+    if (edit.m_offscreen_valid != 0) {
+      // The buffers were just made and hold no image to copy from: this pass
+      // draws every node into them, the passes after it only what changed.
+      edit.m_offscreen_valid = 0;
+      edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
+    }
+    m_drawer->eq_draw_equation(IsActive() ? 1 : 0);
   }
-  m_drawer->eq_draw_equation(IsActive() ? 1 : 0);
   edit.ed_show_caret();
   if (const auto refresh = eq_editor_services().refresh_current_character) refresh(edit);
-  return result;
 }
 
 void CEqView::SavePlace(LStream* stream) {

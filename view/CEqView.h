@@ -35,14 +35,19 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
 
   // How every caller changes the equation or the caret (keys, menus,
   // palettes, tool windows, clicks and drops): the caret is hidden, command
-  // runs on the editor, the attributes at the caret, the caret rectangle and
-  // (unless the command keeps it, as Up and Down do) the reference x are
-  // recomputed, the image takes the root box's size, the equation is redrawn
-  // by the incremental pass (only what the command changed is drawn anew),
-  // the caret is shown and the window's line about the character at the
-  // caret is refreshed. The command's result.
+  // runs on the editor, then FinishCommand. The command's result.
   enum class ReferenceX { kUpdate, kKeep };
   UInt8 RunCommand(const std::function<UInt8(CEqEdit&)>& command, ReferenceX referenceX = ReferenceX::kUpdate);
+  // The one sequence after a command: the attributes at the caret, the
+  // caret rectangle and (unless the command keeps it, as Up and Down do) the
+  // reference x are recomputed, the image takes the root box's size, the
+  // scroll follows the caret, the equation is redrawn by the incremental
+  // pass (only what the command changed is drawn anew), the caret is shown
+  // and the window's lines about the character at the caret are refreshed.
+  // Called by itself only where the command ran already: after a click
+  // (which hides and shows the caret itself), and after a command passed up
+  // the chain, which may have closed the window.
+  void FinishCommand(ReferenceX referenceX = ReferenceX::kUpdate);
   CEqPortDraw& Drawer() const { return *m_drawer; }
   // Draws with another drawer (a test's probe, say); the view owns it.
   void SetDrawer(std::unique_ptr<CEqPortDraw> drawer);

@@ -174,7 +174,7 @@ Rect local_to_global(const Rect& r) {
 }  // namespace
 
 void CEqPortDraw::eq_draw_block() {
-  if (m_eqn == nullptr || m_eqn->m_Block == 0) return;
+  if (m_eqn == nullptr || m_eqn->m_Selection.active == 0) return;
   StFocusedPane focus(m_pane);
   try {
     const Rect work = qd_rect(offset_by(m_eqn->m_rect1, -m_eqn->m_rect1.left, -m_eqn->m_rect1.top));

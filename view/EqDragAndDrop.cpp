@@ -178,7 +178,7 @@ void CEqView::DropButton(const std::string& button) {
     if (run != nullptr) run(templates, templates ? row : SInt16(row - 18), SInt16(read_u32(button.substr(4))));
     Refresh();
   } else if (kind == 1) {
-    if (m_editor->m_Block != 0 && m_editor->ed_is_single_part_selected())
+    if (m_editor->m_Selection.active != 0 && m_editor->ed_is_single_part_selected())
       SysBeep(1);
     else
       RunCommand([&](CEqEdit& e) { return e.EUser(read_u32(button.substr(4))); });
@@ -207,7 +207,7 @@ bool CEqView::CreateDragEvent(const EventRecord& mouseDown) {
 
 bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
   if (editor == nullptr) return false;
-  if (editor->m_Block == 0) {
+  if (editor->m_Selection.active == 0) {
     ForgetSelectionRegion();
     return false;
   }

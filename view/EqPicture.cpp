@@ -239,7 +239,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
 PicHandle CEqPortDraw::eq_make_picture() { return eq_make_pictureForCAndP(m_eqn, nullptr); }
 
 PicHandle CEqPortDraw::eq_make_picture(CEqEdit* edit) {
-  if (edit == nullptr || edit->m_Block == 0) return nullptr;
+  if (edit == nullptr || edit->m_Selection.active == 0) return nullptr;
   try {
     HString text;
     if (!edit->ed_block_to_export(text)) return nullptr;

@@ -3,10 +3,8 @@
 // the shown selection), the context menu, and the pane's drawing hook.
 #include <cstdlib>
 
-#include "editor/core/EqEditorServices.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
-#include "preferences/CEqPref.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -121,8 +119,8 @@ void CEqView::FollowClick(const EventRecord& mac, HPoint point, bool needsCaretF
     return;
   }
   if (needsCaretFrame) {
-    const HRect& box = m_editor->m_CaretBounds;
-    const HRect& frame = m_editor->m_CaretFrame;
+    const HRect& box = m_editor->m_Caret.bounds;
+    const HRect& frame = m_editor->m_Caret.frame;
     const SInt32 left = box.left + frame.left, right = box.left + frame.right;
     const SInt32 top = box.top + frame.top, bottom = box.top + frame.bottom;
     if (!(left < point.h && point.h < right && top < point.v && point.v < bottom)) {
@@ -162,13 +160,10 @@ void CEqView::FinishClick(const EventRecord& mac) {
   ClickRecord& last = LastClick();
   last.when = mac.when;
   last.where = mac.where;
+  // The nesting display marks the caret's box: it moved with the click.
   CEqEdit& edit = *m_editor;
-  if (edit.m_show_nest_level != 0) {
-    edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
-    m_drawer->eq_draw_equation(1);
-  }
-  if (CEqPref::sShowCurrentCharInfo != 0)
-    if (const auto refresh = eq_editor_services().refresh_current_character) refresh(edit);
+  if (edit.m_show_nest_level != 0) edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
+  FinishCommand();
 }
 
 // ---- The context menu ----

@@ -67,7 +67,7 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
       return true;
     // Colouring a selection needs the editor's colour command, which is not
     // built yet: only the colour of what is typed next changes.
-    if (editor->m_Block) {
+    if (editor->m_Selection.active) {
       SysBeep(1);
       return true;
     }

@@ -55,7 +55,7 @@ bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::stri
   editor->SetContent(root, 1);
   editor->ed_select_all();
   editor->ed_block_set_default_style();
-  editor->m_Block = selectAll ? 1 : 0;
+  editor->m_Selection.active = selectAll ? 1 : 0;
   editor->m_Status |= CEqEdit::kStatusStyleStale;
   editor->eq_calc_all(editor->m_root);
   ShowContent();

@@ -218,13 +218,10 @@ void CEqFrameWnd::RedrawEquation(bool recalc) {
   CEqEdit* editor = view ? view->GetEditor() : nullptr;
   if (!editor) return;
   if (recalc && editor->m_root) {
-    editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
-    editor->ed_hide_caret();
-    RecomputeCaret(*editor);
-    const HRect& bounds = editor->m_root->m_bounds;
-    view->ResizeImageTo(eqview::width_of(bounds), eqview::height_of(bounds), false);
-    view->Drawer().eq_adjust_scroll();
-    editor->ed_show_caret();
+    view->RunCommand([](CEqEdit& edit) {
+      edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
+      return UInt8(1);
+    });
   }
   view->Refresh();  // the view draws the whole equation at the update
 }

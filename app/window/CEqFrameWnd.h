@@ -123,15 +123,6 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   void FrameSelection(CEqView& view, CEqEdit& editor);
   // The view; throws 'nilP' without it or its editor.
   CEqView& RequireView() const;
-  // After a command or key changed the equation: attributes, caret, image
-  // size, scroll, the drawing, the caret shown and the information lines.
-  void RedrawAfterChange(CEqView& view);
-  // The editor's attributes, caret rectangle and reference x after a change.
-  static void RecomputeCaret(CEqEdit& edit);
-  // The image sized to the equation, the scroll kept on the caret, and the
-  // changed nodes drawn.
-  void DrawEquation(CEqView& view);
-  void ShowCaretAndInfo(CEqView& view);
   void ShowInfoPanes(bool show);
   // The font menu's marks and the toolbar's font pop-up.
   void FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark);

@@ -170,7 +170,7 @@ Lines space_lines(CEqEdit& edit, const CEq* node) {
 // A box or template at the caret, or no node: the caret's box tells.
 Lines box_lines(const CEqEdit& edit, bool noNode) {
   Lines lines;
-  const CEq* box = edit.m_CurBox;
+  const CEq* box = edit.m_Caret.box;
   if (box == nullptr) return lines;
   const CEq* parent = box->m_parent;
   if (is_template(parent)) {
@@ -198,18 +198,18 @@ std::string template_line(const CEq* tmpl) {
 }
 
 CEq* described_node(const CEqEdit& edit) {
-  if (edit.m_Block == 0) return edit.m_CurNode != nullptr ? edit.m_CurNode : (edit.m_CurBox ? edit.m_CurBox->m_child : nullptr);
-  CEq* end = edit.m_BlockEndNode;
-  if (edit.m_BlockStartNode == end) return end;
-  const bool oneBox = edit.m_BlockStartBox == edit.m_BlockEndBox;
-  const bool endLater = oneBox ? edit.m_BlockStartNodeIndex < edit.m_BlockEndNodeIndex
-                               : edit.m_BlockStartBoxIndex < edit.m_BlockEndBoxIndex;
+  if (edit.m_Selection.active == 0) return edit.m_Caret.node != nullptr ? edit.m_Caret.node : (edit.m_Caret.box ? edit.m_Caret.box->m_child : nullptr);
+  CEq* end = edit.m_Selection.end.node;
+  if (edit.m_Selection.start.node == end) return end;
+  const bool oneBox = edit.m_Selection.start.box == edit.m_Selection.end.box;
+  const bool endLater = oneBox ? edit.m_Selection.start.nodeIndex < edit.m_Selection.end.nodeIndex
+                               : edit.m_Selection.start.boxIndex < edit.m_Selection.end.boxIndex;
   if (endLater) {
     if (end != nullptr) return end;
-    return oneBox || edit.m_BlockEndBox == nullptr ? nullptr : edit.m_BlockEndBox->m_child;
+    return oneBox || edit.m_Selection.end.box == nullptr ? nullptr : edit.m_Selection.end.box->m_child;
   }
   if (end != nullptr) return end->m_next;
-  const CEq* box = oneBox ? edit.m_BlockStartBox : edit.m_BlockEndBox;
+  const CEq* box = oneBox ? edit.m_Selection.start.box : edit.m_Selection.end.box;
   return box != nullptr ? box->m_child : nullptr;
 }
 

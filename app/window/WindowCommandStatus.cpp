@@ -45,7 +45,7 @@ struct Status {
   }
   void Name(SInt16 list, SInt16 index) { GetIndString(name, list, index); }
   bool Uniform(UInt32 bit) const { return (edit.m_UniformMask & bit) != 0; }
-  bool Selected() const { return edit.m_Block != 0 && edit.m_BlockEndBox != nullptr; }
+  bool Selected() const { return edit.m_Selection.active != 0 && edit.m_Selection.end.box != nullptr; }
   CEq* Around(std::span<const EQTEMP> kinds) const { return wndquery::around_caret(edit, kinds); }
 };
 
@@ -80,7 +80,7 @@ void paste_as_text(Status& s, LTopFloatToolbar*) { s.enabled = clipboard_holds({
 void select_all(Status& s, LTopFloatToolbar*) { s.enabled = !root_is_empty(s.edit); }
 void speak(Status& s, LTopFloatToolbar*) {
   s.enabled = !root_is_empty(s.edit);
-  s.Name(kItemTexts, s.edit.m_Block != 0 && s.edit.m_BlockEndBox != nullptr ? 20 : 21);
+  s.Name(kItemTexts, s.edit.m_Selection.active != 0 && s.edit.m_Selection.end.box != nullptr ? 20 : 21);
 }
 void convert_tex(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::can_convert_typed_tex(s.edit); }
 
@@ -166,7 +166,7 @@ void default_style(Status& s, LTopFloatToolbar*) {
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   LMenu* styles = bar ? bar->FetchMenu(kStyleMenu) : nullptr;
   if (styles == nullptr) LException::Throw(kNilPointerError);
-  if (styles->CountItems() >= 1) styles->SetItemText(1, IndString(kItemTexts, s.edit.m_Block != 0 ? 22 : 23));
+  if (styles->CountItems() >= 1) styles->SetItemText(1, IndString(kItemTexts, s.edit.m_Selection.active != 0 ? 22 : 23));
   const bool on = s.Uniform(CEqEdit::kUniformStyle) && s.edit.m_CurStyle == 0;
   flag_mark(s, on);
   if (on) s.window.PushStyleState(1);
@@ -267,23 +267,23 @@ void size_step(Status& s, LTopFloatToolbar*) {
   float size = 0;
   const bool common = s.edit.ed_block_get_style_font_size(size);
   const bool within = step > 0 ? size + step < 128 : size + step >= 3;
-  s.enabled = s.edit.m_Block != 0 && within && (common || (!s.Uniform(CEqEdit::kUniformFontSize) && size > 0));
+  s.enabled = s.edit.m_Selection.active != 0 && within && (common || (!s.Uniform(CEqEdit::kUniformFontSize) && size > 0));
 }
 
 void horizontal_alignment(Status& s, LTopFloatToolbar*) {
-  const CEq* parent = s.edit.m_CurBox ? s.edit.m_CurBox->m_parent : nullptr;
+  const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && (parent->m_type == EQTYPE_MULTIBOX || parent->m_type == EQTYPE_ROWBOX);
   s.Mark(s.Uniform(CEqEdit::kUniformAlignH) && s.edit.m_CurAlignH == SInt32(s.command - 10600));
 }
 
 void vertical_alignment(Status& s, LTopFloatToolbar*) {
   static constexpr SInt32 kAlignments[] = {1, 0, 2};
-  const CEq* parent = s.edit.m_CurBox ? s.edit.m_CurBox->m_parent : nullptr;
+  const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && parent->m_type == EQTYPE_ROWBOX && s.Uniform(CEqEdit::kUniformAlignV);
   s.Mark(s.Uniform(CEqEdit::kUniformAlignV) && s.edit.m_CurAlignV == kAlignments[s.command - 10610]);
 }
 
-void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_CurBox != nullptr; }
+void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_Caret.box != nullptr; }
 
 void set_underline_item(SInt16 item, SInt16 text) {
   LMenu* menu = LMenuBar::GetCurrentMenuBar()->FetchMenu(kUnderlineMenu);
@@ -294,7 +294,7 @@ void underline(Status& s, LTopFloatToolbar*) {
   using wndquery::box_before, wndquery::in_multibox, wndquery::is_box, wndquery::underline_of;
   const CEqEdit& e = s.edit;
   CEq* before = box_before(e);
-  CEq* own = in_multibox(e.m_CurBox) ? e.m_CurBox : nullptr;
+  CEq* own = in_multibox(e.m_Caret.box) ? e.m_Caret.box : nullptr;
   switch (s.command) {
     case 10641:
       s.enabled = before != nullptr;
@@ -335,7 +335,7 @@ void fence(Status& s, LTopFloatToolbar*) {
 }
 
 void no_block_around(Status& s, std::span<const EQTEMP> kinds) {
-  s.enabled = s.edit.m_Block == 0 && s.Around(kinds) != nullptr;
+  s.enabled = s.edit.m_Selection.active == 0 && s.Around(kinds) != nullptr;
 }
 void fences(Status& s, LTopFloatToolbar*) { no_block_around(s, wndquery::kFences); }
 void scripts(Status& s, LTopFloatToolbar*) { no_block_around(s, wndquery::kScripts); }
@@ -361,7 +361,7 @@ void limits(Status& s, LTopFloatToolbar*) {
 }
 
 constexpr EQTEMP kMatrix[] = {EQTEMP_MATRIX};
-void matrix_rows(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::enclosing(s.edit.m_CurBox, kMatrix); }
+void matrix_rows(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::enclosing(s.edit.m_Caret.box, kMatrix); }
 void matrix(Status& s, LTopFloatToolbar*) { s.enabled = s.Around(kMatrix) != nullptr; }
 
 struct StatusRow {

@@ -108,7 +108,7 @@ bool speak(Context& c) {
 // lists the macros is not built: nothing else is told.
 bool add_macro(Context& c) { return c.edit.do_add_macro(400); }
 
-bool clear(Context& c) { return c.edit.m_Block != 0 && c.edit.EBlockDelete() != 0; }
+bool clear(Context& c) { return c.edit.m_Selection.active != 0 && c.edit.EBlockDelete() != 0; }
 
 bool select_all(Context& c) {
   c.edit.ESelect_All();
@@ -193,7 +193,7 @@ bool change_limit_position(Context& c) {
 // 10647 and 10648 the caret's own: kind 4 (10643, 10647), kind 8 (10644,
 // 10648), or toggled (10641, 10645).
 bool box_underline(Context& c) {
-  CEq* box = c.edit.m_CurBox;
+  CEq* box = c.edit.m_Caret.box;
   if (!wndquery::is_box(box)) return false;
   if (c.command <= 10644) box = box->m_prev;
   if (!wndquery::is_box(box)) return false;
@@ -585,55 +585,24 @@ bool CEqFrameWnd::ObeyCommand(CommandT command, void* ioParam) {
   if (command >= DocumentWindows::kFirstWindowCommand) return LWindow::ObeyCommand(command, ioParam);
   CEqView& view = RequireView();
   CEqEdit& edit = *view.GetEditor();
-  edit.ed_hide_caret();
   const WindowCommand* entry = find_command(command);
   if (entry == nullptr) {
+    edit.ed_hide_caret();
     const std::shared_ptr<bool> alive = mAlive;
     const bool handled = LWindow::ObeyCommand(command, ioParam);
-    if (*alive) ShowCaretAndInfo(view);  // the command may have closed the window
+    if (*alive) view.FinishCommand(CEqView::ReferenceX::kKeep);  // the command may have closed the window
     return handled;
   }
   CommandContext context{*this, view, edit, command, ioParam};
-  if (entry->end == End::kDirect) return entry->action(context);
-  const bool acted = entry->action != nullptr && entry->action(context);
-  if (entry->end == End::kRefresh && acted)
-    RedrawAfterChange(view);
-  else
-    ShowCaretAndInfo(view);
-  return true;
-}
-
-void CEqFrameWnd::RedrawAfterChange(CEqView& view) {
-  RecomputeCaret(*view.GetEditor());
-  DrawEquation(view);
-  ShowCaretAndInfo(view);
-}
-
-void CEqFrameWnd::RecomputeCaret(CEqEdit& edit) {
-  edit.ed_set_current_index();
-  edit.ed_set_current_style();
-  edit.ed_set_caret_pos();
-  edit.ed_set_ref_caret_pos();
-}
-
-void CEqFrameWnd::DrawEquation(CEqView& view) {
-  CEqEdit& edit = *view.GetEditor();
-  if (!view.FocusDraw()) return;
-  const HRect& root = edit.m_root->m_bounds;
-  view.ResizeImageTo(eqview::width_of(root), eqview::height_of(root), false);
-  view.Drawer().eq_adjust_scroll();
-  if (edit.m_offscreen_valid != 0) {
-    // Drawn straight into the window until now: the buffers hold no image
-    // to copy from, so this pass draws every node.
-    edit.m_offscreen_valid = 0;
-    mark_all_undrawn(edit);
+  if (entry->end == End::kDirect) {
+    edit.ed_hide_caret();
+    return entry->action(context);
   }
-  view.Drawer().eq_draw_equation(IsActive() ? 1 : 0);
-}
-
-void CEqFrameWnd::ShowCaretAndInfo(CEqView& view) {
-  view.GetEditor()->ed_show_caret();
-  if (CEqPref::sShowCurrentCharInfo) updateCurrentCharacterInfo();
+  // A command that leaves the equation as it is keeps the reference x that
+  // Up and Down aim for.
+  const auto referenceX = entry->end == End::kRefresh ? CEqView::ReferenceX::kUpdate : CEqView::ReferenceX::kKeep;
+  view.RunCommand([&](CEqEdit&) { return UInt8(entry->action != nullptr && entry->action(context)); }, referenceX);
+  return true;
 }
 
 void CEqFrameWnd::ShowViewRate(SInt16 rate) {

@@ -48,7 +48,7 @@ CEq* nth_child(const CEq* node, int n) {
   return child;
 }
 
-CEq* caret_place(const CEqEdit& edit) { return edit.m_CurNode != nullptr ? edit.m_CurNode : edit.m_CurBox; }
+CEq* caret_place(const CEqEdit& edit) { return edit.m_Caret.node != nullptr ? edit.m_Caret.node : edit.m_Caret.box; }
 
 CEq* enclosing(CEq* place, std::span<const EQTEMP> kinds, SInt32* levels) {
   return CEqn::eq_find_template(place, kinds.data(), SInt32(kinds.size()), levels);
@@ -57,8 +57,8 @@ CEq* enclosing(CEq* place, std::span<const EQTEMP> kinds, SInt32* levels) {
 CEq* large_symbol_template(const CEqEdit* edit) {
   if (edit == nullptr) return nullptr;
   CEq* place = caret_place(*edit);
-  if (edit->m_Block != 0 && edit->m_CurNode != nullptr)
-    place = edit->m_BlockStartNodeIndex < edit->m_BlockEndNodeIndex ? edit->m_BlockEndNode : edit->m_BlockStartNode;
+  if (edit->m_Selection.active != 0 && edit->m_Caret.node != nullptr)
+    place = edit->m_Selection.start.nodeIndex < edit->m_Selection.end.nodeIndex ? edit->m_Selection.end.node : edit->m_Selection.start.node;
   return enclosing(place, kLargeSymbols);
 }
 
@@ -92,8 +92,8 @@ EQALIGN_FENCE next_fence_alignment(const CEq* fence) {
 }
 
 bool can_convert_typed_tex(const CEqEdit& edit) {
-  if (edit.m_Block == 0) {
-    for (const CEq* n = edit.m_CurNode; is_text(n); n = n->m_prev)
+  if (edit.m_Selection.active == 0) {
+    for (const CEq* n = edit.m_Caret.node; is_text(n); n = n->m_prev)
       if (is_one_of(n, kTexMarks)) return true;
     return false;
   }
@@ -101,16 +101,16 @@ bool can_convert_typed_tex(const CEqEdit& edit) {
   // without one, the start of its box.
   CEq* reference = nullptr;
   CEq* box = nullptr;
-  if (edit.m_BlockStartBox != edit.m_BlockEndBox) {
-    const bool endFirst = edit.m_BlockStartBoxIndex > edit.m_BlockEndBoxIndex;
-    reference = endFirst ? edit.m_BlockEndNode : edit.m_BlockStartNode;
-    box = endFirst ? edit.m_BlockEndBox : edit.m_BlockStartBox;
-  } else if (edit.m_BlockStartBox != nullptr && edit.m_BlockStartBox->m_type != EQTYPE_MULTIBOX) {
-    const bool endFirst = edit.m_BlockStartNodeIndex > edit.m_BlockEndNodeIndex;
-    reference = endFirst ? edit.m_BlockEndNode : edit.m_BlockStartNode;
-    box = edit.m_BlockStartBox;
-  } else if (edit.m_BlockStartBox != nullptr) {
-    box = edit.m_BlockStartBox->m_child;  // the multibox's first line
+  if (edit.m_Selection.start.box != edit.m_Selection.end.box) {
+    const bool endFirst = edit.m_Selection.start.boxIndex > edit.m_Selection.end.boxIndex;
+    reference = endFirst ? edit.m_Selection.end.node : edit.m_Selection.start.node;
+    box = endFirst ? edit.m_Selection.end.box : edit.m_Selection.start.box;
+  } else if (edit.m_Selection.start.box != nullptr && edit.m_Selection.start.box->m_type != EQTYPE_MULTIBOX) {
+    const bool endFirst = edit.m_Selection.start.nodeIndex > edit.m_Selection.end.nodeIndex;
+    reference = endFirst ? edit.m_Selection.end.node : edit.m_Selection.start.node;
+    box = edit.m_Selection.start.box;
+  } else if (edit.m_Selection.start.box != nullptr) {
+    box = edit.m_Selection.start.box->m_child;  // the multibox's first line
   }
   if (reference != nullptr) return is_one_of(reference->m_next, kTexOpeners) || forward_holds_tex(reference);
   CEq* first = box != nullptr ? box->m_child : nullptr;
@@ -126,7 +126,7 @@ bool in_multibox(const CEq* box) {
 UInt32 underline_of(const CEq* box) { return box->m_flags & (EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8); }
 
 CEq* box_before(const CEqEdit& edit) {
-  return in_multibox(edit.m_CurBox) && is_box(edit.m_CurBox->m_prev) ? edit.m_CurBox->m_prev : nullptr;
+  return in_multibox(edit.m_Caret.box) && is_box(edit.m_Caret.box->m_prev) ? edit.m_Caret.box->m_prev : nullptr;
 }
 
 BOX_UNDERLINE toggled_underline(const CEq* box) {

@@ -57,17 +57,20 @@ PaletteKeyServices& palette_key_services() {
 }
 
 bool CEqFrameWnd::HandleKeyPress(const EventRecord& event) {
-  CEqView& view = RequireView();
-  CEqEdit& edit = *view.GetEditor();
-  edit.ed_hide_caret();
-  if (edit.do_default_hotkey(&event) || edit.do_user_hotkey(&event) || edit.do_macro_hotkey(&event)) {
-    RecomputeCaret(edit);
-  } else if (!do_nudge_key(event) && !do_switch_panel_key(&event)) {
-    EventRecord key = event;
-    edit.ed_do_key(&key);
-  }
-  DrawEquation(view);
-  ShowCaretAndInfo(view);
+  // The key handler settles the reference x itself (Up and Down keep it); a
+  // shortcut runs a command, after which it follows the caret.
+  RequireView().RunCommand(
+      [&](CEqEdit& edit) {
+        if (edit.do_default_hotkey(&event) || edit.do_user_hotkey(&event) || edit.do_macro_hotkey(&event)) {
+          edit.ed_set_caret_pos();
+          edit.ed_set_ref_caret_pos();
+        } else if (!do_nudge_key(event) && !do_switch_panel_key(&event)) {
+          EventRecord key = event;
+          edit.ed_do_key(&key);
+        }
+        return UInt8(1);
+      },
+      CEqView::ReferenceX::kKeep);
   LCommander::SetUpdateCommandStatus(true);
   const std::shared_ptr<bool> alive = mAlive;
   LCommander* super = GetSuperCommander();

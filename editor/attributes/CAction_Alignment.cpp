@@ -72,15 +72,15 @@ UInt8 CAction_Alignment::Do(unsigned which, EQALIGN_H h, EQALIGN_V v) {
   if (m_Edit == nullptr) fail("an alignment without an editor");
   CEqEdit& e = *m_Edit;
   if (m_State != kNew) return 0;
-  m_BlockStartBox = e.m_BlockStartBox;
-  m_BlockEndBox = e.m_BlockEndBox;
-  m_BlockStartNode = e.m_BlockStartNode;
-  m_BlockEndNode = e.m_BlockEndNode;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
-  m_Block = e.m_Block;
+  m_BlockStartBox = e.m_Selection.start.box;
+  m_BlockEndBox = e.m_Selection.end.box;
+  m_BlockStartNode = e.m_Selection.start.node;
+  m_BlockEndNode = e.m_Selection.end.node;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
+  m_Block = e.m_Selection.active;
   bool changed = false;
-  if (e.m_Block != 0) {
+  if (e.m_Selection.active != 0) {
     if (!e.ed_is_single_part_selected()) e.for_each_selected_top([&](CEq* node) { HoldAll(node); });
     changed = e.ed_set_block_align(which, h, v);
   } else {
@@ -111,11 +111,11 @@ UInt8 CAction_Alignment::Again(SInt32 to) {
     held.v = v;
     layout.set_recalc_flag(held.node);
   }
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
-  e.m_CurNode = m_CurNode;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
+  e.m_Caret.node = m_CurNode;
   if (m_Block != 0) {
     e.ed_select(m_BlockStartBox, m_BlockStartNode, m_BlockEndBox, m_BlockEndNode);
-    e.m_CurNode = m_CurNode;
+    e.m_Caret.node = m_CurNode;
   } else {
     e.ed_end_selection();
   }
@@ -155,8 +155,8 @@ bool CAction_TemplateAlignment::Set(SInt32 value, SInt32& old) {
 
 UInt8 CAction_TemplateAlignment::Do(SInt32 value) {
   if (m_Edit == nullptr || m_State != kNew || !Set(value, m_Other)) return 0;
-  m_CurBox = m_Edit->m_CurBox;
-  m_CurNode = m_Edit->m_CurNode;
+  m_CurBox = m_Edit->m_Caret.box;
+  m_CurNode = m_Edit->m_Caret.node;
   m_Edit->ed_relayout_all(m_Marks);
   m_State = kDone;
   return 1;
@@ -165,17 +165,17 @@ UInt8 CAction_TemplateAlignment::Do(SInt32 value) {
 UInt8 CAction_TemplateAlignment::Again(SInt32 to) {
   if (m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  CEq* const box = e.m_CurBox;
-  CEq* const node = e.m_CurNode;
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
-  e.m_CurNode = m_CurNode;
-  const UInt8 block = e.m_Block;
-  e.m_Block = 0;
+  CEq* const box = e.m_Caret.box;
+  CEq* const node = e.m_Caret.node;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
+  e.m_Caret.node = m_CurNode;
+  const UInt8 block = e.m_Selection.active;
+  e.m_Selection.active = 0;
   SInt32 shown = 0;
   if (!Set(m_Other, shown)) {
-    e.m_CurBox = box;
-    e.m_CurNode = node;
-    e.m_Block = block;
+    e.m_Caret.box = box;
+    e.m_Caret.node = node;
+    e.m_Selection.active = block;
     return 0;
   }
   m_Other = shown;
@@ -252,7 +252,7 @@ CAction_LineSpacing::CAction_LineSpacing(CEqEdit* edit)
     : CAction_NodeFormat(edit, ACTION_LINE_SPACING, kEqStateRecalc) {}
 UInt8 CAction_LineSpacing::Do(const HUnit* before, const HUnit* after) {
   if (m_Edit == nullptr || m_State != kNew || before == nullptr || after == nullptr) return 0;
-  CEq* box = m_Edit->m_CurBox;
+  CEq* box = m_Edit->m_Caret.box;
   if (box == nullptr) return 0;
   if (same(box->GetLineSpacing(1), *before) && same(box->GetLineSpacing(2), *after)) return 0;
   m_OtherBefore = *before;

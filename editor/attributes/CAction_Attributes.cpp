@@ -41,16 +41,16 @@ UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
   if (m_Strict && (m_Edit == nullptr || m_State != kNew)) fail("an attribute action run twice");
   if (m_Edit == nullptr || m_State != kNew || m_Copy != nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  if (e.m_Block == 0) {
+  if (e.m_Selection.active == 0) {
     if (m_Warns) CautionAlertToUser(kMessageStrings, kNothingSelectedMessage, kNothingSelectedAlert);
     return 0;
   }
-  m_StartBox = e.m_BlockStartBox;
-  m_EndBox = e.m_BlockEndBox;
-  m_StartNode = e.m_BlockStartNode;
-  m_EndNode = e.m_BlockEndNode;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
+  m_StartBox = e.m_Selection.start.box;
+  m_EndBox = e.m_Selection.end.box;
+  m_StartNode = e.m_Selection.start.node;
+  m_EndNode = e.m_Selection.end.node;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
   std::unique_ptr<ed_block_copy_t> copy(new (std::nothrow) ed_block_copy_t);
   if (copy == nullptr || !e.ed_block_copy(copy.get())) return 0;
   m_Copy = copy.release();
@@ -70,8 +70,8 @@ UInt8 CAction_SelectionAttribute::Exchange(SInt32 from, SInt32 to) {
   // The selection and the caret node as the change found them: a single
   // part is told from a range by the caret node.
   e.ed_select(m_StartBox, m_StartNode, m_EndBox, m_EndNode);
-  e.m_CurNode = m_CurNode;
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
+  e.m_Caret.node = m_CurNode;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
   e.ed_set_current_index();
   if (!e.ed_block_exchange(m_Copy)) return 0;
   finish(e);
@@ -131,13 +131,13 @@ UInt8 CAction_BackColor::Do() { fail("a background colour action without a colou
 UInt8 CAction_BackColor::Do(unsigned id, CEq* node) {
   if (m_Edit == nullptr || m_State != kNew) fail("a background colour action run twice");
   const CEqEdit& e = *m_Edit;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
-  m_Block = e.m_Block;
-  m_StartBox = e.m_BlockStartBox;
-  m_StartNode = e.m_BlockStartNode;
-  m_EndBox = e.m_BlockEndBox;
-  m_EndNode = e.m_BlockEndNode;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
+  m_Block = e.m_Selection.active;
+  m_StartBox = e.m_Selection.start.box;
+  m_StartNode = e.m_Selection.start.node;
+  m_EndBox = e.m_Selection.end.box;
+  m_EndNode = e.m_Selection.end.node;
   m_Node = node;
   m_Other = id;
   m_OtherFlag = id != 0;
@@ -168,8 +168,8 @@ UInt8 CAction_BackColor::Again(SInt32 to) {
       e.ed_select(m_StartBox, m_StartNode, m_EndBox, m_EndNode);
     else
       e.ed_end_selection();
-    e.m_CurBox = m_CurBox;
-    e.m_CurNode = m_CurNode;
+    e.m_Caret.box = m_CurBox;
+    e.m_Caret.node = m_CurNode;
   }
   Swap();
   Redraw();

@@ -45,7 +45,7 @@ void align_one(CEq* node, unsigned which, SInt32 h, SInt32 v) {
 
 // The multibox or matrix that encloses the caret, from the caret node up.
 CEq* normal_target(const CEqEdit& e) {
-  CEq* start = e.m_CurNode != nullptr ? e.m_CurNode : e.m_CurBox;
+  CEq* start = e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box;
   for (CEq* n = start; n != nullptr; n = n->m_parent)
     if (n->m_type == EQTYPE_MULTIBOX || is_matrix(n)) return n;
   return nullptr;
@@ -93,7 +93,7 @@ bool CEqEdit::ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v) 
 }
 
 bool CEqEdit::ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v) {
-  if (m_Block == 0) return false;
+  if (m_Selection.active == 0) return false;
   if (ed_is_single_part_selected()) {
     SysBeep(1);
     return false;
@@ -104,7 +104,7 @@ bool CEqEdit::ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v) {
 }
 
 bool CEqEdit::ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v) {
-  if (m_Block != 0 || (which & (kAlignH | kAlignV)) == 0) return false;
+  if (m_Selection.active != 0 || (which & (kAlignH | kAlignV)) == 0) return false;
   CEq* target = normal_target(*this);
   if (target == nullptr) return false;
   align_one(target, which, h, v);
@@ -112,7 +112,7 @@ bool CEqEdit::ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v) {
   return true;
 }
 
-CEq* CEqEdit::ed_normal_align_target() const { return m_Block != 0 ? nullptr : normal_target(*this); }
+CEq* CEqEdit::ed_normal_align_target() const { return m_Selection.active != 0 ? nullptr : normal_target(*this); }
 
 void CEqEdit::for_each_selected_top(const std::function<void(CEq*)>& visit) {
   const SelectionShape s = ed_selection_shape(*this);
@@ -141,15 +141,15 @@ bool align_under(CEq* node, bool horizontal, unsigned char& found, SInt32& out) 
 }
 
 std::optional<SInt32> normal_align(const CEqEdit& e, bool horizontal) {
-  if (e.m_Block != 0) return std::nullopt;
-  for (CEq* n = e.m_CurBox; n != nullptr; n = n->m_parent)
+  if (e.m_Selection.active != 0) return std::nullopt;
+  for (CEq* n = e.m_Caret.box; n != nullptr; n = n->m_parent)
     if (const std::optional<SInt32> own = own_align(n, horizontal)) return own;
   return std::nullopt;
 }
 
 bool block_align(CEqEdit& e, bool horizontal, unsigned char& found, SInt32& out) {
   found = 0;
-  if (e.m_Block == 0 || e.ed_is_single_part_selected()) return false;
+  if (e.m_Selection.active == 0 || e.ed_is_single_part_selected()) return false;
   CommonValue common;
   bool agreed = true;
   e.for_each_selected_top([&](CEq* node) {
@@ -230,7 +230,7 @@ constexpr EQTEMP kAlignedKinds[] = {
 }  // namespace
 
 bool CEqEdit::set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value, SInt32& old) {
-  if (m_Block != 0) return false;
+  if (m_Selection.active != 0) return false;
   const EQTEMP* list = kFenceKinds;
   SInt32 count = SInt32(std::size(kFenceKinds));
   if (kinds == TemplateAlignKinds::kLargeOp) {
@@ -240,7 +240,7 @@ bool CEqEdit::set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value,
     list = kAlignedKinds;
     count = SInt32(std::size(kAlignedKinds));
   }
-  CEq* temp = eq_find_template(m_CurNode != nullptr ? m_CurNode : m_CurBox, list, count);
+  CEq* temp = eq_find_template(m_Caret.node != nullptr ? m_Caret.node : m_Caret.box, list, count);
   if (temp == nullptr) return false;
   old = temp->GetTemplateAlign();
   temp->SetTemplateAlign(value);

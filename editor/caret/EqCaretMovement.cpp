@@ -76,8 +76,8 @@ class Caret {
  public:
   explicit Caret(CEqEdit& e) : e_(e) {}
   void at(CEq* box, CEq* node) {
-    e_.m_CurBox = box;
-    e_.m_CurNode = node;
+    e_.m_Caret.box = box;
+    e_.m_Caret.node = node;
   }
   void start_of(CEq* box) { at(box, nullptr); }
   void end_of(CEq* box) { at(box, last_child(box)); }
@@ -98,9 +98,9 @@ class Caret {
 // ---- Left and right ----
 
 void CEqEdit::ed_left() {
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) return;
-  CEq* const node = m_CurNode;
+  CEq* const node = m_Caret.node;
   Caret caret(*this);
   CEqnLayout layout(*this);
   if (is_template(node)) {
@@ -111,7 +111,7 @@ void CEqEdit::ed_left() {
     return;
   }
   if (node != nullptr) {
-    m_CurNode = node->m_prev;
+    m_Caret.node = node->m_prev;
     return;
   }
   CEq* const parent = box->m_parent;
@@ -120,7 +120,7 @@ void CEqEdit::ed_left() {
     // Left from the start of any slot leaves the template.
     if (is_box(parent->m_parent)) caret.before(parent);
   } else if (is_column(parent)) {
-    if (parent->m_prev != nullptr && m_Extending == 0) {
+    if (parent->m_prev != nullptr && m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_prev, row_of(box));
       if (is_multibox(cell)) cell = layout.eq_get_end_box(cell->m_child);
       if (is_box(cell)) caret.end_of(cell);
@@ -137,18 +137,18 @@ void CEqEdit::ed_left() {
 }
 
 void CEqEdit::ed_right() {
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) return;
   Caret caret(*this);
   CEqnLayout layout(*this);
-  CEq* const next = m_CurNode != nullptr ? m_CurNode->m_next : box->m_child;
+  CEq* const next = m_Caret.node != nullptr ? m_Caret.node->m_next : box->m_child;
   if (is_template(next)) {
     CEq* target = layout.eq_get_first_box(next->m_child);
     if (is_box(target)) caret.start_of(target);
     return;
   }
   if (next != nullptr) {
-    m_CurNode = next;
+    m_Caret.node = next;
     return;
   }
   CEq* const parent = box->m_parent;
@@ -156,7 +156,7 @@ void CEqEdit::ed_right() {
   if (is_template(parent)) {
     if (is_box(parent->m_parent)) caret.after(parent);
   } else if (is_column(parent)) {
-    if (parent->m_next != nullptr && m_Extending == 0) {
+    if (parent->m_next != nullptr && m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_next, row_of(box));
       if (is_multibox(cell)) cell = cell->m_child;
       if (is_box(cell)) caret.start_of(cell);
@@ -174,11 +174,11 @@ void CEqEdit::ed_right() {
 }
 
 void CEqEdit::ed_skip_left() {
-  if (m_Extending != 1 && m_Block != 0) fail("a skip over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("a skip over a selection");
   if (m_root == nullptr) fail("no equation");
-  CEq* const box = m_CurBox;
-  if (m_CurNode != nullptr) {
-    m_CurNode = m_CurNode->m_prev;  // a template is passed whole
+  CEq* const box = m_Caret.box;
+  if (m_Caret.node != nullptr) {
+    m_Caret.node = m_Caret.node->m_prev;  // a template is passed whole
     return;
   }
   if (box == nullptr || box->m_parent == nullptr) return;
@@ -190,11 +190,11 @@ void CEqEdit::ed_skip_left() {
 }
 
 void CEqEdit::ed_skip_right() {
-  CEq* const box = m_CurBox;
+  CEq* const box = m_Caret.box;
   if (box == nullptr) return;
-  CEq* const next = m_CurNode != nullptr ? m_CurNode->m_next : box->m_child;
+  CEq* const next = m_Caret.node != nullptr ? m_Caret.node->m_next : box->m_child;
   if (next != nullptr) {
-    m_CurNode = next;
+    m_Caret.node = next;
     return;
   }
   if (box->m_parent == nullptr) return;
@@ -208,33 +208,33 @@ void CEqEdit::ed_skip_right() {
 // ---- Ends ----
 
 void CEqEdit::ed_home() {
-  if (m_CurBox != nullptr) m_CurNode = nullptr;
+  if (m_Caret.box != nullptr) m_Caret.node = nullptr;
 }
 
 void CEqEdit::ed_end() {
-  if (m_CurBox == nullptr) fail("no caret box");
-  m_CurNode = last_child(m_CurBox);
+  if (m_Caret.box == nullptr) fail("no caret box");
+  m_Caret.node = last_child(m_Caret.box);
 }
 
 void CEqEdit::ed_top() {
-  if (m_Extending != 1 && m_Block != 0) fail("Top over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Top over a selection");
   if (m_root == nullptr) return;
   if (is_multibox(m_root)) {
-    if (m_root->m_child != nullptr) m_CurBox = m_root->m_child;
+    if (m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
   } else if (is_box(m_root)) {
-    m_CurBox = m_root;
+    m_Caret.box = m_root;
   }
-  m_CurNode = nullptr;
+  m_Caret.node = nullptr;
 }
 
 void CEqEdit::ed_bottom() {
-  if (m_Extending != 1 && m_Block != 0) fail("Bottom over a selection");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Bottom over a selection");
   if (m_root == nullptr) return;
   Caret caret(*this);
   if (is_multibox(m_root)) {
     if (CEq* line = edrun::chain_end(m_root->m_child)) caret.end_of(line);
   } else if (is_box(m_root)) {
-    if (m_CurBox == nullptr) fail("no caret box");
+    if (m_Caret.box == nullptr) fail("no caret box");
     caret.end_of(m_root);
   }
 }
@@ -242,42 +242,42 @@ void CEqEdit::ed_bottom() {
 // ---- Collapsing a selection ----
 
 void CEqEdit::ed_goto_block_begin() {
-  if (m_Block != 1) fail("no selection to collapse");
+  if (m_Selection.active != 1) fail("no selection to collapse");
   if (m_root == nullptr) fail("no equation");
-  if (m_CurBox == nullptr) return;
+  if (m_Caret.box == nullptr) return;
   Caret caret(*this);
-  if (ed_is_single_part_selected()) return caret.before(m_CurNode->m_parent);
-  if (is_multibox(m_BlockEndBox)) {
-    if (m_BlockEndBox->m_child != nullptr) caret.start_of(m_BlockEndBox->m_child);
+  if (ed_is_single_part_selected()) return caret.before(m_Caret.node->m_parent);
+  if (is_multibox(m_Selection.end.box)) {
+    if (m_Selection.end.box->m_child != nullptr) caret.start_of(m_Selection.end.box->m_child);
     return;
   }
-  if (m_BlockStartBox != m_BlockEndBox) {
-    const bool startFirst = m_BlockStartBox->m_bounds.top < m_BlockEndBox->m_bounds.top;
-    return startFirst ? caret.at(m_BlockStartBox, m_BlockStartNode) : caret.at(m_BlockEndBox, m_BlockEndNode);
+  if (m_Selection.start.box != m_Selection.end.box) {
+    const bool startFirst = m_Selection.start.box->m_bounds.top < m_Selection.end.box->m_bounds.top;
+    return startFirst ? caret.at(m_Selection.start.box, m_Selection.start.node) : caret.at(m_Selection.end.box, m_Selection.end.node);
   }
-  if (m_BlockStartNode == nullptr || m_BlockEndNode == nullptr) return caret.start_of(m_BlockStartBox);
-  caret.at(m_BlockStartBox,
-           m_BlockEndNodeIndex < m_BlockStartNodeIndex ? m_BlockEndNode : m_BlockStartNode);
+  if (m_Selection.start.node == nullptr || m_Selection.end.node == nullptr) return caret.start_of(m_Selection.start.box);
+  caret.at(m_Selection.start.box,
+           m_Selection.end.nodeIndex < m_Selection.start.nodeIndex ? m_Selection.end.node : m_Selection.start.node);
 }
 
 void CEqEdit::ed_goto_block_end() {
-  if (m_Block != 1) fail("no selection to collapse");
-  if (m_CurBox == nullptr || m_BlockStartBox == nullptr) return;
+  if (m_Selection.active != 1) fail("no selection to collapse");
+  if (m_Caret.box == nullptr || m_Selection.start.box == nullptr) return;
   Caret caret(*this);
-  if (ed_is_single_part_selected()) return caret.after(m_CurNode->m_parent);
-  if (is_multibox(m_BlockEndBox)) {
-    if (CEq* line = edrun::chain_end(m_BlockEndBox->m_child)) caret.end_of(line);
+  if (ed_is_single_part_selected()) return caret.after(m_Caret.node->m_parent);
+  if (is_multibox(m_Selection.end.box)) {
+    if (CEq* line = edrun::chain_end(m_Selection.end.box->m_child)) caret.end_of(line);
     return;
   }
-  if (m_BlockStartBox != m_BlockEndBox) {
-    const bool startFirst = m_BlockStartBox->m_bounds.top < m_BlockEndBox->m_bounds.top;
-    return startFirst ? caret.at(m_BlockEndBox, m_BlockEndNode) : caret.at(m_BlockStartBox, m_BlockStartNode);
+  if (m_Selection.start.box != m_Selection.end.box) {
+    const bool startFirst = m_Selection.start.box->m_bounds.top < m_Selection.end.box->m_bounds.top;
+    return startFirst ? caret.at(m_Selection.end.box, m_Selection.end.node) : caret.at(m_Selection.start.box, m_Selection.start.node);
   }
-  CEq* const box = m_BlockStartBox;
-  if (m_BlockStartNode == nullptr && m_BlockEndNode == nullptr) return caret.end_of(box);
-  if (m_BlockStartNode == nullptr) return caret.at(box, m_BlockEndNode);
-  if (m_BlockEndNode == nullptr) return caret.at(box, m_BlockStartNode);
-  caret.at(box, m_BlockEndNodeIndex < m_BlockStartNodeIndex ? m_BlockStartNode : m_BlockEndNode);
+  CEq* const box = m_Selection.start.box;
+  if (m_Selection.start.node == nullptr && m_Selection.end.node == nullptr) return caret.end_of(box);
+  if (m_Selection.start.node == nullptr) return caret.at(box, m_Selection.end.node);
+  if (m_Selection.end.node == nullptr) return caret.at(box, m_Selection.start.node);
+  caret.at(box, m_Selection.end.nodeIndex < m_Selection.start.nodeIndex ? m_Selection.start.node : m_Selection.end.node);
 }
 
 // ---- Up and down ----
@@ -320,8 +320,8 @@ CEq* CEqEdit::ed_get_up_near_box(CEq* box) { return near_slot(box, true); }
 CEq* CEqEdit::ed_get_down_near_box(CEq* box) { return near_slot(box, false); }
 
 void CEqEdit::ed_up(SInt32 x) {
-  if (m_Extending != 1 && m_Block != 0) fail("Up over a selection");
-  CEq* const box = m_CurBox;
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Up over a selection");
+  CEq* const box = m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
   Caret caret(*this);
@@ -332,13 +332,13 @@ void CEqEdit::ed_up(SInt32 x) {
     else
       ELeft();
   } else if (is_column(parent)) {
-    if (box->m_prev != nullptr && m_Extending == 0)
+    if (box->m_prev != nullptr && m_Selection.extending == 0)
       scan_into(last_line_of(box->m_prev));
     else
       caret.before(parent->m_parent);
   } else if (is_multibox(parent)) {
     if (box->m_prev != nullptr) return scan_into(box->m_prev);
-    if (m_Extending != 0) return void(ELeft());
+    if (m_Selection.extending != 0) return void(ELeft());
     if (parent == m_root) return;
     CEq* const holder = parent->m_parent;
     if (is_template(holder)) {
@@ -352,14 +352,14 @@ void CEqEdit::ed_up(SInt32 x) {
       ELeft();
     }
   } else {
-    m_CurNode = nullptr;
+    m_Caret.node = nullptr;
     ed_left();
   }
 }
 
 void CEqEdit::ed_down(SInt32 x) {
-  if (m_Extending != 1 && m_Block != 0) fail("Down over a selection");
-  CEq* const box = m_CurBox;
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Down over a selection");
+  CEq* const box = m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
   Caret caret(*this);
@@ -367,13 +367,13 @@ void CEqEdit::ed_down(SInt32 x) {
   if (is_template(parent)) {
     if (CEq* slot = ed_get_down_near_box(box)) caret.start_of(slot);
   } else if (is_column(parent)) {
-    if (box->m_next != nullptr && m_Extending == 0)
+    if (box->m_next != nullptr && m_Selection.extending == 0)
       scan_into(first_line_of(box->m_next));
     else
       caret.after(parent->m_parent);
   } else if (is_multibox(parent)) {
     if (box->m_next != nullptr) return scan_into(box->m_next);
-    if (m_Extending != 0) return void(ERight());
+    if (m_Selection.extending != 0) return void(ERight());
     if (parent == m_root) return;
     CEq* const holder = parent->m_parent;
     if (is_template(holder)) {
@@ -497,10 +497,10 @@ CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
 }
 
 void CEqEdit::ed_tab() {
-  if (m_Extending != 1 && m_Block != 0) fail("Tab over a selection");
-  CEq* const box = m_CurBox;
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Tab over a selection");
+  CEq* const box = m_Caret.box;
   if (box == nullptr) fail("no caret box");
-  CEq* const node = m_CurNode;
+  CEq* const node = m_Caret.node;
   CEq* const parent = box->m_parent;
   CEq* const next = box->m_next;
   // With the cursor-move option the caret visits the two slots of a
@@ -549,16 +549,16 @@ void CEqEdit::ed_tab() {
   }
   if (is_multibox(target)) target = target->m_child;
   if (target == nullptr) return;
-  m_CurBox = target;
-  m_CurNode = targetNode;
+  m_Caret.box = target;
+  m_Caret.node = targetNode;
 }
 
 void CEqEdit::ed_back_tab() {
-  if (m_Extending != 1 && m_Block != 0) fail("Shift-Tab over a selection");
-  if (m_CurBox == nullptr) fail("no caret box");
+  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Shift-Tab over a selection");
+  if (m_Caret.box == nullptr) fail("no caret box");
   CEq* node = nullptr;
-  CEq* target = ed_get_prev_box(m_CurBox, m_CurBox, m_CurNode, node);
+  CEq* target = ed_get_prev_box(m_Caret.box, m_Caret.box, m_Caret.node, node);
   if (!is_box(target)) fail("Shift-Tab found no box");
-  m_CurBox = target;
-  m_CurNode = node;
+  m_Caret.box = target;
+  m_Caret.node = node;
 }

@@ -66,7 +66,7 @@ void CEqEdit::recompute_after_click() {
 
 bool CEqEdit::ed_do_click(HPoint point) {
   auto fail = [this] {
-    m_AnchorBox = m_AnchorNode = nullptr;
+    m_Selection.anchorBox = m_Selection.anchorNode = nullptr;
     ed_show_caret();
     return false;
   };
@@ -79,13 +79,13 @@ bool CEqEdit::ed_do_click(HPoint point) {
   // the whole box.
   auto select_part_or_box = [&] {
     ed_select(box, node, box, node);
-    if (node == nullptr) m_BlockStartNode = nullptr;
+    if (node == nullptr) m_Selection.start.node = nullptr;
   };
   if (hit_nudged_node(point, option ? 1 : 0, box, node)) {
     if (option)
       select_part_or_box();
     else
-      m_Block = 0;
+      m_Selection.active = 0;
   } else {
     const HRect& origin = m_root->m_bounds;
     const bool found = ed_get_node_in_frame(box, node, m_root, origin, point, 1);
@@ -97,25 +97,25 @@ bool CEqEdit::ed_do_click(HPoint point) {
       select_part_or_box();
     } else {
       if (!ed_get_node_in_frame(box, node, m_root, origin, point, 0)) return fail();
-      m_Block = 0;
+      m_Selection.active = 0;
     }
   }
-  if (box != nullptr) m_CurBox = box;
-  m_CurNode = node;
-  m_AnchorBox = box;
-  m_AnchorNode = node;
+  if (box != nullptr) m_Caret.box = box;
+  m_Caret.node = node;
+  m_Selection.anchorBox = box;
+  m_Selection.anchorNode = node;
   recompute_after_click();
   ed_show_caret();
   return true;
 }
 
 bool CEqEdit::ed_do_dbl_click() {
-  if (m_CurBox == nullptr) return false;
-  if (m_CurNode == nullptr && m_CurBox->m_child == nullptr) return false;
+  if (m_Caret.box == nullptr) return false;
+  if (m_Caret.node == nullptr && m_Caret.box->m_child == nullptr) return false;
   // After a click that selected a part the caret node is no child of the
   // caret box: the part stays selected.
-  if (m_CurNode != nullptr && m_CurNode->m_parent != m_CurBox) return false;
-  CEq* const around = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child;
+  if (m_Caret.node != nullptr && m_Caret.node->m_parent != m_Caret.box) return false;
+  CEq* const around = m_Caret.node != nullptr ? m_Caret.node : m_Caret.box->m_child;
   CEq* first = around;
   CEq* last = around;
   while (first->m_prev != nullptr && first->m_prev->m_type == around->m_type) first = first->m_prev;
@@ -125,30 +125,30 @@ bool CEqEdit::ed_do_dbl_click() {
 }
 
 bool CEqEdit::ed_do_triple_click() {
-  if (m_CurBox == nullptr) return false;
-  select_in_caret_box(nullptr, last_child(m_CurBox));
+  if (m_Caret.box == nullptr) return false;
+  select_in_caret_box(nullptr, last_child(m_Caret.box));
   return true;
 }
 
 void CEqEdit::select_in_caret_box(CEq* after, CEq* last) {
   ed_hide_caret();
-  ed_select(m_CurBox, after, m_CurBox, last);
-  m_CurNode = nullptr;
-  m_AnchorBox = m_CurBox;
-  m_AnchorNode = nullptr;
+  ed_select(m_Caret.box, after, m_Caret.box, last);
+  m_Caret.node = nullptr;
+  m_Selection.anchorBox = m_Caret.box;
+  m_Selection.anchorNode = nullptr;
   recompute_after_click();
   ed_show_caret();
 }
 
 bool CEqEdit::ed_do_shift_click() {
   struct Extending {
-    explicit Extending(CEqEdit& e) : e(e) { e.m_Extending = 1; }
-    ~Extending() { e.m_Extending = 0; }
+    explicit Extending(CEqEdit& e) : e(e) { e.m_Selection.extending = 1; }
+    ~Extending() { e.m_Selection.extending = 0; }
     CEqEdit& e;
   } extending(*this);
-  if (m_Block == 0) {
-    m_AnchorBox = m_CurBox;
-    m_AnchorNode = m_CurNode;
+  if (m_Selection.active == 0) {
+    m_Selection.anchorBox = m_Caret.box;
+    m_Selection.anchorNode = m_Caret.node;
   }
   ed_do_drag();
   return true;
@@ -167,21 +167,21 @@ CEq* CEqEdit::lift_into(CEq* from, CEq* box) {
 
 void CEqEdit::drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode) {
   auto no_selection = [&] {
-    if (clickBox != nullptr) m_CurBox = clickBox;
-    m_CurNode = clickNode;
-    m_Block = 0;
+    if (clickBox != nullptr) m_Caret.box = clickBox;
+    m_Caret.node = clickNode;
+    m_Selection.active = 0;
   };
-  if (box == m_AnchorBox && (m_AnchorBox->m_child == nullptr || node == m_AnchorNode)) return no_selection();
-  CEq* startBox = m_AnchorBox;
-  CEq* startNode = m_AnchorNode;
-  if (!lines_of_one_multibox(m_AnchorBox, box)) {
-    CEq* const from = m_AnchorNode != nullptr              ? m_AnchorNode
-                      : m_AnchorBox->m_child != nullptr ? m_AnchorBox->m_child
-                                                        : m_AnchorBox->m_parent;
+  if (box == m_Selection.anchorBox && (m_Selection.anchorBox->m_child == nullptr || node == m_Selection.anchorNode)) return no_selection();
+  CEq* startBox = m_Selection.anchorBox;
+  CEq* startNode = m_Selection.anchorNode;
+  if (!lines_of_one_multibox(m_Selection.anchorBox, box)) {
+    CEq* const from = m_Selection.anchorNode != nullptr              ? m_Selection.anchorNode
+                      : m_Selection.anchorBox->m_child != nullptr ? m_Selection.anchorBox->m_child
+                                                        : m_Selection.anchorBox->m_parent;
     CEq* const lifted = lift_into(from, box);
     if (lifted == nullptr) return;
     startBox = lifted->m_parent;
-    startNode = startBox == m_AnchorBox && m_AnchorNode == nullptr ? nullptr : lifted;
+    startNode = startBox == m_Selection.anchorBox && m_Selection.anchorNode == nullptr ? nullptr : lifted;
     // A drag that began in the left half of a template takes it from its
     // left edge.
     if (startNode != nullptr) {
@@ -197,8 +197,8 @@ void CEqEdit::drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNo
 
 bool CEqEdit::ed_do_drag() {
   if (m_draw == nullptr || ed_is_single_part_selected()) return false;
-  CEq* const clickBox = m_CurBox;
-  CEq* const clickNode = m_CurNode;
+  CEq* const clickBox = m_Caret.box;
+  CEq* const clickNode = m_Caret.node;
   Point last{SInt16(-32768), SInt16(-32768)};
   while (WaitMouseUp()) {
     Point at;
@@ -219,18 +219,18 @@ bool CEqEdit::ed_do_drag() {
     ed_hide_caret();
     CEq* box = nullptr;
     CEq* node = nullptr;
-    if (ed_get_ascend_node(box, node, m_AnchorBox, point)) drag_selection_to(box, node, clickBox, clickNode);
+    if (ed_get_ascend_node(box, node, m_Selection.anchorBox, point)) drag_selection_to(box, node, clickBox, clickNode);
     ed_set_current_index();
     ed_set_current_style();
     ed_set_caret_pos();
     ed_set_ref_caret_pos();
     ed_show_caret();
   }
-  if (m_Block == 1 && !ed_is_single_part_selected()) {
-    CEq* endBox = m_BlockEndBox;
+  if (m_Selection.active == 1 && !ed_is_single_part_selected()) {
+    CEq* endBox = m_Selection.end.box;
     if (is_multibox(endBox)) endBox = last_child(endBox);
-    if (endBox != nullptr) m_CurBox = endBox;
-    m_CurNode = is_multibox(m_BlockEndBox) ? last_child(m_CurBox) : m_BlockEndNode;
+    if (endBox != nullptr) m_Caret.box = endBox;
+    m_Caret.node = is_multibox(m_Selection.end.box) ? last_child(m_Caret.box) : m_Selection.end.node;
   }
   recompute_after_click();
   // The colour new nodes take is the editor's; the box keeps its own.
@@ -241,29 +241,29 @@ bool CEqEdit::ed_do_drag() {
 // ---- The selection from the anchor ----
 
 void CEqEdit::ed_set_blocking() {
-  CEq* const anchor = m_AnchorBox;
-  CEq* const box = m_CurBox;
+  CEq* const anchor = m_Selection.anchorBox;
+  CEq* const box = m_Caret.box;
   auto no_selection = [this] {
     leave_selected_part();
-    m_AnchorBox = m_AnchorNode = nullptr;
-    m_Extending = 0;
-    m_Block = 0;
+    m_Selection.anchorBox = m_Selection.anchorNode = nullptr;
+    m_Selection.extending = 0;
+    m_Selection.active = 0;
   };
   if (anchor != nullptr && anchor == box && box->m_child == nullptr) return no_selection();
   if (anchor == nullptr || box == nullptr) return;
   CEq* startBox = anchor;
-  CEq* startNode = m_AnchorNode;
+  CEq* startNode = m_Selection.anchorNode;
   if (!lines_of_one_multibox(anchor, box)) {
-    CEq* const from = m_AnchorNode != nullptr ? m_AnchorNode : anchor->m_child != nullptr ? anchor->m_child : anchor->m_parent;
+    CEq* const from = m_Selection.anchorNode != nullptr ? m_Selection.anchorNode : anchor->m_child != nullptr ? anchor->m_child : anchor->m_parent;
     CEq* const lifted = lift_into(from, box);
     if (lifted == nullptr) return;  // the anchor lies outside: the selection stays
     startBox = lifted->m_parent;
-    startNode = startBox == anchor ? m_AnchorNode : lifted;
+    startNode = startBox == anchor ? m_Selection.anchorNode : lifted;
   }
-  if (startBox == box && startNode == m_CurNode) return no_selection();
-  ed_select(startBox, startNode, box, m_CurNode);
+  if (startBox == box && startNode == m_Caret.node) return no_selection();
+  ed_select(startBox, startNode, box, m_Caret.node);
   // A whole multibox is one shape whichever end names it: both do.
-  for (CEq* whole : {m_BlockStartBox, m_BlockEndBox}) {
+  for (CEq* whole : {m_Selection.start.box, m_Selection.end.box}) {
     if (!is_multibox(whole)) continue;
     ed_select(whole, nullptr, whole, nullptr);
     break;

@@ -25,8 +25,8 @@ void move_right(CEqEdit& e) {
 // Up and Down aim for the reference x, which they leave as it is.
 constexpr Kind kLeft{move_left, Collapse::kToStart, 0};
 constexpr Kind kRight{move_right, Collapse::kToEnd, 0};
-constexpr Kind kUp{[](CEqEdit& e) { e.ed_up(e.m_RefCaretX); }, Collapse::kToStart, 0};
-constexpr Kind kDown{[](CEqEdit& e) { e.ed_down(e.m_RefCaretX); }, Collapse::kToEnd, 0};
+constexpr Kind kUp{[](CEqEdit& e) { e.ed_up(e.m_Caret.refX); }, Collapse::kToStart, 0};
+constexpr Kind kDown{[](CEqEdit& e) { e.ed_down(e.m_Caret.refX); }, Collapse::kToEnd, 0};
 constexpr Kind kHome{[](CEqEdit& e) { e.ed_home(); }, Collapse::kToStart, 0};
 constexpr Kind kEnd{[](CEqEdit& e) { e.ed_end(); }, Collapse::kToEnd, 0};
 constexpr Kind kTop{[](CEqEdit& e) { e.ed_top(); }, Collapse::kToStart, 0};
@@ -52,14 +52,14 @@ UInt8 CAction_Movement::Do() {
   // Bottom and Shift-Tab run only as new actions.
   if ((m_Type == ACTION_BOTTOM || m_Type == ACTION_BACK_TAB) && m_State != kNew)
     throw InternalAssertError("a movement run twice");
-  if (e.m_Extending == 1 || e.m_Block != 1) {
+  if (e.m_Selection.extending == 1 || e.m_Selection.active != 1) {
     m_Kind.move(e);
   } else {
     if (m_Kind.collapse == Collapse::kToStart)
       e.ed_goto_block_begin();
     else
       e.ed_goto_block_end();
-    e.m_Block = 0;
+    e.m_Selection.active = 0;
   }
   e.m_Status |= CEqEdit::kStatusStyleStale;
   return 1;

@@ -64,15 +64,15 @@ void visit_all(CEq* box, const std::function<void(CEq*)>& visit) {
 
 SelectionShape ed_selection_shape(const CEqEdit& edit) {
   SelectionShape s;
-  if (edit.m_Block == 0) return s;
+  if (edit.m_Selection.active == 0) return s;
   if (edit.ed_is_single_part_selected()) {
     s.kind = SelectionShape::kPart;
-    s.box = edit.m_CurNode->m_parent;
-    s.first = s.last = edit.m_CurNode;
+    s.box = edit.m_Caret.node->m_parent;
+    s.first = s.last = edit.m_Caret.node;
     return s;
   }
-  CEq* const start = edit.m_BlockStartBox;
-  CEq* const end = edit.m_BlockEndBox;
+  CEq* const start = edit.m_Selection.start.box;
+  CEq* const end = edit.m_Selection.end.box;
   if (start == nullptr || end == nullptr) return s;
   // A whole multibox is named by either end: selecting and moving leave it
   // at one end or the other.
@@ -81,8 +81,8 @@ SelectionShape ed_selection_shape(const CEqEdit& edit) {
     s.box = is_multibox(start) ? start : end;
     return s;
   }
-  if (start == end) return run_shape(start, edit.m_BlockStartNode, edit.m_BlockEndNode);
-  return lines_shape(start, edit.m_BlockStartNode, end, edit.m_BlockEndNode);
+  if (start == end) return run_shape(start, edit.m_Selection.start.node, edit.m_Selection.end.node);
+  return lines_shape(start, edit.m_Selection.start.node, end, edit.m_Selection.end.node);
 }
 
 void ed_for_each_node_of(const SelectionShape& s, const std::function<void(CEq*)>& visit) {

@@ -38,7 +38,7 @@ ScopedDropScrap::~ScopedDropScrap() { g_PastedFromDragAndDrop = mWasDrop; }
 UInt8 CAction_Paste::Do() {
   if (m_Edit == nullptr || m_State != kNew) return 0;
   CEqEdit& e = *m_Edit;
-  if (e.m_Block != 0 && e.ed_is_single_part_selected()) return 0;
+  if (e.m_Selection.active != 0 && e.ed_is_single_part_selected()) return 0;
   ScrapRef scrap = nullptr;
   if (edclip::PasteScrap(&scrap) != noErr) return 0;
   edpaste::PasteText text;
@@ -52,7 +52,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   std::string text = kvf;
   if (!text.empty() && text.back() == '\0') text.pop_back();
   std::replace(text.begin(), text.end(), '\0', ' ');
-  CEq* place = e.m_Block != 0 ? e.m_BlockStartBox : e.m_CurBox;
+  CEq* place = e.m_Selection.active != 0 ? e.m_Selection.start.box : e.m_Caret.box;
   const EQSIZE size = place != nullptr ? EQSIZE(place->m_size) : EQSIZE_FULL;
   CKvfReader reader(e, KvfBudget(), KvfReadOptions{versionAlerts});
   CEq* tree = reader.eq_load(text.c_str(), size);
@@ -64,12 +64,12 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   }
   m_Removals.m_Styles.Before(e.m_root);
   do_info_t selection;
-  if (e.m_Block != 0 && !e.ed_replace_selection(selection)) {
+  if (e.m_Selection.active != 0 && !e.ed_replace_selection(selection)) {
     eq_dispose_all(tree);
     return false;
   }
-  m_Prev = e.m_CurNode;
-  m_ColoredBox = e.m_CurBox;
+  m_Prev = e.m_Caret.node;
+  m_ColoredBox = e.m_Caret.box;
   m_OldBackColor = m_ColoredBox != nullptr ? m_ColoredBox->m_back_color : 0;
   if (!e.ed_buffer_paste(tree, &m_Inserted)) {
     eq_dispose_all(tree);
@@ -136,7 +136,7 @@ OSErr CAction_Paste::ConvertTextClipToKVFM(Handle block) {
 UInt8 CAction_Macro::Do(long index) {
   if (m_Edit == nullptr || m_State != kNew) return 0;
   CEqEdit& e = *m_Edit;
-  if (e.m_Block != 0 && e.ed_is_single_part_selected()) {
+  if (e.m_Selection.active != 0 && e.ed_is_single_part_selected()) {
     SysBeep(1);
     return 0;
   }

@@ -189,7 +189,7 @@ bool CEqEdit::ed_block_copy(ed_block_copy_t* record) {
   const UInt32 kind = record->kind;
   *record = ed_block_copy_t();
   record->kind = kind;
-  if (m_Block == 0) return false;
+  if (m_Selection.active == 0) return false;
   bool made = false;
   try {
     made = copy_selection(*record);
@@ -333,7 +333,7 @@ CEq* CEqEdit::ed_exchange_node(CEq* a, CEq* b) {
 }
 
 bool CEqEdit::ed_block_exchange(ed_block_copy_t* record) {
-  if (record == nullptr || m_Block == 0) return false;
+  if (record == nullptr || m_Selection.active == 0) return false;
   ed_block_copy_t& r = *record;
   CEqnLayout layout(*this);
   switch (r.kind) {

@@ -47,11 +47,11 @@ void free_emptied(CEq* box) {
 
 bool CEqEdit::ed_paste(const char* kvfText, ed_block_t* record) {
   if (kvfText == nullptr) return false;
-  if (m_Block != 0) {
+  if (m_Selection.active != 0) {
     SysBeep(1);
     return false;
   }
-  const EQSIZE size = m_CurBox != nullptr ? EQSIZE(m_CurBox->m_size) : EQSIZE_FULL;
+  const EQSIZE size = m_Caret.box != nullptr ? EQSIZE(m_Caret.box->m_size) : EQSIZE_FULL;
   CEq* tree = eq_load(*this, kvfText, size);
   if (tree == nullptr) return false;
   if (!ed_buffer_paste(tree, record)) {
@@ -70,9 +70,9 @@ bool CEqEdit::ed_is_empty_equation(const CEq* tree) {
 bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
   if (record == nullptr || tree == nullptr) return false;
   *record = ed_block_t{};
-  if (m_Block != 0 || ed_is_empty_equation(tree) || m_CurBox == nullptr) return false;
-  CEq* box = m_CurBox;
-  const Rest rest = cut_rest(box, m_CurNode);
+  if (m_Selection.active != 0 || ed_is_empty_equation(tree) || m_Caret.box == nullptr) return false;
+  CEq* box = m_Caret.box;
+  const Rest rest = cut_rest(box, m_Caret.node);
   CEq* holder = box;  // what now holds the pasted lines
   // A multibox of one line goes in as that line's box would.
   const bool lines = tree->m_type == EQTYPE_MULTIBOX && tree->m_child->m_next != nullptr;
@@ -115,13 +115,13 @@ bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
   for (CEq* line = holder->m_type == EQTYPE_MULTIBOX ? holder->m_child : nullptr; line != nullptr; line = line->m_next)
     eq_reset_array(line);
   CEqnLayout(*this).set_recalc_flag(box->m_child != nullptr ? box->m_child : box);
-  m_CurNode = record->last;
-  if (record->last_box != nullptr) m_CurBox = record->last_box;
+  m_Caret.node = record->last;
+  if (record->last_box != nullptr) m_Caret.box = record->last_box;
   return true;
 }
 
 CEq* CEqEdit::ed_insert_eq(CEq* node) {
-  if (m_Block != 0) throw InternalAssertError("an equation inserted over a selection");
+  if (m_Selection.active != 0) throw InternalAssertError("an equation inserted over a selection");
   const auto stamp = [&](CEq* c) {
     c->m_size = m_CurSize;
     c->m_char_info = m_CurFont;
@@ -131,12 +131,12 @@ CEq* CEqEdit::ed_insert_eq(CEq* node) {
     stamp(child);
     for (CEq* grandchild = child->m_child; grandchild != nullptr; grandchild = grandchild->m_next) stamp(grandchild);
   }
-  if (m_CurBox != nullptr) {
-    edrun::link_after(m_CurBox, m_CurNode, node, node);
+  if (m_Caret.box != nullptr) {
+    edrun::link_after(m_Caret.box, m_Caret.node, node, node);
     // The child array gains the node one slot after the caret's.
-    eq_reset_array(m_CurBox);
-  } else if (m_CurNode != nullptr) {
-    edrun::link_after(m_CurNode->m_parent, m_CurNode, node, node);
+    eq_reset_array(m_Caret.box);
+  } else if (m_Caret.node != nullptr) {
+    edrun::link_after(m_Caret.node->m_parent, m_Caret.node, node, node);
   }
   return node;
 }

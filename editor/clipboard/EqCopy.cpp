@@ -153,11 +153,11 @@ bool PdfOfEquation(CEqEdit& edit, std::string* bytes) {
 // ---- The selection test ----
 
 bool CEqEdit::ed_can_copy_selection() const {
-  if (m_Block == 0) return false;
-  if (m_CurNode != nullptr && m_CurNode->m_parent != nullptr &&
-      (m_CurNode->m_parent->m_type == EQTYPE_TEMPLATE || m_CurNode->m_parent->m_type == EQTYPE_CHAR))
+  if (m_Selection.active == 0) return false;
+  if (m_Caret.node != nullptr && m_Caret.node->m_parent != nullptr &&
+      (m_Caret.node->m_parent->m_type == EQTYPE_TEMPLATE || m_Caret.node->m_parent->m_type == EQTYPE_CHAR))
     return false;
-  return !(m_BlockStartBox == m_BlockEndBox && m_BlockStartBox != nullptr && m_BlockStartBox->m_child == nullptr);
+  return !(m_Selection.start.box == m_Selection.end.box && m_Selection.start.box != nullptr && m_Selection.start.box->m_child == nullptr);
 }
 
 bool CEqEdit::selection_text(HString& kvf) {

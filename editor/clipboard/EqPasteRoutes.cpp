@@ -114,7 +114,7 @@ class Run {
   Run(CAction_Paste& action, ScrapRef scrap) : m_Action(action), m_Edit(*action.m_Edit), m_Scrap(scrap) {}
 
   R Start(PasteText& out) {
-    if (g_convert_TeX != 0 && m_Edit.m_Block != 0) return ConvertTypedTex(out);
+    if (g_convert_TeX != 0 && m_Edit.m_Selection.active != 0) return ConvertTypedTex(out);
     if (g_Paste_as_Text != 0) return LiteralRoute(out);
     return MainOrder(out);
   }
@@ -479,10 +479,10 @@ void collect_selected(CEqEdit& e, std::vector<CEq*>& nodes) {
     }
     for (CEq* n = box->m_child; n != nullptr; n = n->m_next) nodes.push_back(n);
   };
-  CEq* startBox = e.m_BlockStartBox;
-  CEq* endBox = e.m_BlockEndBox;
-  CEq* startNode = e.m_BlockStartNode;
-  CEq* endNode = e.m_BlockEndNode;
+  CEq* startBox = e.m_Selection.start.box;
+  CEq* endBox = e.m_Selection.end.box;
+  CEq* startNode = e.m_Selection.start.node;
+  CEq* endNode = e.m_Selection.end.node;
   if (startBox == nullptr || endBox == nullptr) return;
   if (startBox == endBox) {
     if (startBox->m_type == EQTYPE_MULTIBOX || startNode == nullptr || endNode == nullptr) {

@@ -94,6 +94,6 @@ void CAction::Finished() {
   m_Edit->eq_register_all_nudge(m_Edit->m_root);
   // The anchor of a mouse or Shift selection may name a node the change
   // took out: a later Shift extension starts afresh from the caret.
-  m_Edit->m_AnchorBox = m_Edit->m_AnchorNode = nullptr;
+  m_Edit->m_Selection.anchorBox = m_Edit->m_Selection.anchorNode = nullptr;
   m_Edit->m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue | CEqEdit::kStatusStyleStale;
 }

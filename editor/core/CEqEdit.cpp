@@ -27,7 +27,7 @@ bool is_part_holder(const CEq* node) {
 // ---- Construction and reset ----
 
 CEqEdit::CEqEdit() : m_ActionMgr(this) {
-  m_CurBox = nullptr;
+  m_Caret.box = nullptr;
   ed_initial_editor();
 }
 
@@ -38,16 +38,16 @@ CEqEdit::~CEqEdit() {
 }
 
 void CEqEdit::ed_initial_editor() {
-  if (m_root != nullptr) m_CurBox = m_root;
-  m_CurNode = m_AnchorBox = m_AnchorNode = nullptr;
-  m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
-  m_CurNodeIndex = m_BlockStartBoxIndex = m_BlockEndBoxIndex = -1;
-  m_BlockStartNodeIndex = m_BlockEndNodeIndex = -1;
+  if (m_root != nullptr) m_Caret.box = m_root;
+  m_Caret.node = m_Selection.anchorBox = m_Selection.anchorNode = nullptr;
+  m_Selection.start.box = m_Selection.end.box = m_Selection.start.node = m_Selection.end.node = nullptr;
+  m_Caret.nodeIndex = m_Selection.start.boxIndex = m_Selection.end.boxIndex = -1;
+  m_Selection.start.nodeIndex = m_Selection.end.nodeIndex = -1;
   m_CurSize = EQSIZE_FULL;
   m_CurStyle = EQSTYLE_MATH;
   m_CurFlags = m_UniformMask = m_CurColor = 0;
-  m_CaretOffset = m_RefCaretX = 0;
-  m_CaretOn = m_CaretDrawn = m_Block = m_BlockDrawn = m_Extending = 0;
+  m_Caret.offset = m_Caret.refX = 0;
+  m_CaretOn = m_CaretDrawn = m_Selection.active = m_BlockDrawn = m_Selection.extending = 0;
   m_HotKeyPrefix = 0;
   m_SizeUnit = CEqPref::sPreferredFontSizeUnit;
   m_Status = UInt8((m_Status & ~(kStatusModified | kStatusSkip)) | kStatusStyleStale);
@@ -67,10 +67,10 @@ UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc) {
   // The kept actions point into the tree that goes: they go first.
   m_ActionMgr.Clear(false);
   CEqn::SetContent(root, calc);
-  m_CurBox = m_root;
-  if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_CurBox = m_root->m_child;
-  m_CurNode = nullptr;
-  m_CurNodeIndex = -1;
+  m_Caret.box = m_root;
+  if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
+  m_Caret.node = nullptr;
+  m_Caret.nodeIndex = -1;
   // The attributes computed above were the old tree's.
   m_Status |= kStatusStyleStale;
   ed_set_caret_pos();
@@ -89,47 +89,47 @@ SInt32 CEqEdit::ed_get_node_index(CEq* box, CEq* node) {
 }
 
 bool CEqEdit::ed_is_single_part_selected() const {
-  return m_Block != 0 && m_CurNode != nullptr && is_part_holder(m_CurNode->m_parent);
+  return m_Selection.active != 0 && m_Caret.node != nullptr && is_part_holder(m_Caret.node->m_parent);
 }
 
 void CEqEdit::ed_set_current_index() {
-  if (m_Block != 0) {
-    if (ed_is_single_part_selected() || m_BlockStartBox == nullptr || m_BlockEndBox == nullptr) return;
+  if (m_Selection.active != 0) {
+    if (ed_is_single_part_selected() || m_Selection.start.box == nullptr || m_Selection.end.box == nullptr) return;
     auto box_index = [](CEq* box) {
       return box->m_parent != nullptr ? ed_get_node_index(box->m_parent, box) : 0;
     };
     auto node_index = [](CEq* box, CEq* node) {
       return box->m_child != nullptr && node != nullptr ? ed_get_node_index(box, node) : -1;
     };
-    m_BlockStartBoxIndex = box_index(m_BlockStartBox);
-    m_BlockStartNodeIndex = node_index(m_BlockStartBox, m_BlockStartNode);
-    m_BlockEndBoxIndex = box_index(m_BlockEndBox);
-    const SInt32 end = node_index(m_BlockEndBox, m_BlockEndNode);
-    if (end != -1 || m_BlockEndNode == nullptr || m_BlockEndBox->m_child == nullptr) m_BlockEndNodeIndex = end;
+    m_Selection.start.boxIndex = box_index(m_Selection.start.box);
+    m_Selection.start.nodeIndex = node_index(m_Selection.start.box, m_Selection.start.node);
+    m_Selection.end.boxIndex = box_index(m_Selection.end.box);
+    const SInt32 end = node_index(m_Selection.end.box, m_Selection.end.node);
+    if (end != -1 || m_Selection.end.node == nullptr || m_Selection.end.box->m_child == nullptr) m_Selection.end.nodeIndex = end;
     return;
   }
-  if (m_CurBox == nullptr) return;
-  if (m_CurBox->m_parent != nullptr && ed_get_node_index(m_CurBox->m_parent, m_CurBox) == -1) return;
-  if (m_CurBox->m_child == nullptr || m_CurNode == nullptr) {
-    m_CurNodeIndex = -1;
+  if (m_Caret.box == nullptr) return;
+  if (m_Caret.box->m_parent != nullptr && ed_get_node_index(m_Caret.box->m_parent, m_Caret.box) == -1) return;
+  if (m_Caret.box->m_child == nullptr || m_Caret.node == nullptr) {
+    m_Caret.nodeIndex = -1;
     return;
   }
-  const SInt32 index = ed_get_node_index(m_CurBox, m_CurNode);
-  if (index != -1) m_CurNodeIndex = index;
+  const SInt32 index = ed_get_node_index(m_Caret.box, m_Caret.node);
+  if (index != -1) m_Caret.nodeIndex = index;
 }
 
 // ---- The attributes at the caret ----
 
 void CEqEdit::ed_set_current_style() {
   if ((m_Status & kStatusStyleStale) == 0) return;
-  if (m_Block != 0)
+  if (m_Selection.active != 0)
     current_style_of_selection();
-  else if (m_CurBox != nullptr)
+  else if (m_Caret.box != nullptr)
     current_style_at_caret();
 }
 
 void CEqEdit::current_style_at_caret() {
-  CEq* node = m_CurNode != nullptr ? m_CurNode : m_CurBox->m_child != nullptr ? m_CurBox->m_child : m_CurBox;
+  CEq* node = m_Caret.node != nullptr ? m_Caret.node : m_Caret.box->m_child != nullptr ? m_Caret.box->m_child : m_Caret.box;
   m_CurFontName = eq_get_font_name(node);
   m_CurFontSize = eq_get_font_size(node);
   m_CurFace = eq_get_font_face(node);
@@ -184,22 +184,22 @@ void CEqEdit::current_style_of_selection() {
 // ---- The caret's place ----
 
 void CEqEdit::ed_set_caret_pos() {
-  if (m_Block != 0 || m_CurBox == nullptr) return;
-  eq_get_frame_nudge(m_CurBox, m_CaretBounds, m_CaretFrame);
-  m_CaretOffset = m_CurNode != nullptr ? m_CurNode->m_bounds.right - 1 : 0;
+  if (m_Selection.active != 0 || m_Caret.box == nullptr) return;
+  eq_get_frame_nudge(m_Caret.box, m_Caret.bounds, m_Caret.frame);
+  m_Caret.offset = m_Caret.node != nullptr ? m_Caret.node->m_bounds.right - 1 : 0;
 }
 
 void CEqEdit::ed_set_ref_caret_pos() {
-  if (m_Block != 0 || m_CurBox == nullptr) return;
+  if (m_Selection.active != 0 || m_Caret.box == nullptr) return;
   HRect bounds, frame;
-  eq_get_rect(m_CurBox, bounds, frame);
-  m_RefCaretX = bounds.left + m_CaretOffset;
+  eq_get_rect(m_Caret.box, bounds, frame);
+  m_Caret.refX = bounds.left + m_Caret.offset;
 }
 
 void CEqEdit::ed_select_all() {
-  m_BlockStartBox = m_BlockEndBox = m_root;
-  m_BlockStartNode = m_BlockEndNode = m_CurNode = nullptr;
-  m_Block = 1;
+  m_Selection.start.box = m_Selection.end.box = m_root;
+  m_Selection.start.node = m_Selection.end.node = m_Caret.node = nullptr;
+  m_Selection.active = 1;
 }
 
 // ---- The caret on screen. An editor without a drawing interface (a
@@ -207,12 +207,12 @@ void CEqEdit::ed_select_all() {
 
 void CEqEdit::ed_hide_caret() {
   if (m_draw == nullptr) return;
-  if (m_Block != 0) {
+  if (m_Selection.active != 0) {
     m_BlockDrawn = 0;
     return;
   }
   if (m_CaretDrawn != 0) {
-    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
     m_CaretDrawn = 0;
   }
   m_CaretOn = 0;
@@ -220,7 +220,7 @@ void CEqEdit::ed_hide_caret() {
 
 void CEqEdit::ed_show_caret() {
   if (m_draw == nullptr) return;
-  if (m_Block != 0) {
+  if (m_Selection.active != 0) {
     if (m_BlockDrawn == 0) m_draw->eq_draw_block();
     m_BlockDrawn = 1;
     return;
@@ -230,7 +230,7 @@ void CEqEdit::ed_show_caret() {
     SetEmptyRgn(m_BlockRgn);
   }
   if (m_CaretDrawn == 0) {
-    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
     m_CaretDrawn = 1;
   }
   m_CaretOn = 1;
@@ -241,9 +241,9 @@ void CEqEdit::ed_caret() {
   const UInt32 now = TickCount();
   const UInt32 interval = GetCaretTime();
   if (CEqPref::sShowCursor != 0) {
-    if (m_Block != 0 || m_CaretOn != 1) return;
+    if (m_Selection.active != 0 || m_CaretOn != 1) return;
     if (now - g_last_blink <= interval) return;
-    m_draw->eq_draw_caret(m_CaretBounds, m_CaretFrame, m_CaretOffset);
+    m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
     m_CaretDrawn = m_CaretDrawn != 0 ? 0 : 1;
     g_last_blink = now;
     return;
@@ -260,16 +260,16 @@ void CEqEdit::ResetBlinkClock() { g_last_blink = 0; }
 
 KvfSelection CEqEdit::ed_selection() const {
   KvfSelection s;
-  s.active = m_Block;
-  s.current = m_CurNode;
-  s.first_box = m_BlockStartBox;
-  s.last_box = m_BlockEndBox;
-  s.first_anchor = m_BlockStartNode;
-  s.last_anchor = m_BlockEndNode;
-  s.first_order = m_BlockStartBoxIndex;
-  s.last_order = m_BlockEndBoxIndex;
-  s.first_position = m_BlockStartNodeIndex;
-  s.last_position = m_BlockEndNodeIndex;
+  s.active = m_Selection.active;
+  s.current = m_Caret.node;
+  s.first_box = m_Selection.start.box;
+  s.last_box = m_Selection.end.box;
+  s.first_anchor = m_Selection.start.node;
+  s.last_anchor = m_Selection.end.node;
+  s.first_order = m_Selection.start.boxIndex;
+  s.last_order = m_Selection.end.boxIndex;
+  s.first_position = m_Selection.start.nodeIndex;
+  s.last_position = m_Selection.end.nodeIndex;
   return s;
 }
 
@@ -281,31 +281,31 @@ bool CEqEdit::ed_block_to_export(HString& out) {
 // ---- Steps the editing actions share ----
 
 void CEqEdit::leave_selected_part() {
-  if (ed_is_single_part_selected() && m_CurNode->m_parent->m_parent != nullptr) {
-    m_CurBox = m_CurNode->m_parent->m_parent;
-    m_CurNode = m_CurNode->m_parent;
+  if (ed_is_single_part_selected() && m_Caret.node->m_parent->m_parent != nullptr) {
+    m_Caret.box = m_Caret.node->m_parent->m_parent;
+    m_Caret.node = m_Caret.node->m_parent;
   }
 }
 
 void CEqEdit::ed_end_selection() {
   leave_selected_part();
-  m_Block = 0;
-  m_Extending = 0;
-  m_BlockStartBox = m_BlockEndBox = m_BlockStartNode = m_BlockEndNode = nullptr;
+  m_Selection.active = 0;
+  m_Selection.extending = 0;
+  m_Selection.start.box = m_Selection.end.box = m_Selection.start.node = m_Selection.end.node = nullptr;
 }
 
 void CEqEdit::ed_select(CEq* startBox, CEq* startNode, CEq* endBox, CEq* endNode) {
-  m_BlockStartBox = startBox;
-  m_BlockStartNode = startNode;
-  m_BlockEndBox = endBox;
-  m_BlockEndNode = endNode;
-  m_Block = 1;
+  m_Selection.start.box = startBox;
+  m_Selection.start.node = startNode;
+  m_Selection.end.box = endBox;
+  m_Selection.end.node = endNode;
+  m_Selection.active = 1;
 }
 
 void CEqEdit::ed_place_caret(CEq* box, CEq* node) {
   ed_end_selection();
-  m_CurBox = box;
-  m_CurNode = node;
+  m_Caret.box = box;
+  m_Caret.node = node;
 }
 
 void CEqEdit::ed_finish_change(std::initializer_list<CEq*> changed) {
@@ -338,10 +338,10 @@ void CEqEdit::ed_finish_edit() {
 }
 
 bool CEqEdit::ed_selection_has_content() const {
-  if (m_Block == 0) return false;
+  if (m_Selection.active == 0) return false;
   // A whole multibox holds its lines wherever it stands; an edge-less box
   // other than the root is a place, not a selection.
   auto is_multibox = [](const CEq* box) { return box != nullptr && box->m_type == EQTYPE_MULTIBOX; };
-  return m_BlockStartBox != m_BlockEndBox || (m_BlockStartBox == m_root && m_root->m_child != nullptr) ||
-         is_multibox(m_BlockStartBox) || m_BlockStartNode != nullptr || m_BlockEndNode != nullptr;
+  return m_Selection.start.box != m_Selection.end.box || (m_Selection.start.box == m_root && m_root->m_child != nullptr) ||
+         is_multibox(m_Selection.start.box) || m_Selection.start.node != nullptr || m_Selection.end.node != nullptr;
 }

@@ -19,6 +19,8 @@
 #include <initializer_list>
 
 #include "editor/core/CActionMgr.h"
+#include "editor/core/EqBlockSelection.h"
+#include "editor/core/EqCaret.h"
 #include "editor/typing/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
 #include "foundation/HOwningArrays.h"
@@ -92,7 +94,7 @@ class CEqEdit : public CEqn {
   void ed_set_current_index();
   // The attributes at the caret, or common to the selection, when stale.
   void ed_set_current_style();
-  // The caret rectangle of m_CurBox and the caret's offset in it; nothing
+  // The caret rectangle of its box and the caret's offset in it; nothing
   // while a selection is active.
   void ed_set_caret_pos();
   // The reference x for Up and Down; nothing while a selection is active.
@@ -579,25 +581,8 @@ class CEqEdit : public CEqn {
   UInt8 EDefine_Style(const STYLE_TABLE* styles);
   UInt8 EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
 
-  // ---- The caret: the place just after m_CurNode in m_CurBox (null: the
-  // box's start) ----
-  CEq* m_CurBox = nullptr;
-  CEq* m_CurNode = nullptr;
-  // ---- The block selection, from its start (where it began) to its end
-  // (where it was extended to); not necessarily in document order ----
-  CEq* m_AnchorBox = nullptr;  // the fixed end of a mouse or Shift selection
-  CEq* m_AnchorNode = nullptr;
-  CEq* m_BlockStartBox = nullptr;
-  CEq* m_BlockEndBox = nullptr;
-  CEq* m_BlockStartNode = nullptr;  // null: the start of its box
-  CEq* m_BlockEndNode = nullptr;
-  // Places in document order: of m_CurNode in m_CurBox, of each block box
-  // among its parent's children, of each block node in its box; -1 for none.
-  SInt32 m_CurNodeIndex = -1;
-  SInt32 m_BlockStartBoxIndex = -1;
-  SInt32 m_BlockEndBoxIndex = -1;
-  SInt32 m_BlockStartNodeIndex = -1;
-  SInt32 m_BlockEndNodeIndex = -1;
+  EqCaret m_Caret;
+  EqBlockSelection m_Selection;
   // ---- The attributes at the caret (or common to the selection) that new
   // nodes take ----
   EQSIZE m_CurSize = EQSIZE(0);
@@ -606,18 +591,9 @@ class CEqEdit : public CEqn {
   UInt32 m_CurFlags = 0;     // the explicit-attribute bits of the node at the caret
   UInt32 m_UniformMask = 0;  // kUniform* bits
   UInt32 m_CurColor = 0;
-  // ---- Where the caret is drawn: the absolute bounds and the frame of
-  // m_CurBox, and its offset from the box's left edge ----
-  HRect m_CaretBounds;
-  HRect m_CaretFrame;
-  SInt32 m_CaretOffset = 0;
-  // The x that Up and Down aim for (absolute, without nudges).
-  SInt32 m_RefCaretX = 0;
   UInt8 m_CaretOn = 0;     // the caret is meant to be visible
   UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
-  UInt8 m_Block = 0;       // a block selection is active
   UInt8 m_BlockDrawn = 0;  // its highlight is drawn
-  UInt8 m_Extending = 0;   // a Shift movement extends the selection
   // The two-stroke shortcut prefix: 0 none, 1 templates, 2 symbols, 3 Greek.
   SInt32 m_HotKeyPrefix = 0;
   UInt8 m_Status = kStatusStyleStale;  // kStatus* bits

@@ -33,7 +33,7 @@ inline SInt32 position(const CEq* node) {
 // box when it has none).
 template <size_t N>
 CEq* find_at_caret(const CEqEdit& e, const EQTEMP (&kinds)[N]) {
-  return CEqn::eq_find_template(e.m_CurNode != nullptr ? e.m_CurNode : e.m_CurBox, kinds, SInt32(N));
+  return CEqn::eq_find_template(e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box, kinds, SInt32(N));
 }
 
 inline bool option_key_down() { return is_pressed(kVK_Option) != 0 || is_pressed(kVK_RightOption) != 0; }

@@ -114,8 +114,8 @@ CEq* frame_outline(CEq* frame) {
 
 FrameAtCaret frame_at_caret(const CEqEdit& e) {
   FrameAtCaret found;
-  if (e.m_Block != 0) return found;
-  found.frame = CEqn::eq_find_template(e.m_CurNode != nullptr ? e.m_CurNode : e.m_CurBox, EQTEMP_TEMP_BOX);
+  if (e.m_Selection.active != 0) return found;
+  found.frame = CEqn::eq_find_template(e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box, EQTEMP_TEMP_BOX);
   if (found.frame == nullptr) return found;
   found.outline = frame_outline(found.frame);
   if (found.outline == nullptr) return found;
@@ -175,7 +175,7 @@ void start_frame_dialog(LDialogBox& dialog, FramePanes& panes, const FrameAtCare
     panes.apply->Enable();
     // Inside the frame a change is what is likely meant; right after it, a
     // new frame.
-    panes.apply->SetValue(start.frame != e.m_CurNode ? 1 : 0);
+    panes.apply->SetValue(start.frame != e.m_Caret.node ? 1 : 0);
   } else {
     panes.styles[kDefaultFrameStyle]->SetValue(1);
     panes.apply->SetValue(0);

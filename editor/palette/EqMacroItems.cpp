@@ -98,7 +98,7 @@ PicHandle CEqEdit::ed_eqn_to_pict(CEq* node, Handle text) {
 bool CEqEdit::ed_make_macro(Handle& text, PicHandle& picture, short rate) {
   text = nullptr;
   picture = nullptr;
-  if (m_Block == 0) return false;
+  if (m_Selection.active == 0) return false;
   HString kvf;
   if (!ed_block_to_export(kvf) || kvf.is_empty()) return false;
   const std::string bytes(kvf.view());

@@ -42,7 +42,7 @@ CPaletteInsertion::~CPaletteInsertion() {
 bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {
   CEqEdit& e = *m_Edit;
   const PaletteEntry entry = palette_entry(row, item);
-  if ((e.m_Block != 0 && e.ed_is_single_part_selected()) || entry == nullptr) {
+  if ((e.m_Selection.active != 0 && e.ed_is_single_part_selected()) || entry == nullptr) {
     SysBeep(1);
     return false;
   }
@@ -80,8 +80,8 @@ bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {
 void CPaletteInsertion::restore_caret() {
   CEqEdit& e = *m_Edit;
   e.ed_end_selection();
-  if (m_Box != nullptr) e.m_CurBox = m_Box;
-  e.m_CurNode = m_Prev;
+  if (m_Box != nullptr) e.m_Caret.box = m_Box;
+  e.m_Caret.node = m_Prev;
 }
 
 UInt8 CPaletteInsertion::UnDo() {
@@ -134,7 +134,7 @@ UInt8 CPaletteInsertion::ReDo() {
 
 UInt8 CAction_User::Do(long index) {
   CEqEdit& e = *m_Edit;
-  if (e.m_Block != 0 && e.ed_is_single_part_selected()) {
+  if (e.m_Selection.active != 0 && e.ed_is_single_part_selected()) {
     SysBeep(1);
     return 0;
   }

@@ -54,17 +54,17 @@ bool refuse_selection(Voice voice, UInt16 message) {
 // A selection is reduced to the one node it spans, which becomes the caret
 // node; false (refused) when it spans anything else.
 bool reduce_selection_to_node(CEqEdit& e, Voice voice) {
-  if (e.m_Block == 0) return true;
-  if (e.m_BlockStartBox != e.m_BlockEndBox || e.m_BlockStartBox == nullptr || e.m_BlockStartBox->m_child == nullptr)
+  if (e.m_Selection.active == 0) return true;
+  if (e.m_Selection.start.box != e.m_Selection.end.box || e.m_Selection.start.box == nullptr || e.m_Selection.start.box->m_child == nullptr)
     return refuse_with_beep();
   e.ed_set_current_index();
-  if (std::abs(e.m_BlockStartNodeIndex - e.m_BlockEndNodeIndex) != 1)
+  if (std::abs(e.m_Selection.start.nodeIndex - e.m_Selection.end.nodeIndex) != 1)
     return refuse_selection(voice, kNotOneNodeMessage);
-  if (e.m_BlockStartNodeIndex > e.m_BlockEndNodeIndex) {
-    std::swap(e.m_BlockStartNode, e.m_BlockEndNode);
+  if (e.m_Selection.start.nodeIndex > e.m_Selection.end.nodeIndex) {
+    std::swap(e.m_Selection.start.node, e.m_Selection.end.node);
     e.ed_set_current_index();
   }
-  e.m_CurNode = e.m_BlockEndNode;
+  e.m_Caret.node = e.m_Selection.end.node;
   return true;
 }
 
@@ -97,7 +97,7 @@ CEq* prepared_symbol(const CEqEdit& e, unsigned short symbol, EQSTYLE style) {
 // caret comes back after the template; with one, the prepared content goes
 // after the kept content, which stays selected.
 bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pair<unsigned short, bool>> content) {
-  CEq* const outer = e->m_CurBox;
+  CEq* const outer = e->m_Caret.box;
   if (!e->ed_make_temp_superscript(info)) return false;
   const EQSIZE size = CEqn::eq_size_script(e->m_CurSize);
   CEq* first = nullptr;
@@ -113,13 +113,13 @@ bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pa
     else eq_set_append(first, node);
   }
   if (first == nullptr) return true;
-  CEq* slot = e->m_CurBox;
+  CEq* slot = e->m_Caret.box;
   if (slot->m_child != nullptr) eq_set_append(slot->m_child, first);
   else eq_set_leaf(slot, first);
   e->eq_reset_array(slot);
-  if (e->m_Block == 0) {
-    if (outer != nullptr) e->m_CurBox = outer;
-    e->m_CurNode = info->node;
+  if (e->m_Selection.active == 0) {
+    if (outer != nullptr) e->m_Caret.box = outer;
+    e->m_Caret.node = info->node;
   }
   return true;
 }
@@ -127,7 +127,7 @@ bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pa
 // A root of with its index holding a digit.
 bool root_with_index(CEqEdit* e, do_info_t* info, unsigned short digit, bool own_size) {
   if (!e->ed_make_temp_root_of(info)) return false;
-  CEq* index = e->m_CurBox->m_next;
+  CEq* index = e->m_Caret.box->m_next;
   if (index == nullptr) return true;
   CEq* node = prepared_char(*e, digit, own_size ? index->m_size : CEqn::eq_size_script(e->m_CurSize), EQSTYLE_NUMBER);
   if (node == nullptr) return true;
@@ -178,11 +178,11 @@ bool matrix_with_dots(CEqEdit* e, do_info_t* info, int columns, int rows, std::i
 // nodes from first to the caret node go, the selection they replaced comes
 // back; false.
 bool take_back(CEqEdit& e, do_info_t& info, CEq* first) {
-  CEq* const last = e.m_CurNode;
-  e.m_CurNode = first->m_prev;
+  CEq* const last = e.m_Caret.node;
+  e.m_Caret.node = first->m_prev;
   edrun::cut(first, last);
   edrun::free_chain(first);
-  e.eq_reset_array(e.m_CurBox);
+  e.eq_reset_array(e.m_Caret.box);
   if (info.removal != nullptr) info.removal->UnDo();
   info.removal.reset();
   info.kind = do_info_t::kNone;
@@ -205,7 +205,7 @@ bool Do_Nothing(CEqEdit*, do_info_t*) { return false; }
 
 bool do_accent(CEqEdit* e, do_info_t* info, AccentAt at, ACCENT kind, bool loud) {
   if (!reduce_selection_to_node(*e, Voice::kAccent)) return false;
-  CEq* node = e->m_CurNode;
+  CEq* node = e->m_Caret.node;
   if (node == nullptr) return refuse_with_message(kNothingBeforeCaretMessage);
   if (node->m_type == EQTYPE_TEMPLATE) {
     switch (at) {
@@ -226,17 +226,17 @@ bool do_accent(CEqEdit* e, do_info_t* info, AccentAt at, ACCENT kind, bool loud)
 
 bool do_negation(CEqEdit* e, do_info_t* info, ACCENT kind) {
   if (!reduce_selection_to_node(*e, Voice::kNegation)) return false;
-  CEq* node = e->m_CurNode;
+  CEq* node = e->m_Caret.node;
   if (node == nullptr || node->m_type != EQTYPE_CHAR) return refuse_with_beep();
   return e->ed_make_through(info, node, kind);
 }
 
 bool Do_Accent_1(CEqEdit* e, do_info_t* info) {
-  if (e->m_Block != 0) {
-    if (e->m_CurNode != nullptr && e->m_CurNode->m_type == EQTYPE_TEMPLATE) return refuse_with_beep();
+  if (e->m_Selection.active != 0) {
+    if (e->m_Caret.node != nullptr && e->m_Caret.node->m_type == EQTYPE_TEMPLATE) return refuse_with_beep();
     if (!reduce_selection_to_node(*e, Voice::kAccent)) return false;
   }
-  CEq* node = e->m_CurNode;
+  CEq* node = e->m_Caret.node;
   if (node == nullptr) return refuse_with_message(kNothingBeforeCaretMessage);
   if (node->m_type == EQTYPE_TEMPLATE) {
     if (!is_accent_template(node)) return refuse_with_beep();

@@ -63,22 +63,22 @@ void relayout(CEqEdit& e) {
 }  // namespace
 
 void EqSavedPlace::Save(CEqEdit& e) {
-  blockStartBox = e.m_BlockStartBox;
-  blockEndBox = e.m_BlockEndBox;
-  blockStartNode = e.m_BlockStartNode;
-  blockEndNode = e.m_BlockEndNode;
-  curBox = e.m_CurBox;
-  curNode = e.m_CurNode;
+  blockStartBox = e.m_Selection.start.box;
+  blockEndBox = e.m_Selection.end.box;
+  blockStartNode = e.m_Selection.start.node;
+  blockEndNode = e.m_Selection.end.node;
+  curBox = e.m_Caret.box;
+  curNode = e.m_Caret.node;
 }
 
 void EqSavedPlace::Restore(CEqEdit& e) const {
-  e.m_BlockStartBox = blockStartBox;
-  e.m_BlockEndBox = blockEndBox;
-  e.m_BlockStartNode = blockStartNode;
-  e.m_BlockEndNode = blockEndNode;
-  if (curBox != nullptr) e.m_CurBox = curBox;
-  e.m_CurNode = curNode;
-  e.m_Block = 0;
+  e.m_Selection.start.box = blockStartBox;
+  e.m_Selection.end.box = blockEndBox;
+  e.m_Selection.start.node = blockStartNode;
+  e.m_Selection.end.node = blockEndNode;
+  if (curBox != nullptr) e.m_Caret.box = curBox;
+  e.m_Caret.node = curNode;
+  e.m_Selection.active = 0;
 }
 
 CEq* ed_find_side_fence(const CEqEdit& edit) { return find_at_caret(edit, kSideFenceKinds); }
@@ -100,7 +100,7 @@ UInt8 CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
   if (m_Edit == nullptr || m_State != kNew) return 0;
   CEqEdit& e = *m_Edit;
   m_Saved.Save(e);
-  e.m_Block = 0;
+  e.m_Selection.active = 0;
   CEq* temp = ed_find_side_fence(e);
   if (temp == nullptr || temp->m_parent == nullptr) return 0;
 
@@ -196,8 +196,8 @@ void CAction_Change_Fence_Type::RemoveFence() {
   // The caret goes after the spliced content when something followed the
   // fence, and before it when the fence ended its box.
   CEqEdit& e = *m_Edit;
-  e.m_CurBox = parent;
-  e.m_CurNode = m_FormerNext != nullptr && m_FormerNext->m_prev != nullptr ? m_FormerNext->m_prev : m_FormerPrev;
+  e.m_Caret.box = parent;
+  e.m_Caret.node = m_FormerNext != nullptr && m_FormerNext->m_prev != nullptr ? m_FormerNext->m_prev : m_FormerPrev;
   m_Edit->eq_reset_array(parent);
 }
 
@@ -254,7 +254,7 @@ UInt8 CAction_Change_Horizontal_Fence::Do(EQVARIABLE top, EQVARIABLE bottom, boo
   if (m_Edit == nullptr || m_State != kNew || (!given(top) && !given(bottom))) return 0;
   CEqEdit& e = *m_Edit;
   m_Saved.Save(e);
-  e.m_Block = 0;
+  e.m_Selection.active = 0;
   CEq* temp = ed_find_horizontal_fence(e);
   if (temp == nullptr) return 0;
   CEq* content = temp->m_child;
@@ -310,8 +310,8 @@ void CAction_Change_Horizontal_Fence::Exchange() {
 
 void CAction_Change_Horizontal_Fence::LeaveLabel(CEq* content) {
   const CEqEdit& e = *m_Edit;
-  const bool inLabel = lies_in(e.m_CurBox, m_LabelBox) || lies_in(e.m_BlockStartBox, m_LabelBox) ||
-                       lies_in(e.m_BlockEndBox, m_LabelBox);
+  const bool inLabel = lies_in(e.m_Caret.box, m_LabelBox) || lies_in(e.m_Selection.start.box, m_LabelBox) ||
+                       lies_in(e.m_Selection.end.box, m_LabelBox);
   if (!inLabel) return;
   CEq* last = content->m_child;
   while (last != nullptr && last->m_next != nullptr) last = last->m_next;

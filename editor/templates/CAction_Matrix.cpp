@@ -34,9 +34,9 @@ struct CaretCell {
 
 bool locate_caret_cell(const CEqEdit& e, CaretCell& at) {
   static constexpr EQTEMP kMatrix[] = {EQTEMP_MATRIX};
-  at.matrix = CEqn::eq_find_template(e.m_CurBox, kMatrix, 1);
+  at.matrix = CEqn::eq_find_template(e.m_Caret.box, kMatrix, 1);
   if (!is_whole_matrix(at.matrix)) return false;
-  CEq* cell = e.m_CurBox;
+  CEq* cell = e.m_Caret.box;
   while (cell != nullptr && !(cell->m_type == EQTYPE_BOX && cell->m_parent != nullptr &&
                               cell->m_parent->m_type == EQTYPE_ROWBOX))
     cell = cell->m_parent;
@@ -205,18 +205,18 @@ CAction_MatrixShape::~CAction_MatrixShape() {
 }
 
 CAction_MatrixShape::EditorPlace CAction_MatrixShape::EditorPlace::Of(const CEqEdit& e) {
-  return {e.m_BlockStartBox, e.m_BlockEndBox, e.m_CurBox, e.m_BlockStartNode, e.m_BlockEndNode, e.m_CurNode,
-          e.m_Block};
+  return {e.m_Selection.start.box, e.m_Selection.end.box, e.m_Caret.box, e.m_Selection.start.node, e.m_Selection.end.node, e.m_Caret.node,
+          e.m_Selection.active};
 }
 
 void CAction_MatrixShape::EditorPlace::RestoreInto(CEqEdit& e) const {
-  if (curBox != nullptr) e.m_CurBox = curBox;
-  e.m_CurNode = curNode;
-  e.m_BlockStartBox = blockStartBox;
-  e.m_BlockEndBox = blockEndBox;
-  e.m_BlockStartNode = blockStartNode;
-  e.m_BlockEndNode = blockEndNode;
-  e.m_Block = block;
+  if (curBox != nullptr) e.m_Caret.box = curBox;
+  e.m_Caret.node = curNode;
+  e.m_Selection.start.box = blockStartBox;
+  e.m_Selection.end.box = blockEndBox;
+  e.m_Selection.start.node = blockStartNode;
+  e.m_Selection.end.node = blockEndNode;
+  e.m_Selection.active = block;
 }
 
 bool CAction_MatrixShape::Install(CEq* matrix, CEq* built, SInt32 row, SInt32 column) {

@@ -114,8 +114,8 @@ SignForm flipped_form(const CEq& sign) {
 
 bool CAction_TemplateForm::Find(const EQTEMP* kinds, SInt32 count) {
   CEqEdit& e = *m_Edit;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
   m_Template = CEqn::eq_find_template(m_CurNode != nullptr ? m_CurNode : m_CurBox, kinds, count);
   return m_Template != nullptr;
 }
@@ -124,8 +124,8 @@ UInt8 CAction_TemplateForm::Again(SInt32 to) {
   if (m_Template == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
   if (!Flip()) return 0;
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
-  e.m_CurNode = m_CurNode;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
+  e.m_Caret.node = m_CurNode;
   e.ed_end_selection();
   e.ed_set_current_index();
   e.ed_relayout_all(kEqStateRecalc);
@@ -178,13 +178,13 @@ CAction_Change_Frame_Type::CAction_Change_Frame_Type(CEqEdit* edit) : CAction(ed
 UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
   if (m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  m_BlockStartBox = e.m_BlockStartBox;
-  m_BlockEndBox = e.m_BlockEndBox;
-  m_BlockStartNode = e.m_BlockStartNode;
-  m_BlockEndNode = e.m_BlockEndNode;
-  m_CurBox = e.m_CurBox;
-  m_CurNode = e.m_CurNode;
-  e.m_Block = 0;
+  m_BlockStartBox = e.m_Selection.start.box;
+  m_BlockEndBox = e.m_Selection.end.box;
+  m_BlockStartNode = e.m_Selection.start.node;
+  m_BlockEndNode = e.m_Selection.end.node;
+  m_CurBox = e.m_Caret.box;
+  m_CurNode = e.m_Caret.node;
+  e.m_Selection.active = 0;
   CEq* frame = find_at_caret(e, kFrameKinds);
   if (frame == nullptr || frame->m_child == nullptr || frame->m_child->m_next == nullptr) return 0;
   m_Symbol = frame->m_child->m_next;
@@ -199,13 +199,13 @@ UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
 UInt8 CAction_Change_Frame_Type::Again(SInt32 to) {
   if (m_Symbol == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  if (m_CurBox != nullptr) e.m_CurBox = m_CurBox;
-  e.m_CurNode = m_CurNode;
-  e.m_BlockStartBox = m_BlockStartBox;
-  e.m_BlockEndBox = m_BlockEndBox;
-  e.m_BlockStartNode = m_BlockStartNode;
-  e.m_BlockEndNode = m_BlockEndNode;
-  e.m_Block = 0;
+  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
+  e.m_Caret.node = m_CurNode;
+  e.m_Selection.start.box = m_BlockStartBox;
+  e.m_Selection.end.box = m_BlockEndBox;
+  e.m_Selection.start.node = m_BlockStartNode;
+  e.m_Selection.end.node = m_BlockEndNode;
+  e.m_Selection.active = 0;
   e.ed_set_current_index();
   Exchange();
   e.ed_relayout_all(kEqStateRecalc);
@@ -225,14 +225,14 @@ void CAction_Change_Frame_Type::Exchange() {
 // ---- Menu items ----
 
 SInt16 ed_limit_position_item(const CEqEdit& edit) {
-  if (edit.m_Block != 0) return 0;
+  if (edit.m_Selection.active != 0) return 0;
   const CEq* temp = find_at_caret(edit, kLimitKinds);
   if (temp == nullptr) return 0;
   return is_beside_form(temp->m_subtype) ? kItemLimitsAbove : kItemLimitsBeside;
 }
 
 SInt16 ed_variable_integral_item(const CEqEdit& edit) {
-  if (edit.m_Block != 0) return 0;
+  if (edit.m_Selection.active != 0) return 0;
   const CEq* sign = integral_sign(find_at_caret(edit, kIntegralKinds));
   if (sign == nullptr) return 0;
   return sign->m_type == EQTYPE_VARIABLE ? kItemStretchyIntegral : kItemFixedIntegral;

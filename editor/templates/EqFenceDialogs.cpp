@@ -84,7 +84,7 @@ void CEqFenceDialog::FinishCreateSelf() {
 
 CEq* CEqFenceDialog::SetCommonValues(bool force) {
   if (m_Edit == nullptr) return nullptr;
-  m_Fence = CEqn::eq_find_template(m_Edit->m_CurNode != nullptr ? m_Edit->m_CurNode : m_Edit->m_CurBox, m_Kinds,
+  m_Fence = CEqn::eq_find_template(m_Edit->m_Caret.node != nullptr ? m_Edit->m_Caret.node : m_Edit->m_Caret.box, m_Kinds,
                                    m_KindCount);
   if (m_Fence == nullptr) {
     m_ChangeBox->SetValue(0);
@@ -96,7 +96,7 @@ CEq* CEqFenceDialog::SetCommonValues(bool force) {
   ShowOffsetInTitle();
   // Inside the fence the change is what is likely meant; right after it, a
   // new fence.
-  m_ChangeBox->SetValue(m_Fence != m_Edit->m_CurNode ? 1 : 0);
+  m_ChangeBox->SetValue(m_Fence != m_Edit->m_Caret.node ? 1 : 0);
   if (force) {
     m_ChangeBox->SetValue(1);
     m_ChangeBox->Disable();

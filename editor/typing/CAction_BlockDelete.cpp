@@ -48,7 +48,7 @@ void CAction_BlockDelete::free_held() {
 
 UInt8 CAction_BlockDelete::Do() {
   CEqEdit& e = *m_Edit;
-  if (e.m_Block == 0 || m_State != kNew) return 0;
+  if (e.m_Selection.active == 0 || m_State != kNew) return 0;
   if (e.ed_is_single_part_selected()) {
     SysBeep(1);
     return 0;
@@ -67,10 +67,10 @@ UInt8 CAction_BlockDelete::Do() {
 
 bool CAction_BlockDelete::take_selection() {
   CEqEdit& e = *m_Edit;
-  CEq* startBox = e.m_BlockStartBox;
-  CEq* endBox = e.m_BlockEndBox;
-  CEq* startNode = e.m_BlockStartNode;
-  CEq* endNode = e.m_BlockEndNode;
+  CEq* startBox = e.m_Selection.start.box;
+  CEq* endBox = e.m_Selection.end.box;
+  CEq* startNode = e.m_Selection.start.node;
+  CEq* endNode = e.m_Selection.end.node;
   if (startBox == nullptr || endBox == nullptr) return false;
   // A whole multibox is named by either end of the selection.
   if (is_multibox(startBox) || is_multibox(endBox)) return remove_whole_multibox(is_multibox(startBox) ? startBox : endBox);
@@ -79,10 +79,10 @@ bool CAction_BlockDelete::take_selection() {
   const bool boxesReversed = startBox != endBox && position(endBox) < position(startBox);
   if (boxesReversed) std::swap(startBox, endBox);
   if (boxesReversed || (startBox == endBox && position(endNode) < position(startNode))) std::swap(startNode, endNode);
-  e.m_BlockStartBox = startBox;
-  e.m_BlockEndBox = endBox;
-  e.m_BlockStartNode = startNode;
-  e.m_BlockEndNode = endNode;
+  e.m_Selection.start.box = startBox;
+  e.m_Selection.end.box = endBox;
+  e.m_Selection.start.node = startNode;
+  e.m_Selection.end.node = endNode;
   if (startBox == endBox) return remove_in_box(startBox, startNode, endNode);
   if (startBox->m_parent != endBox->m_parent || !is_multibox(startBox->m_parent)) return false;
   return remove_across_lines(startBox, startNode, endBox, endNode);
@@ -105,10 +105,10 @@ bool CAction_BlockDelete::remove_whole_multibox(CEq* multibox) {
   m_Box = box;
   m_Node = nullptr;
   m_Multibox = multibox;
-  m_SelStartBox = e.m_BlockStartBox;
-  m_SelEndBox = e.m_BlockEndBox;
-  m_SelStartNode = e.m_BlockStartNode;
-  m_SelEndNode = e.m_BlockEndNode;
+  m_SelStartBox = e.m_Selection.start.box;
+  m_SelEndBox = e.m_Selection.end.box;
+  m_SelStartNode = e.m_Selection.start.node;
+  m_SelEndNode = e.m_Selection.end.node;
   return true;
 }
 
@@ -154,10 +154,10 @@ bool CAction_BlockDelete::remove_across_lines(CEq* upper, CEq* upperEdge, CEq* l
     l = lower;
     le = lowerEdge;
   }
-  e.m_BlockStartBox = u;
-  e.m_BlockEndBox = l;
-  e.m_BlockStartNode = ue;
-  e.m_BlockEndNode = le;
+  e.m_Selection.start.box = u;
+  e.m_Selection.end.box = l;
+  e.m_Selection.start.node = ue;
+  e.m_Selection.end.node = le;
   if (u == l) return remove_in_box(u, ue, le);
   m_Multibox = u->m_parent;
   m_Box = u;
@@ -229,8 +229,8 @@ UInt8 CAction_BlockDelete::UnDo() {
       return 0;
   }
   e.ed_select(m_SelStartBox, m_SelStartNode, m_SelEndBox, m_SelEndNode);
-  e.m_CurBox = m_SelStartBox;
-  e.m_CurNode = m_SelStartNode;
+  e.m_Caret.box = m_SelStartBox;
+  e.m_Caret.node = m_SelStartNode;
   finish();
   m_State = kUndone;
   return 1;

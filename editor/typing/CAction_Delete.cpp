@@ -61,13 +61,13 @@ CAction_KeyDelete::~CAction_KeyDelete() {
 
 CEq* CAction_KeyDelete::target() const {
   const CEqEdit& e = *m_Edit;
-  if (e.m_CurBox == nullptr) return nullptr;
-  if (!m_Forward) return e.m_CurNode;
-  return e.m_CurNode != nullptr ? e.m_CurNode->m_next : e.m_CurBox->m_child;
+  if (e.m_Caret.box == nullptr) return nullptr;
+  if (!m_Forward) return e.m_Caret.node;
+  return e.m_Caret.node != nullptr ? e.m_Caret.node->m_next : e.m_Caret.box->m_child;
 }
 
 bool CAction_KeyDelete::CanGrowRun() const {
-  if (m_Edit->m_Block != 0) return false;
+  if (m_Edit->m_Selection.active != 0) return false;
   const CEq* node = target();
   return node != nullptr && node->m_type != EQTYPE_TEMPLATE && !has_accents(node);
 }
@@ -78,12 +78,12 @@ UInt8 CAction_KeyDelete::Do() {
   CEqEdit& e = *m_Edit;
   if (m_State == kDone) {
     // The next key of a run: the run must still be where the caret is.
-    if (m_Kind != kRun || !CanGrowRun() || e.m_CurBox != m_Box) return 0;
-    if (m_Forward ? e.m_CurNode != m_Node : target() != m_Node) return 0;
+    if (m_Kind != kRun || !CanGrowRun() || e.m_Caret.box != m_Box) return 0;
+    if (m_Forward ? e.m_Caret.node != m_Node : target() != m_Node) return 0;
     return remove_node(target()) ? 1 : 0;
   }
   if (m_State != kNew) return 0;
-  if (e.m_Block != 0) {
+  if (e.m_Selection.active != 0) {
     try {
       m_BlockDelete = std::make_unique<CAction_BlockDelete>(&e);
     } catch (const std::bad_alloc&) {
@@ -97,7 +97,7 @@ UInt8 CAction_KeyDelete::Do() {
     m_State = kDone;
     return 1;
   }
-  if (e.m_CurBox == nullptr) return 0;
+  if (e.m_Caret.box == nullptr) return 0;
   CEq* node = target();
   bool done = false;
   if (node == nullptr) {
@@ -125,7 +125,7 @@ bool CAction_KeyDelete::remove_node(CEq* node) {
   edrun::cut(node, node);
   if (m_State == kNew) {
     m_Kind = kRun;
-    m_Box = e.m_CurBox;
+    m_Box = e.m_Caret.box;
     m_Node = before;
     m_RunFirst = m_RunLast = node;
   } else if (m_Forward) {
@@ -139,7 +139,7 @@ bool CAction_KeyDelete::remove_node(CEq* node) {
     m_Node = before;
   }
   m_Aux = node;
-  e.m_CurNode = m_Node;
+  e.m_Caret.node = m_Node;
   finish();
   return true;
 }
@@ -150,14 +150,14 @@ bool CAction_KeyDelete::remove_accent(CEq* character) {
   m_Kind = kAccent;
   m_Box = character;
   m_Node = accent;
-  m_Holder = m_Edit->m_CurBox;
+  m_Holder = m_Edit->m_Caret.box;
   finish();
   return true;
 }
 
 // The content of the accented box goes before the template, which leaves.
 bool CAction_KeyDelete::release_template(CEq* node) {
-  CEq* box = m_Edit->m_CurBox;
+  CEq* box = m_Edit->m_Caret.box;
   CEq* accented = node->m_child;
   CEq* first = accented->m_child;
   CEq* last = edrun::last_child(accented);
@@ -176,12 +176,12 @@ bool CAction_KeyDelete::release_template(CEq* node) {
 
 void CAction_KeyDelete::select_template(CEq* node) {
   CEqEdit& e = *m_Edit;
-  e.ed_select(e.m_CurBox, node->m_prev, e.m_CurBox, node);
-  e.m_CurNode = nullptr;
+  e.ed_select(e.m_Caret.box, node->m_prev, e.m_Caret.box, node);
+  e.m_Caret.node = nullptr;
 }
 
 bool CAction_KeyDelete::join_with_neighbour_line() {
-  CEq* box = m_Edit->m_CurBox;
+  CEq* box = m_Edit->m_Caret.box;
   if (!is_line(box)) return false;
   CEq* upper = m_Forward ? box : box->m_prev;
   CEq* lower = m_Forward ? box->m_next : box;
@@ -321,7 +321,7 @@ UInt8 CAction_KeyDelete::ReDo() {
       finish();
       break;
     case kRelease:
-      e.m_CurBox = m_Holder;
+      e.m_Caret.box = m_Holder;
       release_template(m_Box);
       break;
     default:
@@ -336,6 +336,6 @@ void CAction_KeyDelete::caret(CEq* box, CEq* node) { m_Edit->ed_place_caret(box,
 void CAction_KeyDelete::finish() {
   CEqEdit& e = *m_Edit;
   auto parent = [](const CEq* node) { return node != nullptr ? node->m_parent : nullptr; };
-  e.ed_finish_change({e.m_CurBox, parent(e.m_CurBox), m_Box, parent(m_Box), m_Holder, parent(m_Holder), m_Aux,
+  e.ed_finish_change({e.m_Caret.box, parent(e.m_Caret.box), m_Box, parent(m_Box), m_Holder, parent(m_Holder), m_Aux,
                       parent(m_Aux), m_Node, parent(m_Node)});
 }

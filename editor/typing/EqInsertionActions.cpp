@@ -55,19 +55,19 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* en
     }
     // The run is selected for its removal; when that fails, the selection
     // and the caret go back as they were.
-    const UInt8 block = edit.m_Block;
-    CEq* const saved[] = {edit.m_BlockStartBox, edit.m_BlockStartNode, edit.m_BlockEndBox, edit.m_BlockEndNode,
-                          edit.m_CurNode};
+    const UInt8 block = edit.m_Selection.active;
+    CEq* const saved[] = {edit.m_Selection.start.box, edit.m_Selection.start.node, edit.m_Selection.end.box, edit.m_Selection.end.node,
+                          edit.m_Caret.node};
     edit.ed_select(box, prev, endBox != nullptr ? endBox : box, last);
-    edit.m_CurNode = nullptr;
+    edit.m_Caret.node = nullptr;
     removal->m_ExactEdges = true;
     if (removal->Do() == 0) {
-      edit.m_BlockStartBox = saved[0];
-      edit.m_BlockStartNode = saved[1];
-      edit.m_BlockEndBox = saved[2];
-      edit.m_BlockEndNode = saved[3];
-      edit.m_CurNode = saved[4];
-      edit.m_Block = block;
+      edit.m_Selection.start.box = saved[0];
+      edit.m_Selection.start.node = saved[1];
+      edit.m_Selection.end.box = saved[2];
+      edit.m_Selection.end.node = saved[3];
+      edit.m_Caret.node = saved[4];
+      edit.m_Selection.active = block;
       return false;
     }
     m_InsertionRemoval = std::move(removal);
@@ -92,12 +92,12 @@ void CAction_Char::ResetPendingLeadByte() { g_lead_byte = 0; }
 
 bool CAction_Char::CanExtend() const {
   const CEqEdit& e = *m_Edit;
-  return m_State == kDone && e.m_Block == 0 && e.m_CurBox == m_Box && e.m_CurNode == m_Last;
+  return m_State == kDone && e.m_Selection.active == 0 && e.m_Caret.box == m_Box && e.m_Caret.node == m_Last;
 }
 
 UInt8 CAction_Char::Do(unsigned char c) {
   CEqEdit& e = *m_Edit;
-  e.m_Extending = 0;
+  e.m_Selection.extending = 0;
   if (m_State == kDone && !CanExtend()) return 0;
   if (g_lead_byte == 0 && c >= 0x80 && IsTwoByteScript(GetScriptManagerVariable(smKeyScript))) {
     g_lead_byte = c;
@@ -125,8 +125,8 @@ UInt8 CAction_Char::Do(unsigned char c) {
   }
   m_Last = info.node;
   // Only the typed character's box is laid out and drawn anew.
-  e.eq_set_all_flag(e.m_CurBox, kEqStateNew, 1);
-  e.eq_set_all_flag(e.m_CurBox, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+  e.eq_set_all_flag(e.m_Caret.box, kEqStateNew, 1);
+  e.eq_set_all_flag(e.m_Caret.box, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
   e.ed_finish_edit();
   m_Removals.m_Styles.After(e.m_root);
   m_State = kDone;
@@ -169,7 +169,7 @@ CAction_Return::~CAction_Return() {
 
 CEq* CAction_Return::new_line() const {
   const CEqEdit& e = *m_Edit;
-  const CEq* model = e.m_Block != 0 ? e.m_BlockStartBox : e.m_CurBox;
+  const CEq* model = e.m_Selection.active != 0 ? e.m_Selection.start.box : e.m_Caret.box;
   if (model != nullptr && model->m_type == EQTYPE_MULTIBOX) model = model->m_child;
   return eq_create_node(model != nullptr ? EQBOX(model->m_subtype) : EQBOX(0));
 }
@@ -195,13 +195,13 @@ bool CAction_Return::find_lines(CEq* box) {
 
 bool CAction_Return::CanExtend() const {
   const CEqEdit& e = *m_Edit;
-  return m_State == kDone && e.m_Block == 0 && e.m_CurBox == m_LastLine && e.m_CurNode == nullptr;
+  return m_State == kDone && e.m_Selection.active == 0 && e.m_Caret.box == m_LastLine && e.m_Caret.node == nullptr;
 }
 
 UInt8 CAction_Return::Do() {
   CEqEdit& e = *m_Edit;
   if (m_State != kNew && !CanExtend()) return 0;
-  if (e.m_Block != 0) {
+  if (e.m_Selection.active != 0) {
     if (e.ed_is_single_part_selected()) {
       SysBeep(1);
       return 0;
@@ -215,7 +215,7 @@ UInt8 CAction_Return::Do() {
     eq_dispose_all(line);
     return 0;
   }
-  CEq* box = e.m_CurBox;
+  CEq* box = e.m_Caret.box;
   if (box->m_type != EQTYPE_BOX || !find_lines(box)) {
     if (selection.removal != nullptr) selection.removal->UnDo();
     eq_dispose_all(line);
@@ -223,7 +223,7 @@ UInt8 CAction_Return::Do() {
   }
   if (m_State == kNew) {
     m_Box = box;
-    m_CaretNode = e.m_CurNode;
+    m_CaretNode = e.m_Caret.node;
     m_FirstLine = line;
     m_SelectionRemoval = std::move(selection.removal);
   }
@@ -233,8 +233,8 @@ UInt8 CAction_Return::Do() {
   line->m_color = e.m_CurColor;
   m_Styles.Before(e.m_root);
   edrun::link_after(m_Lines, box, line, line);
-  edrun::move_children_after(box, e.m_CurNode, line);
-  if (e.m_CurNode != nullptr) {
+  edrun::move_children_after(box, e.m_Caret.node, line);
+  if (e.m_Caret.node != nullptr) {
     e.eq_check_all_math_style(box);
     e.eq_check_all_math_style(line);
   }

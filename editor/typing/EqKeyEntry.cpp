@@ -67,7 +67,7 @@ class KeyScope {
  public:
   explicit KeyScope(CEqEdit& e) : e_(e) {}
   ~KeyScope() {
-    e_.m_Extending = 0;
+    e_.m_Selection.extending = 0;
     e_.m_Status &= UInt8(~CEqEdit::kStatusSkip);
   }
   KeyScope(const KeyScope&) = delete;
@@ -100,11 +100,11 @@ void CEqEdit::do_key(const EventRecord& event) {
   if (is_ignored_key(code)) return;
   if (is_movement_key(code)) {
     if (shift) {
-      m_Extending = 1;
+      m_Selection.extending = 1;
       m_Status |= kStatusSkip;
-      if (m_Block == 0) {
-        m_AnchorBox = m_CurBox;
-        m_AnchorNode = m_CurNode;
+      if (m_Selection.active == 0) {
+        m_Selection.anchorBox = m_Caret.box;
+        m_Selection.anchorNode = m_Caret.node;
       }
     } else if (option_key_down()) {
       return;
@@ -122,7 +122,7 @@ void CEqEdit::do_key(const EventRecord& event) {
     run_plain_key(code, character, shift);
     eq_set_all_flag(m_root, EQFLAG_DRAWN, 0);
   }
-  if (m_Extending == 1) {
+  if (m_Selection.extending == 1) {
     ed_set_blocking();
     ed_set_current_index();
   }
@@ -178,9 +178,9 @@ void CEqEdit::obey_front_window(SInt32 command) {
 // Shift with "^" or "_" after a character makes a superscript or subscript,
 // unless the characters before it are TeX text ("$" or "\" reached first).
 bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
-  if (CEqPref::sScriptBoxKeyON == 0 || !shift || m_CurNode == nullptr) return false;
+  if (CEqPref::sScriptBoxKeyON == 0 || !shift || m_Caret.node == nullptr) return false;
   if (character != '^' && character != '_') return false;
-  for (CEq* n = m_CurNode; n != nullptr && (is_space(n) || is_char(n)); n = n->m_prev) {
+  for (CEq* n = m_Caret.node; n != nullptr && (is_space(n) || is_char(n)); n = n->m_prev) {
     const char c = typed_char(n);
     if (c == '$' || c == '\\') return false;
   }
@@ -189,8 +189,8 @@ bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
 }
 
 bool CEqEdit::convert_typed_tex() {
-  if (m_Block == 0) {
-    CEq* last = m_CurNode;
+  if (m_Selection.active == 0) {
+    CEq* last = m_Caret.node;
     while (last != nullptr && !is_char(last) && !is_space(last)) last = last->m_prev;
     CEq* first = nullptr;
     for (CEq* n = last; n != nullptr && (is_char(n) || is_space(n)); n = n->m_prev) {
@@ -199,7 +199,7 @@ bool CEqEdit::convert_typed_tex() {
       if (c == '^' || c == '_') first = n->m_prev != nullptr ? n->m_prev : n;
     }
     if (first == nullptr) return false;
-    ed_select(m_CurBox, first->m_prev, m_CurBox, last);
+    ed_select(m_Caret.box, first->m_prev, m_Caret.box, last);
   }
   struct ConvertingTex {
     ConvertingTex() {

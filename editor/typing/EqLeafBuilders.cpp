@@ -44,16 +44,16 @@ CEq* make_strut(MATH_STRUCT kind) {
 
 bool CEqEdit::ed_has_insertion_box() const {
   if (ed_selection_has_content()) return true;  // the removal leaves the caret in a box
-  if (m_Block != 0 && m_BlockStartBox != nullptr) return true;
-  return m_CurBox != nullptr;
+  if (m_Selection.active != 0 && m_Selection.start.box != nullptr) return true;
+  return m_Caret.box != nullptr;
 }
 
 bool CEqEdit::ed_replace_selection(do_info_t& info) {
-  if (m_Block == 0) return true;
+  if (m_Selection.active == 0) return true;
   if (!ed_selection_has_content()) {
-    if (m_BlockStartBox != nullptr) m_CurBox = m_BlockStartBox;
-    m_CurNode = nullptr;
-    m_Block = 0;
+    if (m_Selection.start.box != nullptr) m_Caret.box = m_Selection.start.box;
+    m_Caret.node = nullptr;
+    m_Selection.active = 0;
     m_Status |= kStatusModified | kStatusStyleStale | kStatusRecoveryDue;
     ed_set_current_index();
     return true;
@@ -77,9 +77,9 @@ void CEqEdit::ed_stamp_node(CEq* node) const {
 }
 
 void CEqEdit::link_at_caret(CEq* node) {
-  edrun::link_after(m_CurBox, m_CurNode, node, node);
-  eq_reset_array(m_CurBox);
-  m_CurNode = node;
+  edrun::link_after(m_Caret.box, m_Caret.node, node, node);
+  eq_reset_array(m_Caret.box);
+  m_Caret.node = node;
 }
 
 bool CEqEdit::start_leaf(do_info_t* info) const {

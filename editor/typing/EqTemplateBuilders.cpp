@@ -141,13 +141,13 @@ void stamp_template(CEqEdit& e, CEq* made, const TemplateKind& shape) {
 // selection moves into it, selected and restyled for its new place.
 void enter_slot(CEqEdit& e, CEq* target, CEqKeptSelection& kept) {
   if (target == nullptr) return;
-  e.m_CurBox = target;
-  e.m_CurNode = nullptr;
-  e.m_CaretOffset = 0;
+  e.m_Caret.box = target;
+  e.m_Caret.node = nullptr;
+  e.m_Caret.offset = 0;
   if (!kept.PutInto(target)) return;
   e.eq_reset_all_array(target);
   e.ed_select(target, nullptr, target, CEqnLayout(e).eq_get_end_node(target->m_child));
-  e.m_CurNode = nullptr;
+  e.m_Caret.node = nullptr;
   kept.SetDefaultStyle(e);
   e.m_Status |= CEqEdit::kStatusStyleStale;
 }
@@ -300,7 +300,7 @@ bool CEqEdit::ed_insert_matrix(do_info_t* info, CEq* made) {
 // leave the tree by one block delete, and the caret stands after the new
 // template.
 bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
-  if (info == nullptr || m_CurNode == nullptr || m_CurBox == nullptr) {
+  if (info == nullptr || m_Caret.node == nullptr || m_Caret.box == nullptr) {
     eq_dispose_all(made);
     return false;
   }
@@ -309,25 +309,25 @@ bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
   const TemplateKind* shape = eq_template_kind(EQTEMP(made->m_subtype));
   if (shape == nullptr) throw InternalAssertError("a template kind without a builder");
   stamp_template(*this, made, *shape);
-  CEq* const caret = m_CurNode;
+  CEq* const caret = m_Caret.node;
   CEq* first = caret;
   while (first->m_prev != nullptr && CEqn::is_script_template(first)) first = first->m_prev;
   // The copies go straight into the accented box, so that a failure frees
   // them with the template.
   if (!copy_run_into(slot_at(made, 0), first, caret, nullptr)) return false;
-  ed_select(m_CurBox, first->m_prev, m_CurBox, caret);
-  m_CurNode = nullptr;
+  ed_select(m_Caret.box, first->m_prev, m_Caret.box, caret);
+  m_Caret.node = nullptr;
   do_info_t removal;
   if (!ed_replace_selection(removal) || removal.removal == nullptr) {
-    m_Block = 0;
-    m_CurNode = caret;
+    m_Selection.active = 0;
+    m_Caret.node = caret;
     return false;
   }
   info->kind = do_info_t::kTemplate;
   info->removal = std::move(removal.removal);
   info->node = made;
   link_at_caret(tmpl.release());
-  eq_reset_all_array(m_CurBox);
+  eq_reset_all_array(m_Caret.box);
   CEqnLayout(*this).set_recalc_flag(made);
   eq_calc_all(m_root);
   ed_set_current_index();
@@ -335,11 +335,11 @@ bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
 }
 
 bool CEqEdit::ed_make_temp_upper_accent(do_info_t* info, ACCENT kind) {
-  return info != nullptr && m_CurNode != nullptr && ed_make_accent_template(info, eq_make_temp_upper_accent(kind));
+  return info != nullptr && m_Caret.node != nullptr && ed_make_accent_template(info, eq_make_temp_upper_accent(kind));
 }
 bool CEqEdit::ed_make_temp_left_accent(do_info_t* info, ACCENT kind) {
-  return info != nullptr && m_CurNode != nullptr && ed_make_accent_template(info, eq_make_temp_left_accent(kind));
+  return info != nullptr && m_Caret.node != nullptr && ed_make_accent_template(info, eq_make_temp_left_accent(kind));
 }
 bool CEqEdit::ed_make_temp_right_accent(do_info_t* info, ACCENT kind) {
-  return info != nullptr && m_CurNode != nullptr && ed_make_accent_template(info, eq_make_temp_right_accent(kind));
+  return info != nullptr && m_Caret.node != nullptr && ed_make_accent_template(info, eq_make_temp_right_accent(kind));
 }

@@ -46,15 +46,15 @@ UInt8 CEqEdit::EView(short rate) {
 }
 
 bool CEqEdit::ed_block_delete() {
-  if (m_Block == 0) return false;
+  if (m_Selection.active == 0) return false;
   if (ed_is_single_part_selected()) {
     SysBeep(1);
     return false;
   }
-  if (m_BlockStartBox == nullptr || m_BlockEndBox == nullptr) return false;
-  if (m_BlockStartBox == m_BlockEndBox && m_BlockStartBox->m_type != EQTYPE_MULTIBOX &&
-      m_BlockStartBox->m_child == nullptr) {
-    ed_place_caret(m_BlockStartBox, nullptr);
+  if (m_Selection.start.box == nullptr || m_Selection.end.box == nullptr) return false;
+  if (m_Selection.start.box == m_Selection.end.box && m_Selection.start.box->m_type != EQTYPE_MULTIBOX &&
+      m_Selection.start.box->m_child == nullptr) {
+    ed_place_caret(m_Selection.start.box, nullptr);
     return true;
   }
   // The same removal as the undoable one; the action frees what it took

@@ -379,12 +379,12 @@ TEST_F(DocumentWindow, ConvertTypedTexSelectsFromItsStart) {
     EXPECT_EQ(Status(10124).enabled, c.firstSelected >= 0) << c.typed;
     frame->ProcessCommand(10124);
     if (c.firstSelected < 0) {
-      EXPECT_EQ(edit->m_Block, 0) << c.typed;
+      EXPECT_EQ(edit->m_Selection.active, 0) << c.typed;
       continue;
     }
-    ASSERT_NE(edit->m_Block, 0) << c.typed;
-    EXPECT_EQ(edit->m_BlockStartNode, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
-    EXPECT_EQ(edit->m_BlockEndNode, last) << c.typed;
+    ASSERT_NE(edit->m_Selection.active, 0) << c.typed;
+    EXPECT_EQ(edit->m_Selection.start.node, c.firstSelected == 0 ? nullptr : Child(root, c.firstSelected - 1)) << c.typed;
+    EXPECT_EQ(edit->m_Selection.end.node, last) << c.typed;
   }
   eq_editor_services().read_latex = reader;
 }
@@ -699,7 +699,7 @@ TEST_F(DocumentWindow, TypedKeysGoToTheCaret) {
   for (CEq* n = edit->m_root->m_child; n; n = n->m_next)
     typed += n->m_subtype == EQCHAR_SYMBOL && n->m_value == kSymbolPlus ? '+' : char(n->m_value);
   EXPECT_EQ(typed, "ax+1b");
-  EXPECT_EQ(edit->m_CurNode, Child(edit->m_root, 3)) << "the caret follows the typing";
+  EXPECT_EQ(edit->m_Caret.node, Child(edit->m_root, 3)) << "the caret follows the typing";
 }
 
 TEST_F(DocumentWindow, EveryKeyRedrawsAndSetsTheToolTipTick) {

@@ -286,8 +286,8 @@ TEST_F(DragTasks, ADroppedPaletteButtonInsertsAsChoosingIt) {
   };
   const auto caretAfterA = [&] {
     edit->SetContent(Box({Char('a'), Char('b'), Char('c')}), 1);
-    edit->m_CurBox = edit->m_root;
-    edit->m_CurNode = edit->m_root->m_child;
+    edit->m_Caret.box = edit->m_root;
+    edit->m_Caret.node = edit->m_root->m_child;
   };
   caretAfterA();
   const std::string abc = ContentOf(SavedText(*document));

@@ -37,7 +37,7 @@ TEST_F(TexImport, ATeXFileOpensAsItsEquationUnselected) {
   EXPECT_EQ(Title(*document), "notes.tex");
   EXPECT_FALSE(document->IsSpecified()) << "Save asks for a file of its own";
   CEqEdit& editor = *document->GetEditor();
-  EXPECT_EQ(editor.m_Block, 0);
+  EXPECT_EQ(editor.m_Selection.active, 0);
   const std::string saved = SavedText(*document);
   EXPECT_NE(saved.find("\\T(12"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\\T(37"), std::string::npos) << saved;
@@ -75,7 +75,7 @@ TEST_F(TexImport, ImportStopsAtTheFirstFileThatCannotBeRead) {
     if (d != host) imported = d;
   ASSERT_NE(imported, nullptr);
   CEqEdit& editor = *imported->GetEditor();
-  EXPECT_EQ(editor.m_Block, 1);
+  EXPECT_EQ(editor.m_Selection.active, 1);
   ASSERT_NE(editor.m_root->m_child, nullptr);
   EXPECT_EQ(editor.m_root->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
   // Cancelling imports nothing.

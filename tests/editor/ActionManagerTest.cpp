@@ -172,8 +172,8 @@ TEST_F(ActionManager, TheNudgeListFollowsEveryDoUndoAndRedo) {
     if (nudged == nullptr && n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX) nudged = n;
   });
   ASSERT_NE(nudged, nullptr);
-  edit->m_CurBox = nudged->m_parent;
-  edit->m_CurNode = nudged;
+  edit->m_Caret.box = nudged->m_parent;
+  edit->m_Caret.node = nudged;
   ASSERT_EQ(RemoveBefore::Run(*edit), 1);
   EXPECT_FALSE(edit->m_nudge_list.Contains(nudged));
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);

@@ -280,8 +280,8 @@ TEST_F(Attributes, NothingSelected) {
 TEST_F(Attributes, APartIsUndoneWithTheCaretNodePutBack) {
   Set("xa^");
   CEq* accent = At(1)->GetAccentInfo()->first;
-  edit->m_Block = 1;
-  edit->m_CurNode = accent;
+  edit->m_Selection.active = 1;
+  edit->m_Caret.node = accent;
   const std::string before = Text();
   const UInt32 id = NewColour();
   const std::string withColour = Text();
@@ -290,7 +290,7 @@ TEST_F(Attributes, APartIsUndoneWithTheCaretNodePutBack) {
   EXPECT_EQ(At(1)->m_color, 0u);
   Caret(0, 0);
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
-  EXPECT_EQ(edit->m_CurNode, accent);
+  EXPECT_EQ(edit->m_Caret.node, accent);
   EXPECT_EQ(accent->m_color, 0u);
   EXPECT_EQ(eqtest::FirstDifference(withColour, Text()), "");
   (void)before;
@@ -334,12 +334,12 @@ TEST_F(Attributes, BackgroundColourPutsTheWholeCaretBack) {
   CEq* inner = NodeAt(root, 1)->m_child;  // the radical's box
   ASSERT_NE(inner->m_child, nullptr);
   for (auto step : {&CActionMgr::Undo, &CActionMgr::Redo}) {
-    edit->m_CurBox = inner;
-    edit->m_CurNode = inner->m_child;
+    edit->m_Caret.box = inner;
+    edit->m_Caret.node = inner->m_child;
     Settle();
     ASSERT_EQ((edit->m_ActionMgr.*step)(), 1);
-    EXPECT_EQ(edit->m_CurBox, root);
-    EXPECT_EQ(edit->m_CurNode, nullptr);
+    EXPECT_EQ(edit->m_Caret.box, root);
+    EXPECT_EQ(edit->m_Caret.node, nullptr);
   }
 }
 
@@ -349,13 +349,13 @@ TEST_F(Attributes, BackgroundColourPutsTheWholeCaretBack) {
 TEST_F(Attributes, BackgroundColourPutsAPartSelectedAloneBack) {
   Set("xa^");
   CEq* accent = At(1)->GetAccentInfo()->first;
-  edit->m_Block = 1;
-  edit->m_CurNode = accent;
+  edit->m_Selection.active = 1;
+  edit->m_Caret.node = accent;
   ASSERT_EQ(edit->EEq_BackColor(NewColour(), nullptr), 1);
   for (auto step : {&CActionMgr::Undo, &CActionMgr::Redo}) {
     Caret(0, 0);
     ASSERT_EQ((edit->m_ActionMgr.*step)(), 1);
-    EXPECT_EQ(edit->m_CurNode, accent);
+    EXPECT_EQ(edit->m_Caret.node, accent);
     EXPECT_TRUE(edit->ed_is_single_part_selected());
   }
 }

@@ -82,7 +82,7 @@ class BlockCopy : public EditingTest {
   // Selects from (start box, after its k0-th node) to (end box, after k1).
   void SelectIn(CEq* start, int k0, CEq* end, int k1) {
     edit->ed_select(start, NodeAt(start, k0), end, NodeAt(end, k1));
-    edit->m_CurNode = nullptr;
+    edit->m_Caret.node = nullptr;
     edit->ed_set_current_index();
   }
   // Copies the selection with an allocation failure at the first node,
@@ -203,8 +203,8 @@ TEST_F(BlockCopy, EachShapeGivesItsKind) {
   edit->ed_dispose_block_copy(&r);
   // A part: one accent.
   Set("xa^");
-  edit->m_Block = 1;
-  edit->m_CurNode = NodeAt(edit->m_root, 1)->GetAccentInfo()->first;
+  edit->m_Selection.active = 1;
+  edit->m_Caret.node = NodeAt(edit->m_root, 1)->GetAccentInfo()->first;
   ASSERT_TRUE(edit->ed_block_copy(&r));
   EXPECT_EQ(r.kind, kCopyPart);
   EXPECT_EQ(r.copy_first->m_type, EQTYPE_ACCENT);
@@ -284,7 +284,7 @@ TEST_F(BlockCopy, NothingSelectedCopiesNothing) {
       {"an edge outside its box", "ab",
        [](BlockCopy& t) {
          t.Select(0, 0, 0, 1);
-         t.edit->m_BlockEndNode = eqtest::Char('z');
+         t.edit->m_Selection.end.node = eqtest::Char('z');
        }},
       {"a line and a box of another parent", "{ab|R(c)}",
        [](BlockCopy& t) {
@@ -303,7 +303,7 @@ TEST_F(BlockCopy, NothingSelectedCopiesNothing) {
     EXPECT_EQ(r.kind, 77u);
     EXPECT_EQ(r.copy_box, nullptr);
     EXPECT_EQ(r.copy_first, nullptr);
-    if (std::string(c.name) == "an edge outside its box") eq_dispose_all(edit->m_BlockEndNode);
+    if (std::string(c.name) == "an edge outside its box") eq_dispose_all(edit->m_Selection.end.node);
   }
   EXPECT_FALSE(edit->ed_block_copy(nullptr));
 }

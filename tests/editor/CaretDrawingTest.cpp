@@ -28,7 +28,7 @@ class CaretDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     edit.m_draw = &draw;
-    edit.m_CaretOffset = 7;
+    edit.m_Caret.offset = 7;
   }
   void TearDown() override { edit.m_draw = nullptr; }
 
@@ -50,7 +50,7 @@ TEST_F(CaretDrawing, TheCaretIsInvertedOnceToShowAndOnceToHide) {
 }
 
 TEST_F(CaretDrawing, ASelectionIsHighlightedOnceAndAnOldHighlightGoesWithTheNextCaret) {
-  edit.m_Block = 1;
+  edit.m_Selection.active = 1;
   edit.ed_show_caret();
   edit.ed_show_caret();
   EXPECT_EQ(draw.calls, (std::vector<std::string>{"block"}));
@@ -62,7 +62,7 @@ TEST_F(CaretDrawing, ASelectionIsHighlightedOnceAndAnOldHighlightGoesWithTheNext
   // selection takes it away first.
   const Rect shown{0, 0, 10, 10};
   RectRgn(edit.m_BlockRgn, &shown);
-  edit.m_Block = 0;
+  edit.m_Selection.active = 0;
   edit.ed_show_caret();
   EXPECT_EQ(draw.calls, (std::vector<std::string>{"block", "invert", "caret 7"}));
   EXPECT_TRUE(EmptyRgn(edit.m_BlockRgn));
@@ -71,7 +71,7 @@ TEST_F(CaretDrawing, ASelectionIsHighlightedOnceAndAnOldHighlightGoesWithTheNext
 TEST_F(CaretDrawing, AWorkingCopyDrawsNothing) {
   edit.m_draw = nullptr;
   edit.ed_show_caret();
-  edit.m_Block = 1;
+  edit.m_Selection.active = 1;
   edit.ed_show_caret();
   EXPECT_TRUE(draw.calls.empty());
   EXPECT_EQ(edit.m_CaretOn, 0);

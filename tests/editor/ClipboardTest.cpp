@@ -438,7 +438,7 @@ TEST_F(PasteRoutes, EachClipboardTakesItsRoute) {
     EXPECT_EQ(BeepCount() - beeps, c.beeps);
     if (std::string(c.after) == "xyw") {
       EXPECT_EQ(done, 0);
-      EXPECT_EQ(edit->m_Block, 1) << "a failed paste keeps the selection";
+      EXPECT_EQ(edit->m_Selection.active, 1) << "a failed paste keeps the selection";
     } else {
       EXPECT_EQ(done, 1);
     }
@@ -479,7 +479,7 @@ TEST_F(Clipboards, PasteOverASelectionUndoesToTheVeryNodes) {
   EXPECT_EQ(Shown(), "{abc|def}");
   EXPECT_EQ(NodeAt(Line(*edit, 0), 1), b);
   EXPECT_EQ(NodeAt(Line(*edit, 1), 1), e);
-  EXPECT_EQ(edit->m_Block, 1);
+  EXPECT_EQ(edit->m_Selection.active, 1);
   edit->m_ActionMgr.Redo();
   EXPECT_EQ(Shown(), "{apq|rsf}");
   edit->m_ActionMgr.Undo();
@@ -546,7 +546,7 @@ TEST_F(Clipboards, AOneLineMultiboxGoesInAsItsLine) {
   Set("ab", 0, 0);
   ASSERT_EQ(edit->EPaste(), 1);
   EXPECT_EQ(Shown(), "apqb");
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
   edit->m_ActionMgr.Undo();
   EXPECT_EQ(Shown(), "ab");
 }
@@ -631,7 +631,7 @@ TEST_F(Macros, AMacroOverASelectionUndoesToTheVeryNodes) {
   EXPECT_EQ(edit->EMacro(1), 0);
   EXPECT_EQ(edit->EMacro(2), 0);
   EXPECT_EQ(Shown(), "abc");
-  EXPECT_EQ(edit->m_Block, 1);
+  EXPECT_EQ(edit->m_Selection.active, 1);
   // Lists that disagree: message 35, nothing inserted.
   CEqEdit::m_EqMacroHotKey.m_pictures.Delete(0, 1);
   ResetAlerts();

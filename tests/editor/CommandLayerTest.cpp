@@ -30,9 +30,9 @@ class CommandLayer : public EditorTest {
         case 'B': RemoveBefore::Run(*edit); break;
         case 'X': EXPECT_EQ(ReplaceBefore::Run(*edit, '#'), 1); break;
         case 'x': {
-          edit->m_Block = 1;  // a selection: the command refuses
+          edit->m_Selection.active = 1;  // a selection: the command refuses
           EXPECT_EQ(ReplaceBefore::Run(*edit, '#'), 0);
-          edit->m_Block = 0;
+          edit->m_Selection.active = 0;
           break;
         }
         case 'L': EXPECT_EQ(MoveLeft::Run(*edit), 1); break;

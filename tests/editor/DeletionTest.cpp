@@ -102,8 +102,8 @@ TEST_F(Deletion, TheFractionKeepsItsPartsWhenItsLinesJoin) {
   CEq* root = NodeAt(edit->m_root, 1);
   CEq* lines = root->m_child;
   CEq* sign = lines->m_next;
-  edit->m_CurBox = lines->m_child->m_next;
-  edit->m_CurNode = nullptr;
+  edit->m_Caret.box = lines->m_child->m_next;
+  edit->m_Caret.node = nullptr;
   Keys("B");
   EXPECT_EQ(Shown(), "xR(abcd)");
   EXPECT_EQ(root->m_child->m_type, EQTYPE_BOX);
@@ -162,7 +162,7 @@ TEST_F(Deletion, WithoutUndo) {
   EXPECT_TRUE(edit->ed_block_delete());
   EXPECT_EQ(Shown(), "af");
   EXPECT_EQ(Undos(), 0u);
-  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_Selection.active, 0);
   Set("ab");
   EXPECT_FALSE(edit->ed_block_delete());  // nothing selected
   Set("{ab|c}");

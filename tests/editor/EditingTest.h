@@ -21,8 +21,8 @@ class EditingTest : public EditorTest {
   }
   void Caret(int line, int k) {
     edit->ed_end_selection();
-    edit->m_CurBox = Line(*edit, line);
-    edit->m_CurNode = NodeAt(edit->m_CurBox, k);
+    edit->m_Caret.box = Line(*edit, line);
+    edit->m_Caret.node = NodeAt(edit->m_Caret.box, k);
     Settle();
   }
   // Selects from after node k0 of line l0 to after node k1 of line l1.
@@ -30,7 +30,7 @@ class EditingTest : public EditorTest {
     CEq* start = Line(*edit, l0);
     CEq* end = Line(*edit, l1);
     edit->ed_select(start, NodeAt(start, k0), end, NodeAt(end, k1));
-    edit->m_CurNode = nullptr;
+    edit->m_Caret.node = nullptr;
     Settle();
   }
 

@@ -9,10 +9,10 @@ namespace {
 using EditorState = EditorTest;
 
 TEST_F(EditorState, ANewEditorHasItsCaretAtTheStartOfTheEmptyRoot) {
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
-  EXPECT_EQ(edit->m_CurNode, nullptr);
-  EXPECT_EQ(edit->m_CurNodeIndex, -1);
-  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
+  EXPECT_EQ(edit->m_Caret.nodeIndex, -1);
+  EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(edit->m_ActionMgr.m_Limit, 10u);
   EXPECT_EQ(edit->m_ActionMgr.m_UndoCount, 0u);
   EXPECT_NE(edit->m_BlockRgn, nullptr);
@@ -26,17 +26,17 @@ TEST_F(EditorState, NewContentPutsTheCaretOnTheFirstLine) {
   CEq* multibox = eq_make_multibox(first);
   eq_set_insert_next(first, eqtest::Box({eqtest::Char('y')}));
   ASSERT_EQ(edit->SetContent(multibox, 1), 1);
-  EXPECT_EQ(edit->m_CurBox, first);
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, first);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   HRect bounds, frame;
   edit->eq_get_frame_nudge(first, bounds, frame);
-  EXPECT_EQ(edit->m_CaretBounds, bounds);
-  EXPECT_EQ(edit->m_CaretOffset, 0);
+  EXPECT_EQ(edit->m_Caret.bounds, bounds);
+  EXPECT_EQ(edit->m_Caret.offset, 0);
   EXPECT_EQ(Undos(), 0u);  // the history went with the old tree
   EXPECT_EQ(Redos(), 0u);
 
   Open("equation-euler-identity.kvf");
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
 
   CEq* const root = edit->m_root;
   EXPECT_EQ(edit->SetContent(nullptr, 1), 0);
@@ -59,36 +59,36 @@ TEST_F(EditorState, NodeIndexes) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(CEqEdit::ed_get_node_index(root, other), -1);
 
-  edit->m_CurNode = first->m_next;
+  edit->m_Caret.node = first->m_next;
   edit->ed_set_current_index();
-  EXPECT_EQ(edit->m_CurNodeIndex, 1);
+  EXPECT_EQ(edit->m_Caret.nodeIndex, 1);
   eqtest::SetSelection(*edit, {1, nullptr, root, root, first, first->m_next, -1, -1, -1, -1});
   edit->ed_set_current_index();
-  EXPECT_EQ(edit->m_BlockStartBoxIndex, 0);  // the root has no parent
-  EXPECT_EQ(edit->m_BlockStartNodeIndex, 0);
-  EXPECT_EQ(edit->m_BlockEndNodeIndex, 1);
+  EXPECT_EQ(edit->m_Selection.start.boxIndex, 0);  // the root has no parent
+  EXPECT_EQ(edit->m_Selection.start.nodeIndex, 0);
+  EXPECT_EQ(edit->m_Selection.end.nodeIndex, 1);
 }
 
 TEST_F(EditorState, WithASelectionTheCaretRectangleStays) {
   Open("equation-euler-identity.kvf");
-  edit->m_CurNode = edit->m_root->m_child;
+  edit->m_Caret.node = edit->m_root->m_child;
   edit->ed_set_caret_pos();
-  const HRect bounds = edit->m_CaretBounds;
-  const SInt32 offset = edit->m_CaretOffset;
+  const HRect bounds = edit->m_Caret.bounds;
+  const SInt32 offset = edit->m_Caret.offset;
   edit->ed_select_all();
-  edit->m_CurNode = edit->m_root->m_child->m_next;
+  edit->m_Caret.node = edit->m_root->m_child->m_next;
   edit->ed_set_caret_pos();
   edit->ed_set_ref_caret_pos();
-  EXPECT_EQ(edit->m_CaretBounds, bounds);
-  EXPECT_EQ(edit->m_CaretOffset, offset);
+  EXPECT_EQ(edit->m_Caret.bounds, bounds);
+  EXPECT_EQ(edit->m_Caret.offset, offset);
   EXPECT_EQ(offset, edit->m_root->m_child->m_bounds.right - 1);
 }
 
 TEST_F(EditorState, AttributesAtTheCaretAreComputedOnlyWhenStale) {
   Open("character-runs.kvf");
-  CEq* node = edit->m_CurBox->m_child;
+  CEq* node = edit->m_Caret.box->m_child;
   ASSERT_NE(node, nullptr);
-  edit->m_CurNode = node;
+  edit->m_Caret.node = node;
   edit->m_Status |= CEqEdit::kStatusStyleStale;
   edit->ed_set_current_style();
   EXPECT_EQ(edit->m_CurStyle, node->m_style);
@@ -107,7 +107,7 @@ TEST_F(EditorState, AttributesAtTheCaretAreComputedOnlyWhenStale) {
 }
 
 TEST_F(EditorState, TheAttributesOfASelectionAreComputedOnEveryCall) {
-  edit->m_CurNode = nullptr;
+  edit->m_Caret.node = nullptr;
   for (const char c : std::string("ab")) TypeChar::RunKept(*edit, UInt8(c));
   CEq* a = edit->m_root->m_child;
   CEq* b = a->m_next;

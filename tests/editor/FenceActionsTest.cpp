@@ -141,8 +141,8 @@ TEST_F(FenceActions, RemovedFenceComesBackWithItsVeryContent) {
   EXPECT_FALSE(in_tree(edit->m_root, x));
   EXPECT_EQ(Find([](const CEq& n) { return n.m_type == EQTYPE_TEMPLATE; }), nullptr);
   // The fence ended its box: the caret stands before the spliced content.
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   CEq* copy = Char('x');
   EXPECT_TRUE(edit->m_nudge_list.Contains(copy));
   EXPECT_FALSE(edit->m_nudge_list.Contains(x));
@@ -150,7 +150,7 @@ TEST_F(FenceActions, RemovedFenceComesBackWithItsVeryContent) {
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
   EXPECT_EQ(Char('x'), x);
   EXPECT_EQ(x->m_parent->m_parent, fence);
-  EXPECT_EQ(edit->m_CurNode, x);
+  EXPECT_EQ(edit->m_Caret.node, x);
   EXPECT_TRUE(edit->m_nudge_list.Contains(x));
   ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
   EXPECT_EQ(Char('x'), copy);
@@ -160,9 +160,9 @@ TEST_F(FenceActions, RemovedFenceComesBackWithItsVeryContent) {
 TEST_F(FenceActions, RemovalPutsTheCaretAfterTheContentWhenSomethingFollows) {
   Load("B{\\T(0,1){B{\\C(x)\\S(378)\\C(1)}\\V(3)\\V(4)}\\C(y)}", 'y', true);
   ASSERT_EQ(edit->EChange_Fence_Type(kind(-1), kind(-1)), 1);
-  ASSERT_NE(edit->m_CurNode, nullptr);
-  EXPECT_EQ(edit->m_CurNode->m_value, '1');
-  EXPECT_EQ(edit->m_CurNode->m_next, Char('y'));
+  ASSERT_NE(edit->m_Caret.node, nullptr);
+  EXPECT_EQ(edit->m_Caret.node->m_value, '1');
+  EXPECT_EQ(edit->m_Caret.node->m_next, Char('y'));
 }
 
 TEST_F(FenceActions, SymbolsTakenOutAreTheOnesPutBack) {
@@ -197,18 +197,18 @@ TEST_F(FenceActions, CaretInADroppedLabelMovesToTheContent) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_EQ(round == 0 ? edit->EChange_Horizontal_Fence(kind(15), kind(-1), false) : edit->m_ActionMgr.Redo(), 1);
-    EXPECT_EQ(edit->m_CurBox, Char('a')->m_parent);
-    EXPECT_EQ(edit->m_CurNode, Char('b'));
-    EXPECT_EQ(edit->m_Block, 0);
+    EXPECT_EQ(edit->m_Caret.box, Char('a')->m_parent);
+    EXPECT_EQ(edit->m_Caret.node, Char('b'));
+    EXPECT_EQ(edit->m_Selection.active, 0);
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
-    EXPECT_EQ(edit->m_CurBox, label);
-    EXPECT_EQ(edit->m_CurNode, Char('n'));
+    EXPECT_EQ(edit->m_Caret.box, label);
+    EXPECT_EQ(edit->m_Caret.node, Char('n'));
   }
   // A selection inside the label ends the same way.
   edit->ed_select(label, nullptr, label, Char('n'));
   ASSERT_EQ(edit->EChange_Horizontal_Fence(kind(15), kind(-1), false), 1);
-  EXPECT_TRUE(in_tree(edit->m_root, edit->m_CurBox));
-  EXPECT_EQ(edit->m_BlockStartBox, nullptr);
+  EXPECT_TRUE(in_tree(edit->m_root, edit->m_Caret.box));
+  EXPECT_EQ(edit->m_Selection.start.box, nullptr);
 }
 
 // ---- Refusals ----

@@ -256,8 +256,8 @@ TEST_F(FormatActions, UnderlineAndLineSpacingRecordOnlyChanges) {
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
   EXPECT_EQ(box->m_flags & (EQFLAG_UNDERLINE4 | EQFLAG_UNDERLINE8), UInt32(EQFLAG_UNDERLINE4));
   const UInt32 undos = Undos();
-  const HUnit before = edit->m_CurBox->GetLineSpacing(1);
-  const HUnit after = edit->m_CurBox->GetLineSpacing(2);
+  const HUnit before = edit->m_Caret.box->GetLineSpacing(1);
+  const HUnit after = edit->m_Caret.box->GetLineSpacing(2);
   EXPECT_EQ(edit->ELineSpacing(&before, &after), 0);
   EXPECT_EQ(edit->ELineSpacing(nullptr, &after), 0);
   EXPECT_EQ(Undos(), undos);
@@ -267,7 +267,7 @@ TEST_F(FormatActions, UnderlineAndLineSpacingRecordOnlyChanges) {
 // last row belongs to the matrix too.
 TEST_F(FormatActions, NudgeRegistrationReachesAccentsAndMatrixLines) {
   Load(kDerivation, "B{\\C(a)\\T(47,1,1,0,0){\\R(0,0){B{\\C(m)}}}}", 'a');
-  CEq* accent = eq_make_upper_accent(edit->m_CurNode, ACCENT_DOT);
+  CEq* accent = eq_make_upper_accent(edit->m_Caret.node, ACCENT_DOT);
   ASSERT_NE(accent, nullptr);
   accent->m_nudge = {3, 0};
   CEq* matrix = template_of(*edit, EQTEMP_MATRIX);
@@ -307,15 +307,15 @@ TEST_F(FormatActions, LimitsSkipAnIntegralWithoutLimitsAndComeBack) {
 // Undo puts the caret back where the action found it and drops a selection.
 TEST_F(FormatActions, UndoPutsTheCaretBackAndDropsTheSelection) {
   Load(kDoubleIntegral, "", 'A');
-  CEq* const box = edit->m_CurBox;
-  CEq* const node = edit->m_CurNode;
+  CEq* const box = edit->m_Caret.box;
+  CEq* const node = edit->m_Caret.node;
   ASSERT_EQ(edit->ELimit_Position(), 1);
   edit->ed_select_all();
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
-  EXPECT_EQ(edit->m_CurBox, box);
-  EXPECT_EQ(edit->m_CurNode, node);
-  EXPECT_EQ(edit->m_Block, 0);
-  EXPECT_EQ(edit->m_BlockStartBox, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, box);
+  EXPECT_EQ(edit->m_Caret.node, node);
+  EXPECT_EQ(edit->m_Selection.active, 0);
+  EXPECT_EQ(edit->m_Selection.start.box, nullptr);
 }
 
 // ---- Integral signs ----

@@ -78,10 +78,10 @@ TEST_F(HitTesting, OneThirdIntoACharacterIsBeforeIt) {
     const SInt32 y = (r.top + r.bottom) / 2;
     SCOPED_TRACE(k);
     ASSERT_TRUE(Click({third, y}));
-    EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, k - 1));
+    EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, k - 1));
     ASSERT_TRUE(Click({third + 1, y}));
-    EXPECT_EQ(edit->m_CurNode, c);
-    EXPECT_EQ(edit->m_AnchorNode, c);
+    EXPECT_EQ(edit->m_Caret.node, c);
+    EXPECT_EQ(edit->m_Selection.anchorNode, c);
   }
 }
 
@@ -89,14 +89,14 @@ TEST_F(HitTesting, RightOfAndBelowTheEquationLandInIt) {
   Set("{ab|cd}");
   const HRect last = Place(Line(*edit, 1));
   ASSERT_TRUE(Click({last.right + 500, last.top + 1}));
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
   ASSERT_TRUE(Click({last.left, last.bottom + 500}));
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
   // Left of the equation: nothing, and the anchor goes.
   EXPECT_FALSE(Click({-5, last.top + 1}));
-  EXPECT_EQ(edit->m_AnchorBox, nullptr);
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
 }
 
 TEST_F(HitTesting, AQuickPressOnABarSelectsIt) {
@@ -108,13 +108,13 @@ TEST_F(HitTesting, AQuickPressOnABarSelectsIt) {
     SCOPED_TRACE(c.held);
     CEq* fraction = SetFraction();
     ASSERT_TRUE(Press(Middle(Bar(fraction)), c.held));
-    EXPECT_EQ(edit->m_Block, c.selected ? 1 : 0);
+    EXPECT_EQ(edit->m_Selection.active, c.selected ? 1 : 0);
     EXPECT_EQ(edit->ed_is_single_part_selected(), c.selected);
     if (c.selected) {
-      EXPECT_EQ(edit->m_CurNode, Bar(fraction));
-      EXPECT_EQ(edit->m_CurBox, edit->m_root);
+      EXPECT_EQ(edit->m_Caret.node, Bar(fraction));
+      EXPECT_EQ(edit->m_Caret.box, edit->m_root);
     } else {
-      EXPECT_NE(edit->m_CurNode, Bar(fraction));
+      EXPECT_NE(edit->m_Caret.node, Bar(fraction));
     }
   }
 }
@@ -125,7 +125,7 @@ TEST_F(HitTesting, ADoubleClickAfterAPartSelectionKeepsIt) {
   ASSERT_TRUE(Click(Middle(Bar(fraction))));
   ASSERT_TRUE(edit->ed_is_single_part_selected());
   EXPECT_FALSE(edit->ed_do_dbl_click());
-  EXPECT_EQ(edit->m_CurNode, Bar(fraction));
+  EXPECT_EQ(edit->m_Caret.node, Bar(fraction));
   edit->EBlockDelete();
   edit->EDel();
   edit->EBackDelete();
@@ -139,8 +139,8 @@ TEST_F(HitTesting, EndingAPartSelectionLeavesACaretPlace) {
   ASSERT_TRUE(Click(Middle(Bar(fraction))));
   ASSERT_TRUE(edit->ed_is_single_part_selected());
   edit->ed_end_selection();
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
-  EXPECT_EQ(edit->m_CurNode, fraction);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.node, fraction);
 }
 
 TEST_F(HitTesting, AnEditDropsTheAnchor) {
@@ -148,10 +148,10 @@ TEST_F(HitTesting, AnEditDropsTheAnchor) {
   // afresh from the caret.
   Set("abc");
   ASSERT_TRUE(Click(Middle(NodeAt(edit->m_root, 1))));
-  ASSERT_NE(edit->m_AnchorBox, nullptr);
+  ASSERT_NE(edit->m_Selection.anchorBox, nullptr);
   edit->EBackDelete();
-  EXPECT_EQ(edit->m_AnchorBox, nullptr);
-  EXPECT_EQ(edit->m_AnchorNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.anchorNode, nullptr);
 }
 
 TEST_F(HitTesting, OptionClickSelectsTheWholeSlot) {
@@ -160,11 +160,11 @@ TEST_F(HitTesting, OptionClickSelectsTheWholeSlot) {
   SetKeyDown(kVK_Option, true);
   ASSERT_TRUE(Click(Middle(numerator->m_child)));
   ReleaseAllKeys();
-  EXPECT_EQ(edit->m_Block, 1);
-  EXPECT_EQ(edit->m_BlockStartBox, numerator);
-  EXPECT_EQ(edit->m_BlockEndBox, numerator);
-  EXPECT_EQ(edit->m_BlockStartNode, nullptr);
-  EXPECT_EQ(edit->m_BlockEndNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.active, 1);
+  EXPECT_EQ(edit->m_Selection.start.box, numerator);
+  EXPECT_EQ(edit->m_Selection.end.box, numerator);
+  EXPECT_EQ(edit->m_Selection.start.node, nullptr);
+  EXPECT_EQ(edit->m_Selection.end.node, nullptr);
 }
 
 TEST_F(HitTesting, ANudgedTemplateIsHitWhereItIsDrawn) {
@@ -175,44 +175,44 @@ TEST_F(HitTesting, ANudgedTemplateIsHitWhereItIsDrawn) {
   root->m_nudge.v = 40 * 32;  // 40 pixels down at 100 %
   edit->eq_register_all_nudge(edit->m_root);
   ASSERT_TRUE(Click({y.h, y.v + 40}));
-  EXPECT_EQ(edit->m_CurBox, slot);
-  EXPECT_EQ(edit->m_CurNode, slot->m_child->m_next);
+  EXPECT_EQ(edit->m_Caret.box, slot);
+  EXPECT_EQ(edit->m_Caret.node, slot->m_child->m_next);
   EXPECT_EQ(root->m_nudge.v, 40 * 32);
   // Where it stood before its nudge there is no slot.
   ASSERT_TRUE(Click(y));
-  EXPECT_EQ(edit->m_CurBox, edit->m_root);
+  EXPECT_EQ(edit->m_Caret.box, edit->m_root);
 }
 
 TEST_F(HitTesting, DoubleAndTripleClicksSelectRunsAndLines) {
   Set("{ab\\plusc_d|xy}");
   ASSERT_TRUE(Click(Middle(NodeAt(Line(*edit, 0), 1))));
   ASSERT_TRUE(edit->ed_do_dbl_click());
-  EXPECT_EQ(edit->m_BlockStartNode, nullptr);
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(Line(*edit, 0), 3));  // a b + c, up to the space
-  EXPECT_EQ(edit->m_AnchorBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_AnchorNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.start.node, nullptr);
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(Line(*edit, 0), 3));  // a b + c, up to the space
+  EXPECT_EQ(edit->m_Selection.anchorBox, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Selection.anchorNode, nullptr);
   ASSERT_TRUE(edit->ed_do_triple_click());
-  EXPECT_EQ(edit->m_BlockStartBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_BlockEndBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(Line(*edit, 0), 5));
+  EXPECT_EQ(edit->m_Selection.start.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Selection.end.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(Line(*edit, 0), 5));
 }
 
 TEST_F(HitTesting, TheSelectionFromTheAnchorLiftsItIntoTheCaretBox) {
   Set("aR(xy)bc", 0, 3);
   CEq* root = NodeAt(edit->m_root, 1);
-  edit->m_AnchorBox = root->m_child;
-  edit->m_AnchorNode = root->m_child->m_child;
+  edit->m_Selection.anchorBox = root->m_child;
+  edit->m_Selection.anchorNode = root->m_child->m_child;
   edit->ed_set_blocking();
-  EXPECT_EQ(edit->m_Block, 1);
-  EXPECT_EQ(edit->m_BlockStartBox, edit->m_root);
-  EXPECT_EQ(edit->m_BlockStartNode, root);
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 3));
+  EXPECT_EQ(edit->m_Selection.active, 1);
+  EXPECT_EQ(edit->m_Selection.start.box, edit->m_root);
+  EXPECT_EQ(edit->m_Selection.start.node, root);
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(edit->m_root, 3));
   // Back at the anchor: no selection.
-  edit->m_CurBox = edit->m_AnchorBox;
-  edit->m_CurNode = edit->m_AnchorNode;
+  edit->m_Caret.box = edit->m_Selection.anchorBox;
+  edit->m_Caret.node = edit->m_Selection.anchorNode;
   edit->ed_set_blocking();
-  EXPECT_EQ(edit->m_Block, 0);
-  EXPECT_EQ(edit->m_AnchorBox, nullptr);
+  EXPECT_EQ(edit->m_Selection.active, 0);
+  EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
 }
 
 }  // namespace

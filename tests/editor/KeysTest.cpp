@@ -141,14 +141,14 @@ TEST_F(Keys, TakenCombinations) {
 TEST_F(Keys, ShiftMovementSelectsWholeNodes) {
   Set("abR(x)cd");
   for (int i = 0; i < 3; ++i) Key(kVK_RightArrow, 0, shiftKey);
-  EXPECT_EQ(edit->m_Block, 1);
-  EXPECT_EQ(edit->m_BlockStartNode, nullptr);
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 2));  // the root template taken whole
-  EXPECT_EQ(edit->m_Extending, 0);
+  EXPECT_EQ(edit->m_Selection.active, 1);
+  EXPECT_EQ(edit->m_Selection.start.node, nullptr);
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(edit->m_root, 2));  // the root template taken whole
+  EXPECT_EQ(edit->m_Selection.extending, 0);
   EXPECT_EQ(edit->m_Status & CEqEdit::kStatusSkip, 0);
   Key(kVK_LeftArrow);  // a plain arrow collapses to the start
-  EXPECT_EQ(edit->m_Block, 0);
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Selection.active, 0);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
 }
 
 // A click on a part selects it by itself and anchors there; a Shift arrow
@@ -158,39 +158,39 @@ TEST_F(Keys, AShiftArrowFromAPartSelectedByItselfKeepsTheCaretInItsBox) {
   for (const UInt8 arrow : {kVK_RightArrow, kVK_LeftArrow}) {
     SCOPED_TRACE(int(arrow));
     Set("aR(b)c", 0, 0);
-    CEq* root = edit->m_CurNode->m_next;
+    CEq* root = edit->m_Caret.node->m_next;
     CEq* sign = root->m_child->m_next;
     ASSERT_EQ(sign->m_type, EQTYPE_VARIABLE);
     edit->ed_select(edit->m_root, sign, edit->m_root, sign);
-    edit->m_CurBox = edit->m_AnchorBox = edit->m_root;
-    edit->m_CurNode = edit->m_AnchorNode = sign;
+    edit->m_Caret.box = edit->m_Selection.anchorBox = edit->m_root;
+    edit->m_Caret.node = edit->m_Selection.anchorNode = sign;
     Key(arrow, 0, shiftKey);
-    if (!edit->ed_is_single_part_selected() && edit->m_CurNode != nullptr) {
-      EXPECT_EQ(edit->m_CurNode->m_parent, edit->m_CurBox);
+    if (!edit->ed_is_single_part_selected() && edit->m_Caret.node != nullptr) {
+      EXPECT_EQ(edit->m_Caret.node->m_parent, edit->m_Caret.box);
     }
   }
 }
 
 TEST_F(Keys, AnExceptionInAShiftMovementEndsTheExtension) {
   Set("ab", 0, 1);
-  edit->m_CurBox = nullptr;  // End then finds no box and throws
+  edit->m_Caret.box = nullptr;  // End then finds no box and throws
   Key(kVK_End, 0, shiftKey);
-  EXPECT_EQ(edit->m_Extending, 0);
+  EXPECT_EQ(edit->m_Selection.extending, 0);
   EXPECT_EQ(edit->m_Status & CEqEdit::kStatusSkip, 0);
 }
 
 TEST_F(Keys, CommandArrowsAndOptionArrows) {
   Set("{abc|de}", 0, 0);
   Key(kVK_RightArrow, 0, cmdKey);
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 0), 2));
-  const SInt32 reference = edit->m_RefCaretX;
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 0), 2));
+  const SInt32 reference = edit->m_Caret.refX;
   Key(kVK_DownArrow, 0, cmdKey);
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
-  EXPECT_EQ(edit->m_RefCaretX, reference);
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.refX, reference);
   SetKeyDown(kVK_RightOption, true);
   Key(kVK_LeftArrow);
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
 }
 
 TEST_F(Keys, ShiftPageKeysZoomWithinTheWindowsBounds) {
@@ -225,13 +225,13 @@ TEST_F(Keys, ShiftReturnSelectsTheTypedTex) {
   Set("a", 0, 0);
   for (const UInt8 c : {'x', '^', '2'}) Key(0x07, c);
   Key(kVK_Return, '\r', shiftKey);
-  EXPECT_EQ(edit->m_Block, 1);
-  EXPECT_EQ(edit->m_BlockStartNode, NodeAt(edit->m_root, 0));  // from the x before the ^
-  EXPECT_EQ(edit->m_BlockEndNode, NodeAt(edit->m_root, 3));
+  EXPECT_EQ(edit->m_Selection.active, 1);
+  EXPECT_EQ(edit->m_Selection.start.node, NodeAt(edit->m_root, 0));  // from the x before the ^
+  EXPECT_EQ(edit->m_Selection.end.node, NodeAt(edit->m_root, 3));
   EXPECT_EQ(g_convert_TeX, 0);
   Set("a\\plusb", 0, 2);
   Key(kVK_Return, '\r', shiftKey);
-  EXPECT_EQ(edit->m_Block, 0);
+  EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(Shown(), "a\\plusb");
 }
 

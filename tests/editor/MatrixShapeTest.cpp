@@ -63,8 +63,8 @@ class MatrixShape : public EditingTest {
   // The caret after the letter of cell (r, c).
   void At(int r, int c) {
     edit->ed_end_selection();
-    edit->m_CurBox = Cell(r, c);
-    edit->m_CurNode = edit->m_CurBox->m_child;
+    edit->m_Caret.box = Cell(r, c);
+    edit->m_Caret.node = edit->m_Caret.box->m_child;
     Settle();
   }
   void Open(CEq* box, int r, int c) {
@@ -141,8 +141,8 @@ TEST_F(MatrixShape, LinesFollowTheGridAndUndoPutsBackTheSameNodes) {
     Open(Grid(k.columns, k.rows, k.lines), k.r, k.c);
     CEq* const matrix = Matrix();
     const std::vector<CEq*> cells = Cells();
-    CEq* const caretBox = edit->m_CurBox;
-    CEq* const caretNode = edit->m_CurNode;
+    CEq* const caretBox = edit->m_Caret.box;
+    CEq* const caretNode = edit->m_Caret.node;
     const std::string before = Text();
     ASSERT_EQ(k.add ? edit->EMatrix_Add(k.which, k.before) : edit->EMatrix_Del(k.which), 1);
     EXPECT_EQ(Lines(true).size() + Lines(false).size(), k.after.size());
@@ -157,8 +157,8 @@ TEST_F(MatrixShape, LinesFollowTheGridAndUndoPutsBackTheSameNodes) {
       EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");
       EXPECT_EQ(Matrix(), matrix);
       EXPECT_EQ(Cells(), cells);
-      EXPECT_EQ(edit->m_CurBox, caretBox);
-      EXPECT_EQ(edit->m_CurNode, caretNode);
+      EXPECT_EQ(edit->m_Caret.box, caretBox);
+      EXPECT_EQ(edit->m_Caret.node, caretNode);
       ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
       EXPECT_EQ(eqtest::FirstDifference(after, Text()), "");
       ExpectTreeHolds();
@@ -189,10 +189,10 @@ TEST_F(MatrixShape, TheCaretGoesToTheNewCellOrStaysInTheGrid) {
     SCOPED_TRACE(k.name);
     Open(Grid(3, 3), k.r, k.c);
     ASSERT_EQ(k.add ? edit->EMatrix_Add(k.which, k.before) : edit->EMatrix_Del(k.which), 1);
-    EXPECT_EQ(edit->m_CurBox, Cell(k.caretR, k.caretC));
-    EXPECT_EQ(edit->m_CurNode, edit->m_CurBox->m_child);
-    if (k.add) { EXPECT_EQ(edit->m_CurBox->m_child, nullptr); }
-    EXPECT_EQ(edit->m_Block, 0);
+    EXPECT_EQ(edit->m_Caret.box, Cell(k.caretR, k.caretC));
+    EXPECT_EQ(edit->m_Caret.node, edit->m_Caret.box->m_child);
+    if (k.add) { EXPECT_EQ(edit->m_Caret.box->m_child, nullptr); }
+    EXPECT_EQ(edit->m_Selection.active, 0);
   }
 }
 
@@ -274,12 +274,12 @@ TEST_F(MatrixShape, AChangedMatrixKeepsTheCommonCells) {
       }
     }
   }
-  EXPECT_EQ(edit->m_CurBox, Cell(0, 0));
+  EXPECT_EQ(edit->m_Caret.box, Cell(0, 0));
   const std::string after = Text();
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
   EXPECT_EQ(Matrix(), old);
   EXPECT_EQ(Text(), before);
-  EXPECT_EQ(edit->m_CurBox, child(child(old, 2), 2));
+  EXPECT_EQ(edit->m_Caret.box, child(child(old, 2), 2));
   ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
   EXPECT_EQ(Text(), after);
   ExpectTreeHolds();

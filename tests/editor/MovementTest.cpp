@@ -67,8 +67,8 @@ class NestedTree : public EditingTest {
     Name(line_b, "m10b");
     eqtest::ReplaceFirstChild(col1, lines);
     ASSERT_TRUE(edit->SetContent(root, 1));
-    edit->m_CurBox = edit->m_root;
-    edit->m_CurNode = nullptr;
+    edit->m_Caret.box = edit->m_root;
+    edit->m_Caret.node = nullptr;
     Settle();
   }
   void TearDown() override {
@@ -78,9 +78,9 @@ class NestedTree : public EditingTest {
 
   // The caret as "box:index" (-1: the box's start).
   std::string Where() const {
-    const auto name = names_.find(edit->m_CurBox);
+    const auto name = names_.find(edit->m_Caret.box);
     const std::string box = name != names_.end() ? name->second : "?";
-    return box + ":" + std::to_string(CEqEdit::ed_get_node_index(edit->m_CurBox, edit->m_CurNode));
+    return box + ":" + std::to_string(CEqEdit::ed_get_node_index(edit->m_Caret.box, edit->m_Caret.node));
   }
   // The places a command visits, run n times from where the caret is.
   std::vector<std::string> Walk(UInt8 (CEqEdit::*command)(), int n) {
@@ -96,8 +96,8 @@ class NestedTree : public EditingTest {
     for (const auto& [box, name] : names_) {
       if (place.rfind(name + ":", 0) != 0) continue;
       edit->ed_end_selection();
-      edit->m_CurBox = box;
-      edit->m_CurNode = NodeAt(box, std::stoi(place.substr(name.size() + 1)));
+      edit->m_Caret.box = box;
+      edit->m_Caret.node = NodeAt(box, std::stoi(place.substr(name.size() + 1)));
       Settle();
       return;
     }
@@ -206,17 +206,17 @@ TEST_F(NestedTree, UpAndDownBetweenCellsAndSlots) {
 
 TEST_F(NestedTree, ShiftMovementLeavesTheMatrixAndPassesTemplatesWhole) {
   Put("m00:0");
-  edit->m_Extending = 1;
+  edit->m_Selection.extending = 1;
   edit->ERight();
   EXPECT_EQ(Where(), "num:1");
   Put("root:2");
-  edit->m_Extending = 1;
+  edit->m_Selection.extending = 1;
   edit->m_Status |= CEqEdit::kStatusSkip;
   edit->ELeft();
   edit->ELeft();
   EXPECT_EQ(Where(), "root:0");  // the fence passed whole
   Put("num:-1");
-  edit->m_Extending = 1;
+  edit->m_Selection.extending = 1;
   edit->m_Status |= CEqEdit::kStatusSkip;
   edit->ELeft();
   EXPECT_EQ(Where(), "in:-1");  // out of the fraction from a slot's start
@@ -246,11 +246,11 @@ class Movement : public EditingTest {};
 TEST_F(Movement, UpAndDownKeepTheColumn) {
   Set("{abc|abc}", 0, 1);  // after b
   edit->EDown();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
   edit->EUp();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 0), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 0), 1));
 }
 
 TEST_F(Movement, AReferenceLeftOfTheBoxStaysAtItsStart) {
@@ -260,45 +260,45 @@ TEST_F(Movement, AReferenceLeftOfTheBoxStaysAtItsStart) {
   CEq* first = NodeAt(Line(*edit, 0), 0);
   first->m_bounds.right = first->m_bounds.left;
   Settle();
-  ASSERT_EQ(edit->m_RefCaretX, Line(*edit, 0)->m_bounds.left - 1);
+  ASSERT_EQ(edit->m_Caret.refX, Line(*edit, 0)->m_bounds.left - 1);
   edit->EDown();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
 }
 
 TEST_F(Movement, EndsOfBoxesAndOfTheEquation) {
   Set("{ab|cd|ef}", 1, 0);
   edit->EEnd();
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
   edit->EHome();
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   edit->EBottom();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 2));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 2), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 2));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 2), 1));
   edit->ETop();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   // Nothing beyond either end.
   edit->ELeft();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 0));
   edit->EBottom();
   edit->ERight();
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 2), 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 2), 1));
 }
 
 TEST_F(Movement, TabWrapsInRootLines) {
   Set("{ab|cd}", 1, 1);
   edit->ETab();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 0));
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 0));
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   edit->EBackTab();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
   Set("abc", 0, -1);
   edit->ETab();
-  EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 2));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 2));
   edit->ETab();
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
 }
 
 TEST_F(Movement, ASelectionCollapsesToTheEndTheKeyNames) {
@@ -314,43 +314,43 @@ TEST_F(Movement, ASelectionCollapsesToTheEndTheKeyNames) {
     Select(0, 3, 0, 0);  // made right to left: b c d
     (edit.get()->*c.command)();
     Settle();
-    EXPECT_EQ(edit->m_Block, 0);
-    EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, c.at));
+    EXPECT_EQ(edit->m_Selection.active, 0);
+    EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, c.at));
   }
   Set("{ab|cd}", 0, 0);
   edit->ESelect_All();
   edit->ERight();
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, NodeAt(Line(*edit, 1), 1));
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(Line(*edit, 1), 1));
 }
 
 TEST_F(Movement, ASinglePartCollapsesBesideItsTemplate) {
   Set("aR(b)c", 0, 0);
-  CEq* root = edit->m_CurNode->m_next;
+  CEq* root = edit->m_Caret.node->m_next;
   CEq* sign = root->m_child->m_next;
   ASSERT_EQ(sign->m_type, EQTYPE_VARIABLE);
   auto select_sign = [&] {
-    edit->m_CurBox = edit->m_root;
+    edit->m_Caret.box = edit->m_root;
     edit->ed_select(edit->m_root, sign, edit->m_root, sign);
-    edit->m_CurNode = sign;
+    edit->m_Caret.node = sign;
   };
   select_sign();
   edit->ELeft();
-  EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 0));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 0));
   select_sign();
   edit->ERight();
-  EXPECT_EQ(edit->m_CurNode, root);
+  EXPECT_EQ(edit->m_Caret.node, root);
 }
 
 TEST_F(Movement, ChecksThrowBeforeAnythingChanges) {
   Set("abc", 0, 1);
   Select(0, 0, 0, 1);
-  edit->m_CurNode = NodeAt(edit->m_root, 1);
+  edit->m_Caret.node = NodeAt(edit->m_root, 1);
   for (auto primitive : {&CEqEdit::ed_skip_left, &CEqEdit::ed_top, &CEqEdit::ed_bottom, &CEqEdit::ed_tab,
                          &CEqEdit::ed_back_tab}) {
     EXPECT_THROW((edit.get()->*primitive)(), InternalAssertError);
-    EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 1));
-    EXPECT_EQ(edit->m_Block, 1);
+    EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 1));
+    EXPECT_EQ(edit->m_Selection.active, 1);
   }
   edit->ed_end_selection();
   EXPECT_THROW(edit->ed_goto_block_begin(), InternalAssertError);

@@ -78,9 +78,9 @@ TEST_F(PaletteEntries, TheEntrySlotFollowsTheCursorPreference) {
       Set("ab", 0, 1);
       ASSERT_EQ(Insert(c.row, c.item), 1);
       CEq* t = Inserted();
-      EXPECT_EQ(edit->m_CurBox, Slot(t, c.upper && move == 1 ? 1 : 0));
-      EXPECT_EQ(edit->m_CurNode, nullptr);
-      EXPECT_EQ(edit->m_Block, 0);
+      EXPECT_EQ(edit->m_Caret.box, Slot(t, c.upper && move == 1 ? 1 : 0));
+      EXPECT_EQ(edit->m_Caret.node, nullptr);
+      EXPECT_EQ(edit->m_Selection.active, 0);
     }
   }
 }
@@ -136,8 +136,8 @@ TEST_F(PaletteEntries, SlotsTakeTheirSizesAtTheCurrentSize) {
 TEST_F(PaletteEntries, WithoutABoxNothingIsMadeOrRemoved) {
   Set("ab", 0, 1);
   const std::string before = Text();
-  edit->m_CurBox = nullptr;
-  edit->m_CurNode = nullptr;
+  edit->m_Caret.box = nullptr;
+  edit->m_Caret.node = nullptr;
   for (const auto& [row, item] : {std::pair{5, 0}, {13, 2}, {15, 35}, {2, 6}}) {
     do_info_t info;
     EXPECT_FALSE(palette_entry(row, item)(edit.get(), &info)) << row << "/" << item;
@@ -215,8 +215,8 @@ TEST_F(PaletteEntries, InsertionsOverASelectionAreOneStepThatBringsTheNodesBack)
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(Nodes(edit->m_root), nodes);
-    EXPECT_EQ(edit->m_Block, 1);
-    EXPECT_EQ(edit->m_BlockEndNode, nodes[2]);
+    EXPECT_EQ(edit->m_Selection.active, 1);
+    EXPECT_EQ(edit->m_Selection.end.node, nodes[2]);
     ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
     EXPECT_EQ(Shown(), c.shown);
   }
@@ -231,7 +231,7 @@ TEST_F(PaletteEntries, ANegatedSetSymbolIsOneStep) {
   EXPECT_EQ(Undos(), 1u);
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
   EXPECT_EQ(Shown(), "A");
-  EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 0));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 0));
   EXPECT_EQ(edit->m_ActionMgr.Undo(), 0);  // nothing left to undo
 }
 
@@ -246,7 +246,7 @@ TEST_F(PaletteEntries, AnAccentGoesOnTheCharacterBeforeTheCaret) {
   EXPECT_EQ(Inserted(), hat);
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
   EXPECT_EQ(x->GetAccentInfo()->first, nullptr);
-  EXPECT_EQ(edit->m_CurNode, x);
+  EXPECT_EQ(edit->m_Caret.node, x);
   ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
   EXPECT_EQ(x->GetAccentInfo()->position[EQACCENT_UPPER], hat);
 }
@@ -277,7 +277,7 @@ TEST_F(PaletteEntries, AccentRefusals) {
     Set(c.text, 0, c.k);
     if (c.select_from != c.select_to) {
       Select(0, c.select_from, 0, c.select_to);
-      edit->m_CurNode = NodeAt(edit->m_root, c.select_to);
+      edit->m_Caret.node = NodeAt(edit->m_root, c.select_to);
     }
     const std::string before = Text();
     ResetAlerts();
@@ -294,7 +294,7 @@ TEST_F(PaletteEntries, ABackwardSelectionOfOneCharacterIsNegated) {
   Set("xy", 0, 1);
   // From after y back to after x: y selected from right to left.
   edit->ed_select(edit->m_root, NodeAt(edit->m_root, 1), edit->m_root, NodeAt(edit->m_root, 0));
-  edit->m_CurNode = NodeAt(edit->m_root, 0);
+  edit->m_Caret.node = NodeAt(edit->m_root, 0);
   Settle();
   ASSERT_EQ(Insert(4, 2), 1);
   CEq* y = NodeAt(edit->m_root, 1);
@@ -349,7 +349,7 @@ TEST_F(PaletteEntries, AnAccentOverATemplateTakesItWithItsScripts) {
     Set(c.start, 0, c.k);
     ASSERT_EQ(Insert(3, c.item), 1);
     EXPECT_EQ(Shown(), c.after);
-    EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 1));
+    EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 1));
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(Shown(), c.start);
     ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
@@ -373,7 +373,7 @@ TEST_F(PaletteEntries, AKeptSelectionMovesIntoTheEntrySlot) {
     Select(0, 0, 0, 2);
     ASSERT_EQ(Insert(5, 0), 1);
     EXPECT_EQ(Shown(), keep != 0 ? "xR(ab)" : "xR()");
-    EXPECT_EQ(edit->m_Block, keep);
+    EXPECT_EQ(edit->m_Selection.active, keep);
     EXPECT_TRUE(eqtest::TreeLinksHold(edit->m_root, eqtest::kCheckArrays));
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(Shown(), "xab");
@@ -398,8 +398,8 @@ TEST_F(PaletteEntries, ScriptsWithPreparedContentLeaveTheCaretAfterThem) {
     ASSERT_EQ(Insert(2, c.item), 1);
     EXPECT_EQ(Shown(), c.shown);
     CEq* t = Inserted();
-    EXPECT_EQ(edit->m_CurBox, edit->m_root);
-    EXPECT_EQ(edit->m_CurNode, t);
+    EXPECT_EQ(edit->m_Caret.box, edit->m_root);
+    EXPECT_EQ(edit->m_Caret.node, t);
     CEq* first = t->m_child->m_child;
     EXPECT_EQ(first->m_size, CEqn::eq_size_script(EQSIZE_FULL));
     EXPECT_EQ(first->m_style, c.item == 8 ? EQSTYLE_OPERATOR : EQSTYLE_NUMBER);
@@ -416,7 +416,7 @@ TEST_F(PaletteEntries, RootsWithAnIndex) {
   EXPECT_EQ(index->m_child->m_value, '3');
   EXPECT_EQ(index->m_child->m_size, CEqn::eq_size_script(EQSIZE_FULL));
   EXPECT_EQ(index->m_child->m_style, EQSTYLE_NUMBER);
-  EXPECT_EQ(edit->m_CurBox, Slot(Inserted(), 0));  // the caret in the radicand
+  EXPECT_EQ(edit->m_Caret.box, Slot(Inserted(), 0));  // the caret in the radicand
   Set("a", 0, 0);
   ASSERT_EQ(Insert(5, 3), 1);
   index = Slot(Inserted(), 1);
@@ -447,7 +447,7 @@ TEST_F(PaletteEntries, TheDottedMatrix) {
     EXPECT_EQ(r, 3);
   }
   EXPECT_EQ(c, 3);
-  EXPECT_EQ(edit->m_CurBox, m->m_child->m_child);  // the first cell
+  EXPECT_EQ(edit->m_Caret.box, m->m_child->m_child);  // the first cell
 }
 
 TEST_F(PaletteEntries, ThePreferencesItemOpensTheSpacingTab) {

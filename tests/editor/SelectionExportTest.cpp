@@ -94,8 +94,8 @@ TEST_F(SelectionExport, PartOfOneBoxBetweenItsAnchors) {
   };
   for (const Case& k : cases) {
     Select(box, k.first_anchor, box, k.last_anchor);
-    doc.m_BlockStartNodeIndex = k.first_position;
-    doc.m_BlockEndNodeIndex = k.last_position;
+    doc.m_Selection.start.nodeIndex = k.first_position;
+    doc.m_Selection.end.nodeIndex = k.last_position;
     EXPECT_EQ(Content(), k.content) << k.first_position << "-" << k.last_position;
   }
 }
@@ -141,14 +141,14 @@ TEST_F(SelectionExport, TextAroundTheContent) {
 
 TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
   CEq* box = OneBox();
-  doc.m_Block = 0;
+  doc.m_Selection.active = 0;
   EXPECT_EQ(Content(), "refused");
 
   Select(box, nullptr, box, nullptr);
   CEq* slot = Box();
   CEq* fraction = Template(EQTEMP_VERTICAL_FRACTION, {slot});
   Append(box, fraction);
-  doc.m_CurNode = slot;
+  doc.m_Caret.node = slot;
   EXPECT_EQ(Content(), "refused");
 
   // Only the break after an empty first line.
@@ -164,7 +164,7 @@ TEST_F(SelectionExport, NothingIsWrittenForSelectionsThatCannotStandAlone) {
   Select(empty, nullptr, empty, nullptr);
   EXPECT_EQ(Content(), "refused");
 
-  doc.m_BlockEndBox = nullptr;
+  doc.m_Selection.end.box = nullptr;
   HString out;
   EXPECT_THROW(doc.ed_block_to_export(out), InternalAssertError);
 }

@@ -181,7 +181,7 @@ TEST_F(Typing, ACharacterReplacesTheSelection) {
   EXPECT_EQ(Shown(), "axd");
   Keys("U");
   EXPECT_EQ(Shown(), "abcd");
-  EXPECT_EQ(edit->m_Block, 1);  // the selection is back
+  EXPECT_EQ(edit->m_Selection.active, 1);  // the selection is back
   Keys("Y");
   EXPECT_EQ(Shown(), "axd");
 }
@@ -193,7 +193,7 @@ TEST_F(Typing, AFailedUndoOfTheInsertionChangesNothing) {
   // The typed node is taken away behind the action's back: its removal
   // fails, and the replaced selection stays with the action.
   CEq* x = NodeAt(edit->m_root, 1);
-  edit->m_CurNode = nullptr;
+  edit->m_Caret.node = nullptr;
   auto* typed = static_cast<CAction_Char*>(edit->m_ActionMgr.GetLastUndoAction());
   typed->m_Last = typed->m_Prev;  // an empty run: nothing to remove
   const std::string before = Text();
@@ -210,12 +210,12 @@ TEST_F(Typing, ReturnSplitsTheLineAndUndoJoinsIt) {
   Set("abc", 0, 0);
   Keys("R");
   EXPECT_EQ(Shown(), "{a|bc}");
-  EXPECT_EQ(edit->m_CurBox, Line(*edit, 1));
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, Line(*edit, 1));
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   Keys("U");
   EXPECT_EQ(Shown(), "abc");
   EXPECT_EQ(edit->m_root->m_type, EQTYPE_BOX);
-  EXPECT_EQ(edit->m_CurNode, NodeAt(edit->m_root, 0));
+  EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 0));
   Keys("Y");
   EXPECT_EQ(Shown(), "{a|bc}");
   Keys("RRUU");
@@ -269,8 +269,8 @@ TEST_F(Typing, ReturnInAOneLineMultiboxKeepsIt) {
 
 TEST_F(Typing, ReturnInsideATemplateWrapsItsSlot) {
   Set("aR(bc)");
-  edit->m_CurBox = NodeAt(edit->m_root, 1)->m_child;
-  edit->m_CurNode = edit->m_CurBox->m_child;
+  edit->m_Caret.box = NodeAt(edit->m_root, 1)->m_child;
+  edit->m_Caret.node = edit->m_Caret.box->m_child;
   Keys("R");
   EXPECT_EQ(Shown(), "aR({b|c})");
   Keys("U");
@@ -320,8 +320,8 @@ TEST_F(Typing, TopBitBytesAreCharactersInARomanScript) {
 
 TEST_F(Typing, BuildersWithoutABoxMakeAndRemoveNothing) {
   Set("ab", 0, 1);
-  edit->m_CurBox = nullptr;
-  edit->m_CurNode = nullptr;
+  edit->m_Caret.box = nullptr;
+  edit->m_Caret.node = nullptr;
   do_info_t info;
   EXPECT_FALSE(edit->ed_make_temp_english(&info, 'x'));
   EXPECT_FALSE(edit->ed_make_temp_symbol(&info, kSymbolPlus));
@@ -342,7 +342,7 @@ TEST_F(Typing, LeafBuildersRecordWhatTheyMade) {
   ASSERT_TRUE(edit->ed_make_temp_align(&info));
   EXPECT_EQ(info.kind, do_info_t::kLeaf);
   EXPECT_EQ(info.node->m_type, EQTYPE_ALIGN);
-  EXPECT_EQ(edit->m_CurNode, info.node);
+  EXPECT_EQ(edit->m_Caret.node, info.node);
   EXPECT_EQ(edit->m_root->m_aligns.GetCount(), 1u);
   // Over a selection: the record takes its removal.
   Select(0, -1, 0, 0);
@@ -351,8 +351,8 @@ TEST_F(Typing, LeafBuildersRecordWhatTheyMade) {
   ASSERT_NE(info.removal, nullptr);
   EXPECT_EQ(info.removal->m_Kind, CAction_BlockDelete::kRun);
   // An accent goes on a character run only.
-  CEq* b = edit->m_CurNode->m_next->m_next;
-  EXPECT_FALSE(edit->ed_make_upper_accent(&info, edit->m_CurNode->m_next, ACCENT(0)));
+  CEq* b = edit->m_Caret.node->m_next->m_next;
+  EXPECT_FALSE(edit->ed_make_upper_accent(&info, edit->m_Caret.node->m_next, ACCENT(0)));
   ASSERT_TRUE(edit->ed_make_upper_accent(&info, b, ACCENT(0)));
   EXPECT_EQ(info.kind, do_info_t::kAccent);
   EXPECT_EQ(info.target, b);

@@ -7,16 +7,16 @@
 namespace eqtest {
 
 inline void SetSelection(CEqEdit& edit, const KvfSelection& s) {
-  edit.m_Block = s.active;
-  edit.m_CurNode = s.current;
-  edit.m_BlockStartBox = s.first_box;
-  edit.m_BlockEndBox = s.last_box;
-  edit.m_BlockStartNode = s.first_anchor;
-  edit.m_BlockEndNode = s.last_anchor;
-  edit.m_BlockStartBoxIndex = s.first_order;
-  edit.m_BlockEndBoxIndex = s.last_order;
-  edit.m_BlockStartNodeIndex = s.first_position;
-  edit.m_BlockEndNodeIndex = s.last_position;
+  edit.m_Selection.active = s.active;
+  edit.m_Caret.node = s.current;
+  edit.m_Selection.start.box = s.first_box;
+  edit.m_Selection.end.box = s.last_box;
+  edit.m_Selection.start.node = s.first_anchor;
+  edit.m_Selection.end.node = s.last_anchor;
+  edit.m_Selection.start.boxIndex = s.first_order;
+  edit.m_Selection.end.boxIndex = s.last_order;
+  edit.m_Selection.start.nodeIndex = s.first_position;
+  edit.m_Selection.end.nodeIndex = s.last_position;
 }
 
 }  // namespace eqtest

@@ -67,17 +67,17 @@ class TypeChar : public CAction {
   UInt8 Do() override { return 0; }  // the command layer calls Do(c)
   UInt8 Do(unsigned char c) {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_CurBox == nullptr) return 0;
+    if (e.m_Selection.active != 0 || e.m_Caret.box == nullptr) return 0;
     CEq* n = eq_create_node_char(EQCHAR_ONEBYTE, c);
     if (n == nullptr) return 0;
     if (m_nodes.empty()) {
-      m_box = e.m_CurBox;
-      m_after = e.m_CurNode;
+      m_box = e.m_Caret.box;
+      m_after = e.m_Caret.node;
     }
     e.set_default(e.m_CurSize, n);
-    LinkAfter(e, e.m_CurBox, e.m_CurNode, n);
+    LinkAfter(e, e.m_Caret.box, e.m_Caret.node, n);
     m_nodes.push_back(n);
-    e.m_CurNode = n;
+    e.m_Caret.node = n;
     return 1;
   }
   UInt8 UnDo() override {
@@ -111,9 +111,9 @@ class TypeChar : public CAction {
 
  private:
   void PlaceCaret(CEq* node) {
-    m_Edit->m_Block = 0;
-    m_Edit->m_CurBox = m_box;
-    m_Edit->m_CurNode = node;
+    m_Edit->m_Selection.active = 0;
+    m_Edit->m_Caret.box = m_box;
+    m_Edit->m_Caret.node = node;
   }
 
   CEq* m_box = nullptr;
@@ -133,33 +133,33 @@ class RemoveBefore : public CAction {
 
   UInt8 Do() override {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_CurNode == nullptr) return 0;
-    CEq* n = e.m_CurNode;
-    m_removed.push_back({e.m_CurBox, n->m_prev, n});
-    e.m_CurNode = n->m_prev;
+    if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
+    CEq* n = e.m_Caret.node;
+    m_removed.push_back({e.m_Caret.box, n->m_prev, n});
+    e.m_Caret.node = n->m_prev;
     Unlink(e, n);
     return 1;
   }
   UInt8 UnDo() override {
     if (Failing(Fail().undo)) return 0;
     for (auto it = m_removed.rbegin(); it != m_removed.rend(); ++it) LinkAfter(*m_Edit, it->box, it->after, it->node);
-    m_Edit->m_Block = 0;
-    m_Edit->m_CurBox = m_removed.front().box;
-    m_Edit->m_CurNode = m_removed.front().node;
+    m_Edit->m_Selection.active = 0;
+    m_Edit->m_Caret.box = m_removed.front().box;
+    m_Edit->m_Caret.node = m_removed.front().node;
     return 1;
   }
   UInt8 ReDo() override {
     if (Failing(Fail().redo)) return 0;
     for (const Removed& r : m_removed) Unlink(*m_Edit, r.node);
-    m_Edit->m_Block = 0;
-    m_Edit->m_CurBox = m_removed.back().box;
-    m_Edit->m_CurNode = m_removed.back().after;
+    m_Edit->m_Selection.active = 0;
+    m_Edit->m_Caret.box = m_removed.back().box;
+    m_Edit->m_Caret.node = m_removed.back().after;
     return 1;
   }
 
   static UInt8 Run(CEqEdit& edit) {
     return edcmd::typing<RemoveBefore>(
-        edit, ACTION_BACK_DELETE, [&edit](RemoveBefore&) { return edit.m_Block == 0 && edit.m_CurNode != nullptr; },
+        edit, ACTION_BACK_DELETE, [&edit](RemoveBefore&) { return edit.m_Selection.active == 0 && edit.m_Caret.node != nullptr; },
         [](RemoveBefore& a) { return a.Do(); }, [](const RemoveBefore&) { return true; });
   }
 
@@ -183,12 +183,12 @@ class ReplaceBefore : public CAction {
   UInt8 Do() override { return 0; }
   UInt8 Do(unsigned char c) {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_CurNode == nullptr) return 0;
+    if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
     m_new = eq_create_node_char(EQCHAR_ONEBYTE, c);
     if (m_new == nullptr) return 0;
     e.set_default(e.m_CurSize, m_new);
-    m_box = e.m_CurBox;
-    m_old = e.m_CurNode;
+    m_box = e.m_Caret.box;
+    m_old = e.m_Caret.node;
     m_after = m_old->m_prev;
     Swap(m_old, m_new);
     return 1;
@@ -212,9 +212,9 @@ class ReplaceBefore : public CAction {
   void Swap(CEq* out, CEq* in) {
     Unlink(*m_Edit, out);
     LinkAfter(*m_Edit, m_box, m_after, in);
-    m_Edit->m_Block = 0;
-    m_Edit->m_CurBox = m_box;
-    m_Edit->m_CurNode = in;
+    m_Edit->m_Selection.active = 0;
+    m_Edit->m_Caret.box = m_box;
+    m_Edit->m_Caret.node = in;
   }
 
   CEq* m_box = nullptr;
@@ -236,8 +236,8 @@ class MoveLeft : public CAction {
   explicit MoveLeft(CEqEdit* edit) : CAction(edit, ACTION_LEFT, 0) {}
   UInt8 Do() override {
     CEqEdit& e = *m_Edit;
-    if (e.m_Block != 0 || e.m_CurNode == nullptr) return 0;
-    e.m_CurNode = e.m_CurNode->m_prev;
+    if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
+    e.m_Caret.node = e.m_Caret.node->m_prev;
     return 1;
   }
   UInt8 UnDo() override { return 0; }
@@ -257,11 +257,11 @@ class NextBox : public CAction {
     CEqEdit& e = *m_Edit;
     std::vector<CEq*> boxes;
     Collect(e.m_root, boxes);
-    if (boxes.size() < 2 || e.m_Block != 0) return 0;
+    if (boxes.size() < 2 || e.m_Selection.active != 0) return 0;
     size_t at = 0;
-    while (at < boxes.size() && boxes[at] != e.m_CurBox) ++at;
-    e.m_CurBox = boxes[(at + 1) % boxes.size()];
-    e.m_CurNode = nullptr;
+    while (at < boxes.size() && boxes[at] != e.m_Caret.box) ++at;
+    e.m_Caret.box = boxes[(at + 1) % boxes.size()];
+    e.m_Caret.node = nullptr;
     return 1;
   }
   UInt8 UnDo() override { return 0; }

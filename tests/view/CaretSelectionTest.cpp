@@ -130,8 +130,8 @@ TEST_F(CaretSelection, SelectionsInARowAreTheirNodesRanges) {
     Draw();
     Select(root, c.after, c.through);
     if (std::string(c.name) == "backwards") {
-      std::swap(Doc().m_BlockStartNodeIndex, Doc().m_BlockEndNodeIndex);
-      std::swap(Doc().m_BlockStartNode, Doc().m_BlockEndNode);
+      std::swap(Doc().m_Selection.start.nodeIndex, Doc().m_Selection.end.nodeIndex);
+      std::swap(Doc().m_Selection.start.node, Doc().m_Selection.end.node);
     }
     draw->eq_draw_block();
     const auto rects = Highlight();

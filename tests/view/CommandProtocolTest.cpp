@@ -34,9 +34,9 @@ class CommandProtocol : public ViewTest {
   // first box.
   void OpenAndDraw(const std::string& file) {
     ASSERT_TRUE(Open(file));
-    CEq* last = Doc().m_CurBox->m_child;
+    CEq* last = Doc().m_Caret.box->m_child;
     while (last != nullptr && last->m_next != nullptr) last = last->m_next;
-    Doc().m_CurNode = last;
+    Doc().m_Caret.node = last;
     Draw();
   }
 
@@ -72,9 +72,9 @@ TEST_F(CommandProtocol, AnEditLooksAsAFullRedraw) {
 TEST_F(CommandProtocol, AFractionOverASelectionLooksAsAFullRedraw) {
   OpenAndDraw("equation-quadratic-formula.kvf");
   view->RunCommand([](CEqEdit& e) {
-    CEq* box = e.m_CurBox;
+    CEq* box = e.m_Caret.box;
     e.ed_select(box, box->m_child, box, box->m_child->m_next->m_next);
-    e.m_CurNode = nullptr;
+    e.m_Caret.node = nullptr;
     return UInt8(1);
   });
   for (const char* step : {"fraction", "undone", "redone"}) {
@@ -104,11 +104,11 @@ TEST_F(CommandProtocol, AttributeChangesLookAsAFullRedraw) {
   Draw();
   // The fraction and what stands before it.
   view->RunCommand([](CEqEdit& e) {
-    CEq* box = e.m_CurBox;
+    CEq* box = e.m_Caret.box;
     CEq* fraction = box->m_child;
     while (fraction->m_next != nullptr && fraction->m_type != EQTYPE_TEMPLATE) fraction = fraction->m_next;
     e.ed_select(box, nullptr, box, fraction);
-    e.m_CurNode = nullptr;
+    e.m_Caret.node = nullptr;
     return UInt8(1);
   });
   struct Step {
@@ -141,16 +141,16 @@ TEST_F(CommandProtocol, ACommandThatChangesNoNodeDrawsNone) {
   draw->calls.clear();
   ASSERT_EQ(view->RunCommand([](CEqEdit& e) { return edtest::MoveLeft::Run(e); }), 1);
   EXPECT_TRUE(draw->calls.empty());
-  EXPECT_EQ(Doc().m_CurNodeIndex, SInt32(Doc().m_CurBox->m_array.GetCount()) - 2);
+  EXPECT_EQ(Doc().m_Caret.nodeIndex, SInt32(Doc().m_Caret.box->m_array.GetCount()) - 2);
 }
 
 TEST_F(CommandProtocol, UpAndDownKeepTheReferenceX) {
   OpenAndDraw("equation-quadratic-formula.kvf");
-  Doc().m_RefCaretX = -77;
+  Doc().m_Caret.refX = -77;
   view->RunCommand([](CEqEdit&) { return UInt8(1); }, CEqView::ReferenceX::kKeep);
-  EXPECT_EQ(Doc().m_RefCaretX, -77);
+  EXPECT_EQ(Doc().m_Caret.refX, -77);
   view->RunCommand([](CEqEdit&) { return UInt8(1); });
-  EXPECT_NE(Doc().m_RefCaretX, -77);
+  EXPECT_NE(Doc().m_Caret.refX, -77);
 }
 
 // An edit of a document whose window is behind the front one marks that

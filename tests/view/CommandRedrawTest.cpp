@@ -62,17 +62,17 @@ class CommandRedraw : public ViewTest {
 
 TEST_F(CommandRedraw, EveryKeyLooksAsAFullRedraw) {
   ASSERT_TRUE(Open("equation-quadratic-formula.kvf"));
-  CEq* last = Doc().m_CurBox->m_child;
+  CEq* last = Doc().m_Caret.box->m_child;
   while (last != nullptr && last->m_next != nullptr) last = last->m_next;
-  Doc().m_CurNode = last;
+  Doc().m_Caret.node = last;
   Draw();
   const std::string keys = "+ab=1\r2\b\bU";
   for (size_t i = 0; i < keys.size(); ++i) Key(keys[i], "typing-redraw/key-" + std::to_string(i));
   // A character typed over a highlighted selection.
   view->RunCommand([](CEqEdit& e) {
-    CEq* box = e.m_CurBox;
+    CEq* box = e.m_Caret.box;
     e.ed_select(box, box->m_child, box, box->m_child->m_next->m_next);
-    e.m_CurNode = nullptr;
+    e.m_Caret.node = nullptr;
     return UInt8(1);
   });
   Key('q', "typing-redraw/over-selection");

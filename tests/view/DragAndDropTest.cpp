@@ -65,14 +65,14 @@ class DragAndDrop : public ViewTest {
     Doc().SetContent(eqtest::Box({eqtest::Char('a'), eqtest::Char('b'), eqtest::Char('c')}), 1);
     ForgetDrawing();
     CEqEdit& e = Doc();
-    e.m_CurBox = e.m_root;
-    e.m_CurNode = e.m_root->m_child;
+    e.m_Caret.box = e.m_root;
+    e.m_Caret.node = e.m_root->m_child;
     Draw();
   }
   void SelectB() {
     CEqEdit& e = Doc();
     e.ed_select(e.m_root, e.m_root->m_child, e.m_root, e.m_root->m_child->m_next);
-    e.m_CurNode = nullptr;
+    e.m_Caret.node = nullptr;
     e.ed_set_current_index();
   }
 

@@ -274,7 +274,7 @@ TEST_F(PictureTest, APictureOfASelectionCarriesTheSelectionOnly) {
 TEST_F(PictureTest, AnEmptySelectionMakesNoPictureAndNoAlert) {
   ShowSum();
   SelectChildren(2, 1);  // both anchors on the same node
-  Doc().m_BlockEndNode = Doc().m_BlockStartNode;
+  Doc().m_Selection.end.node = Doc().m_Selection.start.node;
   EXPECT_EQ(draw->eq_can_make_part_picture(&Doc(), 57), nullptr);
 }
 

@@ -95,8 +95,8 @@ TEST_F(ViewMouse, ClicksInTimeAndPlace) {
     SCOPED_TRACE(c.when);
     recording->calls.clear();
     recording->hits = c.hits;
-    edit.m_CaretBounds = HRect{0, 0, kWidth, kHeight};
-    edit.m_CaretFrame = c.inCaretBox ? HRect{0, 0, kWidth, kHeight} : HRect{0, 0, 1, 1};
+    edit.m_Caret.bounds = HRect{0, 0, kWidth, kHeight};
+    edit.m_Caret.frame = c.inCaretBox ? HRect{0, 0, kWidth, kHeight} : HRect{0, 0, 1, 1};
     SMouseDownEvent press = Press(c.when, c.where, c.modifiers);
     recording->Click(press);
     std::string calls;
@@ -167,8 +167,8 @@ TEST_F(ViewMouse, ADragPastTheRightEdgeScrollsFifteenAStep) {
   Point global{SInt16(frame.top + 20), SInt16(frame.left + 20)};
   view->PortToGlobalPoint(global);
   SetMouseState(global, true);
-  Doc().m_AnchorBox = Doc().m_CurBox = Doc().m_root;
-  Doc().m_AnchorNode = Doc().m_CurNode = nullptr;
+  Doc().m_Selection.anchorBox = Doc().m_Caret.box = Doc().m_root;
+  Doc().m_Selection.anchorNode = Doc().m_Caret.node = nullptr;
   const Point beyond{global.v, SInt16(global.h - 20 + kWidth + 120)};
   for (int i = 0; i < 3; ++i) {
     EventRecord move;
@@ -184,7 +184,7 @@ TEST_F(ViewMouse, ADragPastTheRightEdgeScrollsFifteenAStep) {
   const SInt32 before = view->Drawer().m_scroll_x;
   EXPECT_TRUE(Doc().ed_do_drag());
   EXPECT_EQ(view->Drawer().m_scroll_x - before, 45);
-  EXPECT_EQ(Doc().m_Block, 1);
+  EXPECT_EQ(Doc().m_Selection.active, 1);
 }
 
 TEST_F(ViewMouse, AClickThatSelectsAndAKeyRedrawAsAFullRedraw) {
@@ -206,7 +206,7 @@ TEST_F(ViewMouse, AClickThatSelectsAndAKeyRedrawAsAFullRedraw) {
     press.wherePort = port;
     view->Click(press);
   }
-  ASSERT_EQ(Doc().m_Block, 1);
+  ASSERT_EQ(Doc().m_Selection.active, 1);
   view->RunCommand([](CEqEdit& e) { return e.EChar('q'); });
   Doc().ed_hide_caret();
   const auto incremental = Pixels();

@@ -54,7 +54,7 @@ void nest_shading(CEqPortDraw& view, const CEqn& doc, const Rect& B, const Surfa
   const SInt16 w = doc.m_view_rate >= 800 ? 2 : 1;
   if (node->m_type == EQTYPE_BOX) {
     PenPat(&shading);
-    const bool current = view.m_eqn != nullptr && view.m_eqn->m_CurBox == node;
+    const bool current = view.m_eqn != nullptr && view.m_eqn->m_Caret.box == node;
     RGBForeColor(current ? &kCurrentBoxFill : &kBoxFill);
     const Rect r = qd_rect(f.left, f.top, f.right, f.bottom);
     FillRect(&r, &shading);
