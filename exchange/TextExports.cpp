@@ -123,12 +123,12 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
     done = ToLatex(type, editor, kvf, out);
   }
   if (!done) {
-    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const CMlError& error = MlLastReport().error;
     const std::string message = "Error while exporting!! " + error.GetErrorMessage() + " " + error.m_strDetail;
     say_alert("%s", message.c_str());
     return false;
   }
-  const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  const std::string warnings = MlLastReport().warnings.OutputToString();
   if (!warnings.empty()) {
     // A notice for MathML and LaTeX, an alert for AsciiMath and spoken text.
     if (type == kAsciiMath || type == kSpeech) {

@@ -67,6 +67,7 @@ std::string CMlWarning::OutputToString() const {
   return out;
 }
 
-void SetWarning(const std::string& message, const std::string& detail) {
-  CMlSingleton<CMlWarning>::GetInstance()->SetWarning(message, detail);
+CMlError& MlLegacyError() {
+  static thread_local CMlError record;
+  return record;
 }

@@ -50,12 +50,12 @@ std::string TeXAnnotation(std::string_view text) {
 
 void SayImportFailure(UInt32 startTicks) {
   if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
-  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  const CMlError& error = MlLastReport().error;
   say_alert("Error while Importing!!\n %s %s", error.GetErrorMessage().c_str(), error.m_strDetail.c_str());
 }
 
 void SayWarnings() {
-  const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  const std::string warnings = MlLastReport().warnings.OutputToString();
   if (!warnings.empty()) say_notify("%s", warnings.c_str());
 }
 

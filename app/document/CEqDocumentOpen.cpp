@@ -178,7 +178,7 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
     converted = ImportFromAsciiMath(text, kvf, params);
   }
   if (!converted || kvf.empty()) {
-    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const CMlError& error = MlLastReport().error;
     const std::string message =
         "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
     say_alert("%s", message.c_str());

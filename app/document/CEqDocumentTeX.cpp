@@ -107,7 +107,7 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   SetSpecified(true);
   mFileType = kLatexDocumentType;
-  if (const std::string warnings = CMlWarning::GetInstance()->OutputToString(); !packed && !warnings.empty())
+  if (const std::string warnings = MlLastReport().warnings.OutputToString(); !packed && !warnings.empty())
     say_notify("%s", warnings.c_str());
   if (options.texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
   return true;

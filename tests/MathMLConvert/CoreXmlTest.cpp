@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "tests/support/RunCost.h"
@@ -12,11 +13,7 @@ namespace {
 
 class XmlLayer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CMlSingleton<CMlError>::GetInstance()->ResetError();
-    CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd");
-  }
-  void TearDown() override { CMlXMLDocument::SetDTDFolder(""); }
+  void SetUp() override { CMlSingleton<CMlError>::GetInstance()->ResetError(); }
   static CMlError* Error() { return CMlSingleton<CMlError>::GetInstance(); }
 };
 
@@ -69,32 +66,32 @@ TEST_F(XmlLayer, BundledDtdGivesEntities) {
 }
 
 TEST_F(XmlLayer, MathmlDtdAnywhereReadsTheBundledCopy) {
-  int refused = CMlXMLDocument::GetRefusedCount();
   for (const char* system : {"http://www.w3.org/Math/DTD/mathml2/mathml2.dtd", "/home/nobody/MATHML.DTD"}) {
     CMlXMLDocument doc;
     std::string text = std::string("<!DOCTYPE math SYSTEM \"") + system + "\"><math><mi>&beta;</mi></math>";
     ASSERT_TRUE(doc.CreateByXML(text)) << system;
     CMlXMLNode ref = doc.GetRootElement().GetNodeList().GetItem(0).GetNodeList().GetItem(0);
     EXPECT_EQ(ref.GetNodeList().GetItem(0).GetNodeValue(), "\xCE\xB2") << system;
+    EXPECT_EQ(doc.Report().refusedResources, 0) << system;
   }
-  EXPECT_EQ(CMlXMLDocument::GetRefusedCount(), refused);
 }
 
 TEST_F(XmlLayer, OtherDoctypesAreNotRead) {
   std::string trap = WriteTrapDtd();
   const std::string systems[] = {trap, "file://" + trap, "http://127.0.0.1:9/other.dtd", "../../etc/passwd"};
   for (const std::string& system : systems) {
-    int refused = CMlXMLDocument::GetRefusedCount();
     CMlXMLDocument doc;
     std::string text = "<!DOCTYPE math SYSTEM \"" + system + "\"><math><mi>x</mi></math>";
     EXPECT_TRUE(doc.CreateByXML(text)) << system;  // the trap would have made this fail
-    EXPECT_EQ(CMlXMLDocument::GetRefusedCount(), refused + 1) << system;
+    EXPECT_EQ(doc.Report().refusedResources, 1) << system;
     EXPECT_EQ(doc.GetRootElement().GetNodeName(), "math");
   }
   // Without a bundle even the MathML DTD is refused, and the text still reads.
-  CMlXMLDocument::SetDTDFolder("");
-  CMlXMLDocument doc;
+  CMlContext conversion;
+  conversion.m_strDTDFolder.clear();
+  CMlXMLDocument doc(conversion);
   EXPECT_TRUE(doc.CreateByXML(kMathDoctype + "<math><mi>x</mi></math>"));
+  EXPECT_EQ(conversion.Report().refusedResources, 1);
 }
 
 // A text's own entity declarations are refused, so an external entity is

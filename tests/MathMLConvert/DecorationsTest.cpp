@@ -25,11 +25,7 @@
 
 namespace {
 
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-void ResetRecords() {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
+std::string Warnings(const CMlContext& context) { return context.Warnings().OutputToString(); }
 
 enum class Node { kAccent, kWide, kThrough, kFrame };
 
@@ -85,7 +81,6 @@ struct Tree {
   explicit Tree(const NodeData& data) : node(root.AddChild(MakeNode(data))) {
     node->m_pBox->AddChild(std::make_unique<CMlCharacter>(data.content, false, 0));
     context.m_iMaxSymbolId = 740;
-    ResetRecords();
   }
 
   std::string MathML(const st_export_param& params = MathParams()) {
@@ -107,7 +102,7 @@ struct Tree {
     st_import_param kvf{};
     kvf.nVersion = 977;
     out.kvf = node->GenerateKvf(context, kvf);
-    out.warnings = Warnings();
+    out.warnings = Warnings(context);
     return out;
   }
 };
@@ -609,7 +604,7 @@ TEST(DecorationLatex, Modes) {
   for (const auto& c : cases) {
     Tree tree(c.node);
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(c.mode, c.packages)), c.latex);
-    EXPECT_EQ(Warnings(), c.warnings);
+    EXPECT_EQ(Warnings(tree.context), c.warnings);
   }
   // The node's colour goes around the whole accent.
   Tree red({Node::kAccent, 1, 6, "x"});
@@ -680,9 +675,9 @@ struct Read {
   CMlKvfReader reader;
   bool ok;
   explicit Read(const std::string& text, const KvfReaderPolicy& policy = kKvfMathMLPolicy)
-      : reader(policy, context, false), ok((ResetRecords(), reader.ReadKvf(text))) {}
+      : reader(policy, context, false), ok(reader.ReadKvf(text)) {}
   std::string Tree() const { return Describe(*reader.Root()); }
-  std::string Error() const { return CMlSingleton<CMlError>::GetInstance()->m_strDetail; }
+  std::string Error() const { return context.Error().m_strDetail; }
 };
 
 }  // namespace
@@ -729,7 +724,7 @@ TEST(DecorationReaders, MalformedItemsFail) {
     Read r(Document(c.content));
     EXPECT_FALSE(r.ok) << c.content;
     EXPECT_EQ(r.Error(), c.detail) << c.content;
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 3) << c.content;
+    EXPECT_EQ(r.context.Error().m_iCode, 3) << c.content;
     EXPECT_EQ(r.Tree(), c.tree) << c.content;
   }
   Read latex(Document("\\B{\\T(57){\\B{\\C(x)}\\V(38)}}"), kKvfLatexPolicy);

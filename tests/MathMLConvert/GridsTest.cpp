@@ -16,11 +16,6 @@
 
 namespace grids {
 
-void ResetRecords() {
-  EngineError().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
-
 st_export_param_mathspeech SpeechParams(int allEndClauses = 1) {
   st_export_param_mathspeech p{};
   p.nAllEndClause = static_cast<int16_t>(allEndClauses);
@@ -118,7 +113,6 @@ struct MatrixTree {
         Fill(*matrix->GetElementBox(r, col), std::string_view(c.cells + r * c.size.columns + col, 1));
     for (const CellProperty& p : c.properties)
       matrix->SetProperty(p.row, p.column, p.horizontal, p.vertical, p.below, p.right);
-    ResetRecords();
   }
 };
 
@@ -220,7 +214,7 @@ TEST(MatrixNode, EveryFormat) {
   for (const MatrixCase& c : kMatrixCases) {
     MatrixTree tree(c);
     ExpectOutputs(AllOutputs(tree.context, *tree.matrix), c.expected, c.name);
-    EXPECT_TRUE(EngineWarnings().empty()) << c.name;
+    EXPECT_TRUE(tree.context.Warnings().Entries().empty()) << c.name;
   }
 }
 
@@ -266,7 +260,6 @@ struct MultiLineTree {
       Fill(*static_cast<CMlTemplate*>(node->GetLine(int(i))), lines[i]);
       if (std::string_view(lines[i]).find('&') != std::string_view::npos) node->m_bAlign = true;
     }
-    ResetRecords();
   }
 };
 
@@ -331,7 +324,7 @@ TEST(MultiLineNode, EveryFormat) {
     ExpectOutputs(AllOutputs(tree.context, *tree.node), c.expected, c.name);
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(0, 0)), c.latex) << c.name;
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(2, 0x3)), c.mediaWiki) << c.name;
-    EXPECT_TRUE(EngineWarnings().empty()) << c.name;
+    EXPECT_TRUE(tree.context.Warnings().Entries().empty()) << c.name;
   }
 }
 
@@ -383,7 +376,6 @@ struct Read {
   Read(const std::string& content, const KvfReaderPolicy& policy,
        const std::string& creator = "Dezodavov Rire Edition Mac v9.77")
       : reader(policy, context, false) {
-    ResetRecords();
     ok = reader.ReadKvf(KvfDocument("\\B{" + content + "}", creator));
   }
   // The content box (the root holds the document's box).
@@ -427,7 +419,7 @@ std::string ReadMatrixAs(const std::string& content, const KvfReaderPolicy& poli
   Read read(content, policy, creator);
   if (!read.ok) {
     // A refused matrix appends nothing when its size or items are wrong.
-    return "failed: " + EngineError().m_strDetail + (read.reader.Root() && read.First() ? " (node made)" : "");
+    return "failed: " + read.context.Error().m_strDetail + (read.reader.Root() && read.First() ? " (node made)" : "");
   }
   auto* matrix = dynamic_cast<CMlMatrix*>(read.First());
   return matrix ? DescribeMatrix(read.context, *matrix) : "no matrix";
@@ -500,7 +492,7 @@ TEST(MatrixReader, WrittenTextReadsBack) {
       const std::string creator = "Dezodavov Rire Edition Mac v" + std::to_string(version / 100) + "." +
                                   std::to_string(version % 100 / 10) + std::to_string(version % 10);
       Read read(kvf, kKvfMathMLPolicy, creator);
-      ASSERT_TRUE(read.ok) << kvf << EngineError().m_strDetail;
+      ASSERT_TRUE(read.ok) << kvf << read.context.Error().m_strDetail;
       auto* again = dynamic_cast<CMlMatrix*>(read.First());
       ASSERT_NE(again, nullptr);
       EXPECT_EQ(WithoutAttributes(again->GenerateKvf(read.context, KvfParams(1, version))), WithoutAttributes(kvf))
@@ -527,7 +519,7 @@ TEST(MultiLineReader, BuildsTheStack) {
   EXPECT_EQ(dynamic_cast<CMlMultiLine*>(empty.First())->GetLineCount(), 0);
   Read one("\\M(1){\\B{\\C(a)}}", kKvfMathMLPolicy);
   EXPECT_FALSE(one.ok);
-  EXPECT_EQ(EngineError().m_strDetail, "CMlKvf::ReadMultiBox");
+  EXPECT_EQ(one.context.Error().m_strDetail, "CMlKvf::ReadMultiBox");
 }
 
 // In LaTeX, a line of an aligned stack is cut at its own marks only: a
@@ -572,8 +564,7 @@ std::string FixtureText(const char* file) {
 TEST(GridFixtures, MathMLIsValid) {
   for (const char* file : kGridFixtures) {
     Read read("", kKvfMathMLPolicy);
-    ResetRecords();
-    ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file << " " << EngineError().m_strDetail;
+    ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file << " " << read.context.Error().m_strDetail;
     MathML m;
     EXPECT_TRUE(read.reader.Root()->GenerateMathML(read.context, m.doc, m.root, false, false, st_export_param{}))
         << file;
@@ -591,10 +582,9 @@ TEST(GridFixtures, LatexTypesets) {
   for (const char* file : kGridFixtures) {
     for (int mode : {0, 1}) {
       Read read("", kKvfLatexPolicy);
-      ResetRecords();
       ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file;
       const std::string latex = read.reader.Root()->GenerateLatex(read.context, LatexParams(mode, 0x403));
-      EXPECT_EQ(EngineError().m_iCode, 0) << file;
+      EXPECT_EQ(read.context.Error().m_iCode, 0) << file;
       EXPECT_NE(latex.find("\\begin{"), std::string::npos) << file;
       body += "% " + std::string(file) + "\n\\[" + latex + "\\]\n";
     }

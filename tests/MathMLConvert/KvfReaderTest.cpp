@@ -18,14 +18,6 @@
 
 namespace kvfreader {
 
-CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-
-void ResetRecords() {
-  Error().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
-
 // A tree as text: leaves by kind and value, containers with their children.
 std::string Describe(const CMlBase& node) {
   if (auto* c = dynamic_cast<const CMlCharacter*>(&node)) return (c->m_bWord ? "W" : "C") + ("'" + c->m_strText + "'");
@@ -46,8 +38,10 @@ struct Read {
   CMlKvfReader reader;
   bool ok;
   explicit Read(const std::string& text, const KvfReaderPolicy& policy = kKvfMathMLPolicy, bool comments = false)
-      : reader(policy, context, comments), ok((ResetRecords(), reader.ReadKvf(text))) {}
+      : reader(policy, context, comments), ok(reader.ReadKvf(text)) {}
   std::string Tree() const { return ok ? Describe(*reader.Root()) : "failed: " + Error().m_strDetail; }
+  const CMlError& Error() const { return context.Error(); }
+  std::string Warnings() const { return context.Warnings().OutputToString(); }
   // The n-th leaf of the first box.
   const CMlBase& Leaf(int n) const { return *static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(n); }
 };
@@ -74,15 +68,15 @@ TEST(KvfReaderFrame, CreatorAndVersion) {
   for (const Case& c : cases) {
     Read r(KvfDocument("\\B{}", c.creator));
     EXPECT_EQ(r.ok, c.code == 0) << c.creator;
-    EXPECT_EQ(Error().m_iCode, c.code) << c.creator;
-    EXPECT_EQ(Error().m_strDetail, c.detail) << c.creator;
+    EXPECT_EQ(r.Error().m_iCode, c.code) << c.creator;
+    EXPECT_EQ(r.Error().m_strDetail, c.detail) << c.creator;
     if (c.code == 0) {
       EXPECT_EQ(r.reader.Platform(), c.platform);
       EXPECT_EQ(r.reader.Version(), c.version);
     }
   }
   Read latex(KvfDocument("\\B{}", "Product Linux v9.77"), kKvfLatexPolicy);
-  EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadKvf");
+  EXPECT_EQ(latex.Error().m_strDetail, "CMlKvfLtx::ReadKvf");
 }
 
 TEST(KvfReaderFrame, SectionsAndSizes) {
@@ -108,8 +102,8 @@ TEST(KvfReaderFrame, SectionsAndSizes) {
   for (const Case& c : cases) {
     Read r(c.text);
     EXPECT_FALSE(r.ok) << c.text;
-    EXPECT_EQ(Error().m_iCode, 3) << c.text;
-    EXPECT_EQ(Error().m_strDetail, c.detail) << c.text;
+    EXPECT_EQ(r.Error().m_iCode, 3) << c.text;
+    EXPECT_EQ(r.Error().m_strDetail, c.detail) << c.text;
   }
   // Short names are read as well as long ones.
   EXPECT_TRUE(Read("\\CREATOR(a Mac 9.77)\\SETTING{\\sz(0,2,12)\\sz(1,1,50)\\sz(2,1,35)}\\CONTENT{\\B{}}").ok);
@@ -154,7 +148,7 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
 
   Read comments(KvfDocument("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
   EXPECT_EQ(comments.Tree(), "{B{!The KVF command is not supported. Ignored. : \\VP}}");
-  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
+  EXPECT_EQ(comments.Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
 
   struct Bad {
     const char* content;
@@ -167,9 +161,10 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{\\M(1)}", "CMlKvf::ReadMultiBox"},
   };
   for (const Bad& b : bad) {
-    EXPECT_FALSE(Read(KvfDocument(b.content)).ok) << b.content;
-    EXPECT_EQ(Error().m_iCode, 3) << b.content;
-    EXPECT_EQ(Error().m_strDetail, b.detail) << b.content;
+    const Read r(KvfDocument(b.content));
+    EXPECT_FALSE(r.ok) << b.content;
+    EXPECT_EQ(r.Error().m_iCode, 3) << b.content;
+    EXPECT_EQ(r.Error().m_strDetail, b.detail) << b.content;
   }
 }
 
@@ -222,23 +217,24 @@ TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
     Read r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
     EXPECT_TRUE(r.ok) << item;
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
-    EXPECT_EQ(Warnings(), unknown) << item;
+    EXPECT_EQ(r.Warnings(), unknown) << item;
   }
   Read arrow(KvfDocument("\\B{\\T(63){}}"));
-  EXPECT_EQ(Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
+  EXPECT_EQ(arrow.Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
   Read latexArrow(KvfDocument("\\B{\\T(63){}}"), kKvfLatexPolicy);
-  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
+  EXPECT_EQ(latexArrow.Warnings(),
+            "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
 
   Read matrix(KvfDocument("\\B{\\T(47,1,2,3){}}"));
-  EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");
+  EXPECT_EQ(matrix.Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");
   Read latexMatrix(KvfDocument("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
-  EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
+  EXPECT_EQ(latexMatrix.Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
 
   // Scripts stand with their base in one node: the base box, then a
   // subscript and a superscript box for each script.
   Read scripts(KvfDocument("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
   EXPECT_EQ(scripts.Tree(), "{B{{B{C'x'} B{B{C'i'}} B{} B{} B{B{C'2'}}} C'y'}}");
-  EXPECT_EQ(Warnings(), "");
+  EXPECT_EQ(scripts.Warnings(), "");
   // Left scripts take the "&" after them as their base.
   Read left(KvfDocument("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
   EXPECT_EQ(left.Tree(), "{B{{B{&} B{B{}} B{} B{} B{B{}} B{B{}} B{B{}}} C'z'}}");
@@ -262,8 +258,8 @@ TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
   for (const char* name : {"linear", "greek", "runs", "styles"}) {
     for (const KvfReaderPolicy* policy : {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy}) {
       Read r(load(name), *policy);
-      EXPECT_TRUE(r.ok) << name << " " << Error().m_strDetail;
-      EXPECT_EQ(Warnings(), "") << name;
+      EXPECT_TRUE(r.ok) << name << " " << r.Error().m_strDetail;
+      EXPECT_EQ(r.Warnings(), "") << name;
     }
   }
   EXPECT_EQ(Read(load("linear")).Tree(), "{B{C'x' S156 C'2' C'a' S702 C'1'}}");

@@ -83,7 +83,7 @@ TEST(LatexCount, CountsThePiecesImportNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Count(c.text, false), c.plain);
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, c.error);
+    EXPECT_EQ(MlLastReport().error.m_iCode, c.error);
     EXPECT_EQ(Count(c.text, true), c.wrapped);
   }
 }

@@ -103,7 +103,6 @@ struct Tree {
     Style(leaf->m_Attribute, look);
     context.m_iMaxSymbolId = 740;
     context.m_uiErrorColor = 0xFF0000;
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   }
 
   std::string MathML(const st_export_param& params = MathParams()) {
@@ -125,7 +124,7 @@ struct Tree {
     st_import_param kvf{};
     kvf.nVersion = 977;
     out.kvf = leaf->GenerateKvf(context, kvf);
-    out.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+    out.warnings = context.Warnings().OutputToString();
     return out;
   }
 };
@@ -428,7 +427,7 @@ TEST(SpaceLeaf, EveryFormat) {
 
 namespace {
 
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+std::string Warnings(const CMlContext& context) { return context.Warnings().OutputToString(); }
 
 // A box of leaves (unset attributes), for what joining them does.
 struct Row {
@@ -436,7 +435,6 @@ struct Row {
   CMlBox box;
   explicit Row(const std::vector<LeafData>& leaves) {
     for (const LeafData& d : leaves) box.AddChild(MakeLeaf(d));
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   }
   std::string Latex(const st_export_param_ltx& params = LeafLatexParams()) {
     return box.GenerateLatex(context, params);
@@ -515,7 +513,7 @@ TEST(LeafLatex, WhatAModeCannotWriteIsReported) {
   for (const Case& c : cases) {
     Tree tree(c.leaf, Look::kUnset);
     EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(c.mode, c.packages, c.comments)), c.latex);
-    EXPECT_EQ(Warnings(), c.warnings);
+    EXPECT_EQ(Warnings(tree.context), c.warnings);
   }
 }
 
@@ -667,16 +665,15 @@ TEST(CharacterLeaf, UpperHalfBytesAreTheCreatorsCharacters) {
     tree.context.m_iTextPlatform = c.platform;
     const std::string mathml = tree.MathML();
     EXPECT_EQ(mathml, c.mathml) << c.text;
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    tree.context.Report().warnings.ResetWarning();
     EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(c.mode, 0x403)), c.latex) << c.text;
-    EXPECT_EQ(Warnings(), c.warnings) << c.text;
+    EXPECT_EQ(Warnings(tree.context), c.warnings) << c.text;
   }
 }
 
 // The model's negative spaces (30 to 39) have no row: MathML leaves them
 // out with a warning (and a comment when asked) and the equation goes on.
 TEST(SpaceLeaf, KindWithoutRowIsLeftOutOfMathML) {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
   for (int comments : {0, 1}) {
     Tree tree({Leaf::kSpace, 30, "", 0}, Look::kPlain);
     ::MathML m;
@@ -686,8 +683,8 @@ TEST(SpaceLeaf, KindWithoutRowIsLeftOutOfMathML) {
     EXPECT_EQ(m.Final(), comments ? "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
                                     "<!--The Equation was not converted : 30--></math>"
                                   : "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"/>");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : 30\n");
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 0);
+    EXPECT_EQ(Warnings(tree.context), "The Equation was not converted : 30\n");
+    EXPECT_EQ(tree.context.Error().m_iCode, 0);
     EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(30)");
     EXPECT_EQ(tree.leaf->GenerateAsciiMath(tree.context, {}), "");
     EXPECT_EQ(tree.leaf->GenerateWolframAlpha(tree.context, {}), " ");

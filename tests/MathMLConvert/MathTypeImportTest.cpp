@@ -290,8 +290,8 @@ TEST_F(MathTypeImport, RefusesMalformedData) {
 TEST_F(MathTypeImport, RefusesWhatItCannotRead) {
   std::string kvf = "before";
   EXPECT_FALSE(ImportFromMathType("", -1, kvf, latextest::MacParams()));
-  EXPECT_EQ(CMlError::GetInstance()->m_strDetail, "CMlMathType::ExtractMTEF");
-  EXPECT_EQ(CMlError::GetInstance()->m_iCode, 13);
+  EXPECT_EQ(MlLastReport().error.m_strDetail, "CMlMathType::ExtractMTEF");
+  EXPECT_EQ(MlLastReport().error.m_iCode, 13);
   EXPECT_EQ(kvf, "before");
   st_import_param unknown = latextest::MacParams();
   unknown.nVersion = 1;
@@ -423,13 +423,12 @@ TEST_F(MathTypeImport, ExtractsOnlyWhatTheContainerHolds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CMlSingleton<CMlError>::GetInstance()->ResetError();
     CMlMathType reader(latextest::MacParams());
     const bool ok = reader.ExtractMTEF(c.container.data(), int(c.container.size()));
     EXPECT_EQ(ok, !c.data.empty());
     EXPECT_EQ(std::string(reader.Data().begin(), reader.Data().end()), c.data);
-    EXPECT_EQ(CMlError::GetInstance()->m_iCode, c.error);
-    EXPECT_EQ(CMlError::GetInstance()->m_strDetail, c.detail);
+    EXPECT_EQ(reader.Report().error.m_iCode, c.error);
+    EXPECT_EQ(reader.Report().error.m_strDetail, c.detail);
   }
 }
 

@@ -21,12 +21,7 @@
 
 namespace structures {
 
-CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-void ResetRecords() {
-  Error().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
+std::string Warnings(const CMlContext& context) { return context.Warnings().OutputToString(); }
 
 enum class Node { kFraction, kFence, kMid, kRoot };
 
@@ -119,7 +114,6 @@ struct Tree {
       auto* part = dynamic_cast<CMlTemplate*>(node->GetChild(i));
       if (part && texts[i] && *texts[i]) part->AddChild(std::make_unique<CMlCharacter>(texts[i], false, 0));
     }
-    ResetRecords();
   }
 
   bool mathmlResult = true;
@@ -148,7 +142,7 @@ struct Tree {
     out.wolfram = node->GenerateWolframAlpha(context, {});
     out.speech = node->GenerateMathSpeech(context, SpeechParams());
     out.kvf = Kvf();
-    out.warnings = Warnings();
+    out.warnings = Warnings(context);
     return out;
   }
 };
@@ -444,8 +438,8 @@ TEST(FractionNode, LatexOfTheOtherModes) {
   for (int mode : {0, 1, 2, 4}) {
     Tree tree({Node::kFraction, 60, -1, 0, "a", ""});
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(mode, 0)), "");
-    EXPECT_EQ(Error().m_iCode, 12);
-    EXPECT_EQ(Error().m_strDetail, "CMlFraction::GenerateLatex");
+    EXPECT_EQ(tree.context.Error().m_iCode, 12);
+    EXPECT_EQ(tree.context.Error().m_strDetail, "CMlFraction::GenerateLatex");
   }
 }
 
@@ -588,8 +582,7 @@ std::string ReadTree(const std::string& content, const KvfReaderPolicy& policy,
                      const std::string& creator = "Dezodavov Rire Edition Mac v9.77") {
   CMlContext context;
   CMlKvfReader reader(policy, context, false);
-  ResetRecords();
-  if (!reader.ReadKvf(Document(content, creator))) return "failed: " + Error().m_strDetail;
+  if (!reader.ReadKvf(Document(content, creator))) return "failed: " + context.Error().m_strDetail;
   // The root holds the document's box, which holds the content.
   return Describe(*static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0));
 }
@@ -697,15 +690,14 @@ TEST(StructureFixtures, MathMLIsValid) {
   for (const char* file : kFixtures) {
     CMlContext context;
     CMlKvfReader reader(kKvfMathMLPolicy, context, false);
-    ResetRecords();
-    ASSERT_TRUE(reader.ReadKvf(FixtureText(file))) << file << " " << Error().m_strDetail;
+    ASSERT_TRUE(reader.ReadKvf(FixtureText(file))) << file << " " << context.Error().m_strDetail;
     MathML m;
     EXPECT_TRUE(reader.Root()->GenerateMathML(context, m.doc, m.root, false, false, MathParams())) << file;
     std::string out;
     ASSERT_TRUE(m.doc.GetXML(0, out));
     out = MlReplaceAmpUnicode(out);
     EXPECT_TRUE(XmllintAcceptsMathML2(out)) << file << "\n" << out;
-    EXPECT_EQ(Warnings(), "") << file;
+    EXPECT_EQ(Warnings(context), "") << file;
   }
 }
 
@@ -719,10 +711,9 @@ TEST(StructureFixtures, LatexTypesets) {
     for (int mode : {1, 2}) {
       CMlContext context;
       CMlKvfReader reader(kKvfLatexPolicy, context, false);
-      ResetRecords();
       ASSERT_TRUE(reader.ReadKvf(FixtureText(file))) << file;
       const std::string latex = reader.Root()->GenerateLatex(context, LatexParams(mode, mode == 1 ? 0x403 : 0x3));
-      EXPECT_EQ(Error().m_iCode, 0) << file;
+      EXPECT_EQ(context.Error().m_iCode, 0) << file;
       body += "% " + std::string(file) + "\n\\[" + latex + "\\]\n";
     }
   }

@@ -21,7 +21,6 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
-#include "MathMLConvert/core/MlXML.h"
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
@@ -135,10 +134,10 @@ bool ConvertOne(const std::string& text, Reader read, Writer write, int index, s
     kvf = document;
   }
   converted = converted && write(kvf, result);
-  for (const CMlWarning::Entry& w : CMlSingleton<CMlWarning>::GetInstance()->Entries())
+  for (const CMlWarning::Entry& w : MlLastReport().warnings.Entries())
     std::cerr << "warning: " << w.message << ": " << w.detail << "\n";
   if (!converted) {
-    const CMlError& e = *CMlSingleton<CMlError>::GetInstance();
+    const CMlError& e = MlLastReport().error;
     out << "ERROR " << e.m_iCode << " " << e.GetErrorMessage() << ": " << e.m_strDetail << "\n";
     return false;
   }
@@ -153,8 +152,6 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   eqtest::UseFactoryDocumentState();
   kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  // MathML's named characters come from the DTD that ships with the sources.
-  CMlXMLDocument::SetDTDFolder(DZ_DTD_DIR);
   Reader read = nullptr;
   Writer write = nullptr;
   for (const ReaderName& r : kReaders)
