@@ -9,6 +9,7 @@
 #include "app/AwaitedFeatures.h"
 #include "app/document/CEqDocument.h"
 #include "app/window/CEqFrameWnd.h"
+#include "app/window/WindowToolServices.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
 #include "app/DragTasks.h"
@@ -40,6 +41,7 @@
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "preferences/CPref.h"
 #include "preferences/PalettePictures.h"
+#include "toolwindows/CNotificationCenter.h"
 #include "view/CEqView.h"
 
 CEqApp* theApp = nullptr;
@@ -100,6 +102,7 @@ CEqApp::CEqApp() {
   InstallEventHandler();
   InstallEditorServices();
   InstallMissingFontsOffer();
+  eq_use_palette_key_numbers();
   eq_use_tex_dialect();
   eq_use_text_formats();
   eq_use_clipboard_pdf();
@@ -126,6 +129,7 @@ CEqApp::~CEqApp() {
   eq_editor_services().obey_front_window_command = nullptr;
   eq_editor_services().refresh_current_character = nullptr;
   RemoveMissingFontsOffer();
+  CNotificationCenter::destroy();
   if (theApp == this) theApp = nullptr;
 }
 

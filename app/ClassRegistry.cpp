@@ -6,6 +6,8 @@
 #include "app/HUnitEditText.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
+#include "toolwindows/KVMultiPanelView.h"
+#include "toolwindows/OneBarScrollers.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -52,7 +54,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Framework("cicn", "LCicnButton"),
     Framework("tbgv", "LTabGroupView"),
     // The program's own.
-    NotBuiltYet("kvpn", "KVMultiPanelView"),
+    Program("kvpn", "KVMultiPanelView", CreateFromStream<KVMultiPanelView>),
     Program("EQFW", "CEqFrameWnd", CreateFromStream<CEqFrameWnd>),
     NotBuiltYet("EDMX", "CEqDlgMatrix"),
     NotBuiltYet("EDFN", "CEqDlgFence"),
@@ -76,8 +78,8 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("UITA", "CUserItemToolbar"),
     NotBuiltYet("sTAr", "CMathClipWindow"),
     NotBuiltYet("town", "CTearOffWindow"),
-    NotBuiltYet("scrc", "CHorizontalScroller"),
-    NotBuiltYet("cVTs", "CVerticalScroller"),
+    Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
+    Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
     NotBuiltYet("prfW", "CEqPreferenceDialog"),
     NotBuiltYet("Dbut", "CBevelButton"),
     NotBuiltYet("dlog", "CAboutDialogBox"),

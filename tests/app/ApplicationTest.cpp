@@ -203,6 +203,8 @@ TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   EXPECT_EQ(URegistrar::FindCreator(FourCC("cAPt")), nullptr) << "case matters";
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQFW")), nullptr);
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQVW")), nullptr);
+  for (const ClassIDT toolWindowClass : {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs")})
+    EXPECT_NE(URegistrar::FindCreator(toolWindowClass), nullptr);
   EXPECT_EQ(URegistrar::FindCreator(FourCC("town")), nullptr);
 }
 

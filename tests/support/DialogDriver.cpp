@@ -91,12 +91,17 @@ void DialogDriver::DoubleClick(PaneIDT id) {
   }
 }
 
-void DialogDriver::Drag(PaneIDT id, Point fromOffset, Point toOffset) {
-  const Point from = GlobalPointIn(id, fromOffset), to = GlobalPointIn(id, toOffset);
+void DialogDriver::Drag(PaneIDT id, Point fromOffset, Point toOffset) { DragThrough(id, fromOffset, {toOffset}); }
+
+void DialogDriver::DragThrough(PaneIDT id, Point fromOffset, const std::vector<Point>& path) {
+  Point at = GlobalPointIn(id, fromOffset);
   PauseBetweenClicks();
-  PostMouse(mouseDown, from, 0);
-  PostMove(to);
-  PostMouse(mouseUp, to, 0);
+  PostMouse(mouseDown, at, 0);
+  for (const Point offset : path) {
+    at = GlobalPointIn(id, offset);
+    PostMove(at);
+  }
+  PostMouse(mouseUp, at, 0);
 }
 
 void DialogDriver::Key(UInt8 keyCode, UInt8 character, EventModifiers modifiers) {

@@ -36,6 +36,9 @@ class DialogDriver {
   void DoubleClick(PaneIDT id);
   // A press at one point of the pane, the pointer moved to another, the release there.
   void Drag(PaneIDT id, Point fromOffset, Point toOffset);
+  // A press at one point, the pointer moved through each of `path` in turn,
+  // the release at its last point (points from the pane's top-left).
+  void DragThrough(PaneIDT id, Point fromOffset, const std::vector<Point>& path);
   // Into a field: clicks at its end unless it takes the keys already, then
   // one key per character. The text is UTF-8, typed as Mac OS Roman.
   void Type(PaneIDT id, std::string_view utf8);

@@ -52,6 +52,9 @@ class LView : public LPane {
   // The view's image and its panes go with it, and its panes take on the
   // states of their new surroundings.
   void PutInside(LView* view) override;
+  // Makes one of its panes fill its frame across, down or both; the pane
+  // keeps its place and size the other way. Nothing for another view's pane.
+  virtual void ExpandSubPane(LPane* subPane, Boolean horizontally, Boolean vertically);
 
   // ---- Coordinates: its own, from its port origin ----
   void PortToLocalPoint(Point& ioPoint) const override;
@@ -94,6 +97,8 @@ class LView : public LPane {
 
  protected:
   void CalcPortOrigin();
+  // ExpandSubPane leaving margins (top, left, bottom, right) inside the frame.
+  void ExpandSubPaneWithin(LPane* subPane, Boolean horizontally, Boolean vertically, const Rect& margins);
 
   SDimension32 mImageSize;
   SPoint32 mImageLocation;  // port coordinates
