@@ -30,6 +30,7 @@
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXMLBuilt.h"
+#include "platform/base/ProgramFiles.h"
 
 using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
@@ -39,11 +40,8 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char16_t kInvisibleTimes = 0x2062;
 
-// The bundled DTDs of the application's resources, unless told otherwise.
-std::string DefaultDTDFolder() {
-  if (const char* env = std::getenv("DZ_RESOURCES_DIR"); env != nullptr && *env != 0) return std::string(env) + "/dtd";
-  return DZ_DEFAULT_DTD_DIR;
-}
+// The bundled DTDs of the program's resources, unless told otherwise.
+std::string DefaultDTDFolder() { return (ProgramResourceFolder() / "dtd").string(); }
 std::string g_dtdFolder = DefaultDTDFolder();
 std::atomic<int> g_refusedCount = 0;
 

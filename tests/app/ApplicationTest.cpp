@@ -4,6 +4,7 @@
 // writes, suspend saves and termination signals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 
@@ -494,7 +495,9 @@ TEST_F(Application, TheWheelZoomsWithOptionAndOtherwiseScrollsTheDocumentUnderTh
   const auto start = position();
   wheel(inside, -40, 0);
   const auto once = position();
-  EXPECT_GT(once.second, start.second) << "down";
+  CEqEdit& edit = *document->GetEditor();
+  EXPECT_EQ(once.second - start.second, std::lround(edit.eq_get_view_size(edit.eq_get_size_full())))
+      << "down one line of the equation's text";
   EXPECT_EQ(once.first, start.first);
   wheel(inside, -1, 0);
   EXPECT_EQ(position().second - once.second, once.second - start.second) << "one step a notch, whatever its size";

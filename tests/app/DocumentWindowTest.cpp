@@ -2,6 +2,7 @@
 // the information lines about the node at the caret.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tests/support/NumericLocale.h"
 #include "tests/support/TestTrees.h"
 #include "view/CEqView.h"
+#include "view/ViewGeometry.h"
 
 namespace {
 
@@ -854,6 +856,43 @@ TEST_F(DocumentWindow, InformationNamesUnknownKindsAndStyles) {
   Caret(edit->m_root, nullptr);
   frame->updateCurrentCharacterInfo();
   EXPECT_NE(Line(2), "") << "the lines stay as they were while they are off";
+}
+
+// ---- The caret in view -----------------------------------------------------------------------
+
+// Typing past the window's edge scrolls as little as keeps the caret, with
+// the character before it, inside the window; so does the moving end of a
+// selection, and Home brings the start back.
+TEST_F(DocumentWindow, TheCaretAndTheSelectionsMovingEndStayInView) {
+  using eqview::height_of;
+  using eqview::width_of;
+  const auto inView = [&] {
+    const std::optional<HRect> target = view->CaretTarget();
+    const HRect& work = edit->m_rect1;
+    const SInt32 x = view->Drawer().m_scroll_x, y = view->Drawer().m_scroll_y;
+    return target && x <= target->left && target->right <= x + width_of(work) && y <= target->top &&
+           target->bottom <= y + height_of(work);
+  };
+  for (int i = 0; i < 80; ++i) {
+    Press(Key(0, UInt8('a' + i % 26)));
+    ASSERT_TRUE(inView()) << "after " << i + 1 << " characters";
+  }
+  const SInt32 typedTo = view->Drawer().m_scroll_x;
+  EXPECT_GT(typedTo, width_of(edit->m_root->m_bounds) - 2 * width_of(edit->m_rect1))
+      << "the end of the equation is in view";
+  SPoint32 image;
+  view->GetScrollPosition(image);
+  EXPECT_EQ(image.h, typedTo) << "the framework's scroll position moved with it";
+
+  for (int i = 0; i < 60; ++i) Press(Key(kVK_LeftArrow, 0x1C, shiftKey));
+  ASSERT_NE(edit->m_Block, 0);
+  EXPECT_TRUE(inView()) << "the selection's end";
+  EXPECT_LT(view->Drawer().m_scroll_x, typedTo);
+
+  Press(Key(kVK_Home, 0x01));  // ends the selection at its start
+  Press(Key(kVK_Home, 0x01));
+  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(view->Drawer().m_scroll_x, 0);
 }
 
 }  // namespace
