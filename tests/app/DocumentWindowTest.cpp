@@ -895,4 +895,40 @@ TEST_F(DocumentWindow, TheCaretAndTheSelectionsMovingEndStayInView) {
   EXPECT_EQ(view->Drawer().m_scroll_x, 0);
 }
 
+// The information lines stretch with the window and stay beside their
+// captions; the band keeps to the window's bottom.
+TEST_F(DocumentWindow, InformationLinesStayBesideTheirCaptionsAsTheWindowResizes) {
+  struct Place {
+    SPoint32 at;
+    SDimension16 size;
+  };
+  const auto place = [&](PaneIDT id) {
+    Place p;
+    LPane* pane = frame->FindPaneByID(id);
+    EXPECT_NE(pane, nullptr);
+    if (pane) {
+      pane->GetFrameLocation(p.at);
+      pane->GetFrameSize(p.size);
+    }
+    return p;
+  };
+  std::vector<Place> before;
+  for (int n = 1; n <= 5; ++n) before.push_back(place(FourCC("ins0") + n));
+  const Place caption = place(FourCC("inf1"));
+  Rect bounds;
+  frame->GetGlobalBounds(bounds);
+  bounds.right = SInt16(bounds.right + 200);
+  bounds.bottom = SInt16(bounds.bottom + 50);
+  frame->DoSetBounds(bounds);
+  EXPECT_EQ(place(FourCC("inf1")).at.h, caption.at.h);
+  EXPECT_EQ(place(FourCC("inf1")).at.v, caption.at.v + 50);
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    const Place after = place(FourCC("ins0") + n);
+    EXPECT_EQ(after.at.h, before[size_t(n - 1)].at.h) << "beside the caption";
+    EXPECT_EQ(after.at.v, before[size_t(n - 1)].at.v + 50);
+    EXPECT_EQ(after.size.width, before[size_t(n - 1)].size.width + 200);
+  }
+}
+
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(ProgramWiring, KeptPreferencesShapeNewDocumentsAfterARestart) {
     bool (*shows)(CEqView& view);
   };
   const Case cases[] = {
-      {"the caret enters a fraction at its top",
+      {"the caret enters a new fraction in its lower box",
        [] { CEqPref::sCursorMove = 0; },
        [](CEqView& view) {
          view.RunCommand([](CEqEdit& e) { return e.ETemplate(1, 0); });  // a fraction

@@ -8,7 +8,6 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -57,9 +56,23 @@ class AssembledProgram : public ::testing::Test {
     EXPECT_TRUE(session.Screenshot(window, path)) << name;
     return path;
   }
-  // The pixels darker than half of white in a picture.
-  long Ink(const std::string& png) {
-    return std::atol(Tool({"convert", png, "-colorspace", "Gray", "-threshold", "50%", "-negate", "-format",
+  // The box of the pixels unlike the corners' in a picture.
+  struct Trim {
+    int imageWidth = 0, imageHeight = 0, width = 0, height = 0, left = 0, top = 0;
+    bool any() const { return width > 0 && height > 0; }
+    int right() const { return left + width; }
+  };
+  Trim TrimOf(const std::string& png) {
+    Trim t;
+    std::istringstream out(Tool({"convert", png, "-format", "%w %h %@", "info:"}));
+    std::string box;
+    out >> t.imageWidth >> t.imageHeight >> box;
+    std::sscanf(box.c_str(), "%dx%d+%d+%d", &t.width, &t.height, &t.left, &t.top);
+    return t;
+  }
+  // The pixels darker than a share of white (half by default) in a picture.
+  long Ink(const std::string& png, const std::string& lighterThan = "50%") {
+    return std::atol(Tool({"convert", png, "-colorspace", "Gray", "-threshold", lighterThan, "-negate", "-format",
                            "%[fx:round(mean*w*h)]", "info:"})
                          .c_str());
   }
@@ -167,7 +180,17 @@ TEST_F(AssembledProgram, PreferencesKeptInTheFilesShapeTheNextStartsNewDocument)
         },
         kPatience);
     std::this_thread::sleep_for(300ms);
-    result.ink = Ink(Shot(window, "desktop_" + run));
+    // The equation's band without the blinking caret: the lightest of three
+    // pictures a blink apart; faint marks count as ink.
+    std::vector<std::string> shots;
+    for (int i = 0; i < 3; ++i) {
+      shots.push_back(Shot(window, "desktop_" + run + std::to_string(i)));
+      std::this_thread::sleep_for(400ms);
+    }
+    const std::string still = kOutput + "/desktop_" + run + ".png";
+    Tool({"convert", shots[0], shots[1], "-compose", "lighten", "-composite", shots[2], "-compose", "lighten",
+          "-composite", "-crop", "528x150+16+16", "+repage", still});
+    result.ink = Ink(still, "90%");
     EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 30s), 0) << Out(run);
     std::error_code error;
     fs::remove_all(recovery, error);
@@ -175,7 +198,7 @@ TEST_F(AssembledProgram, PreferencesKeptInTheFilesShapeTheNextStartsNewDocument)
   };
   const NewFraction factory = typeFraction("factory_fraction");
   KeepPreferences(session.Folder() + "/config", [] {
-    CEqPref::sCursorMove = 0;            // the caret enters a fraction at its top
+    CEqPref::sCursorMove = 0;            // the caret enters a fraction in its lower box
     CEqPref::sRembemberShowOptions = 1;  // and the show options are kept:
     CEqPref::sShowEmptyBox = 0;          // empty boxes are not outlined
   });
@@ -189,7 +212,8 @@ TEST_F(AssembledProgram, PreferencesKeptInTheFilesShapeTheNextStartsNewDocument)
 // ---- Typing --------------------------------------------------------------------------------------
 
 // Eighty characters run past the window's right edge; the view follows the
-// caret, so one more character moves what the window shows.
+// caret, so one more character moves what the window shows, and the caret
+// blinks inside the window, at the end of the text.
 TEST_F(AssembledProgram, TypingPastTheWindowsEdgeKeepsTheCaretInView) {
   const pid_t pid = Start({}, "typing");
   ASSERT_GT(pid, 0);
@@ -202,8 +226,35 @@ TEST_F(AssembledProgram, TypingPastTheWindowsEdgeKeepsTheCaretInView) {
   Tool({"xdotool", "type", "W"});
   std::this_thread::sleep_for(500ms);
   const std::string more = Shot(window, "desktop_typed_81");
-  const std::string changed = Tool({"compare", "-metric", "AE", eighty, more, "null:"});
+  // The equation's band of the window, above the information lines.
+  const auto band = [&](const std::string& png) {
+    const std::string cropped = png + ".band.png";
+    Tool({"convert", png, "-crop", "528x100+16+16", "+repage", cropped});
+    return cropped;
+  };
+  const std::string changed = Tool({"compare", "-metric", "AE", band(eighty), band(more), "null:"});
   EXPECT_GT(std::atol(changed.c_str()), 500) << "the view moved with the caret: " << changed << " pixels changed";
+
+  // What changes between two pictures of the still window is the caret: its
+  // line after the text, with the line under its box. The line stands in
+  // the window: the rightmost changed columns are as high as the text.
+  const std::string blinking = kOutput + "/desktop_caret_blink.png";
+  Trim caret;
+  const bool blinked = dztest::WaitUntil(
+      [&] {
+        const std::string a = Shot(window, "desktop_caret_a");
+        std::this_thread::sleep_for(300ms);
+        const std::string b = Shot(window, "desktop_caret_b");
+        Tool({"convert", a, b, "-compose", "difference", "-composite", "-threshold", "20%", blinking});
+        return (caret = TrimOf(blinking)).any();
+      },
+      10s);
+  ASSERT_TRUE(blinked) << "no caret blinked";
+  EXPECT_GT(caret.right(), caret.imageWidth / 2) << "at the end of the text";
+  EXPECT_LT(caret.right(), caret.imageWidth - 10) << "inside the window, not under its edge";
+  const std::string edge = blinking + ".edge.png";
+  Tool({"convert", blinking, "-crop", "3x400+" + std::to_string(caret.right() - 3) + "+0", "+repage", edge});
+  EXPECT_GT(TrimOf(edge).height, 20) << "the caret's line, not only the line under its box";
   session.Stop(pid);
 }
 
@@ -274,30 +325,23 @@ TEST_F(AssembledProgram, APrintRequestGivesOnePageWithTheEquationAsThePdfExportH
                         kPatience, kQuiet),
             0)
       << info;
-  const auto inkOf = [&](const std::string& file, int* pageWidth, int* pageHeight) {
-    const std::string ppm = file + ".png";
+  // The ink of a page, rendered by another program: the box of its dark pixels.
+  const auto inkOf = [&](const std::string& file) {
     EXPECT_EQ(session.Run({"pdftoppm", "-r", std::to_string(kDpi), "-gray", "-png", "-singlefile", file, file}, &info), 0)
         << info;
-    std::istringstream box(Tool({"convert", ppm, "-threshold", "50%", "-negate", "-format", "%@ %w %h", "info:"}));
-    // The trim box: WIDTHxHEIGHT+LEFT+TOP, then the page's size.
-    std::string trim;
-    box >> trim >> *pageWidth >> *pageHeight;
-    int w = 0, h = 0, l = 0, t = 0;
-    std::sscanf(trim.c_str(), "%dx%d+%d+%d", &w, &h, &l, &t);
-    return std::array<int, 4>{l, t, w, h};
+    Tool({"convert", file + ".png", "-threshold", "50%", "-negate", file + ".ink.png"});
+    return TrimOf(file + ".ink.png");
   };
-  int pageWidth = 0, pageHeight = 0, exportWidth = 0, exportHeight = 0;
-  const auto onPage = inkOf(pdf, &pageWidth, &pageHeight);
-  const auto ofExport = inkOf(folder + "/exported.pdf", &exportWidth, &exportHeight);
+  const Trim onPage = inkOf(pdf), ofExport = inkOf(folder + "/exported.pdf");
   fs::copy_file(pdf + ".png", kOutput + "/desktop_printed_page.png", fs::copy_options::overwrite_existing);
   fs::copy_file(folder + "/exported.pdf.png", kOutput + "/desktop_exported_pdf.png", fs::copy_options::overwrite_existing);
-  ASSERT_GT(ofExport[2], 20 * kPixelsAPoint);
-  EXPECT_NEAR(onPage[2], ofExport[2], kPixelsAPoint) << "width";
-  EXPECT_NEAR(onPage[3], ofExport[3], kPixelsAPoint) << "height";
-  EXPECT_GT(onPage[0], 0);
-  EXPECT_GT(onPage[1], 0);
-  EXPECT_LT(onPage[0] + onPage[2], pageWidth - 1) << "not cut";
-  EXPECT_LT(onPage[1] + onPage[3], pageHeight - 1);
+  ASSERT_GT(ofExport.width, 20 * kPixelsAPoint);
+  EXPECT_NEAR(onPage.width, ofExport.width, kPixelsAPoint);
+  EXPECT_NEAR(onPage.height, ofExport.height, kPixelsAPoint);
+  EXPECT_GT(onPage.left, 0);
+  EXPECT_GT(onPage.top, 0);
+  EXPECT_LT(onPage.right(), onPage.imageWidth - 1) << "not cut";
+  EXPECT_LT(onPage.top + onPage.height, onPage.imageHeight - 1);
 }
 
 // ---- Installed -----------------------------------------------------------------------------------
