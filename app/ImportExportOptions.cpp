@@ -52,7 +52,7 @@ constexpr CheckRow kChecks[] = {
     Check(1005, &O::clipPutPICT, true, false),
     Check(1015, &O::clipPutJPEG, true, true),
     Check(1028, &O::clipPutURLName, false, false),
-    Check(1007, &O::clipPutText, false, false),
+    Check(1007, &O::clipPutText, true, false),
     Check(1002, &O::useBitmapPICT, true, true),
     Check(1017, &O::whiteBackground, true, false),
     Check(1011, &O::epsUseRGB, false, false),
@@ -304,6 +304,7 @@ void CImportExportOptions::Get_Value(ImportExportOption* record) {
     const bool on = Control(row.pane)->GetValue() != 0;
     if (row.flag) record->*row.flag = on; else record->*row.flag16 = on;
   }
+  record->clipTextKind = SInt16(Control(1008)->GetValue());
   const auto rate = [&](PaneIDT field) {
     const long typed = std::strtol(RequirePane<LEditText>(*this, field)->GetText().c_str(), nullptr, 10);
     return SInt16(std::clamp<long>(typed, kMinRate, kMaxRate));

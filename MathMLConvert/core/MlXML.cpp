@@ -30,6 +30,7 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXMLBuilt.h"
+#include "platform/base/ProgramFiles.h"
 
 using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
@@ -627,10 +628,7 @@ CMlXMLNode CMlXMLNodeList::GetItem(int index) const {
 // ---------------------------------------------------------------- document
 
 const std::string& MlBundledDTDFolder() {
-  static const std::string folder = [] {
-    const char* resources = std::getenv("DZ_RESOURCES_DIR");
-    return resources != nullptr && *resources != 0 ? std::string(resources) + "/dtd" : std::string(DZ_DEFAULT_DTD_DIR);
-  }();
+  static const std::string folder = (ProgramResourceFolder() / "dtd").string();
   return folder;
 }
 

@@ -22,12 +22,14 @@
 #include "platform/framework/core/LDocument.h"
 
 class CEqEdit;
+class CEqn;
 class CEqFrameWnd;
 class CEqView;
 struct KvfLoadTables;
 
-// Saved KVF text names the title and the place of the document's window.
-void InstallDocumentKvfEnvironment();
+// The title (Pascal) and global bounds of the document window that shows
+// doc, which saved KVF text names; false when no window shows it.
+bool DocumentWindowOf(const CEqn& doc, Str255 title, Rect& bounds);
 
 // The comma-separated names of the fonts the document just opened lacks.
 extern HString g_missing_doc_fonts;
@@ -50,6 +52,11 @@ class CEqDocument : public LSingleDoc {
   // Reads the file into the document by the first route its kind picks;
   // false when nothing could be read.
   bool OpenFile(FSSpec& spec);
+  // Why the file cannot be read at all, in the system's words; empty when
+  // it can.
+  static std::string UnreadableReason(const FSSpec& spec);
+  // The one message for such a file: its name and the reason.
+  static void TellUnreadable(const FSSpec& spec, const std::string& reason);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution
   // alert lists the missing ones.
@@ -95,6 +102,8 @@ class CEqDocument : public LSingleDoc {
   KVFile* GetFile() const { return mFile.get(); }
   // Whether the file it was made for gave an equation. Not every kind hands
   // its file to the document (a LaTeX or MathML file is never written back).
+  // A document whose file gave nothing is made hidden, after one message,
+  // for its maker to close.
   bool OpenedFile() const { return mOpenedFile; }
   bool IsNewUntitled() const { return mIsNewUntitled; }
   bool IsMadeFromOutside() const { return mMadeFromOutside; }

@@ -299,38 +299,9 @@ std::string SvgMarkWriter::GlyphId(FMFont font, UInt32 glyph) {
   return id;
 }
 
-// A run of text in the drawing layer's terms: the font it draws with, the
-// face bits it makes itself, its scale and each glyph's pen position.
-struct SvgMarkWriter::Run {
-  FMFont font = kInvalidFont;
-  SInt16 synthetic = 0;
-  long sx = 0, sy = 0;  // 1/64 pixel per em
-  std::vector<double> at;
-  double width = 0;  // the run's advance, as the layer rounds it
-};
-
-bool SvgMarkWriter::Layout(const Mark& mark, Run& run) {
-  if (mark.text.empty() || mark.advances.size() != mark.text.size()) return false;
-  const TextState state{mark.font, SInt16(mark.face), kTextModeSrcOr, mark.size};
-  run.font = ResolvePortFont(state, &run.synthetic);
-  if (run.font == kInvalidFont) return false;
-  const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
-  run.sx = mark_glyph_size64(size, mark.numer.h, mark.denom.h);
-  run.sy = mark_glyph_size64(size, mark.numer.v, mark.denom.v);
-  if (run.sx <= 0 || run.sy <= 0 || run.sx > kMarkLargestSize64 || run.sy > kMarkLargestSize64) return false;
-  run.at.resize(mark.text.size());
-  long long x = 0;
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    run.at[i] = mark.from.h + double((x + 0x8000) >> 16);
-    x += mark.advances[i];
-  }
-  run.width = double((x + 0x8000) >> 16);
-  return true;
-}
-
 void SvgMarkWriter::Text(const Mark& mark) {
-  Run run;
-  if (!Layout(mark, run)) return;
+  MarkTextRun run;
+  if (!mark_text_run(mark, run)) return;
   const SvgXml::Attributes fill = Fill(mark);
   if (fill.empty()) return;
   const bool clipped = !mark.clip.empty();
@@ -350,7 +321,7 @@ void SvgMarkWriter::Text(const Mark& mark) {
 
 // The characters, each where its glyph stands: the visible text, or, under
 // embedded glyphs, an invisible one that keeps the text searchable.
-void SvgMarkWriter::Characters(const Mark& mark, const Run& run, const SvgXml::Attributes& fill) {
+void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill) {
   std::string chars, xs;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
   for (size_t i = 0; i < run.at.size(); ++i) {
@@ -378,24 +349,15 @@ void SvgMarkWriter::Characters(const Mark& mark, const Run& run, const SvgXml::A
   Body().WithText("text", text, chars);
 }
 
-void SvgMarkWriter::Glyphs(const Mark& mark, const Run& run, const SvgXml::Attributes& fill) {
-  const double kx = run.sx / 64.0 / kGlyphEm / m_units, ky = run.sy / 64.0 / kGlyphEm / m_units;
-  const double shear = (run.synthetic & kFMStyleItalic) ? kMarkSlant * ky : 0;
-  // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
-  const std::vector<double> copies =
-      (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
-  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
-    const std::string id = GlyphId(drawn, FMGetGlyphForByte(drawn, bytes[i]));
+void SvgMarkWriter::Glyphs(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill) {
+  for (const MarkGlyph& g : mark_glyphs(mark, run, kGlyphEm)) {
+    const std::string id = GlyphId(g.font, g.glyph);
     if (id.empty()) continue;
-    for (double dx : copies) {
-      SvgXml::Attributes use{{"xlink:href", "#" + id},
-                             {"transform", "matrix(" + Num(kx, kScaleDecimals) + " 0 " + Num(shear, kScaleDecimals) +
-                                               " " + Num(-ky, kScaleDecimals) + " " + Num(X(run.at[i] + dx)) + " " +
-                                               Num(Y(mark.from.v)) + ")"}};
-      use.insert(use.end(), fill.begin(), fill.end());
-      Body().Empty("use", use);
-    }
+    const auto scale = [&](double v) { return Num(v / m_units, kScaleDecimals); };
+    SvgXml::Attributes use{{"xlink:href", "#" + id},
+                           {"transform", "matrix(" + scale(g.a) + " 0 " + scale(g.c) + " " + scale(g.d) + " " +
+                                             Num(X(g.e)) + " " + Num(Y(g.f)) + ")"}};
+    use.insert(use.end(), fill.begin(), fill.end());
+    Body().Empty("use", use);
   }
 }

@@ -64,11 +64,9 @@ class SvgMarkWriter {
   void Polygon(const Mark& mark);
   void Region(const Mark& mark);
   void Line(const Mark& mark);
-  struct Run;
-  bool Layout(const Mark& mark, Run& run);
   void Text(const Mark& mark);
-  void Characters(const Mark& mark, const Run& run, const SvgXml::Attributes& fill);
-  void Glyphs(const Mark& mark, const Run& run, const SvgXml::Attributes& fill);
+  void Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);
+  void Glyphs(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);
 
   void RoundedPath(Path& path, const MarkBox& b) const;
   // The path of a shape, or of the band between it and its hole when framed.

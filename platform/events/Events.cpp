@@ -168,6 +168,7 @@ std::string EventLogLine(const EventRecord& event) {
 void SetEventLog(std::FILE* log) { State().log = log; }
 
 void SetMouseWheelHandler(MouseWheelHandler handler) { State().wheelHandler = handler; }
+MouseWheelHandler GetMouseWheelHandler() { return State().wheelHandler; }
 
 void PostMouseWheel(const MouseWheelRecord& wheel) { State().wheels.push_back(wheel); }
 

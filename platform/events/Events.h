@@ -188,6 +188,7 @@ struct MouseWheelRecord {
 using MouseWheelHandler = void (*)(const MouseWheelRecord& wheel);
 // Null: posted notches are dropped.
 void SetMouseWheelHandler(MouseWheelHandler handler);
+MouseWheelHandler GetMouseWheelHandler();
 void PostMouseWheel(const MouseWheelRecord& wheel);
 
 // ---- The queue -----------------------------------------------------------------------------
