@@ -210,8 +210,9 @@ SInt32 scroll_to_show(SInt32 scroll, SInt32 low, SInt32 high, SInt32 extent) {
 std::optional<HRect> CEqView::CaretTarget() const {
   const CEqEdit& edit = *m_editor;
   // With a selection its moving end, where Shift and the mouse took it.
-  CEq* box = edit.m_Block != 0 ? edit.m_BlockEndBox : edit.m_CurBox;
-  CEq* node = edit.m_Block != 0 ? edit.m_BlockEndNode : edit.m_CurNode;
+  const EqBlockSelection& selection = edit.m_Selection;
+  CEq* box = selection.active != 0 ? selection.end.box : edit.m_Caret.box;
+  CEq* node = selection.active != 0 ? selection.end.node : edit.m_Caret.node;
   if (box == nullptr) return std::nullopt;
   HRect bounds, frame;
   edit.eq_get_frame_nudge(box, bounds, frame);

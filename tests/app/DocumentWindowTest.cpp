@@ -885,13 +885,13 @@ TEST_F(DocumentWindow, TheCaretAndTheSelectionsMovingEndStayInView) {
   EXPECT_EQ(image.h, typedTo) << "the framework's scroll position moved with it";
 
   for (int i = 0; i < 60; ++i) Press(Key(kVK_LeftArrow, 0x1C, shiftKey));
-  ASSERT_NE(edit->m_Block, 0);
+  ASSERT_NE(edit->m_Selection.active, 0);
   EXPECT_TRUE(inView()) << "the selection's end";
   EXPECT_LT(view->Drawer().m_scroll_x, typedTo);
 
   Press(Key(kVK_Home, 0x01));  // ends the selection at its start
   Press(Key(kVK_Home, 0x01));
-  EXPECT_EQ(edit->m_CurNode, nullptr);
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
   EXPECT_EQ(view->Drawer().m_scroll_x, 0);
 }
 

@@ -97,8 +97,8 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, open_preferences, "dg3"),
     SEAM(eq_editor_services, run_fence_height_dialog, "dg5"),
     // The document window's tool services.
-    SEAM(palette_key_services, button_number_and_location, "tw1"),
-    SEAM(palette_key_services, button_count, "tw1"),
+    SEAM(palette_key_services, button_number_and_location, kInstalled),
+    SEAM(palette_key_services, button_count, kInstalled),
     SEAM(palette_key_services, pop_button_key, "tw4"),
     SEAM(palette_key_services, user_toolbar_key, "tw8"),
     Seam{"main toolbar", [] { return MainToolbar() != nullptr; }, "tw7"},
@@ -181,7 +181,7 @@ TEST_F(ProgramWiring, KeptPreferencesShapeNewDocumentsAfterARestart) {
        [](CEqView& view) {
          view.RunCommand([](CEqEdit& e) { return e.ETemplate(1, 0); });  // a fraction
          CEqEdit& edit = *view.GetEditor();
-         return edit.m_CurBox == edit.m_root->m_child->m_child;
+         return edit.m_Caret.box == edit.m_root->m_child->m_child;
        }},
       {"control marks hidden",
        [] {
