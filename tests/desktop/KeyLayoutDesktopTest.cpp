@@ -2,7 +2,6 @@
 // the character the program reads for every letter place is the first
 // keysym the X server's own keymap lists for that key.
 #include <gtest/gtest.h>
-#include <gdk/gdk.h>
 
 #include <map>
 #include <regex>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "platform/display/gtk/KeyTable.h"
-#include "platform/text/TextEncoding.h"
 #include "tests/support/DesktopSession.h"
 
 namespace {
@@ -44,11 +42,13 @@ Keymap ParseKeymap(const std::string& text) {
   return keymap;
 }
 
-// The Mac OS Roman byte of a keysym's character; 0 for none.
+// The character of a keysym the letter places of these layouts give: a
+// letter names itself; -1 for one this table does not know.
 int CharacterOfKeysym(const std::string& keysym) {
-  const guint32 code = gdk_keyval_to_unicode(gdk_keyval_from_name(keysym.c_str()));
-  const int roman = code == 0 ? -1 : UnicodeToMacRoman(code);
-  return roman < 0 ? 0 : roman;
+  if (keysym.size() == 1) return UInt8(keysym[0]);
+  static const std::map<std::string, char> kNamed = {{"comma", ','}, {"semicolon", ';'}, {"colon", ':'}};
+  const auto it = kNamed.find(keysym);
+  return it == kNamed.end() ? -1 : it->second;
 }
 
 class DesktopKeyLayout : public ::testing::Test {

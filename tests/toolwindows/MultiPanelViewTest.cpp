@@ -28,11 +28,9 @@ LView* MakePanel(ResIDT layout, LView* into) {
   ++gMade[layout];
   SDimension16 size;
   into->GetFrameSize(size);
-  SPaneInfo pane = PaneIn(FourCC("panl"), 0, 0, size.width, size.height);
-  pane.superView = into;
-  auto* panel = new LView(pane, ImageOf(size.width, size.height));
-  SPaneInfo list = PaneIn(kList, 10, 10, SInt16(size.width - 20), SInt16(size.height - 20));
-  list.superView = panel;
+  auto* panel =
+      new LView(PaneAt(FourCC("panl"), into, 0, 0, size.width, size.height), ImageOf(size.width, size.height));
+  const SPaneInfo list = PaneAt(kList, panel, 10, 10, SInt16(size.width - 20), SInt16(size.height - 20));
   const std::string name = std::to_string(layout);
   new LListBox(list, kList, msg_Nothing, {"first of " + name, "second of " + name, "third of " + name});
   return panel;
@@ -45,8 +43,8 @@ class PanelSwitching : public ToolWindowTest {
     gMade.clear();
     LMultiPanelView::SetPanelBuilder(MakePanel);
     view = MadeFromLayout<KVMultiPanelView>(window, [](LStream& s) {
-      s << PaneIn(kPanels, 20, 20, 200, 120) << ImageOf(200, 120) << PaneIDT(0) << SInt16(2) << kFirstLayout
-        << kSecondLayout;
+      s << PaneAt(kPanels, nullptr, 20, 20, 200, 120) << ImageOf(200, 120) << PaneIDT(0) << SInt16(2)
+        << kFirstLayout << kSecondLayout;
     });
     view->FinishCreate();
     Run();

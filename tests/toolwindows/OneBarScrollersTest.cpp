@@ -54,12 +54,10 @@ class OneBarScrollers : public ToolWindowTest {
   template <class Scroller>
   Scroller* Make(const Indents& indents, SInt32 unit) {
     auto* scroller = MadeFromLayout<Scroller>(window, [&](LStream& s) {
-      s << PaneIn(kScroller, kLeft, kTop, kWidth, kHeight) << ImageOf(kWidth, kHeight) << indents.horizLeft
+      s << PaneAt(kScroller, nullptr, kLeft, kTop, kWidth, kHeight) << ImageOf(kWidth, kHeight) << indents.horizLeft
         << indents.horizRight << indents.vertTop << indents.vertBottom << kScrolled;
     });
-    SPaneInfo pane = PaneIn(kScrolled, 1, 1, 92, 58);
-    pane.superView = scroller;
-    view = new ScrolledView(pane, ImageOf(kImageWidth, kImageHeight, unit));
+    view = new ScrolledView(PaneAt(kScrolled, scroller, 1, 1, 92, 58), ImageOf(kImageWidth, kImageHeight, unit));
     scroller->FinishCreate();
     window->Refresh();  // a scroller made before this one leaves its pixels
     Run();
@@ -263,9 +261,7 @@ TEST_F(OneBarScrollers, AnExpandedPaneFillsTheFrameBesideTheBar) {
     COneBarScroller* scroller =
         c.vertical ? static_cast<COneBarScroller*>(Make<CVerticalScroller>(Indents{-1, -1, SInt16(c.bar ? 0 : -1), 0}, 1))
                    : MakeHorizontal(1, c.bar ? 0 : -1);
-    SPaneInfo info = PaneIn(FourCC("expd"), 30, 20, 10, 10);
-    info.superView = scroller;
-    LPane* pane = new LPane(info);
+    LPane* pane = new LPane(PaneAt(FourCC("expd"), scroller, 30, 20, 10, 10));
     scroller->ExpandSubPane(pane, c.across, c.down);
     Rect frame, outer;
     pane->CalcPortFrameRect(frame);

@@ -18,10 +18,7 @@ void ToolWindowTest::SetUp() {
   app = new Application;
   LCommander::SetDefaultCommander(app);
   LCommander::SwitchTarget(app);
-  SWindowInfo info;
-  info.attributes = kWindowCloseBoxAttribute;
-  info.bounds = Rect{60, 40, 260, 360};
-  window = new LWindow(info, app);
+  window = new LWindow(dztest::WindowAt(40, 60, 320, 200), app);
   window->Show();
   driver = DialogDriver(window);
 }
@@ -42,23 +39,6 @@ UInt32 ToolWindowTest::PixelAt(SInt16 h, SInt16 v) const {
   Rect bounds;
   GetPortBounds(window->GetMacPort(), &bounds);
   return QDGetPixel(window->GetMacPort(), SInt16(bounds.left + h), SInt16(bounds.top + v));
-}
-
-SPaneInfo PaneIn(PaneIDT id, SInt32 left, SInt32 top, SInt16 width, SInt16 height) {
-  SPaneInfo info;
-  info.paneID = id;
-  info.left = left;
-  info.top = top;
-  info.width = width;
-  info.height = height;
-  return info;
-}
-
-SViewInfo ImageOf(SInt32 width, SInt32 height, SInt32 unit) {
-  SViewInfo info;
-  info.imageSize = SDimension32{width, height};
-  info.scrollUnit = SPoint32{unit, unit};
-  return info;
 }
 
 }  // namespace twtest

@@ -14,6 +14,7 @@
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/LWindow.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/PaneDescriptions.h"
 
 namespace twtest {
 
@@ -39,10 +40,8 @@ class ToolWindowTest : public ::testing::Test {
   DialogDriver driver;
 };
 
-// A pane's description at (left, top) of the window, for a layout.
-SPaneInfo PaneIn(PaneIDT id, SInt32 left, SInt32 top, SInt16 width, SInt16 height);
-// A view's description with that image and scroll unit.
-SViewInfo ImageOf(SInt32 width, SInt32 height, SInt32 unit = 1);
+using dztest::ImageOf;
+using dztest::PaneAt;
 
 // A layout's object, made as the reanimator makes it: put into `window`, from
 // the bytes `write` puts into a stream.

@@ -116,8 +116,8 @@ SInt16 LScrollBar::FindHotSpot(Point local) const {
 
 bool LScrollBar::TrackHotSpot(SInt16 hotSpot, Point local) {
   if (hotSpot == kControlIndicatorPart) return mLiveThumb ? TrackLiveThumb() : TrackThumb(local);
-  if (mAction) return TrackWithAction(hotSpot);
-  return LControl::TrackHotSpot(hotSpot, local);
+  const bool hit = LControl::TrackHotSpot(hotSpot, local);
+  return hit && !mAction;  // the action has done what the release would
 }
 
 bool LScrollBar::TrackThumb(Point local) {
@@ -149,22 +149,11 @@ bool LScrollBar::TrackLiveThumb() {
   return true;
 }
 
-// The action does what the part does; the release has nothing left to do.
-bool LScrollBar::TrackWithAction(SInt16 hotSpot) {
-  HotSpotAction(hotSpot, true, false);
-  mAction(hotSpot);
-  bool inside = true;
-  while (WaitMouseUp()) {
-    Point at;
-    FocusDraw();
-    GetMouse(&at);
-    const bool now = PointInHotSpot(at, hotSpot);
-    HotSpotAction(hotSpot, now, inside);
-    inside = now;
-    if (inside) mAction(hotSpot);
-  }
-  HotSpotAction(hotSpot, false, inside);
-  return false;
+// With an action procedure, the action acts at the press and at each step
+// while the pointer is in the part.
+void LScrollBar::HotSpotAction(SInt16 hotSpot, bool currentInside, bool previousInside) {
+  LControl::HotSpotAction(hotSpot, currentInside, previousInside);
+  if (mAction && currentInside) mAction(hotSpot);
 }
 
 void LScrollBar::HotSpotResult(SInt16 hotSpot) {

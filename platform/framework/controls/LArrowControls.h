@@ -67,6 +67,7 @@ class LScrollBar : public LControl {
  protected:
   SInt16 FindHotSpot(Point local) const override;
   bool TrackHotSpot(SInt16 hotSpot, Point local) override;
+  void HotSpotAction(SInt16 hotSpot, bool currentInside, bool previousInside) override;
   void HotSpotResult(SInt16 hotSpot) override;
 
  private:
@@ -80,7 +81,6 @@ class LScrollBar : public LControl {
   Rect Span(SInt32 from, SInt32 to) const;
   bool TrackThumb(Point local);
   bool TrackLiveThumb();
-  bool TrackWithAction(SInt16 hotSpot);
   void BroadcastScroll(SInt16 hotSpot);
 
   SInt32 mPageSize = 10;
