@@ -10,10 +10,12 @@
 //
 // The drawing pass is in EqDrawPass.cpp, caret and selection in
 // EqCaretAndSelection.cpp, pictures in EqPicture.cpp; the node and stretchy
-// drawers and the overlays live in view/draw/, one file per family. The
+// drawers and the overlays live in view/draw/, one file per family, and the
+// stretchy drawer of each kind in view/draw/StretchyTable.cpp. The
 // document is not the drawer's: its owner deletes it.
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -68,9 +70,10 @@ class CEqPortDraw : public CEqDraw {
   static constexpr SInt16 kPatternBefore = 20001;
   static constexpr SInt16 kPatternAfter = 20000;
 
-  using VariableAction = void (*)(CEqPortDraw*, CEq*);
-  // One entry per stretchy kind (EQVARIABLE); kinds past the table draw nothing.
-  static const VariableAction eq_draw_variable_action[kVariableKindCount];
+  using VariableAction = void (CEqPortDraw::*)(CEq* node);
+  // The drawer of each stretchy kind (EQVARIABLE), from the table keyed by
+  // kind in view/draw/StretchyTable.cpp; kinds past it draw nothing.
+  static const std::array<VariableAction, kVariableKindCount> eq_draw_variable_action;
 
   // A drawer of an editor's equation; null draws nothing until one is set.
   explicit CEqPortDraw(CEqEdit* doc = nullptr) : m_eqn(doc) {}
