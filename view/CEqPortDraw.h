@@ -120,11 +120,7 @@ class CEqPortDraw : public CEqDraw {
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
-  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition);
-  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region);
   void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
-  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip);
-  void __eq_draw_nudge(HRect position, HRect drawnPosition);
 
   // ---- Caret and selection (EqCaretAndSelection.cpp) ----
   // Inverts the caret (and, with the show-cursor option, a line under its
@@ -196,7 +192,13 @@ class CEqPortDraw : public CEqDraw {
   bool MakeBuffers();
   void DeleteBuffers();
 
-  // Drawing-pass steps (EqDrawPass.cpp).
+  // Drawing-pass steps (EqDrawPass.cpp): the erase of what changed and the
+  // parts that stay, the incremental pass (it returns the next sibling,
+  // read before the node is drawn) and the nudged nodes after it.
+  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition);
+  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region);
+  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip);
+  void __eq_draw_nudge(HRect position, HRect drawnPosition);
   bool draws_directly() const;
   template <class Kept, class Redrawn>
   void walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn);
