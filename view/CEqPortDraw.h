@@ -10,10 +10,12 @@
 //
 // The drawing pass is in EqDrawPass.cpp, caret and selection in
 // EqCaretAndSelection.cpp, pictures in EqPicture.cpp; the node and stretchy
-// drawers and the overlays live in view/draw/, one file per family. The
+// drawers and the overlays live in view/draw/, one file per family, and the
+// stretchy drawer of each kind in view/draw/StretchyTable.cpp. The
 // document is not the drawer's: its owner deletes it.
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -68,9 +70,10 @@ class CEqPortDraw : public CEqDraw {
   static constexpr SInt16 kPatternBefore = 20001;
   static constexpr SInt16 kPatternAfter = 20000;
 
-  using VariableAction = void (*)(CEqPortDraw*, CEq*);
-  // One entry per stretchy kind (EQVARIABLE); kinds past the table draw nothing.
-  static const VariableAction eq_draw_variable_action[kVariableKindCount];
+  using VariableAction = void (CEqPortDraw::*)(CEq* node);
+  // The drawer of each stretchy kind (EQVARIABLE), from the table keyed by
+  // kind in view/draw/StretchyTable.cpp; kinds past it draw nothing.
+  static const std::array<VariableAction, kVariableKindCount> eq_draw_variable_action;
 
   // A drawer of an editor's equation; null draws nothing until one is set.
   explicit CEqPortDraw(CEqEdit* doc = nullptr) : m_eqn(doc) {}
@@ -117,11 +120,7 @@ class CEqPortDraw : public CEqDraw {
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
-  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition);
-  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region);
   void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
-  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip);
-  void __eq_draw_nudge(HRect position, HRect drawnPosition);
 
   // ---- Caret and selection (EqCaretAndSelection.cpp) ----
   // Inverts the caret (and, with the show-cursor option, a line under its
@@ -193,7 +192,13 @@ class CEqPortDraw : public CEqDraw {
   bool MakeBuffers();
   void DeleteBuffers();
 
-  // Drawing-pass steps (EqDrawPass.cpp).
+  // Drawing-pass steps (EqDrawPass.cpp): the erase of what changed and the
+  // parts that stay, the incremental pass (it returns the next sibling,
+  // read before the node is drawn) and the nudged nodes after it.
+  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition);
+  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region);
+  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip);
+  void __eq_draw_nudge(HRect position, HRect drawnPosition);
   bool draws_directly() const;
   template <class Kept, class Redrawn>
   void walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn);
