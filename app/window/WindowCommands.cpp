@@ -221,7 +221,7 @@ bool change_matrix(Context& c) {
 // Plain sets; bold, italic and bold italic toggle against the face at the
 // caret or over the selection.
 bool face(Context& c) {
-  const SInt16 current = c.edit.m_CurFace;
+  const SInt16 current = c.edit.m_Style.face;
   switch (c.command) {
     case 401: c.edit.EFont_Face(0, 1, true); break;
     case 402: c.edit.EFont_Face(1, (current & 1) == 0, true); break;

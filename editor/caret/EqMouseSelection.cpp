@@ -234,7 +234,7 @@ bool CEqEdit::ed_do_drag() {
   }
   recompute_after_click();
   // The colour new nodes take is the editor's; the box keeps its own.
-  m_current_color = m_CurColor;
+  m_current_color = m_Style.color;
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "editor/core/CActionMgr.h"
 #include "editor/core/EqBlockSelection.h"
 #include "editor/core/EqCaret.h"
+#include "editor/core/EqCurrentStyle.h"
 #include "editor/typing/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
 #include "foundation/HOwningArrays.h"
@@ -57,25 +58,6 @@ class CEqEdit : public CEqn {
     kStatusStyleStale = 0x04,    // the attributes at the caret must be recomputed
     kStatusRecoveryDue = 0x08,   // changed since the last auto-recovery file
   };
-  // Bits of m_UniformMask: which current attributes hold.
-  enum : UInt32 {
-    kUniformSize = 0x01,
-    kUniformStyle = 0x02,
-    kUniformFontName = 0x08,
-    kUniformFontSize = 0x10,
-    kUniformFace = 0x20,
-    kUniformColor = 0x40,
-    kUniformAlignH = 0x80,
-    kUniformAlignV = 0x100,
-    kUniformAtCaret = 0x7F,
-  };
-  // The flag bits of a node that say which attributes it was given by hand;
-  // new nodes take them from the node at the caret.
-  static constexpr UInt32 kExplicitAttributeFlags = 0x3010FE;
-  // What the alignment queries answer when there is nothing to align.
-  static constexpr EQALIGN_H kNoAlignH = EQALIGN_H(3);
-  static constexpr EQALIGN_V kNoAlignV = EQALIGN_V(0);
-
   CEqEdit();
   ~CEqEdit() override;
   CEqEdit(const CEqEdit&) = delete;
@@ -583,25 +565,13 @@ class CEqEdit : public CEqn {
 
   EqCaret m_Caret;
   EqBlockSelection m_Selection;
-  // ---- The attributes at the caret (or common to the selection) that new
-  // nodes take ----
-  EQSIZE m_CurSize = EQSIZE(0);
-  EQSTYLE m_CurStyle = EQSTYLE(0);
-  HFontInfo m_CurFont;
-  UInt32 m_CurFlags = 0;     // the explicit-attribute bits of the node at the caret
-  UInt32 m_UniformMask = 0;  // kUniform* bits
-  UInt32 m_CurColor = 0;
+  EqCurrentStyle m_Style;
   UInt8 m_CaretOn = 0;     // the caret is meant to be visible
   UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
   UInt8 m_BlockDrawn = 0;  // its highlight is drawn
   // The two-stroke shortcut prefix: 0 none, 1 templates, 2 symbols, 3 Greek.
   SInt32 m_HotKeyPrefix = 0;
   UInt8 m_Status = kStatusStyleStale;  // kStatus* bits
-  HString m_CurFontName;
-  float m_CurFontSize = 0;
-  SInt16 m_CurFace = 0;
-  EQALIGN_H m_CurAlignH = kNoAlignH;
-  EQALIGN_V m_CurAlignV = kNoAlignV;
   UInt8 m_SizeUnit = 0;  // the unit the font-size menu shows sizes in
   // What is highlighted of the selection, in the view's coordinates; owned,
   // null when no region could be made.

@@ -89,7 +89,7 @@ CEq* prepared_symbol(const CEqEdit& e, unsigned short symbol, EQSTYLE style) {
   if (node == nullptr) return nullptr;
   node->m_style = style;
   node->m_color = e.m_current_color;
-  node->m_size = e.m_CurSize;
+  node->m_size = e.m_Style.size;
   return node;
 }
 
@@ -99,7 +99,7 @@ CEq* prepared_symbol(const CEqEdit& e, unsigned short symbol, EQSTYLE style) {
 bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pair<unsigned short, bool>> content) {
   CEq* const outer = e->m_Caret.box;
   if (!e->ed_make_temp_superscript(info)) return false;
-  const EQSIZE size = CEqn::eq_size_script(e->m_CurSize);
+  const EQSIZE size = CEqn::eq_size_script(e->m_Style.size);
   CEq* first = nullptr;
   for (const auto& [code, symbol] : content) {
     CEq* node = symbol ? eq_create_node_char(EQCHAR_SYMBOL, code) : prepared_char(*e, code, size, EQSTYLE_NUMBER);
@@ -129,7 +129,7 @@ bool root_with_index(CEqEdit* e, do_info_t* info, unsigned short digit, bool own
   if (!e->ed_make_temp_root_of(info)) return false;
   CEq* index = e->m_Caret.box->m_next;
   if (index == nullptr) return true;
-  CEq* node = prepared_char(*e, digit, own_size ? index->m_size : CEqn::eq_size_script(e->m_CurSize), EQSTYLE_NUMBER);
+  CEq* node = prepared_char(*e, digit, own_size ? index->m_size : CEqn::eq_size_script(e->m_Style.size), EQSTYLE_NUMBER);
   if (node == nullptr) return true;
   eq_set_leaf(index, node);
   e->eq_reset_array(index);
@@ -155,7 +155,7 @@ bool matrix_with_dots(CEqEdit* e, do_info_t* info, int columns, int rows, std::i
       for (size_t i = 0; i < count; ++i) eq_dispose_all(made[i]);
       return true;
     }
-    if (font_at_caret) node->m_char_info = e->m_CurFont;
+    if (font_at_caret) node->m_char_info = e->m_Style.font;
     made[count++] = node;
   }
   size_t i = 0;

@@ -230,7 +230,7 @@ UInt8 CAction_Return::Do() {
   line->m_char_info = box->m_char_info;
   line->m_baseline = box->m_baseline;
   line->m_size = box->m_size;
-  line->m_color = e.m_CurColor;
+  line->m_color = e.m_Style.color;
   m_Styles.Before(e.m_root);
   edrun::link_after(m_Lines, box, line, line);
   edrun::move_children_after(box, e.m_Caret.node, line);

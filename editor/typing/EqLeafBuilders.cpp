@@ -70,9 +70,9 @@ bool CEqEdit::ed_replace_selection(do_info_t& info) {
 }
 
 void CEqEdit::ed_stamp_node(CEq* node) const {
-  node->m_size = m_CurSize;
-  node->m_char_info = m_CurFont;
-  node->m_flags = (node->m_flags & ~kExplicitAttributeFlags) | (m_CurFlags & kExplicitAttributeFlags);
+  node->m_size = m_Style.size;
+  node->m_char_info = m_Style.font;
+  node->m_flags = (node->m_flags & ~EqCurrentStyle::kExplicitAttributeFlags) | (m_Style.flags & EqCurrentStyle::kExplicitAttributeFlags);
   node->m_color = m_current_color;
 }
 
@@ -144,7 +144,7 @@ bool CEqEdit::ed_make_temp_symbol(do_info_t* info, unsigned short symbol) {
   CEq* node = eq_create_node_char(EQCHAR_SYMBOL, symbol);
   if (node != nullptr) {
     // A symbol keeps its own font and style: only the size and colour.
-    node->m_size = m_CurSize;
+    node->m_size = m_Style.size;
     node->m_color = m_current_color;
   }
   return make_leaf(info, do_info_t::kLeaf, node);

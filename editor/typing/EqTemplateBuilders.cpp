@@ -129,11 +129,11 @@ EQSIZE template_size(EQTEMP kind, EQSIZE current) {
 void stamp_template(CEqEdit& e, CEq* made, const TemplateKind& shape) {
   check_slots(made, shape.slot_count);
   e.ed_stamp_node(made);
-  made->m_size = template_size(EQTEMP(made->m_subtype), e.m_CurSize);
+  made->m_size = template_size(EQTEMP(made->m_subtype), e.m_Style.size);
   for (SInt32 i = 0; i < shape.slot_count; ++i) {
     CEq* slot = slot_at(made, i);
     e.ed_stamp_node(slot);
-    slot->m_size = eq_slot_size(shape.slots[i].size, e.m_CurSize);
+    slot->m_size = eq_slot_size(shape.slots[i].size, e.m_Style.size);
   }
 }
 

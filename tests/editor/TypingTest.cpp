@@ -118,8 +118,8 @@ TEST_F(Typing, LetterAndDigitStylesFollowTheSizeClass) {
                {EQSIZE(0), '5', EQSTYLE_NUMBER},   {EQSIZE(0), '<', EQSTYLE_OPERATOR}};
   for (const Case& c : cases) {
     Set("");
-    edit->m_CurSize = c.size;
-    edit->m_CurFlags = EQFLAG_STYLE;  // never taken by a typed character
+    edit->m_Style.size = c.size;
+    edit->m_Style.flags = EQFLAG_STYLE;  // never taken by a typed character
     edit->m_Status &= UInt8(~CEqEdit::kStatusStyleStale);
     ASSERT_EQ(edit->EChar(c.key), 1);
     CEq* typed = edit->m_root->m_child;
