@@ -32,28 +32,24 @@ CEqEdit::CEqEdit() : m_ActionMgr(this) {
 }
 
 CEqEdit::~CEqEdit() {
-  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
   // The actions go before the tree some of them point into.
   m_ActionMgr.Destroy();
 }
 
 void CEqEdit::ed_initial_editor() {
-  if (m_root != nullptr) m_Caret.box = m_root;
-  m_Caret.node = m_Selection.anchorBox = m_Selection.anchorNode = nullptr;
-  m_Selection.start.box = m_Selection.end.box = m_Selection.start.node = m_Selection.end.node = nullptr;
-  m_Caret.nodeIndex = m_Selection.start.boxIndex = m_Selection.end.boxIndex = -1;
-  m_Selection.start.nodeIndex = m_Selection.end.nodeIndex = -1;
+  // The caret's rectangle stays until it is computed again below.
+  m_Caret = EqCaret{.box = m_root != nullptr ? m_root : m_Caret.box, .bounds = m_Caret.bounds, .frame = m_Caret.frame};
+  m_Selection = EqBlockSelection();
   m_Style.size = EQSIZE_FULL;
   m_Style.style = EQSTYLE_MATH;
   m_Style.flags = m_Style.uniformMask = m_Style.color = 0;
-  m_Caret.offset = m_Caret.refX = 0;
-  m_CaretOn = m_CaretDrawn = m_Selection.active = m_BlockDrawn = m_Selection.extending = 0;
+  m_OnScreen.caretOn = m_OnScreen.caretDrawn = m_OnScreen.blockDrawn = 0;
   m_HotKeyPrefix = 0;
   m_SizeUnit = CEqPref::sPreferredFontSizeUnit;
   m_Status = UInt8((m_Status & ~(kStatusModified | kStatusSkip)) | kStatusStyleStale);
-  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
-  m_BlockRgn = NewRgn();
-  if (m_BlockRgn == nullptr) return;
+  if (m_OnScreen.blockRgn != nullptr) DisposeRgn(m_OnScreen.blockRgn);
+  m_OnScreen.blockRgn = NewRgn();
+  if (m_OnScreen.blockRgn == nullptr) return;
   ed_set_current_index();
   ed_set_current_style();
   ed_set_caret_pos();
@@ -208,32 +204,32 @@ void CEqEdit::ed_select_all() {
 void CEqEdit::ed_hide_caret() {
   if (m_draw == nullptr) return;
   if (m_Selection.active != 0) {
-    m_BlockDrawn = 0;
+    m_OnScreen.blockDrawn = 0;
     return;
   }
-  if (m_CaretDrawn != 0) {
+  if (m_OnScreen.caretDrawn != 0) {
     m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
-    m_CaretDrawn = 0;
+    m_OnScreen.caretDrawn = 0;
   }
-  m_CaretOn = 0;
+  m_OnScreen.caretOn = 0;
 }
 
 void CEqEdit::ed_show_caret() {
   if (m_draw == nullptr) return;
   if (m_Selection.active != 0) {
-    if (m_BlockDrawn == 0) m_draw->eq_draw_block();
-    m_BlockDrawn = 1;
+    if (m_OnScreen.blockDrawn == 0) m_draw->eq_draw_block();
+    m_OnScreen.blockDrawn = 1;
     return;
   }
-  if (m_BlockRgn != nullptr && !EmptyRgn(m_BlockRgn)) {
-    m_draw->InvertRgn(m_BlockRgn);
-    SetEmptyRgn(m_BlockRgn);
+  if (m_OnScreen.blockRgn != nullptr && !EmptyRgn(m_OnScreen.blockRgn)) {
+    m_draw->InvertRgn(m_OnScreen.blockRgn);
+    SetEmptyRgn(m_OnScreen.blockRgn);
   }
-  if (m_CaretDrawn == 0) {
+  if (m_OnScreen.caretDrawn == 0) {
     m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
-    m_CaretDrawn = 1;
+    m_OnScreen.caretDrawn = 1;
   }
-  m_CaretOn = 1;
+  m_OnScreen.caretOn = 1;
 }
 
 void CEqEdit::ed_caret() {
@@ -241,14 +237,14 @@ void CEqEdit::ed_caret() {
   const UInt32 now = TickCount();
   const UInt32 interval = GetCaretTime();
   if (CEqPref::sShowCursor != 0) {
-    if (m_Selection.active != 0 || m_CaretOn != 1) return;
+    if (m_Selection.active != 0 || m_OnScreen.caretOn != 1) return;
     if (now - g_last_blink <= interval) return;
     m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
-    m_CaretDrawn = m_CaretDrawn != 0 ? 0 : 1;
+    m_OnScreen.caretDrawn = m_OnScreen.caretDrawn != 0 ? 0 : 1;
     g_last_blink = now;
     return;
   }
-  if (m_CaretDrawn == 0) return;
+  if (m_OnScreen.caretDrawn == 0) return;
   if (double(now) - double(g_last_blink) <= 1.5 * double(interval)) return;
   ed_hide_caret();
   g_last_blink = now;

@@ -22,6 +22,7 @@
 #include "editor/core/EqBlockSelection.h"
 #include "editor/core/EqCaret.h"
 #include "editor/core/EqCurrentStyle.h"
+#include "editor/core/EqOnScreen.h"
 #include "editor/typing/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
 #include "foundation/HOwningArrays.h"
@@ -566,16 +567,11 @@ class CEqEdit : public CEqn {
   EqCaret m_Caret;
   EqBlockSelection m_Selection;
   EqCurrentStyle m_Style;
-  UInt8 m_CaretOn = 0;     // the caret is meant to be visible
-  UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
-  UInt8 m_BlockDrawn = 0;  // its highlight is drawn
+  EqOnScreen m_OnScreen;
   // The two-stroke shortcut prefix: 0 none, 1 templates, 2 symbols, 3 Greek.
   SInt32 m_HotKeyPrefix = 0;
   UInt8 m_Status = kStatusStyleStale;  // kStatus* bits
   UInt8 m_SizeUnit = 0;  // the unit the font-size menu shows sizes in
-  // What is highlighted of the selection, in the view's coordinates; owned,
-  // null when no region could be made.
-  RgnHandle m_BlockRgn = nullptr;
   CActionMgr m_ActionMgr;
 
   // ---- Shared by all editors ----

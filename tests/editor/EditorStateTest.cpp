@@ -15,7 +15,7 @@ TEST_F(EditorState, ANewEditorHasItsCaretAtTheStartOfTheEmptyRoot) {
   EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(edit->m_ActionMgr.m_Limit, 10u);
   EXPECT_EQ(edit->m_ActionMgr.m_UndoCount, 0u);
-  EXPECT_NE(edit->m_BlockRgn, nullptr);
+  EXPECT_NE(edit->m_OnScreen.blockRgn, nullptr);
 }
 
 TEST_F(EditorState, NewContentPutsTheCaretOnTheFirstLine) {

@@ -49,7 +49,7 @@ class CaretSelection : public ViewTest {
   // The block region's rectangles (local to the view).
   std::vector<Rect> Highlight() const {
     std::vector<Rect> out;
-    RgnHandle r = view->GetEditor()->m_BlockRgn;
+    RgnHandle r = view->GetEditor()->m_OnScreen.blockRgn;
     for (long i = 0; r != nullptr && i < GetRegionRectCount(r); ++i) {
       Rect q;
       GetRegionRect(r, i, &q);
@@ -318,7 +318,7 @@ TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
     RectRgn(part, &r);
     UnionRgn(expected, part, expected);
   }
-  EXPECT_TRUE(EqualRgn(expected, view->GetEditor()->m_BlockRgn));
+  EXPECT_TRUE(EqualRgn(expected, view->GetEditor()->m_OnScreen.blockRgn));
   EXPECT_EQ(Highlight().size(), 3u);
   SavePicture("selection_three_lines");
   // The whole multi-line box when it is the start box.
