@@ -113,6 +113,9 @@ class CEqEdit : public CEqn {
   bool ed_is_single_part_selected() const;
 
   // ---- Steps the editing actions share ----
+  // A part selected by itself is no caret place: before the selection ends,
+  // the caret goes after the node the part belongs to.
+  void leave_selected_part();
   // Switches the selection off (block, Shift extension, edges); the caret
   // stays where it is.
   void ed_end_selection();
@@ -147,82 +150,6 @@ class CEqEdit : public CEqn {
   // false when there is none (a single part beeps). The layout is the
   // caller's.
   bool ed_block_delete();
-
-  // ---- Caret movement (EqCaretMovement.cpp). Each changes the caret and
-  // selection fields only; a step with nowhere to go changes nothing. The
-  // checked ones throw InternalAssertError before anything changes. ----
-  void ed_left();
-  void ed_right();
-  // One step over a whole node (Shift movement); at a box's edge, out of
-  // the enclosing template.
-  void ed_skip_left();
-  void ed_skip_right();
-  // Up and down to the place nearest the reference x (equation coordinates).
-  void ed_up(SInt32 x);
-  void ed_down(SInt32 x);
-  void ed_home();
-  void ed_end();
-  // The start of the equation's first line, the end of its last.
-  void ed_top();
-  void ed_bottom();
-  // The next or previous box in Tab order.
-  void ed_tab();
-  void ed_back_tab();
-  // Collapses the selection to its start or end (the caret goes there; the
-  // selection flag is the caller's).
-  void ed_goto_block_begin();
-  void ed_goto_block_end();
-  // The slot of box's template above or below it: the first in child order
-  // whose middle lies higher (lower); a multibox gives its last (first)
-  // line; null when none.
-  CEq* ed_get_up_near_box(CEq* box);
-  CEq* ed_get_down_near_box(CEq* box);
-  // The nearest box at or before node, entering multiboxes and columns at
-  // their last child.
-  static CEq* ed_prev_box(CEq* node);
-  // Where the next Tab (Shift-Tab) step goes from (box, node): the box, and
-  // in outNode the caret node in it; null when nowhere. For Tab, node is the
-  // node after the caret; for Shift-Tab, the caret node.
-  CEq* ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode);
-  CEq* ed_get_prev_box(CEq* first, CEq* box, CEq* node, CEq*& outNode);
-
-  // ---- Hit testing (EqHitTesting.cpp). Points are in equation
-  // coordinates; the searches place nodes by the origin they are given and
-  // change nothing in the tree. parts 0 asks for a caret position, 1 for a
-  // part (a template's symbol, an accent, a matrix rule). ----
-  // The edge that stands for "unbounded": the root box, and the lines of a
-  // root multibox, reach that far right and down.
-  static constexpr SInt32 kUnbounded = 0x7FFFFFFE;
-  // The deepest box of start's subtree under point, start's bounds placed
-  // at origin's left and top, and the caret node (or part) in it; false
-  // when none. Nudged nodes are passed over with all below them.
-  bool ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point, unsigned char parts);
-  // Whether point lies in box's area, box standing at bounds (equation
-  // coordinates, right and bottom as the caller extends them), and the
-  // caret node (by the one-third rule) or the part under it.
-  bool ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts);
-  // From the box start upwards, the first enclosing box (each line of a
-  // multibox in turn) whose area holds point, and the caret node in it.
-  bool ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point);
-
-  // ---- Mouse selection (EqMouseSelection.cpp) ----
-  // Places the caret at point (a part with Option, or a quick click on a
-  // symbol, selects it; Option elsewhere selects the whole box); false,
-  // the anchor cleared, when nothing is there.
-  bool ed_do_click(HPoint point);
-  // The run of like nodes around the caret the click placed; false when
-  // there is none (a part selection stays as it is).
-  bool ed_do_dbl_click();
-  // The whole current box (line).
-  bool ed_do_triple_click();
-  // Extends the selection from its anchor to where the mouse is released.
-  bool ed_do_shift_click();
-  // Follows the mouse while its button is down, scrolling near the view's
-  // edges, and grows the selection from the anchor; false without a view
-  // or over a part selection.
-  bool ed_do_drag();
-  // Rebuilds the selection from the anchor to the caret.
-  void ed_set_blocking();
 
   // ---- Keys (EqKeyEntry.cpp) ----
   // One key-down event: movement (with Shift, extending the selection from
@@ -595,9 +522,6 @@ class CEqEdit : public CEqn {
   bool copy_as_latex(int mode, CopyTarget target, Handle out);
   bool copy_as_tex(bool minimal, CopyTarget target, Handle out);
   bool copy_as_text(EqTextFormat format, CopyTarget target, Handle out);
-  // A part selected by itself is no caret place: before the selection ends,
-  // the caret goes after the node the part belongs to.
-  void leave_selected_part();
   // The attributes of the node at the caret.
   void current_style_at_caret();
   // The attributes common to the selection.
@@ -615,17 +539,6 @@ class CEqEdit : public CEqn {
   void obey_front_window(SInt32 command);
   // Shift with "^" or "_": true when it made a script template.
   bool run_script_rule(UInt8 character, bool shift);
-  // The first node of the nudge list with a hit at its nudged place.
-  bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
-  // After a click: the index fields, the attributes, the caret rectangle
-  // and the reference x.
-  void recompute_after_click();
-  // The double and triple clicks' selection: from after `after` to last in
-  // the caret's box, the anchor at the box's start.
-  void select_in_caret_box(CEq* after, CEq* last);
-  // The drag's step: the selection from the anchor to (box, node); a drag
-  // back onto the anchor puts the caret back where the click put it.
-  void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);
   // The steps of the block copy and exchange (EqBlockCopy.cpp).
   CEq* copy_tree(CEq* source);
   bool copy_owned(CEq* source, CEq* copy);
@@ -640,7 +553,4 @@ class CEqEdit : public CEqn {
   void set_over_selection(const std::function<void(CEq*)>& set,
                           const std::function<void(CEq*)>& upper_line = nullptr);
   void for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& set);
-  // The node of `from`'s ancestors (itself included) whose parent is box,
-  // or a line of the multibox box stands in; null when there is none.
-  static CEq* lift_into(CEq* from, CEq* box);
 };

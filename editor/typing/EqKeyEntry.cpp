@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "editor/caret/EqMouseSelection.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
@@ -123,7 +124,7 @@ void CEqEdit::do_key(const EventRecord& event) {
     eq_set_all_flag(m_root, EQFLAG_DRAWN, 0);
   }
   if (m_Selection.extending == 1) {
-    ed_set_blocking();
+    ed_set_blocking(*this);
     ed_set_current_index();
   }
   ed_set_current_index();
