@@ -26,6 +26,7 @@
 #include "editor/caret/EqMouseSelection.h"
 #include "editor/templates/CAction_Matrix.h"
 #include "editor/templates/EqFenceDialogs.h"
+#include "editor/typing/EqKeyEntry.h"
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -149,15 +150,9 @@ class Session {
       case 16: Select(arg); break;
       case 17: edit_.ed_end_selection(); break;
       case 18: MovementKey(arg); break;
-      case 19:
-        ed_do_click(edit_, PointAt(arg));
-        break;
-      case 20:
-        ed_do_dbl_click(edit_);
-        break;
-      case 21:
-        ed_do_triple_click(edit_);
-        break;
+      case 19: ed_do_click(edit_, PointAt(arg)); break;
+      case 20: ed_do_dbl_click(edit_); break;
+      case 21: ed_do_triple_click(edit_); break;
       case 22: DragTo(PointAt(arg)); break;
       case 23: edit_.ESelect_All(); break;
       // A palette pair in two steps: the row (two either side of the table
@@ -297,7 +292,7 @@ class Session {
     key.what = keyDown;
     key.message = UInt32(kKeys[(arg & 0x3F) % std::size(kKeys)]) << 8;
     key.modifiers = EventModifiers(((arg & 0x40) != 0 ? shiftKey : 0) | ((arg & 0x80) != 0 ? cmdKey : 0));
-    edit_.ed_do_key(&key);
+    ed_do_key(edit_, &key);
   }
   // A point of the equation, a little beyond its edges too, on a 16 x 16 grid.
   HPoint PointAt(uint8_t arg) const {

@@ -42,14 +42,6 @@ struct EventRecord;
 struct SelectionShape;
 enum EQMATRIX_ROW_COL : SInt32;
 
-// Whether Shift was held with the last shortcut prefix key (shared by all
-// editors; read by the second stroke only).
-extern UInt8 gShiftShortcutKey;
-// Set around the paste that converts typed TeX text.
-extern UInt8 g_convert_TeX;
-// Set around the paste that takes the clipboard as plain text.
-extern UInt8 g_Paste_as_Text;
-
 class CEqEdit : public CEqn {
  public:
   // Bits of m_Status.
@@ -151,31 +143,6 @@ class CEqEdit : public CEqn {
   // caller's.
   bool ed_block_delete();
 
-  // ---- Keys (EqKeyEntry.cpp) ----
-  // One key-down event: movement (with Shift, extending the selection from
-  // its anchor over whole nodes), the editing keys, typed characters, Shift
-  // with Return (the typed TeX is converted) and, with the script-box
-  // preference, Shift with "^" or "_". Catches every exception; Shift
-  // extension and the skip bit end with the key in every case.
-  void ed_do_key(EventRecord* event);
-  // The built-in shortcuts and their prefixes (EqShortcuts.h); true when the
-  // key ran one or started a prefix.
-  bool do_default_hotkey(const EventRecord* event);
-  // The user toolbar's and the macros' shortcuts; false when the key is
-  // none of them, else what the item or macro returned.
-  bool do_user_hotkey(const EventRecord* event);
-  bool do_macro_hotkey(const EventRecord* event);
-  // Converts the TeX text typed before the caret (or the selection) by a
-  // paste of it as TeX: the run back to its leftmost "$", "\" or "{", or to
-  // the node before its leftmost "^" or "_". False, nothing done, when no
-  // selection is made and the run holds no TeX start.
-  bool convert_typed_tex();
-  // Who takes a key combination: 0 nobody, 2 a menu item, 1 a built-in
-  // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
-  static SInt32 is_hotkey(HOTKEY* key);
-  static bool is_menu_hotkey(HOTKEY* key);
-  static bool is_default_hotkey(HOTKEY* key);
-
   // ---- Copy (EqCopy.cpp; the flavours in EqClipboard.h) ----
   // Whether the selection may be copied: something is selected, it is no
   // part of a template or character run, and it is no empty box.
@@ -250,111 +217,6 @@ class CEqEdit : public CEqn {
   UInt8 ETab();
   UInt8 EBackTab();
   UInt8 ESelect_All();
-
-  // ---- Builders of one leaf node at the caret (EqLeafBuilders.cpp) ----
-  // Each links its node after the caret, replacing a selection (whose
-  // removal the record takes), and fills the record; false, nothing changed,
-  // when it cannot. None lays out.
-  bool ed_make_temp_align(do_info_t* info);
-  bool ed_make_temp_mathstruct(do_info_t* info, MATH_STRUCT kind);
-  bool ed_make_temp_space(do_info_t* info, char space);
-  bool ed_make_temp_english(do_info_t* info, unsigned short code);
-  bool ed_make_temp_symbol(do_info_t* info, unsigned short symbol);
-  bool ed_make_temp_twobyte(do_info_t* info, int first, int second);
-  // An accent on a character run; false for anything else.
-  bool ed_make_left_accent(do_info_t* info, CEq* character, ACCENT kind);
-  bool ed_make_right_accent(do_info_t* info, CEq* character, ACCENT kind);
-  bool ed_make_upper_accent(do_info_t* info, CEq* character, ACCENT kind);
-  bool ed_make_through(do_info_t* info, CEq* character, ACCENT kind);
-  // The selection step of every builder, before it links its node: a
-  // selection with something in it is removed by a block delete, which the
-  // record takes; an empty one is dropped (the caret goes to the start of
-  // its start box). False, nothing changed, when the removal fails.
-  bool ed_replace_selection(do_info_t& info);
-  // Whether a builder has a box to put its node in once the selection step
-  // has run.
-  bool ed_has_insertion_box() const;
-  // Gives a new node the attributes at the caret: size class, font,
-  // explicit-attribute bits and colour.
-  void ed_stamp_node(CEq* node) const;
-
-  // ---- Template builders (EqTemplateBuilders.cpp) ----
-  // Each makes one template with the model's builder of its kind, stamps it
-  // and its slots with the attributes at the caret (bold fences and signs
-  // while Option is held), replaces the selection (keeping its content in
-  // the entry slot with the keep-selection preference), links it at the
-  // caret and puts the caret in the entry slot. False, nothing changed,
-  // when there is no box to insert into or a step fails. None lays out.
-  bool ed_make_temp_left_right(do_info_t* info, EQVARIABLE left, EQVARIABLE right);
-  bool ed_make_temp_left(do_info_t* info, EQVARIABLE kind);
-  bool ed_make_temp_right(do_info_t* info, EQVARIABLE kind);
-  bool ed_make_temp_upper_horizontal(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_lower_horizontal(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_mid(do_info_t* info, EQVARIABLE kind);
-  bool ed_make_temp_vertical_fraction(do_info_t* info, EQVARIABLE bar);
-  bool ed_make_temp_script_vertical_fraction(do_info_t* info);
-  bool ed_make_temp_diagonal_fraction(do_info_t* info);
-  bool ed_make_temp_script_diagonal_fraction(do_info_t* info);
-  bool ed_make_temp_slash_fraction(do_info_t* info);
-  bool ed_make_temp_sqrt(do_info_t* info);
-  bool ed_make_temp_root_of(do_info_t* info);
-  bool ed_make_temp_rsqrt(do_info_t* info);
-  bool ed_make_temp_rroot_of(do_info_t* info);
-  bool ed_make_temp_division(do_info_t* info);
-  bool ed_make_temp_division_quotient(do_info_t* info);
-  bool ed_make_temp_subscript_superscript(do_info_t* info);
-  bool ed_make_temp_subscript(do_info_t* info);
-  bool ed_make_temp_superscript(do_info_t* info);
-  bool ed_make_temp_lsubscript_lsuperscript(do_info_t* info);
-  bool ed_make_temp_lsubscript(do_info_t* info);
-  bool ed_make_temp_lsuperscript(do_info_t* info);
-  bool ed_make_temp_under_over_script(do_info_t* info);
-  bool ed_make_temp_under_script(do_info_t* info);
-  bool ed_make_temp_over_script(do_info_t* info);
-  bool ed_make_temp_slot_full(do_info_t* info);
-  bool ed_make_temp_slot_symbol(do_info_t* info);
-  bool ed_make_temp_op_sub_super(do_info_t* info);
-  bool ed_make_temp_op_sub(do_info_t* info);
-  bool ed_make_temp_op_super(do_info_t* info);
-  bool ed_make_temp_op_under_over(do_info_t* info);
-  bool ed_make_temp_op_under(do_info_t* info);
-  bool ed_make_temp_op_over(do_info_t* info);
-  // stretchy non-zero: the sign is a stretchy symbol; count: the number of signs.
-  bool ed_make_temp_int_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_sub_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_sub_super_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_under_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_under_over_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_op_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_sub_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_sub_super_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_under_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_under_over_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_longarrow_under_over(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_longarrow_under(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_longarrow_over(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_overarrow(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_underarrow(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_under(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_over(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_buildrel(do_info_t* info);
-  bool ed_make_temp_negate(do_info_t* info, EQVARIABLE stroke);
-  bool ed_make_temp_box(do_info_t* info, BOX_STYLE style);
-  // A matrix of empty cells; the caret goes to its first cell.
-  bool ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v);
-  // A matrix made elsewhere (the matrix dialog), taken over, in place of the
-  // selection as the builder puts its own; false (the matrix freed,
-  // nothing changed) when it cannot go in.
-  bool ed_insert_matrix(do_info_t* info, CEq* matrix);
-  // What stands before the caret (a template with the scripts that follow
-  // it) goes under a new accent template; the caret stands after it.
-  bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
-  bool ed_make_temp_left_accent(do_info_t* info, ACCENT kind);
-  bool ed_make_temp_right_accent(do_info_t* info, ACCENT kind);
-  // The steps of the accent templates after the model made one.
-  bool ed_make_accent_template(do_info_t* info, CEq* made);
-  // The common steps after the model made a template (null: false).
-  bool ed_insert_template(do_info_t* info, CEq* made);
 
   // ---- Block copy and exchange (EqBlockCopy.cpp; the record in
   // EqBlockCopy.h) ----
@@ -509,6 +371,9 @@ class CEqEdit : public CEqn {
   static HHandleMgr m_TemplateSubPicts; // pop-up grid pictures of the template rows
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
 
+  // Copies the run first..last into holder (EqBlockCopy.cpp).
+  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
+
  private:
   // Where a copy-as routine puts its text: the clipboard (cleared, 'KVFM'
   // first), the clipboard Copy has filled ('TEXT' added), or a block.
@@ -526,23 +391,9 @@ class CEqEdit : public CEqn {
   void current_style_at_caret();
   // The attributes common to the selection.
   void current_style_of_selection();
-  // Links node after the caret (as the box's only child in an empty box)
-  // and puts the caret after it.
-  void link_at_caret(CEq* node);
-  bool start_leaf(do_info_t* info) const;
-  CEq* stamped(CEq* node) const;
-  bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
-  bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
-  // The key handler's steps (EqKeyEntry.cpp).
-  void do_key(const EventRecord& event);
-  void run_plain_key(SInt32 code, UInt8 character, bool shift);
-  void obey_front_window(SInt32 command);
-  // Shift with "^" or "_": true when it made a script template.
-  bool run_script_rule(UInt8 character, bool shift);
   // The steps of the block copy and exchange (EqBlockCopy.cpp).
   CEq* copy_tree(CEq* source);
   bool copy_owned(CEq* source, CEq* copy);
-  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
   bool copy_selection(ed_block_copy_t& record);
   bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
   void exchange_matrix_settings(CEq& a, CEq& b);

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "ViewTestSupport.h"
+#include "editor/typing/EqKeyEntry.h"
 #include "model/EqTree.h"
+#include "platform/events/Events.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EditorSelection.h"
-#include "platform/events/Events.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -161,7 +162,7 @@ TEST_F(CaretSelection, ADeletedSelectionLeavesNoRegionToDragFrom) {
          EventRecord key{};
          key.what = keyDown;
          key.message = (UInt32(kVK_Delete) << 8) | 0x08;
-         e.ed_do_key(&key);
+         ed_do_key(e, &key);
        }},
   };
   for (const Case& c : cases) {
