@@ -22,8 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/caret/EqHitTesting.h"
+#include "editor/caret/EqMouseSelection.h"
 #include "editor/templates/CAction_Matrix.h"
 #include "editor/templates/EqFenceDialogs.h"
+#include "editor/typing/EqKeyEntry.h"
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -147,9 +150,9 @@ class Session {
       case 16: Select(arg); break;
       case 17: edit_.ed_end_selection(); break;
       case 18: MovementKey(arg); break;
-      case 19: edit_.ed_do_click(PointAt(arg)); break;
-      case 20: edit_.ed_do_dbl_click(); break;
-      case 21: edit_.ed_do_triple_click(); break;
+      case 19: ed_do_click(edit_, PointAt(arg)); break;
+      case 20: ed_do_dbl_click(edit_); break;
+      case 21: ed_do_triple_click(edit_); break;
       case 22: DragTo(PointAt(arg)); break;
       case 23: edit_.ESelect_All(); break;
       // A palette pair in two steps: the row (two either side of the table
@@ -289,7 +292,7 @@ class Session {
     key.what = keyDown;
     key.message = UInt32(kKeys[(arg & 0x3F) % std::size(kKeys)]) << 8;
     key.modifiers = EventModifiers(((arg & 0x40) != 0 ? shiftKey : 0) | ((arg & 0x80) != 0 ? cmdKey : 0));
-    edit_.ed_do_key(&key);
+    ed_do_key(edit_, &key);
   }
   // A point of the equation, a little beyond its edges too, on a 16 x 16 grid.
   HPoint PointAt(uint8_t arg) const {
@@ -302,10 +305,12 @@ class Session {
   void DragTo(HPoint point) {
     CEq* box = nullptr;
     CEq* node = nullptr;
-    if (edit_.m_Selection.anchorBox == nullptr || !edit_.ed_get_ascend_node(box, node, edit_.m_Selection.anchorBox, point)) return;
+    if (edit_.m_Selection.anchorBox == nullptr ||
+        !ed_get_ascend_node(edit_, box, node, edit_.m_Selection.anchorBox, point))
+      return;
     edit_.m_Caret.box = box;
     edit_.m_Caret.node = node;
-    edit_.ed_set_blocking();
+    ed_set_blocking(edit_);
   }
 
   // A selection as the navigation makes them: a whole multibox, nodes of

@@ -69,7 +69,7 @@ bool CEqView::FocusDraw(LPane* subPane) {
 void CEqView::SuperActivate() {
   LView::SuperActivate();
   Refresh();
-  if (CEqPref::sShowCursor != 0) m_editor->m_CaretOn = 1;
+  if (CEqPref::sShowCursor != 0) m_editor->m_OnScreen.caretOn = 1;
   StartIdling();
 }
 
@@ -176,7 +176,7 @@ void CEqView::ScrollImageBy(SInt32 dx, SInt32 dy, Boolean) {
   FocusDraw();
   mImageLocation.h -= dx;
   mImageLocation.v -= dy;
-  if (m_editor->m_BlockRgn != nullptr) OffsetRgn(m_editor->m_BlockRgn, qd_coord(-dx), qd_coord(-dy));
+  if (m_editor->m_OnScreen.blockRgn != nullptr) OffsetRgn(m_editor->m_OnScreen.blockRgn, qd_coord(-dx), qd_coord(-dy));
   SyncScrollOffset();
   m_drawer->eq_draw_equation(IsActive());
   SDimension16 frame;

@@ -201,7 +201,7 @@ void CEqPortDraw::eq_draw_block() {
     }
     if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
     m_select_rgn = selection;
-    RgnHandle& shown = m_eqn->m_BlockRgn;
+    RgnHandle& shown = m_eqn->m_OnScreen.blockRgn;
     if (shown == nullptr) shown = NewRgn();
     if (shown == nullptr) return;
     StRegion changed;

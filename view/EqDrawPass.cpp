@@ -317,7 +317,7 @@ bool CEqPortDraw::window_changes_since_last_pass(CGrafPtr target, RgnHandle draw
 }
 
 void CEqPortDraw::show_selection(unsigned char active) {
-  RgnHandle block = m_eqn->m_BlockRgn;
+  RgnHandle block = m_eqn->m_OnScreen.blockRgn;
   if (block == nullptr || EmptyRgn(block)) return;
   if (active != 0) {
     InvertRgn(block);

@@ -3,6 +3,7 @@
 // the shown selection), the context menu, and the pane's drawing hook.
 #include <cstdlib>
 
+#include "editor/caret/EqMouseSelection.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "view/CEqView.h"
@@ -49,11 +50,11 @@ CEqView::ClickRecord& CEqView::LastClick() {
 
 // ---- The editor operations a click runs ----
 
-bool CEqView::EditorClick(HPoint point) { return m_editor->ed_do_click(point); }
-void CEqView::EditorDoubleClick() { m_editor->ed_do_dbl_click(); }
-void CEqView::EditorTripleClick() { m_editor->ed_do_triple_click(); }
-void CEqView::EditorShiftClick() { m_editor->ed_do_shift_click(); }
-void CEqView::EditorDrag() { m_editor->ed_do_drag(); }
+bool CEqView::EditorClick(HPoint point) { return ed_do_click(*m_editor, point); }
+void CEqView::EditorDoubleClick() { ed_do_dbl_click(*m_editor); }
+void CEqView::EditorTripleClick() { ed_do_triple_click(*m_editor); }
+void CEqView::EditorShiftClick() { ed_do_shift_click(*m_editor); }
+void CEqView::EditorDrag() { ed_do_drag(*m_editor); }
 
 // ---- Click ----
 

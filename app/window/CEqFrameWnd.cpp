@@ -133,13 +133,13 @@ void CEqFrameWnd::ShowInfoPanes(bool show) {
 // Inverting and framing with the xor pattern undo each other: the same call
 // turns the active highlight into the inactive outline and back.
 void CEqFrameWnd::FrameSelection(CEqView& view, CEqEdit& editor) {
-  if (!editor.m_BlockRgn || EmptyRgn(editor.m_BlockRgn)) return;
+  if (!editor.m_OnScreen.blockRgn || EmptyRgn(editor.m_OnScreen.blockRgn)) return;
   if (!view.FocusDraw()) return;
   PenState saved;
   GetPenState(&saved);
-  view.FrameRgn(editor.m_BlockRgn, GetPattern(kSelectionPattern), patXor);
+  view.FrameRgn(editor.m_OnScreen.blockRgn, GetPattern(kSelectionPattern), patXor);
   SetPenState(&saved);
-  view.InvertRgn(editor.m_BlockRgn);
+  view.InvertRgn(editor.m_OnScreen.blockRgn);
 }
 
 void CEqFrameWnd::SetCurrentSizeMenu(CEqEdit* editor) {

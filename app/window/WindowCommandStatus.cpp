@@ -44,7 +44,7 @@ struct Status {
     mark = on ? kCheckMark : kNoMark;
   }
   void Name(SInt16 list, SInt16 index) { GetIndString(name, list, index); }
-  bool Uniform(UInt32 bit) const { return (edit.m_UniformMask & bit) != 0; }
+  bool Uniform(UInt32 bit) const { return (edit.m_Style.uniformMask & bit) != 0; }
   bool Selected() const { return edit.m_Selection.active != 0 && edit.m_Selection.end.box != nullptr; }
   CEq* Around(std::span<const EQTEMP> kinds) const { return wndquery::around_caret(edit, kinds); }
 };
@@ -89,7 +89,7 @@ void face(Status& s, LTopFloatToolbar*) {
   SInt16 wanted = 0;
   while (kCommands[wanted] != s.command) ++wanted;
   s.enabled = true;
-  const bool on = s.Uniform(CEqEdit::kUniformFace) && s.edit.m_CurFace == wanted;
+  const bool on = s.Uniform(EqCurrentStyle::kUniformFace) && s.edit.m_Style.face == wanted;
   s.Mark(on);
   if (on) s.window.PushStyleState(10 + wanted);
 }
@@ -161,13 +161,13 @@ SInt16 style_name_index(SInt32 style) {
 void default_style(Status& s, LTopFloatToolbar*) {
   auto* caption = dynamic_cast<LStaticText*>(s.window.FindPaneByID(kStyleCaption));
   const std::string name =
-      IndString(kStyleNames, s.Uniform(CEqEdit::kUniformStyle) ? style_name_index(s.edit.m_CurStyle) : 1);
+      IndString(kStyleNames, s.Uniform(EqCurrentStyle::kUniformStyle) ? style_name_index(s.edit.m_Style.style) : 1);
   if (caption != nullptr && caption->GetText() != name) caption->SetText(name);
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   LMenu* styles = bar ? bar->FetchMenu(kStyleMenu) : nullptr;
   if (styles == nullptr) LException::Throw(kNilPointerError);
   if (styles->CountItems() >= 1) styles->SetItemText(1, IndString(kItemTexts, s.edit.m_Selection.active != 0 ? 22 : 23));
-  const bool on = s.Uniform(CEqEdit::kUniformStyle) && s.edit.m_CurStyle == 0;
+  const bool on = s.Uniform(EqCurrentStyle::kUniformStyle) && s.edit.m_Style.style == 0;
   flag_mark(s, on);
   if (on) s.window.PushStyleState(1);
 }
@@ -178,17 +178,17 @@ void style(Status& s, LTopFloatToolbar*) {
     SInt32 style;
     SInt32 state;
   } kStyles[] = {{10401, 1, 2}, {10402, 2, 3}, {10403, 5, 4}, {10404, 6, 5}, {10405, 7, 6}, {10408, 10, 9}};
-  const bool uniform = s.Uniform(CEqEdit::kUniformStyle);
+  const bool uniform = s.Uniform(EqCurrentStyle::kUniformStyle);
   for (const auto& st : kStyles) {
     if (st.command != s.command) continue;
-    const bool on = uniform && s.edit.m_CurStyle == st.style;
+    const bool on = uniform && s.edit.m_Style.style == st.style;
     flag_mark(s, on);
     if (on) s.window.PushStyleState(st.state);
   }
 }
 
 void style_family(Status& s, LTopFloatToolbar*) {
-  const bool on = s.Uniform(CEqEdit::kUniformStyle) && s.edit.m_CurStyle == SInt32(s.command - 10451 + 33);
+  const bool on = s.Uniform(EqCurrentStyle::kUniformStyle) && s.edit.m_Style.style == SInt32(s.command - 10451 + 33);
   flag_mark(s, on);
   if (on) s.window.PushStyleState(1, true);
 }
@@ -220,14 +220,14 @@ void upright_variables(Status& s, LTopFloatToolbar*) {
 }
 
 void size_class(Status& s, LTopFloatToolbar*) {
-  flag_mark(s, s.Uniform(CEqEdit::kUniformSize) && s.edit.m_CurSize == SInt32(s.command - 10500));
+  flag_mark(s, s.Uniform(EqCurrentStyle::kUniformSize) && s.edit.m_Style.size == SInt32(s.command - 10500));
 }
 
 void size_item(Status& s, LTopFloatToolbar*) {
   s.enabled = true;
   const std::optional<float> points = CEqFrameWnd::SizeItemPoints(s.edit, s.command);
-  const bool on = points && s.Uniform(CEqEdit::kUniformFontSize) &&
-                  std::lround(*points * 10000) == std::lround(s.edit.m_CurFontSize * 10000);
+  const bool on = points && s.Uniform(EqCurrentStyle::kUniformFontSize) &&
+                  std::lround(*points * 10000) == std::lround(s.edit.m_Style.fontSize * 10000);
   s.Mark(on);
   if (!on) return;
   ResIDT menuID = 0;
@@ -247,7 +247,7 @@ void other_size(Status& s, LTopFloatToolbar* toolbar) {
   for (SInt16 i = kFirstSizeItem; i <= kLastSizeItem && i <= menu->CountItems(); ++i)
     if (menu->GetItem(i).mark != kNoMark) return s.Mark(false);
   s.Mark(true);
-  HUnit size(HUnit::kPoint, s.edit.m_CurFontSize);
+  HUnit size(HUnit::kPoint, s.edit.m_Style.fontSize);
   size.convert_unit(char(s.edit.m_SizeUnit), s.edit.eq_get_size_full());
   const std::string text = sizetext::other_size(size.value(), size.unit());
   if (toolbar == nullptr) return;
@@ -267,20 +267,20 @@ void size_step(Status& s, LTopFloatToolbar*) {
   float size = 0;
   const bool common = s.edit.ed_block_get_style_font_size(size);
   const bool within = step > 0 ? size + step < 128 : size + step >= 3;
-  s.enabled = s.edit.m_Selection.active != 0 && within && (common || (!s.Uniform(CEqEdit::kUniformFontSize) && size > 0));
+  s.enabled = s.edit.m_Selection.active != 0 && within && (common || (!s.Uniform(EqCurrentStyle::kUniformFontSize) && size > 0));
 }
 
 void horizontal_alignment(Status& s, LTopFloatToolbar*) {
   const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && (parent->m_type == EQTYPE_MULTIBOX || parent->m_type == EQTYPE_ROWBOX);
-  s.Mark(s.Uniform(CEqEdit::kUniformAlignH) && s.edit.m_CurAlignH == SInt32(s.command - 10600));
+  s.Mark(s.Uniform(EqCurrentStyle::kUniformAlignH) && s.edit.m_Style.alignH == SInt32(s.command - 10600));
 }
 
 void vertical_alignment(Status& s, LTopFloatToolbar*) {
   static constexpr SInt32 kAlignments[] = {1, 0, 2};
   const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
-  s.enabled = parent && parent->m_type == EQTYPE_ROWBOX && s.Uniform(CEqEdit::kUniformAlignV);
-  s.Mark(s.Uniform(CEqEdit::kUniformAlignV) && s.edit.m_CurAlignV == kAlignments[s.command - 10610]);
+  s.enabled = parent && parent->m_type == EQTYPE_ROWBOX && s.Uniform(EqCurrentStyle::kUniformAlignV);
+  s.Mark(s.Uniform(EqCurrentStyle::kUniformAlignV) && s.edit.m_Style.alignV == kAlignments[s.command - 10610]);
 }
 
 void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_Caret.box != nullptr; }
@@ -449,11 +449,11 @@ void CEqFrameWnd::FindStatusByRules(CommandT command, bool& outEnabled, bool& ou
   if (FindPaneByID(kStyleCaption) == nullptr || bar == nullptr || bar->FetchMenu(kUnderlineMenu) == nullptr)
     LException::Throw(kNilPointerError);
   LTopFloatToolbar* toolbar = MainToolbar();
-  if ((edit.m_UniformMask & CEqEdit::kUniformFace) == 0) {
+  if ((edit.m_Style.uniformMask & EqCurrentStyle::kUniformFace) == 0) {
     PushStyleState(kMixedFace);
     if (toolbar) toolbar->SetCommandVariable(false);
   }
-  if ((edit.m_UniformMask & CEqEdit::kUniformFontSize) == 0) {
+  if ((edit.m_Style.uniformMask & EqCurrentStyle::kUniformFontSize) == 0) {
     PushSizeState(kMixedSize);
     if (toolbar) toolbar->SetCommandVariable(false);
   }
@@ -495,9 +495,9 @@ void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUs
   CEqEdit& edit = *RequireView().GetEditor();
   if (LMenuBar::GetCurrentMenuBar()->FetchMenu(CEqApp::kFontMenuID) == nullptr) LException::Throw(kNilPointerError);
   LTopFloatToolbar* toolbar = MainToolbar();
-  const std::string name(edit.m_CurFontName.view());
+  const std::string name(edit.m_Style.fontName.view());
   FontMenuMark marked;
-  if ((edit.m_UniformMask & CEqEdit::kUniformFontName) != 0 && !name.empty()) {
+  if ((edit.m_Style.uniformMask & EqCurrentStyle::kUniformFontName) != 0 && !name.empty()) {
     if (toolbar) {
       Str255 pascal;
       pascal[0] = UInt8(std::min<size_t>(name.size(), 255));
@@ -505,9 +505,9 @@ void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUs
       toolbar->SetCommandVariable(true);
       toolbar->SetFontIndex(pascal);
     }
-    marked = FindFontMenuMark(name, edit.m_CurFace, CEqPref::sFontMenuOption == 1);
-    if (marked.simplifiedFace && (edit.m_UniformMask & CEqEdit::kUniformFace) != 0)
-      edit.m_CurFace = *marked.simplifiedFace;
+    marked = FindFontMenuMark(name, edit.m_Style.face, CEqPref::sFontMenuOption == 1);
+    if (marked.simplifiedFace && (edit.m_Style.uniformMask & EqCurrentStyle::kUniformFace) != 0)
+      edit.m_Style.face = *marked.simplifiedFace;
   }
   if (marked.familyItem == 0 && toolbar) {
     toolbar->SetCommandVariable(true);

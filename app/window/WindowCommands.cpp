@@ -8,15 +8,16 @@
 
 #include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
-#include "app/window/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
 #include "app/FontMenuSelection.h"
+#include "app/window/CEqFrameWnd.h"
 #include "app/window/SizeItemText.h"
-#include "exchange/SpeechOutput.h"
 #include "app/window/WindowEquationQueries.h"
 #include "app/window/WindowToolServices.h"
-#include "editor/templates/CAction_Matrix.h"
 #include "editor/core/CEqEdit.h"
+#include "editor/templates/CAction_Matrix.h"
+#include "editor/typing/EqKeyEntry.h"
+#include "exchange/SpeechOutput.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -115,7 +116,7 @@ bool select_all(Context& c) {
   return true;
 }
 
-bool convert_typed_tex(Context& c) { return c.edit.convert_typed_tex(); }
+bool convert_typed_tex(Context& c) { return convert_typed_tex(c.edit); }
 
 bool undo(Context& c) {
   c.edit.m_ActionMgr.Undo();
@@ -135,7 +136,7 @@ bool shortcut_prefix(Context& c) {
   key.what = keyDown;
   key.message = UInt8(kPrefixKeys[c.command - 10120]);
   key.modifiers = cmdKey;
-  c.edit.do_default_hotkey(&key);
+  do_default_hotkey(c.edit, &key);
   return true;
 }
 
@@ -221,7 +222,7 @@ bool change_matrix(Context& c) {
 // Plain sets; bold, italic and bold italic toggle against the face at the
 // caret or over the selection.
 bool face(Context& c) {
-  const SInt16 current = c.edit.m_CurFace;
+  const SInt16 current = c.edit.m_Style.face;
   switch (c.command) {
     case 401: c.edit.EFont_Face(0, 1, true); break;
     case 402: c.edit.EFont_Face(1, (current & 1) == 0, true); break;

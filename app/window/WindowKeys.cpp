@@ -4,6 +4,7 @@
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/WindowToolServices.h"
 #include "editor/core/CEqEdit.h"
+#include "editor/typing/EqKeyEntry.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -59,12 +60,12 @@ bool CEqFrameWnd::HandleKeyPress(const EventRecord& event) {
   // shortcut runs a command, after which it follows the caret.
   RequireView().RunCommand(
       [&](CEqEdit& edit) {
-        if (edit.do_default_hotkey(&event) || edit.do_user_hotkey(&event) || edit.do_macro_hotkey(&event)) {
+        if (do_default_hotkey(edit, &event) || do_user_hotkey(edit, &event) || do_macro_hotkey(edit, &event)) {
           edit.ed_set_caret_pos();
           edit.ed_set_ref_caret_pos();
         } else if (!do_nudge_key(event) && !do_switch_panel_key(&event)) {
           EventRecord key = event;
-          edit.ed_do_key(&key);
+          ed_do_key(edit, &key);
         }
         return UInt8(1);
       },

@@ -6,6 +6,8 @@
 // Shapes they know: a box holds a row; a multibox holds lines, top to
 // bottom; a matrix holds columns (row boxes), left to right, each holding
 // its cells top to bottom; any other template holds its slots and symbols.
+#include "editor/caret/EqCaretMovement.h"
+
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqNodeRuns.h"
@@ -97,12 +99,12 @@ class Caret {
 
 // ---- Left and right ----
 
-void CEqEdit::ed_left() {
-  CEq* const box = m_Caret.box;
+void ed_left(CEqEdit& e) {
+  CEq* const box = e.m_Caret.box;
   if (box == nullptr) return;
-  CEq* const node = m_Caret.node;
-  Caret caret(*this);
-  CEqnLayout layout(*this);
+  CEq* const node = e.m_Caret.node;
+  Caret caret(e);
+  CEqnLayout layout(e);
   if (is_template(node)) {
     if (node->m_child == nullptr) fail("a template without children");
     // A matrix is entered at the top cell of its last column.
@@ -111,7 +113,7 @@ void CEqEdit::ed_left() {
     return;
   }
   if (node != nullptr) {
-    m_Caret.node = node->m_prev;
+    e.m_Caret.node = node->m_prev;
     return;
   }
   CEq* const parent = box->m_parent;
@@ -120,7 +122,7 @@ void CEqEdit::ed_left() {
     // Left from the start of any slot leaves the template.
     if (is_box(parent->m_parent)) caret.before(parent);
   } else if (is_column(parent)) {
-    if (parent->m_prev != nullptr && m_Selection.extending == 0) {
+    if (parent->m_prev != nullptr && e.m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_prev, row_of(box));
       if (is_multibox(cell)) cell = layout.eq_get_end_box(cell->m_child);
       if (is_box(cell)) caret.end_of(cell);
@@ -130,25 +132,25 @@ void CEqEdit::ed_left() {
   } else if (is_multibox(parent)) {
     if (box->m_prev != nullptr) {
       if (is_box(box->m_prev)) caret.end_of(box->m_prev);
-    } else if (parent != m_root) {
+    } else if (parent != e.m_root) {
       caret.before(layout.eq_get_template(box));
     }
   }
 }
 
-void CEqEdit::ed_right() {
-  CEq* const box = m_Caret.box;
+void ed_right(CEqEdit& e) {
+  CEq* const box = e.m_Caret.box;
   if (box == nullptr) return;
-  Caret caret(*this);
-  CEqnLayout layout(*this);
-  CEq* const next = m_Caret.node != nullptr ? m_Caret.node->m_next : box->m_child;
+  Caret caret(e);
+  CEqnLayout layout(e);
+  CEq* const next = e.m_Caret.node != nullptr ? e.m_Caret.node->m_next : box->m_child;
   if (is_template(next)) {
     CEq* target = layout.eq_get_first_box(next->m_child);
     if (is_box(target)) caret.start_of(target);
     return;
   }
   if (next != nullptr) {
-    m_Caret.node = next;
+    e.m_Caret.node = next;
     return;
   }
   CEq* const parent = box->m_parent;
@@ -156,7 +158,7 @@ void CEqEdit::ed_right() {
   if (is_template(parent)) {
     if (is_box(parent->m_parent)) caret.after(parent);
   } else if (is_column(parent)) {
-    if (parent->m_next != nullptr && m_Selection.extending == 0) {
+    if (parent->m_next != nullptr && e.m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_next, row_of(box));
       if (is_multibox(cell)) cell = cell->m_child;
       if (is_box(cell)) caret.start_of(cell);
@@ -166,118 +168,123 @@ void CEqEdit::ed_right() {
   } else if (is_multibox(parent)) {
     if (box->m_next != nullptr) {
       if (is_box(box->m_next)) caret.start_of(box->m_next);
-    } else if (parent != m_root) {
+    } else if (parent != e.m_root) {
       CEq* t = layout.eq_get_template(parent);
       if (t != nullptr && is_box(t->m_parent)) caret.after(t);
     }
   }
 }
 
-void CEqEdit::ed_skip_left() {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("a skip over a selection");
-  if (m_root == nullptr) fail("no equation");
-  CEq* const box = m_Caret.box;
-  if (m_Caret.node != nullptr) {
-    m_Caret.node = m_Caret.node->m_prev;  // a template is passed whole
+void ed_skip_left(CEqEdit& e) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("a skip over a selection");
+  if (e.m_root == nullptr) fail("no equation");
+  CEq* const box = e.m_Caret.box;
+  if (e.m_Caret.node != nullptr) {
+    e.m_Caret.node = e.m_Caret.node->m_prev;  // a template is passed whole
     return;
   }
   if (box == nullptr || box->m_parent == nullptr) return;
   if (is_multibox(box->m_parent)) {
-    if (box->m_prev != nullptr) return ed_left();
-    if (box->m_parent == m_root) return;
+    if (box->m_prev != nullptr) return ed_left(e);
+    if (box->m_parent == e.m_root) return;
   }
-  Caret(*this).before(CEqnLayout(*this).eq_get_template(box));
+  Caret(e).before(CEqnLayout(e).eq_get_template(box));
 }
 
-void CEqEdit::ed_skip_right() {
-  CEq* const box = m_Caret.box;
+void ed_skip_right(CEqEdit& e) {
+  CEq* const box = e.m_Caret.box;
   if (box == nullptr) return;
-  CEq* const next = m_Caret.node != nullptr ? m_Caret.node->m_next : box->m_child;
+  CEq* const next = e.m_Caret.node != nullptr ? e.m_Caret.node->m_next : box->m_child;
   if (next != nullptr) {
-    m_Caret.node = next;
+    e.m_Caret.node = next;
     return;
   }
   if (box->m_parent == nullptr) return;
   if (is_multibox(box->m_parent)) {
-    if (box->m_next != nullptr) return ed_right();
-    if (box->m_parent == m_root) return;
+    if (box->m_next != nullptr) return ed_right(e);
+    if (box->m_parent == e.m_root) return;
   }
-  Caret(*this).after(CEqnLayout(*this).eq_get_template(box));
+  Caret(e).after(CEqnLayout(e).eq_get_template(box));
 }
 
 // ---- Ends ----
 
-void CEqEdit::ed_home() {
-  if (m_Caret.box != nullptr) m_Caret.node = nullptr;
+void ed_home(CEqEdit& e) {
+  if (e.m_Caret.box != nullptr) e.m_Caret.node = nullptr;
 }
 
-void CEqEdit::ed_end() {
-  if (m_Caret.box == nullptr) fail("no caret box");
-  m_Caret.node = last_child(m_Caret.box);
+void ed_end(CEqEdit& e) {
+  if (e.m_Caret.box == nullptr) fail("no caret box");
+  e.m_Caret.node = last_child(e.m_Caret.box);
 }
 
-void CEqEdit::ed_top() {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Top over a selection");
-  if (m_root == nullptr) return;
-  if (is_multibox(m_root)) {
-    if (m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
-  } else if (is_box(m_root)) {
-    m_Caret.box = m_root;
+void ed_top(CEqEdit& e) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Top over a selection");
+  if (e.m_root == nullptr) return;
+  if (is_multibox(e.m_root)) {
+    if (e.m_root->m_child != nullptr) e.m_Caret.box = e.m_root->m_child;
+  } else if (is_box(e.m_root)) {
+    e.m_Caret.box = e.m_root;
   }
-  m_Caret.node = nullptr;
+  e.m_Caret.node = nullptr;
 }
 
-void CEqEdit::ed_bottom() {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Bottom over a selection");
-  if (m_root == nullptr) return;
-  Caret caret(*this);
-  if (is_multibox(m_root)) {
-    if (CEq* line = edrun::chain_end(m_root->m_child)) caret.end_of(line);
-  } else if (is_box(m_root)) {
-    if (m_Caret.box == nullptr) fail("no caret box");
-    caret.end_of(m_root);
+void ed_bottom(CEqEdit& e) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Bottom over a selection");
+  if (e.m_root == nullptr) return;
+  Caret caret(e);
+  if (is_multibox(e.m_root)) {
+    if (CEq* line = edrun::chain_end(e.m_root->m_child)) caret.end_of(line);
+  } else if (is_box(e.m_root)) {
+    if (e.m_Caret.box == nullptr) fail("no caret box");
+    caret.end_of(e.m_root);
   }
 }
 
 // ---- Collapsing a selection ----
 
-void CEqEdit::ed_goto_block_begin() {
-  if (m_Selection.active != 1) fail("no selection to collapse");
-  if (m_root == nullptr) fail("no equation");
-  if (m_Caret.box == nullptr) return;
-  Caret caret(*this);
-  if (ed_is_single_part_selected()) return caret.before(m_Caret.node->m_parent);
-  if (is_multibox(m_Selection.end.box)) {
-    if (m_Selection.end.box->m_child != nullptr) caret.start_of(m_Selection.end.box->m_child);
+void ed_goto_block_begin(CEqEdit& e) {
+  if (e.m_Selection.active != 1) fail("no selection to collapse");
+  if (e.m_root == nullptr) fail("no equation");
+  if (e.m_Caret.box == nullptr) return;
+  Caret caret(e);
+  if (e.ed_is_single_part_selected()) return caret.before(e.m_Caret.node->m_parent);
+  if (is_multibox(e.m_Selection.end.box)) {
+    if (e.m_Selection.end.box->m_child != nullptr) caret.start_of(e.m_Selection.end.box->m_child);
     return;
   }
-  if (m_Selection.start.box != m_Selection.end.box) {
-    const bool startFirst = m_Selection.start.box->m_bounds.top < m_Selection.end.box->m_bounds.top;
-    return startFirst ? caret.at(m_Selection.start.box, m_Selection.start.node) : caret.at(m_Selection.end.box, m_Selection.end.node);
+  if (e.m_Selection.start.box != e.m_Selection.end.box) {
+    const bool startFirst = e.m_Selection.start.box->m_bounds.top < e.m_Selection.end.box->m_bounds.top;
+    return startFirst ? caret.at(e.m_Selection.start.box, e.m_Selection.start.node)
+                      : caret.at(e.m_Selection.end.box, e.m_Selection.end.node);
   }
-  if (m_Selection.start.node == nullptr || m_Selection.end.node == nullptr) return caret.start_of(m_Selection.start.box);
-  caret.at(m_Selection.start.box,
-           m_Selection.end.nodeIndex < m_Selection.start.nodeIndex ? m_Selection.end.node : m_Selection.start.node);
+  if (e.m_Selection.start.node == nullptr || e.m_Selection.end.node == nullptr)
+    return caret.start_of(e.m_Selection.start.box);
+  caret.at(e.m_Selection.start.box, e.m_Selection.end.nodeIndex < e.m_Selection.start.nodeIndex
+                                        ? e.m_Selection.end.node
+                                        : e.m_Selection.start.node);
 }
 
-void CEqEdit::ed_goto_block_end() {
-  if (m_Selection.active != 1) fail("no selection to collapse");
-  if (m_Caret.box == nullptr || m_Selection.start.box == nullptr) return;
-  Caret caret(*this);
-  if (ed_is_single_part_selected()) return caret.after(m_Caret.node->m_parent);
-  if (is_multibox(m_Selection.end.box)) {
-    if (CEq* line = edrun::chain_end(m_Selection.end.box->m_child)) caret.end_of(line);
+void ed_goto_block_end(CEqEdit& e) {
+  if (e.m_Selection.active != 1) fail("no selection to collapse");
+  if (e.m_Caret.box == nullptr || e.m_Selection.start.box == nullptr) return;
+  Caret caret(e);
+  if (e.ed_is_single_part_selected()) return caret.after(e.m_Caret.node->m_parent);
+  if (is_multibox(e.m_Selection.end.box)) {
+    if (CEq* line = edrun::chain_end(e.m_Selection.end.box->m_child)) caret.end_of(line);
     return;
   }
-  if (m_Selection.start.box != m_Selection.end.box) {
-    const bool startFirst = m_Selection.start.box->m_bounds.top < m_Selection.end.box->m_bounds.top;
-    return startFirst ? caret.at(m_Selection.end.box, m_Selection.end.node) : caret.at(m_Selection.start.box, m_Selection.start.node);
+  if (e.m_Selection.start.box != e.m_Selection.end.box) {
+    const bool startFirst = e.m_Selection.start.box->m_bounds.top < e.m_Selection.end.box->m_bounds.top;
+    return startFirst ? caret.at(e.m_Selection.end.box, e.m_Selection.end.node)
+                      : caret.at(e.m_Selection.start.box, e.m_Selection.start.node);
   }
-  CEq* const box = m_Selection.start.box;
-  if (m_Selection.start.node == nullptr && m_Selection.end.node == nullptr) return caret.end_of(box);
-  if (m_Selection.start.node == nullptr) return caret.at(box, m_Selection.end.node);
-  if (m_Selection.end.node == nullptr) return caret.at(box, m_Selection.start.node);
-  caret.at(box, m_Selection.end.nodeIndex < m_Selection.start.nodeIndex ? m_Selection.start.node : m_Selection.end.node);
+  CEq* const box = e.m_Selection.start.box;
+  if (e.m_Selection.start.node == nullptr && e.m_Selection.end.node == nullptr) return caret.end_of(box);
+  if (e.m_Selection.start.node == nullptr) return caret.at(box, e.m_Selection.end.node);
+  if (e.m_Selection.end.node == nullptr) return caret.at(box, e.m_Selection.start.node);
+  caret.at(box, e.m_Selection.end.nodeIndex < e.m_Selection.start.nodeIndex ? e.m_Selection.start.node
+                                                                            : e.m_Selection.end.node);
 }
 
 // ---- Up and down ----
@@ -316,68 +323,68 @@ CEq* near_slot(CEq* box, bool up) {
 
 }  // namespace
 
-CEq* CEqEdit::ed_get_up_near_box(CEq* box) { return near_slot(box, true); }
-CEq* CEqEdit::ed_get_down_near_box(CEq* box) { return near_slot(box, false); }
+CEq* ed_get_up_near_box(CEqEdit& e, CEq* box) { return near_slot(box, true); }
+CEq* ed_get_down_near_box(CEqEdit& e, CEq* box) { return near_slot(box, false); }
 
-void CEqEdit::ed_up(SInt32 x) {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Up over a selection");
-  CEq* const box = m_Caret.box;
+void ed_up(CEqEdit& e, SInt32 x) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Up over a selection");
+  CEq* const box = e.m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
-  Caret caret(*this);
-  auto scan_into = [&](CEq* target) { caret.at(target, scan_for_x(*this, target, x)); };
+  Caret caret(e);
+  auto scan_into = [&](CEq* target) { caret.at(target, scan_for_x(e, target, x)); };
   if (is_template(parent)) {
-    if (CEq* slot = ed_get_up_near_box(box))
+    if (CEq* slot = ed_get_up_near_box(e, box))
       caret.start_of(slot);
     else
-      ELeft();
+      e.ELeft();
   } else if (is_column(parent)) {
-    if (box->m_prev != nullptr && m_Selection.extending == 0)
+    if (box->m_prev != nullptr && e.m_Selection.extending == 0)
       scan_into(last_line_of(box->m_prev));
     else
       caret.before(parent->m_parent);
   } else if (is_multibox(parent)) {
     if (box->m_prev != nullptr) return scan_into(box->m_prev);
-    if (m_Selection.extending != 0) return void(ELeft());
-    if (parent == m_root) return;
+    if (e.m_Selection.extending != 0) return void(e.ELeft());
+    if (parent == e.m_root) return;
     CEq* const holder = parent->m_parent;
     if (is_template(holder)) {
-      if (CEq* slot = ed_get_up_near_box(parent))
+      if (CEq* slot = ed_get_up_near_box(e, parent))
         caret.start_of(slot);
       else
         caret.before(holder);
     } else if (is_column(holder)) {
       if (parent->m_prev != nullptr) scan_into(last_line_of(parent->m_prev));
     } else {
-      ELeft();
+      e.ELeft();
     }
   } else {
-    m_Caret.node = nullptr;
-    ed_left();
+    e.m_Caret.node = nullptr;
+    ed_left(e);
   }
 }
 
-void CEqEdit::ed_down(SInt32 x) {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Down over a selection");
-  CEq* const box = m_Caret.box;
+void ed_down(CEqEdit& e, SInt32 x) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Down over a selection");
+  CEq* const box = e.m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
-  Caret caret(*this);
-  auto scan_into = [&](CEq* target) { caret.at(target, scan_for_x(*this, target, x)); };
+  Caret caret(e);
+  auto scan_into = [&](CEq* target) { caret.at(target, scan_for_x(e, target, x)); };
   if (is_template(parent)) {
-    if (CEq* slot = ed_get_down_near_box(box)) caret.start_of(slot);
+    if (CEq* slot = ed_get_down_near_box(e, box)) caret.start_of(slot);
   } else if (is_column(parent)) {
-    if (box->m_next != nullptr && m_Selection.extending == 0)
+    if (box->m_next != nullptr && e.m_Selection.extending == 0)
       scan_into(first_line_of(box->m_next));
     else
       caret.after(parent->m_parent);
   } else if (is_multibox(parent)) {
     if (box->m_next != nullptr) return scan_into(box->m_next);
-    if (m_Selection.extending != 0) return void(ERight());
-    if (parent == m_root) return;
+    if (e.m_Selection.extending != 0) return void(e.ERight());
+    if (parent == e.m_root) return;
     CEq* const holder = parent->m_parent;
     if (is_template(holder)) {
-      if (CEq* slot = ed_get_down_near_box(parent))
+      if (CEq* slot = ed_get_down_near_box(e, parent))
         caret.start_of(slot);
       else
         caret.after(holder);
@@ -388,14 +395,14 @@ void CEqEdit::ed_down(SInt32 x) {
         caret.after(holder->m_parent);
     }
   } else {
-    ed_end();
-    ed_right();
+    ed_end(e);
+    ed_right(e);
   }
 }
 
 // ---- Tab order ----
 
-CEq* CEqEdit::ed_prev_box(CEq* node) {
+CEq* ed_prev_box(CEq* node) {
   for (CEq* n = node; n != nullptr;) {
     if (is_box(n)) return n;
     n = is_multibox(n) || is_column(n) ? edrun::chain_end(n->m_child) : n->m_prev;
@@ -403,10 +410,10 @@ CEq* CEqEdit::ed_prev_box(CEq* node) {
   return nullptr;
 }
 
-CEq* CEqEdit::ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode) {
+CEq* ed_get_next_box(CEqEdit& e, CEq* start, CEq* box, CEq* node, CEq*& outNode) {
   outNode = nullptr;
   if (box == nullptr || start == nullptr) return nullptr;
-  CEqnLayout layout(*this);
+  CEqnLayout layout(e);
   auto at_end = [&](CEq* b) {
     outNode = last_child(b);
     return b;
@@ -443,17 +450,17 @@ CEq* CEqEdit::ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode) {
     return after(parent->m_parent);
   }
   if (is_multibox(parent)) {
-    if (parent == m_root) return parent->m_child;
+    if (parent == e.m_root) return parent->m_child;
     if (is_column(parent->m_parent)) return next_cell(parent);
   }
   return after(layout.eq_get_template(box));
 }
 
-CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
+CEq* ed_get_prev_box(CEqEdit& e, CEq*, CEq* box, CEq* node, CEq*& outNode) {
   outNode = nullptr;
   if (box == nullptr && node == nullptr) return nullptr;
   if (!is_box(box)) fail("Shift-Tab from a place that is no box");
-  CEqnLayout layout(*this);
+  CEqnLayout layout(e);
   auto at_end = [&](CEq* b) {
     outNode = last_child(b);
     return b;
@@ -490,17 +497,17 @@ CEq* CEqEdit::ed_get_prev_box(CEq*, CEq* box, CEq* node, CEq*& outNode) {
   CEq* const parent = box->m_parent;
   if (is_column(parent)) return prev_cell(box);
   if (is_multibox(parent)) {
-    if (parent == m_root) return at_end(edrun::chain_end(parent->m_child));
+    if (parent == e.m_root) return at_end(edrun::chain_end(parent->m_child));
     if (is_column(parent->m_parent)) return prev_cell(parent);
   }
   return before(layout.eq_get_template(box));
 }
 
-void CEqEdit::ed_tab() {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Tab over a selection");
-  CEq* const box = m_Caret.box;
+void ed_tab(CEqEdit& e) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Tab over a selection");
+  CEq* const box = e.m_Caret.box;
   if (box == nullptr) fail("no caret box");
-  CEq* const node = m_Caret.node;
+  CEq* const node = e.m_Caret.node;
   CEq* const parent = box->m_parent;
   CEq* const next = box->m_next;
   // With the cursor-move option the caret visits the two slots of a
@@ -511,27 +518,27 @@ void CEqEdit::ed_tab() {
   const bool second = twoSlotRule && (parent->m_subtype == EQTEMP_BUILDREL ? next == nullptr
                                                                            : is_two_slot_symbol(next));
   const bool first = twoSlotRule && !second;
-  CEqnLayout layout(*this);
+  CEqnLayout layout(e);
   CEq* target = nullptr;
   CEq* targetNode = nullptr;
   if (node != nullptr) {
-    if (box == m_root && node->m_next == nullptr) {
-      target = m_root;  // the walk wraps
+    if (box == e.m_root && node->m_next == nullptr) {
+      target = e.m_root;  // the walk wraps
     } else if (second) {
       target = box->m_prev;
     } else if (first) {
-      target = ed_get_next_box(box, next, nullptr, targetNode);
+      target = ed_get_next_box(e, box, next, nullptr, targetNode);
     } else {
-      target = ed_get_next_box(box, box, node->m_next, targetNode);
+      target = ed_get_next_box(e, box, box, node->m_next, targetNode);
     }
   } else if (box->m_child == nullptr) {
-    if (eq_settings().cursorMove == 1 && box == m_root) return;
+    if (eq_settings().cursorMove == 1 && box == e.m_root) return;
     if (second)
-      target = ed_get_prev_box(box, box, nullptr, targetNode);
+      target = ed_get_prev_box(e, box, box, nullptr, targetNode);
     else if (first)
-      target = ed_get_next_box(box, next, nullptr, targetNode);
+      target = ed_get_next_box(e, box, next, nullptr, targetNode);
     else
-      target = ed_get_next_box(box, box, nullptr, targetNode);
+      target = ed_get_next_box(e, box, box, nullptr, targetNode);
   } else {
     CEq* t = box->m_child;
     while (t != nullptr && !is_template(t)) t = t->m_next;
@@ -539,26 +546,26 @@ void CEqEdit::ed_tab() {
       target = box;
       targetNode = last_child(box);
     } else if (second && parent->m_subtype == EQTEMP_BUILDREL) {
-      target = ed_get_prev_box(box, box, nullptr, targetNode);
+      target = ed_get_prev_box(e, box, box, nullptr, targetNode);
     } else if (second) {
       if (!is_box(box->m_prev)) fail("a two-slot template whose first slot is no box");
-      target = ed_get_prev_box(box, box->m_prev, t, targetNode);
+      target = ed_get_prev_box(e, box, box->m_prev, t, targetNode);
     } else {
       target = layout.eq_get_first_box(t->m_child);
     }
   }
   if (is_multibox(target)) target = target->m_child;
   if (target == nullptr) return;
-  m_Caret.box = target;
-  m_Caret.node = targetNode;
+  e.m_Caret.box = target;
+  e.m_Caret.node = targetNode;
 }
 
-void CEqEdit::ed_back_tab() {
-  if (m_Selection.extending != 1 && m_Selection.active != 0) fail("Shift-Tab over a selection");
-  if (m_Caret.box == nullptr) fail("no caret box");
+void ed_back_tab(CEqEdit& e) {
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Shift-Tab over a selection");
+  if (e.m_Caret.box == nullptr) fail("no caret box");
   CEq* node = nullptr;
-  CEq* target = ed_get_prev_box(m_Caret.box, m_Caret.box, m_Caret.node, node);
+  CEq* target = ed_get_prev_box(e, e.m_Caret.box, e.m_Caret.box, e.m_Caret.node, node);
   if (!is_box(target)) fail("Shift-Tab found no box");
-  m_Caret.box = target;
-  m_Caret.node = node;
+  e.m_Caret.box = target;
+  e.m_Caret.node = node;
 }

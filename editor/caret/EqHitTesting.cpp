@@ -3,6 +3,8 @@
 // accent, a matrix rule line). Every search carries the place of the node
 // it looks at as a rectangle of its own: the tree is never shifted, so an
 // exception cannot leave it shifted.
+#include "editor/caret/EqHitTesting.h"
+
 #include <cstdlib>
 
 #include "editor/core/CEqEdit.h"
@@ -13,7 +15,9 @@ using edbasics::is_box;
 
 namespace {
 
-constexpr SInt32 kUnbounded = CEqEdit::kUnbounded;
+// The edge that stands for "unbounded": the root box, and the lines of a
+// root multibox, reach that far right and down.
+constexpr SInt32 kUnbounded = 0x7FFFFFFE;
 
 bool is_box_like(const CEq* n) {
   return n->m_type == EQTYPE_BOX || n->m_type == EQTYPE_MULTIBOX || n->m_type == EQTYPE_ROWBOX;
@@ -114,7 +118,7 @@ class FrameSearch {
     HRect area = place;
     if (n->m_parent == nullptr) area.right = area.bottom = kUnbounded;
     CEq* node = nullptr;
-    if (!edit_.ed_get_node_in_box(node, n, area, point_, parts_)) return false;
+    if (!ed_get_node_in_box(edit_, node, n, area, point_, parts_)) return false;
     box = n;
     this->node = node;
     return true;
@@ -137,7 +141,7 @@ class FrameSearch {
 
 }  // namespace
 
-bool CEqEdit::ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts) {
+bool ed_get_node_in_box(CEqEdit& e, CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts) {
   node = nullptr;
   if (!is_box(box)) return false;
   HRect area = bounds;
@@ -151,21 +155,21 @@ bool CEqEdit::ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoi
   return true;
 }
 
-bool CEqEdit::ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point,
-                                   unsigned char parts) {
+bool ed_get_node_in_frame(CEqEdit& e, CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point,
+                          unsigned char parts) {
   box = node = nullptr;
   if (start == nullptr) return false;
-  FrameSearch search(*this, point, parts);
+  FrameSearch search(e, point, parts);
   if (!search.Search(start, moved(start->m_bounds, origin.left, origin.top))) return false;
   box = search.box;
   node = search.node;
   return true;
 }
 
-bool CEqEdit::ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point) {
+bool ed_get_ascend_node(CEqEdit& e, CEq*& box, CEq*& node, CEq* start, HPoint point) {
   box = node = nullptr;
   auto try_box = [&](CEq* b, const HRect& place) {
-    if (!ed_get_node_in_box(node, b, place, point, 0)) return false;
+    if (!ed_get_node_in_box(e, node, b, place, point, 0)) return false;
     box = b;
     return true;
   };
@@ -178,11 +182,11 @@ bool CEqEdit::ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point
       if (try_box(n, place)) return true;
     } else if (n->m_parent->m_type == EQTYPE_MULTIBOX) {
       CEq* lines = n->m_parent;
-      eq_get_frame_nudge(lines, place, frame);
+      e.eq_get_frame_nudge(lines, place, frame);
       for (CEq* line = lines->m_child; line != nullptr; line = line->m_next)
         if (try_box(line, line_place(lines, line, place))) return true;
     } else {
-      eq_get_frame_nudge(n, place, frame);
+      e.eq_get_frame_nudge(n, place, frame);
       if (try_box(n, place)) return true;
     }
   }
@@ -190,18 +194,18 @@ bool CEqEdit::ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point
   return false;
 }
 
-bool CEqEdit::hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node) {
+bool ed_hit_nudged_node(CEqEdit& e, HPoint point, unsigned char parts, CEq*& box, CEq*& node) {
   box = node = nullptr;
   bool found = false;
-  m_nudge_list.ForEach([&](CEq* nudged) {
+  e.m_nudge_list.ForEach([&](CEq* nudged) {
     if (found) return;
     if (nudged == nullptr) throw InternalAssertError("an empty entry in the nudge list");
     // The node at its nudged place, in its parent's nudged place.
     HRect origin, frame;
-    if (nudged->m_parent != nullptr) eq_get_frame_nudge(nudged->m_parent, origin, frame);
-    const SInt32 dx = eq_nudge_to_view(nudged->m_nudge.h, m_view_rate);
-    const SInt32 dy = eq_nudge_to_view(nudged->m_nudge.v, m_view_rate);
-    FrameSearch search(*this, point, parts);
+    if (nudged->m_parent != nullptr) e.eq_get_frame_nudge(nudged->m_parent, origin, frame);
+    const SInt32 dx = eq_nudge_to_view(nudged->m_nudge.h, e.m_view_rate);
+    const SInt32 dy = eq_nudge_to_view(nudged->m_nudge.v, e.m_view_rate);
+    FrameSearch search(e, point, parts);
     if (!search.Search(nudged, moved(nudged->m_bounds, origin.left + dx, origin.top + dy), true)) return;
     box = search.box;
     node = search.node;

@@ -1,5 +1,6 @@
 #include "editor/caret/EqMovementActions.h"
 
+#include "editor/caret/EqCaretMovement.h"
 #include "editor/core/EqCommandLayer.h"
 #include "platform/base/LException.h"
 
@@ -11,28 +12,28 @@ using Kind = CAction_Movement::Kind;
 // With the skip bit (Shift held) Left and Right pass whole nodes.
 void move_left(CEqEdit& e) {
   if ((e.m_Status & CEqEdit::kStatusSkip) != 0)
-    e.ed_skip_left();
+    ed_skip_left(e);
   else
-    e.ed_left();
+    ed_left(e);
 }
 void move_right(CEqEdit& e) {
   if ((e.m_Status & CEqEdit::kStatusSkip) != 0)
-    e.ed_skip_right();
+    ed_skip_right(e);
   else
-    e.ed_right();
+    ed_right(e);
 }
 
 // Up and Down aim for the reference x, which they leave as it is.
 constexpr Kind kLeft{move_left, Collapse::kToStart, 0};
 constexpr Kind kRight{move_right, Collapse::kToEnd, 0};
-constexpr Kind kUp{[](CEqEdit& e) { e.ed_up(e.m_Caret.refX); }, Collapse::kToStart, 0};
-constexpr Kind kDown{[](CEqEdit& e) { e.ed_down(e.m_Caret.refX); }, Collapse::kToEnd, 0};
-constexpr Kind kHome{[](CEqEdit& e) { e.ed_home(); }, Collapse::kToStart, 0};
-constexpr Kind kEnd{[](CEqEdit& e) { e.ed_end(); }, Collapse::kToEnd, 0};
-constexpr Kind kTop{[](CEqEdit& e) { e.ed_top(); }, Collapse::kToStart, 0};
-constexpr Kind kBottom{[](CEqEdit& e) { e.ed_bottom(); }, Collapse::kToEnd, 1};
-constexpr Kind kTab{[](CEqEdit& e) { e.ed_tab(); }, Collapse::kToEnd, 1};
-constexpr Kind kBackTab{[](CEqEdit& e) { e.ed_back_tab(); }, Collapse::kToStart, 1};
+constexpr Kind kUp{[](CEqEdit& e) { ed_up(e, e.m_Caret.refX); }, Collapse::kToStart, 0};
+constexpr Kind kDown{[](CEqEdit& e) { ed_down(e, e.m_Caret.refX); }, Collapse::kToEnd, 0};
+constexpr Kind kHome{[](CEqEdit& e) { ed_home(e); }, Collapse::kToStart, 0};
+constexpr Kind kEnd{[](CEqEdit& e) { ed_end(e); }, Collapse::kToEnd, 0};
+constexpr Kind kTop{[](CEqEdit& e) { ed_top(e); }, Collapse::kToStart, 0};
+constexpr Kind kBottom{[](CEqEdit& e) { ed_bottom(e); }, Collapse::kToEnd, 1};
+constexpr Kind kTab{[](CEqEdit& e) { ed_tab(e); }, Collapse::kToEnd, 1};
+constexpr Kind kBackTab{[](CEqEdit& e) { ed_back_tab(e); }, Collapse::kToStart, 1};
 
 }  // namespace
 
@@ -56,9 +57,9 @@ UInt8 CAction_Movement::Do() {
     m_Kind.move(e);
   } else {
     if (m_Kind.collapse == Collapse::kToStart)
-      e.ed_goto_block_begin();
+      ed_goto_block_begin(e);
     else
-      e.ed_goto_block_end();
+      ed_goto_block_end(e);
     e.m_Selection.active = 0;
   }
   e.m_Status |= CEqEdit::kStatusStyleStale;

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <new>
 
+#include "editor/clipboard/EqPasteRoutes.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqNodeRuns.h"
-#include "editor/clipboard/EqPasteRoutes.h"
+#include "editor/typing/EqLeafBuilders.h"
 #include "foundation/alerts.h"
-#include "platform/alerts/Alerts.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentText.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/alerts/Alerts.h"
 
 UInt8 g_PastedFromDragAndDrop = 0;
 
@@ -64,7 +65,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   }
   m_Removals.m_Styles.Before(e.m_root);
   do_info_t selection;
-  if (e.m_Selection.active != 0 && !e.ed_replace_selection(selection)) {
+  if (e.m_Selection.active != 0 && !ed_replace_selection(e, selection)) {
     eq_dispose_all(tree);
     return false;
   }

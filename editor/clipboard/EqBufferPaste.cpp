@@ -123,9 +123,9 @@ bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
 CEq* CEqEdit::ed_insert_eq(CEq* node) {
   if (m_Selection.active != 0) throw InternalAssertError("an equation inserted over a selection");
   const auto stamp = [&](CEq* c) {
-    c->m_size = m_CurSize;
-    c->m_char_info = m_CurFont;
-    c->m_flags = (c->m_flags & ~kExplicitAttributeFlags) | (m_CurFlags & kExplicitAttributeFlags);
+    c->m_size = m_Style.size;
+    c->m_char_info = m_Style.font;
+    c->m_flags = (c->m_flags & ~EqCurrentStyle::kExplicitAttributeFlags) | (m_Style.flags & EqCurrentStyle::kExplicitAttributeFlags);
   };
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next) {
     stamp(child);

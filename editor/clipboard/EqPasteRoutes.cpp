@@ -15,6 +15,7 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
+#include "editor/typing/EqKeyEntry.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
 #include "foundation/clipboard.h"

@@ -32,28 +32,24 @@ CEqEdit::CEqEdit() : m_ActionMgr(this) {
 }
 
 CEqEdit::~CEqEdit() {
-  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
   // The actions go before the tree some of them point into.
   m_ActionMgr.Destroy();
 }
 
 void CEqEdit::ed_initial_editor() {
-  if (m_root != nullptr) m_Caret.box = m_root;
-  m_Caret.node = m_Selection.anchorBox = m_Selection.anchorNode = nullptr;
-  m_Selection.start.box = m_Selection.end.box = m_Selection.start.node = m_Selection.end.node = nullptr;
-  m_Caret.nodeIndex = m_Selection.start.boxIndex = m_Selection.end.boxIndex = -1;
-  m_Selection.start.nodeIndex = m_Selection.end.nodeIndex = -1;
-  m_CurSize = EQSIZE_FULL;
-  m_CurStyle = EQSTYLE_MATH;
-  m_CurFlags = m_UniformMask = m_CurColor = 0;
-  m_Caret.offset = m_Caret.refX = 0;
-  m_CaretOn = m_CaretDrawn = m_Selection.active = m_BlockDrawn = m_Selection.extending = 0;
+  // The caret's rectangle stays until it is computed again below.
+  m_Caret = EqCaret{.box = m_root != nullptr ? m_root : m_Caret.box, .bounds = m_Caret.bounds, .frame = m_Caret.frame};
+  m_Selection = EqBlockSelection();
+  m_Style.size = EQSIZE_FULL;
+  m_Style.style = EQSTYLE_MATH;
+  m_Style.flags = m_Style.uniformMask = m_Style.color = 0;
+  m_OnScreen.caretOn = m_OnScreen.caretDrawn = m_OnScreen.blockDrawn = 0;
   m_HotKeyPrefix = 0;
   m_SizeUnit = CEqPref::sPreferredFontSizeUnit;
   m_Status = UInt8((m_Status & ~(kStatusModified | kStatusSkip)) | kStatusStyleStale);
-  if (m_BlockRgn != nullptr) DisposeRgn(m_BlockRgn);
-  m_BlockRgn = NewRgn();
-  if (m_BlockRgn == nullptr) return;
+  if (m_OnScreen.blockRgn != nullptr) DisposeRgn(m_OnScreen.blockRgn);
+  m_OnScreen.blockRgn = NewRgn();
+  if (m_OnScreen.blockRgn == nullptr) return;
   ed_set_current_index();
   ed_set_current_style();
   ed_set_caret_pos();
@@ -130,55 +126,55 @@ void CEqEdit::ed_set_current_style() {
 
 void CEqEdit::current_style_at_caret() {
   CEq* node = m_Caret.node != nullptr ? m_Caret.node : m_Caret.box->m_child != nullptr ? m_Caret.box->m_child : m_Caret.box;
-  m_CurFontName = eq_get_font_name(node);
-  m_CurFontSize = eq_get_font_size(node);
-  m_CurFace = eq_get_font_face(node);
-  m_CurStyle = node->m_style;
-  m_CurSize = node->m_size;
-  m_CurFont.from_copy(node->m_char_info);
-  m_CurFlags = node->m_flags & kExplicitAttributeFlags;
-  m_CurColor = m_current_color = node->m_color;
+  m_Style.fontName = eq_get_font_name(node);
+  m_Style.fontSize = eq_get_font_size(node);
+  m_Style.face = eq_get_font_face(node);
+  m_Style.style = node->m_style;
+  m_Style.size = node->m_size;
+  m_Style.font.from_copy(node->m_char_info);
+  m_Style.flags = node->m_flags & EqCurrentStyle::kExplicitAttributeFlags;
+  m_Style.color = m_current_color = node->m_color;
   m_Status &= UInt8(~kStatusStyleStale);
   // Alignment at the caret is asked of the alignment commands; until they
   // answer, there is none.
-  m_CurAlignH = kNoAlignH;
-  m_CurAlignV = kNoAlignV;
-  m_UniformMask = kUniformAtCaret;
+  m_Style.alignH = EqCurrentStyle::kNoAlignH;
+  m_Style.alignV = EqCurrentStyle::kNoAlignV;
+  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret;
 }
 
 void CEqEdit::current_style_of_selection() {
   // Stays stale: every call while the selection lasts asks again.
-  m_UniformMask = 0;
+  m_Style.uniformMask = 0;
   HString name;
-  m_CurFontName = HString();
+  m_Style.fontName = HString();
   if (ed_block_get_style_font_name(name)) {
-    m_UniformMask |= kUniformFontName;
-    m_CurFontName = name;
+    m_Style.uniformMask |= EqCurrentStyle::kUniformFontName;
+    m_Style.fontName = name;
   }
   short face = 0;
   const bool commonFace = ed_block_get_style_font_face(face);
-  m_CurFace = commonFace ? face : 0;
-  if (commonFace) m_UniformMask |= kUniformFace;
+  m_Style.face = commonFace ? face : 0;
+  if (commonFace) m_Style.uniformMask |= EqCurrentStyle::kUniformFace;
   float points = 0;
   const bool commonPoints = ed_block_get_style_font_size(points);
-  m_CurFontSize = points;
-  if (commonPoints) m_UniformMask |= kUniformFontSize;
+  m_Style.fontSize = points;
+  if (commonPoints) m_Style.uniformMask |= EqCurrentStyle::kUniformFontSize;
   EQSTYLE style = EQSTYLE(0);
-  if (ed_block_get_style(style)) m_UniformMask |= kUniformStyle;
-  m_CurStyle = (m_UniformMask & kUniformStyle) != 0 ? style : EQSTYLE(0);
+  if (ed_block_get_style(style)) m_Style.uniformMask |= EqCurrentStyle::kUniformStyle;
+  m_Style.style = (m_Style.uniformMask & EqCurrentStyle::kUniformStyle) != 0 ? style : EQSTYLE(0);
   EQSIZE size = EQSIZE(0);
-  if (ed_block_get_size(size)) m_UniformMask |= kUniformSize;
-  m_CurSize = (m_UniformMask & kUniformSize) != 0 ? size : EQSIZE(0);
+  if (ed_block_get_size(size)) m_Style.uniformMask |= EqCurrentStyle::kUniformSize;
+  m_Style.size = (m_Style.uniformMask & EqCurrentStyle::kUniformSize) != 0 ? size : EQSIZE(0);
   unsigned colour = 0;
-  if (ed_block_get_color(colour)) m_UniformMask |= kUniformColor;
-  m_CurColor = (m_UniformMask & kUniformColor) != 0 ? colour : 0;
-  m_CurAlignH = kNoAlignH;
-  m_CurAlignV = kNoAlignV;
+  if (ed_block_get_color(colour)) m_Style.uniformMask |= EqCurrentStyle::kUniformColor;
+  m_Style.color = (m_Style.uniformMask & EqCurrentStyle::kUniformColor) != 0 ? colour : 0;
+  m_Style.alignH = EqCurrentStyle::kNoAlignH;
+  m_Style.alignV = EqCurrentStyle::kNoAlignV;
   HFontInfo font;
-  if ((m_UniformMask & kUniformFontName) != 0) font.m_name = m_CurFontName;
-  font.m_face = m_CurFace;
+  if ((m_Style.uniformMask & EqCurrentStyle::kUniformFontName) != 0) font.m_name = m_Style.fontName;
+  font.m_face = m_Style.face;
   if (commonPoints && points > 0) font.m_size = points;
-  m_CurFont.from_copy(font);
+  m_Style.font.from_copy(font);
 }
 
 // ---- The caret's place ----
@@ -208,32 +204,32 @@ void CEqEdit::ed_select_all() {
 void CEqEdit::ed_hide_caret() {
   if (m_draw == nullptr) return;
   if (m_Selection.active != 0) {
-    m_BlockDrawn = 0;
+    m_OnScreen.blockDrawn = 0;
     return;
   }
-  if (m_CaretDrawn != 0) {
+  if (m_OnScreen.caretDrawn != 0) {
     m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
-    m_CaretDrawn = 0;
+    m_OnScreen.caretDrawn = 0;
   }
-  m_CaretOn = 0;
+  m_OnScreen.caretOn = 0;
 }
 
 void CEqEdit::ed_show_caret() {
   if (m_draw == nullptr) return;
   if (m_Selection.active != 0) {
-    if (m_BlockDrawn == 0) m_draw->eq_draw_block();
-    m_BlockDrawn = 1;
+    if (m_OnScreen.blockDrawn == 0) m_draw->eq_draw_block();
+    m_OnScreen.blockDrawn = 1;
     return;
   }
-  if (m_BlockRgn != nullptr && !EmptyRgn(m_BlockRgn)) {
-    m_draw->InvertRgn(m_BlockRgn);
-    SetEmptyRgn(m_BlockRgn);
+  if (m_OnScreen.blockRgn != nullptr && !EmptyRgn(m_OnScreen.blockRgn)) {
+    m_draw->InvertRgn(m_OnScreen.blockRgn);
+    SetEmptyRgn(m_OnScreen.blockRgn);
   }
-  if (m_CaretDrawn == 0) {
+  if (m_OnScreen.caretDrawn == 0) {
     m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
-    m_CaretDrawn = 1;
+    m_OnScreen.caretDrawn = 1;
   }
-  m_CaretOn = 1;
+  m_OnScreen.caretOn = 1;
 }
 
 void CEqEdit::ed_caret() {
@@ -241,14 +237,14 @@ void CEqEdit::ed_caret() {
   const UInt32 now = TickCount();
   const UInt32 interval = GetCaretTime();
   if (CEqPref::sShowCursor != 0) {
-    if (m_Selection.active != 0 || m_CaretOn != 1) return;
+    if (m_Selection.active != 0 || m_OnScreen.caretOn != 1) return;
     if (now - g_last_blink <= interval) return;
     m_draw->eq_draw_caret(m_Caret.bounds, m_Caret.frame, m_Caret.offset);
-    m_CaretDrawn = m_CaretDrawn != 0 ? 0 : 1;
+    m_OnScreen.caretDrawn = m_OnScreen.caretDrawn != 0 ? 0 : 1;
     g_last_blink = now;
     return;
   }
-  if (m_CaretDrawn == 0) return;
+  if (m_OnScreen.caretDrawn == 0) return;
   if (double(now) - double(g_last_blink) <= 1.5 * double(interval)) return;
   ed_hide_caret();
   g_last_blink = now;

@@ -21,6 +21,8 @@
 #include "editor/core/CActionMgr.h"
 #include "editor/core/EqBlockSelection.h"
 #include "editor/core/EqCaret.h"
+#include "editor/core/EqCurrentStyle.h"
+#include "editor/core/EqOnScreen.h"
 #include "editor/typing/EqHotKeys.h"
 #include "foundation/HFontInfo.h"
 #include "foundation/HOwningArrays.h"
@@ -40,14 +42,6 @@ struct EventRecord;
 struct SelectionShape;
 enum EQMATRIX_ROW_COL : SInt32;
 
-// Whether Shift was held with the last shortcut prefix key (shared by all
-// editors; read by the second stroke only).
-extern UInt8 gShiftShortcutKey;
-// Set around the paste that converts typed TeX text.
-extern UInt8 g_convert_TeX;
-// Set around the paste that takes the clipboard as plain text.
-extern UInt8 g_Paste_as_Text;
-
 class CEqEdit : public CEqn {
  public:
   // Bits of m_Status.
@@ -57,25 +51,6 @@ class CEqEdit : public CEqn {
     kStatusStyleStale = 0x04,    // the attributes at the caret must be recomputed
     kStatusRecoveryDue = 0x08,   // changed since the last auto-recovery file
   };
-  // Bits of m_UniformMask: which current attributes hold.
-  enum : UInt32 {
-    kUniformSize = 0x01,
-    kUniformStyle = 0x02,
-    kUniformFontName = 0x08,
-    kUniformFontSize = 0x10,
-    kUniformFace = 0x20,
-    kUniformColor = 0x40,
-    kUniformAlignH = 0x80,
-    kUniformAlignV = 0x100,
-    kUniformAtCaret = 0x7F,
-  };
-  // The flag bits of a node that say which attributes it was given by hand;
-  // new nodes take them from the node at the caret.
-  static constexpr UInt32 kExplicitAttributeFlags = 0x3010FE;
-  // What the alignment queries answer when there is nothing to align.
-  static constexpr EQALIGN_H kNoAlignH = EQALIGN_H(3);
-  static constexpr EQALIGN_V kNoAlignV = EQALIGN_V(0);
-
   CEqEdit();
   ~CEqEdit() override;
   CEqEdit(const CEqEdit&) = delete;
@@ -130,6 +105,9 @@ class CEqEdit : public CEqn {
   bool ed_is_single_part_selected() const;
 
   // ---- Steps the editing actions share ----
+  // A part selected by itself is no caret place: before the selection ends,
+  // the caret goes after the node the part belongs to.
+  void leave_selected_part();
   // Switches the selection off (block, Shift extension, edges); the caret
   // stays where it is.
   void ed_end_selection();
@@ -164,107 +142,6 @@ class CEqEdit : public CEqn {
   // false when there is none (a single part beeps). The layout is the
   // caller's.
   bool ed_block_delete();
-
-  // ---- Caret movement (EqCaretMovement.cpp). Each changes the caret and
-  // selection fields only; a step with nowhere to go changes nothing. The
-  // checked ones throw InternalAssertError before anything changes. ----
-  void ed_left();
-  void ed_right();
-  // One step over a whole node (Shift movement); at a box's edge, out of
-  // the enclosing template.
-  void ed_skip_left();
-  void ed_skip_right();
-  // Up and down to the place nearest the reference x (equation coordinates).
-  void ed_up(SInt32 x);
-  void ed_down(SInt32 x);
-  void ed_home();
-  void ed_end();
-  // The start of the equation's first line, the end of its last.
-  void ed_top();
-  void ed_bottom();
-  // The next or previous box in Tab order.
-  void ed_tab();
-  void ed_back_tab();
-  // Collapses the selection to its start or end (the caret goes there; the
-  // selection flag is the caller's).
-  void ed_goto_block_begin();
-  void ed_goto_block_end();
-  // The slot of box's template above or below it: the first in child order
-  // whose middle lies higher (lower); a multibox gives its last (first)
-  // line; null when none.
-  CEq* ed_get_up_near_box(CEq* box);
-  CEq* ed_get_down_near_box(CEq* box);
-  // The nearest box at or before node, entering multiboxes and columns at
-  // their last child.
-  static CEq* ed_prev_box(CEq* node);
-  // Where the next Tab (Shift-Tab) step goes from (box, node): the box, and
-  // in outNode the caret node in it; null when nowhere. For Tab, node is the
-  // node after the caret; for Shift-Tab, the caret node.
-  CEq* ed_get_next_box(CEq* start, CEq* box, CEq* node, CEq*& outNode);
-  CEq* ed_get_prev_box(CEq* first, CEq* box, CEq* node, CEq*& outNode);
-
-  // ---- Hit testing (EqHitTesting.cpp). Points are in equation
-  // coordinates; the searches place nodes by the origin they are given and
-  // change nothing in the tree. parts 0 asks for a caret position, 1 for a
-  // part (a template's symbol, an accent, a matrix rule). ----
-  // The edge that stands for "unbounded": the root box, and the lines of a
-  // root multibox, reach that far right and down.
-  static constexpr SInt32 kUnbounded = 0x7FFFFFFE;
-  // The deepest box of start's subtree under point, start's bounds placed
-  // at origin's left and top, and the caret node (or part) in it; false
-  // when none. Nudged nodes are passed over with all below them.
-  bool ed_get_node_in_frame(CEq*& box, CEq*& node, CEq* start, HRect origin, HPoint point, unsigned char parts);
-  // Whether point lies in box's area, box standing at bounds (equation
-  // coordinates, right and bottom as the caller extends them), and the
-  // caret node (by the one-third rule) or the part under it.
-  bool ed_get_node_in_box(CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts);
-  // From the box start upwards, the first enclosing box (each line of a
-  // multibox in turn) whose area holds point, and the caret node in it.
-  bool ed_get_ascend_node(CEq*& box, CEq*& node, CEq* start, HPoint point);
-
-  // ---- Mouse selection (EqMouseSelection.cpp) ----
-  // Places the caret at point (a part with Option, or a quick click on a
-  // symbol, selects it; Option elsewhere selects the whole box); false,
-  // the anchor cleared, when nothing is there.
-  bool ed_do_click(HPoint point);
-  // The run of like nodes around the caret the click placed; false when
-  // there is none (a part selection stays as it is).
-  bool ed_do_dbl_click();
-  // The whole current box (line).
-  bool ed_do_triple_click();
-  // Extends the selection from its anchor to where the mouse is released.
-  bool ed_do_shift_click();
-  // Follows the mouse while its button is down, scrolling near the view's
-  // edges, and grows the selection from the anchor; false without a view
-  // or over a part selection.
-  bool ed_do_drag();
-  // Rebuilds the selection from the anchor to the caret.
-  void ed_set_blocking();
-
-  // ---- Keys (EqKeyEntry.cpp) ----
-  // One key-down event: movement (with Shift, extending the selection from
-  // its anchor over whole nodes), the editing keys, typed characters, Shift
-  // with Return (the typed TeX is converted) and, with the script-box
-  // preference, Shift with "^" or "_". Catches every exception; Shift
-  // extension and the skip bit end with the key in every case.
-  void ed_do_key(EventRecord* event);
-  // The built-in shortcuts and their prefixes (EqShortcuts.h); true when the
-  // key ran one or started a prefix.
-  bool do_default_hotkey(const EventRecord* event);
-  // The user toolbar's and the macros' shortcuts; false when the key is
-  // none of them, else what the item or macro returned.
-  bool do_user_hotkey(const EventRecord* event);
-  bool do_macro_hotkey(const EventRecord* event);
-  // Converts the TeX text typed before the caret (or the selection) by a
-  // paste of it as TeX: the run back to its leftmost "$", "\" or "{", or to
-  // the node before its leftmost "^" or "_". False, nothing done, when no
-  // selection is made and the run holds no TeX start.
-  bool convert_typed_tex();
-  // Who takes a key combination: 0 nobody, 2 a menu item, 1 a built-in
-  // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
-  static SInt32 is_hotkey(HOTKEY* key);
-  static bool is_menu_hotkey(HOTKEY* key);
-  static bool is_default_hotkey(HOTKEY* key);
 
   // ---- Copy (EqCopy.cpp; the flavours in EqClipboard.h) ----
   // Whether the selection may be copied: something is selected, it is no
@@ -340,111 +217,6 @@ class CEqEdit : public CEqn {
   UInt8 ETab();
   UInt8 EBackTab();
   UInt8 ESelect_All();
-
-  // ---- Builders of one leaf node at the caret (EqLeafBuilders.cpp) ----
-  // Each links its node after the caret, replacing a selection (whose
-  // removal the record takes), and fills the record; false, nothing changed,
-  // when it cannot. None lays out.
-  bool ed_make_temp_align(do_info_t* info);
-  bool ed_make_temp_mathstruct(do_info_t* info, MATH_STRUCT kind);
-  bool ed_make_temp_space(do_info_t* info, char space);
-  bool ed_make_temp_english(do_info_t* info, unsigned short code);
-  bool ed_make_temp_symbol(do_info_t* info, unsigned short symbol);
-  bool ed_make_temp_twobyte(do_info_t* info, int first, int second);
-  // An accent on a character run; false for anything else.
-  bool ed_make_left_accent(do_info_t* info, CEq* character, ACCENT kind);
-  bool ed_make_right_accent(do_info_t* info, CEq* character, ACCENT kind);
-  bool ed_make_upper_accent(do_info_t* info, CEq* character, ACCENT kind);
-  bool ed_make_through(do_info_t* info, CEq* character, ACCENT kind);
-  // The selection step of every builder, before it links its node: a
-  // selection with something in it is removed by a block delete, which the
-  // record takes; an empty one is dropped (the caret goes to the start of
-  // its start box). False, nothing changed, when the removal fails.
-  bool ed_replace_selection(do_info_t& info);
-  // Whether a builder has a box to put its node in once the selection step
-  // has run.
-  bool ed_has_insertion_box() const;
-  // Gives a new node the attributes at the caret: size class, font,
-  // explicit-attribute bits and colour.
-  void ed_stamp_node(CEq* node) const;
-
-  // ---- Template builders (EqTemplateBuilders.cpp) ----
-  // Each makes one template with the model's builder of its kind, stamps it
-  // and its slots with the attributes at the caret (bold fences and signs
-  // while Option is held), replaces the selection (keeping its content in
-  // the entry slot with the keep-selection preference), links it at the
-  // caret and puts the caret in the entry slot. False, nothing changed,
-  // when there is no box to insert into or a step fails. None lays out.
-  bool ed_make_temp_left_right(do_info_t* info, EQVARIABLE left, EQVARIABLE right);
-  bool ed_make_temp_left(do_info_t* info, EQVARIABLE kind);
-  bool ed_make_temp_right(do_info_t* info, EQVARIABLE kind);
-  bool ed_make_temp_upper_horizontal(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_lower_horizontal(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_mid(do_info_t* info, EQVARIABLE kind);
-  bool ed_make_temp_vertical_fraction(do_info_t* info, EQVARIABLE bar);
-  bool ed_make_temp_script_vertical_fraction(do_info_t* info);
-  bool ed_make_temp_diagonal_fraction(do_info_t* info);
-  bool ed_make_temp_script_diagonal_fraction(do_info_t* info);
-  bool ed_make_temp_slash_fraction(do_info_t* info);
-  bool ed_make_temp_sqrt(do_info_t* info);
-  bool ed_make_temp_root_of(do_info_t* info);
-  bool ed_make_temp_rsqrt(do_info_t* info);
-  bool ed_make_temp_rroot_of(do_info_t* info);
-  bool ed_make_temp_division(do_info_t* info);
-  bool ed_make_temp_division_quotient(do_info_t* info);
-  bool ed_make_temp_subscript_superscript(do_info_t* info);
-  bool ed_make_temp_subscript(do_info_t* info);
-  bool ed_make_temp_superscript(do_info_t* info);
-  bool ed_make_temp_lsubscript_lsuperscript(do_info_t* info);
-  bool ed_make_temp_lsubscript(do_info_t* info);
-  bool ed_make_temp_lsuperscript(do_info_t* info);
-  bool ed_make_temp_under_over_script(do_info_t* info);
-  bool ed_make_temp_under_script(do_info_t* info);
-  bool ed_make_temp_over_script(do_info_t* info);
-  bool ed_make_temp_slot_full(do_info_t* info);
-  bool ed_make_temp_slot_symbol(do_info_t* info);
-  bool ed_make_temp_op_sub_super(do_info_t* info);
-  bool ed_make_temp_op_sub(do_info_t* info);
-  bool ed_make_temp_op_super(do_info_t* info);
-  bool ed_make_temp_op_under_over(do_info_t* info);
-  bool ed_make_temp_op_under(do_info_t* info);
-  bool ed_make_temp_op_over(do_info_t* info);
-  // stretchy non-zero: the sign is a stretchy symbol; count: the number of signs.
-  bool ed_make_temp_int_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_sub_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_sub_super_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_under_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_int_under_over_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count);
-  bool ed_make_temp_op_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_sub_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_sub_super_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_under_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_op_under_over_box(do_info_t* info, int symbol, int count);
-  bool ed_make_temp_longarrow_under_over(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_longarrow_under(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_longarrow_over(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_overarrow(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_underarrow(do_info_t* info, EQVARIABLE arrow);
-  bool ed_make_temp_under(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_over(do_info_t* info, EQVARIABLE kind, int value);
-  bool ed_make_temp_buildrel(do_info_t* info);
-  bool ed_make_temp_negate(do_info_t* info, EQVARIABLE stroke);
-  bool ed_make_temp_box(do_info_t* info, BOX_STYLE style);
-  // A matrix of empty cells; the caret goes to its first cell.
-  bool ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v);
-  // A matrix made elsewhere (the matrix dialog), taken over, in place of the
-  // selection as the builder puts its own; false (the matrix freed,
-  // nothing changed) when it cannot go in.
-  bool ed_insert_matrix(do_info_t* info, CEq* matrix);
-  // What stands before the caret (a template with the scripts that follow
-  // it) goes under a new accent template; the caret stands after it.
-  bool ed_make_temp_upper_accent(do_info_t* info, ACCENT kind);
-  bool ed_make_temp_left_accent(do_info_t* info, ACCENT kind);
-  bool ed_make_temp_right_accent(do_info_t* info, ACCENT kind);
-  // The steps of the accent templates after the model made one.
-  bool ed_make_accent_template(do_info_t* info, CEq* made);
-  // The common steps after the model made a template (null: false).
-  bool ed_insert_template(do_info_t* info, CEq* made);
 
   // ---- Block copy and exchange (EqBlockCopy.cpp; the record in
   // EqBlockCopy.h) ----
@@ -583,29 +355,12 @@ class CEqEdit : public CEqn {
 
   EqCaret m_Caret;
   EqBlockSelection m_Selection;
-  // ---- The attributes at the caret (or common to the selection) that new
-  // nodes take ----
-  EQSIZE m_CurSize = EQSIZE(0);
-  EQSTYLE m_CurStyle = EQSTYLE(0);
-  HFontInfo m_CurFont;
-  UInt32 m_CurFlags = 0;     // the explicit-attribute bits of the node at the caret
-  UInt32 m_UniformMask = 0;  // kUniform* bits
-  UInt32 m_CurColor = 0;
-  UInt8 m_CaretOn = 0;     // the caret is meant to be visible
-  UInt8 m_CaretDrawn = 0;  // the caret is drawn (inverted) now
-  UInt8 m_BlockDrawn = 0;  // its highlight is drawn
+  EqCurrentStyle m_Style;
+  EqOnScreen m_OnScreen;
   // The two-stroke shortcut prefix: 0 none, 1 templates, 2 symbols, 3 Greek.
   SInt32 m_HotKeyPrefix = 0;
   UInt8 m_Status = kStatusStyleStale;  // kStatus* bits
-  HString m_CurFontName;
-  float m_CurFontSize = 0;
-  SInt16 m_CurFace = 0;
-  EQALIGN_H m_CurAlignH = kNoAlignH;
-  EQALIGN_V m_CurAlignV = kNoAlignV;
   UInt8 m_SizeUnit = 0;  // the unit the font-size menu shows sizes in
-  // What is highlighted of the selection, in the view's coordinates; owned,
-  // null when no region could be made.
-  RgnHandle m_BlockRgn = nullptr;
   CActionMgr m_ActionMgr;
 
   // ---- Shared by all editors ----
@@ -615,6 +370,9 @@ class CEqEdit : public CEqn {
   static HCIconMgr m_SymbolPicts;       // icons of the symbol palette's rows
   static HHandleMgr m_TemplateSubPicts; // pop-up grid pictures of the template rows
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
+
+  // Copies the run first..last into holder (EqBlockCopy.cpp).
+  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
 
  private:
   // Where a copy-as routine puts its text: the clipboard (cleared, 'KVFM'
@@ -629,41 +387,13 @@ class CEqEdit : public CEqn {
   bool copy_as_latex(int mode, CopyTarget target, Handle out);
   bool copy_as_tex(bool minimal, CopyTarget target, Handle out);
   bool copy_as_text(EqTextFormat format, CopyTarget target, Handle out);
-  // A part selected by itself is no caret place: before the selection ends,
-  // the caret goes after the node the part belongs to.
-  void leave_selected_part();
   // The attributes of the node at the caret.
   void current_style_at_caret();
   // The attributes common to the selection.
   void current_style_of_selection();
-  // Links node after the caret (as the box's only child in an empty box)
-  // and puts the caret after it.
-  void link_at_caret(CEq* node);
-  bool start_leaf(do_info_t* info) const;
-  CEq* stamped(CEq* node) const;
-  bool make_leaf(do_info_t* info, SInt32 kind, CEq* node);
-  bool make_accent(do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind);
-  // The key handler's steps (EqKeyEntry.cpp).
-  void do_key(const EventRecord& event);
-  void run_plain_key(SInt32 code, UInt8 character, bool shift);
-  void obey_front_window(SInt32 command);
-  // Shift with "^" or "_": true when it made a script template.
-  bool run_script_rule(UInt8 character, bool shift);
-  // The first node of the nudge list with a hit at its nudged place.
-  bool hit_nudged_node(HPoint point, unsigned char parts, CEq*& box, CEq*& node);
-  // After a click: the index fields, the attributes, the caret rectangle
-  // and the reference x.
-  void recompute_after_click();
-  // The double and triple clicks' selection: from after `after` to last in
-  // the caret's box, the anchor at the box's start.
-  void select_in_caret_box(CEq* after, CEq* last);
-  // The drag's step: the selection from the anchor to (box, node); a drag
-  // back onto the anchor puts the caret back where the click put it.
-  void drag_selection_to(CEq* box, CEq* node, CEq* clickBox, CEq* clickNode);
   // The steps of the block copy and exchange (EqBlockCopy.cpp).
   CEq* copy_tree(CEq* source);
   bool copy_owned(CEq* source, CEq* copy);
-  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
   bool copy_selection(ed_block_copy_t& record);
   bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
   void exchange_matrix_settings(CEq& a, CEq& b);
@@ -674,7 +404,4 @@ class CEqEdit : public CEqn {
   void set_over_selection(const std::function<void(CEq*)>& set,
                           const std::function<void(CEq*)>& upper_line = nullptr);
   void for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& set);
-  // The node of `from`'s ancestors (itself included) whose parent is box,
-  // or a line of the multibox box stands in; null when there is none.
-  static CEq* lift_into(CEq* from, CEq* box);
 };

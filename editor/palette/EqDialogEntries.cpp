@@ -8,9 +8,10 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "editor/templates/EqFenceDialogs.h"
 #include "editor/typing/EqInsertionRecord.h"
-#include "editor/palette/EqPaletteTable.h"
+#include "editor/typing/EqTemplateBuilders.h"
 #include "foundation/alerts.h"
 #include "platform/framework/controls/LPicture.h"
 #include "platform/framework/controls/LToggles.h"
@@ -18,7 +19,6 @@
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/StModalDrawingState.h"
-
 
 namespace eqpalette {
 
@@ -81,7 +81,7 @@ bool insert_matrix(CEqEdit* e, do_info_t* info, SInt32 rows, SInt32 columns) {
   }
   // The selection goes only once the matrix exists, by a removal the
   // insertion keeps for its undo.
-  return matrix != nullptr && e->ed_insert_matrix(info, matrix);
+  return matrix != nullptr && ed_insert_matrix(*e, info, matrix);
 }
 
 // ---- The frame dialog ----
@@ -280,7 +280,7 @@ bool Do_Box_15(CEqEdit* e, do_info_t* info) {
     e->EChange_Frame_Type(BOX_STYLE(choice.style), BOX_LINE_STYLE(choice.lines));
     return false;
   }
-  if (!e->ed_make_temp_box(info, BOX_STYLE(choice.style))) return false;
+  if (!ed_make_temp_box(*e, info, BOX_STYLE(choice.style))) return false;
   if (CEq* outline = frame_outline(info->node)) outline->SetParamLong(1, choice.lines);
   return true;
 }
@@ -301,11 +301,11 @@ bool Do_Fence_24(CEqEdit* e, do_info_t* info) {
   if (left < 0 && right < 0) return false;
   bool inserted = false;
   if (left < 0)
-    inserted = e->ed_make_temp_right(info, right);
+    inserted = ed_make_temp_right(*e, info, right);
   else if (right < 0)
-    inserted = e->ed_make_temp_left(info, left);
+    inserted = ed_make_temp_left(*e, info, left);
   else
-    inserted = e->ed_make_temp_left_right(info, left, right);
+    inserted = ed_make_temp_left_right(*e, info, left, right);
   return with_height(inserted, info, answer.offset);
 }
 
@@ -329,9 +329,9 @@ bool Do_Bar_28(CEqEdit* e, do_info_t* info) {
       CEqChangeHorizontalFence::ValueAt(CEqChangeHorizontalFence::Get_Index_from_FenceType(kind));
   // The labelled forms have no height of their own.
   if (answer.label)
-    return above ? e->ed_make_temp_upper_horizontal(info, kind, value)
-                 : e->ed_make_temp_lower_horizontal(info, kind, value);
-  const bool inserted = above ? e->ed_make_temp_over(info, kind, value) : e->ed_make_temp_under(info, kind, value);
+    return above ? ed_make_temp_upper_horizontal(*e, info, kind, value)
+                 : ed_make_temp_lower_horizontal(*e, info, kind, value);
+  const bool inserted = above ? ed_make_temp_over(*e, info, kind, value) : ed_make_temp_under(*e, info, kind, value);
   return with_height(inserted, info, answer.offset);
 }
 

@@ -9,15 +9,16 @@
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
-#include "editor/typing/EqInsertionRecord.h"
 #include "editor/core/EqNodeRuns.h"
 #include "editor/palette/EqPaletteTable.h"
+#include "editor/typing/EqInsertionRecord.h"
+#include "editor/typing/EqLeafBuilders.h"
+#include "editor/typing/EqTemplateBuilders.h"
 #include "foundation/alerts.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
 #include "preferences/CEqPref.h"
-
 
 namespace eqpalette {
 
@@ -89,7 +90,7 @@ CEq* prepared_symbol(const CEqEdit& e, unsigned short symbol, EQSTYLE style) {
   if (node == nullptr) return nullptr;
   node->m_style = style;
   node->m_color = e.m_current_color;
-  node->m_size = e.m_CurSize;
+  node->m_size = e.m_Style.size;
   return node;
 }
 
@@ -98,8 +99,8 @@ CEq* prepared_symbol(const CEqEdit& e, unsigned short symbol, EQSTYLE style) {
 // after the kept content, which stays selected.
 bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pair<unsigned short, bool>> content) {
   CEq* const outer = e->m_Caret.box;
-  if (!e->ed_make_temp_superscript(info)) return false;
-  const EQSIZE size = CEqn::eq_size_script(e->m_CurSize);
+  if (!ed_make_temp_superscript(*e, info)) return false;
+  const EQSIZE size = CEqn::eq_size_script(e->m_Style.size);
   CEq* first = nullptr;
   for (const auto& [code, symbol] : content) {
     CEq* node = symbol ? eq_create_node_char(EQCHAR_SYMBOL, code) : prepared_char(*e, code, size, EQSTYLE_NUMBER);
@@ -126,10 +127,10 @@ bool superscript_with(CEqEdit* e, do_info_t* info, std::initializer_list<std::pa
 
 // A root of with its index holding a digit.
 bool root_with_index(CEqEdit* e, do_info_t* info, unsigned short digit, bool own_size) {
-  if (!e->ed_make_temp_root_of(info)) return false;
+  if (!ed_make_temp_root_of(*e, info)) return false;
   CEq* index = e->m_Caret.box->m_next;
   if (index == nullptr) return true;
-  CEq* node = prepared_char(*e, digit, own_size ? index->m_size : CEqn::eq_size_script(e->m_CurSize), EQSTYLE_NUMBER);
+  CEq* node = prepared_char(*e, digit, own_size ? index->m_size : CEqn::eq_size_script(e->m_Style.size), EQSTYLE_NUMBER);
   if (node == nullptr) return true;
   eq_set_leaf(index, node);
   e->eq_reset_array(index);
@@ -146,7 +147,7 @@ struct Dot {
 // one cannot be made.
 bool matrix_with_dots(CEqEdit* e, do_info_t* info, int columns, int rows, std::initializer_list<Dot> dots,
                       EQSTYLE style, bool font_at_caret) {
-  if (!e->ed_make_temp_matrix(info, columns, rows, EQALIGN_H(1), EQALIGN_V(0))) return false;
+  if (!ed_make_temp_matrix(*e, info, columns, rows, EQALIGN_H(1), EQALIGN_V(0))) return false;
   CEq* made[9] = {};
   size_t count = 0;
   for (const Dot& dot : dots) {
@@ -155,7 +156,7 @@ bool matrix_with_dots(CEqEdit* e, do_info_t* info, int columns, int rows, std::i
       for (size_t i = 0; i < count; ++i) eq_dispose_all(made[i]);
       return true;
     }
-    if (font_at_caret) node->m_char_info = e->m_CurFont;
+    if (font_at_caret) node->m_char_info = e->m_Style.font;
     made[count++] = node;
   }
   size_t i = 0;
@@ -209,16 +210,16 @@ bool do_accent(CEqEdit* e, do_info_t* info, AccentAt at, ACCENT kind, bool loud)
   if (node == nullptr) return refuse_with_message(kNothingBeforeCaretMessage);
   if (node->m_type == EQTYPE_TEMPLATE) {
     switch (at) {
-      case AccentAt::kLeft: return e->ed_make_temp_left_accent(info, kind);
-      case AccentAt::kRight: return e->ed_make_temp_right_accent(info, kind);
-      case AccentAt::kUpper: return e->ed_make_temp_upper_accent(info, kind);
+      case AccentAt::kLeft: return ed_make_temp_left_accent(*e, info, kind);
+      case AccentAt::kRight: return ed_make_temp_right_accent(*e, info, kind);
+      case AccentAt::kUpper: return ed_make_temp_upper_accent(*e, info, kind);
     }
   }
   if (node->m_type == EQTYPE_CHAR) {
     switch (at) {
-      case AccentAt::kLeft: return e->ed_make_left_accent(info, node, kind);
-      case AccentAt::kRight: return e->ed_make_right_accent(info, node, kind);
-      case AccentAt::kUpper: return e->ed_make_upper_accent(info, node, kind);
+      case AccentAt::kLeft: return ed_make_left_accent(*e, info, node, kind);
+      case AccentAt::kRight: return ed_make_right_accent(*e, info, node, kind);
+      case AccentAt::kUpper: return ed_make_upper_accent(*e, info, node, kind);
     }
   }
   return loud ? refuse_with_beep() : false;
@@ -228,7 +229,7 @@ bool do_negation(CEqEdit* e, do_info_t* info, ACCENT kind) {
   if (!reduce_selection_to_node(*e, Voice::kNegation)) return false;
   CEq* node = e->m_Caret.node;
   if (node == nullptr || node->m_type != EQTYPE_CHAR) return refuse_with_beep();
-  return e->ed_make_through(info, node, kind);
+  return ed_make_through(*e, info, node, kind);
 }
 
 bool Do_Accent_1(CEqEdit* e, do_info_t* info) {
@@ -287,10 +288,10 @@ bool Do_Matrix_12(CEqEdit* e, do_info_t* info) {
 // and the record spans all three, so that one Undo takes them back and
 // brings the selection back.
 bool Do_Space_36(CEqEdit* e, do_info_t* info) {
-  if (!e->ed_make_temp_space(info, 0)) return false;
+  if (!ed_make_temp_space(*e, info, 0)) return false;
   CEq* const first = info->node;
   do_info_t later;
-  if (!e->ed_make_temp_english(&later, '-') || !e->ed_make_temp_space(&later, 0)) return take_back(*e, *info, first);
+  if (!ed_make_temp_english(*e, &later, '-') || !ed_make_temp_space(*e, &later, 0)) return take_back(*e, *info, first);
   info->first = first;
   info->node = later.node;
   return true;
@@ -307,7 +308,7 @@ bool Do_Space_42(CEqEdit*, do_info_t*) {
 // ---- Symbol rows ----
 
 bool do_negated_symbol(CEqEdit* e, do_info_t* info, unsigned short symbol, ACCENT stroke) {
-  if (!e->ed_make_temp_symbol(info, symbol)) return false;
+  if (!ed_make_temp_symbol(*e, info, symbol)) return false;
   CEq* accent = eq_make_through_accent(info->node, stroke);
   if (accent == nullptr) return take_back(*e, *info, info->node);
   accent->m_color = info->node->m_color;
@@ -317,7 +318,7 @@ bool do_negated_symbol(CEqEdit* e, do_info_t* info, unsigned short symbol, ACCEN
 
 bool Do_StyledChar(CEqEdit* e, do_info_t* info, char letter, EQSTYLE style) {
   edcmd::warn_style_font_missing(style);
-  if (!e->ed_make_temp_english(info, UInt8(letter))) return false;
+  if (!ed_make_temp_english(*e, info, UInt8(letter))) return false;
   if (info->node != nullptr) {
     info->node->m_style = style;
     info->node->m_flags |= EQFLAG_STYLE;

@@ -7,36 +7,37 @@
 #include <array>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/typing/EqLeafBuilders.h"
+#include "editor/typing/EqTemplateBuilders.h"
 #include "foundation/alerts.h"
 #include "platform/events/Events.h"
 
 namespace {
 
 using namespace eqpalette;
-using E = CEqEdit;
 
 // ---- The shapes of the entries ----
 
 // One builder with constant arguments after the record.
 template <auto Builder, auto... Args>
 bool call(CEqEdit* e, do_info_t* info) {
-  return (e->*Builder)(info, Args...);
+  return Builder(*e, info, Args...);
 }
 
 template <unsigned short Symbol>
-constexpr PaletteEntry symbol = call<&E::ed_make_temp_symbol, Symbol>;
+constexpr PaletteEntry symbol = call<&ed_make_temp_symbol, Symbol>;
 
 template <char Kind>
-constexpr PaletteEntry space = call<&E::ed_make_temp_space, Kind>;
+constexpr PaletteEntry space = call<&ed_make_temp_space, Kind>;
 
 template <unsigned short Code>
-constexpr PaletteEntry english = call<&E::ed_make_temp_english, Code>;
+constexpr PaletteEntry english = call<&ed_make_temp_english, Code>;
 
 // The integrals take the stretchy sign while a Shift key is held.
 template <auto Builder, EQINTEGRAL Kind, int Count>
 bool integral(CEqEdit* e, do_info_t* info) {
   const bool shift = is_pressed(kVK_Shift) != 0 || is_pressed(kVK_RightShift) != 0;
-  return (e->*Builder)(info, shift ? 1 : 0, Kind, Count);
+  return Builder(*e, info, shift ? 1 : 0, Kind, Count);
 }
 
 template <AccentAt At, ACCENT Kind, bool Loud = true>
@@ -66,46 +67,46 @@ constexpr AccentAt kAtLeft = AccentAt::kLeft, kAtRight = AccentAt::kRight, kAtUp
 // ---- Rows 0-17: the template palette ----
 
 constexpr PaletteEntry kDo_Fence[] = {
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LPAREN, EQVARIABLE_RPAREN>,  // 0
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LBRACKET, EQVARIABLE_RBRACKET>,
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LBRACE, EQVARIABLE_RBRACE>,
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LANGLE, EQVARIABLE_RANGLE>,
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LINE, EQVARIABLE_LINE>,
-    call<&E::ed_make_temp_left_right, EQVARIABLE_VERTICAL_DOUBLE_LINE, EQVARIABLE_VERTICAL_DOUBLE_LINE>,
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LBBRACKET, EQVARIABLE_RBBRACKET>,
-    call<&E::ed_make_temp_left_right, EQVARIABLE_LOPENBRACKET, EQVARIABLE_ROPENBRACKET>,
-    call<&E::ed_make_temp_left, EQVARIABLE_LPAREN>,  // 8
-    call<&E::ed_make_temp_right, EQVARIABLE_RPAREN>,
-    call<&E::ed_make_temp_left, EQVARIABLE_LBRACKET>,
-    call<&E::ed_make_temp_right, EQVARIABLE_RBRACKET>,
-    call<&E::ed_make_temp_left, EQVARIABLE_LBRACE>,
-    call<&E::ed_make_temp_right, EQVARIABLE_RBRACE>,
-    call<&E::ed_make_temp_left, EQVARIABLE_LANGLE>,
-    call<&E::ed_make_temp_right, EQVARIABLE_RANGLE>,
-    call<&E::ed_make_temp_left, EQVARIABLE_LINE>,
-    call<&E::ed_make_temp_right, EQVARIABLE_LINE>,
+    call<&ed_make_temp_left_right, EQVARIABLE_LPAREN, EQVARIABLE_RPAREN>,  // 0
+    call<&ed_make_temp_left_right, EQVARIABLE_LBRACKET, EQVARIABLE_RBRACKET>,
+    call<&ed_make_temp_left_right, EQVARIABLE_LBRACE, EQVARIABLE_RBRACE>,
+    call<&ed_make_temp_left_right, EQVARIABLE_LANGLE, EQVARIABLE_RANGLE>,
+    call<&ed_make_temp_left_right, EQVARIABLE_LINE, EQVARIABLE_LINE>,
+    call<&ed_make_temp_left_right, EQVARIABLE_VERTICAL_DOUBLE_LINE, EQVARIABLE_VERTICAL_DOUBLE_LINE>,
+    call<&ed_make_temp_left_right, EQVARIABLE_LBBRACKET, EQVARIABLE_RBBRACKET>,
+    call<&ed_make_temp_left_right, EQVARIABLE_LOPENBRACKET, EQVARIABLE_ROPENBRACKET>,
+    call<&ed_make_temp_left, EQVARIABLE_LPAREN>,  // 8
+    call<&ed_make_temp_right, EQVARIABLE_RPAREN>,
+    call<&ed_make_temp_left, EQVARIABLE_LBRACKET>,
+    call<&ed_make_temp_right, EQVARIABLE_RBRACKET>,
+    call<&ed_make_temp_left, EQVARIABLE_LBRACE>,
+    call<&ed_make_temp_right, EQVARIABLE_RBRACE>,
+    call<&ed_make_temp_left, EQVARIABLE_LANGLE>,
+    call<&ed_make_temp_right, EQVARIABLE_RANGLE>,
+    call<&ed_make_temp_left, EQVARIABLE_LINE>,
+    call<&ed_make_temp_right, EQVARIABLE_LINE>,
     kEmpty, kEmpty,  // 18-19
-    call<&E::ed_make_temp_mid, EQVARIABLE_LINE>,  // 20
+    call<&ed_make_temp_mid, EQVARIABLE_LINE>,  // 20
     kEmpty, kEmpty,  // 21-22
     Do_Fence_24,  // 23: the fence dialog
 };
 
 constexpr PaletteEntry kDo_Fraction[] = {
-    call<&E::ed_make_temp_vertical_fraction, EQVARIABLE_LINE2>,  // 0
-    call<&E::ed_make_temp_script_vertical_fraction>,
-    call<&E::ed_make_temp_diagonal_fraction>,
-    call<&E::ed_make_temp_script_diagonal_fraction>,
-    call<&E::ed_make_temp_slash_fraction>,
+    call<&ed_make_temp_vertical_fraction, EQVARIABLE_LINE2>,  // 0
+    call<&ed_make_temp_script_vertical_fraction>,
+    call<&ed_make_temp_diagonal_fraction>,
+    call<&ed_make_temp_script_diagonal_fraction>,
+    call<&ed_make_temp_slash_fraction>,
     kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,  // 5-9
 };
 
 constexpr PaletteEntry kDo_Script[] = {
-    call<&E::ed_make_temp_superscript>,  // 0
-    call<&E::ed_make_temp_subscript>,
-    call<&E::ed_make_temp_subscript_superscript>,
-    call<&E::ed_make_temp_lsuperscript>,
-    call<&E::ed_make_temp_lsubscript>,
-    call<&E::ed_make_temp_lsubscript_lsuperscript>,
+    call<&ed_make_temp_superscript>,  // 0
+    call<&ed_make_temp_subscript>,
+    call<&ed_make_temp_subscript_superscript>,
+    call<&ed_make_temp_lsuperscript>,
+    call<&ed_make_temp_lsubscript>,
+    call<&ed_make_temp_lsubscript_lsuperscript>,
     Do_Script_7,  // 6: x^2
     Do_Script_8,  // 7: x^3
     Do_Script_9,  // 8: x^-1
@@ -146,34 +147,34 @@ constexpr PaletteEntry kDo_Negate[] = {
     negation<ACCENT_MIDBAR2>,
     negation<ACCENT_MID>,
     negation<ACCENT_PARALLEL>,
-    call<&E::ed_make_temp_negate, EQVARIABLE_LINE2>,  // 7
-    call<&E::ed_make_temp_negate, EQVARIABLE_CROSS>,
-    call<&E::ed_make_temp_negate, EQVARIABLE_SLASH>,
-    call<&E::ed_make_temp_negate, EQVARIABLE_BACKSLASH>,
-    call<&E::ed_make_temp_negate, EQVARIABLE_HORIZONTAL_DOUBLE_LINE>,
-    call<&E::ed_make_temp_negate, EQVARIABLE_LINE>,
-    call<&E::ed_make_temp_negate, EQVARIABLE_VERTICAL_DOUBLE_LINE>,
+    call<&ed_make_temp_negate, EQVARIABLE_LINE2>,  // 7
+    call<&ed_make_temp_negate, EQVARIABLE_CROSS>,
+    call<&ed_make_temp_negate, EQVARIABLE_SLASH>,
+    call<&ed_make_temp_negate, EQVARIABLE_BACKSLASH>,
+    call<&ed_make_temp_negate, EQVARIABLE_HORIZONTAL_DOUBLE_LINE>,
+    call<&ed_make_temp_negate, EQVARIABLE_LINE>,
+    call<&ed_make_temp_negate, EQVARIABLE_VERTICAL_DOUBLE_LINE>,
 };
 
 constexpr PaletteEntry kDo_Sqrt[] = {
-    call<&E::ed_make_temp_sqrt>,  // 0
-    call<&E::ed_make_temp_root_of>,
+    call<&ed_make_temp_sqrt>,  // 0
+    call<&ed_make_temp_root_of>,
     Do_Sqrt_9,   // 2: index 3
     Do_Sqrt_10,  // 3: index 4
-    call<&E::ed_make_temp_rsqrt>,
-    call<&E::ed_make_temp_rroot_of>,
-    call<&E::ed_make_temp_division>,  // 6
-    call<&E::ed_make_temp_division_quotient>,
+    call<&ed_make_temp_rsqrt>,
+    call<&ed_make_temp_rroot_of>,
+    call<&ed_make_temp_division>,  // 6
+    call<&ed_make_temp_division_quotient>,
     kEmpty, kEmpty, kEmpty, kEmpty,  // 8-11
 };
 
 // The five integral layouts of one sign.
-#define DZ_INTEGRALS(kind, count)                                      \
-  integral<&E::ed_make_temp_int_box, kind, count>,                     \
-      integral<&E::ed_make_temp_int_under_box, kind, count>,           \
-      integral<&E::ed_make_temp_int_sub_box, kind, count>,             \
-      integral<&E::ed_make_temp_int_under_over_box, kind, count>,      \
-      integral<&E::ed_make_temp_int_sub_super_box, kind, count>
+#define DZ_INTEGRALS(kind, count)                              \
+  integral<&ed_make_temp_int_box, kind, count>,                \
+      integral<&ed_make_temp_int_under_box, kind, count>,      \
+      integral<&ed_make_temp_int_sub_box, kind, count>,        \
+      integral<&ed_make_temp_int_under_over_box, kind, count>, \
+      integral<&ed_make_temp_int_sub_super_box, kind, count>
 
 constexpr PaletteEntry kDo_Integral[] = {
     DZ_INTEGRALS(EQINTEGRAL_PLAIN, 1),    // 0-4
@@ -185,12 +186,12 @@ constexpr PaletteEntry kDo_Integral[] = {
 };
 
 // The five layouts of one large operator.
-#define DZ_LARGE_OPS(symbol)                                  \
-  call<&E::ed_make_temp_op_box, symbol, 1>,                   \
-      call<&E::ed_make_temp_op_under_box, symbol, 1>,         \
-      call<&E::ed_make_temp_op_under_over_box, symbol, 1>,    \
-      call<&E::ed_make_temp_op_sub_box, symbol, 1>,           \
-      call<&E::ed_make_temp_op_sub_super_box, symbol, 1>
+#define DZ_LARGE_OPS(symbol)                            \
+  call<&ed_make_temp_op_box, symbol, 1>,                \
+      call<&ed_make_temp_op_under_box, symbol, 1>,      \
+      call<&ed_make_temp_op_under_over_box, symbol, 1>, \
+      call<&ed_make_temp_op_sub_box, symbol, 1>,        \
+      call<&ed_make_temp_op_sub_super_box, symbol, 1>
 
 constexpr PaletteEntry kDo_Summation[] = {
     DZ_LARGE_OPS(609),  // 0-4 \sum
@@ -211,79 +212,79 @@ constexpr PaletteEntry kDo_LargeOp[] = {
 #undef DZ_LARGE_OPS
 
 constexpr PaletteEntry kDo_Limits[] = {
-    call<&E::ed_make_temp_over_script>,  // 0
-    call<&E::ed_make_temp_under_script>,
-    call<&E::ed_make_temp_under_over_script>,
-    call<&E::ed_make_temp_slot_full>,
-    call<&E::ed_make_temp_op_super>,  // 4
-    call<&E::ed_make_temp_op_sub>,
-    call<&E::ed_make_temp_op_sub_super>,
-    call<&E::ed_make_temp_slot_symbol>,
-    call<&E::ed_make_temp_op_over>,  // 8
-    call<&E::ed_make_temp_op_under>,
-    call<&E::ed_make_temp_op_under_over>,
-    call<&E::ed_make_temp_buildrel>,
+    call<&ed_make_temp_over_script>,  // 0
+    call<&ed_make_temp_under_script>,
+    call<&ed_make_temp_under_over_script>,
+    call<&ed_make_temp_slot_full>,
+    call<&ed_make_temp_op_super>,  // 4
+    call<&ed_make_temp_op_sub>,
+    call<&ed_make_temp_op_sub_super>,
+    call<&ed_make_temp_slot_symbol>,
+    call<&ed_make_temp_op_over>,  // 8
+    call<&ed_make_temp_op_under>,
+    call<&ed_make_temp_op_under_over>,
+    call<&ed_make_temp_buildrel>,
 };
 
 constexpr PaletteEntry kDo_Bar[] = {
-    call<&E::ed_make_temp_over, EQVARIABLE_LINE2, 0>,  // 0
-    call<&E::ed_make_temp_under, EQVARIABLE_LINE2, 0>,
-    call<&E::ed_make_temp_over, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0>,
-    call<&E::ed_make_temp_under, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0>,
-    call<&E::ed_make_temp_over, EQVARIABLE_OVERBRACE, 471>,  // 4 \overbrace
-    call<&E::ed_make_temp_under, EQVARIABLE_UNDERBRACE, 646>,  // \underbrace
-    call<&E::ed_make_temp_upper_horizontal, EQVARIABLE_OVERBRACE, 471>,
-    call<&E::ed_make_temp_lower_horizontal, EQVARIABLE_UNDERBRACE, 646>,
-    call<&E::ed_make_temp_over, EQVARIABLE_OVERPAREN, 480>,  // 8 \overparen
-    call<&E::ed_make_temp_under, EQVARIABLE_UNDERPAREN, 655>,  // \underparen
-    call<&E::ed_make_temp_upper_horizontal, EQVARIABLE_OVERPAREN, 480>,
-    call<&E::ed_make_temp_lower_horizontal, EQVARIABLE_UNDERPAREN, 655>,
-    call<&E::ed_make_temp_over, EQVARIABLE_OVERBRACKET, 476>,  // 12 \overbracket
-    call<&E::ed_make_temp_under, EQVARIABLE_UNDERBRACKET, 651>,  // \underbracket
-    call<&E::ed_make_temp_upper_horizontal, EQVARIABLE_OVERBRACKET, 476>,
-    call<&E::ed_make_temp_lower_horizontal, EQVARIABLE_UNDERBRACKET, 651>,
+    call<&ed_make_temp_over, EQVARIABLE_LINE2, 0>,  // 0
+    call<&ed_make_temp_under, EQVARIABLE_LINE2, 0>,
+    call<&ed_make_temp_over, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0>,
+    call<&ed_make_temp_under, EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0>,
+    call<&ed_make_temp_over, EQVARIABLE_OVERBRACE, 471>,  // 4 \overbrace
+    call<&ed_make_temp_under, EQVARIABLE_UNDERBRACE, 646>,  // \underbrace
+    call<&ed_make_temp_upper_horizontal, EQVARIABLE_OVERBRACE, 471>,
+    call<&ed_make_temp_lower_horizontal, EQVARIABLE_UNDERBRACE, 646>,
+    call<&ed_make_temp_over, EQVARIABLE_OVERPAREN, 480>,  // 8 \overparen
+    call<&ed_make_temp_under, EQVARIABLE_UNDERPAREN, 655>,  // \underparen
+    call<&ed_make_temp_upper_horizontal, EQVARIABLE_OVERPAREN, 480>,
+    call<&ed_make_temp_lower_horizontal, EQVARIABLE_UNDERPAREN, 655>,
+    call<&ed_make_temp_over, EQVARIABLE_OVERBRACKET, 476>,  // 12 \overbracket
+    call<&ed_make_temp_under, EQVARIABLE_UNDERBRACKET, 651>,  // \underbracket
+    call<&ed_make_temp_upper_horizontal, EQVARIABLE_OVERBRACKET, 476>,
+    call<&ed_make_temp_lower_horizontal, EQVARIABLE_UNDERBRACKET, 651>,
     kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,  // 16-23
-    call<&E::ed_make_temp_under, EQVARIABLE_SQUAREDOTTED_LINE, 0>,  // 24
-    call<&E::ed_make_temp_under, EQVARIABLE_DOTTED_LINE, 0>,
-    call<&E::ed_make_temp_under, EQVARIABLE_WAVELINE, 0>,
+    call<&ed_make_temp_under, EQVARIABLE_SQUAREDOTTED_LINE, 0>,  // 24
+    call<&ed_make_temp_under, EQVARIABLE_DOTTED_LINE, 0>,
+    call<&ed_make_temp_under, EQVARIABLE_WAVELINE, 0>,
     Do_Bar_28,  // 27: the horizontal fence dialog
 };
 
 constexpr PaletteEntry kDo_Vector[] = {
-    call<&E::ed_make_temp_overarrow, EQVARIABLE_RIGHTARROW>,  // 0
-    call<&E::ed_make_temp_overarrow, EQVARIABLE_LEFTARROW>,
-    call<&E::ed_make_temp_overarrow, EQVARIABLE_LEFTRIGHTARROW>,
-    call<&E::ed_make_temp_overarrow, EQVARIABLE_RIGHTHARPOON_UP>,
-    call<&E::ed_make_temp_overarrow, EQVARIABLE_LEFTHARPOON_UP>,
-    call<&E::ed_make_temp_underarrow, EQVARIABLE_RIGHTARROW>,  // 5
-    call<&E::ed_make_temp_underarrow, EQVARIABLE_LEFTARROW>,
-    call<&E::ed_make_temp_underarrow, EQVARIABLE_LEFTRIGHTARROW>,
-    call<&E::ed_make_temp_underarrow, EQVARIABLE_RIGHTHARPOON_DOWN>,
-    call<&E::ed_make_temp_underarrow, EQVARIABLE_LEFTHARPOON_DOWN>,
+    call<&ed_make_temp_overarrow, EQVARIABLE_RIGHTARROW>,  // 0
+    call<&ed_make_temp_overarrow, EQVARIABLE_LEFTARROW>,
+    call<&ed_make_temp_overarrow, EQVARIABLE_LEFTRIGHTARROW>,
+    call<&ed_make_temp_overarrow, EQVARIABLE_RIGHTHARPOON_UP>,
+    call<&ed_make_temp_overarrow, EQVARIABLE_LEFTHARPOON_UP>,
+    call<&ed_make_temp_underarrow, EQVARIABLE_RIGHTARROW>,  // 5
+    call<&ed_make_temp_underarrow, EQVARIABLE_LEFTARROW>,
+    call<&ed_make_temp_underarrow, EQVARIABLE_LEFTRIGHTARROW>,
+    call<&ed_make_temp_underarrow, EQVARIABLE_RIGHTHARPOON_DOWN>,
+    call<&ed_make_temp_underarrow, EQVARIABLE_LEFTHARPOON_DOWN>,
     kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,  // 10-14
 };
 
 constexpr PaletteEntry kDo_Slot[] = {
-    call<&E::ed_make_temp_longarrow_over, EQVARIABLE_RIGHTARROW>,  // 0
-    call<&E::ed_make_temp_longarrow_over, EQVARIABLE_LEFTARROW>,
-    call<&E::ed_make_temp_longarrow_over, EQVARIABLE_LEFTRIGHTARROW>,
-    call<&E::ed_make_temp_longarrow_under, EQVARIABLE_RIGHTARROW>,  // 3
-    call<&E::ed_make_temp_longarrow_under, EQVARIABLE_LEFTARROW>,
-    call<&E::ed_make_temp_longarrow_under, EQVARIABLE_LEFTRIGHTARROW>,
-    call<&E::ed_make_temp_longarrow_under_over, EQVARIABLE_RIGHTARROW>,  // 6
-    call<&E::ed_make_temp_longarrow_under_over, EQVARIABLE_LEFTARROW>,
-    call<&E::ed_make_temp_longarrow_under_over, EQVARIABLE_LEFTRIGHTARROW>,
-    call<&E::ed_make_temp_longarrow_over, EQVARIABLE_LRIGHT_SLEFT_ARROWS>,  // 9
+    call<&ed_make_temp_longarrow_over, EQVARIABLE_RIGHTARROW>,  // 0
+    call<&ed_make_temp_longarrow_over, EQVARIABLE_LEFTARROW>,
+    call<&ed_make_temp_longarrow_over, EQVARIABLE_LEFTRIGHTARROW>,
+    call<&ed_make_temp_longarrow_under, EQVARIABLE_RIGHTARROW>,  // 3
+    call<&ed_make_temp_longarrow_under, EQVARIABLE_LEFTARROW>,
+    call<&ed_make_temp_longarrow_under, EQVARIABLE_LEFTRIGHTARROW>,
+    call<&ed_make_temp_longarrow_under_over, EQVARIABLE_RIGHTARROW>,  // 6
+    call<&ed_make_temp_longarrow_under_over, EQVARIABLE_LEFTARROW>,
+    call<&ed_make_temp_longarrow_under_over, EQVARIABLE_LEFTRIGHTARROW>,
+    call<&ed_make_temp_longarrow_over, EQVARIABLE_LRIGHT_SLEFT_ARROWS>,  // 9
     kEmpty, kEmpty,  // 10-11
-    call<&E::ed_make_temp_longarrow_under, EQVARIABLE_LRIGHT_SLEFT_ARROWS>,  // 12
+    call<&ed_make_temp_longarrow_under, EQVARIABLE_LRIGHT_SLEFT_ARROWS>,  // 12
     kEmpty, kEmpty,  // 13-14
-    call<&E::ed_make_temp_longarrow_under_over, EQVARIABLE_LRIGHT_SLEFT_ARROWS>,  // 15
+    call<&ed_make_temp_longarrow_under_over, EQVARIABLE_LRIGHT_SLEFT_ARROWS>,  // 15
     kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,  // 16-26
 };
 
 // A matrix of columns x rows, columns centred, the whole on the baseline.
 template <int Columns, int Rows>
-constexpr PaletteEntry matrix = call<&E::ed_make_temp_matrix, Columns, Rows, EQALIGN_H(1), EQALIGN_V(0)>;
+constexpr PaletteEntry matrix = call<&ed_make_temp_matrix, Columns, Rows, EQALIGN_H(1), EQALIGN_V(0)>;
 
 constexpr PaletteEntry kDo_Matrix[] = {
     matrix<2, 1>,  // 0
@@ -304,20 +305,20 @@ constexpr PaletteEntry kDo_Matrix[] = {
 };
 
 constexpr PaletteEntry kDo_Box[] = {
-    call<&E::ed_make_temp_box, BOX_STYLE(0)>,  // 0
-    call<&E::ed_make_temp_box, BOX_STYLE(5)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(6)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(1)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(2)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(37)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(3)>,  // 6
-    call<&E::ed_make_temp_box, BOX_STYLE(4)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(38)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(7)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(8)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(9)>,
-    call<&E::ed_make_temp_box, BOX_STYLE(10)>,  // 12
-    call<&E::ed_make_temp_box, BOX_STYLE(12)>,
+    call<&ed_make_temp_box, BOX_STYLE(0)>,  // 0
+    call<&ed_make_temp_box, BOX_STYLE(5)>,
+    call<&ed_make_temp_box, BOX_STYLE(6)>,
+    call<&ed_make_temp_box, BOX_STYLE(1)>,
+    call<&ed_make_temp_box, BOX_STYLE(2)>,
+    call<&ed_make_temp_box, BOX_STYLE(37)>,
+    call<&ed_make_temp_box, BOX_STYLE(3)>,  // 6
+    call<&ed_make_temp_box, BOX_STYLE(4)>,
+    call<&ed_make_temp_box, BOX_STYLE(38)>,
+    call<&ed_make_temp_box, BOX_STYLE(7)>,
+    call<&ed_make_temp_box, BOX_STYLE(8)>,
+    call<&ed_make_temp_box, BOX_STYLE(9)>,
+    call<&ed_make_temp_box, BOX_STYLE(10)>,  // 12
+    call<&ed_make_temp_box, BOX_STYLE(12)>,
     Do_Box_15,  // 14: the frame dialog
 };
 
@@ -355,14 +356,14 @@ constexpr PaletteEntry kDo_Space[] = {
 };
 
 constexpr PaletteEntry kDo_Phantom[] = {
-    call<&E::ed_make_temp_mathstruct, MATH_STRUCT_MATH>,  // 0
-    call<&E::ed_make_temp_mathstruct, MATH_STRUCT_ASCENT>,
-    call<&E::ed_make_temp_mathstruct, MATH_STRUCT_DESCENT>,
+    call<&ed_make_temp_mathstruct, MATH_STRUCT_MATH>,  // 0
+    call<&ed_make_temp_mathstruct, MATH_STRUCT_ASCENT>,
+    call<&ed_make_temp_mathstruct, MATH_STRUCT_DESCENT>,
     kEmpty, kEmpty, kEmpty,  // 3-5
 };
 
 constexpr PaletteEntry kDo_Align[] = {
-    call<&E::ed_make_temp_align>,  // 0
+    call<&ed_make_temp_align>,  // 0
     kEmpty,  // 1
 };
 
@@ -837,12 +838,12 @@ constexpr PaletteEntry kDo_Shape[] = {
 };
 
 // The capital letters A-Z in a letter style; the last two items are blank.
-#define DZ_LETTERS(style)                                                                                      \
-  styled<'A', style>, styled<'B', style>, styled<'C', style>, styled<'D', style>, styled<'E', style>,           \
-      styled<'F', style>, styled<'G', style>, styled<'H', style>, styled<'I', style>, styled<'J', style>,       \
-      styled<'K', style>, styled<'L', style>, styled<'M', style>, styled<'N', style>, styled<'O', style>,       \
-      styled<'P', style>, styled<'Q', style>, styled<'R', style>, styled<'S', style>, styled<'T', style>,       \
-      styled<'U', style>, styled<'V', style>, styled<'W', style>, styled<'X', style>, styled<'Y', style>,       \
+#define DZ_LETTERS(style)                                                                                 \
+  styled<'A', style>, styled<'B', style>, styled<'C', style>, styled<'D', style>, styled<'E', style>,     \
+      styled<'F', style>, styled<'G', style>, styled<'H', style>, styled<'I', style>, styled<'J', style>, \
+      styled<'K', style>, styled<'L', style>, styled<'M', style>, styled<'N', style>, styled<'O', style>, \
+      styled<'P', style>, styled<'Q', style>, styled<'R', style>, styled<'S', style>, styled<'T', style>, \
+      styled<'U', style>, styled<'V', style>, styled<'W', style>, styled<'X', style>, styled<'Y', style>, \
       styled<'Z', style>, Do_Nothing, Do_Nothing
 
 constexpr PaletteEntry kDo_MathBB[] = {DZ_LETTERS(EQSTYLE_BLACKBOARD)};

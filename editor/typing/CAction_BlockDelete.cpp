@@ -58,7 +58,7 @@ UInt8 CAction_BlockDelete::Do() {
   if (!take_selection()) return 0;
   // The highlight goes with the redraw of everything; a region kept would
   // be inverted back onto the new picture.
-  if (e.m_draw != nullptr && e.m_BlockRgn != nullptr) SetEmptyRgn(e.m_BlockRgn);
+  if (e.m_draw != nullptr && e.m_OnScreen.blockRgn != nullptr) SetEmptyRgn(e.m_OnScreen.blockRgn);
   e.ed_place_caret(m_Box, m_Node);
   finish();
   m_State = kDone;

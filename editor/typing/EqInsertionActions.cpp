@@ -2,10 +2,11 @@
 
 #include <new>
 
-#include "editor/typing/CAction_Delete.h"
 #include "editor/core/CEqEdit.h"
-#include "editor/typing/EqInsertionRecord.h"
 #include "editor/core/EqNodeRuns.h"
+#include "editor/typing/CAction_Delete.h"
+#include "editor/typing/EqInsertionRecord.h"
+#include "editor/typing/EqLeafBuilders.h"
 #include "foundation/alerts.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
@@ -135,10 +136,10 @@ UInt8 CAction_Char::Do(unsigned char c) {
 
 bool CAction_Char::build(unsigned char c, do_info_t& info) {
   CEqEdit& e = *m_Edit;
-  if (g_lead_byte != 0) return e.ed_make_temp_twobyte(&info, g_lead_byte, c);
-  if (c == ' ') return e.ed_make_temp_space(&info, space_kind());
-  if (const unsigned short symbol = symbol_of_key(c)) return e.ed_make_temp_symbol(&info, symbol);
-  return e.ed_make_temp_english(&info, c);
+  if (g_lead_byte != 0) return ed_make_temp_twobyte(e, &info, g_lead_byte, c);
+  if (c == ' ') return ed_make_temp_space(e, &info, space_kind());
+  if (const unsigned short symbol = symbol_of_key(c)) return ed_make_temp_symbol(e, &info, symbol);
+  return ed_make_temp_english(e, &info, c);
 }
 
 UInt8 CAction_Char::UnDo() {
@@ -207,11 +208,11 @@ UInt8 CAction_Return::Do() {
       return 0;
     }
   }
-  if (!e.ed_has_insertion_box()) return 0;
+  if (!ed_has_insertion_box(e)) return 0;
   CEq* line = new_line();
   if (line == nullptr) return 0;
   do_info_t selection;
-  if (!e.ed_replace_selection(selection)) {
+  if (!ed_replace_selection(e, selection)) {
     eq_dispose_all(line);
     return 0;
   }
@@ -230,7 +231,7 @@ UInt8 CAction_Return::Do() {
   line->m_char_info = box->m_char_info;
   line->m_baseline = box->m_baseline;
   line->m_size = box->m_size;
-  line->m_color = e.m_CurColor;
+  line->m_color = e.m_Style.color;
   m_Styles.Before(e.m_root);
   edrun::link_after(m_Lines, box, line, line);
   edrun::move_children_after(box, e.m_Caret.node, line);

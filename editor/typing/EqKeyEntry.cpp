@@ -2,9 +2,12 @@
 // keys, typed characters, the typed TeX conversion and the script rule),
 // the built-in shortcuts' state machine, the user's and the macros'
 // shortcuts, and which key combinations are taken.
+#include "editor/typing/EqKeyEntry.h"
+
 #include <cctype>
 #include <cstring>
 
+#include "editor/caret/EqMouseSelection.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
@@ -77,20 +80,63 @@ class KeyScope {
   CEqEdit& e_;
 };
 
-}  // namespace
+void obey_front_window(CEqEdit& e, SInt32 command) {
+  if (const auto obey = eq_editor_services().obey_front_window_command) obey(command);
+}
 
-// ---- The key handler ----
+// Shift with "^" or "_": true when it made a script template.
+bool run_script_rule(CEqEdit& e, UInt8 character, bool shift) {
+  if (CEqPref::sScriptBoxKeyON == 0 || !shift || e.m_Caret.node == nullptr) return false;
+  if (character != '^' && character != '_') return false;
+  for (CEq* n = e.m_Caret.node; n != nullptr && (is_space(n) || is_char(n)); n = n->m_prev) {
+    const char c = typed_char(n);
+    if (c == '$' || c == '\\') return false;
+  }
+  e.ETemplate(2, character == '^' ? 0 : 1);
+  return true;
+}
 
-void CEqEdit::ed_do_key(EventRecord* event) {
-  KeyScope scope(*this);
-  try {
-    do_key(*event);
-  } catch (...) {
-    // The command that failed reported its failure; the keystroke ends.
+void run_plain_key(CEqEdit& e, SInt32 code, UInt8 character, bool shift) {
+  switch (code) {
+    case kVK_Return:
+    case kVK_ANSI_KeypadEnter:
+      if (shift)
+        convert_typed_tex(e);
+      else
+        e.EReturn();
+      return;
+    case kVK_Tab: shift ? e.EBackTab() : e.ETab(); return;
+    case kVK_Delete:
+      e.EBackDelete();
+      if (e.m_draw != nullptr) e.m_draw->ForgetSelectionRegion();
+      return;
+    case kVK_ForwardDelete: e.EDel(); return;
+    case kVK_Home: e.EHome(); return;
+    case kVK_End: e.EEnd(); return;
+    case kVK_PageUp:
+      if (!shift)
+        e.ETop();
+      else if (e.m_view_rate + 100 <= CAction_ViewRate::kMaxRate)
+        obey_front_window(e, kCommandZoomIn);
+      return;
+    case kVK_PageDown:
+      if (!shift)
+        e.EBottom();
+      else if (e.m_view_rate - 100 >= CAction_ViewRate::kMinRate)
+        obey_front_window(e, kCommandZoomOut);
+      return;
+    case kVK_LeftArrow: e.ELeft(); return;
+    case kVK_RightArrow: e.ERight(); return;
+    case kVK_DownArrow: e.EDown(); return;
+    case kVK_UpArrow: e.EUp(); return;
+    default:
+      if (!run_script_rule(e, character, shift)) e.EChar(character);
+      return;
   }
 }
 
-void CEqEdit::do_key(const EventRecord& event) {
+// The key handler's steps (EqKeyEntry.cpp).
+void do_key(CEqEdit& e, const EventRecord& event) {
   // Codes of 0x80 and above take the path of any other key.
   const SInt32 code = SInt8(get_key_code(long(event.message)));
   const UInt8 character = UInt8(get_char_code(long(event.message)));
@@ -100,11 +146,11 @@ void CEqEdit::do_key(const EventRecord& event) {
   if (is_ignored_key(code)) return;
   if (is_movement_key(code)) {
     if (shift) {
-      m_Selection.extending = 1;
-      m_Status |= kStatusSkip;
-      if (m_Selection.active == 0) {
-        m_Selection.anchorBox = m_Caret.box;
-        m_Selection.anchorNode = m_Caret.node;
+      e.m_Selection.extending = 1;
+      e.m_Status |= CEqEdit::kStatusSkip;
+      if (e.m_Selection.active == 0) {
+        e.m_Selection.anchorBox = e.m_Caret.box;
+        e.m_Selection.anchorNode = e.m_Caret.node;
       }
     } else if (option_key_down()) {
       return;
@@ -112,85 +158,44 @@ void CEqEdit::do_key(const EventRecord& event) {
   }
   if (command) {
     switch (code) {
-      case kVK_Home: case kVK_PageUp: case kVK_UpArrow: ETop(); break;
-      case kVK_End: case kVK_PageDown: case kVK_DownArrow: EBottom(); break;
-      case kVK_LeftArrow: EHome(); break;
-      case kVK_RightArrow: EEnd(); break;
+      case kVK_Home: case kVK_PageUp: case kVK_UpArrow: e.ETop(); break;
+      case kVK_End: case kVK_PageDown: case kVK_DownArrow: e.EBottom(); break;
+      case kVK_LeftArrow: e.EHome(); break;
+      case kVK_RightArrow: e.EEnd(); break;
       default: break;
     }
   } else {
-    run_plain_key(code, character, shift);
-    eq_set_all_flag(m_root, EQFLAG_DRAWN, 0);
+    run_plain_key(e, code, character, shift);
+    e.eq_set_all_flag(e.m_root, EQFLAG_DRAWN, 0);
   }
-  if (m_Selection.extending == 1) {
-    ed_set_blocking();
-    ed_set_current_index();
+  if (e.m_Selection.extending == 1) {
+    ed_set_blocking(e);
+    e.ed_set_current_index();
   }
-  ed_set_current_index();
-  ed_set_current_style();
-  ed_set_caret_pos();
-  if (!command && code != kVK_DownArrow && code != kVK_UpArrow) ed_set_ref_caret_pos();
+  e.ed_set_current_index();
+  e.ed_set_current_style();
+  e.ed_set_caret_pos();
+  if (!command && code != kVK_DownArrow && code != kVK_UpArrow) e.ed_set_ref_caret_pos();
 }
 
-void CEqEdit::run_plain_key(SInt32 code, UInt8 character, bool shift) {
-  switch (code) {
-    case kVK_Return:
-    case kVK_ANSI_KeypadEnter:
-      if (shift)
-        convert_typed_tex();
-      else
-        EReturn();
-      return;
-    case kVK_Tab: shift ? EBackTab() : ETab(); return;
-    case kVK_Delete:
-      EBackDelete();
-      if (m_draw != nullptr) m_draw->ForgetSelectionRegion();
-      return;
-    case kVK_ForwardDelete: EDel(); return;
-    case kVK_Home: EHome(); return;
-    case kVK_End: EEnd(); return;
-    case kVK_PageUp:
-      if (!shift)
-        ETop();
-      else if (m_view_rate + 100 <= CAction_ViewRate::kMaxRate)
-        obey_front_window(kCommandZoomIn);
-      return;
-    case kVK_PageDown:
-      if (!shift)
-        EBottom();
-      else if (m_view_rate - 100 >= CAction_ViewRate::kMinRate)
-        obey_front_window(kCommandZoomOut);
-      return;
-    case kVK_LeftArrow: ELeft(); return;
-    case kVK_RightArrow: ERight(); return;
-    case kVK_DownArrow: EDown(); return;
-    case kVK_UpArrow: EUp(); return;
-    default:
-      if (!run_script_rule(character, shift)) EChar(character);
-      return;
-  }
-}
+}  // namespace
 
-void CEqEdit::obey_front_window(SInt32 command) {
-  if (const auto obey = eq_editor_services().obey_front_window_command) obey(command);
+// ---- The key handler ----
+
+void ed_do_key(CEqEdit& e, EventRecord* event) {
+  KeyScope scope(e);
+  try {
+    do_key(e, *event);
+  } catch (...) {
+    // The command that failed reported its failure; the keystroke ends.
+  }
 }
 
 // Shift with "^" or "_" after a character makes a superscript or subscript,
 // unless the characters before it are TeX text ("$" or "\" reached first).
-bool CEqEdit::run_script_rule(UInt8 character, bool shift) {
-  if (CEqPref::sScriptBoxKeyON == 0 || !shift || m_Caret.node == nullptr) return false;
-  if (character != '^' && character != '_') return false;
-  for (CEq* n = m_Caret.node; n != nullptr && (is_space(n) || is_char(n)); n = n->m_prev) {
-    const char c = typed_char(n);
-    if (c == '$' || c == '\\') return false;
-  }
-  ETemplate(2, character == '^' ? 0 : 1);
-  return true;
-}
-
-bool CEqEdit::convert_typed_tex() {
-  if (m_Selection.active == 0) {
-    CEq* last = m_Caret.node;
+bool convert_typed_tex(CEqEdit& e) {
+  if (e.m_Selection.active == 0) {
+    CEq* last = e.m_Caret.node;
     while (last != nullptr && !is_char(last) && !is_space(last)) last = last->m_prev;
     CEq* first = nullptr;
     for (CEq* n = last; n != nullptr && (is_char(n) || is_space(n)); n = n->m_prev) {
@@ -199,7 +204,7 @@ bool CEqEdit::convert_typed_tex() {
       if (c == '^' || c == '_') first = n->m_prev != nullptr ? n->m_prev : n;
     }
     if (first == nullptr) return false;
-    ed_select(m_Caret.box, first->m_prev, m_Caret.box, last);
+    e.ed_select(e.m_Caret.box, first->m_prev, e.m_Caret.box, last);
   }
   struct ConvertingTex {
     ConvertingTex() {
@@ -208,13 +213,13 @@ bool CEqEdit::convert_typed_tex() {
     }
     ~ConvertingTex() { g_convert_TeX = 0; }
   } converting;
-  EPaste();
+  e.EPaste();
   return true;
 }
 
 // ---- Shortcuts ----
 
-bool CEqEdit::do_default_hotkey(const EventRecord* event) {
+bool do_default_hotkey(CEqEdit& e, const EventRecord* event) {
   const SInt16 mods = SInt16(event->modifiers);
   ShortcutKey key;
   key.character = UInt8(get_char_code(long(event->message)));
@@ -222,14 +227,14 @@ bool CEqEdit::do_default_hotkey(const EventRecord* event) {
   key.capsLock = is_alphaLock_key(mods) != 0;
   key.option = is_option_key(mods) != 0;
   key.control = is_control_key(mods) != 0;
-  const SInt32 state = m_HotKeyPrefix;
-  m_HotKeyPrefix = 0;  // a prefix lasts for one further key, whatever it is
+  const SInt32 state = e.m_HotKeyPrefix;
+  e.m_HotKeyPrefix = 0;  // a prefix lasts for one further key, whatever it is
   ShortcutCommand found;
   if (state == 0) {
     if (is_command_key(mods) == 0) return false;
     found = shortcut_command(ShortcutState::kNone, key);
     if (found.kind == ShortcutCommand::kPrefix) {
-      m_HotKeyPrefix = found.row;
+      e.m_HotKeyPrefix = found.row;
       gShiftShortcutKey = key.shift ? 1 : 0;
       return true;
     }
@@ -238,37 +243,37 @@ bool CEqEdit::do_default_hotkey(const EventRecord* event) {
     found = shortcut_command(ShortcutState(state), key);
   }
   switch (found.kind) {
-    case ShortcutCommand::kTemplate: ETemplate(found.row, found.item); return true;
-    case ShortcutCommand::kSymbol: ESymbol(found.row, found.item); return true;
+    case ShortcutCommand::kTemplate: e.ETemplate(found.row, found.item); return true;
+    case ShortcutCommand::kSymbol: e.ESymbol(found.row, found.item); return true;
     default: return false;
   }
 }
 
-bool CEqEdit::do_user_hotkey(const EventRecord* event) {
+bool do_user_hotkey(CEqEdit& e, const EventRecord* event) {
   HOTKEY key;
   UInt32 index = 0;
-  if (!get_hotkey(event, &key) || !m_EqButtonHotKey.Search(&key, index)) return false;
-  return EUser(index) != 0;
+  if (!get_hotkey(event, &key) || !CEqEdit::m_EqButtonHotKey.Search(&key, index)) return false;
+  return e.EUser(index) != 0;
 }
 
-bool CEqEdit::do_macro_hotkey(const EventRecord* event) {
+bool do_macro_hotkey(CEqEdit& e, const EventRecord* event) {
   HOTKEY key;
   UInt32 index = 0;
-  if (!get_hotkey(event, &key) || !m_EqMacroHotKey.Search(&key, index)) return false;
-  return EMacro(index) != 0;
+  if (!get_hotkey(event, &key) || !CEqEdit::m_EqMacroHotKey.Search(&key, index)) return false;
+  return e.EMacro(index) != 0;
 }
 
-SInt32 CEqEdit::is_hotkey(HOTKEY* key) {
+SInt32 is_hotkey(HOTKEY* key) {
   if (key == nullptr) return 0;
   UInt32 index = 0;
   if (is_menu_hotkey(key)) return 2;
   if (is_default_hotkey(key)) return 1;
-  if (m_EqButtonHotKey.Search(key, index)) return 3;
-  if (m_EqMacroHotKey.Search(key, index)) return 4;
+  if (CEqEdit::m_EqButtonHotKey.Search(key, index)) return 3;
+  if (CEqEdit::m_EqMacroHotKey.Search(key, index)) return 4;
   return 0;
 }
 
-bool CEqEdit::is_menu_hotkey(HOTKEY* key) {
+bool is_menu_hotkey(HOTKEY* key) {
   const UInt32 mods = key->modifiers;
   if ((mods & cmdKey) == 0) return false;
   const UInt8 c = key->character;
@@ -288,7 +293,7 @@ bool CEqEdit::is_menu_hotkey(HOTKEY* key) {
   return false;
 }
 
-bool CEqEdit::is_default_hotkey(HOTKEY* key) {
+bool is_default_hotkey(HOTKEY* key) {
   // Keys the handler takes whatever the modifiers: Tab, Escape, Clear,
   // Forward Delete, Home, End, Page Up and Down, the function keys, the
   // keypad.

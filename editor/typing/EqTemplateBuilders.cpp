@@ -2,13 +2,16 @@
 // that kind followed by the same steps (stamp, bold with Option, replace the
 // selection, link at the caret, enter the slot), and the matrix and accent
 // templates, which differ in their steps.
+#include "editor/typing/EqTemplateBuilders.h"
+
 #include <memory>
 #include <new>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqNodeRuns.h"
 #include "editor/typing/EqInsertionRecord.h"
 #include "editor/typing/EqKeptSelection.h"
-#include "editor/core/EqNodeRuns.h"
+#include "editor/typing/EqLeafBuilders.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqBuilders.h"
@@ -129,12 +132,12 @@ EQSIZE template_size(EQTEMP kind, EQSIZE current) {
 // attributes at the caret, each slot at its size.
 void stamp_template(CEqEdit& e, CEq* made, const TemplateKind& shape) {
   check_slots(made, shape.slot_count);
-  e.ed_stamp_node(made);
-  made->m_size = template_size(EQTEMP(made->m_subtype), e.m_CurSize);
+  ed_stamp_node(e, made);
+  made->m_size = template_size(EQTEMP(made->m_subtype), e.m_Style.size);
   for (SInt32 i = 0; i < shape.slot_count; ++i) {
     CEq* slot = slot_at(made, i);
-    e.ed_stamp_node(slot);
-    slot->m_size = eq_slot_size(shape.slots[i].size, e.m_CurSize);
+    ed_stamp_node(e, slot);
+    slot->m_size = eq_slot_size(shape.slots[i].size, e.m_Style.size);
   }
 }
 
@@ -157,14 +160,14 @@ void enter_slot(CEqEdit& e, CEq* target, CEqKeptSelection& kept) {
 
 // ---- The common steps ----
 
-bool CEqEdit::ed_insert_template(do_info_t* info, CEq* made) {
+bool ed_insert_template(CEqEdit& e, do_info_t* info, CEq* made) {
   if (info == nullptr || made == nullptr) return false;
   std::unique_ptr<CEq, void (*)(CEq*)> tmpl(made, eq_dispose_all);
   const EQTEMP kind = EQTEMP(made->m_subtype);
   const TemplateKind* shape = eq_template_kind(kind);
   const BuilderRow* row = builder_row(kind);
   if (shape == nullptr || row == nullptr) throw InternalAssertError("a template kind without a builder");
-  stamp_template(*this, made, *shape);
+  stamp_template(e, made, *shape);
   if (row->bold_slots != 0 && option_held()) {
     for (SInt32 i = 0; i < shape->slot_count; ++i) {
       if ((row->bold_slots & slot_bit(i)) == 0) continue;
@@ -172,124 +175,135 @@ bool CEqEdit::ed_insert_template(do_info_t* info, CEq* made) {
       slot->m_char_info.m_face = kBoldFace;
       slot->m_flags |= EQFLAG_FACE;
     }
-    eq_set_all_flag(m_root, EQFLAG_DRAWN, 0);
+    e.eq_set_all_flag(e.m_root, EQFLAG_DRAWN, 0);
   }
 
   const SInt32 entry = row->upper_entry && eq_settings().cursorMove == 1 ? 1 : 0;
   CEqKeptSelection kept;
-  if (ed_selection_has_content() && CEqPref::sKeepSelection != 0) kept.Take(*this);
-  if (!ed_replace_selection(*info)) return false;
+  if (e.ed_selection_has_content() && CEqPref::sKeepSelection != 0) kept.Take(e);
+  if (!ed_replace_selection(e, *info)) return false;
   info->kind = do_info_t::kTemplate;
   info->node = made;
 
-  link_at_caret(tmpl.release());
-  enter_slot(*this, slot_at(made, entry), kept);
+  ed_link_at_caret(e, tmpl.release());
+  enter_slot(e, slot_at(made, entry), kept);
   return true;
 }
 
 // ---- One builder per kind ----
 
-#define DZ_TEMPLATE_BUILDER(name, call)                           \
-  bool CEqEdit::name {                                             \
-    return start_leaf(info) && ed_insert_template(info, call);     \
-  }
+#define DZ_TEMPLATE_BUILDER(name, call) \
+  bool name { return ed_start_leaf(e, info) && ed_insert_template(e, info, call); }
 
-DZ_TEMPLATE_BUILDER(ed_make_temp_left_right(do_info_t* info, EQVARIABLE left, EQVARIABLE right),
+DZ_TEMPLATE_BUILDER(ed_make_temp_left_right(CEqEdit& e, do_info_t* info, EQVARIABLE left, EQVARIABLE right),
                     eq_make_left_right(left, right))
-DZ_TEMPLATE_BUILDER(ed_make_temp_left(do_info_t* info, EQVARIABLE kind), eq_make_left(kind))
-DZ_TEMPLATE_BUILDER(ed_make_temp_right(do_info_t* info, EQVARIABLE kind), eq_make_right(kind))
-DZ_TEMPLATE_BUILDER(ed_make_temp_upper_horizontal(do_info_t* info, EQVARIABLE kind, int value),
+DZ_TEMPLATE_BUILDER(ed_make_temp_left(CEqEdit& e, do_info_t* info, EQVARIABLE kind), eq_make_left(kind))
+DZ_TEMPLATE_BUILDER(ed_make_temp_right(CEqEdit& e, do_info_t* info, EQVARIABLE kind), eq_make_right(kind))
+DZ_TEMPLATE_BUILDER(ed_make_temp_upper_horizontal(CEqEdit& e, do_info_t* info, EQVARIABLE kind, int value),
                     eq_make_upper_horizontal(kind, value))
-DZ_TEMPLATE_BUILDER(ed_make_temp_lower_horizontal(do_info_t* info, EQVARIABLE kind, int value),
+DZ_TEMPLATE_BUILDER(ed_make_temp_lower_horizontal(CEqEdit& e, do_info_t* info, EQVARIABLE kind, int value),
                     eq_make_lower_horizontal(kind, value))
-DZ_TEMPLATE_BUILDER(ed_make_temp_mid(do_info_t* info, EQVARIABLE kind), eq_make_mid(kind))
-DZ_TEMPLATE_BUILDER(ed_make_temp_vertical_fraction(do_info_t* info, EQVARIABLE bar), eq_make_vertical_fraction(bar))
-DZ_TEMPLATE_BUILDER(ed_make_temp_script_vertical_fraction(do_info_t* info), eq_make_script_vertical_fraction())
-DZ_TEMPLATE_BUILDER(ed_make_temp_diagonal_fraction(do_info_t* info), eq_make_diagonal_fraction())
-DZ_TEMPLATE_BUILDER(ed_make_temp_script_diagonal_fraction(do_info_t* info), eq_make_script_diagonal_fraction())
-DZ_TEMPLATE_BUILDER(ed_make_temp_slash_fraction(do_info_t* info), eq_make_slash_fraction())
-DZ_TEMPLATE_BUILDER(ed_make_temp_sqrt(do_info_t* info), eq_make_sqrt())
-DZ_TEMPLATE_BUILDER(ed_make_temp_root_of(do_info_t* info), eq_make_root_of())
-DZ_TEMPLATE_BUILDER(ed_make_temp_rsqrt(do_info_t* info), eq_make_rsqrt())
-DZ_TEMPLATE_BUILDER(ed_make_temp_rroot_of(do_info_t* info), eq_make_rroot_of())
-DZ_TEMPLATE_BUILDER(ed_make_temp_division(do_info_t* info), eq_make_division())
-DZ_TEMPLATE_BUILDER(ed_make_temp_division_quotient(do_info_t* info), eq_make_division_quotient())
-DZ_TEMPLATE_BUILDER(ed_make_temp_subscript_superscript(do_info_t* info), eq_make_subscript_superscript())
-DZ_TEMPLATE_BUILDER(ed_make_temp_subscript(do_info_t* info), eq_make_subscript())
-DZ_TEMPLATE_BUILDER(ed_make_temp_superscript(do_info_t* info), eq_make_superscript())
-DZ_TEMPLATE_BUILDER(ed_make_temp_lsubscript_lsuperscript(do_info_t* info), eq_make_lsubscript_lsuperscript())
-DZ_TEMPLATE_BUILDER(ed_make_temp_lsubscript(do_info_t* info), eq_make_lsubscript())
-DZ_TEMPLATE_BUILDER(ed_make_temp_lsuperscript(do_info_t* info), eq_make_lsuperscript())
-DZ_TEMPLATE_BUILDER(ed_make_temp_under_over_script(do_info_t* info), eq_make_under_over_script())
-DZ_TEMPLATE_BUILDER(ed_make_temp_under_script(do_info_t* info), eq_make_under_script())
-DZ_TEMPLATE_BUILDER(ed_make_temp_over_script(do_info_t* info), eq_make_over_script())
-DZ_TEMPLATE_BUILDER(ed_make_temp_slot_full(do_info_t* info), eq_make_slot_full())
-DZ_TEMPLATE_BUILDER(ed_make_temp_slot_symbol(do_info_t* info), eq_make_slot_symbol())
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub_super(do_info_t* info), eq_make_op_sub_super())
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub(do_info_t* info), eq_make_op_sub())
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_super(do_info_t* info), eq_make_op_super())
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_under_over(do_info_t* info), eq_make_op_under_over())
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_under(do_info_t* info), eq_make_op_under())
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_over(do_info_t* info), eq_make_op_over())
-DZ_TEMPLATE_BUILDER(ed_make_temp_int_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_mid(CEqEdit& e, do_info_t* info, EQVARIABLE kind), eq_make_mid(kind))
+DZ_TEMPLATE_BUILDER(ed_make_temp_vertical_fraction(CEqEdit& e, do_info_t* info, EQVARIABLE bar),
+                    eq_make_vertical_fraction(bar))
+DZ_TEMPLATE_BUILDER(ed_make_temp_script_vertical_fraction(CEqEdit& e, do_info_t* info),
+                    eq_make_script_vertical_fraction())
+DZ_TEMPLATE_BUILDER(ed_make_temp_diagonal_fraction(CEqEdit& e, do_info_t* info), eq_make_diagonal_fraction())
+DZ_TEMPLATE_BUILDER(ed_make_temp_script_diagonal_fraction(CEqEdit& e, do_info_t* info),
+                    eq_make_script_diagonal_fraction())
+DZ_TEMPLATE_BUILDER(ed_make_temp_slash_fraction(CEqEdit& e, do_info_t* info), eq_make_slash_fraction())
+DZ_TEMPLATE_BUILDER(ed_make_temp_sqrt(CEqEdit& e, do_info_t* info), eq_make_sqrt())
+DZ_TEMPLATE_BUILDER(ed_make_temp_root_of(CEqEdit& e, do_info_t* info), eq_make_root_of())
+DZ_TEMPLATE_BUILDER(ed_make_temp_rsqrt(CEqEdit& e, do_info_t* info), eq_make_rsqrt())
+DZ_TEMPLATE_BUILDER(ed_make_temp_rroot_of(CEqEdit& e, do_info_t* info), eq_make_rroot_of())
+DZ_TEMPLATE_BUILDER(ed_make_temp_division(CEqEdit& e, do_info_t* info), eq_make_division())
+DZ_TEMPLATE_BUILDER(ed_make_temp_division_quotient(CEqEdit& e, do_info_t* info), eq_make_division_quotient())
+DZ_TEMPLATE_BUILDER(ed_make_temp_subscript_superscript(CEqEdit& e, do_info_t* info), eq_make_subscript_superscript())
+DZ_TEMPLATE_BUILDER(ed_make_temp_subscript(CEqEdit& e, do_info_t* info), eq_make_subscript())
+DZ_TEMPLATE_BUILDER(ed_make_temp_superscript(CEqEdit& e, do_info_t* info), eq_make_superscript())
+DZ_TEMPLATE_BUILDER(ed_make_temp_lsubscript_lsuperscript(CEqEdit& e, do_info_t* info),
+                    eq_make_lsubscript_lsuperscript())
+DZ_TEMPLATE_BUILDER(ed_make_temp_lsubscript(CEqEdit& e, do_info_t* info), eq_make_lsubscript())
+DZ_TEMPLATE_BUILDER(ed_make_temp_lsuperscript(CEqEdit& e, do_info_t* info), eq_make_lsuperscript())
+DZ_TEMPLATE_BUILDER(ed_make_temp_under_over_script(CEqEdit& e, do_info_t* info), eq_make_under_over_script())
+DZ_TEMPLATE_BUILDER(ed_make_temp_under_script(CEqEdit& e, do_info_t* info), eq_make_under_script())
+DZ_TEMPLATE_BUILDER(ed_make_temp_over_script(CEqEdit& e, do_info_t* info), eq_make_over_script())
+DZ_TEMPLATE_BUILDER(ed_make_temp_slot_full(CEqEdit& e, do_info_t* info), eq_make_slot_full())
+DZ_TEMPLATE_BUILDER(ed_make_temp_slot_symbol(CEqEdit& e, do_info_t* info), eq_make_slot_symbol())
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub_super(CEqEdit& e, do_info_t* info), eq_make_op_sub_super())
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub(CEqEdit& e, do_info_t* info), eq_make_op_sub())
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_super(CEqEdit& e, do_info_t* info), eq_make_op_super())
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_under_over(CEqEdit& e, do_info_t* info), eq_make_op_under_over())
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_under(CEqEdit& e, do_info_t* info), eq_make_op_under())
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_over(CEqEdit& e, do_info_t* info), eq_make_op_over())
+DZ_TEMPLATE_BUILDER(ed_make_temp_int_box(CEqEdit& e, do_info_t* info, unsigned char stretchy, EQINTEGRAL kind,
+                                         int count),
                     eq_make_int_box(stretchy, kind, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_int_sub_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_int_sub_box(CEqEdit& e, do_info_t* info, unsigned char stretchy, EQINTEGRAL kind,
+                                             int count),
                     eq_make_int_sub_box(stretchy, kind, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_int_sub_super_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind,
+DZ_TEMPLATE_BUILDER(ed_make_temp_int_sub_super_box(CEqEdit& e, do_info_t* info, unsigned char stretchy, EQINTEGRAL kind,
                                                    int count),
                     eq_make_int_sub_super_box(stretchy, kind, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_int_under_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind, int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_int_under_box(CEqEdit& e, do_info_t* info, unsigned char stretchy, EQINTEGRAL kind,
+                                               int count),
                     eq_make_int_under_box(stretchy, kind, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_int_under_over_box(do_info_t* info, unsigned char stretchy, EQINTEGRAL kind,
-                                                    int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_int_under_over_box(CEqEdit& e, do_info_t* info, unsigned char stretchy,
+                                                    EQINTEGRAL kind, int count),
                     eq_make_int_under_over_box(stretchy, kind, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_box(do_info_t* info, int symbol, int count), eq_make_op_box(symbol, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub_box(do_info_t* info, int symbol, int count), eq_make_op_sub_box(symbol, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub_super_box(do_info_t* info, int symbol, int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_box(CEqEdit& e, do_info_t* info, int symbol, int count),
+                    eq_make_op_box(symbol, count))
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub_box(CEqEdit& e, do_info_t* info, int symbol, int count),
+                    eq_make_op_sub_box(symbol, count))
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_sub_super_box(CEqEdit& e, do_info_t* info, int symbol, int count),
                     eq_make_op_sub_super_box(symbol, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_under_box(do_info_t* info, int symbol, int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_under_box(CEqEdit& e, do_info_t* info, int symbol, int count),
                     eq_make_op_under_box(symbol, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_op_under_over_box(do_info_t* info, int symbol, int count),
+DZ_TEMPLATE_BUILDER(ed_make_temp_op_under_over_box(CEqEdit& e, do_info_t* info, int symbol, int count),
                     eq_make_op_under_over_box(symbol, count))
-DZ_TEMPLATE_BUILDER(ed_make_temp_longarrow_under_over(do_info_t* info, EQVARIABLE arrow),
+DZ_TEMPLATE_BUILDER(ed_make_temp_longarrow_under_over(CEqEdit& e, do_info_t* info, EQVARIABLE arrow),
                     eq_make_longarrow_under_over_box(arrow))
-DZ_TEMPLATE_BUILDER(ed_make_temp_longarrow_under(do_info_t* info, EQVARIABLE arrow), eq_make_longarrow_under_box(arrow))
-DZ_TEMPLATE_BUILDER(ed_make_temp_longarrow_over(do_info_t* info, EQVARIABLE arrow), eq_make_longarrow_over_box(arrow))
-DZ_TEMPLATE_BUILDER(ed_make_temp_overarrow(do_info_t* info, EQVARIABLE arrow), eq_make_overarrow(arrow))
-DZ_TEMPLATE_BUILDER(ed_make_temp_underarrow(do_info_t* info, EQVARIABLE arrow), eq_make_underarrow(arrow))
-DZ_TEMPLATE_BUILDER(ed_make_temp_under(do_info_t* info, EQVARIABLE kind, int value), eq_make_under(kind, value))
-DZ_TEMPLATE_BUILDER(ed_make_temp_over(do_info_t* info, EQVARIABLE kind, int value), eq_make_over(kind, value))
-DZ_TEMPLATE_BUILDER(ed_make_temp_buildrel(do_info_t* info), eq_make_buildrel())
-DZ_TEMPLATE_BUILDER(ed_make_temp_negate(do_info_t* info, EQVARIABLE stroke), eq_make_negate(stroke))
-DZ_TEMPLATE_BUILDER(ed_make_temp_box(do_info_t* info, BOX_STYLE style), eq_make_box(style))
+DZ_TEMPLATE_BUILDER(ed_make_temp_longarrow_under(CEqEdit& e, do_info_t* info, EQVARIABLE arrow),
+                    eq_make_longarrow_under_box(arrow))
+DZ_TEMPLATE_BUILDER(ed_make_temp_longarrow_over(CEqEdit& e, do_info_t* info, EQVARIABLE arrow),
+                    eq_make_longarrow_over_box(arrow))
+DZ_TEMPLATE_BUILDER(ed_make_temp_overarrow(CEqEdit& e, do_info_t* info, EQVARIABLE arrow), eq_make_overarrow(arrow))
+DZ_TEMPLATE_BUILDER(ed_make_temp_underarrow(CEqEdit& e, do_info_t* info, EQVARIABLE arrow), eq_make_underarrow(arrow))
+DZ_TEMPLATE_BUILDER(ed_make_temp_under(CEqEdit& e, do_info_t* info, EQVARIABLE kind, int value),
+                    eq_make_under(kind, value))
+DZ_TEMPLATE_BUILDER(ed_make_temp_over(CEqEdit& e, do_info_t* info, EQVARIABLE kind, int value),
+                    eq_make_over(kind, value))
+DZ_TEMPLATE_BUILDER(ed_make_temp_buildrel(CEqEdit& e, do_info_t* info), eq_make_buildrel())
+DZ_TEMPLATE_BUILDER(ed_make_temp_negate(CEqEdit& e, do_info_t* info, EQVARIABLE stroke), eq_make_negate(stroke))
+DZ_TEMPLATE_BUILDER(ed_make_temp_box(CEqEdit& e, do_info_t* info, BOX_STYLE style), eq_make_box(style))
 
 #undef DZ_TEMPLATE_BUILDER
 
 // ---- The matrix ----
 
-bool CEqEdit::ed_make_temp_matrix(do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v) {
-  if (!start_leaf(info)) return false;
-  return ed_insert_matrix(info, eq_make_matrix(columns, rows, h, v));
+bool ed_make_temp_matrix(CEqEdit& e, do_info_t* info, int columns, int rows, EQALIGN_H h, EQALIGN_V v) {
+  if (!ed_start_leaf(e, info)) return false;
+  return ed_insert_matrix(e, info, eq_make_matrix(columns, rows, h, v));
 }
 
-bool CEqEdit::ed_insert_matrix(do_info_t* info, CEq* made) {
+bool ed_insert_matrix(CEqEdit& e, do_info_t* info, CEq* made) {
   std::unique_ptr<CEq, void (*)(CEq*)> matrix(made, eq_dispose_all);
   if (info == nullptr || matrix == nullptr || matrix->m_type != EQTYPE_TEMPLATE || matrix->m_subtype != EQTEMP_MATRIX)
     return false;
-  matrix->m_color = m_current_color;
+  matrix->m_color = e.m_current_color;
   // Columns and their cells take every attribute at the caret, at full size.
   for (CEq* column = matrix->m_child; column != nullptr; column = column->m_next) {
-    ed_stamp_node(column);
-    for (CEq* cell = column->m_child; cell != nullptr; cell = cell->m_next) ed_stamp_node(cell);
+    ed_stamp_node(e, column);
+    for (CEq* cell = column->m_child; cell != nullptr; cell = cell->m_next) ed_stamp_node(e, cell);
   }
   CEqKeptSelection kept;
-  if (ed_selection_has_content() && CEqPref::sKeepSelection != 0) kept.Take(*this);
-  if (!ed_replace_selection(*info)) return false;
+  if (e.ed_selection_has_content() && CEqPref::sKeepSelection != 0) kept.Take(e);
+  if (!ed_replace_selection(e, *info)) return false;
   info->kind = do_info_t::kTemplate;
   info->node = matrix.get();
   CEq* linked = matrix.release();
-  link_at_caret(linked);
-  enter_slot(*this, linked->m_child != nullptr ? linked->m_child->m_child : nullptr, kept);
+  ed_link_at_caret(e, linked);
+  enter_slot(e, linked->m_child != nullptr ? linked->m_child->m_child : nullptr, kept);
   return true;
 }
 
@@ -300,8 +314,8 @@ bool CEqEdit::ed_insert_matrix(do_info_t* info, CEq* made) {
 // attach to. The copies go into the template's box, the nodes themselves
 // leave the tree by one block delete, and the caret stands after the new
 // template.
-bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
-  if (info == nullptr || m_Caret.node == nullptr || m_Caret.box == nullptr) {
+bool ed_make_accent_template(CEqEdit& e, do_info_t* info, CEq* made) {
+  if (info == nullptr || e.m_Caret.node == nullptr || e.m_Caret.box == nullptr) {
     eq_dispose_all(made);
     return false;
   }
@@ -309,38 +323,41 @@ bool CEqEdit::ed_make_accent_template(do_info_t* info, CEq* made) {
   if (made == nullptr) return false;
   const TemplateKind* shape = eq_template_kind(EQTEMP(made->m_subtype));
   if (shape == nullptr) throw InternalAssertError("a template kind without a builder");
-  stamp_template(*this, made, *shape);
-  CEq* const caret = m_Caret.node;
+  stamp_template(e, made, *shape);
+  CEq* const caret = e.m_Caret.node;
   CEq* first = caret;
   while (first->m_prev != nullptr && CEqn::is_script_template(first)) first = first->m_prev;
   // The copies go straight into the accented box, so that a failure frees
   // them with the template.
-  if (!copy_run_into(slot_at(made, 0), first, caret, nullptr)) return false;
-  ed_select(m_Caret.box, first->m_prev, m_Caret.box, caret);
-  m_Caret.node = nullptr;
+  if (!e.copy_run_into(slot_at(made, 0), first, caret, nullptr)) return false;
+  e.ed_select(e.m_Caret.box, first->m_prev, e.m_Caret.box, caret);
+  e.m_Caret.node = nullptr;
   do_info_t removal;
-  if (!ed_replace_selection(removal) || removal.removal == nullptr) {
-    m_Selection.active = 0;
-    m_Caret.node = caret;
+  if (!ed_replace_selection(e, removal) || removal.removal == nullptr) {
+    e.m_Selection.active = 0;
+    e.m_Caret.node = caret;
     return false;
   }
   info->kind = do_info_t::kTemplate;
   info->removal = std::move(removal.removal);
   info->node = made;
-  link_at_caret(tmpl.release());
-  eq_reset_all_array(m_Caret.box);
-  CEqnLayout(*this).set_recalc_flag(made);
-  eq_calc_all(m_root);
-  ed_set_current_index();
+  ed_link_at_caret(e, tmpl.release());
+  e.eq_reset_all_array(e.m_Caret.box);
+  CEqnLayout(e).set_recalc_flag(made);
+  e.eq_calc_all(e.m_root);
+  e.ed_set_current_index();
   return true;
 }
 
-bool CEqEdit::ed_make_temp_upper_accent(do_info_t* info, ACCENT kind) {
-  return info != nullptr && m_Caret.node != nullptr && ed_make_accent_template(info, eq_make_temp_upper_accent(kind));
+bool ed_make_temp_upper_accent(CEqEdit& e, do_info_t* info, ACCENT kind) {
+  return info != nullptr && e.m_Caret.node != nullptr &&
+         ed_make_accent_template(e, info, eq_make_temp_upper_accent(kind));
 }
-bool CEqEdit::ed_make_temp_left_accent(do_info_t* info, ACCENT kind) {
-  return info != nullptr && m_Caret.node != nullptr && ed_make_accent_template(info, eq_make_temp_left_accent(kind));
+bool ed_make_temp_left_accent(CEqEdit& e, do_info_t* info, ACCENT kind) {
+  return info != nullptr && e.m_Caret.node != nullptr &&
+         ed_make_accent_template(e, info, eq_make_temp_left_accent(kind));
 }
-bool CEqEdit::ed_make_temp_right_accent(do_info_t* info, ACCENT kind) {
-  return info != nullptr && m_Caret.node != nullptr && ed_make_accent_template(info, eq_make_temp_right_accent(kind));
+bool ed_make_temp_right_accent(CEqEdit& e, do_info_t* info, ACCENT kind) {
+  return info != nullptr && e.m_Caret.node != nullptr &&
+         ed_make_accent_template(e, info, eq_make_temp_right_accent(kind));
 }

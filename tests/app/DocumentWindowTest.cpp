@@ -224,8 +224,8 @@ TEST_F(DocumentWindow, SizeStatusMarksTheItemOfTheSizeOrShowsTheOtherSize) {
   ASSERT_NE(sizes, nullptr);
   for (const Case& c : cases) {
     toolbar = {};
-    edit->m_CurFontSize = c.points;
-    edit->m_UniformMask = c.uniform ? CEqEdit::kUniformAtCaret : CEqEdit::kUniformAtCaret & ~CEqEdit::kUniformFontSize;
+    edit->m_Style.fontSize = c.points;
+    edit->m_Style.uniformMask = c.uniform ? EqCurrentStyle::kUniformAtCaret : EqCurrentStyle::kUniformAtCaret & ~EqCurrentStyle::kUniformFontSize;
     LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
     EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10513)).mark == kCheckMark, c.twelveMarked) << c.what;
     EXPECT_EQ(sizes->GetItem(sizes->IndexFromCommand(10520)).mark == kCheckMark, c.otherMarked) << c.what;
@@ -245,27 +245,27 @@ TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
     bool marked;
     SInt32 toolbarStyle;
   };
-  const UInt32 all = CEqEdit::kUniformAtCaret;
+  const UInt32 all = EqCurrentStyle::kUniformAtCaret;
   const Case cases[] = {
       {all, 1, EQSTYLE(2), 402, true, 11},
       {all, 3, EQSTYLE(2), 10411, true, 13},
-      {all & ~CEqEdit::kUniformFace, 1, EQSTYLE(2), 402, false, 9},
+      {all & ~EqCurrentStyle::kUniformFace, 1, EQSTYLE(2), 402, false, 9},
       {all, 0, EQSTYLE(2), 10402, true, 3},
       {all, 0, EQSTYLE(10), 10408, true, 9},
       {all, 0, EQSTYLE(0), 10400, true, 1},
-      {all & ~CEqEdit::kUniformStyle, 0, EQSTYLE(2), 10402, false, 0},
+      {all & ~EqCurrentStyle::kUniformStyle, 0, EQSTYLE(2), 10402, false, 0},
   };
   for (const Case& c : cases) {
     toolbar = {};
-    edit->m_UniformMask = c.uniform;
-    edit->m_CurFace = c.face;
-    edit->m_CurStyle = c.style;
+    edit->m_Style.uniformMask = c.uniform;
+    edit->m_Style.face = c.face;
+    edit->m_Style.style = c.style;
     const State s = Status(c.command);
     EXPECT_EQ(s.marked, c.marked) << c.command;
     EXPECT_EQ(toolbar.style, c.toolbarStyle) << c.command;
   }
-  edit->m_UniformMask = all;
-  edit->m_CurStyle = EQSTYLE(2);
+  edit->m_Style.uniformMask = all;
+  edit->m_Style.style = EQSTYLE(2);
   Status(10400);
   EXPECT_EQ(dynamic_cast<LStaticText*>(frame->FindPaneByID(FourCC("LCAP")))->GetText(), "Variable");
 }
@@ -562,9 +562,9 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   // and the family in the font menu; the faces of other families are left.
   const LMenu* fonts = bar->FetchMenu(132);
   const SInt16 family = item_of(*fonts, "KVCenturyNew");
-  edit->m_CurFontName = HString("KVCenturyNew Bold");
-  edit->m_CurFace = 0;
-  edit->m_UniformMask = CEqEdit::kUniformAtCaret;
+  edit->m_Style.fontName = HString("KVCenturyNew Bold");
+  edit->m_Style.face = 0;
+  edit->m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret;
   bar->UpdateMenus(frame, {});
   for (SInt16 i = 1; i <= faces->CountItems(); ++i) {
     EXPECT_EQ(faces->GetItem(i).mark == kCheckMark, i == bold) << faces->GetItem(i).text;
@@ -573,7 +573,7 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   for (SInt16 i = 1; i <= fonts->CountItems(); ++i)
     EXPECT_EQ(fonts->GetItem(i).mark == kCheckMark, i == family) << fonts->GetItem(i).text;
   // A name no menu holds marks nothing.
-  edit->m_CurFontName = HString("Nowhere Bold");
+  edit->m_Style.fontName = HString("Nowhere Bold");
   bar->UpdateMenus(frame, {});
   EXPECT_EQ(faces->GetItem(bold).mark, kNoMark);
   EXPECT_EQ(fonts->GetItem(family).mark, kNoMark);

@@ -41,7 +41,7 @@ class Attributes : public EditingTest {
   UInt32 Uniform() {
     edit->m_Status |= CEqEdit::kStatusStyleStale;
     edit->ed_set_current_style();
-    return edit->m_UniformMask;
+    return edit->m_Style.uniformMask;
   }
 
  private:
@@ -75,38 +75,38 @@ const Family kFamilies[] = {
        HString other("Courier");
        t.edit->ed_set_style_font_name(t.At(0), other);
      },
-     CEqEdit::kUniformFontName},
+     EqCurrentStyle::kUniformFontName},
     {"face", [](Attributes& t) { return t.edit->EFont_Face(1, 1, true); },
      [](Attributes& t) {
        short out = -1;
        return t.edit->ed_block_get_style_font_face(out) && out == 1;
      },
-     [](Attributes& t) { t.edit->ed_set_style_font_face(t.At(0), 2, 1); }, CEqEdit::kUniformFace},
+     [](Attributes& t) { t.edit->ed_set_style_font_face(t.At(0), 2, 1); }, EqCurrentStyle::kUniformFace},
     {"point size", [](Attributes& t) { return t.edit->EFont_Size(18, false); },
      [](Attributes& t) {
        float out = 0;
        return t.edit->ed_block_get_style_font_size(out) && out == 18;
      },
-     [](Attributes& t) { t.edit->ed_set_style_font_size(t.At(0), 20, false); }, CEqEdit::kUniformFontSize},
+     [](Attributes& t) { t.edit->ed_set_style_font_size(t.At(0), 20, false); }, EqCurrentStyle::kUniformFontSize},
     {"style", [](Attributes& t) { return t.edit->EEq_Style(EQSTYLE(35)); },
      [](Attributes& t) {
        EQSTYLE out{};
        return t.edit->ed_block_get_style(out) && out == EQSTYLE(35);
      },
-     [](Attributes& t) { t.edit->ed_set_style(t.At(0), EQSTYLE(2)); }, CEqEdit::kUniformStyle},
+     [](Attributes& t) { t.edit->ed_set_style(t.At(0), EQSTYLE(2)); }, EqCurrentStyle::kUniformStyle},
     {"size class", [](Attributes& t) { return t.edit->EEq_Size(EQSIZE(1)); },
      [](Attributes& t) {
        EQSIZE out{};
        return t.edit->ed_block_get_size(out) && out == EQSIZE(1);
      },
-     [](Attributes& t) { t.edit->ed_set_size(t.At(0), EQSIZE(2)); }, CEqEdit::kUniformSize},
+     [](Attributes& t) { t.edit->ed_set_size(t.At(0), EQSIZE(2)); }, EqCurrentStyle::kUniformSize},
     {"colour",
      [](Attributes& t) { return t.edit->EEq_Color(t.colour); },
      [](Attributes& t) {
        unsigned out = 0;
        return t.edit->ed_block_get_color(out) && out == t.colour;
      },
-     [](Attributes& t) { t.edit->ed_set_color(t.At(0), 0); }, CEqEdit::kUniformColor},
+     [](Attributes& t) { t.edit->ed_set_color(t.At(0), 0); }, EqCurrentStyle::kUniformColor},
     {"default style",
      [](Attributes& t) {
        t.edit->ed_set_size(t.edit->m_root, EQSIZE(2));
@@ -117,7 +117,7 @@ const Family kFamilies[] = {
        EQSIZE out{};
        return t.edit->ed_block_get_size(out) && out == EQSIZE_FULL;
      },
-     [](Attributes& t) { t.edit->ed_set_size(t.At(0), EQSIZE(2)); }, CEqEdit::kUniformSize},
+     [](Attributes& t) { t.edit->ed_set_size(t.At(0), EQSIZE(2)); }, EqCurrentStyle::kUniformSize},
 };
 
 TEST_F(Attributes, EachFamilySetsReportsAndUndoes) {
@@ -151,10 +151,10 @@ TEST_F(Attributes, EachFamilySetsReportsAndUndoes) {
 TEST_F(Attributes, ATemplateMakesTheCharacterAttributesMixed) {
   Set("xR(a)y");
   edit->ed_select_all();
-  EXPECT_EQ(Uniform() & (CEqEdit::kUniformFontName | CEqEdit::kUniformFace | CEqEdit::kUniformFontSize |
-                         CEqEdit::kUniformStyle),
+  EXPECT_EQ(Uniform() & (EqCurrentStyle::kUniformFontName | EqCurrentStyle::kUniformFace | EqCurrentStyle::kUniformFontSize |
+                         EqCurrentStyle::kUniformStyle),
             0u);
-  EXPECT_NE(Uniform() & (CEqEdit::kUniformSize | CEqEdit::kUniformColor), 0u);
+  EXPECT_NE(Uniform() & (EqCurrentStyle::kUniformSize | EqCurrentStyle::kUniformColor), 0u);
   HString name = Times();
   ASSERT_EQ(edit->EFont_Name(name), 1);
   CEq* a = At(1)->m_child;

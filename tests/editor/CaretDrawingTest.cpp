@@ -40,13 +40,13 @@ TEST_F(CaretDrawing, TheCaretIsInvertedOnceToShowAndOnceToHide) {
   edit.ed_show_caret();
   edit.ed_show_caret();  // already drawn: not inverted away again
   EXPECT_EQ(draw.calls, (std::vector<std::string>{"caret 7"}));
-  EXPECT_EQ(edit.m_CaretOn, 1);
-  EXPECT_EQ(edit.m_CaretDrawn, 1);
+  EXPECT_EQ(edit.m_OnScreen.caretOn, 1);
+  EXPECT_EQ(edit.m_OnScreen.caretDrawn, 1);
   edit.ed_hide_caret();
   edit.ed_hide_caret();
   EXPECT_EQ(draw.calls, (std::vector<std::string>{"caret 7", "caret 7"}));
-  EXPECT_EQ(edit.m_CaretOn, 0);
-  EXPECT_EQ(edit.m_CaretDrawn, 0);
+  EXPECT_EQ(edit.m_OnScreen.caretOn, 0);
+  EXPECT_EQ(edit.m_OnScreen.caretDrawn, 0);
 }
 
 TEST_F(CaretDrawing, ASelectionIsHighlightedOnceAndAnOldHighlightGoesWithTheNextCaret) {
@@ -55,17 +55,17 @@ TEST_F(CaretDrawing, ASelectionIsHighlightedOnceAndAnOldHighlightGoesWithTheNext
   edit.ed_show_caret();
   EXPECT_EQ(draw.calls, (std::vector<std::string>{"block"}));
   edit.ed_hide_caret();  // the highlight stays until the view redraws
-  EXPECT_EQ(edit.m_BlockDrawn, 0);
+  EXPECT_EQ(edit.m_OnScreen.blockDrawn, 0);
   EXPECT_EQ(draw.calls.size(), 1u);
 
   // The view recorded what it highlighted; the caret that follows the
   // selection takes it away first.
   const Rect shown{0, 0, 10, 10};
-  RectRgn(edit.m_BlockRgn, &shown);
+  RectRgn(edit.m_OnScreen.blockRgn, &shown);
   edit.m_Selection.active = 0;
   edit.ed_show_caret();
   EXPECT_EQ(draw.calls, (std::vector<std::string>{"block", "invert", "caret 7"}));
-  EXPECT_TRUE(EmptyRgn(edit.m_BlockRgn));
+  EXPECT_TRUE(EmptyRgn(edit.m_OnScreen.blockRgn));
 }
 
 TEST_F(CaretDrawing, AWorkingCopyDrawsNothing) {
@@ -74,8 +74,8 @@ TEST_F(CaretDrawing, AWorkingCopyDrawsNothing) {
   edit.m_Selection.active = 1;
   edit.ed_show_caret();
   EXPECT_TRUE(draw.calls.empty());
-  EXPECT_EQ(edit.m_CaretOn, 0);
-  EXPECT_EQ(edit.m_BlockDrawn, 0);
+  EXPECT_EQ(edit.m_OnScreen.caretOn, 0);
+  EXPECT_EQ(edit.m_OnScreen.blockDrawn, 0);
 }
 
 }  // namespace

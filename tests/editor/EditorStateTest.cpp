@@ -15,7 +15,7 @@ TEST_F(EditorState, ANewEditorHasItsCaretAtTheStartOfTheEmptyRoot) {
   EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(edit->m_ActionMgr.m_Limit, 10u);
   EXPECT_EQ(edit->m_ActionMgr.m_UndoCount, 0u);
-  EXPECT_NE(edit->m_BlockRgn, nullptr);
+  EXPECT_NE(edit->m_OnScreen.blockRgn, nullptr);
 }
 
 TEST_F(EditorState, NewContentPutsTheCaretOnTheFirstLine) {
@@ -91,19 +91,19 @@ TEST_F(EditorState, AttributesAtTheCaretAreComputedOnlyWhenStale) {
   edit->m_Caret.node = node;
   edit->m_Status |= CEqEdit::kStatusStyleStale;
   edit->ed_set_current_style();
-  EXPECT_EQ(edit->m_CurStyle, node->m_style);
-  EXPECT_EQ(edit->m_CurSize, node->m_size);
-  EXPECT_EQ(edit->m_UniformMask, UInt32(CEqEdit::kUniformAtCaret));
-  EXPECT_EQ(edit->m_CurAlignH, CEqEdit::kNoAlignH);
+  EXPECT_EQ(edit->m_Style.style, node->m_style);
+  EXPECT_EQ(edit->m_Style.size, node->m_size);
+  EXPECT_EQ(edit->m_Style.uniformMask, UInt32(EqCurrentStyle::kUniformAtCaret));
+  EXPECT_EQ(edit->m_Style.alignH, EqCurrentStyle::kNoAlignH);
   EXPECT_EQ(edit->m_Status & CEqEdit::kStatusStyleStale, 0);
 
   const EQSTYLE before = node->m_style;
   node->m_style = EQSTYLE(before == EQSTYLE_MATH ? EQSTYLE_VARIABLE : EQSTYLE_MATH);
   edit->ed_set_current_style();
-  EXPECT_EQ(edit->m_CurStyle, before);  // not stale: not computed again
+  EXPECT_EQ(edit->m_Style.style, before);  // not stale: not computed again
   edit->m_Status |= CEqEdit::kStatusStyleStale;
   edit->ed_set_current_style();
-  EXPECT_EQ(edit->m_CurStyle, node->m_style);
+  EXPECT_EQ(edit->m_Style.style, node->m_style);
 }
 
 TEST_F(EditorState, TheAttributesOfASelectionAreComputedOnEveryCall) {
@@ -116,16 +116,16 @@ TEST_F(EditorState, TheAttributesOfASelectionAreComputedOnEveryCall) {
   edit->ed_select_all();
   edit->m_Status |= CEqEdit::kStatusStyleStale;
   edit->ed_set_current_style();
-  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformStyle, UInt32(CEqEdit::kUniformStyle));
-  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformColor, UInt32(CEqEdit::kUniformColor));
-  EXPECT_EQ(edit->m_CurStyle, a->m_style);
+  EXPECT_EQ(edit->m_Style.uniformMask & EqCurrentStyle::kUniformStyle, UInt32(EqCurrentStyle::kUniformStyle));
+  EXPECT_EQ(edit->m_Style.uniformMask & EqCurrentStyle::kUniformColor, UInt32(EqCurrentStyle::kUniformColor));
+  EXPECT_EQ(edit->m_Style.style, a->m_style);
   EXPECT_NE(edit->m_Status & CEqEdit::kStatusStyleStale, 0);  // stays stale while selected
 
   b->m_style = EQSTYLE(a->m_style == EQSTYLE_MATH ? EQSTYLE_VARIABLE : EQSTYLE_MATH);
   edit->ed_set_current_style();
-  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformStyle, 0u);
-  EXPECT_EQ(edit->m_CurStyle, EQSTYLE_MATH);
-  EXPECT_EQ(edit->m_UniformMask & CEqEdit::kUniformSize, UInt32(CEqEdit::kUniformSize));
+  EXPECT_EQ(edit->m_Style.uniformMask & EqCurrentStyle::kUniformStyle, 0u);
+  EXPECT_EQ(edit->m_Style.style, EQSTYLE_MATH);
+  EXPECT_EQ(edit->m_Style.uniformMask & EqCurrentStyle::kUniformSize, UInt32(EqCurrentStyle::kUniformSize));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // pointer and the one-second wait, nudged nodes at their nudged place,
 // double and triple clicks, the selection rebuilt from its anchor. The
 // gestures are scripted on the event queue with the test clock.
+#include "editor/caret/EqMouseSelection.h"
 #include "editor/caret/EqMovementActions.h"
 #include "model/EqBuilders.h"
 #include "platform/events/Events.h"
@@ -48,7 +49,7 @@ class HitTesting : public EditingTest {
     up.what = mouseUp;
     up.message = 0;
     QueueEventRecord(up);
-    const bool hit = edit->ed_do_click(point);
+    const bool hit = ed_do_click(*edit, point);
     FlushEvents(everyEvent, 0);
     return hit;
   }
@@ -124,7 +125,7 @@ TEST_F(HitTesting, ADoubleClickAfterAPartSelectionKeepsIt) {
   const long nodes = eqtest::CountNodes(edit->m_root);
   ASSERT_TRUE(Click(Middle(Bar(fraction))));
   ASSERT_TRUE(edit->ed_is_single_part_selected());
-  EXPECT_FALSE(edit->ed_do_dbl_click());
+  EXPECT_FALSE(ed_do_dbl_click(*edit));
   EXPECT_EQ(edit->m_Caret.node, Bar(fraction));
   edit->EBlockDelete();
   edit->EDel();
@@ -186,12 +187,12 @@ TEST_F(HitTesting, ANudgedTemplateIsHitWhereItIsDrawn) {
 TEST_F(HitTesting, DoubleAndTripleClicksSelectRunsAndLines) {
   Set("{ab\\plusc_d|xy}");
   ASSERT_TRUE(Click(Middle(NodeAt(Line(*edit, 0), 1))));
-  ASSERT_TRUE(edit->ed_do_dbl_click());
+  ASSERT_TRUE(ed_do_dbl_click(*edit));
   EXPECT_EQ(edit->m_Selection.start.node, nullptr);
   EXPECT_EQ(edit->m_Selection.end.node, NodeAt(Line(*edit, 0), 3));  // a b + c, up to the space
   EXPECT_EQ(edit->m_Selection.anchorBox, Line(*edit, 0));
   EXPECT_EQ(edit->m_Selection.anchorNode, nullptr);
-  ASSERT_TRUE(edit->ed_do_triple_click());
+  ASSERT_TRUE(ed_do_triple_click(*edit));
   EXPECT_EQ(edit->m_Selection.start.box, Line(*edit, 0));
   EXPECT_EQ(edit->m_Selection.end.box, Line(*edit, 0));
   EXPECT_EQ(edit->m_Selection.end.node, NodeAt(Line(*edit, 0), 5));
@@ -202,7 +203,7 @@ TEST_F(HitTesting, TheSelectionFromTheAnchorLiftsItIntoTheCaretBox) {
   CEq* root = NodeAt(edit->m_root, 1);
   edit->m_Selection.anchorBox = root->m_child;
   edit->m_Selection.anchorNode = root->m_child->m_child;
-  edit->ed_set_blocking();
+  ed_set_blocking(*edit);
   EXPECT_EQ(edit->m_Selection.active, 1);
   EXPECT_EQ(edit->m_Selection.start.box, edit->m_root);
   EXPECT_EQ(edit->m_Selection.start.node, root);
@@ -210,7 +211,7 @@ TEST_F(HitTesting, TheSelectionFromTheAnchorLiftsItIntoTheCaretBox) {
   // Back at the anchor: no selection.
   edit->m_Caret.box = edit->m_Selection.anchorBox;
   edit->m_Caret.node = edit->m_Selection.anchorNode;
-  edit->ed_set_blocking();
+  ed_set_blocking(*edit);
   EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(edit->m_Selection.anchorBox, nullptr);
 }

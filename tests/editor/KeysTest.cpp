@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "editor/typing/EqKeyEntry.h"
 #include "editor/typing/EqShortcuts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
@@ -85,7 +86,7 @@ class Keys : public EditingTest {
   }
   void Key(UInt8 code, UInt8 character = 0, EventModifiers modifiers = 0) {
     EventRecord e = KeyEvent(code, character, modifiers);
-    edit->ed_do_key(&e);
+    ed_do_key(*edit, &e);
   }
 
  private:
@@ -95,25 +96,25 @@ class Keys : public EditingTest {
 TEST_F(Keys, APrefixLastsForOneKey) {
   Set("ab");
   const EventRecord commandT = KeyEvent(0x11, 'T', cmdKey);
-  EXPECT_TRUE(edit->do_default_hotkey(&commandT));
+  EXPECT_TRUE(do_default_hotkey(*edit, &commandT));
   EXPECT_EQ(edit->m_HotKeyPrefix, 1);
   const EventRecord x = KeyEvent(0x07, 'x');
-  EXPECT_FALSE(edit->do_default_hotkey(&x));  // not listed: the key goes on
+  EXPECT_FALSE(do_default_hotkey(*edit, &x));  // not listed: the key goes on
   EXPECT_EQ(edit->m_HotKeyPrefix, 0);
   const EventRecord f = KeyEvent(0x03, 'f');
-  EXPECT_FALSE(edit->do_default_hotkey(&f));  // no Command, no prefix
+  EXPECT_FALSE(do_default_hotkey(*edit, &f));  // no Command, no prefix
   const EventRecord commandShiftK = KeyEvent(0x28, 'K', cmdKey | shiftKey);
-  EXPECT_TRUE(edit->do_default_hotkey(&commandShiftK));
+  EXPECT_TRUE(do_default_hotkey(*edit, &commandShiftK));
   EXPECT_EQ(edit->m_HotKeyPrefix, 2);
   EXPECT_EQ(gShiftShortcutKey, 1);
   const EventRecord a = KeyEvent(0x00, 'a');
-  EXPECT_TRUE(edit->do_default_hotkey(&a));  // a listed second stroke
+  EXPECT_TRUE(do_default_hotkey(*edit, &a));  // a listed second stroke
   EXPECT_EQ(edit->m_HotKeyPrefix, 0);
   edit->m_HotKeyPrefix = 7;  // any other state ends like a second stroke
-  EXPECT_FALSE(edit->do_default_hotkey(&commandT));
+  EXPECT_FALSE(do_default_hotkey(*edit, &commandT));
   EXPECT_EQ(edit->m_HotKeyPrefix, 0);
   const EventRecord optionTab = KeyEvent(kVK_Tab, '\t', cmdKey | optionKey);
-  EXPECT_TRUE(edit->do_default_hotkey(&optionTab));
+  EXPECT_TRUE(do_default_hotkey(*edit, &optionTab));
 }
 
 TEST_F(Keys, TakenCombinations) {
@@ -126,16 +127,16 @@ TEST_F(Keys, TakenCombinations) {
   edit_menu->AppendItem(undo);
   bar.InstallMenu(std::move(edit_menu), 0);
   HOTKEY commandZ{cmdKey, 0x06, 'z'};
-  EXPECT_EQ(CEqEdit::is_hotkey(&commandZ), 2);
+  EXPECT_EQ(is_hotkey(&commandZ), 2);
   HOTKEY home{0, kVK_Home, 0};
-  EXPECT_EQ(CEqEdit::is_hotkey(&home), 1);
+  EXPECT_EQ(is_hotkey(&home), 1);
   HOTKEY commandF{cmdKey, 0x03, 'f'};
-  EXPECT_EQ(CEqEdit::is_hotkey(&commandF), 1);
+  EXPECT_EQ(is_hotkey(&commandF), 1);
   HOTKEY commandShiftT{cmdKey | shiftKey, 0x11, 'T'};
-  EXPECT_EQ(CEqEdit::is_hotkey(&commandShiftT), 2);
+  EXPECT_EQ(is_hotkey(&commandShiftT), 2);
   HOTKEY controlQ{controlKey, 0x0C, 'q'};
-  EXPECT_EQ(CEqEdit::is_hotkey(&controlQ), 0);
-  EXPECT_EQ(CEqEdit::is_hotkey(nullptr), 0);
+  EXPECT_EQ(is_hotkey(&controlQ), 0);
+  EXPECT_EQ(is_hotkey(nullptr), 0);
 }
 
 TEST_F(Keys, ShiftMovementSelectsWholeNodes) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/caret/EqCaretMovement.h"
 #include "editor/caret/EqMovementActions.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
@@ -346,14 +347,13 @@ TEST_F(Movement, ChecksThrowBeforeAnythingChanges) {
   Set("abc", 0, 1);
   Select(0, 0, 0, 1);
   edit->m_Caret.node = NodeAt(edit->m_root, 1);
-  for (auto primitive : {&CEqEdit::ed_skip_left, &CEqEdit::ed_top, &CEqEdit::ed_bottom, &CEqEdit::ed_tab,
-                         &CEqEdit::ed_back_tab}) {
-    EXPECT_THROW((edit.get()->*primitive)(), InternalAssertError);
+  for (auto primitive : {&ed_skip_left, &ed_top, &ed_bottom, &ed_tab, &ed_back_tab}) {
+    EXPECT_THROW(primitive(*edit), InternalAssertError);
     EXPECT_EQ(edit->m_Caret.node, NodeAt(edit->m_root, 1));
     EXPECT_EQ(edit->m_Selection.active, 1);
   }
   edit->ed_end_selection();
-  EXPECT_THROW(edit->ed_goto_block_begin(), InternalAssertError);
+  EXPECT_THROW(ed_goto_block_begin(*edit), InternalAssertError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // inserts, the new lines of Return and their undo, two-byte input.
 #include "editor/typing/EqInsertionActions.h"
 #include "editor/typing/EqInsertionRecord.h"
+#include "editor/typing/EqLeafBuilders.h"
 #include "model/EqSymbolTable.h"
 #include "platform/events/Events.h"
 #include "platform/text/KeyScript.h"
@@ -118,8 +119,8 @@ TEST_F(Typing, LetterAndDigitStylesFollowTheSizeClass) {
                {EQSIZE(0), '5', EQSTYLE_NUMBER},   {EQSIZE(0), '<', EQSTYLE_OPERATOR}};
   for (const Case& c : cases) {
     Set("");
-    edit->m_CurSize = c.size;
-    edit->m_CurFlags = EQFLAG_STYLE;  // never taken by a typed character
+    edit->m_Style.size = c.size;
+    edit->m_Style.flags = EQFLAG_STYLE;  // never taken by a typed character
     edit->m_Status &= UInt8(~CEqEdit::kStatusStyleStale);
     ASSERT_EQ(edit->EChar(c.key), 1);
     CEq* typed = edit->m_root->m_child;
@@ -323,12 +324,12 @@ TEST_F(Typing, BuildersWithoutABoxMakeAndRemoveNothing) {
   edit->m_Caret.box = nullptr;
   edit->m_Caret.node = nullptr;
   do_info_t info;
-  EXPECT_FALSE(edit->ed_make_temp_english(&info, 'x'));
-  EXPECT_FALSE(edit->ed_make_temp_symbol(&info, kSymbolPlus));
-  EXPECT_FALSE(edit->ed_make_temp_twobyte(&info, 0x82, 0xA0));
-  EXPECT_FALSE(edit->ed_make_temp_space(&info, 0));
-  EXPECT_FALSE(edit->ed_make_temp_align(&info));
-  EXPECT_FALSE(edit->ed_make_temp_mathstruct(&info, MATH_STRUCT_MATH));
+  EXPECT_FALSE(ed_make_temp_english(*edit, &info, 'x'));
+  EXPECT_FALSE(ed_make_temp_symbol(*edit, &info, kSymbolPlus));
+  EXPECT_FALSE(ed_make_temp_twobyte(*edit, &info, 0x82, 0xA0));
+  EXPECT_FALSE(ed_make_temp_space(*edit, &info, 0));
+  EXPECT_FALSE(ed_make_temp_align(*edit, &info));
+  EXPECT_FALSE(ed_make_temp_mathstruct(*edit, &info, MATH_STRUCT_MATH));
   EXPECT_EQ(edit->EChar('x'), 0);
   EXPECT_EQ(info.node, nullptr);
   EXPECT_EQ(Shown(), "ab");
@@ -337,23 +338,23 @@ TEST_F(Typing, BuildersWithoutABoxMakeAndRemoveNothing) {
 TEST_F(Typing, LeafBuildersRecordWhatTheyMade) {
   Set("ab", 0, 0);
   do_info_t info;
-  EXPECT_FALSE(edit->ed_make_temp_mathstruct(&info, MATH_STRUCT(6)));
-  EXPECT_FALSE(edit->ed_make_temp_mathstruct(&info, MATH_STRUCT(-1)));
-  ASSERT_TRUE(edit->ed_make_temp_align(&info));
+  EXPECT_FALSE(ed_make_temp_mathstruct(*edit, &info, MATH_STRUCT(6)));
+  EXPECT_FALSE(ed_make_temp_mathstruct(*edit, &info, MATH_STRUCT(-1)));
+  ASSERT_TRUE(ed_make_temp_align(*edit, &info));
   EXPECT_EQ(info.kind, do_info_t::kLeaf);
   EXPECT_EQ(info.node->m_type, EQTYPE_ALIGN);
   EXPECT_EQ(edit->m_Caret.node, info.node);
   EXPECT_EQ(edit->m_root->m_aligns.GetCount(), 1u);
   // Over a selection: the record takes its removal.
   Select(0, -1, 0, 0);
-  ASSERT_TRUE(edit->ed_make_temp_symbol(&info, kSymbolEqual));
+  ASSERT_TRUE(ed_make_temp_symbol(*edit, &info, kSymbolEqual));
   EXPECT_EQ(info.kind, do_info_t::kLeaf);
   ASSERT_NE(info.removal, nullptr);
   EXPECT_EQ(info.removal->m_Kind, CAction_BlockDelete::kRun);
   // An accent goes on a character run only.
   CEq* b = edit->m_Caret.node->m_next->m_next;
-  EXPECT_FALSE(edit->ed_make_upper_accent(&info, edit->m_Caret.node->m_next, ACCENT(0)));
-  ASSERT_TRUE(edit->ed_make_upper_accent(&info, b, ACCENT(0)));
+  EXPECT_FALSE(ed_make_upper_accent(*edit, &info, edit->m_Caret.node->m_next, ACCENT(0)));
+  ASSERT_TRUE(ed_make_upper_accent(*edit, &info, b, ACCENT(0)));
   EXPECT_EQ(info.kind, do_info_t::kAccent);
   EXPECT_EQ(info.target, b);
   edit->eq_calc_all(edit->m_root);

@@ -74,7 +74,7 @@ class TypeChar : public CAction {
       m_box = e.m_Caret.box;
       m_after = e.m_Caret.node;
     }
-    e.set_default(e.m_CurSize, n);
+    e.set_default(e.m_Style.size, n);
     LinkAfter(e, e.m_Caret.box, e.m_Caret.node, n);
     m_nodes.push_back(n);
     e.m_Caret.node = n;
@@ -186,7 +186,7 @@ class ReplaceBefore : public CAction {
     if (e.m_Selection.active != 0 || e.m_Caret.node == nullptr) return 0;
     m_new = eq_create_node_char(EQCHAR_ONEBYTE, c);
     if (m_new == nullptr) return 0;
-    e.set_default(e.m_CurSize, m_new);
+    e.set_default(e.m_Style.size, m_new);
     m_box = e.m_Caret.box;
     m_old = e.m_Caret.node;
     m_after = m_old->m_prev;

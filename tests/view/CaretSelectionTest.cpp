@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "ViewTestSupport.h"
+#include "editor/typing/EqKeyEntry.h"
 #include "model/EqTree.h"
+#include "platform/events/Events.h"
 #include "preferences/CEqPref.h"
 #include "tests/support/EditorSelection.h"
-#include "platform/events/Events.h"
 #include "view/ViewGeometry.h"
 
 namespace viewtest {
@@ -49,7 +50,7 @@ class CaretSelection : public ViewTest {
   // The block region's rectangles (local to the view).
   std::vector<Rect> Highlight() const {
     std::vector<Rect> out;
-    RgnHandle r = view->GetEditor()->m_BlockRgn;
+    RgnHandle r = view->GetEditor()->m_OnScreen.blockRgn;
     for (long i = 0; r != nullptr && i < GetRegionRectCount(r); ++i) {
       Rect q;
       GetRegionRect(r, i, &q);
@@ -161,7 +162,7 @@ TEST_F(CaretSelection, ADeletedSelectionLeavesNoRegionToDragFrom) {
          EventRecord key{};
          key.what = keyDown;
          key.message = (UInt32(kVK_Delete) << 8) | 0x08;
-         e.ed_do_key(&key);
+         ed_do_key(e, &key);
        }},
   };
   for (const Case& c : cases) {
@@ -318,7 +319,7 @@ TEST_F(CaretSelection, ASelectionAcrossLinesTakesTheirParts) {
     RectRgn(part, &r);
     UnionRgn(expected, part, expected);
   }
-  EXPECT_TRUE(EqualRgn(expected, view->GetEditor()->m_BlockRgn));
+  EXPECT_TRUE(EqualRgn(expected, view->GetEditor()->m_OnScreen.blockRgn));
   EXPECT_EQ(Highlight().size(), 3u);
   SavePicture("selection_three_lines");
   // The whole multi-line box when it is the start box.

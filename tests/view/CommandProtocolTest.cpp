@@ -56,8 +56,8 @@ TEST_F(CommandProtocol, AnEditLooksAsAFullRedraw) {
     EXPECT_TRUE(incremental == full) << picture << ": " << Difference(incremental, full);
   };
   ASSERT_EQ(view->RunCommand([](CEqEdit& e) { return edtest::TypeChar::Run(e, 'x'); }), 1);
-  EXPECT_EQ(Doc().m_CaretOn, 1);
-  EXPECT_EQ(Doc().m_CaretDrawn, 1);
+  EXPECT_EQ(Doc().m_OnScreen.caretOn, 1);
+  EXPECT_EQ(Doc().m_OnScreen.caretDrawn, 1);
   expectAsFullRedraw("command-protocol/typed");
   // Undo and redo go through the same protocol.
   ASSERT_EQ(view->RunCommand([](CEqEdit& e) { return e.m_ActionMgr.Undo(); }), 1);

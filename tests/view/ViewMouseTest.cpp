@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/caret/EqMouseSelection.h"
 #include "editor/core/EqEditorServices.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
@@ -182,7 +183,7 @@ TEST_F(ViewMouse, ADragPastTheRightEdgeScrollsFifteenAStep) {
   up.where = beyond;
   QueueEventRecord(up);
   const SInt32 before = view->Drawer().m_scroll_x;
-  EXPECT_TRUE(Doc().ed_do_drag());
+  EXPECT_TRUE(ed_do_drag(Doc()));
   EXPECT_EQ(view->Drawer().m_scroll_x - before, 45);
   EXPECT_EQ(Doc().m_Selection.active, 1);
 }

@@ -289,7 +289,7 @@ TEST_F(ViewTest, AnUnchangedEquationIsCopiedNotRedrawn) {
 
 TEST_F(ViewTest, DirectDrawingInvertsTheSelectionOnce) {
   Show({Char('a')});
-  SetRectRgn(Doc().m_BlockRgn, 200, 20, 240, 60);
+  SetRectRgn(Doc().m_OnScreen.blockRgn, 200, 20, 240, 60);
   ASSERT_EQ(Doc().m_offscreen_valid, 0);
   Doc().m_offscreen_valid = 1;  // buffers just made: straight into the window
   Draw();

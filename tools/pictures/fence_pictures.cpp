@@ -17,6 +17,7 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/templates/EqFenceDialogs.h"
 #include "editor/typing/EqInsertionRecord.h"
+#include "editor/typing/EqTemplateBuilders.h"
 #include "layout/EqLayout.h"
 #include "platform/folders/Folders.h"
 #include "platform/framework/core/UDrawingState.h"
@@ -106,10 +107,12 @@ std::string picture_of(CEqEdit& edit, const CEq* symbol) {
   });
 }
 
-bool side(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32) { return e.ed_make_temp_left(&info, kind); }
-bool over(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32 value) { return e.ed_make_temp_over(&info, kind, value); }
+bool side(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32) { return ed_make_temp_left(e, &info, kind); }
+bool over(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32 value) {
+  return ed_make_temp_over(e, &info, kind, value);
+}
 bool under(CEqEdit& e, do_info_t& info, EQVARIABLE kind, SInt32 value) {
-  return e.ed_make_temp_under(&info, kind, value);
+  return ed_make_temp_under(e, &info, kind, value);
 }
 
 Made make(ResIDT id, Build build, EQVARIABLE kind, SInt32 value, const char* letters) {
