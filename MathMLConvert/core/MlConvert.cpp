@@ -189,9 +189,6 @@ bool ImportWith(const char* entry, int noReasonError, std::string& out, Read rea
   return Finish(std::move(report), converted);
 }
 
-// A call that reports nothing but its legacy error.
-bool FinishLegacy(bool result) { return Finish(CMlReport(), result); }
-
 bool IsAsciiMathByte(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b >= 0x20 && b <= 0x7F) || b == '\t' || b == '\n' || b == '\r';
@@ -224,22 +221,23 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
 }
 
 bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
-  MlLegacyError().ResetError();
+  CMlReport report;
+  bool counted = false;
   try {
-    return FinishLegacy(CMlLatex::GetNumOfMath(text, count, retry));
+    counted = CMlLatex::GetNumOfMath(text, count, retry, report.error);
   } catch (const std::bad_alloc&) {  // the retry's copy of the text
-    CMlReport failed;
-    failed.error.SetError(1, "GetNumOfMathInLatex");
-    return Finish(std::move(failed), false);
+    report.error.SetError(1, "GetNumOfMathInLatex");
   }
+  return Finish(std::move(report), counted);
 }
 
 bool IsLatexString(const std::string& text) {
   if (LooksLikeAsciiMath(text)) return false;
-  MlLegacyError().ResetError();
   // One piece settles it: the count stops there.
-  if (CMlLatex::CountMath(text, 1, false) > 0) return FinishLegacy(true);
-  FinishLegacy(false);
+  CMlReport report;
+  const bool piece = CMlLatex::CountMath(text, 1, false, report.error) > 0;
+  Finish(std::move(report), piece);
+  if (piece) return true;
   const std::size_t backslash = text.find('\\');
   if (backslash == std::string::npos) return false;
   // A control word or symbol (\alpha, \{); a backslash before a blank or a
