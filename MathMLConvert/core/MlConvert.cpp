@@ -28,17 +28,8 @@ CMlReport& LastReport() {
   return report;
 }
 
-// Retiring with MlLegacyError: what the readers still recording there set
-// during the call, when the conversion's report holds no error of its own.
-void TakeLegacyError(CMlReport& report) {
-  CMlError& legacy = MlLegacyError();
-  if (report.error.m_iCode == 0) report.error = legacy;
-  legacy.ResetError();
-}
-
 // Ends an entry call: its report becomes the last one; the call's result.
 bool Finish(CMlReport report, bool converted) {
-  TakeLegacyError(report);
   LastReport() = std::move(report);
   return converted;
 }
@@ -58,7 +49,6 @@ constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 // Runs the conversion, on a thread of a deep stack when the text needs one;
 // the report of the run that finished is the call's.
 bool Convert(const Conversion& conversion) {
-  MlLegacyError().ResetError();
   {
     CMlReport report;
     const MlShallowStack shallow(kShallowNesting);
@@ -169,7 +159,6 @@ namespace {
 // so that a failure always says why.
 template <class Reader, class Read, class... Arguments>
 bool ImportWith(const char* entry, int noReasonError, std::string& out, Read read, const Arguments&... arguments) {
-  MlLegacyError().ResetError();
   std::optional<Reader> reader;
   CMlReport report;
   bool converted = false;
@@ -184,7 +173,6 @@ bool ImportWith(const char* entry, int noReasonError, std::string& out, Read rea
     return Finish(std::move(report), false);
   }
   report = std::move(reader->Report());
-  TakeLegacyError(report);
   if (!converted && report.error.m_iCode == 0 && noReasonError != 0) report.error.SetError(noReasonError, entry);
   return Finish(std::move(report), converted);
 }
