@@ -28,17 +28,8 @@ CMlReport& LastReport() {
   return report;
 }
 
-// Retiring with MlLegacyError: what the readers still recording there set
-// during the call, when the conversion's report holds no error of its own.
-void TakeLegacyError(CMlReport& report) {
-  CMlError& legacy = MlLegacyError();
-  if (report.error.m_iCode == 0) report.error = legacy;
-  legacy.ResetError();
-}
-
 // Ends an entry call: its report becomes the last one; the call's result.
 bool Finish(CMlReport report, bool converted) {
-  TakeLegacyError(report);
   LastReport() = std::move(report);
   return converted;
 }
@@ -58,7 +49,6 @@ constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 // Runs the conversion, on a thread of a deep stack when the text needs one;
 // the report of the run that finished is the call's.
 bool Convert(const Conversion& conversion) {
-  MlLegacyError().ResetError();
   {
     CMlReport report;
     const MlShallowStack shallow(kShallowNesting);
@@ -169,7 +159,6 @@ namespace {
 // so that a failure always says why.
 template <class Reader, class Read, class... Arguments>
 bool ImportWith(const char* entry, int noReasonError, std::string& out, Read read, const Arguments&... arguments) {
-  MlLegacyError().ResetError();
   std::optional<Reader> reader;
   CMlReport report;
   bool converted = false;
@@ -184,13 +173,9 @@ bool ImportWith(const char* entry, int noReasonError, std::string& out, Read rea
     return Finish(std::move(report), false);
   }
   report = std::move(reader->Report());
-  TakeLegacyError(report);
   if (!converted && report.error.m_iCode == 0 && noReasonError != 0) report.error.SetError(noReasonError, entry);
   return Finish(std::move(report), converted);
 }
-
-// A call that reports nothing but its legacy error.
-bool FinishLegacy(bool result) { return Finish(CMlReport(), result); }
 
 bool IsAsciiMathByte(char c) {
   const auto b = static_cast<unsigned char>(c);
@@ -224,22 +209,23 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
 }
 
 bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
-  MlLegacyError().ResetError();
+  CMlReport report;
+  bool counted = false;
   try {
-    return FinishLegacy(CMlLatex::GetNumOfMath(text, count, retry));
+    counted = CMlLatex::GetNumOfMath(text, count, retry, report.error);
   } catch (const std::bad_alloc&) {  // the retry's copy of the text
-    CMlReport failed;
-    failed.error.SetError(1, "GetNumOfMathInLatex");
-    return Finish(std::move(failed), false);
+    report.error.SetError(1, "GetNumOfMathInLatex");
   }
+  return Finish(std::move(report), counted);
 }
 
 bool IsLatexString(const std::string& text) {
   if (LooksLikeAsciiMath(text)) return false;
-  MlLegacyError().ResetError();
   // One piece settles it: the count stops there.
-  if (CMlLatex::CountMath(text, 1, false) > 0) return FinishLegacy(true);
-  FinishLegacy(false);
+  CMlReport report;
+  const bool piece = CMlLatex::CountMath(text, 1, false, report.error) > 0;
+  Finish(std::move(report), piece);
+  if (piece) return true;
   const std::size_t backslash = text.find('\\');
   if (backslash == std::string::npos) return false;
   // A control word or symbol (\alpha, \{); a backslash before a blank or a

@@ -66,8 +66,3 @@ std::string CMlWarning::OutputToString() const {
   }
   return out;
 }
-
-CMlError& MlLegacyError() {
-  static thread_local CMlError record;
-  return record;
-}

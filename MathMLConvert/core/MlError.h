@@ -58,15 +58,3 @@ struct CMlReport {
   CMlWarning warnings;
   int refusedResources = 0;
 };
-
-// Retiring: the calling thread's error record, where the parts of the
-// readers not yet moved onto their conversion's report still record; the
-// entry functions take it into the report.
-CMlError& MlLegacyError();
-template <class T>
-class CMlSingleton;
-template <>
-class CMlSingleton<CMlError> {
- public:
-  static CMlError* GetInstance() { return &MlLegacyError(); }
-};

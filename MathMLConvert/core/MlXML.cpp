@@ -680,12 +680,10 @@ CMlXMLDocument::CMlXMLDocument(CMlReport* report, std::string dtdFolder)
 CMlXMLDocument::~CMlXMLDocument() = default;
 
 // Every failure of the library, and of a document's own checks, is error 2.
-void CMlXMLDocument::SetXmlError(const std::string& detail) { ErrorRecord().SetError(2, detail); }
-
-CMlError& CMlXMLDocument::ErrorRecord() { return m_pReport == &m_OwnReport ? MlLegacyError() : m_pReport->error; }
+void CMlXMLDocument::SetXmlError(const std::string& detail) { m_pReport->error.SetError(2, detail); }
 
 void CMlXMLDocument::Hold(std::unique_ptr<MlBuiltTree> tree) {
-  tree->SetErrorRecord(&ErrorRecord());
+  tree->SetErrorRecord(&m_pReport->error);
   m_pBuilt = std::move(tree);
 }
 
@@ -748,7 +746,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     Hold(std::move(tree));
     return true;
   } catch (const OutOfMemoryException&) {
-    ErrorRecord().SetError(1, where);
+    m_pReport->error.SetError(1, where);
   } catch (const XMLException&) {
     SetXmlError(where + " XML Exception");
   } catch (...) {

@@ -191,7 +191,6 @@ class CMlXMLDocument {
  private:
   CMlXMLDocument(CMlReport* report, std::string dtdFolder);
   void SetXmlError(const std::string& detail);
-  CMlError& ErrorRecord();
   // A new tree of the document, reporting where the document does.
   void Hold(std::unique_ptr<MlBuiltTree> tree);
 

@@ -7,16 +7,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
-#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
-
-void RecordError(int code, const char* detail) { CMlSingleton<CMlError>::GetInstance()->SetError(code, detail); }
 
 // Each kind of element and its reader; kinds not listed (the scripts,
 // which ReadContent pairs with their bases, and "\crcr") are ignored with
@@ -100,18 +98,27 @@ CMlLatex::CMlLatex(const st_import_param& params, std::string language, const Ml
 
 // ---------------------------------------------------------------- pieces
 
+namespace {
+
+// Why a search for pieces stopped, when it was no piece.
+void RecordStop(LatexFound result, CMlError& error) {
+  if (result == LatexFound::kNone) error.SetError(10, "CMlLatex::FindMath");
+  if (result == LatexFound::kUnbalanced) error.SetError(8, "CMlLatex::FindMath");
+}
+
+}  // namespace
+
 bool CMlLatex::FindMath(std::string_view text, std::string& piece, int& kind, int ordinal, bool strip,
-                        bool countOnly) {
+                        bool countOnly, CMlError& error) {
   if (ordinal < 1) {
-    RecordError(10, "CMlLatex::FindMath");
+    RecordStop(LatexFound::kNone, error);
     return false;
   }
   CMlLatexPieceFinder finder(text);
   LatexPiece found;
   for (int n = 0; n < ordinal; ++n) {
     const LatexFound result = finder.Next(found);
-    if (result == LatexFound::kNone) RecordError(10, "CMlLatex::FindMath");
-    if (result == LatexFound::kUnbalanced) RecordError(8, "CMlLatex::FindMath");
+    RecordStop(result, error);
     if (result != LatexFound::kPiece) return false;
   }
   if (countOnly) return true;
@@ -121,24 +128,23 @@ bool CMlLatex::FindMath(std::string_view text, std::string& piece, int& kind, in
   return true;
 }
 
-unsigned short CMlLatex::CountMath(std::string_view text, unsigned short limit, bool tryWrapped) {
+unsigned short CMlLatex::CountMath(std::string_view text, unsigned short limit, bool tryWrapped, CMlError& error) {
   CMlLatexPieceFinder finder(text);
   LatexPiece piece;
   unsigned short count = 0;
   LatexFound result = LatexFound::kPiece;
   while (count < limit && (result = finder.Next(piece)) == LatexFound::kPiece) ++count;
-  if (result == LatexFound::kNone) RecordError(10, "CMlLatex::FindMath");
-  if (result == LatexFound::kUnbalanced) RecordError(8, "CMlLatex::FindMath");
+  RecordStop(result, error);
   if (count == 0 && tryWrapped && limit > 0) {
     int kind = kLatexInline;
     std::string unused;
-    if (FindMath("$" + std::string(text) + "$", unused, kind, 1, false, true)) count = 1;
+    if (FindMath("$" + std::string(text) + "$", unused, kind, 1, false, true, error)) count = 1;
   }
   return count;
 }
 
-bool CMlLatex::GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped) {
-  count = CountMath(text, std::numeric_limits<unsigned short>::max(), tryWrapped);
+bool CMlLatex::GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped, CMlError& error) {
+  count = CountMath(text, std::numeric_limits<unsigned short>::max(), tryWrapped, error);
   return true;
 }
 
@@ -151,8 +157,9 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& more, std::string& rest) {
   std::string piece;
   int kind = kLatexInline;
   const int ordinal = Params().nMathIndex;
-  if (!FindMath(text, piece, kind, ordinal, true, false) &&
-      (ordinal != 1 || !FindMath("$" + std::string(text) + "$", piece, kind, 1, true, false)))
+  CMlError& error = Report().error;
+  if (!FindMath(text, piece, kind, ordinal, true, false, error) &&
+      (ordinal != 1 || !FindMath("$" + std::string(text) + "$", piece, kind, 1, true, false, error)))
     return false;
   if (kind == kLatexDisplayDollars) {
     rest = "$$" + piece + "$$";

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/TextHostile.h"
 #include "tests/MathMLConvert/TextImport.h"
 
@@ -19,7 +20,7 @@ using latextest::Import;
 using latextest::MacParams;
 using texttest::ImportAsciiMath;
 
-class AsciiMathImport : public latextest::DocumentTest {
+class AsciiMathImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   static bool Loads(const std::string& kvf) {
     CEqn doc;

@@ -15,13 +15,13 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
 
 namespace conversiontable {
 
-// The warnings of the last entry call, and those of a conversion of the
-// test's own.
+// The warnings of the last entry call (those of a conversion of the test's
+// own: Warnings(context), NodeOutputs.h).
 inline std::string Warnings() { return MlLastReport().warnings.OutputToString(); }
-inline std::string Warnings(const CMlContext& context) { return context.Warnings().OutputToString(); }
 
 struct Outputs {
   std::string mathml;     // inside the root's mstyle

@@ -13,8 +13,8 @@ namespace {
 
 class XmlLayer : public ::testing::Test {
  protected:
-  void SetUp() override { CMlSingleton<CMlError>::GetInstance()->ResetError(); }
-  static CMlError* Error() { return CMlSingleton<CMlError>::GetInstance(); }
+  // What the document reported last.
+  static const CMlError& Error(const CMlXMLDocument& doc) { return doc.Report().error; }
 };
 
 const std::string kMathDoctype = "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"mathml2.dtd\">";
@@ -39,12 +39,11 @@ TEST_F(XmlLayer, MalformedTextIsParseError) {
   for (const char* text : {"<math><mi>x</mo></math>", "", "<math>", "<math><mi>x</mi></math><extra/>",
                            "<math>&undefined;</math>", "\xff\xfe<"}) {
     CMlXMLDocument doc;
-    Error()->ResetError();
     EXPECT_FALSE(doc.CreateByXML(text)) << text;
-    EXPECT_EQ(Error()->m_iCode, 2) << text;
-    EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML XML Exception") << text;
+    EXPECT_EQ(Error(doc).m_iCode, 2) << text;
+    EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::CreateByXML XML Exception") << text;
     EXPECT_TRUE(doc.GetRootElement().IsNull());
-    EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::GetRootElement");
+    EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::GetRootElement");
   }
 }
 
@@ -102,7 +101,7 @@ TEST_F(XmlLayer, ExternalEntitiesAreRefused) {
   CMlXMLDocument doc;
   std::string text = "<!DOCTYPE math [<!ENTITY e SYSTEM \"file://" + secret + "\">]><math><mi>&e;</mi></math>";
   EXPECT_FALSE(doc.CreateByXML(text));
-  EXPECT_EQ(Error()->m_iCode, 2);
+  EXPECT_EQ(Error(doc).m_iCode, 2);
 }
 
 // Texts that would make the parser build far more than they hold, or work far
@@ -142,8 +141,8 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
     const RunCost cost = CostInChild(
         [&] {
           CMlXMLDocument doc;
-          return !doc.CreateByXML(c.text) && Error()->m_iCode == 2 &&
-                 Error()->m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
+          return !doc.CreateByXML(c.text) && Error(doc).m_iCode == 2 &&
+                 Error(doc).m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
         },
         30, 1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
@@ -183,7 +182,7 @@ TEST_F(XmlLayer, LimitsLeaveOrdinaryDocumentsAlone) {
 TEST_F(XmlLayer, NodesAreBounded) {
   CMlXMLDocument doc;
   EXPECT_FALSE(doc.CreateByXML("<math>" + Repeat("<!---->", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML: more than 2^20 nodes");
+  EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::CreateByXML: more than 2^20 nodes");
   // Text broken up by references to the predefined entities is one node,
   // bounded by its length.
   const int pieces = int(CMlXMLDocument::kMaxTextNode / 2);
@@ -191,7 +190,7 @@ TEST_F(XmlLayer, NodesAreBounded) {
   EXPECT_TRUE(text.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "</math>"));
   CMlXMLDocument longer;
   EXPECT_FALSE(longer.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "y</math>"));
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
+  EXPECT_EQ(Error(longer).m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
 }
 
 // Children are found by index in constant time: walking 30,000 siblings in
@@ -343,7 +342,8 @@ TEST_F(XmlLayer, PackedLeavesWriteAsTheElementsTheyWere) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(packed.GetXML(format), expected) << format;
   }
-  EXPECT_EQ(Error()->m_iCode, 0);
+  EXPECT_EQ(Error(plain).m_iCode, 0);
+  EXPECT_EQ(Error(packed).m_iCode, 0);
 }
 
 // Leaves of one shape share it; past 127 shapes an index takes two bytes.
@@ -383,7 +383,7 @@ TEST_F(XmlLayer, PackedLeavesOfManyShapesCopyBetweenDocuments) {
   CMlXMLNode again = check.ImportNode(copy, true);
   check.GetRootElement().AppendChild(again);
   EXPECT_EQ(check.GetXML(1), expected);
-  EXPECT_EQ(Error()->m_iCode, 0);
+  for (const CMlXMLDocument* doc : {&plain, &packed, &target, &check}) EXPECT_EQ(Error(*doc).m_iCode, 0);
 }
 
 TEST_F(XmlLayer, SerialisingNothingIsAnError) {
@@ -391,8 +391,8 @@ TEST_F(XmlLayer, SerialisingNothingIsAnError) {
   std::string out = "untouched";
   EXPECT_FALSE(doc.GetXML(1, out));
   EXPECT_EQ(out, "untouched");
-  EXPECT_EQ(Error()->m_iCode, 2);
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::GetXML");
+  EXPECT_EQ(Error(doc).m_iCode, 2);
+  EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::GetXML");
   EXPECT_TRUE(doc.CreateElement("mi").IsNull());
 }
 

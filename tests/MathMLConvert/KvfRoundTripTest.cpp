@@ -15,17 +15,7 @@ namespace {
 
 using namespace eqtest;
 
-class KvfRoundTrip : public DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class KvfRoundTrip : public InFixtureKvfEnvironment<DocumentTest> {};
 
 // Fixtures whose tree does not come back, with the construct in the way.
 // The reader is the one the LaTeX and text exports use: like the engine's

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 
@@ -33,7 +33,7 @@ struct Case {
   st_import_param target = kMac;
 };
 
-class LatexConstructs : public latextest::DocumentTest {
+class LatexConstructs : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   template <std::size_t N>
   void Check(const Case (&cases)[N]) {

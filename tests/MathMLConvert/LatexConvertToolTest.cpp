@@ -7,7 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -39,7 +38,7 @@ ToolRun RunTool(std::vector<std::string> args, const std::string& input) {
   return {status, Slurp(out)};
 }
 
-class ConvertTool : public latextest::DocumentTest {};
+class ConvertTool : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 }  // namespace
 

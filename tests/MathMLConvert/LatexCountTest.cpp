@@ -19,8 +19,9 @@ unsigned short CountPieceByPiece(const std::string& text, bool tryWrapped) {
   std::string piece;
   int kind = 0;
   unsigned short count = 0;
-  while (count < 65535 && CMlLatex::FindMath(text, piece, kind, count + 1, true, true)) ++count;
-  if (count == 0 && tryWrapped && CMlLatex::FindMath("$" + text + "$", piece, kind, 1, true, true)) count = 1;
+  CMlError error;
+  while (count < 65535 && CMlLatex::FindMath(text, piece, kind, count + 1, true, true, error)) ++count;
+  if (count == 0 && tryWrapped && CMlLatex::FindMath("$" + text + "$", piece, kind, 1, true, true, error)) count = 1;
   return count;
 }
 

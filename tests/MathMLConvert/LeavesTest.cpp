@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "XmlCheck.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
 
 namespace {
 
@@ -34,21 +35,11 @@ struct LeafData {
 enum class Look { kUnset, kPlain, kUpright, kBold, kItalic, kBoldItalic, kRed, kNudged, kDoubleStruck, kScript,
                   kFraktur, kSans };
 
-struct Outputs {
-  std::string mathml;  // inside <math>
-  std::string latex;   // AMS LaTeX with colour and textcomp, comments on
-  std::string asciimath;
-  std::string wolfram;
-  std::string speech;
-  std::string kvf;  // Windows, version 977
-  std::string warnings;
-};
-
 struct LeafCase {
   const char* name;
   LeafData leaf;
   Look look;
-  Outputs expected;
+  NodeOutputs expected;  // MathML with warning comments, then the harness's defaults
 };
 
 std::unique_ptr<CMlBase> MakeLeaf(const LeafData& d) {
@@ -105,40 +96,12 @@ struct Tree {
     context.m_uiErrorColor = 0xFF0000;
   }
 
-  std::string MathML(const st_export_param& params = MathParams()) {
-    ::MathML m;
-    EXPECT_TRUE(leaf->GenerateMathML(context, m.doc, m.root, params.nContentMarkup != 0, false, params));
-    std::string xml = m.Final();
-    const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
-    if (xml.rfind(open, 0) != 0 || xml.size() < open.size() + 7) return xml;
-    return xml.substr(open.size(), xml.size() - open.size() - 7);
-  }
-
-  Outputs All() {
-    Outputs out;
-    out.mathml = MathML();
-    out.latex = leaf->GenerateLatex(context, LeafLatexParams());
-    out.asciimath = leaf->GenerateAsciiMath(context, {});
-    out.wolfram = leaf->GenerateWolframAlpha(context, {});
-    out.speech = leaf->GenerateMathSpeech(context, {});
-    st_import_param kvf{};
-    kvf.nVersion = 977;
-    out.kvf = leaf->GenerateKvf(context, kvf);
-    out.warnings = context.Warnings().OutputToString();
-    return out;
-  }
+  std::string MathML(const st_export_param& params = MathParams()) { return NodeMathML(context, *leaf, params); }
 };
 
 void ExpectOutputs(const LeafCase& c) {
   Tree tree(c.leaf, c.look);
-  const Outputs got = tree.All();
-  EXPECT_EQ(got.mathml, c.expected.mathml) << c.name;
-  EXPECT_EQ(got.latex, c.expected.latex) << c.name;
-  EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.name;
-  EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.name;
-  EXPECT_EQ(got.speech, c.expected.speech) << c.name;
-  EXPECT_EQ(got.kvf, c.expected.kvf) << c.name;
-  EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
+  ExpectNodeOutputs(AllNodeOutputs(tree.context, *tree.leaf, {.mathml = MathParams()}), c.expected, c.name);
 }
 
 // ---------------------------------------------------------------- tables
@@ -426,8 +389,6 @@ TEST(SpaceLeaf, EveryFormat) {
 }
 
 namespace {
-
-std::string Warnings(const CMlContext& context) { return context.Warnings().OutputToString(); }
 
 // A box of leaves (unset attributes), for what joining them does.
 struct Row {

@@ -16,7 +16,8 @@
 
 #include "MathMLConvert/mathtype/MlMathType.h"
 #include "model/CEqn.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/MathTypeImport.h"
 #include "tests/MathMLConvert/XmlCheck.h"
 #include "tests/support/MtefWriter.h"
@@ -42,7 +43,7 @@ std::string Dateless(const std::string& kvf) {
   return at == std::string::npos ? kvf : kvf.substr(0, at) + kvf.substr(kvf.find('\n', at));
 }
 
-class MathTypeImport : public latextest::DocumentTest {
+class MathTypeImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   // Checks the import against what it should give, and that what it gives
   // opens in the model; returns the MathML of it.

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "MathMLConvert/speech/MlMathSpeech.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/TextHostile.h"
 #include "tests/MathMLConvert/TextImport.h"
 
@@ -17,7 +18,7 @@ using latextest::Import;
 using latextest::MacParams;
 using texttest::ImportSpeech;
 
-class SpeechImport : public latextest::DocumentTest {
+class SpeechImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   static bool Loads(const std::string& kvf) {
     CEqn doc;

@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/TextImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -31,7 +30,7 @@ bool WriteShortSpeech(const std::string& kvf, std::string& out) {
   return ExportToMathSpeech(kvf, out, {0, 0, 0, 0, 0, 0});
 }
 
-class TextRoundTrip : public latextest::DocumentTest {
+class TextRoundTrip : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   template <std::size_t N>
   void Check(bool (*write)(const std::string&, std::string&), texttest::Importer read, const NotKept (&table)[N]) {
