@@ -99,10 +99,12 @@ imageio::Pixels WithAlpha(const imageio::Pixels& rgb) {
   p.height = rgb.height;
   p.dots_per_inch = rgb.dots_per_inch;
   p.channels = 4;
-  p.bytes.reserve(rgb.bytes.size() / 3 * 4);
-  for (size_t i = 0; i + 2 < rgb.bytes.size(); i += 3) {
-    const UInt8 r = rgb.bytes[i], g = rgb.bytes[i + 1], b = rgb.bytes[i + 2];
-    p.bytes.insert(p.bytes.end(), {r, g, b, PngAlpha(r, g, b, kAlphaStrength)});
+  p.bytes.resize(rgb.bytes.size() / 3 * 4);
+  const UInt8* in = rgb.bytes.data();
+  UInt8* out = p.bytes.data();
+  for (size_t n = rgb.bytes.size() / 3; n > 0; --n, in += 3, out += 4) {
+    out[0] = in[0], out[1] = in[1], out[2] = in[2];
+    out[3] = PngAlpha(in[0], in[1], in[2], kAlphaStrength);
   }
   return p;
 }
