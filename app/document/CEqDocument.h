@@ -76,6 +76,10 @@ class CEqDocument : public LSingleDoc {
   // the type. A type it does not write, or nothing to write, gives note
   // 201/67; other failures are told as they happen. False on any failure.
   bool Plug_In_DoAESave(const FSRef& file, OSType type);
+  // Plug_In_DoAESave as every save makes it (Save, Save As, the save
+  // request, the command line's export): pictures at the export scale, and
+  // any failure, an exception included, reported with its reason.
+  bool SaveInto(const FSRef& file, OSType type);
   // Whether Plug_In_DoAESave knows the type.
   static bool IsSaveType(OSType type);
   void DoSave() override;
@@ -199,7 +203,6 @@ class CEqDocument : public LSingleDoc {
 
   // Saving: the file written whole, or the failure reported.
   bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
-  bool SaveInto(const FSRef& file, OSType type);
   bool SaveAsFile(const FSSpec& spec, OSType type);
   void MarkSaved();
   // Client documents hand their contents over to their slot.

@@ -16,6 +16,7 @@ inline constexpr SInt16 kNoEquationInFile = 63;
 inline constexpr SInt16 kRecoveredTitle = 65;  // before the title of a restored document
 inline constexpr SInt16 kCannotSave = 66;
 inline constexpr SInt16 kNothingToSave = 67;
+inline constexpr SInt16 kCannotSaveBecause = 68;  // "%s" stands for the reason
 inline constexpr SInt16 kWiderThanMaximum = 78;
 inline constexpr SInt16 kRevertQuestion = 79;
 

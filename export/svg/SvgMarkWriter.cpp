@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "MathMLConvert/core/MlXML.h"
+#include "model/EqSymbolTable.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/text/TextEncoding.h"
 
@@ -319,27 +320,82 @@ void SvgMarkWriter::Text(const Mark& mark) {
   if (clipped) Body().Close();
 }
 
-// The characters, each where its glyph stands: the visible text, or, under
-// embedded glyphs, an invisible one that keeps the text searchable.
+// The family and style of a font that draws (a document names the program's
+// faces by full name: "KVCenturyNew Italic" is KVCenturyNew in italic).
+const SvgMarkWriter::Face& SvgMarkWriter::FaceOf(FMFont font) {
+  if (auto it = m_faces.find(font); it != m_faces.end()) return it->second;
+  Face face;
+  FMFontFamily family = kInvalidFontFamily;
+  if (FMGetFontFamilyInstanceFromFont(font, &family, &face.style) == noErr) {
+    Str255 name = {};
+    FMGetFontFamilyName(family, name);
+    face.family = MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+  }
+  return m_faces.emplace(font, std::move(face)).first->second;
+}
+
+// The character a glyph stands for: what the program's own fonts mean by
+// their codes, else the font's own reading of the byte.
+UInt32 SvgMarkWriter::CharacterOf(FMFont drawn, UInt8 code) {
+  if (FMIsOwnFont(drawn))
+    if (const UInt32 meant = CEqnSymbolTables::eq_own_font_character(FaceOf(drawn).family, code)) return meant;
+  return FMGetUnicodeForByte(drawn, code);
+}
+
+// The font-family a character is written in: the family that drew it, the
+// generic serif behind the program's own (for a viewer without them); only
+// the generic one where a viewer with the program's fonts would read the
+// character through their Mac OS Roman map to another glyph (a bracket of
+// the size-variant font: "[" is the code of an open bracket's variant).
+std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
+  const std::string& family = FaceOf(drawn).family;
+  if (!FMIsOwnFont(drawn)) return svg_css_family(family);
+  const int read = UnicodeToMacRoman(unicode);
+  if (read >= 0 && read != code && FMGetGlyphForByte(drawn, UInt8(read)) != FMGetGlyphForByte(drawn, code))
+    return "serif";
+  return svg_css_family(family) + ", serif";
+}
+
+// The characters, each where its glyph stands, as the text the glyphs stand
+// for, in the family and style of the font that drew them, so that a viewer
+// without the program's fonts shows the same symbols in its own: one text
+// element for each stretch written in one family. The visible text, or,
+// under embedded glyphs, an invisible one that keeps the text searchable.
 void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill) {
-  std::string chars, xs;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  std::string chars, xs, family;
+  FMFontStyle style = 0;
+  const auto flush = [&] {
+    if (!chars.empty()) TextElement(mark, run, family, style, chars, xs, fill);
+    chars.clear();
+    xs.clear();
+  };
   for (size_t i = 0; i < run.at.size(); ++i) {
-    const UInt32 unicode = FMGetUnicodeForByte(FMGetFontForByte(run.font, bytes[i]), bytes[i]);
+    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
+    const UInt32 unicode = CharacterOf(drawn, bytes[i]);
     if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
+    const std::string named = FamilyFor(drawn, bytes[i], unicode);
+    const FMFontStyle drawnStyle = FaceOf(drawn).style;
+    if (named != family || drawnStyle != style) {
+      flush();
+      family = named;
+      style = drawnStyle;
+    }
     MlAppendUtf8(chars, unicode);
     xs += (xs.empty() ? "" : " ") + Num(X(run.at[i]));
   }
-  if (chars.empty()) return;
-  Str255 family = {};
-  GetFontName(mark.font, family);
-  const std::string name = MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(family + 1), family[0]));
+  flush();
+}
+
+void SvgMarkWriter::TextElement(const Mark& mark, const MarkTextRun& run, const std::string& family, FMFontStyle drawnStyle,
+                                const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill) {
+  const SInt16 style = SInt16(drawnStyle | (mark.face & (bold | italic)));
   SvgXml::Attributes text{{"x", xs},
                           {"y", Num(Y(mark.from.v))},
                           {"font-size", Num(run.sy / 64.0 / m_units)},
-                          {"font-family", svg_css_family(name)}};
-  if (mark.face & bold) text.emplace_back("font-weight", "bold");
-  if (mark.face & italic) text.emplace_back("font-style", "italic");
+                          {"font-family", family}};
+  if (style & bold) text.emplace_back("font-weight", "bold");
+  if (style & italic) text.emplace_back("font-style", "italic");
   if (m_embed) {
     text.emplace_back("fill-opacity", "0");  // drawn by the glyphs
     text.emplace_back("fill", "#000000");
