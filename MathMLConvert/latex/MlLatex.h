@@ -28,6 +28,8 @@ struct LatexItem {
   const st_latexconvertcommand* base = nullptr;
   const st_latexconvertcommand* sub = nullptr;
   const st_latexconvertcommand* sup = nullptr;
+  // Primes written before the superscript ("f'^2" raises the prime and 2).
+  const st_latexconvertcommand* primes = nullptr;
   bool HasScripts() const { return sub != nullptr || sup != nullptr; }
 };
 
@@ -140,6 +142,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadNot(LatexCommandCall& call);
   bool ReadText(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadDollarPiece(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMathClass(const st_latexconvertcommand& element, LatexCommandCall& call);

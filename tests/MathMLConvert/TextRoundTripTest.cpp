@@ -26,6 +26,11 @@ bool WriteSpeech(const std::string& kvf, std::string& out) {
   return ExportToMathSpeech(kvf, out, {0, 0, 0, 1, 0, 0});
 }
 
+// As the program speaks by default: no end clause but the last ones.
+bool WriteShortSpeech(const std::string& kvf, std::string& out) {
+  return ExportToMathSpeech(kvf, out, {0, 0, 0, 0, 0, 0});
+}
+
 class TextRoundTrip : public latextest::DocumentTest {
  protected:
   template <std::size_t N>
@@ -54,3 +59,7 @@ class TextRoundTrip : public latextest::DocumentTest {
 TEST_F(TextRoundTrip, FixturesComeBackAsTheirAsciiMath) { Check(WriteAsciiMath, ImportFromAsciiMath, kAsciiMathNotKept); }
 
 TEST_F(TextRoundTrip, FixturesComeBackAsTheirSpokenText) { Check(WriteSpeech, ImportFromMathSpeech, kSpeechNotKept); }
+
+TEST_F(TextRoundTrip, FixturesComeBackAsTheirShortSpokenText) {
+  Check(WriteShortSpeech, ImportFromMathSpeech, kShortSpeechNotKept);
+}

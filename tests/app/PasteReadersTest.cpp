@@ -166,7 +166,7 @@ TEST_F(PasteReaders, SpokenAndAsciiMathTextEachGoToTheirReaders) {
     const char* text;
     const char* content;
   } cases[] = {
-      {"x squared plus 1", "\\B[,,,,,,,,,1,]{\\C(x)\\S(108)\\C(1)}"},
+      {"x squared plus 1", "\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}\\S(378)\\C(1)}"},
       {"sum_(i=1)^n i",
        "\\B[,,,,,,,,,1,]{\\T(39,0){\\B[,,,,,,,,,1,]{\\C(i)}\\B[,,,,,,,,,1,]{\\C(i)\\S(187)\\C(1)}\\B[,,,,,,,,,1,]{"
        "\\C(n)}\\L(450,1)}}"},
