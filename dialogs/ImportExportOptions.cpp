@@ -28,68 +28,70 @@ constexpr ResIDT kOptionsLayout = 1110;
 constexpr ResIDT kOptionsHelpLayout = 1131;
 constexpr ResIDT kNameHelpLayout = 1130;
 
-using O = ImportExportOption;
-
 // A check box and the record field it shows (the speech options are
 // 16-bit), with its factory state.
 struct CheckRow {
   PaneIDT pane;
-  UInt8 O::*flag;
-  SInt16 O::*flag16;
+  UInt8 ImportExportOption::*flag;
+  SInt16 ImportExportOption::*flag16;
   bool factoryOn;
 };
-constexpr CheckRow Check(PaneIDT pane, UInt8 O::*flag, bool on) { return {pane, flag, nullptr, on}; }
-constexpr CheckRow Check16(PaneIDT pane, SInt16 O::*flag, bool on) { return {pane, nullptr, flag, on}; }
+constexpr CheckRow Check(PaneIDT pane, UInt8 ImportExportOption::*flag, bool on) {
+  return {pane, flag, nullptr, on};
+}
+constexpr CheckRow Check16(PaneIDT pane, SInt16 ImportExportOption::*flag, bool on) {
+  return {pane, nullptr, flag, on};
+}
 
-bool IsOn(const O& record, const CheckRow& row) {
+bool IsOn(const ImportExportOption& record, const CheckRow& row) {
   return row.flag ? record.*row.flag != 0 : record.*row.flag16 != 0;
 }
-void Put(O& record, const CheckRow& row, bool on) {
+void Put(ImportExportOption& record, const CheckRow& row, bool on) {
   if (row.flag) record.*row.flag = on; else record.*row.flag16 = on;
 }
 
 constexpr CheckRow kChecks[] = {
-    Check(1005, &O::clipPutPICT, false),
-    Check(1015, &O::clipPutJPEG, true),
-    Check(1028, &O::clipPutURLName, false),
-    Check(1007, &O::clipPutText, false),
-    Check(1002, &O::useBitmapPICT, true),
-    Check(1017, &O::whiteBackground, false),
-    Check(1011, &O::epsUseRGB, false),
-    Check(1012, &O::epsSaveStringByChar, true),
-    Check(1013, &O::epsEmbedTwoByteFonts, false),
-    Check(1014, &O::epsIncludePICTPreview, true),
-    Check(1019, &O::epsIncludeMathML, false),
-    Check(1009, &O::useMinimumBoundingBox, true),
-    Check(1021, &O::mathMLIncludeKVF, true),
-    Check(1027, &O::mathMLIncludeCompactKVF, false),
-    Check(1022, &O::mathMLIncludeTeX, false),
-    Check(1023, &O::mathMLContentMarkup, false),
-    Check(1024, &O::mathMLIncludeHTMLHeader, true),
-    Check(1025, &O::mathMLInsertWarnings, true),
-    Check(1030, &O::mathMLFormatAndIndent, true),
-    Check(1029, &O::mathMLOptimizeForWord, false),
-    Check(1038, &O::mathMLMinimizeAttributes, true),
-    Check(1031, &O::mathMLUseKVFIfFound, true),
-    Check(1032, &O::mathMLUseTeXIfFound, false),
-    Check(1033, &O::useMTEFIfFound, true),
-    Check(1035, &O::mathMLIgnoreDTDOverInternet, true),
-    Check(1036, &O::svgEmbedUsedFonts, false),
-    Check(1037, &O::svgAddXMLHeader, true),
-    Check(1101, &O::texIncludeKVF, true),
-    Check(1107, &O::texIncludeCompactKVF, false),
-    Check(1102, &O::texInsertWarnings, true),
-    Check(1103, &O::texIncludeDocumentClass, true),
-    Check(1111, &O::texUseKVFIfFound, true),
-    Check(1112, &O::useMTEFIfFound, true),
-    Check(1201, &O::mathTypeUseMathMLOverMTEF, false),
-    Check(1202, &O::useMTEFIfFound, true),
-    Check(1602, &O::asciiMathOmitAsterisk, true),
-    Check16(1711, &O::speechReadByWord, true),
-    Check16(1712, &O::speechReadByWholeNumber, true),
-    Check16(1713, &O::speechDashBetweenWords, true),
-    Check16(1714, &O::speechAllEndClause, false),
-    Check16(1715, &O::speechLastEndClause, false),
+    Check(1005, &ImportExportOption::clipPutPICT, false),
+    Check(1015, &ImportExportOption::clipPutJPEG, true),
+    Check(1028, &ImportExportOption::clipPutURLName, false),
+    Check(1007, &ImportExportOption::clipPutText, false),
+    Check(1002, &ImportExportOption::useBitmapPICT, true),
+    Check(1017, &ImportExportOption::whiteBackground, false),
+    Check(1011, &ImportExportOption::epsUseRGB, false),
+    Check(1012, &ImportExportOption::epsSaveStringByChar, true),
+    Check(1013, &ImportExportOption::epsEmbedTwoByteFonts, false),
+    Check(1014, &ImportExportOption::epsIncludePICTPreview, true),
+    Check(1019, &ImportExportOption::epsIncludeMathML, false),
+    Check(1009, &ImportExportOption::useMinimumBoundingBox, true),
+    Check(1021, &ImportExportOption::mathMLIncludeKVF, true),
+    Check(1027, &ImportExportOption::mathMLIncludeCompactKVF, false),
+    Check(1022, &ImportExportOption::mathMLIncludeTeX, false),
+    Check(1023, &ImportExportOption::mathMLContentMarkup, false),
+    Check(1024, &ImportExportOption::mathMLIncludeHTMLHeader, true),
+    Check(1025, &ImportExportOption::mathMLInsertWarnings, true),
+    Check(1030, &ImportExportOption::mathMLFormatAndIndent, true),
+    Check(1029, &ImportExportOption::mathMLOptimizeForWord, false),
+    Check(1038, &ImportExportOption::mathMLMinimizeAttributes, true),
+    Check(1031, &ImportExportOption::mathMLUseKVFIfFound, true),
+    Check(1032, &ImportExportOption::mathMLUseTeXIfFound, false),
+    Check(1033, &ImportExportOption::useMTEFIfFound, true),
+    Check(1035, &ImportExportOption::mathMLIgnoreDTDOverInternet, true),
+    Check(1036, &ImportExportOption::svgEmbedUsedFonts, false),
+    Check(1037, &ImportExportOption::svgAddXMLHeader, true),
+    Check(1101, &ImportExportOption::texIncludeKVF, true),
+    Check(1107, &ImportExportOption::texIncludeCompactKVF, false),
+    Check(1102, &ImportExportOption::texInsertWarnings, true),
+    Check(1103, &ImportExportOption::texIncludeDocumentClass, true),
+    Check(1111, &ImportExportOption::texUseKVFIfFound, true),
+    Check(1112, &ImportExportOption::useMTEFIfFound, true),
+    Check(1201, &ImportExportOption::mathTypeUseMathMLOverMTEF, false),
+    Check(1202, &ImportExportOption::useMTEFIfFound, true),
+    Check(1602, &ImportExportOption::asciiMathOmitAsterisk, true),
+    Check16(1711, &ImportExportOption::speechReadByWord, true),
+    Check16(1712, &ImportExportOption::speechReadByWholeNumber, true),
+    Check16(1713, &ImportExportOption::speechDashBetweenWords, true),
+    Check16(1714, &ImportExportOption::speechAllEndClause, false),
+    Check16(1715, &ImportExportOption::speechLastEndClause, false),
 };
 
 // The three boxes of the one MTEF option, on three panels: a change to one
@@ -100,21 +102,25 @@ constexpr PaneIDT kMTEFBoxes[] = {1033, 1112, 1202};
 // leaves the pop-up as it is.
 struct ChoiceRow {
   PaneIDT pane;
-  SInt16 O::*value;
+  SInt16 ImportExportOption::*value;
   SInt16 factoryItem;
 };
 constexpr ChoiceRow kChoices[] = {
-    {1020, &O::mathMLExportFormat, 3}, {1026, &O::mathMLOutputEntity, 1}, {1104, &O::texNewLineMark, 1},
-    {1105, &O::texMathMode, 0},        {1601, &O::asciiMathDelimiter, 1},
+    {1020, &ImportExportOption::mathMLExportFormat, 3}, {1026, &ImportExportOption::mathMLOutputEntity, 1},
+    {1104, &ImportExportOption::texNewLineMark, 1},     {1105, &ImportExportOption::texMathMode, 0},
+    {1601, &ImportExportOption::asciiMathDelimiter, 1},
 };
 
 // Boxes that are always off, and the fields OK sets to 0 with them.
 struct OffRow {
   PaneIDT pane;
-  UInt8 O::*flag;
+  UInt8 ImportExportOption::*flag;
 };
 constexpr OffRow kAlwaysOff[] = {
-    {1006, &O::clipPutPDF}, {1034, &O::mathMLOpenAllInWindows}, {1113, &O::texOpenAllInWindows}};
+    {1006, &ImportExportOption::clipPutPDF},
+    {1034, &ImportExportOption::mathMLOpenAllInWindows},
+    {1113, &ImportExportOption::texOpenAllInWindows},
+};
 // Panes the user cannot change: OK leaves what they show.
 constexpr PaneIDT kDisabled[] = {1006, 1013, 1019, 1029, 1507, 1508, 1509};
 constexpr PaneIDT kOptionalDisabled[] = {1510, 1511, 1512};
@@ -266,7 +272,8 @@ void CImportExportOptions::ShowRate(PaneIDT popup, PaneIDT field, SInt16 rate) {
 // The stored rate: item 8 names it.
 void CImportExportOptions::SetRate(PaneIDT popup, PaneIDT field, SInt16 rate) {
   Str255 text;
-  RequirePane<LStdPopupMenu>(*this, popup)->SetMenuItemText(kOtherRateItem, ToPString(std::to_string(rate) + "%", text));
+  ToPString(std::to_string(rate) + "%", text);
+  RequirePane<LStdPopupMenu>(*this, popup)->SetMenuItemText(kOtherRateItem, text);
   ShowRate(popup, field, rate);
 }
 

@@ -172,7 +172,8 @@ TEST_F(Panes, APictureViewShowsItsPictureOfTheApplicationsResources) {
   for (const Case& c : cases) {
     SCOPED_TRACE("pane " + std::to_string(c.pane));
     const std::vector<UInt32> shown = PanePixels(dialog, c.pane);
-    const std::vector<UInt32> expected = PicturePixels(c.shown ? ApplicationPicture(c.shown) : nullptr, 60, 60, background);
+    const PicHandle picture = c.shown ? ApplicationPicture(c.shown) : nullptr;
+    const std::vector<UInt32> expected = PicturePixels(picture, 60, 60, background);
     EXPECT_TRUE(shown == expected) << "pane " << c.pane << " does not show picture " << c.shown;
   }
 }
