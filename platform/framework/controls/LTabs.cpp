@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/controls/LButtons.h"
