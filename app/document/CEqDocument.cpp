@@ -7,7 +7,6 @@
 #include "app/document/DocumentMessages.h"
 #include "app/DocumentWindows.h"
 #include "editor/core/CEqEdit.h"
-#include "editor/templates/EqFenceDialogs.h"  // RequirePane
 #include "foundation/alerts.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfState.h"
@@ -17,6 +16,7 @@
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LActiveScroller.h"
+#include "platform/framework/core/LView.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"

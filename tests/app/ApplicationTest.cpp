@@ -197,7 +197,7 @@ TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   EXPECT_EQ(table[76].id, FourCC("szif"));
   URegistrar::Reset();
   RegisterApplicationClasses();
-  // Until the program's edit field and about box exist, the framework's stay.
+  // The about box is the framework's dialog; the edit field too, until the program's exists.
   EXPECT_EQ(URegistrar::FindCreator(FourCC("etxt")), FrameworkClassCreator(FourCC("etxt")));
   EXPECT_EQ(URegistrar::FindCreator(FourCC("dlog")), FrameworkClassCreator(FourCC("dlog")));
   EXPECT_NE(URegistrar::FindCreator(FourCC("capt")), nullptr);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/LStream.h"
+#include "platform/framework/core/URegistrar.h"
 #include "platform/framework/controls/LButtons.h"
 
 namespace look = UControlLook;
@@ -18,7 +20,14 @@ LView* TopView(LPane* pane) {
   return top;
 }
 
+LView* PanelFromLayout(ResIDT layout, LView* into) {
+  LView* top = TopView(into);
+  return UReanimator::CreateObject<LView>(layout, dynamic_cast<LCommander*>(top ? top : into), into);
+}
+
 }  // namespace
+
+void InstallLayoutPanels() { LMultiPanelView::SetPanelBuilder(PanelFromLayout); }
 
 // ---- LTabsControl ----------------------------------------------------------------------
 

@@ -96,6 +96,10 @@ class LMultiPanelView : public LView, public LListener {
   SInt16 mCurrent = 0;
 };
 
+// Makes multi-panel views build their panels from layouts through the class
+// registry; a panel's fields take keys from the window the panel is in.
+void InstallLayoutPanels();
+
 // A view that is also a control's stand-in: it holds one control as its
 // pane and broadcasts what that control broadcasts, so listeners attach to
 // the view (the program's panels and swatches build on it).

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/base/LException.h"
 #include "platform/framework/core/LPane.h"
 
 class LView : public LPane {
@@ -123,3 +124,12 @@ class LView : public LPane {
 // scroll position h and v, scroll unit h and v (32-bit each).
 LStream& operator<<(LStream& stream, const SViewInfo& info);
 LStream& operator>>(LStream& stream, SViewInfo& info);
+
+// The pane of that id in the view, as a T; throws 'nilP' when it is missing
+// or of another class (a layout that does not fit the code using it).
+template <class T>
+T* RequirePane(LView& view, PaneIDT id) {
+  auto* pane = dynamic_cast<T*>(view.FindPaneByID(id));
+  if (pane == nullptr) LException::Throw(kNilPointerError);
+  return pane;
+}
