@@ -15,5 +15,5 @@ class CMultiPanelView : public LMultiPanelView, public LBroadcaster {
 
   using LMultiPanelView::LMultiPanelView;
 
-  void SwitchToPanel(SInt16 panel) override;
+  void SwitchToPanel(SInt16 panel, bool disposeOld = false) override;
 };

@@ -59,10 +59,9 @@ TEST(DesktopBackendBoundary, OnlyTheBackendIncludesGtk) {
   for (const std::string& found : Lines(TreeFiles(IsSource), gtkInclude))
     // Beside the backend only the desktop tests' probe and paste client,
     // which stand in for other programs on the desktop (plain toolkit
-    // clients holding or pasting the clipboard), and the keyboard layout's
-    // test, which names keysyms' characters as the toolkit does.
+    // clients holding or pasting the clipboard).
     EXPECT_TRUE(Inside(found, {"platform/display/gtk/", "tools/desktop/desktop_probe.cpp",
-                               "tools/desktop/paste_image.cpp", "tests/desktop/KeyLayoutDesktopTest.cpp"}))
+                               "tools/desktop/paste_image.cpp"}))
         << found;
 }
 
