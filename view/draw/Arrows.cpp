@@ -1,8 +1,6 @@
 #include "view/draw/Arrows.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "layout/EqStretchy.h"
 #include "platform/draw/Quickdraw.h"
@@ -41,149 +39,28 @@ SInt32 point_count(const ArrowShape& a) { return std::clamp<SInt32>(a.record.cou
 bool whole(const ArrowShape& a) { return point_count(a) == kGlyphPieceCount; }
 bool whole(const CEqn& doc) { return whole(stretchy::right_arrow(doc)) && whole(stretchy::left_arrow(doc)); }
 
-struct XY {
-  SInt32 x, y;
-};
-
-// How far a head reaches from its stem's line, at the least (pixels across
-// its axis): smoothing spreads a head of a few pixels into one faint pixel,
-// and the arrow reads as a bar; such a head is drawn out to this reach and
-// painted in whole pixels. A head on one side of its line (a harpoon's
-// barb) stands on its stem's row, and reaches a pixel further.
-constexpr double kLeastHeadReach = 2;
-// A pixel of a small head is painted when the head covers this many of its
-// 4 x 4 sample points: thin barbs keep a pixel in every row they cross.
-constexpr int kSamplesAPixel = 4, kLeastCoverage = 6;
-
-struct Spot {
-  double x, y;
-};
-
-// The convex hull of a few points, clockwise on the screen (y down), by the
-// monotone chain.
-std::vector<Spot> hull_of(std::vector<Spot> points) {
-  std::sort(points.begin(), points.end(), [](Spot a, Spot b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  const auto turn = [](Spot o, Spot a, Spot b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-  std::vector<Spot> hull(2 * points.size());
-  size_t k = 0;
-  for (size_t pass = 0; pass < 2; ++pass) {
-    const size_t start = k;
-    for (const Spot& p : points) {
-      while (k >= start + 2 && turn(hull[k - 2], hull[k - 1], p) <= 0) --k;
-      hull[k++] = p;
-    }
-    --k;  // the last point starts the other chain
-    std::reverse(points.begin(), points.end());
-  }
-  hull.resize(k);
-  return hull;
-}
-
-bool inside(const std::vector<Spot>& hull, double x, double y) {
-  for (size_t i = 0; i < hull.size(); ++i) {
-    const Spot a = hull[i], b = hull[(i + 1) % hull.size()];
-    if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0) return false;
-  }
-  return hull.size() >= 3;
-}
-
-// A head's axis and its stem's line across it: the coordinate across the
-// head (y for a head pointing sideways) that most of its vertices share
-// (the joins and the tip of an arrow, the stem side of a harpoon).
-struct HeadAxis {
-  bool horizontal = true;
-  SInt32 line = 0;
-  SInt32 across(const XY& p) const { return horizontal ? p.y : p.x; }
-  double& across(Spot& p) const { return horizontal ? p.y : p.x; }
-  SInt32 reach(const std::vector<XY>& points) const {
-    SInt32 r = 0;
-    for (const XY& p : points) r = std::max(r, std::abs(across(p) - line));
-    return r;
-  }
-  bool one_sided(const std::vector<XY>& points) const {
-    const bool before = std::any_of(points.begin(), points.end(), [&](const XY& p) { return across(p) < line; });
-    const bool after = std::any_of(points.begin(), points.end(), [&](const XY& p) { return across(p) > line; });
-    return before != after;
-  }
-};
-
-HeadAxis axis_of(const std::vector<XY>& points, const Rect& box) {
-  HeadAxis axis;
-  axis.horizontal = box.right - box.left >= box.bottom - box.top;
-  long most = 0;
-  for (const XY& p : points) {
-    const long n = std::count_if(points.begin(), points.end(), [&](const XY& q) { return axis.across(q) == axis.across(p); });
-    if (n > most) most = n, axis.line = axis.across(p);
-  }
-  return axis;
-}
-
-// A small head drawn out from its stem's line, filled in to the line (its
-// notch, and under a harpoon's barb), painted as the whole pixels it covers
-// enough of.
-void paint_small_head(const std::vector<XY>& points, const HeadAxis& axis) {
-  const double reach = kLeastHeadReach + (axis.one_sided(points) ? 1 : 0);
-  const double stretch = reach / std::max<SInt32>(1, axis.reach(points));
-  std::vector<Spot> spots;
-  for (const XY& p : points) {
-    Spot s{double(p.x), double(p.y)};
-    axis.across(s) = axis.line + (axis.across(s) - axis.line) * stretch;
-    spots.push_back(s);
-    axis.across(s) = axis.line;  // its foot on the line
-    spots.push_back(s);
-  }
-  const std::vector<Spot> hull = hull_of(spots);
-  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-  for (const Spot& p : hull) {
-    left = std::min(left, p.x), right = std::max(right, p.x);
-    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-  }
-  for (SInt32 v = SInt32(std::floor(top)); v < SInt32(std::ceil(bottom)); ++v) {
-    SInt32 run = -1;
-    for (SInt32 h = SInt32(std::floor(left)); h <= SInt32(std::ceil(right)); ++h) {
-      int covered = 0;
-      for (int i = 0; i < kSamplesAPixel; ++i)
-        for (int j = 0; j < kSamplesAPixel; ++j)
-          covered += inside(hull, h + (i + 0.5) / kSamplesAPixel, v + (j + 0.5) / kSamplesAPixel);
-      const bool in = covered >= kLeastCoverage;
-      if (in && run < 0) run = h;
-      if (!in && run >= 0) {
-        const Rect r = qd_rect(run, v, h, v + 1);
-        PaintRect(&r);
-        run = -1;
-      }
-    }
-  }
-}
-
-// A head polygon through whole-pixel vertices; false when no polygon can be had.
-bool paint_polygon(const std::vector<XY>& points) {
+// The head polygon, vertex i placed by place(i); false when no polygon can be had.
+template <class Place>
+bool paint_head(const ArrowShape& a, Place place) {
   PolyHandle poly = OpenPoly();
   if (poly == nullptr) return false;
   PenSize(0, 0);
-  for (size_t i = 0; i < points.size(); ++i) {
+  for (SInt32 i = 0; i < point_count(a); ++i) {
+    const auto [x, y] = place(i);
     if (i == 0)
-      MoveTo(qd_coord(points[i].x), qd_coord(points[i].y));
+      MoveTo(qd_coord(x), qd_coord(y));
     else
-      LineTo(qd_coord(points[i].x), qd_coord(points[i].y));
+      LineTo(qd_coord(x), qd_coord(y));
   }
   ClosePoly();
-  const HeadAxis axis = axis_of(points, (*poly)->polyBBox);
-  if (axis.reach(points) < kLeastHeadReach)
-    paint_small_head(points, axis);
-  else
-    PaintPoly(poly);
+  PaintPoly(poly);
   KillPoly(poly);
   return true;
 }
 
-// The head polygon, vertex i placed by place(i); false when no polygon can be had.
-template <class Place>
-bool paint_head(const ArrowShape& a, Place place) {
-  std::vector<XY> points;
-  for (SInt32 i = 0; i < point_count(a); ++i) points.push_back(place(i));
-  return paint_polygon(points);
-}
+struct XY {
+  SInt32 x, y;
+};
 
 bool up_head(const ArrowShape& a, const HRect& r, float s) {
   return paint_head(a, [&](int i) {
@@ -308,9 +185,22 @@ struct Vertex {
 
 // A head polygon through vertices rounded half away from zero.
 bool paint_vertices(std::initializer_list<Vertex> vertices) {
-  std::vector<XY> points;
-  for (const Vertex& v : vertices) points.push_back({rnd(v.x), rnd(v.y)});
-  return paint_polygon(points);
+  PolyHandle poly = OpenPoly();
+  if (poly == nullptr) return false;
+  PenSize(0, 0);
+  bool first = true;
+  for (const Vertex& v : vertices) {
+    const SInt16 h = qd_coord(rnd(v.x)), y = qd_coord(rnd(v.y));
+    if (first)
+      MoveTo(h, y);
+    else
+      LineTo(h, y);
+    first = false;
+  }
+  ClosePoly();
+  PaintPoly(poly);
+  KillPoly(poly);
+  return true;
 }
 
 // A stem of thickness t from x0 to x1 at row y (the pen hangs below y).
