@@ -15,6 +15,7 @@
 #include "app/UpdateCheck.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
+#include "platform/events/Events.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
@@ -177,6 +178,10 @@ void CEqApp::InstallTerminationSignals() {
   action.sa_handler = &CEqApp::NoteTerminationSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A dialog or an alert runs its own loop: the signal ends the program there too.
+  SetEventWaitCheck([] {
+    if (TerminationRequested() && theApp != nullptr) theApp->EndAtOnce(0);
+  });
 }
 
 void CEqApp::EndAtOnce(int status) {

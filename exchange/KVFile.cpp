@@ -48,7 +48,9 @@ SInt16 KVFile::OpenDataFork(SInt8 permission) {
 
 std::string KVFile::ReadDataFork() const {
   std::string bytes;
-  if (const OSErr error = ReadWholeFile(mPath, kMaxDocumentFileBytes, &bytes)) LException::Throw(error);
+  const OSErr error = ReadWholeFile(mPath, kMaxDocumentFileBytes, &bytes);
+  if (error == eofErr) throw DocumentFileTooLarge();
+  if (error != noErr) LException::Throw(error);
   return bytes;
 }
 

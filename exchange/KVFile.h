@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/LException.h"
 #include "platform/base/MacTypes.h"
 #include "platform/folders/Files.h"
 #include "platform/resources/Resources.h"  // the permissions fsRdPerm, fsRdWrPerm
@@ -33,6 +34,13 @@ inline constexpr size_t kPictFileHeaderSize = 512;
 // The largest file a document is read from: far above any equation, low
 // enough that a stray huge file cannot exhaust memory.
 inline constexpr size_t kMaxDocumentFileBytes = 64u << 20;
+
+// A file over kMaxDocumentFileBytes: the error says so (eofErr as its code).
+class DocumentFileTooLarge : public LException {
+ public:
+  DocumentFileTooLarge() : LException(eofErr) {}
+  const char* what() const noexcept override { return "the file is larger than the 64 MB a document is read from"; }
+};
 
 class KVFile {
  public:
@@ -59,7 +67,7 @@ class KVFile {
   bool IsDataForkOpen() const { return mDataForkRef != -1; }
 
   // The whole contents, at most kMaxDocumentFileBytes; throws LException
-  // with the file system's error (eofErr for a bigger file).
+  // with the file system's error (DocumentFileTooLarge for a bigger file).
   std::string ReadDataFork() const;
   // Replaces the whole contents by count bytes: the number written, which is
   // count, or 0 when nothing was (the old contents stay, LastError says why).

@@ -438,6 +438,11 @@ enum : UInt32 {
   EQFLAG_BACK_COLOR = 0x400000,  // m_back_color given by an attribute list
 };
 
+// The largest own font size (EQFLAG_FONT_SIZE) in points: what the font
+// size dialog takes; a larger size from outside text is held to it, so that
+// the layout's 16-bit sizes and coordinates hold at every view scale.
+inline constexpr float kLargestFontSize = 127.99f;
+
 // The layout state bits and their three states.
 inline constexpr UInt32 kEqStateMask = 0x700;
 inline constexpr UInt32 kEqStateNew = 0x500;

@@ -192,6 +192,11 @@ CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, AsciiM
   for (const AsciiMathCommand& command : kAsciiMathCommands) {
     if (!MlStartsAt(text, position, command.name)) continue;
     std::size_t at = position + command.name.size();
+    const Level level(*this);
+    if (!level.ok()) {
+      scan.tooDeep = true;
+      return Word::kUnfinished;
+    }
     for (int k = 0; k < command.arguments; ++k) {
       st_asciimathconvertcommand argument;
       argument.attribute = token.attribute;
@@ -441,9 +446,9 @@ bool CMlAsciiMath::TokensWithinBudget(const std::string& text, const AsciiMathSc
     st_asciimathconvertcommand token;
     token.attribute = attribute;
     if (!GetNextElement(text, counting, position, token, parenthesis)) break;
-    if (++count > left) return false;
+    if (++count > left) return FailOverNodeBudget();
   }
-  return true;
+  return !counting.tooDeep;
 }
 
 bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribute& attribute, bool parenthesis,
@@ -463,7 +468,7 @@ bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribut
     }
   }
   AsciiMathScan scan{MatchFences(text)};
-  if (!TokensWithinBudget(text, scan, attribute, parenthesis)) return FailOverNodeBudget();
+  if (!TokensWithinBudget(text, scan, attribute, parenthesis)) return false;
   for (std::size_t position = 0; position < text.size();) {
     st_asciimathconvertcommand token;
     token.attribute = attribute;
@@ -472,6 +477,7 @@ bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribut
     if (Params().nOmitAsterisk == 1 && token.kind != kAsciiMathGroup && token.text == "*") continue;
     tokens.push_back(std::move(token));
   }
+  if (scan.tooDeep) return false;
   if (tokens.empty()) tokens.emplace_back().attribute = attribute;
   NumeratorPass(tokens);
   return true;

@@ -84,6 +84,9 @@ const AsciiMathFence* AsciiMathFenceOpeningAt(const AsciiMathFences& fences, std
 struct AsciiMathScan {
   AsciiMathFences fences;
   std::size_t plainWordEnd = 0;
+  // Arguments nested deeper than the budget: the error is recorded and the
+  // text is refused (a chain of prefix commands nests one level each).
+  bool tooDeep = false;
 };
 
 class CMlAsciiMath : public CMlImportReader {
@@ -168,7 +171,8 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadModified(const std::string& text, const AsciiMathScan& scan, std::size_t& position,
                     st_asciimathconvertcommand& token);
   void NumeratorPass(AsciiMathTokens& tokens) const;
-  // False when the text holds more tokens than the budget has left.
+  // False, with the error, when the text holds more tokens than the budget
+  // has left or nests its arguments too deep.
   bool TokensWithinBudget(const std::string& text, const AsciiMathScan& scan, const CMlAttribute& attribute,
                           bool parenthesis);
 

@@ -161,36 +161,35 @@ bool CMlPreference::GetColor(int index, unsigned& packed, short platform) const 
 }
 
 int CMlPreference::GetColorIndex(unsigned packed, bool add, short platform) {
-  double rgb[3] = {((packed >> 16) & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0, (packed & 0xFF) / 255.0};
+  std::array<double, 3> rgb{((packed >> 16) & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0, (packed & 0xFF) / 255.0};
   if (platform != 0)
     for (double& c : rgb) c *= 65535.0;
-  for (const stcolor& r : m_vColor)
-    if (r.red == rgb[0] && r.green == rgb[1] && r.blue == rgb[2]) return r.index;
-  if (!add) return -1;
-  int index = 128;
-  while (FindIndex(m_vColor, index)) ++index;
+  // A component that is not a number (from outside text) matches nothing and
+  // must not reach the ordered index.
+  const auto component = [](double c) { return std::isnan(c) ? -1.0 : c; };
+  m_colorLookup.CatchUp(m_vColor, [&](const stcolor& r) {
+    return std::array<double, 3>{component(r.red), component(r.green), component(r.blue)};
+  });
+  if (const int known = m_colorLookup.Find(rgb); known >= 0 || !add) return known;
   stcolor record{};
-  record.index = index;
-  CopyText(record.name, "Color " + std::to_string(index));
+  record.index = m_colorLookup.NextFree();
+  CopyText(record.name, "Color " + std::to_string(record.index));
   record.red = rgb[0];
   record.green = rgb[1];
   record.blue = rgb[2];
   record.alpha = 1.0;
   m_vColor.push_back(record);
-  return index;
+  return record.index;
 }
 
 int CMlPreference::GetFontNameIndex(const std::string& name, bool add) {
   stfontname record{};
   CopyText(record.fontName, name);
-  for (const stfontname& r : m_vFontName)
-    if (std::strcmp(r.fontName, record.fontName) == 0) return r.index;
-  if (!add) return -1;
-  int index = 0;
-  while (FindIndex(m_vFontName, index)) ++index;
-  record.index = index;
+  m_fontNameLookup.CatchUp(m_vFontName, [](const stfontname& r) { return std::string(r.fontName); });
+  if (const int known = m_fontNameLookup.Find(record.fontName); known >= 0 || !add) return known;
+  record.index = m_fontNameLookup.NextFree();
   m_vFontName.push_back(record);
-  return index;
+  return record.index;
 }
 
 void CMlPreference::ChangeTextStyleFontName(short, int) {

@@ -3,8 +3,11 @@
 // commands of the document base size.
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "MathMLConvert/core/MlParam.h"
@@ -59,6 +62,40 @@ struct stint {
 };
 struct stshowbase {
   int value;
+};
+
+// Records of a growing list found by their key, and the lowest index from
+// a start that no record holds, each in logarithmic time: a reader that adds
+// thousands of colours or font names stays linear. It indexes what the list
+// gained since it last looked, so records appended directly are found too.
+template <class Key>
+class MlRecordLookup {
+ public:
+  explicit MlRecordLookup(int firstFree) : m_firstFree(firstFree), m_nextFree(firstFree) {}
+
+  template <class Record, class KeyOf>
+  void CatchUp(const std::vector<Record>& list, KeyOf keyOf) {
+    if (list.size() < m_indexed) *this = MlRecordLookup(m_firstFree);
+    for (; m_indexed < list.size(); ++m_indexed) {
+      m_byKey.emplace(keyOf(list[m_indexed]), list[m_indexed].index);  // the first record of a key wins
+      m_used.insert(list[m_indexed].index);
+    }
+  }
+  // -1 when no record has the key.
+  int Find(const Key& key) const {
+    const auto it = m_byKey.find(key);
+    return it == m_byKey.end() ? -1 : it->second;
+  }
+  int NextFree() {
+    while (m_used.count(m_nextFree) != 0) ++m_nextFree;
+    return m_nextFree;
+  }
+
+ private:
+  int m_firstFree, m_nextFree;
+  size_t m_indexed = 0;
+  std::map<Key, int> m_byKey;
+  std::unordered_set<int> m_used;
 };
 
 class CMlPreference {
@@ -123,6 +160,9 @@ class CMlPreference {
 
  private:
   CMlPreference(const CMlPreference&) = default;
+
+  MlRecordLookup<std::array<double, 3>> m_colorLookup{128};
+  MlRecordLookup<std::string> m_fontNameLookup{0};
 };
 
 // The font for a locale name ("Japanese_Japan.932", "Korean_Korea.949");

@@ -454,6 +454,11 @@ CMlTemplate* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribute& attr,
     embellishments.push_back(at);
     if (Read_v5_embell(copy, nullptr, false, false) != kRead) return nullptr;
   }
+  // Each embellishment nests the character one level deeper.
+  if (embellishments.size() > static_cast<std::size_t>(Budget().depth)) {
+    FailOverBudget("more than " + std::to_string(Budget().depth) + " embellishments on one character");
+    return nullptr;
+  }
   // The first embellishment wraps the character; the last is outermost.
   CMlTemplate* current = parent;
   for (auto at = embellishments.rbegin(); at != embellishments.rend(); ++at) {

@@ -245,6 +245,18 @@ std::string SafeFileName(std::string_view name) {
   return safe;
 }
 
+namespace {
+
+// A token's value stands inside one folder name: a document named
+// "../../x" or "a/b" must not lead the path out of the folder it names.
+std::string OnePathComponent(const std::string& value) {
+  if (value.empty()) return value;
+  const std::string safe = SafeFileName(value);
+  return safe.empty() ? "_" : safe;
+}
+
+}  // namespace
+
 std::string ExpandLocationPattern(std::string_view pattern, const NameTokenValues& values,
                                   const LocationFolders& folders) {
   const bool neverSaved = folders.documentFolder.empty();
@@ -254,7 +266,7 @@ std::string ExpandLocationPattern(std::string_view pattern, const NameTokenValue
   size_t chosenAt = 0;
   for (size_t i = 0; i < pattern.size();) {
     if (const NameToken* token = NameTokenAt(pattern.substr(i), true)) {
-      path += TokenValue(*token, values);
+      path += OnePathComponent(TokenValue(*token, values));
       i += token->text.size();
     } else if (const std::optional<size_t> found = LocationTokenAt(pattern.substr(i))) {
       const size_t rank = neverSaved && *found < kDesktopToken ? kDesktopToken : *found;

@@ -135,7 +135,7 @@ SInt16 read_face(SInt32 v) {
     }
   }
   float f = 0;
-  if ((mask & EQFLAG_FONT_SIZE) && p.get_float(6, f)) a.font_size = f, a.flags |= EQFLAG_FONT_SIZE;
+  if ((mask & EQFLAG_FONT_SIZE) && p.get_float(6, f)) a.font_size = std::min(f, kLargestFontSize), a.flags |= EQFLAG_FONT_SIZE;
   if ((mask & EQFLAG_FACE) && p.get_int(7, v)) a.face = read_face(v), a.flags |= EQFLAG_FACE;
   if ((mask & EQFLAG_COLOR) && p.get_long(8, l)) a.color = r.mapped_color(l), a.flags |= EQFLAG_COLOR;
   // The box bits are written for boxes only: a run's mask names the underline

@@ -281,7 +281,14 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event) {
   return found;
 }
 
+namespace {
+void (*gEventWaitCheck)() = nullptr;
+}  // namespace
+
+void SetEventWaitCheck(void (*check)()) { gEventWaitCheck = check; }
+
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, RgnHandle mouseRgn) {
+  if (gEventWaitCheck) gEventWaitCheck();
   if (!event) return false;
   const EventWaiter waiter = State().waiter;
   if (!waiter) {

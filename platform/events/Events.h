@@ -210,6 +210,11 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event);
 // mouse-moved OS event when the mask takes OS events. Without a waiter it
 // never waits.
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, UInt32 sleepTicks, RgnHandle mouseRgn);
+// A check run before every wait for an event, by the main loop and by every
+// modal loop alike (dialogs, alerts): the program's way to act on a request
+// that came from outside (a termination signal) whatever loop is running.
+// Null: none.
+void SetEventWaitCheck(void (*check)());
 // Like GetNextEvent, leaving the event where it is.
 Boolean EventAvail(EventMask mask, EventRecord* event);
 // Removes the queued events of the mask, up to the first of stopMask.

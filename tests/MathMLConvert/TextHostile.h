@@ -21,6 +21,12 @@ inline const HostileLatex kHostileAsciiMath[] = {
     {"a 5 M times", [] { return Repeat("a ", 5000000); }, false},
     {"() 2 M times", [] { return Repeat("()", 2000000); }, false},
     {"` 1 M times", [] { return std::string(1000000, '`'); }, true},
+    // Prefix commands nest their argument: each is a level.
+    {"sqrt 20000 times", [] { return Repeat("sqrt ", 20000) + "x"; }, false},
+    {"hat 100000 times", [] { return Repeat("hat ", 100000) + "x"; }, false},
+    {"root(2) 50000 times", [] { return Repeat("root(2)", 50000) + "x"; }, false},
+    {"frac 100000 times", [] { return Repeat("frac", 100000) + "ab"; }, false},
+    {"sqrt 150 times", [] { return Repeat("sqrt ", 150) + "x"; }, true},
 };
 
 inline const HostileLatex kHostileSpeech[] = {

@@ -483,6 +483,33 @@ TEST_F(Application, ATerminationSignalWritesEveryChangedDocumentAndEndsWithoutCl
       ::testing::ExitedWithCode(0), "");
   for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadFile(paths[i]), texts[i]) << paths[i];
   CEqApp::ResetTerminationRequest();
+  SetEventWaitCheck(nullptr);
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+// An alert runs its own loop: a signal that comes while it is up still
+// writes the changed document and ends the program.
+TEST_F(Application, ATerminationSignalEndsTheProgramWhileAnAlertIsUp) {
+  g_kvUserDataPath = folder / "user";
+  CEqPref::sAutoRecoveryON = 1;
+  CEqDocument* document = New();
+  MarkChanged(*document);
+  const std::string path = document->GetRecoveryFile()->GetPath();
+  const std::string text = KvfText(*document);
+  EXPECT_EXIT(
+      {
+        CEqApp::InstallTerminationSignals();
+        std::raise(SIGTERM);
+        EventRecord event;
+        WaitNextEvent(everyEvent, &event, 0, nullptr);  // as the alert's loop waits
+        std::_Exit(3);  // not reached
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile(path), text);
+  CEqApp::ResetTerminationRequest();
+  SetEventWaitCheck(nullptr);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);

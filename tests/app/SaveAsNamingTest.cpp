@@ -159,6 +159,9 @@ TEST(SaveAsNaming, LocationPatternsReplaceOneFolderToken) {
       {"{DOCDIR}", noDesktop, "Eq", "{DESKTOP}"},  // no folder for it: the token stays
       {"{DOCUMENTS}/{H}", saved, "Eq", "/home/u/Documents/{H}"},  // no times in locations
       {"{DOCUMENTS}/{DOCNAME}", saved, "{ROOT}", "/home/u/Documents/{ROOT}"},
+      // A name never leads out of the chosen folder.
+      {"{DOCUMENTS}/{DOCNAME}", saved, "Recovered: ../../x", "/home/u/Documents/Recovered: .._.._x"},
+      {"{DOCUMENTS}/{DOCNAME}/y", saved, "..", "/home/u/Documents/_/y"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ExpandLocationPattern(c.pattern, {c.documentName, FixedTime(), 0}, c.folders), c.expected)

@@ -86,7 +86,14 @@ def unicode_names():
     return names
 
 
+# Bytes of Apple's own Mac OS Roman table that glibc's MACINTOSH lacks: it
+# reads 0xC6 as GREEK CAPITAL LETTER DELTA and has no Apple logo (0xF0).
+MAC_ROMAN_BYTES = {0x2206: 0xC6, 0xF8FF: 0xF0}
+
+
 def byte_of(code, charset):
+    if charset == 'MACINTOSH' and code in MAC_ROMAN_BYTES:
+        return MAC_ROMAN_BYTES[code]
     try:
         out = subprocess.run(['iconv', '-f', 'UTF-32LE', '-t', charset], input=code.to_bytes(4, 'little'),
                              capture_output=True, check=True).stdout
