@@ -55,17 +55,22 @@ CEq* replace_by(CEq* node, CEq* list) {
 // The children of box, detached; the box freed.
 CEq* unwrap(CEq* box) { return eq_delete(box); }
 
+// The sibling links tex_first, tex_last and tex_splice have stepped over.
+thread_local long t_links_walked = 0;
+
 }  // namespace
+
+long tex_links_walked() { return t_links_walked; }
 
 CEq* tex_first(CEq* node) {
   if (node == nullptr) return nullptr;
-  while (node->m_prev != nullptr) node = node->m_prev;
+  for (; node->m_prev != nullptr; ++t_links_walked) node = node->m_prev;
   return node;
 }
 
 CEq* tex_last(CEq* node) {
   if (node == nullptr) return nullptr;
-  while (node->m_next != nullptr) node = node->m_next;
+  for (; node->m_next != nullptr; ++t_links_walked) node = node->m_next;
   return node;
 }
 
@@ -77,7 +82,7 @@ CEq* tex_splice(CEq* tail, CEq* list) {
   tail->m_next = list;
   list->m_prev = tail;
   CEq* last = list;
-  for (CEq* n = list; n != nullptr; n = n->m_next) {
+  for (CEq* n = list; n != nullptr; n = n->m_next, ++t_links_walked) {
     n->m_parent = tail->m_parent;
     last = n;
   }
