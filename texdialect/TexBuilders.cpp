@@ -10,8 +10,6 @@
 #include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
 
-using texnode::has;
-
 namespace {
 
 bool is_box(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_BOX; }
@@ -471,7 +469,7 @@ class Defaults {
     while (!m_tasks.empty()) {
       const Task t = m_tasks.back();
       m_tasks.pop_back();
-      if (t.node == nullptr || has(t.node, kTexMarkSize)) continue;
+      if (t.node == nullptr || texnode::has(t.node, kTexMarkSize)) continue;
       switch (t.rule) {
         case Rule::Default: by_type(t.size, t.node, true); break;
         case Rule::Box: box_rule(t.size, t.node); break;
@@ -499,7 +497,7 @@ class Defaults {
       case EQTYPE_CHAR: accents(s, n); break;
       case EQTYPE_VPHANTOM:
       case EQTYPE_HPHANTOM:
-        if (n->m_phantom_box != nullptr && !has(n->m_phantom_box, kTexMarkSize)) {
+        if (n->m_phantom_box != nullptr && !texnode::has(n->m_phantom_box, kTexMarkSize)) {
           n->m_phantom_box->m_size = s;
           m_tasks.push_back({Rule::Box, s, n->m_phantom_box});
         }
@@ -511,7 +509,7 @@ class Defaults {
   void box_rule(EQSIZE s, CEq* n) {
     n->m_size = s;
     for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
-      if (!has(c, kTexMarkSize)) by_type(s, c, false);
+      if (!texnode::has(c, kTexMarkSize)) by_type(s, c, false);
   }
 
   void table(EQSIZE s, CEq* t) {
@@ -524,15 +522,15 @@ class Defaults {
       switch (step.op) {
         case Op::MarkSelf: t->m_visited = 1; break;
         case Op::Mark: if (c) c->m_visited = 1; break;
-        case Op::Sym: if (c && !has(c, kTexMarkSize)) c->m_size = x; break;
+        case Op::Sym: if (c && !texnode::has(c, kTexMarkSize)) c->m_size = x; break;
         case Op::Set: if (c) c->m_size = x; break;
         case Op::Box: m_tasks.push_back({Rule::Box, x, c}); break;
         case Op::IntSign:
-          if (c && !has(c, kTexMarkSize)) c->m_size = c->m_type == EQTYPE_VARIABLE ? s : sizes[2];
+          if (c && !texnode::has(c, kTexMarkSize)) c->m_size = c->m_type == EQTYPE_VARIABLE ? s : sizes[2];
           break;
         case Op::Matrix:
           for (CEq* column = t->m_child; column != nullptr; column = column->m_next) {
-            if (!has(column, kTexMarkSize)) column->m_size = t->m_size;
+            if (!texnode::has(column, kTexMarkSize)) column->m_size = t->m_size;
             for (CEq* cell = column->m_child; cell != nullptr; cell = cell->m_next)
               m_tasks.push_back({Rule::Box, s, cell});
           }
@@ -560,9 +558,9 @@ void yy_set_default(TexParser& p, EQSIZE size, CEq* node) { Defaults(p).run(Rule
 void yy_set_box_style(TexParser& p, CEq* node, EQSIZE size) {
   Defaults defaults(p);
   walk(node, [&](CEq* n) {
-    if (has(n, kTexMarkSize)) return false;
+    if (texnode::has(n, kTexMarkSize)) return false;
     bool below = false;
-    if (has(n, kTexMarkMathType)) {
+    if (texnode::has(n, kTexMarkMathType)) {
       defaults.run(Rule::Default, size, n);
     } else {
       n->m_size = size;
@@ -575,7 +573,7 @@ void yy_set_box_style(TexParser& p, CEq* node, EQSIZE size) {
 
 void yy_set_math_style(CEq* node, SInt32 style) {
   walk(node, [style](CEq* n) {
-    if (has(n, kTexMarkMathType | kTexMarkStyle)) return false;
+    if (texnode::has(n, kTexMarkMathType | kTexMarkStyle)) return false;
     n->m_style = EQSTYLE(style);
     n->m_char_info.m_face = 0;
     n->m_flags |= kTexMarkStyle;
@@ -585,7 +583,7 @@ void yy_set_math_style(CEq* node, SInt32 style) {
 
 void yy_set_char_style(CEq* node, UInt16 value) {
   walk(node, [value](CEq* n) {
-    if (has(n, kTexMarkMathType | kTexMarkClass)) return false;
+    if (texnode::has(n, kTexMarkMathType | kTexMarkClass)) return false;
     n->m_part = value;
     n->m_flags |= kTexMarkClass;
     return true;
