@@ -14,8 +14,6 @@
 #include "preferences/CPref.h"
 #include "view/CEqView.h"
 
-using namespace edclip;
-
 namespace {
 
 constexpr FlavorType kFlavorDrag = FourCC("kvap");
@@ -91,16 +89,16 @@ void CKVDragTask::AddFlavors(DragRef drag) {
 }
 
 void CKVDragTask::AddFlavorsPDF(DragRef drag, const ScrapFlavorMaker& pdf) {
-  AddDragItemFlavorPromise(drag, kEquationItem, kFlavorPDF, 0, pdf);
+  AddDragItemFlavorPromise(drag, kEquationItem, edclip::kFlavorPDF, 0, pdf);
 }
 
 void CKVDragTask::AddFlavorsPicture(DragRef drag, PicHandle picture) {
-  AddBlock(drag, kFlavorPICT, reinterpret_cast<Handle>(picture));
+  AddBlock(drag, edclip::kFlavorPICT, reinterpret_cast<Handle>(picture));
 }
 
-void CKVDragTask::AddFlavorsTeXurln(DragRef drag, Handle tex) { AddBlock(drag, kFlavorURLName, tex); }
+void CKVDragTask::AddFlavorsTeXurln(DragRef drag, Handle tex) { AddBlock(drag, edclip::kFlavorURLName, tex); }
 
-void CKVDragTask::AddFlavorsTextExpression(DragRef drag, Handle text) { AddBlock(drag, kFlavorText, text); }
+void CKVDragTask::AddFlavorsTextExpression(DragRef drag, Handle text) { AddBlock(drag, edclip::kFlavorText, text); }
 
 void CKVDragTask::MakeDragRegion(DragRef, RgnHandle region) {
   if (mRecord.outline != nullptr) UnionRgn(region, mRecord.outline, region);
@@ -146,7 +144,7 @@ void CRealDragTask::AddFlavors(DragRef drag) {
   if (mPicture == nullptr) return;
   const Handle picture = reinterpret_cast<Handle>(mPicture);
   HLock(picture);
-  AddDragItemFlavor(drag, mItem, kFlavorPICT, *picture, GetHandleSize(picture), 0);
+  AddDragItemFlavor(drag, mItem, edclip::kFlavorPICT, *picture, GetHandleSize(picture), 0);
   HUnlock(picture);
 }
 

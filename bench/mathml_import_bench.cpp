@@ -1,7 +1,8 @@
 // MathML import: one row of 200,000 elements between a pair of fences (the
 // row is indexed once, so it reads in linear time), a megabyte of a row
-// thick with comments (once quadratic in them), and the MathML export of
-// every equation fixture read back, per equation. The first import of a
+// thick with comments (once quadratic in them), 30,000 siblings of a parsed
+// text found by index both ways (once over a minute), and the MathML export
+// of every equation fixture read back, per equation. The first import of a
 // thread reads the bundled DTD; every later one uses the kept grammar.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/HostileInputs.h"
 
@@ -39,6 +41,22 @@ void CommentedRow(benchmark::State& state) {
     if (!ImportFromMathML(text, out, Params())) state.SkipWithError("the row does not import");
 }
 BENCHMARK(CommentedRow)->Unit(benchmark::kMillisecond);
+
+void SiblingsByIndex(benchmark::State& state) {
+  std::string text = "<math>";
+  for (int i = 0; i < 30000; ++i) text += "<mi>x</mi>";
+  text += "</math>";
+  CMlXMLDocument doc;
+  if (!doc.CreateByXML(text)) state.SkipWithError("the text does not parse");
+  for (auto _ : state) {
+    const CMlXMLNodeList children = doc.GetRootElement().GetNodeList();
+    int found = 0;
+    for (int i = 0; i < children.GetLength(); ++i) found += children.GetItem(i).GetNodeName() == "mi";
+    for (int i = children.GetLength() - 1; i >= 0; --i) found += children.GetItem(i).GetNodeType() == 1;
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(SiblingsByIndex)->Unit(benchmark::kMillisecond);
 
 void FixtureExports(benchmark::State& state) {
   std::vector<std::string> exports;

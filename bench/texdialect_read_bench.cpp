@@ -1,6 +1,7 @@
-// Reads the dialect text of the largest equation fixture 1,000 times, and
-// 10 MB of "\sqrt[1]x" (refused by the node bound) a few times: the time of
-// one read and the bytes read per second.
+// Reads the dialect text of the largest equation fixture 1,000 times, a row
+// of 5,000 and of 40,000 items (eight times the items in about eight times
+// the time), and 10 MB of "\sqrt[1]x" (refused by the node bound) a few
+// times: the time of one read and the bytes read per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +46,13 @@ void BM_TexDialectReadOneLetter(benchmark::State& state) {
   Read(state, "$$x$$", true);
 }
 BENCHMARK(BM_TexDialectReadOneLetter)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_TexDialectReadLongRow(benchmark::State& state) {
+  std::string text = "$$";
+  for (int64_t i = 0; i < state.range(0); ++i) text += "a&";
+  Read(state, text + "$$", true);
+}
+BENCHMARK(BM_TexDialectReadLongRow)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_TexDialectReadTenMegabytesOfRoots(benchmark::State& state) {
   static const std::string text = [] {

@@ -7,8 +7,6 @@
 #include "exchange/KVFile.h"
 #include "platform/folders/Folders.h"
 
-using namespace filetype;
-
 namespace {
 
 constexpr OSType kText = FourCC("TEXT");
@@ -53,13 +51,13 @@ struct Signature {
 };
 
 const Signature kSignatures[] = {
-    {"\x89PNG\r\n\x1A\n", kPNG},
-    {"%PDF-", kPDF},
-    {"%!PS-Adobe", kEPS},
-    {"\xC5\xD0\xD3\xC6", kEPS},  // EPS with a binary preview header
-    {"GIF8", kGIF},
-    {"\xFF\xD8\xFF", kJPEG},
-    {"<svg", kSVG},
+    {"\x89PNG\r\n\x1A\n", filetype::kPNG},
+    {"%PDF-", filetype::kPDF},
+    {"%!PS-Adobe", filetype::kEPS},
+    {"\xC5\xD0\xD3\xC6", filetype::kEPS},  // EPS with a binary preview header
+    {"GIF8", filetype::kGIF},
+    {"\xFF\xD8\xFF", filetype::kJPEG},
+    {"<svg", filetype::kSVG},
     {"<math", kText},
     {"\\INFORMATION\r", kKVFDocumentType},  // the document text; "\INFORMATION{" is the compact form
 };
@@ -71,13 +69,13 @@ struct ExtensionType {
 };
 
 const ExtensionType kExtensionTypes[] = {
-    {"KVF", kKVFDocumentType}, {"PICT", kPICT}, {"PIC", kPICT}, {"PNG", kPNG},
-    {"EPS", kEPS}, {"EPSF", kEPS}, {"PDF", kPDF}, {"SVG", kSVG},
-    {"JPG", kJPEG}, {"JPEG", kJPEG}, {"GIF", kGIF}, {"TEX", FourCC("LTeX")},
-    {"LATEX", FourCC("LTeX")}, {"AMS", FourCC("AMTX")}, {"TXT", FourCC("AMAT")}, {"MATHTXT", FourCC("SPCH")},
-    {"XML", FourCC("MML ")}, {"HTML", FourCC("MML ")}, {"MML", FourCC("MML ")}, {"MATHML", FourCC("MML ")},
-    {"XHTML", FourCC("MML ")}, {"HTM", FourCC("MML ")}, {"KVC", kPICT}, {"BMP", kPNG},
-    {"WMF", kPNG},
+    {"KVF", kKVFDocumentType}, {"PICT", filetype::kPICT}, {"PIC", filetype::kPICT}, {"PNG", filetype::kPNG},
+    {"EPS", filetype::kEPS},   {"EPSF", filetype::kEPS},  {"PDF", filetype::kPDF},  {"SVG", filetype::kSVG},
+    {"JPG", filetype::kJPEG},  {"JPEG", filetype::kJPEG}, {"GIF", filetype::kGIF},  {"TEX", FourCC("LTeX")},
+    {"LATEX", FourCC("LTeX")}, {"AMS", FourCC("AMTX")},   {"TXT", FourCC("AMAT")},  {"MATHTXT", FourCC("SPCH")},
+    {"XML", FourCC("MML ")},   {"HTML", FourCC("MML ")},  {"MML", FourCC("MML ")},  {"MATHML", FourCC("MML ")},
+    {"XHTML", FourCC("MML ")}, {"HTM", FourCC("MML ")},   {"KVC", filetype::kPICT}, {"BMP", filetype::kPNG},
+    {"WMF", filetype::kPNG},
 };
 
 }  // namespace
@@ -116,8 +114,9 @@ bool CFileInspector::isKVClip(const FSSpec& spec) {
 bool CFileInspector::isKVPict(const FSSpec& spec) {
   const FinderInfo info = InfoOf(spec);
   const bool ours = info.creator == kDezodavovCreator;
-  if ((info.type == kGIF || info.type == kPICT) && (ours || info.creator == kPictureCreator)) return true;
-  if ((info.type == kJPEG || info.type == kPNG) && ours) return true;
+  if ((info.type == filetype::kGIF || info.type == filetype::kPICT) && (ours || info.creator == kPictureCreator))
+    return true;
+  if ((info.type == filetype::kJPEG || info.type == filetype::kPNG) && ours) return true;
   return EndsInAny(spec, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
 }
 
@@ -125,7 +124,7 @@ bool CFileInspector::isWMF(const FSSpec& spec) { return EndsInAny(spec, {".WMF"}
 
 bool CFileInspector::isKVEPS(const FSSpec& spec) {
   const FinderInfo info = InfoOf(spec);
-  return (info.type == kEPS && info.creator == kDezodavovCreator) || EndsInAny(spec, {".EPS"});
+  return (info.type == filetype::kEPS && info.creator == kDezodavovCreator) || EndsInAny(spec, {".EPS"});
 }
 
 bool CFileInspector::isPDF(const FSSpec& spec) { return EndsInAny(spec, {".PDF"}); }
@@ -142,13 +141,14 @@ bool CFileInspector::getMathFileType(const FSRef& file, OSType* out) {
   if (!out) return false;
   OSType type = 0;
   GetFinderInfo(file.path, &type, nullptr);
-  for (OSType kept : {kEPS, kGIF, kJPEG, kPDF, kPICT, kPNG, kSVG})
+  for (OSType kept : {filetype::kEPS, filetype::kGIF, filetype::kJPEG, filetype::kPDF, filetype::kPICT, filetype::kPNG,
+                      filetype::kSVG})
     if (type == kept) {
       *out = type;
       return true;
     }
   if (type == kKVClipType) {
-    *out = kPICT;
+    *out = filetype::kPICT;
     return true;
   }
   std::string extension = UpperC(file.path.extension().string());

@@ -20,16 +20,15 @@
 
 namespace {
 
-using std::string_view;
-constexpr size_t npos = string_view::npos;
+constexpr size_t npos = std::string_view::npos;
 
-constexpr string_view kBlockBegin = "%%KVFDataBegin";
-constexpr string_view kBlockEnd = "%%KVFDataEnd";
-constexpr string_view kMathTypeMathML = "%MathType!MathML!";
-constexpr string_view kWebStart = "KVF.", kWebEnd = ".kvf";
+constexpr std::string_view kBlockBegin = "%%KVFDataBegin";
+constexpr std::string_view kBlockEnd = "%%KVFDataEnd";
+constexpr std::string_view kMathTypeMathML = "%MathType!MathML!";
+constexpr std::string_view kWebStart = "KVF.", kWebEnd = ".kvf";
 // The carriers of packed text and where the text starts from each.
 struct PackedMarker {
-  string_view marker;
+  std::string_view marker;
   size_t textOffset;
 };
 constexpr PackedMarker kPackedMarkers[] = {
@@ -37,8 +36,8 @@ constexpr PackedMarker kPackedMarkers[] = {
     {"KestroviKVF", 12},    // GIF application extension: then a sub-block's count
     {"tEXtDezodavov", 14},  // PNG text chunk: the keyword, then its NUL
 };
-constexpr string_view kMetafileMarker = "Dezodavov";
-constexpr string_view kClipMarker = "##########";
+constexpr std::string_view kMetafileMarker = "Dezodavov";
+constexpr std::string_view kClipMarker = "##########";
 constexpr int kClipMarkerRun = 10;
 constexpr SInt16 kMathType3Message = 81;
 
@@ -47,13 +46,13 @@ bool IsCarrierNoise(char c) { return c == '\t' || c == '\n' || c == '\r' || c ==
 
 // The end of the line that starts at `from` (the text's end for a last line
 // without one).
-size_t LineEnd(string_view text, size_t from) {
+size_t LineEnd(std::string_view text, size_t from) {
   const size_t end = text.find_first_of("\r\n", from);
   return end == npos ? text.size() : end;
 }
 
 // Where the first line that begins with `prefix` starts, at or after `from`.
-size_t FindLineStarting(string_view text, string_view prefix, size_t from) {
+size_t FindLineStarting(std::string_view text, std::string_view prefix, size_t from) {
   for (size_t at = text.find(prefix, from); at != npos; at = text.find(prefix, at + 1))
     if (at == 0 || IsLineEnd(text[at - 1])) return at;
   return npos;
@@ -63,14 +62,14 @@ size_t FindLineStarting(string_view text, string_view prefix, size_t from) {
 // `ends` (not taken) or the end of the text, goes to `take`; false without
 // the marker line or a line after it.
 template <class Ends, class Take>
-bool ForLinesAfter(string_view text, string_view marker, Ends ends, Take take) {
+bool ForLinesAfter(std::string_view text, std::string_view marker, Ends ends, Take take) {
   const size_t start = FindLineStarting(text, marker, 0);
   if (start == npos) return false;
   size_t at = LineEnd(text, start) + 1;
   if (at >= text.size()) return false;
   for (; at < text.size(); ++at) {
     const size_t end = LineEnd(text, at);
-    const string_view line = text.substr(at, end - at);
+    const std::string_view line = text.substr(at, end - at);
     if (ends(line)) break;
     take(line);
     at = end;
@@ -83,7 +82,7 @@ bool ReadFile(const std::filesystem::path& file, std::string& data) {
   return ReadWholeFile(file, kMaxDocumentFileBytes, &data) == noErr;
 }
 
-UInt32 LittleEndian32(string_view bytes, size_t at) {
+UInt32 LittleEndian32(std::string_view bytes, size_t at) {
   UInt32 v = 0;
   for (int k = 3; k >= 0; --k) v = v << 8 | UInt8(bytes[at + size_t(k)]);
   return v;
@@ -101,18 +100,18 @@ bool TextOfBlock(Handle block, std::string& kvf) {
 // The web form's characters after "KVF." without carrier noise, up to its
 // ".kvf", a NUL or the end (a carrier may put sub-block counts, padding or a
 // checksum after it).
-std::string WebFormValues(string_view packed) {
+std::string WebFormValues(std::string_view packed) {
   std::string values(kWebStart);
   for (size_t i = kWebStart.size(); i < packed.size() && packed[i] != '\0'; ++i) {
     if (IsCarrierNoise(packed[i])) continue;
     values += packed[i];
-    if (values.size() >= 2 * kWebStart.size() && string_view(values).substr(values.size() - 4) == kWebEnd) break;
+    if (values.size() >= 2 * kWebStart.size() && std::string_view(values).substr(values.size() - 4) == kWebEnd) break;
   }
   return values;
 }
 
 // MathType equation data, in whichever container it came, as KVF text.
-bool ImportMathType(string_view data, std::string& kvf) {
+bool ImportMathType(std::string_view data, std::string& kvf) {
   if (data.size() > size_t(std::numeric_limits<int>::max())) return false;
   return ImportFromMathType(data.data(), int(data.size()), kvf, ImportParamsForOpen());
 }
@@ -121,7 +120,7 @@ bool UseMathMLFirst() { return CPref::GetDefault().mathTypeUseMathMLOverMTEF != 
 
 // Clip data: the stretches between runs of exactly ten '#'. With `all`
 // false only the first stretch is read.
-std::string ClipStretches(string_view data, bool all) {
+std::string ClipStretches(std::string_view data, bool all) {
   std::string out;
   bool inside = false;
   for (size_t i = 0; i < data.size();) {
@@ -165,11 +164,9 @@ st_import_param MathMLImportParams() {
 
 // ---- Lines ----
 
-int CLoadKVEPS::getLineCount(string_view text) {
-  return int(std::count_if(text.begin(), text.end(), IsLineEnd));
-}
+int CLoadKVEPS::getLineCount(std::string_view text) { return int(std::count_if(text.begin(), text.end(), IsLineEnd)); }
 
-std::string CLoadKVEPS::getLine(string_view text, int n) {
+std::string CLoadKVEPS::getLine(std::string_view text, int n) {
   size_t at = 0;
   for (int k = 0; k < n; ++k) {
     at = LineEnd(text, at);
@@ -181,27 +178,27 @@ std::string CLoadKVEPS::getLine(string_view text, int n) {
 
 // ---- The EPS comment block ----
 
-bool CLoadKVEPS::getKVDataFromKVEPS(string_view text, std::string& packed) {
+bool CLoadKVEPS::getKVDataFromKVEPS(std::string_view text, std::string& packed) {
   packed.clear();
   return ForLinesAfter(
-      text, kBlockBegin, [](string_view line) { return line.substr(0, kBlockEnd.size()) == kBlockEnd; },
-      [&](string_view line) {
+      text, kBlockBegin, [](std::string_view line) { return line.substr(0, kBlockEnd.size()) == kBlockEnd; },
+      [&](std::string_view line) {
         if (const size_t first = line.find_first_not_of(" %"); first != npos) packed.append(line.substr(first));
       });
 }
 
-bool CLoadKVEPS::getMathTypeDataFromKVEPS(string_view text, std::string& mathml) {
+bool CLoadKVEPS::getMathTypeDataFromKVEPS(std::string_view text, std::string& mathml) {
   mathml.clear();
   return ForLinesAfter(
-      text, kMathTypeMathML, [](string_view line) { return !line.empty() && line[0] == '/'; },
-      [&](string_view line) {
+      text, kMathTypeMathML, [](std::string_view line) { return !line.empty() && line[0] == '/'; },
+      [&](std::string_view line) {
         if (!line.empty()) mathml.append(line.substr(1));
       });
 }
 
-std::string CLoadKVEPS::AddSpacetoMathTypeMathML(string_view mathml) {
+std::string CLoadKVEPS::AddSpacetoMathTypeMathML(std::string_view mathml) {
   // Each pair: the text as MathType's comment has it, and where its space goes.
-  static constexpr std::array<std::pair<string_view, string_view>, 19> kJoined{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kJoined{{
       {"<?xmlversion", "<?xml version"},
       {"mathdisplay='block'", "math display='block' "},
       {"annotationencoding", "annotation encoding"},
@@ -228,7 +225,7 @@ std::string CLoadKVEPS::AddSpacetoMathTypeMathML(string_view mathml) {
   return out;
 }
 
-bool CLoadKVEPS::ReadMathTypeMathMLToHandle(string_view data, std::string& kvf) {
+bool CLoadKVEPS::ReadMathTypeMathMLToHandle(std::string_view data, std::string& kvf) {
   // The first "<math display" has the first "</math>" after it, if any has.
   const size_t begin = data.find("<math display");
   const size_t end = begin == npos ? npos : data.find("</math>", begin);
@@ -259,7 +256,7 @@ bool CLoadKVEPS::loadEPS(const std::filesystem::path& file, std::string& data) {
   if (!in) return false;
   char head[32] = {};
   in.read(head, sizeof head);
-  const string_view first(head, size_t(std::max<std::streamsize>(in.gcount(), 0)));
+  const std::string_view first(head, size_t(std::max<std::streamsize>(in.gcount(), 0)));
   if (first.size() <= 9) return false;
   std::streamoff offset = 0;
   size_t length = kMaxEPSBytes;
@@ -275,7 +272,7 @@ bool CLoadKVEPS::loadEPS(const std::filesystem::path& file, std::string& data) {
   return data.size() > 99;
 }
 
-bool CLoadKVEPS::loadFromEPSData(string_view data, std::string& kvf) {
+bool CLoadKVEPS::loadFromEPSData(std::string_view data, std::string& kvf) {
   std::string packed;
   if (getKVDataFromKVEPS(data, packed)) return packed.size() >= 10 && UnpackKVF(packed, kvf);
   auto fromMathML = [&] {
@@ -294,7 +291,7 @@ bool CLoadKVEPS::load(const std::filesystem::path& file, std::string& kvf) {
 
 // ---- Metafiles ----
 
-bool CLoadKVEPS::loadWMFData(string_view data, std::string& kvf) {
+bool CLoadKVEPS::loadWMFData(std::string_view data, std::string& kvf) {
   // The marker, a 32-bit length and a block of that length, all inside the data.
   const size_t header = kMetafileMarker.size() + 4;
   for (size_t at = data.find(kMetafileMarker); at != npos && data.size() - at >= header;
@@ -314,7 +311,7 @@ bool CLoadKVEPS::loadWMF(const std::filesystem::path& file, std::string& kvf) {
 
 // ---- SVG ----
 
-bool CLoadKVEPS::loadSVGData(string_view data, std::string& kvf) {
+bool CLoadKVEPS::loadSVGData(std::string_view data, std::string& kvf) {
   std::string web;
   std::string text;
   if (!svg_generator::getKvfDataFromSVG(data, web) || web.empty() || !UnpackKVF(web, text)) return false;
@@ -330,12 +327,12 @@ bool CLoadKVEPS::loadSVG(const std::filesystem::path& file, std::string& kvf) {
 
 // ---- Pictures and clips ----
 
-int CLoadKVEPS::getPICTClipVersion(string_view data) {
+int CLoadKVEPS::getPICTClipVersion(std::string_view data) {
   if (data.size() <= 20) return kNoClip;
   const size_t limit = data.size() - 20;  // the last 20 bytes are never looked at
   // Where the marker first stands, when its byte `last` (from its start)
   // stands before the limit.
-  auto first = [&](string_view marker, size_t last = 0) {
+  auto first = [&](std::string_view marker, size_t last = 0) {
     const size_t at = data.find(marker);
     return at != npos && at + last < limit ? at : npos;
   };
@@ -343,7 +340,7 @@ int CLoadKVEPS::getPICTClipVersion(string_view data) {
   const size_t v30 = first("KVCL30##########", 15), v35 = first("KVCL35##########", 15);
   if (v30 != npos || v35 != npos) return v30 < v35 ? kClip30 : kClip35;
   struct Found {
-    string_view marker;
+    std::string_view marker;
     int version;
   };
   static constexpr Found kMarkers[] = {{"DezodavovKVF", kPackedText}, {"KestroviKVF", kPackedText},
@@ -357,12 +354,13 @@ int CLoadKVEPS::getPICTClipVersion(string_view data) {
   return first("\xB7\x78\x70\x72") != npos ? kMathType3 : kNoClip;
 }
 
-bool CLoadKVEPS::UnpackKVF(string_view packed, std::string& kvf) {
+bool CLoadKVEPS::UnpackKVF(std::string_view packed, std::string& kvf) {
   std::string values;
   if (packed.substr(0, kWebStart.size()) == kWebStart) {
     values = WebFormValues(packed);
     // A text cut by its last byte ends in ".kv": that is no packed data.
-    if (values.size() >= 7 && string_view(values).substr(values.size() - 3) == ".kv") values.resize(values.size() - 3);
+    if (values.size() >= 7 && std::string_view(values).substr(values.size() - 3) == ".kv")
+      values.resize(values.size() - 3);
   } else {
     values.assign(packed);
   }
@@ -373,31 +371,31 @@ bool CLoadKVEPS::UnpackKVF(string_view packed, std::string& kvf) {
   return TextOfBlock(unzip(bytes.data(), UInt32(n)), kvf);
 }
 
-bool CLoadKVEPS::ReadClip30ToHandle(string_view data, std::string& kvf) {
+bool CLoadKVEPS::ReadClip30ToHandle(std::string_view data, std::string& kvf) {
   kvf = ClipStretches(data, true);
   return !kvf.empty();
 }
 
-bool CLoadKVEPS::ReadClip35ToHandle(string_view data, std::string& kvf) {
+bool CLoadKVEPS::ReadClip35ToHandle(std::string_view data, std::string& kvf) {
   const std::string packed = ClipStretches(data, false);
   return !packed.empty() && UnpackKVF(packed, kvf);
 }
 
 // Each carrier is looked for on its own: a PNG or JPEG holds no "Kestrovi".
-bool CLoadKVEPS::ReadKVF6bitToHandle(string_view data, std::string& kvf) {
+bool CLoadKVEPS::ReadKVF6bitToHandle(std::string_view data, std::string& kvf) {
   for (const PackedMarker& m : kPackedMarkers) {
     const size_t at = data.find(m.marker);
     if (at == npos || at + m.textOffset >= data.size()) continue;
-    string_view text = data.substr(at + m.textOffset);
+    std::string_view text = data.substr(at + m.textOffset);
     text = text.substr(0, text.find('\0'));
     if (UnpackKVF(text, kvf)) return true;
   }
   return false;
 }
 
-bool CLoadKVEPS::loadMathTypePICT(string_view data, std::string& kvf) { return ImportMathType(data, kvf); }
+bool CLoadKVEPS::loadMathTypePICT(std::string_view data, std::string& kvf) { return ImportMathType(data, kvf); }
 
-bool CLoadKVEPS::ConvertPICTClipToKVFM(string_view data, std::string& kvf) {
+bool CLoadKVEPS::ConvertPICTClipToKVFM(std::string_view data, std::string& kvf) {
   switch (getPICTClipVersion(data)) {
     case kClip30: return ReadClip30ToHandle(data, kvf);
     case kClip35: return ReadClip35ToHandle(data, kvf);

@@ -11,22 +11,15 @@
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_rules::Lengths;
-using template_slots::frame_width;
-using template_slots::move_by;
-using template_slots::slot;
-
 namespace {
 
 // A gap of the accent templates, kept as the 16-bit value it is stored as.
-SInt32 short_gap(const Lengths& len, Sp slot) { return SInt16(len(slot)); }
+SInt32 short_gap(const template_rules::Lengths& len, Sp slot) { return SInt16(len(slot)); }
 
 // How far a side accent lowers its base: a share of the accent's height.
 SInt32 side_drop(const CEqn& doc, const CEq* accent) {
   const double share = doc.spacing(Sp::kSideAccentTemplateDrop).value() / 100.0;
-  return accent->m_bounds.top + round_px(share * stretchy::height_of(accent->m_bounds));
+  return accent->m_bounds.top + stretchy::round_px(share * stretchy::height_of(accent->m_bounds));
 }
 
 // Places a node's bounds with their top-left corner at (left, top).
@@ -72,9 +65,9 @@ struct CharAccentLayout {
         grown{0, 0, std::abs(c->m_bounds.right - c->m_bounds.left), c->m_frame.bottom} {}
 
   float exact(Sp slot) const { return stretchy::view_length(doc, slot, fs); }
-  SInt32 rounded(Sp slot) const { return round_px(exact(slot)); }
+  SInt32 rounded(Sp slot) const { return stretchy::round_px(exact(slot)); }
   float point() const { return doc.eq_get_view_size(1); }
-  SInt32 ink_width() const { return frame_width(ch); }
+  SInt32 ink_width() const { return template_slots::frame_width(ch); }
   SInt32 ink_height() const { return stretchy::height_of(ch->m_frame); }
   bool italic_face() const { return (face & 2) != 0; }
   float italic_shift(bool italic) const { return italic ? doc.eq_get_view_size(0.15f * fs) : 0.0f; }
@@ -90,13 +83,13 @@ struct CharAccentLayout {
     const double lowest = std::min(ch->m_frame.top - exact(Sp::kUpperAccentGap),
                                    ch->m_baseline - exact(Sp::kUpperAccentMinRaise));
     const float slant = italic_shift(italic_face() || doc.isGreekAndItalic(ch));
-    SInt32 bottom = trunc_px(lowest);
-    SInt32 left = round_px((ink_width() - width_of(first) + slant) * 0.5) + ch->m_frame.left;
+    SInt32 bottom = stretchy::trunc_px(lowest);
+    SInt32 left = stretchy::round_px((ink_width() - width_of(first) + slant) * 0.5) + ch->m_frame.left;
     put(first, left, bottom - height_of(first));
     const float stack_slant = italic_shift(italic_face());
     for (CEq* a = first->m_next; a != nullptr; a = a->m_next) {
-      bottom = trunc_px(a->m_prev->m_bounds.top - point());
-      left = grown.left + round_px((ink_width() - width_of(a) + stack_slant) * 0.5);
+      bottom = stretchy::trunc_px(a->m_prev->m_bounds.top - point());
+      left = grown.left + stretchy::round_px((ink_width() - width_of(a) + stack_slant) * 0.5);
       put(a, left, bottom - height_of(a));
     }
   }
@@ -123,7 +116,7 @@ struct CharAccentLayout {
   void through(CEq* a) {
     const HRect& f = ch->m_frame;
     const SInt32 w = ink_width(), h = ink_height();
-    const SInt32 tall = trunc_px(h + 2 * point()), double_line = trunc_px(point() + 2 * line);
+    const SInt32 tall = stretchy::trunc_px(h + 2 * point()), double_line = stretchy::trunc_px(point() + 2 * line);
     switch (a->GetParamLong(0)) {
       case ACCENT_NOT:
       case ACCENT_BACKSLASH:
@@ -131,26 +124,27 @@ struct CharAccentLayout {
         const SInt16 mark_face = SInt16(doc.eq_get_font_face(ch) & 0x81);
         a->m_char_info.m_face = mark_face;
         if (mark_face & 1) a->m_flags |= EQFLAG_FACE;
-        put(a, round_px(f.left + (w - frame_width(a)) * 0.5), f.top + (h - height_of(a->m_frame)) / 2, true);
+        put(a, stretchy::round_px(f.left + (w - template_slots::frame_width(a)) * 0.5),
+            f.top + (h - height_of(a->m_frame)) / 2, true);
         return;
       }
       case ACCENT_MIDBAR:
         set_line_frame(a, w, line);
-        put(a, f.left, round_px(f.top + (h - line) * 0.5), true);
+        put(a, f.left, stretchy::round_px(f.top + (h - line) * 0.5), true);
         return;
       case ACCENT_MIDBAR2:
         set_line_frame(a, w, double_line);
         a->m_value = line;
-        put(a, f.left, round_px(f.top + (h - double_line) * 0.5), true);
+        put(a, f.left, stretchy::round_px(f.top + (h - double_line) * 0.5), true);
         return;
       case ACCENT_MID:
         set_line_frame(a, line, tall);
-        put(a, round_px(f.left + (w - line) * 0.5), trunc_px(f.top - point()), true);
+        put(a, stretchy::round_px(f.left + (w - line) * 0.5), stretchy::trunc_px(f.top - point()), true);
         return;
       case ACCENT_PARALLEL:
         set_line_frame(a, double_line, tall);
         a->m_value = line;
-        put(a, round_px(f.left + (w - double_line) * 0.5), trunc_px(f.top - point()), true);
+        put(a, stretchy::round_px(f.left + (w - double_line) * 0.5), stretchy::trunc_px(f.top - point()), true);
         return;
       default: widen_to(grown, a->m_bounds, true); return;
     }
@@ -160,7 +154,7 @@ struct CharAccentLayout {
   // with it; the run's ink top reaches up to its highest mark.
   void normalise() {
     const SInt32 dx = -grown.left, dy = -grown.top;
-    for (CEq* a = ch->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) move_by(a, dx, dy);
+    for (CEq* a = ch->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) template_slots::move_by(a, dx, dy);
     ch->m_baseline += dy;
     ch->m_frame = HRect{ch->m_frame.left + dx, ch->m_frame.top + dy, ch->m_frame.right + dx, ch->m_frame.bottom + dy};
     ch->m_bounds = HRect{0, 0, grown.right - grown.left, grown.bottom - grown.top};
@@ -188,22 +182,24 @@ void CEqnLayout::eq_fix_accent(CEq* ch) {
 }
 
 void CEqnLayout::eq_fix_accent_template(CEq* t) {
-  CEq* base = slot(t, 0);
-  CEq* accent = slot(t, 1);
+  CEq* base = template_slots::slot(t, 0);
+  CEq* accent = template_slots::slot(t, 1);
   if (base == nullptr || accent == nullptr) return;
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   switch (t->m_subtype) {
     case EQTEMP_LEFT_ACCENT:
-      move_by(base, short_gap(len, Sp::kLeftAccentTemplateGap) + accent->m_frame.right, side_drop(doc, accent));
+      template_slots::move_by(base, short_gap(len, Sp::kLeftAccentTemplateGap) + accent->m_frame.right,
+                              side_drop(doc, accent));
       break;
     case EQTEMP_RIGHT_ACCENT:
-      move_by(accent, short_gap(len, Sp::kRightAccentTemplateGap) + base->m_frame.right, 0);
-      move_by(base, 0, side_drop(doc, accent));
+      template_slots::move_by(accent, short_gap(len, Sp::kRightAccentTemplateGap) + base->m_frame.right, 0);
+      template_slots::move_by(base, 0, side_drop(doc, accent));
       break;
     default: {  // the upper accent
-      move_by(base, 0, short_gap(len, Sp::kUpperAccentTemplateGap) + accent->m_bounds.top + accent->m_frame.bottom);
-      const SInt32 wb = frame_width(base), wa = frame_width(accent);
-      move_by(wb < wa ? base : accent, std::abs(wa - wb) / 2, 0);
+      template_slots::move_by(
+          base, 0, short_gap(len, Sp::kUpperAccentTemplateGap) + accent->m_bounds.top + accent->m_frame.bottom);
+      const SInt32 wb = template_slots::frame_width(base), wa = template_slots::frame_width(accent);
+      template_slots::move_by(wb < wa ? base : accent, std::abs(wa - wb) / 2, 0);
       break;
     }
   }

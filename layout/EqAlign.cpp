@@ -8,9 +8,6 @@
 #include "layout/CEqnLayout.h"
 #include "layout/EqTemplateSlots.h"
 
-using template_slots::move_by;
-using template_slots::width_of;
-
 namespace {
 
 constexpr SInt32 kRelation = 4;  // spacing class of relations
@@ -39,7 +36,7 @@ CEq* last_child(CEq* n) {
   return c;
 }
 
-void set_left(CEq* n, SInt32 left) { move_by(n, left - n->m_bounds.left, 0); }
+void set_left(CEq* n, SInt32 left) { template_slots::move_by(n, left - n->m_bounds.left, 0); }
 
 // A line ends where its last node ends, ink included.
 void end_at_last_node(CEq* line) {
@@ -52,7 +49,7 @@ void end_at_last_node(CEq* line) {
 // Moves the nodes from `from` up to (not including) `until` sideways.
 void move_run(CEq* from, const CEq* until, SInt32 dx) {
   for (CEq* c = from; c != nullptr && c != until; c = c->m_next) {
-    move_by(c, dx, 0);
+    template_slots::move_by(c, dx, 0);
     must_redraw(c);
   }
 }
@@ -154,7 +151,7 @@ void CEqnLayout::align_mark_columns(CEq* node) {
       const SInt32 gap = mark->m_bounds.left - before->m_bounds.right;
       if (mark->m_subtype == 1 && gap > 0) {
         const CEq* previous_mark = k > 0 ? m[k - 1] : nullptr;
-        for (CEq* c = before; c != nullptr && c != previous_mark; c = c->m_prev) move_by(c, gap, 0);
+        for (CEq* c = before; c != nullptr && c != previous_mark; c = c->m_prev) template_slots::move_by(c, gap, 0);
       }
       must_redraw(before);
     }
@@ -166,16 +163,16 @@ void CEqnLayout::eq_fix_align_center(CEq* node) {
   if (node == nullptr) return;
   const std::vector<CEq*> lines = lines_of(node);
   SInt32 widest = 0;
-  for (CEq* line : lines) widest = std::max(widest, width_of(line));
-  for (CEq* line : lines) set_left(line, (widest - width_of(line)) / 2);
+  for (CEq* line : lines) widest = std::max(widest, template_slots::width_of(line));
+  for (CEq* line : lines) set_left(line, (widest - template_slots::width_of(line)) / 2);
 }
 
 void CEqnLayout::eq_fix_align_right(CEq* node) {
   if (node == nullptr) return;
   const std::vector<CEq*> lines = lines_of(node);
   SInt32 widest = 0;
-  for (CEq* line : lines) widest = std::max(widest, width_of(line));
-  for (CEq* line : lines) set_left(line, widest - width_of(line));
+  for (CEq* line : lines) widest = std::max(widest, template_slots::width_of(line));
+  for (CEq* line : lines) set_left(line, widest - template_slots::width_of(line));
 
   std::vector<std::vector<CEq*>> marks;
   for (CEq* line : lines) marks.push_back(marks_of(line));
@@ -203,13 +200,13 @@ void CEqnLayout::eq_fix_align_right(CEq* node) {
       if (c == 0) continue;
       move_run(mark->m_next, nullptr, c);
       end_at_last_node(line);
-      move_by(line, -c, 0);
+      template_slots::move_by(line, -c, 0);
     }
     SInt32 least_left = 0;
     for (CEq* line : lines) least_left = std::min(least_left, line->m_bounds.left);
     if (least_left < 0)
       for (CEq* line : lines) {
-        move_by(line, -least_left, 0);
+        template_slots::move_by(line, -least_left, 0);
         must_redraw(line);
       }
   }

@@ -9,13 +9,6 @@
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_rules::Lengths;
-using template_slots::move_by;
-using template_slots::width_of;
-using template_slots::slot;
-
 namespace {
 
 enum class Pointing : UInt8 { kLeft, kRight, kBoth };
@@ -54,7 +47,7 @@ Head head_end(SInt32 kind) {
 SInt32 widest_box(std::initializer_list<const CEq*> boxes) {
   SInt32 w = 0;
   for (const CEq* b : boxes)
-    if (b != nullptr) w = std::max(w, width_of(b));
+    if (b != nullptr) w = std::max(w, template_slots::width_of(b));
   return w;
 }
 
@@ -85,9 +78,9 @@ void CEqnLayout::eq_size_arrow(CEq* arrow, SInt32 length) {
 // ---- Long arrows ----
 
 void CEqnLayout::eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow) {
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   doc.eq_get_font_info(t);
-  eq_size_arrow(arrow, trunc_px(2.0 * len(Sp::kLongArrowOverhang) + widest_box({below, above})));
+  eq_size_arrow(arrow, stretchy::trunc_px(2.0 * len(Sp::kLongArrowOverhang) + widest_box({below, above})));
 
   // The shaft's top and bottom rows, scaled from the right arrow's design
   // like the arrow itself.
@@ -99,41 +92,45 @@ void CEqnLayout::eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow) {
     const CEq* e = above->m_type == EQTYPE_MULTIBOX ? eq_get_end_node(above->m_child) : above;
     if (e == nullptr) e = above;
     const SInt32 b = e->m_baseline + e->m_bounds.top;
-    move_by(arrow, 0, round_px(std::max(len(Sp::kLongArrowUpperBoxDescent), above->m_frame.bottom - b) + b - first));
+    template_slots::move_by(
+        arrow, 0,
+        stretchy::round_px(std::max(len(Sp::kLongArrowUpperBoxDescent), above->m_frame.bottom - b) + b - first));
   }
   for (CEq* box : {below, above})
-    if (box != nullptr) move_by(box, (width_of(arrow) - width_of(box)) / 2, 0);
+    if (box != nullptr)
+      template_slots::move_by(box, (template_slots::width_of(arrow) - template_slots::width_of(box)) / 2, 0);
   if (below != nullptr) {
     const CEq* e = below->m_type != EQTYPE_BOX && below->m_child != nullptr ? below->m_child : below;
     const SInt32 least_ascent = len.at(Sp::kLongArrowLowerBoxAscent, EQSIZE(below->m_size));
-    move_by(below, 0, round_px(arrow->m_bounds.bottom - last + std::max(0, least_ascent - e->m_baseline)));
+    template_slots::move_by(
+        below, 0, stretchy::round_px(arrow->m_bounds.bottom - last + std::max(0, least_ascent - e->m_baseline)));
   }
 
   fix_frame(t);
   const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
-  t->m_baseline = round_px((arrow->m_bounds.top + arrow->m_bounds.bottom) * 0.5 + axis);
+  t->m_baseline = stretchy::round_px((arrow->m_bounds.top + arrow->m_bounds.bottom) * 0.5 + axis);
   fix_rect(t);
 }
 
 void CEqnLayout::eq_fix_longarrow_under_over_box(CEq* t) {
   if (t == nullptr) return;
-  CEq* below = slot(t, 0);
-  CEq* above = slot(t, 1);
-  CEq* arrow = slot(t, 2);
+  CEq* below = template_slots::slot(t, 0);
+  CEq* above = template_slots::slot(t, 1);
+  CEq* arrow = template_slots::slot(t, 2);
   if (below != nullptr && above != nullptr && arrow != nullptr) eq_fix_longarrow(t, below, above, arrow);
 }
 
 void CEqnLayout::eq_fix_longarrow_under_box(CEq* t) {
   if (t == nullptr) return;
-  CEq* below = slot(t, 0);
-  CEq* arrow = slot(t, 1);
+  CEq* below = template_slots::slot(t, 0);
+  CEq* arrow = template_slots::slot(t, 1);
   if (below != nullptr && arrow != nullptr) eq_fix_longarrow(t, below, nullptr, arrow);
 }
 
 void CEqnLayout::eq_fix_longarrow_over_box(CEq* t) {
   if (t == nullptr) return;
-  CEq* above = slot(t, 0);
-  CEq* arrow = slot(t, 1);
+  CEq* above = template_slots::slot(t, 0);
+  CEq* arrow = template_slots::slot(t, 1);
   if (above != nullptr && arrow != nullptr) eq_fix_longarrow(t, nullptr, above, arrow);
 }
 
@@ -150,11 +147,11 @@ struct ArrowReach {
 
 ArrowReach reach_over(SInt32 W, SInt32 a, SInt32 b, SInt32 least, double point, bool both_heads) {
   if (both_heads) {
-    if (W + 2 * b < point) b += trunc_px(point - (W + 2 * b)) / 2;
+    if (W + 2 * b < point) b += stretchy::trunc_px(point - (W + 2 * b)) / 2;
     return {a, b, std::max(least, W + 2 * b)};
   }
   if (a + b + W < point) {
-    const SInt32 g = trunc_px(point - (a + b + W)) / 2;
+    const SInt32 g = stretchy::trunc_px(point - (a + b + W)) / 2;
     a += g;
     b += g;
   }
@@ -167,37 +164,37 @@ void offset_for_head(CEq* box, CEq* arrow, Head head, SInt32 d) {
   const bool box_first = box->m_bounds.left < arrow->m_bounds.left;
   const SInt32 toward_head = head == Head::kRight ? d : -d;
   if (box_first)
-    move_by(arrow, toward_head, 0);
+    template_slots::move_by(arrow, toward_head, 0);
   else
-    move_by(box, -toward_head, 0);
+    template_slots::move_by(box, -toward_head, 0);
   const SInt32 left = std::min(box->m_bounds.left, arrow->m_bounds.left);
   if (left < 0) {
-    move_by(box, -left, 0);
-    move_by(arrow, -left, 0);
+    template_slots::move_by(box, -left, 0);
+    template_slots::move_by(arrow, -left, 0);
   }
 }
 
 }  // namespace
 
 void CEqnLayout::eq_fix_box_arrow(CEq* t, CEq* box, CEq* arrow) {
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   doc.eq_get_font_info(t);
   const SInt32 kind = arrow->m_subtype;
   const bool both = pointing(kind) == Pointing::kBoth;
   const double point = doc.m_view_rate / 100.0;
-  const ArrowReach r = reach_over(width_of(box), len(Sp::kArrowTailOverhang), len(Sp::kArrowHeadOverhang),
-                                  len(Sp::kMinArrowLength), point, both);
+  const ArrowReach r = reach_over(template_slots::width_of(box), len(Sp::kArrowTailOverhang),
+                                  len(Sp::kArrowHeadOverhang), len(Sp::kMinArrowLength), point, both);
   eq_size_arrow(arrow, r.length);
 
   // Centred, then moved toward the head when the overhangs differ.
-  const SInt32 wb = width_of(box), wa = width_of(arrow);
-  move_by(wb < wa ? box : arrow, std::abs(wa - wb) / 2, 0);
+  const SInt32 wb = template_slots::width_of(box), wa = template_slots::width_of(arrow);
+  template_slots::move_by(wb < wa ? box : arrow, std::abs(wa - wb) / 2, 0);
   const Head head = head_end(kind);
   if (r.head != r.tail && head != Head::kNone) offset_for_head(box, arrow, head, (r.head - r.tail) / 2);
 
   if (t->m_subtype != EQTEMP_UNDERARROW && ends_italic(*this, box)) {
     arrow->m_bounds.right += len(Sp::kArrowItalicExtension);
-    arrow->m_frame = HRect{0, 0, width_of(arrow), stretchy::height_of(arrow->m_bounds)};
+    arrow->m_frame = HRect{0, 0, template_slots::width_of(arrow), stretchy::height_of(arrow->m_bounds)};
   }
   place_box_arrow(t, box, arrow, len);
 
@@ -216,7 +213,7 @@ void CEqnLayout::place_box_arrow(CEq* t, CEq* box, CEq* arrow, const template_ru
       const double by_line = v > 0 && is_over_bar_or_arrow_inside(box, y)
                                  ? ab + v - double(y)
                                  : double(ab + len(Sp::kOverArrowBaselineGap) - box->m_baseline);
-      move_by(box, 0, round_px(std::max(by_line, double(clear_ink))));
+      template_slots::move_by(box, 0, stretchy::round_px(std::max(by_line, double(clear_ink))));
       break;
     }
     case EQTEMP_UNDERARROW: {
@@ -224,16 +221,16 @@ void CEqnLayout::place_box_arrow(CEq* t, CEq* box, CEq* arrow, const template_ru
       const double clear = v > 0 && is_under_bar_or_arrow_inside(box, y)
                                ? double(y) + v - ab
                                : double(len(Sp::kUnderDecorationInkGap) + box->m_frame.bottom - ab);
-      move_by(arrow, 0, round_px(std::max(double(by_baseline), clear)));
+      template_slots::move_by(arrow, 0, stretchy::round_px(std::max(double(by_baseline), clear)));
       break;
     }
     default: {
-      const SInt32 middle = round_px((box->m_bounds.top + box->m_bounds.bottom) * 0.5 - ab);
-      move_by(arrow, 0, middle - len(Sp::kCenterArrowRaise));
+      const SInt32 middle = stretchy::round_px((box->m_bounds.top + box->m_bounds.bottom) * 0.5 - ab);
+      template_slots::move_by(arrow, 0, middle - len(Sp::kCenterArrowRaise));
       if (arrow->m_bounds.top < 0) {
         const SInt32 d = -arrow->m_bounds.top;
-        move_by(arrow, 0, d);
-        move_by(box, 0, d);
+        template_slots::move_by(arrow, 0, d);
+        template_slots::move_by(box, 0, d);
       }
       break;
     }
@@ -244,8 +241,8 @@ namespace {
 
 bool box_and_arrow(CEq* t, CEq*& box, CEq*& arrow) {
   if (t == nullptr) return false;
-  box = slot(t, 0);
-  arrow = slot(t, 1);
+  box = template_slots::slot(t, 0);
+  arrow = template_slots::slot(t, 1);
   return box != nullptr && arrow != nullptr;
 }
 

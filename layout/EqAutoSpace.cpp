@@ -12,9 +12,6 @@
 #include "layout/EqTemplateSlots.h"
 #include "model/EqTemplateKinds.h"
 
-using template_slots::frame_width;
-using template_slots::width_of;
-
 namespace {
 
 SInt32 adv(const CEq* n) { return n->m_char_info.m_width; }
@@ -112,7 +109,7 @@ namespace {
 // frame width, whatever follows.
 bool after_width_strut(const CEq* a, SInt32& advance) {
   if (a->m_prev != nullptr && a->m_prev->m_type == EQTYPE_MATHSTRUCT_H) {
-    advance = frame_width(a->m_prev);
+    advance = template_slots::frame_width(a->m_prev);
     return true;
   }
   return false;
@@ -121,14 +118,15 @@ bool after_width_strut(const CEq* a, SInt32& advance) {
 // Step 8: character to character, rule A (english on the left) or B.
 SInt32 char_char(const EqSpacing& x, CEq* a, CEq* b, SInt32 code, bool rule_a) {
   const SInt32 sp = x.sp(code);
-  SInt32 gap = width_of(a) - a->m_frame.right + b->m_frame.left;
+  SInt32 gap = template_slots::width_of(a) - a->m_frame.right + b->m_frame.left;
   gap = sp < 0 ? gap + sp : std::max(gap, sp);
   const SInt32 r = has_right_accent(a) ? x.S(Sp::kRightAccentSpace) : 0;
-  if (rule_a && has_left_accent(b)) return width_of(a) + x.S(Sp::kRightAccentSpace);
+  if (rule_a && has_left_accent(b)) return template_slots::width_of(a) + x.S(Sp::kRightAccentSpace);
   if (has_accents(a)) {
-    if (width_of(a) == frame_width(a) && b->m_frame.left == 0) return r + gap + adv(a) - lb(a) + lb(b);
-    if (rule_a) return r + sp + lb(b) + width_of(a);
-    return has_accents(b) ? r + width_of(a) : r + sp + width_of(a) + lb(b);
+    if (template_slots::width_of(a) == template_slots::frame_width(a) && b->m_frame.left == 0)
+      return r + gap + adv(a) - lb(a) + lb(b);
+    if (rule_a) return r + sp + lb(b) + template_slots::width_of(a);
+    return has_accents(b) ? r + template_slots::width_of(a) : r + sp + template_slots::width_of(a) + lb(b);
   }
   return gap + adv(a) - lb(a) + lb(b);
 }
@@ -196,7 +194,6 @@ bool inside_left(const EqSpacing& x, SInt32 k) {
   return inside_right(x, k) || (k >= EQTEMP_INT_BOX && k <= EQTEMP_OP_UNDER_OVER_BOX);
 }
 
-
 }  // namespace
 
 // ---- Entry points ----
@@ -212,8 +209,8 @@ SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
   if (a == nullptr || a->m_parent == nullptr) return 0;
   if (b == nullptr) {
     if (a->m_type == EQTYPE_CHAR && doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f)
-      return std::max(width_of(a), adv(a) - lb(a));
-    return width_of(a);
+      return std::max(template_slots::width_of(a), adv(a) - lb(a));
+    return template_slots::width_of(a);
   }
   const bool a_char = a->m_type == EQTYPE_CHAR && a->m_subtype >= EQCHAR_ONEBYTE && a->m_subtype <= EQCHAR_SYMBOL;
   const bool b_char = b->m_type == EQTYPE_CHAR;
@@ -223,20 +220,20 @@ SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
       const SInt32 c = SInt8(b->m_subtype);
       if (c >= 30 && c <= 39) {
         const float row = doc.eq_get_value(doc.eq_get_size_unit(a->m_parent->m_size), doc.eq_get_size_full());
-        return SInt32(float(width_of(a)) + doc.eq_get_space_width(char(c), doc.eq_get_view_size(row)));
+        return SInt32(float(template_slots::width_of(a)) + doc.eq_get_space_width(char(c), doc.eq_get_view_size(row)));
       }
-      if (c != 0) return width_of(a);
-      return SInt32(float(width_of(a)) - doc.eq_get_view_size(1));
+      if (c != 0) return template_slots::width_of(a);
+      return SInt32(float(template_slots::width_of(a)) - doc.eq_get_view_size(1));
     }
     if (b_char) {
       switch (b->m_subtype) {
         case EQCHAR_ONEBYTE: return eq_fix_template_english(a, b);
         case EQCHAR_TWOBYTE: return eq_fix_template_twobyte(a, b);
         case EQCHAR_SYMBOL: return eq_fix_template_symbol(a, b);
-        default: return width_of(a);
+        default: return template_slots::width_of(a);
       }
     }
-    return width_of(a);
+    return template_slots::width_of(a);
   }
   if (a_char) {
     if (b->m_type == EQTYPE_TEMPLATE) {
@@ -247,8 +244,8 @@ SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
       }
     }
     if (b->m_type == EQTYPE_SPACE) {
-      if (SInt8(b->m_subtype) != 0) return width_of(a);
-      return SInt32(float(width_of(a)) - doc.eq_get_view_size(1));
+      if (SInt8(b->m_subtype) != 0) return template_slots::width_of(a);
+      return SInt32(float(template_slots::width_of(a)) - doc.eq_get_view_size(1));
     }
     if (b_char && b->m_subtype >= EQCHAR_ONEBYTE && b->m_subtype <= EQCHAR_SYMBOL) {
       using Pair = SInt32 (CEqnLayout::*)(CEq*, CEq*);
@@ -258,11 +255,11 @@ SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
           {&CEqnLayout::eq_fix_symbol_english, &CEqnLayout::eq_fix_symbol_twobyte, &CEqnLayout::eq_fix_symbol_symbol}};
       return (this->*kPairs[a->m_subtype][b->m_subtype])(a, b);
     }
-    return width_of(a);
+    return template_slots::width_of(a);
   }
   if (a->m_type == EQTYPE_SPACE) return a->m_bounds.right - a->m_bounds.left;
-  if (a->m_type == EQTYPE_MATHSTRUCT_H && !b_char) return frame_width(a);
-  return width_of(a);
+  if (a->m_type == EQTYPE_MATHSTRUCT_H && !b_char) return template_slots::frame_width(a);
+  return template_slots::width_of(a);
 }
 
 // ---- Character to character ----
@@ -394,7 +391,7 @@ SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weigh
     if (CEq* e = first_visible(layout, b)) {
       const SInt32 f = layout.__eq_fix_auto_space(a, e);
       const SInt32 s = offset_in(e, b);
-      return f < 0 || UInt32(s) < UInt32(f) ? f : width_of(a);
+      return f < 0 || UInt32(s) < UInt32(f) ? f : template_slots::width_of(a);
     }
   }
   SInt32 g = 0;
@@ -429,7 +426,7 @@ SInt32 char_template(CEqnLayout& layout, CEq* a, CEq* b, SInt32 left, bool weigh
         return x.S(Sp::kLeftAccentGap) + g + la->m_bounds.right + adv(a) - lb(a);
       return g + adv(a) - lb(a);
     }
-    if (width_of(a) != frame_width(a)) return r + g + width_of(a);
+    if (template_slots::width_of(a) != template_slots::frame_width(a)) return r + g + template_slots::width_of(a);
     return r + g + adv(a) - lb(a);
   }
   return g + adv(a) - lb(a);
@@ -478,7 +475,8 @@ SInt32 subscript_correction(CEqnLayout& layout, CEq* a) {
   if (kind_of(a) != EQTEMP_SUBSCRIPT) return 0;
   CEq* p = a->m_prev;
   if (!is_char(p, EQCHAR_ONEBYTE) || !has_right_accent(p)) return 0;
-  const SInt16 d = SInt16(width_of(p) - layout.eq_fix_english_template(p, a) - width_of(a));
+  const SInt16 d =
+      SInt16(template_slots::width_of(p) - layout.eq_fix_english_template(p, a) - template_slots::width_of(a));
   return d > 0 ? d : 0;
 }
 
@@ -491,7 +489,7 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
       const SInt32 t = layout.__eq_fix_auto_space(o, b);
       const SInt32 s = offset_in(o, a);
       const SInt32 u = k == EQTEMP_RIGHT_ACCENT ? x.S(Sp::kRightAccentSpace) + lb(b) : 0;
-      return t < 0 || UInt32(width_of(a) - s) < UInt32(t) ? u + s + t : u + width_of(a);
+      return t < 0 || UInt32(template_slots::width_of(a) - s) < UInt32(t) ? u + s + t : u + template_slots::width_of(a);
     }
   }
   SInt32 b_class = EQPART_ORDINARY;
@@ -529,7 +527,7 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
     if (k == EQTEMP_RIGHT_ACCENT) g += x.S(Sp::kRightAccentSpace);
   }
   g += subscript_correction(layout, a);
-  return width_of(a) + g + lb(b);
+  return template_slots::width_of(a) + g + lb(b);
 }
 
 }  // namespace
@@ -569,7 +567,7 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   const EqSpacing x(doc, a);
   const SInt32 ka = a->m_subtype, kb = b->m_subtype;
   // Two framed boxes abut.
-  if (full_frame(a) && full_frame(b)) return width_of(a);
+  if (full_frame(a) && full_frame(b)) return template_slots::width_of(a);
 
   CEq* l = nullptr;
   CEq* h = nullptr;
@@ -584,10 +582,11 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
     const SInt32 m = __eq_fix_auto_space(l, h);
     const SInt32 s = l == a ? 0 : offset_in(l, a);
     const SInt32 o = ka == EQTEMP_RIGHT_ACCENT && kb != EQTEMP_SUBSCRIPT ? x.S(Sp::kRightAccentSpace) : 0;
-    return m < 0 || UInt32(width_of(a) - s) < UInt32(m) ? o + s + m : o + width_of(a);
+    return m < 0 || UInt32(template_slots::width_of(a) - s) < UInt32(m) ? o + s + m : o + template_slots::width_of(a);
   }
 
-  if (ka == EQTEMP_SUBSCRIPT && kb == EQTEMP_SUPERSCRIPT) return std::max(0, width_of(a) + x.S(Sp::kSubSuperOverlap));
+  if (ka == EQTEMP_SUBSCRIPT && kb == EQTEMP_SUPERSCRIPT)
+    return std::max(0, template_slots::width_of(a) + x.S(Sp::kSubSuperOverlap));
 
   SInt32 g = SInt32(std::lround(x.width(x.code(template_class(a, 1), template_class(b, 0)))));
   if (ka == EQTEMP_SUBSCRIPT_SUPERSCRIPT) g += std::max(x.S(Sp::kSuperscriptTrailSpace), x.S(Sp::kSubscriptTrailSpace));
@@ -608,8 +607,8 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   g += subscript_correction(*this, a);
   const EQSIZE row = x.row_size();
   if (template_class(a, 1) != EQPART_ORDINARY && row != EQSIZE_FULL && row != EQSIZE_SYMBOL)
-    return SInt32(float(g) * x.v / x.sf + float(width_of(a)));
-  return width_of(a) + g;
+    return SInt32(float(g) * x.v / x.sf + float(template_slots::width_of(a)));
+  return template_slots::width_of(a) + g;
 }
 
 bool CEqnLayout::isRightSideCurvedFence(CEq* node) {

@@ -12,14 +12,6 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_slots::ink_bottom;
-using template_slots::ink_top;
-using template_slots::move_by;
-using template_slots::slot;
-using template_slots::width_of;
-
 namespace {
 
 enum class Family : UInt8 {
@@ -84,7 +76,7 @@ struct Parts {
   bool find(CEq* t, const OperatorKind& k) {
     const auto take = [&](SInt8 n, CEq*& into) {
       if (n < 0) return true;
-      into = slot(t, n);
+      into = template_slots::slot(t, n);
       return into != nullptr;
     };
     return take(k.body, body) && take(k.symbol, symbol) && take(k.sub, sub) && take(k.sup, sup) &&
@@ -94,11 +86,11 @@ struct Parts {
   bool has_scripts() const { return sub != nullptr || sup != nullptr; }
   void move_all(SInt32 dx, SInt32 dy) const {
     for (CEq* n : {body, symbol, sub, sup, under, over})
-      if (n != nullptr) move_by(n, dx, dy);
+      if (n != nullptr) template_slots::move_by(n, dx, dy);
   }
   void move_symbol_and_limits(SInt32 dx) const {
     for (CEq* n : {symbol, under, over})
-      if (n != nullptr) move_by(n, dx, 0);
+      if (n != nullptr) template_slots::move_by(n, dx, 0);
   }
 };
 
@@ -111,7 +103,7 @@ struct OperatorMetrics {
   OperatorMetrics(const CEqn& doc, float size, Family family) {
     pt1 = doc.eq_get_view_size(1);
     const auto view = [&](Sp s) { return doc.eq_get_view_value(doc.spacing(s), size); };
-    const auto len = [&](Sp s) { return round_px(view(s)); };
+    const auto len = [&](Sp s) { return stretchy::round_px(view(s)); };
     over_base = len(Sp::kOverLimitBaselineGap);
     under_base = len(Sp::kUnderLimitBaselineGap);
     limit_ink = len(Sp::kLimitInkGap);
@@ -146,7 +138,7 @@ class OperatorPlacer {
     }
     if (m_p.has_limits()) centre_limits();
     if (m_p.body != nullptr) place_body();
-    if (m_kind.family == Family::kIntegral) move_by(m_p.symbol, 0, -m_m.raise);
+    if (m_kind.family == Family::kIntegral) template_slots::move_by(m_p.symbol, 0, -m_m.raise);
   }
 
  private:
@@ -157,13 +149,13 @@ class OperatorPlacer {
     const CEq* t = b->m_parent;
     if (b->m_type != EQTYPE_MULTIBOX && t->GetTemplateAlign() != EQALIGN_LARGEOP_AXIS) return;
     const float axis = stretchy::minus_middle(m_doc, m_doc.eq_get_font_view_size(b));
-    b->m_baseline = round_px(float(b->m_bounds.top + b->m_bounds.bottom) * 0.5f + axis);
+    b->m_baseline = stretchy::round_px(float(b->m_bounds.top + b->m_bounds.bottom) * 0.5f + axis);
   }
 
   void level_body_and_symbol() {
-    const SInt32 d = baseline_in_parent(m_p.body) - baseline_in_parent(m_p.symbol);
-    if (d > 0) move_by(m_p.symbol, 0, d);
-    if (d < 0) move_by(m_p.body, 0, -d);
+    const SInt32 d = template_slots::baseline_in_parent(m_p.body) - template_slots::baseline_in_parent(m_p.symbol);
+    if (d > 0) template_slots::move_by(m_p.symbol, 0, d);
+    if (d < 0) template_slots::move_by(m_p.body, 0, -d);
   }
 
   // The superscript's middle one point under the symbol's top (the ink top
@@ -171,11 +163,11 @@ class OperatorPlacer {
   void place_superscript() {
     CEq* sup = m_p.sup;
     const CEq* r = m_p.symbol;
-    const SInt32 top = m_p.body == nullptr ? r->m_bounds.top : ink_top(r);
-    move_by(sup, 0, trunc_px(float(top) + m_m.pt1 - float(centre(sup))));
+    const SInt32 top = m_p.body == nullptr ? r->m_bounds.top : template_slots::ink_top(r);
+    template_slots::move_by(sup, 0, stretchy::trunc_px(float(top) + m_m.pt1 - float(centre(sup))));
     const float above_middle = float(centre(r)) - m_m.pt1 - float(sup->m_bounds.bottom);
-    if (above_middle <= 0) move_by(sup, 0, trunc_px(above_middle));
-    move_by(sup, trunc_px(float(r->m_bounds.right) + m_m.pt1), 0);
+    if (above_middle <= 0) template_slots::move_by(sup, 0, stretchy::trunc_px(above_middle));
+    template_slots::move_by(sup, stretchy::trunc_px(float(r->m_bounds.right) + m_m.pt1), 0);
   }
 
   // The subscript's baseline one point under the symbol's ink, its top at
@@ -183,13 +175,14 @@ class OperatorPlacer {
   void place_subscript() {
     CEq* sub = m_p.sub;
     const CEq* r = m_p.symbol;
-    move_by(sub, 0, trunc_px(float(ink_bottom(r)) + m_m.pt1 - float(sub->m_baseline)));
+    template_slots::move_by(
+        sub, 0, stretchy::trunc_px(float(template_slots::ink_bottom(r)) + m_m.pt1 - float(sub->m_baseline)));
     const float below_middle = float(centre(r)) + m_m.pt1 - float(sub->m_bounds.top);
-    if (below_middle >= 0) move_by(sub, 0, trunc_px(below_middle));
+    if (below_middle >= 0) template_slots::move_by(sub, 0, stretchy::trunc_px(below_middle));
     if (m_kind.family == Family::kIntegral)
       slant_subscript();
     else
-      move_by(sub, trunc_px(float(r->m_bounds.right) + m_m.pt1), 0);
+      template_slots::move_by(sub, stretchy::trunc_px(float(r->m_bounds.right) + m_m.pt1), 0);
   }
 
   // An integral's subscript starts a kern from the sign's end; under a
@@ -199,7 +192,7 @@ class OperatorPlacer {
     const CEq* s = m_p.symbol;
     const SInt32 design = m_doc.m_int_index;
     if (design != 1 && design != 3) {
-      move_by(sub, trunc_px(float(m_m.sub_kern + s->m_bounds.right) + m_m.pt1), 0);
+      template_slots::move_by(sub, stretchy::trunc_px(float(m_m.sub_kern + s->m_bounds.right) + m_m.pt1), 0);
       return;
     }
     const HCharInfo& g = s->m_char_info;
@@ -207,8 +200,8 @@ class OperatorPlacer {
                                  ? s->m_bounds.right
                                  : s->m_bounds.left + s->GetSignCount() * g.m_width - g.m_lsb;
     const float x0 = float(m_m.sub_kern + glyph_end);
-    move_by(sub, trunc_px(x0 + (design == 3 ? 2 : 1) * m_m.pt1), 0);
-    if (sub->m_bounds.left < s->m_bounds.left) move_by(sub, s->m_bounds.left - sub->m_bounds.left, 0);
+    template_slots::move_by(sub, stretchy::trunc_px(x0 + (design == 3 ? 2 : 1) * m_m.pt1), 0);
+    if (sub->m_bounds.left < s->m_bounds.left) template_slots::move_by(sub, s->m_bounds.left - sub->m_bounds.left, 0);
   }
 
   // A superscript above the template's top brings everything down.
@@ -221,9 +214,10 @@ class OperatorPlacer {
   void lower_operator_under_over_limit() {
     CEq* o = m_p.symbol;
     const CEq* over = m_p.over;
-    const SInt32 clear_ink = ink_bottom(over) + m_m.limit_ink - ink_top(o);
-    const SInt32 clear_baseline = m_m.over_base + baseline_in_parent(over) - baseline_in_parent(o);
-    move_by(o, 0, std::max(clear_ink, clear_baseline));
+    const SInt32 clear_ink = template_slots::ink_bottom(over) + m_m.limit_ink - template_slots::ink_top(o);
+    const SInt32 clear_baseline =
+        m_m.over_base + template_slots::baseline_in_parent(over) - template_slots::baseline_in_parent(o);
+    template_slots::move_by(o, 0, std::max(clear_ink, clear_baseline));
   }
 
   // The under limit goes below the operator box's ink, its baseline far
@@ -231,29 +225,30 @@ class OperatorPlacer {
   void place_under_limit_below_operator() {
     CEq* under = m_p.under;
     const CEq* o = m_p.symbol;
-    const SInt32 clear_ink = ink_bottom(o) + m_m.limit_ink - ink_top(under);
+    const SInt32 clear_ink = template_slots::ink_bottom(o) + m_m.limit_ink - template_slots::ink_top(under);
     const SInt32 clear_baseline =
-        m_m.under_base + baseline_in_parent(o) - (under->m_bounds.top + limit_baseline(under));
-    move_by(under, 0, std::max(clear_ink, clear_baseline));
+        m_m.under_base + template_slots::baseline_in_parent(o) - (under->m_bounds.top + limit_baseline(under));
+    template_slots::move_by(under, 0, std::max(clear_ink, clear_baseline));
   }
 
   void place_over_limit_above_symbol() {
     const CEq* over = m_p.over;
-    const SInt32 sign_top = ink_top(m_p.symbol);
+    const SInt32 sign_top = template_slots::ink_top(m_p.symbol);
     const SInt32 t = std::max(over->m_frame.bottom + m_m.limit_ink - sign_top,
                               m_m.over_gap + over->m_baseline - sign_top) +
                      over->m_bounds.top;
     if (t >= 1) {
-      move_by(m_p.body, 0, t);
-      move_by(m_p.symbol, 0, t);
+      template_slots::move_by(m_p.body, 0, t);
+      template_slots::move_by(m_p.symbol, 0, t);
     } else {
-      move_by(m_p.over, 0, -t);
+      template_slots::move_by(m_p.over, 0, -t);
     }
   }
 
   void place_under_limit_below_symbol() {
     CEq* under = m_p.under;
-    move_by(under, 0, ink_bottom(m_p.symbol) + std::max(m_m.under_gap - under->m_baseline, m_m.limit_ink));
+    template_slots::move_by(
+        under, 0, template_slots::ink_bottom(m_p.symbol) + std::max(m_m.under_gap - under->m_baseline, m_m.limit_ink));
   }
 
   void centre_limits() {
@@ -263,10 +258,13 @@ class OperatorPlacer {
       case EQTEMP_OP_OVER: centre_on_widest({m_p.symbol, limit()}); break;
       case EQTEMP_INT_UNDER_BOX:
       case EQTEMP_INT_UNDER_OVER_BOX: centre_on_integral(); break;
-      case EQTEMP_OP_UNDER_BOX: centre_on_symbol(m_p.under, (width_of(m_p.symbol) - width_of(m_p.under)) / 2); break;
+      case EQTEMP_OP_UNDER_BOX:
+        centre_on_symbol(m_p.under, (template_slots::width_of(m_p.symbol) - template_slots::width_of(m_p.under)) / 2);
+        break;
       default:  // the operator with both limits halves each width apart
         for (CEq* l : {m_p.under, m_p.over})
-          if (l != nullptr) centre_on_symbol(l, width_of(m_p.symbol) / 2 - width_of(l) / 2);
+          if (l != nullptr)
+            centre_on_symbol(l, template_slots::width_of(m_p.symbol) / 2 - template_slots::width_of(l) / 2);
         break;
     }
     bring_limits_inside();
@@ -279,32 +277,32 @@ class OperatorPlacer {
   static void centre_on_widest(std::initializer_list<CEq*> nodes) {
     SInt32 widest = 0;
     for (CEq* n : nodes)
-      if (n != nullptr) widest = std::max(widest, width_of(n));
+      if (n != nullptr) widest = std::max(widest, template_slots::width_of(n));
     for (CEq* n : nodes)
-      if (n != nullptr) move_by(n, (widest - width_of(n)) / 2, 0);
+      if (n != nullptr) template_slots::move_by(n, (widest - template_slots::width_of(n)) / 2, 0);
   }
 
   void centre_on_symbol(CEq* limit, SInt32 offset) const {
-    move_by(limit, m_p.symbol->m_bounds.left + offset - limit->m_bounds.left, 0);
+    template_slots::move_by(limit, m_p.symbol->m_bounds.left + offset - limit->m_bounds.left, 0);
   }
 
   // Under a slanted sign the lower limit leans left and the upper right, by
   // half the gap between the glyph's advance and its bearing.
   void centre_on_integral() const {
     const CEq* s = m_p.symbol;
-    const SInt32 w = width_of(s);
+    const SInt32 w = template_slots::width_of(s);
     const SInt32 design = m_doc.m_int_index;
     const bool slanted = design == 1 || design == 3;
     const SInt32 lean = s->m_char_info.m_width - s->m_char_info.m_lsb;
     const auto place = [&](CEq* limit, SInt32 middle) {
-      if (limit != nullptr) centre_on_symbol(limit, middle - width_of(limit) / 2);
+      if (limit != nullptr) centre_on_symbol(limit, middle - template_slots::width_of(limit) / 2);
     };
     if (slanted) {
       place(m_p.under, (w - lean) / 2);
       place(m_p.over, (w + lean) / 2);
     } else {
       for (CEq* l : {m_p.under, m_p.over})
-        if (l != nullptr) centre_on_symbol(l, (w - width_of(l)) / 2);
+        if (l != nullptr) centre_on_symbol(l, (w - template_slots::width_of(l)) / 2);
     }
   }
 
@@ -322,11 +320,11 @@ class OperatorPlacer {
   void place_body() {
     const SInt32 gap = m_m.body_gap;
     if (!m_p.has_limits() && !m_p.has_scripts()) {
-      move_by(m_p.body, gap + m_p.symbol->m_bounds.right, 0);
+      template_slots::move_by(m_p.body, gap + m_p.symbol->m_bounds.right, 0);
       return;
     }
     if (tucks()) {
-      move_by(m_p.body, gap + m_p.symbol->m_bounds.right, 0);
+      template_slots::move_by(m_p.body, gap + m_p.symbol->m_bounds.right, 0);
       return;
     }
     SInt32 right = 0;
@@ -341,7 +339,7 @@ class OperatorPlacer {
       consider(m_p.under);
       consider(m_p.symbol);
     }
-    move_by(m_p.body, gap + right, 0);
+    template_slots::move_by(m_p.body, gap + right, 0);
   }
 
   bool tucks() const {
@@ -350,8 +348,8 @@ class OperatorPlacer {
     if (!(tuck == 0 || (tuck > 0 && tuck > float(ink_height(b))))) return false;
     const CEq* lower = m_p.sub != nullptr ? m_p.sub : m_p.under;
     const CEq* upper = m_p.sup != nullptr ? m_p.sup : m_p.over;
-    if (lower != nullptr && !(ink_bottom(b) < ink_top(lower))) return false;
-    if (upper != nullptr && !(ink_bottom(upper) < ink_top(b))) return false;
+    if (lower != nullptr && !(template_slots::ink_bottom(b) < template_slots::ink_top(lower))) return false;
+    if (upper != nullptr && !(template_slots::ink_bottom(upper) < template_slots::ink_top(b))) return false;
     return true;
   }
 
@@ -377,14 +375,15 @@ void CEqnLayout::eq_fix_big_operator(CEq* t) {
 
   fix_frame(t);
   if (p.body != nullptr) {
-    t->m_baseline = baseline_in_parent(p.body);
+    t->m_baseline = template_slots::baseline_in_parent(p.body);
   } else {
     // The template's font middle on the operator box's middle.
     const SInt32 a = t->m_char_info.m_ascent, d = t->m_char_info.m_descent;
     const CEq* o = p.symbol;
-    t->m_baseline = p.has_limits()
-                        ? round_px(float(o->m_bounds.top + o->m_bounds.bottom) / 2 + float(a) - float(a + d) / 2)
-                        : (o->m_bounds.top + o->m_bounds.bottom) / 2 + a - (a + d) / 2;
+    t->m_baseline =
+        p.has_limits()
+            ? stretchy::round_px(float(o->m_bounds.top + o->m_bounds.bottom) / 2 + float(a) - float(a + d) / 2)
+            : (o->m_bounds.top + o->m_bounds.bottom) / 2 + a - (a + d) / 2;
   }
   fix_rect(t);
 }

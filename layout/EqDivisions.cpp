@@ -11,13 +11,6 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using namespace stretchy;
-using template_slots::height_of;
-using template_slots::move_below_top;
-using template_slots::move_by;
-using template_slots::slot;
-using template_slots::width_of;
-
 namespace {
 
 // The closing parenthesis, whose width the bracket of a division takes.
@@ -55,14 +48,16 @@ struct DivisionMetrics {
     point = doc.eq_get_view_size(1);
     ext = len(doc, Sp::kFractionBarOverhang, v);
     ink = len(doc, Sp::kFractionInkGap, v);
-    thickness = pen_width(doc, sign, layout.eq_size_line(t), v);
+    thickness = stretchy::pen_width(doc, sign, layout.eq_size_line(t), v);
     sign->m_value = thickness;
     doc.eq_get_char_info(t);
-    const HCharInfo g = measure_row(doc, kRparenRow, 0, 0, doc.eq_get_font_view_size(t));
-    bracket = ink_width(g);
+    const HCharInfo g = stretchy::measure_row(doc, kRparenRow, 0, 0, doc.eq_get_font_view_size(t));
+    bracket = stretchy::ink_width(g);
   }
-  static SInt32 len(const CEqn& doc, Sp s, float size) { return round_px(view_length(doc, s, size)); }
-  static float box_size(const CEqn& doc, const CEq* box) { return size_value(doc, EQSIZE(box->m_size)); }
+  static SInt32 len(const CEqn& doc, Sp s, float size) {
+    return stretchy::round_px(stretchy::view_length(doc, s, size));
+  }
+  static float box_size(const CEqn& doc, const CEq* box) { return stretchy::size_value(doc, EQSIZE(box->m_size)); }
 };
 
 void set_sign(CEq* sign, SInt32 width, SInt32 height) {
@@ -71,7 +66,9 @@ void set_sign(CEq* sign, SInt32 width, SInt32 height) {
 }
 
 // Ends a box `ext` before the sign's right end.
-void end_before(CEq* box, const CEq* sign, SInt32 ext) { move_by(box, width_of(sign) - width_of(box) - ext, 0); }
+void end_before(CEq* box, const CEq* sign, SInt32 ext) {
+  template_slots::move_by(box, template_slots::width_of(sign) - template_slots::width_of(box) - ext, 0);
+}
 
 // Puts the sign's rule under the last line of the box above it: gap below
 // that line's baseline, or ink below the box's ink, whichever is lower, and
@@ -81,8 +78,9 @@ void end_before(CEq* box, const CEq* sign, SInt32 ext) { move_by(box, width_of(s
 void rule_under(CEq* sign, const CEq* above, SInt32 gap, const DivisionMetrics& m) {
   const CEq* k = last_line(above);
   const SInt32 b = k->m_baseline;
-  move_by(sign, 0,
-          b + m.thickness + std::max(gap + top_in_box(k, above), above->m_frame.bottom + m.ink - b) - height_of(sign));
+  template_slots::move_by(sign, 0,
+                          b + m.thickness + std::max(gap + top_in_box(k, above), above->m_frame.bottom + m.ink - b) -
+                              template_slots::height_of(sign));
 }
 
 }  // namespace
@@ -91,17 +89,17 @@ void rule_under(CEq* sign, const CEq* above, SInt32 gap, const DivisionMetrics& 
 
 void CEqnLayout::eq_fix_division(CEq* t) {
   if (t == nullptr) return;
-  CEq* dividend = slot(t, 0);
-  CEq* sign = slot(t, 1);
+  CEq* dividend = template_slots::slot(t, 0);
+  CEq* sign = template_slots::slot(t, 1);
   if (dividend == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
   const SInt32 gd = m.len(doc, Sp::kDenominatorGap, m.box_size(doc, dividend));
   const CEq* j = first_line(dividend);
 
-  set_sign(sign, trunc_px(m.ext + width_of(dividend) + 2 * m.point + m.bracket),
-           round_px(m.thickness + m.point + height_of(j) + m.point));
-  move_by(dividend, trunc_px(2 * m.point + m.bracket), 0);
-  move_by(dividend, 0, round_px(std::max(gd - j->m_char_info.m_ascent, m.ink) + m.thickness));
+  set_sign(sign, stretchy::trunc_px(m.ext + template_slots::width_of(dividend) + 2 * m.point + m.bracket),
+           stretchy::round_px(m.thickness + m.point + template_slots::height_of(j) + m.point));
+  template_slots::move_by(dividend, stretchy::trunc_px(2 * m.point + m.bracket), 0);
+  template_slots::move_by(dividend, 0, stretchy::round_px(std::max(gd - j->m_char_info.m_ascent, m.ink) + m.thickness));
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, dividend, t->m_char_info, line_baseline(j, dividend));
@@ -110,24 +108,28 @@ void CEqnLayout::eq_fix_division(CEq* t) {
 
 void CEqnLayout::eq_fix_division_quotient(CEq* t) {
   if (t == nullptr) return;
-  CEq* dividend = slot(t, 0);
-  CEq* quotient = slot(t, 1);
-  CEq* sign = slot(t, 2);
+  CEq* dividend = template_slots::slot(t, 0);
+  CEq* quotient = template_slots::slot(t, 1);
+  CEq* sign = template_slots::slot(t, 2);
   if (dividend == nullptr || quotient == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
   const SInt32 gq = m.len(doc, Sp::kNumeratorGap, m.box_size(doc, quotient));
   const SInt32 gd = m.len(doc, Sp::kDenominatorGap, m.box_size(doc, dividend));
   const CEq* j = first_line(dividend);
   const CEq* k = last_line(quotient);
 
-  set_sign(sign, trunc_px(m.ext + 2 * m.point + m.bracket + std::max(width_of(quotient), width_of(dividend))),
-           round_px(m.thickness + m.point + height_of(j) + m.point));
+  set_sign(sign,
+           stretchy::trunc_px(m.ext + 2 * m.point + m.bracket +
+                              std::max(template_slots::width_of(quotient), template_slots::width_of(dividend))),
+           stretchy::round_px(m.thickness + m.point + template_slots::height_of(j) + m.point));
   end_before(quotient, sign, m.ext);
   end_before(dividend, sign, m.ext);
-  move_by(sign, 0,
-          k->m_baseline + std::max(gq + top_in_box(k, quotient), quotient->m_frame.bottom + m.ink - k->m_baseline));
-  move_by(dividend, 0,
-          trunc_px(sign->m_bounds.top + m.thickness + std::max(gd - dividend->m_char_info.m_ascent, m.ink)));
+  template_slots::move_by(
+      sign, 0,
+      k->m_baseline + std::max(gq + top_in_box(k, quotient), quotient->m_frame.bottom + m.ink - k->m_baseline));
+  template_slots::move_by(
+      dividend, 0,
+      stretchy::trunc_px(sign->m_bounds.top + m.thickness + std::max(gd - dividend->m_char_info.m_ascent, m.ink)));
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, dividend, t->m_char_info, line_baseline(j, dividend));
@@ -138,18 +140,18 @@ void CEqnLayout::eq_fix_division_quotient(CEq* t) {
 
 void CEqnLayout::eq_fix_rdivision(CEq* t) {
   if (t == nullptr) return;
-  CEq* above = slot(t, 0);
-  CEq* sign = slot(t, 1);
+  CEq* above = template_slots::slot(t, 0);
+  CEq* sign = template_slots::slot(t, 1);
   if (above == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, size_value(doc, EQSIZE(t->m_size)));
-  const SInt32 ga = trunc_px(view_length(doc, Sp::kNumeratorGap, m.box_size(doc, above)));
+  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
+  const SInt32 ga = stretchy::trunc_px(stretchy::view_length(doc, Sp::kNumeratorGap, m.box_size(doc, above)));
   const CEq* k = last_line(above);
 
-  set_sign(sign, trunc_px(m.ext + 2 * m.point + m.bracket + width_of(above)),
-           trunc_px(height_of(k) + m.point + m.thickness));
+  set_sign(sign, stretchy::trunc_px(m.ext + 2 * m.point + m.bracket + template_slots::width_of(above)),
+           stretchy::trunc_px(template_slots::height_of(k) + m.point + m.thickness));
   end_before(above, sign, m.ext);
   rule_under(sign, above, ga, m);
-  move_below_top(t);
+  template_slots::move_below_top(t);
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, above, t->m_char_info, line_baseline(k, above));
@@ -158,22 +160,24 @@ void CEqnLayout::eq_fix_rdivision(CEq* t) {
 
 void CEqnLayout::eq_fix_rdivision_quotient(CEq* t) {
   if (t == nullptr) return;
-  CEq* below = slot(t, 0);
-  CEq* above = slot(t, 1);
-  CEq* sign = slot(t, 2);
+  CEq* below = template_slots::slot(t, 0);
+  CEq* above = template_slots::slot(t, 1);
+  CEq* sign = template_slots::slot(t, 2);
   if (below == nullptr || above == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
   const SInt32 ga = m.len(doc, Sp::kNumeratorGap, m.box_size(doc, above));
   const SInt32 gb = m.len(doc, Sp::kDenominatorGap, m.box_size(doc, below));
   const CEq* k = last_line(above);
 
-  set_sign(sign, trunc_px(m.ext + 2 * m.point + m.bracket + std::max(width_of(above), width_of(below))),
-           trunc_px(height_of(k) + m.point + m.thickness));
+  set_sign(sign,
+           stretchy::trunc_px(m.ext + 2 * m.point + m.bracket +
+                              std::max(template_slots::width_of(above), template_slots::width_of(below))),
+           stretchy::trunc_px(template_slots::height_of(k) + m.point + m.thickness));
   end_before(above, sign, m.ext);
   end_before(below, sign, m.ext);
   rule_under(sign, above, ga, m);
-  move_by(below, 0, sign->m_bounds.bottom + std::max(gb - below->m_char_info.m_ascent, m.ink));
-  move_below_top(t);
+  template_slots::move_by(below, 0, sign->m_bounds.bottom + std::max(gb - below->m_char_info.m_ascent, m.ink));
+  template_slots::move_below_top(t);
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, below, t->m_char_info, line_baseline(k, above));
@@ -186,23 +190,23 @@ void CEqnLayout::eq_fix_rdivision_quotient(CEq* t) {
 // the template: the symbol belongs to the box.
 void CEqnLayout::eq_fix_angle_division(CEq* t) {
   if (t == nullptr) return;
-  CEq* above = slot(t, 0);
-  CEq* sign = slot(t, 1);
+  CEq* above = template_slots::slot(t, 0);
+  CEq* sign = template_slots::slot(t, 1);
   if (above == nullptr || sign == nullptr) return;
   const float size = DivisionMetrics::box_size(doc, above);
   const DivisionMetrics m(*this, t, sign, size);
   sign->m_size = above->m_size;
-  const SInt32 ga = trunc_px(view_length(doc, Sp::kNumeratorGap, size));
+  const SInt32 ga = stretchy::trunc_px(stretchy::view_length(doc, Sp::kNumeratorGap, size));
   const SInt32 lean = m.len(doc, Sp::kAngleDivisionLean, size);
   SInt32 room = m.len(doc, Sp::kAngleDivisionMinHeight, size);
   if (sign->m_subtype == EQVARIABLE_ANGLE_DIVISION_VARIABLE_HEIGHT)
     room = std::max(room, std::abs(above->m_frame.bottom - above->m_frame.top));
   const CEq* k = last_line(above);
 
-  set_sign(sign, width_of(above) + lean + 2 * m.ext, m.thickness + ga + room);
+  set_sign(sign, template_slots::width_of(above) + lean + 2 * m.ext, m.thickness + ga + room);
   end_before(above, sign, m.ext);
   rule_under(sign, above, ga, m);
-  move_below_top(t);
+  template_slots::move_below_top(t);
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, above, t->m_char_info, line_baseline(k, above));

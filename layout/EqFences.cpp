@@ -10,13 +10,6 @@
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_rules::Lengths;
-using template_slots::move_by;
-using template_slots::width_of;
-using template_slots::slot;
-
 namespace {
 
 SInt32 frame_height(const CEq* n) { return stretchy::height_of(n->m_frame); }
@@ -26,25 +19,25 @@ bool is_line_fence(SInt32 kind) {
 }
 
 // The gap beside a fence: wider for a line fence.
-SInt32 fence_gap(const CEq* fence, const Lengths& len) {
+SInt32 fence_gap(const CEq* fence, const template_rules::Lengths& len) {
   return len(is_line_fence(fence->m_subtype) ? Sp::kLineFenceGap : Sp::kFenceGap);
 }
 
-SInt32 fence_pen(const CEqn& doc, CEq* fence, const Lengths& len) {
+SInt32 fence_pen(const CEqn& doc, CEq* fence, const template_rules::Lengths& len) {
   return template_rules::rule_thickness(doc, fence, Sp::kFenceLineThickness, len.size());
 }
 
 // A box narrower than the least width: an empty one is widened to it, one
 // with content is centred in it. Returns the room left beside the content.
 SInt32 keep_least_width(CEq* box, SInt32 least) {
-  const SInt32 w = width_of(box);
+  const SInt32 w = template_slots::width_of(box);
   if (w >= least) return 0;
   if (box->m_child == nullptr) {
     box->m_frame.right = box->m_frame.left + least;
     box->m_bounds.right = box->m_bounds.left + least;
     return 0;
   }
-  move_by(box, (least - w) / 2, 0);
+  template_slots::move_by(box, (least - w) / 2, 0);
   return least - w;
 }
 
@@ -56,7 +49,7 @@ struct Fence {
 }  // namespace
 
 void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   t->m_flags &= ~UInt32(EQFLAG_FACE_SUPPRESSED);
   for (CEq* c = t->m_child; c != nullptr; c = c->m_next) c->m_size = t->m_size;
   const Fence fences[] = {{left, FenceSide::kLeft}, {right, FenceSide::kRight}};
@@ -65,7 +58,7 @@ void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
     if (fences[i].node != nullptr) pens[i] = fence_pen(doc, fences[i].node, len);
   doc.eq_get_font_info(t);
 
-  const SInt32 room = keep_least_width(box, trunc_px(len.exact(Sp::kFenceMinContentWidth)));
+  const SInt32 room = keep_least_width(box, stretchy::trunc_px(len.exact(Sp::kFenceMinContentWidth)));
   for (int i = 0; i < 2; ++i) {
     if (fences[i].node == nullptr) continue;
     eq_size_fence(fences[i].node, box, fences[i].side);
@@ -73,7 +66,7 @@ void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
   }
   // Between two fences the content keeps the whole least width: the right
   // fence takes the larger half of the room.
-  if (left != nullptr && right != nullptr) move_by(right, room - room / 2, 0);
+  if (left != nullptr && right != nullptr) template_slots::move_by(right, room - room / 2, 0);
 
   // Baselines: a fence reaching no higher above its baseline than the box
   // moves down onto the box's baseline, each by its own; else the box moves
@@ -83,15 +76,15 @@ void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
   if (F - B < 1) {
     for (const Fence& f : fences) {
       if (f.node == nullptr) continue;
-      move_by(f.node, 0, B - f.node->m_baseline);
+      template_slots::move_by(f.node, 0, B - f.node->m_baseline);
       f.node->m_baseline = B;
     }
   } else {
-    move_by(box, 0, F - B);
+    template_slots::move_by(box, 0, F - B);
   }
 
-  if (left != nullptr) move_by(box, left->m_bounds.right + fence_gap(left, len), 0);
-  if (right != nullptr) move_by(right, box->m_bounds.right + fence_gap(right, len), 0);
+  if (left != nullptr) template_slots::move_by(box, left->m_bounds.right + fence_gap(left, len), 0);
+  if (right != nullptr) template_slots::move_by(right, box->m_bounds.right + fence_gap(right, len), 0);
 
   fix_frame(t);
   t->m_baseline = first->m_baseline;
@@ -100,34 +93,34 @@ void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
 
 void CEqnLayout::eq_fix_left_right(CEq* t) {
   if (t == nullptr) return;
-  CEq* box = slot(t, 0);
-  CEq* left = slot(t, 1);
-  CEq* right = slot(t, 2);
+  CEq* box = template_slots::slot(t, 0);
+  CEq* left = template_slots::slot(t, 1);
+  CEq* right = template_slots::slot(t, 2);
   if (box != nullptr && left != nullptr && right != nullptr) eq_fix_fences(t, box, left, right);
 }
 
 void CEqnLayout::eq_fix_left(CEq* t) {
   if (t == nullptr) return;
-  CEq* box = slot(t, 0);
-  CEq* fence = slot(t, 1);
+  CEq* box = template_slots::slot(t, 0);
+  CEq* fence = template_slots::slot(t, 1);
   if (box != nullptr && fence != nullptr) eq_fix_fences(t, box, fence, nullptr);
 }
 
 void CEqnLayout::eq_fix_right(CEq* t) {
   if (t == nullptr) return;
-  CEq* box = slot(t, 0);
-  CEq* fence = slot(t, 1);
+  CEq* box = template_slots::slot(t, 0);
+  CEq* fence = template_slots::slot(t, 1);
   if (box != nullptr && fence != nullptr) eq_fix_fences(t, box, nullptr, fence);
 }
 
 void CEqnLayout::eq_fix_mid(CEq* t) {
   if (t == nullptr) return;
-  CEq* left = slot(t, 0);
-  CEq* right = slot(t, 1);
-  CEq* bar = slot(t, 2);
+  CEq* left = template_slots::slot(t, 0);
+  CEq* right = template_slots::slot(t, 1);
+  CEq* bar = template_slots::slot(t, 2);
   if (left == nullptr || right == nullptr || bar == nullptr) return;
 
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   for (CEq* c = t->m_child; c != nullptr; c = c->m_next) c->m_size = t->m_size;
   const SInt32 gap = len(Sp::kLineFenceGap);
   const SInt32 pen = fence_pen(doc, bar, len);
@@ -148,19 +141,19 @@ void CEqnLayout::eq_fix_mid(CEq* t) {
   bar->m_frame = bar->m_bounds;
   bar->m_value = pen;
 
-  move_by(bar, left->m_bounds.right + gap, 0);
-  move_by(right, bar->m_bounds.right + gap, 0);
+  template_slots::move_by(bar, left->m_bounds.right + gap, 0);
+  template_slots::move_by(right, bar->m_bounds.right + gap, 0);
 
   // The boxes share the lower baseline; the bar follows them down when its
   // own baseline is higher.
   const SInt32 x = std::max(left->m_baseline, right->m_baseline), D = bar->m_baseline;
   SInt32 common = D;
   if (x - D >= 1) {
-    move_by(bar, 0, x - D);
+    template_slots::move_by(bar, 0, x - D);
     bar->m_baseline = x;
     common = x;
   }
-  for (CEq* box : {left, right}) move_by(box, 0, common - (box->m_bounds.top + box->m_baseline));
+  for (CEq* box : {left, right}) template_slots::move_by(box, 0, common - (box->m_bounds.top + box->m_baseline));
 
   fix_frame(t);
   t->m_baseline = bar->m_baseline;

@@ -11,27 +11,19 @@
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_rules::Lengths;
-using template_slots::baseline_in_parent;
-using template_slots::move_by;
-using template_slots::width_of;
-using template_slots::slot;
-
 namespace {
 
 // The rule of a fraction: its line slot (thinner in scripts and nested
 // fractions) against the template's size, thickened for bold.
-SInt32 fraction_rule(CEqnLayout& layout, CEq* t, CEq* rule, const Lengths& len) {
+SInt32 fraction_rule(CEqnLayout& layout, CEq* t, CEq* rule, const template_rules::Lengths& len) {
   return template_rules::rule_thickness(layout.doc, rule, layout.eq_size_line(t), len.size());
 }
 
 // The rule's height: one line, or two or three lines a point apart.
 SInt32 rule_height(SInt32 kind, SInt32 th, float pt) {
   switch (kind) {
-    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return trunc_px(pt + 2.0f * float(th));
-    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE: return trunc_px(pt + 3.0f * float(th) + pt);
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return stretchy::trunc_px(pt + 2.0f * float(th));
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE: return stretchy::trunc_px(pt + 3.0f * float(th) + pt);
     default: return th;
   }
 }
@@ -54,11 +46,11 @@ double font_slope(const CEq* t) {
 // slash starts at 0.
 void shift_to_origin(CEq* first, CEq* second, CEq* slash) {
   const SInt32 left = std::min(first->m_bounds.left, slash->m_bounds.left);
-  for (CEq* p : {first, second, slash}) move_by(p, -left, 0);
+  for (CEq* p : {first, second, slash}) template_slots::move_by(p, -left, 0);
 }
 
 void set_slash(CEq* slash, SInt32 th) {
-  slash->m_frame = HRect{0, 0, width_of(slash), stretchy::height_of(slash->m_bounds)};
+  slash->m_frame = HRect{0, 0, template_slots::width_of(slash), stretchy::height_of(slash->m_bounds)};
   slash->m_value = th;
 }
 
@@ -66,12 +58,12 @@ void set_slash(CEq* slash, SInt32 th) {
 
 void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   if (t == nullptr) return;
-  CEq* lower = slot(t, 0);
-  CEq* upper = slot(t, 1);
-  CEq* bar = slot(t, 2);
+  CEq* lower = template_slots::slot(t, 0);
+  CEq* upper = template_slots::slot(t, 1);
+  CEq* bar = template_slots::slot(t, 2);
   if (lower == nullptr || upper == nullptr || bar == nullptr) return;
 
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   const SInt32 upper_gap = len.at(Sp::kNumeratorGap, EQSIZE(upper->m_size));
   const SInt32 lower_gap = len.at(Sp::kDenominatorGap, EQSIZE(lower->m_size));
   const SInt32 overhang = len(Sp::kFractionBarOverhang);
@@ -80,40 +72,42 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   doc.eq_get_char_info(t);
   const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
 
-  bar->m_bounds = HRect{0, 0, std::max(width_of(upper), width_of(lower)) + 2 * overhang,
+  bar->m_bounds = HRect{0, 0, std::max(template_slots::width_of(upper), template_slots::width_of(lower)) + 2 * overhang,
                         rule_height(bar->m_subtype, th, len.point())};
   bar->m_frame = bar->m_bounds;
   bar->m_value = th;
-  move_by(upper, round_px((width_of(bar) - width_of(upper)) * 0.5), 0);
-  move_by(lower, round_px((width_of(bar) - width_of(lower)) * 0.5), 0);
+  template_slots::move_by(
+      upper, stretchy::round_px((template_slots::width_of(bar) - template_slots::width_of(upper)) * 0.5), 0);
+  template_slots::move_by(
+      lower, stretchy::round_px((template_slots::width_of(bar) - template_slots::width_of(lower)) * 0.5), 0);
 
   // The rule's top lies the numerator gap below the upper part's baseline,
   // or the ink gap below its ink, whichever is lower.
   const SInt32 r = stacking_baseline(upper);
-  move_by(bar, 0, r + std::max(upper_gap, upper->m_frame.bottom + ink_gap - r));
+  template_slots::move_by(bar, 0, r + std::max(upper_gap, upper->m_frame.bottom + ink_gap - r));
   // The lower part's baseline the denominator gap below the rule (sharing its
   // last row), its ink at least the ink gap below it; since the last row is
   // shared, a one-unit gap would leave no row clear between the rule and a
   // rule or stroke at the top of the lower part.
   const SInt32 ascent = lower->m_char_info.m_ascent;
   const SInt32 lower_ink_gap = ink_gap > 0 ? std::max<SInt32>(ink_gap, 2) : ink_gap;
-  move_by(lower, 0,
-          (bar->m_bounds.bottom - 1) + std::max(lower_gap - ascent, lower_ink_gap - lower->m_frame.top));
+  template_slots::move_by(
+      lower, 0, (bar->m_bounds.bottom - 1) + std::max(lower_gap - ascent, lower_ink_gap - lower->m_frame.top));
 
   fix_frame(t);
-  const SInt32 on_axis = round_px((bar->m_bounds.top + bar->m_bounds.bottom) * 0.5 + axis);
+  const SInt32 on_axis = stretchy::round_px((bar->m_bounds.top + bar->m_bounds.bottom) * 0.5 + axis);
   t->m_baseline = eq_template_baseline(t, lower, t->m_char_info, on_axis);
   fix_rect(t);
 }
 
 void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
   if (t == nullptr) return;
-  CEq* upper = slot(t, 0);
-  CEq* lower = slot(t, 1);
-  CEq* slash = slot(t, 2);
+  CEq* upper = template_slots::slot(t, 0);
+  CEq* lower = template_slots::slot(t, 1);
+  CEq* slash = template_slots::slot(t, 2);
   if (upper == nullptr || lower == nullptr || slash == nullptr) return;
 
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   const SInt32 th = fraction_rule(*this, t, slash, len);
   const SInt32 gap = len(Sp::kSlashFractionGap);
   doc.eq_get_char_info(t);
@@ -121,31 +115,31 @@ void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
 
   // The lower part starts one unit below the upper part's ink.
   const SInt32 below_upper = upper->m_bounds.top + upper->m_frame.bottom + 1;
-  move_by(lower, round_px(upper->m_bounds.right + th + 2 * gap), below_upper);
+  template_slots::move_by(lower, stretchy::round_px(upper->m_bounds.right + th + 2 * gap), below_upper);
 
   // The slash passes through (J, H) and leans by the font's slope.
   const double J = gap + upper->m_bounds.right + 1, H = below_upper, slope = font_slope(t);
   const auto x = [&](double y) { return J - (y - H) * slope; };
   const SInt32 G = lower->m_bounds.top + lower->m_frame.bottom;
-  slash->m_bounds = HRect{round_px(x(G)), 0, round_px(x(upper->m_bounds.top) + th), G};
+  slash->m_bounds = HRect{stretchy::round_px(x(G)), 0, stretchy::round_px(x(upper->m_bounds.top) + th), G};
 
   shift_to_origin(upper, lower, slash);
   set_slash(slash, th);
 
   fix_frame(t);
-  const SInt32 split = round_px(lower->m_bounds.top + a - (a + d) / 2);
+  const SInt32 split = stretchy::round_px(lower->m_bounds.top + a - (a + d) / 2);
   t->m_baseline = eq_template_baseline(t, lower, t->m_char_info, split);
   fix_rect(t);
 }
 
 void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
   if (t == nullptr) return;
-  CEq* left = slot(t, 0);
-  CEq* right = slot(t, 1);
-  CEq* slash = slot(t, 2);
+  CEq* left = template_slots::slot(t, 0);
+  CEq* right = template_slots::slot(t, 1);
+  CEq* slash = template_slots::slot(t, 2);
   if (left == nullptr || right == nullptr || slash == nullptr) return;
 
-  const Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   const SInt32 th = fraction_rule(*this, t, slash, len);
   const SInt32 gap = len(Sp::kSlashFractionGap);
   doc.eq_get_char_info(t);
@@ -153,26 +147,27 @@ void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
 
   // One baseline: the part whose baseline is higher moves down.
   const SInt32 dy = left->m_baseline - right->m_baseline;
-  move_by(dy > 0 ? right : left, 0, std::abs(dy));
+  template_slots::move_by(dy > 0 ? right : left, 0, std::abs(dy));
 
   // The slash passes through (w, m) beside the left part, below its
   // baseline, and leans by half the font's slope.
   const double w = left->m_bounds.right + gap;
-  const double m = baseline_in_parent(left) + gap + std::max(d, left->m_frame.bottom - left->m_baseline);
+  const double m =
+      template_slots::baseline_in_parent(left) + gap + std::max(d, left->m_frame.bottom - left->m_baseline);
   const double slope = font_slope(t) / 2;
   const auto x = [&](double y) { return w - (y - m) * slope; };
   const SInt32 g = std::max(left->m_bounds.bottom, right->m_bounds.bottom);
-  slash->m_bounds = HRect{round_px(x(g)), 0, round_px(x(0) + th), g};
+  slash->m_bounds = HRect{stretchy::round_px(x(g)), 0, stretchy::round_px(x(0) + th), g};
 
   // The left part's right edge meets the slash at its bottom; the right part
   // starts the gap right of the slash at its top.
-  move_by(left, round_px(x(left->m_bounds.bottom) - w), 0);
-  move_by(right, round_px(gap + x(right->m_bounds.top) + th), 0);
+  template_slots::move_by(left, stretchy::round_px(x(left->m_bounds.bottom) - w), 0);
+  template_slots::move_by(right, stretchy::round_px(gap + x(right->m_bounds.top) + th), 0);
   set_slash(slash, th);
   shift_to_origin(left, right, slash);
 
   fix_frame(t);
-  const SInt32 common = std::max(baseline_in_parent(left), baseline_in_parent(right));
+  const SInt32 common = std::max(template_slots::baseline_in_parent(left), template_slots::baseline_in_parent(right));
   CEq* lower = template_rules::lowest_baseline(*this, left) > template_rules::lowest_baseline(*this, right) ? left
                                                                                                             : right;
   t->m_baseline = eq_template_baseline(t, lower, t->m_char_info, common);
@@ -181,22 +176,23 @@ void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
 
 void CEqnLayout::eq_fix_buildrel(CEq* t) {
   if (t == nullptr) return;
-  CEq* base = slot(t, 0);
-  CEq* over = slot(t, 1);
+  CEq* base = template_slots::slot(t, 0);
+  CEq* over = template_slots::slot(t, 1);
   if (base == nullptr || over == nullptr) return;
 
   doc.eq_get_char_info(t);
   // The narrower part is centred on the wider.
-  const SInt32 wb = width_of(base), wo = width_of(over);
+  const SInt32 wb = template_slots::width_of(base), wo = template_slots::width_of(over);
   if (wo > wb)
-    move_by(base, (wo - wb) / 2, 0);
+    template_slots::move_by(base, (wo - wb) / 2, 0);
   else
-    move_by(over, (wb - wo) / 2, 0);
+    template_slots::move_by(over, (wb - wo) / 2, 0);
   // The base's ink one point below the upper part's ink.
   const double pt = doc.m_view_rate / 100.0;
-  move_by(base, 0, trunc_px(pt + over->m_bounds.top + over->m_frame.bottom - base->m_frame.top));
+  template_slots::move_by(base, 0,
+                          stretchy::trunc_px(pt + over->m_bounds.top + over->m_frame.bottom - base->m_frame.top));
 
   fix_frame(t);
-  t->m_baseline = baseline_in_parent(base);
+  t->m_baseline = template_slots::baseline_in_parent(base);
   fix_rect(t);
 }

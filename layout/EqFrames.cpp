@@ -11,20 +11,14 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using namespace stretchy;
-using frames::FrameShape;
-using frames::Outline;
-using frames::Width;
-using template_slots::move_by;
-using template_slots::slot;
-
 namespace {
 
 // A number no frame has (a damaged document's, or a newer program's) is
 // framed as the plain rectangle.
-const FrameShape& frame_shape(SInt32 kind) {
-  static constexpr FrameShape kPlain{0, 6, Width::kPadded, false, Sp::kFrameSideMargin, Outline::kSides};
-  const FrameShape* s = frames::find_frame_shape(kind);
+const frames::FrameShape& frame_shape(SInt32 kind) {
+  static constexpr frames::FrameShape kPlain{
+      0, 6, frames::Width::kPadded, false, Sp::kFrameSideMargin, frames::Outline::kSides};
+  const frames::FrameShape* s = frames::find_frame_shape(kind);
   return s != nullptr ? *s : kPlain;
 }
 
@@ -37,27 +31,27 @@ double drawn_line(double t) { return t > 0 ? std::max(t, 1.0) : 0.0; }
 
 // The line of a frame, widened when the frame is bold.
 double line_thickness(const CEqn& doc, CEq* frame, Sp slot, float v) {
-  const double t = view_length(doc, slot, v);
-  if (!(measuring_face(doc, frame) & 1)) return drawn_line(t);
+  const double t = stretchy::view_length(doc, slot, v);
+  if (!(stretchy::measuring_face(doc, frame) & 1)) return drawn_line(t);
   return drawn_line(std::round(t * (1.0 + doc.spacing(Sp::kBoldBarThickening).value() / 100.0)));
 }
 
 // The width of a frame of shape s and height h around a box of width w, and
 // whether the box is moved inside it by an inset or centred.
-SInt32 frame_width(const FrameShape& s, SInt32 h, SInt32 w, double line, double margin, bool& centred) {
-  centred = s.width != Width::kPadded;
-  const SInt32 padded = round_px(w + 2 * (line + margin));
+SInt32 frame_width(const frames::FrameShape& s, SInt32 h, SInt32 w, double line, double margin, bool& centred) {
+  centred = s.width != frames::Width::kPadded;
+  const SInt32 padded = stretchy::round_px(w + 2 * (line + margin));
   switch (s.width) {
-    case Width::kPadded: return padded;
-    case Width::kSquare: return h;
-    case Width::kAtLeastSquare: return std::max(padded, h);
-    case Width::kWideTriangle: return round_px(2.0 * h / kSqrt3);
-    case Width::kTallTriangle: return round_px(h * kSqrt3 * 0.5);
-    case Width::kPentagon: {
-      const SInt32 r = trunc_px(h / 2 + h * kSin18 * kSin18 * 0.5);
-      return trunc_px(GetPolygonWidth(r, -kQuarterTurn, 5) + line);
+    case frames::Width::kPadded: return padded;
+    case frames::Width::kSquare: return h;
+    case frames::Width::kAtLeastSquare: return std::max(padded, h);
+    case frames::Width::kWideTriangle: return stretchy::round_px(2.0 * h / kSqrt3);
+    case frames::Width::kTallTriangle: return stretchy::round_px(h * kSqrt3 * 0.5);
+    case frames::Width::kPentagon: {
+      const SInt32 r = stretchy::trunc_px(h / 2 + h * kSin18 * kSin18 * 0.5);
+      return stretchy::trunc_px(GetPolygonWidth(r, -kQuarterTurn, 5) + line);
     }
-    case Width::kHexagon: return trunc_px(GetPolygonWidth(h / 2, kQuarterTurn, 6) + line);
+    case frames::Width::kHexagon: return stretchy::trunc_px(GetPolygonWidth(h / 2, kQuarterTurn, 6) + line);
   }
   return padded;
 }
@@ -66,36 +60,38 @@ SInt32 frame_width(const FrameShape& s, SInt32 h, SInt32 w, double line, double 
 
 void CEqnLayout::eq_fix_templ_box(CEq* t) {
   if (t == nullptr) return;
-  CEq* box = slot(t, 0);
-  CEq* frame = slot(t, 1);
+  CEq* box = template_slots::slot(t, 0);
+  CEq* frame = template_slots::slot(t, 1);
   if (box == nullptr || frame == nullptr) return;
 
-  const float v = size_value(doc, EQSIZE(t->m_size));
-  const auto len = [&](Sp s) { return view_length(doc, s, v); };
-  const FrameShape& shape = frame_shape(frame->GetParamLong(0));
+  const float v = stretchy::size_value(doc, EQSIZE(t->m_size));
+  const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
+  const frames::FrameShape& shape = frame_shape(frame->GetParamLong(0));
   const double line = line_thickness(doc, frame, shape.oval ? Sp::kOvalFrameLineThickness : Sp::kFrameLineThickness, v);
   const double pad = len(shape.oval ? Sp::kOvalFramePadding : Sp::kFramePadding);
 
   // Tall enough for the box's ink with the gap inside the line, and for the
   // least height and depth.
-  const SInt32 above = round_px(std::max<double>(len(Sp::kFrameMinAscent), box->m_baseline - box->m_frame.top + pad) + line);
-  const SInt32 below = round_px(above + std::max<double>(len(Sp::kFrameMinDescent), box->m_frame.bottom - box->m_baseline + pad) + line);
+  const SInt32 above =
+      stretchy::round_px(std::max<double>(len(Sp::kFrameMinAscent), box->m_baseline - box->m_frame.top + pad) + line);
+  const SInt32 below = stretchy::round_px(
+      above + std::max<double>(len(Sp::kFrameMinDescent), box->m_frame.bottom - box->m_baseline + pad) + line);
   const SInt32 w = stretchy::width_of(box->m_bounds);
   bool centred = false;
   const SInt32 width = frame_width(shape, below, w, line, len(shape.margin), centred);
   frame->m_bounds = HRect{0, 0, width, below};
   frame->m_frame = frame->m_bounds;
   frame->m_baseline = above;
-  frame->m_value = round_px(line);
+  frame->m_value = stretchy::round_px(line);
 
   if (!centred)
-    move_by(box, round_px(line + len(shape.margin)), 0);
+    template_slots::move_by(box, stretchy::round_px(line + len(shape.margin)), 0);
   else if (width < w)
-    move_by(frame, (w - width) / 2, 0);
+    template_slots::move_by(frame, (w - width) / 2, 0);
   else
-    move_by(box, (width - w) / 2, 0);
+    template_slots::move_by(box, (width - w) / 2, 0);
   const SInt32 d = frame->m_baseline - box->m_baseline;
-  move_by(d > 0 ? box : frame, 0, std::abs(d));
+  template_slots::move_by(d > 0 ? box : frame, 0, std::abs(d));
 
   fix_frame(t);
   t->m_baseline = eq_template_baseline(t, box, box->m_char_info, box->m_baseline + box->m_bounds.top);

@@ -7,9 +7,6 @@
 #include "layout/CEqnLayout.h"
 #include "layout/EqLayoutState.h"
 
-using layout_state::clean;
-using layout_state::settled;
-
 namespace {
 
 // The nearest child at or before n that takes width; the first child when
@@ -58,7 +55,7 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
     // the end of a script row is spaced as an ordinary character), so f
     // stands two children with width before the change.
     f = s->m_prev != nullptr ? s->m_prev : s;
-    while (f->m_next != nullptr && settled(f) && settled(f->m_next)) f = f->m_next;
+    while (f->m_next != nullptr && layout_state::settled(f) && layout_state::settled(f->m_next)) f = f->m_next;
     f = with_width_at_or_before(f);
     if (f->m_prev != nullptr) f = with_width_at_or_before(f->m_prev);
   }
@@ -79,7 +76,7 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
 
   // Everything the pass laid out in this row is now settled.
   for (CEq* c = first; c != nullptr; c = c->m_next) {
-    if (clean(c)) continue;
+    if (layout_state::clean(c)) continue;
     clear_calced_flag(c);
     clear_recalc_flag(c);
     clear_added_flag(c);

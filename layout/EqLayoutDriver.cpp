@@ -10,9 +10,6 @@
 #include "model/EqServices.h"
 #include "platform/fonts/QuickDrawText.h"
 
-using layout_state::clean;
-using layout_state::settled;
-
 namespace {
 
 constexpr UInt32 kAdded = EQFLAG_ADDED;
@@ -82,9 +79,9 @@ CEq* mark_attached_scripts(CEq* n, bool left_scripts) {
 // one marked or new, or a script template whose base is (also where the
 // marking did not reach it: restyling a word changes letters around a change).
 bool stale(CEq* c) {
-  if (!settled(c)) return true;
+  if (!layout_state::settled(c)) return true;
   const CEq* base = CEqnLayout::script_base(c);
-  return base != nullptr && !settled(base);
+  return base != nullptr && !layout_state::settled(base);
 }
 
 // True when a comes before b in their sibling run.
@@ -143,11 +140,11 @@ void CEqnLayout::__eq_calc(CEq* n) {
     for (CEq* c = start; c != nullptr; c = c->m_next) c->m_visited = 0;
     for (CEq* c = start; c != nullptr; c = c->m_next) {
       if (c->m_visited != 0 || !stale(c)) continue;
-      if (settled(c)) mark_recalc(c);
+      if (layout_state::settled(c)) mark_recalc(c);
       __eq_calc(c);
     }
   }
-  if (!clean(n)) eq_fixed(n);
+  if (!layout_state::clean(n)) eq_fixed(n);
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
 }
 
@@ -256,7 +253,7 @@ void CEqnLayout::set_recalc_flag(CEq* node) {
         s = p;
       }
       start = s;
-      if (!clean(p)) {
+      if (!layout_state::clean(p)) {
         p->m_flags &= ~kDrawn;
         start = p;
       }

@@ -10,13 +10,8 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using template_slots::frame_width;
-
 namespace {
 
-using stretchy::ink_height;
-using stretchy::ink_width;
-using stretchy::round_px;
 bool in_box(const CEq* n) { return n->m_parent != nullptr && n->m_parent->m_type == EQTYPE_BOX; }
 
 [[noreturn]] void refuse(const char* what) { throw InternalAssertError(what); }
@@ -45,7 +40,7 @@ namespace {
 // Sets a glyph leaf: bounds and frame the ink box at the origin.
 void ink_box(CEq* n) {
   const HCharInfo& g = n->m_char_info;
-  n->m_bounds = HRect{0, 0, ink_width(g), ink_height(g)};
+  n->m_bounds = HRect{0, 0, stretchy::ink_width(g), stretchy::ink_height(g)};
   n->m_frame = n->m_bounds;
 }
 
@@ -57,7 +52,7 @@ void CEqnLayout::eq_size_box(CEq* node) {
   doc.eq_get_font_info(node);
   node->m_bounds = HRect{0, 0, SInt32(0.375f * m.v), SInt32(m.v)};
   node->m_frame = HRect{1, 0, std::abs(node->m_bounds.right), std::abs(node->m_bounds.bottom) - 1};
-  node->m_baseline = round_px(m.A());
+  node->m_baseline = stretchy::round_px(m.A());
 }
 
 namespace {
@@ -71,10 +66,10 @@ void text_glyph(CEq* node, float ascent_share) {
   const SInt32 y_max = g.m_bottom;
   const SInt32 a = ascent_share > float(y_max) ? SInt32(ascent_share) : y_max;
   g.m_ascent = SInt16(a);
-  const SInt32 w = ink_width(g);
+  const SInt32 w = stretchy::ink_width(g);
   node->m_bounds = HRect{0, 0, w, stretchy::text_descent(g) + a};
   const SInt32 t = std::max(0, a - y_max);
-  node->m_frame = HRect{0, t, w, t + ink_height(g)};
+  node->m_frame = HRect{0, t, w, t + stretchy::ink_height(g)};
   node->m_baseline = a;
 }
 
@@ -121,11 +116,11 @@ void CEqnLayout::eq_size_char(CEq* node) {
   // A width strut before the run gives it a minimum width.
   const CEq* strut = node->m_prev;
   if (strut != nullptr && strut->m_type == EQTYPE_MATHSTRUCT_H) {
-    const SInt32 m = std::max(frame_width(strut), std::abs(node->m_bounds.right - node->m_bounds.left));
+    const SInt32 m = std::max(template_slots::frame_width(strut), std::abs(node->m_bounds.right - node->m_bounds.left));
     node->m_bounds.right = node->m_bounds.left + m;
     SInt32 shift = 0;
-    if (strut->m_value == MATH_STRUCT_H_EM_RIGHT) shift = m - frame_width(node);
-    if (strut->m_value == MATH_STRUCT_H_EM) shift = (m - frame_width(node)) / 2;
+    if (strut->m_value == MATH_STRUCT_H_EM_RIGHT) shift = m - template_slots::frame_width(node);
+    if (strut->m_value == MATH_STRUCT_H_EM) shift = (m - template_slots::frame_width(node)) / 2;
     node->m_frame.left += shift;
     node->m_frame.right += shift;
   }
@@ -169,10 +164,10 @@ void CEqnLayout::eq_size_large_symbol(CEq* node) {
   doc.eq_get_char_info(node);
   const HCharInfo& g = node->m_char_info;
   const SInt32 n = node->GetSignCount();
-  node->m_bounds = HRect{0, 0, ink_width(g) + (n - 1) * g.m_width - 1, ink_height(g)};
+  node->m_bounds = HRect{0, 0, stretchy::ink_width(g) + (n - 1) * g.m_width - 1, stretchy::ink_height(g)};
   node->m_frame = node->m_bounds;
   const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
-  node->m_baseline = round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
+  node->m_baseline = stretchy::round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
 void CEqnLayout::eq_size_integral(CEq* node) {
@@ -186,10 +181,10 @@ void CEqnLayout::eq_size_integral(CEq* node) {
   const SInt32 c = node->m_subtype != EQINTEGRAL_PLAIN ? doc.eq_get_integral_circle_width(node) : 0;
   const HCharInfo& g = node->m_char_info;
   const SInt32 n = node->GetSignCount();
-  node->m_bounds = HRect{0, 0, std::max(ink_width(g), c) + (n - 1) * g.m_width, ink_height(g)};
+  node->m_bounds = HRect{0, 0, std::max(stretchy::ink_width(g), c) + (n - 1) * g.m_width, stretchy::ink_height(g)};
   node->m_frame = node->m_bounds;
   const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
-  node->m_baseline = round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
+  node->m_baseline = stretchy::round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
 void CEqnLayout::eq_size_wide_symbol(CEq* node) {
@@ -198,16 +193,16 @@ void CEqnLayout::eq_size_wide_symbol(CEq* node) {
   node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_value].glyph;
   doc.eq_get_char_info(node);
   ink_box(node);
-  node->m_baseline = ink_height(node->m_char_info);
+  node->m_baseline = stretchy::ink_height(node->m_char_info);
 }
 
 void CEqnLayout::eq_size_mathstruct(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT, "strut outside a box");
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  node->m_bounds = HRect{0, 0, 0, round_px(m.v)};
+  node->m_bounds = HRect{0, 0, 0, stretchy::round_px(m.v)};
   node->m_frame = node->m_bounds;
-  node->m_baseline = round_px(m.A());
+  node->m_baseline = stretchy::round_px(m.A());
 }
 
 void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
@@ -216,7 +211,7 @@ void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
   const EqLeafMetrics m(doc, node->m_parent->m_size);
   node->m_bounds = HRect{0, 0, 0, SInt32(m.A())};
   node->m_frame = node->m_bounds;
-  node->m_baseline = round_px(m.A());
+  node->m_baseline = stretchy::round_px(m.A());
 }
 
 void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
@@ -224,7 +219,7 @@ void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
   require(node, EQTYPE_MATHSTRUCT_DESCENT, "descent strut outside a box");
   // All of it lies below the baseline: the line's descent.
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  node->m_bounds = HRect{0, 0, 0, round_px(m.D())};
+  node->m_bounds = HRect{0, 0, 0, stretchy::round_px(m.D())};
   node->m_frame = node->m_bounds;
   node->m_baseline = 0;
 }
@@ -233,10 +228,10 @@ void CEqnLayout::eq_size_mathstruct_h(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_H, "width strut outside a box");
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  const SInt32 b = round_px(m.A());
+  const SInt32 b = stretchy::round_px(m.A());
   SInt32 w = 0;
-  if (node->m_value >= 3 && node->m_value <= 5) w = round_px(m.v);
-  if (node->m_value >= 6 && node->m_value <= 8) w = round_px(m.v * 0.5f);
+  if (node->m_value >= 3 && node->m_value <= 5) w = stretchy::round_px(m.v);
+  if (node->m_value >= 6 && node->m_value <= 8) w = stretchy::round_px(m.v * 0.5f);
   node->m_bounds = HRect{};
   node->m_frame = HRect{0, SInt32(float(b) - doc.eq_get_view_size(2)), w, b};
   node->m_baseline = b;
@@ -256,7 +251,7 @@ void CEqnLayout::eq_size_align(CEq* node) {
   const SInt32 r = doc.m_view_rate;
   node->m_bounds = HRect{0, 0, 0, r / 50};
   node->m_frame = HRect{-(r / 100), 0, r / 100, r / 50};
-  node->m_baseline = round_px(float(r) / 50.0f);
+  node->m_baseline = stretchy::round_px(float(r) / 50.0f);
 }
 
 void CEqnLayout::eq_size_tab(CEq*) {}
@@ -266,18 +261,19 @@ void CEqnLayout::eq_size_space(CEq* node) {
   require(node, EQTYPE_SPACE, "space outside a box");
   doc.eq_get_font_info(node);
   const EqLeafMetrics m(doc, node->m_parent->m_size);
-  const SInt32 a = round_px(m.A());
+  const SInt32 a = stretchy::round_px(m.A());
   const SInt32 ch = SInt8(node->m_subtype);
   SInt32 w = 0;
   if (ch >= 30 && ch <= 39) {
     // A row never starts with a negative space.
-    if (node->m_prev != nullptr) w = round_px(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
+    if (node->m_prev != nullptr)
+      w = stretchy::round_px(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
   } else if (ch != 0) {
-    w = round_px(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
+    w = stretchy::round_px(doc.eq_get_space_width(char(ch), doc.eq_get_font_view_size(node)));
   } else {
     w = SInt32(doc.eq_get_view_size(1));
   }
-  const SInt32 h = std::max<SInt32>(round_px(float(a) * 0.5f), doc.m_view_rate / 100);
+  const SInt32 h = std::max<SInt32>(stretchy::round_px(float(a) * 0.5f), doc.m_view_rate / 100);
   node->m_bounds = HRect{0, 0, w, h};
   node->m_frame = node->m_bounds;
   node->m_baseline = h;
@@ -289,5 +285,5 @@ void CEqnLayout::eq_size_hfill(CEq* node) {
   const SInt32 r = doc.m_view_rate;
   node->m_bounds = HRect{0, 0, 0, r / 50};
   node->m_frame = node->m_bounds;
-  node->m_baseline = round_px(float(r) / 50.0f);
+  node->m_baseline = stretchy::round_px(float(r) / 50.0f);
 }

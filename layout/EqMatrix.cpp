@@ -12,13 +12,6 @@
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_rules::Lengths;
-using template_slots::move_by;
-using template_slots::slot;
-using template_slots::width_of;
-
 namespace {
 
 constexpr SInt32 kMax = CEqMatrixRecord::kMaxRules;
@@ -53,7 +46,7 @@ Extent rule_along(const Extent* extents, SInt32 count, Span s, SInt32 reach, SIn
 // A rule's place across the gap between two rows or columns: its middle on
 // the gap's.
 Extent rule_across(const Extent& before, const Extent& after, SInt32 th) {
-  const SInt32 lo = round_px((before.hi + after.lo) * 0.5 - th * 0.5);
+  const SInt32 lo = stretchy::round_px((before.hi + after.lo) * 0.5 - th * 0.5);
   return Extent{lo, lo + th};
 }
 
@@ -183,7 +176,7 @@ SInt32 matrix_baseline(const CEqn& doc, CEq* m, const Grid& g) {
   const float v = doc.eq_get_font_view_size(m);
   const float below = doc.spacing(Sp::kEmDescentShare).value();
   const float ascent = (100.0f - below) / 100.0f * v, descent = below / 100.0f * v;
-  return round_px((m->m_bounds.top + m->m_bounds.bottom) * 0.5 + (ascent - descent) * 0.5);
+  return stretchy::round_px((m->m_bounds.top + m->m_bounds.bottom) * 0.5 + (ascent - descent) * 0.5);
 }
 
 }  // namespace
@@ -198,13 +191,13 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
   Grid g;
   g.rows = record->m_rows;
   g.columns = record->m_columns;
-  const Lengths len(doc, EQSIZE(m->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(m->m_size));
   const SInt32 column_gap = len(Sp::kMatrixColumnGap);
   const SInt32 row_base = len(Sp::kMatrixRowBaselineSkip);
   const SInt32 row_gap = len(Sp::kMatrixRowGap);
   const SInt32 hrule_reach = len(Sp::kMatrixHRuleOverhang);
   const SInt32 vrule_reach = len(Sp::kMatrixVRuleOverhang);
-  const SInt32 th = std::max(trunc_px(len.exact(Sp::kMatrixRuleThickness)), 1);
+  const SInt32 th = std::max(stretchy::trunc_px(len.exact(Sp::kMatrixRuleThickness)), 1);
   doc.eq_get_char_info(m);
   clear_rules(*record);
   const SInt32 line = m->m_char_info.m_ascent + m->m_char_info.m_descent;
@@ -212,12 +205,12 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
 
   // Cells aligned in their columns; each row's baseline the lowest of its cells'.
   for (SInt32 c = 0; c < g.columns; ++c) {
-    CEq* column = g.column[c] = slot(m, c);
+    CEq* column = g.column[c] = template_slots::slot(m, c);
     if (column == nullptr) return;
     column->SetAlign(record->m_halign, record->m_valign);
     eq_fix_align(column, EQALIGN_H(record->m_halign));
     for (SInt32 r = 0; r < g.rows; ++r) {
-      CEq* cell = g.cell[c][r] = slot(column, r);
+      CEq* cell = g.cell[c][r] = template_slots::slot(column, r);
       if (cell == nullptr) return;
       g.base[r] = c == 0 ? cell->m_baseline : std::max(g.base[r], cell->m_baseline);
     }
@@ -225,22 +218,23 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
   g.measure_rows();
   g.stack_rows(row_base, row_gap, line);
   for (SInt32 c = 0; c < g.columns; ++c) {
-    for (SInt32 r = 0; r < g.rows; ++r) move_by(g.cell[c][r], 0, g.cell_drop(record->m_valign, c, r));
+    for (SInt32 r = 0; r < g.rows; ++r) template_slots::move_by(g.cell[c][r], 0, g.cell_drop(record->m_valign, c, r));
     fix_frame(g.column[c]);
     fix_rect(g.column[c]);
   }
   SInt32 x = 0;
   for (SInt32 c = 0; c < g.columns; ++c) {
-    move_by(g.column[c], x, 0);
-    x += column_gap + (equal_widths ? g.widest : width_of(g.column[c]));
+    template_slots::move_by(g.column[c], x, 0);
+    x += column_gap + (equal_widths ? g.widest : template_slots::width_of(g.column[c]));
   }
 
   g.measure_extents(equal_widths);
   const PlacedRules rules = place_rules(*record, g, hrule_reach, vrule_reach, th);
   // Nothing starts left of or above the matrix's origin.
   if (rules.least_left != 0 || rules.least_top != 0) {
-    for (SInt32 c = 0; c < g.columns; ++c) move_by(g.column[c], -rules.least_left, -rules.least_top);
-    for (size_t i = 0; i < rules.count; ++i) move_by(rules.placed[i], -rules.least_left, -rules.least_top);
+    for (SInt32 c = 0; c < g.columns; ++c) template_slots::move_by(g.column[c], -rules.least_left, -rules.least_top);
+    for (size_t i = 0; i < rules.count; ++i)
+      template_slots::move_by(rules.placed[i], -rules.least_left, -rules.least_top);
   }
 
   fix_frame(m);

@@ -9,11 +9,6 @@
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using template_rules::Lengths;
-using template_slots::baseline_in_parent;
-using template_slots::move_by;
-
 namespace {
 
 bool script_sized(SInt32 size) {
@@ -24,7 +19,7 @@ bool script_sized(SInt32 size) {
 // A box's baseline in the middle of its lines: the middle line's, or for an
 // even count the box's font line centred on its height.
 SInt32 middle_baseline(const CEq* box, const std::vector<CEq*>& lines) {
-  if (lines.size() % 2 == 1) return baseline_in_parent(lines[lines.size() / 2]);
+  if (lines.size() % 2 == 1) return template_slots::baseline_in_parent(lines[lines.size() / 2]);
   const SInt32 ascent = box->m_char_info.m_ascent, descent = box->m_char_info.m_descent;
   return (box->m_bounds.top + box->m_bounds.bottom) / 2 + ascent - (ascent + descent) / 2;
 }
@@ -34,13 +29,13 @@ SInt32 top_level_baseline(const CEqn& doc, const CEq* box, const std::vector<CEq
   const HRect& f = box->m_frame;
   const SInt32 top = box->m_bounds.top;
   switch (SInt32(doc.spacing(Sp::kRootMultiboxBaselineMode).value())) {
-    case 1: return baseline_in_parent(lines.front());
-    case 3: return baseline_in_parent(lines.back());
+    case 1: return template_slots::baseline_in_parent(lines.front());
+    case 3: return template_slots::baseline_in_parent(lines.back());
     case 4: return top + f.bottom;
     case 5: return top + f.top;
     case 6: {
       const float below = doc.spacing(Sp::kEmDescentShare).value();
-      return round_px(top + (100.0f - below) / 100.0f * float(std::abs(f.bottom - f.top)));
+      return stretchy::round_px(top + (100.0f - below) / 100.0f * float(std::abs(f.bottom - f.top)));
     }
     default: return middle_baseline(box, lines);
   }
@@ -52,14 +47,14 @@ bool underlined(const CEq* line) { return (line->m_flags & (EQFLAG_UNDERLINE4 | 
 
 void CEqnLayout::eq_fix_multibox(CEq* box) {
   if (box == nullptr || box->m_child == nullptr) return;
-  const Lengths len(doc, EQSIZE(box->m_size));
+  const template_rules::Lengths len(doc, EQSIZE(box->m_size));
   doc.eq_get_font_info(box);
   const bool script = script_sized(box->m_size);
   const float step = len.exact(script ? Sp::kScriptLineSpacing : Sp::kLineSpacing);
   const float gap = len.exact(script ? Sp::kScriptMinLineGap : Sp::kMinLineGap);
   const float wide = len.exact(Sp::kLineRuleOverhang);
   // A line spacing in whole view units.
-  const auto spacing = [&](float points) { return round_px(doc.eq_get_view_size(points)); };
+  const auto spacing = [&](float points) { return stretchy::round_px(doc.eq_get_view_size(points)); };
   const auto points = [&](const CEq* line, SInt32 which) { return line->GetLineSpacing(which).to_point(len.size()); };
 
   eq_fix_align(box, EQALIGN_H(box->GetAlignH()));
@@ -72,10 +67,10 @@ void CEqnLayout::eq_fix_multibox(CEq* box) {
     const float before = previous == nullptr ? std::max(points(line, 1), 0.0f) : points(line, 1);
     const float after_previous = previous == nullptr ? 0.0f : points(previous, 2);
     const SInt32 extra = spacing(before + after_previous);
-    move_by(line, 0, round_px(y) + extra - baseline_in_parent(line));
+    template_slots::move_by(line, 0, stretchy::round_px(y) + extra - template_slots::baseline_in_parent(line));
     if (gap > 0 && previous != nullptr && float(previous->m_bounds.bottom) > float(line->m_bounds.top) - gap) {
-      const SInt32 push = round_px(float(previous->m_bounds.bottom) + gap - float(line->m_bounds.top));
-      move_by(line, 0, push);
+      const SInt32 push = stretchy::round_px(float(previous->m_bounds.bottom) + gap - float(line->m_bounds.top));
+      template_slots::move_by(line, 0, push);
       y += float(push);
     }
     y += float(extra) + step;
@@ -89,8 +84,8 @@ void CEqnLayout::eq_fix_multibox(CEq* box) {
   box->m_baseline = box->m_parent != nullptr ? middle_baseline(box, lines) : top_level_baseline(doc, box, lines);
 
   if (wide > 0 && std::any_of(lines.begin(), lines.end(), underlined)) {
-    box->m_frame.left -= round_px(wide);
-    box->m_frame.right += round_px(wide);
+    box->m_frame.left -= stretchy::round_px(wide);
+    box->m_frame.right += stretchy::round_px(wide);
   }
   if (const float first = points(lines.front(), 1); first > 0) box->m_frame.top -= spacing(first);
   if (const float last = points(lines.back(), 2); last > 0) box->m_frame.bottom += spacing(last);

@@ -8,13 +8,6 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using namespace stretchy;
-using template_slots::align_baselines;
-using template_slots::height_of;
-using template_slots::move_by;
-using template_slots::slot;
-using template_slots::width_of;
-
 namespace {
 
 enum class Stroke : UInt8 {
@@ -44,9 +37,9 @@ bool upright(Stroke s) { return s == Stroke::kSpanning || s == Stroke::kVertical
 // The stroke's bounds and baseline for a box: reaches past its top, bottom
 // and each side in view pixels, th the rule's thickness.
 void size_stroke(CEq* s, const CEq* box, Stroke k, SInt32 th, float over, float under, float side, float point) {
-  const SInt32 across = std::max(round_px(width_of(box) + 2 * side), 1);
-  const SInt32 high = std::max(round_px(height_of(box) + over + under), 1);
-  const SInt32 pair = trunc_px(point + 2 * th);
+  const SInt32 across = std::max(stretchy::round_px(template_slots::width_of(box) + 2 * side), 1);
+  const SInt32 high = std::max(stretchy::round_px(template_slots::height_of(box) + over + under), 1);
+  const SInt32 pair = stretchy::trunc_px(point + 2 * th);
   switch (k) {
     case Stroke::kSpanning: s->m_bounds = HRect{0, 0, across, high}; break;
     case Stroke::kVertical: s->m_bounds = HRect{0, 0, th, high}; break;
@@ -56,41 +49,41 @@ void size_stroke(CEq* s, const CEq* box, Stroke k, SInt32 th, float over, float 
     case Stroke::kUnsized: return;
   }
   const float baseline = box->m_baseline + box->m_bounds.top;
-  s->m_baseline = round_px(upright(k) ? baseline + over : baseline);
+  s->m_baseline = stretchy::round_px(upright(k) ? baseline + over : baseline);
 }
 
 // Moves the narrower (shorter) of the two by half the difference.
 void centre_across(CEq* a, CEq* b) {
-  const SInt32 d = width_of(a) - width_of(b);
-  move_by(d > 0 ? b : a, round_px(std::abs(d) * 0.5), 0);
+  const SInt32 d = template_slots::width_of(a) - template_slots::width_of(b);
+  template_slots::move_by(d > 0 ? b : a, stretchy::round_px(std::abs(d) * 0.5), 0);
 }
 void centre_down(CEq* a, CEq* b) {
-  const SInt32 d = height_of(a) - height_of(b);
-  move_by(d > 0 ? b : a, 0, round_px(std::abs(d) * 0.5));
+  const SInt32 d = template_slots::height_of(a) - template_slots::height_of(b);
+  template_slots::move_by(d > 0 ? b : a, 0, stretchy::round_px(std::abs(d) * 0.5));
 }
 
 }  // namespace
 
 void CEqnLayout::eq_fix_negate(CEq* t) {
   if (t == nullptr) return;
-  CEq* box = slot(t, 0);
-  CEq* stroke = slot(t, 1);
+  CEq* box = template_slots::slot(t, 0);
+  CEq* stroke = template_slots::slot(t, 1);
   if (box == nullptr || stroke == nullptr) return;
 
-  const float v = size_value(doc, EQSIZE(t->m_size));
-  const auto len = [&](Sp s) { return view_length(doc, s, v); };
-  const SInt32 th = pen_width(doc, stroke, Sp::kStrikeLineThickness, v);
+  const float v = stretchy::size_value(doc, EQSIZE(t->m_size));
+  const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
+  const SInt32 th = stretchy::pen_width(doc, stroke, Sp::kStrikeLineThickness, v);
   const Stroke k = stroke_of(stroke->m_subtype);
   size_stroke(stroke, box, k, th, len(Sp::kNegationOverhangTop), len(Sp::kNegationOverhangBottom),
               len(Sp::kNegationOverhangSide), doc.eq_get_view_size(1));
   if (upright(k)) {
-    align_baselines(box, stroke);
+    template_slots::align_baselines(box, stroke);
     centre_across(box, stroke);
   } else if (k != Stroke::kUnsized) {
     centre_across(box, stroke);
     centre_down(box, stroke);
   }
-  stroke->m_frame = HRect{0, 0, width_of(stroke), height_of(stroke)};
+  stroke->m_frame = HRect{0, 0, template_slots::width_of(stroke), template_slots::height_of(stroke)};
   stroke->m_value = th;
 
   fix_frame(t);

@@ -11,15 +11,6 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using stretchy::trunc_px;
-using template_slots::align_baselines;
-using template_slots::baseline_in_parent;
-using template_slots::height_of;
-using template_slots::move_by;
-using template_slots::slot;
-using template_slots::width_of;
-
 namespace {
 
 struct RadicalKind {
@@ -54,7 +45,7 @@ struct RadicalMetrics {
     v = stretchy::size_value(doc, size);
     view_size = doc.eq_get_view_size(v);
     const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
-    const auto rounded = [&](Sp s) { return round_px(len(s)); };
+    const auto rounded = [&](Sp s) { return stretchy::round_px(len(s)); };
     const auto share = [&](Sp s) { return doc.spacing(s).value() / 100.0f; };
     min_ascent = rounded(Sp::kRadicalMinAscent);
     min_descent = rounded(Sp::kRadicalMinDescent);
@@ -63,11 +54,11 @@ struct RadicalMetrics {
     content_gap = rounded(Sp::kRadicalContentGap);
     bar_overhang = rounded(Sp::kRadicalBarOverhang);
     bar_clearance = std::max(rounded(Sp::kRadicalBarClearance), 0);
-    min_width = trunc_px(len(Sp::kRadicalMinContentWidth));
+    min_width = stretchy::trunc_px(len(Sp::kRadicalMinContentWidth));
     index_hook_share = share(Sp::kRadicalTickPeakX) + share(Sp::kRadicalBottomVertexX);
     hook_share = index_hook_share + share(Sp::kRadicalTopVertexX);
     hook_growth = share(Sp::kRadicalHookGrowth);
-    widest_hook = trunc_px(std::max(float(rounded(Sp::kRadicalMaxHookWidth)), view_size * hook_share));
+    widest_hook = stretchy::trunc_px(std::max(float(rounded(Sp::kRadicalMaxHookWidth)), view_size * hook_share));
     crook_height = share(Sp::kRadicalTickHeight);
     crook_rise = share(Sp::kRadicalTickRise);
     raise_growth = share(Sp::kRadicalIndexRaiseGrowth);
@@ -86,7 +77,7 @@ struct RadicalMetrics {
 // The bar's thickness: the sign's pen, thinner at the script sizes.
 SInt32 bar_thickness(const CEqn& doc, CEq* sign, EQSIZE size, float v) {
   SInt32 t = stretchy::pen_width(doc, sign, Sp::kRadicalBarThickness, v);
-  const auto scaled = [](SInt32 x, double s) { return x * s > 1 ? trunc_px(x * s) : 1; };
+  const auto scaled = [](SInt32 x, double s) { return x * s > 1 ? stretchy::trunc_px(x * s) : 1; };
   if (size == EQSIZE_SUBSCRIPT || size == EQSIZE_SUBSUBSCRIPT || size == EQSIZE_SUBSUBSUBSCRIPT) {
     const double s = doc.spacing(Sp::kRadicalScriptScale).value() / 100.0;
     if (s > 0) t = scaled(t, s);
@@ -98,13 +89,13 @@ SInt32 bar_thickness(const CEqn& doc, CEq* sign, EQSIZE size, float v) {
 // A radicand narrower than the least width: an empty one is widened, any
 // other keeps its width and is centred within the least width.
 void widen_radicand(CEq* radicand, SInt32 min_width) {
-  const SInt32 w = width_of(radicand);
+  const SInt32 w = template_slots::width_of(radicand);
   if (w >= min_width) return;
   if (radicand->m_child == nullptr) {
     radicand->m_bounds.right = radicand->m_bounds.left + min_width;
     radicand->m_frame.right = radicand->m_frame.left + min_width;
   } else {
-    move_by(radicand, (min_width - w) / 2, 0);
+    template_slots::move_by(radicand, (min_width - w) / 2, 0);
   }
 }
 
@@ -114,9 +105,9 @@ void size_sign(CEq* sign, const CEq* radicand, const RadicalMetrics& m, SInt32 t
   const SInt32 above = std::max(radicand->m_baseline - radicand->m_frame.top + m.bar_clearance, m.min_ascent);
   sign->m_baseline = above + thickness;
   const SInt32 below = std::max(radicand->m_frame.bottom - radicand->m_baseline, m.min_descent);
-  const SInt32 under_bar = std::max(width_of(radicand), m.min_width);
+  const SInt32 under_bar = std::max(template_slots::width_of(radicand), m.min_width);
   const float width = float(m.bar_overhang) + hook + float(m.content_gap) + float(under_bar);
-  sign->m_bounds = HRect{0, 0, trunc_px(width), sign->m_baseline + below};
+  sign->m_bounds = HRect{0, 0, stretchy::trunc_px(width), sign->m_baseline + below};
   sign->m_frame = sign->m_bounds;
   sign->m_value = thickness;
 }
@@ -125,36 +116,37 @@ void size_sign(CEq* sign, const CEq* radicand, const RadicalMetrics& m, SInt32 t
 // height as sized in this layout, the height the sign is drawn at.
 void place_index(const RadicalKind& k, CEq* index, CEq* sign, CEq* radicand, const RadicalMetrics& m) {
   const float k2 = m.index_hook_share;
-  const SInt32 hV = height_of(sign);
+  const SInt32 hV = template_slots::height_of(sign);
   // The crook's distance from the sign's hook end.
-  const SInt32 r = round_px(std::min(float(m.widest_hook) * k2, m.hook_reach(k2, hV)));
+  const SInt32 r = stretchy::round_px(std::min(float(m.widest_hook) * k2, m.hook_reach(k2, hV)));
   // The gap to the crook grows with the hook, in proportion.
   const float divisor = m.view_size * k2;
-  const SInt32 gap = divisor > 0 ? trunc_px(float(m.index_gap) * float(r) / divisor + float(m.index_gap)) : m.index_gap;
+  const SInt32 gap =
+      divisor > 0 ? stretchy::trunc_px(float(m.index_gap) * float(r) / divisor + float(m.index_gap)) : m.index_gap;
 
   if (k.hook_left) {
-    const SInt32 d = trunc_px(gap + width_of(index) - r);
+    const SInt32 d = stretchy::trunc_px(gap + template_slots::width_of(index) - r);
     if (d < 1) {
-      move_by(index, -d, 0);
+      template_slots::move_by(index, -d, 0);
     } else {
-      move_by(sign, d, 0);
-      move_by(radicand, d, 0);
+      template_slots::move_by(sign, d, 0);
+      template_slots::move_by(radicand, d, 0);
     }
   } else {
-    move_by(index, trunc_px(gap + width_of(sign) - r), 0);
+    template_slots::move_by(index, stretchy::trunc_px(gap + template_slots::width_of(sign) - r), 0);
   }
 
   SInt32 raise = m.index_raise;
-  const SInt32 hR = height_of(radicand);
+  const SInt32 hR = template_slots::height_of(radicand);
   if (float(hR) > 1.3f * m.view_size)
-    raise = trunc_px(m.index_raise + m.index_raise * m.raise_growth * (float(hR) / m.view_size - 1.0f));
+    raise = stretchy::trunc_px(m.index_raise + m.index_raise * m.raise_growth * (float(hR) / m.view_size - 1.0f));
   const float crook_y = float(sign->m_bounds.top) + float(hV) - float(hV) * m.crook_height - float(hV) * m.crook_rise;
-  const SInt32 e = trunc_px(float(raise + index->m_frame.bottom) - crook_y);
+  const SInt32 e = stretchy::trunc_px(float(raise + index->m_frame.bottom) - crook_y);
   if (e < 1) {
-    move_by(index, 0, -e);
+    template_slots::move_by(index, 0, -e);
   } else {
-    move_by(sign, 0, e);
-    move_by(radicand, 0, e);
+    template_slots::move_by(sign, 0, e);
+    template_slots::move_by(radicand, 0, e);
   }
 }
 
@@ -163,9 +155,9 @@ void place_index(const RadicalKind& k, CEq* index, CEq* sign, CEq* radicand, con
 void CEqnLayout::eq_fix_radical(CEq* t) {
   const RadicalKind* k = radical_kind(t->m_subtype);
   if (k == nullptr) return;
-  CEq* radicand = slot(t, 0);
-  CEq* sign = slot(t, k->sign_slot);
-  CEq* index = k->index_slot >= 0 ? slot(t, k->index_slot) : nullptr;
+  CEq* radicand = template_slots::slot(t, 0);
+  CEq* sign = template_slots::slot(t, k->sign_slot);
+  CEq* index = k->index_slot >= 0 ? template_slots::slot(t, k->index_slot) : nullptr;
   if (radicand == nullptr || sign == nullptr || (k->index_slot >= 0 && index == nullptr)) return;
 
   const EQSIZE size = EQSIZE(t->m_size);
@@ -175,13 +167,13 @@ void CEqnLayout::eq_fix_radical(CEq* t) {
 
   const RadicalMetrics m(doc, size);
   const SInt32 thickness = bar_thickness(doc, sign, size, m.v);
-  const float hook = m.hook_width(height_of(radicand));
+  const float hook = m.hook_width(template_slots::height_of(radicand));
   doc.eq_get_char_info(t);
 
   widen_radicand(radicand, m.min_width);
   size_sign(sign, radicand, m, thickness, hook);
-  move_by(radicand, k->hook_left ? trunc_px(hook + float(m.content_gap)) : m.bar_overhang, 0);
-  align_baselines(radicand, sign);
+  template_slots::move_by(radicand, k->hook_left ? stretchy::trunc_px(hook + float(m.content_gap)) : m.bar_overhang, 0);
+  template_slots::align_baselines(radicand, sign);
   if (index != nullptr) place_index(*k, index, sign, radicand, m);
 
   fix_frame(t);
@@ -201,7 +193,7 @@ SInt32 CEqnLayout::radical_baseline(CEq* t, CEq* radicand, const CEq* sign) {
       const SInt32 ascent = t->m_char_info.m_ascent, descent = t->m_char_info.m_descent;
       return (sign->m_bounds.top + sign->m_bounds.bottom) / 2 + ascent - (ascent + descent) / 2;
     }
-    default: return baseline_in_parent(radicand);
+    default: return template_slots::baseline_in_parent(radicand);
   }
 }
 

@@ -14,17 +14,10 @@
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateSlots.h"
 
-using stretchy::round_px;
-using template_slots::ink_bottom;
-using template_slots::ink_top;
-using template_slots::move_by;
-using template_slots::slot;
-using template_slots::width_of;
-
 namespace {
 
 // Moves n so that its baseline lies at y (template coordinates).
-void place_baseline(CEq* n, SInt32 y) { move_by(n, 0, y - (n->m_bounds.top + n->m_baseline)); }
+void place_baseline(CEq* n, SInt32 y) { template_slots::move_by(n, 0, y - (n->m_bounds.top + n->m_baseline)); }
 
 // How a script's baseline is found, and how it is then kept from the base's
 // middle.
@@ -115,13 +108,13 @@ struct ScriptMetrics {
     v = doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full());
     view_size = doc.eq_get_view_size(v);
     const auto len = [&](Sp slot) { return doc.eq_get_view_value(doc.spacing(slot), v); };
-    const auto whole = [&](float x) { return round_shifts ? round_px(x) : SInt32(x); };
+    const auto whole = [&](float x) { return round_shifts ? stretchy::round_px(x) : SInt32(x); };
     rise = whole(len(Sp::kSuperscriptRise));
     drop = whole(len(Sp::kSubscriptDrop));
-    sup_gap = round_px(len(Sp::kSuperscriptFrameOffset));
-    sub_gap = round_px(len(Sp::kSubscriptFrameOffset));
-    tolerance = round_px(len(Sp::kScriptSnapTolerance));
-    default_baseline = round_px((100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * view_size);
+    sup_gap = stretchy::round_px(len(Sp::kSuperscriptFrameOffset));
+    sub_gap = stretchy::round_px(len(Sp::kSubscriptFrameOffset));
+    tolerance = stretchy::round_px(len(Sp::kScriptSnapTolerance));
+    default_baseline = stretchy::round_px((100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * view_size);
   }
 };
 
@@ -154,7 +147,7 @@ class ScriptPlacer {
     const SInt32 c = base_.centre;
     const SInt32 at = how == Clamp::kEdge ? (superscript ? script->m_bounds.top : script->m_bounds.bottom)
                                           : script->eq_get_center();
-    if (superscript ? at > c : at < c) move_by(script, 0, c - at);
+    if (superscript ? at > c : at < c) template_slots::move_by(script, 0, c - at);
   }
 
  private:
@@ -176,7 +169,7 @@ class ScriptPlacer {
   void shift_rule(CEq* script, bool sup) const {
     const float offset = float(shift_) * m_.view_size / 100.0f;
     const float target = sup ? float(base_.frame_top) - offset : float(base_.frame_bottom) + offset;
-    move_by(script, 0, SInt32(target - float(script->m_bounds.top + script->m_baseline)));
+    template_slots::move_by(script, 0, SInt32(target - float(script->m_bounds.top + script->m_baseline)));
   }
 
   const ScriptMetrics& m_;
@@ -198,11 +191,11 @@ Placement placement_for(const ScriptKind& k, SInt32 align, const Base& base) {
 // Pushes a sub- and a superscript apart, half each, until their inks are at
 // least one device pixel (the view rate / 100) apart.
 void keep_apart(CEq* sub, CEq* sup, float rate) {
-  const SInt32 g = ink_top(sub) - ink_bottom(sup);
+  const SInt32 g = template_slots::ink_top(sub) - template_slots::ink_bottom(sup);
   const float m = rate / 100.0f;
   if (float(g) >= m) return;
-  move_by(sup, 0, SInt32((float(g) - m) / 2.0f));
-  move_by(sub, 0, SInt32((m - float(g)) / 2.0f));
+  template_slots::move_by(sup, 0, SInt32((float(g) - m) / 2.0f));
+  template_slots::move_by(sub, 0, SInt32((m - float(g)) / 2.0f));
 }
 
 }  // namespace
@@ -228,18 +221,18 @@ void kern_scripts(CEqnLayout& layout, CEq* t, const ScriptKind& k, CEq* base, CE
   if (k.left_side && align == 0) {
     // Left scripts end flush right, against the base.
     const SInt32 right = std::max(sub->m_bounds.right, sup->m_bounds.right);
-    move_by(sub, right - sub->m_bounds.right, 0);
-    move_by(sup, right - sup->m_bounds.right, 0);
+    template_slots::move_by(sub, right - sub->m_bounds.right, 0);
+    template_slots::move_by(sup, right - sup->m_bounds.right, 0);
   }
   if (Base(base).kerns()) {
     // A weight moves a script towards the character: left for right scripts.
     const SInt32 toward = k.left_side ? 1 : -1;
-    move_by(sup, toward * script_kern(layout, base, true, !k.left_side), 0);
-    move_by(sub, toward * script_kern(layout, base, false, !k.left_side), 0);
+    template_slots::move_by(sup, toward * script_kern(layout, base, true, !k.left_side), 0);
+    template_slots::move_by(sub, toward * script_kern(layout, base, false, !k.left_side), 0);
   }
   const SInt32 left = std::min(sub->m_bounds.left, sup->m_bounds.left);
-  move_by(sub, -left, 0);
-  move_by(sup, -left, 0);
+  template_slots::move_by(sub, -left, 0);
+  template_slots::move_by(sup, -left, 0);
 }
 
 // A script with nothing to attach to (first in its row, or last for left
@@ -254,7 +247,9 @@ void place_without_base(CEqnLayout& layout, CEq* t, const ScriptMetrics& m, CEq*
     layout.fix_rect(t);
     return;
   }
-  if (sub != nullptr) move_by(sub, 0, ink_bottom(sup) + SInt32(layout.doc.m_view_rate / 100) - sub->m_bounds.top);
+  if (sub != nullptr)
+    template_slots::move_by(sub, 0,
+                            template_slots::ink_bottom(sup) + SInt32(layout.doc.m_view_rate / 100) - sub->m_bounds.top);
   layout.fix_frame(t);
   t->m_baseline = m.default_baseline;
   layout.fix_rect(t);
@@ -275,8 +270,8 @@ CEq* CEqnLayout::script_base(CEq* t) {
 void CEqnLayout::eq_fix_script(CEq* t) {
   const ScriptKind& k = script_kind(t->m_subtype);
   const SInt32 slots = (k.sub_slot >= 0) + (k.sup_slot >= 0);
-  CEq* sub = k.sub_slot >= 0 ? slot(t, k.sub_slot) : nullptr;
-  CEq* sup = k.sup_slot >= 0 ? slot(t, k.sup_slot) : nullptr;
+  CEq* sub = k.sub_slot >= 0 ? template_slots::slot(t, k.sub_slot) : nullptr;
+  CEq* sup = k.sup_slot >= 0 ? template_slots::slot(t, k.sup_slot) : nullptr;
   if ((k.sub_slot >= 0 && sub == nullptr) || (k.sup_slot >= 0 && sup == nullptr)) return;
   const SInt32 align = SInt8(t->GetTemplateAlign() & 0xFF);
   if (align < 0 || align > 5) return;
@@ -310,14 +305,13 @@ void CEqnLayout::eq_fix_script(CEq* t) {
   if (lift) {
     const SInt32 d = (slots == 2 ? sup : (sup != nullptr ? sup : sub))->m_bounds.top;
     for (CEq* s : {sub, sup})
-      if (s != nullptr) move_by(s, 0, -d);
+      if (s != nullptr) template_slots::move_by(s, 0, -d);
     baseline -= d;
   }
   fix_frame(t);
   t->m_baseline = baseline;
   fix_rect(t);
 }
-
 
 // ---- Under and over scripts ----
 
@@ -327,20 +321,20 @@ void centre_under_over(CEq* base, CEq* under, CEq* over);
 
 void CEqnLayout::eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over) {
   const float v = doc.eq_get_value(doc.eq_get_size_unit(EQSIZE(base->m_size)), doc.eq_get_size_full());
-  const auto len = [&](Sp slot) { return round_px(doc.eq_get_view_value(doc.spacing(slot), v)); };
+  const auto len = [&](Sp slot) { return stretchy::round_px(doc.eq_get_view_value(doc.spacing(slot), v)); };
   const SInt32 a = len(Sp::kOverLimitBaselineGap), b = len(Sp::kUnderLimitBaselineGap), g = len(Sp::kLimitInkGap);
   doc.eq_get_char_info(t);
 
   if (over != nullptr) {
     const SInt32 by_baselines = a + over->m_baseline - base->m_baseline;
-    const SInt32 by_ink = ink_bottom(over) + g - ink_top(base);
-    move_by(base, 0, std::max(by_baselines, by_ink));
+    const SInt32 by_ink = template_slots::ink_bottom(over) + g - template_slots::ink_top(base);
+    template_slots::move_by(base, 0, std::max(by_baselines, by_ink));
   }
   if (under != nullptr) {
     const CEq* reference = under->m_type == EQTYPE_MULTIBOX && under->m_child != nullptr ? under->m_child : under;
-    const SInt32 by_ink = g + ink_bottom(base) - ink_top(under);
+    const SInt32 by_ink = g + template_slots::ink_bottom(base) - template_slots::ink_top(under);
     const SInt32 by_baselines = b + base->m_bounds.top + base->m_baseline - under->m_bounds.top - reference->m_baseline;
-    move_by(under, 0, std::max(by_ink, by_baselines));
+    template_slots::move_by(under, 0, std::max(by_ink, by_baselines));
   }
   centre_under_over(base, under, over);
   fix_frame(t);
@@ -352,9 +346,12 @@ namespace {
 
 // Centres the narrower parts of an under-over stack on the widest.
 void centre_under_over(CEq* base, CEq* under, CEq* over) {
-  const auto centre_on = [](CEq* n, SInt32 width) { move_by(n, (width - width_of(n)) / 2, 0); };
+  const auto centre_on = [](CEq* n, SInt32 width) {
+    template_slots::move_by(n, (width - template_slots::width_of(n)) / 2, 0);
+  };
   if (under != nullptr && over != nullptr) {
-    const SInt32 wa = width_of(base), wu = width_of(under), wo = width_of(over);
+    const SInt32 wa = template_slots::width_of(base), wu = template_slots::width_of(under),
+                 wo = template_slots::width_of(over);
     if (wa >= wu && wa >= wo) {
       centre_on(over, wa);
       centre_on(under, wa);
@@ -368,10 +365,10 @@ void centre_under_over(CEq* base, CEq* under, CEq* over) {
     return;
   }
   CEq* script = under != nullptr ? under : over;
-  if (width_of(base) < width_of(script))
-    centre_on(base, width_of(script));
+  if (template_slots::width_of(base) < template_slots::width_of(script))
+    centre_on(base, template_slots::width_of(script));
   else
-    centre_on(script, width_of(base));
+    centre_on(script, template_slots::width_of(base));
 }
 
 }  // namespace
@@ -385,23 +382,23 @@ void CEqnLayout::eq_fix_lsuperscript(CEq* t) { if (t != nullptr) eq_fix_script(t
 
 void CEqnLayout::eq_fix_under_over_script(CEq* t) {
   if (t == nullptr) return;
-  CEq* base = slot(t, 0);
-  CEq* under = slot(t, 1);
-  CEq* over = slot(t, 2);
+  CEq* base = template_slots::slot(t, 0);
+  CEq* under = template_slots::slot(t, 1);
+  CEq* over = template_slots::slot(t, 2);
   if (base != nullptr && under != nullptr && over != nullptr) eq_fix_under_over(t, base, under, over);
 }
 
 void CEqnLayout::eq_fix_under_script(CEq* t) {
   if (t == nullptr) return;
-  CEq* base = slot(t, 0);
-  CEq* under = slot(t, 1);
+  CEq* base = template_slots::slot(t, 0);
+  CEq* under = template_slots::slot(t, 1);
   if (base != nullptr && under != nullptr) eq_fix_under_over(t, base, under, nullptr);
 }
 
 void CEqnLayout::eq_fix_over_script(CEq* t) {
   if (t == nullptr) return;
-  CEq* base = slot(t, 0);
-  CEq* over = slot(t, 1);
+  CEq* base = template_slots::slot(t, 0);
+  CEq* over = template_slots::slot(t, 1);
   if (base != nullptr && over != nullptr) eq_fix_under_over(t, base, nullptr, over);
 }
 

@@ -7,8 +7,6 @@
 
 #include "layout/EqStretchy.h"
 
-using namespace stretchy;
-
 namespace {
 
 // How a fence can also be drawn with strokes of its pen, when the
@@ -58,33 +56,33 @@ constexpr FenceShape kLOpenBracket{{357, 2, Pieces::kTwo, {464, 463, 462}}, 464,
 constexpr FenceShape kROpenBracket{{549, 2, Pieces::kTwo, {467, 466, 465}}, 467, 0, Drawn::kSingle, false};
 
 void size_fence(CEqnLayout& layout, CEq* fence, CEq* box, const FenceShape& shape) {
-  if (!sizable(fence, box)) return;
+  if (!stretchy::sizable(fence, box)) return;
   CEqn& doc = layout.doc;
-  const FenceMeasure m(doc, fence, box, Sp::kFenceOverhang);
+  const stretchy::FenceMeasure m(doc, fence, box, Sp::kFenceOverhang);
   const bool drawn = shape.drawn != Drawn::kNo && doc.spacing(Sp::kDrawBracketsAsLines).value() == 1;
   SInt32 pen = 0;
   if (shape.drawn != Drawn::kNo) {
-    pen = pen_width(doc, fence, Sp::kFenceLineThickness, m.size);
+    pen = stretchy::pen_width(doc, fence, Sp::kFenceLineThickness, m.size);
     fence->m_value = pen;
   }
-  const SInt16 face = measuring_face(doc, fence);
-  const SInt16 z = whole_font_size(doc, fence);
+  const SInt16 face = stretchy::measuring_face(doc, fence);
+  const SInt16 z = stretchy::whole_font_size(doc, fence);
 
   fence->m_bounds.left = fence->m_bounds.top = 0;
   SInt32 h = 0;
   if (m.height(h)) fence->m_bounds.bottom = h;
 
-  const bool pieces = choose_glyph(layout, fence, shape.rows, Axis::kVertical);
-  const HCharInfo g = pieces ? measure_row(doc, shape.reference, 0, face, z)
-                             : measure_row(doc, shape.rows.base, UInt16(fence->GetStretchIdx()), face, z);
-  store_glyph(fence, g, g.m_code);
+  const bool pieces = choose_glyph(layout, fence, shape.rows, stretchy::Axis::kVertical);
+  const HCharInfo g = pieces ? stretchy::measure_row(doc, shape.reference, 0, face, z)
+                             : stretchy::measure_row(doc, shape.rows.base, UInt16(fence->GetStretchIdx()), face, z);
+  stretchy::store_glyph(fence, g, g.m_code);
 
-  SInt32 width = ink_width(g);
+  SInt32 width = stretchy::ink_width(g);
   if (drawn) {
-    const SInt32 arm = round_px(view_length(doc, Sp::kLineBracketArmLength, m.size));
+    const SInt32 arm = stretchy::round_px(stretchy::view_length(doc, Sp::kLineBracketArmLength, m.size));
     width = std::max(pen, arm) + (shape.drawn == Drawn::kDouble ? pen : 0);
   } else if (pieces && shape.beside != 0) {
-    width = joined_width(g, measure_row(doc, shape.beside, 0, face, z));
+    width = stretchy::joined_width(g, stretchy::measure_row(doc, shape.beside, 0, face, z));
   }
   fence->m_bounds.right = width;
   fence->m_frame = fence->m_bounds;
@@ -178,16 +176,17 @@ FenceRoute route(SInt32 kind, FenceSide side) {
 // An arrow head's width across a vertical arrow: the left arrow record's head
 // height, at least a point.
 void arrow_width(CEqnLayout& l, CEq* f) {
-  const ArrowShape a = left_arrow(l.doc);
-  const double c = arrow_scale(l.doc, size_value(l.doc, f->m_parent->m_size), a.record.value);
-  f->m_bounds.right = f->m_bounds.left + std::max(round_px(a.record.height * c), SInt32(l.doc.m_view_rate / 100));
+  const stretchy::ArrowShape a = stretchy::left_arrow(l.doc);
+  const double c = stretchy::arrow_scale(l.doc, stretchy::size_value(l.doc, f->m_parent->m_size), a.record.value);
+  f->m_bounds.right =
+      f->m_bounds.left + std::max(stretchy::round_px(a.record.height * c), SInt32(l.doc.m_view_rate / 100));
   f->m_frame = f->m_bounds;
 }
 
 }  // namespace
 
 void CEqnLayout::eq_size_fence(CEq* fence, CEq* box, FenceSide side) {
-  if (!sizable(fence, box)) return;
+  if (!stretchy::sizable(fence, box)) return;
   const FenceRoute r = route(fence->m_subtype, side);
   if (r.shape != nullptr)
     size_fence(*this, fence, box, *r.shape);

@@ -8,16 +8,16 @@
 
 #include "layout/EqStretchy.h"
 
-using namespace stretchy;
-
 namespace {
 
 // The wanted extent of a test: the height or width in the node's bounds.
-SInt32 wanted(const CEq* node, Axis axis) {
-  return axis == Axis::kVertical ? height_of(node->m_bounds) : width_of(node->m_bounds);
+SInt32 wanted(const CEq* node, stretchy::Axis axis) {
+  return axis == stretchy::Axis::kVertical ? stretchy::height_of(node->m_bounds) : stretchy::width_of(node->m_bounds);
 }
 
-SInt32 extent(const HCharInfo& g, Axis axis) { return axis == Axis::kVertical ? ink_height(g) : ink_width(g); }
+SInt32 extent(const HCharInfo& g, stretchy::Axis axis) {
+  return axis == stretchy::Axis::kVertical ? stretchy::ink_height(g) : stretchy::ink_width(g);
+}
 
 // The last variant of a row that stays within its font's 256 codes.
 UInt16 last_variant(const SYMBOL_TABLE& base, UInt16 last) {
@@ -30,12 +30,12 @@ struct MeasuredPieces {
   bool ok = true;
   MeasuredPieces(CEqnLayout& layout, CEq* node, std::initializer_list<UInt16> rows) {
     CEqn& doc = layout.doc;
-    const SInt16 face = measuring_face(doc, node);
-    const SInt16 z = whole_font_size(doc, node);
+    const SInt16 face = stretchy::measuring_face(doc, node);
+    const SInt16 z = stretchy::whole_font_size(doc, node);
     size_t i = 0;
     for (UInt16 row : rows) {
-      ok = ok && symbol_row(row) != nullptr;
-      g[i++] = measure_row(doc, row, 0, face, z);
+      ok = ok && stretchy::symbol_row(row) != nullptr;
+      g[i++] = stretchy::measure_row(doc, row, 0, face, z);
     }
   }
 };
@@ -43,18 +43,19 @@ struct MeasuredPieces {
 // The stretch test: the largest variant (or the spacing slot's limit) still
 // serves an extent below `limit`; a wanted extent below `floor` is always
 // one glyph.
-bool variant_serves(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, Axis axis, Sp limit_slot, float floor,
-                    float measure_size) {
-  const SYMBOL_TABLE* row = symbol_row(base);
+bool variant_serves(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, stretchy::Axis axis, Sp limit_slot,
+                    float floor, float measure_size) {
+  const SYMBOL_TABLE* row = stretchy::symbol_row(base);
   if (node == nullptr || row == nullptr) return false;
   CEqn& doc = layout.doc;
   const SInt32 want = wanted(node, axis);
   if (floor > float(want)) return true;
-  float limit = view_length(doc, limit_slot, size_value(doc, node->m_size));
+  float limit = stretchy::view_length(doc, limit_slot, stretchy::size_value(doc, node->m_size));
   // The variants are measured in their own row's font, not the node's, which
   // follows the node's last choice: a first layout and a second one agree.
   if (limit == 0) {
-    const HCharInfo largest = measure_row(doc, base, last_variant(*row, last), measuring_face(doc, node), measure_size);
+    const HCharInfo largest =
+        stretchy::measure_row(doc, base, last_variant(*row, last), stretchy::measuring_face(doc, node), measure_size);
     limit = float(extent(largest, axis));
   }
   return limit > float(want);
@@ -63,19 +64,19 @@ bool variant_serves(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, Axi
 // The variant nearest to the wanted extent, judged by the midpoints between
 // neighbouring variants; only the variants up to the first one larger than
 // the wanted extent are measured, and a sentinel after it makes that one win.
-UInt16 nearest_variant(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, Axis axis) {
-  const SYMBOL_TABLE* row = symbol_row(base);
+UInt16 nearest_variant(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, stretchy::Axis axis) {
+  const SYMBOL_TABLE* row = stretchy::symbol_row(base);
   if (node == nullptr || row == nullptr) return 0;
   CEqn& doc = layout.doc;
   last = last_variant(*row, last);
   const SInt32 want = wanted(node, axis);
-  const SInt16 face = measuring_face(doc, node);
+  const SInt16 face = stretchy::measuring_face(doc, node);
   const float size = doc.eq_get_font_view_size(node);
   std::vector<SInt32> e(size_t(last) + 2, 0);
   for (UInt16 i = 0; i <= last; ++i) {
-    e[i] = extent(measure_row(doc, base, i, face, size), axis);
+    e[i] = extent(stretchy::measure_row(doc, base, i, face, size), axis);
     if (e[i] > want) {
-      e[i + 1] = axis == Axis::kVertical ? trunc_px(1.7 * e[i]) : 2 * e[i];
+      e[i + 1] = axis == stretchy::Axis::kVertical ? stretchy::trunc_px(1.7 * e[i]) : 2 * e[i];
       break;
     }
   }
@@ -88,17 +89,17 @@ UInt16 nearest_variant(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, 
 
 bool CEqnLayout::ok_vertical_stretch(CEq* node, UInt16 base, UInt16 last) {
   if (node == nullptr) return false;
-  const float one_size = doc.eq_get_view_size(size_value(doc, node->m_size));
+  const float one_size = doc.eq_get_view_size(stretchy::size_value(doc, node->m_size));
   const Sp limit = base == kSymbolXint ? Sp::kIntegralGlyphMaxHeight : Sp::kVerticalGlyphMaxHeight;
-  return variant_serves(*this, node, base, last, Axis::kVertical, limit, one_size,
+  return variant_serves(*this, node, base, last, stretchy::Axis::kVertical, limit, one_size,
                         doc.eq_get_font_view_size(node->m_parent));
 }
 
 bool CEqnLayout::ok_horizental_stretch(CEq* node, UInt16 base, UInt16 last) {
   if (node == nullptr) return false;
-  const float size_and_half = doc.eq_get_view_size(1.5f * size_value(doc, node->m_size));
-  return variant_serves(*this, node, base, last, Axis::kHorizontal, Sp::kHorizontalGlyphMaxWidth, size_and_half,
-                        doc.eq_get_font_view_size(node));
+  const float size_and_half = doc.eq_get_view_size(1.5f * stretchy::size_value(doc, node->m_size));
+  return variant_serves(*this, node, base, last, stretchy::Axis::kHorizontal, Sp::kHorizontalGlyphMaxWidth,
+                        size_and_half, doc.eq_get_font_view_size(node));
 }
 
 // The room between the end pieces must hold at least one whole extender.
@@ -106,25 +107,24 @@ bool CEqnLayout::ok_vertical_overlap2(CEq* node, UInt16 top, UInt16 extender, UI
   if (node == nullptr) return false;
   const MeasuredPieces p(*this, node, {top, extender, bottom});
   const HCharInfo &t = p.g[0], &e = p.g[1], &b = p.g[2];
-  const SInt32 room = height_of(node->m_bounds) - t.m_bottom + b.m_top - b.m_ascent;
-  return p.ok && ink_height(e) <= room;
+  const SInt32 room = stretchy::height_of(node->m_bounds) - t.m_bottom + b.m_top - b.m_ascent;
+  return p.ok && stretchy::ink_height(e) <= room;
 }
 
 bool CEqnLayout::ok_vertical_overlap3(CEq* node, UInt16 top, UInt16 middle, UInt16 bottom, UInt16 extender) {
   if (node == nullptr) return false;
   const MeasuredPieces p(*this, node, {top, middle, bottom, extender});
   const HCharInfo &t = p.g[0], &m = p.g[1], &b = p.g[2], &e = p.g[3];
-  const SInt32 room_each =
-      (height_of(node->m_bounds) - t.m_bottom - m.m_ascent - b.m_ascent + b.m_top) / 2;
-  return p.ok && ink_height(e) <= room_each;
+  const SInt32 room_each = (stretchy::height_of(node->m_bounds) - t.m_bottom - m.m_ascent - b.m_ascent + b.m_top) / 2;
+  return p.ok && stretchy::ink_height(e) <= room_each;
 }
 
 bool CEqnLayout::ok_horizental_overlap2(CEq* node, UInt16 left, UInt16 extender, UInt16 right) {
   if (node == nullptr) return false;
   const MeasuredPieces p(*this, node, {left, extender, right});
   const HCharInfo &l = p.g[0], &e = p.g[1], &r = p.g[2];
-  const SInt32 room = width_of(node->m_bounds) - (l.m_width - l.m_lsb) - r.m_lsb - ink_width(r);
-  return p.ok && ink_width(e) <= room;
+  const SInt32 room = stretchy::width_of(node->m_bounds) - (l.m_width - l.m_lsb) - r.m_lsb - stretchy::ink_width(r);
+  return p.ok && stretchy::ink_width(e) <= room;
 }
 
 bool CEqnLayout::ok_horizental_overlap3(CEq* node, UInt16 left, UInt16 middle, UInt16 right, UInt16 extender) {
@@ -132,16 +132,16 @@ bool CEqnLayout::ok_horizental_overlap3(CEq* node, UInt16 left, UInt16 middle, U
   const MeasuredPieces p(*this, node, {left, middle, right, extender});
   const HCharInfo &l = p.g[0], &m = p.g[1], &r = p.g[2], &e = p.g[3];
   const SInt32 room_each =
-      (width_of(node->m_bounds) - (l.m_width - l.m_lsb) - m.m_width - r.m_lsb - ink_width(r)) / 2;
-  return p.ok && ink_width(e) <= room_each;
+      (stretchy::width_of(node->m_bounds) - (l.m_width - l.m_lsb) - m.m_width - r.m_lsb - stretchy::ink_width(r)) / 2;
+  return p.ok && stretchy::ink_width(e) <= room_each;
 }
 
 UInt16 CEqnLayout::get_vertical_stretch_idx(CEq* node, UInt16 base, UInt16 last) {
-  return nearest_variant(*this, node, base, last, Axis::kVertical);
+  return nearest_variant(*this, node, base, last, stretchy::Axis::kVertical);
 }
 
 UInt16 CEqnLayout::get_horizental_stretch_idx(CEq* node, UInt16 base, UInt16 last) {
-  return nearest_variant(*this, node, base, last, Axis::kHorizontal);
+  return nearest_variant(*this, node, base, last, stretchy::Axis::kHorizontal);
 }
 
 namespace stretchy {

@@ -7,15 +7,13 @@
 
 #include "layout/EqStretchy.h"
 
-using namespace stretchy;
-
 namespace {
 
 // ---- Over and under symbols ----
 
 struct WideShape {
   EQVARIABLE kind;
-  Side side;            // over kinds stand on their baseline, under kinds hang from it
+  stretchy::Side side;  // over kinds stand on their baseline, under kinds hang from it
   StretchyRows rows;
   UInt16 piece_glyph;   // the glyph measured for the height in piece mode
   bool bracket;         // drawn as strokes when the bracket-line switch is on
@@ -23,14 +21,14 @@ struct WideShape {
 };
 
 constexpr WideShape kWideShapes[] = {
-    {EQVARIABLE_OVERBRACE, Side::kOver, {471, 2, Pieces::kThree, {475, 474, 472, 473}}, 471, false, false},
-    {EQVARIABLE_UNDERBRACE, Side::kUnder, {646, 2, Pieces::kThree, {650, 649, 647, 648}}, 646, false, true},
-    {EQVARIABLE_OVERBRACKET, Side::kOver, {476, 2, Pieces::kTwo, {479, 478, 477}}, 476, true, false},
-    {EQVARIABLE_UNDERBRACKET, Side::kUnder, {651, 2, Pieces::kTwo, {654, 653, 652}}, 654, true, false},
-    {EQVARIABLE_OVERPAREN, Side::kOver, {480, 4, Pieces::kTwo, {483, 482, 481}}, 480, false, false},
-    {EQVARIABLE_UNDERPAREN, Side::kUnder, {655, 4, Pieces::kTwo, {658, 657, 656}}, 658, false, false},
-    {EQVARIABLE_OVERTILDE, Side::kOver, {705, 4, Pieces::kNone, {}}, 0, false, false},
-    {EQVARIABLE_OVERHAT, Side::kOver, {707, 4, Pieces::kNone, {}}, 0, false, false},
+    {EQVARIABLE_OVERBRACE, stretchy::Side::kOver, {471, 2, Pieces::kThree, {475, 474, 472, 473}}, 471, false, false},
+    {EQVARIABLE_UNDERBRACE, stretchy::Side::kUnder, {646, 2, Pieces::kThree, {650, 649, 647, 648}}, 646, false, true},
+    {EQVARIABLE_OVERBRACKET, stretchy::Side::kOver, {476, 2, Pieces::kTwo, {479, 478, 477}}, 476, true, false},
+    {EQVARIABLE_UNDERBRACKET, stretchy::Side::kUnder, {651, 2, Pieces::kTwo, {654, 653, 652}}, 654, true, false},
+    {EQVARIABLE_OVERPAREN, stretchy::Side::kOver, {480, 4, Pieces::kTwo, {483, 482, 481}}, 480, false, false},
+    {EQVARIABLE_UNDERPAREN, stretchy::Side::kUnder, {655, 4, Pieces::kTwo, {658, 657, 656}}, 658, false, false},
+    {EQVARIABLE_OVERTILDE, stretchy::Side::kOver, {705, 4, Pieces::kNone, {}}, 0, false, false},
+    {EQVARIABLE_OVERHAT, stretchy::Side::kOver, {707, 4, Pieces::kNone, {}}, 0, false, false},
 };
 
 const WideShape& wide_shape(EQVARIABLE kind) {
@@ -43,38 +41,38 @@ const WideShape& wide_shape(EQVARIABLE kind) {
 // height where that is more.
 SInt32 drawn_bracket_height(const CEqn& doc, CEq* symbol, float size) {
   const SInt32 pen = symbol->m_value;
-  return std::max(pen, trunc_px(std::round(view_length(doc, Sp::kLineBracketArmLength, size))));
+  return std::max(pen, stretchy::trunc_px(std::round(stretchy::view_length(doc, Sp::kLineBracketArmLength, size))));
 }
 
 void size_wide(CEqnLayout& layout, CEq* symbol, CEq* box, EQVARIABLE kind) {
   const WideShape& s = wide_shape(kind);
-  if (!sizable(symbol, box) || (s.needs_template && symbol->m_parent->m_type != EQTYPE_TEMPLATE)) return;
+  if (!stretchy::sizable(symbol, box) || (s.needs_template && symbol->m_parent->m_type != EQTYPE_TEMPLATE)) return;
   CEqn& doc = layout.doc;
-  const SInt16 z = whole_font_size(doc, symbol);
-  const SInt16 face = measuring_face(doc, symbol);
-  const float parent_size = size_value(doc, symbol->m_parent->m_size);
-  if (s.bracket) symbol->m_value = pen_width(doc, symbol, Sp::kFenceLineThickness, parent_size);
+  const SInt16 z = stretchy::whole_font_size(doc, symbol);
+  const SInt16 face = stretchy::measuring_face(doc, symbol);
+  const float parent_size = stretchy::size_value(doc, symbol->m_parent->m_size);
+  if (s.bracket) symbol->m_value = stretchy::pen_width(doc, symbol, Sp::kFenceLineThickness, parent_size);
   symbol->m_bounds.left = symbol->m_bounds.top = 0;
-  symbol->m_bounds.right = width_of(box->m_bounds);
-  const bool pieces = choose_glyph(layout, symbol, s.rows, Axis::kHorizontal);
-  const HCharInfo g = pieces ? measure_row(doc, s.piece_glyph, 0, face, z)
-                             : measure_row(doc, s.rows.base, UInt16(symbol->GetStretchIdx()), face, z);
-  store_glyph(symbol, g, g.m_code);
+  symbol->m_bounds.right = stretchy::width_of(box->m_bounds);
+  const bool pieces = choose_glyph(layout, symbol, s.rows, stretchy::Axis::kHorizontal);
+  const HCharInfo g = pieces ? stretchy::measure_row(doc, s.piece_glyph, 0, face, z)
+                             : stretchy::measure_row(doc, s.rows.base, UInt16(symbol->GetStretchIdx()), face, z);
+  stretchy::store_glyph(symbol, g, g.m_code);
   const bool drawn = s.bracket && doc.spacing(Sp::kDrawBracketsAsLines).value() == 1;
-  symbol->m_bounds.bottom = drawn ? drawn_bracket_height(doc, symbol, parent_size) : ink_height(g);
+  symbol->m_bounds.bottom = drawn ? drawn_bracket_height(doc, symbol, parent_size) : stretchy::ink_height(g);
   symbol->m_frame = symbol->m_bounds;
-  symbol->m_baseline = s.side == Side::kOver ? symbol->m_frame.bottom : symbol->m_frame.top;
+  symbol->m_baseline = s.side == stretchy::Side::kOver ? symbol->m_frame.bottom : symbol->m_frame.top;
 }
 
 // ---- Arrows ----
 
 // The length asked for, but never shorter than the heads nor than a pixel.
 SInt32 arrow_length(unsigned length, double heads) {
-  if (double(length) > std::max(heads, 1.0)) return trunc_px(double(length));
-  return heads > 1 ? trunc_px(heads) : 1;
+  if (double(length) > std::max(heads, 1.0)) return stretchy::trunc_px(double(length));
+  return heads > 1 ? stretchy::trunc_px(heads) : 1;
 }
 
-SInt32 at_least_one(double x) { return std::max(trunc_px(std::round(x)), 1); }
+SInt32 at_least_one(double x) { return std::max(stretchy::trunc_px(std::round(x)), 1); }
 
 struct ArrowBox {
   SInt32 height;
@@ -94,7 +92,7 @@ ArrowBox heads_box(double heads_high) {
 ArrowBox harpoon_up(double c, const GLYPH_PIECE& join, const GLYPH_PIECE& barb, const GLYPH_PIECE& other_join) {
   const SInt32 h = at_least_one((other_join.y - barb.y) * c);
   const double half_shaft = std::round(other_join.y * c - join.y * c) * 0.5;
-  return {h, round_px(h - std::max(half_shaft, 1.0))};
+  return {h, stretchy::round_px(h - std::max(half_shaft, 1.0))};
 }
 
 // A harpoon pointing down: from the shaft's upper edge down to the lower
@@ -103,7 +101,7 @@ ArrowBox harpoon_up(double c, const GLYPH_PIECE& join, const GLYPH_PIECE& barb, 
 ArrowBox harpoon_down(double c, const GLYPH_PIECE& join, const GLYPH_PIECE& barb, const GLYPH_PIECE& lower,
                       const GLYPH_PIECE& upper) {
   const SInt32 h = at_least_one((barb.y - join.y) * c);
-  return {h, round_px(std::max(std::round(lower.y * c - upper.y * c), 1.0))};
+  return {h, stretchy::round_px(std::max(std::round(lower.y * c - upper.y * c), 1.0))};
 }
 
 void set_arrow(CEq* arrow, SInt32 width, ArrowBox b) {
@@ -163,7 +161,7 @@ namespace {
 // The arrows sized from one arrow record: which kinds are pairs (twice a
 // head high) and which harpoons, with the record's points that measure them.
 struct ArrowKinds {
-  ArrowShape (*record)(const CEqn&);
+  stretchy::ArrowShape (*record)(const CEqn&);
   SInt32 pairs[2];
   SInt32 harpoon_up;
   int up_points[3];  // shaft join, barb, other shaft join
@@ -171,23 +169,19 @@ struct ArrowKinds {
   int down_points[4];  // shaft join, barb, and the baseline's span: lower, upper
 };
 
-constexpr ArrowKinds kRightPointing{right_arrow,
-                                    {EQVARIABLE_LRIGHT_SLEFT_ARROWS, EQVARIABLE_LRIGHT_SLEFT_HARPOONS},
-                                    EQVARIABLE_RIGHTHARPOON_UP,
-                                    {0, 1, 4},
-                                    EQVARIABLE_RIGHTHARPOON_DOWN,
-                                    {0, 3, 2, 0}};
-constexpr ArrowKinds kLeftPointing{left_arrow,
-                                   {EQVARIABLE_SRIGHT_LLEFT_ARROWS, EQVARIABLE_SRIGHT_LLEFT_HARPOONS},
-                                   EQVARIABLE_LEFTHARPOON_UP,
-                                   {4, 3, 0},
-                                   EQVARIABLE_LEFTHARPOON_DOWN,
-                                   {4, 1, 0, 2}};
+constexpr ArrowKinds kRightPointing{
+    stretchy::right_arrow,        {EQVARIABLE_LRIGHT_SLEFT_ARROWS, EQVARIABLE_LRIGHT_SLEFT_HARPOONS},
+    EQVARIABLE_RIGHTHARPOON_UP,   {0, 1, 4},
+    EQVARIABLE_RIGHTHARPOON_DOWN, {0, 3, 2, 0}};
+constexpr ArrowKinds kLeftPointing{
+    stretchy::left_arrow,        {EQVARIABLE_SRIGHT_LLEFT_ARROWS, EQVARIABLE_SRIGHT_LLEFT_HARPOONS},
+    EQVARIABLE_LEFTHARPOON_UP,   {4, 3, 0},
+    EQVARIABLE_LEFTHARPOON_DOWN, {4, 1, 0, 2}};
 
 void size_arrow(CEqn& doc, CEq* arrow, unsigned length, const ArrowKinds& k) {
   if (arrow == nullptr || arrow->m_parent == nullptr) return;
-  const ArrowShape a = k.record(doc);
-  const double c = arrow_scale(doc, size_value(doc, arrow->m_parent->m_size), a.record.value);
+  const stretchy::ArrowShape a = k.record(doc);
+  const double c = stretchy::arrow_scale(doc, stretchy::size_value(doc, arrow->m_parent->m_size), a.record.value);
   const SInt32 width = arrow_length(length, a.record.width * c);
   const GLYPH_PIECE* p = a.p;
   const SInt32 kind = arrow->m_subtype;
@@ -214,9 +208,10 @@ void CEqnLayout::eq_size_variable_leftarrow(CEq* arrow, unsigned length) {
 
 void CEqnLayout::eq_size_variable_leftrightarrow(CEq* arrow, unsigned length) {
   if (arrow == nullptr || arrow->m_parent == nullptr) return;
-  const ArrowShape r = right_arrow(doc);
-  const ArrowShape l = left_arrow(doc);
-  const double c = arrow_scale(doc, size_value(doc, arrow->m_parent->m_size), std::max(r.record.value, l.record.value));
+  const stretchy::ArrowShape r = stretchy::right_arrow(doc);
+  const stretchy::ArrowShape l = stretchy::left_arrow(doc);
+  const double c = stretchy::arrow_scale(doc, stretchy::size_value(doc, arrow->m_parent->m_size),
+                                         std::max(r.record.value, l.record.value));
   const SInt32 width = arrow_length(length, double(r.record.width + l.record.width) * c);
   const bool two_long = arrow->m_subtype == EQVARIABLE_LRIGHT_LLEFT_ARROWS ||
                         arrow->m_subtype == EQVARIABLE_LRIGHT_LLEFT_HARPOONS;
@@ -231,5 +226,5 @@ float CEqnLayout::eq_get_fence_height(CEq* temp) {
   if (temp->m_subtype == EQTEMP_MID) element = 2;
   CEq* fence = nullptr;
   if (element < 0 || !temp->m_array.Get(element, &fence) || fence == nullptr) return 0;
-  return float(height_of(fence->m_frame)) * 100.0f / float(doc.m_view_rate);
+  return float(stretchy::height_of(fence->m_frame)) * 100.0f / float(doc.m_view_rate);
 }

@@ -4,10 +4,6 @@
 
 #include "layout/EqStretchy.h"
 
-using stretchy::ink_height;
-using stretchy::ink_width;
-using stretchy::trunc_px;
-
 namespace {
 
 SInt32 lo(const HCharInfo& g) { return g.m_top; }
@@ -24,7 +20,7 @@ SInt32 run(SInt32& from, SInt32 limit, SInt32 extender, double step, bool stop_a
     const SInt32 room = std::abs(limit - from);
     if (stop_at_exact_fit ? extender >= room : extender > room) return room;
     put(from);
-    const SInt32 next = trunc_px(from + step);
+    const SInt32 next = stretchy::trunc_px(from + step);
     if (std::abs(limit - next) >= room) return room;
     from = next;
   }
@@ -60,10 +56,10 @@ std::vector<PiecePlace> eq_place_vertical_overlap2(const HRect& r, double v, con
   out.push_back({Piece::kEnd, x, r.bottom + lo(b)});
   const auto extender_at = [&](SInt32 ink_top) { out.push_back({Piece::kExtender, x, ink_top + hi(e)}); };
   // From a point inside the top piece to a point inside the bottom one.
-  SInt32 y = trunc_px(r.top + hi(t) - v);
-  const SInt32 limit = trunc_px(r.bottom - ink_height(b) + v);
-  const SInt32 room = run(y, limit, ink_height(e), ink_height(e) - v, true, extender_at);
-  extender_at(y + room - ink_height(e));
+  SInt32 y = stretchy::trunc_px(r.top + hi(t) - v);
+  const SInt32 limit = stretchy::trunc_px(r.bottom - stretchy::ink_height(b) + v);
+  const SInt32 room = run(y, limit, stretchy::ink_height(e), stretchy::ink_height(e) - v, true, extender_at);
+  extender_at(y + room - stretchy::ink_height(e));
   return out;
 }
 
@@ -72,25 +68,25 @@ std::vector<PiecePlace> eq_place_vertical_overlap3(const HRect& r, double v, con
   std::vector<PiecePlace> out;
   const SInt32 x = r.left - std::min(m.m_lsb, b.m_lsb);
   const SInt32 H = stretchy::height_of(r);
-  const SInt32 hm = ink_height(m);
+  const SInt32 hm = stretchy::ink_height(m);
   out.push_back({Piece::kStart, x, r.top + hi(t)});
   // The middle piece's ink is centred in the bounds.
-  out.push_back({Piece::kMiddle, x, trunc_px(r.top + (H + hm) * 0.5 + lo(m))});
+  out.push_back({Piece::kMiddle, x, stretchy::trunc_px(r.top + (H + hm) * 0.5 + lo(m))});
   out.push_back({Piece::kEnd, x, r.bottom + lo(b)});
   const auto extender_at = [&](SInt32 ink_top) { out.push_back({Piece::kExtender, x, ink_top + hi(e)}); };
   const double step = hi(e) - v;
 
-  SInt32 y = trunc_px(r.top + hi(t) - v);
+  SInt32 y = stretchy::trunc_px(r.top + hi(t) - v);
   const SInt32 tuck = hi(m) - m.m_ascent >= 2 ? hi(m) - m.m_ascent : 1;
-  const SInt32 limit_above = trunc_px(r.top + (H - hm) * 0.5 + tuck + v);
-  const SInt32 room = run(y, limit_above, ink_height(e), step, false, extender_at);
-  extender_at(y + room - ink_height(e));
+  const SInt32 limit_above = stretchy::trunc_px(r.top + (H - hm) * 0.5 + tuck + v);
+  const SInt32 room = run(y, limit_above, stretchy::ink_height(e), step, false, extender_at);
+  extender_at(y + room - stretchy::ink_height(e));
 
-  y = trunc_px(r.top + (H - hm) * 0.5 + hm - v);
-  const SInt32 limit_below = trunc_px(r.bottom + hi(b) - b.m_ascent - ink_height(b) + v);
-  run(y, limit_below, ink_height(e), step, false, extender_at);
+  y = stretchy::trunc_px(r.top + (H - hm) * 0.5 + hm - v);
+  const SInt32 limit_below = stretchy::trunc_px(r.bottom + hi(b) - b.m_ascent - stretchy::ink_height(b) + v);
+  run(y, limit_below, stretchy::ink_height(e), step, false, extender_at);
   // The last one stands on the bottom piece's ink.
-  out.push_back({Piece::kExtender, x, r.bottom - ink_height(b)});
+  out.push_back({Piece::kExtender, x, r.bottom - stretchy::ink_height(b)});
   return out;
 }
 
@@ -98,13 +94,13 @@ namespace {
 
 // The pen of an extender whose ink starts at x, and of one whose ink ends there.
 SInt32 ink_from(const HCharInfo& e, SInt32 x) { return x - e.m_lsb; }
-SInt32 ink_to(const HCharInfo& e, SInt32 x) { return x - e.m_lsb - ink_width(e); }
+SInt32 ink_to(const HCharInfo& e, SInt32 x) { return x - e.m_lsb - stretchy::ink_width(e); }
 
 // Extenders from a pen position past one piece to one inside the next, the
 // last one ending at the limit.
 void horizontal_run(std::vector<PiecePlace>& out, SInt32 x, SInt32 limit, SInt32 y, double v, const HCharInfo& e) {
   const auto extender_at = [&](SInt32 ink_left) { out.push_back({Piece::kExtender, ink_from(e, ink_left), y}); };
-  run(x, limit, ink_width(e), e.m_width - e.m_lsb - v, true, extender_at);
+  run(x, limit, stretchy::ink_width(e), e.m_width - e.m_lsb - v, true, extender_at);
   out.push_back({Piece::kExtender, ink_to(e, limit), y});
 }
 
@@ -115,10 +111,10 @@ std::vector<PiecePlace> eq_place_horizental_overlap2(const HRect& r, double v, c
   std::vector<PiecePlace> out;
   const SInt32 y = r.bottom + lo(l);
   const SInt32 left_pen = r.left - l.m_lsb;
-  const SInt32 right_pen = r.right - rt.m_lsb - ink_width(rt);
+  const SInt32 right_pen = r.right - rt.m_lsb - stretchy::ink_width(rt);
   out.push_back({Piece::kStart, left_pen, y});
   out.push_back({Piece::kEnd, right_pen, y});
-  horizontal_run(out, trunc_px(left_pen + l.m_width - v), trunc_px(right_pen + v), y, v, e);
+  horizontal_run(out, stretchy::trunc_px(left_pen + l.m_width - v), stretchy::trunc_px(right_pen + v), y, v, e);
   return out;
 }
 
@@ -128,12 +124,12 @@ std::vector<PiecePlace> eq_place_horizental_overlap3(const HRect& r, double v, c
   // The piece whose ink top is lower rests on the bottom edge.
   const SInt32 y = r.bottom + lo(hi(l) <= hi(m) ? l : m);
   const SInt32 left_pen = r.left - l.m_lsb;
-  const SInt32 middle_pen = r.left + stretchy::width_of(r) / 2 - ink_width(m) / 2 - m.m_lsb;
-  const SInt32 right_pen = r.right - rt.m_lsb - ink_width(rt);
+  const SInt32 middle_pen = r.left + stretchy::width_of(r) / 2 - stretchy::ink_width(m) / 2 - m.m_lsb;
+  const SInt32 right_pen = r.right - rt.m_lsb - stretchy::ink_width(rt);
   out.push_back({Piece::kStart, left_pen, y});
   out.push_back({Piece::kMiddle, middle_pen, y});
   out.push_back({Piece::kEnd, right_pen, y});
-  horizontal_run(out, trunc_px(left_pen + l.m_width - v), trunc_px(middle_pen + v), y, v, e);
-  horizontal_run(out, trunc_px(middle_pen + m.m_width - v), trunc_px(right_pen + v), y, v, e);
+  horizontal_run(out, stretchy::trunc_px(left_pen + l.m_width - v), stretchy::trunc_px(middle_pen + v), y, v, e);
+  horizontal_run(out, stretchy::trunc_px(middle_pen + m.m_width - v), stretchy::trunc_px(right_pen + v), y, v, e);
   return out;
 }

@@ -5,8 +5,6 @@
 
 #include "layout/EqStretchy.h"
 
-using namespace stretchy;
-
 namespace {
 
 bool is_fence_template(const CEq* t) {
@@ -100,8 +98,8 @@ void FenceMeasure::place(CEq* fence, CEq* box, bool centre_em_box) const {
 }  // namespace stretchy
 
 void CEqnLayout::eq_size_vertical_fence(CEq* fence, CEq* box) {
-  if (!sizable(fence, box)) return;
-  const FenceMeasure m(doc, fence, box, Sp::kLineFenceOverhang);
+  if (!stretchy::sizable(fence, box)) return;
+  const stretchy::FenceMeasure m(doc, fence, box, Sp::kLineFenceOverhang);
   fence->m_bounds.left = fence->m_bounds.top = 0;
   SInt32 h = 0;
   if (m.height(h)) fence->m_bounds.bottom = h;
@@ -113,13 +111,13 @@ namespace {
 
 // A line fence: the common height, then the width of its strokes.
 void size_lines(CEqnLayout& layout, CEq* fence, CEq* box, Sp pen, SInt32 lines) {
-  if (!sizable(fence, box)) return;
+  if (!stretchy::sizable(fence, box)) return;
   layout.eq_size_vertical_fence(fence, box);
   CEqn& doc = layout.doc;
-  const SInt32 p = pen_width(doc, fence, pen, size_value(doc, fence->m_parent->m_size));
+  const SInt32 p = stretchy::pen_width(doc, fence, pen, stretchy::size_value(doc, fence->m_parent->m_size));
   fence->m_value = p;
   const float pt = doc.eq_get_view_size(1);
-  fence->m_bounds.right = trunc_px(float(lines - 1) * pt + float(lines * p));
+  fence->m_bounds.right = stretchy::trunc_px(float(lines - 1) * pt + float(lines * p));
   fence->m_frame = fence->m_bounds;
 }
 
@@ -130,16 +128,17 @@ void CEqnLayout::eq_size_vertical_double_line(CEq* fence, CEq* box, Sp pen) { si
 void CEqnLayout::eq_size_vertical_triple_line(CEq* fence, CEq* box, Sp pen) { size_lines(*this, fence, box, pen, 3); }
 
 void CEqnLayout::eq_size_vertical_angle(CEq* fence, CEq* box, Sp pen) {
-  if (!sizable(fence, box)) return;
-  const FenceMeasure m(doc, fence, box, Sp::kLineFenceOverhang);
-  const SInt32 p = pen_width(doc, fence, pen, m.size);
+  if (!stretchy::sizable(fence, box)) return;
+  const stretchy::FenceMeasure m(doc, fence, box, Sp::kLineFenceOverhang);
+  const SInt32 p = stretchy::pen_width(doc, fence, pen, m.size);
   fence->m_value = p;
   eq_size_vertical_fence(fence, box);
   // A quarter of a size wide, or wider at a seventh of a tall box's ink.
-  const float quarter = float(round_px((m.above + m.below) * 0.25f));
-  const SInt32 ink_seventh = height_of(box->m_frame) / 7;
-  fence->m_bounds.right =
-      m.align == 5 ? trunc_px(quarter) : trunc_px(float(p) * 0.5f + std::max(quarter, float(ink_seventh)) - 1);
+  const float quarter = float(stretchy::round_px((m.above + m.below) * 0.25f));
+  const SInt32 ink_seventh = stretchy::height_of(box->m_frame) / 7;
+  fence->m_bounds.right = m.align == 5
+                              ? stretchy::trunc_px(quarter)
+                              : stretchy::trunc_px(float(p) * 0.5f + std::max(quarter, float(ink_seventh)) - 1);
   fence->m_frame = fence->m_bounds;
 }
 
@@ -150,11 +149,11 @@ constexpr StretchyRows kIntegralRows{kSymbolXint, 4, Pieces::kTwo, {291, 290, 28
 // The height of a stretchy integral: the box's ink around its centre,
 // mirrored to whichever side reaches farther, at least one size.
 SInt32 integral_height(const CEqn& doc, const CEq* sign, const CEq* box) {
-  const float one_size = doc.eq_get_view_size(size_value(doc, sign->m_parent->m_size));
+  const float one_size = doc.eq_get_view_size(stretchy::size_value(doc, sign->m_parent->m_size));
   const SInt32 centre = box->eq_get_center();
   const float reach = std::max({one_size, float(centre), float(box->m_frame.bottom - centre)});
-  const SInt32 off_centre = std::abs(centre - height_of(box->m_frame) / 2);
-  return trunc_px(2 * (reach - float(off_centre)) - 1);
+  const SInt32 off_centre = std::abs(centre - stretchy::height_of(box->m_frame) / 2);
+  return stretchy::trunc_px(2 * (reach - float(off_centre)) - 1);
 }
 
 // The least width from `signs` up that holds a contour integral's mark as
@@ -168,16 +167,16 @@ SInt32 width_with_contour(CEqn& doc, CEq* sign, SInt32 signs) {
       return std::max(signs, cw + (sign->GetSignCount() - 1) * sign->m_char_info.m_width);
     case EQVARIABLE_OINT_ARROWR:
     case EQVARIABLE_OINT_ARROWL: {
-      const HCharInfo arrow = circle_arrow_glyph(
-          doc, sign, clockwise ? kSymbolCircleArrowRight : kSymbolCircleArrowLeft, cw, 0);
+      const HCharInfo arrow = stretchy::circle_arrow_glyph(
+          doc, sign, clockwise ? stretchy::kSymbolCircleArrowRight : stretchy::kSymbolCircleArrowLeft, cw, 0);
       const auto holds = [&](SInt32 width) {
-        const SInt32 x = circle_arrow_pen_x(arrow, 0, width, clockwise);
+        const SInt32 x = stretchy::circle_arrow_pen_x(arrow, 0, width, clockwise);
         return x + arrow.m_left >= 0 && x + arrow.m_right <= width;
       };
       // Each pixel added moves the middle by a half: the arrow's width twice
       // over is always enough.
       SInt32 width = signs;
-      while (!holds(width) && width < signs + 2 * ink_width(arrow)) ++width;
+      while (!holds(width) && width < signs + 2 * stretchy::ink_width(arrow)) ++width;
       return width;
     }
     default: return signs;
@@ -187,23 +186,23 @@ SInt32 width_with_contour(CEqn& doc, CEq* sign, SInt32 signs) {
 }  // namespace
 
 void CEqnLayout::eq_size_variable_integral(CEq* sign, CEq* box) {
-  if (!sizable(sign, box)) return;
+  if (!stretchy::sizable(sign, box)) return;
   // The shared "\xint" row draws this document's integral design.
   CEqnSymbolTables::eq_select_integral_symbols(doc.m_int_index);
-  const SInt16 face = measuring_face(doc, sign);
-  const SInt16 z = whole_font_size(doc, sign);
+  const SInt16 face = stretchy::measuring_face(doc, sign);
+  const SInt16 z = stretchy::whole_font_size(doc, sign);
   sign->m_bounds = HRect{0, 0, sign->m_bounds.right, integral_height(doc, sign, box)};
   SInt32 w = 0;
-  if (choose_glyph(*this, sign, kIntegralRows, Axis::kVertical)) {
-    const HCharInfo top = measure_row(doc, kIntegralRows.rows[0], 0, face, z);
-    const HCharInfo bottom = measure_row(doc, kIntegralRows.rows[2], 0, face, z);
-    store_glyph(sign, top, top.m_code);
-    w = joined_width(top, bottom);
+  if (choose_glyph(*this, sign, kIntegralRows, stretchy::Axis::kVertical)) {
+    const HCharInfo top = stretchy::measure_row(doc, kIntegralRows.rows[0], 0, face, z);
+    const HCharInfo bottom = stretchy::measure_row(doc, kIntegralRows.rows[2], 0, face, z);
+    stretchy::store_glyph(sign, top, top.m_code);
+    w = stretchy::joined_width(top, bottom);
   } else {
     const UInt16 idx = UInt16(sign->GetStretchIdx());
-    const HCharInfo g = measure_row(doc, kIntegralRows.base, idx, face, z);
-    store_glyph(sign, g, g.m_code);
-    w = ink_width(g);
+    const HCharInfo g = stretchy::measure_row(doc, kIntegralRows.base, idx, face, z);
+    stretchy::store_glyph(sign, g, g.m_code);
+    w = stretchy::ink_width(g);
   }
   const SInt32 n = sign->GetSignCount();
   const SInt32 signs = w + (n - 1) * sign->m_char_info.m_width - 1;
@@ -213,8 +212,8 @@ void CEqnLayout::eq_size_variable_integral(CEq* sign, CEq* box) {
   const SInt32 inset = (sign->m_bounds.right - signs) / 2;
   sign->m_frame = HRect{inset, 0, inset + signs, sign->m_bounds.bottom};
   // Sign and a multi-line body are centred on the maths axis.
-  const float axis = minus_middle(doc, doc.eq_get_font_view_size(box));
-  sign->m_baseline = round_px(float(sign->m_bounds.top + sign->m_bounds.bottom) * 0.5f + axis);
+  const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(box));
+  sign->m_baseline = stretchy::round_px(float(sign->m_bounds.top + sign->m_bounds.bottom) * 0.5f + axis);
   if (box->m_type == EQTYPE_MULTIBOX)
-    box->m_baseline = round_px(float(box->m_bounds.top + box->m_bounds.bottom) * 0.5f + axis);
+    box->m_baseline = stretchy::round_px(float(box->m_bounds.top + box->m_bounds.bottom) * 0.5f + axis);
 }

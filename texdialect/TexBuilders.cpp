@@ -10,8 +10,6 @@
 #include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
 
-using texnode::has;
-
 namespace {
 
 bool is_box(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_BOX; }
@@ -55,17 +53,22 @@ CEq* replace_by(CEq* node, CEq* list) {
 // The children of box, detached; the box freed.
 CEq* unwrap(CEq* box) { return eq_delete(box); }
 
+// The sibling links tex_first, tex_last and tex_splice have stepped over.
+thread_local long t_links_walked = 0;
+
 }  // namespace
+
+long tex_links_walked() { return t_links_walked; }
 
 CEq* tex_first(CEq* node) {
   if (node == nullptr) return nullptr;
-  while (node->m_prev != nullptr) node = node->m_prev;
+  for (; node->m_prev != nullptr; ++t_links_walked) node = node->m_prev;
   return node;
 }
 
 CEq* tex_last(CEq* node) {
   if (node == nullptr) return nullptr;
-  while (node->m_next != nullptr) node = node->m_next;
+  for (; node->m_next != nullptr; ++t_links_walked) node = node->m_next;
   return node;
 }
 
@@ -77,7 +80,7 @@ CEq* tex_splice(CEq* tail, CEq* list) {
   tail->m_next = list;
   list->m_prev = tail;
   CEq* last = list;
-  for (CEq* n = list; n != nullptr; n = n->m_next) {
+  for (CEq* n = list; n != nullptr; n = n->m_next, ++t_links_walked) {
     n->m_parent = tail->m_parent;
     last = n;
   }
@@ -466,7 +469,7 @@ class Defaults {
     while (!m_tasks.empty()) {
       const Task t = m_tasks.back();
       m_tasks.pop_back();
-      if (t.node == nullptr || has(t.node, kTexMarkSize)) continue;
+      if (t.node == nullptr || texnode::has(t.node, kTexMarkSize)) continue;
       switch (t.rule) {
         case Rule::Default: by_type(t.size, t.node, true); break;
         case Rule::Box: box_rule(t.size, t.node); break;
@@ -494,7 +497,7 @@ class Defaults {
       case EQTYPE_CHAR: accents(s, n); break;
       case EQTYPE_VPHANTOM:
       case EQTYPE_HPHANTOM:
-        if (n->m_phantom_box != nullptr && !has(n->m_phantom_box, kTexMarkSize)) {
+        if (n->m_phantom_box != nullptr && !texnode::has(n->m_phantom_box, kTexMarkSize)) {
           n->m_phantom_box->m_size = s;
           m_tasks.push_back({Rule::Box, s, n->m_phantom_box});
         }
@@ -506,7 +509,7 @@ class Defaults {
   void box_rule(EQSIZE s, CEq* n) {
     n->m_size = s;
     for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
-      if (!has(c, kTexMarkSize)) by_type(s, c, false);
+      if (!texnode::has(c, kTexMarkSize)) by_type(s, c, false);
   }
 
   void table(EQSIZE s, CEq* t) {
@@ -519,15 +522,15 @@ class Defaults {
       switch (step.op) {
         case Op::MarkSelf: t->m_visited = 1; break;
         case Op::Mark: if (c) c->m_visited = 1; break;
-        case Op::Sym: if (c && !has(c, kTexMarkSize)) c->m_size = x; break;
+        case Op::Sym: if (c && !texnode::has(c, kTexMarkSize)) c->m_size = x; break;
         case Op::Set: if (c) c->m_size = x; break;
         case Op::Box: m_tasks.push_back({Rule::Box, x, c}); break;
         case Op::IntSign:
-          if (c && !has(c, kTexMarkSize)) c->m_size = c->m_type == EQTYPE_VARIABLE ? s : sizes[2];
+          if (c && !texnode::has(c, kTexMarkSize)) c->m_size = c->m_type == EQTYPE_VARIABLE ? s : sizes[2];
           break;
         case Op::Matrix:
           for (CEq* column = t->m_child; column != nullptr; column = column->m_next) {
-            if (!has(column, kTexMarkSize)) column->m_size = t->m_size;
+            if (!texnode::has(column, kTexMarkSize)) column->m_size = t->m_size;
             for (CEq* cell = column->m_child; cell != nullptr; cell = cell->m_next)
               m_tasks.push_back({Rule::Box, s, cell});
           }
@@ -555,9 +558,9 @@ void yy_set_default(TexParser& p, EQSIZE size, CEq* node) { Defaults(p).run(Rule
 void yy_set_box_style(TexParser& p, CEq* node, EQSIZE size) {
   Defaults defaults(p);
   walk(node, [&](CEq* n) {
-    if (has(n, kTexMarkSize)) return false;
+    if (texnode::has(n, kTexMarkSize)) return false;
     bool below = false;
-    if (has(n, kTexMarkMathType)) {
+    if (texnode::has(n, kTexMarkMathType)) {
       defaults.run(Rule::Default, size, n);
     } else {
       n->m_size = size;
@@ -570,7 +573,7 @@ void yy_set_box_style(TexParser& p, CEq* node, EQSIZE size) {
 
 void yy_set_math_style(CEq* node, SInt32 style) {
   walk(node, [style](CEq* n) {
-    if (has(n, kTexMarkMathType | kTexMarkStyle)) return false;
+    if (texnode::has(n, kTexMarkMathType | kTexMarkStyle)) return false;
     n->m_style = EQSTYLE(style);
     n->m_char_info.m_face = 0;
     n->m_flags |= kTexMarkStyle;
@@ -580,7 +583,7 @@ void yy_set_math_style(CEq* node, SInt32 style) {
 
 void yy_set_char_style(CEq* node, UInt16 value) {
   walk(node, [value](CEq* n) {
-    if (has(n, kTexMarkMathType | kTexMarkClass)) return false;
+    if (texnode::has(n, kTexMarkMathType | kTexMarkClass)) return false;
     n->m_part = value;
     n->m_flags |= kTexMarkClass;
     return true;

@@ -30,6 +30,9 @@ CEq* tex_last(CEq* node);
 // member of its own list, without walking tail's list (the model's append
 // walks it, which makes long rows quadratic); the new last member.
 CEq* tex_splice(CEq* tail, CEq* list);
+// The sibling links the three above have stepped over on this thread: the
+// parser takes the count of its own parse from it.
+long tex_links_walked();
 
 // node when it is a box or multibox; else a new box holding node's sibling
 // list (empty for null). Null when the box cannot be made.

@@ -8,6 +8,7 @@
 #include "model/CEqn.h"
 #include "model/EqTree.h"
 #include "platform/base/LException.h"
+#include "texdialect/TexBuilders.h"
 #include "texdialect/TexGrammar.hpp"
 #include "texdialect/TexReader.h"
 
@@ -41,7 +42,9 @@ CEq* TexParser::take_result() {
 
 int TexParser::parse() {
   if (m_limit_passed) return 2;
+  const long walkedBefore = tex_links_walked();
   int result = tex_yyparse(*this);
+  m_links_walked = tex_links_walked() - walkedBefore;
   if (m_action_result < 0) result = m_action_result;
   if (result == 2 && !m_limit_passed) result = 1;
   // A tree deeper than the model's readers and writers take is refused.

@@ -197,6 +197,10 @@ class TexParser {
   CEq* result() const { return hEqTex; }
   CEq* take_result();
   const TexReadErrors& errors() const { return m_errors; }
+  // The sibling links the parse walked to build its lists: the work of
+  // building rows, which grows with their length (a walk along the row per
+  // item would grow with its square).
+  long links_walked() const { return m_links_walked; }
 
   // ---- The lexer (TexLexer.cpp) ----
   // The next token and its value; kTexEnd at the end of input.
@@ -326,6 +330,7 @@ class TexParser {
   size_t m_consumed = 0;
   size_t m_expansion_ahead = 0;
   size_t m_input_size = 0;
+  long m_links_walked = 0;
   size_t m_token_start = 0;
   int yy_char = 0;           // the last token remembered
   int yy_flag = kTexMathClose;  // 317 inside a formula, 318 outside

@@ -8,9 +8,6 @@
 #include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexWriter.h"
 
-using texnode::has;
-using texnode::has_accents;
-
 namespace {
 
 // ---- Vocabularies ----
@@ -146,35 +143,39 @@ void TexWriter::tex_save_fontface(const CEq* node) { put(face_switch(node->m_cha
 void TexWriter::tex_save_attribute_header(const CEq* box, bool free) {
   const CEq* parent = box->m_parent;
   if (free) {
-    if (has(box, kTexMathType)) put("\\mathstyle");
-    if (has(box, kTexSize)) tex_save_box_size(box->m_size);
-    if (has(box, kTexClass)) tex_save_part(box->m_part);
+    if (texnode::has(box, kTexMathType)) put("\\mathstyle");
+    if (texnode::has(box, kTexSize)) tex_save_box_size(box->m_size);
+    if (texnode::has(box, kTexClass)) tex_save_part(box->m_part);
     return;
   }
-  if (has(box, kTexMathType) && !has(parent, kTexMathType)) put("\\mathstyle");
-  if (has(box, kTexSize) && box->m_size != parent->m_size && !has(parent, kTexSize)) tex_save_box_size(box->m_size);
-  if (has(box, kTexClass) && box->m_part != parent->m_part && !has(parent, kTexClass)) tex_save_part(box->m_part);
+  if (texnode::has(box, kTexMathType) && !texnode::has(parent, kTexMathType)) put("\\mathstyle");
+  if (texnode::has(box, kTexSize) && box->m_size != parent->m_size && !texnode::has(parent, kTexSize))
+    tex_save_box_size(box->m_size);
+  if (texnode::has(box, kTexClass) && box->m_part != parent->m_part && !texnode::has(parent, kTexClass))
+    tex_save_part(box->m_part);
 }
 
 bool TexWriter::tex_attribute_group_opens(const CEq* box) const {
   const CEq* parent = box->m_parent;
   if (parent == nullptr) return true;
-  const auto differs = [&](UInt32 bit, bool valuesDiffer) { return has(box, bit) && valuesDiffer && !has(parent, bit); };
-  return (has(box, kTexMathType) && !has(parent, kTexMathType)) || differs(kTexSize, box->m_size != parent->m_size) ||
-         differs(kTexClass, box->m_part != parent->m_part) ||
-         (has(box, kTexFontName) && (!has(parent, kTexFontName) || same_font_name(box, parent))) ||
-         (has(box, kTexFontSize) &&
-          (!has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size)) ||
+  const auto differs = [&](UInt32 bit, bool valuesDiffer) {
+    return texnode::has(box, bit) && valuesDiffer && !texnode::has(parent, bit);
+  };
+  return (texnode::has(box, kTexMathType) && !texnode::has(parent, kTexMathType)) ||
+         differs(kTexSize, box->m_size != parent->m_size) || differs(kTexClass, box->m_part != parent->m_part) ||
+         (texnode::has(box, kTexFontName) && (!texnode::has(parent, kTexFontName) || same_font_name(box, parent))) ||
+         (texnode::has(box, kTexFontSize) &&
+          (!texnode::has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size)) ||
          differs(kTexFace, box->m_char_info.m_face != parent->m_char_info.m_face);
 }
 
 void TexWriter::tex_save_font_switches(const CEq* box, bool free) {
   const CEq* parent = box->m_parent;
-  if (has(box, kTexFontSize) &&
-      (free || !has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size))
+  if (texnode::has(box, kTexFontSize) &&
+      (free || !texnode::has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size))
     tex_save_fontsize(box);
-  if (has(box, kTexFace) &&
-      (free || !has(parent, kTexFace) || box->m_char_info.m_face != parent->m_char_info.m_face))
+  if (texnode::has(box, kTexFace) &&
+      (free || !texnode::has(parent, kTexFace) || box->m_char_info.m_face != parent->m_char_info.m_face))
     tex_save_fontface(box);
 }
 
@@ -189,7 +190,7 @@ UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidate
   for (const UInt32 bit : kBits) {
     if ((candidates & bit) == 0) continue;
     SInt32 count = 0;
-    for (const CEq* n = node; n != nullptr && has(n, bit); n = n->m_next) {
+    for (const CEq* n = node; n != nullptr && texnode::has(n, bit); n = n->m_next) {
       ++count;
       if (n == last) break;
     }
@@ -277,7 +278,7 @@ CEq* TexWriter::tex_save_function(CEq* first, CEq* last) {
   CEq* node = first;
   for (SInt32 done = 0; done < n;) {
     const SInt32 left = n - done;
-    const auto plain = [](const CEq* c) { return is_function_letter(c) && !has_accents(c); };
+    const auto plain = [](const CEq* c) { return is_function_letter(c) && !texnode::has_accents(c); };
     // A command word or a symbol name goes into a face group, so that it
     // does not read back as that command or symbol.
     const Word command = word_from(node, left, plain);

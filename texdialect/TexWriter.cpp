@@ -11,8 +11,6 @@
 #include "texdialect/TexDialect.h"
 #include "texdialect/TexNodeQueries.h"
 
-using texnode::has_accents;
-
 // ---- Entry ----
 
 Handle ExportTex(CEqn* document, CEq* node, UInt8 minimumPlainTeX) {
@@ -275,7 +273,7 @@ bool ends_in_command_word(const char* text, SInt32 length) {
 
 void TexWriter::tex_save_type_char(CEq* node) {
   if (node == nullptr || node->m_type != EQTYPE_CHAR) return;
-  const bool braced = has_accents(node) &&
+  const bool braced = texnode::has_accents(node) &&
                       (tex_is_template(node->m_next, EQTEMP_SUBSCRIPT_SUPERSCRIPT, EQTEMP_SUPERSCRIPT) ||
                        tex_is_template(node->m_prev, EQTEMP_LSUBSCRIPT_LSUPERSCRIPT, EQTEMP_LSUPERSCRIPT));
   if (braced) put('{');
@@ -323,7 +321,7 @@ void TexWriter::tex_save_onebyte_code(UInt8 code, bool blank) {
 void TexWriter::tex_save_english(CEq* node) {
   tex_save_separator(node);
   const UInt8 code = UInt8(node->m_value & 0xFF);
-  if (!has_accents(node)) {
+  if (!texnode::has_accents(node)) {
     tex_save_onebyte_code(code, false);
     return;
   }
@@ -338,7 +336,7 @@ void TexWriter::tex_save_english(CEq* node) {
 // are written as one-byte characters.
 void TexWriter::tex_save_twobyte(CEq* node) {
   tex_save_separator(node);
-  const bool accents = has_accents(node);
+  const bool accents = texnode::has_accents(node);
   if (accents) tex_save_accent_lbrace(node);
   const UInt8 high = UInt8((node->m_value >> 8) & 0xFF);
   const UInt8 low = UInt8(node->m_value & 0xFF);
@@ -354,7 +352,7 @@ void TexWriter::tex_save_twobyte(CEq* node) {
 
 void TexWriter::tex_save_symbol(CEq* node) {
   const SInt32 row = node->m_value;
-  if (!has_accents(node)) {
+  if (!texnode::has_accents(node)) {
     switch (row) {
       case kSymbolEqual: put('='); return;
       case kSymbolMinus: put('-'); return;

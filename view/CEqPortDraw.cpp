@@ -10,8 +10,6 @@
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
 
-using namespace eqview;
-
 CEqPortDraw::~CEqPortDraw() {
   DeleteBuffers();
   if (m_select_rgn != nullptr) DisposeRgn(m_select_rgn);
@@ -131,7 +129,7 @@ void CEqPortDraw::eq_draw_set_frame2(CEq* node) {
 namespace {
 
 // The work rectangle moved so that its top-left is (0, 0).
-Rect buffer_rect(const HRect& work) { return qd_rect(0, 0, work.right - work.left, work.bottom - work.top); }
+Rect buffer_rect(const HRect& work) { return eqview::qd_rect(0, 0, work.right - work.left, work.bottom - work.top); }
 
 }  // namespace
 
@@ -210,7 +208,8 @@ bool CEqPortDraw::ResizeBuffers() {
   forget_buffer_paint();
   // A wider pane shows more of the equation at once; a taller one waits for
   // its next drawing.
-  if (m_pane != nullptr && width_of(m_eqn->m_rect1) > width_of(m_eqn->m_rect2)) eq_draw_equation(m_pane->IsActive());
+  if (m_pane != nullptr && eqview::width_of(m_eqn->m_rect1) > eqview::width_of(m_eqn->m_rect2))
+    eq_draw_equation(m_pane->IsActive());
   return true;
 }
 

@@ -8,8 +8,6 @@
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
 
-using namespace eqview;
-
 namespace {
 
 // The view rate of a new view by the preference's status 1-10; 300 % otherwise.
@@ -34,7 +32,7 @@ void CEqView::InitEqView() {
   SetDrawer(std::make_unique<CEqPortDraw>());
   m_dirty = 0;
   const HRect& root = m_editor->m_root->m_bounds;
-  ResizeImageTo(width_of(root), height_of(root), true);
+  ResizeImageTo(eqview::width_of(root), eqview::height_of(root), true);
   SDimension16 frame;
   GetFrameSize(frame);
   m_drawer->eq_set_work_rect(unsigned(frame.width), unsigned(frame.height));
@@ -55,7 +53,7 @@ void CEqView::SetDrawer(std::unique_ptr<CEqPortDraw> drawer) {
   m_drawer->AttachPane(this);
   m_editor->m_draw = m_drawer.get();
   const HRect& work = m_editor->m_rect1;
-  m_drawer->eq_set_work_rect(unsigned(width_of(work)), unsigned(height_of(work)));
+  m_drawer->eq_set_work_rect(unsigned(eqview::width_of(work)), unsigned(eqview::height_of(work)));
 }
 
 // ---- Framework ----
@@ -99,7 +97,7 @@ void CEqView::FinishCommand(ReferenceX referenceX) {
   edit.ed_set_caret_pos();
   if (referenceX == ReferenceX::kUpdate) edit.ed_set_ref_caret_pos();
   const HRect& root = edit.m_root->m_bounds;
-  ResizeImageTo(width_of(root), height_of(root), false);
+  ResizeImageTo(eqview::width_of(root), eqview::height_of(root), false);
   AdjustScroll();
   if (FocusDraw()) {
     if (edit.m_offscreen_valid != 0) {
@@ -176,7 +174,8 @@ void CEqView::ScrollImageBy(SInt32 dx, SInt32 dy, Boolean) {
   FocusDraw();
   mImageLocation.h -= dx;
   mImageLocation.v -= dy;
-  if (m_editor->m_OnScreen.blockRgn != nullptr) OffsetRgn(m_editor->m_OnScreen.blockRgn, qd_coord(-dx), qd_coord(-dy));
+  if (m_editor->m_OnScreen.blockRgn != nullptr)
+    OffsetRgn(m_editor->m_OnScreen.blockRgn, eqview::qd_coord(-dx), eqview::qd_coord(-dy));
   SyncScrollOffset();
   m_drawer->eq_draw_equation(IsActive());
   SDimension16 frame;
@@ -186,7 +185,7 @@ void CEqView::ScrollImageBy(SInt32 dx, SInt32 dy, Boolean) {
 
 void CEqView::ResizeFrameBy(SInt16 dw, SInt16 dh, Boolean refresh) {
   const HRect& work = m_editor->m_rect1;
-  m_drawer->eq_set_work_rect(unsigned(width_of(work) + dw), unsigned(height_of(work) + dh));
+  m_drawer->eq_set_work_rect(unsigned(eqview::width_of(work) + dw), unsigned(eqview::height_of(work) + dh));
   LView::ResizeFrameBy(dw, dh, refresh);
   if (m_scroller != nullptr) m_scroller->AdjustScrollBars();
 }
@@ -238,8 +237,8 @@ void CEqView::AdjustScroll() {
   const HRect& work = m_editor->m_rect1;
   SInt32& scrollX = m_drawer->m_scroll_x;
   SInt32& scrollY = m_drawer->m_scroll_y;
-  scrollX = scroll_to_show(scrollX, target->left, target->right, width_of(work));
-  scrollY = scroll_to_show(scrollY, target->top, target->bottom, height_of(work));
+  scrollX = scroll_to_show(scrollX, target->left, target->right, eqview::width_of(work));
+  scrollY = scroll_to_show(scrollY, target->top, target->bottom, eqview::height_of(work));
   mImageLocation.h = frame.h - scrollX;
   mImageLocation.v = frame.v - scrollY;
   AdjustScrollBarsAndUnfocus();
@@ -260,12 +259,14 @@ void CEqView::OffsetScroll(long dx, long dy) {
   SInt32& scrollX = m_drawer->m_scroll_x;
   SInt32& scrollY = m_drawer->m_scroll_y;
   if (dx != 0) {
-    const SInt32 x = std::max<SInt32>(std::min<SInt32>(scrollX + SInt32(dx), width_of(root) - width_of(work)), 0);
+    const SInt32 x =
+        std::max<SInt32>(std::min<SInt32>(scrollX + SInt32(dx), eqview::width_of(root) - eqview::width_of(work)), 0);
     mImageLocation.h = frame.h - x;
     scrollX = x;
   }
   if (dy != 0) {
-    const SInt32 y = std::max<SInt32>(std::min<SInt32>(scrollY + SInt32(dy), height_of(root) - height_of(work)), 0);
+    const SInt32 y =
+        std::max<SInt32>(std::min<SInt32>(scrollY + SInt32(dy), eqview::height_of(root) - eqview::height_of(work)), 0);
     mImageLocation.v = frame.v - y;
     scrollY = y;
   }

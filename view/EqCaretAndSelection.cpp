@@ -12,8 +12,6 @@
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
 
-using namespace eqview;
-
 namespace {
 
 // The caret's pen side in pixels at a view rate.
@@ -39,7 +37,7 @@ CEq* last_child(const CEq* box) {
 
 void CEqPortDraw::eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOffset) {
   if (m_eqn == nullptr) return;
-  StFocusedPane focus(m_pane);
+  eqview::StFocusedPane focus(m_pane);
   StColorPenState pen;
   const SInt32 ox = -m_scroll_x, oy = -m_scroll_y;
   const SInt16 w = caret_pen_width(m_eqn->m_view_rate);
@@ -48,12 +46,12 @@ void CEqPortDraw::eq_draw_caret(HRect& boxBounds, HRect& boxFrame, long caretOff
   const SInt32 bottom = boxBounds.top + boxFrame.bottom + oy;
   if (CEqPref::sShowCursor != 0) {
     // The extent of the caret's box, under it.
-    MoveTo(qd_coord(boxBounds.left + boxFrame.left + ox), qd_coord(bottom));
-    LineTo(qd_coord(boxBounds.right - 1 + ox), qd_coord(bottom));
+    MoveTo(eqview::qd_coord(boxBounds.left + boxFrame.left + ox), eqview::qd_coord(bottom));
+    LineTo(eqview::qd_coord(boxBounds.right - 1 + ox), eqview::qd_coord(bottom));
   }
-  const SInt16 x = qd_coord(boxBounds.left + caretOffset + ox);
-  MoveTo(x, qd_coord(boxBounds.top + boxFrame.top + oy));
-  LineTo(x, qd_coord(bottom - w));
+  const SInt16 x = eqview::qd_coord(boxBounds.left + caretOffset + ox);
+  MoveTo(x, eqview::qd_coord(boxBounds.top + boxFrame.top + oy));
+  LineTo(x, eqview::qd_coord(bottom - w));
 }
 
 // ---- The selection ----
@@ -88,7 +86,7 @@ std::vector<FramePair> selected_pieces(const CEqn& eqn, const KvfSelection& s) {
     FramePair p{};
     if (box->m_parent == nullptr) {
       eqn.eq_get_all_frame(p.bounds, p.frame);
-      offset(p.frame, -p.bounds.left, -p.bounds.top);
+      eqview::offset(p.frame, -p.bounds.left, -p.bounds.top);
     } else {
       eqn.eq_get_frame_nudge(box, p.bounds, p.frame);
     }
@@ -149,16 +147,16 @@ Rect highlight_rect(const FramePair& piece, SInt32 sx, SInt32 sy, SInt16 rate, c
           std::min<SInt32>(b.right - sx, work.right - work.left),
           std::min<SInt32>(b.top + f.bottom - sy, work.bottom - work.top)};
   const double pixelsPerPoint = rate / 100.0;
-  if (width_of(r) / pixelsPerPoint < 4.0) {
+  if (eqview::width_of(r) / pixelsPerPoint < 4.0) {
     r.left -= 1;
     r.right += 1;
   }
-  if (height_of(r) / pixelsPerPoint < 4.0) {
+  if (eqview::height_of(r) / pixelsPerPoint < 4.0) {
     r.top -= 1;
     r.bottom += 1;
   }
   if (grown) r = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
-  const Rect qr = qd_rect(r);
+  const Rect qr = eqview::qd_rect(r);
   Rect cut{};
   SectRect(&qr, &work, &cut);
   return cut;
@@ -175,18 +173,18 @@ Rect local_to_global(const Rect& r) {
 
 void CEqPortDraw::eq_draw_block() {
   if (m_eqn == nullptr || m_eqn->m_Selection.active == 0) return;
-  StFocusedPane focus(m_pane);
+  eqview::StFocusedPane focus(m_pane);
   try {
-    const Rect work = qd_rect(offset_by(m_eqn->m_rect1, -m_eqn->m_rect1.left, -m_eqn->m_rect1.top));
+    const Rect work = eqview::qd_rect(eqview::offset_by(m_eqn->m_rect1, -m_eqn->m_rect1.left, -m_eqn->m_rect1.top));
     const KvfSelection s = m_eqn->ed_selection();
     // The one node of a template's or a run's list is shown with a pixel to
     // spare on every side.
     const bool grown = selects_current_node(s);
-    StRegion highlight;
+    eqview::StRegion highlight;
     RgnHandle selection = NewRgn();
     if (selection == nullptr) return;
     try {
-      StRegion part;
+      eqview::StRegion part;
       for (const FramePair& piece : selected_pieces(*m_eqn, s)) {
         const Rect local = highlight_rect(piece, m_scroll_x, m_scroll_y, m_eqn->m_view_rate, work, grown);
         const Rect global = local_to_global(local);
@@ -204,7 +202,7 @@ void CEqPortDraw::eq_draw_block() {
     RgnHandle& shown = m_eqn->m_OnScreen.blockRgn;
     if (shown == nullptr) shown = NewRgn();
     if (shown == nullptr) return;
-    StRegion changed;
+    eqview::StRegion changed;
     XorRgn(highlight, shown, changed);
     if (!EmptyRgn(changed)) InvertRgn(changed);
     CopyRgn(highlight, shown);

@@ -22,8 +22,6 @@
 #include "view/CEqView.h"
 #include "view/EqDragAndDrop.h"
 
-using namespace edclip;
-
 namespace {
 
 constexpr UInt16 kPasteMessages = 203;
@@ -38,9 +36,10 @@ constexpr ScrapFlavorType kFlavorFile = FourCC("hfs ");
 
 // An item is taken when it has one of these ('KVFM': another process's
 // equation drag).
-constexpr ScrapFlavorType kAccepted[] = {kFlavorPICT, kFlavorText,    kFlavorButton, kFlavorClip,
-                                         kFlavorPDF,  kFlavorKVLP,    kFlavorEMBO,   kFlavorFile,
-                                         kFlavorURLName, kFlavorUTF8, kFlavorRTFD,   kFlavorKVFM};
+constexpr ScrapFlavorType kAccepted[] = {edclip::kFlavorPICT, edclip::kFlavorText, kFlavorButton,
+                                         kFlavorClip,         edclip::kFlavorPDF,  edclip::kFlavorKVLP,
+                                         edclip::kFlavorEMBO, kFlavorFile,         edclip::kFlavorURLName,
+                                         edclip::kFlavorUTF8, edclip::kFlavorRTFD, edclip::kFlavorKVFM};
 
 // The drags this program started; a 'kvap' flavour names one by number.
 UInt32& drag_count() {
@@ -104,7 +103,7 @@ bool CEqView::CheckForOptionKey(const DropInfo& drop) {
 // A paste of the drag scrap, silent on failure.
 bool CEqView::PasteDrop() {
   return RunCommand([](CEqEdit& e) {
-           ScopedDropScrap dropping;
+           edclip::ScopedDropScrap dropping;
            return e.EPaste();
          }) != 0;
 }
@@ -138,17 +137,17 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
     return true;
   }
   // KVF text comes from another process's equation drag.
-  for (ScrapFlavorType type :
-       {kFlavorKVFM, kFlavorURLName, kFlavorEMBO, kFlavorPICT, kFlavorPDF, kFlavorText, kFlavorRTFD}) {
+  for (ScrapFlavorType type : {edclip::kFlavorKVFM, edclip::kFlavorURLName, edclip::kFlavorEMBO, edclip::kFlavorPICT,
+                               edclip::kFlavorPDF, edclip::kFlavorText, edclip::kFlavorRTFD}) {
     const std::string* bytes = nonEmpty(type);
     ScrapFlavorType put = type;
-    if (type == kFlavorPICT && bytes != nullptr && !has_clip_marker(*bytes)) continue;
-    if (type == kFlavorText && bytes == nullptr) {
-      bytes = nonEmpty(kFlavorUTF8);
-      put = kFlavorUTF8;
+    if (type == edclip::kFlavorPICT && bytes != nullptr && !has_clip_marker(*bytes)) continue;
+    if (type == edclip::kFlavorText && bytes == nullptr) {
+      bytes = nonEmpty(edclip::kFlavorUTF8);
+      put = edclip::kFlavorUTF8;
     }
-    if (type == kFlavorRTFD && bytes != nullptr)
-      put = has_marker(*bytes, "%%KVFDataBegin") ? kFlavorPDF : kFlavorPICT;
+    if (type == edclip::kFlavorRTFD && bytes != nullptr)
+      put = has_marker(*bytes, "%%KVFDataBegin") ? edclip::kFlavorPDF : edclip::kFlavorPICT;
     if (bytes == nullptr) continue;
     if (suppressed) return false;
     ClearDragScrap();
@@ -217,7 +216,7 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
   ClearDragScrap();
   ScrapRef scrap = nullptr;
   if (GetDragScrap(&scrap) != noErr ||
-      PutScrapFlavor(scrap, kFlavorKVFM, kScrapFlavorMaskNone, Size(kvf.length()), kvf.view().data()) != noErr)
+      PutScrapFlavor(scrap, edclip::kFlavorKVFM, kScrapFlavorMaskNone, Size(kvf.length()), kvf.view().data()) != noErr)
     return false;
   record.Release();
   record.outline = m_drawer->SelectionRegion();
@@ -249,7 +248,7 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
     }
     if (o.clipPutPDF != 0 && seam.make_eps != nullptr && seam.make_pdf != nullptr) {
       std::shared_ptr<CEqEdit> equation(std::move(copy));
-      record.pdf = [equation](std::string* bytes) { return PdfOfEquation(*equation, bytes); };
+      record.pdf = [equation](std::string* bytes) { return edclip::PdfOfEquation(*equation, bytes); };
     }
   } catch (...) {
     return false;

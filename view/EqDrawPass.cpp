@@ -16,8 +16,6 @@
 #include "view/ViewState.h"
 #include "view/draw/DrawKit.h"
 
-using namespace eqview;
-
 namespace {
 
 bool is_drawn(const CEq& node) { return (node.m_flags & EQFLAG_DRAWN) != 0; }
@@ -34,7 +32,7 @@ HRect united(const HRect& a, const HRect& b) {
 
 // node's bounds as a rectangle at (h, v).
 HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
-  return {h, v, h + width_of(node.m_bounds), v + height_of(node.m_bounds)};
+  return {h, v, h + eqview::width_of(node.m_bounds), v + eqview::height_of(node.m_bounds)};
 }
 
 // What node, with its bounds' top-left at (h, v), and the nodes inside it
@@ -42,8 +40,9 @@ HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
 // marks.
 void add_paint_beyond_ink(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, HRect& painted) {
   if (fills_background(doc, node)) painted = united(painted, bounds_at(node, h, v));
-  if (is_empty_box(node)) painted = united(painted, offset_by(eqdraw::empty_box_reach(doc, node), h, v));
-  if (const auto mark = eqdraw::control_mark_reach(doc, node)) painted = united(painted, offset_by(*mark, h, v));
+  if (is_empty_box(node)) painted = united(painted, eqview::offset_by(eqdraw::empty_box_reach(doc, node), h, v));
+  if (const auto mark = eqdraw::control_mark_reach(doc, node))
+    painted = united(painted, eqview::offset_by(*mark, h, v));
   for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
     add_paint_beyond_ink(doc, *child, h + child->m_bounds.left, v + child->m_bounds.top, painted);
 }
@@ -70,7 +69,7 @@ template <class Visit>
 void for_each_drawn_accent(const CEq& node, Visit visit) {
   if (node.m_type != EQTYPE_CHAR) return;
   for (const CEq* accent = node.GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
-    if (!is_nudged(*accent)) visit(*accent);
+    if (!eqview::is_nudged(*accent)) visit(*accent);
 }
 
 // Everything a node paints in one rectangle, its accents included.
@@ -110,17 +109,17 @@ bool paint_meets_neighbours(const CEqn& doc, const CEq& node) {
   for_each_neighbour(node, [&](const CEq& neighbour) {
     if (met) return;
     const HRect neighbourReach = reach_of(doc, neighbour);
-    met = meets(offset_by(reach, node.m_bounds.left, node.m_bounds.top),
-                offset_by(neighbourReach, neighbour.m_bounds.left, neighbour.m_bounds.top)) ||
-          meets(offset_by(reach, node.m_frame2.left, node.m_frame2.top),
-                offset_by(neighbourReach, neighbour.m_frame2.left, neighbour.m_frame2.top));
+    met = meets(eqview::offset_by(reach, node.m_bounds.left, node.m_bounds.top),
+                eqview::offset_by(neighbourReach, neighbour.m_bounds.left, neighbour.m_bounds.top)) ||
+          meets(eqview::offset_by(reach, node.m_frame2.left, node.m_frame2.top),
+                eqview::offset_by(neighbourReach, neighbour.m_frame2.left, neighbour.m_frame2.top));
   });
   return met;
 }
 
 void add_rect(RgnHandle region, const HRect& r) {
-  StRegion part;
-  const Rect qr = qd_rect(r);
+  eqview::StRegion part;
+  const Rect qr = eqview::qd_rect(r);
   RectRgn(part, &qr);
   UnionRgn(region, part, region);
 }
@@ -201,17 +200,17 @@ bool CEqPortDraw::draws_directly() const {
 
 void CEqPortDraw::eq_draw_equation(unsigned char active) {
   if (m_eqn == nullptr) return;
-  StFocusedPane focus(m_pane);
+  eqview::StFocusedPane focus(m_pane);
   StColorPenState portColoursAndPen;
-  StTextState portText;
+  eqview::StTextState portText;
   if (m_pane != nullptr) m_pane->ApplyForeAndBackColors();
   CGrafPtr target = nullptr;
   GetPort(&target);
   try {
-    StGlyphSwitches glyphs(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
+    eqview::StGlyphSwitches glyphs(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
     const HRect& root = m_eqn->m_root->m_bounds;
-    const HRect position = offset_by(root, -m_scroll_x, -m_scroll_y);
-    const HRect drawnPosition = offset_by(root, -m_drawn_scroll_x, -m_drawn_scroll_y);
+    const HRect position = eqview::offset_by(root, -m_scroll_x, -m_scroll_y);
+    const HRect drawnPosition = eqview::offset_by(root, -m_drawn_scroll_x, -m_drawn_scroll_y);
     if (draws_directly()) {
       // The window may show the selection inverted over nodes that would
       // otherwise keep their pixels: erase everything, so that inverting it
@@ -237,12 +236,12 @@ void CEqPortDraw::eq_draw_equation(unsigned char active) {
 
 void CEqPortDraw::draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr target) {
   // What this pass changes in the buffer: what it erases, then what it draws.
-  StRegion erased, drawn;
+  eqview::StRegion erased, drawn;
   {
     StGrafPortSaver window;
     m_offscreen->SetPort();
     StColorPenState bufferColoursAndPen;
-    StTextState bufferText;
+    eqview::StTextState bufferText;
     // What the buffer holds apart from its paint is its background: an erase
     // in the same background needs to reach only the paint.
     const RGBColor background = erase_colour();
@@ -279,10 +278,11 @@ void CEqPortDraw::draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr t
   }
   DiffRgn(m_buffer_paint, erased, m_buffer_paint);
   UnionRgn(m_buffer_paint, drawn, m_buffer_paint);
-  StRegion changed;
+  eqview::StRegion changed;
   UnionRgn(erased, drawn, changed);
 
-  const Rect r = qd_rect(0, 0, m_eqn->m_rect1.right - m_eqn->m_rect1.left, m_eqn->m_rect1.bottom - m_eqn->m_rect1.top);
+  const Rect r =
+      eqview::qd_rect(0, 0, m_eqn->m_rect1.right - m_eqn->m_rect1.left, m_eqn->m_rect1.bottom - m_eqn->m_rect1.top);
   PixMapHandle drawing = GetGWorldPixMap(m_offscreen->GetGWorld());
   PixMapHandle previous = GetGWorldPixMap(m_prev_offscreen->GetGWorld());
   LockPixels(drawing);
@@ -292,7 +292,7 @@ void CEqPortDraw::draw_offscreen(HRect position, HRect drawnPosition, CGrafPtr t
   UnlockPixels(previous);
   StColorState colours;
   StColorState::Normalize();
-  StRegion toWindow;
+  eqview::StRegion toWindow;
   const bool windowCopyOnly = window_changes_since_last_pass(target, toWindow);
   if (windowCopyOnly) UnionRgn(toWindow, changed, toWindow);
   CopyBits(GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), GetPortBitMapForCopyBits(target), &r, &r,
@@ -330,7 +330,7 @@ void CEqPortDraw::show_selection(unsigned char active) {
 // ---- Erasing what changed ----
 
 void CEqPortDraw::eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) {
-  StRegion erased;
+  eqview::StRegion erased;
   erase_changed(root, position, drawnPosition, nullptr, erased);
 }
 
@@ -354,14 +354,14 @@ void CEqPortDraw::erase_changed(CEq* root, HRect position, HRect drawnPosition, 
   RGBBackColor(&white);
   eq_apply_background_color();
 
-  const Rect area = qd_rect(0, 0, width_of(m_eqn->m_rect1), height_of(m_eqn->m_rect1));
-  StRegion live;
+  const Rect area = eqview::qd_rect(0, 0, eqview::width_of(m_eqn->m_rect1), eqview::height_of(m_eqn->m_rect1));
+  eqview::StRegion live;
   eq_get_live_rgn(root, position, drawnPosition, live);
   RectRgn(erased, &area);
   if (within != nullptr) SectRgn(erased, within, erased);
   DiffRgn(erased, live, erased);
   StClipRgnState clip;
-  StRegion current;
+  eqview::StRegion current;
   GetClip(current);
   SectRgn(erased, current, erased);
   SetClip(erased);
@@ -378,34 +378,34 @@ void CEqPortDraw::walk_drawn_state(CEq* node, HRect position, HRect drawnPositio
   // A nudged node is drawn at its nudged place, and so recorded: it keeps
   // its pixels only if that place is where it was drawn.
   const SInt16 rate = m_eqn->m_view_rate;
-  StMovedRect bounds(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
-                     position.top + eq_nudge_to_view(node->m_nudge.v, rate));
-  StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
+  eqview::StMovedRect bounds(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
+                             position.top + eq_nudge_to_view(node->m_nudge.v, rate));
+  eqview::StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
   const HRect& work = m_eqn->m_rect1;
   const HRect& drawnWork = m_eqn->m_rect2;
   const HRect& b = node->m_bounds;
   const HRect& f = node->m_frame2;
-  if (wholly_outside(b, work)) return;
-  const HRect placed = offset_by(b, -work.left, -work.top);
-  const HRect drawnPlaced = offset_by(f, -drawnWork.left, -drawnWork.top);
+  if (eqview::wholly_outside(b, work)) return;
+  const HRect placed = eqview::offset_by(b, -work.left, -work.top);
+  const HRect drawnPlaced = eqview::offset_by(f, -drawnWork.left, -drawnWork.top);
   if (!is_drawn(*node) || placed != drawnPlaced) {
     for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
       walk_drawn_state(child, b, f, kept, redrawn);
     if (node->m_child == nullptr) {
       const HRect painted = painted_box(*m_eqn, *node);
-      redrawn(node, offset_by(painted, b.left, b.top), offset_by(painted, f.left, f.top));
+      redrawn(node, eqview::offset_by(painted, b.left, b.top), eqview::offset_by(painted, f.left, f.top));
     }
     return;
   }
   if (node->m_type == EQTYPE_CHAR) {
     for (CEq* accent = node->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next) {
-      const HRect a = offset_by(accent->m_bounds, b.left - work.left, b.top - work.top);
-      const HRect drawnA = offset_by(accent->m_frame2, f.left - drawnWork.left, f.top - drawnWork.top);
+      const HRect a = eqview::offset_by(accent->m_bounds, b.left - work.left, b.top - work.top);
+      const HRect drawnA = eqview::offset_by(accent->m_frame2, f.left - drawnWork.left, f.top - drawnWork.top);
       const bool overlapsWork = a.right > work.left && a.left < work.right && a.bottom > work.top && a.top < work.bottom;
       if (overlapsWork && a == drawnA) kept(node, a);
     }
   }
-  kept(node, offset_by(painted_box(*m_eqn, *node), b.left, b.top));
+  kept(node, eqview::offset_by(painted_box(*m_eqn, *node), b.left, b.top));
 }
 
 void CEqPortDraw::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
@@ -416,7 +416,7 @@ void CEqPortDraw::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition
   // painted. Such a node is drawn again too, until no kept node meets one
   // that is drawn anew.
   for (bool changed = true; changed;) {
-    StRegion redrawnInk;
+    eqview::StRegion redrawnInk;
     auto ignore = [](CEq*, const HRect&) {};
     auto addInk = [&](CEq*, const HRect& ink, const HRect& drawnInk) {
       add_rect(redrawnInk, ink);
@@ -425,7 +425,7 @@ void CEqPortDraw::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition
     walk_drawn_state(node, position, drawnPosition, ignore, addInk);
     changed = false;
     auto untangle = [&](CEq* kept, const HRect& r) {
-      const Rect qr = qd_rect(r);
+      const Rect qr = eqview::qd_rect(r);
       if (!RectInRgn(&qr, redrawnInk)) return;
       for (CEq* n = kept; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
       changed = true;
@@ -448,8 +448,8 @@ bool CEqPortDraw::any_overlay_on(bool withMasterLines) const {
 }
 
 void CEqPortDraw::draw_overlay(CEq* node, const HRect& clip) {
-  __draw_bound__(m_eqn, qd_rect(offset_by(node->m_bounds, -clip.left, -clip.top)), qd_rect(node->m_frame),
-                 node->m_baseline, node);
+  __draw_bound__(m_eqn, eqview::qd_rect(eqview::offset_by(node->m_bounds, -clip.left, -clip.top)),
+                 eqview::qd_rect(node->m_frame), node->m_baseline, node);
 }
 
 // ---- The complete pass ----
@@ -459,10 +459,10 @@ void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   const bool overlaps = paints_over_neighbour(*node);
   {
     const SInt16 rate = m_eqn->m_view_rate;
-    StMovedRect moved(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
-                      position.top + eq_nudge_to_view(node->m_nudge.v, rate));
+    eqview::StMovedRect moved(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
+                              position.top + eq_nudge_to_view(node->m_nudge.v, rate));
     const HRect& b = node->m_bounds;
-    if (wholly_outside(b, clip)) return;
+    if (eqview::wholly_outside(b, clip)) return;
     StNamedNode named(m_node_watcher, node);
     if (any_overlay_on(false)) draw_overlay(node, clip);
 
@@ -509,7 +509,7 @@ void CEqPortDraw::set_drawn_flag(CEq* node, bool overlaps) {
 void CEqPortDraw::draw_nudged_accents(CEq* run, const HRect& clip) {
   if (run->m_type != EQTYPE_CHAR) return;
   for (CEq* accent = run->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next)
-    if (is_nudged(*accent)) __eq_draw_all(accent, run->m_bounds, clip);
+    if (eqview::is_nudged(*accent)) __eq_draw_all(accent, run->m_bounds, clip);
 }
 
 // ---- The incremental pass ----
@@ -517,19 +517,19 @@ void CEqPortDraw::draw_nudged_accents(CEq* run, const HRect& clip) {
 CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) {
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
-  if (m_eqn == nullptr || is_nudged(*node)) return next;  // the nudge step draws those
-  const bool keeps = keeps_its_pixels(*node, offset_by(node->m_bounds, position.left, position.top),
-                                      offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
+  if (m_eqn == nullptr || eqview::is_nudged(*node)) return next;  // the nudge step draws those
+  const bool keeps = keeps_its_pixels(*node, eqview::offset_by(node->m_bounds, position.left, position.top),
+                                      eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
   // Asked while the node and its neighbours stand in their parent's frame,
   // and only of what is drawn.
   const bool overlaps = !keeps && paints_over_neighbour(*node);
   {
-    StMovedRect bounds(node->m_bounds, position.left, position.top);
-    StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
+    eqview::StMovedRect bounds(node->m_bounds, position.left, position.top);
+    eqview::StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
     const HRect& b = node->m_bounds;
     const HRect& f = node->m_frame2;
     if (any_overlay_on(true)) draw_overlay(node, clip);
-    if (wholly_outside(b, clip)) {
+    if (eqview::wholly_outside(b, clip)) {
       // Only its record of where it was drawn changes.
     } else if (keeps) {
       // The erase left its pixels in the buffer.
@@ -565,7 +565,8 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
 bool CEqPortDraw::keeps_its_pixels(const CEq& node, const HRect& b, const HRect& f) const {
   const HRect& work = m_eqn->m_rect1;
   const HRect& drawn = m_eqn->m_rect2;
-  if (!is_drawn(node) || offset_by(b, -work.left, -work.top) != offset_by(f, -drawn.left, -drawn.top)) return false;
+  if (!is_drawn(node) || eqview::offset_by(b, -work.left, -work.top) != eqview::offset_by(f, -drawn.left, -drawn.top))
+    return false;
   bool accentsStay = true;
   for_each_drawn_accent(node, [&](const CEq& accent) { accentsStay = accentsStay && accent.m_bounds == accent.m_frame2; });
   return accentsStay;
@@ -576,17 +577,19 @@ bool CEqPortDraw::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   const HRect& drawn = m_eqn->m_rect2;
   if (!is_drawn(*node) || node->m_drawn_nudge != HPoint() || m_eqn->m_view_rate != m_eqn->m_drawn_view_rate)
     return false;
-  if (width_of(b) != width_of(f) || height_of(b) != height_of(f)) return false;
+  if (eqview::width_of(b) != eqview::width_of(f) || eqview::height_of(b) != eqview::height_of(f)) return false;
   const bool wasInSight = f.right > drawn.left && f.left < drawn.right && f.bottom > drawn.top && f.top < drawn.bottom;
   if (!wasInSight) return false;
   // What was cut off at the previous image's edge cannot be copied into view:
   // what is copied is what the node paints, which may reach past its bounds.
   const HRect reach = reach_of(*m_eqn, *node);
-  const HRect to = offset_by(reach, b.left, b.top), from = offset_by(reach, f.left, f.top);
+  const HRect to = eqview::offset_by(reach, b.left, b.top), from = eqview::offset_by(reach, f.left, f.top);
   if (from.left < drawn.left && from.left < to.left) return false;
-  if (from.right > drawn.right && (from.left > to.left || width_of(drawn) < width_of(work))) return false;
+  if (from.right > drawn.right && (from.left > to.left || eqview::width_of(drawn) < eqview::width_of(work)))
+    return false;
   if (from.top < drawn.top && from.top < to.top) return false;
-  if (from.bottom > drawn.bottom && (from.top > to.top || height_of(drawn) < height_of(work))) return false;
+  if (from.bottom > drawn.bottom && (from.top > to.top || eqview::height_of(drawn) < eqview::height_of(work)))
+    return false;
   return true;
 }
 
@@ -598,17 +601,17 @@ void CEqPortDraw::copy_from_previous(CEq* node, const HRect& b, const HRect& f) 
   LockPixels(previous);
   LockPixels(drawing);
   auto copy = [&](const HRect& from, const HRect& to) {
-    const Rect source = qd_rect(from), destination = qd_rect(to);
+    const Rect source = eqview::qd_rect(from), destination = eqview::qd_rect(to);
     CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()),
              GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), &source, &destination, srcOr, nullptr);
   };
   const HRect painted = painted_box(*m_eqn, *node);
-  copy(offset_by(painted, f.left, f.top), offset_by(painted, b.left, b.top));
+  copy(eqview::offset_by(painted, f.left, f.top), eqview::offset_by(painted, b.left, b.top));
   // A run's accents stand apart from its ink (over it, or beside it where a
   // script may tuck under them): each is copied on its own, so that nothing
   // between them and the ink comes along.
   for_each_drawn_accent(*node, [&](const CEq& accent) {
-    copy(offset_by(accent.m_frame2, f.left, f.top), offset_by(accent.m_bounds, b.left, b.top));
+    copy(eqview::offset_by(accent.m_frame2, f.left, f.top), eqview::offset_by(accent.m_bounds, b.left, b.top));
   });
   UnlockPixels(drawing);
   UnlockPixels(previous);
@@ -625,13 +628,14 @@ void CEqPortDraw::__eq_draw_nudge(HRect position, HRect drawnPosition) {
     if (n->m_parent != nullptr) {
       HRect bounds, frame;
       m_eqn->eq_get_frame_nudge(n->m_parent, bounds, frame);
-      p = offset_by(bounds, position.left, position.top);
-      q = offset_by(nudged_parent_drawn(n), drawnPosition.left, drawnPosition.top);
+      p = eqview::offset_by(bounds, position.left, position.top);
+      q = eqview::offset_by(nudged_parent_drawn(n), drawnPosition.left, drawnPosition.top);
     }
     StClearedNudge nudge(*n);
     const bool showParts = m_eqn->m_show_nudged_parts != 0;
     if (showParts) frame_nudged(n, p, clip, kPatternBefore);
-    StMovedRect moved(n->m_bounds, eq_nudge_to_view(nudge.saved().h, rate), eq_nudge_to_view(nudge.saved().v, rate));
+    eqview::StMovedRect moved(n->m_bounds, eq_nudge_to_view(nudge.saved().h, rate),
+                              eq_nudge_to_view(nudge.saved().v, rate));
     __eq_draw_normal(n, p, q, clip);
     if (showParts) frame_nudged(n, p, clip, kPatternAfter);
   });
@@ -664,8 +668,8 @@ void CEqPortDraw::frame_nudged(CEq* node, const HRect& parent, const HRect& clip
   if (PatHandle pattern = GetPattern(patternID)) PenPat(*pattern);
   const RGBColor red{0xFFFF, 0, 0};
   RGBForeColor(&red);
-  const HRect at = offset_by(node->m_frame, node->m_bounds.left + parent.left - clip.left,
-                             node->m_bounds.top + parent.top - clip.top);
-  const Rect r = qd_rect(at);
+  const HRect at = eqview::offset_by(node->m_frame, node->m_bounds.left + parent.left - clip.left,
+                                     node->m_bounds.top + parent.top - clip.top);
+  const Rect r = eqview::qd_rect(at);
   FrameRect(&r);
 }

@@ -26,8 +26,6 @@
 #include "view/ViewGeometry.h"
 #include "view/ViewState.h"
 
-using namespace eqview;
-
 namespace {
 
 
@@ -64,7 +62,8 @@ struct PictureGeometry {
   SInt32 margin_h = 0, margin_v = 0;  // the larger of the two margins on each axis
 };
 
-PictureGeometry picture_geometry(const CEqEdit& edit, const CEqn& view, const PictureScale& scale, bool minimumBox) {
+PictureGeometry picture_geometry(const CEqEdit& edit, const CEqn& view, const eqview::PictureScale& scale,
+                                 bool minimumBox) {
   HRect a, f;
   edit.eq_get_all_frame(a, f);
   const SInt32 left = std::min(a.left, f.left);
@@ -75,9 +74,9 @@ PictureGeometry picture_geometry(const CEqEdit& edit, const CEqn& view, const Pi
   const SInt32 mr = SInt32(std::round(view.getBoundingBoxRightMargin(HUnit::kPoint) * factor));
   const SInt32 mb = SInt32(std::round(view.getBoundingBoxBottomMargin(HUnit::kPoint) * factor));
   PictureGeometry g;
-  const HRect base = minimumBox ? offset_by(f, -left, -a.top) : e;
+  const HRect base = minimumBox ? eqview::offset_by(f, -left, -a.top) : e;
   g.frame = {base.left, base.top, base.right + ml + mr, base.bottom + mt + mb};
-  g.equation = offset_by(e, ml, mt);
+  g.equation = eqview::offset_by(e, ml, mt);
   g.shift_h = ml - left;
   g.shift_v = mt - a.top;
   // The root's own baseline: a node nudged above the root does not move it.
@@ -121,8 +120,8 @@ void MakeDezodavovPicComment(CEqn* eqn, CEqEdit* edit, HRect& frame, HString* te
   const float b = float(scale);
   const SInt16 base = clamp16(std::round(shift / 10.0 + double(float(frame.bottom - baselineY) / b)));
   eqpict::WriteComment(eqpict::kApplicationComment, eqpict::baseline_comment(base));
-  const SInt16 width = clamp16(std::round(float(width_of(frame)) / b));
-  const SInt16 height = clamp16(std::round(float(height_of(frame)) / b));
+  const SInt16 width = clamp16(std::round(float(eqview::width_of(frame)) / b));
+  const SInt16 height = clamp16(std::round(float(eqview::height_of(frame)) / b));
   eqpict::WriteComment(eqpict::kCreatorComment, eqpict::size_comment(base, width, height));
   HString kvf;
   if (text != nullptr)
@@ -158,7 +157,7 @@ void unite(HRect& into, const std::optional<HRect>& r) {
 
 // Room enough around a frame for every stroke that hangs past it: four
 // points at the picture's scale.
-SInt32 ink_search_pad(const PictureScale& scale) {
+SInt32 ink_search_pad(const eqview::PictureScale& scale) {
   return SInt32(std::ceil(4 * scale.resolution * scale.rate)) + 2;
 }
 
@@ -189,11 +188,11 @@ std::optional<HRect> ink_box(GWorldPtr world) {
 bool fits_a_picture(const HRect& frame) {
   const auto fits = [](SInt32 v) { return v >= -32768 && v <= 32767; };
   return fits(frame.left) && fits(frame.top) && fits(frame.right) && fits(frame.bottom) &&
-         width_of(frame) <= 32767 && height_of(frame) <= 32767;
+         eqview::width_of(frame) <= 32767 && eqview::height_of(frame) <= 32767;
 }
 
 void say_too_large(const HRect& frame) {
-  const std::string size = std::to_string(width_of(frame)) + " x " + std::to_string(height_of(frame));
+  const std::string size = std::to_string(eqview::width_of(frame)) + " x " + std::to_string(eqview::height_of(frame));
   CautionAlertToUser(kMessageStrings, kPictureTooLarge, size, kCautionAlert);
 }
 
@@ -209,9 +208,9 @@ void normalize_colours(CEqPortDraw& draw) {
 PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   if (m_eqn == nullptr || edit == nullptr || edit->m_root == nullptr) return nullptr;
   const PictureOptions options = picture_options();
-  const PictureScale scale =
-      picture_scale(options.resolution, UInt16(CEqPref::sCopyRateStatus), options.bitmap, Button());
-  StPictureSetting setting(*m_eqn, *edit, scale.view_rate);
+  const eqview::PictureScale scale =
+      eqview::picture_scale(options.resolution, UInt16(CEqPref::sCopyRateStatus), options.bitmap, Button());
+  eqview::StPictureSetting setting(*m_eqn, *edit, scale.view_rate);
   PictureGeometry g = picture_geometry(*edit, *m_eqn, scale, options.minimum_box);
   const HRect search = grown_by(g.frame, ink_search_pad(scale));
   if (!fits_a_picture(search)) {
@@ -221,19 +220,19 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   StGrafPortSaver port;
   const HRect position{g.shift_h, g.shift_v, g.shift_h, g.shift_v};
   auto draw_equation = [&] { __eq_draw_all(m_eqn->m_root, position, g.equation); };
-  const Rect equation = qd_rect(g.equation);
+  const Rect equation = eqview::qd_rect(g.equation);
   // Strokes may hang past the layout's frames (a slash's pen below its
   // end): the equation is drawn first where there is room around the frame,
   // and the frame takes in all the ink drawn. These pixels are also the
   // bitmap's, drawn apart from the picture's world, so that what the
   // picture records before them (the background) cannot touch them.
-  StWorld drawn(qd_rect(search));
+  StWorld drawn(eqview::qd_rect(search));
   if (drawn.get() == nullptr) return nullptr;
   {
     SetGWorld(drawn.get(), nullptr);
     StColorPenState colours;
     normalize_colours(*this);
-    const Rect all = qd_rect(search);
+    const Rect all = eqview::qd_rect(search);
     EraseRect(&all);
     EraseRect(&equation);
     draw_equation();
@@ -241,7 +240,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   unite(g.frame, ink_box(drawn.get()));
   edit->m_rect1 = g.equation;
 
-  const Rect frame = qd_rect(g.frame);
+  const Rect frame = eqview::qd_rect(g.frame);
   StWorld world(frame);
   if (world.get() == nullptr) return nullptr;
   auto erase_background = [&] {
@@ -267,7 +266,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
       if (!options.white_background) return;
       const SInt32 dh = SInt32(float(g.margin_h + 2) * scale.resolution * scale.rate);
       const SInt32 dv = SInt32(float(g.margin_v + 2) * scale.resolution * scale.rate);
-      const Rect grown = qd_rect(g.frame.left - dh, g.frame.top - dv, g.frame.right + dh, g.frame.bottom + dv);
+      const Rect grown = eqview::qd_rect(g.frame.left - dh, g.frame.top - dv, g.frame.right + dh, g.frame.bottom + dv);
       EraseRect(&grown);
       EraseRect(&equation);
     };

@@ -454,6 +454,7 @@ bool CMlAsciiMath::TokensWithinBudget(const std::string& text, const AsciiMathSc
 bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribute& attribute, bool parenthesis,
                                       bool matrixTest, AsciiMathTokens& tokens) {
   tokens.clear();
+  ChargeTokenised(text.size());
   if (matrixTest) {
     static constexpr char kPairs[][2] = {{'(', ')'}, {'[', ']'}, {'<', '>'}};
     for (const auto& pair : kPairs) {

@@ -109,6 +109,7 @@ bool CMlImportReader::Begin(std::string_view where) {
   for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
   m_iDepth = 0;
   m_lNodes = 0;
+  m_llBytesTokenised = 0;
   m_iColoursAdded = 0;
   m_iWarnings = 0;
   if (!m_Information.SetVersionNumber(Platform(), Version())) return Fail(7, where);

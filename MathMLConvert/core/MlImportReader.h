@@ -133,6 +133,11 @@ class CMlImportReader {
     bool m_bOk;
   };
 
+  // The bytes of text cut into tokens since Begin: the work the text made
+  // the reader do. A nested text (a group, an argument) is cut again one
+  // level down, which the budget's depth bounds.
+  long long BytesTokenised() const { return m_llBytesTokenised; }
+
   // The number of the colour in the settings, added when missing; -1 past
   // the budget's colours, with the error recorded.
   int ColourIndex(unsigned rgb);
@@ -140,6 +145,8 @@ class CMlImportReader {
   bool CheckNudge(long nudge) const;
 
  protected:
+  // Counts a text the reader cuts into tokens.
+  void ChargeTokenised(std::size_t bytes) { m_llBytesTokenised += static_cast<long long>(bytes); }
   // A new tree: new information and default settings for the parameters'
   // platform and version (error 7 with the detail "<class>::<where>" when
   // the engine lacks them), the locale font, the style attributes and the
@@ -163,6 +170,7 @@ class CMlImportReader {
   std::string m_strLocaleFont;
   int m_iDepth = 0;
   long m_lNodes = 0;
+  long long m_llBytesTokenised = 0;
   int m_iColoursAdded = 0;
   int m_iWarnings = 0;
 };

@@ -32,7 +32,6 @@
 #include "MathMLConvert/core/MlXMLBuilt.h"
 #include "platform/base/ProgramFiles.h"
 
-using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,7 +72,7 @@ char32_t NextUtf16(const char16_t* units, std::size_t length, std::size_t& i) {
   return c;
 }
 
-std::size_t Length16(const XMLCh* text) { return text ? XMLString::stringLen(text) : 0; }
+std::size_t Length16(const XMLCh* text) { return text ? xercesc::XMLString::stringLen(text) : 0; }
 
 std::string ToUtf8(const XMLCh* text) { return text ? MlUtf16ToUtf8(text, Length16(text)) : std::string(); }
 
@@ -111,25 +110,25 @@ bool IsInside(const fs::path& file, const fs::path& folder) {
 // Serves the bundled MathML DTD of the folder and the modules it names;
 // refuses everything else with an empty input, so the parse goes on without
 // it, and counts the refusal.
-class BundledResolver : public XMLEntityResolver {
+class BundledResolver : public xercesc::XMLEntityResolver {
  public:
   BundledResolver(const std::string& folder, int& refused) : m_folder(folder), m_refused(refused) {}
 
-  InputSource* resolveEntity(XMLResourceIdentifier* id) override {
+  xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* id) override {
     fs::path file = Lookup(id);
     if (!file.empty()) {
       std::u16string path = MlUtf8ToUtf16(file.string());
-      return new LocalFileInputSource(path.c_str());
+      return new xercesc::LocalFileInputSource(path.c_str());
     }
     ++m_refused;
     static const XMLByte empty[1] = {0};
     const XMLCh* sys = id->getSystemId();
     static const XMLCh refused[] = u"refused";
-    return new MemBufInputSource(empty, 0, sys && *sys ? sys : refused);
+    return new xercesc::MemBufInputSource(empty, 0, sys && *sys ? sys : refused);
   }
 
  private:
-  fs::path Lookup(XMLResourceIdentifier* id) const {
+  fs::path Lookup(xercesc::XMLResourceIdentifier* id) const {
     if (m_folder.empty()) return {};
     std::error_code ec;
     fs::path folder = fs::weakly_canonical(m_folder, ec);
@@ -140,7 +139,7 @@ class BundledResolver : public XMLEntityResolver {
 
     fs::path candidate;
     std::string name = LowerAscii(fs::path(sys).filename().string());
-    if (id->getResourceIdentifierType() == XMLResourceIdentifier::ExternalEntity &&
+    if (id->getResourceIdentifierType() == xercesc::XMLResourceIdentifier::ExternalEntity &&
         (pub == "-//W3C//DTD MathML 2.0//EN" || name == "mathml2.dtd" || name == "mathml.dtd")) {
       // The MathML DTD, wherever the text says it lives: the bundled copy.
       candidate = folder / "mathml2.dtd";
@@ -165,13 +164,13 @@ class BundledResolver : public XMLEntityResolver {
 // leaving a partial tree. Validity errors are not failures here, but for one:
 // a reference to an entity no DTD declares, which the parser drops from the
 // text without a trace.
-class FatalRecorder : public ErrorHandler {
+class FatalRecorder : public xercesc::ErrorHandler {
  public:
-  void warning(const SAXParseException&) override {}
-  void error(const SAXParseException& e) override {
+  void warning(const xercesc::SAXParseException&) override {}
+  void error(const xercesc::SAXParseException& e) override {
     if (!m_bUndeclaredEntity && IsUndeclaredEntity(e.getMessage())) m_bUndeclaredEntity = true;
   }
-  void fatalError(const SAXParseException&) override { m_bFatal = true; }
+  void fatalError(const xercesc::SAXParseException&) override { m_bFatal = true; }
   void resetErrors() override { m_bFatal = m_bUndeclaredEntity = false; }
   bool m_bFatal = false;
   bool m_bUndeclaredEntity = false;
@@ -208,10 +207,10 @@ std::string Utf8Of(const XMLCh* text) { return Utf8Of(text, Length16(text)); }
 // any callback sees the result (a 100 KB entity referenced in one attribute
 // value makes a gigabyte), and its own attribute defaults are copied into
 // every element: both are refused where they are declared.
-class TreeParser : public SAXParser {
+class TreeParser : public xercesc::SAXParser {
  public:
-  TreeParser(XMLGrammarPool* pool, MlBuiltTree& tree)
-      : SAXParser(nullptr, XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree) {
+  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree& tree)
+      : SAXParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree) {
     // The parser hands the scanner's callbacks (overridden here) on only
     // while it has handlers of its own; these do nothing.
     setDocumentHandler(&m_quiet);
@@ -221,14 +220,15 @@ class TreeParser : public SAXParser {
   // The limit the text went past; null when none.
   const char* Limit() const { return m_limit; }
 
-  void startElement(const XMLElementDecl& decl, unsigned int, const XMLCh*, const RefVectorOf<XMLAttr>& attributes,
-                    XMLSize_t count, bool isEmpty, bool) override {
+  void startElement(const xercesc::XMLElementDecl& decl, unsigned int, const XMLCh*,
+                    const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count, bool isEmpty,
+                    bool) override {
     if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes)) Exceed("more than 256 attributes");
     if (m_open.size() >= std::size_t(CMlXMLDocument::kMaxDepth)) Exceed("nesting deeper than 512");
     AddNodes(1 + long(count));
     MlBuiltNode* element = m_tree.AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
     for (XMLSize_t i = 0; i < count; ++i) {
-      const XMLAttr* attribute = attributes.elementAt(i);
+      const xercesc::XMLAttr* attribute = attributes.elementAt(i);
       const XMLCh* value = attribute->getValue();
       const std::size_t length = Length16(value);
       if (length > CMlXMLDocument::kMaxAttributeValue) Exceed("an attribute value over 64 KiB");
@@ -238,15 +238,15 @@ class TreeParser : public SAXParser {
     m_last = element;
     if (!isEmpty) m_open.push_back(element);
   }
-  void endElement(const XMLElementDecl&, unsigned int, bool, const XMLCh*) override { Close(); }
+  void endElement(const xercesc::XMLElementDecl&, unsigned int, bool, const XMLCh*) override { Close(); }
 
-  void startEntityReference(const XMLEntityDecl& entity) override {
+  void startEntityReference(const xercesc::XMLEntityDecl& entity) override {
     AddNodes(1);
     MlBuiltNode* reference = m_tree.AddParsed(Parent(), MlBuiltNode::kEntityReference, Utf8Of(entity.getName()), {});
     m_last = reference;
     m_open.push_back(reference);
   }
-  void endEntityReference(const XMLEntityDecl&) override { Close(); }
+  void endEntityReference(const xercesc::XMLEntityDecl&) override { Close(); }
 
   void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override { Characters(chars, length, cdata); }
   void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdata) override {
@@ -264,11 +264,11 @@ class TreeParser : public SAXParser {
 
   void startIntSubset() override { m_inInternalSubset = true; }
   void endIntSubset() override { m_inInternalSubset = false; }
-  void entityDecl(const DTDEntityDecl& entity, bool isPEDecl, bool isIgnored) override {
+  void entityDecl(const xercesc::DTDEntityDecl& entity, bool isPEDecl, bool isIgnored) override {
     if (m_inInternalSubset) Exceed("an entity declared by the text");
     SAXParser::entityDecl(entity, isPEDecl, isIgnored);
   }
-  void attDef(const DTDElementDecl& element, const DTDAttDef& attribute, bool ignoring) override {
+  void attDef(const xercesc::DTDElementDecl& element, const xercesc::DTDAttDef& attribute, bool ignoring) override {
     if (m_inInternalSubset) Exceed("an attribute default declared by the text");
     SAXParser::attDef(element, attribute, ignoring);
   }
@@ -282,7 +282,7 @@ class TreeParser : public SAXParser {
   }
 
   // An element's name, transcoded once for each declaration of the grammar.
-  const std::string& NameOf(const XMLElementDecl& decl) {
+  const std::string& NameOf(const xercesc::XMLElementDecl& decl) {
     auto [at, added] = m_names.try_emplace(&decl);
     if (added) at->second = Utf8Of(decl.getFullName());
     return at->second;
@@ -315,11 +315,11 @@ class TreeParser : public SAXParser {
     throw ParseLimitExceeded{};
   }
 
-  HandlerBase m_quiet;
+  xercesc::HandlerBase m_quiet;
   MlBuiltTree& m_tree;
   std::vector<MlBuiltNode*> m_open;  // the elements and references being read, innermost last
   MlBuiltNode* m_last = nullptr;     // the node made or closed last
-  std::unordered_map<const XMLElementDecl*, std::string> m_names;
+  std::unordered_map<const xercesc::XMLElementDecl*, std::string> m_names;
   long m_nodes = 0;
   std::size_t m_textLength = 0;
   bool m_inInternalSubset = false;
@@ -639,7 +639,7 @@ namespace {
 bool LibraryReady() {
   static const bool ready = [] {
     try {
-      XMLPlatformUtils::Initialize();
+      xercesc::XMLPlatformUtils::Initialize();
       return true;
     } catch (...) {
       return false;
@@ -652,14 +652,14 @@ bool LibraryReady() {
 // read from: the bundled DTD with its entity modules takes tens of
 // milliseconds to read, a kept grammar nothing. A parse from another folder
 // starts afresh. A cache only: a grammar is what the folder's files say.
-XMLGrammarPool* ThreadGrammarPool(const std::string& folder) {
+xercesc::XMLGrammarPool* ThreadGrammarPool(const std::string& folder) {
   struct Kept {
     std::string folder;
-    std::unique_ptr<XMLGrammarPoolImpl> pool;
+    std::unique_ptr<xercesc::XMLGrammarPoolImpl> pool;
   };
   thread_local Kept kept;
   if (!kept.pool || kept.folder != folder) {
-    kept.pool = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
+    kept.pool = std::make_unique<xercesc::XMLGrammarPoolImpl>(xercesc::XMLPlatformUtils::fgMemoryManager);
     kept.folder = folder;
   }
   return kept.pool.get();
@@ -714,7 +714,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     const bool keptGrammar = !HasInternalSubset(text);
     parser.cacheGrammarFromParse(keptGrammar);
     parser.useCachedGrammarInParse(keptGrammar);
-    parser.setValidationScheme(SAXParser::Val_Always);
+    parser.setValidationScheme(xercesc::SAXParser::Val_Always);
     parser.setDoNamespaces(true);
     parser.setDoSchema(true);
     parser.setLoadSchema(false);
@@ -722,7 +722,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     parser.setDisableDefaultEntityResolution(true);
     parser.setErrorHandler(&errors);
 
-    MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
+    xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
     try {
       parser.parse(input);
     } catch (const ParseLimitExceeded&) {
@@ -745,9 +745,9 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     }
     Hold(std::move(tree));
     return true;
-  } catch (const OutOfMemoryException&) {
+  } catch (const xercesc::OutOfMemoryException&) {
     m_pReport->error.SetError(1, where);
-  } catch (const XMLException&) {
+  } catch (const xercesc::XMLException&) {
     SetXmlError(where + " XML Exception");
   } catch (...) {
     SetXmlError(where + " XML Exception");

@@ -12,8 +12,7 @@
 
 namespace {
 
-using kvfscan::Item;
-using ItemReader = bool (*)(CMlKvfReader&, const Item&, int strut, CMlTemplate&);
+using ItemReader = bool (*)(CMlKvfReader&, const kvfscan::Item&, int strut, CMlTemplate&);
 
 struct KvfCommand {
   std::string_view name;
@@ -35,7 +34,7 @@ constexpr struct {
   int kind;
 } kStruts[] = {{"\\MS", 1}, {"\\MSA", 2}, {"\\MSD", 3}};
 
-std::optional<int> StrutOf(const Item& item, int current) {
+std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
   for (const auto& strut : kStruts)
     if (item.name == strut.name) return strut.kind;
   if (item.name != "\\MSH") return std::nullopt;
@@ -54,7 +53,7 @@ ScriptSide SideOf(int number) {
 // The item lists of this thread's content readers, kept between groups: a
 // list allocated and freed for every group was a good part of the cost of
 // reading. Lists of a very long body are not kept.
-thread_local std::vector<std::vector<Item>> t_spareItemLists;
+thread_local std::vector<std::vector<kvfscan::Item>> t_spareItemLists;
 constexpr std::size_t kLargestSpareList = 4096;
 
 // Reads one content text: the items in order, with the strut kind in force.
@@ -75,7 +74,7 @@ class ContentReader {
   ContentReader& operator=(const ContentReader&) = delete;
 
   bool Read() {
-    for (const Item& item : m_items)
+    for (const kvfscan::Item& item : m_items)
       if (!m_reader.ChargeNode(item.text)) return false;
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
@@ -90,7 +89,7 @@ class ContentReader {
   // others). An item is described when it is read and, as a possible
   // script, when the one before it is: the last number is kept for the
   // second time.
-  bool Describe(std::size_t i, Item& item, int& number) {
+  bool Describe(std::size_t i, kvfscan::Item& item, int& number) {
     item = m_items[i];
     if (i == m_described) {
       number = m_describedNumber;
@@ -114,7 +113,7 @@ class ContentReader {
       return true;
     }
     if (text == "#" || text == "|") return true;
-    Item item;
+    kvfscan::Item item;
     int number;
     if (!Describe(i, item, number)) return false;
     if (SideOf(number) == ScriptSide::kLeft) return ReadLeftGroup(i, next);
@@ -123,7 +122,7 @@ class ContentReader {
     // is drawn.
     const bool baseless = SideOf(number) == ScriptSide::kRight;
     for (std::size_t j = i + 1; j < m_items.size(); ++j) {
-      Item script;
+      kvfscan::Item script;
       int scriptNumber;
       if (!Describe(j, script, scriptNumber)) return false;
       if (SideOf(scriptNumber) != ScriptSide::kRight) break;
@@ -147,7 +146,7 @@ class ContentReader {
     std::size_t j = i + 1;
     for (; j < m_items.size(); ++j) {
       const std::string_view text = m_items[j].text;
-      Item item;
+      kvfscan::Item item;
       int number = -1;
       const bool single = text == "&" || text == "#" || text == "|";
       if (!single && !Describe(j, item, number)) return false;
@@ -177,7 +176,7 @@ class ContentReader {
     return true;
   }
 
-  bool Dispatch(const Item& item) {
+  bool Dispatch(const kvfscan::Item& item) {
     if (const std::optional<int> strut = StrutOf(item, m_strut)) {
       m_strut = *strut;
       return true;
@@ -205,7 +204,7 @@ class ContentReader {
   }
 
   CMlKvfReader& m_reader;
-  std::vector<Item> m_items;
+  std::vector<kvfscan::Item> m_items;
   CMlTemplate& m_container;
   int m_strut = 0;
   std::size_t m_described = SIZE_MAX;  // the item last described, and its number
@@ -232,7 +231,7 @@ void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& c
   reader.Context().SetWarning(kMessage, std::string(name));
 }
 
-bool ReadBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {
+bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
   // The colour the program gives a box (with its background) reaches the
   // box's content.
@@ -249,7 +248,7 @@ bool ReadBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container
   return reader.ReadContent(item.body, *box);
 }
 
-bool ReadMultiBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {
+bool ReadMultiBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);
   if (params.size() < 2) return reader.Fail(3, "ReadMultiBox");
   if (!kKvfMultiLineMaker) {
@@ -266,7 +265,7 @@ bool ReadMultiBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& cont
   return true;
 }
 
-bool ReadAccent(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {
+bool ReadAccent(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   if (kKvfAccentReader) return kKvfAccentReader(reader, item, container);
   SkipUnsupported(reader, item.name, container);
   return true;

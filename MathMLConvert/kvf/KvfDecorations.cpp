@@ -9,8 +9,6 @@ namespace kvfdecorations {
 
 namespace {
 
-using kvfscan::Item;
-
 // An accent, or for the through position the strike it draws.
 std::unique_ptr<CMlDecoration> MakeAccent(int position, int kind) {
   if (position == kAccentThrough) return std::make_unique<CMlThrough>(-1, kind);
@@ -26,11 +24,11 @@ struct SignedBody {
 
 // Cuts the body; false (error 3 under the reader's name) unless item 1 is
 // the sign with at least the needed numbers.
-bool ReadSignedBody(CMlKvfReader& reader, const Item& item, std::string_view sign, std::size_t needed,
+bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, std::string_view sign, std::size_t needed,
                     const char* where, SignedBody& out) {
   out.items = kvfscan::GetSubCommand(item.body);
   if (out.items.size() < 2) return reader.Fail(3, where);
-  Item signItem;
+  kvfscan::Item signItem;
   if (!kvfscan::GetCommandInfo(out.items[1], signItem)) return reader.Fail(3, "GetCommandInfo");
   if (signItem.name != sign) return reader.Fail(3, where);
   const std::vector<std::string_view> fields = kvfscan::SplitString(signItem.parameter);
@@ -41,8 +39,8 @@ bool ReadSignedBody(CMlKvfReader& reader, const Item& item, std::string_view sig
 
 // Adds the node, styles it by the sign item (the last item of the body),
 // and reads the content item into its box.
-bool AddAndRead(CMlKvfReader& reader, const Item& item, const SignedBody& body, std::unique_ptr<CMlDecoration> node,
-                CMlTemplate& parent) {
+bool AddAndRead(CMlKvfReader& reader, const kvfscan::Item& item, const SignedBody& body,
+                std::unique_ptr<CMlDecoration> node, CMlTemplate& parent) {
   CMlDecoration* added = parent.AddChild(std::move(node));
   CMlAttribute attribute;
   reader.GetAttributeIfExist(item.attribute, body.items.back(), parent, attribute);
@@ -52,7 +50,7 @@ bool AddAndRead(CMlKvfReader& reader, const Item& item, const SignedBody& body, 
 
 }  // namespace
 
-bool ReadAccent(CMlKvfReader& reader, const Item& item, CMlTemplate& container) {
+bool ReadAccent(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& container) {
   const std::vector<std::string_view> fields = kvfscan::SplitString(item.parameter);
   if (fields.size() < 2) return reader.Fail(3, "ReadAccent");
   CMlDecoration* node = container.AddChild(MakeAccent(kvfscan::ReadInt(fields[0]), kvfscan::ReadInt(fields[1])));
@@ -63,26 +61,26 @@ bool ReadAccent(CMlKvfReader& reader, const Item& item, CMlTemplate& container) 
   return body.empty() || reader.ReadContent(body[0], *node->m_pBox);
 }
 
-bool ReadAccentTemplate(CMlKvfReader& reader, int, const Item& item, CMlTemplate& parent) {
+bool ReadAccentTemplate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\A", 2, "ReadAccent2", body)) return false;
   return AddAndRead(reader, item, body, MakeAccent(body.numbers[0], body.numbers[1]), parent);
 }
 
-bool ReadWide(CMlKvfReader& reader, int, const Item& item, CMlTemplate& parent) {
+bool ReadWide(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\VS", 1, "ReadWide", body)) return false;
   return AddAndRead(reader, item, body, std::make_unique<CMlWide>(body.numbers[0]), parent);
 }
 
-bool ReadNegate(CMlKvfReader& reader, int, const Item& item, CMlTemplate& parent) {
+bool ReadNegate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\V", 1, "ReadNegate", body)) return false;
   return AddAndRead(reader, item, body, std::make_unique<CMlThrough>(body.numbers[0], -1), parent);
 }
 
 // The frame's first number is its stretchy variable; the second its kind.
-bool ReadTempBox(CMlKvfReader& reader, int, const Item& item, CMlTemplate& parent) {
+bool ReadTempBox(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\V", 2, "ReadTempBox", body)) return false;
   return AddAndRead(reader, item, body, std::make_unique<CMlTempBox>(body.numbers[1]), parent);

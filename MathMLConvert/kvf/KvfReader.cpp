@@ -8,8 +8,6 @@
 #include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
 
-using kvfscan::Bracket;
-
 const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true, true,
                                           "ReadTemplate - Matrix size"};
 const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false, "ReadTemplate"};
@@ -138,7 +136,7 @@ std::string_view After(std::string_view text, std::string_view name) {
 
 // The first "name(...)" group of the text after the name; absent, no group
 // or an empty one gives false.
-bool GroupAfter(std::string_view text, std::string_view name, Bracket kind, std::string_view& group) {
+bool GroupAfter(std::string_view text, std::string_view name, kvfscan::Bracket kind, std::string_view& group) {
   std::size_t pos = 0;
   group = kvfscan::GetInside(kind, After(text, name), pos);
   return !group.empty();
@@ -205,7 +203,7 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   // Read level by level, the content needs as deep a stack as it nests.
   if (!MlShallowStack::Takes(groups.Index().Deepest())) return false;
   std::size_t pos = 0;
-  const std::string_view content = kvfscan::GetInside(Bracket::kCurly, rest, pos);
+  const std::string_view content = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
   if (content.empty()) return Fail(3, "ReadKvf");
   if (m_Policy.latexFontSizes) m_Context.Settings().InitLatexFontSize();
   if (!PrepareStyles()) return false;
@@ -215,7 +213,7 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
 
 bool CMlKvfReader::ReadCreator() {
   std::string_view creator;
-  if (!GroupAfter(m_strText, "\\CREATOR", Bracket::kParen, creator)) return Fail(3, "ReadKvf");
+  if (!GroupAfter(m_strText, "\\CREATOR", kvfscan::Bracket::kParen, creator)) return Fail(3, "ReadKvf");
   const std::size_t last = creator.rfind(' ');
   if (last == std::string_view::npos || last == 0) return Fail(3, "ReadKvf");
   const std::size_t before = creator.rfind(' ', last - 1);
@@ -277,12 +275,12 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   thread_local LastRead last;
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
-  std::string_view group = kvfscan::GetKnownInside(Bracket::kCurly, rest, pos, last.text);
+  std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
   if (!group.empty() && last.platform == m_iPlatform) {
     m_Context.ShareSettings(last.settings);
     return true;
   }
-  if (group.empty()) group = kvfscan::GetInside(Bracket::kCurly, rest, pos);
+  if (group.empty()) group = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
   if (group.empty()) return Fail(3, "ReadKvf");
   if (!ReadSettings(group)) return false;
   const bool closed = group.data() + group.size() < rest.data() + rest.size();

@@ -14,9 +14,6 @@ namespace {
 constexpr char kOpen[] = {'(', '{', '['};
 constexpr char kClose[] = {')', '}', ']'};
 
-using detail::IsHigh;
-using detail::CharLength;
-
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
   while (pos < text.size() && text[pos] == ' ') ++pos;
   return pos;
@@ -31,7 +28,7 @@ thread_local const GroupIndex* t_pIndex = nullptr;
 std::size_t ScanForClose(Bracket kind, std::string_view text, std::size_t open_at) {
   const char open = kOpen[static_cast<int>(kind)], close = kClose[static_cast<int>(kind)];
   std::size_t depth = 0;
-  for (std::size_t i = open_at + 1; i < text.size(); i += CharLength(text, i)) {
+  for (std::size_t i = open_at + 1; i < text.size(); i += detail::CharLength(text, i)) {
     if (text[i] == open) {
       ++depth;
     } else if (text[i] == close) {
@@ -54,7 +51,7 @@ std::size_t IndexedClose(std::string_view text, std::size_t open_at) {
   if (!close) return std::string_view::npos;
   const std::size_t at = static_cast<std::size_t>(close - text.data());
   if (at + 1 < text.size()) return at;
-  if (at + 1 == text.size() && !IsHigh(text[at - 1])) return at;
+  if (at + 1 == text.size() && !detail::IsHigh(text[at - 1])) return at;
   return std::string_view::npos;
 }
 
@@ -104,7 +101,7 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
       case ')': closes(0, i); break;
       case '}': closes(1, i); break;
       case ']': closes(2, i); break;
-      default: return i + CharLength(text, i);  // an escape, or a high byte that may lead a pair
+      default: return i + detail::CharLength(text, i);  // an escape, or a high byte that may lead a pair
     }
     return i + 1;
   });
@@ -139,7 +136,7 @@ std::string_view GetInside(Bracket kind, std::string_view text, std::size_t& pos
 }
 
 std::string_view GetKnownInside(Bracket kind, std::string_view text, std::size_t& pos, std::string_view known) {
-  if (pos >= text.size() || known.empty() || IsHigh(known.back())) return {};
+  if (pos >= text.size() || known.empty() || detail::IsHigh(known.back())) return {};
   const std::size_t at = SkipBlanks(text, pos), close = at + 1 + known.size();
   if (close >= text.size() || text[at] != kOpen[static_cast<int>(kind)] || text[close] != kClose[static_cast<int>(kind)] ||
       text.compare(at + 1, known.size(), known) != 0)
@@ -264,9 +261,9 @@ namespace {
 // Calls put(bytes) for each character of the field, escapes taken as data.
 template <class Put>
 void ForEachUnescaped(std::string_view field, Put put) {
-  for (std::size_t i = 0; i < field.size(); i += CharLength(field, i)) {
+  for (std::size_t i = 0; i < field.size(); i += detail::CharLength(field, i)) {
     const bool escape = field[i] == '\\';
-    put(field.substr(escape ? i + 1 : i, escape ? 1 : CharLength(field, i)));
+    put(field.substr(escape ? i + 1 : i, escape ? 1 : detail::CharLength(field, i)));
   }
 }
 

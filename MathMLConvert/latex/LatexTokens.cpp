@@ -419,6 +419,7 @@ CMlLatex::Cut CMlLatex::CutWordOrCharacter(std::string_view text, std::size_t& p
 
 bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexconvertcommand>& elements) {
   elements.clear();
+  ChargeTokenised(text.size());
   std::size_t position = 0;
   while (position < text.size()) {
     st_latexconvertcommand element;

@@ -10,9 +10,6 @@
 
 namespace {
 
-using enum mathtype::RecordType;
-using mathtype::Signed;
-
 // The record types of version 5 alone.
 enum DefinitionType : int {
   kFontStyleDef = 8,
@@ -56,19 +53,19 @@ bool IsUsableFontName(const std::string& name) {
 int CMlMathType::Read_v5_attribute(CMlAttribute& attr) {
   if (m_iOffset >= Get_length()) return 0;
   const int type = Try_byte(0);
-  if (type < kRuler || type > kEncodingDef) return 1;
+  if (type < mathtype::kRuler || type > kEncodingDef) return 1;
   ++m_iOffset;
   int ok = 1;
   switch (type) {
-    case kRuler: SkipTabStops(); break;
+    case mathtype::kRuler: SkipTabStops(); break;
     case kFontStyleDef: ok = Read_v5_font_style_def(attr); break;
-    case kSize: Read_v5_size(attr); break;
+    case mathtype::kSize: Read_v5_size(attr); break;
     case kColor: ok = Read_v5_color(attr); break;
     case kColorDef: ok = Read_v5_color_def(); break;
     case kFontDef: ok = Read_v5_font_def(); break;
     case kEqnPrefs: ok = Read_v5_eqn_prefs(); break;
     case kEncodingDef: ok = Read_v5_encoding_def(); break;
-    default: SetSize(attr, GetFontSize(type - kFull, 2, m_dFullSize)); break;  // FULL to SUBSYM
+    default: SetSize(attr, GetFontSize(type - mathtype::kFull, 2, m_dFullSize)); break;  // FULL to SUBSYM
   }
   if (ok != 1) return -1;
   if (m_bCut) return Malformed("Read_v5_attribute");
@@ -110,7 +107,7 @@ int CMlMathType::Read_v5_color_def() {
 }
 
 int CMlMathType::Read_v5_color(CMlAttribute& attr) {
-  const int n = Signed(Read_byte());
+  const int n = mathtype::Signed(Read_byte());
   unsigned colour = 0;
   if (n == 0) {
     if (!Context().Settings().GetColor(0, colour, static_cast<short>(Platform()))) return Malformed("Read_v5_color");
@@ -136,7 +133,7 @@ int CMlMathType::Read_v5_font_style_def(CMlAttribute& attr) {
 }
 
 void CMlMathType::Read_v5_size(CMlAttribute& attr) {
-  const int form = Signed(Read_byte());
+  const int form = mathtype::Signed(Read_byte());
   if (form == kSizeWithDelta) {
     const int code = Read_byte();
     const unsigned delta = Read_word();
@@ -191,13 +188,13 @@ int CMlMathType::Read_v5_eqn_prefs() {
   // The size and the spacing arrays, each starting on a whole byte.
   for (int array = 0; array < 2; ++array) {
     m_bNibbleHeld = false;
-    const int count = Signed(Read_byte());
+    const int count = mathtype::Signed(Read_byte());
     for (int i = 0; i < count; ++i)
       if (!SkipDimension()) return Malformed("Read_v5_eqn_prefs");
   }
   m_bNibbleHeld = false;
   // The styles: a font definition and, when it is not 0, a character style.
-  const int styles = Signed(Read_byte());
+  const int styles = mathtype::Signed(Read_byte());
   for (int i = 0; i < styles; ++i)
     if (Read_byte() != 0) Read_byte();
   return 1;

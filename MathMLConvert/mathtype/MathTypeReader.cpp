@@ -21,9 +21,6 @@
 
 namespace {
 
-using enum mathtype::RecordType;
-using mathtype::Signed;
-
 // Records from this type on carry their length and are passed over.
 constexpr int kFutureRecord = 100;
 
@@ -201,22 +198,22 @@ int CMlMathType::Read_v5_element(CMlAttribute& attr, CMlTemplate* parent, bool c
   const int type = Read_byte();
   const bool inPile = parent != nullptr && parent->m_iKind == kMlKindMultiLine;
   // A pile holds lines only: anything else would be a line of no box.
-  if (inPile && type != kLine && type != kEndRecord) return Malformed("Read_v5_pile");
+  if (inPile && type != mathtype::kLine && type != mathtype::kEndRecord) return Malformed("Read_v5_pile");
   const int r = Read_v5_object(type, copy, parent, create, where);
   // Every line of a pile starts from the pile's attribute.
-  if (!(type == kLine && inPile)) attr = copy;
+  if (!(type == mathtype::kLine && inPile)) attr = copy;
   return r;
 }
 
 int CMlMathType::Read_v5_object(int type, CMlAttribute& attr, CMlTemplate* parent, bool create, const char* where) {
   switch (type) {
-    case kEndRecord: return kEnd;
-    case kLine: return Read_v5_line(attr, parent, create);
-    case kChar: return Read_v5_char(attr, parent, create);
-    case kTmpl: return Read_v5_templ(attr, parent, create);
-    case kPile: return Read_v5_pile(attr, parent, create);
-    case kMatrix: return Read_v5_matrix(attr, parent, create);
-    case kEmbell: return Read_v5_embell(attr, parent, create, true);
+    case mathtype::kEndRecord: return kEnd;
+    case mathtype::kLine: return Read_v5_line(attr, parent, create);
+    case mathtype::kChar: return Read_v5_char(attr, parent, create);
+    case mathtype::kTmpl: return Read_v5_templ(attr, parent, create);
+    case mathtype::kPile: return Read_v5_pile(attr, parent, create);
+    case mathtype::kMatrix: return Read_v5_matrix(attr, parent, create);
+    case mathtype::kEmbell: return Read_v5_embell(attr, parent, create, true);
     default: break;
   }
   if (type < kFutureRecord) return Malformed(where);
@@ -236,19 +233,19 @@ void CMlMathType::Read_v5_nudge_position(CMlAttribute& attr) {
     attr.m_iNudgeY += Read_byte();
   } else if (b0 == 128) {
     const int b2 = Read_byte();
-    attr.m_iNudgeX = Signed(b1) + 128;
-    attr.m_iNudgeY = b2 == 128 ? Signed(Read_byte()) + 128 : Signed(b2);
+    attr.m_iNudgeX = mathtype::Signed(b1) + 128;
+    attr.m_iNudgeY = b2 == 128 ? mathtype::Signed(Read_byte()) + 128 : mathtype::Signed(b2);
   } else if (b1 == 128) {
-    attr.m_iNudgeX = Signed(b0);
-    attr.m_iNudgeY = Signed(Read_byte()) + 128;
+    attr.m_iNudgeX = mathtype::Signed(b0);
+    attr.m_iNudgeY = mathtype::Signed(Read_byte()) + 128;
   } else {
-    attr.m_iNudgeX = Signed(b0);
-    attr.m_iNudgeY = Signed(b1);
+    attr.m_iNudgeX = mathtype::Signed(b0);
+    attr.m_iNudgeY = mathtype::Signed(b1);
   }
 }
 
 void CMlMathType::SkipTabStops() {
-  const int count = Signed(Read_byte());
+  const int count = mathtype::Signed(Read_byte());
   for (int i = 0; i < count * 3; ++i) Read_byte();
 }
 
@@ -266,7 +263,7 @@ int CMlMathType::Read_v5_line(CMlAttribute& attr, CMlTemplate* parent, bool crea
   if (m_bCut) return Malformed("Read_v5_line");
   CMlBox* box = nullptr;
   if (create && (box = Make<CMlBox>("CMlMathType::Read_v5_line", *parent, &a)) == nullptr) return kFailed;
-  if (Try_byte(0) == kEndRecord) {
+  if (Try_byte(0) == mathtype::kEndRecord) {
     ++m_iOffset;
     return kRead;
   }
@@ -316,7 +313,7 @@ int CMlMathType::Read_v5_templ(CMlAttribute& attr, CMlTemplate* parent, bool cre
   TemplateCall call{selector, variation, a, create ? parent : nullptr, create};
   if ((this->*kTemplates[selector].read)(call) != kRead) return kFailed;
   // The whole byte: a COLOR_DEF (16) there is not the template's END.
-  if (Try_byte(0) != kEndRecord) return Malformed("Read_v5_templ");
+  if (Try_byte(0) != mathtype::kEndRecord) return Malformed("Read_v5_templ");
   ++m_iOffset;
   return kRead;
 }
@@ -450,7 +447,7 @@ CMlTemplate* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribute& attr,
     const int at = m_iOffset;
     int type = 0;
     if (!recordAt(type)) return nullptr;
-    if (type != kEmbell) break;
+    if (type != mathtype::kEmbell) break;
     embellishments.push_back(at);
     if (Read_v5_embell(copy, nullptr, false, false) != kRead) return nullptr;
   }

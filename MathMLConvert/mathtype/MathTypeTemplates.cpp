@@ -36,10 +36,6 @@ enum Variation : int {
 };
 
 // Subobjects (slots and characters) of each template family.
-using mathtype::Four;
-using mathtype::One;
-using mathtype::Three;
-using mathtype::Two;
 int Fences(int v) { return (v & 3) == 3 ? 3 : 2; }
 int Arrows(int v) { return v & 3 ? 4 : 3; }
 int Integrals(int v) { return 3 + (v & 0xC ? 1 : 0) + (v & 3); }
@@ -51,44 +47,44 @@ bool Has(int variation, int bit) { return (variation & bit) != 0; }
 
 using M = CMlMathType;
 const CMlMathType::TemplateRow CMlMathType::kTemplates[38] = {
-    {&M::Read_v5_ParBoxClass, 9, 10, Fences},     // angle brackets
-    {&M::Read_v5_ParBoxClass, 3, 4, Fences},      // parentheses
-    {&M::Read_v5_ParBoxClass, 7, 8, Fences},      // braces
-    {&M::Read_v5_ParBoxClass, 5, 6, Fences},      // square brackets
-    {&M::Read_v5_ParBoxClass, 22, 22, Fences},    // bars
-    {&M::Read_v5_ParBoxClass, 24, 24, Fences},    // double bars
-    {&M::Read_v5_ParBoxClass, 11, 12, Fences},    // floor
-    {&M::Read_v5_ParBoxClass, 13, 14, Fences},    // ceiling
-    {&M::Read_v5_ParBoxClass, 33, 34, Fences},    // white square brackets
-    {&M::Read_v5_templ_interval, 0, 0, Three},    // interval
-    {&M::Read_v5_templ_root, 0, 0, Two},          // root
-    {&M::Read_v5_templ_fract, 0, 0, Two},         // fraction
-    {&M::Read_v5_templ_bar, 45, 0, One},          // under bar
-    {&M::Read_v5_templ_bar, 46, 0, One},          // over bar
-    {&M::Read_v5_templ_arrow, 0, 0, Arrows},      // arrow with text
-    {&M::Read_v5_templ_integ, 0, 0, Integrals},   // integrals
-    {&M::Read_v5_BigOpBoxClass, 450, 0, Four},    // sum
-    {&M::Read_v5_BigOpBoxClass, 389, 0, Four},    // product
-    {&M::Read_v5_BigOpBoxClass, 145, 0, Four},    // coproduct
-    {&M::Read_v5_BigOpBoxClass, 86, 0, Four},     // union
-    {&M::Read_v5_BigOpBoxClass, 84, 0, Four},     // intersection
-    {&M::Read_v5_templ_script_op, 24, 0, Four},   // integral-style operator
-    {&M::Read_v5_templ_script_op, 27, 0, Four},   // summation-style operator
-    {&M::Read_v5_templ_lim, 0, 0, Three},         // limits
-    {&M::Read_v5_HFenceBoxClass, 15, 16, Three},  // horizontal brace
-    {&M::Read_v5_HFenceBoxClass, 17, 18, Three},  // horizontal bracket
-    {&M::Read_v5_templ_ldiv, 0, 0, Two},          // long division
-    {&M::Read_v5_templ_script, 16, 19, Two},      // subscript
-    {&M::Read_v5_templ_script, 17, 20, Two},      // superscript
-    {&M::Read_v5_templ_script, 15, 18, Two},      // both scripts
-    {&M::Read_v5_templ_dirac, 0, 0, Dirac},       // bra-ket
-    {&M::Read_v5_templ_vec, 0, 0, Two},           // vector arrow
-    {&M::Read_v5_HatBoxClass, 41, 0, Two},        // tilde
-    {&M::Read_v5_HatBoxClass, 42, 0, Two},        // hat
-    {&M::Read_v5_HatBoxClass, 19, 0, Two},        // arc
-    {&M::Read_v5_HatBoxClass, 17, 0, Two},        // joint status
-    {&M::Read_v5_templ_strike, 0, 0, One},        // strike-through
-    {&M::Read_v5_templ_box, 0, 0, One},           // box
+    {&M::Read_v5_ParBoxClass, 9, 10, Fences},               // angle brackets
+    {&M::Read_v5_ParBoxClass, 3, 4, Fences},                // parentheses
+    {&M::Read_v5_ParBoxClass, 7, 8, Fences},                // braces
+    {&M::Read_v5_ParBoxClass, 5, 6, Fences},                // square brackets
+    {&M::Read_v5_ParBoxClass, 22, 22, Fences},              // bars
+    {&M::Read_v5_ParBoxClass, 24, 24, Fences},              // double bars
+    {&M::Read_v5_ParBoxClass, 11, 12, Fences},              // floor
+    {&M::Read_v5_ParBoxClass, 13, 14, Fences},              // ceiling
+    {&M::Read_v5_ParBoxClass, 33, 34, Fences},              // white square brackets
+    {&M::Read_v5_templ_interval, 0, 0, mathtype::Three},    // interval
+    {&M::Read_v5_templ_root, 0, 0, mathtype::Two},          // root
+    {&M::Read_v5_templ_fract, 0, 0, mathtype::Two},         // fraction
+    {&M::Read_v5_templ_bar, 45, 0, mathtype::One},          // under bar
+    {&M::Read_v5_templ_bar, 46, 0, mathtype::One},          // over bar
+    {&M::Read_v5_templ_arrow, 0, 0, Arrows},                // arrow with text
+    {&M::Read_v5_templ_integ, 0, 0, Integrals},             // integrals
+    {&M::Read_v5_BigOpBoxClass, 450, 0, mathtype::Four},    // sum
+    {&M::Read_v5_BigOpBoxClass, 389, 0, mathtype::Four},    // product
+    {&M::Read_v5_BigOpBoxClass, 145, 0, mathtype::Four},    // coproduct
+    {&M::Read_v5_BigOpBoxClass, 86, 0, mathtype::Four},     // union
+    {&M::Read_v5_BigOpBoxClass, 84, 0, mathtype::Four},     // intersection
+    {&M::Read_v5_templ_script_op, 24, 0, mathtype::Four},   // integral-style operator
+    {&M::Read_v5_templ_script_op, 27, 0, mathtype::Four},   // summation-style operator
+    {&M::Read_v5_templ_lim, 0, 0, mathtype::Three},         // limits
+    {&M::Read_v5_HFenceBoxClass, 15, 16, mathtype::Three},  // horizontal brace
+    {&M::Read_v5_HFenceBoxClass, 17, 18, mathtype::Three},  // horizontal bracket
+    {&M::Read_v5_templ_ldiv, 0, 0, mathtype::Two},          // long division
+    {&M::Read_v5_templ_script, 16, 19, mathtype::Two},      // subscript
+    {&M::Read_v5_templ_script, 17, 20, mathtype::Two},      // superscript
+    {&M::Read_v5_templ_script, 15, 18, mathtype::Two},      // both scripts
+    {&M::Read_v5_templ_dirac, 0, 0, Dirac},                 // bra-ket
+    {&M::Read_v5_templ_vec, 0, 0, mathtype::Two},           // vector arrow
+    {&M::Read_v5_HatBoxClass, 41, 0, mathtype::Two},        // tilde
+    {&M::Read_v5_HatBoxClass, 42, 0, mathtype::Two},        // hat
+    {&M::Read_v5_HatBoxClass, 19, 0, mathtype::Two},        // arc
+    {&M::Read_v5_HatBoxClass, 17, 0, mathtype::Two},        // joint status
+    {&M::Read_v5_templ_strike, 0, 0, mathtype::One},        // strike-through
+    {&M::Read_v5_templ_box, 0, 0, mathtype::One},           // box
 };
 
 int CMlMathType::ReadElement(CMlAttribute& attr, CMlTemplate* parent, bool create) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-using enum mathtype::RecordType;
-using mathtype::Signed;
-
 // The record types of version 3 alone.
 enum V3RecordType : int { kFont = 8, kRejected = 15 };
 
@@ -81,22 +78,22 @@ int CMlMathType::Read_v3_element(CMlAttribute& attr, CMlTemplate* parent, bool c
   const int type = Type(tag);
   const bool inPile = parent != nullptr && parent->m_iKind == kMlKindMultiLine;
   // A pile holds lines only: anything else would be a line of no box.
-  if (inPile && type != kLine && type != kEndRecord) return Malformed("Read_v3_pile");
+  if (inPile && type != mathtype::kLine && type != mathtype::kEndRecord) return Malformed("Read_v3_pile");
   const int r = Read_v3_object(type, Options(tag), copy, parent, create);
   // Every line of a pile starts from the pile's attribute.
-  if (!(type == kLine && inPile)) attr = copy;
+  if (!(type == mathtype::kLine && inPile)) attr = copy;
   return r;
 }
 
 int CMlMathType::Read_v3_object(int type, int options, CMlAttribute& attr, CMlTemplate* parent, bool create) {
   switch (type) {
-    case kEndRecord: return kEnd;
-    case kLine: return Read_v3_line(attr, parent, options, create);
-    case kChar: return Read_v3_char(attr, parent, options, create);
-    case kTmpl: return Read_v3_templ(attr, parent, options, create);
-    case kPile: return Read_v3_pile(attr, parent, options, create);
-    case kMatrix: return Read_v3_matrix(attr, parent, options, create);
-    case kEmbell: return Read_v3_embell(attr, parent, options, create, true);
+    case mathtype::kEndRecord: return kEnd;
+    case mathtype::kLine: return Read_v3_line(attr, parent, options, create);
+    case mathtype::kChar: return Read_v3_char(attr, parent, options, create);
+    case mathtype::kTmpl: return Read_v3_templ(attr, parent, options, create);
+    case mathtype::kPile: return Read_v3_pile(attr, parent, options, create);
+    case mathtype::kMatrix: return Read_v3_matrix(attr, parent, options, create);
+    case mathtype::kEmbell: return Read_v3_embell(attr, parent, options, create, true);
     default: return Malformed("Read_v3_element");
   }
 }
@@ -106,16 +103,16 @@ int CMlMathType::Read_v3_object(int type, int options, CMlAttribute& attr, CMlTe
 int CMlMathType::Read_v3_attribute(CMlAttribute& attr) {
   if (m_iOffset >= Get_length()) return 0;
   const int type = Type(Try_byte(0));
-  if (type < kRuler || type == kRejected) return 1;
+  if (type < mathtype::kRuler || type == kRejected) return 1;
   ++m_iOffset;
-  if (type == kRuler) {
+  if (type == mathtype::kRuler) {
     SkipTabStops();
   } else if (type == kFont) {
     if (Read_v3_font() != 1) return kFailed;
-  } else if (type == kSize) {
+  } else if (type == mathtype::kSize) {
     Read_v5_size(attr);  // the same forms in both versions
   } else {
-    SetSize(attr, GetFontSize(type - kFull, 2, m_dFullSize));  // FULL to SUBSYM
+    SetSize(attr, GetFontSize(type - mathtype::kFull, 2, m_dFullSize));  // FULL to SUBSYM
   }
   if (m_bCut) return Malformed("Read_v3_element");
   return 2;
@@ -149,7 +146,7 @@ int CMlMathType::Read_v3_line(CMlAttribute& attr, CMlTemplate* parent, int optio
   if (m_bCut) return Malformed("Read_v3_element");
   CMlBox* box = nullptr;
   if (create && (box = Make<CMlBox>("CMlMathType::Read_v3_line", *parent, &a)) == nullptr) return kFailed;
-  if (Try_byte(0) >= 0 && Type(Try_byte(0)) == kEndRecord) {
+  if (Try_byte(0) >= 0 && Type(Try_byte(0)) == mathtype::kEndRecord) {
     ++m_iOffset;
     return kRead;
   }
@@ -181,14 +178,14 @@ int CMlMathType::Read_v3_templ(CMlAttribute& attr, CMlTemplate* parent, int opti
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
   if (options & kV3OptNudge) Read_v5_nudge_position(a);
-  const int selector = Signed(Read_byte());
-  const int variation = Signed(Read_byte());
-  const int templateOptions = Signed(Read_byte());
+  const int selector = mathtype::Signed(Read_byte());
+  const int variation = mathtype::Signed(Read_byte());
+  const int templateOptions = mathtype::Signed(Read_byte());
   if (m_bCut || selector < 0 || selector >= kTemplateCount || variation < 0 || variation > kVariationLimit)
     return Malformed("Read_v3_templ");
   TemplateCall call{selector, variation, a, create ? parent : nullptr, create, templateOptions};
   if ((this->*kTemplates3[selector].read)(call) != kRead) return kFailed;
-  if (Try_byte(0) < 0 || Type(Try_byte(0)) != kEndRecord) return Malformed("Read_v3_templ");
+  if (Try_byte(0) < 0 || Type(Try_byte(0)) != mathtype::kEndRecord) return Malformed("Read_v3_templ");
   ++m_iOffset;
   return kRead;
 }
@@ -199,8 +196,8 @@ int CMlMathType::Read_v3_pile(CMlAttribute& attr, CMlTemplate* parent, int optio
   CMlAttribute a = attr;
   if (options & kV3OptNudge) Read_v5_nudge_position(a);
   if (options & kV3OptTabStops) SkipTabStops();
-  const int horizontal = mathtype::PileHorizontal(Signed(Read_byte()));
-  const int vertical = mathtype::VerticalJustification(Signed(Read_byte()));
+  const int horizontal = mathtype::PileHorizontal(mathtype::Signed(Read_byte()));
+  const int vertical = mathtype::VerticalJustification(mathtype::Signed(Read_byte()));
   if (m_bCut || horizontal < 0 || vertical < 0) return Malformed("Read_v3_pile");
   return ReadPileLines(a, parent, create, horizontal, vertical);
 }
@@ -211,10 +208,10 @@ int CMlMathType::Read_v3_matrix(CMlAttribute& attr, CMlTemplate* parent, int opt
   CMlAttribute a = attr;
   if (options & kV3OptNudge) Read_v5_nudge_position(a);
   Read_byte();  // vertical alignment of the whole matrix
-  const int horizontal = mathtype::MatrixHorizontal(Signed(Read_byte()));
-  const int vertical = mathtype::VerticalJustification(Signed(Read_byte()));
-  const int rows = Signed(Read_byte());
-  const int columns = Signed(Read_byte());
+  const int horizontal = mathtype::MatrixHorizontal(mathtype::Signed(Read_byte()));
+  const int vertical = mathtype::VerticalJustification(mathtype::Signed(Read_byte()));
+  const int rows = mathtype::Signed(Read_byte());
+  const int columns = mathtype::Signed(Read_byte());
   if (m_bCut || rows < 1 || columns < 1 || rows > mathtype::kMatrixLimit || columns > mathtype::kMatrixLimit ||
       horizontal < 0 || vertical < 0)
     return Malformed("Read_v3_matrix");
@@ -227,7 +224,7 @@ int CMlMathType::Read_v3_embell(CMlAttribute& attr, CMlTemplate* parent, int opt
   if (!level.ok()) return kFailed;
   CMlAttribute a = attr;
   if (options & kV3OptNudge) Read_v5_nudge_position(a);
-  const int type = Signed(Read_byte());
+  const int type = mathtype::Signed(Read_byte());
   if (m_bCut) return Malformed("Read_v3_element");
   if (!create) return kRead;
   return MakeEmbellishment(type, false, a, *parent, placeholder, box, "Read_v3_embell");
@@ -251,7 +248,7 @@ CMlTemplate* CMlMathType::Read_v3_EmbellFromCharOption(const CMlAttribute& attr,
     const int at = m_iOffset;
     int tag = 0;
     if (!recordAt(tag)) return nullptr;
-    if (Type(tag) != kEmbell) break;
+    if (Type(tag) != mathtype::kEmbell) break;
     embellishments.push_back(at);
     CMlAttribute plain;
     if (Read_v3_embell(plain, nullptr, Options(tag), false, false) != kRead) return nullptr;

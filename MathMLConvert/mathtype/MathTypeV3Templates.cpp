@@ -22,10 +22,6 @@ namespace {
 
 // Slots of each template family when passing over (version 3 numbers the
 // fence variations otherwise than version 5).
-using mathtype::Four;
-using mathtype::One;
-using mathtype::Three;
-using mathtype::Two;
 int V3Fences(int v) { return (v & 3) == 0 ? 3 : 2; }
 int OneSign(int) { return 3 + 1; }
 int TwoSigns(int) { return 3 + 2; }
@@ -81,55 +77,55 @@ bool Within(int number, std::initializer_list<int> numbers) {
 
 using M = CMlMathType;
 const CMlMathType::TemplateRow CMlMathType::kTemplates3[49] = {
-    {&M::Read_v3_ParBoxClass, 9, 10, V3Fences},                 // 0 angle brackets
-    {&M::Read_v3_ParBoxClass, 3, 4, V3Fences},                  // parentheses
-    {&M::Read_v3_ParBoxClass, 7, 8, V3Fences},                  // braces
-    {&M::Read_v3_ParBoxClass, 5, 6, V3Fences},                  // square brackets
-    {&M::Read_v3_ParBoxClass, 22, 22, V3Fences},                // bars
-    {&M::Read_v3_ParBoxClass, 24, 24, V3Fences},                // double bars
-    {&M::Read_v3_ParBoxClass, 11, 12, V3Fences},                // floor
-    {&M::Read_v3_ParBoxClass, 13, 14, V3Fences},                // ceiling
-    {&M::Read_v3_ParBoxClass, 5, 5, V3Fences},                  // [ [
-    {&M::Read_v3_ParBoxClass, 6, 6, V3Fences},                  // ] ]
-    {&M::Read_v3_ParBoxClass, 6, 5, V3Fences},                  // 10 ] [
-    {&M::Read_v3_ParBoxClass, 5, 4, V3Fences},                  // [ )
-    {&M::Read_v3_ParBoxClass, 3, 6, V3Fences},                  // ( ]
-    {&M::Read_v3_templ_root, 0, 0, Two},                        // root
-    {&M::Read_v3_templ_fract, 0, 0, Two},                       // fraction
-    {&M::Read_v3_templ_script, 0, 0, Two},                      // 15 scripts after
-    {&M::Read_v3_templ_bar, 45, 0, One},                        // under bar
-    {&M::Read_v3_templ_bar, 46, 0, One},                        // over bar
-    {&M::Read_v3_templ_arrow, 29, 0, Two},                      // left arrow with text
-    {&M::Read_v3_templ_arrow, 30, 0, Two},                      // right arrow with text
-    {&M::Read_v3_templ_arrow, 31, 0, Two},                      // 20 double arrow with text
-    {&M::Read_v3_BigOpBoxClassIntegral, 1, kSingle, OneSign},   // integrals
+    {&M::Read_v3_ParBoxClass, 9, 10, V3Fences},                // 0 angle brackets
+    {&M::Read_v3_ParBoxClass, 3, 4, V3Fences},                 // parentheses
+    {&M::Read_v3_ParBoxClass, 7, 8, V3Fences},                 // braces
+    {&M::Read_v3_ParBoxClass, 5, 6, V3Fences},                 // square brackets
+    {&M::Read_v3_ParBoxClass, 22, 22, V3Fences},               // bars
+    {&M::Read_v3_ParBoxClass, 24, 24, V3Fences},               // double bars
+    {&M::Read_v3_ParBoxClass, 11, 12, V3Fences},               // floor
+    {&M::Read_v3_ParBoxClass, 13, 14, V3Fences},               // ceiling
+    {&M::Read_v3_ParBoxClass, 5, 5, V3Fences},                 // [ [
+    {&M::Read_v3_ParBoxClass, 6, 6, V3Fences},                 // ] ]
+    {&M::Read_v3_ParBoxClass, 6, 5, V3Fences},                 // 10 ] [
+    {&M::Read_v3_ParBoxClass, 5, 4, V3Fences},                 // [ )
+    {&M::Read_v3_ParBoxClass, 3, 6, V3Fences},                 // ( ]
+    {&M::Read_v3_templ_root, 0, 0, mathtype::Two},             // root
+    {&M::Read_v3_templ_fract, 0, 0, mathtype::Two},            // fraction
+    {&M::Read_v3_templ_script, 0, 0, mathtype::Two},           // 15 scripts after
+    {&M::Read_v3_templ_bar, 45, 0, mathtype::One},             // under bar
+    {&M::Read_v3_templ_bar, 46, 0, mathtype::One},             // over bar
+    {&M::Read_v3_templ_arrow, 29, 0, mathtype::Two},           // left arrow with text
+    {&M::Read_v3_templ_arrow, 30, 0, mathtype::Two},           // right arrow with text
+    {&M::Read_v3_templ_arrow, 31, 0, mathtype::Two},           // 20 double arrow with text
+    {&M::Read_v3_BigOpBoxClassIntegral, 1, kSingle, OneSign},  // integrals
     {&M::Read_v3_BigOpBoxClassIntegral, 2, kMultiple, TwoSigns},
     {&M::Read_v3_BigOpBoxClassIntegral, 3, kMultiple, ThreeSigns},
     {&M::Read_v3_BigOpBoxClassIntegral, 1, kSummationSingle, OneSign},
     {&M::Read_v3_BigOpBoxClassIntegral, 2, kSummationMultiple, TwoSigns},  // 25
     {&M::Read_v3_BigOpBoxClassIntegral, 3, kSummationMultiple, ThreeSigns},
-    {&M::Read_v3_HFenceBoxClass, 3, 15, Three},                 // brace over
-    {&M::Read_v3_HFenceBoxClass, 4, 16, Three},                 // brace under
-    {&M::Read_v3_BigOpBoxClass, 450, 0, Four},                  // sum
-    {&M::Read_v3_BigOpBoxClass, 450, 0, Four},                  // 30 inline sum
-    {&M::Read_v3_BigOpBoxClass, 389, 0, Four},                  // product
-    {&M::Read_v3_BigOpBoxClass, 389, 0, Four},
-    {&M::Read_v3_BigOpBoxClass, 145, 0, Four},                  // coproduct
-    {&M::Read_v3_BigOpBoxClass, 145, 0, Four},
-    {&M::Read_v3_BigOpBoxClass, 86, 0, Four},                   // 35 union
-    {&M::Read_v3_BigOpBoxClass, 86, 0, Four},
-    {&M::Read_v3_BigOpBoxClass, 84, 0, Four},                   // intersection
-    {&M::Read_v3_BigOpBoxClass, 84, 0, Four},
-    {&M::Read_v3_templ_lim, 0, 0, Three},                       // limits
-    {&M::Read_v3_templ_ldiv, 0, 0, Two},                        // 40 long division
-    {&M::Read_v3_templ_slfract, 0, 0, Two},                     // slashed fraction
-    {&M::Read_v3_templ_script_op, 24, 0, Four},                 // integral-style operator
-    {&M::Read_v3_templ_script_op, 27, 0, Four},                 // summation-style operator
-    {&M::Read_v3_templ_script, 1, 0, Two},                      // scripts before
+    {&M::Read_v3_HFenceBoxClass, 3, 15, mathtype::Three},  // brace over
+    {&M::Read_v3_HFenceBoxClass, 4, 16, mathtype::Three},  // brace under
+    {&M::Read_v3_BigOpBoxClass, 450, 0, mathtype::Four},   // sum
+    {&M::Read_v3_BigOpBoxClass, 450, 0, mathtype::Four},   // 30 inline sum
+    {&M::Read_v3_BigOpBoxClass, 389, 0, mathtype::Four},   // product
+    {&M::Read_v3_BigOpBoxClass, 389, 0, mathtype::Four},
+    {&M::Read_v3_BigOpBoxClass, 145, 0, mathtype::Four},  // coproduct
+    {&M::Read_v3_BigOpBoxClass, 145, 0, mathtype::Four},
+    {&M::Read_v3_BigOpBoxClass, 86, 0, mathtype::Four},  // 35 union
+    {&M::Read_v3_BigOpBoxClass, 86, 0, mathtype::Four},
+    {&M::Read_v3_BigOpBoxClass, 84, 0, mathtype::Four},  // intersection
+    {&M::Read_v3_BigOpBoxClass, 84, 0, mathtype::Four},
+    {&M::Read_v3_templ_lim, 0, 0, mathtype::Three},             // limits
+    {&M::Read_v3_templ_ldiv, 0, 0, mathtype::Two},              // 40 long division
+    {&M::Read_v3_templ_slfract, 0, 0, mathtype::Two},           // slashed fraction
+    {&M::Read_v3_templ_script_op, 24, 0, mathtype::Four},       // integral-style operator
+    {&M::Read_v3_templ_script_op, 27, 0, mathtype::Four},       // summation-style operator
+    {&M::Read_v3_templ_script, 1, 0, mathtype::Two},            // scripts before
     {&M::Read_v3_templ_dirac, 0, 0, V3Dirac},                   // 45 bra-ket
-    {&M::Read_v3_templ_underover_arrow, 43, 0, One},            // arrow under
-    {&M::Read_v3_templ_underover_arrow, 44, 0, One},            // arrow over
-    {&M::Read_v3_templ_oarc, 46, 19, One},                      // arc over
+    {&M::Read_v3_templ_underover_arrow, 43, 0, mathtype::One},  // arrow under
+    {&M::Read_v3_templ_underover_arrow, 44, 0, mathtype::One},  // arrow over
+    {&M::Read_v3_templ_oarc, 46, 19, mathtype::One},            // arc over
 };
 
 int CMlMathType::Read_v3_ParBoxClass(TemplateCall& c) {

@@ -84,7 +84,10 @@ bool CMlMathSpeech::ReadContent(const std::string& text, std::size_t& position, 
   st_mathspeechconvertcommand token;
   token.attribute = attribute;
   m_afterBase = parent.GetNumOfChildren() > 0;
-  if (!GetNextElement(text, position, token)) return true;
+  const std::size_t start = position;
+  const bool read = GetNextElement(text, position, token);
+  ChargeTokenised(position - start);
+  if (!read) return true;
   if (token.kind < 0 || token.kind > 31) return true;
   // Symbols and characters carry the token's own attribute (a style word
   // before them).

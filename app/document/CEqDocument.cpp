@@ -26,8 +26,6 @@ HString g_missing_doc_fonts;
 
 namespace {
 
-using namespace docmsg;
-
 constexpr SInt16 kMaxUntitledNumber = 511;
 
 // Cascade: b = (n - 1) mod 15 steps of 10 right and 25 down.
@@ -60,7 +58,7 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec) : LSingleDoc(super) {
     if (const std::string unreadable = UnreadableReason(*spec); !unreadable.empty())
       TellUnreadable(*spec, unreadable);
     else if (!(mOpenedFile = OpenFile(*spec)))
-      NoteAlertToUser(kMessageStrings, kNoEquationInFile);
+      NoteAlertToUser(kMessageStrings, docmsg::kNoEquationInFile);
     if (!mOpenedFile) NameNewDoc();
   } else {
     NameNewDoc();
@@ -147,7 +145,7 @@ void CEqDocument::ApplyViewRate() {
 }
 
 void CEqDocument::NameNewDoc() {
-  const std::string base = IndString(kMessageStrings, kUntitledName);
+  const std::string base = IndString(kMessageStrings, docmsg::kUntitledName);
   std::string name = base;
   for (SInt16 i = 2; AnyWindowTitled(name) && i <= kMaxUntitledNumber; ++i) name = base + " " + std::to_string(i);
   SetTitle(name);
@@ -241,10 +239,10 @@ bool CEqDocument::check_dezodavov_doc_fonts() {
   }
   if (fine) return true;
   // The list goes in as text, never as a format: font names come from files.
-  std::string message = IndString(kMessageStrings, kMissingFontsFormat);
+  std::string message = IndString(kMessageStrings, docmsg::kMissingFontsFormat);
   if (const size_t at = message.find("%s"); at != std::string::npos)
     message.replace(at, 2, std::string(g_missing_doc_fonts.view()));
   Str255 text;
-  CautionAlertToUser(ToPString(message, text), kCautionAlert);
+  CautionAlertToUser(ToPString(message, text), docmsg::kCautionAlert);
   return false;
 }

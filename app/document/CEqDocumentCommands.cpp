@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace docmsg;
-
 constexpr ResIDT kFileMenuID = 129;
 
 constexpr CommandT kImportMathML = 32151;
@@ -50,9 +48,9 @@ bool CEqDocument::CheckMaximumWidth() {
   const float maximum = editor->eq_get_view_value(editor->spacing(Sp::kMaxLineWidth), editor->eq_get_size_full());
   if (!(maximum > 0) || float(frame.right - frame.left) <= maximum) return true;
   Str255 text;
-  GetIndString(text, kMessageStrings, kWiderThanMaximum);
+  GetIndString(text, kMessageStrings, docmsg::kWiderThanMaximum);
   ParamText(text, nullptr, nullptr, nullptr);
-  return NoteAlert(kQuestionAlert) != kAlertStdAlertCancelButton;
+  return NoteAlert(docmsg::kQuestionAlert) != kAlertStdAlertCancelButton;
 }
 
 bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
@@ -121,7 +119,8 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
   }
   switch (command) {
     case cmd_Save:
-      if (outName) GetIndString(outName, kMessageStrings, mMadeFromOutside ? kClientSaveItemText : kSaveItemText);
+      if (outName)
+        GetIndString(outName, kMessageStrings, mMadeFromOutside ? docmsg::kClientSaveItemText : docmsg::kSaveItemText);
       outEnabled = GetEditor() != nullptr;
       return;
     case cmd_SaveAs:
@@ -137,15 +136,15 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
 void CEqDocument::DoRevert() {
   if (!mFile || !IsSpecified() || !IsModified()) return;
   Str255 question;
-  GetIndString(question, kMessageStrings, kRevertQuestion);
+  GetIndString(question, kMessageStrings, docmsg::kRevertQuestion);
   ParamText(question, nullptr, nullptr, nullptr);
-  if (CautionAlert(kQuestionAlert) != kAlertStdAlertOKButton) return;
+  if (CautionAlert(docmsg::kQuestionAlert) != kAlertStdAlertOKButton) return;
   FSSpec spec;
   mFile->GetSpecifier(spec);
   if (OpenFile(spec))
     MarkSaved();
   else
-    NoteAlertToUser(kMessageStrings, kNoEquationInFile);
+    NoteAlertToUser(kMessageStrings, docmsg::kNoEquationInFile);
   mEqView->Refresh();
 }
 

@@ -30,8 +30,6 @@
 
 namespace {
 
-using namespace docmsg;
-
 // A text of this many bytes or fewer holds no equation.
 constexpr size_t kShortestEquationText = 9;
 
@@ -105,7 +103,7 @@ std::string CEqDocument::UnreadableReason(const FSSpec& spec) {
 }
 
 void CEqDocument::TellUnreadable(const FSSpec& spec, const std::string& reason) {
-  std::string message = MacRomanToUtf8(IndString(kMessageStrings, kCannotOpenNamedFile));
+  std::string message = MacRomanToUtf8(IndString(kMessageStrings, docmsg::kCannotOpenNamedFile));
   if (const size_t at = message.find("%s"); at != std::string::npos)
     message.replace(at, 2, "\u201C" + FSpFileName(spec) + "\u201D");
   const std::unique_ptr<LStandardAlert> alert(new LStandardAlert(kAlertCautionAlert, message, reason + ".", {}));
@@ -144,7 +142,7 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
 
 bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
   if (file->OpenDataFork(fsRdPerm) == -1) {
-    CautionAlertToUser(kMessageStrings, kCannotOpenFile, kCautionAlert);
+    CautionAlertToUser(kMessageStrings, docmsg::kCannotOpenFile, docmsg::kCautionAlert);
     return false;
   }
   std::string text;

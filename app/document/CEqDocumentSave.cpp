@@ -24,9 +24,6 @@
 
 namespace {
 
-using namespace docmsg;
-using namespace filetype;
-
 // For the length of a save, pictures are made at the export scale.
 class ExportScale {
  public:
@@ -167,14 +164,14 @@ constexpr OSType kTextType = FourCC("TEXT");
 
 constexpr SaveType kSaveTypes[] = {
     {kKVFDocumentType, kKVFDocumentType, kDezodavovCreator, MakeKVF},
-    {kEPS, kEPS, kDezodavovCreator, MakeEPS},
-    {kPDF, kPDF, kDezodavovCreator, MakePDF},
-    {kPICT, kPICT, kDezodavovCreator, MakePICT},
-    {kPNG, kPNG, kDezodavovCreator, MakeImageWithText<ExportPNG>},
-    {kJPEG, kJPEG, kDezodavovCreator, MakeImageWithText<ExportJpegFile>},
-    {kGIF, kGIF, kDezodavovCreator, MakeImageWithText<ExportGif>},
-    {kTIFF, kTIFF, FourCC("ogle"), MakeTIFF},
-    {kSVG, kSVG, kDezodavovCreator, MakeSVG},
+    {filetype::kEPS, filetype::kEPS, kDezodavovCreator, MakeEPS},
+    {filetype::kPDF, filetype::kPDF, kDezodavovCreator, MakePDF},
+    {filetype::kPICT, filetype::kPICT, kDezodavovCreator, MakePICT},
+    {filetype::kPNG, filetype::kPNG, kDezodavovCreator, MakeImageWithText<ExportPNG>},
+    {filetype::kJPEG, filetype::kJPEG, kDezodavovCreator, MakeImageWithText<ExportJpegFile>},
+    {filetype::kGIF, filetype::kGIF, kDezodavovCreator, MakeImageWithText<ExportGif>},
+    {filetype::kTIFF, filetype::kTIFF, FourCC("ogle"), MakeTIFF},
+    {filetype::kSVG, filetype::kSVG, kDezodavovCreator, MakeSVG},
     {kTeXDialectType, kTextType, kDezodavovCreator, MakeTeXDialect},
     {FourCC("MML "), kTextType, kDezodavovCreator, MakeEngineText<FourCC("MML ")>},
     {FourCC("LTeX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("LTeX")>},
@@ -197,7 +194,7 @@ bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr
 namespace {
 
 void SayCannotSave(std::string_view reason) {
-  CautionAlertToUser(kMessageStrings, kCannotSaveBecause, reason, kCautionAlert);
+  CautionAlertToUser(kMessageStrings, docmsg::kCannotSaveBecause, reason, docmsg::kCautionAlert);
 }
 
 }  // namespace
@@ -226,7 +223,7 @@ bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   const Made made = saveType ? saveType->make(SaveSource{*editor, mEqView->Drawer()}, data) : Made::kNothing;
   if (made == Made::kReported) return false;
   if (made == Made::kNothing) {
-    NoteAlertToUser(kMessageStrings, kNothingToSave);
+    NoteAlertToUser(kMessageStrings, docmsg::kNothingToSave);
     return false;
   }
   if (!WriteData(*file, data, saveType->finderType, saveType->creator)) return false;

@@ -8,8 +8,6 @@
 #include "layout/CEqnLayout.h"
 #include "platform/base/LException.h"
 
-using edbasics::fail;
-
 namespace {
 
 bool is_matrix_with_record(const CEq* node) { return edbasics::is_matrix(node) && node->FindMatrixInfo() != nullptr; }
@@ -69,7 +67,7 @@ void CAction_Alignment::HoldAll(CEq* node) {
 }
 
 UInt8 CAction_Alignment::Do(unsigned which, EQALIGN_H h, EQALIGN_V v) {
-  if (m_Edit == nullptr) fail("an alignment without an editor");
+  if (m_Edit == nullptr) edbasics::fail("an alignment without an editor");
   CEqEdit& e = *m_Edit;
   if (m_State != kNew) return 0;
   m_BlockStartBox = e.m_Selection.start.box;
@@ -237,7 +235,7 @@ void CAction_ScriptBox_Alignment::Exchange() {
 CAction_BoxUnderline::CAction_BoxUnderline(CEqEdit* edit)
     : CAction_NodeFormat(edit, ACTION_BOX_UNDERLINE, kEqStateRecalc) {}
 UInt8 CAction_BoxUnderline::Do(CEq* box, BOX_UNDERLINE kind) {
-  if (m_Edit == nullptr) fail("an underline without an editor");
+  if (m_Edit == nullptr) edbasics::fail("an underline without an editor");
   if (m_State != kNew || box == nullptr || underline_of(*box) == kind) return 0;
   m_Other = kind;
   return Done(box);

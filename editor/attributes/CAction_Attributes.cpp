@@ -12,8 +12,6 @@
 #include "layout/CEqnLayout.h"
 #include "platform/base/LException.h"
 
-using edbasics::fail;
-
 namespace {
 
 constexpr UInt16 kNothingSelectedMessage = 75;
@@ -38,7 +36,7 @@ CAction_SelectionAttribute::~CAction_SelectionAttribute() {
 }
 
 UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
-  if (m_Strict && (m_Edit == nullptr || m_State != kNew)) fail("an attribute action run twice");
+  if (m_Strict && (m_Edit == nullptr || m_State != kNew)) edbasics::fail("an attribute action run twice");
   if (m_Edit == nullptr || m_State != kNew || m_Copy != nullptr) return 0;
   CEqEdit& e = *m_Edit;
   if (e.m_Selection.active == 0) {
@@ -64,7 +62,7 @@ UInt8 CAction_SelectionAttribute::UnDo() { return Exchange(kDone, kUndone); }
 UInt8 CAction_SelectionAttribute::ReDo() { return Exchange(kUndone, kDone); }
 
 UInt8 CAction_SelectionAttribute::Exchange(SInt32 from, SInt32 to) {
-  if (m_Strict && (m_State != from || m_Copy == nullptr)) fail("an attribute action undone out of turn");
+  if (m_Strict && (m_State != from || m_Copy == nullptr)) edbasics::fail("an attribute action undone out of turn");
   if (m_Copy == nullptr || m_State != from) return 0;
   CEqEdit& e = *m_Edit;
   // The selection and the caret node as the change found them: a single
@@ -111,7 +109,7 @@ UInt8 CAction_Eq_Size::Do(EQSIZE size) {
 }
 
 CAction_Color::CAction_Color(CEqEdit* edit) : CAction_SelectionAttribute(edit, ACTION_COLOR, false, true) {}
-UInt8 CAction_Color::Do() { fail("a colour action without a colour"); }
+UInt8 CAction_Color::Do() { edbasics::fail("a colour action without a colour"); }
 UInt8 CAction_Color::Do(unsigned id) {
   return Change([&] { m_Edit->ed_block_set_color(id); });
 }
@@ -126,10 +124,10 @@ UInt8 CAction_Default_Style::Do() {
 
 CAction_BackColor::CAction_BackColor(CEqEdit* edit) : CAction(edit, ACTION_BACK_COLOR, 1) {}
 
-UInt8 CAction_BackColor::Do() { fail("a background colour action without a colour"); }
+UInt8 CAction_BackColor::Do() { edbasics::fail("a background colour action without a colour"); }
 
 UInt8 CAction_BackColor::Do(unsigned id, CEq* node) {
-  if (m_Edit == nullptr || m_State != kNew) fail("a background colour action run twice");
+  if (m_Edit == nullptr || m_State != kNew) edbasics::fail("a background colour action run twice");
   const CEqEdit& e = *m_Edit;
   m_CurBox = e.m_Caret.box;
   m_CurNode = e.m_Caret.node;
@@ -148,12 +146,12 @@ UInt8 CAction_BackColor::Do(unsigned id, CEq* node) {
 }
 
 UInt8 CAction_BackColor::UnDo() {
-  if (m_State != kDone) fail("a background colour undone out of turn");
+  if (m_State != kDone) edbasics::fail("a background colour undone out of turn");
   return Again(kUndone);
 }
 
 UInt8 CAction_BackColor::ReDo() {
-  if (m_State != kUndone) fail("a background colour redone out of turn");
+  if (m_State != kUndone) edbasics::fail("a background colour redone out of turn");
   return Again(kDone);
 }
 

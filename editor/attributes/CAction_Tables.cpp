@@ -10,8 +10,6 @@
 #include "model/EqSpacingSlots.h"
 #include "platform/base/LException.h"
 
-using edbasics::fail;
-
 namespace {
 
 template <class T, size_t N>
@@ -44,7 +42,7 @@ UInt8 CAction_DefineTables::ReDo() { return Again(kUndone, kDone, m_StrictRedo);
 
 UInt8 CAction_DefineTables::Again(SInt32 from, SInt32 to, bool strict) {
   if (m_Edit == nullptr) return 0;
-  if (strict && m_State != from) fail("a table change undone or redone out of turn");
+  if (strict && m_State != from) edbasics::fail("a table change undone or redone out of turn");
   CEqEdit& e = *m_Edit;
   if ((m_Covers & kSizes) != 0) swap_table(e.m_size, m_Kept.sizes);
   if ((m_Covers & kSpacing) != 0) swap_table(e.m_spacing, m_Kept.spacing);
@@ -59,9 +57,9 @@ UInt8 CAction_DefineTables::Again(SInt32 from, SInt32 to, bool strict) {
 
 CAction_Define_Size::CAction_Define_Size(CEqEdit* edit)
     : CAction_DefineTables(edit, ACTION_DEFINE_SIZE, kSizes, false, true) {}
-UInt8 CAction_Define_Size::Do() { fail("a size table change without a table"); }
+UInt8 CAction_Define_Size::Do() { edbasics::fail("a size table change without a table"); }
 UInt8 CAction_Define_Size::Do(const HUnit* sizes) {
-  if (m_Edit == nullptr || m_State != kNew) fail("a size table change run twice");
+  if (m_Edit == nullptr || m_State != kNew) edbasics::fail("a size table change run twice");
   return Replace(sizes, nullptr, nullptr, nullptr);
 }
 
@@ -78,18 +76,18 @@ void CAction_Define_Spacing::Shown() {
 
 CAction_Define_Style::CAction_Define_Style(CEqEdit* edit)
     : CAction_DefineTables(edit, ACTION_DEFINE_STYLE, kStyles, true, true) {}
-UInt8 CAction_Define_Style::Do() { fail("a style table change without a table"); }
+UInt8 CAction_Define_Style::Do() { edbasics::fail("a style table change without a table"); }
 UInt8 CAction_Define_Style::Do(const STYLE_TABLE* styles) {
-  if (m_Edit == nullptr || m_State != kNew || styles == nullptr) fail("a style table change without a table");
+  if (m_Edit == nullptr || m_State != kNew || styles == nullptr) edbasics::fail("a style table change without a table");
   return Replace(nullptr, nullptr, nullptr, styles);
 }
 
 CAction_Define_StyleSet::CAction_Define_StyleSet(CEqEdit* edit)
     : CAction_DefineTables(edit, ACTION_DEFINE_STYLESET, kAll, true, true) {}
-UInt8 CAction_Define_StyleSet::Do() { fail("a style set without tables"); }
+UInt8 CAction_Define_StyleSet::Do() { edbasics::fail("a style set without tables"); }
 UInt8 CAction_Define_StyleSet::Do(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles,
                                   const char* gaps) {
-  if (m_Edit == nullptr || m_State != kNew || gaps == nullptr) fail("a style set without gaps");
+  if (m_Edit == nullptr || m_State != kNew || gaps == nullptr) edbasics::fail("a style set without gaps");
   return Replace(sizes, spacing, gaps, styles);
 }
 void CAction_Define_StyleSet::Shown() {

@@ -9,8 +9,6 @@
 #include "layout/CEqnLayout.h"
 #include "platform/alerts/Alerts.h"
 
-using edbasics::is_matrix;
-
 namespace {
 
 constexpr unsigned kAlignH = 1;
@@ -19,7 +17,7 @@ constexpr unsigned kAlignV = 2;
 // A multibox's pair, or a matrix's own pair in its record.
 std::optional<SInt32> own_align(CEq* node, bool horizontal) {
   if (node->m_type == EQTYPE_MULTIBOX) return horizontal ? node->GetAlignH() : node->GetAlignV();
-  if (is_matrix(node)) {
+  if (edbasics::is_matrix(node)) {
     const CEqMatrixRecord* m = node->FindMatrixInfo();
     if (m != nullptr) return horizontal ? m->m_halign : m->m_valign;
   }
@@ -47,7 +45,7 @@ void align_one(CEq* node, unsigned which, SInt32 h, SInt32 v) {
 CEq* normal_target(const CEqEdit& e) {
   CEq* start = e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box;
   for (CEq* n = start; n != nullptr; n = n->m_parent)
-    if (n->m_type == EQTYPE_MULTIBOX || is_matrix(n)) return n;
+    if (n->m_type == EQTYPE_MULTIBOX || edbasics::is_matrix(n)) return n;
   return nullptr;
 }
 
@@ -84,7 +82,7 @@ bool CEqEdit::ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v) 
   bool changed = false;
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
     changed = ed_set_align(child, which, h, v) || changed;
-  if (node->m_type == EQTYPE_MULTIBOX || is_matrix(node)) {
+  if (node->m_type == EQTYPE_MULTIBOX || edbasics::is_matrix(node)) {
     align_one(node, which, h, v);
     changed = true;
   }
@@ -280,7 +278,7 @@ void CEqEdit::ed_adjust_register_nudge(CEq* node, unsigned char reg) {
   adjust(node);
   if (node->m_type == EQTYPE_CHAR)
     for (CEq* a = node->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) adjust(a);
-  if (const CEqMatrixRecord* m = node->FindMatrixInfo(); m != nullptr && is_matrix(node)) {
+  if (const CEqMatrixRecord* m = node->FindMatrixInfo(); m != nullptr && edbasics::is_matrix(node)) {
     // A line below the last row or right of the last column is the matrix's
     // too: the entries run to the row and column counts.
     for (SInt32 i = 0; i < m->m_rows; ++i) adjust(m->HRule(i) != nullptr ? m->HRule(i)->rule() : nullptr);

@@ -15,11 +15,6 @@
 #include "model/EqServices.h"
 #include "platform/base/LException.h"
 
-using edbasics::fail;
-using edbasics::is_box;
-using edbasics::is_multibox;
-using edrun::last_child;
-
 namespace {
 
 bool is_column(const CEq* n) { return n != nullptr && n->m_type == EQTYPE_ROWBOX; }
@@ -37,8 +32,8 @@ CEq* cell_at(const CEq* column, int row) {
   return c;
 }
 // A cell entered from above (its first line) or from below (its last).
-CEq* first_line_of(CEq* cell) { return is_multibox(cell) ? cell->m_child : cell; }
-CEq* last_line_of(CEq* cell) { return is_multibox(cell) ? edrun::chain_end(cell->m_child) : cell; }
+CEq* first_line_of(CEq* cell) { return edbasics::is_multibox(cell) ? cell->m_child : cell; }
+CEq* last_line_of(CEq* cell) { return edbasics::is_multibox(cell) ? edrun::chain_end(cell->m_child) : cell; }
 
 // The templates whose two slots come first among their children, and the
 // symbols that follow the slots in the kinds that have one.
@@ -47,7 +42,7 @@ bool is_two_slot_kind(SInt32 kind) {
          kind == EQTEMP_LONGARROW_UNDER_OVER || kind == EQTEMP_BUILDREL || kind == EQTEMP_RDIVISION_QUOTIENT;
 }
 bool is_two_slot_symbol(const CEq* n) {
-  if (n == nullptr || is_box(n) || is_multibox(n)) return false;
+  if (n == nullptr || edbasics::is_box(n) || edbasics::is_multibox(n)) return false;
   switch (n->m_subtype) {
     case EQVARIABLE_LINE2:
     case EQVARIABLE_HORIZONTAL_DOUBLE_LINE:
@@ -82,7 +77,7 @@ class Caret {
     e_.m_Caret.node = node;
   }
   void start_of(CEq* box) { at(box, nullptr); }
-  void end_of(CEq* box) { at(box, last_child(box)); }
+  void end_of(CEq* box) { at(box, edrun::last_child(box)); }
   // Before and after a template, in the box that holds it.
   void before(CEq* t) {
     if (t != nullptr && t->m_parent != nullptr) at(t->m_parent, t->m_prev);
@@ -106,7 +101,7 @@ void ed_left(CEqEdit& e) {
   Caret caret(e);
   CEqnLayout layout(e);
   if (is_template(node)) {
-    if (node->m_child == nullptr) fail("a template without children");
+    if (node->m_child == nullptr) edbasics::fail("a template without children");
     // A matrix is entered at the top cell of its last column.
     CEq* from = node->m_subtype == EQTEMP_MATRIX ? edrun::chain_end(node->m_child) : node->m_child;
     if (CEq* target = layout.eq_get_first_box(from)) caret.end_of(target);
@@ -120,18 +115,18 @@ void ed_left(CEqEdit& e) {
   if (parent == nullptr) return;
   if (is_template(parent)) {
     // Left from the start of any slot leaves the template.
-    if (is_box(parent->m_parent)) caret.before(parent);
+    if (edbasics::is_box(parent->m_parent)) caret.before(parent);
   } else if (is_column(parent)) {
     if (parent->m_prev != nullptr && e.m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_prev, row_of(box));
-      if (is_multibox(cell)) cell = layout.eq_get_end_box(cell->m_child);
-      if (is_box(cell)) caret.end_of(cell);
+      if (edbasics::is_multibox(cell)) cell = layout.eq_get_end_box(cell->m_child);
+      if (edbasics::is_box(cell)) caret.end_of(cell);
     } else {
       caret.before(parent->m_parent);
     }
-  } else if (is_multibox(parent)) {
+  } else if (edbasics::is_multibox(parent)) {
     if (box->m_prev != nullptr) {
-      if (is_box(box->m_prev)) caret.end_of(box->m_prev);
+      if (edbasics::is_box(box->m_prev)) caret.end_of(box->m_prev);
     } else if (parent != e.m_root) {
       caret.before(layout.eq_get_template(box));
     }
@@ -146,7 +141,7 @@ void ed_right(CEqEdit& e) {
   CEq* const next = e.m_Caret.node != nullptr ? e.m_Caret.node->m_next : box->m_child;
   if (is_template(next)) {
     CEq* target = layout.eq_get_first_box(next->m_child);
-    if (is_box(target)) caret.start_of(target);
+    if (edbasics::is_box(target)) caret.start_of(target);
     return;
   }
   if (next != nullptr) {
@@ -156,35 +151,35 @@ void ed_right(CEqEdit& e) {
   CEq* const parent = box->m_parent;
   if (parent == nullptr) return;
   if (is_template(parent)) {
-    if (is_box(parent->m_parent)) caret.after(parent);
+    if (edbasics::is_box(parent->m_parent)) caret.after(parent);
   } else if (is_column(parent)) {
     if (parent->m_next != nullptr && e.m_Selection.extending == 0) {
       CEq* cell = cell_at(parent->m_next, row_of(box));
-      if (is_multibox(cell)) cell = cell->m_child;
-      if (is_box(cell)) caret.start_of(cell);
+      if (edbasics::is_multibox(cell)) cell = cell->m_child;
+      if (edbasics::is_box(cell)) caret.start_of(cell);
     } else {
       caret.after(parent->m_parent);
     }
-  } else if (is_multibox(parent)) {
+  } else if (edbasics::is_multibox(parent)) {
     if (box->m_next != nullptr) {
-      if (is_box(box->m_next)) caret.start_of(box->m_next);
+      if (edbasics::is_box(box->m_next)) caret.start_of(box->m_next);
     } else if (parent != e.m_root) {
       CEq* t = layout.eq_get_template(parent);
-      if (t != nullptr && is_box(t->m_parent)) caret.after(t);
+      if (t != nullptr && edbasics::is_box(t->m_parent)) caret.after(t);
     }
   }
 }
 
 void ed_skip_left(CEqEdit& e) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("a skip over a selection");
-  if (e.m_root == nullptr) fail("no equation");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("a skip over a selection");
+  if (e.m_root == nullptr) edbasics::fail("no equation");
   CEq* const box = e.m_Caret.box;
   if (e.m_Caret.node != nullptr) {
     e.m_Caret.node = e.m_Caret.node->m_prev;  // a template is passed whole
     return;
   }
   if (box == nullptr || box->m_parent == nullptr) return;
-  if (is_multibox(box->m_parent)) {
+  if (edbasics::is_multibox(box->m_parent)) {
     if (box->m_prev != nullptr) return ed_left(e);
     if (box->m_parent == e.m_root) return;
   }
@@ -200,7 +195,7 @@ void ed_skip_right(CEqEdit& e) {
     return;
   }
   if (box->m_parent == nullptr) return;
-  if (is_multibox(box->m_parent)) {
+  if (edbasics::is_multibox(box->m_parent)) {
     if (box->m_next != nullptr) return ed_right(e);
     if (box->m_parent == e.m_root) return;
   }
@@ -214,29 +209,29 @@ void ed_home(CEqEdit& e) {
 }
 
 void ed_end(CEqEdit& e) {
-  if (e.m_Caret.box == nullptr) fail("no caret box");
-  e.m_Caret.node = last_child(e.m_Caret.box);
+  if (e.m_Caret.box == nullptr) edbasics::fail("no caret box");
+  e.m_Caret.node = edrun::last_child(e.m_Caret.box);
 }
 
 void ed_top(CEqEdit& e) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Top over a selection");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("Top over a selection");
   if (e.m_root == nullptr) return;
-  if (is_multibox(e.m_root)) {
+  if (edbasics::is_multibox(e.m_root)) {
     if (e.m_root->m_child != nullptr) e.m_Caret.box = e.m_root->m_child;
-  } else if (is_box(e.m_root)) {
+  } else if (edbasics::is_box(e.m_root)) {
     e.m_Caret.box = e.m_root;
   }
   e.m_Caret.node = nullptr;
 }
 
 void ed_bottom(CEqEdit& e) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Bottom over a selection");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("Bottom over a selection");
   if (e.m_root == nullptr) return;
   Caret caret(e);
-  if (is_multibox(e.m_root)) {
+  if (edbasics::is_multibox(e.m_root)) {
     if (CEq* line = edrun::chain_end(e.m_root->m_child)) caret.end_of(line);
-  } else if (is_box(e.m_root)) {
-    if (e.m_Caret.box == nullptr) fail("no caret box");
+  } else if (edbasics::is_box(e.m_root)) {
+    if (e.m_Caret.box == nullptr) edbasics::fail("no caret box");
     caret.end_of(e.m_root);
   }
 }
@@ -244,12 +239,12 @@ void ed_bottom(CEqEdit& e) {
 // ---- Collapsing a selection ----
 
 void ed_goto_block_begin(CEqEdit& e) {
-  if (e.m_Selection.active != 1) fail("no selection to collapse");
-  if (e.m_root == nullptr) fail("no equation");
+  if (e.m_Selection.active != 1) edbasics::fail("no selection to collapse");
+  if (e.m_root == nullptr) edbasics::fail("no equation");
   if (e.m_Caret.box == nullptr) return;
   Caret caret(e);
   if (e.ed_is_single_part_selected()) return caret.before(e.m_Caret.node->m_parent);
-  if (is_multibox(e.m_Selection.end.box)) {
+  if (edbasics::is_multibox(e.m_Selection.end.box)) {
     if (e.m_Selection.end.box->m_child != nullptr) caret.start_of(e.m_Selection.end.box->m_child);
     return;
   }
@@ -266,11 +261,11 @@ void ed_goto_block_begin(CEqEdit& e) {
 }
 
 void ed_goto_block_end(CEqEdit& e) {
-  if (e.m_Selection.active != 1) fail("no selection to collapse");
+  if (e.m_Selection.active != 1) edbasics::fail("no selection to collapse");
   if (e.m_Caret.box == nullptr || e.m_Selection.start.box == nullptr) return;
   Caret caret(e);
   if (e.ed_is_single_part_selected()) return caret.after(e.m_Caret.node->m_parent);
-  if (is_multibox(e.m_Selection.end.box)) {
+  if (edbasics::is_multibox(e.m_Selection.end.box)) {
     if (CEq* line = edrun::chain_end(e.m_Selection.end.box->m_child)) caret.end_of(line);
     return;
   }
@@ -315,7 +310,7 @@ CEq* near_slot(CEq* box, bool up) {
   if (box == nullptr || !is_template(box->m_parent)) return nullptr;
   const SInt32 own = middle_of(box);
   for (CEq* c = box->m_parent->m_child; c != nullptr; c = c->m_next) {
-    if (!is_box(c) && !is_multibox(c)) continue;
+    if (!edbasics::is_box(c) && !edbasics::is_multibox(c)) continue;
     if (up ? middle_of(c) < own : middle_of(c) > own) return up ? last_line_of(c) : first_line_of(c);
   }
   return nullptr;
@@ -327,7 +322,7 @@ CEq* ed_get_up_near_box(CEqEdit& e, CEq* box) { return near_slot(box, true); }
 CEq* ed_get_down_near_box(CEqEdit& e, CEq* box) { return near_slot(box, false); }
 
 void ed_up(CEqEdit& e, SInt32 x) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Up over a selection");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("Up over a selection");
   CEq* const box = e.m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
@@ -343,7 +338,7 @@ void ed_up(CEqEdit& e, SInt32 x) {
       scan_into(last_line_of(box->m_prev));
     else
       caret.before(parent->m_parent);
-  } else if (is_multibox(parent)) {
+  } else if (edbasics::is_multibox(parent)) {
     if (box->m_prev != nullptr) return scan_into(box->m_prev);
     if (e.m_Selection.extending != 0) return void(e.ELeft());
     if (parent == e.m_root) return;
@@ -365,7 +360,7 @@ void ed_up(CEqEdit& e, SInt32 x) {
 }
 
 void ed_down(CEqEdit& e, SInt32 x) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Down over a selection");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("Down over a selection");
   CEq* const box = e.m_Caret.box;
   if (box == nullptr || box->m_parent == nullptr) return;
   CEq* const parent = box->m_parent;
@@ -378,7 +373,7 @@ void ed_down(CEqEdit& e, SInt32 x) {
       scan_into(first_line_of(box->m_next));
     else
       caret.after(parent->m_parent);
-  } else if (is_multibox(parent)) {
+  } else if (edbasics::is_multibox(parent)) {
     if (box->m_next != nullptr) return scan_into(box->m_next);
     if (e.m_Selection.extending != 0) return void(e.ERight());
     if (parent == e.m_root) return;
@@ -404,8 +399,8 @@ void ed_down(CEqEdit& e, SInt32 x) {
 
 CEq* ed_prev_box(CEq* node) {
   for (CEq* n = node; n != nullptr;) {
-    if (is_box(n)) return n;
-    n = is_multibox(n) || is_column(n) ? edrun::chain_end(n->m_child) : n->m_prev;
+    if (edbasics::is_box(n)) return n;
+    n = edbasics::is_multibox(n) || is_column(n) ? edrun::chain_end(n->m_child) : n->m_prev;
   }
   return nullptr;
 }
@@ -415,7 +410,7 @@ CEq* ed_get_next_box(CEqEdit& e, CEq* start, CEq* box, CEq* node, CEq*& outNode)
   if (box == nullptr || start == nullptr) return nullptr;
   CEqnLayout layout(e);
   auto at_end = [&](CEq* b) {
-    outNode = last_child(b);
+    outNode = edrun::last_child(b);
     return b;
   };
   auto after = [&](CEq* t) -> CEq* {
@@ -433,8 +428,8 @@ CEq* ed_get_next_box(CEqEdit& e, CEq* start, CEq* box, CEq* node, CEq*& outNode)
   }
   if (box->m_parent == nullptr) return at_end(box);
   for (CEq* n = box->m_next; n != nullptr;) {
-    if (is_box(n)) return n;
-    n = is_multibox(n) || is_column(n) ? n->m_child : n->m_next;
+    if (edbasics::is_box(n)) return n;
+    n = edbasics::is_multibox(n) || is_column(n) ? n->m_child : n->m_next;
   }
   // The next cell down a column, else the top of the next column, else out
   // of the matrix.
@@ -449,7 +444,7 @@ CEq* ed_get_next_box(CEqEdit& e, CEq* start, CEq* box, CEq* node, CEq*& outNode)
     if (parent->m_next != nullptr) return first_line_of(parent->m_next->m_child);
     return after(parent->m_parent);
   }
-  if (is_multibox(parent)) {
+  if (edbasics::is_multibox(parent)) {
     if (parent == e.m_root) return parent->m_child;
     if (is_column(parent->m_parent)) return next_cell(parent);
   }
@@ -459,10 +454,10 @@ CEq* ed_get_next_box(CEqEdit& e, CEq* start, CEq* box, CEq* node, CEq*& outNode)
 CEq* ed_get_prev_box(CEqEdit& e, CEq*, CEq* box, CEq* node, CEq*& outNode) {
   outNode = nullptr;
   if (box == nullptr && node == nullptr) return nullptr;
-  if (!is_box(box)) fail("Shift-Tab from a place that is no box");
+  if (!edbasics::is_box(box)) edbasics::fail("Shift-Tab from a place that is no box");
   CEqnLayout layout(e);
   auto at_end = [&](CEq* b) {
-    outNode = last_child(b);
+    outNode = edrun::last_child(b);
     return b;
   };
   auto before = [&](CEq* t) -> CEq* {
@@ -472,8 +467,8 @@ CEq* ed_get_prev_box(CEqEdit& e, CEq*, CEq* box, CEq* node, CEq*& outNode) {
   };
   // The bottom of a cell entered from below.
   auto end_of_cell = [&](CEq* cell) {
-    CEq* target = is_multibox(cell) ? layout.eq_get_end_box(cell->m_child) : cell;
-    if (!is_box(target)) fail("a matrix cell that is no box");
+    CEq* target = edbasics::is_multibox(cell) ? layout.eq_get_end_box(cell->m_child) : cell;
+    if (!edbasics::is_box(target)) edbasics::fail("a matrix cell that is no box");
     return at_end(target);
   };
   // The cell above, else the bottom of the previous column, else before
@@ -496,7 +491,7 @@ CEq* ed_get_prev_box(CEqEdit& e, CEq*, CEq* box, CEq* node, CEq*& outNode) {
   if (CEq* earlier = ed_prev_box(box->m_prev)) return at_end(earlier);
   CEq* const parent = box->m_parent;
   if (is_column(parent)) return prev_cell(box);
-  if (is_multibox(parent)) {
+  if (edbasics::is_multibox(parent)) {
     if (parent == e.m_root) return at_end(edrun::chain_end(parent->m_child));
     if (is_column(parent->m_parent)) return prev_cell(parent);
   }
@@ -504,9 +499,9 @@ CEq* ed_get_prev_box(CEqEdit& e, CEq*, CEq* box, CEq* node, CEq*& outNode) {
 }
 
 void ed_tab(CEqEdit& e) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Tab over a selection");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("Tab over a selection");
   CEq* const box = e.m_Caret.box;
-  if (box == nullptr) fail("no caret box");
+  if (box == nullptr) edbasics::fail("no caret box");
   CEq* const node = e.m_Caret.node;
   CEq* const parent = box->m_parent;
   CEq* const next = box->m_next;
@@ -544,28 +539,28 @@ void ed_tab(CEqEdit& e) {
     while (t != nullptr && !is_template(t)) t = t->m_next;
     if (t == nullptr) {
       target = box;
-      targetNode = last_child(box);
+      targetNode = edrun::last_child(box);
     } else if (second && parent->m_subtype == EQTEMP_BUILDREL) {
       target = ed_get_prev_box(e, box, box, nullptr, targetNode);
     } else if (second) {
-      if (!is_box(box->m_prev)) fail("a two-slot template whose first slot is no box");
+      if (!edbasics::is_box(box->m_prev)) edbasics::fail("a two-slot template whose first slot is no box");
       target = ed_get_prev_box(e, box, box->m_prev, t, targetNode);
     } else {
       target = layout.eq_get_first_box(t->m_child);
     }
   }
-  if (is_multibox(target)) target = target->m_child;
+  if (edbasics::is_multibox(target)) target = target->m_child;
   if (target == nullptr) return;
   e.m_Caret.box = target;
   e.m_Caret.node = targetNode;
 }
 
 void ed_back_tab(CEqEdit& e) {
-  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) fail("Shift-Tab over a selection");
-  if (e.m_Caret.box == nullptr) fail("no caret box");
+  if (e.m_Selection.extending != 1 && e.m_Selection.active != 0) edbasics::fail("Shift-Tab over a selection");
+  if (e.m_Caret.box == nullptr) edbasics::fail("no caret box");
   CEq* node = nullptr;
   CEq* target = ed_get_prev_box(e, e.m_Caret.box, e.m_Caret.box, e.m_Caret.node, node);
-  if (!is_box(target)) fail("Shift-Tab found no box");
+  if (!edbasics::is_box(target)) edbasics::fail("Shift-Tab found no box");
   e.m_Caret.box = target;
   e.m_Caret.node = node;
 }

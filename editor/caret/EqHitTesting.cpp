@@ -11,8 +11,6 @@
 #include "editor/core/EqEditorBasics.h"
 #include "platform/base/LException.h"
 
-using edbasics::is_box;
-
 namespace {
 
 // The edge that stands for "unbounded": the root box, and the lines of a
@@ -109,12 +107,12 @@ class FrameSearch {
   // node is searched at its nudged place when its nudge is already in place.
   bool Search(CEq* n, const HRect& place, bool nudgeApplied = false) {
     if (n == nullptr || (is_nudged(n) && !nudgeApplied)) return false;
-    if (!is_box(n) && n->m_child == nullptr) return false;
+    if (!edbasics::is_box(n) && n->m_child == nullptr) return false;
     if (n->m_parent != nullptr && !holds(place, point_)) return false;
     if (is_line_holder(n)) return SearchLines(n, place);
     for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
       if (Search(c, moved(c->m_bounds, place.left, place.top))) return true;
-    if (!is_box(n)) return false;
+    if (!edbasics::is_box(n)) return false;
     HRect area = place;
     if (n->m_parent == nullptr) area.right = area.bottom = kUnbounded;
     CEq* node = nullptr;
@@ -143,7 +141,7 @@ class FrameSearch {
 
 bool ed_get_node_in_box(CEqEdit& e, CEq*& node, CEq* box, const HRect& bounds, HPoint point, unsigned char parts) {
   node = nullptr;
-  if (!is_box(box)) return false;
+  if (!edbasics::is_box(box)) return false;
   HRect area = bounds;
   if (box->m_parent == nullptr)
     area.right = kUnbounded;
@@ -174,7 +172,7 @@ bool ed_get_ascend_node(CEqEdit& e, CEq*& box, CEq*& node, CEq* start, HPoint po
     return true;
   };
   for (CEq* n = start; n != nullptr; n = n->m_parent) {
-    if (!is_box(n)) continue;
+    if (!edbasics::is_box(n)) continue;
     HRect place, frame;
     if (n->m_parent == nullptr) {
       place = n->m_bounds;

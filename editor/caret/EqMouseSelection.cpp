@@ -15,15 +15,11 @@
 #include "model/CEqDraw.h"
 #include "platform/events/Events.h"
 
-using edbasics::is_multibox;
-using edbasics::option_key_down;
-using edrun::last_child;
-
 namespace {
 
 // Two lines of one multibox.
 bool lines_of_one_multibox(const CEq* a, const CEq* b) {
-  return a != nullptr && b != nullptr && a != b && a->m_parent == b->m_parent && is_multibox(a->m_parent);
+  return a != nullptr && b != nullptr && a != b && a->m_parent == b->m_parent && edbasics::is_multibox(a->m_parent);
 }
 
 // A press on a part selects it when the button comes up within a second,
@@ -82,7 +78,7 @@ void select_in_caret_box(CEqEdit& e, CEq* after, CEq* last) {
 // The node of `from`'s ancestors (itself included) whose parent is box,
 // or a line of the multibox box stands in; null when there is none.
 CEq* lift_into(CEq* from, CEq* box) {
-  CEq* const lines = box->m_parent != nullptr && is_multibox(box->m_parent) ? box->m_parent : nullptr;
+  CEq* const lines = box->m_parent != nullptr && edbasics::is_multibox(box->m_parent) ? box->m_parent : nullptr;
   for (CEq* e = from; e != nullptr; e = e->m_parent) {
     if (e->m_parent == box) return e;
     if (lines != nullptr && e->m_parent != nullptr && e->m_parent->m_parent == lines) return e;
@@ -134,7 +130,7 @@ bool ed_do_click(CEqEdit& e, HPoint point) {
   };
   if (e.m_root == nullptr) return fail();
   e.ed_hide_caret();
-  const bool option = option_key_down();
+  const bool option = edbasics::option_key_down();
   CEq* box = nullptr;
   CEq* node = nullptr;
   // A part is selected by itself; a hit on no part with Option selects
@@ -188,7 +184,7 @@ bool ed_do_dbl_click(CEqEdit& e) {
 
 bool ed_do_triple_click(CEqEdit& e) {
   if (e.m_Caret.box == nullptr) return false;
-  select_in_caret_box(e, nullptr, last_child(e.m_Caret.box));
+  select_in_caret_box(e, nullptr, edrun::last_child(e.m_Caret.box));
   return true;
 }
 
@@ -242,9 +238,10 @@ bool ed_do_drag(CEqEdit& e) {
   }
   if (e.m_Selection.active == 1 && !e.ed_is_single_part_selected()) {
     CEq* endBox = e.m_Selection.end.box;
-    if (is_multibox(endBox)) endBox = last_child(endBox);
+    if (edbasics::is_multibox(endBox)) endBox = edrun::last_child(endBox);
     if (endBox != nullptr) e.m_Caret.box = endBox;
-    e.m_Caret.node = is_multibox(e.m_Selection.end.box) ? last_child(e.m_Caret.box) : e.m_Selection.end.node;
+    e.m_Caret.node =
+        edbasics::is_multibox(e.m_Selection.end.box) ? edrun::last_child(e.m_Caret.box) : e.m_Selection.end.node;
   }
   recompute_after_click(e);
   // The colour new nodes take is the editor's; the box keeps its own.
@@ -280,7 +277,7 @@ void ed_set_blocking(CEqEdit& e) {
   e.ed_select(startBox, startNode, box, e.m_Caret.node);
   // A whole multibox is one shape whichever end names it: both do.
   for (CEq* whole : {e.m_Selection.start.box, e.m_Selection.end.box}) {
-    if (!is_multibox(whole)) continue;
+    if (!edbasics::is_multibox(whole)) continue;
     e.ed_select(whole, nullptr, whole, nullptr);
     break;
   }

@@ -6,9 +6,6 @@
 
 #include <utility>
 
-using edbasics::is_multibox;
-using edbasics::position;
-
 namespace {
 
 // An edge node is null or a child of its box.
@@ -23,7 +20,7 @@ SelectionShape run_shape(CEq* box, CEq* a, CEq* b) {
     return s;
   }
   // From after the earlier edge to the later one; equal edges hold nothing.
-  if (position(a) > position(b)) std::swap(a, b);
+  if (edbasics::position(a) > edbasics::position(b)) std::swap(a, b);
   if (a == b) return s;
   s.kind = SelectionShape::kRun;
   s.box = box;
@@ -35,9 +32,9 @@ SelectionShape run_shape(CEq* box, CEq* a, CEq* b) {
 SelectionShape lines_shape(CEq* start, CEq* startNode, CEq* end, CEq* endNode) {
   SelectionShape s;
   CEq* const multibox = start->m_parent;
-  if (!is_multibox(multibox) || end->m_parent != multibox) return s;
+  if (!edbasics::is_multibox(multibox) || end->m_parent != multibox) return s;
   if (!fits(start, startNode) || !fits(end, endNode)) return s;
-  const bool inOrder = position(start) < position(end);
+  const bool inOrder = edbasics::position(start) < edbasics::position(end);
   s.kind = SelectionShape::kLines;
   s.box = multibox;
   s.upper = inOrder ? start : end;
@@ -76,9 +73,9 @@ SelectionShape ed_selection_shape(const CEqEdit& edit) {
   if (start == nullptr || end == nullptr) return s;
   // A whole multibox is named by either end: selecting and moving leave it
   // at one end or the other.
-  if (is_multibox(start) || is_multibox(end)) {
+  if (edbasics::is_multibox(start) || edbasics::is_multibox(end)) {
     s.kind = SelectionShape::kWholeBox;
-    s.box = is_multibox(start) ? start : end;
+    s.box = edbasics::is_multibox(start) ? start : end;
     return s;
   }
   if (start == end) return run_shape(start, edit.m_Selection.start.node, edit.m_Selection.end.node);
@@ -89,7 +86,7 @@ void ed_for_each_node_of(const SelectionShape& s, const std::function<void(CEq*)
   switch (s.kind) {
     case SelectionShape::kPart: visit(s.first); break;
     case SelectionShape::kWholeBox:
-      if (is_multibox(s.box)) {
+      if (edbasics::is_multibox(s.box)) {
         for (CEq* line = s.box->m_child; line != nullptr; line = line->m_next) visit_all(line, visit);
       } else {
         visit_all(s.box, visit);

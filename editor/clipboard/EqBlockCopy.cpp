@@ -13,9 +13,6 @@
 #include "model/EqTree.h"
 #include "platform/base/LException.h"
 
-using edbasics::fail;
-using edbasics::is_matrix;
-
 namespace {
 
 bool is_phantom(const CEq* node) { return node->m_type == EQTYPE_VPHANTOM || node->m_type == EQTYPE_HPHANTOM; }
@@ -101,7 +98,7 @@ void CEqEdit::ed_copy_info(CEq* source, CEq* destination) {
   to.m_flags = from.m_flags;
   // What the destination referred to is not the source's.
   if (to.m_type == EQTYPE_CHAR) *to.GetAccentInfo() = CEqAccentInfo();
-  if (is_matrix(&to) && to.FindMatrixInfo() != nullptr) to.GetMatrixInfo()->DisposeRules();
+  if (edbasics::is_matrix(&to) && to.FindMatrixInfo() != nullptr) to.GetMatrixInfo()->DisposeRules();
 }
 
 CEq* CEqEdit::copy_tree(CEq* source) {
@@ -134,13 +131,13 @@ bool CEqEdit::copy_owned(CEq* source, CEq* copy) {
   }
   if (source->m_type == EQTYPE_CHAR) {
     for (CEq* a = source->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) {
-      if (a->m_subtype < 0 || a->m_subtype >= kAccentPositionCount) fail("an accent of no position");
+      if (a->m_subtype < 0 || a->m_subtype >= kAccentPositionCount) edbasics::fail("an accent of no position");
       CEq* accent = copy_tree(a);
       if (accent == nullptr) return false;
       kAttachAccent[a->m_subtype](copy, accent);
     }
   }
-  if (is_matrix(source) && source->FindMatrixInfo() != nullptr) {
+  if (edbasics::is_matrix(source) && source->FindMatrixInfo() != nullptr) {
     CEqMatrixRecord& rules = *copy->GetMatrixInfo();
     bool made = true;
     for_each_used_rule(*source->GetMatrixInfo(), [&](CEqMatrixRule& entry, bool row, SInt32 i) {
@@ -291,11 +288,11 @@ void CEqEdit::ed_exchange_info(CEq* a, CEq* b) {
   const UInt32 flags = a->m_flags;
   a->m_flags = b->m_flags & ~UInt32(EQFLAG_CALCED | EQFLAG_DRAWN);
   b->m_flags = flags;
-  if (is_matrix(a)) exchange_matrix_settings(*a, *b);
+  if (edbasics::is_matrix(a)) exchange_matrix_settings(*a, *b);
 }
 
 void CEqEdit::exchange_matrix_settings(CEq& a, CEq& b) {
-  if (a.FindMatrixInfo() == nullptr || b.FindMatrixInfo() == nullptr) fail("a matrix without its record");
+  if (a.FindMatrixInfo() == nullptr || b.FindMatrixInfo() == nullptr) edbasics::fail("a matrix without its record");
   CEqMatrixRecord& ma = *a.GetMatrixInfo();
   CEqMatrixRecord& mb = *b.GetMatrixInfo();
   for_each_used_rule(ma, [&](CEqMatrixRule& entry, bool row, SInt32 i) {
@@ -319,12 +316,12 @@ CEq* CEqEdit::ed_exchange_node(CEq* a, CEq* b) {
     CEq* y = b->GetAccentInfo()->first;
     for (; x != nullptr && y != nullptr; x = x->m_accent_next, y = y->m_accent_next) ed_exchange_node(x, y);
   }
-  if (is_matrix(a) && a->FindMatrixInfo() != nullptr) {
+  if (edbasics::is_matrix(a) && a->FindMatrixInfo() != nullptr) {
     CEqMatrixRecord& mb = *b->GetMatrixInfo();
     for_each_used_rule(*a->GetMatrixInfo(), [&](CEqMatrixRule& entry, bool row, SInt32 i) {
       if (entry.rule() == nullptr) return;
       CEq* other = row ? mb.HRule(i)->rule() : mb.VRule(i)->rule();
-      if (other == nullptr) fail("matrix rules that do not pair up");
+      if (other == nullptr) edbasics::fail("matrix rules that do not pair up");
       ed_exchange_node(entry.rule(), other);
     });
   }
@@ -339,19 +336,21 @@ bool CEqEdit::ed_block_exchange(ed_block_copy_t* record) {
   switch (r.kind) {
     case kCopyMultibox:
     case kCopyBox: {
-      if (r.org_box == nullptr || r.org_box->m_child == nullptr || r.copy_box == nullptr) fail("a saved box without content");
+      if (r.org_box == nullptr || r.org_box->m_child == nullptr || r.copy_box == nullptr)
+        edbasics::fail("a saved box without content");
       layout.set_recalc_flag(r.org_box->m_child);
       const EQTYPE expected = r.kind == kCopyMultibox ? EQTYPE_MULTIBOX : EQTYPE_BOX;
-      if (r.org_box->m_type != expected) fail("a saved box of another kind");
+      if (r.org_box->m_type != expected) edbasics::fail("a saved box of another kind");
       ed_exchange_node(r.org_box, r.copy_box);
       ed_restyle(r.org_box);
       layout.set_recalc_flag(r.org_box);
       return true;
     }
     case kCopyLines: {
-      if (r.org_box == nullptr || r.copy_box == nullptr || r.copy_box_end == nullptr) fail("saved lines without copies");
+      if (r.org_box == nullptr || r.copy_box == nullptr || r.copy_box_end == nullptr)
+        edbasics::fail("saved lines without copies");
       CEq* multibox = r.org_box->m_parent;
-      if (multibox == nullptr || multibox->m_type != EQTYPE_MULTIBOX) fail("lines outside a multibox");
+      if (multibox == nullptr || multibox->m_type != EQTYPE_MULTIBOX) edbasics::fail("lines outside a multibox");
       ed_exchange_info(r.org_box, r.copy_box);
       pair_chains(r.org_first, r.copy_first, true, [this](CEq* x, CEq* y) { ed_exchange_node(x, y); });
       for (CEq *live = r.org_box->m_next, *copy = r.copy_box->m_next; live != nullptr && copy != nullptr &&
@@ -364,17 +363,17 @@ bool CEqEdit::ed_block_exchange(ed_block_copy_t* record) {
       return true;
     }
     case kCopyRun:
-      if (r.org_box == nullptr || r.copy_first == nullptr) fail("a saved run without copies");
+      if (r.org_box == nullptr || r.copy_first == nullptr) edbasics::fail("a saved run without copies");
       pair_chains(r.org_first, r.copy_first, true, [this](CEq* x, CEq* y) { ed_exchange_node(x, y); });
       ed_restyle(r.org_box);
       layout.set_recalc_flag(r.org_box);
       return true;
     case kCopyPart:
-      if (r.org_first == nullptr || r.copy_first == nullptr) fail("a saved part without its copy");
+      if (r.org_first == nullptr || r.copy_first == nullptr) edbasics::fail("a saved part without its copy");
       ed_exchange_node(r.org_first, r.copy_first);
       layout.set_recalc_flag(r.org_first);
       return true;
-    default: fail("a saved selection of no kind");
+    default: edbasics::fail("a saved selection of no kind");
   }
 }
 
@@ -428,12 +427,12 @@ void CEqEdit::ed_dispose_block_copy(ed_block_copy_t* record) {
     case kCopyBox:
     case kCopyRun:
     case kCopyLines:
-      if (record->copy_box == nullptr) fail("a saved selection without its copy");
+      if (record->copy_box == nullptr) edbasics::fail("a saved selection without its copy");
       break;
     case kCopyPart:
-      if (record->copy_first == nullptr) fail("a saved part without its copy");
+      if (record->copy_first == nullptr) edbasics::fail("a saved part without its copy");
       break;
-    default: fail("a saved selection of no kind");
+    default: edbasics::fail("a saved selection of no kind");
   }
   ed_free_block_copy_side(*record);
 }

@@ -22,8 +22,6 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 
-using namespace edclip;
-
 namespace {
 
 constexpr UInt16 kNoPictureMessage = 57;
@@ -47,7 +45,7 @@ OSStatus put(ScrapRef scrap, ScrapFlavorType type, Handle block) {
 OSStatus start_clipboard(const HString& kvf, ScrapRef* scrap) {
   OSStatus err = ClearCurrentScrap();
   if (err == noErr) err = GetCurrentScrap(scrap);
-  if (err == noErr) err = put(*scrap, kFlavorKVFM, kvf.view());
+  if (err == noErr) err = put(*scrap, edclip::kFlavorKVFM, kvf.view());
   return err;
 }
 
@@ -71,13 +69,13 @@ void promise_pdf(ScrapRef scrap, std::unique_ptr<CEqEdit> copy) {
   const SInt32 rate = copy->m_view_rate > 0 ? copy->m_view_rate : 100;
   const double width = std::abs(double(b.right) - double(b.left)) * 100.0 / rate;
   const double height = std::abs(double(b.bottom) - double(b.top)) * 100.0 / rate;
-  if (width > kMaxPdfPoints || height > kMaxPdfPoints) {
+  if (width > edclip::kMaxPdfPoints || height > edclip::kMaxPdfPoints) {
     NoteAlertToUser(kMessageStrings, kTooLargeForPdfMessage);
     return;
   }
   std::shared_ptr<CEqEdit> equation(std::move(copy));
-  PutScrapFlavorPromise(scrap, kFlavorPDF, kScrapFlavorMaskNone,
-                        [equation](std::string* bytes) { return PdfOfEquation(*equation, bytes); });
+  PutScrapFlavorPromise(scrap, edclip::kFlavorPDF, kScrapFlavorMaskNone,
+                        [equation](std::string* bytes) { return edclip::PdfOfEquation(*equation, bytes); });
 }
 
 // ---- Texts the text formats carry along ----
@@ -173,7 +171,8 @@ bool CEqEdit::ed_copy() {
   const CPref& o = options();
   ScrapRef scrap = nullptr;
   OSStatus err = start_clipboard(kvf, &scrap);
-  if (err == noErr && o.clipPutText != 0 && o.clipTextKind == kTextKVF) err = put(scrap, kFlavorText, kvf.view());
+  if (err == noErr && o.clipPutText != 0 && o.clipTextKind == edclip::kTextKVF)
+    err = put(scrap, edclip::kFlavorText, kvf.view());
   if (err != noErr) return false;
 
   const EqEditorServices& seam = eq_editor_services();
@@ -185,7 +184,7 @@ bool CEqEdit::ed_copy() {
       if (seam.write_tex_dialect(*copy, copy->m_root, true, tex)) {
         std::string bytes(tex.view());
         bytes.push_back('\0');  // receivers of 'urln' read up to its NUL
-        err = put(scrap, kFlavorURLName, bytes);
+        err = put(scrap, edclip::kFlavorURLName, bytes);
       }
     }
     HandleOwner picture;
@@ -197,7 +196,7 @@ bool CEqEdit::ed_copy() {
         return false;
       }
       if (o.clipPutPICT != 0) {
-        if (put(scrap, kFlavorPICT, picture.h) != noErr) return false;
+        if (put(scrap, edclip::kFlavorPICT, picture.h) != noErr) return false;
         err = noErr;
       }
     }
@@ -212,8 +211,8 @@ bool CEqEdit::ed_copy() {
           made.h = make(reinterpret_cast<PicHandle>(picture.h), web);
           if (made.h != nullptr) err = put(scrap, type, made.h);
         };
-        image(seam.make_jpeg, kFlavorJPEG);
-        image(seam.make_png, kFlavorPNG);
+        image(seam.make_jpeg, edclip::kFlavorJPEG);
+        image(seam.make_png, edclip::kFlavorPNG);
       }
       if (err != noErr) return false;
     }
@@ -236,14 +235,14 @@ bool CEqEdit::ed_not_make_picture_copy() {
 
 bool CEqEdit::copy_text_kind(SInt16 kind, CopyTarget target, Handle out) {
   switch (kind) {
-    case kTextMathML: return copy_as_mathml(target, out);
-    case kTextAMSLatex: return copy_as_latex(1, target, out);
-    case kTextLatex: return copy_as_latex(0, target, out);
-    case kTextTexDialect: return copy_as_tex(false, target, out);
-    case kTextMediaWiki: return copy_as_latex(2, target, out);
-    case kTextAsciiMath: return copy_as_text(EqTextFormat::kAsciiMath, target, out);
-    case kTextSpeech: return copy_as_text(EqTextFormat::kSpeech, target, out);
-    case kTextWolframAlpha: return copy_as_text(EqTextFormat::kWolframAlpha, target, out);
+    case edclip::kTextMathML: return copy_as_mathml(target, out);
+    case edclip::kTextAMSLatex: return copy_as_latex(1, target, out);
+    case edclip::kTextLatex: return copy_as_latex(0, target, out);
+    case edclip::kTextTexDialect: return copy_as_tex(false, target, out);
+    case edclip::kTextMediaWiki: return copy_as_latex(2, target, out);
+    case edclip::kTextAsciiMath: return copy_as_text(EqTextFormat::kAsciiMath, target, out);
+    case edclip::kTextSpeech: return copy_as_text(EqTextFormat::kSpeech, target, out);
+    case edclip::kTextWolframAlpha: return copy_as_text(EqTextFormat::kWolframAlpha, target, out);
     default: return false;
   }
 }
@@ -266,7 +265,7 @@ bool CEqEdit::finish_copy_as(CopyTarget target, Handle out, std::string_view tex
     return true;
   }
   ScrapRef scrap = nullptr;
-  return GetCurrentScrap(&scrap) == noErr && put(scrap, kFlavorText, text) == noErr;
+  return GetCurrentScrap(&scrap) == noErr && put(scrap, edclip::kFlavorText, text) == noErr;
 }
 
 // Runs the text format's writer; warnings shown as a note (MathML and
@@ -331,8 +330,8 @@ bool CEqEdit::copy_as_tex(bool minimal, CopyTarget target, Handle out) {
   if (target == CopyTarget::kBlock) return finish_copy_as(target, out, tex);
   ScrapRef scrap = nullptr;
   if (GetCurrentScrap(&scrap) != noErr) return false;
-  put(scrap, kFlavorText, tex);
-  return put(scrap, kFlavorURLName, tex) == noErr;
+  put(scrap, edclip::kFlavorText, tex);
+  return put(scrap, edclip::kFlavorURLName, tex) == noErr;
 }
 
 bool CEqEdit::copy_as_text(EqTextFormat format, CopyTarget target, Handle out) {

@@ -31,8 +31,6 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 
-using namespace edclip;
-
 namespace edpaste {
 
 namespace {
@@ -156,24 +154,24 @@ class Run {
     if (++m_Passes > 1) return FinalFailure();
     const CPref& o = options();
     std::string data;
-    if (read(kFlavorKVFM, data)) return text(out, data, true);
-    if (!has(kFlavorKVFM) && o.mathTypeUseMathMLOverMTEF != 0 && read(kFlavorKVLP, data))
+    if (read(edclip::kFlavorKVFM, data)) return text(out, data, true);
+    if (!has(edclip::kFlavorKVFM) && o.mathTypeUseMathMLOverMTEF != 0 && read(edclip::kFlavorKVLP, data))
       return Recognise(data, true, out);
     R r = R::kNext;
-    if (read(kFlavorURLName, data) && (r = UrlName(data, out)) != R::kNext) return r;
-    if (read(kFlavorEMBO, data) && (r = Embo(data, out)) != R::kNext) return r;
-    for (ScrapFlavorType picture : {kFlavorPICT, kFlavorPNG, kFlavorJPEG}) {
+    if (read(edclip::kFlavorURLName, data) && (r = UrlName(data, out)) != R::kNext) return r;
+    if (read(edclip::kFlavorEMBO, data) && (r = Embo(data, out)) != R::kNext) return r;
+    for (ScrapFlavorType picture : {edclip::kFlavorPICT, edclip::kFlavorPNG, edclip::kFlavorJPEG}) {
       if (!has(picture)) continue;
       if (read(picture, data) && (r = Picture(data, out)) != R::kNext) return r;
       break;
     }
-    if (read(kFlavorPDF, data) && (r = Pdf(data, out)) != R::kNext) return r;
-    if (read(kFlavorRTFD, data) && (r = Rtfd(data, out)) != R::kNext) return r;
-    if (read(kFlavorText, data) && !data.empty()) {
+    if (read(edclip::kFlavorPDF, data) && (r = Pdf(data, out)) != R::kNext) return r;
+    if (read(edclip::kFlavorRTFD, data) && (r = Rtfd(data, out)) != R::kNext) return r;
+    if (read(edclip::kFlavorText, data) && !data.empty()) {
       m_MacRomanText = true;
       return Recognise(data, false, out);
     }
-    if (read(kFlavorUTF8, data) && !data.empty()) {
+    if (read(edclip::kFlavorUTF8, data) && !data.empty()) {
       m_Utf8Seen = true;
       return Recognise(data, false, out);
     }
@@ -357,7 +355,7 @@ class Run {
   // the readers take it. MathType's own MathML stays as read.
   std::string MathMLText(const std::string& data, bool fromKvlp) {
     std::string utf8;
-    if (!fromKvlp && read(kFlavorUTF8, utf8) && !utf8.empty()) return utf8;
+    if (!fromKvlp && read(edclip::kFlavorUTF8, utf8) && !utf8.empty()) return utf8;
     return ReaderText(data);
   }
 
@@ -411,9 +409,9 @@ class Run {
   // (made Mac OS Roman); the order of flavours when there is none.
   R LiteralRoute(PasteText& out) {
     std::string data;
-    if (read(kFlavorURLName, data)) data = up_to_nul(data);
-    if (data.empty() && read(kFlavorText, data)) data = up_to_nul(data);
-    if (data.empty() && read(kFlavorUTF8, data)) {
+    if (read(edclip::kFlavorURLName, data)) data = up_to_nul(data);
+    if (data.empty() && read(edclip::kFlavorText, data)) data = up_to_nul(data);
+    if (data.empty() && read(edclip::kFlavorUTF8, data)) {
       std::string roman;
       data = Utf8ToMacRoman(up_to_nul(data), &roman) ? roman : std::string();
     }

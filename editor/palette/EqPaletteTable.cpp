@@ -12,9 +12,8 @@
 #include "foundation/alerts.h"
 #include "platform/events/Events.h"
 
+namespace eqpalette {
 namespace {
-
-using namespace eqpalette;
 
 // ---- The shapes of the entries ----
 
@@ -893,9 +892,10 @@ constexpr std::array<PaletteRow, kPaletteRowCount> kRows = {
 };
 
 }  // namespace
+}  // namespace eqpalette
 
 const PaletteRow* palette_row(SInt32 row) {
-  return row >= 0 && row < kPaletteRowCount ? &kRows[size_t(row)] : nullptr;
+  return row >= 0 && row < kPaletteRowCount ? &eqpalette::kRows[size_t(row)] : nullptr;
 }
 
 PaletteEntry palette_entry(SInt32 row, SInt32 item) {

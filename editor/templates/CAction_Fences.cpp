@@ -8,8 +8,6 @@
 #include "editor/core/EqEditorBasics.h"
 #include "model/EqTree.h"
 
-using edbasics::find_at_caret;
-
 namespace {
 
 bool given(SInt32 kind) { return kind >= 0; }
@@ -81,8 +79,8 @@ void EqSavedPlace::Restore(CEqEdit& e) const {
   e.m_Selection.active = 0;
 }
 
-CEq* ed_find_side_fence(const CEqEdit& edit) { return find_at_caret(edit, kSideFenceKinds); }
-CEq* ed_find_horizontal_fence(const CEqEdit& edit) { return find_at_caret(edit, kHorizontalFenceKinds); }
+CEq* ed_find_side_fence(const CEqEdit& edit) { return edbasics::find_at_caret(edit, kSideFenceKinds); }
+CEq* ed_find_horizontal_fence(const CEqEdit& edit) { return edbasics::find_at_caret(edit, kHorizontalFenceKinds); }
 
 // ---- Side fences ----
 

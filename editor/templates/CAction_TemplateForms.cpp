@@ -6,8 +6,6 @@
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
 
-using edbasics::find_at_caret;
-
 namespace {
 
 // The two forms of each limit template: beside (scripts) and above-below.
@@ -185,7 +183,7 @@ UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
   m_CurBox = e.m_Caret.box;
   m_CurNode = e.m_Caret.node;
   e.m_Selection.active = 0;
-  CEq* frame = find_at_caret(e, kFrameKinds);
+  CEq* frame = edbasics::find_at_caret(e, kFrameKinds);
   if (frame == nullptr || frame->m_child == nullptr || frame->m_child->m_next == nullptr) return 0;
   m_Symbol = frame->m_child->m_next;
   m_OtherStyle = style;
@@ -226,14 +224,14 @@ void CAction_Change_Frame_Type::Exchange() {
 
 SInt16 ed_limit_position_item(const CEqEdit& edit) {
   if (edit.m_Selection.active != 0) return 0;
-  const CEq* temp = find_at_caret(edit, kLimitKinds);
+  const CEq* temp = edbasics::find_at_caret(edit, kLimitKinds);
   if (temp == nullptr) return 0;
   return is_beside_form(temp->m_subtype) ? kItemLimitsAbove : kItemLimitsBeside;
 }
 
 SInt16 ed_variable_integral_item(const CEqEdit& edit) {
   if (edit.m_Selection.active != 0) return 0;
-  const CEq* sign = integral_sign(find_at_caret(edit, kIntegralKinds));
+  const CEq* sign = integral_sign(edbasics::find_at_caret(edit, kIntegralKinds));
   if (sign == nullptr) return 0;
   return sign->m_type == EQTYPE_VARIABLE ? kItemStretchyIntegral : kItemFixedIntegral;
 }

@@ -10,9 +10,6 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
 
-using edbasics::is_multibox;
-using edbasics::position;
-
 CAction_BlockDelete::CAction_BlockDelete(CEqEdit* edit) : CAction(edit, ACTION_BLOCK_DELETE, 1) {}
 
 CAction_BlockDelete::~CAction_BlockDelete() { free_held(); }
@@ -73,18 +70,20 @@ bool CAction_BlockDelete::take_selection() {
   CEq* endNode = e.m_Selection.end.node;
   if (startBox == nullptr || endBox == nullptr) return false;
   // A whole multibox is named by either end of the selection.
-  if (is_multibox(startBox) || is_multibox(endBox)) return remove_whole_multibox(is_multibox(startBox) ? startBox : endBox);
+  if (edbasics::is_multibox(startBox) || edbasics::is_multibox(endBox))
+    return remove_whole_multibox(edbasics::is_multibox(startBox) ? startBox : endBox);
   if ((startNode != nullptr && startNode->m_parent != startBox) || (endNode != nullptr && endNode->m_parent != endBox))
     return false;
-  const bool boxesReversed = startBox != endBox && position(endBox) < position(startBox);
+  const bool boxesReversed = startBox != endBox && edbasics::position(endBox) < edbasics::position(startBox);
   if (boxesReversed) std::swap(startBox, endBox);
-  if (boxesReversed || (startBox == endBox && position(endNode) < position(startNode))) std::swap(startNode, endNode);
+  if (boxesReversed || (startBox == endBox && edbasics::position(endNode) < edbasics::position(startNode)))
+    std::swap(startNode, endNode);
   e.m_Selection.start.box = startBox;
   e.m_Selection.end.box = endBox;
   e.m_Selection.start.node = startNode;
   e.m_Selection.end.node = endNode;
   if (startBox == endBox) return remove_in_box(startBox, startNode, endNode);
-  if (startBox->m_parent != endBox->m_parent || !is_multibox(startBox->m_parent)) return false;
+  if (startBox->m_parent != endBox->m_parent || !edbasics::is_multibox(startBox->m_parent)) return false;
   return remove_across_lines(startBox, startNode, endBox, endNode);
 }
 
@@ -117,7 +116,7 @@ bool CAction_BlockDelete::remove_in_box(CEq* box, CEq* start, CEq* end) {
   if (box->m_child == nullptr) return false;
   CEq* first = start != nullptr && end != nullptr ? start->m_next : box->m_child;
   CEq* last = end != nullptr ? end : start != nullptr ? start : edrun::last_child(box);
-  if (first == nullptr || position(first) > position(last)) return false;
+  if (first == nullptr || edbasics::position(first) > edbasics::position(last)) return false;
   m_Kind = start == nullptr && end == nullptr ? kContent : kRun;
   m_Box = box;
   m_Node = first->m_prev;
@@ -148,7 +147,7 @@ bool CAction_BlockDelete::remove_across_lines(CEq* upper, CEq* upperEdge, CEq* l
   }
   // When that leaves nothing (the edges cross, or meet in one line), the
   // selection is line breaks alone: the lines are joined instead.
-  if (position(u) > position(l) || (u == l && ue == le)) {
+  if (edbasics::position(u) > edbasics::position(l) || (u == l && ue == le)) {
     u = upper;
     ue = upperEdge;
     l = lower;

@@ -19,8 +19,6 @@
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
 
-using edbasics::option_key_down;
-
 UInt8 gShiftShortcutKey = 0;
 UInt8 g_convert_TeX = 0;
 UInt8 g_Paste_as_Text = 0;
@@ -152,7 +150,7 @@ void do_key(CEqEdit& e, const EventRecord& event) {
         e.m_Selection.anchorBox = e.m_Caret.box;
         e.m_Selection.anchorNode = e.m_Caret.node;
       }
-    } else if (option_key_down()) {
+    } else if (edbasics::option_key_down()) {
       return;
     }
   }

@@ -21,8 +21,6 @@
 
 namespace {
 
-using imageio::Bytes;
-
 // The opacity that lets light pixels show what lies under the picture.
 constexpr int kAlphaStrength = 200;
 // A JPEG comment only for a text of more than this many bytes.
@@ -111,7 +109,7 @@ imageio::Pixels WithAlpha(const imageio::Pixels& rgb) {
 
 const ImportExportOption* Options() { return CEqPref::sImpExpOptions; }
 
-Handle BlockOf(const Bytes& bytes) {
+Handle BlockOf(const imageio::Bytes& bytes) {
   Handle block = new_handle(SInt32(bytes.size()));
   std::memcpy(*block, bytes.data(), bytes.size());
   return block;
@@ -226,7 +224,7 @@ namespace {
 Handle PngOf(PicHandle picture, std::string_view text) {
   imageio::Pixels rgb;
   if (!PictureRgb(picture, rgb)) return nullptr;
-  Bytes png;
+  imageio::Bytes png;
   const ImportExportOption* options = Options();
   const bool whiteBackground = options == nullptr || options->whiteBackground != 0;
   bool encoded = false;
@@ -252,7 +250,7 @@ Handle JpegOf(PicHandle picture, std::string_view text, bool* textLeftOut) {
       if (textLeftOut != nullptr) *textLeftOut = true;
     }
   }
-  Bytes jpeg;
+  imageio::Bytes jpeg;
   if (!imageio::EncodeJpeg(rgb, comment, jpeg)) return nullptr;
   return BlockOf(jpeg);
 }
@@ -277,7 +275,7 @@ Handle ExportJpeg(void*, PicHandle picture, Handle kvf, bool* textLeftOut) {
 Handle ExportTIFF(void*, PicHandle picture) {
   imageio::Pixels rgb;
   if (!PictureRgb(picture, rgb)) return nullptr;
-  Bytes tiff;
+  imageio::Bytes tiff;
   if (!imageio::EncodeTiff(rgb, tiff)) return nullptr;
   return BlockOf(tiff);
 }

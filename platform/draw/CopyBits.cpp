@@ -6,14 +6,12 @@
 
 #include "platform/draw/QDPrivate.h"
 
-using namespace qd;
-
 void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, SInt16 mode,
               RgnHandle maskRgn) {
-  Log("CopyBits", srcRect, dstRect, mode);
+  qd::Log("CopyBits", srcRect, dstRect, mode);
   if (!src || !dst || !srcRect || !dstRect) return;
   CGrafPtr sp = src->owner, dp = dst->owner;
-  CGrafPtr current = CurrentPort();
+  CGrafPtr current = qd::CurrentPort();
   if (dp == current) {  // a copy into the current port goes into its picture too
     QDDrawOp op;
     op.kind = QDDrawOp::kBits;
@@ -22,7 +20,7 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
     op.rect = *dstRect;
     op.mode = mode;
     op.mask = maskRgn;
-    Notify(current, op);
+    qd::Notify(current, op);
   }
   if (!sp || !dp || !sp->pixels || !dp->pixels) return;
   const long sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
@@ -34,7 +32,7 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
   pixman_region32_t bounds;
   pixman_region32_init(&bounds);
   if (dp == current) {
-    DrawingClip(dp, &bounds);
+    qd::DrawingClip(dp, &bounds);
   } else {
     const Rect& b = dp->pixmap.bounds;
     pixman_region32_fini(&bounds);
@@ -51,13 +49,13 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
     snapshot.assign(sp->pixels, sp->pixels + size_t(sp->stride) * sp->height);
     srcPixels = snapshot.data();
   }
-  const UInt32 white = 0xFFFFFF, bg = PixelOf(dp->bg);
+  const UInt32 white = 0xFFFFFF, bg = qd::PixelOf(dp->bg);
   int m = mode & ~ditherCopy;
   if (m == ditherCopy) m = srcCopy;
   const bool transparentMode = m == transparent;
   const bool inverse = !transparentMode && (m & 4) != 0;
   m = transparentMode ? -1 : (m & 3);
-  const UInt32 transparentColour = PixelOf(dp->bg);
+  const UInt32 transparentColour = qd::PixelOf(dp->bg);
 
   // A copy at the same size in copy mode moves whole rows of the source: the
   // drawing pass copies its buffers this way, and the per-pixel scaling
@@ -97,7 +95,7 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
       }
     }
   }
-  NoteTouched(dp, &area);
+  qd::NoteTouched(dp, &area);
   pixman_region32_fini(&area);
   cairo_surface_mark_dirty(dp->surface);
 }

@@ -9,8 +9,6 @@
 #include "platform/memory/MacMemory.h"
 #include "platform/resources/Resources.h"
 
-using namespace qd;
-
 struct GDevice {
   SInt16 depth = 32;
 };
@@ -80,8 +78,8 @@ void GivePixels(CGrafPtr p, const Pixels& px) {
   p->stride = px.stride;
   p->pixmap.baseAddr = reinterpret_cast<Ptr>(p->pixels);
   p->pixmap.rowBytes = p->stride;
-  NoteTouched(p, Box(p->pixmap.bounds.left, p->pixmap.bounds.top, p->pixmap.bounds.left + p->width,
-                     p->pixmap.bounds.top + p->height));
+  qd::NoteTouched(p, qd::Box(p->pixmap.bounds.left, p->pixmap.bounds.top, p->pixmap.bounds.left + p->width,
+                             p->pixmap.bounds.top + p->height));
 }
 
 void FreePixels(const Pixels& px) {
@@ -296,13 +294,13 @@ UInt32 QDGetPortChanges(CGrafPtr port, RgnHandle changes) {
 // ---- Ports, devices and worlds -------------------------------------------------
 
 void GetPort(GrafPtr* port) {
-  if (port) *port = CurrentPort();
+  if (port) *port = qd::CurrentPort();
 }
 
 void SetPort(GrafPtr port) { MakeCurrent(port); }
 
 void GetGWorld(CGrafPtr* port, GDHandle* gdh) {
-  if (port) *port = CurrentPort();
+  if (port) *port = qd::CurrentPort();
   if (gdh) *gdh = gCurrentDevice;
 }
 
@@ -407,10 +405,10 @@ void GetPortForeColor(CGrafPtr port, RGBColor* c) {
 void GetPortBackColor(CGrafPtr port, RGBColor* c) {
   if (port && c) *c = port->bg;
 }
-SInt16 GetPortTextFont(CGrafPtr port) { return port ? TextOf(port).txFont : 0; }
-Style GetPortTextFace(CGrafPtr port) { return port ? Style(TextOf(port).txFace) : Style(0); }
-SInt16 GetPortTextSize(CGrafPtr port) { return port ? TextOf(port).txSize : 0; }
-SInt16 GetPortTextMode(CGrafPtr port) { return port ? TextOf(port).txMode : 0; }
+SInt16 GetPortTextFont(CGrafPtr port) { return port ? qd::TextOf(port).txFont : 0; }
+Style GetPortTextFace(CGrafPtr port) { return port ? Style(qd::TextOf(port).txFace) : Style(0); }
+SInt16 GetPortTextSize(CGrafPtr port) { return port ? qd::TextOf(port).txSize : 0; }
+SInt16 GetPortTextMode(CGrafPtr port) { return port ? qd::TextOf(port).txMode : 0; }
 Point* GetPortPenSize(CGrafPtr port, Point* size) {
   if (port && size) *size = port->pen.pnSize;
   return size;
@@ -422,8 +420,8 @@ Point* GetPortPenLocation(CGrafPtr port, Point* loc) {
 }
 
 void SetOrigin(SInt16 h, SInt16 v) {
-  Log("SetOrigin", h, v);
-  CGrafPtr p = CurrentPort();
+  qd::Log("SetOrigin", h, v);
+  CGrafPtr p = qd::CurrentPort();
   int dh = h - p->portRect.left, dv = v - p->portRect.top;
   OffsetRect(&p->portRect, SInt16(dh), SInt16(dv));
   OffsetRect(&p->pixmap.bounds, SInt16(dh), SInt16(dv));
@@ -431,28 +429,28 @@ void SetOrigin(SInt16 h, SInt16 v) {
 }
 
 void ClipRect(const Rect* r) {
-  Log("ClipRect", r);
-  if (r) RectRgn(CurrentPort()->clipRgn, r);
+  qd::Log("ClipRect", r);
+  if (r) RectRgn(qd::CurrentPort()->clipRgn, r);
 }
 
-void GetClip(RgnHandle rgn) { CopyRgn(CurrentPort()->clipRgn, rgn); }
+void GetClip(RgnHandle rgn) { CopyRgn(qd::CurrentPort()->clipRgn, rgn); }
 
 void SetClip(RgnHandle rgn) {
   Rect b;
-  Log("SetClip", GetRegionBounds(rgn, &b));
-  CopyRgn(rgn, CurrentPort()->clipRgn);
+  qd::Log("SetClip", GetRegionBounds(rgn, &b));
+  CopyRgn(rgn, qd::CurrentPort()->clipRgn);
 }
 
 void LocalToGlobal(Point* pt) {
   if (!pt) return;
-  CGrafPtr p = CurrentPort();
+  CGrafPtr p = qd::CurrentPort();
   pt->h = SInt16(pt->h - p->pixmap.bounds.left + p->globalTopLeft.h);
   pt->v = SInt16(pt->v - p->pixmap.bounds.top + p->globalTopLeft.v);
 }
 
 void GlobalToLocal(Point* pt) {
   if (!pt) return;
-  CGrafPtr p = CurrentPort();
+  CGrafPtr p = qd::CurrentPort();
   pt->h = SInt16(pt->h + p->pixmap.bounds.left - p->globalTopLeft.h);
   pt->v = SInt16(pt->v + p->pixmap.bounds.top - p->globalTopLeft.v);
 }
@@ -460,18 +458,18 @@ void GlobalToLocal(Point* pt) {
 // ---- Colours and patterns ---------------------------------------------------------
 
 void RGBForeColor(const RGBColor* c) {
-  Log("RGBForeColor", c);
-  if (c) CurrentPort()->fg = *c;
+  qd::Log("RGBForeColor", c);
+  if (c) qd::CurrentPort()->fg = *c;
 }
 void RGBBackColor(const RGBColor* c) {
-  Log("RGBBackColor", c);
-  if (c) CurrentPort()->bg = *c;
+  qd::Log("RGBBackColor", c);
+  if (c) qd::CurrentPort()->bg = *c;
 }
 void GetForeColor(RGBColor* c) {
-  if (c) *c = CurrentPort()->fg;
+  if (c) *c = qd::CurrentPort()->fg;
 }
 void GetBackColor(RGBColor* c) {
-  if (c) *c = CurrentPort()->bg;
+  if (c) *c = qd::CurrentPort()->bg;
 }
 void ForeColor(SInt32 classic) {
   RGBColor c = ClassicColor(classic);
@@ -502,43 +500,43 @@ PatHandle GetPattern(SInt16 patID) {
 }
 
 void BackPat(const Pattern* p) {
-  Log("BackPat", p);
-  if (p) CurrentPort()->bkPat = *p;
+  qd::Log("BackPat", p);
+  if (p) qd::CurrentPort()->bkPat = *p;
 }
 
 // ---- Pen state ------------------------------------------------------------------------
 
 void PenSize(SInt16 width, SInt16 height) {
-  Log("PenSize", width, height);
-  CurrentPort()->pen.pnSize = Point{height, width};
+  qd::Log("PenSize", width, height);
+  qd::CurrentPort()->pen.pnSize = Point{height, width};
 }
 void PenMode(SInt16 mode) {
-  Log("PenMode", mode);
-  CurrentPort()->pen.pnMode = mode;
+  qd::Log("PenMode", mode);
+  qd::CurrentPort()->pen.pnMode = mode;
 }
 void PenPat(const Pattern* p) {
-  Log("PenPat", p);
-  if (p) CurrentPort()->pen.pnPat = *p;
+  qd::Log("PenPat", p);
+  if (p) qd::CurrentPort()->pen.pnPat = *p;
 }
 void PenNormal() {
-  Log("PenNormal");
-  PenState& pen = CurrentPort()->pen;
+  qd::Log("PenNormal");
+  PenState& pen = qd::CurrentPort()->pen;
   pen.pnSize = Point{1, 1};
   pen.pnMode = patCopy;
   pen.pnPat = kBlack;
 }
-void HidePen() { --CurrentPort()->pnVis; }
-void ShowPen() { ++CurrentPort()->pnVis; }
+void HidePen() { --qd::CurrentPort()->pnVis; }
+void ShowPen() { ++qd::CurrentPort()->pnVis; }
 void GetPen(Point* pt) {
-  if (pt) *pt = CurrentPort()->pen.pnLoc;
+  if (pt) *pt = qd::CurrentPort()->pen.pnLoc;
 }
 void GetPenState(PenState* ps) {
-  if (ps) *ps = CurrentPort()->pen;
+  if (ps) *ps = qd::CurrentPort()->pen;
 }
 void SetPenState(const PenState* ps) {
   if (!ps) return;
-  Log("SetPenState", ps->pnLoc.h, ps->pnLoc.v, ps->pnSize.h, ps->pnSize.v, ps->pnMode, &ps->pnPat);
-  CurrentPort()->pen = *ps;
+  qd::Log("SetPenState", ps->pnLoc.h, ps->pnLoc.v, ps->pnSize.h, ps->pnSize.v, ps->pnMode, &ps->pnPat);
+  qd::CurrentPort()->pen = *ps;
 }
 
 // ---- Observers, call log, pixels ---------------------------------------------------------
@@ -571,14 +569,14 @@ void QDSetCallLog(CGrafPtr port, std::vector<std::string>* log) {
 }
 
 void PicComment(SInt16 kind, SInt16 dataSize, Handle dataHandle) {
-  Log("PicComment", kind, dataSize);
+  qd::Log("PicComment", kind, dataSize);
   QDDrawOp op;
   op.kind = QDDrawOp::kComment;
   op.commentKind = kind;
   bool hasData = dataHandle && *dataHandle && dataSize > 0 && GetHandleSize(dataHandle) >= dataSize;
   op.commentSize = hasData ? dataSize : 0;
   op.commentData = hasData ? *dataHandle : nullptr;
-  Notify(CurrentPort(), op);
+  qd::Notify(qd::CurrentPort(), op);
 }
 
 UInt32 QDGetPixel(CGrafPtr port, SInt16 h, SInt16 v) {

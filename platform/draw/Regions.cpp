@@ -1,8 +1,6 @@
 // Regions: sets of pixels kept as pixman regions.
 #include "platform/draw/QDPrivate.h"
 
-using namespace qd;
-
 RgnHandle NewRgn() {
   auto* rgn = new OpaqueRgnHandle;
   pixman_region32_init(&rgn->r);
@@ -43,7 +41,7 @@ void OffsetRgn(RgnHandle rgn, SInt16 dh, SInt16 dv) {
 }
 
 void InsetRgn(RgnHandle rgn, SInt16 dh, SInt16 dv) {
-  if (rgn) InsetRegion(&rgn->r, dh, dv);
+  if (rgn) qd::InsetRegion(&rgn->r, dh, dv);
 }
 
 void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
@@ -76,7 +74,7 @@ Boolean PtInRgn(Point pt, RgnHandle rgn) {
 
 Boolean RectInRgn(const Rect* r, RgnHandle rgn) {
   if (!r || !rgn || r->right <= r->left || r->bottom <= r->top) return false;
-  pixman_box32_t b = BoxOf(*r);
+  pixman_box32_t b = qd::BoxOf(*r);
   return pixman_region32_contains_rectangle(&rgn->r, &b) != PIXMAN_REGION_OUT;
 }
 

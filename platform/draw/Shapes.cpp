@@ -11,8 +11,6 @@
 #include "platform/draw/QDPrivate.h"
 #include "platform/memory/MacMemory.h"
 
-using namespace qd;
-
 namespace {
 
 // A region that frees itself.
@@ -22,17 +20,17 @@ struct Region {
   ~Region() { pixman_region32_fini(&r); }
   Region(const Region&) = delete;
   Region& operator=(const Region&) = delete;
-  void Set(const Boxes& boxes) { SetRegion(&r, boxes); }
+  void Set(const qd::Boxes& boxes) { qd::SetRegion(&r, boxes); }
 };
 
 // Paints `shape` in the op's form with the port's pen.
 void Ink(CGrafPtr port, const QDDrawOp& op, const pixman_region32_t* shape) {
   switch (op.verb) {
     case QDDrawOp::kFrame:
-    case QDDrawOp::kPaint: DrawShape(port, shape, Ink::kPattern, port->pen.pnPat, port->pen.pnMode); break;
-    case QDDrawOp::kErase: DrawShape(port, shape, Ink::kErase, port->bkPat, patCopy); break;
-    case QDDrawOp::kInvert: DrawShape(port, shape, Ink::kInvert, port->pen.pnPat, patCopy); break;
-    case QDDrawOp::kFill: DrawShape(port, shape, Ink::kPattern, op.pat, patCopy); break;
+    case QDDrawOp::kPaint: DrawShape(port, shape, qd::Ink::kPattern, port->pen.pnPat, port->pen.pnMode); break;
+    case QDDrawOp::kErase: DrawShape(port, shape, qd::Ink::kErase, port->bkPat, patCopy); break;
+    case QDDrawOp::kInvert: DrawShape(port, shape, qd::Ink::kInvert, port->pen.pnPat, patCopy); break;
+    case QDDrawOp::kFill: DrawShape(port, shape, qd::Ink::kPattern, op.pat, patCopy); break;
   }
 }
 
@@ -66,8 +64,8 @@ bool PenDraws(CGrafPtr port) { return port->pen.pnSize.h > 0 && port->pen.pnSize
 
 // The shape as filled, or as framed by the pen.
 void ShapeOf(CGrafPtr port, const Rounded& s, bool frame, const pixman_box32_t& limit, Region& out) {
-  Boxes boxes;
-  RRectBoxes(s.r, s.ow, s.oh, limit, boxes);
+  qd::Boxes boxes;
+  qd::RRectBoxes(s.r, s.ow, s.oh, limit, boxes);
   out.Set(boxes);
   if (!frame) return;
   if (!PenDraws(port)) {
@@ -76,8 +74,8 @@ void ShapeOf(CGrafPtr port, const Rounded& s, bool frame, const pixman_box32_t& 
   }
   const Rounded hole = FrameHole(s, port->pen.pnSize.h, port->pen.pnSize.v);
   if (hole.Empty()) return;
-  Boxes in;
-  RRectBoxes(hole.r, hole.ow, hole.oh, limit, in);
+  qd::Boxes in;
+  qd::RRectBoxes(hole.r, hole.ow, hole.oh, limit, in);
   Region holeRgn;
   holeRgn.Set(in);
   pixman_region32_subtract(&out.r, &out.r, &holeRgn.r);
@@ -89,8 +87,8 @@ void ShapeOf(CGrafPtr port, const Rounded& s, bool frame, const pixman_box32_t& 
 bool Smooth(CGrafPtr port, const QDDrawOp& op) {
   switch (op.verb) {
     case QDDrawOp::kFrame:
-    case QDDrawOp::kPaint: return DrawsSmooth(port, Ink::kPattern, port->pen.pnPat, port->pen.pnMode);
-    case QDDrawOp::kFill: return DrawsSmooth(port, Ink::kPattern, op.pat, patCopy);
+    case QDDrawOp::kPaint: return DrawsSmooth(port, qd::Ink::kPattern, port->pen.pnPat, port->pen.pnMode);
+    case QDDrawOp::kFill: return DrawsSmooth(port, qd::Ink::kPattern, op.pat, patCopy);
     default: return false;
   }
 }
@@ -202,24 +200,24 @@ void AddToOutline(CGrafPtr port, const pixman_region32_t* shape) {
 const pixman_box32_t kEverything = {-65536, -65536, 65536, 65536};
 
 void RoundShape(QDDrawOp op, int ow, int oh) {
-  CGrafPtr port = CurrentPort();
-  if (op.verb != QDDrawOp::kFrame || !port->rgnSave) Notify(port, op);
+  CGrafPtr port = qd::CurrentPort();
+  if (op.verb != QDDrawOp::kFrame || !port->rgnSave) qd::Notify(port, op);
   if (op.verb == QDDrawOp::kFrame && port->rgnSave) {
     Region filled;
-    Boxes boxes;
-    RRectBoxes(op.rect, ow, oh, kEverything, boxes);
+    qd::Boxes boxes;
+    qd::RRectBoxes(op.rect, ow, oh, kEverything, boxes);
     filled.Set(boxes);
     AddToOutline(port, &filled.r);
     return;
   }
-  if (!Visible(port)) return;
+  if (!qd::Visible(port)) return;
   const Rounded rounded{op.rect, ow, oh};
   const bool frame = op.verb == QDDrawOp::kFrame;
   Region shape;
-  ShapeOf(port, rounded, frame, DrawingLimit(port), shape);
+  ShapeOf(port, rounded, frame, qd::DrawingLimit(port), shape);
   if (ow > 0 && oh > 0 && Smooth(port, op)) {
     const RoundedOutline outline = OutlineOf(port, rounded, frame);
-    DrawSmooth(port, &shape.r, RoundedPath, &outline);
+    qd::DrawSmooth(port, &shape.r, RoundedPath, &outline);
     return;
   }
   Ink(port, op, &shape.r);
@@ -257,15 +255,15 @@ void DoArc(QDDrawOp::Verb verb, const Rect* r, SInt16 start, SInt16 arc, const P
   QDDrawOp op = ShapeOp(QDDrawOp::kArc, verb, r, pat);
   op.a = start;
   op.b = arc;
-  CGrafPtr port = CurrentPort();
-  Notify(port, op);
-  if (!Visible(port)) return;  // arcs add nothing to an outline
+  CGrafPtr port = qd::CurrentPort();
+  qd::Notify(port, op);
+  if (!qd::Visible(port)) return;  // arcs add nothing to an outline
   const Rounded oval{*r, r->right - r->left, r->bottom - r->top};
   const bool frame = verb == QDDrawOp::kFrame;
   Region ring;
-  ShapeOf(port, oval, frame, DrawingLimit(port), ring);
-  Boxes boxes;
-  ArcFilter(&ring.r, *r, start, arc, boxes);
+  ShapeOf(port, oval, frame, qd::DrawingLimit(port), ring);
+  qd::Boxes boxes;
+  qd::ArcFilter(&ring.r, *r, start, arc, boxes);
   Region wedge;
   wedge.Set(boxes);
   if (arc != 0 && Smooth(port, op)) {
@@ -273,7 +271,7 @@ void DoArc(QDDrawOp::Verb verb, const Rect* r, SInt16 start, SInt16 arc, const P
     outline.wedge = arc < 360 && arc > -360;
     outline.start = arc < 0 ? start + arc : start;
     outline.arc = std::abs(int(arc));
-    DrawSmooth(port, &wedge.r, RoundedPath, &outline);
+    qd::DrawSmooth(port, &wedge.r, RoundedPath, &outline);
     return;
   }
   Ink(port, op, &wedge.r);
@@ -291,19 +289,19 @@ std::vector<Point> PolyPoints(PolyHandle poly) {
 }
 
 void StrokeLine(CGrafPtr port, Point from, Point to) {
-  if (!Visible(port)) return;
-  Boxes boxes;
-  LineBoxes(from, to, port->pen.pnSize.h, port->pen.pnSize.v, DrawingLimit(port), boxes);
+  if (!qd::Visible(port)) return;
+  qd::Boxes boxes;
+  qd::LineBoxes(from, to, port->pen.pnSize.h, port->pen.pnSize.v, qd::DrawingLimit(port), boxes);
   if (boxes.empty()) return;
   Region shape;
   shape.Set(boxes);
   const bool slanted = from.h != to.h && from.v != to.v;
-  if (slanted && DrawsSmooth(port, Ink::kPattern, port->pen.pnPat, port->pen.pnMode)) {
+  if (slanted && DrawsSmooth(port, qd::Ink::kPattern, port->pen.pnPat, port->pen.pnMode)) {
     const LineOutline outline{from, to, port->pen.pnSize.h, port->pen.pnSize.v};
-    DrawSmooth(port, &shape.r, LinePath, &outline);
+    qd::DrawSmooth(port, &shape.r, LinePath, &outline);
     return;
   }
-  DrawShape(port, &shape.r, Ink::kPattern, port->pen.pnPat, port->pen.pnMode);
+  DrawShape(port, &shape.r, qd::Ink::kPattern, port->pen.pnPat, port->pen.pnMode);
 }
 
 void AddLineToOutlines(CGrafPtr port, Point from, Point to) {
@@ -330,14 +328,14 @@ void AddLineToOutlines(CGrafPtr port, Point from, Point to) {
 void DoPoly(QDDrawOp::Verb verb, PolyHandle poly, const Pattern* pat) {
   std::vector<Point> pts = PolyPoints(poly);
   if (pts.empty()) return;
-  CGrafPtr port = CurrentPort();
+  CGrafPtr port = qd::CurrentPort();
   QDDrawOp op;
   op.kind = QDDrawOp::kPoly;
   op.verb = verb;
   op.poly = poly;
   op.rect = (*poly)->polyBBox;
   if (pat) op.pat = *pat;
-  if (verb != QDDrawOp::kFrame || !port->rgnSave) Notify(port, op);
+  if (verb != QDDrawOp::kFrame || !port->rgnSave) qd::Notify(port, op);
   if (verb == QDDrawOp::kFrame) {
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
       if (port->rgnSave) AddLineToOutlines(port, pts[i], pts[i + 1]);
@@ -346,13 +344,13 @@ void DoPoly(QDDrawOp::Verb verb, PolyHandle poly, const Pattern* pat) {
     if (!pts.empty()) port->pen.pnLoc = pts.back();
     return;
   }
-  if (!Visible(port)) return;
-  Boxes boxes;
-  PolygonBoxes({pts}, DrawingLimit(port), boxes);
+  if (!qd::Visible(port)) return;
+  qd::Boxes boxes;
+  qd::PolygonBoxes({pts}, qd::DrawingLimit(port), boxes);
   Region shape;
   shape.Set(boxes);
   if (Smooth(port, op)) {
-    DrawSmooth(port, &shape.r, PolygonPath, &pts);
+    qd::DrawSmooth(port, &shape.r, PolygonPath, &pts);
     return;
   }
   Ink(port, op, &shape.r);
@@ -360,19 +358,19 @@ void DoPoly(QDDrawOp::Verb verb, PolyHandle poly, const Pattern* pat) {
 
 void DoRgn(QDDrawOp::Verb verb, RgnHandle rgn, const Pattern* pat) {
   if (!rgn) return;
-  CGrafPtr port = CurrentPort();
+  CGrafPtr port = qd::CurrentPort();
   QDDrawOp op;
   op.kind = QDDrawOp::kRgn;
   op.verb = verb;
   op.rgn = rgn;
   GetRegionBounds(rgn, &op.rect);
   if (pat) op.pat = *pat;
-  if (verb != QDDrawOp::kFrame || !port->rgnSave) Notify(port, op);
+  if (verb != QDDrawOp::kFrame || !port->rgnSave) qd::Notify(port, op);
   if (verb == QDDrawOp::kFrame && port->rgnSave) {
     AddToOutline(port, &rgn->r);
     return;
   }
-  if (!Visible(port)) return;
+  if (!qd::Visible(port)) return;
   if (verb != QDDrawOp::kFrame) {
     Ink(port, op, &rgn->r);
     return;
@@ -381,7 +379,7 @@ void DoRgn(QDDrawOp::Verb verb, RgnHandle rgn, const Pattern* pat) {
   if (pw <= 0 || ph <= 0) return;
   Region inner;
   pixman_region32_copy(&inner.r, &rgn->r);
-  InsetRegion(&inner.r, pw, ph);
+  qd::InsetRegion(&inner.r, pw, ph);
   Region ring;
   pixman_region32_subtract(&ring.r, &rgn->r, &inner.r);
   Ink(port, op, &ring.r);
@@ -392,97 +390,130 @@ void DoRgn(QDDrawOp::Verb verb, RgnHandle rgn, const Pattern* pat) {
 // ---- Lines ------------------------------------------------------------------------
 
 void MoveTo(SInt16 h, SInt16 v) {
-  Log("MoveTo", h, v);
-  CurrentPort()->pen.pnLoc = Point{v, h};
+  qd::Log("MoveTo", h, v);
+  qd::CurrentPort()->pen.pnLoc = Point{v, h};
 }
 
 void Move(SInt16 dh, SInt16 dv) {
-  Log("Move", dh, dv);
-  Point& loc = CurrentPort()->pen.pnLoc;
+  qd::Log("Move", dh, dv);
+  Point& loc = qd::CurrentPort()->pen.pnLoc;
   loc = Point{SInt16(loc.v + dv), SInt16(loc.h + dh)};
 }
 
 void LineTo(SInt16 h, SInt16 v) {
-  Log("LineTo", h, v);
-  CGrafPtr port = CurrentPort();
+  qd::Log("LineTo", h, v);
+  CGrafPtr port = qd::CurrentPort();
   QDDrawOp op;
   op.kind = QDDrawOp::kLine;
   op.from = port->pen.pnLoc;
   op.to = Point{v, h};
   // A line that only shapes an outline draws nothing, so pictures leave it out.
-  if (!port->rgnSave && !port->polySave) Notify(port, op);
+  if (!port->rgnSave && !port->polySave) qd::Notify(port, op);
   AddLineToOutlines(port, op.from, op.to);
   StrokeLine(port, op.from, op.to);
   port->pen.pnLoc = op.to;
 }
 
 void Line(SInt16 dh, SInt16 dv) {
-  Log("Line", dh, dv);
-  std::vector<std::string>* log = CurrentPort()->callLog;
-  CurrentPort()->callLog = nullptr;  // one entry for the call
-  Point loc = CurrentPort()->pen.pnLoc;
+  qd::Log("Line", dh, dv);
+  std::vector<std::string>* log = qd::CurrentPort()->callLog;
+  qd::CurrentPort()->callLog = nullptr;  // one entry for the call
+  Point loc = qd::CurrentPort()->pen.pnLoc;
   LineTo(SInt16(loc.h + dh), SInt16(loc.v + dv));
-  CurrentPort()->callLog = log;
+  qd::CurrentPort()->callLog = log;
 }
 
 // ---- Shapes ------------------------------------------------------------------------
 
-void FrameRect(const Rect* r) { Log("FrameRect", r); DoRect(QDDrawOp::kFrame, r, nullptr); }
-void PaintRect(const Rect* r) { Log("PaintRect", r); DoRect(QDDrawOp::kPaint, r, nullptr); }
-void EraseRect(const Rect* r) { Log("EraseRect", r); DoRect(QDDrawOp::kErase, r, nullptr); }
-void InvertRect(const Rect* r) { Log("InvertRect", r); DoRect(QDDrawOp::kInvert, r, nullptr); }
+void FrameRect(const Rect* r) {
+  qd::Log("FrameRect", r);
+  DoRect(QDDrawOp::kFrame, r, nullptr);
+}
+void PaintRect(const Rect* r) {
+  qd::Log("PaintRect", r);
+  DoRect(QDDrawOp::kPaint, r, nullptr);
+}
+void EraseRect(const Rect* r) {
+  qd::Log("EraseRect", r);
+  DoRect(QDDrawOp::kErase, r, nullptr);
+}
+void InvertRect(const Rect* r) {
+  qd::Log("InvertRect", r);
+  DoRect(QDDrawOp::kInvert, r, nullptr);
+}
 void FillRect(const Rect* r, const Pattern* p) {
-  Log("FillRect", r, p);
+  qd::Log("FillRect", r, p);
   if (p) DoRect(QDDrawOp::kFill, r, p);
 }
 
-void FrameOval(const Rect* r) { Log("FrameOval", r); DoOval(QDDrawOp::kFrame, r, nullptr); }
-void PaintOval(const Rect* r) { Log("PaintOval", r); DoOval(QDDrawOp::kPaint, r, nullptr); }
-void EraseOval(const Rect* r) { Log("EraseOval", r); DoOval(QDDrawOp::kErase, r, nullptr); }
-void InvertOval(const Rect* r) { Log("InvertOval", r); DoOval(QDDrawOp::kInvert, r, nullptr); }
+void FrameOval(const Rect* r) {
+  qd::Log("FrameOval", r);
+  DoOval(QDDrawOp::kFrame, r, nullptr);
+}
+void PaintOval(const Rect* r) {
+  qd::Log("PaintOval", r);
+  DoOval(QDDrawOp::kPaint, r, nullptr);
+}
+void EraseOval(const Rect* r) {
+  qd::Log("EraseOval", r);
+  DoOval(QDDrawOp::kErase, r, nullptr);
+}
+void InvertOval(const Rect* r) {
+  qd::Log("InvertOval", r);
+  DoOval(QDDrawOp::kInvert, r, nullptr);
+}
 void FillOval(const Rect* r, const Pattern* p) {
-  Log("FillOval", r, p);
+  qd::Log("FillOval", r, p);
   if (p) DoOval(QDDrawOp::kFill, r, p);
 }
 
 void FrameRoundRect(const Rect* r, SInt16 ow, SInt16 oh) {
-  Log("FrameRoundRect", r, ow, oh);
+  qd::Log("FrameRoundRect", r, ow, oh);
   DoRRect(QDDrawOp::kFrame, r, ow, oh, nullptr);
 }
 void PaintRoundRect(const Rect* r, SInt16 ow, SInt16 oh) {
-  Log("PaintRoundRect", r, ow, oh);
+  qd::Log("PaintRoundRect", r, ow, oh);
   DoRRect(QDDrawOp::kPaint, r, ow, oh, nullptr);
 }
 void EraseRoundRect(const Rect* r, SInt16 ow, SInt16 oh) {
-  Log("EraseRoundRect", r, ow, oh);
+  qd::Log("EraseRoundRect", r, ow, oh);
   DoRRect(QDDrawOp::kErase, r, ow, oh, nullptr);
 }
 void InvertRoundRect(const Rect* r, SInt16 ow, SInt16 oh) {
-  Log("InvertRoundRect", r, ow, oh);
+  qd::Log("InvertRoundRect", r, ow, oh);
   DoRRect(QDDrawOp::kInvert, r, ow, oh, nullptr);
 }
 void FillRoundRect(const Rect* r, SInt16 ow, SInt16 oh, const Pattern* p) {
-  Log("FillRoundRect", r, ow, oh, p);
+  qd::Log("FillRoundRect", r, ow, oh, p);
   if (p) DoRRect(QDDrawOp::kFill, r, ow, oh, p);
 }
 
-void FrameArc(const Rect* r, SInt16 s, SInt16 a) { Log("FrameArc", r, s, a); DoArc(QDDrawOp::kFrame, r, s, a, nullptr); }
-void PaintArc(const Rect* r, SInt16 s, SInt16 a) { Log("PaintArc", r, s, a); DoArc(QDDrawOp::kPaint, r, s, a, nullptr); }
-void EraseArc(const Rect* r, SInt16 s, SInt16 a) { Log("EraseArc", r, s, a); DoArc(QDDrawOp::kErase, r, s, a, nullptr); }
+void FrameArc(const Rect* r, SInt16 s, SInt16 a) {
+  qd::Log("FrameArc", r, s, a);
+  DoArc(QDDrawOp::kFrame, r, s, a, nullptr);
+}
+void PaintArc(const Rect* r, SInt16 s, SInt16 a) {
+  qd::Log("PaintArc", r, s, a);
+  DoArc(QDDrawOp::kPaint, r, s, a, nullptr);
+}
+void EraseArc(const Rect* r, SInt16 s, SInt16 a) {
+  qd::Log("EraseArc", r, s, a);
+  DoArc(QDDrawOp::kErase, r, s, a, nullptr);
+}
 void InvertArc(const Rect* r, SInt16 s, SInt16 a) {
-  Log("InvertArc", r, s, a);
+  qd::Log("InvertArc", r, s, a);
   DoArc(QDDrawOp::kInvert, r, s, a, nullptr);
 }
 void FillArc(const Rect* r, SInt16 s, SInt16 a, const Pattern* p) {
-  Log("FillArc", r, s, a, p);
+  qd::Log("FillArc", r, s, a, p);
   if (p) DoArc(QDDrawOp::kFill, r, s, a, p);
 }
 
 // ---- Polygons -----------------------------------------------------------------------
 
 PolyHandle OpenPoly() {
-  Log("OpenPoly");
-  CGrafPtr port = CurrentPort();
+  qd::Log("OpenPoly");
+  CGrafPtr port = qd::CurrentPort();
   if (port->polySave) return nullptr;  // one polygon at a time
   Handle h = NewHandleClear(Size(offsetof(Polygon, polyPoints)));
   if (!h) return nullptr;
@@ -493,8 +524,8 @@ PolyHandle OpenPoly() {
 }
 
 void ClosePoly() {
-  Log("ClosePoly");
-  CGrafPtr port = CurrentPort();
+  qd::Log("ClosePoly");
+  CGrafPtr port = qd::CurrentPort();
   PolyHandle poly = port->polySave;
   if (!poly) return;
   port->polySave = nullptr;
@@ -513,9 +544,9 @@ void ClosePoly() {
 }
 
 void KillPoly(PolyHandle poly) {
-  Log("KillPoly");
+  qd::Log("KillPoly");
   if (!poly) return;
-  CGrafPtr port = CurrentPort();
+  CGrafPtr port = qd::CurrentPort();
   if (port->polySave == poly) port->polySave = nullptr;
   DisposeHandle(reinterpret_cast<Handle>(poly));
 }
@@ -530,34 +561,46 @@ void OffsetPoly(PolyHandle poly, SInt16 dh, SInt16 dv) {
   OffsetRect(&(*poly)->polyBBox, dh, dv);
 }
 
-void FramePoly(PolyHandle poly) { Log("FramePoly"); DoPoly(QDDrawOp::kFrame, poly, nullptr); }
-void PaintPoly(PolyHandle poly) { Log("PaintPoly"); DoPoly(QDDrawOp::kPaint, poly, nullptr); }
-void ErasePoly(PolyHandle poly) { Log("ErasePoly"); DoPoly(QDDrawOp::kErase, poly, nullptr); }
-void InvertPoly(PolyHandle poly) { Log("InvertPoly"); DoPoly(QDDrawOp::kInvert, poly, nullptr); }
+void FramePoly(PolyHandle poly) {
+  qd::Log("FramePoly");
+  DoPoly(QDDrawOp::kFrame, poly, nullptr);
+}
+void PaintPoly(PolyHandle poly) {
+  qd::Log("PaintPoly");
+  DoPoly(QDDrawOp::kPaint, poly, nullptr);
+}
+void ErasePoly(PolyHandle poly) {
+  qd::Log("ErasePoly");
+  DoPoly(QDDrawOp::kErase, poly, nullptr);
+}
+void InvertPoly(PolyHandle poly) {
+  qd::Log("InvertPoly");
+  DoPoly(QDDrawOp::kInvert, poly, nullptr);
+}
 void FillPoly(PolyHandle poly, const Pattern* p) {
-  Log("FillPoly", p);
+  qd::Log("FillPoly", p);
   if (p) DoPoly(QDDrawOp::kFill, poly, p);
 }
 
 // ---- Regions drawn and recorded ------------------------------------------------------------
 
 void OpenRgn() {
-  Log("OpenRgn");
-  CGrafPtr port = CurrentPort();
+  qd::Log("OpenRgn");
+  CGrafPtr port = qd::CurrentPort();
   if (port->rgnSave) return;
   port->rgnSave = new qd::OutlineRecord;
   pixman_region32_init(&port->rgnSave->shapes);
 }
 
 void CloseRgn(RgnHandle dst) {
-  Log("CloseRgn");
-  CGrafPtr port = CurrentPort();
+  qd::Log("CloseRgn");
+  CGrafPtr port = qd::CurrentPort();
   qd::OutlineRecord* rec = port->rgnSave;
   if (!rec) return;
   port->rgnSave = nullptr;
   if (dst) {
-    Boxes boxes;
-    PolygonBoxes(rec->contours, kEverything, boxes);
+    qd::Boxes boxes;
+    qd::PolygonBoxes(rec->contours, kEverything, boxes);
     Region lines;
     lines.Set(boxes);
     pixman_region32_copy(&dst->r, &lines.r);
@@ -569,11 +612,23 @@ void CloseRgn(RgnHandle dst) {
   delete rec;
 }
 
-void FrameRgn(RgnHandle rgn) { Log("FrameRgn"); DoRgn(QDDrawOp::kFrame, rgn, nullptr); }
-void PaintRgn(RgnHandle rgn) { Log("PaintRgn"); DoRgn(QDDrawOp::kPaint, rgn, nullptr); }
-void EraseRgn(RgnHandle rgn) { Log("EraseRgn"); DoRgn(QDDrawOp::kErase, rgn, nullptr); }
-void InvertRgn(RgnHandle rgn) { Log("InvertRgn"); DoRgn(QDDrawOp::kInvert, rgn, nullptr); }
+void FrameRgn(RgnHandle rgn) {
+  qd::Log("FrameRgn");
+  DoRgn(QDDrawOp::kFrame, rgn, nullptr);
+}
+void PaintRgn(RgnHandle rgn) {
+  qd::Log("PaintRgn");
+  DoRgn(QDDrawOp::kPaint, rgn, nullptr);
+}
+void EraseRgn(RgnHandle rgn) {
+  qd::Log("EraseRgn");
+  DoRgn(QDDrawOp::kErase, rgn, nullptr);
+}
+void InvertRgn(RgnHandle rgn) {
+  qd::Log("InvertRgn");
+  DoRgn(QDDrawOp::kInvert, rgn, nullptr);
+}
 void FillRgn(RgnHandle rgn, const Pattern* p) {
-  Log("FillRgn", p);
+  qd::Log("FillRgn", p);
   if (p) DoRgn(QDDrawOp::kFill, rgn, p);
 }

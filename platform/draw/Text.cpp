@@ -8,8 +8,6 @@
 #include "platform/draw/QDGlyphs.h"
 #include "platform/draw/QDPrivate.h"
 
-using namespace qd;
-
 namespace {
 
 int PortSize(const TextState& t) { return t.txSize > 0 ? t.txSize : kDefaultTextSize; }
@@ -20,18 +18,18 @@ long Scaled64(int size, int numer, int denom) {
 }
 
 // Blends one glyph's coverage into the port through the drawing clip.
-void BlendGlyph(CGrafPtr port, const GlyphImage& g, int penH, int penV, const pixman_region32_t* clip) {
-  const CoverageMask mask{penH + g.left, penV - g.top, g.width, g.rows, g.width, g.gray.data()};
-  BlendCoverage(port, mask, clip, TextOf(port).txMode);
+void BlendGlyph(CGrafPtr port, const qd::GlyphImage& g, int penH, int penV, const pixman_region32_t* clip) {
+  const qd::CoverageMask mask{penH + g.left, penV - g.top, g.width, g.rows, g.width, g.gray.data()};
+  BlendCoverage(port, mask, clip, qd::TextOf(port).txMode);
 }
 
 }  // namespace
 
 void StdText(SInt16 count, const void* text, Point numer, Point denom) {
-  CGrafPtr port = CurrentPort();
+  CGrafPtr port = qd::CurrentPort();
   if (port->callLog) {
     std::string s(static_cast<const char*>(text), text && count > 0 ? size_t(count) : 0);
-    LogText(port, "StdText(\"" + s + "\"," + Args(numer.h, numer.v, denom.h, denom.v) + ")");
+    qd::LogText(port, "StdText(\"" + s + "\"," + qd::Args(numer.h, numer.v, denom.h, denom.v) + ")");
   }
   if (!text || count <= 0) return;
   QDDrawOp op;
@@ -41,8 +39,8 @@ void StdText(SInt16 count, const void* text, Point numer, Point denom) {
   op.count = count;
   op.numer = numer;
   op.denom = denom;
-  Notify(port, op);
-  const TextState& settings = TextOf(port);
+  qd::Notify(port, op);
+  const TextState& settings = qd::TextOf(port);
   const int size = PortSize(settings);
   const long sx = Scaled64(size, numer.h, denom.h), sy = Scaled64(size, numer.v, denom.v);
   // Where each glyph starts, from the font service's advances at this scale.
@@ -53,22 +51,22 @@ void StdText(SInt16 count, const void* text, Point numer, Point denom) {
   Point n = numer, d = denom;
   const SInt16 width = StdTxMeas(count, text, &n, &d, nullptr);
   const int penH = port->pen.pnLoc.h, penV = port->pen.pnLoc.v;
-  if (Visible(port) && port->pixels) {
+  if (qd::Visible(port) && port->pixels) {
     pixman_region32_t clip;
     pixman_region32_init(&clip);
-    DrawingClip(port, &clip);
+    qd::DrawingClip(port, &clip);
     if ((settings.txMode & 3) == srcCopy) {  // copy mode clears the text's cells to the background first
       FontInfo info;
       StdTxMeas(count, text, &n, &d, &info);
       pixman_region32_t cell;
       pixman_region32_init_rect(&cell, penH, penV - info.ascent, unsigned(std::max<int>(0, width)),
                                 unsigned(std::max(0, info.ascent + info.descent)));
-      DrawShape(port, &cell, Ink::kErase, port->bkPat, patCopy);
+      DrawShape(port, &cell, qd::Ink::kErase, port->bkPat, patCopy);
       pixman_region32_fini(&cell);
     }
     const auto* bytes = static_cast<const UInt8*>(text);
     long long x = 0;  // 16.16, wide: a large ratio can run far past 16 bits
-    GlyphImage g;
+    qd::GlyphImage g;
     // A glyph reaches at most a few ems from its pen position: those that
     // cannot reach the clip are not rendered.
     const long reach = 3 * (std::max(sx, sy) >> 6) + 2;
@@ -83,7 +81,7 @@ void StdText(SInt16 count, const void* text, Point numer, Point denom) {
     if ((settings.txFace & underline) && width > 0) {
       pixman_region32_t line;
       pixman_region32_init_rect(&line, penH, penV + 1, unsigned(width), 1);
-      DrawShape(port, &line, Ink::kPattern, port->pen.pnPat, patOr);
+      DrawShape(port, &line, qd::Ink::kPattern, port->pen.pnPat, patOr);
       pixman_region32_fini(&line);
     }
     pixman_region32_fini(&clip);

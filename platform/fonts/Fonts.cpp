@@ -14,8 +14,6 @@
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/NameTable.h"
 
-using namespace fontsvc;
-
 namespace {
 
 std::string_view from_pascal(ConstStr255Param name) {
@@ -32,26 +30,26 @@ void to_pascal(const std::string& s, Str255 out) {
 }  // namespace
 
 FMFontFamily FMGetFontFamilyFromName(ConstStr255Param name) {
-  const FamilyRecord* f = find_family(from_pascal(name));
+  const fontsvc::FamilyRecord* f = fontsvc::find_family(from_pascal(name));
   return f != nullptr ? f->id : kInvalidFontFamily;
 }
 
 OSStatus FMGetFontFamilyName(FMFontFamily family, Str255 name) {
-  const FamilyRecord* f = find_family(family);
+  const fontsvc::FamilyRecord* f = fontsvc::find_family(family);
   if (name != nullptr) to_pascal(f != nullptr ? f->name : std::string(), name);
   return f != nullptr ? OSStatus(noErr) : OSStatus(kFMInvalidFontFamilyErr);
 }
 
 void GetFNum(ConstStr255Param name, SInt16* family) {
   if (family == nullptr) return;
-  const FamilyRecord* f = find_family(from_pascal(name));
+  const fontsvc::FamilyRecord* f = fontsvc::find_family(from_pascal(name));
   *family = f != nullptr ? f->id : 0;
 }
 
 void GetFontName(SInt16 family, Str255 name) { FMGetFontFamilyName(family, name); }
 
 ATSFontFamilyRef ATSFontFamilyFindFromQuickDrawName(ConstStr255Param name) {
-  const FamilyRecord* f = find_family(from_pascal(name));
+  const fontsvc::FamilyRecord* f = fontsvc::find_family(from_pascal(name));
   return f != nullptr ? ATSFontFamilyRef(UInt16(f->id)) : 0;
 }
 
@@ -63,7 +61,7 @@ OSStatus FMCreateFontFamilyIterator(FMFontFamilyIterator* it) {
 
 OSStatus FMGetNextFontFamily(FMFontFamilyIterator* it, FMFontFamily* family) {
   if (it == nullptr) return paramErr;
-  const auto& families = registry().families;
+  const auto& families = fontsvc::registry().families;
   while (it->next < families.size() && families[it->next].styled_member) ++it->next;
   if (it->next >= families.size()) return kFMIterationCompleted;
   if (family != nullptr) *family = families[it->next].id;
@@ -75,7 +73,7 @@ OSStatus FMDisposeFontFamilyIterator(FMFontFamilyIterator* it) { return it != nu
 
 OSStatus FMCreateFontFamilyInstanceIterator(FMFontFamily family, FMFontFamilyInstanceIterator* it) {
   if (it == nullptr) return paramErr;
-  if (find_family(family) == nullptr) return kFMInvalidFontFamilyErr;
+  if (fontsvc::find_family(family) == nullptr) return kFMInvalidFontFamilyErr;
   it->family = family;
   it->next = 0;
   return noErr;
@@ -84,11 +82,11 @@ OSStatus FMCreateFontFamilyInstanceIterator(FMFontFamily family, FMFontFamilyIns
 OSStatus FMGetNextFontFamilyInstance(FMFontFamilyInstanceIterator* it, FMFont* font, FMFontStyle* style,
                                      FMFontSize* size) {
   if (it == nullptr) return paramErr;
-  const FamilyRecord* f = find_family(it->family);
+  const fontsvc::FamilyRecord* f = fontsvc::find_family(it->family);
   if (f == nullptr) return kFMInvalidFontFamilyErr;
   if (it->next >= f->members.size()) return kFMIterationCompleted;
   const auto& [member_style, index] = f->members[it->next++];
-  if (font != nullptr) *font = font_ref(index);
+  if (font != nullptr) *font = fontsvc::font_ref(index);
   if (style != nullptr) *style = member_style;
   if (size != nullptr) *size = 0;
   return noErr;
@@ -100,7 +98,7 @@ OSStatus FMDisposeFontFamilyInstanceIterator(FMFontFamilyInstanceIterator* it) {
 
 OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style, FMFont* font,
                                          FMFontStyle* intrinsic) {
-  const FamilyRecord* f = find_family(family);
+  const fontsvc::FamilyRecord* f = fontsvc::find_family(family);
   if (f == nullptr) return kFMInvalidFontFamilyErr;
   const FMFontStyle wanted = style & (kFMStyleBold | kFMStyleItalic);
   const std::pair<FMFontStyle, size_t>* best = nullptr;
@@ -122,16 +120,16 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
     if ((m.first & wanted) != 0 || &m == &f->members.back()) best = &m;
   }
   if (best == nullptr) return kFMInvalidFontErr;
-  if (font != nullptr) *font = font_ref(best->second);
+  if (font != nullptr) *font = fontsvc::font_ref(best->second);
   if (intrinsic != nullptr) *intrinsic = best->first;
   return noErr;
 }
 
 OSStatus FMGetFontFamilyInstanceFromFont(FMFont font, FMFontFamily* family, FMFontStyle* style) {
-  for (const FamilyRecord& f : registry().families) {
+  for (const fontsvc::FamilyRecord& f : fontsvc::registry().families) {
     if (f.styled_member) continue;  // the font's own family answers
     for (const auto& [member_style, index] : f.members) {
-      if (font_ref(index) == font) {
+      if (fontsvc::font_ref(index) == font) {
         if (family != nullptr) *family = f.id;
         if (style != nullptr) *style = member_style;
         return noErr;
@@ -142,7 +140,7 @@ OSStatus FMGetFontFamilyInstanceFromFont(FMFont font, FMFontFamily* family, FMFo
 }
 
 OSStatus FMGetFontFormat(FMFont font, FourCharCode* format) {
-  const FontRecord* f = find_font(font);
+  const fontsvc::FontRecord* f = fontsvc::find_font(font);
   if (f == nullptr) return kFMInvalidFontErr;
   if (format != nullptr) *format = f->format;
   return noErr;
@@ -150,7 +148,7 @@ OSStatus FMGetFontFormat(FMFont font, FourCharCode* format) {
 
 OSStatus FMGetFontTable(FMFont font, FourCharCode tag, ByteOffset offset, ByteCount bufferSize, void* buffer,
                         ByteCount* actualSize) {
-  FontRecord* f = find_font(font);
+  fontsvc::FontRecord* f = fontsvc::find_font(font);
   if (f == nullptr) return kFMInvalidFontErr;
   FT_Face face = open_face(*f);
   FT_ULong length = 0;
@@ -236,11 +234,10 @@ int path_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, vo
 }  // namespace
 
 bool FMGetGlyphPath(FMFont font, UInt32 glyph, double sizeH, double sizeV, std::vector<GlyphPathOp>* path) {
-  FontRecord* f = find_font(font);
+  fontsvc::FontRecord* f = fontsvc::find_font(font);
   FT_Face face = f != nullptr ? open_face(*f) : nullptr;
   if (face == nullptr || path == nullptr || glyph >= UInt32(face->num_glyphs)) return false;
-  if (FT_Load_Glyph(face, glyph, kDesignUnitsLoad) != 0 ||
-      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+  if (FT_Load_Glyph(face, glyph, fontsvc::kDesignUnitsLoad) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     return false;
   }
   path->clear();
@@ -253,28 +250,28 @@ bool FMGetGlyphPath(FMFont font, UInt32 glyph, double sizeH, double sizeV, std::
 }
 
 FT_FaceRec_* FMGetFontFTFace(FMFont font) {
-  FontRecord* f = find_font(font);
+  fontsvc::FontRecord* f = fontsvc::find_font(font);
   return f != nullptr ? open_face(*f) : nullptr;
 }
 
 UInt32 FMGetGlyphForByte(FMFont font, UInt8 code) {
-  FontRecord* f = find_font(font);
+  fontsvc::FontRecord* f = fontsvc::find_font(font);
   return f != nullptr ? glyph_for_byte(*f, code) : 0;
 }
 
 FMFont FMGetFontForByte(FMFont font, UInt8 code) {
-  FontRecord* f = find_font(font);
+  fontsvc::FontRecord* f = fontsvc::find_font(font);
   if (f == nullptr) return kInvalidFont;
-  return font_ref(size_t(drawn_glyph(*f, code).font - registry().fonts.data()));
+  return fontsvc::font_ref(size_t(drawn_glyph(*f, code).font - fontsvc::registry().fonts.data()));
 }
 
 UInt32 FMGetUnicodeForByte(FMFont font, UInt8 code) {
-  const FontRecord* f = find_font(font);
-  return f != nullptr ? unicode_for_byte(*f, code) : mac_roman_to_unicode(code);
+  const fontsvc::FontRecord* f = fontsvc::find_font(font);
+  return f != nullptr ? unicode_for_byte(*f, code) : fontsvc::mac_roman_to_unicode(code);
 }
 
 bool FMGetFontFile(FMFont font, const char** path, long* faceIndex) {
-  const FontRecord* f = find_font(font);
+  const fontsvc::FontRecord* f = fontsvc::find_font(font);
   if (f == nullptr) return false;
   if (path != nullptr) *path = f->path.c_str();
   if (faceIndex != nullptr) *faceIndex = f->face_index;
@@ -282,19 +279,19 @@ bool FMGetFontFile(FMFont font, const char** path, long* faceIndex) {
 }
 
 bool FMIsOwnFont(FMFont font) {
-  const FontRecord* f = find_font(font);
+  const fontsvc::FontRecord* f = fontsvc::find_font(font);
   return f != nullptr && f->own;
 }
 
 void FMSetFontFolder(const char* path) {
-  set_folder(path);
-  reset();
+  fontsvc::set_folder(path);
+  fontsvc::reset();
 }
 
 void FMActivateFontFolder(const char* path) {
-  activate_folder(path);
-  reset();
+  fontsvc::activate_folder(path);
+  fontsvc::reset();
 }
 
-void FMResetFontService() { reset(); }
-unsigned FMGetFontServiceGeneration() { return generation(); }
+void FMResetFontService() { fontsvc::reset(); }
+unsigned FMGetFontServiceGeneration() { return fontsvc::generation(); }

@@ -16,8 +16,6 @@
 
 #include "platform/fonts/FontRegistry.h"
 
-using namespace fontsvc;
-
 namespace {
 
 TextState g_process_state;
@@ -132,11 +130,11 @@ struct BoxSink {
 };
 
 // A glyph's advance and ink box in design units, measured once per font.
-GlyphUnits units_of(FontRecord& font, FT_Face face, UInt32 g) {
+fontsvc::GlyphUnits units_of(fontsvc::FontRecord& font, FT_Face face, UInt32 g) {
   auto it = font.units.find(g);
   if (it != font.units.end()) return it->second;
-  GlyphUnits u;
-  if (FT_Load_Glyph(face, g, kDesignUnitsLoad) == 0) {
+  fontsvc::GlyphUnits u;
+  if (FT_Load_Glyph(face, g, fontsvc::kDesignUnitsLoad) == 0) {
     u.advance = face->glyph->metrics.horiAdvance;
     BoxSink sink;
     const FT_Outline_Funcs funcs{&BoxSink::move, &BoxSink::line, &BoxSink::conic, &BoxSink::cubic, 0, 0};
@@ -166,7 +164,7 @@ struct GlyphMetrics {
 
 // The port's font at a size and scale: the member, its face and scales.
 struct PortFont {
-  FontRecord* font = nullptr;
+  fontsvc::FontRecord* font = nullptr;
   FT_Face face = nullptr;
   bool synthetic_bold = false;
   Scale h, v;  // horizontal and vertical scales from design units
@@ -176,7 +174,7 @@ struct PortFont {
     const SInt16 size = s.txSize > 0 ? s.txSize : kDefaultTextSize;
     SInt16 synthetic = 0;
     FMFont ref = ResolvePortFont(s, &synthetic);
-    font = find_font(ref);
+    font = fontsvc::find_font(ref);
     if (font == nullptr || (face = open_face(*font)) == nullptr) return;
     synthetic_bold = (synthetic & kFMStyleBold) != 0;
     const std::int64_t upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
@@ -186,12 +184,12 @@ struct PortFont {
   explicit operator bool() const { return face != nullptr; }
 
   // In this font's design units, also when a stand-in draws the code.
-  GlyphUnits glyph(UInt8 code) const {
-    const DrawnGlyph drawn = drawn_glyph(*font, code);
+  fontsvc::GlyphUnits glyph(UInt8 code) const {
+    const fontsvc::DrawnGlyph drawn = drawn_glyph(*font, code);
     if (drawn.font == font) return units_of(*font, face, drawn.glyph);
     FT_Face other = open_face(*drawn.font);
     if (other == nullptr) return {};
-    GlyphUnits u = units_of(*drawn.font, other, drawn.glyph);
+    fontsvc::GlyphUnits u = units_of(*drawn.font, other, drawn.glyph);
     if (other->units_per_EM != face->units_per_EM && other->units_per_EM > 0) {
       const double k = double(face->units_per_EM) / other->units_per_EM;
       u = {std::lround(u.advance * k), u.x_min * k, u.y_min * k, u.x_max * k, u.y_max * k};
@@ -200,7 +198,7 @@ struct PortFont {
   }
 
   GlyphMetrics metrics(UInt8 code) const {
-    const GlyphUnits u = glyph(code);
+    const fontsvc::GlyphUnits u = glyph(code);
     const long extra = synthetic_bold ? 1 : 0;
     GlyphMetrics m;
     m.advance = h.round(u.advance) + extra;
@@ -280,10 +278,10 @@ SizedFont& recorded(SizedFont& f) {
 SizedFont& sized_font(const TextState& s) {
   // Sizes read from pictures are many: the cache starts afresh past a bound.
   constexpr size_t kMostSizes = 512;
-  if (g_sizes.generation != generation() || g_sizes.fonts.size() >= kMostSizes) {
+  if (g_sizes.generation != fontsvc::generation() || g_sizes.fonts.size() >= kMostSizes) {
     g_sizes.fonts.clear();
     g_sizes.last_font = nullptr;
-    g_sizes.generation = generation();
+    g_sizes.generation = fontsvc::generation();
   }
   const SInt16 face = SInt16(s.txFace & (kFMStyleBold | kFMStyleItalic));
   const SizeKey key{s.txFont, face, s.txSize > 0 ? s.txSize : kDefaultTextSize};

@@ -21,13 +21,17 @@ struct Transfer {
   std::string* reply;
   size_t cap;
   const std::atomic<bool>* abort;
+  bool passedCap = false;
 };
 
 // Refuses (ends the transfer) once the reply would pass its cap.
 size_t Append(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
-  if (n > t->cap - t->reply->size()) return 0;
+  if (n > t->cap - t->reply->size()) {
+    t->passedCap = true;
+    return 0;
+  }
   t->reply->append(data, n);
   return n;
 }
@@ -65,6 +69,7 @@ bool CHttpClient::Connect() {
 
 bool CHttpClient::GetHttp(const std::string& path, std::string& reply) {
   reply.clear();
+  mPassedCap = false;
   if (!mConnected || path.empty() || path.front() != '/') return false;
   InitializeOnce();
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -91,7 +96,9 @@ bool CHttpClient::GetHttp(const std::string& path, std::string& reply) {
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-  if (curl_easy_perform(c) == CURLE_OK) return true;
+  const bool done = curl_easy_perform(c) == CURLE_OK;
+  mPassedCap = transfer.passedCap;
+  if (done) return true;
   reply.clear();
   return false;
 }

@@ -29,6 +29,8 @@ class CHttpClient {
   // GET of the path (beginning with '/'): true when the server answered with
   // a success status and the whole body, within the limits, is in `reply`.
   bool GetHttp(const std::string& path, std::string& reply);
+  // Whether the last GET ended because the reply would have passed its cap.
+  bool ReplyPassedTheCap() const { return mPassedCap; }
   void Disconnect() { mConnected = false; }
 
   // While the flag is set the transfer ends at its next progress report
@@ -44,4 +46,5 @@ class CHttpClient {
   std::string mCAFile;
   const std::atomic<bool>* mAbort = nullptr;
   bool mConnected = false;
+  bool mPassedCap = false;
 };

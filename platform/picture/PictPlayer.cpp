@@ -12,8 +12,6 @@
 #include "platform/picture/PictFormat.h"
 #include "platform/picture/Pictures.h"
 
-using pict::Reader;
-
 namespace {
 
 OSErr gLastError = noErr;
@@ -79,7 +77,7 @@ class Player {
   bool PixPat();
   void Draw(int kind, int verb);
 
-  Reader m_r;
+  pict::Reader m_r;
   CGrafPtr m_port = nullptr;
   Rect m_dst;
   Rect m_src;
@@ -343,7 +341,7 @@ bool Player::Text(UInt16 op) {
 }
 
 // Reads a colour table: seed, flags, last index, then entries.
-bool ReadColorTable(Reader& r, std::vector<UInt32>& table) {
+bool ReadColorTable(pict::Reader& r, std::vector<UInt32>& table) {
   r.U32();
   r.U16();
   SInt16 last = r.S16();

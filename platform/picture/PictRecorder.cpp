@@ -10,8 +10,6 @@
 #include "platform/picture/PictFormat.h"
 #include "platform/picture/Pictures.h"
 
-using pict::Writer;
-
 namespace {
 
 // The widest pixel row one opcode holds: 4 bytes a pixel in a 14-bit count.
@@ -48,7 +46,7 @@ class Recorder final : public QDPortObserver {
     std::vector<UInt8>& b = m_w.bytes;
     b[0] = UInt8(b.size() >> 8);
     b[1] = UInt8(b.size());
-    Writer frame;
+    pict::Writer frame;
     frame.R(m_frame);
     std::copy(frame.bytes.begin(), frame.bytes.end(), b.begin() + 2);
     Handle h = reinterpret_cast<Handle>(m_pic);
@@ -83,7 +81,7 @@ class Recorder final : public QDPortObserver {
 
   CGrafPtr m_port;
   PicHandle m_pic;
-  Writer m_w;
+  pict::Writer m_w;
   Rect m_frame;
   Rect m_openBounds;
   SInt16 m_dh = 0, m_dv = 0;  // from the port's coordinates now to those at opening

@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
@@ -268,23 +267,24 @@ TEST_F(AsciiMathImport, ReadsTheSameInAnyLocale) {
 }
 
 // Texts made to exhaust the reader: each is refused with error 17 or
-// converts, in time that grows with its length only.
+// converts, and the tokeniser goes over no more than a few times the text
+// (a quadratic pass would go over it thousands of times). The import
+// benchmark times them.
 TEST_F(AsciiMathImport, HostileTextsAreRefusedOrBounded) {
+  constexpr long long kMostPasses = 4;
   for (const auto& c : texttest::kHostileAsciiMath) {
     SCOPED_TRACE(c.name);
     const std::string text = c.make();
-    const std::clock_t start = std::clock();
-    const Import r = ImportAsciiMath(text);
-    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-    EXPECT_EQ(r.ok, c.converts) << r.detail;
-    if (r.ok) {
-      EXPECT_TRUE(Loads(r.kvf));
+    CMlAsciiMath reader(MacParams());
+    std::string kvf;
+    const bool ok = reader.ReadAsciiMath(text) && reader.OutputKvf(kvf);
+    const CMlError& error = reader.Report().error;
+    EXPECT_EQ(ok, c.converts) << error.m_strDetail;
+    if (ok) {
+      EXPECT_TRUE(Loads(kvf));
     } else {
-      EXPECT_EQ(r.error, 17);
+      EXPECT_EQ(error.m_iCode, 17);
     }
-    // Processor time, so that a loaded machine does not fail it. The import
-    // benchmark holds each under 1 s in a release build; a sanitizer build
-    // takes two or three times that, and a quadratic pass far more.
-    EXPECT_LT(seconds, 6.0);
+    EXPECT_LE(reader.BytesTokenised(), kMostPasses * static_cast<long long>(text.size()));
   }
 }

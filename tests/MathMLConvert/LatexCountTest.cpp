@@ -2,7 +2,6 @@
 // other text: one pass, checked against asking for each piece in turn.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 
@@ -117,13 +116,12 @@ TEST(LatexCount, TellsLatexFromOtherText) {
   for (const Case& c : cases) EXPECT_EQ(IsLatexString(c.text), c.latex) << c.text;
 }
 
-// A price list pasted as text is asked once, in a pass over its pieces.
-TEST(LatexCount, APriceListIsToldInLinearTime) {
+// A price list pasted as text is asked once, in a pass over its pieces
+// (piece by piece took minutes on such a text; the import benchmark times
+// the pass).
+TEST(LatexCount, APriceListIsToldInOnePass) {
   std::string text;
   for (int i = 0; i < 4000; ++i) text += "$x$ price ";
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(IsLatexString(text));
   EXPECT_EQ(Count(text, false), 4000);
-  // A bound against a hang only: piece by piece took minutes on such a text.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }

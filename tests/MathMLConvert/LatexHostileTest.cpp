@@ -1,12 +1,18 @@
 // Hostile LaTeX under the sanitizers: every text is refused with error 8
-// naming the limit, or converts, and neither takes long or much memory.
+// naming the limit, or converts, and neither makes the reader work through
+// the text many times over.
 #include <gtest/gtest.h>
 
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlImportReader.h"
+#include "MathMLConvert/latex/MlLatex.h"
 #include "model/kvf/KvfReader.h"
 #include "tests/MathMLConvert/LatexHostile.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/RunCost.h"
+
+// Far above what any text takes under the sanitizers: a guard against a hang.
+constexpr double kHangSeconds = 60;
 
 // What an import may make stays within what the model opens: a level of
 // the source makes at most a template and a box in the model.
@@ -19,24 +25,32 @@ TEST(LatexHostile, TheBudgetIsWithinTheModels) {
   EXPECT_LE(3 * importer.depth, kKvfMaxDepth);
 }
 
-TEST(LatexHostile, EachIsRefusedOrConvertsInTime) {
+// Each is refused or converts, and the reader cuts no more than a few times
+// the text's bytes into elements (a quadratic pass would cut it thousands of
+// times over). It runs in a child, which is stopped past its memory
+// allowance, or against a hang; the import benchmark times them.
+TEST(LatexHostile, EachIsRefusedOrConvertsInBoundedWork) {
+  constexpr long long kMostPasses = 4;
   for (const latextest::HostileLatex& h : latextest::kHostileLatex) {
     SCOPED_TRACE(h.name);
     const std::string text = h.make();
     const RunCost cost = CostInChild(
         [&] {
-          const latextest::Import r = latextest::ImportLatex(text);
-          if (r.ok != h.converts) return false;
-          if (r.ok) return true;
+          CMlLatex reader(latextest::MacParams(), "");
+          bool more = false;
+          std::string rest, kvf;
+          const bool ok = reader.ReadLatex(text, more, rest) && reader.OutputKvf(kvf);
+          if (ok != h.converts || reader.BytesTokenised() > kMostPasses * static_cast<long long>(text.size()))
+            return false;
+          if (ok) return true;
           // The refusal names the limit, or the delimiter left open.
-          return r.error == 8 &&
-                 (r.detail.rfind("CMlLatex: ", 0) == 0 || r.detail == "CMlLatex::FindMath" ||
-                  r.detail == "CMlLatex::GetInsideEnclose");
+          const CMlError& e = reader.Report().error;
+          return e.m_iCode == 8 && (e.m_strDetail.rfind("CMlLatex: ", 0) == 0 || e.m_strDetail == "CMlLatex::FindMath" ||
+                                    e.m_strDetail == "CMlLatex::GetInsideEnclose");
         },
-        60, 2000);
-    EXPECT_TRUE(cost.finished) << cost.seconds << " s";
+        kHangSeconds, 2000);
+    EXPECT_TRUE(cost.finished) << "stopped after " << cost.seconds << " s";
     EXPECT_TRUE(cost.succeeded);
-    EXPECT_LT(cost.cpuSeconds, 20) << "sanitized";
   }
 }
 

@@ -3,9 +3,9 @@
 // the model.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/speech/MlMathSpeech.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -174,17 +174,20 @@ TEST_F(SpeechImport, AnyTextReadsWhatItCan) {
   EXPECT_EQ(r.warnings, "The Command was ignored : byte 233\n");
 }
 
+// Each is refused with error 18 or converts, reading its text once (the
+// import benchmark times them).
 TEST_F(SpeechImport, HostileTextsAreRefusedOrBounded) {
   for (const auto& c : texttest::kHostileSpeech) {
     SCOPED_TRACE(c.name);
     const std::string text = c.make();
-    const auto start = std::chrono::steady_clock::now();
-    const Import r = ImportSpeech(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(r.ok, c.converts) << r.detail;
-    if (!r.ok) {
-      EXPECT_EQ(r.error, 18);
+    CMlMathSpeech reader(MacParams());
+    std::string kvf;
+    const bool ok = reader.ReadMathSpeech(text) && reader.OutputKvf(kvf);
+    const CMlError& error = reader.Report().error;
+    EXPECT_EQ(ok, c.converts) << error.m_strDetail;
+    if (!ok) {
+      EXPECT_EQ(error.m_iCode, 18);
     }
-    EXPECT_LT(seconds, 120.0);  // a hang guard: the benchmark times them
+    EXPECT_LE(reader.BytesTokenised(), static_cast<long long>(text.size()));
   }
 }

@@ -321,24 +321,27 @@ TEST_F(UpdateCheck, ASilentServerEndsTheCheckAtItsTimeOutWhileTheLoopRuns) {
   EXPECT_TRUE(IsCheckingForUpdate());
   EXPECT_FALSE(CommandEnabled(2310)) << "one check at a time";
   RunUntilChecked();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  EXPECT_GE(seconds, 1.5);
-  EXPECT_LT(seconds, 6.0) << "the total time-out of 2 s ends it";
+  // The total time-out of 2 s ends it: not before (a lower bound, which a
+  // busy machine cannot break), and within RunUntilChecked's wait of ten
+  // times that, which a silent server would outlast.
+  EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 1.5);
   EXPECT_GT(ticker.ticks, 50) << "the loop went on meanwhile";
   EXPECT_EQ(reader.message, "The update server could not be reached. Try again later.");
   EXPECT_TRUE(CommandEnabled(2310));
 }
 
+// The transfer sees the abort at its next progress report, about once a
+// second; the time-outs are ten times the bound, which is ten times that.
 TEST_F(UpdateCheck, QuittingAbortsARunningCheck) {
   LoopbackServer server(folder, "silent");
   ASSERT_TRUE(server.Running());
-  UseServer(server.URL(), 30, 60);
+  UseServer(server.URL(), 100, 200);
   CheckLatestVersion(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const auto start = Clock::now();
   AbortUpdateCheck();
   EXPECT_FALSE(IsCheckingForUpdate());
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 3.0);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0) << "the abort ends it, not a time-out";
 }
 
 TEST_F(UpdateCheck, AFailedAutomaticCheckStillStoresItsTime) {
@@ -366,6 +369,7 @@ TEST_F(UpdateCheck, OnlyAVerifiedHttpsServerIsRead) {
   ASSERT_TRUE(good.Connect());
   EXPECT_TRUE(good.GetHttp(kVersionDocumentPath, reply));
   EXPECT_EQ(reply, document);
+  EXPECT_FALSE(good.ReplyPassedTheCap());
 
   CHttpClient systemAuthorities(trusted.URL(), {1, 2});
   ASSERT_TRUE(systemAuthorities.Connect());
@@ -399,10 +403,9 @@ TEST_F(UpdateCheck, AnEndlessReplyStopsAtTheCap) {
   CHttpClient client(server.URL(), {1, 30, 64 * 1024}, TestCertificates().ca.string());
   ASSERT_TRUE(client.Connect());
   std::string reply;
-  const auto start = Clock::now();
   EXPECT_FALSE(client.GetHttp(kVersionDocumentPath, reply));
   EXPECT_TRUE(reply.empty());
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0) << "the cap ends it, not the time-out";
+  EXPECT_TRUE(client.ReplyPassedTheCap()) << "the cap ends it, not the time-out";
 }
 
 }  // namespace

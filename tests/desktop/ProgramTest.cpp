@@ -161,22 +161,12 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
   EXPECT_GT(std::atol(changed.c_str()), 20) << "pixels changed: " << changed;
 }
 
-// Starting the sanitizer build takes most of a second on a busy machine
-// before the program does anything: the hand-over is timed beyond that.
+// The later launch hands its file over and ends on its own (the run's
+// allowance is a guard against a hang, not a measure).
 TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
   ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
-  const auto timed = [](const std::vector<std::string>& argv, std::string* output, int* status) {
-    const auto start = std::chrono::steady_clock::now();
-    *status = session->Run(argv, output, 10s, {"ASAN_OPTIONS=detect_leaks=0"});
-    return std::chrono::steady_clock::now() - start;
-  };
   std::string output;
-  int status = -1;
-  const auto startup = timed({DZ_PROGRAM, "--version"}, &output, &status);
-  const auto took = timed({DZ_PROGRAM, "b.kvf"}, &output, &status);
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_LT(took - startup, 1s) << "the process alone takes "
-                                << std::chrono::duration_cast<std::chrono::milliseconds>(startup).count() << " ms";
+  EXPECT_EQ(session->Run({DZ_PROGRAM, "b.kvf"}, &output, kPatience, {"ASAN_OPTIONS=detect_leaks=0"}), 0) << output;
   EXPECT_NE(AwaitWindow("b.kvf", kPatience), "") << "b.kvf opens in the first instance";
   EXPECT_EQ(ProgramProcesses(), std::vector<pid_t>{program});
 }

@@ -1,133 +1,27 @@
 // Inputs of a megabyte or less that once cost seconds or hundreds of
-// megabytes: each is made by its generator, read in a child process under a
-// time and memory limit, and must be refused or read as its row says.
+// megabytes (tests/hostile/HostileRows.h): each is read in a child process
+// and must be refused or read as its row says, its memory growing by no
+// more than a bounded amount. How long each takes is the benchmark's
+// (bench/hostile_bench.cpp); the child is stopped only past an allowance
+// far above that, against a hang.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <string>
-
-#include "MathMLConvert/core/MlConvert.h"
-#include "MathMLConvert/core/MlXML.h"
-#include "foundation/zip.h"
-#include "model/CEqn.h"
-#include "model/EqTree.h"
-#include "model/kvf/ContentText.h"
-#include "model/kvf/KvfReader.h"
-#include "platform/base/Sanitizers.h"
-#include "platform/picture/Pictures.h"
-#include "platform/prefstore/PrefStore.h"
-#include "tests/support/HostileInputs.h"
+#include "tests/hostile/HostileRows.h"
 #include "tests/support/RunCost.h"
-#include "tests/support/TestDocuments.h"
 
 namespace {
 
-// What a row allows: the goal is one second and 500 MB. The time is the
-// processor's (a busy machine stretches the wall clock, and still slows the
-// processor down), and the sanitizers make allocation several times dearer.
-#if DZ_UNDER_ADDRESS_SANITIZER
-constexpr double kSanitizerSlowdown = 4;
-#else
-constexpr double kSanitizerSlowdown = 1;
-#endif
-constexpr double kMostSeconds = 2 * kSanitizerSlowdown;
 constexpr long kMostGrowthMB = 500;
-
-bool Refused(Handle h) {
-  if (h == nullptr) return true;
-  DisposeHandle(h);
-  return false;
-}
-
-// Plays the picture into a port of 400 x 300 pixels, which it may cover or
-// decode pixels for 64 times over, and one largest bitmap more.
-bool PictureRefused(const std::string& bytes) {
-  Rect r{0, 0, 300, 400};
-  GWorldPtr world = nullptr;
-  if (NewGWorld(&world, 32, &r, nullptr, nullptr, 0) != noErr) return false;
-  SetGWorld(world, nullptr);
-  const OSErr err = DrawPictureData(bytes.data(), bytes.size(), &r);
-  DisposeGWorld(world);
-  return err == pictureDataErr;
-}
-
-// A whole load: the tree of the content, or null.
-bool KvfRead(const std::string& text) {
-  eqtest::UseFactoryDocumentState();
-  CEqn doc;
-  CKvfReader reader(doc);
-  CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
-  eq_dispose_all(root);
-  return root != nullptr;
-}
-
-// Plain text pasted: made into content and read as a document would be.
-bool PastedAndRead(const std::string& text) {
-  Handle h = NewHandle(Size(text.size()));
-  std::memcpy(*h, text.data(), text.size());
-  HString content;
-  ConvertTextToContent(h, content);
-  DisposeHandle(h);
-  return KvfRead("\\SETTING{}" + std::string(content.view()));
-}
-
-// MathML through the engine's XML layer (parsed and written again) and its
-// MathML reader: every identifier comes through.
-bool MathMLReadAndWritten(const std::string& text) {
-  size_t identifiers = 0;
-  for (size_t at = text.find("<mi>"); at != std::string::npos; at = text.find("<mi>", at + 1)) ++identifiers;
-  CMlXMLDocument doc;
-  std::string xml, kvf;
-  st_import_param params{};
-  params.nPlatform = 1;
-  params.nVersion = 977;
-  params.nMathIndex = 1;
-  return doc.CreateByXML(text) && doc.GetXML(0, xml) && xml.size() == text.size() &&
-         ImportFromMathML(text, kvf, params) && size_t(std::count(kvf.begin(), kvf.end(), 'x')) >= identifiers;
-}
+// Sixty times the slowest row under the sanitizers on an idle machine.
+constexpr double kHangSeconds = 60;
 
 TEST(HostileInputs, EachIsRefusedOrReadWithinItsBounds) {
-  struct Row {
-    const char* what;
-    std::string input;
-    std::function<bool(const std::string&)> refusedOrRead;  // true when it went as described
-  };
-  const Row rows[] = {
-      {"1 MB picture of 16-megapixel packed bitmaps: refused once its pixels pass the budget",
-       hostile::PictureOfBitmaps(1 << 20), PictureRefused},
-      {"256 KB picture of them: refused", hostile::PictureOfBitmaps(256 << 10), PictureRefused},
-      {"packed block of 200 MB of zeros (about 200 KB): refused before inflating",
-       hostile::PackedZeros(200u << 20),
-       [](const std::string& b) { return Refused(unzip(b.data(), UInt32(b.size()))); }},
-      {"packed block of the longest document (16 MB of zeros): read", hostile::PackedZeros(kMaxDocumentTextBytes),
-       [](const std::string& b) { return !Refused(unzip(b.data(), UInt32(b.size()))); }},
-      {"100,000 nested boxes (400 KB): read to the nesting limit", hostile::NestedBoxes(100000), KvfRead},
-      {"250,000 nested boxes (1 MB): read to the nesting limit", hostile::NestedBoxes(250000), KvfRead},
-      {"MathML of 160 KB, 16,000 comments among 3,300 identifiers: parsed, written again and imported",
-       hostile::MathMLWithComments(160 << 10), MathMLReadAndWritten},
-      {"MathML of 1 MB, 105,000 comments among 21,000 identifiers: parsed, written again and imported",
-       hostile::MathMLWithComments(1 << 20), MathMLReadAndWritten},
-      {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},
-      {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
-      {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),
-       [](const std::string& b) {
-         PrefDictionary dict;
-         return ParsePropertyList(b, &dict) && dict.size() == 15;
-       }},
-  };
-  for (const Row& row : rows) {
+  for (const hostile::Row& row : hostile::Rows()) {
     SCOPED_TRACE(row.what);
     ASSERT_LE(row.input.size(), size_t(1) << 20);
-    const RunCost cost = CostInChild([&] { return row.refusedOrRead(row.input); }, 10 * kMostSeconds,
-                                     2 * kMostGrowthMB);
-    std::printf("%-96s %7zu bytes %6.3f s (%6.3f s wall) %4ld MB\n", row.what, row.input.size(), cost.cpuSeconds,
-                cost.seconds, cost.peakGrowthMB);
+    const RunCost cost = CostInChild([&] { return row.refusedOrRead(row.input); }, kHangSeconds, 2 * kMostGrowthMB);
     EXPECT_TRUE(cost.finished);
     EXPECT_TRUE(cost.succeeded);
-    EXPECT_LT(cost.cpuSeconds, kMostSeconds);
     EXPECT_LT(cost.peakGrowthMB, kMostGrowthMB);
   }
 }

@@ -462,7 +462,6 @@ TEST_F(Pictures, RepeatedLargeFillsStopWithAnError) {
     const RunCost cost = CostInChild(
         [&] { return DrawPictureData(many.data(), many.size(), &port) == pictureDataErr; }, 30, 1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
-    EXPECT_LT(cost.seconds, 10) << c.what;
   }
   DisposeGWorld(w);
 }

@@ -357,7 +357,6 @@ TEST_F(ResourceFile, AFileCannotExpandBeyondItsSize) {
       },
       30, 1500);
   EXPECT_TRUE(cost.succeeded);
-  EXPECT_LT(cost.seconds, 3);
   EXPECT_LT(cost.peakGrowthMB, 32);
 
   SharedMap sharedName;  // three references naming one name

@@ -1,7 +1,10 @@
-// The coarse cost of a piece of work: wall time and how far the resident
-// memory grew at its peak. The work runs in a child process, so a run that
-// blows up is stopped (past its time or memory allowance) without taking the
-// test process with it, and earlier tests do not hide its peak.
+// The coarse cost of a piece of work: how far the resident memory grew at
+// its peak, and its time. The work runs in a child process, so a run that
+// blows up is stopped (past its memory allowance, or its time allowance
+// against a hang) without taking the test process with it, and earlier tests
+// do not hide its peak. Tests bound the memory and what the code counts,
+// never the time: a time allowance is far above what the work takes under
+// the sanitizers on a busy machine, and the benchmarks measure the time.
 #pragma once
 
 #include <signal.h>
@@ -19,8 +22,7 @@
 struct RunCost {
   bool finished = false;  // ran to its end within the allowances
   bool succeeded = false;  // and the work answered true
-  double seconds = 0;
-  double cpuSeconds = 0;  // user and system time: what a busy machine does not inflate
+  double seconds = 0;  // for messages
   long peakGrowthMB = 0;
 };
 
@@ -37,8 +39,9 @@ inline long ResidentKB(pid_t pid) {
 
 }  // namespace run_cost_detail
 
-// Runs work in a child; it is killed when it takes longer than maxSeconds or
-// its memory grows past maxGrowthMB, and then counts as not finished.
+// Runs work in a child; it is killed when it takes longer than maxSeconds (a
+// hang) or its memory grows past maxGrowthMB, and then counts as not
+// finished.
 inline RunCost CostInChild(const std::function<bool()>& work, double maxSeconds, long maxGrowthMB) {
   const long startKB = run_cost_detail::ResidentKB(getpid());
   const auto start = std::chrono::steady_clock::now();
@@ -55,8 +58,6 @@ inline RunCost CostInChild(const std::function<bool()>& work, double maxSeconds,
       cost.finished = WIFEXITED(status);
       cost.succeeded = cost.finished && WEXITSTATUS(status) == 0;
       cost.peakGrowthMB = (usage.ru_maxrss - startKB) / 1024;
-      cost.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
       return cost;
     }
     const long growthMB = (run_cost_detail::ResidentKB(pid) - startKB) / 1024;

@@ -3,10 +3,7 @@
 // and the bounds that hostile text meets.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
-#include <malloc.h>
 #include <sstream>
 
 #include "foundation/HString.h"
@@ -16,15 +13,9 @@
 #include "model/kvf/KvfWriter.h"
 #include "tests/support/EqnTestSupport.h"
 #include "platform/base/LException.h"
-#include "platform/base/Sanitizers.h"
 #include "tests/support/ProgramRun.h"
 #include "texdialect/TexBuilders.h"
 #include "texdialect/TexReader.h"
-
-#if DZ_UNDER_ADDRESS_SANITIZER
-// The address sanitizer's own; the compiler ships no header that declares it.
-extern "C" void __sanitizer_purge_allocator();
-#endif
 
 namespace {
 
@@ -168,6 +159,7 @@ class TexReader : public DocumentTest {
     std::string kvf;  // the tree's KVF text; empty without a tree
     TexReadErrors errors;
     bool tree = false;
+    long linksWalked = 0;
   };
   // The KVF writer is left out for texts of a huge tree (its text grows
   // by small steps).
@@ -176,6 +168,7 @@ class TexReader : public DocumentTest {
     Read read;
     read.result = parser.parse();
     read.errors = parser.errors();
+    read.linksWalked = parser.links_walked();
     if (CEq* root = parser.take_result()) {
       read.tree = true;
       HString out;
@@ -589,9 +582,7 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
       {"$$\\def\\b{\\b x}\\b$$", "TeX macro expansion limit", 0},
   };
   for (const Case& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
     const Read read = Parse(c.text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(read.kvf.empty()) << c.message;
     EXPECT_GT(read.errors.count, 0) << c.message;
     if (!c.message.empty()) {
@@ -600,53 +591,28 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
         EXPECT_EQ(read.errors.first_offset, c.offset) << c.message;
       }
     }
-    // A guard against a hang, not a measure (the sanitizers on a shared
-    // machine are slow); the benchmark times the reader.
-    EXPECT_LT(seconds, 20.0) << c.message;
   }
 }
 
-// Hands the allocator's free memory back to the system. Most of a large
-// read's time is its first touch of fresh pages (dear on a virtual machine):
-// a read served from memory freed earlier in the process runs many times
-// faster than one that is not, and which one a read gets depends on what ran
-// before it (the address sanitizer's quarantine of freed blocks; the C
-// library's trim threshold, which freeing one large block raises). With the
-// free memory gone, every read pays for its pages in proportion to its size.
-void ReleaseFreeMemory() {
-#if DZ_UNDER_ADDRESS_SANITIZER
-  __sanitizer_purge_allocator();
-#else
-  malloc_trim(0);
-#endif
-}
-
-// Eight times the rows take about eight times the time (a walk along the row
-// per item would take sixty-four times); the slack is the allocator's, which
-// fills every node under the sanitizers, and a loaded machine's. It runs
-// after the hostile texts and in one process with other suites, whose freed
-// memory can let the short rows, but not the long ones, skip their page
-// faults: with four times the rows the ratio once passed eight.
-TEST_F(TexReader, LongRowsAndManyRowsReadInLinearTime) {
+// Eight times the rows walk eight times the sibling links (a walk along the
+// row per item would walk sixty-four times as many); the reader benchmark
+// times them.
+TEST_F(TexReader, LongRowsAndManyRowsAreBuiltInLinearWork) {
   const std::vector<std::function<std::string(size_t)>> texts = {
       [](size_t n) { return "$$" + Repeat("a&", n) + "$$"; },
       [](size_t n) { return "$${" + Repeat("a\\cr ", n / 2) + "}$$"; },
       [](size_t n) { return "$${" + Repeat("\\cr", n) + "a}$$"; },
   };
   for (size_t i = 0; i < texts.size(); ++i) {
-    double seconds[2] = {1e9, 1e9};
-    for (int run = 0; run < 3; ++run)  // the best of three: the machine is shared
-      for (const size_t n : {5000u, 40000u}) {
-        const std::string text = texts[i](n);
-        ReleaseFreeMemory();
-        const std::clock_t start = std::clock();  // processor time: a loaded machine's waits are not counted
-        const Read read = Parse(text, false);
-        double& best = seconds[n == 40000u];
-        best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
-        EXPECT_EQ(read.errors.count, 0) << read.errors.first;
-        EXPECT_TRUE(read.tree);
-      }
-    EXPECT_LT(seconds[1], 24 * seconds[0]) << i;
+    long walked[2] = {};
+    for (const size_t n : {5000u, 40000u}) {
+      const Read read = Parse(texts[i](n), false);
+      EXPECT_EQ(read.errors.count, 0) << read.errors.first;
+      EXPECT_TRUE(read.tree);
+      walked[n == 40000u] = read.linksWalked;
+    }
+    EXPECT_GT(walked[0], 0) << i;
+    EXPECT_LE(walked[1], 9 * walked[0]) << i;
   }
 }
 

@@ -4,7 +4,6 @@
 // What the dialect cannot carry is listed, with the reason, in one table.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <set>
 
@@ -371,15 +370,13 @@ TEST_F(TexToEq, TheResultIsATreeOrTheMessages) {
   EXPECT_EQ(tex_read_message(read.errors).substr(0, 30), "TeX Syntax error! (at byte 25)");
 }
 
-TEST_F(TexToEq, TenMegabytesOfRootsAreRewrittenInLinearTimeAndRefusedByTheNodeBound) {
+// The rewrite is one pass (a rewrite per root took minutes); the reader
+// benchmark times the read of this text, the rewrite included.
+TEST_F(TexToEq, TenMegabytesOfRootsAreRewrittenAndRefusedByTheNodeBound) {
   std::string text = "$$";
   while (text.size() < (10u << 20)) text += "\\sqrt[1]x";
   text += "$$";
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(tex_rewrite_root_indices(text).size(), text.size() + 4 * ((text.size() - 4) / 9));
-  // A guard against a rewrite per root (minutes), not a measure: a shared
-  // machine runs this slowly under the sanitizers; the benchmark times it.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   // Far more nodes than a text may make: refused by the node bound (the
   // benchmark times it; the sanitizers' node allocation is slow).
   TexReadResult read = tex_to_eq(text);

@@ -19,59 +19,30 @@
 
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestOutput.h"
+#include "tests/tools/SourceTree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> split_list(const std::string& list) {
-  std::vector<std::string> items;
-  std::stringstream in(list);
-  for (std::string item; std::getline(in, item, ',');)
-    if (!item.empty()) items.push_back(item);
-  return items;
-}
-
-// The library folders, lowest first, as CMake lists them.
-const std::vector<std::string>& library_order() {
-  static const std::vector<std::string> order = split_list(DZ_LIBRARY_ORDER);
-  return order;
-}
-
-// A folder's place in the order; -1 for anything else (tests, tools, system
-// headers).
-int rank_of(const std::vector<std::string>& order, const std::string& folder) {
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i] == folder) return int(i);
-  return -1;
-}
-
-// Sources, headers and the grammars Bison makes sources of.
-bool is_source(const fs::path& p) {
-  static const std::set<std::string> extensions{".h", ".hpp", ".cpp", ".c", ".inc", ".y"};
-  return extensions.count(p.extension().string()) != 0;
-}
+using sourcetree::library_order;
+using sourcetree::listed;
+using sourcetree::rank_of;
 
 // Every include of a later folder's header under root, in quotes or angle
 // brackets: "file: header".
 std::vector<std::string> upward_includes(const fs::path& root, const std::vector<std::string>& order) {
   static const std::regex include(R"(^\s*#\s*include\s*(?:"([^"/]+)/[^"]*"|<([^>/]+)/[^>]*>))");
   std::vector<std::string> found;
-  for (size_t rank = 0; rank < order.size(); ++rank) {
-    const fs::path folder = root / order[rank];
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      if (!entry.is_regular_file() || !is_source(entry.path())) continue;
-      std::ifstream in(entry.path());
-      std::smatch m;
-      for (std::string line; std::getline(in, line);) {
-        if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
-        const std::string included = m[1].matched ? m[1].str() : m[2].str();
-        if (rank_of(order, included) > int(rank))
-          found.push_back(fs::relative(entry.path(), root).string() + ": " + line);
-      }
+  sourcetree::for_each_library_source(root, order, [&](int rank, const fs::path& file) {
+    std::ifstream in(file);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
+      const std::string included = m[1].matched ? m[1].str() : m[2].str();
+      if (rank_of(order, included) > rank) found.push_back(fs::relative(file, root).string() + ": " + line);
     }
-  }
+  });
   return found;
 }
 
@@ -86,12 +57,6 @@ std::vector<std::string> upward_links(std::istream& links, const std::vector<std
     if (rank_of(order, to) > rank_of(order, from)) found.push_back(line);
   }
   return found;
-}
-
-std::string listed(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += "  " + line + "\n";
-  return text;
 }
 
 // What the libraries of a folder need from elsewhere and what they define for

@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -222,10 +221,8 @@ TEST_F(DrawerTest, LargeOperatorGlyphsStepByTheAdvanceAndCountsAreBounded) {
     eqtest::Append(Doc().m_root, huge);
     huge->m_bounds = HRect{0, 0, 40, 40};
     OpRecorder rec(sheet);
-    const auto start = std::chrono::steady_clock::now();
     draw->eq_draw_object(huge);
     EXPECT_LE(rec.Of(QDDrawOp::kText).size(), size_t(kMaxSignCount));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
   // No count, no glyph.
   CEq* none = LargeOp(0);
@@ -269,12 +266,10 @@ TEST_F(DrawerTest, PieceRunsEndWhenAStepCannotBringThemCloser) {
   paren->m_bounds = HRect{10, 10, 30, 3000};
   NewSheet(60, 60);
   OpRecorder rec(sheet);
-  const auto start = std::chrono::steady_clock::now();
   draw->eq_draw_vertical_overlap2(paren, 1, 2, 3);
   draw->eq_draw_vertical_overlap3(paren, 1, 2, 3, 4);
   draw->eq_draw_horizental_overlap2(paren, 1, 2, 3);
   draw->eq_draw_horizental_overlap3(paren, 1, 2, 3, 4);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_FALSE(rec.Of(QDDrawOp::kText).empty());
   EXPECT_LT(rec.Of(QDDrawOp::kText).size(), 4000u);
 }

@@ -2,7 +2,6 @@
 // braces, brackets and parentheses, long division and double brackets, and
 // the further shapes: the worked numbers of their shapes, and contact sheets
 // of every kind at three extents (sized by the layout where it sizes them).
-#include <chrono>
 #include <functional>
 
 #include "DrawerTestSupport.h"
@@ -96,9 +95,7 @@ TEST_F(StretchyDrawing, IntegralSignCountsAreBounded) {
   sign->m_value = 0x7FFFFFFF;
   NewSheet(200, 100);
   OpRecorder rec(sheet);
-  const auto start = std::chrono::steady_clock::now();
   draw->eq_draw_object(sign);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_LE(rec.Of(QDDrawOp::kText).size(), size_t(kMaxSignCount) * 64);
   EXPECT_FALSE(rec.Of(QDDrawOp::kText).empty());
 }

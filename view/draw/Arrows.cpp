@@ -7,9 +7,6 @@
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 
-using eqview::qd_coord;
-using stretchy::ArrowShape;
-
 namespace eqdraw {
 namespace {
 
@@ -20,37 +17,37 @@ SInt32 rnd(double x) { return stretchy::round_px(x); }
 SInt32 trunc(double x) { return stretchy::trunc_px(x); }
 
 // The up and down records: the right and left ones with x and y exchanged.
-ArrowShape transposed(ArrowShape a) {
+stretchy::ArrowShape transposed(stretchy::ArrowShape a) {
   std::swap(a.record.width, a.record.height);
   for (GLYPH_PIECE& p : a.p) std::swap(p.x, p.y);
   return a;
 }
 
 // Pixels per design unit of a record at a size class.
-float scale_of(const CEqn& doc, const ArrowShape& a, EQSIZE size) {
+float scale_of(const CEqn& doc, const stretchy::ArrowShape& a, EQSIZE size) {
   return float(stretchy::arrow_scale(doc, stretchy::size_value(doc, size), a.record.value));
 }
 
-SInt32 point_count(const ArrowShape& a) { return std::clamp<SInt32>(a.record.count, 0, kGlyphPieceCount); }
+SInt32 point_count(const stretchy::ArrowShape& a) { return std::clamp<SInt32>(a.record.count, 0, kGlyphPieceCount); }
 
 // Every head and stem reads the points 0 to 4 (joins, barbs and tip): a
 // document whose records hold fewer (KVF allows 0 to 5) draws no arrow
 // rather than points outside the set.
-bool whole(const ArrowShape& a) { return point_count(a) == kGlyphPieceCount; }
+bool whole(const stretchy::ArrowShape& a) { return point_count(a) == kGlyphPieceCount; }
 bool whole(const CEqn& doc) { return whole(stretchy::right_arrow(doc)) && whole(stretchy::left_arrow(doc)); }
 
 // The head polygon, vertex i placed by place(i); false when no polygon can be had.
 template <class Place>
-bool paint_head(const ArrowShape& a, Place place) {
+bool paint_head(const stretchy::ArrowShape& a, Place place) {
   PolyHandle poly = OpenPoly();
   if (poly == nullptr) return false;
   PenSize(0, 0);
   for (SInt32 i = 0; i < point_count(a); ++i) {
     const auto [x, y] = place(i);
     if (i == 0)
-      MoveTo(qd_coord(x), qd_coord(y));
+      MoveTo(eqview::qd_coord(x), eqview::qd_coord(y));
     else
-      LineTo(qd_coord(x), qd_coord(y));
+      LineTo(eqview::qd_coord(x), eqview::qd_coord(y));
   }
   ClosePoly();
   PaintPoly(poly);
@@ -62,23 +59,23 @@ struct XY {
   SInt32 x, y;
 };
 
-bool up_head(const ArrowShape& a, const HRect& r, float s) {
+bool up_head(const stretchy::ArrowShape& a, const HRect& r, float s) {
   return paint_head(a, [&](int i) {
     const GLYPH_PIECE& p = a.p[i];
     const double x = i == kLastJoin ? r.left + p.x * s - 1 : r.left + p.x * s;
     return XY{rnd(x), rnd(r.top + double(a.record.height - p.y) * s)};
   });
 }
-bool down_head(const ArrowShape& a, const HRect& r, float s) {
+bool down_head(const stretchy::ArrowShape& a, const HRect& r, float s) {
   return paint_head(a, [&](int i) { return XY{rnd(r.left + a.p[i].x * s), rnd(r.bottom - a.p[i].y * s)}; });
 }
-bool right_head(const ArrowShape& a, const HRect& r, float s) {
+bool right_head(const stretchy::ArrowShape& a, const HRect& r, float s) {
   return paint_head(a, [&](int i) {
     return XY{rnd(r.right + double(a.p[i].x - a.record.width) * s), rnd(r.top + a.p[i].y * s)};
   });
 }
 // k lifts the stem's upper junction by a pixel when the stem is thick.
-bool left_head(const ArrowShape& a, const HRect& r, float s, double t) {
+bool left_head(const stretchy::ArrowShape& a, const HRect& r, float s, double t) {
   const SInt32 k = rnd(t / 2) < 1 ? rnd(t / 2) : 1;
   return paint_head(a, [&](int i) {
     const GLYPH_PIECE& p = a.p[i];
@@ -94,14 +91,14 @@ void vertical_stem(double t, SInt32 thinX, SInt32 thinY0, SInt32 thinY1, SInt32 
   if (t < 1) {
     SetPenRatio(t);
     PenSize(1, 1);
-    MoveTo(qd_coord(thinX), qd_coord(thinY0));
-    LineTo(qd_coord(thinX), qd_coord(thinY1));
+    MoveTo(eqview::qd_coord(thinX), eqview::qd_coord(thinY0));
+    LineTo(eqview::qd_coord(thinX), eqview::qd_coord(thinY1));
     SetPenRatio(1);
     return;
   }
-  PenSize(qd_coord(rnd(t)), 1);
-  MoveTo(qd_coord(x), qd_coord(y0));
-  LineTo(qd_coord(x), qd_coord(y1));
+  PenSize(eqview::qd_coord(rnd(t)), 1);
+  MoveTo(eqview::qd_coord(x), eqview::qd_coord(y0));
+  LineTo(eqview::qd_coord(x), eqview::qd_coord(y1));
 }
 
 // A horizontal stem from x0 to x1 at the height of the right record's tip.
@@ -110,18 +107,18 @@ void horizontal_stem(double t, double tipY, SInt32 x0, SInt32 x1) {
     SetPenRatio(t);
     PenSize(1, 1);
     const SInt32 y = rnd(tipY);
-    MoveTo(qd_coord(x0), qd_coord(y));
-    LineTo(qd_coord(x1), qd_coord(y));
+    MoveTo(eqview::qd_coord(x0), eqview::qd_coord(y));
+    LineTo(eqview::qd_coord(x1), eqview::qd_coord(y));
     SetPenRatio(1);
     return;
   }
-  PenSize(1, qd_coord(rnd(t)));
+  PenSize(1, eqview::qd_coord(rnd(t)));
   const SInt32 y = rnd(tipY - t / 2);
-  MoveTo(qd_coord(x0), qd_coord(y));
-  LineTo(qd_coord(x1), qd_coord(y));
+  MoveTo(eqview::qd_coord(x0), eqview::qd_coord(y));
+  LineTo(eqview::qd_coord(x1), eqview::qd_coord(y));
 }
 
-void draw_up(const ArrowShape& up, const HRect& r, float s) {
+void draw_up(const stretchy::ArrowShape& up, const HRect& r, float s) {
   const GLYPH_PIECE* p = up.p;
   const double t = std::abs(p[point_count(up) - 1].x * s - p[kJoin].x * s);
   if (!up_head(up, r, s)) return;
@@ -130,7 +127,7 @@ void draw_up(const ArrowShape& up, const HRect& r, float s) {
                 r.bottom);
 }
 
-void draw_down(const ArrowShape& dn, const HRect& r, float s) {
+void draw_down(const stretchy::ArrowShape& dn, const HRect& r, float s) {
   const GLYPH_PIECE* p = dn.p;
   const double t = std::abs(p[kJoin].x * s - p[point_count(dn) - 1].x * s);
   if (!down_head(dn, r, s)) return;
@@ -138,7 +135,7 @@ void draw_down(const ArrowShape& dn, const HRect& r, float s) {
                 rnd(r.left + p[kLastJoin].x * s), r.top, trunc(r.bottom - 0.75 * std::abs(p[kTip].y - p[kJoin].y) * s));
 }
 
-void draw_up_down(const ArrowShape& up, const ArrowShape& dn, const HRect& r, float s) {
+void draw_up_down(const stretchy::ArrowShape& up, const stretchy::ArrowShape& dn, const HRect& r, float s) {
   const GLYPH_PIECE *u = up.p, *d = dn.p;
   const double t = std::abs(u[point_count(up) - 1].x * s - u[kJoin].x * s);
   if (!up_head(up, r, s) || !down_head(dn, r, s)) return;
@@ -149,20 +146,20 @@ void draw_up_down(const ArrowShape& up, const ArrowShape& dn, const HRect& r, fl
 }
 
 // Where a right stem starts: two thirds of the way from the tip back to the junction.
-SInt32 right_stem_start(const ArrowShape& rt, const HRect& r, float s) {
+SInt32 right_stem_start(const stretchy::ArrowShape& rt, const HRect& r, float s) {
   return rnd(r.right + (rt.p[kJoin].x - rt.p[kTip].x) * s * 2 / 3);
 }
-double right_thickness(const ArrowShape& rt, float s) {
+double right_thickness(const stretchy::ArrowShape& rt, float s) {
   return rt.p[point_count(rt) - 1].y * s - rt.p[kJoin].y * s;
 }
 
-void draw_right(const ArrowShape& rt, const HRect& r, float s) {
+void draw_right(const stretchy::ArrowShape& rt, const HRect& r, float s) {
   const double t = right_thickness(rt, s);
   if (!right_head(rt, r, s)) return;
   horizontal_stem(t, r.top + rt.p[kTip].y * s, right_stem_start(rt, r, s), r.left);
 }
 
-void draw_left(const ArrowShape& lf, const ArrowShape& rt, const HRect& r, float s) {
+void draw_left(const stretchy::ArrowShape& lf, const stretchy::ArrowShape& rt, const HRect& r, float s) {
   const double t = lf.p[kJoin].y * s - lf.p[point_count(lf) - 1].y * s;
   if (!left_head(lf, r, s, t)) return;
   // The stem stands at the right record's tip height, like the right arrow's.
@@ -170,7 +167,7 @@ void draw_left(const ArrowShape& lf, const ArrowShape& rt, const HRect& r, float
                   r.right - 1);
 }
 
-void draw_left_right(const ArrowShape& lf, const ArrowShape& rt, const HRect& r, float s) {
+void draw_left_right(const stretchy::ArrowShape& lf, const stretchy::ArrowShape& rt, const HRect& r, float s) {
   const double t = right_thickness(rt, s);
   if (!right_head(rt, r, s) || !left_head(lf, r, s, t)) return;
   horizontal_stem(t, r.top + rt.p[kTip].y * s, right_stem_start(rt, r, s),
@@ -190,7 +187,7 @@ bool paint_vertices(std::initializer_list<Vertex> vertices) {
   PenSize(0, 0);
   bool first = true;
   for (const Vertex& v : vertices) {
-    const SInt16 h = qd_coord(rnd(v.x)), y = qd_coord(rnd(v.y));
+    const SInt16 h = eqview::qd_coord(rnd(v.x)), y = eqview::qd_coord(rnd(v.y));
     if (first)
       MoveTo(h, y);
     else
@@ -206,9 +203,9 @@ bool paint_vertices(std::initializer_list<Vertex> vertices) {
 // A stem of thickness t from x0 to x1 at row y (the pen hangs below y).
 void stem(double t, SInt32 x0, SInt32 x1, SInt32 y) {
   if (t < 1) SetPenRatio(t);
-  PenSize(1, t < 1 ? 1 : qd_coord(rnd(t)));
-  MoveTo(qd_coord(x0), qd_coord(y));
-  LineTo(qd_coord(x1), qd_coord(y));
+  PenSize(1, t < 1 ? 1 : eqview::qd_coord(rnd(t)));
+  MoveTo(eqview::qd_coord(x0), eqview::qd_coord(y));
+  LineTo(eqview::qd_coord(x1), eqview::qd_coord(y));
   if (t < 1) SetPenRatio(1);
 }
 
@@ -218,7 +215,7 @@ SInt32 nudge_of(double t) { return rnd(t / 2) < 1 ? rnd(t / 2) : 1; }
 // Positions of a right-pointing head anchored at X and a left-pointing one
 // anchored at X with vertical origin O.
 struct RightHead {
-  const ArrowShape& a;
+  const stretchy::ArrowShape& a;
   double X, T, s;
   double x(int i) const { return X + double(a.p[i].x - a.record.width) * s; }
   double y(int i) const { return T + a.p[i].y * s; }
@@ -228,7 +225,7 @@ struct RightHead {
   }
 };
 struct LeftHead {
-  const ArrowShape& a;
+  const stretchy::ArrowShape& a;
   double X, O, s;
   double x(int i) const { return X + a.p[i].x * s; }
   double y(int i) const { return O + a.p[i].y * s; }
@@ -236,10 +233,15 @@ struct LeftHead {
 };
 
 // Stem thicknesses of the two records.
-double thickness_right(const ArrowShape& rt, double s) { return rt.p[point_count(rt) - 1].y * s - rt.p[kJoin].y * s; }
-double thickness_left(const ArrowShape& lf, double s) { return lf.p[kJoin].y * s - lf.p[point_count(lf) - 1].y * s; }
+double thickness_right(const stretchy::ArrowShape& rt, double s) {
+  return rt.p[point_count(rt) - 1].y * s - rt.p[kJoin].y * s;
+}
+double thickness_left(const stretchy::ArrowShape& lf, double s) {
+  return lf.p[kJoin].y * s - lf.p[point_count(lf) - 1].y * s;
+}
 
-void harpoon(const ArrowShape& rt, const ArrowShape& lf, HarpoonKind kind, const HRect& r, double s) {
+void harpoon(const stretchy::ArrowShape& rt, const stretchy::ArrowShape& lf, HarpoonKind kind, const HRect& r,
+             double s) {
   if (kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown) {
     const double t = thickness_left(lf, s);
     const bool up = kind == HarpoonKind::kLeftUp;
@@ -271,16 +273,16 @@ void harpoon(const ArrowShape& rt, const ArrowShape& lf, HarpoonKind kind, const
 
 void draw_harpoon(const CEqn& doc, HarpoonKind kind, const HRect& r, EQSIZE size) {
   if (!whole(doc)) return;
-  const ArrowShape right = stretchy::right_arrow(doc);
-  const ArrowShape left = stretchy::left_arrow(doc);
+  const stretchy::ArrowShape right = stretchy::right_arrow(doc);
+  const stretchy::ArrowShape left = stretchy::left_arrow(doc);
   const bool leftward = kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown;
   harpoon(right, left, kind, r, scale_of(doc, leftward ? left : right, size));
 }
 
 void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, const HRect& r, EQSIZE size) {
   if (!whole(doc)) return;
-  const ArrowShape rt = stretchy::right_arrow(doc);
-  const ArrowShape lf = stretchy::left_arrow(doc);
+  const stretchy::ArrowShape rt = stretchy::right_arrow(doc);
+  const stretchy::ArrowShape lf = stretchy::left_arrow(doc);
   const double s = scale_of(doc, rt, size);
   const double tR = thickness_right(rt, s), tL = thickness_left(lf, s);
   const SInt32 k = nudge_of(tR);
@@ -328,21 +330,21 @@ void draw_pair(const CEqn& doc, PairKind kind, bool shortRight, bool shortLeft, 
 
 void draw_arrow(const CEqn& doc, ArrowKind kind, const HRect& r, EQSIZE size) {
   if (!whole(doc)) return;
-  const ArrowShape right = stretchy::right_arrow(doc);
-  const ArrowShape left = stretchy::left_arrow(doc);
+  const stretchy::ArrowShape right = stretchy::right_arrow(doc);
+  const stretchy::ArrowShape left = stretchy::left_arrow(doc);
   switch (kind) {
     case ArrowKind::kUp: {
-      const ArrowShape up = transposed(right);
+      const stretchy::ArrowShape up = transposed(right);
       draw_up(up, r, scale_of(doc, up, size));
       break;
     }
     case ArrowKind::kDown: {
-      const ArrowShape down = transposed(left);
+      const stretchy::ArrowShape down = transposed(left);
       draw_down(down, r, scale_of(doc, down, size));
       break;
     }
     case ArrowKind::kUpDown: {
-      const ArrowShape up = transposed(right);
+      const stretchy::ArrowShape up = transposed(right);
       draw_up_down(up, transposed(left), r, scale_of(doc, up, size));
       break;
     }
@@ -359,14 +361,14 @@ namespace {
 // The up record holds its head tip down and the down record tip up (the
 // straight arrows turn them round as they place each point); a bent arrow
 // places its head's points as they stand, so the record is turned first.
-ArrowShape turned(ArrowShape a) {
+stretchy::ArrowShape turned(stretchy::ArrowShape a) {
   for (GLYPH_PIECE& p : a.p) p.y = a.record.height - p.y;
   return a;
 }
 
 // One bent arrow in r: its head record (already turned), scale and shaft.
 struct BentArrow {
-  const ArrowShape& a;
+  const stretchy::ArrowShape& a;
   const HRect& r;
   double s;
   bool up;
@@ -374,7 +376,7 @@ struct BentArrow {
   bool thin;  // thinner than a pixel: a one-pixel pen, its true width announced
   double e;   // how far the shaft's run along the edge stands in from it
 
-  BentArrow(const ArrowShape& head, const HRect& bounds, float scale, bool pointsUp)
+  BentArrow(const stretchy::ArrowShape& head, const HRect& bounds, float scale, bool pointsUp)
       : a(head), r(bounds), s(scale), up(pointsUp) {
     sw = std::abs(a.p[point_count(a) - 1].x - a.p[kJoin].x) * s;
     thin = sw < 1;
@@ -406,11 +408,11 @@ struct BentArrow {
 
   void shaft(SInt32 x, SInt32 xEnd) const {
     if (thin) SetPenRatio(sw);
-    const SInt16 pen = thin ? 1 : qd_coord(trunc(sw));
+    const SInt16 pen = thin ? 1 : eqview::qd_coord(trunc(sw));
     PenSize(pen, pen);
-    MoveTo(qd_coord(x), qd_coord(head_end()));
-    LineTo(qd_coord(x), qd_coord(edge()));
-    LineTo(qd_coord(xEnd), qd_coord(edge()));
+    MoveTo(eqview::qd_coord(x), eqview::qd_coord(head_end()));
+    LineTo(eqview::qd_coord(x), eqview::qd_coord(edge()));
+    LineTo(eqview::qd_coord(xEnd), eqview::qd_coord(edge()));
     if (thin) SetPenRatio(1);
   }
 };
@@ -429,7 +431,8 @@ void draw_bent(const BentArrow& b, bool right, bool left) {
 void draw_arrow(const CEqn& doc, BentArrowKind kind, const HRect& r, EQSIZE size) {
   if (!whole(doc)) return;
   const bool up = kind == BentArrowKind::kRightUp || kind == BentArrowKind::kLeftUp || kind == BentArrowKind::kBothUp;
-  const ArrowShape head = turned(up ? transposed(stretchy::right_arrow(doc)) : transposed(stretchy::left_arrow(doc)));
+  const stretchy::ArrowShape head =
+      turned(up ? transposed(stretchy::right_arrow(doc)) : transposed(stretchy::left_arrow(doc)));
   const BentArrow b(head, r, scale_of(doc, head, size), up);
   const bool right = kind != BentArrowKind::kLeftUp && kind != BentArrowKind::kLeftDown;
   const bool left = kind != BentArrowKind::kRightUp && kind != BentArrowKind::kRightDown;

@@ -13,9 +13,6 @@
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
 
-using namespace eqview;
-using namespace eqdraw;
-
 namespace eqdraw {
 
 bool is_variable(const CEq* node, SInt32 kind) {
@@ -32,7 +29,7 @@ SInt16 row_family(const CEqn& doc, UInt16 row) {
 }
 
 SInt16 whole_view_size(const CEqn& doc, CEq* node) {
-  return qd_coord(SInt32(std::trunc(doc.eq_get_font_view_size(node))));
+  return eqview::qd_coord(SInt32(std::trunc(doc.eq_get_font_view_size(node))));
 }
 
 void draw_ready_made(CEqPortDraw& view, CEq* node, UInt16 row, const HRect& r) {
@@ -43,14 +40,15 @@ void draw_ready_made(CEqPortDraw& view, CEq* node, UInt16 row, const HRect& r) {
 }
 
 void draw_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path) {
-  PenSize(qd_coord(d), qd_coord(d));
+  PenSize(eqview::qd_coord(d), eqview::qd_coord(d));
   trace_corners(b, d, path);
 }
 
 void trace_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path) {
   bool first = true;
   for (const Corner& c : path) {
-    const SInt16 h = qd_coord(c.right ? b.right - d : b.left), v = qd_coord(c.bottom ? b.bottom - d : b.top);
+    const SInt16 h = eqview::qd_coord(c.right ? b.right - d : b.left),
+                 v = eqview::qd_coord(c.bottom ? b.bottom - d : b.top);
     if (first)
       MoveTo(h, v);
     else
@@ -63,13 +61,13 @@ void trace_corners(const HRect& b, SInt32 d, std::initializer_list<Corner> path)
 
 namespace {
 
-constexpr Corner LT{false, false}, RT{true, false}, LB{false, true}, RB{true, true};
+constexpr eqdraw::Corner LT{false, false}, RT{true, false}, LB{false, true}, RB{true, true};
 
 // One fence-like kind: its line form (empty: none), its ready-made glyph row
 // and its pieces.
 struct Form {
   SInt32 kind;
-  std::initializer_list<Corner> lines;
+  std::initializer_list<eqdraw::Corner> lines;
   UInt16 glyph;
   Pieces pieces;
   bool across;  // pieces laid out left to right
@@ -118,25 +116,25 @@ void draw_pieces(CEqPortDraw& view, CEq* node, const Form& f) {
 void double_bracket_inner(const HRect& b, SInt32 d, bool left) {
   const UInt32 gap = std::min<UInt32>(d == 0 ? 1 : UInt32(2 * d), UInt32(std::abs(b.right - b.left) - d));
   const SInt32 x = left ? b.left + SInt32(gap) : b.right - d - SInt32(gap);
-  MoveTo(qd_coord(x), qd_coord(b.top));
-  LineTo(qd_coord(x), qd_coord(b.bottom - d));
+  MoveTo(eqview::qd_coord(x), eqview::qd_coord(b.top));
+  LineTo(eqview::qd_coord(x), eqview::qd_coord(b.bottom - d));
 }
 
 // The common course: backdrop, then strokes, one glyph or pieces.
 void draw_form(CEqPortDraw& view, CEq* node, SInt32 kind) {
   const Form* f = form_of(kind);
-  if (f == nullptr || view.m_eqn == nullptr || !is_variable(node, kind)) return;
+  if (f == nullptr || view.m_eqn == nullptr || !eqdraw::is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  bold_highlight_if_wanted(*view.m_eqn, node);
+  eqdraw::bold_highlight_if_wanted(*view.m_eqn, node);
   TextMode(srcOr);
-  if (f->lines.size() != 0 && brackets_as_lines(*view.m_eqn)) {
+  if (f->lines.size() != 0 && eqdraw::brackets_as_lines(*view.m_eqn)) {
     const SInt32 d = SInt16(node->m_value);
     draw_corners(node->m_bounds, d, f->lines);
     if (kind == EQVARIABLE_LBBRACKET || kind == EQVARIABLE_RBBRACKET)
       double_bracket_inner(node->m_bounds, d, kind == EQVARIABLE_LBBRACKET);
   } else if (node->GetStretchGlyph() != 0) {
-    draw_ready_made(view, node, f->glyph, node->m_bounds);
+    eqdraw::draw_ready_made(view, node, f->glyph, node->m_bounds);
   } else {
     draw_pieces(view, node, *f);
   }
@@ -144,21 +142,21 @@ void draw_form(CEqPortDraw& view, CEq* node, SInt32 kind) {
 
 // An angle bracket: a chevron w pixels thick with its point at mid-height.
 void draw_angle(CEqPortDraw& view, CEq* node, bool left) {
-  if (view.m_eqn == nullptr || !is_variable(node, left ? EQVARIABLE_LANGLE : EQVARIABLE_RANGLE)) return;
+  if (view.m_eqn == nullptr || !eqdraw::is_variable(node, left ? EQVARIABLE_LANGLE : EQVARIABLE_RANGLE)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  bold_highlight_if_wanted(*view.m_eqn, node);
+  eqdraw::bold_highlight_if_wanted(*view.m_eqn, node);
   const HRect& b = node->m_bounds;
   const SInt32 w = node->m_value >= 2 ? node->m_value : 1, mid = (b.top + b.bottom) / 2;
   PolyHandle poly = OpenPoly();
   if (poly == nullptr) return;
-  const auto to = [](SInt32 h, SInt32 v) { LineTo(qd_coord(h), qd_coord(v)); };
+  const auto to = [](SInt32 h, SInt32 v) { LineTo(eqview::qd_coord(h), eqview::qd_coord(v)); };
   if (left) {
-    MoveTo(qd_coord(b.right - w), qd_coord(b.top));
+    MoveTo(eqview::qd_coord(b.right - w), eqview::qd_coord(b.top));
     to(b.right, b.top), to(b.left + w, mid), to(b.right, b.bottom), to(b.right - w, b.bottom), to(b.left, mid);
     to(b.right - w, b.top);
   } else {
-    MoveTo(qd_coord(b.left), qd_coord(b.top));
+    MoveTo(eqview::qd_coord(b.left), eqview::qd_coord(b.top));
     to(b.left + w, b.top), to(b.right, mid), to(b.left + w, b.bottom), to(b.left, b.bottom), to(b.right - w, mid);
     to(b.left, b.top);
   }
@@ -181,21 +179,21 @@ void draw_division(CEqPortDraw& view, CEq* node, bool reversed) {
   // The face is read before the face-in-name flag is cleared: a face folded
   // into the name counts as plain here.
   const SInt16 face = doc.eq_get_font_face(node);
-  const SInt16 family = row_family(doc, kDivisionCurveRow);
-  const SInt16 size = whole_view_size(doc, node);
+  const SInt16 family = eqdraw::row_family(doc, kDivisionCurveRow);
+  const SInt16 size = eqdraw::whole_view_size(doc, node);
   const char code = char(CEqnSymbolTables::m_EqSymbolTbl[kDivisionCurveRow].glyph);
   HCharInfo curve;
   curve.get_char_info(family, face, size, code);
   const SInt32 gw = std::abs(curve.m_right - curve.m_left);
   const HRect& b = node->m_bounds;
   const float p = float(UInt32(node->m_value));
-  node->m_flags &= ~kFaceInName;
-  if ((face & bold) != 0 && doc.m_show_bold_large_symbol != 0) paint_bold_highlight(node->m_bounds, patXor);
+  node->m_flags &= ~eqdraw::kFaceInName;
+  if ((face & bold) != 0 && doc.m_show_bold_large_symbol != 0) eqdraw::paint_bold_highlight(node->m_bounds, patXor);
   const SInt32 edge = reversed ? stretchy::trunc_px(b.bottom - p) : stretchy::trunc_px(b.top + p);
-  PenSize(1, qd_coord(reversed ? b.bottom - edge : edge - b.top));
+  PenSize(1, eqview::qd_coord(reversed ? b.bottom - edge : edge - b.top));
   // The pen hangs right of the path: the bar's path ends a pixel short.
-  MoveTo(qd_coord(b.left), qd_coord(reversed ? edge : b.top));
-  LineTo(qd_coord(b.right - 1), qd_coord(reversed ? edge : b.top));
+  MoveTo(eqview::qd_coord(b.left), eqview::qd_coord(reversed ? edge : b.top));
+  LineTo(eqview::qd_coord(b.right - 1), eqview::qd_coord(reversed ? edge : b.top));
   const HRect r = reversed ? HRect{b.left, b.top, b.left + gw - 1, (edge + b.bottom) / 2}
                            : HRect{b.left, (b.top + edge) / 2, b.left + gw - 1, b.bottom};
   view.eq_draw_std_char(r, family, face, size, code);
@@ -232,13 +230,13 @@ void CEqPortDraw::eq_draw_variable_angle_division(CEq* node) {
   env.prepare(node->m_color);
   const float size = stretchy::size_value(*m_eqn, node->m_size);
   const SInt32 lean = stretchy::round_px(stretchy::view_length(*m_eqn, Sp::kAngleDivisionLean, size));
-  bold_highlight_if_wanted(*m_eqn, node);
+  eqdraw::bold_highlight_if_wanted(*m_eqn, node);
   const float p = float(UInt32(node->m_value));
-  const SInt16 pen = qd_coord(stretchy::trunc_px(p));
+  const SInt16 pen = eqview::qd_coord(stretchy::trunc_px(p));
   PenSize(pen, pen);
   const HRect& b = node->m_bounds;
   const SInt32 bottom = stretchy::trunc_px(b.bottom - p);
-  MoveTo(qd_coord(b.left + lean), qd_coord(b.top));
-  LineTo(qd_coord(b.left), qd_coord(bottom));
-  LineTo(qd_coord(b.right - pen), qd_coord(bottom));  // the square pen hangs right of the end
+  MoveTo(eqview::qd_coord(b.left + lean), eqview::qd_coord(b.top));
+  LineTo(eqview::qd_coord(b.left), eqview::qd_coord(bottom));
+  LineTo(eqview::qd_coord(b.right - pen), eqview::qd_coord(bottom));  // the square pen hangs right of the end
 }

@@ -10,9 +10,6 @@
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
 
-using namespace eqview;
-using namespace eqdraw;
-
 namespace {
 
 // The square pen P and the thin pen Q of a value.
@@ -22,10 +19,10 @@ SInt32 thin_pen(const CEq* node) { return node->m_value > 3 ? node->m_value / 2 
 // The common frame: kind check, colour, backdrop of a bold node.
 template <class Shape>
 void draw_shape(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
-  if (view.m_eqn == nullptr || !is_variable(node, kind)) return;
+  if (view.m_eqn == nullptr || !eqdraw::is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  bold_highlight_if_wanted(*view.m_eqn, node);
+  eqdraw::bold_highlight_if_wanted(*view.m_eqn, node);
   shape(node->m_bounds);
 }
 
@@ -42,19 +39,19 @@ constexpr OpenBracket kRightOpen{EQVARIABLE_ROPENBRACKET, 549, 467, 466, 465, fa
 // glyph. Both sides take their glyph's family from its own symbol row.
 void open_bracket(CEqPortDraw& view, CEq* node, const OpenBracket& o) {
   draw_shape(view, node, o.kind, [&](const HRect& b) {
-    if (brackets_as_lines(*view.m_eqn)) {
+    if (eqdraw::brackets_as_lines(*view.m_eqn)) {
       const SInt32 p = SInt16(node->m_value), q = thin_pen(node);
       const SInt32 g = std::abs(b.right - b.left) * 3 / 4;
-      PenSize(qd_coord(p), qd_coord(q));
+      PenSize(eqview::qd_coord(p), eqview::qd_coord(q));
       const SInt32 near = o.left ? b.right - p : b.left, far = o.left ? b.left : b.right - p;
-      MoveTo(qd_coord(near), qd_coord(b.top));
-      LineTo(qd_coord(far), qd_coord(b.top + g));
-      LineTo(qd_coord(far), qd_coord(b.bottom - (g + q)));
-      LineTo(qd_coord(near), qd_coord(b.bottom - q));
+      MoveTo(eqview::qd_coord(near), eqview::qd_coord(b.top));
+      LineTo(eqview::qd_coord(far), eqview::qd_coord(b.top + g));
+      LineTo(eqview::qd_coord(far), eqview::qd_coord(b.bottom - (g + q)));
+      LineTo(eqview::qd_coord(near), eqview::qd_coord(b.bottom - q));
     } else if (node->GetStretchGlyph() == 0) {
       view.eq_draw_vertical_overlap2(node, o.top, o.extender, o.bottom);
     } else {
-      draw_ready_made(view, node, o.glyph, b);
+      eqdraw::draw_ready_made(view, node, o.glyph, b);
     }
   });
 }
@@ -65,11 +62,11 @@ void CEqPortDraw::eq_draw_variable_lopenbracket(CEq* node) { open_bracket(*this,
 void CEqPortDraw::eq_draw_variable_ropenbracket(CEq* node) { open_bracket(*this, node, kRightOpen); }
 
 void CEqPortDraw::eq_draw_variable_overtilde(CEq* node) {
-  draw_shape(*this, node, EQVARIABLE_OVERTILDE, [&](const HRect& b) { draw_ready_made(*this, node, 705, b); });
+  draw_shape(*this, node, EQVARIABLE_OVERTILDE, [&](const HRect& b) { eqdraw::draw_ready_made(*this, node, 705, b); });
 }
 
 void CEqPortDraw::eq_draw_variable_overhat(CEq* node) {
-  draw_shape(*this, node, EQVARIABLE_OVERHAT, [&](const HRect& b) { draw_ready_made(*this, node, 707, b); });
+  draw_shape(*this, node, EQVARIABLE_OVERHAT, [&](const HRect& b) { eqdraw::draw_ready_made(*this, node, 707, b); });
 }
 
 // A red diagonal across the bounds and the kind's number.
@@ -77,17 +74,17 @@ void CEqPortDraw::eq_draw_variable_unknown(CEq* node) {
   if (m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  RGBForeColor(&kPlaceholderRed);
+  RGBForeColor(&eqdraw::kPlaceholderRed);
   const HRect& b = node->m_bounds;
-  MoveTo(qd_coord(b.left), qd_coord(b.bottom));
+  MoveTo(eqview::qd_coord(b.left), eqview::qd_coord(b.bottom));
   PenSize(1, 1);
-  LineTo(qd_coord(b.right), qd_coord(b.top));
+  LineTo(eqview::qd_coord(b.right), eqview::qd_coord(b.top));
   const std::string number = std::to_string(node->m_subtype);
   Str255 text;
   text[0] = UInt8(number.size());
   std::copy(number.begin(), number.end(), text + 1);
-  MoveTo(qd_coord(b.left), qd_coord(b.bottom));
-  TextSize(qd_coord(stretchy::round_px(m_eqn->eq_get_font_view_size(node) / 3)));
+  MoveTo(eqview::qd_coord(b.left), eqview::qd_coord(b.bottom));
+  TextSize(eqview::qd_coord(stretchy::round_px(m_eqn->eq_get_font_view_size(node) / 3)));
   TextMode(srcOr);
   DrawString(text);
 }
@@ -96,7 +93,7 @@ void CEqPortDraw::eq_draw_variable_unknown(CEq* node) {
 
 namespace {
 
-void square(SInt32 p) { PenSize(qd_coord(p), qd_coord(p)); }
+void square(SInt32 p) { PenSize(eqview::qd_coord(p), eqview::qd_coord(p)); }
 
 // Whether a line decorates a box from above: its parent is an upper
 // horizontal or over template (read by subtype alone for the zig-zags).
@@ -108,11 +105,11 @@ bool above_parent(const CEq* node) {
 // A zig-zag of 45-degree strokes a high from x, starting at y and going
 // down (direction +1) or up (-1) first.
 void zigzag(const HRect& b, SInt32 a, SInt32 x, SInt32 y, SInt32 direction) {
-  move_to(x, y);
+  eqview::move_to(x, y);
   while (x < b.right - a) {
     x += a;
     y += direction * a;
-    line_to(x, y);
+    eqview::line_to(x, y);
     direction = -direction;
   }
 }
@@ -136,7 +133,7 @@ void CEqPortDraw::eq_draw_variable_dotted_line(CEq* node) {
     // The dots take the node's own face: a face suppressed by a font name
     // that carried it belongs to that name, not to the period's font.
     node->m_flags &= ~UInt32(EQFLAG_FACE_SUPPRESSED);
-    StPortFont keepFont;
+    eqdraw::StPortFont keepFont;
     HCharInfo dot;
     dot.m_name = m_eqn->font_entry(3);
     dot.m_face = m_eqn->eq_get_font_face(node);
@@ -147,10 +144,10 @@ void CEqPortDraw::eq_draw_variable_dotted_line(CEq* node) {
     dot.get_char_info();
     const SInt32 w = std::max<SInt32>(std::abs(dot.m_right - dot.m_left), 1), h = std::abs(dot.m_bottom - dot.m_top);
     const SInt32 width = std::abs(b.right - b.left), n = width / w, r = width % w;
-    SInt32 x = ink_at(b.left, dot) + (r + (n % 2 == 0 ? w : 0)) / 2;
+    SInt32 x = eqdraw::ink_at(b.left, dot) + (r + (n % 2 == 0 ? w : 0)) / 2;
     const SInt32 y = b.bottom - h / 2;
     for (; x <= b.right - w; x += 2 * w) {
-      move_to(x, y);
+      eqview::move_to(x, y);
       DrawChar('.');
     }
   });
@@ -169,8 +166,8 @@ void CEqPortDraw::eq_draw_variable_squaredotted_line(CEq* node) {
       if (parent->m_subtype == EQTEMP_LOWER_HORIZONTAL || parent->m_subtype == EQTEMP_UNDER) y = b.top;
     }
     for (; x <= b.right - p; x += 2 * p) {
-      move_to(x, y);
-      line_to(x, y);
+      eqview::move_to(x, y);
+      eqview::line_to(x, y);
     }
   });
 }
@@ -213,7 +210,7 @@ struct Pt {
 void path(std::initializer_list<Pt> points) {
   bool first = true;
   for (const Pt& p : points) {
-    first ? move_to(p.h, p.v) : line_to(p.h, p.v);
+    first ? eqview::move_to(p.h, p.v) : eqview::line_to(p.h, p.v);
     first = false;
   }
 }
@@ -267,7 +264,7 @@ void CEqPortDraw::eq_draw_variable_rect(CEq* node) {
 void CEqPortDraw::eq_draw_variable_oval(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVAL, [&](const HRect& b) {
     square(square_pen(node));
-    const Rect r = qd_rect(b);
+    const Rect r = eqview::qd_rect(b);
     FrameOval(&r);
   });
 }
@@ -277,7 +274,7 @@ void CEqPortDraw::eq_draw_variable_underbbracket(CEq* node) {
     const SInt32 p = square_pen(node);
     square(p);
     cup(b, p);
-    const double pt = view_point(*m_eqn);
+    const double pt = eqdraw::view_point(*m_eqn);
     const double g = std::max<double>(stretchy::round_px(std::abs(b.bottom - b.top) * 0.5), pt + p);
     const SInt32 y = stretchy::trunc_px(b.bottom - g);
     path({{b.left, y}, {b.right - p, y}});
@@ -289,7 +286,7 @@ void CEqPortDraw::eq_draw_variable_overbbracket(CEq* node) {
     const SInt32 p = square_pen(node);
     square(p);
     cap(b, p);
-    const double g = std::max<double>((std::abs(b.bottom - b.top) - p) * 0.5, view_point(*m_eqn));
+    const double g = std::max<double>((std::abs(b.bottom - b.top) - p) * 0.5, eqdraw::view_point(*m_eqn));
     const SInt32 y = stretchy::trunc_px(b.top + g);
     path({{b.left, y}, {b.right - p, y}});
   });
@@ -298,7 +295,7 @@ void CEqPortDraw::eq_draw_variable_overbbracket(CEq* node) {
 void CEqPortDraw::eq_draw_variable_underopenbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_UNDEROPENBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node), q = thin_pen(node), g = std::abs(b.bottom - b.top) * 3 / 4;
-    PenSize(qd_coord(q), qd_coord(p));
+    PenSize(eqview::qd_coord(q), eqview::qd_coord(p));
     path({{b.left, b.top}, {b.left + g, b.bottom - p}, {b.right - (g + q), b.bottom - p}, {b.right - q, b.top}});
   });
 }
@@ -306,7 +303,7 @@ void CEqPortDraw::eq_draw_variable_underopenbracket(CEq* node) {
 void CEqPortDraw::eq_draw_variable_overopenbracket(CEq* node) {
   draw_shape(*this, node, EQVARIABLE_OVEROPENBRACKET, [&](const HRect& b) {
     const SInt32 p = square_pen(node), q = thin_pen(node), g = std::abs(b.bottom - b.top) * 3 / 4;
-    PenSize(qd_coord(q), qd_coord(p));
+    PenSize(eqview::qd_coord(q), eqview::qd_coord(p));
     path({{b.left, b.bottom - p}, {b.left + g, b.top}, {b.right - (g + q), b.top}, {b.right - q, b.bottom - p}});
   });
 }
@@ -318,7 +315,7 @@ template <class Shape>
 void angle_shape(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
   draw_shape(view, node, kind, [&](const HRect& b) {
     const SInt32 p = square_pen(node), q = thin_pen(node);
-    PenSize(qd_coord(q), qd_coord(p));
+    PenSize(eqview::qd_coord(q), eqview::qd_coord(p));
     shape(b, p, q, stretchy::round_px((b.left + b.right - q) * 0.5));
   });
 }
@@ -327,7 +324,7 @@ void angle_shape(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
 // edge; a long flat arc is made a little deeper.
 void arc(const HRect& b, SInt32 p, bool cup) {
   square(p);
-  Rect r = qd_rect(b);
+  Rect r = eqview::qd_rect(b);
   const SInt16 h = SInt16(r.bottom - r.top), w = SInt16(r.right - r.left);
   const SInt16 shift = SInt16(cup ? -(h / 2) : h / 2);
   r.top = SInt16(r.top + shift), r.bottom = SInt16(r.bottom + shift);

@@ -12,11 +12,6 @@
 #include "view/draw/Arrows.h"
 #include "view/draw/DrawKit.h"
 
-using namespace eqview;
-using namespace eqdraw;
-using stretchy::ink_height;
-using stretchy::ink_width;
-
 namespace {
 
 SInt32 at_least_one(SInt32 v) { return v <= 1 ? 1 : v; }
@@ -44,7 +39,7 @@ bool drawn_as_stretched_hyphen(SInt32 value, const HString& font) {
 // The code a symbol character draws: its row's, with the document's sum
 // design, mapped out of the Greek coding for Greek in other fonts.
 UInt16 symbol_code(CEqn& doc, CEq* node) {
-  const SYMBOL_TABLE* row = symbol_row(node->m_value);
+  const SYMBOL_TABLE* row = eqdraw::symbol_row(node->m_value);
   if (row == nullptr) return 0;
   if (node->m_value == kSymbolSum) CEqnSymbolTables::eq_select_sum_symbol(doc.m_sum_index);
   UInt16 code = row->glyph;
@@ -55,21 +50,21 @@ UInt16 symbol_code(CEqn& doc, CEq* node) {
 
 // The glyph of a node's own symbol row, measured in the node's font as drawn.
 HCharInfo node_row_glyph(CEqn& doc, CEq* node, UInt16 code) {
-  return measured_glyph(doc.eq_get_font_name(node), doc.eq_get_font_face(node), doc.eq_get_font_view_size(node),
-                        code);
+  return eqdraw::measured_glyph(doc.eq_get_font_name(node), doc.eq_get_font_face(node), doc.eq_get_font_view_size(node),
+                                code);
 }
 
 // Large operators and integrals: the backdrop goes by the bold bit also when
 // the face was folded into the font name, and is painted in pattern-or mode.
 void large_bold_highlight(const CEqn& doc, CEq* node, SInt16 face) {
-  const bool boldFace = (face & bold) != 0 || (node->m_flags & kFaceInName) != 0;
-  if (boldFace && doc.m_show_bold_large_symbol != 0) paint_bold_highlight(node->m_bounds, patOr);
+  const bool boldFace = (face & bold) != 0 || (node->m_flags & eqdraw::kFaceInName) != 0;
+  if (boldFace && doc.m_show_bold_large_symbol != 0) eqdraw::paint_bold_highlight(node->m_bounds, patOr);
 }
 
 void draw_glyph(HCharInfo& g, SInt32 x, SInt32 y) {
   g.set_font();
   TextMode(srcOr);
-  MoveTo(qd_coord(x), qd_coord(y));
+  MoveTo(eqview::qd_coord(x), eqview::qd_coord(y));
   DrawChar(char(g.m_code));
 }
 
@@ -81,13 +76,13 @@ void draw_contour_arrow(CEqn& doc, CEq* node, bool counterClockwise) {
   const HRect& b = node->m_bounds;
   const SInt32 nudge = SInt32(std::lround(c * 0.03));
   const SInt32 x = (b.left + b.right) / 2 - g.m_width / 2 + (counterClockwise ? nudge : -nudge);
-  const SInt32 y = (b.top + b.bottom) / 2 + ink_height(g) / 2;
+  const SInt32 y = (b.top + b.bottom) / 2 + stretchy::ink_height(g) / 2;
   draw_glyph(g, x, y);
 }
 
 void fill(const HRect& r) {
-  const Pattern pattern = fill_pattern();
-  const Rect q = qd_rect(r);
+  const Pattern pattern = eqdraw::fill_pattern();
+  const Rect q = eqview::qd_rect(r);
   FillRect(&q, &pattern);
 }
 
@@ -97,9 +92,9 @@ void fill(const HRect& r) {
 
 void CEqPortDraw::eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) {
   if (m_eqn == nullptr || text == nullptr || length <= 0) return;
-  StPortFont keepFont;
-  StGlyphSwitches switches(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
-  MoveTo(qd_coord(SInt32(h)), qd_coord(SInt32(v)));
+  eqdraw::StPortFont keepFont;
+  eqview::StGlyphSwitches switches(m_eqn->m_outline_preferred != 0, m_eqn->m_preserve_glyph != 0);
+  MoveTo(eqview::qd_coord(SInt32(h)), eqview::qd_coord(SInt32(v)));
   font.set_font();
   if (!IsOutline(Point{1, 1}, Point{1, 1})) SetOutlinePreferred(false);
   TextMode(srcOr);
@@ -107,22 +102,22 @@ void CEqPortDraw::eq_draw_char(HFontInfo& font, long h, long v, short length, ch
 }
 
 void CEqPortDraw::eq_draw_std_char(HRect rect, short family, short face, short size, char code) {
-  StPortFont keepFont;
+  eqdraw::StPortFont keepFont;
   HCharInfo plain;
   plain.get_char_info(family, face, size, code);
-  const SInt32 gw = at_least_one(ink_width(plain)), gh = at_least_one(ink_height(plain));
-  const SInt32 W = at_least_one(width_of(rect)), H = at_least_one(height_of(rect));
-  Point numer{qd_coord(H), qd_coord(W)};
-  const Point denom{qd_coord(gh), qd_coord(gw)};
+  const SInt32 gw = at_least_one(stretchy::ink_width(plain)), gh = at_least_one(stretchy::ink_height(plain));
+  const SInt32 W = at_least_one(eqview::width_of(rect)), H = at_least_one(eqview::height_of(rect));
+  Point numer{eqview::qd_coord(H), eqview::qd_coord(W)};
+  const Point denom{eqview::qd_coord(gh), eqview::qd_coord(gw)};
   HCharInfo scaled;
   scaled.get_std_info(numer, denom, family, face, size, code);
   // One correction for the rounding of the scaled outline.
-  const SInt32 ws = ink_width(scaled), hs = ink_height(scaled);
-  if (ws != W && ws > 0) numer.h = qd_coord(SInt32(float(W) * float(W) / float(ws)));
-  if (hs != H && hs > 0) numer.v = qd_coord(SInt32(float(H) * float(H) / float(hs)));
+  const SInt32 ws = stretchy::ink_width(scaled), hs = stretchy::ink_height(scaled);
+  if (ws != W && ws > 0) numer.h = eqview::qd_coord(SInt32(float(W) * float(W) / float(ws)));
+  if (hs != H && hs > 0) numer.v = eqview::qd_coord(SInt32(float(H) * float(H) / float(hs)));
   scaled.get_std_info(numer, denom, family, face, size, code);
   // The ink's lowest row is the rectangle's last (its bottom edge is past it).
-  MoveTo(qd_coord(ink_at(rect.left, scaled)), qd_coord(rect.bottom + scaled.m_top));
+  MoveTo(eqview::qd_coord(eqdraw::ink_at(rect.left, scaled)), eqview::qd_coord(rect.bottom + scaled.m_top));
   TextFont(family);
   TextFace(Style(face));
   TextSize(size);
@@ -148,9 +143,9 @@ void draw_run(CEqPortDraw& view, CEq* node, char* bytes, short length) {
     view.eq_draw_accent(node);
     y = b.top + node->m_frame.bottom + g.m_top;
   }
-  const SInt32 x = ink_at(b.left + node->m_frame.left, g);
+  const SInt32 x = eqdraw::ink_at(b.left + node->m_frame.left, g);
   if (node->m_subtype == EQCHAR_ONEBYTE && drawn_as_stretched_hyphen(node->m_value, font.m_name)) {
-    view.eq_draw_std_char(offset_by(node->m_frame, b.left, b.top), font.get_font_num(), font.m_face,
+    view.eq_draw_std_char(eqview::offset_by(node->m_frame, b.left, b.top), font.get_font_num(), font.m_face,
                           SInt16(font.m_size), '-');
     return;
   }
@@ -184,39 +179,39 @@ void CEqPortDraw::eq_draw_symbol(CEq* node) {
 
 void CEqPortDraw::eq_draw_large_symbol(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
-  const SYMBOL_TABLE* row = symbol_row(node->m_subtype);
+  const SYMBOL_TABLE* row = eqdraw::symbol_row(node->m_subtype);
   if (row == nullptr) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  StPortFont keepFont;
+  eqdraw::StPortFont keepFont;
   if (node->m_subtype == kSymbolSum) CEqnSymbolTables::eq_select_sum_symbol(m_eqn->m_sum_index);
   const SInt16 face = m_eqn->eq_get_font_face(node);
   HCharInfo g = node_row_glyph(*m_eqn, node, row->glyph);
   large_bold_highlight(*m_eqn, node, face);
   // Side by side at the advance, as the layout reserves them.
-  const SInt32 n = bounded_count(node->GetParamLong(0));
+  const SInt32 n = eqdraw::bounded_count(node->GetParamLong(0));
   const HRect& b = node->m_bounds;
   for (SInt32 i = 0; i < n; ++i)
-    draw_glyph(g, ink_at(b.left, node->m_char_info) + i * g.m_width, b.bottom + node->m_char_info.m_top);
+    draw_glyph(g, eqdraw::ink_at(b.left, node->m_char_info) + i * g.m_width, b.bottom + node->m_char_info.m_top);
 }
 
 void CEqPortDraw::eq_draw_int(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  StPortFont keepFont;
+  eqdraw::StPortFont keepFont;
   CEqnSymbolTables::eq_select_integral_symbols(m_eqn->m_int_index);
   const SInt16 face = m_eqn->eq_get_font_face(node);
   HCharInfo g = node_row_glyph(*m_eqn, node, CEqnSymbolTables::m_EqSymbolTbl[kSymbolInt].glyph);
   large_bold_highlight(*m_eqn, node, face);
   // The signs centred in the bounds, a half pixel going to the right.
-  const SInt32 n = bounded_count(node->GetParamLong(1));
+  const SInt32 n = eqdraw::bounded_count(node->GetParamLong(1));
   const HRect& b = node->m_bounds;
   const SInt32 a = g.m_width;
-  const SInt32 spare = width_of(b) - ink_width(node->m_char_info) - (n - 1) * a + 1;
+  const SInt32 spare = eqview::width_of(b) - stretchy::ink_width(node->m_char_info) - (n - 1) * a + 1;
   const SInt32 offset = SInt32(std::floor(spare / 2.0));
   for (SInt32 i = 0; i < n; ++i)
-    draw_glyph(g, ink_at(b.left + offset, node->m_char_info) + i * a, b.bottom + node->m_char_info.m_top);
+    draw_glyph(g, eqdraw::ink_at(b.left + offset, node->m_char_info) + i * a, b.bottom + node->m_char_info.m_top);
   switch (node->m_subtype) {
     case EQINTEGRAL_CONTOUR: eq_draw_oval(node); break;
     case EQINTEGRAL_CONTOUR_CLOCKWISE: draw_contour_arrow(*m_eqn, node, false); break;
@@ -230,26 +225,27 @@ void CEqPortDraw::eq_draw_oval(CEq* node) {
   const float size = stretchy::size_value(*m_eqn, node->m_size);
   const Sp slot = node->m_type == EQTYPE_INTEGRAL ? Sp::kContourLineThickness : Sp::kOvalFrameLineThickness;
   const float p = stretchy::view_length(*m_eqn, slot, size);
-  const SInt16 pen = p <= 0 ? 0 : p <= 1 ? 1 : qd_coord(SInt32(p));
+  const SInt16 pen = p <= 0 ? 0 : p <= 1 ? 1 : eqview::qd_coord(SInt32(p));
   PenSize(pen, pen);
   const SInt32 c = m_eqn->eq_get_integral_circle_width(node);
-  const SInt32 d = c + (bounded_count(node->GetParamLong(1)) - 1) * node->m_char_info.m_width;
+  const SInt32 d = c + (eqdraw::bounded_count(node->GetParamLong(1)) - 1) * node->m_char_info.m_width;
   const HRect& b = node->m_bounds;
   const SInt32 left = (b.left + b.right) / 2 - d / 2;
   const SInt32 top = (b.top + b.bottom) / 2 - c / 2;
-  const Rect r = qd_rect(left, top, left + d, top + c);
+  const Rect r = eqview::qd_rect(left, top, left + d, top + c);
   FrameOval(&r);
 }
 
 void CEqPortDraw::eq_draw_wide_symbol(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
-  const SYMBOL_TABLE* row = symbol_row(node->m_value);
+  const SYMBOL_TABLE* row = eqdraw::symbol_row(node->m_value);
   if (row == nullptr) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  StPortFont keepFont;
+  eqdraw::StPortFont keepFont;
   HCharInfo g = node_row_glyph(*m_eqn, node, row->glyph);
-  draw_glyph(g, ink_at(node->m_bounds.left, node->m_char_info), node->m_bounds.bottom + node->m_char_info.m_top);
+  draw_glyph(g, eqdraw::ink_at(node->m_bounds.left, node->m_char_info),
+             node->m_bounds.bottom + node->m_char_info.m_top);
 }
 
 // ---- Accents ----
@@ -262,11 +258,11 @@ bool is_arrow_accent(SInt32 kind) {
 
 void draw_accent_glyph(CEqPortDraw& view, CEq* accent, const HRect& r) {
   CEqn& doc = *view.m_eqn;
-  const SYMBOL_TABLE* row = symbol_row(accent->m_value);
+  const SYMBOL_TABLE* row = eqdraw::symbol_row(accent->m_value);
   if (row == nullptr) return;
   HFontInfo font = character_font(doc, accent);
   char byte = char(row->glyph & 0xFF);
-  view.eq_draw_char(font, ink_at(r.left, accent->m_char_info), r.bottom + accent->m_char_info.m_top, 1, &byte);
+  view.eq_draw_char(font, eqdraw::ink_at(r.left, accent->m_char_info), r.bottom + accent->m_char_info.m_top, 1, &byte);
 }
 
 // One accent in r, by its kind; a bar's thickness is its value.
@@ -288,11 +284,11 @@ void draw_accent_in(CEqPortDraw& view, CEq* accent, const HRect& r) {
       fill(HRect{r.left, r.top, r.left + t, r.bottom});
       fill(HRect{r.right - t, r.top, r.right, r.bottom});
       break;
-    case ACCENT_VEC: draw_arrow(*view.m_eqn, ArrowKind::kRight, r, accent->m_size); break;
-    case ACCENT_LRVEC: draw_arrow(*view.m_eqn, ArrowKind::kLeftRight, r, accent->m_size); break;
-    case ACCENT_RVEC: draw_arrow(*view.m_eqn, ArrowKind::kLeft, r, accent->m_size); break;
-    case ACCENT_RHARPOONUP: draw_harpoon(*view.m_eqn, HarpoonKind::kRightUp, r, accent->m_size); break;
-    case ACCENT_LHARPOONUP: draw_harpoon(*view.m_eqn, HarpoonKind::kLeftUp, r, accent->m_size); break;
+    case ACCENT_VEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kRight, r, accent->m_size); break;
+    case ACCENT_LRVEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kLeftRight, r, accent->m_size); break;
+    case ACCENT_RVEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kLeft, r, accent->m_size); break;
+    case ACCENT_RHARPOONUP: draw_harpoon(*view.m_eqn, eqdraw::HarpoonKind::kRightUp, r, accent->m_size); break;
+    case ACCENT_LHARPOONUP: draw_harpoon(*view.m_eqn, eqdraw::HarpoonKind::kLeftUp, r, accent->m_size); break;
     default: draw_accent_glyph(view, accent, r); break;
   }
 }
@@ -312,14 +308,14 @@ void CEqPortDraw::eq_draw_accent(CEq* node) {
   const HRect& run = node->m_bounds;
   const HRect& work = m_eqn->m_rect1;
   for (CEq* accent = node->GetAccentInfo()->first; accent != nullptr; accent = accent->m_accent_next) {
-    if (is_nudged(*accent)) continue;  // drawn by itself where its nudge puts it
-    const HRect r = offset_by(accent->m_bounds, run.left, run.top);
+    if (eqview::is_nudged(*accent)) continue;  // drawn by itself where its nudge puts it
+    const HRect r = eqview::offset_by(accent->m_bounds, run.left, run.top);
     {
       CDrawingEnv env(this);
       env.prepare(accent->m_color);
       draw_accent_in(*this, accent, r);
     }
-    __draw_bound__(m_eqn, qd_rect(offset_by(r, -work.left, -work.top)), qd_rect(accent->m_frame),
-                   accent->m_baseline, accent);
+    __draw_bound__(m_eqn, eqview::qd_rect(eqview::offset_by(r, -work.left, -work.top)),
+                   eqview::qd_rect(accent->m_frame), accent->m_baseline, accent);
   }
 }

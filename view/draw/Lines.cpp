@@ -9,10 +9,6 @@
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
 
-using namespace eqview;
-using namespace eqdraw;
-using stretchy::trunc_px;
-
 namespace {
 
 // The frame of every stroke drawer: kind check, the node's colour, the
@@ -21,11 +17,11 @@ template <class Strokes>
 void draw_strokes(CEqPortDraw& view, CEq* node, std::initializer_list<SInt32> kinds, Strokes strokes) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   bool accepted = false;
-  for (SInt32 k : kinds) accepted |= is_variable(node, k);
+  for (SInt32 k : kinds) accepted |= eqdraw::is_variable(node, k);
   if (!accepted) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  bold_highlight_if_wanted(*view.m_eqn, node);
+  eqdraw::bold_highlight_if_wanted(*view.m_eqn, node);
   strokes(node->m_bounds);
 }
 
@@ -34,7 +30,7 @@ void draw_strokes(CEqPortDraw& view, CEq* node, std::initializer_list<SInt32> ki
 // bottom edges.
 float slash_pen(const CEq* node) {
   const float p = float(UInt32(node->m_value));
-  const SInt16 pen = qd_coord(stretchy::round_px(p));
+  const SInt16 pen = eqview::qd_coord(stretchy::round_px(p));
   PenSize(pen, pen);
   return p;
 }
@@ -45,17 +41,17 @@ SInt32 line_width(const CEq* node) { return UInt32(node->m_value) < 2 ? 1 : node
 // A stroke down the rows top to bottom (exclusive) at x, and one along the
 // columns left to right (exclusive) at y: the pen hangs below and right of
 // the path, so the path ends one pixel short of the edge it fills up to.
-void down(SInt32 x, SInt32 top, SInt32 bottom) { segment(x, top, x, bottom - 1); }
-void across(SInt32 y, SInt32 left, SInt32 right) { segment(left, y, right - 1, y); }
+void down(SInt32 x, SInt32 top, SInt32 bottom) { eqview::segment(x, top, x, bottom - 1); }
+void across(SInt32 y, SInt32 left, SInt32 right) { eqview::segment(left, y, right - 1, y); }
 
 void vertical_pair(const HRect& b, SInt32 w) {
-  PenSize(qd_coord(w), 1);
+  PenSize(eqview::qd_coord(w), 1);
   down(b.left, b.top, b.bottom);
   down(b.right - w, b.top, b.bottom);
 }
 
 void horizontal_pair(const HRect& b, SInt32 w) {
-  PenSize(1, qd_coord(w));
+  PenSize(1, eqview::qd_coord(w));
   across(b.top, b.left, b.right);
   across(b.bottom - w, b.left, b.right);
 }
@@ -64,7 +60,7 @@ void horizontal_pair(const HRect& b, SInt32 w) {
 // read no face and paint no backdrop.
 template <class Shape>
 void arrow(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
-  if (view.m_eqn == nullptr || !is_variable(node, kind)) return;
+  if (view.m_eqn == nullptr || !eqdraw::is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
   draw_arrow(*view.m_eqn, shape, node->m_bounds, node->m_size);
@@ -75,22 +71,22 @@ void arrow(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
 void CEqPortDraw::eq_draw_variable_slash(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_SLASH}, [&](const HRect& b) {
     const float p = slash_pen(node);
-    segment(trunc_px(b.right - p), b.top, b.left, trunc_px(b.bottom - p));
+    eqview::segment(stretchy::trunc_px(b.right - p), b.top, b.left, stretchy::trunc_px(b.bottom - p));
   });
 }
 
 void CEqPortDraw::eq_draw_variable_backslash(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_BACKSLASH}, [&](const HRect& b) {
     const float p = slash_pen(node);
-    segment(b.left, b.top, trunc_px(b.right - p), trunc_px(b.bottom - p));
+    eqview::segment(b.left, b.top, stretchy::trunc_px(b.right - p), stretchy::trunc_px(b.bottom - p));
   });
 }
 
 void CEqPortDraw::eq_draw_variable_cross(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_CROSS}, [&](const HRect& b) {
     const float p = slash_pen(node);
-    segment(trunc_px(b.right - p), b.top, b.left, trunc_px(b.bottom - p));
-    segment(b.left, b.top, trunc_px(b.right - p), trunc_px(b.bottom - p));
+    eqview::segment(stretchy::trunc_px(b.right - p), b.top, b.left, stretchy::trunc_px(b.bottom - p));
+    eqview::segment(b.left, b.top, stretchy::trunc_px(b.right - p), stretchy::trunc_px(b.bottom - p));
   });
 }
 
@@ -100,10 +96,10 @@ void CEqPortDraw::eq_draw_variable_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_LINE, EQVARIABLE_LINE2}, [&](const HRect& b) {
     const SInt32 r = std::max(b.right, b.left + 1), bottom = std::max(b.bottom, b.top + 1);
     if (node->m_subtype == EQVARIABLE_LINE) {
-      PenSize(qd_coord(std::max<SInt32>(r - b.left, 1)), 1);
+      PenSize(eqview::qd_coord(std::max<SInt32>(r - b.left, 1)), 1);
       down(b.left, b.top, bottom);
     } else {
-      PenSize(1, qd_coord(std::max<SInt32>(bottom - b.top, 1)));
+      PenSize(1, eqview::qd_coord(std::max<SInt32>(bottom - b.top, 1)));
       across(b.top, b.left, r);
     }
   });
@@ -124,9 +120,9 @@ void CEqPortDraw::eq_draw_variable_vertical_triple_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_VERTICAL_TRIPLE_LINE}, [&](const HRect& b) {
     const SInt32 w = line_width(node);
     vertical_pair(b, w);
-    const double v = view_point(*m_eqn);
-    const SInt32 x = trunc_px(b.left + w + v);
-    PenSize(qd_coord(trunc_px(b.left + 2 * w + v) - x), 1);
+    const double v = eqdraw::view_point(*m_eqn);
+    const SInt32 x = stretchy::trunc_px(b.left + w + v);
+    PenSize(eqview::qd_coord(stretchy::trunc_px(b.left + 2 * w + v) - x), 1);
     down(x, b.top, b.bottom);
   });
 }
@@ -135,56 +131,62 @@ void CEqPortDraw::eq_draw_variable_horizontal_triple_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_HORIZONTAL_TRIPLE_LINE}, [&](const HRect& b) {
     const SInt32 w = line_width(node);
     horizontal_pair(b, w);
-    const SInt32 y = trunc_px(b.top + w + view_point(*m_eqn));
-    PenSize(1, qd_coord(w));
+    const SInt32 y = stretchy::trunc_px(b.top + w + eqdraw::view_point(*m_eqn));
+    PenSize(1, eqview::qd_coord(w));
     across(y, b.left, b.right);
   });
 }
 
-void CEqPortDraw::eq_draw_variable_uparrow(CEq* node) { arrow(*this, node, EQVARIABLE_UPARROW, ArrowKind::kUp); }
-void CEqPortDraw::eq_draw_variable_downarrow(CEq* node) { arrow(*this, node, EQVARIABLE_DOWNARROW, ArrowKind::kDown); }
-void CEqPortDraw::eq_draw_variable_updownarrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_UPDOWNARROW, ArrowKind::kUpDown);
+void CEqPortDraw::eq_draw_variable_uparrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_UPARROW, eqdraw::ArrowKind::kUp);
 }
-void CEqPortDraw::eq_draw_variable_leftarrow(CEq* node) { arrow(*this, node, EQVARIABLE_LEFTARROW, ArrowKind::kLeft); }
+void CEqPortDraw::eq_draw_variable_downarrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_DOWNARROW, eqdraw::ArrowKind::kDown);
+}
+void CEqPortDraw::eq_draw_variable_updownarrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_UPDOWNARROW, eqdraw::ArrowKind::kUpDown);
+}
+void CEqPortDraw::eq_draw_variable_leftarrow(CEq* node) {
+  arrow(*this, node, EQVARIABLE_LEFTARROW, eqdraw::ArrowKind::kLeft);
+}
 void CEqPortDraw::eq_draw_variable_rightarrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_RIGHTARROW, ArrowKind::kRight);
+  arrow(*this, node, EQVARIABLE_RIGHTARROW, eqdraw::ArrowKind::kRight);
 }
 void CEqPortDraw::eq_draw_variable_leftrightarrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_LEFTRIGHTARROW, ArrowKind::kLeftRight);
+  arrow(*this, node, EQVARIABLE_LEFTRIGHTARROW, eqdraw::ArrowKind::kLeftRight);
 }
 
 void CEqPortDraw::eq_draw_variable_rup_arrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_RUP_ARROW, BentArrowKind::kRightUp);
+  arrow(*this, node, EQVARIABLE_RUP_ARROW, eqdraw::BentArrowKind::kRightUp);
 }
 void CEqPortDraw::eq_draw_variable_rdown_arrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_RDOWN_ARROW, BentArrowKind::kRightDown);
+  arrow(*this, node, EQVARIABLE_RDOWN_ARROW, eqdraw::BentArrowKind::kRightDown);
 }
 void CEqPortDraw::eq_draw_variable_lup_arrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_LUP_ARROW, BentArrowKind::kLeftUp);
+  arrow(*this, node, EQVARIABLE_LUP_ARROW, eqdraw::BentArrowKind::kLeftUp);
 }
 void CEqPortDraw::eq_draw_variable_ldown_arrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_LDOWN_ARROW, BentArrowKind::kLeftDown);
+  arrow(*this, node, EQVARIABLE_LDOWN_ARROW, eqdraw::BentArrowKind::kLeftDown);
 }
 void CEqPortDraw::eq_draw_variable_lrup_arrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_LRUP_ARROW, BentArrowKind::kBothUp);
+  arrow(*this, node, EQVARIABLE_LRUP_ARROW, eqdraw::BentArrowKind::kBothUp);
 }
 void CEqPortDraw::eq_draw_variable_lrdown_arrow(CEq* node) {
-  arrow(*this, node, EQVARIABLE_LRDOWN_ARROW, BentArrowKind::kBothDown);
+  arrow(*this, node, EQVARIABLE_LRDOWN_ARROW, eqdraw::BentArrowKind::kBothDown);
 }
 
 // ---- Harpoons and pairs: no kind check, so that accents draw through them too ----
 
 namespace {
 
-void harpoon(CEqPortDraw& view, CEq* node, HarpoonKind kind) {
+void harpoon(CEqPortDraw& view, CEq* node, eqdraw::HarpoonKind kind) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
   draw_harpoon(*view.m_eqn, kind, node->m_bounds, node->m_size);
 }
 
-void pair(CEqPortDraw& view, CEq* node, PairKind kind, bool shortRight, bool shortLeft) {
+void pair(CEqPortDraw& view, CEq* node, eqdraw::PairKind kind, bool shortRight, bool shortLeft) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -193,19 +195,29 @@ void pair(CEqPortDraw& view, CEq* node, PairKind kind, bool shortRight, bool sho
 
 }  // namespace
 
-void CEqPortDraw::eq_draw_variable_left_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftUp); }
-void CEqPortDraw::eq_draw_variable_left_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kLeftDown); }
-void CEqPortDraw::eq_draw_variable_right_harpoon_up(CEq* node) { harpoon(*this, node, HarpoonKind::kRightUp); }
-void CEqPortDraw::eq_draw_variable_right_harpoon_down(CEq* node) { harpoon(*this, node, HarpoonKind::kRightDown); }
-void CEqPortDraw::eq_draw_variable_sright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, true, false); }
-void CEqPortDraw::eq_draw_variable_lright_sleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, true); }
-void CEqPortDraw::eq_draw_variable_lright_lleft_arrows(CEq* node) { pair(*this, node, PairKind::kArrows, false, false); }
+void CEqPortDraw::eq_draw_variable_left_harpoon_up(CEq* node) { harpoon(*this, node, eqdraw::HarpoonKind::kLeftUp); }
+void CEqPortDraw::eq_draw_variable_left_harpoon_down(CEq* node) {
+  harpoon(*this, node, eqdraw::HarpoonKind::kLeftDown);
+}
+void CEqPortDraw::eq_draw_variable_right_harpoon_up(CEq* node) { harpoon(*this, node, eqdraw::HarpoonKind::kRightUp); }
+void CEqPortDraw::eq_draw_variable_right_harpoon_down(CEq* node) {
+  harpoon(*this, node, eqdraw::HarpoonKind::kRightDown);
+}
+void CEqPortDraw::eq_draw_variable_sright_lleft_arrows(CEq* node) {
+  pair(*this, node, eqdraw::PairKind::kArrows, true, false);
+}
+void CEqPortDraw::eq_draw_variable_lright_sleft_arrows(CEq* node) {
+  pair(*this, node, eqdraw::PairKind::kArrows, false, true);
+}
+void CEqPortDraw::eq_draw_variable_lright_lleft_arrows(CEq* node) {
+  pair(*this, node, eqdraw::PairKind::kArrows, false, false);
+}
 void CEqPortDraw::eq_draw_variable_sright_lleft_harpoons(CEq* node) {
-  pair(*this, node, PairKind::kHarpoons, true, false);
+  pair(*this, node, eqdraw::PairKind::kHarpoons, true, false);
 }
 void CEqPortDraw::eq_draw_variable_lright_sleft_harpoons(CEq* node) {
-  pair(*this, node, PairKind::kHarpoons, false, true);
+  pair(*this, node, eqdraw::PairKind::kHarpoons, false, true);
 }
 void CEqPortDraw::eq_draw_variable_lright_lleft_harpoons(CEq* node) {
-  pair(*this, node, PairKind::kHarpoons, false, false);
+  pair(*this, node, eqdraw::PairKind::kHarpoons, false, false);
 }

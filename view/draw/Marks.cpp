@@ -12,16 +12,12 @@
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 
-using namespace eqview;
-using namespace eqdraw;
-
 namespace {
 
 constexpr RGBColor kWideSpaceRed{0xBB00, 0x5500, 0x5500};
 constexpr SInt16 kPhantomBarPattern = 20001;
 constexpr UInt32 kRuleUnderRow = 0x100000;     // as wide as the row
 constexpr UInt32 kRuleUnderBoxRow = 0x200000;  // as wide as the box
-
 
 // Fills the bounds in the box's background colour; nothing when the colour
 // is not in the document's table or not applied (the current colour would
@@ -30,8 +26,8 @@ void fill_background(CEqPortDraw& view, CEq* box) {
   if (box->m_back_color == 0) return;
   CDrawingEnv env(&view);
   if (!env.prepare(box->m_back_color)) return;
-  const Pattern pattern = fill_pattern();
-  const Rect r = qd_rect(box->m_bounds);
+  const Pattern pattern = eqdraw::fill_pattern();
+  const Rect r = eqview::qd_rect(box->m_bounds);
   FillRect(&r, &pattern);
 }
 
@@ -57,7 +53,7 @@ class ControlMark {
     m_shown = node != nullptr && view.m_eqn != nullptr && view.m_eqn->m_show_control != 0;
     if (!m_shown) return;
     m_env.prepare(node->m_color);
-    RGBForeColor(&kControlGrey);
+    RGBForeColor(&eqdraw::kControlGrey);
     PenSize(1, 1);
   }
   explicit operator bool() const { return m_shown; }
@@ -78,7 +74,7 @@ SInt32 rule_indent(const CEq* box, const CEq* row) {
   if (first == nullptr || first->m_type != EQTYPE_ALIGN || box->GetAlignH() == 1) return 0;
   const CEq* other = first;
   while (other != nullptr && other->m_type == EQTYPE_ALIGN) other = other->m_next;
-  const SInt32 at = other != nullptr ? other->m_bounds.left : width_of(row->m_bounds);
+  const SInt32 at = other != nullptr ? other->m_bounds.left : eqview::width_of(row->m_bounds);
   return std::max<SInt32>(at, 0);
 }
 
@@ -92,18 +88,18 @@ void CEqPortDraw::eq_draw_box(CEq* node) {
   if (!shows_empty_box_outline(*m_eqn)) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  RGBForeColor(&kControlGrey);
+  RGBForeColor(&eqdraw::kControlGrey);
   PenSize(1, 1);
   const HRect& b = node->m_bounds;
-  segment(b.left, b.top, b.left, b.bottom);
-  line_to(b.right, b.bottom);
-  line_to(b.right, b.top);
-  line_to(b.left, b.top);
+  eqview::segment(b.left, b.top, b.left, b.bottom);
+  eqview::line_to(b.right, b.bottom);
+  eqview::line_to(b.right, b.top);
+  eqview::line_to(b.left, b.top);
 }
 
 HRect eqdraw::empty_box_reach(const CEqn& doc, const CEq& box) {
   const SInt32 pen = shows_empty_box_outline(doc) ? 1 : 0;
-  return {0, 0, width_of(box.m_bounds) + pen, height_of(box.m_bounds) + pen};
+  return {0, 0, eqview::width_of(box.m_bounds) + pen, eqview::height_of(box.m_bounds) + pen};
 }
 
 void CEqPortDraw::eq_draw_box_background(CEq* box) {
@@ -124,7 +120,7 @@ void CEqPortDraw::eq_draw_multibox(CEq* node) {
   const SInt32 o = SInt32(overhang);
   const HRect& box = node->m_bounds;
   CDrawingEnv env(this);
-  PenSize(1, qd_coord(SInt32(std::roundf(t))));
+  PenSize(1, eqview::qd_coord(SInt32(std::roundf(t))));
   for (const CEq* row = first; row != nullptr && row->m_next != nullptr; row = row->m_next) {
     if ((row->m_flags & (kRuleUnderRow | kRuleUnderBoxRow)) == 0) continue;
     const CEq* next = row->m_next;
@@ -138,7 +134,7 @@ void CEqPortDraw::eq_draw_multibox(CEq* node) {
     RGBColor plain;
     GetForeColor(&plain);
     env.prepare(row->m_color);
-    if (from != to) segment(from, y, to, y);
+    if (from != to) eqview::segment(from, y, to, y);
     RGBForeColor(&plain);
   }
 }
@@ -240,12 +236,12 @@ void draw_control_mark(CEqPortDraw& view, CEq* node) {
   const MarkStrokes s = mark_strokes(*view.m_eqn, node, node->m_bounds.left, node->m_bounds.top);
   if (s.wideSpace) RGBForeColor(&kWideSpaceRed);
   PenSize(1, s.penHeight);
-  for (const Stroke& stroke : s.strokes) segment(stroke.h0, stroke.v0, stroke.h1, stroke.v1);
+  for (const Stroke& stroke : s.strokes) eqview::segment(stroke.h0, stroke.v0, stroke.h1, stroke.v1);
   if (s.bar.right == s.bar.left) return;
   Pattern bar;
   GetQDGlobalsBlack(&bar);
   if (PatHandle h = GetPattern(kPhantomBarPattern)) bar = **h;
-  const Rect r = qd_rect(s.bar);
+  const Rect r = eqview::qd_rect(s.bar);
   FillRect(&r, &bar);
 }
 

@@ -9,8 +9,6 @@
 #include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
 
-using namespace eqview;
-
 namespace {
 
 constexpr RGBColor kCurrentBoxFill{0xE700, 0xE700, 0xE700};
@@ -38,8 +36,8 @@ Pattern pattern_resource(SInt16 id) {
 
 void line(const RGBColor& colour, SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1) {
   RGBForeColor(&colour);
-  MoveTo(qd_coord(h0), qd_coord(v0));
-  LineTo(qd_coord(h1), qd_coord(v1));
+  MoveTo(eqview::qd_coord(h0), eqview::qd_coord(v0));
+  LineTo(eqview::qd_coord(h1), eqview::qd_coord(v1));
 }
 
 SInt32 round_to_int(double x) { return SInt32(std::round(x)); }
@@ -56,20 +54,20 @@ void nest_shading(CEqPortDraw& view, const CEqn& doc, const Rect& B, const Surfa
     PenPat(&shading);
     const bool current = view.m_eqn != nullptr && view.m_eqn->m_Caret.box == node;
     RGBForeColor(current ? &kCurrentBoxFill : &kBoxFill);
-    const Rect r = qd_rect(f.left, f.top, f.right, f.bottom);
+    const Rect r = eqview::qd_rect(f.left, f.top, f.right, f.bottom);
     FillRect(&r, &shading);
     PenSize(w, w);
     PenMode(patCopy);
     line(kDarkEdge, f.right + 1, f.top - 1, f.left - 1, f.top - 1);
-    LineTo(qd_coord(f.left - 1), qd_coord(f.bottom + 1));
+    LineTo(eqview::qd_coord(f.left - 1), eqview::qd_coord(f.bottom + 1));
     RGBForeColor(&kLightEdge);
-    LineTo(qd_coord(f.right + 1), qd_coord(f.bottom + 1));
-    LineTo(qd_coord(f.right + 1), qd_coord(f.top - 1 + w));
+    LineTo(eqview::qd_coord(f.right + 1), eqview::qd_coord(f.bottom + 1));
+    LineTo(eqview::qd_coord(f.right + 1), eqview::qd_coord(f.top - 1 + w));
   } else if (node->m_type == EQTYPE_MULTIBOX && node->m_parent == nullptr) {
     PenPat(&shading);
     RGBForeColor(&kBoxFill);
     const SInt32 e = doc.m_view_rate >= 800 ? 1 : 0;
-    const Rect r = qd_rect(B.left, B.top, B.right + 4 + e, B.bottom + 4 + e);
+    const Rect r = eqview::qd_rect(B.left, B.top, B.right + 4 + e, B.bottom + 4 + e);
     FillRect(&r, &shading);
     if (doc.m_show_master_baseline != 0 || doc.m_show_base != 0)
       line(kRed, f.left, B.top + baseline, B.right, B.top + baseline);
@@ -86,17 +84,17 @@ SInt32 line_spacing_height(const CEqn& doc, const CEq& box, SInt32 which) {
 
 void bounds_outline(const CEqn& doc, const SurfaceFrame& f, CEq* node) {
   line(kBlue, f.left, f.top, f.left, f.bottom);
-  LineTo(qd_coord(f.right), qd_coord(f.bottom));
-  LineTo(qd_coord(f.right), qd_coord(f.top));
-  LineTo(qd_coord(f.left), qd_coord(f.top));
+  LineTo(eqview::qd_coord(f.right), eqview::qd_coord(f.bottom));
+  LineTo(eqview::qd_coord(f.right), eqview::qd_coord(f.top));
+  LineTo(eqview::qd_coord(f.left), eqview::qd_coord(f.top));
   if (node->m_type != EQTYPE_BOX) return;
   Pattern band;
   if (const SInt32 h = line_spacing_height(doc, *node, 1); h > 0) {
-    const Rect r = qd_rect(f.left, f.top - h, f.right, f.top);
+    const Rect r = eqview::qd_rect(f.left, f.top - h, f.right, f.top);
     FillRect(&r, GetQDGlobalsLightGray(&band));
   }
   if (const SInt32 h = line_spacing_height(doc, *node, 2); h > 0) {
-    const Rect r = qd_rect(f.left, f.bottom, f.right, f.bottom + h);
+    const Rect r = eqview::qd_rect(f.left, f.bottom, f.right, f.bottom + h);
     FillRect(&r, GetQDGlobalsGray(&band));
   }
 }

@@ -8,9 +8,6 @@
 #include "view/ViewGeometry.h"
 #include "view/draw/DrawKit.h"
 
-using namespace eqview;
-using namespace eqdraw;
-
 namespace {
 
 using Placement = std::vector<PiecePlace> (*)(const HRect&, double, const PieceGlyphs&);
@@ -30,13 +27,13 @@ void draw_pieces(CEqPortDraw& view, CEq* node, const StretchyRows& shape, Placem
   CEqn& doc = *view.m_eqn;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  StPortFont keepFont;
+  eqdraw::StPortFont keepFont;
   PieceGlyphs g = eq_measure_pieces(doc, node, shape);
-  for (const PiecePlace& p : place(node->m_bounds, view_point(doc), g)) {
+  for (const PiecePlace& p : place(node->m_bounds, eqdraw::view_point(doc), g)) {
     HCharInfo& piece = glyph_of(g, p.piece);
     piece.set_font();
     TextMode(srcOr);
-    MoveTo(qd_coord(p.x), qd_coord(p.y));
+    MoveTo(eqview::qd_coord(p.x), eqview::qd_coord(p.y));
     DrawChar(char(piece.m_code));
   }
 }

@@ -12,12 +12,6 @@
 #include "view/draw/DrawKit.h"
 #include "view/draw/StretchyForms.h"
 
-using namespace eqview;
-using namespace eqdraw;
-using stretchy::ink_height;
-using stretchy::ink_width;
-using stretchy::trunc_px;
-
 namespace {
 
 // ---- The radical sign ----
@@ -83,7 +77,7 @@ RadicalShape radical_shape(const CEqn& doc, const CEq& node, SInt32 height, cons
   return r;
 }
 
-void pen(SInt32 w) { PenSize(qd_coord(w), qd_coord(w)); }
+void pen(SInt32 w) { PenSize(eqview::qd_coord(w), eqview::qd_coord(w)); }
 
 // The outline the strokes of a radical are clipped to, so that the thick
 // strokes keep to the sign's shape; null when no region can be had.
@@ -95,13 +89,13 @@ RgnHandle radical_outline(const HRect& b, const RadicalShape& s, const RadicalPe
   GetPenState(&saved);
   PenSize(0, 0);
   OpenRgn();
-  move_to(b.left, trunc_px(b.bottom - s.tickStart - d));
-  line_to(trunc_px(b.left + s.x1 + s.gap), trunc_px(b.bottom - s.tickStart - s.rise - d));
-  line_to(trunc_px(b.left + s.x3 - p.b), b.top);
-  Line(qd_coord(trunc_px(2 * p.b + v)), 0);
-  line_to(trunc_px(b.left + std::roundf(s.x2 + p.b)), b.bottom);
-  line_to(b.left, b.bottom);
-  line_to(b.left, trunc_px(b.bottom - s.tickStart - d));
+  eqview::move_to(b.left, stretchy::trunc_px(b.bottom - s.tickStart - d));
+  eqview::line_to(stretchy::trunc_px(b.left + s.x1 + s.gap), stretchy::trunc_px(b.bottom - s.tickStart - s.rise - d));
+  eqview::line_to(stretchy::trunc_px(b.left + s.x3 - p.b), b.top);
+  Line(eqview::qd_coord(stretchy::trunc_px(2 * p.b + v)), 0);
+  eqview::line_to(stretchy::trunc_px(b.left + std::roundf(s.x2 + p.b)), b.bottom);
+  eqview::line_to(b.left, b.bottom);
+  eqview::line_to(b.left, stretchy::trunc_px(b.bottom - s.tickStart - d));
   CloseRgn(outline);
   SetPenState(&saved);
   return outline;
@@ -137,7 +131,7 @@ class StClippedTo {
 
 void draw_sqrt(const CEqn& doc, const CEq& node) {
   const HRect& b = node.m_bounds;
-  const SInt32 height = height_of(b);
+  const SInt32 height = eqview::height_of(b);
   const RadicalPens p = radical_pens(doc, node, height);
   const RadicalShape s = radical_shape(doc, node, height, p);
   {
@@ -145,31 +139,32 @@ void draw_sqrt(const CEqn& doc, const CEq& node) {
     StClippedTo clipped(outline);
     if (outline != nullptr) DisposeRgn(outline);
     pen(p.h);
-    move_to(b.left, trunc_px(b.bottom - s.tickStart));
-    line_to(trunc_px(b.left + s.x1 + s.gap), trunc_px(b.bottom - s.tickStart - s.rise));
+    eqview::move_to(b.left, stretchy::trunc_px(b.bottom - s.tickStart));
+    eqview::line_to(stretchy::trunc_px(b.left + s.x1 + s.gap), stretchy::trunc_px(b.bottom - s.tickStart - s.rise));
     pen(p.g);
-    line_to(trunc_px(b.left + std::roundf(s.x2)), b.bottom);
+    eqview::line_to(stretchy::trunc_px(b.left + std::roundf(s.x2)), b.bottom);
     pen(p.b);
-    Move(qd_coord((p.b - p.g) / 2), 0);
-    line_to(trunc_px(b.left + s.x3), b.top);
+    Move(eqview::qd_coord((p.b - p.g) / 2), 0);
+    eqview::line_to(stretchy::trunc_px(b.left + s.x3), b.top);
   }
-  line_to(b.right - p.b, b.top);  // the bar, outside the outline; the pen hangs right of its end
+  eqview::line_to(b.right - p.b, b.top);  // the bar, outside the outline; the pen hangs right of its end
 }
 
 void draw_rsqrt(const CEqn& doc, const CEq& node) {
   const HRect& b = node.m_bounds;
-  const SInt32 height = height_of(b);
+  const SInt32 height = eqview::height_of(b);
   const RadicalPens p = radical_pens(doc, node, height);
   const RadicalShape s = radical_shape(doc, node, height, p);
   pen(p.b);
-  move_to(b.left, b.top);
-  line_to(trunc_px(b.right - p.b - s.x3), b.top);
-  line_to(trunc_px(b.right - p.b - std::roundf(s.x2)), b.bottom - p.b);
+  eqview::move_to(b.left, b.top);
+  eqview::line_to(stretchy::trunc_px(b.right - p.b - s.x3), b.top);
+  eqview::line_to(stretchy::trunc_px(b.right - p.b - std::roundf(s.x2)), b.bottom - p.b);
   pen(p.g);
-  line_to(trunc_px(b.right - p.g - p.h / 2 - s.x1 + s.gap), trunc_px(b.bottom - s.tickStart - s.rise));
+  eqview::line_to(stretchy::trunc_px(b.right - p.g - p.h / 2 - s.x1 + s.gap),
+                  stretchy::trunc_px(b.bottom - s.tickStart - s.rise));
   pen(p.h);
-  Line(qd_coord(p.h / 2), 0);
-  line_to(b.right - p.h, trunc_px(b.bottom - s.tickStart));
+  Line(eqview::qd_coord(p.h / 2), 0);
+  eqview::line_to(b.right - p.h, stretchy::trunc_px(b.bottom - s.tickStart));
 }
 
 // ---- Integrals ----
@@ -183,13 +178,13 @@ bool is_integral_kind(SInt32 kind) {
 }
 
 // The number of signs: one at least, and no more than a sane count.
-SInt32 sign_count(const CEq& node) { return std::max<SInt32>(1, bounded_count(node.m_value)); }
-
+SInt32 sign_count(const CEq& node) { return std::max<SInt32>(1, eqdraw::bounded_count(node.m_value)); }
 
 void draw_circle_arrow(CEqPortDraw& view, CEq* node, bool right) {
-  if (view.m_eqn == nullptr || !is_variable(node, right ? EQVARIABLE_OINT_ARROWR : EQVARIABLE_OINT_ARROWL)) return;
+  if (view.m_eqn == nullptr || !eqdraw::is_variable(node, right ? EQVARIABLE_OINT_ARROWR : EQVARIABLE_OINT_ARROWL))
+    return;
   CEqn& doc = *view.m_eqn;
-  StPortFont keepFont;
+  eqdraw::StPortFont keepFont;
   view.eq_draw_variable_integral(node);
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
@@ -198,7 +193,8 @@ void draw_circle_arrow(CEqPortDraw& view, CEq* node, bool right) {
       doc, node, right ? stretchy::kSymbolCircleArrowRight : stretchy::kSymbolCircleArrowLeft, cw, 0);
   g.set_font();
   const HRect& b = node->m_bounds;
-  move_to(stretchy::circle_arrow_pen_x(g, b.left, b.right, right), (b.top + b.bottom) / 2 + ink_height(g) / 2);
+  eqview::move_to(stretchy::circle_arrow_pen_x(g, b.left, b.right, right),
+                  (b.top + b.bottom) / 2 + stretchy::ink_height(g) / 2);
   TextMode(srcOr);
   DrawChar(char(g.m_code));
 }
@@ -206,14 +202,14 @@ void draw_circle_arrow(CEqPortDraw& view, CEq* node, bool right) {
 }  // namespace
 
 void CEqPortDraw::eq_draw_variable_sqrt(CEq* node) {
-  if (m_eqn == nullptr || !is_variable(node, EQVARIABLE_SQRT)) return;
+  if (m_eqn == nullptr || !eqdraw::is_variable(node, EQVARIABLE_SQRT)) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   draw_sqrt(*m_eqn, *node);
 }
 
 void CEqPortDraw::eq_draw_variable_rsqrt(CEq* node) {
-  if (m_eqn == nullptr || !is_variable(node, EQVARIABLE_RSQRT)) return;
+  if (m_eqn == nullptr || !eqdraw::is_variable(node, EQVARIABLE_RSQRT)) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   draw_rsqrt(*m_eqn, *node);
@@ -225,17 +221,17 @@ void CEqPortDraw::eq_draw_variable_integral(CEq* node) {
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   CEqnSymbolTables::eq_select_integral_symbols(m_eqn->m_int_index);
-  bold_highlight_if_wanted(*m_eqn, node);
+  eqdraw::bold_highlight_if_wanted(*m_eqn, node);
   const SInt32 n = sign_count(*node);
   const SInt32 adv = node->m_char_info.m_width;
-  const SInt32 inkWidth = ink_width(node->m_char_info);
+  const SInt32 inkWidth = stretchy::ink_width(node->m_char_info);
   const HRect bounds = node->m_bounds;
   // The signs stand in the frame's columns: a contour's mark may need the
   // bounds wider than they are.
   for (SInt32 k = 0; k < n; ++k) {
     const SInt32 left = bounds.left + node->m_frame.left + k * adv;
     if (node->GetStretchGlyph() != 0) {
-      draw_ready_made(*this, node, kRowXint, HRect{left, bounds.top, left + inkWidth, bounds.bottom});
+      eqdraw::draw_ready_made(*this, node, kRowXint, HRect{left, bounds.top, left + inkWidth, bounds.bottom});
     } else {
       node->m_bounds = HRect{left, bounds.top, left + adv, bounds.bottom};
       eq_draw_vertical_overlap2(node, kIntegralTop, kIntegralExtender, kIntegralBottom);
@@ -245,12 +241,12 @@ void CEqPortDraw::eq_draw_variable_integral(CEq* node) {
 }
 
 void CEqPortDraw::eq_draw_variable_ointegral(CEq* node) {
-  if (m_eqn == nullptr || !is_variable(node, EQVARIABLE_OINTEGRAL)) return;
-  StPortFont keepFont;
+  if (m_eqn == nullptr || !eqdraw::is_variable(node, EQVARIABLE_OINTEGRAL)) return;
+  eqdraw::StPortFont keepFont;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
   const float fs = stretchy::size_value(*m_eqn, node->m_size);
-  const SInt32 width = trunc_px(stretchy::view_length(*m_eqn, Sp::kContourLineThickness, fs));
+  const SInt32 width = stretchy::trunc_px(stretchy::view_length(*m_eqn, Sp::kContourLineThickness, fs));
   const SInt32 ringPen = width > 1 ? width : 1;
   const SInt32 cw = m_eqn->eq_get_integral_circle_width(node);
   const SInt32 w = cw + (sign_count(*node) - 1) * node->m_char_info.m_width;
@@ -258,7 +254,7 @@ void CEqPortDraw::eq_draw_variable_ointegral(CEq* node) {
   const SInt32 left = (b.left + b.right) / 2 - w / 2, top = (b.top + b.bottom) / 2 - cw / 2;
   eq_draw_variable_integral(node);
   pen(ringPen);
-  const Rect ring = qd_rect(left, top, left + w, top + cw);
+  const Rect ring = eqview::qd_rect(left, top, left + w, top + cw);
   FrameOval(&ring);
 }
 
