@@ -1,14 +1,30 @@
 #include "app/BatchExport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/CEqApp.h"
-#include "app/document/CEqDocument.h"
 #include "app/CommandLine.h"
+#include "app/document/CEqDocument.h"
+#include "exchange/TextExports.h"
 #include "export/eps/EpsWriter.h"
+#include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/base/LException.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -31,21 +47,148 @@ void Say(const std::string& what, const std::string& why) {
   std::fprintf(stderr, "dezodavov: %s: %s\n", what.c_str(), why.c_str());
 }
 
-// Why the last input failed: the first message an alert showed.
-std::string Reason() {
-  for (const ShownAlert& alert : AlertsShown())
-    if (!alert.params[0].empty() && alert.params[0] != "...") return MacRomanToUtf8(alert.params[0]);
-  return "it could not be exported";
+// ---- What the user would have been told ----
+
+// The engine's warnings of the conversions of one step, taken whole rather
+// than cut to the length of a notice.
+std::vector<std::string> gEngineWarnings;
+
+void TakeEngineWarnings(const std::vector<std::string>& warnings) {
+  gEngineWarnings.insert(gEngineWarnings.end(), warnings.begin(), warnings.end());
 }
 
-// Opens one input and saves it into `to`; false when either failed.
-bool ExportOne(CEqApp& app, const fs::path& in, const fs::path& to, OSType type) {
+// The messages with repeats taken together: one line each, in the order
+// of first appearance, a count after one said more than once.
+std::vector<std::string> Collapsed(const std::vector<std::string>& messages) {
+  std::vector<std::string> distinct;
+  std::vector<int> counts;
+  for (const std::string& m : messages) {
+    const auto at = std::find(distinct.begin(), distinct.end(), m);
+    if (at != distinct.end()) {
+      ++counts[size_t(at - distinct.begin())];
+      continue;
+    }
+    distinct.push_back(m);
+    counts.push_back(1);
+  }
+  for (size_t i = 0; i < distinct.size(); ++i)
+    if (counts[i] > 1) distinct[i] += " (" + std::to_string(counts[i]) + " times)";
+  return distinct;
+}
+
+// The messages of one step (opening, saving), in the order they came: the
+// alerts' texts, then the engine's warnings. Starts the next step afresh.
+std::vector<std::string> TakeMessages() {
+  std::vector<std::string> messages;
+  for (const ShownAlert& alert : AlertsShown())
+    if (!alert.params[0].empty() && alert.params[0] != "...") messages.push_back(MacRomanToUtf8(alert.params[0]));
+  messages.insert(messages.end(), gEngineWarnings.begin(), gEngineWarnings.end());
+  ResetAlerts();
+  gEngineWarnings.clear();
+  return Collapsed(messages);
+}
+
+std::string Joined(const std::vector<std::string>& messages, const char* none) {
+  if (messages.empty()) return none;
+  std::string text;
+  for (const std::string& m : messages) text += (text.empty() ? "" : " ") + m;
+  return text;
+}
+
+// Why a path cannot be read as an input, before a document tries: a folder
+// or other non-file, or what the system says of opening it.
+std::optional<std::string> InputProblem(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return std::string("not a file");
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  close(fd);
+  return std::nullopt;
+}
+
+enum class Outcome { kWhole, kWithLosses, kFailed };
+
+// Opens one input and saves it into `to`, saying what came of it.
+Outcome ExportOne(CEqApp& app, const std::string& in, const fs::path& to, OSType type) {
+  if (const std::optional<std::string> problem = InputProblem(in)) {
+    Say(in, *problem);
+    return Outcome::kFailed;
+  }
+  TakeMessages();
   FSSpec spec{in};
-  auto* document = new CEqDocument(&app, &spec);
-  // A document made untitled: the file gave no equation (an alert said why).
-  const bool saved = document->OpenedFile() && document->Plug_In_DoAESave(FSRef{to}, type);
+  CEqDocument* document = nullptr;
+  try {
+    document = new CEqDocument(&app, &spec);
+  } catch (...) {
+    TakeMessages();
+    Say(in, CurrentExceptionText());
+    return Outcome::kFailed;
+  }
+  // A document made untitled: the file gave no equation (the messages say why).
+  const bool opened = document->OpenedFile();
+  std::vector<std::string> losses = TakeMessages();
+  if (!opened) {
+    document->Close();
+    Say(in, Joined(losses, "no equation could be read from it"));
+    return Outcome::kFailed;
+  }
+  const bool saved = document->SaveInto(FSRef{to}, type);
+  std::vector<std::string> saving = TakeMessages();
   document->Close();
-  return saved;
+  TakeMessages();
+  if (!saved) {
+    for (const std::string& loss : losses) Say(in, "warning: " + loss);
+    Say(in, "not saved as " + to.string() + ": " + Joined(saving, "it could not be exported"));
+    return Outcome::kFailed;
+  }
+  losses.insert(losses.end(), saving.begin(), saving.end());
+  for (const std::string& loss : Collapsed(losses)) Say(in, "warning: " + loss);
+  return losses.empty() ? Outcome::kWhole : Outcome::kWithLosses;
+}
+
+// ---- The run's settings ----
+
+// Reading a text of an older format loses nothing: no notice of it here.
+void (*gLiveKvfSettings)(KvfSettings&) = nullptr;
+
+void ReadKvfSettingsQuietly(KvfSettings& settings) {
+  if (gLiveKvfSettings != nullptr) gLiveKvfSettings(settings);
+  settings.showOlderFormatAlert = 0;
+}
+
+std::time_t gSourceDate = 0;
+
+void SourceDate(std::tm& now) { gmtime_r(&gSourceDate, &now); }
+
+// The date of SOURCE_DATE_EPOCH; false when it is not set to a number.
+bool ReadSourceDate() {
+  const char* text = std::getenv("SOURCE_DATE_EPOCH");
+  if (text == nullptr || *text == '\0') return false;
+  long long seconds = 0;
+  const char* end = text + std::strlen(text);
+  const auto [at, error] = std::from_chars(text, end, seconds);
+  if (error != std::errc() || at != end || seconds < 0) return false;
+  gSourceDate = std::time_t(seconds);
+  return true;
+}
+
+void UseRunSettings() {
+  KvfEnvironment environment = kvf_environment();
+  gLiveKvfSettings = environment.read_settings;
+  environment.read_settings = ReadKvfSettingsQuietly;
+  if (ReadSourceDate()) environment.local_time = SourceDate;
+  kvf_set_environment(&environment);
+  SetEngineWarningsTaker(TakeEngineWarnings);
+}
+
+int StatusOf(Outcome worst) {
+  switch (worst) {
+    case Outcome::kWhole: return kExportDone;
+    case Outcome::kWithLosses: return kExportedWithLosses;
+    case Outcome::kFailed: return kExportFailed;
+  }
+  return kExportFailed;
 }
 
 }  // namespace
@@ -73,16 +216,14 @@ int RunExport(const CommandLine& line) {
   auto app = std::make_unique<CEqApp>();
   app->KeepPreferencesUnwritten();
   if (!app->Prepare()) return kExportFailed;
+  UseRunSettings();
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
-  int status = kExportDone;
+  Outcome worst = Outcome::kWhole;
   for (const std::string& in : line.files) {
-    ResetAlerts();
     const fs::path to = intoFolder ? out / fs::path(in).stem().concat(type->extension) : out;
-    if (!ExportOne(*app, in, to, type->type)) {
-      Say(in, Reason());
-      status = kExportFailed;
-    }
+    worst = std::max(worst, ExportOne(*app, in, to, type->type));
   }
-  ResetAlerts();
-  return status;
+  SetEngineWarningsTaker(nullptr);
+  TakeMessages();
+  return StatusOf(worst);
 }

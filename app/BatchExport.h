@@ -1,9 +1,16 @@
 // The command line's export: `dezodavov --export TYPE -o OUT IN...` opens
 // each input as a document would be opened (every kind the program reads)
-// and saves it in the type, with no display and no running instance. OUT is
-// the file for one input, or a folder for several (or for one), where each
-// input gives its name's stem and the type's extension. A file at the place
-// is replaced whole.
+// and saves it in the type as Save As does (SaveInto: the export scale, the
+// same options), with no display and no running instance. OUT is the file
+// for one input, or a folder for several (or for one), where each input
+// gives its name's stem and the type's extension. A file at the place is
+// replaced whole.
+//
+// What a window would have told the user goes to standard error, one line
+// each, naming the input: "dezodavov: IN: reason" for an input that was not
+// exported, "dezodavov: IN: warning: what" for what an exported one lost
+// (objects the model dropped while reading it, each warning the conversion
+// engine recorded, an equation too long to travel in the file).
 #pragma once
 
 #include <string_view>
@@ -12,11 +19,12 @@
 
 struct CommandLine;
 
-// Exit statuses: every input saved; any failed (one line on standard error
-// each, "dezodavov: IN: reason", the message an alert would have shown); a
-// command line that asks for what cannot be done (kUsageExitStatus).
+// Exit statuses: every input exported whole; any input not exported;
+// exported, but something was lost (said in a warning); and a command line
+// that asks for what cannot be done (kUsageExitStatus, 2).
 inline constexpr int kExportDone = 0;
 inline constexpr int kExportFailed = 1;
+inline constexpr int kExportedWithLosses = 3;
 
 // A TYPE of the command line: the file type saved, the EPS colour mode it
 // sets (2 colour, 1 gray, 0 leaves it), the extension of files in a folder.
@@ -28,4 +36,6 @@ struct ExportTypeName {
 };
 const ExportTypeName* FindExportType(std::string_view name);
 
+// SOURCE_DATE_EPOCH, when set to a number of seconds, is the date the
+// exported files record (in UTC), so that two runs write the same bytes.
 int RunExport(const CommandLine& line);

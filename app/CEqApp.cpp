@@ -9,28 +9,20 @@
 #include "app/AwaitedFeatures.h"
 #include "app/document/CEqDocument.h"
 #include "app/window/CEqFrameWnd.h"
+#include "app/window/WindowToolServices.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
-#include "app/DragTasks.h"
-#include "export/eps/EPSToPDF.h"
-#include "app/MissingFonts.h"
+#include "app/ProgramServices.h"
 #include "app/document/OpenDialog.h"
-#include "exchange/TexDialectServices.h"
 #include "exchange/SpeechOutput.h"
-#include "exchange/TextFormatServices.h"
 #include "app/UpdateCheck.h"
 #include "editor/core/CEqEdit.h"
-#include "editor/core/EqEditorServices.h"
-#include "editor/palette/EqPaletteTable.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
-#include "layout/EqLayout.h"
 #include "model/EqTree.h"
 #include "model/OpenTypeFontNames.h"
 #include "platform/base/Gestalt.h"
 #include "platform/base/LException.h"
-#include "platform/drag/Drag.h"
-#include "platform/scrap/DesktopFlavors.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/controls/LStaticText.h"
 #include "platform/framework/controls/UPascalText.h"
@@ -40,6 +32,7 @@
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "preferences/CPref.h"
 #include "preferences/PalettePictures.h"
+#include "toolwindows/CNotificationCenter.h"
 #include "view/CEqView.h"
 
 CEqApp* theApp = nullptr;
@@ -88,21 +81,15 @@ OSType LaunchingSignature() { return FourCC("????"); }
 // ---- Construction and destruction ---------------------------------------------------------
 
 CEqApp::CEqApp() {
+  // The preference object reads through the seams as it is made.
+  InstallProgramServices();
   mPreferences = std::make_unique<CEqPref>(PreferenceFileName(), kApplicationCreator);
   theApp = this;
   if (const SInt16 message = CheckSystemEnvironment(); message != 0) {
     NoteAlertToUser(kMessageStrings, UInt16(message));
     std::_Exit(1);  // at once: the preferences are not written back
   }
-  eq_use_layout_driver();
   RegisterApplicationClasses();
-  InstallDocumentKvfEnvironment();
-  InstallEventHandler();
-  InstallEditorServices();
-  InstallMissingFontsOffer();
-  eq_use_tex_dialect();
-  eq_use_text_formats();
-  eq_use_clipboard_pdf();
 }
 
 CEqApp::~CEqApp() {
@@ -115,61 +102,10 @@ CEqApp::~CEqApp() {
   mTemplateTearOffs.clear();
   mSymbolTearOffs.clear();
   mOpenTypeFontNames.clear();
-  mPreferences.reset();  // writes every preference back
-  SetMouseWheelHandler(nullptr);
-  eq_editor_services().front_document = nullptr;
-  eq_editor_services().open_dropped_file = nullptr;
-  eq_editor_services().run_drag = nullptr;
-  eq_editor_services().run_palette_item = nullptr;
-  SetDroppedFilesHandler(nullptr);
-  SetPictureToPng(nullptr);
-  eq_editor_services().obey_front_window_command = nullptr;
-  eq_editor_services().refresh_current_character = nullptr;
-  RemoveMissingFontsOffer();
+  mPreferences.reset();  // writes every preference back, through the seams
+  RemoveProgramServices();
+  CNotificationCenter::destroy();
   if (theApp == this) theApp = nullptr;
-}
-
-// The application's entries of the editor's seam.
-void CEqApp::InstallEditorServices() {
-  EqEditorServices& services = eq_editor_services();
-  services.front_document = [] {
-    CEqDocument* front = FrontDocument();
-    return front ? front->GetEditor() : nullptr;
-  };
-  services.obey_front_window_command = [](SInt32 command) {
-    if (CEqDocument* front = FrontDocument()) front->GetFrameWnd()->ProcessCommand(command, nullptr);
-  };
-  services.refresh_current_character = [](CEqEdit& edit) {
-    if (!theApp) return;
-    for (CEqDocument* document : theApp->Documents())
-      if (document->GetEditor() == &edit) document->GetFrameWnd()->updateCurrentCharacterInfo();
-  };
-  services.open_dropped_file = [](const char* path) {
-    if (!theApp || !path) return false;
-    FSSpec spec{path};
-    theApp->OpenDocument(&spec);
-    return theApp->DocumentOfFile(spec) != nullptr;
-  };
-  services.run_palette_item = RunPaletteItem;
-  eq_use_drag_tasks();
-  eq_use_picture_png();
-  // Files dropped on any window open as documents.
-  SetDroppedFilesHandler([](const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) eq_editor_services().open_dropped_file(path.c_str());
-  });
-}
-
-// A palette button dropped on an equation inserts its item in the front
-// document as choosing it does. Both palettes have kSymbolPaletteFirstRow
-// rows; the row comes from drag data, so one outside its palette does nothing
-// rather than reach the other palette's rows.
-void CEqApp::RunPaletteItem(bool templatePalette, SInt16 row, SInt16 item) {
-  CEqDocument* front = FrontDocument();
-  CEqView* view = front ? front->GetEqView() : nullptr;
-  if (view == nullptr || row < 0 || row >= kSymbolPaletteFirstRow) return;
-  view->RunCommand([&](CEqEdit& edit) {
-    return templatePalette ? edit.ETemplate(row, item) : edit.ESymbol(short(row + kSymbolPaletteFirstRow), item);
-  });
 }
 
 SInt16 CEqApp::SystemEnvironmentMessage(OSErr answer, SInt32 version) {
@@ -269,6 +205,10 @@ void CEqApp::OpenDocument(FSSpec* spec) {
     return;
   }
   auto* document = new CEqDocument(this, spec);
+  if (!document->OpenedFile()) {
+    document->Close();  // a message said why; no blank window stays
+    return;
+  }
   if (CEqPref::sCheckMissingFonts) {
     document->check_dezodavov_doc_fonts();
     ObeyCommand(12299, nullptr);
@@ -345,8 +285,13 @@ void CEqApp::TakePendingEvents() {
   }
 }
 
+// A later launch while the program runs: the front window comes forward,
+// or, with none left open, an untitled document as a first launch makes.
 void CEqApp::DoReopenApp() {
-  if (LWindow* front = UDesktop::FetchTopRegular()) front->Select();
+  if (LWindow* front = UDesktop::FetchTopRegular())
+    front->Select();
+  else
+    ObeyCommand(cmd_New, nullptr);
 }
 
 // ---- The about box and the preferences ---------------------------------------------------

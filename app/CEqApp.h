@@ -140,7 +140,6 @@ class CEqApp : public LDocApplication {
   // back: the clip window or the user toolbar scroll their lists, a
   // document window zooms (Option) or scrolls its equation.
   static void RouteMouseWheel(const MouseWheelRecord& wheel);
-  void InstallEventHandler();
 
   // The tool windows' places after "Reset Tool Window Positions" on a
   // screen whose right edge is `screenRight`.
@@ -164,8 +163,6 @@ class CEqApp : public LDocApplication {
 
  private:
   void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
-  static void InstallEditorServices();
-  static void RunPaletteItem(bool templatePalette, SInt16 row, SInt16 item);
   bool ObeyToolWindowCommand(CommandT command);
   void ResetToolWindowPositions();
   void CloseAllTearOffs();

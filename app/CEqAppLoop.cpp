@@ -80,8 +80,6 @@ void WheelOverDocument(CEqFrameWnd& window, const MouseWheelRecord& wheel, SInt1
   horizontal ? scroller->HorizScroll(part) : scroller->VertScroll(part);
 }
 
-void WheelHandler(const MouseWheelRecord& wheel) { CEqApp::RouteMouseWheel(wheel); }
-
 }  // namespace
 
 // ---- One pass ---------------------------------------------------------------------------------
@@ -151,8 +149,6 @@ void CEqApp::EventAutoKey(const EventRecord& event) {
 }
 
 // ---- The wheel ----------------------------------------------------------------------------------
-
-void CEqApp::InstallEventHandler() { SetMouseWheelHandler(&WheelHandler); }
 
 void CEqApp::RouteMouseWheel(const MouseWheelRecord& wheel) {
   const SInt16 part = wheel.delta > 0 ? LActiveScroller::kArrowTowardsStart : LActiveScroller::kArrowTowardsEnd;

@@ -103,7 +103,9 @@ void CEqApp::RestoreRecoveryFile(const fs::path& path) {
   }
   if (!document) return;  // left for the next start
   bool copied = false;
-  if (document->GetFile()) {
+  if (!document->OpenedFile()) {
+    document->Close();  // a damaged file: its message was shown
+  } else if (document->GetFile()) {
     copied = document->BecomeRecovered();
     Str255 title, date;
     ParamText(ToPString(document->LoadedTitle(), title), ToPString(document->LoadedSavedDate(), date), nullptr,

@@ -1,11 +1,15 @@
 #include "app/ClassRegistry.h"
 
 #include "app/window/CEqFrameWnd.h"
-#include "app/ImportExportOptions.h"
+#include "dialogs/CMultiPanelView.h"
+#include "dialogs/HUnitEditText.h"
+#include "dialogs/ImportExportOptions.h"
+#include "dialogs/PicturePanes.h"
 #include "editor/templates/EqFenceDialogs.h"
-#include "app/HUnitEditText.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
+#include "toolwindows/KVMultiPanelView.h"
+#include "toolwindows/OneBarScrollers.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -52,7 +56,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Framework("cicn", "LCicnButton"),
     Framework("tbgv", "LTabGroupView"),
     // The program's own.
-    NotBuiltYet("kvpn", "KVMultiPanelView"),
+    Program("kvpn", "KVMultiPanelView", CreateFromStream<KVMultiPanelView>),
     Program("EQFW", "CEqFrameWnd", CreateFromStream<CEqFrameWnd>),
     NotBuiltYet("EDMX", "CEqDlgMatrix"),
     NotBuiltYet("EDFN", "CEqDlgFence"),
@@ -66,7 +70,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("hotb", "CButtonHotKeyListBox"),
     NotBuiltYet("hotm", "CMacroHotKeyListBox"),
     NotBuiltYet("EDPM", "CEqPictureMatrix"),
-    NotBuiltYet("HPIC", "HPictureView"),
+    Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
     NotBuiltYet("etxt", "CEditText"),
     NotBuiltYet("defS", "CEqPrefSpaceAddition"),
@@ -76,15 +80,14 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("UITA", "CUserItemToolbar"),
     NotBuiltYet("sTAr", "CMathClipWindow"),
     NotBuiltYet("town", "CTearOffWindow"),
-    NotBuiltYet("scrc", "CHorizontalScroller"),
-    NotBuiltYet("cVTs", "CVerticalScroller"),
+    Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
+    Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
     NotBuiltYet("prfW", "CEqPreferenceDialog"),
     NotBuiltYet("Dbut", "CBevelButton"),
-    NotBuiltYet("dlog", "CAboutDialogBox"),
+    // The about box adds nothing to the framework's dialog, whose class it stays.
+    Framework("dlog", "CAboutDialogBox"),
     NotBuiltYet("NumT", "CClipWindowList"),
-    // The palette strips of the document window are the framework's panel
-    // view until the program's own comes.
-    Program("mpvw", "CMultiPanelView", CreateFromStream<LMultiPanelView>),
+    Program("mpvw", "CMultiPanelView", CreateFromStream<CMultiPanelView>),
     NotBuiltYet("tXBt", "CTextButton"),
     NotBuiltYet("SSDL", "CStyleSetDlg"),
     NotBuiltYet("SCSS", "CSaveCurrentStyleSetDialog"),
@@ -99,7 +102,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("nudg", "CNudgeWindow"),
     NotBuiltYet("SBXA", "CEqScriptBoxAlign"),
     NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
-    NotBuiltYet("PicR", "HPictureRsrcView"),
+    Program("PicR", "HPictureRsrcView", CreateFromStream<HPictureRsrcView>),
     Program("IEoW", "CImportExportOptions", CreateFromStream<CImportExportOptions>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),

@@ -1,7 +1,8 @@
 // The classes windows, dialogs and panes are made of, by the class ids their
 // layouts name: the framework's first, then the program's own, which take
-// precedence (the last registration of an id wins: 'etxt' and 'dlog' are
-// the program's once its edit field and about box exist).
+// precedence (the last registration of an id wins: 'etxt' is the program's
+// once its edit field exists; the about box, 'dlog', is the framework's
+// dialog itself).
 #pragma once
 
 #include "platform/framework/core/URegistrar.h"

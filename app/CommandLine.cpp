@@ -86,5 +86,9 @@ const char* CommandLineUsage() {
          "\n"
          "  FILE...            open the documents (in the running program, if there is one)\n"
          "  --print FILE...    print the documents\n"
-         "  --export TYPE      save each input as TYPE into OUT, without opening a window\n";
+         "  --export TYPE      save each input as TYPE into OUT, without opening a window\n"
+         "\n"
+         "Exit status of --export: 0 every input exported whole; 3 exported, but something was\n"
+         "lost (each loss said on standard error as \"IN: warning: ...\"); 1 an input was not\n"
+         "exported (the others still are); 2 the command line asks for what cannot be done.\n";
 }

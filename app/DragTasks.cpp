@@ -166,24 +166,19 @@ OSErr CRealDragTask::DoDrag() {
 
 // ---- The editor's drag ----
 
-void eq_use_drag_tasks() {
-  eq_editor_services().run_drag = [](const EventRecord& mouseDown, KVFlavorData& record, CEqEdit& editor) {
-    CKVDragTask task(mouseDown, &record, &editor);
-    return task.DoDrag() != paramErr;
-  };
+bool RunEquationDrag(const EventRecord& mouseDown, KVFlavorData& record, CEqEdit& editor) {
+  CKVDragTask task(mouseDown, &record, &editor);
+  return task.DoDrag() != paramErr;
 }
 
-// Other programs get the PNG of a 'PICT' flavour, made when they ask.
-void eq_use_picture_png() {
-  SetPictureToPng([](std::string_view picture, std::string* png) {
-    Handle pict = NewHandle(Size(picture.size()));
-    if (pict == nullptr) return false;
-    std::memcpy(*pict, picture.data(), picture.size());
-    Handle made = ExportPNG(nullptr, reinterpret_cast<PicHandle>(pict), nullptr);
-    DisposeHandle(pict);
-    if (made == nullptr) return false;
-    png->assign(*made, size_t(GetHandleSize(made)));
-    DisposeHandle(made);
-    return true;
-  });
+bool PictureToPngImage(std::string_view picture, std::string* png) {
+  Handle pict = NewHandle(Size(picture.size()));
+  if (pict == nullptr) return false;
+  std::memcpy(*pict, picture.data(), picture.size());
+  Handle made = ExportPNG(nullptr, reinterpret_cast<PicHandle>(pict), nullptr);
+  DisposeHandle(pict);
+  if (made == nullptr) return false;
+  png->assign(*made, size_t(GetHandleSize(made)));
+  DisposeHandle(made);
+  return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "editor/core/CEqEdit.h"
 #include "platform/framework/core/LDragTask.h"
@@ -68,7 +69,8 @@ class CRealDragTask : public LDragTask {
 // or the world cannot be had.
 bool SetPictureDragImage(DragRef drag, PicHandle picture, SInt16 width, SInt16 height, Point offset);
 
-// Installs the drags as the editor's (editor/core/EqEditorServices.h run_drag).
-void eq_use_drag_tasks();
-// Installs the PNG that other programs get of a 'PICT' flavour.
-void eq_use_picture_png();
+// The editor's drag of a selection (EqEditorServices run_drag): the task
+// runs and frees the record's blocks; false when no drag could be made.
+bool RunEquationDrag(const EventRecord& mouseDown, KVFlavorData& record, CEqEdit& editor);
+// The PNG that other programs get of a 'PICT' flavour; false when none.
+bool PictureToPngImage(std::string_view picture, std::string* png);

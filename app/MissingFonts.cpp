@@ -1,9 +1,7 @@
 #include "app/MissingFonts.h"
 
-#include "app/CEqApp.h"
 #include "app/UserDataSetup.h"
 #include "foundation/alerts.h"
-#include "model/EqServices.h"
 #include "platform/folders/Folders.h"
 #include "platform/fonts/FontActivation.h"
 #include "platform/framework/dialogs/LStandardAlert.h"
@@ -29,18 +27,12 @@ enum MissingFontsText : SInt16 {
 
 std::string FontsText(SInt16 index) { return MacRomanToUtf8(IndString(kMissingFontsTexts, index)); }
 
-bool OfferToInstall(const HString& report) {
+}  // namespace
+
+bool MissingFonts::Offer(const HString& report) {
   MissingFonts offer(MacRomanToUtf8(report.view()).c_str());
   return offer.ShowAlert();
 }
-
-void RebuildFontMenus() {
-  if (theApp != nullptr) theApp->MakeDezodavovFontMenu();
-}
-
-const EqApplicationHooks kHooks{&OfferToInstall, &RebuildFontMenus, nullptr};
-
-}  // namespace
 
 MissingFonts::MissingFonts(const char* names) {
   const std::string message =
@@ -104,6 +96,3 @@ void MissingFonts::InstallFonts(const fs::path& folder) {
   if (FindFolder(kFontsFolderType, true, &fonts) != noErr) return;
   CopyFolderIntoPlace(folder, fonts / kInstalledFolderName, true);
 }
-
-void InstallMissingFontsOffer() { eq_set_application_hooks(&kHooks); }
-void RemoveMissingFontsOffer() { eq_set_application_hooks(nullptr); }

@@ -12,12 +12,18 @@
 #include <memory>
 #include <string>
 
+#include "foundation/HString.h"
+
 class LStandardAlert;
 
 class MissingFonts {
  public:
   // The name of the installed copy in the user's fonts folder.
   static constexpr const char* kInstalledFolderName = "Dezodavov Rire Fonts";
+
+  // The model's missing-fonts check: the offer for the fonts the report
+  // names (Mac OS Roman, comma-separated), run; ShowAlert's answer.
+  static bool Offer(const HString& report);
 
   // Builds the alert for the missing fonts' names (UTF-8); shown later.
   explicit MissingFonts(const char* names);
@@ -28,7 +34,7 @@ class MissingFonts {
   // the third button, or no fonts folder to take the fonts from.
   bool ShowAlert();
 
-  // The fonts folder of the program's resources (DZ_RESOURCES_DIR), when it
+  // The fonts folder of the application's resources, when it
   // exists.
   static bool LocateFontsFolder(std::filesystem::path& folder);
   // Moves an installed copy of the program's fonts to the Trash.
@@ -43,6 +49,3 @@ class MissingFonts {
   std::unique_ptr<LStandardAlert> mAlert;
 };
 
-// The model's missing-fonts check offers through MissingFonts.
-void InstallMissingFontsOffer();
-void RemoveMissingFontsOffer();

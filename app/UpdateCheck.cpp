@@ -10,11 +10,11 @@
 
 #include "MathMLConvert/core/MlXML.h"
 #include "app/CEqApp.h"
-#include "editor/templates/EqFenceDialogs.h"  // RequirePane
 #include "platform/base/LException.h"
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LStaticText.h"
 #include "platform/framework/controls/LToggles.h"
+#include "platform/framework/core/LView.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/prefstore/PrefStore.h"
 #include "platform/resources/Resources.h"

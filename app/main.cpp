@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/CEqApp.h"
 #include "app/UserDataSetup.h"
+#include "platform/base/LException.h"
 #include "platform/display/gtk/GtkDesktop.h"
 #include "platform/events/Events.h"
 #include "platform/framework/dialogs/UModalAlerts.h"
@@ -88,10 +89,7 @@ int RunOnDesktop(const CommandLine& line) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+int Run(const CommandLine& line) {
   switch (line.action) {
     case CommandLine::Action::kHelp: std::fputs(CommandLineUsage(), stdout); return 0;
     case CommandLine::Action::kVersion: std::puts("Dezodavov 9.3"); return 0;
@@ -104,4 +102,17 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kPrint: return RunOnDesktop(line);
   }
   return 1;
+}
+
+}  // namespace
+
+// What escapes the program's own handling ends it with a message, never
+// with an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (...) {
+    std::fprintf(stderr, "dezodavov: %s\n", CurrentExceptionText().c_str());
+    return 1;
+  }
 }

@@ -221,3 +221,28 @@ function(dz_write_library_links file folders)
   file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
   file(REMOVE ${file}.new)
 endfunction()
+
+# dz_write_library_archives(<file> <folders>)
+# Writes the static libraries of the given source folders, one line each:
+# "<folder> <archive path>", lowest folder first, for the layering test's
+# look at the symbols; DZ_LIBRARY_ARCHIVE_TARGETS names them for the test to
+# be built after them.
+function(dz_write_library_archives file folders)
+  set(lines "")
+  set(archives "")
+  foreach(folder IN LISTS folders)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    dz_targets_below(${CMAKE_SOURCE_DIR}/${folder} targets)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        string(APPEND lines "${folder} $<TARGET_FILE:${target}>\n")
+        list(APPEND archives ${target})
+      endif()
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}")
+  set(DZ_LIBRARY_ARCHIVE_TARGETS ${archives} PARENT_SCOPE)
+endfunction()

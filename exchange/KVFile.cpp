@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/base/LException.h"
 #include "platform/folders/Folders.h"
 #include "platform/text/TextEncoding.h"
@@ -26,14 +29,20 @@ OSErr KVFile::SetFileInfo(OSType creator, OSType type, bool) {
 SInt16 KVFile::OpenDataFork(SInt8 permission) {
   std::error_code error;
   const bool exists = fs::exists(mPath, error);
-  bool allowed = false;
-  if (permission == fsRdPerm)
-    allowed = exists && access(mPath.c_str(), R_OK) == 0;
+  int refused = 0;  // why not, as errno says it
+  const auto check = [&refused](const fs::path& path, int mode) {
+    if (access(path.c_str(), mode) != 0) refused = errno;
+  };
+  if (permission == fsRdPerm && !exists)
+    refused = ENOENT;
+  else if (permission == fsRdPerm)
+    check(mPath, R_OK);
   else if (exists)
-    allowed = access(mPath.c_str(), R_OK | W_OK) == 0;
+    check(mPath, R_OK | W_OK);
   else  // a new file: its folder must take it
-    allowed = access((mPath.has_parent_path() ? mPath.parent_path() : fs::path(".")).c_str(), W_OK | X_OK) == 0;
-  mDataForkRef = allowed ? 1 : -1;
+    check(mPath.has_parent_path() ? mPath.parent_path() : fs::path("."), W_OK | X_OK);
+  if (refused != 0) mLastErrno = refused;
+  mDataForkRef = refused == 0 ? 1 : -1;
   return mDataForkRef;
 }
 
@@ -49,8 +58,11 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
     return 0;
   }
   mLastError = WriteFileAtomically(mPath, std::string_view(static_cast<const char*>(bytes), size_t(count)));
+  if (mLastError != noErr) mLastErrno = LastFileErrno();
   return mLastError == noErr ? count : 0;
 }
+
+std::string KVFile::LastErrorText() const { return mLastErrno != 0 ? std::strerror(mLastErrno) : std::string(); }
 
 std::string MacRomanTitle(const std::string& utf8) {
   std::string roman;

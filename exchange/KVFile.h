@@ -65,11 +65,15 @@ class KVFile {
   // count, or 0 when nothing was (the old contents stay, LastError says why).
   long WriteDataFork(const void* bytes, long count);
   OSErr LastError() const { return mLastError; }
+  // The reason of the last failure to open or write the data fork, as the
+  // system words it ("Permission denied"); empty when none failed.
+  std::string LastErrorText() const;
 
  private:
   std::filesystem::path mPath;
   SInt16 mDataForkRef = -1;
   OSErr mLastError = noErr;
+  int mLastErrno = 0;
 };
 
 // A file name (UTF-8) as a window title (Mac OS Roman); characters that

@@ -123,19 +123,36 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
     done = ToLatex(type, editor, kvf, out);
   }
   if (!done) {
-    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const CMlError& error = MlLastReport().error;
     const std::string message = "Error while exporting!! " + error.GetErrorMessage() + " " + error.m_strDetail;
     say_alert("%s", message.c_str());
     return false;
   }
-  const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
-  if (!warnings.empty()) {
-    // A notice for MathML and LaTeX, an alert for AsciiMath and spoken text.
-    if (type == kAsciiMath || type == kSpeech) {
-      say_alert("%s", warnings.c_str());
-    } else {
-      say_notify("%s", warnings.c_str());
-    }
-  }
+  // A notice for MathML and LaTeX, an alert for AsciiMath and spoken text.
+  ShowEngineWarnings(type == kAsciiMath || type == kSpeech);
   return true;
+}
+
+namespace {
+
+EngineWarningsTaker gWarningsTaker = nullptr;
+
+}  // namespace
+
+void SetEngineWarningsTaker(EngineWarningsTaker taker) { gWarningsTaker = taker; }
+
+void ShowEngineWarnings(bool asAlert) {
+  const CMlWarning& recorded = MlLastReport().warnings;
+  if (recorded.Entries().empty()) return;
+  if (gWarningsTaker != nullptr) {
+    std::vector<std::string> warnings;
+    for (const CMlWarning::Entry& e : recorded.Entries()) warnings.push_back(e.message + " : " + e.detail);
+    gWarningsTaker(warnings);
+    return;
+  }
+  const std::string text = recorded.OutputToString();
+  if (asAlert)
+    say_alert("%s", text.c_str());
+  else
+    say_notify("%s", text.c_str());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/MacTypes.h"
 
@@ -17,3 +18,11 @@ bool IsEngineExportType(OSType type);
 // error shown as "Error while exporting!! %s %s") or the equation is empty.
 // The warnings of a conversion that worked are shown in a notice.
 bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out);
+
+// The warnings the engine recorded in its last conversion, shown to the
+// user: in a notice, or in an alert when asked. A run with nobody to read
+// them (the command line) installs a taker, which gets them instead, whole,
+// one text a warning ("message : detail"); null puts the notice back.
+using EngineWarningsTaker = void (*)(const std::vector<std::string>& warnings);
+void SetEngineWarningsTaker(EngineWarningsTaker taker);
+void ShowEngineWarnings(bool asAlert);

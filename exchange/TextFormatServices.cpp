@@ -12,8 +12,8 @@ namespace {
 
 // The engine's reason for the last failure.
 void engine_failure(EqTextReply& failure) {
-  failure.message = CMlError::GetInstance()->GetErrorMessage();
-  failure.detail = CMlError::GetInstance()->m_strDetail;
+  failure.message = MlLastReport().error.GetErrorMessage();
+  failure.detail = MlLastReport().error.m_strDetail;
 }
 
 bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& reply) {
@@ -33,7 +33,7 @@ bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& rep
     case EqTextFormat::kTexDialect: return false;
   }
   if (done)
-    reply.warnings = CMlWarning::GetInstance()->OutputToString();
+    reply.warnings = MlLastReport().warnings.OutputToString();
   else
     engine_failure(reply);
   return done;

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "MathMLConvert/core/MlConvert.h"
-#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/support/FuzzOptions.h"
@@ -53,8 +52,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // Whole texts, and the bytes as the content of a good header.
   const KvfReaderPolicy* policies[] = {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy,

@@ -20,7 +20,7 @@ CEqn& Document() {
   static CEqn* doc = [] {
     static EqModelSettings settings;
     settings.checkMissingFonts = 0;
-    eq_set_settings_reader([](EqModelSettings& s) { s = settings; });
+    eq_model_services().read_settings = [](EqModelSettings& s) { s = settings; };
     return new CEqn;
   }();
   return *doc;

@@ -30,7 +30,7 @@ constexpr int16_t kVersions[] = {400, 509, 510, 977};
 const char* const kLanguages[] = {"", "ja", "ko", "en"};
 
 [[noreturn]] void Refused(const char* by, const std::string& kvf) {
-  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  const CMlError& error = MlLastReport().error;
   std::fprintf(stderr, "%s refuses (%d %s):\n%s\n", by, error.m_iCode, error.m_strDetail.c_str(), kvf.c_str());
   std::abort();
 }
@@ -59,7 +59,7 @@ int MathMLImportFuzzOne(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string kvf;
   if (!ImportFromMathML(text, kvf, params, kLanguages[(choice >> 6) & 3])) {
-    if (CMlSingleton<CMlError>::GetInstance()->m_iCode == 0) std::abort();
+    if (MlLastReport().error.m_iCode == 0) std::abort();
     return 0;
   }
   CMlContext context;
@@ -77,7 +77,6 @@ int MathMLImportFuzzOne(const uint8_t* data, size_t size) {
 #ifndef DZ_FUZZ_CHECKS_ONLY
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   AddDefaultFlags(argc, argv, {"-max_len=262144", "-len_control=0", "-entropic_scale_per_exec_time=1"});
-  CMlXMLDocument::SetDTDFolder(DZ_DTD_FOLDER);
   return 0;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "tests/support/FuzzOptions.h"
 
@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Reading the bundled DTD costs seconds under the sanitizers (the library
   // makes a large reader for each of its thousands of entity references),
   // against milliseconds for the rest: one input in sixteen has it.
-  CMlXMLDocument::SetDTDFolder((choice & 0x0F) == 0x0F ? DZ_DTD_FOLDER : "");
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
+  CMlContext conversion;
+  conversion.m_strDTDFolder = (choice & 0x0F) == 0x0F ? DZ_DTD_FOLDER : "";
   const std::string readingPrefix = choice & 0x10 ? "m:" : "";
-  CMlXMLDocument doc;
+  CMlXMLDocument doc(conversion);
   if (!doc.CreateByXML(std::string(reinterpret_cast<const char*>(data + 1), size - 1))) return 0;
   CMlXMLElement root = doc.GetRootElement();
   Walk(root, readingPrefix);

@@ -113,8 +113,8 @@ void eq_layout_calc(CEqn& doc, CEq* root) {
 }
 
 void eq_use_layout_driver() {
-  static const EqLayoutEngine engine{eq_layout_calc_all, eq_layout_calc};
-  eq_set_layout_engine(&engine);
+  eq_model_services().calc_all = eq_layout_calc_all;
+  eq_model_services().calc = eq_layout_calc;
 }
 
 void CEqnLayout::__eq_calc_all(CEq* n) {

@@ -235,11 +235,11 @@ void CEqn::eq_reset_array(CEq* node) {
 // ---- Layout entry points ----
 
 void CEqn::eq_calc_all(CEq* root) {
-  if (const auto calc_all = eq_layout_engine().calc_all) calc_all(*this, root);
+  if (const auto calc_all = eq_model_services().calc_all) calc_all(*this, root);
 }
 
 void CEqn::eq_calc(CEq* root) {
-  if (const auto calc = eq_layout_engine().calc) calc(*this, root);
+  if (const auto calc = eq_model_services().calc) calc(*this, root);
 }
 
 void CEqn::eq_set_all_flag(CEq* node, UInt32 bits, UInt8 mode) {
@@ -586,7 +586,7 @@ SInt16 CEqn::Only_One_Initilize() {
   m_Only_One_Flag = true;
   if (eq_settings().checkMissingFonts != 0) {
     check_dezodavov_fonts();
-    if (const auto redraw = eq_application_hooks().redraw_palettes) redraw();
+    if (const auto redraw = eq_model_services().redraw_palettes) redraw();
   }
   return 1;
 }

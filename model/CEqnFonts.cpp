@@ -312,7 +312,7 @@ HString CEqn::eq_missing_fonts_report() {
 bool CEqn::check_dezodavov_fonts() {
   const HString report = eq_missing_fonts_report();
   if (report.is_empty()) return true;
-  const EqApplicationHooks& hooks = eq_application_hooks();
+  const EqModelServices& hooks = eq_model_services();
   if (hooks.install_missing_fonts == nullptr || !hooks.install_missing_fonts(report)) {
     CautionAlertToUser(kMessageStrings, kMissingFontsMessage, text_of(report), kMissingFontsAlertID);
     return false;

@@ -1,8 +1,6 @@
 // What the equation model asks of the libraries built on top of it: the
 // program settings it reads (owned by the preferences), the layout driver,
-// and the application's answer to missing fonts. Each is installed at
-// start-up by the library that provides it; until then the model uses the
-// settings' factory values, lays nothing out and cannot install fonts.
+// and the application's answer to missing fonts.
 #pragma once
 
 #include "foundation/HString.h"
@@ -45,31 +43,30 @@ struct EqModelSettings {
   UInt8 cursorMove = 1;
 };
 
-// Fills the settings from their live values; called on every read, so a
-// change in the preferences shows at once.
-using EqSettingsReader = void (*)(EqModelSettings& settings);
-void eq_set_settings_reader(EqSettingsReader reader);
-EqModelSettings eq_settings();
+// What the model asks of the libraries above it. Each entry is installed at
+// start-up by the program (app/ProgramServices.cpp); an entry left null
+// makes the model go without: factory settings, no layout, no font offer.
+struct EqModelServices {
+  // Fills the settings from their live values (the preferences); called on
+  // every read, so a change in the preferences shows at once.
+  void (*read_settings)(EqModelSettings& settings) = nullptr;
 
-// The layout driver: a full pass over a subtree, and an incremental one.
-struct EqLayoutEngine {
+  // The layout driver: a full pass over a subtree, and an incremental one.
   void (*calc_all)(CEqn& doc, CEq* root) = nullptr;
   void (*calc)(CEqn& doc, CEq* root) = nullptr;
-};
-// Null installs the driver that does nothing.
-void eq_set_layout_engine(const EqLayoutEngine* engine);
-const EqLayoutEngine& eq_layout_engine();
 
-// The application's side of the missing-fonts check.
-struct EqApplicationHooks {
-  // Offers to install the program's fonts named (comma-separated) in the
-  // report; true when they were installed.
+  // The application's side of the missing-fonts check: offers to install
+  // the program's fonts named (comma-separated) in the report, true when
+  // they were installed; after an installation, waits for the font list to
+  // settle and rebuilds the font menus; redraws the palettes and tool
+  // windows (command 12299) once the class is set up.
   bool (*install_missing_fonts)(const HString& report) = nullptr;
-  // After an installation: wait for the font list to settle and rebuild the
-  // font menus.
   void (*fonts_installed)() = nullptr;
-  // Redraws the palettes and tool windows (command 12299) once the class is set up.
   void (*redraw_palettes)() = nullptr;
 };
-void eq_set_application_hooks(const EqApplicationHooks* hooks);
-const EqApplicationHooks& eq_application_hooks();
+
+// The services in force; a library installs an entry by assigning it.
+EqModelServices& eq_model_services();
+
+// The settings as the installed reader gives them, else the factory values.
+EqModelSettings eq_settings();

@@ -68,3 +68,9 @@ void CEqnSymbolTables::ResetSymbolTable() {
     m_EqSymbolTbl[r.index].glyph = r.glyph;
   }
 }
+
+UInt32 CEqnSymbolTables::eq_own_font_character(std::string_view family, UInt8 code) {
+  for (const EqOwnFontCharacters& font : m_OwnFontCharacters)
+    if (family == font.family) return font.unicode[code];
+  return 0;
+}

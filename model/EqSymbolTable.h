@@ -9,6 +9,8 @@
 // glyph codes always match resources/fonts/.
 #pragma once
 
+#include <string_view>
+
 #include "platform/base/MacTypes.h"
 
 // One record. A record is 16 bytes where names are 32-bit references; here the
@@ -27,6 +29,13 @@ inline constexpr UInt32 kEqSymbolCount = 716;
 inline constexpr UInt32 kEqSymbolRecordSize = 16;
 inline constexpr UInt32 kSumSymbolCount = 6;
 inline constexpr UInt32 kIntSymbolCount = 9;
+inline constexpr UInt32 kOwnFontCount = 14;
+
+// What the codes of one of the program's own fonts stand for.
+struct EqOwnFontCharacters {
+  const char* family;
+  UInt32 unicode[256];  // 0: no glyph at that code
+};
 
 // Records the program names by index.
 inline constexpr UInt16 kSymbolEqual = 233;  // "\equal"
@@ -59,6 +68,14 @@ struct CEqnSymbolTables {
   // For each code of the program's Greek-coded fonts, the code of the same
   // letter in a font that is not Greek-coded (first byte; the second is 0).
   static const UInt8 m_GreekCodeMapTbl[256][2];
+
+  // The Unicode character of each code of each of the program's own fonts
+  // (their character maps follow Mac OS Roman, which says nothing of what a
+  // symbol's glyph means: "p" stands for pi in the Greek font), by family.
+  static const EqOwnFontCharacters m_OwnFontCharacters[kOwnFontCount];
+  // The character a glyph of an own font family stands for; 0 for a family
+  // that is not the program's or a code its font does not draw.
+  static UInt32 eq_own_font_character(std::string_view family, UInt8 code);
 
   // Builds m_EqSymbolTblOffset from the table; run once at class initialisation.
   static void Initial_SymbolTbl_Hash();

@@ -49,7 +49,7 @@ HHandleMgr PalettePictures::m_SymbolSubPicts;
 HHandleMgr templateSubPicts;
 HHandleMgr symbolSubPicts;
 
-PreferenceServices& PrefServices() {
+PreferenceServices& preference_services() {
   static PreferenceServices services;
   return services;
 }
@@ -174,8 +174,8 @@ Boolean CEqPref::Read_Preference() {
   const ResFileRefNum saved = CurResFile();
   if (m_RefNum != -1) {
     UseResFile(m_RefNum);
-    if (PrefServices().readShortcuts != nullptr) {
-      PrefServices().readShortcuts();
+    if (preference_services().readShortcuts != nullptr) {
+      preference_services().readShortcuts();
       UseResFile(m_RefNum);
     }
   }
@@ -196,8 +196,8 @@ Boolean CEqPref::Write_Preference() {
   UseResFile(m_RefNum);
   WriteSettings();
   WriteAdditionalSettings();
-  if (PrefServices().writeShortcuts != nullptr) {
-    PrefServices().writeShortcuts();
+  if (preference_services().writeShortcuts != nullptr) {
+    preference_services().writeShortcuts();
     UseResFile(m_RefNum);
   }
   WritePrefsItems();
@@ -281,7 +281,7 @@ Boolean CEqPref::ReadAdditionalSettings() {
 }
 
 Boolean CEqPref::WriteAdditionalSettings() {
-  const PreferenceServices& services = PrefServices();
+  const PreferenceServices& services = preference_services();
   RemoveSettingResource(FourCC("tspl"), kPrefResID);
   if (FillTornOff(services.tornOffTemplatePalettes, sTemTOWinList))
     ReplaceSettingResource(FourCC("tspl"), kPrefResID, "ttol", sTemTOWinList, sizeof sTemTOWinList);
@@ -335,8 +335,8 @@ void CEqPref::MakePopSubPictToAppearanceThemeBackground() {
       Handle grid = *from.Element(i);
       if (grid == nullptr) continue;
       Handle made = nullptr;
-      if (PrefServices().composeGridPicture != nullptr && strip != nullptr)
-        made = PrefServices().composeGridPicture(grid, strip, templates);
+      if (preference_services().composeGridPicture != nullptr && strip != nullptr)
+        made = preference_services().composeGridPicture(grid, strip, templates);
       if (made == nullptr) {
         made = grid;
         if (HandToHand(&made) != noErr) made = nullptr;

@@ -200,7 +200,6 @@ Boolean CPref::ReadPref_Current() {
     for (const Key& k : kShowKeys) found |= ReadKey(*this, k);
   found |= ReadKey(*this, kRememberViewRate);
   if (UInt16(imageResolution) >= 300) imageResolution = 300;
-  svgEmbedUsedFonts = 0;
   return found;
 }
 

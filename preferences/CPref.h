@@ -66,7 +66,7 @@ struct ImportExportOption {
   SInt16 speechDashBetweenWords;
   SInt16 speechTTSService;  // 0 system synthesizer, 1 the outside page, 2 the user's link
   std::string speechTTSCustomLink;  // UTF-8; the spoken text is appended
-  UInt8 svgEmbedUsedFonts;  // never survives a restart
+  UInt8 svgEmbedUsedFonts;  // SVG text as glyph outlines
   UInt8 svgAddXMLHeader;
 };
 

@@ -26,4 +26,4 @@ void eq_read_preference_settings(EqModelSettings& s) {
   s.cursorMove = CEqPref::sCursorMove;
 }
 
-void eq_use_preference_settings() { eq_set_settings_reader(eq_read_preference_settings); }
+void eq_use_preference_settings() { eq_model_services().read_settings = eq_read_preference_settings; }

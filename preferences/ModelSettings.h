@@ -1,6 +1,7 @@
 // The settings the equation model reads, taken from the preference statics.
 // The model cannot see the preferences (they are built on it), so the
-// application installs this reader once the preference object is made.
+// program installs this reader at start-up, before the preference object reads
+// the preference file.
 #pragma once
 
 #include "model/EqServices.h"

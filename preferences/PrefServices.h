@@ -29,4 +29,4 @@ struct PreferenceServices {
   Handle (*composeGridPicture)(Handle grid, Handle strip, bool templates) = nullptr;
 };
 
-PreferenceServices& PrefServices();
+PreferenceServices& preference_services();

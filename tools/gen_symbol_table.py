@@ -69,9 +69,79 @@ def greek_map(recs):
     return t
 
 
+# Pieces of stretchy shapes that Unicode has characters of their own for; the
+# other pieces stand for their whole shape.
+PIECE_CHARACTERS = {
+    'parenlefttp': 0x239B, 'parenleftex': 0x239C, 'parenleftbt': 0x239D,
+    'parenrighttp': 0x239E, 'parenrightex': 0x239F, 'parenrightbt': 0x23A0,
+    'bracketlefttp': 0x23A1, 'bracketleftex': 0x23A2, 'bracketleftbt': 0x23A3,
+    'bracketrighttp': 0x23A4, 'bracketrightex': 0x23A5, 'bracketrightbt': 0x23A6,
+    'bracelefttp': 0x23A7, 'braceleftmid': 0x23A8, 'braceleftbt': 0x23A9, 'braceleftex': 0x23AA,
+    'bracerighttp': 0x23AB, 'bracerightmid': 0x23AC, 'bracerightbt': 0x23AD, 'bracerightex': 0x23AA,
+    'integraltp': 0x2320, 'integralex': 0x23AE, 'integralbt': 0x2321,
+}
+# Marks that the fonts draw on their own, by the combining character their glyph
+# comes from: written as the spacing form (a combining character alone would sit
+# on whatever text stands before it).
+SPACING_FORMS = {0x302: 0x2C6, 0x303: 0x2DC, 0x338: 0x2F, 0x20D6: 0x2190, 0x20D7: 0x2192, 0x20DB: 0x22EF,
+                 0x20DC: 0x22EF, 0x20E1: 0x2194}
+SUM, INTEGRAL, CONTOUR_INTEGRAL = 0x2211, 0x222B, 0x222E
+TEXT_FAMILIES = ('KVCenturyNew', 'VORizoz')
+# The text font whose hyphen position holds the minus sign (the maths axis is measured from it).
+MINUS_FAMILY = 'KVCenturyNew'
+
+
+OWN_FONT_COUNT = 14
+
+
+def mac_roman(code):
+    return ord(bytes([code]).decode('mac_roman'))
+
+
+def own_font_characters(recs):
+    """family -> 256 Unicode characters (0: no glyph) of each code of the program's fonts."""
+    table = {}
+
+    def put(family, code, uni):
+        table.setdefault(family, [0] * 256)[code] = SPACING_FORMS.get(uni, uni)
+
+    for family in TEXT_FAMILIES:
+        for code in symbols.usable_codes():
+            put(family, code, mac_roman(code))
+    put(MINUS_FAMILY, ord('-'), 0x2212)
+    for r in recs:
+        family = symbols.FONTS[r.font][1]
+        if 'var' in r.flags():
+            base, count = symbols.VARIABLEF_CODES[r.name]
+            if r.name == 'xint':
+                continue  # its designs, below
+            for code in range(base, base + count):
+                put(family, code, r.uni)
+        else:
+            put(family, r.code, PIECE_CHARACTERS.get(r.name, r.uni))
+    entries = {entry: family for entry, family in symbols.FONTS.values()}
+    entries[2] = entries[4]  # the sum design of the Greek letter itself
+    for designs, uni, variants in ((symbols.SUM_DESIGNS, SUM, 1), (symbols.INT_DESIGNS, INTEGRAL, 1),
+                                   (symbols.OINT_DESIGNS, CONTOUR_INTEGRAL, 1),
+                                   (symbols.XINT_DESIGNS, INTEGRAL, symbols.VARIABLEF_CODES['xint'][1])):
+        for entry, code in designs:
+            for variant in range(variants):
+                put(entries[entry], code + variant, uni)
+    for family, (caps, lower, exceptions, digits) in symbols.ALPHABETS.items():
+        for i in range(26):
+            for first, base in ((caps, ord('A')), (lower, ord('a'))):
+                if first is not None:
+                    put(family, base + i, exceptions.get(chr(base + i), first + i))
+        if digits is not None:
+            for i in range(10):
+                put(family, ord('0') + i, digits + i)
+    return table
+
+
 def main():
     recs = symbols.records()
     assert len(recs) == 716
+    assert len(own_font_characters(recs)) == OWN_FONT_COUNT, 'kOwnFontCount in model/EqSymbolTable.h'
     ids = sorted(r.id for r in recs)
     assert ids == list(range(716)), 'ids must be 0-715, each once'
     by_id = {r.id: r.index for r in recs}
@@ -119,6 +189,18 @@ def main():
     g = greek_map(recs)
     for i in range(0, 256, 8):
         w('    ' + ' '.join('{%d, 0},' % v for v in g[i:i + 8]))
+    w('};')
+    w('')
+    w("// The Unicode character each code of the program's own fonts stands for (0: none).")
+    chars = own_font_characters(recs)
+    w('const EqOwnFontCharacters CEqnSymbolTables::m_OwnFontCharacters[kOwnFontCount] = {')
+    for family in sorted(chars):
+        w('    {"%s",' % family)
+        w('     {')
+        codes = chars[family]
+        for i in range(0, 256, 8):
+            w('         ' + ' '.join('0x%04X,' % c for c in codes[i:i + 8]))
+        w('     }},')
     w('};')
     text = '\n'.join(lines) + '\n'
     tmp = OUT + '.tmp'

@@ -22,68 +22,6 @@ void CEqPortDraw::forget_buffer_paint() {
   m_buffer_paint = nullptr;
 }
 
-// ---- The stretchy table ----
-
-namespace {
-
-#define EQ_DEFINE_FORWARDER(name) \
-  void __draw_variable_##name(CEqPortDraw* draw, CEq* node) { draw->eq_draw_variable_##name(node); }
-EQ_DRAW_VARIABLE_OPERATIONS(EQ_DEFINE_FORWARDER)
-#undef EQ_DEFINE_FORWARDER
-
-// Kinds that share another kind's drawing, under their own names.
-void __draw_variable_line2(CEqPortDraw* draw, CEq* node) { draw->eq_draw_variable_line(node); }
-void __draw_variable_angle_division_variable_height(CEqPortDraw* draw, CEq* node) {
-  draw->eq_draw_variable_angle_division(node);
-}
-
-}  // namespace
-
-#define U __draw_variable_unknown
-const CEqPortDraw::VariableAction CEqPortDraw::eq_draw_variable_action[kVariableKindCount] = {
-    __draw_variable_sqrt, __draw_variable_integral, __draw_variable_ointegral,                 // 0-2
-    __draw_variable_lparen, __draw_variable_rparen, __draw_variable_lbracket,                  // 3-5
-    __draw_variable_rbracket, __draw_variable_lbrace, __draw_variable_rbrace,                  // 6-8
-    __draw_variable_langle, __draw_variable_rangle, __draw_variable_lfloor,                    // 9-11
-    __draw_variable_rfloor, __draw_variable_lceil, __draw_variable_rceil,                      // 12-14
-    __draw_variable_overbrace, __draw_variable_underbrace, __draw_variable_overbracket,        // 15-17
-    __draw_variable_underbracket, __draw_variable_overparen, __draw_variable_underparen,       // 18-20
-    __draw_variable_slash, __draw_variable_line, __draw_variable_line2,                        // 21-23
-    __draw_variable_vertical_double_line, __draw_variable_horizontal_double_line,              // 24-25
-    __draw_variable_uparrow, __draw_variable_downarrow, __draw_variable_updownarrow,           // 26-28
-    __draw_variable_leftarrow, __draw_variable_rightarrow, __draw_variable_leftrightarrow,     // 29-31
-    __draw_variable_division, __draw_variable_lbbracket, __draw_variable_rbbracket,            // 32-34
-    __draw_variable_rdivision, __draw_variable_backslash, __draw_variable_cross,               // 35-37
-    __draw_variable_frame, __draw_variable_lopenbracket, __draw_variable_ropenbracket,           // 38-40
-    __draw_variable_overtilde, __draw_variable_overhat,                                        // 41-42
-    __draw_variable_oint_arrowR, __draw_variable_oint_arrowL,                                  // 43-44
-    __draw_variable_sright_lleft_arrows, __draw_variable_lright_sleft_arrows,                  // 45-46
-    __draw_variable_lright_lleft_arrows, __draw_variable_sright_lleft_harpoons,                // 47-48
-    __draw_variable_lright_sleft_harpoons, __draw_variable_lright_lleft_harpoons,              // 49-50
-    __draw_variable_left_harpoon_up, __draw_variable_left_harpoon_down,                        // 51-52
-    __draw_variable_right_harpoon_up, __draw_variable_right_harpoon_down,                      // 53-54
-    __draw_variable_angle_division, __draw_variable_angle_division_variable_height,            // 55-56
-    __draw_variable_vertical_triple_line, __draw_variable_horizontal_triple_line,              // 57-58
-    __draw_variable_line, __draw_variable_horizontal_double_line,                              // 59-60
-    __draw_variable_horizontal_double_line, __draw_variable_rsqrt,                             // 61-62
-    __draw_variable_ulcorner, __draw_variable_urcorner, __draw_variable_llcorner,              // 63-65
-    __draw_variable_lrcorner, __draw_variable_ullcorner, __draw_variable_ulrcorner,            // 66-68
-    __draw_variable_underbbracket, __draw_variable_overbbracket,                               // 69-70
-    __draw_variable_underopenbracket, __draw_variable_overopenbracket,                         // 71-72
-    __draw_variable_underangle, __draw_variable_overangle,                                     // 73-74
-    __draw_variable_undertriangle, __draw_variable_overtriangle,                               // 75-76
-    __draw_variable_underarc, __draw_variable_overarc,                                         // 77-78
-    __draw_variable_oval, __draw_variable_rect,                                                // 79-80
-    __draw_variable_dotted_line, __draw_variable_squaredotted_line,                            // 81-82
-    __draw_variable_rup_arrow, __draw_variable_rdown_arrow, __draw_variable_lup_arrow,         // 83-85
-    __draw_variable_ldown_arrow, __draw_variable_lrup_arrow, __draw_variable_lrdown_arrow,     // 86-88
-    __draw_variable_under_bracketline, __draw_variable_over_bracketline,                       // 89-90
-    __draw_variable_center_bracketline, __draw_variable_center_bracketline_center,             // 91-92
-    __draw_variable_waveline, __draw_variable_diamondline,                                     // 93-94
-    U, U, U,                                                                                   // 95-97
-};
-#undef U
-
 // ---- Drawing one node by its type ----
 
 void CEqPortDraw::eq_draw_object(CEq* node) {
@@ -102,7 +40,7 @@ void CEqPortDraw::eq_draw_object(CEq* node) {
     case EQTYPE_VARIABLE:
       // The model makes kinds 0-94; anything past the table draws nothing.
       if (node->m_subtype >= 0 && node->m_subtype < kVariableKindCount)
-        eq_draw_variable_action[node->m_subtype](this, node);
+        (this->*eq_draw_variable_action[node->m_subtype])(node);
       break;
     case EQTYPE_LARGEOP: eq_draw_large_symbol(node); break;
     case EQTYPE_WIDE_SYMBOL: eq_draw_wide_symbol(node); break;

@@ -1,5 +1,7 @@
-// The port drawer: the drawing interface implemented for one equation drawn
-// into a port. Without a pane it draws into the port that is current when it
+// The port drawer: draws one equation into a port, and is the drawing
+// interface the editor calls (model/CEqDraw.h); the buffers, the drawing
+// pass, pictures and the drawers of every node and stretchy shape are its
+// own. Without a pane it draws into the port that is current when it
 // is called: an off-screen world, a picture being recorded, a printer's; a
 // document needs no window to be drawn or pictured. Attached to the pane of
 // a document window (CEqView), it focuses the pane first, scrolls with it,
@@ -8,15 +10,19 @@
 //
 // The drawing pass is in EqDrawPass.cpp, caret and selection in
 // EqCaretAndSelection.cpp, pictures in EqPicture.cpp; the node and stretchy
-// drawers and the overlays live in view/draw/, one file per family. The
+// drawers and the overlays live in view/draw/, one file per family, and the
+// stretchy drawer of each kind in view/draw/StretchyTable.cpp. The
 // document is not the drawer's: its owner deletes it.
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
 #include "editor/core/CEqEdit.h"
+#include "foundation/HFontInfo.h"
 #include "model/CEqDraw.h"
+#include "platform/picture/Pictures.h"
 
 class CEqView;
 class HOffScreen;
@@ -34,6 +40,29 @@ class CEqNodeWatcher {
   virtual void eq_node_ends(CEq* node) = 0;
 };
 
+// The node operations, one per drawable node type.
+#define EQ_DRAW_NODE_OPERATIONS(X)                                                                               \
+  X(english) X(twobyte) X(symbol) X(box) X(multibox) X(large_symbol) X(oval) X(int) X(accent) X(align) X(tab) \
+      X(mathstruct) X(mathstruct_h) X(vphantom) X(hphantom) X(space) X(wide_symbol)
+
+// The stretchy operations (eq_draw_variable_<name>), one per shape.
+#define EQ_DRAW_VARIABLE_OPERATIONS(X)                                                                         \
+  X(sqrt) X(integral) X(ointegral) X(lparen) X(rparen) X(lbracket) X(rbracket) X(lbrace) X(rbrace) X(langle)    \
+      X(rangle) X(lfloor) X(rfloor) X(lceil) X(rceil) X(overbrace) X(underbrace) X(overbracket) X(underbracket) \
+      X(overparen) X(underparen) X(leftarrow) X(rightarrow) X(leftrightarrow) X(uparrow) X(downarrow)          \
+      X(updownarrow) X(slash) X(line) X(vertical_double_line) X(vertical_triple_line)                           \
+      X(horizontal_double_line) X(division) X(lbbracket) X(rbbracket) X(rdivision) X(backslash) X(cross)        \
+      X(frame) X(lopenbracket) X(ropenbracket) X(overtilde) X(overhat) X(oint_arrowR) X(oint_arrowL)           \
+      X(left_harpoon_up) X(left_harpoon_down) X(right_harpoon_up) X(right_harpoon_down)                         \
+      X(sright_lleft_arrows) X(lright_sleft_arrows) X(lright_lleft_arrows) X(sright_lleft_harpoons)             \
+      X(lright_sleft_harpoons) X(lright_lleft_harpoons) X(angle_division) X(horizontal_triple_line) X(rsqrt)   \
+      X(ulcorner) X(urcorner) X(llcorner) X(lrcorner) X(ullcorner) X(ulrcorner) X(rect) X(oval)                 \
+      X(underbbracket) X(overbbracket) X(underopenbracket) X(overopenbracket) X(underangle) X(overangle)        \
+      X(undertriangle) X(overtriangle) X(underarc) X(overarc) X(dotted_line) X(squaredotted_line)              \
+      X(rup_arrow) X(rdown_arrow) X(lup_arrow) X(ldown_arrow) X(lrup_arrow) X(lrdown_arrow)                     \
+      X(under_bracketline) X(over_bracketline) X(center_bracketline) X(center_bracketline_center) X(waveline)  \
+      X(diamondline) X(unknown)
+
 class CEqPortDraw : public CEqDraw {
  public:
   // Pattern resources of the pass: nudged parts before their move and the
@@ -41,9 +70,10 @@ class CEqPortDraw : public CEqDraw {
   static constexpr SInt16 kPatternBefore = 20001;
   static constexpr SInt16 kPatternAfter = 20000;
 
-  using VariableAction = void (*)(CEqPortDraw*, CEq*);
-  // One entry per stretchy kind (EQVARIABLE); kinds past the table draw nothing.
-  static const VariableAction eq_draw_variable_action[kVariableKindCount];
+  using VariableAction = void (CEqPortDraw::*)(CEq* node);
+  // The drawer of each stretchy kind (EQVARIABLE), from the table keyed by
+  // kind in view/draw/StretchyTable.cpp; kinds past it draw nothing.
+  static const std::array<VariableAction, kVariableKindCount> eq_draw_variable_action;
 
   // A drawer of an editor's equation; null draws nothing until one is set.
   explicit CEqPortDraw(CEqEdit* doc = nullptr) : m_eqn(doc) {}
@@ -77,24 +107,20 @@ class CEqPortDraw : public CEqDraw {
   void eq_apply_background_color();
 
   // ---- Work area and buffers ----
-  bool eq_set_work_rect(unsigned width, unsigned height) override;
-  long eq_need_memory_offscreen_bitmap(Rect rect) override;
-  bool eq_make_offscreen_bitmap() override;
+  bool eq_set_work_rect(unsigned width, unsigned height);
+  long eq_need_memory_offscreen_bitmap(Rect rect);
+  bool eq_make_offscreen_bitmap();
   // ---- The pane's window: marked modified when the document is edited ----
   void eq_document_changed() override;
   // ---- Scrolling: the pane's ----
-  void eq_adjust_scroll() override;
+  void eq_adjust_scroll();
   void eq_offset_scroll(long dx, long dy) override;
   HPoint eq_get_scroll_origin() const override { return {m_scroll_x, m_scroll_y}; }
   bool eq_get_view_mouse(Point& where) override;
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
-  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition) override;
-  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) override;
   void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
-  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) override;
-  void __eq_draw_nudge(HRect position, HRect drawnPosition) override;
 
   // ---- Caret and selection (EqCaretAndSelection.cpp) ----
   // Inverts the caret (and, with the show-cursor option, a line under its
@@ -120,7 +146,7 @@ class CEqPortDraw : public CEqDraw {
   // ---- Pictures (EqPicture.cpp) ----
   // The picture of the drawer's own equation, with its three comments; null
   // on failure. The caller owns it.
-  PicHandle eq_make_picture() override;
+  PicHandle eq_make_picture();
   // The picture of a selection: null without one or on failure; locked.
   PicHandle eq_make_picture(CEqEdit* edit);
   // The picture of edit's whole equation at the copy rate and resolution;
@@ -133,18 +159,21 @@ class CEqPortDraw : public CEqDraw {
   PicHandle eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text);
 
   // ---- Drawers (view/draw/) ----
-  void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text) override;
-  void eq_draw_std_char(HRect rect, short family, short face, short size, char code) override;
-  void eq_draw_vertical_overlap2(CEq*, int, int, int) override;
-  void eq_draw_vertical_overlap3(CEq*, int, int, int, int) override;
-  void eq_draw_horizental_overlap2(CEq*, int, int, int) override;
-  void eq_draw_horizental_overlap3(CEq*, int, int, int, int) override;
-#define EQ_OVERRIDE_NODE_OPERATION(name) void eq_draw_##name(CEq* node) override;
-  EQ_DRAW_NODE_OPERATIONS(EQ_OVERRIDE_NODE_OPERATION)
-#undef EQ_OVERRIDE_NODE_OPERATION
-#define EQ_OVERRIDE_VARIABLE_OPERATION(name) void eq_draw_variable_##name(CEq* node) override;
-  EQ_DRAW_VARIABLE_OPERATIONS(EQ_OVERRIDE_VARIABLE_OPERATION)
-#undef EQ_OVERRIDE_VARIABLE_OPERATION
+  void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text);
+  void eq_draw_std_char(HRect rect, short family, short face, short size, char code);
+  void eq_draw_vertical_overlap2(CEq*, int, int, int);
+  void eq_draw_vertical_overlap3(CEq*, int, int, int, int);
+  void eq_draw_horizental_overlap2(CEq*, int, int, int);
+  void eq_draw_horizental_overlap3(CEq*, int, int, int, int);
+  // One drawer per node type and per stretchy shape, each drawing its node
+  // at the node's absolute bounds in the node's colour (virtual: a test's
+  // probe stands in for them to see what the pass asks for).
+#define EQ_DECLARE_NODE_OPERATION(name) virtual void eq_draw_##name(CEq* node);
+  EQ_DRAW_NODE_OPERATIONS(EQ_DECLARE_NODE_OPERATION)
+#undef EQ_DECLARE_NODE_OPERATION
+#define EQ_DECLARE_VARIABLE_OPERATION(name) virtual void eq_draw_variable_##name(CEq* node);
+  EQ_DRAW_VARIABLE_OPERATIONS(EQ_DECLARE_VARIABLE_OPERATION)
+#undef EQ_DECLARE_VARIABLE_OPERATION
   // The background of a box with children, and the fill of a framed box.
   virtual void eq_draw_box_background(CEq* box);
   void eq_draw_variable_frame_background(CEq* frameBox, CEq* frameSymbol);
@@ -163,7 +192,13 @@ class CEqPortDraw : public CEqDraw {
   bool MakeBuffers();
   void DeleteBuffers();
 
-  // Drawing-pass steps (EqDrawPass.cpp).
+  // Drawing-pass steps (EqDrawPass.cpp): the erase of what changed and the
+  // parts that stay, the incremental pass (it returns the next sibling,
+  // read before the node is drawn) and the nudged nodes after it.
+  void eq_erase_rect(CEq* root, HRect position, HRect drawnPosition);
+  void eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region);
+  CEq* __eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip);
+  void __eq_draw_nudge(HRect position, HRect drawnPosition);
   bool draws_directly() const;
   template <class Kept, class Redrawn>
   void walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn);

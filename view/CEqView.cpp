@@ -1,6 +1,7 @@
 #include "view/CEqView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editor/core/EqEditorServices.h"
 #include "platform/framework/core/LStream.h"
@@ -38,6 +39,7 @@ void CEqView::InitEqView() {
   GetFrameSize(frame);
   m_drawer->eq_set_work_rect(unsigned(frame.width), unsigned(frame.height));
   m_editor->eq_set_view_rate(view_rate_of_status(CEqPref::sViewRateStatus));
+  UpdateScrollUnit();
 }
 
 CEqView::~CEqView() { m_editor->m_draw = nullptr; }
@@ -189,8 +191,63 @@ void CEqView::ResizeFrameBy(SInt16 dw, SInt16 dh, Boolean refresh) {
   if (m_scroller != nullptr) m_scroller->AdjustScrollBars();
 }
 
+namespace {
+
+// How wide the caret's line is taken to be: its pen at the largest rates.
+constexpr SInt32 kCaretReach = 3;
+
+// The scroll offset along one axis that shows [low, high) in a window of
+// that extent: the least move from where it is; the low edge wins when the
+// span is larger than the window.
+SInt32 scroll_to_show(SInt32 scroll, SInt32 low, SInt32 high, SInt32 extent) {
+  if (scroll > low) return std::max<SInt32>(low, 0);
+  if (scroll + extent < high) return std::max<SInt32>(std::min(high - extent, low), 0);
+  return scroll;
+}
+
+}  // namespace
+
+std::optional<HRect> CEqView::CaretTarget() const {
+  const CEqEdit& edit = *m_editor;
+  // With a selection its moving end, where Shift and the mouse took it.
+  const EqBlockSelection& selection = edit.m_Selection;
+  CEq* box = selection.active != 0 ? selection.end.box : edit.m_Caret.box;
+  CEq* node = selection.active != 0 ? selection.end.node : edit.m_Caret.node;
+  if (box == nullptr) return std::nullopt;
+  HRect bounds, frame;
+  edit.eq_get_frame_nudge(box, bounds, frame);
+  // The caret's line down the box's frame (drawn where the node before it
+  // ends), and that node.
+  const SInt32 caretX = bounds.left + (node != nullptr ? node->m_bounds.right - 1 : 0);
+  HRect target{caretX, bounds.top + frame.top, caretX + kCaretReach, bounds.top + frame.bottom};
+  if (node != nullptr) {
+    target.left = std::min(target.left, bounds.left + node->m_bounds.left);
+    target.top = std::min(target.top, bounds.top + node->m_bounds.top);
+    target.bottom = std::max(target.bottom, bounds.top + node->m_bounds.bottom);
+  }
+  return target;
+}
+
 void CEqView::AdjustScroll() {
-  // Keeping the caret in sight waits for the editor's caret position.
+  UpdateScrollUnit();
+  const std::optional<HRect> target = CaretTarget();
+  if (!target) return;
+  FocusDraw();
+  SPoint32 frame;
+  GetFrameLocation(frame);
+  const HRect& work = m_editor->m_rect1;
+  SInt32& scrollX = m_drawer->m_scroll_x;
+  SInt32& scrollY = m_drawer->m_scroll_y;
+  scrollX = scroll_to_show(scrollX, target->left, target->right, width_of(work));
+  scrollY = scroll_to_show(scrollY, target->top, target->bottom, height_of(work));
+  mImageLocation.h = frame.h - scrollX;
+  mImageLocation.v = frame.v - scrollY;
+  AdjustScrollBarsAndUnfocus();
+}
+
+void CEqView::UpdateScrollUnit() {
+  const SInt32 line = std::max<SInt32>(1, SInt32(std::lround(m_editor->eq_get_view_size(m_editor->eq_get_size_full()))));
+  SetScrollUnit({line, line});
 }
 
 void CEqView::OffsetScroll(long dx, long dy) {

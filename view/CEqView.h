@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "editor/core/CEqEdit.h"
 #include "platform/framework/core/LActiveScroller.h"
@@ -122,8 +123,14 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   bool IsDirty() const { return m_dirty != 0; }
 
   // ---- Scrolling, as the drawer asks it ----
-  // Keeps the caret in sight.
+  // Scrolls as little as shows the caret, with the node before it, or the
+  // moving end of the selection; draws nothing. The scroll unit (an arrow
+  // step, a wheel notch) becomes one line of the equation's text at the
+  // view rate.
   void AdjustScroll();
+  // What AdjustScroll shows, in the image's coordinates; none without a
+  // caret box.
+  std::optional<HRect> CaretTarget() const;
   // Scrolls the image by (dx, dy) pixels, no further than the equation's
   // far edge meets the work area's, and never before its start.
   void OffsetScroll(long dx, long dy);
@@ -149,6 +156,7 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   // Scroll offset := frame location minus image location.
   void SyncScrollOffset();
   void AdjustScrollBarsAndUnfocus();
+  void UpdateScrollUnit();
 
   std::unique_ptr<CEqEdit> m_editor;      // the document shown
   std::unique_ptr<CEqPortDraw> m_drawer;  // draws it into the pane

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "editor/core/EqEditorServices.h"
 #include "editor/clipboard/EqPictureComments.h"
@@ -31,6 +32,9 @@ namespace {
 
 
 SInt16 clamp16(double v) { return SInt16(std::clamp(v, -32768.0, 32767.0)); }
+
+constexpr UInt16 kPictureTooLarge = 69;  // "%s" stands for the size in pixels
+constexpr UInt16 kCautionAlert = 129;
 
 // An off-screen world for one scope.
 class StWorld {
@@ -144,6 +148,55 @@ PictureOptions picture_options() {
   return o;
 }
 
+HRect grown_by(const HRect& r, SInt32 d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+
+void unite(HRect& into, const std::optional<HRect>& r) {
+  if (!r) return;
+  into = {std::min(into.left, r->left), std::min(into.top, r->top), std::max(into.right, r->right),
+          std::max(into.bottom, r->bottom)};
+}
+
+// Room enough around a frame for every stroke that hangs past it: four
+// points at the picture's scale.
+SInt32 ink_search_pad(const PictureScale& scale) {
+  return SInt32(std::ceil(4 * scale.resolution * scale.rate)) + 2;
+}
+
+// The box of the pixels of a world that differ from its top-left one, the
+// background it was erased in; none when all are alike.
+std::optional<HRect> ink_box(GWorldPtr world) {
+  PixMapHandle map = GetGWorldPixMap(world);
+  const PixMap& pm = **map;
+  const int width = pm.bounds.right - pm.bounds.left, height = pm.bounds.bottom - pm.bounds.top;
+  const auto row = [&](int v) { return reinterpret_cast<const UInt32*>(pm.baseAddr + size_t(v) * size_t(pm.rowBytes)); };
+  constexpr UInt32 kColour = 0x00FFFFFF;
+  const UInt32 background = row(0)[0] & kColour;
+  int left = width, top = height, right = -1, bottom = -1;
+  for (int v = 0; v < height; ++v) {
+    const UInt32* pixels = row(v);
+    for (int h = 0; h < width; ++h) {
+      if ((pixels[h] & kColour) == background) continue;
+      left = std::min(left, h), right = std::max(right, h);
+      top = std::min(top, v), bottom = std::max(bottom, v);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  return HRect{pm.bounds.left + left, pm.bounds.top + top, pm.bounds.left + right + 1, pm.bounds.top + bottom + 1};
+}
+
+// A picture's coordinates, and the drawing layer's, are 16-bit: a larger
+// picture would be cut off.
+bool fits_a_picture(const HRect& frame) {
+  const auto fits = [](SInt32 v) { return v >= -32768 && v <= 32767; };
+  return fits(frame.left) && fits(frame.top) && fits(frame.right) && fits(frame.bottom) &&
+         width_of(frame) <= 32767 && height_of(frame) <= 32767;
+}
+
+void say_too_large(const HRect& frame) {
+  const std::string size = std::to_string(width_of(frame)) + " x " + std::to_string(height_of(frame));
+  CautionAlertToUser(kMessageStrings, kPictureTooLarge, size, kCautionAlert);
+}
+
 // The background of the picture's world: black on white, or on the
 // document's background colour.
 void normalize_colours(CEqPortDraw& draw) {
@@ -159,35 +212,42 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   const PictureScale scale =
       picture_scale(options.resolution, UInt16(CEqPref::sCopyRateStatus), options.bitmap, Button());
   StPictureSetting setting(*m_eqn, *edit, scale.view_rate);
-  const PictureGeometry g = picture_geometry(*edit, *m_eqn, scale, options.minimum_box);
-  edit->m_rect1 = g.equation;
-
-  const Rect frame = qd_rect(g.frame);
-  const Rect equation = qd_rect(g.equation);
-  StWorld world(frame);
-  if (world.get() == nullptr) return nullptr;
-  // The bitmap's pixels are drawn apart from the picture's world, so that
-  // what the picture records before them (the background) cannot touch them.
-  std::unique_ptr<StWorld> pixels;
-  if (options.bitmap) {
-    pixels = std::make_unique<StWorld>(frame);
-    if (pixels->get() == nullptr) return nullptr;
+  PictureGeometry g = picture_geometry(*edit, *m_eqn, scale, options.minimum_box);
+  const HRect search = grown_by(g.frame, ink_search_pad(scale));
+  if (!fits_a_picture(search)) {
+    say_too_large(g.frame);
+    return nullptr;
   }
-
   StGrafPortSaver port;
   const HRect position{g.shift_h, g.shift_v, g.shift_h, g.shift_v};
   auto draw_equation = [&] { __eq_draw_all(m_eqn->m_root, position, g.equation); };
+  const Rect equation = qd_rect(g.equation);
+  // Strokes may hang past the layout's frames (a slash's pen below its
+  // end): the equation is drawn first where there is room around the frame,
+  // and the frame takes in all the ink drawn. These pixels are also the
+  // bitmap's, drawn apart from the picture's world, so that what the
+  // picture records before them (the background) cannot touch them.
+  StWorld drawn(qd_rect(search));
+  if (drawn.get() == nullptr) return nullptr;
+  {
+    SetGWorld(drawn.get(), nullptr);
+    StColorPenState colours;
+    normalize_colours(*this);
+    const Rect all = qd_rect(search);
+    EraseRect(&all);
+    EraseRect(&equation);
+    draw_equation();
+  }
+  unite(g.frame, ink_box(drawn.get()));
+  edit->m_rect1 = g.equation;
+
+  const Rect frame = qd_rect(g.frame);
+  StWorld world(frame);
+  if (world.get() == nullptr) return nullptr;
   auto erase_background = [&] {
     EraseRect(&frame);
     EraseRect(&equation);
   };
-  if (pixels != nullptr) {
-    SetGWorld(pixels->get(), nullptr);
-    StColorPenState colours;
-    normalize_colours(*this);
-    erase_background();
-    draw_equation();
-  }
 
   SetGWorld(world.get(), nullptr);
   StColorPenState colours;
@@ -211,13 +271,13 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
       EraseRect(&grown);
       EraseRect(&equation);
     };
-    if (pixels != nullptr) {
+    if (options.bitmap) {
       write_comments();
       erase_white_background();
       StColorState blackOnWhite;
       StColorState::Normalize();
-      CopyBits(GetPortBitMapForCopyBits(pixels->get()), GetPortBitMapForCopyBits(world.get()), &equation, &equation,
-               srcCopy, nullptr);
+      CopyBits(GetPortBitMapForCopyBits(drawn.get()), GetPortBitMapForCopyBits(world.get()), &frame, &frame, srcCopy,
+               nullptr);
     } else {
       erase_white_background();
       write_comments();

@@ -187,7 +187,7 @@ bool CMlAsciiMath::ReadAlias(const std::string& text, std::size_t& position, st_
   return false;
 }
 
-CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const AsciiMathFences& fences,
+CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, AsciiMathScan& scan,
                                                  std::size_t& position, st_asciimathconvertcommand& token) {
   for (const AsciiMathCommand& command : kAsciiMathCommands) {
     if (!MlStartsAt(text, position, command.name)) continue;
@@ -195,7 +195,10 @@ CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const 
     for (int k = 0; k < command.arguments; ++k) {
       st_asciimathconvertcommand argument;
       argument.attribute = token.attribute;
-      if (!GetNextElement(text, fences, at, argument, true)) return Word::kUnfinished;
+      const std::size_t start = at;
+      if (!GetNextElement(text, scan, at, argument, true)) return Word::kUnfinished;
+      if (command.arguments == 1 && !ExtendArgument(text, scan, start, at, command.kind, argument))
+        return Word::kUnfinished;
       token.arguments.push_back(std::move(argument.source));
     }
     token.kind = command.kind;
@@ -208,7 +211,7 @@ CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(const std::string& text, const 
 
 // A font modifier and what it modifies: a fenced group's inside, a quoted
 // text (in the modifier's face, else plain), or one character.
-bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathScan& scan, std::size_t& position,
                                 st_asciimathconvertcommand& token) {
   for (const AsciiMathModifier& modifier : kAsciiMathModifiers) {
     if (!MlStartsAt(text, position, modifier.name)) continue;
@@ -223,7 +226,7 @@ bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& 
     if (modifier.style != -1) attribute.m_iStyle = modifier.style;
     if (modifier.face != -1) attribute.m_iFace = modifier.face;
     std::string modified;
-    if (const AsciiMathFence* fence = AsciiMathFenceOpeningAt(fences, at)) {
+    if (const AsciiMathFence* fence = AsciiMathFenceOpeningAt(scan.fences, at)) {
       const std::size_t inside = at + g_AsciiMathOpenFence[fence->open].size();
       modified = text.substr(inside, fence->closeAt - inside);
       at = fence->closeAt + g_AsciiMathCloseFence[fence->close].size();
@@ -244,7 +247,80 @@ bool CMlAsciiMath::ReadModified(const std::string& text, const AsciiMathFences& 
   return false;
 }
 
-bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+bool CMlAsciiMath::ExtendArgument(const std::string& text, AsciiMathScan& scan, std::size_t start,
+                                  std::size_t& position, int kind, st_asciimathconvertcommand& argument) {
+  const auto takeNext = [&] {
+    st_asciimathconvertcommand next;
+    next.attribute = argument.attribute;
+    if (!GetNextElement(text, scan, position, next, true)) return false;
+    argument.source = text.substr(start, position - start);
+    return true;
+  };
+  if (kind == kAsciiMathSub || kind == kAsciiMathSuper) {
+    // "e^-x" raises -x, "sin^-1 x" is sin to the power -1 applied to x;
+    // "2^- +3" raises a lone minus.
+    const bool bound = position < text.size() && !MlIsBlank(text[position]);
+    return argument.text != "-" || !bound || takeNext();
+  }
+  if (kind != kAsciiMathFraction && kind != kAsciiMathSlashFraction) return true;
+  // A denominator is a simple expression: a function with its operand
+  // ("1/sin x"), a token with its scripts ("3^2/4^2" is 3² over 4²).
+  if (argument.kind == kAsciiMathStandard && !takeNext()) return false;
+  for (int scripts = 0; scripts < 2; ++scripts) {
+    std::size_t at = position;
+    SkipBlank(text, at);
+    if (at == text.size() || (text[at] != '^' && text[at] != '_')) break;
+    if (!takeNext()) return false;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr std::size_t kLongestName = 32;
+
+// Where the run of letters that starts at the position ends.
+std::size_t LetterRunEnd(std::string_view text, std::size_t position, std::size_t limit = std::string_view::npos) {
+  const std::size_t stop = std::min(text.size(), limit == std::string_view::npos ? text.size() : position + limit);
+  while (position < stop && MlIsAsciiLetter(text[position])) ++position;
+  return position;
+}
+
+// A number is one token: digits with at most one decimal point inside them.
+std::size_t NumberEnd(std::string_view text, std::size_t position) {
+  std::size_t end = position;
+  while (end < text.size() && MlIsAsciiDigit(text[end])) ++end;
+  if (end + 1 < text.size() && text[end] == '.' && MlIsAsciiDigit(text[end + 1]))
+    for (++end; end < text.size() && MlIsAsciiDigit(text[end]);) ++end;
+  return end;
+}
+
+// A word the tables already give a meaning: an alias, a command.
+bool IsTableWord(std::string_view word) {
+  for (const AsciiMathAlias& alias : kAsciiMathAliases)
+    if (alias.from == word) return true;
+  for (const AsciiMathCommand& command : kAsciiMathCommands)
+    if (command.name == word) return true;
+  return false;
+}
+
+// A whole word that AsciiMath knows by its LaTeX name ("infty", "approx",
+// "cdot", "exists") where the table spells it otherwise: the symbol's id, or
+// -1 when the word is no such name or the tables already name it whole.
+int SymbolOfWholeWord(const std::string& text, std::size_t position) {
+  const std::size_t end = LetterRunEnd(text, position, kLongestName + 1);
+  const std::size_t length = end - position;
+  if (length < 2 || length > kLongestName || (end < text.size() && MlIsAsciiLetter(text[end]))) return -1;
+  const std::string word = text.substr(position, length);
+  std::string named;
+  if (IsTableWord(word) || (CMlEntities::GetSymbolIdByAsciiMath(text, position, named) >= 0 && named == word))
+    return -1;
+  return CMlEntities::GetSymbolIdByLatex("\\" + word);
+}
+
+}  // namespace
+
+bool CMlAsciiMath::GetNextElement(const std::string& text, AsciiMathScan& scan, std::size_t& position,
                                   st_asciimathconvertcommand& token, bool parenthesis) {
   const std::size_t start = position;
   SkipBlank(text, position);
@@ -253,9 +329,28 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     if (token.kind != kAsciiMathGroup) token.source = text.substr(start, position - start);
     return true;
   };
+  auto plain = [&](std::size_t end) {
+    token.kind = kAsciiMathText;
+    token.text = text.substr(position, end - position);
+    position = end;
+    return finish();
+  };
+  const char first = text[position];
+  if (position < scan.plainWordEnd && MlIsAsciiLetter(first)) return plain(position + 1);
+  if (MlIsAsciiDigit(first)) return plain(NumberEnd(text, position));
+  // A fence that opens here ("langle x rangle") is read as a fence below.
+  if (MlIsAsciiLetter(first) && !AsciiMathFenceOpeningAt(scan.fences, position)) {
+    if (const int id = SymbolOfWholeWord(text, position); id >= 0) {
+      token.kind = kAsciiMathSymbol;
+      token.symbol = id;
+      token.text = text.substr(position, LetterRunEnd(text, position) - position);
+      position += token.text.size();
+      return finish();
+    }
+  }
   if (ReadAlias(text, position, token)) return finish();
 
-  if (const AsciiMathFence* fence = AsciiMathFenceOpeningAt(fences, position)) {
+  if (const AsciiMathFence* fence = AsciiMathFenceOpeningAt(scan.fences, position)) {
     const std::string_view opening = g_AsciiMathOpenFence[fence->open];
     const std::string_view closing = g_AsciiMathCloseFence[fence->close];
     const std::size_t inside = position + opening.size();
@@ -280,9 +375,9 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
     return finish();
   }
   // A command without its arguments ends the list ("x+sqrt" is x and +).
-  if (const Word word = ReadCommandWord(text, fences, position, token); word != Word::kNone)
+  if (const Word word = ReadCommandWord(text, scan, position, token); word != Word::kNone)
     return word == Word::kRead && finish();
-  if (text[position] == '"') {
+  if (first == '"') {
     if (const std::size_t quote = text.find('"', position + 1); quote != std::string::npos) {
       token.kind = kAsciiMathText;
       token.text = text.substr(position + 1, quote - position - 1);
@@ -292,17 +387,20 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, const AsciiMathFences
       return finish();
     }
   }
-  if (ReadModified(text, fences, position, token)) return finish();
-  token.kind = kAsciiMathText;
-  token.text = text.substr(position++, 1);
-  return finish();
+  if (ReadModified(text, scan, position, token)) return finish();
+  // A letter that is no name: the rest of its word is letters too.
+  if (MlIsAsciiLetter(first)) scan.plainWordEnd = LetterRunEnd(text, position);
+  return plain(position + 1);
 }
 
-// A fraction takes the token before it as its numerator: a token's source,
-// or the inside of one parenthesised group; after a script both the base
-// and the script (x^2/3); after a fraction that fraction (a/b/c is
-// (a/b)/c).
+// A fraction takes the simple expression before it as its numerator: a
+// token with its scripts (x^2/3), a function with its parenthesised operand
+// (sin(x)/2), the inside of one parenthesised group ((a+b)/c); after a
+// fraction that fraction (a/b/c is (a/b)/c).
 void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
+  const auto isScript = [](const st_asciimathconvertcommand& t) {
+    return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper;
+  };
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     st_asciimathconvertcommand& fraction = tokens[i];
     if (fraction.kind != kAsciiMathFraction && fraction.kind != kAsciiMathSlashFraction) continue;
@@ -312,19 +410,19 @@ void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
       fraction.numeratorToken = static_cast<int>(i - 1);
       continue;
     }
+    std::size_t first = i - 1;
+    for (int scripts = 0; scripts < 2 && first > 0 && isScript(tokens[first]); ++scripts) --first;
+    const bool isFence = tokens[first].kind == kAsciiMathFence || tokens[first].kind == kAsciiMathGroup;
+    if (isFence && first > 0 && tokens[first - 1].kind == kAsciiMathStandard) --first;
     std::string numerator;
-    if ((before.kind != kAsciiMathSub && before.kind != kAsciiMathSuper) || i == 1) {
-      numerator = before.source;
-      const std::string trimmed = RemoveBlank(numerator);
-      if (before.kind == kAsciiMathFence && before.parameters[0] == "(" && before.parameters[1] == ")" &&
-          trimmed.size() == before.text.size() + 2 && !RemoveBlank(before.text).empty())
-        numerator = RemoveBlank(before.text);
-      before.kind = kAsciiMathNothing;
-    } else {
-      numerator = tokens[i - 2].source + before.source;
-      tokens[i - 2].kind = kAsciiMathNothing;
-      before.kind = kAsciiMathNothing;
+    for (std::size_t k = first; k < i; ++k) {
+      numerator += tokens[k].source;
+      tokens[k].kind = kAsciiMathNothing;
     }
+    if (first == i - 1 && before.parameters.size() == 2 && before.parameters[0] == "(" &&
+        before.parameters[1] == ")" && RemoveBlank(numerator).size() == before.text.size() + 2 &&
+        !RemoveBlank(before.text).empty())
+      numerator = RemoveBlank(before.text);
     fraction.arguments.push_back(std::move(numerator));
   }
 }
@@ -333,15 +431,16 @@ void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) const {
 // tokens left in the budget can overrun it: such a text is counted first,
 // and one over the budget is refused before any token is kept (a quarter of
 // a million kept tokens fill tens of megabytes).
-bool CMlAsciiMath::TokensWithinBudget(const std::string& text, const AsciiMathFences& fences,
+bool CMlAsciiMath::TokensWithinBudget(const std::string& text, const AsciiMathScan& scan,
                                       const CMlAttribute& attribute, bool parenthesis) {
   const long left = Budget().nodes - m_lTokens;
   if (static_cast<long long>(text.size()) <= left) return true;
   long count = 0;
+  AsciiMathScan counting = scan;
   for (std::size_t position = 0; position < text.size();) {
     st_asciimathconvertcommand token;
     token.attribute = attribute;
-    if (!GetNextElement(text, fences, position, token, parenthesis)) break;
+    if (!GetNextElement(text, counting, position, token, parenthesis)) break;
     if (++count > left) return false;
   }
   return true;
@@ -363,12 +462,12 @@ bool CMlAsciiMath::GetArrayOfCommands(const std::string& text, const CMlAttribut
       if (tooLarge) return FailOverBudget("a matrix of more than 32 rows or columns");
     }
   }
-  const AsciiMathFences fences = MatchFences(text);
-  if (!TokensWithinBudget(text, fences, attribute, parenthesis)) return FailOverNodeBudget();
+  AsciiMathScan scan{MatchFences(text)};
+  if (!TokensWithinBudget(text, scan, attribute, parenthesis)) return FailOverNodeBudget();
   for (std::size_t position = 0; position < text.size();) {
     st_asciimathconvertcommand token;
     token.attribute = attribute;
-    if (!GetNextElement(text, fences, position, token, parenthesis)) break;
+    if (!GetNextElement(text, scan, position, token, parenthesis)) break;
     if (++m_lTokens > Budget().nodes) return FailOverNodeBudget();
     if (Params().nOmitAsterisk == 1 && token.kind != kAsciiMathGroup && token.text == "*") continue;
     tokens.push_back(std::move(token));

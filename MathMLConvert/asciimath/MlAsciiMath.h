@@ -78,6 +78,14 @@ using AsciiMathFences = std::vector<AsciiMathFence>;
 // The fence whose opening name starts at `at`, or null.
 const AsciiMathFence* AsciiMathFenceOpeningAt(const AsciiMathFences& fences, std::size_t at);
 
+// What the tokeniser knows of the text it cuts: its fences, and where the
+// word it is inside ends once a letter of that word was no name (the rest of
+// the word is letters: "floor" is not f, l, infinity, r).
+struct AsciiMathScan {
+  AsciiMathFences fences;
+  std::size_t plainWordEnd = 0;
+};
+
 class CMlAsciiMath : public CMlImportReader {
  public:
   explicit CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget = MlImportBudget());
@@ -92,7 +100,7 @@ class CMlAsciiMath : public CMlImportReader {
   bool GetArrayOfCommands(const std::string& text, const CMlAttribute& attribute, bool parenthesis, bool matrixTest,
                           AsciiMathTokens& tokens);
   // One token at the position, the position after it; false at the end.
-  bool GetNextElement(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+  bool GetNextElement(const std::string& text, AsciiMathScan& scan, std::size_t& position,
                       st_asciimathconvertcommand& token, bool parenthesis);
   // A text of bracketed rows of cells as one matrix token; false when it is
   // none. Past 32 rows or columns: tooLarge, false.
@@ -150,13 +158,18 @@ class CMlAsciiMath : public CMlImportReader {
 
   bool ReadAlias(const std::string& text, std::size_t& position, st_asciimathconvertcommand& token);
   enum class Word { kNone, kRead, kUnfinished };
-  Word ReadCommandWord(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+  Word ReadCommandWord(const std::string& text, AsciiMathScan& scan, std::size_t& position,
                        st_asciimathconvertcommand& token);
-  bool ReadModified(const std::string& text, const AsciiMathFences& fences, std::size_t& position,
+  // A script's or a denominator's argument grown to what AsciiMath takes
+  // there: a minus with the token after it, a denominator's own scripts.
+  // The argument was read from `start` to `position`.
+  bool ExtendArgument(const std::string& text, AsciiMathScan& scan, std::size_t start, std::size_t& position,
+                      int kind, st_asciimathconvertcommand& argument);
+  bool ReadModified(const std::string& text, const AsciiMathScan& scan, std::size_t& position,
                     st_asciimathconvertcommand& token);
   void NumeratorPass(AsciiMathTokens& tokens) const;
   // False when the text holds more tokens than the budget has left.
-  bool TokensWithinBudget(const std::string& text, const AsciiMathFences& fences, const CMlAttribute& attribute,
+  bool TokensWithinBudget(const std::string& text, const AsciiMathScan& scan, const CMlAttribute& attribute,
                           bool parenthesis);
 
   long m_lTokens = 0;  // tokens made in this conversion, against the budget's nodes

@@ -1,15 +1,17 @@
 // What one conversion shares between its reader, its tree and its writer:
-// its settings and the limits of the KVF text it writes. The conversion owns
-// one context and hands it to every generator, so two conversions never see
-// each other's values, whether one runs inside the other (KVF carried in
-// MathML) or on another thread. The error record and the warning list are
-// the calling thread's own (MlError.h).
+// its settings, the limits of the KVF text it writes, the DTD its XML parses
+// may read, and its report (its error record and warnings). The conversion
+// owns one context and hands it to every generator, so two conversions never
+// see each other's values, whether one runs inside the other (KVF carried in
+// MathML) or on another thread.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
+#include "MathMLConvert/core/MlXML.h"
 
 class CMlContext {
  public:
@@ -27,6 +29,13 @@ class CMlContext {
     return *m_pPreference;
   }
   const CMlPreference& Settings() const { return m_pPreference ? *m_pPreference : *m_pShared; }
+  // The settings' size `index` (CMlPreference::GetFontSize); false, with
+  // error 3, when the settings lack it.
+  bool FontSize(int index, double& value, std::string& unit) const {
+    if (Settings().GetFontSize(index, value, unit)) return true;
+    SetError(3, "CMlPreference::GetFontSize");
+    return false;
+  }
   // Starts again from empty settings (a reader's second read).
   void ResetSettings() { SetSettings(std::make_unique<CMlPreference>()); }
   void SetSettings(std::unique_ptr<CMlPreference> settings) {
@@ -40,6 +49,24 @@ class CMlContext {
     m_pPreference.reset();
   }
 
+  // The conversion's report. A step that only reads the context may still
+  // fail or warn, so reporting is open to a const context too.
+  //
+  // Records an error, replacing any earlier one: a failed conversion
+  // reports the error set last.
+  void SetError(int code, const std::string& detail) const { m_Report.error.SetError(code, detail); }
+  // Adds a warning; the conversion goes on.
+  void SetWarning(const std::string& message, const std::string& detail) const {
+    m_Report.warnings.SetWarning(message, detail);
+  }
+  void SetWarning(const std::string& message, int number) const { m_Report.warnings.SetWarning(message, number); }
+  const CMlError& Error() const { return m_Report.error; }
+  const CMlWarning& Warnings() const { return m_Report.warnings; }
+  CMlReport& Report() const { return m_Report; }
+
+  // The folder of the bundled MathML DTD the conversion's XML parses read
+  // (CMlXMLDocument); empty: every outside DTD is refused.
+  std::string m_strDTDFolder = MlBundledDTDFolder();
   // The colour of a symbol that the KVF version being written lacks
   // (0xRRGGBB), and the highest symbol id that version knows.
   unsigned m_uiErrorColor = 0;
@@ -55,4 +82,5 @@ class CMlContext {
  private:
   std::unique_ptr<CMlPreference> m_pPreference;  // null while the settings are shared
   std::shared_ptr<const CMlPreference> m_pShared;
+  mutable CMlReport m_Report;
 };

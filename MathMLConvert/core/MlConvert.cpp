@@ -7,6 +7,7 @@
 #include <string_view>
 #include <new>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "MathMLConvert/core/MlDepth.h"
@@ -19,10 +20,22 @@
 
 namespace {
 
-void ResetRecords() {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+// The report of the calling thread's last entry call. The entry functions
+// write it, each once as it returns; the conversions themselves report into
+// their own contexts and never read it.
+CMlReport& LastReport() {
+  static thread_local CMlReport report;
+  return report;
 }
+
+// Ends an entry call: its report becomes the last one; the call's result.
+bool Finish(CMlReport report, bool converted) {
+  LastReport() = std::move(report);
+  return converted;
+}
+
+// One conversion, reporting into the report given.
+using Conversion = std::function<bool(CMlReport&)>;
 
 // The reader and the writers recurse once or more for every level of a
 // document. A text that nests no deeper than this converts on the calling
@@ -34,28 +47,23 @@ constexpr int kShallowNesting = 200;
 constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 
 // Runs the conversion, on a thread of a deep stack when the text needs one;
-// what the conversion records reaches the calling thread's records.
-bool Convert(const std::function<bool()>& conversion) {
-  ResetRecords();
+// the report of the run that finished is the call's.
+bool Convert(const Conversion& conversion) {
   {
+    CMlReport report;
     const MlShallowStack shallow(kShallowNesting);
-    const bool converted = conversion();
-    if (!shallow.DeepStackWanted()) return converted;
+    const bool converted = conversion(report);
+    if (!shallow.DeepStackWanted()) return Finish(std::move(report), converted);
   }
-  ResetRecords();
   struct Run {
-    const std::function<bool()>* conversion = nullptr;
+    const Conversion* conversion = nullptr;
     bool result = false;
-    CMlError error;
-    std::vector<CMlWarning::Entry> warnings;
+    CMlReport report;
   } run;
   run.conversion = &conversion;
   const auto body = [](void* argument) -> void* {
     auto* r = static_cast<Run*>(argument);
-    ResetRecords();
-    r->result = (*r->conversion)();
-    r->error = *CMlSingleton<CMlError>::GetInstance();
-    r->warnings = CMlSingleton<CMlWarning>::GetInstance()->Entries();
+    r->result = (*r->conversion)(r->report);
     return nullptr;
   };
   pthread_attr_t attributes;
@@ -65,13 +73,21 @@ bool Convert(const std::function<bool()>& conversion) {
             pthread_create(&thread, &attributes, body, &run) == 0;
   pthread_attr_destroy(&attributes);
   if (!started) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(1, "a thread for a deep document");
-    return false;
+    CMlReport failed;
+    failed.error.SetError(1, "a thread for a deep document");
+    return Finish(std::move(failed), false);
   }
   pthread_join(thread, nullptr);
-  CMlSingleton<CMlError>::GetInstance()->SetError(run.error.m_iCode, run.error.m_strDetail);
-  for (const CMlWarning::Entry& w : run.warnings) SetWarning(w.message, w.detail);
-  return run.result;
+  return Finish(std::move(run.report), run.result);
+}
+
+// A writer's conversion: the KVF text read, then put out; its report handed
+// on.
+template <class Writer, class Output>
+bool Write(Writer& writer, const std::string& kvf, CMlReport& report, Output output) {
+  const bool written = writer.ReadKvf(kvf) && output(writer);
+  report = std::move(writer.Report());
+  return written;
 }
 
 // Every run of blanks as one blank.
@@ -87,12 +103,14 @@ using AsciiMathOutput = bool (CMlKvfAsciiMath::*)(std::string&);
 
 bool ExportAsText(const std::string& kvf, std::string& out, const st_export_param_asciimath& params,
                   AsciiMathOutput output) {
-  return Convert([&] {
+  return Convert([&](CMlReport& report) {
     CMlKvfAsciiMath writer(params);
-    std::string text;
-    if (!writer.ReadKvf(kvf) || !(writer.*output)(text)) return false;
-    out = SingleBlanks(text);
-    return true;
+    return Write(writer, kvf, report, [&](CMlKvfAsciiMath& w) {
+      std::string text;
+      if (!(w.*output)(text)) return false;
+      out = SingleBlanks(text);
+      return true;
+    });
   });
 }
 
@@ -101,19 +119,19 @@ bool ExportAsText(const std::string& kvf, std::string& out, const st_export_para
 bool ExportToMathML(const std::string& kvf, std::string& out, const st_export_param& params,
                     const std::string& comment, const std::string& kvfAnnotation, const std::string& texAnnotation,
                     const CMlPageScript& script) {
-  return Convert([&] {
+  return Convert([&](CMlReport& report) {
     CMlKvf writer(params, comment, kvfAnnotation, texAnnotation, script);
-    return writer.ReadKvf(kvf) && writer.OutputMathML(out);
+    return Write(writer, kvf, report, [&](CMlKvf& w) { return w.OutputMathML(out); });
   });
 }
 
 bool ExportToLatex(const std::string& kvf, std::string& out, const st_export_param_ltx& params,
                    const std::string& translator, const std::string& kvfData, const std::string& texText) {
-  return Convert([&] {
+  return Convert([&](CMlReport& report) {
     st_export_param_ltx copy = params;
     if (copy.nMode == 4) copy.nMode = 0;
     CMlKvfLtx writer(copy, translator, kvfData, texText);
-    return writer.ReadKvf(kvf) && writer.OutputLatex(out, params.nMode);
+    return Write(writer, kvf, report, [&](CMlKvfLtx& w) { return w.OutputLatex(out, params.nMode); });
   });
 }
 
@@ -126,54 +144,43 @@ bool ExportToWolframAlpha(const std::string& kvf, std::string& out, const st_exp
 }
 
 bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_export_param_mathspeech& params) {
-  return Convert([&] {
+  return Convert([&](CMlReport& report) {
     CMlKvfMathSpeech writer(params);
-    return writer.ReadKvf(kvf) && writer.OutputMathSpeech(out);
+    return Write(writer, kvf, report, [&](CMlKvfMathSpeech& w) { return w.OutputMathSpeech(out); });
   });
 }
 
-bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
-                      const std::string& language) {
-  ResetRecords();
-  CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+namespace {
+
+// An importer made for one text (of the arguments given): read, then
+// written as KVF text into out, which a failure leaves untouched. Without
+// memory the error is 1 with the entry's name; a failure that recorded no
+// error of its own is error noReasonError (when not 0) with the entry's name,
+// so that a failure always says why.
+template <class Reader, class Read, class... Arguments>
+bool ImportWith(const char* entry, int noReasonError, std::string& out, Read read, const Arguments&... arguments) {
+  std::optional<Reader> reader;
+  CMlReport report;
   bool converted = false;
   try {
-    CMlMathML reader(params, language);
+    reader.emplace(arguments...);
     std::string kvf;
-    converted = reader.ReadMathML(text) && reader.OutputKvf(kvf);
+    converted = read(*reader) && reader->OutputKvf(kvf);
     if (converted) out = std::move(kvf);
   } catch (const std::bad_alloc&) {
-    error.SetError(1, "ImportFromMathML");
-    return false;
+    if (reader) report = std::move(reader->Report());
+    report.error.SetError(1, entry);
+    return Finish(std::move(report), false);
   }
-  // A failure always says why.
-  if (!converted && error.m_iCode == 0) error.SetError(5, "ImportFromMathML");
-  return converted;
+  report = std::move(reader->Report());
+  if (!converted && report.error.m_iCode == 0 && noReasonError != 0) report.error.SetError(noReasonError, entry);
+  return Finish(std::move(report), converted);
 }
 
-bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
-                     std::string& rest, const std::string& language) {
-  ResetRecords();
-  try {
-    CMlLatex reader(params, language);
-    return reader.ReadLatex(text, more, rest) && reader.OutputKvf(out);
-  } catch (const std::bad_alloc&) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(1, "ImportFromLatex");
-    return false;
-  }
+bool IsAsciiMathByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x20 && b <= 0x7F) || b == '\t' || b == '\n' || b == '\r';
 }
-
-bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
-  ResetRecords();
-  try {
-    return CMlLatex::GetNumOfMath(text, count, retry);
-  } catch (const std::bad_alloc&) {  // the retry's copy of the text
-    CMlSingleton<CMlError>::GetInstance()->SetError(1, "GetNumOfMathInLatex");
-    return false;
-  }
-}
-
-namespace {
 
 // AsciiMath's marks: its "amath" blocks, or backquotes around math near the
 // start of a text that has no dollar.
@@ -186,11 +193,39 @@ bool LooksLikeAsciiMath(const std::string& text) {
 
 }  // namespace
 
+const CMlReport& MlLastReport() { return LastReport(); }
+
+bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
+                      const std::string& language) {
+  return ImportWith<CMlMathML>(
+      "ImportFromMathML", 5, out, [&](CMlMathML& reader) { return reader.ReadMathML(text); }, params, language);
+}
+
+bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
+                     std::string& rest, const std::string& language) {
+  return ImportWith<CMlLatex>(
+      "ImportFromLatex", 0, out, [&](CMlLatex& reader) { return reader.ReadLatex(text, more, rest); }, params,
+      language);
+}
+
+bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
+  CMlReport report;
+  bool counted = false;
+  try {
+    counted = CMlLatex::GetNumOfMath(text, count, retry, report.error);
+  } catch (const std::bad_alloc&) {  // the retry's copy of the text
+    report.error.SetError(1, "GetNumOfMathInLatex");
+  }
+  return Finish(std::move(report), counted);
+}
+
 bool IsLatexString(const std::string& text) {
   if (LooksLikeAsciiMath(text)) return false;
-  ResetRecords();
   // One piece settles it: the count stops there.
-  if (CMlLatex::CountMath(text, 1, false) > 0) return true;
+  CMlReport report;
+  const bool piece = CMlLatex::CountMath(text, 1, false, report.error) > 0;
+  Finish(std::move(report), piece);
+  if (piece) return true;
   const std::size_t backslash = text.find('\\');
   if (backslash == std::string::npos) return false;
   // A control word or symbol (\alpha, \{); a backslash before a blank or a
@@ -199,63 +234,25 @@ bool IsLatexString(const std::string& text) {
   return next != ' ' && !(next >= '0' && next <= '9');
 }
 
-namespace {
-
-// A reader made for one text: read, then written, a failure without memory
-// reported as error 1 with the entry's name.
-template <class Reader, class Read>
-bool ImportWith(const char* entry, const st_import_param& params, std::string& out, Read read) {
-  try {
-    Reader reader(params);
-    std::string kvf;
-    if (!read(reader) || !reader.OutputKvf(kvf)) return false;
-    out = std::move(kvf);
-    return true;
-  } catch (const std::bad_alloc&) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(1, entry);
-    return false;
-  }
-}
-
-bool IsAsciiMathByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x20 && b <= 0x7F) || b == '\t' || b == '\n' || b == '\r';
-}
-
-}  // namespace
-
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& params) {
-  ResetRecords();
   // A refusal says why, so that the alert of a failed opening does too.
   if (text.empty() || !std::all_of(text.begin(), text.end(), IsAsciiMathByte)) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(17, "ImportFromAsciiMath");
-    return false;
+    CMlReport refused;
+    refused.error.SetError(17, "ImportFromAsciiMath");
+    return Finish(std::move(refused), false);
   }
-  return ImportWith<CMlAsciiMath>("ImportFromAsciiMath", params, out,
-                                  [&](CMlAsciiMath& reader) { return reader.ReadAsciiMath(text); });
+  return ImportWith<CMlAsciiMath>(
+      "ImportFromAsciiMath", 0, out, [&](CMlAsciiMath& reader) { return reader.ReadAsciiMath(text); }, params);
 }
 
 bool ImportFromMathSpeech(const std::string& text, std::string& out, const st_import_param& params) {
-  ResetRecords();
-  return ImportWith<CMlMathSpeech>("ImportFromMathSpeech", params, out,
-                                   [&](CMlMathSpeech& reader) { return reader.ReadMathSpeech(text); });
+  return ImportWith<CMlMathSpeech>(
+      "ImportFromMathSpeech", 0, out, [&](CMlMathSpeech& reader) { return reader.ReadMathSpeech(text); }, params);
 }
 
 bool ImportFromMathType(const char* data, int length, std::string& out, const st_import_param& params,
                         const std::string& language) {
-  ResetRecords();
-  CMlError& error = *CMlSingleton<CMlError>::GetInstance();
-  bool converted = false;
-  try {
-    CMlMathType reader(params, language);
-    std::string kvf;
-    converted = reader.ReadMathType(data, length) && reader.OutputKvf(kvf);
-    if (converted) out = std::move(kvf);
-  } catch (const std::bad_alloc&) {
-    error.SetError(1, "ImportFromMathType");
-    return false;
-  }
-  // A failure always says why.
-  if (!converted && error.m_iCode == 0) error.SetError(15, "ImportFromMathType");
-  return converted;
+  return ImportWith<CMlMathType>(
+      "ImportFromMathType", 15, out, [&](CMlMathType& reader) { return reader.ReadMathType(data, length); }, params,
+      language);
 }

@@ -1,17 +1,24 @@
 // The conversion engine's entry functions: the only way the rest of the
-// program reaches it. Each resets the calling thread's error and warning
-// records (MlError.h), converts in one go and reports by its result: true
-// when out holds the converted text; false, out untouched, with the error
-// record saying why. Warnings may stand after either result. A text is read
-// within the budget of the model's reader (KvfReadBudget); one that nests
-// deeply converts on a thread of its own with a stack for the deepest.
+// program reaches it. Each converts in one go, in a conversion of its own,
+// and reports by its result: true when out holds the converted text; false,
+// out untouched, with the call's report (MlLastReport) saying why. Warnings
+// may stand after either result. A text is read within the budget of the
+// model's reader (KvfReadBudget); one that nests deeply converts on a thread
+// of its own with a stack for the deepest.
 #pragma once
 
 #include <string>
 
+#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/kvf/KvfExport.h"
+
+// What the calling thread's last entry call reported: its error record
+// (GetErrorMessage and the detail say why a call failed) and its warnings
+// (OutputToString, after either result). Each entry function sets it as it
+// returns; it stays until the thread's next call.
+const CMlReport& MlLastReport();
 
 // KVF text to MathML, or to an XHTML page (params.nHTMLPage) that loads
 // the script. The comment becomes an XML comment before the math, the two

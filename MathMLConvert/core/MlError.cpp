@@ -66,7 +66,3 @@ std::string CMlWarning::OutputToString() const {
   }
   return out;
 }
-
-void SetWarning(const std::string& message, const std::string& detail) {
-  CMlSingleton<CMlWarning>::GetInstance()->SetWarning(message, detail);
-}

@@ -1,28 +1,18 @@
-// The engine's error record and its list of warnings: one pair per thread,
-// so conversions on two threads report apart. A conversion run inside
-// another (KVF carried in MathML) reports into the same pair.
+// The engine's error record and its list of warnings, and the report of one
+// conversion that holds both. Each conversion owns its report (in its
+// context, MlContext.h), so conversions running at once, on one thread or
+// several, never see each other's records.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// One instance per class and thread, made on the thread's first use.
-template <class T>
-class CMlSingleton {
- public:
-  static T* GetInstance() {
-    static thread_local T instance;
-    return &instance;
-  }
-
- protected:
-  CMlSingleton() = default;
-};
-
-class CMlError : public CMlSingleton<CMlError> {
+class CMlError {
  public:
   CMlError() = default;
   virtual ~CMlError() = default;
+  CMlError(const CMlError&) = default;
+  CMlError& operator=(const CMlError&) = default;
 
   void SetError(int code, const std::string& detail);
   void ResetError();
@@ -32,7 +22,7 @@ class CMlError : public CMlSingleton<CMlError> {
   std::string m_strDetail;  // the failing routine, "Class::Method"
 };
 
-class CMlWarning : public CMlSingleton<CMlWarning> {
+class CMlWarning {
  public:
   // Each text is held as a 256-byte field holds it: at most 255 characters,
   // ending at the first NUL.
@@ -45,6 +35,8 @@ class CMlWarning : public CMlSingleton<CMlWarning> {
 
   CMlWarning() = default;
   virtual ~CMlWarning() = default;
+  CMlWarning(const CMlWarning&) = default;
+  CMlWarning& operator=(const CMlWarning&) = default;
 
   void SetWarning(const std::string& message, const std::string& detail);
   void SetWarning(const std::string& message, int number);
@@ -58,5 +50,11 @@ class CMlWarning : public CMlSingleton<CMlWarning> {
   std::vector<Entry> m_vEntries;
 };
 
-// Every generator and reader warns through this.
-void SetWarning(const std::string& message, const std::string& detail);
+// What one conversion reports: the error that stopped it (code 0 when none
+// did), the warnings it gave on the way, and how many outside resources
+// (DTDs, entities) its XML parses refused to read.
+struct CMlReport {
+  CMlError error;
+  CMlWarning warnings;
+  int refusedResources = 0;
+};

@@ -57,17 +57,17 @@ CMlImportReader::CMlImportReader(const char* className, int formatError, const s
 CMlImportReader::~CMlImportReader() = default;
 
 bool CMlImportReader::Fail(int code, std::string_view where) const {
-  CMlSingleton<CMlError>::GetInstance()->SetError(code, std::string(m_szClassName) + "::" + std::string(where));
+  m_Context.SetError(code, std::string(m_szClassName) + "::" + std::string(where));
   return false;
 }
 
 bool CMlImportReader::FailOverBudget(const std::string& what) const {
-  CMlSingleton<CMlError>::GetInstance()->SetError(m_iFormatError, std::string(m_szClassName) + ": " + what);
+  m_Context.SetError(m_iFormatError, std::string(m_szClassName) + ": " + what);
   return false;
 }
 
 void CMlImportReader::Warn(const std::string& message, std::string_view detail) {
-  if (++m_iWarnings <= m_Budget.warnings) SetWarning(message, std::string(detail));
+  if (++m_iWarnings <= m_Budget.warnings) m_Context.SetWarning(message, std::string(detail));
 }
 
 bool CMlImportReader::FailOverNodeBudget() const {
@@ -122,7 +122,7 @@ bool CMlImportReader::Begin(std::string_view where) {
   double size = 0;
   std::string unit;
   unsigned colour = 0;
-  if (!settings.GetFontSize(0, size, unit)) return false;
+  if (!m_Context.FontSize(0, size, unit)) return false;
   settings.GetColor(0, colour, static_cast<short>(Platform()));
   for (int n = 0; n < 11; ++n) {
     ststyle style;
@@ -143,9 +143,7 @@ bool CMlImportReader::Begin(std::string_view where) {
   return true;
 }
 
-void CMlImportReader::RecordNoMemory(const char* detail) {
-  CMlSingleton<CMlError>::GetInstance()->SetError(1, detail);
-}
+void CMlImportReader::RecordNoMemory(const char* detail) const { m_Context.SetError(1, detail); }
 
 CMlAttribute CMlImportReader::SetRootStyle() {
   CMlAttribute root = StyleAttribute(2);

@@ -66,6 +66,8 @@ class CMlImportReader {
 
   CMlTopEquation* Root() const { return m_pRoot.get(); }
   CMlContext& Context() { return m_Context; }
+  // What the reading reported: its error and warnings.
+  CMlReport& Report() const { return m_Context.Report(); }
   const st_import_param& Params() const { return m_Params; }
   int Platform() const { return m_Params.nPlatform; }
   int Version() const { return m_Params.nVersion; }
@@ -114,7 +116,7 @@ class CMlImportReader {
     return made;
   }
   // Error 1 with the detail as given (a routine's qualified name).
-  static void RecordNoMemory(const char* detail);
+  void RecordNoMemory(const char* detail) const;
 
   // One level deeper for as long as it lives; ok() is false past the
   // budget's depth, with the error recorded.

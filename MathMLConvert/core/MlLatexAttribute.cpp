@@ -73,7 +73,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
             result = "\\mathrm{" + result + "}";
             std::string detail = "The style is not supported" + GetAvailablePackageComment(kMlBlackboardPackages);
             if (params.nWarningComment == 1) result += AppendLatexWarningComment("For better output", detail, lineEnd);
-            ::SetWarning("For better output", detail);
+            context.SetWarning("For better output", detail);
           }
           break;
         case 34: result = "\\mathcal{" + result + "}"; break;

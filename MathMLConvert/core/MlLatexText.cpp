@@ -4,7 +4,7 @@
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlBase.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ std::string MlLatexFunctionName(const std::string& name, uint32_t packages) {
   return ((packages & kMlAmsPackage) ? "\\operatorname{" : "\\mathrm{") + name + "}";
 }
 
-std::string MlLatexNotConverted(const std::string& message, const std::string& detail,
+std::string MlLatexNotConverted(const CMlContext& context, const std::string& message, const std::string& detail,
                                 const st_export_param_ltx& params) {
-  SetWarning(message, detail);
+  context.SetWarning(message, detail);
   if (params.nWarningComment != 1) return {};
   return CMlBase::AppendLatexWarningComment(message, detail, MlFieldText(params.szLineEnd));
 }

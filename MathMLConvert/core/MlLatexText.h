@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class CMlContext;
 // The forms of a LaTeX export (st_export_param_ltx::nMode).
 enum MlLatexMode : int16_t {
   kMlLatex = 0,
@@ -56,7 +57,7 @@ struct st_export_param_ltx;
 
 // What a leaf that LaTeX cannot write gives: the warning is recorded, and
 // its text is the warning's comment line when comments are on, else empty.
-std::string MlLatexNotConverted(const std::string& message, const std::string& detail,
+std::string MlLatexNotConverted(const CMlContext& context, const std::string& message, const std::string& detail,
                                 const st_export_param_ltx& params);
 
 // Whether the parameters ask for a document (LaTeX or AMS LaTeX) rather

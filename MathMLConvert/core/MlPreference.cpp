@@ -136,10 +136,7 @@ bool CMlPreference::GetFontSize(int index, stsize& out) const {
 
 bool CMlPreference::GetFontSize(int index, double& value, std::string& unit) const {
   const stsize* r = FindIndex(m_vSize, index);
-  if (!r) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(3, "CMlPreference::GetFontSize");
-    return false;
-  }
+  if (!r) return false;
   static const char* const kUnits[] = {"%", "pt", "q", "mm", "inch", "pc"};
   value = r->value;
   if (r->unit < 1 || r->unit > 6) {

@@ -82,8 +82,8 @@ class CMlPreference {
 
   bool GetStyle(int index, ststyle& out) const;
   bool GetFontSize(int index, stsize& out) const;
-  // Error 3 when there is no such record; false with unit "pt" for an
-  // unknown unit code.
+  // False when there is no such record (CMlContext::FontSize records the
+  // error), and with unit "pt" for an unknown unit code.
   bool GetFontSize(int index, double& value, std::string& unit) const;
   // The record's colour as 0xRRGGBB, or the platform's default (black).
   bool GetColor(int index, unsigned& packed, short platform) const;

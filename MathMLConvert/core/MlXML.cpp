@@ -20,7 +20,6 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 
-#include <atomic>
 #include <unordered_map>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXMLBuilt.h"
+#include "platform/base/ProgramFiles.h"
 
 using namespace XERCES_CPP_NAMESPACE;
 namespace fs = std::filesystem;
@@ -39,16 +40,9 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char16_t kInvisibleTimes = 0x2062;
 
-// The bundled DTDs of the application's resources, unless told otherwise.
-std::string DefaultDTDFolder() {
-  if (const char* env = std::getenv("DZ_RESOURCES_DIR"); env != nullptr && *env != 0) return std::string(env) + "/dtd";
-  return DZ_DEFAULT_DTD_DIR;
-}
-std::string g_dtdFolder = DefaultDTDFolder();
-std::atomic<int> g_refusedCount = 0;
-
-void SetXmlError(const std::string& detail) {
-  CMlSingleton<CMlError>::GetInstance()->SetError(2, detail);
+// A failure on a node, recorded where its tree reports.
+void SetNodeError(const MlBuiltNode* node, const char* where) {
+  if (CMlError* record = node->tree->ErrorRecord()) record->SetError(2, where);
 }
 
 bool IsXmlChar(char32_t c) {
@@ -114,17 +108,20 @@ bool IsInside(const fs::path& file, const fs::path& folder) {
   return true;
 }
 
-// Serves the bundled MathML DTD and the modules it names; refuses everything
-// else with an empty input, so the parse goes on without it.
+// Serves the bundled MathML DTD of the folder and the modules it names;
+// refuses everything else with an empty input, so the parse goes on without
+// it, and counts the refusal.
 class BundledResolver : public XMLEntityResolver {
  public:
+  BundledResolver(const std::string& folder, int& refused) : m_folder(folder), m_refused(refused) {}
+
   InputSource* resolveEntity(XMLResourceIdentifier* id) override {
     fs::path file = Lookup(id);
     if (!file.empty()) {
       std::u16string path = MlUtf8ToUtf16(file.string());
       return new LocalFileInputSource(path.c_str());
     }
-    ++g_refusedCount;
+    ++m_refused;
     static const XMLByte empty[1] = {0};
     const XMLCh* sys = id->getSystemId();
     static const XMLCh refused[] = u"refused";
@@ -132,10 +129,10 @@ class BundledResolver : public XMLEntityResolver {
   }
 
  private:
-  static fs::path Lookup(XMLResourceIdentifier* id) {
-    if (g_dtdFolder.empty()) return {};
+  fs::path Lookup(XMLResourceIdentifier* id) const {
+    if (m_folder.empty()) return {};
     std::error_code ec;
-    fs::path folder = fs::weakly_canonical(g_dtdFolder, ec);
+    fs::path folder = fs::weakly_canonical(m_folder, ec);
     if (ec) return {};
     std::string pub = ToUtf8(id->getPublicId());
     std::string sys = ToUtf8(id->getSystemId());
@@ -159,6 +156,9 @@ class BundledResolver : public XMLEntityResolver {
     if (ec || !IsInside(candidate, folder) || !fs::is_regular_file(candidate, ec)) return {};
     return candidate;
   }
+
+  const std::string& m_folder;
+  int& m_refused;
 };
 
 // Notes fatal errors, which the parser otherwise drops silently after
@@ -596,7 +596,7 @@ CMlXMLNode CMlXMLNode::InsertBuilt(const CMlXMLNode& child, bool first, const ch
   if (IsNull() || child.IsNull()) return {};
   // A node goes only under a node of the same document.
   if (!MlBuiltTree::Insert(m_pBuilt, child.m_pBuilt, first)) {
-    SetXmlError(where);
+    SetNodeError(m_pBuilt, where);
     return {};
   }
   return child;
@@ -608,7 +608,7 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
   if (!m_pBuilt) return;
   const std::string_view given(name.c_str(), strnlen(name.c_str(), name.size()));
   if (m_pBuilt->type != MlBuiltNode::kElement || !m_pBuilt->SetAttribute(given, value))
-    SetXmlError("CMlXMLElement::SetAttribute");
+    SetNodeError(m_pBuilt, "CMlXMLElement::SetAttribute");
 }
 
 CMlXMLNodeList::CMlXMLNodeList(const MlBuiltNode* parent) {
@@ -627,9 +627,10 @@ CMlXMLNode CMlXMLNodeList::GetItem(int index) const {
 
 // ---------------------------------------------------------------- document
 
-void CMlXMLDocument::SetDTDFolder(const std::string& folder) { g_dtdFolder = folder; }
-const std::string& CMlXMLDocument::GetDTDFolder() { return g_dtdFolder; }
-int CMlXMLDocument::GetRefusedCount() { return g_refusedCount; }
+const std::string& MlBundledDTDFolder() {
+  static const std::string folder = (ProgramResourceFolder() / "dtd").string();
+  return folder;
+}
 
 namespace {
 
@@ -649,34 +650,49 @@ bool LibraryReady() {
 
 // The grammars of this thread's parses, kept for the DTD folder they were
 // read from: the bundled DTD with its entity modules takes tens of
-// milliseconds to read, a kept grammar nothing. A new folder starts afresh.
-XMLGrammarPool* ThreadGrammarPool() {
+// milliseconds to read, a kept grammar nothing. A parse from another folder
+// starts afresh. A cache only: a grammar is what the folder's files say.
+XMLGrammarPool* ThreadGrammarPool(const std::string& folder) {
   struct Kept {
     std::string folder;
     std::unique_ptr<XMLGrammarPoolImpl> pool;
   };
   thread_local Kept kept;
-  if (!kept.pool || kept.folder != g_dtdFolder) {
+  if (!kept.pool || kept.folder != folder) {
     kept.pool = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
-    kept.folder = g_dtdFolder;
+    kept.folder = folder;
   }
   return kept.pool.get();
 }
 
 }  // namespace
 
-CMlXMLDocument::CMlXMLDocument() : m_bInitialized(LibraryReady()) {
+CMlXMLDocument::CMlXMLDocument() : CMlXMLDocument(nullptr, MlBundledDTDFolder()) {}
+
+CMlXMLDocument::CMlXMLDocument(CMlContext& conversion)
+    : CMlXMLDocument(&conversion.Report(), conversion.m_strDTDFolder) {}
+
+CMlXMLDocument::CMlXMLDocument(CMlReport* report, std::string dtdFolder)
+    : m_pReport(report ? report : &m_OwnReport), m_strDTDFolder(std::move(dtdFolder)), m_bInitialized(LibraryReady()) {
   if (!m_bInitialized) SetXmlError("CMlXMLDocument::CMlXMLDocument");
 }
 
 CMlXMLDocument::~CMlXMLDocument() = default;
+
+// Every failure of the library, and of a document's own checks, is error 2.
+void CMlXMLDocument::SetXmlError(const std::string& detail) { m_pReport->error.SetError(2, detail); }
+
+void CMlXMLDocument::Hold(std::unique_ptr<MlBuiltTree> tree) {
+  tree->SetErrorRecord(&m_pReport->error);
+  m_pBuilt = std::move(tree);
+}
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
   if (!m_bInitialized || !MlIsXmlName(rootName)) {
     SetXmlError("CMlXMLDocument::CreateByRoot");
     return false;
   }
-  m_pBuilt = std::make_unique<MlBuiltTree>(rootName, namespaceURI);
+  Hold(std::make_unique<MlBuiltTree>(rootName, namespaceURI));
   return true;
 }
 
@@ -691,10 +707,10 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     return false;
   }
   try {
-    BundledResolver resolver;
+    BundledResolver resolver(m_strDTDFolder, m_pReport->refusedResources);
     FatalRecorder errors;
     auto tree = std::make_unique<MlBuiltTree>();
-    TreeParser parser(ThreadGrammarPool(), *tree);
+    TreeParser parser(ThreadGrammarPool(m_strDTDFolder), *tree);
     const bool keptGrammar = !HasInternalSubset(text);
     parser.cacheGrammarFromParse(keptGrammar);
     parser.useCachedGrammarInParse(keptGrammar);
@@ -727,10 +743,10 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
       SetXmlError(where + " DOM Element Error or Could not get DTD from the path.");
       return false;
     }
-    m_pBuilt = std::move(tree);
+    Hold(std::move(tree));
     return true;
   } catch (const OutOfMemoryException&) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(1, where);
+    m_pReport->error.SetError(1, where);
   } catch (const XMLException&) {
     SetXmlError(where + " XML Exception");
   } catch (...) {

@@ -5,9 +5,9 @@
 // process code page. Every library failure becomes engine error 2.
 //
 // Reading never fetches anything: the only external resource a parse may
-// open is the bundled MathML DTD (and its entity modules) in the folder set
-// with SetDTDFolder (by default resources/dtd); every other DTD, entity or schema is refused and the text
-// is parsed without it.
+// open is the bundled MathML DTD (and its entity modules) in the conversion's
+// DTD folder (by default resources/dtd); every other DTD, entity or schema is
+// refused, counted in the report, and the text is parsed without it.
 //
 // What a text may make the parser build is bounded while it parses, so a
 // small hostile text stops early: a text that declares entities or attribute
@@ -21,6 +21,9 @@
 //
 // The bundled DTD is read once per thread: its grammar is kept in a pool of
 // the thread's own and later parses that name it use the kept grammar.
+//
+// A document of a conversion records what fails in the conversion's report;
+// a document on its own (a picture's SVG, a feed) keeps a report of its own.
 #pragma once
 
 #include <memory>
@@ -28,6 +31,9 @@
 #include <string_view>
 #include <vector>
 
+#include "MathMLConvert/core/MlError.h"
+
+class CMlContext;
 class CMlXMLDocument;
 struct MlBuiltNode;  // a node of a document the engine builds (MlXMLBuilt.h)
 class MlBuiltTree;
@@ -144,7 +150,12 @@ class CMlXMLDocument {
   static constexpr std::size_t kMaxAttributeValue = std::size_t(64) << 10;
   static constexpr std::size_t kMaxTextNode = std::size_t(1) << 20;
 
+  // A document on its own, reading the bundled DTD of the program's
+  // resources.
   CMlXMLDocument();
+  // A document of the conversion: it reports into the conversion's report
+  // and its parses read the conversion's DTD folder.
+  explicit CMlXMLDocument(CMlContext& conversion);
   virtual ~CMlXMLDocument();
   CMlXMLDocument(const CMlXMLDocument&) = delete;
   CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
@@ -173,18 +184,28 @@ class CMlXMLDocument {
   // The same as a text; empty, with error 2 recorded, on failure.
   std::string GetXML(int format);
 
-  // The folder of the bundled MathML DTD ("mathml2.dtd" and its modules).
-  // Empty: every external DTD is refused.
-  static void SetDTDFolder(const std::string& folder);
-  static const std::string& GetDTDFolder();
-  // How many external resources parses have refused so far.
-  static int GetRefusedCount();
+  // Where the document reports: the error set last and the outside
+  // resources its parses refused.
+  const CMlReport& Report() const { return *m_pReport; }
 
  private:
+  CMlXMLDocument(CMlReport* report, std::string dtdFolder);
+  void SetXmlError(const std::string& detail);
+  // A new tree of the document, reporting where the document does.
+  void Hold(std::unique_ptr<MlBuiltTree> tree);
+
+  CMlReport m_OwnReport;
+  CMlReport* m_pReport;
+  std::string m_strDTDFolder;
   bool m_bInitialized = false;
   std::unique_ptr<MlBuiltTree> m_pBuilt;  // a built or parsed document
   std::string m_strPrefix;
 };
+
+// The folder of the MathML DTD ("mathml2.dtd" and its modules) that ships
+// with the program: resources/dtd of DZ_RESOURCES_DIR when that is set,
+// else of the source tree.
+const std::string& MlBundledDTDFolder();
 
 // Explicit transcoding between engine texts (UTF-8) and library strings. A
 // library text whose first character is U+2062 (invisible times) reads as

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class CMlError;
 class MlBuiltTree;
 
 struct MlBuiltNode {
@@ -90,6 +91,10 @@ class MlBuiltTree {
 
   // Null once the root element has been moved under another element.
   MlBuiltNode* Root() const { return m_pRoot; }
+  // Where failures on the tree's nodes are recorded (its document's record);
+  // null: nowhere.
+  void SetErrorRecord(CMlError* record) { m_pErrors = record; }
+  CMlError* ErrorRecord() const { return m_pErrors; }
   // The root element as the DOM writer writes it; throws
   // std::runtime_error for a text that holds a character XML cannot hold.
   std::string Serialise(bool pretty) const;
@@ -105,6 +110,7 @@ class MlBuiltTree {
   std::deque<MlBuiltNode> m_nodes;
   std::vector<MlBuiltNode*> m_reusable;
   MlBuiltNode* m_pRoot = nullptr;
+  CMlError* m_pErrors = nullptr;
   std::string m_strNamespace;
   // The shapes of packed leaves (see PackLeaf), each once, by index.
   std::unordered_map<std::string, std::size_t> m_shapeIndex;

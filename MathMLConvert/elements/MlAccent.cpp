@@ -1,7 +1,7 @@
 #include "MathMLConvert/elements/MlAccent.h"
 
 #include "MathMLConvert/core/MlEntities.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 
 namespace {
@@ -100,7 +100,7 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
   if (entity == "?") {
     entity = "#x003F";
     if (params.nWarningComment == 1) AppendWarningComment(kAccentNotSupported, m_iAccentKind, doc, parent);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kAccentNotSupported, m_iAccentKind);
+    context.SetWarning(kAccentNotSupported, m_iAccentKind);
   }
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
   const char* name = m_iPosition == kAccentLeft    ? "mmultiscripts"
@@ -109,7 +109,7 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
                      : m_iPosition == kAccentLower ? "munder"
                                                    : nullptr;
   if (!name) {
-    ContentOnly({}, PositionDetail(m_iPosition));
+    ContentOnly(context, {}, PositionDetail(m_iPosition));
     return ContentMathML(context, doc, target, params);
   }
   CMlXMLElement element = doc.CreateElement(name);
@@ -178,21 +178,21 @@ std::string CMlAccent::GenerateAsciiMath(CMlContext& context, const st_export_pa
   switch (m_iPosition) {
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return ContentOnly(content, accent.detail);
+      if (!accent.asciimath) return ContentOnly(context, content, accent.detail);
       return accent.asciimath + PutAsciiMathParenthesis(content);
     }
     case kAccentRight:
     case kAccentLeft: {
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(content, "left bprime accent");
+      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(context, content, "left bprime accent");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return ContentOnly(content, accent.detail);
+      if (!accent.asciimath) return ContentOnly(context, content, accent.detail);
       return content + accent.asciimath;
     }
     case kAccentLower:
-      if (m_iAccentKind != kBarAccent) return ContentOnly(content, kLower);
+      if (m_iAccentKind != kBarAccent) return ContentOnly(context, content, kLower);
       return "ul" + PutAsciiMathParenthesis(content);
     default:
-      return ContentOnly(content, PositionDetail(m_iPosition));
+      return ContentOnly(context, content, PositionDetail(m_iPosition));
   }
 }
 
@@ -204,20 +204,20 @@ std::string CMlAccent::GenerateWolframAlpha(CMlContext& context, const st_export
     case kAccentUpper:
     case kAccentLower: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.wolfram) return ContentOnly(content, m_iPosition == kAccentUpper ? kSpecialUpper : kLower);
+      if (!accent.wolfram) return ContentOnly(context, content, m_iPosition == kAccentUpper ? kSpecialUpper : kLower);
       const char* form = m_iPosition == kAccentUpper ? "OverScript[" : "UnderScript[";
       return form + RemoveParenthesisAndTrim(content) + "," + accent.wolfram + "]";
     }
     case kAccentRight:
     case kAccentLeft: {
       // WolframAlpha puts every mark on the right: a left one is reported.
-      if (m_iPosition == kAccentLeft) SetWarning(kNotConverted, kScript);
+      if (m_iPosition == kAccentLeft) context.SetWarning(kNotConverted, kScript);
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
       if (accent.wolfram) return content + accent.wolfram;
-      return m_iPosition == kAccentLeft ? content : ContentOnly(content, kScript);
+      return m_iPosition == kAccentLeft ? content : ContentOnly(context, content, kScript);
     }
     default:
-      return ContentOnly(content, PositionDetail(m_iPosition));
+      return ContentOnly(context, content, PositionDetail(m_iPosition));
   }
 }
 
@@ -229,20 +229,20 @@ std::string CMlAccent::GenerateMathSpeech(CMlContext& context, const st_export_p
     case kAccentUpper:
     case kAccentLower: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (m_iPosition == kAccentLower && (!accent.phrase || !accent.over)) return ContentOnly(content, kLower);
-      if (!accent.phrase) return ContentOnly(content, accent.detail);
+      if (m_iPosition == kAccentLower && (!accent.phrase || !accent.over)) return ContentOnly(context, content, kLower);
+      if (!accent.phrase) return ContentOnly(context, content, accent.detail);
       if (!accent.over) return content + AddDash(accent.phrase, params, 1);
       const char* side = m_iPosition == kAccentUpper ? "over" : "under";
       return content + AddDash(side, params, 3) + AddDash(accent.phrase, params, 0);
     }
     case kAccentRight:
     case kAccentLeft: {
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(content, "left bprime accent");
+      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(context, content, "left bprime accent");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (!accent.phrase) return ContentOnly(content, accent.detail);
+      if (!accent.phrase) return ContentOnly(context, content, accent.detail);
       return content + AddDash(accent.phrase, params, 1);
     }
     default:
-      return ContentOnly(content, PositionDetail(m_iPosition));
+      return ContentOnly(context, content, PositionDetail(m_iPosition));
   }
 }

@@ -108,20 +108,21 @@ std::string WolframLetter(const char* family, std::string_view character) {
 // The run for LaTeX: its characters escaped, and each byte above 0x7F
 // (one-byte text in the creator's character set) as the LaTeX form of its
 // character, or what the Unicode leaf writes when the options have none.
-std::string LatexRunText(const std::string& text, int platform, const st_export_param_ltx& params) {
+std::string LatexRunText(const CMlContext& context, const std::string& text, const st_export_param_ltx& params) {
   MlLatexJoin out;
   std::string form;
   for (const char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\0') {
-      SetWarning(kMlEquationNotConverted, "NUL character");
+      context.SetWarning(kMlEquationNotConverted, "NUL character");
       continue;
     }
     if (byte < 0x80) {
       out += MlLatexCharacterForm(c);
       continue;
     }
-    CMlUnicode::LatexForm(static_cast<uint32_t>(CMlEntities::GetUnicodeFromAscii(byte, platform)), params, form);
+    const auto code = static_cast<uint32_t>(CMlEntities::GetUnicodeFromAscii(byte, context.m_iTextPlatform));
+    CMlUnicode::LatexForm(context, code, params, form);
     out += form;
   }
   return out.Take();
@@ -293,7 +294,7 @@ std::string CMlCharacter::GenerateKvf(CMlContext&, const st_import_param& params
 // Two-byte text (a word with bytes above 0x7F) is in the creator's
 // far-eastern character set, which the engine has no table for.
 std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(kMlEquationNotConverted, "two-byte text", params);
+  if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(context, kMlEquationNotConverted, "two-byte text", params);
   // A word of a letter alphabet ("\mathbb{sin}") keeps its alphabet: it is
   // no function name.
   const bool functionName = m_Attribute.m_bSet && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText);
@@ -308,7 +309,7 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   const bool plainFunctionName = function == "\\" + m_strText;
   const int nudgeX = m_Attribute.m_iNudgeX;
   if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;
-  std::string run = plainFunctionName ? function : LatexRunText(m_strText, context.m_iTextPlatform, params);
+  std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
   // Upright prose that begins with no letter ("(expand)") is upright
   // whole; the style's own command is given only to a run that begins
   // with a letter.
@@ -387,14 +388,14 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
 
 std::string CMlCharacter::TextInUtf8(const CMlContext& context) const {
   if (m_bWord && HasUpperHalf(m_strText)) {
-    SetWarning(kMlEquationNotConverted, "two-byte text");
+    context.SetWarning(kMlEquationNotConverted, "two-byte text");
     return {};
   }
   std::string out;
   out.reserve(m_strText.size());
   for (char c : m_strText) {
     if (c == '\0') {
-      SetWarning(kMlEquationNotConverted, "NUL character");
+      context.SetWarning(kMlEquationNotConverted, "NUL character");
     } else if (static_cast<unsigned char>(c) < 0x80) {
       out += c;
     } else {

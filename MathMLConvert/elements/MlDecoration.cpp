@@ -1,6 +1,6 @@
 #include "MathMLConvert/elements/MlDecoration.h"
 
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 
 std::string CMlDecoration::BracedLatex(CMlContext& context, const st_export_param_ltx& params) {
@@ -10,11 +10,12 @@ std::string CMlDecoration::BracedLatex(CMlContext& context, const st_export_para
 std::string CMlDecoration::LatexContentOnly(CMlContext& context, const std::string& detail,
                                             const st_export_param_ltx& params) {
   const std::string content = StyledLatex(context, BracedLatex(context, params), params);
-  return content + MlLatexNotConverted(kNotConverted, detail, params);
+  return content + MlLatexNotConverted(context, kNotConverted, detail, params);
 }
 
-std::string CMlDecoration::ContentOnly(const std::string& content, const std::string& detail) {
-  SetWarning(kNotConverted, detail);
+std::string CMlDecoration::ContentOnly(const CMlContext& context, const std::string& content,
+                                       const std::string& detail) {
+  context.SetWarning(kNotConverted, detail);
   return content;
 }
 

@@ -27,7 +27,7 @@ class CMlDecoration : public CMlTemplate {
   // comment line after the content when comments are on).
   std::string LatexContentOnly(CMlContext& context, const std::string& detail, const st_export_param_ltx& params);
   // A text format's content without its decoration, the warning recorded.
-  static std::string ContentOnly(const std::string& content, const std::string& detail);
+  static std::string ContentOnly(const CMlContext& context, const std::string& content, const std::string& detail);
 
   // The content written into the element as one row.
   bool ContentMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& element, const st_export_param& params) {

@@ -1,7 +1,7 @@
 #include "MathMLConvert/elements/MlFence.h"
 
 #include "MathMLConvert/core/MlEntities.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
@@ -136,7 +136,7 @@ std::string CMlFence::GetMathSpeechFenceString(int variable, const st_export_par
 bool CMlFence::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                               const st_export_param& params) {
   for (int variable : {m_iLeft, m_iRight})
-    if (variable == kCornerPairLeft || variable == kCornerPairRight) SetWarning(kMlEquationNotConverted, "corner pair");
+    if (variable == kCornerPairLeft || variable == kCornerPairRight) context.SetWarning(kMlEquationNotConverted, "corner pair");
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   CMlXMLElement row = doc.CreateElement("mrow");
   target.AppendChild(row);
@@ -164,7 +164,7 @@ std::string CMlFence::GenerateKvf(CMlContext& context, const st_import_param& pa
 std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const std::string left = HasLeft() ? GetLatexFenceString(m_iLeft, params) : ".";
   const std::string right = HasRight() ? GetLatexFenceString(m_iRight, params) : ".";
-  if (left.empty() || right.empty()) return MlLatexNotConverted(kMlEquationNotConverted, "fence", params);
+  if (left.empty() || right.empty()) return MlLatexNotConverted(context, kMlEquationNotConverted, "fence", params);
   std::string open = "\\left" + left, close = "\\right" + right;
   BalanceDelimiters(open, close);
   return GenarateLatexAttribute(
@@ -174,7 +174,7 @@ std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_l
 std::string CMlFence::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   const std::string left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
   const std::string right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
-  if (left.empty() || right.empty()) return MlStructureNotConverted("fence");
+  if (left.empty() || right.empty()) return MlStructureNotConverted(context, "fence");
   return left + m_pContent->GenerateAsciiMath(context, params) + right;
 }
 
@@ -184,15 +184,15 @@ std::string CMlFence::GenerateWolframAlpha(CMlContext& context, const st_export_
     if (m_iLeft == pair.left && m_iRight == pair.right) return std::string(pair.function) + "[" + content + "]";
   const std::string left = HasLeft() ? GetWolframAlphaFenceString(m_iLeft, params) : " ";
   const std::string right = HasRight() ? GetWolframAlphaFenceString(m_iRight, params) : " ";
-  if (left.empty() || right.empty()) return MlStructureNotConverted("fence");
+  if (left.empty() || right.empty()) return MlStructureNotConverted(context, "fence");
   return left + content + right;
 }
 
 std::string CMlFence::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   std::string left, right;
-  if (HasLeft() && (left = GetMathSpeechFenceString(m_iLeft, params)).empty()) return MlStructureNotConverted("fence");
+  if (HasLeft() && (left = GetMathSpeechFenceString(m_iLeft, params)).empty()) return MlStructureNotConverted(context, "fence");
   if (HasRight() && (right = GetMathSpeechFenceString(m_iRight, params)).empty())
-    return MlStructureNotConverted("fence");
+    return MlStructureNotConverted(context, "fence");
   if (!left.empty()) left = AddDash(left, params, 2);
   if (!right.empty()) right = AddDash(right, params, 1);
   return AddDash("open", params, 2) + left + m_pContent->GenerateMathSpeech(context, params) + right +

@@ -1,6 +1,6 @@
 #include "MathMLConvert/elements/MlFraction.h"
 
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
@@ -206,7 +206,7 @@ std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_para
   if (m_iTemplate == kMlScriptDiagonalFraction) ScaleToScriptSize(false);
   const std::string text = LatexText(n, d, static_cast<uint16_t>(params.nMode) > 1, params.ulPackages);
   if (text.empty()) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(12, "CMlFraction::GenerateLatex");
+    context.SetError(12, "CMlFraction::GenerateLatex");
     return {};
   }
   if (m_iTemplate == kMlScriptVerticalFraction && !(params.ulPackages & 0x001)) ScaleToScriptSize(true);
@@ -219,25 +219,25 @@ std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_para
 // "a+b" over "c+d" reads (a+b)/(c+d) and never a+b/c+d.
 // The linear forms have no stack whose bar is no fraction line: it is
 // written as a fraction, and the warning says so.
-void CMlFraction::WarnIfBarless() const {
+void CMlFraction::WarnIfBarless(const CMlContext& context) const {
   if (IsStacked(m_iTemplate) && !IsFractionLine(m_iBar))
-    SetWarning(kMlEquationNotConverted, m_iBar == kTransparentBar ? "fraction without a bar" : "relation sign stack");
+    context.SetWarning(kMlEquationNotConverted, m_iBar == kTransparentBar ? "fraction without a bar" : "relation sign stack");
 }
 
 std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  WarnIfBarless();
+  WarnIfBarless(context);
   const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateAsciiMath(context, params));
   const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateAsciiMath, context, params));
   if (IsStacked(m_iTemplate)) return n + "/" + d;
   if (IsSlanted(m_iTemplate)) return n + "//" + d;
-  return MlStructureNotConverted("fraction");
+  return MlStructureNotConverted(context, "fraction");
 }
 
 std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  WarnIfBarless();
+  WarnIfBarless(context);
   const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateWolframAlpha(context, params));
   const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateWolframAlpha, context, params));
-  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted("fraction");
+  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted(context, "fraction");
   const std::string text = n + "/" + d;
   // The derivative operators.
   if (text == "( d )/( dx )") return "d/dx";
@@ -246,7 +246,7 @@ std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_expo
 }
 
 std::string CMlFraction::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  WarnIfBarless();
+  WarnIfBarless(context);
   const std::string n = m_pNumerator->GenerateMathSpeech(context, params);
   const std::string d = DenominatorText(&CMlBase::GenerateMathSpeech, context, params);
   if (IsStacked(m_iTemplate))
@@ -258,5 +258,5 @@ std::string CMlFraction::GenerateMathSpeech(CMlContext& context, const st_export
   if (m_iTemplate == kMlDivisionQuotient)
     return AddDash("vertical division", params, 2) + d + AddDash("with result", params, 3) + n +
            MlSpokenClosing("end vertical division", params);
-  return MlStructureNotConverted("fraction");
+  return MlStructureNotConverted(context, "fraction");
 }

@@ -59,7 +59,7 @@ class CMlFraction : public CMlTemplate {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
  private:
-  void WarnIfBarless() const;
+  void WarnIfBarless(const CMlContext& context) const;
   bool WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params);
   int KvfBarVariable() const;
   // The denominator's text in a format; empty for the one-box templates.

@@ -52,8 +52,8 @@ constexpr uint32_t kDoubleIntegralPackages = 0xF9, kSurfacePackages = 0x1F8, kVo
                    kArrowPackages = 0x1B0;
 
 // The text formats' sign error: a sign that is no integral.
-std::string LogicError() {
-  CMlSingleton<CMlError>::GetInstance()->SetError(12, "CMlIntegral::GenerateLatex");
+std::string LogicError(const CMlContext& context) {
+  context.SetError(12, "CMlIntegral::GenerateLatex");
   return {};
 }
 
@@ -98,7 +98,7 @@ bool CMlIntegral::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
                                  bool, const st_export_param& params) {
   const Sign sign = GetSign();
   if (sign == Sign::kUnsupported) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(5, "CMlIntegral::GenerateMathML");
+    context.SetError(5, "CMlIntegral::GenerateMathML");
     return false;
   }
   const unsigned long codePoint = FormsOf(sign).codePoint;
@@ -106,7 +106,7 @@ bool CMlIntegral::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
   if (codePoint)
     entity = CMlEntities::GetOtherSymbolEntity(codePoint, params.nEntityMode);
   else
-    MlStructureNotConverted(kIntegral);
+    MlStructureNotConverted(context, kIntegral);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
   CMlXMLElement row = MlAppendElement(doc, target, "mrow");
   if (IsKnown() && !MlLimitsMathML(context, doc, row, Limits(), *this, entity, *m_pLower, *m_pUpper, params))
@@ -212,14 +212,14 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
 }
 
 std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  if (GetSign() == Sign::kUnsupported) return LogicError();
+  if (GetSign() == Sign::kUnsupported) return LogicError(context);
   std::string hint;
   uint32_t hintPackages = 0;
   const std::string sign = LatexSign(context, params, hint, hintPackages);
   const std::string lineEnd = MlFieldText(params.szLineEnd);
   const std::string detail = hint + GetAvailablePackageComment(hintPackages);
   if (sign.empty()) {
-    SetWarning(kMlEquationNotConverted, detail);
+    context.SetWarning(kMlEquationNotConverted, detail);
     return params.nWarningComment == 1 ? AppendLatexWarningComment(kMlEquationNotConverted, detail, lineEnd) : "";
   }
   const std::string i = PutLatexParenthesis(m_pIntegrand->GenerateLatex(context, params), 1);
@@ -228,7 +228,7 @@ std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_para
   std::string text;
   if (IsKnown()) text = MlLatexWithLimits(sign, Limits(), static_cast<uint16_t>(params.nMode) > 1, l, u, i);
   if (!hint.empty()) {
-    SetWarning("For better output", detail);
+    context.SetWarning("For better output", detail);
     if (params.nWarningComment == 1) text += AppendLatexWarningComment("For better output", detail, lineEnd);
   }
   return GenarateLatexAttribute(context, text, params);
@@ -238,9 +238,9 @@ std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_para
 
 std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   const Sign sign = GetSign();
-  if (sign == Sign::kUnsupported) return LogicError();
+  if (sign == Sign::kUnsupported) return LogicError(context);
   const SignText& form = FormsOf(sign).asciiMath;
-  if (!form.text) return MlStructureNotConverted(form.notConverted);
+  if (!form.text) return MlStructureNotConverted(context, form.notConverted);
   if (!IsKnown()) return {};
   const std::string integrand = m_pIntegrand->GenerateAsciiMath(context, params);
   std::string text = form.text;
@@ -254,11 +254,11 @@ std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_
 // form here.
 std::string CMlIntegral::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
   const Sign sign = GetSign();
-  if (sign == Sign::kUnsupported) return LogicError();
+  if (sign == Sign::kUnsupported) return LogicError(context);
   const SignText& form = FormsOf(sign).wolfram;
-  if (!form.text) return MlStructureNotConverted(form.notConverted);
+  if (!form.text) return MlStructureNotConverted(context, form.notConverted);
   if (!IsKnown()) return {};
-  if (HasLower() && !HasUpper()) return MlStructureNotConverted("integral over a domain");
+  if (HasLower() && !HasUpper()) return MlStructureNotConverted(context, "integral over a domain");
   const std::string text = form.text + (" " + m_pIntegrand->GenerateWolframAlpha(context, params));
   if (!HasLower()) return text;
   const std::string lower = TrimBlanks(m_pLower->GenerateWolframAlpha(context, params));
@@ -267,9 +267,9 @@ std::string CMlIntegral::GenerateWolframAlpha(CMlContext& context, const st_expo
 
 std::string CMlIntegral::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   const Sign sign = GetSign();
-  if (sign == Sign::kUnsupported) return LogicError();
+  if (sign == Sign::kUnsupported) return LogicError(context);
   const SignText& form = FormsOf(sign).speech;
-  if (!form.text) return MlStructureNotConverted(form.notConverted);
+  if (!form.text) return MlStructureNotConverted(context, form.notConverted);
   if (!IsKnown()) return {};
   const std::string integrand = m_pIntegrand->GenerateMathSpeech(context, params);
   std::string text = AddDash(form.text, params, 0);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 
 namespace {
 
@@ -61,12 +61,12 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code) {
     token.SetAttribute("stretchy", "false");
 }
 
-void MlWriteEntityToken(CMlBase& leaf, int strutKind, char32_t code, std::string entity, const std::string& message,
-                        int number, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
-                        const st_export_param& params) {
+void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, std::string entity,
+                        const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
+                        bool contentMarkup, const st_export_param& params) {
   if (entity == "?") {
     if (params.nWarningComment == 1) leaf.AppendWarningComment(message, number, doc, parent);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(message, number);
+    context.SetWarning(message, number);
     entity = "#x003F";
   }
   CMlXMLElement target = MlStrutTarget(leaf, strutKind, contentMarkup, doc, parent);

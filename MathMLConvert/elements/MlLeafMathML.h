@@ -35,6 +35,6 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code);
 // its surroundings. An entity of "?" is reported with the message and
 // number (and a comment when params ask for one) and written as a question
 // mark.
-void MlWriteEntityToken(CMlBase& leaf, int strutKind, char32_t code, std::string entity, const std::string& message,
-                        int number, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
-                        const st_export_param& params);
+void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, std::string entity,
+                        const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
+                        bool contentMarkup, const st_export_param& params);

@@ -95,7 +95,7 @@ bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
                                   bool, const st_export_param& params) {
   const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
   if (entity == "?") {
-    MlIgnoreUnsupportedVariable(*this, m_iVariable, doc, parent, params);
+    MlIgnoreUnsupportedVariable(context, *this, m_iVariable, doc, parent, params);
     return true;
   }
   if (!IsKnown()) return true;
@@ -143,7 +143,7 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
   if (!wiki && !ams) {
     const bool needsAms = arrow || ArrowStack(m_iVariable);
     if (m_iTemplate != kMlLongArrowOver || !arrow)
-      return MlLatexNotConverted(kLongArrowConstruct + (needsAms ? GetAvailablePackageComment(kMlAmsPackage) : ""),
+      return MlLatexNotConverted(context, kLongArrowConstruct + (needsAms ? GetAvailablePackageComment(kMlAmsPackage) : ""),
                                  params);
     if (const CMlAttribute* outer = GetExistAttribute()) {
       CMlAttribute half = *outer;
@@ -154,7 +154,7 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
     return GenarateLatexAttribute(context, "{\\stackrel" + over + arrow + "}", params);
   }
   if (!arrow && !wiki) arrow = ArrowStack(m_iVariable);
-  if (!arrow || !IsKnown()) return MlLatexNotConverted(kLongArrowConstruct, params);
+  if (!arrow || !IsKnown()) return MlLatexNotConverted(context, kLongArrowConstruct, params);
   const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
   const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
   return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
@@ -163,15 +163,15 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
 std::string CMlLongArrow::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   static const char* const kArrows[] = {"(larr)", "(rarr)", "(harr)"};
   if (m_iTemplate != kMlLongArrowOver || m_iVariable < kLeftArrow || m_iVariable > kLeftRightArrow)
-    return MlStructureNotConverted(kLongArrowConstruct);
+    return MlStructureNotConverted(context, kLongArrowConstruct);
   return "stackrel" + PutAsciiMathParenthesis(m_pOver->GenerateAsciiMath(context, params)) +
          kArrows[m_iVariable - kLeftArrow];
 }
 
-std::string CMlLongArrow::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(kLongArrowConstruct);
+std::string CMlLongArrow::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
+  return MlStructureNotConverted(context, kLongArrowConstruct);
 }
 
-std::string CMlLongArrow::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
-  return MlStructureNotConverted(kLongArrowConstruct);
+std::string CMlLongArrow::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech&) {
+  return MlStructureNotConverted(context, kLongArrowConstruct);
 }

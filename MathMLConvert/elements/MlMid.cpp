@@ -39,24 +39,24 @@ std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx
   const std::string right = PutLatexParenthesis(m_pRight->GenerateLatex(context, params), 1);
   const std::string bar = m_iBar == kMlMidDoubleBar ? "\\Vert"
                           : m_iBar == kMlMidBar     ? "\\vert"
-                                                : MlLatexNotConverted(kMlEquationNotConverted, kMidConstruct, params);
+                                                : MlLatexNotConverted(context, kMlEquationNotConverted, kMidConstruct, params);
   return GenarateLatexAttribute(context, left + bar + right, params);
 }
 
 std::string CMlMid::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   const std::string left = m_pLeft->GenerateAsciiMath(context, params);
   const std::string right = m_pRight->GenerateAsciiMath(context, params);
-  if (m_iBar == kMlMidDoubleBar) return MlStructureNotConverted(kMidConstruct);
+  if (m_iBar == kMlMidDoubleBar) return MlStructureNotConverted(context, kMidConstruct);
   if (m_iBar == kMlMidBar) return left + "|" + right;
   // Any other bar is lost; say so.
-  MlStructureNotConverted(kMidConstruct);
+  MlStructureNotConverted(context, kMidConstruct);
   return left + right;
 }
 
-std::string CMlMid::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(kMidConstruct);
+std::string CMlMid::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
+  return MlStructureNotConverted(context, kMidConstruct);
 }
 
-std::string CMlMid::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
-  return MlStructureNotConverted(kMidConstruct);
+std::string CMlMid::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech&) {
+  return MlStructureNotConverted(context, kMidConstruct);
 }

@@ -178,7 +178,7 @@ std::string CMlMultiScript::GenerateAsciiMath(CMlContext& context, const st_expo
 
 std::string CMlMultiScript::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
   const Script* s = SingleRightScript();
-  if (!s) return MlStructureNotConverted(kScriptConstruct);
+  if (!s) return MlStructureNotConverted(context, kScriptConstruct);
   if (!IsRight(s->number)) return {};
   std::string base = m_pBaseBox->GenerateWolframAlpha(context, params);
   if (!m_pBaseBox->HasSingleLetter()) base = "(" + base + ")";
@@ -199,7 +199,7 @@ bool CMlMultiScript::CheckIsWolframAlphaLog(CMlContext& context, const st_export
 std::string CMlMultiScript::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   const std::string base = m_pBaseBox->GenerateMathSpeech(context, params);
   const Script* s = SingleRightScript();
-  if (!s) return MlStructureNotConverted(kScriptConstruct);
+  if (!s) return MlStructureNotConverted(context, kScriptConstruct);
   switch (s->number) {
     case kMlSubSuperscript:
       return base + AddDash("sub", params, 3) + s->down->GenerateMathSpeech(context, params) +

@@ -168,7 +168,7 @@ std::string CMlScript::SideScripts(const std::string& base,
 std::string CMlScript::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   if (!IsKnown()) return {};
   const ScriptForm& form = kForms[m_iTemplateNumber - kMlUnderOverScript];
-  if (form.asciiMathWarning) return MlStructureNotConverted(form.asciiMathWarning);
+  if (form.asciiMathWarning) return MlStructureNotConverted(context, form.asciiMathWarning);
   return SideScripts(m_pBaseBox->GenerateAsciiMath(context, params),
                      [&](CMlBox* box) { return box->GenerateAsciiMath(context, params); });
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <span>
 
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlSpaceTable.h"
 #include "MathMLConvert/elements/MlStructureText.h"
@@ -69,14 +69,14 @@ int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& uni
   return -1;
 }
 
-bool CMlSpace::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+bool CMlSpace::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                               const st_export_param& params) {
   // The model's negative spaces (30 to 39) have no width here: they are
   // left out with a warning, so that one of them does not cost the whole
   // equation.
   if (m_strWidth.empty()) {
     if (params.nWarningComment == 1) AppendWarningComment(kMlEquationNotConverted, m_iSpace, doc, parent);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMlEquationNotConverted, m_iSpace);
+    context.SetWarning(kMlEquationNotConverted, m_iSpace);
     return true;
   }
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);

@@ -1,15 +1,16 @@
 #include "MathMLConvert/elements/MlStructureText.h"
 
 #include "MathMLConvert/core/MlBase.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 
-std::string MlStructureNotConverted(const std::string& construct) {
-  SetWarning(kMlEquationNotConverted, construct);
+std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct) {
+  context.SetWarning(kMlEquationNotConverted, construct);
   return {};
 }
 
-std::string MlLatexNotConverted(const std::string& detail, const st_export_param_ltx& params) {
-  SetWarning(kMlEquationNotConverted, detail);
+std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,
+                                const st_export_param_ltx& params) {
+  context.SetWarning(kMlEquationNotConverted, detail);
   if (params.nWarningComment != 1) return {};
   return CMlBase::AppendLatexWarningComment(kMlEquationNotConverted, detail, MlFieldText(params.szLineEnd));
 }
@@ -28,11 +29,11 @@ std::string MlDecorationVariableDetail(int variable) {
   return variable % 2 ? "under variable" : "over variable";
 }
 
-void MlIgnoreUnsupportedVariable(CMlBase& node, int variable, CMlXMLDocument& doc, CMlXMLElement& element,
-                                 const st_export_param& params) {
+void MlIgnoreUnsupportedVariable(const CMlContext& context, CMlBase& node, int variable, CMlXMLDocument& doc,
+                                 CMlXMLElement& element, const st_export_param& params) {
   static const std::string kMessage = "The Variable is not supported. Ignored.";
   if (params.nWarningComment == 1) node.AppendWarningComment(kMessage, variable, doc, element);
-  CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kMessage, variable);
+  context.SetWarning(kMessage, variable);
 }
 
 std::string MlSpokenClosing(const std::string& endClause, const st_export_param_mathspeech& params) {

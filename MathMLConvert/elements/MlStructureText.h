@@ -12,12 +12,14 @@
 inline constexpr char kMlEquationNotConverted[] = "The Equation was not converted";
 
 // Records the warning "The Equation was not converted" with the construct's
-// name; the empty text, which stands in the construct's place.
-std::string MlStructureNotConverted(const std::string& construct);
+// name in the conversion's report; the empty text, which stands in the
+// construct's place.
+std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct);
 
 // The same for LaTeX, where the warning also goes into the text as a
 // comment when the options ask for warning comments.
-std::string MlLatexNotConverted(const std::string& detail, const st_export_param_ltx& params);
+std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,
+                                const st_export_param_ltx& params);
 
 // A new element of the name, appended to the parent.
 CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
@@ -30,8 +32,8 @@ bool MlIsModelDecoration(int variable);
 std::string MlDecorationVariableDetail(int variable);
 // Records (and, when asked, comments in the MathML) that a variable
 // without a sign is left out.
-void MlIgnoreUnsupportedVariable(CMlBase& node, int variable, CMlXMLDocument& doc, CMlXMLElement& element,
-                                 const st_export_param& params);
+void MlIgnoreUnsupportedVariable(const CMlContext& context, CMlBase& node, int variable, CMlXMLDocument& doc,
+                                 CMlXMLElement& element, const st_export_param& params);
 
 // How a spoken construct ends: its end clause after a blank when every end
 // clause is asked for, else a comma.

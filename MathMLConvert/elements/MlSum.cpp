@@ -1,7 +1,7 @@
 #include "MathMLConvert/elements/MlSum.h"
 
 #include "MathMLConvert/core/MlEntities.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 #include "MathMLConvert/elements/MlSymbol.h"
@@ -45,13 +45,13 @@ const Operator* Find(int symbol) {
 
 // The operator's name in a text format, or the warning of one it has none
 // for (the coproduct under its own name).
-bool NameOf(int symbol, const char* Operator::*field, std::string& name) {
+bool NameOf(const CMlContext& context, int symbol, const char* Operator::*field, std::string& name) {
   const Operator* op = Find(symbol);
   if (op && op->*field) {
     name = op->*field;
     return true;
   }
-  MlStructureNotConverted(symbol == kCoproductSymbol ? kCoproduct : "big operator");
+  MlStructureNotConverted(context, symbol == kCoproductSymbol ? kCoproduct : "big operator");
   return false;
 }
 
@@ -112,7 +112,7 @@ bool CMlSum::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElem
     return ContentMathML(context, doc, parent, op->content, params);
   const std::string entity = CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode);
   if (entity == "?") {
-    CMlSingleton<CMlError>::GetInstance()->SetError(3, "CMlSum::GenerateMathML");
+    context.SetError(3, "CMlSum::GenerateMathML");
     return false;
   }
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
@@ -161,7 +161,7 @@ std::string CMlSum::GenerateLatex(CMlContext& context, const st_export_param_ltx
 std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   const std::string operand = m_pOperand->GenerateAsciiMath(context, params);
   std::string text;
-  if (!NameOf(m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
+  if (!NameOf(context, m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
   if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
   return text + operand;
@@ -172,7 +172,7 @@ std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param
 std::string CMlSum::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
   const std::string operand = m_pOperand->GenerateWolframAlpha(context, params);
   std::string name;
-  if (!NameOf(m_iSymbol, &Operator::wolfram, name) || !IsKnown()) return {};
+  if (!NameOf(context, m_iSymbol, &Operator::wolfram, name) || !IsKnown()) return {};
   const std::string text = name + " " + operand;
   if (!HasLower()) return text;
   const std::string lower = TrimBlanks(m_pLower->GenerateWolframAlpha(context, params));
@@ -187,7 +187,7 @@ std::string CMlSum::GenerateWolframAlpha(CMlContext& context, const st_export_pa
 std::string CMlSum::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   const std::string operand = m_pOperand->GenerateMathSpeech(context, params);
   std::string text;
-  if (!NameOf(m_iSymbol, &Operator::speech, text) || !IsKnown()) return {};
+  if (!NameOf(context, m_iSymbol, &Operator::speech, text) || !IsKnown()) return {};
   if (!HasLower()) return text + " " + operand;
   const std::string lower = m_pLower->GenerateMathSpeech(context, params);
   const std::string upper = HasUpper() ? m_pUpper->GenerateMathSpeech(context, params) : "";

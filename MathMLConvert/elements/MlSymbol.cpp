@@ -15,20 +15,20 @@ const char kSymbolNotConverted[] = "The Symbol was not converted";
 
 // A text-format form: the column's text between blanks; a symbol without
 // one is reported and leaves the blanks alone.
-std::string PaddedForm(const std::string& form, int symbolId) {
+std::string PaddedForm(const CMlContext& context, const std::string& form, int symbolId) {
   if (form != "?") return " " + form + " ";
-  SetWarning(kSymbolNotConverted, std::to_string(symbolId));
+  context.SetWarning(kSymbolNotConverted, std::to_string(symbolId));
   return "  ";
 }
 
 }  // namespace
 
-bool CMlSymbol::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+bool CMlSymbol::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
   // The numeric form names the character whatever the entity mode.
   const std::string numeric = CMlEntities::GetSymbolEntity(m_iSymbol, 0);
   const char32_t code = numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
-  MlWriteEntityToken(*this, m_iStrut, code, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
+  MlWriteEntityToken(context, *this, m_iStrut, code, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
                      kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params);
   return true;
 }
@@ -37,7 +37,7 @@ std::string CMlSymbol::GenerateKvf(CMlContext& context, const st_import_param& p
   if (m_iSymbol > context.m_iMaxSymbolId) {
     m_Attribute.m_uiColor = context.m_uiErrorColor;
     m_Attribute.m_iColorIndex = context.Settings().GetColorIndex(context.m_uiErrorColor, true, params.nPlatform);
-    CMlSingleton<CMlWarning>::GetInstance()->SetWarning(kSymbolNotSupported, m_iSymbol);
+    context.SetWarning(kSymbolNotSupported, m_iSymbol);
     return "\\C" + GenerateKvfAttribute(params, 0, true) + "(?)";
   }
   return "\\S" + GenerateKvfAttribute(params, 0, true) + "(" + std::to_string(m_iSymbol) + ")";
@@ -53,22 +53,22 @@ std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_
   if (latex == "?") {
     std::string detail = std::to_string(m_iSymbol);
     if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
-    return MlLatexNotConverted(kSymbolNotConverted, detail, params);
+    return MlLatexNotConverted(context, kSymbolNotConverted, detail, params);
   }
   return GenarateLatexAttribute(context, latex, params);
 }
 
-std::string CMlSymbol::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
-  return PaddedForm(CMlEntities::GetSymbolAsciiMath(m_iSymbol), m_iSymbol);
+std::string CMlSymbol::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+  return PaddedForm(context, CMlEntities::GetSymbolAsciiMath(m_iSymbol), m_iSymbol);
 }
 
-std::string CMlSymbol::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
-  return PaddedForm(CMlEntities::GetSymbolWolframAlpha(m_iSymbol), m_iSymbol);
+std::string CMlSymbol::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
+  return PaddedForm(context, CMlEntities::GetSymbolWolframAlpha(m_iSymbol), m_iSymbol);
 }
 
-std::string CMlSymbol::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params) {
+std::string CMlSymbol::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   std::string spoken = AddDash(CMlEntities::GetMathSpeechFromSymbol(m_iSymbol, GetDash(params)), params, 0);
   if (spoken != "?") return spoken;
-  SetWarning(kSymbolNotConverted, std::to_string(m_iSymbol));
+  context.SetWarning(kSymbolNotConverted, std::to_string(m_iSymbol));
   return {};
 }

@@ -64,13 +64,13 @@ std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param
 }
 
 std::string CMlTempBox::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), kFrameBoxDetail);
+  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), kFrameBoxDetail);
 }
 
 std::string CMlTempBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), kFrameBoxDetail);
+  return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), kFrameBoxDetail);
 }
 
 std::string CMlTempBox::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  return ContentOnly(m_pBox->GenerateMathSpeech(context, params), kFrameBoxDetail);
+  return ContentOnly(context, m_pBox->GenerateMathSpeech(context, params), kFrameBoxDetail);
 }

@@ -61,11 +61,11 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
                                 bool, const st_export_param& params) {
   const Strike& strike = StrikeOf(m_iVariable);
   if (!strike.notation) {
-    ContentOnly({}, strike.detail);
+    ContentOnly(context, {}, strike.detail);
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
-  if (strike.doubled) ContentOnly({}, strike.detail);
+  if (strike.doubled) ContentOnly(context, {}, strike.detail);
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
   enclose.SetAttribute("notation", strike.notation);
   return ContentMathML(context, doc, enclose, params);
@@ -85,16 +85,16 @@ std::string CMlThrough::GenerateLatex(CMlContext& context, const st_export_param
 }
 
 std::string CMlThrough::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), StrikeOf(m_iVariable).detail);
+  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), StrikeOf(m_iVariable).detail);
 }
 
 std::string CMlThrough::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), StrikeOf(m_iVariable).detail);
+  return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), StrikeOf(m_iVariable).detail);
 }
 
 std::string CMlThrough::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   const std::string content = m_pBox->GenerateMathSpeech(context, params);
-  if (m_iVariable != kSlash) return ContentOnly(content, StrikeOf(m_iVariable).detail);
+  if (m_iVariable != kSlash) return ContentOnly(context, content, StrikeOf(m_iVariable).detail);
   const std::string end = params.nAllEndClause == 1 ? AddDash("end crossout", params, 1) : ",";
   return AddDash("crossout", params, 2) + content + end;
 }

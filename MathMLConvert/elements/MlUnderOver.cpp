@@ -89,14 +89,14 @@ bool CMlUnderOver::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
   const bool signless = entity == "?";
   if (signless && !(IsKnown() && MlIsModelDecoration(m_iVariable))) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(3, "CMlUnderOver::GenerateMathML");
+    context.SetError(3, "CMlUnderOver::GenerateMathML");
     return false;
   }
   if (!IsKnown()) return true;
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   if (signless) {
     // The model's own decorations have no sign: the content stands alone.
-    MlIgnoreUnsupportedVariable(*this, m_iVariable, doc, target, params);
+    MlIgnoreUnsupportedVariable(context, *this, m_iVariable, doc, target, params);
     return m_pBox->GenerateMathML(context, doc, target, false, true, params);
   }
   CMlXMLElement layout = MlAppendElement(doc, target, IsUnder() ? "munder" : "mover");
@@ -123,9 +123,9 @@ std::string CMlUnderOver::GenerateLatex(CMlContext& context, const st_export_par
   const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
   const LatexForm* form = decoration && decoration->latex.command ? &decoration->latex : nullptr;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  if (!form || (wiki && !form->wiki)) return MlLatexNotConverted(DetailOf(m_iTemplateNumber, m_iVariable), params);
+  if (!form || (wiki && !form->wiki)) return MlLatexNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable), params);
   if (!wiki && form->package && !(params.ulPackages & form->package))
-    return MlLatexNotConverted(decoration->detail + GetAvailablePackageComment(form->package), params);
+    return MlLatexNotConverted(context, decoration->detail + GetAvailablePackageComment(form->package), params);
   return GenarateLatexAttribute(context, form->command + content + form->close, params);
 }
 
@@ -133,7 +133,7 @@ std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export
   const std::string content = PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(context, params));
   if (!IsKnown()) return {};
   const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
-  if (!decoration || !decoration->asciimath) return MlStructureNotConverted(DetailOf(m_iTemplateNumber, m_iVariable));
+  if (!decoration || !decoration->asciimath) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
   return decoration->asciimath + content;
 }
 
@@ -143,7 +143,7 @@ std::string CMlUnderOver::GenerateWolframAlpha(CMlContext& context, const st_exp
   const std::string content = TrimBlanks(m_pBox->GenerateWolframAlpha(context, params));
   if (!IsKnown()) return {};
   const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
-  if (!decoration || !decoration->wolfram) return MlStructureNotConverted(DetailOf(m_iTemplateNumber, m_iVariable));
+  if (!decoration || !decoration->wolfram) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
   return (IsUnder() ? "Underscript[" : "Overscript[") + content + "," + decoration->wolfram + "]";
 }
 
@@ -151,7 +151,7 @@ std::string CMlUnderOver::GenerateMathSpeech(CMlContext& context, const st_expor
   const std::string content = m_pBox->GenerateMathSpeech(context, params);
   if (!IsKnown()) return {};
   const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
-  if (!decoration || !decoration->spoken) return MlStructureNotConverted(DetailOf(m_iTemplateNumber, m_iVariable));
+  if (!decoration || !decoration->spoken) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
   const std::string side = IsUnder() ? "under" : "over";
   return AddDash(side + "script", params, 2) + content + AddDash(side, params, 3) +
          AddDash(decoration->spoken, params, 0) + MlSpokenClosing("end " + side + "script", params);

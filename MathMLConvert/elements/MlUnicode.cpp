@@ -1,7 +1,7 @@
 #include "MathMLConvert/elements/MlUnicode.h"
 
 #include "MathMLConvert/core/MlEntities.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlLeafMathML.h"
 
@@ -39,19 +39,19 @@ Letter FindLetter(uint32_t code) {
   return {};
 }
 
-std::string Reported(uint32_t code) {
-  SetWarning(kMlUnicodeNotConverted, std::to_string(code));
+std::string Reported(const CMlContext& context, uint32_t code) {
+  context.SetWarning(kMlUnicodeNotConverted, std::to_string(code));
   return {};
 }
 
 }  // namespace
 
-bool CMlUnicode::GenerateMathML(CMlContext&, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
+bool CMlUnicode::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                 const st_export_param& params) {
   std::string entity = CMlEntities::GetMathMLEntityFromUnicode(m_uiCode, params.nEntityMode);
   const Letter letter = FindLetter(m_uiCode);
   if (entity == "?" && letter.alphabet) entity = letter.alphabet->entity(letter.capital, params.nEntityMode);
-  MlWriteEntityToken(*this, m_iStrut, m_uiCode, entity, kUnicodeNotSupported, static_cast<int>(m_uiCode), doc, parent,
+  MlWriteEntityToken(context, *this, m_iStrut, m_uiCode, entity, kUnicodeNotSupported, static_cast<int>(m_uiCode), doc, parent,
                      contentMarkup, params);
   return true;
 }
@@ -63,10 +63,11 @@ std::string CMlUnicode::GenerateKvf(CMlContext&, const st_import_param& params) 
 // A form that is not a command is written bare, as for symbols.
 std::string CMlUnicode::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   std::string text;
-  return LatexForm(m_uiCode, params, text) ? GenarateLatexAttribute(context, text, params) : text;
+  return LatexForm(context, m_uiCode, params, text) ? GenarateLatexAttribute(context, text, params) : text;
 }
 
-bool CMlUnicode::LatexForm(uint32_t code, const st_export_param_ltx& params, std::string& out) {
+bool CMlUnicode::LatexForm(const CMlContext& context, uint32_t code, const st_export_param_ltx& params,
+                           std::string& out) {
   unsigned long needed = 0;
   std::string latex = CMlEntities::GetLatexSymbolFromUnicode(code, params.ulPackages, needed);
   const Letter letter = FindLetter(code);
@@ -82,32 +83,32 @@ bool CMlUnicode::LatexForm(uint32_t code, const st_export_param_ltx& params, std
   if (params.nMode != 1) needed |= kMlAmsPackage;
   std::string detail = std::to_string(code);
   if (MlLatexDocumentMode(params)) detail += GetAvailablePackageComment(static_cast<uint32_t>(needed));
-  out = MlLatexNotConverted(kMlUnicodeNotConverted, detail, params);
+  out = MlLatexNotConverted(context, kMlUnicodeNotConverted, detail, params);
   return false;
 }
 
-std::string CMlUnicode::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+std::string CMlUnicode::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
   std::string form = CMlEntities::GetAsciiMathSymbolFromUnicode(m_uiCode);
   const Letter letter = FindLetter(m_uiCode);
   if (form == "?" && letter.alphabet) form = letter.alphabet->asciimath + std::string(1, letter.capital);
-  return form == "?" ? Reported(m_uiCode) : form;
+  return form == "?" ? Reported(context, m_uiCode) : form;
 }
 
-std::string CMlUnicode::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
+std::string CMlUnicode::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
   const Letter letter = FindLetter(m_uiCode);
   if (letter.alphabet) return "\\[" + std::string(letter.alphabet->wolfram) + "Capital" + letter.capital + "]";
   const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(m_uiCode));
   const std::string form = symbol < 0 ? "?" : CMlEntities::GetSymbolWolframAlpha(symbol);
-  return form == "?" ? Reported(m_uiCode) : form;
+  return form == "?" ? Reported(context, m_uiCode) : form;
 }
 
-std::string CMlUnicode::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech& params) {
+std::string CMlUnicode::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   const std::string dash = GetDash(params);
   const Letter letter = FindLetter(m_uiCode);
   if (letter.alphabet)
     return AddDash(std::string(letter.alphabet->spoken) + " capital", params, 0) + dash +
            static_cast<char>(letter.capital - 'A' + 'a');
   const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(m_uiCode));
-  if (symbol < 0) return Reported(m_uiCode);
+  if (symbol < 0) return Reported(context, m_uiCode);
   return AddDash(CMlEntities::GetMathSpeechFromSymbol(symbol, dash), params, 0);
 }

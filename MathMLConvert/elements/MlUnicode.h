@@ -25,7 +25,8 @@ class CMlUnicode : public CMlBase {
 
   // True with the code point's LaTeX form in out; false, the warning
   // recorded, with what stands in its place (empty or a comment line).
-  static bool LatexForm(uint32_t code, const st_export_param_ltx& params, std::string& out);
+  static bool LatexForm(const CMlContext& context, uint32_t code, const st_export_param_ltx& params,
+                        std::string& out);
 
   uint32_t m_uiCode;  // 32-bit: characters outside the first plane stay whole
   int m_iStrut;       // as for the character leaf

@@ -45,11 +45,11 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlContext& context, CMlXMLDocument
   const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
   const bool signless = entity == "?";
   if (signless && !MlIsModelDecoration(m_iVariable)) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(3, "CMlUpperLowerHorizontal::GenerateMathML");
+    context.SetError(3, "CMlUpperLowerHorizontal::GenerateMathML");
     return false;
   }
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
-  if (signless) MlIgnoreUnsupportedVariable(*this, m_iVariable, doc, target, params);
+  if (signless) MlIgnoreUnsupportedVariable(context, *this, m_iVariable, doc, target, params);
   const char* layout = IsOver() ? "mover" : "munder";
   CMlXMLElement outer = MlAppendElement(doc, target, layout);
   if (signless) {
@@ -78,7 +78,7 @@ std::string CMlUpperLowerHorizontal::GenerateKvf(CMlContext& context, const st_i
 std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const std::string expression = PutLatexParenthesis(m_pExpression->GenerateLatex(context, params), 1);
   const std::string label = PutLatexParenthesis(m_pLabel->GenerateLatex(context, params), 1);
-  if (m_iVariable != (IsOver() ? kOverBrace : kUnderBrace)) return MlLatexNotConverted(Detail(), params);
+  if (m_iVariable != (IsOver() ? kOverBrace : kUnderBrace)) return MlLatexNotConverted(context, Detail(), params);
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const std::string brace = IsOver() ? "\\overbrace" : "\\underbrace";
   const std::string text =
@@ -87,14 +87,14 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st
   return GenarateLatexAttribute(context, text, params);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(Detail());
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+  return MlStructureNotConverted(context, Detail());
 }
 
-std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(Detail());
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
+  return MlStructureNotConverted(context, Detail());
 }
 
-std::string CMlUpperLowerHorizontal::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) {
-  return MlStructureNotConverted(Detail());
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech&) {
+  return MlStructureNotConverted(context, Detail());
 }

@@ -61,13 +61,13 @@ std::string CMlWide::GenerateLatex(CMlContext& context, const st_export_param_lt
 }
 
 std::string CMlWide::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateAsciiMath(context, params), DetailOf(m_iSymbolId));
+  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), DetailOf(m_iSymbolId));
 }
 
 std::string CMlWide::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(m_pBox->GenerateWolframAlpha(context, params), DetailOf(m_iSymbolId));
+  return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), DetailOf(m_iSymbolId));
 }
 
 std::string CMlWide::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  return ContentOnly(m_pBox->GenerateMathSpeech(context, params), DetailOf(m_iSymbolId));
+  return ContentOnly(context, m_pBox->GenerateMathSpeech(context, params), DetailOf(m_iSymbolId));
 }

@@ -6,7 +6,7 @@
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlDepth.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/kvf/KvfItems.h"
 #include "MathMLConvert/kvf/KvfStructures.h"
 
@@ -229,7 +229,7 @@ namespace kvfitems {
 void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& container) {
   static const std::string kMessage = "The KVF command is not supported. Ignored.";
   if (reader.WarningComments()) container.AddChild(std::make_unique<CMlComment>(kMessage + " : " + std::string(name)));
-  SetWarning(kMessage, std::string(name));
+  reader.Context().SetWarning(kMessage, std::string(name));
 }
 
 bool ReadBox(CMlKvfReader& reader, const Item& item, int, CMlTemplate& container) {

@@ -28,6 +28,8 @@ class CMlKvfExport {
 
   // False with the error recorded.
   bool ReadKvf(std::string_view text) { return m_Reader.ReadKvf(text); }
+  // What the conversion reported: its error and warnings.
+  CMlReport& Report() const { return m_Context.Report(); }
 
  protected:
   CMlKvfExport(const KvfReaderPolicy& policy, bool warningComments) : m_Reader(policy, m_Context, warningComments) {}

@@ -1,5 +1,5 @@
 // The LaTeX writer: the tree's formula wrapped in one of the four forms.
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlLineString.h"
 #include "MathMLConvert/kvf/KvfExport.h"
@@ -27,7 +27,7 @@ constexpr PackageLines kPackageLines[] = {
     {0x0800, {"\\usepackage{fontenc}"}},
 };
 
-st_export_param_ltx FlavouredOptions(st_export_param_ltx params) {
+st_export_param_ltx FlavouredOptions(st_export_param_ltx params, const CMlContext& context) {
   if (params.nMode == kMlMediaWiki) {
     params.ulPackages = kMlAmsPackage | kMlColorPackage;
     params.nWarningComment = 0;
@@ -36,7 +36,7 @@ st_export_param_ltx FlavouredOptions(st_export_param_ltx params) {
   if (params.nMode == kMlAmsLatex) params.ulPackages |= kMlAmsPackage;
   if ((params.ulPackages & kMlMathDesignPackage) && (params.ulPackages & (kMlAmsPackage | kMlMnSymbolPackage))) {
     params.ulPackages &= ~uint32_t(kMlMathDesignPackage);
-    SetWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
+    context.SetWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
   }
   return params;
 }
@@ -61,7 +61,7 @@ void AddFormulaInMath(CMlLineString& lines, const std::string& formula) {
 CMlKvfLtx::CMlKvfLtx(const st_export_param_ltx& params, std::string translator, std::string kvfData,
                      std::string texText)
     : CMlKvfExport(kKvfLatexPolicy, false),
-      m_Params(FlavouredOptions(params)),
+      m_Params(FlavouredOptions(params, m_Context)),
       m_strTranslator(std::move(translator)),
       m_strKvfData(std::move(kvfData)),
       m_strTexText(std::move(texText)) {}

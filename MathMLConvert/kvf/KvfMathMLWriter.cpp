@@ -40,7 +40,7 @@ CMlKvf::CMlKvf(const st_export_param& params, std::string comment, std::string k
 bool CMlKvf::OutputMathML(std::string& out) {
   if (!Root()) return false;
   const int ns = MathNamespace(m_Params);
-  CMlXMLDocument doc;
+  CMlXMLDocument doc(m_Context);
   if (ns == kPrefixM) doc.SetPrefix("m");
   if (!doc.CreateByRoot("root", "")) return false;
   CMlXMLElement root = doc.GetRootElement();

@@ -1,5 +1,5 @@
 // The readers of the grids: the matrix template and the multi-line box.
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
 #include "MathMLConvert/kvf/KvfTemplateReaders.h"
@@ -32,13 +32,10 @@ struct MatrixLines {
 constexpr int kHorizontalRule = 23;
 
 // "\HL(23,row,first,last)" or "\VL(22,column,first,last)": the first and
-// any fifth or later numbers are not used.
+// any fifth or later numbers are not used. False for fewer than four.
 bool SetMatrixLine(int kind, std::string_view parameters, MatrixLines& lines) {
   const std::vector<std::string_view> values = kvfscan::SplitString(parameters);
-  if (values.size() < 4) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(3, "SetMatrixLine");
-    return false;
-  }
+  if (values.size() < 4) return false;
   const MatrixLine line{kvfscan::ReadInt(values[1]), kvfscan::ReadInt(values[2]), kvfscan::ReadInt(values[3])};
   (kind == kHorizontalRule ? lines.below : lines.right).push_back(line);
   return true;
@@ -51,7 +48,10 @@ bool ReadMatrixLines(CMlKvfReader& reader, const std::vector<std::string_view>& 
     kvfscan::Item info;
     if (!kvfscan::GetCommandInfo(items[first], info)) return reader.Fail(3, "GetCommandInfo");
     if (info.name != "\\HL" && info.name != "\\VL") return true;
-    if (!SetMatrixLine(info.name == "\\HL" ? kHorizontalRule : 22, info.parameter, lines)) return false;
+    if (!SetMatrixLine(info.name == "\\HL" ? kHorizontalRule : 22, info.parameter, lines)) {
+      reader.Context().SetError(3, "SetMatrixLine");
+      return false;
+    }
   }
   return true;
 }

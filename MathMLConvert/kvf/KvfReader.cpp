@@ -151,7 +151,7 @@ CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, b
     : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments), m_Budget(budget) {}
 
 bool CMlKvfReader::Fail(int code, std::string_view where) const {
-  CMlSingleton<CMlError>::GetInstance()->SetError(code, std::string(m_Policy.className) + "::" + std::string(where));
+  m_Context.SetError(code, std::string(m_Policy.className) + "::" + std::string(where));
   return false;
 }
 
@@ -163,9 +163,8 @@ std::size_t CMlKvfReader::OffsetInText(std::string_view item) const {
 }
 
 bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item) const {
-  CMlSingleton<CMlError>::GetInstance()->SetError(
-      3, std::string(m_Policy.className) + ": " + what + " (at byte " + std::to_string(OffsetInText(item)) +
-             " of the text)");
+  m_Context.SetError(3, std::string(m_Policy.className) + ": " + what + " (at byte " +
+                            std::to_string(OffsetInText(item)) + " of the text)");
   return false;
 }
 
@@ -175,7 +174,7 @@ bool CMlKvfReader::ChargeNode(std::string_view item) {
 }
 
 void CMlKvfReader::Warn(const std::string& message, std::string_view where) const {
-  SetWarning(message, std::string(m_Policy.className) + "::" + std::string(where));
+  m_Context.SetWarning(message, std::string(m_Policy.className) + "::" + std::string(where));
 }
 
 bool CMlKvfReader::ReadKvf(std::string_view text) {
@@ -188,9 +187,8 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   m_iDepth = 0;
   m_lNodes = 0;
   if (text.size() > m_Budget.textBytes) {
-    CMlSingleton<CMlError>::GetInstance()->SetError(
-        3, std::string(m_Policy.className) + ": a text of " + std::to_string(text.size()) + " bytes, above the limit of " +
-               std::to_string(m_Budget.textBytes) + " bytes");
+    m_Context.SetError(3, std::string(m_Policy.className) + ": a text of " + std::to_string(text.size()) +
+                              " bytes, above the limit of " + std::to_string(m_Budget.textBytes) + " bytes");
     return false;
   }
   // The settings have a break every dozen bytes or so.
@@ -296,7 +294,7 @@ bool CMlKvfReader::PrepareStyles() {
   const CMlPreference& settings = std::as_const(m_Context).Settings();
   double size = 0;
   std::string unit;
-  if (!settings.GetFontSize(0, size, unit)) return false;
+  if (!m_Context.FontSize(0, size, unit)) return false;
   settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
   for (int n = 0; n < 11; ++n) {
     ststyle style;
@@ -324,10 +322,9 @@ bool CMlKvfReader::PrepareStyles() {
 }
 
 bool CMlKvfReader::FinishSizes() {
-  const CMlPreference& settings = std::as_const(m_Context).Settings();
   double size1 = 0, size2 = 0;
   std::string unit1, unit2;
-  if (!settings.GetFontSize(1, size1, unit1) || !settings.GetFontSize(2, size2, unit2)) return false;
+  if (!m_Context.FontSize(1, size1, unit1) || !m_Context.FontSize(2, size2, unit2)) return false;
   if (m_Policy.setsScriptSizes) {
     int level = 1;
     m_pRoot->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);

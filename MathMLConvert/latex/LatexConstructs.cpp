@@ -58,6 +58,9 @@ constexpr FenceSign kFenceSigns[] = {
     {"\\}", 8},         {"\\langle", 9},    {"\\rangle", 10},   {"\\lfloor", 11},   {"\\rfloor", 12},
     {"\\lceil", 13},    {"\\rceil", 14},    {"\\ulcorner", 63}, {"\\urcorner", 64}, {"\\llcorner", 65},
     {"\\lrcorner", 66}, {"\\ullcorner", 67}, {"\\ulrcorner", 68}, {"|", 22},         {"\\|", 24},
+    // The kernel's and amsmath's names of the same bars.
+    {"\\vert", 22},     {"\\lvert", 22},   {"\\rvert", 22},   {"\\Vert", 24},   {"\\lVert", 24},
+    {"\\rVert", 24},    {"\\lbrace", 7},   {"\\rbrace", 8},   {"\\lbrack", 5},  {"\\rbrack", 6},
 };
 
 // An accent over anything but a leaf sits on a template of its own.

@@ -1,19 +1,20 @@
 // Reading a math piece: the entry of the reader, the content of a text
 // (its elements in order) and the dispatch of each element to its reader.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
-#include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
-
-void RecordError(int code, const char* detail) { CMlSingleton<CMlError>::GetInstance()->SetError(code, detail); }
 
 // Each kind of element and its reader; kinds not listed (the scripts,
 // which ReadContent pairs with their bases, and "\crcr") are ignored with
@@ -97,18 +98,27 @@ CMlLatex::CMlLatex(const st_import_param& params, std::string language, const Ml
 
 // ---------------------------------------------------------------- pieces
 
+namespace {
+
+// Why a search for pieces stopped, when it was no piece.
+void RecordStop(LatexFound result, CMlError& error) {
+  if (result == LatexFound::kNone) error.SetError(10, "CMlLatex::FindMath");
+  if (result == LatexFound::kUnbalanced) error.SetError(8, "CMlLatex::FindMath");
+}
+
+}  // namespace
+
 bool CMlLatex::FindMath(std::string_view text, std::string& piece, int& kind, int ordinal, bool strip,
-                        bool countOnly) {
+                        bool countOnly, CMlError& error) {
   if (ordinal < 1) {
-    RecordError(10, "CMlLatex::FindMath");
+    RecordStop(LatexFound::kNone, error);
     return false;
   }
   CMlLatexPieceFinder finder(text);
   LatexPiece found;
   for (int n = 0; n < ordinal; ++n) {
     const LatexFound result = finder.Next(found);
-    if (result == LatexFound::kNone) RecordError(10, "CMlLatex::FindMath");
-    if (result == LatexFound::kUnbalanced) RecordError(8, "CMlLatex::FindMath");
+    RecordStop(result, error);
     if (result != LatexFound::kPiece) return false;
   }
   if (countOnly) return true;
@@ -118,24 +128,23 @@ bool CMlLatex::FindMath(std::string_view text, std::string& piece, int& kind, in
   return true;
 }
 
-unsigned short CMlLatex::CountMath(std::string_view text, unsigned short limit, bool tryWrapped) {
+unsigned short CMlLatex::CountMath(std::string_view text, unsigned short limit, bool tryWrapped, CMlError& error) {
   CMlLatexPieceFinder finder(text);
   LatexPiece piece;
   unsigned short count = 0;
   LatexFound result = LatexFound::kPiece;
   while (count < limit && (result = finder.Next(piece)) == LatexFound::kPiece) ++count;
-  if (result == LatexFound::kNone) RecordError(10, "CMlLatex::FindMath");
-  if (result == LatexFound::kUnbalanced) RecordError(8, "CMlLatex::FindMath");
+  RecordStop(result, error);
   if (count == 0 && tryWrapped && limit > 0) {
     int kind = kLatexInline;
     std::string unused;
-    if (FindMath("$" + std::string(text) + "$", unused, kind, 1, false, true)) count = 1;
+    if (FindMath("$" + std::string(text) + "$", unused, kind, 1, false, true, error)) count = 1;
   }
   return count;
 }
 
-bool CMlLatex::GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped) {
-  count = CountMath(text, std::numeric_limits<unsigned short>::max(), tryWrapped);
+bool CMlLatex::GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped, CMlError& error) {
+  count = CountMath(text, std::numeric_limits<unsigned short>::max(), tryWrapped, error);
   return true;
 }
 
@@ -148,8 +157,9 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& more, std::string& rest) {
   std::string piece;
   int kind = kLatexInline;
   const int ordinal = Params().nMathIndex;
-  if (!FindMath(text, piece, kind, ordinal, true, false) &&
-      (ordinal != 1 || !FindMath("$" + std::string(text) + "$", piece, kind, 1, true, false)))
+  CMlError& error = Report().error;
+  if (!FindMath(text, piece, kind, ordinal, true, false, error) &&
+      (ordinal != 1 || !FindMath("$" + std::string(text) + "$", piece, kind, 1, true, false, error)))
     return false;
   if (kind == kLatexDisplayDollars) {
     rest = "$$" + piece + "$$";
@@ -306,11 +316,67 @@ int CMlLatex::SymbolOfControlWord(std::string_view word) {
       if (row.latex[0] == '\\') rows.emplace(std::string_view(row.latex, std::strlen(row.latex)), row.id);
     return rows;
   }();
-  const auto found = index.find(word);
-  return found == index.end() ? -1 : found->second;
+  if (const auto found = index.find(word); found != index.end()) return found->second;
+  // Names LaTeX's kernel and amsmath define as exact synonyms of names the
+  // table holds: each pair is tried both ways.
+  static constexpr std::pair<std::string_view, std::string_view> kSynonyms[] = {
+      {"\\le", "\\leq"},         {"\\ge", "\\geq"},        {"\\ne", "\\neq"},
+      {"\\to", "\\rightarrow"},  {"\\gets", "\\leftarrow"}, {"\\lvert", "\\vert"},
+      {"\\rvert", "\\vert"},     {"\\lVert", "\\Vert"},     {"\\rVert", "\\Vert"},
+      {"\\dots", "\\ldots"},     {"\\dotsc", "\\ldots"},    {"\\dotsb", "\\cdots"},
+      {"\\iff", "\\Longleftrightarrow"}, {"\\land", "\\wedge"}, {"\\lor", "\\vee"},
+      {"\\lnot", "\\neg"},
+  };
+  for (const auto& [one, other] : kSynonyms) {
+    const std::string_view same = word == one ? other : word == other ? one : std::string_view();
+    if (same.empty()) continue;
+    if (const auto found = index.find(same); found != index.end()) return found->second;
+  }
+  return -1;
+}
+
+namespace {
+
+// The relations Unicode has a negated character for.
+constexpr std::pair<std::uint32_t, std::uint32_t> kNegatedRelations[] = {
+    {'=', 0x2260},    {'<', 0x226E},    {'>', 0x226F},    {0x2208, 0x2209}, {0x220B, 0x220C}, {0x2264, 0x2270},
+    {0x2265, 0x2271}, {0x2261, 0x2262}, {0x223C, 0x2241}, {0x2243, 0x2244}, {0x2245, 0x2247}, {0x2248, 0x2249},
+    {0x2282, 0x2284}, {0x2283, 0x2285}, {0x2286, 0x2288}, {0x2287, 0x2289}, {'|', 0x2224},    {0x2223, 0x2224},
+    {0x2225, 0x2226}, {0x22A2, 0x22AC}, {0x227A, 0x2280}, {0x227B, 0x2281},
+};
+
+// The character of a one-character element or of a symbol id; 0 for none.
+std::uint32_t CharacterOf(const st_latexconvertcommand& element, int symbol) {
+  if (element.kind == kLatexCharacter && element.name.size() == 1) return static_cast<unsigned char>(element.name[0]);
+  if (element.kind != kLatexSymbol) return 0;
+  for (const stentitysymbol& row : astEntitySymbol)
+    if (row.id == symbol) return row.unicode;
+  return 0;
+}
+
+}  // namespace
+
+// "\not" before a relation that has a negated character is that character
+// ("\not=" is the not-equal sign); before anything else it strikes the
+// element after it through.
+bool CMlLatex::ReadNot(LatexCommandCall& call) {
+  const LatexItem* next = call.next;
+  if (!next || next->HasScripts() || !next->base)
+    return CreateSymbol(SymbolOfControlWord("\\not"), 0, call.attribute, call.parent);
+  call.nextConsumed = true;
+  const st_latexconvertcommand& negated = *next->base;
+  if (const std::uint32_t c = CharacterOf(negated, SymbolOfControlWord(negated.name)); c != 0)
+    for (const auto& [relation, negation] : kNegatedRelations)
+      if (relation == c)
+        if (const int id = CMlEntities::GetSymbolId(negation); id >= 0)
+          return CreateSymbol(id, 0, call.attribute, call.parent);
+  constexpr int kSlashStrike = 21;
+  auto* node = Make<CMlThrough>("CMlLatex::ReadNot", call.parent, &call.attribute, kSlashStrike, -1);
+  return node && ReadItemInto(*next, call.attribute, *node->m_pBox);
 }
 
 bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.name == "\\not") return ReadNot(call);
   const std::string name(element.name);
   // An integral or a large operator takes the item after it as its
   // integrand or operand.

@@ -33,6 +33,10 @@ constexpr ScriptTemplates kMultiScripts{kMlSubscript, kMlSuperscript, kMlSubSupe
 
 bool IsScript(const st_latexconvertcommand& e) { return e.kind == kLatexSubscript || e.kind == kLatexSuperscript; }
 
+bool IsPrimes(const st_latexconvertcommand& e) {
+  return e.kind == kLatexSuperscript && !e.name.empty() && e.name[0] == '\'';
+}
+
 std::string_view ScriptArgument(const st_latexconvertcommand* script) {
   return script && !script->arguments.empty() ? script->arguments[0] : std::string_view();
 }
@@ -45,10 +49,12 @@ std::vector<LatexItem> CMlLatex::PairScripts(const std::vector<st_latexconvertco
   for (std::size_t i = 0; i < count;) {
     LatexItem item;
     if (!IsScript(elements[i])) item.base = &elements[i++];
-    // Up to one script of each kind, in either order.
-    for (int taken = 0; taken < 2 && i < count && IsScript(elements[i]); ++taken) {
+    // Up to one script of each kind, in either order; primes and a
+    // superscript after them raise one box together (x'^2_3).
+    while (i < count && IsScript(elements[i])) {
       const st_latexconvertcommand*& slot = elements[i].kind == kLatexSubscript ? item.sub : item.sup;
-      if (slot) break;
+      if (slot && !(IsPrimes(*slot) && !IsPrimes(elements[i]) && !item.primes)) break;
+      if (slot) item.primes = slot;
       slot = &elements[i++];
     }
     items.push_back(item);
@@ -70,6 +76,7 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   const CMlAttribute& attribute = call.attribute;
   auto readScripts = [&](CMlTemplate* lower, CMlTemplate* upper) {
     return (!hasSub || ReadBox(ScriptArgument(item.sub), attribute, *lower)) &&
+           (!item.primes || ReadBox(ScriptArgument(item.primes), attribute, *upper)) &&
            (!hasSup || ReadBox(ScriptArgument(item.sup), attribute, *upper));
   };
   auto readBase = [&](CMlTemplate& box) {

@@ -274,6 +274,18 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     element.name = text.substr(position++, 1);
     return Cut::kStray;
   }
+  if (c == '\'') {
+    // In math a prime is a superscript: "f'" is f^{\prime}, "f''" f^{\prime\prime}.
+    static constexpr std::string_view kPrimes[] = {"\\prime", "\\prime\\prime", "\\prime\\prime\\prime",
+                                                   "\\prime\\prime\\prime\\prime"};
+    std::size_t count = 0;
+    while (count < std::size(kPrimes) && position + count < text.size() && text[position + count] == '\'') ++count;
+    element.kind = kLatexSuperscript;
+    element.name = Between(text, position, position + count);
+    element.arguments = {kPrimes[count - 1]};
+    position += count;
+    return Cut::kElement;
+  }
   if (c == '%' && !IsLatexEscaped(text, position)) {
     // A comment runs to the end of its line, or of the text.
     const std::size_t end = std::min(text.find_first_of("\r\n", position), text.size());

@@ -28,6 +28,8 @@ struct LatexItem {
   const st_latexconvertcommand* base = nullptr;
   const st_latexconvertcommand* sub = nullptr;
   const st_latexconvertcommand* sup = nullptr;
+  // Primes written before the superscript ("f'^2" raises the prime and 2).
+  const st_latexconvertcommand* primes = nullptr;
   bool HasScripts() const { return sub != nullptr || sup != nullptr; }
 };
 
@@ -84,16 +86,18 @@ class CMlLatex : public CMlImportReader {
   bool ReadLatex(std::string_view text, bool& more, std::string& rest);
 
   // The ordinal-th math piece of the text (1 the first), comments stripped
-  // when asked. With countOnly the piece and kind are not written.
-  static bool FindMath(std::string_view text, std::string& piece, int& kind, int ordinal, bool strip, bool countOnly);
+  // when asked. With countOnly the piece and kind are not written. A piece
+  // not found is error 10 in the record, an unbalanced one error 8.
+  static bool FindMath(std::string_view text, std::string& piece, int& kind, int ordinal, bool strip, bool countOnly,
+                       CMlError& error);
 
   // The number of math pieces, as asking FindMath for 1, 2, ... until one
   // is missing would give, in one pass; at most 65535. With tryWrapped a
   // text without pieces counts 1 when "$" text "$" holds one. Always true;
   // the error record keeps why the count stopped.
-  static bool GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped);
+  static bool GetNumOfMath(std::string_view text, unsigned short& count, bool tryWrapped, CMlError& error);
   // The same count, stopped once it reaches limit.
-  static unsigned short CountMath(std::string_view text, unsigned short limit, bool tryWrapped);
+  static unsigned short CountMath(std::string_view text, unsigned short limit, bool tryWrapped, CMlError& error);
 
   // ---- the tokeniser (LatexTokens.cpp)
 
@@ -140,6 +144,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadNot(LatexCommandCall& call);
   bool ReadText(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadDollarPiece(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMathClass(const st_latexconvertcommand& element, LatexCommandCall& call);

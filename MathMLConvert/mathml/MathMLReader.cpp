@@ -111,7 +111,7 @@ bool CMlMathML::ReadMathML(const std::string& text) {
     case MlPrologResult::kUnknownEncoding: return Fail(2, "ReadMathML: an encoding without a converter");
     case MlPrologResult::kUnterminatedDoctype: return Fail(5, "ReadMathML");
   }
-  CMlXMLDocument document;
+  CMlXMLDocument document(Context());
   if (!document.CreateByXML(prepared)) return false;
 
   CMlXMLNode math;

@@ -105,8 +105,8 @@ int CMlMathType::Malformed(std::string_view where) const {
   return kFailed;
 }
 
-int CMlMathType::MalformedAs(const char* detail) {
-  CMlSingleton<CMlError>::GetInstance()->SetError(15, detail);
+int CMlMathType::MalformedAs(const char* detail) const {
+  Report().error.SetError(15, detail);
   return kFailed;
 }
 
@@ -122,7 +122,7 @@ bool CMlMathType::Read_mt() {
   m_bNibbleHeld = false;
   if (!Begin("Read_mt SetVersionNumber")) return false;
   std::string unit;
-  Context().Settings().GetFontSize(0, m_dFullSize, unit);
+  Context().FontSize(0, m_dFullSize, unit);
   CMlAttribute top = StyleAttribute(2);
   top.m_iFace = 0;
   Root()->SetAttribute(top);

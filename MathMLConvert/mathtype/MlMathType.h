@@ -69,7 +69,7 @@ class CMlMathType : public CMlImportReader {
   // Error 15 with the detail "CMlMathType::<where>"; kFailed.
   int Malformed(std::string_view where) const;
   // Error 15 with the detail as written; kFailed.
-  static int MalformedAs(const char* detail);
+  int MalformedAs(const char* detail) const;
   void NotConverted(std::string_view detail) { Warn("The Equation was not converted", detail); }
 
   // ---- Object records ----

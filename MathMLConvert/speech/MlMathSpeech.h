@@ -111,4 +111,9 @@ class CMlMathSpeech : public CMlImportReader {
   bool ReadSpace(const Call& call);
   bool ReadSlash(const Call& call);
   bool ReadNothing(const Call& call);
+
+  // The box being read already holds an element that a script word after
+  // it can raise: "b squared minus" is b², then minus, not the symbol
+  // "squared minus".
+  bool m_afterBase = false;
 };

@@ -103,41 +103,62 @@ bool CMlMathSpeech::Decorate(const Call& call, CMlTemplate& base, const SpeechDe
   return true;
 }
 
+namespace {
+
+// The short names other speech engines give a fence after "open" and
+// "close" ("open paren a plus b close paren"): the left fence's variable;
+// the right one's is the next.
+constexpr SpeechWord kShortFenceNames[] = {{"paren", 3}, {"bracket", 5}, {"brace", 7}};
+
+// The variable of the fence named at the position, past it; -1 for none.
+template <std::size_t N>
+int PassFenceName(const std::string& text, std::size_t& position, const SpeechWord (&rows)[N], int shortOffset) {
+  for (const SpeechWord& row : rows)
+    if (MlStartsAt(text, position, row.word)) {
+      position += row.word.size();
+      return row.number;
+    }
+  for (const SpeechWord& row : kShortFenceNames) {
+    const std::size_t after = position + row.word.size();
+    if (MlStartsAt(text, position, row.word) && (after == text.size() || !MlIsAsciiLetter(text[after]))) {
+      position = after;
+      return row.number + shortOffset;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A fence ends at its right fence's name (with "close" or "," after it, or
+// a script word that raises the whole fence), at "close" with or without a
+// name, or at ",".
 bool CMlMathSpeech::ReadFence(const Call& call) {
   auto* node = Make<CMlFence>("CMlMathSpeech::ReadFence", call.parent, &call.attribute, 0, 3, 4);
   if (!node) return false;
   const std::string& text = call.text;
   std::size_t& position = call.position;
   SkipBlank(text, position);
-  bool left = false;
-  for (const SpeechWord& row : astSpeechLeftFence)
-    if (Pass(text, position, row.word)) {
-      node->SetLeftVariable(row.number);
-      left = true;
-      break;
-    }
-  if (!left) node->SetTemplateNumber(2);
+  const int left = PassFenceName(text, position, astSpeechLeftFence, 0);
+  if (left >= 0) node->SetLeftVariable(left);
+  else node->SetTemplateNumber(2);
   int right = -1;
   while (right < 0) {
     SkipBlank(text, position);
-    if (position >= text.size() || Pass(text, position, "close") || Pass(text, position, kComma)) break;
-    const SpeechWord* closing = nullptr;
-    for (const SpeechWord& row : astSpeechRightFence)
-      if (MlStartsAt(text, position, row.word)) {
-        closing = &row;
-        break;
-      }
-    if (closing) {
-      position += closing->word.size();
+    if (position >= text.size() || Pass(text, position, kComma)) break;
+    if (Pass(text, position, "close")) {
       SkipBlank(text, position);
-      if (position < text.size() && !Pass(text, position, "close") && !Pass(text, position, kComma))
-        return Fail(18, "ReadFence");
-      right = closing->number;
+      right = PassFenceName(text, position, astSpeechRightFence, 1);
+      break;
+    }
+    if ((right = PassFenceName(text, position, astSpeechRightFence, 1)) >= 0) {
+      SkipBlank(text, position);
+      if (!Pass(text, position, "close")) Pass(text, position, kComma);
       break;
     }
     if (!ReadContent(text, position, call.attribute, *node->GetContentBox())) return false;
   }
-  if (right < 0 && !left) return Fail(18, "ReadFence");
+  if (right < 0 && left < 0) return Fail(18, "ReadFence");
   if (right < 0) node->SetTemplateNumber(1);
   else node->SetRightVariable(right);
   return true;
@@ -158,7 +179,12 @@ bool CMlMathSpeech::ReadFraction(const Call& call) {
     call.position += (numerator.stop == 1 ? closing : kComma).size();
     return true;
   }
-  if (numerator.stop < 0) return true;
+  if (numerator.stop < 0) {
+    // The text ended before any result: a division without one, as at its
+    // closing word (the dividend must not become the result).
+    if (division) node->SetTemplateNumber(13);
+    return true;
+  }
   call.position += separator.size();
   CMlTemplate* second = node->GetDenoBox();
   if (division) {

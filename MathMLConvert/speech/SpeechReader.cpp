@@ -83,6 +83,7 @@ bool CMlMathSpeech::ReadContent(const std::string& text, std::size_t& position, 
   SkipBlank(text, position);
   st_mathspeechconvertcommand token;
   token.attribute = attribute;
+  m_afterBase = parent.GetNumOfChildren() > 0;
   if (!GetNextElement(text, position, token)) return true;
   if (token.kind < 0 || token.kind > 31) return true;
   // Symbols and characters carry the token's own attribute (a style word
@@ -128,7 +129,7 @@ bool CMlMathSpeech::GetNextElement(const std::string& text, std::size_t& positio
     const bool squaredSymbol =
         row.number == 0 && std::any_of(std::begin(astSpeechSquaredSymbol), std::end(astSpeechSquaredSymbol),
                                        [&](std::string_view w) { return MlStartsAt(text, position, w); });
-    if (squaredSymbol) break;
+    if (squaredSymbol && !m_afterBase) break;
     token.kind = 17;
     token.modifier = row.number;
     position += row.word.size();

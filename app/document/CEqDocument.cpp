@@ -7,7 +7,6 @@
 #include "app/document/DocumentMessages.h"
 #include "app/DocumentWindows.h"
 #include "editor/core/CEqEdit.h"
-#include "editor/templates/EqFenceDialogs.h"  // RequirePane
 #include "foundation/alerts.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfState.h"
@@ -17,6 +16,7 @@
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LActiveScroller.h"
+#include "platform/framework/core/LView.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
@@ -56,11 +56,12 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec) : LSingleDoc(super) {
   InitialWindow();
   if (spec) {
     GetEditor()->m_colors = std::make_unique<CColorTable>();
-    mOpenedFile = OpenFile(*spec);
-    if (!mOpenedFile) {
+    // One message says why nothing came of the file.
+    if (const std::string unreadable = UnreadableReason(*spec); !unreadable.empty())
+      TellUnreadable(*spec, unreadable);
+    else if (!(mOpenedFile = OpenFile(*spec)))
       NoteAlertToUser(kMessageStrings, kNoEquationInFile);
-      NameNewDoc();
-    }
+    if (!mOpenedFile) NameNewDoc();
   } else {
     NameNewDoc();
     mIsNewUntitled = true;
@@ -100,6 +101,8 @@ void CEqDocument::MakeWindowAndPlace(FSSpec* spec, bool placeWindow) {
   if (CEqPref::sAutoRecoveryON) CreateAutoRecoveryFile();
   DocumentWindows::Append(mWindow, WindowTitle(*mWindow));
   if (placeWindow) PlaceWindow(spec != nullptr);
+  // A file that gave nothing shows no blank window: its maker closes it.
+  if (spec != nullptr && !mOpenedFile && !mMadeFromOutside) return;
   mWindow->Show();
   ApplyViewRate();
   // From the start of the equation to its end, where typing goes on.
@@ -191,9 +194,6 @@ bool CEqDocument::GetFSRef(FSRef& out) const {
 
 // ---- The KVF text's window lines -------------------------------------------------------------
 
-namespace {
-
-// The title and global bounds of the document window that shows doc.
 bool DocumentWindowOf(const CEqn& doc, Str255 title, Rect& bounds) {
   for (LWindow* window : DocumentWindows::List()) {
     auto* frame = dynamic_cast<CEqFrameWnd*>(window);
@@ -203,14 +203,6 @@ bool DocumentWindowOf(const CEqn& doc, Str255 title, Rect& bounds) {
     return true;
   }
   return false;
-}
-
-}  // namespace
-
-void InstallDocumentKvfEnvironment() {
-  KvfEnvironment environment = kvf_environment();
-  environment.document_window = DocumentWindowOf;
-  kvf_set_environment(&environment);
 }
 
 // ---- The document's fonts -------------------------------------------------------------------

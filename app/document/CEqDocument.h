@@ -22,12 +22,14 @@
 #include "platform/framework/core/LDocument.h"
 
 class CEqEdit;
+class CEqn;
 class CEqFrameWnd;
 class CEqView;
 struct KvfLoadTables;
 
-// Saved KVF text names the title and the place of the document's window.
-void InstallDocumentKvfEnvironment();
+// The title (Pascal) and global bounds of the document window that shows
+// doc, which saved KVF text names; false when no window shows it.
+bool DocumentWindowOf(const CEqn& doc, Str255 title, Rect& bounds);
 
 // The comma-separated names of the fonts the document just opened lacks.
 extern HString g_missing_doc_fonts;
@@ -50,6 +52,11 @@ class CEqDocument : public LSingleDoc {
   // Reads the file into the document by the first route its kind picks;
   // false when nothing could be read.
   bool OpenFile(FSSpec& spec);
+  // Why the file cannot be read at all, in the system's words; empty when
+  // it can.
+  static std::string UnreadableReason(const FSSpec& spec);
+  // The one message for such a file: its name and the reason.
+  static void TellUnreadable(const FSSpec& spec, const std::string& reason);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution
   // alert lists the missing ones.
@@ -69,6 +76,10 @@ class CEqDocument : public LSingleDoc {
   // the type. A type it does not write, or nothing to write, gives note
   // 201/67; other failures are told as they happen. False on any failure.
   bool Plug_In_DoAESave(const FSRef& file, OSType type);
+  // Plug_In_DoAESave as every save makes it (Save, Save As, the save
+  // request, the command line's export): pictures at the export scale, and
+  // any failure, an exception included, reported with its reason.
+  bool SaveInto(const FSRef& file, OSType type);
   // Whether Plug_In_DoAESave knows the type.
   static bool IsSaveType(OSType type);
   void DoSave() override;
@@ -95,6 +106,8 @@ class CEqDocument : public LSingleDoc {
   KVFile* GetFile() const { return mFile.get(); }
   // Whether the file it was made for gave an equation. Not every kind hands
   // its file to the document (a LaTeX or MathML file is never written back).
+  // A document whose file gave nothing is made hidden, after one message,
+  // for its maker to close.
   bool OpenedFile() const { return mOpenedFile; }
   bool IsNewUntitled() const { return mIsNewUntitled; }
   bool IsMadeFromOutside() const { return mMadeFromOutside; }
@@ -190,7 +203,6 @@ class CEqDocument : public LSingleDoc {
 
   // Saving: the file written whole, or the failure reported.
   bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
-  bool SaveInto(const FSRef& file, OSType type);
   bool SaveAsFile(const FSSpec& spec, OSType type);
   void MarkSaved();
   // Client documents hand their contents over to their slot.

@@ -12,6 +12,7 @@
 #include "MathMLConvert/core/MlXML.h"
 #include "app/document/CEqDocument.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
 #include "exchange/KVFile.h"
 #include "foundation/alerts.h"
@@ -50,13 +51,8 @@ std::string TeXAnnotation(std::string_view text) {
 
 void SayImportFailure(UInt32 startTicks) {
   if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
-  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+  const CMlError& error = MlLastReport().error;
   say_alert("Error while Importing!!\n %s %s", error.GetErrorMessage().c_str(), error.m_strDetail.c_str());
-}
-
-void SayWarnings() {
-  const std::string warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
-  if (!warnings.empty()) say_notify("%s", warnings.c_str());
 }
 
 }  // namespace
@@ -88,7 +84,7 @@ bool CEqDocument::LoadMathML(const std::string& text, const std::string& title) 
     if (!LoadKVFText(kvf.c_str())) return false;
   }
   FinishMathMLDocument(title);
-  if (!packed) SayWarnings();
+  if (!packed) ShowEngineWarnings(false);
   if (options.mathMLOpenAllInWindows != 0) OpenFurtherMathElements(text, title);
   return true;
 }
@@ -161,6 +157,6 @@ bool CEqDocument::ImportMathML(const std::string& text, const std::string& name)
   SetModified(false);
   SetTitle(MacRomanTitle(name));
   SetSpecified(true);
-  SayWarnings();
+  ShowEngineWarnings(false);
   return true;
 }

@@ -1,9 +1,16 @@
 // Opening a file: its kind picks a route by the first inspector test that
 // holds, in a fixed order; each route turns the file into KVF text for the
 // load step.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
+#include <memory>
+#include <system_error>
 
 #include "app/document/CEqDocument.h"
 #include "exchange/CFileInspector.h"
@@ -15,6 +22,9 @@
 #include "preferences/CPref.h"
 #include "model/kvf/KvfReader.h"
 #include "platform/base/LException.h"
+#include "platform/framework/dialogs/LStandardAlert.h"
+#include "platform/resources/Resources.h"
+#include "platform/text/TextEncoding.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
 
@@ -84,6 +94,23 @@ Route RouteOf(const FSSpec& spec) {
 }
 
 }  // namespace
+
+std::string CEqDocument::UnreadableReason(const FSSpec& spec) {
+  const int fd = ::open(spec.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::generic_category().message(errno);
+  struct stat status {};
+  const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  return folder ? std::generic_category().message(EISDIR) : std::string();
+}
+
+void CEqDocument::TellUnreadable(const FSSpec& spec, const std::string& reason) {
+  std::string message = MacRomanToUtf8(IndString(kMessageStrings, kCannotOpenNamedFile));
+  if (const size_t at = message.find("%s"); at != std::string::npos)
+    message.replace(at, 2, "\u201C" + FSpFileName(spec) + "\u201D");
+  const std::unique_ptr<LStandardAlert> alert(new LStandardAlert(kAlertCautionAlert, message, reason + ".", {}));
+  alert->Run();
+}
 
 void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) {
   gEmbeddedLoaders[size_t(kind)] = loader ? loader : kOwnLoaders[size_t(kind)];
@@ -178,7 +205,7 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
     converted = ImportFromAsciiMath(text, kvf, params);
   }
   if (!converted || kvf.empty()) {
-    const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
+    const CMlError& error = MlLastReport().error;
     const std::string message =
         "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
     say_alert("%s", message.c_str());

@@ -16,6 +16,7 @@
 #include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/framework/controls/UPascalText.h"
+#include "platform/base/LException.h"
 #include "platform/framework/core/LWindow.h"
 #include "preferences/CEqPref.h"
 #include "texdialect/TexDialect.h"
@@ -193,15 +194,23 @@ const SaveType* FindSaveType(OSType type) {
 
 bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr; }
 
+namespace {
+
+void SayCannotSave(std::string_view reason) {
+  CautionAlertToUser(kMessageStrings, kCannotSaveBecause, reason, kCautionAlert);
+}
+
+}  // namespace
+
 bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator) {
   if (file.OpenDataFork(fsRdWrPerm) == -1) {
-    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
+    SayCannotSave(file.LastErrorText());
     return false;
   }
   const long written = file.WriteDataFork(bytes.data(), long(bytes.size()));
   file.CloseDataFork();
   if (written != long(bytes.size())) {
-    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
+    SayCannotSave(file.LastErrorText());
     return false;
   }
   file.SetFileInfo(creator, fileType, false);
@@ -233,7 +242,7 @@ bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
   try {
     return Plug_In_DoAESave(file, type);
   } catch (...) {
-    CautionAlertToUser(kMessageStrings, kCannotSave, kCautionAlert);
+    SayCannotSave(CurrentExceptionText());
     return false;
   }
 }

@@ -10,6 +10,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/TextExports.h"
 #include "preferences/CPref.h"
 
 #include "app/CEqApp.h"
@@ -107,8 +108,7 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   SetSpecified(true);
   mFileType = kLatexDocumentType;
-  if (const std::string warnings = CMlWarning::GetInstance()->OutputToString(); !packed && !warnings.empty())
-    say_notify("%s", warnings.c_str());
+  if (!packed) ShowEngineWarnings(false);
   if (options.texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
   return true;
 }

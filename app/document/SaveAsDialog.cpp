@@ -5,7 +5,7 @@
 
 #include "app/document/CEqDocument.h"
 #include "app/document/DocumentMessages.h"
-#include "app/ImportExportOptions.h"
+#include "dialogs/ImportExportOptions.h"
 #include "export/eps/EpsWriter.h"
 #include "foundation/alerts.h"
 #include "platform/folders/Folders.h"

@@ -10,6 +10,7 @@
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LTabs.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/ButtonNumbers.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ constexpr SInt16 kSymbolStripH = 612;
 constexpr SInt16 kLeftWrapAt = 19, kRightWrapAt = 1225;
 constexpr SInt16 kLastCursorH = 1210, kLastSymbolH = 598;
 
-// Button numbers of the keys that move the cursor.
-enum : SInt32 { kTabKey = 0, kLeftKey = 100, kRightKey = 101, kUpKey = 102, kDownKey = 103, kNoButton = 3212 };
-
 struct Nudge {
   UInt8 key;
   CommandT command;
@@ -35,13 +33,7 @@ struct Nudge {
 constexpr Nudge kNudges[] = {{kVK_LeftArrow, 10631}, {kVK_RightArrow, 10632}, {kVK_UpArrow, 10633},
                              {kVK_DownArrow, 10634}};
 
-bool control_key_down() {
-  KeyMap keys;
-  GetKeys(keys);
-  const auto* bytes = reinterpret_cast<const UInt8*>(keys);
-  const auto down = [bytes](UInt8 code) { return (bytes[code / 8] >> (code % 8)) & 1; };
-  return down(kVK_Control) || down(kVK_RightControl);
-}
+bool control_key_down() { return IsKeyDown(kVK_Control) || IsKeyDown(kVK_RightControl); }
 
 }  // namespace
 
@@ -55,6 +47,12 @@ void SetMainToolbar(LTopFloatToolbar* toolbar) { MainToolbarSlot() = toolbar; }
 PaletteKeyServices& palette_key_services() {
   static PaletteKeyServices services;
   return services;
+}
+
+void eq_use_palette_key_numbers() {
+  PaletteKeyServices& palettes = palette_key_services();
+  palettes.button_number_and_location = ButtonNumberAndLocation;
+  palettes.button_count = [] { return kKeyedButtons; };
 }
 
 bool CEqFrameWnd::HandleKeyPress(const EventRecord& event) {
@@ -108,20 +106,22 @@ bool CEqFrameWnd::do_switch_panel_key(const EventRecord* event) {
   Point location{};
   const SInt32 button = palettes.button_number_and_location(&location, UInt16(event->message & keyCodeMask),
                                                             mPanelKeyPoint);
-  if (button == kNoButton) return false;
+  if (button == kNoButtonNumber) return false;
   SInt16 h = 0;
   const auto remembered = [this, &h] {
     h = mPanelKeyPoint.h;
     mPanelKeyFresh = false;
   };
-  if (button >= 1 && button != kLeftKey && button != kRightKey && button != kUpKey && button != kDownKey) {
+  const bool arrow = button == kButtonNumberLeft || button == kButtonNumberRight || button == kButtonNumberUp ||
+                     button == kButtonNumberDown;
+  if (button >= 1 && !arrow) {
     if (palettes.button_count && button > palettes.button_count()) {
       SysBeep(1);
       return true;
     }
     h = location.h;
-  } else if (button == kTabKey || button == kLeftKey || button == kRightKey) {
-    const bool left = button == kLeftKey || (mods & shiftKey);
+  } else if (button == kButtonNumberTab || button == kButtonNumberLeft || button == kButtonNumberRight) {
+    const bool left = button == kButtonNumberLeft || (mods & shiftKey);
     if (mPanelKeyFresh) {
       remembered();
     } else {

@@ -47,3 +47,5 @@ struct PaletteKeyServices {
 
 // The services in force; the tool windows install an entry by assigning it.
 PaletteKeyServices& palette_key_services();
+// Installs the keys' button numbers: digits and letters name buttons 1 to 36.
+void eq_use_palette_key_numbers();

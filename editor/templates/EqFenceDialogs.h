@@ -10,7 +10,6 @@
 
 #include "editor/core/EqEditorServices.h"
 #include "model/EqKinds.h"
-#include "platform/base/LException.h"
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LGroupBox.h"
 #include "platform/framework/controls/LPicture.h"
@@ -22,15 +21,6 @@ class CEqEdit;
 
 // Registers both dialog classes under their class ids.
 void RegisterFenceDialogClasses();
-
-// The pane id of view as a T; throws 'nilP' when it is missing or of
-// another class (a layout that does not fit the code using it).
-template <class T>
-T* RequirePane(LView& view, PaneIDT id) {
-  auto* pane = dynamic_cast<T*>(view.FindPaneByID(id));
-  if (pane == nullptr) LException::Throw(kNilPointerError);
-  return pane;
-}
 
 // What both dialogs share: the editor and the fence at its caret, the
 // change box (2010), the height button (2012) and the height offset, OK.

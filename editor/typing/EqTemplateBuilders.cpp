@@ -16,6 +16,7 @@
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqBuilders.h"
+#include "model/EqServices.h"
 #include "model/EqTemplateKinds.h"
 #include "model/EqTree.h"
 #include "platform/base/LException.h"
@@ -29,7 +30,7 @@ namespace {
 // for it) and which slots Option makes bold.
 struct BuilderRow {
   EQTEMP kind;
-  bool upper_entry;  // slot 1 is the entry when sCursorMove is 1, else slot 0
+  bool upper_entry;  // slot 1 is the entry when the cursor-move setting is 1, else slot 0
   UInt8 bold_slots;  // bit i: slot i
 };
 
@@ -178,7 +179,7 @@ bool ed_insert_template(CEqEdit& e, do_info_t* info, CEq* made) {
     e.eq_set_all_flag(e.m_root, EQFLAG_DRAWN, 0);
   }
 
-  const SInt32 entry = row->upper_entry && CEqPref::sCursorMove == 1 ? 1 : 0;
+  const SInt32 entry = row->upper_entry && eq_settings().cursorMove == 1 ? 1 : 0;
   CEqKeptSelection kept;
   if (e.ed_selection_has_content() && CEqPref::sKeepSelection != 0) kept.Take(e);
   if (!ed_replace_selection(e, *info)) return false;

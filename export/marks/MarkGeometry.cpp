@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/fonts/QuickDrawText.h"
+
 namespace {
 
 double Cross(const MarkPoint& o, const MarkPoint& a, const MarkPoint& b) {
@@ -114,4 +116,39 @@ MarkInk mark_ink(const Mark& mark) {
   if (allInk) return Solid(mark.fore);
   if (noInk) return orMode ? MarkInk{} : Solid(mark.back);
   return Patterned(mark, inverse ? mark.back : mark.fore, inverse ? mark.fore : mark.back, !orMode);
+}
+
+bool mark_text_run(const Mark& mark, MarkTextRun& run) {
+  if (mark.text.empty() || mark.advances.size() != mark.text.size()) return false;
+  const TextState state{mark.font, SInt16(mark.face), kTextModeSrcOr, mark.size};
+  run.font = ResolvePortFont(state, &run.synthetic);
+  if (run.font == kInvalidFont) return false;
+  const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
+  run.sx = mark_glyph_size64(size, mark.numer.h, mark.denom.h);
+  run.sy = mark_glyph_size64(size, mark.numer.v, mark.denom.v);
+  if (run.sx <= 0 || run.sy <= 0 || run.sx > kMarkLargestSize64 || run.sy > kMarkLargestSize64) return false;
+  run.at.resize(mark.text.size());
+  long long x = 0;
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    run.at[i] = mark.from.h + double((x + 0x8000) >> 16);
+    x += mark.advances[i];
+  }
+  run.width = double((x + 0x8000) >> 16);
+  return true;
+}
+
+std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, double emUnits) {
+  const double kx = run.sx / 64.0 / emUnits, ky = run.sy / 64.0 / emUnits;
+  const double shear = (run.synthetic & kFMStyleItalic) ? kMarkSlant * ky : 0;
+  // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
+  const std::vector<double> copies =
+      (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
+  std::vector<MarkGlyph> glyphs;
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
+    const UInt32 glyph = FMGetGlyphForByte(drawn, bytes[i]);
+    for (double dx : copies) glyphs.push_back({drawn, glyph, kx, shear, -ky, run.at[i] + dx, double(mark.from.v)});
+  }
+  return glyphs;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/marks/Marks.h"
+#include "platform/fonts/Fonts.h"
 
 // Whether a rectangle covers nothing.
 inline bool mark_rect_empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -51,6 +52,30 @@ struct MarkArc {
   int start, sweep;
 };
 std::optional<MarkArc> mark_arc(const Mark& mark);
+
+// A text mark in the drawing layer's terms: the font it draws with, the
+// face bits it makes itself, its scale and each glyph's pen position.
+struct MarkTextRun {
+  FMFont font = kInvalidFont;
+  SInt16 synthetic = 0;
+  long sx = 0, sy = 0;  // 1/64 pixel per em
+  std::vector<double> at;
+  double width = 0;  // the run's advance, as the layer rounds it
+};
+// False when the layer draws nothing of the mark (no font, a scale it
+// refuses, advances that do not match the text).
+bool mark_text_run(const Mark& mark, MarkTextRun& run);
+
+// One glyph as the layer strikes it: the font and glyph drawn, and the
+// matrix from its outline (emUnits to the em, y up) to the port's
+// coordinates: h = a x + c y + e, v = d y + f. A face the font lacks is
+// made as the layer makes it: slanted, or struck twice half a pixel apart.
+struct MarkGlyph {
+  FMFont font;
+  UInt32 glyph;
+  double a, c, d, e, f;
+};
+std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, double emUnits);
 
 // What a mark inks with, by its transfer mode and pattern: nothing (xor,
 // invert, an empty pattern in or mode), one colour, or an 8 x 8 pattern of

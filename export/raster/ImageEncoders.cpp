@@ -65,8 +65,8 @@ bool WritePng(const Pixels& p, const PngOptions& o, png_bytepp rows, Bytes* out)
     white.red = white.green = white.blue = 255;
     png_set_tRNS(png, info, nullptr, 0, &white);
   }
-  if (o.dots_per_inch > 0) {
-    const png_uint_32 ppm = PixelsPerMetre(o.dots_per_inch);
+  if (p.dots_per_inch > 0) {
+    const png_uint_32 ppm = PixelsPerMetre(p.dots_per_inch);
     png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
   }
   png_write_info(png, info);
@@ -106,6 +106,10 @@ bool WriteJpeg(const Pixels& p, const JOCTET* comment, unsigned commentLength, U
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  if (p.dots_per_inch > 0) {
+    c.density_unit = 1;  // dots per inch
+    c.X_density = c.Y_density = UINT16(std::min(p.dots_per_inch, 65535));
+  }
   for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
   jpeg_start_compress(&c, TRUE);  // SOI and the JFIF APP0
   if (commentLength > 0) jpeg_write_marker(&c, JPEG_COM, comment, commentLength);
@@ -210,6 +214,10 @@ bool EncodeTiff(const Pixels& pixels, Bytes& out) {
             TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
             TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
             TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+  if (ok && pixels.dots_per_inch > 0)
+    ok = TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(pixels.dots_per_inch)) &&
+         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(pixels.dots_per_inch)) &&
+         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   const size_t stride = size_t(pixels.width) * 3;
   for (int v = 0; ok && v < pixels.height; ++v)
     ok = TIFFWriteScanline(tiff, const_cast<UInt8*>(pixels.bytes.data()) + size_t(v) * stride, uint32_t(v), 0) == 1;

@@ -17,13 +17,15 @@ struct Pixels {
   int width = 0, height = 0;
   int channels = 3;  // 3: red, green, blue; 4: with alpha after them
   Bytes bytes;       // width x height x channels
+  // The resolution each format records, the same on both axes (PNG pHYs in
+  // pixels per metre, the JFIF density and the TIFF resolution in dots per
+  // inch); 0 records none.
+  int dots_per_inch = 0;
 };
 
 struct PngOptions {
   // tRNS naming white (255, 255, 255) as the transparent colour (RGB only).
   bool transparent_white = false;
-  // pHYs in pixels per metre on both axes from dots per inch; 0 for none.
-  int dots_per_inch = 0;
 };
 
 // A PNG of the pixels (colour type 2 or 6, 8 bits, not interlaced), with

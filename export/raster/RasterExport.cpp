@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -74,11 +75,21 @@ imageio::Pixels RgbOf(GWorldPtr world) {
   return p;
 }
 
-// The picture's pixels as RGB; false when it cannot be drawn.
+// The resolution the files record: the one the picture was drawn at, so
+// that the equation shows at the export scale in every format; none when
+// "Image resolution info" is 0.
+int ResolutionTag(PicHandle picture) {
+  const ImportExportOption* options = CEqPref::sImpExpOptions;
+  if (options != nullptr && options->imageResolution == 0) return 0;
+  return int(std::lround(QDGetPictureResolution(picture) / 65536.0));
+}
+
+// The picture's pixels as RGB, with their resolution; false when it cannot be drawn.
 bool PictureRgb(PicHandle picture, imageio::Pixels& out) {
   World world(pictToGWorld(picture));
   if (world == nullptr) return false;
   out = RgbOf(world.get());
+  out.dots_per_inch = ResolutionTag(picture);
   return true;
 }
 
@@ -86,11 +97,14 @@ imageio::Pixels WithAlpha(const imageio::Pixels& rgb) {
   imageio::Pixels p;
   p.width = rgb.width;
   p.height = rgb.height;
+  p.dots_per_inch = rgb.dots_per_inch;
   p.channels = 4;
-  p.bytes.reserve(rgb.bytes.size() / 3 * 4);
-  for (size_t i = 0; i + 2 < rgb.bytes.size(); i += 3) {
-    const UInt8 r = rgb.bytes[i], g = rgb.bytes[i + 1], b = rgb.bytes[i + 2];
-    p.bytes.insert(p.bytes.end(), {r, g, b, PngAlpha(r, g, b, kAlphaStrength)});
+  p.bytes.resize(rgb.bytes.size() / 3 * 4);
+  const UInt8* in = rgb.bytes.data();
+  UInt8* out = p.bytes.data();
+  for (size_t n = rgb.bytes.size() / 3; n > 0; --n, in += 3, out += 4) {
+    out[0] = in[0], out[1] = in[1], out[2] = in[2];
+    out[3] = PngAlpha(in[0], in[1], in[2], kAlphaStrength);
   }
   return p;
 }
@@ -217,9 +231,7 @@ Handle PngOf(PicHandle picture, std::string_view text) {
   const bool whiteBackground = options == nullptr || options->whiteBackground != 0;
   bool encoded = false;
   if (!whiteBackground) {
-    imageio::PngOptions alpha;
-    alpha.dots_per_inch = std::max<int>(options->imageResolution, 0);
-    encoded = imageio::EncodePng(WithAlpha(rgb), alpha, png);
+    encoded = imageio::EncodePng(WithAlpha(rgb), {}, png);
     if (!encoded) encoded = imageio::EncodePng(rgb, {.transparent_white = true}, png);
   }
   if (!encoded && !imageio::EncodePng(rgb, {}, png)) return nullptr;

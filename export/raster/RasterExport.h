@@ -4,6 +4,12 @@
 // packed KVF text, so that the file opens again as an equation; TIFF
 // carries none, and PICT only the comments its picture holds.
 //
+// Each file records the resolution the picture was drawn at (its header's),
+// so that a viewer that honours it shows the equation at the scale it was
+// exported at: PNG in pHYs, JPEG in the JFIF density, TIFF in its
+// resolution tags; GIF has no such field. With "Image resolution info" 0
+// none records any.
+//
 // The text is the block MakeKVFWebData makes ("KVF." ... ".kvf"): its bytes
 // up to the first NUL (all of them when it holds none) are carried, byte
 // for byte; a null block carries nothing. Each export returns a new block
@@ -20,8 +26,8 @@
 inline constexpr char kKvfTextKeyword[] = "Dezodavov";
 
 // PNG, colour type 2 with "White Background"; otherwise with an alpha
-// channel from each pixel's lightness (and a pHYs chunk of "Image resolution
-// info" when it is not 0), or, should that fail, with white transparent.
+// channel from each pixel's lightness, or, should that fail, with white
+// transparent.
 // The text goes into a tEXt chunk right before IEND.
 Handle ExportPNG(void* document, PicHandle picture, Handle kvf);
 // JPEG at quality 100 without chroma subsampling; the text goes into one

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "MathMLConvert/core/MlXML.h"
+#include "model/EqSymbolTable.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/text/TextEncoding.h"
 
@@ -299,38 +300,9 @@ std::string SvgMarkWriter::GlyphId(FMFont font, UInt32 glyph) {
   return id;
 }
 
-// A run of text in the drawing layer's terms: the font it draws with, the
-// face bits it makes itself, its scale and each glyph's pen position.
-struct SvgMarkWriter::Run {
-  FMFont font = kInvalidFont;
-  SInt16 synthetic = 0;
-  long sx = 0, sy = 0;  // 1/64 pixel per em
-  std::vector<double> at;
-  double width = 0;  // the run's advance, as the layer rounds it
-};
-
-bool SvgMarkWriter::Layout(const Mark& mark, Run& run) {
-  if (mark.text.empty() || mark.advances.size() != mark.text.size()) return false;
-  const TextState state{mark.font, SInt16(mark.face), kTextModeSrcOr, mark.size};
-  run.font = ResolvePortFont(state, &run.synthetic);
-  if (run.font == kInvalidFont) return false;
-  const int size = mark.size > 0 ? mark.size : kDefaultTextSize;
-  run.sx = mark_glyph_size64(size, mark.numer.h, mark.denom.h);
-  run.sy = mark_glyph_size64(size, mark.numer.v, mark.denom.v);
-  if (run.sx <= 0 || run.sy <= 0 || run.sx > kMarkLargestSize64 || run.sy > kMarkLargestSize64) return false;
-  run.at.resize(mark.text.size());
-  long long x = 0;
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    run.at[i] = mark.from.h + double((x + 0x8000) >> 16);
-    x += mark.advances[i];
-  }
-  run.width = double((x + 0x8000) >> 16);
-  return true;
-}
-
 void SvgMarkWriter::Text(const Mark& mark) {
-  Run run;
-  if (!Layout(mark, run)) return;
+  MarkTextRun run;
+  if (!mark_text_run(mark, run)) return;
   const SvgXml::Attributes fill = Fill(mark);
   if (fill.empty()) return;
   const bool clipped = !mark.clip.empty();
@@ -348,27 +320,82 @@ void SvgMarkWriter::Text(const Mark& mark) {
   if (clipped) Body().Close();
 }
 
-// The characters, each where its glyph stands: the visible text, or, under
-// embedded glyphs, an invisible one that keeps the text searchable.
-void SvgMarkWriter::Characters(const Mark& mark, const Run& run, const SvgXml::Attributes& fill) {
-  std::string chars, xs;
+// The family and style of a font that draws (a document names the program's
+// faces by full name: "KVCenturyNew Italic" is KVCenturyNew in italic).
+const SvgMarkWriter::Face& SvgMarkWriter::FaceOf(FMFont font) {
+  if (auto it = m_faces.find(font); it != m_faces.end()) return it->second;
+  Face face;
+  FMFontFamily family = kInvalidFontFamily;
+  if (FMGetFontFamilyInstanceFromFont(font, &family, &face.style) == noErr) {
+    Str255 name = {};
+    FMGetFontFamilyName(family, name);
+    face.family = MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+  }
+  return m_faces.emplace(font, std::move(face)).first->second;
+}
+
+// The character a glyph stands for: what the program's own fonts mean by
+// their codes, else the font's own reading of the byte.
+UInt32 SvgMarkWriter::CharacterOf(FMFont drawn, UInt8 code) {
+  if (FMIsOwnFont(drawn))
+    if (const UInt32 meant = CEqnSymbolTables::eq_own_font_character(FaceOf(drawn).family, code)) return meant;
+  return FMGetUnicodeForByte(drawn, code);
+}
+
+// The font-family a character is written in: the family that drew it, the
+// generic serif behind the program's own (for a viewer without them); only
+// the generic one where a viewer with the program's fonts would read the
+// character through their Mac OS Roman map to another glyph (a bracket of
+// the size-variant font: "[" is the code of an open bracket's variant).
+std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
+  const std::string& family = FaceOf(drawn).family;
+  if (!FMIsOwnFont(drawn)) return svg_css_family(family);
+  const int read = UnicodeToMacRoman(unicode);
+  if (read >= 0 && read != code && FMGetGlyphForByte(drawn, UInt8(read)) != FMGetGlyphForByte(drawn, code))
+    return "serif";
+  return svg_css_family(family) + ", serif";
+}
+
+// The characters, each where its glyph stands, as the text the glyphs stand
+// for, in the family and style of the font that drew them, so that a viewer
+// without the program's fonts shows the same symbols in its own: one text
+// element for each stretch written in one family. The visible text, or,
+// under embedded glyphs, an invisible one that keeps the text searchable.
+void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill) {
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  std::string chars, xs, family;
+  FMFontStyle style = 0;
+  const auto flush = [&] {
+    if (!chars.empty()) TextElement(mark, run, family, style, chars, xs, fill);
+    chars.clear();
+    xs.clear();
+  };
   for (size_t i = 0; i < run.at.size(); ++i) {
-    const UInt32 unicode = FMGetUnicodeForByte(FMGetFontForByte(run.font, bytes[i]), bytes[i]);
+    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
+    const UInt32 unicode = CharacterOf(drawn, bytes[i]);
     if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
+    const std::string named = FamilyFor(drawn, bytes[i], unicode);
+    const FMFontStyle drawnStyle = FaceOf(drawn).style;
+    if (named != family || drawnStyle != style) {
+      flush();
+      family = named;
+      style = drawnStyle;
+    }
     MlAppendUtf8(chars, unicode);
     xs += (xs.empty() ? "" : " ") + Num(X(run.at[i]));
   }
-  if (chars.empty()) return;
-  Str255 family = {};
-  GetFontName(mark.font, family);
-  const std::string name = MacRomanToUtf8(std::string_view(reinterpret_cast<const char*>(family + 1), family[0]));
+  flush();
+}
+
+void SvgMarkWriter::TextElement(const Mark& mark, const MarkTextRun& run, const std::string& family, FMFontStyle drawnStyle,
+                                const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill) {
+  const SInt16 style = SInt16(drawnStyle | (mark.face & (bold | italic)));
   SvgXml::Attributes text{{"x", xs},
                           {"y", Num(Y(mark.from.v))},
                           {"font-size", Num(run.sy / 64.0 / m_units)},
-                          {"font-family", svg_css_family(name)}};
-  if (mark.face & bold) text.emplace_back("font-weight", "bold");
-  if (mark.face & italic) text.emplace_back("font-style", "italic");
+                          {"font-family", family}};
+  if (style & bold) text.emplace_back("font-weight", "bold");
+  if (style & italic) text.emplace_back("font-style", "italic");
   if (m_embed) {
     text.emplace_back("fill-opacity", "0");  // drawn by the glyphs
     text.emplace_back("fill", "#000000");
@@ -378,24 +405,15 @@ void SvgMarkWriter::Characters(const Mark& mark, const Run& run, const SvgXml::A
   Body().WithText("text", text, chars);
 }
 
-void SvgMarkWriter::Glyphs(const Mark& mark, const Run& run, const SvgXml::Attributes& fill) {
-  const double kx = run.sx / 64.0 / kGlyphEm / m_units, ky = run.sy / 64.0 / kGlyphEm / m_units;
-  const double shear = (run.synthetic & kFMStyleItalic) ? kMarkSlant * ky : 0;
-  // The layer's synthetic bold widens each glyph by a pixel: two copies half a pixel either side.
-  const std::vector<double> copies =
-      (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
-  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
-    const std::string id = GlyphId(drawn, FMGetGlyphForByte(drawn, bytes[i]));
+void SvgMarkWriter::Glyphs(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill) {
+  for (const MarkGlyph& g : mark_glyphs(mark, run, kGlyphEm)) {
+    const std::string id = GlyphId(g.font, g.glyph);
     if (id.empty()) continue;
-    for (double dx : copies) {
-      SvgXml::Attributes use{{"xlink:href", "#" + id},
-                             {"transform", "matrix(" + Num(kx, kScaleDecimals) + " 0 " + Num(shear, kScaleDecimals) +
-                                               " " + Num(-ky, kScaleDecimals) + " " + Num(X(run.at[i] + dx)) + " " +
-                                               Num(Y(mark.from.v)) + ")"}};
-      use.insert(use.end(), fill.begin(), fill.end());
-      Body().Empty("use", use);
-    }
+    const auto scale = [&](double v) { return Num(v / m_units, kScaleDecimals); };
+    SvgXml::Attributes use{{"xlink:href", "#" + id},
+                           {"transform", "matrix(" + scale(g.a) + " 0 " + scale(g.c) + " " + scale(g.d) + " " +
+                                             Num(X(g.e)) + " " + Num(Y(g.f)) + ")"}};
+    use.insert(use.end(), fill.begin(), fill.end());
+    Body().Empty("use", use);
   }
 }

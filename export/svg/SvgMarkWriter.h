@@ -11,7 +11,9 @@
 // (the program's private codes included) and is placed with <use>, slanted
 // and emboldened as the layer makes a face the font lacks; an invisible
 // <text> keeps the text searchable. Without, the text is a <text> naming
-// the family, each character where the layer put its glyph.
+// the family, with the style and weight of the face, each character where
+// the layer put its glyph: the Unicode character the glyph stands for (the
+// program's fonts keep their symbols at codes of their own, "p" for pi).
 #pragma once
 
 #include <map>
@@ -64,11 +66,18 @@ class SvgMarkWriter {
   void Polygon(const Mark& mark);
   void Region(const Mark& mark);
   void Line(const Mark& mark);
-  struct Run;
-  bool Layout(const Mark& mark, Run& run);
   void Text(const Mark& mark);
-  void Characters(const Mark& mark, const Run& run, const SvgXml::Attributes& fill);
-  void Glyphs(const Mark& mark, const Run& run, const SvgXml::Attributes& fill);
+  struct Face {
+    std::string family;
+    FMFontStyle style = 0;  // the font's own bold and italic
+  };
+  const Face& FaceOf(FMFont font);
+  UInt32 CharacterOf(FMFont drawn, UInt8 code);
+  void Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);
+  std::string FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode);
+  void TextElement(const Mark& mark, const MarkTextRun& run, const std::string& family, FMFontStyle drawnStyle,
+                   const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill);
+  void Glyphs(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);
 
   void RoundedPath(Path& path, const MarkBox& b) const;
   // The path of a shape, or of the band between it and its hole when framed.
@@ -86,6 +95,7 @@ class SvgMarkWriter {
   std::string m_prefix;
   int m_ids = 0;
   std::map<std::pair<FMFont, UInt32>, std::string> m_glyphs;
+  std::map<FMFont, Face> m_faces;
   std::map<std::tuple<std::string, std::string, bool, std::string>, std::string> m_patterns;
   std::string m_clip_key, m_clip_id;  // the last clip made, reused by the marks after it
   struct Pending {

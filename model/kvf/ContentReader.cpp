@@ -420,8 +420,12 @@ CEq* eq_load_accent(CKvfReader& r, EQSIZE size) {
   KvfParams p;
   SInt32 position = 0, kind = 0;
   if (!eq_load_attribute(r, a, kKvfSignMask) || !r.cursor().get_params('(', ')', p) || p.count() < 2 ||
-      !p.get_int(0, position) || !p.get_int(1, kind) || kind < 0 || kind >= kAccentKindCount)
+      !p.get_int(0, position) || !p.get_int(1, kind))
     return nullptr;
+  if (kind < 0 || kind >= kAccentKindCount) {
+    r.note_loss("an accent of unknown kind " + std::to_string(kind) + ", with what it stands on");
+    return nullptr;
+  }
   const KvfLoadTables& t = r.tables();
   if (position == EQACCENT_LOWER && r.version() == 100 && t.space_tbl[57].value() == 0)
     position = EQACCENT_THROUGH;
@@ -590,10 +594,16 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
         break;
       case RunType::kUnicode: {
         long long u = 0;
-        if (!p.get_long(i, u)) return nullptr;
+        if (!p.get_long(i, u)) {
+          r.note_loss("a character code that is not a number");
+          return nullptr;
+        }
         UInt8 b = u >= 0 && u <= 0x10FFFF ? Unicode2MacRoman(UInt32(u)) : 0;
         // Control bytes are no text, and 1-4 would read back as a code's high byte.
-        if (b < 0x20) b = '?';
+        if (b < 0x20) {
+          r.note_loss("a character the program's text cannot hold (" + std::to_string(u) + "), shown as ?");
+          b = '?';
+        }
         add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
         break;
       }
@@ -777,12 +787,20 @@ bool slot_takes(SlotRole role, std::string_view name) {
 // What reading a part of an object came to.
 enum class Verdict { kRead, kNoNode, kSyntaxError };
 
-CEq* refuse(CKvfReader& r, Verdict verdict) {
-  if (verdict == Verdict::kSyntaxError) r.note_syntax_error();
+constexpr std::string_view kTemplateMisfit = "a template whose parts do not fit its kind";
+constexpr std::string_view kMatrixMisfit = "a matrix whose parts do not fit its rows and columns";
+
+CEq* refuse(CKvfReader& r, Verdict verdict, std::string_view what = kTemplateMisfit) {
+  if (verdict == Verdict::kSyntaxError) {
+    r.note_syntax_error();
+    r.note_loss(what);
+  }
   return nullptr;
 }
 
-CEq* syntax_error(CKvfReader& r) { return refuse(r, Verdict::kSyntaxError); }
+CEq* syntax_error(CKvfReader& r, std::string_view what = kTemplateMisfit) {
+  return refuse(r, Verdict::kSyntaxError, what);
+}
 
 // What a template's parameter group says, taken before its body is read.
 struct TemplateHead {
@@ -832,8 +850,11 @@ bool read_template_params(const TemplateKind& kind, const KvfParams& p, SInt32& 
   return true;
 }
 
-Verdict read_matrix_params(const KvfParams& p, TemplateHead& head) {
-  if (p.count() < 5) return Verdict::kNoNode;
+Verdict read_matrix_params(CKvfReader& r, const KvfParams& p, TemplateHead& head) {
+  if (p.count() < 5) {
+    r.note_loss("a matrix without its rows and columns");
+    return Verdict::kNoNode;
+  }
   p.get_int(1, head.rows);
   p.get_int(2, head.columns);
   p.get_int(3, head.valign);
@@ -844,7 +865,11 @@ Verdict read_matrix_params(const KvfParams& p, TemplateHead& head) {
   }
   // The record holds 32 rows and 32 columns.
   constexpr SInt32 kMost = CEqMatrixRecord::kMaxRules;
-  if (head.rows < 1 || head.columns < 1 || head.rows > kMost || head.columns > kMost) return Verdict::kSyntaxError;
+  if (head.rows < 1 || head.columns < 1 || head.rows > kMost || head.columns > kMost) {
+    r.note_loss("a matrix of " + std::to_string(head.rows) + " x " + std::to_string(head.columns) +
+                " cells (1 to " + std::to_string(kMost) + " rows and columns)");
+    return Verdict::kSyntaxError;
+  }
   return Verdict::kRead;
 }
 
@@ -859,9 +884,13 @@ Verdict read_matrix_params(const KvfParams& p, TemplateHead& head) {
     return Verdict::kNoNode;
   }
   const bool body = c.peek() == '{' && c.get_body_range('{', '}', start, length) && length > 0;
-  if (!body || !p.get_int(0, head.kind) || eq_template_kind(head.kind) == nullptr) return Verdict::kNoNode;
+  if (!body || !p.get_int(0, head.kind)) return Verdict::kNoNode;
+  if (eq_template_kind(head.kind) == nullptr) {
+    r.note_loss("a template of unknown kind " + std::to_string(head.kind));
+    return Verdict::kNoNode;
+  }
   const TemplateKind& kind = *eq_template_kind(head.kind);
-  if (kind.kvf_family == KvfFamily::kMatrix) return read_matrix_params(p, head);
+  if (kind.kvf_family == KvfFamily::kMatrix) return read_matrix_params(r, p, head);
   return read_template_params(kind, p, head.align, head.option) ? Verdict::kRead : Verdict::kSyntaxError;
 }
 
@@ -932,19 +961,19 @@ CEq* load_template_kind(CKvfReader& r, const TemplateHead& head, EQSIZE t) {
     if (!next_command(c, name)) break;
     if (is(name, "HL") || is(name, "VL")) {
       const Verdict verdict = load_matrix_rule(r, m, is(name, "HL"), swapped);
-      if (verdict != Verdict::kRead) return refuse(r, verdict);
+      if (verdict != Verdict::kRead) return refuse(r, verdict, kMatrixMisfit);
     } else if (is(name, "R")) {
       // More columns than the list gives would overflow the record.
-      if (count >= head.columns) return syntax_error(r);
+      if (count >= head.columns) return syntax_error(r, kMatrixMisfit);
       CEq* column = eq_load_rowbox(r, t);
       if (column == nullptr) return nullptr;
       columns_read.add(column);
       ++count;
     } else {
-      return syntax_error(r);
+      return syntax_error(r, kMatrixMisfit);
     }
   }
-  if (count != head.columns) return syntax_error(r);
+  if (count != head.columns) return syntax_error(r, kMatrixMisfit);
   eq_set_leaf(m, columns_read.release());
   return matrix.release();
 }
@@ -961,6 +990,7 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   TemplateHead head;
   long start = 0, length = 0;
   const Verdict verdict = read_template_head(r, a, head, start, length);
+  if (verdict == Verdict::kNoNode) r.note_loss("a template that cannot be read");
   if (verdict != Verdict::kRead) return refuse(r, verdict);
   Chain read;
   {

@@ -158,7 +158,7 @@ bool CKvfReader::begin(const char* text) {
   m_cursor.set_alert_flag(&m_alert_shown);
   m_text_len = long(strnlen(text, size_t(m_budget.text_bytes) + 1));
   if (m_text_len > m_budget.text_bytes) {
-    m_cursor.caution();
+    note_loss("the text is longer than " + std::to_string(m_budget.text_bytes) + " bytes");
     return false;
   }
   m_text = text;
@@ -185,7 +185,7 @@ CEq* CKvfReader::eq_load(const char* text, EQSIZE size) {
   } catch (const std::bad_alloc&) {
     return nullptr;
   } catch (const BudgetSpent&) {
-    m_cursor.caution();
+    note_loss("it makes more than " + std::to_string(m_budget.nodes) + " objects");
     return nullptr;
   }
   m_fonts.Clear();
@@ -213,7 +213,7 @@ CEq* CKvfReader::charge(CEq* made) {
 
 bool CKvfReader::enter_level() {
   if (m_depth >= kKvfMaxDepth) {
-    m_cursor.caution();
+    note_loss("objects nested deeper than " + std::to_string(kKvfMaxDepth) + " levels");
     return false;
   }
   ++m_depth;
@@ -271,7 +271,7 @@ bool CKvfReader::eq_load_creator() {
 bool CKvfReader::eq_load_title() {
   long start = 0, size = 0;
   if (!m_cursor.get_line_body_range('(', ')', start, size)) {
-    m_cursor.caution();
+    note_loss("a title that does not close");
     return false;
   }
   PStrSet(m_tables.docName, kvf_unescape(std::string_view(m_cursor.in() + start, size_t(size))), 255);
@@ -372,12 +372,12 @@ bool CKvfReader::eq_load_settings() {
   if (command != "SETTING") {
     // Not consumed: the content may follow at once.
     m_cursor.set_pos(at);
-    m_cursor.caution();
+    note_loss("the settings are missing");
     return false;
   }
   long start = 0, size = 0;
   if (!m_cursor.get_body_range('{', '}', start, size)) {
-    m_cursor.caution();
+    note_loss("settings that do not close");
     return false;
   }
   KvfNarrow group(m_cursor, start, size);
@@ -611,7 +611,7 @@ bool CKvfReader::eq_load_color() {
 
 void CKvfReader::merge_color(const COLOR_UNIT& u) {
   if (++m_colors_taken > kKvfMaxColorsPerText) {
-    m_cursor.caution();
+    note_loss("more than " + std::to_string(kKvfMaxColorsPerText) + " colours");
     return;
   }
   CColorTable& table = *m_doc.m_colors;
@@ -757,6 +757,7 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
   m_cursor.get_command(command);
   const KvfObjectReadFn read = kvf_find_object_reader(command);
   if (read == nullptr) {
+    note_loss("an object of unknown kind \\" + std::string(command));
     m_cursor.skip_unsupport_command();
     return nullptr;
   }

@@ -89,6 +89,10 @@ class CKvfReader {
   // A node just made for this load, charged to its budget: throws
   // MemoryFullError for none; past the budget frees it and ends the load.
   CEq* charge(CEq* made);
+  // Something of the text that the tree will not hold (an object dropped,
+  // a character changed), named in the caution alert: the first one of a
+  // load is shown.
+  void note_loss(std::string_view reason) { m_cursor.caution(reason); }
   // One level of nesting more; false (after the caution alert) past the
   // limit. Each successful enter is matched by a leave.
   bool enter_level();

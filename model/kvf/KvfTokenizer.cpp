@@ -12,8 +12,10 @@
 
 namespace {
 
-constexpr UInt16 kUnreadableTextMessage = 30;
+constexpr UInt16 kNotAllReadMessage = 32;  // "%s" stands for the reason
 constexpr UInt16 kCautionAlert = 129;
+
+constexpr std::string_view kUnclosedGroup = "a group that does not close";
 
 bool is_high(unsigned char c) { return c >= 0x80; }
 
@@ -422,7 +424,7 @@ bool KvfCursor::get_body(char open, char close, HString& body) {
   long start = 0, size = 0;
   body.empty();
   if (!get_body_range(open, close, start, size)) {
-    caution();
+    caution(kUnclosedGroup);
     return false;
   }
   body.ncopy(m_in + start, size);
@@ -432,7 +434,7 @@ bool KvfCursor::get_body(char open, char close, HString& body) {
 bool KvfCursor::get_params(char open, char close, KvfParams& params) {
   long start = 0, size = 0;
   if (!get_body_range(open, close, start, size)) {
-    caution();
+    caution(kUnclosedGroup);
     return false;
   }
   params.cut(std::string_view(m_in + start, size_t(size)));
@@ -459,12 +461,12 @@ void KvfCursor::skip_unsupport_command() {
   }
 }
 
-void KvfCursor::caution() {
+void KvfCursor::caution(std::string_view reason) {
   if (m_alert_shown != nullptr) {
     if (*m_alert_shown) return;
     *m_alert_shown = true;
   }
-  CautionAlertToUser(kMessageStrings, kUnreadableTextMessage, kCautionAlert);
+  CautionAlertToUser(kMessageStrings, kNotAllReadMessage, reason, kCautionAlert);
 }
 
 KvfNarrow::KvfNarrow(KvfCursor& cursor, long start, long size)

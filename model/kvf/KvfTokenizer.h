@@ -164,7 +164,7 @@ class KvfCursor {
   long get_body_size(char open, char close);
   // Like get_body_size, copying the bytes between (escapes kept) into body;
   // false when the group is not there or does not close, after the caution
-  // alert of an unreadable text (shown once per load).
+  // alert (shown once per load).
   bool get_body(char open, char close, HString& body);
   // The group's range without copying: its first byte's offset and size.
   bool get_body_range(char open, char close, long& start, long& size);
@@ -180,7 +180,9 @@ class KvfCursor {
 
   // Where the caution alert records that it was shown; null shows it every time.
   void set_alert_flag(bool* shown) { m_alert_shown = shown; }
-  void caution();
+  // The caution alert that not all of the text could be read, naming why
+  // ("a group that does not close").
+  void caution(std::string_view reason);
 
  private:
   friend class KvfNarrow;

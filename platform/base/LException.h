@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 #include "platform/base/MacTypes.h"
 
@@ -49,3 +50,8 @@ class InternalAssertError : public LException {
  private:
   const char* m_what;  // a literal
 };
+
+// What the exception being handled says, for a message: its own text, a
+// framework exception's code besides ("framework exception 'nilP'"), a
+// thrown number as "error N". Called only inside a catch block.
+std::string CurrentExceptionText();

@@ -44,8 +44,6 @@ constexpr ModifierKey kModifierKeys[] = {
     {kVK_Control, controlKey},   {kVK_RightControl, controlKey},
 };
 
-bool KeyIsDown(UInt8 code) { return (State().keys[code / 8] >> (code % 8)) & 1; }
-
 bool InMask(EventKind kind, EventMask mask) { return kind < 16 && ((mask >> kind) & 1); }
 
 bool IsPointerMove(const EventRecord& e) {
@@ -170,6 +168,7 @@ std::string EventLogLine(const EventRecord& event) {
 void SetEventLog(std::FILE* log) { State().log = log; }
 
 void SetMouseWheelHandler(MouseWheelHandler handler) { State().wheelHandler = handler; }
+MouseWheelHandler GetMouseWheelHandler() { return State().wheelHandler; }
 
 void PostMouseWheel(const MouseWheelRecord& wheel) { State().wheels.push_back(wheel); }
 
@@ -211,9 +210,11 @@ void GetKeys(KeyMap keys) { std::memcpy(keys, State().keys, sizeof State().keys)
 UInt32 GetCurrentKeyModifiers() {
   UInt32 modifiers = State().buttonDown ? 0 : btnState;
   for (const ModifierKey& k : kModifierKeys)
-    if (KeyIsDown(k.code)) modifiers |= k.bit;
+    if (IsKeyDown(k.code)) modifiers |= k.bit;
   return modifiers;
 }
+
+bool IsKeyDown(UInt8 code) { return code < 128 && ((State().keys[code / 8] >> (code % 8)) & 1); }
 
 void SetKeyDown(UInt8 code, bool down) {
   if (code >= 128) return;

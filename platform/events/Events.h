@@ -130,6 +130,8 @@ using KeyMap = UInt32[4];
 
 // Fills the map of the keys held down now.
 void GetKeys(KeyMap keys);
+// Whether the key is held down now (false for a code past the map).
+bool IsKeyDown(UInt8 virtualKeyCode);
 // The modifier bits of the keys held down now, and btnState while the mouse
 // button is up.
 UInt32 GetCurrentKeyModifiers();
@@ -137,6 +139,14 @@ UInt32 GetCurrentKeyModifiers();
 // The live key state, set by the display backend (and by tests).
 void SetKeyDown(UInt8 virtualKeyCode, bool down);
 void ReleaseAllKeys();
+
+// The character the keyboard layout gives for the key at a place, without
+// modifiers, as a Mac OS Roman byte; 0 when it gives none there. Headless
+// the layout is a US keyboard's; the display backend puts the desktop's
+// layout in its place (null: the US layout again).
+UInt8 KeyCharacterOfKeyCode(UInt8 virtualKeyCode);
+using KeyLayout = UInt8 (*)(UInt8 virtualKeyCode);
+void SetKeyLayout(KeyLayout layout);
 
 // ---- The mouse -------------------------------------------------------------------------
 
@@ -178,6 +188,7 @@ struct MouseWheelRecord {
 using MouseWheelHandler = void (*)(const MouseWheelRecord& wheel);
 // Null: posted notches are dropped.
 void SetMouseWheelHandler(MouseWheelHandler handler);
+MouseWheelHandler GetMouseWheelHandler();
 void PostMouseWheel(const MouseWheelRecord& wheel);
 
 // ---- The queue -----------------------------------------------------------------------------

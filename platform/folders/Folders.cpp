@@ -77,8 +77,11 @@ bool StillNamed(int fd, const char* path) {
   return fstat(fd, &opened) == 0 && lstat(path, &named) == 0 && SameFile(opened, named);
 }
 
-// The file error of a failed call's errno.
+thread_local int g_last_errno = 0;
+
+// The file error of a failed call's errno, which LastFileErrno keeps.
 OSErr FileError(int error) {
+  g_last_errno = error;
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -201,6 +204,8 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+int LastFileErrno() { return g_last_errno; }
 
 std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view home) {
   return UserDirFromUserDirs(text, "XDG_DOCUMENTS_DIR", home);

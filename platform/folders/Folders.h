@@ -75,6 +75,10 @@ class FileWriteLock {
 // permErr (the folder or file system may not be written) or ioErr (links
 // that loop among others).
 OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
+// The system's error number behind the last failure these functions
+// reported on this thread (std::strerror names it): the OSErr says what
+// kind of failure, this which one exactly.
+int LastFileErrno();
 
 // Moves the file to the user's Trash ($XDG_DATA_HOME/Trash: the file under
 // files/, where it came from under info/), a name already there made unique.

@@ -2,6 +2,7 @@
 // added in-process), FreeType opens them when they are first used.
 #include "platform/fonts/FontRegistry.h"
 
+#include "platform/base/ProgramFiles.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/text/TextEncoding.h"
 
@@ -63,12 +64,8 @@ constexpr Alias kAliases[] = {
 constexpr const char* kLetterFamilies[] = {"KVCenturyOldGreek", "KVa Fermat", "KVa Fraktur", "KVa Pascal"};
 constexpr const char* kTextFamily = "KVCenturyNew";
 
-// The fonts folder of the resources the program runs with: DZ_RESOURCES_DIR
-// names another set of resources, fonts included.
-std::string default_folder() {
-  if (const char* env = std::getenv("DZ_RESOURCES_DIR"); env != nullptr && *env != 0) return std::string(env) + "/fonts";
-  return DZ_FONT_FOLDER;
-}
+// The fonts folder of the resources the program runs with.
+std::string default_folder() { return (ProgramResourceFolder() / "fonts").string(); }
 
 std::string g_folder = default_folder();
 // Copies of the program's fonts activated for this process in other places.

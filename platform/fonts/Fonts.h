@@ -158,7 +158,7 @@ bool FMIsOwnFont(FMFont font);
 
 // The folder of the program's own fonts; read at the first call of any
 // function above, or again after FMResetFontService. The default (and null)
-// is the source tree's resources/fonts.
+// is the fonts folder of the program's resources (platform/base/ProgramFiles.h).
 void FMSetFontFolder(const char* path);
 // Forgets every family and font (the next call finds them again); for tests.
 void FMResetFontService();

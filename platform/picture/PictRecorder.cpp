@@ -14,6 +14,9 @@ using pict::Writer;
 
 namespace {
 
+// The widest pixel row one opcode holds: 4 bytes a pixel in a 14-bit count.
+constexpr int kMostBitsWidth = 0x3FFF / 4;
+
 class Recorder final : public QDPortObserver {
  public:
   Recorder(CGrafPtr port, PicHandle pic, const OpenCPicParams& params) : m_port(port), m_pic(pic) {
@@ -76,6 +79,7 @@ class Recorder final : public QDPortObserver {
     m_bkPat = port->bkPat;
   }
   void WriteBits(const QDDrawOp& op);
+  void WriteBitsStrip(const QDDrawOp& op, const Rect& source, const Rect& into);
 
   CGrafPtr m_port;
   PicHandle m_pic;
@@ -192,12 +196,28 @@ void Recorder::SyncText(const QDDrawOp& op) {
 }
 
 // Pixels as DirectBitsRect: 32-bit, packed by component (rows of fewer than
-// eight bytes are stored as they are).
+// eight bytes are stored as they are). A row holds at most kMostBitsWidth
+// pixels (its byte count has 14 bits), so wider pixels go as strips side by
+// side, each to its share of the destination.
 void Recorder::WriteBits(const QDDrawOp& op) {
-  const BitMap* src = op.src;
   const Rect sr = op.srcRect;
-  const int w = sr.right - sr.left, h = sr.bottom - sr.top;
-  if (!src || w <= 0 || h <= 0 || w > 0x3FFF / 4) return;
+  const int w = sr.right - sr.left;
+  if (!op.src || w <= 0 || sr.bottom <= sr.top) return;
+  const Rect dr = Move(op.rect);
+  const auto destinationAt = [&](int x) {
+    return SInt16(dr.left + (long(x - sr.left) * (dr.right - dr.left) + w / 2) / w);
+  };
+  for (int left = sr.left; left < sr.right; left += kMostBitsWidth) {
+    const int right = std::min<int>(sr.right, left + kMostBitsWidth);
+    const Rect strip{sr.top, SInt16(left), sr.bottom, SInt16(right)};
+    const Rect into{dr.top, destinationAt(left), dr.bottom, destinationAt(right)};
+    WriteBitsStrip(op, strip, into);
+  }
+}
+
+void Recorder::WriteBitsStrip(const QDDrawOp& op, const Rect& sr, const Rect& into) {
+  const BitMap* src = op.src;
+  const int w = sr.right - sr.left;
   const SInt16 rowBytes = SInt16(w * 4);
   const bool packed = rowBytes >= 8;
   Op(op.mask ? pict::kDirectBitsRgn : pict::kDirectBitsRect);
@@ -215,7 +235,7 @@ void Recorder::WriteBits(const QDDrawOp& op) {
   m_w.S16(8);
   m_w.U32(0), m_w.U32(0), m_w.U32(0);
   m_w.R(sr);
-  m_w.R(Move(op.rect));
+  m_w.R(into);
   m_w.S16(op.mode);
   if (op.mask) pict::WriteRegion(m_w, op.mask, m_dh, m_dv);
   std::vector<UInt8> row(size_t(w) * 4), planes(size_t(w) * 3), out;
@@ -393,4 +413,14 @@ Rect* QDGetPictureBounds(PicHandle pic, Rect* bounds) {
   pict::Reader r(reinterpret_cast<const UInt8*>(*pic) + 2, 8);
   *bounds = r.R();
   return bounds;
+}
+
+Fixed QDGetPictureResolution(PicHandle pic) {
+  constexpr size_t kHeaderEnd = 40;  // size, frame, version opcodes, header opcode and its 24 bytes
+  if (!pic || !*pic || size_t(GetHandleSize(reinterpret_cast<Handle>(pic))) < kHeaderEnd) return 0;
+  pict::Reader r(reinterpret_cast<const UInt8*>(*pic) + 10, kHeaderEnd - 10);
+  if (r.U16() != pict::kVersion || r.U16() != pict::kVersion2 || r.U16() != pict::kHeaderOp || r.S16() != -2)
+    return 0;
+  r.Skip(2);
+  return Fixed(r.U32());
 }

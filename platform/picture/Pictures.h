@@ -49,3 +49,7 @@ OSErr QDError();
 
 // The frame recorded in the picture's header (72 dots per inch).
 Rect* QDGetPictureBounds(PicHandle pic, Rect* bounds);
+// The horizontal resolution a version 2 picture's extended header records
+// (dots per inch, 16.16): the scale its pixels were drawn at. 0 for a
+// picture without that header.
+Fixed QDGetPictureResolution(PicHandle pic);

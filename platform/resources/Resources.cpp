@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/ProgramFiles.h"
 #include "platform/endian/CoreEndian.h"
 #include "platform/folders/Folders.h"
 #include "platform/resources/ResourceFork.h"
@@ -69,10 +70,7 @@ Chain& TheChain();
 
 OSErr SetErr(OSErr e) { return TheChain().error = e; }
 
-fs::path DefaultFolder() {
-  if (const char* env = std::getenv("DZ_RESOURCES_DIR"); env != nullptr && *env != 0) return env;
-  return DZ_DEFAULT_RESOURCES_DIR;
-}
+fs::path DefaultFolder() { return ProgramResourceFolder(); }
 
 void LoadApplicationResources(Chain& c) {
   auto app = std::make_unique<Map>();

@@ -88,8 +88,8 @@ void GetIndString(Str255 text, SInt16 strListID, SInt16 index);
 // The same item as a string of its stored bytes (Mac Roman).
 std::string IndString(SInt16 strListID, SInt16 index);
 
-// Where the application's resources are read from (default: the
-// DZ_RESOURCES_DIR environment variable, else the source tree's resources/),
+// Where the application's resources are read from (default: the program's
+// resource folder, platform/base/ProgramFiles.h),
 // and a reload of them, for tests with fixture resources. Errors in the text
 // files are written to stderr and the resource in question is left out.
 void SetApplicationResourceFolder(const std::filesystem::path& folder);

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/TextHostile.h"
 #include "tests/MathMLConvert/TextImport.h"
 
@@ -19,7 +20,7 @@ using latextest::Import;
 using latextest::MacParams;
 using texttest::ImportAsciiMath;
 
-class AsciiMathImport : public latextest::DocumentTest {
+class AsciiMathImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   static bool Loads(const std::string& kvf) {
     CEqn doc;
@@ -146,6 +147,40 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
   const Import plain = ImportAsciiMath("(a+b)^2", old);
   ASSERT_TRUE(plain.ok);
   EXPECT_EQ(plain.content.rfind("\\B{\\T[,,,,,,,,,1](26){", 0), 0u) << plain.content;
+}
+
+// As people write AsciiMath: numbers are one token, names are whole
+// words, a minus in a script goes with what follows it, and "/" divides
+// simple expressions.
+TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"x^10", "\\B{\\C(x)\\T(17){\\B{\\C(10)}}}"},
+      {"3^5.234", "\\B{\\C(3)\\T(17){\\B{\\C(5.234)}}}"},
+      {"12/34", "\\B{\\T(6){\\B{\\C(34)}\\B{\\C(12)}\\V(23)}}"},
+      {"e^-x", "\\B{\\C(e)\\T(17){\\B{\\S(291)\\C(x)}}}"},
+      {"sin^-1 x", "\\B{\\C[,,,,,,12,0,,1](sin)\\T(17){\\B{\\S(291)\\C(1)}}\\C(x)}"},
+      {"x^-(a+b)", "\\B{\\C(x)\\T(17){\\B{\\S(291)\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}}}}"},
+      // A minus with a blank after it stands alone.
+      {"2^- +3", "\\B{\\C(2)\\T(17){\\B{\\S(291)}}\\S(378)\\C(3)}"},
+      // Whole words: a symbol's LaTeX name, or letters when no name.
+      {"infty", "\\B{\\S(227)}"},
+      {"a cdot b", "\\B{\\C(a)\\S(129)\\C(b)}"},
+      {"floor", "\\B{\\C(f)\\C(l)\\C(o)\\C(o)\\C(r)}"},
+      {"arccos", "\\B{\\C(a)\\C(r)\\C(c)\\C(c)\\C(o)\\C(s)}"},
+      {"Sin(x)", "\\B{\\C(S)\\C(i)\\C(n)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      {"alphabeta", "\\B{\\S(57)\\S(81)}"},
+      // Fractions of simple expressions.
+      {"sin(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
+      {"3^2/4^2", "\\B{\\T(6){\\B{\\C(4)\\T(17){\\B{\\C(2)}}}\\B{\\C(3)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
+      {"a_1^2/b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)\\T(15){\\B{\\C(1)}\\B{\\C(2)}}}\\V(23)}}"},
+      {"1/(c+d)^2",
+       "\\B{\\T(6){\\B{\\T(0,3){\\B{\\C(c)\\S(378)\\C(d)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}\\B{\\C(1)}\\V(23)}}"},
+      {"1/sin x", "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
+  };
+  for (const auto& c : cases) ExpectContent(c.text, c.content);
 }
 
 // Which opening name each closing name closes: "|" only a "|", a bar

@@ -15,14 +15,13 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
 
 namespace conversiontable {
 
-inline void ResetRecords() {
-  EngineError().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
-inline std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+// The warnings of the last entry call (those of a conversion of the test's
+// own: Warnings(context), NodeOutputs.h).
+inline std::string Warnings() { return MlLastReport().warnings.OutputToString(); }
 
 struct Outputs {
   std::string mathml;     // inside the root's mstyle
@@ -55,8 +54,7 @@ struct ReadTree {
   CMlKvfReader reader;
   explicit ReadTree(const std::string& content, const KvfReaderPolicy& policy = kKvfAsciiMathPolicy)
       : reader(policy, context, false) {
-    ResetRecords();
-    EXPECT_TRUE(reader.ReadKvf(KvfDocument("\\B{" + content + "}"))) << content << EngineError().m_strDetail;
+    EXPECT_TRUE(reader.ReadKvf(KvfDocument("\\B{" + content + "}"))) << content << context.Error().m_strDetail;
   }
   CMlBox& Box() const { return *static_cast<CMlBox*>(reader.Root()->GetChild(0)); }
 };
@@ -100,7 +98,7 @@ inline Outputs Convert(const std::string& content, std::vector<std::string>& mat
   out.warnings += Warnings();
   ReadTree speech(content);
   out.speech = speech.Box().GenerateMathSpeech(speech.context, SpeechParams());
-  out.warnings += Warnings();
+  out.warnings += Warnings(speech.context);
   ReadTree kvfTree(content, kKvfMathMLPolicy);
   out.kvf = kvfTree.Box().GenerateKvf(kvfTree.context, {});
   return out;
@@ -147,8 +145,7 @@ template <class Name>
 std::string ReadBack(const std::string& content, const KvfReaderPolicy& policy, const Name& name) {
   CMlContext context;
   CMlKvfReader reader(policy, context, false);
-  ResetRecords();
-  if (!reader.ReadKvf(KvfDocument("\\B{" + content + "}"))) return "failed: " + EngineError().m_strDetail;
+  if (!reader.ReadKvf(KvfDocument("\\B{" + content + "}"))) return "failed: " + context.Error().m_strDetail;
   return DescribeTree(*static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0), name);
 }
 

@@ -1,13 +1,16 @@
-// Parameter records, the error record, the warning list and the line
-// collector.
+// Parameter records, the error record, the warning list, the reports of
+// conversions and the line collector.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <thread>
 
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLineString.h"
 #include "MathMLConvert/core/MlParam.h"
+#include "tests/MathMLConvert/ExportTestSupport.h"
 
 TEST(ParamRecords, PackedLayout) {
   EXPECT_EQ(sizeof(st_export_param_ltx), 20u);
@@ -50,7 +53,8 @@ TEST(EngineError, MessageOfEveryCode) {
                             "This MathType Version is not supported",
                             "Not an ascii math data",
                             "Not a math speech data"};
-  CMlError* error = CMlSingleton<CMlError>::GetInstance();
+  CMlError record;
+  CMlError* error = &record;
   for (int code = 0; code <= 18; ++code) {
     error->SetError(code, "X::Y");
     EXPECT_EQ(error->GetErrorMessage(), expected[code]) << code;
@@ -66,32 +70,36 @@ TEST(EngineError, MessageOfEveryCode) {
   error->ResetError();
   EXPECT_EQ(error->m_iCode, 0);
   EXPECT_EQ(error->m_strDetail, "");
-  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance(), error);
 }
 
-TEST(EngineError, EachThreadHasItsOwnRecords) {
-  CMlSingleton<CMlError>::GetInstance()->SetError(3, "main");
-  SetWarning("main", "1");
+// Each conversion reports into its own context, and each thread keeps the
+// report of its own last call: conversions at once never mix their records.
+TEST(EngineReport, ConversionsAndThreadsReportApart) {
+  CMlContext first, second;
+  first.SetError(3, "first");
+  second.SetWarning("second", "1");
+  EXPECT_EQ(first.Warnings().OutputToString(), "");
+  EXPECT_EQ(second.Error().m_iCode, 0);
+
+  std::string out;
+  EXPECT_FALSE(ExportToAsciiMath("no KVF text", out, {0, 0}));
   std::thread other([] {
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 0);
-    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "");
-    CMlSingleton<CMlError>::GetInstance()->SetError(7, "other");
-    SetWarning("other", "2");
+    std::string text;
+    EXPECT_TRUE(ExportToAsciiMath(EmptyEquation(), text, {0, 0}));
+    EXPECT_EQ(MlLastReport().error.m_iCode, 0);
   });
   other.join();
-  EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_strDetail, "main");
-  EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString().find("other"), std::string::npos);
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+  EXPECT_EQ(MlLastReport().error.m_iCode, 3);
+  EXPECT_EQ(MlLastReport().error.m_strDetail, "CMlKvfAsciiMath::ReadKvf");
 }
 
 TEST(EngineWarning, OrderTruncationAndNumbers) {
-  CMlWarning* w = CMlSingleton<CMlWarning>::GetInstance();
-  w->ResetWarning();
+  CMlWarning list;
+  CMlWarning* w = &list;
   EXPECT_EQ(w->OutputToString(), "");
-  SetWarning("The Equation was not converted", "fraction");
+  w->SetWarning("The Equation was not converted", "fraction");
   w->SetWarning("The Symbol is not supported. Converted to '?'", -42);
-  SetWarning("The Equation was not converted", "fraction");  // never merged
+  w->SetWarning("The Equation was not converted", "fraction");  // never merged
   EXPECT_EQ(w->OutputToString(),
             "The Equation was not converted : fraction\n"
             "The Symbol is not supported. Converted to '?' : -42\n"
@@ -99,13 +107,12 @@ TEST(EngineWarning, OrderTruncationAndNumbers) {
 
   w->ResetWarning();
   std::string longText(300, 'd');
-  SetWarning(longText, longText);
+  w->SetWarning(longText, longText);
   EXPECT_EQ(w->OutputToString(), std::string(255, 'd') + " : " + std::string(255, 'd') + "\n");
 
   w->ResetWarning();
-  SetWarning(std::string("ab\0cd", 5), "x");  // a field ends at its NUL
+  w->SetWarning(std::string("ab\0cd", 5), "x");  // a field ends at its NUL
   EXPECT_EQ(w->OutputToString(), "ab : x\n");
-  w->ResetWarning();
 }
 
 TEST(LineString, LinesAndItemLines) {

@@ -375,15 +375,13 @@ TEST(BoxSlotPhantom, PhantomOutput) {
 
 TEST(AlignAndComment, Outputs) {
   CMlContext context;
-  CMlWarning* warnings = CMlSingleton<CMlWarning>::GetInstance();
-  warnings->ResetWarning();
   CMlAlign align;
   st_export_param_ltx ltx{};
   std::memcpy(ltx.szLineEnd, "\r\n", 3);
   EXPECT_EQ(align.GenerateLatex(context, ltx), "");
   ltx.nWarningComment = 1;
   EXPECT_EQ(align.GenerateLatex(context, ltx), "%The Equation was not converted:align\r\n");
-  EXPECT_EQ(warnings->OutputToString(), "");
+  EXPECT_EQ(context.Warnings().OutputToString(), "");
   EXPECT_EQ(align.GenerateKvf(context, st_import_param{}), "&");
   EXPECT_EQ(align.GenerateAsciiMath(context, st_export_param_asciimath{}), "");
   EXPECT_EQ(align.GenerateMathSpeech(context, st_export_param_mathspeech{}), "");

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "tests/support/RunCost.h"
@@ -12,12 +13,8 @@ namespace {
 
 class XmlLayer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CMlSingleton<CMlError>::GetInstance()->ResetError();
-    CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd");
-  }
-  void TearDown() override { CMlXMLDocument::SetDTDFolder(""); }
-  static CMlError* Error() { return CMlSingleton<CMlError>::GetInstance(); }
+  // What the document reported last.
+  static const CMlError& Error(const CMlXMLDocument& doc) { return doc.Report().error; }
 };
 
 const std::string kMathDoctype = "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"mathml2.dtd\">";
@@ -42,12 +39,11 @@ TEST_F(XmlLayer, MalformedTextIsParseError) {
   for (const char* text : {"<math><mi>x</mo></math>", "", "<math>", "<math><mi>x</mi></math><extra/>",
                            "<math>&undefined;</math>", "\xff\xfe<"}) {
     CMlXMLDocument doc;
-    Error()->ResetError();
     EXPECT_FALSE(doc.CreateByXML(text)) << text;
-    EXPECT_EQ(Error()->m_iCode, 2) << text;
-    EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML XML Exception") << text;
+    EXPECT_EQ(Error(doc).m_iCode, 2) << text;
+    EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::CreateByXML XML Exception") << text;
     EXPECT_TRUE(doc.GetRootElement().IsNull());
-    EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::GetRootElement");
+    EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::GetRootElement");
   }
 }
 
@@ -69,32 +65,32 @@ TEST_F(XmlLayer, BundledDtdGivesEntities) {
 }
 
 TEST_F(XmlLayer, MathmlDtdAnywhereReadsTheBundledCopy) {
-  int refused = CMlXMLDocument::GetRefusedCount();
   for (const char* system : {"http://www.w3.org/Math/DTD/mathml2/mathml2.dtd", "/home/nobody/MATHML.DTD"}) {
     CMlXMLDocument doc;
     std::string text = std::string("<!DOCTYPE math SYSTEM \"") + system + "\"><math><mi>&beta;</mi></math>";
     ASSERT_TRUE(doc.CreateByXML(text)) << system;
     CMlXMLNode ref = doc.GetRootElement().GetNodeList().GetItem(0).GetNodeList().GetItem(0);
     EXPECT_EQ(ref.GetNodeList().GetItem(0).GetNodeValue(), "\xCE\xB2") << system;
+    EXPECT_EQ(doc.Report().refusedResources, 0) << system;
   }
-  EXPECT_EQ(CMlXMLDocument::GetRefusedCount(), refused);
 }
 
 TEST_F(XmlLayer, OtherDoctypesAreNotRead) {
   std::string trap = WriteTrapDtd();
   const std::string systems[] = {trap, "file://" + trap, "http://127.0.0.1:9/other.dtd", "../../etc/passwd"};
   for (const std::string& system : systems) {
-    int refused = CMlXMLDocument::GetRefusedCount();
     CMlXMLDocument doc;
     std::string text = "<!DOCTYPE math SYSTEM \"" + system + "\"><math><mi>x</mi></math>";
     EXPECT_TRUE(doc.CreateByXML(text)) << system;  // the trap would have made this fail
-    EXPECT_EQ(CMlXMLDocument::GetRefusedCount(), refused + 1) << system;
+    EXPECT_EQ(doc.Report().refusedResources, 1) << system;
     EXPECT_EQ(doc.GetRootElement().GetNodeName(), "math");
   }
   // Without a bundle even the MathML DTD is refused, and the text still reads.
-  CMlXMLDocument::SetDTDFolder("");
-  CMlXMLDocument doc;
+  CMlContext conversion;
+  conversion.m_strDTDFolder.clear();
+  CMlXMLDocument doc(conversion);
   EXPECT_TRUE(doc.CreateByXML(kMathDoctype + "<math><mi>x</mi></math>"));
+  EXPECT_EQ(conversion.Report().refusedResources, 1);
 }
 
 // A text's own entity declarations are refused, so an external entity is
@@ -105,7 +101,7 @@ TEST_F(XmlLayer, ExternalEntitiesAreRefused) {
   CMlXMLDocument doc;
   std::string text = "<!DOCTYPE math [<!ENTITY e SYSTEM \"file://" + secret + "\">]><math><mi>&e;</mi></math>";
   EXPECT_FALSE(doc.CreateByXML(text));
-  EXPECT_EQ(Error()->m_iCode, 2);
+  EXPECT_EQ(Error(doc).m_iCode, 2);
 }
 
 // Texts that would make the parser build far more than they hold, or work far
@@ -145,8 +141,8 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
     const RunCost cost = CostInChild(
         [&] {
           CMlXMLDocument doc;
-          return !doc.CreateByXML(c.text) && Error()->m_iCode == 2 &&
-                 Error()->m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
+          return !doc.CreateByXML(c.text) && Error(doc).m_iCode == 2 &&
+                 Error(doc).m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
         },
         30, 1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
@@ -186,7 +182,7 @@ TEST_F(XmlLayer, LimitsLeaveOrdinaryDocumentsAlone) {
 TEST_F(XmlLayer, NodesAreBounded) {
   CMlXMLDocument doc;
   EXPECT_FALSE(doc.CreateByXML("<math>" + Repeat("<!---->", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML: more than 2^20 nodes");
+  EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::CreateByXML: more than 2^20 nodes");
   // Text broken up by references to the predefined entities is one node,
   // bounded by its length.
   const int pieces = int(CMlXMLDocument::kMaxTextNode / 2);
@@ -194,7 +190,7 @@ TEST_F(XmlLayer, NodesAreBounded) {
   EXPECT_TRUE(text.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "</math>"));
   CMlXMLDocument longer;
   EXPECT_FALSE(longer.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "y</math>"));
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
+  EXPECT_EQ(Error(longer).m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
 }
 
 // Children are found by index in constant time: walking 30,000 siblings in
@@ -346,7 +342,8 @@ TEST_F(XmlLayer, PackedLeavesWriteAsTheElementsTheyWere) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(packed.GetXML(format), expected) << format;
   }
-  EXPECT_EQ(Error()->m_iCode, 0);
+  EXPECT_EQ(Error(plain).m_iCode, 0);
+  EXPECT_EQ(Error(packed).m_iCode, 0);
 }
 
 // Leaves of one shape share it; past 127 shapes an index takes two bytes.
@@ -386,7 +383,7 @@ TEST_F(XmlLayer, PackedLeavesOfManyShapesCopyBetweenDocuments) {
   CMlXMLNode again = check.ImportNode(copy, true);
   check.GetRootElement().AppendChild(again);
   EXPECT_EQ(check.GetXML(1), expected);
-  EXPECT_EQ(Error()->m_iCode, 0);
+  for (const CMlXMLDocument* doc : {&plain, &packed, &target, &check}) EXPECT_EQ(Error(*doc).m_iCode, 0);
 }
 
 TEST_F(XmlLayer, SerialisingNothingIsAnError) {
@@ -394,8 +391,8 @@ TEST_F(XmlLayer, SerialisingNothingIsAnError) {
   std::string out = "untouched";
   EXPECT_FALSE(doc.GetXML(1, out));
   EXPECT_EQ(out, "untouched");
-  EXPECT_EQ(Error()->m_iCode, 2);
-  EXPECT_EQ(Error()->m_strDetail, "CMlXMLDocument::GetXML");
+  EXPECT_EQ(Error(doc).m_iCode, 2);
+  EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::GetXML");
   EXPECT_TRUE(doc.CreateElement("mi").IsNull());
 }
 

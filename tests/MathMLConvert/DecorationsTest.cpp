@@ -22,14 +22,10 @@
 #include "MathMLConvert/elements/MlWide.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
+#include "tests/MathMLConvert/KvfRead.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
 
 namespace {
-
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-void ResetRecords() {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
 
 enum class Node { kAccent, kWide, kThrough, kFrame };
 
@@ -52,20 +48,10 @@ std::unique_ptr<CMlDecoration> MakeNode(const NodeData& d) {
   return nullptr;
 }
 
-struct Outputs {
-  std::string mathml;  // inside <math>, numeric entities
-  std::string latex;   // AMS LaTeX with colour and textcomp, comments on
-  std::string asciimath;
-  std::string wolfram;
-  std::string speech;
-  std::string kvf;  // Windows, version 977
-  std::string warnings;
-};
-
 struct Case {
   const char* name;
   NodeData node;
-  Outputs expected;
+  NodeOutputs expected;  // MathML with numeric entities and warning comments
 };
 
 st_export_param MathParams(int entityMode = 0) {
@@ -85,43 +71,14 @@ struct Tree {
   explicit Tree(const NodeData& data) : node(root.AddChild(MakeNode(data))) {
     node->m_pBox->AddChild(std::make_unique<CMlCharacter>(data.content, false, 0));
     context.m_iMaxSymbolId = 740;
-    ResetRecords();
   }
 
-  std::string MathML(const st_export_param& params = MathParams()) {
-    ::MathML m;
-    EXPECT_TRUE(node->GenerateMathML(context, m.doc, m.root, params.nContentMarkup != 0, false, params));
-    std::string xml = m.Final();
-    const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
-    if (xml.rfind(open, 0) != 0 || xml.size() < open.size() + 7) return xml;
-    return xml.substr(open.size(), xml.size() - open.size() - 7);
-  }
-
-  Outputs All() {
-    Outputs out;
-    out.mathml = MathML();
-    out.latex = node->GenerateLatex(context, AmsParams());
-    out.asciimath = node->GenerateAsciiMath(context, {});
-    out.wolfram = node->GenerateWolframAlpha(context, {});
-    out.speech = node->GenerateMathSpeech(context, {});
-    st_import_param kvf{};
-    kvf.nVersion = 977;
-    out.kvf = node->GenerateKvf(context, kvf);
-    out.warnings = Warnings();
-    return out;
-  }
+  std::string MathML(const st_export_param& params = MathParams()) { return NodeMathML(context, *node, params); }
 };
 
 void ExpectOutputs(const Case& c) {
   Tree tree(c.node);
-  const Outputs got = tree.All();
-  EXPECT_EQ(got.mathml, c.expected.mathml) << c.name;
-  EXPECT_EQ(got.latex, c.expected.latex) << c.name;
-  EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.name;
-  EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.name;
-  EXPECT_EQ(got.speech, c.expected.speech) << c.name;
-  EXPECT_EQ(got.kvf, c.expected.kvf) << c.name;
-  EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
+  ExpectNodeOutputs(AllNodeOutputs(tree.context, *tree.node, {.mathml = MathParams()}), c.expected, c.name);
 }
 
 // ---------------------------------------------------------------- tables
@@ -609,7 +566,7 @@ TEST(DecorationLatex, Modes) {
   for (const auto& c : cases) {
     Tree tree(c.node);
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(c.mode, c.packages)), c.latex);
-    EXPECT_EQ(Warnings(), c.warnings);
+    EXPECT_EQ(Warnings(tree.context), c.warnings);
   }
   // The node's colour goes around the whole accent.
   Tree red({Node::kAccent, 1, 6, "x"});
@@ -652,7 +609,7 @@ TEST(DecorationKvf, TemplatesAndPlatforms) {
 
 namespace {
 
-std::string Describe(const CMlBase& node) {
+std::string DescribeDecorations(const CMlBase& node) {
   if (auto* c = dynamic_cast<const CMlCharacter*>(&node)) return "C'" + c->m_strText + "'";
   std::string head = node.m_iKind == kMlKindBox ? "B" : "";
   if (auto* a = dynamic_cast<const CMlAccent*>(&node))
@@ -665,7 +622,7 @@ std::string Describe(const CMlBase& node) {
   auto* container = dynamic_cast<const CMlTemplate*>(&node);
   if (!container) return "?";
   std::string out = head + "{";
-  for (const auto& child : container->m_vChildren) out += (out.back() == '{' ? "" : " ") + Describe(*child);
+  for (const auto& child : container->m_vChildren) out += (out.back() == '{' ? "" : " ") + DescribeDecorations(*child);
   return out + "}";
 }
 
@@ -675,14 +632,10 @@ std::string Document(const std::string& content) {
          content + "}";
 }
 
-struct Read {
-  CMlContext context;
-  CMlKvfReader reader;
-  bool ok;
-  explicit Read(const std::string& text, const KvfReaderPolicy& policy = kKvfMathMLPolicy)
-      : reader(policy, context, false), ok((ResetRecords(), reader.ReadKvf(text))) {}
-  std::string Tree() const { return Describe(*reader.Root()); }
-  std::string Error() const { return CMlSingleton<CMlError>::GetInstance()->m_strDetail; }
+// A document read, with its tree described.
+struct DecorationRead : KvfRead {
+  using KvfRead::KvfRead;
+  std::string Tree() const { return DescribeDecorations(*reader.Root()); }
 };
 
 }  // namespace
@@ -704,8 +657,8 @@ TEST(DecorationReaders, NodesAndContents) {
       {"\\B{\\T(57){\\B{\\C(x)}\\V(0,3)}}", "{B{F3{B{B{C'x'}}}}}"},
   };
   for (const auto& c : cases) {
-    Read r(Document(c.content));
-    EXPECT_TRUE(r.ok) << c.content << " " << r.Error();
+    DecorationRead r(Document(c.content));
+    EXPECT_TRUE(r.ok) << c.content << " " << r.Error().m_strDetail;
     EXPECT_EQ(r.Tree(), c.tree) << c.content;
   }
 }
@@ -726,23 +679,23 @@ TEST(DecorationReaders, MalformedItemsFail) {
       {"\\B{\\T(57){\\B{\\T(53){\\B{}}}\\V(38,1)}}", "CMlKvf::ReadWide", "{B{F1{B{B{}}}}}"},
   };
   for (const auto& c : cases) {
-    Read r(Document(c.content));
+    DecorationRead r(Document(c.content));
     EXPECT_FALSE(r.ok) << c.content;
-    EXPECT_EQ(r.Error(), c.detail) << c.content;
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 3) << c.content;
+    EXPECT_EQ(r.Error().m_strDetail, c.detail) << c.content;
+    EXPECT_EQ(r.Error().m_iCode, 3) << c.content;
     EXPECT_EQ(r.Tree(), c.tree) << c.content;
   }
-  Read latex(Document("\\B{\\T(57){\\B{\\C(x)}\\V(38)}}"), kKvfLatexPolicy);
-  EXPECT_EQ(latex.Error(), "CMlKvfLtx::ReadTempBox");
+  DecorationRead latex(Document("\\B{\\T(57){\\B{\\C(x)}\\V(38)}}"), kKvfLatexPolicy);
+  EXPECT_EQ(latex.Error().m_strDetail, "CMlKvfLtx::ReadTempBox");
 }
 
 TEST(DecorationReaders, TemplateNudgesReachTheSign) {
-  Read r(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"), kKvfLatexPolicy);
+  DecorationRead r(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"), kKvfLatexPolicy);
   ASSERT_TRUE(r.ok);
   const CMlBase* node = static_cast<CMlTemplate*>(r.reader.Root()->GetChild(0))->GetChild(0);
   EXPECT_EQ(node->m_Attribute.m_iNudgeX, 3);
   EXPECT_EQ(node->m_Attribute.m_iNudgeY, -2);
-  Read plain(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"));
+  DecorationRead plain(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"));
   EXPECT_FALSE(static_cast<CMlTemplate*>(plain.reader.Root()->GetChild(0))->GetChild(0)->m_Attribute.m_bSet);
 }
 
@@ -781,8 +734,8 @@ TEST(DecorationFixtures, ConvertToValidMathML) {
   const auto fixtures = DecoratedFixtures();
   ASSERT_GE(fixtures.size(), 50u);
   for (const auto& path : fixtures) {
-    Read r(Load(path));
-    ASSERT_TRUE(r.ok) << path << " " << r.Error();
+    DecorationRead r(Load(path));
+    ASSERT_TRUE(r.ok) << path << " " << r.Error().m_strDetail;
     ::MathML m;
     EXPECT_TRUE(r.reader.Root()->GenerateMathML(r.context, m.doc, m.root, false, false, MathParams(2))) << path;
     const std::string xml = m.Final();
@@ -803,8 +756,8 @@ TEST(DecorationLatex, EveryCaseAndFixtureTypesets) {
     }
   }
   for (const auto& path : DecoratedFixtures()) {
-    Read r(Load(path), kKvfLatexPolicy);
-    ASSERT_TRUE(r.ok) << path << " " << r.Error();
+    DecorationRead r(Load(path), kKvfLatexPolicy);
+    ASSERT_TRUE(r.ok) << path << " " << r.Error().m_strDetail;
     body += "% " + path.filename().string() + "\n\\[" + r.reader.Root()->GenerateLatex(r.context, AmsParams()) +
             "\\]\n";
   }

@@ -1,5 +1,5 @@
-// What the export tests share: the records, a reset of the engine's
-// records, and the parameter records with every field set.
+// What the export tests share: the report of the last entry call, and the
+// parameter records with every field set.
 #pragma once
 
 #include <cstring>
@@ -9,10 +9,8 @@
 #include "MathMLConvert/core/MlError.h"
 #include "tests/MathMLConvert/KvfDocument.h"
 
-inline CMlError& EngineError() { return *CMlSingleton<CMlError>::GetInstance(); }
-inline const std::vector<CMlWarning::Entry>& EngineWarnings() {
-  return CMlSingleton<CMlWarning>::GetInstance()->Entries();
-}
+inline const CMlError& EngineError() { return MlLastReport().error; }
+inline const std::vector<CMlWarning::Entry>& EngineWarnings() { return MlLastReport().warnings.Entries(); }
 
 // Namespace mode, HTML page and pretty print; everything else 0.
 inline st_export_param MathMLParams(int16_t ns, int16_t page = 0, int16_t indent = 0) {

@@ -12,14 +12,11 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
+#include "tests/MathMLConvert/KvfRead.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
 #include "tests/support/EquationFixtures.h"
 
-namespace grids {
-
-void ResetRecords() {
-  EngineError().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
+namespace {
 
 st_export_param_mathspeech SpeechParams(int allEndClauses = 1) {
   st_export_param_mathspeech p{};
@@ -27,54 +24,18 @@ st_export_param_mathspeech SpeechParams(int allEndClauses = 1) {
   return p;
 }
 
-st_import_param KvfParams(int platform, int version) {
+st_import_param KvfOutputParams(int platform, int version) {
   st_import_param p{};
   p.nPlatform = static_cast<int16_t>(platform);
   p.nVersion = static_cast<int16_t>(version);
   return p;
 }
 
-// The text inside the math element, after the MathML writer's last pass;
-// the whole is checked against the bundled DTD.
-std::string MathMLOf(CMlContext& context, CMlBase& node) {
-  MathML m;
-  EXPECT_TRUE(node.GenerateMathML(context, m.doc, m.root, false, false, st_export_param{}));
-  std::string out;
-  EXPECT_TRUE(m.doc.GetXML(0, out));
-  out = MlReplaceAmpUnicode(out);
-  EXPECT_TRUE(XmllintAccepts(out, "math", true)) << out;
-  const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
-  return out.substr(open.size(), out.size() - open.size() - 7);
-}
-
-// Every text format of a node.
-struct Outputs {
-  std::string mathml;  // inside <math>
-  std::string latex;   // AMS LaTeX (the matrix writes the same in every mode)
-  std::string asciimath;
-  std::string wolfram;
-  std::string speech;  // every end clause
-  std::string kvf;     // Windows, version 977
-};
-
-Outputs AllOutputs(CMlContext& context, CMlBase& node) {
-  Outputs out;
-  out.mathml = MathMLOf(context, node);
-  out.latex = node.GenerateLatex(context, LatexParams(1, 0x3));
-  out.asciimath = node.GenerateAsciiMath(context, {});
-  out.wolfram = node.GenerateWolframAlpha(context, {});
-  out.speech = node.GenerateMathSpeech(context, SpeechParams());
-  out.kvf = node.GenerateKvf(context, KvfParams(0, 977));
-  return out;
-}
-
-void ExpectOutputs(const Outputs& got, const Outputs& expected, const char* name) {
-  EXPECT_EQ(got.mathml, expected.mathml) << name;
-  EXPECT_EQ(got.latex, expected.latex) << name;
-  EXPECT_EQ(got.asciimath, expected.asciimath) << name;
-  EXPECT_EQ(got.wolfram, expected.wolfram) << name;
-  EXPECT_EQ(got.speech, expected.speech) << name;
-  EXPECT_EQ(got.kvf, expected.kvf) << name;
+// Every output of a grid: its LaTeX in AMS mode with amsmath and colour (the
+// matrix writes the same in every mode), its spoken text with every end
+// clause.
+NodeOutputs GridOutputs(CMlContext& context, CMlBase& node) {
+  return AllNodeOutputs(context, node, {.latex = LatexParams(1, 0x3), .speech = SpeechParams()});
 }
 
 // Fills a box with character runs, each "&" between them an alignment mark.
@@ -103,7 +64,7 @@ struct MatrixCase {
   } size;
   const char* cells;  // one letter per cell, row by row
   std::vector<CellProperty> properties;
-  Outputs expected;
+  NodeOutputs expected;
 };
 
 struct MatrixTree {
@@ -118,7 +79,6 @@ struct MatrixTree {
         Fill(*matrix->GetElementBox(r, col), std::string_view(c.cells + r * c.size.columns + col, 1));
     for (const CellProperty& p : c.properties)
       matrix->SetProperty(p.row, p.column, p.horizontal, p.vertical, p.below, p.right);
-    ResetRecords();
   }
 };
 
@@ -132,14 +92,14 @@ const MatrixCase kMatrixCases[] = {
       "mi></mtd></mtr></mtable>",
       "\\begin{array}{cc}{a}&{b}\\\\{c}&{d}\\end{array}", "{:( \"a\" , \"b\" ),( \"c\" , \"d\" ):}",
       "{{ a , b },{ c , d }}", "table 2 by 2 row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table",
-      "\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}"}},
+      "\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}", ""}},
     {"1 by 1: one word per rule list",
      {1, 1, 0, 1},
      "x",
      {},
      {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd><mi>x</mi></mtd></mtr></mtable>",
       "\\begin{array}{c}{x}\\end{array}", "{:( \"x\" ):}", "{{ x }}", "table 1 by 1 row 1 column 1 x end table",
-      "\\T(47,1,1,0,1){\\R(1,0){\\B{\\C(x)}}}"}},
+      "\\T(47,1,1,0,1){\\R(1,0){\\B{\\C(x)}}}", ""}},
     {"left and top, rules under row 1 and right of column 1",
      {2, 3, 1, 0},
      "abcdef",
@@ -153,7 +113,7 @@ const MatrixCase kMatrixCases[] = {
       "{:( \"a\" , \"b\" , \"c\" ),( \"d\" , \"e\" , \"f\" ):}", "{{ a , b , c },{ d , e , f }}",
       "table 2 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f end table",
       "\\T(47,2,3,1,0){\\HL(23,0,0,2)\\VL(22,0,0,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(d)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(e)}}\\R("
-      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}"}},
+      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}", ""}},
     {"right and bottom",
      {2, 1, 2, 2},
      "ab",
@@ -162,7 +122,7 @@ const MatrixCase kMatrixCases[] = {
       "rowalign=\"bottom\"><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"right\" "
       "rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{array}[b]{r}{a}\\\\{b}\\end{array}", "{:( \"a\" ),( \"b\" ):}", "{{ a },{ b }}",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,2,2){\\R(2,2){\\B{\\C(a)}\\B{\\C(b)}}}"}},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,2,2){\\R(2,2){\\B{\\C(a)}\\B{\\C(b)}}}", ""}},
     // MathML draws a rule whole when any cell has it; LaTeX asks the first
     // column; KVF writes the first run of each row and a column's rule when
     // its cell in row min(c, rows - 1) has it, over the full height.
@@ -184,7 +144,7 @@ const MatrixCase kMatrixCases[] = {
       "table 3 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f row 3 column 1 g "
       "column 2 h column 3 i end table",
       "\\T(47,3,3,0,1){\\HL(23,0,1,1)\\HL(23,1,0,2)\\VL(22,1,0,2)\\R(1,0){\\B{\\C(a)}\\B{\\C(d)}\\B{\\C(g)}}\\R(1,0){"
-      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}"}},
+      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}", ""}},
     // MathML writes each cell's own alignment; LaTeX and KVF the top cell's.
     {"alignment differing within a column",
      {2, 1, 0, 1},
@@ -193,7 +153,7 @@ const MatrixCase kMatrixCases[] = {
      {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"left\" "
       "rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{array}{c}{a}\\\\{b}\\end{array}", "{:( \"a\" ),( \"b\" ):}", "{{ a },{ b }}",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(b)}}}"}},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(b)}}}", ""}},
     // A size below 1 makes a matrix without cells, written empty: nothing
     // indexes a cell that is not there.
     {"no rows",
@@ -201,37 +161,38 @@ const MatrixCase kMatrixCases[] = {
      "",
      {{0, 0, 0, 0, true, true}},
      {"<mtable columnlines=\"none\" rowlines=\"none\"/>", "", "{::}", "{}", "table 0 by 0 end table",
-      "\\T(47,0,0,0,1){}"}},
+      "\\T(47,0,0,0,1){}", ""}},
     {"no columns",
      {2, 0, 0, 1},
      "",
      {},
      {"<mtable columnlines=\"none\" rowlines=\"none\"/>", "", "{::}", "{}", "table 0 by 0 end table",
-      "\\T(47,0,0,0,1){}"}},
+      "\\T(47,0,0,0,1){}", ""}},
     {"negative size",
      {-5, 2, 0, 1},
      "",
      {},
      {"<mtable columnlines=\"none\" rowlines=\"none\"/>", "", "{::}", "{}", "table 0 by 0 end table",
-      "\\T(47,0,0,0,1){}"}},
+      "\\T(47,0,0,0,1){}", ""}},
 };
+
+}  // namespace
 
 TEST(MatrixNode, EveryFormat) {
   for (const MatrixCase& c : kMatrixCases) {
     MatrixTree tree(c);
-    ExpectOutputs(AllOutputs(tree.context, *tree.matrix), c.expected, c.name);
-    EXPECT_TRUE(EngineWarnings().empty()) << c.name;
+    ExpectNodeOutputs(GridOutputs(tree.context, *tree.matrix), c.expected, c.name);
   }
 }
 
 TEST(MatrixNode, KvfColumnAlignmentOrderFollowsThePlatformAndVersion) {
   MatrixTree tree({"", {1, 2, 0, 1}, "ab", {{0, 1, 2, 1, false, false}}, {}});
   // The Mac from version 510 on takes the vertical alignment first.
-  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfParams(1, 977)),
+  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfOutputParams(1, 977)),
             "\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(1,2){\\B{\\C(b)}}}");
-  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfParams(1, 509)),
+  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfOutputParams(1, 509)),
             "\\T[,,,,,,,,,1](47,1,2,0,1){\\R(1,0){\\B{\\C[,,,,,,,,,1](a)}}\\R(2,1){\\B{\\C[,,,,,,,,,1](b)}}}");
-  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfParams(0, 977)),
+  EXPECT_EQ(tree.matrix->GenerateKvf(tree.context, KvfOutputParams(0, 977)),
             "\\T(47,1,2,0,1){\\R(1,0){\\B{\\C(a)}}\\R(2,1){\\B{\\C(b)}}}");
 }
 
@@ -247,11 +208,13 @@ TEST(MatrixNode, SpokenEndAndCellsOutsideTheMatrix) {
 
 // ---------------------------------------------------------------- multi-lines
 
+namespace {
+
 struct MultiLineCase {
   const char* name;
   int horizontal, vertical;
   std::vector<const char*> lines;  // letters, "&" an alignment mark
-  Outputs expected;                // LaTeX: AMS
+  NodeOutputs expected;                // LaTeX: AMS
   const char* latex;               // LaTeX (array)
   const char* mediaWiki;
 };
@@ -266,7 +229,6 @@ struct MultiLineTree {
       Fill(*static_cast<CMlTemplate*>(node->GetLine(int(i))), lines[i]);
       if (std::string_view(lines[i]).find('&') != std::string_view::npos) node->m_bAlign = true;
     }
-    ResetRecords();
   }
 };
 
@@ -277,7 +239,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"a", "bc"},
      {"<mtable><mtr><mtd columnalign=\"left\"><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"left\"><mi>b</mi><mi>c</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a} \\hfill\\\\\n{bc} \\hfill\n\\end{gathered}", "{:( \"a\" ),( \"bc\" ):}", " a , bc ",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b c end table", "\\M(0,0){\\B{\\C(a)}\\B{\\C(bc)}}"},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b c end table", "\\M(0,0){\\B{\\C(a)}\\B{\\C(bc)}}", ""},
      "\\begin{array}{l}\n{a}\\\\\n{bc}\n\\end{array}",
      "\\begin{align}\n& {a}\\\\\n& {bc}\n\\end{align}"},
     {"centred, top",
@@ -287,7 +249,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"<mtable><mtr><mtd rowalign=\"top\"><mi>a</mi></mtd></mtr><mtr><mtd "
       "rowalign=\"top\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a}\\\\\n{b}\n\\end{gathered}", "{:( \"a\" ),( \"b\" ):}", " a , b ",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(1,1){\\B{\\C(a)}\\B{\\C(b)}}"},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(1,1){\\B{\\C(a)}\\B{\\C(b)}}", ""},
      "\\begin{array}{c}\n{a}\\\\\n{b}\n\\end{array}",
      "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
     {"right, bottom",
@@ -297,7 +259,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"<mtable><mtr><mtd columnalign=\"right\" rowalign=\"bottom\"><mi>a</mi></mtd></mtr><mtr><mtd "
       "columnalign=\"right\" rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n \\hfill{a}\\\\\n \\hfill{b}\n\\end{gathered}", "{:( \"a\" ),( \"b\" ):}", " a , b ",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}"},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}", ""},
      "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}",
      "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
     // Aligned at relations: KVF keeps the number, the others centre.
@@ -307,7 +269,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"a=b", "c=d"},
      {"<mtable><mtr><mtd><mi>a</mi><mo>=</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "{:( \"a=b\" ),( \"c=d\" ):}", " a=b , c=d ",
-      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}"},
+      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", ""},
      "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
      "\\begin{align}\n{a=b}\\\\\n{c=d}\n\\end{align}"},
     // Aligned at marks: lines of two and three columns give an array of
@@ -320,18 +282,20 @@ const MultiLineCase kMultiLineCases[] = {
       "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{aligned}",
       "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" ):}", " a  =b , c  =d  e , f ",
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f end table",
-      "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}"},
+      "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}", ""},
      "\\begin{array}{lll}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{array}",
      "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{align}"},
 };
 
+}  // namespace
+
 TEST(MultiLineNode, EveryFormat) {
   for (const MultiLineCase& c : kMultiLineCases) {
     MultiLineTree tree(c.horizontal, c.vertical, c.lines);
-    ExpectOutputs(AllOutputs(tree.context, *tree.node), c.expected, c.name);
+    ExpectNodeOutputs(GridOutputs(tree.context, *tree.node), c.expected, c.name);
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(0, 0)), c.latex) << c.name;
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(2, 0x3)), c.mediaWiki) << c.name;
-    EXPECT_TRUE(EngineWarnings().empty()) << c.name;
+    EXPECT_EQ(Warnings(tree.context), "") << c.name;
   }
 }
 
@@ -365,30 +329,23 @@ TEST(MultiLineNode, LinesSetLaterAreTheChildren) {
   EXPECT_EQ(node->GetLineCount(), 0);
   // No lines: empty in LaTeX, an empty table elsewhere.
   EXPECT_EQ(node->GenerateLatex(context, LatexParams(1, 0)), "");
-  EXPECT_EQ(MathMLOf(context, *node), "<mtable/>");
+  EXPECT_EQ(NodeMathML(context, *node, {}), "<mtable/>");
   node->SetLinesLater();
   ASSERT_EQ(node->GetLineCount(), 2);
-  EXPECT_EQ(node->GenerateKvf(context, KvfParams(0, 977)), "\\M(0,0){\\C(x)\\B{\\C(y)}}");
+  EXPECT_EQ(node->GenerateKvf(context, KvfOutputParams(0, 977)), "\\M(0,0){\\C(x)\\B{\\C(y)}}");
   EXPECT_EQ(node->GenerateWolframAlpha(context, {}), " x , y ");
   EXPECT_EQ(node->GenerateMathSpeech(context, SpeechParams(0)), "table 2 by 1 row 1 column 1 x row 2 column 1 y,");
 }
 
 // ---------------------------------------------------------------- readers
 
+namespace {
+
 // A document whose content is the text, read by the reader of a format.
-struct Read {
-  CMlContext context;
-  CMlKvfReader reader;
-  bool ok;
-  Read(const std::string& content, const KvfReaderPolicy& policy,
-       const std::string& creator = "Dezodavov Rire Edition Mac v9.77")
-      : reader(policy, context, false) {
-    ResetRecords();
-    ok = reader.ReadKvf(KvfDocument("\\B{" + content + "}", creator));
-  }
-  // The content box (the root holds the document's box).
-  CMlTemplate& Content() const { return *static_cast<CMlTemplate*>(reader.Root()->GetChild(0)); }
-  CMlBase* First() const { return Content().GetChild(0); }
+struct GridRead : KvfRead {
+  GridRead(const std::string& content, const KvfReaderPolicy& policy,
+           const std::string& creator = "Dezodavov Rire Edition Mac v9.77")
+      : KvfRead(KvfDocument("\\B{" + content + "}", creator), policy) {}
 };
 
 std::string WithoutBlanks(std::string text) {
@@ -424,10 +381,10 @@ struct MatrixReadCase {
 
 std::string ReadMatrixAs(const std::string& content, const KvfReaderPolicy& policy,
                          const std::string& creator = "Product Win 9.77") {
-  Read read(content, policy, creator);
+  GridRead read(content, policy, creator);
   if (!read.ok) {
     // A refused matrix appends nothing when its size or items are wrong.
-    return "failed: " + EngineError().m_strDetail + (read.reader.Root() && read.First() ? " (node made)" : "");
+    return "failed: " + read.Error().m_strDetail + (read.reader.Root() && read.First() ? " (node made)" : "");
   }
   auto* matrix = dynamic_cast<CMlMatrix*>(read.First());
   return matrix ? DescribeMatrix(read.context, *matrix) : "no matrix";
@@ -468,6 +425,8 @@ const MatrixReadCase kMatrixReadCases[] = {
      "2x1 {{x}}:0,0,-- b:0,0,b-"},
 };
 
+}  // namespace
+
 TEST(MatrixReader, BuildsTheMatrix) {
   for (const MatrixReadCase& c : kMatrixReadCases) {
     std::string expected = c.expected;
@@ -496,38 +455,38 @@ TEST(MatrixReader, WrittenTextReadsBack) {
     MatrixTree tree(c);
     if (tree.matrix->GetRows() == 0) continue;
     for (int version : {509, 977}) {
-      const std::string kvf = tree.matrix->GenerateKvf(tree.context, KvfParams(1, version));
+      const std::string kvf = tree.matrix->GenerateKvf(tree.context, KvfOutputParams(1, version));
       const std::string creator = "Dezodavov Rire Edition Mac v" + std::to_string(version / 100) + "." +
                                   std::to_string(version % 100 / 10) + std::to_string(version % 10);
-      Read read(kvf, kKvfMathMLPolicy, creator);
-      ASSERT_TRUE(read.ok) << kvf << EngineError().m_strDetail;
+      GridRead read(kvf, kKvfMathMLPolicy, creator);
+      ASSERT_TRUE(read.ok) << kvf << read.Error().m_strDetail;
       auto* again = dynamic_cast<CMlMatrix*>(read.First());
       ASSERT_NE(again, nullptr);
-      EXPECT_EQ(WithoutAttributes(again->GenerateKvf(read.context, KvfParams(1, version))), WithoutAttributes(kvf))
+      EXPECT_EQ(WithoutAttributes(again->GenerateKvf(read.context, KvfOutputParams(1, version))), WithoutAttributes(kvf))
           << c.name;
     }
   }
 }
 
 TEST(MultiLineReader, BuildsTheStack) {
-  Read read("\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}", kKvfMathMLPolicy);
+  GridRead read("\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}", kKvfMathMLPolicy);
   ASSERT_TRUE(read.ok);
   auto* node = dynamic_cast<CMlMultiLine*>(read.First());
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetLineCount(), 3);
   EXPECT_FALSE(node->m_bAlign);
-  EXPECT_EQ(WithoutAttributes(node->GenerateKvf(read.context, KvfParams(0, 977))),
+  EXPECT_EQ(WithoutAttributes(node->GenerateKvf(read.context, KvfOutputParams(0, 977))),
             "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}");
   // A mark in a line, however deep in boxes, aligns the stack.
-  Read marked("\\M(0,0){\\B{\\C(a)}\\B{\\B{\\C(b)&}}}", kKvfMathMLPolicy);
+  GridRead marked("\\M(0,0){\\B{\\C(a)}\\B{\\B{\\C(b)&}}}", kKvfMathMLPolicy);
   ASSERT_TRUE(marked.ok);
   EXPECT_TRUE(static_cast<CMlTemplate*>(marked.First())->m_bAlign);
-  Read empty("\\M(0,0){}", kKvfMathMLPolicy);
+  GridRead empty("\\M(0,0){}", kKvfMathMLPolicy);
   ASSERT_TRUE(empty.ok);
   EXPECT_EQ(dynamic_cast<CMlMultiLine*>(empty.First())->GetLineCount(), 0);
-  Read one("\\M(1){\\B{\\C(a)}}", kKvfMathMLPolicy);
+  GridRead one("\\M(1){\\B{\\C(a)}}", kKvfMathMLPolicy);
   EXPECT_FALSE(one.ok);
-  EXPECT_EQ(EngineError().m_strDetail, "CMlKvf::ReadMultiBox");
+  EXPECT_EQ(one.Error().m_strDetail, "CMlKvf::ReadMultiBox");
 }
 
 // In LaTeX, a line of an aligned stack is cut at its own marks only: a
@@ -537,7 +496,7 @@ TEST(MultiLineLatex, ColumnsOnlyAtTheLinesOwnMarks) {
   const std::string content =
       "\\M(0,0){\\B{\\C(x)&\\C(=)\\T(47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}\\B{\\C(y&z)&\\C(=)\\M(1,"
       "0){\\B{\\C(p)&\\C(q)}\\B{\\C(r)}}}}";
-  Read read(content, kKvfLatexPolicy);
+  GridRead read(content, kKvfLatexPolicy);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(1, 0x1)),
             "\\begin{aligned}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & {=\\begin{aligned}\n{p} & "
@@ -554,6 +513,8 @@ TEST(MultiLineLatex, ColumnsOnlyAtTheLinesOwnMarks) {
 
 // ---------------------------------------------------------------- fixtures
 
+namespace {
+
 // The fixtures with matrices and stacks: valid MathML, and LaTeX that
 // typesets in the LaTeX and the AMS forms; every row of the node tables too.
 const char* const kGridFixtures[] = {
@@ -562,18 +523,12 @@ const char* const kGridFixtures[] = {
     "equation-aligned-derivation.kvf", "equation-maxwell-equations.kvf",  "struts-and-marks.kvf",
 };
 
-std::string FixtureText(const char* file) {
-  for (const auto& entry : eqtest::ReadEquationIndex())
-    if (entry.file == file) return eqtest::ReadEquationFixture(entry);
-  ADD_FAILURE() << file << " is not in the index";
-  return {};
-}
+}  // namespace
 
 TEST(GridFixtures, MathMLIsValid) {
   for (const char* file : kGridFixtures) {
-    Read read("", kKvfMathMLPolicy);
-    ResetRecords();
-    ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file << " " << EngineError().m_strDetail;
+    KvfRead read(eqtest::ReadEquationFixture({.file = file}), kKvfMathMLPolicy);
+    ASSERT_TRUE(read.ok) << file << " " << read.Error().m_strDetail;
     MathML m;
     EXPECT_TRUE(read.reader.Root()->GenerateMathML(read.context, m.doc, m.root, false, false, st_export_param{}))
         << file;
@@ -590,11 +545,10 @@ TEST(GridFixtures, LatexTypesets) {
   std::string body;
   for (const char* file : kGridFixtures) {
     for (int mode : {0, 1}) {
-      Read read("", kKvfLatexPolicy);
-      ResetRecords();
-      ASSERT_TRUE(read.reader.ReadKvf(FixtureText(file))) << file;
+      KvfRead read(eqtest::ReadEquationFixture({.file = file}), kKvfLatexPolicy);
+      ASSERT_TRUE(read.ok) << file;
       const std::string latex = read.reader.Root()->GenerateLatex(read.context, LatexParams(mode, 0x403));
-      EXPECT_EQ(EngineError().m_iCode, 0) << file;
+      EXPECT_EQ(read.Error().m_iCode, 0) << file;
       EXPECT_NE(latex.find("\\begin{"), std::string::npos) << file;
       body += "% " + std::string(file) + "\n\\[" + latex + "\\]\n";
     }
@@ -618,4 +572,3 @@ TEST(GridFixtures, LatexTypesets) {
   EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
 }
 
-}  // namespace

@@ -15,16 +15,9 @@
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "tests/MathMLConvert/KvfDocument.h"
+#include "tests/MathMLConvert/KvfRead.h"
 
-namespace kvfreader {
-
-CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-
-void ResetRecords() {
-  Error().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
+namespace {
 
 // A tree as text: leaves by kind and value, containers with their children.
 std::string Describe(const CMlBase& node) {
@@ -41,16 +34,15 @@ std::string Describe(const CMlBase& node) {
   return out + "}";
 }
 
-struct Read {
-  CMlContext context;
-  CMlKvfReader reader;
-  bool ok;
-  explicit Read(const std::string& text, const KvfReaderPolicy& policy = kKvfMathMLPolicy, bool comments = false)
-      : reader(policy, context, comments), ok((ResetRecords(), reader.ReadKvf(text))) {}
+// A text read, with its tree described.
+struct TextRead : KvfRead {
+  using KvfRead::KvfRead;
   std::string Tree() const { return ok ? Describe(*reader.Root()) : "failed: " + Error().m_strDetail; }
   // The n-th leaf of the first box.
-  const CMlBase& Leaf(int n) const { return *static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(n); }
+  const CMlBase& Leaf(int n) const { return *Content().GetChild(n); }
 };
+
+}  // namespace
 
 TEST(KvfReaderFrame, CreatorAndVersion) {
   struct Case {
@@ -72,26 +64,26 @@ TEST(KvfReaderFrame, CreatorAndVersion) {
       {"", 3, "CMlKvf::ReadKvf", 0, 0},
   };
   for (const Case& c : cases) {
-    Read r(KvfDocument("\\B{}", c.creator));
+    TextRead r(KvfDocument("\\B{}", c.creator));
     EXPECT_EQ(r.ok, c.code == 0) << c.creator;
-    EXPECT_EQ(Error().m_iCode, c.code) << c.creator;
-    EXPECT_EQ(Error().m_strDetail, c.detail) << c.creator;
+    EXPECT_EQ(r.Error().m_iCode, c.code) << c.creator;
+    EXPECT_EQ(r.Error().m_strDetail, c.detail) << c.creator;
     if (c.code == 0) {
       EXPECT_EQ(r.reader.Platform(), c.platform);
       EXPECT_EQ(r.reader.Version(), c.version);
     }
   }
-  Read latex(KvfDocument("\\B{}", "Product Linux v9.77"), kKvfLatexPolicy);
-  EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadKvf");
+  TextRead latex(KvfDocument("\\B{}", "Product Linux v9.77"), kKvfLatexPolicy);
+  EXPECT_EQ(latex.Error().m_strDetail, "CMlKvfLtx::ReadKvf");
 }
 
 TEST(KvfReaderFrame, SectionsAndSizes) {
   const std::string good = KvfDocument("\\B{\\C(x)}");
-  EXPECT_TRUE(Read(good).ok);
+  EXPECT_TRUE(TextRead(good).ok);
   // Line ends anywhere, even inside a name, are dropped.
   std::string broken = good;
   broken.replace(broken.find("\\CONTENT"), 8, "\\CONT\r\nENT");
-  EXPECT_EQ(Read(broken).Tree(), "{B{C'x'}}");
+  EXPECT_EQ(TextRead(broken).Tree(), "{B{C'x'}}");
 
   struct Case {
     std::string text;
@@ -106,19 +98,19 @@ TEST(KvfReaderFrame, SectionsAndSizes) {
       {"\\CREATOR(a Mac 9.77)\\SETTING{\\SIZE(1,1,50)}\\CONTENT{\\B{}}", "CMlPreference::GetFontSize"},
   };
   for (const Case& c : cases) {
-    Read r(c.text);
+    TextRead r(c.text);
     EXPECT_FALSE(r.ok) << c.text;
-    EXPECT_EQ(Error().m_iCode, 3) << c.text;
-    EXPECT_EQ(Error().m_strDetail, c.detail) << c.text;
+    EXPECT_EQ(r.Error().m_iCode, 3) << c.text;
+    EXPECT_EQ(r.Error().m_strDetail, c.detail) << c.text;
   }
   // Short names are read as well as long ones.
-  EXPECT_TRUE(Read("\\CREATOR(a Mac 9.77)\\SETTING{\\sz(0,2,12)\\sz(1,1,50)\\sz(2,1,35)}\\CONTENT{\\B{}}").ok);
+  EXPECT_TRUE(TextRead("\\CREATOR(a Mac 9.77)\\SETTING{\\sz(0,2,12)\\sz(1,1,50)\\sz(2,1,35)}\\CONTENT{\\B{}}").ok);
 }
 
 TEST(KvfReaderFrame, StyleAttributes) {
   const std::string styles =
       "\\STYLE(0,Times Bold Italic,0)\\STYLE(1,Times Italic,1)\\STYLE(2,Bold,0)\\STYLE(3,Times,2)\\STYLE(3,X,0)";
-  Read r("\\CREATOR(a Mac 9.77)\\SETTING{" + styles + "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)}\\CONTENT{\\B{}}");
+  TextRead r("\\CREATOR(a Mac 9.77)\\SETTING{" + styles + "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)}\\CONTENT{\\B{}}");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.reader.StyleAttribute(0).m_iFace, 6);
   EXPECT_EQ(r.reader.StyleAttribute(1).m_iFace, 6);
@@ -130,7 +122,7 @@ TEST(KvfReaderFrame, StyleAttributes) {
   EXPECT_TRUE(root.m_bSet);
   EXPECT_EQ(root.m_dSize, 12);
   EXPECT_EQ(root.m_strSizeUnit, "pt");
-  Read latex(KvfDocument("\\B{}"), kKvfLatexPolicy);
+  TextRead latex(KvfDocument("\\B{}"), kKvfLatexPolicy);
   EXPECT_EQ(latex.reader.Root()->m_Attribute.m_strSizeUnit, "");
 }
 
@@ -150,11 +142,11 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{&#|\\B{\\C(x)}}", "{B{& B{C'x'}}}"},
       {"\\B{\\VP(1)\\C(x)}", "{B{C'x'}}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(KvfDocument(c.content)).Tree(), c.tree) << c.content;
+  for (const Case& c : cases) EXPECT_EQ(TextRead(KvfDocument(c.content)).Tree(), c.tree) << c.content;
 
-  Read comments(KvfDocument("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
+  TextRead comments(KvfDocument("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
   EXPECT_EQ(comments.Tree(), "{B{!The KVF command is not supported. Ignored. : \\VP}}");
-  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
+  EXPECT_EQ(comments.Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
 
   struct Bad {
     const char* content;
@@ -167,14 +159,15 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{\\M(1)}", "CMlKvf::ReadMultiBox"},
   };
   for (const Bad& b : bad) {
-    EXPECT_FALSE(Read(KvfDocument(b.content)).ok) << b.content;
-    EXPECT_EQ(Error().m_iCode, 3) << b.content;
-    EXPECT_EQ(Error().m_strDetail, b.detail) << b.content;
+    const TextRead r(KvfDocument(b.content));
+    EXPECT_FALSE(r.ok) << b.content;
+    EXPECT_EQ(r.Error().m_iCode, 3) << b.content;
+    EXPECT_EQ(r.Error().m_strDetail, b.detail) << b.content;
   }
 }
 
 TEST(KvfReaderContent, LeafStyles) {
-  Read r(KvfDocument("\\B{\\C(ab)\\C(12)\\C(sin)\\C[,,,3](x)\\C[,,,,,,,0](7)\\C[,,,,,,,2](y)\\S(57,3,20)\\C[,,,33](R)}"));
+  TextRead r(KvfDocument("\\B{\\C(ab)\\C(12)\\C(sin)\\C[,,,3](x)\\C[,,,,,,,0](7)\\C[,,,,,,,2](y)\\S(57,3,20)\\C[,,,33](R)}"));
   ASSERT_TRUE(r.ok) << r.Tree();
   auto face = [&r](int n) { return r.Leaf(n).m_Attribute.m_iFace; };
   auto font = [&r](int n) { return r.Leaf(n).m_Attribute.m_strFontName; };
@@ -193,13 +186,13 @@ TEST(KvfReaderContent, LeafStyles) {
 
   // The text writers give an unstyled letter a plain face and a Greek
   // letter the writing platform's face.
-  Read text(KvfDocument("\\B{\\C[,,,,,,,0](x)\\S[,,,,,,,0](57)}", "P Win 7.2"), kKvfLatexPolicy);
+  TextRead text(KvfDocument("\\B{\\C[,,,,,,,0](x)\\S[,,,,,,,0](57)}", "P Win 7.2"), kKvfLatexPolicy);
   ASSERT_TRUE(text.ok);
   EXPECT_EQ(text.Leaf(1).m_Attribute.m_iFace, 4);
 }
 
 TEST(KvfReaderContent, Struts) {
-  Read r(KvfDocument("\\B{\\MSH(3)\\C(a)\\C(b)\\MS\\W(\x83\x40)\\S(57)\\MSD\\SP(1)\\u(65)\\MSH(9)\\C(c)}"));
+  TextRead r(KvfDocument("\\B{\\MSH(3)\\C(a)\\C(b)\\MS\\W(\x83\x40)\\S(57)\\MSD\\SP(1)\\u(65)\\MSH(9)\\C(c)}"));
   ASSERT_TRUE(r.ok);
   auto strut = [&r](int n) -> int {
     const CMlBase& leaf = r.Leaf(n);
@@ -219,28 +212,29 @@ TEST(KvfReaderContent, Struts) {
 TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
   for (const char* item : {"\\T(-1){}", "\\T(64){}"}) {
-    Read r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
+    TextRead r(KvfDocument(std::string("\\B{\\C(a)\\B{}") + item + "}"));
     EXPECT_TRUE(r.ok) << item;
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
-    EXPECT_EQ(Warnings(), unknown) << item;
+    EXPECT_EQ(r.Warnings(), unknown) << item;
   }
-  Read arrow(KvfDocument("\\B{\\T(63){}}"));
-  EXPECT_EQ(Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
-  Read latexArrow(KvfDocument("\\B{\\T(63){}}"), kKvfLatexPolicy);
-  EXPECT_EQ(Warnings(), "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
+  TextRead arrow(KvfDocument("\\B{\\T(63){}}"));
+  EXPECT_EQ(arrow.Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
+  TextRead latexArrow(KvfDocument("\\B{\\T(63){}}"), kKvfLatexPolicy);
+  EXPECT_EQ(latexArrow.Warnings(),
+            "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
 
-  Read matrix(KvfDocument("\\B{\\T(47,1,2,3){}}"));
-  EXPECT_EQ(Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");
-  Read latexMatrix(KvfDocument("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
-  EXPECT_EQ(Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
+  TextRead matrix(KvfDocument("\\B{\\T(47,1,2,3){}}"));
+  EXPECT_EQ(matrix.Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");
+  TextRead latexMatrix(KvfDocument("\\B{\\T(47,1,2,3){}}"), kKvfLatexPolicy);
+  EXPECT_EQ(latexMatrix.Error().m_strDetail, "CMlKvfLtx::ReadTemplate");
 
   // Scripts stand with their base in one node: the base box, then a
   // subscript and a superscript box for each script.
-  Read scripts(KvfDocument("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
+  TextRead scripts(KvfDocument("\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}\\C(y)}"));
   EXPECT_EQ(scripts.Tree(), "{B{{B{C'x'} B{B{C'i'}} B{} B{} B{B{C'2'}}} C'y'}}");
-  EXPECT_EQ(Warnings(), "");
+  EXPECT_EQ(scripts.Warnings(), "");
   // Left scripts take the "&" after them as their base.
-  Read left(KvfDocument("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
+  TextRead left(KvfDocument("\\B{\\T(19){\\B{}}\\T(20){\\B{}}&\\T(15){\\B{}\\B{}}\\C(z)}"));
   EXPECT_EQ(left.Tree(), "{B{{B{&} B{B{}} B{} B{} B{B{}} B{B{}} B{B{}}} C'z'}}");
 }
 
@@ -249,7 +243,7 @@ TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
 TEST(KvfReaderLimits, NestedBoxesAreRead) {
   std::string fine;
   for (int i = 0; i < 50; ++i) fine = "\\B{" + fine + "}";
-  EXPECT_TRUE(Read(KvfDocument(fine)).ok);
+  EXPECT_TRUE(TextRead(KvfDocument(fine)).ok);
 }
 
 TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
@@ -261,15 +255,15 @@ TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
   };
   for (const char* name : {"linear", "greek", "runs", "styles"}) {
     for (const KvfReaderPolicy* policy : {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy}) {
-      Read r(load(name), *policy);
-      EXPECT_TRUE(r.ok) << name << " " << Error().m_strDetail;
-      EXPECT_EQ(Warnings(), "") << name;
+      TextRead r(load(name), *policy);
+      EXPECT_TRUE(r.ok) << name << " " << r.Error().m_strDetail;
+      EXPECT_EQ(r.Warnings(), "") << name;
     }
   }
-  EXPECT_EQ(Read(load("linear")).Tree(), "{B{C'x' S156 C'2' C'a' S702 C'1'}}");
-  EXPECT_EQ(Read(load("runs")).Tree(), "{B{C'f' C'(' C'x' C',' C'y' C')' SP6 C'\\{}\x8E' W'\x83\\'}}");
+  EXPECT_EQ(TextRead(load("linear")).Tree(), "{B{C'x' S156 C'2' C'a' S702 C'1'}}");
+  EXPECT_EQ(TextRead(load("runs")).Tree(), "{B{C'f' C'(' C'x' C',' C'y' C')' SP6 C'\\{}\x8E' W'\x83\\'}}");
 
-  Read styles(load("styles"), kKvfLatexPolicy);
+  TextRead styles(load("styles"), kKvfLatexPolicy);
   ASSERT_TRUE(styles.ok);
   EXPECT_EQ(styles.Leaf(0).m_Attribute.m_uiColor, 0xFF7F00u);  // a colour of the program's colour lines
   EXPECT_EQ(styles.Leaf(0).m_Attribute.m_iColorIndex, 130);
@@ -284,7 +278,7 @@ TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
 // on two threads, each keep their own.
 TEST(KvfReaderContext, ConversionsDoNotShareState) {
   const std::string text = KvfDocument("\\B{\\S(401)\\S(640)}");
-  auto convert = [](Read& r, int maxSymbol) {
+  auto convert = [](TextRead& r, int maxSymbol) {
     r.context.m_iMaxSymbolId = maxSymbol;
     r.context.m_uiErrorColor = 0xFF0000;
     st_import_param params{};
@@ -292,7 +286,7 @@ TEST(KvfReaderContext, ConversionsDoNotShareState) {
     params.nVersion = 977;
     return r.reader.Root()->GenerateKvf(r.context, params);
   };
-  Read older(text), newer(text);
+  TextRead older(text), newer(text);
   ASSERT_TRUE(older.ok && newer.ok);
   const std::string both = "\\CONTENT\n{\n\\B{\\S[,,,,,,,0,,1](401)\\S[,,,,,,,0,,1](640)}\n}\n";
   const std::string before = convert(older, 544);
@@ -308,7 +302,7 @@ TEST(KvfReaderContext, ConversionsDoNotShareState) {
 
   std::string onThread;
   std::thread other([&] {
-    Read r(text);
+    TextRead r(text);
     onThread = convert(r, 715);
   });
   const std::string here = convert(older, 544);
@@ -333,7 +327,7 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
     int platform;
   } sequence[] = {{mac, 12, 1}, {withSize(mac, "14"), 14, 1}, {mac, 12, 1}, {windows, 12, 0}, {mac, 12, 1}};
   for (const auto& step : sequence) {
-    Read r(step.text);
+    TextRead r(step.text);
     ASSERT_TRUE(r.ok) << r.Tree();
     EXPECT_EQ(r.reader.Root()->m_Attribute.m_dSize, step.size);
     EXPECT_EQ(r.context.m_iTextPlatform, step.platform);
@@ -346,4 +340,3 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   }
 }
 
-}  // namespace kvfreader

@@ -15,17 +15,7 @@ namespace {
 
 using namespace eqtest;
 
-class KvfRoundTrip : public DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class KvfRoundTrip : public InFixtureKvfEnvironment<DocumentTest> {};
 
 // Fixtures whose tree does not come back, with the construct in the way.
 // The reader is the one the LaTeX and text exports use: like the engine's
@@ -71,11 +61,15 @@ bool Kept(const std::string& file) {
 }
 
 // The content section as the engine writes it from the text's tree, for the
-// creator's platform and version; empty when the engine cannot read the text.
-std::string EngineContent(const std::string& text) {
+// creator's platform and version; empty, with the error's detail, when the
+// engine cannot read the text.
+std::string EngineContent(const std::string& text, std::string& failure) {
   CMlContext context;
   CMlKvfReader reader(kKvfLatexPolicy, context, false);
-  if (!reader.ReadKvf(text)) return {};
+  if (!reader.ReadKvf(text)) {
+    failure = context.Error().m_strDetail;
+    return {};
+  }
   st_import_param params{};
   params.nPlatform = static_cast<int16_t>(reader.Platform());
   params.nVersion = static_cast<int16_t>(reader.Version());
@@ -95,8 +89,9 @@ TEST_F(KvfRoundTrip, ModelReadsBackTheTreeTheEngineWrites) {
   for (const EquationFixture& fixture : ReadEquationIndex()) {
     SCOPED_TRACE(fixture.file);
     const std::string text = ReadEquationFixture(fixture);
-    const std::string content = EngineContent(text);
-    ASSERT_FALSE(content.empty()) << CMlSingleton<CMlError>::GetInstance()->m_strDetail;
+    std::string failure;
+    const std::string content = EngineContent(text, failure);
+    ASSERT_FALSE(content.empty()) << failure;
     CEqn original, again;
     ASSERT_TRUE(LoadEquation(original, text));
     ASSERT_TRUE(LoadEquation(again, WithContent(text, content)));

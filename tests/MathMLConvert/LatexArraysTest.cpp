@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 
@@ -16,7 +16,7 @@ namespace {
 using latextest::Import;
 using latextest::ImportLatex;
 
-class LatexArrays : public latextest::DocumentTest {};
+class LatexArrays : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 struct Case {
   const char* text;

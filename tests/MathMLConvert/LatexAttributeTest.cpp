@@ -20,7 +20,6 @@ struct Styled {
     outer.m_Attribute.m_dSize = 12;
     node->m_Attribute = outer.m_Attribute;
     context.Settings().m_iLatexBaseSize = 10;
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   }
   CMlAttribute& a() { return node->m_Attribute; }
 };
@@ -46,7 +45,7 @@ TEST(LatexAttribute, Colour) {
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "x");
   s.a().m_uiColor = 0x008000;
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0x2)), "{\\color[rgb]{0,0.501961,0}{x}}");
-  EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "");
+  EXPECT_EQ(s.context.Warnings().OutputToString(), "");
 }
 
 TEST(LatexAttribute, FacesAndAlphabets) {
@@ -70,7 +69,7 @@ TEST(LatexAttribute, FacesAndAlphabets) {
     s.a().m_iFace = c.face;
     s.a().m_iStyle = c.style;
     EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, c.text, Ltx(c.mode, c.packages)), c.expected) << c.expected;
-    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "") << c.expected;
+    EXPECT_EQ(s.context.Warnings().OutputToString(), "") << c.expected;
   }
 }
 
@@ -81,7 +80,7 @@ TEST(LatexAttribute, AlphabetWithoutItsPackagesFallsBack) {
     s.a().m_iStyle = 33;
     std::string expected = "\\mathrm{R}" + (comments ? "%For better output:" + detail + "\r\n" : std::string());
     EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "R", Ltx(0, 0, comments)), expected);
-    EXPECT_EQ(CMlSingleton<CMlWarning>::GetInstance()->OutputToString(), "For better output : " + detail + "\n");
+    EXPECT_EQ(s.context.Warnings().OutputToString(), "For better output : " + detail + "\n");
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 
@@ -33,7 +33,7 @@ struct Case {
   st_import_param target = kMac;
 };
 
-class LatexConstructs : public latextest::DocumentTest {
+class LatexConstructs : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   template <std::size_t N>
   void Check(const Case (&cases)[N]) {
@@ -48,6 +48,30 @@ class LatexConstructs : public latextest::DocumentTest {
     }
   }
 };
+
+// What LaTeX means by a prime and by \\not, and the names its kernel and
+// amsmath give symbols the tables hold under another name.
+TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
+  const Case cases[] = {
+      {"$f'(x)$", "\\B{\\C(f)\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(\\()\\C(x)\\C(\\))}"},
+      {"$g''$", "\\B{\\C(g)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\S(388)}}}"},
+      // Primes and the superscript after them raise one box.
+      {"$f'^2$", "\\B{\\C(f)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\C(2)}}}"},
+      {"$a'_1$", "\\B{\\C(a)\\T[,,,,,,,,0,](15){\\B{\\C(1)}\\B{\\S(388)}}}"},
+      {"$x'^2_3$", "\\B{\\C(x)\\T[,,,,,,,,0,](15){\\B{\\C(3)}\\B{\\S(388)\\C(2)}}}"},
+      {"$\\le \\ge \\ne \\to \\gets$", "\\B{\\S(257)\\S(198)\\S(304)\\S(401)\\S(201)}"},
+      {"$\\lvert x\\rvert$", "\\B{\\S(521)\\C(x)\\S(521)}"},
+      {"$\\left\\lvert x \\right\\rvert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](22)\\V[,,,,,,12,0,,1](22)}}"},
+      {"$\\dots$", "\\B{\\S(246)}"},
+      // A relation with a negated sign takes it; anything else is struck.
+      {"$a\\not=b$", "\\B{\\C(a)\\S(304)\\C(b)}"},
+      {"$\\not\\in$", "\\B{\\S(321)}"},
+      {"$\\not\\le$", "\\B{\\S(315)}"},
+      {"$\\not x$", "\\B{\\T[,,,,,,,,0,](56){\\B{\\C(x)}\\V[,,,,,,12,0,,1](21)}}"},
+      {"$\\not$", "\\B{\\S(320)}"},
+  };
+  Check(cases);
+}
 
 TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
   const Case cases[] = {
@@ -161,7 +185,9 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\left. x \\right.$", "\\B{\\C(x)}"},
       {"$\\left< x \\right>$", "\\B{\\C(<)\\C(x)\\C(>)}", std::string(kIgnored) + "<\n" + kIgnored + ">\n"},
       {"$\\left/{}\\right.$", "\\B{\\C(/)}", std::string(kIgnored) + "/\n"},
-      {"$\\left\\lbrace x \\right\\vert$", "\\B{\\S(243)\\C(x)\\S(521)}", std::string(kIgnored) + "\\lbrace\n" + kIgnored + "\\vert\n"},
+      // The kernel's and amsmath's names of fence signs.
+      {"$\\left\\lbrace x \\right\\vert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](7)\\V[,,,,,,12,0,,1](22)}}"},
+      {"$\\left\\lVert x \\right\\rVert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](24)\\V[,,,,,,12,0,,1](24)}}"},
       {"$\\left\\backslash x \\right.$", "\\B{\\S(70)\\C(x)}", std::string(kIgnored) + "\\backslash\n"},
       {"$\\bigl( x \\bigr)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}}"},
       {"$\\verb|a = b|$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1]( )\\S(187)\\C[,,,,,0,,1,0,1]( )\\C[,,,,,0,,1,0,1](b)}"},

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -39,7 +38,7 @@ ToolRun RunTool(std::vector<std::string> args, const std::string& input) {
   return {status, Slurp(out)};
 }
 
-class ConvertTool : public latextest::DocumentTest {};
+class ConvertTool : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 }  // namespace
 
@@ -90,6 +89,18 @@ TEST_F(ConvertTool, LinesIndexFilesAndFailures) {
 
   for (const std::vector<std::string>& usage :
        {std::vector<std::string>{"latex"}, {"tex", "kvf"}, {"latex", "pdf"}, {"latex", "kvf", "--index", "0"},
-        {"latex", "kvf", "--bogus"}, {"latex", "kvf", "/nonexistent/file"}})
+        {"latex", "kvf", "--bogus"}})
     EXPECT_EQ(RunTool(usage, "$x$").status, 2) << usage.back();
+}
+
+// A FILE that is a folder, or that is not there, fails with its reason.
+TEST_F(ConvertTool, AFolderOrAMissingFileFails) {
+  const struct {
+    std::string file, said;
+  } cases[] = {{kFolder, kFolder + ": not a file"}, {"/nonexistent/file", "/nonexistent/file: No such file or directory"}};
+  for (const auto& c : cases) {
+    const std::string err = OwnFile("err.txt");
+    EXPECT_EQ(dztest::RunWithFiles({DZ_CONVERT_TOOL, "latex", "kvf", c.file}, "/dev/null", OwnFile("out.txt"), err), 1);
+    EXPECT_EQ(Slurp(err), "dz_convert: " + c.said + "\n");
+  }
 }

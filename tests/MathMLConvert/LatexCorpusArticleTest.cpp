@@ -15,7 +15,8 @@
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/LatexCheck.h"
 #include "tests/MathMLConvert/LatexCorpus.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/LatexImport.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool CutArticle(const std::string& article, std::string& preamble, std::string& 
   return true;
 }
 
-class LatexCorpusArticle : public latextest::DocumentTest {};
+class LatexCorpusArticle : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 int LinesIn(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 

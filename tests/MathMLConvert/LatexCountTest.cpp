@@ -19,8 +19,9 @@ unsigned short CountPieceByPiece(const std::string& text, bool tryWrapped) {
   std::string piece;
   int kind = 0;
   unsigned short count = 0;
-  while (count < 65535 && CMlLatex::FindMath(text, piece, kind, count + 1, true, true)) ++count;
-  if (count == 0 && tryWrapped && CMlLatex::FindMath("$" + text + "$", piece, kind, 1, true, true)) count = 1;
+  CMlError error;
+  while (count < 65535 && CMlLatex::FindMath(text, piece, kind, count + 1, true, true, error)) ++count;
+  if (count == 0 && tryWrapped && CMlLatex::FindMath("$" + text + "$", piece, kind, 1, true, true, error)) count = 1;
   return count;
 }
 
@@ -83,7 +84,7 @@ TEST(LatexCount, CountsThePiecesImportNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Count(c.text, false), c.plain);
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, c.error);
+    EXPECT_EQ(MlLastReport().error.m_iCode, c.error);
     EXPECT_EQ(Count(c.text, true), c.wrapped);
   }
 }

@@ -38,16 +38,21 @@ inline std::string ContentOf(const std::string& kvf) {
   return inside;
 }
 
+// The error and warnings the last import reported, into r.
+inline void TakeReport(Import& r) {
+  const CMlReport& report = MlLastReport();
+  r.error = report.error.m_iCode;
+  r.detail = report.error.m_strDetail;
+  r.warnings = report.warnings.OutputToString();
+}
+
 inline Import ImportLatex(const std::string& text, int index = 1, const std::string& language = "",
                           st_import_param params = MacParams()) {
   Import r;
   params.nMathIndex = static_cast<int16_t>(index);
   r.ok = ImportFromLatex(text, r.kvf, params, r.more, r.rest, language);
   r.content = ContentOf(r.kvf);
-  const CMlError& e = *CMlSingleton<CMlError>::GetInstance();
-  r.error = e.m_iCode;
-  r.detail = e.m_strDetail;
-  r.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  TakeReport(r);
   return r;
 }
 

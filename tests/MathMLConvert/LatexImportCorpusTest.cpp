@@ -7,12 +7,12 @@
 #include <iterator>
 
 #include "fuzz/latex_import.cpp"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/EqnTestSupport.h"
 
 namespace {
 
-class LatexImportCorpus : public latextest::DocumentTest {};
+class LatexImportCorpus : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 }  // namespace
 

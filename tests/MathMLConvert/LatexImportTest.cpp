@@ -12,7 +12,6 @@
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/latex/MlLatex.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -26,7 +25,7 @@ using latextest::MacParams;
 
 constexpr char kIgnored[] = "The Command was ignored : ";
 
-class LatexImport : public latextest::DocumentTest {
+class LatexImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   // A reader that has read a piece: its styles and settings stand.
   static std::unique_ptr<CMlLatex> ReadyReader() {

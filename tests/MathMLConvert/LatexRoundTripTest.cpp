@@ -8,7 +8,6 @@
 #include <string>
 
 #include "tests/MathMLConvert/ExportFormats.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -42,7 +41,7 @@ std::string ThroughDocument(const std::string& latex) {
   return out;
 }
 
-class LatexRoundTrip : public latextest::DocumentTest {};
+class LatexRoundTrip : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 }  // namespace
 

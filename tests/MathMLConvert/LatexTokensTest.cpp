@@ -34,19 +34,19 @@ struct Cut {
   bool ok;
   std::string elements;
   std::string warnings;
+  int code;
   std::string detail;
 };
 
 Cut CutText(const std::string& text) {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   CMlLatex reader(MacParams(), "");
   std::vector<st_latexconvertcommand> elements;
   Cut cut;
   cut.ok = reader.CutPiece(text, elements);
   cut.elements = Describe(elements);
-  cut.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
-  cut.detail = CMlSingleton<CMlError>::GetInstance()->m_strDetail;
+  cut.warnings = reader.Report().warnings.OutputToString();
+  cut.code = reader.Report().error.m_iCode;
+  cut.detail = reader.Report().error.m_strDetail;
   return cut;
 }
 
@@ -143,7 +143,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
     SCOPED_TRACE(c.text);
     const Cut cut = CutText(c.text);
     EXPECT_FALSE(cut.ok);
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 8);
+    EXPECT_EQ(cut.code, 8);
     EXPECT_EQ(cut.detail, c.detail);
   }
 }

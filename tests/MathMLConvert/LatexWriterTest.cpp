@@ -93,15 +93,15 @@ TEST(LatexWriter, FlavourSetsItsOptions) {
       {3, 0x180, 0, 0x80, 0, true},
   };
   for (const Case& c : cases) {
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
     st_export_param_ltx params = LatexExportParams(c.mode, 0, 0, c.packages);
     params.nWarningComment = c.comments;
     const CMlKvfLtx writer(params, "", "", "");
     EXPECT_EQ(writer.Params().ulPackages, c.expectedPackages) << c.mode << " " << c.packages;
     EXPECT_EQ(writer.Params().nWarningComment, c.expectedComments);
-    ASSERT_EQ(EngineWarnings().size(), c.warned ? 1u : 0u);
+    const std::vector<CMlWarning::Entry>& warnings = writer.Report().warnings.Entries();
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
     if (c.warned) {
-      EXPECT_EQ(EngineWarnings()[0].message, "package mathdesign is invalidated. Can not use it with AMS or MnSymbol.");
+      EXPECT_EQ(warnings[0].message, "package mathdesign is invalidated. Can not use it with AMS or MnSymbol.");
     }
   }
 }

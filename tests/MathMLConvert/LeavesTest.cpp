@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "XmlCheck.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
 
 namespace {
 
@@ -34,21 +35,11 @@ struct LeafData {
 enum class Look { kUnset, kPlain, kUpright, kBold, kItalic, kBoldItalic, kRed, kNudged, kDoubleStruck, kScript,
                   kFraktur, kSans };
 
-struct Outputs {
-  std::string mathml;  // inside <math>
-  std::string latex;   // AMS LaTeX with colour and textcomp, comments on
-  std::string asciimath;
-  std::string wolfram;
-  std::string speech;
-  std::string kvf;  // Windows, version 977
-  std::string warnings;
-};
-
 struct LeafCase {
   const char* name;
   LeafData leaf;
   Look look;
-  Outputs expected;
+  NodeOutputs expected;  // MathML with warning comments, then the harness's defaults
 };
 
 std::unique_ptr<CMlBase> MakeLeaf(const LeafData& d) {
@@ -103,43 +94,14 @@ struct Tree {
     Style(leaf->m_Attribute, look);
     context.m_iMaxSymbolId = 740;
     context.m_uiErrorColor = 0xFF0000;
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   }
 
-  std::string MathML(const st_export_param& params = MathParams()) {
-    ::MathML m;
-    EXPECT_TRUE(leaf->GenerateMathML(context, m.doc, m.root, params.nContentMarkup != 0, false, params));
-    std::string xml = m.Final();
-    const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
-    if (xml.rfind(open, 0) != 0 || xml.size() < open.size() + 7) return xml;
-    return xml.substr(open.size(), xml.size() - open.size() - 7);
-  }
-
-  Outputs All() {
-    Outputs out;
-    out.mathml = MathML();
-    out.latex = leaf->GenerateLatex(context, LeafLatexParams());
-    out.asciimath = leaf->GenerateAsciiMath(context, {});
-    out.wolfram = leaf->GenerateWolframAlpha(context, {});
-    out.speech = leaf->GenerateMathSpeech(context, {});
-    st_import_param kvf{};
-    kvf.nVersion = 977;
-    out.kvf = leaf->GenerateKvf(context, kvf);
-    out.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
-    return out;
-  }
+  std::string MathML(const st_export_param& params = MathParams()) { return NodeMathML(context, *leaf, params); }
 };
 
 void ExpectOutputs(const LeafCase& c) {
   Tree tree(c.leaf, c.look);
-  const Outputs got = tree.All();
-  EXPECT_EQ(got.mathml, c.expected.mathml) << c.name;
-  EXPECT_EQ(got.latex, c.expected.latex) << c.name;
-  EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.name;
-  EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.name;
-  EXPECT_EQ(got.speech, c.expected.speech) << c.name;
-  EXPECT_EQ(got.kvf, c.expected.kvf) << c.name;
-  EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
+  ExpectNodeOutputs(AllNodeOutputs(tree.context, *tree.leaf, {.mathml = MathParams()}), c.expected, c.name);
 }
 
 // ---------------------------------------------------------------- tables
@@ -428,15 +390,12 @@ TEST(SpaceLeaf, EveryFormat) {
 
 namespace {
 
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-
 // A box of leaves (unset attributes), for what joining them does.
 struct Row {
   CMlContext context;
   CMlBox box;
   explicit Row(const std::vector<LeafData>& leaves) {
     for (const LeafData& d : leaves) box.AddChild(MakeLeaf(d));
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
   }
   std::string Latex(const st_export_param_ltx& params = LeafLatexParams()) {
     return box.GenerateLatex(context, params);
@@ -515,7 +474,7 @@ TEST(LeafLatex, WhatAModeCannotWriteIsReported) {
   for (const Case& c : cases) {
     Tree tree(c.leaf, Look::kUnset);
     EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(c.mode, c.packages, c.comments)), c.latex);
-    EXPECT_EQ(Warnings(), c.warnings);
+    EXPECT_EQ(Warnings(tree.context), c.warnings);
   }
 }
 
@@ -667,16 +626,15 @@ TEST(CharacterLeaf, UpperHalfBytesAreTheCreatorsCharacters) {
     tree.context.m_iTextPlatform = c.platform;
     const std::string mathml = tree.MathML();
     EXPECT_EQ(mathml, c.mathml) << c.text;
-    CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
+    tree.context.Report().warnings.ResetWarning();
     EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LatexParams(c.mode, 0x403)), c.latex) << c.text;
-    EXPECT_EQ(Warnings(), c.warnings) << c.text;
+    EXPECT_EQ(Warnings(tree.context), c.warnings) << c.text;
   }
 }
 
 // The model's negative spaces (30 to 39) have no row: MathML leaves them
 // out with a warning (and a comment when asked) and the equation goes on.
 TEST(SpaceLeaf, KindWithoutRowIsLeftOutOfMathML) {
-  CMlSingleton<CMlError>::GetInstance()->ResetError();
   for (int comments : {0, 1}) {
     Tree tree({Leaf::kSpace, 30, "", 0}, Look::kPlain);
     ::MathML m;
@@ -686,8 +644,8 @@ TEST(SpaceLeaf, KindWithoutRowIsLeftOutOfMathML) {
     EXPECT_EQ(m.Final(), comments ? "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
                                     "<!--The Equation was not converted : 30--></math>"
                                   : "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"/>");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : 30\n");
-    EXPECT_EQ(CMlSingleton<CMlError>::GetInstance()->m_iCode, 0);
+    EXPECT_EQ(Warnings(tree.context), "The Equation was not converted : 30\n");
+    EXPECT_EQ(tree.context.Error().m_iCode, 0);
     EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(30)");
     EXPECT_EQ(tree.leaf->GenerateAsciiMath(tree.context, {}), "");
     EXPECT_EQ(tree.leaf->GenerateWolframAlpha(tree.context, {}), " ");

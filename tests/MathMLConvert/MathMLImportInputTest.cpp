@@ -36,10 +36,7 @@ std::string Utf16(const std::string& ascii, bool bigEndian, bool bom) {
   return out;
 }
 
-class MathMLImportInput : public ::testing::Test {
- protected:
-  void SetUp() override { mathmltest::UseBundledDtd(); }
-};
+class MathMLImportInput : public ::testing::Test {};
 
 struct Hostile {
   const char* what;
@@ -100,15 +97,14 @@ TEST_F(MathMLImportInput, HostileTextsEndWithTheirCode) {
       {"an encoding without a converter", "<?xml version='1.0' encoding='x-none'?>" + Math("<mi>x</mi>"), 2,
        "CMlMathML::ReadMathML: an encoding without a converter"},
   };
-  const int refused = CMlXMLDocument::GetRefusedCount();
   for (const Hostile& h : rows) {
     const mathmltest::Imported r = Import(h.text, ImportParams(1, 977, 1, h.ignoreDTD));
     EXPECT_EQ(r.ok, h.code == 0) << h.what;
     EXPECT_EQ(r.code, h.code) << h.what;
     EXPECT_EQ(r.detail, h.detail) << h.what;
+    // Nothing was asked of the resolver but the bundled DTD.
+    EXPECT_EQ(r.refused, 0) << h.what;
   }
-  // Nothing was asked of the resolver but the bundled DTD.
-  EXPECT_EQ(CMlXMLDocument::GetRefusedCount(), refused);
 }
 
 TEST_F(MathMLImportInput, EncodingsAndPrologsOfRealFiles) {

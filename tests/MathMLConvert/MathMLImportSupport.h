@@ -34,16 +34,18 @@ struct Imported {
   std::string settings;  // the "\SETTING" block
   std::string content;   // what stands between "\CONTENT\n{\n" and the closing "\n}"
   std::string warnings;  // "message : detail" lines
+  int refused = 0;       // outside resources the parse refused
 };
 
 inline Imported Import(const std::string& text, const st_import_param& params = ImportParams(),
                        const std::string& language = {}) {
   Imported r;
   r.ok = ImportFromMathML(text, r.kvf, params, language);
-  const CMlError& error = *CMlSingleton<CMlError>::GetInstance();
-  r.code = error.m_iCode;
-  r.detail = error.m_strDetail;
-  r.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  const CMlReport& report = MlLastReport();
+  r.code = report.error.m_iCode;
+  r.detail = report.error.m_strDetail;
+  r.warnings = report.warnings.OutputToString();
+  r.refused = report.refusedResources;
   const std::size_t settings = r.kvf.find("\\SETTING");
   const std::size_t content = r.kvf.find("\\CONTENT\n{\n");
   if (settings != std::string::npos && content != std::string::npos) {
@@ -62,9 +64,6 @@ inline void ExpectMalformed(const char* what, const std::string& mathml, const s
   EXPECT_EQ(r.detail, detail) << what;
 }
 
-// The bundled DTD, which other tests of the process may have set aside.
-inline void UseBundledDtd() { CMlXMLDocument::SetDTDFolder(std::string(DZ_SOURCE_DIR) + "/resources/dtd"); }
-
 // The template attribute and the sign attribute every template of a Mac
 // document carries.
 inline const std::string T = "\\T[,,,,,,,,0,]";
@@ -73,13 +72,9 @@ inline const std::string V = "\\V[,,,,,,12,,0,1]";
 // A math element around the markup.
 inline std::string Math(const std::string& body) { return "<math>" + body + "</math>"; }
 
-// Imports with the bundled DTD in a fresh document state.
+// Imports in a fresh document state.
 class ImportTest : public eqtest::DocumentTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    UseBundledDtd();
-  }
   // The import of the text, expected to succeed with the content and to
   // open in the model.
   Imported ExpectContent(const char* what, const std::string& mathml, const st_import_param& params,

@@ -221,13 +221,7 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-class MathMLImport : public eqtest::DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    mathmltest::UseBundledDtd();
-  }
-};
+class MathMLImport : public eqtest::DocumentTest {};
 
 TEST_F(MathMLImport, ElementsBecomeKvf) {
   for (const Case& c : Cases()) {

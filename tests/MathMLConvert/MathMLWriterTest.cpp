@@ -144,10 +144,10 @@ namespace {
 struct TroubleNode : CMlBase {
   enum Trouble { kFails, kUnwritable } trouble;
   explicit TroubleNode(Trouble t) : trouble(t) {}
-  bool GenerateMathML(CMlContext&, CMlXMLDocument&, CMlXMLElement& parent, bool, bool,
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument&, CMlXMLElement& parent, bool, bool,
                       const st_export_param&) override {
     if (trouble == kFails) {
-      CMlSingleton<CMlError>::GetInstance()->SetError(5, "TroubleNode");
+      context.SetError(5, "TroubleNode");
       return false;
     }
     // Behind the document's back: its own texts are cleaned.
@@ -173,27 +173,30 @@ TEST(MathMLWriter, FailuresLeaveTheOutputAlone) {
   } cases[] = {{TroubleNode::kFails, 5, "TroubleNode"}, {TroubleNode::kUnwritable, 2, "CMlXMLDocument::GetXML"}};
   for (const Case& c : cases) {
     for (int16_t page : {0, 1}) {
-      EngineError().ResetError();
       TroubledKvf writer(MathMLParams(0, page), "comment", "", "");
       ASSERT_TRUE(writer.ReadKvf(EmptyEquation()));
       writer.Add(c.trouble);
       std::string out = "untouched";
       EXPECT_FALSE(writer.OutputMathML(out));
       EXPECT_EQ(out, "untouched");
-      EXPECT_EQ(EngineError().m_iCode, c.code);
-      EXPECT_EQ(EngineError().m_strDetail, c.detail);
+      EXPECT_EQ(writer.Report().error.m_iCode, c.code);
+      EXPECT_EQ(writer.Report().error.m_strDetail, c.detail);
     }
   }
 }
 
 TEST(MathMLWriter, EntryFunctionReportsABadTextAndResetsTheRecords) {
-  EngineError().SetError(9, "earlier");
-  SetWarning("earlier", "");
-  std::string out = "untouched";
+  // A call that warns, then one that fails, then one that converts: each
+  // call's report is its own.
+  std::string out;
+  EXPECT_TRUE(ExportToMathML(KvfDocument("\\B{\\VS}"), out, MathMLParams(0), "", "", ""));
+  ASSERT_FALSE(EngineWarnings().empty());
+  out = "untouched";
   EXPECT_FALSE(ExportToMathML("\\CONTENT{\\B{}}", out, MathMLParams(0), "", "", ""));
   EXPECT_EQ(out, "untouched");
   EXPECT_EQ(EngineError().m_iCode, 3);
   EXPECT_EQ(EngineError().m_strDetail, "CMlKvf::ReadKvf");
+  EXPECT_TRUE(EngineWarnings().empty());
 
   EXPECT_TRUE(ExportToMathML(EmptyEquation(), out, MathMLParams(0), "", "", ""));
   EXPECT_EQ(EngineError().m_iCode, 0);

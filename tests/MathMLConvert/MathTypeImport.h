@@ -13,10 +13,7 @@ inline latextest::Import ImportMathType(const std::string& bytes, st_import_para
   latextest::Import r;
   r.ok = ImportFromMathType(bytes.data(), int(bytes.size()), r.kvf, params);
   r.content = latextest::ContentOf(r.kvf);
-  const CMlError& e = *CMlSingleton<CMlError>::GetInstance();
-  r.error = e.m_iCode;
-  r.detail = e.m_strDetail;
-  r.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  latextest::TakeReport(r);
   return r;
 }
 

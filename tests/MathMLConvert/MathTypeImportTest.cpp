@@ -16,7 +16,8 @@
 
 #include "MathMLConvert/mathtype/MlMathType.h"
 #include "model/CEqn.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/MathTypeImport.h"
 #include "tests/MathMLConvert/XmlCheck.h"
 #include "tests/support/MtefWriter.h"
@@ -42,7 +43,7 @@ std::string Dateless(const std::string& kvf) {
   return at == std::string::npos ? kvf : kvf.substr(0, at) + kvf.substr(kvf.find('\n', at));
 }
 
-class MathTypeImport : public latextest::DocumentTest {
+class MathTypeImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   // Checks the import against what it should give, and that what it gives
   // opens in the model; returns the MathML of it.
@@ -290,8 +291,8 @@ TEST_F(MathTypeImport, RefusesMalformedData) {
 TEST_F(MathTypeImport, RefusesWhatItCannotRead) {
   std::string kvf = "before";
   EXPECT_FALSE(ImportFromMathType("", -1, kvf, latextest::MacParams()));
-  EXPECT_EQ(CMlError::GetInstance()->m_strDetail, "CMlMathType::ExtractMTEF");
-  EXPECT_EQ(CMlError::GetInstance()->m_iCode, 13);
+  EXPECT_EQ(MlLastReport().error.m_strDetail, "CMlMathType::ExtractMTEF");
+  EXPECT_EQ(MlLastReport().error.m_iCode, 13);
   EXPECT_EQ(kvf, "before");
   st_import_param unknown = latextest::MacParams();
   unknown.nVersion = 1;
@@ -423,13 +424,12 @@ TEST_F(MathTypeImport, ExtractsOnlyWhatTheContainerHolds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CMlSingleton<CMlError>::GetInstance()->ResetError();
     CMlMathType reader(latextest::MacParams());
     const bool ok = reader.ExtractMTEF(c.container.data(), int(c.container.size()));
     EXPECT_EQ(ok, !c.data.empty());
     EXPECT_EQ(std::string(reader.Data().begin(), reader.Data().end()), c.data);
-    EXPECT_EQ(CMlError::GetInstance()->m_iCode, c.error);
-    EXPECT_EQ(CMlError::GetInstance()->m_strDetail, c.detail);
+    EXPECT_EQ(reader.Report().error.m_iCode, c.error);
+    EXPECT_EQ(reader.Report().error.m_strDetail, c.detail);
   }
 }
 

@@ -17,7 +17,7 @@
 #include "model/EqKinds.h"
 #include "model/EqMatrixRecord.h"
 #include "model/EqSymbolTable.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
 #include "tests/MathMLConvert/MathTypeImport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/MtefWriter.h"
@@ -593,7 +593,7 @@ std::string Details(const CEq* node) {
   return out;
 }
 
-class MathTypeRoundTrip : public latextest::DocumentTest {};
+class MathTypeRoundTrip : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
 
 // What becomes of a fixture in one version: "" when its tree comes back.
 std::string RoundTrip(const CEqn& original, bool v3) {

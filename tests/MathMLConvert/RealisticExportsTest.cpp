@@ -58,17 +58,11 @@ const Reading kReadings[] = {
      "underscript limit under n right arrow infinity comma n even, a sub n, equals 0"},
 };
 
-std::string FixtureText(const std::string& file) {
-  for (const auto& entry : eqtest::ReadEquationIndex())
-    if (entry.file == file) return eqtest::ReadEquationFixture(entry);
-  return {};
-}
-
 }  // namespace
 
 TEST(RealisticExports, TextFormsSayWhatTheDrawingShows) {
   for (const Reading& r : kReadings) {
-    const std::string text = FixtureText(r.file);
+    const std::string text = eqtest::ReadEquationFixture({.file = r.file});
     ASSERT_FALSE(text.empty()) << r.file;
     for (const exporttest::Format& format : exporttest::kFormats) {
       if (std::string(format.name) != r.format) continue;

@@ -266,7 +266,6 @@ TEST(ScriptNode, OperatorBaseScalesTheSizeInForce) {
   script->m_Attribute.m_uiColor = 0xFF0000;
   script->m_Attribute.m_iNudgeY = 220;
   script->GetBaseBox()->AddChild(std::make_unique<CMlCharacter>("A", false, 0));
-  ResetRecords();
   const std::string latex = script->GenerateLatex(context, LatexParams(1, 0x1));
   EXPECT_EQ(script->GetBaseBox()->m_Attribute.m_dSize, 14);
   EXPECT_EQ(script->GetBaseBox()->m_Attribute.m_iNudgeY, 0);

@@ -7,14 +7,12 @@
 
 
 #include "MathMLConvert/core/MlBase.h"
-#include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlInformation.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
 
 namespace {
-
-CMlError* Error() { return CMlSingleton<CMlError>::GetInstance(); }
 
 CMlPreference* WithBase(CMlPreference& p, int base) {
   p.m_iLatexBaseSize = base;
@@ -63,10 +61,15 @@ TEST(Settings, LookupsTakeTheFirstRecord) {
   EXPECT_TRUE(p.GetFontSize(3, size, unit));
   EXPECT_EQ(size, 145);
   EXPECT_EQ(unit, "%");
-  Error()->ResetError();
   EXPECT_FALSE(p.GetFontSize(11, size, unit));
-  EXPECT_EQ(Error()->m_iCode, 3);
-  EXPECT_EQ(Error()->m_strDetail, "CMlPreference::GetFontSize");
+  // A conversion that needs a size its settings lack fails with error 3.
+  CMlContext conversion;
+  conversion.Settings().LoadPreference(1, 977);
+  EXPECT_TRUE(conversion.FontSize(3, size, unit));
+  EXPECT_EQ(conversion.Error().m_iCode, 0);
+  EXPECT_FALSE(conversion.FontSize(11, size, unit));
+  EXPECT_EQ(conversion.Error().m_iCode, 3);
+  EXPECT_EQ(conversion.Error().m_strDetail, "CMlPreference::GetFontSize");
 
   p.SetFontSize({20, 9, 3.5});
   EXPECT_FALSE(p.GetFontSize(20, size, unit));
@@ -132,10 +135,8 @@ TEST(Settings, FontNamesAndLocaleFonts) {
 
 TEST(LatexSizes, BaseSizeAndCommands) {
   CMlPreference p;
-  Error()->ResetError();
   p.InitLatexFontSize();
   EXPECT_EQ(p.m_iLatexBaseSize, 11);
-  EXPECT_EQ(Error()->m_iCode, 3);
   for (auto [value, base] : {std::pair{10.4, 10}, {10.5, 11}, {11.49, 11}, {11.5, 12}, {24.0, 12}}) {
     CMlPreference q;
     q.SetFontSize({0, 2, value});

@@ -15,7 +15,7 @@
 
 namespace speechexport {
 
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
+std::string Warnings() { return MlLastReport().warnings.OutputToString(); }
 
 // The spoken text of the text, or "failed: " and the error's detail.
 std::string Spoken(const std::string& text, st_export_param_mathspeech params = {}) {
@@ -38,7 +38,7 @@ struct SpeechRead {
   CMlKvfReader reader{kKvfMathSpeechPolicy, context, false};
   explicit SpeechRead(const std::string& content, const std::string& extraSettings = "") {
     EXPECT_TRUE(reader.ReadKvf(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", extraSettings)))
-        << EngineError().m_strDetail;
+        << context.Error().m_strDetail;
   }
   const CMlBase& First() const {
     return *static_cast<const CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0);

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "MathMLConvert/speech/MlMathSpeech.h"
-#include "tests/MathMLConvert/LatexDocumentTest.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/TextHostile.h"
 #include "tests/MathMLConvert/TextImport.h"
 
@@ -17,7 +18,7 @@ using latextest::Import;
 using latextest::MacParams;
 using texttest::ImportSpeech;
 
-class SpeechImport : public latextest::DocumentTest {
+class SpeechImport : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   static bool Loads(const std::string& kvf) {
     CEqn doc;
@@ -96,6 +97,38 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
       {"a slash b", "\\B{\\T(10){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}"},
       {"crossout x end crossout", "\\B{\\T(56){\\B{\\C(x)}\\V(21)}}"},
       {"x space y", "\\B{\\C(x)\\SP(5)\\C(y)}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Import r = ImportSpeech(c.text);
+    ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
+    EXPECT_EQ(r.content, c.content);
+    EXPECT_TRUE(Loads(r.kvf));
+  }
+}
+
+// Spoken text as the program and other speech engines say it: a script
+// word after a base raises that base, and a fence may be named short and
+// raised as a whole.
+TEST_F(SpeechImport, ReadsWhatIsSpoken) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"x squared plus y squared", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}\\S(378)\\C(y)\\T(17){\\B{\\C(2)}}}"},
+      // With nothing before it to raise, the words name the symbol.
+      {"squared plus b", "\\B{\\S(108)\\C(b)}"},
+      {"open paren a plus b close paren squared",
+       "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}"},
+      {"open left parenthesis a plus b right parenthesis squared",
+       "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}"},
+      {"open bracket x close bracket", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}"},
+      // The quadratic formula as the program speaks it.
+      {"x equals fraction minus b plus or minus squareroot b squared minus 4 a c, over 2 a",
+       "\\B{\\C(x)\\S(187)\\T(6){\\B{\\C(2)\\C(a)}\\B{\\S(291)\\C(b)\\S(379)\\T(11, 0){\\B{\\C(b)\\T(17){\\B{\\C(2)}}"
+       "\\S(291)\\C(4)\\C(a)\\C(c)}\\V(0)}}\\V(23)}}"},
+      // A division spoken to the end of the text has no result.
+      {"7 vertical division 3 4 3", "\\B{\\C(7)\\T(13){\\B{\\C(3)\\C(4)\\C(3)}\\V(32)}}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -18,15 +18,11 @@
 #include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
+#include "tests/MathMLConvert/KvfRead.h"
+#include "tests/MathMLConvert/NodeOutputs.h"
+#include "tests/support/EquationFixtures.h"
 
-namespace structures {
-
-CMlError& Error() { return *CMlSingleton<CMlError>::GetInstance(); }
-std::string Warnings() { return CMlSingleton<CMlWarning>::GetInstance()->OutputToString(); }
-void ResetRecords() {
-  Error().ResetError();
-  CMlSingleton<CMlWarning>::GetInstance()->ResetWarning();
-}
+namespace {
 
 enum class Node { kFraction, kFence, kMid, kRoot };
 
@@ -42,20 +38,10 @@ struct NodeData {
   const char* box1;
 };
 
-struct Outputs {
-  std::string mathml;  // inside <math>, entity mode 0
-  std::string latex;   // AMS LaTeX with colour and textcomp, comments on
-  std::string asciimath;
-  std::string wolfram;
-  std::string speech;  // every end clause
-  std::string kvf;     // Windows, version 977
-  std::string warnings;
-};
-
 struct StructureCase {
   const char* name;
   NodeData node;
-  Outputs expected;
+  NodeOutputs expected;  // spoken text with every end clause
 };
 
 std::unique_ptr<CMlTemplate> MakeNode(const NodeData& d) {
@@ -79,8 +65,6 @@ st_export_param MathParams(int entityMode = 0, bool content = false) {
   return p;
 }
 
-st_export_param_ltx StructureLatexParams() { return LatexParams(1, 0x403, 1); }
-
 st_export_param_mathspeech SpeechParams(int allEndClauses = 1, int dash = 0) {
   st_export_param_mathspeech p{};
   p.nAllEndClause = static_cast<int16_t>(allEndClauses);
@@ -95,13 +79,6 @@ bool XmllintAcceptsMathML2(const std::string& xml) {
   std::string text = xml;
   for (std::size_t at; (at = text.find(" dir=\"rtl\"")) != std::string::npos;) text.erase(at, 10);
   return XmllintAccepts(xml, "math") && XmllintAccepts(text, "math", true);
-}
-
-// The text inside the math element of a MathML writer's output.
-std::string Inner(const std::string& xml) {
-  const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
-  if (xml.rfind(open, 0) != 0 || xml.size() < open.size() + 7) return xml.find("/>") != std::string::npos ? "" : xml;
-  return xml.substr(open.size(), xml.size() - open.size() - 7);
 }
 
 // A node in a box of plain 12 pt text; its boxes hold one character run
@@ -119,18 +96,10 @@ struct Tree {
       auto* part = dynamic_cast<CMlTemplate*>(node->GetChild(i));
       if (part && texts[i] && *texts[i]) part->AddChild(std::make_unique<CMlCharacter>(texts[i], false, 0));
     }
-    ResetRecords();
   }
 
-  bool mathmlResult = true;
   std::string MathML(const st_export_param& params = MathParams()) {
-    ::MathML m;
-    mathmlResult = node->GenerateMathML(context, m.doc, m.root, false, false, params);
-    std::string out;
-    EXPECT_TRUE(m.doc.GetXML(0, out));
-    out = MlReplaceAmpUnicode(out);
-    EXPECT_TRUE(XmllintAcceptsMathML2(out)) << out;
-    return Inner(out);
+    return NodeMathML(context, *node, params, XmllintAcceptsMathML2);
   }
 
   std::string Kvf(int platform = 0, int version = 977) {
@@ -140,29 +109,13 @@ struct Tree {
     return node->GenerateKvf(context, kvf);
   }
 
-  Outputs All() {
-    Outputs out;
-    out.mathml = MathML();
-    out.latex = node->GenerateLatex(context, StructureLatexParams());
-    out.asciimath = node->GenerateAsciiMath(context, {});
-    out.wolfram = node->GenerateWolframAlpha(context, {});
-    out.speech = node->GenerateMathSpeech(context, SpeechParams());
-    out.kvf = Kvf();
-    out.warnings = Warnings();
-    return out;
-  }
 };
 
 void ExpectOutputs(const StructureCase& c) {
   Tree tree(c.node);
-  const Outputs got = tree.All();
-  EXPECT_EQ(got.mathml, c.expected.mathml) << c.name;
-  EXPECT_EQ(got.latex, c.expected.latex) << c.name;
-  EXPECT_EQ(got.asciimath, c.expected.asciimath) << c.name;
-  EXPECT_EQ(got.wolfram, c.expected.wolfram) << c.name;
-  EXPECT_EQ(got.speech, c.expected.speech) << c.name;
-  EXPECT_EQ(got.kvf, c.expected.kvf) << c.name;
-  EXPECT_EQ(got.warnings, c.expected.warnings) << c.name;
+  const NodeOutputs got =
+      AllNodeOutputs(tree.context, *tree.node, {.speech = SpeechParams(), .validMathML = XmllintAcceptsMathML2});
+  ExpectNodeOutputs(got, c.expected, c.name);
 }
 
 const char kRelationStack[] =
@@ -406,6 +359,8 @@ const StructureCase kRootCases[] = {
       "root index  root x + 1 end root", "\\T(12, 0){\\B{\\C(x+1)}\\B{}\\V(0)}", ""}},
 };
 
+}  // namespace
+
 TEST(FractionNode, EveryFormat) {
   for (const StructureCase& c : kFractionCases) ExpectOutputs(c);
 }
@@ -444,8 +399,8 @@ TEST(FractionNode, LatexOfTheOtherModes) {
   for (int mode : {0, 1, 2, 4}) {
     Tree tree({Node::kFraction, 60, -1, 0, "a", ""});
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(mode, 0)), "");
-    EXPECT_EQ(Error().m_iCode, 12);
-    EXPECT_EQ(Error().m_strDetail, "CMlFraction::GenerateLatex");
+    EXPECT_EQ(tree.context.Error().m_iCode, 12);
+    EXPECT_EQ(tree.context.Error().m_strDetail, "CMlFraction::GenerateLatex");
   }
 }
 
@@ -541,17 +496,12 @@ TEST(RootNode, ContentMarkupAndSpokenOptions) {
 
 // ---------------------------------------------------------------- readers
 
-std::string FixtureText(const std::string& file) {
-  std::ifstream in(std::string(DZ_SOURCE_DIR) + "/tests/fixtures/equations/" + file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace {
 
 // A fixture's information and settings around other content, with the
 // creator given.
 std::string Document(const std::string& content, const std::string& creator = "Dezodavov Rire Edition Mac v9.77") {
-  std::string text = FixtureText("template-06-vertical-fraction.kvf");
+  std::string text = eqtest::ReadEquationFixture({.file = "template-06-vertical-fraction.kvf"});
   text = text.substr(0, text.find("\\CONTENT")) + "\\CONTENT{\\B{" + content + "}}";
   const std::size_t open = text.find("\\CREATOR(") + 9;
   return text.replace(open, text.find(')', open) - open, creator);
@@ -586,12 +536,8 @@ struct ReadCase {
 
 std::string ReadTree(const std::string& content, const KvfReaderPolicy& policy,
                      const std::string& creator = "Dezodavov Rire Edition Mac v9.77") {
-  CMlContext context;
-  CMlKvfReader reader(policy, context, false);
-  ResetRecords();
-  if (!reader.ReadKvf(Document(content, creator))) return "failed: " + Error().m_strDetail;
-  // The root holds the document's box, which holds the content.
-  return Describe(*static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0));
+  const KvfRead read(Document(content, creator), policy);
+  return read.ok ? Describe(*read.First()) : "failed: " + read.Error().m_strDetail;
 }
 
 const ReadCase kReadCases[] = {
@@ -628,6 +574,8 @@ const ReadCase kReadCases[] = {
     {"\\T(62,0){\\B{\\C(y)}\\B{\\C(3)}\\V(62)}", "root62{{{y}} {{3}}}", "root12{{{y}} {{3}}}"},
 };
 
+}  // namespace
+
 TEST(StructureReaders, BuildTheNodes) {
   for (const ReadCase& c : kReadCases) {
     EXPECT_EQ(ReadTree(c.content, kKvfMathMLPolicy), c.mathml) << c.content;
@@ -652,20 +600,21 @@ TEST(StructureReaders, StackWithoutBarAndTheFractionWriterAgree) {
 }
 
 TEST(StructureReaders, AttributeFromTheLastItemAndNudgesFromTheTemplate) {
-  CMlContext context;
-  CMlKvfReader reader(kKvfLatexPolicy, context, false);
-  ASSERT_TRUE(reader.ReadKvf(Document("\\T[0,40](12,0){\\B{\\C(x)}\\B{\\C(3)}\\V[,,,,,,,2,,](0)}")));
-  const CMlBase& root = *static_cast<CMlTemplate*>(reader.Root()->GetChild(0))->GetChild(0);
+  const KvfRead read(Document("\\T[0,40](12,0){\\B{\\C(x)}\\B{\\C(3)}\\V[,,,,,,,2,,](0)}"), kKvfLatexPolicy);
+  ASSERT_TRUE(read.ok);
+  const CMlBase& root = *read.First();
   EXPECT_TRUE(root.m_Attribute.m_bSet);
   EXPECT_EQ(root.m_Attribute.m_iFace, 2);
   EXPECT_EQ(root.m_Attribute.m_iNudgeY, 40);
   // A body that ends with a box leaves the attribute unset.
-  CMlKvfReader boxed(kKvfMathMLPolicy, context, false);
-  ASSERT_TRUE(boxed.ReadKvf(Document("\\T(11,0){\\B{\\C(x)}}")));
-  EXPECT_FALSE(static_cast<CMlTemplate*>(boxed.Root()->GetChild(0))->GetChild(0)->m_Attribute.m_bSet);
+  const KvfRead boxed(Document("\\T(11,0){\\B{\\C(x)}}"));
+  ASSERT_TRUE(boxed.ok);
+  EXPECT_FALSE(boxed.First()->m_Attribute.m_bSet);
 }
 
 // ---------------------------------------------------------------- fixtures
+
+namespace {
 
 const char* const kFixtures[] = {
     "template-00-left-right-fence.kvf",
@@ -693,19 +642,14 @@ const char kPackages[] =
     "\\usepackage{amsmath}\n\\usepackage{amssymb}"
     "\n\\usepackage{color}\n\\usepackage{textcomp}\n";
 
+}  // namespace
+
 TEST(StructureFixtures, MathMLIsValid) {
   for (const char* file : kFixtures) {
-    CMlContext context;
-    CMlKvfReader reader(kKvfMathMLPolicy, context, false);
-    ResetRecords();
-    ASSERT_TRUE(reader.ReadKvf(FixtureText(file))) << file << " " << Error().m_strDetail;
-    MathML m;
-    EXPECT_TRUE(reader.Root()->GenerateMathML(context, m.doc, m.root, false, false, MathParams())) << file;
-    std::string out;
-    ASSERT_TRUE(m.doc.GetXML(0, out));
-    out = MlReplaceAmpUnicode(out);
-    EXPECT_TRUE(XmllintAcceptsMathML2(out)) << file << "\n" << out;
-    EXPECT_EQ(Warnings(), "") << file;
+    KvfRead read(eqtest::ReadEquationFixture({.file = file}));
+    ASSERT_TRUE(read.ok) << file << " " << read.Error().m_strDetail;
+    NodeMathML(read.context, *read.reader.Root(), MathParams(), XmllintAcceptsMathML2);
+    EXPECT_EQ(read.Warnings(), "") << file;
   }
 }
 
@@ -717,12 +661,11 @@ TEST(StructureFixtures, LatexTypesets) {
   std::string body;
   for (const char* file : kFixtures) {
     for (int mode : {1, 2}) {
-      CMlContext context;
-      CMlKvfReader reader(kKvfLatexPolicy, context, false);
-      ResetRecords();
-      ASSERT_TRUE(reader.ReadKvf(FixtureText(file))) << file;
-      const std::string latex = reader.Root()->GenerateLatex(context, LatexParams(mode, mode == 1 ? 0x403 : 0x3));
-      EXPECT_EQ(Error().m_iCode, 0) << file;
+      KvfRead read(eqtest::ReadEquationFixture({.file = file}), kKvfLatexPolicy);
+      ASSERT_TRUE(read.ok) << file;
+      const std::string latex =
+          read.reader.Root()->GenerateLatex(read.context, LatexParams(mode, mode == 1 ? 0x403 : 0x3));
+      EXPECT_EQ(read.Error().m_iCode, 0) << file;
       body += "% " + std::string(file) + "\n\\[" + latex + "\\]\n";
     }
   }
@@ -731,7 +674,7 @@ TEST(StructureFixtures, LatexTypesets) {
         std::span<const StructureCase>(kRootCases), std::span<const StructureCase>(kFractionCases)}) {
     for (const StructureCase& c : table) {
       Tree tree(c.node);
-      body += "% " + std::string(c.name) + "\n\\[" + tree.node->GenerateLatex(tree.context, StructureLatexParams()) +
+      body += "% " + std::string(c.name) + "\n\\[" + tree.node->GenerateLatex(tree.context, NodeOutputOptions().latex) +
               "\\]\n";
     }
   }
@@ -741,4 +684,3 @@ TEST(StructureFixtures, LatexTypesets) {
   EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
 }
 
-}  // namespace structures

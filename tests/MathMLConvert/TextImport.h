@@ -17,10 +17,7 @@ inline latextest::Import ImportWith(Importer import, const std::string& text,
   latextest::Import r;
   r.ok = import(text, r.kvf, params);
   r.content = latextest::ContentOf(r.kvf);
-  const CMlError& e = *CMlSingleton<CMlError>::GetInstance();
-  r.error = e.m_iCode;
-  r.detail = e.m_strDetail;
-  r.warnings = CMlSingleton<CMlWarning>::GetInstance()->OutputToString();
+  latextest::TakeReport(r);
   return r;
 }
 

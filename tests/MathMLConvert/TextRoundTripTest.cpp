@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "tests/MathMLConvert/LatexDocumentTest.h"
 #include "tests/MathMLConvert/TextImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
@@ -26,7 +25,12 @@ bool WriteSpeech(const std::string& kvf, std::string& out) {
   return ExportToMathSpeech(kvf, out, {0, 0, 0, 1, 0, 0});
 }
 
-class TextRoundTrip : public latextest::DocumentTest {
+// As the program speaks by default: no end clause but the last ones.
+bool WriteShortSpeech(const std::string& kvf, std::string& out) {
+  return ExportToMathSpeech(kvf, out, {0, 0, 0, 0, 0, 0});
+}
+
+class TextRoundTrip : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
  protected:
   template <std::size_t N>
   void Check(bool (*write)(const std::string&, std::string&), texttest::Importer read, const NotKept (&table)[N]) {
@@ -54,3 +58,7 @@ class TextRoundTrip : public latextest::DocumentTest {
 TEST_F(TextRoundTrip, FixturesComeBackAsTheirAsciiMath) { Check(WriteAsciiMath, ImportFromAsciiMath, kAsciiMathNotKept); }
 
 TEST_F(TextRoundTrip, FixturesComeBackAsTheirSpokenText) { Check(WriteSpeech, ImportFromMathSpeech, kSpeechNotKept); }
+
+TEST_F(TextRoundTrip, FixturesComeBackAsTheirShortSpokenText) {
+  Check(WriteShortSpeech, ImportFromMathSpeech, kShortSpeechNotKept);
+}

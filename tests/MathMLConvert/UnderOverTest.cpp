@@ -235,7 +235,6 @@ std::string MathMLOf(const std::string& content, int entityMode) {
   st_export_param params = MathMLParams(0);
   params.nEntityMode = static_cast<int16_t>(entityMode);
   std::string text;
-  ResetRecords();
   EXPECT_TRUE(ExportToMathML(KvfDocument("\\B{" + content + "}"), text, params, "", "", "")) << content;
   return StripFrame(text);
 }
@@ -274,7 +273,7 @@ TEST(UnderOverNode, LatexByPackage) {
     st_export_param_ltx params = LatexExportParams(0, 0, 0, c.packages);
     params.nWarningComment = 1;
     EXPECT_EQ(tree.node().GenerateLatex(tree.tree.context, params), c.latex) << c.content;
-    EXPECT_EQ(Warnings(), c.warnings) << c.content;
+    EXPECT_EQ(Warnings(tree.tree.context), c.warnings) << c.content;
   }
   // \overrightharpoon comes from MnSymbol, which changes every symbol font:
   // the typeset check keeps to the amsmath commands.
@@ -326,7 +325,6 @@ TEST(UnderOverNode, SignlessVariableFailsMathML) {
   for (const char* content : {"\\T(45){\\B{\\C(x)}\\V(0)}", "\\T(44){\\B{\\C(x)}\\V(-3)}",
                               "\\T(46){\\B{\\C(x)}\\V(95)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(35)}"}) {
     std::string text;
-    ResetRecords();
     EXPECT_FALSE(ExportToMathML(KvfDocument("\\B{" + std::string(content) + "}"), text, MathMLParams(0), "", "", ""))
         << content;
     EXPECT_EQ(EngineError().m_iCode, 3) << content;

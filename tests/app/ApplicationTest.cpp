@@ -4,6 +4,7 @@
 // writes, suspend saves and termination signals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 
@@ -196,13 +197,15 @@ TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   EXPECT_EQ(table[76].id, FourCC("szif"));
   URegistrar::Reset();
   RegisterApplicationClasses();
-  // Until the program's edit field and about box exist, the framework's stay.
+  // The about box is the framework's dialog; the edit field too, until the program's exists.
   EXPECT_EQ(URegistrar::FindCreator(FourCC("etxt")), FrameworkClassCreator(FourCC("etxt")));
   EXPECT_EQ(URegistrar::FindCreator(FourCC("dlog")), FrameworkClassCreator(FourCC("dlog")));
   EXPECT_NE(URegistrar::FindCreator(FourCC("capt")), nullptr);
   EXPECT_EQ(URegistrar::FindCreator(FourCC("cAPt")), nullptr) << "case matters";
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQFW")), nullptr);
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQVW")), nullptr);
+  for (const ClassIDT toolWindowClass : {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs")})
+    EXPECT_NE(URegistrar::FindCreator(toolWindowClass), nullptr);
   EXPECT_EQ(URegistrar::FindCreator(FourCC("town")), nullptr);
 }
 
@@ -282,6 +285,40 @@ TEST_F(Application, OpeningAnOpenFileBringsItForward) {
   shell->OpenDocument(&again);
   EXPECT_EQ(shell->Documents().size(), 2u);
   EXPECT_EQ(CEqApp::FrontDocument(), first);
+}
+
+// A file that gives no equation: one message that names it and says why,
+// and no window left open; a later launch with no window open shows an
+// untitled document.
+TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
+  fs::create_directory(folder / "folder.kvf");
+  WriteFile("words.kvf", "no equation here");
+  struct Case {
+    const char* file;
+    std::string message, reason;
+  };
+  const Case cases[] = {
+      {"folder.kvf", "The document \xD2" "folder.kvf\xD3 could not be opened.", "Is a directory."},
+      {"missing.kvf", "The document \xD2" "missing.kvf\xD3 could not be opened.", "No such file or directory."},
+      {"words.kvf", Message(63), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ResetAlerts();
+    FSSpec spec{folder / c.file};
+    shell->OpenDocument(&spec);
+    ASSERT_EQ(AlertsShown().size(), 1u);
+    EXPECT_EQ(AlertsShown()[0].params[0], c.message);
+    if (!c.reason.empty()) EXPECT_EQ(AlertsShown()[0].params[1], c.reason);
+    EXPECT_TRUE(shell->Documents().empty());
+    EXPECT_EQ(UDesktop::FetchTopRegular(), nullptr);
+  }
+
+  AppleEvent reopen, reply;
+  reopen.number = ae_ReopenApp;
+  shell->ReceiveAppleEvent(reopen, reply);
+  ASSERT_EQ(shell->Documents().size(), 1u);
+  EXPECT_TRUE(shell->Documents()[0]->IsNewUntitled());
 }
 
 // Printing by request: each file opens, prints one page and closes again,
@@ -494,7 +531,9 @@ TEST_F(Application, TheWheelZoomsWithOptionAndOtherwiseScrollsTheDocumentUnderTh
   const auto start = position();
   wheel(inside, -40, 0);
   const auto once = position();
-  EXPECT_GT(once.second, start.second) << "down";
+  CEqEdit& edit = *document->GetEditor();
+  EXPECT_EQ(once.second - start.second, std::lround(edit.eq_get_view_size(edit.eq_get_size_full())))
+      << "down one line of the equation's text";
   EXPECT_EQ(once.first, start.first);
   wheel(inside, -1, 0);
   EXPECT_EQ(position().second - once.second, once.second - start.second) << "one step a notch, whatever its size";

@@ -19,6 +19,7 @@
 #include "platform/framework/controls/LPopupMenus.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+#include "app/document/DocumentMessages.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "view/CEqView.h"
@@ -64,7 +65,8 @@ TEST_F(DocumentFiles, ASaveThatFailsPartWayKeepsTheOldFileAndTheChanges) {
     const rlimit limit{64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
     document->ProcessCommand(cmd_Save);
-    const bool reported = LastAlertText() == Message(66) && AlertsShown().back().kind == AlertKind::kCaution;
+    const bool reported = LastAlertText() == Message(docmsg::kCannotSaveBecause, "File too large") &&
+                          AlertsShown().back().kind == AlertKind::kCaution;
     const bool stillModified = document->IsModified() && document->GetFile()->GetPath() == path;
     _exit(reported ? (stillModified ? 0 : 2) : 1);
   }
@@ -268,7 +270,7 @@ TEST_F(DocumentFiles, AFailedSaveAsLeavesTheDocumentsFileAndType) {
   document->SetModified(true);
   ScriptSaveAs(folder / "no such folder" / "copy.kvf");
   document->ProcessCommand(cmd_SaveAs);
-  EXPECT_EQ(LastAlertText(), Message(66));
+  EXPECT_EQ(LastAlertText(), Message(docmsg::kCannotSaveBecause, "No such file or directory"));
   EXPECT_EQ(document->GetFile()->GetPath(), path);
   EXPECT_EQ(document->GetFileType(), FourCC("KVFF"));
   EXPECT_EQ(Title(*document), "basel.kvf");
@@ -313,7 +315,7 @@ TEST_F(DocumentFiles, ASaveRunsAtTheExportScaleAndAFailureIsReported) {
   ResetAlerts();
   EXPECT_NO_THROW(document->DoSave());
   EXPECT_EQ(CEqPref::sCopyRateStatus, 100);
-  EXPECT_EQ(LastAlertText(), Message(66));
+  EXPECT_EQ(LastAlertText(), Message(docmsg::kCannotSaveBecause, "out of memory"));
   EXPECT_TRUE(document->IsModified());
   EXPECT_EQ(ReadFile(path), before);
 }

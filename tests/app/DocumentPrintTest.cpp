@@ -1,23 +1,19 @@
-// Printing a document: one page holding the equation at the size of its
-// 100 % picture, the view rate kept, and what the print dialog's answers
-// (a range past the only page, a cancel, an error) lead to.
+// Printing a document: one page holding the equation as vectors at its size
+// in points, the view rate kept, and what the print dialog's answers (a
+// range past the only page, a cancel, an error) lead to.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
-#include <type_traits>
 
 #include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
-#include "platform/draw/QDCairo.h"
-#include "platform/framework/core/UDrawingState.h"
-#include "platform/picture/Pictures.h"
 #include "platform/print/Print.h"
+#include "preferences/CEqPref.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "tests/support/InkBox.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestPaths.h"
-#include "view/CEqView.h"
 
 namespace {
 
@@ -35,44 +31,13 @@ class DocumentPrint : public AppTest {
   }
   CEqDocument* OpenBasel() { return Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf")); }
 
-  // The document's picture at 100 %, drawn at its frame, as gray pixels.
-  static GrayImage PictureAt100(CEqDocument& document) {
-    CEqEdit& editor = *document.GetEditor();
-    const SInt16 rate = editor.m_view_rate;
-    PicHandle picture = document.GetEqView()->Drawer().eq_can_make_picture(37, 100);
-    editor.eq_set_view_rate(rate);
-    GrayImage image;
-    if (!picture) return image;
-    Rect frame;
-    QDGetPictureBounds(picture, &frame);
-    OffsetRect(&frame, SInt16(-frame.left), SInt16(-frame.top));
-    GWorldPtr world = nullptr;
-    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) == noErr) {
-      {
-        StGrafPortSaver port(reinterpret_cast<GrafPtr>(world));
-        DrawPicture(picture, &frame);
-      }
-      cairo_surface_t* surface = QDGetPortSurface(world);
-      cairo_surface_flush(surface);
-      image.width = cairo_image_surface_get_width(surface);
-      image.height = cairo_image_surface_get_height(surface);
-      const unsigned char* data = cairo_image_surface_get_data(surface);
-      const int stride = cairo_image_surface_get_stride(surface);
-      for (int v = 0; v < image.height; ++v)
-        for (int h = 0; h < image.width; ++h) {
-          const UInt32 pixel = reinterpret_cast<const UInt32*>(data + size_t(v) * size_t(stride))[h];
-          image.pixels += char((((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3);
-        }
-      DisposeGWorld(world);
-    }
-    KillPicture(picture);
-    return image;
-  }
-
   fs::path pdf;
 };
 
-TEST_F(DocumentPrint, OnePageShowsTheEquationAtItsSizeInPointsAndTheViewRateStays) {
+// The page beside the PDF export at 100 %, both rendered at 144 dpi by
+// another program: the same ink to a point, placed on the page, not cut.
+TEST_F(DocumentPrint, OnePageShowsTheEquationAsVectorsAtItsSizeInPoints) {
+  constexpr int kDpi = 144, kPixelsAPoint = kDpi / 72;
   CEqDocument* document = OpenBasel();
   document->GetEditor()->eq_set_view_rate(200);
   bool enabled = false, usesMark = false;
@@ -86,19 +51,30 @@ TEST_F(DocumentPrint, OnePageShowsTheEquationAtItsSizeInPointsAndTheViewRateStay
   ASSERT_EQ(PrintJobsRun().size(), 1u);
   EXPECT_EQ(PrintJobsRun()[0].name, Title(*document));
   EXPECT_EQ(PrintJobsRun()[0].pagesPrinted, 1);
-
+  fs::copy_file(pdf, fs::path(DZ_TEST_OUTPUT_DIR) / "printed_equation.pdf", fs::copy_options::overwrite_existing);
   std::string info;
   ASSERT_EQ(dztest::RunProgramWithOutput({"pdfinfo", pdf.string()}, &info), 0) << info;
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
-  fs::copy_file(pdf, fs::path(DZ_TEST_OUTPUT_DIR) / "printed_equation.pdf", fs::copy_options::overwrite_existing);
-  GrayImage page;
-  ASSERT_TRUE(dztest::RenderPdfPage(pdf.string(), 72, &page, &info)) << info;
-  const InkBox printed = dztest::InkBoxOf(page);
-  const InkBox picture = dztest::InkBoxOf(PictureAt100(*document));
-  ASSERT_GT(picture.width(), 20);
-  for (auto [got, want, what] : {std::tuple{printed.left, picture.left, "left"}, {printed.top, picture.top, "top"},
-                                 {printed.right, picture.right, "right"}, {printed.bottom, picture.bottom, "bottom"}})
-    EXPECT_NEAR(got, want, 1) << what;
+  ASSERT_EQ(dztest::RunProgramWithOutput({"pdfimages", "-list", pdf.string()}, &info), 0) << info;
+  EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2) << "a heading and no image: " << info;
+
+  CEqPref::sCopyRateStatus = 100;
+  const fs::path exported = folder / "exported.pdf";
+  ASSERT_TRUE(document->Plug_In_DoAESave(FSRef{exported}, FourCC("PDF "))) << LastAlertText();
+  GrayImage page, picture;
+  ASSERT_TRUE(dztest::RenderPdfPage(pdf.string(), kDpi, &page, &info)) << info;
+  ASSERT_TRUE(dztest::RenderPdfPage(exported.string(), kDpi, &picture, &info)) << info;
+  const InkBox printed = dztest::InkBoxOf(page), ofExport = dztest::InkBoxOf(picture);
+  ASSERT_GT(ofExport.width(), 20 * kPixelsAPoint);
+  EXPECT_NEAR(printed.width(), ofExport.width(), kPixelsAPoint);
+  EXPECT_NEAR(printed.height(), ofExport.height(), kPixelsAPoint);
+  // Its picture's corner at the page's: the ink starts within an inch.
+  EXPECT_GT(printed.left, 0);
+  EXPECT_GT(printed.top, 0);
+  EXPECT_LT(printed.left, kDpi);
+  EXPECT_LT(printed.top, kDpi);
+  EXPECT_LT(printed.right, page.width - 1) << "not cut";
+  EXPECT_LT(printed.bottom, page.height - 1);
 }
 
 TEST_F(DocumentPrint, TheDialogsAnswersPrintNothingOrTellTheError) {

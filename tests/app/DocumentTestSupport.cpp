@@ -130,6 +130,12 @@ std::string AppTest::Message(SInt16 index) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
+std::string AppTest::Message(SInt16 index, const std::string& filler) {
+  std::string text = Message(index);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
+  return text;
+}
+
 void AppTest::AddPaletteRows(LWindow& window) {
   for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")}) {
     auto* view = dynamic_cast<LMultiPanelView*>(window.FindPaneByID(strip));

@@ -49,6 +49,8 @@ class AppTest : public laytest::LayoutTest {
   // The message of the last alert shown, and the text of a message.
   static std::string LastAlertText();
   static std::string Message(SInt16 index);
+  // A message whose "%s" stands for the filler.
+  static std::string Message(SInt16 index, const std::string& filler);
 
   // A palette row in each palette strip of the window, as the palettes
   // will put there.

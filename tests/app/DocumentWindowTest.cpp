@@ -2,6 +2,7 @@
 // the information lines about the node at the caret.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tests/support/NumericLocale.h"
 #include "tests/support/TestTrees.h"
 #include "view/CEqView.h"
+#include "view/ViewGeometry.h"
 
 namespace {
 
@@ -854,6 +856,79 @@ TEST_F(DocumentWindow, InformationNamesUnknownKindsAndStyles) {
   Caret(edit->m_root, nullptr);
   frame->updateCurrentCharacterInfo();
   EXPECT_NE(Line(2), "") << "the lines stay as they were while they are off";
+}
+
+// ---- The caret in view -----------------------------------------------------------------------
+
+// Typing past the window's edge scrolls as little as keeps the caret, with
+// the character before it, inside the window; so does the moving end of a
+// selection, and Home brings the start back.
+TEST_F(DocumentWindow, TheCaretAndTheSelectionsMovingEndStayInView) {
+  using eqview::height_of;
+  using eqview::width_of;
+  const auto inView = [&] {
+    const std::optional<HRect> target = view->CaretTarget();
+    const HRect& work = edit->m_rect1;
+    const SInt32 x = view->Drawer().m_scroll_x, y = view->Drawer().m_scroll_y;
+    return target && x <= target->left && target->right <= x + width_of(work) && y <= target->top &&
+           target->bottom <= y + height_of(work);
+  };
+  for (int i = 0; i < 80; ++i) {
+    Press(Key(0, UInt8('a' + i % 26)));
+    ASSERT_TRUE(inView()) << "after " << i + 1 << " characters";
+  }
+  const SInt32 typedTo = view->Drawer().m_scroll_x;
+  EXPECT_GT(typedTo, width_of(edit->m_root->m_bounds) - 2 * width_of(edit->m_rect1))
+      << "the end of the equation is in view";
+  SPoint32 image;
+  view->GetScrollPosition(image);
+  EXPECT_EQ(image.h, typedTo) << "the framework's scroll position moved with it";
+
+  for (int i = 0; i < 60; ++i) Press(Key(kVK_LeftArrow, 0x1C, shiftKey));
+  ASSERT_NE(edit->m_Selection.active, 0);
+  EXPECT_TRUE(inView()) << "the selection's end";
+  EXPECT_LT(view->Drawer().m_scroll_x, typedTo);
+
+  Press(Key(kVK_Home, 0x01));  // ends the selection at its start
+  Press(Key(kVK_Home, 0x01));
+  EXPECT_EQ(edit->m_Caret.node, nullptr);
+  EXPECT_EQ(view->Drawer().m_scroll_x, 0);
+}
+
+// The information lines stretch with the window and stay beside their
+// captions; the band keeps to the window's bottom.
+TEST_F(DocumentWindow, InformationLinesStayBesideTheirCaptionsAsTheWindowResizes) {
+  struct Place {
+    SPoint32 at;
+    SDimension16 size;
+  };
+  const auto place = [&](PaneIDT id) {
+    Place p;
+    LPane* pane = frame->FindPaneByID(id);
+    EXPECT_NE(pane, nullptr);
+    if (pane) {
+      pane->GetFrameLocation(p.at);
+      pane->GetFrameSize(p.size);
+    }
+    return p;
+  };
+  std::vector<Place> before;
+  for (int n = 1; n <= 5; ++n) before.push_back(place(FourCC("ins0") + n));
+  const Place caption = place(FourCC("inf1"));
+  Rect bounds;
+  frame->GetGlobalBounds(bounds);
+  bounds.right = SInt16(bounds.right + 200);
+  bounds.bottom = SInt16(bounds.bottom + 50);
+  frame->DoSetBounds(bounds);
+  EXPECT_EQ(place(FourCC("inf1")).at.h, caption.at.h);
+  EXPECT_EQ(place(FourCC("inf1")).at.v, caption.at.v + 50);
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    const Place after = place(FourCC("ins0") + n);
+    EXPECT_EQ(after.at.h, before[size_t(n - 1)].at.h) << "beside the caption";
+    EXPECT_EQ(after.at.v, before[size_t(n - 1)].at.v + 50);
+    EXPECT_EQ(after.size.width, before[size_t(n - 1)].size.width + 200);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // Ghostscript once per file).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <clocale>
 #include <fstream>
@@ -250,38 +252,119 @@ TEST_F(ExportCommand, MathTextFilesExportTheSameUnderAnyLocale) {
 
 // ---- Exit statuses ----
 
-TEST_F(ExportCommand, ExitStatusesAndMessages) {
+// The settings and content of a KVF document (the file inspector takes a
+// text it knows no other kind of for one).
+std::string KvfDocument(const std::string& content) { return "\\SETTING{}\\CONTENT{" + content + "}"; }
+
+std::string Repeated(const std::string& text, size_t times) {
+  std::string all;
+  for (size_t i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// Run as a user: root reads and writes past every permission, so it gives
+// up the two capabilities that let it.
+std::vector<std::string> AsUser(std::vector<std::string> args) {
+  if (geteuid() == 0) args.insert(args.begin(), {"setpriv", "--bounding-set", "-dac_override,-dac_read_search"});
+  return args;
+}
+
+// Each bad input (or output) alone: the exit status and standard error,
+// line for line. A loss exports with status 3 and its warning; a failure
+// says why, naming the path, and ends with 1; the inputs after a failure
+// are still exported.
+TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   const fs::path good = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  const fs::path overBracket = eqtest::EquationFixtureFolder() / "stretchy-17-over-bracket.kvf";
+  const fs::path wide = eqtest::EquationFixtureFolder() / "stress-row-2000.kvf";
   const fs::path noEquation = folder / "noise.png";
   std::ofstream(noEquation, std::ios::binary) << "\x89PNG\r\n\x1A\n" + std::string(200, 'x');
+  const fs::path deep = folder / "deep.kvf";
+  std::ofstream(deep, std::ios::binary) << KvfDocument("\\B{\\C(a)" + Repeated("\\B{", 3000) +
+                                                      std::string(3000, '}') + "}");
+  const fs::path unknown = folder / "template-999.kvf";
+  std::ofstream(unknown, std::ios::binary) << KvfDocument("\\B{\\C(a)\\T(999){\\B{\\C(b)}}\\C(c)}");
+  const fs::path locked = folder / "locked.kvf";
+  fs::copy_file(good, locked);
+  fs::permissions(locked, fs::perms::none);
+  const fs::path readOnly = folder / "read-only";
+  fs::create_directories(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path subfolder = folder / "a-folder";
+  fs::create_directories(subfolder);
+  const std::string missing = (folder / "missing.kvf").string();
   const fs::path file = folder / "file.kvf";
   std::ofstream(file) << "x";
-  const std::string missing = (folder / "missing.kvf").string();
+  const std::string out = (folder / "out").string();
+  fs::create_directories(out);
+  const auto png = [&](const fs::path& in) { return (fs::path(out) / in.stem()).string() + ".png"; };
+  const std::string kNotRead = ": warning: Not all of the equation could be read: ";
+
   const struct {
     const char* name;
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // after --export
     int status;
-    size_t errorLines;
-    const char* said;
+    std::string err;
   } cases[] = {
-      {"one file, no display", {"png", "-o", (folder / "a.png").string(), good.string()}, 0, 0, nullptr},
-      {"unreadable input", {"kvf", "-o", (folder / "b.kvf").string(), missing}, 1, 1, "could not be opened"},
-      {"no equation inside", {"kvf", "-o", (folder / "c.kvf").string(), noEquation.string()}, 1, 1, "noise.png: "},
-      {"unknown type", {"bmp", "-o", (folder / "d").string(), good.string()}, 2, 1, "bmp: no such export type"},
-      {"several into a file", {"kvf", "-o", file.string(), good.string(), good.string()}, 2, 1, "not a folder"},
-      {"one of two fails", {"png", "-o", folder.string(), good.string(), missing}, 1, 1, "missing.kvf: "},
+      {"one file", {"png", "-o", out, good.string()}, 0, ""},
+      {"a folder", {"png", "-o", out, subfolder.string()}, 1, subfolder.string() + ": not a file\n"},
+      {"a missing file", {"png", "-o", out, missing}, 1, missing + ": No such file or directory\n"},
+      {"an unreadable file", {"png", "-o", out, locked.string()}, 1, locked.string() + ": Permission denied\n"},
+      {"no equation inside", {"png", "-o", out, noEquation.string()}, 1,
+       noEquation.string() + ": No equation could be read from this file.\n"},
+      {"3,001 levels", {"png", "-o", out, deep.string()}, 3,
+       deep.string() + kNotRead + "objects nested deeper than 3000 levels.\n"},
+      {"template 999", {"png", "-o", out, unknown.string()}, 3,
+       unknown.string() + kNotRead + "a template of unknown kind 999.\n"},
+      {"an over-bracket to LaTeX", {"latex", "-o", out, overBracket.string()}, 3,
+       overBracket.string() + ": warning: The Equation was not converted : horizontal over bracket\n"},
+      {"a read-only output folder", {"png", "-o", (readOnly / "x.png").string(), good.string()}, 1,
+       good.string() + ": not saved as " + (readOnly / "x.png").string() +
+           ": The document could not be saved: Permission denied.\n"},
+      {"a picture wider than a picture holds", {"png", "-o", out, wide.string()}, 1,
+       wide.string() + ": not saved as " + png(wide) +
+           ": The picture would be 50656 x 54 pixels, more than a picture holds (32767 a side). Choose a smaller "
+           "scale. The picture of the equation could not be made. The document could not be converted.\n"},
+      {"a failure and a loss", {"png", "-o", out, missing, deep.string()}, 1,
+       missing + ": No such file or directory\n" + deep.string() + kNotRead + "objects nested deeper than 3000 levels.\n"},
+      {"unknown type", {"bmp", "-o", out, good.string()}, 2,
+       "bmp: no such export type (kvf, eps, eps-gray, pdf, pict, pict-gray, png, jpeg, gif, tiff, svg, tex, mathml, "
+       "latex, amslatex, wiki, asciimath, speech)\n"},
+      {"several into a file", {"kvf", "-o", file.string(), good.string(), good.string()}, 2,
+       file.string() + ": not a folder: several files are exported into a folder\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {DZ_PROGRAM, "--export"});
     std::string err;
-    EXPECT_EQ(Export(c.args, &err), c.status) << err;
-    EXPECT_EQ(Lines(err), c.errorLines) << err;
-    if (c.said) { EXPECT_NE(err.find(c.said), std::string::npos) << err; }
-    if (c.errorLines) { EXPECT_EQ(err.rfind("dezodavov: ", 0), 0u) << err; }
+    EXPECT_EQ(dztest::RunProgram(AsUser(args), &err), c.status) << err;
+    std::string expected;
+    for (size_t at = 0, end; at < c.err.size(); at = end + 1) {
+      end = c.err.find('\n', at);
+      expected += "dezodavov: " + c.err.substr(at, end - at + 1);
+    }
+    EXPECT_EQ(err, expected);
   }
-  EXPECT_TRUE(fs::is_regular_file(folder / "a.png"));
-  EXPECT_TRUE(fs::is_regular_file(folder / "equation-basel-problem.png")) << "the one that worked is written";
-  EXPECT_FALSE(fs::exists(folder / "b.kvf"));
+  EXPECT_TRUE(fs::is_regular_file(png(good)));
+  EXPECT_TRUE(fs::is_regular_file(png(deep))) << "exported, with its loss";
+  EXPECT_FALSE(fs::exists(readOnly / "x.png"));
+}
+
+// The file-size limit stops the file part-way, as a full disk would: no
+// file, and the reason.
+TEST_F(ExportCommand, AWriteThatFailsMidwayIsReported) {
+  const fs::path good = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  const fs::path out = folder / "basel.png";
+  std::string err;
+  EXPECT_EQ(dztest::RunProgram({"prlimit", "--fsize=2048", DZ_PROGRAM, "--export", "png", "-o", out.string(),
+                                good.string()},
+                               &err),
+            1);
+  EXPECT_EQ(err, "dezodavov: " + good.string() + ": not saved as " + out.string() +
+                     ": The document could not be saved: File too large.\n");
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "only the home folder";
 }
 
 // An existing output is replaced whole: nothing of a longer old file stays,

@@ -95,12 +95,12 @@ TEST_F(OpenMathTypeFiles, BrokenDataOpensNothing) {
   std::string cut = kThree.substr(0, kThree.size() - 6);
   std::string kvf;
   EXPECT_FALSE(CLoadKVEPS::loadWMF(Write("cut.wmf", mtef::AsStandardMetafile(cut, 1)), kvf));
-  EXPECT_EQ(CMlError::GetInstance()->m_iCode, 15);
+  EXPECT_EQ(MlLastReport().error.m_iCode, 15);
   // A metafile record whose size runs past the file.
   std::string overflow = mtef::AsStandardMetafile(kThree, 1);
   overflow[18] = char(0xFF), overflow[19] = char(0xFF), overflow[20] = char(0xFF), overflow[21] = char(0x7F);
   EXPECT_FALSE(CLoadKVEPS::loadWMF(Write("overflow.wmf", overflow), kvf));
-  EXPECT_EQ(CMlError::GetInstance()->m_iCode, 14);
+  EXPECT_EQ(MlLastReport().error.m_iCode, 14);
 }
 
 }  // namespace

@@ -148,14 +148,16 @@ TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
       {"Mac OS Roman", kFlavorText, "$\x8E$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
       {"linear text", kFlavorText, "x^2+1", "\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}\\S(378)\\C(1)}"},
       {"Mac OS Roman en dash", kFlavorText, "$a\xD0" "b$", "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}"},
-      // Not taken for a minus; the model keeps the letter as "?".
+      // Not taken for a minus; the model keeps the letter as "?", and says so.
       {"UTF-8 Cyrillic", kFlavorUTF8, "$\xD0\xB4$", "\\B[,,,,,,,,,1,]{\\C(?)}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Pasted(c.type, c.text), c.content);
   }
-  EXPECT_TRUE(AlertsShown().empty());
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].params[0],
+            "Not all of the equation could be read: a character the program's text cannot hold (1076), shown as ?.");
 }
 
 // Linear text that is no LaTeX: words of spoken arithmetic go to the
@@ -166,7 +168,7 @@ TEST_F(PasteReaders, SpokenAndAsciiMathTextEachGoToTheirReaders) {
     const char* text;
     const char* content;
   } cases[] = {
-      {"x squared plus 1", "\\B[,,,,,,,,,1,]{\\C(x)\\S(108)\\C(1)}"},
+      {"x squared plus 1", "\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}\\S(378)\\C(1)}"},
       {"sum_(i=1)^n i",
        "\\B[,,,,,,,,,1,]{\\T(39,0){\\B[,,,,,,,,,1,]{\\C(i)}\\B[,,,,,,,,,1,]{\\C(i)\\S(187)\\C(1)}\\B[,,,,,,,,,1,]{"
        "\\C(n)}\\L(450,1)}}"},

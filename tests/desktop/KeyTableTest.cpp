@@ -32,6 +32,13 @@ TEST(KeyTable, EachPlaceGivesItsVirtualKeyCode) {
   for (const Place& p : kPlaces) EXPECT_EQ(MacKeyCodeOfXKeycode(p.x), p.mac) << p.key;
 }
 
+TEST(KeyTable, EachVirtualKeyCodeGivesItsPlaceBack) {
+  for (const Place& p : kPlaces)
+    if (p.mac >= 0 && p.mac != kVK_Help) EXPECT_EQ(XKeycodeOfMacKeyCode(UInt8(p.mac)), p.x) << p.key;
+  EXPECT_EQ(XKeycodeOfMacKeyCode(kVK_Help), 118) << "the first of its two places";
+  EXPECT_EQ(XKeycodeOfMacKeyCode(0x34), -1);
+}
+
 TEST(KeyTable, NoTwoPlacesShareACodeExceptHelp) {
   int seen[128] = {};
   for (int x = 0; x < 256; ++x)

@@ -19,32 +19,9 @@ class RecordingDraw : public CEqDraw {
   void eq_draw_caret(HRect&, HRect&, long offset) override { calls.push_back("caret " + std::to_string(offset)); }
   void InvertRgn(RgnHandle) override { calls.push_back("invert"); }
 
-  bool eq_set_work_rect(unsigned, unsigned) override { return true; }
-  long eq_need_memory_offscreen_bitmap(Rect) override { return 0; }
-  bool eq_make_offscreen_bitmap() override { return true; }
-  void eq_erase_rect(CEq*, HRect, HRect) override {}
-  void eq_get_live_rgn(CEq*, HRect, HRect, RgnHandle) override {}
-  void eq_adjust_scroll() override {}
   void eq_offset_scroll(long, long) override {}
-  PicHandle eq_make_picture() override { return nullptr; }
   void eq_draw_equation(unsigned char) override {}
   void __eq_draw_all(CEq*, HRect, const HRect&) override {}
-  CEq* __eq_draw_normal(CEq*, HRect, HRect, const HRect&) override { return nullptr; }
-  void __eq_draw_nudge(HRect, HRect) override {}
-  void eq_draw_char(HFontInfo&, long, long, short, char*) override {}
-  void eq_draw_std_char(HRect, short, short, short, char) override {}
-  void eq_draw_vertical_overlap2(CEq*, int, int, int) override {}
-  void eq_draw_vertical_overlap3(CEq*, int, int, int, int) override {}
-  void eq_draw_horizental_overlap2(CEq*, int, int, int) override {}
-  void eq_draw_horizental_overlap3(CEq*, int, int, int, int) override {}
-#define NO_DRAWING(name) \
-  void eq_draw_##name(CEq*) override {}
-  EQ_DRAW_NODE_OPERATIONS(NO_DRAWING)
-#undef NO_DRAWING
-#define NO_VARIABLE_DRAWING(name) \
-  void eq_draw_variable_##name(CEq*) override {}
-  EQ_DRAW_VARIABLE_OPERATIONS(NO_VARIABLE_DRAWING)
-#undef NO_VARIABLE_DRAWING
 };
 
 class CaretDrawing : public ::testing::Test {

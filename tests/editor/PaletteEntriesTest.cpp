@@ -14,7 +14,9 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "preferences/CEqPref.h"
+#include "model/EqServices.h"
 #include "tests/editor/EditingTest.h"
+#include "tests/support/TestDocuments.h"
 
 namespace edtest {
 namespace {
@@ -23,12 +25,14 @@ class PaletteEntries : public EditingTest {
  protected:
   void SetUp() override {
     EditingTest::SetUp();
-    saved_cursor_move_ = CEqPref::sCursorMove;
+    saved_cursor_move_ = eqtest::Settings().cursorMove;
+    eq_model_services().read_settings = [](EqModelSettings& s) { s = eqtest::Settings(); };
     saved_keep_ = CEqPref::sKeepSelection;
     ResetAlerts();
   }
   void TearDown() override {
-    CEqPref::sCursorMove = saved_cursor_move_;
+    eqtest::Settings().cursorMove = saved_cursor_move_;
+    eq_model_services().read_settings = nullptr;
     CEqPref::sKeepSelection = saved_keep_;
     SetKeyDown(kVK_Option, false);
     CEqEdit::m_EqButtonHotKey.RemoveAll();
@@ -74,7 +78,7 @@ TEST_F(PaletteEntries, TheEntrySlotFollowsTheCursorPreference) {
   for (const Case& c : cases) {
     for (const UInt8 move : {0, 1}) {
       SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.item) + " cursor move " + std::to_string(move));
-      CEqPref::sCursorMove = move;
+      eqtest::Settings().cursorMove = move;  // the model's settings, as the preferences give them
       Set("ab", 0, 1);
       ASSERT_EQ(Insert(c.row, c.item), 1);
       CEq* t = Inserted();

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -307,6 +308,7 @@ bool ReadJpegWithLibjpeg(const Bytes* jpeg, JpegFile* f) {
   jpeg_read_header(&c, TRUE);
   for (jpeg_saved_marker_ptr m = c.marker_list; m != nullptr; m = m->next)
     f->comments.emplace_back(reinterpret_cast<const char*>(m->data), m->data_length);
+  f->dots_per_inch = c.density_unit == 1 && c.X_density == c.Y_density ? c.X_density : 0;
   f->full_chroma = true;
   for (int i = 0; i < c.num_components; ++i)
     f->full_chroma = f->full_chroma && c.comp_info[i].h_samp_factor == 1 && c.comp_info[i].v_samp_factor == 1;
@@ -379,6 +381,11 @@ TiffFile ReadTiff(const Bytes& tiff) {
   TIFFGetField(t, TIFFTAG_COMPRESSION, &f.compression);
   TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &f.bits);
   TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &f.samples);
+  float x = 0, y = 0;
+  UInt16 unit = 0;
+  if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(t, TIFFTAG_YRESOLUTION, &y) &&
+      TIFFGetField(t, TIFFTAG_RESOLUTIONUNIT, &unit) && unit == RESUNIT_INCH && x == y)
+    f.dots_per_inch = int(std::lround(x));
   std::vector<uint32_t> raster(size_t(w) * h);
   if (w > 0 && h > 0 && TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
     f.ok = true;
@@ -569,6 +576,14 @@ bool Ink::near(int h, int v, bool faintInk) const {
 }
 
 size_t Ink::count() const { return size_t(std::count(dark.begin(), dark.end(), true)); }
+
+int Ink::rightmost() const {
+  int right = -1;
+  for (int v = 0; v < height; ++v)
+    for (int h = width - 1; h > right; --h)
+      if (dark[size_t(v) * width + h]) right = h;
+  return right;
+}
 
 Ink InkOf(const Bytes& rgb, int width, int height) {
   Ink ink{width, height, std::vector<bool>(size_t(width) * height), std::vector<bool>(size_t(width) * height)};

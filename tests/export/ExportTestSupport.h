@@ -135,6 +135,7 @@ struct JpegFile {
   std::vector<std::string> comments;  // COM segments' data
   bool full_chroma = false;           // every component sampled at full resolution
   bool quality_100 = false;           // every quantisation step 1
+  int dots_per_inch = 0;              // the JFIF density in dots per inch, alike both ways; else 0
   Bytes rgb;
 };
 JpegFile ReadJpeg(const Bytes& jpeg);
@@ -143,6 +144,7 @@ struct TiffFile {
   bool ok = false;
   int width = 0, height = 0;
   UInt16 compression = 0, bits = 0, samples = 0;
+  int dots_per_inch = 0;  // the resolution in dots per inch, alike both ways; else 0
   Bytes rgb;
 };
 TiffFile ReadTiff(const Bytes& tiff);
@@ -205,6 +207,8 @@ struct Ink {
   // Ink at the pixel or one of its eight neighbours; with faint, faint ink.
   bool near(int h, int v, bool faint = false) const;
   size_t count() const;
+  // The rightmost column with ink; -1 without any.
+  int rightmost() const;
 };
 Ink InkOf(const Bytes& rgb, int width, int height);
 // Ink pixels of a that have no ink of b within one pixel. Two anti-aliasing

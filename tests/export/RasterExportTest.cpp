@@ -18,6 +18,8 @@
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ProgramRun.h"
+#include "view/EqPicture.h"
+#include "platform/alerts/Alerts.h"
 
 namespace extest {
 namespace {
@@ -286,9 +288,9 @@ TEST_F(RasterExportTest, ThePngGetsAnAlphaChannelAndTheResolution) {
   const PngFile png = ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get()));
   ASSERT_TRUE(png.ok);
   EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB_ALPHA);
-  EXPECT_TRUE(png.has_phys);
-  EXPECT_EQ(png.phys_x, 5669u);
-  EXPECT_EQ(png.phys_y, 5669u);
+  EXPECT_TRUE(png.has_phys) << "the resolution the picture was drawn at: 72 dots per inch";
+  EXPECT_EQ(png.phys_x, 2835u);
+  EXPECT_EQ(png.phys_y, 2835u);
   EXPECT_EQ(png.phys_unit, PNG_RESOLUTION_METER);
   const auto alpha = [&](int h) { return int(png.pixels[size_t(h) * 4 + 3]); };
   EXPECT_EQ(alpha(5), 10);
@@ -314,19 +316,108 @@ TEST_F(RasterExportTest, AWhiteBackgroundPngIsThePlainImageWithOnlyTheTextAdded)
   const PngFile read = ReadPng(png);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.colour_type, PNG_COLOR_TYPE_RGB);
-  EXPECT_FALSE(read.has_phys);
+  EXPECT_TRUE(read.has_phys);
   EXPECT_FALSE(read.has_trns);
   EXPECT_EQ(read.chunks.front(), "IHDR");
   EXPECT_EQ(read.chunks[read.chunks.size() - 2], "tEXt");
   EXPECT_EQ(read.chunks.back(), "IEND");
   // Without the chunk, the file is the image as the encoder writes it.
-  imageio::Pixels rgb{50, 10, 3, PictureRgb(picture.get())};
+  imageio::Pixels rgb{50, 10, 3, PictureRgb(picture.get()), 72};
   Bytes plain;
   ASSERT_TRUE(imageio::EncodePng(rgb, {}, plain));
   const size_t chunk = 12 + 10 + text.size();
   Bytes withoutText(png.begin(), png.end() - long(12 + chunk));
   withoutText.insert(withoutText.end(), png.end() - 12, png.end());
   EXPECT_EQ(withoutText, plain);
+}
+
+// PNG, JPEG and TIFF record the resolution the picture was drawn at, so
+// that a viewer that honours it shows the equation at the scale it was
+// exported at, whatever the scale and form of the picture (a bitmap above
+// 300 % is drawn at a lower resolution); with "Image resolution info" 0
+// none records any.
+TEST_F(RasterExportTest, TheFilesRecordTheResolutionOfTheirPicture) {
+  ASSERT_TRUE(Open("equation-basel-problem.kvf"));
+  Options().imageResolution = 144;
+  CEqPref::sCopyRateStatus = 100;
+  const double pointsAt100 = FrameOf(PictureOfEquation().get()).right / 2.0;
+  for (const bool bitmap : {false, true})
+    for (const int rate : {100, 200, 400, 600}) {
+      SCOPED_TRACE((bitmap ? "bitmap at " : "drawn at ") + std::to_string(rate));
+      Options().useBitmapPICT = bitmap ? 1 : 0;
+      CEqPref::sCopyRateStatus = SInt16(rate);
+      const int dpi = eqview::picture_scale(144, UInt16(rate), bitmap, false).dpi;
+      Picture picture = PictureOfEquation();
+      const PngFile png = ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), nullptr)).get()));
+      const JpegFile jpeg = ReadJpeg(BytesOf(Block(ExportJpeg(Document(), picture.get(), nullptr)).get()));
+      const TiffFile tiff = ReadTiff(BytesOf(Block(ExportTIFF(Document(), picture.get())).get()));
+      EXPECT_EQ(png.phys_x, UInt32(std::lround(dpi / 0.0254)));
+      EXPECT_EQ(png.phys_y, png.phys_x);
+      EXPECT_EQ(jpeg.dots_per_inch, dpi);
+      EXPECT_EQ(tiff.dots_per_inch, dpi);
+      // Shown at its resolution, the picture is the equation at the rate.
+      EXPECT_NEAR(png.width * 72.0 / dpi, pointsAt100 * rate / 100, 1 + rate / 100.0);
+    }
+  Options().imageResolution = 0;
+  Picture picture = PictureOfEquation();
+  EXPECT_FALSE(ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), nullptr)).get())).has_phys);
+  EXPECT_EQ(ReadJpeg(BytesOf(Block(ExportJpeg(Document(), picture.get(), nullptr)).get())).dots_per_inch, 0);
+  EXPECT_EQ(ReadTiff(BytesOf(Block(ExportTIFF(Document(), picture.get())).get())).dots_per_inch, 0);
+}
+
+// The stress fixtures at 600 % as the program's default bitmap pictures,
+// thousands of pixels wide: every raster type full size and inked (a row of
+// a picture's bitmap holds 4,095 pixels; wider ones go in strips). One
+// fixture a test, so that they run side by side.
+class StressAt600 : public RasterExportTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(StressAt600, ComesOutWholeInEveryType) {
+  Options().useBitmapPICT = 1;
+  Options().imageResolution = 144;
+  CEqPref::sCopyRateStatus = 300;  // at 144 dots per inch: 600 %
+  {
+    const char* file = GetParam();
+    ASSERT_TRUE(Open(file));
+    Picture picture = PictureOfEquation();
+    ASSERT_NE(picture, nullptr);
+    const Rect frame = FrameOf(picture.get());
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const PngFile png = ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), nullptr)).get()));
+    const JpegFile jpeg = ReadJpeg(BytesOf(Block(ExportJpeg(Document(), picture.get(), nullptr)).get()));
+    const TiffFile tiff = ReadTiff(BytesOf(Block(ExportTIFF(Document(), picture.get())).get()));
+    const GifFile gif = ReadGif(BytesOf(Block(ExportGif(Document(), picture.get(), nullptr)).get()));
+    for (const auto& [type, w, h] : {std::tuple{"PNG", png.width, png.height}, std::tuple{"JPEG", jpeg.width, jpeg.height},
+                                     std::tuple{"TIFF", tiff.width, tiff.height}, std::tuple{"GIF", gif.width, gif.height}}) {
+      EXPECT_EQ(w, width) << type;
+      EXPECT_EQ(h, height) << type;
+    }
+    // Inked, and to the frame's right part: no strip of the bitmap was left out.
+    const Ink ink = InkOf(RgbOf(png), width, height);
+    EXPECT_GT(ink.count(), size_t(width));
+    EXPECT_GT(ink.rightmost(), width * 9 / 10);
+    EXPECT_EQ(InkOf(tiff.rgb, width, height).count(), ink.count()) << "TIFF";
+    EXPECT_NEAR(double(InkOf(jpeg.rgb, width, height).count()), double(ink.count()), 0.02 * double(ink.count()))
+        << "JPEG";
+    EXPECT_TRUE(gif.ok) << gif.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, StressAt600,
+                         testing::Values("stress-matrix-32x32.kvf", "stress-fractions-30-deep.kvf",
+                                         "stress-scripts-30-deep.kvf"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// The row of 2,000 characters is wider at 600 % than a picture holds
+// (32,767 pixels a side): refused, with its size, never cut short.
+TEST_F(RasterExportTest, APictureWiderThanAPictureHoldsIsRefused) {
+  Options().useBitmapPICT = 1;
+  Options().imageResolution = 144;
+  CEqPref::sCopyRateStatus = 300;
+  ASSERT_TRUE(Open("stress-row-2000.kvf"));
+  ResetAlerts();
+  EXPECT_EQ(PictureOfEquation(), nullptr);
+  ASSERT_FALSE(AlertsShown().empty());
+  EXPECT_EQ(AlertsShown()[0].params[0].rfind("The picture would be ", 0), 0u) << AlertsShown()[0].params[0];
 }
 
 TEST_F(RasterExportTest, TheTextChunkHoldsTheTextUpToItsFirstNul) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
-#include "TestResources.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LMenuBar.h"
@@ -12,6 +11,7 @@
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/UModalAlerts.h"
+#include "tests/support/TestResources.h"
 
 namespace fwtest {
 namespace {
@@ -92,7 +92,7 @@ class DialogTest : public FrameworkTest {
     return last;
   }
 
-  TestResources resources{std::string(kDialogLayout) + kAlertLayout};
+  dztest::TestResources resources{std::string(kDialogLayout) + kAlertLayout};
 };
 
 TEST_F(DialogTest, KeysAndButtonsAnswer) {

@@ -17,31 +17,6 @@ std::string Id(PaneIDT id) {
 
 std::string PointText(Point p) { return std::to_string(p.h) + "," + std::to_string(p.v); }
 
-SPaneInfo PaneAt(PaneIDT id, LView* view, SInt32 left, SInt32 top, SInt16 width, SInt16 height) {
-  SPaneInfo info;
-  info.paneID = id;
-  info.superView = view;
-  info.left = left;
-  info.top = top;
-  info.width = width;
-  info.height = height;
-  return info;
-}
-
-SViewInfo ImageOf(SInt32 width, SInt32 height) {
-  SViewInfo info;
-  info.imageSize = SDimension32{width, height};
-  return info;
-}
-
-SWindowInfo WindowAt(SInt16 left, SInt16 top, SInt16 width, SInt16 height, WindowClass windowClass) {
-  SWindowInfo info;
-  info.windowClass = windowClass;
-  info.attributes = kWindowCloseBoxAttribute;
-  info.bounds = Rect{top, left, SInt16(top + height), SInt16(left + width)};
-  return info;
-}
-
 bool TestApp::ObeyCommand(CommandT command, void* ioParam) {
   mLog.push_back("app command " + std::to_string(command));
   return command == kAppCommand;

@@ -11,6 +11,7 @@
 #include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/LEventDispatcher.h"
 #include "platform/framework/core/LWindow.h"
+#include "tests/support/PaneDescriptions.h"
 
 namespace fwtest {
 
@@ -59,11 +60,9 @@ void Probe<Base>::DrawSelf() {
   PaintRect(&frame);
 }
 
-// A pane description: id, frame at (left, top) of the view's image.
-SPaneInfo PaneAt(PaneIDT id, LView* view, SInt32 left, SInt32 top, SInt16 width, SInt16 height);
-SViewInfo ImageOf(SInt32 width, SInt32 height);
-SWindowInfo WindowAt(SInt16 left, SInt16 top, SInt16 width, SInt16 height,
-                     WindowClass windowClass = kDocumentWindowClass);
+using dztest::ImageOf;
+using dztest::PaneAt;
+using dztest::WindowAt;
 
 // The top of the commander chain and the event loop. Records the commands
 // and keys that reach it; handles command `kAppCommand`.

@@ -4,10 +4,10 @@
 #include <map>
 
 #include "FrameworkTestSupport.h"
-#include "TestResources.h"
 #include "platform/base/LException.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/resources/ResourceFork.h"
+#include "tests/support/TestResources.h"
 
 namespace fwtest {
 namespace {
@@ -78,7 +78,7 @@ struct StatusTarget : LCommander {
 
 class MenuTest : public FrameworkTest {
  protected:
-  TestResources resources{kMenus};
+  dztest::TestResources resources{kMenus};
 };
 
 TEST_F(MenuTest, AMenuItemRoundTripsThroughTheClassicBytes) {

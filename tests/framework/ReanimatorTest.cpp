@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
-#include "TestResources.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/LDialogBox.h"
 #include "platform/resources/ResourceFork.h"
+#include "tests/support/TestResources.h"
 
 namespace fwtest {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(ReanimatorTest, LaterRegistrationsReplaceTheFrameworksAndCaseMatters) {
   URegistrar::RegisterClass<CEditText>(FourCC("etxt"));  // the program's come after
   URegistrar::RegisterClass<CCaption>(FourCC("cAPt"));
   URegistrar::RegisterClass<CAboutDialogBox>(FourCC("dlog"));
-  TestResources resources(Layout(128, "dlog", "int32 0 int32 0",
+  dztest::TestResources resources(Layout(128, "dlog", "int32 0 int32 0",
                                  {{"etxt", "edit"}, {"capt", "cap1"}, {"cAPt", "cap2"}, {"pane", "last"}}));
 
   auto* dialog = UReanimator::CreateObject<LDialogBox>(128, app);
@@ -98,7 +98,7 @@ TEST_F(ReanimatorTest, LaterRegistrationsReplaceTheFrameworksAndCaseMatters) {
 TEST_F(ReanimatorTest, FinishCreateRunsAfterEveryPaneIsMade) {
   RegisterFrameworkClasses();
   URegistrar::RegisterClass<FinishingWindow>(FourCC("fwin"));
-  TestResources resources(Layout(200, "fwin", "", {{"pane", "frst"}, {"pane", "midl"}, {"pane", "last"}}) +
+  dztest::TestResources resources(Layout(200, "fwin", "", {{"pane", "frst"}, {"pane", "midl"}, {"pane", "last"}}) +
                           "");
   auto* window = UReanimator::CreateObject<FinishingWindow>(200, app);
   EXPECT_TRUE(window->foundLastPane);
@@ -110,7 +110,7 @@ TEST_F(ReanimatorTest, FailuresNameTheLayoutAndLeaveNothing) {
   RegisterFrameworkClasses();
   URegistrar::RegisterClass<CEditText>(FourCC("etxt"));
   URegistrar::RegisterClass<ThrowingPane>(FourCC("thrw"));
-  TestResources resources(Layout(300, "wind", "", {{"etxt", "edt1"}, {"xyzw", "bad1"}}) +
+  dztest::TestResources resources(Layout(300, "wind", "", {{"etxt", "edt1"}, {"xyzw", "bad1"}}) +
                           Layout(301, "wind", "", {{"etxt", "edt1"}, {"thrw", "bad2"}}) +
                           "resource 'PPob' 302 { object 'etxt' { int32 1 } }\n" +
                           Layout(303, "wind", "", {{"etxt", "edt1"}}));

@@ -330,12 +330,13 @@ TEST_F(EqnMissingFonts, TheUserIsToldOrTheFontsAreInstalled) {
   static std::string offered;
   static int installed_calls = 0;
   static int redraws = 0;
-  static const EqApplicationHooks hooks{[](const HString& report) {
-                                          offered = Str(report);
-                                          return true;
-                                        },
-                                        [] { ++installed_calls; }, [] { ++redraws; }};
-  eq_set_application_hooks(&hooks);
+  EqModelServices& hooks = eq_model_services();
+  hooks.install_missing_fonts = [](const HString& report) {
+    offered = Str(report);
+    return true;
+  };
+  hooks.fonts_installed = [] { ++installed_calls; };
+  hooks.redraw_palettes = [] { ++redraws; };
   ResetAlerts();
   EXPECT_TRUE(CEqn::check_dezodavov_fonts());
   EXPECT_EQ(offered, "Missing %s%n Greek");

@@ -35,13 +35,13 @@ class BuilderTest : public ::testing::Test {
     Settings().rootAlignDefault = kRoot;
     Settings().largeOpAlignDefault = kLargeOp;
     Settings().minBoxHeight = 3;
-    eq_set_settings_reader(eqtest::ReadSettings);
+    eq_model_services().read_settings = eqtest::ReadSettings;
     // A node's font name sets up a buffer once per process; do it before
     // any test counts blocks.
     eq_dispose_all(eq_create_node());
   }
   void TearDown() override {
-    eq_set_settings_reader(nullptr);
+    eq_model_services().read_settings = nullptr;
     eq_test_fail_node_allocation(0);
     MemTestFailAllocation(0);
   }

@@ -23,10 +23,10 @@ class TreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings() = EqModelSettings();
-    eq_set_settings_reader(eqtest::ReadSettings);
+    eq_model_services().read_settings = eqtest::ReadSettings;
   }
   void TearDown() override {
-    eq_set_settings_reader(nullptr);
+    eq_model_services().read_settings = nullptr;
     eq_test_fail_node_allocation(0);
     eq_dispose_all(m_box);
   }

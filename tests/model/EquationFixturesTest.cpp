@@ -17,17 +17,7 @@ namespace {
 
 using namespace eqtest;
 
-class EquationFixtures : public DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class EquationFixtures : public InFixtureKvfEnvironment<DocumentTest> {};
 
 TEST_F(EquationFixtures, EveryFixtureWritesBackToItsOwnBytes) {
   const std::vector<EquationFixture> index = ReadEquationIndex();

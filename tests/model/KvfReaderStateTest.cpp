@@ -104,9 +104,9 @@ TEST_F(KvfReaderState, ALoadInsideAnotherLeavesItWhole) {
   Inner() = InnerLoad();
   Inner().outer = &outer;
   Inner().doc = &inner_doc;
-  eq_set_settings_reader(SettingsThatLoadInside);
+  eq_model_services().read_settings = SettingsThatLoadInside;
   const Loaded outer_around = Finish(outer, outer.eq_load(kOuter.c_str(), EQSIZE_FULL));
-  eq_set_settings_reader(ReadSettings);
+  eq_model_services().read_settings = ReadSettings;
   ASSERT_TRUE(Inner().done);
   EXPECT_EQ(Inner().result, inner_alone);
   EXPECT_EQ(outer_around, outer_alone);

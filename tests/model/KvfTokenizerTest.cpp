@@ -86,7 +86,7 @@ TEST(KvfTokenizer, UnreadableGroupsAlertOncePerFlag) {
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].alertID, 129);
   EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kCaution);
-  EXPECT_EQ(AlertsShown()[0].params[0], "The document could not be opened.");
+  EXPECT_EQ(AlertsShown()[0].params[0], "Not all of the equation could be read: a group that does not close.");
   ResetAlerts();
 }
 

@@ -34,7 +34,7 @@ TEST(ModelSettings, NewDocumentsFollowThePreferences) {
     CEqPref::sAutoApplyStyle = 0x9F;
     EXPECT_EQ(eq_settings().autoApplyStyle, 0x9F);
   }
-  eq_set_settings_reader(nullptr);
+  eq_model_services().read_settings = nullptr;
   CEqn::ResetClassState();
   CEqPref::ResetStatics();
 }

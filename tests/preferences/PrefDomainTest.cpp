@@ -90,7 +90,7 @@ TEST_F(PrefDomain, StoredValuesAreReadWithTheirClamps) {
   }
 }
 
-TEST_F(PrefDomain, SavedValuesComeBackInTheNextProcessExceptEmbeddedFonts) {
+TEST_F(PrefDomain, SavedValuesComeBackInTheNextProcess) {
   InChildProcess([] {
     CPref& p = CPref::GetDefault();
     p.svgEmbedUsedFonts = 1;
@@ -104,7 +104,7 @@ TEST_F(PrefDomain, SavedValuesComeBackInTheNextProcessExceptEmbeddedFonts) {
   });
   Reload();
   const CPref& p = CPref::GetDefault();
-  EXPECT_EQ(p.svgEmbedUsedFonts, 0);
+  EXPECT_EQ(p.svgEmbedUsedFonts, 1) << "the glyph outlines stay chosen";
   EXPECT_EQ(p.imageResolution, 216);
   EXPECT_EQ(p.texAMSPackages, 0x12345);
   EXPECT_EQ(p.useMTEFIfFound, 0);

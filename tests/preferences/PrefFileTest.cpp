@@ -201,7 +201,7 @@ TEST_F(PreferenceFile, MarkersAndTornOffListsFollowTheSettingsAtQuit) {
     CEqPref pref(PrefName(), kAppCreator);
     EXPECT_EQ(CEqPref::sAutoSaveWhenSuspended, 1);
     CEqPref::sAutoSaveWhenSuspended = 0;
-    PrefServices().tornOffSymbolPalettes = [] {
+    preference_services().tornOffSymbolPalettes = [] {
       return std::vector<TornOffPalette>{{{100, 200, 300, 400}, 4, 2}};
     };
   }
@@ -408,7 +408,7 @@ TEST_F(PreferenceFile, PaletteArtComesFromTheApplicationResources) {
   SetApplicationResourceFolder(fs::path(DZ_FIXTURES_DIR) / "prefs-resources");
   static int composed = 0;
   composed = 0;
-  PrefServices().composeGridPicture = [](Handle grid, Handle strip, bool templates) -> Handle {
+  preference_services().composeGridPicture = [](Handle grid, Handle strip, bool templates) -> Handle {
     composed += templates ? 1 : 100;
     // The grid followed by the strip: enough to see both went in.
     Handle out = grid;

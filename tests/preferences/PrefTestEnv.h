@@ -105,7 +105,7 @@ class PrefTest : public ::testing::Test {
     ResetAlerts();
     CEqnTables::ResetDefaults();
     CEqPref::ResetStatics();
-    PrefServices() = PreferenceServices{};
+    preference_services() = PreferenceServices{};
   }
 
   fs::path PrefFolder() const { return configHome / "Dezodavov"; }

@@ -27,7 +27,7 @@ TEST(TemplateAlignSettings, NewTemplatesFollowThePreferences) {
     EXPECT_EQ(t->GetTemplateAlign(), c.align) << c.kind;
     eq_dispose_all(t);
   }
-  eq_set_settings_reader(nullptr);
+  eq_model_services().read_settings = nullptr;
   CEqPref::ResetStatics();
 }
 

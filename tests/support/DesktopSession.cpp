@@ -75,14 +75,23 @@ void StopProcess(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-}  // namespace
+std::string MissingTools(const std::vector<std::string>& tools) {
+  std::string missing;
+  for (const std::string& tool : tools) {
+    std::string why;
+    if (FindTool(tool, &why).empty()) missing += (missing.empty() ? "" : "; ") + why;
+  }
+  return missing;
+}
 
 std::string FindTool(const std::string& tool, std::string* why) {
   const char* path = std::getenv("PATH");
@@ -140,14 +149,14 @@ void DesktopSession::StartServers() {
   while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
   close(pipeEnds[0]);
   if (mXvfb < 0 || number.empty()) {
-    mError = "Xvfb did not start: " + ReadAll(mFolder + "/xvfb.log");
+    mError = "Xvfb did not start: " + ReadFile(mFolder + "/xvfb.log");
     return;
   }
   mDisplay = ":" + number;
   const std::string addressFile = mFolder + "/bus-address";
   mBus = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, Environment(), addressFile);
-  WaitUntil([&] { return ReadAll(addressFile).find('\n') != std::string::npos; }, std::chrono::seconds(10));
-  mBusAddress = ReadAll(addressFile);
+  WaitUntil([&] { return ReadFile(addressFile).find('\n') != std::string::npos; }, std::chrono::seconds(10));
+  mBusAddress = ReadFile(addressFile);
   if (const size_t end = mBusAddress.find('\n'); end != std::string::npos) mBusAddress.resize(end);
   if (mBus < 0 || mBusAddress.empty()) mError = "dbus-daemon did not start";
 }
@@ -215,7 +224,7 @@ int DesktopSession::Run(const std::vector<std::string>& argv, std::string* outpu
   int status = 0;
   const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, allowed);
   if (!ended) StopProcess(pid);
-  if (output) *output = ReadAll(outFile);
+  if (output) *output = ReadFile(outFile);
   return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -230,6 +239,46 @@ bool DesktopSession::FocusWindow(const std::string& title, std::chrono::millisec
       allowed);
   if (shown) Run({"xdotool", "windowfocus", "--sync", id});
   return shown;
+}
+
+std::string DesktopSession::Tool(const std::vector<std::string>& argv) {
+  std::string out;
+  Run(argv, &out, std::chrono::seconds(20));
+  return out;
+}
+
+std::vector<std::string> DesktopSession::SearchWindows(const std::string& by, const std::string& value) {
+  std::string out;
+  Run({"xdotool", "search", "--onlyvisible", by, value}, &out);
+  std::vector<std::string> ids;
+  std::stringstream lines(out);
+  for (std::string id; std::getline(lines, id);)
+    if (!id.empty()) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::string> DesktopSession::WindowsNamed(const std::string& pattern) {
+  return SearchWindows("--name", pattern);
+}
+
+std::vector<std::string> DesktopSession::WindowsOfClass(const std::string& className) {
+  return SearchWindows("--class", className);
+}
+
+std::string DesktopSession::AwaitWindow(const std::string& pattern, std::chrono::milliseconds allowed) {
+  std::string id;
+  WaitUntil(
+      [&] {
+        const std::vector<std::string> found = WindowsNamed(pattern);
+        if (!found.empty()) id = found.front();
+        return !id.empty();
+      },
+      allowed);
+  return id;
+}
+
+bool DesktopSession::Screenshot(const std::string& window, const std::string& path) {
+  return Run({"import", "-window", window, path}) == 0;
 }
 
 }  // namespace dztest

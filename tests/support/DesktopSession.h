@@ -15,6 +15,10 @@ namespace dztest {
 
 // A tool's path on PATH, or "" (and `why` names its package).
 std::string FindTool(const std::string& tool, std::string* why = nullptr);
+// What is missing of the tools, with their packages; "" when all are there.
+std::string MissingTools(const std::vector<std::string>& tools);
+// A whole file, or "" when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 class DesktopSession {
  public:
@@ -43,9 +47,20 @@ class DesktopSession {
   int Run(const std::vector<std::string>& argv, std::string* output = nullptr,
           std::chrono::milliseconds allowed = std::chrono::seconds(20),
           const std::vector<std::string>& extraEnvironment = {});
+  // Runs a tool to its end (20 s at most): what it printed.
+  std::string Tool(const std::vector<std::string>& argv);
   // Waits for a visible window whose title holds `title` and gives it the
   // keyboard (xdotool); false when none showed in the time allowed.
   bool FocusWindow(const std::string& title, std::chrono::milliseconds allowed);
+  // The visible windows whose titles match `pattern` (xdotool's regular
+  // expression), or of the program whose window class is `className`.
+  std::vector<std::string> WindowsNamed(const std::string& pattern);
+  std::vector<std::string> WindowsOfClass(const std::string& className);
+  // The first such window once one shows; "" when none did in the time allowed.
+  std::string AwaitWindow(const std::string& pattern, std::chrono::milliseconds allowed);
+  // A picture of a window ("root": the whole screen) as a PNG file; false
+  // when none could be taken (ImageMagick's import).
+  bool Screenshot(const std::string& window, const std::string& path);
   // Stops a program Start started and waits for it.
   void Stop(pid_t pid);
   // Sends a program Start started the signal and waits for it to end: its
@@ -55,6 +70,7 @@ class DesktopSession {
 
  private:
   void StartServers();
+  std::vector<std::string> SearchWindows(const std::string& by, const std::string& value);
 
   std::string mError;
   std::string mFolder;

@@ -5,6 +5,7 @@
 #include "platform/framework/controls/LEditText.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/LTabs.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -91,12 +92,17 @@ void DialogDriver::DoubleClick(PaneIDT id) {
   }
 }
 
-void DialogDriver::Drag(PaneIDT id, Point fromOffset, Point toOffset) {
-  const Point from = GlobalPointIn(id, fromOffset), to = GlobalPointIn(id, toOffset);
+void DialogDriver::Drag(PaneIDT id, Point fromOffset, Point toOffset) { DragThrough(id, fromOffset, {toOffset}); }
+
+void DialogDriver::DragThrough(PaneIDT id, Point fromOffset, const std::vector<Point>& path) {
+  Point at = GlobalPointIn(id, fromOffset);
   PauseBetweenClicks();
-  PostMouse(mouseDown, from, 0);
-  PostMove(to);
-  PostMouse(mouseUp, to, 0);
+  PostMouse(mouseDown, at, 0);
+  for (const Point offset : path) {
+    at = GlobalPointIn(id, offset);
+    PostMove(at);
+  }
+  PostMouse(mouseUp, at, 0);
 }
 
 void DialogDriver::Key(UInt8 keyCode, UInt8 character, EventModifiers modifiers) {
@@ -123,6 +129,12 @@ void DialogDriver::Type(PaneIDT id, std::string_view utf8) {
   }
 }
 
+void DialogDriver::Retype(PaneIDT id, std::string_view utf8) {
+  Type(id, "");
+  for (size_t n = Text(id).size(); n > 0; --n) Key(kVK_Delete, 0x08);
+  Type(id, utf8);
+}
+
 void DialogDriver::Choose(PaneIDT popupID, SInt16 item) {
   auto* popup = dynamic_cast<LStdPopupMenu*>(Find(popupID));
   ASSERT_NE(popup, nullptr) << popupID << " is not a pop-up";
@@ -136,6 +148,15 @@ void DialogDriver::Choose(PaneIDT popupID, SInt16 item) {
   PostMouse(mouseDown, CentreOf(popupID), 0);
   PostMove(release);
   PostMouse(mouseUp, release, 0);
+}
+
+void DialogDriver::ChooseTab(PaneIDT tabsID, SInt16 tab) {
+  auto* tabs = dynamic_cast<LTabsControl*>(Find(tabsID));
+  ASSERT_NE(tabs, nullptr) << tabsID << " is not a row of tabs";
+  Rect frame;
+  tabs->CalcLocalFrameRect(frame);
+  const Point centre = Centre(tabs->TabRect(tab));
+  ClickAt(tabsID, Point{SInt16(centre.v - frame.top), SInt16(centre.h - frame.left)});
 }
 
 // ---- Reading ----------------------------------------------------------------------------
@@ -192,4 +213,18 @@ void DialogDriver::RunLoop(LEventDispatcher& loop, const std::vector<Step>& step
         return msg_Nothing;
       },
       steps);
+}
+
+// ---- A person in front of a modal loop ----------------------------------------------------
+
+FrontWindowPerson::FrontWindowPerson(std::vector<DialogDriver::Step> steps) : mSteps(std::move(steps)) {
+  StartRepeating();
+}
+
+void FrontWindowPerson::SpendTime(const EventRecord&) {
+  LWindow* front = LWindow::FetchWindowObject(FrontWindow());
+  EventRecord waiting;
+  if (front == nullptr || IsDone() || EventAvail(everyEvent, &waiting)) return;
+  DialogDriver driver(front);
+  mSteps[mNext++](driver);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/framework/core/LEventDispatcher.h"
+#include "platform/framework/core/LPeriodical.h"
 #include "platform/framework/core/LWindow.h"
 
 class DialogDriver {
@@ -36,13 +37,20 @@ class DialogDriver {
   void DoubleClick(PaneIDT id);
   // A press at one point of the pane, the pointer moved to another, the release there.
   void Drag(PaneIDT id, Point fromOffset, Point toOffset);
+  // A press at one point, the pointer moved through each of `path` in turn,
+  // the release at its last point (points from the pane's top-left).
+  void DragThrough(PaneIDT id, Point fromOffset, const std::vector<Point>& path);
   // Into a field: clicks at its end unless it takes the keys already, then
   // one key per character. The text is UTF-8, typed as Mac OS Roman.
   void Type(PaneIDT id, std::string_view utf8);
+  // The field's text deleted key by key, then the text typed.
+  void Retype(PaneIDT id, std::string_view utf8);
   // One key to whatever takes the keys.
   void Key(UInt8 keyCode, UInt8 character = 0, EventModifiers modifiers = 0);
   // Opens the pop-up and releases on the item.
   void Choose(PaneIDT popupID, SInt16 item);
+  // A click on a tab (from 1) of a row of tabs.
+  void ChooseTab(PaneIDT tabsID, SInt16 tab);
 
   // ---- Reading ----
   LPane* Find(PaneIDT id) const;  // fails the test when there is no such pane
@@ -74,4 +82,18 @@ class DialogDriver {
   void PauseBetweenClicks();
 
   LWindow* mWindow;
+};
+
+// Someone in front of whatever window is in front while the code under test
+// runs a modal loop of its own: one step per pass of that loop, each once
+// the events of the step before are handled.
+class FrontWindowPerson : public LPeriodical {
+ public:
+  explicit FrontWindowPerson(std::vector<DialogDriver::Step> steps);
+  void SpendTime(const EventRecord&) override;
+  bool IsDone() const { return mNext >= mSteps.size(); }
+
+ private:
+  std::vector<DialogDriver::Step> mSteps;
+  size_t mNext = 0;
 };

@@ -28,17 +28,16 @@ inline LayoutLog& Layouts() {
   static LayoutLog log;
   return log;
 }
-inline const EqLayoutEngine& RecordingEngine() {
-  static const EqLayoutEngine engine{
-      [](CEqn&, CEq* root) {
-        ++Layouts().full;
-        Layouts().last_root = root;
-      },
-      [](CEqn&, CEq* root) {
-        ++Layouts().incremental;
-        Layouts().last_root = root;
-      }};
-  return engine;
+// Counts the passes in place of the layout driver.
+inline void UseRecordingEngine() {
+  eq_model_services().calc_all = [](CEqn&, CEq* root) {
+    ++Layouts().full;
+    Layouts().last_root = root;
+  };
+  eq_model_services().calc = [](CEqn&, CEq* root) {
+    ++Layouts().incremental;
+    Layouts().last_root = root;
+  };
 }
 
 class DocumentTest : public ::testing::Test {
@@ -49,15 +48,13 @@ class DocumentTest : public ::testing::Test {
     UseFactoryDefaults();
     Settings() = EqModelSettings();
     Settings().checkMissingFonts = 0;
-    eq_set_settings_reader(ReadSettings);
+    eq_model_services().read_settings = ReadSettings;
     Layouts() = LayoutLog();
-    eq_set_layout_engine(&RecordingEngine());
+    UseRecordingEngine();
     ResetAlerts();
   }
   void TearDown() override {
-    eq_set_settings_reader(nullptr);
-    eq_set_layout_engine(nullptr);
-    eq_set_application_hooks(nullptr);
+    eq_model_services() = {};
     otf_set_installed_full_names({});
     FMSetFontFolder(nullptr);
     CEqn::ResetClassState();

@@ -67,4 +67,20 @@ void FixtureLocalTime(std::tm& now);
 // written again gives the same bytes on every machine.
 const KvfEnvironment& FixtureKvfEnvironment();
 
+// A document test fixture (DocumentTest of EqnTestSupport.h) in that
+// environment, for the tests that read and write documents as the fixtures
+// are written: InFixtureKvfEnvironment<DocumentTest>.
+template <class DocumentFixture>
+class InFixtureKvfEnvironment : public DocumentFixture {
+ protected:
+  void SetUp() override {
+    DocumentFixture::SetUp();
+    kvf_set_environment(&FixtureKvfEnvironment());
+  }
+  void TearDown() override {
+    kvf_set_environment(nullptr);
+    DocumentFixture::TearDown();
+  }
+};
+
 }  // namespace eqtest

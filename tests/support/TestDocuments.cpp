@@ -39,7 +39,7 @@ EqModelSettings& Settings() {
 void UseFactoryDocumentState() {
   CEqnTables::ResetDefaults();
   UseFactoryDefaults();
-  eq_set_settings_reader([](EqModelSettings& out) { out = Settings(); });
+  eq_model_services().read_settings = [](EqModelSettings& out) { out = Settings(); };
 }
 
 }  // namespace eqtest

@@ -21,17 +21,8 @@ namespace {
 
 using namespace eqtest;
 
-class TexFixtures : public DocumentTest {
+class TexFixtures : public InFixtureKvfEnvironment<DocumentTest> {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-
   // The text of each fixture in the form asked for, by file name.
   std::vector<std::pair<std::string, std::string>> WriteAll(UInt8 minimum) {
     std::vector<std::pair<std::string, std::string>> texts;

@@ -67,17 +67,7 @@ std::string TreeDifference(const CEq* a, const CEq* b, const std::string& path =
   return {};
 }
 
-class TexRoundTrip : public DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kvf_set_environment(&FixtureKvfEnvironment());
-  }
-  void TearDown() override {
-    kvf_set_environment(nullptr);
-    DocumentTest::TearDown();
-  }
-};
+class TexRoundTrip : public InFixtureKvfEnvironment<DocumentTest> {};
 
 // What the dialect does not carry, by kind: the construct and why it does
 // not come back. Each fixture is listed with the first loss its text shows.

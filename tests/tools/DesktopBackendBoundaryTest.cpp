@@ -57,10 +57,12 @@ bool Inside(const std::string& found, const std::vector<std::string>& allowed) {
 TEST(DesktopBackendBoundary, OnlyTheBackendIncludesGtk) {
   const std::regex gtkInclude(R"(^\s*#\s*include\s*[<"](gtk|gdk|gdk-pixbuf)/)");
   for (const std::string& found : Lines(TreeFiles(IsSource), gtkInclude))
-    // Beside the backend only the desktop tests' probe, which stands in for
-    // another program on the desktop (a plain toolkit client holding the
-    // clipboard).
-    EXPECT_TRUE(Inside(found, {"platform/display/gtk/", "tools/desktop/desktop_probe.cpp"})) << found;
+    // Beside the backend only the desktop tests' probe and paste client,
+    // which stand in for other programs on the desktop (plain toolkit
+    // clients holding or pasting the clipboard).
+    EXPECT_TRUE(Inside(found, {"platform/display/gtk/", "tools/desktop/desktop_probe.cpp",
+                               "tools/desktop/paste_image.cpp"}))
+        << found;
 }
 
 TEST(DesktopBackendBoundary, OnlyTheProgramAndTheDesktopTestsLinkTheBackend) {

@@ -6,12 +6,15 @@
 // picks the math piece of a LaTeX text or the math element of a MathML text
 // (1 the first). A text that fails
 // gives "ERROR code message: detail" in place of its result; warnings go to
-// the standard error. Exit status: 0 all converted, 1 any failed, 2 usage.
+// the standard error. Exit status: 0 all converted, 1 any failed (a FILE
+// that is no file, or cannot be read, among them), 2 usage.
 // An imported text goes to the writers as the program hands it on: opened
 // as a document (which fills in the settings the import leaves out) and
 // saved again.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -21,7 +24,6 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
-#include "MathMLConvert/core/MlXML.h"
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
@@ -135,10 +137,10 @@ bool ConvertOne(const std::string& text, Reader read, Writer write, int index, s
     kvf = document;
   }
   converted = converted && write(kvf, result);
-  for (const CMlWarning::Entry& w : CMlSingleton<CMlWarning>::GetInstance()->Entries())
+  for (const CMlWarning::Entry& w : MlLastReport().warnings.Entries())
     std::cerr << "warning: " << w.message << ": " << w.detail << "\n";
   if (!converted) {
-    const CMlError& e = *CMlSingleton<CMlError>::GetInstance();
+    const CMlError& e = MlLastReport().error;
     out << "ERROR " << e.m_iCode << " " << e.GetErrorMessage() << ": " << e.m_strDetail << "\n";
     return false;
   }
@@ -153,8 +155,6 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   eqtest::UseFactoryDocumentState();
   kvf_set_environment(&eqtest::FixtureKvfEnvironment());
-  // MathML's named characters come from the DTD that ships with the sources.
-  CMlXMLDocument::SetDTDFolder(DZ_DTD_DIR);
   Reader read = nullptr;
   Writer write = nullptr;
   for (const ReaderName& r : kReaders)
@@ -184,10 +184,15 @@ int main(int argc, char** argv) {
 
   std::ifstream input;
   if (file) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
+      std::cerr << "dz_convert: " << file << ": not a file\n";
+      return 1;
+    }
     input.open(file, std::ios::binary);
     if (!input) {
-      std::cerr << "dz_convert: cannot read " << file << "\n";
-      return 2;
+      std::cerr << "dz_convert: " << file << ": " << std::strerror(errno) << "\n";
+      return 1;
     }
   }
   std::istream& in = file ? input : std::cin;

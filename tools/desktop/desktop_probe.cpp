@@ -9,6 +9,8 @@
 //                                    (PDF and PNG promised) and serves them
 //   desktop_probe paste TYPE         reads a flavour of the clipboard
 //   desktop_probe hold               takes the clipboard and never answers
+//   desktop_probe keys               the layout's character of each key code,
+//                                    one "key CODE CHARACTER" line each
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtk/gtk.h>
@@ -162,6 +164,11 @@ int Paste(const std::string& type) {
   for (;;) pause();
 }
 
+int Keys() {
+  for (int code = 0; code < 128; ++code) std::printf("key %d %d\n", code, KeyCharacterOfKeyCode(UInt8(code)));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +182,7 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "folder") status = Folder(args[1]);
   if (args.size() == 1 && args[0] == "copy") Copy();
   if (args.size() == 2 && args[0] == "paste") status = Paste(args[1]);
+  if (args.size() == 1 && args[0] == "keys") status = Keys();
   std::fflush(stdout);
   StopGtkDesktop();
   return status;

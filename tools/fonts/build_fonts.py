@@ -1099,14 +1099,8 @@ def main():
         built.append(symbol_font(letter, recs))
     # the bold piece font: the same pieces drawn heavier
     built.append(bold_variable2(recs))
-    built.append(alphabet_font('KVa Fermat', 0x1D538, 0x1D552, {
-        'C': 0x2102, 'H': 0x210D, 'N': 0x2115, 'P': 0x2119, 'Q': 0x211A, 'R': 0x211D, 'Z': 0x2124},
-        digits=0x1D7D8))
-    built.append(alphabet_font('KVa Pascal', 0x1D49C, 0x1D4B6, {
-        'B': 0x212C, 'E': 0x2130, 'F': 0x2131, 'H': 0x210B, 'I': 0x2110, 'L': 0x2112, 'M': 0x2133,
-        'R': 0x211B, 'e': 0x212F, 'g': 0x210A, 'o': 0x2134}))
-    built.append(alphabet_font('KVa Fraktur', 0x1D504, 0x1D51E, {
-        'C': 0x212D, 'H': 0x210C, 'I': 0x2111, 'R': 0x211C, 'Z': 0x2128}))
+    for family, (caps, lower, exceptions, digits) in symbols.ALPHABETS.items():
+        built.append(alphabet_font(family, caps, lower, exceptions, digits))
     built.append(text_font('VORizoz', 'Roman', 'termes-r', 'termes-math', psname='VORizozRoman',
                            fullname='VORizoz Roman', minus=False))
     built.append(text_font('VORizoz', 'Italic', 'termes-i', 'termes-math', psname='VORizozItalic',

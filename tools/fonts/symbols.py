@@ -78,6 +78,18 @@ VARIABLE2_RESERVED = {33, 35, 36, 47, 119, 120, 121, 122, 123, 124}
 
 CENTURY_CODES = {'equal': ord('='), 'minus': ord('-'), 'plus': ord('+')}
 
+# The letter fonts: family -> (first capital, first small letter, the letters that stand
+# elsewhere in Unicode, first digit), each the mathematical alphabet the letters come from.
+ALPHABETS = {
+    'KVa Fermat': (0x1D538, 0x1D552, {
+        'C': 0x2102, 'H': 0x210D, 'N': 0x2115, 'P': 0x2119, 'Q': 0x211A, 'R': 0x211D, 'Z': 0x2124}, 0x1D7D8),
+    'KVa Pascal': (0x1D49C, 0x1D4B6, {
+        'B': 0x212C, 'E': 0x2130, 'F': 0x2131, 'H': 0x210B, 'I': 0x2110, 'L': 0x2112, 'M': 0x2133,
+        'R': 0x211B, 'e': 0x212F, 'g': 0x210A, 'o': 0x2134}, None),
+    'KVa Fraktur': (0x1D504, 0x1D51E, {
+        'C': 0x212D, 'H': 0x210C, 'I': 0x2111, 'R': 0x211C, 'Z': 0x2128}, None),
+}
+
 
 def mac_roman_code(ch):
     """The Mac OS Roman code of a character, or None."""

@@ -105,6 +105,9 @@ void ConnectDrops(ShownWindow& shown);
 void ConnectInput(ShownWindow& shown);
 // Shift as the keyboard holds it now.
 void SyncHeldShift();
+// The character the desktop's layout gives for the key at a virtual key
+// code's place, without modifiers (the event queue's key layout).
+UInt8 DesktopKeyCharacter(UInt8 macKeyCode);
 // The screens' work areas, main screen first, into the window service.
 void UpdateScreens();
 

@@ -147,6 +147,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   gRequests.push_back(launch);
   dzgtk::UpdateScreens();
   dzgtk::SyncHeldShift();
+  SetKeyLayout(&dzgtk::DesktopKeyCharacter);
   SetWindowPresenter(&dzgtk::Presenter());
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
@@ -159,6 +160,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
 
 void StopGtkDesktop() {
   SetEventWaiter(nullptr);
+  SetKeyLayout(nullptr);
   SetFileChooserPresenter(nullptr);
   SetPrintPresenter(nullptr);
   dzgtk::StopDragBridge();

@@ -124,6 +124,18 @@ void SyncHeldShift() {
   SetKeyDown(kVK_Shift, (state & GDK_SHIFT_MASK) != 0);
 }
 
+// Group 0 with no modifier: the layout's first level.
+UInt8 DesktopKeyCharacter(UInt8 macKeyCode) {
+  const int x = XKeycodeOfMacKeyCode(macKeyCode);
+  guint keyval = 0;
+  if (x < 0 || !gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()), guint(x),
+                                                    GdkModifierType(0), 0, &keyval, nullptr, nullptr, nullptr))
+    return 0;
+  const guint32 code = gdk_keyval_to_unicode(keyval);
+  const int roman = code == 0 ? -1 : UnicodeToMacRoman(code);
+  return roman < 0 ? 0 : UInt8(roman);
+}
+
 namespace {
 
 UInt32 KeyMessage(int character, UInt8 macCode) { return UInt32(character & 0xFF) | (UInt32(macCode) << 8); }

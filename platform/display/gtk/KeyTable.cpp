@@ -69,6 +69,12 @@ constexpr ControlKey kControlKeys[] = {
 
 int MacKeyCodeOfXKeycode(UInt16 xKeycode) { return xKeycode < kByXKeycode.size() ? kByXKeycode[xKeycode] : -1; }
 
+int XKeycodeOfMacKeyCode(UInt8 macKeyCode) {
+  for (const KeyPlace& p : kPlaces)
+    if (p.mac == macKeyCode) return p.x;
+  return -1;
+}
+
 int ControlCharacterOfKey(UInt8 macKeyCode) {
   for (const ControlKey& k : kControlKeys)
     if (k.mac == macKeyCode) return k.character;

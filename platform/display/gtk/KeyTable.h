@@ -10,6 +10,9 @@
 // The virtual key code of the key at an X key code's place; -1 for a key the
 // classic keyboard lacks.
 int MacKeyCodeOfXKeycode(UInt16 xKeycode);
+// The X key code of a virtual key code's place (the first, where two places
+// share one); -1 for none.
+int XKeycodeOfMacKeyCode(UInt8 macKeyCode);
 
 // The character a key types that types none of the layout's, by its virtual
 // key code; -1 for a key that types what the layout gives.

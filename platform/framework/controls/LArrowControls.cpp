@@ -73,24 +73,34 @@ SInt32 LScrollBar::ValueAtThumbOffset(SInt32 offset) const {
                             travel);
 }
 
-Rect LScrollBar::PartRect(SInt16 hotSpot) const {
+Rect LScrollBar::Span(SInt32 from, SInt32 to) const {
   Rect frame;
   CalcLocalFrameRect(frame);
-  // Lengths along the bar from its start, turned into a rectangle across it.
-  auto span = [&](SInt32 from, SInt32 to) {
-    return IsHorizontal() ? Rect{frame.top, SInt16(frame.left + from), frame.bottom, SInt16(frame.left + to)}
-                          : Rect{SInt16(frame.top + from), frame.left, SInt16(frame.top + to), frame.right};
-  };
+  return IsHorizontal() ? Rect{frame.top, SInt16(frame.left + from), frame.bottom, SInt16(frame.left + to)}
+                        : Rect{SInt16(frame.top + from), frame.left, SInt16(frame.top + to), frame.right};
+}
+
+SInt32 LScrollBar::ThumbStart(SInt32 value) const {
   const SInt32 travel = TrackLength() - ThumbLength();
   const SInt32 range = mMaxValue - mMinValue;
-  const SInt32 thumbStart = kArrowLength + (range > 0 ? SInt32(SInt64(travel) * (mValue - mMinValue) / range) : 0);
+  const SInt32 along = std::clamp(value, mMinValue, mMaxValue) - mMinValue;
+  return kArrowLength + (range > 0 ? SInt32(SInt64(travel) * along / range) : 0);
+}
+
+Rect LScrollBar::ThumbRectAt(SInt32 value) const {
+  const SInt32 start = ThumbStart(value);
+  return Span(start, start + ThumbLength());
+}
+
+Rect LScrollBar::PartRect(SInt16 hotSpot) const {
+  const SInt32 thumbStart = ThumbStart(mValue);
   const SInt32 end = kArrowLength + TrackLength();
   switch (hotSpot) {
-    case kControlUpButtonPart: return span(0, kArrowLength);
-    case kControlDownButtonPart: return span(end, end + kArrowLength);
-    case kControlPageUpPart: return span(kArrowLength, thumbStart);
-    case kControlPageDownPart: return span(thumbStart + ThumbLength(), end);
-    case kControlIndicatorPart: return span(thumbStart, thumbStart + ThumbLength());
+    case kControlUpButtonPart: return Span(0, kArrowLength);
+    case kControlDownButtonPart: return Span(end, end + kArrowLength);
+    case kControlPageUpPart: return Span(kArrowLength, thumbStart);
+    case kControlPageDownPart: return Span(thumbStart + ThumbLength(), end);
+    case kControlIndicatorPart: return Span(thumbStart, thumbStart + ThumbLength());
     default: return Rect{};
   }
 }
@@ -105,7 +115,12 @@ SInt16 LScrollBar::FindHotSpot(Point local) const {
 }
 
 bool LScrollBar::TrackHotSpot(SInt16 hotSpot, Point local) {
-  if (hotSpot != kControlIndicatorPart) return LControl::TrackHotSpot(hotSpot, local);
+  if (hotSpot == kControlIndicatorPart) return mLiveThumb ? TrackLiveThumb() : TrackThumb(local);
+  const bool hit = LControl::TrackHotSpot(hotSpot, local);
+  return hit && !mAction;  // the action has done what the release would
+}
+
+bool LScrollBar::TrackThumb(Point local) {
   // The thumb keeps its offset from the pointer while it follows it.
   const Rect thumb = PartRect(kControlIndicatorPart);
   const SInt32 grip = IsHorizontal() ? local.h - thumb.left : local.v - thumb.top;
@@ -123,6 +138,22 @@ bool LScrollBar::TrackHotSpot(SInt16 hotSpot, Point local) {
   const SInt32 offset = (IsHorizontal() ? at.h - frame.left : at.v - frame.top) - kArrowLength - grip;
   mDraggedValue = ValueAtThumbOffset(offset);
   return true;
+}
+
+bool LScrollBar::TrackLiveThumb() {
+  HiliteControl(kControlIndicatorPart);
+  DrawNow();
+  mLiveThumb();
+  HiliteControl(kControlNoPart);
+  mDraggedValue = mValue;  // the procedure set it as it went
+  return true;
+}
+
+// With an action procedure, the action acts at the press and at each step
+// while the pointer is in the part.
+void LScrollBar::HotSpotAction(SInt16 hotSpot, bool currentInside, bool previousInside) {
+  LControl::HotSpotAction(hotSpot, currentInside, previousInside);
+  if (mAction && currentInside) mAction(hotSpot);
 }
 
 void LScrollBar::HotSpotResult(SInt16 hotSpot) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/LStream.h"
+#include "platform/framework/core/URegistrar.h"
 #include "platform/framework/controls/LButtons.h"
 
 namespace look = UControlLook;
@@ -18,7 +20,14 @@ LView* TopView(LPane* pane) {
   return top;
 }
 
+LView* PanelFromLayout(ResIDT layout, LView* into) {
+  LView* top = TopView(into);
+  return UReanimator::CreateObject<LView>(layout, dynamic_cast<LCommander*>(top ? top : into), into);
+}
+
 }  // namespace
+
+void InstallLayoutPanels() { LMultiPanelView::SetPanelBuilder(PanelFromLayout); }
 
 // ---- LTabsControl ----------------------------------------------------------------------
 
@@ -101,37 +110,68 @@ LMultiPanelView::LMultiPanelView(LStream* stream) : LView(stream) {
 }
 
 void LMultiPanelView::FinishCreateSelf() {
-  for (ResIDT layout : mPanelLayouts) {
-    LView* panel = sPanelBuilder ? sPanelBuilder(layout, this) : nullptr;
-    if (panel) AddPanel(panel);
-  }
+  for (ResIDT layout : mPanelLayouts)
+    if (LView* panel = sPanelBuilder ? sPanelBuilder(layout, this) : nullptr) Adopt(panel, layout, true);
   if (mSwitchID != PaneIDT_Undefined)
     if (LView* top = TopView(this))
       if (auto* control = dynamic_cast<LControl*>(top->FindPaneByID(mSwitchID))) ListenToSwitch(control);
-  if (mCurrent == 0 && !mPanels.empty()) SwitchToPanel(1);
 }
 
 void LMultiPanelView::AddPanel(LView* panel) {
-  if (!panel) return;
+  if (panel) Adopt(panel, 0, false);
+}
+
+void LMultiPanelView::Adopt(LView* panel, ResIDT layout, bool fromLayout) {
   if (panel->GetSuperView() != this) panel->PutInside(this);
-  mPanels.push_back(panel);
-  if (mCurrent == 0)
-    SwitchToPanel(CountPanels());  // the first panel is shown until another is chosen
-  else
+  mPanels.push_back(Panel{panel, layout, fromLayout});
+  if (mCurrent != 0) {
     panel->Hide();
+    return;
+  }
+  mCurrent = CountPanels();  // the first panel is shown until another is chosen
+  ShowPanel(mCurrent);
 }
 
 LView* LMultiPanelView::GetPanel(SInt16 panel) const {
-  return panel >= 1 && panel <= CountPanels() ? mPanels[size_t(panel - 1)] : nullptr;
+  return panel >= 1 && panel <= CountPanels() ? mPanels[size_t(panel - 1)].view : nullptr;
 }
 
-void LMultiPanelView::SwitchToPanel(SInt16 panel) {
-  if (panel < 1 || panel > CountPanels()) return;
-  mCurrent = panel;
-  for (SInt16 i = 1; i <= CountPanels(); ++i)
-    if (i != panel) mPanels[size_t(i - 1)]->Hide();
-  mPanels[size_t(panel - 1)]->Show();
+LView* LMultiPanelView::FetchPanel(SInt16 panel) {
+  if (panel < 1 || panel > CountPanels()) return nullptr;
+  Panel& entry = mPanels[size_t(panel - 1)];
+  if (!entry.view && sPanelBuilder) {
+    entry.view = sPanelBuilder(entry.layout, this);
+    if (entry.view) {
+      if (entry.view->GetSuperView() != this) entry.view->PutInside(this);
+      entry.view->Hide();  // shown by whoever fetched it
+    }
+  }
+  return entry.view;
+}
+
+void LMultiPanelView::ShowPanel(SInt16 panel) {
+  if (LView* view = FetchPanel(panel)) view->Show();
   Refresh();
+}
+
+void LMultiPanelView::HidePanel(SInt16 panel, bool dispose) {
+  LView* view = GetPanel(panel);
+  if (!view) return;
+  view->Hide();
+  Panel& entry = mPanels[size_t(panel - 1)];
+  if (dispose && entry.fromLayout) {
+    entry.view = nullptr;
+    delete view;
+  }
+}
+
+void LMultiPanelView::SwitchToPanel(SInt16 panel, bool disposeOld) {
+  if (panel < 1 || panel > CountPanels()) return;
+  if (panel != mCurrent) {
+    HidePanel(mCurrent, disposeOld);
+    mCurrent = panel;
+  }
+  ShowPanel(panel);
 }
 
 void LMultiPanelView::ListenToSwitch(LControl* control) {

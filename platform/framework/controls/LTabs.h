@@ -37,7 +37,8 @@ class LTabsControl : public LControl {
 // Every panel is made at once, so panes of hidden panels are found by ID.
 // It listens to a control (tabs, a pop-up) and shows the panel of that
 // control's value. Panels come from layouts, through the panel builder the
-// layout reader installs, or are added by code.
+// layout reader installs, or are added by code. A panel from a layout may be
+// disposed of when it is left and is made again when next shown.
 class LMultiPanelView : public LView, public LListener {
  public:
   // Makes the panel of layout `layout` inside `into`; null when it cannot.
@@ -54,10 +55,13 @@ class LMultiPanelView : public LView, public LListener {
   // Puts a view in as the next panel, hidden unless it is the first.
   void AddPanel(LView* panel);
   SInt16 CountPanels() const { return SInt16(mPanels.size()); }
+  // The panel as it is now: null for no such panel or one disposed of.
   LView* GetPanel(SInt16 panel) const;
+  // The panel shown (0: none).
   SInt16 GetCurrentIndex() const { return mCurrent; }
-  // Shows that panel (1 to the number of panels) and hides the others.
-  virtual void SwitchToPanel(SInt16 panel);
+  // Shows that panel (1 to the number of panels) and hides the one shown,
+  // deleting it with `disposeOld` when its layout can make it again.
+  virtual void SwitchToPanel(SInt16 panel, bool disposeOld = false);
   // Switches by the control's value from now on.
   void ListenToSwitch(LControl* control);
 
@@ -65,15 +69,36 @@ class LMultiPanelView : public LView, public LListener {
 
  protected:
   void FinishCreateSelf() override;
+  // The panel, made again from its layout (hidden) when it was disposed of;
+  // null when there is no such panel or it cannot be made.
+  LView* FetchPanel(SInt16 panel);
+  // Fetches the panel and shows it.
+  void ShowPanel(SInt16 panel);
+  // Hides the panel, deleting it with `dispose` when its layout can make it
+  // again; nothing for no such panel.
+  void HidePanel(SInt16 panel, bool dispose);
+  void SetCurrentIndex(SInt16 panel) { mCurrent = panel; }
 
  private:
+  struct Panel {
+    LView* view;      // null: disposed of
+    ResIDT layout;
+    bool fromLayout;  // else added by code, never disposed of
+  };
+  // Puts a made panel in as the next one.
+  void Adopt(LView* panel, ResIDT layout, bool fromLayout);
+
   static inline PanelBuilder sPanelBuilder = nullptr;
-  std::vector<LView*> mPanels;
+  std::vector<Panel> mPanels;
   std::vector<ResIDT> mPanelLayouts;
   PaneIDT mSwitchID = PaneIDT_Undefined;
   MessageT mSwitchMessage = msg_Nothing;
   SInt16 mCurrent = 0;
 };
+
+// Makes multi-panel views build their panels from layouts through the class
+// registry; a panel's fields take keys from the window the panel is in.
+void InstallLayoutPanels();
 
 // A view that is also a control's stand-in: it holds one control as its
 // pane and broadcasts what that control broadcasts, so listeners attach to

@@ -16,19 +16,18 @@ void SetBar(LActiveScroller::ScrollBarState& bar, SInt32 image, SInt32 frame, SI
   bar.maximum = std::max(image > frame ? CeilDiv(image - frame, unit) : 0, bar.value);
 }
 
-// The step in units of a part code, for a frame that holds `perFrame` units.
-SInt32 StepOf(SInt16 part, SInt32 perFrame) {
-  const SInt32 page = std::max<SInt32>(perFrame - 1, 1);
+}  // namespace
+
+SInt32 LActiveScroller::StepOfPart(SInt16 part, SInt32 unitsPerFrame) {
+  const SInt32 page = std::max<SInt32>(unitsPerFrame - 1, 1);
   switch (part) {
-    case LActiveScroller::kArrowTowardsStart: return -1;
-    case LActiveScroller::kArrowTowardsEnd: return 1;
-    case LActiveScroller::kPageTowardsStart: return -page;
-    case LActiveScroller::kPageTowardsEnd: return page;
+    case kArrowTowardsStart: return -1;
+    case kArrowTowardsEnd: return 1;
+    case kPageTowardsStart: return -page;
+    case kPageTowardsEnd: return page;
     default: return 0;
   }
 }
-
-}  // namespace
 
 LActiveScroller::LActiveScroller(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, bool horizontalBar,
                                  bool verticalBar)
@@ -89,7 +88,7 @@ void LActiveScroller::ScrollByPart(bool horizontal, SInt16 part) {
   mScrollingView->GetScrollUnit(unit);
   mScrollingView->GetFrameSize(frame);
   const SInt32 u = std::max<SInt32>(horizontal ? unit.h : unit.v, 1);
-  const SInt32 pixels = StepOf(part, (horizontal ? frame.width : frame.height) / u) * u;
+  const SInt32 pixels = StepOfPart(part, (horizontal ? frame.width : frame.height) / u) * u;
   mScrollingView->ScrollPinnedImageBy(horizontal ? pixels : 0, horizontal ? 0 : pixels, true);
   AdjustScrollBars();
 }

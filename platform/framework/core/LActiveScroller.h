@@ -19,6 +19,11 @@ class LActiveScroller : public LView {
   // (less a unit) towards the start or the end.
   enum : SInt16 { kArrowTowardsStart = 20, kArrowTowardsEnd = 21, kPageTowardsStart = 22, kPageTowardsEnd = 23 };
 
+  // The step of a part in scroll units, for a frame that holds `unitsPerFrame`
+  // units: one for an arrow, a frame less a unit (at least one) for a page
+  // area, negative towards the start; 0 for any other part.
+  static SInt32 StepOfPart(SInt16 part, SInt32 unitsPerFrame);
+
   LActiveScroller(const SPaneInfo& paneInfo, const SViewInfo& viewInfo, bool horizontalBar, bool verticalBar);
   // From a layout: after the view's description, the horizontal bar's left
   // and right indents and the vertical bar's top and bottom indents (16-bit;

@@ -122,6 +122,30 @@ void LView::ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh
   ForEachSubPane([&](LPane* p) { p->AdaptToSuperFrameSize(widthDelta, heightDelta, refresh); });
 }
 
+void LView::ExpandSubPane(LPane* subPane, Boolean horizontally, Boolean vertically) {
+  ExpandSubPaneWithin(subPane, horizontally, vertically, Rect{});
+}
+
+void LView::ExpandSubPaneWithin(LPane* subPane, Boolean horizontally, Boolean vertically, const Rect& margins) {
+  if (!subPane || subPane->GetSuperView() != this) return;
+  SPoint32 at;
+  SDimension16 size;
+  subPane->GetFrameLocation(at);
+  subPane->GetFrameSize(size);
+  // In the image's coordinates, where the pane is placed.
+  SInt32 left = at.h - mImageLocation.h, top = at.v - mImageLocation.v;
+  if (horizontally) {
+    left = mFrameLocation.h - mImageLocation.h + margins.left;
+    size.width = SInt16(std::max(0, mFrameSize.width - margins.left - margins.right));
+  }
+  if (vertically) {
+    top = mFrameLocation.v - mImageLocation.v + margins.top;
+    size.height = SInt16(std::max(0, mFrameSize.height - margins.top - margins.bottom));
+  }
+  subPane->ResizeFrameTo(size.width, size.height, false);
+  subPane->PlaceInSuperImageAt(left, top, false);
+}
+
 void LView::MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh) {
   LPane::MoveBy(horizDelta, vertDelta, refresh);
   mImageLocation.h += horizDelta;

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/base/LException.h"
 #include "platform/framework/core/LPane.h"
 
 class LView : public LPane {
@@ -52,6 +53,9 @@ class LView : public LPane {
   // The view's image and its panes go with it, and its panes take on the
   // states of their new surroundings.
   void PutInside(LView* view) override;
+  // Makes one of its panes fill its frame across, down or both; the pane
+  // keeps its place and size the other way. Nothing for another view's pane.
+  virtual void ExpandSubPane(LPane* subPane, Boolean horizontally, Boolean vertically);
 
   // ---- Coordinates: its own, from its port origin ----
   void PortToLocalPoint(Point& ioPoint) const override;
@@ -94,6 +98,8 @@ class LView : public LPane {
 
  protected:
   void CalcPortOrigin();
+  // ExpandSubPane leaving margins (top, left, bottom, right) inside the frame.
+  void ExpandSubPaneWithin(LPane* subPane, Boolean horizontally, Boolean vertically, const Rect& margins);
 
   SDimension32 mImageSize;
   SPoint32 mImageLocation;  // port coordinates
@@ -118,3 +124,12 @@ class LView : public LPane {
 // scroll position h and v, scroll unit h and v (32-bit each).
 LStream& operator<<(LStream& stream, const SViewInfo& info);
 LStream& operator>>(LStream& stream, SViewInfo& info);
+
+// The pane of that id in the view, as a T; throws 'nilP' when it is missing
+// or of another class (a layout that does not fit the code using it).
+template <class T>
+T* RequirePane(LView& view, PaneIDT id) {
+  auto* pane = dynamic_cast<T*>(view.FindPaneByID(id));
+  if (pane == nullptr) LException::Throw(kNilPointerError);
+  return pane;
+}

@@ -7,7 +7,7 @@
 
 #include "platform/resources/Resources.h"
 
-namespace fwtest {
+namespace dztest {
 
 class TestResources {
  public:
@@ -21,4 +21,4 @@ class TestResources {
   ResFileRefNum mFile = -1;
 };
 
-}  // namespace fwtest
+}  // namespace dztest

@@ -1,4 +1,4 @@
-#include "app/ImportExportOptions.h"
+#include "dialogs/ImportExportOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +8,13 @@
 #include <iterator>
 #include <string>
 
-#include "editor/templates/EqFenceDialogs.h"
-#include "app/HUnitEditText.h"
+#include "dialogs/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LEditText.h"
 #include "platform/framework/controls/LPopupMenus.h"
-#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/controls/UPascalText.h"
-#include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/StModalDrawingState.h"
 #include "platform/nav/FileChooser.h"
@@ -31,104 +28,135 @@ constexpr ResIDT kOptionsLayout = 1110;
 constexpr ResIDT kOptionsHelpLayout = 1131;
 constexpr ResIDT kNameHelpLayout = 1130;
 
-// A check box and the record field it shows. Stored: OK writes it back;
-// the other boxes only show their field (the record keeps what it had).
+// A check box and the record field it shows (the speech options are
+// 16-bit), with its factory state.
 struct CheckRow {
   PaneIDT pane;
   UInt8 ImportExportOption::*flag;
-  SInt16 ImportExportOption::*flag16;  // the speech options are 16-bit
-  bool stored;
+  SInt16 ImportExportOption::*flag16;
   bool factoryOn;
 };
-constexpr CheckRow Check(PaneIDT pane, UInt8 ImportExportOption::*flag, bool stored, bool on) {
-  return {pane, flag, nullptr, stored, on};
+constexpr CheckRow Check(PaneIDT pane, UInt8 ImportExportOption::*flag, bool on) {
+  return {pane, flag, nullptr, on};
 }
 constexpr CheckRow Check16(PaneIDT pane, SInt16 ImportExportOption::*flag, bool on) {
-  return {pane, nullptr, flag, true, on};
+  return {pane, nullptr, flag, on};
 }
 
-using O = ImportExportOption;
+bool IsOn(const ImportExportOption& record, const CheckRow& row) {
+  return row.flag ? record.*row.flag != 0 : record.*row.flag16 != 0;
+}
+void Put(ImportExportOption& record, const CheckRow& row, bool on) {
+  if (row.flag) record.*row.flag = on; else record.*row.flag16 = on;
+}
+
 constexpr CheckRow kChecks[] = {
-    Check(1005, &O::clipPutPICT, true, false),
-    Check(1015, &O::clipPutJPEG, true, true),
-    Check(1028, &O::clipPutURLName, false, false),
-    Check(1007, &O::clipPutText, false, false),
-    Check(1002, &O::useBitmapPICT, true, true),
-    Check(1017, &O::whiteBackground, true, false),
-    Check(1011, &O::epsUseRGB, false, false),
-    Check(1012, &O::epsSaveStringByChar, false, true),
-    Check(1013, &O::epsEmbedTwoByteFonts, false, false),
-    Check(1014, &O::epsIncludePICTPreview, false, true),
-    Check(1019, &O::epsIncludeMathML, false, false),
-    Check(1009, &O::useMinimumBoundingBox, true, true),
-    Check(1021, &O::mathMLIncludeKVF, false, true),
-    Check(1027, &O::mathMLIncludeCompactKVF, false, false),
-    Check(1022, &O::mathMLIncludeTeX, false, false),
-    Check(1023, &O::mathMLContentMarkup, false, false),
-    Check(1024, &O::mathMLIncludeHTMLHeader, false, true),
-    Check(1025, &O::mathMLInsertWarnings, false, true),
-    Check(1030, &O::mathMLFormatAndIndent, false, true),
-    Check(1029, &O::mathMLOptimizeForWord, false, false),
-    Check(1038, &O::mathMLMinimizeAttributes, false, true),
-    Check(1031, &O::mathMLUseKVFIfFound, false, true),
-    Check(1032, &O::mathMLUseTeXIfFound, false, false),
-    Check(1033, &O::useMTEFIfFound, false, true),
-    Check(1035, &O::mathMLIgnoreDTDOverInternet, false, true),
-    Check(1036, &O::svgEmbedUsedFonts, false, false),
-    Check(1037, &O::svgAddXMLHeader, false, true),
-    Check(1101, &O::texIncludeKVF, false, true),
-    Check(1107, &O::texIncludeCompactKVF, false, false),
-    Check(1102, &O::texInsertWarnings, false, true),
-    Check(1103, &O::texIncludeDocumentClass, false, true),
-    Check(1111, &O::texUseKVFIfFound, false, true),
-    Check(1112, &O::useMTEFIfFound, false, true),
-    Check(1201, &O::mathTypeUseMathMLOverMTEF, false, false),
-    Check(1202, &O::useMTEFIfFound, false, true),
-    Check(1602, &O::asciiMathOmitAsterisk, false, true),
-    Check16(1711, &O::speechReadByWord, true),
-    Check16(1712, &O::speechReadByWholeNumber, true),
-    Check16(1713, &O::speechDashBetweenWords, true),
-    Check16(1714, &O::speechAllEndClause, false),
-    Check16(1715, &O::speechLastEndClause, false),
+    Check(1005, &ImportExportOption::clipPutPICT, false),
+    Check(1015, &ImportExportOption::clipPutJPEG, true),
+    Check(1028, &ImportExportOption::clipPutURLName, false),
+    Check(1007, &ImportExportOption::clipPutText, false),
+    Check(1002, &ImportExportOption::useBitmapPICT, true),
+    Check(1017, &ImportExportOption::whiteBackground, false),
+    Check(1011, &ImportExportOption::epsUseRGB, false),
+    Check(1012, &ImportExportOption::epsSaveStringByChar, true),
+    Check(1013, &ImportExportOption::epsEmbedTwoByteFonts, false),
+    Check(1014, &ImportExportOption::epsIncludePICTPreview, true),
+    Check(1019, &ImportExportOption::epsIncludeMathML, false),
+    Check(1009, &ImportExportOption::useMinimumBoundingBox, true),
+    Check(1021, &ImportExportOption::mathMLIncludeKVF, true),
+    Check(1027, &ImportExportOption::mathMLIncludeCompactKVF, false),
+    Check(1022, &ImportExportOption::mathMLIncludeTeX, false),
+    Check(1023, &ImportExportOption::mathMLContentMarkup, false),
+    Check(1024, &ImportExportOption::mathMLIncludeHTMLHeader, true),
+    Check(1025, &ImportExportOption::mathMLInsertWarnings, true),
+    Check(1030, &ImportExportOption::mathMLFormatAndIndent, true),
+    Check(1029, &ImportExportOption::mathMLOptimizeForWord, false),
+    Check(1038, &ImportExportOption::mathMLMinimizeAttributes, true),
+    Check(1031, &ImportExportOption::mathMLUseKVFIfFound, true),
+    Check(1032, &ImportExportOption::mathMLUseTeXIfFound, false),
+    Check(1033, &ImportExportOption::useMTEFIfFound, true),
+    Check(1035, &ImportExportOption::mathMLIgnoreDTDOverInternet, true),
+    Check(1036, &ImportExportOption::svgEmbedUsedFonts, false),
+    Check(1037, &ImportExportOption::svgAddXMLHeader, true),
+    Check(1101, &ImportExportOption::texIncludeKVF, true),
+    Check(1107, &ImportExportOption::texIncludeCompactKVF, false),
+    Check(1102, &ImportExportOption::texInsertWarnings, true),
+    Check(1103, &ImportExportOption::texIncludeDocumentClass, true),
+    Check(1111, &ImportExportOption::texUseKVFIfFound, true),
+    Check(1112, &ImportExportOption::useMTEFIfFound, true),
+    Check(1201, &ImportExportOption::mathTypeUseMathMLOverMTEF, false),
+    Check(1202, &ImportExportOption::useMTEFIfFound, true),
+    Check(1602, &ImportExportOption::asciiMathOmitAsterisk, true),
+    Check16(1711, &ImportExportOption::speechReadByWord, true),
+    Check16(1712, &ImportExportOption::speechReadByWholeNumber, true),
+    Check16(1713, &ImportExportOption::speechDashBetweenWords, true),
+    Check16(1714, &ImportExportOption::speechAllEndClause, false),
+    Check16(1715, &ImportExportOption::speechLastEndClause, false),
 };
 
-// Pop-ups whose item is the field's value + 1 (shown only). Factory item 0:
-// Defaults leaves the pop-up as it is.
+// The three boxes of the one MTEF option, on three panels: a change to one
+// is a change to all.
+constexpr PaneIDT kMTEFBoxes[] = {1033, 1112, 1202};
+
+// Pop-ups whose item is the field's value + 1. Factory item 0: Defaults
+// leaves the pop-up as it is.
 struct ChoiceRow {
   PaneIDT pane;
   SInt16 ImportExportOption::*value;
   SInt16 factoryItem;
 };
 constexpr ChoiceRow kChoices[] = {
-    {1020, &O::mathMLExportFormat, 3}, {1026, &O::mathMLOutputEntity, 1}, {1104, &O::texNewLineMark, 1},
-    {1105, &O::texMathMode, 0},        {1601, &O::asciiMathDelimiter, 1},
+    {1020, &ImportExportOption::mathMLExportFormat, 3}, {1026, &ImportExportOption::mathMLOutputEntity, 1},
+    {1104, &ImportExportOption::texNewLineMark, 1},     {1105, &ImportExportOption::texMathMode, 0},
+    {1601, &ImportExportOption::asciiMathDelimiter, 1},
 };
 
-// Panes that are always off, disabled, or both, whatever the record holds.
-constexpr PaneIDT kAlwaysOff[] = {1006, 1034, 1113};
+// Boxes that are always off, and the fields OK sets to 0 with them.
+struct OffRow {
+  PaneIDT pane;
+  UInt8 ImportExportOption::*flag;
+};
+constexpr OffRow kAlwaysOff[] = {
+    {1006, &ImportExportOption::clipPutPDF},
+    {1034, &ImportExportOption::mathMLOpenAllInWindows},
+    {1113, &ImportExportOption::texOpenAllInWindows},
+};
+// Panes the user cannot change: OK leaves what they show.
 constexpr PaneIDT kDisabled[] = {1006, 1013, 1019, 1029, 1507, 1508, 1509};
 constexpr PaneIDT kOptionalDisabled[] = {1510, 1511, 1512};
 // Panes the code below reaches besides the tables'.
 constexpr PaneIDT kOtherPanes[] = {1008, 1016, 1018, 1056, 1058, 1003, 1004, 1106, 1504, 1505, 1506,
                                    1703, 1704, 1705, 1706, 1999, 2000, 10001, 900, 901};
 
-// The rate pop-ups: items 1-6 are presets, item 8 the other rate.
+bool IsDisabled(PaneIDT pane) { return std::ranges::find(kDisabled, pane) != std::end(kDisabled); }
+
+// The rate pop-ups: items 1-6 are presets, item 8 the rate stored.
 constexpr SInt16 kRatePresets[] = {50, 100, 125, 150, 200, 300};
 constexpr SInt16 kOtherRateItem = 8;
 constexpr SInt16 kMinRate = 50, kMaxRate = 300;
+constexpr SInt16 kFactoryCopyRate = 300, kFactoryExportRate = 200;
 
-// Pop-up 1003: dots per inch shown by item; items not listed store 144.
+// Pop-up 1003: the item that shows each resolution (dots per inch); a
+// resolution it does not list shows the item of 144.
 struct ResolutionRow {
   SInt16 dpi;
   SInt16 item;
-  bool stored;  // the item stores this value back
 };
 constexpr ResolutionRow kResolutions[] = {
-    {0, 15, true},    {72, 1, true},    {144, 2, true},   {216, 3, true},  {288, 4, true},
-    {300, 12, true},  {360, 5, false},  {576, 6, false},  {96, 8, false},  {100, 9, false},
-    {150, 10, false}, {200, 11, false}, {600, 13, false},
+    {0, 15},   {72, 1},   {144, 2},  {216, 3},  {288, 4},   {300, 12}, {360, 5},
+    {576, 6},  {96, 8},   {100, 9},  {150, 10}, {200, 11},  {600, 13},
 };
-constexpr SInt16 kUnknownResolutionItem = 2, kUnlistedResolution = 144;
+constexpr SInt16 kFactoryResolution = 144;
+
+// The item of a listed resolution, else 0.
+constexpr SInt16 ResolutionItem(SInt16 dpi) {
+  for (const ResolutionRow& row : kResolutions)
+    if (row.dpi == dpi) return row.item;
+  return 0;
+}
+
+// The baseline shift field takes -20..20 points; the record keeps tenths.
+constexpr double kShiftLimitPoints = 20;
 
 constexpr PaneIDT kClipboardFormats[] = {1005, 1015, 1006, 1028, 1007};
 
@@ -138,6 +166,14 @@ std::string FieldText(const std::string& utf8) {
   std::string roman;
   if (utf8.size() > 255 || !Utf8ToMacRoman(utf8, &roman)) return {};
   return roman;
+}
+
+// A value shown by the program, not chosen by the user: its listeners do
+// not hear of it.
+void ShowQuietly(LControl* control, SInt32 value) {
+  control->StopBroadcasting();
+  control->SetValue(value);
+  control->StartBroadcasting();
 }
 
 // Shows the handler's dialog and runs it until one of two messages; that
@@ -156,21 +192,7 @@ void RunHelp(ResIDT layout) {
   RunUntil(handler, msg_OK, msg_OK);
 }
 
-// A panel's fields take keys from the window the panel is in.
-LView* PanelFromLayout(ResIDT layout, LView* into) {
-  LView* top = into;
-  while (top->GetSuperView() != nullptr) top = top->GetSuperView();
-  return UReanimator::CreateObject<LView>(layout, dynamic_cast<LCommander*>(top), into);
-}
-
 }  // namespace
-
-void InstallLayoutPanels() { LMultiPanelView::SetPanelBuilder(PanelFromLayout); }
-
-void RegisterImportExportOptionsClass() {
-  URegistrar::RegisterClass<CImportExportOptions>(CImportExportOptions::class_ID);
-  InstallLayoutPanels();
-}
 
 // ---- Set-up ----
 
@@ -181,13 +203,11 @@ void CImportExportOptions::FinishCreateSelf() {
   // here rather than at the first use.
   for (const CheckRow& row : kChecks) Control(row.pane);
   for (const ChoiceRow& row : kChoices) Control(row.pane);
-  for (PaneIDT id : kAlwaysOff) Control(id);
+  for (const OffRow& row : kAlwaysOff) Control(row.pane)->SetValue(0);
   for (PaneIDT id : kDisabled) Control(id)->Disable();
   for (PaneIDT id : kOtherPanes) RequirePane<LPane>(*this, id);
-  Control(kPanelSelector);
   for (PaneIDT id : kOptionalDisabled)
     if (LPane* pane = FindPaneByID(id)) pane->Disable();
-  for (PaneIDT id : kAlwaysOff) Control(id)->SetValue(0);
   // Typed rates stay within 0..800 (OK then keeps 50..300); the baseline
   // shift within -20..20 points.
   for (PaneIDT id : {1018, 1058}) {
@@ -198,8 +218,8 @@ void CImportExportOptions::FinishCreateSelf() {
   }
   auto* shift = RequirePane<HUnitEditText>(*this, 1004);
   shift->SetAllowNegative(true);
-  shift->SetUnitMinValue(-20);
-  shift->SetUnitMaxValue(20);
+  shift->SetUnitMinValue(-kShiftLimitPoints);
+  shift->SetUnitMaxValue(kShiftLimitPoints);
   LDialogBox::FinishCreateSelf();
 }
 
@@ -208,18 +228,14 @@ void CImportExportOptions::FinishCreateSelf() {
 void CImportExportOptions::Set_Value(ImportExportOption* record) {
   if (record == nullptr) return;
   record->clipPutPDF = 0;
-  for (const CheckRow& row : kChecks)
-    Control(row.pane)->SetValue(row.flag ? record->*row.flag != 0 : record->*row.flag16 != 0);
-  for (PaneIDT id : kAlwaysOff) Control(id)->SetValue(0);
+  for (const CheckRow& row : kChecks) Control(row.pane)->SetValue(IsOn(*record, row));
+  for (const OffRow& row : kAlwaysOff) Control(row.pane)->SetValue(0);
   Control(1008)->SetValue(record->clipTextKind);
   record->clipPutText ? Control(1008)->Enable() : Control(1008)->Disable();
   SetRate(1016, 1018, CEqPref::sCopyRateStatus);
   SetRate(1056, 1058, CEqPref::sExportRateStatus);
 
-  SInt16 item = kUnknownResolutionItem;
-  for (const ResolutionRow& row : kResolutions)
-    if (row.dpi == record->imageResolution) item = row.item;
-  Control(1003)->SetValue(item);
+  ShowResolution(record->imageResolution);
   RequirePane<HUnitEditText>(*this, 1004)->SetTextFromValue(float(record->pictBaselineShift) / 10.0f, 1, 0);
 
   for (const ChoiceRow& row : kChoices) Control(row.pane)->SetValue(record->*row.value + 1);
@@ -245,14 +261,20 @@ void CImportExportOptions::ShowTTSService(SInt16 service) {
   on == 1705 ? Control(1706)->Enable() : Control(1706)->Disable();
 }
 
-// Item 8 names the rate; the preset of the rate is shown, else item 8.
-void CImportExportOptions::SetRate(PaneIDT popup, PaneIDT field, SInt16 rate) {
+// The rate in its field, and its preset in the pop-up, else item 8.
+void CImportExportOptions::ShowRate(PaneIDT popup, PaneIDT field, SInt16 rate) {
   RequirePane<LEditText>(*this, field)->SetText(std::to_string(rate));
-  auto* menu = RequirePane<LStdPopupMenu>(*this, popup);
+  const auto preset = std::ranges::find(kRatePresets, rate);
+  Control(popup)->SetValue(preset != std::end(kRatePresets) ? SInt16(preset - std::begin(kRatePresets) + 1)
+                                                             : kOtherRateItem);
+}
+
+// The stored rate: item 8 names it.
+void CImportExportOptions::SetRate(PaneIDT popup, PaneIDT field, SInt16 rate) {
   Str255 text;
-  menu->SetMenuItemText(kOtherRateItem, ToPString(std::to_string(rate) + "%", text));
-  const auto preset = std::find(std::begin(kRatePresets), std::end(kRatePresets), rate);
-  menu->SetValue(preset != std::end(kRatePresets) ? SInt16(preset - std::begin(kRatePresets) + 1) : kOtherRateItem);
+  ToPString(std::to_string(rate) + "%", text);
+  RequirePane<LStdPopupMenu>(*this, popup)->SetMenuItemText(kOtherRateItem, text);
+  ShowRate(popup, field, rate);
 }
 
 void CImportExportOptions::ChooseRate(PaneIDT popup, PaneIDT field, SInt16 stored) {
@@ -267,43 +289,73 @@ void CImportExportOptions::ChooseRate(PaneIDT popup, PaneIDT field, SInt16 store
   RequirePane<LEditText>(*this, field)->SetText(std::to_string(rate));
 }
 
+void CImportExportOptions::ShowResolution(SInt16 dpi) {
+  const SInt16 item = ResolutionItem(dpi);
+  Control(kResolutionPopup)->SetValue(item != 0 ? item : ResolutionItem(kFactoryResolution));
+  // After the pop-up's own message, which forgets an unlisted value.
+  m_UnlistedResolution = item != 0 ? std::nullopt : std::optional<SInt16>(dpi);
+}
+
+SInt16 CImportExportOptions::ChosenResolution() {
+  if (m_UnlistedResolution) return *m_UnlistedResolution;
+  const SInt32 item = Control(kResolutionPopup)->GetValue();
+  const auto row = std::ranges::find(kResolutions, item, &ResolutionRow::item);
+  return row != std::end(kResolutions) ? row->dpi : kFactoryResolution;
+}
+
 // The LaTeX packages: items 3-11 stand for flag bits 1-9, each marked when
 // its bit is set; flags 0 mark and show item 1 ("None"). Otherwise the item
 // shown stays when its bit is set, else item 2 is shown.
 constexpr UInt32 kPackageItemBits = 0x3FE;
+constexpr SInt16 kNoPackageItem = 1, kMarkedPackagesItem = 2, kFirstPackageItem = 3, kLastPackageItem = 11;
 
 void CImportExportOptions::Set_PackageOptions(UInt32 flags) {
   m_PackageFlags = flags;
-  LControl* menu = Control(1106);
+  LControl* menu = Control(kPackagePopup);
   const SInt32 shown = menu->GetValue();
   if ((flags & kPackageItemBits) == 0) {
-    menu->SetValue(1);
-  } else if (!(shown >= 3 && shown <= 11 && (flags & (1u << (shown - 2))) != 0)) {
-    menu->SetValue(2);
+    ShowQuietly(menu, kNoPackageItem);
+  } else if (!(shown >= kFirstPackageItem && shown <= kLastPackageItem && (flags & (1u << (shown - 2))) != 0)) {
+    ShowQuietly(menu, kMarkedPackagesItem);
   }
   MarkPackages();
 }
 
-// Choosing an item moves the pop-up's own check mark: the flags put the
+// A package chosen turns its flag over; "None" turns them all off. The
+// pop-up then shows "None" or "Marked packages", so that any package chosen
+// next is a change of item, and heard.
+void CImportExportOptions::ChoosePackage() {
+  LControl* menu = Control(kPackagePopup);
+  const SInt32 item = menu->GetValue();
+  if (item == kNoPackageItem) m_PackageFlags &= ~kPackageItemBits;
+  if (item >= kFirstPackageItem && item <= kLastPackageItem) m_PackageFlags ^= 1u << (item - 2);
+  ShowQuietly(menu, (m_PackageFlags & kPackageItemBits) != 0 ? kMarkedPackagesItem : kNoPackageItem);
+  MarkPackages();
+}
+
+// The pop-up's own check mark follows the item shown: the flags put the
 // marks back.
 void CImportExportOptions::MarkPackages() {
-  auto* menu = RequirePane<LStdPopupMenu>(*this, 1106);
+  auto* menu = RequirePane<LStdPopupMenu>(*this, kPackagePopup);
   for (SInt16 item = 1; item <= menu->CountItems(); ++item) menu->SetItemMark(item, kNoMark);
-  if (m_PackageFlags == 0) menu->SetItemMark(1, kCheckMark);
-  for (int bit = 1; bit <= 9; ++bit)
-    if (m_PackageFlags & (1u << bit)) menu->SetItemMark(SInt16(bit + 2), kCheckMark);
+  if ((m_PackageFlags & kPackageItemBits) == 0) menu->SetItemMark(kNoPackageItem, kCheckMark);
+  for (SInt16 item = kFirstPackageItem; item <= kLastPackageItem; ++item)
+    if (m_PackageFlags & (1u << (item - 2))) menu->SetItemMark(item, kCheckMark);
 }
 
 // ---- Storing ----
 
 void CImportExportOptions::Get_Value(ImportExportOption* record) {
   if (record == nullptr) return;
-  record->clipPutPDF = UInt8(Control(1006)->GetValue() != 0);
-  for (const CheckRow& row : kChecks) {
-    if (!row.stored) continue;
-    const bool on = Control(row.pane)->GetValue() != 0;
-    if (row.flag) record->*row.flag = on; else record->*row.flag16 = on;
-  }
+  for (const CheckRow& row : kChecks)
+    if (!IsDisabled(row.pane)) Put(*record, row, Control(row.pane)->GetValue() != 0);
+  for (const OffRow& row : kAlwaysOff) record->*row.flag = 0;
+  record->clipTextKind = SInt16(Control(1008)->GetValue());
+  for (const ChoiceRow& row : kChoices) record->*row.value = SInt16(Control(row.pane)->GetValue() - 1);
+  record->texAMSPackages = SInt32(m_PackageFlags);
+
+  // The fields are judged per key, but a paste is not: what they hold is
+  // brought within the limits here.
   const auto rate = [&](PaneIDT field) {
     const long typed = std::strtol(RequirePane<LEditText>(*this, field)->GetText().c_str(), nullptr, 10);
     return SInt16(std::clamp<long>(typed, kMinRate, kMaxRate));
@@ -311,18 +363,13 @@ void CImportExportOptions::Get_Value(ImportExportOption* record) {
   CEqPref::sCopyRateStatus = rate(1018);
   CEqPref::sExportRateStatus = rate(1058);
 
-  const SInt32 item = Control(1003)->GetValue();
-  record->imageResolution = kUnlistedResolution;
-  for (const ResolutionRow& row : kResolutions)
-    if (row.stored && row.item == item) record->imageResolution = row.dpi;
+  record->imageResolution = ChosenResolution();
   // The shift in points, kept in tenths. Read as a double: as a float, 2.35
   // would be 23.4999... tenths and lose the half that rounds it up.
   const std::string shift = RequirePane<LEditText>(*this, 1004)->GetText().substr(0, 127);
   double points = 0;
   if (std::sscanf(shift.c_str(), "%lf", &points) != 1 || !std::isfinite(points)) points = 0;
-  record->pictBaselineShift = SInt16(std::clamp(std::lround(std::clamp(points * 10.0, -1e6, 1e6)), -32768L, 32767L));
-  record->mathMLOpenAllInWindows = 0;
-  record->texOpenAllInWindows = 0;
+  record->pictBaselineShift = SInt16(std::lround(std::clamp(points, -kShiftLimitPoints, kShiftLimitPoints) * 10.0));
 
   record->speechTTSService = Control(1704)->GetValue() ? 1 : Control(1705)->GetValue() ? 2 : 0;
   const std::string link = RequirePane<LEditText>(*this, 1706)->GetText();
@@ -365,18 +412,24 @@ void CImportExportOptions::KeepOneClipboardFormat() {
   Control(1005)->SetValue(1);
 }
 
+// Each box set broadcasts only when it changes, so the others settle at once.
+void CImportExportOptions::KeepMTEFBoxesAlike(PaneIDT changed) {
+  const SInt32 value = Control(changed)->GetValue();
+  for (PaneIDT id : kMTEFBoxes) Control(id)->SetValue(value);
+}
+
+// The factory values into the controls the user can change; nothing is
+// stored until OK.
 void CImportExportOptions::PutDefaults() {
-  for (const CheckRow& row : kChecks) Control(row.pane)->SetValue(row.factoryOn);
-  for (PaneIDT id : kAlwaysOff) Control(id)->SetValue(0);
+  for (const CheckRow& row : kChecks)
+    if (!IsDisabled(row.pane)) Control(row.pane)->SetValue(row.factoryOn);
   Control(1027)->Enable();
   Control(1107)->Enable();
   Control(1008)->SetValue(2);
   Control(1008)->Disable();
-  CEqPref::sCopyRateStatus = 300;
-  CEqPref::sExportRateStatus = 200;
-  SetRate(1016, 1018, CEqPref::sCopyRateStatus);
-  SetRate(1056, 1058, CEqPref::sExportRateStatus);
-  Control(1003)->SetValue(kUnknownResolutionItem);
+  ShowRate(1016, 1018, kFactoryCopyRate);
+  ShowRate(1056, 1058, kFactoryExportRate);
+  ShowResolution(kFactoryResolution);
   RequirePane<LEditText>(*this, 1004)->SetText("0");
   for (const ChoiceRow& row : kChoices)
     if (row.factoryItem != 0) Control(row.pane)->SetValue(row.factoryItem);
@@ -393,10 +446,12 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
     case 1007: Control(1007)->GetValue() ? Control(1008)->Enable() : Control(1008)->Disable(); return;
     case 1016: ChooseRate(1016, 1018, CEqPref::sCopyRateStatus); return;
     case 1056: ChooseRate(1056, 1058, CEqPref::sExportRateStatus); return;
+    case kResolutionPopup: m_UnlistedResolution.reset(); return;
     case 1021: Control(1021)->GetValue() ? Control(1027)->Enable() : Control(1027)->Disable(); return;
     case 1101: Control(1101)->GetValue() ? Control(1107)->Enable() : Control(1107)->Disable(); return;
+    case 1033: case 1112: case 1202: KeepMTEFBoxesAlike(PaneIDT(message)); return;
     case 1705: Control(1705)->GetValue() ? Control(1706)->Enable() : Control(1706)->Disable(); return;
-    case 1106: MarkPackages(); return;
+    case kPackagePopup: ChoosePackage(); return;
     case kChooseFolderButton: ChooseSaveAsFolder(); return;
     case kHelpButton: RunHelp(kOptionsHelpLayout); return;
     case kDefaultsButton: PutDefaults(); return;

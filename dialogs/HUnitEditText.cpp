@@ -1,4 +1,4 @@
-#include "app/HUnitEditText.h"
+#include "dialogs/HUnitEditText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,6 +97,8 @@ void HUnitEditText::SetTextFromValue(float value, int digits, char unit) {
 
 // The number the text makes, compared with the limits: hundredths of a
 // pica when a pop-up gives the unit. A part that cannot be read counts as 0.
+// Only what more digits cannot mend is out: a number above the maximum, or
+// a negative one below the minimum.
 bool HUnitEditText::WithinLimits() const {
   const std::string text = GetText().substr(0, 256);
   double value = 0;
@@ -119,9 +121,8 @@ bool HUnitEditText::WithinLimits() const {
     length.convert_unit(HUnit::kPercent, HUnit::kPointsPerPica);
     value = length.value();
   }
-  const bool belowMinimum = mMinValue != 0 && value < mMinValue;
-  if (value < 0) return mAllowNegative && !belowMinimum;
-  return !(mMaxValue != 0 && value > mMaxValue) && !belowMinimum;
+  if (value < 0) return mAllowNegative && !(mMinValue != 0 && value < mMinValue);
+  return !(mMaxValue != 0 && value > mMaxValue);
 }
 
 // The character just typed, which stands before the caret. Every character

@@ -7,10 +7,13 @@
 //
 // The limits are the control's minimum and maximum (0: no limit on that
 // side): hundredths of a pica (per cent of 12 pt) when a pop-up is bound,
-// else the typed number itself. The field broadcasts its value message with
-// itself as the parameter after each typed character and when it becomes
-// the target. Lives in the foundation because it reads and writes numbers
-// with HUnit and float2str.
+// else the typed number itself. A key is refused only when no further digit
+// could bring the number back within them: above the maximum, below a
+// negative minimum. A number still under a positive minimum is typed on its
+// way to a larger one (25 is typed as 2, then 25), so the owner, which
+// never trusts the keys alone (a paste is not judged), clamps what it reads.
+// The field broadcasts its value message with itself as the parameter after
+// each typed character and when it becomes the target.
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
 // The import/export options dialog ('IEoW', layout 1110): the copy, export
 // and import options of the preference record on panels chosen by tabs
 // (pane 10000), with the copy and export rates and the folder Save As starts
-// in. Set_Value fills the controls, Get_Value stores the ones the record
-// keeps from this dialog; the callers save the preference store.
+// in. Set_Value fills the controls, Get_Value stores every control the user
+// can change (those the dialog keeps disabled or off keep the record's or
+// their forced values); the callers save the preference store.
 #pragma once
 
 #include <optional>
@@ -15,20 +16,17 @@ class LControl;
 class LEditText;
 class LStdPopupMenu;
 
-// Lets multi-panel views build their panels from layouts.
-void InstallLayoutPanels();
-// Registers the dialog class and installs the layout panels.
-void RegisterImportExportOptionsClass();
-
 class CImportExportOptions : public LDialogBox {
  public:
   static constexpr ClassIDT class_ID = FourCC("IEoW");
   enum : PaneIDT {
-    kPanelSelector = 10000,
+    kResolutionPopup = 1003,
+    kPackagePopup = 1106,
     kSaveAsFolderField = 1505,
     kChooseFolderButton = 1506,
     kHelpButton = 1999,
     kDefaultsButton = 2000,
+    kPanelSelector = 10000,
   };
 
   explicit CImportExportOptions(LStream* stream) : LDialogBox(stream) {}
@@ -38,7 +36,8 @@ class CImportExportOptions : public LDialogBox {
   void Set_Value(ImportExportOption* record);
   void Get_Value(ImportExportOption* record);
   // The LaTeX package flags (bits 1-9: items 3-11 of pop-up 1106, marked
-  // when set).
+  // when set). Choosing one of those items turns its flag over; "None"
+  // turns them all off.
   void Set_PackageOptions(UInt32 flags);
   UInt32 PackageOptions() const { return m_PackageFlags; }
 
@@ -49,16 +48,24 @@ class CImportExportOptions : public LDialogBox {
 
  private:
   LControl* Control(PaneIDT id);
+  void ShowRate(PaneIDT popup, PaneIDT field, SInt16 rate);
   void SetRate(PaneIDT popup, PaneIDT field, SInt16 rate);
   void ChooseRate(PaneIDT popup, PaneIDT field, SInt16 stored);
+  void ShowResolution(SInt16 dpi);
+  SInt16 ChosenResolution();
   void PutDefaults();
   void ShowTTSService(SInt16 service);
   void KeepOneClipboardFormat();
+  void KeepMTEFBoxesAlike(PaneIDT changed);
+  void ChoosePackage();
   void MarkPackages();
   void ShowSaveAsFolder(const std::string& utf8);
   void ChooseSaveAsFolder();
 
   UInt32 m_PackageFlags = 0;
+  // A stored resolution the pop-up has no item for: it shows the usual
+  // item, and OK keeps the value until the user picks another.
+  std::optional<SInt16> m_UnlistedResolution;
   // The Save As folder while the path field is empty because it cannot show
   // it (characters outside Mac OS Roman, or too long): OK keeps that folder
   // unless something is typed.
@@ -67,7 +74,7 @@ class CImportExportOptions : public LDialogBox {
 
 // Runs the dialog on panel (1 the first), filled from the preference
 // record; OK stores it and saves the preference store, Cancel changes
-// nothing (except rates the Defaults button has set).
+// nothing.
 void RunImportExportOptions(SInt16 panel);
 // The Save As name and location tokens (layout 1130), until OK.
 void RunNamePatternHelp();

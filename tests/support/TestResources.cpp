@@ -1,4 +1,4 @@
-#include "TestResources.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/resources/ResourceFork.h"
+#include "tests/support/TestPaths.h"
 
-namespace fwtest {
+namespace dztest {
 
 TestResources::TestResources(std::string_view text) {
   std::vector<ForkResource> resources;
@@ -38,4 +39,4 @@ TestResources::~TestResources() {
   if (mFile != -1) CloseResFile(mFile);
 }
 
-}  // namespace fwtest
+}  // namespace dztest

@@ -1,0 +1,142 @@
+#include "app/ProgramServices.h"
+
+#include <string>
+#include <vector>
+
+#include "app/CEqApp.h"
+#include "app/DragTasks.h"
+#include "app/MissingFonts.h"
+#include "app/document/CEqDocument.h"
+#include "app/window/CEqFrameWnd.h"
+#include "app/window/WindowToolServices.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
+#include "editor/palette/EqPaletteTable.h"
+#include "exchange/TexDialectServices.h"
+#include "exchange/TextFormatServices.h"
+#include "export/eps/EPSToPDF.h"
+#include "export/raster/RasterExport.h"
+#include "layout/EqLayout.h"
+#include "model/EqServices.h"
+#include "model/kvf/KvfState.h"
+#include "platform/drag/Drag.h"
+#include "platform/events/Events.h"
+#include "platform/scrap/DesktopFlavors.h"
+#include "preferences/KvfSettings.h"
+#include "preferences/ModelSettings.h"
+#include "preferences/PrefServices.h"
+#include "view/CEqView.h"
+#include "view/EqPicture.h"
+
+namespace {
+
+constexpr CommandT kRefreshToolWindows = 12299;
+
+// ---- What the application answers ----
+
+CEqEdit* FrontEditor() {
+  CEqDocument* front = CEqApp::FrontDocument();
+  return front ? front->GetEditor() : nullptr;
+}
+
+void ObeyFrontWindowCommand(SInt32 command) {
+  if (CEqDocument* front = CEqApp::FrontDocument()) front->GetFrameWnd()->ProcessCommand(command, nullptr);
+}
+
+void RefreshCurrentCharacter(CEqEdit& edit) {
+  if (!theApp) return;
+  for (CEqDocument* document : theApp->Documents())
+    if (document->GetEditor() == &edit) document->GetFrameWnd()->updateCurrentCharacterInfo();
+}
+
+bool OpenDroppedFile(const char* path) {
+  if (!theApp || !path) return false;
+  FSSpec spec{path};
+  theApp->OpenDocument(&spec);
+  return theApp->DocumentOfFile(spec) != nullptr;
+}
+
+// Files dropped on any window open as documents.
+void OpenDroppedFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) OpenDroppedFile(path.c_str());
+}
+
+// A palette button dropped on an equation inserts its item in the front
+// document as choosing it does. Both palettes have kSymbolPaletteFirstRow
+// rows; the row comes from drag data, so one outside its palette does nothing
+// rather than reach the other palette's rows.
+void RunPaletteItem(bool templatePalette, SInt16 row, SInt16 item) {
+  CEqDocument* front = CEqApp::FrontDocument();
+  CEqView* view = front ? front->GetEqView() : nullptr;
+  if (view == nullptr || row < 0 || row >= kSymbolPaletteFirstRow) return;
+  view->RunCommand([&](CEqEdit& edit) {
+    return templatePalette ? edit.ETemplate(row, item) : edit.ESymbol(short(row + kSymbolPaletteFirstRow), item);
+  });
+}
+
+void RebuildFontMenus() {
+  if (theApp) theApp->MakeDezodavovFontMenu();
+}
+
+void RedrawToolWindows() {
+  if (theApp) theApp->ObeyCommand(kRefreshToolWindows, nullptr);
+}
+
+void RouteMouseWheel(const MouseWheelRecord& wheel) { CEqApp::RouteMouseWheel(wheel); }
+
+// ---- The seams, layer by layer ----
+
+void InstallModelServices() {
+  eq_use_preference_settings();
+  eq_use_layout_driver();
+  EqModelServices& model = eq_model_services();
+  model.install_missing_fonts = MissingFonts::Offer;
+  model.fonts_installed = RebuildFontMenus;
+  model.redraw_palettes = RedrawToolWindows;
+
+  kvf_use_preference_settings();
+  KvfEnvironment kvf = kvf_environment();
+  kvf.document_window = DocumentWindowOf;
+  kvf_set_environment(&kvf);
+}
+
+void InstallEditorServices() {
+  eq_use_view_pictures();
+  eq_use_text_formats();
+  eq_use_tex_dialect();
+  eq_use_export_images();
+  eq_use_clipboard_pdf();
+  EqEditorServices& editor = eq_editor_services();
+  editor.front_document = FrontEditor;
+  editor.obey_front_window_command = ObeyFrontWindowCommand;
+  editor.refresh_current_character = RefreshCurrentCharacter;
+  editor.open_dropped_file = OpenDroppedFile;
+  editor.run_drag = RunEquationDrag;
+  editor.run_palette_item = RunPaletteItem;
+}
+
+void InstallDesktopHandlers() {
+  SetMouseWheelHandler(RouteMouseWheel);
+  SetDroppedFilesHandler(OpenDroppedFiles);
+  SetPictureToPng(PictureToPngImage);
+}
+
+}  // namespace
+
+void InstallProgramServices() {
+  InstallModelServices();
+  InstallEditorServices();
+  InstallDesktopHandlers();
+  eq_use_palette_key_numbers();
+}
+
+void RemoveProgramServices() {
+  palette_key_services() = {};
+  SetPictureToPng(nullptr);
+  SetDroppedFilesHandler(nullptr);
+  SetMouseWheelHandler(nullptr);
+  eq_editor_services() = {};
+  preference_services() = {};
+  kvf_set_environment(nullptr);
+  eq_model_services() = {};
+}
