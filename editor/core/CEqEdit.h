@@ -32,14 +32,6 @@
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
 
-struct Picture;
-using PicHandle = Picture**;
-struct do_info_t;
-struct ed_block_copy_t;
-struct ed_block_t;
-enum class EqTextFormat : SInt32;
-struct EventRecord;
-struct SelectionShape;
 enum EQMATRIX_ROW_COL : SInt32;
 
 class CEqEdit : public CEqn {
@@ -150,18 +142,6 @@ class CEqEdit : public CEqn {
   UInt8 ECopyAsAsciiMath();
   UInt8 ECopyAsSpeechText();
 
-  // ---- Macro items (EqMacroItems.cpp) ----
-  // node drawn (display switches off) into a new picture whose comments
-  // carry text (packed, when given and short enough) and the baseline;
-  // null on failure. The caller owns it.
-  PicHandle ed_eqn_to_pict(CEq* node, Handle text);
-  // The selection's KVF text and its picture drawn at rate; false, both
-  // null, when there is no selection or no picture.
-  bool ed_make_macro(Handle& text, PicHandle& picture, short rate);
-  // Appends the selection to the macro list, named after the front
-  // document's window title; false, nothing added, when it cannot.
-  bool do_add_macro(short rate);
-
   // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
   UInt8 ETemplate(short row, short item);
   UInt8 ESymbol(short row, short item);
@@ -223,40 +203,6 @@ class CEqEdit : public CEqn {
   UInt8 EEq_BackColor(unsigned id, CEq* node);
   UInt8 EDefault_Style();
 
-  // ---- Alignment (EqAlignment.cpp). which: bit 1 horizontal, bit 2
-  // vertical. A multibox takes the pair itself; a matrix on every column and
-  // on its own pair. ----
-  // node and everything under it; true when anything took it.
-  bool ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v);
-  // Every multibox and matrix in the selection (a single part beeps).
-  bool ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
-  // The multibox or matrix around the caret, without a selection.
-  bool ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
-  // The multibox or matrix the normal alignment changes; null when none.
-  CEq* ed_normal_align_target() const;
-  // The alignment word of the nearest fence, big operator or aligned
-  // template at the caret, swapped with value (the former in old); false
-  // with a selection or no such template.
-  bool ed_set_fence_align(SInt32 value, SInt32& old);
-  bool ed_set_largeOp_align(EQALIGN_LARGEOP value, EQALIGN_LARGEOP& old);
-  bool ed_set_template_align(EQALIGN_TEMPLATE value, EQALIGN_TEMPLATE& old);
-  // The value common to every multibox and matrix under node; false, found
-  // 1, when they differ, found 0 when there is none.
-  bool ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out);
-  bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out);
-  // Of the nearest multibox or matrix above the caret box.
-  bool ed_get_normal_align_h(EQALIGN_H& out);
-  bool ed_get_normal_align_v(EQALIGN_V& out);
-  // Common to the selection's top nodes (those without any are passed over).
-  bool ed_get_block_align_h(unsigned char& found, EQALIGN_H& out);
-  bool ed_get_block_align_v(unsigned char& found, EQALIGN_V& out);
-  // Adds (reg non-zero) or removes every nudged node of node's subtree,
-  // accents and matrix lines included, to or from the nudge list.
-  void ed_adjust_register_nudge(CEq* node, unsigned char reg);
-  // The top nodes of the selection: a part, the whole box, each node of a
-  // run, the pieces of each line.
-  void for_each_selected_top(const std::function<void(CEq*)>& visit);
-
   // ---- Element format commands (CAction_Alignment.cpp) ----
   UInt8 EAlignment(unsigned which, EQALIGN_H h, EQALIGN_V v);
   UInt8 EFence_Alignment(SInt32 value);
@@ -313,11 +259,8 @@ class CEqEdit : public CEqn {
   void current_style_at_caret();
   // The attributes common to the selection.
   void current_style_of_selection();
-  enum class TemplateAlignKinds { kFence, kLargeOp, kAligned };
-  bool set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value, SInt32& old);
   // The walk of the attribute setters: set on each selected node (a whole
   // box: on the box), upper_line on the upper line of a range across lines.
   void set_over_selection(const std::function<void(CEq*)>& set,
                           const std::function<void(CEq*)>& upper_line = nullptr);
-  void for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& set);
 };
