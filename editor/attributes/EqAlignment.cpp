@@ -119,7 +119,7 @@ CEq* ed_normal_align_target(const CEqEdit& e) { return e.m_Selection.active != 0
 namespace {
 
 // Each reading is the same for both directions: it works on the raw word, and
-// the typed members only cast it.
+// the typed functions only cast it.
 
 bool align_under(CEq* node, bool horizontal, unsigned char& found, SInt32& out) {
   CommonValue common;
