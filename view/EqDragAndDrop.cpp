@@ -3,14 +3,17 @@
 // palette click does. Dropped data goes through the private drag scrap and
 // Paste reads it from there, so a drag or a drop never replaces what the
 // user copied; a drop suppressed in its own window changes nothing at all.
+#include "view/EqDragAndDrop.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
+#include "editor/clipboard/EqCopy.h"
+#include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/core/EqWorkingCopy.h"
 #include "foundation/alerts.h"
@@ -20,7 +23,6 @@
 #include "platform/scrap/Scrap.h"
 #include "preferences/CPref.h"
 #include "view/CEqView.h"
-#include "view/EqDragAndDrop.h"
 
 namespace {
 
@@ -212,7 +214,7 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
   }
   // The selection's text goes to the drag scrap, where a drop reads it.
   HString kvf;
-  if (!editor->ed_can_copy_selection() || !editor->ed_block_to_export(kvf) || kvf.is_empty()) return false;
+  if (!ed_can_copy_selection(*editor) || !editor->ed_block_to_export(kvf) || kvf.is_empty()) return false;
   ClearDragScrap();
   ScrapRef scrap = nullptr;
   if (GetDragScrap(&scrap) != noErr ||
@@ -241,7 +243,7 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
     const CPref& o = CPref::GetDefault();
     if (o.clipPutText != 0) {
       record.text = NewHandle(100);
-      if (record.text != nullptr && !editor->ed_copy_text_kind(o.clipTextKind, record.text)) {
+      if (record.text != nullptr && !ed_copy_text_kind(*editor, o.clipTextKind, record.text)) {
         DisposeHandle(record.text);
         record.text = nullptr;
       }

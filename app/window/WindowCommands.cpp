@@ -15,6 +15,7 @@
 #include "app/window/WindowEquationQueries.h"
 #include "app/window/WindowToolServices.h"
 #include "editor/core/CEqEdit.h"
+#include "editor/palette/EqMacroItems.h"
 #include "editor/templates/CAction_Matrix.h"
 #include "editor/typing/EqKeyEntry.h"
 #include "exchange/SpeechOutput.h"
@@ -107,7 +108,7 @@ bool speak(Context& c) {
 
 // A macro of the selection, its picture at 400 %. The clip window that
 // lists the macros is not built: nothing else is told.
-bool add_macro(Context& c) { return c.edit.do_add_macro(400); }
+bool add_macro(Context& c) { return do_add_macro(c.edit, 400); }
 
 bool clear(Context& c) { return c.edit.m_Selection.active != 0 && c.edit.EBlockDelete() != 0; }
 

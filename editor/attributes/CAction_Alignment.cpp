@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "editor/attributes/EqAlignment.h"
+#include "editor/caret/EqSelectionWalk.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
@@ -79,15 +81,15 @@ UInt8 CAction_Alignment::Do(unsigned which, EQALIGN_H h, EQALIGN_V v) {
   m_Block = e.m_Selection.active;
   bool changed = false;
   if (e.m_Selection.active != 0) {
-    if (!e.ed_is_single_part_selected()) e.for_each_selected_top([&](CEq* node) { HoldAll(node); });
-    changed = e.ed_set_block_align(which, h, v);
+    if (!e.ed_is_single_part_selected()) ed_for_each_selected_top(e, [&](CEq* node) { HoldAll(node); });
+    changed = ed_set_block_align(e, which, h, v);
   } else {
-    CEq* target = e.ed_normal_align_target();
+    CEq* target = ed_normal_align_target(e);
     if (target == nullptr) return 0;
     Hold(target);
     if (is_matrix_with_record(target))
       for (CEq* column = target->m_child; column != nullptr; column = column->m_next) Hold(column);
-    changed = e.ed_set_normal_align(which, h, v);
+    changed = ed_set_normal_align(e, which, h, v);
   }
   if (!changed) {
     m_Held.clear();
@@ -135,16 +137,16 @@ CAction_Root_Alignment::CAction_Root_Alignment(CEqEdit* edit)
 bool CAction_TemplateAlignment::Set(SInt32 value, SInt32& old) {
   CEqEdit& e = *m_Edit;
   switch (m_Type) {
-    case ACTION_FENCE_ALIGNMENT: return e.ed_set_fence_align(value, old);
+    case ACTION_FENCE_ALIGNMENT: return ed_set_fence_align(e, value, old);
     case ACTION_LARGEOP_ALIGNMENT: {
       EQALIGN_LARGEOP was{};
-      if (!e.ed_set_largeOp_align(EQALIGN_LARGEOP(value), was)) return false;
+      if (!ed_set_largeOp_align(e, EQALIGN_LARGEOP(value), was)) return false;
       old = was;
       return true;
     }
     default: {
       EQALIGN_TEMPLATE was{};
-      if (!e.ed_set_template_align(EQALIGN_TEMPLATE(value), was)) return false;
+      if (!ed_set_template_align(e, EQALIGN_TEMPLATE(value), was)) return false;
       old = was;
       return true;
     }

@@ -31,7 +31,7 @@ CAction_SelectionAttribute::CAction_SelectionAttribute(CEqEdit* edit, ACTION_TYP
 
 CAction_SelectionAttribute::~CAction_SelectionAttribute() {
   if (m_Copy == nullptr) return;
-  m_Edit->ed_dispose_block_copy(m_Copy);
+  ed_dispose_block_copy(m_Copy);
   delete m_Copy;
 }
 
@@ -50,7 +50,7 @@ UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
   m_CurBox = e.m_Caret.box;
   m_CurNode = e.m_Caret.node;
   std::unique_ptr<ed_block_copy_t> copy(new (std::nothrow) ed_block_copy_t);
-  if (copy == nullptr || !e.ed_block_copy(copy.get())) return 0;
+  if (copy == nullptr || !ed_block_copy(e, copy.get())) return 0;
   m_Copy = copy.release();
   change();
   finish(e);
@@ -71,7 +71,7 @@ UInt8 CAction_SelectionAttribute::Exchange(SInt32 from, SInt32 to) {
   e.m_Caret.node = m_CurNode;
   if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
   e.ed_set_current_index();
-  if (!e.ed_block_exchange(m_Copy)) return 0;
+  if (!ed_block_exchange(e, m_Copy)) return 0;
   finish(e);
   m_State = to;
   return 1;

@@ -1,13 +1,14 @@
-// The alignment of multiboxes and matrices (normal: the one around the
-// caret; block: all in the selection), the alignment word of the nearest
-// fence, big operator or aligned template, and the nudge list of a subtree.
+#include "editor/attributes/EqAlignment.h"
+
 #include <optional>
+#include <span>
 
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/caret/EqSelectionWalk.h"
 #include "layout/CEqnLayout.h"
 #include "platform/alerts/Alerts.h"
+
 
 namespace {
 
@@ -77,58 +78,47 @@ bool read_align(CEq* node, bool horizontal, CommonValue& common) {
 
 // ---- Setting ----
 
-bool CEqEdit::ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v) {
+bool ed_set_align(CEqEdit& e, CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v) {
   if (node == nullptr || (which & (kAlignH | kAlignV)) == 0) return false;
   bool changed = false;
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
-    changed = ed_set_align(child, which, h, v) || changed;
+    changed = ed_set_align(e, child, which, h, v) || changed;
   if (node->m_type == EQTYPE_MULTIBOX || edbasics::is_matrix(node)) {
     align_one(node, which, h, v);
     changed = true;
   }
-  if (changed) CEqnLayout(*this).set_recalc_flag(node);
+  if (changed) CEqnLayout(e).set_recalc_flag(node);
   return changed;
 }
 
-bool CEqEdit::ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v) {
-  if (m_Selection.active == 0) return false;
-  if (ed_is_single_part_selected()) {
+bool ed_set_block_align(CEqEdit& e, unsigned which, EQALIGN_H h, EQALIGN_V v) {
+  if (e.m_Selection.active == 0) return false;
+  if (e.ed_is_single_part_selected()) {
     SysBeep(1);
     return false;
   }
   bool changed = false;
-  for_each_selected_top([&](CEq* node) { changed = ed_set_align(node, which, h, v) || changed; });
+  ed_for_each_selected_top(e, [&](CEq* node) { changed = ed_set_align(e, node, which, h, v) || changed; });
   return changed;
 }
 
-bool CEqEdit::ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v) {
-  if (m_Selection.active != 0 || (which & (kAlignH | kAlignV)) == 0) return false;
-  CEq* target = normal_target(*this);
+bool ed_set_normal_align(CEqEdit& e, unsigned which, EQALIGN_H h, EQALIGN_V v) {
+  if (e.m_Selection.active != 0 || (which & (kAlignH | kAlignV)) == 0) return false;
+  CEq* target = normal_target(e);
   if (target == nullptr) return false;
   align_one(target, which, h, v);
-  CEqnLayout(*this).set_recalc_flag(target);
+  CEqnLayout(e).set_recalc_flag(target);
   return true;
 }
 
-CEq* CEqEdit::ed_normal_align_target() const { return m_Selection.active != 0 ? nullptr : normal_target(*this); }
-
-void CEqEdit::for_each_selected_top(const std::function<void(CEq*)>& visit) {
-  const SelectionShape s = ed_selection_shape(*this);
-  switch (s.kind) {
-    case SelectionShape::kPart: visit(s.first); break;
-    case SelectionShape::kWholeBox: visit(s.box); break;
-    case SelectionShape::kRun: ed_for_each_node_of(s, visit); break;
-    case SelectionShape::kLines: for_each_line_piece(s, visit); break;
-    case SelectionShape::kNone: break;
-  }
-}
+CEq* ed_normal_align_target(const CEqEdit& e) { return e.m_Selection.active != 0 ? nullptr : normal_target(e); }
 
 // ---- Reading ----
 
 namespace {
 
 // Each reading is the same for both directions: it works on the raw word, and
-// the typed members only cast it.
+// the typed functions only cast it.
 
 bool align_under(CEq* node, bool horizontal, unsigned char& found, SInt32& out) {
   CommonValue common;
@@ -150,7 +140,7 @@ bool block_align(CEqEdit& e, bool horizontal, unsigned char& found, SInt32& out)
   if (e.m_Selection.active == 0 || e.ed_is_single_part_selected()) return false;
   CommonValue common;
   bool agreed = true;
-  e.for_each_selected_top([&](CEq* node) {
+  ed_for_each_selected_top(e, [&](CEq* node) {
     unsigned char one = 0;
     SInt32 value = 0;
     if (!agreed) return;
@@ -174,37 +164,37 @@ bool cast_out(bool result, bool found, SInt32 raw, Align& out) {
 
 }  // namespace
 
-bool CEqEdit::ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out) {
+bool ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out) {
   SInt32 raw = 0;
   const bool agreed = align_under(node, true, found, raw);
   return cast_out(agreed, found != 0, raw, out);
 }
 
-bool CEqEdit::ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out) {
+bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out) {
   SInt32 raw = 0;
   const bool agreed = align_under(node, false, found, raw);
   return cast_out(agreed, found != 0, raw, out);
 }
 
-bool CEqEdit::ed_get_normal_align_h(EQALIGN_H& out) {
-  const std::optional<SInt32> raw = normal_align(*this, true);
+bool ed_get_normal_align_h(const CEqEdit& e, EQALIGN_H& out) {
+  const std::optional<SInt32> raw = normal_align(e, true);
   return cast_out(raw.has_value(), raw.has_value(), raw.value_or(0), out);
 }
 
-bool CEqEdit::ed_get_normal_align_v(EQALIGN_V& out) {
-  const std::optional<SInt32> raw = normal_align(*this, false);
+bool ed_get_normal_align_v(const CEqEdit& e, EQALIGN_V& out) {
+  const std::optional<SInt32> raw = normal_align(e, false);
   return cast_out(raw.has_value(), raw.has_value(), raw.value_or(0), out);
 }
 
-bool CEqEdit::ed_get_block_align_h(unsigned char& found, EQALIGN_H& out) {
+bool ed_get_block_align_h(CEqEdit& e, unsigned char& found, EQALIGN_H& out) {
   SInt32 raw = 0;
-  const bool agreed = block_align(*this, true, found, raw);
+  const bool agreed = block_align(e, true, found, raw);
   return cast_out(agreed, found != 0, raw, out);
 }
 
-bool CEqEdit::ed_get_block_align_v(unsigned char& found, EQALIGN_V& out) {
+bool ed_get_block_align_v(CEqEdit& e, unsigned char& found, EQALIGN_V& out) {
   SInt32 raw = 0;
-  const bool agreed = block_align(*this, false, found, raw);
+  const bool agreed = block_align(e, false, found, raw);
   return cast_out(agreed, found != 0, raw, out);
 }
 
@@ -225,55 +215,48 @@ constexpr EQTEMP kAlignedKinds[] = {
     EQTEMP_RDIVISION_QUOTIENT, EQTEMP_TEMP_BOX,         EQTEMP_ANGLE_DIVISION,    EQTEMP_RSQRT,
     EQTEMP_RROOT_OF,         EQTEMP_CENTERARROW};
 
-}  // namespace
-
-bool CEqEdit::set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value, SInt32& old) {
-  if (m_Selection.active != 0) return false;
-  const EQTEMP* list = kFenceKinds;
-  SInt32 count = SInt32(std::size(kFenceKinds));
-  if (kinds == TemplateAlignKinds::kLargeOp) {
-    list = kLargeOpKinds;
-    count = SInt32(std::size(kLargeOpKinds));
-  } else if (kinds == TemplateAlignKinds::kAligned) {
-    list = kAlignedKinds;
-    count = SInt32(std::size(kAlignedKinds));
-  }
-  CEq* temp = eq_find_template(m_Caret.node != nullptr ? m_Caret.node : m_Caret.box, list, count);
+// The alignment word of the nearest template of kinds at the caret.
+bool set_nearest_template_align(CEqEdit& e, std::span<const EQTEMP> kinds, SInt32 value, SInt32& old) {
+  if (e.m_Selection.active != 0) return false;
+  CEq* at = e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box;
+  CEq* temp = CEqn::eq_find_template(at, kinds.data(), SInt32(kinds.size()));
   if (temp == nullptr) return false;
   old = temp->GetTemplateAlign();
   temp->SetTemplateAlign(value);
-  CEqnLayout(*this).set_recalc_flag(temp);
+  CEqnLayout(e).set_recalc_flag(temp);
   return true;
 }
 
-bool CEqEdit::ed_set_fence_align(SInt32 value, SInt32& old) {
-  return set_nearest_template_align(TemplateAlignKinds::kFence, value, old);
+}  // namespace
+
+bool ed_set_fence_align(CEqEdit& e, SInt32 value, SInt32& old) {
+  return set_nearest_template_align(e, kFenceKinds, value, old);
 }
 
-bool CEqEdit::ed_set_largeOp_align(EQALIGN_LARGEOP value, EQALIGN_LARGEOP& old) {
+bool ed_set_largeOp_align(CEqEdit& e, EQALIGN_LARGEOP value, EQALIGN_LARGEOP& old) {
   SInt32 was = 0;
-  if (!set_nearest_template_align(TemplateAlignKinds::kLargeOp, value, was)) return false;
+  if (!set_nearest_template_align(e, kLargeOpKinds, value, was)) return false;
   old = EQALIGN_LARGEOP(was);
   return true;
 }
 
-bool CEqEdit::ed_set_template_align(EQALIGN_TEMPLATE value, EQALIGN_TEMPLATE& old) {
+bool ed_set_template_align(CEqEdit& e, EQALIGN_TEMPLATE value, EQALIGN_TEMPLATE& old) {
   SInt32 was = 0;
-  if (!set_nearest_template_align(TemplateAlignKinds::kAligned, value, was)) return false;
+  if (!set_nearest_template_align(e, kAlignedKinds, value, was)) return false;
   old = EQALIGN_TEMPLATE(was);
   return true;
 }
 
 // ---- Nudges ----
 
-void CEqEdit::ed_adjust_register_nudge(CEq* node, unsigned char reg) {
+void ed_adjust_register_nudge(CEqEdit& e, CEq* node, unsigned char reg) {
   if (node == nullptr) return;
   auto adjust = [&](CEq* n) {
     if (n == nullptr || (n->m_nudge.h == 0 && n->m_nudge.v == 0)) return;
     if (reg != 0)
-      m_nudge_list.Add(n);
+      e.m_nudge_list.Add(n);
     else
-      m_nudge_list.Delete(n);
+      e.m_nudge_list.Delete(n);
   };
   adjust(node);
   if (node->m_type == EQTYPE_CHAR)
@@ -284,5 +267,5 @@ void CEqEdit::ed_adjust_register_nudge(CEq* node, unsigned char reg) {
     for (SInt32 i = 0; i < m->m_rows; ++i) adjust(m->HRule(i) != nullptr ? m->HRule(i)->rule() : nullptr);
     for (SInt32 i = 0; i < m->m_columns; ++i) adjust(m->VRule(i) != nullptr ? m->VRule(i)->rule() : nullptr);
   }
-  for (CEq* child = node->m_child; child != nullptr; child = child->m_next) ed_adjust_register_nudge(child, reg);
+  for (CEq* child = node->m_child; child != nullptr; child = child->m_next) ed_adjust_register_nudge(e, child, reg);
 }

@@ -113,21 +113,11 @@ void CEqEdit::set_over_selection(const std::function<void(CEq*)>& set, const std
       break;
     case SelectionShape::kLines:
       if (upper_line) upper_line(s.upper);
-      for_each_line_piece(s, set);
+      ed_for_each_line_piece(s, set);
       ed_restyle(s.box);
       layout.set_recalc_flag(s.box);
       break;
     case SelectionShape::kNone: break;
-  }
-}
-
-void CEqEdit::for_each_line_piece(const SelectionShape& s, const std::function<void(CEq*)>& set) {
-  for (CEq* n = s.first; n != nullptr; n = n->m_next) set(n);
-  for (CEq* line = s.upper->m_next; line != nullptr && line != s.lower; line = line->m_next) set(line);
-  if (s.last == nullptr) return;
-  for (CEq* n = s.lower->m_child; n != nullptr; n = n->m_next) {
-    set(n);
-    if (n == s.last) break;
   }
 }
 
@@ -326,7 +316,7 @@ void CEqEdit::ed_block_set_default_style() {
     }
     case SelectionShape::kLines: {
       const EQSIZE size = s.box->m_size;
-      for_each_line_piece(s, [&](CEq* node) { set_default(size, node); });
+      ed_for_each_line_piece(s, [&](CEq* node) { set_default(size, node); });
       eq_check_all_math_style(s.upper);
       eq_check_all_math_style(s.lower);
       ed_restyle(s.box);

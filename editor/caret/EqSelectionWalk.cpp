@@ -105,3 +105,20 @@ void ed_for_each_node_of(const SelectionShape& s, const std::function<void(CEq*)
 void ed_for_each_selected_node(const CEqEdit& edit, const std::function<void(CEq*)>& visit) {
   ed_for_each_node_of(ed_selection_shape(edit), visit);
 }
+
+void ed_for_each_line_piece(const SelectionShape& s, const std::function<void(CEq*)>& visit) {
+  visit_from_to(s.first, edrun::last_child(s.upper), visit);
+  for (CEq* line = s.upper->m_next; line != nullptr && line != s.lower; line = line->m_next) visit(line);
+  visit_from_to(s.lower->m_child, s.last, visit);
+}
+
+void ed_for_each_selected_top(const CEqEdit& edit, const std::function<void(CEq*)>& visit) {
+  const SelectionShape s = ed_selection_shape(edit);
+  switch (s.kind) {
+    case SelectionShape::kPart: visit(s.first); break;
+    case SelectionShape::kWholeBox: visit(s.box); break;
+    case SelectionShape::kRun: visit_from_to(s.first, s.last, visit); break;
+    case SelectionShape::kLines: ed_for_each_line_piece(s, visit); break;
+    case SelectionShape::kNone: break;
+  }
+}

@@ -42,3 +42,10 @@ SelectionShape ed_selection_shape(const CEqEdit& edit);
 void ed_for_each_selected_node(const CEqEdit& edit, const std::function<void(CEq*)>& visit);
 // The same over a shape.
 void ed_for_each_node_of(const SelectionShape& shape, const std::function<void(CEq*)>& visit);
+// The pieces of a range across lines: the upper line's selected nodes, each
+// whole line between, the lower line's selected nodes.
+void ed_for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& visit);
+// The top nodes of the selection, which the attribute and alignment setters
+// change whole: a part, the whole box, each node of a run, the pieces of a
+// range across lines.
+void ed_for_each_selected_top(const CEqEdit& edit, const std::function<void(CEq*)>& visit);

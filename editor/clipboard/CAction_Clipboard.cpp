@@ -1,5 +1,6 @@
 #include "editor/clipboard/CAction_Clipboard.h"
 
+#include "editor/clipboard/EqCopy.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqCommandLayer.h"
 #include "platform/base/LException.h"
@@ -16,14 +17,14 @@ void require_new(const CAction& action) {
 
 UInt8 CAction_Copy::Do() {
   require_new(*this);
-  m_Edit->ed_copy();
+  ed_copy(*m_Edit);
   m_State = kDone;
   return 1;
 }
 
 UInt8 CAction_Cut::Do() {
   require_new(*this);
-  if (!m_Edit->ed_copy()) return 0;
+  if (!ed_copy(*m_Edit)) return 0;
   auto removal = std::make_unique<CAction_BlockDelete>(m_Edit);
   if (removal->Do() == 0) return 0;
   m_BlockDelete = std::move(removal);
@@ -46,17 +47,17 @@ UInt8 CAction_Cut::ReDo() {
 
 UInt8 CAction_CopyAsLaTeX::Do(int mode) {
   require_new(*this);
-  return m_Edit->ed_copyAsLaTeX(mode, nullptr) ? 1 : 0;
+  return ed_copyAsLaTeX(*m_Edit, mode, nullptr) ? 1 : 0;
 }
 
 UInt8 CAction_CopyAsAsciiMath::Do() {
   require_new(*this);
-  return m_Edit->ed_copyAsAsciiMath(nullptr) ? 1 : 0;
+  return ed_copyAsAsciiMath(*m_Edit, nullptr) ? 1 : 0;
 }
 
 UInt8 CAction_CopyAsSpeechText::Do() {
   require_new(*this);
-  return m_Edit->ed_copyAsSpeechText(nullptr) ? 1 : 0;
+  return ed_copyAsSpeechText(*m_Edit, nullptr) ? 1 : 0;
 }
 
 // ---- The commands ----

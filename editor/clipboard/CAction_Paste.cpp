@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "editor/clipboard/EqBufferPaste.h"
 #include "editor/clipboard/EqPasteRoutes.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqCommandLayer.h"
@@ -59,7 +60,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   CEq* tree = reader.eq_load(text.c_str(), size);
   if (tree == nullptr) return false;
   // An empty equation inserts nothing: the selection is not touched.
-  if (CEqEdit::ed_is_empty_equation(tree)) {
+  if (ed_is_empty_equation(tree)) {
     eq_dispose_all(tree);
     return false;
   }
@@ -72,7 +73,7 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   m_Prev = e.m_Caret.node;
   m_ColoredBox = e.m_Caret.box;
   m_OldBackColor = m_ColoredBox != nullptr ? m_ColoredBox->m_back_color : 0;
-  if (!e.ed_buffer_paste(tree, &m_Inserted)) {
+  if (!ed_buffer_paste(e, tree, &m_Inserted)) {
     eq_dispose_all(tree);
     // A failed paste loses nothing: the selection it removed comes back.
     if (selection.removal != nullptr) selection.removal->UnDo();

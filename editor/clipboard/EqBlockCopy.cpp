@@ -13,6 +13,7 @@
 #include "model/EqTree.h"
 #include "platform/base/LException.h"
 
+
 namespace {
 
 bool is_phantom(const CEq* node) { return node->m_type == EQTYPE_VPHANTOM || node->m_type == EQTYPE_HPHANTOM; }
@@ -68,11 +69,152 @@ void pair_chains(CEq* a, CEq* b, bool forwards, Pair&& pair) {
   }
 }
 
+bool copy_owned(CEqEdit& e, CEq* source, CEq* copy);
+
+CEq* copy_tree(CEqEdit& e, CEq* source) {
+  CEq* copy = eq_create_node();
+  if (copy == nullptr) return nullptr;
+  try {
+    if (!copy_owned(e, source, copy)) {
+      eq_dispose_all(copy);
+      return nullptr;
+    }
+  } catch (const MemoryFullError&) {
+    eq_dispose_all(copy);
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    eq_dispose_all(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+bool copy_owned(CEqEdit& e, CEq* source, CEq* copy) {
+  ed_copy_info(source, copy);
+  // Each piece is hung on the copy as soon as it is made, so that a failure
+  // later frees it with the copy.
+  if (is_phantom(source) && source->m_phantom_box != nullptr) {
+    CEq* box = copy_tree(e, source->m_phantom_box);
+    if (box == nullptr) return false;
+    box->m_parent = copy;
+    copy->m_phantom_box = box;
+  }
+  if (source->m_type == EQTYPE_CHAR) {
+    for (CEq* a = source->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) {
+      if (a->m_subtype < 0 || a->m_subtype >= kAccentPositionCount) edbasics::fail("an accent of no position");
+      CEq* accent = copy_tree(e, a);
+      if (accent == nullptr) return false;
+      kAttachAccent[a->m_subtype](copy, accent);
+    }
+  }
+  if (edbasics::is_matrix(source) && source->FindMatrixInfo() != nullptr) {
+    CEqMatrixRecord& rules = *copy->GetMatrixInfo();
+    bool made = true;
+    for_each_used_rule(*source->GetMatrixInfo(), [&](CEqMatrixRule& entry, bool row, SInt32 i) {
+      if (!made || entry.rule() == nullptr) return;
+      CEq* line = eq_create_node();
+      if (line == nullptr) {
+        made = false;
+        return;
+      }
+      ed_copy_info(entry.rule(), line);
+      line->m_parent = copy;
+      if (row)
+        rules.SetHRule(i, entry.first, entry.last, line);
+      else
+        rules.SetVRule(i, entry.first, entry.last, line);
+    });
+    if (!made) return false;
+  }
+  return ed_copy_run_into(e, copy, source->m_child, nullptr, nullptr);
+}
+
+bool copy_lines(CEqEdit& e, ed_block_copy_t& r, const SelectionShape& s) {
+  r.org_box = s.upper;
+  r.org_box_end = s.lower;
+  r.org_first = s.first;
+  r.org_last = s.last;
+  // The upper holder carries the upper line's own information, which the
+  // colour reaches too.
+  r.copy_box = eq_create_node(EQBOX(0));
+  if (r.copy_box == nullptr) return false;
+  ed_copy_info(s.upper, r.copy_box);
+  CEq* tail = r.copy_box;
+  for (CEq* line = s.upper->m_next; line != nullptr && line != s.lower; line = line->m_next) {
+    CEq* c = ed_copy_node(e, line);
+    if (c == nullptr) return false;
+    eq_set_insert_next(tail, c);
+    tail = c;
+  }
+  r.copy_box_end = eq_create_node(EQBOX(0));
+  if (r.copy_box_end == nullptr) return false;
+  eq_set_insert_next(tail, r.copy_box_end);
+  if (s.first != nullptr) {
+    if (!ed_copy_run_into(e, r.copy_box, s.first, nullptr, nullptr)) return false;
+    r.copy_first = r.copy_box->m_child;
+  }
+  if (s.last != nullptr) {
+    if (!ed_copy_run_into(e, r.copy_box_end, s.lower->m_child, s.last, &r.copy_last)) return false;
+  }
+  r.kind = kCopyLines;
+  return true;
+}
+
+bool copy_selection(CEqEdit& e, ed_block_copy_t& r) {
+  const SelectionShape s = ed_selection_shape(e);
+  switch (s.kind) {
+    case SelectionShape::kPart:
+      r.org_first = r.org_last = s.first;
+      r.copy_first = r.copy_last = ed_copy_node(e, s.first);
+      if (r.copy_first == nullptr) return false;
+      r.kind = kCopyPart;
+      return true;
+    case SelectionShape::kWholeBox: {
+      const bool multibox = s.box->m_type == EQTYPE_MULTIBOX;
+      if (!multibox && s.box->m_child == nullptr) return false;
+      r.org_box = r.org_box_end = s.box;
+      r.copy_box = r.copy_box_end = ed_copy_node(e, s.box);
+      if (r.copy_box == nullptr) return false;
+      r.kind = multibox ? kCopyMultibox : kCopyBox;
+      return true;
+    }
+    case SelectionShape::kRun:
+      r.org_box = r.org_box_end = s.box;
+      r.org_first = s.first;
+      r.org_last = s.last;
+      r.copy_box = r.copy_box_end = eq_create_node(EQBOX(0));
+      if (r.copy_box == nullptr) return false;
+      if (!ed_copy_run_into(e, r.copy_box, s.first, s.last, &r.copy_last)) return false;
+      r.copy_first = r.copy_box->m_child;
+      r.kind = kCopyRun;
+      return true;
+    case SelectionShape::kLines: return copy_lines(e, r, s);
+    case SelectionShape::kNone: return false;
+  }
+  return false;
+}
+
+void exchange_matrix_settings(CEq& a, CEq& b) {
+  if (a.FindMatrixInfo() == nullptr || b.FindMatrixInfo() == nullptr) edbasics::fail("a matrix without its record");
+  CEqMatrixRecord& ma = *a.GetMatrixInfo();
+  CEqMatrixRecord& mb = *b.GetMatrixInfo();
+  for_each_used_rule(ma, [&](CEqMatrixRule& entry, bool row, SInt32 i) {
+    CEqMatrixRule& other = row ? *mb.HRule(i) : *mb.VRule(i);
+    std::swap(entry.first, other.first);
+    std::swap(entry.last, other.last);
+  });
+  const UInt8 equalA = ma.m_equal_widths & 1, secondA = ma.m_second_switch & 1;
+  ma.m_equal_widths = mb.m_equal_widths & 1;
+  ma.m_second_switch = mb.m_second_switch & 1;
+  mb.m_equal_widths = equalA;
+  mb.m_second_switch = secondA;
+}
+
 }  // namespace
 
 // ---- Copies ----
 
-void CEqEdit::ed_copy_info(CEq* source, CEq* destination) {
+void ed_copy_info(CEq* source, CEq* destination) {
   if (source == nullptr || destination == nullptr || source == destination) return;
   CEq& to = *destination;
   const CEq& from = *source;
@@ -101,73 +243,12 @@ void CEqEdit::ed_copy_info(CEq* source, CEq* destination) {
   if (edbasics::is_matrix(&to) && to.FindMatrixInfo() != nullptr) to.GetMatrixInfo()->DisposeRules();
 }
 
-CEq* CEqEdit::copy_tree(CEq* source) {
-  CEq* copy = eq_create_node();
-  if (copy == nullptr) return nullptr;
-  try {
-    if (!copy_owned(source, copy)) {
-      eq_dispose_all(copy);
-      return nullptr;
-    }
-  } catch (const MemoryFullError&) {
-    eq_dispose_all(copy);
-    return nullptr;
-  } catch (const std::bad_alloc&) {
-    eq_dispose_all(copy);
-    return nullptr;
-  }
-  return copy;
-}
+CEq* ed_copy_node(CEqEdit& e, CEq* source) { return source != nullptr ? copy_tree(e, source) : nullptr; }
 
-bool CEqEdit::copy_owned(CEq* source, CEq* copy) {
-  ed_copy_info(source, copy);
-  // Each piece is hung on the copy as soon as it is made, so that a failure
-  // later frees it with the copy.
-  if (is_phantom(source) && source->m_phantom_box != nullptr) {
-    CEq* box = copy_tree(source->m_phantom_box);
-    if (box == nullptr) return false;
-    box->m_parent = copy;
-    copy->m_phantom_box = box;
-  }
-  if (source->m_type == EQTYPE_CHAR) {
-    for (CEq* a = source->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) {
-      if (a->m_subtype < 0 || a->m_subtype >= kAccentPositionCount) edbasics::fail("an accent of no position");
-      CEq* accent = copy_tree(a);
-      if (accent == nullptr) return false;
-      kAttachAccent[a->m_subtype](copy, accent);
-    }
-  }
-  if (edbasics::is_matrix(source) && source->FindMatrixInfo() != nullptr) {
-    CEqMatrixRecord& rules = *copy->GetMatrixInfo();
-    bool made = true;
-    for_each_used_rule(*source->GetMatrixInfo(), [&](CEqMatrixRule& entry, bool row, SInt32 i) {
-      if (!made || entry.rule() == nullptr) return;
-      CEq* line = eq_create_node();
-      if (line == nullptr) {
-        made = false;
-        return;
-      }
-      ed_copy_info(entry.rule(), line);
-      line->m_parent = copy;
-      if (row)
-        rules.SetHRule(i, entry.first, entry.last, line);
-      else
-        rules.SetVRule(i, entry.first, entry.last, line);
-    });
-    if (!made) return false;
-  }
-  return copy_run_into(copy, source->m_child, nullptr, nullptr);
-}
-
-CEq* CEqEdit::ed_copy_node(CEq* source) { return source != nullptr ? copy_tree(source) : nullptr; }
-
-// Copies first to last (or to the chain's end when last is null) into the
-// empty holder and builds its child array; false when a copy could not be
-// made. lastCopy (when given) takes the last copy.
-bool CEqEdit::copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy) {
+bool ed_copy_run_into(CEqEdit& e, CEq* holder, CEq* first, CEq* last, CEq** lastCopy) {
   CEq* previous = nullptr;
   for (CEq* n = first; n != nullptr; n = n->m_next) {
-    CEq* c = copy_tree(n);
+    CEq* c = copy_tree(e, n);
     if (c == nullptr) return false;
     if (previous == nullptr)
       eq_set_leaf(holder, c);
@@ -176,20 +257,20 @@ bool CEqEdit::copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy) 
     previous = c;
     if (n == last) break;
   }
-  eq_reset_array(holder);
+  e.eq_reset_array(holder);
   if (lastCopy != nullptr) *lastCopy = previous;
   return true;
 }
 
-bool CEqEdit::ed_block_copy(ed_block_copy_t* record) {
+bool ed_block_copy(CEqEdit& e, ed_block_copy_t* record) {
   if (record == nullptr) return false;
   const UInt32 kind = record->kind;
   *record = ed_block_copy_t();
   record->kind = kind;
-  if (m_Selection.active == 0) return false;
+  if (e.m_Selection.active == 0) return false;
   bool made = false;
   try {
-    made = copy_selection(*record);
+    made = copy_selection(e, *record);
   } catch (const MemoryFullError&) {
   } catch (const std::bad_alloc&) {
   }
@@ -200,74 +281,9 @@ bool CEqEdit::ed_block_copy(ed_block_copy_t* record) {
   return false;
 }
 
-bool CEqEdit::copy_selection(ed_block_copy_t& r) {
-  const SelectionShape s = ed_selection_shape(*this);
-  switch (s.kind) {
-    case SelectionShape::kPart:
-      r.org_first = r.org_last = s.first;
-      r.copy_first = r.copy_last = ed_copy_node(s.first);
-      if (r.copy_first == nullptr) return false;
-      r.kind = kCopyPart;
-      return true;
-    case SelectionShape::kWholeBox: {
-      const bool multibox = s.box->m_type == EQTYPE_MULTIBOX;
-      if (!multibox && s.box->m_child == nullptr) return false;
-      r.org_box = r.org_box_end = s.box;
-      r.copy_box = r.copy_box_end = ed_copy_node(s.box);
-      if (r.copy_box == nullptr) return false;
-      r.kind = multibox ? kCopyMultibox : kCopyBox;
-      return true;
-    }
-    case SelectionShape::kRun:
-      r.org_box = r.org_box_end = s.box;
-      r.org_first = s.first;
-      r.org_last = s.last;
-      r.copy_box = r.copy_box_end = eq_create_node(EQBOX(0));
-      if (r.copy_box == nullptr) return false;
-      if (!copy_run_into(r.copy_box, s.first, s.last, &r.copy_last)) return false;
-      r.copy_first = r.copy_box->m_child;
-      r.kind = kCopyRun;
-      return true;
-    case SelectionShape::kLines: return copy_lines(r, s);
-    case SelectionShape::kNone: return false;
-  }
-  return false;
-}
-
-bool CEqEdit::copy_lines(ed_block_copy_t& r, const SelectionShape& s) {
-  r.org_box = s.upper;
-  r.org_box_end = s.lower;
-  r.org_first = s.first;
-  r.org_last = s.last;
-  // The upper holder carries the upper line's own information, which the
-  // colour reaches too.
-  r.copy_box = eq_create_node(EQBOX(0));
-  if (r.copy_box == nullptr) return false;
-  ed_copy_info(s.upper, r.copy_box);
-  CEq* tail = r.copy_box;
-  for (CEq* line = s.upper->m_next; line != nullptr && line != s.lower; line = line->m_next) {
-    CEq* c = ed_copy_node(line);
-    if (c == nullptr) return false;
-    eq_set_insert_next(tail, c);
-    tail = c;
-  }
-  r.copy_box_end = eq_create_node(EQBOX(0));
-  if (r.copy_box_end == nullptr) return false;
-  eq_set_insert_next(tail, r.copy_box_end);
-  if (s.first != nullptr) {
-    if (!copy_run_into(r.copy_box, s.first, nullptr, nullptr)) return false;
-    r.copy_first = r.copy_box->m_child;
-  }
-  if (s.last != nullptr) {
-    if (!copy_run_into(r.copy_box_end, s.lower->m_child, s.last, &r.copy_last)) return false;
-  }
-  r.kind = kCopyLines;
-  return true;
-}
-
 // ---- Exchange ----
 
-void CEqEdit::ed_exchange_info(CEq* a, CEq* b) {
+void ed_exchange_info(CEq* a, CEq* b) {
   if (a == nullptr || b == nullptr || a == b) return;
   std::swap(a->m_type, b->m_type);
   std::swap(a->m_style, b->m_style);
@@ -291,23 +307,7 @@ void CEqEdit::ed_exchange_info(CEq* a, CEq* b) {
   if (edbasics::is_matrix(a)) exchange_matrix_settings(*a, *b);
 }
 
-void CEqEdit::exchange_matrix_settings(CEq& a, CEq& b) {
-  if (a.FindMatrixInfo() == nullptr || b.FindMatrixInfo() == nullptr) edbasics::fail("a matrix without its record");
-  CEqMatrixRecord& ma = *a.GetMatrixInfo();
-  CEqMatrixRecord& mb = *b.GetMatrixInfo();
-  for_each_used_rule(ma, [&](CEqMatrixRule& entry, bool row, SInt32 i) {
-    CEqMatrixRule& other = row ? *mb.HRule(i) : *mb.VRule(i);
-    std::swap(entry.first, other.first);
-    std::swap(entry.last, other.last);
-  });
-  const UInt8 equalA = ma.m_equal_widths & 1, secondA = ma.m_second_switch & 1;
-  ma.m_equal_widths = mb.m_equal_widths & 1;
-  ma.m_second_switch = mb.m_second_switch & 1;
-  mb.m_equal_widths = equalA;
-  mb.m_second_switch = secondA;
-}
-
-CEq* CEqEdit::ed_exchange_node(CEq* a, CEq* b) {
+CEq* ed_exchange_node(CEq* a, CEq* b) {
   if (a == nullptr || b == nullptr) return a;
   ed_exchange_info(a, b);
   if (is_phantom(a)) ed_exchange_node(a->m_phantom_box, b->m_phantom_box);
@@ -325,47 +325,45 @@ CEq* CEqEdit::ed_exchange_node(CEq* a, CEq* b) {
       ed_exchange_node(entry.rule(), other);
     });
   }
-  pair_chains(a->m_child, b->m_child, true, [this](CEq* x, CEq* y) { ed_exchange_node(x, y); });
+  pair_chains(a->m_child, b->m_child, true, [](CEq* x, CEq* y) { ed_exchange_node(x, y); });
   return a;
 }
 
-bool CEqEdit::ed_block_exchange(ed_block_copy_t* record) {
-  if (record == nullptr || m_Selection.active == 0) return false;
+bool ed_block_exchange(CEqEdit& e, ed_block_copy_t* record) {
+  if (record == nullptr || e.m_Selection.active == 0) return false;
   ed_block_copy_t& r = *record;
-  CEqnLayout layout(*this);
+  CEqnLayout layout(e);
   switch (r.kind) {
     case kCopyMultibox:
     case kCopyBox: {
-      if (r.org_box == nullptr || r.org_box->m_child == nullptr || r.copy_box == nullptr)
-        edbasics::fail("a saved box without content");
+      if (r.org_box == nullptr || r.org_box->m_child == nullptr || r.copy_box == nullptr) edbasics::fail("a saved box without content");
       layout.set_recalc_flag(r.org_box->m_child);
       const EQTYPE expected = r.kind == kCopyMultibox ? EQTYPE_MULTIBOX : EQTYPE_BOX;
       if (r.org_box->m_type != expected) edbasics::fail("a saved box of another kind");
       ed_exchange_node(r.org_box, r.copy_box);
-      ed_restyle(r.org_box);
+      e.ed_restyle(r.org_box);
       layout.set_recalc_flag(r.org_box);
       return true;
     }
     case kCopyLines: {
-      if (r.org_box == nullptr || r.copy_box == nullptr || r.copy_box_end == nullptr)
-        edbasics::fail("saved lines without copies");
+      if (r.org_box == nullptr || r.copy_box == nullptr || r.copy_box_end == nullptr) edbasics::fail("saved lines without copies");
       CEq* multibox = r.org_box->m_parent;
       if (multibox == nullptr || multibox->m_type != EQTYPE_MULTIBOX) edbasics::fail("lines outside a multibox");
       ed_exchange_info(r.org_box, r.copy_box);
-      pair_chains(r.org_first, r.copy_first, true, [this](CEq* x, CEq* y) { ed_exchange_node(x, y); });
+      pair_chains(r.org_first, r.copy_first, true, [](CEq* x, CEq* y) { ed_exchange_node(x, y); });
       for (CEq *live = r.org_box->m_next, *copy = r.copy_box->m_next; live != nullptr && copy != nullptr &&
                                                                       copy != r.copy_box_end;
            live = live->m_next, copy = copy->m_next)
         ed_exchange_node(live, copy);
-      pair_chains(r.org_last, r.copy_last, false, [this](CEq* x, CEq* y) { ed_exchange_node(x, y); });
-      ed_restyle(multibox);
+      pair_chains(r.org_last, r.copy_last, false, [](CEq* x, CEq* y) { ed_exchange_node(x, y); });
+      e.ed_restyle(multibox);
       layout.set_recalc_flag(r.org_box);
       return true;
     }
     case kCopyRun:
       if (r.org_box == nullptr || r.copy_first == nullptr) edbasics::fail("a saved run without copies");
-      pair_chains(r.org_first, r.copy_first, true, [this](CEq* x, CEq* y) { ed_exchange_node(x, y); });
-      ed_restyle(r.org_box);
+      pair_chains(r.org_first, r.copy_first, true, [](CEq* x, CEq* y) { ed_exchange_node(x, y); });
+      e.ed_restyle(r.org_box);
       layout.set_recalc_flag(r.org_box);
       return true;
     case kCopyPart:
@@ -420,7 +418,7 @@ CEq* set_box_block(CEq* box, ed_block_copy_t* copy) {
   return box;
 }
 
-void CEqEdit::ed_dispose_block_copy(ed_block_copy_t* record) {
+void ed_dispose_block_copy(ed_block_copy_t* record) {
   if (record == nullptr) return;
   switch (record->kind) {
     case kCopyMultibox:
@@ -437,9 +435,9 @@ void CEqEdit::ed_dispose_block_copy(ed_block_copy_t* record) {
   ed_free_block_copy_side(*record);
 }
 
-bool CEqEdit::ed_swap_node(CEq* old, CEq* node) {
+bool ed_swap_node(CEqEdit& e, CEq* old, CEq* node) {
   if (old == nullptr || node == nullptr || old->m_type != node->m_type) return false;
-  edrun::replace(*this, old, node);
-  if (node->m_parent != nullptr) eq_reset_all_array(node->m_parent);
+  edrun::replace(e, old, node);
+  if (node->m_parent != nullptr) e.eq_reset_all_array(node->m_parent);
   return true;
 }

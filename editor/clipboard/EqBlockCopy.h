@@ -6,15 +6,12 @@
 //
 // The exchange needs the selected part of the tree to keep its shape
 // between copy and exchange, which holds for changes of attributes.
-//
-// The copy methods themselves are CEqEdit's (ed_copy_info, ed_copy_node,
-// ed_block_copy, ed_exchange_info, ed_exchange_node, ed_block_exchange,
-// ed_dispose_block_copy, ed_swap_node).
 #pragma once
 
 #include "platform/base/MacTypes.h"
 
 class CEq;
+class CEqEdit;
 
 // What a record saved.
 enum ed_block_copy_kind : UInt32 {
@@ -67,3 +64,32 @@ void ed_free_block_copy_side(ed_block_copy_t& record);
 // part. What held them is freed and the record's copy side cleared.
 // Nothing for null or a record of no kind; the box.
 CEq* set_box_block(CEq* box, ed_block_copy_t* copy);
+
+// The information of source (kind, attributes, parameters and matrix
+// settings, geometry, flags) into destination; no links and no node
+// source refers to. Nothing for null.
+void ed_copy_info(CEq* source, CEq* destination);
+// A new unlinked deep copy, children, accents, phantom box and matrix
+// rules included, its child arrays built; null (nothing left behind) when
+// memory runs out.
+CEq* ed_copy_node(CEqEdit& edit, CEq* source);
+// Fills record from the selection; false, nothing kept, when there is no
+// selection, it holds nothing, or memory runs out.
+bool ed_block_copy(CEqEdit& edit, ed_block_copy_t* record);
+// Exchanges the information of two nodes; links stay. a is the live one:
+// it is laid out and drawn again.
+void ed_exchange_info(CEq* a, CEq* b);
+// Exchanges two trees of the same shape; a.
+CEq* ed_exchange_node(CEq* a, CEq* b);
+// Exchanges the live side of record with its copy; false, nothing
+// changed, without a record or a selection. Lays nothing out.
+bool ed_block_exchange(CEqEdit& edit, ed_block_copy_t* record);
+// Frees the copy side of a filled record.
+void ed_dispose_block_copy(ed_block_copy_t* record);
+// node takes old's place in the tree (old keeps its children and is the
+// caller's); false for null or nodes of different types.
+bool ed_swap_node(CEqEdit& edit, CEq* old, CEq* node);
+// Copies first to last (or to the chain's end when last is null) into the
+// empty holder and builds its child array; false when a copy could not be
+// made. lastCopy (when given) takes the last copy.
+bool ed_copy_run_into(CEqEdit& edit, CEq* holder, CEq* first, CEq* last, CEq** lastCopy);

@@ -2,11 +2,13 @@
 // macros and of the working copies. The content of the equation's root is
 // relinked into the caret's box (nothing is copied); the lines of a
 // multibox split the caret's line, its tail following the last of them.
+#include "editor/clipboard/EqBufferPaste.h"
+
 #include <string>
 
 #include "editor/core/CEqEdit.h"
-#include "editor/typing/EqInsertionRecord.h"
 #include "editor/core/EqNodeRuns.h"
+#include "editor/typing/EqInsertionRecord.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
@@ -45,34 +47,34 @@ void free_emptied(CEq* box) {
 
 }  // namespace
 
-bool CEqEdit::ed_paste(const char* kvfText, ed_block_t* record) {
+bool ed_paste(CEqEdit& e, const char* kvfText, ed_block_t* record) {
   if (kvfText == nullptr) return false;
-  if (m_Selection.active != 0) {
+  if (e.m_Selection.active != 0) {
     SysBeep(1);
     return false;
   }
-  const EQSIZE size = m_Caret.box != nullptr ? EQSIZE(m_Caret.box->m_size) : EQSIZE_FULL;
-  CEq* tree = eq_load(*this, kvfText, size);
+  const EQSIZE size = e.m_Caret.box != nullptr ? EQSIZE(e.m_Caret.box->m_size) : EQSIZE_FULL;
+  CEq* tree = eq_load(e, kvfText, size);
   if (tree == nullptr) return false;
-  if (!ed_buffer_paste(tree, record)) {
+  if (!ed_buffer_paste(e, tree, record)) {
     eq_dispose_all(tree);
     return false;
   }
   return true;
 }
 
-bool CEqEdit::ed_is_empty_equation(const CEq* tree) {
+bool ed_is_empty_equation(const CEq* tree) {
   if (tree == nullptr || tree->m_child == nullptr) return true;
   const bool one_line = tree->m_type == EQTYPE_MULTIBOX && tree->m_child->m_next == nullptr;
   return one_line && tree->m_child->m_child == nullptr;
 }
 
-bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
+bool ed_buffer_paste(CEqEdit& e, CEq* tree, ed_block_t* record) {
   if (record == nullptr || tree == nullptr) return false;
   *record = ed_block_t{};
-  if (m_Selection.active != 0 || ed_is_empty_equation(tree) || m_Caret.box == nullptr) return false;
-  CEq* box = m_Caret.box;
-  const Rest rest = cut_rest(box, m_Caret.node);
+  if (e.m_Selection.active != 0 || ed_is_empty_equation(tree) || e.m_Caret.box == nullptr) return false;
+  CEq* box = e.m_Caret.box;
+  const Rest rest = cut_rest(box, e.m_Caret.node);
   CEq* holder = box;  // what now holds the pasted lines
   // A multibox of one line goes in as that line's box would.
   const bool lines = tree->m_type == EQTYPE_MULTIBOX && tree->m_child->m_next != nullptr;
@@ -103,40 +105,41 @@ bool CEqEdit::ed_buffer_paste(CEq* tree, ed_block_t* record) {
       holder = box->m_parent;
       free_emptied(tree);
     } else {
-      edrun::replace(*this, box, tree);
+      edrun::replace(e, box, tree);
       edrun::link_after(tree, nullptr, box, box);
-      if (tree->m_parent != nullptr) eq_reset_array(tree->m_parent);
+      if (tree->m_parent != nullptr) e.eq_reset_array(tree->m_parent);
       holder = tree;
     }
   }
-  eq_set_all_flag(holder, kLaidOutBits, 0);
-  eq_check_all_math_style(holder);
-  eq_reset_array(holder);
+  e.eq_set_all_flag(holder, kLaidOutBits, 0);
+  e.eq_check_all_math_style(holder);
+  e.eq_reset_array(holder);
   for (CEq* line = holder->m_type == EQTYPE_MULTIBOX ? holder->m_child : nullptr; line != nullptr; line = line->m_next)
-    eq_reset_array(line);
-  CEqnLayout(*this).set_recalc_flag(box->m_child != nullptr ? box->m_child : box);
-  m_Caret.node = record->last;
-  if (record->last_box != nullptr) m_Caret.box = record->last_box;
+    e.eq_reset_array(line);
+  CEqnLayout(e).set_recalc_flag(box->m_child != nullptr ? box->m_child : box);
+  e.m_Caret.node = record->last;
+  if (record->last_box != nullptr) e.m_Caret.box = record->last_box;
   return true;
 }
 
-CEq* CEqEdit::ed_insert_eq(CEq* node) {
-  if (m_Selection.active != 0) throw InternalAssertError("an equation inserted over a selection");
+CEq* ed_insert_eq(CEqEdit& e, CEq* node) {
+  if (e.m_Selection.active != 0) throw InternalAssertError("an equation inserted over a selection");
   const auto stamp = [&](CEq* c) {
-    c->m_size = m_Style.size;
-    c->m_char_info = m_Style.font;
-    c->m_flags = (c->m_flags & ~EqCurrentStyle::kExplicitAttributeFlags) | (m_Style.flags & EqCurrentStyle::kExplicitAttributeFlags);
+    c->m_size = e.m_Style.size;
+    c->m_char_info = e.m_Style.font;
+    c->m_flags = (c->m_flags & ~EqCurrentStyle::kExplicitAttributeFlags) |
+                 (e.m_Style.flags & EqCurrentStyle::kExplicitAttributeFlags);
   };
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next) {
     stamp(child);
     for (CEq* grandchild = child->m_child; grandchild != nullptr; grandchild = grandchild->m_next) stamp(grandchild);
   }
-  if (m_Caret.box != nullptr) {
-    edrun::link_after(m_Caret.box, m_Caret.node, node, node);
+  if (e.m_Caret.box != nullptr) {
+    edrun::link_after(e.m_Caret.box, e.m_Caret.node, node, node);
     // The child array gains the node one slot after the caret's.
-    eq_reset_array(m_Caret.box);
-  } else if (m_Caret.node != nullptr) {
-    edrun::link_after(m_Caret.node->m_parent, m_Caret.node, node, node);
+    e.eq_reset_array(e.m_Caret.box);
+  } else if (e.m_Caret.node != nullptr) {
+    edrun::link_after(e.m_Caret.node->m_parent, e.m_Caret.node, node, node);
   }
   return node;
 }

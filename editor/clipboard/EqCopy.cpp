@@ -3,14 +3,16 @@
 // the PDF that Copy leaves pending. What other libraries make (pictures,
 // images, EPS and PDF, the text formats) comes through the editor's seam;
 // a flavour whose maker is missing is left out.
+#include "editor/clipboard/EqCopy.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 
-#include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
+#include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/core/EqWorkingCopy.h"
@@ -21,6 +23,7 @@
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+
 
 namespace {
 
@@ -130,6 +133,128 @@ const char* tex_new_line(SInt16 mark) {
   }
 }
 
+// ---- Copy as a text format ----
+
+// Where a copy-as routine puts its text: the clipboard (cleared, 'KVFM'
+// first), the clipboard Copy has filled ('TEXT' added), or a block.
+enum class CopyTarget { kClipboard, kCopyFlavor, kBlock };
+CopyTarget target_of(Handle out) { return out == nullptr ? CopyTarget::kClipboard : CopyTarget::kBlock; }
+
+bool selection_text(CEqEdit& e, HString& kvf) {
+  if (!ed_can_copy_selection(e)) return false;
+  return e.ed_block_to_export(kvf) && !kvf.is_empty();
+}
+
+// The common start: the selection's text, and in the clipboard form a
+// clipboard holding it as 'KVFM'.
+bool start_copy_as(CEqEdit& e, CopyTarget target, HString& kvf) {
+  if (!selection_text(e, kvf)) return false;
+  ScrapRef scrap = nullptr;
+  return target != CopyTarget::kClipboard || start_clipboard(kvf, &scrap) == noErr;
+}
+
+// The common end: the text into the block, or onto the clipboard as 'TEXT'.
+bool finish_copy_as(CopyTarget target, Handle out, std::string_view text) {
+  if (target == CopyTarget::kBlock) {
+    if (out == nullptr) return false;
+    SetHandleSize(out, Size(text.size()));
+    if (MemError() != noErr) return false;
+    if (!text.empty()) std::copy(text.begin(), text.end(), *out);
+    return true;
+  }
+  ScrapRef scrap = nullptr;
+  return GetCurrentScrap(&scrap) == noErr && put(scrap, edclip::kFlavorText, text) == noErr;
+}
+
+// Runs the text format's writer; warnings shown as a note (MathML and
+// LaTeX) or a caution (the others), a failure as a caution.
+bool write_format(const std::string& kvf, const EqTextRequest& request, EqTextReply& reply, bool note) {
+  const auto write = eq_editor_services().write_text;
+  if (write == nullptr) return false;
+  if (!write(kvf, request, reply)) {
+    say_alert("Error while exporting!! %s %s", reply.message.c_str(), reply.detail.c_str());
+    return false;
+  }
+  // Warnings quote the equation's own text: never a format.
+  if (!reply.warnings.empty()) note ? say_notify("%s", reply.warnings.c_str()) : say_alert("%s", reply.warnings.c_str());
+  return true;
+}
+
+bool copy_as_mathml(CEqEdit& e, CopyTarget target, Handle out) {
+  HString kvf;
+  if (!start_copy_as(e, target, kvf)) return false;
+  const CPref& o = options();
+  EqTextRequest request;
+  request.format = EqTextFormat::kMathML;
+  if (o.mathMLIncludeCompactKVF == 0 && o.mathMLOptimizeForWord == 0)
+    request.comment = header_comment(", MathML 2.0 converter, ");
+  if (o.mathMLIncludeKVF != 0) request.kvf_data = packed_kvf(e, kvf, o.mathMLIncludeCompactKVF != 0);
+  if (o.mathMLIncludeTeX != 0 && o.mathMLOptimizeForWord == 0) request.tex_text = tex_dialect_of(e, kvf, true);
+  EqTextReply reply;
+  return write_format(std::string(kvf.view()), request, reply, true) && finish_copy_as(target, out, reply.text);
+}
+
+bool copy_as_latex(CEqEdit& e, int mode, CopyTarget target, Handle out) {
+  HString kvf;
+  if (!start_copy_as(e, target, kvf)) return false;
+  const CPref& o = options();
+  static constexpr const char* kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
+                                                ", MediaWIKI(TeXvc) converter, "};
+  EqTextRequest request;
+  request.format = EqTextFormat::kLatex;
+  request.mode = mode == 8 ? 4 : mode;
+  if (o.texIncludeKVF != 0 && request.mode != 4) {
+    if (o.texIncludeCompactKVF == 0 && request.mode >= 0 && request.mode <= 2)
+      request.comment = header_comment(kConverters[request.mode]);
+    request.kvf_data = packed_kvf(e, kvf, o.texIncludeCompactKVF != 0);
+  }
+  EqTextReply reply;
+  if (!write_format(std::string(kvf.view()), request, reply, true)) return false;
+  if (mode == 8) reply.text = "[math]" + std::string(tex_new_line(o.texNewLineMark)) + reply.text + "[/math]";
+  return finish_copy_as(target, out, reply.text);
+}
+
+bool copy_as_tex(CEqEdit& e, bool minimal, CopyTarget target, Handle out) {
+  HString kvf;
+  if (!start_copy_as(e, target, kvf)) return false;
+  std::string tex;
+  try {
+    tex = tex_dialect_of(e, kvf, minimal);
+  } catch (...) {
+    return false;
+  }
+  if (tex.empty()) return false;
+  tex.push_back('\0');  // the TeX dialect travels with its NUL
+  if (target == CopyTarget::kBlock) return finish_copy_as(target, out, tex);
+  ScrapRef scrap = nullptr;
+  if (GetCurrentScrap(&scrap) != noErr) return false;
+  put(scrap, edclip::kFlavorText, tex);
+  return put(scrap, edclip::kFlavorURLName, tex) == noErr;
+}
+
+bool copy_as_text(CEqEdit& e, EqTextFormat format, CopyTarget target, Handle out) {
+  HString kvf;
+  if (!start_copy_as(e, target, kvf)) return false;
+  EqTextRequest request;
+  request.format = format;
+  EqTextReply reply;
+  return write_format(std::string(kvf.view()), request, reply, false) && finish_copy_as(target, out, reply.text);
+}
+
+bool copy_text_kind(CEqEdit& e, SInt16 kind, CopyTarget target, Handle out) {
+  switch (kind) {
+    case edclip::kTextMathML: return copy_as_mathml(e, target, out);
+    case edclip::kTextAMSLatex: return copy_as_latex(e, 1, target, out);
+    case edclip::kTextLatex: return copy_as_latex(e, 0, target, out);
+    case edclip::kTextTexDialect: return copy_as_tex(e, false, target, out);
+    case edclip::kTextMediaWiki: return copy_as_latex(e, 2, target, out);
+    case edclip::kTextAsciiMath: return copy_as_text(e, EqTextFormat::kAsciiMath, target, out);
+    case edclip::kTextSpeech: return copy_as_text(e, EqTextFormat::kSpeech, target, out);
+    case edclip::kTextWolframAlpha: return copy_as_text(e, EqTextFormat::kWolframAlpha, target, out);
+    default: return false;
+  }
+}
+
 }  // namespace
 
 namespace edclip {
@@ -150,41 +275,36 @@ bool PdfOfEquation(CEqEdit& edit, std::string* bytes) {
 
 // ---- The selection test ----
 
-bool CEqEdit::ed_can_copy_selection() const {
-  if (m_Selection.active == 0) return false;
-  if (m_Caret.node != nullptr && m_Caret.node->m_parent != nullptr &&
-      (m_Caret.node->m_parent->m_type == EQTYPE_TEMPLATE || m_Caret.node->m_parent->m_type == EQTYPE_CHAR))
+bool ed_can_copy_selection(const CEqEdit& e) {
+  if (e.m_Selection.active == 0) return false;
+  if (e.m_Caret.node != nullptr && e.m_Caret.node->m_parent != nullptr &&
+      (e.m_Caret.node->m_parent->m_type == EQTYPE_TEMPLATE || e.m_Caret.node->m_parent->m_type == EQTYPE_CHAR))
     return false;
-  return !(m_Selection.start.box == m_Selection.end.box && m_Selection.start.box != nullptr && m_Selection.start.box->m_child == nullptr);
-}
-
-bool CEqEdit::selection_text(HString& kvf) {
-  if (!ed_can_copy_selection()) return false;
-  return ed_block_to_export(kvf) && !kvf.is_empty();
+  return !(e.m_Selection.start.box == e.m_Selection.end.box && e.m_Selection.start.box != nullptr &&
+           e.m_Selection.start.box->m_child == nullptr);
 }
 
 // ---- Copy ----
 
-bool CEqEdit::ed_copy() {
+bool ed_copy(CEqEdit& e) {
   HString kvf;
-  if (!selection_text(kvf)) return false;
+  if (!selection_text(e, kvf)) return false;
   const CPref& o = options();
   ScrapRef scrap = nullptr;
   OSStatus err = start_clipboard(kvf, &scrap);
-  if (err == noErr && o.clipPutText != 0 && o.clipTextKind == edclip::kTextKVF)
-    err = put(scrap, edclip::kFlavorText, kvf.view());
+  if (err == noErr && o.clipPutText != 0 && o.clipTextKind == kTextKVF) err = put(scrap, kFlavorText, kvf.view());
   if (err != noErr) return false;
 
   const EqEditorServices& seam = eq_editor_services();
   try {
-    std::unique_ptr<CEqEdit> copy = ed_working_copy(*this, kvf);
+    std::unique_ptr<CEqEdit> copy = ed_working_copy(e, kvf);
     if (copy == nullptr) return false;
     if (o.clipPutURLName != 0 && seam.write_tex_dialect != nullptr) {
       HString tex;
       if (seam.write_tex_dialect(*copy, copy->m_root, true, tex)) {
         std::string bytes(tex.view());
         bytes.push_back('\0');  // receivers of 'urln' read up to its NUL
-        err = put(scrap, edclip::kFlavorURLName, bytes);
+        err = put(scrap, kFlavorURLName, bytes);
       }
     }
     HandleOwner picture;
@@ -196,7 +316,7 @@ bool CEqEdit::ed_copy() {
         return false;
       }
       if (o.clipPutPICT != 0) {
-        if (put(scrap, edclip::kFlavorPICT, picture.h) != noErr) return false;
+        if (put(scrap, kFlavorPICT, picture.h) != noErr) return false;
         err = noErr;
       }
     }
@@ -211,144 +331,34 @@ bool CEqEdit::ed_copy() {
           made.h = make(reinterpret_cast<PicHandle>(picture.h), web);
           if (made.h != nullptr) err = put(scrap, type, made.h);
         };
-        image(seam.make_jpeg, edclip::kFlavorJPEG);
-        image(seam.make_png, edclip::kFlavorPNG);
+        image(seam.make_jpeg, kFlavorJPEG);
+        image(seam.make_png, kFlavorPNG);
       }
       if (err != noErr) return false;
     }
     if (o.clipPutPDF != 0) promise_pdf(scrap, std::move(copy));
-    if (o.clipPutText != 0) copy_text_kind(o.clipTextKind, CopyTarget::kCopyFlavor, nullptr);
+    if (o.clipPutText != 0) copy_text_kind(e, o.clipTextKind, CopyTarget::kCopyFlavor, nullptr);
   } catch (...) {
     return false;
   }
   return true;
 }
 
-bool CEqEdit::ed_not_make_picture_copy() {
+bool ed_not_make_picture_copy(CEqEdit& e) {
   HString kvf;
-  if (!selection_text(kvf)) return false;
+  if (!selection_text(e, kvf)) return false;
   ScrapRef scrap = nullptr;
   return start_clipboard(kvf, &scrap) == noErr;
 }
 
-// ---- Copy as a text format ----
-
-bool CEqEdit::copy_text_kind(SInt16 kind, CopyTarget target, Handle out) {
-  switch (kind) {
-    case edclip::kTextMathML: return copy_as_mathml(target, out);
-    case edclip::kTextAMSLatex: return copy_as_latex(1, target, out);
-    case edclip::kTextLatex: return copy_as_latex(0, target, out);
-    case edclip::kTextTexDialect: return copy_as_tex(false, target, out);
-    case edclip::kTextMediaWiki: return copy_as_latex(2, target, out);
-    case edclip::kTextAsciiMath: return copy_as_text(EqTextFormat::kAsciiMath, target, out);
-    case edclip::kTextSpeech: return copy_as_text(EqTextFormat::kSpeech, target, out);
-    case edclip::kTextWolframAlpha: return copy_as_text(EqTextFormat::kWolframAlpha, target, out);
-    default: return false;
-  }
+bool ed_copyAsMathML(CEqEdit& e, Handle out) { return copy_as_mathml(e, target_of(out), out); }
+bool ed_copyAsLaTeX(CEqEdit& e, int mode, Handle out) { return copy_as_latex(e, mode, target_of(out), out); }
+bool ed_copyAsTeX(CEqEdit& e, bool minimal, Handle out) { return copy_as_tex(e, minimal, target_of(out), out); }
+bool ed_copyAsAsciiMath(CEqEdit& e, Handle out) {
+  return copy_as_text(e, EqTextFormat::kAsciiMath, target_of(out), out);
 }
-
-// The common start: the selection's text, and in the clipboard form a
-// clipboard holding it as 'KVFM'.
-bool CEqEdit::start_copy_as(CopyTarget target, HString& kvf) {
-  if (!selection_text(kvf)) return false;
-  ScrapRef scrap = nullptr;
-  return target != CopyTarget::kClipboard || start_clipboard(kvf, &scrap) == noErr;
+bool ed_copyAsSpeechText(CEqEdit& e, Handle out) { return copy_as_text(e, EqTextFormat::kSpeech, target_of(out), out); }
+bool ed_copyAsWolframAlpha(CEqEdit& e, Handle out) {
+  return copy_as_text(e, EqTextFormat::kWolframAlpha, target_of(out), out);
 }
-
-// The common end: the text into the block, or onto the clipboard as 'TEXT'.
-bool CEqEdit::finish_copy_as(CopyTarget target, Handle out, std::string_view text) {
-  if (target == CopyTarget::kBlock) {
-    if (out == nullptr) return false;
-    SetHandleSize(out, Size(text.size()));
-    if (MemError() != noErr) return false;
-    if (!text.empty()) std::copy(text.begin(), text.end(), *out);
-    return true;
-  }
-  ScrapRef scrap = nullptr;
-  return GetCurrentScrap(&scrap) == noErr && put(scrap, edclip::kFlavorText, text) == noErr;
-}
-
-// Runs the text format's writer; warnings shown as a note (MathML and
-// LaTeX) or a caution (the others), a failure as a caution.
-static bool write_format(const std::string& kvf, const EqTextRequest& request, EqTextReply& reply, bool note) {
-  const auto write = eq_editor_services().write_text;
-  if (write == nullptr) return false;
-  if (!write(kvf, request, reply)) {
-    say_alert("Error while exporting!! %s %s", reply.message.c_str(), reply.detail.c_str());
-    return false;
-  }
-  // Warnings quote the equation's own text: never a format.
-  if (!reply.warnings.empty()) note ? say_notify("%s", reply.warnings.c_str()) : say_alert("%s", reply.warnings.c_str());
-  return true;
-}
-
-bool CEqEdit::copy_as_mathml(CopyTarget target, Handle out) {
-  HString kvf;
-  if (!start_copy_as(target, kvf)) return false;
-  const CPref& o = options();
-  EqTextRequest request;
-  request.format = EqTextFormat::kMathML;
-  if (o.mathMLIncludeCompactKVF == 0 && o.mathMLOptimizeForWord == 0)
-    request.comment = header_comment(", MathML 2.0 converter, ");
-  if (o.mathMLIncludeKVF != 0) request.kvf_data = packed_kvf(*this, kvf, o.mathMLIncludeCompactKVF != 0);
-  if (o.mathMLIncludeTeX != 0 && o.mathMLOptimizeForWord == 0) request.tex_text = tex_dialect_of(*this, kvf, true);
-  EqTextReply reply;
-  return write_format(std::string(kvf.view()), request, reply, true) && finish_copy_as(target, out, reply.text);
-}
-
-bool CEqEdit::copy_as_latex(int mode, CopyTarget target, Handle out) {
-  HString kvf;
-  if (!start_copy_as(target, kvf)) return false;
-  const CPref& o = options();
-  static constexpr const char* kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
-                                                ", MediaWIKI(TeXvc) converter, "};
-  EqTextRequest request;
-  request.format = EqTextFormat::kLatex;
-  request.mode = mode == 8 ? 4 : mode;
-  if (o.texIncludeKVF != 0 && request.mode != 4) {
-    if (o.texIncludeCompactKVF == 0 && request.mode >= 0 && request.mode <= 2)
-      request.comment = header_comment(kConverters[request.mode]);
-    request.kvf_data = packed_kvf(*this, kvf, o.texIncludeCompactKVF != 0);
-  }
-  EqTextReply reply;
-  if (!write_format(std::string(kvf.view()), request, reply, true)) return false;
-  if (mode == 8) reply.text = "[math]" + std::string(tex_new_line(o.texNewLineMark)) + reply.text + "[/math]";
-  return finish_copy_as(target, out, reply.text);
-}
-
-bool CEqEdit::copy_as_tex(bool minimal, CopyTarget target, Handle out) {
-  HString kvf;
-  if (!start_copy_as(target, kvf)) return false;
-  std::string tex;
-  try {
-    tex = tex_dialect_of(*this, kvf, minimal);
-  } catch (...) {
-    return false;
-  }
-  if (tex.empty()) return false;
-  tex.push_back('\0');  // the TeX dialect travels with its NUL
-  if (target == CopyTarget::kBlock) return finish_copy_as(target, out, tex);
-  ScrapRef scrap = nullptr;
-  if (GetCurrentScrap(&scrap) != noErr) return false;
-  put(scrap, edclip::kFlavorText, tex);
-  return put(scrap, edclip::kFlavorURLName, tex) == noErr;
-}
-
-bool CEqEdit::copy_as_text(EqTextFormat format, CopyTarget target, Handle out) {
-  HString kvf;
-  if (!start_copy_as(target, kvf)) return false;
-  EqTextRequest request;
-  request.format = format;
-  EqTextReply reply;
-  return write_format(std::string(kvf.view()), request, reply, false) && finish_copy_as(target, out, reply.text);
-}
-
-bool CEqEdit::ed_copyAsMathML(Handle out) { return copy_as_mathml(target_of(out), out); }
-bool CEqEdit::ed_copyAsLaTeX(int mode, Handle out) { return copy_as_latex(mode, target_of(out), out); }
-bool CEqEdit::ed_copyAsTeX(bool minimal, Handle out) { return copy_as_tex(minimal, target_of(out), out); }
-bool CEqEdit::ed_copyAsAsciiMath(Handle out) { return copy_as_text(EqTextFormat::kAsciiMath, target_of(out), out); }
-bool CEqEdit::ed_copyAsSpeechText(Handle out) { return copy_as_text(EqTextFormat::kSpeech, target_of(out), out); }
-bool CEqEdit::ed_copyAsWolframAlpha(Handle out) {
-  return copy_as_text(EqTextFormat::kWolframAlpha, target_of(out), out);
-}
-bool CEqEdit::ed_copy_text_kind(SInt16 kind, Handle out) { return copy_text_kind(kind, target_of(out), out); }
+bool ed_copy_text_kind(CEqEdit& e, SInt16 kind, Handle out) { return copy_text_kind(e, kind, target_of(out), out); }

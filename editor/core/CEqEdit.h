@@ -32,14 +32,6 @@
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
 
-struct Picture;
-using PicHandle = Picture**;
-struct do_info_t;
-struct ed_block_copy_t;
-struct ed_block_t;
-enum class EqTextFormat : SInt32;
-struct EventRecord;
-struct SelectionShape;
 enum EQMATRIX_ROW_COL : SInt32;
 
 class CEqEdit : public CEqn {
@@ -144,59 +136,11 @@ class CEqEdit : public CEqn {
   bool ed_block_delete();
 
   // ---- Copy (EqCopy.cpp; the flavours in EqClipboard.h) ----
-  // Whether the selection may be copied: something is selected, it is no
-  // part of a template or character run, and it is no empty box.
-  bool ed_can_copy_selection() const;
-  // The selection on the clipboard: 'KVFM' and the flavours the options
-  // ask for. False, the clipboard untouched, for a selection that cannot be
-  // copied; false after a failed flavour (what was put stays).
-  bool ed_copy();
-  // The selection's KVF text alone, as 'KVFM'.
-  bool ed_not_make_picture_copy();
-  // The selection as text in another notation: with out null, on the
-  // clipboard as 'KVFM' and 'TEXT'; with a block, into it (the clipboard
-  // untouched). LaTeX mode 0 LaTeX, 1 AMS, 2 MediaWiki, 8 bare between
-  // "[math]" tags.
-  bool ed_copyAsMathML(Handle out);
-  bool ed_copyAsLaTeX(int mode, Handle out);
-  bool ed_copyAsTeX(bool minimal, Handle out);
-  bool ed_copyAsAsciiMath(Handle out);
-  bool ed_copyAsSpeechText(Handle out);
-  bool ed_copyAsWolframAlpha(Handle out);
-  // The copy-as routine of a kind of "Kind of Text format in Clipboard"
-  // (edclip::TextKind 1 to 8); false for other kinds.
-  bool ed_copy_text_kind(SInt16 kind, Handle out);
   UInt8 ECopy();
   UInt8 ECut();
   UInt8 ECopyAsLaTeX(int mode);
   UInt8 ECopyAsAsciiMath();
   UInt8 ECopyAsSpeechText();
-
-  // ---- Insertion of equations (EqBufferPaste.cpp) ----
-  // KVF text read into a tree and inserted at the caret; false with a
-  // selection (a beep) or when the text gives no tree.
-  bool ed_paste(const char* kvfText, ed_block_t* record);
-  // tree's content inserted at the caret (a multibox's lines split the
-  // caret's line); the record says where it went. The tree is taken (its
-  // emptied root freed) only on true.
-  bool ed_buffer_paste(CEq* tree, ed_block_t* record);
-  // Whether a tree read from KVF text holds nothing to insert: no child, or
-  // one empty line.
-  static bool ed_is_empty_equation(const CEq* tree);
-  // One node inserted after the caret with the attributes at the caret.
-  CEq* ed_insert_eq(CEq* node);
-
-  // ---- Macro items (EqMacroItems.cpp) ----
-  // node drawn (display switches off) into a new picture whose comments
-  // carry text (packed, when given and short enough) and the baseline;
-  // null on failure. The caller owns it.
-  PicHandle ed_eqn_to_pict(CEq* node, Handle text);
-  // The selection's KVF text and its picture drawn at rate; false, both
-  // null, when there is no selection or no picture.
-  bool ed_make_macro(Handle& text, PicHandle& picture, short rate);
-  // Appends the selection to the macro list, named after the front
-  // document's window title; false, nothing added, when it cannot.
-  bool do_add_macro(short rate);
 
   // ---- Palette items, user items, macros and paste (EqPaletteCommands.cpp) ----
   UInt8 ETemplate(short row, short item);
@@ -217,35 +161,6 @@ class CEqEdit : public CEqn {
   UInt8 ETab();
   UInt8 EBackTab();
   UInt8 ESelect_All();
-
-  // ---- Block copy and exchange (EqBlockCopy.cpp; the record in
-  // EqBlockCopy.h) ----
-  // The information of source (kind, attributes, parameters and matrix
-  // settings, geometry, flags) into destination; no links and no node
-  // source refers to. Nothing for null.
-  void ed_copy_info(CEq* source, CEq* destination);
-  // A new unlinked deep copy, children, accents, phantom box and matrix
-  // rules included, its child arrays built; null (nothing left behind) when
-  // memory runs out.
-  CEq* ed_copy_node(CEq* source);
-  // Fills record from the selection; false, nothing kept, when there is no
-  // selection, it holds nothing, or memory runs out.
-  bool ed_block_copy(ed_block_copy_t* record);
-  // Exchanges the information of two nodes; links stay. a is the live one:
-  // it is laid out and drawn again.
-  void ed_exchange_info(CEq* a, CEq* b);
-  // Exchanges two trees of the same shape; a.
-  CEq* ed_exchange_node(CEq* a, CEq* b);
-  // Exchanges the live side of record with its copy; false, nothing
-  // changed, without a record or a selection. Lays nothing out.
-  bool ed_block_exchange(ed_block_copy_t* record);
-  // Frees the copy side of a filled record.
-  void ed_dispose_block_copy(ed_block_copy_t* record);
-  // node takes old's place in the tree (old keeps its children and is the
-  // caller's); false for null or nodes of different types.
-  bool ed_swap_node(CEq* old, CEq* node);
-  // Automatic math style again over box, which is laid out and drawn anew.
-  void ed_restyle(CEq* box);
 
   // ---- Attributes of the selection (EqSelectionAttributes.cpp). Each
   // family: a setter of one node and its subtree, a setter over the
@@ -273,6 +188,8 @@ class CEqEdit : public CEqn {
   bool ed_block_get_color(unsigned& out);
   // The default size class and style of the selection's place.
   void ed_block_set_default_style();
+  // Automatic math style again over box, which is laid out and drawn anew.
+  void ed_restyle(CEq* box);
 
   // ---- Attribute commands (CAction_Attributes.cpp) ----
   UInt8 EFont_Name(HString& name);
@@ -285,40 +202,6 @@ class CEqEdit : public CEqn {
   // node null: the document's background.
   UInt8 EEq_BackColor(unsigned id, CEq* node);
   UInt8 EDefault_Style();
-
-  // ---- Alignment (EqAlignment.cpp). which: bit 1 horizontal, bit 2
-  // vertical. A multibox takes the pair itself; a matrix on every column and
-  // on its own pair. ----
-  // node and everything under it; true when anything took it.
-  bool ed_set_align(CEq* node, unsigned which, EQALIGN_H h, EQALIGN_V v);
-  // Every multibox and matrix in the selection (a single part beeps).
-  bool ed_set_block_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
-  // The multibox or matrix around the caret, without a selection.
-  bool ed_set_normal_align(unsigned which, EQALIGN_H h, EQALIGN_V v);
-  // The multibox or matrix the normal alignment changes; null when none.
-  CEq* ed_normal_align_target() const;
-  // The alignment word of the nearest fence, big operator or aligned
-  // template at the caret, swapped with value (the former in old); false
-  // with a selection or no such template.
-  bool ed_set_fence_align(SInt32 value, SInt32& old);
-  bool ed_set_largeOp_align(EQALIGN_LARGEOP value, EQALIGN_LARGEOP& old);
-  bool ed_set_template_align(EQALIGN_TEMPLATE value, EQALIGN_TEMPLATE& old);
-  // The value common to every multibox and matrix under node; false, found
-  // 1, when they differ, found 0 when there is none.
-  bool ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out);
-  bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out);
-  // Of the nearest multibox or matrix above the caret box.
-  bool ed_get_normal_align_h(EQALIGN_H& out);
-  bool ed_get_normal_align_v(EQALIGN_V& out);
-  // Common to the selection's top nodes (those without any are passed over).
-  bool ed_get_block_align_h(unsigned char& found, EQALIGN_H& out);
-  bool ed_get_block_align_v(unsigned char& found, EQALIGN_V& out);
-  // Adds (reg non-zero) or removes every nudged node of node's subtree,
-  // accents and matrix lines included, to or from the nudge list.
-  void ed_adjust_register_nudge(CEq* node, unsigned char reg);
-  // The top nodes of the selection: a part, the whole box, each node of a
-  // run, the pieces of each line.
-  void for_each_selected_top(const std::function<void(CEq*)>& visit);
 
   // ---- Element format commands (CAction_Alignment.cpp) ----
   UInt8 EAlignment(unsigned which, EQALIGN_H h, EQALIGN_V v);
@@ -371,37 +254,13 @@ class CEqEdit : public CEqn {
   static HHandleMgr m_TemplateSubPicts; // pop-up grid pictures of the template rows
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
 
-  // Copies the run first..last into holder (EqBlockCopy.cpp).
-  bool copy_run_into(CEq* holder, CEq* first, CEq* last, CEq** lastCopy);
-
  private:
-  // Where a copy-as routine puts its text: the clipboard (cleared, 'KVFM'
-  // first), the clipboard Copy has filled ('TEXT' added), or a block.
-  enum class CopyTarget { kClipboard, kCopyFlavor, kBlock };
-  static CopyTarget target_of(Handle out) { return out == nullptr ? CopyTarget::kClipboard : CopyTarget::kBlock; }
-  bool selection_text(HString& kvf);
-  bool copy_text_kind(SInt16 kind, CopyTarget target, Handle out);
-  bool start_copy_as(CopyTarget target, HString& kvf);
-  bool finish_copy_as(CopyTarget target, Handle out, std::string_view text);
-  bool copy_as_mathml(CopyTarget target, Handle out);
-  bool copy_as_latex(int mode, CopyTarget target, Handle out);
-  bool copy_as_tex(bool minimal, CopyTarget target, Handle out);
-  bool copy_as_text(EqTextFormat format, CopyTarget target, Handle out);
   // The attributes of the node at the caret.
   void current_style_at_caret();
   // The attributes common to the selection.
   void current_style_of_selection();
-  // The steps of the block copy and exchange (EqBlockCopy.cpp).
-  CEq* copy_tree(CEq* source);
-  bool copy_owned(CEq* source, CEq* copy);
-  bool copy_selection(ed_block_copy_t& record);
-  bool copy_lines(ed_block_copy_t& record, const SelectionShape& shape);
-  void exchange_matrix_settings(CEq& a, CEq& b);
-  enum class TemplateAlignKinds { kFence, kLargeOp, kAligned };
-  bool set_nearest_template_align(TemplateAlignKinds kinds, SInt32 value, SInt32& old);
   // The walk of the attribute setters: set on each selected node (a whole
   // box: on the box), upper_line on the upper line of a range across lines.
   void set_over_selection(const std::function<void(CEq*)>& set,
                           const std::function<void(CEq*)>& upper_line = nullptr);
-  void for_each_line_piece(const SelectionShape& shape, const std::function<void(CEq*)>& set);
 };

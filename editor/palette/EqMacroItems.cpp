@@ -1,7 +1,5 @@
-// The macro list's items: an equation drawn into a picture that carries
-// its KVF text and baseline as picture comments (the clip window shows it,
-// a paste of the picture reads it back), and the selection added to the
-// list under a name made from the front window's title.
+#include "editor/palette/EqMacroItems.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -64,10 +62,10 @@ std::string free_macro_name(const std::string& title, const MacroHotKey& macros)
 
 }  // namespace
 
-PicHandle CEqEdit::ed_eqn_to_pict(CEq* node, Handle text) {
-  if (node == nullptr || m_draw == nullptr) return nullptr;
+PicHandle ed_eqn_to_pict(CEqEdit& e, CEq* node, Handle text) {
+  if (node == nullptr || e.m_draw == nullptr) return nullptr;
   HRect bounds, frame;
-  eq_get_frame_nudge(node, bounds, frame);
+  e.eq_get_frame_nudge(node, bounds, frame);
   Rect r;
   frame.get_qd_rect(r);
   StPictureWorld world(r);
@@ -82,37 +80,37 @@ PicHandle CEqEdit::ed_eqn_to_pict(CEq* node, Handle text) {
   }
   // The baseline in points above the frame's bottom, as every picture of
   // the program gives it.
-  const SInt32 rate = m_view_rate > 0 ? m_view_rate : 100;
+  const SInt32 rate = e.m_view_rate > 0 ? e.m_view_rate : 100;
   const SInt32 baseline = node->m_bounds.top + node->m_baseline;
   const SInt16 base = SInt16(std::clamp<SInt32>((frame.bottom - baseline) * 100 / rate, -32768, 32767));
   eqpict::WriteComment(eqpict::kApplicationComment, eqpict::baseline_comment(base));
   {
-    StDisplaySwitches switches(*this);
+    StDisplaySwitches switches(e);
     switches.all_off();
-    m_draw->__eq_draw_all(node, bounds, bounds);
+    e.m_draw->__eq_draw_all(node, bounds, bounds);
   }
   ClosePicture();
   return picture;
 }
 
-bool CEqEdit::ed_make_macro(Handle& text, PicHandle& picture, short rate) {
+bool ed_make_macro(CEqEdit& e, Handle& text, PicHandle& picture, short rate) {
   text = nullptr;
   picture = nullptr;
-  if (m_Selection.active == 0) return false;
+  if (e.m_Selection.active == 0) return false;
   HString kvf;
-  if (!ed_block_to_export(kvf) || kvf.is_empty()) return false;
+  if (!e.ed_block_to_export(kvf) || kvf.is_empty()) return false;
   const std::string bytes(kvf.view());
-  CKvfReader reader(*this, KvfBudget(), KvfReadOptions{false});
+  CKvfReader reader(e, KvfBudget(), KvfReadOptions{false});
   CEq* tree = reader.eq_load(bytes.c_str(), EQSIZE(0));
   if (tree != nullptr) {
     text = kvf.detach();
-    const SInt16 was = m_view_rate;
-    m_view_rate = rate;
-    eq_set_all_flag(tree, kEqStateNew, 1);
-    eq_set_all_flag(tree, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
-    eq_calc_all(tree);
-    picture = ed_eqn_to_pict(tree, text);
-    m_view_rate = was;
+    const SInt16 was = e.m_view_rate;
+    e.m_view_rate = rate;
+    e.eq_set_all_flag(tree, kEqStateNew, 1);
+    e.eq_set_all_flag(tree, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+    e.eq_calc_all(tree);
+    picture = ed_eqn_to_pict(e, tree, text);
+    e.m_view_rate = was;
     eq_delete_all(tree);
   }
   if (picture != nullptr) return true;
@@ -121,10 +119,10 @@ bool CEqEdit::ed_make_macro(Handle& text, PicHandle& picture, short rate) {
   return false;
 }
 
-bool CEqEdit::do_add_macro(short rate) {
+bool do_add_macro(CEqEdit& e, short rate) {
   Handle text = nullptr;
   PicHandle picture = nullptr;
-  if (!ed_make_macro(text, picture, rate)) return false;
+  if (!ed_make_macro(e, text, picture, rate)) return false;
   const auto front = eq_editor_services().front_document;
   const auto window = kvf_environment().document_window;
   CEqEdit* document = front != nullptr ? front() : nullptr;
@@ -136,12 +134,12 @@ bool CEqEdit::do_add_macro(short rate) {
     return false;
   }
   const std::string name = free_macro_name(std::string(reinterpret_cast<const char*>(title + 1), title[0]),
-                                           m_EqMacroHotKey);
+                                           CEqEdit::m_EqMacroHotKey);
   Str255 pascal{};
   pascal[0] = UInt8(name.size());
   std::memcpy(pascal + 1, name.data(), name.size());
   const HOTKEY none{};
-  if (m_EqMacroHotKey.Append(&none, text, reinterpret_cast<Handle>(picture), pascal)) return true;
+  if (CEqEdit::m_EqMacroHotKey.Append(&none, text, reinterpret_cast<Handle>(picture), pascal)) return true;
   DisposeHandle(text);
   KillPicture(picture);
   return false;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editor/clipboard/EqBlockCopy.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
@@ -110,7 +111,7 @@ UInt8 CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
       return Finish(kDone);
     }
     // Copied before anything is unlinked: without memory the fence stays.
-    m_ContentCopy = e.ed_copy_node(content);
+    m_ContentCopy = ed_copy_node(e, content);
     if (m_ContentCopy == nullptr) return 0;
     m_Change = Change::kRemoval;
     RemoveFence();

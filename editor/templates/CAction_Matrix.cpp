@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/clipboard/EqBlockCopy.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqCommandLayer.h"
 #include "model/EqTree.h"
@@ -223,7 +224,7 @@ bool CAction_MatrixShape::Install(CEq* matrix, CEq* built, SInt32 row, SInt32 co
   CEqEdit& e = *m_Edit;
   e.eq_reset_all_array(built);
   m_Saved = EditorPlace::Of(e);
-  if (!e.ed_swap_node(matrix, built)) return false;
+  if (!ed_swap_node(e, matrix, built)) return false;
   m_Live = built;
   m_Detached = matrix;
   e.ed_end_selection();
@@ -238,7 +239,7 @@ UInt8 CAction_MatrixShape::Exchange(SInt32 to) {
   if (m_Live == nullptr || m_Detached == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
   const EditorPlace now = EditorPlace::Of(e);
-  if (!e.ed_swap_node(m_Live, m_Detached)) return 0;
+  if (!ed_swap_node(e, m_Live, m_Detached)) return 0;
   std::swap(m_Live, m_Detached);
   // Undo and redo alternate between the caret before the change and after.
   m_Saved.RestoreInto(e);
@@ -262,7 +263,7 @@ UInt8 CAction_Matrix_Add::Do(EQMATRIX_ROW_COL which, unsigned char before) {
     SysBeep(1);
     return 0;
   }
-  CEq* copy = m_Edit->ed_copy_node(at.matrix);
+  CEq* copy = ed_copy_node(*m_Edit, at.matrix);
   if (copy == nullptr) return 0;
   const bool built = rows ? add_row(copy, at.row, before != 0) : add_column(copy, at.column, before != 0);
   const SInt32 shift = before != 0 ? 0 : 1;
@@ -286,7 +287,7 @@ UInt8 CAction_Matrix_Del::Do(EQMATRIX_ROW_COL which) {
     SysBeep(1);
     return 0;
   }
-  CEq* copy = m_Edit->ed_copy_node(at.matrix);
+  CEq* copy = ed_copy_node(*m_Edit, at.matrix);
   if (copy == nullptr) return 0;
   if (rows)
     delete_row(copy, at.row);
@@ -313,8 +314,8 @@ UInt8 CAction_Matrix_Change::Do(CEq* old, CEq* replacement) {
       CEq* target = cell_at(replacement, r, c);
       if (source == nullptr || target == nullptr) return 0;
       // A cell that cannot be copied stays empty: the change goes on.
-      CEq* copy = m_Edit->ed_copy_node(source);
-      if (copy != nullptr && m_Edit->ed_swap_node(target, copy))
+      CEq* copy = ed_copy_node(*m_Edit, source);
+      if (copy != nullptr && ed_swap_node(*m_Edit, target, copy))
         eq_dispose_all(target);
       else if (copy != nullptr)
         eq_dispose_all(copy);

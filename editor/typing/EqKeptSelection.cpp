@@ -1,12 +1,13 @@
 #include "editor/typing/EqKeptSelection.h"
 
+#include "editor/clipboard/EqBlockCopy.h"
 #include "editor/core/CEqEdit.h"
 
 CEqKeptSelection::~CEqKeptSelection() { ed_free_block_copy_side(m_Copy); }
 
 bool CEqKeptSelection::Take(CEqEdit& edit) {
   m_Copy = ed_block_copy_t();
-  return edit.ed_block_copy(&m_Copy);
+  return ed_block_copy(edit, &m_Copy);
 }
 
 bool CEqKeptSelection::PutInto(CEq* slot) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "editor/clipboard/EqBlockCopy.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqNodeRuns.h"
 #include "editor/typing/EqInsertionRecord.h"
@@ -329,7 +330,7 @@ bool ed_make_accent_template(CEqEdit& e, do_info_t* info, CEq* made) {
   while (first->m_prev != nullptr && CEqn::is_script_template(first)) first = first->m_prev;
   // The copies go straight into the accented box, so that a failure frees
   // them with the template.
-  if (!e.copy_run_into(slot_at(made, 0), first, caret, nullptr)) return false;
+  if (!ed_copy_run_into(e, slot_at(made, 0), first, caret, nullptr)) return false;
   e.ed_select(e.m_Caret.box, first->m_prev, e.m_Caret.box, caret);
   e.m_Caret.node = nullptr;
   do_info_t removal;

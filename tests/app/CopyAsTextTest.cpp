@@ -9,12 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "export/eps/EPSToPDF.h"
+#include "editor/clipboard/EqClipboard.h"
+#include "editor/clipboard/EqCopy.h"
+#include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
 #include "exchange/TexDialectServices.h"
 #include "exchange/TextFormatServices.h"
-#include "editor/core/CEqEdit.h"
-#include "editor/clipboard/EqClipboard.h"
-#include "editor/core/EqEditorServices.h"
+#include "export/eps/EPSToPDF.h"
 #include "model/kvf/KvfState.h"
 #include "preferences/CPref.h"
 #include "tests/MathMLConvert/LatexCheck.h"
@@ -108,7 +109,7 @@ TEST_F(CopyAsText, MathMLIsValidAndCarriesTheSelection) {
   o.mathMLIncludeHTMLHeader = 0;
   o.mathMLExportFormat = 0;
   o.mathMLOutputEntity = 0;
-  const std::string mathml = Block([&](Handle h) { return edit.ed_copyAsMathML(h); });
+  const std::string mathml = Block([&](Handle h) { return ed_copyAsMathML(edit, h); });
   EXPECT_NE(mathml.find("<annotation"), std::string::npos) << mathml;
   EXPECT_TRUE(XmllintAcceptsFile(mathml, {"--dtdvalid", std::string(DZ_SOURCE_DIR) + "/resources/dtd/mathml2.dtd"}))
       << mathml;
@@ -122,12 +123,12 @@ TEST_F(CopyAsText, TheLatexArticleTypesetsAndCarriesTheSelection) {
   o.texIncludeCompactKVF = 0;
   o.texIncludeDocumentClass = 1;
   o.texAMSPackages = 0;
-  const std::string latex = Block([&](Handle h) { return edit.ed_copyAsLaTeX(1, h); });
+  const std::string latex = Block([&](Handle h) { return ed_copyAsLaTeX(edit, 1, h); });
   std::string log;
   EXPECT_TRUE(PdflatexCompilesDocument("copy_as_ams", latex, log)) << latex << log;
   EXPECT_EQ(Decoded("latex.tex", latex), Selection());
   // The menu's bare form carries nothing but the formula.
-  const std::string bare = Block([&](Handle h) { return edit.ed_copyAsLaTeX(8, h); });
+  const std::string bare = Block([&](Handle h) { return ed_copyAsLaTeX(edit, 8, h); });
   EXPECT_EQ(bare.rfind("[math]", 0), 0u) << bare;
   EXPECT_EQ(bare.find("KVF."), std::string::npos) << bare;
 }
@@ -140,7 +141,7 @@ TEST_F(CopyAsText, ThePromisedPdfCarriesTheEquation) {
   eq_use_clipboard_pdf();
   CPref& o = CPref::GetDefault();
   o.clipPutPDF = 1;
-  ASSERT_TRUE(edit.ed_copy());
+  ASSERT_TRUE(ed_copy(edit));
   ScrapRef scrap = nullptr;
   GetCurrentScrap(&scrap);
   Size size = 0;

@@ -93,10 +93,10 @@ class BlockCopy : public EditingTest {
     for (long n = 1; n < 1000; ++n) {
       eq_test_fail_node_allocation(n);
       ed_block_copy_t r;
-      const bool made = edit->ed_block_copy(&r);
+      const bool made = ed_block_copy(*edit, &r);
       eq_test_fail_node_allocation(0);
       if (made) {
-        edit->ed_dispose_block_copy(&r);
+        ed_dispose_block_copy(&r);
         return int(n - 1);
       }
       EXPECT_EQ(r.copy_box, nullptr);
@@ -184,32 +184,32 @@ TEST_F(BlockCopy, EachShapeGivesItsKind) {
   // A whole box: the root.
   Set("abc");
   edit->ed_select_all();
-  ASSERT_TRUE(edit->ed_block_copy(&r));
+  ASSERT_TRUE(ed_block_copy(*edit, &r));
   EXPECT_EQ(r.kind, kCopyBox);
   EXPECT_EQ(r.org_box, edit->m_root);
   EXPECT_EQ(ShowTree(r.copy_box), "abc");
-  edit->ed_dispose_block_copy(&r);
+  ed_dispose_block_copy(&r);
   EXPECT_EQ(r.copy_box, nullptr);
   // A run: a holder box of copies, the live nodes untouched.
   Select(0, 0, 0, 2);
   const std::string live = Shown();
-  ASSERT_TRUE(edit->ed_block_copy(&r));
+  ASSERT_TRUE(ed_block_copy(*edit, &r));
   EXPECT_EQ(r.kind, kCopyRun);
   EXPECT_EQ(ShowTree(r.copy_box), "bc");
   EXPECT_EQ(r.copy_first, r.copy_box->m_child);
   EXPECT_EQ(r.org_first, NodeAt(edit->m_root, 1));
   EXPECT_EQ(r.org_last, NodeAt(edit->m_root, 2));
   EXPECT_EQ(Shown(), live);
-  edit->ed_dispose_block_copy(&r);
+  ed_dispose_block_copy(&r);
   // A part: one accent.
   Set("xa^");
   edit->m_Selection.active = 1;
   edit->m_Caret.node = NodeAt(edit->m_root, 1)->GetAccentInfo()->first;
-  ASSERT_TRUE(edit->ed_block_copy(&r));
+  ASSERT_TRUE(ed_block_copy(*edit, &r));
   EXPECT_EQ(r.kind, kCopyPart);
   EXPECT_EQ(r.copy_first->m_type, EQTYPE_ACCENT);
   EXPECT_EQ(r.copy_first->m_parent, nullptr);
-  edit->ed_dispose_block_copy(&r);
+  ed_dispose_block_copy(&r);
 }
 
 // A whole multibox is named by either end of the selection.
@@ -223,10 +223,10 @@ TEST_F(BlockCopy, AWholeMultiboxIsTakenAtEitherEnd) {
     else
       edit->ed_select(multibox, nullptr, line, nullptr);
     ed_block_copy_t r;
-    ASSERT_TRUE(edit->ed_block_copy(&r));
+    ASSERT_TRUE(ed_block_copy(*edit, &r));
     EXPECT_EQ(r.kind, kCopyMultibox);
     EXPECT_EQ(ShowTree(r.copy_box), "{ab|cd}");
-    edit->ed_dispose_block_copy(&r);
+    ed_dispose_block_copy(&r);
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(BlockCopy, LinesAreOrderedBySiblingsNotBounds) {
     else
       SelectIn(upper, 1, lower, 0);
     ed_block_copy_t r;
-    ASSERT_TRUE(edit->ed_block_copy(&r));
+    ASSERT_TRUE(ed_block_copy(*edit, &r));
     EXPECT_EQ(r.kind, kCopyLines);
     EXPECT_EQ(r.org_box, upper);
     EXPECT_EQ(r.org_box_end, lower);
@@ -253,7 +253,7 @@ TEST_F(BlockCopy, LinesAreOrderedBySiblingsNotBounds) {
     EXPECT_EQ(r.copy_box->m_next->m_next, r.copy_box_end);
     EXPECT_EQ(ShowTree(r.copy_box_end), "g");
     EXPECT_EQ(r.copy_last->m_value, 'g');
-    edit->ed_dispose_block_copy(&r);
+    ed_dispose_block_copy(&r);
   }
 }
 
@@ -261,12 +261,12 @@ TEST_F(BlockCopy, ARangeFromTheUpperLinesEndHasAnEmptyUpperHolder) {
   Set("{ab|cd}");
   Select(0, 1, 1, 0);
   ed_block_copy_t r;
-  ASSERT_TRUE(edit->ed_block_copy(&r));
+  ASSERT_TRUE(ed_block_copy(*edit, &r));
   EXPECT_EQ(r.org_first, nullptr);
   EXPECT_EQ(r.copy_first, nullptr);
   EXPECT_EQ(r.copy_box->m_child, nullptr);
   EXPECT_EQ(ShowTree(r.copy_box_end), "c");
-  edit->ed_dispose_block_copy(&r);
+  ed_dispose_block_copy(&r);
 }
 
 // Nothing to copy: false, the kind as it was. An empty run (both ends at
@@ -299,27 +299,27 @@ TEST_F(BlockCopy, NothingSelectedCopiesNothing) {
     c.select(*this);
     ed_block_copy_t r;
     r.kind = 77;
-    EXPECT_FALSE(edit->ed_block_copy(&r));
+    EXPECT_FALSE(ed_block_copy(*edit, &r));
     EXPECT_EQ(r.kind, 77u);
     EXPECT_EQ(r.copy_box, nullptr);
     EXPECT_EQ(r.copy_first, nullptr);
     if (std::string(c.name) == "an edge outside its box") eq_dispose_all(edit->m_Selection.end.node);
   }
-  EXPECT_FALSE(edit->ed_block_copy(nullptr));
+  EXPECT_FALSE(ed_block_copy(*edit, nullptr));
 }
 
 TEST_F(BlockCopy, TheExchangeNeedsASelection) {
   Set("abc");
   edit->ed_select_all();
   ed_block_copy_t r;
-  ASSERT_TRUE(edit->ed_block_copy(&r));
+  ASSERT_TRUE(ed_block_copy(*edit, &r));
   edit->ed_set_size(edit->m_root, EQSIZE(1));
   const std::string changed = Shown() + Text();
   edit->ed_end_selection();
-  EXPECT_FALSE(edit->ed_block_exchange(&r));
+  EXPECT_FALSE(ed_block_exchange(*edit, &r));
   EXPECT_EQ(Shown() + Text(), changed);
-  EXPECT_FALSE(edit->ed_block_exchange(nullptr));
-  edit->ed_dispose_block_copy(&r);
+  EXPECT_FALSE(ed_block_exchange(*edit, nullptr));
+  ed_dispose_block_copy(&r);
 }
 
 // ---- A failed copy ----
@@ -351,7 +351,7 @@ TEST_F(BlockCopy, EveryFixtureCopiesToTheSameText) {
     ASSERT_TRUE(eqtest::LoadEquation(*edit, eqtest::ReadEquationFixture(f), false));
     CEq* original = edit->m_root;
     const std::string text = Text();
-    CEq* copy = edit->ed_copy_node(original);
+    CEq* copy = ed_copy_node(*edit, original);
     ASSERT_NE(copy, nullptr);
     const std::set<CEq*> mine = nodes_of(original);
     const std::set<CEq*> theirs = nodes_of(copy);
@@ -379,7 +379,7 @@ TEST_F(BlockCopy, TheExchangeTakesTheCharacterDescriptionExactly) {
   a->m_char_info.m_size = 0;
   a->m_char_info.m_name = "times";
   b->m_char_info.m_size = 12;
-  edit->ed_exchange_info(a, b);
+  ed_exchange_info(a, b);
   EXPECT_EQ(a->m_char_info.m_size, 12.0f);
   EXPECT_EQ(b->m_char_info.m_size, 0.0f);
   EXPECT_EQ(eqtest::Str(b->m_char_info.m_name), "times");
@@ -393,7 +393,7 @@ TEST_F(BlockCopy, TheExchangeTakesTheCharacterDescriptionExactly) {
 TEST_F(BlockCopy, MatricesExchangeSpansNotRuleNodes) {
   CEq* box = AccentsMatrixPhantom();
   CEq* a = box->m_child->m_next;
-  CEq* b = edit->ed_copy_node(a);
+  CEq* b = ed_copy_node(*edit, a);
   ASSERT_NE(b, nullptr);
   CEqMatrixRecord& ma = *a->GetMatrixInfo();
   CEqMatrixRecord& mb = *b->GetMatrixInfo();
@@ -404,7 +404,7 @@ TEST_F(BlockCopy, MatricesExchangeSpansNotRuleNodes) {
   CEq* ruleB = mb.HRule(1)->rule();
   ASSERT_NE(ruleB, nullptr);
   ASSERT_NE(ruleA, ruleB);
-  edit->ed_exchange_info(a, b);
+  ed_exchange_info(a, b);
   EXPECT_EQ(ma.HRule(1)->first, 1);
   EXPECT_EQ(mb.HRule(1)->first, 0);
   EXPECT_EQ(ma.m_equal_widths, 1);
@@ -419,7 +419,7 @@ TEST_F(BlockCopy, SwapNodeTakesThePlace) {
   Set("abc");
   CEq* b = NodeAt(edit->m_root, 1);
   CEq* z = eqtest::Char('z');
-  ASSERT_TRUE(edit->ed_swap_node(b, z));
+  ASSERT_TRUE(ed_swap_node(*edit, b, z));
   EXPECT_EQ(Shown(), "azc");
   EXPECT_EQ(b->m_parent, nullptr);
   EXPECT_TRUE(eqtest::TreeLinksHold(edit->m_root, eqtest::kCheckArrays));
@@ -427,18 +427,18 @@ TEST_F(BlockCopy, SwapNodeTakesThePlace) {
   // The first child, and the root.
   CEq* y = eqtest::Char('y');
   CEq* a = edit->m_root->m_child;
-  ASSERT_TRUE(edit->ed_swap_node(a, y));
+  ASSERT_TRUE(ed_swap_node(*edit, a, y));
   EXPECT_EQ(edit->m_root->m_child, y);
   eq_dispose_all(a);
   CEq* root = edit->m_root;
   CEq* other = eqtest::Box({eqtest::Char('q')});
-  ASSERT_TRUE(edit->ed_swap_node(root, other));
+  ASSERT_TRUE(ed_swap_node(*edit, root, other));
   EXPECT_EQ(edit->m_root, other);
   eq_dispose_all(root);
   // Different types, or null: nothing.
   CEq* box = eqtest::Box();
-  EXPECT_FALSE(edit->ed_swap_node(edit->m_root->m_child, box));
-  EXPECT_FALSE(edit->ed_swap_node(nullptr, box));
+  EXPECT_FALSE(ed_swap_node(*edit, edit->m_root->m_child, box));
+  EXPECT_FALSE(ed_swap_node(*edit, nullptr, box));
   eq_dispose_all(box);
   EXPECT_EQ(Shown(), "q");
 }

@@ -7,7 +7,9 @@
 
 #include "editor/clipboard/CAction_Clipboard.h"
 #include "editor/clipboard/CAction_Paste.h"
+#include "editor/clipboard/EqBufferPaste.h"
 #include "editor/clipboard/EqClipboard.h"
+#include "editor/clipboard/EqCopy.h"
 #include "editor/clipboard/EqPasteRoutes.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
@@ -191,11 +193,11 @@ TEST_F(Clipboards, RefusedSelectionsLeaveTheClipboardAsItWas) {
   Put(kFlavorText, "theirs");
   Set("");
   edit->ed_select_all();
-  EXPECT_FALSE(edit->ed_copy());
+  EXPECT_FALSE(ed_copy(*edit));
   Set("abc");
-  EXPECT_FALSE(edit->ed_copy());  // nothing selected
-  EXPECT_FALSE(edit->ed_not_make_picture_copy());
-  EXPECT_FALSE(edit->ed_copyAsAsciiMath(nullptr));
+  EXPECT_FALSE(ed_copy(*edit));  // nothing selected
+  EXPECT_FALSE(ed_not_make_picture_copy(*edit));
+  EXPECT_FALSE(ed_copyAsAsciiMath(*edit, nullptr));
   EXPECT_EQ(Flavors(), "TEXT");
   EXPECT_EQ(Data(kFlavorText), "theirs");
 }
@@ -207,10 +209,10 @@ TEST_F(Clipboards, TheBlockFormLeavesTheClipboardAlone) {
   Select(0, -1, 0, 2);
   Handle out = NewHandle(100);
   CPref::GetDefault().texNewLineMark = 0;
-  ASSERT_TRUE(edit->ed_copyAsLaTeX(8, out));
+  ASSERT_TRUE(ed_copyAsLaTeX(*edit, 8, out));
   EXPECT_EQ(std::string(*out, size_t(GetHandleSize(out))), "[math]\nformat 1 mode 4[/math]");
   CPref::GetDefault().texNewLineMark = 2;
-  ASSERT_TRUE(edit->ed_copyAsLaTeX(8, out));
+  ASSERT_TRUE(ed_copyAsLaTeX(*edit, 8, out));
   EXPECT_EQ(std::string(*out, size_t(GetHandleSize(out))), "[math]\r\nformat 1 mode 4[/math]");
   DisposeHandle(out);
   EXPECT_EQ(Flavors(), "TEXT");
@@ -260,7 +262,7 @@ TEST_F(Clipboards, ThePromisedPdfIsMeasuredInPointsAndMadeWhenRead) {
     edit->eq_set_view_rate(rate);
     Select(0, -1, 0, 2);
     made = 0;
-    ASSERT_TRUE(edit->ed_copy());
+    ASSERT_TRUE(ed_copy(*edit));
     EXPECT_EQ(Flavors(), "KVFM PDF ");
     EXPECT_EQ(made, 0);
     EXPECT_EQ(Data(kFlavorPDF), "%PDF");
@@ -273,7 +275,7 @@ TEST_F(Clipboards, ThePromisedPdfIsMeasuredInPointsAndMadeWhenRead) {
   Select(0, -1, 0, 59);
   ASSERT_GT(edit->m_root->m_bounds.right - edit->m_root->m_bounds.left, 288);
   ResetAlerts();
-  ASSERT_TRUE(edit->ed_copy());
+  ASSERT_TRUE(ed_copy(*edit));
   EXPECT_EQ(Flavors(), "KVFM");
   EXPECT_EQ(AlertsShown().size(), 1u);
 }
@@ -321,7 +323,7 @@ TEST_F(Clipboards, ASelectionPastesBackAsTheSameKvf) {
     Open(file);
     const std::string before = Text();
     SelectAll();
-    ASSERT_TRUE(edit->ed_copy());
+    ASSERT_TRUE(ed_copy(*edit));
     const std::string copied = Data(kFlavorKVFM);
     SelectAll();
     ASSERT_EQ(edit->EPaste(), 1);
@@ -574,7 +576,7 @@ TEST_F(Clipboards, EdPasteRefusesOverASelection) {
   Select(0, -1, 0, 0);
   ed_block_t record;
   const long beeps = BeepCount();
-  EXPECT_FALSE(edit->ed_paste(KvfOf("z").c_str(), &record));
+  EXPECT_FALSE(ed_paste(*edit, KvfOf("z").c_str(), &record));
   EXPECT_EQ(BeepCount() - beeps, 1);
   EXPECT_EQ(Shown(), "ab");
 }
@@ -588,7 +590,7 @@ TEST_F(Clipboards, InsertEqGoesRightAfterTheCaret) {
     z->m_child = nullptr;
     node->m_parent = nullptr;
     eq_dispose_all(z);
-    EXPECT_EQ(edit->ed_insert_eq(node), node);
+    EXPECT_EQ(ed_insert_eq(*edit, node), node);
     EXPECT_EQ(Shown(), after);
     EXPECT_TRUE(eqtest::TreeLinksHold(edit->m_root, eqtest::kCheckArrays));
   }

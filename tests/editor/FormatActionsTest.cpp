@@ -9,6 +9,7 @@
 
 #include "editor/attributes/CAction_Alignment.h"
 #include "editor/attributes/CAction_Tables.h"
+#include "editor/attributes/EqAlignment.h"
 #include "editor/templates/CAction_TemplateForms.h"
 #include "editor/core/EqEditorServices.h"
 #include "model/EqTree.h"
@@ -179,7 +180,7 @@ TEST_F(FormatActions, NormalAlignmentTakesTheNearestMultiboxOrMatrix) {
   EXPECT_EQ(multibox->GetAlignV(), 0);  // not asked for
   EXPECT_EQ(matrix->FindMatrixInfo()->m_halign, 0);
   EQALIGN_H h{};
-  EXPECT_TRUE(edit->ed_get_normal_align_h(h));
+  EXPECT_TRUE(ed_get_normal_align_h(*edit, h));
   EXPECT_EQ(h, 2);
   // In the other cell the matrix takes it, every column too.
   edit->ed_place_caret(matrix->m_child->m_next->m_child, nullptr);
@@ -198,17 +199,17 @@ TEST_F(FormatActions, BlockAlignmentReadsAndSetsEveryMultibox) {
   edit->ed_select_all();
   unsigned char found = 9;
   EQALIGN_H h{};
-  EXPECT_FALSE(edit->ed_get_block_align_h(found, h));
+  EXPECT_FALSE(ed_get_block_align_h(*edit, found, h));
   EXPECT_EQ(found, 1);
   ASSERT_EQ(edit->EAlignment(1, EQALIGN_H(1), EQALIGN_V(0)), 1);
-  EXPECT_TRUE(edit->ed_get_block_align_h(found, h));
+  EXPECT_TRUE(ed_get_block_align_h(*edit, found, h));
   EXPECT_EQ(h, 1);
   ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
-  EXPECT_FALSE(edit->ed_get_block_align_h(found, h));
+  EXPECT_FALSE(ed_get_block_align_h(*edit, found, h));
   // A selection without any: nothing found, nothing recorded.
   Load(kDerivation, "B{\\C(x)\\C(y)}", 'x');
   edit->ed_select_all();
-  EXPECT_FALSE(edit->ed_get_block_align_h(found, h));
+  EXPECT_FALSE(ed_get_block_align_h(*edit, found, h));
   EXPECT_EQ(found, 0);
   EXPECT_EQ(edit->EAlignment(1, EQALIGN_H(1), EQALIGN_V(0)), 0);
 }
@@ -275,10 +276,10 @@ TEST_F(FormatActions, NudgeRegistrationReachesAccentsAndMatrixLines) {
   rule->m_parent = matrix;
   rule->m_nudge = {0, 5};
   matrix->GetMatrixInfo()->SetHRule(0, 0, 0, rule);
-  edit->ed_adjust_register_nudge(edit->m_root, 1);
+  ed_adjust_register_nudge(*edit, edit->m_root, 1);
   EXPECT_TRUE(edit->m_nudge_list.Contains(accent));
   EXPECT_TRUE(edit->m_nudge_list.Contains(rule));
-  edit->ed_adjust_register_nudge(edit->m_root, 0);
+  ed_adjust_register_nudge(*edit, edit->m_root, 0);
   EXPECT_FALSE(edit->m_nudge_list.Contains(accent));
   EXPECT_FALSE(edit->m_nudge_list.Contains(rule));
 }

@@ -10,6 +10,7 @@
 
 #include "ViewTestSupport.h"
 #include "editor/core/EqEditorServices.h"
+#include "editor/palette/EqMacroItems.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfState.h"
 #include "model/kvf/KvfWriter.h"
@@ -425,7 +426,7 @@ TEST_F(MacroItems, APictureCarriesTheBaselineInPoints) {
     CEq* root = Doc().m_root;
     HRect bounds, frame;
     Doc().eq_get_frame_nudge(root, bounds, frame);
-    PicHandle picture = Doc().ed_eqn_to_pict(root, nullptr);
+    PicHandle picture = ed_eqn_to_pict(Doc(), root, nullptr);
     ASSERT_NE(picture, nullptr);
     const auto comments = CommentsOf(picture);
     ASSERT_EQ(comments.size(), 1u);
@@ -447,7 +448,7 @@ TEST_F(MacroItems, MacrosTakeTheFirstFreeNumberOfTheTitle) {
   front = &Doc();
   eq_editor_services().front_document = [] { return front; };
   ShowSum();
-  EXPECT_FALSE(Doc().do_add_macro(400)) << "nothing selected";
+  EXPECT_FALSE(do_add_macro(Doc(), 400)) << "nothing selected";
   EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 0u);
   Doc().ed_select_all();
   struct Case {
@@ -458,7 +459,7 @@ TEST_F(MacroItems, MacrosTakeTheFirstFreeNumberOfTheTitle) {
                         Case{{"notes-1"}, "Notes-1"}}) {
     CEqEdit::m_EqMacroHotKey.RemoveAll();
     for (const char* name : c.names) Name(name);
-    ASSERT_TRUE(Doc().do_add_macro(400));
+    ASSERT_TRUE(do_add_macro(Doc(), 400));
     EXPECT_EQ(LastName(), c.made);
   }
   // The text of the new macro inserts what was selected.
