@@ -8,6 +8,7 @@
 
 #include "exchange/CFileInspector.h"
 #include "exchange/EmbeddedEquations.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/memory.h"
 #include "platform/folders/Files.h"
 #include "platform/folders/Folders.h"
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr OSType kClipType = FourCC("PICT");
-constexpr OSType kCreator = FourCC("BWKV");
 
 // The clip file's fields.
 constexpr size_t kPlaceAt = 256, kNameAt = 258, kNameField = 32, kHotKeyAt = 290, kPictureAt = 512;
@@ -310,7 +310,7 @@ bool WriteMacroClips(const MacroHotKey& macros, const fs::path& userData) {
       allWritten = false;
       continue;
     }
-    SetFileTypeAndCreator(file, kClipType, kCreator);
+    SetFileTypeAndCreator(file, kClipType, kCreatorCode);
     written.insert(name);
   }
   // The old files go only once every macro is safely in its new one.

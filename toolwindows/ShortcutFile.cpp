@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ByteOrder.h"
 #include "platform/folders/Folders.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +13,6 @@ constexpr ResType kShortcutsType = FourCC("hkys");
 constexpr ResType kPicturesType = FourCC("hkpt");
 constexpr ResType kItemDataType = FourCC("kdta");
 constexpr OSType kFileType = FourCC("pref");
-constexpr OSType kCreator = FourCC("BWKV");
 const unsigned char kNoName[] = {0};
 
 // Makes `file` current while it lives, then the file that was.
@@ -59,7 +59,7 @@ bool MakeShortcutFile(const fs::path& path) {
   fs::create_directories(path.parent_path(), ec);
   CreateResFile(path);
   if (ResError() != noErr) return false;
-  SetFileTypeAndCreator(path, kFileType, kCreator);
+  SetFileTypeAndCreator(path, kFileType, kCreatorCode);
   return true;
 }
 
@@ -75,6 +75,7 @@ bool ReadShortcutFile(CHotKey& items, const fs::path& folder, ResID id) {
     UseResFile(saved);
     return false;
   }
+  items.RemoveAll();
   {
     CurrentResourceFile current(file);
     items.m_keys.Read(kShortcutsType, id);

@@ -107,7 +107,8 @@ class ShortcutFiles : public ::testing::Test {
     QDResetState();
   }
   void TearDown() override {
-    for (const fs::path& p : {userData, clips}) fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
+    std::error_code ignored;
+    for (const fs::path& p : {userData, clips}) fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ignored);
     QDResetState();
   }
   std::vector<std::string> Names() const {
@@ -192,7 +193,7 @@ TEST_F(ShortcutFiles, TheShortcutFileKeepsTheItemsAsClassicResources) {
   CHotKey read;
   ASSERT_TRUE(ReadShortcutFile(read, userData, kUserItemListID));
   ASSERT_EQ(read.GetCount(), 3u);
-  EXPECT_EQ(read.m_keys.Element(1)->modifiers, UInt32(controlKey | optionKey));
+  EXPECT_EQ(UInt32(read.m_keys.Element(1)->modifiers), UInt32(controlKey | optionKey));
   EXPECT_EQ(read.m_keys.Element(1)->key, 0x7A);
   CHotKey::Item item;
   ASSERT_TRUE(read.GetItem(2, item));
@@ -398,9 +399,10 @@ class WritesFail {
   WritesFail(const std::vector<fs::path>& folders, bool readOnly) {
     getrlimit(RLIMIT_FSIZE, &m_saved);
     if (readOnly) {
+      std::error_code ignored;
       for (const fs::path& folder : folders)
         fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
+                        fs::perm_options::remove, ignored);
       m_bites = access(folders.front().c_str(), W_OK) != 0;
     } else {
       rlimit small = m_saved;
