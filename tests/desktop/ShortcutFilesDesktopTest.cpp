@@ -1,9 +1,8 @@
 // The user's shortcut lists outlive the program: the items and macros found
-// in the user data folder at a start are written back at the end, so that
-// after two starts and two ends they are all still there.
+// in the user data folder at a start are written back when it quits, so
+// that after two starts and two quits they are all still there.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -61,8 +60,11 @@ TEST(ShortcutFilesDesktop, ItemsAndMacrosComeBackAfterEachRestart) {
     SCOPED_TRACE(run);
     const pid_t pid = session.Start({DZ_PROGRAM}, run, {"ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_GT(pid, 0);
-    ASSERT_NE(session.AwaitWindow("^Untitled$", kPatience), "");
-    EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 30s), 0);
+    const std::string window = session.AwaitWindow("^Untitled$", kPatience);
+    ASSERT_NE(window, "");
+    // Quit (a termination signal ends the program at once, writing nothing).
+    session.Tool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+q"});
+    EXPECT_EQ(session.SignalAndWait(pid, 0, kPatience), 0) << "it ended by Quit";
   }
   EXPECT_GT(fs::last_write_time(userData / kShortcutFileName), written) << "written back at the end";
 
