@@ -25,6 +25,7 @@
 #include "preferences/KvfSettings.h"
 #include "preferences/ModelSettings.h"
 #include "preferences/PrefServices.h"
+#include "toolwindows/UserShortcuts.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
 
@@ -115,6 +116,14 @@ void InstallEditorServices() {
   editor.run_palette_item = RunPaletteItem;
 }
 
+// The user's shortcut lists are read and written with the preference file,
+// which the application makes right after this installer runs.
+void InstallPreferenceServices() {
+  PreferenceServices& preferences = preference_services();
+  preferences.readShortcuts = ReadUserShortcuts;
+  preferences.writeShortcuts = WriteUserShortcuts;
+}
+
 void InstallDesktopHandlers() {
   SetMouseWheelHandler(RouteMouseWheel);
   SetDroppedFilesHandler(OpenDroppedFiles);
@@ -125,6 +134,7 @@ void InstallDesktopHandlers() {
 
 void InstallProgramServices() {
   InstallModelServices();
+  InstallPreferenceServices();
   InstallEditorServices();
   InstallDesktopHandlers();
   eq_use_palette_key_numbers();

@@ -196,15 +196,16 @@ Boolean CEqPref::Write_Preference() {
   UseResFile(m_RefNum);
   WriteSettings();
   WriteAdditionalSettings();
+  bool shortcutsStored = true;
   if (preference_services().writeShortcuts != nullptr) {
-    preference_services().writeShortcuts();
+    shortcutsStored = preference_services().writeShortcuts();
     UseResFile(m_RefNum);
   }
   WritePrefsItems();
   UpdateResFile(m_RefNum);
   const OSErr err = ResError();  // UseResFile below resets it
   UseResFile(saved);
-  return err == noErr;
+  return err == noErr && shortcutsStored;
 }
 
 Boolean CEqPref::ReadPrefsItems() {

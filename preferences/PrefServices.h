@@ -17,9 +17,10 @@ struct TornOffPalette {
 
 struct PreferenceServices {
   // The button and macro shortcut tables (ids 20000 and 20001), read and
-  // written in their own files at the moments the preference file is.
+  // written in their own files at the moments the preference file is; a
+  // write that could not store them all gives false.
   void (*readShortcuts)() = nullptr;
-  void (*writeShortcuts)() = nullptr;
+  bool (*writeShortcuts)() = nullptr;
   // The torn-off template (symbol) palette windows open now.
   std::vector<TornOffPalette> (*tornOffTemplatePalettes)() = nullptr;
   std::vector<TornOffPalette> (*tornOffSymbolPalettes)() = nullptr;

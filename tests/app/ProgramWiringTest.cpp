@@ -60,8 +60,8 @@ const Seam kSeams[] = {
     SEAM(kvf_environment, style_set_name, "dg2"),
     SEAM(kvf_environment, local_time, kInstalled, kNullByDesign),
     // The preferences.
-    SEAM(preference_services, readShortcuts, "tw2"),
-    SEAM(preference_services, writeShortcuts, "tw2"),
+    SEAM(preference_services, readShortcuts, kInstalled),
+    SEAM(preference_services, writeShortcuts, kInstalled),
     SEAM(preference_services, tornOffTemplatePalettes, "tw5"),
     SEAM(preference_services, tornOffSymbolPalettes, "tw5"),
     SEAM(preference_services, composeGridPicture, "tw3"),
