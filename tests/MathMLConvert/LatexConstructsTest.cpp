@@ -82,7 +82,7 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
       {"$\\Huge\\sqrt[3]{M}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C[,,,,,,25,,0,1](M)}\\B{\\C(3)}\\V[,,,,,,25,0,,1](0)}}"},
       {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
       {"$a \\bigl( b$", "\\B{\\C(a)\\C(\\()\\C(b)}"},
-      {"$\\Bigr] a \\bigl\\langle \\Big|$", "\\B{\\C(])\\C(a)\\S(241)\\C(|)}"},
+      {"$\\Bigr] a \\bigl\\langle \\Big|$", "\\B{\\C(\\])\\C(a)\\S(241)\\C(|)}"},
       {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,,,0,,1,0,1](f)\\C[,,,,,0,,1,0,1](o)\\C[,,,,,0,,1,0,1](r)\\C( )\\C(a)\\C(<)\\C(b)}"},
   };
   Check(cases);
