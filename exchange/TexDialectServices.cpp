@@ -10,8 +10,10 @@ void eq_use_tex_dialect() {
     Handle text = ExportTex(&edit, node, minimal ? 1 : 0);
     return text != nullptr && out.attach(text);
   };
+  // Paste reads the dialect only as the "$$" pieces the LaTeX reader hands
+  // over: LaTeX, whose names mean what they say whole.
   eq_editor_services().read_tex_dialect = [](const HString& text, HString& message) -> CEq* {
-    TexReadResult read = tex_to_eq(text.view());
+    TexReadResult read = tex_to_eq(text.view(), TexSymbolNames::kWhole);
     if (!read) message = HString(tex_read_message(read.errors).c_str());
     return read.tree;
   };

@@ -413,9 +413,9 @@ structure:
   | T_root row T_of argument                             { TEX_ACTION(273); }
   | T_csqrt argument                                     { TEX_ACTION(274); }
   | T_croot row T_of argument                            { TEX_ACTION(275); }
-  | fence_left delimiter argument fence_right delimiter  { TEX_ACTION(276); }
-  | fence_left T_dot argument fence_right delimiter      { TEX_ACTION(277); }
-  | fence_left delimiter argument fence_right T_dot      { TEX_ACTION(278); }
+  | fence_left delimiter row fence_right delimiter       { TEX_ACTION(276); }
+  | fence_left T_dot row fence_right delimiter           { TEX_ACTION(277); }
+  | fence_left delimiter row fence_right T_dot           { TEX_ACTION(278); }
   | T_cases group                                        { TEX_ACTION(279); }
   | T_frac argument argument                             { TEX_ACTION(280); }
   | T_thickfrac argument argument                        { TEX_ACTION(281); }

@@ -88,12 +88,12 @@ std::string tex_rewrite_root_indices(std::string_view text, std::vector<size_t>*
   return out;
 }
 
-TexReadResult tex_to_eq(std::string_view text) {
+TexReadResult tex_to_eq(std::string_view text, TexSymbolNames names) {
   TexReadResult result;
   try {
     CEqn document;
     std::vector<size_t> inserted;
-    TexParser parser(document, tex_rewrite_root_indices(text, &inserted));
+    TexParser parser(document, tex_rewrite_root_indices(text, &inserted), names);
     const int outcome = parser.parse();
     result.errors = parser.errors();
     result.errors.first_offset = offset_in_given_text(result.errors.first_offset, inserted);

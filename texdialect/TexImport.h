@@ -18,8 +18,9 @@ struct TexReadResult {
   explicit operator bool() const { return tree != nullptr; }
 };
 
-// Reads text (in a document of the default tables, made for the read).
-TexReadResult tex_to_eq(std::string_view text);
+// Reads text (in a document of the default tables, made for the read);
+// names says how a command finds a symbol.
+TexReadResult tex_to_eq(std::string_view text, TexSymbolNames names = TexSymbolNames::kAbbreviated);
 
 // The text with each optional root index written the way the grammar reads
 // it: "\sqrt[n]" becomes "\root{n}\of " and "\csqrt[n]" "\croot{n}\of ",

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "MathMLConvert/core/LatexSynonyms.h"
 #include "model/CEqn.h"
 #include "model/EqPlugIn.h"
 #include "texdialect/TexCommandTable.h"
@@ -380,6 +381,14 @@ int TexParser::lex_run(TexValue& value, bool inFormula) {
   return finish(kTexCharRun, value);
 }
 
+SInt32 TexParser::symbol_row(const std::string& name) {
+  if (m_symbol_names == TexSymbolNames::kAbbreviated) return yy_is_symbol(&__eqn, name.c_str());
+  if (const SInt32 row = yy_is_symbol_exactly(&__eqn, name.c_str()); row >= 0) return row;
+  return FindLatexSynonym(name, [&](std::string_view same) {
+    return int(yy_is_symbol_exactly(&__eqn, std::string(same).c_str()));
+  });
+}
+
 int TexParser::C1_yylex(TexValue& value) {
   value = TexValue();
   if (m_limit_passed) return kTexEnd;
@@ -706,7 +715,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
     return finish(kTexFunctionName, value);
   }
   if (!word.empty()) {
-    if (const SInt32 symbol = yy_is_symbol(&__eqn, name.c_str()); symbol >= 0) {
+    if (const SInt32 symbol = symbol_row(name); symbol >= 0) {
       yy_pos += name.size();
       if (is_delimiter_command(yy_char) && symbol == kSymbolRowDoubleVert) return finish(kTexDvert, value);
       if (is_delimiter_command(yy_char) && symbol == kSymbolRowVert) return finish(kTexVert, value);

@@ -22,7 +22,8 @@ void TexParser::test_fail_rule(int rule, bool throwing) {
   g_fail_by_throwing = throwing;
 }
 
-TexParser::TexParser(CEqn& document, std::string_view text) : __eqn(document), m_input_size(text.size()) {
+TexParser::TexParser(CEqn& document, std::string_view text, TexSymbolNames names)
+    : __eqn(document), m_input_size(text.size()), m_symbol_names(names) {
   if (text.size() > kTexMaxTextBytes) {
     limit("TeX text size limit", kTexMaxTextBytes);
     return;

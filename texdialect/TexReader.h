@@ -27,6 +27,7 @@
 #include "foundation/rbtree.h"
 #include "model/CEq.h"
 #include "model/kvf/KvfReader.h"
+#include "texdialect/TexSymbolNames.h"
 
 class CEqn;
 
@@ -182,7 +183,7 @@ class TexParser {
  public:
   // Reads text for document (whose tables answer the symbol, function and
   // size questions; it is not changed).
-  TexParser(CEqn& document, std::string_view text);
+  TexParser(CEqn& document, std::string_view text, TexSymbolNames names = TexSymbolNames::kAbbreviated);
   ~TexParser();
   TexParser(const TexParser&) = delete;
   TexParser& operator=(const TexParser&) = delete;
@@ -250,6 +251,9 @@ class TexParser {
   void pop_env();
   const YYDEF* yy_is_all_def(const std::string& name) const;
   const std::string* yy_is_font_def(const std::string& name) const;
+  // The symbol-table row a command name (with its backslash) stands for,
+  // by the names the parser was given; -1 for none.
+  SInt32 symbol_row(const std::string& name);
   void yy_set_font(CEq* node);
 
   // ---- Rule actions (TexActions.cpp; tx3's rules go through the same table) ----
@@ -331,6 +335,7 @@ class TexParser {
   size_t m_expansion_ahead = 0;
   size_t m_input_size = 0;
   long m_links_walked = 0;
+  TexSymbolNames m_symbol_names = TexSymbolNames::kAbbreviated;
   size_t m_token_start = 0;
   int yy_char = 0;           // the last token remembered
   int yy_flag = kTexMathClose;  // 317 inside a formula, 318 outside

@@ -630,8 +630,9 @@ short TexParser::binomial() {
     dispose_tree(fence);
     return -1;
   }
-  put_slot(rel, 0, rhs(2, 3).as_node());
-  put_slot(rel, 1, rhs(3, 3).as_node());
+  // \binom{n}{k} is n over k: the build relation's upper box is slot 1.
+  put_slot(rel, 1, rhs(2, 3).as_node());
+  put_slot(rel, 0, rhs(3, 3).as_node());
   yy_set_font(rel);
   eq_set_leaf(nth_child(fence, 0), rel);
   return template_value(fence);
@@ -673,7 +674,15 @@ short TexParser::fence(CEq* left, CEq* right) {
                               : nullptr;
   if (made(t) == nullptr) return -1;
   t->SetTemplateAlign(mode);
-  put_slot(t, 0, rhs(3, 5).as_node());
+  // The content is a row, as between LaTeX's \left and \right; bound
+  // first, so that a failure leaves the parser the row as it now stands.
+  rhs(3, 5) = TexValue::Node(yy_binding(rhs(3, 5).as_node()));
+  CEq* content = yy_make_box(*this, rhs(3, 5).as_node());
+  if (content == nullptr) {
+    dispose_tree(t);
+    return -1;
+  }
+  put_slot(t, 0, content);
   dispose_tree(left);
   dispose_tree(right);
   return template_value(t);

@@ -108,9 +108,12 @@ bool RemapHas(const stentityimport (&table)[N], int number, int platform, int ve
   return false;
 }
 
+// The overline U+203E and the horizontal bar U+2015 are lines too: MathML
+// writers put them over and under a base for \overline and \underline.
 const stentityimport astEntityImportUnder[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {25, 0x003D, 200, 440}, {16, 0xFE38, 200, 440},
-    {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440},
+    {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440}, {23, 0x203E, 200, 440},
+    {23, 0x2015, 200, 440},
 };
 // The hat has its spacing form too: the circumflex U+005E is what &Hat;
 // stands for, the name the export writes the combining one with.
@@ -118,7 +121,7 @@ const stentityimport astEntityImportOver[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {23, 0x0305, 200, 440}, {25, 0x003D, 200, 440},
     {25, 0x033F, 200, 440}, {15, 0xFE37, 200, 440}, {15, 0x23DE, 200, 440}, {17, 0x23B4, 200, 440},
     {19, 0xFE35, 200, 440}, {41, 0x02DC, 372, 554}, {41, 0x0303, 372, 554}, {42, 0x0302, 372, 554},
-    {42, 0x005E, 372, 554},
+    {42, 0x005E, 372, 554}, {23, 0x203E, 200, 440}, {23, 0x2015, 200, 440},
 };
 const stentityimport astEntityImportWide[] = {{523, 0x2227, 200, 440}, {525, 0x25B3, 200, 440}};
 const stentityimport astEntityImportUnderArrow[] = {
@@ -152,14 +155,20 @@ const stentityimport astEntityImportLowerHorizontal[] = {{16, 0xFE38, 200, 440},
 const stentityspace astEntityImportSpace[] = {
     {0x200B, 200, 440, 0}, {0x200A, 200, 440, 7}, {0x2009, 200, 440, 2},
     {0x2005, 200, 440, 8}, {0xEEF2, 200, 440, 3}, {0x00A0, 200, 440, 4},
+    // The other spaces of Unicode, each as the nearest space kind.
+    {0x2000, 200, 440, 4}, {0x2001, 200, 440, 6}, {0x2002, 200, 440, 4}, {0x2003, 200, 440, 6},
+    {0x2004, 200, 440, 3}, {0x2006, 200, 440, 2}, {0x2007, 200, 440, 4}, {0x2008, 200, 440, 8},
+    {0x205F, 200, 440, 8},
 };
 
 struct ReplaceRow {
   uint32_t unicode;
   const char* text;
 };
-const ReplaceRow astReplaceUnicode[] = {{0x2062, ""},  {0x2146, "d"}, {0x2148, "i"}, {0x2061, ""},
-                                        {0x2147, "e"}, {0x200B, ""},  {0x2145, "D"}};
+// The invisible operators (function application, times, separator, plus)
+// and the zero-width space read as nothing.
+const ReplaceRow astReplaceUnicode[] = {{0x2062, ""}, {0x2146, "d"}, {0x2148, "i"}, {0x2061, ""}, {0x2147, "e"},
+                                        {0x200B, ""}, {0x2145, "D"}, {0x2063, ""}, {0x2064, ""}};
 
 struct LatexReplaceRow {
   int id;

@@ -99,19 +99,19 @@ bool CMlLatex::ReadFBox(const st_latexconvertcommand& element, LatexCommandCall&
 bool CMlLatex::ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const bool indexed = !element.options.empty();
   auto* node = Make<CMlRoot>("CMlLatex::ReadRoot", call.parent, &call.attribute, indexed ? kMlRootOf : kMlSquareRoot);
-  return node && (!indexed || ReadBox(element.options[0], call.attribute, *node->GetIndexBox())) &&
+  return node && (!indexed || ReadBox(element.options[0], ScriptLevel(call.attribute), *node->GetIndexBox())) &&
          ReadBox(LatexArgument(element, 0), call.attribute, *node->GetRadicandBox());
 }
 
 bool CMlLatex::ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlRoot>("CMlLatex::ReadCube", call.parent, &call.attribute, kMlRootOf);
-  return node && CreateCharacter("3", call.attribute, *node->GetIndexBox()) &&
+  return node && CreateCharacter("3", ScriptLevel(call.attribute), *node->GetIndexBox()) &&
          ReadBox(LatexArgument(element, 0), call.attribute, *node->GetRadicandBox());
 }
 
 bool CMlLatex::ReadFourthRoot(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlRoot>("ReadFourthRoot::ReadCube", call.parent, &call.attribute, kMlRootOf);
-  return node && CreateCharacter("4", call.attribute, *node->GetIndexBox()) &&
+  return node && CreateCharacter("4", ScriptLevel(call.attribute), *node->GetIndexBox()) &&
          ReadBox(LatexArgument(element, 0), call.attribute, *node->GetRadicandBox());
 }
 
@@ -200,6 +200,12 @@ bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& element, LatexCommandC
   plain.m_iFace = 1;
   const std::string_view inside = LatexArgument(element, 0);
   return inside.empty() || CreateCharacter(inside, plain, call.parent);
+}
+
+CMlAttribute CMlLatex::ScriptLevel(const CMlAttribute& attribute) {
+  CMlAttribute script = attribute;
+  script.m_dSize = -1;
+  return script;
 }
 
 CMlAttribute CMlLatex::Upright(const CMlAttribute& attribute) {

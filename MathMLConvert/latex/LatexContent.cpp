@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "MathMLConvert/core/LatexSynonyms.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlThrough.h"
@@ -158,6 +160,11 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& more, std::string& rest) {
   int kind = kLatexInline;
   const int ordinal = Params().nMathIndex;
   CMlError& error = Report().error;
+  std::string whole;
+  if (ordinal == 1 && FirstLatexPieceIsInAGroup(text)) {
+    whole = "$" + std::string(text) + "$";
+    text = whole;
+  }
   if (!FindMath(text, piece, kind, ordinal, true, false, error) &&
       (ordinal != 1 || !FindMath("$" + std::string(text) + "$", piece, kind, 1, true, false, error)))
     return false;
@@ -317,33 +324,13 @@ int CMlLatex::SymbolOfControlWord(std::string_view word) {
     return rows;
   }();
   if (const auto found = index.find(word); found != index.end()) return found->second;
-  // Names LaTeX's kernel and amsmath define as exact synonyms of names the
-  // table holds: each pair is tried both ways.
-  static constexpr std::pair<std::string_view, std::string_view> kSynonyms[] = {
-      {"\\le", "\\leq"},         {"\\ge", "\\geq"},        {"\\ne", "\\neq"},
-      {"\\to", "\\rightarrow"},  {"\\gets", "\\leftarrow"}, {"\\lvert", "\\vert"},
-      {"\\rvert", "\\vert"},     {"\\lVert", "\\Vert"},     {"\\rVert", "\\Vert"},
-      {"\\dots", "\\ldots"},     {"\\dotsc", "\\ldots"},    {"\\dotsb", "\\cdots"},
-      {"\\iff", "\\Longleftrightarrow"}, {"\\land", "\\wedge"}, {"\\lor", "\\vee"},
-      {"\\lnot", "\\neg"},
-  };
-  for (const auto& [one, other] : kSynonyms) {
-    const std::string_view same = word == one ? other : word == other ? one : std::string_view();
-    if (same.empty()) continue;
-    if (const auto found = index.find(same); found != index.end()) return found->second;
-  }
-  return -1;
+  return FindLatexSynonym(word, [](std::string_view same) {
+    const auto found = index.find(same);
+    return found != index.end() ? found->second : -1;
+  });
 }
 
 namespace {
-
-// The relations Unicode has a negated character for.
-constexpr std::pair<std::uint32_t, std::uint32_t> kNegatedRelations[] = {
-    {'=', 0x2260},    {'<', 0x226E},    {'>', 0x226F},    {0x2208, 0x2209}, {0x220B, 0x220C}, {0x2264, 0x2270},
-    {0x2265, 0x2271}, {0x2261, 0x2262}, {0x223C, 0x2241}, {0x2243, 0x2244}, {0x2245, 0x2247}, {0x2248, 0x2249},
-    {0x2282, 0x2284}, {0x2283, 0x2285}, {0x2286, 0x2288}, {0x2287, 0x2289}, {'|', 0x2224},    {0x2223, 0x2224},
-    {0x2225, 0x2226}, {0x22A2, 0x22AC}, {0x227A, 0x2280}, {0x227B, 0x2281},
-};
 
 // The character of a one-character element or of a symbol id; 0 for none.
 std::uint32_t CharacterOf(const st_latexconvertcommand& element, int symbol) {
@@ -366,10 +353,9 @@ bool CMlLatex::ReadNot(LatexCommandCall& call) {
   call.nextConsumed = true;
   const st_latexconvertcommand& negated = *next->base;
   if (const std::uint32_t c = CharacterOf(negated, SymbolOfControlWord(negated.name)); c != 0)
-    for (const auto& [relation, negation] : kNegatedRelations)
-      if (relation == c)
-        if (const int id = CMlEntities::GetSymbolId(negation); id >= 0)
-          return CreateSymbol(id, 0, call.attribute, call.parent);
+    if (const std::uint32_t negation = MlNegatedRelation(c); negation != 0)
+      if (const int id = CMlEntities::GetSymbolId(negation); id >= 0)
+        return CreateSymbol(id, 0, call.attribute, call.parent);
   constexpr int kSlashStrike = 21;
   auto* node = Make<CMlThrough>("CMlLatex::ReadNot", call.parent, &call.attribute, kSlashStrike, -1);
   return node && ReadItemInto(*next, call.attribute, *node->m_pBox);

@@ -52,6 +52,17 @@ LatexFound CMlLatexPieceFinder::Next(LatexPiece& piece) {
   return LatexFound::kNone;
 }
 
+bool FirstLatexPieceIsInAGroup(std::string_view text) {
+  LatexPiece piece;
+  if (CMlLatexPieceFinder(text).Next(piece) != LatexFound::kPiece) return false;
+  long open = 0;
+  for (std::size_t i = 0; i < piece.begin; ++i) {
+    if (text[i] == '{' && !IsLatexEscaped(text, i)) ++open;
+    if (text[i] == '}' && !IsLatexEscaped(text, i) && open > 0) --open;
+  }
+  return open > 0;
+}
+
 std::string StripLatexPiece(std::string_view piece) {
   std::string out;
   out.reserve(piece.size());

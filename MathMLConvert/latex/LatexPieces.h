@@ -38,6 +38,11 @@ class CMlLatexPieceFinder {
 // backslashes stands right before it (in "\\{" the brace is not escaped).
 bool IsLatexEscaped(std::string_view text, std::size_t position);
 
+// Whether the text's first math piece opens inside a brace group of the text
+// around it: then the text is one formula with math in its text
+// ("x \text{ for $a<b$}"), not a text with a formula in it.
+bool FirstLatexPieceIsInAGroup(std::string_view text);
+
 // The piece as the reader reads it: comments (from a "%" that is not
 // escaped to the end of its line) are dropped, and every other line end is a
 // blank, as TeX reads it.

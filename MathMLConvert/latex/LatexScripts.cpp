@@ -74,10 +74,11 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   else limits = hasSup && item.sup->name == "\\limits^";
 
   const CMlAttribute& attribute = call.attribute;
+  const CMlAttribute script = ScriptLevel(attribute);
   auto readScripts = [&](CMlTemplate* lower, CMlTemplate* upper) {
-    return (!hasSub || ReadBox(ScriptArgument(item.sub), attribute, *lower)) &&
-           (!item.primes || ReadBox(ScriptArgument(item.primes), attribute, *upper)) &&
-           (!hasSup || ReadBox(ScriptArgument(item.sup), attribute, *upper));
+    return (!hasSub || ReadBox(ScriptArgument(item.sub), script, *lower)) &&
+           (!item.primes || ReadBox(ScriptArgument(item.primes), script, *upper)) &&
+           (!hasSup || ReadBox(ScriptArgument(item.sup), script, *upper));
   };
   auto readBase = [&](CMlTemplate& box) {
     if (!item.base) return true;

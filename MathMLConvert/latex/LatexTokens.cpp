@@ -113,24 +113,37 @@ std::string_view CMlLatex::GetInside(int bracket, std::string_view text, std::si
   return RemoveBlank(Between(text, at + 1, end));
 }
 
-bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
-                                std::string_view& inside, std::size_t& position) const {
+std::size_t CMlLatex::FindEnclosureClosing(std::string_view text, std::string_view opening, std::string_view closing,
+                                           std::size_t position) {
   int depth = 0;
-  for (std::size_t i = position; i < text.size(); ++i) {
-    if (i + closing.size() > text.size()) return Fail(8, "GetInsideEnclose");
+  for (std::size_t i = position; i + closing.size() <= text.size(); ++i) {
     if (LatexNameAt(text, i, closing)) {
-      if (depth == 0) {
-        inside = Between(text, position, i);
-        position = i + closing.size();
-        return true;
-      }
-      --depth;
+      if (depth-- == 0) return i;
     } else if (LatexNameAt(text, i, opening)) {
       ++depth;
     }
   }
-  inside = text.substr(std::min(position, text.size()));
-  position = text.size();
+  return std::string_view::npos;
+}
+
+bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
+                                std::string_view& inside, std::size_t& position) const {
+  if (position >= text.size()) {
+    inside = {};
+    position = text.size();
+    return true;
+  }
+  const std::size_t end = FindEnclosureClosing(text, opening, closing, position);
+  // A one-character closing ("\verb|...|") that never comes leaves the
+  // rest of the text inside; a closing word must be there.
+  if (end == std::string_view::npos && closing.size() > 1) return Fail(8, "GetInsideEnclose");
+  if (end == std::string_view::npos) {
+    inside = text.substr(position);
+    position = text.size();
+    return true;
+  }
+  inside = Between(text, position, end);
+  position = end + closing.size();
   return true;
 }
 
@@ -256,6 +269,8 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     if (table != Cut::kEnd) return table;
     const Cut enclosure = CutEnclosure(text, position, element);
     if (enclosure != Cut::kEnd) return enclosure;
+    const Cut sign = CutSizedSign(text, position, element);
+    if (sign != Cut::kEnd) return sign;
   }
   if (c == '$') {
     // Up to the next "$" outside the piece's groups.
@@ -333,6 +348,34 @@ CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& posi
   return Cut::kEnd;
 }
 
+namespace {
+
+// The words that size a delimiter without pairing it: "\bigr)" without
+// its "\bigl", and "\Big|".
+constexpr std::string_view kSizedSigns[] = {"\\bigr", "\\Bigr", "\\biggr", "\\Biggr", "\\big",  "\\Big",
+                                            "\\bigg", "\\Bigg", "\\bigm", "\\Bigm", "\\biggm", "\\Biggm"};
+
+}  // namespace
+
+CMlLatex::Cut CMlLatex::SignAlone(std::string_view fence, st_latexconvertcommand& element) {
+  element = st_latexconvertcommand();
+  element.kind = kLatexGroup;
+  element.name = fence == "." ? std::string_view() : fence;
+  return Cut::kElement;
+}
+
+CMlLatex::Cut CMlLatex::CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
+  for (std::string_view word : kSizedSigns) {
+    if (!LatexNameAt(text, position, word)) continue;
+    std::size_t after = position + word.size();
+    std::string_view fence;
+    if (!GetFenceCharacter(text, after, fence)) return Cut::kEnd;
+    position = after;
+    return SignAlone(fence, element);
+  }
+  return Cut::kEnd;
+}
+
 // An enclosure opening at the position, read to its closing text; kEnd
 // when none opens there.
 CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
@@ -353,6 +396,11 @@ CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& positio
     if (row.kind == kLatexFence) {
       if (!GetFenceCharacter(text, position, fence)) return stray();
       element.options.push_back(fence);
+      // "\bigl(" groups nothing in LaTeX: without its "\bigr" it is the
+      // sign alone. Only "\left" must be closed.
+      if (row.opening != "\\left" &&
+          FindEnclosureClosing(text, row.opening, row.closing, position) == std::string_view::npos)
+        return SignAlone(fence, element);
     }
     if (!GetInsideEnclose(text, row.opening, row.closing, inside, position)) return Cut::kFailed;
     if (row.kind == kLatexBuildrel) {

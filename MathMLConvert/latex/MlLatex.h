@@ -113,6 +113,10 @@ class CMlLatex : public CMlImportReader {
   // The trimmed inside of the bracketed group at the position (1 parentheses,
   // 2 braces, 3 square brackets), position after it; "" when none is there.
   std::string_view GetInside(int bracket, std::string_view text, std::size_t& position) const;
+  // Where the closing text that matches an opening just before the position
+  // stands (openings nest); npos when it never comes.
+  static std::size_t FindEnclosureClosing(std::string_view text, std::string_view opening,
+                                          std::string_view closing, std::size_t position);
   bool GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
                         std::string_view& inside, std::size_t& position) const;
   Cut GetNextElement(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
@@ -233,6 +237,9 @@ class CMlLatex : public CMlImportReader {
   // The attribute of upright words (function names, text): italic off,
   // plain when nothing else is left.
   static CMlAttribute Upright(const CMlAttribute& attribute);
+  // The attribute of a script, limit or index: a size a style or size
+  // command gave the base is not its own; its place's script size is.
+  static CMlAttribute ScriptLevel(const CMlAttribute& attribute);
 
   // ---- characters and symbols (LatexCharacters.cpp)
 
@@ -253,6 +260,11 @@ class CMlLatex : public CMlImportReader {
   static int SymbolOfControlWord(std::string_view word);
   Cut CutTableCommand(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   Cut CutEnclosure(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
+  // A sizing word with its delimiter that pairs with nothing ("\bigr)",
+  // "\Big|"): the delimiter alone, as a group of its text; kEnd when none
+  // stands at the position.
+  Cut CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
+  static Cut SignAlone(std::string_view fence, st_latexconvertcommand& element);
   Cut CutWordOrCharacter(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   bool TakePiece(std::string piece);
   static void RewriteRows(std::vector<st_latexconvertcommand>& elements);

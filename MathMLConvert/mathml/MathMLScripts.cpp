@@ -246,9 +246,12 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     const int longArrowId = CMlEntities::GetVariableImportUnderLongArrowId(code, platform, version);
     const int arrowTemplate = under ? kMlUnderArrow : kMlOverArrow;
     if (bar != -1) return underOver(under ? kMlUnderDecoration : kMlOverDecoration, bar);
+    // An arrow over or under a base decorates it, accent or not (engines
+    // write \vec and \overrightarrow without accent="true"); only an arrow
+    // that has no decoration form makes the base the text of a long arrow.
+    if (arrow != -1) return underOver(arrowTemplate, arrow);
     if (!accent && longArrowId != -1)
       return longArrow(under ? kMlLongArrowOver : kMlLongArrowUnder, longArrowId, under);
-    if (arrow != -1) return underOver(arrowTemplate, arrow);
     if (!under) {
       const int wide = CMlEntities::GetSymbolImportWideId(code, platform, version);
       if (wide != -1) {

@@ -2,11 +2,13 @@
 // characters with a one-byte replacement, spaces, and an integral sign or a
 // large operator standing alone, which takes the next element of its row.
 #include <cstdio>
+#include <vector>
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSpace.h"
@@ -142,13 +144,32 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
   }
   // Character by character. Of several integral signs or large operators
   // in one text only the last takes the next element as its operand.
+  struct Character {
+    unsigned code;
+    std::string text;
+    int at;
+  };
+  std::vector<Character> characters;
   bool multiByte = false;
   unsigned code = 0;
   std::string character;
-  const int lastSign = LastOperatorSign(text);
   int position = 0;
   for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
-    if (!ReadCharacter(code, character, at == lastSign, attribute, parent, following, mathvariant)) return false;
+    characters.push_back({code, character, at});
+  const int lastSign = LastOperatorSign(text);
+  constexpr unsigned kNegatingSolidus = 0x0338;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    Character c = characters[i];
+    // A relation with the combining solidus after it is its negated sign.
+    if (i + 1 < characters.size() && characters[i + 1].code == kNegatingSolidus) {
+      if (const unsigned negated = MlNegatedRelation(c.code); negated != 0) {
+        c.code = negated;
+        c.text = MlUtf8Of(negated);
+        ++i;
+      }
+    }
+    if (!ReadCharacter(c.code, c.text, c.at == lastSign, attribute, parent, following, mathvariant)) return false;
+  }
   return true;
 }
 

@@ -312,6 +312,7 @@ int CMlMathType::Read_v5_templ(CMlAttribute& attr, CMlTemplate* parent, bool cre
   if (m_bCut || selector >= int(sizeof kTemplates / sizeof kTemplates[0])) return Malformed("Read_v5_templ");
   TemplateCall call{selector, variation, a, create ? parent : nullptr, create};
   if ((this->*kTemplates[selector].read)(call) != kRead) return kFailed;
+  if (SkipSurplusSlots() != kRead) return kFailed;
   // The whole byte: a COLOR_DEF (16) there is not the template's END.
   if (Try_byte(0) != mathtype::kEndRecord) return Malformed("Read_v5_templ");
   ++m_iOffset;

@@ -106,6 +106,21 @@ int CMlMathType::Skip_v5_element(int count) {
   return kRead;
 }
 
+// Newer writers give some templates more lines than the reader knows (a long
+// division of four): the template stands with the slots it has a place for.
+int CMlMathType::SkipSurplusSlots() {
+  int skipped = 0;
+  while (Try_byte(0) == kLine) {
+    CMlAttribute fresh;
+    const int r = ReadElement(fresh, nullptr, false);
+    if (r == kFailed) return kFailed;
+    if (r != kRead) break;
+    ++skipped;
+  }
+  if (skipped > 0) Warn(kMlCommandIgnored, "slots past the template's own");
+  return kRead;
+}
+
 bool CMlMathType::Slot(TemplateCall& c, CMlTemplate* box) { return SlotWith(c.attr, box); }
 
 bool CMlMathType::SlotWith(CMlAttribute& attr, CMlTemplate* box) {

@@ -157,6 +157,9 @@ class CMlMathType : public CMlImportReader {
   int ReadMatrixCells(CMlAttribute& attr, CMlTemplate* parent, bool create, int rows, int columns, int horizontal,
                       int vertical);
   int Skip_v5_element(int count);
+  // The slots after those a version 5 template reads, up to its END: read
+  // over, with a warning; kFailed when one is malformed.
+  int SkipSurplusSlots();
   int Skip_v3_element(int count) { return Skip_v5_element(count); }
   const TemplateRow& Row(const TemplateCall& c) const {
     return m_bVersion3 ? kTemplates3[c.selector] : kTemplates[c.selector];

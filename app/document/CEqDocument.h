@@ -20,6 +20,7 @@
 #include "foundation/HString.h"
 #include "platform/folders/Folders.h"
 #include "platform/framework/core/LDocument.h"
+#include "texdialect/TexSymbolNames.h"
 
 class CEqEdit;
 class CEqn;
@@ -143,8 +144,10 @@ class CEqDocument : public LSingleDoc {
 
   // TeX dialect text as the whole content, laid out, its styles the
   // defaults of their places, selected whole when asked; false, with the
-  // reader's message, when the text gives no equation.
-  bool LoadTeXText(const std::string& text, bool selectAll, std::string& message);
+  // reader's message, when the text gives no equation. A piece the LaTeX
+  // reader handed over is read with names whole.
+  bool LoadTeXText(const std::string& text, bool selectAll, std::string& message,
+                   TexSymbolNames names = TexSymbolNames::kAbbreviated);
   // MathML text as the document's equation, titled, of type 'MML ' (the
   // program's packed annotation first when asked); a failed import is shown
   // in an alert. With "Open all math tags in each window" the further math
@@ -186,8 +189,10 @@ class CEqDocument : public LSingleDoc {
   // on; true when it gave the document's equation.
   bool LoadMathTypeText(const std::string& text, std::string_view marker);
   // TeX dialect text read by LoadTeXText, the block not selected; text
-  // that cannot be converted is shown in an alert.
-  bool ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // that cannot be converted is shown in an alert: earlierRefusal when
+  // there is one (a reader that tried the text before), else the dialect's.
+  bool ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec,
+                   const std::string& earlierRefusal = {});
   // LaTeX text: the program's packed document when the text carries one,
   // else the LaTeX reader's first piece, else the TeX dialect. Warnings are
   // shown in a notice; with "Open all TeX blocks in each window" the

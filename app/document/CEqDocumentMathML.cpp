@@ -102,7 +102,7 @@ bool CEqDocument::LoadTeXAnnotation(const std::string& text, bool& dialect) {
   if (!ImportFromLatex(tex, kvf, ImportParamsForOpen(), more, rest)) return false;
   if (!more) return LoadKVFText(kvf.c_str());
   std::string message;
-  dialect = LoadTeXText(rest, false, message);
+  dialect = LoadTeXText(rest, false, message, TexSymbolNames::kWhole);
   return dialect;
 }
 

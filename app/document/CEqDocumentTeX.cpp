@@ -44,10 +44,11 @@ bool CImportTeX::loadTeXFile(const FSSpec& file, std::string& text, std::string&
   return true;
 }
 
-bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::string& message) {
+bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::string& message,
+                              TexSymbolNames names) {
   CEqEdit* editor = GetEditor();
   if (editor == nullptr) return false;
-  TexReadResult read = tex_to_eq(text);
+  TexReadResult read = tex_to_eq(text, names);
   if (!read) {
     message = tex_read_message(read.errors);
     return false;
@@ -100,10 +101,17 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   bool more = false;
   const bool packed = options.texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && LoadKVFText(kvf.c_str());
   bool read = packed || LoadMathTypeText(text, "MathType!MTEF!");
-  if (!read && ImportFromLatex(text, kvf, PieceParams(1), more, rest) && !more) read = LoadKVFText(kvf.c_str());
+  std::string latexRefusal;
+  if (!read) {
+    if (!ImportFromLatex(text, kvf, PieceParams(1), more, rest))
+      latexRefusal = MlLastReport().error.GetErrorMessage();
+    else if (!more)
+      read = LoadKVFText(kvf.c_str());
+  }
   // A piece in the TeX dialect (or no piece the reader takes): the dialect
-  // reader on what is left.
-  if (!read) return ReadTeXText(more ? rest : text, file, spec);
+  // reader on what is left. When neither reads the text, the LaTeX reader's
+  // reason is the one that fits a .tex file.
+  if (!read) return ReadTeXText(more ? rest : text, file, spec, latexRefusal);
   SetModified(false);
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   SetSpecified(true);
@@ -135,10 +143,11 @@ void CEqDocument::OpenFurtherPieces(const std::string& text, const std::string& 
   }
 }
 
-bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec,
+                              const std::string& earlierRefusal) {
   std::string reason;
-  if (!LoadTeXText(text, false, reason)) {
-    say_alert("%s", reason.c_str());
+  if (!LoadTeXText(text, false, reason, TexSymbolNames::kWhole)) {
+    say_alert("%s", (earlierRefusal.empty() ? reason : earlierRefusal).c_str());
     return false;
   }
   SetModified(false);

@@ -116,6 +116,26 @@ TEST(SymbolTable, ShapeFollowsTheKeyList) {
   EXPECT_EQ(repeated, 22);
 }
 
+// Every row whose character the Symbol font has is read from MathType data
+// by the font's code: an equation keeps its "=", "±" and "≠".
+TEST(SymbolTable, RowsWithASymbolFontGlyphHaveMathTypeKeys) {
+  const struct {
+    int id;
+    unsigned char code;
+  } keyed[] = {{187, 0x3D}, {198, 0xB3}, {379, 0xB1}, {304, 0xB9}, {227, 0xA5}, {246, 0xBC}, {241, 0xE1}};
+  for (const auto& k : keyed) {
+    const stentitysymbol* row = nullptr;
+    for (const stentitysymbol& r : astEntitySymbol)
+      if (r.id == k.id && !row) row = &r;
+    ASSERT_NE(row, nullptr) << k.id;
+    EXPECT_EQ(row->keyA[0], 6) << row->name;
+    EXPECT_EQ(row->keyA[1], k.code) << row->name;
+  }
+  int withoutKeys = 0;
+  for (const stentitysymbol& r : astEntitySymbol) withoutKeys += r.keyA[0] == 255;
+  EXPECT_EQ(withoutKeys, 557);
+}
+
 TEST(SymbolTable, EntitiesAreTheW3CNamesOfTheCharacter) {
   auto entities = W3CEntities();
   ASSERT_GT(entities.size(), 2000u);

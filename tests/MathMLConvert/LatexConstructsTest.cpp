@@ -73,6 +73,21 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
   Check(cases);
 }
 
+// A style or size command sizes its group's base, never the scripts and
+// indices on it; a sized fence without its partner is the sign alone; a
+// formula with math in its text is read whole, not only its dollar piece.
+TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
+  const Case cases[] = {
+      {"${\\displaystyle x_1}$", "\\B{\\C[,,,,,,14.4,,0,1](x)\\T[,,,,,,,,0,](16){\\B{\\C(1)}}}"},
+      {"$\\Huge\\sqrt[3]{M}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C[,,,,,,25,,0,1](M)}\\B{\\C(3)}\\V[,,,,,,25,0,,1](0)}}"},
+      {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$a \\bigl( b$", "\\B{\\C(a)\\C(\\()\\C(b)}"},
+      {"$\\Bigr] a \\bigl\\langle \\Big|$", "\\B{\\C(\\])\\C(a)\\S(241)\\C(|)}"},
+      {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,,,0,,1,0,1](f)\\C[,,,,,0,,1,0,1](o)\\C[,,,,,0,,1,0,1](r)\\C( )\\C(a)\\C(<)\\C(b)}"},
+  };
+  Check(cases);
+}
+
 TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
   const Case cases[] = {
       {"$x_i$", "\\B{\\C(x)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}"},
@@ -96,7 +111,7 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
       // A math-class command sets limits outside an inline piece.
       {"\\[\\mathop{lim}_{x}\\]", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C(l)\\C(i)\\C(m)}\\B{\\C(x)}}}"},
       {"$\\mathop{lim}_{x}$", "\\B{\\C(l)\\C(i)\\C(m)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
-      {"$\\displaystyle \\mathop{lim}_{x}$", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,,,,14.4,,0,1](l)\\C[,,,,,,14.4,,0,1](i)\\C[,,,,,,14.4,,0,1](m)}\\B{\\C[,,,,,,14.4,,0,1](x)}}}"},
+      {"$\\displaystyle \\mathop{lim}_{x}$", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,,,,14.4,,0,1](l)\\C[,,,,,,14.4,,0,1](i)\\C[,,,,,,14.4,,0,1](m)}\\B{\\C(x)}}}"},
       {"${\\int}_0 f$", "\\B{\\T[,,,,,,,,0,](31){\\B{\\C(f)}\\B{\\C(0)}\\I[,,,,,,12,0,,1](0,1)}}"},
   };
   Check(cases);

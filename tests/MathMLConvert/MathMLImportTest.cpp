@@ -295,6 +295,8 @@ TEST_F(MathMLImport, ACharacterReadsOneWayHoweverWritten) {
       {"int", 0x222B, "<mo>@</mo><mi>x</mi>", "\\B{\\T(30){\\B{\\C(x)}\\I(0,1)}}"},
       {"Hat", 0x005E, "<mover><mi>x</mi><mo>@</mo></mover>", "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(42)}}"},
       {"Hat", 0x0302, "<mover><mi>x</mi><mo>@</mo></mover>", "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(42)}}"},
+      // The ring operator of 90^\\circ.
+      {"compfn", 0x2218, "<mo>@</mo>", "\\B{\\S(134)}"},
   };
   for (const auto& row : rows) {
     const std::string utf8 = MlUtf8Of(row.code);
@@ -310,6 +312,27 @@ TEST_F(MathMLImport, ACharacterReadsOneWayHoweverWritten) {
       EXPECT_EQ(r.content, row.content) << markup;
       EXPECT_EQ(r.warnings, "") << markup;
     }
+  }
+}
+
+// Characters writers use for nothing visible, for spaces and for negation
+// read as what they stand for, without a warning.
+TEST_F(MathMLImport, InvisibleOperatorsSpacesAndNegationsReadAsMeant) {
+  const struct {
+    const char* markup;
+    std::string content;
+  } rows[] = {
+      {"<mi>a</mi><mo>&#x2063;</mo><mi>b</mi><mo>&#x2064;</mo><mi>c</mi>", "\\B{\\C(a)\\C(b)\\C(c)}"},
+      {"<mi>a</mi><mtext>&#x2003;</mtext><mi>b</mi>", "\\B{\\C(a)\\SP(6)\\C(b)}"},
+      {"<mi>a</mi><mtext>&#x2006;</mtext><mi>b</mi>", "\\B{\\C(a)\\SP(2)\\C(b)}"},
+      {"<mi>a</mi><mo>=&#x338;</mo><mi>b</mi>", "\\B{\\C(a)\\S(304)\\C(b)}"},
+      {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "\\B{\\C(a)\\S(321)\\C(B)}"},
+  };
+  for (const auto& row : rows) {
+    const mathmltest::Imported r = Import(Math(row.markup));
+    ASSERT_TRUE(r.ok) << row.markup;
+    EXPECT_EQ(r.content, row.content) << row.markup;
+    EXPECT_EQ(r.warnings, "") << row.markup;
   }
 }
 

@@ -54,6 +54,17 @@ TEST_F(TexImport, ATeXFileWithASyntaxErrorOpensNothingAndSaysWhere) {
   document->Close();
 }
 
+// LaTeX the reader refuses, which the dialect cannot read either: the
+// LaTeX reader's reason, not the dialect's syntax error at byte 0.
+TEST_F(TexImport, ATeXFileOfRefusedLatexSaysTheLatexReadersReason) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("open.tex", "\\[ \\left( x \\]"));
+  ASSERT_GE(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+  EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
+  document->Close();
+}
+
 // Three files, the second unreadable: the first is imported and selected,
 // the second's document is closed after one alert naming it, and the import
 // stops there.

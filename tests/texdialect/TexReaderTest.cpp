@@ -184,8 +184,8 @@ class TexReader : public DocumentTest {
   // A tree in short: B[...] box, M[...] multibox, c:x character, s:N
   // symbol, f:x function letter, o:x other-command letter, T<k>[...]
   // template, a<pos>/<kind> accent, v<k> stretchy, _<k> space, & mark.
-  std::string Shape(const std::string& text) {
-    TexParser parser(doc(), text);
+  std::string Shape(const std::string& text, TexSymbolNames names = TexSymbolNames::kAbbreviated) {
+    TexParser parser(doc(), text, names);
     parser.parse();
     CEq* root = parser.take_result();
     std::string out = root ? ShapeOf(root) : "null";
@@ -270,6 +270,25 @@ TEST_F(TexReader, FunctionAndSymbolNames) {
   EXPECT_EQ(Tokens("$\\sin$"), "321 317 279:" + std::to_string(sin) + " 318 322 -1");
   // \sing is no function but the start of a symbol's name.
   EXPECT_EQ(Tokens("$\\sing$").substr(0, 12), "321 317 481:");
+}
+
+// LaTeX handed over by the LaTeX reader means its names whole, or as the
+// synonyms LaTeX defines them as; the dialect's own texts may abbreviate.
+TEST_F(TexReader, LatexHandedOverMeansItsNamesWhole) {
+  auto row = [&](const char* name) { return "s:" + std::to_string(yy_is_symbol_exactly(&doc(), name)); };
+  const struct {
+    const char* text;
+    std::string whole, abbreviated;
+  } cases[] = {
+      {"$$\\le$$", "B[" + row("\\leq") + "]", "B[" + row("\\leadsto") + "]"},
+      {"$$\\leq$$", "B[" + row("\\leq") + "]", "B[" + row("\\leq") + "]"},
+      {"$$\\dots$$", "B[" + row("\\ldots") + "]", "B[o:d o:o o:t o:s]"},
+      {"$$\\al$$", "B[o:a o:l]", "B[" + row("\\aleph") + "]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shape(c.text, TexSymbolNames::kWhole), c.whole) << c.text;
+    EXPECT_EQ(Shape(c.text), c.abbreviated) << c.text;
+  }
 }
 
 TEST_F(TexReader, MacrosAndFontDefinitions) {
@@ -683,7 +702,7 @@ TEST_F(TexReader, InfixOperatorsFractionsRootsFencesAndMatrices) {
       {"$$\\frac{a}{b}$$", "B[T6[B[c:b] B[c:a] v23]]"},
       {"$$\\tfrac{a}{b}$$", "B[T7[B[c:b] B[c:a] v23]]"},
       {"$$\\frac12$$", "null"},
-      {"$$\\binom{n}{k}$$", "B[T0[B[T52[B[c:n] B[c:k]]] v3 v4]]"},
+      {"$$\\binom{n}{k}$$", "B[T0[B[T52[B[c:k] B[c:n]]] v3 v4]]"},
       {"$$\\buildrel a \\over b$$", "B[T52[B[c:b] B[c:a]]]"},
       {"$$\\sqrt x$$", "B[T11[B[c:x] v0]]"},
       {"$$\\root 3 \\of x$$", "B[T12[B[c:x] B[c:3] v0]]"},
@@ -691,6 +710,9 @@ TEST_F(TexReader, InfixOperatorsFractionsRootsFencesAndMatrices) {
       // which saw the 3 left behind).
       {"$$\\root3{}\\of{x}$$", "B[T12[B[c:x] B[c:3 B] v0]]"},
       {"$$\\left( x \\right)$$", "B[T0[B[c:x] v3 v4]]"},
+      // A fence holds a row, as LaTeX's do.
+      {"$$\\left( x^2 + 1 \\right)$$", "B[T0[B[c:x T17[B[c:2]] s:502 c:1] v3 v4]]"},
+      {"$$\\left( {x} \\right)$$", "B[T0[B[c:x] v3 v4]]"},
       {"$$\\left. x \\right)$$", "B[T2[B[c:x] v4]]"},
       {"$$\\left( x \\right.$$", "B[T1[B[c:x] v3]]"},
       {"$$\\left. x \\right.$$", "null"},

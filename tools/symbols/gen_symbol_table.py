@@ -139,6 +139,22 @@ def read_glyph_names(texmf):
     return names
 
 
+# Glyphs of the Symbol font that the glyph list leaves out or gives another
+# character: the pieces of tall delimiters and integrals, which Unicode
+# encodes in its own block, and the angle brackets, whose glyphs mathematics
+# writes as U+27E8 and U+27E9.
+SYMBOL_FONT_CHARACTERS = {
+    'parenlefttp': 0x239B, 'parenleftex': 0x239C, 'parenleftbt': 0x239D,
+    'parenrighttp': 0x239E, 'parenrightex': 0x239F, 'parenrightbt': 0x23A0,
+    'bracketlefttp': 0x23A1, 'bracketleftex': 0x23A2, 'bracketleftbt': 0x23A3,
+    'bracketrighttp': 0x23A4, 'bracketrightex': 0x23A5, 'bracketrightbt': 0x23A6,
+    'bracelefttp': 0x23A7, 'braceleftmid': 0x23A8, 'braceleftbt': 0x23A9, 'braceex': 0x23AA,
+    'bracerighttp': 0x23AB, 'bracerightmid': 0x23AC, 'bracerightbt': 0x23AD,
+    'integralex': 0x23AE, 'arrowhorizex': 0x23AF, 'arrowvertex': 0x23D0,
+    'angleleft': 0x27E8, 'angleright': 0x27E9,
+}
+
+
 def read_symbol_font(texmf, glyphs, unicode_names):
     """Character code of each glyph of Adobe's Symbol font (its AFM), by the
     Unicode character the glyph name stands for; Greek glyph names stand for
@@ -151,6 +167,8 @@ def read_symbol_font(texmf, glyphs, unicode_names):
         code, name = int(m.group(1)), m.group(2)
         if name in glyphs:
             codes.setdefault(glyphs[name], code)
+        if name in SYMBOL_FONT_CHARACTERS:
+            codes.setdefault(SYMBOL_FONT_CHARACTERS[name], code)
         letter = name.lower()
         capital = name[0].isupper()
         for candidate, greek_code in greek:
@@ -253,6 +271,9 @@ for row in range(158, 162):
 # Values the key rows imply: the preferred row of U+2205, and "nvge" shared by
 # the two "not greater or equal" rows, neither preferred.
 BY_NAME = {
+    # LaTeX's \circ is the ring operator (90^\circ, f \circ g); the W3C entity
+    # of that name is the modifier circumflex.
+    'circ': dict(code=0x2218, entity='compfn', level=1),
     'varnothing': dict(code=0x2205, preferred=1),
     'ngeq': dict(code=0x2271, entity='nvge', level=1, preferred=0),
     'ngeqslant': dict(code=0x2A7E, entity='nvge', level=1, preferred=0),
@@ -422,8 +443,10 @@ def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolf
         row['wa'] = wa
         # MathType keys: the Symbol font's code for the character, under the
         # typeface MathType files Greek letters (4 lower case, 5 capitals) and
-        # symbols (6) by.
-        if position in TELLING or code not in symbol_font:
+        # symbols (6) by. A row given above keeps the keys given with it; the
+        # others, given or not, follow from the Symbol font (an equation's
+        # "=" or "±" is read by them).
+        if 'keyA' in given or code not in symbol_font:
             row['keyA'] = given.get('keyA', (255, 255))
             row['keyB'] = given.get('keyB', (255, 0x00FF))
         else:
