@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "dialogs/HUnitEditText.h"
+#include "foundation/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
