@@ -22,5 +22,4 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
   return gTearOffMaker ? gTearOffMaker(super, kind, row, picture, frame, refCon) : nullptr;
 }
 
-void InitializeStyleSets() {}
 void RunPreferenceDialog(LWindow*) {}

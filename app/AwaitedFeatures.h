@@ -1,9 +1,9 @@
 // What the application object asks of parts of the program that are not
 // built yet, in one place: the tool windows (main toolbar, user toolbar,
-// clip window, torn-off palettes), the style-set manager and the preference
-// dialog. Their commands are refused here
-// (disabled in the menus, doing nothing when sent anyway) and their calls do
-// nothing, so each part, when it comes, replaces one entry.
+// clip window, torn-off palettes) and the preference dialog. Their commands
+// are refused here (disabled in the menus, doing nothing when sent anyway)
+// and their calls do nothing, so each part, when it comes, replaces one
+// entry.
 #pragma once
 
 #include "platform/base/MacTypes.h"
@@ -24,7 +24,5 @@ void SetTearOffWindowMaker(TearOffWindowMaker maker);
 LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
                            UInt32 refCon);
 
-// The style sets of the user data folder: nothing to load yet.
-void InitializeStyleSets();
 // The preference dialog for a document window: none yet.
 void RunPreferenceDialog(LWindow* window);

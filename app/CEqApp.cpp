@@ -16,6 +16,7 @@
 #include "app/document/OpenDialog.h"
 #include "exchange/SpeechOutput.h"
 #include "app/UpdateCheck.h"
+#include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
@@ -90,6 +91,7 @@ CEqApp::CEqApp() {
     std::_Exit(1);  // at once: the preferences are not written back
   }
   RegisterApplicationClasses();
+  mStyleSets = std::make_unique<CStyleSetManager>();
 }
 
 CEqApp::~CEqApp() {
@@ -102,6 +104,7 @@ CEqApp::~CEqApp() {
   mTemplateTearOffs.clear();
   mSymbolTearOffs.clear();
   mOpenTypeFontNames.clear();
+  mStyleSets.reset();
   mPreferences.reset();  // writes every preference back, through the seams
   RemoveProgramServices();
   CNotificationCenter::destroy();
@@ -136,14 +139,15 @@ void CEqApp::Initialize() {
 // ---- First start-up -----------------------------------------------------------------------
 
 void CEqApp::StartingUp(bool makeNewDocument) {
-  if (!bInstanceFlag) {
+  const bool first = !bInstanceFlag;
+  if (first) {
     GenerateToolWindowSym();
     GenerateToolWindowTem();
     for (CommandT command : {12302, 12300, 12301}) ObeyCommand(command, nullptr);
     bInstanceFlag = true;
   }
   if (makeNewDocument) ObeyCommand(cmd_New, nullptr);
-  InitializeStyleSets();
+  if (first) mStyleSets->Initialize();
 }
 
 void CEqApp::GenerateToolWindowTem() { GenerateToolWindows(CEqPref::sTemTOWinList, mTemplateTearOffs, true); }

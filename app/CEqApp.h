@@ -24,6 +24,7 @@
 #include "preferences/CEqPref.h"
 
 class CEqDocument;
+class CStyleSetManager;
 class LActiveScroller;
 class LMenu;
 class LWindow;
@@ -61,8 +62,8 @@ class CEqApp : public LDocApplication {
   static bool IsUpdateCheckDue(bool recorded, UInt32 now, UInt32 lastCheck);
 
   // The first-time start-up of the open-application and open-documents
-  // events: the tool windows once, then (asked for) an untitled document,
-  // then the style sets.
+  // events: the tool windows, then (asked for) an untitled document, then
+  // the style sets; only the document comes again at a later event.
   void StartingUp(bool makeNewDocument);
   void GenerateToolWindowTem();
   void GenerateToolWindowSym();
@@ -87,6 +88,9 @@ class CEqApp : public LDocApplication {
   static CEqDocument* FrontDocument();
   CEqDocument* DocumentOfFile(const FSSpec& spec) const;
   std::vector<CEqDocument*> Documents() const;
+
+  // The style sets of the user data folder.
+  CStyleSetManager& StyleSetManager() const { return *mStyleSets; }
 
   // ---- Menus and commands ----
   void MakeDezodavovFontMenu();
@@ -172,6 +176,7 @@ class CEqApp : public LDocApplication {
   std::vector<tearoffwindow> mTemplateTearOffs;
   std::vector<tearoffwindow> mSymbolTearOffs;
   std::unique_ptr<CEqPref> mPreferences;
+  std::unique_ptr<CStyleSetManager> mStyleSets;
   std::vector<std::string> mOpenTypeFontNames;
   bool mAquaMenus = false;
   ResIDT mApplicationMenuID = 0;

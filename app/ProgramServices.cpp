@@ -1,5 +1,6 @@
 #include "app/ProgramServices.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/document/CEqDocument.h"
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/WindowToolServices.h"
+#include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/palette/EqPaletteTable.h"
@@ -25,6 +27,7 @@
 #include "preferences/KvfSettings.h"
 #include "preferences/ModelSettings.h"
 #include "preferences/PrefServices.h"
+#include "toolwindows/StyleSetServices.h"
 #include "toolwindows/UserShortcuts.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
@@ -85,6 +88,20 @@ void RedrawToolWindows() {
 
 void RouteMouseWheel(const MouseWheelRecord& wheel) { CEqApp::RouteMouseWheel(wheel); }
 
+// The style set last applied or found equal, for "\SSNAME" and the EPS
+// header.
+void CurrentStyleSetName(Str255 name) {
+  const std::string current = theApp ? theApp->StyleSetManager().CurrentStyleSetName() : std::string();
+  name[0] = UInt8(std::min<size_t>(current.size(), 255));
+  std::copy_n(current.data(), name[0], name + 1);
+}
+
+const LMenu* StyleSetMenu() { return theApp ? &theApp->StyleSetManager().StyleSetMenu() : nullptr; }
+
+SInt16 CheckMarkStyleSet(LStdPopupMenu* popup, SInt16 current) {
+  return theApp ? theApp->StyleSetManager().checkMarkStyleSet(popup, current) : 0;
+}
+
 // ---- The seams, layer by layer ----
 
 void InstallModelServices() {
@@ -98,7 +115,14 @@ void InstallModelServices() {
   kvf_use_preference_settings();
   KvfEnvironment kvf = kvf_environment();
   kvf.document_window = DocumentWindowOf;
+  kvf.style_set_name = CurrentStyleSetName;
   kvf_set_environment(&kvf);
+}
+
+void InstallStyleSetServices() {
+  StyleSetServices& sets = style_set_services();
+  sets.style_set_menu = StyleSetMenu;
+  sets.check_mark_style_set = CheckMarkStyleSet;
 }
 
 void InstallEditorServices() {
@@ -137,11 +161,13 @@ void InstallProgramServices() {
   InstallPreferenceServices();
   InstallEditorServices();
   InstallDesktopHandlers();
+  InstallStyleSetServices();
   eq_use_palette_key_numbers();
 }
 
 void RemoveProgramServices() {
   palette_key_services() = {};
+  style_set_services() = {};
   SetPictureToPng(nullptr);
   SetDroppedFilesHandler(nullptr);
   SetMouseWheelHandler(nullptr);

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "dialogs/HUnitEditText.h"
+#include "foundation/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -121,7 +121,7 @@ constexpr OffRow kAlwaysOff[] = {
     {1034, &ImportExportOption::mathMLOpenAllInWindows},
     {1113, &ImportExportOption::texOpenAllInWindows},
 };
-// Panes the user cannot change: OK leaves what they show.
+// Panes the user cannot change: OK leaves their fields as they are.
 constexpr PaneIDT kDisabled[] = {1006, 1013, 1019, 1029, 1507, 1508, 1509};
 constexpr PaneIDT kOptionalDisabled[] = {1510, 1511, 1512};
 // Panes the code below reaches besides the tables'.
@@ -159,6 +159,11 @@ constexpr SInt16 ResolutionItem(SInt16 dpi) {
 constexpr double kShiftLimitPoints = 20;
 
 constexpr PaneIDT kClipboardFormats[] = {1005, 1015, 1006, 1028, 1007};
+
+// Pop-up 1106: item 1 "None", item 2 "Marked packages", items 3-11 the
+// packages of flag bits 1-9.
+constexpr UInt32 kPackageItemBits = 0x3FE;
+constexpr SInt16 kNoPackageItem = 1, kMarkedPackagesItem = 2, kFirstPackageItem = 3, kLastPackageItem = 11;
 
 // A stored UTF-8 text as a field shows it: empty when it is over 255 bytes
 // or has characters the field cannot show.
@@ -306,9 +311,6 @@ SInt16 CImportExportOptions::ChosenResolution() {
 // The LaTeX packages: items 3-11 stand for flag bits 1-9, each marked when
 // its bit is set; flags 0 mark and show item 1 ("None"). Otherwise the item
 // shown stays when its bit is set, else item 2 is shown.
-constexpr UInt32 kPackageItemBits = 0x3FE;
-constexpr SInt16 kNoPackageItem = 1, kMarkedPackagesItem = 2, kFirstPackageItem = 3, kLastPackageItem = 11;
-
 void CImportExportOptions::Set_PackageOptions(UInt32 flags) {
   m_PackageFlags = flags;
   LControl* menu = Control(kPackagePopup);

@@ -66,14 +66,4 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
 
 std::string KVFile::LastErrorText() const { return mLastErrno != 0 ? std::strerror(mLastErrno) : std::string(); }
 
-std::string MacRomanTitle(const std::string& utf8) {
-  std::string roman;
-  if (Utf8ToMacRoman(utf8, &roman)) return roman;
-  roman.clear();
-  for (const unsigned char c : utf8)
-    if (c < 0x80)
-      roman += char(c);
-    else if ((c & 0xC0) != 0x80)
-      roman += '?';
-  return roman;
-}
+std::string MacRomanTitle(const std::string& utf8) { return Utf8ToMacRomanShown(utf8); }

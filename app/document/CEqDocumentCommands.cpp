@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/CEqApp.h"
 #include "app/document/CEqDocument.h"
 #include "app/document/CImportTeX.h"
 #include "app/document/ClientContents.h"
 #include "app/document/DocumentMessages.h"
+#include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "platform/base/LException.h"
@@ -27,9 +29,7 @@ constexpr CommandT kFirstColorCommand = 20000, kLastColorCommand = 29999;
 
 // Commands whose work is not built yet: refused here, shown disabled.
 constexpr CommandT kRefusedCommands[] = {
-    kStyleSetDialog,    // style sets
-    kDefaultStyleSet,
-    kFactoryStyleSet,
+    kStyleSetDialog,  // the style-set dialog
 };
 
 bool IsRefused(CommandT command) {
@@ -90,6 +90,12 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
       AskSaveAs(spec, true);
       return true;
     }
+    case kDefaultStyleSet:
+      if (theApp) theApp->StyleSetManager().setDefaultStyleSet();
+      return true;
+    case kFactoryStyleSet:
+      if (theApp) theApp->StyleSetManager().setFactoryStyleSet();
+      return true;
     case kCmdImportTeX: CImportTeX(this).import(); return true;
     case kImportMathML: ImportMathMLFiles(GetSuperCommander()); return true;
     default: break;
@@ -126,6 +132,8 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
     case cmd_SaveAs:
     case kCmdImportTeX:
     case kImportMathML: outEnabled = true; return;
+    case kDefaultStyleSet:
+    case kFactoryStyleSet: outEnabled = GetEditor() != nullptr; return;
     // Revert reads the file again: there must be a file, and changes to drop.
     case cmd_Revert: outEnabled = mFile && IsSpecified() && IsModified(); return;
     default: LSingleDoc::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);

@@ -18,7 +18,7 @@ inline constexpr SInt16 kCannotSave = 66;
 inline constexpr SInt16 kNothingToSave = 67;
 inline constexpr SInt16 kCannotSaveBecause = 68;  // "%s" stands for the reason
 inline constexpr SInt16 kWiderThanMaximum = 78;
-inline constexpr SInt16 kRevertQuestion = 79;
+inline constexpr SInt16 kRevertQuestion = 80;
 
 inline constexpr SInt16 kQuestionAlert = 128;  // OK 1, Cancel 2
 inline constexpr SInt16 kCautionAlert = 129;

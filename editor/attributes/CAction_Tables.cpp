@@ -82,16 +82,46 @@ UInt8 CAction_Define_Style::Do(const STYLE_TABLE* styles) {
   return Replace(nullptr, nullptr, nullptr, styles);
 }
 
-CAction_Define_StyleSet::CAction_Define_StyleSet(CEqEdit* edit)
-    : CAction_DefineTables(edit, ACTION_DEFINE_STYLESET, kAll, true, true) {}
+CAction_Define_StyleSet::CAction_Define_StyleSet(CEqEdit* edit) : CAction(edit, ACTION_DEFINE_STYLESET, 1) {}
 UInt8 CAction_Define_StyleSet::Do() { edbasics::fail("a style set without tables"); }
+
+UInt8 CAction_Define_StyleSet::Do(const StyleSetSettings& settings) {
+  if (m_Edit == nullptr || m_State != kNew) edbasics::fail("a style set put twice");
+  m_Before = StyleSetSettings::OfDocument(*m_Edit);
+  m_After = settings;
+  Put(m_After);
+  m_State = kDone;
+  return 1;
+}
+
 UInt8 CAction_Define_StyleSet::Do(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles,
                                   const char* gaps) {
-  if (m_Edit == nullptr || m_State != kNew || gaps == nullptr) edbasics::fail("a style set without gaps");
-  return Replace(sizes, spacing, gaps, styles);
+  if (m_Edit == nullptr || gaps == nullptr) edbasics::fail("a style set without gaps");
+  StyleSetSettings settings = StyleSetSettings::OfDocument(*m_Edit);
+  if (sizes != nullptr) std::copy_n(sizes, kSizeTableCount, settings.sizes);
+  if (spacing != nullptr) std::copy_n(spacing, kSpacingTableCount, settings.spacing);
+  if (styles != nullptr) std::copy_n(styles, kStyleTableCount, settings.styles);
+  std::transform(gaps, gaps + kGapTableSize, settings.gaps, [](char c) { return UInt8(c); });
+  return Do(settings);
 }
-void CAction_Define_StyleSet::Shown() {
+
+UInt8 CAction_Define_StyleSet::UnDo() { return Again(kDone, m_Before, kUndone); }
+UInt8 CAction_Define_StyleSet::ReDo() { return Again(kUndone, m_After, kDone); }
+
+UInt8 CAction_Define_StyleSet::Again(SInt32 from, const StyleSetSettings& settings, SInt32 to) {
+  if (m_Edit == nullptr) return 0;
+  if (m_State != from) fail("a style set undone or redone out of turn");
+  Put(settings);
   if (auto refresh = eq_editor_services().refresh_toolbars) refresh();
+  m_State = to;
+  return 1;
+}
+
+void CAction_Define_StyleSet::Put(const StyleSetSettings& settings) {
+  CEqEdit& e = *m_Edit;
+  PutStyleSetSettings(e, settings);
+  e.m_Status |= CEqEdit::kStatusStyleStale;
+  e.ed_relayout_all(kEqStateNew);
 }
 
 // ---- The commands ----
@@ -112,4 +142,8 @@ UInt8 CEqEdit::EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const 
                                 const char* gaps) {
   return edcmd::kept<CAction_Define_StyleSet>(
       *this, [&](CAction_Define_StyleSet& a) { return a.Do(sizes, spacing, styles, gaps); });
+}
+
+UInt8 CEqEdit::EDefine_StyleSet(const StyleSetSettings& settings) {
+  return edcmd::kept<CAction_Define_StyleSet>(*this, [&](CAction_Define_StyleSet& a) { return a.Do(settings); });
 }

@@ -1,5 +1,5 @@
 // The actions that replace the document's tables the layout reads: sizes,
-// spacing with the gaps, styles, or all four as a style set. Each keeps the
+// spacing with the gaps, styles, or a whole style set. Each keeps the
 // tables it replaced inside itself and exchanges them on undo and redo;
 // the tables are values, so the actions stay valid whatever the tree does.
 #pragma once
@@ -7,6 +7,7 @@
 #include "editor/core/CAction.h"
 #include "foundation/HUnit.h"
 #include "model/EqTables.h"
+#include "model/StyleSetSettings.h"
 
 class CAction_DefineTables : public CAction {
  public:
@@ -14,7 +15,7 @@ class CAction_DefineTables : public CAction {
   UInt8 ReDo() override;
 
   // Which tables an action covers.
-  enum : unsigned { kSizes = 1, kSpacing = 2, kGaps = 4, kStyles = 8, kAll = 15 };
+  enum : unsigned { kSizes = 1, kSpacing = 2, kGaps = 4, kStyles = 8 };
   // The tables not in the document now (the previous ones after Do).
   struct Tables {
     HUnit sizes[kSizeTableCount];
@@ -68,14 +69,25 @@ class CAction_Define_Style : public CAction_DefineTables {
   UInt8 Do(const STYLE_TABLE* styles);
 };
 
-class CAction_Define_StyleSet : public CAction_DefineTables {
+// A style set put on the document as one step: the four tables, the font
+// table, the symbol choices, the accent switch, the upright switch when the
+// set has one, and the arrows. Undo puts all of them back together.
+class CAction_Define_StyleSet : public CAction {
  public:
   explicit CAction_Define_StyleSet(CEqEdit* edit);
   UInt8 Do() override;
-  // Null sizes, spacing or styles keep those tables; the gaps are always
-  // replaced. Undo puts back all four.
+  UInt8 Do(const StyleSetSettings& settings);
+  // The four tables alone: null sizes, spacing or styles keep those
+  // tables; the gaps are always replaced.
   UInt8 Do(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
+  UInt8 UnDo() override;
+  UInt8 ReDo() override;
 
  private:
-  void Shown() override;
+  UInt8 Again(SInt32 from, const StyleSetSettings& settings, SInt32 to);
+  // Puts the settings on the document and lays it out.
+  void Put(const StyleSetSettings& settings);
+
+  StyleSetSettings m_Before;
+  StyleSetSettings m_After;
 };

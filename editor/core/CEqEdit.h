@@ -32,6 +32,7 @@
 #include "model/kvf/SelectionWriter.h"
 #include "platform/draw/Quickdraw.h"
 
+struct StyleSetSettings;
 enum EQMATRIX_ROW_COL : SInt32;
 
 class CEqEdit : public CEqn {
@@ -235,6 +236,8 @@ class CEqEdit : public CEqn {
   UInt8 EDefine_Spacing(const HUnit* spacing, const char* gaps);
   UInt8 EDefine_Style(const STYLE_TABLE* styles);
   UInt8 EDefine_StyleSet(const HUnit* sizes, const HUnit* spacing, const STYLE_TABLE* styles, const char* gaps);
+  // A whole style set (model/StyleSetSettings.h) as one undoable step.
+  UInt8 EDefine_StyleSet(const StyleSetSettings& settings);
 
   EqCaret m_Caret;
   EqBlockSelection m_Selection;

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -336,31 +335,41 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
   return noErr;
 }
 
-OSErr ReadWholeFile(const fs::path& path, size_t maxSize, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    return fs::exists(path, ec) ? ioErr : fnfErr;
-  }
-  // Read in one go when the size is known (a file that grows meanwhile is
-  // read on in chunks up to the limit).
-  std::error_code ec;
-  const uintmax_t expected = fs::file_size(path, ec);
+namespace {
+
+// A reader's failures are either a missing file or one that cannot be read.
+OSErr ReadError(int error) { return FileError(error) == fnfErr ? fnfErr : ioErr; }
+
+}  // namespace
+
+OSErr ReadWholeFile(const fs::path& path, size_t maxSize, std::string* out, FileKinds kinds) {
+  // Opened without waiting: a FIFO with no writer must not hold the caller.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadError(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return ReadError(errno);
+  const bool regular = S_ISREG(info.st_mode);
+  if (S_ISDIR(info.st_mode) || (!regular && kinds == FileKinds::kRegularOnly)) return ioErr;
+  if (regular && uintmax_t(info.st_size) > maxSize) return kEofErr;
+  // A pipe or device the caller accepts is read as it comes; a regular
+  // file never blocks.
+  if (!regular) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string bytes;
-  if (!ec && expected > maxSize) return kEofErr;
-  if (!ec && expected > 0) {
-    bytes.resize(size_t(expected));
-    in.read(bytes.data(), std::streamsize(expected));
-    bytes.resize(size_t(in.gcount()));
-  }
+  if (regular) bytes.reserve(size_t(info.st_size));
   char buffer[16384];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const size_t n = size_t(in.gcount());
-    if (bytes.size() + n > maxSize) return kEofErr;
-    bytes.append(buffer, n);
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ReadError(errno);
+    if (n == 0) break;
+    // A file that grows meanwhile is read on up to the limit.
+    if (bytes.size() + size_t(n) > maxSize) return kEofErr;
+    bytes.append(buffer, size_t(n));
   }
-  if (in.bad()) return ioErr;
   *out = std::move(bytes);
   return noErr;
 }

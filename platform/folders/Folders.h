@@ -88,9 +88,15 @@ OSErr MoveToTrash(const std::filesystem::path& path);
 // process, at the first move or call.
 std::filesystem::path TrashFolder();
 
-// Reads a whole file of at most maxSize bytes; fnfErr, ioErr, or eofErr when
-// the file is bigger than that.
-OSErr ReadWholeFile(const std::filesystem::path& path, size_t maxSize, std::string* out);
+// What ReadWholeFile accepts besides regular files: pipes and devices too
+// (a document given as /dev/stdin), or nothing else.
+enum class FileKinds { kAny, kRegularOnly };
+// Reads a whole file of at most maxSize bytes; fnfErr, ioErr (a folder, or
+// what the kinds leave out), or eofErr when the file is bigger than that (a
+// regular file found bigger is not read at all). The open never waits for a
+// FIFO's writer.
+OSErr ReadWholeFile(const std::filesystem::path& path, size_t maxSize, std::string* out,
+                    FileKinds kinds = FileKinds::kAny);
 
 // The file's type and creator, kept in extended attributes when the file
 // system allows (nothing depends on them being there).

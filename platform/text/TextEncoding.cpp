@@ -24,57 +24,82 @@ int UnicodeToMacRoman(UInt32 codePoint) {
   return -1;
 }
 
+void AppendUtf8(std::string& out, UInt32 cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+size_t DecodeUtf8(std::string_view text, size_t at, UInt32* codePoint) {
+  const UInt8 lead = UInt8(text[at]);
+  UInt32 cp;
+  size_t extra;
+  if (lead < 0x80) {
+    cp = lead, extra = 0;
+  } else if ((lead & 0xE0) == 0xC0) {
+    cp = lead & 0x1F, extra = 1;
+  } else if ((lead & 0xF0) == 0xE0) {
+    cp = lead & 0x0F, extra = 2;
+  } else if ((lead & 0xF8) == 0xF0) {
+    cp = lead & 0x07, extra = 3;
+  } else {
+    return 0;
+  }
+  if (text.size() - at <= extra) return 0;
+  for (size_t k = 1; k <= extra; ++k) {
+    const UInt8 c = UInt8(text[at + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  // Overlong forms and surrogates are not well-formed.
+  static constexpr std::array<UInt32, 4> kMinimum = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  *codePoint = cp;
+  return extra + 1;
+}
+
 std::string MacRomanToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    UInt32 cp = MacRomanToUnicode(UInt8(c));
-    if (cp < 0x80) {
-      out += char(cp);
-    } else if (cp < 0x800) {
-      out += char(0xC0 | (cp >> 6));
-      out += char(0x80 | (cp & 0x3F));
-    } else {
-      out += char(0xE0 | (cp >> 12));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    }
-  }
+  for (char c : text) AppendUtf8(out, MacRomanToUnicode(UInt8(c)));
   return out;
 }
 
 bool Utf8ToMacRoman(std::string_view text, std::string* out) {
   out->clear();
   out->reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const UInt8 lead = UInt8(text[i]);
-    UInt32 cp;
-    size_t extra;
-    if (lead < 0x80) {
-      cp = lead, extra = 0;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F, extra = 1;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F, extra = 2;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07, extra = 3;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= extra) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const UInt8 c = UInt8(text[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms and surrogates are not well-formed.
-    static constexpr std::array<UInt32, 4> kMinimum = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    const int b = UnicodeToMacRoman(cp);
+  for (size_t i = 0; i < text.size();) {
+    UInt32 cp = 0;
+    const size_t length = DecodeUtf8(text, i, &cp);
+    const int b = length != 0 ? UnicodeToMacRoman(cp) : -1;
     if (b < 0) return false;
     *out += char(b);
-    i += extra + 1;
+    i += length;
   }
   return true;
+}
+
+std::string Utf8ToMacRomanShown(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    UInt32 cp = 0;
+    const size_t length = DecodeUtf8(text, i, &cp);
+    const int b = length != 0 ? UnicodeToMacRoman(cp) : -1;
+    out += b >= 0 ? char(b) : '?';
+    i += length != 0 ? length : 1;
+  }
+  return out;
 }

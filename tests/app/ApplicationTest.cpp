@@ -179,6 +179,21 @@ TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {
   EXPECT_FALSE(enabled);
 }
 
+// Style sets that cannot be had are told once, with their own message, and
+// the start-up goes on.
+TEST_F(Application, StartingUpWithoutStyleSetsSaysSoOnceAndGoesOn) {
+  g_kvUserDataPath = folder / "user";
+  std::filesystem::create_directories(g_kvUserDataPath);
+  std::ofstream(g_kvUserDataPath / "StyleSets") << "a file where the folder should be";
+  ResetAlerts();
+  shell->StartingUp(true);
+  shell->StartingUp(false);  // a later open-documents event
+  EXPECT_EQ(shell->Documents().size(), 1u);
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].params[0], Message(79));
+  EXPECT_NE(Message(79), Message(80)) << "the Revert question has a place of its own";
+}
+
 TEST_F(Application, StartingUpMakesAnUntitledDocumentWhenAsked) {
   shell->StartingUp(false);
   EXPECT_TRUE(shell->Documents().empty());

@@ -2,6 +2,8 @@
 // box with Option, the ruler, and documents edited for a client program.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/window/CEqFrameWnd.h"
 #include "app/document/ClientContents.h"
 #include "app/DocumentWindows.h"
@@ -154,19 +156,40 @@ TEST_F(DocumentCommands, ColourCommandsNeedAColourOfTheTable) {
 
 TEST_F(DocumentCommands, CommandsNotBuiltYetAreRefusedAndDisabled) {
   CEqDocument* document = New();
-  for (CommandT command : {CommandT(10112), CommandT(10113), CommandT(10114)}) {
-    bool enabled = true, usesMark = false;
-    UInt16 mark = 0;
-    document->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
-    EXPECT_FALSE(enabled) << command;
-    EXPECT_TRUE(document->ProcessCommand(command)) << command;
-  }
-  Str255 name{};
-  bool enabled = false, usesMark = false;
+  bool enabled = true, usesMark = false;
   UInt16 mark = 0;
+  document->FindCommandStatus(10112, enabled, usesMark, mark, nullptr);
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(document->ProcessCommand(10112));
+  Str255 name{};
+  enabled = false;
   document->FindCommandStatus(cmd_Save, enabled, usesMark, mark, name);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), Message(51));
+}
+
+// The default and factory settings come on the front document as one undo
+// step, and the text saved names the set put on it.
+TEST_F(DocumentCommands, TheDefaultAndFactorySettingsComeOnTheFrontDocument) {
+  CEqDocument* document = New();
+  CEqEdit& editor = *document->GetEditor();
+  CEqnTables::m_DefaultSumSymbolIdx = 5;
+  for (const auto& [command, sum, setName] :
+       {std::tuple{CommandT(10113), 5, "Default Settings"}, std::tuple{CommandT(10114), 3, "Factory Settings"}}) {
+    SCOPED_TRACE(command);
+    bool enabled = false, usesMark = false;
+    UInt16 mark = 0;
+    document->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
+    EXPECT_TRUE(enabled);
+    const SInt16 before = editor.m_sum_index;
+    EXPECT_TRUE(document->ProcessCommand(command));
+    EXPECT_EQ(editor.m_sum_index, sum);
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_EQ(editor.m_ActionMgr.Undo(), 1);
+    EXPECT_EQ(editor.m_sum_index, before);
+    ASSERT_EQ(editor.m_ActionMgr.Redo(), 1);
+    EXPECT_NE(SavedText(*document).find(std::string("\\SSNAME(") + setName + ")"), std::string::npos);
+  }
 }
 
 TEST_F(DocumentCommands, ClosingAWindowNumbersTheWindowItemsAgain) {

@@ -23,6 +23,7 @@
 #include "preferences/CPref.h"
 #include "preferences/PrefServices.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "toolwindows/StyleSetServices.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -57,7 +58,7 @@ const Seam kSeams[] = {
     SEAM(kvf_environment, read_settings, kInstalled),
     SEAM(kvf_environment, forget_format_alert, kInstalled),
     SEAM(kvf_environment, document_window, kInstalled),
-    SEAM(kvf_environment, style_set_name, "dg2"),
+    SEAM(kvf_environment, style_set_name, kInstalled),
     SEAM(kvf_environment, local_time, kInstalled, kNullByDesign),
     // The preferences.
     SEAM(preference_services, readShortcuts, kInstalled),
@@ -102,6 +103,9 @@ const Seam kSeams[] = {
     SEAM(palette_key_services, pop_button_key, "tw4"),
     SEAM(palette_key_services, user_toolbar_key, "tw8"),
     Seam{"main toolbar", [] { return MainToolbar() != nullptr; }, "tw7"},
+    // What the main toolbar asks of the style sets.
+    SEAM(style_set_services, style_set_menu, kInstalled),
+    SEAM(style_set_services, check_mark_style_set, kInstalled),
     Seam{"torn-off palette windows",
          [] { return MakeTearOffWindow(nullptr, 1, 0, nullptr, Rect{40, 40, 80, 200}, 0) != nullptr; }, "tw5"},
     // Picture export: tests' stand-ins only.
@@ -160,6 +164,7 @@ TEST_F(ProgramWiring, TheTableNamesEveryEntryOfTheSeams) {
   EXPECT_EQ(Rows("preference_services"), Entries<PreferenceServices>());
   EXPECT_EQ(Rows("eq_editor_services"), Entries<EqEditorServices>());
   EXPECT_EQ(Rows("palette_key_services"), Entries<PaletteKeyServices>());
+  EXPECT_EQ(Rows("style_set_services"), Entries<StyleSetServices>());
 }
 
 TEST_F(ProgramWiring, TheSeamsGoWithTheApplication) {

@@ -4,6 +4,7 @@
 // forms' undo gives back what a sign or frame held even where the other
 // form cannot carry it.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "editor/templates/CAction_TemplateForms.h"
 #include "editor/core/EqEditorServices.h"
 #include "model/EqTree.h"
+#include "model/StyleSetSettings.h"
 #include "platform/base/LException.h"
 #include "tests/editor/EditorTest.h"
 
@@ -95,6 +97,7 @@ TEST_F(FormatActions, EachActionIsUndoneAndRedoneByteForByte) {
   static HUnit sizes[kSizeTableCount];
   static STYLE_TABLE styles[kStyleTableCount];
   static char gaps[kGapTableSize];
+  static StyleSetSettings set;
   static const HUnit spaced[2] = {HUnit(HUnit::kPoint, 3), HUnit(HUnit::kPercent, 40)};
   const FormCase cases[] = {
       {"a multibox's line alignment", kDerivation, nullptr, 'b', nullptr,
@@ -146,6 +149,17 @@ TEST_F(FormatActions, EachActionIsUndoneAndRedoneByteForByte) {
          for (char& g : gaps) g = 2;
        },
        [](CEqEdit& e) { return e.EDefine_StyleSet(nullptr, nullptr, styles, gaps); }},
+      {"a whole style set: tables, fonts, symbols, both switches and arrows", kDoubleIntegral, nullptr, 'A',
+       [](FormatActions& t) {
+         set = StyleSetSettings::OfDocument(*t.edit);
+         set.sizes[0] = HUnit(HUnit::kPoint, 20);
+         std::memcpy(set.fonts[3], "\x05Times", 6);
+         set.sumIndex = 4;
+         set.vectorAccent = 1 - set.vectorAccent;
+         set.noUprightVariable = 1 - *set.noUprightVariable;
+         set.rightArrow.pieces[2].x += 7;
+       },
+       [](CEqEdit& e) { return e.EDefine_StyleSet(set); }},
   };
   for (const FormCase& k : cases) {
     SCOPED_TRACE(k.name);

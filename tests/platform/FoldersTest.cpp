@@ -106,6 +106,30 @@ TEST_F(Folders, AtomicWriteReplacesWholeAndKeepsTheMode) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // no temporary files
 }
 
+// A whole-file read never waits: a FIFO without a writer is read as empty
+// (or refused with the regular files only), a device up to the limit, and
+// a regular file over the limit is refused before any byte is read.
+TEST_F(Folders, AWholeFileReadTakesRegularFilesAndNeverWaits) {
+  const fs::path fifo = root / "f.KVS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string text = "old";
+  EXPECT_EQ(ReadWholeFile(fifo, 100, &text), noErr);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(ReadWholeFile(fifo, 100, &text, FileKinds::kRegularOnly), ioErr);
+  EXPECT_EQ(ReadWholeFile("/dev/zero", 100, &text), eofErr);
+  EXPECT_EQ(ReadWholeFile("/dev/zero", 100, &text, FileKinds::kRegularOnly), ioErr);
+  EXPECT_EQ(ReadWholeFile(root, 100, &text), ioErr);
+  const fs::path link = root / "zero.KVS";
+  fs::create_symlink("/dev/zero", link);
+  EXPECT_EQ(ReadWholeFile(link, 100, &text, FileKinds::kRegularOnly), ioErr);
+  const fs::path big = root / "big";
+  std::ofstream(big) << std::string(4096, 'x');
+  EXPECT_EQ(ReadWholeFile(big, 4095, &text), eofErr);
+  EXPECT_EQ(text, "");
+  ASSERT_EQ(ReadWholeFile(big, 4096, &text, FileKinds::kRegularOnly), noErr);
+  EXPECT_EQ(text.size(), 4096u);
+}
+
 std::string Text(const fs::path& p) {
   std::string text;
   EXPECT_EQ(ReadWholeFile(p, 1 << 20, &text), noErr) << p;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/text/TextEncoding.h"
+#include "platform/text/TextFolding.h"
 
 namespace {
 
@@ -26,6 +27,66 @@ TEST(TextEncoding, RefusesWhatMacRomanCannotHold) {
                           "\x80"}) {                 // a stray continuation byte
     EXPECT_FALSE(Utf8ToMacRoman(bad, &out)) << bad;
   }
+}
+
+TEST(TextEncoding, TextForShowingMarksWhatMacRomanLacks) {
+  EXPECT_EQ(Utf8ToMacRomanShown("caf\xC3\xA9 \xE4\xB8\x80!"), "caf\x8E ?!");  // é, then a CJK character
+  EXPECT_EQ(Utf8ToMacRomanShown("a\xC3"), "a?");                               // cut short
+}
+
+// Mac OS Roman: a with grave 0x88, A with grave 0xCB, e with acute 0x8E,
+// E with acute 0x83, o with diaeresis 0x9A, O with diaeresis 0x85, y with
+// diaeresis 0xD8, Y with diaeresis 0xD9, sharp s 0xA7, ae 0xBE.
+TEST(TextFolding, CaseAndMarksAreEachToldApartOrIgnored) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equalIgnoringCase;           // marks count
+    bool equalIgnoringMarks;          // case counts
+    bool equalIgnoringBoth;
+  } cases[] = {
+      {"Times", "TIMES", true, false, true},
+      {"caf\x8E", "CAF\x83", true, false, true},
+      {"caf\x8E", "cafe", false, true, true},
+      {"caf\x8E", "CAFE", false, false, true},
+      {"\x88\x9A\xD8", "\xCB\x85\xD9", true, false, true},
+      {"\xA7", "S", false, false, false},  // sharp s has no capital and no mark
+      {"\xBE", "ae", false, false, false},
+      {"Times", "Time", false, false, false},
+  };
+  const auto pascal = [](const char* text) {
+    std::string p(1, char(std::char_traits<char>::length(text)));
+    return p + text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    const std::string a = pascal(c.a), b = pascal(c.b);
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    EXPECT_EQ(EqualString(x, y, false, true), c.equalIgnoringCase);
+    EXPECT_EQ(EqualString(x, y, true, false), c.equalIgnoringMarks);
+    EXPECT_EQ(EqualString(x, y, false, false), c.equalIgnoringBoth);
+    EXPECT_EQ(EqualString(x, y, true, true), a == b);
+  }
+}
+
+TEST(TextFolding, UpperCasingMacRomanAndUtf8Names) {
+  unsigned char roman[] = "\x06" "caf\x8E\xD8\xA7";
+  UpperString(roman, true);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(roman + 1), 6), "CAF\x83\xD9\xA7");
+  UpperString(roman, false);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(roman + 1), 6), "CAFEY\xA7");
+  struct Case {
+    const char* name;
+    const char* upperWithoutMarks;
+  } names[] = {
+      {"abc.kvs", "ABC.KVS"},
+      {"caf\xC3\xA9.kv\xC5\x9B", "CAFE.KV\xC5\x9B"},  // ś, beyond Latin-1, stays as it is
+      {"e\xCC\x81t\xC3\xA9.k\xCC\x8Avs", "ETE.KVS"},   // decomposed marks go
+      {"bad\xFF.kvs", "BAD\xFF.KVS"},                       // not UTF-8: kept
+  };
+  for (const Case& c : names) EXPECT_EQ(UpperStringUtf8(c.name, false), c.upperWithoutMarks) << c.name;
+  EXPECT_EQ(UpperStringUtf8("caf\xC3\xA9", true), "CAF\xC3\x89");
 }
 
 }  // namespace

@@ -27,17 +27,6 @@ AlertKind KindOf(AlertType type) {
   return AlertKind::kPlain;
 }
 
-// Mac OS Roman for the panes; a character it lacks becomes '?'.
-std::string MacRoman(std::string_view utf8) {
-  std::string out;
-  if (Utf8ToMacRoman(utf8, &out)) return out;
-  out.clear();
-  for (unsigned char c : utf8)
-    if (c < 0x80) out += char(c);
-    else if ((c & 0xC0) != 0x80) out += '?';
-  return out;
-}
-
 SInt16 TextHeight(const std::string& text) {
   if (text.empty()) return 0;
   const SInt16 lines = SInt16(UControlLook::WrapLines(text, kWidth - 2 * kMargin).size());
@@ -56,9 +45,10 @@ SWindowInfo AlertWindow(bool movable, SInt16 height) {
 
 LStandardAlert::LStandardAlert(AlertType type, std::string_view message, std::string_view informative,
                                const SStandardAlertParams& params)
-    : LWindow(AlertWindow(params.movable, SInt16(3 * kMargin + kButtonHeight + TextHeight(MacRoman(message)) +
-                                                     TextHeight(MacRoman(informative)) + kMargin / 2))),
-      mRecord{0, KindOf(type), {MacRoman(message), MacRoman(informative), "", ""}},
+    : LWindow(AlertWindow(params.movable,
+                          SInt16(3 * kMargin + kButtonHeight + TextHeight(Utf8ToMacRomanShown(message)) +
+                                 TextHeight(Utf8ToMacRomanShown(informative)) + kMargin / 2))),
+      mRecord{0, KindOf(type), {Utf8ToMacRomanShown(message), Utf8ToMacRomanShown(informative), "", ""}},
       mParams(params) {
   SPaneInfo pane;
   pane.superView = this;
@@ -93,7 +83,7 @@ LStandardAlert::LStandardAlert(AlertType type, std::string_view message, std::st
     info.top = buttonsTop;
     info.width = kButtonWidth;
     info.height = kButtonHeight;
-    auto* button = new LStdButton(info, SControlInfo{b.item, 0, 0, 0}, ToPString(MacRoman(b.title), title));
+    auto* button = new LStdButton(info, SControlInfo{b.item, 0, 0, 0}, ToPString(Utf8ToMacRomanShown(b.title), title));
     button->SetDefaultButton(b.item == params.defaultButton);
     button->AddListener(this);
   }

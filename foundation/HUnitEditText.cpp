@@ -1,4 +1,4 @@
-#include "dialogs/HUnitEditText.h"
+#include "foundation/HUnitEditText.h"
 
 #include <algorithm>
 #include <cctype>
