@@ -2,7 +2,7 @@
 
 #include "app/window/CEqFrameWnd.h"
 #include "dialogs/CMultiPanelView.h"
-#include "foundation/HUnitEditText.h"
+#include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
 #include "editor/templates/EqFenceDialogs.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "foundation/HUnitEditText.h"
+#include "toolwindows/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "dialogs/CMultiPanelView.h"
-#include "foundation/HUnitEditText.h"
+#include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
 #include "platform/alerts/Alerts.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/HUnitEditText.h"
+#include "toolwindows/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LPopupMenus.h"

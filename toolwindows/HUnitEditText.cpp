@@ -1,4 +1,4 @@
-#include "foundation/HUnitEditText.h"
+#include "toolwindows/HUnitEditText.h"
 
 #include <algorithm>
 #include <cctype>
