@@ -110,7 +110,7 @@ int CMlMathType::Skip_v5_element(int count) {
 // division of four): the template stands with the slots it has a place for.
 int CMlMathType::SkipSurplusSlots() {
   int skipped = 0;
-  while (Try_byte(0) == kLine) {
+  while (Try_byte(0) == mathtype::kLine) {
     CMlAttribute fresh;
     const int r = ReadElement(fresh, nullptr, false);
     if (r == kFailed) return kFailed;

@@ -110,7 +110,7 @@ UInt8 CAction_Define_StyleSet::ReDo() { return Again(kUndone, m_After, kDone); }
 
 UInt8 CAction_Define_StyleSet::Again(SInt32 from, const StyleSetSettings& settings, SInt32 to) {
   if (m_Edit == nullptr) return 0;
-  if (m_State != from) fail("a style set undone or redone out of turn");
+  if (m_State != from) edbasics::fail("a style set undone or redone out of turn");
   Put(settings);
   if (auto refresh = eq_editor_services().refresh_toolbars) refresh();
   m_State = to;

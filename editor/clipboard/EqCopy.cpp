@@ -292,7 +292,7 @@ bool ed_copy(CEqEdit& e) {
   const CPref& o = options();
   ScrapRef scrap = nullptr;
   OSStatus err = start_clipboard(kvf, &scrap);
-  if (err == noErr && o.clipPutText != 0 && o.clipTextKind == kTextKVF) err = put(scrap, kFlavorText, kvf.view());
+  if (err == noErr && o.clipPutText != 0 && o.clipTextKind == edclip::kTextKVF) err = put(scrap, edclip::kFlavorText, kvf.view());
   if (err != noErr) return false;
 
   const EqEditorServices& seam = eq_editor_services();
@@ -304,7 +304,7 @@ bool ed_copy(CEqEdit& e) {
       if (seam.write_tex_dialect(*copy, copy->m_root, true, tex)) {
         std::string bytes(tex.view());
         bytes.push_back('\0');  // receivers of 'urln' read up to its NUL
-        err = put(scrap, kFlavorURLName, bytes);
+        err = put(scrap, edclip::kFlavorURLName, bytes);
       }
     }
     HandleOwner picture;
@@ -316,7 +316,7 @@ bool ed_copy(CEqEdit& e) {
         return false;
       }
       if (o.clipPutPICT != 0) {
-        if (put(scrap, kFlavorPICT, picture.h) != noErr) return false;
+        if (put(scrap, edclip::kFlavorPICT, picture.h) != noErr) return false;
         err = noErr;
       }
     }
@@ -331,8 +331,8 @@ bool ed_copy(CEqEdit& e) {
           made.h = make(reinterpret_cast<PicHandle>(picture.h), web);
           if (made.h != nullptr) err = put(scrap, type, made.h);
         };
-        image(seam.make_jpeg, kFlavorJPEG);
-        image(seam.make_png, kFlavorPNG);
+        image(seam.make_jpeg, edclip::kFlavorJPEG);
+        image(seam.make_png, edclip::kFlavorPNG);
       }
       if (err != noErr) return false;
     }
