@@ -345,14 +345,18 @@ UInt32 SvgMarkWriter::CharacterOf(FMFont drawn, UInt8 code) {
 // The font-family a character is written in: the family that drew it, the
 // generic serif behind the program's own (for a viewer without them); only
 // the generic one where a viewer with the program's fonts would read the
-// character through their Mac OS Roman map to another glyph (a bracket of
-// the size-variant font: "[" is the code of an open bracket's variant).
+// character through their Mac OS Roman map to another glyph of theirs (a
+// bracket of the size-variant font: "[" is the code of an open bracket's
+// variant). Where that code holds no glyph, such a viewer goes on to the
+// next family anyway, and the family may be named.
 std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
   const std::string& family = FaceOf(drawn).family;
   if (!FMIsOwnFont(drawn)) return svg_css_family(family);
   const int read = UnicodeToMacRoman(unicode);
-  if (read >= 0 && read != code && FMGetGlyphForByte(drawn, UInt8(read)) != FMGetGlyphForByte(drawn, code))
-    return "serif";
+  if (read >= 0 && read != code) {
+    const UInt32 other = FMGetGlyphForByte(drawn, UInt8(read));
+    if (other != 0 && other != FMGetGlyphForByte(drawn, code)) return "serif";
+  }
   return svg_css_family(family) + ", serif";
 }
 
