@@ -25,6 +25,7 @@
 #include "preferences/KvfSettings.h"
 #include "preferences/ModelSettings.h"
 #include "preferences/PrefServices.h"
+#include "toolwindows/PaletteArt.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
 
@@ -125,6 +126,7 @@ void InstallDesktopHandlers() {
 
 void InstallProgramServices() {
   InstallModelServices();
+  palette_use_grid_composition();
   InstallEditorServices();
   InstallDesktopHandlers();
   eq_use_palette_key_numbers();
