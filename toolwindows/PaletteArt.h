@@ -44,8 +44,8 @@ bool DrawPaletteItem(SInt32 row, SInt32 item);
 PicHandle PictureOfWorld(GWorldPtr world, const Rect& frame);
 
 // The grid picture on the placard background with the strip tiled every
-// 33 pixels in a band of the strip's height under it; null when a picture
-// has no frame or memory runs out.
+// 33 pixels in a band of the strip's height under it, 32 bits deep for both
+// palettes; null when a picture has no frame or memory runs out.
 Handle ComposeGridPicture(Handle grid, Handle strip, bool templates);
 
 }  // namespace palette_art
