@@ -29,6 +29,7 @@
 #include "preferences/PrefServices.h"
 #include "toolwindows/StyleSetServices.h"
 #include "toolwindows/UserShortcuts.h"
+#include "toolwindows/PaletteArt.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
 
@@ -159,6 +160,7 @@ void InstallDesktopHandlers() {
 void InstallProgramServices() {
   InstallModelServices();
   InstallPreferenceServices();
+  palette_use_grid_composition();
   InstallEditorServices();
   InstallDesktopHandlers();
   InstallStyleSetServices();

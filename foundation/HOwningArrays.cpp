@@ -132,10 +132,11 @@ UInt32 HHandleMgr::Read3(ResType type, ResID first, SInt16 n) {
   if (m_count > 0) Destroy();
   if (n <= 0) return 0;
   Create(UInt32(n));
+  // A missing resource keeps its place as a null entry: entry i is always
+  // resource first + i.
   for (SInt16 i = 0; i < n; ++i) {
     Handle h = GetResource(type, ResID(first + i));
-    if (h == nullptr) continue;
-    DetachResource(h);
+    if (h != nullptr) DetachResource(h);
     Append(&h, 1);
   }
   return UInt32(n);
@@ -170,10 +171,8 @@ UInt32 HCIconMgr::Read_n(ResType, ResID first, SInt16 n) {
   if (n <= 0) return 0;
   Create(UInt32(n));
   for (SInt16 i = 0; i < n; ++i) {
-    if (CIconHandle icon = GetCIcon(ResID(first + i))) {
-      Handle h = reinterpret_cast<Handle>(icon);
-      Append(&h, 1);
-    }
+    Handle h = reinterpret_cast<Handle>(GetCIcon(ResID(first + i)));
+    Append(&h, 1);  // null for a missing icon, which keeps its place
   }
   return UInt32(n);
 }

@@ -24,7 +24,7 @@ class HHandleMgr : public HArray<char**> {
   // The same, uncompressed.
   virtual UInt32 Read2(ResType type, ResID id);
   // Loads resources (type, first) to (type, first + n - 1) from any open file,
-  // detached, skipping those that are missing; returns n.
+  // detached; entry i is resource first + i, null when it is missing; returns n.
   virtual UInt32 Read3(ResType type, ResID first, SInt16 n);
   virtual bool Write2(ResType type, ResID id, ConstStr255Param name);
 
@@ -46,7 +46,8 @@ class HCIconMgr : public HHandleMgr {
   // Replaces the contents from the icon-list resource; returns the stored count.
   UInt32 Read(ResType type, ResID id) override;
   bool Write(ResType type, ResID id, ConstStr255Param name) override;
-  // Loads the colour icons first to first + n - 1 that exist; returns n.
+  // Loads the colour icons first to first + n - 1; entry i is icon first + i,
+  // null when it is missing; returns n.
   virtual UInt32 Read_n(ResType type, ResID first, SInt16 n);
 
   CIconHandle Icon(UInt32 i) const { return reinterpret_cast<CIconHandle>(*Element(i)); }

@@ -331,18 +331,18 @@ void CEqPref::MakePopSubPictToAppearanceThemeBackground() {
   Handle strip = GetResource(FourCC("PICT"), 130);
   PalettePictures::m_TemplateSubPicts.Destroy();
   PalettePictures::m_SymbolSubPicts.Destroy();
+  // Row r stays entry r: a missing grid is a null entry.
   auto compose = [&](HHandleMgr& from, HHandleMgr& to, bool templates) {
     for (UInt32 i = 0; i < from.GetCount(); ++i) {
       Handle grid = *from.Element(i);
-      if (grid == nullptr) continue;
       Handle made = nullptr;
-      if (preference_services().composeGridPicture != nullptr && strip != nullptr)
+      if (grid != nullptr && preference_services().composeGridPicture != nullptr && strip != nullptr)
         made = preference_services().composeGridPicture(grid, strip, templates);
-      if (made == nullptr) {
+      if (grid != nullptr && made == nullptr) {
         made = grid;
         if (HandToHand(&made) != noErr) made = nullptr;
       }
-      if (made != nullptr) to.Append(&made, 1);
+      to.Append(&made, 1);
     }
   };
   compose(templateSubPicts, PalettePictures::m_TemplateSubPicts, true);

@@ -25,8 +25,8 @@ struct PreferenceServices {
   std::vector<TornOffPalette> (*tornOffTemplatePalettes)() = nullptr;
   std::vector<TornOffPalette> (*tornOffSymbolPalettes)() = nullptr;
   // Records the pop-up grid picture of one palette row with the placard
-  // background and the strip under it (templates 32 bits deep, symbols at the
-  // screen's depth). Unset: the grid picture is kept as it is.
+  // background and the strip under it (32 bits deep, whichever the palette).
+  // Unset: the grid picture is kept as it is.
   Handle (*composeGridPicture)(Handle grid, Handle strip, bool templates) = nullptr;
 };
 

@@ -30,6 +30,8 @@ constexpr SInt16 kFenceChangeHint = 62;
 // A new matrix dialog's shape.
 constexpr SInt32 kMatrixRows = 4;
 constexpr SInt32 kMatrixColumns = 4;
+constexpr EQALIGN_H kMatrixColumnAlignment = EQALIGN_H_CENTER;
+constexpr EQALIGN_V kMatrixVerticalAlignment = EQALIGN_V_BASELINE;
 
 using StDialogDrawingState = StModalDrawingState;
 
@@ -339,4 +341,42 @@ bool Do_Matrix_13(CEqEdit* e, do_info_t* info) { return insert_matrix(e, info, 1
 bool Do_Matrix_14(CEqEdit* e, do_info_t* info) { return insert_matrix(e, info, kMatrixRows, 1); }
 bool Do_Matrix_15(CEqEdit* e, do_info_t* info) { return insert_matrix(e, info, kMatrixRows, kMatrixColumns); }
 
+namespace {
+
+// What each dialog item inserts when its dialog is answered with OK at once,
+// away from any fence, matrix or frame.
+bool new_fence(CEqEdit* e, do_info_t* info) {
+  return ed_make_temp_left_right(*e, info, CEqChangeFenceType::kNewLeft, CEqChangeFenceType::kNewRight);
+}
+bool new_horizontal_fence(CEqEdit* e, do_info_t* info) {
+  constexpr SInt32 at = CEqChangeHorizontalFence::kNewPosition;
+  return ed_make_temp_under(*e, info, CEqChangeHorizontalFence::KindAt(at), CEqChangeHorizontalFence::ValueAt(at));
+}
+template <SInt32 Rows, SInt32 Columns>
+bool new_matrix(CEqEdit* e, do_info_t* info) {
+  return ed_make_temp_matrix(*e, info, Columns, Rows, kMatrixColumnAlignment, kMatrixVerticalAlignment);
+}
+bool new_frame(CEqEdit* e, do_info_t* info) { return ed_make_temp_box(*e, info, BOX_STYLE(kDefaultFrameStyle)); }
+
+constexpr struct {
+  PaletteEntry asking;
+  PaletteEntry unasked;
+} kUnasked[] = {
+    {Do_Fence_24, new_fence},
+    {Do_Bar_28, new_horizontal_fence},
+    {Do_Matrix_13, new_matrix<1, kMatrixColumns>},
+    {Do_Matrix_14, new_matrix<kMatrixRows, 1>},
+    {Do_Matrix_15, new_matrix<kMatrixRows, kMatrixColumns>},
+    {Do_Box_15, new_frame},
+};
+
+}  // namespace
+
 }  // namespace eqpalette
+
+PaletteEntry palette_entry_with_dialog_defaults(SInt32 row, SInt32 item) {
+  const PaletteEntry entry = palette_entry(row, item);
+  for (const auto& dialog : eqpalette::kUnasked)
+    if (entry == dialog.asking) return dialog.unasked;
+  return entry;
+}

@@ -33,6 +33,9 @@ inline constexpr SInt32 kSymbolPaletteFirstRow = 18;
 const PaletteRow* palette_row(SInt32 row);
 // The entry of (row, item); null for a pair outside the table.
 PaletteEntry palette_entry(SInt32 row, SInt32 item);
+// The same, except that an item that opens a dialog inserts at once what
+// its dialog offers first (the palette's pictures show that).
+PaletteEntry palette_entry_with_dialog_defaults(SInt32 row, SInt32 item);
 
 // The entries that do more than call one builder (EqPaletteEntries.cpp).
 namespace eqpalette {

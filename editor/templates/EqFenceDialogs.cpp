@@ -201,8 +201,8 @@ void CEqChangeFenceType::Set_Values(bool force) {
     for (; child != nullptr && index > 0; --index) child = child->m_next;
     return child != nullptr ? child->m_subtype : missing;
   };
-  SInt32 left = EQVARIABLE_LPAREN;
-  SInt32 right = EQVARIABLE_LPAREN + 1;  // the closing parenthesis
+  SInt32 left = kNewLeft;
+  SInt32 right = kNewRight;
   m_SecondBox->SetValue(shape == EQTEMP_LEFT_RIGHT ? 1 : 0);
   if (fence == nullptr) {
   } else if (shape == EQTEMP_LEFT) {
@@ -331,9 +331,8 @@ void CEqChangeHorizontalFence::Set_Values(bool force) {
   }
   const SInt32 position = symbol != nullptr ? Get_Index_from_FenceType(EQVARIABLE(symbol->m_subtype)) : -1;
   if (position < 0) {
-    // The parenthesis below the content.
-    m_Bottom[0]->SetValue(1);
-    ShowSide(false, 0);
+    m_Bottom[kNewPosition]->SetValue(1);
+    ShowSide(false, kNewPosition);
     return;
   }
   (top ? m_Top : m_Bottom)[position]->SetValue(1);

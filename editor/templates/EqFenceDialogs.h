@@ -85,6 +85,9 @@ class CEqChangeFenceType : public CEqFenceDialog {
   static constexpr ClassIDT class_ID = FourCC("CnFT");
   static constexpr SInt32 kKindCount = 29;
   static constexpr SInt32 kNonePosition = 28;
+  // What the dialog offers where the caret is in no fence: parentheses.
+  static constexpr EQVARIABLE kNewLeft = EQVARIABLE_LPAREN;
+  static constexpr EQVARIABLE kNewRight = EQVARIABLE_RPAREN;
 
   explicit CEqChangeFenceType(LStream* stream);
 
@@ -117,6 +120,9 @@ class CEqChangeHorizontalFence : public CEqFenceDialog {
   static constexpr ClassIDT class_ID = FourCC("BrFc");
   static constexpr SInt32 kKindCount = 36;
   enum : PaneIDT { kTopGroup = 2002, kBottomGroup = 2003 };
+  // What the dialog offers where the caret is in no such fence: the kind at
+  // this position, below the content.
+  static constexpr SInt32 kNewPosition = 0;
 
   explicit CEqChangeHorizontalFence(LStream* stream);
 

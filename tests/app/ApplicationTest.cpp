@@ -14,6 +14,7 @@
 #include "app/DocumentWindows.h"
 #include "app/UserDataSetup.h"
 #include "editor/core/CEqEdit.h"
+#include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/print/Print.h"
@@ -144,6 +145,26 @@ LWindow* MakeTestTearOff(LCommander* super, SInt16, SInt16, Handle, const Rect& 
   info.windowClass = kFloatingWindowClass;
   info.bounds = frame;
   return new LWindow(info, super);
+}
+
+TEST_F(Application, StartUpLoadsTheArtOfEveryPaletteRow) {
+  // The application made its preferences first, which loaded the art.
+  for (const HCIconMgr* icons : {&PalettePictures::m_TemplatePicts, &PalettePictures::m_SymbolPicts}) {
+    ASSERT_EQ(icons->GetCount(), 18u);
+    for (UInt32 i = 0; i < 18; ++i) EXPECT_NE(icons->Icon(i), nullptr) << i;
+  }
+  const std::pair<const HHandleMgr*, const HHandleMgr*> grids[] = {
+      {&templateSubPicts, &PalettePictures::m_TemplateSubPicts}, {&symbolSubPicts, &PalettePictures::m_SymbolSubPicts}};
+  for (const auto& [loaded, composed] : grids) {
+    ASSERT_EQ(loaded->GetCount(), 18u);
+    ASSERT_EQ(composed->GetCount(), 18u);
+    for (UInt32 i = 0; i < 18; ++i) {
+      Rect grid{}, withStrip{};
+      ASSERT_TRUE(get_picture_rect(reinterpret_cast<PicHandle>(*loaded->Element(i)), &grid)) << i;
+      ASSERT_TRUE(get_picture_rect(reinterpret_cast<PicHandle>(*composed->Element(i)), &withStrip)) << i;
+      EXPECT_EQ(withStrip, (Rect{0, 0, SInt16(grid.bottom + 11), grid.right})) << i;
+    }
+  }
 }
 
 TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {

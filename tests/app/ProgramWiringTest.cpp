@@ -65,7 +65,7 @@ const Seam kSeams[] = {
     SEAM(preference_services, writeShortcuts, kInstalled),
     SEAM(preference_services, tornOffTemplatePalettes, "tw5"),
     SEAM(preference_services, tornOffSymbolPalettes, "tw5"),
-    SEAM(preference_services, composeGridPicture, "tw3"),
+    SEAM(preference_services, composeGridPicture, kInstalled),
     // The editor: the view's pictures, the text formats and the TeX
     // dialect, picture export, the readers of embedded equations.
     SEAM(eq_editor_services, make_picture, kInstalled),

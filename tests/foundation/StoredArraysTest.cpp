@@ -380,12 +380,17 @@ TEST_F(StoredForms, HandleListBlocksGoThroughTheFlipperUnderTheCreatorDomain) {
   EXPECT_EQ(Texts(back)[0], std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
 }
 
-TEST_F(StoredForms, Read3SkipsMissingResources) {
+TEST_F(StoredForms, Read3KeepsThePlaceOfAMissingResource) {
   for (ResID id : {3000, 3002}) {
     AddResource(Block("r" + std::to_string(id)), FourCC("PICT"), id, nullptr);
   }
   HHandleMgr list;
-  EXPECT_EQ(list.Read3(FourCC("PICT"), 3000, 3), 3u);
+  EXPECT_EQ(list.Read3(FourCC("PICT"), 3000, 4), 4u);
+  ASSERT_EQ(list.GetCount(), 4u);  // entry i is resource 3000 + i
+  EXPECT_EQ(*list.Element(1), nullptr);
+  EXPECT_EQ(*list.Element(3), nullptr);
+  list.Delete(1, 1);
+  list.Delete(2, 1);
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"r3000", "r3002"}));
   EXPECT_EQ(list.Read3(FourCC("PICT"), 3000, 0), 0u);
   EXPECT_EQ(list.GetCount(), 0u);
@@ -455,13 +460,15 @@ TEST_F(StoredForms, IconsLoadFromColourIconResources) {
   Bytes cicn = {0, 2, 0, 1, 0, 32, 0, 8, 0, 0, 0, 2, 0xC0, 0xC1, 1, 2, 3, 4, 5, 6, 7, 8};
   Handle h = NewHandle(Size(cicn.size()));
   std::memcpy(*h, cicn.data(), cicn.size());
-  AddResource(h, FourCC("cicn"), 1000, nullptr);
+  AddResource(h, FourCC("cicn"), 4000, nullptr);
   Handle bad = NewHandle(Size(cicn.size() - 1));
   std::memcpy(*bad, cicn.data(), cicn.size() - 1);
-  AddResource(bad, FourCC("cicn"), 1001, nullptr);
+  AddResource(bad, FourCC("cicn"), 4001, nullptr);
   HCIconMgr icons;
-  EXPECT_EQ(icons.Read_n(FourCC("cicn"), 1000, 3), 3u);
-  ASSERT_EQ(icons.GetCount(), 1u);  // 1001 is damaged, 1002 missing
+  EXPECT_EQ(icons.Read_n(FourCC("cicn"), 4000, 3), 3u);
+  ASSERT_EQ(icons.GetCount(), 3u);  // entry i is icon 4000 + i (ids the application has none of)
+  EXPECT_EQ(icons.Icon(1), nullptr);  // damaged
+  EXPECT_EQ(icons.Icon(2), nullptr);  // missing
   EXPECT_EQ((**icons.Icon(0)).bounds, (Rect{0, 0, 1, 2}));
   EXPECT_EQ(get_handle_size((**icons.Icon(0)).colorTable), 2);
   EXPECT_EQ(get_handle_size((**icons.Icon(0)).iconData), 8);

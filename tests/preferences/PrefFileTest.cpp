@@ -418,16 +418,23 @@ TEST_F(PreferenceFile, PaletteArtComesFromTheApplicationResources) {
   };
   {
     CEqPref pref(PrefName(), kAppCreator);
-    EXPECT_EQ(PalettePictures::m_TemplatePicts.GetCount(), 2u);
-    EXPECT_EQ(PalettePictures::m_SymbolPicts.GetCount(), 1u);
+    // Every row keeps its place, a missing picture as a null entry.
+    ASSERT_EQ(PalettePictures::m_TemplatePicts.GetCount(), 18u);
+    ASSERT_EQ(PalettePictures::m_SymbolPicts.GetCount(), 18u);
+    EXPECT_NE(PalettePictures::m_TemplatePicts.Icon(1), nullptr);
+    EXPECT_EQ(PalettePictures::m_TemplatePicts.Icon(2), nullptr);
+    EXPECT_EQ(PalettePictures::m_SymbolPicts.Icon(1), nullptr);
     Rect r;
     ASSERT_TRUE(get_icon_rect(PalettePictures::m_TemplatePicts.Icon(0), &r));
     EXPECT_EQ(r, (Rect{0, 0, 2, 2}));
-    ASSERT_EQ(PalettePictures::m_TemplateSubPicts.GetCount(), 1u);
-    ASSERT_EQ(PalettePictures::m_SymbolSubPicts.GetCount(), 1u);
-    EXPECT_EQ(composed, 101);
-    Handle made = *PalettePictures::m_TemplateSubPicts.Element(0);
-    EXPECT_EQ(std::string(*made, size_t(GetHandleSize(made))), "GRIDSTRIP");
+    ASSERT_EQ(PalettePictures::m_TemplateSubPicts.GetCount(), 18u);
+    ASSERT_EQ(PalettePictures::m_SymbolSubPicts.GetCount(), 18u);
+    EXPECT_EQ(composed, 102);
+    auto text = [](Handle h) { return h == nullptr ? std::string("null") : std::string(*h, size_t(GetHandleSize(h))); };
+    EXPECT_EQ(text(*PalettePictures::m_TemplateSubPicts.Element(0)), "GRIDSTRIP");
+    EXPECT_EQ(text(*PalettePictures::m_TemplateSubPicts.Element(1)), "null");
+    EXPECT_EQ(text(*PalettePictures::m_TemplateSubPicts.Element(2)), "THIRDSTRIP");
+    EXPECT_EQ(text(*PalettePictures::m_SymbolSubPicts.Element(1)), "null");
   }
   PalettePictures::m_TemplatePicts.Destroy();
   PalettePictures::m_SymbolPicts.Destroy();

@@ -1,0 +1,302 @@
+// Writes the palettes' art: the pop-up grid of every palette row, each cell
+// the item it inserts as the view draws it (toolwindows/PaletteArt.h), the
+// icon of every row's top button, and the small pictures around them (the
+// number labels, the tear-off strip, the shift mark, the modifier-key
+// icons). Run by hand when the items or the drawers change, and commit the
+// result:
+//
+//   palette_pictures resources/pictures
+//
+// It writes palettes/... and palette-pictures.rsrc into the folder. A test
+// runs it again into a temporary folder and compares, so the pictures
+// cannot drift from the items.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/palette/EqPaletteTable.h"
+#include "layout/EqLayout.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/folders/Folders.h"
+#include "platform/framework/core/FrameworkTypes.h"
+#include "platform/framework/core/UDrawingState.h"
+#include "platform/picture/Pictures.h"
+#include "tests/support/PortPicture.h"
+#include "tests/support/TestDocuments.h"
+#include "toolwindows/PaletteArt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace art = palette_art;
+
+constexpr ResIDT kTemplateGrids = 2050, kSymbolGrids = 2080;
+constexpr ResIDT kTemplateIcons = 1000, kSymbolIcons = 1100;
+constexpr ResIDT kLabelStrip = 128, kTearOffStrip = 130, kShiftMark = 11500, kModifierIcons = 20001;
+
+// Each row's grid (at most 16 x 7 cells, so that a grid fits the default
+// window under the palette strip) and the item its top button shows.
+struct RowArt {
+  SInt16 columns, rows, icon;
+};
+// Row 2 item 0 is a lone empty superscript: both scripts say more. Row 3
+// item 0 takes accents off: the hat stands for the row. Row 15 item 0 is the
+// narrowest space: a wider one shows.
+constexpr std::array<RowArt, kPaletteRowCount> kRows{{
+    {8, 3, 0},  {5, 2, 0},  {3, 3, 2},  {8, 3, 13}, {7, 2, 0},  {4, 3, 0},   // templates 0-5
+    {10, 4, 0}, {3, 2, 0},  {15, 3, 0}, {6, 2, 0},  {8, 4, 0},  {5, 3, 0},   // 6-11
+    {10, 3, 0}, {5, 3, 0},  {5, 3, 0},  {14, 3, 5}, {3, 2, 0},  {2, 1, 0},   // 12-17
+    {7, 4, 0},  {11, 3, 0}, {16, 6, 0}, {7, 5, 0},  {9, 4, 0},  {11, 4, 0},  // symbols 18-23
+    {7, 4, 0},  {10, 4, 0}, {8, 3, 0},  {11, 4, 0}, {13, 3, 0}, {8, 3, 0},   // 24-29
+    {10, 2, 0}, {11, 4, 0}, {9, 3, 0},  {7, 4, 0},  {7, 4, 0},  {7, 4, 0},   // 30-35
+}};
+
+ResIDT grid_id(SInt32 row) {
+  return ResIDT(row < kSymbolPaletteFirstRow ? kTemplateGrids + row : kSymbolGrids + row - kSymbolPaletteFirstRow);
+}
+ResIDT icon_id(SInt32 row) {
+  return ResIDT(row < kSymbolPaletteFirstRow ? kTemplateIcons + row : kSymbolIcons + row - kSymbolPaletteFirstRow);
+}
+
+// ---- Worlds and what is written of them ----
+
+struct World {
+  explicit World(const Rect& frame) : frame(frame) {
+    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr) world = nullptr;
+    if (world == nullptr) return;
+    StGrafPortSaver port(world);
+    StColorPenState::Normalize();
+    EraseRect(&frame);
+  }
+  ~World() {
+    if (world != nullptr) DisposeGWorld(world);
+  }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Rect frame;
+  GWorldPtr world = nullptr;
+};
+
+std::string picture_bytes(const World& w) {
+  if (w.world == nullptr) return {};
+  PicHandle picture = art::PictureOfWorld(w.world, w.frame);
+  if (picture == nullptr) return {};
+  std::string bytes(reinterpret_cast<const char*>(*picture), size_t(GetHandleSize(reinterpret_cast<Handle>(picture))));
+  KillPicture(picture);
+  return bytes;
+}
+
+// ---- The grids and icons ----
+
+// Draws item (row, item) into its own cell-sized world, as the test that
+// compares each cell does.
+void draw_item(World& cell, SInt32 row, SInt32 item) {
+  StGrafPortSaver port(cell.world);
+  art::DrawPaletteItem(row, item);
+}
+
+std::string grid_picture(SInt32 row) {
+  const RowArt& shape = kRows[size_t(row)];
+  World grid(art::GridFrame(shape.columns, shape.rows));
+  if (grid.world == nullptr) return {};
+  const SInt32 items = SInt32(palette_row(row)->items.size());
+  if (items > shape.columns * shape.rows) {
+    std::fprintf(stderr, "palette_pictures: row %d has %d items for %d cells\n", int(row), int(items),
+                 shape.columns * shape.rows);
+    return {};
+  }
+  const Rect whole{0, 0, art::kCell, art::kCell};
+  for (SInt32 item = 0; item < items; ++item) {
+    World cell(whole);
+    if (cell.world == nullptr) return {};
+    draw_item(cell, row, item);
+    const Rect at = art::GridCell(SInt16(item / shape.columns), SInt16(item % shape.columns));
+    StGrafPortSaver port(grid.world);
+    CopyBits(GetPortBitMapForCopyBits(cell.world), GetPortBitMapForCopyBits(grid.world), &whole, &at, srcCopy,
+             nullptr);
+  }
+  return picture_bytes(grid);
+}
+
+// ---- The small art ----
+
+// The number labels: "1"-"9", "0", "a"-"z", each a framed 10 x 10 square,
+// 9 pixels apart (neighbours share their edge).
+std::string label_strip() {
+  constexpr SInt16 kLabels = 36, kSide = 10, kStep = 9;
+  World strip(Rect{0, 0, kSide, SInt16(kStep * (kLabels - 1) + kSide)});
+  if (strip.world == nullptr) return {};
+  StGrafPortSaver port(strip.world);
+  SInt16 family = 0;
+  static const unsigned char kGeneva[] = "\x06Geneva";
+  GetFNum(kGeneva, &family);
+  TextFont(family);
+  TextSize(9);
+  for (SInt16 k = 0; k < kLabels; ++k) {
+    const Rect square{0, SInt16(kStep * k), kSide, SInt16(kStep * k + kSide)};
+    FrameRect(&square);
+    const char label = k < 9 ? char('1' + k) : k == 9 ? '0' : char('a' + k - 10);
+    MoveTo(SInt16(square.left + (kSide - CharWidth(label) + 1) / 2), 8);
+    DrawChar(label);
+  }
+  return picture_bytes(strip);
+}
+
+// The grip under a grid: two rows of raised dots on the placard colour, one
+// tile of the 33-pixel pattern.
+std::string tear_off_strip() {
+  constexpr SInt16 kHeight = 11;
+  World strip(Rect{0, 0, kHeight, art::kStripTile});
+  if (strip.world == nullptr) return {};
+  StGrafPortSaver port(strip.world);
+  static constexpr RGBColor kShadow{0x8080, 0x8080, 0x8080}, kLight{0xFFFF, 0xFFFF, 0xFFFF};
+  RGBForeColor(&art::kPlacard);
+  PaintRect(&strip.frame);
+  for (SInt16 h = 4; h < art::kStripTile - 3; h = SInt16(h + 4))
+    for (SInt16 v : {SInt16(3), SInt16(6)}) {
+      const Rect light{v, h, SInt16(v + 1), SInt16(h + 1)}, dark{SInt16(v + 1), SInt16(h + 1), SInt16(v + 2),
+                                                                 SInt16(h + 2)};
+      RGBForeColor(&kLight);
+      PaintRect(&light);
+      RGBForeColor(&kShadow);
+      PaintRect(&dark);
+    }
+  return picture_bytes(strip);
+}
+
+// The outline of an upward arrow (the Shift key), in a box of width x height.
+void frame_shift_arrow(SInt16 left, SInt16 top, SInt16 width, SInt16 height) {
+  const SInt16 mid = SInt16(left + width / 2), right = SInt16(left + width - 1), bottom = SInt16(top + height - 1);
+  const SInt16 shoulder = SInt16(top + width / 2), stem = SInt16(width / 4);
+  MoveTo(mid, top);
+  LineTo(right, shoulder);
+  LineTo(SInt16(mid + stem), shoulder);
+  LineTo(SInt16(mid + stem), bottom);
+  LineTo(SInt16(mid - stem), bottom);
+  LineTo(SInt16(mid - stem), shoulder);
+  LineTo(left, shoulder);
+  LineTo(mid, top);
+}
+
+// The mark before the labels of cells 37 and on, which need Shift.
+std::string shift_mark() {
+  World mark(Rect{0, 0, 9, 11});
+  if (mark.world == nullptr) return {};
+  StGrafPortSaver port(mark.world);
+  frame_shift_arrow(0, 0, 11, 9);
+  return picture_bytes(mark);
+}
+
+// The modifier keys, each a 16 x 16 one-bit icon (two bytes a row, the
+// leftmost pixel the high bit): Command, Option, Control, Shift.
+void draw_command() {
+  for (const Rect loop : {Rect{1, 1, 7, 7}, Rect{1, 9, 7, 15}, Rect{9, 1, 15, 7}, Rect{9, 9, 15, 15}})
+    FrameOval(&loop);
+  const Rect middle{5, 5, 11, 11};
+  EraseRect(&middle);
+  FrameRect(&middle);
+}
+void draw_option() {
+  MoveTo(1, 4);
+  LineTo(5, 4);
+  LineTo(10, 12);
+  LineTo(14, 12);
+  MoveTo(9, 4);
+  LineTo(14, 4);
+}
+void draw_control() {
+  MoveTo(2, 10);
+  LineTo(7, 5);
+  LineTo(12, 10);
+}
+void draw_shift() { frame_shift_arrow(1, 1, 14, 13); }
+
+std::string modifier_icons() {
+  constexpr SInt16 kSide = 16;
+  std::string bits;
+  for (void (*draw)() : {draw_command, draw_option, draw_control, draw_shift}) {
+    World icon(Rect{0, 0, kSide, kSide});
+    if (icon.world == nullptr) return {};
+    StGrafPortSaver port(icon.world);
+    draw();
+    for (SInt16 v = 0; v < kSide; ++v) {
+      UInt16 row = 0;
+      for (SInt16 h = 0; h < kSide; ++h)
+        if ((QDGetPixel(icon.world, h, v) & 0xFF) < 0x80) row = UInt16(row | (0x8000 >> h));
+      bits += char(row >> 8);
+      bits += char(row & 0xFF);
+    }
+  }
+  return bits;
+}
+
+// ---- Writing ----
+
+struct Output {
+  fs::path folder;
+  std::string resources;
+  bool ok = true;
+
+  void file(const std::string& name, const std::string& bytes) {
+    if (bytes.empty()) {
+      std::fprintf(stderr, "palette_pictures: could not make %s\n", name.c_str());
+      ok = false;
+      return;
+    }
+    ok = WriteFileAtomically(folder / "palettes" / name, bytes) == noErr && ok;
+  }
+  void resource(const char* type, ResIDT id, const char* item, const std::string& name) {
+    resources += std::string("resource '") + type + "' " + std::to_string(id) + " { " + item + " \"palettes/" +
+                 name + "\" }\n";
+  }
+  void picture(ResIDT id, const std::string& bytes) {
+    const std::string name = std::to_string(id) + ".pict";
+    file(name, bytes);
+    resource("PICT", id, "file", name);
+  }
+};
+
+void write_icon(Output& out, SInt32 row) {
+  const std::string name = "icon-" + std::to_string(icon_id(row)) + ".png";
+  World icon(Rect{0, 0, art::kCell, art::kCell});
+  if (icon.world == nullptr) {
+    out.ok = false;
+    return;
+  }
+  draw_item(icon, row, kRows[size_t(row)].icon);
+  out.ok = dztest::WritePortPng(icon.world, fs::absolute(out.folder / "palettes" / name).string()) && out.ok;
+  out.resource("cicn", icon_id(row), "png", name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <pictures folder>\n", argv[0]);
+    return 2;
+  }
+  eqtest::UseFactoryDocumentState();
+  eq_use_layout_driver();
+  Output out{argv[1],
+             "# The palettes' art (written by tools/pictures/palette_pictures.cpp; rerun it, do not edit).\n"
+             "# 'PICT' 2050-2067 and 2080-2097: the grids of the template and symbol rows; 'cicn' 1000-1017 and\n"
+             "# 1100-1117: their top buttons; 'PICT' 128 the number labels, 130 the tear-off strip, 11500 the\n"
+             "# shift mark; 'SICN' 20001 the modifier keys.\n"};
+  std::error_code ec;
+  fs::create_directories(out.folder / "palettes", ec);
+  for (SInt32 row = 0; row < kPaletteRowCount; ++row) out.picture(grid_id(row), grid_picture(row));
+  for (SInt32 row = 0; row < kPaletteRowCount; ++row) write_icon(out, row);
+  out.picture(kLabelStrip, label_strip());
+  out.picture(kTearOffStrip, tear_off_strip());
+  out.picture(kShiftMark, shift_mark());
+  const std::string sicn = std::to_string(kModifierIcons) + ".sicn";
+  out.file(sicn, modifier_icons());
+  out.resource("SICN", kModifierIcons, "file", sicn);
+  out.ok = WriteFileAtomically(out.folder / "palette-pictures.rsrc", out.resources) == noErr && out.ok;
+  if (!out.ok) std::fprintf(stderr, "palette_pictures: could not write everything\n");
+  return out.ok ? 0 : 1;
+}

@@ -1,0 +1,155 @@
+#include "toolwindows/PaletteArt.h"
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
+#include "editor/core/CEqEdit.h"
+#include "editor/palette/EqPaletteTable.h"
+#include "editor/typing/EqInsertionRecord.h"
+#include "foundation/alerts.h"
+#include "platform/framework/core/UDrawingState.h"
+#include "platform/picture/Pictures.h"
+#include "preferences/PrefServices.h"
+#include "view/CEqPortDraw.h"
+
+namespace palette_art {
+
+namespace {
+
+struct WorldDisposer {
+  void operator()(GWorldPtr world) const { DisposeGWorld(world); }
+};
+using World = std::unique_ptr<std::remove_pointer_t<GWorldPtr>, WorldDisposer>;
+
+World NewWorld(const Rect& bounds) {
+  GWorldPtr world = nullptr;
+  if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr) return nullptr;
+  return World(world);
+}
+
+// The items whose entry marks the character before the caret (accents and
+// strokes through it): they are shown on this letter.
+constexpr unsigned char kMarkedLetter = 'x';
+constexpr struct {
+  SInt32 row, first, last;
+} kItemsOnALetter[] = {
+    {3, 1, 23},  // accents
+    {4, 0, 6},   // strokes through a character
+};
+
+bool marks_a_letter(SInt32 row, SInt32 item) {
+  return std::any_of(std::begin(kItemsOnALetter), std::end(kItemsOnALetter),
+                     [&](const auto& run) { return run.row == row && item >= run.first && item <= run.last; });
+}
+
+HRect root_bounds(CEqEdit& edit, SInt16 rate) {
+  edit.eq_set_view_rate(rate);
+  edit.ed_relayout_all(kEqStateRecalc);
+  return edit.m_root->m_bounds;
+}
+
+bool fits(const HRect& r) { return r.right - r.left <= kItemRoom && r.bottom - r.top <= kItemRoom; }
+
+// Lays the equation out at the largest view rate up to the largest that
+// fits the item's room; sizes grow with the rate, so the search starts at
+// the proportional guess and steps from there.
+HRect lay_out_to_fit(CEqEdit& edit) {
+  constexpr SInt16 kSmallestViewRate = 10;
+  const HRect at100 = root_bounds(edit, 100);
+  const SInt32 extent = std::max<SInt32>({at100.right - at100.left, at100.bottom - at100.top, 1});
+  SInt16 rate = SInt16(std::clamp<SInt32>(100 * kItemRoom / extent, kSmallestViewRate, kLargestViewRate));
+  HRect bounds = root_bounds(edit, rate);
+  while (!fits(bounds) && rate > kSmallestViewRate) bounds = root_bounds(edit, --rate);
+  while (rate < kLargestViewRate) {
+    const HRect larger = root_bounds(edit, SInt16(rate + 1));
+    if (!fits(larger)) break;
+    bounds = larger;
+    ++rate;
+  }
+  return root_bounds(edit, rate);
+}
+
+void draw_centred(CEqEdit& edit, const HRect& bounds) {
+  const SInt32 h = (kCell - (bounds.right - bounds.left)) / 2 - bounds.left;
+  const SInt32 v = (kCell - (bounds.bottom - bounds.top)) / 2 - bounds.top;
+  const HRect cell{0, 0, kCell, kCell};
+  edit.m_rect1 = cell;
+  CEqPortDraw drawer(&edit);
+  drawer.eq_apply_background_color();
+  drawer.__eq_draw_all(edit.m_root, HRect{h, v, h, v}, cell);
+}
+
+}  // namespace
+
+Rect GridFrame(SInt16 columns, SInt16 rows) {
+  return Rect{0, 0, SInt16(kCell * rows + 2 * kGridMargin), SInt16(kCell * columns + 2 * kGridMargin)};
+}
+
+Rect GridCell(SInt16 row, SInt16 column) {
+  const SInt16 top = SInt16(kGridMargin + kCell * row), left = SInt16(kGridMargin + kCell * column);
+  return Rect{top, left, SInt16(top + kCell), SInt16(left + kCell)};
+}
+
+SInt16 GridColumns(const Rect& frame) { return SInt16((frame.right - frame.left - 2 * kGridMargin) / kCell); }
+SInt16 GridRows(const Rect& frame) { return SInt16((frame.bottom - frame.top - 2 * kGridMargin) / kCell); }
+
+bool DrawPaletteItem(SInt32 row, SInt32 item) {
+  StColorPenState colours;
+  StColorPenState::Normalize();
+  const Rect cell{0, 0, kCell, kCell};
+  StClipRgnState clip(cell);
+  EraseRect(&cell);
+  const PaletteEntry entry = palette_entry_with_dialog_defaults(row, item);
+  if (entry == nullptr || entry == eqpalette::Do_Msg_Not_Supported) return false;
+  CEqEdit edit;
+  edit.m_show_empty_box = 1;
+  if (marks_a_letter(row, item)) edit.EChar(kMarkedLetter);
+  do_info_t info;
+  if (!entry(&edit, &info)) return false;
+  draw_centred(edit, lay_out_to_fit(edit));
+  return true;
+}
+
+PicHandle PictureOfWorld(GWorldPtr world, const Rect& frame) {
+  StGrafPortSaver port(world);
+  StColorState colours;
+  StColorState::Normalize();
+  OpenCPicParams params;
+  params.srcRect = frame;
+  PicHandle picture = OpenCPicture(&params);
+  if (picture == nullptr) return nullptr;
+  CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(world), &frame, &frame, srcCopy, nullptr);
+  ClosePicture();
+  return picture;
+}
+
+Handle ComposeGridPicture(Handle grid, Handle strip, bool /*templates*/) {
+  Rect gridFrame, stripFrame;
+  if (!get_picture_rect(reinterpret_cast<PicHandle>(grid), &gridFrame) ||
+      !get_picture_rect(reinterpret_cast<PicHandle>(strip), &stripFrame) || EmptyRect(&gridFrame) ||
+      EmptyRect(&stripFrame))
+    return nullptr;
+  Rect frame = gridFrame;
+  frame.bottom = SInt16(frame.bottom + stripFrame.bottom);
+  World world = NewWorld(frame);
+  if (world == nullptr) return nullptr;
+  {
+    StGrafPortSaver port(world.get());
+    StColorPenState colours;
+    StColorPenState::Normalize();
+    RGBForeColor(&kPlacard);
+    PaintRect(&frame);
+    DrawPicture(reinterpret_cast<PicHandle>(grid), &gridFrame);
+    for (SInt16 left = 0; left < frame.right; left = SInt16(left + kStripTile)) {
+      Rect tile = stripFrame;
+      OffsetRect(&tile, left, gridFrame.bottom);
+      DrawPicture(reinterpret_cast<PicHandle>(strip), &tile);
+    }
+  }
+  return reinterpret_cast<Handle>(PictureOfWorld(world.get(), frame));
+}
+
+}  // namespace palette_art
+
+void palette_use_grid_composition() { preference_services().composeGridPicture = palette_art::ComposeGridPicture; }
