@@ -415,11 +415,16 @@ TEST(ImportRemaps, VersionGates) {
 }
 
 TEST(UnicodeTable, BytesAreGlibcs) {
+  // Apple's own Mac OS Roman bytes that glibc's MACINTOSH lacks: without
+  // them the increment and the Apple logo would be written as NUL bytes.
+  const std::map<uint32_t, int> kAppleOnly = {{0x2206, 0xC6}, {0xF8FF, 0xF0}};
   std::set<uint32_t> seen;
   for (const stentityunicode& r : astEntityUnicode) {
     EXPECT_TRUE(seen.insert(r.unicode).second) << std::hex << r.unicode;
     EXPECT_EQ(r.windowsByte, ByteOf("CP1252", r.unicode)) << std::hex << r.unicode;
-    EXPECT_EQ(r.macByte, ByteOf("MACINTOSH", r.unicode)) << std::hex << r.unicode;
+    const auto apple = kAppleOnly.find(r.unicode);
+    EXPECT_EQ(r.macByte, apple != kAppleOnly.end() ? apple->second : ByteOf("MACINTOSH", r.unicode))
+        << std::hex << r.unicode;
     EXPECT_EQ(r.level, r.unicode == 0x201E || r.unicode == 0xFB01 || r.unicode == 0xFB02 ? 2 : 1);
   }
   // Every byte above 0x7F of CP1252 has its row. (glibc's MACINTOSH reads

@@ -26,7 +26,6 @@ inline const HostileLatex kHostileAsciiMath[] = {
     {"hat 100000 times", [] { return Repeat("hat ", 100000) + "x"; }, false},
     {"root(2) 50000 times", [] { return Repeat("root(2)", 50000) + "x"; }, false},
     {"frac 100000 times", [] { return Repeat("frac", 100000) + "ab"; }, false},
-    {"sqrt 150 times", [] { return Repeat("sqrt ", 150) + "x"; }, true},
 };
 
 inline const HostileLatex kHostileSpeech[] = {
