@@ -8,6 +8,7 @@
 #include "editor/templates/EqFenceDialogs.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
+#include "toolwindows/HotKeyListBoxes.h"
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
 #include "view/CEqView.h"
@@ -66,9 +67,9 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
     NotBuiltYet("temp", "CEqTemplate"),
     NotBuiltYet("symb", "CEqSymbol"),
-    NotBuiltYet("HOTL", "CHotKey_ListBox"),
-    NotBuiltYet("hotb", "CButtonHotKeyListBox"),
-    NotBuiltYet("hotm", "CMacroHotKeyListBox"),
+    Program("HOTL", "CHotKey_ListBox", CreateFromStream<CHotKey_ListBox>),
+    Program("hotb", "CButtonHotKeyListBox", CreateFromStream<CButtonHotKeyListBox>),
+    Program("hotm", "CMacroHotKeyListBox", CreateFromStream<CMacroHotKeyListBox>),
     NotBuiltYet("EDPM", "CEqPictureMatrix"),
     Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
