@@ -299,6 +299,22 @@ TEST_F(ColorEditor, EachModelShowsItsFieldsLabelsAndUnits) {
   }
 }
 
+TEST_F(ColorEditor, AnotherModelConvertsTheValuesShown) {
+  COLOR_UNIT colour = Colour(kColorModelGray, {16384, 0, 0, 0}, "Dark");
+  ASSERT_TRUE(Edit(colour, {[](DialogDriver& d) { d.Choose(2100, kColorModelCMYK); },
+                            [](DialogDriver& d) {
+                              EXPECT_EQ(d.Text(2101), "0");
+                              EXPECT_EQ(d.Text(2103), "0");
+                              EXPECT_EQ(d.Text(2104), "75") << "the gray's ink in black";
+                              EXPECT_TRUE(d.IsEnabled(2200));
+                              d.Choose(2100, kColorModelRGB);
+                            },
+                            [](DialogDriver& d) { EXPECT_EQ(d.Text(2102), "64"); }, Ok}));
+  EXPECT_EQ(colour.model, kColorModelRGB);
+  EXPECT_EQ(ComponentsOf(colour), (std::array<UInt16, 4>{16448, 16448, 16448, 0})) << "64 of 255 in each";
+  EXPECT_EQ(PStrView(colour.name), "Dark");
+}
+
 TEST_F(ColorEditor, TheKeywordMenuFollowsTheWebValue) {
   COLOR_UNIT colour = Colour(kColorModelWeb, {0, 0, 0, 0}, "Black");
   Edit(colour, {[](DialogDriver& d) {
