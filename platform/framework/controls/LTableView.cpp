@@ -177,8 +177,10 @@ StringPtr LListBox::GetDescriptor(Str255 outText) const { return ToPString(GetIt
 SInt32 LListBox::WholeRowsSeen() const { return std::max<SInt32>(1, mFrameSize.height / mCellHeight); }
 
 Rect LListBox::VisibleCells() const {
+  // Cell numbers are 16-bit, as the list's points are.
+  auto cellNumber = [](SInt32 n) { return SInt16(std::min<SInt32>(n, 32767)); };
   const SInt32 lastSeen = std::min(mRows, mTopRow + WholeRowsSeen() - 1);
-  return Rect{SInt16(mTopRow), 1, SInt16(std::max(mTopRow, lastSeen + 1)), SInt16(mCols + 1)};
+  return Rect{cellNumber(mTopRow), 1, cellNumber(std::max(mTopRow, lastSeen + 1)), cellNumber(mCols + 1)};
 }
 
 void LListBox::ScrollCells(SInt32 /*dh*/, SInt32 dv) {
@@ -189,9 +191,7 @@ void LListBox::ScrollCells(SInt32 /*dh*/, SInt32 dv) {
   Refresh();
 }
 
-void LListBox::ScrollPages(SInt32 pages) {
-  ScrollCells(0, pages * (WholeRowsSeen() - 1));
-}
+void LListBox::ScrollPages(SInt32 pages) { ScrollCells(0, pages * (WholeRowsSeen() - 1)); }
 
 void LListBox::DrawCell(const STableCell& cell, const Rect& frame) {
   Rect text = frame;
