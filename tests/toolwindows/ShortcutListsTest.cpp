@@ -288,6 +288,32 @@ TEST_F(ShortcutsDialog, ReturnAndEnterAreOKAndCancelPutsBothListsBack) {
   EXPECT_EQ(KeyOfRow(1).modifiers, 0u);
 }
 
+TEST_F(ShortcutsDialog, TheMacrosTabTakesKeysForTheMacrosAndCancelPutsThemBack) {
+  MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
+  macros.RemoveAll();
+  const HOTKEY none{};
+  Str255 name = "\x01m";
+  Handle text = NewHandle(1);
+  **text = 0;
+  ASSERT_TRUE(macros.Append(&none, text, SquarePicture(), name));
+  auto typeOnMacro = [](DialogDriver& d) {
+    d.ChooseTab(10000, 2);
+    d.Key(kKey1, '1', cmdKey | optionKey);
+  };
+  FrontWindowPerson cancelled({typeOnMacro, [](DialogDriver& d) { d.Click(901); }});
+  EXPECT_FALSE(RunShortcutsDialog());
+  HOTKEY key;
+  ASSERT_TRUE(macros.m_keys.Get(0, &key));
+  EXPECT_EQ(key.modifiers, 0u);
+  EXPECT_EQ(CEqEdit::m_pMacroListBox, nullptr) << "gone with the dialog";
+  FrontWindowPerson kept({typeOnMacro, [](DialogDriver& d) { d.Click(900); }});
+  EXPECT_TRUE(RunShortcutsDialog());
+  ASSERT_TRUE(macros.m_keys.Get(0, &key));
+  EXPECT_TRUE(key.SameKey(kGiven));
+  EXPECT_EQ(KeyOfRow(0).modifiers, 0u) << "the user items untouched";
+  macros.RemoveAll();
+}
+
 TEST_F(ShortcutsDialog, AGivenShortcutInsertsTheItemAndOutlivesARestart) {
   FrontWindowPerson person({GiveRow(1), [](DialogDriver& d) { d.Click(900); }});
   ASSERT_TRUE(RunShortcutsDialog());
