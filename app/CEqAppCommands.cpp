@@ -17,6 +17,7 @@
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/resources/Resources.h"
+#include "toolwindows/ShortcutsDialog.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr SInt16 kWindowMenuTexts = 221;
 constexpr SInt16 kLinkList = 2310;
 constexpr CommandT kCheckForUpdate = 2310, kFirstLink = 2311, kLastLink = 2319;
 constexpr CommandT kImportExportOptions = 32124;
+constexpr CommandT kShortcuts = 10142;
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 
@@ -149,6 +151,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
   switch (command) {
     case cmd_About: ShowAboutBox(); return true;
     case kImportExportOptions: RunImportExportOptions(1); return true;
+    case kShortcuts: RunShortcutsDialog(); return true;
     case kCheckForUpdate: CheckLatestVersion(false); return true;
     case cmd_Quit: {
       // Quit is the quit event, asking about each changed document.
@@ -270,6 +273,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
   switch (command) {
     case cmd_About:
     case kImportExportOptions:
+    case kShortcuts:
     case 2219:
       outEnabled = true;
       return;

@@ -8,6 +8,9 @@
 #include "editor/templates/EqFenceDialogs.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
+#include "toolwindows/CColorListBox.h"
+#include "toolwindows/CColorNameDlg.h"
+#include "toolwindows/HotKeyListBoxes.h"
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
 #include "view/CEqView.h"
@@ -66,9 +69,9 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
     NotBuiltYet("temp", "CEqTemplate"),
     NotBuiltYet("symb", "CEqSymbol"),
-    NotBuiltYet("HOTL", "CHotKey_ListBox"),
-    NotBuiltYet("hotb", "CButtonHotKeyListBox"),
-    NotBuiltYet("hotm", "CMacroHotKeyListBox"),
+    Program("HOTL", "CHotKey_ListBox", CreateFromStream<CHotKey_ListBox>),
+    Program("hotb", "CButtonHotKeyListBox", CreateFromStream<CButtonHotKeyListBox>),
+    Program("hotm", "CMacroHotKeyListBox", CreateFromStream<CMacroHotKeyListBox>),
     NotBuiltYet("EDPM", "CEqPictureMatrix"),
     Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
@@ -94,11 +97,11 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("LOSS", "CLoadStyleSetDialog"),
     NotBuiltYet("SSLT", "CStyleSetList"),
     NotBuiltYet("SSRE", "CStyleSetRenameDlg"),
-    NotBuiltYet("OCDL", "COtherColorDlg"),
-    NotBuiltYet("OCLB", "CColorListBox"),
-    NotBuiltYet("COLN", "CColorNameDlg"),
+    Program("OCDL", "COtherColorDlg", CreateFromStream<COtherColorDlg>),
+    Program("OCLB", "CColorListBox", CreateFromStream<CColorListBox>),
+    Program("COLN", "CColorNameDlg", CreateFromStream<CColorNameDlg>),
     NotBuiltYet("clrw", "CColorWindow"),
-    NotBuiltYet("cpan", "CColorPane"),
+    Program("cpan", "CColorPane", CreateFromStream<CColorPane>),
     NotBuiltYet("nudg", "CNudgeWindow"),
     NotBuiltYet("SBXA", "CEqScriptBoxAlign"),
     NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),

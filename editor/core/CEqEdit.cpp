@@ -7,6 +7,8 @@
 
 CHotKey CEqEdit::m_EqButtonHotKey;
 MacroHotKey CEqEdit::m_EqMacroHotKey;
+CButtonHotKeyListBox* CEqEdit::m_pButtonListBox = nullptr;
+CMacroHotKeyListBox* CEqEdit::m_pMacroListBox = nullptr;
 HCIconMgr CEqEdit::m_TemplatePicts;
 HCIconMgr CEqEdit::m_SymbolPicts;
 HHandleMgr CEqEdit::m_TemplateSubPicts;

@@ -33,6 +33,8 @@
 #include "platform/draw/Quickdraw.h"
 
 struct StyleSetSettings;
+class CButtonHotKeyListBox;
+class CMacroHotKeyListBox;
 enum EQMATRIX_ROW_COL : SInt32;
 
 class CEqEdit : public CEqn {
@@ -256,6 +258,9 @@ class CEqEdit : public CEqn {
   static HCIconMgr m_SymbolPicts;       // icons of the symbol palette's rows
   static HHandleMgr m_TemplateSubPicts; // pop-up grid pictures of the template rows
   static HHandleMgr m_SymbolSubPicts;   // ... of the symbol rows
+  // The shortcut lists shown last (null while none is).
+  static CButtonHotKeyListBox* m_pButtonListBox;
+  static CMacroHotKeyListBox* m_pMacroListBox;
 
  private:
   // The attributes of the node at the caret.

@@ -78,6 +78,9 @@ class CHotKey {
 
   // The characters shown for keys ('htky' 20000), read on first use.
   static const CKeyCodeMap& KeyMap();
+  // Widths in pixels of the modifier icons ('SICN' 20001), by icon: Command,
+  // Option, Control, Shift.
+  static constexpr SInt8 m_ModifierIconWidth[4] = {9, 14, 13, 9};
 
   UInt32 GetCount() const { return m_keys.GetCount(); }
   // Whether the three lists have as many entries; an index is safe only then.

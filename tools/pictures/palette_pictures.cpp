@@ -191,6 +191,33 @@ std::string shift_mark() {
   return picture_bytes(mark);
 }
 
+// The colour list's marks: the model of a colour as stripes of its primaries
+// (RGB, CMYK) or a light over a dark half (gray), and the dot of a spot colour.
+constexpr ResIDT kRGBMark = 20020, kCMYKMark = 20021, kGrayMark = 20022, kSpotMark = 20023;
+
+std::string stripes(const std::vector<UInt32>& colours, SInt16 width) {
+  World mark(Rect{0, 0, 12, SInt16(width * SInt16(colours.size()))});
+  if (mark.world == nullptr) return {};
+  StGrafPortSaver port(mark.world);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const UInt32 c = colours[i];
+    const RGBColor rgb{UInt16(((c >> 16) & 0xFF) * 0x101), UInt16(((c >> 8) & 0xFF) * 0x101), UInt16((c & 0xFF) * 0x101)};
+    RGBForeColor(&rgb);
+    const Rect stripe{0, SInt16(SInt16(i) * width), 12, SInt16((SInt16(i) + 1) * width)};
+    PaintRect(&stripe);
+  }
+  return picture_bytes(mark);
+}
+std::string gray_mark() { return stripes({0xC0C0C0, 0x404040}, 4); }
+std::string spot_mark() {
+  World mark(Rect{0, 0, 6, 4});
+  if (mark.world == nullptr) return {};
+  StGrafPortSaver port(mark.world);
+  const Rect dot{1, 0, 5, 4};
+  PaintOval(&dot);
+  return picture_bytes(mark);
+}
+
 // The modifier keys, each a 16 x 16 one-bit icon (two bytes a row, the
 // leftmost pixel the high bit): Command, Option, Control, Shift.
 void draw_command() {
@@ -285,7 +312,8 @@ int main(int argc, char** argv) {
              "# The palettes' art (written by tools/pictures/palette_pictures.cpp; rerun it, do not edit).\n"
              "# 'PICT' 2050-2067 and 2080-2097: the grids of the template and symbol rows; 'cicn' 1000-1017 and\n"
              "# 1100-1117: their top buttons; 'PICT' 128 the number labels, 130 the tear-off strip, 11500 the\n"
-             "# shift mark; 'SICN' 20001 the modifier keys.\n"};
+             "# shift mark, 20020-20022 the colour models' marks, 20023 the spot colour mark; 'SICN' 20001 the\n"
+             "# modifier keys.\n"};
   std::error_code ec;
   fs::create_directories(out.folder / "palettes", ec);
   for (SInt32 row = 0; row < kPaletteRowCount; ++row) out.picture(grid_id(row), grid_picture(row));
@@ -293,6 +321,10 @@ int main(int argc, char** argv) {
   out.picture(kLabelStrip, label_strip());
   out.picture(kTearOffStrip, tear_off_strip());
   out.picture(kShiftMark, shift_mark());
+  out.picture(kRGBMark, stripes({0xFF0000, 0x00C000, 0x0000FF}, 3));
+  out.picture(kCMYKMark, stripes({0x00FFFF, 0xFF00FF, 0xFFFF00, 0x000000}, 2));
+  out.picture(kGrayMark, gray_mark());
+  out.picture(kSpotMark, spot_mark());
   const std::string sicn = std::to_string(kModifierIcons) + ".sicn";
   out.file(sicn, modifier_icons());
   out.resource("SICN", kModifierIcons, "file", sicn);

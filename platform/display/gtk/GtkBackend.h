@@ -10,6 +10,7 @@
 
 #include "platform/windows/MacWindows.h"
 
+class ColorPickerPresenter;
 class FileChooserPresenter;
 class MenuPresenter;
 class PrintPresenter;
@@ -76,6 +77,8 @@ void AttachMenuBar(ShownWindow& shown);
 
 // The desktop's file chooser (GtkFileChooser.cpp).
 FileChooserPresenter& FileChooserOfDesktop();
+// The desktop's colour chooser (GtkColorPicker.cpp).
+ColorPickerPresenter& ColorPickerOfDesktop();
 
 // The desktop's print dialog (GtkPrint.cpp). With DZ_PRINT_EXPORT naming a
 // file in the environment, the pages go there as a PDF without a dialog (the

@@ -9,6 +9,7 @@
 #include "platform/events/Events.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/framework/core/LMenuBar.h"
+#include "platform/nav/ColorPicker.h"
 #include "platform/nav/FileChooser.h"
 #include "platform/print/Print.h"
 
@@ -151,6 +152,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   SetWindowPresenter(&dzgtk::Presenter());
   LMenuBar::SetPresenter(&dzgtk::MenuPresenterOfDesktop());
   SetFileChooserPresenter(&dzgtk::FileChooserOfDesktop());
+  SetColorPickerPresenter(&dzgtk::ColorPickerOfDesktop());
   SetPrintPresenter(&dzgtk::PrintOfDesktop());
   dzgtk::StartClipboardBridge();
   dzgtk::StartDragBridge();
@@ -162,6 +164,7 @@ void StopGtkDesktop() {
   SetEventWaiter(nullptr);
   SetKeyLayout(nullptr);
   SetFileChooserPresenter(nullptr);
+  SetColorPickerPresenter(nullptr);
   SetPrintPresenter(nullptr);
   dzgtk::StopDragBridge();
   dzgtk::StopClipboardBridge();

@@ -174,6 +174,25 @@ const std::string& LListBox::GetItem(SInt32 row) const {
 
 StringPtr LListBox::GetDescriptor(Str255 outText) const { return ToPString(GetItem(mValue), outText); }
 
+SInt32 LListBox::WholeRowsSeen() const { return std::max<SInt32>(1, mFrameSize.height / mCellHeight); }
+
+Rect LListBox::VisibleCells() const {
+  // Cell numbers are 16-bit, as the list's points are.
+  auto cellNumber = [](SInt32 n) { return SInt16(std::min<SInt32>(n, 32767)); };
+  const SInt32 lastSeen = std::min(mRows, mTopRow + WholeRowsSeen() - 1);
+  return Rect{cellNumber(mTopRow), 1, cellNumber(std::max(mTopRow, lastSeen + 1)), cellNumber(mCols + 1)};
+}
+
+void LListBox::ScrollCells(SInt32 /*dh*/, SInt32 dv) {
+  const SInt32 lastTop = std::max<SInt32>(1, mRows - WholeRowsSeen() + 1);
+  const SInt32 top = std::clamp<SInt64>(SInt64(mTopRow) + dv, 1, lastTop);
+  if (top == mTopRow) return;
+  mTopRow = top;
+  Refresh();
+}
+
+void LListBox::ScrollPages(SInt32 pages) { ScrollCells(0, pages * (WholeRowsSeen() - 1)); }
+
 void LListBox::DrawCell(const STableCell& cell, const Rect& frame) {
   Rect text = frame;
   text.left = SInt16(text.left + 6);

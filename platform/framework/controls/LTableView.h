@@ -83,9 +83,22 @@ class LListBox : public LTableView {
   // The selected item's text.
   StringPtr GetDescriptor(Str255 outText) const override;
 
+  // The whole cells seen, by number from 1: top and left the first row and
+  // column seen, bottom and right one past the last.
+  Rect VisibleCells() const;
+  // Scrolls by whole cells, rows down for a positive dv, stopping with the
+  // first row at the top or the last row at the bottom. Every column is
+  // always seen, so dh changes nothing.
+  void ScrollCells(SInt32 dh, SInt32 dv);
+  // Scrolls by pages of the rows seen less one (so one row stays in view),
+  // down for positive pages.
+  void ScrollPages(SInt32 pages);
+
  protected:
   void DrawCell(const STableCell& cell, const Rect& frame) override;
 
  private:
+  SInt32 WholeRowsSeen() const;
+
   std::vector<std::string> mItems;
 };

@@ -15,6 +15,7 @@
 #include "platform/framework/controls/LGroupBox.h"
 #include "platform/framework/controls/LPicture.h"
 #include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/LTableView.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/controls/LToggles.h"
 #include "platform/framework/core/LDocument.h"
@@ -108,6 +109,10 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LDialogBox>(FourCC("BrFc"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("IEoW"));
     URegistrar::RegisterClass<LEditText>(FourCC("HUNT"));
+    URegistrar::RegisterClass<LDialogBox>(FourCC("COLN"));
+    URegistrar::RegisterClass<LView>(FourCC("kvpn"));
+    URegistrar::RegisterClass<LListBox>(FourCC("hotb"));
+    URegistrar::RegisterClass<LListBox>(FourCC("hotm"));
     ResetAlerts();
   }
   void TearDown() override {
