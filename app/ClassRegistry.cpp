@@ -13,6 +13,7 @@
 #include "toolwindows/HotKeyListBoxes.h"
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
+#include "toolwindows/ToolWindowControls.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -75,9 +76,9 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("EDPM", "CEqPictureMatrix"),
     Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
-    NotBuiltYet("etxt", "CEditText"),
+    Program("etxt", "CEditText", CreateFromStream<CEditText>),
     NotBuiltYet("defS", "CEqPrefSpaceAddition"),
-    NotBuiltYet("cAPt", "CCaption"),
+    Program("cAPt", "CCaption", CreateFromStream<CCaption>),
     NotBuiltYet("LTop", "LTopFloatToolbar"),
     NotBuiltYet("LUsr", "LUserToolbar"),
     NotBuiltYet("UITA", "CUserItemToolbar"),
@@ -86,12 +87,12 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
     NotBuiltYet("prfW", "CEqPreferenceDialog"),
-    NotBuiltYet("Dbut", "CBevelButton"),
+    Program("Dbut", "CBevelButton", CreateFromStream<CBevelButton>),
     // The about box adds nothing to the framework's dialog, whose class it stays.
     Framework("dlog", "CAboutDialogBox"),
     NotBuiltYet("NumT", "CClipWindowList"),
     Program("mpvw", "CMultiPanelView", CreateFromStream<CMultiPanelView>),
-    NotBuiltYet("tXBt", "CTextButton"),
+    Program("tXBt", "CTextButton", CreateFromStream<CTextButton>),
     NotBuiltYet("SSDL", "CStyleSetDlg"),
     NotBuiltYet("SCSS", "CSaveCurrentStyleSetDialog"),
     NotBuiltYet("LOSS", "CLoadStyleSetDialog"),

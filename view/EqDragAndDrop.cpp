@@ -33,13 +33,12 @@ constexpr UInt16 kNoPictureMessage = 57;
 // Flavours of the program's own drags, palette buttons and clip buttons.
 constexpr ScrapFlavorType kFlavorDrag = FourCC("kvap");
 constexpr ScrapFlavorType kFlavorButton = FourCC("kvbt");
-constexpr ScrapFlavorType kFlavorClip = FourCC("kvcp");
 constexpr ScrapFlavorType kFlavorFile = FourCC("hfs ");
 
 // An item is taken when it has one of these ('KVFM': another process's
 // equation drag).
 constexpr ScrapFlavorType kAccepted[] = {edclip::kFlavorPICT, edclip::kFlavorText, kFlavorButton,
-                                         kFlavorClip,         edclip::kFlavorPDF,  edclip::kFlavorKVLP,
+                                         kFlavorMacroClip,    edclip::kFlavorPDF,  edclip::kFlavorKVLP,
                                          edclip::kFlavorEMBO, kFlavorFile,         edclip::kFlavorURLName,
                                          edclip::kFlavorUTF8, edclip::kFlavorRTFD, edclip::kFlavorKVFM};
 
@@ -76,6 +75,16 @@ bool has_clip_marker(const std::string& picture) {
 }
 
 }  // namespace
+
+std::string MacroClipFlavor(UInt32 index) {
+  return {char(index >> 24), char(index >> 16), char(index >> 8), char(index)};
+}
+
+bool ReadMacroClipFlavor(const std::string& bytes, UInt32* index) {
+  if (bytes.size() != 4) return false;
+  *index = read_u32(bytes);
+  return true;
+}
 
 // ---- Drops ----
 
@@ -130,8 +139,9 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
     if (open == nullptr || !open(file->c_str())) SysBeep(1);
     return true;
   }
-  if (const std::string* clip = nonEmpty(kFlavorClip)) {
-    if (!suppressed) RunCommand([&](CEqEdit& e) { return e.EMacro(read_u32(*clip)); });
+  if (const std::string* clip = nonEmpty(kFlavorMacroClip)) {
+    UInt32 index = 0;
+    if (!suppressed && ReadMacroClipFlavor(*clip, &index)) RunCommand([&](CEqEdit& e) { return e.EMacro(index); });
     return true;
   }
   if (const std::string* button = nonEmpty(kFlavorButton)) {

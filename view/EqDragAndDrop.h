@@ -4,6 +4,8 @@
 // address.
 #pragma once
 
+#include <string>
+
 #include "platform/draw/Quickdraw.h"
 #include "platform/memory/MacMemory.h"
 #include "platform/picture/Pictures.h"
@@ -20,3 +22,10 @@ struct KVFlavorData {
   // Frees the picture and the texts (not the outline) and forgets the PDF.
   void Release();
 };
+
+// The flavour of a macro dragged out of the clip window: the macro's index
+// from 0, four bytes big-endian.
+inline constexpr ScrapFlavorType kFlavorMacroClip = FourCC("kvcp");
+std::string MacroClipFlavor(UInt32 index);
+// The index the flavour carries; false for data of any other size.
+bool ReadMacroClipFlavor(const std::string& bytes, UInt32* index);

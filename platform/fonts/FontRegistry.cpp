@@ -419,6 +419,21 @@ FT_FaceRec_* open_face(FontRecord& font) {
 
 UInt32 mac_roman_to_unicode(UInt8 code) { return MacRomanToUnicode(code); }
 
+// The classic system font drew the modifier keys at these control codes,
+// and the shortcut fields still write them so: a font without a glyph of
+// its own there shows the key's symbol.
+struct KeySymbol {
+  UInt8 code;
+  UInt32 unicode;
+};
+constexpr KeySymbol kKeySymbols[] = {{0x05, 0x21E7}, {0x06, 0x2303}, {0x07, 0x2325}, {0x11, 0x2318}};
+
+UInt32 glyph_unicode(UInt8 code) {
+  for (const KeySymbol& k : kKeySymbols)
+    if (k.code == code) return k.unicode;
+  return mac_roman_to_unicode(code);
+}
+
 UInt32 glyph_for_byte(FontRecord& font, UInt8 code) {
   if (font.glyphs_mapped) return font.glyph_of_byte[code];
   font.glyphs_mapped = true;
@@ -445,7 +460,7 @@ UInt32 glyph_for_byte(FontRecord& font, UInt8 code) {
   // Codes the Macintosh map lacks (or all, without one) through Unicode.
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
     for (int b = 0; b < 256; ++b) {
-      if (map[b] == 0) map[b] = FT_Get_Char_Index(face, mac_roman_to_unicode(UInt8(b)));
+      if (map[b] == 0) map[b] = FT_Get_Char_Index(face, glyph_unicode(UInt8(b)));
     }
   }
   return map[code];

@@ -234,11 +234,12 @@ TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   EXPECT_EQ(table[80].id, FourCC("icnc"));
   URegistrar::Reset();
   RegisterApplicationClasses();
-  // The about box is the framework's dialog; the edit field too, until the program's exists.
-  EXPECT_EQ(URegistrar::FindCreator(FourCC("etxt")), FrameworkClassCreator(FourCC("etxt")));
+  // The about box is the framework's dialog; the program's edit field replaces the framework's.
+  EXPECT_NE(URegistrar::FindCreator(FourCC("etxt")), FrameworkClassCreator(FourCC("etxt")));
+  EXPECT_NE(URegistrar::FindCreator(FourCC("etxt")), nullptr);
   EXPECT_EQ(URegistrar::FindCreator(FourCC("dlog")), FrameworkClassCreator(FourCC("dlog")));
   EXPECT_NE(URegistrar::FindCreator(FourCC("capt")), nullptr);
-  EXPECT_EQ(URegistrar::FindCreator(FourCC("cAPt")), nullptr) << "case matters";
+  EXPECT_NE(URegistrar::FindCreator(FourCC("cAPt")), URegistrar::FindCreator(FourCC("capt"))) << "case matters";
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQFW")), nullptr);
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQVW")), nullptr);
   for (const ClassIDT toolWindowClass : {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs")})

@@ -6,6 +6,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/framework/core/LStream.h"
+#include "platform/framework/controls/UTextTraits.h"
 #include "platform/framework/core/UDrawingState.h"
 
 namespace look = UControlLook;
@@ -240,8 +241,20 @@ Rect LEditText::TextArea() const {
   return frame;
 }
 
+void LEditText::SetTextTraitsID(ResIDT id) {
+  mTextTraitsID = id;
+  Refresh();
+}
+
+void LEditText::UseTextFont() const {
+  if (mTextTraitsID == 0)
+    look::UseInterfaceFont();
+  else
+    UTextTraits::SetPortTextTraits(mTextTraitsID);
+}
+
 SInt16 LEditText::OffsetAt(Point local) const {
-  look::UseInterfaceFont();
+  UseTextFont();
   const SInt16 x = SInt16(local.h - TextArea().left);
   SInt16 best = 0;
   for (SInt16 offset = 1; offset <= SInt16(mText.size()); ++offset) {
@@ -270,7 +283,7 @@ void LEditText::DrawSelf() {
   const look::State state{IsEnabled(), false, IsTarget()};
   look::DrawBox(frame, state);
   const Rect area = TextArea();
-  look::UseInterfaceFont();
+  UseTextFont();
   auto x_of = [&](SInt16 offset) { return SInt16(area.left + TextWidth(mText.data(), 0, offset)); };
   if (IsTarget() && mSelStart != mSelEnd) {
     const Rect selection{SInt16(area.top + 2), x_of(mSelStart), SInt16(area.bottom - 2), x_of(mSelEnd)};
@@ -279,7 +292,9 @@ void LEditText::DrawSelf() {
   }
   {
     StClipRgnState clip(area);
-    look::DrawLine(mText, area, look::teJustLeft, state.enabled);
+    UseTextFont();
+    if (!state.enabled || mTextTraitsID == 0) look::Colour(state.enabled ? look::kText : look::kTextDisabled);
+    look::DrawLineInPortFont(mText, area, look::teJustLeft);
   }
   if (IsTarget() && mCaretShown && mSelStart == mSelEnd) {
     look::Colour(look::kText);

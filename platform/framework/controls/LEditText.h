@@ -58,6 +58,10 @@ class LEditText : public LControl, public LCommander, public LPeriodical {
   SInt16 GetSelectionEnd() const { return mSelEnd; }
 
   void SetKeyFilter(KeyFilterFunc filter) { mKeyFilter = filter; }
+  // The text drawn with text traits id (UTextTraits); 0, the default: in
+  // the interface font.
+  void SetTextTraitsID(ResIDT id);
+  ResIDT GetTextTraitsID() const { return mTextTraitsID; }
   bool IsCaretShown() const { return mCaretShown; }
 
   bool HandleKeyPress(const EventRecord& event) override;
@@ -81,6 +85,8 @@ class LEditText : public LControl, public LCommander, public LPeriodical {
   Rect TextArea() const;
   // The offset of the character boundary nearest a local point.
   SInt16 OffsetAt(Point local) const;
+  // Makes the text's font current in the port.
+  void UseTextFont() const;
 
  private:
   void ReplaceSelection(const std::string& with);
@@ -96,6 +102,7 @@ class LEditText : public LControl, public LCommander, public LPeriodical {
   SInt16 mSelEnd = 0;
   SInt16 mAnchor = 0;  // the fixed end of a selection being extended
   KeyFilterFunc mKeyFilter = PrintingCharFilter;
+  ResIDT mTextTraitsID = 0;
   bool mCaretShown = false;
   UInt32 mLastBlink = 0;
 };

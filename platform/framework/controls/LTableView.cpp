@@ -17,12 +17,12 @@ LTableView::LTableView(const SPaneInfo& paneInfo, MessageT valueMessage, Message
       mCellHeight(std::max<SInt16>(cellHeight, 1)),
       mDoubleClickMessage(doubleClickMessage) {
   mRows = std::max<SInt32>(rows, 0);
-  RowsChanged();
+  ShapeChanged({});
 }
 
 LTableView::LTableView(LStream* stream, SInt16 cellHeight) : LControl(stream), mCellHeight(cellHeight) {
   *stream >> mDoubleClickMessage;
-  RowsChanged();
+  ShapeChanged({});
 }
 
 LTableView::LTableView(LStream* stream) : LTableView(stream, 18) {
@@ -30,30 +30,54 @@ LTableView::LTableView(LStream* stream) : LTableView(stream, 18) {
   mRows = std::max<SInt32>(mRows, 0);
   mCols = std::max<SInt32>(mCols, 1);
   mCellHeight = std::max<SInt16>(mCellHeight, 1);
-  RowsChanged();
+  ShapeChanged({});
 }
 
-void LTableView::RowsChanged() {
+void LTableView::ShapeChanged(const STableCell& selected) {
   mMinValue = 0;
-  mMaxValue = mRows;
-  SetValue(mValue);
+  mMaxValue = mRows * mCols;
   mTopRow = std::clamp<SInt32>(mTopRow, 1, std::max<SInt32>(1, mRows));
+  SetValue(CellToIndex(selected));
   Refresh();
 }
 
-void LTableView::InsertRows(SInt32 count, SInt32 afterRow) {
+void LTableView::InsertLines(SInt32 STableCell::*along, SInt32& lines, SInt32 count, SInt32 after) {
   if (count <= 0) return;
-  mRows += count;
-  RowsChanged();
-  if (mValue > afterRow) SetValue(mValue + count);
+  STableCell selected = GetFirstSelectedCell();
+  if (selected.*along > after) selected.*along += count;
+  lines += count;
+  ShapeChanged(selected);
 }
 
-void LTableView::RemoveRows(SInt32 count, SInt32 fromRow) {
-  count = std::clamp<SInt32>(count, 0, std::max<SInt32>(0, mRows - fromRow + 1));
-  if (count == 0 || fromRow < 1) return;
-  if (mValue >= fromRow) SetValue(mValue < fromRow + count ? 0 : mValue - count);
-  mRows -= count;
-  RowsChanged();
+void LTableView::RemoveLines(SInt32 STableCell::*along, SInt32& lines, SInt32 count, SInt32 from) {
+  count = std::clamp<SInt32>(count, 0, std::max<SInt32>(0, lines - from + 1));
+  if (count == 0 || from < 1) return;
+  STableCell selected = GetFirstSelectedCell();
+  SInt32& at = selected.*along;
+  if (at >= from) at = at < from + count ? 0 : at - count;
+  lines -= count;
+  ShapeChanged(selected);
+}
+
+void LTableView::InsertRows(SInt32 count, SInt32 afterRow) { InsertLines(&STableCell::row, mRows, count, afterRow); }
+void LTableView::RemoveRows(SInt32 count, SInt32 fromRow) { RemoveLines(&STableCell::row, mRows, count, fromRow); }
+void LTableView::InsertCols(SInt32 count, SInt32 afterCol) { InsertLines(&STableCell::col, mCols, count, afterCol); }
+void LTableView::RemoveCols(SInt32 count, SInt32 fromCol) { RemoveLines(&STableCell::col, mCols, count, fromCol); }
+
+SInt32 LTableView::CellToIndex(const STableCell& cell) const {
+  const bool inside = cell.row >= 1 && cell.row <= mRows && cell.col >= 1 && cell.col <= mCols;
+  return inside ? (cell.row - 1) * mCols + cell.col : 0;
+}
+
+STableCell LTableView::IndexToCell(SInt32 index) const {
+  if (index < 1 || index > mRows * mCols) return STableCell{};
+  return STableCell{(index - 1) / mCols + 1, (index - 1) % mCols + 1};
+}
+
+void LTableView::RefreshCell(const STableCell& cell) {
+  if (CellToIndex(cell) == 0) return;
+  const Rect r = CellRect(cell);
+  RefreshRect(r);
 }
 
 SInt32 LTableView::VisibleRows() const { return std::max<SInt32>(1, mFrameSize.height / mCellHeight); }
@@ -61,7 +85,7 @@ SInt32 LTableView::VisibleRows() const { return std::max<SInt32>(1, mFrameSize.h
 Rect LTableView::CellRect(const STableCell& cell) const {
   Rect frame;
   CalcLocalFrameRect(frame);
-  const SInt16 width = mCellWidth > 0 ? mCellWidth : SInt16((frame.right - frame.left) / mCols);
+  const SInt16 width = mCellWidth > 0 ? mCellWidth : SInt16((frame.right - frame.left) / std::max<SInt32>(mCols, 1));
   const SInt32 top = frame.top + (cell.row - mTopRow) * mCellHeight;
   const SInt32 left = frame.left + (cell.col - 1) * width;
   return Rect{SInt16(std::clamp<SInt32>(top, -32000, 32000)), SInt16(left),
@@ -72,7 +96,7 @@ STableCell LTableView::CellAt(Point local) const {
   Rect frame;
   CalcLocalFrameRect(frame);
   if (!PtInRect(local, &frame)) return STableCell{};
-  const SInt16 width = mCellWidth > 0 ? mCellWidth : SInt16((frame.right - frame.left) / mCols);
+  const SInt16 width = mCellWidth > 0 ? mCellWidth : SInt16((frame.right - frame.left) / std::max<SInt32>(mCols, 1));
   const SInt32 row = mTopRow + (local.v - frame.top) / mCellHeight;
   const SInt32 col = 1 + (local.h - frame.left) / std::max<SInt16>(width, 1);
   if (row > mRows || col > mCols) return STableCell{};
@@ -91,8 +115,10 @@ bool LTableView::HandleKeyPress(const EventRecord& event) {
   const UInt8 key = UInt8((event.message & keyCodeMask) >> 8);
   if (!IsEnabled() || mRows == 0 || (key != kVK_UpArrow && key != kVK_DownArrow))
     return LCommander::HandleKeyPress(event);
-  const SInt32 row = key == kVK_UpArrow ? std::max<SInt32>(1, mValue - 1) : std::min(mRows, mValue + 1);
-  SetValue(row);
+  const STableCell now = GetFirstSelectedCell();
+  const STableCell from = now.row != 0 ? now : STableCell{0, 1};
+  const SInt32 row = key == kVK_UpArrow ? std::max<SInt32>(1, from.row - 1) : std::min(mRows, from.row + 1);
+  SelectCell(STableCell{row, from.col});
   ScrollRowIntoView(row);
   return true;
 }
@@ -100,20 +126,21 @@ bool LTableView::HandleKeyPress(const EventRecord& event) {
 void LTableView::ClickSelf(const SMouseDownEvent& event) {
   if (!IsTarget()) SwitchTarget(this);
   FocusDraw();
-  const SInt32 row = CellAt(event.whereLocal).row;
-  const bool doubleClick = row != 0 && row == mLastClickRow && event.macEvent.when - mLastClickTicks <= GetDblTime();
+  const SInt32 index = CellToIndex(CellAt(event.whereLocal));
+  const bool doubleClick =
+      index != 0 && index == mLastClickCell && event.macEvent.when - mLastClickTicks <= GetDblTime();
   mLastClickTicks = event.macEvent.when;
-  mLastClickRow = row;
-  if (row != 0) SetValue(row);
+  mLastClickCell = index;
+  if (index != 0) SetValue(index);
   // The selection follows the pointer while the button is down.
   while (WaitMouseUp()) {
     Point at;
     FocusDraw();
     GetMouse(&at);
-    if (const SInt32 over = CellAt(at).row; over != 0) SetValue(over);
+    if (const SInt32 over = CellToIndex(CellAt(at)); over != 0) SetValue(over);
   }
   if (doubleClick && mDoubleClickMessage != msg_Nothing) {
-    mLastClickRow = 0;  // a third click starts again
+    mLastClickCell = 0;  // a third click starts again
     BroadcastMessage(mDoubleClickMessage, this);
   }
 }
@@ -131,14 +158,19 @@ void LTableView::DrawSelf() {
       for (SInt32 col = 1; col <= mCols; ++col) {
         const STableCell cell{row, col};
         const Rect r = CellRect(cell);
-        if (row == mValue) {
-          look::Colour(state.enabled ? (state.focused ? look::kAccent : look::kSelectionBack) : look::kFacePressed);
-          PaintRect(&r);
-        }
-        DrawCell(cell, r);
+        if (CellToIndex(cell) == mValue)
+          DrawSelectedCell(cell, r);
+        else
+          DrawCell(cell, r);
       }
   }
   if (state.focused) look::DrawFocusRing(frame, 1);
+}
+
+void LTableView::DrawSelectedCell(const STableCell& cell, const Rect& frame) {
+  look::Colour(IsEnabled() ? (IsTarget() ? look::kAccent : look::kSelectionBack) : look::kFacePressed);
+  PaintRect(&frame);
+  DrawCell(cell, frame);
 }
 
 // ---- LListBox ---------------------------------------------------------------------------------
@@ -196,7 +228,7 @@ void LListBox::ScrollPages(SInt32 pages) { ScrollCells(0, pages * (WholeRowsSeen
 void LListBox::DrawCell(const STableCell& cell, const Rect& frame) {
   Rect text = frame;
   text.left = SInt16(text.left + 6);
-  const bool selectedOnAccent = cell.row == mValue && IsTarget() && IsEnabled();
+  const bool selectedOnAccent = cell.row == mValue && IsTarget() && IsEnabled();  // one column: the row
   look::DrawLine(GetItem(cell.row), text, look::teJustLeft, IsEnabled(),
                  selectedOnAccent ? look::kFace : look::kText);
 }

@@ -1,8 +1,10 @@
-// Tables and lists: rows of cells, one row selected at a time. The value is
-// the selected row (1 to the number of rows; 0 none), so choosing a row
-// broadcasts the value message like any control. The Up and Down arrow keys
-// move the selection while the table is the target; a double click on a row
-// broadcasts the double-click message with the table.
+// Tables and lists: a grid of cells, one cell selected at a time. The value
+// is the selected cell's index, counted from 1 along the rows (row by row,
+// left to right; 0 none), so a list of one column has the selected row as
+// its value, and choosing a cell broadcasts the value message like any
+// control. The Up and Down arrow keys move the selection a row while the
+// table is the target; a double click on a cell broadcasts the double-click
+// message with the table.
 #pragma once
 
 #include <string>
@@ -28,9 +30,25 @@ class LTableView : public LControl, public LCommander {
 
   SInt32 CountRows() const { return mRows; }
   SInt32 CountCols() const { return mCols; }
-  // Rows go in before `afterRow` + 1 (0: at the top); the selection stays on its row.
+  // Rows go in before `afterRow` + 1 (0: at the top), columns before
+  // `afterCol` + 1; the selection stays on its cell, and is emptied when its
+  // cell is removed.
   virtual void InsertRows(SInt32 count, SInt32 afterRow);
   virtual void RemoveRows(SInt32 count, SInt32 fromRow);
+  void InsertCols(SInt32 count, SInt32 afterCol);
+  void RemoveCols(SInt32 count, SInt32 fromCol);
+
+  // ---- The selected cell ----
+  // A cell's index (0 for a cell outside the table) and the cell of an
+  // index (row 0 outside).
+  SInt32 CellToIndex(const STableCell& cell) const;
+  STableCell IndexToCell(SInt32 index) const;
+  // The selected cell; row 0 when none is.
+  STableCell GetFirstSelectedCell() const { return IndexToCell(mValue); }
+  // Selects the cell; one outside the table empties the selection.
+  void SelectCell(const STableCell& cell) { SetValue(CellToIndex(cell)); }
+  void UnselectAllCells() { SetValue(0); }
+  void RefreshCell(const STableCell& cell);
   MessageT GetDoubleClickMessage() const { return mDoubleClickMessage; }
   void SetDoubleClickMessage(MessageT message) { mDoubleClickMessage = message; }
 
@@ -50,6 +68,8 @@ class LTableView : public LControl, public LCommander {
   LTableView(LStream* stream, SInt16 cellHeight);
   // Draws one cell's contents; the selection's colour is already there.
   virtual void DrawCell(const STableCell& cell, const Rect& frame) {}
+  // The selected cell: the selection's colour, then the contents.
+  virtual void DrawSelectedCell(const STableCell& cell, const Rect& frame);
   void BeTarget() override { Refresh(); }
   void DontBeTarget() override { Refresh(); }
 
@@ -61,11 +81,17 @@ class LTableView : public LControl, public LCommander {
   MessageT mDoubleClickMessage = msg_Nothing;
 
  private:
-  void RowsChanged();
+  // After a change of shape: the value's range, the top row; the selected
+  // cell (given as it was) selected again where it is now.
+  void ShapeChanged(const STableCell& selected);
+  // Rows or columns (`lines`, the selected cell's coordinate `along` them)
+  // put in or taken out.
+  void InsertLines(SInt32 STableCell::*along, SInt32& lines, SInt32 count, SInt32 after);
+  void RemoveLines(SInt32 STableCell::*along, SInt32& lines, SInt32 count, SInt32 from);
   SInt32 VisibleRows() const;
 
   UInt32 mLastClickTicks = 0;
-  SInt32 mLastClickRow = 0;
+  SInt32 mLastClickCell = 0;  // its index
 };
 
 // A list of texts, one per row. Layout: the control's description, the

@@ -81,6 +81,11 @@ void DrawBox(const Rect& frame, const State& state, UInt32 back) {
 void DrawLine(std::string_view text, const Rect& box, Justification justification, bool enabled, UInt32 colour,
               Style face) {
   UseInterfaceFont(face);
+  Colour(enabled ? colour : kTextDisabled);
+  DrawLineInPortFont(text, box, justification);
+}
+
+void DrawLineInPortFont(std::string_view text, const Rect& box, Justification justification) {
   FontInfo info;
   GetFontInfo(&info);
   const SInt16 count = SInt16(std::min<size_t>(text.size(), 255));
@@ -89,7 +94,6 @@ void DrawLine(std::string_view text, const Rect& box, Justification justificatio
   if (justification == teJustCenter) left = SInt16(box.left + (box.right - box.left - width) / 2);
   if (justification == teJustRight) left = SInt16(box.right - width);
   const SInt16 baseline = SInt16(box.top + (box.bottom - box.top + info.ascent - info.descent) / 2);
-  Colour(enabled ? colour : kTextDisabled);
   MoveTo(left, baseline);
   DrawText(text.data(), 0, count);
 }

@@ -59,6 +59,8 @@ void DrawBox(const Rect& frame, const State& state, UInt32 back = kFace);
 enum Justification : SInt16 { teJustLeft = 0, teJustCenter = 1, teJustRight = -1 };
 void DrawLine(std::string_view macRoman, const Rect& box, Justification justification, bool enabled,
               UInt32 colour = kText, Style face = normal);
+// The same in the port's font and fore colour as they are.
+void DrawLineInPortFont(std::string_view macRoman, const Rect& box, Justification justification);
 // The text broken into lines no wider than `width` at spaces (a word wider
 // than the width stands alone) and at line breaks (CR or LF).
 std::vector<std::string> WrapLines(std::string_view macRoman, SInt16 width);

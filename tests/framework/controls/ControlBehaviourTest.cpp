@@ -234,6 +234,48 @@ TEST_F(Behaviour, ListArrowKeysMoveTheSelectionAndADoubleClickSendsItsMessage) {
   EXPECT_EQ(heard.Of(kOpen).size(), 1u);
 }
 
+// A grid's selection is one cell, its value the cell's index along the rows;
+// it stays on its cell while rows and columns come and go around it.
+TEST_F(Behaviour, AGridSelectsOneCellNumberedAlongTheRows) {
+  constexpr PaneIDT kGrid = 450;
+  auto* grid = new LTableView(PaneAt(kGrid, window, 10, 10, 240, 150), kGrid, msg_Nothing,
+                              2, 3, 60, 40);
+  EXPECT_EQ(grid->GetFirstSelectedCell().row, 0);
+  struct Indexing {
+    STableCell cell;
+    SInt32 index;
+  };
+  for (const Indexing& c : {Indexing{{1, 1}, 1}, {{1, 3}, 3}, {{2, 1}, 4}, {{2, 3}, 6}, {{3, 1}, 0}, {{1, 4}, 0},
+                            {{0, 1}, 0}, {{1, 0}, 0}}) {
+    EXPECT_EQ(grid->CellToIndex(c.cell), c.index) << c.cell.row << "," << c.cell.col;
+    if (c.index != 0) EXPECT_EQ(grid->IndexToCell(c.index), c.cell);
+  }
+  EXPECT_EQ(grid->IndexToCell(7), STableCell{});
+  // A click selects the cell under it (row 2, column 2).
+  Run({[](DialogDriver& d) { d.ClickAt(kGrid, Point{50, 70}); }});
+  EXPECT_EQ(grid->GetFirstSelectedCell(), (STableCell{2, 2}));
+  EXPECT_EQ(driver.Value(kGrid), 5);
+  Run({[](DialogDriver& d) { d.ClickAt(kGrid, Point{20, 200}); }});  // right of the last column
+  EXPECT_EQ(driver.Value(kGrid), 5);
+  Run({[](DialogDriver& d) { d.Key(kVK_UpArrow); }});  // a row up, the same column
+  EXPECT_EQ(grid->GetFirstSelectedCell(), (STableCell{1, 2}));
+  grid->InsertCols(1, 0);
+  EXPECT_EQ(grid->GetFirstSelectedCell(), (STableCell{1, 3}));
+  EXPECT_EQ(driver.Value(kGrid), 3);
+  grid->InsertRows(1, 0);
+  EXPECT_EQ(grid->GetFirstSelectedCell(), (STableCell{2, 3}));
+  EXPECT_EQ(driver.Value(kGrid), 7);
+  grid->RemoveCols(2, 1);
+  EXPECT_EQ(grid->GetFirstSelectedCell(), (STableCell{2, 1}));
+  grid->RemoveCols(1, 1);  // the selected cell's column goes: nothing is selected
+  EXPECT_EQ(grid->GetFirstSelectedCell(), STableCell{});
+  EXPECT_EQ(driver.Value(kGrid), 0);
+  grid->SelectCell({1, 1});
+  EXPECT_EQ(driver.Value(kGrid), 1);
+  grid->SelectCell({9, 9});
+  EXPECT_EQ(driver.Value(kGrid), 0);
+}
+
 TEST_F(Behaviour, TabAndShiftTabMoveTheFocusRoundTheGroup) {
   auto* group = new LTabGroupView(PaneAt(500, window, 0, 0, 400, 300), ImageOf(400, 300));
   LCommander::SetDefaultCommander(app);
