@@ -2,6 +2,8 @@
 
 #include "app/window/CEqFrameWnd.h"
 #include "dialogs/CMultiPanelView.h"
+#include "toolwindows/CClipWindowList.h"
+#include "toolwindows/CMathClipWindow.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -79,7 +81,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("LTop", "LTopFloatToolbar"),
     NotBuiltYet("LUsr", "LUserToolbar"),
     NotBuiltYet("UITA", "CUserItemToolbar"),
-    NotBuiltYet("sTAr", "CMathClipWindow"),
+    Program("sTAr", "CMathClipWindow", CreateFromStream<CMathClipWindow>),
     NotBuiltYet("town", "CTearOffWindow"),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
@@ -87,7 +89,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("Dbut", "CBevelButton", CreateFromStream<CBevelButton>),
     // The about box adds nothing to the framework's dialog, whose class it stays.
     Framework("dlog", "CAboutDialogBox"),
-    NotBuiltYet("NumT", "CClipWindowList"),
+    Program("NumT", "CClipWindowList", CreateFromStream<CClipWindowList>),
     Program("mpvw", "CMultiPanelView", CreateFromStream<CMultiPanelView>),
     Program("tXBt", "CTextButton", CreateFromStream<CTextButton>),
     NotBuiltYet("SSDL", "CStyleSetDlg"),
@@ -108,8 +110,12 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
     NotBuiltYet("szif", "CSizeWindow"),
+    // Framework classes the clip window's layout uses besides.
+    Framework("bbut", "LBevelButton"),
+    Framework("whdr", "LWindowHeader"),
+    Framework("dtri", "LDisclosureTriangle"),
 };
-static_assert(std::size(kRegistrations) == 77);
+static_assert(std::size(kRegistrations) == 80);
 
 }  // namespace
 

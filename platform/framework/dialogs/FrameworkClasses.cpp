@@ -53,6 +53,9 @@ constexpr FrameworkClass kFrameworkClasses[] = {
     {FourCC("rdbt"), "LRadioButton", CreateFromStream<LRadioButton>},
     {FourCC("cicn"), "LCicnButton", CreateFromStream<LCicnButton>},
     {FourCC("tbgv"), "LTabGroupView", CreateFromStream<LTabGroupView>},
+    {FourCC("bbut"), "LBevelButton", CreateFromStream<LBevelButton>},
+    {FourCC("whdr"), "LWindowHeader", CreateFromStream<LWindowHeader>},
+    {FourCC("dtri"), "LDisclosureTriangle", CreateFromStream<LDisclosureTriangle>},
 };
 
 }  // namespace

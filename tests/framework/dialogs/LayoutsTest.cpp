@@ -108,6 +108,11 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LDialogBox>(FourCC("BrFc"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("IEoW"));
     URegistrar::RegisterClass<LEditText>(FourCC("HUNT"));
+    // The clip window's.
+    URegistrar::RegisterClass<LWindow>(FourCC("sTAr"));
+    URegistrar::RegisterClass<LControl>(FourCC("NumT"));
+    URegistrar::RegisterClass<LEditText>(FourCC("cAPt"));
+    URegistrar::RegisterClass<LBevelButton>(FourCC("Dbut"));
     ResetAlerts();
   }
   void TearDown() override {
