@@ -303,6 +303,32 @@ TEST_F(ClipWindow, AMacroDragsOutAsItsIndexAndAQuarterSizePictureLeavingTheStore
   EXPECT_EQ(std::string(*stored, size_t(GetHandleSize(stored))), before);
 }
 
+TEST_F(ClipWindow, AMacroDroppedOnAnEquationIsInsertedAndOnTheDeleteButtonIsDeleted) {
+  Open(2);
+  Rect tableFrame, deleteFrame;
+  table->CalcPortFrameRect(tableFrame);
+  clip->FindPaneByID(CMathClipWindow::kDeleteID)->CalcPortFrameRect(deleteFrame);
+  Rect viewFrame;
+  view->CalcPortFrameRect(viewFrame);
+  Point onView{SInt16((viewFrame.top + viewFrame.bottom) / 2), SInt16((viewFrame.left + viewFrame.right) / 2)};
+  view->PortToGlobalPoint(onView);
+  const Rect bounds = Bounds();
+  const Point fromTableToView{SInt16(onView.v - bounds.top - tableFrame.top),
+                              SInt16(onView.h - bounds.left - tableFrame.left)};
+  Run({[&](DialogDriver& d) { d.DragThrough(CMathClipWindow::kTableID, CellCentre(1), {fromTableToView}); }});
+  EXPECT_NE(view->GetEditor()->m_root->m_child, nullptr) << "macro 1 went in at the caret";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"m1", "m2"}));
+  // Onto the delete button: the macro the drag carries goes, once confirmed.
+  ResetAlerts();
+  const Point toDelete{SInt16(deleteFrame.top + 10 - tableFrame.top), SInt16(deleteFrame.left + 10 - tableFrame.left)};
+  ScriptAlertItem(1);
+  Run({[&](DialogDriver& d) { d.DragThrough(CMathClipWindow::kTableID, CellCentre(1), {toDelete}); }});
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].alertID, 128);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"m1"}));
+  EXPECT_EQ(CountLine(), "1 Macro");
+}
+
 TEST_F(ClipWindow, ForgedDragsFromElsewhereDoNothing) {
   Open(2);
   Select(0);
