@@ -166,8 +166,11 @@ void CMathClipWindow::Rename() {
     return;
   }
   if (same < 0) {
-    if (name.empty()) return void(NoteAlertToUser(kMessageStrings, kNameEmpty));
-    if (name.size() > kLongestName) return void(NoteAlertToUser(kMessageStrings, kNameTooLong));
+    const UInt16 refusal = name.empty() ? kNameEmpty : name.size() > kLongestName ? kNameTooLong : 0;
+    if (refusal != 0) {
+      NoteAlertToUser(kMessageStrings, refusal);
+      return;
+    }
     std::copy(pascal, pascal + 256, CEqEdit::m_EqMacroHotKey.m_names.Element(UInt32(selected))->text);
     mTable->Refresh();
   }
