@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ToolWindowTest.h"
+#include "editor/clipboard/EqPictureComments.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
@@ -27,6 +29,7 @@
 #include "tests/support/TestOutput.h"
 #include "toolwindows/CClipWindowList.h"
 #include "toolwindows/CMathClipWindow.h"
+#include "toolwindows/MacroClips.h"
 #include "toolwindows/ToolWindowControls.h"
 #include "view/CEqView.h"
 #include "view/EqDragAndDrop.h"
@@ -55,10 +58,12 @@ std::string Message(SInt16 index) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-// A picture of a black rectangle, as a macro made at 400 % would be sized.
+// A picture of a black rectangle, as a macro made at 400 % would be sized,
+// carrying its equation as a macro's picture does.
 Handle FilledPicture(SInt16 width, SInt16 height) {
   const Rect frame{0, 0, height, width};
   PicHandle picture = OpenPicture(&frame);
+  eqpict::WriteComment(eqpict::kApplicationComment, eqpict::equation_comment(kKvf, sizeof kKvf - 1));
   PaintRect(&frame);
   ClosePicture();
   return reinterpret_cast<Handle>(picture);
@@ -235,6 +240,19 @@ TEST_F(ClipWindow, MovesSwapNeighboursButNotPastEitherEnd) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"m2", "m3", "m1"}));
   Run({[](DialogDriver& d) { d.Click(CMathClipWindow::kLeftID); }});
   EXPECT_EQ(Names(), (std::vector<std::string>{"m2", "m1", "m3"}));
+  // The clip files written at quit keep the new order.
+  const std::filesystem::path userData = dztest::TestOutputPath("toolwindows/clip-order");
+  std::filesystem::remove_all(userData);
+  std::filesystem::create_directories(userData);
+  ASSERT_TRUE(WriteMacroClips(Macros(), userData));
+  MacroHotKey read;
+  ASSERT_TRUE(ReadMacroClips(read, userData));
+  std::vector<std::string> names;
+  for (UInt32 i = 0; i < read.GetCount(); ++i) {
+    const Str255& name = read.m_names.Element(i)->text;
+    names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"m2", "m1", "m3"}));
 }
 
 TEST_F(ClipWindow, DeletingAsksAndCancelKeepsTheMacro) {
