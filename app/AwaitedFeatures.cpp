@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr CommandT kAwaitedCommands[] = {12300, 12301, 12302, 27, 10111};
+constexpr CommandT kAwaitedCommands[] = {12300, 12301, 27, 10111};
 
 TearOffWindowMaker gTearOffMaker = nullptr;
 

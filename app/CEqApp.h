@@ -24,6 +24,7 @@
 #include "preferences/CEqPref.h"
 
 class CEqDocument;
+class CMathClipWindow;
 class CStyleSetManager;
 class LActiveScroller;
 class LMenu;
@@ -153,6 +154,8 @@ class CEqApp : public LDocApplication {
     Point clipWindowTopLeft;
   };
   static ToolWindowPlaces ResetToolWindowPlaces(SInt16 screenRight);
+  // The macro clip window (command 12302 makes it); null before.
+  CMathClipWindow* ClipWindow() const;
 
  protected:
   void MakeMenuBar() override;
@@ -168,6 +171,8 @@ class CEqApp : public LDocApplication {
  private:
   void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
   bool ObeyToolWindowCommand(CommandT command);
+  // Made once, at its saved place and with its information panel as it was.
+  void MakeClipWindow();
   void ResetToolWindowPositions();
   void CloseAllTearOffs();
   void TakePendingEvents();

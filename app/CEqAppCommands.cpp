@@ -16,8 +16,11 @@
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "toolwindows/ShortcutsDialog.h"
+#include "preferences/CEqPref.h"
+#include "toolwindows/CMathClipWindow.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ constexpr CommandT kImportExportOptions = 32124;
 constexpr CommandT kShortcuts = 10142;
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
+constexpr SInt16 kClipWindowShownElement = 2;
 
 // The tool windows' commands and where their state is kept.
 struct ToolWindowCommand {
@@ -40,7 +44,7 @@ struct ToolWindowCommand {
 constexpr ToolWindowCommand kToolWindowCommands[] = {
     {2212, 1, 0, 1, true},   // main toolbar
     {2213, 2, 1, 3, false},  // user toolbar
-    {2214, 3, 2, 5, false},  // clip window
+    {2214, 3, kClipWindowShownElement, 5, false},  // clip window
 };
 
 const ToolWindowCommand* FindToolWindowCommand(CommandT command) {
@@ -161,6 +165,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
       ReceiveAppleEvent(quit, reply);
       return true;
     }
+    case 12302: MakeClipWindow(); return true;
     case 12350: EndAtOnce(0);
     case 32125: return true;
     default: return LDocApplication::ObeyCommand(command, ioParam);
@@ -195,6 +200,29 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
       return true;
     default: return false;
   }
+}
+
+CMathClipWindow* CEqApp::ClipWindow() const { return dynamic_cast<CMathClipWindow*>(mClipWindow); }
+
+void CEqApp::MakeClipWindow() {
+  if (mClipWindow) return;
+  auto* clip = UReanimator::CreateObject<CMathClipWindow>(CMathClipWindow::kLayoutID, this);
+  mClipWindow = clip;
+  const auto saved = [](const Rect& r) { return r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0; };
+  const WindowPlace& place = CEqPref::sMathClipWinLocation;
+  // The panel first: the saved frame is the window's with the panel as it was.
+  if (CEqPref::sMathClipWinShowMoreInfo != 1) clip->showMoreInfo(false);
+  if (saved(place.frame)) {
+    clip->DoSetBounds(place.frame);
+    clip->SetOwnResize();
+  }
+  if (saved(place.bounds)) {
+    Rect at = place.bounds;
+    MoveRectInsideScreenBound(at, 0, 25);
+    clip->MoveWindowTo(at.left, at.top);
+  }
+  clip->MakeTable();
+  if (CEqPref::sFloatWinState[kClipWindowShownElement] != 0) clip->Show();
 }
 
 CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {

@@ -2,6 +2,8 @@
 
 #include "app/window/CEqFrameWnd.h"
 #include "dialogs/CMultiPanelView.h"
+#include "toolwindows/CClipWindowList.h"
+#include "toolwindows/CMathClipWindow.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -82,7 +84,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("LTop", "LTopFloatToolbar"),
     NotBuiltYet("LUsr", "LUserToolbar"),
     NotBuiltYet("UITA", "CUserItemToolbar"),
-    NotBuiltYet("sTAr", "CMathClipWindow"),
+    Program("sTAr", "CMathClipWindow", CreateFromStream<CMathClipWindow>),
     NotBuiltYet("town", "CTearOffWindow"),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
@@ -90,7 +92,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("Dbut", "CBevelButton", CreateFromStream<CBevelButton>),
     // The about box adds nothing to the framework's dialog, whose class it stays.
     Framework("dlog", "CAboutDialogBox"),
-    NotBuiltYet("NumT", "CClipWindowList"),
+    Program("NumT", "CClipWindowList", CreateFromStream<CClipWindowList>),
     Program("mpvw", "CMultiPanelView", CreateFromStream<CMultiPanelView>),
     Program("tXBt", "CTextButton", CreateFromStream<CTextButton>),
     NotBuiltYet("SSDL", "CStyleSetDlg"),
@@ -117,8 +119,12 @@ constexpr ClassRegistration kRegistrations[] = {
     Framework("cbgx", "LCheckBoxGroupBox"),
     Framework("pctc", "LPictureControl"),
     Framework("icnc", "LIconControl"),
+    // Framework classes the clip window's layout uses besides.
+    Framework("bbut", "LBevelButton"),
+    Framework("whdr", "LWindowHeader"),
+    Framework("dtri", "LDisclosureTriangle"),
 };
-static_assert(std::size(kRegistrations) == 81);
+static_assert(std::size(kRegistrations) == 84);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "editor/core/CEqEdit.h"
 #include "platform/framework/core/LActiveScroller.h"
@@ -112,6 +113,10 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   // The drag this process is running, by the number its 'kvap' flavour
   // carries (0: none); a 'kvap' of any other number is not taken.
   static UInt32 LiveDragToken();
+  // The editor whose selection the running drag carries, when `dragFlavor`
+  // (the bytes of a 'kvap' flavour) names that drag; null for any other
+  // (another process's, an earlier drag's, bytes of another size).
+  static CEqEdit* LiveDragEditor(const std::string& dragFlavor);
 
   // ---- Selection highlight primitives and the modified mark ----
   // Whether a box of node's subtree has a background colour.

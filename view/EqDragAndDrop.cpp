@@ -54,6 +54,12 @@ UInt32& live_drag() {
   return token;
 }
 
+// The editor whose selection the running drag carries.
+CEqEdit*& live_drag_editor() {
+  static CEqEdit* editor = nullptr;
+  return editor;
+}
+
 UInt32 read_u32(const std::string& bytes) {
   UInt32 v = 0;
   for (size_t i = 0; i < 4 && i < bytes.size(); ++i) v = v << 8 | UInt8(bytes[i]);
@@ -106,6 +112,11 @@ bool CEqView::ReceiveDragItem(DragRef drag, DragAttributes, DragItemRef item, Re
 }
 
 UInt32 CEqView::LiveDragToken() { return live_drag(); }
+
+CEqEdit* CEqView::LiveDragEditor(const std::string& dragFlavor) {
+  const bool live = dragFlavor.size() == 4 && live_drag() != 0 && read_u32(dragFlavor) == live_drag();
+  return live ? live_drag_editor() : nullptr;
+}
 
 bool CEqView::CheckForOptionKey(const DropInfo& drop) {
   return ((drop.startModifiers | drop.dropModifiers) & optionKey) != 0;
@@ -210,8 +221,10 @@ bool CEqView::CreateDragEvent(const EventRecord& mouseDown) {
   if (!GetDragItems(m_editor.get(), record)) return false;
   const auto run = eq_editor_services().run_drag;
   const UInt32 outer = std::exchange(live_drag(), record.token);
+  CEqEdit* const outerEditor = std::exchange(live_drag_editor(), m_editor.get());
   const bool dragged = run != nullptr && run(mouseDown, record, *m_editor);
   live_drag() = outer;
+  live_drag_editor() = outerEditor;
   record.Release();  // what the drag did not take over
   return dragged;
 }

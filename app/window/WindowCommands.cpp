@@ -26,6 +26,7 @@
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/UPascalText.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/CMathClipWindow.h"
 #include "view/ViewGeometry.h"
 
 namespace {
@@ -106,9 +107,14 @@ bool speak(Context& c) {
   return true;
 }
 
-// A macro of the selection, its picture at 400 %. The clip window that
-// lists the macros is not built: nothing else is told.
-bool add_macro(Context& c) { return do_add_macro(c.edit, 400); }
+// A macro of the selection, its picture at 400 %; the clip window, when it
+// shows, selects it.
+bool add_macro(Context& c) {
+  if (!do_add_macro(c.edit, 400)) return false;
+  CMathClipWindow* clip = theApp != nullptr ? theApp->ClipWindow() : nullptr;
+  if (clip != nullptr && clip->IsVisible()) clip->UpdateRSAdd();
+  return true;
+}
 
 bool clear(Context& c) { return c.edit.m_Selection.active != 0 && c.edit.EBlockDelete() != 0; }
 

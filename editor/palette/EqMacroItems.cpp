@@ -93,6 +93,21 @@ PicHandle ed_eqn_to_pict(CEqEdit& e, CEq* node, Handle text) {
   return picture;
 }
 
+PicHandle ed_macro_picture(CEqEdit& e, const char* kvf, Handle text, short rate) {
+  CKvfReader reader(e, KvfBudget(), KvfReadOptions{false});
+  CEq* tree = reader.eq_load(kvf, EQSIZE(0));
+  if (tree == nullptr) return nullptr;
+  const SInt16 was = e.m_view_rate;
+  e.m_view_rate = rate;
+  e.eq_set_all_flag(tree, kEqStateNew, 1);
+  e.eq_set_all_flag(tree, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+  e.eq_calc_all(tree);
+  PicHandle picture = ed_eqn_to_pict(e, tree, text);
+  e.m_view_rate = was;
+  eq_delete_all(tree);
+  return picture;
+}
+
 bool ed_make_macro(CEqEdit& e, Handle& text, PicHandle& picture, short rate) {
   text = nullptr;
   picture = nullptr;
@@ -100,19 +115,8 @@ bool ed_make_macro(CEqEdit& e, Handle& text, PicHandle& picture, short rate) {
   HString kvf;
   if (!e.ed_block_to_export(kvf) || kvf.is_empty()) return false;
   const std::string bytes(kvf.view());
-  CKvfReader reader(e, KvfBudget(), KvfReadOptions{false});
-  CEq* tree = reader.eq_load(bytes.c_str(), EQSIZE(0));
-  if (tree != nullptr) {
-    text = kvf.detach();
-    const SInt16 was = e.m_view_rate;
-    e.m_view_rate = rate;
-    e.eq_set_all_flag(tree, kEqStateNew, 1);
-    e.eq_set_all_flag(tree, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
-    e.eq_calc_all(tree);
-    picture = ed_eqn_to_pict(e, tree, text);
-    e.m_view_rate = was;
-    eq_delete_all(tree);
-  }
+  text = kvf.detach();
+  picture = ed_macro_picture(e, bytes.c_str(), text, rate);
   if (picture != nullptr) return true;
   if (text != nullptr) DisposeHandle(text);
   text = nullptr;

@@ -15,6 +15,10 @@ using PicHandle = Picture**;
 // carry text (packed, when given and short enough) and the baseline;
 // null on failure. The caller owns it.
 PicHandle ed_eqn_to_pict(CEqEdit& edit, CEq* node, Handle text);
+// KVF text read into a tree of its own, laid out at rate and drawn as by
+// ed_eqn_to_pict (text, when given, in its comments); the document's view
+// rate stays. Null when the text does not read or draw.
+PicHandle ed_macro_picture(CEqEdit& edit, const char* kvf, Handle text, short rate);
 // The selection's KVF text and its picture drawn at rate; false, both
 // null, when there is no selection or no picture.
 bool ed_make_macro(CEqEdit& edit, Handle& text, PicHandle& picture, short rate);

@@ -28,6 +28,7 @@
 #include "preferences/CEqPref.h"
 #include "preferences/PalettePictures.h"
 #include "preferences/UserDataFolder.h"
+#include "toolwindows/CMathClipWindow.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "view/CEqView.h"
 
@@ -227,7 +228,7 @@ TEST_F(Application, StartingUpMakesAnUntitledDocumentWhenAsked) {
 TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   size_t count = 0;
   const ClassRegistration* table = ApplicationClassRegistrations(&count);
-  ASSERT_EQ(count, 81u);
+  ASSERT_EQ(count, 84u);
   EXPECT_EQ(table[0].id, FourCC("view"));
   EXPECT_EQ(table[28].id, FourCC("EQFW"));
   EXPECT_EQ(table[76].id, FourCC("szif"));
@@ -402,7 +403,7 @@ TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {
 TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
   bool enabled = false, usesMark = false;
   UInt16 mark = 0;
-  for (CommandT command : {12300, 12301, 12302, 27, 10111}) {
+  for (CommandT command : {12300, 12301, 27, 10111}) {
     enabled = true;
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_FALSE(enabled) << command;
@@ -418,6 +419,51 @@ TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_TRUE(enabled) << command;
   }
+}
+
+// The clip window comes once, where it was and with its panel as it was,
+// and a wheel notch over it scrolls its table though a document is in front.
+TEST_F(Application, TheClipWindowIsMadeOnceAtItsSavedPlaceAndItsTableTakesTheWheel) {
+  const WindowPlace savedPlace = CEqPref::sMathClipWinLocation;
+  const UInt8 savedInfo = CEqPref::sMathClipWinShowMoreInfo, savedShown = CEqPref::sFloatWinState[2];
+  CEqPref::sMathClipWinLocation = WindowPlace{Rect{120, 300, 0, 0}, Rect{}};
+  CEqPref::sMathClipWinShowMoreInfo = 0;
+  CEqPref::sFloatWinState[2] = 1;
+  for (int i = 0; i < 7; ++i) {
+    const HOTKEY none{};
+    const unsigned char name[] = {2, 'm', UInt8('1' + i)};
+    Handle text = NewHandle(1);
+    **text = 0;
+    ASSERT_TRUE(CEqEdit::m_EqMacroHotKey.Append(&none, text, NewHandle(0), name));
+  }
+  New();
+  shell->ObeyCommand(12302, nullptr);
+  CMathClipWindow* clip = shell->ClipWindow();
+  ASSERT_NE(clip, nullptr);
+  shell->ObeyCommand(12302, nullptr);
+  EXPECT_EQ(shell->ClipWindow(), clip) << "made once";
+  EXPECT_TRUE(clip->IsVisible());
+  EXPECT_FALSE(clip->FindPaneByID(CMathClipWindow::kInfoPanelID)->IsVisible());
+  Rect bounds;
+  clip->GetGlobalBounds(bounds);
+  EXPECT_EQ(bounds.top, 120);
+  EXPECT_EQ(bounds.left, 300);
+  auto* image = dynamic_cast<LView*>(clip->FindPaneByID(CMathClipWindow::kTableImageID));
+  ASSERT_NE(image, nullptr);
+  MouseWheelRecord notch;
+  notch.where = Point{SInt16(bounds.top + 100), SInt16(bounds.left + 100)};
+  notch.delta = -1;
+  CEqApp::RouteMouseWheel(notch);
+  SPoint32 at;
+  image->GetScrollPosition(at);
+  EXPECT_GT(at.v, 0) << "the table scrolled";
+  shell->ObeyCommand(2214, nullptr);
+  EXPECT_FALSE(clip->IsVisible());
+  EXPECT_EQ(CEqPref::sFloatWinState[2], 0);
+  CEqEdit::m_EqMacroHotKey.RemoveAll();
+  CEqPref::sMathClipWinLocation = savedPlace;
+  CEqPref::sMathClipWinShowMoreInfo = savedInfo;
+  CEqPref::sFloatWinState[2] = savedShown;
 }
 
 // ---- The loop ---------------------------------------------------------------------------------

@@ -17,6 +17,11 @@
 #include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "tests/support/TestTrees.h"
+#include "toolwindows/CClipWindowList.h"
+#include "toolwindows/CMathClipWindow.h"
+#include "app/CEqApp.h"
+#include "platform/framework/controls/LStaticText.h"
+#include "preferences/CEqPref.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -259,6 +264,46 @@ TEST_F(DragTasks, AnEquationDraggedToAnotherWindowArrivesThere) {
     characters += n->m_type == EQTYPE_CHAR ? char(n->m_value) : '?';
   EXPECT_EQ(characters.size(), 4u) << characters;
   EXPECT_NE(characters.find("abc"), std::string::npos) << characters;
+}
+
+// A selection dropped on the clip window's table becomes a macro named
+// after its document, selected and counted.
+TEST_F(DragTasks, AnEquationDroppedOnTheClipWindowBecomesAMacro) {
+  const WindowPlace savedPlace = CEqPref::sMathClipWinLocation;
+  const UInt8 savedShown = CEqPref::sFloatWinState[2];
+  CEqPref::sMathClipWinLocation = WindowPlace{};
+  CEqPref::sFloatWinState[2] = 1;
+  shell->ObeyCommand(12302, nullptr);
+  CMathClipWindow* clip = shell->ClipWindow();
+  ASSERT_NE(clip, nullptr);
+  clip->MoveWindowTo(600, 80);
+  auto* table = dynamic_cast<CClipWindowList*>(clip->FindPaneByID(CMathClipWindow::kTableID));
+  ASSERT_NE(table, nullptr);
+  SelectAbc(*view);
+  const EventRecord down = PressIn(*view);
+  Rect frame;
+  table->CalcPortFrameRect(frame);
+  Point over{SInt16(frame.top + 30), SInt16(frame.left + 30)};
+  table->PortToGlobalPoint(over);
+  EventRecord move = down;
+  move.what = osEvt;
+  move.where = over;
+  move.message = UInt32(mouseMovedMessage) << 24;
+  QueueEventRecord(move);
+  EventRecord up = move;
+  up.what = mouseUp;
+  up.message = 0;
+  QueueEventRecord(up);
+  ASSERT_TRUE(view->CreateDragEvent(down));
+  MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
+  ASSERT_EQ(macros.GetCount(), 1u);
+  const Str255& name = macros.m_names.Element(0)->text;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Untitled-1");
+  EXPECT_EQ(table->SelectedMacro(), 0);
+  EXPECT_EQ(dynamic_cast<LStaticText*>(clip->FindPaneByID(CMathClipWindow::kCountLineID))->GetText(), "1 Macro");
+  macros.RemoveAll();
+  CEqPref::sMathClipWinLocation = savedPlace;
+  CEqPref::sFloatWinState[2] = savedShown;
 }
 
 // A palette button's drag data: row, item, source kind 0 (a palette) and

@@ -71,3 +71,15 @@ void LTextEditView::DrawSelf() {
   const Rect image{4, 4, SInt16(std::min<SInt32>(mImageSize.height, 0x7FFF)), SInt16(mImageSize.width - 4)};
   look::DrawWrapped(mText, image, look::teJustLeft, IsEnabled());
 }
+
+// ---- LWindowHeader ----
+
+void LWindowHeader::DrawSelf() {
+  Rect frame;
+  CalcLocalFrameRect(frame);
+  look::Colour(look::kFacePressed);
+  PaintRect(&frame);
+  look::Colour(look::kBorder);
+  MoveTo(frame.left, SInt16(frame.bottom - 1));
+  LineTo(SInt16(frame.right - 1), SInt16(frame.bottom - 1));
+}

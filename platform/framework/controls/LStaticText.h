@@ -38,6 +38,14 @@ class LCaption : public LStaticText {
   using LStaticText::LStaticText;
 };
 
+// The band across the top of a window under its title bar, behind the
+// window's first controls. Layout: the pane's description.
+class LWindowHeader : public LPane {
+ public:
+  using LPane::LPane;
+  void DrawSelf() override;
+};
+
 // Read-only text of several lines (longer than 255 bytes), in a view whose
 // image grows with the lines so that a scroller can show all of them.
 // Layout: the view's description, then the text as a block (32-bit length

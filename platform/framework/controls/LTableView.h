@@ -46,7 +46,7 @@ class LTableView : public LControl, public LCommander {
   // The selected cell; row 0 when none is.
   STableCell GetFirstSelectedCell() const { return IndexToCell(mValue); }
   // Selects the cell; one outside the table empties the selection.
-  void SelectCell(const STableCell& cell) { SetValue(CellToIndex(cell)); }
+  virtual void SelectCell(const STableCell& cell) { SetValue(CellToIndex(cell)); }
   void UnselectAllCells() { SetValue(0); }
   void RefreshCell(const STableCell& cell);
   MessageT GetDoubleClickMessage() const { return mDoubleClickMessage; }

@@ -31,6 +31,20 @@ void DrawMarkAndTitle(const LControl& control, const std::string& title, bool ro
 
 // ---- LStdCheckBox and LStdRadioButton -----------------------------------------------------
 
+LDisclosureTriangle::LDisclosureTriangle(const SPaneInfo& paneInfo, const SControlInfo& controlInfo)
+    : LControl(paneInfo, controlInfo) {
+  SetRangeQuietly(0, 1);
+}
+
+LDisclosureTriangle::LDisclosureTriangle(LStream* stream) : LControl(stream) { SetRangeQuietly(0, 1); }
+
+void LDisclosureTriangle::DrawSelf() {
+  Rect frame;
+  CalcLocalFrameRect(frame);
+  look::EraseBackground(frame);
+  look::DrawArrow(frame, mValue != 0 ? look::Direction::Down : look::Direction::Right, IsEnabled());
+}
+
 LStdCheckBox::LStdCheckBox(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ConstStr255Param title)
     : LTitledControl(paneInfo, controlInfo, title) {
   SetRangeQuietly(0, 2);

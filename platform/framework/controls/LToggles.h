@@ -20,6 +20,20 @@ class LStdCheckBox : public LTitledControl {
   void HotSpotResult(SInt16 hotSpot) override { SetValue(mValue == 0 ? 1 : 0); }
 };
 
+// A small triangle that shows whether something is open: pointing right
+// while the value is 0 (closed), down while it is 1. A click flips it.
+// Layout: the control's description.
+class LDisclosureTriangle : public LControl {
+ public:
+  LDisclosureTriangle(const SPaneInfo& paneInfo, const SControlInfo& controlInfo);
+  explicit LDisclosureTriangle(LStream* stream);
+
+  void DrawSelf() override;
+
+ protected:
+  void HotSpotResult(SInt16 hotSpot) override { SetValue(mValue == 0 ? 1 : 0); }
+};
+
 // A round button with a title: a click turns it on; turning the others of
 // its set off is the radio group's work. Layout: as a check box.
 class LStdRadioButton : public LTitledControl {

@@ -58,6 +58,9 @@ constexpr FrameworkClass kFrameworkClasses[] = {
     {FourCC("cbgx"), "LCheckBoxGroupBox", CreateFromStream<LCheckBoxGroupBox>},
     {FourCC("pctc"), "LPictureControl", CreateFromStream<LPictureControl>},
     {FourCC("icnc"), "LIconControl", CreateFromStream<LIconControl>},
+    {FourCC("bbut"), "LBevelButton", CreateFromStream<LBevelButton>},
+    {FourCC("whdr"), "LWindowHeader", CreateFromStream<LWindowHeader>},
+    {FourCC("dtri"), "LDisclosureTriangle", CreateFromStream<LDisclosureTriangle>},
 };
 
 }  // namespace

@@ -113,6 +113,11 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LView>(FourCC("kvpn"));
     URegistrar::RegisterClass<LListBox>(FourCC("hotb"));
     URegistrar::RegisterClass<LListBox>(FourCC("hotm"));
+    // The clip window's.
+    URegistrar::RegisterClass<LWindow>(FourCC("sTAr"));
+    URegistrar::RegisterClass<LControl>(FourCC("NumT"));
+    URegistrar::RegisterClass<LEditText>(FourCC("cAPt"));
+    URegistrar::RegisterClass<LBevelButton>(FourCC("Dbut"));
     ResetAlerts();
   }
   void TearDown() override {
