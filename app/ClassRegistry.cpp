@@ -1,7 +1,9 @@
 #include "app/ClassRegistry.h"
 
 #include "app/window/CEqFrameWnd.h"
+#include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/CMultiPanelView.h"
+#include "dialogs/ElementFormatDialogs.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -58,10 +60,10 @@ constexpr ClassRegistration kRegistrations[] = {
     // The program's own.
     Program("kvpn", "KVMultiPanelView", CreateFromStream<KVMultiPanelView>),
     Program("EQFW", "CEqFrameWnd", CreateFromStream<CEqFrameWnd>),
-    NotBuiltYet("EDMX", "CEqDlgMatrix"),
-    NotBuiltYet("EDFN", "CEqDlgFence"),
-    NotBuiltYet("EDRT", "CEqDlgSqrt"),
-    NotBuiltYet("BXHT", "CEqDlgBoxHeight"),
+    Program("EDMX", "CEqDlgMatrix", CreateFromStream<CEqDlgMatrix>),
+    Program("EDFN", "CEqDlgFence", CreateFromStream<CEqDlgFence>),
+    Program("EDRT", "CEqDlgSqrt", CreateFromStream<CEqDlgSqrt>),
+    Program("BXHT", "CEqDlgBoxHeight", CreateFromStream<CEqDlgBoxHeight>),
     Program("EQVW", "CEqView", CreateFromStream<DocumentEqView>),
     Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
     NotBuiltYet("temp", "CEqTemplate"),
@@ -69,7 +71,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("HOTL", "CHotKey_ListBox"),
     NotBuiltYet("hotb", "CButtonHotKeyListBox"),
     NotBuiltYet("hotm", "CMacroHotKeyListBox"),
-    NotBuiltYet("EDPM", "CEqPictureMatrix"),
+    Program("EDPM", "CEqPictureMatrix", CreateFromStream<CEqPictureMatrix>),
     Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
     NotBuiltYet("etxt", "CEditText"),

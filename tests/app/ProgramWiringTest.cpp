@@ -94,7 +94,7 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, run_drag, kInstalled),
     SEAM(eq_editor_services, run_palette_item, kInstalled),
     SEAM(eq_editor_services, show_palette_panel, "tw4"),
-    SEAM(eq_editor_services, run_matrix_dialog, "dg4"),
+    SEAM(eq_editor_services, run_matrix_dialog, kInstalled),
     SEAM(eq_editor_services, open_preferences, "dg3"),
     SEAM(eq_editor_services, run_fence_height_dialog, "dg5"),
     // The document window's tool services.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/CMultiPanelView.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
@@ -78,6 +79,8 @@ void DialogsTest::SetUp() {
   URegistrar::RegisterClass<HPictureRsrcView>(HPictureRsrcView::class_ID);
   URegistrar::RegisterClass<CMultiPanelView>(CMultiPanelView::class_ID);
   URegistrar::RegisterClass<CImportExportOptions>(CImportExportOptions::class_ID);
+  URegistrar::RegisterClass<CEqDlgMatrix>(CEqDlgMatrix::class_ID);
+  URegistrar::RegisterClass<CEqPictureMatrix>(CEqPictureMatrix::class_ID);
   InstallLayoutPanels();
 }
 
