@@ -196,6 +196,10 @@ TEST_F(ElementDialogs, CommandsWithoutTheirTemplateEndQuietly) {
     EXPECT_EQ(Content(), before) << command;
     EXPECT_EQ(Undos(), 0u) << command;
   }
+  // The box height dialog offers its choices and changes nothing.
+  Command(10421, {click(1002), click(msg_OK)});
+  EXPECT_EQ(Content(), before);
+  EXPECT_EQ(Undos(), 0u);
 }
 
 // The spaces around a line and the document's least line gap change in one
