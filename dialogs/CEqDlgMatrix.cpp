@@ -462,6 +462,7 @@ namespace {
 
 template <class Start>
 CEq* run_matrix_dialog(Start&& start) {
+  StKeepTarget keys;
   StDialogHandler handler(CEqDlgMatrix::kLayout, nullptr);
   auto* dialog = dynamic_cast<CEqDlgMatrix*>(handler.GetDialog());
   if (dialog == nullptr) return nullptr;

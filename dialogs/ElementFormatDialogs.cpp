@@ -1,6 +1,7 @@
 #include "dialogs/ElementFormatDialogs.h"
 
 #include "platform/framework/controls/LToggles.h"
+#include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 
@@ -15,6 +16,13 @@ void all_off(const std::array<LStdRadioButton*, N>& buttons) {
 bool is_on(const LStdRadioButton* button) { return button != nullptr && button->GetValue() != 0; }
 
 }  // namespace
+
+StKeepTarget::StKeepTarget() : m_Target(LCommander::GetTarget()) {}
+
+StKeepTarget::~StKeepTarget() {
+  if (m_Target != nullptr) LCommander::SwitchTarget(m_Target);
+  LCommander::SetUpdateCommandStatus(true);
+}
 
 bool AnsweredOK(StDialogHandler& handler, const std::function<void(MessageT)>& other) {
   for (;;) {

@@ -13,6 +13,7 @@
 #include "platform/framework/dialogs/LDialogBox.h"
 
 class LStdRadioButton;
+class LCommander;
 class StDialogHandler;
 
 enum : MessageT {
@@ -88,6 +89,20 @@ class CEqDlgSqrt : public LDialogBox {
 
  private:
   std::array<LStdRadioButton*, 3> m_Alignments{};  // the third may be missing
+};
+
+// Around a modal dialog: gives the keys back to the commander that had them
+// before (a dialog's handler leaves none when it goes) and has the menus
+// enabled anew for it.
+class StKeepTarget {
+ public:
+  StKeepTarget();
+  ~StKeepTarget();
+  StKeepTarget(const StKeepTarget&) = delete;
+  StKeepTarget& operator=(const StKeepTarget&) = delete;
+
+ private:
+  LCommander* m_Target;
 };
 
 // Runs the handler's dialog until OK or Cancel, handing every other message

@@ -326,6 +326,7 @@ constexpr struct {
 }  // namespace
 
 bool run_element_dialog(CEqFrameWnd& window, CEqEdit& edit, CommandT command) {
+  StKeepTarget keys;
   for (const auto& dialog : kDialogs)
     if (command >= dialog.first && command <= dialog.last) return dialog.run(window, edit, command);
   return false;

@@ -103,6 +103,8 @@ TEST_F(ElementDialogs, MatrixCommandReshapesTheMatrixAtTheCaret) {
   const UInt32 undos = Undos();
   Command(10686, {click(msg_Cancel)});
   EXPECT_EQ(Undos(), undos);
+  // The keys and the menus are the window's again.
+  EXPECT_EQ(LCommander::GetTarget(), document->GetEqView());
   Command(10686, {[](DialogDriver& d) { d.ClickAt(CEqDlgMatrix::kColumnArrows, Point{4, 8}); }, click(1011),
                   click(msg_OK)});
   EXPECT_EQ(Undos(), undos + 1);
