@@ -3,6 +3,7 @@
 // document's KVF text and its undo history.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestTrees.h"
@@ -152,40 +154,49 @@ TEST_F(ElementDialogs, AlignmentDialogsApplyPreviewAndCancel) {
 }
 
 // Set as default stores the default of the fence's kind into the preference
-// file at once.
+// file at once: a restart reads it back (quitting writes neither).
 TEST_F(ElementDialogs, FenceDefaultsGoToTheirOwnResource) {
   struct Case {
     EQVARIABLE bar;
+    PaneIDT chosen;
     ResType stored;
     ResType other;
     UInt8* value;
   };
   const Case cases[] = {
-      {EQVARIABLE_LINE, FourCC("fncV"), FourCC("fnce"), &CEqPref::sFenceAlignDefaultVLine},
-      {EQVARIABLE_LPAREN, FourCC("fnce"), FourCC("fncV"), &CEqPref::sFenceAlignDefault},
+      {EQVARIABLE_LINE, 1001, FourCC("fncV"), FourCC("fnce"), &CEqPref::sFenceAlignDefaultVLine},
+      {EQVARIABLE_LPAREN, 1004, FourCC("fnce"), FourCC("fncV"), &CEqPref::sFenceAlignDefault},
   };
   const SInt16 file = theApp->PreferenceFileRefNum();
   ASSERT_NE(file, -1);
   for (const Case& c : cases) {
     const SInt16 saved = CurResFile();
     UseResFile(file);
-    for (ResType type : {c.stored, c.other})
-      if (Handle old = Get1Resource(type, 5335)) {
-        RemoveResource(old);
-        DisposeHandle(old);
-      }
+    const bool otherStoredBefore = Get1Resource(c.other, 5335) != nullptr;
+    if (Handle old = Get1Resource(c.stored, 5335)) {
+      RemoveResource(old);
+      DisposeHandle(old);
+    }
     UseResFile(saved);
     ShowInside(eq_make_left_right(c.bar, c.bar));
-    Command(10650, {click(1002), click(msg_ElementSetDefault), click(msg_Cancel)});
-    EXPECT_EQ(*c.value, 2);
+    Command(10650, {click(c.chosen), click(msg_ElementSetDefault), click(msg_Cancel)});
+    const SInt32 chosen = c.chosen - CEqDlgFence::kFirstAlignment;
+    EXPECT_EQ(*c.value, chosen);
     UseResFile(file);
     Handle stored = Get1Resource(c.stored, 5335);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(GetHandleSize(stored), 1);
-    EXPECT_EQ(UInt8(**stored), 2);
-    EXPECT_EQ(Get1Resource(c.other, 5335), nullptr);
+    EXPECT_EQ(**stored, chosen);
+    EXPECT_EQ(Get1Resource(c.other, 5335) != nullptr, otherStoredBefore);
     UseResFile(saved);
   }
+  shell.reset();
+  CEqPref::ResetStatics();
+  CPref::ReloadDefault();
+  shell = std::make_unique<CEqApp>();
+  ASSERT_TRUE(shell->Prepare());
+  EXPECT_EQ(CEqPref::sFenceAlignDefaultVLine, 1);
+  EXPECT_EQ(CEqPref::sFenceAlignDefault, 4);
 }
 
 // Without the template a dialog acts on, its command ends at once, the
