@@ -4,6 +4,7 @@
 #include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/CMultiPanelView.h"
 #include "dialogs/ElementFormatDialogs.h"
+#include "dialogs/FenceHeightDialogs.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -102,8 +103,8 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("clrw", "CColorWindow"),
     NotBuiltYet("cpan", "CColorPane"),
     NotBuiltYet("nudg", "CNudgeWindow"),
-    NotBuiltYet("SBXA", "CEqScriptBoxAlign"),
-    NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
+    Program("SBXA", "CEqScriptBoxAlign", CreateFromStream<CEqScriptBoxAlign>),
+    Program("AJFH", "CEqAdjustFenceHeight", CreateFromStream<CEqAdjustFenceHeight>),
     Program("PicR", "HPictureRsrcView", CreateFromStream<HPictureRsrcView>),
     Program("IEoW", "CImportExportOptions", CreateFromStream<CImportExportOptions>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),

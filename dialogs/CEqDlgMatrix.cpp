@@ -301,12 +301,6 @@ constexpr struct {
 
 SInt16 within_counts(SInt32 count) { return SInt16(std::clamp<SInt32>(count, 1, MatrixData::kMaxCount)); }
 
-void set_quietly(LControl& control, SInt32 value) {
-  control.StopBroadcasting();
-  control.SetValue(value);
-  control.StartBroadcasting();
-}
-
 }  // namespace
 
 void CEqDlgMatrix::FinishCreateSelf() {
@@ -349,9 +343,9 @@ void CEqDlgMatrix::Set_Row_Column(short rows, short columns) {
   m_Data.rows = rows;
   m_Data.columns = columns;
   ShowCount(*m_RowField, rows);
-  set_quietly(*m_RowArrows, rows);
+  SetQuietly(*m_RowArrows, rows);
   ShowCount(*m_ColumnField, columns);
-  set_quietly(*m_ColumnArrows, columns);
+  SetQuietly(*m_ColumnArrows, columns);
   // The field of a changed count takes the keys.
   if (columnsChanged)
     SwitchTarget(m_ColumnField);
@@ -370,7 +364,7 @@ void CEqDlgMatrix::TakeTypedCount(LEditText& field, LLittleArrows& arrows) {
   const SInt32 typed = field.GetValue();
   const SInt32 joined = shown * 10 + typed;
   const SInt32 count = shown > 9 || joined > MatrixData::kMaxCount ? typed : joined;
-  set_quietly(arrows, within_counts(count));
+  SetQuietly(arrows, within_counts(count));
   SetCounts();
 }
 

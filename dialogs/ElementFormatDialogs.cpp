@@ -1,5 +1,6 @@
 #include "dialogs/ElementFormatDialogs.h"
 
+#include "dialogs/FenceHeightDialogs.h"
 #include "platform/framework/controls/LToggles.h"
 #include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/URegistrar.h"
@@ -24,6 +25,12 @@ StKeepTarget::~StKeepTarget() {
   LCommander::SetUpdateCommandStatus(true);
 }
 
+void SetQuietly(LControl& control, SInt32 value) {
+  control.StopBroadcasting();
+  control.SetValue(value);
+  control.StartBroadcasting();
+}
+
 bool AnsweredOK(StDialogHandler& handler, const std::function<void(MessageT)>& other) {
   for (;;) {
     const MessageT message = handler.DoDialog();
@@ -34,6 +41,8 @@ bool AnsweredOK(StDialogHandler& handler, const std::function<void(MessageT)>& o
 }
 
 void RegisterElementFormatDialogs() {
+  URegistrar::RegisterClass<CEqAdjustFenceHeight>(CEqAdjustFenceHeight::class_ID);
+  URegistrar::RegisterClass<CEqScriptBoxAlign>(CEqScriptBoxAlign::class_ID);
   URegistrar::RegisterClass<CEqDlgBoxHeight>(CEqDlgBoxHeight::class_ID);
   URegistrar::RegisterClass<CEqDlgFence>(CEqDlgFence::class_ID);
   URegistrar::RegisterClass<CEqDlgSqrt>(CEqDlgSqrt::class_ID);

@@ -14,6 +14,7 @@
 
 class LStdRadioButton;
 class LCommander;
+class LControl;
 class StDialogHandler;
 
 enum : MessageT {
@@ -104,6 +105,10 @@ class StKeepTarget {
  private:
   LCommander* m_Target;
 };
+
+// A value the program shows, not one the user chose: its listeners do not
+// hear of it.
+void SetQuietly(LControl& control, SInt32 value);
 
 // Runs the handler's dialog until OK or Cancel, handing every other message
 // to `other` (when given); whether it was OK.

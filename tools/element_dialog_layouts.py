@@ -2,8 +2,9 @@
 """Writes resources/layouts/element-dialogs.rsrc: the window layouts of the
 element dialogs: the matrix dialog (1500), fence alignment (1103), root
 alignment (1104), big-operator alignment (1108), box height (1700), font
-size (1005), size unit (1007) and line spacing (1008), with the units' menu
-(1510). Rerun after changing the
+size (1005), size unit (1007), line spacing (1008), fence height (1107 for
+fences, 1121 for fences above and below) and script box (1106), with their
+menus (1510 units, 1511 height steps, 1512 default sets). Rerun after changing the
 arrangement:
 
     tools/element_dialog_layouts.py > resources/layouts/element-dialogs.rsrc
@@ -116,8 +117,45 @@ def line_spacing():
     return dialog(1008, "dlog", "Line Spacing", "Line Spacing", 150, 380, body)
 
 
-def unit_menu():
-    return [f"resource 'MENU' {UNIT_MENU} {{", f"  menu \"Units\" {{"] + [f"    item \"{u}\"" for u in UNITS] + ["  }", "}"]
+STEPS_MENU = 1511
+STEPS = [f"{m:+d}" if m else "0" for m in range(10, -11, -1)]  # item 1 is mode 10
+SETS_MENU = 1512
+SETS = ["Full size", "Script size", "Script of script size"]
+
+
+def menu(rid, title, items):
+    return [f"resource 'MENU' {rid} {{", f"  menu \"{title}\" {{"] + [f"    item \"{i}\"" for i in items] + ["  }", "}"]
+
+
+def text(pid, left, top, width=90):
+    return f"    object 'capt' {{ {pane(pid, width, 16, left, top)} \"\" int16 0 }}"
+
+
+def fence_height(layout_id, title):
+    """The steps pop-up; the step, editable once its box is ticked; what the steps add."""
+    steps = (f"    object 'popm' {{ {pane(1001, 200, 20, 16, 16)} int32 1001 int32 11 int32 1 int32 {len(STEPS)} "
+             f"\"Steps:\" int16 60 int16 {STEPS_MENU} }}")
+    box = (f"    object 'cbgx' {{ {pane(1006, 428, 60, 16, 50)} {view(428, 60)} "
+           f"int32 1006 int32 0 int32 0 int32 1 \"Change the step\" }}")
+    body = [steps, box, caption(28, 80, "One step:", 80), unit_field(1002, 110, 78), unit_popup(1003, 200, 78)]
+    body += [caption(16, 124, "Added height:", 110), text(1007, 130, 124, 120),
+             caption(16, 146, "Above and below:", 110), text(1004, 130, 146, 120),
+             unit_popup(1005, 260, 132, "Show in:", 60, 150)]
+    body += buttons(180, True)
+    return dialog(layout_id, "AJFH", title, title, 218, 460, body)
+
+
+def script_box():
+    sets = (f"    object 'pgbx' {{ {pane(1100, 428, 176, 16, 12)} {view(428, 176)} "
+            f"int32 1100 int32 1 int32 1 int32 {len(SETS)} int16 {SETS_MENU} }}")
+    titles = ["Automatic", "From the baseline", "From the base's frame", "At the base's edges",
+              "Around the middle", "Shifted by the shift"]
+    body = [sets] + [radio(1000 + k, 28, 42 + k * 22, t, 240) for k, t in enumerate(titles)]
+    body += [radio_group(range(1000, 1006)), caption(280, 44, "Shift:", 50), unit_field(1010, 330, 42, 50),
+             unit_popup(1011, 386, 42, width=50)]
+    body += [button(pid, 300, 76 + 30 * n, DEFAULT_TITLES[pid], 144) for n, pid in enumerate((5001, 5002, 5003))]
+    body += buttons(200, True)
+    return dialog(1106, "SBXA", "Script Alignment", "Script Alignment", 238, 460, body)
 
 
 def main():
@@ -128,9 +166,12 @@ def main():
     print("# Apply 5000, Set as default 5001, Factory 5002, Use default 5003; box height 'BXHT' 1700.")
     print("# Font size 1005: size 1000 in the unit of pop-up 1001; size unit 1007: pop-up 1001, Make preferred 15001.")
     print("# Line spacing 1008: above 1000/1001, below 1002/1003, least line gap 1004/1005, Apply 15001.")
+    print("# Fence height 'AJFH' 1107 and 1121: steps 1001, step 1002 in unit 1003, its box 1006, texts 1004 and")
+    print("# 1007 in unit 1005; script box 'SBXA' 1106: default set 1100, alignments 1000-1005, shift 1010/1011.")
     layouts = (matrix(), fence(), root(1104, "Root Alignment", ["Index over the crook", "Index beside the sign"]),
-               root(1108, "Limit Alignment", ["Centred", "On the axis"]), box_height(), unit_menu(), font_size(),
-               size_unit(), line_spacing())
+               root(1108, "Limit Alignment", ["Centred", "On the axis"]), box_height(), menu(UNIT_MENU, "Units", UNITS), font_size(),
+               size_unit(), line_spacing(), menu(STEPS_MENU, "Steps", STEPS), menu(SETS_MENU, "Sets", SETS),
+               fence_height(1107, "Fence Height"), fence_height(1121, "Fence Length"), script_box())
     for layout in layouts:
         print("\n".join(layout))
 

@@ -8,13 +8,17 @@
 #include "app/window/WindowEquationQueries.h"
 #include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/ElementFormatDialogs.h"
+#include "dialogs/FenceHeightDialogs.h"
+#include "editor/attributes/CAction_Alignment.h"
 #include "editor/core/CEqEdit.h"
+#include "layout/CEqnLayout.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/framework/dialogs/StModalDrawingState.h"
 #include "preferences/CEqPref.h"
+#include "preferences/ScriptBoxDefaults.h"
 #include "toolwindows/HUnitEditText.h"
 #include "view/CEqView.h"
 
@@ -23,6 +27,8 @@ namespace wnddialogs {
 namespace {
 
 constexpr EQTEMP kMatrices[] = {EQTEMP_MATRIX};
+// A subscript sits this far (per cent) below the base's axis by default.
+constexpr SInt16 kSubscriptFactoryShift = 20;
 
 // Writes an alignment default into the preference file at once.
 void store_default(ResType type, UInt8& stored, SInt32 value) {
@@ -169,9 +175,7 @@ bool font_size(CEqFrameWnd&, CEqEdit& edit, CommandT) {
     if (message != kUnitPopup) return;
     if (units->GetValue() == HUnit::kPercent) {
       SysBeep(1);
-      units->StopBroadcasting();
-      units->SetValue(unit);
-      units->StartBroadcasting();
+      SetQuietly(*units, unit);
       return;
     }
     HUnit typed(unit, field->GetValueFromText());
@@ -228,9 +232,7 @@ class LengthField {
     m_Field->SetMinValue(kLeastSpace);
   }
   void Show(const HUnit& length) {
-    m_Units->StopBroadcasting();
-    m_Units->SetValue(length.unit());
-    m_Units->StartBroadcasting();
+    SetQuietly(*m_Units, length.unit());
     m_Unit = char(m_Units->GetValue());
     m_Field->SetTextFromValue(length.value(), 4, m_Unit);
   }
@@ -305,6 +307,89 @@ bool line_spacing(CEqFrameWnd& window, CEqEdit& edit, CommandT) {
   return true;
 }
 
+// ---- Fence heights ----
+
+// The fence's height mode and the document's step, in one undoable step.
+bool fence_height(CEqFrameWnd& window, CEqEdit& edit, CommandT) {
+  const wndquery::FenceChoice fence = wndquery::fence_for_height(edit);
+  if (fence.tmpl == nullptr) return false;
+  const Sp slot = fence.horizontal ? Sp::kHorizontalBarLengthStep : Sp::kFenceHeightStep;
+  const HUnit stepBefore = edit.spacing(slot);
+  const SInt16 modeBefore = fence.tmpl->GetTemplateOption();
+  StModalDrawingState drawing;
+  StDialogHandler handler(fence.horizontal ? CEqAdjustFenceHeight::kHorizontalFenceLayout
+                                           : CEqAdjustFenceHeight::kFenceLayout,
+                          nullptr);
+  auto* dialog = dialog_of<CEqAdjustFenceHeight>(handler);
+  if (dialog == nullptr) return false;
+  dialog->SetReferenceSize(edit.eq_get_size_full());
+  dialog->Set_Values(modeBefore, &stepBefore, CEqnLayout(edit).eq_get_fence_height(fence.tmpl));
+  dialog->Show();
+  dialog->ShowAdjustedValue();
+  auto apply = [&] {
+    EqSpacingEntry step{slot, stepBefore};
+    dialog->Get_Value(&step.value);
+    edit.EFence_Height(fence.tmpl, dialog->Get_Value(), &step);
+  };
+  AlignmentRun run{window};
+  const bool ok = AnsweredOK(handler, [&](MessageT message) {
+    if (message == msg_ElementApply) run.preview(apply);
+  });
+  run.finish(ok, apply, [&] {
+    const EqSpacingEntry step{slot, stepBefore};
+    edit.EFence_Height(fence.tmpl, modeBefore, &step);
+  });
+  return true;
+}
+
+// ---- Script boxes ----
+
+// The default set a script box's defaults belong to: the current size's.
+SInt16 script_default_set(const CEqEdit& edit) {
+  if (edit.m_Style.size == EQSIZE(10)) return 2;
+  return edit.m_Style.size == EQSIZE(2) ? 1 : 0;
+}
+
+bool is_subscript_only(const CEq& tmpl) {
+  return tmpl.m_subtype == EQTEMP_SUBSCRIPT || tmpl.m_subtype == EQTEMP_LSUBSCRIPT;
+}
+
+bool script_box(CEqFrameWnd& window, CEqEdit& edit, CommandT) {
+  CEq* tmpl = wndquery::around_caret(edit, wndquery::kScripts);
+  if (tmpl == nullptr) return false;
+  const SInt16 set = script_default_set(edit);
+  const bool subOnly = is_subscript_only(*tmpl);
+  SInt16* storedShifts =
+      subOnly ? CEqPref::sScriptBoxBaseShiftDefaultValueSub : CEqPref::sScriptBoxBaseShiftDefaultValueSuper;
+  const UInt8 alignBefore = ed_script_alignment(*tmpl);
+  const SInt16 shiftBefore = tmpl->GetTemplateOption();
+  StModalDrawingState drawing;
+  StDialogHandler handler(CEqScriptBoxAlign::kLayout, nullptr);
+  auto* dialog = dialog_of<CEqScriptBoxAlign>(handler);
+  if (dialog == nullptr) return false;
+  dialog->Set_Value(set, char(alignBefore), shiftBefore);
+  dialog->Show();
+  auto apply = [&] { edit.EScriptBox_Alignment(tmpl, char(dialog->Get_Value()), dialog->Get_ShiftValue()); };
+  AlignmentRun run{window};
+  const bool ok = AnsweredOK(handler, [&](MessageT message) {
+    switch (message) {
+      case msg_ElementApply: run.preview(apply); break;
+      case msg_ElementSetDefault:
+        CEqPref::sScriptBoxAlignDefault[set] = UInt8(dialog->Get_Value());
+        storedShifts[set] = dialog->Get_ShiftValue();
+        StoreScriptBoxDefaults(theApp != nullptr ? theApp->PreferenceFileRefNum() : SInt16(-1));
+        break;
+      case msg_ElementFactory: dialog->Set_Value(set, 0, subOnly ? kSubscriptFactoryShift : 0); break;
+      case msg_ElementUseDefault:
+        dialog->Set_Value(set, char(CEqPref::sScriptBoxAlignDefault[set]), storedShifts[set]);
+        break;
+      default: break;
+    }
+  });
+  run.finish(ok, apply, [&] { edit.EScriptBox_Alignment(tmpl, char(alignBefore), shiftBefore); });
+  return true;
+}
+
 // ---- Matrices ----
 
 bool matrix(CEqFrameWnd& window, CEqEdit& edit, CommandT) {
@@ -318,7 +403,7 @@ constexpr struct {
   DialogRun run;
 } kDialogs[] = {
     {10421, 10421, box_height},       {10520, 10520, font_size},          {10530, 10530, size_unit},
-    {10639, 10639, line_spacing},
+    {10639, 10639, line_spacing},     {10656, 10656, fence_height},       {10661, 10661, script_box},
     {10650, 10651, fence_alignment},  {10663, 10663, template_alignment}, {10665, 10665, template_alignment},
     {10686, 10686, matrix},
 };

@@ -1,6 +1,6 @@
 // The element dialogs the document window runs on the template at the
 // caret: box height (10421), font size (10520), size unit (10530), line
-// spacing (10639), fence
+// spacing (10639), fence height (10656), script box (10661), fence
 // alignment (10650, 10651), root and big-operator alignment (10663, 10665)
 // and the matrix dialog (10686). Each
 // shows the template's values, previews on Apply, applies on OK as an

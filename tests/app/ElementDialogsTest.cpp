@@ -11,7 +11,9 @@
 #include "app/window/WindowEquationQueries.h"
 #include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/ElementFormatDialogs.h"
+#include "editor/attributes/CAction_Alignment.h"
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
@@ -32,6 +34,12 @@ using namespace eqtest;
 
 Step click(PaneIDT id) {
   return [=](DialogDriver& d) { d.Click(id); };
+}
+Step choose(PaneIDT id, SInt16 item) {
+  return [=](DialogDriver& d) { d.Choose(id, item); };
+}
+Step retype(PaneIDT id, std::string text) {
+  return [=](DialogDriver& d) { d.Retype(id, text); };
 }
 
 // In the matrix picture of a 4 x 4 dialog (cells 55 wide, gaps 7, the grid
@@ -219,7 +227,6 @@ TEST_F(ElementDialogs, CommandsWithoutTheirTemplateEndQuietly) {
 // step, which Undo takes back whole.
 TEST_F(ElementDialogs, LineSpacingAndTheLeastGapAreOneStep) {
   edit->SetContent(With(Box(), {Char('x')}), 1);
-  auto retype = [](PaneIDT id, std::string text) { return [=](DialogDriver& d) { d.Retype(id, text); }; };
   const std::string before = Content();
   const HUnit gap = edit->spacing(Sp::kMinLineGap);
   auto gapIsAsBefore = [&] {
@@ -243,6 +250,106 @@ TEST_F(ElementDialogs, LineSpacingAndTheLeastGapAreOneStep) {
   ASSERT_TRUE(frame->ProcessCommand(10212));
   EXPECT_EQ(Content(), before);
   EXPECT_TRUE(gapIsAsBefore());
+}
+
+// The fence's height mode and the document's height step change in one
+// undoable step; a preview cancelled and a plain Cancel leave both.
+TEST_F(ElementDialogs, FenceHeightAndItsStepAreOneStep) {
+  CEq* fence = ShowInside(eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN));
+  const std::string before = Content();
+  const HUnit step = edit->spacing(Sp::kFenceHeightStep);
+  auto stepAsBefore = [&] { return edit->spacing(Sp::kFenceHeightStep) == step; };
+  Command(10656, {choose(1001, 8), click(msg_Cancel)});
+  EXPECT_EQ(Content(), before);
+  EXPECT_EQ(Undos(), 0u);
+
+  Command(10656, {choose(1001, 8), click(1006), retype(1002, "3"), click(msg_ElementApply), click(msg_Cancel)});
+  EXPECT_EQ(Content(), before);
+  EXPECT_EQ(fence->GetTemplateOption(), 0);
+  EXPECT_TRUE(stepAsBefore());
+
+  const UInt32 undos = Undos();
+  Command(10656, {choose(1001, 8), click(1006), retype(1002, "3"), click(msg_OK)});
+  EXPECT_EQ(fence->GetTemplateOption(), 3);
+  EXPECT_EQ(edit->spacing(Sp::kFenceHeightStep).value(), 3);
+  EXPECT_EQ(Undos(), undos + 1);
+  ASSERT_TRUE(frame->ProcessCommand(10212));
+  EXPECT_EQ(fence->GetTemplateOption(), 0);
+  EXPECT_TRUE(stepAsBefore());
+}
+
+// The editor's fence dialogs ask for a mode only: Apply is off, the document
+// keeps its step, and nothing is applied.
+TEST_F(ElementDialogs, TheFenceDialogsHeightButtonReturnsTheChosenMode) {
+  CEq* fence = ShowInside(eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN));
+  const auto run = eq_editor_services().run_fence_height_dialog;
+  ASSERT_NE(run, nullptr);
+  const HUnit step = edit->spacing(Sp::kFenceHeightStep);
+  const EqFenceHeightDialog sideFences{1107, SInt32(Sp::kFenceHeightStep)};
+  SInt16 height = 2;
+  {
+    FrontWindowPerson person({[](DialogDriver& d) {
+                                EXPECT_FALSE(d.IsEnabled(msg_ElementApply));
+                                EXPECT_EQ(d.Value(1001), 9);  // mode 2
+                                d.Choose(1001, 6);
+                              },
+                              click(1006), retype(1002, "9"), click(msg_OK)});
+    EXPECT_TRUE(run(*edit, fence, sideFences, height));
+  }
+  EXPECT_EQ(height, 5);
+  EXPECT_TRUE(edit->spacing(Sp::kFenceHeightStep) == step);
+  EXPECT_EQ(fence->GetTemplateOption(), 0);
+  EXPECT_EQ(Undos(), 0u);
+  {
+    FrontWindowPerson person({choose(1001, 1), click(msg_Cancel)});
+    EXPECT_FALSE(run(*edit, fence, sideFences, height));
+  }
+  EXPECT_EQ(height, 5);
+}
+
+// The script box dialog: its factory shift is 20 at a subscript-only
+// template and 0 elsewhere; OK applies; Set as default writes the defaults
+// of the size's set into the preference file at once.
+TEST_F(ElementDialogs, ScriptBoxFactoryShiftOkAndDefaults) {
+  const struct {
+    const char* what;
+    CEq* (*make)();
+    const char* factory;
+    SInt16* shifts;
+  } cases[] = {
+      {"subscript", eq_make_subscript, "20", CEqPref::sScriptBoxBaseShiftDefaultValueSub},
+      {"superscript", eq_make_superscript, "0", CEqPref::sScriptBoxBaseShiftDefaultValueSuper},
+  };
+  for (const auto& c : cases) {
+    CEq* tmpl = ShowInside(c.make());
+    const std::string before = Content();
+    std::string shown;
+    SInt32 set = -1;
+    Command(10661, {retype(1010, "7"), click(msg_ElementFactory), [&](DialogDriver& d) {
+                      shown = d.Text(1010);
+                      set = d.Value(1100) - 1;
+                      d.Click(msg_Cancel);
+                    }});
+    EXPECT_EQ(shown, c.factory) << c.what;
+    EXPECT_EQ(Content(), before) << c.what;
+    EXPECT_EQ(Undos(), 0u) << c.what;
+    ASSERT_TRUE(set >= 0 && set < 3) << c.what;
+
+    Command(10661, {click(1003), retype(1010, "-35"), click(msg_OK)});
+    EXPECT_EQ(ed_script_alignment(*tmpl), 3) << c.what;
+    EXPECT_EQ(tmpl->GetTemplateOption(), -35) << c.what;
+    EXPECT_EQ(Undos(), 1u) << c.what;
+
+    Command(10661, {click(1004), retype(1010, "12"), click(msg_ElementSetDefault), click(msg_Cancel)});
+    EXPECT_EQ(CEqPref::sScriptBoxAlignDefault[set], 4) << c.what;
+    EXPECT_EQ(c.shifts[set], 12) << c.what;
+    const SInt16 saved = CurResFile();
+    UseResFile(theApp->PreferenceFileRefNum());
+    Handle stored = Get1Resource(FourCC("sbal"), 5335);
+    ASSERT_NE(stored, nullptr) << c.what;
+    EXPECT_EQ((*stored)[set], 4) << c.what;
+    UseResFile(saved);
+  }
 }
 
 TEST_F(ElementDialogs, FontSizeTakesAnyUnitButPerCent) {

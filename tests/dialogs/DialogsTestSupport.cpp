@@ -7,6 +7,7 @@
 
 #include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/CMultiPanelView.h"
+#include "dialogs/ElementFormatDialogs.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -81,6 +82,7 @@ void DialogsTest::SetUp() {
   URegistrar::RegisterClass<CImportExportOptions>(CImportExportOptions::class_ID);
   URegistrar::RegisterClass<CEqDlgMatrix>(CEqDlgMatrix::class_ID);
   URegistrar::RegisterClass<CEqPictureMatrix>(CEqPictureMatrix::class_ID);
+  RegisterElementFormatDialogs();
   InstallLayoutPanels();
 }
 
