@@ -52,6 +52,9 @@ class CEqApp : public LDocApplication {
   // A run that only converts files (the command line's export) reads the
   // settings and writes none of them back.
   void KeepPreferencesUnwritten() { mPreferences->KeepFileUnwritten(); }
+  // The open preference file, into which the element dialogs write their
+  // defaults at once; -1 for none.
+  SInt16 PreferenceFileRefNum() const { return mPreferences ? mPreferences->GetPrefRefNum() : SInt16(-1); }
 
   // 0 when the system is supported, else the message of string list 201 to
   // show: 9 below version 0x1060, 7 above 0x10EA or without an answer.

@@ -1,9 +1,12 @@
 #include "app/ClassRegistry.h"
 
 #include "app/window/CEqFrameWnd.h"
+#include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/CMultiPanelView.h"
 #include "toolwindows/CClipWindowList.h"
 #include "toolwindows/CMathClipWindow.h"
+#include "dialogs/ElementFormatDialogs.h"
+#include "dialogs/FenceHeightDialogs.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -64,10 +67,10 @@ constexpr ClassRegistration kRegistrations[] = {
     // The program's own.
     Program("kvpn", "KVMultiPanelView", CreateFromStream<KVMultiPanelView>),
     Program("EQFW", "CEqFrameWnd", CreateFromStream<CEqFrameWnd>),
-    NotBuiltYet("EDMX", "CEqDlgMatrix"),
-    NotBuiltYet("EDFN", "CEqDlgFence"),
-    NotBuiltYet("EDRT", "CEqDlgSqrt"),
-    NotBuiltYet("BXHT", "CEqDlgBoxHeight"),
+    Program("EDMX", "CEqDlgMatrix", CreateFromStream<CEqDlgMatrix>),
+    Program("EDFN", "CEqDlgFence", CreateFromStream<CEqDlgFence>),
+    Program("EDRT", "CEqDlgSqrt", CreateFromStream<CEqDlgSqrt>),
+    Program("BXHT", "CEqDlgBoxHeight", CreateFromStream<CEqDlgBoxHeight>),
     Program("EQVW", "CEqView", CreateFromStream<DocumentEqView>),
     Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
     NotBuiltYet("temp", "CEqTemplate"),
@@ -75,7 +78,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("HOTL", "CHotKey_ListBox", CreateFromStream<CHotKey_ListBox>),
     Program("hotb", "CButtonHotKeyListBox", CreateFromStream<CButtonHotKeyListBox>),
     Program("hotm", "CMacroHotKeyListBox", CreateFromStream<CMacroHotKeyListBox>),
-    NotBuiltYet("EDPM", "CEqPictureMatrix"),
+    Program("EDPM", "CEqPictureMatrix", CreateFromStream<CEqPictureMatrix>),
     Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
     Program("etxt", "CEditText", CreateFromStream<CEditText>),
@@ -106,8 +109,8 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("clrw", "CColorWindow"),
     Program("cpan", "CColorPane", CreateFromStream<CColorPane>),
     NotBuiltYet("nudg", "CNudgeWindow"),
-    NotBuiltYet("SBXA", "CEqScriptBoxAlign"),
-    NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
+    Program("SBXA", "CEqScriptBoxAlign", CreateFromStream<CEqScriptBoxAlign>),
+    Program("AJFH", "CEqAdjustFenceHeight", CreateFromStream<CEqAdjustFenceHeight>),
     Program("PicR", "HPictureRsrcView", CreateFromStream<HPictureRsrcView>),
     Program("IEoW", "CImportExportOptions", CreateFromStream<CImportExportOptions>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),

@@ -11,6 +11,7 @@
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/WindowToolServices.h"
 #include "dialogs/CStyleSetManager.h"
+#include "dialogs/ElementDialogServices.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/palette/EqPaletteTable.h"
@@ -132,6 +133,7 @@ void InstallEditorServices() {
   eq_use_tex_dialect();
   eq_use_export_images();
   eq_use_clipboard_pdf();
+  eq_use_element_dialogs();
   EqEditorServices& editor = eq_editor_services();
   editor.front_document = FrontEditor;
   editor.obey_front_window_command = ObeyFrontWindowCommand;

@@ -9,6 +9,7 @@
 #include "preferences/CPref.h"
 #include "preferences/PalettePictures.h"
 #include "preferences/PrefServices.h"
+#include "preferences/ScriptBoxDefaults.h"
 #include "preferences/SettingResource.h"
 
 std::filesystem::path g_kvUserDataPath;
@@ -303,9 +304,7 @@ Boolean CEqPref::WriteAdditionalSettings() {
   put("mcdc", kPrefResID, "mcdc", &sMathClipWinShowMoreInfo, 1);
   put("flst", kPrefResID, "flst", sFloatWinState, sizeof sFloatWinState);
   put("prLC", kPrefResID, "Pref Location", &sPrefWinLocation, sizeof(Rect));
-  put("sbal", kPrefResID, "ScriptBox Alignment", sScriptBoxAlignDefault, 3);
-  put("Sbsv", kPrefResID, "SuperScriptBox Center Shift value", sScriptBoxBaseShiftDefaultValueSuper, 6);
-  put("Sbsv", kPrefResID2, "SubScriptBox Center Shift value", sScriptBoxBaseShiftDefaultValueSub, 6);
+  WriteScriptBoxDefaults();
   put("ewLC", kPrefResID, "New Win Location", &sNewWinLocation, sizeof(Rect));
   WriteSettingResource(FourCC("rmWN"), kPrefResID, "Remember editor window loc", &sRemberWinLoc, 1,
                        ReplaceRule::kInPlace);

@@ -60,6 +60,9 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
                          StringPtr outName);
   // The innermost large-symbol template at the editor's place, or null.
   static CEq* GetLargeSymbolFromCurLoc(CEqEdit* editor);
+  // The matrix dialog on a matrix template of the window's equation; true
+  // when OK replaced it by the dialog's matrix (WindowElementDialogs.cpp).
+  bool Do_Matrix_Change(CEq* matrix);
   // The toolbar's style and size pop-ups take a state (between the
   // toolbar's command-variable calls unless `bare`).
   void PushStyleState(SInt32 state, bool bare = false);

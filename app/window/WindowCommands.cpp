@@ -12,6 +12,7 @@
 #include "app/FontMenuSelection.h"
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/SizeItemText.h"
+#include "app/window/WindowElementDialogs.h"
 #include "app/window/WindowEquationQueries.h"
 #include "app/window/WindowToolServices.h"
 #include "editor/core/CEqEdit.h"
@@ -450,9 +451,7 @@ bool preference_dialog(Context& c) {
   return true;
 }
 
-// The element dialogs (fence, root, script, large operator, matrix, size,
-// unit and line spacing) run here when they exist; none does yet.
-bool element_dialog(Context&) { return false; }
+bool element_dialog(Context& c) { return wnddialogs::run_element_dialog(c.window, c.edit, c.command); }
 
 // ---- Closing ----
 

@@ -80,15 +80,17 @@ FenceChoice fence_for_height(const CEqEdit& edit) {
   return {fence, false};
 }
 
+bool is_vertical_line_fence(const CEq* fence) {
+  const CEq* glyph = nth_child(fence, fence->m_subtype == EQTEMP_MID ? 2 : 1);
+  return glyph != nullptr && glyph->m_type == EQTYPE_VARIABLE &&
+         std::find(std::begin(kVerticalLines), std::end(kVerticalLines), glyph->m_subtype) != std::end(kVerticalLines);
+}
+
 EQALIGN_FENCE next_fence_alignment(const CEq* fence) {
   const SInt32 current = fence->GetTemplateAlign();
   if (current >= 0 && current <= 4) return current + 1;
   if (current == 5) return 0;
-  const CEq* glyph = nth_child(fence, fence->m_subtype == EQTEMP_MID ? 2 : 1);
-  const bool verticalLine = glyph != nullptr && glyph->m_type == EQTYPE_VARIABLE &&
-                            std::find(std::begin(kVerticalLines), std::end(kVerticalLines), glyph->m_subtype) !=
-                                std::end(kVerticalLines);
-  return verticalLine ? 3 : 0;
+  return is_vertical_line_fence(fence) ? 3 : 0;
 }
 
 bool can_convert_typed_tex(const CEqEdit& edit) {

@@ -60,6 +60,8 @@ struct FenceChoice {
   bool horizontal = false;
 };
 FenceChoice fence_for_height(const CEqEdit& edit);
+// Whether a fence's bar is a vertical line (single, double or triple).
+bool is_vertical_line_fence(const CEq* fence);
 // The alignment that follows a fence's own in the alignment cycle 0 to 5;
 // an unknown value starts at 3 for a vertical-line fence, else at 0.
 EQALIGN_FENCE next_fence_alignment(const CEq* fence);

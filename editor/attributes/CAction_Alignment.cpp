@@ -188,9 +188,29 @@ UInt8 CAction_TemplateAlignment::Again(SInt32 to) {
 
 // ---- One node's fields ----
 
+void CAction_NodeFormat::HoldSpacing(const EqSpacingEntry* spacing) {
+  m_HasSpacing = spacing != nullptr;
+  if (!m_HasSpacing) return;
+  m_SpacingSlot = spacing->slot;
+  m_OtherSpacing = spacing->value;
+}
+
+bool CAction_NodeFormat::SpacingChanges() const {
+  return m_HasSpacing && !same(m_Edit->spacing(m_SpacingSlot), m_OtherSpacing);
+}
+
+void CAction_NodeFormat::ExchangeAll() {
+  Exchange();
+  if (!m_HasSpacing) return;
+  HUnit& entry = m_Edit->m_spacing[static_cast<size_t>(m_SpacingSlot)];
+  const HUnit shown = entry;
+  entry = m_OtherSpacing;
+  m_OtherSpacing = shown;
+}
+
 UInt8 CAction_NodeFormat::Done(CEq* node) {
   m_Node = node;
-  Exchange();
+  ExchangeAll();
   m_Edit->ed_relayout_all(m_Marks);
   m_State = kDone;
   return 1;
@@ -198,7 +218,7 @@ UInt8 CAction_NodeFormat::Done(CEq* node) {
 
 UInt8 CAction_NodeFormat::Again(SInt32 to) {
   if (m_Edit == nullptr || m_Node == nullptr) return 0;
-  Exchange();
+  ExchangeAll();
   m_Edit->ed_relayout_all(m_Marks);
   m_State = to;
   return 1;
@@ -206,9 +226,10 @@ UInt8 CAction_NodeFormat::Again(SInt32 to) {
 
 CAction_Fence_Height::CAction_Fence_Height(CEqEdit* edit)
     : CAction_NodeFormat(edit, ACTION_FENCE_HEIGHT, kEqStateNew) {}
-UInt8 CAction_Fence_Height::Do(CEq* temp, short height) {
+UInt8 CAction_Fence_Height::Do(CEq* temp, short height, const EqSpacingEntry* step) {
   if (m_Edit == nullptr || m_State != kNew || temp == nullptr) return 0;
   m_Other = height;
+  HoldSpacing(step);
   return Done(temp);
 }
 void CAction_Fence_Height::Exchange() {
@@ -250,11 +271,12 @@ void CAction_BoxUnderline::Exchange() {
 
 CAction_LineSpacing::CAction_LineSpacing(CEqEdit* edit)
     : CAction_NodeFormat(edit, ACTION_LINE_SPACING, kEqStateRecalc) {}
-UInt8 CAction_LineSpacing::Do(const HUnit* before, const HUnit* after) {
+UInt8 CAction_LineSpacing::Do(const HUnit* before, const HUnit* after, const EqSpacingEntry* gap) {
   if (m_Edit == nullptr || m_State != kNew || before == nullptr || after == nullptr) return 0;
   CEq* box = m_Edit->m_Caret.box;
   if (box == nullptr) return 0;
-  if (same(box->GetLineSpacing(1), *before) && same(box->GetLineSpacing(2), *after)) return 0;
+  HoldSpacing(gap);
+  if (same(box->GetLineSpacing(1), *before) && same(box->GetLineSpacing(2), *after) && !SpacingChanges()) return 0;
   m_OtherBefore = *before;
   m_OtherAfter = *after;
   return Done(box);
@@ -291,14 +313,16 @@ UInt8 CEqEdit::EScriptBox_Alignment(CEq* temp, char alignment, short shift) {
       *this, [&](CAction_ScriptBox_Alignment& a) { return a.Do(temp, alignment, shift); });
 }
 
-UInt8 CEqEdit::EFence_Height(CEq* temp, short height) {
-  return edcmd::kept<CAction_Fence_Height>(*this, [&](CAction_Fence_Height& a) { return a.Do(temp, height); });
+UInt8 CEqEdit::EFence_Height(CEq* temp, short height, const EqSpacingEntry* spacing) {
+  return edcmd::kept<CAction_Fence_Height>(*this,
+                                           [&](CAction_Fence_Height& a) { return a.Do(temp, height, spacing); });
 }
 
 UInt8 CEqEdit::EBoxUnderline(CEq* box, BOX_UNDERLINE kind) {
   return edcmd::kept<CAction_BoxUnderline>(*this, [&](CAction_BoxUnderline& a) { return a.Do(box, kind); });
 }
 
-UInt8 CEqEdit::ELineSpacing(const HUnit* before, const HUnit* after) {
-  return edcmd::kept<CAction_LineSpacing>(*this, [&](CAction_LineSpacing& a) { return a.Do(before, after); });
+UInt8 CEqEdit::ELineSpacing(const HUnit* before, const HUnit* after, const EqSpacingEntry* spacing) {
+  return edcmd::kept<CAction_LineSpacing>(*this,
+                                          [&](CAction_LineSpacing& a) { return a.Do(before, after, spacing); });
 }

@@ -12,8 +12,10 @@
 #include "editor/core/CAction.h"
 #include "foundation/HUnit.h"
 #include "model/EqKinds.h"
+#include "model/EqSpacingSlots.h"
 
 class CEq;
+struct EqSpacingEntry;
 
 class CAction_Alignment : public CAction {
  public:
@@ -82,7 +84,8 @@ class CAction_Root_Alignment : public CAction_TemplateAlignment {
 };
 
 // The fields of one node given by the caller (the current box for line
-// spacing), exchanged with the values held.
+// spacing), exchanged with the values held; and, when the caller gives one,
+// an entry of the document's spacing table changed in the same step.
 class CAction_NodeFormat : public CAction {
  public:
   UInt8 Do() override { return 0; }
@@ -95,18 +98,26 @@ class CAction_NodeFormat : public CAction {
   CAction_NodeFormat(CEqEdit* edit, ACTION_TYPE type, UInt32 marks) : CAction(edit, type, 1), m_Marks(marks) {}
   // Swaps the held values with the node's.
   virtual void Exchange() = 0;
+  // Holds the entry's new value (null: no entry changes).
+  void HoldSpacing(const EqSpacingEntry* spacing);
+  // Whether the held entry differs from the document's.
+  bool SpacingChanges() const;
   UInt8 Done(CEq* node);
 
  private:
+  void ExchangeAll();
   UInt8 Again(SInt32 to);
   UInt32 m_Marks;
+  bool m_HasSpacing = false;
+  Sp m_SpacingSlot = Sp(0);
+  HUnit m_OtherSpacing;
 };
 
 class CAction_Fence_Height : public CAction_NodeFormat {
  public:
   explicit CAction_Fence_Height(CEqEdit* edit);
   using CAction_NodeFormat::Do;
-  UInt8 Do(CEq* temp, short height);
+  UInt8 Do(CEq* temp, short height, const EqSpacingEntry* step = nullptr);
   SInt16 m_Other = 0;
 
  private:
@@ -141,8 +152,9 @@ class CAction_LineSpacing : public CAction_NodeFormat {
  public:
   explicit CAction_LineSpacing(CEqEdit* edit);
   using CAction_NodeFormat::Do;
-  // Of the current box; the values it has already: not recorded.
-  UInt8 Do(const HUnit* before, const HUnit* after);
+  // Of the current box; the values it and the entry have already: not
+  // recorded.
+  UInt8 Do(const HUnit* before, const HUnit* after, const EqSpacingEntry* gap = nullptr);
   HUnit m_OtherBefore;
   HUnit m_OtherAfter;
 

@@ -35,6 +35,13 @@
 struct StyleSetSettings;
 class CButtonHotKeyListBox;
 class CMacroHotKeyListBox;
+
+// A length of the document's spacing table that an element change sets in
+// the same undoable step (the fence height step, the least line gap).
+struct EqSpacingEntry {
+  Sp slot;
+  HUnit value;
+};
 enum EQMATRIX_ROW_COL : SInt32;
 
 class CEqEdit : public CEqn {
@@ -212,10 +219,12 @@ class CEqEdit : public CEqn {
   UInt8 ELargeOP_Alignment(EQALIGN_LARGEOP value);
   UInt8 ERoot_Alignment(EQALIGN_TEMPLATE value);
   UInt8 EScriptBox_Alignment(CEq* temp, char alignment, short shift);
-  UInt8 EFence_Height(CEq* temp, short height);
+  // With a spacing entry, it changes in the same step.
+  UInt8 EFence_Height(CEq* temp, short height, const EqSpacingEntry* spacing = nullptr);
   UInt8 EBoxUnderline(CEq* box, BOX_UNDERLINE kind);
-  // Space before and after the current box's line.
-  UInt8 ELineSpacing(const HUnit* before, const HUnit* after);
+  // Space before and after the current box's line; with a spacing entry,
+  // it changes in the same step.
+  UInt8 ELineSpacing(const HUnit* before, const HUnit* after, const EqSpacingEntry* spacing = nullptr);
 
   // ---- Matrix shape commands (CAction_Matrix.cpp) ----
   UInt8 EMatrix_Add(EQMATRIX_ROW_COL which, unsigned char before);

@@ -94,9 +94,9 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, run_drag, kInstalled),
     SEAM(eq_editor_services, run_palette_item, kInstalled),
     SEAM(eq_editor_services, show_palette_panel, "tw4"),
-    SEAM(eq_editor_services, run_matrix_dialog, "dg4"),
+    SEAM(eq_editor_services, run_matrix_dialog, kInstalled),
     SEAM(eq_editor_services, open_preferences, "dg3"),
-    SEAM(eq_editor_services, run_fence_height_dialog, "dg5"),
+    SEAM(eq_editor_services, run_fence_height_dialog, kInstalled),
     // The document window's tool services.
     SEAM(palette_key_services, button_number_and_location, kInstalled),
     SEAM(palette_key_services, button_count, kInstalled),

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "dialogs/CEqDlgMatrix.h"
 #include "dialogs/CMultiPanelView.h"
+#include "dialogs/ElementFormatDialogs.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
@@ -78,6 +80,9 @@ void DialogsTest::SetUp() {
   URegistrar::RegisterClass<HPictureRsrcView>(HPictureRsrcView::class_ID);
   URegistrar::RegisterClass<CMultiPanelView>(CMultiPanelView::class_ID);
   URegistrar::RegisterClass<CImportExportOptions>(CImportExportOptions::class_ID);
+  URegistrar::RegisterClass<CEqDlgMatrix>(CEqDlgMatrix::class_ID);
+  URegistrar::RegisterClass<CEqPictureMatrix>(CEqPictureMatrix::class_ID);
+  RegisterElementFormatDialogs();
   InstallLayoutPanels();
 }
 

@@ -99,6 +99,8 @@ TEST_F(FormatActions, EachActionIsUndoneAndRedoneByteForByte) {
   static char gaps[kGapTableSize];
   static StyleSetSettings set;
   static const HUnit spaced[2] = {HUnit(HUnit::kPoint, 3), HUnit(HUnit::kPercent, 40)};
+  static const EqSpacingEntry heightStep{Sp::kFenceHeightStep, HUnit(HUnit::kPoint, 2)};
+  static const EqSpacingEntry lineGap{Sp::kMinLineGap, HUnit(HUnit::kPercent, 55)};
   const FormCase cases[] = {
       {"a multibox's line alignment", kDerivation, nullptr, 'b', nullptr,
        [](CEqEdit& e) { return e.EAlignment(3, EQALIGN_H(1), EQALIGN_V(2)); }},
@@ -116,6 +118,10 @@ TEST_F(FormatActions, EachActionIsUndoneAndRedoneByteForByte) {
        [](CEqEdit& e) { return e.EScriptBox_Alignment(template_of(e, EQTEMP_SUBSCRIPT_SUPERSCRIPT), 3, 40); }},
       {"a fence's height", kDerivation, nullptr, 'a', nullptr,
        [](CEqEdit& e) { return e.EFence_Height(template_of(e, EQTEMP_LEFT_RIGHT), 50); }},
+      {"a fence's height with the document's height step", kDerivation, nullptr, 'a', nullptr,
+       [](CEqEdit& e) { return e.EFence_Height(template_of(e, EQTEMP_LEFT_RIGHT), 3, &heightStep); }},
+      {"a line's spacing with the document's least line gap", kDerivation, nullptr, 'a', nullptr,
+       [](CEqEdit& e) { return e.ELineSpacing(&spaced[0], &spaced[1], &lineGap); }},
       {"a box's underline", kDerivation, nullptr, 'a', nullptr,
        [](CEqEdit& e) { return e.EBoxUnderline(e.m_root, BOX_UNDERLINE_8); }},
       {"a line's spacing", kDerivation, nullptr, 'a', nullptr,
@@ -275,7 +281,16 @@ TEST_F(FormatActions, UnderlineAndLineSpacingRecordOnlyChanges) {
   const HUnit after = edit->m_Caret.box->GetLineSpacing(2);
   EXPECT_EQ(edit->ELineSpacing(&before, &after), 0);
   EXPECT_EQ(edit->ELineSpacing(nullptr, &after), 0);
+  const EqSpacingEntry sameGap{Sp::kMinLineGap, edit->spacing(Sp::kMinLineGap)};
+  EXPECT_EQ(edit->ELineSpacing(&before, &after, &sameGap), 0);
   EXPECT_EQ(Undos(), undos);
+  // Only the least line gap changes: still a step, which takes it back.
+  const EqSpacingEntry wider{Sp::kMinLineGap, HUnit(HUnit::kPoint, 9)};
+  ASSERT_EQ(edit->ELineSpacing(&before, &after, &wider), 1);
+  EXPECT_EQ(edit->spacing(Sp::kMinLineGap).value(), 9);
+  ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+  EXPECT_TRUE(edit->spacing(Sp::kMinLineGap).unit() == sameGap.value.unit() &&
+              edit->spacing(Sp::kMinLineGap).value() == sameGap.value.value());
 }
 
 // Accents and matrix lines are nudged nodes of their own; the line below the

@@ -9,6 +9,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/resources/ResourceFork.h"
 #include "preferences/PalettePictures.h"
+#include "preferences/ScriptBoxDefaults.h"
 #include "tests/support/FileCallLog.h"
 #include "PrefTestEnv.h"
 
@@ -254,6 +255,22 @@ TEST_F(PreferenceFile, AlignmentDefaultsAreStoredAtOnce) {
   ASSERT_NE(Find(fork, FourCC("fnce"), kPrefResID), nullptr);
   EXPECT_EQ(Find(fork, FourCC("fnce"), kPrefResID)->data, "\2");
   EXPECT_EQ(Find(fork, FourCC("lgOP"), kPrefResID)->data, "\1");
+}
+
+TEST_F(PreferenceFile, ScriptBoxDefaultsAreStoredAtOnce) {
+  CEqPref pref(PrefName(), kAppCreator);
+  CEqPref::sScriptBoxAlignDefault[1] = 4;
+  CEqPref::sScriptBoxBaseShiftDefaultValueSub[2] = -35;
+  CEqPref::sScriptBoxBaseShiftDefaultValueSuper[0] = 12;
+  StoreScriptBoxDefaults(pref.GetPrefRefNum());
+  const ResourceFork fork = OnDisk();
+  ASSERT_NE(Find(fork, FourCC("sbal"), kPrefResID), nullptr);
+  EXPECT_EQ(Find(fork, FourCC("sbal"), kPrefResID)->data[1], '\4');
+  // The shifts as the file keeps them, big-endian: subscripts 20, 20, -35;
+  // superscripts 12, 0, 0.
+  ASSERT_NE(Find(fork, FourCC("Sbsv"), kPrefResID2), nullptr);
+  EXPECT_EQ(Find(fork, FourCC("Sbsv"), kPrefResID2)->data, std::string("\0\x14\0\x14\xFF\xDD", 6));
+  EXPECT_EQ(Find(fork, FourCC("Sbsv"), kPrefResID)->data, std::string("\0\x0C\0\0\0\0", 6));
 }
 
 TEST_F(PreferenceFile, AFileOpenElsewhereForWritingIsReadOnlyWithANote) {
