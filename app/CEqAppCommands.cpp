@@ -24,6 +24,8 @@ constexpr SInt16 kWindowMenuTexts = 221;
 constexpr SInt16 kLinkList = 2310;
 constexpr CommandT kCheckForUpdate = 2310, kFirstLink = 2311, kLastLink = 2319;
 constexpr CommandT kImportExportOptions = 32124;
+// The framework's Preferences command and the Edit menu's.
+constexpr CommandT kPreferenceCommands[] = {27, 10111};
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 
@@ -149,6 +151,8 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
   switch (command) {
     case cmd_About: ShowAboutBox(); return true;
     case kImportExportOptions: RunImportExportOptions(1); return true;
+    case kPreferenceCommands[0]:
+    case kPreferenceCommands[1]: DoPreferences(); return true;
     case kCheckForUpdate: CheckLatestVersion(false); return true;
     case cmd_Quit: {
       // Quit is the quit event, asking about each changed document.
@@ -270,6 +274,8 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
   switch (command) {
     case cmd_About:
     case kImportExportOptions:
+    case kPreferenceCommands[0]:
+    case kPreferenceCommands[1]:
     case 2219:
       outEnabled = true;
       return;

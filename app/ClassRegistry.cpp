@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "app/window/CEqFrameWnd.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CMultiPanelView.h"
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
@@ -82,7 +83,6 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("town", "CTearOffWindow"),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
-    NotBuiltYet("prfW", "CEqPreferenceDialog"),
     NotBuiltYet("Dbut", "CBevelButton"),
     // The about box adds nothing to the framework's dialog, whose class it stays.
     Framework("dlog", "CAboutDialogBox"),
@@ -104,6 +104,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("AJFH", "CEqAdjustFenceHeight"),
     Program("PicR", "HPictureRsrcView", CreateFromStream<HPictureRsrcView>),
     Program("IEoW", "CImportExportOptions", CreateFromStream<CImportExportOptions>),
+    Program("prfW", "CEqPreferenceDialog", CreateFromStream<CEqPreferenceDialog>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
     NotBuiltYet("szif", "CSizeWindow"),

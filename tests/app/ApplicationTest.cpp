@@ -400,7 +400,7 @@ TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {
 TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
   bool enabled = false, usesMark = false;
   UInt16 mark = 0;
-  for (CommandT command : {12300, 12301, 12302, 27, 10111}) {
+  for (CommandT command : {12300, 12301, 12302}) {
     enabled = true;
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_FALSE(enabled) << command;

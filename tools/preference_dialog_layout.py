@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes resources/layouts/preference-dialog.rsrc: the preference dialog
+(1901 'prfW': tabs 10000 switch the five panels of view 10001, one layout
+per panel, 19011-19015; Factory Settings 10002, Set as Default 10003,
+Apply 10004, Cancel 10005, OK 10006, Use Defaults 10007) and the menus of its
+pop-ups. Rerun after changing the arrangement:
+
+    tools/preference_dialog_layout.py > resources/layouts/preference-dialog.rsrc
+"""
+
+from fence_dialog_layouts import button, check, dialog, pane, radio, radio_group
+from import_export_layouts import caption, menu, number, panel, tabbed_panels
+from import_export_layouts import popup as menu_popup
+
+WIDTH, HEIGHT = 660, 470
+PANEL_W, PANEL_H = 628, 360
+FIRST_PANEL = 19011
+
+# The kind of space of each item of every kind-of-space pop-up, in menu
+# order; None marks a separator line (such an item stands for kind 5). The
+# dialog's kind table (dialogs/SpaceKinds.cpp) is the same list.
+ITEM_KINDS = [5, None, 25, 7, 2, 8, 3, 4, 6, 28, 29, None, 26, 9, 10, 11, 12, 13, 14, None, 0, 23, 1, 15, 16,
+              17, None, 24, 18, 19, 20, 21, 22, None, 30, 31, 32, 33, 36, 37, 38, 39]
+# The status line's names of the kinds (model/EqNames.cpp).
+KIND_NAMES = [
+    "Zero width Space", "1 pt Space", "1/6 EM Space", "1/3 EM Space", "1/2 EM Space", "Space character",
+    "EM Space", "1/8 EM Space", "1/4 EM Space", "1/8 Full-Size Space", "1/6 Full-Size Space",
+    "1/4 Full-Size Space", "1/3 Full-Size Space", "1/2 Full-Size Space", "Full-Size Space", "2 pt Space",
+    "3 pt Space", "4 pt Space", "1 q Space", "2 q Space", "3 q Space", "4 q Space", "5 q Space", "0.5 pt Space",
+    "0.5 q Space", "1/16 EM Space", "1/16 Full-Size Space", "User-defined Space", "EN Space", "1/2 EN Space",
+    "-0.5 pt Space", "-1 pt Space", "-1.5 pt Space", "-2 pt Space", "-3 pt Space", "-4 pt Space",
+    "-0.5 q Space", "-1 q Space", "-1.5 q Space", "-2 q Space",
+]
+SPACE_KINDS = ["-" if kind is None else KIND_NAMES[kind] for kind in ITEM_KINDS]
+
+VIEW_RATES = ["100%", "150%", "200%", "300%", "400%", "500%", "600%", "800%", "1600%", "3200%"]
+
+KIND_MENU = 4530
+VIEW_RATE_MENU = 5009
+MENUS = {KIND_MENU: SPACE_KINDS, VIEW_RATE_MENU: VIEW_RATES}
+
+
+def popup(pid, left, top, label, menu, width=300, label_width=170):
+    return menu_popup(pid, left, top, label, menu, width, label_width, MENUS)
+
+
+def answer(pid, message, left, top, title, width=90):
+    """OK and Cancel: buttons that broadcast the dialog's answers, not their pane ids."""
+    return (f"    object 'pbut' {{ {pane(pid, width, 22, left, top)} int32 {message} int32 0 int32 0 int32 0 "
+            f"\"{title}\" }}")
+
+
+def later(text):
+    return caption(0, 16, 320, text, 560)
+
+
+PANELS = [
+    ("Spacing", [
+        caption(0, 16, 18, "Space between characters:", 200), number(1000, 220, 16, 70),
+        later("The spacing groups and the gap table come with a later version of this panel."),
+    ]),
+    ("Styles", [
+        later("The fonts of the styles come with a later version of this panel."),
+    ]),
+    ("Sizes", [
+        caption(0, 16, 18, "Full size (pt):", 200), number(4005, 220, 16, 70),
+        later("The other sizes come with a later version of this panel."),
+    ]),
+    ("Arrows & Symbols", [
+        caption(0, 16, 16, "The space key inserts:", 400),
+        popup(4530, 36, 40, "Space:", KIND_MENU, 360, 130),
+        popup(4531, 36, 66, "Shift-space:", KIND_MENU, 360, 130),
+        popup(4532, 36, 92, "Control-space:", KIND_MENU, 360, 130),
+    ]),
+    ("General", [
+        popup(5009, 16, 16, "View rate of new windows:", VIEW_RATE_MENU, 330, 200),
+        check(5012, 16, 50, "Auto recovery", 280),
+        check(5013, 16, 72, "Alert when a file has a different format", 300),
+        check(5014, 16, 94, "Keep the selection after a template is inserted", 320),
+        check(5023, 16, 116, "Check for missing fonts", 280),
+        check(5024, 16, 138, "Save when the program is suspended", 280),
+        check(5025, 16, 160, "Check for updates automatically", 280),
+        check(5031, 16, 182, "Turn off anti-aliasing", 280),
+        check(5030, 16, 204, "Font pop-ups list the Font menu", 280),
+        caption(0, 350, 50, "The arrow keys move the caret:", 260),
+        radio(5021, 366, 72, "By character", 220),
+        radio(5022, 366, 94, "By item", 220),
+        radio_group([5021, 5022]),
+        button(5020, 16, 240, "Import/Export Options...", 200),
+    ]),
+]
+
+
+def preference_dialog():
+    body = tabbed_panels([p[0] for p in PANELS], FIRST_PANEL, PANEL_W, PANEL_H) + [
+        button(10002, 16, HEIGHT - 38, "Factory Settings", 120),
+        button(10007, 142, HEIGHT - 38, "Use Defaults", 110),
+        button(10003, 258, HEIGHT - 38, "Set as Default", 110),
+        button(10004, WIDTH - 306, HEIGHT - 38, "Apply", 90),
+        answer(10005, 901, WIDTH - 206, HEIGHT - 38, "Cancel"),
+        answer(10006, 900, WIDTH - 106, HEIGHT - 38, "OK"),
+    ]
+    out = dialog(1901, "prfW", "Preferences", "Preferences", HEIGHT, WIDTH, body)
+    # The dialog's own buttons: OK is 10006, Cancel 10005.
+    out[1] = out[1].replace("int32 900 int32 901", "int32 10006 int32 10005")
+    return out
+
+
+def main():
+    print("# The preference dialog (written by tools/preference_dialog_layout.py; edit that script, not this")
+    print(f"# file). 'PPob' 1901: tabs 10000 switch the panels of 10001 (layouts {FIRST_PANEL}-{FIRST_PANEL + 4}):")
+    print("# spacing, styles, sizes, arrows and kinds of space, general settings.")
+    out = []
+    for rid, items in MENUS.items():
+        out += menu(rid, items)
+    out += preference_dialog()
+    for n, (title, body) in enumerate(PANELS):
+        out += panel(FIRST_PANEL + n, title, body, PANEL_W, PANEL_H)
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()
