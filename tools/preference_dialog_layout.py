@@ -56,7 +56,7 @@ def later(text):
 
 PANELS = [
     ("Spacing", [
-        caption(0, 16, 18, "Space between characters:", 200), number(1000, 220, 16, 70),
+        caption(0, 16, 18, "Fence overhang (pt):", 200), number(1000, 220, 16, 70),
         later("The spacing groups and the gap table come with a later version of this panel."),
     ]),
     ("Styles", [
@@ -94,9 +94,9 @@ PANELS = [
 def preference_dialog():
     body = tabbed_panels([p[0] for p in PANELS], FIRST_PANEL, PANEL_W, PANEL_H) + [
         button(10002, 16, HEIGHT - 38, "Factory Settings", 120),
-        button(10007, 142, HEIGHT - 38, "Use Defaults", 110),
-        button(10003, 258, HEIGHT - 38, "Set as Default", 110),
-        button(10004, WIDTH - 306, HEIGHT - 38, "Apply", 90),
+        button(10007, 142, HEIGHT - 38, "Use Defaults", 104),
+        button(10003, 252, HEIGHT - 38, "Set as Default", 106),
+        button(10004, WIDTH - 300, HEIGHT - 38, "Apply", 84),
         answer(10005, 901, WIDTH - 206, HEIGHT - 38, "Cancel"),
         answer(10006, 900, WIDTH - 106, HEIGHT - 38, "OK"),
     ]

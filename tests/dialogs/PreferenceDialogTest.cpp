@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/EqnTestSupport.h"
@@ -192,9 +194,7 @@ TEST_F(PreferenceDialog, OpensAtItsRememberedPlaceOrBelowTheMainScreensCorner) {
 TEST_F(PreferenceDialog, TheCallersRunRemembersTheTabAndThePlace) {
   FrontWindowPerson person({[](DialogDriver& d) { d.ChooseTab(Dialog::kTabs, Dialog::kGeneralTab); },
                             [](DialogDriver& d) { d.Click(Dialog::kOKButton); }});
-  person.StartRepeating();
   RunPreferenceDialog(window, Dialog::kSizeTab);
-  person.StopRepeating();
   EXPECT_TRUE(person.IsDone());
   EXPECT_EQ(CEqPref::sPrefWinTab, Dialog::kGeneralTab);
   EXPECT_EQ(CEqPref::sPrefWinLocation.left, 200);
@@ -281,6 +281,34 @@ TEST_F(PreferenceDialog, AKindOfSpaceTheMenuLacksIsKeptUntilThePersonChoosesOne)
   EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
   EXPECT_EQ(CEqPref::sKindOfSpace, 27);
   EXPECT_EQ(CEqPref::sKindOfSpace_Shift, 40);
+}
+
+// The options dialog changes the record on its own OK; the preference
+// dialog's OK saves it.
+TEST_F(PreferenceDialog, TheImportExportOptionsChangeOnTheirOKAndAreSavedByThePreferencesOK) {
+  struct Case {
+    const char* what;
+    PaneIDT optionsAnswer, preferencesAnswer;
+    bool changed, saved;
+  };
+  const Case cases[] = {
+      {"options cancelled", 901, Dialog::kOKButton, false, true},
+      {"options kept, preferences cancelled", 900, Dialog::kCancelButton, true, false},
+      {"both kept", 900, Dialog::kOKButton, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(DomainFile());
+    CEqPref::sImpExpOptions->clipPutPICT = 0;
+    FrontWindowPerson person({[](DialogDriver& d) { d.Click(Dialog::kImportExportButton); },
+                              [](DialogDriver& d) { d.Click(1005); },
+                              [&](DialogDriver& d) { d.Click(c.optionsAnswer); },
+                              [&](DialogDriver& d) { d.Click(c.preferencesAnswer); }});
+    RunPreferenceDialog(window, Dialog::kGeneralTab);
+    EXPECT_TRUE(person.IsDone());
+    EXPECT_EQ(CEqPref::sImpExpOptions->clipPutPICT, c.changed ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(DomainFile()), c.saved);
+  }
 }
 
 // ---- The document's tables ----
