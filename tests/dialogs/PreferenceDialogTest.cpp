@@ -365,6 +365,25 @@ TEST_F(PreferenceDialog, UseDefaultsReachesTheDocumentOnlyThroughOKAndCancelLeav
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Doc().m_font[0]), 5), "\x04Zapf");
 }
 
+// The symbol choices and arrows travel with the tables: one undo step takes
+// back everything OK put on the document.
+TEST_F(PreferenceDialog, FactorySettingsReachTheDocumentAsOneUndoStepWithTheSymbolChoices) {
+  Doc().m_sum_index = 6;
+  Doc().m_int_index = 4;
+  Doc().m_left_arrow_pieces[0].x += 7;
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  Run({click(Dialog::kFactoryButton)});
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before)) << "nothing reaches the document before OK";
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(UndoSteps(), 1);
+  EXPECT_EQ(Doc().m_sum_index, 3);
+  EXPECT_EQ(Doc().m_int_index, 1);
+  EXPECT_EQ(Doc().m_left_arrow_pieces[0].x, CEqnTables::m_FactoryLeftArrowGlyphTbl[0].x);
+  Doc().m_ActionMgr.Undo();
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
 TEST_F(PreferenceDialog, SetAsDefaultChangesOnlyTheDefaultsAndOKThenTakesOneUndoStep) {
   const StyleSetSettings before = Tables();
   Open(Dialog::kSizeTab);
