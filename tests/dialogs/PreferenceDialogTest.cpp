@@ -170,6 +170,7 @@ TEST_F(PreferenceDialog, OpensOnItsTabWithThatTabsFirstFieldSelected) {
       EXPECT_EQ(field->GetSelectionStart(), 0);
       EXPECT_EQ(field->GetSelectionEnd(), SInt16(field->GetText().size()));
     }
+    Run({});
     SavePicture(dialog, "preferences-tab-" + std::to_string(c.tab));
     handler.reset();
   }
