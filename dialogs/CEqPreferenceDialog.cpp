@@ -23,16 +23,12 @@
 
 namespace {
 
-// The full size a document can take, in points.
-constexpr float kLargestFullSize = 127.99f;
 // Where the dialog opens when it has no remembered place, from the main
 // screen's top left.
 constexpr SInt16 kFirstPlaceLeft = 200, kFirstPlaceTop = 100;
 // The remembered place is kept this far inside the screens (the menu bar's
 // height at the top).
 constexpr SInt16 kScreenMarginH = 0, kScreenMarginV = 25;
-// Fields show at most this many decimals.
-constexpr int kFieldDigits = 4;
 
 // A value the fields show in points, equal to what they showed when the
 // user changed nothing.
@@ -57,7 +53,7 @@ void CEqPreferenceDialog::FinishCreateSelf() {
   for (PaneIDT button = kFactoryButton; button <= kUseDefaultsButton; ++button) RequirePane<LStdButton>(*this, button);
   FindGeneralControls();
   RequirePane<LTabsControl>(*this, kTabs);
-  RequirePane<HUnitEditText>(*this, kFullSizeField);
+  FindSizeControls();
   RequirePane<HUnitEditText>(*this, kFirstSpacingField)->SetAllowNegative(true);
   LDialogBox::FinishCreateSelf();
 }
@@ -144,7 +140,7 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case kFactoryButton: FactorySettings(); return;
     case kImportExportButton: EditImportExportOptions(); return;
     default:
-      if (TakeGeneralSetting(message)) return;
+      if (TakeGeneralSetting(message) || TakeSizeMessage(message)) return;
       break;
   }
   LDialogBox::ListenToMessage(message, ioParam);
@@ -172,26 +168,19 @@ void CEqPreferenceDialog::LoadTables(const StyleSetSettings& tables) {
 float CEqPreferenceDialog::FullSizePoints() const { return m_Working.sizes[0].to_point(0); }
 
 void CEqPreferenceDialog::ShowTables() {
-  m_ShownFullSize = FullSizePoints();
-  m_ShownFirstSpacing = m_Working.spacing[0].to_point(m_ShownFullSize);
-  RequirePane<HUnitEditText>(*this, kFullSizeField)->SetTextFromValue(m_ShownFullSize, kFieldDigits, HUnit::kPoint);
+  ShowSizes();
+  ShowFirstSpacing();
+}
+
+void CEqPreferenceDialog::ShowFirstSpacing() {
+  m_ShownFirstSpacing = m_Working.spacing[0].to_point(FullSizePoints());
   RequirePane<HUnitEditText>(*this, kFirstSpacingField)
       ->SetTextFromValue(m_ShownFirstSpacing, kFieldDigits, HUnit::kPoint);
 }
 
-// The fields hold points; a slot the user changed keeps its own unit.
 bool CEqPreferenceDialog::CollectTables() {
-  float fullSize = m_ShownFullSize;
-  RequirePane<HUnitEditText>(*this, kFullSizeField)->GetValueFromText(fullSize);
-  if (!IsUnchanged(fullSize, m_ShownFullSize)) {
-    if (!(fullSize > 0 && fullSize <= kLargestFullSize)) {
-      RefuseField(kFullSizeField);
-      return false;
-    }
-    HUnit size(HUnit::kPoint, fullSize);
-    size.convert_unit(m_Working.sizes[0].unit(), 0);
-    m_Working.sizes[0] = size;
-  }
+  if (!Get_Size_Value()) return false;
+  // Field 1000 holds points; a slot the user changed keeps its own unit.
   float spacing = m_ShownFirstSpacing;
   RequirePane<HUnitEditText>(*this, kFirstSpacingField)->GetValueFromText(spacing);
   if (!IsUnchanged(spacing, m_ShownFirstSpacing) && std::isfinite(spacing)) {
@@ -199,7 +188,7 @@ bool CEqPreferenceDialog::CollectTables() {
     slot.convert_unit(m_Working.spacing[0].unit(), FullSizePoints());
     m_Working.spacing[0] = slot;
   }
-  ShowTables();
+  ShowFirstSpacing();
   return true;
 }
 

@@ -59,7 +59,9 @@ class CEqPreferenceDialog : public LDialogBox {
   void FinishCreateSelf() override;
 
  private:
-  // The fifteen general settings, in the order of GeneralSettingSlots().
+  // Number fields show at most this many decimals.
+  static constexpr int kFieldDigits = 4;
+  // The fifteen general settings, in the order Cancel's backup keeps them.
   using GeneralSettings = std::array<UInt8, 15>;
   static GeneralSettings CurrentGeneralSettings();
   static void PutGeneralSettings(const GeneralSettings& settings);
@@ -74,6 +76,21 @@ class CEqPreferenceDialog : public LDialogBox {
   bool TakeGeneralSetting(MessageT message);
   void EditImportExportOptions();
 
+  // ---- Size panel (PreferenceSizePanel.cpp) ----
+  void FindSizeControls();
+  // Shows the working size table, quietly: showing converts nothing and
+  // changes no setting.
+  void ShowSizes();
+  // Reads the size fields into the working table; false when one holds a
+  // size the document cannot take.
+  bool Get_Size_Value();
+  // A size field edited or a unit chosen; false for another message.
+  bool TakeSizeMessage(MessageT message);
+  void ConvertSizeUnit(size_t row);
+  void ShowConversion(size_t row);
+  // The full size in points as field 4005 holds it now.
+  float TypedFullSizePoints();
+
   // ---- The tables ----
   void LoadTables(const StyleSetSettings& tables);
   void ShowTables();
@@ -82,6 +99,7 @@ class CEqPreferenceDialog : public LDialogBox {
   bool CollectTables();
   void RefuseField(PaneIDT field);
   float FullSizePoints() const;
+  void ShowFirstSpacing();
 
   // ---- Flows ----
   void BackupSettingsForRevert();
@@ -100,9 +118,8 @@ class CEqPreferenceDialog : public LDialogBox {
   StyleSetSettings m_Working;
   StyleSetSettings m_Backup;
   GeneralSettings m_GeneralBackup{};
-  // What the fields showed, in points, so that a field the user left alone
-  // keeps its slot exactly.
-  float m_ShownFullSize = 0;
+  // What field 1000 showed, in points, so that the slot keeps its value
+  // exactly when the user leaves the field alone.
   float m_ShownFirstSpacing = 0;
 };
 

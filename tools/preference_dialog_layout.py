@@ -37,7 +37,7 @@ VIEW_RATES = ["100%", "150%", "200%", "300%", "400%", "500%", "600%", "800%", "1
 
 KIND_MENU = 4530
 VIEW_RATE_MENU = 5009
-MENUS = {KIND_MENU: SPACE_KINDS, VIEW_RATE_MENU: VIEW_RATES}
+MENUS = {KIND_MENU: SPACE_KINDS, VIEW_RATE_MENU: VIEW_RATES, 4000: ["%", "pt", "q", "mm", "in", "pc"]}
 
 
 def popup(pid, left, top, label, menu, width=300, label_width=170):
@@ -48,6 +48,26 @@ def answer(pid, message, left, top, title, width=90):
     """OK and Cancel: buttons that broadcast the dialog's answers, not their pane ids."""
     return (f"    object 'pbut' {{ {pane(pid, width, 22, left, top)} int32 {message} int32 0 int32 0 int32 0 "
             f"\"{title}\" }}")
+
+
+UNIT_MENU = 4000
+# (entry, field, unit pop-up, caption) of the size table's rows; the unit
+# pop-ups list the units by code, 1 to 6.
+SIZE_ROWS = [
+    (0, 4005, 4000, "Full Size"), (1, 4006, 4001, "Subscript Size"), (2, 4007, 4002, "Sub-Subscript Size"),
+    (3, 4008, 4003, "Large Symbol Size"), (4, 4009, 4004, "Subscript Size of Large Symbol"),
+    (8, 4018, 4016, "Integral Symbol Size"), (9, 4019, 4017, "Script Size of Integral Symbol"),
+    (10, 4022, 4021, "Sub-Sub-Subscript Size"),
+]
+
+
+def size_rows():
+    rows = []
+    for n, (_, field, unit, title) in enumerate(SIZE_ROWS):
+        top = 16 + 26 * n
+        rows += [caption(0, 16, top + 2, title + ":", 230), number(field, 250, top, 70),
+                 popup(unit, 326, top, "", UNIT_MENU, 80, 0)]
+    return rows
 
 
 def later(text):
@@ -62,9 +82,8 @@ PANELS = [
     ("Styles", [
         later("The fonts of the styles come with a later version of this panel."),
     ]),
-    ("Sizes", [
-        caption(0, 16, 18, "Full size (pt):", 200), number(4005, 220, 16, 70),
-        later("The other sizes come with a later version of this panel."),
+    ("Sizes", size_rows() + [
+        "    object 'capt' { " + pane(4023, 400, 16, 16, 250) + " \" \" int16 0 }",
     ]),
     ("Arrows & Symbols", [
         caption(0, 16, 16, "The space key inserts:", 400),

@@ -397,6 +397,61 @@ TEST_F(PreferenceDialog, SetAsDefaultChangesOnlyTheDefaultsAndOKThenTakesOneUndo
   EXPECT_FLOAT_EQ(Doc().eq_get_size_full(), 14);
 }
 
+// ---- Sizes ----
+
+TEST_F(PreferenceDialog, AUnitChosenConvertsTheSizeByTheFullSizeAsTyped) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    PaneIDT field;
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"size 1 to points", {choose(4001, HUnit::kPoint)}, 4006, "6", "6 pt = 6 pt"},
+      {"full size typed, then size 1 to points",
+       {retype(Dialog::kFullSizeField, "10"), choose(4001, HUnit::kPoint)}, 4006, "5", "5 pt = 5 pt"},
+      {"size 10 to points", {choose(4021, HUnit::kPoint)}, 4022, "6", "6 pt = 6 pt"},
+      {"full size to picas", {choose(4000, HUnit::kPica)}, Dialog::kFullSizeField, "1p0", "1 pc = 1 pc"},
+      {"size 1 typed", {retype(4006, "25")}, 4006, "25", "25 % = 3 pt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc().m_size[0] = HUnit(HUnit::kPoint, 12);
+    Doc().m_size[1] = HUnit(HUnit::kPercent, 50);
+    Doc().m_size[10] = HUnit(HUnit::kPercent, 50);
+    Open(Dialog::kSizeTab);
+    Run(c.steps);
+    EXPECT_EQ(driver.Text(c.field), c.text);
+    EXPECT_EQ(driver.Text(4023), c.line);
+    handler.reset();
+  }
+}
+
+TEST_F(PreferenceDialog, ShowingTheSizesChangesNoSettingAndAFullSizeInPerCentIsRefused) {
+  CEqPref::sPreferredFontSizeUnit = HUnit::kMillimetre;
+  Doc().m_size[0] = HUnit(HUnit::kPoint, 12);
+  Doc().m_size[2] = HUnit(9, 40);  // a unit no pop-up lists
+  Open(Dialog::kSizeTab);
+  EXPECT_EQ(driver.Value(4000), HUnit::kPoint);
+  EXPECT_EQ(driver.Value(4002), HUnit::kPoint);
+  const long beeps = BeepCount();
+  Run({choose(4000, HUnit::kPercent)});
+  EXPECT_GT(BeepCount(), beeps);
+  EXPECT_EQ(driver.Value(4000), HUnit::kPoint);
+  EXPECT_EQ(CEqPref::sPreferredFontSizeUnit, HUnit::kMillimetre);
+  EXPECT_EQ(Run({click(Dialog::kCancelButton)}), msg_Cancel);
+  EXPECT_EQ(CEqPref::sPreferredFontSizeUnit, HUnit::kMillimetre);
+  EXPECT_EQ(UndoSteps(), 0);
+}
+
+TEST_F(PreferenceDialog, OKCollectsTheSizesInTheirUnitsAndAnEmptyFieldAsTheFactorySize) {
+  Open(Dialog::kSizeTab);
+  Run({retype(4006, "7"), choose(4001, HUnit::kMillimetre), retype(4007, ""), click(Dialog::kOKButton)});
+  EXPECT_EQ(Doc().m_size[1].unit(), HUnit::kMillimetre);
+  EXPECT_EQ(Doc().m_size[2], CEqnTables::m_FactoryEqDefineSizeTbl[2]);
+}
+
 // ---- What the preference file keeps ----
 
 const unsigned char* PrefFileName() {
