@@ -30,10 +30,6 @@ constexpr SInt16 kFirstPlaceLeft = 200, kFirstPlaceTop = 100;
 // height at the top).
 constexpr SInt16 kScreenMarginH = 0, kScreenMarginV = 25;
 
-// A value the fields show in points, equal to what they showed when the
-// user changed nothing.
-bool IsUnchanged(float read, float shown) { return std::fabs(read - shown) < 0.00005f; }
-
 }  // namespace
 
 PreferenceDialogServices& preference_dialog_services() {
@@ -173,17 +169,17 @@ void CEqPreferenceDialog::ShowTables() {
 }
 
 void CEqPreferenceDialog::ShowFirstSpacing() {
-  m_ShownFirstSpacing = m_Working.spacing[0].to_point(FullSizePoints());
-  RequirePane<HUnitEditText>(*this, kFirstSpacingField)
-      ->SetTextFromValue(m_ShownFirstSpacing, kFieldDigits, HUnit::kPoint);
+  auto* field = RequirePane<HUnitEditText>(*this, kFirstSpacingField);
+  field->SetTextFromValue(m_Working.spacing[0].to_point(FullSizePoints()), kFieldDigits, HUnit::kPoint);
+  m_ShownFirstSpacing = field->GetText();
 }
 
 bool CEqPreferenceDialog::CollectTables() {
   if (!Get_Size_Value()) return false;
   // Field 1000 holds points; a slot the user changed keeps its own unit.
-  float spacing = m_ShownFirstSpacing;
-  RequirePane<HUnitEditText>(*this, kFirstSpacingField)->GetValueFromText(spacing);
-  if (!IsUnchanged(spacing, m_ShownFirstSpacing) && std::isfinite(spacing)) {
+  auto* field = RequirePane<HUnitEditText>(*this, kFirstSpacingField);
+  float spacing = 0;
+  if (field->GetText() != m_ShownFirstSpacing && field->GetValueFromText(spacing) && std::isfinite(spacing)) {
     HUnit slot(HUnit::kPoint, spacing);
     slot.convert_unit(m_Working.spacing[0].unit(), FullSizePoints());
     m_Working.spacing[0] = slot;

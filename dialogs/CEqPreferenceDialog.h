@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "model/StyleSetSettings.h"
 #include "platform/framework/dialogs/LDialogBox.h"
@@ -81,6 +82,7 @@ class CEqPreferenceDialog : public LDialogBox {
   // Shows the working size table, quietly: showing converts nothing and
   // changes no setting.
   void ShowSizes();
+  void ShowSize(size_t row);
   // Reads the size fields into the working table; false when one holds a
   // size the document cannot take.
   bool Get_Size_Value();
@@ -118,9 +120,11 @@ class CEqPreferenceDialog : public LDialogBox {
   StyleSetSettings m_Working;
   StyleSetSettings m_Backup;
   GeneralSettings m_GeneralBackup{};
-  // What field 1000 showed, in points, so that the slot keeps its value
+  // What field 1000 showed (points), so that the slot keeps its value
   // exactly when the user leaves the field alone.
-  float m_ShownFirstSpacing = 0;
+  std::string m_ShownFirstSpacing;
+  // What each size field showed (the size panel's rows, in order).
+  std::array<std::string, 8> m_ShownSizes;
 };
 
 // What the dialog asks of the application: the document window's redraw

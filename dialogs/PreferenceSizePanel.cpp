@@ -67,30 +67,42 @@ void CEqPreferenceDialog::FindSizeControls() {
 }
 
 void CEqPreferenceDialog::ShowSizes() {
-  for (const SizeRow& row : kSizeRows) {
-    const HUnit& size = m_Working.sizes[row.entry];
-    ShowQuietly(RequirePane<LControl>(*this, row.unitPopup), UnitItem(size.unit()));
-    RequirePane<HUnitEditText>(*this, row.field)->SetTextFromValue(size.value(), kFieldDigits, size.unit());
+  for (size_t index = 0; index < std::size(kSizeRows); ++index) {
+    const SizeRow& row = kSizeRows[index];
+    ShowQuietly(RequirePane<LControl>(*this, row.unitPopup), UnitItem(m_Working.sizes[row.entry].unit()));
+    ShowSize(index);
   }
   RequirePane<LStaticText>(*this, kConversionLine)->SetText(" ");
+}
+
+// The working entry in its field, remembered as shown: a field the user
+// leaves alone keeps its entry exactly.
+void CEqPreferenceDialog::ShowSize(size_t index) {
+  const SizeRow& row = kSizeRows[index];
+  const HUnit& size = m_Working.sizes[row.entry];
+  auto* field = RequirePane<HUnitEditText>(*this, row.field);
+  field->SetTextFromValue(size.value(), kFieldDigits, size.unit());
+  m_ShownSizes[index] = field->GetText();
 }
 
 bool CEqPreferenceDialog::Get_Size_Value() {
   HUnit sizes[kSizeTableCount];
   std::copy(std::begin(m_Working.sizes), std::end(m_Working.sizes), sizes);
-  for (const SizeRow& row : kSizeRows) {
+  for (size_t index = 0; index < std::size(kSizeRows); ++index) {
+    const SizeRow& row = kSizeRows[index];
     const auto* field = RequirePane<HUnitEditText>(*this, row.field);
     const SInt32 unit = RequirePane<LControl>(*this, row.unitPopup)->GetValue();
-    float value = 0;
     if (field->GetText().empty()) {
       sizes[row.entry] = CEqnTables::m_FactoryEqDefineSizeTbl[row.entry];
       continue;
     }
-    const bool read = field->GetValueFromText(value);
-    const HUnit size(char(unit), value);
+    float value = 0;
+    const bool untouched = field->GetText() == m_ShownSizes[index] && unit == sizes[row.entry].unit();
+    const bool read = untouched || field->GetValueFromText(value);
+    const HUnit size = untouched ? sizes[row.entry] : HUnit(char(unit), value);
     const bool fullSize = row.entry == 0;
-    const bool fits = read && value > 0 &&
-                      (!fullSize || (IsFullSizeUnit(unit) && size.to_point(0) <= kLargestFullSize));
+    const bool fits = read && size.value() > 0 &&
+                      (!fullSize || (IsFullSizeUnit(size.unit()) && size.to_point(0) <= kLargestFullSize));
     if (!fits) {
       RefuseField(row.field);
       return false;
@@ -139,7 +151,7 @@ void CEqPreferenceDialog::ConvertSizeUnit(size_t index) {
   field->GetValueFromText(typed);
   size = HUnit(size.unit(), typed);
   size.convert_unit(char(chosen), fullSize);
-  field->SetTextFromValue(size.value(), kFieldDigits, size.unit());
+  ShowSize(index);
   if (index == kFullSizeRow) CEqPref::sPreferredFontSizeUnit = UInt8(chosen);
   ShowConversion(index);
 }

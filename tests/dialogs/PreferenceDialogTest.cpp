@@ -315,6 +315,9 @@ TEST_F(PreferenceDialog, TheImportExportOptionsChangeOnTheirOKAndAreSavedByThePr
 // ---- The document's tables ----
 
 TEST_F(PreferenceDialog, OKWithNothingChangedTakesNoUndoStep) {
+  // Values the fields show rounded to four decimals.
+  Doc().m_size[1] = HUnit(HUnit::kPoint, 12.345678f);
+  Doc().m_spacing[0] = HUnit(HUnit::kPoint, 0.123456f);
   const StyleSetSettings before = Tables();
   Open(Dialog::kSizeTab);
   EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
@@ -334,6 +337,15 @@ TEST_F(PreferenceDialog, ApplyThenCancelPutsTheTablesBackByANewUndoStep) {
   // Undoing the revert brings back what was applied.
   Doc().m_ActionMgr.Undo();
   EXPECT_FLOAT_EQ(Doc().eq_get_size_full(), 10);
+}
+
+TEST_F(PreferenceDialog, AFullSizeOfZeroFromTheDocumentIsRefusedAtOK) {
+  Doc().m_size[0] = HUnit(HUnit::kPoint, 0);
+  Open(Dialog::kSizeTab);
+  EXPECT_NE(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_EQ(Run({retype(Dialog::kFullSizeField, "11"), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_FLOAT_EQ(Doc().eq_get_size_full(), 11);
 }
 
 TEST_F(PreferenceDialog, AFullSizeTheDocumentCannotTakeIsRefusedAtOK) {
