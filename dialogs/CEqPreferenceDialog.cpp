@@ -50,6 +50,7 @@ void CEqPreferenceDialog::FinishCreateSelf() {
   FindGeneralControls();
   RequirePane<LTabsControl>(*this, kTabs);
   FindSizeControls();
+  FindStyleControls();
   RequirePane<HUnitEditText>(*this, kFirstSpacingField)->SetAllowNegative(true);
   LDialogBox::FinishCreateSelf();
 }
@@ -136,7 +137,7 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case kFactoryButton: FactorySettings(); return;
     case kImportExportButton: EditImportExportOptions(); return;
     default:
-      if (TakeGeneralSetting(message) || TakeSizeMessage(message)) return;
+      if (TakeGeneralSetting(message) || TakeSizeMessage(message) || TakeStyleMessage(message)) return;
       break;
   }
   LDialogBox::ListenToMessage(message, ioParam);
@@ -164,6 +165,7 @@ void CEqPreferenceDialog::LoadTables(const StyleSetSettings& tables) {
 float CEqPreferenceDialog::FullSizePoints() const { return m_Working.sizes[0].to_point(0); }
 
 void CEqPreferenceDialog::ShowTables() {
+  ShowStyles();
   ShowSizes();
   ShowFirstSpacing();
 }
@@ -176,6 +178,7 @@ void CEqPreferenceDialog::ShowFirstSpacing() {
 
 bool CEqPreferenceDialog::CollectTables() {
   if (!Get_Size_Value()) return false;
+  Get_Style_Value();
   // Field 1000 holds points; a slot the user changed keeps its own unit.
   auto* field = RequirePane<HUnitEditText>(*this, kFirstSpacingField);
   float spacing = 0;

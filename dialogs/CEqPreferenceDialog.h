@@ -16,6 +16,7 @@
 
 class CEqEdit;
 class HUnitEditText;
+class LStdPopupMenu;
 
 class CEqPreferenceDialog : public LDialogBox {
  public:
@@ -93,6 +94,18 @@ class CEqPreferenceDialog : public LDialogBox {
   // The full size in points as field 4005 holds it now.
   float TypedFullSizePoints();
 
+  // ---- Style panel (PreferenceStylePanel.cpp) ----
+  void FindStyleControls();
+  void ShowStyles();
+  void ShowStyleRow(SInt16 row);
+  void ShowStyleBoxes(SInt16 row, bool open, SInt16 face);
+  // Writes the rows of the first group the user changed into the working
+  // table.
+  void Get_Style_Value();
+  bool TakeStyleMessage(MessageT message);
+  // The first item whose text is `text`; 0 for none or an empty text.
+  static SInt16 FindMenuItem(const LStdPopupMenu& menu, const std::string& text);
+
   // ---- The tables ----
   void LoadTables(const StyleSetSettings& tables);
   void ShowTables();
@@ -123,6 +136,9 @@ class CEqPreferenceDialog : public LDialogBox {
   // What field 1000 showed (points), so that the slot keeps its value
   // exactly when the user leaves the field alone.
   std::string m_ShownFirstSpacing;
+  // The style group shown (0 to 2) and its rows the user changed.
+  SInt16 m_StyleGroup = 0;
+  std::array<bool, 11> m_TouchedStyles{};
   // What each size field showed (the size panel's rows, in order).
   std::array<std::string, 8> m_ShownSizes;
 };

@@ -36,8 +36,11 @@ SPACE_KINDS = ["-" if kind is None else KIND_NAMES[kind] for kind in ITEM_KINDS]
 VIEW_RATES = ["100%", "150%", "200%", "300%", "400%", "500%", "600%", "800%", "1600%", "3200%"]
 
 KIND_MENU = 4530
+STYLE_GROUP_MENU = 3060
+FONT_MENU = 3000
 VIEW_RATE_MENU = 5009
-MENUS = {KIND_MENU: SPACE_KINDS, VIEW_RATE_MENU: VIEW_RATES, 4000: ["%", "pt", "q", "mm", "in", "pc"]}
+MENUS = {KIND_MENU: SPACE_KINDS, VIEW_RATE_MENU: VIEW_RATES, 4000: ["%", "pt", "q", "mm", "in", "pc"],
+         STYLE_GROUP_MENU: ["Group 1", "Group 2", "Group 3"], FONT_MENU: ["Times"]}
 
 
 def popup(pid, left, top, label, menu, width=300, label_width=170):
@@ -70,6 +73,26 @@ def size_rows():
     return rows
 
 
+# The captions of the eleven style rows of the first group (the model's
+# style names); the other groups show their styles in the same rows.
+STYLE_NAMES = ["Default Math Style", "Function Style", "Variable Style", "LowerCase Greek Style",
+               "UpperCase Greek Style", "Vector or Matrix Style", "Number Style", "Two byte or Other Text Style",
+               "User Style 1", "User Style 2", "Operator"]
+
+
+def style_rows():
+    rows = [popup(3060, 16, 8, "Styles:", STYLE_GROUP_MENU, 260, 60),
+            caption(3061, 290, 10, "Shown for reference: only the first group can be changed.", 330)]
+    rows[-1] = rows[-1].replace("bool true bool true", "bool false bool true", 1)
+    for r, title in enumerate(STYLE_NAMES):
+        top = 40 + 26 * r
+        control = f"int32 {3000 + r} int32 1 int32 1 int32 1"
+        rows += [caption(0, 16, top + 2, title + ":", 200),
+                 f"    object 'popb' {{ {pane(3000 + r, 240, 20, 220, top)} {control} \"\" int16 0 int16 {FONT_MENU} }}",
+                 check(3020 + r, 470, top + 1, "Bold", 70), check(3040 + r, 545, top + 1, "Italic", 70)]
+    return rows
+
+
 def later(text):
     return caption(0, 16, 320, text, 560)
 
@@ -79,9 +102,7 @@ PANELS = [
         caption(0, 16, 18, "Fence overhang (pt):", 200), number(1000, 220, 16, 70),
         later("The spacing groups and the gap table come with a later version of this panel."),
     ]),
-    ("Styles", [
-        later("The fonts of the styles come with a later version of this panel."),
-    ]),
+    ("Styles", style_rows()),
     ("Sizes", size_rows() + [
         "    object 'capt' { " + pane(4023, 400, 16, 16, 250) + " \" \" int16 0 }",
     ]),

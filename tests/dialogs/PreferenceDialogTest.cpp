@@ -22,6 +22,7 @@
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LEditText.h"
+#include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
@@ -407,6 +408,62 @@ TEST_F(PreferenceDialog, SetAsDefaultChangesOnlyTheDefaultsAndOKThenTakesOneUndo
   EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
   EXPECT_EQ(UndoSteps(), 1);
   EXPECT_FLOAT_EQ(Doc().eq_get_size_full(), 14);
+}
+
+// ---- Styles ----
+
+std::string PascalText(const Str63& name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
+void PutPascal(const char* text, Str63& name) {
+  name[0] = UInt8(std::strlen(text));
+  std::memcpy(name + 1, text, name[0]);
+}
+
+TEST_F(PreferenceDialog, AFontTheMenuLacksShowsAsTheBlankItemAndViewingEveryGroupChangesNoByte) {
+  PutPascal("NoSuchFont", Doc().m_style[2].name);
+  Doc().m_style[2].face = 3;
+  PutPascal("NoSuchFont Either", Doc().m_style[13].name);
+  STYLE_TABLE before[kStyleTableCount];
+  std::memcpy(before, Doc().m_style, sizeof before);
+  Open(Dialog::kStyleTab);
+  auto* popup = dynamic_cast<LStdPopupMenu*>(driver.Find(3002));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(driver.Value(3002), popup->CountItems());
+  EXPECT_EQ(driver.Text(3002), "  ");
+  EXPECT_EQ(Run({choose(3060, 2), choose(3060, 3), choose(3060, 1), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(std::memcmp(Doc().m_style, before, sizeof before), 0);
+  EXPECT_EQ(UndoSteps(), 0);
+}
+
+TEST_F(PreferenceDialog, OnlyTheFirstGroupCanBeChangedAndItsEditsOutliveASwitchOfGroup) {
+  Open(Dialog::kStyleTab);
+  auto* popup = dynamic_cast<LStdPopupMenu*>(driver.Find(3000));
+  ASSERT_NE(popup, nullptr);
+  const SInt16 item = SInt16(driver.Value(3000) == 1 ? 2 : 1);
+  const std::string chosen = popup->GetItemText(item);
+  Run({choose(3000, item), click(3020), choose(3060, 2)});
+  EXPECT_FALSE(driver.IsEnabled(3000));
+  EXPECT_FALSE(driver.IsEnabled(3020));
+  EXPECT_FALSE(driver.IsEnabled(3008)) << "the user styles' rows never";
+  Run({choose(3060, 1)});
+  EXPECT_TRUE(driver.IsEnabled(3000));
+  EXPECT_FALSE(driver.IsEnabled(3008));
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(PascalText(Doc().m_style[0].name), chosen);
+  EXPECT_EQ(UndoSteps(), 1);
+}
+
+// Its face is in its full name ("KVCenturyNew Bold Italic"); the menus list
+// families, so the row shows the family's item, the boxes off and shut.
+TEST_F(PreferenceDialog, AProgramFontWithAFaceShowsItsFamilyWithTheBoxesOff) {
+  PutPascal("KVCenturyNew", Doc().m_style[1].name);
+  Doc().m_style[1].face = 3;
+  Open(Dialog::kStyleTab);
+  EXPECT_EQ(driver.Text(3001), "KVCenturyNew");
+  EXPECT_EQ(driver.Value(3021), 0);
+  EXPECT_EQ(driver.Value(3041), 0);
+  EXPECT_FALSE(driver.IsEnabled(3021));
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(UndoSteps(), 0) << "viewing changes nothing";
 }
 
 // ---- Sizes ----
