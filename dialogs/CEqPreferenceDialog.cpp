@@ -165,8 +165,8 @@ void CEqPreferenceDialog::LoadTables(const StyleSetSettings& tables) {
 float CEqPreferenceDialog::FullSizePoints() const { return m_Working.sizes[0].to_point(0); }
 
 void CEqPreferenceDialog::ShowTables() {
-  ShowStyles();
-  ShowSizes();
+  Set_Style_Value(m_Working.styles);
+  Set_Size_Value(m_Working.sizes);
   ShowFirstSpacing();
 }
 

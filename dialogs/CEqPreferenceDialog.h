@@ -80,9 +80,9 @@ class CEqPreferenceDialog : public LDialogBox {
 
   // ---- Size panel (PreferenceSizePanel.cpp) ----
   void FindSizeControls();
-  // Shows the working size table, quietly: showing converts nothing and
-  // changes no setting.
-  void ShowSizes();
+  // Copies the 11 entries into the working table (null: nothing) and shows
+  // them, quietly: showing converts nothing and changes no setting.
+  void Set_Size_Value(const HUnit* table);
   void ShowSize(size_t row);
   // Reads the size fields into the working table; false when one holds a
   // size the document cannot take.
@@ -96,7 +96,9 @@ class CEqPreferenceDialog : public LDialogBox {
 
   // ---- Style panel (PreferenceStylePanel.cpp) ----
   void FindStyleControls();
-  void ShowStyles();
+  // Copies the 36 entries into the working table (null: nothing) and shows
+  // the current group.
+  void Set_Style_Value(const STYLE_TABLE* table);
   void ShowStyleRow(SInt16 row);
   void ShowStyleBoxes(SInt16 row, bool open, SInt16 face);
   // Writes the rows of the first group the user changed into the working
@@ -104,7 +106,7 @@ class CEqPreferenceDialog : public LDialogBox {
   void Get_Style_Value();
   bool TakeStyleMessage(MessageT message);
   // The first item whose text is `text`; 0 for none or an empty text.
-  static SInt16 FindMenuItem(const LStdPopupMenu& menu, const std::string& text);
+  static SInt16 find_menu_string(const LStdPopupMenu& menu, const std::string& text);
 
   // ---- The tables ----
   void LoadTables(const StyleSetSettings& tables);

@@ -66,7 +66,9 @@ void CEqPreferenceDialog::FindSizeControls() {
   RequirePane<LStaticText>(*this, kConversionLine);
 }
 
-void CEqPreferenceDialog::ShowSizes() {
+void CEqPreferenceDialog::Set_Size_Value(const HUnit* table) {
+  if (table == nullptr) return;
+  if (table != m_Working.sizes) std::copy_n(table, kSizeTableCount, m_Working.sizes);
   for (size_t index = 0; index < std::size(kSizeRows); ++index) {
     const SizeRow& row = kSizeRows[index];
     ShowQuietly(RequirePane<LControl>(*this, row.unitPopup), UnitItem(m_Working.sizes[row.entry].unit()));

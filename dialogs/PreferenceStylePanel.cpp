@@ -125,7 +125,9 @@ void CEqPreferenceDialog::FindStyleControls() {
 
 // ---- Showing ----
 
-void CEqPreferenceDialog::ShowStyles() {
+void CEqPreferenceDialog::Set_Style_Value(const STYLE_TABLE* table) {
+  if (table == nullptr) return;
+  if (table != m_Working.styles) std::copy_n(table, kStyleTableCount, m_Working.styles);
   m_TouchedStyles.fill(false);
   for (SInt16 r = 0; r < kRows; ++r) ShowStyleRow(r);
 }
@@ -133,14 +135,14 @@ void CEqPreferenceDialog::ShowStyles() {
 void CEqPreferenceDialog::ShowStyleRow(SInt16 r) {
   const ShownStyle shown = ShownStyleOf(m_Working.styles[m_StyleGroup * kRows + r]);
   auto* popup = RequirePane<LStdPopupMenu>(*this, kFirstFontPopup + r);
-  SInt16 item = FindMenuItem(*popup, shown.name);
+  SInt16 item = find_menu_string(*popup, shown.name);
   SInt16 face = shown.face;
   if (item == 0 && IsOpenType(shown.name)) {
     Str63 full, family;
     PutName(shown.name, full);
     short simplified = face;
     Simplify_OTF_FullName_Into_FamilyAndFace(full, face, family, simplified);
-    item = FindMenuItem(*popup, NameOf(family));
+    item = find_menu_string(*popup, NameOf(family));
     face = simplified;
   }
   ShowQuietly(popup, item != 0 ? item : popup->CountItems());
@@ -160,7 +162,7 @@ void CEqPreferenceDialog::ShowStyleBoxes(SInt16 r, bool open, SInt16 face) {
   }
 }
 
-SInt16 CEqPreferenceDialog::FindMenuItem(const LStdPopupMenu& menu, const std::string& text) {
+SInt16 CEqPreferenceDialog::find_menu_string(const LStdPopupMenu& menu, const std::string& text) {
   if (text.empty()) return 0;
   for (SInt16 item = 1; item <= menu.CountItems(); ++item)
     if (menu.GetItemText(item) == text) return item;
@@ -175,7 +177,7 @@ bool CEqPreferenceDialog::TakeStyleMessage(MessageT message) {
     m_StyleGroup = SInt16(std::clamp<SInt32>(RequirePane<LControl>(*this, kStyleGroupPopup)->GetValue() - 1, 0, 2));
     m_StyleGroup == 0 ? RequirePane<LPane>(*this, kReferenceNote)->Hide()
                       : RequirePane<LPane>(*this, kReferenceNote)->Show();
-    ShowStyles();
+    Set_Style_Value(m_Working.styles);
     return true;
   }
   const SInt32 r = SInt32(message) - kFirstFontPopup;
