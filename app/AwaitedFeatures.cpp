@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr CommandT kAwaitedCommands[] = {12300, 12301, 27, 10111};
+constexpr CommandT kAwaitedCommands[] = {12300, 12301};
 
 TearOffWindowMaker gTearOffMaker = nullptr;
 
@@ -22,4 +22,3 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
   return gTearOffMaker ? gTearOffMaker(super, kind, row, picture, frame, refCon) : nullptr;
 }
 
-void RunPreferenceDialog(LWindow*) {}

@@ -1,6 +1,6 @@
 // What the application object asks of parts of the program that are not
 // built yet, in one place: the tool windows (main toolbar, user toolbar,
-// torn-off palettes) and the preference dialog. Their commands
+// torn-off palettes). Their commands
 // are refused here (disabled in the menus, doing nothing when sent anyway)
 // and their calls do nothing, so each part, when it comes, replaces one
 // entry.
@@ -12,8 +12,8 @@
 class LCommander;
 class LWindow;
 
-// Commands whose windows or dialogs do not exist yet: 12300 and 12301 (make
-// the toolbars), 27 and 10111 (preferences).
+// Commands whose windows do not exist yet: 12300 and 12301 (make the
+// toolbars).
 bool IsAwaitedCommand(CommandT command);
 
 // A torn-off palette window for a palette row, placed at frame (global):
@@ -24,5 +24,3 @@ void SetTearOffWindowMaker(TearOffWindowMaker maker);
 LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
                            UInt32 refCon);
 
-// The preference dialog for a document window: none yet.
-void RunPreferenceDialog(LWindow* window);

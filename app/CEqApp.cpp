@@ -16,6 +16,7 @@
 #include "app/document/OpenDialog.h"
 #include "exchange/SpeechOutput.h"
 #include "app/UpdateCheck.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
@@ -322,5 +323,5 @@ void CEqApp::DoPreferences() {
     SysBeep(1);
     return;
   }
-  RunPreferenceDialog(UDesktop::FetchTopRegular());
+  RunPreferenceDialog(UDesktop::FetchTopRegular(), CEqPref::sPrefWinTab);
 }

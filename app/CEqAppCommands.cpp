@@ -29,6 +29,8 @@ constexpr SInt16 kLinkList = 2310;
 constexpr CommandT kCheckForUpdate = 2310, kFirstLink = 2311, kLastLink = 2319;
 constexpr CommandT kImportExportOptions = 32124;
 constexpr CommandT kShortcuts = 10142;
+// The framework's Preferences command and the Edit menu's.
+constexpr CommandT kPreferenceCommands[] = {27, 10111};
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 constexpr SInt16 kClipWindowShownElement = 2;
@@ -156,6 +158,8 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     case cmd_About: ShowAboutBox(); return true;
     case kImportExportOptions: RunImportExportOptions(1); return true;
     case kShortcuts: RunShortcutsDialog(); return true;
+    case kPreferenceCommands[0]:
+    case kPreferenceCommands[1]: DoPreferences(); return true;
     case kCheckForUpdate: CheckLatestVersion(false); return true;
     case cmd_Quit: {
       // Quit is the quit event, asking about each changed document.
@@ -302,6 +306,8 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
     case cmd_About:
     case kImportExportOptions:
     case kShortcuts:
+    case kPreferenceCommands[0]:
+    case kPreferenceCommands[1]:
     case 2219:
       outEnabled = true;
       return;

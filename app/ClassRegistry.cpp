@@ -2,6 +2,7 @@
 
 #include "app/window/CEqFrameWnd.h"
 #include "dialogs/CEqDlgMatrix.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CMultiPanelView.h"
 #include "toolwindows/CClipWindowList.h"
 #include "toolwindows/CMathClipWindow.h"
@@ -91,7 +92,6 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("town", "CTearOffWindow"),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
-    NotBuiltYet("prfW", "CEqPreferenceDialog"),
     Program("Dbut", "CBevelButton", CreateFromStream<CBevelButton>),
     // The about box adds nothing to the framework's dialog, whose class it stays.
     Framework("dlog", "CAboutDialogBox"),
@@ -113,6 +113,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("AJFH", "CEqAdjustFenceHeight", CreateFromStream<CEqAdjustFenceHeight>),
     Program("PicR", "HPictureRsrcView", CreateFromStream<HPictureRsrcView>),
     Program("IEoW", "CImportExportOptions", CreateFromStream<CImportExportOptions>),
+    Program("prfW", "CEqPreferenceDialog", CreateFromStream<CEqPreferenceDialog>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
     NotBuiltYet("szif", "CSizeWindow"),

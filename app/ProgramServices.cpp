@@ -10,6 +10,7 @@
 #include "app/document/CEqDocument.h"
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/WindowToolServices.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CStyleSetManager.h"
 #include "dialogs/ElementDialogServices.h"
 #include "editor/core/CEqEdit.h"
@@ -80,6 +81,16 @@ void RunPaletteItem(bool templatePalette, SInt16 row, SInt16 item) {
   });
 }
 
+// The palettes' space item opens the preferences on a tab for the front
+// document's window.
+void OpenPreferences(SInt32 tab) {
+  if (CEqDocument* front = CEqApp::FrontDocument()) RunPreferenceDialog(front->GetFrameWnd(), SInt16(tab));
+}
+
+void RedrawDocumentWindow(LWindow* window) {
+  if (auto* frame = dynamic_cast<CEqFrameWnd*>(window)) frame->RedrawEquation(true);
+}
+
 void RebuildFontMenus() {
   if (theApp) theApp->MakeDezodavovFontMenu();
 }
@@ -141,6 +152,8 @@ void InstallEditorServices() {
   editor.open_dropped_file = OpenDroppedFile;
   editor.run_drag = RunEquationDrag;
   editor.run_palette_item = RunPaletteItem;
+  editor.open_preferences = OpenPreferences;
+  preference_dialog_services().redraw_window = RedrawDocumentWindow;
 }
 
 // The user's shortcut lists are read and written with the preference file,
@@ -175,6 +188,7 @@ void RemoveProgramServices() {
   SetPictureToPng(nullptr);
   SetDroppedFilesHandler(nullptr);
   SetMouseWheelHandler(nullptr);
+  preference_dialog_services() = {};
   eq_editor_services() = {};
   preference_services() = {};
   kvf_set_environment(nullptr);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "dialogs/QuietControls.h"
 #include "toolwindows/HUnitEditText.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -171,14 +172,6 @@ std::string FieldText(const std::string& utf8) {
   std::string roman;
   if (utf8.size() > 255 || !Utf8ToMacRoman(utf8, &roman)) return {};
   return roman;
-}
-
-// A value shown by the program, not chosen by the user: its listeners do
-// not hear of it.
-void ShowQuietly(LControl* control, SInt32 value) {
-  control->StopBroadcasting();
-  control->SetValue(value);
-  control->StartBroadcasting();
 }
 
 // Shows the handler's dialog and runs it until one of two messages; that
@@ -464,15 +457,19 @@ void CImportExportOptions::ListenToMessage(MessageT message, void* ioParam) {
 // ---- Running ----
 
 void RunImportExportOptions(SInt16 panel) {
+  if (EditImportExportOptions(nullptr, panel)) CPref::GetDefault().SavePref();
+}
+
+bool EditImportExportOptions(LCommander* super, SInt16 panel) {
   StModalDrawingState drawing;
-  StDialogHandler handler(kOptionsLayout, nullptr);
+  StDialogHandler handler(kOptionsLayout, super);
   auto* dialog = dynamic_cast<CImportExportOptions*>(handler.GetDialog());
   if (dialog == nullptr) LException::Throw(kNilPointerError);
   RequirePane<LControl>(*dialog, CImportExportOptions::kPanelSelector)->SetValue(panel);
   dialog->Set_Value(CEqPref::sImpExpOptions);
-  if (RunUntil(handler, msg_OK, msg_Cancel) != msg_OK) return;
+  if (RunUntil(handler, msg_OK, msg_Cancel) != msg_OK) return false;
   dialog->Get_Value(CEqPref::sImpExpOptions);
-  CPref::GetDefault().SavePref();
+  return true;
 }
 
 void RunNamePatternHelp() { RunHelp(kNameHelpLayout); }

@@ -12,6 +12,7 @@
 #include "platform/framework/dialogs/LDialogBox.h"
 
 struct ImportExportOption;
+class LCommander;
 class LControl;
 class LEditText;
 class LStdPopupMenu;
@@ -76,5 +77,8 @@ class CImportExportOptions : public LDialogBox {
 // record; OK stores it and saves the preference store, Cancel changes
 // nothing.
 void RunImportExportOptions(SInt16 panel);
+// The same with a super commander, without saving: true when OK stored the
+// record.
+bool EditImportExportOptions(LCommander* super, SInt16 panel);
 // The Save As name and location tokens (layout 1130), until OK.
 void RunNamePatternHelp();

@@ -1,8 +1,10 @@
 #include "model/StyleSetSettings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "model/CEqn.h"
 #include "model/kvf/KvfState.h"
@@ -42,6 +44,22 @@ bool IsSameUnits(const HUnit* a, const HUnit* b, SInt32 count) {
 // The name ignoring case but not marks, and the face.
 bool IsSameStyle(const STYLE_TABLE& a, const STYLE_TABLE& b) {
   return a.face == b.face && EqualString(a.name, b.name, false, true);
+}
+
+bool IsIdenticalUnit(const HUnit& a, const HUnit& b) {
+  return a.unit() == b.unit() && std::bit_cast<UInt32>(a.value()) == std::bit_cast<UInt32>(b.value());
+}
+
+// A name's length and the bytes it counts (a length past the slot counts
+// to the slot's end).
+bool IsIdenticalName(const Str63& a, const Str63& b) {
+  const size_t counted = std::min<size_t>(a[0], sizeof(Str63) - 1);
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, counted) == 0;
+}
+
+bool IsIdenticalStyle(const STYLE_TABLE& a, const STYLE_TABLE& b) {
+  return IsIdenticalName(a.name, b.name) && a.face == b.face && a.flag1 == b.flag1 && a.value1 == b.value1 &&
+         a.flag2 == b.flag2 && a.value2 == b.value2;
 }
 
 template <class Gap>
@@ -136,6 +154,16 @@ bool IsSameArrows(const StyleSetSettings& a, const StyleSetSettings& b) {
   return IsSameShape(a.leftArrow, b.leftArrow) && IsSameShape(a.rightArrow, b.rightArrow);
 }
 
+bool IsIdenticalStyleSet(const StyleSetSettings& a, const StyleSetSettings& b) {
+  return std::equal(a.spacing, a.spacing + kSpacingTableCount, b.spacing, IsIdenticalUnit) &&
+         std::equal(a.sizes, a.sizes + kSizeTableCount, b.sizes, IsIdenticalUnit) &&
+         std::equal(a.styles, a.styles + kStyleTableCount, b.styles, IsIdenticalStyle) &&
+         std::memcmp(a.gaps, b.gaps, sizeof a.gaps) == 0 &&
+         std::equal(a.fonts, a.fonts + kFontTableCount, b.fonts, IsIdenticalName) && a.sumIndex == b.sumIndex &&
+         a.intIndex == b.intIndex && a.vectorAccent == b.vectorAccent &&
+         a.noUprightVariable == b.noUprightVariable && IsSameArrows(a, b);
+}
+
 void PutStyleSetSettings(CEqn& doc, const StyleSetSettings& s) {
   std::copy(std::begin(s.spacing), std::end(s.spacing), doc.m_spacing);
   std::copy(std::begin(s.sizes), std::end(s.sizes), doc.m_size);
@@ -149,4 +177,17 @@ void PutStyleSetSettings(CEqn& doc, const StyleSetSettings& s) {
   PutArrow(s.leftArrow, doc.m_left_arrow, doc.m_left_arrow_pieces);
   PutArrow(s.rightArrow, doc.m_right_arrow, doc.m_right_arrow_pieces);
   doc.eq_prepareUpDownArrows();
+}
+
+void PutDefaultTables(const StyleSetSettings& s) {
+  using T = CEqnTables;
+  std::copy(std::begin(s.spacing), std::end(s.spacing), T::m_DefaultEqDefineSpaceTbl);
+  std::copy(std::begin(s.sizes), std::end(s.sizes), T::m_DefaultEqDefineSizeTbl);
+  std::copy(std::begin(s.styles), std::end(s.styles), T::m_DefaultEqDefineStyleTbl);
+  std::copy(std::begin(s.gaps), std::end(s.gaps), T::m_DefaultEqRelationTbl);
+  T::m_DefaultSumSymbolIdx = s.sumIndex;
+  T::m_DefaultIntSymbolIdx = s.intIndex;
+  T::m_DefaultUseGlyphVectorAccent = s.vectorAccent;
+  PutArrow(s.leftArrow, T::m_DefaultLeftArrowGlyph, T::m_DefaultLeftArrowGlyphTbl);
+  PutArrow(s.rightArrow, T::m_DefaultRightArrowGlyph, T::m_DefaultRightArrowGlyphTbl);
 }

@@ -12,6 +12,7 @@
 //   symbol choices     sum and integral index, bit 0 of the accent switch
 //   upright switch     bit 0, when both groups have one
 //   arrows             not compared
+// IsIdenticalStyleSet compares every field exactly instead.
 #pragma once
 
 #include <optional>
@@ -60,6 +61,14 @@ bool isSameFontTable(const Str63* a, const Str63* b);
 // and the upright switch.
 bool IsSameStyleSet(const StyleSetSettings& a, const StyleSetSettings& b);
 bool IsSameArrows(const StyleSetSettings& a, const StyleSetSettings& b);
+// Every field exactly as stored (a length's float bit for bit, a name's
+// length and bytes, the upright switch as present or not): whether putting
+// one group on a document holding the other would change anything.
+bool IsIdenticalStyleSet(const StyleSetSettings& a, const StyleSetSettings& b);
+
+// Makes the group's tables, symbol choices and arrows the defaults for new
+// documents; the default fonts stay.
+void PutDefaultTables(const StyleSetSettings& settings);
 
 // Puts the whole group on the document (the upright switch only when the
 // group has one); the caller lays the document out again.

@@ -29,8 +29,9 @@ def number(pid, left, top, width=60, digits=False):
     return field(pid, left, top, width, digits, "HUNT")
 
 
-def popup(pid, left, top, label, menu, width=300, label_width=170):
-    control = f"int32 {pid} int32 1 int32 1 int32 {len(MENUS[menu])}"
+def popup(pid, left, top, label, menu, width=300, label_width=170, menus=None):
+    """A pop-up of menu `menu` of `menus` (this dialog's MENUS unless given)."""
+    control = f"int32 {pid} int32 1 int32 1 int32 {len((menus or MENUS)[menu])}"
     return f"    object 'popm' {{ {pane(pid, width, 20, left, top)} {control} \"{label}\" int16 {label_width} int16 {menu} }}"
 
 
@@ -176,14 +177,20 @@ def help_dialog(rid, title, lines, width):
     return dialog(rid, "dlog", title, title, height, width, body)
 
 
-def options_dialog():
-    tabs = [p[0] for p in PANELS]
+def tabbed_panels(tabs, first_panel, width=PANEL_W, height=PANEL_H):
+    """Tabs 10000 over the panel view 10001, whose panel n is layout first_panel + n - 1."""
     titles = " ".join(f"\"{t}\"" for t in tabs)
-    body = [
-        f"    object 'tabs' {{ {pane(10000, PANEL_W, 24, 16, 12)} int32 10000 int32 1 int32 1 "
+    layouts = " ".join(f"int16 {first_panel + n}" for n in range(len(tabs)))
+    return [
+        f"    object 'tabs' {{ {pane(10000, width, 24, 16, 12)} int32 10000 int32 1 int32 1 "
         f"int32 {len(tabs)} int16 {len(tabs)} {titles} }}",
-        f"    object 'mpvw' {{ {pane(10001, PANEL_W, PANEL_H, 16, 40)} {view(PANEL_W, PANEL_H)} "
-        f"int32 10000 int16 {len(tabs)} {' '.join(f'int16 {FIRST_PANEL + n}' for n in range(len(tabs)))} }}",
+        f"    object 'mpvw' {{ {pane(10001, width, height, 16, 40)} {view(width, height)} "
+        f"int32 10000 int16 {len(tabs)} {layouts} }}",
+    ]
+
+
+def options_dialog():
+    body = tabbed_panels([p[0] for p in PANELS], FIRST_PANEL) + [
         button(2000, 16, HEIGHT - 38, "Defaults", 90),
         button(1999, 116, HEIGHT - 38, "Help", 90),
         button(901, WIDTH - 206, HEIGHT - 38, "Cancel", 90),
@@ -192,9 +199,9 @@ def options_dialog():
     return dialog(1110, "IEoW", "Import/Export Options", "Import/Export Options", HEIGHT, WIDTH, body)
 
 
-def panel(rid, title, body):
+def panel(rid, title, body, width=PANEL_W, height=PANEL_H):
     lines = [f"resource 'PPob' {rid} \"{title}\" {{",
-             f"  object 'view' {{ {pane(0, PANEL_W, PANEL_H, 0, 0)} {view(PANEL_W, PANEL_H)} }}",
+             f"  object 'view' {{ {pane(0, width, height, 0, 0)} {view(width, height)} }}",
              "  begin"] + body + ["  end", "}"]
     return lines
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <span>
 
-#include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/DocumentWindows.h"
 #include "app/FontMenuSelection.h"
@@ -15,6 +14,7 @@
 #include "app/window/WindowElementDialogs.h"
 #include "app/window/WindowEquationQueries.h"
 #include "app/window/WindowToolServices.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/palette/EqMacroItems.h"
 #include "editor/templates/CAction_Matrix.h"
@@ -441,13 +441,12 @@ bool large_symbol_face(Context& c) {
 
 // ---- Dialogs ----
 
+// 10420 opens the styles, 10521 the sizes, 10620 the spacing.
 bool preference_dialog(Context& c) {
-  switch (c.command) {
-    case 10420: CEqPref::sPrefWinTab = 2; break;
-    case 10521: CEqPref::sPrefWinTab = 3; break;
-    default: CEqPref::sPrefWinTab = 1; break;
-  }
-  RunPreferenceDialog(&c.window);
+  const SInt16 tab = c.command == 10420   ? CEqPreferenceDialog::kStyleTab
+                     : c.command == 10521 ? CEqPreferenceDialog::kSizeTab
+                                          : CEqPreferenceDialog::kSpacingTab;
+  RunPreferenceDialog(&c.window, tab);
   return true;
 }
 

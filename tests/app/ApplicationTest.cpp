@@ -403,7 +403,12 @@ TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {
 TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
   bool enabled = false, usesMark = false;
   UInt16 mark = 0;
-  for (CommandT command : {12300, 12301, 27, 10111}) {
+  for (CommandT command : {27, 10111}) {
+    enabled = false;
+    shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
+    EXPECT_TRUE(enabled) << "Preferences are there: " << command;
+  }
+  for (CommandT command : {12300, 12301}) {
     enabled = true;
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_FALSE(enabled) << command;

@@ -10,6 +10,7 @@
 
 #include "app/AwaitedFeatures.h"
 #include "app/window/WindowToolServices.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
 #include "export/eps/EpsWriter.h"
@@ -95,7 +96,7 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, run_palette_item, kInstalled),
     SEAM(eq_editor_services, show_palette_panel, "tw4"),
     SEAM(eq_editor_services, run_matrix_dialog, kInstalled),
-    SEAM(eq_editor_services, open_preferences, "dg3"),
+    SEAM(eq_editor_services, open_preferences, kInstalled),
     SEAM(eq_editor_services, run_fence_height_dialog, kInstalled),
     // The document window's tool services.
     SEAM(palette_key_services, button_number_and_location, kInstalled),
@@ -108,6 +109,8 @@ const Seam kSeams[] = {
     SEAM(style_set_services, check_mark_style_set, kInstalled),
     Seam{"torn-off palette windows",
          [] { return MakeTearOffWindow(nullptr, 1, 0, nullptr, Rect{40, 40, 80, 200}, 0) != nullptr; }, "tw5"},
+    // What the preference dialog asks of the document window.
+    SEAM(preference_dialog_services, redraw_window, kInstalled),
     // Picture export: tests' stand-ins only.
     SEAM(eps_services, today, kInstalled, kNullByDesign),
     // The desktop.
@@ -165,6 +168,7 @@ TEST_F(ProgramWiring, TheTableNamesEveryEntryOfTheSeams) {
   EXPECT_EQ(Rows("eq_editor_services"), Entries<EqEditorServices>());
   EXPECT_EQ(Rows("palette_key_services"), Entries<PaletteKeyServices>());
   EXPECT_EQ(Rows("style_set_services"), Entries<StyleSetServices>());
+  EXPECT_EQ(Rows("preference_dialog_services"), Entries<PreferenceDialogServices>());
 }
 
 TEST_F(ProgramWiring, TheSeamsGoWithTheApplication) {

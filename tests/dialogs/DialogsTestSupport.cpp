@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dialogs/CEqDlgMatrix.h"
+#include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CMultiPanelView.h"
 #include "dialogs/ElementFormatDialogs.h"
 #include "toolwindows/HUnitEditText.h"
@@ -26,6 +27,7 @@
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/PortPicture.h"
 #include "tests/support/TestOutput.h"
+#include "view/CEqView.h"
 
 namespace dlgtest {
 
@@ -83,6 +85,7 @@ void DialogsTest::SetUp() {
   URegistrar::RegisterClass<CEqDlgMatrix>(CEqDlgMatrix::class_ID);
   URegistrar::RegisterClass<CEqPictureMatrix>(CEqPictureMatrix::class_ID);
   RegisterElementFormatDialogs();
+  URegistrar::RegisterClass<CEqPreferenceDialog>(CEqPreferenceDialog::class_ID);
   InstallLayoutPanels();
 }
 
@@ -117,6 +120,23 @@ fs::path DialogsTest::KeepDomain(const std::string& name) const {
   const fs::path copy = folder / (name + ".plist");
   fs::copy_file(DomainFile(), copy, fs::copy_options::overwrite_existing);
   return copy;
+}
+
+DocumentWindow MakeDocumentWindow() {
+  SWindowInfo info;
+  info.windowClass = kDocumentWindowClass;
+  info.bounds = Rect{40, 40, 200, 400};
+  auto* window = new LWindow(info);
+  SPaneInfo pane;
+  pane.paneID = CEqView::class_ID;
+  pane.superView = window;
+  pane.width = 340;
+  pane.height = 140;
+  SViewInfo image;
+  image.imageSize = SDimension32{340, 140};
+  auto* view = new CEqView(pane, image);
+  window->Show();
+  return {window, view};
 }
 
 void SavePicture(LWindow* window, const std::string& name) {

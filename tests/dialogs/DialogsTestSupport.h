@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "platform/framework/core/LWindow.h"
+#include "tests/support/DialogDriver.h"
+
+class CEqView;
 
 namespace dlgtest {
 
@@ -35,6 +38,25 @@ class DialogsTest : public ::testing::Test {
 
   std::filesystem::path folder;  // the test's own
 };
+
+// A person's steps, for DialogDriver scripts.
+inline DialogDriver::Step click(PaneIDT id, EventModifiers modifiers = 0) {
+  return [=](DialogDriver& d) { d.Click(id, modifiers); };
+}
+inline DialogDriver::Step choose(PaneIDT id, SInt16 item) {
+  return [=](DialogDriver& d) { d.Choose(id, item); };
+}
+inline DialogDriver::Step retype(PaneIDT id, std::string text) {
+  return [=](DialogDriver& d) { d.Retype(id, text); };
+}
+
+// A document window as the program's: its pane 'EQVW' is the document's
+// CEqView (340 x 140); shown. The caller deletes the window.
+struct DocumentWindow {
+  LWindow* window;
+  CEqView* view;
+};
+DocumentWindow MakeDocumentWindow();
 
 // The window's pixels as dialogs/NAME.png in the build folder, for a person
 // to look at.

@@ -32,17 +32,8 @@ using Domain = DialogsTest::Domain;
 
 constexpr char kMTEFKey[] = "Use MTEF data if found in MathML or TeX ";
 
-Step click(PaneIDT id, EventModifiers modifiers = 0) {
-  return [=](DialogDriver& d) { d.Click(id, modifiers); };
-}
 Step tab(SInt16 panel) {
   return [=](DialogDriver& d) { d.ChooseTab(CImportExportOptions::kPanelSelector, panel); };
-}
-Step choose(PaneIDT id, SInt16 item) {
-  return [=](DialogDriver& d) { d.Choose(id, item); };
-}
-Step retype(PaneIDT id, std::string text) {
-  return [=](DialogDriver& d) { d.Retype(id, text); };
 }
 
 std::string FileBytes(const std::filesystem::path& path) {

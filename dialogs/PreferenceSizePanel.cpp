@@ -1,0 +1,174 @@
+// The preference dialog's size panel (panel 3): the document's size table
+// as numbers with unit pop-ups, and a line converting the size edited last
+// into the unit of the full size.
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "dialogs/CEqPreferenceDialog.h"
+#include "dialogs/QuietControls.h"
+#include "platform/alerts/Alerts.h"
+#include "platform/framework/controls/LPopupMenus.h"
+#include "platform/framework/controls/LStaticText.h"
+#include "preferences/CEqPref.h"
+#include "toolwindows/HUnitEditText.h"
+
+namespace {
+
+// A size entry with its field and unit pop-up (whose item is the unit).
+struct SizeRow {
+  SInt16 entry;
+  PaneIDT field;
+  PaneIDT unitPopup;
+  bool editable;
+};
+constexpr SizeRow kSizeRows[] = {
+    {0, 4005, 4000, true},  {1, 4006, 4001, true},  {2, 4007, 4002, true},  {3, 4008, 4003, true},
+    {4, 4009, 4004, true},  {8, 4018, 4016, false}, {9, 4019, 4017, false}, {10, 4022, 4021, true},
+};
+constexpr size_t kFullSizeRow = 0;
+constexpr PaneIDT kConversionLine = 4023;
+
+// The full size a document can take, in points.
+constexpr float kLargestFullSize = 127.99f;
+
+// Where a unit pop-up shows a unit: its code, an unknown unit as points.
+SInt32 UnitItem(char unit) { return unit >= HUnit::kPercent && unit <= HUnit::kPica ? unit : HUnit::kPoint; }
+
+// A full size may be given in any unit but per cent, which it would be of.
+bool IsFullSizeUnit(SInt32 unit) { return unit > HUnit::kPercent && unit <= HUnit::kPica; }
+
+// The row of a field's or a unit pop-up's message, or none.
+const SizeRow* RowOf(MessageT message, PaneIDT SizeRow::*pane) {
+  const auto* row = std::ranges::find(kSizeRows, PaneIDT(message), pane);
+  return row != std::end(kSizeRows) ? row : nullptr;
+}
+
+std::string UnitText(char unit) {
+  char text[3];
+  HUnit(unit, 0).get_unit_string(text);
+  return text;
+}
+
+}  // namespace
+
+void CEqPreferenceDialog::FindSizeControls() {
+  for (const SizeRow& row : kSizeRows) {
+    auto* field = RequirePane<HUnitEditText>(*this, row.field);
+    auto* popup = RequirePane<LStdPopupMenu>(*this, row.unitPopup);
+    field->SetPopMenu(popup);
+    if (!row.editable) {
+      field->Disable();
+      popup->Disable();
+    }
+  }
+  RequirePane<LStaticText>(*this, kConversionLine);
+}
+
+void CEqPreferenceDialog::Set_Size_Value(const HUnit* table) {
+  if (table == nullptr) return;
+  if (table != m_Working.sizes) std::copy_n(table, kSizeTableCount, m_Working.sizes);
+  for (size_t index = 0; index < std::size(kSizeRows); ++index) {
+    const SizeRow& row = kSizeRows[index];
+    ShowQuietly(RequirePane<LControl>(*this, row.unitPopup), UnitItem(m_Working.sizes[row.entry].unit()));
+    ShowSize(index);
+  }
+  RequirePane<LStaticText>(*this, kConversionLine)->SetText(" ");
+}
+
+// The working entry in its field, remembered as shown: a field the user
+// leaves alone keeps its entry exactly.
+void CEqPreferenceDialog::ShowSize(size_t index) {
+  const SizeRow& row = kSizeRows[index];
+  const HUnit& size = m_Working.sizes[row.entry];
+  auto* field = RequirePane<HUnitEditText>(*this, row.field);
+  field->SetTextFromValue(size.value(), kFieldDigits, size.unit());
+  m_ShownSizes[index] = field->GetText();
+}
+
+bool CEqPreferenceDialog::Get_Size_Value() {
+  HUnit sizes[kSizeTableCount];
+  std::copy(std::begin(m_Working.sizes), std::end(m_Working.sizes), sizes);
+  for (size_t index = 0; index < std::size(kSizeRows); ++index) {
+    const SizeRow& row = kSizeRows[index];
+    const auto* field = RequirePane<HUnitEditText>(*this, row.field);
+    const SInt32 unit = RequirePane<LControl>(*this, row.unitPopup)->GetValue();
+    if (field->GetText().empty()) {
+      sizes[row.entry] = CEqnTables::m_FactoryEqDefineSizeTbl[row.entry];
+      continue;
+    }
+    float value = 0;
+    const bool untouched = field->GetText() == m_ShownSizes[index] && unit == sizes[row.entry].unit();
+    const bool read = untouched || field->GetValueFromText(value);
+    const HUnit size = untouched ? sizes[row.entry] : HUnit(char(unit), value);
+    const bool fullSize = row.entry == 0;
+    const bool fits = read && size.value() > 0 &&
+                      (!fullSize || (IsFullSizeUnit(size.unit()) && size.to_point(0) <= kLargestFullSize));
+    if (!fits) {
+      RefuseField(row.field);
+      return false;
+    }
+    sizes[row.entry] = size;
+  }
+  std::copy(std::begin(sizes), std::end(sizes), m_Working.sizes);
+  return true;
+}
+
+bool CEqPreferenceDialog::TakeSizeMessage(MessageT message) {
+  if (const SizeRow* row = RowOf(message, &SizeRow::unitPopup)) {
+    ConvertSizeUnit(size_t(row - std::begin(kSizeRows)));
+    return true;
+  }
+  if (const SizeRow* row = RowOf(message, &SizeRow::field)) {
+    ShowConversion(size_t(row - std::begin(kSizeRows)));
+    return true;
+  }
+  return false;
+}
+
+// What field 4005 holds now, in the unit it was shown in: conversions
+// follow the full size as typed, not as loaded.
+float CEqPreferenceDialog::TypedFullSizePoints() {
+  float typed = m_Working.sizes[0].value();
+  RequirePane<HUnitEditText>(*this, kFullSizeField)->GetValueFromText(typed);
+  return HUnit(m_Working.sizes[0].unit(), typed).to_point(0);
+}
+
+// The number in the field, in the unit shown before, becomes the same
+// length in the unit chosen; the full size refuses per cent.
+void CEqPreferenceDialog::ConvertSizeUnit(size_t index) {
+  const SizeRow& row = kSizeRows[index];
+  auto* popup = RequirePane<LControl>(*this, row.unitPopup);
+  HUnit& size = m_Working.sizes[row.entry];
+  const SInt32 chosen = popup->GetValue();
+  if (index == kFullSizeRow && !IsFullSizeUnit(chosen)) {
+    ShowQuietly(popup, UnitItem(size.unit()));
+    SysBeep(1);
+    return;
+  }
+  const float fullSize = TypedFullSizePoints();
+  auto* field = RequirePane<HUnitEditText>(*this, row.field);
+  float typed = size.value();
+  field->GetValueFromText(typed);
+  size = HUnit(size.unit(), typed);
+  size.convert_unit(char(chosen), fullSize);
+  ShowSize(index);
+  if (index == kFullSizeRow) CEqPref::sPreferredFontSizeUnit = UInt8(chosen);
+  ShowConversion(index);
+}
+
+// "50 % = 6 pt": the size as typed, and in the full size's unit.
+void CEqPreferenceDialog::ShowConversion(size_t index) {
+  const SizeRow& row = kSizeRows[index];
+  float typed = 0;
+  RequirePane<HUnitEditText>(*this, row.field)->GetValueFromText(typed);
+  const char unit = char(RequirePane<LControl>(*this, row.unitPopup)->GetValue());
+  HUnit converted(unit, typed);
+  converted.convert_unit(char(RequirePane<LControl>(*this, kSizeRows[kFullSizeRow].unitPopup)->GetValue()),
+                         TypedFullSizePoints());
+  char line[64];
+  std::snprintf(line, sizeof line, "%.3g %s = %.3g %s", double(typed), UnitText(unit).c_str(),
+                double(converted.value()), UnitText(converted.unit()).c_str());
+  RequirePane<LStaticText>(*this, kConversionLine)->SetText(line);
+}
