@@ -5,6 +5,7 @@
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
+#include "dialogs/StyleSetDialogs.h"
 #include "editor/templates/EqFenceDialogs.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
@@ -89,11 +90,11 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("NumT", "CClipWindowList"),
     Program("mpvw", "CMultiPanelView", CreateFromStream<CMultiPanelView>),
     NotBuiltYet("tXBt", "CTextButton"),
-    NotBuiltYet("SSDL", "CStyleSetDlg"),
-    NotBuiltYet("SCSS", "CSaveCurrentStyleSetDialog"),
-    NotBuiltYet("LOSS", "CLoadStyleSetDialog"),
-    NotBuiltYet("SSLT", "CStyleSetList"),
-    NotBuiltYet("SSRE", "CStyleSetRenameDlg"),
+    Program("SSDL", "CStyleSetDlg", CreateFromStream<CStyleSetDlg>),
+    Program("SCSS", "CSaveCurrentStyleSetDialog", CreateFromStream<CSaveCurrentStyleSetDialog>),
+    Program("LOSS", "CLoadStyleSetDialog", CreateFromStream<CLoadStyleSetDialog>),
+    Program("SSLT", "CStyleSetList", CreateFromStream<CStyleSetList>),
+    Program("SSRE", "CStyleSetRenameDlg", CreateFromStream<CStyleSetRenameDlg>),
     NotBuiltYet("OCDL", "COtherColorDlg"),
     NotBuiltYet("OCLB", "CColorListBox"),
     NotBuiltYet("COLN", "CColorNameDlg"),

@@ -150,3 +150,17 @@ void PutStyleSetSettings(CEqn& doc, const StyleSetSettings& s) {
   PutArrow(s.rightArrow, doc.m_right_arrow, doc.m_right_arrow_pieces);
   doc.eq_prepareUpDownArrows();
 }
+
+void MakeStyleSetTheDefaults(const StyleSetSettings& s) {
+  using T = CEqnTables;
+  std::copy(std::begin(s.sizes), std::end(s.sizes), T::m_DefaultEqDefineSizeTbl);
+  std::copy(std::begin(s.styles), std::end(s.styles), T::m_DefaultEqDefineStyleTbl);
+  std::copy(std::begin(s.spacing), std::end(s.spacing), T::m_DefaultEqDefineSpaceTbl);
+  std::copy(std::begin(s.gaps), std::end(s.gaps), T::m_DefaultEqRelationTbl);
+  std::memcpy(T::m_DefaultEqFontTbl, s.fonts, sizeof T::m_DefaultEqFontTbl);
+  PutArrow(s.leftArrow, T::m_DefaultLeftArrowGlyph, T::m_DefaultLeftArrowGlyphTbl);
+  PutArrow(s.rightArrow, T::m_DefaultRightArrowGlyph, T::m_DefaultRightArrowGlyphTbl);
+  T::m_DefaultSumSymbolIdx = s.sumIndex;
+  T::m_DefaultIntSymbolIdx = s.intIndex;
+  T::m_DefaultUseGlyphVectorAccent = s.vectorAccent & 1;
+}

@@ -61,6 +61,11 @@ bool isSameFontTable(const Str63* a, const Str63* b);
 bool IsSameStyleSet(const StyleSetSettings& a, const StyleSetSettings& b);
 bool IsSameArrows(const StyleSetSettings& a, const StyleSetSettings& b);
 
+// Makes the group the user's defaults, which new documents copy: the four
+// tables, the fonts, the symbol choices, the accent switch and the arrows
+// (the upright switch is no default).
+void MakeStyleSetTheDefaults(const StyleSetSettings& settings);
+
 // Puts the whole group on the document (the upright switch only when the
 // group has one); the caller lays the document out again.
 void PutStyleSetSettings(CEqn& doc, const StyleSetSettings& settings);
