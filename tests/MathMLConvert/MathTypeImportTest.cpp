@@ -511,6 +511,14 @@ TEST_F(MathTypeImport3, ReadsObjectRecords) {
       {"EMBELL in a list holds %", v3::Embell(17), "\\A[,,,,,,12,0,,1](2,2){\\C[,,,,,,12,0,,1](%)}"},
       {"frown is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(19)), x2,
        kNotConverted + "Over equation\n"},
+      // A line and a tilde below are decorations below; dots below have no
+      // mark in KVF.
+      {"line below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(29)),
+       "\\T[,,,,,,,,0,](45){\\B{" + x2 + "}\\V[,,,,,,12,0,,1](23)}"},
+      {"tilde below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(30)),
+       "\\T[,,,,,,,,0,](45){\\B{" + x2 + "}\\V[,,,,,,12,0,,1](41)}"},
+      {"dot below is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(25)), x2,
+       kNotConverted + "Over equation\n"},
       {"embellished character that warns", v3::EmbellishedChar(17, 'x', v3::Embell(2)), "\\A[,,,,,,12,0,,1](2,8){}",
        kNotConverted + "Character\n"},
       {"ruler and tab-stop counts of 0x80 skip nothing",
