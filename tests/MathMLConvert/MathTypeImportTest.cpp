@@ -581,6 +581,11 @@ TEST_F(MathTypeImport3, ReadsTemplates) {
       {"long division", v3::Tmpl(40, 0, A + B) + v3::Tmpl(40, 1, A + B),
        "\\T[,,,,,,,,0,](14){" + Box(V('b')) + Box(V('a')) + "\\V[,,,,,,12,0,,1](32)}" + "\\T[,,,,,,,,0,](13){" + Box(V('a')) +
            "\\V[,,,,,,12,0,,1](32)}"},
+      // A long division of four lines, as newer writers make it: the two it
+      // has a place for, the others read over.
+      {"long division of four lines", v3::Tmpl(40, 0, A + B + C + C) + v3::Var('d'),
+       "\\T[,,,,,,,,0,](14){" + Box(V('b')) + Box(V('a')) + "\\V[,,,,,,12,0,,1](32)}" + V('d'),
+       "The Command was ignored : slots past the template's own\n"},
       {"slashed fractions", v3::Tmpl(41, 0, A + B) + v3::Tmpl(41, 1, A + B) + v3::Tmpl(41, 2, A + B),
        "\\T[,,,,,,,,0,](8){" + ab + slash + "\\T[,,,,,,,,0,](10){" + ab + slash + "\\T[,,,,,,,,0,](9){" + ab + slash},
       {"integral-style operator, lower", v3::Tmpl(42, 1, A + B + C + v3::Line(CH)),
