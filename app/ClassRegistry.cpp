@@ -11,6 +11,7 @@
 #include "toolwindows/HUnitEditText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "dialogs/PicturePanes.h"
+#include "dialogs/StyleSetDialogs.h"
 #include "editor/templates/EqFenceDialogs.h"
 #include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
@@ -98,11 +99,11 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("NumT", "CClipWindowList", CreateFromStream<CClipWindowList>),
     Program("mpvw", "CMultiPanelView", CreateFromStream<CMultiPanelView>),
     Program("tXBt", "CTextButton", CreateFromStream<CTextButton>),
-    NotBuiltYet("SSDL", "CStyleSetDlg"),
-    NotBuiltYet("SCSS", "CSaveCurrentStyleSetDialog"),
-    NotBuiltYet("LOSS", "CLoadStyleSetDialog"),
-    NotBuiltYet("SSLT", "CStyleSetList"),
-    NotBuiltYet("SSRE", "CStyleSetRenameDlg"),
+    Program("SSDL", "CStyleSetDlg", CreateFromStream<CStyleSetDlg>),
+    Program("SCSS", "CSaveCurrentStyleSetDialog", CreateFromStream<CSaveCurrentStyleSetDialog>),
+    Program("LOSS", "CLoadStyleSetDialog", CreateFromStream<CLoadStyleSetDialog>),
+    Program("SSLT", "CStyleSetList", CreateFromStream<CStyleSetList>),
+    Program("SSRE", "CStyleSetRenameDlg", CreateFromStream<CStyleSetRenameDlg>),
     Program("OCDL", "COtherColorDlg", CreateFromStream<COtherColorDlg>),
     Program("OCLB", "CColorListBox", CreateFromStream<CColorListBox>),
     Program("COLN", "CColorNameDlg", CreateFromStream<CColorNameDlg>),

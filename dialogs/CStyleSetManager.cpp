@@ -1,5 +1,6 @@
 #include "dialogs/CStyleSetManager.h"
 
+#include "dialogs/StyleSetNames.h"
 #include <algorithm>
 #include <system_error>
 
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char kFolderName[] = "StyleSets";
-constexpr std::string_view kNameEnding = ".KVS";
 
 // The front regular window's equation view; null without a window. A
 // window without one throws 'nilP' when the caller needs it.
@@ -79,11 +79,12 @@ bool CStyleSetManager::getStyleSetFolder(fs::path* folder) {
 bool CStyleSetManager::isStyleSetFile(const fs::path& file) {
   OSType type = 0;
   if (GetFileTypeAndCreator(file, &type, nullptr) && type == kFileType) return true;
-  const std::string name = UpperStringUtf8(file.filename().string(), false);
-  return name.size() >= kNameEnding.size() && name.ends_with(kNameEnding);
+  return HasStyleSetEnding(file.filename().string());
 }
 
-bool CStyleSetManager::loadStyleSetList() {
+bool CStyleSetManager::loadStyleSetList() { return getStyleSetList(&mStyleSets); }
+
+bool CStyleSetManager::getStyleSetList(std::vector<FSSpec>* sets) {
   fs::path folder;
   if (!getStyleSetFolder(&folder)) return false;
   std::error_code ec;
@@ -95,7 +96,7 @@ bool CStyleSetManager::loadStyleSetList() {
     if (IsRegularFile(*entries) && isStyleSetFile(entries->path())) found.push_back(FSSpec{entries->path()});
   if (ec) return false;
   std::sort(found.begin(), found.end(), ListedBefore);
-  mStyleSets = std::move(found);
+  *sets = std::move(found);
   return true;
 }
 
@@ -144,15 +145,22 @@ void CStyleSetManager::PutOnFrontDocument(const StyleSetSettings& source, SInt16
   CEqView* view = FrontEqView(ViewNeeded::kRequired);
   if (view == nullptr || view->GetEditor() == nullptr) return;
   mCurrentName = ItemText(item);
-  const StyleSetSettings document = StyleSetSettings::OfDocument(*view->GetEditor());
-  if (IsSameStyleSet(source, document) && IsSameArrows(source, document)) return;
-  // The whole equation is drawn anew: every size and font may have changed.
-  view->RunCommand([&](CEqEdit& edit) {
-    const UInt8 done = edit.EDefine_StyleSet(source);
+  PutStyleSet(*view, source);
+}
+
+void CStyleSetManager::PutStyleSet(CEqView& view, const StyleSetSettings& settings) {
+  const StyleSetSettings document = StyleSetSettings::OfDocument(*view.GetEditor());
+  if (IsSameStyleSet(settings, document) && IsSameArrows(settings, document)) return;
+  ChangeWholeEquation(view, [&](CEqEdit& edit) { return edit.EDefine_StyleSet(settings); });
+}
+
+void CStyleSetManager::ChangeWholeEquation(CEqView& view, const std::function<UInt8(CEqEdit&)>& change) {
+  view.RunCommand([&](CEqEdit& edit) {
+    const UInt8 done = change(edit);
     edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
     return done;
   });
-  view->Refresh();
+  view.Refresh();
 }
 
 void CStyleSetManager::RebuildMenu() {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/framework/core/LMenuBar.h"
 
 class CEqEdit;
+class CEqView;
 class LStdPopupMenu;
 struct StyleSetSettings;
 
@@ -61,6 +63,9 @@ class CStyleSetManager {
   static bool getStyleSetFolder(std::filesystem::path* folder);
   // The file test above (type or name; not whether it is a regular file).
   static bool isStyleSetFile(const std::filesystem::path& file);
+  // The folder's style sets, sorted; false when the folder cannot be found,
+  // made or listed.
+  static bool getStyleSetList(std::vector<FSSpec>* sets);
   // The file's text; false for one that cannot be read, is empty, is not a
   // regular file or is bigger than kMaxStyleSetBytes.
   static bool loadSelectedStyleSet(const FSSpec& spec, std::string* text);
@@ -81,6 +86,14 @@ class CStyleSetManager {
   // switch stays the document's.
   void setDefaultStyleSet();
   void setFactoryStyleSet();
+
+  // The settings on the view's equation as one undoable step when anything
+  // differs (the arrows included), the whole equation drawn anew; otherwise
+  // nothing.
+  static void PutStyleSet(CEqView& view, const StyleSetSettings& settings);
+  // Runs the change as the view's command and draws the whole equation
+  // anew: every size and font may have changed.
+  static void ChangeWholeEquation(CEqView& view, const std::function<UInt8(CEqEdit&)>& change);
 
   const std::vector<FSSpec>& StyleSets() const { return mStyleSets; }
   // Items 1 to 5 from the menu resource, then a set per item.

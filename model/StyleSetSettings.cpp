@@ -191,3 +191,8 @@ void PutDefaultTables(const StyleSetSettings& s) {
   PutArrow(s.leftArrow, T::m_DefaultLeftArrowGlyph, T::m_DefaultLeftArrowGlyphTbl);
   PutArrow(s.rightArrow, T::m_DefaultRightArrowGlyph, T::m_DefaultRightArrowGlyphTbl);
 }
+
+void MakeStyleSetTheDefaults(const StyleSetSettings& s) {
+  PutDefaultTables(s);
+  std::memcpy(CEqnTables::m_DefaultEqFontTbl, s.fonts, sizeof CEqnTables::m_DefaultEqFontTbl);
+}

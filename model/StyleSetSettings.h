@@ -70,6 +70,10 @@ bool IsIdenticalStyleSet(const StyleSetSettings& a, const StyleSetSettings& b);
 // documents; the default fonts stay.
 void PutDefaultTables(const StyleSetSettings& settings);
 
+// Makes the group the user's defaults, which new documents copy: what
+// PutDefaultTables puts, and the fonts (the upright switch is no default).
+void MakeStyleSetTheDefaults(const StyleSetSettings& settings);
+
 // Puts the whole group on the document (the upright switch only when the
 // group has one); the caller lays the document out again.
 void PutStyleSetSettings(CEqn& doc, const StyleSetSettings& settings);

@@ -34,7 +34,70 @@ size_t offset_in_given_text(size_t offset, const std::vector<size_t>& inserted) 
   return offset - shift;
 }
 
+// A LaTeX command with its argument's opening brace, the dialect's words
+// of the same length, and what closes the argument.
+struct ArgumentWord {
+  std::string_view written, read;
+  char close;
+};
+constexpr ArgumentWord kArgumentWords[] = {
+    {"\\mathbf{", "{\\bf    ", '}'},     {"\\mathrm{", "{\\rm    ", '}'},
+    {"\\mathit{", "{\\it    ", '}'},     {"\\textbf{", "{\\bf    ", '}'},
+    {"\\textrm{", "{\\rm    ", '}'},     {"\\textit{", "{\\it    ", '}'},
+    {"\\boldsymbol{", "{\\bf        ", '}'}, {"\\pmod{", "(\\mod ", ')'},
+};
+constexpr bool SameLengths() {
+  for (const ArgumentWord& w : kArgumentWords)
+    if (w.written.size() != w.read.size()) return false;
+  return true;
+}
+static_assert(SameLengths());
+
 }  // namespace
+
+std::string tex_rewrite_latex_arguments(std::string_view text) {
+  std::string out(text);
+  struct Open {
+    long depth;  // inside the argument
+    char close;
+  };
+  std::vector<Open> open;
+  long depth = 0;
+  for (size_t i = 0; i < out.size();) {
+    const char c = out[i];
+    if (c == '\\') {
+      const auto word = std::find_if(std::begin(kArgumentWords), std::end(kArgumentWords), [&](const ArgumentWord& w) {
+        return std::string_view(out).substr(i, w.written.size()) == w.written;
+      });
+      if (word != std::end(kArgumentWords)) {
+        out.replace(i, word->read.size(), word->read);
+        open.push_back({++depth, word->close});
+        i += word->read.size();
+      } else {
+        i += 2;  // a command's first byte, or an escaped one, is no structure
+      }
+      continue;
+    }
+    if (UInt8(c) >= 0x80) {  // a two-byte character: its second byte is no structure
+      i += 2;
+      continue;
+    }
+    if (c == '{') ++depth;
+    if (c == '}' && depth > 0) {
+      if (!open.empty() && open.back().depth == depth) {
+        out[i] = open.back().close;
+        open.pop_back();
+      }
+      --depth;
+    }
+    if (c == '$') {
+      open.clear();
+      depth = 0;
+    }
+    ++i;
+  }
+  return out;
+}
 
 std::string tex_rewrite_root_indices(std::string_view text, std::vector<size_t>* inserted) {
   std::string out;

@@ -729,6 +729,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
     }
   }
   yy_pos += name.size();
-  value = TexValue::Text(word);
+  // LaTeX handed over shows a command the dialect lacks as it was written.
+  value = TexValue::Text(m_symbol_names == TexSymbolNames::kWhole ? name : word);
   return finish(kTexOtherCmd, value);
 }

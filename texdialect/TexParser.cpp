@@ -10,6 +10,7 @@
 #include "platform/base/LException.h"
 #include "texdialect/TexBuilders.h"
 #include "texdialect/TexGrammar.hpp"
+#include "texdialect/TexImport.h"
 #include "texdialect/TexReader.h"
 
 namespace {
@@ -28,7 +29,9 @@ TexParser::TexParser(CEqn& document, std::string_view text, TexSymbolNames names
     limit("TeX text size limit", kTexMaxTextBytes);
     return;
   }
-  m_text.assign(text.begin(), text.end());
+  // LaTeX handed over: its commands of one argument in the dialect's words.
+  const std::string read = names == TexSymbolNames::kWhole ? tex_rewrite_latex_arguments(text) : std::string(text);
+  m_text.assign(read.begin(), read.end());
 }
 
 TexParser::~TexParser() {

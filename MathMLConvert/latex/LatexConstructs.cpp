@@ -91,6 +91,17 @@ bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCal
          ReadBox(LatexArgument(element, 1), call.attribute, *node->GetDenoBox());
 }
 
+// \binom{n}{k} (\dbinom, \tbinom): n over k without a rule, in parentheses.
+bool CMlLatex::ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  auto* fence = Make<CMlFence>("CMlLatex::ReadBinomial", call.parent, &call.attribute, 0, GetFenceVariable("("),
+                               GetFenceVariable(")"));
+  auto* stack = fence ? Make<CMlFraction>("CMlLatex::ReadBinomial", *fence->GetContentBox(), &call.attribute,
+                                          kMlBuildRelation, -1)
+                      : nullptr;
+  return stack && ReadBox(LatexArgument(element, 0), call.attribute, *stack->GetNumeBox()) &&
+         ReadBox(LatexArgument(element, 1), call.attribute, *stack->GetDenoBox());
+}
+
 bool CMlLatex::ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
   auto* node = Make<CMlTempBox>("CMlLatex::ReadFBox", call.parent, &call.attribute, 0);
   return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->m_pBox);

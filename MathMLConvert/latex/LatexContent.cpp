@@ -67,6 +67,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
     {kLatexText, &CMlLatex::ReadTextMode},
     {kLatexInfixFraction, &CMlLatex::ReadMiddle},
+    {kLatexBinomial, &CMlLatex::ReadBinomial},
     {kLatexOalign, &CMlLatex::ReadAlign},
     {kLatexArray, &CMlLatex::ReadArray},
     {kLatexGathered, &CMlLatex::ReadGather},

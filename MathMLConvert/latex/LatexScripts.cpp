@@ -112,7 +112,11 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
       return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetIntegrandBox());
     }
     if (hasSub && !name.empty() && CMlEntities::GetImportSumDataByLatex(name, Platform(), Version(), sum)) {
-      const int number = (limits ? kSumLimits : kSumScripts).Of(hasSub, hasSup);
+      // In display style a sum sets its limits above and below, as TeX's
+      // large operators do, unless "\nolimits" says otherwise.
+      const bool noLimits = item.sub->name == "\\nolimits_" || (hasSup && item.sup->name == "\\nolimits^");
+      const bool sumLimits = limits || (m_iPieceKind != kLatexInline && !noLimits);
+      const int number = (sumLimits ? kSumLimits : kSumScripts).Of(hasSub, hasSup);
       auto* node = Make<CMlSum>(kReadScriptDetail, call.parent, &attribute, number, sum.symbolId);
       return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetOperandBox());
     }

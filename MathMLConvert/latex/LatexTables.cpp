@@ -152,9 +152,12 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\xlongleftrightarrow", 1, 1, kLatexLongArrow},
     {"\\overset", 0, 2, kLatexUnderOverSet},
     {"\\underset", 0, 2, kLatexUnderOverSet},
+    {"\\binom", 0, 2, kLatexBinomial},
+    {"\\dbinom", 0, 2, kLatexBinomial},
+    {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 139);
+static_assert(std::size(kLatexCommands) == 142);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -65,6 +65,7 @@ enum LatexKind : int {
   kLatexText = 53,
   kLatexInfixFraction = 54,
   kLatexCrRows = 55,
+  kLatexBinomial = 56,
 };
 
 // The kind of math piece: how it was delimited.

@@ -192,6 +192,7 @@ class CMlLatex : public CMlImportReader {
 
   bool ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call);

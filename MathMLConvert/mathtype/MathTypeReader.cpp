@@ -33,9 +33,9 @@ enum Option : int {
   kOptNoMtcode = 0x20,
 };
 // Embellishments: an accent (position, kind), an arrow over or under
-// (variable), or one KVF cannot show.
+// (variable), a line or tilde below (variable), or one KVF cannot show.
 struct Embellishment {
-  char node;  // 'A' accent, 'O' over arrow, 'U' under arrow, 'W' not converted
+  char node;  // 'A' accent, 'O' over arrow, 'U' under arrow, 'D' below, 'W' not converted
   int first;
   int second;
 };
@@ -44,7 +44,8 @@ constexpr Embellishment kEmbellishments[] = {
     {'A', 2, 8},  {'A', 2, 9},  {'A', 2, 10}, {'A', 1, 5},  {'A', 1, 6},  {'A', 0, 16}, {'A', 2, 4},  {'A', 2, 12},
     {'A', 4, 0},  {'A', 2, 3},  {'O', 29, 0}, {'O', 31, 0}, {'O', 53, 0}, {'O', 51, 0}, {'A', 4, 1},  {'A', 2, 2},
     {'A', 1, 7},  {'A', 2, 25}, {'A', 2, 13}, {'A', 4, 18}, {'A', 4, 0},  {'A', 4, 17}, {'W', 0, 0},  {'W', 0, 0},
-    {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'U', 30, 0},
+    // Dots below have no mark in KVF; 29 and 30 are a line and a tilde below.
+    {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'D', 23, 0}, {'D', 41, 0}, {'W', 0, 0},  {'W', 0, 0},  {'U', 30, 0},
     {'U', 29, 0}, {'U', 31, 0}, {'U', 54, 0}, {'U', 52, 0},
 };
 constexpr int kEmbellishmentCount = int(sizeof kEmbellishments / sizeof kEmbellishments[0]);
@@ -400,6 +401,13 @@ int CMlMathType::Read_v5_embell(CMlAttribute& attr, CMlTemplate* parent, bool cr
   return MakeEmbellishment(type, true, a, *parent, placeholder, box, "Read_v5_embell");
 }
 
+// A line below goes to every target; a tilde below is a wide mark, which
+// the targets that lack \widetilde lack too.
+bool CMlMathType::CanTakeDecorationBelow(int variable) const {
+  constexpr int kWideTilde = 41;
+  return variable != kWideTilde || !(Platform() == 0 || (Platform() == 1 && Version() <= 449));
+}
+
 int CMlMathType::MakeEmbellishment(int type, bool frownConverts, CMlAttribute& a, CMlTemplate& parent,
                                    bool placeholder, CMlTemplate** box, const char* where) {
   constexpr int kFrown = 19;
@@ -411,8 +419,12 @@ int CMlMathType::MakeEmbellishment(int type, bool frownConverts, CMlAttribute& a
     auto* accent = Make<CMlAccent>(where, parent, &a, e.first, e.second, -1);
     if (accent == nullptr) return kFailed;
     made = accent->m_pBox;
-  } else if (e.node == 'A' || e.node == 'W') {
+  } else if (e.node == 'A' || e.node == 'W' || (e.node == 'D' && !CanTakeDecorationBelow(e.first))) {
     NotConverted("Over equation");
+  } else if (e.node == 'D') {
+    auto* below = Make<CMlUnderOver>(where, parent, &a, kMlUnderDecoration, e.first);
+    if (below == nullptr) return kFailed;
+    made = below->GetBox();
   } else {
     const bool over = e.node == 'O';
     const bool can = over ? CMlEntities::CanImportVariableOverArrow(e.first, Platform(), Version())

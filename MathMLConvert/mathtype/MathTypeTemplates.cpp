@@ -108,9 +108,14 @@ int CMlMathType::Skip_v5_element(int count) {
 
 // Newer writers give some templates more lines than the reader knows (a long
 // division of four): the template stands with the slots it has a place for.
+// A version 3 record keeps its options in the tag's high half.
 int CMlMathType::SkipSurplusSlots() {
+  auto lineAhead = [this] {
+    const int tag = Try_byte(0);
+    return tag >= 0 && (m_bVersion3 ? tag & 0x0F : tag) == mathtype::kLine;
+  };
   int skipped = 0;
-  while (Try_byte(0) == mathtype::kLine) {
+  while (lineAhead()) {
     CMlAttribute fresh;
     const int r = ReadElement(fresh, nullptr, false);
     if (r == kFailed) return kFailed;

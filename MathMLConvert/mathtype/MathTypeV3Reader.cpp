@@ -185,6 +185,7 @@ int CMlMathType::Read_v3_templ(CMlAttribute& attr, CMlTemplate* parent, int opti
     return Malformed("Read_v3_templ");
   TemplateCall call{selector, variation, a, create ? parent : nullptr, create, templateOptions};
   if ((this->*kTemplates3[selector].read)(call) != kRead) return kFailed;
+  if (SkipSurplusSlots() != kRead) return kFailed;
   if (Try_byte(0) < 0 || Type(Try_byte(0)) != mathtype::kEndRecord) return Malformed("Read_v3_templ");
   ++m_iOffset;
   return kRead;

@@ -121,6 +121,7 @@ class CMlMathType : public CMlImportReader {
   // The node of embellishment `type` in parent (none for one KVF cannot
   // show); box receives the node's content box. frownConverts: version 5
   // has an accent for the frown, version 3 none.
+  bool CanTakeDecorationBelow(int variable) const;
   int MakeEmbellishment(int type, bool frownConverts, CMlAttribute& attr, CMlTemplate& parent, bool placeholder,
                         CMlTemplate** box, const char* where);
 

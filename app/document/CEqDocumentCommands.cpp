@@ -1,6 +1,5 @@
 // The commands the document obeys itself, their menu status, closing,
 // quitting and reverting.
-#include <algorithm>
 #include <cstring>
 
 #include "app/CEqApp.h"
@@ -8,6 +7,7 @@
 #include "app/document/CImportTeX.h"
 #include "app/document/ClientContents.h"
 #include "app/document/DocumentMessages.h"
+#include "dialogs/CStyleSet.h"
 #include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
@@ -27,15 +27,6 @@ constexpr CommandT kStyleSetDialog = 10112, kDefaultStyleSet = 10113, kFactorySt
 constexpr CommandT kWidthCheckedCommands[] = {32138, 32146};
 constexpr CommandT kFirstColorCommand = 20000, kLastColorCommand = 29999;
 
-// Commands whose work is not built yet: refused here, shown disabled.
-constexpr CommandT kRefusedCommands[] = {
-    kStyleSetDialog,  // the style-set dialog
-};
-
-bool IsRefused(CommandT command) {
-  return std::find(std::begin(kRefusedCommands), std::end(kRefusedCommands), command) != std::end(kRefusedCommands);
-}
-
 bool IsColorCommand(CommandT command) { return command >= kFirstColorCommand && command <= kLastColorCommand; }
 
 }  // namespace
@@ -54,10 +45,6 @@ bool CEqDocument::CheckMaximumWidth() {
 }
 
 bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
-  if (IsRefused(command)) {
-    SysBeep(1);
-    return true;
-  }
   if (IsColorCommand(command)) {
     CEqEdit* editor = GetEditor();
     COLOR_UNIT color;
@@ -90,6 +77,10 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
       AskSaveAs(spec, true);
       return true;
     }
+    case kStyleSetDialog:
+      CStyleSet(mEqView).doStyleSetDlg();
+      if (theApp) theApp->StyleSetManager().updateStyleSetList();
+      return true;
     case kDefaultStyleSet:
       if (theApp) theApp->StyleSetManager().setDefaultStyleSet();
       return true;
@@ -109,10 +100,6 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
                                     StringPtr outName) {
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   if (!bar || !bar->FetchMenu(kFileMenuID)) LException::Throw(kNilPointerError);
-  if (IsRefused(command)) {
-    outEnabled = false;
-    return;
-  }
   if (IsColorCommand(command)) {
     CEqEdit* editor = GetEditor();
     if (!editor) LException::Throw(kNilPointerError);
@@ -132,6 +119,7 @@ void CEqDocument::FindCommandStatus(CommandT command, bool& outEnabled, bool& ou
     case cmd_SaveAs:
     case kCmdImportTeX:
     case kImportMathML: outEnabled = true; return;
+    case kStyleSetDialog:
     case kDefaultStyleSet:
     case kFactoryStyleSet: outEnabled = GetEditor() != nullptr; return;
     // Revert reads the file again: there must be a file, and changes to drop.

@@ -93,6 +93,8 @@ OSErr FileError(int error) {
     case EPERM:
     case EROFS:
       return permErr;
+    case EEXIST:
+      return dupFNErr;
     default:
       return ioErr;
   }
@@ -334,6 +336,22 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
   }
   return noErr;
 }
+
+OSErr RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return noErr;
+  if (errno != EINVAL && errno != ENOSYS) return FileError(errno);
+  // A file system without the flag: a second name, made only when free, then
+  // the first one dropped.
+  if (link(from.c_str(), to.c_str()) != 0) return FileError(errno);
+  if (unlink(from.c_str()) != 0) {
+    const int error = errno;
+    unlink(to.c_str());
+    return FileError(error);
+  }
+  return noErr;
+}
+
+OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? noErr : FileError(errno); }
 
 namespace {
 

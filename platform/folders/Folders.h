@@ -80,6 +80,14 @@ OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view by
 // kind of failure, this which one exactly.
 int LastFileErrno();
 
+// Gives the file the new path unless something is there already (dupFNErr,
+// and nothing changes): a rename never replaces. noErr, fnfErr, permErr or
+// ioErr otherwise; LastFileErrno says which failure.
+OSErr RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file (a link itself, never what it points to): noErr, fnfErr,
+// permErr or ioErr (a folder among others).
+OSErr DeleteFile(const std::filesystem::path& path);
+
 // Moves the file to the user's Trash ($XDG_DATA_HOME/Trash: the file under
 // files/, where it came from under info/), a name already there made unique.
 // noErr, fnfErr, or ioErr when the file system has no trash for it.

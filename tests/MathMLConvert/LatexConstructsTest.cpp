@@ -73,6 +73,21 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
   Check(cases);
 }
 
+// A binomial is its upper part over its lower one without a rule, in
+// parentheses, whichever of the three names writes it; the dialect reads
+// "$$\\binom{n}{k}$$" to the same tree. A sum in display style sets its
+// limits above and below unless \\nolimits keeps them scripts.
+TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits) {
+  const Case cases[] = {
+      {"$\\binom{n}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}}"},
+      {"$\\dbinom{n+1}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}}"},
+      {"\\[\\sum_{i=1}^n a\\]", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"\\[\\sum\\nolimits_{i}^{n} a\\]", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$\\tbinom{a}{b}^2$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(b)}\\B{\\C(a)}}}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}\\T[,,,,,,,,0,](17){\\B{\\C(2)}}}"},
+  };
+  Check(cases);
+}
+
 // A style or size command sizes its group's base, never the scripts and
 // indices on it; a sized fence without its partner is the sign alone; a
 // formula with math in its text is read whole, not only its dollar piece.
@@ -80,7 +95,7 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
   const Case cases[] = {
       {"${\\displaystyle x_1}$", "\\B{\\C[,,,,,,14.4,,0,1](x)\\T[,,,,,,,,0,](16){\\B{\\C(1)}}}"},
       {"$\\Huge\\sqrt[3]{M}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C[,,,,,,25,,0,1](M)}\\B{\\C(3)}\\V[,,,,,,25,0,,1](0)}}"},
-      {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
+      {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
       {"$a \\bigl( b$", "\\B{\\C(a)\\C(\\()\\C(b)}"},
       {"$\\Bigr] a \\bigl\\langle \\Big|$", "\\B{\\C(\\])\\C(a)\\S(241)\\C(|)}"},
       {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,,,0,,1,0,1](f)\\C[,,,,,0,,1,0,1](o)\\C[,,,,,0,,1,0,1](r)\\C( )\\C(a)\\C(<)\\C(b)}"},

@@ -511,6 +511,14 @@ TEST_F(MathTypeImport3, ReadsObjectRecords) {
       {"EMBELL in a list holds %", v3::Embell(17), "\\A[,,,,,,12,0,,1](2,2){\\C[,,,,,,12,0,,1](%)}"},
       {"frown is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(19)), x2,
        kNotConverted + "Over equation\n"},
+      // A line and a tilde below are decorations below; dots below have no
+      // mark in KVF.
+      {"line below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(29)),
+       "\\T[,,,,,,,,0,](45){\\B{" + x2 + "}\\V[,,,,,,12,0,,1](23)}"},
+      {"tilde below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(30)),
+       "\\T[,,,,,,,,0,](45){\\B{" + x2 + "}\\V[,,,,,,12,0,,1](41)}"},
+      {"dot below is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(25)), x2,
+       kNotConverted + "Over equation\n"},
       {"embellished character that warns", v3::EmbellishedChar(17, 'x', v3::Embell(2)), "\\A[,,,,,,12,0,,1](2,8){}",
        kNotConverted + "Character\n"},
       {"ruler and tab-stop counts of 0x80 skip nothing",
@@ -573,6 +581,11 @@ TEST_F(MathTypeImport3, ReadsTemplates) {
       {"long division", v3::Tmpl(40, 0, A + B) + v3::Tmpl(40, 1, A + B),
        "\\T[,,,,,,,,0,](14){" + Box(V('b')) + Box(V('a')) + "\\V[,,,,,,12,0,,1](32)}" + "\\T[,,,,,,,,0,](13){" + Box(V('a')) +
            "\\V[,,,,,,12,0,,1](32)}"},
+      // A long division of four lines, as newer writers make it: the two it
+      // has a place for, the others read over.
+      {"long division of four lines", v3::Tmpl(40, 0, A + B + C + C) + v3::Var('d'),
+       "\\T[,,,,,,,,0,](14){" + Box(V('b')) + Box(V('a')) + "\\V[,,,,,,12,0,,1](32)}" + V('d'),
+       "The Command was ignored : slots past the template's own\n"},
       {"slashed fractions", v3::Tmpl(41, 0, A + B) + v3::Tmpl(41, 1, A + B) + v3::Tmpl(41, 2, A + B),
        "\\T[,,,,,,,,0,](8){" + ab + slash + "\\T[,,,,,,,,0,](10){" + ab + slash + "\\T[,,,,,,,,0,](9){" + ab + slash},
       {"integral-style operator, lower", v3::Tmpl(42, 1, A + B + C + v3::Line(CH)),

@@ -7,6 +7,7 @@
 #include "app/window/CEqFrameWnd.h"
 #include "app/document/ClientContents.h"
 #include "app/DocumentWindows.h"
+#include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
@@ -18,6 +19,7 @@
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/EquationFixtures.h"
 #include "view/CEqView.h"
 
@@ -154,13 +156,22 @@ TEST_F(DocumentCommands, ColourCommandsNeedAColourOfTheTable) {
   EXPECT_EQ(mark, kNoMark);
 }
 
-TEST_F(DocumentCommands, CommandsNotBuiltYetAreRefusedAndDisabled) {
+// The style-set command runs its dialog on the document; the list behind
+// the toolbar's pop-up is read again afterwards. The Save item names itself.
+TEST_F(DocumentCommands, TheStyleSetCommandRunsItsDialogAndTheListIsReadAgain) {
   CEqDocument* document = New();
-  bool enabled = true, usesMark = false;
+  bool enabled = false, usesMark = false;
   UInt16 mark = 0;
   document->FindCommandStatus(10112, enabled, usesMark, mark, nullptr);
-  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(enabled);
+  FrontWindowPerson person({[](DialogDriver& d) { d.Click(13020); },
+                            [](DialogDriver& d) { d.Type(FourCC("ssna"), "Display"); },
+                            [](DialogDriver& d) { d.Click(900); }, [](DialogDriver& d) { d.Click(901); }});
   EXPECT_TRUE(document->ProcessCommand(10112));
+  EXPECT_TRUE(person.IsDone());
+  ASSERT_EQ(shell->StyleSetManager().StyleSets().size(), 1u);
+  EXPECT_EQ(FSpFileName(shell->StyleSetManager().StyleSets()[0]), "Display.KVS");
+
   Str255 name{};
   enabled = false;
   document->FindCommandStatus(cmd_Save, enabled, usesMark, mark, name);

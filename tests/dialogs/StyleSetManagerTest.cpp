@@ -27,8 +27,7 @@
 #include "platform/framework/core/UDesktop.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
-#include "tests/dialogs/DialogsTestSupport.h"
-#include "tests/support/LayoutTestSupport.h"
+#include "tests/dialogs/StyleSetTestSupport.h"
 #include "tests/support/TestOutput.h"
 #include "view/CEqView.h"
 
@@ -47,80 +46,8 @@ long long BytesRead() {
   return -1;
 }
 
-class StyleSets : public laytest::LayoutTest {
- protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    folder = fs::path(DZ_TEST_OUTPUT_DIR) / ("style-sets-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    g_kvUserDataPath = folder;
-    ResetEventState();
-    UDesktop::Resume();
-    const dlgtest::DocumentWindow made = dlgtest::MakeDocumentWindow();
-    window = made.window;
-    view = made.view;
-    manager = std::make_unique<CStyleSetManager>();
-  }
-  void TearDown() override {
-    manager.reset();
-    delete window;
-    QDResetWindows();
-    ResetEventState();
-    g_kvUserDataPath.clear();
-    LayoutTest::TearDown();
-  }
+using StyleSets = dlgtest::StyleSetTest;
 
-  CEqEdit& Doc() { return *view->GetEditor(); }
-  fs::path SetsFolder() const { return folder / "StyleSets"; }
-
-  // A style set's text: the document's information and setting sections.
-  std::string StyleSetText() {
-    HString information, settings;
-    eq_save_information(Doc(), information);
-    eq_save_setting(Doc(), settings, EQCOLOR_SAVE_ALL);
-    return std::string(information.view()) + std::string(settings.view());
-  }
-  void Write(const std::string& name, const std::string& text) {
-    fs::create_directories(SetsFolder());
-    std::ofstream(SetsFolder() / name, std::ios::binary) << text;
-  }
-  std::vector<std::string> Listed() const {
-    std::vector<std::string> names;
-    for (const FSSpec& set : manager->StyleSets()) names.push_back(FSpFileName(set));
-    return names;
-  }
-  // The style-set pop-up as the toolbar makes it from the menu; the window
-  // owns it.
-  LStdPopupMenu* Popup() const {
-    SPaneInfo pane;
-    pane.superView = window;
-    pane.width = 120;
-    pane.height = 20;
-    static const unsigned char kNoLabel[1] = {0};
-    auto* popup = new LStdPopupMenu(pane, SControlInfo{}, kNoLabel, 0, 0);
-    const LMenu& menu = manager->StyleSetMenu();
-    for (SInt16 i = 1; i <= menu.CountItems(); ++i) popup->AppendItem(menu.GetItem(i).text);
-    return popup;
-  }
-  bool WindowNeedsDrawing() const {
-    RgnHandle update = NewRgn();
-    GetWindowRegion(window->GetMacWindow(), kWindowUpdateRgn, update);
-    const bool needs = !EmptyRgn(update);
-    DisposeRgn(update);
-    return needs;
-  }
-  void ForgetDrawingNeeds() {
-    BeginUpdate(window->GetMacWindow());
-    EndUpdate(window->GetMacWindow());
-  }
-  size_t UndoSteps() { return size_t(Doc().m_ActionMgr.m_UndoCount); }
-
-  fs::path folder;
-  LWindow* window = nullptr;
-  CEqView* view = nullptr;
-  std::unique_ptr<CStyleSetManager> manager;
-};
 
 TEST_F(StyleSets, TheListHoldsTheFolderSetsByTypeOrNameSortedAndNothingIsWaitedOnOrReadPastTheCap) {
   // Other files first, so that the file system tends to list them before

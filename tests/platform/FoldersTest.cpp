@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,38 @@ TEST_F(Folders, AtomicWriteReplacesWholeAndKeepsTheMode) {
   EXPECT_EQ(WriteFileAtomically(root / "taken", "x"), ioErr);
   EXPECT_TRUE(fs::is_directory(root / "taken/inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // no temporary files
+}
+
+// A rename never replaces what is there, whatever its kind; a delete takes
+// a link away, never what it points to.
+TEST_F(Folders, ARenameNeverReplacesAndADeleteTakesOnlyTheName) {
+  const fs::path from = root / "from", file = root / "file", folder = root / "folder", link = root / "link";
+  std::ofstream(from) << "moved";
+  std::ofstream(file) << "kept";
+  fs::create_directory(folder);
+  fs::create_symlink(root / "nowhere", link);
+  for (const fs::path& taken : {file, folder, link}) {
+    SCOPED_TRACE(taken.filename());
+    EXPECT_EQ(RenameWithoutReplacing(from, taken), dupFNErr);
+    EXPECT_EQ(LastFileErrno(), EEXIST);
+  }
+  std::string text;
+  ASSERT_EQ(ReadWholeFile(file, 100, &text), noErr);
+  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(fs::is_directory(folder) && fs::is_symlink(link));
+  EXPECT_EQ(RenameWithoutReplacing(root / "none", root / "new"), fnfErr);
+
+  ASSERT_EQ(RenameWithoutReplacing(from, root / "new"), noErr);
+  EXPECT_FALSE(fs::exists(from));
+  ASSERT_EQ(ReadWholeFile(root / "new", 100, &text), noErr);
+  EXPECT_EQ(text, "moved");
+
+  fs::create_symlink(file, root / "to-file");
+  EXPECT_EQ(DeleteFile(root / "to-file"), noErr);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(DeleteFile(root / "to-file"), fnfErr);
+  EXPECT_EQ(DeleteFile(folder), ioErr);
+  EXPECT_TRUE(fs::is_directory(folder));
 }
 
 // A whole-file read never waits: a FIFO without a writer is read as empty

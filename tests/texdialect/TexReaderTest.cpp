@@ -283,12 +283,46 @@ TEST_F(TexReader, LatexHandedOverMeansItsNamesWhole) {
       {"$$\\le$$", "B[" + row("\\leq") + "]", "B[" + row("\\leadsto") + "]"},
       {"$$\\leq$$", "B[" + row("\\leq") + "]", "B[" + row("\\leq") + "]"},
       {"$$\\dots$$", "B[" + row("\\ldots") + "]", "B[o:d o:o o:t o:s]"},
-      {"$$\\al$$", "B[o:a o:l]", "B[" + row("\\aleph") + "]"},
+      {"$$\\al$$", "B[o:\\ o:a o:l]", "B[" + row("\\aleph") + "]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Shape(c.text, TexSymbolNames::kWhole), c.whole) << c.text;
     EXPECT_EQ(Shape(c.text), c.abbreviated) << c.text;
   }
+}
+
+// LaTeX's font commands and \\pmod handed over mean what LaTeX means; a
+// command the dialect lacks stays as written, beside its argument.
+TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
+  // The face of each character of the top row: 1 bold, 2 italic.
+  auto faces = [&](const char* text) {
+    TexParser parser(doc(), text, TexSymbolNames::kWhole);
+    parser.parse();
+    CEq* root = parser.take_result();
+    std::string out;
+    for (const CEq* n = root != nullptr ? root->m_child : nullptr; n != nullptr; n = n->m_next)
+      if (n->m_type == EQTYPE_CHAR) out += std::to_string(n->m_char_info.m_face);
+    TexParser::dispose_tree(root);
+    return out;
+  };
+  const struct {
+    const char* text;
+    const char* shape;
+    const char* faces;
+  } cases[] = {
+      {"$$\\mathbf{x}y$$", "B[c:x c:y]", "10"},
+      {"$$\\mathrm{d}x$$", "B[c:d c:x]", "00"},
+      {"$$a\\pmod{n}$$", "B[c:a c:( f:m f:o f:d c:n c:)]", "0000000"},
+      {"$$\\boldsymbol{\\mathit{v}}_1$$", "B[c:v T16[B[c:1]]]", "3"},
+      // No such command in the dialect: its name as written, then its argument.
+      {"$$\\mathscr{C}$$", "B[o:\\ o:m o:a o:t o:h o:s o:c o:r c:C]", "000000000"},
+      {"$$\\mathbf{x$$", "null", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shape(c.text, TexSymbolNames::kWhole), c.shape) << c.text;
+    EXPECT_EQ(faces(c.text), c.faces) << c.text;
+  }
+  EXPECT_EQ(tex_rewrite_latex_arguments("$\\mathbf{a{b}}\\pmod{\\mathrm{n}}$"), "${\\bf    a{b}}(\\mod {\\rm    n})$");
 }
 
 TEST_F(TexReader, MacrosAndFontDefinitions) {

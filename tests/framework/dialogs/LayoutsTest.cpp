@@ -75,6 +75,10 @@ const LayoutPanes kLayoutPanes[] = {
     {1010, {{1001, 1001, Kind::kPushButton}, {1002, 1002, Kind::kCheckBox}, {1003, 1005, Kind::kStaticText}}},
     {2003, {{1001, 1001, Kind::kStaticText}, {20, 20, Kind::kPushButton}}},
     {1901, {{10000, 10000, Kind::kTabs}, {10001, 10001, Kind::kMultiPanelView}}},
+    {1302, {{FourCC("sslt"), FourCC("sslt"), Kind::kControl}, {13020, 13025, Kind::kPushButton},
+            {900, 901, Kind::kPushButton}}},
+    {1300, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
+    {1304, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
 };
 
 // Every window layout of the application's own resources.
@@ -118,6 +122,9 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LControl>(FourCC("NumT"));
     URegistrar::RegisterClass<LEditText>(FourCC("cAPt"));
     URegistrar::RegisterClass<LBevelButton>(FourCC("Dbut"));
+    for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
+      URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
+    URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
     ResetAlerts();
   }
   void TearDown() override {
@@ -131,7 +138,7 @@ TEST_F(LayoutsTest, EveryLayoutBuildsWithThePanesTheProgramFinds) {
   const std::set<ResIDT> present(layouts.begin(), layouts.end());
   // Among them every alert the program shows by id, and the dialogs the
   // palette opens.
-  for (ResIDT id : {128, 129, 131, 201, 1010, 1109, 1119, 1120, 2003, 20000, 20001})
+  for (ResIDT id : {128, 129, 131, 201, 1010, 1109, 1119, 1120, 1300, 1302, 1304, 2003, 20000, 20001})
     EXPECT_TRUE(present.count(ResIDT(id))) << "layout " << id;
   for (ResIDT id : layouts) {
     SCOPED_TRACE("layout " + std::to_string(id));
