@@ -5,11 +5,17 @@
 
 #include "platform/events/Events.h"
 #include "toolwindows/ButtonNumbers.h"
+#include "tests/support/UsKeys.h"
 
 namespace {
 
-constexpr UInt8 kKeyA = 0x00, kKeyZ = 0x06, kKeyY = 0x10, kKey5 = 0x17, kKey0 = 0x1D, kKeyComma = 0x2B;
-constexpr UInt8 kKeyF1 = 0x7A;
+using dztest::kKeyA;
+using dztest::kKeyZ;
+using dztest::kKeyY;
+using dztest::kKey5;
+using dztest::kKey0;
+using dztest::kKeyComma;
+using dztest::kKeyF1;
 
 UInt16 MessageOf(UInt8 keyCode) { return UInt16(keyCode << 8); }
 

@@ -26,15 +26,21 @@
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/ShortcutFile.h"
 #include "toolwindows/ShortcutsDialog.h"
+#include "tests/support/UsKeys.h"
 
 namespace twtest {
 namespace {
+
+using dztest::kKeyA;
+using dztest::kKeyX;
+using dztest::kKey1;
+using dztest::kKeyMinus;
+using dztest::kKeyM;
 
 constexpr UInt32 kInk = 0x000000;
 constexpr PaneIDT kShortcutList = KVMultiPanelView::kPanelListBox;
 constexpr SInt16 kButtonRow = 35, kRowsSeen = 5;
 // Keys of a US keyboard.
-constexpr UInt8 kKeyA = 0x00, kKeyX = 0x07, kKey1 = 0x12, kKeyMinus = 0x1B, kKeyM = 0x2E;
 
 // A picture of a black square, as a user item's button picture.
 Handle SquarePicture() {

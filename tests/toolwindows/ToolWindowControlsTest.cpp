@@ -25,11 +25,15 @@
 #include "tests/support/TestOutput.h"
 #include "toolwindows/ToolWindowControls.h"
 #include "view/EqDragAndDrop.h"
+#include "tests/support/UsKeys.h"
 
 namespace twtest {
 namespace {
 
-constexpr UInt8 kKeyK = 0x28, kKeyJ = 0x26, kKey1 = 0x12;
+using dztest::kKeyK;
+using dztest::kKeyJ;
+using dztest::kKey1;
+
 
 // Every message heard, with the pointer it came with (and a dropped macro's
 // index, which lives only as long as the message).
