@@ -239,6 +239,20 @@ bool ReadClip(MacroHotKey& macros, const fs::path& file) {
   }
 }
 
+// The plain KVF clip file whose whole text the macro's text is, if any: a
+// macro read from one that has since been given a picture (the clip window
+// draws it) is stored in a clip file, which then carries it alone.
+const fs::path* PlainClipOf(const MacroHotKey& macros, UInt32 index, const std::vector<fs::path>& plainClips) {
+  Handle text = nullptr;
+  if (!macros.m_texts.Get(SInt32(index), &text) || text == nullptr) return nullptr;
+  const std::string_view kvf(*text, std::strlen(*text));
+  for (const fs::path& file : plainClips) {
+    std::string bytes;
+    if (ReadWholeFile(file, kMaxClipFileBytes, &bytes) == noErr && bytes == kvf) return &file;
+  }
+  return nullptr;
+}
+
 bool HasPicture(const MacroHotKey& macros, UInt32 index) {
   Handle picture = nullptr;
   return macros.m_pictures.Get(SInt32(index), &picture) && picture != nullptr;
@@ -286,13 +300,15 @@ bool WriteMacroClips(const MacroHotKey& macros, const fs::path& userData) {
   const UInt32 count = macros.InStep() ? macros.GetCount() : 0;
   bool anyPicture = false;
   for (UInt32 i = 0; i < count; ++i) anyPicture = anyPicture || HasPicture(macros, i);
-  std::vector<fs::path> oldClips;
+  std::vector<fs::path> oldClips, plainClips;
   std::set<std::string> taken;  // names the new files must not take: files that are not clips
   for (const fs::path& file : FolderEntries(folder)) {
-    if (IsPictureClip(file))
+    if (IsPictureClip(file)) {
       oldClips.push_back(file);
-    else
-      taken.insert(file.filename().string());
+      continue;
+    }
+    taken.insert(file.filename().string());
+    if (CFileInspector::isKVClip(FSSpec{file})) plainClips.push_back(file);
   }
   if (!anyPicture && oldClips.empty()) return true;
   std::error_code ec;
@@ -312,6 +328,7 @@ bool WriteMacroClips(const MacroHotKey& macros, const fs::path& userData) {
     }
     SetFileTypeAndCreator(file, kClipType, kCreatorCode);
     written.insert(name);
+    if (const fs::path* plain = PlainClipOf(macros, i, plainClips)) oldClips.push_back(*plain);
   }
   // The old files go only once every macro is safely in its new one.
   if (!allWritten) return false;

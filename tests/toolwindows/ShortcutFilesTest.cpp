@@ -311,6 +311,29 @@ TEST_F(ShortcutFiles, ClipsLoadByStoredPlaceInListingOrderAndPlainClipsLast) {
   EXPECT_STREQ(macros.GetText(0), kKvf);
 }
 
+// A macro read from a plain clip and since drawn (given a picture) is stored
+// as a clip file, which then carries it alone: it never comes back twice.
+// Another plain clip, and a new macro of the same name, keep their own.
+TEST_F(ShortcutFiles, APlainClipGivenAPictureIsStoredOnceAsAClip) {
+  const std::string other = "\\INFORMATION{}\\CONTENT{\\B{\\C(o)}}";
+  WriteBytes(clips / "d.kvf", std::string(kKvf));
+  WriteBytes(clips / "e.kvf", other);
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"d.kvf", "e.kvf"}));
+  *macros.m_pictures.Element(0) = MacroPicture(kKvf);  // as the clip window draws it
+  AddMacro("e.kvf", "\\INFORMATION{}\\CONTENT{\\B{\\C(n)}}");
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  EXPECT_FALSE(fs::exists(clips / "d.kvf"));
+  EXPECT_EQ(FileBytes(clips / "e.kvf"), other);
+
+  MacroHotKey read;
+  ASSERT_TRUE(ReadMacroClips(read, userData));
+  std::vector<std::string> texts;
+  for (UInt32 i = 0; i < read.GetCount(); ++i) texts.push_back(read.GetText(i));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{other, "\\INFORMATION{}\\CONTENT{\\B{\\C(n)}}", kKvf}));
+}
+
 TEST_F(ShortcutFiles, TheTextOfAClipIsFramedByRunsOfExactlyTenHashes) {
   const std::string ten(10, '#'), five(5, '#');
   struct Case {

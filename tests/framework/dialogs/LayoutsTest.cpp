@@ -125,6 +125,10 @@ class LayoutsTest : public FrameworkTest {
     for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
+    // The element dialogs', the matrix dialog's and the preference dialog's.
+    for (const char* dialog : {"EDMX", "EDFN", "EDRT", "BXHT", "SBXA", "AJFH", "prfW"})
+      URegistrar::RegisterClass<LDialogBox>(FourCC(dialog));
+    URegistrar::RegisterClass<LPane>(FourCC("EDPM"));
     ResetAlerts();
   }
   void TearDown() override {
