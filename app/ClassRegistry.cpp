@@ -110,8 +110,14 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
     NotBuiltYet("szif", "CSizeWindow"),
+    // The framework's controls that the tool windows' and dialogs' layouts use
+    // beside those above.
+    Framework("pgbx", "LPopupGroupBox"),
+    Framework("cbgx", "LCheckBoxGroupBox"),
+    Framework("pctc", "LPictureControl"),
+    Framework("icnc", "LIconControl"),
 };
-static_assert(std::size(kRegistrations) == 77);
+static_assert(std::size(kRegistrations) == 81);
 
 }  // namespace
 

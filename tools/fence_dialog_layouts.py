@@ -68,6 +68,28 @@ def group_box(pid, left, top, width, height, title):
             f"\"{title}\" }}")
 
 
+def popup_group_box(pid, left, top, width, height, menu_id, items, value=1):
+    """A group box titled by a pop-up ('pgbx') of MENU `menu_id`; its panes go between begin and end."""
+    return (f"    object 'pgbx' {{ {pane(pid, width, height, left, top)} {view(width, height)} "
+            f"int32 {pid} int32 {value} int32 1 int32 {items} int16 {menu_id} }}")
+
+
+def check_group_box(pid, left, top, width, height, title, value=0):
+    """A group box titled by a check box ('cbgx'); its panes go between begin and end."""
+    return (f"    object 'cbgx' {{ {pane(pid, width, height, left, top)} {view(width, height)} "
+            f"int32 {pid} int32 {value} int32 0 int32 1 \"{title}\" }}")
+
+
+def picture_control(pid, left, top, width, height, pict_id):
+    """A click-broadcasting picture ('pctc'), drawn centred."""
+    return f"    object 'pctc' {{ {pane(pid, width, height, left, top)} int32 {pid} int32 0 int32 0 int32 0 int16 {pict_id} }}"
+
+
+def icon_control(pid, left, top, width, height, cicn_id):
+    """A click-broadcasting colour icon ('icnc'), drawn centred."""
+    return f"    object 'icnc' {{ {pane(pid, width, height, left, top)} int32 {pid} int32 0 int32 0 int32 0 int16 {cicn_id} }}"
+
+
 def radio_group(ids):
     return "    object 'radg' { int16 %d %s }" % (len(ids), " ".join(f"int32 {i}" for i in ids))
 

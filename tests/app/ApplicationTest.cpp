@@ -227,10 +227,11 @@ TEST_F(Application, StartingUpMakesAnUntitledDocumentWhenAsked) {
 TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   size_t count = 0;
   const ClassRegistration* table = ApplicationClassRegistrations(&count);
-  ASSERT_EQ(count, 77u);
+  ASSERT_EQ(count, 81u);
   EXPECT_EQ(table[0].id, FourCC("view"));
   EXPECT_EQ(table[28].id, FourCC("EQFW"));
   EXPECT_EQ(table[76].id, FourCC("szif"));
+  EXPECT_EQ(table[80].id, FourCC("icnc"));
   URegistrar::Reset();
   RegisterApplicationClasses();
   // The about box is the framework's dialog; the edit field too, until the program's exists.

@@ -37,8 +37,6 @@ std::string EquationPart(const std::string& kvf) {
   return at == std::string::npos ? "(no settings in " + kvf.substr(0, 40) + ")" : kvf.substr(at);
 }
 
-size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
-
 class ExportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,14 +46,10 @@ class ExportCommand : public ::testing::Test {
     folder = fs::path(DZ_TEST_OUTPUT_DIR) / "export-command" / name;
     fs::remove_all(folder);
     fs::create_directories(folder / "home");
-    // The settings of a fresh user, and no display at all.
+    // The settings of a fresh user.
     setenv("XDG_CONFIG_HOME", (folder / "home/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder / "home/data").c_str(), 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    // fontconfig keeps a little of its set-up to the end; the program's own
-    // leaks are still reported.
-    setenv("LSAN_OPTIONS", (std::string("suppressions=") + DZ_SOURCE_DIR + "/fuzz/fontconfig.lsan:print_suppressions=0").c_str(), 1);
+    dztest::RunProgramsWithoutDisplay();
   }
 
   // The program's exit status; its error output in *err.

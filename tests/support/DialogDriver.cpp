@@ -29,8 +29,14 @@ LPane* DialogDriver::Find(PaneIDT id) const {
   return pane;
 }
 
-Point DialogDriver::GlobalPointIn(PaneIDT id, Point offset) const {
+LPane* DialogDriver::ActedOn(PaneIDT id) const {
   LPane* pane = Find(id);
+  if (auto* holder = dynamic_cast<LControlHolder*>(pane); holder && holder->GetControl()) return holder->GetControl();
+  return pane;
+}
+
+Point DialogDriver::GlobalPointIn(PaneIDT id, Point offset) const {
+  LPane* pane = ActedOn(id);
   if (!pane) return Point{};
   Rect frame;
   pane->CalcPortFrameRect(frame);
@@ -40,7 +46,7 @@ Point DialogDriver::GlobalPointIn(PaneIDT id, Point offset) const {
 }
 
 Point DialogDriver::CentreOf(PaneIDT id) const {
-  LPane* pane = Find(id);
+  LPane* pane = ActedOn(id);
   if (!pane) return Point{};
   SDimension16 size;
   pane->GetFrameSize(size);
@@ -136,7 +142,7 @@ void DialogDriver::Retype(PaneIDT id, std::string_view utf8) {
 }
 
 void DialogDriver::Choose(PaneIDT popupID, SInt16 item) {
-  auto* popup = dynamic_cast<LStdPopupMenu*>(Find(popupID));
+  auto* popup = dynamic_cast<LStdPopupMenu*>(ActedOn(popupID));
   ASSERT_NE(popup, nullptr) << popupID << " is not a pop-up";
   // The open menu puts the current item over the pop-up; the release goes on
   // the item's row there.
@@ -162,7 +168,7 @@ void DialogDriver::ChooseTab(PaneIDT tabsID, SInt16 tab) {
 // ---- Reading ----------------------------------------------------------------------------
 
 SInt32 DialogDriver::Value(PaneIDT id) const {
-  auto* control = dynamic_cast<LControl*>(Find(id));
+  auto* control = dynamic_cast<LControl*>(ActedOn(id));
   EXPECT_NE(control, nullptr) << id << " is not a control";
   return control ? control->GetValue() : 0;
 }

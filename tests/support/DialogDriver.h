@@ -53,6 +53,8 @@ class DialogDriver {
   void ChooseTab(PaneIDT tabsID, SInt16 tab);
 
   // ---- Reading ----
+  // A pane that holds its control (a group box titled by one) is clicked,
+  // chosen from and read through that control.
   LPane* Find(PaneIDT id) const;  // fails the test when there is no such pane
   SInt32 Value(PaneIDT id) const;
   // A field's, caption's or pop-up's text as it is stored, Mac OS Roman.
@@ -74,6 +76,7 @@ class DialogDriver {
 
  private:
   LWindow* Window() const;
+  LPane* ActedOn(PaneIDT id) const;
   Point GlobalPointIn(PaneIDT id, Point offset) const;
   Point CentreOf(PaneIDT id) const;
   void PostMouse(EventKind what, Point global, EventModifiers modifiers);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
+
 extern char** environ;
 
 namespace dztest {
@@ -61,6 +63,15 @@ inline int RunWithFiles(std::vector<std::string> args, const std::string& inPath
   if (spawned) waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
   return spawned && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Programs started from here run as on a server: no display at all.
+// fontconfig keeps a little of its set-up to the end; the program's own
+// leaks are still reported.
+inline void RunProgramsWithoutDisplay() {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("LSAN_OPTIONS", (std::string("suppressions=") + DZ_SOURCE_DIR + "/fuzz/fontconfig.lsan:print_suppressions=0").c_str(), 1);
 }
 
 }  // namespace dztest

@@ -57,14 +57,7 @@ void LButton::DrawSelf() {
   const bool drawn = mGraphicsType == FourCC("cicn") ? look::DrawIcon(id, topLeft)
                                                       : look::DrawPictureResource(id, topLeft);
   if (!drawn) look::DrawButtonFace(frame, LookState());
-  if (!IsEnabled()) {  // greyed: the picture seen through the window's colour
-    look::Colour(look::kWindowBack);
-    PenMode(patOr);
-    Pattern grey;
-    PenPat(GetQDGlobalsGray(&grey));
-    PaintRect(&frame);
-    PenNormal();
-  }
+  if (!IsEnabled()) look::VeilDisabled(frame);
 }
 
 LCicnButton::LCicnButton(const SPaneInfo& paneInfo, const SControlInfo& controlInfo, ResIDT normalID,

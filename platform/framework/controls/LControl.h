@@ -125,3 +125,11 @@ class LTitledControl : public LControl {
  protected:
   std::string mTitle;  // Mac OS Roman
 };
+
+// A pane that stands for a control it holds (a group box titled by a control):
+// owners and test drivers reach the control through it.
+class LControlHolder {
+ public:
+  virtual ~LControlHolder() = default;
+  virtual LControl* GetControl() const = 0;
+};

@@ -103,13 +103,13 @@ void InstallLayoutPanels();
 // A view that is also a control's stand-in: it holds one control as its
 // pane and broadcasts what that control broadcasts, so listeners attach to
 // the view (the program's panels and swatches build on it).
-class LControlView : public LView, public LListener, public LBroadcaster {
+class LControlView : public LView, public LListener, public LBroadcaster, public LControlHolder {
  public:
   using LView::LView;
 
   // Takes the control in as its pane and passes its messages on.
   void SetControl(LControl* control);
-  LControl* GetControl() const { return mControl; }
+  LControl* GetControl() const override { return mControl; }
   SInt32 GetValue() const { return mControl ? mControl->GetValue() : 0; }
   void SetValue(SInt32 value) {
     if (mControl) mControl->SetValue(value);

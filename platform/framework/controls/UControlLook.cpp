@@ -259,4 +259,34 @@ bool DrawPictureResource(SInt16 pictID, Point topLeft) {
   return QDError() == noErr;
 }
 
+Rect IconBounds(SInt16 cicnID) {
+  CIconHandle icon = GetCIcon(cicnID);
+  if (!icon) return Rect{};
+  const Rect bounds = (*icon)->bounds;
+  DisposeCIcon(icon);
+  return Rect{0, 0, SInt16(bounds.bottom - bounds.top), SInt16(bounds.right - bounds.left)};
+}
+
+Rect PictureResourceBounds(SInt16 pictID) {
+  auto picture = reinterpret_cast<PicHandle>(GetResource(FourCC("PICT"), pictID));
+  if (!picture) return Rect{};
+  Rect frame;
+  QDGetPictureBounds(picture, &frame);
+  return Rect{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+}
+
+Point CentredTopLeft(const Rect& image, const Rect& box) {
+  return Point{SInt16(box.top + (box.bottom - box.top - (image.bottom - image.top)) / 2),
+               SInt16(box.left + (box.right - box.left - (image.right - image.left)) / 2)};
+}
+
+void VeilDisabled(const Rect& r) {
+  Colour(kWindowBack);
+  PenMode(patOr);
+  Pattern grey;
+  PenPat(GetQDGlobalsGray(&grey));
+  PaintRect(&r);
+  PenNormal();
+}
+
 }  // namespace UControlLook

@@ -76,6 +76,9 @@ enum class Direction { Up, Down, Left, Right };
 void DrawArrow(const Rect& box, Direction direction, bool enabled);
 // The window's background over a rectangle (what a pane shows under its parts).
 void EraseBackground(const Rect& r);
+// Greys what is drawn in a rectangle: it is seen through the window's colour
+// (disabled picture and icon controls).
+void VeilDisabled(const Rect& r);
 
 }  // namespace UControlLook
 
@@ -87,5 +90,10 @@ bool DrawIcon(SInt16 cicnID, Point topLeft);
 // The 'PICT' picture of that id, its top-left at `topLeft` at its own size;
 // false when there is no such picture.
 bool DrawPictureResource(SInt16 pictID, Point topLeft);
+// Their sizes, from (0, 0); an empty rectangle when there is no such resource.
+Rect IconBounds(SInt16 cicnID);
+Rect PictureResourceBounds(SInt16 pictID);
+// Where an image of that size sits centred in `box` (its top-left).
+Point CentredTopLeft(const Rect& image, const Rect& box);
 
 }  // namespace UControlLook

@@ -6,6 +6,7 @@
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LEditText.h"
 #include "platform/framework/controls/LGroupBox.h"
+#include "platform/framework/controls/LImageControls.h"
 #include "platform/framework/controls/LPicture.h"
 #include "platform/framework/controls/LPlaceHolder.h"
 #include "platform/framework/controls/LPopupMenus.h"
@@ -53,6 +54,10 @@ constexpr FrameworkClass kFrameworkClasses[] = {
     {FourCC("rdbt"), "LRadioButton", CreateFromStream<LRadioButton>},
     {FourCC("cicn"), "LCicnButton", CreateFromStream<LCicnButton>},
     {FourCC("tbgv"), "LTabGroupView", CreateFromStream<LTabGroupView>},
+    {FourCC("pgbx"), "LPopupGroupBox", CreateFromStream<LPopupGroupBox>},
+    {FourCC("cbgx"), "LCheckBoxGroupBox", CreateFromStream<LCheckBoxGroupBox>},
+    {FourCC("pctc"), "LPictureControl", CreateFromStream<LPictureControl>},
+    {FourCC("icnc"), "LIconControl", CreateFromStream<LIconControl>},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LEditText.h"
+#include "platform/framework/controls/LImageControls.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LTableView.h"
 #include "platform/framework/controls/LTabs.h"
@@ -66,6 +67,12 @@ const std::vector<ControlKind>& Kinds() {
       {"icon radio button", {20, 20},
        [](const SPaneInfo& p) { return new LRadioButton(p, Info(p.paneID, 0, 0, 1), 0, 0); },
        [](DialogDriver& d, PaneIDT id) { d.Click(id); }, 0, 1, kControlButtonPart},
+      {"picture control", {24, 24},
+       [](const SPaneInfo& p) { return new LPictureControl(p, Info(p.paneID, 0, 0, 0), 0); },
+       [](DialogDriver& d, PaneIDT id) { d.Click(id); }, 0, 0, kControlButtonPart},
+      {"icon control", {24, 24},
+       [](const SPaneInfo& p) { return new LIconControl(p, Info(p.paneID, 0, 0, 0), 0); },
+       [](DialogDriver& d, PaneIDT id) { d.Click(id); }, 0, 0, kControlButtonPart},
       {"pop-up menu", {170, 22},
        [](const SPaneInfo& p) { return WithItems(new LStdPopupMenu(p, Info(p.paneID, 1, 1, 1), PStr("Size:"), 50, 0)); },
        [](DialogDriver& d, PaneIDT id) { d.Choose(id, 3); }, 1, 3, kControlButtonPart},
