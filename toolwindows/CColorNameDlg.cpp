@@ -10,6 +10,8 @@
 #include "platform/draw/ColorSync.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/framework/controls/LEditText.h"
+#include "platform/framework/controls/LGroupBox.h"
+#include "platform/framework/controls/LImageControls.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LStaticText.h"
 #include "platform/framework/controls/UPascalText.h"
@@ -87,7 +89,7 @@ void CColorNameDlg::FinishCreateSelf() {
   m_Name = RequirePane<LEditText>(*this, kNameField);
   m_Generated = RequirePane<LStaticText>(*this, kGeneratedName);
   m_GenerateBox = RequirePane<LControl>(*this, kGenerateBox);
-  m_Model = RequirePane<LControl>(*this, kModelPopup);
+  m_Model = RequirePane<LPopupGroupBox>(*this, kModelPopup);
   for (int i = 0; i < 4; ++i) {
     m_Fields[i] = RequirePane<HUnitEditText>(*this, kFirstField + i);
     m_Labels[i] = RequirePane<LStaticText>(*this, kFirstLabel + i);
@@ -95,7 +97,10 @@ void CColorNameDlg::FinishCreateSelf() {
   }
   m_Keywords = RequirePane<LStdPopupMenu>(*this, kKeywordPopup);
   m_KeywordLabel = RequirePane<LStaticText>(*this, kKeywordLabel);
-  m_Preview = RequirePane<LPane>(*this, kPreview);
+  // The preview is drawn in the picture control's frame, by the dialog: the
+  // control itself would cover it.
+  m_Preview = RequirePane<LPictureControl>(*this, kPreview);
+  m_Preview->Hide();
   m_KindGroup = RequirePane<LPane>(*this, kKindGroup);
   m_Process = RequirePane<LControl>(*this, kProcessRadio);
   m_Spot = RequirePane<LControl>(*this, kSpotRadio);
@@ -180,10 +185,13 @@ void CColorNameDlg::GetColorValues(COLOR_UNIT& colour) {
 }
 
 void CColorNameDlg::DrawScreenColor(const RGBColor& rgb) {
-  if (!m_Preview->FocusDraw()) return;
-  StColorState colours;
   Rect frame;
-  m_Preview->CalcLocalFrameRect(frame);
+  if (!FocusDraw() || !m_Preview->CalcPortFrameRect(frame)) return;
+  Point topLeft{frame.top, frame.left}, bottomRight{frame.bottom, frame.right};
+  PortToLocalPoint(topLeft);
+  PortToLocalPoint(bottomRight);
+  frame = Rect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+  StColorState colours;
   const RGBColor black{0, 0, 0};
   RGBForeColor(&black);
   FrameRect(&frame);

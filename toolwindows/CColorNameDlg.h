@@ -13,6 +13,8 @@
 class HUnitEditText;
 class LControl;
 class LEditText;
+class LPictureControl;
+class LPopupGroupBox;
 class LStaticText;
 class LStdPopupMenu;
 
@@ -82,13 +84,13 @@ class CColorNameDlg : public LDialogBox {
   LEditText* m_Name = nullptr;
   LStaticText* m_Generated = nullptr;
   LControl* m_GenerateBox = nullptr;
-  LControl* m_Model = nullptr;
+  LPopupGroupBox* m_Model = nullptr;
   HUnitEditText* m_Fields[4] = {};
   LStaticText* m_Labels[4] = {};
   LStaticText* m_Units[4] = {};
   LStdPopupMenu* m_Keywords = nullptr;
   LPane* m_KeywordLabel = nullptr;
-  LPane* m_Preview = nullptr;
+  LPictureControl* m_Preview = nullptr;  // its frame only
   LPane* m_KindGroup = nullptr;
   LControl* m_Process = nullptr;
   LControl* m_Spot = nullptr;
