@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/MacTypes.h"
 
@@ -62,8 +63,10 @@ class FileWriteLock {
 };
 
 // Writes the bytes to a new file in the same folder and renames it over path,
-// then syncs the folder: the old file stays whole until the new one is
-// complete, and whole when the write fails. A path that is a symbolic link is
+// then syncs the folder (once per batch for the files a batch creates, below):
+// the old file stays whole until the new one is complete, and whole when the
+// write fails. The folder is never listed: the temporary name is counted and
+// made exclusively. A path that is a symbolic link is
 // written through it; links that loop are refused. A new file gets mode 0644;
 // a replaced one keeps its mode and its user attributes (the type and creator
 // among them). Temporary files that an earlier write of the same file left
@@ -75,6 +78,21 @@ class FileWriteLock {
 // permErr (the folder or file system may not be written) or ioErr (links
 // that loop among others).
 OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
+// While the first of them lives on a thread, the writes there that create a
+// file leave the folder's sync to it: it syncs each such folder once when it
+// ends. A batch of many new files then costs one folder sync, not one each;
+// a file replaced is synced at once as ever.
+class StBatchedFolderSyncs {
+ public:
+  StBatchedFolderSyncs();
+  ~StBatchedFolderSyncs();
+  StBatchedFolderSyncs(const StBatchedFolderSyncs&) = delete;
+  StBatchedFolderSyncs& operator=(const StBatchedFolderSyncs&) = delete;
+
+ private:
+  std::vector<std::filesystem::path> mFolders;
+};
+
 // The system's error number behind the last failure these functions
 // reported on this thread (std::strerror names it): the OSErr says what
 // kind of failure, this which one exactly.
