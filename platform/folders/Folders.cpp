@@ -205,10 +205,20 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
+// At a batch's end: the data of the files it made (one sync of their file
+// system for them all), then their names.
+void SyncBatchFolder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  fsync(fd);
+  close(fd);
+}
+
 thread_local std::vector<fs::path>* gBatchedFolders = nullptr;
 
 // False when no batch is open on this thread: the caller syncs now.
-bool SyncFolderWithBatch(const fs::path& folder) {
+bool LeaveSyncsToBatch(const fs::path& folder) {
   if (gBatchedFolders == nullptr) return false;
   if (std::find(gBatchedFolders->begin(), gBatchedFolders->end(), folder) == gBatchedFolders->end())
     gBatchedFolders->push_back(folder);
@@ -325,7 +335,7 @@ StBatchedFolderSyncs::StBatchedFolderSyncs() {
 StBatchedFolderSyncs::~StBatchedFolderSyncs() {
   if (gBatchedFolders != &mFolders) return;
   gBatchedFolders = nullptr;
-  for (const fs::path& folder : mFolders) SyncFolder(folder);
+  for (const fs::path& folder : mFolders) SyncBatchFolder(folder);
 }
 
 OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWriteLock* lock) {
@@ -340,13 +350,16 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
   const bool replacing = stat(target.c_str(), &old) == 0;
   fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
   if (replacing) CopyUserAttributes(target, fd);
-  if (!WriteAll(fd, bytes) || fsync(fd) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
+  // A file a batch creates replaces nothing that must stay whole: its data
+  // and its name are made durable with the batch's other files at its end.
+  const bool batched = !replacing && LeaveSyncsToBatch(folder);
+  if (!WriteAll(fd, bytes) || (!batched && fsync(fd) != 0) || std::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     unlink(temp.c_str());
     close(fd);
     return FileError(error);
   }
-  if (replacing || !SyncFolderWithBatch(folder)) SyncFolder(folder);
+  if (!batched) SyncFolder(folder);
   if (lock != nullptr) {
     lock->Release();
     lock->m_fd = fd;  // already locked, and now the file the path names

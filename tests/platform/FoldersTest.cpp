@@ -188,7 +188,8 @@ int SyncsOf(const std::vector<FileCall>& calls, const fs::path& path) {
 }
 
 // A batch into one folder costs the same per file however full the folder
-// is: no write lists it, and the new files of a batch share one sync of it.
+// is: no write lists it, and the new files of a batch share one sync of
+// their data and one of the folder, after the last rename.
 TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   for (int i = 0; i < 200; ++i) std::ofstream(root / ("old" + std::to_string(i))) << "x";
   FolderListings listings(root);
@@ -203,8 +204,12 @@ TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   }
   const std::vector<FileCall> calls = StopFileCallLog();
   EXPECT_EQ(SyncsOf(calls, root), 2);
+  const auto syncs =
+      std::count_if(calls.begin(), calls.end(), [](const FileCall& c) { return c.kind == FileCall::Kind::kSync; });
+  EXPECT_EQ(syncs, 3) << "the replaced file's data, its folder, and the folder at the end";
   ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSync);  // the batch's, after every rename
+  EXPECT_EQ(calls[calls.size() - 2].kind, FileCall::Kind::kSyncFileSystem);  // the new files' data
+  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSync);  // their names, after every rename
   EXPECT_EQ(listings.Take(), 0);
   EXPECT_EQ(Text(root / "new19"), "x");
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
