@@ -20,11 +20,13 @@
 #include "app/CEqApp.h"
 #include "app/CommandLine.h"
 #include "app/document/CEqDocument.h"
+#include "exchange/KVFile.h"
 #include "exchange/TextExports.h"
 #include "export/eps/EpsWriter.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
+#include "platform/folders/Folders.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -109,6 +111,74 @@ std::optional<std::string> InputProblem(const std::string& path) {
 
 enum class Outcome { kWhole, kWithLosses, kFailed };
 
+// What an exported input lost, said as warnings: the messages of reading it
+// and of saving it.
+Outcome Exported(const std::string& in, std::vector<std::string> losses, const std::vector<std::string>& saving) {
+  losses.insert(losses.end(), saving.begin(), saving.end());
+  for (const std::string& loss : Collapsed(losses)) Say(in, "warning: " + loss);
+  return losses.empty() ? Outcome::kWhole : Outcome::kWithLosses;
+}
+
+void SayNotSaved(const std::string& in, const fs::path& to, const std::vector<std::string>& losses,
+                 const std::vector<std::string>& saving) {
+  for (const std::string& loss : losses) Say(in, "warning: " + loss);
+  Say(in, "not saved as " + to.string() + ": " + Joined(saving, "it could not be exported"));
+}
+
+// The text of a file that opens as KVF text, as it stands.
+std::optional<std::string> KVFTextOf(const FSSpec& spec) {
+  if (!CEqDocument::OpensAsKVFText(spec)) return std::nullopt;
+  KVFile file(spec);
+  if (file.OpenDataFork(fsRdPerm) == -1) return std::nullopt;
+  std::string text;
+  try {
+    text = file.ReadDataFork();
+  } catch (const LException&) {
+    file.CloseDataFork();
+    return std::nullopt;
+  }
+  file.CloseDataFork();
+  return text;
+}
+
+// An equation text type needs no picture of the equation: a KVF document's
+// equation goes to the engine from an editor of its own, with no window made,
+// nothing laid out and nothing drawn. Nothing when the input is another kind
+// or gives no equation as KVF text: a document opens it and says why.
+std::optional<Outcome> ExportTextFromKVF(const std::string& in, const fs::path& to, OSType type) {
+  const std::optional<std::string> text = KVFTextOf(FSSpec{in});
+  if (!text) return std::nullopt;
+  std::string data;
+  const EngineText made = MakeEngineExportOfKVF(type, *text, data);
+  if (made == EngineText::kNoEquation || (made == EngineText::kMade && data.empty())) {
+    TakeMessages();
+    return std::nullopt;  // a document opens it and says why
+  }
+  std::vector<std::string> messages = TakeMessages();
+  if (made == EngineText::kFailed) {
+    SayNotSaved(in, to, {}, messages);
+    return Outcome::kFailed;
+  }
+  KVFile output{FSRef{to}};
+  const bool written = CEqDocument::WriteData(output, data, FourCC("TEXT"), kDezodavovCreator);
+  const std::vector<std::string> saving = TakeMessages();
+  if (!written) {
+    SayNotSaved(in, to, messages, saving);
+    return Outcome::kFailed;
+  }
+  return Exported(in, std::move(messages), saving);
+}
+
+std::optional<Outcome> ExportTextWithoutWindow(const std::string& in, const fs::path& to, OSType type) {
+  if (!IsEngineExportType(type)) return std::nullopt;
+  try {
+    return ExportTextFromKVF(in, to, type);
+  } catch (...) {
+    TakeMessages();
+    return std::nullopt;  // the document tries again and says why
+  }
+}
+
 // Opens one input and saves it into `to`, saying what came of it.
 Outcome ExportOne(CEqApp& app, const std::string& in, const fs::path& to, OSType type) {
   if (const std::optional<std::string> problem = InputProblem(in)) {
@@ -116,6 +186,7 @@ Outcome ExportOne(CEqApp& app, const std::string& in, const fs::path& to, OSType
     return Outcome::kFailed;
   }
   TakeMessages();
+  if (const std::optional<Outcome> done = ExportTextWithoutWindow(in, to, type)) return *done;
   FSSpec spec{in};
   CEqDocument* document = nullptr;
   try {
@@ -138,13 +209,10 @@ Outcome ExportOne(CEqApp& app, const std::string& in, const fs::path& to, OSType
   document->Close();
   TakeMessages();
   if (!saved) {
-    for (const std::string& loss : losses) Say(in, "warning: " + loss);
-    Say(in, "not saved as " + to.string() + ": " + Joined(saving, "it could not be exported"));
+    SayNotSaved(in, to, losses, saving);
     return Outcome::kFailed;
   }
-  losses.insert(losses.end(), saving.begin(), saving.end());
-  for (const std::string& loss : Collapsed(losses)) Say(in, "warning: " + loss);
-  return losses.empty() ? Outcome::kWhole : Outcome::kWithLosses;
+  return Exported(in, std::move(losses), saving);
 }
 
 // ---- The run's settings ----
@@ -219,6 +287,7 @@ int RunExport(const CommandLine& line) {
   UseRunSettings();
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
   Outcome worst = Outcome::kWhole;
+  StBatchedFolderSyncs folderSyncs;
   for (const std::string& in : line.files) {
     const fs::path to = intoFolder ? out / fs::path(in).stem().concat(type->extension) : out;
     worst = std::max(worst, ExportOne(*app, in, to, type->type));

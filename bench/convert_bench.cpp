@@ -11,12 +11,19 @@
 // references, and a document of 240,000 items (the engine, like the model,
 // reads at most 250,000); each prints its time, its output's size and how far the process's
 // peak memory grew.
+// Last, the program itself beside the engine's batch: `dezodavov --export
+// mathml` over 10,000 fixture copies, process starts included, as one process
+// and as eight at once (into one folder, and each into its own), in equations
+// a minute; and one `node` process of the reference engine KaTeX over the same
+// formulas (the fixtures' bare LaTeX, one a line), when node and KaTeX are there.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +31,7 @@
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/KvfDocument.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -152,6 +160,101 @@ void Large(benchmark::State& state, const LargeInput& input, const exporttest::F
   state.counters["peak_growth_MB"] = double(PeakKB() - before) / 1024;
 }
 
+// ---- The program's own batch ----
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kCopies = 10000;
+
+// Whether every one of the processes ended with 0 or 3 (exported, a loss said).
+bool AllExported(const std::vector<pid_t>& pids) {
+  bool all = true;
+  for (const pid_t pid : pids) {
+    const int status = dztest::WaitForExit(pid);
+    all = (status == 0 || status == 3) && all;
+  }
+  return all;
+}
+
+const fs::path& BatchFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "dz-bench-batch-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return fs::path();
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+// The fixtures copied round until there are kCopies of them, and their bare
+// LaTeX, one formula a line, in the same order.
+const std::vector<std::string>& Copies() {
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> out;
+    const fs::path in = BatchFolder() / "in";
+    fs::create_directories(in);
+    std::ofstream formulas(BatchFolder() / "formulas.tex");
+    std::string latex;
+    for (std::size_t i = 0; i < kCopies; ++i) {
+      const std::string& text = Texts()[i % Texts().size()];
+      const fs::path path = in / (std::to_string(i) + ".kvf");
+      std::ofstream(path, std::ios::binary) << text;
+      out.push_back(path.string());
+      exporttest::kFormats[2].convert(text, latex);
+      std::replace(latex.begin(), latex.end(), '\n', ' ');
+      std::replace(latex.begin(), latex.end(), '\r', ' ');
+      formulas << latex << '\n';
+    }
+    return out;
+  }();
+  return paths;
+}
+
+// The copies to MathML by `processes` programs at once, each its share of
+// them, into one folder or each into its own.
+void ProgramBatch(benchmark::State& state, bool ownFolders) {
+  const auto processes = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string>& copies = Copies();
+  double seconds = 0;
+  for (auto _ : state) {
+    const fs::path out = BatchFolder() / "out";
+    fs::remove_all(out);
+    std::vector<std::vector<std::string>> commands(processes);
+    for (std::size_t p = 0; p < processes; ++p) {
+      const fs::path folder = ownFolders ? out / std::to_string(p) : out;
+      fs::create_directories(folder);
+      commands[p] = {DZ_PROGRAM_PATH, "--export", "mathml", "-o", folder.string()};
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) commands[i % processes].push_back(copies[i]);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> pids;
+    for (std::vector<std::string>& command : commands) pids.push_back(dztest::StartQuietly(command, true));
+    if (!AllExported(pids)) state.SkipWithError("a program failed (run it by hand to see why)");
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["equations/min"] = double(copies.size()) * double(state.iterations()) * 60 / seconds;
+}
+
+// One `node` process of KaTeX over the same formulas, its start included.
+void KatexBatch(benchmark::State& state) {
+  // tests/fixtures/equations of the source tree, three folders down.
+  const fs::path corpus = eqtest::EquationFixtureFolder().parent_path().parent_path().parent_path() /
+                          "tools/mathml-corpus";
+  const fs::path script = corpus / "tex2mml.cjs";
+  if (!fs::exists(corpus / "node_modules/katex")) {
+    state.SkipWithError("KaTeX is not installed in tools/mathml-corpus");
+    return;
+  }
+  Copies();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = dztest::StartQuietly({"node", script.string(), "katex", (BatchFolder() / "formulas.tex").string()}, true);
+    if (!AllExported({pid})) state.SkipWithError("node did not run the script");
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["equations/min"] = double(kCopies) * double(state.iterations()) * 60 / seconds;
+}
+
 const bool kRegistered = [] {
   for (const exporttest::Format& format : exporttest::kFormats)
     benchmark::RegisterBenchmark((std::string("BM_To/") + format.name).c_str(), PerEquation, format)
@@ -175,6 +278,19 @@ const bool kRegistered = [] {
                                    format)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
+  // Wall time: the programs run beside the one that measures.
+  benchmark::RegisterBenchmark("BM_Program/MathML/one folder", ProgramBatch, false)
+      ->Arg(1)
+      ->Arg(8)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_Program/MathML/own folders", ProgramBatch, true)
+      ->Arg(8)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_KaTeX/node", KatexBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iterator>
+#include <memory>
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
@@ -11,6 +12,8 @@
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
+#include "model/ColorTable.h"
+#include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CPref.h"
 #include "texdialect/TexDialect.h"
@@ -58,10 +61,12 @@ std::string PackedWebText(const std::string& kvf) {
 struct Carried {
   std::string creator, kvfData;
 };
-Carried CarriedData(CEqEdit& editor, bool include, bool compact, const std::string& converter, bool withCreator) {
+// The full text the conversion read is carried as it is, not written again.
+Carried CarriedData(CEqEdit& editor, const std::string& kvf, bool include, bool compact, const std::string& converter,
+                    bool withCreator) {
   Carried c;
   if (!include) return c;
-  c.kvfData = PackedWebText(KvfText(editor, compact));
+  c.kvfData = PackedWebText(compact ? KvfText(editor, true) : kvf);
   if (!compact && withCreator) c.creator = converter + Stamp();
   return c;
 }
@@ -75,7 +80,7 @@ bool ToMathML(CEqEdit& editor, const std::string& kvf, std::string& out) {
   const bool word = o.mathMLOptimizeForWord != 0;
   const st_export_param p = MathMLExportOptions(o);
   const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
-  Carried c = CarriedData(editor, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
+  Carried c = CarriedData(editor, kvf, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
   std::string tex;
   if (o.mathMLIncludeTeX && !word) {
     HString text;
@@ -90,7 +95,7 @@ bool ToLatex(OSType type, CEqEdit& editor, const std::string& kvf, std::string& 
   static const char* const kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
                                             ", MediaWIKI(TeXvc) converter, "};
   const std::string converter = CreatorText(false, kConverters[p.nMode]);
-  Carried c = CarriedData(editor, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
+  Carried c = CarriedData(editor, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
   return ExportToLatex(kvf, out, p, c.creator, c.kvfData, "");
 }
 
@@ -131,6 +136,17 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
   // A notice for MathML and LaTeX, an alert for AsciiMath and spoken text.
   ShowEngineWarnings(type == kAsciiMath || type == kSpeech);
   return true;
+}
+
+EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, std::string& out) {
+  CEqEdit editor;
+  editor.m_colors = std::make_unique<CColorTable>();
+  CKvfReader reader(editor);
+  CEq* root = reader.eq_load(kvfText.c_str(), EQSIZE_FULL);
+  if (root == nullptr) return EngineText::kNoEquation;
+  eq_load_style_copy(editor, reader.tables());
+  editor.SetContent(root, 0);
+  return MakeEngineExport(type, editor, out) ? EngineText::kMade : EngineText::kFailed;
 }
 
 namespace {

@@ -19,6 +19,13 @@ bool IsEngineExportType(OSType type);
 // The warnings of a conversion that worked are shown in a notice.
 bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out);
 
+// The text of the equation a KVF document text holds, as the type, made as
+// MakeEngineExport makes it from the document, but with no window: the text
+// is read into an editor of its own, nothing laid out and nothing drawn.
+// kNoEquation when the text gives none (what the reader said stays shown).
+enum class EngineText { kNoEquation, kFailed, kMade };
+EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, std::string& out);
+
 // The warnings the engine recorded in its last conversion, shown to the
 // user: in a notice, or in an alert when asked. A run with nobody to read
 // them (the command line) installs a taker, which gets them instead, whole,

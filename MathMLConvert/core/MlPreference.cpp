@@ -122,6 +122,24 @@ void CMlPreference::LoadPreference(short platform, int version) {
   }
 }
 
+void CMlPreference::TakeDefaultsForMissing(short platform, int version) {
+  CMlPreference defaults;
+  defaults.LoadPreference(platform, version);
+  const auto fill = [](auto& table, const auto& from) {
+    if (table.empty()) table = from;
+  };
+  fill(m_vStyle, defaults.m_vStyle);
+  fill(m_vSize, defaults.m_vSize);
+  fill(m_vGap, defaults.m_vGap);
+  fill(m_vRoot, defaults.m_vRoot);
+  fill(m_vArrowLeft, defaults.m_vArrowLeft);
+  fill(m_vArrowRight, defaults.m_vArrowRight);
+  fill(m_vBkColor, defaults.m_vBkColor);
+  fill(m_vSum, defaults.m_vSum);
+  fill(m_vInt, defaults.m_vInt);
+  fill(m_vShowBase, defaults.m_vShowBase);
+}
+
 bool CMlPreference::GetStyle(int index, ststyle& out) const {
   const ststyle* r = FindIndex(m_vStyle, index);
   if (r) out = *r;

@@ -108,6 +108,11 @@ class CMlPreference {
 
   // Appends the defaults of the platform (0 Windows, else Mac) and version.
   void LoadPreference(short platform, int version);
+  // The tables a text left out entirely (styles, sizes, gaps, the root, the
+  // arrows, the sum, integral, base and background switches) taken from those
+  // defaults: the program's reader keeps its own for them, so a text need not
+  // carry what it does not change (the engine's own imports carry none).
+  void TakeDefaultsForMissing(short platform, int version);
 
   // Each appends a copy; an earlier record with the same index stays first.
   void SetStyle(ststyle record) { m_vStyle.push_back(record); }

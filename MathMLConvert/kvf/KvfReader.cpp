@@ -283,6 +283,7 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   if (group.empty()) group = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
   if (group.empty()) return Fail(3, "ReadKvf");
   if (!ReadSettings(group)) return false;
+  m_Context.Settings().TakeDefaultsForMissing(static_cast<short>(m_iPlatform), m_iVersion);
   const bool closed = group.data() + group.size() < rest.data() + rest.size();
   last = {closed ? std::string(group) : std::string(), m_iPlatform, std::as_const(m_Context).Settings().Clone()};
   return true;

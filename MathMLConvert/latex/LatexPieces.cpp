@@ -1,5 +1,7 @@
 #include "MathMLConvert/latex/LatexPieces.h"
 
+#include <array>
+
 namespace {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -18,13 +20,38 @@ bool IsLatexEscaped(std::string_view text, std::size_t position) {
   return run % 2 == 1;
 }
 
-LatexFound CMlLatexPieceFinder::Next(LatexPiece& piece) {
-  for (; m_Position < m_Text.size(); ++m_Position) {
-    const LatexDelimiterRow* opened = nullptr;
-    // An escaped "$" ("\$") is a dollar sign, no delimiter.
-    if (IsLatexEscaped(m_Text, m_Position)) continue;
+namespace {
+
+// The characters a delimiter of the table opens with: every other place is
+// passed over with one look-up, which keeps a long text free of math cheap.
+const std::array<bool, 256>& OpeningStarts() {
+  static const std::array<bool, 256> starts = [] {
+    std::array<bool, 256> table{};
     for (const LatexDelimiterRow& row : LatexDelimiters())
-      if (m_Text.substr(m_Position, row.opening.size()) == row.opening) {
+      if (!row.opening.empty()) table[static_cast<unsigned char>(row.opening.front())] = true;
+    return table;
+  }();
+  return starts;
+}
+
+bool OpensAt(std::string_view text, std::size_t position, std::string_view opening) {
+  return text.compare(position, opening.size(), opening) == 0;
+}
+
+}  // namespace
+
+LatexFound CMlLatexPieceFinder::Next(LatexPiece& piece) {
+  const std::array<bool, 256>& starts = OpeningStarts();
+  // An escaped "$" ("\$") is a dollar sign, no delimiter.
+  bool escaped = IsLatexEscaped(m_Text, m_Position);
+  for (; m_Position < m_Text.size(); ++m_Position) {
+    const char c = m_Text[m_Position];
+    const bool candidate = !escaped && starts[static_cast<unsigned char>(c)];
+    escaped = c == '\\' && !escaped;
+    if (!candidate) continue;
+    const LatexDelimiterRow* opened = nullptr;
+    for (const LatexDelimiterRow& row : LatexDelimiters())
+      if (OpensAt(m_Text, m_Position, row.opening)) {
         opened = &row;
         break;
       }
@@ -34,17 +61,17 @@ LatexFound CMlLatexPieceFinder::Next(LatexPiece& piece) {
     // closing text ends the piece where they balance.
     const std::size_t begin = m_Position + opened->opening.size();
     long balance = 0;
-    bool escaped = false;  // the character at j follows an odd run of backslashes
+    bool inner = false;  // the character at j follows an odd run of backslashes
     for (std::size_t j = begin; j < m_Text.size(); ++j) {
-      if (balance == 0 && !escaped && m_Text.substr(j, opened->closing.size()) == opened->closing) {
+      const char d = m_Text[j];
+      if (balance == 0 && !inner && d == opened->closing.front() && OpensAt(m_Text, j, opened->closing)) {
         piece = {begin, j, opened->kind};
         m_Position = j + opened->closing.size();
         return LatexFound::kPiece;
       }
-      const char c = m_Text[j];
-      if (!escaped && c == '{') ++balance;
-      if (!escaped && c == '}') --balance;
-      escaped = c == '\\' && !escaped;
+      if (!inner && d == '{') ++balance;
+      if (!inner && d == '}') --balance;
+      inner = d == '\\' && !inner;
     }
     m_Position = m_Text.size();
     return LatexFound::kUnbalanced;

@@ -53,6 +53,8 @@ class CEqDocument : public LSingleDoc {
   // Reads the file into the document by the first route its kind picks;
   // false when nothing could be read.
   bool OpenFile(FSSpec& spec);
+  // Whether OpenFile reads the file as KVF text, as it stands.
+  static bool OpensAsKVFText(const FSSpec& spec);
   // Why the file cannot be read at all, in the system's words; empty when
   // it can.
   static std::string UnreadableReason(const FSSpec& spec);
@@ -83,6 +85,9 @@ class CEqDocument : public LSingleDoc {
   bool SaveInto(const FSRef& file, OSType type);
   // Whether Plug_In_DoAESave knows the type.
   static bool IsSaveType(OSType type);
+  // The file written whole with its Finder type and creator, or the
+  // failure reported.
+  static bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
   void DoSave() override;
   bool AskSaveAs(FSSpec& outSpec, bool recordIt) override;
   void DoAESave(FSSpec& spec, OSType type) override;
@@ -206,8 +211,6 @@ class CEqDocument : public LSingleDoc {
   void FinishMathMLDocument(const std::string& title);
   bool ImportMathML(const std::string& text, const std::string& name);
 
-  // Saving: the file written whole, or the failure reported.
-  bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
   bool SaveAsFile(const FSSpec& spec, OSType type);
   void MarkSaved();
   // Client documents hand their contents over to their slot.

@@ -93,6 +93,8 @@ Route RouteOf(const FSSpec& spec) {
 
 }  // namespace
 
+bool CEqDocument::OpensAsKVFText(const FSSpec& spec) { return RouteOf(spec) == Route::kKVFDocument; }
+
 std::string CEqDocument::UnreadableReason(const FSSpec& spec) {
   const int fd = ::open(spec.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::generic_category().message(errno);

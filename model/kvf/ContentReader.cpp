@@ -865,9 +865,14 @@ Verdict read_matrix_params(CKvfReader& r, const KvfParams& p, TemplateHead& head
   }
   // The record holds 32 rows and 32 columns.
   constexpr SInt32 kMost = CEqMatrixRecord::kMaxRules;
-  if (head.rows < 1 || head.columns < 1 || head.rows > kMost || head.columns > kMost) {
-    r.note_loss("a matrix of " + std::to_string(head.rows) + " x " + std::to_string(head.columns) +
-                " cells (1 to " + std::to_string(kMost) + " rows and columns)");
+  const auto shape = [&head] {
+    return "a matrix of " + std::to_string(head.rows) + " x " + std::to_string(head.columns) + " cells (1 to " +
+           std::to_string(kMost) + " rows and columns)";
+  };
+  // The model holds no larger matrix: the text is refused, not opened without it.
+  if (head.rows > kMost || head.columns > kMost) r.refuse_text(shape());
+  if (head.rows < 1 || head.columns < 1) {
+    r.note_loss(shape());
     return Verdict::kSyntaxError;
   }
   return Verdict::kRead;

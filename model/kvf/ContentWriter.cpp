@@ -103,7 +103,8 @@ CEq* eq_save_type_box(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
   out.cat('{');
   for (SInt32 which = 1; which <= 2; ++which) {
     const HUnit spacing = node->GetLineSpacing(which);
-    if (spacing.value() != 0) out.cat("\\LS(%d,%d,%g)", int(which), int(spacing.unit()), double(spacing.value()));
+    if (spacing.value() != 0)
+      kvf_cat(out, "\\LS(", long(which), ',', long(spacing.unit()), ',', KvfGeneral{double(spacing.value())}, ')');
   }
   save_children(w, out, node);
   out.cat('}');
@@ -341,7 +342,7 @@ CEq* eq_save_type_simple(CKvfWriter& w, HString& out, CEq* node, CEq* stop) {
     case EQTYPE_MATHSTRUCT_H: kvf_cat(out, "\\MSH(", long(node->m_value), ')'); break;
     case EQTYPE_SPACE: {
       const int kind = int(SInt8(node->m_subtype & 0xFF));
-      out.cat("\\SP");
+      kvf_cat(out, "\\SP");
       // A size class chosen by hand sets the space's width; the reader takes
       // it from the list.
       if (node->m_flags & EQFLAG_SIZE) eq_save_attribute(w, out, node, kKvfSizeMask);

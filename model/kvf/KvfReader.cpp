@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
@@ -148,6 +149,11 @@ namespace {
 // catches it, and what it made is freed on the way.
 struct BudgetSpent {};
 
+// Thrown by refuse_text; the load catches it and says why.
+struct TextRefused {
+  std::string reason;
+};
+
 }  // namespace
 
 bool CKvfReader::begin(const char* text) {
@@ -187,6 +193,9 @@ CEq* CKvfReader::eq_load(const char* text, EQSIZE size) {
   } catch (const BudgetSpent&) {
     note_loss("it makes more than " + std::to_string(m_budget.nodes) + " objects");
     return nullptr;
+  } catch (const TextRefused& refused) {
+    note_loss(refused.reason);
+    return nullptr;
   }
   m_fonts.Clear();
   return root;
@@ -201,6 +210,8 @@ bool CKvfReader::eq_load_header_only(const char* text) {
   m_header_only = false;
   return found;
 }
+
+void CKvfReader::refuse_text(std::string reason) { throw TextRefused{std::move(reason)}; }
 
 CEq* CKvfReader::charge(CEq* made) {
   if (made == nullptr) throw MemoryFullError();

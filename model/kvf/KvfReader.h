@@ -8,6 +8,7 @@
 // until the next load: the tables, the missing fonts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "foundation/HString.h"
@@ -93,6 +94,10 @@ class CKvfReader {
   // a character changed), named in the caution alert: the first one of a
   // load is shown.
   void note_loss(std::string_view reason) { m_cursor.caution(reason); }
+  // Ends the load with no tree, the reason named in the caution alert: for
+  // what the model cannot hold at all (a matrix larger than its record),
+  // where dropping it would pass a different equation off as the text's.
+  [[noreturn]] void refuse_text(std::string reason);
   // One level of nesting more; false (after the caution alert) past the
   // limit. Each successful enter is matched by a leave.
   bool enter_level();

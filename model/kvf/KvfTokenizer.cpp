@@ -483,3 +483,17 @@ KvfNarrow::~KvfNarrow() {
   m_cursor.m_pos = m_pos;
   m_cursor.m_len = m_len;
 }
+
+char* kvf_put(char* p, KvfPadded v) {
+  char digits[20];
+  const bool negative = v.value < 0;
+  const unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(v.value) : static_cast<unsigned long>(v.value);
+  char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const long length = long(end - digits) + (negative ? 1 : 0);
+  // printf puts the sign before zeros, after blanks.
+  if (negative && v.fill == '0') *p++ = '-';
+  for (long i = length; i < v.width; ++i) *p++ = v.fill;
+  if (negative && v.fill != '0') *p++ = '-';
+  std::memcpy(p, digits, size_t(end - digits));
+  return p + (end - digits);
+}

@@ -63,6 +63,33 @@ char* kvf_put(char* p, T v) {
   return std::to_chars(p, p + kvf_most_bytes(v), v).ptr;
 }
 
+// Numbers of the settings: as printf's "%g" (KvfGeneral), "%.Nf" (KvfFixed)
+// and "%0Nd" or "%Nd" (KvfPadded) write them in the "C" locale.
+struct KvfGeneral {
+  double value;
+};
+struct KvfFixed {
+  double value;
+  int digits;  // after the point, 0 to 9
+};
+struct KvfPadded {
+  long value;
+  int width;  // at most 20
+  char fill;  // '0' or ' '
+};
+
+inline constexpr size_t kvf_most_bytes(KvfGeneral) { return 16; }  // "-1.23457e+308"
+inline constexpr size_t kvf_most_bytes(KvfFixed) { return 330; }   // 309 digits, a sign, a point and nine
+inline constexpr size_t kvf_most_bytes(KvfPadded) { return 20; }
+
+inline char* kvf_put(char* p, KvfGeneral v) {
+  return std::to_chars(p, p + kvf_most_bytes(v), v.value, std::chars_format::general, 6).ptr;
+}
+inline char* kvf_put(char* p, KvfFixed v) {
+  return std::to_chars(p, p + kvf_most_bytes(v), v.value, std::chars_format::fixed, v.digits).ptr;
+}
+char* kvf_put(char* p, KvfPadded v);
+
 template <typename... Pieces>
 void kvf_cat(HString& out, const Pieces&... pieces) {
   const size_t most = (kvf_most_bytes(pieces) + ... + 0);

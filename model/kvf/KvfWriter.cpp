@@ -28,9 +28,9 @@ void save_font_entries(HString& out, rb_tree_t* node) {
   if (node == nullptr) return;
   save_font_entries(out, node->left);
   if (const auto* entry = static_cast<const __fontinfo_t*>(node->data); entry != nullptr && !entry->name.is_empty()) {
-    out.cat("\\FONT(%ld,", long(entry->index));
+    kvf_cat(out, "\\FONT(", long(entry->index), ',');
     kvf_escape_text(out, entry->name.view(), false);
-    out.cat(")\r");
+    kvf_cat(out, ")\r");
   }
   save_font_entries(out, node->right);
 }
@@ -76,33 +76,36 @@ int CKvfWriter::eq_save_information(HString& out) {
   Rect bounds = {0, 0, 0, 0};
   const bool window = env.document_window != nullptr && env.document_window(m_doc, title, bounds);
 
-  out.cat("\\INFORMATION\r{\r");
-  out.cat("\\CREATOR(");
+  kvf_cat(out, "\\INFORMATION\r{\r");
+  kvf_cat(out, "\\CREATOR(");
   kvf_escape_text(out, kKvfCreator, true, kTitleBytes);
-  out.cat(")\r");
+  kvf_cat(out, ")\r");
   if (!compact) {
-    out.cat("\\TITLE(");
+    kvf_cat(out, "\\TITLE(");
     if (window)
       kvf_escape_text(out, title, true, kTitleBytes);
     else
-      out.cat("%s", kNoWindowTitle);
-    out.cat(")\r");
+      kvf_cat(out, kNoWindowTitle);
+    kvf_cat(out, ")\r");
   }
   // Always written: a text without it reads as version 0, whose rules
   // scramble the style table and drop the gap and arrow lines.
-  out.cat("\\VERSION(%d, %d, %d)\r", int(kKvfFormatVersion / 100), int(kKvfFormatVersion / 10 % 10),
-          int(kKvfFormatVersion % 10));
+  kvf_cat(out, "\\VERSION(", long(kKvfFormatVersion / 100), ", ", long(kKvfFormatVersion / 10 % 10), ", ",
+          long(kKvfFormatVersion % 10), ")\r");
   if (!compact) {
     std::tm now{};
     local_time(now);
-    out.cat("\\DATE(%d, %d, %4d, %02d:%02d:%02d)\r", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, now.tm_hour,
-            now.tm_min, now.tm_sec);
-    if (window) out.cat("\\WINLOC(%d,%d,%d,%d)\r", bounds.top, bounds.left, bounds.bottom, bounds.right);
+    const auto two = [](int v) { return KvfPadded{v, 2, '0'}; };
+    kvf_cat(out, "\\DATE(", long(now.tm_mon + 1), ", ", long(now.tm_mday), ", ", KvfPadded{now.tm_year + 1900, 4, ' '},
+            ", ", two(now.tm_hour), ':', two(now.tm_min), ':', two(now.tm_sec), ")\r");
+    if (window)
+      kvf_cat(out, "\\WINLOC(", long(bounds.top), ',', long(bounds.left), ',', long(bounds.bottom), ',',
+              long(bounds.right), ")\r");
     const SInt32 rate = m_options.view_rate > 0 ? m_options.view_rate : SInt32(m_doc.m_view_rate);
-    out.cat("\\VIEWRATE(%ld)\r", long(rate));
-    out.cat("\\EXPLAIN()\r");
+    kvf_cat(out, "\\VIEWRATE(", long(rate), ")\r");
+    kvf_cat(out, "\\EXPLAIN()\r");
   }
-  out.cat("}\r\r");
+  kvf_cat(out, "}\r\r");
   return 1;
 }
 
@@ -112,9 +115,9 @@ void CKvfWriter::save_styles(HString& out, bool short_keywords) {
   std::memcpy(stored, m_doc.m_style, sizeof stored);
   ConvertToOldStyleTableOrderForSaving(stored);
   for (SInt32 i = 0; i < kStyleTableCount; ++i) {
-    out.cat("%s%ld,", keyword, long(i));
+    kvf_cat(out, keyword, long(i), ',');
     if (i >= 33) {
-      out.cat(",0)\r");
+      kvf_cat(out, ",0)\r");
       continue;
     }
     Str255 name;
@@ -129,7 +132,7 @@ void CKvfWriter::save_styles(HString& out, bool short_keywords) {
       face = reduced;
     }
     kvf_escape_text(out, name, false);
-    out.cat(", %d)\r", is_written_face(face) ? int(face) : 0);
+    kvf_cat(out, ", ", long(is_written_face(face) ? face : 0), ")\r");
   }
 }
 
@@ -141,55 +144,58 @@ void CKvfWriter::save_colors(HString& out, EQCOLOR_SAVEMODE mode) {
     for (SInt32 i = 0; i < table.getUsedCount(); ++i) {
       COLOR_UNIT u;
       if (table.getByIndex(UInt32(i), &u) != 0) continue;
-      out.cat("\\CLR(%d,", int(u.id));
+      kvf_cat(out, "\\CLR(", long(u.id), ',');
       kvf_escape_text(out, u.name, false);
       const float weight = u.weight;
-      out.cat(",%d,%d,%d,%d,%d,%d,%2.1f,%d)\r", int(u.model), int(u.kind), int(u.components[0]), int(u.components[1]),
-              int(u.components[2]), int(u.components[3]), double(weight), int(u.overprint));
+      kvf_cat(out, ',', long(u.model), ',', long(u.kind), ',', long(u.components[0]), ',', long(u.components[1]), ',',
+              long(u.components[2]), ',', long(u.components[3]), ',', KvfFixed{double(weight), 1}, ',',
+              long(u.overprint), ")\r");
     }
   }
-  if (mode >= EQCOLOR_SAVE_BACKGROUND && mode <= EQCOLOR_SAVE_ALL) out.cat("\\BKCLR(%d)\r", int(m_doc.m_back_color));
+  if (mode >= EQCOLOR_SAVE_BACKGROUND && mode <= EQCOLOR_SAVE_ALL)
+    kvf_cat(out, "\\BKCLR(", long(m_doc.m_back_color), ")\r");
 }
 
 int CKvfWriter::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
   const bool compact = m_options.compact;
   const bool short_keywords = kvf_settings().useCompactKVF != 0;
-  out.cat("\\SETTING\r{\r");
+  kvf_cat(out, "\\SETTING\r{\r");
   if (!compact) {
     Str255 set_name = {0};
     if (kvf_environment().style_set_name != nullptr) kvf_environment().style_set_name(set_name);
-    out.cat("\\SSNAME(");
+    kvf_cat(out, "\\SSNAME(");
     kvf_escape_text(out, set_name, true, kTitleBytes);
-    out.cat(")\r");
+    kvf_cat(out, ")\r");
     save_styles(out, short_keywords);
     for (SInt32 i = 0; i < kSizeTableCount; ++i)
-      out.cat("%s%ld,%d,%g)\r", short_keywords ? "\\sz(" : "\\SIZE(", long(i), int(m_doc.m_size[i].unit()),
-              double(m_doc.m_size[i].value()));
+      kvf_cat(out, short_keywords ? "\\sz(" : "\\SIZE(", long(i), ',', long(m_doc.m_size[i].unit()), ',',
+              KvfGeneral{double(m_doc.m_size[i].value())}, ")\r");
     for (SInt32 i = 0; i < kSpacingTableCount; ++i)
-      out.cat("%s%ld,%d,%g)\r", short_keywords ? "\\sp(" : "\\SPACING(", long(i), int(m_doc.m_spacing[i].unit()),
-              double(m_doc.m_spacing[i].value()));
+      kvf_cat(out, short_keywords ? "\\sp(" : "\\SPACING(", long(i), ',', long(m_doc.m_spacing[i].unit()), ',',
+              KvfGeneral{double(m_doc.m_spacing[i].value())}, ")\r");
     for (SInt32 row = 0; row < kGapTableSize / 11; ++row) {
-      out.cat("\\GAP(%ld", long(row));
-      for (SInt32 j = 0; j < 11; ++j) out.cat(",%d", int(SInt8(m_doc.m_gap[row * 11 + j])));
-      out.cat(")\r");
+      kvf_cat(out, "\\GAP(", long(row));
+      for (SInt32 j = 0; j < 11; ++j) kvf_cat(out, ',', long(SInt8(m_doc.m_gap[row * 11 + j])));
+      kvf_cat(out, ")\r");
     }
     // The radical's shape as shares: the hook's three steps, where the crook
     // starts and the tick's rise.
     const auto s = [this](Sp slot) { return double(m_doc.m_spacing[slot_index(slot)].value()); };
     const double peak = s(Sp::kRadicalTickPeakX), bottom = s(Sp::kRadicalBottomVertexX);
-    out.cat("\\ROOT(%.3f,%.3f,%.3f,%.3f,%.3f)\r", peak / 100, (peak + bottom + s(Sp::kRadicalTopVertexX)) / 100,
-            (peak + bottom) / 100, s(Sp::kRadicalTickHeight) / 100, s(Sp::kRadicalTickRise) / 100);
+    const auto share = [](double v) { return KvfFixed{v / 100, 3}; };
+    kvf_cat(out, "\\ROOT(", share(peak), ',', share(peak + bottom + s(Sp::kRadicalTopVertexX)), ',',
+            share(peak + bottom), ',', share(s(Sp::kRadicalTickHeight)), ',', share(s(Sp::kRadicalTickRise)), ")\r");
     for (SInt32 i = 0; i < kFontTableCount; ++i) {
-      out.cat("%s%ld,", short_keywords ? "\\mf(" : "\\KVFONTS(", long(i));
+      kvf_cat(out, short_keywords ? "\\mf(" : "\\KVFONTS(", long(i), ',');
       kvf_escape_text(out, m_doc.m_font[i][0] > 63 ? nullptr : m_doc.m_font[i], false);
-      out.cat(")\r");
+      kvf_cat(out, ")\r");
     }
     const auto arrow = [&out](const char* keyword, const GLYPH& g, const GLYPH_PIECE* pieces) {
-      out.cat("%s%d,%d,%ld,%ld", keyword, int(g.count), int(g.value), long(g.width), long(g.height));
+      kvf_cat(out, keyword, long(g.count), ',', long(g.value), ',', long(g.width), ',', long(g.height));
       // All five pieces, whatever the count: the reader takes a line of
       // exactly fourteen numbers.
-      for (SInt32 k = 0; k < kGlyphPieceCount; ++k) out.cat(",%ld,%ld", long(pieces[k].x), long(pieces[k].y));
-      out.cat(")\r");
+      for (SInt32 k = 0; k < kGlyphPieceCount; ++k) kvf_cat(out, ',', long(pieces[k].x), ',', long(pieces[k].y));
+      kvf_cat(out, ")\r");
     };
     arrow(short_keywords ? "\\al(" : "\\ARROWLEFT(", m_doc.m_left_arrow, m_doc.m_left_arrow_pieces);
     arrow(short_keywords ? "\\ar(" : "\\ARROWRIGHT(", m_doc.m_right_arrow, m_doc.m_right_arrow_pieces);
@@ -197,20 +203,18 @@ int CKvfWriter::eq_save_setting(HString& out, EQCOLOR_SAVEMODE mode) {
   save_fonts(out);
   save_colors(out, mode);
   if (!compact) {
-    out.cat("\\SUM(%d)\r", int(m_doc.m_sum_index));
-    out.cat("\\INT(%d)\r", int(m_doc.m_int_index));
-    out.cat("\\SHOWBASE(%d)\r", int(m_doc.m_show_base));
-    out.cat("\\VECACC(%d)\r", int(m_doc.m_vector_accent));
+    kvf_cat(out, "\\SUM(", long(m_doc.m_sum_index), ")\r\\INT(", long(m_doc.m_int_index), ")\r\\SHOWBASE(",
+            long(m_doc.m_show_base), ")\r\\VECACC(", long(m_doc.m_vector_accent), ")\r");
   }
-  out.cat("\\NOUCVAR(%d)\r", int(m_doc.m_no_uc_variable & 1));
-  out.cat("}\r\r");
+  kvf_cat(out, "\\NOUCVAR(", long(m_doc.m_no_uc_variable & 1), ")\r");
+  kvf_cat(out, "}\r\r");
   return 1;
 }
 
 int CKvfWriter::eq_save_content(HString& out) {
-  out.cat("\\CONTENT\r{\r");
+  kvf_cat(out, "\\CONTENT\r{\r");
   eq_save_box(out, m_doc.m_root);
-  out.cat("\r}\r");
+  kvf_cat(out, "\r}\r");
   return 1;
 }
 

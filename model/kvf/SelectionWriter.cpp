@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/kvf/ContentObjects.h"
+#include "model/kvf/KvfTokenizer.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void save_range(CKvfWriter& w, HString& out, CEq* from, CEq* through) {
 
 // A box holding a range of nodes, under the attribute list of `attributes`.
 void save_box_piece(CKvfWriter& w, HString& out, const CEq* attributes, CEq* from, CEq* through) {
-  out.cat("\\B");
+  kvf_cat(out, "\\B");
   eq_save_attribute(w, out, attributes, kKvfBoxMask);
   out.cat('{');
   save_range(w, out, from, through);
@@ -65,9 +66,9 @@ bool save_across_lines(CKvfWriter& w, HString& out, const KvfSelection& s) {
   if (pieces == 0) return false;
   const CEq* lines = first->m_parent;
   if (pieces >= 2) {
-    out.cat("\\M");
+    kvf_cat(out, "\\M");
     eq_save_attribute(w, out, lines, kKvfSizeMask);
-    out.cat("(%ld,%ld){", long(lines->GetAlignH()), long(lines->GetAlignV()));
+    kvf_cat(out, '(', long(lines->GetAlignH()), ',', long(lines->GetAlignV()), "){");
   }
   if (first->m_child != nullptr) save_box_piece(w, out, first, after_anchor(first, first_anchor), nullptr);
   for (CEq* b = first->m_next; b != nullptr && b != last;) b = w.eq_save_object(out, b, nullptr);
@@ -83,7 +84,7 @@ bool kvf_save_selection(CKvfWriter& w, const KvfSelection& s, HString& out) {
   if (refused(s)) return false;
   w.reset_font_index();
   HString content;
-  content.cat("\\CONTENT\r{\r");
+  kvf_cat(content, "\\CONTENT\r{\r");
   if (s.first_box->m_type == EQTYPE_MULTIBOX) {
     w.eq_save_object(content, s.first_box, nullptr);
   } else if (s.first_box == s.last_box) {
@@ -92,7 +93,7 @@ bool kvf_save_selection(CKvfWriter& w, const KvfSelection& s, HString& out) {
     w.reset_font_index();
     return false;
   }
-  content.cat("\r}\r");
+  kvf_cat(content, "\r}\r");
   w.eq_save_information(out);
   w.eq_save_setting(out, EQCOLOR_SAVE_BACKGROUND);
   out.cat(content);

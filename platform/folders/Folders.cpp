@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -127,41 +128,43 @@ void IgnoreFileSizeSignal() {
   (void)ignored;
 }
 
-// Temporary files are named ".NAME.dz-save-" and six letters or digits.
-std::string TemporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".dz-save-"; }
+// Temporary files are named ".NAME.dz-save-" and a counter of six digits.
+// Counted names let a write find a free name, and the leftover of a write that
+// never finished (the program crashed), by trying names in turn: a batch into
+// a folder of many files never lists the folder.
+constexpr int kTemporaryNames = 64;
 
-bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (size_t i = prefix.size(); i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  return true;
+std::string TemporaryName(const fs::path& folder, const fs::path& file, int number) {
+  char counter[8];
+  std::snprintf(counter, sizeof counter, "%06d", number);
+  return (folder / ("." + file.filename().string() + ".dz-save-" + counter)).string();
 }
 
-// Removes the temporary files of earlier writes of the file that never
-// finished (the program crashed). A write in progress holds a lock on its
-// temporary file, so it is left alone.
-void RemoveLeftovers(const fs::path& folder, const std::string& prefix) {
-  std::vector<fs::path> leftovers;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (IsTemporaryOf(it->path().filename().string(), prefix)) leftovers.push_back(it->path());
-  for (const fs::path& p : leftovers) {
-    const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && StillNamed(fd, p.c_str()))
-      unlink(p.c_str());
-    close(fd);
-  }
+// Removes a leftover temporary file; a write in progress holds a lock on its
+// temporary file, so it is left alone. True when the name is free now.
+bool RemoveLeftover(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  const bool removed = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       StillNamed(fd, path.c_str()) && unlink(path.c_str()) == 0;
+  close(fd);
+  return removed;
 }
 
-// A new temporary file beside the target, locked; -1 with errno on failure.
-int CreateLockedTemporary(const fs::path& folder, const std::string& prefix, std::string* temp) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    *temp = (folder / (prefix + "XXXXXX")).string();
-    const int fd = mkostemp(temp->data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    // Another write's clean-up may have taken it for a leftover before the lock.
+// A new temporary file beside the target, made exclusively and locked; -1
+// with errno on failure.
+int CreateLockedTemporary(const fs::path& folder, const fs::path& file, std::string* temp) {
+  int number = 0;
+  for (int tries = 0; tries < 2 * kTemporaryNames && number < kTemporaryNames; ++tries) {
+    *temp = TemporaryName(folder, file, number);
+    const int fd = open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      if (!RemoveLeftover(*temp)) ++number;  // in use: the next name
+      continue;
+    }
+    // Another write may have taken it for a leftover before the lock.
     if (flock(fd, LOCK_EX) == 0 && StillNamed(fd, temp->c_str())) return fd;
     close(fd);
   }
@@ -202,6 +205,26 @@ void SyncFolder(const fs::path& folder) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+// At a batch's end: the data of the files it made (one sync of their file
+// system for them all), then their names.
+void SyncBatchFolder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  fsync(fd);
+  close(fd);
+}
+
+thread_local std::vector<fs::path>* gBatchedFolders = nullptr;
+
+// False when no batch is open on this thread: the caller syncs now.
+bool LeaveSyncsToBatch(const fs::path& folder) {
+  if (gBatchedFolders == nullptr) return false;
+  if (std::find(gBatchedFolders->begin(), gBatchedFolders->end(), folder) == gBatchedFolders->end())
+    gBatchedFolders->push_back(folder);
+  return true;
 }
 
 }  // namespace
@@ -307,27 +330,38 @@ OSErr FileWriteLock::Acquire(const fs::path& path) {
   return ioErr;
 }
 
+StBatchedFolderSyncs::StBatchedFolderSyncs() {
+  if (gBatchedFolders == nullptr) gBatchedFolders = &mFolders;
+}
+
+StBatchedFolderSyncs::~StBatchedFolderSyncs() {
+  if (gBatchedFolders != &mFolders) return;
+  gBatchedFolders = nullptr;
+  for (const fs::path& folder : mFolders) SyncBatchFolder(folder);
+}
+
 OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWriteLock* lock) {
   IgnoreFileSizeSignal();
   fs::path target;
   if (const int error = ThroughLinks(path, &target)) return FileError(error);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string prefix = TemporaryPrefix(target);
-  RemoveLeftovers(folder, prefix);
   std::string temp;
-  const int fd = CreateLockedTemporary(folder, prefix, &temp);
+  const int fd = CreateLockedTemporary(folder, target, &temp);
   if (fd < 0) return FileError(errno);
   struct stat old {};
   const bool replacing = stat(target.c_str(), &old) == 0;
   fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
   if (replacing) CopyUserAttributes(target, fd);
-  if (!WriteAll(fd, bytes) || fsync(fd) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
+  // A file a batch creates replaces nothing that must stay whole: its data
+  // and its name are made durable with the batch's other files at its end.
+  const bool batched = !replacing && LeaveSyncsToBatch(folder);
+  if (!WriteAll(fd, bytes) || (!batched && fsync(fd) != 0) || std::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     unlink(temp.c_str());
     close(fd);
     return FileError(error);
   }
-  SyncFolder(folder);
+  if (!batched) SyncFolder(folder);
   if (lock != nullptr) {
     lock->Release();
     lock->m_fd = fd;  // already locked, and now the file the path names

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/MacTypes.h"
 
@@ -61,9 +62,11 @@ class FileWriteLock {
   int m_fd = -1;
 };
 
-// Writes the bytes to a new file in the same folder and renames it over path,
-// then syncs the folder: the old file stays whole until the new one is
-// complete, and whole when the write fails. A path that is a symbolic link is
+// Writes the bytes to a new file in the same folder, syncs it and renames it
+// over path, then syncs the folder (for the files a batch creates, the batch
+// does both once, below): the old file stays whole until the new one is
+// complete, and whole when the write fails. The folder is never listed: the
+// temporary name is counted and made exclusively. A path that is a symbolic link is
 // written through it; links that loop are refused. A new file gets mode 0644;
 // a replaced one keeps its mode and its user attributes (the type and creator
 // among them). Temporary files that an earlier write of the same file left
@@ -75,6 +78,23 @@ class FileWriteLock {
 // permErr (the folder or file system may not be written) or ioErr (links
 // that loop among others).
 OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
+// While the first of them lives on a thread, the writes there that create a
+// file leave their syncs to it: when it ends it syncs the file system of each
+// such folder (syncfs: the data of all the new files at once), then the
+// folder. A batch of many new files then costs two syncs a folder, not two a
+// file; a file replaced is synced at once as ever. A crash before the end may
+// leave a new file incomplete, never an old one.
+class StBatchedFolderSyncs {
+ public:
+  StBatchedFolderSyncs();
+  ~StBatchedFolderSyncs();
+  StBatchedFolderSyncs(const StBatchedFolderSyncs&) = delete;
+  StBatchedFolderSyncs& operator=(const StBatchedFolderSyncs&) = delete;
+
+ private:
+  std::vector<std::filesystem::path> mFolders;
+};
+
 // The system's error number behind the last failure these functions
 // reported on this thread (std::strerror names it): the OSErr says what
 // kind of failure, this which one exactly.

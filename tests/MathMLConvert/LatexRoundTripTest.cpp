@@ -64,6 +64,20 @@ TEST_F(LatexRoundTrip, FixturesComeBackAsTheirLatex) {
   }
 }
 
+// The engine reads the KVF text its own LaTeX import writes: every fixture's
+// LaTeX goes on to MathML with no document in between.
+TEST_F(LatexRoundTrip, ImportedLatexConvertsToMathMLDirectly) {
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    SCOPED_TRACE(fixture.file);
+    std::string latex, mathml;
+    ASSERT_TRUE(WriteLatex(eqtest::ReadEquationFixture(fixture), latex));
+    const latextest::Import imported = latextest::ImportLatex("$" + latex + "$");
+    if (!imported.ok) continue;  // what the reader refuses the round trip lists
+    EXPECT_TRUE(exporttest::ToMathML(imported.kvf, mathml))
+        << latex << "\n" << MlLastReport().error.GetErrorMessage() << " " << MlLastReport().error.m_strDetail;
+  }
+}
+
 // What the program writes settles by its second writing and reads back to
 // itself, for texts whose writing once did not settle or lost its meaning.
 TEST_F(LatexRoundTrip, WrittenLatexIsAFixedPoint) {

@@ -278,6 +278,8 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
                                                       std::string(3000, '}') + "}");
   const fs::path unknown = folder / "template-999.kvf";
   std::ofstream(unknown, std::ios::binary) << KvfDocument("\\B{\\C(a)\\T(999){\\B{\\C(b)}}\\C(c)}");
+  const fs::path largeMatrix = folder / "matrix-33.kvf";
+  std::ofstream(largeMatrix, std::ios::binary) << KvfDocument("\\B{\\T(47,33,33,0,1){\\R(0,1){\\B{\\C(a)}}}}");
   const fs::path locked = folder / "locked.kvf";
   fs::copy_file(good, locked);
   fs::permissions(locked, fs::perms::none);
@@ -308,6 +310,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
        noEquation.string() + ": No equation could be read from this file.\n"},
       {"3,001 levels", {"png", "-o", out, deep.string()}, 3,
        deep.string() + kNotRead + "objects nested deeper than 3000 levels.\n"},
+      {"a matrix larger than the model holds", {"mathml", "-o", out, largeMatrix.string()}, 1,
+       largeMatrix.string() + ": Not all of the equation could be read: a matrix of 33 x 33 cells (1 to 32 rows and "
+                              "columns). No equation could be read from this file.\n"},
       {"template 999", {"png", "-o", out, unknown.string()}, 3,
        unknown.string() + kNotRead + "a template of unknown kind 999.\n"},
       {"an over-bracket to LaTeX", {"latex", "-o", out, overBracket.string()}, 3,

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/document/CEqDocument.h"
+#include "exchange/TextExports.h"
 #include "export/eps/EpsWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/folders/Folders.h"
 #include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
@@ -61,6 +63,45 @@ TEST_F(SaveTypes, EveryTypeWritesItsDataTypeAndCreator) {
     EXPECT_EQ(document->GetFileType(), c.type);
     EXPECT_TRUE(AlertsShown().empty()) << AlertsShown().front().params[0];
   }
+}
+
+// The command line makes the engine's text types from a KVF file's text
+// with no window: every fixture gives the very text its document saves. (The
+// packed document text that MathML and LaTeX may carry is left out: made
+// without a window, it names no window's title and place.)
+TEST_F(SaveTypes, EngineTextsWithoutAWindowAreTheDocumentsOwn) {
+  const OSType types[] = {FourCC("MML "), FourCC("LTeX"), FourCC("AMTX"),
+                          FourCC("WIKI"), FourCC("AMAT"), FourCC("SPCH")};
+  CPref& options = CPref::GetDefault();
+  const auto keptMathML = options.mathMLIncludeKVF, keptTeX = options.texIncludeKVF;
+  options.mathMLIncludeKVF = options.texIncludeKVF = 0;
+  // Every third fixture: all of them take over a minute under the sanitizers.
+  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  for (size_t i = 0; i < fixtures.size(); i += 3) {
+    const eqtest::EquationFixture& fixture = fixtures[i];
+    SCOPED_TRACE(fixture.file);
+    const std::string text = ReadFile(eqtest::EquationFixtureFolder() / fixture.file);
+    CEqDocument* document = Open(CopyFixture(fixture.file, fixture.file));
+    for (const OSType type : types) {
+      SCOPED_TRACE(type);
+      const fs::path saved = folder / "saved";
+      ResetAlerts();
+      const bool savedByDocument = document->SaveInto(FSRef{saved}, type);
+      const size_t documentAlerts = AlertsShown().size();
+      ResetAlerts();
+      std::string made;
+      const EngineText result = MakeEngineExportOfKVF(type, text, made);
+      // An empty text is no file: the document says so (the command line
+      // then lets it).
+      ASSERT_EQ(result == EngineText::kMade && !made.empty(), savedByDocument);
+      if (!savedByDocument) continue;
+      EXPECT_EQ(AlertsShown().size(), documentAlerts);
+      EXPECT_EQ(made, ReadFile(saved));
+    }
+    document->Close();
+  }
+  options.mathMLIncludeKVF = keptMathML;
+  options.texIncludeKVF = keptTeX;
 }
 
 TEST_F(SaveTypes, TypesThatGiveNothingAreRefusedAndWriteNothing) {

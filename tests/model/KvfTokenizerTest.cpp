@@ -375,6 +375,30 @@ TEST(KvfTokenizer, PiecesWriteLikePrintf) {
   EXPECT_EQ(std::string(out.view()), long_piece + "7");
 }
 
+// The settings' numbers as "%g", "%.Nf" and "%0Nd"/"%Nd" write them.
+TEST(KvfTokenizer, NumberPiecesWriteLikePrintf) {
+  const double values[] = {0, 12, -0.5, 1.0 / 3, 2.25, 100000, 1234567, 1e-5, -3.14159265, 1e300, 0.05, 0.15};
+  for (const double v : values) {
+    for (const int digits : {1, 3}) {
+      char expected[400];
+      std::snprintf(expected, sizeof expected, "%g|%.*f", v, digits, v);
+      HString out;
+      kvf_cat(out, KvfGeneral{v}, '|', KvfFixed{v, digits});
+      EXPECT_EQ(std::string(out.view()), expected) << v;
+    }
+  }
+  const struct {
+    KvfPadded piece;
+    const char* want;
+  } padded[] = {{{7, 2, '0'}, "07"}, {{59, 2, '0'}, "59"}, {{123, 2, '0'}, "123"}, {{-3, 3, '0'}, "-03"},
+                {{2026, 4, ' '}, "2026"}, {{99, 4, ' '}, "  99"}, {{-5, 3, ' '}, " -5"}, {{0, 2, '0'}, "00"}};
+  for (const auto& c : padded) {
+    HString out;
+    kvf_cat(out, c.piece);
+    EXPECT_EQ(std::string(out.view()), c.want);
+  }
+}
+
 TEST(KvfTokenizer, NarrowingPutsTheRangeBack) {
   const std::string text = "(inner) after";
   KvfCursor cur;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -174,8 +176,8 @@ std::string Text(const fs::path& p) {
 // file), nor another file's, nor a file that only looks alike.
 TEST_F(Folders, LeftoversOfAnUnfinishedSaveAreRemovedAtTheNextSave) {
   const fs::path file = root / "doc";
-  const char* stale = ".doc.dz-save-Ab12Cd";
-  const char* kept[] = {".doc.dz-save-InWork", ".other.dz-save-Ab12Cd", ".doc.dz-save-Ab12Cd.x", ".doc.backup"};
+  const char* stale = ".doc.dz-save-000001";
+  const char* kept[] = {".doc.dz-save-000000", ".other.dz-save-000001", ".doc.dz-save-000001.x", ".doc.backup"};
   std::ofstream(root / stale) << std::string(100000, 'x');
   for (const char* name : kept) std::ofstream(root / name) << "x";
   const int inWork = open((root / kept[0]).c_str(), O_RDONLY);
@@ -185,6 +187,65 @@ TEST_F(Folders, LeftoversOfAnUnfinishedSaveAreRemovedAtTheNextSave) {
   EXPECT_FALSE(fs::exists(root / stale));
   for (const char* name : kept) EXPECT_TRUE(fs::exists(root / name)) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 5);
+}
+
+// The listings of a folder (reads of the folder itself), as the kernel
+// reports them.
+class FolderListings {
+ public:
+  explicit FolderListings(const fs::path& folder) : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(mFd, folder.c_str(), IN_ACCESS | IN_ONLYDIR);
+  }
+  ~FolderListings() { close(mFd); }
+  int Take() {
+    int listings = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = read(mFd, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        listings += event->len == 0;  // the folder itself, not a file in it
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    }
+    return listings;
+  }
+
+ private:
+  int mFd;
+};
+
+int SyncsOf(const std::vector<FileCall>& calls, const fs::path& path) {
+  const std::string name = fs::canonical(path).string();
+  return int(std::count_if(calls.begin(), calls.end(),
+                           [&](const FileCall& c) { return c.kind == FileCall::Kind::kSync && c.path == name; }));
+}
+
+// A batch into one folder costs the same per file however full the folder
+// is: no write lists it, and the new files of a batch share one sync of
+// their data and one of the folder, after the last rename.
+TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
+  for (int i = 0; i < 200; ++i) std::ofstream(root / ("old" + std::to_string(i))) << "x";
+  FolderListings listings(root);
+  StartFileCallLog();
+  ASSERT_EQ(WriteFileAtomically(root / "single", "one"), noErr);
+  EXPECT_EQ(SyncsOf(StopFileCallLog(), root), 1);
+  StartFileCallLog();
+  {
+    StBatchedFolderSyncs batch;
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(WriteFileAtomically(root / ("new" + std::to_string(i)), "x"), noErr);
+    ASSERT_EQ(WriteFileAtomically(root / "old0", "replaced"), noErr);  // synced at once
+  }
+  const std::vector<FileCall> calls = StopFileCallLog();
+  EXPECT_EQ(SyncsOf(calls, root), 2);
+  const auto syncs =
+      std::count_if(calls.begin(), calls.end(), [](const FileCall& c) { return c.kind == FileCall::Kind::kSync; });
+  EXPECT_EQ(syncs, 3) << "the replaced file's data, its folder, and the folder at the end";
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2].kind, FileCall::Kind::kSyncFileSystem);  // the new files' data
+  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSync);  // their names, after every rename
+  EXPECT_EQ(listings.Take(), 0);
+  EXPECT_EQ(Text(root / "new19"), "x");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
 }
 
 TEST_F(Folders, ALinkIsWrittenThrough) {

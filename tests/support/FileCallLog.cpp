@@ -52,13 +52,26 @@ extern "C" int rename(const char* from, const char* to) {
   return result;
 }
 
+namespace {
+
+void RecordSync(FileCall::Kind kind, int fd) {
+  char path[4096];
+  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+  if (n > 0) Record(kind, std::string(path, size_t(n)));
+}
+
+}  // namespace
+
 extern "C" int fsync(int fd) {
   static const auto next = Next<int (*)(int)>("fsync");
   const int result = next(fd);
-  if (g_logging && result == 0) {
-    char path[4096];
-    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
-    if (n > 0) Record(FileCall::Kind::kSync, std::string(path, size_t(n)));
-  }
+  if (g_logging && result == 0) RecordSync(FileCall::Kind::kSync, fd);
+  return result;
+}
+
+extern "C" int syncfs(int fd) {
+  static const auto next = Next<int (*)(int)>("syncfs");
+  const int result = next(fd);
+  if (g_logging && result == 0) RecordSync(FileCall::Kind::kSyncFileSystem, fd);
   return result;
 }

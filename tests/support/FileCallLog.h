@@ -1,6 +1,7 @@
-// The renames and syncs this process makes while a log is open, in order, so
-// a test can check how a file was saved. The C library's rename and fsync are
-// reached through stand-ins that record each call and pass it on; linking
+// The renames and syncs (of a file or folder, and of a whole file system)
+// this process makes while a log is open, in order, so a test can check how a
+// file was saved. The C library's rename, fsync and syncfs are reached
+// through stand-ins that record each call and pass it on; linking
 // this file into a program (calling StartFileCallLog) puts them in place.
 #pragma once
 
@@ -8,9 +9,9 @@
 #include <vector>
 
 struct FileCall {
-  enum class Kind { kRename, kSync };
+  enum class Kind { kRename, kSync, kSyncFileSystem };
   Kind kind;
-  std::string path;  // the new name of a rename, the file or folder synced; made canonical
+  std::string path;  // the new name of a rename, the file or folder synced (or named for its file system); canonical
 };
 
 void StartFileCallLog();

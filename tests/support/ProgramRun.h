@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestPaths.h"
@@ -25,9 +26,10 @@ inline std::string InstalledProgram(const char* program) {
   return {};
 }
 
-// Runs args[0] (a name looked up on PATH, or a path) with standard input and
-// output on /dev/null; whether it ran and ended with 0.
-inline bool RunQuietly(std::vector<std::string> args) {
+// Starts args[0] (a name looked up on PATH, or a path) with standard input
+// and output (and with `errorsToo` its error output) on /dev/null, without
+// waiting for it; its process id, or -1 when it did not start.
+inline pid_t StartQuietly(std::vector<std::string> args, bool errorsToo = false) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -35,13 +37,23 @@ inline bool RunQuietly(std::vector<std::string> args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (errorsToo) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid;
-  int status = -1;
   const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (spawned) waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
-  return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return spawned ? pid : -1;
 }
+
+// The exit status of a process StartQuietly started, or -1 when it did not
+// end by itself.
+inline int WaitForExit(pid_t pid) {
+  int status = -1;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs args[0] as StartQuietly does; whether it ran and ended with 0.
+inline bool RunQuietly(std::vector<std::string> args) { return WaitForExit(StartQuietly(std::move(args))) == 0; }
 
 // Runs args[0] with its standard input read from inPath and its standard
 // output written to outPath (and its error output to errPath when given);
