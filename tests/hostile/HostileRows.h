@@ -22,6 +22,7 @@
 #include "platform/prefstore/PrefStore.h"
 #include "tests/support/HostileInputs.h"
 #include "tests/support/TestDocuments.h"
+#include "texdialect/TexImport.h"
 
 namespace hostile {
 
@@ -78,6 +79,28 @@ inline bool MathMLReadAndWritten(const std::string& text) {
          ImportFromMathML(text, kvf, params) && size_t(std::count(kvf.begin(), kvf.end(), 'x')) >= identifiers;
 }
 
+// TeX-dialect text read and given the default styles of its places, as
+// opening a TeX file does; every letter comes through.
+inline bool TeXDialectStyled(const std::string& text) {
+  eqtest::UseFactoryDocumentState();
+  TexReadResult read = tex_to_eq(text, TexSymbolNames::kWhole);
+  if (!read) return false;
+  CEqn doc;
+  doc.m_no_uc_variable = 1;
+  doc.set_default(EQSIZE_FULL, read.tree);
+  size_t letters = 0;
+  for (const CEq* n = read.tree->m_child; n != nullptr; n = n->m_next) letters += n->m_type == EQTYPE_CHAR;
+  TexParser::dispose_tree(read.tree);
+  return letters > 0;
+}
+
+inline std::string Repeated(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 struct Row {
   const char* what;
   std::string input;
@@ -100,6 +123,12 @@ inline std::vector<Row> Rows() {
      hostile::MathMLWithComments(160 << 10), MathMLReadAndWritten},
     {"MathML of 1 MB, 105,000 comments among 21,000 identifiers: parsed, written again and imported",
      hostile::MathMLWithComments(1 << 20), MathMLReadAndWritten},
+    {"TeX dialect, a word of 40,000 letters (40 KB): read and styled",
+     "$$" + std::string(40000, 'a') + "$$", TeXDialectStyled},
+    {"TeX dialect, a word of 200,000 letters beginning with a capital (200 KB): read and styled",
+     "$$B" + std::string(199999, 'a') + "$$", TeXDialectStyled},
+    {"TeX dialect, 10,000 nested \\begin{matrix} (260 KB): read and styled",
+     "$$" + Repeated("\\begin{matrix}", 10000) + "x" + Repeated("\\end{matrix}", 10000) + "$$", TeXDialectStyled},
     {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},
     {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
     {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),
