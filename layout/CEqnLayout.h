@@ -29,9 +29,13 @@ class CEqnLayout {
   void eq_fixed(CEq* node);
   void fix_frame(CEq* node);
   void fix_rect(CEq* node);
-  void clear_added_flag(CEq* node);
-  void clear_calced_flag(CEq* node);
-  void clear_recalc_flag(CEq* node);
+  // Marks node and what it holds laid out: calculated, neither to be laid
+  // out again nor newly added. A part already so marked was settled with its
+  // own row, and so was everything in it: the walk stops there, and nested
+  // rows are settled in work that grows with the tree, not with its depth.
+  static void settle(CEq* node);
+  // The nodes settle has marked so far (on this thread).
+  static long nodes_settled();
   // The child from which the incremental pass lays a box's row out again:
   // the recorded re-layout start or an earlier child that must be laid out
   // again; the first child when the box was never laid out or the record is

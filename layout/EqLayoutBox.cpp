@@ -76,10 +76,7 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
 
   // Everything the pass laid out in this row is now settled.
   for (CEq* c = first; c != nullptr; c = c->m_next) {
-    if (layout_state::clean(c)) continue;
-    clear_calced_flag(c);
-    clear_recalc_flag(c);
-    clear_added_flag(c);
+    if (!layout_state::clean(c)) settle(c);
   }
   // Laid out, but still marked when it was: the row that holds the box has
   // yet to place it, and takes a child without the mark for one it need not

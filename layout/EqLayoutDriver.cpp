@@ -280,26 +280,22 @@ void CEqnLayout::set_recalc_flag(CEq* node) {
   }
 }
 
-void CEqnLayout::clear_added_flag(CEq* n) {
+namespace {
+
+thread_local long t_nodes_settled = 0;
+
+}  // namespace
+
+void CEqnLayout::settle(CEq* n) {
   if (n == nullptr) return;
-  n->m_flags &= ~kAdded;
-  for (CEq* c = n->m_child; c != nullptr; c = c->m_next) clear_added_flag(c);
-  if (is_phantom(n)) clear_added_flag(n->m_phantom_box);
+  ++t_nodes_settled;
+  n->m_flags = (n->m_flags & ~(kRecalc | kAdded)) | kCalced;
+  for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
+    if (!layout_state::clean(c)) settle(c);
+  if (is_phantom(n) && n->m_phantom_box != nullptr && !layout_state::clean(n->m_phantom_box)) settle(n->m_phantom_box);
 }
 
-void CEqnLayout::clear_calced_flag(CEq* n) {
-  if (n == nullptr) return;
-  n->m_flags |= kCalced;
-  for (CEq* c = n->m_child; c != nullptr; c = c->m_next) clear_calced_flag(c);
-  if (is_phantom(n)) clear_calced_flag(n->m_phantom_box);
-}
-
-void CEqnLayout::clear_recalc_flag(CEq* n) {
-  if (n == nullptr) return;
-  n->m_flags &= ~kRecalc;
-  for (CEq* c = n->m_child; c != nullptr; c = c->m_next) clear_recalc_flag(c);
-  if (is_phantom(n)) clear_recalc_flag(n->m_phantom_box);
-}
+long CEqnLayout::nodes_settled() { return t_nodes_settled; }
 
 void CEqnLayout::fix_frame(CEq* n) {
   if (n == nullptr || n->m_child == nullptr) return;

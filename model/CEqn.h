@@ -95,6 +95,21 @@ class CEqCodeArray : public HArray<UInt32> {
   }
 };
 
+// Whether the word of one-byte letters a node belongs to begins with a
+// capital. Asked along a row from left to right, each question walks back
+// only as far as the node asked before it, so a pass over a row costs its
+// length, however long its words.
+class CEqWordCase {
+ public:
+  bool starts_upper(const CEq* node);
+  // The links walked back by every question so far (on this thread).
+  static long links_walked();
+
+ private:
+  const CEq* m_asked = nullptr;
+  bool m_upper = false;
+};
+
 class CEqn : public CEqnTables, public CEqnSymbolTables {
  public:
   CEqn();
@@ -282,7 +297,7 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // The symbol record of a value; null past the table.
   static const SYMBOL_TABLE* symbol_record(SInt32 value);
   // The style of a one-byte letter or digit by the letter, vector and digit rules.
-  void apply_char_rules(CEq* node, SInt16 settings);
+  void apply_char_rules(CEq* node, SInt16 settings, CEqWordCase& word);
   // Gives the count characters from node on the function style of name index.
   CEq* apply_function_style(CEq* node, long count, long index, SInt16 settings);
 };

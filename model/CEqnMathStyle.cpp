@@ -159,12 +159,26 @@ bool CEqn::eq_is_function(CEq* node, long& index, long& length) {
   return eq_is_function_str(text.c_str(), index, length);
 }
 
-bool CEqn::isFirstCharUpperForWord(CEq* node) {
+namespace {
+
+thread_local long t_word_links_walked = 0;
+
+bool is_onebyte_letter(const CEq* n) { return n != nullptr && is_onebyte(n) && is_letter(n->m_value); }
+
+}  // namespace
+
+bool CEqWordCase::starts_upper(const CEq* node) {
   if (node == nullptr) return false;
-  CEq* n = node;
-  while (n->m_prev != nullptr && is_onebyte(n->m_prev) && is_letter(n->m_prev->m_value)) n = n->m_prev;
-  return is_onebyte(n) && is_upper(n->m_value);
+  const CEq* n = node;
+  for (; n != m_asked && is_onebyte_letter(n->m_prev); ++t_word_links_walked) n = n->m_prev;
+  m_upper = n == m_asked ? m_upper : is_onebyte(n) && is_upper(n->m_value);
+  m_asked = node;
+  return m_upper;
 }
+
+long CEqWordCase::links_walked() { return t_word_links_walked; }
+
+bool CEqn::isFirstCharUpperForWord(CEq* node) { return CEqWordCase().starts_upper(node); }
 
 // ---- The rules ----
 
@@ -183,7 +197,7 @@ CEq* CEqn::apply_function_style(CEq* node, long count, long index, SInt16 settin
   return n;
 }
 
-void CEqn::apply_char_rules(CEq* n, SInt16 settings) {
+void CEqn::apply_char_rules(CEq* n, SInt16 settings, CEqWordCase& word) {
   const SInt32 code = n->m_value;
   // A capital under a vector arrow is a vector, for good.
   const CEq* holder = n->m_parent != nullptr ? n->m_parent->m_parent : nullptr;
@@ -195,7 +209,7 @@ void CEqn::apply_char_rules(CEq* n, SInt16 settings) {
   }
   const bool applies = style_applies(n->m_size, settings);
   if (is_letter(code) && (settings & kAutoStyleVariables)) {
-    n->m_style = applies && !(m_no_uc_variable && isFirstCharUpperForWord(n)) ? EQSTYLE_VARIABLE : EQSTYLE_MATH;
+    n->m_style = applies && !(m_no_uc_variable && word.starts_upper(n)) ? EQSTYLE_VARIABLE : EQSTYLE_MATH;
   } else if (is_digit(code) && code < 256 && (settings & kAutoStyleNumbers)) {
     n->m_style = applies ? EQSTYLE_NUMBER : EQSTYLE_MATH;
   } else {
@@ -208,6 +222,7 @@ void CEqn::apply_char_rules(CEq* n, SInt16 settings) {
 CEq* CEqn::eq_check_all_math_style(CEq* box) {
   if (box == nullptr || box->m_child == nullptr) return nullptr;
   const SInt16 settings = eq_settings().autoApplyStyle;
+  CEqWordCase word;
   for (CEq* n = box->m_child; n != nullptr;) {
     if (has_attributes(n)) {
       n = n->m_next;
@@ -224,7 +239,7 @@ CEq* CEqn::eq_check_all_math_style(CEq* box) {
         n = apply_function_style(n, length, index, settings);
         continue;
       }
-      apply_char_rules(n, settings);
+      apply_char_rules(n, settings, word);
     } else if (n->m_type == EQTYPE_CHAR) {
       if (n->m_subtype == EQCHAR_SYMBOL) {
         const UInt32 value = UInt32(code);
@@ -268,6 +283,7 @@ CEq* CEqn::___check_math_style(CEq* box, CEq* node) {
   if (box == nullptr || node == nullptr) return nullptr;
   const SInt16 settings = eq_settings().autoApplyStyle;
   const bool functions = (settings & kAutoStyleFunctions) != 0;
+  CEqWordCase word;
 
   // Restyles the letters from n on, up to a name already recognised.
   auto restyle_from = [&](CEq* n) {
@@ -278,7 +294,7 @@ CEq* CEqn::___check_math_style(CEq* box, CEq* node) {
         n = apply_function_style(n, length, index, settings);
         continue;
       }
-      apply_char_rules(n, settings);
+      apply_char_rules(n, settings, word);
       n = n->m_next;
     }
   };

@@ -475,25 +475,10 @@ bool size_allows(SInt32 z, SInt16 s) {
 
 bool is_alpha(SInt32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Whether the word of a run's letter begins with a capital. The letter just
-// before, when it was looked up, answers for its whole word, so a long word
-// is not walked again for each of its letters.
-struct WordCase {
-  const CEq* letter = nullptr;
-  bool upper = false;
-};
-
-bool word_starts_upper(CEq* n, WordCase& seen) {
-  const bool upper =
-      n->m_prev != nullptr && n->m_prev == seen.letter ? seen.upper : CEqn::isFirstCharUpperForWord(n);
-  seen = {n, upper};
-  return upper;
-}
-
 // The style a "\C" node takes when its list gives none; with
 // capitals_upright (the text's "\NOUCVAR"), a word that begins with a capital
 // is no variable.
-void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, bool capitals_upright, WordCase& word) {
+void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, bool capitals_upright, CEqWordCase& word) {
   const bool allows = size_allows(n->m_size, s);
   const SInt32 code = n->m_value;
   if ((s & kAutoStyleFunctions) && function >= 0) {
@@ -515,7 +500,7 @@ void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, bool capitals
       // The word this letter belongs to, found from the letter itself (it is
       // already linked after the run's earlier nodes): looking from a
       // preceding digit or sign would miss a capital that starts a word.
-      n->m_style = word_starts_upper(n, word) ? EQSTYLE_MATH : EQSTYLE_VARIABLE;
+      n->m_style = word.starts_upper(n) ? EQSTYLE_MATH : EQSTYLE_VARIABLE;
   } else {
     n->m_style = EQSTYLE_MATH;
   }
@@ -546,7 +531,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
   const bool capitals_upright = r.tables().noUCVarForWord != 0;
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;
-  WordCase word;
+  CEqWordCase word;
   const auto add = [&](CEq* n, SInt32 byte, long function) {
     run.add(n);
     apply_run(n, a, size, type);

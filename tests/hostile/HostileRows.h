@@ -14,14 +14,17 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "foundation/zip.h"
+#include "layout/EqLayout.h"
 #include "model/CEqn.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentText.h"
 #include "model/kvf/KvfReader.h"
 #include "platform/picture/Pictures.h"
 #include "platform/prefstore/PrefStore.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/HostileInputs.h"
 #include "tests/support/TestDocuments.h"
+#include "texdialect/TexImport.h"
 
 namespace hostile {
 
@@ -63,6 +66,15 @@ inline bool PastedAndRead(const std::string& text) {
   return KvfRead("\\SETTING{}" + std::string(content.view()));
 }
 
+// The engine's import settings the rows read with.
+inline st_import_param ImportParams() {
+  st_import_param params{};
+  params.nPlatform = 1;
+  params.nVersion = 977;
+  params.nMathIndex = 1;
+  return params;
+}
+
 // MathML through the engine's XML layer (parsed and written again) and its
 // MathML reader: every identifier comes through.
 inline bool MathMLReadAndWritten(const std::string& text) {
@@ -70,12 +82,44 @@ inline bool MathMLReadAndWritten(const std::string& text) {
   for (size_t at = text.find("<mi>"); at != std::string::npos; at = text.find("<mi>", at + 1)) ++identifiers;
   CMlXMLDocument doc;
   std::string xml, kvf;
-  st_import_param params{};
-  params.nPlatform = 1;
-  params.nVersion = 977;
-  params.nMathIndex = 1;
   return doc.CreateByXML(text) && doc.GetXML(0, xml) && xml.size() == text.size() &&
-         ImportFromMathML(text, kvf, params) && size_t(std::count(kvf.begin(), kvf.end(), 'x')) >= identifiers;
+         ImportFromMathML(text, kvf, ImportParams()) && size_t(std::count(kvf.begin(), kvf.end(), 'x')) >= identifiers;
+}
+
+// TeX-dialect text read and given the default styles of its places, as
+// opening a TeX file does; every letter comes through.
+inline bool TeXDialectStyled(const std::string& text) {
+  eqtest::UseFactoryDocumentState();
+  TexReadResult read = tex_to_eq(text, TexSymbolNames::kWhole);
+  if (!read) return false;
+  CEqn doc;
+  doc.m_no_uc_variable = 1;
+  doc.set_default(EQSIZE_FULL, read.tree);
+  size_t letters = 0;
+  for (const CEq* n = read.tree->m_child; n != nullptr; n = n->m_next) letters += n->m_type == EQTYPE_CHAR;
+  TexParser::dispose_tree(read.tree);
+  return letters > 0;
+}
+
+// The engine's KVF text loaded into a document and laid out, as opening a
+// file does.
+inline bool LoadedAndLaidOut(const std::string& kvf) {
+  eqtest::UseFactoryDocumentState();
+  eq_use_layout_driver();
+  CEqn doc;
+  return eqtest::LoadEquation(doc, kvf, true) && doc.m_root->m_child != nullptr;
+}
+
+inline bool SpeechOpened(const std::string& text) {
+  std::string kvf;
+  return ImportFromMathSpeech(text, kvf, ImportParams()) && LoadedAndLaidOut(kvf);
+}
+
+inline std::string Repeated(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
 }
 
 struct Row {
@@ -100,6 +144,14 @@ inline std::vector<Row> Rows() {
      hostile::MathMLWithComments(160 << 10), MathMLReadAndWritten},
     {"MathML of 1 MB, 105,000 comments among 21,000 identifiers: parsed, written again and imported",
      hostile::MathMLWithComments(1 << 20), MathMLReadAndWritten},
+    {"TeX dialect, a word of 40,000 letters (40 KB): read and styled",
+     "$$" + std::string(40000, 'a') + "$$", TeXDialectStyled},
+    {"TeX dialect, a word of 200,000 letters beginning with a capital (200 KB): read and styled",
+     "$$B" + std::string(199999, 'a') + "$$", TeXDialectStyled},
+    {"TeX dialect, 10,000 nested \\begin{matrix} (260 KB): read and styled",
+     "$$" + Repeated("\\begin{matrix}", 10000) + "x" + Repeated("\\end{matrix}", 10000) + "$$", TeXDialectStyled},
+    {"spoken \"x to the power of\" 10,000 times (180 KB): read, loaded and laid out",
+     Repeated("x to the power of ", 10000), SpeechOpened},
     {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},
     {"64 KB of line breaks pasted as text: read", std::string(64 << 10, '\r'), PastedAndRead},
     {"key/value domain of 15 texts of 64,000 bytes (960 KB): read", hostile::DomainOfStrings(15, 64000),

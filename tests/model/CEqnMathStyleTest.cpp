@@ -162,6 +162,41 @@ TEST_F(EqnMathStyle, CapitalWordsWithTheNoUprightVariableSwitch) {
   EXPECT_FALSE(CEqn::isFirstCharUpperForWord(nullptr));
 }
 
+// A word of thousands of letters (a paste, a file read) is styled in work
+// that grows with its length: each letter asks whether its word begins with
+// a capital, which must not walk back to the word's start every time.
+TEST_F(EqnMathStyle, LongWordsAreStyledInLinearWork) {
+  struct Case {
+    const char* what;
+    std::string (*text)(size_t);
+    char last_style;
+  };
+  const Case cases[] = {
+      {"lower-case word", [](size_t n) { return std::string(n, 'a'); }, '2'},
+      {"word with a capital first", [](size_t n) { return "B" + std::string(n - 1, 'a'); }, '0'},
+      {"function names within the word", [](size_t n) {
+         std::string t;
+         while (t.size() < n) t += "Xsin";
+         return t;
+       }, '1'},
+  };
+  for (const Case& c : cases) {
+    long walked[2] = {};
+    for (const size_t n : {5000u, 40000u}) {
+      CEqn doc;
+      doc.m_no_uc_variable = 1;
+      Text(doc.m_root, c.text(n).c_str());
+      const long before = CEqWordCase::links_walked();
+      doc.eq_check_all_math_style(doc.m_root);
+      walked[n == 40000u] = CEqWordCase::links_walked() - before;
+      CEq* last = doc.m_root->m_child;
+      while (last->m_next != nullptr) last = last->m_next;
+      EXPECT_EQ(char('0' + last->m_style), c.last_style) << c.what;
+    }
+    EXPECT_LE(walked[1], 9 * walked[0]) << c.what;
+  }
+}
+
 TEST_F(EqnMathStyle, CapitalUnderAVectorArrowBecomesAVector) {
   doc_->m_no_uc_variable = 0;
   CEq* v = Char('V');

@@ -63,7 +63,16 @@ CEq* Template(EQTEMP kind, std::initializer_list<CEq*> children) {
 }
 
 void Text(CEq* box, const char* text) {
-  for (const char* p = text; *p != 0; ++p) Append(box, Char(static_cast<unsigned char>(*p)));
+  // Each letter linked after the one before: a long text in one pass.
+  CEq* last = box->m_child;
+  while (last != nullptr && last->m_next != nullptr) last = last->m_next;
+  for (const char* p = text; *p != 0; ++p) {
+    CEq* letter = Char(static_cast<unsigned char>(*p));
+    letter->m_parent = box;
+    letter->m_prev = last;
+    (last != nullptr ? last->m_next : box->m_child) = letter;
+    last = letter;
+  }
 }
 
 CEq* Child(CEq* parent, int n) {
