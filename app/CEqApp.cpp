@@ -180,6 +180,23 @@ LWindow* CEqApp::CreateToolWindow(SInt16 row, Handle picture, const Rect& frame,
   return window;
 }
 
+void CEqApp::TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame) {
+  std::vector<tearoffwindow>& list = templates ? mTemplateTearOffs : mSymbolTearOffs;
+  const auto listed = std::find_if(list.begin(), list.end(), [top](const tearoffwindow& t) { return t.row == top; });
+  if (listed != list.end()) {
+    listed->window->MoveWindowTo(frame.left, frame.top);
+    listed->window->Show();
+    listed->window->Select();
+    listed->window->GetGlobalBounds(listed->frame);
+    return;
+  }
+  const SInt16 kind = templates ? 1 : 0;
+  const SInt16 row = SInt16(templates ? top : top + kTemplateRows);
+  const UInt32 last = list.empty() ? 0 : UInt32(list.size() - 1);
+  if (LWindow* window = MakeTearOffWindow(this, kind, row, picture, frame, last))
+    list.push_back({frame, top, kind, window});
+}
+
 void CEqApp::ForgetTearOff(LWindow* window) {
   for (auto* list : {&mTemplateTearOffs, &mSymbolTearOffs})
     std::erase_if(*list, [window](const tearoffwindow& t) { return t.window == window; });

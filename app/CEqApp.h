@@ -74,6 +74,11 @@ class CEqApp : public LDocApplication {
   const std::vector<tearoffwindow>& SymbolTearOffs() const { return mSymbolTearOffs; }
   // A torn-off palette window that closes leaves its list.
   void ForgetTearOff(LWindow* window);
+  // A palette grid torn off: the listed window of that top button moves to
+  // frame's top-left (shown, brought forward, its record's frame updated);
+  // without one a window is made at frame and listed. Nothing is listed
+  // when none is made.
+  void TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame);
 
   // ---- Documents ----
   LDocument* MakeNewDocument() override;

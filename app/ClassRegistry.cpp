@@ -10,6 +10,7 @@
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
+#include "toolwindows/PaletteStrips.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -64,8 +65,8 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("BXHT", "CEqDlgBoxHeight"),
     Program("EQVW", "CEqView", CreateFromStream<DocumentEqView>),
     Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
-    NotBuiltYet("temp", "CEqTemplate"),
-    NotBuiltYet("symb", "CEqSymbol"),
+    Program("temp", "CEqTemplate", CreateFromStream<CEqTemplate>),
+    Program("symb", "CEqSymbol", CreateFromStream<CEqSymbol>),
     NotBuiltYet("HOTL", "CHotKey_ListBox"),
     NotBuiltYet("hotb", "CButtonHotKeyListBox"),
     NotBuiltYet("hotm", "CMacroHotKeyListBox"),

@@ -30,6 +30,8 @@
 #include "toolwindows/StyleSetServices.h"
 #include "toolwindows/UserShortcuts.h"
 #include "toolwindows/PaletteArt.h"
+#include "toolwindows/PaletteServices.h"
+#include "toolwindows/PaletteStrips.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
 
@@ -103,6 +105,20 @@ SInt16 CheckMarkStyleSet(LStdPopupMenu* popup, SInt16 current) {
   return theApp ? theApp->StyleSetManager().checkMarkStyleSet(popup, current) : 0;
 }
 
+// The palette strips of the document window: their keys, their number hints
+// and their torn-off grids.
+void PressPaletteStrip(LView& strip, const SMouseDownEvent& press) {
+  if (auto* palette = dynamic_cast<CPopButtonList*>(&strip)) palette->DoPopButtonKey(press);
+}
+
+void ShowPaletteHints(LView& strip, bool show, bool cells) {
+  if (auto* palette = dynamic_cast<CPopButtonList*>(&strip)) palette->PopUpdateForToolTips(show, cells);
+}
+
+void TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame) {
+  if (theApp) theApp->TearOffPalette(templates, top, picture, frame);
+}
+
 // ---- The seams, layer by layer ----
 
 void InstallModelServices() {
@@ -149,6 +165,12 @@ void InstallPreferenceServices() {
   preferences.writeShortcuts = WriteUserShortcuts;
 }
 
+void InstallPaletteServices() {
+  palette_key_services().pop_button_key = PressPaletteStrip;
+  CEqFrameWnd::SetPaletteHints(ShowPaletteHints);
+  palette_services().tear_off = TearOffPalette;
+}
+
 void InstallDesktopHandlers() {
   SetMouseWheelHandler(RouteMouseWheel);
   SetDroppedFilesHandler(OpenDroppedFiles);
@@ -165,9 +187,12 @@ void InstallProgramServices() {
   InstallDesktopHandlers();
   InstallStyleSetServices();
   eq_use_palette_key_numbers();
+  InstallPaletteServices();
 }
 
 void RemoveProgramServices() {
+  palette_services() = {};
+  CEqFrameWnd::SetPaletteHints(nullptr);
   palette_key_services() = {};
   style_set_services() = {};
   SetPictureToPng(nullptr);

@@ -100,7 +100,7 @@ const Seam kSeams[] = {
     // The document window's tool services.
     SEAM(palette_key_services, button_number_and_location, kInstalled),
     SEAM(palette_key_services, button_count, kInstalled),
-    SEAM(palette_key_services, pop_button_key, "tw4"),
+    SEAM(palette_key_services, pop_button_key, kInstalled),
     SEAM(palette_key_services, user_toolbar_key, "tw8"),
     Seam{"main toolbar", [] { return MainToolbar() != nullptr; }, "tw7"},
     // What the main toolbar asks of the style sets.
