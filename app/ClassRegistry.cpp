@@ -10,6 +10,7 @@
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
+#include "toolwindows/CTearOffWindow.h"
 #include "toolwindows/PaletteStrips.h"
 #include "view/CEqView.h"
 
@@ -80,7 +81,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("LUsr", "LUserToolbar"),
     NotBuiltYet("UITA", "CUserItemToolbar"),
     NotBuiltYet("sTAr", "CMathClipWindow"),
-    NotBuiltYet("town", "CTearOffWindow"),
+    Program("town", "CTearOffWindow", CreateFromStream<CTearOffWindow>),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
     NotBuiltYet("prfW", "CEqPreferenceDialog"),

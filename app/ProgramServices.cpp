@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/DragTasks.h"
 #include "app/MissingFonts.h"
@@ -31,7 +32,9 @@
 #include "toolwindows/UserShortcuts.h"
 #include "toolwindows/PaletteArt.h"
 #include "toolwindows/PaletteServices.h"
+#include "toolwindows/CTearOffWindow.h"
 #include "toolwindows/PaletteStrips.h"
+#include "toolwindows/TearOffLists.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
 
@@ -119,6 +122,13 @@ void TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& fram
   if (theApp) theApp->TearOffPalette(templates, top, picture, frame);
 }
 
+// The torn-off windows as the preferences keep them.
+std::vector<TornOffPalette> SavedTearOffs(const std::vector<tearoffwindow>& list) {
+  std::vector<TornOffPalette> saved;
+  for (const tearoffwindow& t : list) saved.push_back({t.frame, t.row, t.kind});
+  return saved;
+}
+
 // ---- The seams, layer by layer ----
 
 void InstallModelServices() {
@@ -163,12 +173,15 @@ void InstallPreferenceServices() {
   PreferenceServices& preferences = preference_services();
   preferences.readShortcuts = ReadUserShortcuts;
   preferences.writeShortcuts = WriteUserShortcuts;
+  preferences.tornOffTemplatePalettes = [] { return SavedTearOffs(tearoffs::Templates()); };
+  preferences.tornOffSymbolPalettes = [] { return SavedTearOffs(tearoffs::Symbols()); };
 }
 
 void InstallPaletteServices() {
   palette_key_services().pop_button_key = PressPaletteStrip;
   CEqFrameWnd::SetPaletteHints(ShowPaletteHints);
   palette_services().tear_off = TearOffPalette;
+  SetTearOffWindowMaker(MakeTearOffPaletteWindow);
 }
 
 void InstallDesktopHandlers() {
@@ -191,6 +204,7 @@ void InstallProgramServices() {
 }
 
 void RemoveProgramServices() {
+  SetTearOffWindowMaker(nullptr);
   palette_services() = {};
   CEqFrameWnd::SetPaletteHints(nullptr);
   palette_key_services() = {};

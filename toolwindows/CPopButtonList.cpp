@@ -169,7 +169,7 @@ void CPopButtonList::Pop_Update() {
   for (SInt16 i = 0; i < SInt16(mTopRects.size()); ++i) Pop_Draw_Top(false, i);
 }
 
-void CPopButtonList::DrawBorder(const Rect& r, const RGBColor& topLeft, const RGBColor& bottomRight) const {
+void CPopButtonList::DrawBorder(const Rect& r, const RGBColor& topLeft, const RGBColor& bottomRight) {
   StColorPenState pen;
   StColorPenState::Normalize();
   RGBForeColor(&topLeft);

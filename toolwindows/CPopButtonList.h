@@ -75,6 +75,12 @@ class CPopButtonList : public LView {
   // button); null when the grid picture is missing or memory runs out.
   PicHandle Make_Button(short top, short item) const;
 
+  // The borders of buttons and cells, one pixel inside r: pushed, light gray
+  // top and left edges; raised, light gray bottom and right; white to clear.
+  static constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+  static constexpr RGBColor kLightGray{0x9D00, 0x9D00, 0x9D00};
+  static void DrawBorder(const Rect& r, const RGBColor& topLeft, const RGBColor& bottomRight);
+
   // True when the modifiers hold Command and none of Shift, Option, Control.
   static bool Is_Register_Key(EventModifiers modifiers);
 
@@ -83,8 +89,6 @@ class CPopButtonList : public LView {
 
  protected:
   static constexpr SInt16 kSymbolRowOffset = 18;
-  static constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-  static constexpr RGBColor kLightGray{0x9D00, 0x9D00, 0x9D00};  // pushed edges, highlights
   static constexpr RGBColor kFrameGray{0x8500, 0x8500, 0x8500};  // around an open grid
   static constexpr RGBColor kBlack{0, 0, 0};
   // The icons and grid pictures the strip shows; set by the subclass.
@@ -119,7 +123,6 @@ class CPopButtonList : public LView {
   void DrawTopHint(SInt16 top);
   void DrawCellHints();
   void DrawLabel(SInt16 label, const Rect& box, bool shifted, bool chosen);
-  void DrawBorder(const Rect& r, const RGBColor& topLeft, const RGBColor& bottomRight) const;
 
   const HCIconMgr* mIcons = nullptr;
   const HHandleMgr* mGrids = nullptr;

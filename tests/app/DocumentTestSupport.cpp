@@ -149,4 +149,10 @@ void AppTest::AddPaletteRows(LWindow& window) {
   }
 }
 
+void AppTest::RunQueuedEvents() {
+  constexpr int kMostPasses = 20;  // a press's own loop takes what follows it
+  EventRecord next;
+  for (int i = 0; i < kMostPasses && EventAvail(everyEvent & ~updateMask, &next); ++i) shell->ProcessNextEvent();
+}
+
 }  // namespace apptest

@@ -55,6 +55,9 @@ class AppTest : public laytest::LayoutTest {
   // A palette row in each palette strip of the window, as the palettes
   // will put there.
   static void AddPaletteRows(LWindow& window);
+  // Hands every queued event (updates aside) to the application, as its
+  // loop would.
+  void RunQueuedEvents();
 
   std::filesystem::path folder;
   std::unique_ptr<CEqApp> shell;

@@ -150,13 +150,7 @@ class PaletteStrips : public AppTest {
     QueueEventRecord(e);
   }
   // Hands every queued event to the application.
-  void Run() {
-    for (int i = 0; i < 20; ++i) {
-      EventRecord next;
-      if (!EventAvail(everyEvent & ~updateMask, &next)) break;
-      shell->ProcessNextEvent();
-    }
-  }
+  void Run() { RunQueuedEvents(); }
 
   // Presses a top button, moves to `at` and releases there.
   void PressDragRelease(bool templates, SInt16 top, Point at) {

@@ -63,8 +63,8 @@ const Seam kSeams[] = {
     // The preferences.
     SEAM(preference_services, readShortcuts, kInstalled),
     SEAM(preference_services, writeShortcuts, kInstalled),
-    SEAM(preference_services, tornOffTemplatePalettes, "tw5"),
-    SEAM(preference_services, tornOffSymbolPalettes, "tw5"),
+    SEAM(preference_services, tornOffTemplatePalettes, kInstalled),
+    SEAM(preference_services, tornOffSymbolPalettes, kInstalled),
     SEAM(preference_services, composeGridPicture, kInstalled),
     // The editor: the view's pictures, the text formats and the TeX
     // dialect, picture export, the readers of embedded equations.
@@ -106,8 +106,7 @@ const Seam kSeams[] = {
     // What the main toolbar asks of the style sets.
     SEAM(style_set_services, style_set_menu, kInstalled),
     SEAM(style_set_services, check_mark_style_set, kInstalled),
-    Seam{"torn-off palette windows",
-         [] { return MakeTearOffWindow(nullptr, 1, 0, nullptr, Rect{40, 40, 80, 200}, 0) != nullptr; }, "tw5"},
+    Seam{"torn-off palette windows", [] { return HasTearOffWindowMaker(); }, kInstalled},
     // Picture export: tests' stand-ins only.
     SEAM(eps_services, today, kInstalled, kNullByDesign),
     // The desktop.
