@@ -97,6 +97,7 @@ class Program : public ::testing::Test {
     fs::copy_file(kFixture, session->Folder() + "/m.kvf");
     fs::copy_file(kFixture, session->Folder() + "/f.kvf");
     fs::copy_file(kFixture, session->Folder() + "/g.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/p.kvf");
     eventLog = session->Folder() + "/events.log";
     // GTK keeps what it allocates once for the whole run.
     program = session->Start({DZ_PROGRAM, session->Folder() + "/eq.kvf"}, "first",
@@ -159,6 +160,40 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
   Tool({"import", "-window", window, after});
   const std::string changed = Tool({"compare", "-metric", "AE", before, after, "null:"});
   EXPECT_GT(std::atol(changed.c_str()), 20) << "pixels changed: " << changed;
+}
+
+// The palettes under the pointer: a click opens a template grid, which stays
+// open, and a click on one of its cells puts that item into the equation.
+TEST_F(Program, AClickOnAPaletteCellInsertsItsItem) {
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
+  ASSERT_EQ(session->Run({DZ_PROGRAM, "p.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+  const std::string window = AwaitWindow("p.kvf", kPatience);
+  ASSERT_NE(window, "");
+  Focus(window);
+  std::this_thread::sleep_for(500ms);
+  const std::string before = kOutput + "/desktop_palette_before.png", open = kOutput + "/desktop_palette_open.png",
+                    after = kOutput + "/desktop_palette_after.png";
+  Tool({"import", "-window", window, before});
+  // The window's content starts under its menu bar: the template strip's
+  // top button 1 (fractions) and the first cell of its grid.
+  const std::string menuBar = Tool({"convert", before, "-format", "%h", "info:"});
+  const int top = std::atoi(menuBar.c_str()) - 300;
+  const size_t presses = Count(Log(), "mouseDown");
+  Tool({"xdotool", "mousemove", "--window", window, "53", std::to_string(top + 16), "click", "1"});
+  ASSERT_TRUE(AwaitLog("mouseDown", presses + 1));
+  std::this_thread::sleep_for(300ms);
+  Tool({"xdotool", "mousemove", "--window", window, "54", std::to_string(top + 51)});
+  std::this_thread::sleep_for(300ms);
+  Tool({"import", "-window", window, open});
+  Tool({"xdotool", "click", "1"});
+  ASSERT_TRUE(AwaitLog("mouseDown", presses + 2));
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", window, after});
+  const std::string opened = Tool({"compare", "-metric", "AE", before, open, "null:"});
+  EXPECT_GT(std::atol(opened.c_str()), 500) << "the grid over the window: " << opened;
+  // The equation shows the new fraction, more than a caret's blink changes.
+  const std::string changed = Tool({"compare", "-metric", "AE", before, after, "null:"});
+  EXPECT_GT(std::atol(changed.c_str()), 100) << "the equation changed: " << changed;
 }
 
 // The later launch hands its file over and ends on its own (the run's
