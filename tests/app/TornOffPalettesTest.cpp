@@ -172,6 +172,26 @@ TEST_F(TornOffPalettes, OptionOnOneCloseBoxClosesThemAll) {
   EXPECT_TRUE(tearoffs::Symbols().empty());
 }
 
+// A drag of the title bar: the record follows the window.
+TEST_F(TornOffPalettes, DraggingAWindowKeepsItsRecordCurrent) {
+  TearOff(true, 2);
+  CTearOffWindow* window = Window(tearoffs::Templates(), 0);
+  ASSERT_NE(window, nullptr);
+  Rect before;
+  window->GetGlobalBounds(before);
+  const Point title{SInt16(before.top - 8), SInt16(before.left + 60)};
+  const Point moved{SInt16(title.v + 120), SInt16(title.h + 200)};
+  Post(mouseDown, title);
+  Post(osEvt, moved);
+  Post(mouseUp, moved);
+  Run();
+  Rect after;
+  window->GetGlobalBounds(after);
+  EXPECT_EQ(after.left, before.left + 200);
+  EXPECT_EQ(after.top, before.top + 120);
+  EXPECT_EQ(tearoffs::Templates()[0].frame, after);
+}
+
 // What the lists hold at quit comes back at the next start, moved windows
 // where they were left.
 TEST_F(TornOffPalettes, TheWindowsComeBackAfterARestart) {
