@@ -154,6 +154,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   SetPrintPresenter(&dzgtk::PrintOfDesktop());
   dzgtk::StartClipboardBridge();
   dzgtk::StartDragBridge();
+  dzgtk::StartOutlines();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
@@ -163,6 +164,7 @@ void StopGtkDesktop() {
   SetKeyLayout(nullptr);
   SetFileChooserPresenter(nullptr);
   SetPrintPresenter(nullptr);
+  dzgtk::StopOutlines();
   dzgtk::StopDragBridge();
   dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);
