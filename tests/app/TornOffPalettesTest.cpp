@@ -172,6 +172,22 @@ TEST_F(TornOffPalettes, OptionOnOneCloseBoxClosesThemAll) {
   EXPECT_TRUE(tearoffs::Symbols().empty());
 }
 
+// Close All Palettes (2222) closes the real windows and empties the lists.
+TEST_F(TornOffPalettes, CloseAllPalettesClosesEveryWindow) {
+  TearOff(true, 2);
+  MoveAside(tearoffs::Templates(), 700, 60);
+  TearOff(false, 3);
+  ASSERT_EQ(tearoffs::Templates().size() + tearoffs::Symbols().size(), 2u);
+  const LWindow* made[] = {tearoffs::Templates()[0].window, tearoffs::Symbols()[0].window};
+  shell->ProcessCommand(2222);
+  EXPECT_TRUE(tearoffs::Templates().empty());
+  EXPECT_TRUE(tearoffs::Symbols().empty());
+  for (const LWindow* window : made) {
+    WindowRef ref = FrontWindow();
+    for (; ref != nullptr; ref = GetNextWindow(ref)) EXPECT_NE(LWindow::FetchWindowObject(ref), window);
+  }
+}
+
 // A drag of the title bar: the record follows the window.
 TEST_F(TornOffPalettes, DraggingAWindowKeepsItsRecordCurrent) {
   TearOff(true, 2);
