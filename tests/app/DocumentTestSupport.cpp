@@ -7,7 +7,6 @@
 #include "app/DocumentWindows.h"
 #include "app/document/SaveAsDialog.h"
 #include "editor/core/CEqEdit.h"
-#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/LWindow.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
