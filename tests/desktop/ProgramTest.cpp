@@ -254,12 +254,14 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   const Case cases[] = {
       {{"key", "ctrl+a"}, "keyDown message=0x00000061 modifiers=0x0180"},  // Command
       {{"key", "alt+b"}, "keyDown message=0x00000B62 modifiers=0x0880"},   // Option
-      {{"key", "super+c"}, "keyDown message=0x00000863 modifiers=0x1080"}, // Control
       {{"key", "Left"}, "keyDown message=0x00007B1C"},
       {{"key", "Right"}, "keyDown message=0x00007C1D"},
       {{"key", "Down"}, "keyDown message=0x00007D1F"},
       {{"key", "Up"}, "keyDown message=0x00007E1E"},
       {{"type", "\xC3\xA9"}, "char=0x8E"},  // é in Mac OS Roman
+      // Control with a letter opens that palette button's grid from the
+      // keyboard, which takes the next key: last.
+      {{"key", "super+c"}, "keyDown message=0x00000863 modifiers=0x1080"},  // Control
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv{"xdotool"};
@@ -267,6 +269,7 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
     Tool(argv);
     EXPECT_TRUE(AwaitLog(c.logged)) << c.action.back() << " should log " << c.logged;
   }
+  Tool({"xdotool", "key", "Escape"});  // closes the grid without a choice
 
   const size_t notches = Count(Log(), "wheel axis=1 delta=1 ");
   Tool({"xdotool", "mousemove", "--window", window, "100", "100", "click", "4"});
