@@ -16,6 +16,7 @@ bool IsAwaitedCommand(CommandT command) {
 }
 
 void SetTearOffWindowMaker(TearOffWindowMaker maker) { gTearOffMaker = maker; }
+bool HasTearOffWindowMaker() { return gTearOffMaker != nullptr; }
 
 LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
                            UInt32 refCon) {

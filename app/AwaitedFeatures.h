@@ -17,10 +17,11 @@ class LWindow;
 bool IsAwaitedCommand(CommandT command);
 
 // A torn-off palette window for a palette row, placed at frame (global):
-// none yet, unless a maker is installed (tests stand in for the palettes).
+// the palettes install the maker (tests may stand in for it).
 using TearOffWindowMaker = LWindow* (*)(LCommander* super, SInt16 kind, SInt16 row, Handle picture,
                                         const Rect& frame, UInt32 refCon);
 void SetTearOffWindowMaker(TearOffWindowMaker maker);
+bool HasTearOffWindowMaker();
 LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle picture, const Rect& frame,
                            UInt32 refCon);
 

@@ -99,14 +99,19 @@ CEqApp::~CEqApp() {
   AbortUpdateCheck();
   StopSpeaking();
   CloseSpeechChannel();
+  // The torn-off palettes are saved as they stand now: the windows go next.
+  tearoffs::RefreshFrames();
+  const std::vector<tearoffwindow> templates = tearoffs::Templates(), symbols = tearoffs::Symbols();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
   DocumentWindows::Reset();
-  mTemplateTearOffs.clear();
-  mSymbolTearOffs.clear();
+  tearoffs::Templates() = templates;
+  tearoffs::Symbols() = symbols;
   mOpenTypeFontNames.clear();
   mStyleSets.reset();
-  mPreferences.reset();  // writes every preference back, through the seams
+  mPreferences.reset();  // writes every preference back, through the seams (the lists among them)
+  tearoffs::Templates().clear();
+  tearoffs::Symbols().clear();
   RemoveProgramServices();
   CNotificationCenter::destroy();
   if (theApp == this) theApp = nullptr;
@@ -151,9 +156,9 @@ void CEqApp::StartingUp(bool makeNewDocument) {
   if (first) mStyleSets->Initialize();
 }
 
-void CEqApp::GenerateToolWindowTem() { GenerateToolWindows(CEqPref::sTemTOWinList, mTemplateTearOffs, true); }
+void CEqApp::GenerateToolWindowTem() { GenerateToolWindows(CEqPref::sTemTOWinList, tearoffs::Templates(), true); }
 
-void CEqApp::GenerateToolWindowSym() { GenerateToolWindows(CEqPref::sSymTOWinList, mSymbolTearOffs, false); }
+void CEqApp::GenerateToolWindowSym() { GenerateToolWindows(CEqPref::sSymTOWinList, tearoffs::Symbols(), false); }
 
 void CEqApp::GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates) {
   const HHandleMgr& pictures = templates ? templateSubPicts : symbolSubPicts;
@@ -164,14 +169,15 @@ void CEqApp::GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoff
     // A frame no palette has would give a window that no list holds: never
     // saved, never closed with the others. Such a record is skipped.
     if (frame.right - frame.left > kMaxTearOffWidth || frame.bottom - frame.top > kMaxTearOffHeight) continue;
-    const SInt16 row = SInt16(record.rowPlusOne - 1);
-    const SInt16 kind = SInt16(record.popupType & 0xFF);
+    // Both lists hold the top button within its palette (0 to 17).
+    const SInt16 top = SInt16(record.rowPlusOne - 1);
+    const SInt16 kind = templates ? tearoffs::kTemplateKind : tearoffs::kSymbolKind;
     MoveRectInsideScreenBound(frame, 5, 5);
-    const SInt16 pictureIndex = templates ? row : SInt16(row - kTemplateRows);
     Handle picture = nullptr;
-    if (pictureIndex < 0 || !pictures.Get(pictureIndex, &picture) || !picture) continue;
+    if (top >= kTemplateRows || !pictures.Get(UInt32(top), &picture) || !picture) continue;
+    const SInt16 row = SInt16(templates ? top : top + kTemplateRows);
     LWindow* window = MakeTearOffWindow(this, kind, row, picture, frame, UInt32(i));
-    if (window) list.push_back({frame, row, kind, window});
+    if (window) list.push_back({frame, top, kind, window});
   }
 }
 
@@ -181,10 +187,24 @@ LWindow* CEqApp::CreateToolWindow(SInt16 row, Handle picture, const Rect& frame,
   return window;
 }
 
-void CEqApp::ForgetTearOff(LWindow* window) {
-  for (auto* list : {&mTemplateTearOffs, &mSymbolTearOffs})
-    std::erase_if(*list, [window](const tearoffwindow& t) { return t.window == window; });
+void CEqApp::TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame) {
+  std::vector<tearoffwindow>& list = tearoffs::OfKind(templates ? tearoffs::kTemplateKind : tearoffs::kSymbolKind);
+  const auto listed = std::find_if(list.begin(), list.end(), [top](const tearoffwindow& t) { return t.row == top; });
+  if (listed != list.end()) {
+    listed->window->MoveWindowTo(frame.left, frame.top);
+    listed->window->Show();
+    listed->window->Select();
+    listed->window->GetGlobalBounds(listed->frame);
+    return;
+  }
+  const SInt16 kind = templates ? 1 : 0;
+  const SInt16 row = SInt16(templates ? top : top + kTemplateRows);
+  const UInt32 last = list.empty() ? 0 : UInt32(list.size() - 1);
+  if (LWindow* window = MakeTearOffWindow(this, kind, row, picture, frame, last))
+    list.push_back({frame, top, kind, window});
 }
+
+void CEqApp::ForgetTearOff(LWindow* window) { tearoffs::Forget(window); }
 
 // ---- Documents ------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "platform/events/Events.h"
 #include "platform/framework/core/LApplication.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/TearOffLists.h"
 
 class CEqDocument;
 class CMathClipWindow;
@@ -29,15 +30,6 @@ class CStyleSetManager;
 class LActiveScroller;
 class LMenu;
 class LWindow;
-
-// A torn-off palette window: its frame (global), palette row, kind (1
-// template, 0 symbol) and window. The lists do not own the windows.
-struct tearoffwindow {
-  Rect frame;
-  SInt16 row;
-  SInt16 kind;
-  LWindow* window;
-};
 
 class CEqApp : public LDocApplication {
  public:
@@ -74,10 +66,15 @@ class CEqApp : public LDocApplication {
   // A torn-off palette window for that row (kind 1 below row 18, else 0),
   // made by the palettes (none yet); throws 'nilP' when none is made.
   LWindow* CreateToolWindow(SInt16 row, Handle picture, const Rect& frame, UInt32 refCon);
-  const std::vector<tearoffwindow>& TemplateTearOffs() const { return mTemplateTearOffs; }
-  const std::vector<tearoffwindow>& SymbolTearOffs() const { return mSymbolTearOffs; }
+  const std::vector<tearoffwindow>& TemplateTearOffs() const { return tearoffs::Templates(); }
+  const std::vector<tearoffwindow>& SymbolTearOffs() const { return tearoffs::Symbols(); }
   // A torn-off palette window that closes leaves its list.
   void ForgetTearOff(LWindow* window);
+  // A palette grid torn off: the listed window of that top button moves to
+  // frame's top-left (shown, brought forward, its record's frame updated);
+  // without one a window is made at frame and listed. Nothing is listed
+  // when none is made.
+  void TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame);
 
   // ---- Documents ----
   LDocument* MakeNewDocument() override;
@@ -181,8 +178,6 @@ class CEqApp : public LDocApplication {
   void TakePendingEvents();
   void RestoreRecoveryFile(const std::filesystem::path& path);
 
-  std::vector<tearoffwindow> mTemplateTearOffs;
-  std::vector<tearoffwindow> mSymbolTearOffs;
   std::unique_ptr<CEqPref> mPreferences;
   std::unique_ptr<CStyleSetManager> mStyleSets;
   std::vector<std::string> mOpenTypeFontNames;

@@ -198,7 +198,7 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
     case 12299:
       for (LWindow* window : {mMainToolbar, mUserToolbar, mClipWindow})
         if (window) window->Refresh();
-      for (const auto* list : {&mTemplateTearOffs, &mSymbolTearOffs})
+      for (const auto* list : {&tearoffs::Templates(), &tearoffs::Symbols()})
         for (const tearoffwindow& t : *list)
           if (t.window && t.window->IsVisible()) t.window->Refresh();
       return true;
@@ -262,13 +262,13 @@ void CEqApp::ResetToolWindowPositions() {
 
 void CEqApp::CloseAllTearOffs() {
   // Closing a window takes it out of its list: close from copies.
-  for (const auto* list : {&mTemplateTearOffs, &mSymbolTearOffs}) {
+  for (const auto* list : {&tearoffs::Templates(), &tearoffs::Symbols()}) {
     const std::vector<tearoffwindow> open = *list;
     for (const tearoffwindow& t : open)
       if (t.window) t.window->ObeyCommand(cmd_Close, nullptr);
   }
-  mTemplateTearOffs.clear();
-  mSymbolTearOffs.clear();
+  tearoffs::Templates().clear();
+  tearoffs::Symbols().clear();
   CEqPref::sFloatWinState[kPalettesShownElement] = 1;
 }
 
@@ -301,7 +301,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
     if (window) GetIndString(outName, kWindowMenuTexts, SInt16(c->hiddenText + (window->IsVisible() ? 1 : 0)));
     return;
   }
-  const bool anyTearOff = !mTemplateTearOffs.empty() || !mSymbolTearOffs.empty();
+  const bool anyTearOff = !tearoffs::Templates().empty() || !tearoffs::Symbols().empty();
   switch (command) {
     case cmd_About:
     case kImportExportOptions:

@@ -21,6 +21,8 @@
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
 #include "toolwindows/ToolWindowControls.h"
+#include "toolwindows/CTearOffWindow.h"
+#include "toolwindows/PaletteStrips.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -75,8 +77,8 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("BXHT", "CEqDlgBoxHeight", CreateFromStream<CEqDlgBoxHeight>),
     Program("EQVW", "CEqView", CreateFromStream<DocumentEqView>),
     Program("EQRL", "CEqRuler", CreateFromStream<CEqRuler>),
-    NotBuiltYet("temp", "CEqTemplate"),
-    NotBuiltYet("symb", "CEqSymbol"),
+    Program("temp", "CEqTemplate", CreateFromStream<CEqTemplate>),
+    Program("symb", "CEqSymbol", CreateFromStream<CEqSymbol>),
     Program("HOTL", "CHotKey_ListBox", CreateFromStream<CHotKey_ListBox>),
     Program("hotb", "CButtonHotKeyListBox", CreateFromStream<CButtonHotKeyListBox>),
     Program("hotm", "CMacroHotKeyListBox", CreateFromStream<CMacroHotKeyListBox>),
@@ -90,7 +92,7 @@ constexpr ClassRegistration kRegistrations[] = {
     NotBuiltYet("LUsr", "LUserToolbar"),
     NotBuiltYet("UITA", "CUserItemToolbar"),
     Program("sTAr", "CMathClipWindow", CreateFromStream<CMathClipWindow>),
-    NotBuiltYet("town", "CTearOffWindow"),
+    Program("town", "CTearOffWindow", CreateFromStream<CTearOffWindow>),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
     Program("cVTs", "CVerticalScroller", CreateFromStream<CVerticalScroller>),
     Program("Dbut", "CBevelButton", CreateFromStream<CBevelButton>),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/DragTasks.h"
 #include "app/MissingFonts.h"
@@ -32,6 +33,10 @@
 #include "toolwindows/StyleSetServices.h"
 #include "toolwindows/UserShortcuts.h"
 #include "toolwindows/PaletteArt.h"
+#include "toolwindows/PaletteServices.h"
+#include "toolwindows/CTearOffWindow.h"
+#include "toolwindows/PaletteStrips.h"
+#include "toolwindows/TearOffLists.h"
 #include "view/CEqView.h"
 #include "view/EqPicture.h"
 
@@ -115,6 +120,27 @@ SInt16 CheckMarkStyleSet(LStdPopupMenu* popup, SInt16 current) {
   return theApp ? theApp->StyleSetManager().checkMarkStyleSet(popup, current) : 0;
 }
 
+// The palette strips of the document window: their keys, their number hints
+// and their torn-off grids.
+void PressPaletteStrip(LView& strip, const SMouseDownEvent& press) {
+  if (auto* palette = dynamic_cast<CPopButtonList*>(&strip)) palette->DoPopButtonKey(press);
+}
+
+void ShowPaletteHints(LView& strip, bool show, bool cells) {
+  if (auto* palette = dynamic_cast<CPopButtonList*>(&strip)) palette->PopUpdateForToolTips(show, cells);
+}
+
+void TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame) {
+  if (theApp) theApp->TearOffPalette(templates, top, picture, frame);
+}
+
+// The torn-off windows as the preferences keep them.
+std::vector<TornOffPalette> SavedTearOffs(const std::vector<tearoffwindow>& list) {
+  std::vector<TornOffPalette> saved;
+  for (const tearoffwindow& t : list) saved.push_back({t.frame, t.row, t.kind});
+  return saved;
+}
+
 // ---- The seams, layer by layer ----
 
 void InstallModelServices() {
@@ -162,6 +188,15 @@ void InstallPreferenceServices() {
   PreferenceServices& preferences = preference_services();
   preferences.readShortcuts = ReadUserShortcuts;
   preferences.writeShortcuts = WriteUserShortcuts;
+  preferences.tornOffTemplatePalettes = [] { return SavedTearOffs(tearoffs::Templates()); };
+  preferences.tornOffSymbolPalettes = [] { return SavedTearOffs(tearoffs::Symbols()); };
+}
+
+void InstallPaletteServices() {
+  palette_key_services().pop_button_key = PressPaletteStrip;
+  CEqFrameWnd::SetPaletteHints(ShowPaletteHints);
+  palette_services().tear_off = TearOffPalette;
+  SetTearOffWindowMaker(MakeTearOffPaletteWindow);
 }
 
 void InstallDesktopHandlers() {
@@ -180,9 +215,13 @@ void InstallProgramServices() {
   InstallDesktopHandlers();
   InstallStyleSetServices();
   eq_use_palette_key_numbers();
+  InstallPaletteServices();
 }
 
 void RemoveProgramServices() {
+  SetTearOffWindowMaker(nullptr);
+  palette_services() = {};
+  CEqFrameWnd::SetPaletteHints(nullptr);
   palette_key_services() = {};
   style_set_services() = {};
   SetPictureToPng(nullptr);

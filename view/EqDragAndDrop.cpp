@@ -184,26 +184,38 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
   return false;
 }
 
-// A palette or user toolbar button: row, item, source kind (0 palette, 1
-// user toolbar) and, for a palette, which one (non-zero: the template
-// palette); shorter data is not used.
-void CEqView::DropButton(const std::string& button) {
-  constexpr size_t kKindEnd = 10, kSelectorEnd = 14;
-  if (button.size() < kKindEnd) return;
-  const UInt16 kind = UInt16(UInt8(button[8]) << 8 | UInt8(button[9]));
-  const SInt16 row = SInt16(read_u32(button));
-  if (kind == 0 && button.size() >= kSelectorEnd) {
+std::string PaletteButtonDrag::Encode() const {
+  std::string bytes;
+  for (SInt32 v : {row, item, source, palette})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char(UInt32(v) >> shift);
+  return bytes;
+}
+
+bool PaletteButtonDrag::Decode(const std::string& bytes, PaletteButtonDrag* out) {
+  if (bytes.size() != kSize || out == nullptr) return false;
+  const auto at = [&](size_t field) { return SInt32(read_u32(bytes.substr(4 * field, 4))); };
+  *out = PaletteButtonDrag{at(0), at(1), at(2), at(3)};
+  return true;
+}
+
+// A palette button inserts through its palette (a row outside it does
+// nothing there), a user toolbar button runs its item.
+void CEqView::DropButton(const std::string& bytes) {
+  PaletteButtonDrag button;
+  if (!PaletteButtonDrag::Decode(bytes, &button)) return;
+  if (button.source == PaletteButtonDrag::kFromPalette) {
     if (FrontNonFloatingWindow() == nullptr) LException::Throw(kNilPointerError);
     const auto run = eq_editor_services().run_palette_item;
-    const bool templates = read_u32(button.substr(10)) != 0;
+    const bool templates = button.palette != 0;
     // The symbol palette's rows follow the template palette's 18.
-    if (run != nullptr) run(templates, templates ? row : SInt16(row - 18), SInt16(read_u32(button.substr(4))));
+    const SInt32 row = templates ? button.row : button.row - 18;
+    if (run != nullptr) run(templates, SInt16(row), SInt16(button.item));
     Refresh();
-  } else if (kind == 1) {
+  } else if (button.source == PaletteButtonDrag::kFromUserToolbar) {
     if (m_editor->m_Selection.active != 0 && m_editor->ed_is_single_part_selected())
       SysBeep(1);
     else
-      RunCommand([&](CEqEdit& e) { return e.EUser(read_u32(button.substr(4))); });
+      RunCommand([&](CEqEdit& e) { return e.EUser(UInt32(button.item)); });
   }
 }
 

@@ -29,3 +29,18 @@ inline constexpr ScrapFlavorType kFlavorMacroClip = FourCC("kvcp");
 std::string MacroClipFlavor(UInt32 index);
 // The index the flavour carries; false for data of any other size.
 bool ReadMacroClipFlavor(const std::string& bytes, UInt32* index);
+
+// The drag item of a palette or user toolbar button ('kvbt'): four 32-bit
+// numbers, big-endian, the only form writers and readers use.
+struct PaletteButtonDrag {
+  static constexpr size_t kSize = 16;
+  static constexpr SInt32 kFromPalette = 0, kFromUserToolbar = 1;
+  SInt32 row = 0;     // palette row 0-35 (symbol rows 18-35); unused from the user toolbar
+  SInt32 item = 0;    // the item in its row, or the user toolbar's button
+  SInt32 source = kFromPalette;
+  SInt32 palette = 1;  // 1 template, 0 symbol
+
+  std::string Encode() const;
+  // False, out untouched, for data of another size.
+  static bool Decode(const std::string& bytes, PaletteButtonDrag* out);
+};

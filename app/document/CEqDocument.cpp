@@ -20,6 +20,7 @@
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/PaletteStrips.h"
 #include "view/CEqView.h"
 
 HString g_missing_doc_fonts;
@@ -85,12 +86,14 @@ void CEqDocument::InitialWindow() {
   SetWindow(window);
   mEqView = RequirePane<CEqView>(*window, CEqView::class_ID);
   window->SetLatentSub(mEqView);
-  RequirePane<LPane>(*window, FourCC("EQTB"));
+  auto* tabs = RequirePane<LPane>(*window, FourCC("EQTB"));
   auto* scroller = RequirePane<LActiveScroller>(*window, FourCC("EQSR"));
   scroller->InstallView(mEqView);
   mEqView->SetScroller(scroller);
-  RequirePane<LMultiPanelView>(*window, FourCC("EQPN"));
-  RequirePane<LMultiPanelView>(*window, FourCC("EQPs"));
+  // Panel 1 of each palette view inserts into this window's equation.
+  for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")})
+    if (auto* palette = dynamic_cast<CEqPaletteStrip*>(RequirePane<LMultiPanelView>(*window, strip)->GetPanel(1)))
+      palette->SetEqView(mEqView, tabs);
   mRecoveryFile.reset();
   mRecoveryTime = 0;
 }

@@ -10,6 +10,8 @@ struct AlertState {
   std::deque<DialogItemIndex> scripted;
   AlertPresenter presenter;
   long beeps = 0;
+  std::vector<OSType> sounds;
+  std::function<void(OSType)> soundListener;
 };
 
 AlertState& State() {
@@ -57,6 +59,13 @@ DialogItemIndex UnattendedAlertAnswer(DialogItemIndex fallback) {
 
 void SysBeep(SInt16) { ++State().beeps; }
 
+void UThemes::PlayThemeSound(OSType kind) {
+  State().sounds.push_back(kind);
+  if (State().soundListener) State().soundListener(kind);
+}
+void SetThemeSoundListener(std::function<void(OSType)> listener) { State().soundListener = std::move(listener); }
+const std::vector<OSType>& ThemeSoundsPlayed() { return State().sounds; }
+
 void SetAlertPresenter(AlertPresenter presenter) { State().presenter = std::move(presenter); }
 
 const std::vector<ShownAlert>& AlertsShown() { return State().shown; }
@@ -69,4 +78,6 @@ void ResetAlerts() {
   s.shown.clear();
   s.scripted.clear();
   s.beeps = 0;
+  s.sounds.clear();
+  s.soundListener = nullptr;
 }

@@ -35,6 +35,13 @@ DialogItemIndex StopAlert(SInt16 alertID, ModalFilterUPP filter = nullptr);
 
 void SysBeep(SInt16 duration);
 
+// The desktop's interface sounds for menus: kThemeSoundMenuOpen ('mnuo'),
+// kThemeSoundMenuItemHilite ('mnui'), kThemeSoundMenuClose ('mnuc'). The
+// desktop plays none, so they are only recorded (ThemeSoundsPlayed).
+namespace UThemes {
+void PlayThemeSound(OSType kind);
+}
+
 // The presenter shows an alert and returns the item hit; none installed (the
 // headless default) answers every alert with the scripted item, else item 1.
 using AlertPresenter = std::function<DialogItemIndex(const ShownAlert&)>;
@@ -53,4 +60,7 @@ DialogItemIndex UnattendedAlertAnswer(DialogItemIndex fallback);
 const std::vector<ShownAlert>& AlertsShown();
 void ScriptAlertItem(DialogItemIndex item);
 long BeepCount();
+const std::vector<OSType>& ThemeSoundsPlayed();
+// Called as each theme sound plays: a test looks at the screen at that moment.
+void SetThemeSoundListener(std::function<void(OSType)> listener);
 void ResetAlerts();

@@ -332,6 +332,7 @@ void FlushEvents(EventMask whichMask, EventMask stopMask) {
 void SetUpdateEventSource(UpdateEventSource source) { State().updates = source; }
 
 void SetEventWaiter(EventWaiter waiter) { State().waiter = waiter; }
+bool EventsCanStillCome() { return State().waiter != nullptr; }
 
 void ResetEventState() {
   EventState& s = State();

@@ -228,6 +228,10 @@ void FlushEvents(EventMask whichMask, EventMask stopMask);
 // waiting.
 using EventWaiter = bool (*)(UInt32 ticks);
 void SetEventWaiter(EventWaiter waiter);
+// Whether events can still come that are not queued yet: a desktop is there
+// (a waiter is set). Headless, what is queued is all there will be, so a
+// loop waiting for the user ends when the queue holds nothing for it.
+bool EventsCanStillCome();
 
 // The window service makes update events: it fills in the next one when a
 // window needs drawing (EventAvail peeks, so filling must not change state).

@@ -243,9 +243,10 @@ TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   EXPECT_NE(URegistrar::FindCreator(FourCC("cAPt")), URegistrar::FindCreator(FourCC("capt"))) << "case matters";
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQFW")), nullptr);
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQVW")), nullptr);
-  for (const ClassIDT toolWindowClass : {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs")})
+  for (const ClassIDT toolWindowClass :
+       {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs"), FourCC("temp"), FourCC("symb"), FourCC("town")})
     EXPECT_NE(URegistrar::FindCreator(toolWindowClass), nullptr);
-  EXPECT_EQ(URegistrar::FindCreator(FourCC("town")), nullptr);
+  EXPECT_EQ(URegistrar::FindCreator(FourCC("clrw")), nullptr);
 }
 
 TEST_F(Application, TheAboutCaptionNamesEditionVersionAndBuild) {

@@ -402,7 +402,6 @@ class FrameWindow : public AppTest {
     CEqFrameWnd::SetPaletteHints(RecordHints);
     document = New();
     frame = document->GetFrameWnd();
-    AddPaletteRows(*frame);
   }
   void TearDown() override {
     CEqFrameWnd::SetPaletteHints(nullptr);

@@ -257,7 +257,7 @@ TEST_F(DocumentFiles, SavingADocumentReadFromAPictureAsksForANewFile) {
   document->ProcessCommand(cmd_Save);
   EXPECT_EQ(ReadFile(picture), png);
   EXPECT_EQ(eqtest::FirstDifference(ContentOf(SavedText(*document)), ContentOf(ReadFile(folder / "shot.kvf"))), "");
-  EXPECT_NE(ReadFile(folder / "shot.kvf").find("\\WINLOC(125,4,425,564)"), std::string::npos)
+  EXPECT_NE(ReadFile(folder / "shot.kvf").find("\\WINLOC(125,4,425,624)"), std::string::npos)
       << "the text keeps its window's place";
   EXPECT_EQ(Title(*document), "shot.kvf");
   EXPECT_TRUE(document->IsSpecified());

@@ -7,7 +7,6 @@
 #include "app/DocumentWindows.h"
 #include "app/document/SaveAsDialog.h"
 #include "editor/core/CEqEdit.h"
-#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/LWindow.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
@@ -136,17 +135,10 @@ std::string AppTest::Message(SInt16 index, const std::string& filler) {
   return text;
 }
 
-void AppTest::AddPaletteRows(LWindow& window) {
-  for (PaneIDT strip : {FourCC("EQPN"), FourCC("EQPs")}) {
-    auto* view = dynamic_cast<LMultiPanelView*>(window.FindPaneByID(strip));
-    ASSERT_NE(view, nullptr);
-    SPaneInfo pane;
-    pane.width = 600;
-    pane.height = 30;
-    pane.visible = pane.enabled = true;
-    pane.superView = view;
-    view->AddPanel(new LView(pane, SViewInfo{}));
-  }
+void AppTest::RunQueuedEvents() {
+  constexpr int kMostPasses = 20;  // a press's own loop takes what follows it
+  EventRecord next;
+  for (int i = 0; i < kMostPasses && EventAvail(everyEvent & ~updateMask, &next); ++i) shell->ProcessNextEvent();
 }
 
 }  // namespace apptest

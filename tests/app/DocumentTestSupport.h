@@ -52,9 +52,9 @@ class AppTest : public laytest::LayoutTest {
   // A message whose "%s" stands for the filler.
   static std::string Message(SInt16 index, const std::string& filler);
 
-  // A palette row in each palette strip of the window, as the palettes
-  // will put there.
-  static void AddPaletteRows(LWindow& window);
+  // Hands every queued event (updates aside) to the application, as its
+  // loop would.
+  void RunQueuedEvents();
 
   std::filesystem::path folder;
   std::unique_ptr<CEqApp> shell;

@@ -110,7 +110,6 @@ class DocumentWindow : public AppTest {
     edit = document->GetEditor();
     edit->m_SizeUnit = HUnit::kPoint;
     frame->SetCurrentSizeMenu(edit);
-    AddPaletteRows(*frame);
     LCommander::SwitchTarget(view);
   }
   void TearDown() override {

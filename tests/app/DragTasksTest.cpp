@@ -23,6 +23,7 @@
 #include "platform/framework/controls/LStaticText.h"
 #include "preferences/CEqPref.h"
 #include "view/CEqView.h"
+#include "view/EqDragAndDrop.h"
 
 namespace {
 
@@ -308,12 +309,8 @@ TEST_F(DragTasks, AnEquationDroppedOnTheClipWindowBecomesAMacro) {
 
 // A palette button's drag data: row, item, source kind 0 (a palette) and
 // the palette selector (non-zero: the template palette), big-endian.
-std::string PaletteButton(UInt32 row, UInt32 item, UInt32 templates) {
-  std::string data;
-  for (UInt32 v : {row, item, 0u, templates})
-    data += std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  data.erase(8, 2);  // the kind is 16-bit
-  return data;
+std::string PaletteButton(SInt32 row, SInt32 item, SInt32 templates) {
+  return PaletteButtonDrag{row, item, PaletteButtonDrag::kFromPalette, templates}.Encode();
 }
 
 TEST_F(DragTasks, ADroppedPaletteButtonInsertsAsChoosingIt) {

@@ -64,8 +64,8 @@ const Seam kSeams[] = {
     // The preferences.
     SEAM(preference_services, readShortcuts, kInstalled),
     SEAM(preference_services, writeShortcuts, kInstalled),
-    SEAM(preference_services, tornOffTemplatePalettes, "tw5"),
-    SEAM(preference_services, tornOffSymbolPalettes, "tw5"),
+    SEAM(preference_services, tornOffTemplatePalettes, kInstalled),
+    SEAM(preference_services, tornOffSymbolPalettes, kInstalled),
     SEAM(preference_services, composeGridPicture, kInstalled),
     // The editor: the view's pictures, the text formats and the TeX
     // dialect, picture export, the readers of embedded equations.
@@ -101,14 +101,13 @@ const Seam kSeams[] = {
     // The document window's tool services.
     SEAM(palette_key_services, button_number_and_location, kInstalled),
     SEAM(palette_key_services, button_count, kInstalled),
-    SEAM(palette_key_services, pop_button_key, "tw4"),
+    SEAM(palette_key_services, pop_button_key, kInstalled),
     SEAM(palette_key_services, user_toolbar_key, "tw8"),
     Seam{"main toolbar", [] { return MainToolbar() != nullptr; }, "tw7"},
     // What the main toolbar asks of the style sets.
     SEAM(style_set_services, style_set_menu, kInstalled),
     SEAM(style_set_services, check_mark_style_set, kInstalled),
-    Seam{"torn-off palette windows",
-         [] { return MakeTearOffWindow(nullptr, 1, 0, nullptr, Rect{40, 40, 80, 200}, 0) != nullptr; }, "tw5"},
+    Seam{"torn-off palette windows", [] { return HasTearOffWindowMaker(); }, kInstalled},
     // What the preference dialog asks of the document window.
     SEAM(preference_dialog_services, redraw_window, kInstalled),
     // Picture export: tests' stand-ins only.

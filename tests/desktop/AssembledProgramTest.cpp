@@ -226,10 +226,11 @@ TEST_F(AssembledProgram, TypingPastTheWindowsEdgeKeepsTheCaretInView) {
   Tool({"xdotool", "type", "W"});
   std::this_thread::sleep_for(500ms);
   const std::string more = Shot(window, "desktop_typed_81");
-  // The equation's band of the window, above the information lines.
+  // The equation's band of the window, under the palette strips (64 pixels)
+  // and above the information lines.
   const auto band = [&](const std::string& png) {
     const std::string cropped = png + ".band.png";
-    Tool({"convert", png, "-crop", "528x100+16+16", "+repage", cropped});
+    Tool({"convert", png, "-crop", "588x100+16+80", "+repage", cropped});
     return cropped;
   };
   const std::string changed = Tool({"compare", "-metric", "AE", band(eighty), band(more), "null:"});

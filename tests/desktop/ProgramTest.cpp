@@ -97,6 +97,7 @@ class Program : public ::testing::Test {
     fs::copy_file(kFixture, session->Folder() + "/m.kvf");
     fs::copy_file(kFixture, session->Folder() + "/f.kvf");
     fs::copy_file(kFixture, session->Folder() + "/g.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/p.kvf");
     eventLog = session->Folder() + "/events.log";
     // GTK keeps what it allocates once for the whole run.
     program = session->Start({DZ_PROGRAM, session->Folder() + "/eq.kvf"}, "first",
@@ -161,6 +162,40 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
   EXPECT_GT(std::atol(changed.c_str()), 20) << "pixels changed: " << changed;
 }
 
+// The palettes under the pointer: a click opens a template grid, which stays
+// open, and a click on one of its cells puts that item into the equation.
+TEST_F(Program, AClickOnAPaletteCellInsertsItsItem) {
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
+  ASSERT_EQ(session->Run({DZ_PROGRAM, "p.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+  const std::string window = AwaitWindow("p.kvf", kPatience);
+  ASSERT_NE(window, "");
+  Focus(window);
+  std::this_thread::sleep_for(500ms);
+  const std::string before = kOutput + "/desktop_palette_before.png", open = kOutput + "/desktop_palette_open.png",
+                    after = kOutput + "/desktop_palette_after.png";
+  Tool({"import", "-window", window, before});
+  // The window's content starts under its menu bar: the template strip's
+  // top button 1 (fractions) and the first cell of its grid.
+  const std::string menuBar = Tool({"convert", before, "-format", "%h", "info:"});
+  const int top = std::atoi(menuBar.c_str()) - 300;
+  const size_t presses = Count(Log(), "mouseDown");
+  Tool({"xdotool", "mousemove", "--window", window, "53", std::to_string(top + 16), "click", "1"});
+  ASSERT_TRUE(AwaitLog("mouseDown", presses + 1));
+  std::this_thread::sleep_for(300ms);
+  Tool({"xdotool", "mousemove", "--window", window, "54", std::to_string(top + 51)});
+  std::this_thread::sleep_for(300ms);
+  Tool({"import", "-window", window, open});
+  Tool({"xdotool", "click", "1"});
+  ASSERT_TRUE(AwaitLog("mouseDown", presses + 2));
+  std::this_thread::sleep_for(500ms);
+  Tool({"import", "-window", window, after});
+  const std::string opened = Tool({"compare", "-metric", "AE", before, open, "null:"});
+  EXPECT_GT(std::atol(opened.c_str()), 500) << "the grid over the window: " << opened;
+  // The equation shows the new fraction, more than a caret's blink changes.
+  const std::string changed = Tool({"compare", "-metric", "AE", before, after, "null:"});
+  EXPECT_GT(std::atol(changed.c_str()), 100) << "the equation changed: " << changed;
+}
+
 // The later launch hands its file over and ends on its own (the run's
 // allowance is a guard against a hang, not a measure).
 TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
@@ -219,12 +254,14 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   const Case cases[] = {
       {{"key", "ctrl+a"}, "keyDown message=0x00000061 modifiers=0x0180"},  // Command
       {{"key", "alt+b"}, "keyDown message=0x00000B62 modifiers=0x0880"},   // Option
-      {{"key", "super+c"}, "keyDown message=0x00000863 modifiers=0x1080"}, // Control
       {{"key", "Left"}, "keyDown message=0x00007B1C"},
       {{"key", "Right"}, "keyDown message=0x00007C1D"},
       {{"key", "Down"}, "keyDown message=0x00007D1F"},
       {{"key", "Up"}, "keyDown message=0x00007E1E"},
       {{"type", "\xC3\xA9"}, "char=0x8E"},  // é in Mac OS Roman
+      // Control with a letter opens that palette button's grid from the
+      // keyboard, which takes the next key: last.
+      {{"key", "super+c"}, "keyDown message=0x00000863 modifiers=0x1080"},  // Control
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv{"xdotool"};
@@ -232,6 +269,7 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
     Tool(argv);
     EXPECT_TRUE(AwaitLog(c.logged)) << c.action.back() << " should log " << c.logged;
   }
+  Tool({"xdotool", "key", "Escape"});  // closes the grid without a choice
 
   const size_t notches = Count(Log(), "wheel axis=1 delta=1 ");
   Tool({"xdotool", "mousemove", "--window", window, "100", "100", "click", "4"});

@@ -12,6 +12,7 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/EqDragAndDrop.h"
 
 namespace viewtest {
 namespace {
@@ -195,8 +196,22 @@ TEST_F(DragAndDrop, EachItemTakesItsFlavour) {
 }
 
 // A palette button's data: row, item, source kind 0, palette selector.
-std::string ButtonData(UInt32 row, UInt32 item, UInt32 selector) {
-  return TokenBytes(row) + TokenBytes(item) + std::string("\0\0", 2) + TokenBytes(selector);
+std::string ButtonData(SInt32 row, SInt32 item, SInt32 palette) {
+  return PaletteButtonDrag{row, item, PaletteButtonDrag::kFromPalette, palette}.Encode();
+}
+
+// The one layout of a button's drag item: row, item, source, palette, each
+// 32-bit big-endian.
+TEST(PaletteButtonDragItem, FourBigEndianNumbers) {
+  const PaletteButtonDrag symbol{20, 5, PaletteButtonDrag::kFromPalette, 0};
+  EXPECT_EQ(symbol.Encode(), std::string("\0\0\0\x14\0\0\0\x05\0\0\0\0\0\0\0\0", 16));
+  PaletteButtonDrag back;
+  ASSERT_TRUE(PaletteButtonDrag::Decode(PaletteButtonDrag{35, 300, 1, 1}.Encode(), &back));
+  EXPECT_EQ(back.row, 35);
+  EXPECT_EQ(back.item, 300);
+  EXPECT_EQ(back.source, 1);
+  EXPECT_EQ(back.palette, 1);
+  EXPECT_FALSE(PaletteButtonDrag::Decode(symbol.Encode().substr(0, 14), &back)) << "the old 14-byte form";
 }
 
 TEST_F(DragAndDrop, PaletteButtonsActThroughTheirPalette) {
@@ -215,7 +230,8 @@ TEST_F(DragAndDrop, PaletteButtonsActThroughTheirPalette) {
       {"template palette", ButtonData(3, 2, 1), false, "template 3,2;"},
       {"symbol palette: its rows follow the templates' 18", ButtonData(20, 5, 0), false, "symbol 2,5;"},
       {"dropped in its own window", ButtonData(3, 2, 1), true, ""},
-      {"without a palette selector", ButtonData(3, 2, 1).substr(0, 12), false, ""},
+      {"short of its palette field", ButtonData(3, 2, 1).substr(0, 12), false, ""},
+      {"longer than four numbers", ButtonData(3, 2, 1) + std::string(4, '\0'), false, ""},
   };
   ShowAbc();
   for (const Case& c : cases) {

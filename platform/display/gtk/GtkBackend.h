@@ -102,6 +102,9 @@ void StopClipboardBridge();
 // window takes drops.
 void StartDragBridge();
 void StopDragBridge();
+// The outline a torn-off grid is dragged as (GtkOutline.cpp).
+void StartOutlines();
+void StopOutlines();
 void ConnectDrops(ShownWindow& shown);
 
 // Input (GtkInput.cpp): connects the signals of a new window.

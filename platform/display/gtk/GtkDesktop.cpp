@@ -156,6 +156,7 @@ DesktopRole StartGtkDesktop(const DesktopRequest& launch, DesktopRequestHandler 
   SetPrintPresenter(&dzgtk::PrintOfDesktop());
   dzgtk::StartClipboardBridge();
   dzgtk::StartDragBridge();
+  dzgtk::StartOutlines();
   SetEventWaiter(&Wait);
   return alone ? DesktopRole::kAlone : DesktopRole::kFirst;
 }
@@ -166,6 +167,7 @@ void StopGtkDesktop() {
   SetFileChooserPresenter(nullptr);
   SetColorPickerPresenter(nullptr);
   SetPrintPresenter(nullptr);
+  dzgtk::StopOutlines();
   dzgtk::StopDragBridge();
   dzgtk::StopClipboardBridge();
   LMenuBar::SetPresenter(nullptr);

@@ -220,15 +220,11 @@ void DrawArrow(const Rect& box, Direction direction, bool enabled) {
 
 namespace UControlLook {
 
-bool DrawIcon(SInt16 cicnID, Point topLeft) {
-  CIconHandle icon = GetCIcon(cicnID);
+bool DrawIcon(CIconHandle icon, Point topLeft) {
   if (!icon) return false;
   const Rect bounds = (*icon)->bounds;
   GWorldPtr world = nullptr;
-  if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr) {
-    DisposeCIcon(icon);
-    return false;
-  }
+  if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr) return false;
   PixMapHandle pixels = GetGWorldPixMap(world);
   LockPixels(pixels);
   const auto* argb = reinterpret_cast<const UInt8*>(*(*icon)->iconData);
@@ -249,8 +245,14 @@ bool DrawIcon(SInt16 cicnID, Point topLeft) {
   CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &bounds, &target, srcCopy, nullptr);
   UnlockPixels(pixels);
   DisposeGWorld(world);
-  DisposeCIcon(icon);
   return true;
+}
+
+bool DrawIcon(SInt16 cicnID, Point topLeft) {
+  CIconHandle icon = GetCIcon(cicnID);
+  const bool drawn = DrawIcon(icon, topLeft);
+  DisposeCIcon(icon);
+  return drawn;
 }
 
 bool DrawPictureResource(SInt16 pictID, Point topLeft) {

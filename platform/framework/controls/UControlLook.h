@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/draw/Quickdraw.h"
+#include "platform/icons/Icons.h"
 
 namespace UControlLook {
 
@@ -89,6 +90,8 @@ namespace UControlLook {
 // The 'cicn' icon of that id, its top-left at `topLeft`, blended over white;
 // false when there is no such icon.
 bool DrawIcon(SInt16 cicnID, Point topLeft);
+// The same for an icon in hand (32-bit icons); false for none.
+bool DrawIcon(CIconHandle icon, Point topLeft);
 // The 'PICT' picture of that id, its top-left at `topLeft` at its own size;
 // false when there is no such picture.
 bool DrawPictureResource(SInt16 pictID, Point topLeft);

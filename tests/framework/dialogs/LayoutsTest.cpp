@@ -109,6 +109,9 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LWindow>(FourCC("EQFW"));
     URegistrar::RegisterClass<LView>(FourCC("EQVW"));
     URegistrar::RegisterClass<LView>(FourCC("mpvw"));
+    URegistrar::RegisterClass<LView>(FourCC("temp"));
+    URegistrar::RegisterClass<LView>(FourCC("symb"));
+    URegistrar::RegisterClass<LWindow>(FourCC("town"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("CnFT"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("BrFc"));
     URegistrar::RegisterClass<LDialogBox>(FourCC("IEoW"));
