@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <tuple>
 
 #include "platform/draw/Quickdraw.h"
@@ -91,6 +92,13 @@ bool DrawArrow(const GLYPH& glyph, const GLYPH_PIECE* p) {
 
 // ---- Nudges ----
 
+// A document's coordinates may be anything: a nudge stops at the ends of
+// their range rather than wrapping.
+void Move(SInt32& v, SInt64 by) {
+  v = SInt32(std::clamp<SInt64>(SInt64(v) + by, std::numeric_limits<SInt32>::min(),
+                                std::numeric_limits<SInt32>::max()));
+}
+
 struct Arrows {
   GLYPH& leftGlyph;
   GLYPH_PIECE* left;
@@ -102,7 +110,7 @@ struct Arrows {
 void ShiftRightArrow(GLYPH& glyph, GLYPH_PIECE* p) {
   const SInt32 back = std::min(p[kShaftLow].x, p[kBarbLow].x);
   if (back != 0)
-    for (int i = 0; i < kGlyphPieceCount; ++i) p[i].x -= back;
+    for (int i = 0; i < kGlyphPieceCount; ++i) Move(p[i].x, -SInt64(back));
   glyph.width = p[kTip].x;
 }
 
@@ -110,11 +118,11 @@ void ShiftRightArrow(GLYPH& glyph, GLYPH_PIECE* p) {
 // the right arrow the other way; the left arrow's box follows its widest
 // point.
 void MoveAcross(Arrows a, int low, int high, SInt32 dx) {
-  a.left[low].x += dx;
-  a.left[high].x += dx;
+  Move(a.left[low].x, dx);
+  Move(a.left[high].x, dx);
   a.leftGlyph.width = std::max(a.left[kShaftLow].x, a.left[kBarbLow].x);
-  a.right[low].x -= dx;
-  a.right[high].x -= dx;
+  Move(a.right[low].x, -dx);
+  Move(a.right[high].x, -dx);
   ShiftRightArrow(a.rightGlyph, a.right);
 }
 
@@ -122,17 +130,17 @@ void MoveAcross(Arrows a, int low, int high, SInt32 dx) {
 // barb (the right arrow's p3) moves with the box's bottom.
 void Stretch(Arrows a, SInt32 dy) {
   for (auto [glyph, p, barb] : {std::tuple{&a.leftGlyph, a.left, kBarbLow}, {&a.rightGlyph, a.right, kBarbHigh}}) {
-    glyph->height += 2 * dy;
-    for (int i : {kShaftLow, kTip, kShaftHigh}) p[i].y += dy;
-    p[barb].y += 2 * dy;
+    Move(glyph->height, 2 * dy);
+    for (int i : {kShaftLow, kTip, kShaftHigh}) Move(p[i].y, dy);
+    Move(p[barb].y, 2 * dy);
   }
 }
 
 void Thicken(Arrows a, SInt32 dy) {
-  a.left[kShaftLow].y += dy;
-  a.left[kShaftHigh].y -= dy;
-  a.right[kShaftLow].y -= dy;
-  a.right[kShaftHigh].y += dy;
+  Move(a.left[kShaftLow].y, dy);
+  Move(a.left[kShaftHigh].y, -dy);
+  Move(a.right[kShaftLow].y, -dy);
+  Move(a.right[kShaftHigh].y, dy);
 }
 
 void Divide(Arrows a, SInt32 step) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,30 @@ TEST(ArrowGlyphs, LowerStopsBeforeTheHeadLosesItsShaft) {
   EXPECT_LE(UInt32(left.glyph.height) / 2, UInt32(left.pieces[0].y - left.pieces[2].y));
   EXPECT_EQ(right.glyph.height, left.glyph.height);
   EXPECT_EQ(right.pieces[3].y, left.pieces[1].y);
+}
+
+// Coordinates at the ends of their range, as a document may carry them:
+// a nudge stops there instead of wrapping round to the other end.
+TEST(ArrowGlyphs, NudgesStopAtTheEndsOfTheCoordinatesRange) {
+  constexpr SInt32 kLow = std::numeric_limits<SInt32>::min(), kHigh = std::numeric_limits<SInt32>::max();
+  ArrowShape left = FactoryLeft(), right = FactoryRight();
+  left.glyph.height = kLow;
+  left.pieces[4].y = kLow;
+  right.pieces[0].x = kHigh;
+  EXPECT_TRUE(NudgeArrows(kArrowLower, left, right));
+  EXPECT_EQ(left.glyph.height, kLow);
+  EXPECT_EQ(left.pieces[4].y, kLow);
+  EXPECT_TRUE(NudgeArrows(kShaftThicker, left, right));
+  EXPECT_EQ(left.pieces[4].y, kLow);
+
+  // Every nudge on every extreme: none may overflow.
+  for (SInt32 extreme : {kLow, kHigh}) {
+    left = FactoryLeft(), right = FactoryRight();
+    left.glyph.height = right.glyph.height = extreme;
+    for (ArrowShape* arrow : {&left, &right})
+      for (int i = 0; i < kGlyphPieceCount; ++i) arrow->pieces[i] = {i % 2 ? kLow : kHigh, i % 2 ? kHigh : kLow};
+    for (PaneIDT button = kFirstArrowNudge; button <= kLastArrowNudge; ++button) NudgeArrows(button, left, right);
+  }
 }
 
 }  // namespace
