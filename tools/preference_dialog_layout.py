@@ -133,9 +133,9 @@ def arrow_panel():
         top = 164 + 24 * n
         rows += [caption(0, 176, top + 2, title, 110), caption(value, 290, top + 2, "", 50),
                  picture_control(less, 346, top, 20, 20, 0), picture_control(more, 370, top, 20, 20, 0)]
-    rows += [popup(4510, 410, 130, "Big operators:", SUM_MENU, 200, 100), picture(4511, 510, 156, size=32),
-             popup(4520, 410, 196, "Integrals:", INTEGRAL_MENU, 200, 100), picture(4521, 510, 222, size=32),
-             check(4509, 410, 266, "Vector accents from glyphs", 210)]
+    rows += [popup(4510, 410, 130, "Big operators:", SUM_MENU, 200, 100), picture(4511, 520, 156),
+             popup(4520, 410, 214, "Integrals:", INTEGRAL_MENU, 200, 100), picture(4521, 520, 240),
+             check(4509, 410, 300, "Vector accents from glyphs", 210)]
     return rows
 
 

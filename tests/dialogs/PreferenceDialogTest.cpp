@@ -550,8 +550,6 @@ TEST_F(PreferenceDialog, NudgesAndSymbolChoicesReachTheDocumentOnlyThroughOKAsOn
   Run({click(kArrowTaller), choose(kSumMenu, 2), choose(kIntegralMenu, 3), click(kAccentBox)});
   EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
   EXPECT_EQ(RequirePane<LStaticText>(*dialog, kHeightShown)->GetText(), std::to_string(before.leftArrow.glyph.height + 2));
-  EXPECT_EQ(RequirePane<LPicture>(*dialog, kSumPicture)->GetPictureID(), 20007);
-  EXPECT_EQ(RequirePane<LPicture>(*dialog, kIntegralPicture)->GetPictureID(), 20010);
 
   EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
   EXPECT_EQ(UndoSteps(), 1);
@@ -563,6 +561,24 @@ TEST_F(PreferenceDialog, NudgesAndSymbolChoicesReachTheDocumentOnlyThroughOKAsOn
   EXPECT_EQ(after.vectorAccent, before.vectorAccent ? 0 : 1);
   Doc().m_ActionMgr.Undo();
   EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
+TEST_F(PreferenceDialog, EachSymbolChoiceShowsItsOwnPicture) {
+  struct Choice {
+    PaneIDT menu, picture;
+    SInt16 item;
+    ResIDT shown;
+  };
+  const Choice choices[] = {{kSumMenu, kSumPicture, 1, 20006},           {kSumMenu, kSumPicture, 2, 20007},
+                            {kSumMenu, kSumPicture, 3, 20011},           {kSumMenu, kSumPicture, 4, 20012},
+                            {kIntegralMenu, kIntegralPicture, 1, 20008}, {kIntegralMenu, kIntegralPicture, 2, 20009},
+                            {kIntegralMenu, kIntegralPicture, 3, 20010}};
+  Open(Dialog::kArrowTab);
+  for (const Choice& c : choices) {
+    Run({choose(c.menu, c.item)});
+    EXPECT_EQ(RequirePane<LPicture>(*dialog, c.picture)->GetPictureID(), c.shown) << c.item;
+    EXPECT_NE(GetResource(FourCC("PICT"), c.shown), nullptr) << c.shown;
+  }
 }
 
 TEST_F(PreferenceDialog, ARefusedNudgeBeepsAndChangesNothing) {
