@@ -606,6 +606,15 @@ TEST_F(PreferenceDialog, AnArrowWithoutPointsShowsNoPictureAndCannotBeNudged) {
   EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
 }
 
+TEST_F(PreferenceDialog, AnArrowSetChosenBecomesTheDefaultArrowsOnSetAsDefault) {
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  Run({choose(kArrowSets, 4), click(Dialog::kSetAsDefaultButton)});
+  EXPECT_TRUE(SameArrow(StyleSetSettings::Defaults().leftArrow, StoredSet(FourCC("arrL"), 302)));
+  EXPECT_TRUE(SameArrow(StyleSetSettings::Defaults().rightArrow, StoredSet(FourCC("arrR"), 302)));
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
 TEST_F(PreferenceDialog, AnArrowSetIsOnlyShownUntilApplyPutsItOnTheDocumentAndCancelTakesItBack) {
   const StyleSetSettings before = Tables();
   Open(Dialog::kArrowTab);
