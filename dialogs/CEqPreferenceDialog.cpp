@@ -51,6 +51,7 @@ void CEqPreferenceDialog::FinishCreateSelf() {
   RequirePane<LTabsControl>(*this, kTabs);
   FindSizeControls();
   FindStyleControls();
+  FindArrowControls();
   RequirePane<HUnitEditText>(*this, kFirstSpacingField)->SetAllowNegative(true);
   LDialogBox::FinishCreateSelf();
 }
@@ -137,7 +138,8 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case kFactoryButton: FactorySettings(); return;
     case kImportExportButton: EditImportExportOptions(); return;
     default:
-      if (TakeGeneralSetting(message) || TakeSizeMessage(message) || TakeStyleMessage(message)) return;
+      if (TakeGeneralSetting(message) || TakeSizeMessage(message) || TakeStyleMessage(message) ||
+          TakeArrowMessage(message)) return;
       break;
   }
   LDialogBox::ListenToMessage(message, ioParam);
@@ -168,6 +170,7 @@ void CEqPreferenceDialog::ShowTables() {
   Set_Style_Value(m_Working.styles);
   Set_Size_Value(m_Working.sizes);
   ShowFirstSpacing();
+  ShowArrowPanel();
 }
 
 void CEqPreferenceDialog::ShowFirstSpacing() {
@@ -179,6 +182,7 @@ void CEqPreferenceDialog::ShowFirstSpacing() {
 bool CEqPreferenceDialog::CollectTables() {
   if (!Get_Size_Value()) return false;
   Get_Style_Value();
+  TakeChosenArrowSet();
   // Field 1000 holds points; a slot the user changed keeps its own unit.
   auto* field = RequirePane<HUnitEditText>(*this, kFirstSpacingField);
   float spacing = 0;

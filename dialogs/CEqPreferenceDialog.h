@@ -108,6 +108,23 @@ class CEqPreferenceDialog : public LDialogBox {
   // The first item whose text is `text`; 0 for none or an empty text.
   static SInt16 find_menu_string(const LStdPopupMenu& menu, const std::string& text);
 
+  // ---- Arrow panel (PreferenceArrowPanel.cpp) ----
+  void FindArrowControls();
+  // The symbol choices, the accent switch and the working left arrow, with
+  // the document's own arrows chosen.
+  void ShowArrowPanel();
+  bool TakeArrowMessage(MessageT message);
+  void ArrowSetChosen();
+  void NudgeArrow(PaneIDT button);
+  // The arrow's picture in 4501 (none for an arrow that cannot be drawn)
+  // and its values.
+  void ShowArrow(const GLYPH& glyph, const GLYPH_PIECE* points);
+  void SetArrowValues(const GLYPH& glyph, const GLYPH_PIECE* points);
+  void EnableNudges(bool enable);
+  void ShowSymbolPictures();
+  // A set chosen in pop-up 4500 becomes the working arrows.
+  void TakeChosenArrowSet();
+
   // ---- The tables ----
   void LoadTables(const StyleSetSettings& tables);
   void ShowTables();

@@ -2,13 +2,13 @@
 """Writes resources/layouts/preference-dialog.rsrc: the preference dialog
 (1901 'prfW': tabs 10000 switch the five panels of view 10001, one layout
 per panel, 19011-19015; Factory Settings 10002, Set as Default 10003,
-Apply 10004, Cancel 10005, OK 10006, Use Defaults 10007) and the menus of its
-pop-ups. Rerun after changing the arrangement:
+Apply 10004, Cancel 10005, OK 10006, Use Defaults 10007), the menus of its
+pop-ups and the arrow sets of its arrow pop-up ('arrL' and 'arrR' from 301). Rerun after changing the arrangement:
 
     tools/preference_dialog_layout.py > resources/layouts/preference-dialog.rsrc
 """
 
-from fence_dialog_layouts import button, check, dialog, pane, radio, radio_group
+from fence_dialog_layouts import button, check, dialog, pane, picture, picture_control, radio, radio_group, view
 from import_export_layouts import caption, menu, number, panel, tabbed_panels
 from import_export_layouts import popup as menu_popup
 
@@ -39,8 +39,21 @@ KIND_MENU = 4530
 STYLE_GROUP_MENU = 3060
 FONT_MENU = 3000
 VIEW_RATE_MENU = 5009
+# The arrow sets after the document's own arrows and none: (name, width,
+# height, divisor, the left arrow's five points). Set n is 'arrL' and 'arrR'
+# n + 298; the right arrow is the left one mirrored.
+ARROW_SETS = [
+    ("Narrow", 120, 60, 33, [(80, 34), (120, 60), (0, 30), (120, 0), (80, 26)]),
+    ("Wide", 100, 100, 30, [(70, 56), (100, 100), (0, 50), (100, 0), (70, 44)]),
+    ("Short", 80, 80, 25, [(50, 46), (80, 80), (0, 40), (80, 0), (50, 34)]),
+]
+FIRST_ARROW_SET = 301
+ARROW_MENU, SUM_MENU, INTEGRAL_MENU = 4500, 4510, 4520
 MENUS = {KIND_MENU: SPACE_KINDS, VIEW_RATE_MENU: VIEW_RATES, 4000: ["%", "pt", "q", "mm", "in", "pc"],
-         STYLE_GROUP_MENU: ["Group 1", "Group 2", "Group 3"], FONT_MENU: ["Times"]}
+         STYLE_GROUP_MENU: ["Group 1", "Group 2", "Group 3"], FONT_MENU: ["Times"],
+         ARROW_MENU: ["This document's arrows", "None"] + [s[0] for s in ARROW_SETS],
+         SUM_MENU: ["Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4"],
+         INTEGRAL_MENU: ["Symbol 1", "Symbol 2", "Symbol 3"]}
 
 
 def popup(pid, left, top, label, menu, width=300, label_width=170):
@@ -93,6 +106,39 @@ def style_rows():
     return rows
 
 
+def arrow_resources():
+    """'arrL' and 'arrR' of every set in their stored form: count, divisor,
+    width, height, an empty reference, the five points."""
+    out = []
+    for n, (name, width, height, divisor, points) in enumerate(ARROW_SETS):
+        mirrored = [(width - x, y) for x, y in reversed(points)]
+        for kind, pts in (("arrL", points), ("arrR", mirrored)):
+            coords = " ".join(f"int32 {x} int32 {y}" for x, y in pts)
+            out.append(f"resource '{kind}' {FIRST_ARROW_SET + n} {{ int16 5 int16 {divisor} int32 {width} "
+                       f"int32 {height} int32 0 {coords} }}")
+    return out
+
+
+# The arrowhead's rows: caption, the value shown (4502-4506) and the
+# nudge buttons that lessen and raise it.
+ARROW_ROWS = [("Height:", 4502, 4551, 4550), ("Barbs:", 4503, 4552, 4553), ("Shaft end:", 4504, 4554, 4555),
+              ("Shaft thickness:", 4505, 4557, 4556), ("Divisor:", 4506, 4558, 4559)]
+
+
+def arrow_panel():
+    rows = [popup(4500, 16, 130, "Arrows:", ARROW_MENU, 300, 70),
+            f"    object 'PicR' {{ {pane(4501, 140, 125, 16, 160)} {view(140, 125)} }}",
+            caption(0, 348, 146, "-", 16), caption(0, 372, 146, "+", 16)]
+    for n, (title, value, less, more) in enumerate(ARROW_ROWS):
+        top = 164 + 24 * n
+        rows += [caption(0, 176, top + 2, title, 110), caption(value, 290, top + 2, "", 50),
+                 picture_control(less, 346, top, 20, 20, 0), picture_control(more, 370, top, 20, 20, 0)]
+    rows += [popup(4510, 410, 130, "Big operators:", SUM_MENU, 200, 100), picture(4511, 520, 156),
+             popup(4520, 410, 214, "Integrals:", INTEGRAL_MENU, 200, 100), picture(4521, 520, 240),
+             check(4509, 410, 300, "Vector accents from glyphs", 210)]
+    return rows
+
+
 def later(text):
     return caption(0, 16, 320, text, 560)
 
@@ -111,7 +157,7 @@ PANELS = [
         popup(4530, 36, 40, "Space:", KIND_MENU, 360, 130),
         popup(4531, 36, 66, "Shift-space:", KIND_MENU, 360, 130),
         popup(4532, 36, 92, "Control-space:", KIND_MENU, 360, 130),
-    ]),
+    ] + arrow_panel()),
     ("General", [
         popup(5009, 16, 16, "View rate of new windows:", VIEW_RATE_MENU, 330, 200),
         check(5012, 16, 50, "Auto recovery", 280),
@@ -156,6 +202,7 @@ def main():
     out += preference_dialog()
     for n, (title, body) in enumerate(PANELS):
         out += panel(FIRST_PANEL + n, title, body, PANEL_W, PANEL_H)
+    out += arrow_resources()
     print("\n".join(out))
 
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ArrowGlyphs.h"
 #include "dialogs/CEqPreferenceDialog.h"
+#include "dialogs/PicturePanes.h"
 #include "editor/core/CEqEdit.h"
 #include "layout/EqLayout.h"
 #include "model/StyleSetSettings.h"
@@ -22,8 +24,11 @@
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LEditText.h"
+#include "platform/framework/controls/LPicture.h"
 #include "platform/framework/controls/LPopupMenus.h"
+#include "platform/framework/controls/LStaticText.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
+#include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
@@ -519,6 +524,118 @@ TEST_F(PreferenceDialog, OKCollectsTheSizesInTheirUnitsAndAnEmptyFieldAsTheFacto
   Run({retype(4006, "7"), choose(4001, HUnit::kMillimetre), retype(4007, ""), click(Dialog::kOKButton)});
   EXPECT_EQ(Doc().m_size[1].unit(), HUnit::kMillimetre);
   EXPECT_EQ(Doc().m_size[2], CEqnTables::m_FactoryEqDefineSizeTbl[2]);
+}
+
+
+// ---- Arrows and symbols ----
+
+constexpr PaneIDT kArrowSets = 4500, kArrowPicture = 4501, kHeightShown = 4502, kDivisorShown = 4506;
+constexpr PaneIDT kAccentBox = 4509, kSumMenu = 4510, kSumPicture = 4511, kIntegralMenu = 4520,
+                  kIntegralPicture = 4521;
+
+bool SameArrow(const ArrowShape& a, const ArrowShape& b) {
+  return a.glyph.count == b.glyph.count && a.glyph.value == b.glyph.value && a.glyph.width == b.glyph.width &&
+         a.glyph.height == b.glyph.height && std::memcmp(a.pieces, b.pieces, sizeof a.pieces) == 0;
+}
+
+ArrowShape StoredSet(ResType type, ResIDT id) {
+  ArrowShape arrow;
+  EXPECT_EQ(GetArrowData(GetResource(type, id), &arrow.glyph, arrow.pieces), 0) << id;
+  return arrow;
+}
+
+TEST_F(PreferenceDialog, NudgesAndSymbolChoicesReachTheDocumentOnlyThroughOKAsOneUndoStep) {
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  Run({click(kArrowTaller), choose(kSumMenu, 2), choose(kIntegralMenu, 3), click(kAccentBox)});
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+  EXPECT_EQ(RequirePane<LStaticText>(*dialog, kHeightShown)->GetText(), std::to_string(before.leftArrow.glyph.height + 2));
+
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(UndoSteps(), 1);
+  const StyleSetSettings after = Tables();
+  EXPECT_EQ(after.leftArrow.glyph.height, before.leftArrow.glyph.height + 2);
+  EXPECT_EQ(after.rightArrow.glyph.height, before.rightArrow.glyph.height + 2);
+  EXPECT_EQ(after.sumIndex, 2);
+  EXPECT_EQ(after.intIndex, 3);
+  EXPECT_EQ(after.vectorAccent, before.vectorAccent ? 0 : 1);
+  Doc().m_ActionMgr.Undo();
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
+TEST_F(PreferenceDialog, EachSymbolChoiceShowsItsOwnPicture) {
+  struct Choice {
+    PaneIDT menu, picture;
+    SInt16 item;
+    ResIDT shown;
+  };
+  const Choice choices[] = {{kSumMenu, kSumPicture, 1, 20006},           {kSumMenu, kSumPicture, 2, 20007},
+                            {kSumMenu, kSumPicture, 3, 20011},           {kSumMenu, kSumPicture, 4, 20012},
+                            {kIntegralMenu, kIntegralPicture, 1, 20008}, {kIntegralMenu, kIntegralPicture, 2, 20009},
+                            {kIntegralMenu, kIntegralPicture, 3, 20010}};
+  Open(Dialog::kArrowTab);
+  for (const Choice& c : choices) {
+    Run({choose(c.menu, c.item)});
+    EXPECT_EQ(RequirePane<LPicture>(*dialog, c.picture)->GetPictureID(), c.shown) << c.item;
+    EXPECT_NE(GetResource(FourCC("PICT"), c.shown), nullptr) << c.shown;
+  }
+}
+
+TEST_F(PreferenceDialog, ARefusedNudgeBeepsAndChangesNothing) {
+  Doc().m_left_arrow.height = Doc().m_right_arrow.height = 122;
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  const long beeps = BeepCount();
+  EXPECT_EQ(Run({click(kArrowTaller), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(BeepCount(), beeps + 1);
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
+// A document may carry an arrow with no points and no divisor.
+TEST_F(PreferenceDialog, AnArrowWithoutPointsShowsNoPictureAndCannotBeNudged) {
+  Doc().m_left_arrow.count = Doc().m_right_arrow.count = 0;
+  Doc().m_left_arrow.value = 0;
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  EXPECT_EQ(RequirePane<HPictureRsrcView>(*dialog, kArrowPicture)->GetPictureHandle(), nullptr);
+  EXPECT_EQ(RequirePane<LStaticText>(*dialog, kDivisorShown)->GetText(), "");
+  for (PaneIDT nudge = kFirstArrowNudge; nudge <= kLastArrowNudge; ++nudge)
+    EXPECT_FALSE(RequirePane<LPane>(*dialog, nudge)->IsEnabled()) << nudge;
+  EXPECT_EQ(Run({click(kArrowTaller), click(kMoreDivisions), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
+TEST_F(PreferenceDialog, AnArrowSetChosenBecomesTheDefaultArrowsOnSetAsDefault) {
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  Run({choose(kArrowSets, 4), click(Dialog::kSetAsDefaultButton)});
+  EXPECT_TRUE(SameArrow(StyleSetSettings::Defaults().leftArrow, StoredSet(FourCC("arrL"), 302)));
+  EXPECT_TRUE(SameArrow(StyleSetSettings::Defaults().rightArrow, StoredSet(FourCC("arrR"), 302)));
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+}
+
+TEST_F(PreferenceDialog, AnArrowSetIsOnlyShownUntilApplyPutsItOnTheDocumentAndCancelTakesItBack) {
+  const StyleSetSettings before = Tables();
+  Open(Dialog::kArrowTab);
+  auto* picture = RequirePane<HPictureRsrcView>(*dialog, kArrowPicture);
+  auto* nudge = RequirePane<LPane>(*dialog, kArrowTaller);
+  EXPECT_TRUE(nudge->IsEnabled());
+  Run({choose(kArrowSets, 2)});
+  EXPECT_EQ(picture->GetPictureHandle(), nullptr);
+  EXPECT_FALSE(nudge->IsEnabled());
+  Run({choose(kArrowSets, 3)});
+  EXPECT_NE(picture->GetPictureHandle(), nullptr);
+  EXPECT_FALSE(nudge->IsEnabled());
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
+
+  Run({click(Dialog::kApplyButton)});
+  EXPECT_EQ(UndoSteps(), 1);
+  EXPECT_EQ(Tables().leftArrow.glyph.height, 60);  // the narrow set
+  EXPECT_TRUE(SameArrow(Tables().leftArrow, StoredSet(FourCC("arrL"), 301)));
+  EXPECT_TRUE(SameArrow(Tables().rightArrow, StoredSet(FourCC("arrR"), 301)));
+  EXPECT_EQ(Run({click(Dialog::kCancelButton)}), msg_Cancel);
+  EXPECT_TRUE(IsIdenticalStyleSet(Tables(), before));
 }
 
 // ---- What the preference file keeps ----
