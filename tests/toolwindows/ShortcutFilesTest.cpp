@@ -330,8 +330,10 @@ TEST_F(ShortcutFiles, APlainClipGivenAPictureIsStoredOnceAsAClip) {
   ASSERT_TRUE(ReadMacroClips(read, userData));
   std::vector<std::string> texts;
   for (UInt32 i = 0; i < read.GetCount(); ++i) texts.push_back(read.GetText(i));
+  std::vector<std::string> expected = {other, "\\INFORMATION{}\\CONTENT{\\B{\\C(n)}}", kKvf};
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{other, "\\INFORMATION{}\\CONTENT{\\B{\\C(n)}}", kKvf}));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(texts, expected);
 }
 
 TEST_F(ShortcutFiles, TheTextOfAClipIsFramedByRunsOfExactlyTenHashes) {

@@ -108,7 +108,8 @@ class LayoutsTest : public FrameworkTest {
     // build on (tests/app builds them as themselves).
     URegistrar::RegisterClass<LWindow>(FourCC("EQFW"));
     URegistrar::RegisterClass<LView>(FourCC("EQVW"));
-    URegistrar::RegisterClass<LView>(FourCC("mpvw"));
+    URegistrar::RegisterClass<LMultiPanelView>(FourCC("mpvw"));
+    URegistrar::RegisterClass<LView>(FourCC("PicR"));
     URegistrar::RegisterClass<LView>(FourCC("temp"));
     URegistrar::RegisterClass<LView>(FourCC("symb"));
     URegistrar::RegisterClass<LWindow>(FourCC("town"));
@@ -129,8 +130,9 @@ class LayoutsTest : public FrameworkTest {
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
     // The element dialogs', the matrix dialog's and the preference dialog's.
-    for (const char* dialog : {"EDMX", "EDFN", "EDRT", "BXHT", "SBXA", "AJFH", "prfW"})
-      URegistrar::RegisterClass<LDialogBox>(FourCC(dialog));
+    for (ClassIDT dialog : {FourCC("EDMX"), FourCC("EDFN"), FourCC("EDRT"), FourCC("BXHT"), FourCC("SBXA"),
+                            FourCC("AJFH"), FourCC("prfW")})
+      URegistrar::RegisterClass<LDialogBox>(dialog);
     URegistrar::RegisterClass<LPane>(FourCC("EDPM"));
     ResetAlerts();
   }
