@@ -171,6 +171,9 @@ class CEqApp : public LDocApplication {
  private:
   void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
   bool ObeyToolWindowCommand(CommandT command);
+  // Forgets the tool windows that are gone: quitting deletes every window
+  // before the loop's last pass updates the menus.
+  void ForgetClosedToolWindows();
   // Made once, at its saved place and with its information panel as it was.
   void MakeClipWindow();
   void ResetToolWindowPositions();

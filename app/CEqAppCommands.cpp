@@ -177,6 +177,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
 }
 
 bool CEqApp::ObeyToolWindowCommand(CommandT command) {
+  ForgetClosedToolWindows();
   if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
     LWindow* window = command == 2212 ? mMainToolbar : command == 2213 ? mUserToolbar : mClipWindow;
     if (!window) {
@@ -206,7 +207,18 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
   }
 }
 
-CMathClipWindow* CEqApp::ClipWindow() const { return dynamic_cast<CMathClipWindow*>(mClipWindow); }
+void CEqApp::ForgetClosedToolWindows() {
+  const std::vector<LCommander*>& living = GetSubCommanders();
+  for (LWindow** window : {&mMainToolbar, &mUserToolbar, &mClipWindow})
+    if (*window && std::find(living.begin(), living.end(), *window) == living.end()) *window = nullptr;
+}
+
+CMathClipWindow* CEqApp::ClipWindow() const {
+  const std::vector<LCommander*>& living = GetSubCommanders();
+  return std::find(living.begin(), living.end(), mClipWindow) != living.end()
+             ? dynamic_cast<CMathClipWindow*>(mClipWindow)
+             : nullptr;
+}
 
 void CEqApp::MakeClipWindow() {
   if (mClipWindow) return;
@@ -239,6 +251,7 @@ CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {
 }
 
 void CEqApp::ResetToolWindowPositions() {
+  ForgetClosedToolWindows();
   Rect screen;
   GetScreenBound(screen);
   const ToolWindowPlaces places = ResetToolWindowPlaces(screen.right);
@@ -297,6 +310,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
   }
   if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
     outEnabled = true;
+    ForgetClosedToolWindows();
     const LWindow* window = command == 2212 ? mMainToolbar : command == 2213 ? mUserToolbar : mClipWindow;
     if (window) GetIndString(outName, kWindowMenuTexts, SInt16(c->hiddenText + (window->IsVisible() ? 1 : 0)));
     return;
