@@ -287,6 +287,9 @@ TEST_F(AssembledProgram, AFileThatCannotBeReadGivesOneMessageAndNoWindow) {
       << Out("unreadable");
   std::this_thread::sleep_for(1s);
   shown = session.WindowsOfClass("dezodavov");
+  // The tool windows a first start shows (the macro clip window) are no documents.
+  const std::vector<std::string> tools = session.WindowsNamed("^Macros$");
+  std::erase_if(shown, [&](const std::string& w) { return std::find(tools.begin(), tools.end(), w) != tools.end(); });
   ASSERT_EQ(shown.size(), 1u) << "the message alone";
   EXPECT_TRUE(session.WindowsNamed("Untitled").empty());
   Shot(shown.front(), "desktop_unreadable");

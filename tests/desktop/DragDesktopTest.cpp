@@ -177,7 +177,8 @@ TEST_F(DesktopDrag, AnEquationDroppedOnAnotherWindowOfTheProgramArrives) {
   Tool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+n"});
   const std::string other = AwaitWindow("^Untitled$");
   ASSERT_NE(other, "");
-  Tool({"xdotool", "windowmove", "--sync", other, "700", "100"});
+  // Below the first window: the macro clip window a first start shows stands at the screen's right.
+  Tool({"xdotool", "windowmove", "--sync", other, "40", "470"});
   // A click brings the first window to the front (a focus change alone does not).
   const auto first = CentreOf(window);
   Tool({"xdotool", "mousemove", std::to_string(first.first), std::to_string(first.second), "click", "1"});

@@ -22,6 +22,7 @@
 #include "platform/framework/core/UDesktop.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/support/LayoutTestSupport.h"
 #include "tests/support/TestOutput.h"
 #include "view/CEqView.h"
@@ -38,19 +39,9 @@ class StyleSetTest : public laytest::LayoutTest {
     g_kvUserDataPath = folder;
     ResetEventState();
     UDesktop::Resume();
-    SWindowInfo info;
-    info.windowClass = kDocumentWindowClass;
-    info.bounds = Rect{40, 40, 200, 400};
-    window = new LWindow(info);
-    SPaneInfo pane;
-    pane.paneID = CEqView::class_ID;
-    pane.superView = window;
-    pane.width = 340;
-    pane.height = 140;
-    SViewInfo image;
-    image.imageSize = SDimension32{340, 140};
-    view = new CEqView(pane, image);
-    window->Show();
+    const DocumentWindow made = MakeDocumentWindow();
+    window = made.window;
+    view = made.view;
     manager = std::make_unique<CStyleSetManager>();
   }
   void TearDown() override {
