@@ -613,6 +613,19 @@ TEST_F(EditedFixtureTest, APartUnderADiagonalFractionsLineIsNotCopiedWithTheLine
   ExpectIncrementalAsFullRedraw(Delete(typed), "view_diagonal_fraction_deleted");
 }
 
+// At 100 % an arrow's small heads are drawn out past its rectangle, into the
+// room its labels leave: the labels are drawn again with the arrow, never
+// copied with the old heads' pixels, as the arrow grows and shrinks back.
+TEST_F(EditedFixtureTest, AnArrowsDrawnOutHeadsAreNotCopiedWithItsLabels) {
+  for (const char* fixture : {"template-40-long-arrow-with-under-over-boxes.kvf", "stretchy-51-left-up-harpoon.kvf"}) {
+    ASSERT_TRUE(Open(fixture));
+    Draw();
+    CEq* typed = TypeAfter(Doc(), RunOf(Doc().m_root, 'f'), 'w');
+    ExpectIncrementalAsFullRedraw(typed, "view_arrow_label_typed");
+    ExpectIncrementalAsFullRedraw(Delete(typed), "view_arrow_label_deleted");
+  }
+}
+
 // A box's background fill covers its bounds, which reach past its content's
 // ink (below it to the box's depth, and into its margins): a box that keeps
 // its place keeps the whole fill, and one that moves takes it along.
