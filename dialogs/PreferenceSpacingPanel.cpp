@@ -39,15 +39,18 @@ constexpr SInt32 kOptionByte = slot_index(Gap::kOptions);
 // The switches and choices kept in spacing slots, with the illustration
 // each shows.
 constexpr PaneIDT kBaselineChoice = 2136, kReservedChoice = 2220;
-constexpr SInt16 kBaselineChoiceSlot = 121, kReservedChoiceSlot = 145;
+constexpr SInt32 kBaselineChoiceSlot = slot_index(Sp::kRootMultiboxBaselineMode);
+constexpr SInt32 kReservedChoiceSlot = slot_index(Sp::kUnused145);
 constexpr SInt16 kShutBaselineItems[] = {1, 3, 4, 5};
 struct SwitchBox {
   PaneIDT box;
-  SInt16 slot;
+  SInt32 slot;
   SInt16 illustration;
 };
-constexpr SwitchBox kGlyphBearings{2128, 123, 136}, kInsideContent{2179, 143, 155}, kBracketLines{2209, 133, 151};
-// spacing::Field 1007 (the arms of brackets drawn as lines) is open only with 2209 on.
+constexpr SwitchBox kGlyphBearings{2128, slot_index(Sp::kUseGlyphBearings), 136},
+    kInsideContent{2179, slot_index(Sp::kInsideContentSpacing), 155},
+    kBracketLines{2209, slot_index(Sp::kDrawBracketsAsLines), 151};
+// Field 1007 (the arms of brackets drawn as lines) is open only with 2209 on.
 constexpr SInt32 kBracketArmField = 1007;
 constexpr SInt16 kRowIllustrations = 96, kBaselineIllustrations = 128;
 
