@@ -2,6 +2,7 @@
 
 #include "app/window/CEqFrameWnd.h"
 #include "dialogs/CEqDlgMatrix.h"
+#include "dialogs/CEqPrefSpaceAddition.h"
 #include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CMultiPanelView.h"
 #include "toolwindows/CClipWindowList.h"
@@ -86,7 +87,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("HPIC", "HPictureView", CreateFromStream<HPictureView>),
     Program("HUNT", "HUnitEditText", CreateFromStream<HUnitEditText>),
     Program("etxt", "CEditText", CreateFromStream<CEditText>),
-    NotBuiltYet("defS", "CEqPrefSpaceAddition"),
+    Program("defS", "CEqPrefSpaceAddition", CreateFromStream<CEqPrefSpaceAddition>),
     Program("cAPt", "CCaption", CreateFromStream<CCaption>),
     NotBuiltYet("LTop", "LTopFloatToolbar"),
     NotBuiltYet("LUsr", "LUserToolbar"),

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "dialogs/CEqPrefSpaceAddition.h"
 #include "dialogs/CMultiPanelView.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
@@ -52,8 +53,12 @@ void CEqPreferenceDialog::FinishCreateSelf() {
   FindSizeControls();
   FindStyleControls();
   FindArrowControls();
-  RequirePane<HUnitEditText>(*this, kFirstSpacingField)->SetAllowNegative(true);
+  FindSpacingControls();
   LDialogBox::FinishCreateSelf();
+  // The groups' panel view switches inside the spacing panel: its switches
+  // are no panel of the dialog's.
+  RequirePane<CMultiPanelView>(*RequirePane<CMultiPanelView>(*this, kPanels)->GetPanel(kSpacingTab), kGroupPanels)
+      ->RemoveListener(this);
 }
 
 // ---- Binding ----
@@ -96,13 +101,13 @@ void CEqPreferenceDialog::Show() {
   FocusPanel(tab);
 }
 
-// The size and spacing panels' first fields take the keys; on the other
-// panels the dialog does, so that no hidden field does.
+// The size panel's first field and the spacing group chosen last take the
+// keys; on the other panels the dialog does, so that no hidden field does.
 void CEqPreferenceDialog::FocusPanel(SInt32 panel) {
   if (panel == kSizeTab)
     SelectField(kFullSizeField);
   else if (panel == kSpacingTab)
-    SelectField(kFirstSpacingField);
+    RequirePane<CEqPrefSpaceAddition>(*this, kGroupPicker)->SetFocusWithPrevIndex();
   else
     LCommander::SwitchTarget(this);
 }
@@ -139,7 +144,7 @@ void CEqPreferenceDialog::ListenToMessage(MessageT message, void* ioParam) {
     case kImportExportButton: EditImportExportOptions(); return;
     default:
       if (TakeGeneralSetting(message) || TakeSizeMessage(message) || TakeStyleMessage(message) ||
-          TakeArrowMessage(message)) return;
+          TakeArrowMessage(message) || TakeSpacingMessage(message)) return;
       break;
   }
   LDialogBox::ListenToMessage(message, ioParam);
@@ -169,29 +174,15 @@ float CEqPreferenceDialog::FullSizePoints() const { return m_Working.sizes[0].to
 void CEqPreferenceDialog::ShowTables() {
   Set_Style_Value(m_Working.styles);
   Set_Size_Value(m_Working.sizes);
-  ShowFirstSpacing();
+  Set_SpacingAndGap_Value(m_Working.spacing, m_Working.gaps);
   ShowArrowPanel();
 }
 
-void CEqPreferenceDialog::ShowFirstSpacing() {
-  auto* field = RequirePane<HUnitEditText>(*this, kFirstSpacingField);
-  field->SetTextFromValue(m_Working.spacing[0].to_point(FullSizePoints()), kFieldDigits, HUnit::kPoint);
-  m_ShownFirstSpacing = field->GetText();
-}
-
 bool CEqPreferenceDialog::CollectTables() {
-  if (!Get_Size_Value()) return false;
+  if (!Get_Size_Value() || !Get_Spacing_Value()) return false;
+  Get_EqRelation_Table();
   Get_Style_Value();
   TakeChosenArrowSet();
-  // Field 1000 holds points; a slot the user changed keeps its own unit.
-  auto* field = RequirePane<HUnitEditText>(*this, kFirstSpacingField);
-  float spacing = 0;
-  if (field->GetText() != m_ShownFirstSpacing && field->GetValueFromText(spacing) && std::isfinite(spacing)) {
-    HUnit slot(HUnit::kPoint, spacing);
-    slot.convert_unit(m_Working.spacing[0].unit(), FullSizePoints());
-    m_Working.spacing[0] = slot;
-  }
-  ShowFirstSpacing();
   return true;
 }
 

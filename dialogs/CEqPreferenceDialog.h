@@ -11,10 +11,13 @@
 #include <array>
 #include <string>
 
+#include "dialogs/SpacingFields.h"
 #include "model/StyleSetSettings.h"
 #include "platform/framework/dialogs/LDialogBox.h"
 
 class CEqEdit;
+class CEqPrefSpaceAddition;
+class HPictureView;
 class HUnitEditText;
 class LStdPopupMenu;
 
@@ -36,6 +39,12 @@ class CEqPreferenceDialog : public LDialogBox {
     kImportExportButton = 5020,
   };
   enum : SInt16 { kSpacingTab = 1, kStyleTab, kSizeTab, kArrowTab, kGeneralTab };
+  // The spacing panel's picker of groups, the inner panel view of the
+  // groups' sub-panels, the gap group's picture; each panel's illustration.
+  static constexpr PaneIDT kGroupPicker = PaneIDT(FourCC("defS"));
+  static constexpr PaneIDT kGroupPanels = PaneIDT(FourCC("EQSP"));
+  static constexpr PaneIDT kGapPicture = PaneIDT(FourCC("fPIC"));
+  static constexpr PaneIDT kIllustration = PaneIDT(FourCC("HPIC"));
 
   explicit CEqPreferenceDialog(LStream* stream);
 
@@ -57,12 +66,20 @@ class CEqPreferenceDialog : public LDialogBox {
   // The tables as the dialog holds them.
   const StyleSetSettings& WorkingTables() const { return m_Working; }
 
+  // Hands the keys to the first open field of spacing group 1 to 18 (the
+  // dialog keeps them for the gap group) and shows the gap picture with the
+  // gap group only.
+  void SwitchTargetFromOutside(SInt16 group);
+
  protected:
   void FinishCreateSelf() override;
 
  private:
   // Number fields show at most this many decimals.
   static constexpr int kFieldDigits = 4;
+  // The item with which a unit pop-up shows a unit: its code; an unknown
+  // unit shows as points.
+  static SInt32 UnitItem(char unit);
   // The fifteen general settings, in the order Cancel's backup keeps them.
   using GeneralSettings = std::array<UInt8, 15>;
   static GeneralSettings CurrentGeneralSettings();
@@ -93,6 +110,34 @@ class CEqPreferenceDialog : public LDialogBox {
   void ShowConversion(size_t row);
   // The full size in points as field 4005 holds it now.
   float TypedFullSizePoints();
+
+  // ---- Spacing panel (PreferenceSpacingPanel.cpp) ----
+  void FindSpacingControls();
+  LView& SpacingGroup(SInt16 group);
+  HUnitEditText* SpacingField(const spacing::Field& field);
+  LStdPopupMenu* SpacingUnitPopup(const spacing::Field& field);
+  HPictureView* Illustration(SInt16 panel);
+  // Loads both tables (either null: nothing) into the working copy and shows
+  // them, quietly.
+  void Set_SpacingAndGap_Value(const HUnit* spacing, const UInt8* gap);
+  void ShowSpacing(size_t index);
+  void ShowGapCell();
+  void OpenBracketArms(bool open);
+  // Reads the fields into the working spacing table; false when one holds
+  // no number.
+  bool Get_Spacing_Value();
+  // Reads the gap switches and choices into the working gap table (the
+  // cells are written as they are chosen); a control that still shows what
+  // was loaded keeps its byte.
+  const UInt8* Get_EqRelation_Table();
+  bool TakeSpacingMessage(MessageT message);
+  void ConvertSpacingUnit(size_t index);
+  bool TakeSpacingSwitch(MessageT message);
+  // Fields 1124-1126 keep their percentages consistent once a number is
+  // typed to its end: when another control speaks, and when collecting.
+  void LimitPercentages(SInt32 message);
+  void FinishPercentages();
+  float SpacingNumber(SInt32 message);
 
   // ---- Style panel (PreferenceStylePanel.cpp) ----
   void FindStyleControls();
@@ -133,7 +178,6 @@ class CEqPreferenceDialog : public LDialogBox {
   bool CollectTables();
   void RefuseField(PaneIDT field);
   float FullSizePoints() const;
-  void ShowFirstSpacing();
 
   // ---- Flows ----
   void BackupSettingsForRevert();
@@ -152,9 +196,19 @@ class CEqPreferenceDialog : public LDialogBox {
   StyleSetSettings m_Working;
   StyleSetSettings m_Backup;
   GeneralSettings m_GeneralBackup{};
-  // What field 1000 showed (points), so that the slot keeps its value
-  // exactly when the user leaves the field alone.
-  std::string m_ShownFirstSpacing;
+  // What each spacing field showed (spacing::kFields order), text and unit
+  // item, so that a slot the user leaves alone keeps its value exactly.
+  struct Shown {
+    std::string text;
+    SInt32 unit = 0;
+  };
+  std::array<Shown, std::size(spacing::kFields)> m_ShownSpacing;
+  // The gap choices and switches as loaded or last collected: the items of
+  // 2153 and 2154, the boxes 4101-4108.
+  std::array<SInt32, 2> m_LoadedGapKinds{};
+  std::array<bool, 8> m_LoadedAutoSpacing{};
+  // A percentage field (1124-1126) being typed into; 0 none.
+  SInt32 m_PendingPercentage = 0;
   // The style group shown (0 to 2) and its rows the user changed.
   SInt16 m_StyleGroup = 0;
   std::array<bool, 11> m_TouchedStyles{};

@@ -5,10 +5,6 @@
 #include "platform/framework/core/LStream.h"
 #include "platform/resources/Resources.h"
 
-namespace {
-
-// Picture `id` of the application's resources, whatever file is current;
-// null when there is none (or the id is out of range).
 PicHandle ApplicationPicture(int id) {
   if (id < std::numeric_limits<ResID>::min() || id > std::numeric_limits<ResID>::max()) return nullptr;
   const ResFileRefNum saved = CurResFile();
@@ -17,6 +13,8 @@ PicHandle ApplicationPicture(int id) {
   UseResFile(saved);
   return picture;
 }
+
+namespace {
 
 // Scaled into a rectangle of the pane's size at the local origin.
 void DrawInFrame(const LPane& pane, PicHandle picture) {

@@ -8,6 +8,10 @@
 #include "platform/framework/core/LView.h"
 #include "platform/picture/Pictures.h"
 
+// Picture `id` of the application's own resources, whatever file is
+// current (never a document's opened above them); null when there is none.
+PicHandle ApplicationPicture(int id);
+
 class HPictureRsrcView : public LView {
  public:
   static constexpr ClassIDT class_ID = FourCC("PicR");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/CEqPreferenceDialog.h"
+#include "dialogs/PicturePanes.h"
 #include "dialogs/QuietControls.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/controls/LPopupMenus.h"
@@ -28,13 +29,12 @@ constexpr SizeRow kSizeRows[] = {
     {4, 4009, 4004, true},  {8, 4018, 4016, false}, {9, 4019, 4017, false}, {10, 4022, 4021, true},
 };
 constexpr size_t kFullSizeRow = 0;
+// Entries 0-4 have an illustration each, by entry.
+constexpr SInt16 kIllustratedEntries = 5;
 constexpr PaneIDT kConversionLine = 4023;
 
 // The full size a document can take, in points.
 constexpr float kLargestFullSize = 127.99f;
-
-// Where a unit pop-up shows a unit: its code, an unknown unit as points.
-SInt32 UnitItem(char unit) { return unit >= HUnit::kPercent && unit <= HUnit::kPica ? unit : HUnit::kPoint; }
 
 // A full size may be given in any unit but per cent, which it would be of.
 bool IsFullSizeUnit(SInt32 unit) { return unit > HUnit::kPercent && unit <= HUnit::kPica; }
@@ -52,6 +52,10 @@ std::string UnitText(char unit) {
 }
 
 }  // namespace
+
+SInt32 CEqPreferenceDialog::UnitItem(char unit) {
+  return unit >= HUnit::kPercent && unit <= HUnit::kPica ? unit : HUnit::kPoint;
+}
 
 void CEqPreferenceDialog::FindSizeControls() {
   for (const SizeRow& row : kSizeRows) {
@@ -116,15 +120,14 @@ bool CEqPreferenceDialog::Get_Size_Value() {
 }
 
 bool CEqPreferenceDialog::TakeSizeMessage(MessageT message) {
-  if (const SizeRow* row = RowOf(message, &SizeRow::unitPopup)) {
-    ConvertSizeUnit(size_t(row - std::begin(kSizeRows)));
-    return true;
-  }
-  if (const SizeRow* row = RowOf(message, &SizeRow::field)) {
-    ShowConversion(size_t(row - std::begin(kSizeRows)));
-    return true;
-  }
-  return false;
+  const SizeRow* popupRow = RowOf(message, &SizeRow::unitPopup);
+  const SizeRow* fieldRow = popupRow ? nullptr : RowOf(message, &SizeRow::field);
+  const SizeRow* row = popupRow ? popupRow : fieldRow;
+  if (row == nullptr) return false;
+  if (row->entry < kIllustratedEntries) Illustration(kSizeTab)->SetViewIndex(row->entry);
+  const size_t index = size_t(row - std::begin(kSizeRows));
+  popupRow ? ConvertSizeUnit(index) : ShowConversion(index);
+  return true;
 }
 
 // What field 4005 holds now, in the unit it was shown in: conversions

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """Writes resources/layouts/preference-dialog.rsrc: the preference dialog
 (1901 'prfW': tabs 10000 switch the five panels of view 10001, one layout
-per panel, 19011-19015; Factory Settings 10002, Set as Default 10003,
+per panel, 19011-19015; the spacing panel's inner view 'EQSP' switches
+the 18 sub-panels of its groups, 19021-19038; Factory Settings 10002, Set as Default 10003,
 Apply 10004, Cancel 10005, OK 10006, Use Defaults 10007), the menus of its
 pop-ups and the arrow sets of its arrow pop-up ('arrL' and 'arrR' from 301). Rerun after changing the arrangement:
 
     tools/preference_dialog_layout.py > resources/layouts/preference-dialog.rsrc
+    tools/preference_dialog_layout.py --fields > dialogs/SpacingFields.inc
 """
+
+import re
+import sys
+from pathlib import Path
 
 from fence_dialog_layouts import button, check, dialog, pane, picture, picture_control, radio, radio_group, view
 from import_export_layouts import caption, menu, number, panel, tabbed_panels
@@ -86,6 +92,30 @@ def size_rows():
     return rows
 
 
+# The user sizes 5-7: shown shut, never filled (their entries travel as loaded).
+USER_SIZE_ROWS = [(4013, 4010, "User Size 1"), (4014, 4011, "User Size 2"), (4015, 4012, "User Size 3")]
+# The gap table's switches of automatic spacing by size class (stored
+# inverted) and its first option bit; all shown shut.
+SIZE_CLASS_NAMES = ["full size", "subscripts", "sub-subscripts", "large symbols", "their scripts", "user size 1",
+                    "user size 2", "user size 3"]
+
+
+def size_panel():
+    rows = size_rows()
+    for n, (field, unit, title) in enumerate(USER_SIZE_ROWS):
+        top = 16 + 26 * (len(SIZE_ROWS) + n)
+        rows += [caption(0, 16, top + 2, title + ":", 230), disabled(number(field, 250, top, 70)),
+                 disabled(popup(unit, 326, top, "", UNIT_MENU, 80, 0))]
+    rows += ["    object 'capt' { " + pane(4023, 400, 16, 16, 16 + 26 * 11 + 8) + " \" \" int16 0 }",
+             f"    object 'HPIC' {{ {pane(fourcc('HPIC'), 180, 100, 430, 16)} {view(180, 100)} "
+             f"int8 0 int32 0 int16 {SIZE_PICTURES} }}",
+             caption(0, 430, 126, "Automatic spacing at:", 190)]
+    for k, name in enumerate(SIZE_CLASS_NAMES):
+        rows.append(disabled(check(4101 + k, 430, 146 + 20 * k, name.capitalize(), 190)))
+    rows.append(disabled(check(4020, 430, 146 + 20 * len(SIZE_CLASS_NAMES), "Reserved gap option", 190)))
+    return rows
+
+
 # The captions of the eleven style rows of the first group (the model's
 # style names); the other groups show their styles in the same rows.
 STYLE_NAMES = ["Default Math Style", "Function Style", "Variable Style", "LowerCase Greek Style",
@@ -139,19 +169,200 @@ def arrow_panel():
     return rows
 
 
-def later(text):
-    return caption(0, 16, 320, text, 560)
+def fourcc(code):
+    return int.from_bytes(code.encode("ascii"), "big")
+
+
+# ---- The spacing panel (panel 1) ----
+#
+# Each spacing group is one sub-panel of the inner panel view 'EQSP', chosen
+# by the picker 'defS' above it; the illustration 'HPIC' beside the picker
+# shows the distance of the field last touched. Per group: (field message,
+# spacing slot, illustration index, accepts negatives, minimum, maximum),
+# the limits in the field's range units (hundredths of a pica; None: as
+# the layout has it). A field's unit pop-up is its message + 1000.
+SPACING_GROUPS = {
+    1: [(1000, 0, 0, True, -50, None), (1001, 1, 1, True, -50, None), (1002, 2, 39, True, -50, None),
+        (1003, 3, 38, False, None, None), (1004, 61, 57, True, -50, None), (1005, 83, 80, False, None, None),
+        (1006, 84, 81, False, None, None), (1007, 134, 152, False, None, 100), (1008, 99, 96, False, None, 100)],
+    2: [(1010, 4, 2, False, None, None), (1011, 5, 3, False, None, None), (1012, 6, 4, False, None, None),
+        (1013, 7, 5, False, None, None), (1014, 8, 6, False, None, None), (1015, 9, 40, True, -25, None),
+        (1016, 95, 92, False, None, None), (1017, 126, 139, False, None, None), (1018, 127, 140, False, None, None)],
+    3: [(1020, 10, 7, False, None, None), (1021, 11, 8, False, None, None), (1022, 12, 9, False, None, None)],
+    4: [(1030, 13, 10, True, None, None), (1031, 14, 11, True, None, None), (1032, 15, 51, True, None, None),
+        (1033, 16, 52, True, None, None), (1034, 62, 58, True, None, None), (1035, 63, 59, True, None, None),
+        (1036, 103, 111, True, None, None), (1037, 104, 112, True, None, None)],
+    5: [(1170, 87, 84, True, None, None), (1171, 88, 85, True, None, None), (1172, 89, 87, True, None, None),
+        (1173, 90, 88, True, None, None), (1174, 91, 86, False, None, None), (1175, 115, 123, True, None, None),
+        (1176, 116, 124, True, None, None), (1177, 118, 126, True, None, None)],
+    6: [(1040, 22, 14, False, None, None), (1041, 23, 15, False, None, None), (1042, 25, 18, True, -50, None),
+        (1043, 24, 17, True, -50, None), (1044, 26, 19, False, None, None), (1045, 27, 37, False, None, None),
+        (1046, 28, 20, False, None, None), (1047, 29, 16, False, None, None), (1048, 75, 71, False, None, None),
+        (1049, 120, 128, False, None, None)],
+    7: [(1160, 74, 72, False, None, None), (1161, 76, 73, False, None, None), (1162, 77, 74, False, None, None),
+        (1163, 78, 75, False, None, None), (1164, 79, 76, False, None, None), (1165, 80, 77, False, None, None),
+        (1166, 81, 79, False, None, None), (1167, 82, 78, False, None, None), (1168, 85, 82, False, None, None),
+        (1169, 94, 91, False, None, None)],
+    8: [(1050, 30, 21, False, None, None), (1051, 31, 22, False, None, None), (1052, 32, 23, True, -25, None),
+        (1053, 92, 89, False, None, None), (1054, 113, 121, True, -50, None), (1055, 114, 122, False, 25, 200),
+        (1056, 119, 127, True, -50, None), (1057, 129, 142, True, -50, None), (1058, 141, 153, False, 0, None)],
+    9: [(1060, 17, 12, False, None, None), (1061, 18, 13, False, None, None), (1062, 19, 41, False, None, None),
+        (1063, 20, 42, True, -50, None), (1064, 21, 43, True, -50, None), (1065, 93, 90, False, None, None)],
+    10: [(1070, 48, 27, False, None, None), (1071, 49, 28, False, None, None), (1072, 50, 29, False, None, None),
+         (1073, 51, 30, False, None, None), (1074, 64, 60, False, None, None), (1075, 70, 67, False, None, None),
+         (1076, 72, 69, True, -50, None), (1077, 86, 83, True, -50, None), (1078, 107, 115, False, None, None),
+         (1079, 144, 156, True, -100, 100)],
+    11: [(1080, 33, 31, False, None, None), (1081, 34, 32, False, None, None), (1082, 35, 34, False, None, None),
+         (1083, 36, 33, False, None, None), (1084, 71, 68, False, None, None), (1085, 73, 70, True, None, None),
+         (1086, 105, 113, True, None, None), (1087, 106, 114, False, None, None), (1088, 124, 137, False, None, None),
+         (1089, 125, 138, False, None, None), (1280, 142, 154, False, None, None)],
+    12: [(1090, 41, 46, False, None, None), (1091, 42, 47, False, None, None), (1092, 43, 48, False, None, None),
+         (1093, 44, 49, False, None, None), (1094, 45, 50, False, None, None), (1095, 137, 149, False, None, None),
+         (1096, 138, 148, False, None, None), (1097, 139, 150, False, None, None), (1098, 135, 146, False, None, None),
+         (1099, 136, 147, False, None, None)],
+    13: [(1100, 46, 44, True, -50, 50), (1101, 131, 144, True, -50, 50), (1102, 132, 145, True, -50, 100),
+         (1103, 47, 45, False, None, None)],
+    14: [(1110, 37, 24, False, None, None), (1111, 39, 25, False, None, None), (1112, 40, 26, False, None, None),
+         (1113, 100, 108, True, None, None), (1114, 101, 109, True, None, None), (1115, 102, 110, True, None, None),
+         (1116, 108, 117, True, None, None), (1117, 109, 116, False, None, None), (1118, 110, 118, True, None, None),
+         (1119, 111, 119, True, -200, None)],
+    15: [(1120, 55, 35, False, None, None), (1121, 56, 36, False, None, None), (1122, 65, 61, False, None, None),
+         (1123, 66, 62, False, None, None), (1124, 98, 95, False, None, 50), (1125, 96, 93, False, None, 100),
+         (1126, 97, 94, False, None, 50), (1127, 128, 141, True, None, None)],
+    16: [(1140, 67, 63, False, None, None), (1141, 68, 64, False, None, None), (1142, 69, 65, False, None, None),
+         (1143, 140, 66, False, None, None)],
+    17: [(1130, 57, 53, False, None, None), (1131, 58, 54, False, None, None), (1132, 59, 55, False, None, None),
+         (1133, 60, 56, False, None, None), (1134, 112, 120, False, None, 100), (1135, 117, 125, False, None, None),
+         (1137, 122, 135, False, None, None), (1138, 130, 143, True, -100, 100)],
+    18: [],
+}
+# Fields shown but shut (with their pop-ups).
+DISABLED_FIELDS = {1134, 1135, 1138}
+# The groups' titles, as the picker's buttons stand for them.
+GROUP_TITLES = ["Fences", "Fractions", "Limits", "Scripts", "Scripts after templates", "Radicals",
+                "Radical signs", "Big operators and integrals", "Matrices", "Arrows", "Bars and braces",
+                "Frames", "Strike-throughs", "Accents", "Lines and boxes", "Single-glyph sizes",
+                "Export and guides", "Gaps between neighbours"]
+FIRST_SPACING_PANEL = 19021
+SPACING_PICTURES, SIZE_PICTURES = 21000, 21300
+SLOTS_HEADER = Path(__file__).resolve().parent.parent / "model" / "EqSpacingSlots.h"
+
+# The classes of neighbours, the gap table's rows and columns; row 12 is the
+# row of settings after the cells.
+CLASS_NAMES = ["Ordinary", "Large operator", "Unary", "Binary", "Relation", "Opening", "Closing",
+               "Punctuation", "Inner", "Letter", "Digit"]
+ROW_MENU, COLUMN_MENU, BASELINE_MENU, SLOT145_MENU = 2150, 2151, 2136, 2220
+SPACING_MENUS = {
+    ROW_MENU: CLASS_NAMES + ["Settings row"],
+    COLUMN_MENU: CLASS_NAMES,
+    BASELINE_MENU: ["First line", "Middle", "Last line", "Frame bottom", "Frame top", "Descent share"],
+    SLOT145_MENU: ["1", "2", "3", "4"],
+}
+MENUS.update(SPACING_MENUS)
+
+
+def slot_captions():
+    """Each slot's caption: the first clause of its comment in the slot names."""
+    captions = {}
+    for line in SLOTS_HEADER.read_text().splitlines():
+        m = re.match(r"\s*k\w+ = (\d+),\s*// (.*)", line)
+        if m:
+            text = m.group(2).split(";")[0].strip()
+            captions[int(m.group(1))] = (text[0].upper() + text[1:]).replace('"', "'")
+    return captions
+
+
+def picker_and_illustration():
+    return [f"    object 'defS' {{ {pane(fourcc('defS'), 320, 70, 8, 2)} {view(320, 70)} }}",
+            f"    object 'HPIC' {{ {pane(fourcc('HPIC'), 284, 70, 336, 2)} {view(284, 70)} "
+            f"int8 0 int32 0 int16 {SPACING_PICTURES} }}",
+            f"    object 'mpvw' {{ {pane(fourcc('EQSP'), PANEL_W, PANEL_H - 76, 0, 76)} "
+            f"{view(PANEL_W, PANEL_H - 76)} int32 0 int16 {len(SPACING_GROUPS)} "
+            + " ".join(f"int16 {FIRST_SPACING_PANEL + n}" for n in range(len(SPACING_GROUPS))) + " }",
+            f"    object 'pict' {{ {pane(fourcc('fPIC'), 200, 100, 410, 180, False)} {view(200, 100)} "
+            f"int16 {GAP_PICTURE} }}"]
+
+
+GAP_PICTURE = 21400
+
+
+def spacing_panel():
+    return picker_and_illustration()
+
+
+def disabled(line):
+    return line.replace("bool true bool true", "bool true bool false", 1)
+
+
+def field_rows(fields, captions):
+    rows = []
+    for n, (message, slot, _ill, _neg, _lo, _hi) in enumerate(fields):
+        top = 6 + 23 * n
+        field, unit = number(message, 380, top, 64), popup(message + 1000, 450, top, "", UNIT_MENU, 80, 0)
+        if message in DISABLED_FIELDS:
+            field, unit = disabled(field), disabled(unit)
+        rows += [caption(0, 16, top + 2, captions[slot] + ":", 360), field, unit]
+    return rows
+
+
+# Each group's switches and choices below its fields.
+def group_extras(group, top):
+    if group == 1:
+        return [check(2209, 16, top, "Draw brackets, floors and ceilings as lines", 360)]
+    if group == 5:
+        return [check(2179, 16, top, "Bars and arrows count as content inside", 360)]
+    if group == 14:
+        return [disabled(popup(2220, 16, top, "Reserved setting:", SLOT145_MENU, 300, 200))]
+    if group == 15:
+        return [check(2128, 16, top, "Rows start at the glyph's left bearing", 360)]
+    if group == 17:
+        return [popup(2136, 16, top, "Baseline of a multi-line equation:", BASELINE_MENU, 400, 250)]
+    return []
+
+
+def gap_panel():
+    return [
+        caption(0, 16, 8, "The space put between a left and a right neighbour of these classes:", 520),
+        popup(2150, 16, 32, "Left:", ROW_MENU, 300, 120),
+        popup(2151, 16, 58, "Right:", COLUMN_MENU, 300, 120),
+        disabled(popup(2152, 16, 84, "Space:", KIND_MENU, 380, 120)),
+        popup(2153, 16, 124, "After a function name:", KIND_MENU, 380, 160),
+        popup(2154, 16, 150, "Between function names:", KIND_MENU, 380, 160),
+        disabled(check(2159, 16, 184, "Reserved option", 360)),
+        disabled(check(2160, 16, 206, "No function-name spacing in scripts", 360)),
+        check(2161, 16, 228, "No space in a digit, comma, digit run", 360),
+    ]
+
+
+def spacing_subpanels():
+    captions = slot_captions()
+    out = []
+    for group, fields in SPACING_GROUPS.items():
+        body = gap_panel() if group == 18 else field_rows(fields, captions) + group_extras(group, 6 + 23 * len(fields))
+        out += panel(FIRST_SPACING_PANEL + group - 1, GROUP_TITLES[group - 1], body, PANEL_W, PANEL_H - 76)
+    return out
+
+
+def spacing_field_rows():
+    """The fields as C++ rows for the dialog (dialogs/SpacingFields.inc)."""
+    def limit(value):
+        return "kNoLimit" if value is None else str(value)
+    rows = ["// The spacing panel's fields (written by tools/preference_dialog_layout.py --fields; edit that",
+            "// script, not this file): group, field message, slot, illustration, negatives, minimum, maximum,",
+            "// shut."]
+    for group, fields in SPACING_GROUPS.items():
+        for message, slot, ill, neg, lo, hi in fields:
+            shut = "true" if message in DISABLED_FIELDS else "false"
+            rows.append(f"{{{group}, {message}, {slot}, {ill}, {'true' if neg else 'false'}, {limit(lo)}, "
+                        f"{limit(hi)}, {shut}}},")
+    return rows
+
 
 
 PANELS = [
-    ("Spacing", [
-        caption(0, 16, 18, "Fence overhang (pt):", 200), number(1000, 220, 16, 70),
-        later("The spacing groups and the gap table come with a later version of this panel."),
-    ]),
+    ("Spacing", spacing_panel()),
     ("Styles", style_rows()),
-    ("Sizes", size_rows() + [
-        "    object 'capt' { " + pane(4023, 400, 16, 16, 250) + " \" \" int16 0 }",
-    ]),
+    ("Sizes", size_panel()),
     ("Arrows & Symbols", [
         caption(0, 16, 16, "The space key inserts:", 400),
         popup(4530, 36, 40, "Space:", KIND_MENU, 360, 130),
@@ -193,6 +404,9 @@ def preference_dialog():
 
 
 def main():
+    if sys.argv[1:] == ["--fields"]:
+        print("\n".join(spacing_field_rows()))
+        return
     print("# The preference dialog (written by tools/preference_dialog_layout.py; edit that script, not this")
     print(f"# file). 'PPob' 1901: tabs 10000 switch the panels of 10001 (layouts {FIRST_PANEL}-{FIRST_PANEL + 4}):")
     print("# spacing, styles, sizes, arrows and kinds of space, general settings.")
@@ -202,6 +416,7 @@ def main():
     out += preference_dialog()
     for n, (title, body) in enumerate(PANELS):
         out += panel(FIRST_PANEL + n, title, body, PANEL_W, PANEL_H)
+    out += spacing_subpanels()
     out += arrow_resources()
     print("\n".join(out))
 

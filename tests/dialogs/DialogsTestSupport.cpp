@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dialogs/CEqDlgMatrix.h"
+#include "dialogs/CEqPrefSpaceAddition.h"
 #include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CMultiPanelView.h"
 #include "dialogs/ElementFormatDialogs.h"
@@ -86,6 +87,7 @@ void DialogsTest::SetUp() {
   URegistrar::RegisterClass<CEqPictureMatrix>(CEqPictureMatrix::class_ID);
   RegisterElementFormatDialogs();
   URegistrar::RegisterClass<CEqPreferenceDialog>(CEqPreferenceDialog::class_ID);
+  URegistrar::RegisterClass<CEqPrefSpaceAddition>(CEqPrefSpaceAddition::class_ID);
   InstallLayoutPanels();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "dialogs/ArrowGlyphs.h"
+#include "dialogs/CEqPrefSpaceAddition.h"
 #include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/PicturePanes.h"
+#include "dialogs/SpacingFields.h"
 #include "editor/core/CEqEdit.h"
 #include "layout/EqLayout.h"
 #include "model/StyleSetSettings.h"
@@ -27,6 +30,7 @@
 #include "platform/framework/controls/LPicture.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
@@ -526,6 +530,233 @@ TEST_F(PreferenceDialog, OKCollectsTheSizesInTheirUnitsAndAnEmptyFieldAsTheFacto
   EXPECT_EQ(Doc().m_size[2], CEqnTables::m_FactoryEqDefineSizeTbl[2]);
 }
 
+// ---- Spacing and gaps ----
+
+constexpr PaneIDT kPicker = Dialog::kGroupPicker;
+
+struct SpacingCase {
+  SInt16 group;
+  PaneIDT field;
+  SInt16 slot;
+};
+constexpr SpacingCase kSpacingCases[] = {
+#include "tests/dialogs/SpacingFieldCases.inc"
+};
+
+// A click on the picker's button for a group: 30-pixel pictures 34 apart
+// from x = 10, nine to a row, the rows at y = 1 and 35.
+Point PickerButtonCentre(SInt16 group) {
+  const SInt16 b = SInt16(group - 1);
+  return Point{SInt16((b < 9 ? 1 : 35) + 15), SInt16(10 + 34 * (b % 9) + 15)};
+}
+Step pick(SInt16 group) {
+  return [=](DialogDriver& d) { d.ClickAt(kPicker, PickerButtonCentre(group)); };
+}
+
+SInt16 ShownGroup(Dialog& dialog) {
+  LView* spacing = RequirePane<LMultiPanelView>(dialog, Dialog::kPanels)->GetPanel(Dialog::kSpacingTab);
+  return RequirePane<LMultiPanelView>(*spacing, Dialog::kGroupPanels)->GetCurrentIndex();
+}
+PaneIDT TargetField() {
+  auto* field = dynamic_cast<LEditText*>(LCommander::GetTarget());
+  return field ? field->GetPaneID() : 0;
+}
+
+TEST(SpacingMessages, EveryFieldAndUnitPopupFindsItsSlot) {
+  for (const SpacingCase& c : kSpacingCases) {
+    EXPECT_EQ(Get_DefineSpace_Idx_from_Msg(c.field), c.slot) << c.field;
+    EXPECT_EQ(Get_DefineSpace_Idx_from_Msg(c.field + 1000), c.slot) << c.field + 1000;
+  }
+  EXPECT_EQ(std::size(kSpacingCases), 137u);
+  EXPECT_EQ(Get_DefineSpace_Idx_from_Msg(0), 38) << "the first slot without a field";
+  for (SInt32 none : {1009, 2009, 1136, 3000, -1}) EXPECT_EQ(Get_DefineSpace_Idx_from_Msg(none), -1) << none;
+}
+
+// Each field typed reaches its own slot in the unit chosen: a value per
+// field, so that two fields crossed over show. The three shares of a
+// height are per cent and must fit together.
+TEST_F(PreferenceDialog, EverySpacingFieldTypedReachesItsSlotOnOK) {
+  Doc().m_spacing[133] = HUnit(HUnit::kPoint, 1);  // field 1007 is open only then
+  const auto typed = [](size_t i, PaneIDT field) -> HUnit {
+    switch (field) {
+      case 1124: return HUnit(HUnit::kPercent, 45);
+      case 1125: return HUnit(HUnit::kPercent, 50);
+      case 1126: return HUnit(HUnit::kPercent, 40);
+      default: return HUnit(HUnit::kPoint, 1.0f + float(i % 17) * 0.25f);
+    }
+  };
+  const auto shut = [](PaneIDT field) { return field == 1134 || field == 1135 || field == 1138; };
+  Open(Dialog::kSpacingTab);
+  std::vector<Step> steps;
+  for (size_t i = 0; i < std::size(kSpacingCases); ++i) {
+    const SpacingCase& c = kSpacingCases[i];
+    if (shut(c.field)) continue;
+    const HUnit value = typed(i, c.field);
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", double(value.value()));
+    steps.push_back(pick(c.group));
+    steps.push_back(choose(c.field + 1000, value.unit()));
+    steps.push_back(retype(c.field, text));
+  }
+  steps.push_back(click(Dialog::kOKButton));
+  EXPECT_EQ(Run(steps), msg_OK);
+  for (size_t i = 0; i < std::size(kSpacingCases); ++i) {
+    const SpacingCase& c = kSpacingCases[i];
+    if (!shut(c.field)) EXPECT_EQ(Doc().m_spacing[c.slot], typed(i, c.field)) << c.field;
+  }
+  EXPECT_EQ(UndoSteps(), 1);
+}
+
+TEST_F(PreferenceDialog, AFieldWithAPositiveMinimumTakesANumberTypedFromEmpty) {
+  Doc().m_spacing[114] = HUnit(HUnit::kPercent, 100);
+  Open(Dialog::kSpacingTab);
+  EXPECT_EQ(Run({pick(8), retype(1055, "150"), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(Doc().m_spacing[114], HUnit(HUnit::kPercent, 150));
+}
+
+// A unit chosen converts by the full size; 2280 (field 1280) lies outside
+// the run of the others' numbers and converts all the same.
+TEST_F(PreferenceDialog, AUnitChosenConvertsTheSpacingByTheFullSize) {
+  struct Case {
+    SInt16 group;
+    PaneIDT field;
+    SInt16 slot;
+    const char* converted;
+  };
+  for (const Case& c : {Case{1, 1000, 0, "25"}, Case{11, 1280, 142, "25"}}) {
+    SCOPED_TRACE(c.field);
+    Doc().m_size[0] = HUnit(HUnit::kPoint, 12);
+    Doc().m_spacing[c.slot] = HUnit(HUnit::kPoint, 3);
+    Open(Dialog::kSpacingTab);
+    Run({pick(c.group), choose(c.field + 1000, HUnit::kPercent)});
+    EXPECT_EQ(driver.Text(c.field), c.converted);
+    EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+    EXPECT_EQ(Doc().m_spacing[c.slot], HUnit(HUnit::kPercent, 25));
+    handler.reset();
+    Doc().m_ActionMgr.Undo();
+  }
+}
+
+TEST_F(PreferenceDialog, TheBracketLinesSwitchShutsTheArmFieldAndReachesItsSlot) {
+  Doc().m_spacing[133] = HUnit(HUnit::kPoint, 1);
+  Open(Dialog::kSpacingTab);
+  EXPECT_EQ(driver.Value(2209), 1);
+  EXPECT_TRUE(driver.IsEnabled(1007));
+  Run({click(2209)});
+  EXPECT_FALSE(driver.IsEnabled(1007));
+  EXPECT_FALSE(driver.IsEnabled(2007));
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(Doc().m_spacing[133], HUnit(HUnit::kPoint, 0));
+}
+
+// The shares fit together once a number is typed, not at each key: typing
+// 4 then 5 leaves 1126 at 45, not 4.
+TEST_F(PreferenceDialog, TheDescentSharesFollowTheAscentShareOnceItIsTyped) {
+  Doc().m_spacing[98] = HUnit(HUnit::kPercent, 20);
+  Doc().m_spacing[96] = HUnit(HUnit::kPercent, 60);
+  Doc().m_spacing[97] = HUnit(HUnit::kPercent, 50);
+  Open(Dialog::kSpacingTab);
+  Run({pick(15), retype(1124, "45"), click(1121)});
+  EXPECT_EQ(driver.Text(1125), "55");
+  EXPECT_EQ(driver.Text(1126), "45");
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(Doc().m_spacing[98], HUnit(HUnit::kPercent, 45));
+  EXPECT_EQ(Doc().m_spacing[96], HUnit(HUnit::kPercent, 55));
+  EXPECT_EQ(Doc().m_spacing[97], HUnit(HUnit::kPercent, 45));
+}
+
+// Kinds the menus lack show as item 1; showing and browsing write nothing.
+TEST_F(PreferenceDialog, BrowsingTheGapTableChangesNoByte) {
+  Doc().m_gap[0] = 27;
+  Doc().m_gap[121] = 40;
+  Doc().m_gap[123] = 2;     // a switch neither on nor off as stored
+  Doc().m_gap[131] = 0xF2;  // bits the boxes do not show
+  UInt8 before[kGapTableSize];
+  std::memcpy(before, Doc().m_gap, sizeof before);
+  Open(Dialog::kSpacingTab);
+  std::vector<Step> steps{pick(18)};
+  for (SInt16 row = 1; row <= 12; ++row) {
+    steps.push_back(choose(2150, row));
+    for (SInt16 column = 1; column <= 11; ++column) steps.push_back(choose(2151, column));
+  }
+  Run({pick(18), choose(2150, 1), choose(2151, 1)});
+  EXPECT_EQ(driver.Value(2152), 1);
+  EXPECT_EQ(driver.Value(2153), 1);
+  Run(steps);
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(std::memcmp(Doc().m_gap, before, sizeof before), 0);
+  EXPECT_EQ(UndoSteps(), 0);
+}
+
+// The gap group's boxes share their numbers with two unit pop-ups of group
+// 7, which the driver would find first: the box is clicked as itself.
+TEST_F(PreferenceDialog, TheGapChoicesAndSwitchesReachTheTableOnOK) {
+  Doc().m_gap[131] = 0;
+  Open(Dialog::kSpacingTab);
+  Run({pick(18), choose(2154, 21)});
+  LView* spacing = RequirePane<LMultiPanelView>(*dialog, Dialog::kPanels)->GetPanel(Dialog::kSpacingTab);
+  LView* gaps = RequirePane<LMultiPanelView>(*spacing, Dialog::kGroupPanels)->GetPanel(18);
+  RequirePane<LControl>(*gaps, 2161)->SimulateHotSpotClick(kControlButtonPart);
+  EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(Doc().m_gap[122], 0);
+  EXPECT_EQ(Doc().m_gap[131], 8);
+}
+
+TEST_F(PreferenceDialog, AGapChoiceTakenBackAfterApplyReachesTheTable) {
+  Doc().m_gap[122] = 25;  // item 3
+  Open(Dialog::kSpacingTab);
+  Run({pick(18), choose(2154, 21), click(Dialog::kApplyButton)});
+  EXPECT_EQ(Doc().m_gap[122], 0);
+  EXPECT_EQ(Run({choose(2154, 3), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(Doc().m_gap[122], 25);
+}
+
+TEST_F(PreferenceDialog, ThePickerShowsTheGroupAndHandsTheKeysToItsFields) {
+  Open(Dialog::kSpacingTab);
+  auto* picker = RequirePane<CEqPrefSpaceAddition>(*dialog, kPicker);
+  EXPECT_EQ(TargetField(), 1000);
+  Run({pick(5)});
+  EXPECT_EQ(ShownGroup(*dialog), 5);
+  EXPECT_EQ(picker->GetSelected(), 4);
+  EXPECT_EQ(TargetField(), 1170);
+  for (Point margin : {Point{20, 3}, Point{15, 42}, Point{68, 5}}) {
+    Run({[=](DialogDriver& d) { d.ClickAt(kPicker, margin); }});
+    EXPECT_EQ(ShownGroup(*dialog), 5) << margin.h << "," << margin.v;
+    EXPECT_EQ(picker->GetSelected(), 4);
+  }
+  // Leaving the panel and coming back gives the keys to the group's fields.
+  Run({[](DialogDriver& d) { d.ChooseTab(Dialog::kTabs, Dialog::kStyleTab); },
+       [](DialogDriver& d) { d.ChooseTab(Dialog::kTabs, Dialog::kSpacingTab); }});
+  EXPECT_EQ(TargetField(), 1170);
+  EXPECT_FALSE(driver.IsVisible(Dialog::kGapPicture));
+  Run({pick(18)});
+  EXPECT_TRUE(driver.IsVisible(Dialog::kGapPicture));
+  EXPECT_EQ(TargetField(), 0);
+  for (SInt16 group = 1; group <= 18; ++group) {
+    Run({pick(group)});
+    ASSERT_EQ(ShownGroup(*dialog), group);
+    SavePicture(dialog, "preferences-spacing-group-" + std::to_string(group));
+  }
+}
+
+TEST_F(PreferenceDialog, EachSpacingIllustrationAndButtonHasAPicture) {
+  for (const spacing::Field& field : spacing::kFields)
+    EXPECT_NE(GetResource(FourCC("PICT"), ResIDT(21000 + field.illustration)), nullptr) << field.message;
+  for (ResIDT id : CEqPrefSpaceAddition::kSpacingOrder) EXPECT_NE(GetResource(FourCC("PICT"), id), nullptr) << id;
+  for (SInt16 entry = 0; entry < 5; ++entry)
+    EXPECT_NE(GetResource(FourCC("PICT"), ResIDT(21300 + entry)), nullptr) << entry;
+}
+
+TEST_F(PreferenceDialog, TheSizePanelShowsTheIllustrationOfTheSizeTouched) {
+  Open(Dialog::kSizeTab);
+  HPictureView* illustration = nullptr;
+  LView* sizes = RequirePane<LMultiPanelView>(*dialog, Dialog::kPanels)->GetPanel(Dialog::kSizeTab);
+  illustration = RequirePane<HPictureView>(*sizes, Dialog::kIllustration);
+  Run({retype(4008, "150")});
+  EXPECT_EQ(illustration->GetViewIndex(), 3);
+  Run({choose(4002, HUnit::kPoint)});
+  EXPECT_EQ(illustration->GetViewIndex(), 2);
+}
 
 // ---- Arrows and symbols ----
 

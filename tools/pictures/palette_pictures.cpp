@@ -25,6 +25,7 @@
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/picture/Pictures.h"
 #include "tests/support/PortPicture.h"
+#include "tools/pictures/PictureWorld.h"
 #include "tests/support/TestDocuments.h"
 #include "toolwindows/PaletteArt.h"
 
@@ -59,35 +60,6 @@ ResIDT grid_id(SInt32 row) {
 }
 ResIDT icon_id(SInt32 row) {
   return ResIDT(row < kSymbolPaletteFirstRow ? kTemplateIcons + row : kSymbolIcons + row - kSymbolPaletteFirstRow);
-}
-
-// ---- Worlds and what is written of them ----
-
-struct World {
-  explicit World(const Rect& frame) : frame(frame) {
-    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr) world = nullptr;
-    if (world == nullptr) return;
-    StGrafPortSaver port(world);
-    StColorPenState::Normalize();
-    EraseRect(&frame);
-  }
-  ~World() {
-    if (world != nullptr) DisposeGWorld(world);
-  }
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
-
-  Rect frame;
-  GWorldPtr world = nullptr;
-};
-
-std::string picture_bytes(const World& w) {
-  if (w.world == nullptr) return {};
-  PicHandle picture = art::PictureOfWorld(w.world, w.frame);
-  if (picture == nullptr) return {};
-  std::string bytes(reinterpret_cast<const char*>(*picture), size_t(GetHandleSize(reinterpret_cast<Handle>(picture))));
-  KillPicture(picture);
-  return bytes;
 }
 
 // ---- The grids and icons ----
