@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "foundation/alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
@@ -216,6 +217,7 @@ bool CUserItemToolbarBase::ReceiveDragItem(DragRef drag, DragAttributes, DragIte
   CHotKey& items = CEqEdit::m_EqButtonHotKey;
   bool taken = false;
   if (button.source == PaletteButtonDrag::kFromPalette) {
+    if (button.row < 0 || button.row >= kPaletteRowCount) return false;
     const SInt32 at = DropIndex();
     const UInt32 position = at == kDropAtStart ? 0 : at < 0 ? items.GetCount() : UInt32(at);
     if (items.searchWithTopAndSubIndex(button.row, button.item))

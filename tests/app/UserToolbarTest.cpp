@@ -226,6 +226,15 @@ TEST_F(UserToolbar, ThePaneFitsTheButtonsOrTheWindow) {
     toolbar->GetFrameLocation(at);
     EXPECT_EQ(at.h, -s.value) << "the pane follows the bar";
   }
+  // A wheel notch over the window moves a button either way.
+  MouseWheelRecord wheel;
+  wheel.where = ButtonPoint(0);
+  wheel.delta = -1;
+  CEqApp::RouteMouseWheel(wheel);
+  EXPECT_EQ(bar->GetValue(), 41);
+  wheel.delta = 1;
+  CEqApp::RouteMouseWheel(wheel);
+  EXPECT_EQ(bar->GetValue(), 7);
 }
 
 // ---- Drops ----
