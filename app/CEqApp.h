@@ -26,6 +26,7 @@
 
 class CEqDocument;
 class CMathClipWindow;
+class LUserToolbar;
 class CStyleSetManager;
 class LActiveScroller;
 class LMenu;
@@ -156,6 +157,8 @@ class CEqApp : public LDocApplication {
   static ToolWindowPlaces ResetToolWindowPlaces(SInt16 screenRight);
   // The macro clip window (command 12302 makes it); null before.
   CMathClipWindow* ClipWindow() const;
+  // The user toolbar (command 12301 makes it); null before.
+  LUserToolbar* UserToolbar() const;
 
  protected:
   void MakeMenuBar() override;
@@ -174,8 +177,11 @@ class CEqApp : public LDocApplication {
   // Forgets the tool windows that are gone: quitting deletes every window
   // before the loop's last pass updates the menus.
   void ForgetClosedToolWindows();
+  // Whether the window is still one of the application's.
+  bool IsLiving(const LWindow* window) const;
   // Made once, at its saved place and with its information panel as it was.
   void MakeClipWindow();
+  void MakeUserToolbar();
   void ResetToolWindowPositions();
   void CloseAllTearOffs();
   void TakePendingEvents();

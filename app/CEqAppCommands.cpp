@@ -21,6 +21,7 @@
 #include "toolwindows/ShortcutsDialog.h"
 #include "preferences/CEqPref.h"
 #include "toolwindows/CMathClipWindow.h"
+#include "toolwindows/LUserToolbar.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr CommandT kPreferenceCommands[] = {27, 10111};
 constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 constexpr SInt16 kClipWindowShownElement = 2;
+constexpr SInt16 kUserToolbarShownElement = 1;
 
 // The tool windows' commands and where their state is kept.
 struct ToolWindowCommand {
@@ -45,7 +47,7 @@ struct ToolWindowCommand {
 };
 constexpr ToolWindowCommand kToolWindowCommands[] = {
     {2212, 1, 0, 1, true},   // main toolbar
-    {2213, 2, 1, 3, false},  // user toolbar
+    {2213, 2, kUserToolbarShownElement, 3, false},  // user toolbar
     {2214, 3, kClipWindowShownElement, 5, false},  // clip window
 };
 
@@ -53,6 +55,17 @@ const ToolWindowCommand* FindToolWindowCommand(CommandT command) {
   for (const ToolWindowCommand& c : kToolWindowCommands)
     if (c.command == command) return &c;
   return nullptr;
+}
+
+// An all-zero rectangle: nothing was saved.
+bool IsSaved(const Rect& r) { return r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0; }
+
+// The window's top-left at the saved one, kept on the screens h and v pixels in.
+void MoveToSavedPlace(LWindow& window, const Rect& saved, SInt16 h, SInt16 v) {
+  if (!IsSaved(saved)) return;
+  Rect at = saved;
+  MoveRectInsideScreenBound(at, h, v);
+  window.MoveWindowTo(at.left, at.top);
 }
 
 // Faces of a family's members, by their style bits (bold 1, italic 2).
@@ -169,6 +182,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
       ReceiveAppleEvent(quit, reply);
       return true;
     }
+    case 12301: MakeUserToolbar(); return true;
     case 12302: MakeClipWindow(); return true;
     case 12350: EndAtOnce(0);
     case 32125: return true;
@@ -213,32 +227,46 @@ void CEqApp::ForgetClosedToolWindows() {
     if (*window && std::find(living.begin(), living.end(), *window) == living.end()) *window = nullptr;
 }
 
-CMathClipWindow* CEqApp::ClipWindow() const {
+bool CEqApp::IsLiving(const LWindow* window) const {
   const std::vector<LCommander*>& living = GetSubCommanders();
-  return std::find(living.begin(), living.end(), mClipWindow) != living.end()
-             ? dynamic_cast<CMathClipWindow*>(mClipWindow)
-             : nullptr;
+  return window != nullptr && std::find(living.begin(), living.end(), window) != living.end();
+}
+
+CMathClipWindow* CEqApp::ClipWindow() const {
+  return IsLiving(mClipWindow) ? dynamic_cast<CMathClipWindow*>(mClipWindow) : nullptr;
 }
 
 void CEqApp::MakeClipWindow() {
   if (mClipWindow) return;
   auto* clip = UReanimator::CreateObject<CMathClipWindow>(CMathClipWindow::kLayoutID, this);
   mClipWindow = clip;
-  const auto saved = [](const Rect& r) { return r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0; };
   const WindowPlace& place = CEqPref::sMathClipWinLocation;
   // The panel first: the saved frame is the window's with the panel as it was.
   if (CEqPref::sMathClipWinShowMoreInfo != 1) clip->showMoreInfo(false);
-  if (saved(place.frame)) {
+  if (IsSaved(place.frame)) {
     clip->DoSetBounds(place.frame);
     clip->SetOwnResize();
   }
-  if (saved(place.bounds)) {
-    Rect at = place.bounds;
-    MoveRectInsideScreenBound(at, 0, 25);
-    clip->MoveWindowTo(at.left, at.top);
-  }
+  MoveToSavedPlace(*clip, place.bounds, 0, 25);
   clip->MakeTable();
   if (CEqPref::sFloatWinState[kClipWindowShownElement] != 0) clip->Show();
+}
+
+LUserToolbar* CEqApp::UserToolbar() const {
+  return IsLiving(mUserToolbar) ? dynamic_cast<LUserToolbar*>(mUserToolbar) : nullptr;
+}
+
+// Made once, at its saved size and place (kept on the screen, 5 pixels in
+// from its sides).
+void CEqApp::MakeUserToolbar() {
+  if (mUserToolbar) return;
+  auto* toolbar = UReanimator::CreateObject<LUserToolbar>(LUserToolbar::kLayoutID, this);
+  if (toolbar == nullptr) LException::Throw(kNilPointerError);
+  mUserToolbar = toolbar;
+  const WindowPlace place = CEqPref::sUserToolbarLocation;
+  if (IsSaved(place.frame)) toolbar->DoSetBounds(place.frame);
+  MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
+  if (CEqPref::sFloatWinState[kUserToolbarShownElement] != 0) toolbar->Show();
 }
 
 CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {

@@ -16,11 +16,13 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
 #include "platform/events/Events.h"
+#include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/framework/core/UDesktop.h"
 #include "platform/windows/MacWindows.h"
+#include "toolwindows/LUserToolbar.h"
 
 namespace {
 
@@ -157,6 +159,14 @@ void CEqApp::RouteMouseWheel(const MouseWheelRecord& wheel) {
     if (theApp && window == theApp->mClipWindow) {
       if (auto* scroller = dynamic_cast<LActiveScroller*>(window->FindPaneByID(kClipWindowScroller))) {
         scroller->VertScroll(part);
+        return;
+      }
+    }
+    // The user toolbar scrolls a button a notch, as its bar's arrows do.
+    if (theApp && window == theApp->mUserToolbar) {
+      if (auto* bar = dynamic_cast<LScrollBar*>(window->FindPaneByID(LUserToolbar::kScrollBarID))) {
+        SScrollMessage scroll{bar, wheel.delta > 0 ? kControlUpButtonPart : kControlDownButtonPart, bar->GetValue()};
+        bar->BroadcastMessage(msg_ScrollAction, &scroll);
         return;
       }
     }

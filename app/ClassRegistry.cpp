@@ -23,6 +23,8 @@
 #include "toolwindows/OneBarScrollers.h"
 #include "toolwindows/ToolWindowControls.h"
 #include "toolwindows/CTearOffWindow.h"
+#include "toolwindows/CUserItemToolbar.h"
+#include "toolwindows/LUserToolbar.h"
 #include "toolwindows/PaletteStrips.h"
 #include "view/CEqView.h"
 
@@ -90,8 +92,8 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("defS", "CEqPrefSpaceAddition", CreateFromStream<CEqPrefSpaceAddition>),
     Program("cAPt", "CCaption", CreateFromStream<CCaption>),
     NotBuiltYet("LTop", "LTopFloatToolbar"),
-    NotBuiltYet("LUsr", "LUserToolbar"),
-    NotBuiltYet("UITA", "CUserItemToolbar"),
+    Program("LUsr", "LUserToolbar", CreateFromStream<LUserToolbar>),
+    Program("UITA", "CUserItemToolbar", CreateFromStream<CUserItemToolbar>),
     Program("sTAr", "CMathClipWindow", CreateFromStream<CMathClipWindow>),
     Program("town", "CTearOffWindow", CreateFromStream<CTearOffWindow>),
     Program("scrc", "CHorizontalScroller", CreateFromStream<CHorizontalScroller>),
@@ -131,8 +133,10 @@ constexpr ClassRegistration kRegistrations[] = {
     Framework("bbut", "LBevelButton"),
     Framework("whdr", "LWindowHeader"),
     Framework("dtri", "LDisclosureTriangle"),
+    // The user toolbar's scroll bar.
+    Framework("sbar", "LScrollBar"),
 };
-static_assert(std::size(kRegistrations) == 84);
+static_assert(std::size(kRegistrations) == 85);
 
 }  // namespace
 

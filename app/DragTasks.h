@@ -1,8 +1,8 @@
-// The program's two drags. CKVDragTask drags a selection out of an equation
+// The drag of a selection: CKVDragTask drags it out of an equation
 // view in several flavours at once: the program's own record for its other
 // views, PDF, picture and text for other programs, the TeX dialect text for
-// the program's TeX-aware places. CRealDragTask drags one item of one flavour
-// with its picture (palette, user toolbar and macro clip buttons).
+// the program's TeX-aware places. The drag of one button is the view's
+// CRealDragTask.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "editor/core/CEqEdit.h"
 #include "platform/framework/core/LDragTask.h"
 #include "platform/picture/Pictures.h"
+#include "view/CRealDragTask.h"
 #include "view/EqDragAndDrop.h"
 
 class CKVDragTask : public LDragTask {
@@ -39,35 +40,6 @@ class CKVDragTask : public LDragTask {
   KVFlavorData mRecord;
   CEqEdit* mEditor;
 };
-
-class CRealDragTask : public LDragTask {
- public:
-  // One item `item` of `itemBounds` (global) with the flavour's bytes, and a
-  // second picture, if any, as 'PICT'. The caller keeps the pictures.
-  CRealDragTask(const EventRecord& mouseDown, const Rect& itemBounds, DragItemRef item, FlavorType flavor,
-                const void* data, long length, FlavorFlags flags, PicHandle image, PicHandle picture);
-
-  // 0 without an image, nothing tracked; else the tracking's result.
-  OSErr DoDrag() override;
-
- protected:
-  void AddFlavors(DragRef drag) override;
-  void MakeDragRegion(DragRef drag, RgnHandle region) override;
-
- private:
-  Rect mItemBounds;
-  DragItemRef mItem;
-  FlavorType mFlavor;
-  std::string mData;
-  FlavorFlags mFlags;
-  PicHandle mImage;
-  PicHandle mPicture;
-};
-
-// The drag image: the picture played into a new 32-bit world of that size,
-// set as the drag's image `offset` from the pointer; false when the picture
-// or the world cannot be had.
-bool SetPictureDragImage(DragRef drag, PicHandle picture, SInt16 width, SInt16 height, Point offset);
 
 // The editor's drag of a selection (EqEditorServices run_drag): the task
 // runs and frees the record's blocks; false when no drag could be made.

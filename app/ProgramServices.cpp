@@ -35,6 +35,8 @@
 #include "toolwindows/PaletteArt.h"
 #include "toolwindows/PaletteServices.h"
 #include "toolwindows/CTearOffWindow.h"
+#include "toolwindows/CUserItemToolbar.h"
+#include "toolwindows/LUserToolbar.h"
 #include "toolwindows/PaletteStrips.h"
 #include "toolwindows/TearOffLists.h"
 #include "view/CEqView.h"
@@ -141,6 +143,22 @@ std::vector<TornOffPalette> SavedTearOffs(const std::vector<tearoffwindow>& list
   return saved;
 }
 
+// ---- The user toolbar ----
+
+bool UserToolbarKey(const EventRecord& event) {
+  LUserToolbar* toolbar = theApp ? theApp->UserToolbar() : nullptr;
+  return toolbar != nullptr && toolbar->HandleKeyPress(event);
+}
+
+// The palettes added an item: the toolbar shows it, scrolled to the end.
+void UserToolbarItemAdded() {
+  LUserToolbar* window = theApp ? theApp->UserToolbar() : nullptr;
+  if (window == nullptr) return;
+  window->Toolbar()->MakeButtonRects();
+  window->Toolbar()->sendMessageAddItem();
+  window->Refresh();
+}
+
 // ---- The seams, layer by layer ----
 
 void InstallModelServices() {
@@ -194,6 +212,8 @@ void InstallPreferenceServices() {
 
 void InstallPaletteServices() {
   palette_key_services().pop_button_key = PressPaletteStrip;
+  palette_key_services().user_toolbar_key = UserToolbarKey;
+  palette_services().user_toolbar_item_added = UserToolbarItemAdded;
   CEqFrameWnd::SetPaletteHints(ShowPaletteHints);
   palette_services().tear_off = TearOffPalette;
   SetTearOffWindowMaker(MakeTearOffPaletteWindow);

@@ -17,10 +17,7 @@
 
 namespace {
 
-constexpr ResID kLabelStripID = 128;
-constexpr ResID kShiftMarkID = 11500;
-constexpr SInt16 kLabelPitch = 9;
-constexpr SInt16 kLabelSize = 10;
+constexpr SInt16 kLabelSize = NumberLabels::kSize;
 // A grid kept this far inside the window's right edge.
 constexpr SInt16 kWindowMargin = 15;
 
@@ -32,39 +29,11 @@ Rect FrameOf(PicHandle picture) {
   return frame;
 }
 
-// A world of the picture's frame size holding the picture on white; null
-// when it cannot be made.
-GWorldPtr WorldOfPicture(PicHandle picture, const Rect& frame) {
-  if (picture == nullptr || EmptyRect(&frame)) return nullptr;
-  Rect bounds = frame;
-  OffsetRect(&bounds, SInt16(-frame.left), SInt16(-frame.top));
-  GWorldPtr world = nullptr;
-  if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr || world == nullptr) return nullptr;
-  StGrafPortSaver saver(reinterpret_cast<GrafPtr>(world));
-  StColorPenState::Normalize();
-  EraseRect(&bounds);
-  DrawPicture(picture, &bounds);
-  return world;
-}
-
-void CopyFromWorld(GWorldPtr world, const Rect& from, const Rect& to) {
-  CGrafPtr port = nullptr;
-  GetPort(&port);
-  StColorState colours;
-  StColorState::Normalize();
-  CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &from, &to, srcCopy, nullptr);
-}
-
 }  // namespace
 
-CPopButtonList::CPopButtonList(LStream* stream) : LView(stream) {
-  PicHandle labels = PictureResource(kLabelStripID);
-  mLabels = WorldOfPicture(labels, FrameOf(labels));
-}
+CPopButtonList::CPopButtonList(LStream* stream) : LView(stream) {}
 
-CPopButtonList::~CPopButtonList() {
-  if (mLabels != nullptr) DisposeGWorld(mLabels);
-}
+CPopButtonList::~CPopButtonList() = default;
 
 bool CPopButtonList::Do(short, short) { return true; }
 bool CPopButtonList::Do_Register(short, short) { return true; }
@@ -224,13 +193,8 @@ void CPopButtonList::Pop_Draw_Sub(SInt16 top) {
 // ---- Number hints ----
 
 void CPopButtonList::DrawLabel(SInt16 label, const Rect& box, bool shifted, bool chosen) {
-  if (mLabels == nullptr) return;
-  const Rect from{0, SInt16(kLabelPitch * label), kLabelSize, SInt16(kLabelPitch * label + kLabelSize)};
-  CopyFromWorld(mLabels, from, box);
-  if (shifted) {
-    const Rect mark{SInt16(box.top + 1), SInt16(box.left - 12), SInt16(box.top + 10), SInt16(box.left - 1)};
-    if (PicHandle picture = PictureResource(kShiftMarkID)) DrawPicture(picture, &mark);
-  }
+  mLabels.Draw(label, box);
+  if (shifted) NumberLabels::DrawShiftMark(Rect{SInt16(box.top + 1), SInt16(box.left - 12), SInt16(box.top + 10), SInt16(box.left - 1)});
   if (chosen) {
     Rect around = box;
     InsetRect(&around, -1, -1);
@@ -296,7 +260,7 @@ PicHandle CPopButtonList::Make_Button(short top, short item) const {
   const Rect frame = FrameOf(picture);
   const SInt16 columns = SInt16((frame.right - frame.left - 2) / 31 + 1);
   const Rect cell = palette_art::GridCell(SInt16(item / columns), SInt16(item % columns));
-  GWorldPtr world = WorldOfPicture(picture, frame);
+  GWorldPtr world = palette_art::WorldOfPicture(picture);
   if (world == nullptr) return nullptr;
   PicHandle button = palette_art::PictureOfWorld(world, cell);
   DisposeGWorld(world);

@@ -16,6 +16,7 @@
 #include "foundation/HOwningArrays.h"
 #include "platform/framework/core/LView.h"
 #include "platform/picture/Pictures.h"
+#include "toolwindows/NumberLabels.h"
 
 class LWindow;
 
@@ -134,5 +135,5 @@ class CPopButtonList : public LView {
   SInt16 mPressedTop = -1;
   SInt16 mHoveredTop = -1;
   bool mHintsShown = false;
-  GWorldPtr mLabels = nullptr;  // 'PICT' 128 drawn once on white
+  NumberLabels mLabels;
 };

@@ -1,20 +1,25 @@
 #include "toolwindows/CTearOffWindow.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "editor/core/CEqEdit.h"
 #include "editor/palette/EqPaletteTable.h"
 #include "foundation/alerts.h"
+#include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
-#include "platform/framework/controls/LTabs.h"
 #include "platform/framework/core/UDesktop.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/framework/core/URegistrar.h"
+#include "toolwindows/ControlDrawing.h"
+#include "toolwindows/PaletteArt.h"
 #include "toolwindows/PaletteServices.h"
 #include "toolwindows/PaletteStrips.h"
 #include "toolwindows/TearOffLists.h"
 #include "view/CEqView.h"
+#include "view/CRealDragTask.h"
+#include "view/EqDragAndDrop.h"
 
 namespace {
 
@@ -126,28 +131,37 @@ void CTearOffWindow::ClickSelf(const SMouseDownEvent& event) {
   const SInt16 cell = GetSelectedButton(event.whereLocal);
   DrawCell(cell, true);
   bool dragged = false;
-  while (StillDown()) {
+  while (!dragged && StillDown()) {
     Point now;
     GetGlobalMouse(&now);
     // Only an item can be dragged: a press outside the cells drags nothing.
     if (cell >= 0 && (std::abs(now.h - event.macEvent.where.h) > kClickSlop ||
                       std::abs(now.v - event.macEvent.where.v) > kClickSlop))
-      dragged = true;
+      dragged = DragCell(cell, event.macEvent);
   }
   if (cell < 0) return;
   DrawCell(cell, false);
   if (!dragged) UseItem(cell, event.macEvent.modifiers);
 }
 
-CEqPaletteStrip& CTearOffWindow::Strip() const {
-  LWindow* front = UDesktop::FetchTopRegular();
-  auto* panels = front != nullptr ? dynamic_cast<LMultiPanelView*>(front->FindPaneByID(
-                                        FourCC(mKind == tearoffs::kTemplateKind ? "EQPN" : "EQPs")))
-                                  : nullptr;
-  auto* strip = panels != nullptr ? dynamic_cast<CEqPaletteStrip*>(panels->GetPanel(1)) : nullptr;
-  if (strip == nullptr) LException::Throw(kNilPointerError);
-  return *strip;
+// The item as a 'kvbt' drag, its cell's pixels as the image; a drop on the
+// trash takes nothing away from a palette, so it only beeps.
+bool CTearOffWindow::DragCell(SInt16 cell, const EventRecord& press) {
+  if (mWorld == nullptr) return false;
+  const Rect& r = mCells[size_t(cell)];
+  PicHandle image = palette_art::PictureOfWorld(mWorld, r);
+  if (image == nullptr) return false;
+  const SInt16 row = SInt16(mKind == tearoffs::kTemplateKind ? TopButton() : TopButton() + kSymbolRowOffset);
+  const std::string item = PaletteButtonDrag{row, cell, PaletteButtonDrag::kFromPalette, mKind}.Encode();
+  CRealDragTask task(press, GlobalRectOf(*this, r), 1, PaletteButtonDrag::kFlavor, item.data(), long(item.size()), 0, image, nullptr);
+  task.TakeTrash();
+  task.DoDrag();
+  if (task.DroppedOnTrash()) SysBeep(1);
+  KillPicture(image);
+  return true;
 }
+
+CEqPaletteStrip& CTearOffWindow::Strip() const { return FrontPaletteStrip(mKind == tearoffs::kTemplateKind); }
 
 void CTearOffWindow::UseItem(SInt16 cell, EventModifiers modifiers) {
   CEqPaletteStrip& strip = Strip();

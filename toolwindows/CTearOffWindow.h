@@ -53,6 +53,8 @@ class CTearOffWindow : public LWindow {
   SInt16 TopButton() const;
   CEqPaletteStrip& Strip() const;
   void UseItem(SInt16 cell, EventModifiers modifiers);
+  // Drags the cell's item out; false when no drag could be made.
+  bool DragCell(SInt16 cell, const EventRecord& press);
   void DrawCell(SInt16 cell, bool pushed);
   void DrawBorder(const Rect& r, bool pushed, bool raised);
   // The window's frame into its list's record.

@@ -1,6 +1,7 @@
 #include "toolwindows/ControlDrawing.h"
 
 #include "platform/draw/Quickdraw.h"
+#include "platform/framework/core/LPane.h"
 #include "platform/resources/Resources.h"
 
 namespace {
@@ -115,4 +116,13 @@ void draw_sicn(SInt16 id, SInt16 index, SInt16 h, SInt16 v) {
     }
   }
   ReleaseResource(icons);
+}
+
+Rect GlobalRectOf(const LPane& pane, const Rect& local) {
+  Point corners[2] = {{local.top, local.left}, {local.bottom, local.right}};
+  for (Point& p : corners) {
+    pane.LocalToPortPoint(p);
+    pane.PortToGlobalPoint(p);
+  }
+  return Rect{corners[0].v, corners[0].h, corners[1].v, corners[1].h};
 }

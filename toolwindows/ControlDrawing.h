@@ -18,6 +18,10 @@ void rect2frect(const Rect* r, fixedrect* f);
 // Each coordinate rounded to the nearest whole pixel (Fix2Long).
 void frect2rect(const fixedrect* f, Rect* r);
 
+class LPane;
+// A rectangle local to the pane, in global coordinates (a drag's item).
+Rect GlobalRectOf(const LPane& pane, const Rect& local);
+
 // Draws the picture centred in area, scaled down (never up) to fit it, first
 // to its height and then to its width. Alignment 0 puts its left edge on
 // the area's, 2 its right edge; with `frame` a one-pixel frame goes around

@@ -111,6 +111,18 @@ bool DrawPaletteItem(SInt32 row, SInt32 item) {
   return true;
 }
 
+GWorldPtr WorldOfPicture(PicHandle picture) {
+  Rect bounds{};
+  if (picture == nullptr || !get_picture_rect(picture, &bounds) || EmptyRect(&bounds)) return nullptr;
+  GWorldPtr world = nullptr;
+  if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr || world == nullptr) return nullptr;
+  StGrafPortSaver saver(reinterpret_cast<GrafPtr>(world));
+  StColorPenState::Normalize();
+  EraseRect(&bounds);
+  DrawPicture(picture, &bounds);
+  return world;
+}
+
 PicHandle PictureOfWorld(GWorldPtr world, const Rect& frame) {
   StGrafPortSaver port(world);
   StColorState colours;

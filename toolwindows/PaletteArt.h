@@ -43,6 +43,10 @@ bool DrawPaletteItem(SInt32 row, SInt32 item);
 // no text or shapes, read them as we do. Null on failure.
 PicHandle PictureOfWorld(GWorldPtr world, const Rect& frame);
 
+// A world of the picture's frame size holding the picture on white; null
+// for no picture, an empty frame or memory short.
+GWorldPtr WorldOfPicture(PicHandle picture);
+
 // The grid picture on the placard background with the strip tiled every
 // 33 pixels in a band of the strip's height under it, 32 bits deep for both
 // palettes; null when a picture has no frame or memory runs out.

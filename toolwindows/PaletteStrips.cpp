@@ -7,6 +7,10 @@
 #include "editor/palette/EqPaletteTable.h"
 #include "model/CEq.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/base/LException.h"
+#include "platform/framework/controls/LTabs.h"
+#include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
 #include "platform/memory/MacMemory.h"
 #include "preferences/PalettePictures.h"
 #include "view/CEqView.h"
@@ -29,16 +33,14 @@ bool InsertsNothing(SInt32 row, SInt32 item) {
   return entry == nullptr || entry == eqpalette::Do_Msg_Not_Supported || entry == eqpalette::Do_Nothing;
 }
 
-// A selection whose current node stands directly in a template or a
-// character run cannot take an item.
+}  // namespace
+
 bool SelectionRefusesItems(const CEqEdit& edit) {
   if (!edit.m_Selection.active) return false;
   const CEq* current = edit.m_Caret.node != nullptr ? edit.m_Caret.node : edit.m_Caret.box;
   const CEq* parent = current != nullptr ? current->m_parent : nullptr;
   return parent != nullptr && (parent->m_type == EQTYPE_TEMPLATE || parent->m_type == EQTYPE_CHAR);
 }
-
-}  // namespace
 
 bool IsRefusedOnUserToolbar(SInt32 row, SInt32 item) {
   return InsertsNothing(row, item) ||
@@ -68,6 +70,10 @@ bool CEqPaletteStrip::Do(short top, short item) {
 }
 
 bool CEqPaletteStrip::Do_Register(short top, short item) {
+  return Register(top, item, CEqEdit::m_EqButtonHotKey.GetCount());
+}
+
+bool CEqPaletteStrip::Register(short top, short item, UInt32 position) {
   if (mEqView == nullptr || mEqView->GetEditor() == nullptr) return false;
   CHotKey& items = CEqEdit::m_EqButtonHotKey;
   const SInt16 row = RowOf(top);
@@ -78,7 +84,10 @@ bool CEqPaletteStrip::Do_Register(short top, short item) {
   }
   PicHandle picture = Make_Button(top, item);
   if (picture == nullptr) return false;
-  if (!items.Append(HOTKEY{}, reinterpret_cast<Handle>(picture), CHotKey::Item{row, item})) {
+  const CHotKey::Item entry{row, item};
+  const bool added = position >= items.GetCount() ? items.Append(HOTKEY{}, reinterpret_cast<Handle>(picture), entry)
+                                                  : items.Insert(position, HOTKEY{}, reinterpret_cast<Handle>(picture), entry);
+  if (!added) {
     DisposeHandle(reinterpret_cast<Handle>(picture));
     return false;
   }
@@ -88,4 +97,13 @@ bool CEqPaletteStrip::Do_Register(short top, short item) {
 bool CEqPaletteStrip::DoPopButtonKey(const SMouseDownEvent& press) {
   SMouseDownEvent copy = press;
   return Pop_Click(copy);
+}
+
+CEqPaletteStrip& FrontPaletteStrip(bool templates) {
+  LWindow* front = UDesktop::FetchTopRegular();
+  auto* panels =
+      front != nullptr ? dynamic_cast<LMultiPanelView*>(front->FindPaneByID(FourCC(templates ? "EQPN" : "EQPs"))) : nullptr;
+  auto* strip = panels != nullptr ? dynamic_cast<CEqPaletteStrip*>(panels->GetPanel(1)) : nullptr;
+  if (strip == nullptr) LException::Throw(kNilPointerError);
+  return *strip;
 }

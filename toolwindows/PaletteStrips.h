@@ -13,6 +13,10 @@ class LPane;
 bool IsRefusedOnUserToolbar(SInt32 row, SInt32 item);
 // The user toolbar holds at most this many items.
 inline constexpr UInt32 kMaxUserToolbarItems = 100;
+class CEqEdit;
+// A selection whose current node stands directly in a template or a
+// character run cannot take an item.
+bool SelectionRefusesItems(const CEqEdit& edit);
 
 class CEqPaletteStrip : public CPopButtonList {
  public:
@@ -29,6 +33,8 @@ class CEqPaletteStrip : public CPopButtonList {
   // Appends the item to the user toolbar's list with no shortcut; false
   // (with a beep for a full list or a refused item) when it is not added.
   bool Do_Register(short top, short item) override;
+  // The same, inserted before `position` (past the end: appended).
+  bool Register(short top, short item, UInt32 position);
   bool DoPopButtonKey(const SMouseDownEvent& press) override;
 
  protected:
@@ -50,3 +56,7 @@ class CEqSymbol : public CEqPaletteStrip {
   static constexpr ClassIDT class_ID = FourCC("symb");
   explicit CEqSymbol(LStream* stream) : CEqPaletteStrip(stream, false) {}
 };
+
+// The template or symbol strip of the front document window: panel 1 of its
+// 'EQPN' or 'EQPs'; 'nilP' without one.
+CEqPaletteStrip& FrontPaletteStrip(bool templates);

@@ -32,7 +32,7 @@ constexpr UInt16 kNoPictureMessage = 57;
 
 // Flavours of the program's own drags, palette buttons and clip buttons.
 constexpr ScrapFlavorType kFlavorDrag = FourCC("kvap");
-constexpr ScrapFlavorType kFlavorButton = FourCC("kvbt");
+constexpr ScrapFlavorType kFlavorButton = PaletteButtonDrag::kFlavor;
 constexpr ScrapFlavorType kFlavorFile = FourCC("hfs ");
 
 // An item is taken when it has one of these ('KVFM': another process's

@@ -33,6 +33,7 @@ bool ReadMacroClipFlavor(const std::string& bytes, UInt32* index);
 // The drag item of a palette or user toolbar button ('kvbt'): four 32-bit
 // numbers, big-endian, the only form writers and readers use.
 struct PaletteButtonDrag {
+  static constexpr ScrapFlavorType kFlavor = FourCC("kvbt");
   static constexpr size_t kSize = 16;
   static constexpr SInt32 kFromPalette = 0, kFromUserToolbar = 1;
   SInt32 row = 0;     // palette row 0-35 (symbol rows 18-35); unused from the user toolbar

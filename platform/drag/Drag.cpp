@@ -22,6 +22,9 @@ struct Drag {
   DragImage image;
   WindowRef sender = nullptr;
   Point mouse;
+  Point origin;
+  bool takesTrash = false;
+  bool onTrash = false;
   UInt16 downModifiers = 0, upModifiers = 0;
   DragAttributes attributes = 0;
 
@@ -104,7 +107,8 @@ OSErr TrackHeadless(DragRef ref, const EventRecord& mouseDown) {
   WaitMouseUp();
   GetGlobalMouse(&where);
   follower.MoveTo(where);
-  return follower.Drop() ? OSErr(noErr) : OSErr(kDragCanceledErr);
+  if (follower.Drop() || DropOnTrashAt(ref, where)) return noErr;
+  return kDragCanceledErr;
 }
 
 }  // namespace
@@ -206,7 +210,9 @@ OSErr TrackDrag(DragRef drag, const EventRecord* mouseDown, RgnHandle) {
   d->downModifiers = mouseDown->modifiers;
   d->upModifiers = mouseDown->modifiers;
   d->mouse = mouseDown->where;
+  d->origin = mouseDown->where;
   d->attributes = 0;
+  d->onTrash = false;
   const DragRef outer = std::exchange(gCurrent, drag);
   const OSErr err = gPresenter != nullptr ? gPresenter->Track(drag, *mouseDown) : TrackHeadless(drag, *mouseDown);
   gCurrent = outer;
@@ -303,6 +309,35 @@ OSErr GetDragMouse(DragRef drag, Point* mouse, Point* globalPinnedMouse) {
   if (mouse != nullptr) *mouse = d->mouse;
   if (globalPinnedMouse != nullptr) *globalPinnedMouse = d->mouse;
   return noErr;
+}
+
+OSErr GetDragOrigin(DragRef drag, Point* origin) {
+  Drag* d = DragOf(drag);
+  if (d == nullptr) return badDragRefErr;
+  if (origin == nullptr) return paramErr;
+  *origin = d->origin;
+  return noErr;
+}
+
+OSErr SetDragTakesTrash(DragRef drag, bool takes) {
+  Drag* d = DragOf(drag);
+  if (d == nullptr) return badDragRefErr;
+  d->takesTrash = takes;
+  return noErr;
+}
+
+bool DragDroppedOnTrash(DragRef drag) {
+  const Drag* d = DragOf(drag);
+  return d != nullptr && d->onTrash;
+}
+
+bool DropOnTrashAt(DragRef drag, Point where) {
+  Drag* d = DragOf(drag);
+  if (d == nullptr || !d->takesTrash) return false;
+  WindowRef window = nullptr;
+  FindWindow(where, &window);
+  d->onTrash = window == nullptr;
+  return d->onTrash;
 }
 
 const DragImage* GetDragImage(DragRef drag) {

@@ -96,6 +96,8 @@ OSErr GetDragAttributes(DragRef drag, DragAttributes* attributes);
 OSErr GetDragModifiers(DragRef drag, SInt16* modifiers, SInt16* mouseDownModifiers, SInt16* mouseUpModifiers);
 // Where the pointer is (global).
 OSErr GetDragMouse(DragRef drag, Point* mouse, Point* globalPinnedMouse);
+// Where the press that began the drag was (global).
+OSErr GetDragOrigin(DragRef drag, Point* origin);
 // The drag's image (width 0 when it has none).
 const DragImage* GetDragImage(DragRef drag);
 
@@ -103,6 +105,19 @@ const DragImage* GetDragImage(DragRef drag);
 // read items whole (and for the desktop backend).
 const DragItem* DragItemOf(DragRef drag, DragItemRef item);
 DropInfo DropInfoOf(DragRef drag);
+
+// ---- The trash ---------------------------------------------------------------------------------
+
+// The desktop has no trash that takes a drop and tells the sender. A sender
+// for which a drop on the trash means "remove" marks its drag; a drop that
+// nothing took, outside every window of the program, then counts as one:
+// TrackDrag returns noErr and DragDroppedOnTrash says so. Headless, that is
+// a drag released where no window is; the desktop backend answers the same.
+OSErr SetDragTakesTrash(DragRef drag, bool takes);
+bool DragDroppedOnTrash(DragRef drag);
+// For presenters: a drop nothing took, released at `where` (global); true
+// when it counts as a drop on the trash.
+bool DropOnTrashAt(DragRef drag, Point where);
 
 // ---- Drop targets ---------------------------------------------------------------------------
 

@@ -228,7 +228,7 @@ TEST_F(Application, StartingUpMakesAnUntitledDocumentWhenAsked) {
 TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   size_t count = 0;
   const ClassRegistration* table = ApplicationClassRegistrations(&count);
-  ASSERT_EQ(count, 84u);
+  ASSERT_EQ(count, 85u);
   EXPECT_EQ(table[0].id, FourCC("view"));
   EXPECT_EQ(table[28].id, FourCC("EQFW"));
   EXPECT_EQ(table[76].id, FourCC("szif"));
@@ -409,7 +409,7 @@ TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_TRUE(enabled) << "Preferences are there: " << command;
   }
-  for (CommandT command : {12300, 12301}) {
+  for (CommandT command : {12300}) {
     enabled = true;
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_FALSE(enabled) << command;

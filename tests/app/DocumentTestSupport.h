@@ -14,10 +14,20 @@
 
 #include "app/document/CEqDocument.h"
 #include "app/CEqApp.h"
+#include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "tests/support/LayoutTestSupport.h"
 
 namespace apptest {
+
+// A key event: the key code in bits 8 to 15 of the message, the character below.
+inline EventRecord Key(UInt8 code, UInt8 character, EventModifiers modifiers = 0, EventKind what = keyDown) {
+  EventRecord event{};
+  event.what = what;
+  event.message = UInt32(code) << 8 | character;
+  event.modifiers = modifiers;
+  return event;
+}
 
 class AppTest : public laytest::LayoutTest {
  protected:

@@ -85,13 +85,7 @@ bool UserToolbarKey(const EventRecord& event) {
   return true;
 }
 
-EventRecord Key(UInt8 code, UInt8 character, EventModifiers modifiers = 0, EventKind what = keyDown) {
-  EventRecord event{};
-  event.what = what;
-  event.message = UInt32(code) << 8 | character;
-  event.modifiers = modifiers;
-  return event;
-}
+using apptest::Key;
 
 class DocumentWindow : public AppTest {
  protected:

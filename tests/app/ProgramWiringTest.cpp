@@ -102,7 +102,7 @@ const Seam kSeams[] = {
     SEAM(palette_key_services, button_number_and_location, kInstalled),
     SEAM(palette_key_services, button_count, kInstalled),
     SEAM(palette_key_services, pop_button_key, kInstalled),
-    SEAM(palette_key_services, user_toolbar_key, "tw8"),
+    SEAM(palette_key_services, user_toolbar_key, kInstalled),
     Seam{"main toolbar", [] { return MainToolbar() != nullptr; }, "tw7"},
     // What the main toolbar asks of the style sets.
     SEAM(style_set_services, style_set_menu, kInstalled),

@@ -138,6 +138,36 @@ TEST_F(TornOffPalettes, AClickInsertsAMoveOfThreePixelsDoesNot) {
   EXPECT_EQ(Content(), expected) << "2 pixels: a click";
 }
 
+// Moved 3 pixels a press drags the item: onto the equation it inserts as a
+// click would; onto a place that takes no drop, nothing.
+TEST_F(TornOffPalettes, ACellDraggedOntoTheEquationInsertsItsItem) {
+  TearOff(false, 0);
+  MoveAside(tearoffs::Symbols(), 700, 460);
+  CTearOffWindow* window = Window(tearoffs::Symbols(), 0);
+  ASSERT_NE(window, nullptr);
+  CEqDocument* reference = New();
+  reference->GetEqView()->RunCommand([](CEqEdit& e) { return e.ESymbol(18, 3); });
+  const std::string expected = ContentOf(SavedText(*reference));
+  reference->GetFrameWnd()->ProcessCommand(cmd_Close, nullptr);
+  frame->Select();
+  const std::string empty = Content();
+  const Rect& cell = window->Cells()[3];
+  const Point from = Global(Point{SInt16(cell.top + 15), SInt16(cell.left + 15)}, *window);
+  const auto dragTo = [&](Point to) {
+    Post(mouseDown, from);
+    Post(osEvt, Point{from.v, SInt16(from.h + 3)});
+    Post(osEvt, to);
+    Post(mouseUp, to);
+    Run();
+  };
+  dragTo(Global(TopButton(true, 2), *frame));
+  EXPECT_EQ(Content(), empty) << "the palette strip takes no drop";
+  Point inView{60, 60};
+  document->GetEqView()->LocalToPortPoint(inView);
+  dragTo(Global(inView, *frame));
+  EXPECT_EQ(Content(), expected);
+}
+
 TEST_F(TornOffPalettes, CommandClickRegistersOnceThenTellsTheUser) {
   TearOff(true, 1);
   CTearOffWindow* window = Window(tearoffs::Templates(), 0);

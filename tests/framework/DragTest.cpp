@@ -61,8 +61,8 @@ class DropPane : public LPane, public LDropArea {
 // Text at once, a PDF promised, an image of 20 x 10.
 class TestTask : public LDragTask {
  public:
-  TestTask(const EventRecord& down, int& pdfMade, bool pdfFails)
-      : LDragTask(down), mPdfMade(pdfMade), mPdfFails(pdfFails) {}
+  TestTask(const EventRecord& down, int& pdfMade, bool pdfFails, bool takesTrash = false)
+      : LDragTask(down), mPdfMade(pdfMade), mPdfFails(pdfFails), mTakesTrash(takesTrash) {}
 
  protected:
   void AddFlavors(DragRef drag) override {
@@ -77,11 +77,13 @@ class TestTask : public LDragTask {
     NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0);
     SetDragImage(drag, world, Point{0, 0});
     DisposeGWorld(world);
+    SetDragTakesTrash(drag, mTakesTrash);
   }
 
  private:
   int& mPdfMade;
   bool mPdfFails;
+  bool mTakesTrash;
 };
 
 class DragTest : public FrameworkTest {
@@ -97,7 +99,7 @@ class DragTest : public FrameworkTest {
   }
   // Drags from a point of A along the path; the result of TrackDrag.
   OSErr DragAlong(std::initializer_list<Point> path, EventModifiers downModifiers, EventModifiers upModifiers,
-                  bool pdfFails = false) {
+                  bool pdfFails = false, bool takesTrash = false) {
     const Point start{70, 130};
     EventRecord down;
     down.what = mouseDown;
@@ -106,8 +108,11 @@ class DragTest : public FrameworkTest {
     PostDrag(start, path, upModifiers);
     GetNextEvent(mDownMask, &down);  // the press itself, as the click handler took it
     down.modifiers = downModifiers;
-    TestTask task(down, pdfMade, pdfFails);
-    return task.DoDrag();
+    TestTask task(down, pdfMade, pdfFails, takesTrash);
+    const OSErr err = task.DoDrag();
+    droppedOnTrash = DragDroppedOnTrash(task.GetDragReference());
+    GetDragOrigin(task.GetDragReference(), &origin);
+    return err;
   }
 
   LWindow* windowA = nullptr;
@@ -115,6 +120,8 @@ class DragTest : public FrameworkTest {
   DropPane* a = nullptr;
   DropPane* b = nullptr;
   int pdfMade = 0;
+  bool droppedOnTrash = false;
+  Point origin{};
 };
 
 TEST_F(DragTest, TheAreaUnderTheReleaseReceivesTheDrag) {
@@ -140,6 +147,28 @@ TEST_F(DragTest, NothingUnderTheReleaseCancelsTheDrag) {
   EXPECT_EQ(DragAlong({{70, 430}, {20, 20}}, 0, 0), kDragCanceledErr);
   EXPECT_EQ(log, (Log{"enter dpA ", "inside dpA ", "leave dpA ", "enter dpB ", "inside dpB ", "leave dpB "}));
   EXPECT_EQ(pdfMade, 0);  // nobody asked for the promise
+}
+
+// Released where no window is, a drag that takes the trash lands there; in a
+// window that takes nothing, or for another drag, nothing took it.
+TEST_F(DragTest, OnlyADragThatTakesTheTrashLandsThereOutsideEveryWindow) {
+  struct Case {
+    const char* what;
+    Point release;
+    bool takesTrash;
+    OSErr result;
+    bool onTrash;
+  };
+  const Case cases[] = {
+      {"outside every window", {20, 20}, true, noErr, true},
+      {"in a window, on no area", {190, 280}, true, kDragCanceledErr, false},
+      {"a drag without the trash", {20, 20}, false, kDragCanceledErr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DragAlong({c.release}, 0, 0, false, c.takesTrash), c.result) << c.what;
+    EXPECT_EQ(droppedOnTrash, c.onTrash) << c.what;
+    EXPECT_EQ(origin, (Point{70, 130})) << c.what;
+  }
 }
 
 TEST_F(DragTest, AreasThatTakeNothingOfTheDragArePassedOver) {

@@ -7,7 +7,9 @@
 // takes drops: a list of files opens them as documents; a drag of this
 // process reaches the drop area under the pointer as it is; another
 // program's drag becomes a drag whose flavours are fetched when read, with a
-// time-out and a size cap.
+// time-out and a size cap. A drop nothing took, outside every window of the
+// program, is the trash's for a drag that takes it (the desktop has no trash
+// that answers a drag).
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -45,6 +47,7 @@ struct OutgoingDrag {
   DragItemRef item = 0;
   bool done = false;
   bool dropped = false;
+  bool failed = false;  // the toolkit says nothing took it
 };
 OutgoingDrag* gOutgoing = nullptr;
 
@@ -120,7 +123,7 @@ void DragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
 }
 
 gboolean DragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer) {
-  if (gOutgoing != nullptr) gOutgoing->done = true;
+  if (gOutgoing != nullptr) gOutgoing->done = gOutgoing->failed = true;
   return FALSE;
 }
 
@@ -140,6 +143,15 @@ void SetIcon(GdkDragContext* context, DragRef drag) {
   cairo_surface_set_device_offset(surface, image->offset.h, image->offset.v);
   gtk_drag_set_icon_surface(context, surface);
   cairo_surface_destroy(surface);
+}
+
+// Where the pointer is on the screen: the program's global coordinates.
+Point PointerOnScreen(GtkWidget* widget) {
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  gint x = 0, y = 0;
+  if (pointer != nullptr) gdk_device_get_position(pointer, nullptr, &x, &y);
+  return Point{SInt16(y), SInt16(x)};
 }
 
 class DesktopDragPresenter final : public DragPresenter {
@@ -164,7 +176,9 @@ class DesktopDragPresenter final : public DragPresenter {
     }
     for (const gulong handler : handlers) g_signal_handler_disconnect(shown->area, handler);
     gOutgoing = nullptr;
-    return out.dropped ? OSErr(noErr) : OSErr(kDragCanceledErr);
+    // The toolkit may call a drop on no target both done and failed: failed wins.
+    if ((out.dropped && !out.failed) || DropOnTrashAt(drag, PointerOnScreen(shown->area))) return noErr;
+    return kDragCanceledErr;
   }
 };
 

@@ -43,6 +43,7 @@ constexpr FrameworkClass kFrameworkClasses[] = {
     {FourCC("tabs"), "LTabsControl", CreateFromStream<LTabsControl>},
     {FourCC("etxt"), "LEditText", CreateFromStream<LEditText>},
     {FourCC("larr"), "LLittleArrows", CreateFromStream<LLittleArrows>},
+    {FourCC("sbar"), "LScrollBar", CreateFromStream<LScrollBar>},
     {FourCC("pict"), "LPicture", CreateFromStream<LPicture>},
     {FourCC("radg"), "LRadioGroup", CreateFromStream<LRadioGroup>},
     {FourCC("gbox"), "LGroupBox", CreateFromStream<LGroupBox>},

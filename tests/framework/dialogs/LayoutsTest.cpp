@@ -79,6 +79,7 @@ const LayoutPanes kLayoutPanes[] = {
             {900, 901, Kind::kPushButton}}},
     {1300, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
     {1304, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
+    {3001, {{FourCC("SBAR"), FourCC("SBAR"), Kind::kControl}}},
 };
 
 // Every window layout of the application's own resources.
@@ -126,6 +127,9 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LControl>(FourCC("NumT"));
     URegistrar::RegisterClass<LEditText>(FourCC("cAPt"));
     URegistrar::RegisterClass<LBevelButton>(FourCC("Dbut"));
+    // The user toolbar's.
+    URegistrar::RegisterClass<LWindow>(FourCC("LUsr"));
+    URegistrar::RegisterClass<LView>(FourCC("UITA"));
     for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
