@@ -279,11 +279,13 @@ TEST_F(ClipWindow, ADoubleClickInsertsTheMacroIntoTheFrontDocument) {
   EXPECT_EQ(view->GetEditor()->m_root->m_child, nullptr);
   // The table's centre is macro 4's cell (second row, middle column).
   Run({[](DialogDriver& d) { d.DoubleClick(CMathClipWindow::kTableID); }});
+  // The equations, without the header (its time stamp is the second each was written).
   const auto kvf = [](CEqEdit& e) {
     e.ESelect_All();
     HString text;
     EXPECT_TRUE(e.ed_block_to_export(text));
-    return std::string(text.view());
+    const std::string all(text.view());
+    return all.substr(std::min(all.find("\\CONTENT"), all.size()));
   };
   CEqEdit expected;
   ASSERT_NE(expected.EMacro(4), 0);

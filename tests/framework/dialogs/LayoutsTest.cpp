@@ -130,6 +130,9 @@ class LayoutsTest : public FrameworkTest {
     // The user toolbar's.
     URegistrar::RegisterClass<LWindow>(FourCC("LUsr"));
     URegistrar::RegisterClass<LView>(FourCC("UITA"));
+    // The spacing panel's picker of groups and its illustrations.
+    URegistrar::RegisterClass<LView>(FourCC("defS"));
+    URegistrar::RegisterClass<LView>(FourCC("HPIC"));
     for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
