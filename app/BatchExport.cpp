@@ -125,28 +125,14 @@ void SayNotSaved(const std::string& in, const fs::path& to, const std::vector<st
   Say(in, "not saved as " + to.string() + ": " + Joined(saving, "it could not be exported"));
 }
 
-// The text of a file that opens as KVF text, as it stands.
-std::optional<std::string> KVFTextOf(const FSSpec& spec) {
-  if (!CEqDocument::OpensAsKVFText(spec)) return std::nullopt;
-  KVFile file(spec);
-  if (file.OpenDataFork(fsRdPerm) == -1) return std::nullopt;
-  std::string text;
-  try {
-    text = file.ReadDataFork();
-  } catch (const LException&) {
-    file.CloseDataFork();
-    return std::nullopt;
-  }
-  file.CloseDataFork();
-  return text;
-}
-
-// An equation text type needs no picture of the equation: a KVF document's
-// equation goes to the engine from an editor of its own, with no window made,
-// nothing laid out and nothing drawn. Nothing when the input is another kind
-// or gives no equation as KVF text: a document opens it and says why.
-std::optional<Outcome> ExportTextFromKVF(const std::string& in, const fs::path& to, OSType type) {
-  const std::optional<std::string> text = KVFTextOf(FSSpec{in});
+// An equation text type needs no picture of the equation: the KVF text the
+// input's route makes (a KVF document's own, or its import of LaTeX, MathML,
+// AsciiMath ...) goes to the engine from an editor of its own, with no window
+// made, nothing laid out and nothing drawn. Nothing when the route gives no
+// equation as KVF text: a document opens the input and says why.
+std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs::path& to, OSType type) {
+  const std::optional<std::string> text = CEqDocument::EquationKVFText(FSSpec{in});
+  std::vector<std::string> losses = TakeMessages();
   if (!text) return std::nullopt;
   std::string data;
   const EngineText made = MakeEngineExportOfKVF(type, *text, data);
@@ -156,9 +142,10 @@ std::optional<Outcome> ExportTextFromKVF(const std::string& in, const fs::path& 
   }
   std::vector<std::string> messages = TakeMessages();
   if (made == EngineText::kFailed) {
-    SayNotSaved(in, to, {}, messages);
+    SayNotSaved(in, to, losses, messages);
     return Outcome::kFailed;
   }
+  messages.insert(messages.begin(), losses.begin(), losses.end());
   KVFile output{FSRef{to}};
   const bool written = CEqDocument::WriteData(output, data, FourCC("TEXT"), kDezodavovCreator);
   const std::vector<std::string> saving = TakeMessages();
@@ -172,7 +159,7 @@ std::optional<Outcome> ExportTextFromKVF(const std::string& in, const fs::path& 
 std::optional<Outcome> ExportTextWithoutWindow(const std::string& in, const fs::path& to, OSType type) {
   if (!IsEngineExportType(type)) return std::nullopt;
   try {
-    return ExportTextFromKVF(in, to, type);
+    return ExportTextWithoutDocument(in, to, type);
   } catch (...) {
     TakeMessages();
     return std::nullopt;  // the document tries again and says why

@@ -14,7 +14,8 @@
 // Last, the program itself beside the engine's batch: `dezodavov --export
 // mathml` over 10,000 fixture copies, process starts included, as one process
 // and as eight at once (into one folder, and each into its own), in equations
-// a minute; and one `node` process of the reference engine KaTeX over the same
+// a minute; the same from the fixtures' LaTeX as .tex files, one process;
+// and one `node` process of the reference engine KaTeX over the same
 // formulas (the fixtures' bare LaTeX, one a line), when node and KaTeX are there.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -185,35 +186,45 @@ const fs::path& BatchFolder() {
   return folder;
 }
 
-// The fixtures copied round until there are kCopies of them, and their bare
-// LaTeX, one formula a line, in the same order.
-const std::vector<std::string>& Copies() {
-  static const std::vector<std::string> paths = [] {
-    std::vector<std::string> out;
-    const fs::path in = BatchFolder() / "in";
-    fs::create_directories(in);
+// The fixtures copied round until there are kCopies of them, as KVF files
+// and as LaTeX files ("$" and the bare LaTeX, "$"), and their bare LaTeX,
+// one formula a line, in the same order.
+struct BatchInputs {
+  std::vector<std::string> kvf, latex;
+};
+
+const BatchInputs& Inputs() {
+  static const BatchInputs inputs = [] {
+    BatchInputs out;
+    const fs::path kvf = BatchFolder() / "in", tex = BatchFolder() / "in-tex";
+    fs::create_directories(kvf);
+    fs::create_directories(tex);
     std::ofstream formulas(BatchFolder() / "formulas.tex");
     std::string latex;
     for (std::size_t i = 0; i < kCopies; ++i) {
       const std::string& text = Texts()[i % Texts().size()];
-      const fs::path path = in / (std::to_string(i) + ".kvf");
-      std::ofstream(path, std::ios::binary) << text;
-      out.push_back(path.string());
+      out.kvf.push_back((kvf / (std::to_string(i) + ".kvf")).string());
+      std::ofstream(out.kvf.back(), std::ios::binary) << text;
       exporttest::kFormats[2].convert(text, latex);
       std::replace(latex.begin(), latex.end(), '\n', ' ');
       std::replace(latex.begin(), latex.end(), '\r', ' ');
       formulas << latex << '\n';
+      out.latex.push_back((tex / (std::to_string(i) + ".tex")).string());
+      std::ofstream(out.latex.back(), std::ios::binary) << '$' << latex << '$';
     }
     return out;
   }();
-  return paths;
+  return inputs;
 }
+
+const std::vector<std::string>& KvfCopies() { return Inputs().kvf; }
+const std::vector<std::string>& LatexCopies() { return Inputs().latex; }
 
 // The copies to MathML by `processes` programs at once, each its share of
 // them, into one folder or each into its own.
-void ProgramBatch(benchmark::State& state, bool ownFolders) {
+void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<std::string>& (*inputs)()) {
   const auto processes = static_cast<std::size_t>(state.range(0));
-  const std::vector<std::string>& copies = Copies();
+  const std::vector<std::string>& copies = inputs();
   double seconds = 0;
   for (auto _ : state) {
     const fs::path out = BatchFolder() / "out";
@@ -244,7 +255,7 @@ void KatexBatch(benchmark::State& state) {
     state.SkipWithError("KaTeX is not installed in tools/mathml-corpus");
     return;
   }
-  Copies();
+  Inputs();
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -279,14 +290,19 @@ const bool kRegistered = [] {
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
   // Wall time: the programs run beside the one that measures.
-  benchmark::RegisterBenchmark("BM_Program/MathML/one folder", ProgramBatch, false)
+  benchmark::RegisterBenchmark("BM_Program/MathML/one folder", ProgramBatch, false, KvfCopies)
       ->Arg(1)
       ->Arg(8)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_Program/MathML/own folders", ProgramBatch, true)
+  benchmark::RegisterBenchmark("BM_Program/MathML/own folders", ProgramBatch, true, KvfCopies)
       ->Arg(8)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_Program/MathML from LaTeX/one folder", ProgramBatch, false, LatexCopies)
+      ->Arg(1)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);

@@ -12,7 +12,9 @@
 // neither its file nor its type.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,8 +55,12 @@ class CEqDocument : public LSingleDoc {
   // Reads the file into the document by the first route its kind picks;
   // false when nothing could be read.
   bool OpenFile(FSSpec& spec);
-  // Whether OpenFile reads the file as KVF text, as it stands.
-  static bool OpensAsKVFText(const FSSpec& spec);
+  // The KVF text OpenFile would load from the file, made by the same route
+  // with no document, no window and no layout, the route's messages and the
+  // engine's warnings shown as opening shows them. Nothing when the route
+  // gives no KVF text (a TeX dialect piece is read into a document) or
+  // nothing: opening the file in a document then reads it and says why.
+  static std::optional<std::string> EquationKVFText(const FSSpec& spec);
   // Why the file cannot be read at all, in the system's words; empty when
   // it can.
   static std::string UnreadableReason(const FSSpec& spec);
@@ -179,6 +185,33 @@ class CEqDocument : public LSingleDoc {
   void ApplyViewRate();
   void SetTitle(const std::string& title);
 
+  // Where the KVF text a route makes goes, one text after another in the
+  // route's order until one is taken: a document loads it into its editor,
+  // EquationKVFText keeps the first.
+  using KvfTake = std::function<bool(const std::string& kvf)>;
+  // What a LaTeX text gave: the equation taken (from the packed document or
+  // not), or else the TeX dialect text left to read and the LaTeX reader's
+  // refusal.
+  struct LatexForms {
+    bool read = false, packed = false, more = false;
+    std::string rest, refusal;
+  };
+  static LatexForms TakeLatexKVF(const std::string& text, const KvfTake& take);
+  // What a MathML text gave: its packed document, a conversion (of its TeX
+  // annotation, MathType's data or its markup), a TeX dialect annotation
+  // (handed to takeDialect), or nothing (the import refused, or no text
+  // taken).
+  enum class MathMLForm { kPacked, kConverted, kDialect, kImportFailed, kNotRead };
+  static MathMLForm TakeMathMLKVF(const std::string& text, const KvfTake& take, const KvfTake& takeDialect);
+  // Spoken text or AsciiMath converted to KVF text; kLatex when AsciiMath
+  // text is LaTeX.
+  enum class MathTextForm { kConverted, kLatex, kFailed };
+  static MathTextForm ConvertMathText(bool spoken, const std::string& text, std::string& kvf);
+  // MathType's equation data that a MathML or LaTeX file carries as text
+  // (it holds `marker`), converted and taken when "Use MTEF data if found
+  // in MathML or TeX " is on.
+  static bool TakeMathTypeKVF(const std::string& text, std::string_view marker, const KvfTake& take);
+
   // Routes of OpenFile.
   // Each takes the file over when it reads it.
   bool ReadKVFDocument(std::unique_ptr<KVFile>& file);
@@ -189,10 +222,7 @@ class CEqDocument : public LSingleDoc {
   bool ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // Reads KVF text into the document's editor; false when it holds no tree.
   bool LoadKVFText(const char* text);
-  // MathType's equation data that a MathML or LaTeX file carries as text
-  // (it holds `marker`), when "Use MTEF data if found in MathML or TeX " is
-  // on; true when it gave the document's equation.
-  bool LoadMathTypeText(const std::string& text, std::string_view marker);
+  bool LoadKVFText(const std::string& text) { return LoadKVFText(text.c_str()); }
   // TeX dialect text read by LoadTeXText, the block not selected; text
   // that cannot be converted is shown in an alert: earlierRefusal when
   // there is one (a reader that tried the text before), else the dialect's.
@@ -207,7 +237,6 @@ class CEqDocument : public LSingleDoc {
   // Sizes the view to the editor's laid-out content.
   void ShowContent();
   void OpenFurtherMathElements(const std::string& text, const std::string& title);
-  bool LoadTeXAnnotation(const std::string& text, bool& dialect);
   void FinishMathMLDocument(const std::string& title);
   bool ImportMathML(const std::string& text, const std::string& name);
 

@@ -57,53 +57,47 @@ void SayImportFailure(UInt32 startTicks) {
 
 }  // namespace
 
-bool CEqDocument::LoadMathML(const std::string& text, const std::string& title) {
-  const UInt32 start = TickCount();
+CEqDocument::MathMLForm CEqDocument::TakeMathMLKVF(const std::string& text, const KvfTake& take,
+                                                   const KvfTake& takeDialect) {
   const CPref& options = CPref::GetDefault();
   std::string kvf;
   // The program's own packed text: nothing was converted, so no warnings.
-  const bool packed = options.mathMLUseKVFIfFound != 0 && AnnotatedKvf(text, kvf) && LoadKVFText(kvf.c_str());
-  bool read = packed;
-  if (!read && options.mathMLUseTeXIfFound != 0) {
-    bool dialect = false;
-    read = LoadTeXAnnotation(text, dialect);
-    if (read && dialect) {
-      FinishMathMLDocument(title);
-      return true;
+  if (options.mathMLUseKVFIfFound != 0 && AnnotatedKvf(text, kvf) && take(kvf)) return MathMLForm::kPacked;
+  if (options.mathMLUseTeXIfFound != 0) {
+    // A dialect piece the dialect reader cannot read gives no tree, so the
+    // file's other forms are tried: the LaTeX reader's empty stand-in would
+    // open an empty document in place of the equation.
+    const std::string tex = TeXAnnotation(text);
+    std::string rest;
+    bool more = false;
+    if (!tex.empty() && ImportFromLatex(tex, kvf, ImportParamsForOpen(), more, rest)) {
+      if (!more && take(kvf)) return MathMLForm::kConverted;
+      if (more && takeDialect(rest)) return MathMLForm::kDialect;
     }
   }
-  if (!read) read = LoadMathTypeText(text, "MathType@MTEF@");
+  if (TakeMathTypeKVF(text, "MathType@MTEF@", take)) return MathMLForm::kConverted;
   // Each text is loaded as it stands, not reset to the default styles of
   // its places: its styles and sizes are what the markup says (bold, text,
   // a size).
-  if (!read) {
-    if (!ImportFromMathML(text, kvf, MathMLImportParams())) {
-      SayImportFailure(start);
-      return false;
-    }
-    if (!LoadKVFText(kvf.c_str())) return false;
-  }
-  FinishMathMLDocument(title);
-  if (!packed) ShowEngineWarnings(false);
-  if (options.mathMLOpenAllInWindows != 0) OpenFurtherMathElements(text, title);
-  return true;
+  if (!ImportFromMathML(text, kvf, MathMLImportParams())) return MathMLForm::kImportFailed;
+  return take(kvf) ? MathMLForm::kConverted : MathMLForm::kNotRead;
 }
 
-// The TeX annotation through the LaTeX reader; a piece in the program's
-// TeX dialect through the dialect reader (then `dialect` is set). A dialect
-// piece the dialect reader cannot read gives no tree, so the file's other
-// forms are tried: the LaTeX reader's empty stand-in would open an empty
-// document in place of the equation.
-bool CEqDocument::LoadTeXAnnotation(const std::string& text, bool& dialect) {
-  const std::string tex = TeXAnnotation(text);
-  if (tex.empty()) return false;
-  std::string kvf, rest;
-  bool more = false;
-  if (!ImportFromLatex(tex, kvf, ImportParamsForOpen(), more, rest)) return false;
-  if (!more) return LoadKVFText(kvf.c_str());
-  std::string message;
-  dialect = LoadTeXText(rest, false, message, TexSymbolNames::kWhole);
-  return dialect;
+bool CEqDocument::LoadMathML(const std::string& text, const std::string& title) {
+  const UInt32 start = TickCount();
+  const KvfTake load = [this](const std::string& kvf) { return LoadKVFText(kvf); };
+  const KvfTake loadDialect = [this](const std::string& rest) {
+    std::string message;
+    return LoadTeXText(rest, false, message, TexSymbolNames::kWhole);
+  };
+  const MathMLForm form = TakeMathMLKVF(text, load, loadDialect);
+  if (form == MathMLForm::kImportFailed) SayImportFailure(start);
+  if (form == MathMLForm::kImportFailed || form == MathMLForm::kNotRead) return false;
+  FinishMathMLDocument(title);
+  if (form == MathMLForm::kDialect) return true;
+  if (form == MathMLForm::kConverted) ShowEngineWarnings(false);
+  if (CPref::GetDefault().mathMLOpenAllInWindows != 0) OpenFurtherMathElements(text, title);
+  return true;
 }
 
 void CEqDocument::FinishMathMLDocument(const std::string& title) {

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/document/CEqDocument.h"
+#include "app/document/CImportTeX.h"
 #include "exchange/CFileInspector.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
@@ -85,6 +88,28 @@ bool ReadText(KVFile& file, std::string& text) {
   return true;
 }
 
+// The whole data fork as it stands; nothing on any file error.
+std::optional<std::string> DataForkText(KVFile& file) {
+  if (file.OpenDataFork(fsRdPerm) == -1) return std::nullopt;
+  std::optional<std::string> text;
+  try {
+    text = file.ReadDataFork();
+  } catch (const LException&) {
+    text.reset();
+  }
+  file.CloseDataFork();
+  return text;
+}
+
+CEqDocument::Embedded EmbeddedKindOf(Route route) {
+  switch (route) {
+    case Route::kMetafile: return CEqDocument::Embedded::kMetafile;
+    case Route::kPostScript: return CEqDocument::Embedded::kPostScript;
+    case Route::kSVG: return CEqDocument::Embedded::kSVG;
+    default: return CEqDocument::Embedded::kPicture;
+  }
+}
+
 Route RouteOf(const FSSpec& spec) {
   for (const KindRoute& r : kRoutes)
     if (r.test(spec)) return r.route;
@@ -93,7 +118,58 @@ Route RouteOf(const FSSpec& spec) {
 
 }  // namespace
 
-bool CEqDocument::OpensAsKVFText(const FSSpec& spec) { return RouteOf(spec) == Route::kKVFDocument; }
+std::optional<std::string> CEqDocument::EquationKVFText(const FSSpec& spec) {
+  KVFile file(spec);
+  std::string text, kvf;
+  const KvfTake keep = [&kvf](const std::string& made) {
+    kvf = made;
+    return true;
+  };
+  // What a loader or reader made, as ReadHandle takes it.
+  const auto handled = [&kvf](bool made) -> std::optional<std::string> {
+    if (!made || kvf.size() <= kShortestEquationText) return std::nullopt;
+    return kvf;
+  };
+  const auto latex = [&]() -> std::optional<std::string> {
+    std::string reason;
+    if (!CImportTeX::loadTeXFile(spec, text, reason)) return std::nullopt;
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    const LatexForms forms = TakeLatexKVF(text, keep);
+    if (!forms.read) return std::nullopt;
+    if (!forms.packed) ShowEngineWarnings(false);
+    return kvf;
+  };
+  const Route route = RouteOf(spec);
+  switch (route) {
+    case Route::kKVFDocument: return DataForkText(file);
+    case Route::kPicture:
+    case Route::kMetafile:
+    case Route::kPostScript:
+      // A loader that finds no equation sends the file on as KVF text.
+      if (!gEmbeddedLoaders[size_t(EmbeddedKindOf(route))](file, kvf)) return DataForkText(file);
+      return handled(true);
+    case Route::kSVG: return handled(gEmbeddedLoaders[size_t(Embedded::kSVG)](file, kvf));
+    case Route::kSpeechText:
+    case Route::kAsciiMath:
+      if (!ReadText(file, text)) return std::nullopt;
+      switch (ConvertMathText(route == Route::kSpeechText, text, kvf)) {
+        case MathTextForm::kConverted: return handled(true);
+        case MathTextForm::kLatex: return latex();
+        case MathTextForm::kFailed: return std::nullopt;
+      }
+      return std::nullopt;
+    case Route::kTeX: return latex();
+    case Route::kMathML: {
+      if (!ReadText(file, text)) return std::nullopt;
+      const KvfTake dialectNeedsDocument = [](const std::string&) { return true; };
+      const MathMLForm form = TakeMathMLKVF(text, keep, dialectNeedsDocument);
+      if (form == MathMLForm::kConverted) ShowEngineWarnings(false);
+      if (form == MathMLForm::kPacked || form == MathMLForm::kConverted) return kvf;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
 
 std::string CEqDocument::UnreadableReason(const FSSpec& spec) {
   const int fd = ::open(spec.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -121,11 +197,12 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
   SetSpecified(false);
   g_missing_doc_fonts = "";
   auto file = std::make_unique<KVFile>(spec);
-  switch (RouteOf(spec)) {
+  const Route route = RouteOf(spec);
+  switch (route) {
     case Route::kKVFDocument: return ReadKVFDocument(file);
-    case Route::kPicture: return ReadEmbedded(Embedded::kPicture, file, spec);
-    case Route::kMetafile: return ReadEmbedded(Embedded::kMetafile, file, spec);
-    case Route::kPostScript: return ReadEmbedded(Embedded::kPostScript, file, spec);
+    case Route::kPicture:
+    case Route::kMetafile:
+    case Route::kPostScript: return ReadEmbedded(EmbeddedKindOf(route), file, spec);
     case Route::kSpeechText: return ReadMathText(true, file, spec);
     case Route::kAsciiMath: return ReadMathText(false, file, spec);
     case Route::kTeX: return ReadLatex(file, spec);
@@ -189,38 +266,41 @@ bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& f
   return true;
 }
 
-bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
-  std::string text;
-  if (!ReadText(*file, text)) return false;
+CEqDocument::MathTextForm CEqDocument::ConvertMathText(bool spoken, const std::string& text, std::string& kvf) {
   st_import_param params = ImportParamsForOpen();
-  std::string kvf;
   bool converted = false;
   if (spoken) {
     // A file may hold any characters: those that are no words are skipped.
     params.nAnyText = 1;
     converted = ImportFromMathSpeech(text, kvf, params);
   } else {
-    if (IsLatexString(text)) return ReadLatex(file, spec);
+    if (IsLatexString(text)) return MathTextForm::kLatex;
     params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
     converted = ImportFromAsciiMath(text, kvf, params);
   }
-  if (!converted || kvf.empty()) {
-    const CMlError& error = MlLastReport().error;
-    const std::string message =
-        "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
-    say_alert("%s", message.c_str());
-    return false;
-  }
-  return ReadHandle(kvf, file, spec);
+  return converted && !kvf.empty() ? MathTextForm::kConverted : MathTextForm::kFailed;
 }
 
-bool CEqDocument::LoadMathTypeText(const std::string& text, std::string_view marker) {
+bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string text, kvf;
+  if (!ReadText(*file, text)) return false;
+  switch (ConvertMathText(spoken, text, kvf)) {
+    case MathTextForm::kConverted: return ReadHandle(kvf, file, spec);
+    case MathTextForm::kLatex: return ReadLatex(file, spec);
+    case MathTextForm::kFailed: break;
+  }
+  const CMlError& error = MlLastReport().error;
+  const std::string message = "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
+  say_alert("%s", message.c_str());
+  return false;
+}
+
+bool CEqDocument::TakeMathTypeKVF(const std::string& text, std::string_view marker, const KvfTake& take) {
   if (CPref::GetDefault().useMTEFIfFound == 0 || text.find(marker) == std::string::npos ||
       text.size() > size_t(std::numeric_limits<int>::max()))
     return false;
   std::string kvf;
-  return ImportFromMathType(text.data(), int(text.size()), kvf, ImportParamsForOpen()) &&
-         LoadKVFText(kvf.c_str());
+  return ImportFromMathType(text.data(), int(text.size()), kvf, ImportParamsForOpen()) && take(kvf);
 }
 
 bool CEqDocument::LoadKVFText(const char* text) {

@@ -89,6 +89,19 @@ st_import_param PieceParams(int ordinal) {
 
 }  // namespace
 
+CEqDocument::LatexForms CEqDocument::TakeLatexKVF(const std::string& text, const KvfTake& take) {
+  LatexForms forms;
+  std::string kvf;
+  forms.packed = CPref::GetDefault().texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && take(kvf);
+  forms.read = forms.packed || TakeMathTypeKVF(text, "MathType!MTEF!", take);
+  if (forms.read) return forms;
+  if (!ImportFromLatex(text, kvf, PieceParams(1), forms.more, forms.rest))
+    forms.refusal = MlLastReport().error.GetErrorMessage();
+  else if (!forms.more)
+    forms.read = take(kvf);
+  return forms;
+}
+
 bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   std::string text, reason;
   if (!CImportTeX::loadTeXFile(spec, text, reason)) {
@@ -96,28 +109,17 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
     return false;
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  const CPref& options = CPref::GetDefault();
-  std::string kvf, rest;
-  bool more = false;
-  const bool packed = options.texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && LoadKVFText(kvf.c_str());
-  bool read = packed || LoadMathTypeText(text, "MathType!MTEF!");
-  std::string latexRefusal;
-  if (!read) {
-    if (!ImportFromLatex(text, kvf, PieceParams(1), more, rest))
-      latexRefusal = MlLastReport().error.GetErrorMessage();
-    else if (!more)
-      read = LoadKVFText(kvf.c_str());
-  }
+  const LatexForms forms = TakeLatexKVF(text, [this](const std::string& kvf) { return LoadKVFText(kvf); });
   // A piece in the TeX dialect (or no piece the reader takes): the dialect
   // reader on what is left. When neither reads the text, the LaTeX reader's
   // reason is the one that fits a .tex file.
-  if (!read) return ReadTeXText(more ? rest : text, file, spec, latexRefusal);
+  if (!forms.read) return ReadTeXText(forms.more ? forms.rest : text, file, spec, forms.refusal);
   SetModified(false);
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   SetSpecified(true);
   mFileType = kLatexDocumentType;
-  if (!packed) ShowEngineWarnings(false);
-  if (options.texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
+  if (!forms.packed) ShowEngineWarnings(false);
+  if (CPref::GetDefault().texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
   return true;
 }
 

@@ -48,7 +48,9 @@ void PngAppend(png_structp png, png_bytep data, size_t length) {
 
 png_uint_32 PixelsPerMetre(int dotsPerInch) { return png_uint_32(std::lround(dotsPerInch / 0.0254)); }
 
-bool WritePng(const Pixels& p, const PngOptions& o, png_bytepp rows, Bytes* out) {
+// `row` holds one row of p; it is made outside, with no destructor in the
+// frame libpng jumps back to.
+bool WritePng(const PixelRows& p, const PngOptions& o, UInt8* row, Bytes* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -75,7 +77,10 @@ bool WritePng(const Pixels& p, const PngOptions& o, png_bytepp rows, Bytes* out)
   // alike: 11-20 % smaller files in half the time).
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
-  png_write_image(png, rows);
+  for (int v = 0; v < p.height; ++v) {
+    p.fill(v, row);
+    png_write_row(png, row);
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -189,8 +194,18 @@ TIFF* OpenTiff(TiffFile& file) {
 bool EncodePng(const Pixels& pixels, const PngOptions& options, Bytes& out) {
   out.clear();
   if (!Consistent(pixels, 3) && !Consistent(pixels, 4)) return false;
-  std::vector<UInt8*> rows = RowPointers(pixels);
-  return WritePng(pixels, options, rows.data(), &out);
+  const size_t stride = size_t(pixels.width) * size_t(pixels.channels);
+  const auto copy = [&pixels, stride](int v, UInt8* row) {
+    std::memcpy(row, pixels.bytes.data() + size_t(v) * stride, stride);
+  };
+  return EncodePng(PixelRows{pixels.width, pixels.height, pixels.channels, pixels.dots_per_inch, copy}, options, out);
+}
+
+bool EncodePng(const PixelRows& rows, const PngOptions& options, Bytes& out) {
+  out.clear();
+  if (rows.width <= 0 || rows.height <= 0 || (rows.channels != 3 && rows.channels != 4) || !rows.fill) return false;
+  std::vector<UInt8> row(size_t(rows.width) * size_t(rows.channels));
+  return WritePng(rows, options, row.data(), &out);
 }
 
 bool EncodeJpeg(const Pixels& pixels, std::string_view comment, Bytes& out) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct PngOptions {
 // A PNG of the pixels (colour type 2 or 6, 8 bits, not interlaced), with
 // only the chunks the options ask for; false when libpng fails.
 bool EncodePng(const Pixels& pixels, const PngOptions& options, Bytes& out);
+
+// Pixels made one row at a time, top to bottom, as the encoder takes them:
+// `fill` writes row v (width x channels bytes, no padding) at `row`. A large
+// picture is then never held a second time as a whole.
+struct PixelRows {
+  int width = 0, height = 0;
+  int channels = 3;
+  int dots_per_inch = 0;
+  std::function<void(int v, UInt8* row)> fill;
+};
+bool EncodePng(const PixelRows& rows, const PngOptions& options, Bytes& out);
 
 // A baseline JPEG of RGB pixels at quality 100 with every component at full
 // resolution (no chroma subsampling). A comment, when given, becomes one COM

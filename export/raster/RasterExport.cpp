@@ -52,24 +52,37 @@ bool HasHeader(PicHandle picture) {
   return picture != nullptr && *picture != nullptr && GetHandleSize(reinterpret_cast<Handle>(picture)) >= 10;
 }
 
-// The world's 0x00RRGGBB words as 8-bit red, green and blue.
-imageio::Pixels RgbOf(GWorldPtr world) {
-  PixMapHandle pm = GetGWorldPixMap(world);
-  const PixMap& map = **pm;
-  imageio::Pixels p;
-  p.width = map.bounds.right - map.bounds.left;
-  p.height = map.bounds.bottom - map.bounds.top;
-  p.channels = 3;
-  p.bytes.resize(size_t(p.width) * size_t(p.height) * 3);
-  UInt8* out = p.bytes.data();
-  for (int v = 0; v < p.height; ++v) {
-    const auto* row = reinterpret_cast<const UInt32*>(map.baseAddr + size_t(v) * size_t(map.rowBytes));
-    for (int h = 0; h < p.width; ++h) {
-      *out++ = UInt8(row[h] >> 16);
-      *out++ = UInt8(row[h] >> 8);
-      *out++ = UInt8(row[h]);
+// The world's 0x00RRGGBB words as 8-bit red, green and blue rows, with
+// `alpha` the opacity PngAlpha gives each pixel after them. The rows read
+// the world: it must outlive them.
+imageio::PixelRows RowsOf(GWorldPtr world, bool alpha, int dotsPerInch) {
+  const PixMap& map = **GetGWorldPixMap(world);
+  imageio::PixelRows rows;
+  rows.width = map.bounds.right - map.bounds.left;
+  rows.height = map.bounds.bottom - map.bounds.top;
+  rows.channels = alpha ? 4 : 3;
+  rows.dots_per_inch = dotsPerInch;
+  rows.fill = [base = map.baseAddr, rowBytes = size_t(map.rowBytes), width = rows.width, alpha](int v, UInt8* out) {
+    const auto* row = reinterpret_cast<const UInt32*>(base + size_t(v) * rowBytes);
+    for (int h = 0; h < width; ++h) {
+      const UInt8 red = UInt8(row[h] >> 16), green = UInt8(row[h] >> 8), blue = UInt8(row[h]);
+      *out++ = red, *out++ = green, *out++ = blue;
+      if (alpha) *out++ = PngAlpha(red, green, blue, kAlphaStrength);
     }
-  }
+  };
+  return rows;
+}
+
+// The world's pixels as RGB, whole.
+imageio::Pixels RgbOf(GWorldPtr world) {
+  const imageio::PixelRows rows = RowsOf(world, false, 0);
+  imageio::Pixels p;
+  p.width = rows.width;
+  p.height = rows.height;
+  p.channels = 3;
+  const size_t stride = size_t(p.width) * 3;
+  p.bytes.resize(stride * size_t(p.height));
+  for (int v = 0; v < p.height; ++v) rows.fill(v, p.bytes.data() + size_t(v) * stride);
   return p;
 }
 
@@ -89,22 +102,6 @@ bool PictureRgb(PicHandle picture, imageio::Pixels& out) {
   out = RgbOf(world.get());
   out.dots_per_inch = ResolutionTag(picture);
   return true;
-}
-
-imageio::Pixels WithAlpha(const imageio::Pixels& rgb) {
-  imageio::Pixels p;
-  p.width = rgb.width;
-  p.height = rgb.height;
-  p.dots_per_inch = rgb.dots_per_inch;
-  p.channels = 4;
-  p.bytes.resize(rgb.bytes.size() / 3 * 4);
-  const UInt8* in = rgb.bytes.data();
-  UInt8* out = p.bytes.data();
-  for (size_t n = rgb.bytes.size() / 3; n > 0; --n, in += 3, out += 4) {
-    out[0] = in[0], out[1] = in[1], out[2] = in[2];
-    out[3] = PngAlpha(in[0], in[1], in[2], kAlphaStrength);
-  }
-  return p;
 }
 
 const ImportExportOption* Options() { return CEqPref::sImpExpOptions; }
@@ -221,18 +218,22 @@ bool hasQuickTimeEngine() { return true; }
 
 namespace {
 
+// The rows go from the drawn world straight to the encoder: a large
+// picture is held once, not again as RGB and again with alpha.
 Handle PngOf(PicHandle picture, std::string_view text) {
-  imageio::Pixels rgb;
-  if (!PictureRgb(picture, rgb)) return nullptr;
+  World world(pictToGWorld(picture));
+  if (world == nullptr) return nullptr;
+  const int dotsPerInch = ResolutionTag(picture);
   imageio::Bytes png;
   const ImportExportOption* options = Options();
   const bool whiteBackground = options == nullptr || options->whiteBackground != 0;
   bool encoded = false;
   if (!whiteBackground) {
-    encoded = imageio::EncodePng(WithAlpha(rgb), {}, png);
-    if (!encoded) encoded = imageio::EncodePng(rgb, {.transparent_white = true}, png);
+    encoded = imageio::EncodePng(RowsOf(world.get(), true, dotsPerInch), {}, png);
+    if (!encoded)
+      encoded = imageio::EncodePng(RowsOf(world.get(), false, dotsPerInch), {.transparent_white = true}, png);
   }
-  if (!encoded && !imageio::EncodePng(rgb, {}, png)) return nullptr;
+  if (!encoded && !imageio::EncodePng(RowsOf(world.get(), false, dotsPerInch), {}, png)) return nullptr;
   Handle block = BlockOf(png);
   if (!text.empty()) InsertKvfToPNG(block, text);
   return block;

@@ -104,6 +104,58 @@ TEST_F(SaveTypes, EngineTextsWithoutAWindowAreTheDocumentsOwn) {
   options.texIncludeKVF = keptTeX;
 }
 
+// Inputs of the other text kinds go the same way: the KVF text their route
+// makes with no document converts to what the document opened from them
+// saves, with the same messages. (Every ninth fixture, as LaTeX, MathML and
+// AsciiMath the engine wrote.) A TeX dialect piece needs a document: no text.
+TEST_F(SaveTypes, TextInputsGiveWithoutADocumentWhatTheirDocumentSaves) {
+  const struct {
+    const char* extension;
+    OSType type;
+  } inputs[] = {{".tex", FourCC("LTeX")}, {".mml", FourCC("MML ")}, {".amath", FourCC("AMAT")}};
+  const OSType types[] = {FourCC("MML "), FourCC("LTeX"), FourCC("AMAT")};
+  CPref& options = CPref::GetDefault();
+  const auto keptMathML = options.mathMLIncludeKVF, keptTeX = options.texIncludeKVF;
+  options.mathMLIncludeKVF = options.texIncludeKVF = 0;
+  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  for (size_t i = 0; i < fixtures.size(); i += 9) {
+    const std::string kvf = ReadFile(eqtest::EquationFixtureFolder() / fixtures[i].file);
+    for (const auto& input : inputs) {
+      const std::string name = fs::path(fixtures[i].file).stem().string() + input.extension;
+      SCOPED_TRACE(name);
+      std::string text;
+      if (MakeEngineExportOfKVF(input.type, kvf, text) != EngineText::kMade || text.empty()) continue;
+      const fs::path path = WriteFile(name, text);
+      ResetAlerts();
+      CEqDocument* document = Open(path);
+      const size_t openingAlerts = AlertsShown().size();
+      ResetAlerts();
+      const std::optional<std::string> equation = CEqDocument::EquationKVFText(FSSpec{path.string()});
+      EXPECT_EQ(AlertsShown().size(), openingAlerts);
+      ASSERT_EQ(equation.has_value(), document->OpenedFile());
+      for (const OSType type : types) {
+        if (!equation) break;
+        SCOPED_TRACE(type);
+        const fs::path saved = folder / "saved";
+        std::string made;
+        const bool savedByDocument = document->SaveInto(FSRef{saved}, type);
+        ASSERT_EQ(MakeEngineExportOfKVF(type, *equation, made) == EngineText::kMade && !made.empty(),
+                  savedByDocument);
+        if (savedByDocument) EXPECT_EQ(made, ReadFile(saved));
+      }
+      document->Close();
+    }
+  }
+  options.mathMLIncludeKVF = keptMathML;
+  options.texIncludeKVF = keptTeX;
+
+  const fs::path dialect = WriteFile("dialect.tex", "$$a \\over b$$");
+  EXPECT_FALSE(CEqDocument::EquationKVFText(FSSpec{dialect.string()}));
+  CEqDocument* document = Open(dialect);
+  EXPECT_TRUE(document->OpenedFile());
+  document->Close();
+}
+
 TEST_F(SaveTypes, TypesThatGiveNothingAreRefusedAndWriteNothing) {
   CEqDocument* empty = New();
   const struct {

@@ -1,0 +1,151 @@
+// How the costs grow with the equation: four shapes (rows of characters, a
+// mix of every template kind, a row of 10 x 10 matrices, fractions nested
+// inside each other), each at about 1,000, 10,000 and 100,000 nodes, through
+// KVF writing, KVF reading, a full layout pass and the engine's MathML
+// export. Each prints nanoseconds per node: a cost that grows with size or
+// depth shows as a count that does not stay flat from 1k to 100k.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "MathMLConvert/core/MlError.h"
+#include "layout/EqLayout.h"
+#include "model/CEqn.h"
+#include "model/EqBuilders.h"
+#include "model/EqTree.h"
+#include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/support/EquationFixtures.h"
+#include "tests/support/LayoutEdits.h"
+#include "tests/support/MixedEquation.h"
+#include "tests/support/TestDocuments.h"
+#include "tests/support/TestTrees.h"
+
+namespace {
+
+// ---- The shapes, each built to at least `nodes` nodes ----
+
+CEq* Rows(CEqn&, long nodes) {
+  CEq* root = eq_create_node(EQBOX_FULL);
+  for (long made = 1; made < nodes; made += 100) {
+    CEq* row = eq_create_node(EQTEMP_EQUATION, false);
+    CEq* box = eq_create_node(EQBOX_FULL);
+    eq_set_leaf(row, box);
+    for (int i = 0; i < 98; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16("x+2y=(a-b)c"[i % 11])));
+    eqtest::Append(root, row);
+  }
+  return root;
+}
+
+CEq* Mixed(CEqn& doc, long nodes) { return eqtest::MakeMixedEquation(doc, nodes); }
+
+// Each cell two letters.
+CEq* Matrices(CEqn&, long nodes) {
+  CEq* root = eq_create_node(EQBOX_FULL);
+  while (eqtest::CountNodes(root) < nodes) {
+    CEq* matrix = eq_make_matrix(10, 10, EQALIGN_H_CENTER, EQALIGN_V_BASELINE);
+    for (CEq* node : eqtest::Nodes(matrix))
+      if (node->m_type == EQTYPE_BOX && node->m_child == nullptr) eqtest::Text(node, "ab");
+    eqtest::Append(root, matrix);
+  }
+  return root;
+}
+
+// Fractions, each in the numerator of the one before, as deep as the model
+// reads (two levels a fraction), letters spread over the numerators.
+CEq* Nested(CEqn&, long nodes) {
+  const long depth = std::min<long>(nodes / 20, 1400);
+  const long letters = std::max<long>(1, (nodes - 4 * depth) / std::max<long>(depth, 1));
+  CEq* root = eq_create_node(EQBOX_FULL);
+  CEq* box = root;
+  for (long level = 0; level < depth; ++level) {
+    for (long i = 0; i < letters; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16('a' + i % 8)));
+    CEq* fraction = eq_make_vertical_fraction(EQVARIABLE(23));
+    eqtest::Text(fraction->m_child->m_next, "2");
+    eqtest::Append(box, fraction);
+    box = fraction->m_child;
+  }
+  eqtest::Text(box, "x");
+  return root;
+}
+
+struct Shape {
+  const char* name;
+  CEq* (*build)(CEqn& doc, long nodes);
+};
+constexpr Shape kShapes[] = {{"rows", Rows}, {"mixed", Mixed}, {"matrices", Matrices}, {"nested", Nested}};
+constexpr long kSizes[] = {1'000, 10'000, 100'000};
+
+// One equation of a shape and size, laid out, and its KVF text.
+struct Made {
+  CEqn doc;
+  std::string kvf;
+  long nodes = 0;
+};
+
+Made& Equation(const Shape& shape, long size) {
+  // Set when first needed: the factory tables are other files' statics.
+  [[maybe_unused]] static const bool kState = [] {
+    eqtest::UseFactoryDocumentState();
+    eq_use_layout_driver();
+    return true;
+  }();
+  static std::map<std::pair<const Shape*, long>, Made> made;
+  Made& m = made[{&shape, size}];
+  if (m.nodes == 0) {
+    m.doc.m_view_rate = m.doc.m_drawn_view_rate = 100;
+    m.doc.SetContent(shape.build(m.doc, size), 1);
+    m.nodes = eqtest::CountNodes(m.doc.m_root);
+    m.kvf = eqtest::SaveEquation(m.doc);
+  }
+  return m;
+}
+
+enum class Step { kWriteKvf, kReadKvf, kLayout, kMathML };
+
+void Scaling(benchmark::State& state, const Shape& shape, long size, Step step) {
+  Made& m = Equation(shape, size);
+  double seconds = 0;
+  for (auto _ : state) {
+    CEqn read;
+    std::string out;
+    const auto start = std::chrono::steady_clock::now();
+    switch (step) {
+      case Step::kWriteKvf: out = eqtest::SaveEquation(m.doc); break;
+      case Step::kReadKvf: eqtest::LoadEquation(read, m.kvf); break;
+      case Step::kLayout:
+        m.doc.eq_set_all_flag(m.doc.m_root, 0xA00, 0);
+        m.doc.eq_calc_all(m.doc.m_root);
+        break;
+      case Step::kMathML:
+        if (!exporttest::kFormats[0].convert(m.kvf, out)) state.SkipWithError(("the engine refused the text: " + MlLastReport().error.GetErrorMessage() + " " + MlLastReport().error.m_strDetail).c_str());
+        break;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["nodes"] = double(m.nodes);
+  state.counters["ns_per_node"] = seconds * 1e9 / double(state.iterations()) / double(m.nodes);
+}
+
+const bool kRegistered = [] {
+  const struct {
+    const char* name;
+    Step step;
+  } steps[] = {{"kvf_write", Step::kWriteKvf}, {"kvf_read", Step::kReadKvf}, {"layout", Step::kLayout},
+               {"mathml", Step::kMathML}};
+  for (const auto& step : steps)
+    for (const Shape& shape : kShapes)
+      for (const long size : kSizes)
+        benchmark::RegisterBenchmark(
+            (std::string("BM_Scaling/") + step.name + "/" + shape.name + "/" + std::to_string(size)).c_str(), Scaling,
+            shape, size, step.step)
+            ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
