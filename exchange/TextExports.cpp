@@ -158,15 +158,19 @@ EngineWarningsTaker gWarningsTaker = nullptr;
 void SetEngineWarningsTaker(EngineWarningsTaker taker) { gWarningsTaker = taker; }
 
 void ShowEngineWarnings(bool asAlert) {
-  const CMlWarning& recorded = MlLastReport().warnings;
-  if (recorded.Entries().empty()) return;
+  std::vector<std::string> warnings;
+  for (const CMlWarning::Entry& e : MlLastReport().warnings.Entries()) warnings.push_back(e.message + " : " + e.detail);
+  ShowReaderWarnings(warnings, asAlert);
+}
+
+void ShowReaderWarnings(const std::vector<std::string>& warnings, bool asAlert) {
+  if (warnings.empty()) return;
   if (gWarningsTaker != nullptr) {
-    std::vector<std::string> warnings;
-    for (const CMlWarning::Entry& e : recorded.Entries()) warnings.push_back(e.message + " : " + e.detail);
     gWarningsTaker(warnings);
     return;
   }
-  const std::string text = recorded.OutputToString();
+  std::string text;
+  for (const std::string& w : warnings) text += w + '\n';
   if (asAlert)
     say_alert("%s", text.c_str());
   else

@@ -33,3 +33,5 @@ EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, std::s
 using EngineWarningsTaker = void (*)(const std::vector<std::string>& warnings);
 void SetEngineWarningsTaker(EngineWarningsTaker taker);
 void ShowEngineWarnings(bool asAlert);
+// Warnings of another reader ("message : detail" each), shown the same way.
+void ShowReaderWarnings(const std::vector<std::string>& warnings, bool asAlert);

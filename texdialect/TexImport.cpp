@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MathMLConvert/core/MlImportReader.h"
 #include "model/CEqn.h"
 #include "platform/base/LException.h"
 
@@ -161,7 +162,12 @@ TexReadResult tex_to_eq(std::string_view text, TexSymbolNames names) {
     result.errors = parser.errors();
     result.errors.first_offset = offset_in_given_text(result.errors.first_offset, inserted);
     if (outcome == 0 && result.errors.syntax_errors == 0) result.tree = parser.take_result();
-    if (result.tree != nullptr) document.eq_reset_all_array(result.tree);
+    if (result.tree != nullptr) {
+      document.eq_reset_all_array(result.tree);
+      // Worded as the LaTeX reader words a command it keeps as text.
+      for (const std::string& name : parser.unknown_commands())
+        result.warnings.push_back(std::string(kMlCommandIgnored) + " : " + name);
+    }
   } catch (const MemoryFullError&) {
     TexParser::dispose_tree(result.tree);
     result.tree = nullptr;

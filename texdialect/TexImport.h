@@ -15,6 +15,9 @@ class CEq;
 struct TexReadResult {
   CEq* tree = nullptr;   // the root box; the caller owns it (TexParser::dispose_tree)
   TexReadErrors errors;  // when there is no tree: at least one message
+  // With a tree: what the caller shows beside it ("message : detail"), one
+  // a command of LaTeX handed over that the dialect does not know.
+  std::vector<std::string> warnings;
   explicit operator bool() const { return tree != nullptr; }
 };
 

@@ -729,7 +729,10 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
     }
   }
   yy_pos += name.size();
-  // LaTeX handed over shows a command the dialect lacks as it was written.
+  // LaTeX handed over shows a command the dialect lacks as it was written,
+  // and the reader says so.
+  if (m_symbol_names == TexSymbolNames::kWhole && m_unknown_command_set.insert(name).second)
+    m_unknown_commands.push_back(name);
   value = TexValue::Text(m_symbol_names == TexSymbolNames::kWhole ? name : word);
   return finish(kTexOtherCmd, value);
 }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/HFontInfo.h"
@@ -198,6 +199,10 @@ class TexParser {
   CEq* result() const { return hEqTex; }
   CEq* take_result();
   const TexReadErrors& errors() const { return m_errors; }
+  // The commands of LaTeX handed over (TexSymbolNames::kWhole) that the
+  // dialect does not know, each once, in the order met; the tree shows them
+  // as written.
+  const std::vector<std::string>& unknown_commands() const { return m_unknown_commands; }
   // The sibling links the parse walked to build its lists: the work of
   // building rows, which grows with their length (a walk along the row per
   // item would grow with its square).
@@ -352,6 +357,8 @@ class TexParser {
   CEq* hEqTex = nullptr;
   CEq* m_lone_group = nullptr;  // the last formula's one braced group of lines
   TexReadErrors m_errors;
+  std::vector<std::string> m_unknown_commands;
+  std::unordered_set<std::string> m_unknown_command_set;
   std::exception_ptr m_exception;
   static const Action parser_action_table[];
   short m_action_result = 0;

@@ -10,7 +10,7 @@
 inline constexpr std::pair<std::string_view, std::string_view> kLatexSynonyms[] = {
     {"\\le", "\\leq"},         {"\\ge", "\\geq"},        {"\\ne", "\\neq"},
     {"\\to", "\\rightarrow"},  {"\\gets", "\\leftarrow"}, {"\\lvert", "\\vert"},
-    {"\\rvert", "\\vert"},     {"\\lVert", "\\Vert"},     {"\\rVert", "\\Vert"},
+    {"\\rvert", "\\vert"},     {"\\lVert", "\\Vert"},     {"\\rVert", "\\Vert"},     {"\\|", "\\Vert"},
     {"\\dots", "\\ldots"},     {"\\dotsc", "\\ldots"},    {"\\dotsb", "\\cdots"},
     {"\\iff", "\\Longleftrightarrow"}, {"\\land", "\\wedge"}, {"\\lor", "\\vee"},
     {"\\lnot", "\\neg"},

@@ -92,11 +92,15 @@ bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCal
 }
 
 // \binom{n}{k} (\dbinom, \tbinom): n over k without a rule, in parentheses.
+// \tbinom sets its parts in text style, as \tfrac does: the script-sized
+// stack with a transparent bar.
 bool CMlLatex::ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const bool textStyle = element.name == "\\tbinom";
   auto* fence = Make<CMlFence>("CMlLatex::ReadBinomial", call.parent, &call.attribute, 0, GetFenceVariable("("),
                                GetFenceVariable(")"));
   auto* stack = fence ? Make<CMlFraction>("CMlLatex::ReadBinomial", *fence->GetContentBox(), &call.attribute,
-                                          kMlBuildRelation, -1)
+                                          textStyle ? kMlScriptVerticalFraction : kMlBuildRelation,
+                                          textStyle ? CMlFraction::kTransparentBar : -1)
                       : nullptr;
   return stack && ReadBox(LatexArgument(element, 0), call.attribute, *stack->GetNumeBox()) &&
          ReadBox(LatexArgument(element, 1), call.attribute, *stack->GetDenoBox());

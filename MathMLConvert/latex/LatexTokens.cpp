@@ -242,6 +242,8 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
   if (c == '\\') {
     std::size_t end = position + 1;
     while (end < text.size() && MlIsAsciiLetter(text[end])) ++end;
+    // "\\|" is the one control symbol that names a sign: the double bar.
+    if (end == position + 1 && end < text.size() && text[end] == '|') ++end;
     const std::string_view word = Between(text, position, end);
     // A command of the tables wins over a symbol of the same name: "\bar"
     // with its argument is an accent, not the bar alone.

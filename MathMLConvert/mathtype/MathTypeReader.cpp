@@ -12,6 +12,7 @@
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
@@ -33,9 +34,10 @@ enum Option : int {
   kOptNoMtcode = 0x20,
 };
 // Embellishments: an accent (position, kind), an arrow over or under
-// (variable), a line or tilde below (variable), or one KVF cannot show.
+// (variable), a line or tilde below (variable), dots below (how many), or
+// one KVF cannot show.
 struct Embellishment {
-  char node;  // 'A' accent, 'O' over arrow, 'U' under arrow, 'D' below, 'W' not converted
+  char node;  // 'A' accent, 'O' over arrow, 'U' under arrow, 'D' below, '.' dots below, 'W' not converted
   int first;
   int second;
 };
@@ -43,9 +45,9 @@ constexpr int kFirstEmbellishment = 2;
 constexpr Embellishment kEmbellishments[] = {
     {'A', 2, 8},  {'A', 2, 9},  {'A', 2, 10}, {'A', 1, 5},  {'A', 1, 6},  {'A', 0, 16}, {'A', 2, 4},  {'A', 2, 12},
     {'A', 4, 0},  {'A', 2, 3},  {'O', 29, 0}, {'O', 31, 0}, {'O', 53, 0}, {'O', 51, 0}, {'A', 4, 1},  {'A', 2, 2},
-    {'A', 1, 7},  {'A', 2, 25}, {'A', 2, 13}, {'A', 4, 18}, {'A', 4, 0},  {'A', 4, 17}, {'W', 0, 0},  {'W', 0, 0},
-    // Dots below have no mark in KVF; 29 and 30 are a line and a tilde below.
-    {'W', 0, 0},  {'W', 0, 0},  {'W', 0, 0},  {'D', 23, 0}, {'D', 41, 0}, {'W', 0, 0},  {'W', 0, 0},  {'U', 30, 0},
+    {'A', 1, 7},  {'A', 2, 25}, {'A', 2, 13}, {'A', 4, 18}, {'A', 4, 0},  {'A', 4, 17}, {'W', 0, 0},  {'.', 1, 0},
+    // 25 to 28 are one to four dots below, 29 and 30 a line and a tilde below.
+    {'.', 2, 0},  {'.', 3, 0},  {'.', 4, 0},  {'D', 23, 0}, {'D', 41, 0}, {'W', 0, 0},  {'W', 0, 0},  {'U', 30, 0},
     {'U', 29, 0}, {'U', 31, 0}, {'U', 54, 0}, {'U', 52, 0},
 };
 constexpr int kEmbellishmentCount = int(sizeof kEmbellishments / sizeof kEmbellishments[0]);
@@ -64,6 +66,7 @@ struct ExtraLetter {
 };
 constexpr ExtraLetter kExtraLetters[] = {{0x2102, 'C'}, {0x2115, 'N'}, {0x211A, 'Q'}, {0x211D, 'R'}, {0x2124, 'Z'}};
 
+constexpr int kCentredDotSymbol = 129;  // \cdot
 constexpr unsigned kDagger = 0x2020;
 constexpr int kDaggerSymbol = 154;
 constexpr int kAccentedSymbol = 437;
@@ -425,6 +428,13 @@ int CMlMathType::MakeEmbellishment(int type, bool frownConverts, CMlAttribute& a
     auto* below = Make<CMlUnderOver>(where, parent, &a, kMlUnderDecoration, e.first);
     if (below == nullptr) return kFailed;
     made = below->GetBox();
+  } else if (e.node == '.') {
+    // KVF has no accent below: the dots are centred dots set under the base.
+    auto* below = Make<CMlScript>(where, parent, &a, kMlUnderScript);
+    if (below == nullptr) return kFailed;
+    for (int dot = 0; dot < e.first; ++dot)
+      if (!CreateSymbol(kCentredDotSymbol, 0, a, *below->GetLowerBox())) return kFailed;
+    made = below->GetBaseBox();
   } else {
     const bool over = e.node == 'O';
     const bool can = over ? CMlEntities::CanImportVariableOverArrow(e.first, Platform(), Version())

@@ -61,6 +61,7 @@ bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::stri
   editor->m_Status |= CEqEdit::kStatusStyleStale;
   editor->eq_calc_all(editor->m_root);
   ShowContent();
+  ShowReaderWarnings(read.warnings, false);
   return true;
 }
 

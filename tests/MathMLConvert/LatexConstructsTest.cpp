@@ -63,6 +63,8 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
       {"$\\lvert x\\rvert$", "\\B{\\S(521)\\C(x)\\S(521)}"},
       {"$\\left\\lvert x \\right\\rvert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,1](22)\\V[,,,,,,12,0,,1](22)}}"},
       {"$\\dots$", "\\B{\\S(246)}"},
+      // "\\|" is \\Vert, in a row as after \\left.
+      {"$\\|v\\| \\left\\| v \\right\\|$", "\\B{\\S(50)\\C(v)\\S(50)\\T[,,,,,,,,0,](0,3){\\B{\\C(v)}\\V[,,,,,,12,0,,1](24)\\V[,,,,,,12,0,,1](24)}}"},
       // A relation with a negated sign takes it; anything else is struck.
       {"$a\\not=b$", "\\B{\\C(a)\\S(304)\\C(b)}"},
       {"$\\not\\in$", "\\B{\\S(321)}"},
@@ -74,8 +76,8 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
 }
 
 // A binomial is its upper part over its lower one without a rule, in
-// parentheses, whichever of the three names writes it; the dialect reads
-// "$$\\binom{n}{k}$$" to the same tree. A sum in display style sets its
+// parentheses; \\tbinom sets the parts at script size, as \\tfrac does. The
+// dialect reads "$$\\binom{n}{k}$$" to the same tree. A sum in display style sets its
 // limits above and below unless \\nolimits keeps them scripts.
 TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits) {
   const Case cases[] = {
@@ -83,7 +85,7 @@ TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits)
       {"$\\dbinom{n+1}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}}"},
       {"\\[\\sum_{i=1}^n a\\]", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
       {"\\[\\sum\\nolimits_{i}^{n} a\\]", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,0,,1](450,1)}}"},
-      {"$\\tbinom{a}{b}^2$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(b)}\\B{\\C(a)}}}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}\\T[,,,,,,,,0,](17){\\B{\\C(2)}}}"},
+      {"$\\tbinom{a}{b}^2$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](7){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,1](59)}}\\V[,,,,,,12,0,,1](3)\\V[,,,,,,12,0,,1](4)}\\T[,,,,,,,,0,](17){\\B{\\C(2)}}}"},
   };
   Check(cases);
 }

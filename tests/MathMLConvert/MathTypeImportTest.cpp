@@ -485,6 +485,7 @@ class MathTypeImport3 : public MathTypeImport {
 
 TEST_F(MathTypeImport3, ReadsObjectRecords) {
   const std::string x2 = "\\C[,,,2,,,12,0,,1](x)";  // styled as a variable, not automatically
+  const std::string dot = "\\S(129)";
   const std::string root = "\\T[,,,,,,,,0,](11, 0){" + Box(V('a')) + "\\V[,,,,,,12,0,,1](0)}";
   ExpectAll3({
       {"characters by typeface", v3::Var('x') + v3::Char(kFunction, 'x') + v3::Char(kNumber, '2'),
@@ -511,14 +512,16 @@ TEST_F(MathTypeImport3, ReadsObjectRecords) {
       {"EMBELL in a list holds %", v3::Embell(17), "\\A[,,,,,,12,0,,1](2,2){\\C[,,,,,,12,0,,1](%)}"},
       {"frown is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(19)), x2,
        kNotConverted + "Over equation\n"},
-      // A line and a tilde below are decorations below; dots below have no
-      // mark in KVF.
+      // A line and a tilde below are decorations below; dots below, which
+      // KVF has no accent for, are centred dots under the character.
       {"line below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(29)),
        "\\T[,,,,,,,,0,](45){\\B{" + x2 + "}\\V[,,,,,,12,0,,1](23)}"},
       {"tilde below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(30)),
        "\\T[,,,,,,,,0,](45){\\B{" + x2 + "}\\V[,,,,,,12,0,,1](41)}"},
-      {"dot below is not converted", v3::EmbellishedChar(kVariable, 'x', v3::Embell(25)), x2,
-       kNotConverted + "Over equation\n"},
+      {"dot below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(25)),
+       "\\T[,,,,,,,,0,](22){\\B{" + x2 + "}\\B{" + dot + "}}"},
+      {"four dots below", v3::EmbellishedChar(kVariable, 'x', v3::Embell(28)),
+       "\\T[,,,,,,,,0,](22){\\B{" + x2 + "}\\B{" + dot + dot + dot + dot + "}}"},
       {"embellished character that warns", v3::EmbellishedChar(17, 'x', v3::Embell(2)), "\\A[,,,,,,12,0,,1](2,8){}",
        kNotConverted + "Character\n"},
       {"ruler and tab-stop counts of 0x80 skip nothing",

@@ -44,6 +44,18 @@ TEST_F(TexImport, ATeXFileOpensAsItsEquationUnselected) {
   document->Close();
 }
 
+// LaTeX handed to the dialect with a command it does not know: the
+// equation opens with the command as written, and a notice names it.
+TEST_F(TexImport, ATeXFileNamesTheCommandsTheDialectKeptAsWritten) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("script.tex", "$$\\mathscr{C}+x$$"));
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown().front().params[0], "The Command was ignored : \\mathscr\n");
+  const std::string saved = SavedText(*document);
+  EXPECT_NE(saved.find("\\C(\\\\mathscrC)"), std::string::npos) << saved;
+  document->Close();
+}
+
 TEST_F(TexImport, ATeXFileWithASyntaxErrorOpensNothingAndSaysWhere) {
   ResetAlerts();
   CEqDocument* document = Open(WriteFile("bad.tex", "$$a^^b c d e$$"));

@@ -15,6 +15,7 @@
 #include "platform/base/LException.h"
 #include "tests/support/ProgramRun.h"
 #include "texdialect/TexBuilders.h"
+#include "texdialect/TexImport.h"
 #include "texdialect/TexReader.h"
 
 namespace {
@@ -323,6 +324,29 @@ TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
     EXPECT_EQ(faces(c.text), c.faces) << c.text;
   }
   EXPECT_EQ(tex_rewrite_latex_arguments("$\\mathbf{a{b}}\\pmod{\\mathrm{n}}$"), "${\\bf    a{b}}(\\mod {\\rm    n})$");
+}
+
+// A command of LaTeX handed over that the dialect lacks is named, once, in
+// the warnings that come with the tree; the dialect's own import, whose
+// unknown commands are words, and a refused text warn of nothing.
+TEST_F(TexReader, LatexHandedOverNamesTheCommandsTheDialectLacks) {
+  using Warnings = std::vector<std::string>;
+  const struct {
+    const char* text;
+    TexSymbolNames names;
+    Warnings warnings;
+  } cases[] = {
+      {"$$\\mathscr{C}+\\foo x+\\mathscr{D}$$", TexSymbolNames::kWhole,
+       {"The Command was ignored : \\mathscr", "The Command was ignored : \\foo"}},
+      {"$$\\le \\mathbf{x} \\def\\g{y}\\g$$", TexSymbolNames::kWhole, {}},
+      {"$$\\foo x$$", TexSymbolNames::kAbbreviated, {}},
+      {"$$\\foo{x$$", TexSymbolNames::kWhole, {}},
+  };
+  for (const auto& c : cases) {
+    TexReadResult read = tex_to_eq(c.text, c.names);
+    EXPECT_EQ(read.warnings, c.warnings) << c.text;
+    TexParser::dispose_tree(read.tree);
+  }
 }
 
 TEST_F(TexReader, MacrosAndFontDefinitions) {
