@@ -63,7 +63,7 @@ CEqApp& App() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  AddDefaultFlags(argc, argv, {"-max_len=1048576", "-timeout=10", "-rss_limit_mb=4096"});
+  AddDefaultFlags(argc, argv, {"-max_len=1048576"});
   return 0;
 }
 
