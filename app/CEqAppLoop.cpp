@@ -188,9 +188,13 @@ void CEqApp::InstallTerminationSignals() {
   action.sa_handler = &CEqApp::NoteTerminationSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-  // A dialog or an alert runs its own loop: the signal ends the program there too.
+  // A dialog or an alert runs its own loop: the signal ends the program there
+  // too, also during a note shown while the application is still being
+  // made, when no document is open yet.
   SetEventWaitCheck([] {
-    if (TerminationRequested() && theApp != nullptr) theApp->EndAtOnce(0);
+    if (!TerminationRequested()) return;
+    if (theApp != nullptr) theApp->EndAtOnce(0);
+    std::_Exit(0);
   });
 }
 

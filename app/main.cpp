@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BatchExport.h"
@@ -19,6 +20,10 @@
 namespace {
 
 CEqApp* gApp = nullptr;
+// Requests the desktop hands on before the application is made: a note
+// shown while it starts (damaged preferences) runs the event loop, and the
+// launch's own request comes in then.
+std::vector<DesktopRequest> gEarlyRequests;
 
 // What a launch asks, as the system event the application takes.
 AppleEvent EventOf(const DesktopRequest& request) {
@@ -39,6 +44,7 @@ AppleEvent EventOf(const DesktopRequest& request) {
 
 void HandleRequest(const DesktopRequest& request) {
   if (gApp) gApp->PostAppleEvent(EventOf(request));
+  else gEarlyRequests.push_back(request);
 }
 
 // The launch's request with its paths made absolute: a later launch hands
@@ -79,6 +85,7 @@ int RunOnDesktop(const CommandLine& line) {
   {
     CEqApp app;
     gApp = &app;
+    for (const DesktopRequest& request : std::exchange(gEarlyRequests, {})) app.PostAppleEvent(EventOf(request));
     SetEventLog(eventLog);
     app.Run();
     SetEventLog(nullptr);

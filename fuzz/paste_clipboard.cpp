@@ -2,7 +2,9 @@
 // equation that Undo takes out again to the byte: the input is a list of
 // flavours (a type from the table, a length, the bytes) and a selection of
 // a small equation; the paste runs, the tree's links hold, and after Undo
-// the document's KVF text is the one before.
+// the document's KVF text is the one before. A long paste is asked for by
+// the first byte: each flavour's bytes are then repeated to 256 KB, as a
+// clipboard of one pattern many times over holds them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,8 @@ using namespace edclip;
 constexpr ScrapFlavorType kTypes[] = {kFlavorKVFM, kFlavorText, kFlavorUTF8, kFlavorURLName,
                                       kFlavorPICT, kFlavorJPEG, kFlavorPNG,  kFlavorPDF,
                                       kFlavorKVLP, kFlavorEMBO, kFlavorRTFD};
+
+constexpr size_t kLongPaste = 256 << 10;
 
 [[noreturn]] void Fault(const std::string& what) {
   std::fprintf(stderr, "paste_clipboard: %s\n", what.c_str());
@@ -64,10 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearCurrentScrap();
   ScrapRef scrap = nullptr;
   GetCurrentScrap(&scrap);
+  const bool longPaste = (data[0] & 2) != 0;
   for (size_t at = 1; at + 3 <= size;) {
     const ScrapFlavorType type = kTypes[data[at] % std::size(kTypes)];
     const size_t n = std::min<size_t>(size_t(data[at + 1]) << 8 | data[at + 2], size - at - 3);
-    PutScrapFlavor(scrap, type, 0, Size(n), data + at + 3);
+    std::string bytes(reinterpret_cast<const char*>(data + at + 3), n);
+    if (longPaste && n > 0)
+      while (bytes.size() < kLongPaste) bytes += bytes.substr(0, std::min(bytes.size(), kLongPaste - bytes.size()));
+    PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data());
     at += 3 + n;
   }
   const std::string before = eqtest::SaveEquation(edit);

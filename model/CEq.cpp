@@ -63,18 +63,36 @@ CEqMatrixRecord* CEq::GetMatrixInfo() {
   return m_matrix.get();
 }
 
+const UInt8* CEq::ParamBytes(size_t offset) const {
+  if (offset < kParamHeadSize) return m_param_head + offset;
+  return m_param_tail ? m_param_tail.get() + (offset - kParamHeadSize) : nullptr;
+}
+
+UInt8* CEq::ParamBytesToWrite(size_t offset, bool nonZero) {
+  if (offset < kParamHeadSize) return m_param_head + offset;
+  if (!m_param_tail && nonZero) {
+    m_param_tail.reset(new (std::nothrow) UInt8[kParamSize - kParamHeadSize]());
+    if (!m_param_tail) throw MemoryFullError();
+  }
+  return m_param_tail ? m_param_tail.get() + (offset - kParamHeadSize) : nullptr;
+}
+
 template <typename T>
 T CEq::ReadParam(SInt32 index) const {
+  // A field's offset is a multiple of its size, and so is the head's size:
+  // no field straddles the two parts.
+  static_assert(kParamHeadSize % sizeof(T) == 0);
   T v{};
-  if (index >= 0 && size_t(index) < kParamSize / sizeof(T))
-    std::memcpy(&v, m_param + size_t(index) * sizeof(T), sizeof(T));
+  if (index < 0 || size_t(index) >= kParamSize / sizeof(T)) return v;
+  if (const UInt8* bytes = ParamBytes(size_t(index) * sizeof(T))) std::memcpy(&v, bytes, sizeof(T));
   return v;
 }
 
 template <typename T>
 void CEq::WriteParam(SInt32 index, T value) {
-  if (index >= 0 && size_t(index) < kParamSize / sizeof(T))
-    std::memcpy(m_param + size_t(index) * sizeof(T), &value, sizeof(T));
+  if (index < 0 || size_t(index) >= kParamSize / sizeof(T)) return;
+  // A 0 written where the tail is not made reads back as 0 already.
+  if (UInt8* bytes = ParamBytesToWrite(size_t(index) * sizeof(T), value != T{})) std::memcpy(bytes, &value, sizeof(T));
 }
 
 SInt32 CEq::GetParamLong(SInt32 index) const { return ReadParam<SInt32>(index); }
@@ -84,11 +102,19 @@ void CEq::SetParamShort(SInt32 index, SInt16 value) { WriteParam(index, value); 
 UInt8 CEq::GetParamByte(SInt32 index) const { return ReadParam<UInt8>(index); }
 void CEq::SetParamByte(SInt32 index, UInt8 value) { WriteParam(index, value); }
 
-void CEq::ClearParam() { std::memset(m_param, 0, sizeof m_param); }
+void CEq::ClearParam() {
+  std::memset(m_param_head, 0, sizeof m_param_head);
+  m_param_tail.reset();
+}
 
 void CEq::CopyParamFrom(const CEq& other) {
   if (&other == this) return;
-  std::memcpy(m_param, other.m_param, sizeof m_param);
+  std::memcpy(m_param_head, other.m_param_head, sizeof m_param_head);
+  m_param_tail.reset();
+  if (other.m_param_tail) {
+    UInt8* tail = ParamBytesToWrite(kParamHeadSize, true);
+    std::memcpy(tail, other.m_param_tail.get(), kParamSize - kParamHeadSize);
+  }
   if (other.m_matrix) GetMatrixInfo()->CopySettings(*other.m_matrix);
 }
 
@@ -100,8 +126,9 @@ constexpr SInt32 kLineSpacingStride = 8;
 }  // namespace
 
 HUnit CEq::GetLineSpacing(SInt32 which) const {
+  static_assert(kLineSpacingOffset + 2 * kLineSpacingStride <= kParamHeadSize, "in the head of the area");
   if (which != 1 && which != 2) return HUnit();
-  const UInt8* p = m_param + kLineSpacingOffset + (which - 1) * kLineSpacingStride;
+  const UInt8* p = m_param_head + kLineSpacingOffset + (which - 1) * kLineSpacingStride;
   float value;
   std::memcpy(&value, p + 4, 4);
   return HUnit(char(p[0]), value);
@@ -109,7 +136,7 @@ HUnit CEq::GetLineSpacing(SInt32 which) const {
 
 void CEq::SetLineSpacing(SInt32 which, const HUnit& unit) {
   if (which != 1 && which != 2) return;
-  UInt8* p = m_param + kLineSpacingOffset + (which - 1) * kLineSpacingStride;
+  UInt8* p = m_param_head + kLineSpacingOffset + (which - 1) * kLineSpacingStride;
   float value = unit.value();
   p[0] = UInt8(unit.unit());
   std::memcpy(p + 4, &value, 4);

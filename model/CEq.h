@@ -152,7 +152,20 @@ class CEq {
   template <typename T>
   void WriteParam(SInt32 index, T value);
 
-  alignas(4) UInt8 m_param[kParamSize] = {};
+  // The parameter area is stored in two parts. The head holds every field
+  // most nodes use (a template's option and alignment, a box's line
+  // spacings, a run's function index); the tail, the rest of the area, is
+  // made at the first write of a value other than 0 beyond the head. A
+  // document of a quarter of a million characters thus keeps half the
+  // memory it would with the whole area in each node.
+  static constexpr SInt32 kParamHeadSize = 32;
+  // The part of the area that holds the given bytes (offset + size within the
+  // area, never straddling the parts); null for tail bytes not made yet.
+  const UInt8* ParamBytes(size_t offset) const;
+  UInt8* ParamBytesToWrite(size_t offset, bool nonZero);
+
+  alignas(4) UInt8 m_param_head[kParamHeadSize] = {};
+  std::unique_ptr<UInt8[]> m_param_tail;
   CEqAccentInfo m_accent_info;
   std::unique_ptr<CEqMatrixRecord> m_matrix;
 };

@@ -60,7 +60,14 @@ Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) 
       return true;
     }
   }
-  const OSErr err = found == noErr ? ResError() : OSErr(fnfErr);
+  OSErr err = found == noErr ? ResError() : OSErr(fnfErr);
+  // A damaged file (empty, cut short, of another shape, too large) would
+  // bring the note back at every start: it is kept aside for its user and a
+  // new one made in its place, which the factory settings fill at quit.
+  if (err == mapReadErr && KeepFileAside(PathIn(folder, name)) == noErr) {
+    NoteAlertToUser(kMessageStrings, kPrefMsgKeptAside);
+    err = fnfErr;
+  }
   if (err == permErr || err == opWrErr) {
     m_RefNum = OpenResFile(PathIn(folder, name), fsRdPerm);
     if (m_RefNum != -1) {

@@ -14,6 +14,7 @@ enum : SInt16 {
   kPrefMsgCannotSaveColors = 19,
   kPrefMsgCannotSaveDomain = 20,
   kPrefMsgDomainTooLarge = 21,
+  kPrefMsgKeptAside = 22,
 };
 
 class CPreference {

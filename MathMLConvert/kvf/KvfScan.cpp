@@ -1,6 +1,7 @@
 #include "MathMLConvert/kvf/KvfScan.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -22,42 +23,56 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
 constexpr std::uint32_t kUnclosed = UINT32_MAX;
 
 thread_local const GroupIndex* t_pIndex = nullptr;
+// Counted for the whole process: a deep text is read on a thread of its own.
+std::atomic<std::size_t> g_bytesScanned{0};
 
 // The offset of the close of the group opened at open_at, by a scan of the
 // text; npos when none.
 std::size_t ScanForClose(Bracket kind, std::string_view text, std::size_t open_at) {
   const char open = kOpen[static_cast<int>(kind)], close = kClose[static_cast<int>(kind)];
   std::size_t depth = 0;
-  for (std::size_t i = open_at + 1; i < text.size(); i += detail::CharLength(text, i)) {
+  std::size_t i = open_at + 1;
+  for (; i < text.size(); i += detail::CharLength(text, i)) {
     if (text[i] == open) {
       ++depth;
     } else if (text[i] == close) {
-      if (depth == 0) return i;
+      if (depth == 0) break;
       --depth;
     }
   }
-  return std::string_view::npos;
+  g_bytesScanned.fetch_add(std::min(i, text.size()) - open_at, std::memory_order_relaxed);
+  return i < text.size() ? i : std::string_view::npos;
 }
 
-// The index's close for the group opened at open_at, when the view's own
+// What the index tells of the group opened at open_at, where the view's own
 // scan would find the same: the scan of the view and of the whole text
 // step alike while the bytes a step looks at (up to two ahead) lie inside
 // the view. Only the step before a close that ends the view can look past
 // it, and only a high byte there (a possible two-byte lead) decides by
-// what follows.
-std::size_t IndexedClose(std::string_view text, std::size_t open_at) {
-  if (!t_pIndex || !t_pIndex->Holds(text)) return std::string_view::npos;
-  const char* close = t_pIndex->CloseOf(text.data() + open_at);
-  if (!close) return std::string_view::npos;
-  const std::size_t at = static_cast<std::size_t>(close - text.data());
-  if (at + 1 < text.size()) return at;
-  if (at + 1 == text.size() && !detail::IsHigh(text[at - 1])) return at;
-  return std::string_view::npos;
+// what follows. A group that never closes in the whole text closes in no
+// view either: the view's scan is the start of the text's, and at the
+// view's end it can only pass over a bracket the text's scan acts on.
+enum class Indexed { kUnknown, kCloses, kNeverCloses };
+
+Indexed IndexedClose(std::string_view text, std::size_t open_at, std::size_t& at) {
+  if (!t_pIndex || !t_pIndex->Holds(text)) return Indexed::kUnknown;
+  const char* open = text.data() + open_at;
+  const char* close = t_pIndex->CloseOf(open);
+  if (!close) return t_pIndex->NeverCloses(open) ? Indexed::kNeverCloses : Indexed::kUnknown;
+  at = static_cast<std::size_t>(close - text.data());
+  if (at + 1 < text.size()) return Indexed::kCloses;
+  if (at + 1 == text.size() && !detail::IsHigh(text[at - 1])) return Indexed::kCloses;
+  return Indexed::kUnknown;
 }
 
 std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) {
-  const std::size_t indexed = IndexedClose(text, open_at);
-  return indexed != std::string_view::npos ? indexed : ScanForClose(kind, text, open_at);
+  std::size_t at = 0;
+  switch (IndexedClose(text, open_at, at)) {
+    case Indexed::kCloses: return at;
+    case Indexed::kNeverCloses: return std::string_view::npos;
+    case Indexed::kUnknown: break;
+  }
+  return ScanForClose(kind, text, open_at);
 }
 
 // The group at pos: its contents, and where the scan ends. False when
@@ -113,15 +128,26 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
   }
 }
 
-const char* GroupIndex::CloseOf(const char* open) const {
+const GroupIndex::Pair* GroupIndex::PairAt(const char* open) const {
   const auto offset = static_cast<std::uint32_t>(open - m_text.data());
   for (std::size_t pair = m_buckets[offset >> kBucketBits]; pair < m_pairs.size(); ++pair) {
     if (m_pairs[pair].open < offset) continue;
-    if (m_pairs[pair].open > offset || m_pairs[pair].close == kUnclosed) return nullptr;
-    return m_text.data() + m_pairs[pair].close;
+    return m_pairs[pair].open == offset ? &m_pairs[pair] : nullptr;
   }
   return nullptr;
 }
+
+const char* GroupIndex::CloseOf(const char* open) const {
+  const Pair* pair = PairAt(open);
+  return pair && pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
+}
+
+bool GroupIndex::NeverCloses(const char* open) const {
+  const Pair* pair = PairAt(open);
+  return pair && pair->close == kUnclosed;
+}
+
+std::size_t BytesScanned() { return g_bytesScanned.load(std::memory_order_relaxed); }
 
 GroupScope::GroupScope(std::string_view text) : m_index(text), m_pPrevious(t_pIndex) { t_pIndex = &m_index; }
 

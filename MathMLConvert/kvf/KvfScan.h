@@ -47,6 +47,9 @@ class GroupIndex {
   // starts at the text's first byte; null when the text has no group open
   // there or it does not close.
   const char* CloseOf(const char* open) const;
+  // Whether a group opens at open in that scan and never closes: then no
+  // view of the text that starts the group closes it either.
+  bool NeverCloses(const char* open) const;
   bool Holds(std::string_view view) const {
     return view.data() >= m_text.data() && view.data() + view.size() <= m_text.data() + m_text.size();
   }
@@ -60,6 +63,9 @@ class GroupIndex {
   // Each bucket covers 1 << kBucketBits bytes of the text: a lookup starts
   // at the first pair that opens in the bucket and walks a few pairs.
   static constexpr int kBucketBits = 6;
+
+  // The pair that opens at open; null when no group opens there.
+  const Pair* PairAt(const char* open) const;
 
   std::string_view m_text;
   std::vector<Pair> m_pairs;             // by open; close kUnclosed when the group does not close
@@ -99,6 +105,11 @@ std::string_view GetKnownInside(Bracket kind, std::string_view text, std::size_t
 void SkipInside(Bracket kind, std::string_view text, std::size_t& pos);
 // The run of ASCII letters at pos (possibly empty); pos moves past it.
 std::string_view GetCommand(std::string_view text, std::size_t& pos);
+
+// The bytes the scanner has stepped over, in this process, to find where
+// groups close without the index: what bounds the work of reading a text (a text
+// read once per level of its nesting steps over its bytes once per level).
+std::size_t BytesScanned();
 
 // The items of a body, in order.
 std::vector<std::string_view> GetSubCommand(std::string_view body);

@@ -469,8 +469,13 @@ CMlLatex::Cut CMlLatex::CutWordOrCharacter(std::string_view text, std::size_t& p
 
 bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexconvertcommand>& elements) {
   elements.clear();
-  ChargeTokenised(text.size());
   std::size_t position = 0;
+  // What was cut is charged: an infix fraction ends the cut where it stands,
+  // and each level of a chain of them cuts only up to the next one.
+  const auto charged = [&](bool result) {
+    ChargeTokenised(position);
+    return result;
+  };
   while (position < text.size()) {
     st_latexconvertcommand element;
     const std::size_t before = position;
@@ -479,7 +484,7 @@ bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexcon
     const Cut cut = GetNextElement(text, position, element);
     element.blankBefore = start > before;
     if (cut == Cut::kEnd) break;
-    if (cut == Cut::kFailed) return false;
+    if (cut == Cut::kFailed) return charged(false);
     if (cut == Cut::kStray) {
       Warn("The Command was ignored", element.name);
       continue;
@@ -488,15 +493,15 @@ bool CMlLatex::GetArrayOfCommands(std::string_view text, std::vector<st_latexcon
       // "a \over b": the command divides the whole list.
       element.arguments = {text.substr(0, start), text.substr(position)};
       elements.assign(1, element);
-      return true;
+      return charged(true);
     }
     // Every element becomes a node at least: a list past the node budget
     // is refused before it grows any further.
-    if (elements.size() >= static_cast<std::size_t>(Budget().nodes)) return FailOverNodeBudget();
+    if (elements.size() >= static_cast<std::size_t>(Budget().nodes)) return charged(FailOverNodeBudget());
     elements.push_back(std::move(element));
   }
   RewriteRows(elements);
-  return true;
+  return charged(true);
 }
 
 // Rows each ended by "\cr" become one element of rows.

@@ -385,6 +385,16 @@ OSErr RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
   return noErr;
 }
 
+OSErr KeepFileAside(const fs::path& file) {
+  for (int n = 1; n <= 100; ++n) {
+    fs::path aside = file;
+    aside += n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+    const OSErr err = RenameWithoutReplacing(file, aside);
+    if (err != dupFNErr) return err;
+  }
+  return ioErr;
+}
+
 OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? noErr : FileError(errno); }
 
 namespace {

@@ -104,6 +104,11 @@ int LastFileErrno();
 // and nothing changes): a rename never replaces. noErr, fnfErr, permErr or
 // ioErr otherwise; LastFileErrno says which failure.
 OSErr RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames a file that could not be read out of the way of the one written in
+// its place, to the first free name of "NAME.unreadable", "NAME.unreadable-2",
+// ... (up to 100): it may still hold what its user wants back. noErr, or
+// the error of the rename (ioErr when every name is taken).
+OSErr KeepFileAside(const std::filesystem::path& file);
 // Removes a file (a link itself, never what it points to): noErr, fnfErr,
 // permErr or ioErr (a folder among others).
 OSErr DeleteFile(const std::filesystem::path& path);

@@ -286,21 +286,6 @@ bool ReadDomainFile(std::string_view id, PrefDictionary* dict) {
   return err == noErr && ParsePropertyList(bytes, dict);
 }
 
-// Renames a file that could not be read out of the way of the one written in
-// its place, to the first free name of "NAME.unreadable", "NAME.unreadable-2"...
-// It may still hold what its user wants back.
-OSErr KeepAside(const fs::path& file) {
-  for (int n = 1; n <= 100; ++n) {
-    fs::path aside = file;
-    aside += n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    fs::rename(file, aside, ec);
-    return ec ? ioErr : noErr;
-  }
-  return ioErr;
-}
-
 OSErr gLastSyncError = noErr;
 
 Domain* Find(std::string_view id) {
@@ -476,7 +461,7 @@ OSErr SynchronizeDomain(std::string_view appID) {
   fs::path folder;
   OSErr err = FindFolder(kPreferencesFolderType, true, &folder);
   const fs::path file = folder / std::string(appID);
-  if (err == noErr && !readable) err = KeepAside(file);
+  if (err == noErr && !readable) err = KeepFileAside(file);
   if (err == noErr) err = WriteFileAtomically(file, text);
   if (err != noErr) return err;
   d->values = std::move(merged);

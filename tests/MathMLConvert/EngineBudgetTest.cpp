@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MathMLConvert/kvf/KvfReader.h"
+#include "MathMLConvert/kvf/KvfScan.h"
 #include "model/kvf/KvfReader.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
@@ -100,6 +101,30 @@ TEST(EngineBudget, DeepContentIsFoundWithOrWithoutLineBreaks) {
       std::string out;
       ASSERT_TRUE(convert(c.text, out)) << EngineError().m_strDetail;
       EXPECT_NE(out.find('x'), std::string::npos);
+    }
+}
+
+// Groups that never close are known as such from the one pass that indexes
+// the content: a reader that descends into them level by level does not
+// search the rest of the text again at each level. Each is refused or
+// converts, having stepped over no more than a few times its bytes.
+TEST(EngineBudget, UnclosedGroupsAreNotSearchedAgainAtEachLevel) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"1 MB of unclosed boxes", "\\SETTING{}\\CONTENT{" + Repeat("\\B{", 350000)},
+      {"1 MB of letters in 2990 unclosed boxes",
+       "\\SETTING{}\\CONTENT{" + Repeat("\\B{", 2990) + "\\C(" + std::string(1 << 20, 'x')},
+      {"unclosed runs in 2990 boxes", KvfDocument(Repeat("\\B{\\C(x", 2990))},
+  };
+  for (const auto& c : cases)
+    for (const auto convert : {exporttest::ToMathML, exporttest::ToLatex<4>}) {
+      SCOPED_TRACE(c.what);
+      const std::size_t before = kvfscan::BytesScanned();
+      std::string out;
+      convert(c.text, out);
+      EXPECT_LE(kvfscan::BytesScanned() - before, 4 * c.text.size());
     }
 }
 

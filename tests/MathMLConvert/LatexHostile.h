@@ -28,6 +28,8 @@ inline const HostileLatex kHostileLatex[] = {
     {"100000 nested \\frac without braces", [] { return "$" + Repeat("\\frac", 100000) + "xy$"; }, false},
     {"\\sqrt 100000 times", [] { return "$" + Repeat("\\sqrt", 100000) + " x$"; }, false},
     {"a\\over 100000 times", [] { return "$" + Repeat("a\\over ", 100000) + "a$"; }, false},
+    {"150 \\over of 1000 letters each",
+     [] { return "$" + Repeat(std::string(1000, 'x') + "\\over ", 150) + "x$"; }, true},
     {"1 MB \\verb", [] { return "$\\verb|" + std::string(1 << 20, 'v') + "|$"; }, true},
     {"1 MB of letters", [] { return "$" + std::string(1 << 20, 'x') + "$"; }, false},
     {"1 MB of stray &", [] { return "$" + std::string(1 << 20, '&') + "$"; }, true},

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string_view>
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlImportReader.h"
@@ -36,10 +35,7 @@ TEST(LatexHostile, EachIsRefusedOrConvertsInBoundedWork) {
   for (const latextest::HostileLatex& h : latextest::kHostileLatex) {
     SCOPED_TRACE(h.name);
     const std::string text = h.make();
-    // A chain of \over is cut again for every \over up to the depth limit:
-    // 200 times its bytes before the refusal. Held at that until the reader
-    // cuts it once.
-    const long long kMostPasses = std::string_view(h.name) == "a\\over 100000 times" ? 250 : 4;
+    const long long kMostPasses = 4;
     const RunCost cost = CostInChild(
         [&] {
           CMlLatex reader(latextest::MacParams(), "");

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -293,6 +294,82 @@ TEST_F(AssembledProgram, AFileThatCannotBeReadGivesOneMessageAndNoWindow) {
   ASSERT_EQ(shown.size(), 1u) << "the message alone";
   EXPECT_TRUE(session.WindowsNamed("Untitled").empty());
   Shot(shown.front(), "desktop_unreadable");
+}
+
+// The program's windows that are neither documents nor the tool windows a
+// first start shows: its notes and questions.
+std::vector<std::string> NotesOf(dztest::DesktopSession& session, const std::vector<std::string>& documents) {
+  std::vector<std::string> shown = session.WindowsOfClass("dezodavov");
+  const std::vector<std::string> tools = session.WindowsNamed("^Macros$");
+  std::erase_if(shown, [&](const std::string& w) {
+    return std::find(tools.begin(), tools.end(), w) != tools.end() ||
+           std::find(documents.begin(), documents.end(), w) != documents.end();
+  });
+  return shown;
+}
+
+// A damaged preference file gives one note at the start; the document named
+// on the command line still opens, the damaged file is kept aside, and the
+// next start reads the file written in its place without a note.
+TEST_F(AssembledProgram, ADamagedPreferenceFileGivesOneNoteAndTheDocumentStillOpens) {
+  const fs::path prefs = fs::path(session.Folder()) / "config/Dezodavov" / kPrefFileName;
+  fs::create_directories(prefs.parent_path());
+  std::ofstream(prefs, std::ios::binary) << std::string(300, 'U');
+  fs::copy_file(kQuadratic, session.Folder() + "/quadratic.kvf");
+  const pid_t pid = Start({"quadratic.kvf"}, "damaged_prefs");
+  ASSERT_GT(pid, 0);
+  std::vector<std::string> notes;
+  ASSERT_TRUE(dztest::WaitUntil([&] { return !(notes = NotesOf(session, {})).empty(); }, kPatience))
+      << Out("damaged_prefs");
+  ASSERT_EQ(notes.size(), 1u);
+  Shot(notes.front(), "desktop_damaged_prefs_note");
+  Focus(notes.front());
+  Tool({"xdotool", "key", "Return"});
+  const std::string document = session.AwaitWindow("quadratic.kvf", kPatience);
+  ASSERT_NE(document, "") << Out("damaged_prefs");
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(NotesOf(session, {document}).empty()) << "one note only";
+  EXPECT_TRUE(session.WindowsNamed("^Untitled").empty());
+  EXPECT_TRUE(fs::is_regular_file(prefs.string() + ".unreadable"));
+  Focus(document);
+  Tool({"xdotool", "key", "ctrl+q"});
+  EXPECT_EQ(session.SignalAndWait(pid, 0, kPatience), 0) << Out("damaged_prefs");
+
+  ASSERT_GT(Start({}, "after_damaged_prefs"), 0);
+  const std::string untitled = session.AwaitWindow("^Untitled$", kPatience);
+  ASSERT_NE(untitled, "") << Out("after_damaged_prefs");
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(NotesOf(session, {untitled}).empty()) << "no note at the next start";
+}
+
+// A termination signal while a question is up ends the program at once,
+// and the recovery file holds the text as it was typed last.
+TEST_F(AssembledProgram, ATerminationSignalDuringAQuestionEndsTheProgramWithTheTextRecovered) {
+  const fs::path recovery = fs::path(session.Folder()) / "Documents/Dezodavov Rire User Data/AutoRecovery";
+  const pid_t pid = Start({}, "term_question");
+  ASSERT_GT(pid, 0);
+  const std::string window = session.AwaitWindow("^Untitled$", kPatience);
+  ASSERT_NE(window, "") << Out("term_question");
+  Focus(window);
+  Tool({"xdotool", "type", "--delay", "50", "xyz"});
+  Tool({"xdotool", "key", "ctrl+w"});  // the save question
+  std::vector<std::string> questions;
+  ASSERT_TRUE(dztest::WaitUntil([&] { return !(questions = NotesOf(session, {window})).empty(); }, kPatience))
+      << Out("term_question");
+  Shot(questions.front(), "desktop_term_question");
+  const auto signalled = std::chrono::steady_clock::now();
+  EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 2s), 0) << Out("term_question");
+  std::printf("ended %lld ms after the signal\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - signalled)
+                                         .count()));
+  std::string content;
+  std::error_code error;
+  for (const auto& file : fs::directory_iterator(recovery, error)) {
+    const std::string text = dztest::ReadFile(file.path());
+    if (const size_t at = text.find("\\CONTENT"); at != std::string::npos) content = text.substr(at);
+  }
+  EXPECT_NE(content.find('z'), std::string::npos) << "the last letter typed is recovered:\n" << content;
 }
 
 // ---- Printing -----------------------------------------------------------------------------------

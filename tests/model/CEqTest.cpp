@@ -135,6 +135,7 @@ TEST(CEq, ParamAreaViews) {
   EXPECT_EQ(n.GetParamLong(-1), 0);
 
   n.ClearParam();
+  EXPECT_EQ(n.GetParamByte(531), 0);
   n.SetAlign(EQALIGN_H_RIGHT, EQALIGN_V_TOP);
   EXPECT_EQ(n.GetParamLong(31), EQALIGN_H_RIGHT);
   EXPECT_EQ(n.GetParamLong(32), EQALIGN_V_TOP);
@@ -176,8 +177,14 @@ TEST(CEq, CopyingTheParamAreaTakesNoNodes) {
   rule->m_parent = &source;
   ASSERT_TRUE(m->SetHRule(1, 0, 1, rule));
 
+  copy.SetParamByte(400, 5);  // copied over: what the source does not hold reads 0
   copy.CopyParamFrom(source);
   EXPECT_EQ(copy.GetParamLong(5), 77);
+  EXPECT_EQ(copy.GetParamByte(400), 0);
+  source.SetAlign(EQALIGN_H_RIGHT, EQALIGN_V_TOP);
+  copy.CopyParamFrom(source);
+  EXPECT_EQ(copy.GetAlignH(), EQALIGN_H_RIGHT);
+  EXPECT_EQ(copy.GetAlignV(), EQALIGN_V_TOP);
   ASSERT_NE(copy.FindMatrixInfo(), nullptr);
   EXPECT_EQ(copy.FindMatrixInfo()->m_rows, 3);
   EXPECT_EQ(copy.FindMatrixInfo()->m_equal_widths, 1);

@@ -385,40 +385,81 @@ TEST_F(PreferenceFile, AReadOnlyFileShowsTheNoteAndIsRead) {
   fs::permissions(PrefFile(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(PreferenceFile, FilesThatCannotBeOpenedOrMadeGiveTheirAlertAndFactoryValues) {
-  struct Case {
+namespace {
+
+std::string MessageText(SInt16 message) {
+  Str255 text;
+  GetIndString(text, kMessageStrings, message);
+  return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+}
+
+}  // namespace
+
+// A damaged file is kept aside, whole, with one note; the settings start
+// from the factory values and a sound file is written at quit, so the next
+// start reads it without a note.
+TEST_F(PreferenceFile, ADamagedFileIsKeptAsideAndASoundOneWrittenAtQuit) {
+  const struct {
     const char* what;
-    std::function<void()> prepare;
-    SInt16 message;
+    std::function<void(const fs::path&)> damage;
+  } cases[] = {
+      {"bytes of no resource file", [](const fs::path& f) { WriteFileBytes(f, std::string(300, '\x55')); }},
+      {"a truncated header", [](const fs::path& f) { WriteFileBytes(f, std::string("\0\0\1\0", 4)); }},
+      {"empty", [](const fs::path& f) { WriteFileBytes(f, ""); }},
+      // Sparse: above the size a resource file is read at.
+      {"100 MB", [](const fs::path& f) {
+         WriteFileBytes(f, "");
+         fs::resize_file(f, std::uintmax_t(100) << 20);
+       }},
   };
-  const Case cases[] = {
-      {"damaged", [this] { WriteFileBytes(PrefFile(), std::string(300, '\x55')); }, kPrefMsgCannotOpen},
-      {"truncated header", [this] { WriteFileBytes(PrefFile(), std::string("\0\0\1\0", 4)); }, kPrefMsgCannotOpen},
-      // The preferences folder cannot be made where a plain file stands.
-      {"cannot make", [this] { WriteFileBytes(PrefFolder(), "x"); }, kPrefMsgCannotMake},
-  };
-  for (const Case& c : cases) {
+  const fs::path aside = PrefFile().string() + ".unreadable";
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetState();
     fs::remove_all(configHome);
-    c.prepare();
-    const std::string before = fs::is_regular_file(PrefFile()) ? ReadFileBytes(PrefFile()) : "";
+    c.damage(PrefFile());
+    const std::uintmax_t damagedSize = fs::file_size(PrefFile());
     {
       CEqPref pref(PrefName(), kAppCreator);
-      EXPECT_EQ(pref.GetPrefRefNum(), -1);
-      EXPECT_EQ(pref.FileName()[0], 0);
+      EXPECT_NE(pref.GetPrefRefNum(), -1);
       ASSERT_EQ(AlertsShown().size(), 1u);
-      Str255 text;
-      GetIndString(text, kMessageStrings, c.message);
-      EXPECT_EQ(AlertsShown()[0].params[0], std::string(reinterpret_cast<char*>(text + 1), text[0]));
+      EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kNote);
+      EXPECT_EQ(AlertsShown()[0].params[0], MessageText(kPrefMsgKeptAside));
       EXPECT_EQ(CEqPref::sViewRateStatus, 4);
-      EXPECT_EQ(CEqPref::sCopyRateStatus, 300);
       EXPECT_EQ(CEqnTables::m_DefaultEqDefineSizeTbl[0], CEqnTables::m_FactoryEqDefineSizeTbl[0]);
+      CEqPref::sViewRateStatus = 7;
     }
-    if (!before.empty()) {
-      EXPECT_EQ(ReadFileBytes(PrefFile()), before);  // left as it was
-    }
+    EXPECT_EQ(AlertsShown().size(), 1u) << "quitting says nothing more";
+    ASSERT_TRUE(fs::is_regular_file(aside));
+    EXPECT_EQ(fs::file_size(aside), damagedSize);
+    fs::remove(aside);
+    InChildProcess([&] {
+      ResetState();
+      CEqPref pref(PrefName(), kAppCreator);
+      EXPECT_TRUE(AlertsShown().empty());
+      EXPECT_EQ(CEqPref::sViewRateStatus, 7);
+    });
   }
+  // A name taken already by an earlier damaged file is kept.
+  ResetState();
+  fs::remove_all(configHome);
+  WriteFileBytes(aside, "earlier");
+  WriteFileBytes(PrefFile(), "later");
+  { CEqPref pref(PrefName(), kAppCreator); }
+  EXPECT_EQ(ReadFileBytes(aside), "earlier");
+  EXPECT_EQ(ReadFileBytes(PrefFile().string() + ".unreadable-2"), "later");
+}
+
+// Where no file can be made, the note says so and the factory values hold.
+TEST_F(PreferenceFile, WithoutAFolderForTheFileTheNoteSaysSettingsAreNotSaved) {
+  WriteFileBytes(PrefFolder(), "x");  // a plain file where the folder belongs
+  CEqPref pref(PrefName(), kAppCreator);
+  EXPECT_EQ(pref.GetPrefRefNum(), -1);
+  EXPECT_EQ(pref.FileName()[0], 0);
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].params[0], MessageText(kPrefMsgCannotMake));
+  EXPECT_EQ(CEqPref::sViewRateStatus, 4);
+  EXPECT_EQ(CEqPref::sCopyRateStatus, 300);
 }
 
 TEST_F(PreferenceFile, PaletteArtComesFromTheApplicationResources) {

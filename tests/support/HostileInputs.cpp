@@ -111,8 +111,44 @@ std::string DomainOfStrings(size_t keys, size_t valueBytes) {
   return text;
 }
 
+namespace {
+
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// The open route's first byte: the extension it gives the file
+// (fuzz/open_document.cpp's table).
+std::string Opened(char extension, const std::string& bytes) { return std::string(1, extension) + bytes; }
+constexpr char kAsKvf = 0, kAsSpeech = 9, kAsAsciiMath = 10, kAsTeX = 12, kAsMathML = 13;
+
+// A paste of the flavour (by its place in fuzz/paste_clipboard.cpp's table)
+// whose bytes are repeated to a long paste.
+std::string LongPaste(char flavour, const std::string& pattern) {
+  std::string out = {'\x02', flavour, char(pattern.size() >> 8), char(pattern.size() & 0xFF)};
+  return out + pattern;
+}
+constexpr char kTextFlavour = 1, kKvfFlavour = 0;
+
+}  // namespace
+
 std::vector<Seed> FuzzSeeds() {
   return {
+      {"open_document", "asciimath-sqrt-20k", Opened(kAsAsciiMath, Repeat("sqrt ", 20000))},
+      {"open_document", "latex-over-100k", Opened(kAsTeX, "$" + Repeat("a\\over ", 100000) + "a$")},
+      {"open_document", "latex-letters-240k", Opened(kAsTeX, "\\[" + std::string(240000, 'x') + "\\]")},
+      {"open_document", "speech-powers-10k", Opened(kAsSpeech, Repeat("x to the power of ", 10000) + "y")},
+      {"open_document", "mathml-comments-256k", Opened(kAsMathML, MathMLWithComments(256 << 10))},
+      {"open_document", "kvf-nested-boxes-100k", Opened(kAsKvf, NestedBoxes(100000))},
+      {"open_document", "kvf-unclosed-boxes-300k", Opened(kAsKvf, "\\SETTING{}\\CONTENT{" + Repeat("\\B{", 300000))},
+      {"update_reply", "nested-products-10k",
+       "<?xml version=\"1.0\"?><versions>" + Repeat("<product os=\"mac\" name=\"Dezodavov Rire Edition\">", 10000)},
+      {"paste_clipboard", "long-letters", LongPaste(kTextFlavour, "xy")},
+      {"paste_clipboard", "long-sqrt", LongPaste(kTextFlavour, "\\sqrt{")},
+      {"paste_clipboard", "long-kvf-boxes", LongPaste(kKvfFlavour, "\\B{")},
       {"pict_player", "bitmaps-256k", PictureOfBitmaps(256 << 10)},
       {"unzip", "zeros-200m", PackedZeros(200u << 20)},
       {"unzip", "zeros-16m", PackedZeros(16u << 20)},
