@@ -176,6 +176,10 @@ class CEqApp : public LDocApplication {
   void ForgetClosedToolWindows();
   // Made once, at its saved place and with its information panel as it was.
   void MakeClipWindow();
+  // Made once, at its saved place; shown as it was.
+  void MakeColorWindow();
+  // The tool window a Window-menu command shows and hides; null while none.
+  LWindow* ToolWindowOfCommand(CommandT command) const;
   void ResetToolWindowPositions();
   void CloseAllTearOffs();
   void TakePendingEvents();
@@ -189,6 +193,7 @@ class CEqApp : public LDocApplication {
   LWindow* mMainToolbar = nullptr;
   LWindow* mUserToolbar = nullptr;
   LWindow* mClipWindow = nullptr;
+  LWindow* mColorWindow = nullptr;
   UInt16 mFontMenuItemCount = 0;
   SInt16 mFontMenuSubmenuCount = 0;
   std::deque<AppleEvent> mPendingEvents;

@@ -79,6 +79,8 @@ const LayoutPanes kLayoutPanes[] = {
             {900, 901, Kind::kPushButton}}},
     {1300, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
     {1304, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
+    {2010, {{1000, 1003, Kind::kPushButton}, {1005, 1006, Kind::kPushButton}, {1010, 1011, Kind::kControl},
+            {FourCC("apcl"), FourCC("apcl"), Kind::kControl}, {FourCC("docl"), FourCC("docl"), Kind::kControl}}},
 };
 
 // Every window layout of the application's own resources.
@@ -126,6 +128,9 @@ class LayoutsTest : public FrameworkTest {
     URegistrar::RegisterClass<LControl>(FourCC("NumT"));
     URegistrar::RegisterClass<LEditText>(FourCC("cAPt"));
     URegistrar::RegisterClass<LBevelButton>(FourCC("Dbut"));
+    // The colour window's.
+    URegistrar::RegisterClass<LWindow>(FourCC("clrw"));
+    URegistrar::RegisterClass<LListBox>(FourCC("OCLB"));
     for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
