@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqColorUse.h"
@@ -483,19 +484,30 @@ void CColorWindow::updateColorMenu(bool) {
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   LMenu* menu = bar != nullptr ? bar->FetchMenu(kColorMenuID) : nullptr;
   if (menu == nullptr) return;
-  for (SInt16 item = menu->CountItems(); item > kColorMenuOwnItems; --item) menu->RemoveItem(item);
   const CColorTable* table = m_DocumentList->getColorTable();
-  if (m_Document == nullptr || table == nullptr) return;
-  if (table->getUsedCount() != m_DocumentList->getRowsShown()) m_DocumentList->refreshColorList();
-  for (SInt32 i = 0; i < table->getUsedCount(); ++i) {
-    COLOR_UNIT colour{};
-    if (table->getByIndex(UInt32(i), &colour) != 0) break;
-    SMenuItem item;
-    item.text = std::string(PStrView(colour.name));
-    item.command = kFirstColorCommand + i;
-    item.mark = colour.id == m_Document->m_current_color ? kCheckMark : kNoMark;
-    menu->InsertItem(item, SInt16(i + kColorMenuOwnItems));
+  std::vector<SMenuItem> items;
+  if (m_Document != nullptr && table != nullptr) {
+    if (table->getUsedCount() != m_DocumentList->getRowsShown()) m_DocumentList->refreshColorList();
+    for (SInt32 i = 0; i < table->getUsedCount(); ++i) {
+      COLOR_UNIT colour{};
+      if (table->getByIndex(UInt32(i), &colour) != 0) break;
+      SMenuItem item;
+      item.text = std::string(PStrView(colour.name));
+      item.command = kFirstColorCommand + i;
+      item.mark = colour.id == m_Document->m_current_color ? kCheckMark : kNoMark;
+      items.push_back(item);
+    }
   }
+  // The desktop rebuilds a changed menu: leave one that already says this.
+  const auto same = [&](size_t i) {
+    const SMenuItem& shown = menu->GetItem(SInt16(i + 1 + kColorMenuOwnItems));
+    return shown.text == items[i].text && shown.command == items[i].command && shown.mark == items[i].mark;
+  };
+  bool unchanged = size_t(menu->CountItems()) == items.size() + kColorMenuOwnItems;
+  for (size_t i = 0; unchanged && i < items.size(); ++i) unchanged = same(i);
+  if (unchanged) return;
+  for (SInt16 item = menu->CountItems(); item > kColorMenuOwnItems; --item) menu->RemoveItem(item);
+  for (size_t i = 0; i < items.size(); ++i) menu->InsertItem(items[i], SInt16(i + kColorMenuOwnItems));
 }
 
 // ---- In use ----
