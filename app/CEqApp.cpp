@@ -150,6 +150,7 @@ void CEqApp::StartingUp(bool makeNewDocument) {
     GenerateToolWindowSym();
     GenerateToolWindowTem();
     for (CommandT command : {12302, 12300, 12301}) ObeyCommand(command, nullptr);
+    MakeColorWindow();
     bInstanceFlag = true;
   }
   if (makeNewDocument) ObeyCommand(cmd_New, nullptr);

@@ -182,6 +182,10 @@ class CEqApp : public LDocApplication {
   // Made once, at its saved place and with its information panel as it was.
   void MakeClipWindow();
   void MakeUserToolbar();
+  // Made once, at its saved place; shown as it was.
+  void MakeColorWindow();
+  // The tool window a Window-menu command shows and hides; null while none.
+  LWindow* ToolWindowOfCommand(CommandT command) const;
   void ResetToolWindowPositions();
   void CloseAllTearOffs();
   void TakePendingEvents();
@@ -195,6 +199,7 @@ class CEqApp : public LDocApplication {
   LWindow* mMainToolbar = nullptr;
   LWindow* mUserToolbar = nullptr;
   LWindow* mClipWindow = nullptr;
+  LWindow* mColorWindow = nullptr;
   UInt16 mFontMenuItemCount = 0;
   SInt16 mFontMenuSubmenuCount = 0;
   std::deque<AppleEvent> mPendingEvents;

@@ -6,6 +6,7 @@
 #include "app/AwaitedFeatures.h"
 #include "app/CEqApp.h"
 #include "app/DocumentWindows.h"
+#include "app/document/CEqDocument.h"
 #include "app/FontMenuSelection.h"
 #include "app/UpdateCheck.h"
 #include "dialogs/ImportExportOptions.h"
@@ -20,6 +21,7 @@
 #include "platform/resources/Resources.h"
 #include "toolwindows/ShortcutsDialog.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/CColorWindow.h"
 #include "toolwindows/CMathClipWindow.h"
 #include "toolwindows/LUserToolbar.h"
 
@@ -36,6 +38,7 @@ constexpr size_t kShortestLink = 6;
 constexpr SInt16 kPalettesShownElement = 5;
 constexpr SInt16 kClipWindowShownElement = 2;
 constexpr SInt16 kUserToolbarShownElement = 1;
+constexpr SInt16 kColorWindowShownElement = 3;
 
 // The tool windows' commands and where their state is kept.
 struct ToolWindowCommand {
@@ -49,6 +52,7 @@ constexpr ToolWindowCommand kToolWindowCommands[] = {
     {2212, 1, 0, 1, true},   // main toolbar
     {2213, 2, kUserToolbarShownElement, 3, false},  // user toolbar
     {2214, 3, kClipWindowShownElement, 5, false},  // clip window
+    {2215, 4, kColorWindowShownElement, 7, false},  // colour window
 };
 
 const ToolWindowCommand* FindToolWindowCommand(CommandT command) {
@@ -193,7 +197,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
 bool CEqApp::ObeyToolWindowCommand(CommandT command) {
   ForgetClosedToolWindows();
   if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
-    LWindow* window = command == 2212 ? mMainToolbar : command == 2213 ? mUserToolbar : mClipWindow;
+    LWindow* window = ToolWindowOfCommand(command);
     if (!window) {
       if (c->requiresWindow) LException::Throw(kNilPointerError);
       return true;
@@ -211,7 +215,7 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
     case 2219: ResetToolWindowPositions(); return true;
     case 2222: CloseAllTearOffs(); return true;
     case 12299:
-      for (LWindow* window : {mMainToolbar, mUserToolbar, mClipWindow})
+      for (LWindow* window : {mMainToolbar, mUserToolbar, mClipWindow, mColorWindow})
         if (window) window->Refresh();
       for (const auto* list : {&tearoffs::Templates(), &tearoffs::Symbols()})
         for (const tearoffwindow& t : *list)
@@ -223,8 +227,17 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
 
 void CEqApp::ForgetClosedToolWindows() {
   const std::vector<LCommander*>& living = GetSubCommanders();
-  for (LWindow** window : {&mMainToolbar, &mUserToolbar, &mClipWindow})
+  for (LWindow** window : {&mMainToolbar, &mUserToolbar, &mClipWindow, &mColorWindow})
     if (*window && std::find(living.begin(), living.end(), *window) == living.end()) *window = nullptr;
+}
+
+LWindow* CEqApp::ToolWindowOfCommand(CommandT command) const {
+  switch (command) {
+    case 2212: return mMainToolbar;
+    case 2213: return mUserToolbar;
+    case 2214: return mClipWindow;
+    default: return mColorWindow;
+  }
 }
 
 bool CEqApp::IsLiving(const LWindow* window) const {
@@ -267,6 +280,20 @@ void CEqApp::MakeUserToolbar() {
   if (IsSaved(place.frame)) toolbar->DoSetBounds(place.frame);
   MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
   if (CEqPref::sFloatWinState[kUserToolbarShownElement] != 0) toolbar->Show();
+}
+
+void CEqApp::MakeColorWindow() {
+  if (mColorWindow) return;
+  auto* colours = UReanimator::CreateObject<CColorWindow>(CColorWindow::kLayoutID, this);
+  mColorWindow = colours;
+  const Rect& saved = CEqPref::sColorWindowLocation.bounds;
+  if (saved.top != 0 || saved.left != 0 || saved.bottom != 0 || saved.right != 0) {
+    Rect at = saved;
+    MoveRectInsideScreenBound(at, 0, 25);
+    colours->MoveWindowTo(at.left, at.top);
+  }
+  colours->FollowDocument(FrontDocument() ? FrontDocument()->GetEditor() : nullptr);
+  if (CEqPref::sFloatWinState[kColorWindowShownElement] != 0) colours->Show();
 }
 
 CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {
@@ -339,7 +366,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
   if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
     outEnabled = true;
     ForgetClosedToolWindows();
-    const LWindow* window = command == 2212 ? mMainToolbar : command == 2213 ? mUserToolbar : mClipWindow;
+    const LWindow* window = ToolWindowOfCommand(command);
     if (window) GetIndString(outName, kWindowMenuTexts, SInt16(c->hiddenText + (window->IsVisible() ? 1 : 0)));
     return;
   }

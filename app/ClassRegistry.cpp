@@ -18,6 +18,7 @@
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "toolwindows/CColorListBox.h"
 #include "toolwindows/CColorNameDlg.h"
+#include "toolwindows/CColorWindow.h"
 #include "toolwindows/HotKeyListBoxes.h"
 #include "toolwindows/KVMultiPanelView.h"
 #include "toolwindows/OneBarScrollers.h"
@@ -112,7 +113,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("OCDL", "COtherColorDlg", CreateFromStream<COtherColorDlg>),
     Program("OCLB", "CColorListBox", CreateFromStream<CColorListBox>),
     Program("COLN", "CColorNameDlg", CreateFromStream<CColorNameDlg>),
-    NotBuiltYet("clrw", "CColorWindow"),
+    Program("clrw", "CColorWindow", CreateFromStream<CColorWindow>),
     Program("cpan", "CColorPane", CreateFromStream<CColorPane>),
     NotBuiltYet("nudg", "CNudgeWindow"),
     Program("SBXA", "CEqScriptBoxAlign", CreateFromStream<CEqScriptBoxAlign>),

@@ -254,8 +254,11 @@ Boolean CEqPref::ReadAdditionalSettings() {
 
   if (ReadSettingBytes(PrefResource(FourCC("flst"), kPrefResID), sFloatWinState, sizeof sFloatWinState))
     sFloatWinState[5] = 1;
-  else
+  else {
     std::fill(std::begin(sFloatWinState), std::end(sFloatWinState), UInt8(1));
+    // The colour window opens only by its command: a first start leaves it hidden.
+    sFloatWinState[3] = 0;
+  }
 
   ReadBlock(PrefResource(FourCC("prLC"), kPrefResID), &sPrefWinLocation, sizeof(Rect), kZero);
   sRootAlignDefault = ReadByte(PrefResource(FourCC("sqrt"), kPrefResID), 0);

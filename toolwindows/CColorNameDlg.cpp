@@ -135,7 +135,8 @@ void CColorNameDlg::SetColorValues(const COLOR_UNIT& colour) {
     m_KindGroup->Enable();
     (colour.kind == kColorKindCustom ? m_Spot : m_Process)->SetValue(1);
     (colour.kind == kColorKindCustom ? m_Process : m_Spot)->SetValue(0);
-    const int on = colour.overprint == kOverprintAlways ? 1 : colour.overprint == kOverprintNever ? 2 : 0;
+    // The colour's settings are the model's (::), not the radios' pane ids.
+    const int on = colour.overprint == ::kOverprintAlways ? 1 : colour.overprint == ::kOverprintNever ? 2 : 0;
     for (int i = 0; i < 3; ++i) m_Overprint[i]->SetValue(i == on ? 1 : 0);
   } else {
     m_KindGroup->Disable();
@@ -179,9 +180,9 @@ void CColorNameDlg::GetColorValues(COLOR_UNIT& colour) {
   colour.kind = m_Process->GetValue() != 0 ? kColorKindProcess : kColorKindCustom;
   if (LayoutOf(colour.model) == nullptr) return;
   ReadColorFields(colour.model, FieldTexts(), colour);
-  colour.overprint = m_Overprint[1]->GetValue() != 0   ? kOverprintAlways
-                     : m_Overprint[2]->GetValue() != 0 ? kOverprintNever
-                                                       : kOverprintAuto;
+  colour.overprint = m_Overprint[1]->GetValue() != 0   ? ::kOverprintAlways
+                     : m_Overprint[2]->GetValue() != 0 ? ::kOverprintNever
+                                                       : ::kOverprintAuto;
 }
 
 void CColorNameDlg::DrawScreenColor(const RGBColor& rgb) {
@@ -268,9 +269,9 @@ CColorNameDlg::Outcome CColorNameDlg::Respond(MessageT message) {
     case kKeywordPopup: ChooseKeyword(); break;
     case kProcessRadio:
     case kSpotRadio: RegenerateName(); break;
-    case kOverprintAuto: m_Colour.overprint = kOverprintAuto; break;
-    case kOverprintAlways: m_Colour.overprint = kOverprintAlways; break;
-    case kOverprintNever: m_Colour.overprint = kOverprintNever; break;
+    case kOverprintAuto: m_Colour.overprint = ::kOverprintAuto; break;
+    case kOverprintAlways: m_Colour.overprint = ::kOverprintAlways; break;
+    case kOverprintNever: m_Colour.overprint = ::kOverprintNever; break;
     default: break;
   }
   return Outcome::kGoOn;

@@ -15,6 +15,7 @@
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/CColorWindow.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
 
@@ -60,6 +61,8 @@ CEqFrameWnd::CEqFrameWnd(LStream* stream) : LWindow(stream), mToolTipTick(TickCo
 CEqFrameWnd::~CEqFrameWnd() {
   *mAlive = false;
   StopIdling();
+  // The colour window must not keep showing the table this window's editor owns.
+  if (CColorWindow* colours = CColorWindow::Instance()) colours->ForgetDocument(GetEditor());
   if (!DocumentWindows::List().empty() && !DocumentWindows::Remove(this)) {
     static bool logged = false;
     if (!logged) std::fputs("dezodavov: a closing window was not in the Window menu\n", stderr);
@@ -105,6 +108,7 @@ void CEqFrameWnd::ActivateSelf() {
   ShowInfoPanes(CEqPref::sShowCurrentCharInfo != 0);
   editor->m_current_color = 0;
   SetCurrentSizeMenu(editor);
+  if (CColorWindow* colours = CColorWindow::Instance()) colours->FollowDocument(editor);
   FrameSelection(*view, *editor);
   if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
   StartIdling();

@@ -6,6 +6,7 @@
 
 #include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqBlockCopy.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
 #include "foundation/alerts.h"
@@ -33,6 +34,12 @@ CAction_SelectionAttribute::~CAction_SelectionAttribute() {
   if (m_Copy == nullptr) return;
   ed_dispose_block_copy(m_Copy);
   delete m_Copy;
+}
+
+bool CAction_SelectionAttribute::HoldsColor(UInt32 uid) const {
+  if (m_Copy == nullptr) return false;
+  if (m_Copy->kind == kCopyPart) return ed_color_held_by(uid, m_Copy->copy_first);
+  return m_Copy->copy_box != nullptr && ed_color_used_in(uid, m_Copy->copy_box, m_Copy->copy_box_end);
 }
 
 UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
@@ -144,6 +151,8 @@ UInt8 CAction_BackColor::Do(unsigned id, CEq* node) {
   m_State = kDone;
   return 1;
 }
+
+bool CAction_BackColor::HoldsColor(UInt32 uid) const { return m_State != kNew && m_Other != 0 && m_Other == uid; }
 
 UInt8 CAction_BackColor::UnDo() {
   if (m_State != kDone) edbasics::fail("a background colour undone out of turn");

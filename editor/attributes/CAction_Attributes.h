@@ -25,6 +25,8 @@ class CAction_SelectionAttribute : public CAction {
   UInt8 Do() override { return 0; }
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  // The saved copy: the attributes that do not show.
+  bool HoldsColor(UInt32 uid) const override;
 
   CEq* m_StartBox = nullptr;
   CEq* m_EndBox = nullptr;
@@ -111,6 +113,8 @@ class CAction_BackColor : public CAction {
   UInt8 Do(unsigned id, CEq* node);
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  // The colour that does not show.
+  bool HoldsColor(UInt32 uid) const override;
 
   CEq* m_CurBox = nullptr;
   CEq* m_CurNode = nullptr;

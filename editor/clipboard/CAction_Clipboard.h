@@ -27,6 +27,7 @@ class CAction_Cut : public CAction {
   // The clipboard is left as it is.
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  bool HoldsColor(UInt32 uid) const override { return m_BlockDelete != nullptr && m_BlockDelete->HoldsColor(uid); }
 
   std::unique_ptr<CAction_BlockDelete> m_BlockDelete;
 };

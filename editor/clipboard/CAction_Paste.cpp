@@ -89,6 +89,13 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   return true;
 }
 
+bool CAction_Paste::HoldsColor(UInt32 uid) const {
+  if (m_Removals.HoldsColor(uid)) return true;
+  if (m_ColoredBox == nullptr) return false;
+  if (m_State == kDone) return m_OldBackColor == uid;
+  return m_State == kUndone && m_NewBackColor == uid;
+}
+
 UInt8 CAction_Paste::UnDo() {
   if (m_State != kDone) return 0;
   CEqEdit& e = *m_Edit;

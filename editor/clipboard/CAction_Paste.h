@@ -26,6 +26,9 @@ class CAction_Paste : public CAction {
   UInt8 Do() override;
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  // The removals, and the background colour of the pasted root's box that
+  // does not show.
+  bool HoldsColor(UInt32 uid) const override;
 
   // Plain text (Mac OS Roman) in block replaced by a KVF text holding it
   // as characters, with edit's information and a settings section; 0, or

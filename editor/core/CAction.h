@@ -101,6 +101,12 @@ class CAction {
   // document is marked changed, its attributes at the caret stale.
   void Finished();
 
+  // Whether what the action holds out of the tree in its present state (the
+  // nodes it would link back, a colour it would put back) names colour uid:
+  // undoing or redoing it would bring the colour back. Actions that hold
+  // nothing of the kind keep this answer.
+  virtual bool HoldsColor(UInt32 uid) const { return false; }
+
   UInt8 m_Undoable;
   SInt32 m_State = kNew;
   ACTION_TYPE m_Type;

@@ -1,6 +1,7 @@
 #include "editor/core/CActionMgr.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
@@ -87,6 +88,16 @@ CAction* CActionMgr::Top(const CActionArray& stack, UInt32 count) const {
   CAction* action = nullptr;
   if (count == 0 || !stack.Get(SInt32(count - 1), &action)) return nullptr;
   return action;
+}
+
+bool CActionMgr::AnyHoldsColor(UInt32 uid) const {
+  for (const auto& [stack, count] : {std::pair{&m_UndoStack, m_UndoCount}, std::pair{&m_RedoStack, m_RedoCount}}) {
+    for (UInt32 i = 0; i < count; ++i) {
+      CAction* action = nullptr;
+      if (stack->Get(SInt32(i), &action) && action != nullptr && action->HoldsColor(uid)) return true;
+    }
+  }
+  return false;
 }
 
 CAction* CActionMgr::GetLastUndoAction() const { return Top(m_UndoStack, m_UndoCount); }

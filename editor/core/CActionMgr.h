@@ -55,6 +55,8 @@ class CActionMgr {
   UInt8 Undo();
   // The same for the most recently undone action and ReDo.
   UInt8 Redo();
+  // Whether an action of either stack holds colour uid (CAction::HoldsColor).
+  bool AnyHoldsColor(UInt32 uid) const;
 
   UInt32 m_Limit = 0;
   UInt32 m_UndoCount = 0;

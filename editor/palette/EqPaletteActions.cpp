@@ -1,6 +1,7 @@
 #include "editor/palette/EqPaletteActions.h"
 
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/typing/EqInsertionRecord.h"
 #include "editor/palette/EqPaletteTable.h"
@@ -37,6 +38,16 @@ CPaletteInsertion::~CPaletteInsertion() {
       accent = next;
     }
   }
+}
+
+// What the destructor would free, and the removals.
+bool CPaletteInsertion::HoldsColor(UInt32 uid) const {
+  if (m_Removals.HoldsColor(uid)) return true;
+  if (m_Kind == do_info_t::kAccent && m_State == kUndone) return ed_color_held_by(uid, m_Node);
+  if (m_Kind == do_info_t::kAccentsOff && m_State == kDone)
+    for (const CEq* accent = m_SavedAccents.first; accent != nullptr; accent = accent->m_accent_next)
+      if (ed_color_held_by(uid, accent)) return true;
+  return false;
 }
 
 bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {

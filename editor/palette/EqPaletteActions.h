@@ -20,6 +20,7 @@ class CPaletteInsertion : public CAction {
   UInt8 Do() override { return 1; }
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  bool HoldsColor(UInt32 uid) const override;
 
   SInt32 m_Kind = 0;           // the record's kind; 0 when none was kept
   CEq* m_Box = nullptr;        // the box of the new nodes, or of the accented node

@@ -5,6 +5,7 @@
 
 #include "editor/clipboard/EqBlockCopy.h"
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
 #include "model/EqTree.h"
@@ -93,6 +94,11 @@ CAction_Change_Fence_Type::~CAction_Change_Fence_Type() {
   // stands.
   if (m_FenceRemoved) eq_dispose_all(m_Template);
   eq_dispose_all(m_ContentCopy);
+}
+
+bool CAction_Change_Fence_Type::HoldsColor(UInt32 uid) const {
+  return (m_HoldsSecond && ed_color_held_by(uid, m_SecondSymbol)) || (m_FenceRemoved && ed_color_held_by(uid, m_Template)) ||
+         ed_color_held_by(uid, m_ContentCopy);
 }
 
 UInt8 CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
@@ -247,6 +253,10 @@ CAction_Change_Horizontal_Fence::CAction_Change_Horizontal_Fence(CEqEdit* edit)
 
 CAction_Change_Horizontal_Fence::~CAction_Change_Horizontal_Fence() {
   if (m_HoldsLabel) eq_dispose_all(m_LabelBox);
+}
+
+bool CAction_Change_Horizontal_Fence::HoldsColor(UInt32 uid) const {
+  return m_HoldsLabel && ed_color_held_by(uid, m_LabelBox);
 }
 
 UInt8 CAction_Change_Horizontal_Fence::Do(EQVARIABLE top, EQVARIABLE bottom, bool label) {

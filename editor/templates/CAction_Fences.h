@@ -45,6 +45,8 @@ class CAction_Change_Fence_Type : public CAction {
   UInt8 Do(EQVARIABLE left, EQVARIABLE right);
   UInt8 UnDo() override { return Again(kUndone); }
   UInt8 ReDo() override { return Again(kDone); }
+  // What the destructor would free.
+  bool HoldsColor(UInt32 uid) const override;
 
   EqSavedPlace m_Saved;
   CEq* m_Template = nullptr;  // null until found
@@ -92,6 +94,8 @@ class CAction_Change_Horizontal_Fence : public CAction {
   UInt8 Do(EQVARIABLE top, EQVARIABLE bottom, bool label);
   UInt8 UnDo() override { return Again(kUndone); }
   UInt8 ReDo() override { return Again(kDone); }
+  // What the destructor would free.
+  bool HoldsColor(UInt32 uid) const override;
 
   EqSavedPlace m_Saved;
   CEq* m_Template = nullptr;

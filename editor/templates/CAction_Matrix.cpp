@@ -5,6 +5,7 @@
 
 #include "editor/clipboard/EqBlockCopy.h"
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqCommandLayer.h"
 #include "model/EqTree.h"
 #include "platform/alerts/Alerts.h"
@@ -204,6 +205,8 @@ void delete_row(CEq* m, SInt32 r) {
 CAction_MatrixShape::~CAction_MatrixShape() {
   if (m_Detached != nullptr) eq_delete_all(m_Detached);
 }
+
+bool CAction_MatrixShape::HoldsColor(UInt32 uid) const { return ed_color_held_by(uid, m_Detached); }
 
 CAction_MatrixShape::EditorPlace CAction_MatrixShape::EditorPlace::Of(const CEqEdit& e) {
   return {e.m_Selection.start.box, e.m_Selection.end.box, e.m_Caret.box, e.m_Selection.start.node, e.m_Selection.end.node, e.m_Caret.node,

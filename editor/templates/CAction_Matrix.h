@@ -23,6 +23,8 @@ class CAction_MatrixShape : public CAction {
   UInt8 Do() override { return 0; }
   UInt8 UnDo() override { return Exchange(kUndone); }
   UInt8 ReDo() override { return Exchange(kDone); }
+  // The matrix out of the tree.
+  bool HoldsColor(UInt32 uid) const override;
 
   // The editor's selection and caret fields.
   struct EditorPlace {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqNodeRuns.h"
 #include "model/CEqDraw.h"
@@ -13,6 +14,23 @@
 CAction_BlockDelete::CAction_BlockDelete(CEqEdit* edit) : CAction(edit, ACTION_BLOCK_DELETE, 1) {}
 
 CAction_BlockDelete::~CAction_BlockDelete() { free_held(); }
+
+// What free_held would free, asked instead of freed.
+bool CAction_BlockDelete::HoldsColor(UInt32 uid) const {
+  if (m_State == kUndone) return m_Kind == kMultibox && ed_color_held_by(uid, m_Box);
+  if (m_State != kDone) return false;
+  switch (m_Kind) {
+    case kRun:
+    case kContent: return ed_color_used_in(uid, m_RunFirst);
+    case kMultibox: return ed_color_held_by(uid, m_Multibox);
+    case kAcrossLines:
+    case kLinesToOne:
+      return ed_color_used_in(uid, m_FirstLine) || ed_color_used_in(uid, m_RunFirst) ||
+             ed_color_used_in(uid, edrun::chain_start(m_RunLast)) ||
+             (m_Kind == kLinesToOne && ed_color_held_by(uid, m_Multibox));
+    default: return false;
+  }
+}
 
 void CAction_BlockDelete::free_held() {
   if (m_State == kUndone) {

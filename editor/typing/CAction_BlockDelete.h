@@ -36,6 +36,7 @@ class CAction_BlockDelete : public CAction {
   UInt8 UnDo() override;
   // Removes them again; the caret stands where they were.
   UInt8 ReDo() override;
+  bool HoldsColor(UInt32 uid) const override;
 
   // Set before Do for a run the program made (the undo of an insertion):
   // its edges are taken as they stand, a line break at either edge going

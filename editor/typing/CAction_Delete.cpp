@@ -3,6 +3,7 @@
 #include <new>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqNodeRuns.h"
 #include "model/EqTree.h"
 
@@ -56,6 +57,21 @@ CAction_KeyDelete::~CAction_KeyDelete() {
     case kAccent: eq_dispose_all(m_Node); break;
     case kRelease: eq_dispose_all(m_Box); break;         // the template, its accented box emptied
     default: break;
+  }
+}
+
+// What the destructor would free, asked instead of freed.
+bool CAction_KeyDelete::HoldsColor(UInt32 uid) const {
+  if (m_BlockDelete != nullptr) return m_BlockDelete->HoldsColor(uid);
+  if (m_State == kUndone) return m_Kind == kCollapseLines && ed_color_held_by(uid, m_Node);
+  if (m_State != kDone) return false;
+  switch (m_Kind) {
+    case kRun: return ed_color_used_in(uid, m_RunFirst);
+    case kJoinLines: return ed_color_held_by(uid, m_Aux);
+    case kCollapseLines:
+    case kRelease: return ed_color_held_by(uid, m_Box);
+    case kAccent: return ed_color_held_by(uid, m_Node);
+    default: return false;
   }
 }
 

@@ -34,6 +34,7 @@ class CAction_KeyDelete : public CAction {
   UInt8 Do() override;
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  bool HoldsColor(UInt32 uid) const override;
 
   // Whether the key would remove the node beside the caret as one node of a
   // run: there is one, and it is neither a template nor a character run

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqColorUse.h"
 #include "editor/core/EqNodeRuns.h"
 #include "editor/typing/CAction_Delete.h"
 #include "editor/typing/EqInsertionRecord.h"
@@ -78,6 +79,11 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* en
   return true;
 }
 
+bool CInsertionUndo::HoldsColor(UInt32 uid) const {
+  return (m_SelectionRemoval != nullptr && m_SelectionRemoval->HoldsColor(uid)) ||
+         (m_InsertionRemoval != nullptr && m_InsertionRemoval->HoldsColor(uid));
+}
+
 bool CInsertionUndo::ReDo(CEqEdit& edit) {
   if (m_InsertionRemoval == nullptr) return false;
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->ReDo();
@@ -142,6 +148,8 @@ bool CAction_Char::build(unsigned char c, do_info_t& info) {
   return ed_make_temp_english(e, &info, c);
 }
 
+bool CAction_Char::HoldsColor(UInt32 uid) const { return m_Removals.HoldsColor(uid); }
+
 UInt8 CAction_Char::UnDo() {
   if (m_State != kDone || !m_Removals.UnDo(*m_Edit, m_Box, m_Prev, m_Last)) return 0;
   m_State = kUndone;
@@ -166,6 +174,15 @@ CAction_Return::~CAction_Return() {
     line = next;
   }
   if (m_Wrapped == kWrapped && m_Lines->m_parent == nullptr && m_Lines != m_Edit->m_root) eq_dispose_all(m_Lines);
+}
+
+// What the destructor would free, and the removed selection.
+bool CAction_Return::HoldsColor(UInt32 uid) const {
+  if (m_SelectionRemoval != nullptr && m_SelectionRemoval->HoldsColor(uid)) return true;
+  if (m_State != kUndone) return false;
+  if (m_FirstLine != nullptr && ed_color_used_in(uid, m_FirstLine, m_LastLine)) return true;
+  return m_Wrapped == kWrapped && m_Lines->m_parent == nullptr && m_Lines != m_Edit->m_root &&
+         ed_color_held_by(uid, m_Lines);
 }
 
 CEq* CAction_Return::new_line() const {

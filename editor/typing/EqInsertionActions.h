@@ -26,6 +26,8 @@ class CInsertionUndo {
   bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* endBox = nullptr);
   // False when UnDo never ran.
   bool ReDo(CEqEdit& edit);
+  // Whether either removal holds colour uid.
+  bool HoldsColor(UInt32 uid) const;
 
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
   std::unique_ptr<CAction_BlockDelete> m_InsertionRemoval;
@@ -47,6 +49,7 @@ class CAction_Char : public CAction {
   UInt8 Do(unsigned char c);
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  bool HoldsColor(UInt32 uid) const override;
 
   // Whether the next key may grow this run: the caret stands right after
   // it and nothing is selected.
@@ -79,6 +82,7 @@ class CAction_Return : public CAction {
   UInt8 Do() override;
   UInt8 UnDo() override;
   UInt8 ReDo() override;
+  bool HoldsColor(UInt32 uid) const override;
   // A done action grows only while the caret stands where its last Return
   // left it, at the start of the last new line: its undo joins the run's
   // lines back on the assumption that all but the last are empty.

@@ -244,9 +244,8 @@ TEST_F(Application, TheRegistrationsAreTheProgramsTableInOrder) {
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQFW")), nullptr);
   EXPECT_NE(URegistrar::FindCreator(FourCC("EQVW")), nullptr);
   for (const ClassIDT toolWindowClass :
-       {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs"), FourCC("temp"), FourCC("symb"), FourCC("town")})
+       {FourCC("kvpn"), FourCC("scrc"), FourCC("cVTs"), FourCC("temp"), FourCC("symb"), FourCC("town"), FourCC("clrw")})
     EXPECT_NE(URegistrar::FindCreator(toolWindowClass), nullptr);
-  EXPECT_EQ(URegistrar::FindCreator(FourCC("clrw")), nullptr);
 }
 
 TEST_F(Application, TheAboutCaptionNamesEditionVersionAndBuild) {

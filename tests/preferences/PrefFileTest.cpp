@@ -87,7 +87,8 @@ TEST_F(PreferenceFile, EmptyFolderGivesFactoryValuesAndMakesTheFile) {
         {P::sShowNewerFormatAlert, 1},
     };
     for (size_t i = 0; i < std::size(bytes); ++i) EXPECT_EQ(bytes[i].first, bytes[i].second) << "setting " << i;
-    for (UInt8 b : P::sFloatWinState) EXPECT_EQ(b, 1);
+    // Every tool window shown but the colour window (element 3).
+    for (size_t i = 0; i < std::size(P::sFloatWinState); ++i) EXPECT_EQ(P::sFloatWinState[i], i == 3 ? 0 : 1) << i;
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(P::sScriptBoxBaseShiftDefaultValueSuper[i], 0);
       EXPECT_EQ(P::sScriptBoxBaseShiftDefaultValueSub[i], 20);

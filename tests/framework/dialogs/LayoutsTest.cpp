@@ -80,6 +80,8 @@ const LayoutPanes kLayoutPanes[] = {
     {1300, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
     {1304, {{FourCC("ssna"), FourCC("ssna"), Kind::kEditText}, {900, 901, Kind::kPushButton}}},
     {3001, {{FourCC("SBAR"), FourCC("SBAR"), Kind::kControl}}},
+    {2010, {{1000, 1003, Kind::kPushButton}, {1005, 1006, Kind::kPushButton}, {1010, 1011, Kind::kControl},
+            {FourCC("apcl"), FourCC("apcl"), Kind::kControl}, {FourCC("docl"), FourCC("docl"), Kind::kControl}}},
 };
 
 // Every window layout of the application's own resources.
@@ -133,6 +135,9 @@ class LayoutsTest : public FrameworkTest {
     // The spacing panel's picker of groups and its illustrations.
     URegistrar::RegisterClass<LView>(FourCC("defS"));
     URegistrar::RegisterClass<LView>(FourCC("HPIC"));
+    // The colour window's.
+    URegistrar::RegisterClass<LWindow>(FourCC("clrw"));
+    URegistrar::RegisterClass<LListBox>(FourCC("OCLB"));
     for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));
