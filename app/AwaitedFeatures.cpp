@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr CommandT kAwaitedCommands[] = {12300, 12301};
+constexpr CommandT kAwaitedCommands[] = {12301};
 
 TearOffWindowMaker gTearOffMaker = nullptr;
 

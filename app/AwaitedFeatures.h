@@ -1,6 +1,6 @@
 // What the application object asks of parts of the program that are not
-// built yet, in one place: the tool windows (main toolbar, user toolbar,
-// torn-off palettes). Their commands
+// built yet, in one place: the tool windows (user toolbar, torn-off
+// palettes). Their commands
 // are refused here (disabled in the menus, doing nothing when sent anyway)
 // and their calls do nothing, so each part, when it comes, replaces one
 // entry.
@@ -12,8 +12,7 @@
 class LCommander;
 class LWindow;
 
-// Commands whose windows do not exist yet: 12300 and 12301 (make the
-// toolbars).
+// Commands whose windows do not exist yet: 12301 (make the user toolbar).
 bool IsAwaitedCommand(CommandT command);
 
 // A torn-off palette window for a palette row, placed at frame (global):

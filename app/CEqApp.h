@@ -175,6 +175,7 @@ class CEqApp : public LDocApplication {
   // before the loop's last pass updates the menus.
   void ForgetClosedToolWindows();
   // Made once, at its saved place and with its information panel as it was.
+  void MakeMainToolbar();
   void MakeClipWindow();
   void ResetToolWindowPositions();
   void CloseAllTearOffs();

@@ -21,6 +21,8 @@
 #include "toolwindows/ShortcutsDialog.h"
 #include "preferences/CEqPref.h"
 #include "toolwindows/CMathClipWindow.h"
+#include "toolwindows/LTopFloatToolbar.h"
+#include "toolwindows/ToolWindowStates.h"
 
 namespace {
 
@@ -32,8 +34,6 @@ constexpr CommandT kShortcuts = 10142;
 // The framework's Preferences command and the Edit menu's.
 constexpr CommandT kPreferenceCommands[] = {27, 10111};
 constexpr size_t kShortestLink = 6;
-constexpr SInt16 kPalettesShownElement = 5;
-constexpr SInt16 kClipWindowShownElement = 2;
 
 // The tool windows' commands and where their state is kept.
 struct ToolWindowCommand {
@@ -44,10 +44,13 @@ struct ToolWindowCommand {
   bool requiresWindow;   // 'nilP' when the window does not exist
 };
 constexpr ToolWindowCommand kToolWindowCommands[] = {
-    {2212, 1, 0, 1, true},   // main toolbar
-    {2213, 2, 1, 3, false},  // user toolbar
-    {2214, 3, kClipWindowShownElement, 5, false},  // clip window
+    {2212, 1, kMainToolbarShown, 1, true},   // main toolbar
+    {2213, 2, kUserToolbarShown, 3, false},  // user toolbar
+    {2214, 3, kClipWindowShown, 5, false},  // clip window
 };
+
+// An all-zero rectangle of a tool window's place: nothing was saved.
+bool IsSavedPlace(const Rect& r) { return r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0; }
 
 const ToolWindowCommand* FindToolWindowCommand(CommandT command) {
   for (const ToolWindowCommand& c : kToolWindowCommands)
@@ -169,6 +172,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
       ReceiveAppleEvent(quit, reply);
       return true;
     }
+    case 12300: MakeMainToolbar(); return true;
     case 12302: MakeClipWindow(); return true;
     case 12350: EndAtOnce(0);
     case 32125: return true;
@@ -193,6 +197,7 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
     case 2217:
       // Showing and hiding the palettes is the main toolbar's.
       if (!mMainToolbar) LException::Throw(kNilPointerError);
+      LTopFloatToolbar::ShowHidePalettes();
       return true;
     case 2219: ResetToolWindowPositions(); return true;
     case 2222: CloseAllTearOffs(); return true;
@@ -220,25 +225,40 @@ CMathClipWindow* CEqApp::ClipWindow() const {
              : nullptr;
 }
 
+void CEqApp::MakeMainToolbar() {
+  if (mMainToolbar) return;
+  auto* toolbar = UReanimator::CreateObject<LTopFloatToolbar>(LTopFloatToolbar::kLayoutID, this);
+  mMainToolbar = toolbar;
+  SetMainToolbar(toolbar);
+  const WindowPlace& place = CEqPref::sMainToolbarLocation;
+  if (IsSavedPlace(place.frame)) toolbar->DoSetBounds(place.frame);
+  if (IsSavedPlace(place.bounds)) {
+    Rect at = place.bounds;
+    MoveRectInsideScreenBound(at, 5, 0);
+    toolbar->MoveWindowTo(at.left, at.top);
+  }
+  toolbar->updateStyleSetPopup();
+  if (CEqPref::sFloatWinState[kMainToolbarShown] != 0) toolbar->Show();
+}
+
 void CEqApp::MakeClipWindow() {
   if (mClipWindow) return;
   auto* clip = UReanimator::CreateObject<CMathClipWindow>(CMathClipWindow::kLayoutID, this);
   mClipWindow = clip;
-  const auto saved = [](const Rect& r) { return r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0; };
   const WindowPlace& place = CEqPref::sMathClipWinLocation;
   // The panel first: the saved frame is the window's with the panel as it was.
   if (CEqPref::sMathClipWinShowMoreInfo != 1) clip->showMoreInfo(false);
-  if (saved(place.frame)) {
+  if (IsSavedPlace(place.frame)) {
     clip->DoSetBounds(place.frame);
     clip->SetOwnResize();
   }
-  if (saved(place.bounds)) {
+  if (IsSavedPlace(place.bounds)) {
     Rect at = place.bounds;
     MoveRectInsideScreenBound(at, 0, 25);
     clip->MoveWindowTo(at.left, at.top);
   }
   clip->MakeTable();
-  if (CEqPref::sFloatWinState[kClipWindowShownElement] != 0) clip->Show();
+  if (CEqPref::sFloatWinState[kClipWindowShown] != 0) clip->Show();
 }
 
 CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {
@@ -282,7 +302,7 @@ void CEqApp::CloseAllTearOffs() {
   }
   tearoffs::Templates().clear();
   tearoffs::Symbols().clear();
-  CEqPref::sFloatWinState[kPalettesShownElement] = 1;
+  CEqPref::sFloatWinState[kPalettesShown] = 1;
 }
 
 void CEqApp::OpenLinkItem(SInt16 item) {
@@ -327,7 +347,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
       return;
     case 2217:
       outEnabled = anyTearOff;
-      GetIndString(outName, kWindowMenuTexts, CEqPref::sFloatWinState[kPalettesShownElement] == 1 ? 12 : 11);
+      GetIndString(outName, kWindowMenuTexts, CEqPref::sFloatWinState[kPalettesShown] == 1 ? 12 : 11);
       return;
     case 2222: outEnabled = anyTearOff; return;
     case kCheckForUpdate: outEnabled = !IsCheckingForUpdate(); return;

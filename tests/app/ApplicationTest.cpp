@@ -409,7 +409,7 @@ TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_TRUE(enabled) << "Preferences are there: " << command;
   }
-  for (CommandT command : {12300, 12301}) {
+  for (CommandT command : {12301}) {
     enabled = true;
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_FALSE(enabled) << command;
@@ -417,6 +417,8 @@ TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
   }
   EXPECT_THROW(shell->ObeyCommand(2212, nullptr), LException) << "the main toolbar must exist";
   EXPECT_THROW(shell->ObeyCommand(2217, nullptr), LException);
+  shell->ObeyCommand(12300, nullptr);
+  EXPECT_NO_THROW(shell->ObeyCommand(2212, nullptr)) << "made by 12300";
   EXPECT_TRUE(shell->ObeyCommand(2213, nullptr));
   EXPECT_TRUE(shell->ObeyCommand(2214, nullptr));
   EXPECT_TRUE(shell->ObeyCommand(2219, nullptr));
