@@ -99,11 +99,8 @@ CEqApp::~CEqApp() {
   AbortUpdateCheck();
   StopSpeaking();
   CloseSpeechChannel();
-  // The torn-off palettes and the main toolbar are saved as they stand now
-  // (the desktop may have moved them): the windows go next.
+  // The torn-off palettes are saved as they stand now: the windows go next.
   tearoffs::RefreshFrames();
-  ForgetClosedToolWindows();
-  if (mMainToolbar) mMainToolbar->GetGlobalBounds(CEqPref::sMainToolbarLocation.bounds);
   const std::vector<tearoffwindow> templates = tearoffs::Templates(), symbols = tearoffs::Symbols();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();

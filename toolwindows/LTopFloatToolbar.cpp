@@ -110,6 +110,9 @@ void SetTitle(LControl* control, const std::string& text) {
 LTopFloatToolbar::LTopFloatToolbar(LStream* stream) : LWindow(stream) {}
 
 LTopFloatToolbar::~LTopFloatToolbar() {
+  // Deleted at Quit before the preferences are written: where the desktop
+  // left it is kept.
+  GetGlobalBounds(CEqPref::sMainToolbarLocation.bounds);
   if (MainToolbar() == this) SetMainToolbar(nullptr);
 }
 

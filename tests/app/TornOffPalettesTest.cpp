@@ -276,4 +276,24 @@ TEST_F(TornOffPalettes, ShowHidePalettesFollowsTheFirstWindowForAllOfThem) {
   EXPECT_FALSE(button->IsEnabled()) << "every window closed";
 }
 
+// Quit deletes every window before the preferences are written: the lists
+// keep each window's last frame, and the windows come back there.
+TEST_F(TornOffPalettes, QuitKeepsTheWindowsForTheNextStart) {
+  TearOff(true, 2);
+  MoveAside(tearoffs::Templates(), 640, 80);
+  Rect frame;
+  tearoffs::Templates()[0].window->GetGlobalBounds(frame);
+  shell->ObeyCommand(cmd_Quit, nullptr);
+  ASSERT_EQ(tearoffs::Templates().size(), 1u);
+  EXPECT_EQ(tearoffs::Templates()[0].window, nullptr) << "the window went, its record stays";
+  shell.reset();  // writes the preference file
+  CEqPref::ResetStatics();
+  CPref::ReloadDefault();
+  shell = std::make_unique<CEqApp>();
+  ASSERT_TRUE(shell->Prepare());
+  shell->StartingUp(false);
+  ASSERT_EQ(tearoffs::Templates().size(), 1u);
+  EXPECT_EQ(tearoffs::Templates()[0].frame, frame);
+}
+
 }  // namespace
