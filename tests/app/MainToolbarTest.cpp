@@ -324,12 +324,7 @@ TEST_F(MainToolbar, TheToolbarComesBackWhereItWasLeft) {
   toolbar->MoveWindowTo(40, 300);
   Rect left;
   toolbar->GetGlobalBounds(left);
-  shell.reset();  // writes the preference file
-  CEqPref::ResetStatics();
-  CPref::ReloadDefault();
-  shell = std::make_unique<CEqApp>();
-  ASSERT_TRUE(shell->Prepare());
-  shell->StartingUp(false);
+  Restart();
   auto* again = dynamic_cast<LTopFloatToolbar*>(::MainToolbar());
   ASSERT_NE(again, nullptr);
   Rect bounds;

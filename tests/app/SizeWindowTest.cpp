@@ -101,11 +101,7 @@ TEST_F(SizeWindow, TheUnitSurvivesARestartPicasIncluded) {
   ChooseUnit(HUnit::kPica);
   delete window;
   window = nullptr;
-  shell.reset();  // writes the preference file
-  CEqPref::ResetStatics();
-  CPref::ReloadDefault();
-  shell = std::make_unique<CEqApp>();
-  ASSERT_TRUE(shell->Prepare());
+  Restart(false);
   EXPECT_EQ(CEqPref::sPreferredSizeInfoUnit, HUnit::kPica);
   window = UReanimator::CreateObject<CSizeWindow>(CSizeWindow::kLayoutID, shell.get());
   EXPECT_EQ(dynamic_cast<LControl*>(window->FindPaneByID(CSizeWindow::kUnitPopup))->GetValue(), HUnit::kPica);

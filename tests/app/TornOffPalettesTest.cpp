@@ -286,12 +286,7 @@ TEST_F(TornOffPalettes, QuitKeepsTheWindowsForTheNextStart) {
   shell->ObeyCommand(cmd_Quit, nullptr);
   ASSERT_EQ(tearoffs::Templates().size(), 1u);
   EXPECT_EQ(tearoffs::Templates()[0].window, nullptr) << "the window went, its record stays";
-  shell.reset();  // writes the preference file
-  CEqPref::ResetStatics();
-  CPref::ReloadDefault();
-  shell = std::make_unique<CEqApp>();
-  ASSERT_TRUE(shell->Prepare());
-  shell->StartingUp(false);
+  Restart();
   ASSERT_EQ(tearoffs::Templates().size(), 1u);
   EXPECT_EQ(tearoffs::Templates()[0].frame, frame);
 }
