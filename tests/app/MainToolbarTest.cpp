@@ -281,7 +281,7 @@ TEST_F(MainToolbar, UndoRedoButtonsAndTheirCounts) {
 }
 
 // 1010 shows and hides the clip window and keeps its state; 1011 the user
-// toolbar the application names (none yet: nothing happens).
+// toolbar the application names.
 TEST_F(MainToolbar, WindowButtonsToggleTheirWindows) {
   shell->ObeyCommand(12302, nullptr);
   CMathClipWindow* clip = shell->ClipWindow();
@@ -292,7 +292,17 @@ TEST_F(MainToolbar, WindowButtonsToggleTheirWindows) {
   EXPECT_EQ(CEqPref::sFloatWinState[2], shown ? 0 : 1);
   Click(LTopFloatToolbar::kClipWindow);
   EXPECT_EQ(clip->IsVisible(), shown);
-  EXPECT_NO_THROW(Click(LTopFloatToolbar::kUserToolbar));
+  // The user toolbar the application names (a stand-in until it is built).
+  static LWindow* userToolbar = nullptr;
+  userToolbar = &Recorder();
+  main_toolbar_services().user_toolbar = [] { return userToolbar; };
+  Click(LTopFloatToolbar::kUserToolbar);
+  EXPECT_FALSE(userToolbar->IsVisible());
+  EXPECT_EQ(CEqPref::sFloatWinState[1], 0);
+  Click(LTopFloatToolbar::kUserToolbar);
+  EXPECT_TRUE(userToolbar->IsVisible());
+  EXPECT_EQ(CEqPref::sFloatWinState[1], 1);
+  main_toolbar_services().user_toolbar = nullptr;
   EXPECT_FALSE(Control(LTopFloatToolbar::kSpareA)->IsEnabled());
   EXPECT_FALSE(Control(LTopFloatToolbar::kSpareB)->IsEnabled());
   // 2212 hides and shows the toolbar itself.
