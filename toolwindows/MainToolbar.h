@@ -8,6 +8,7 @@
 
 #include "foundation/HUnit.h"
 #include "platform/base/MacTypes.h"
+#include "platform/framework/core/FrameworkTypes.h"
 
 class LWindow;
 
