@@ -2,16 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "editor/core/CEqEdit.h"
-#include "foundation/HString.h"
 #include "model/EqSpacingSlots.h"
 #include "platform/base/LException.h"
 #include "platform/framework/controls/LControl.h"
 #include "platform/framework/controls/LStaticText.h"
 #include "preferences/CEqPref.h"
 #include "toolwindows/FrontDocument.h"
+#include "toolwindows/LengthText.h"
 #include "toolwindows/ToolWindowStates.h"
 #include "view/CEqView.h"
 
@@ -49,14 +48,6 @@ std::string PicasText(float points) {
   return text;
 }
 
-std::string NumberText(float value, char unit) {
-  char number[64];
-  float2str(value, kDecimals, number, false);
-  char unitText[3];
-  HUnit(unit, value).get_unit_string(unitText);
-  return std::string(number) + std::string(unitText, strnlen(unitText, sizeof unitText));
-}
-
 }  // namespace
 
 CSizeWindow::CSizeWindow(LStream* stream) : LWindow(stream) {}
@@ -77,13 +68,13 @@ void CSizeWindow::FinishCreateSelf() {
 std::string CSizeWindow::SizeText(float points, char unit, float fullSize) {
   if (unit == HUnit::kPica) return PicasText(points);
   // Per cent of the document's full size (12 pt when it has none).
-  if (unit == HUnit::kPercent) return NumberText(points * 100 / (fullSize > 0 ? fullSize : 12), unit);
-  return NumberText(points / PointsPer(unit), unit);
+  if (unit == HUnit::kPercent) return LengthText(HUnit(unit, points * 100 / (fullSize > 0 ? fullSize : 12)), kDecimals);
+  return LengthText(HUnit(unit, points / PointsPer(unit)), kDecimals);
 }
 
 std::string CSizeWindow::MarginText(const HUnit& margin) {
   if (margin.unit() == HUnit::kPica) return PicasText(margin.value() * HUnit::kPointsPerPica);
-  return NumberText(margin.value(), margin.unit());
+  return LengthText(margin, kDecimals);
 }
 
 void CSizeWindow::ListenToMessage(MessageT message, void* ioParam) {

@@ -1,6 +1,5 @@
 #include "toolwindows/LTopFloatToolbar.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +18,7 @@
 #include "platform/text/TextFolding.h"
 #include "preferences/CEqPref.h"
 #include "toolwindows/FrontDocument.h"
+#include "toolwindows/LengthText.h"
 #include "toolwindows/LineSpacingSteps.h"
 #include "toolwindows/StyleSetServices.h"
 #include "toolwindows/CPopButtonList.h"
@@ -396,7 +396,7 @@ void LTopFloatToolbar::SetLineSpacingButtonValue(const HUnit& spacing) {
 }
 
 void LTopFloatToolbar::SetLineSpacingButtonValue(const HUnit& spacing, unsigned decimals) {
-  SetTitle(mSpacingButton, linespacing::SpacingText(spacing, decimals));
+  SetTitle(mSpacingButton, LengthText(spacing, decimals));
 }
 
 void LTopFloatToolbar::ShowFrontLineSpacing() {

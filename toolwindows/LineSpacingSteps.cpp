@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "editor/core/CEqEdit.h"
-#include "foundation/HString.h"
 #include "model/CEq.h"
 #include "model/EqKinds.h"
 #include "model/EqSpacingSlots.h"
 #include "platform/alerts/Alerts.h"
+#include "toolwindows/LengthText.h"
 #include "view/CEqView.h"
 
 namespace linespacing {
@@ -55,16 +54,8 @@ Stepped StepLine(const HUnit& space, bool up, bool fine, bool outer) {
   return {value, false};
 }
 
-std::string SpacingText(const HUnit& spacing, unsigned decimals) {
-  char number[64];
-  float2str(spacing.value(), decimals, number, false);
-  char unit[3];
-  spacing.get_unit_string(unit);
-  return std::string(number) + std::string(unit, strnlen(unit, sizeof unit));
-}
-
 std::string ButtonText(const HUnit& spacing, const HUnit& above, const HUnit& below) {
-  std::string text = SpacingText(spacing, kStepDecimals);
+  std::string text = LengthText(spacing, kStepDecimals);
   if (above.value() != 0 || below.value() != 0) {
     text += ' ';
     text += SignMark(above.value());

@@ -39,8 +39,6 @@ Stepped StepLine(const HUnit& space, bool up, bool fine, bool outer);
 inline constexpr unsigned kDefaultDecimals = 4;  // the default of new documents
 inline constexpr unsigned kStepDecimals = 3;     // a document's own
 
-// "120%" or "1.5pt": the value and its unit's text.
-std::string SpacingText(const HUnit& spacing, unsigned decimals);
 // The button's text: the document's spacing, then " +", " -" or " =" by the
 // sign of the space above the line and "+", "-" or "=" by that below, when
 // either is not 0.
