@@ -6,7 +6,7 @@
 #include <ctime>
 #include <utility>
 
-#include "app/AwaitedFeatures.h"
+#include "app/TearOffWindowMaker.h"
 #include "app/document/CEqDocument.h"
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/WindowToolServices.h"

@@ -180,6 +180,7 @@ class CEqApp : public LDocApplication {
   // Whether the window is still one of the application's.
   bool IsLiving(const LWindow* window) const;
   // Made once, at its saved place and with its information panel as it was.
+  void MakeMainToolbar();
   void MakeClipWindow();
   void MakeUserToolbar();
   // Made once, at its saved place; shown as it was.

@@ -3,7 +3,7 @@
 // commands and the Help menu's links.
 #include <algorithm>
 
-#include "app/AwaitedFeatures.h"
+#include "app/TearOffWindowMaker.h"
 #include "app/CEqApp.h"
 #include "app/DocumentWindows.h"
 #include "app/document/CEqDocument.h"
@@ -24,6 +24,8 @@
 #include "toolwindows/CColorWindow.h"
 #include "toolwindows/CMathClipWindow.h"
 #include "toolwindows/LUserToolbar.h"
+#include "toolwindows/LTopFloatToolbar.h"
+#include "toolwindows/ToolWindowStates.h"
 
 namespace {
 
@@ -35,10 +37,6 @@ constexpr CommandT kShortcuts = 10142;
 // The framework's Preferences command and the Edit menu's.
 constexpr CommandT kPreferenceCommands[] = {27, 10111};
 constexpr size_t kShortestLink = 6;
-constexpr SInt16 kPalettesShownElement = 5;
-constexpr SInt16 kClipWindowShownElement = 2;
-constexpr SInt16 kUserToolbarShownElement = 1;
-constexpr SInt16 kColorWindowShownElement = 3;
 
 // The tool windows' commands and where their state is kept.
 struct ToolWindowCommand {
@@ -49,10 +47,10 @@ struct ToolWindowCommand {
   bool requiresWindow;   // 'nilP' when the window does not exist
 };
 constexpr ToolWindowCommand kToolWindowCommands[] = {
-    {2212, 1, 0, 1, true},   // main toolbar
-    {2213, 2, kUserToolbarShownElement, 3, false},  // user toolbar
-    {2214, 3, kClipWindowShownElement, 5, false},  // clip window
-    {2215, 4, kColorWindowShownElement, 7, false},  // colour window
+    {2212, 1, kMainToolbarShown, 1, true},   // main toolbar
+    {2213, 2, kUserToolbarShown, 3, false},  // user toolbar
+    {2214, 3, kClipWindowShown, 5, false},  // clip window
+    {2215, 4, kColorWindowShown, 7, false},  // colour window
 };
 
 const ToolWindowCommand* FindToolWindowCommand(CommandT command) {
@@ -165,7 +163,6 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
     if (LWindow* window = DocumentWindows::WindowOfCommand(command)) window->Select();
     return true;
   }
-  if (IsAwaitedCommand(command)) return true;
   if (ObeyToolWindowCommand(command)) return true;
   if (command >= kFirstLink && command <= kLastLink) {
     OpenLinkItem(SInt16(command - kCheckForUpdate));
@@ -186,6 +183,7 @@ bool CEqApp::ObeyCommand(CommandT command, void* ioParam) {
       ReceiveAppleEvent(quit, reply);
       return true;
     }
+    case 12300: MakeMainToolbar(); return true;
     case 12301: MakeUserToolbar(); return true;
     case 12302: MakeClipWindow(); return true;
     case 12350: EndAtOnce(0);
@@ -211,6 +209,7 @@ bool CEqApp::ObeyToolWindowCommand(CommandT command) {
     case 2217:
       // Showing and hiding the palettes is the main toolbar's.
       if (!mMainToolbar) LException::Throw(kNilPointerError);
+      LTopFloatToolbar::ShowHidePalettes();
       return true;
     case 2219: ResetToolWindowPositions(); return true;
     case 2222: CloseAllTearOffs(); return true;
@@ -249,6 +248,18 @@ CMathClipWindow* CEqApp::ClipWindow() const {
   return IsLiving(mClipWindow) ? dynamic_cast<CMathClipWindow*>(mClipWindow) : nullptr;
 }
 
+void CEqApp::MakeMainToolbar() {
+  if (mMainToolbar) return;
+  auto* toolbar = UReanimator::CreateObject<LTopFloatToolbar>(LTopFloatToolbar::kLayoutID, this);
+  mMainToolbar = toolbar;
+  SetMainToolbar(toolbar);
+  const WindowPlace& place = CEqPref::sMainToolbarLocation;
+  if (IsSaved(place.frame)) toolbar->DoSetBounds(place.frame);
+  MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
+  toolbar->updateStyleSetPopup();
+  if (CEqPref::sFloatWinState[kMainToolbarShown] != 0) toolbar->Show();
+}
+
 void CEqApp::MakeClipWindow() {
   if (mClipWindow) return;
   auto* clip = UReanimator::CreateObject<CMathClipWindow>(CMathClipWindow::kLayoutID, this);
@@ -262,7 +273,7 @@ void CEqApp::MakeClipWindow() {
   }
   MoveToSavedPlace(*clip, place.bounds, 0, 25);
   clip->MakeTable();
-  if (CEqPref::sFloatWinState[kClipWindowShownElement] != 0) clip->Show();
+  if (CEqPref::sFloatWinState[kClipWindowShown] != 0) clip->Show();
 }
 
 LUserToolbar* CEqApp::UserToolbar() const {
@@ -279,21 +290,16 @@ void CEqApp::MakeUserToolbar() {
   const WindowPlace place = CEqPref::sUserToolbarLocation;
   if (IsSaved(place.frame)) toolbar->DoSetBounds(place.frame);
   MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
-  if (CEqPref::sFloatWinState[kUserToolbarShownElement] != 0) toolbar->Show();
+  if (CEqPref::sFloatWinState[kUserToolbarShown] != 0) toolbar->Show();
 }
 
 void CEqApp::MakeColorWindow() {
   if (mColorWindow) return;
   auto* colours = UReanimator::CreateObject<CColorWindow>(CColorWindow::kLayoutID, this);
   mColorWindow = colours;
-  const Rect& saved = CEqPref::sColorWindowLocation.bounds;
-  if (saved.top != 0 || saved.left != 0 || saved.bottom != 0 || saved.right != 0) {
-    Rect at = saved;
-    MoveRectInsideScreenBound(at, 0, 25);
-    colours->MoveWindowTo(at.left, at.top);
-  }
+  MoveToSavedPlace(*colours, CEqPref::sColorWindowLocation.bounds, 0, 25);
   colours->FollowDocument(FrontDocument() ? FrontDocument()->GetEditor() : nullptr);
-  if (CEqPref::sFloatWinState[kColorWindowShownElement] != 0) colours->Show();
+  if (CEqPref::sFloatWinState[kColorWindowShown] != 0) colours->Show();
 }
 
 CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {
@@ -337,7 +343,7 @@ void CEqApp::CloseAllTearOffs() {
   }
   tearoffs::Templates().clear();
   tearoffs::Symbols().clear();
-  CEqPref::sFloatWinState[kPalettesShownElement] = 1;
+  CEqPref::sFloatWinState[kPalettesShown] = 1;
 }
 
 void CEqApp::OpenLinkItem(SInt16 item) {
@@ -359,10 +365,6 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
     if (menu == DocumentWindows::kWindowMenuID) outEnabled = true;
     return;
   }
-  if (IsAwaitedCommand(command)) {
-    outEnabled = false;
-    return;
-  }
   if (const ToolWindowCommand* c = FindToolWindowCommand(command)) {
     outEnabled = true;
     ForgetClosedToolWindows();
@@ -382,7 +384,7 @@ void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUses
       return;
     case 2217:
       outEnabled = anyTearOff;
-      GetIndString(outName, kWindowMenuTexts, CEqPref::sFloatWinState[kPalettesShownElement] == 1 ? 12 : 11);
+      GetIndString(outName, kWindowMenuTexts, CEqPref::sFloatWinState[kPalettesShown] == 1 ? 12 : 11);
       return;
     case 2222: outEnabled = anyTearOff; return;
     case kCheckForUpdate: outEnabled = !IsCheckingForUpdate(); return;

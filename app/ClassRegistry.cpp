@@ -7,6 +7,8 @@
 #include "dialogs/CMultiPanelView.h"
 #include "toolwindows/CClipWindowList.h"
 #include "toolwindows/CMathClipWindow.h"
+#include "toolwindows/CNudgeWindow.h"
+#include "toolwindows/CSizeWindow.h"
 #include "dialogs/ElementFormatDialogs.h"
 #include "dialogs/FenceHeightDialogs.h"
 #include "toolwindows/HUnitEditText.h"
@@ -21,6 +23,7 @@
 #include "toolwindows/CColorWindow.h"
 #include "toolwindows/HotKeyListBoxes.h"
 #include "toolwindows/KVMultiPanelView.h"
+#include "toolwindows/LTopFloatToolbar.h"
 #include "toolwindows/OneBarScrollers.h"
 #include "toolwindows/ToolWindowControls.h"
 #include "toolwindows/CTearOffWindow.h"
@@ -92,7 +95,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("etxt", "CEditText", CreateFromStream<CEditText>),
     Program("defS", "CEqPrefSpaceAddition", CreateFromStream<CEqPrefSpaceAddition>),
     Program("cAPt", "CCaption", CreateFromStream<CCaption>),
-    NotBuiltYet("LTop", "LTopFloatToolbar"),
+    Program("LTop", "LTopFloatToolbar", CreateFromStream<LTopFloatToolbar>),
     Program("LUsr", "LUserToolbar", CreateFromStream<LUserToolbar>),
     Program("UITA", "CUserItemToolbar", CreateFromStream<CUserItemToolbar>),
     Program("sTAr", "CMathClipWindow", CreateFromStream<CMathClipWindow>),
@@ -115,7 +118,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("COLN", "CColorNameDlg", CreateFromStream<CColorNameDlg>),
     Program("clrw", "CColorWindow", CreateFromStream<CColorWindow>),
     Program("cpan", "CColorPane", CreateFromStream<CColorPane>),
-    NotBuiltYet("nudg", "CNudgeWindow"),
+    Program("nudg", "CNudgeWindow", CreateFromStream<CNudgeWindow>),
     Program("SBXA", "CEqScriptBoxAlign", CreateFromStream<CEqScriptBoxAlign>),
     Program("AJFH", "CEqAdjustFenceHeight", CreateFromStream<CEqAdjustFenceHeight>),
     Program("PicR", "HPictureRsrcView", CreateFromStream<HPictureRsrcView>),
@@ -123,7 +126,7 @@ constexpr ClassRegistration kRegistrations[] = {
     Program("prfW", "CEqPreferenceDialog", CreateFromStream<CEqPreferenceDialog>),
     Program("CnFT", "CEqChangeFenceType", CreateFromStream<CEqChangeFenceType>),
     Program("BrFc", "CEqChangeHorizontalFence", CreateFromStream<CEqChangeHorizontalFence>),
-    NotBuiltYet("szif", "CSizeWindow"),
+    Program("szif", "CSizeWindow", CreateFromStream<CSizeWindow>),
     // The framework's controls that the tool windows' and dialogs' layouts use
     // beside those above.
     Framework("pgbx", "LPopupGroupBox"),

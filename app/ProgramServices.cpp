@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AwaitedFeatures.h"
+#include "app/TearOffWindowMaker.h"
 #include "app/CEqApp.h"
 #include "app/DragTasks.h"
 #include "app/MissingFonts.h"
@@ -34,9 +34,11 @@
 #include "toolwindows/UserShortcuts.h"
 #include "toolwindows/PaletteArt.h"
 #include "toolwindows/PaletteServices.h"
+#include "toolwindows/CMathClipWindow.h"
 #include "toolwindows/CTearOffWindow.h"
 #include "toolwindows/CUserItemToolbar.h"
 #include "toolwindows/LUserToolbar.h"
+#include "toolwindows/MainToolbar.h"
 #include "toolwindows/PaletteStrips.h"
 #include "toolwindows/TearOffLists.h"
 #include "view/CEqView.h"
@@ -132,6 +134,22 @@ void ShowPaletteHints(LView& strip, bool show, bool cells) {
   if (auto* palette = dynamic_cast<CPopButtonList*>(&strip)) palette->PopUpdateForToolTips(show, cells);
 }
 
+// The main toolbar shows the front document's counts and line spacing.
+void ShowUndoCounts(UInt32 undo, UInt32 redo) {
+  if (MainToolbarFace* toolbar = MainToolbar()) toolbar->SetUndoRedoValue(undo, redo);
+}
+
+void ShowLineSpacing(const HUnit& spacing) {
+  if (MainToolbarFace* toolbar = MainToolbar()) toolbar->SetLineSpacingButtonValue(spacing);
+}
+
+void RefreshToolbars() {
+  if (MainToolbarFace* toolbar = MainToolbar()) toolbar->UpdateAll();
+}
+
+LWindow* ClipWindow() { return theApp ? theApp->ClipWindow() : nullptr; }
+LWindow* UserToolbarWindow() { return theApp ? theApp->UserToolbar() : nullptr; }
+
 void TearOffPalette(bool templates, SInt16 top, Handle picture, const Rect& frame) {
   if (theApp) theApp->TearOffPalette(templates, top, picture, frame);
 }
@@ -197,6 +215,9 @@ void InstallEditorServices() {
   editor.run_drag = RunEquationDrag;
   editor.run_palette_item = RunPaletteItem;
   editor.open_preferences = OpenPreferences;
+  editor.show_undo_counts = ShowUndoCounts;
+  editor.show_line_spacing = ShowLineSpacing;
+  editor.refresh_toolbars = RefreshToolbars;
   preference_dialog_services().redraw_window = RedrawDocumentWindow;
 }
 
@@ -217,6 +238,8 @@ void InstallPaletteServices() {
   CEqFrameWnd::SetPaletteHints(ShowPaletteHints);
   palette_services().tear_off = TearOffPalette;
   SetTearOffWindowMaker(MakeTearOffPaletteWindow);
+  main_toolbar_services().clip_window = ClipWindow;
+  main_toolbar_services().user_toolbar = UserToolbarWindow;
 }
 
 void InstallDesktopHandlers() {
@@ -239,6 +262,7 @@ void InstallProgramServices() {
 }
 
 void RemoveProgramServices() {
+  main_toolbar_services() = {};
   SetTearOffWindowMaker(nullptr);
   palette_services() = {};
   CEqFrameWnd::SetPaletteHints(nullptr);

@@ -225,7 +225,7 @@ Boolean CEqPref::ReadPrefsItems() {
     if (!ReadSettingBytes(h, item.value, item.size)) SetFallback(item);
     UInt8& b = *static_cast<UInt8*>(item.value);
     if (item.rule == Rule::kViewRate && (b < 1 || b > 10)) b = 4;
-    if (item.rule == Rule::kSizeInfoUnit && b > 5) b = 2;
+    if (item.rule == Rule::kSizeInfoUnit && b > 6) b = 2;  // up to 6, picas
   }
   sNumberOfUndoRedo = 999;
   return true;

@@ -16,13 +16,13 @@
 #include "toolwindows/CClipWindowList.h"
 #include "toolwindows/FrontDocument.h"
 #include "toolwindows/ToolWindowControls.h"
+#include "toolwindows/ToolWindowStates.h"
 #include "view/CEqView.h"
 
 namespace {
 
 constexpr SInt16 kColumn = CClipWindowList::kCellWidth;
 constexpr SInt16 kRoundsUpFrom = 51;
-constexpr UInt8 kClipWindowShown = 2;  // its element of the shown windows
 constexpr UInt16 kCountStrings = 200, kOneMacro = 5, kMacros = 6;
 enum : UInt16 { kListsOutOfStep = 35, kNameTaken = 36, kNameEmpty = 40, kDeleteQuestion = 56, kNameTooLong = 85 };
 constexpr UInt16 kDeleteAlert = 128;
@@ -264,16 +264,10 @@ void CMathClipWindow::DoSetBounds(const Rect& globalBounds) {
 }
 
 void CMathClipWindow::ClickInDrag(const EventRecord& event) {
-  LWindow::ClickInDrag(event);
-  GetGlobalBounds(CEqPref::sMathClipWinLocation.bounds);
+  DragAndKeepPlace(*this, event, CEqPref::sMathClipWinLocation.bounds);
 }
 
-void CMathClipWindow::ClickInGoAway(const EventRecord& event) {
-  if (!TrackGoAway(GetMacWindow(), event.where)) return;
-  Hide();
-  CEqPref::sFloatWinState[kClipWindowShown] = 0;
-  LCommander::SetUpdateCommandStatus(true);
-}
+void CMathClipWindow::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kClipWindowShown); }
 
 // Close means the front document's window.
 bool CMathClipWindow::ObeyCommand(CommandT command, void* ioParam) {

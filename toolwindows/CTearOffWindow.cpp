@@ -41,6 +41,8 @@ bool IsOptionAloneDown() {
 CTearOffWindow::CTearOffWindow(LStream* stream) : LWindow(stream) {}
 
 CTearOffWindow::~CTearOffWindow() {
+  // Deleted with the application's windows at Quit: its record is saved after.
+  tearoffs::Release(this);
   if (mWorld != nullptr) DisposeGWorld(mWorld);
 }
 

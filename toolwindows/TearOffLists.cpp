@@ -30,6 +30,13 @@ tearoffwindow* Find(LWindow* window) {
   return nullptr;
 }
 
+void Release(LWindow* window) {
+  if (tearoffwindow* t = Find(window)) {
+    window->GetGlobalBounds(t->frame);
+    t->window = nullptr;
+  }
+}
+
 void RefreshFrames() {
   for (auto* list : {&Templates(), &Symbols()})
     for (tearoffwindow& t : *list)

@@ -30,6 +30,9 @@ std::vector<tearoffwindow>& Symbols();
 std::vector<tearoffwindow>& OfKind(SInt16 kind);
 // The window leaves whichever list holds it.
 void Forget(LWindow* window);
+// The window is being deleted while its record stays (the program quits):
+// the record keeps the window's last frame and no longer names it.
+void Release(LWindow* window);
 // The record of a window, or null.
 tearoffwindow* Find(LWindow* window);
 // Every record's frame from its window as it stands (the desktop may have

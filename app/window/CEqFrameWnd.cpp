@@ -5,6 +5,7 @@
 
 #include "app/window/CurrentCharacterInfo.h"
 #include "app/DocumentWindows.h"
+#include "app/window/WindowToolServices.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LPopupMenus.h"
@@ -30,6 +31,8 @@ constexpr UInt8 kOptionKeyCode = 58;
 constexpr UInt32 kModifierMask = cmdKey | shiftKey | optionKey | controlKey;  // 0x1B00
 constexpr ResIDT kSizeMenusBefore = 139;
 constexpr ResIDT kSizeMenus[] = {134, 150, 151, 152, 153};
+// The main toolbar's size menu of a unit is the window's plus this.
+constexpr ResIDT kToolbarSizeMenuOffset = 167;
 
 bool IsKeyDown(const KeyMap keys, UInt8 code) {
   const auto* bytes = reinterpret_cast<const UInt8*>(keys);
@@ -111,6 +114,10 @@ void CEqFrameWnd::ActivateSelf() {
   if (CColorWindow* colours = CColorWindow::Instance()) colours->FollowDocument(editor);
   FrameSelection(*view, *editor);
   if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
+  if (MainToolbarFace* toolbar = MainToolbar()) {
+    toolbar->UpdateAll();
+    toolbar->updateStyleSetPopup();
+  }
   StartIdling();
 }
 
@@ -159,11 +166,21 @@ void CEqFrameWnd::SetCurrentSizeMenu(CEqEdit* editor) {
   for (ResIDT id : kSizeMenus)
     if (bar->FetchMenu(id)) bar->RemoveMenu(id);
   bar->InstallMenu(std::move(menu), bar->FetchMenu(kSizeMenusBefore) ? kSizeMenusBefore : 0);
+  if (MainToolbarFace* toolbar = MainToolbar()) toolbar->SetSizeMenuID(ResIDT(wanted + kToolbarSizeMenuOffset));
 }
 
 // ---- Idle time: the palettes' shortcut numbers while Control alone is held ----
 
 void CEqFrameWnd::SpendTime(const EventRecord& event) {
+  // The toolbar made before any document shows the first one once.
+  static bool toolbarShownDocument = false;
+  if (!toolbarShownDocument) {
+    toolbarShownDocument = true;
+    if (auto* toolbar = dynamic_cast<LWindow*>(MainToolbar())) {
+      toolbar->Deactivate();
+      toolbar->Activate();
+    }
+  }
   if (!CEqPref::sMagicShortcutKeyON) return;
   const auto hide = [this] {
     DrawToolTips(false, false);

@@ -19,7 +19,7 @@
 class CEq;
 class CEqEdit;
 class LStaticText;
-class LTopFloatToolbar;
+class MainToolbarFace;
 
 class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
  public:

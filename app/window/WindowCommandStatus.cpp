@@ -49,7 +49,7 @@ struct Status {
   CEq* Around(std::span<const EQTEMP> kinds) const { return wndquery::around_caret(edit, kinds); }
 };
 
-using StatusFn = void (*)(Status&, LTopFloatToolbar*);
+using StatusFn = void (*)(Status&, MainToolbarFace*);
 
 bool root_is_empty(const CEqEdit& e) {
   return e.m_root == nullptr || (e.m_root->m_type == EQTYPE_BOX && e.m_root->m_child == nullptr);
@@ -67,24 +67,24 @@ bool clipboard_holds(std::initializer_list<ScrapFlavorType> types) {
 
 // ---- Status functions by command ----
 
-void when_selected(Status& s, LTopFloatToolbar*) { s.enabled = s.Selected(); }
-void always(Status& s, LTopFloatToolbar*) { s.enabled = true; }
-void never(Status& s, LTopFloatToolbar*) { s.enabled = false; }
-void never_unmarked(Status& s, LTopFloatToolbar*) { s.Mark(false); }
+void when_selected(Status& s, MainToolbarFace*) { s.enabled = s.Selected(); }
+void always(Status& s, MainToolbarFace*) { s.enabled = true; }
+void never(Status& s, MainToolbarFace*) { s.enabled = false; }
+void never_unmarked(Status& s, MainToolbarFace*) { s.Mark(false); }
 
-void paste(Status& s, LTopFloatToolbar*) {
+void paste(Status& s, MainToolbarFace*) {
   s.enabled = clipboard_holds({FourCC("KVFM"), FourCC("PICT"), FourCC("PDF "), FourCC("TEXT"), FourCC("TIFF"),
                                FourCC("KVLP"), FourCC("urln")});
 }
-void paste_as_text(Status& s, LTopFloatToolbar*) { s.enabled = clipboard_holds({FourCC("TEXT"), FourCC("urln")}); }
-void select_all(Status& s, LTopFloatToolbar*) { s.enabled = !root_is_empty(s.edit); }
-void speak(Status& s, LTopFloatToolbar*) {
+void paste_as_text(Status& s, MainToolbarFace*) { s.enabled = clipboard_holds({FourCC("TEXT"), FourCC("urln")}); }
+void select_all(Status& s, MainToolbarFace*) { s.enabled = !root_is_empty(s.edit); }
+void speak(Status& s, MainToolbarFace*) {
   s.enabled = !root_is_empty(s.edit);
   s.Name(kItemTexts, s.edit.m_Selection.active != 0 && s.edit.m_Selection.end.box != nullptr ? 20 : 21);
 }
-void convert_tex(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::can_convert_typed_tex(s.edit); }
+void convert_tex(Status& s, MainToolbarFace*) { s.enabled = wndquery::can_convert_typed_tex(s.edit); }
 
-void face(Status& s, LTopFloatToolbar*) {
+void face(Status& s, MainToolbarFace*) {
   static constexpr CommandT kCommands[] = {401, 402, 403, 10411};
   SInt16 wanted = 0;
   while (kCommands[wanted] != s.command) ++wanted;
@@ -98,12 +98,12 @@ void flag_mark(Status& s, bool on) {
   s.enabled = true;
   s.Mark(on);
 }
-void magic_keys(Status& s, LTopFloatToolbar*) { flag_mark(s, CEqPref::sMagicShortcutKeyON != 0); }
-void script_keys(Status& s, LTopFloatToolbar*) { flag_mark(s, CEqPref::sScriptBoxKeyON != 0); }
-void information(Status& s, LTopFloatToolbar*) { flag_mark(s, CEqPref::sShowCurrentCharInfo != 0); }
-void cursor(Status& s, LTopFloatToolbar*) { flag_mark(s, CEqPref::sShowCursor != 0); }
+void magic_keys(Status& s, MainToolbarFace*) { flag_mark(s, CEqPref::sMagicShortcutKeyON != 0); }
+void script_keys(Status& s, MainToolbarFace*) { flag_mark(s, CEqPref::sScriptBoxKeyON != 0); }
+void information(Status& s, MainToolbarFace*) { flag_mark(s, CEqPref::sShowCurrentCharInfo != 0); }
+void cursor(Status& s, MainToolbarFace*) { flag_mark(s, CEqPref::sShowCursor != 0); }
 
-void listed_rate(Status& s, LTopFloatToolbar*) {
+void listed_rate(Status& s, MainToolbarFace*) {
   static constexpr struct {
     CommandT command;
     SInt16 rate;
@@ -112,7 +112,7 @@ void listed_rate(Status& s, LTopFloatToolbar*) {
     if (r.command == s.command) flag_mark(s, s.edit.m_view_rate == r.rate);
 }
 
-void rate_step(Status& s, LTopFloatToolbar*) {
+void rate_step(Status& s, MainToolbarFace*) {
   const SInt16 rate = s.edit.m_view_rate;
   switch (s.command) {
     case 10208: s.enabled = rate > 199; break;
@@ -122,7 +122,7 @@ void rate_step(Status& s, LTopFloatToolbar*) {
   }
 }
 
-void display(Status& s, LTopFloatToolbar*) {
+void display(Status& s, MainToolbarFace*) {
   const CEqEdit& e = s.edit;
   switch (s.command) {
     case 10211: flag_mark(s, e.m_show_control); break;
@@ -133,13 +133,13 @@ void display(Status& s, LTopFloatToolbar*) {
   }
 }
 
-void undo(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_ActionMgr.m_UndoCount != 0; }
-void redo(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_ActionMgr.m_RedoCount != 0; }
-void gray(Status& s, LTopFloatToolbar*) { s.Mark(s.edit.m_gray_display != 0); }
+void undo(Status& s, MainToolbarFace*) { s.enabled = s.edit.m_ActionMgr.m_UndoCount != 0; }
+void redo(Status& s, MainToolbarFace*) { s.enabled = s.edit.m_ActionMgr.m_RedoCount != 0; }
+void gray(Status& s, MainToolbarFace*) { s.Mark(s.edit.m_gray_display != 0); }
 
 // Asked while its menu opens, the item turns the remembered display
 // options off; the sweeps after every event leave them.
-void remember_options(Status& s, LTopFloatToolbar*) {
+void remember_options(Status& s, MainToolbarFace*) {
   s.Mark(false);
   const SMenuSweepReason& reason = LMenuBar::GetSweepReason();
   if (reason.kind != SMenuSweepReason::kMenuOpening) return;
@@ -158,7 +158,7 @@ SInt16 style_name_index(SInt32 style) {
   return 2;
 }
 
-void default_style(Status& s, LTopFloatToolbar*) {
+void default_style(Status& s, MainToolbarFace*) {
   auto* caption = dynamic_cast<LStaticText*>(s.window.FindPaneByID(kStyleCaption));
   const std::string name =
       IndString(kStyleNames, s.Uniform(EqCurrentStyle::kUniformStyle) ? style_name_index(s.edit.m_Style.style) : 1);
@@ -172,7 +172,7 @@ void default_style(Status& s, LTopFloatToolbar*) {
   if (on) s.window.PushStyleState(1);
 }
 
-void style(Status& s, LTopFloatToolbar*) {
+void style(Status& s, MainToolbarFace*) {
   static constexpr struct {
     CommandT command;
     SInt32 style;
@@ -187,13 +187,13 @@ void style(Status& s, LTopFloatToolbar*) {
   }
 }
 
-void style_family(Status& s, LTopFloatToolbar*) {
+void style_family(Status& s, MainToolbarFace*) {
   const bool on = s.Uniform(EqCurrentStyle::kUniformStyle) && s.edit.m_Style.style == SInt32(s.command - 10451 + 33);
   flag_mark(s, on);
   if (on) s.window.PushStyleState(1, true);
 }
 
-void large_symbol(Status& s, LTopFloatToolbar*) {
+void large_symbol(Status& s, MainToolbarFace*) {
   CEq* tmpl = CEqFrameWnd::GetLargeSymbolFromCurLoc(&s.edit);
   CEq* symbol = wndquery::large_symbol_of(tmpl);
   s.enabled = symbol != nullptr;
@@ -207,23 +207,23 @@ void large_symbol(Status& s, LTopFloatToolbar*) {
   }
 }
 
-void auto_style(Status& s, LTopFloatToolbar*) {
+void auto_style(Status& s, MainToolbarFace*) {
   static constexpr SInt16 kBits[] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
   const bool on = (CEqPref::sAutoApplyStyle & kBits[s.command - 10431]) != 0;
   s.enabled = s.command <= 10433;
   s.Mark(on);
 }
 
-void upright_variables(Status& s, LTopFloatToolbar*) {
+void upright_variables(Status& s, MainToolbarFace*) {
   s.enabled = (CEqPref::sAutoApplyStyle & 0x02) != 0;
   s.Mark(s.edit.m_no_uc_variable != 0);
 }
 
-void size_class(Status& s, LTopFloatToolbar*) {
+void size_class(Status& s, MainToolbarFace*) {
   flag_mark(s, s.Uniform(EqCurrentStyle::kUniformSize) && s.edit.m_Style.size == SInt32(s.command - 10500));
 }
 
-void size_item(Status& s, LTopFloatToolbar*) {
+void size_item(Status& s, MainToolbarFace*) {
   s.enabled = true;
   const std::optional<float> points = CEqFrameWnd::SizeItemPoints(s.edit, s.command);
   const bool on = points && s.Uniform(EqCurrentStyle::kUniformFontSize) &&
@@ -237,7 +237,7 @@ void size_item(Status& s, LTopFloatToolbar*) {
   s.window.PushSizeState(item - 9);
 }
 
-void other_size(Status& s, LTopFloatToolbar* toolbar) {
+void other_size(Status& s, MainToolbarFace* toolbar) {
   s.enabled = true;
   ResIDT menuID = 0;
   LMenu* menu = nullptr;
@@ -261,7 +261,7 @@ void other_size(Status& s, LTopFloatToolbar* toolbar) {
 
 // A step keeps the selection's size from 3 pt up to below 128 pt. A
 // selection of mixed sizes is judged by its first size.
-void size_step(Status& s, LTopFloatToolbar*) {
+void size_step(Status& s, MainToolbarFace*) {
   static constexpr float kSteps[] = {1, 0.1f, -1, -0.1f};
   const float step = kSteps[s.command - 10523];
   float size = 0;
@@ -270,27 +270,27 @@ void size_step(Status& s, LTopFloatToolbar*) {
   s.enabled = s.edit.m_Selection.active != 0 && within && (common || (!s.Uniform(EqCurrentStyle::kUniformFontSize) && size > 0));
 }
 
-void horizontal_alignment(Status& s, LTopFloatToolbar*) {
+void horizontal_alignment(Status& s, MainToolbarFace*) {
   const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && (parent->m_type == EQTYPE_MULTIBOX || parent->m_type == EQTYPE_ROWBOX);
   s.Mark(s.Uniform(EqCurrentStyle::kUniformAlignH) && s.edit.m_Style.alignH == SInt32(s.command - 10600));
 }
 
-void vertical_alignment(Status& s, LTopFloatToolbar*) {
+void vertical_alignment(Status& s, MainToolbarFace*) {
   static constexpr SInt32 kAlignments[] = {1, 0, 2};
   const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && parent->m_type == EQTYPE_ROWBOX && s.Uniform(EqCurrentStyle::kUniformAlignV);
   s.Mark(s.Uniform(EqCurrentStyle::kUniformAlignV) && s.edit.m_Style.alignV == kAlignments[s.command - 10610]);
 }
 
-void has_box(Status& s, LTopFloatToolbar*) { s.enabled = s.edit.m_Caret.box != nullptr; }
+void has_box(Status& s, MainToolbarFace*) { s.enabled = s.edit.m_Caret.box != nullptr; }
 
 void set_underline_item(SInt16 item, SInt16 text) {
   LMenu* menu = LMenuBar::GetCurrentMenuBar()->FetchMenu(kUnderlineMenu);
   if (menu && menu->CountItems() >= item) menu->SetItemText(item, IndString(kItemTexts, text));
 }
 
-void underline(Status& s, LTopFloatToolbar*) {
+void underline(Status& s, MainToolbarFace*) {
   using wndquery::box_before, wndquery::in_multibox, wndquery::is_box, wndquery::underline_of;
   const CEqEdit& e = s.edit;
   CEq* before = box_before(e);
@@ -315,7 +315,7 @@ void underline(Status& s, LTopFloatToolbar*) {
   }
 }
 
-void fence(Status& s, LTopFloatToolbar*) {
+void fence(Status& s, MainToolbarFace*) {
   const wndquery::FenceChoice choice = wndquery::fence_for_height(s.edit);
   if (choice.tmpl == nullptr) return;
   const SInt16 h = choice.tmpl->GetTemplateOption();
@@ -337,12 +337,12 @@ void fence(Status& s, LTopFloatToolbar*) {
 void no_block_around(Status& s, std::span<const EQTEMP> kinds) {
   s.enabled = s.edit.m_Selection.active == 0 && s.Around(kinds) != nullptr;
 }
-void fences(Status& s, LTopFloatToolbar*) { no_block_around(s, wndquery::kFences); }
-void scripts(Status& s, LTopFloatToolbar*) { no_block_around(s, wndquery::kScripts); }
-void roots(Status& s, LTopFloatToolbar*) { no_block_around(s, wndquery::kRoots); }
-void large_operators(Status& s, LTopFloatToolbar*) { no_block_around(s, wndquery::kLargeOperators); }
+void fences(Status& s, MainToolbarFace*) { no_block_around(s, wndquery::kFences); }
+void scripts(Status& s, MainToolbarFace*) { no_block_around(s, wndquery::kScripts); }
+void roots(Status& s, MainToolbarFace*) { no_block_around(s, wndquery::kRoots); }
+void large_operators(Status& s, MainToolbarFace*) { no_block_around(s, wndquery::kLargeOperators); }
 
-void integral(Status& s, LTopFloatToolbar*) {
+void integral(Status& s, MainToolbarFace*) {
   no_block_around(s, wndquery::kIntegrals);
   if (!s.enabled) return;
   const CEq* t = s.Around(wndquery::kIntegrals);
@@ -351,7 +351,7 @@ void integral(Status& s, LTopFloatToolbar*) {
   s.Name(kItemTexts, sign && sign->m_type == EQTYPE_VARIABLE ? 26 : 25);
 }
 
-void limits(Status& s, LTopFloatToolbar*) {
+void limits(Status& s, MainToolbarFace*) {
   no_block_around(s, wndquery::kLimitTemplates);
   if (!s.enabled) return;
   switch (s.Around(wndquery::kLimitTemplates)->m_subtype) {
@@ -361,8 +361,8 @@ void limits(Status& s, LTopFloatToolbar*) {
 }
 
 constexpr EQTEMP kMatrix[] = {EQTEMP_MATRIX};
-void matrix_rows(Status& s, LTopFloatToolbar*) { s.enabled = wndquery::enclosing(s.edit.m_Caret.box, kMatrix); }
-void matrix(Status& s, LTopFloatToolbar*) { s.enabled = s.Around(kMatrix) != nullptr; }
+void matrix_rows(Status& s, MainToolbarFace*) { s.enabled = wndquery::enclosing(s.edit.m_Caret.box, kMatrix); }
+void matrix(Status& s, MainToolbarFace*) { s.enabled = s.Around(kMatrix) != nullptr; }
 
 struct StatusRow {
   CommandT first;
@@ -423,7 +423,7 @@ bool is_font_item(CommandT command) {
 
 void CEqFrameWnd::PushStyleState(SInt32 state, bool bare) {
   mToolbarStyleState = state;
-  LTopFloatToolbar* toolbar = MainToolbar();
+  MainToolbarFace* toolbar = MainToolbar();
   if (toolbar == nullptr) return;
   if (!bare) toolbar->SetCommandVariable(true);
   toolbar->SetStyleIndex(state);
@@ -431,7 +431,7 @@ void CEqFrameWnd::PushStyleState(SInt32 state, bool bare) {
 
 void CEqFrameWnd::PushSizeState(SInt32 state) {
   mToolbarSizeState = state;
-  if (LTopFloatToolbar* toolbar = MainToolbar()) {
+  if (MainToolbarFace* toolbar = MainToolbar()) {
     toolbar->SetCommandVariable(true);
     toolbar->SetSizeIndex(state);
   }
@@ -448,7 +448,7 @@ void CEqFrameWnd::FindStatusByRules(CommandT command, bool& outEnabled, bool& ou
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   if (FindPaneByID(kStyleCaption) == nullptr || bar == nullptr || bar->FetchMenu(kUnderlineMenu) == nullptr)
     LException::Throw(kNilPointerError);
-  LTopFloatToolbar* toolbar = MainToolbar();
+  MainToolbarFace* toolbar = MainToolbar();
   if ((edit.m_Style.uniformMask & EqCurrentStyle::kUniformFace) == 0) {
     PushStyleState(kMixedFace);
     if (toolbar) toolbar->SetCommandVariable(false);
@@ -494,7 +494,7 @@ void ShowFontMenuMark(const FontMenuMark& marked, bool withFaces) {
 void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark) {
   CEqEdit& edit = *RequireView().GetEditor();
   if (LMenuBar::GetCurrentMenuBar()->FetchMenu(CEqApp::kFontMenuID) == nullptr) LException::Throw(kNilPointerError);
-  LTopFloatToolbar* toolbar = MainToolbar();
+  MainToolbarFace* toolbar = MainToolbar();
   const std::string name(edit.m_Style.fontName.view());
   FontMenuMark marked;
   if ((edit.m_Style.uniformMask & EqCurrentStyle::kUniformFontName) != 0 && !name.empty()) {

@@ -379,7 +379,7 @@ bool toggle_upright_variables(Context& c) {
   e.m_Status |= CEqEdit::kStatusModified | CEqEdit::kStatusRecoveryDue;
   e.eq_calc_all(e.m_root);
   e.m_Status |= CEqEdit::kStatusStyleStale;
-  if (LTopFloatToolbar* toolbar = MainToolbar()) toolbar->UpdateAll();
+  if (MainToolbarFace* toolbar = MainToolbar()) toolbar->UpdateAll();
   return true;
 }
 

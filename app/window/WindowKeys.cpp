@@ -37,13 +37,6 @@ bool control_key_down() { return IsKeyDown(kVK_Control) || IsKeyDown(kVK_RightCo
 
 }  // namespace
 
-LTopFloatToolbar*& MainToolbarSlot() {
-  static LTopFloatToolbar* toolbar = nullptr;
-  return toolbar;
-}
-LTopFloatToolbar* MainToolbar() { return MainToolbarSlot(); }
-void SetMainToolbar(LTopFloatToolbar* toolbar) { MainToolbarSlot() = toolbar; }
-
 PaletteKeyServices& palette_key_services() {
   static PaletteKeyServices services;
   return services;

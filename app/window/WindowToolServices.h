@@ -1,37 +1,15 @@
 // What the document window asks of the tool windows around it: the main
-// toolbar's style, size and font pop-ups, which the menu status keeps in
-// step with the selection, and the palette strips and user toolbar that the
-// palette keys reach. Until the tool windows exist nothing is installed: the
-// window's status calls go nowhere and the palette keys pass on to the
-// editor. Tests install recording stand-ins.
+// toolbar (toolwindows/MainToolbar.h), whose pop-ups the menu status keeps
+// in step with the selection, and the palette strips and user toolbar that
+// the palette keys reach. Until they are installed the palette keys pass on
+// to the editor. Tests install recording stand-ins.
 #pragma once
 
 #include "platform/base/MacTypes.h"
 #include "platform/framework/core/FrameworkTypes.h"
+#include "toolwindows/MainToolbar.h"
 
 class LView;
-
-// The main toolbar as the document window's menu status drives it.
-class LTopFloatToolbar {
- public:
-  virtual ~LTopFloatToolbar() = default;
-  // Set while the window pushes states, so that the pop-ups do not send
-  // them back as commands.
-  virtual void SetCommandVariable(bool pushing) = 0;
-  virtual void SetStyleIndex(SInt32 index) = 0;
-  virtual void SetSizeIndex(SInt32 index) = 0;
-  virtual void SetFontIndex(ConstStr255Param name) = 0;
-  virtual void SetFontIndex(SInt32 index) = 0;
-  virtual void UpdateButtons() = 0;
-  // Every pop-up and button again, after a document-wide switch changed.
-  virtual void UpdateAll() {}
-  // An item of the size pop-up's menu ("other size" is item 12).
-  virtual void SetSizeMenuItemText(SInt16 item, ConstStr255Param text) = 0;
-};
-
-// The application's main toolbar; null when there is none.
-LTopFloatToolbar* MainToolbar();
-void SetMainToolbar(LTopFloatToolbar* toolbar);
 
 struct PaletteKeyServices {
   // The button number of a key message (key code in bits 8 to 15) and the

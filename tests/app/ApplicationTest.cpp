@@ -8,7 +8,7 @@
 #include <csignal>
 #include <fstream>
 
-#include "app/AwaitedFeatures.h"
+#include "app/TearOffWindowMaker.h"
 #include "app/CEqApp.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
@@ -400,7 +400,7 @@ TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {
   }
 }
 
-TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
+TEST_F(Application, ToolWindowCommandsNeedTheirWindowsOnlyWhereTheyActOnThem) {
   bool enabled = false, usesMark = false;
   UInt16 mark = 0;
   for (CommandT command : {27, 10111}) {
@@ -408,14 +408,10 @@ TEST_F(Application, CommandsOfMissingToolWindowsActAsForAMissingWindow) {
     shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
     EXPECT_TRUE(enabled) << "Preferences are there: " << command;
   }
-  for (CommandT command : {12300}) {
-    enabled = true;
-    shell->FindCommandStatus(command, enabled, usesMark, mark, nullptr);
-    EXPECT_FALSE(enabled) << command;
-    EXPECT_NO_THROW(shell->ObeyCommand(command, nullptr)) << command;
-  }
   EXPECT_THROW(shell->ObeyCommand(2212, nullptr), LException) << "the main toolbar must exist";
   EXPECT_THROW(shell->ObeyCommand(2217, nullptr), LException);
+  shell->ObeyCommand(12300, nullptr);
+  EXPECT_NO_THROW(shell->ObeyCommand(2212, nullptr)) << "made by 12300";
   EXPECT_TRUE(shell->ObeyCommand(2213, nullptr));
   EXPECT_TRUE(shell->ObeyCommand(2214, nullptr));
   EXPECT_TRUE(shell->ObeyCommand(2219, nullptr));

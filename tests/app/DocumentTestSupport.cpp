@@ -17,6 +17,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
 #include "preferences/CEqPref.h"
+#include "preferences/CPref.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestOutput.h"
 
@@ -139,6 +140,15 @@ void AppTest::RunQueuedEvents() {
   constexpr int kMostPasses = 20;  // a press's own loop takes what follows it
   EventRecord next;
   for (int i = 0; i < kMostPasses && EventAvail(everyEvent & ~updateMask, &next); ++i) shell->ProcessNextEvent();
+}
+
+void AppTest::Restart(bool startUp) {
+  shell.reset();  // writes the preference file
+  CEqPref::ResetStatics();
+  CPref::ReloadDefault();
+  shell = std::make_unique<CEqApp>();
+  ASSERT_TRUE(shell->Prepare());
+  if (startUp) shell->StartingUp(false);
 }
 
 }  // namespace apptest

@@ -62,6 +62,10 @@ class AppTest : public laytest::LayoutTest {
   // A message whose "%s" stands for the filler.
   static std::string Message(SInt16 index, const std::string& filler);
 
+  // The program ended and started again on the preference file it wrote;
+  // with startUp, the start-up's tool windows made (no new document).
+  void Restart(bool startUp = true);
+
   // Hands every queued event (updates aside) to the application, as its
   // loop would.
   void RunQueuedEvents();

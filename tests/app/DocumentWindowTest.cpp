@@ -36,7 +36,7 @@ using apptest::AppTest;
 using namespace eqtest;
 
 // The main toolbar as the status pushes to it.
-class RecordingToolbar : public LTopFloatToolbar {
+class RecordingToolbar : public MainToolbarFace {
  public:
   void SetCommandVariable(bool pushing) override { this->pushing = pushing; }
   void SetStyleIndex(SInt32 index) override { style = index; }
@@ -592,6 +592,7 @@ TEST_F(DocumentWindow, UprightCapitalVariablesSwitchTheDocumentAndThePreference)
   CEqPref::sAutoApplyStyle = 0x07;
   edit->m_no_uc_variable = 0;
   EXPECT_TRUE(Status(10437).enabled);
+  toolbar.updatedAll = 0;
   frame->ProcessCommand(10437);
   EXPECT_EQ(edit->m_no_uc_variable, 1);
   EXPECT_EQ(CEqPref::sAutoApplyStyle, 0x87);

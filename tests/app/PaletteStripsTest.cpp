@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AwaitedFeatures.h"
+#include "app/TearOffWindowMaker.h"
 #include "app/window/CEqFrameWnd.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AwaitedFeatures.h"
+#include "app/TearOffWindowMaker.h"
 #include "app/window/WindowToolServices.h"
 #include "dialogs/CEqPreferenceDialog.h"
 #include "editor/core/CEqEdit.h"
@@ -86,10 +86,10 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, kvf_from_eps_or_pdf, kInstalled),
     // The editor: the application, its tool windows and dialogs.
     SEAM(eq_editor_services, front_document, kInstalled),
-    SEAM(eq_editor_services, show_undo_counts, "tw7"),
+    SEAM(eq_editor_services, show_undo_counts, kInstalled),
     SEAM(eq_editor_services, refresh_current_character, kInstalled),
-    SEAM(eq_editor_services, show_line_spacing, "tw7"),
-    SEAM(eq_editor_services, refresh_toolbars, "tw7"),
+    SEAM(eq_editor_services, show_line_spacing, kInstalled),
+    SEAM(eq_editor_services, refresh_toolbars, kInstalled),
     SEAM(eq_editor_services, obey_front_window_command, kInstalled),
     SEAM(eq_editor_services, open_dropped_file, kInstalled),
     SEAM(eq_editor_services, run_drag, kInstalled),
@@ -103,7 +103,9 @@ const Seam kSeams[] = {
     SEAM(palette_key_services, button_count, kInstalled),
     SEAM(palette_key_services, pop_button_key, kInstalled),
     SEAM(palette_key_services, user_toolbar_key, kInstalled),
-    Seam{"main toolbar", [] { return MainToolbar() != nullptr; }, "tw7"},
+    // What the main toolbar's buttons ask of the application.
+    SEAM(main_toolbar_services, clip_window, kInstalled),
+    SEAM(main_toolbar_services, user_toolbar, kInstalled),
     // What the main toolbar asks of the style sets.
     SEAM(style_set_services, style_set_menu, kInstalled),
     SEAM(style_set_services, check_mark_style_set, kInstalled),
@@ -168,6 +170,7 @@ TEST_F(ProgramWiring, TheTableNamesEveryEntryOfTheSeams) {
   EXPECT_EQ(Rows("palette_key_services"), Entries<PaletteKeyServices>());
   EXPECT_EQ(Rows("style_set_services"), Entries<StyleSetServices>());
   EXPECT_EQ(Rows("preference_dialog_services"), Entries<PreferenceDialogServices>());
+  EXPECT_EQ(Rows("main_toolbar_services"), Entries<MainToolbarServices>());
 }
 
 TEST_F(ProgramWiring, TheSeamsGoWithTheApplication) {

@@ -16,6 +16,7 @@
 #include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "toolwindows/CTearOffWindow.h"
+#include "toolwindows/LTopFloatToolbar.h"
 #include "toolwindows/PaletteStrips.h"
 #include "toolwindows/TearOffLists.h"
 #include "view/CEqView.h"
@@ -263,6 +264,61 @@ TEST_F(TornOffPalettes, TheWindowsComeBackAfterARestart) {
   EXPECT_EQ(tearoffs::Templates()[0].frame, templateFrame);
   EXPECT_EQ(tearoffs::Symbols()[0].frame, symbolFrame);
   EXPECT_EQ(Window(tearoffs::Symbols(), 0)->Cells().size(), 28u) << "row 24: 28 items";
+}
+
+// Show or hide palettes (2217, and the main toolbar's button 1022): the
+// first template window decides for every window of both lists; without
+// windows the button is disabled, without the toolbar the command fails.
+TEST_F(TornOffPalettes, ShowHidePalettesFollowsTheFirstWindowForAllOfThem) {
+  EXPECT_THROW(shell->ObeyCommand(2217, nullptr), LException) << "no main toolbar yet";
+  shell->ObeyCommand(12300, nullptr);
+  auto* toolbar = dynamic_cast<LTopFloatToolbar*>(MainToolbar());
+  ASSERT_NE(toolbar, nullptr);
+  auto* button = dynamic_cast<LControl*>(toolbar->FindPaneByID(LTopFloatToolbar::kPalettes));
+  ASSERT_NE(button, nullptr);
+  toolbar->UpdateButtons();
+  EXPECT_FALSE(button->IsEnabled());
+
+  TearOff(true, 2);
+  MoveAside(tearoffs::Templates(), 700, 60);
+  TearOff(false, 4);
+  MoveAside(tearoffs::Symbols(), 700, 300);
+  ASSERT_EQ(tearoffs::Templates().size() + tearoffs::Symbols().size(), 2u);
+  toolbar->UpdateButtons();
+  EXPECT_TRUE(button->IsEnabled());
+  const auto shown = [] {
+    std::vector<bool> visible;
+    for (const auto* list : {&tearoffs::Templates(), &tearoffs::Symbols()})
+      for (const tearoffwindow& t : *list) visible.push_back(t.window->IsVisible());
+    return visible;
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+  shell->ObeyCommand(2217, nullptr);
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(CEqPref::sFloatWinState[5], 0);
+  // A symbol window shown alone does not decide while a template window exists.
+  tearoffs::Symbols()[0].window->Show();
+  button->SimulateHotSpotClick(kControlButtonPart);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+  EXPECT_EQ(CEqPref::sFloatWinState[5], 1);
+  shell->ObeyCommand(2222, nullptr);
+  toolbar->UpdateButtons();
+  EXPECT_FALSE(button->IsEnabled()) << "every window closed";
+}
+
+// Quit deletes every window before the preferences are written: the lists
+// keep each window's last frame, and the windows come back there.
+TEST_F(TornOffPalettes, QuitKeepsTheWindowsForTheNextStart) {
+  TearOff(true, 2);
+  MoveAside(tearoffs::Templates(), 640, 80);
+  Rect frame;
+  tearoffs::Templates()[0].window->GetGlobalBounds(frame);
+  shell->ObeyCommand(cmd_Quit, nullptr);
+  ASSERT_EQ(tearoffs::Templates().size(), 1u);
+  EXPECT_EQ(tearoffs::Templates()[0].window, nullptr) << "the window went, its record stays";
+  Restart();
+  ASSERT_EQ(tearoffs::Templates().size(), 1u);
+  EXPECT_EQ(tearoffs::Templates()[0].frame, frame);
 }
 
 }  // namespace

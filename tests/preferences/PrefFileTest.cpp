@@ -157,7 +157,8 @@ TEST_F(PreferenceFile, StoredValuesAreClampedAndMarkersRead) {
       {"vrst 11", {{FourCC("vrst"), kPrefResID, "\13"}}, [] { EXPECT_EQ(P::sViewRateStatus, 4); }},
       {"vrst 10", {{FourCC("vrst"), kPrefResID, "\12"}}, [] { EXPECT_EQ(P::sViewRateStatus, 10); }},
       {"vrst of two bytes", {{FourCC("vrst"), kPrefResID, "\7\7"}}, [] { EXPECT_EQ(P::sViewRateStatus, 4); }},
-      {"sziu 6", {{FourCC("sziu"), kPrefResID, "\6"}}, [] { EXPECT_EQ(P::sPreferredSizeInfoUnit, 2); }},
+      {"sziu 6", {{FourCC("sziu"), kPrefResID, "\6"}}, [] { EXPECT_EQ(P::sPreferredSizeInfoUnit, 6); }},
+      {"sziu 7", {{FourCC("sziu"), kPrefResID, "\7"}}, [] { EXPECT_EQ(P::sPreferredSizeInfoUnit, 2); }},
       {"Sbsv 5336", {{FourCC("Sbsv"), kPrefResID2, Raw(sub)}},
        [] {
          EXPECT_EQ(P::sScriptBoxBaseShiftDefaultValueSub[0], 100);

@@ -201,7 +201,8 @@ TEST_F(PalettePictures, ANewRunOfTheToolGivesTheCommittedFiles) {
   ASSERT_EQ(dztest::RunProgram({DZ_PALETTE_PICTURES, fresh.string()}, &err), 0) << err;
   const std::set<std::string> names = FilesUnder(fresh / "palettes");
   EXPECT_EQ(names, FilesUnder(committed / "palettes")) << "rerun tools/pictures/palette_pictures";
-  EXPECT_EQ(names.size(), 36u + 36u + 4u + 4u);  // grids, icons, strips and marks, colour marks
+  // grids, icons, strips and marks, colour marks, the main toolbar's icons
+  EXPECT_EQ(names.size(), 36u + 36u + 4u + 4u + 16u);
   for (const std::string& name : names)
     EXPECT_TRUE(Bytes(fresh / "palettes" / name) == Bytes(committed / "palettes" / name)) << name;
   EXPECT_EQ(Bytes(fresh / "palette-pictures.rsrc"), Bytes(committed / "palette-pictures.rsrc"));

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,148 @@ void write_icon(Output& out, SInt32 row) {
   out.resource("cicn", icon_id(row), "png", name);
 }
 
+// ---- The main toolbar's buttons ----
+
+// The toolbar's icons are 20 x 20; a button's icon id is its pane id + 2000.
+constexpr SInt16 kToolbarIcon = 20;
+constexpr ResIDT kToolbarIconOffset = 2000;
+
+void Line(SInt16 h1, SInt16 v1, SInt16 h2, SInt16 v2) {
+  MoveTo(h1, v1);
+  LineTo(h2, v2);
+}
+
+// A filled triangle pointing up (dir -1) or down (dir 1) with its tip at (h, v).
+void Arrowhead(SInt16 h, SInt16 v, SInt16 dir) {
+  PolyHandle poly = OpenPoly();
+  MoveTo(h, v);
+  LineTo(SInt16(h - 3), SInt16(v - 3 * dir));
+  LineTo(SInt16(h + 3), SInt16(v - 3 * dir));
+  LineTo(h, v);
+  ClosePoly();
+  PaintPoly(poly);
+  KillPoly(poly);
+}
+
+// Four text lines set left, centred or right (0, 1, 2).
+void AlignedLines(int alignment) {
+  static constexpr SInt16 kLengths[] = {14, 9, 14, 7};
+  for (int i = 0; i < 4; ++i) {
+    const SInt16 length = kLengths[i];
+    const SInt16 left = SInt16(alignment == 0 ? 3 : alignment == 1 ? (20 - length) / 2 : 17 - length);
+    Line(left, SInt16(4 + 4 * i), SInt16(left + length - 1), SInt16(4 + 4 * i));
+  }
+}
+
+// Lines close together with an arrow beside them: the line spacing steps.
+void SpacingStep(SInt16 dir) {
+  for (SInt16 v : {4, 9, 14}) Line(2, v, 11, v);
+  Line(15, 4, 15, 15);
+  Arrowhead(15, dir < 0 ? 3 : 16, dir);
+}
+
+void LetterWithArrow(char letter, SInt16 dir) {
+  static constexpr unsigned char kTimes[] = {5, 'T', 'i', 'm', 'e', 's'};
+  SInt16 family = 0;
+  GetFNum(kTimes, &family);
+  TextFont(family);
+  TextSize(14);
+  MoveTo(2, 15);
+  DrawChar(letter);
+  Arrowhead(16, dir < 0 ? 4 : 15, dir);
+}
+
+// A bent arrow: back (undo) or forward (redo).
+void TurnArrow(bool back) {
+  const SInt16 tip = back ? 3 : 16, end = back ? 14 : 5;
+  const Rect bend{6, 4, 17, 16};
+  FrameArc(&bend, back ? 0 : 180, 180);
+  Line(tip, 8, end, 8);
+  PolyHandle poly = OpenPoly();
+  MoveTo(tip, 8);
+  LineTo(SInt16(back ? tip + 4 : tip - 4), 4);
+  LineTo(SInt16(back ? tip + 4 : tip - 4), 12);
+  LineTo(tip, 8);
+  ClosePoly();
+  PaintPoly(poly);
+  KillPoly(poly);
+}
+
+void SmallSquares(int columns, int rows) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const Rect square{SInt16(3 + 5 * r), SInt16(3 + 5 * c), SInt16(7 + 5 * r), SInt16(7 + 5 * c)};
+      FrameRect(&square);
+    }
+}
+
+struct ToolbarIcon {
+  PaneIDT button;
+  void (*draw)();
+};
+constexpr ToolbarIcon kToolbarIcons[] = {
+    {1006, [] { AlignedLines(0); }},
+    {1007, [] { AlignedLines(1); }},
+    {1008, [] { AlignedLines(2); }},
+    {1009, [] {  // preferences: three sliders
+       for (SInt16 v : {5, 10, 15}) Line(3, v, 16, v);
+       for (const Rect& knob : {Rect{3, 10, 8, 13}, Rect{8, 5, 13, 8}, Rect{13, 12, 18, 15}}) PaintRect(&knob);
+     }},
+    {1010, [] {  // the clip window: a clipboard
+       const Rect board{4, 4, 18, 16}, clip{2, 7, 6, 13};
+       FrameRect(&board);
+       PaintRect(&clip);
+     }},
+    {1011, [] { SmallSquares(3, 1); }},  // the user toolbar: a row of items
+    {1012, [] { SpacingStep(1); }},
+    {1013, [] { SpacingStep(-1); }},
+    {1015, [] { LetterWithArrow('A', -1); }},
+    {1016, [] { LetterWithArrow('A', 1); }},
+    {1017, [] { TurnArrow(true); }},
+    {1018, [] { TurnArrow(false); }},
+    {1019, [] {  // redraw: a circle with an arrowhead
+       const Rect circle{3, 3, 17, 17};
+       FrameArc(&circle, 30, 300);
+       Arrowhead(13, 4, 1);
+     }},
+    {1022, [] { SmallSquares(3, 3); }},  // the torn-off palettes
+};
+
+void write_toolbar_icon(Output& out, PaneIDT button, const std::function<void(World&)>& draw) {
+  const ResIDT id = ResIDT(button + kToolbarIconOffset);
+  const std::string name = "toolbar-" + std::to_string(id) + ".png";
+  World icon(Rect{0, 0, kToolbarIcon, kToolbarIcon});
+  if (icon.world == nullptr) {
+    out.ok = false;
+    return;
+  }
+  draw(icon);
+  out.ok = dztest::WritePortPng(icon.world, fs::absolute(out.folder / "palettes" / name).string()) && out.ok;
+  out.resource("cicn", id, "png", name);
+}
+
+// 1004 and 1005 insert template row 3's first two items: the middle of
+// their grid cells.
+void write_toolbar_icons(Output& out) {
+  for (SInt16 item = 0; item < 2; ++item) {
+    write_toolbar_icon(out, PaneIDT(1004 + item), [item](World& icon) {
+      World cell(Rect{0, 0, art::kCell, art::kCell});
+      if (cell.world == nullptr) return;
+      draw_item(cell, 3, item);
+      const SInt16 inset = (art::kCell - kToolbarIcon) / 2;
+      const Rect middle{inset, inset, SInt16(inset + kToolbarIcon), SInt16(inset + kToolbarIcon)};
+      CopyBits(GetPortBitMapForCopyBits(cell.world), GetPortBitMapForCopyBits(icon.world), &middle, &icon.frame,
+               srcCopy, nullptr);
+    });
+  }
+  for (const ToolbarIcon& t : kToolbarIcons)
+    write_toolbar_icon(out, t.button, [&t](World& icon) {
+      StGrafPortSaver port(icon.world);
+      StColorPenState::Normalize();
+      t.draw();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,11 +428,12 @@ int main(int argc, char** argv) {
              "# 'PICT' 2050-2067 and 2080-2097: the grids of the template and symbol rows; 'cicn' 1000-1017 and\n"
              "# 1100-1117: their top buttons; 'PICT' 128 the number labels, 130 the tear-off strip, 11500 the\n"
              "# shift mark, 20020-20022 the colour models' marks, 20023 the spot colour mark; 'SICN' 20001 the\n"
-             "# modifier keys.\n"};
+             "# modifier keys; 'cicn' 3004-3022 the main toolbar's buttons.\n"};
   std::error_code ec;
   fs::create_directories(out.folder / "palettes", ec);
   for (SInt32 row = 0; row < kPaletteRowCount; ++row) out.picture(grid_id(row), grid_picture(row));
   for (SInt32 row = 0; row < kPaletteRowCount; ++row) write_icon(out, row);
+  write_toolbar_icons(out);
   out.picture(kLabelStrip, label_strip());
   out.picture(kTearOffStrip, tear_off_strip());
   out.picture(kShiftMark, shift_mark());

@@ -20,6 +20,7 @@
 #include "platform/framework/controls/LToggles.h"
 #include "platform/framework/core/LDocument.h"
 #include "platform/framework/core/LPeriodical.h"
+#include "platform/framework/core/LStream.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
@@ -29,6 +30,14 @@
 
 namespace fwtest {
 namespace {
+
+// The tool windows' count button: a text button with two more 16-bit values.
+struct CountButtonStandIn : LTextButton {
+  explicit CountButtonStandIn(LStream* stream) : LTextButton(stream) {
+    SInt16 unused = 0, style = 0;
+    *stream >> unused >> style;
+  }
+};
 
 enum class Kind { kPushButton, kCheckBox, kRadioButton, kPicture, kTextGroupBox, kEditText, kStaticText, kControl,
                   kTabs, kMultiPanelView };
@@ -138,6 +147,10 @@ class LayoutsTest : public FrameworkTest {
     // The colour window's.
     URegistrar::RegisterClass<LWindow>(FourCC("clrw"));
     URegistrar::RegisterClass<LListBox>(FourCC("OCLB"));
+    // The main toolbar's and the size and nudge windows'.
+    for (ClassIDT window : {FourCC("LTop"), FourCC("szif"), FourCC("nudg")})
+      URegistrar::RegisterClass<LWindow>(window);
+    URegistrar::RegisterClass<CountButtonStandIn>(FourCC("tXBt"));
     for (ClassIDT styleSetDialog : {FourCC("SSDL"), FourCC("SCSS"), FourCC("SSRE")})
       URegistrar::RegisterClass<LDialogBox>(styleSetDialog);
     URegistrar::RegisterClass<LListBox>(FourCC("SSLT"));

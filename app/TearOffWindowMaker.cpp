@@ -1,19 +1,10 @@
-#include "app/AwaitedFeatures.h"
-
-#include <algorithm>
-#include <iterator>
+#include "app/TearOffWindowMaker.h"
 
 namespace {
-
-constexpr CommandT kAwaitedCommands[] = {12300};
 
 TearOffWindowMaker gTearOffMaker = nullptr;
 
 }  // namespace
-
-bool IsAwaitedCommand(CommandT command) {
-  return std::find(std::begin(kAwaitedCommands), std::end(kAwaitedCommands), command) != std::end(kAwaitedCommands);
-}
 
 void SetTearOffWindowMaker(TearOffWindowMaker maker) { gTearOffMaker = maker; }
 bool HasTearOffWindowMaker() { return gTearOffMaker != nullptr; }
@@ -22,4 +13,3 @@ LWindow* MakeTearOffWindow(LCommander* super, SInt16 kind, SInt16 row, Handle pi
                            UInt32 refCon) {
   return gTearOffMaker ? gTearOffMaker(super, kind, row, picture, frame, refCon) : nullptr;
 }
-
