@@ -21,6 +21,7 @@
 #include "toolwindows/CColorListBox.h"
 #include "toolwindows/CColorNameDlg.h"
 #include "toolwindows/FrontDocument.h"
+#include "toolwindows/ToolWindowStates.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -43,7 +44,6 @@ enum : SInt16 {
 enum : UInt16 { kColourCannotGo = 70, kDeleteColourQuestion = 71, kColourNameTaken = 72 };
 constexpr UInt16 kDeleteColourAlert = 128;
 constexpr SInt16 kCancelDelete = 2;
-constexpr UInt8 kColorWindowShown = 3;  // its element of the shown windows
 constexpr UInt32 kNormalText = 0, kWhite = 1;
 constexpr SInt16 kColorMenuOwnItems = 5;
 // BOX_STYLE values from here on draw a frame that has no fill to set.
@@ -649,13 +649,7 @@ void CColorWindow::updateButtons() {
 // ---- Closing and moving ----
 
 void CColorWindow::ClickInDrag(const EventRecord& event) {
-  LWindow::ClickInDrag(event);
-  GetGlobalBounds(CEqPref::sColorWindowLocation.bounds);
+  DragAndKeepPlace(*this, event, CEqPref::sColorWindowLocation.bounds);
 }
 
-void CColorWindow::ClickInGoAway(const EventRecord& event) {
-  if (!TrackGoAway(GetMacWindow(), event.where)) return;
-  Hide();
-  CEqPref::sFloatWinState[kColorWindowShown] = 0;
-  LCommander::SetUpdateCommandStatus(true);
-}
+void CColorWindow::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kColorWindowShown); }

@@ -9,12 +9,7 @@
 #include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/CUserItemToolbar.h"
 #include "toolwindows/PaletteArt.h"
-
-namespace {
-
-constexpr UInt8 kUserToolbarShown = 1;  // its element of the shown windows
-
-}  // namespace
+#include "toolwindows/ToolWindowStates.h"
 
 LUserToolbar::LUserToolbar(LStream* stream) : LWindow(stream) {}
 
@@ -120,16 +115,10 @@ bool LUserToolbar::ObeyCommand(CommandT command, void* ioParam) {
   return true;
 }
 
-void LUserToolbar::ClickInGoAway(const EventRecord& event) {
-  if (!TrackGoAway(GetMacWindow(), event.where)) return;
-  Hide();
-  CEqPref::sFloatWinState[kUserToolbarShown] = 0;
-  LCommander::SetUpdateCommandStatus(true);
-}
+void LUserToolbar::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kUserToolbarShown); }
 
 void LUserToolbar::ClickInDrag(const EventRecord& event) {
-  LWindow::ClickInDrag(event);
-  GetGlobalBounds(CEqPref::sUserToolbarLocation.bounds);
+  DragAndKeepPlace(*this, event, CEqPref::sUserToolbarLocation.bounds);
 }
 
 void LUserToolbar::DoSetBounds(const Rect& globalBounds) {
