@@ -59,10 +59,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
       else if (face & 4) {
         if (!text.empty() && text[0] == '\\') result = "\\mathit{" + result + "}";
       } else if (!text.empty() && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) &&
-                 ((style & 2) || style == 0)) {
-        // Letters of the math style are upright as the program draws them
-        // (a capital word of a document that keeps capitals upright too):
-        // LaTeX would set them italic.
+                 (style & 2)) {
         result = "\\mathrm{" + result + "}";
       }
     } else {

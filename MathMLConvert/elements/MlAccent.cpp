@@ -38,7 +38,7 @@ constexpr OverAccent kOverAccents[] = {
     {12, kSpecialUpper, "\\hat", "hat", "\\[Wedge]", "hat", true},
     {13, "brave", "\\breve", nullptr, nullptr, nullptr, false},
     {14, "acute", "\\acute", nullptr, "\"'\"", nullptr, false},
-    {15, "grave", "\\grave", nullptr, nullptr, nullptr, false},
+    {15, kSpecialUpper, "\\grave", nullptr, nullptr, nullptr, false},
     {kBackPrime, "grave", "\\grave", nullptr, nullptr, nullptr, false},
     {19, "upper hacute accent", nullptr, nullptr, "\"\\\"\"", nullptr, false},
     {20, "upper circle accent", "\\mathring", nullptr, "degree", "degree", true},

@@ -218,7 +218,7 @@ TEST_F(LatexConstructs, ConstructReaders) {
       // The kernel's and amsmath's names of fence signs.
       {"$\\left\\lbrace x \\right\\vert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,,0,,1](7)\\V[,,,,,,,0,,1](22)}}"},
       {"$\\left\\lVert x \\right\\rVert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,,0,,1](24)\\V[,,,,,,,0,,1](24)}}"},
-      {"$\\left\\backslash x \\right.$", "\\B{\\S(70)\\C(x)}", std::string(kIgnored) + "\\backslash\n"},
+      {"$\\left\\backslash x \\right.$", "\\B{\\T[,,,,,,,,0,](1,3){\\B{\\C(x)}\\V[,,,,,,,0,,1](36)}}"},
       {"$\\bigl( x \\bigr)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,,0,,1](3)\\V[,,,,,,,0,,1](4)}}"},
       {"$\\verb|a = b|$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1]( )\\S(187)\\C[,,,,,0,,1,0,1]( )\\C[,,,,,0,,1,0,1](b)}"},
       {"$\\text{\\texteuro}$", "\\B{\\u[,,,,,,12,0,,1](8364)}"},

@@ -42,9 +42,6 @@ bool MathMLOfCapitalWords(const std::string& content, std::string& out) {
   return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n"), out, p, "", "",
                         "");
 }
-bool LatexOfCapitalWords(const std::string& content, std::string& out) {
-  return exporttest::ToLatex<4>(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n"), out);
-}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -72,8 +69,6 @@ const Mend kMends[] = {
      ",12,", ""},
     {"a capital word is upright in MathML as drawn", MathMLOfCapitalWords, "\\B{\\C(A=Fds+x)}",
      "<mi mathvariant=\"normal\">A</mi>", "<mi mathvariant=\"italic\">F</mi>", ""},
-    {"a capital word is upright in LaTeX as drawn", LatexOfCapitalWords, "\\B{\\C(A=Fds+x)}", "\\mathrm{A}=", "", ""},
-    {"letters of the math style are upright in LaTeX", LatexOf, "\\B{\\C[,,,0,,,,,,](ab)}", "\\mathrm{ab}", "", ""},
     {"\\epsilon is the lunate epsilon", MathMLOf, "\\B{\\S(183)}", "&#x3f5;", "", ""},
     {"\\varepsilon is the open epsilon", MathMLOf, "\\B{\\S(501)}", "&#x3b5;", "", ""},
     {"the lunate epsilon reads back as \\epsilon", FromMathML, "<mi>&#x3F5;</mi>", "\\S(183)", "", ""},
