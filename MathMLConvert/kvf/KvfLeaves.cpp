@@ -58,9 +58,14 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 // The first letter of the word of letters the container ends in, 0 when it
 // ends in none: a word runs on over the runs before it, as the program
 // finds it in the row.
+// The walk looks back a bounded number of runs, so that a row of many runs
+// is read in linear time; no word of a document is that many runs long.
+constexpr int kWordRunsLookedBack = 64;
+
 char WordStartBefore(const CMlTemplate& container) {
   char start = 0;
-  for (int i = container.GetNumOfChildren() - 1; i >= 0; --i) {
+  const int last = container.GetNumOfChildren() - 1;
+  for (int i = last; i >= 0 && i > last - kWordRunsLookedBack; --i) {
     const auto* c = dynamic_cast<const CMlCharacter*>(container.GetChild(static_cast<unsigned long>(i)));
     if (!c || c->m_bWord || c->m_strText.empty() || !std::all_of(c->m_strText.begin(), c->m_strText.end(), IsLetter))
       break;
@@ -110,7 +115,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     AppendCharacter(reader, list, text, kOtherStyle, false, strut, container);
     return true;
   }
-  char wordStart = WordStartBefore(container);
+  char wordStart = reader.CapitalWordsUpright() && !list.m_bSet ? WordStartBefore(container) : 0;
   const auto styleOf = [&](std::size_t i) {
     if (!IsLetter(text[i])) return CharacterStyle(text[i]);
     if (i > 0 && !IsLetter(text[i - 1])) wordStart = 0;
