@@ -165,15 +165,23 @@ void CMlBase::AppendWarningComment(const std::string& message, int number, CMlXM
 
 namespace {
 
-// The bracketed list of a KVF attribute. With everyValue, positions 7 (with
-// the size), 8 and 9 of forms 0 and 1 are written whatever they hold.
-std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& a, int form, bool withSize,
-                             bool everyValue) {
+// The bracketed list of a KVF attribute. A structure's own stretchy symbol
+// (form 1) and a given record (everyValue: the fence characters) write their
+// size and colour only where they differ from the equation's: a size or a
+// colour the source did not set would otherwise fix the symbol at full size
+// (a prime on a subscript drawn large, a size that ignores the document's
+// sizes) and make the equation's colour a new user colour.
+std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& a, const CMlAttribute& equation,
+                             int form, bool withSize, bool everyValue) {
   if (!a.m_bSet) return params.nPlatform == 1 && params.nVersion <= 569 ? "[,,,,,,,,,1]" : "";
   if (a.m_iFace == 1 && a.m_iColorIndex == 0 && a.m_iFontIndex == -1 && a.m_iNudgeX == 0 && a.m_iNudgeY == 0 &&
       a.m_iStyle == -1)
     return {};
 
+  const bool againstEquation = form == 1 || everyValue;
+  const bool ownSize = a.m_dSize != -1 && (!againstEquation || !equation.m_bSet || a.m_dSize != equation.m_dSize ||
+                                           a.m_strSizeUnit != equation.m_strSizeUnit);
+  const int equationColour = equation.m_bSet ? equation.m_iColorIndex : 0;
   std::string pos[10];
   bool nudges = (params.nPlatform == 1 && params.nVersion >= 570) || (params.nPlatform == 0 && params.nVersion >= 370);
   if ((form == 0 || form == 2) && nudges) {
@@ -183,11 +191,15 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
   if (a.m_iStyle != -1) pos[3] = std::to_string(a.m_iStyle);
   if (form == 0 || form == 1) {
     if (a.m_iFontIndex != -1 && (a.m_iStyle == -1 || !(a.m_iStyle & 0x20))) pos[5] = std::to_string(a.m_iFontIndex);
-    if (withSize && (everyValue || a.m_dSize != -1)) pos[6] = MlGeneral(a.m_dSize);
-    if (everyValue || a.m_iFace != -1) pos[7] = std::to_string(a.m_iFace);
+    if (withSize && ownSize) pos[6] = MlGeneral(a.m_dSize);
+    if (a.m_iFace != -1) pos[7] = std::to_string(a.m_iFace);
     // A colour of its own is kept whatever the face: plain coloured text
     // would otherwise lose its colour.
-    if (everyValue || a.m_iFace != 0 || a.m_iColorIndex != 0) pos[8] = std::to_string(a.m_iColorIndex);
+    const bool ownColour = againstEquation ? a.m_iColorIndex != equationColour : a.m_iFace != 0 || a.m_iColorIndex != 0;
+    if (ownColour) pos[8] = std::to_string(a.m_iColorIndex);
+    if (againstEquation && pos[0].empty() && pos[1].empty() && pos[3].empty() && pos[5].empty() && pos[6].empty() &&
+        pos[7].empty() && pos[8].empty())
+      return params.nPlatform == 1 && params.nVersion <= 569 ? "[,,,,,,,,,1]" : "";
     if (params.nPlatform == 1) pos[9] = "1";
   } else if (form == 2) {
     pos[8] = std::to_string(a.m_iColorIndex);
@@ -199,13 +211,21 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
 
 }  // namespace
 
+const CMlAttribute& CMlBase::EquationAttribute() const {
+  static const CMlAttribute kNone;
+  if (!m_pParent) return kNone;
+  const CMlBase* top = m_pParent;
+  while (top->m_pParent) top = top->m_pParent;
+  return top->m_Attribute;
+}
+
 std::string CMlBase::GenerateKvfAttribute(const st_import_param& params, int form, bool withSize) const {
-  return KvfAttributeList(params, m_Attribute, form, withSize, false);
+  return KvfAttributeList(params, m_Attribute, EquationAttribute(), form, withSize, false);
 }
 
 std::string CMlBase::GenerateKvfAttribute(const st_import_param& params, const CMlAttribute& attribute, int form,
                                           bool withSize) const {
-  return KvfAttributeList(params, attribute, form, withSize, true);
+  return KvfAttributeList(params, attribute, EquationAttribute(), form, withSize, true);
 }
 
 std::string CMlBase::GenerateKvfTemplateAttribute(const st_import_param& params) const {

@@ -59,6 +59,9 @@ class CMlBase {
   // The attribute of the nearest set ancestor (the node itself not
   // included); null when no ancestor has one.
   CMlAttribute* GetExistAttribute() const;
+  // The attribute of the equation: its top node's; unset for a node with no
+  // parent.
+  const CMlAttribute& EquationAttribute() const;
   // Whether a child of the parent, this node included, has the kind.
   bool HasSiblingType(int kind) const;
   std::string GetColor() const;     // "#rrggbb"

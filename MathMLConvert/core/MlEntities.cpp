@@ -113,7 +113,7 @@ bool RemapHas(const stentityimport (&table)[N], int number, int platform, int ve
 const stentityimport astEntityImportUnder[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {25, 0x003D, 200, 440}, {16, 0xFE38, 200, 440},
     {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440}, {23, 0x203E, 200, 440},
-    {23, 0x2015, 200, 440},
+    {23, 0x2015, 200, 440}, {20, 0x23DD, 200, 440},
 };
 // The hat has its spacing form too: the circumflex U+005E is what &Hat;
 // stands for, the name the export writes the combining one with.
@@ -121,7 +121,7 @@ const stentityimport astEntityImportOver[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {23, 0x0305, 200, 440}, {25, 0x003D, 200, 440},
     {25, 0x033F, 200, 440}, {15, 0xFE37, 200, 440}, {15, 0x23DE, 200, 440}, {17, 0x23B4, 200, 440},
     {19, 0xFE35, 200, 440}, {41, 0x02DC, 372, 554}, {41, 0x0303, 372, 554}, {42, 0x0302, 372, 554},
-    {42, 0x005E, 372, 554}, {23, 0x203E, 200, 440}, {23, 0x2015, 200, 440},
+    {42, 0x005E, 372, 554}, {23, 0x203E, 200, 440}, {23, 0x2015, 200, 440}, {19, 0x23DC, 200, 440},
 };
 const stentityimport astEntityImportWide[] = {{523, 0x2227, 200, 440}, {525, 0x25B3, 200, 440}};
 const stentityimport astEntityImportUnderArrow[] = {
@@ -149,8 +149,10 @@ const stentityimport astEntityImportAccentRightSup[] = {
     {5, 0x2032, 200, 440}, {6, 0x2033, 200, 440}, {7, 0x2034, 200, 440}, {21, 0x00B0, 200, 440},
 };
 const stentityimport astEntityImportAccentLeftSup[] = {{16, 0x2035, 200, 440}};
-const stentityimport astEntityImportUpperHorizontal[] = {{15, 0xFE37, 200, 440}, {17, 0x23B4, 372, 440}};
-const stentityimport astEntityImportLowerHorizontal[] = {{16, 0xFE38, 200, 440}, {18, 0x23B5, 372, 440}};
+const stentityimport astEntityImportUpperHorizontal[] = {
+    {15, 0xFE37, 200, 440}, {15, 0x23DE, 200, 440}, {17, 0x23B4, 372, 440}};
+const stentityimport astEntityImportLowerHorizontal[] = {
+    {16, 0xFE38, 200, 440}, {16, 0x23DF, 200, 440}, {18, 0x23B5, 372, 440}};
 
 const stentityspace astEntityImportSpace[] = {
     {0x200B, 200, 440, 0}, {0x200A, 200, 440, 7}, {0x2009, 200, 440, 2},

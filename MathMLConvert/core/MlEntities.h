@@ -93,7 +93,7 @@ struct stentityletter {
 };
 
 extern const stentitysymbol astEntitySymbol[741];
-extern const stentitychar astEntityVariable[73];
+extern const stentitychar astEntityVariable[77];
 extern const stentitychar astEntityAccent[30];
 extern const stentitychar astEntityOtherSymbol[12];
 extern const stlatexpackage astLatexPackage[11];

@@ -9,13 +9,15 @@ const stentitysymbol astEntitySymbol[741] = {
 #include "MathMLConvert/core/MlEntityUnicodeTable.inc"
 
 // Stretchy characters of templates by KVF variable number. Variables 33, 34,
-// 9 and 10 come twice: a lookup by number takes the later row, one by
-// character the earlier. Entity names are those of the bundled MathML DTD:
+// 9, 10, 15, 16, 19 and 20 come twice: a lookup by number takes the later
+// row, one by character the earlier. The over and under braces and
+// parentheses are read in their old compatibility forms (U+FE35 to U+FE38)
+// and written in the forms browsers draw (U+23DC to U+23DF). Entity names are those of the bundled MathML DTD:
 // the white square and tortoise-shell brackets carry the names that DTD gives
 // them (lobrk, lbbrk), the newer mathematical white brackets (which it does
 // not name) and the triple bar (which no entity set names) a numeric form,
 // and the double bar of variables 55 and 56 "Vert".
-const stentitychar astEntityVariable[73] = {
+const stentitychar astEntityVariable[77] = {
     {0, 0, 1, "?"},          {1, 0x222B, 1, "int"},        {2, 0x222E, 2, "conint"},
     {3, 0x0028, 1, "lpar"},  {4, 0x0029, 2, "rpar"},       {5, 0x005B, 1, "lbrack"},
     {6, 0x005D, 2, "rbrack"}, {7, 0x007B, 1, "lcub"},      {8, 0x007D, 2, "rbrace"},
@@ -40,7 +42,8 @@ const stentitychar astEntityVariable[73] = {
     {59, 0, 1, "?"},         {60, 0, 1, "?"},              {61, 0, 1, "?"},
     {62, 0, 1, "?"},         {63, 0x231C, 1, "ulcorn"},  {64, 0x231D, 1, "urcorn"},
     {65, 0x231E, 1, "dlcorn"}, {66, 0x231F, 1, "drcorn"}, {67, 0, 1, "?"},
-    {68, 0, 1, "?"},
+    {68, 0, 1, "?"},         {15, 0x23DE, 2, "#x23DE"},    {16, 0x23DF, 2, "#x23DF"},
+    {19, 0x23DC, 2, "#x23DC"}, {20, 0x23DD, 2, "#x23DD"},
 };
 
 const stentitychar astEntityAccent[30] = {

@@ -13,6 +13,7 @@ const char kLower[] = "lower accent";
 constexpr int kBarAccent = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
+constexpr int kLeftRightArrow = 26;
 
 // An accent set over its content, by kind. Null where the format has no
 // form: the content is then written alone and reported with the detail.
@@ -37,12 +38,13 @@ constexpr OverAccent kOverAccents[] = {
     {12, kSpecialUpper, "\\hat", "hat", "\\[Wedge]", "hat", true},
     {13, "brave", "\\breve", nullptr, nullptr, nullptr, false},
     {14, "acute", "\\acute", nullptr, "\"'\"", nullptr, false},
+    {15, kSpecialUpper, "\\grave", nullptr, nullptr, nullptr, false},
     {kBackPrime, "grave", "\\grave", nullptr, nullptr, nullptr, false},
     {19, "upper hacute accent", nullptr, nullptr, "\"\\\"\"", nullptr, false},
-    {20, "upper circle accent", nullptr, nullptr, "degree", "degree", true},
+    {20, "upper circle accent", "\\mathring", nullptr, "degree", "degree", true},
     {25, "frawn", nullptr, nullptr, nullptr, nullptr, false},
-    {26, kSpecialUpper, nullptr, nullptr, "\\[LeftRightArrow]", nullptr, false},
-    {27, kSpecialUpper, nullptr, nullptr, "\\[LeftArrow]", nullptr, false},
+    {kLeftRightArrow, kSpecialUpper, "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr, false},
+    {27, kSpecialUpper, "\\overleftarrow", nullptr, "\\[LeftArrow]", nullptr, false},
     {28, kSpecialUpper, nullptr, nullptr, "\\[RightVector]", nullptr, false},
     {29, kSpecialUpper, nullptr, nullptr, "\\[LeftVector]", nullptr, false},
 };
@@ -147,7 +149,8 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.latex) return LatexContentOnly(context, accent.detail, params);
-      if (m_iAccentKind == kTripleDot && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
+      const bool amsAccent = m_iAccentKind == kTripleDot || m_iAccentKind == kLeftRightArrow;
+      if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
         return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params);
       return StyledLatex(context, accent.latex + BracedLatex(context, params), params);
     }

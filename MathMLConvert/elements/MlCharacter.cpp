@@ -6,8 +6,10 @@
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEncoding.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
 #include "MathMLConvert/core/MlXML.h"
@@ -155,6 +157,10 @@ bool CMlCharacter::WritesOneMathMLElement(const CMlContext& context, bool conten
 bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
+  if (m_bWord && HasUpperHalf(m_strText)) {
+    AppendTwoByteText(context, doc, target, params);
+    return true;
+  }
   if (SpecialAlphabet())
     AppendAlphabetTokens(doc, target, contentMarkup, params, TextPlatform(context));
   else
@@ -162,11 +168,38 @@ bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   return true;
 }
 
-void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const {
+// With fewer attributes asked for, a face the token takes anyway (italic
+// for a single letter in "mi") is left out; any other is kept, or a bold
+// vector would be drawn as a plain variable.
+// Two-byte text is in the encoding of the user's East Asian language, as
+// the readers take it: converted, it is one "mtext"; text of no language
+// the engine knows is left out with a warning, never written as bytes an
+// XML reader cannot read.
+void CMlCharacter::AppendTwoByteText(const CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target,
+                                     const st_export_param& params) {
+  const std::string language = context.m_strLanguage.empty() ? MlLanguageOfEnvironment() : context.m_strLanguage;
+  const char* charset = MlTwoByteCharset(language);
+  std::string text;
+  if (!charset || !MlConvertEncoding(m_strText, charset, "UTF-8", text)) {
+    context.SetWarning(kMlEquationNotConverted, "two-byte text");
+    if (params.nWarningComment == 1) AppendWarningComment(kMlEquationNotConverted, 0, doc, target);
+    return;
+  }
+  CMlXMLElement token = doc.CreateElement("mtext");
+  target.AppendChild(token);
+  SetTokenStyle(token, false, false, params);
+  token.AppendChild(doc.CreateTextNode(XmlText(text, -1)));
+  doc.PackLeaf(token);
+}
+
+void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool italicByDefault,
+                                 const st_export_param& params) const {
   bool colourChanged, sizeChanged, faceChanged;
   CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
-  if (writeFace && m_Attribute.m_iFace != 0 && !GetFontFace().empty() && params.nMinimizeAttr == 0)
-    token.SetAttribute("mathvariant", GetFontFace());
+  const std::string variant = m_Attribute.m_iFace != 0 ? GetFontFace() : std::string();
+  const bool tokensOwn = italicByDefault && variant == "italic";
+  if (writeFace && !variant.empty() && (params.nMinimizeAttr == 0 || !tokensOwn))
+    token.SetAttribute("mathvariant", variant);
   if (sizeChanged && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
     token.SetAttribute("mathsize", GetFontSize());
   if (colourChanged && m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
@@ -191,7 +224,7 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
       token.AppendChild(inner);
       token = inner;
     }
-    SetTokenStyle(token, entity == "?" || faceChanged, params);
+    SetTokenStyle(token, entity == "?" || faceChanged, !contentMarkup && MlIsAsciiLetter(c), params);
     if (entity != "?")
       AppendEntityReference(entity, doc, token);
     else
@@ -249,10 +282,11 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   target.AppendChild(token);
   bool colourChanged, sizeChanged, faceChanged;
   CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
-  SetTokenStyle(token, faceChanged, params);
   // A single letter in "mi" is drawn italic unless told otherwise; an
   // upright run cut into letters must say so.
-  if (std::string_view(name) == "mi" && text.size() == 1 && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
+  const bool italicByDefault = std::string_view(name) == "mi" && text.size() == 1;
+  SetTokenStyle(token, faceChanged, italicByDefault, params);
+  if (italicByDefault && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
     token.SetAttribute("mathvariant", "normal");
   if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
   // A blank alone would be trimmed away as the token's white space.
@@ -272,7 +306,7 @@ void CMlCharacter::AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target
     token.AppendChild(inner);
     token = inner;
   }
-  SetTokenStyle(token, faceChanged, params);
+  SetTokenStyle(token, faceChanged, !number && m_strText.size() == 1 && MlIsAsciiLetter(m_strText[0]), params);
   token.AppendChild(doc.CreateTextNode(XmlText(m_strText, platform)));
 }
 

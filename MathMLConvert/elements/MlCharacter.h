@@ -54,7 +54,9 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   void AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const char* name, std::string_view text,
                    const st_export_param& params, int platform);
   void AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params, int platform);
-  void SetTokenStyle(CMlXMLElement& token, bool writeFace, const st_export_param& params) const;
+  void AppendTwoByteText(const CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target,
+                         const st_export_param& params);
+  void SetTokenStyle(CMlXMLElement& token, bool writeFace, bool italicByDefault, const st_export_param& params) const;
   // The text (in UTF-8) letter by letter, in the alphabet's words.
   std::string SpokenAlphabet(const std::string& text, const st_export_param_mathspeech& params) const;
   std::string SpokenCharacters(const std::string& text, const st_export_param_mathspeech& params, int& runKind) const;

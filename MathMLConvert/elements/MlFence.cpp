@@ -21,6 +21,7 @@ struct FenceRow {
 };
 
 constexpr int kCornerPairLeft = 67, kCornerPairRight = 68;
+constexpr int kTripleBar = 57;
 
 // The double brackets open (or close) a second group inside their side.
 constexpr FenceRow kFences[] = {
@@ -36,13 +37,19 @@ constexpr FenceRow kFences[] = {
     {12, nullptr, "\\rfloor", nullptr, "rfloor", "\\[RightFloor]", "right floor"},
     {13, nullptr, "\\lceil", nullptr, "lceiling", "\\[LeftCeiling]", "left ceiling"},
     {14, nullptr, "\\rceil", nullptr, "rceiling", "\\[RightCeiling]", "right ceiling"},
+    {21, "/", "/", nullptr, "", "", "slash"},
     {22, "|", "|", nullptr, "|", "|", "vertical line"},
     {24, nullptr, "\\|", nullptr, "|", "\\[DoubleVerticalBar]", "double vertical line"},
+    {26, nullptr, "\\uparrow", nullptr, "", "", "up arrow"},
+    {27, nullptr, "\\downarrow", nullptr, "", "", "down arrow"},
+    {28, nullptr, "\\updownarrow", nullptr, "", "", "up down arrow"},
     {33, nullptr, "[\\kern-0.15em\\left[", "[\\!\\left[", "[", "\\[LeftDoubleBracket]", "left barred bracket"},
     {34, nullptr, "]\\kern-0.15em\\right]", "]\\!\\right]", "]", "\\[RightDoubleBracket]", "right barred bracket"},
+    {36, nullptr, "\\backslash", nullptr, "", "", "backslash"},
     {39, nullptr, "[", nullptr, "[", "[", "left bracket"},
     {40, nullptr, "]", nullptr, "]", "]", "right bracket"},
-    {57, "|", "\\|", nullptr, "|", "", "triple vertical line"},
+    // LaTeX has no triple bar: the double one, with the warning.
+    {57, nullptr, "\\|", nullptr, "|", "", "triple vertical line"},
     {63, nullptr, "[", nullptr, "[", "[", "left bracket"},
     {64, nullptr, "]", nullptr, "]", "]", "right bracket"},
     {65, nullptr, "[", nullptr, "[", "[", "left bracket"},
@@ -165,6 +172,8 @@ std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_l
   const std::string left = HasLeft() ? GetLatexFenceString(m_iLeft, params) : ".";
   const std::string right = HasRight() ? GetLatexFenceString(m_iRight, params) : ".";
   if (left.empty() || right.empty()) return MlLatexNotConverted(context, kMlEquationNotConverted, "fence", params);
+  if (m_iLeft == kTripleBar || m_iRight == kTripleBar)
+    context.SetWarning(kMlForBetterOutput, "LaTeX has no triple vertical line: written as a double one");
   std::string open = "\\left" + left, close = "\\right" + right;
   BalanceDelimiters(open, close);
   return GenarateLatexAttribute(

@@ -10,6 +10,8 @@
 
 // The warning of a structure node that a format cannot express.
 inline constexpr char kMlEquationNotConverted[] = "The Equation was not converted";
+// The warning of a construct a format writes only in a nearby form.
+inline constexpr char kMlForBetterOutput[] = "For better output";
 
 // Records the warning "The Equation was not converted" with the construct's
 // name in the conversion's report; the empty text, which stands in the

@@ -1,5 +1,7 @@
 // The leaf items: character runs "\C", two-byte words "\W", symbols "\S",
 // code points "\u" and spaces "\SP".
+#include <algorithm>
+
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSpace.h"
@@ -50,9 +52,41 @@ CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& 
   return a;
 }
 
+bool IsLetter(char c) { return CharacterStyle(c) == kLetterStyle; }
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The first letter of the word of letters the container ends in, 0 when it
+// ends in none: a word runs on over the runs before it, as the program
+// finds it in the row.
+// The walk looks back a bounded number of runs, so that a row of many runs
+// is read in linear time; no word of a document is that many runs long.
+constexpr int kWordRunsLookedBack = 64;
+
+char WordStartBefore(const CMlTemplate& container) {
+  char start = 0;
+  const int last = container.GetNumOfChildren() - 1;
+  for (int i = last; i >= 0 && i > last - kWordRunsLookedBack; --i) {
+    const auto* c = dynamic_cast<const CMlCharacter*>(container.GetChild(static_cast<unsigned long>(i)));
+    if (!c || c->m_bWord || c->m_strText.empty() || !std::all_of(c->m_strText.begin(), c->m_strText.end(), IsLetter))
+      break;
+    start = c->m_strText[0];
+  }
+  return start;
+}
+
+// The style of a letter of an automatic run: with the document's capital
+// words upright ("\NOUCVAR"), a word that begins with a capital is upright
+// text of the math style, no variable.
+int LetterStyle(const CMlKvfReader& reader, char wordStart) {
+  return reader.CapitalWordsUpright() && IsCapital(wordStart) ? kOtherStyle : kLetterStyle;
+}
+
 CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style,
                               bool singleClass, int strut, CMlTemplate& container) {
-  const CMlAttribute attribute = CharacterAttribute(reader, list, style, text, singleClass);
+  CMlAttribute attribute = CharacterAttribute(reader, list, style, text, singleClass);
+  // Letters the capital rule makes upright say their style, as letters
+  // given the math style do: the writers set them upright by it.
+  if (!list.m_bSet && style == kOtherStyle && !text.empty() && IsLetter(text[0])) attribute.m_iStyle = kOtherStyle;
   CMlCharacter* node = container.AddChild(std::make_unique<CMlCharacter>(std::move(text), false, strut));
   node->SetAttribute(attribute);
   return *node;
@@ -81,14 +115,21 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     AppendCharacter(reader, list, text, kOtherStyle, false, strut, container);
     return true;
   }
+  char wordStart = reader.CapitalWordsUpright() && !list.m_bSet ? WordStartBefore(container) : 0;
+  const auto styleOf = [&](std::size_t i) {
+    if (!IsLetter(text[i])) return CharacterStyle(text[i]);
+    if (i > 0 && !IsLetter(text[i - 1])) wordStart = 0;
+    if (wordStart == 0) wordStart = text[i];
+    return list.m_bSet ? kLetterStyle : LetterStyle(reader, wordStart);
+  };
   if (singleClass) {
-    const int style = text.empty() ? kOtherStyle : CharacterStyle(text[0]);
+    const int style = text.empty() ? kOtherStyle : styleOf(0);
     AppendCharacter(reader, list, text, style, true, strut, container);
     return true;
   }
   for (std::size_t i = 0; i < text.size(); ++i)
-    AppendCharacter(reader, list, std::string(1, text[i]), CharacterStyle(text[i]), false, strut, container)
-        .m_bRunContinued = i > 0;
+    AppendCharacter(reader, list, std::string(1, text[i]), styleOf(i), false, strut, container).m_bRunContinued =
+        i > 0;
   return true;
 }
 

@@ -48,6 +48,9 @@ bool CMlKvf::OutputMathML(std::string& out) {
   root.AppendChild(math);
   if (ns == kPrefixM) math.SetAttribute("xmlns:m", kMathMLNamespace);
   if (ns == kDefaultNamespace) math.SetAttribute("xmlns", kMathMLNamespace);
+  // The document is one displayed equation: a browser draws a page's inline
+  // math in the text style, its limits beside the sums.
+  if (m_Params.nHTMLPage != 0) math.SetAttribute("display", "block");
   CMlXMLElement semantics = doc.CreateElement("semantics");
   math.AppendChild(semantics);
   if (!Root()->GenerateMathML(m_Context, doc, semantics, false, false, m_Params)) return false;

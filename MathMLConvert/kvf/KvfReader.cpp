@@ -260,6 +260,18 @@ bool CMlKvfReader::ReadSettings(std::string_view group) {
   return true;
 }
 
+namespace {
+
+// The settings' "\NOUCVAR" switch; off when the group has none.
+bool ReadsCapitalWordsUpright(std::string_view group) {
+  const std::string_view rest = After(group, "\\NOUCVAR");
+  std::size_t pos = 0;
+  const std::string_view value = kvfscan::GetInside(kvfscan::Bracket::kParen, rest, pos);
+  return !value.empty() && kvfscan::ReadInt(value) != 0;
+}
+
+}  // namespace
+
 // Every document carries some 3.5 KB of settings, and one program's
 // documents mostly carry the same: reading them was most of the cost of
 // converting a small equation. Each thread keeps the last settings it read,
@@ -277,11 +289,13 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
   if (!group.empty() && last.platform == m_iPlatform) {
+    m_bCapitalWordsUpright = ReadsCapitalWordsUpright(group);
     m_Context.ShareSettings(last.settings);
     return true;
   }
   if (group.empty()) group = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
   if (group.empty()) return Fail(3, "ReadKvf");
+  m_bCapitalWordsUpright = ReadsCapitalWordsUpright(group);
   if (!ReadSettings(group)) return false;
   m_Context.Settings().TakeDefaultsForMissing(static_cast<short>(m_iPlatform), m_iVersion);
   const bool closed = group.data() + group.size() < rest.data() + rest.size();

@@ -92,6 +92,9 @@ class CMlKvfReader {
   const KvfReaderPolicy& Policy() const { return m_Policy; }
   CMlContext& Context() { return m_Context; }
   bool WarningComments() const { return m_bWarningComments; }
+  // The document's "\NOUCVAR" switch: a word of letters that begins with a
+  // capital is drawn upright, no variable.
+  bool CapitalWordsUpright() const { return m_bCapitalWordsUpright; }
 
   // Reads content text into the container (recursing through the element
   // readers); false when a reader failed or the text is past the budget.
@@ -145,6 +148,7 @@ class CMlKvfReader {
   CMlAttribute m_aStyles[11];
   unsigned m_uiBaseColor = 0;
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
+  bool m_bCapitalWordsUpright = false;
   int m_iVersion = 0;
   int m_iDepth = 0;
   long m_lNodes = 0;

@@ -45,7 +45,7 @@ struct AccentRow {
 
 constexpr AccentRow kAccentCommands[] = {
     {"\\bar", 2},   {"\\vec", 3},    {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
-    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16},
+    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 15}, {"\\mathring", 20},
 };
 
 struct FenceSign {
@@ -61,6 +61,8 @@ constexpr FenceSign kFenceSigns[] = {
     // The kernel's and amsmath's names of the same bars.
     {"\\vert", 22},     {"\\lvert", 22},   {"\\rvert", 22},   {"\\Vert", 24},   {"\\lVert", 24},
     {"\\rVert", 24},    {"\\lbrace", 7},   {"\\rbrace", 8},   {"\\lbrack", 5},  {"\\rbrack", 6},
+    // The fences the writer gives as arrows and slashes.
+    {"/", 21},          {"\\uparrow", 26}, {"\\downarrow", 27}, {"\\updownarrow", 28}, {"\\backslash", 36},
 };
 
 // An accent over anything but a leaf sits on a template of its own.

@@ -33,6 +33,9 @@ long CMlLatex::LengthInNudges(std::string_view number, std::string_view unit, bo
 }
 
 bool CMlLatex::ReadSpace(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  // The glue that pushes a long division's quotient to the right: the
+  // layout aligns it by itself.
+  if (element.name == "\\hfill") return true;
   const int kind = CMlSpace::GetEqSpaceByLatex(std::string(element.name), Platform(), Version());
   if (kind < 0) {
     Warn(kMlCommandIgnored, element.name);

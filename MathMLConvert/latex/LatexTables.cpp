@@ -43,6 +43,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\breve", 0, 1, kLatexAccent},
     {"\\acute", 0, 1, kLatexAccent},
     {"\\grave", 0, 1, kLatexAccent},
+    {"\\mathring", 0, 1, kLatexAccent},
     {"\\limits^", 0, 1, kLatexSuperscript},
     {"\\nolimits^", 0, 1, kLatexSuperscript},
     {"\\limits_", 0, 1, kLatexSubscript},
@@ -98,6 +99,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\thickspace", 0, 0, kLatexSpace},
     {"\\quad", 0, 0, kLatexSpace},
     {"\\qquad", 0, 0, kLatexSpace},
+    {"\\hfill", 0, 0, kLatexSpace},
     {"\\negthinspace", 0, 0, kLatexSpace},
     {"\\negmedspace", 0, 0, kLatexSpace},
     {"\\negthickspace", 0, 0, kLatexSpace},
@@ -157,7 +159,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 142);
+static_assert(std::size(kLatexCommands) == 144);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

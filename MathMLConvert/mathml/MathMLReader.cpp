@@ -123,6 +123,9 @@ bool CMlMathML::ReadMathML(const std::string& text) {
 
   CMlAttribute root = StyleAttribute(2);
   root.m_iFace = -1;
+  // The equation's own size and colour, against which the KVF text leaves
+  // out what no element of the source set.
+  Root()->SetAttribute(root);
   if (!ReadNodeList(math.GetNodeList(), root, Root(), 0, false)) return false;
   Root()->SetFontFaceDefaultToNone();
   return true;

@@ -398,9 +398,11 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
 unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
   static constexpr struct {
     unsigned from, to;
-  } kRows[] = {// The epsilons go to the table's epsilon: the open e (U+025B) that Office
-               // math uses is not in the symbol table, so it came in as "?".
-               {0x03F5, 0x03B5}, {0x2127, 0x03B5}, {0x03FC, 0x0131}, {0x2107, 0x0131},
+  } kRows[] = {// The lunate epsilon U+03F5 is the table's \epsilon and stays itself;
+               // the other epsilons go to its \varepsilon: the open e (U+025B)
+               // that Office math uses is not in the symbol table, so it came
+               // in as "?".
+               {0x2127, 0x03B5}, {0x03FC, 0x0131}, {0x2107, 0x0131},
                {0x2129, 0x03B9}, {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x00B7},
                // The dot operator, which TeX's \cdot is written with, is the
                // table's centred dot as the bullet operator is.

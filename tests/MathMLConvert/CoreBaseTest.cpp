@@ -237,13 +237,34 @@ TEST(KvfAttribute, ListsByTargetAndForm) {
   a.m_iStyle = 2;
   EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 977), 1, false), "[,,,2,,4,,2,3,1]");
 
-  // A given record writes size, face and colour index whatever they hold.
+  // A given record writes only what it gives.
   CMlAttribute fence;
   fence.m_bSet = true;
   fence.m_iFace = -1;
   fence.m_iColorIndex = 5;
-  EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 977), fence, 0, true), "[,,,,,,-1,-1,5,1]");
-  EXPECT_EQ(leaf.GenerateKvfAttribute(Import(0, 977), fence, 0, false), "[,,,,,,,-1,5,]");
+  EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 977), fence, 0, true), "[,,,,,,,,5,1]");
+  EXPECT_EQ(leaf.GenerateKvfAttribute(Import(0, 977), fence, 0, false), "[,,,,,,,,5,]");
+}
+
+// A structure's sign under an equation writes the size and colour the
+// equation has as nothing: they are what it takes anyway, and written they
+// would fix it at full size and make the colour a new one.
+TEST(KvfAttribute, SignsLeaveOutTheEquationsSizeAndColour) {
+  CMlTopEquation top;
+  top.m_Attribute.m_bSet = true;
+  top.m_Attribute.m_dSize = 12;
+  top.m_Attribute.m_iFace = 0;
+  CMlBase* sign = top.AddChild(std::make_unique<CMlBase>());
+  CMlAttribute& a = sign->m_Attribute;
+  a.m_bSet = true;
+  a.m_dSize = 12;
+  a.m_iFace = -1;
+  EXPECT_EQ(sign->GenerateKvfAttribute(Import(1, 977), 1, true), "");
+  EXPECT_EQ(sign->GenerateKvfAttribute(Import(1, 569), 1, true), "[,,,,,,,,,1]");
+  a.m_dSize = 24;
+  a.m_iColorIndex = 2;
+  EXPECT_EQ(sign->GenerateKvfAttribute(Import(1, 977), 1, true), "[,,,,,,24,,2,1]");
+  EXPECT_EQ(sign->GenerateKvfAttribute(Import(1, 977), a, 0, true), "[,,,,,,24,,2,1]");
 }
 
 TEST(LatexHelpers, CommentAndParentheses) {

@@ -167,7 +167,7 @@ TEST(SymbolTable, EntitiesAreTheW3CNamesOfTheCharacter) {
   };
   for (int i = 0; i < 741; ++i)
     check("symbol", i, astEntitySymbol[i].entity, astEntitySymbol[i].unicode);
-  for (int i = 0; i < 73; ++i) check("variable", i, astEntityVariable[i].entity, astEntityVariable[i].unicode);
+  for (int i = 0; i < 77; ++i) check("variable", i, astEntityVariable[i].entity, astEntityVariable[i].unicode);
   for (int i = 0; i < 25; ++i) check("accent", i, astEntityAccent[i].entity, astEntityAccent[i].unicode);
   for (int i = 0; i < 12; ++i)
     check("other", i, astEntityOtherSymbol[i].entity, astEntityOtherSymbol[i].unicode);
@@ -322,7 +322,10 @@ TEST(SymbolLookups, OtherTablesAndWordLists) {
   EXPECT_EQ(CMlEntities::GetVariableEntity(9, 2), "lang");
   EXPECT_EQ(CMlEntities::GetVariableId(0x2329), 9);
   EXPECT_EQ(CMlEntities::GetVariableId(0x27E8), 9);
-  EXPECT_EQ(CMlEntities::GetVariableEntity(15, 1), "#xfe37");
+  // The braces are written in the forms browsers draw and read in both.
+  EXPECT_EQ(CMlEntities::GetVariableEntity(15, 1), "#x23de");
+  EXPECT_EQ(CMlEntities::GetVariableId(0x23DE), 15);
+  EXPECT_EQ(CMlEntities::GetVariableId(0xFE37), 15);
   EXPECT_EQ(CMlEntities::GetVariableEntity(23, 1), "boxh");
   EXPECT_EQ(CMlEntities::GetVariableEntity(21, 2), "sol");
   EXPECT_EQ(CMlEntities::GetVariableEntity(69, 2), "?");

@@ -618,7 +618,8 @@ TEST(CharacterLeaf, UpperHalfBytesAreTheCreatorsCharacters) {
       {1, "\xB0", false, 1, "<mi>\xE2\x88\x9E</mi>", "\\infty", ""},
       {1, "a\x8E", false, 0, "<mi>a</mi><mi>\xC3\xA9</mi>", "a",
        "The Unicode was not converted : 233  Please use AMS-Latex.\n"},
-      {1, "\x82\xA0", true, 1, "<mtext>\xEF\xBF\xBD\xEF\xBF\xBD</mtext>", "",
+      // Two-byte text of no language the engine knows: left out, warned.
+      {1, "\x82\xA0", true, 1, "<!--The Equation was not converted : 0-->", "",
        "The Equation was not converted : two-byte text\n"},
   };
   for (const Case& c : cases) {

@@ -67,7 +67,7 @@ inline void ExpectMalformed(const char* what, const std::string& mathml, const s
 // The template attribute and the sign attribute every template of a Mac
 // document carries.
 inline const std::string T = "\\T[,,,,,,,,0,]";
-inline const std::string V = "\\V[,,,,,,12,,0,1]";
+inline const std::string V = "\\V";
 
 // A math element around the markup.
 inline std::string Math(const std::string& body) { return "<math>" + body + "</math>"; }

@@ -60,8 +60,8 @@ const std::vector<Case>& Cases() {
       {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C(X)\\C(y)}"},
       {"a function name inside a token", Math("<mo><mi>max</mi><mo>&#x2061;</mo></mo><mi>i</mi>"),
        "\\B{\\C(max)\\C(i)}"},
-      {"the epsilons are the symbol table's epsilon, not a question mark",
-       Math("<mi>&#x3B5;</mi><mi>&#x3F5;</mi><mi>&#x2127;</mi>"), "\\B{\\S(183)\\S(183)\\S(183)}"},
+      {"each epsilon is its own symbol (the lunate one \\epsilon), not a question mark",
+       Math("<mi>&#x3B5;</mi><mi>&#x3F5;</mi><mi>&#x2127;</mi>"), "\\B{\\S(501)\\S(183)\\S(501)}"},
       {"a script inside a token", Math("<mo><msup><mo><mo>=</mo></mo><mi>a</mi></msup></mo>"),
        "\\B{\\S(187)" + T + "(17){\\B{\\C(a)}}}"},
       {"mathvariant double-struck on a capital only",
@@ -401,7 +401,7 @@ namespace mathmlimport {
 TEST(MathMLImportProbes, SmallRoutines) {
   const struct {
     unsigned code, replaced;
-  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x03B5}, {0x03F5, 0x03B5}, {0x21C7, 0x03B5}, {0x2A06, 0x2A06}, {0x2A05, 0x2293}, {0x41, 0x41}};
+  } omml[] = {{0x2A03, 0x2A03}, {0x03B5, 0x03B5}, {0x03F5, 0x03F5}, {0x21C7, 0x03B5}, {0x2A06, 0x2A06}, {0x2A05, 0x2293}, {0x41, 0x41}};
   for (const auto& o : omml) EXPECT_EQ(CMlMathML::ReplaceOmmlCode(o.code), o.replaced) << std::hex << o.code;
   EXPECT_EQ(CMlMathML::RemoveSpace(" \r\n \n"), "");
   EXPECT_EQ(CMlMathML::RemoveSpace("\n a b\t \r"), "a b\t");

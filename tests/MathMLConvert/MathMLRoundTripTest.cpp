@@ -198,7 +198,6 @@ class MathMLEntityNames : public mathmltest::ImportTest {};
 
 TEST_F(MathMLEntityNames, ReadAsTheirNumbers) {
   const std::map<std::string, const char*> sharedCharacter = {
-      {"equation-maxwell-equations.kvf", "varepsilon and epsilon, U+03B5"},
       {"stretchy-51-left-up-harpoon.kvf", "lharpoonup and leftharpoonup, U+21BC"},
   };
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {

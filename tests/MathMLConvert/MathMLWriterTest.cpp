@@ -91,8 +91,13 @@ TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
     EXPECT_NE(page.find("<script type=\"text/javascript\" src=\"" + kMlMathJaxScript.address + "\" integrity=\"" +
                         kMlMathJaxScript.integrity + "\" crossorigin=\"anonymous\"></script>\n</head>\n\n<body>\n\n"
                         "<!-- conv 1.0 -->\n<" +
-                        std::string(ns == 1 ? "m:math xmlns:m=\"" : "math xmlns=\"") + kMathNs + "\">"),
+                        std::string(ns == 1 ? "m:math " : "math ")),
               std::string::npos);
+    // The document's equation is displayed, in MathML's namespace.
+    const std::string math = page.substr(page.find(ns == 1 ? "<m:math " : "<math "));
+    const std::string start = math.substr(0, math.find('>'));
+    EXPECT_NE(start.find(std::string(ns == 1 ? "xmlns:m=\"" : "xmlns=\"") + kMathNs + "\""), std::string::npos);
+    EXPECT_NE(start.find("display=\"block\""), std::string::npos) << start;
     const std::string end = "math>\n\n</body>\n</html>\n";
     EXPECT_EQ(page.substr(page.size() - end.size()), end);
     EXPECT_TRUE(WellFormed(page));

@@ -269,7 +269,7 @@ TEST(ContentMarkup, RunsStandAsPresentationInSemantics) {
   using mathmltest::V;
   const std::string run = "<semantics><apply/><annotation-xml encoding=\"MathML-Presentation\"><mrow>";
   const std::string end = "</mrow></annotation-xml></semantics>";
-  const std::string sum = "\\L[,,,,,,,,0,1](450,1)";
+  const std::string sum = "\\L(450,1)";
   const struct {
     const char* what;
     const char* content;

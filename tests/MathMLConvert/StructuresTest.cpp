@@ -275,12 +275,13 @@ const StructureCase kFenceCases[] = {
       ""}},
     {"0 57 57",
      {Node::kFence, 0, 57, 57, "x", ""},
-     {"<mrow><mo fence=\"true\">|</mo><mi>x</mi><mo fence=\"true\">|</mo></mrow>", "\\left\\|{x}\\right\\|", "| \"x\" |", "",
-      "open triple vertical line x triple vertical line close", "\\T(0,3){\\B{\\C(x)}\\V(57)\\V(57)}",
-      "The Equation was not converted : fence\n"}},
+     {"<mrow><mo fence=\"true\">&#x2980;</mo><mi>x</mi><mo fence=\"true\">&#x2980;</mo></mrow>", "\\left\\|{x}\\right\\|",
+      "| \"x\" |", "", "open triple vertical line x triple vertical line close",
+      "\\T(0,3){\\B{\\C(x)}\\V(57)\\V(57)}",
+      "For better output : LaTeX has no triple vertical line: written as a double one\nThe Equation was not converted : fence\n"}},
     {"0 15 16",
      {Node::kFence, 0, 15, 16, "x", ""},
-     {"<mrow><mo fence=\"true\">&#xfe37;</mo><mi>x</mi><mo fence=\"true\">&#xfe38;</mo></mrow>", "%The Equation was not converted:fence\n",
+     {"<mrow><mo fence=\"true\">&#x23de;</mo><mi>x</mi><mo fence=\"true\">&#x23df;</mo></mrow>", "%The Equation was not converted:fence\n",
       "", "", "", "\\T(0,3){\\B{\\C(x)}\\V(15)\\V(16)}",
       "The Equation was not converted : fence\nThe Equation was not converted "
       ": fence\nThe Equation was not converted : fence\nThe Equation was not "
@@ -460,7 +461,7 @@ TEST(FenceNode, EntityModesAndOwnAttributes) {
   red.m_iColorIndex = 2;
   red.m_iFace = 1;
   static_cast<CMlFence*>(floor.node)->SetLeftAttribute(red);
-  EXPECT_EQ(floor.Kvf(), "\\T(0,3){\\B{\\C(x)}\\V[,,,,,,-1,1,2,](11)\\V(12)}");
+  EXPECT_EQ(floor.Kvf(), "\\T(0,3){\\B{\\C(x)}\\V[,,,,,,,1,2,](11)\\V(12)}");
 }
 
 TEST(FenceNode, DoubleBracketsInMediaWiki) {

@@ -67,7 +67,7 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : over right harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
       "over right harpoon up\nThe Equation was not converted : over right harpoon up\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(16)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe38;</mo></munder>", "\\underbrace{x}",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></munder>", "\\underbrace{x}",
       "\\underbrace{x}", "", "", "underscript x under under curly bracket end underscript",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(16)}}",
       "The Equation was not converted : under brace\nThe Equation was not converted : under brace\n"}},
@@ -77,7 +77,7 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : under bracket\nThe Equation was not converted : under bracket\nThe Equation "
       "was not converted : under bracket\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(20)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe36;</mo></munder>", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "", "", "", "",
       "underscript x under under parenthesis end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(20)}}",
       "The Equation was not converted : under parenthesis\nThe Equation was not converted : under parenthesis\nThe "
       "Equation was not converted : under parenthesis\n"}},
@@ -92,7 +92,7 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : under double line\nThe Equation was not converted : under double line\nThe "
       "Equation was not converted : under double line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(15)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover>", "\\overbrace{x}",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover>", "\\overbrace{x}",
       "\\overbrace{x}", "", "", "overscript x over over curly bracket end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
       "The Equation was not converted : over brace\nThe Equation was not converted : over brace\n"}},
@@ -102,7 +102,7 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : over bracket\nThe Equation was not converted : over bracket\nThe Equation was "
       "not converted : over bracket\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(19)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe35;</mo></mover>", "", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "", "", "", "",
       "overscript x over over parenthesis end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(19)}}",
       "The Equation was not converted : over parentheses\nThe Equation was not converted : over parentheses\nThe "
       "Equation was not converted : over parentheses\n"}},
@@ -124,7 +124,7 @@ const Case kDecorationCases[] = {
       "\\widehat{x}", "hat( x )", "", "overscript x over hat end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "The Equation was not converted : over hat\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(15)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></munder>", "", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "", "", "", "", "",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
       "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
       "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
@@ -156,7 +156,7 @@ const Case kDecorationCases[] = {
 // side, the model's own decorations, an empty label.
 const Case kBraceCases[] = {
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(15)}",
-     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover><mi "
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
       "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(15)}}",
@@ -170,14 +170,14 @@ const Case kBraceCases[] = {
       "bracket\nThe Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal "
       "over bracket\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(19)}",
-     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe35;</mo></mover><mi "
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
       "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
       "The Equation was not converted : horizontal over parentheses\nThe Equation was not converted : horizontal over "
       "parentheses\nThe Equation was not converted : horizontal over parentheses\nThe Equation was not converted : "
       "horizontal over parentheses\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
-     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#xfe38;</mo></munder><mi "
+     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
       "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "", "", "",
       "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
@@ -191,14 +191,14 @@ const Case kBraceCases[] = {
       "bracket\nThe Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal "
       "under bracket\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(20)}",
-     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#xfe36;</mo></munder><mi "
+     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
       "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
       "The Equation was not converted : horizontal under parentheses\nThe Equation was not converted : horizontal "
       "under parentheses\nThe Equation was not converted : horizontal under parentheses\nThe Equation was not "
       "converted : horizontal under parentheses\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
-     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe38;</mo></mover><mi "
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
       "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
       "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
@@ -216,7 +216,7 @@ const Case kBraceCases[] = {
       "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
       "Equation was not converted : under-over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{}\\V(15)}",
-     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover><mspace/></mover>",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover><mspace/></mover>",
       "\\mathop{\\overbrace{x}}\\limits^{}", "\\overset{}{\\overbrace{x}}", "", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{}\\V(15)}}",
       "The Equation was not converted : horizontal over brace\nThe Equation was not converted : horizontal over "
@@ -307,9 +307,9 @@ TEST(UnderOverNode, EntityModes) {
     const char* mathml;
   } cases[] = {
       {"\\T(46){\\B{\\C(x)}\\V(15)}", 1,
-       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#xfe37;</mo></mover>"},
+       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover>"},
       {"\\T(46){\\B{\\C(x)}\\V(15)}", 2,
-       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&OverBrace;</mo></mover>"},
+       "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23DE;</mo></mover>"},
       {"\\T(44){\\B{\\C(x)}\\V(30)}", 1,
        "<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&rarr;</mo></mover>"},
       {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}", 1,

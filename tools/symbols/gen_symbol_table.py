@@ -275,6 +275,13 @@ BY_NAME = {
     # of that name is the modifier circumflex.
     'circ': dict(code=0x2218, entity='compfn', level=1),
     'varnothing': dict(code=0x2205, preferred=1),
+    # AsciiMath's own name, which its readers know.
+    'hbar': dict(ascii='hbar'),
+    # TeX's \epsilon is the lunate form and \varepsilon the open one: each
+    # its own code point, so that each reads back as itself. The entity sets
+    # disagree about their names; a numeric reference cannot be misread.
+    'epsilon': dict(code=0x3F5, entity='#x03F5'),
+    'varepsilon': dict(code=0x3B5, entity='#x03B5', level=2),
     'ngeq': dict(code=0x2271, entity='nvge', level=1, preferred=0),
     'ngeqslant': dict(code=0x2A7E, entity='nvge', level=1, preferred=0),
     'Lsh': dict(packages=AMS | MATHABX | MNSYMBOL),

@@ -1,0 +1,205 @@
+// END-TO-END: every equation fixture written as MathML, LaTeX, AsciiMath and
+// the TeX dialect, read back into the fixture's own settings and drawn
+// again. Each comes back identical (the same KVF content), draws the same
+// (the same pixels on the screen), or is a listed loss: a row of the
+// committed table of what the format cannot carry, with the warning the
+// writer records for it ("silent" where it records none). A loss not listed
+// fails, and so does a listed one that comes back or whose warning changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlError.h"
+#include "model/kvf/KvfWriter.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tests/support/TestOutput.h"
+#include "texdialect/TexDialect.h"
+#include "texdialect/TexImport.h"
+#include "texdialect/TexReader.h"
+
+namespace {
+
+struct ListedLoss {
+  const char* file;
+  const char* format;
+  const char* warning;
+};
+#include "tests/export/TextRoundTripLosses.inc"
+
+// The import readers' target: the Mac program of version 9.77.
+st_import_param ImportParams() {
+  st_import_param p{};
+  p.nPlatform = 1;
+  p.nVersion = 977;
+  p.nMathIndex = 1;
+  return p;
+}
+
+// The warnings of the engine's last conversion, as the table lists them.
+std::string RecordedWarnings() {
+  std::string out;
+  for (const CMlWarning::Entry& e : MlLastReport().warnings.Entries())
+    out += (out.empty() ? "" : "; ") + e.message + ": " + e.detail;
+  return out.empty() ? "silent" : out;
+}
+
+// One format's way out of KVF and back: the text written, the warnings the
+// writer recorded and the KVF content read back (empty when the reader
+// refuses the text).
+struct Trip {
+  std::string text, warnings, content;
+};
+
+// The "\CONTENT" part of a KVF text; empty without one.
+std::string ContentOf(const std::string& kvf) {
+  const std::size_t at = kvf.find("\\CONTENT");
+  return at == std::string::npos ? std::string() : kvf.substr(at);
+}
+
+Trip ThroughEngine(const std::string& kvf, bool (*write)(const std::string&, std::string&),
+                   bool (*read)(const std::string&, std::string&)) {
+  Trip trip;
+  if (!write(kvf, trip.text)) return trip;
+  trip.warnings = RecordedWarnings();
+  std::string back;
+  if (read(trip.text, back)) trip.content = ContentOf(back);
+  return trip;
+}
+
+bool WriteMathML(const std::string& kvf, std::string& out) {
+  st_export_param p{};
+  p.nNamespace = 2;
+  p.nMinimizeAttr = 1;  // the option's default
+  return ExportToMathML(kvf, out, p, "", "", "");
+}
+bool ReadMathML(const std::string& text, std::string& kvf) { return ImportFromMathML(text, kvf, ImportParams()); }
+
+bool WriteLatex(const std::string& kvf, std::string& out) {
+  st_export_param_ltx p{};
+  p.nMode = 4;
+  p.ulPackages = 0xFFFFFFFF;
+  std::strncpy(p.szLineEnd, "\n", sizeof p.szLineEnd - 1);
+  return ExportToLatex(kvf, out, p, "", "", "");
+}
+bool ReadLatex(const std::string& text, std::string& kvf) {
+  bool more = false;
+  std::string rest;
+  return ImportFromLatex("$" + text + "$", kvf, ImportParams(), more, rest) && !more;
+}
+
+bool WriteAsciiMath(const std::string& kvf, std::string& out) { return ExportToAsciiMath(kvf, out, {0, 0}); }
+bool ReadAsciiMath(const std::string& text, std::string& kvf) { return ImportFromAsciiMath(text, kvf, ImportParams()); }
+
+const char* const kFormats[] = {"MathML", "LaTeX", "AsciiMath", "TeX dialect"};
+
+class TextRoundTripDrawing : public extest::ExportTest {
+ protected:
+  // The document as the given KVF text, laid out; false when it does not
+  // open.
+  bool Show(const std::string& kvf) {
+    try {
+      if (!eqtest::LoadEquation(Doc(), kvf, false)) return false;
+      Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
+      Doc().eq_calc_all(Doc().m_root);
+      Doc().eq_register_all_nudge(Doc().m_root);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  }
+
+  // The TeX dialect of the open document, read back as KVF content.
+  Trip ThroughTexDialect() {
+    Trip trip;
+    Handle text = ExportTex(&Doc(), Doc().m_root, 0);
+    if (text == nullptr) return trip;
+    trip.text.assign(*text, std::size_t(GetHandleSize(text)));
+    DisposeHandle(text);
+    if (!trip.text.empty() && trip.text.back() == '\0') trip.text.pop_back();
+    trip.warnings = "silent";
+    TexReadResult read = tex_to_eq(trip.text);
+    if (!read) return trip;
+    HString box;
+    CKvfWriter writer(Doc());
+    writer.eq_save_box(box, read.tree);
+    TexParser::dispose_tree(read.tree);
+    trip.content = "\\CONTENT{" + std::string(box.view()) + "}";
+    return trip;
+  }
+
+  Trip TripOf(const std::string& format, const std::string& kvf) {
+    if (format == "MathML") return ThroughEngine(kvf, WriteMathML, ReadMathML);
+    if (format == "LaTeX") return ThroughEngine(kvf, WriteLatex, ReadLatex);
+    if (format == "AsciiMath") return ThroughEngine(kvf, WriteAsciiMath, ReadAsciiMath);
+    return ThroughTexDialect();
+  }
+
+  static bool SamePixels(const extest::ScreenShot& a, const extest::ScreenShot& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+  }
+};
+
+enum class Outcome { kIdentical, kDrawsTheSame, kLost };
+
+// A text as a C++ string literal, for a row of the table.
+std::string Literal(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+TEST_F(TextRoundTripDrawing, EveryFixtureComesBackOrIsAListedLoss) {
+  std::map<std::pair<std::string, std::string>, const ListedLoss*> listed;
+  for (const ListedLoss& row : kListedLosses) listed[{row.file, row.format}] = &row;
+  std::map<std::string, int[3]> counts;
+  std::string unlisted;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    SCOPED_TRACE(fixture.file);
+    const std::string original = eqtest::ReadEquationFixture(fixture);
+    ASSERT_TRUE(Show(original));
+    const std::string settings = original.substr(0, original.find("\\CONTENT"));
+    const std::string content = ContentOf(Kvf());
+    SInt32 ox, oy;
+    const extest::ScreenShot screen = Screen(100, ox, oy);
+    for (const char* format : kFormats) {
+      ASSERT_TRUE(Show(original));
+      const Trip trip = TripOf(format, Kvf());
+      Outcome outcome = Outcome::kLost;
+      if (!trip.content.empty() && Show(settings + trip.content)) {
+        if (ContentOf(Kvf()) == content)
+          outcome = Outcome::kIdentical;
+        else if (SamePixels(Screen(100, ox, oy), screen))
+          outcome = Outcome::kDrawsTheSame;
+      }
+      ++counts[format][int(outcome)];
+      const auto row = listed.find({fixture.file, format});
+      if (outcome != Outcome::kLost) {
+        EXPECT_TRUE(row == listed.end()) << format << " comes back now: take it off the table";
+        continue;
+      }
+      const std::string warning = trip.content.empty() && trip.warnings == "silent" ? "not read back" : trip.warnings;
+      if (row == listed.end()) {
+        unlisted += "    {" + Literal(fixture.file) + ", " + Literal(format) + ", " + Literal(warning) + "},\n";
+        ADD_FAILURE() << format << " does not come back and is not listed:\n" << trip.text;
+      } else {
+        EXPECT_EQ(warning, row->second->warning) << format << ": the writer's warning changed";
+      }
+      listed.erase({fixture.file, format});
+    }
+  }
+  for (const auto& [key, row] : listed) ADD_FAILURE() << row->file << " " << row->format << " is listed for no fixture";
+  // What each format keeps, for a person to read beside the table.
+  std::ofstream summary(dztest::TestOutputPath("text-round-trip.txt"));
+  for (const auto& [format, n] : counts)
+    summary << format << ": identical " << n[0] << ", draws the same " << n[1] << ", listed loss " << n[2] << "\n";
+  if (!unlisted.empty()) summary << "\nNot listed:\n" << unlisted;
+}
