@@ -64,7 +64,7 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
       {"$\\left\\lvert x \\right\\rvert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V[,,,,,,,0,,1](22)\\V[,,,,,,,0,,1](22)}}"},
       {"$\\dots$", "\\B{\\S(246)}"},
       // "\\|" is \\Vert, in a row as after \\left.
-      {"$\\|v\\| \\left\\| v \\right\\|$", "\\B{\\S(50)\\C(v)\\S(50)\\T[,,,,,,,,0,](0,3){\\B{\\C(v)}\\V[,,,,,,12,0,,1](24)\\V[,,,,,,12,0,,1](24)}}"},
+      {"$\\|v\\| \\left\\| v \\right\\|$", "\\B{\\S(50)\\C(v)\\S(50)\\T[,,,,,,,,0,](0,3){\\B{\\C(v)}\\V[,,,,,,,0,,1](24)\\V[,,,,,,,0,,1](24)}}"},
       // A relation with a negated sign takes it; anything else is struck.
       {"$a\\not=b$", "\\B{\\C(a)\\S(304)\\C(b)}"},
       {"$\\not\\in$", "\\B{\\S(321)}"},

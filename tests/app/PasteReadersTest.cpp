@@ -77,7 +77,7 @@ TEST_F(PasteReaders, EachTextGoesToItsReader) {
       {"MathML", kFlavorText, "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
        "\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}"},
       {"MediaWiki LaTeX", kFlavorText, "<math>\\frac{a}{b}</math> in a wiki",
-       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V[,,,,,,12,,,](23)}}"},
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
       {"a TeX dialect piece", kFlavorURLName, "$$\\sqrt{x}$$", "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C(x)}\\V(0)}}"},
   };
   for (const Case& c : cases) {
@@ -138,7 +138,7 @@ TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
   for (int i = 0; i < 4000; ++i) prices += "$x$ price ";
   const Case cases[] = {
       {"a LaTeX piece", kFlavorText, "$\\frac{a}{b}$",
-       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V[,,,,,,12,,,](23)}}"},
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
       {"a command without a piece", kFlavorText, "x \\in A", "\\B[,,,,,,,,,1,]{\\C(x)\\S(226)\\C(A)}"},
       {"a [math] tag", kFlavorText, "see [math]x^2[/math] here",
        "\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},

@@ -288,8 +288,7 @@ TEST_F(AssembledProgram, AFileThatCannotBeReadGivesOneMessageAndNoWindow) {
       << Out("unreadable");
   std::this_thread::sleep_for(1s);
   shown = session.WindowsOfClass("dezodavov");
-  // The tool windows a first start shows (the macro clip window) are no documents.
-  const std::vector<std::string> tools = session.WindowsNamed("^Macros$");
+  const std::vector<std::string> tools = session.WindowsNamed(dztest::kFirstStartToolWindows);
   std::erase_if(shown, [&](const std::string& w) { return std::find(tools.begin(), tools.end(), w) != tools.end(); });
   ASSERT_EQ(shown.size(), 1u) << "the message alone";
   EXPECT_TRUE(session.WindowsNamed("Untitled").empty());
@@ -300,7 +299,7 @@ TEST_F(AssembledProgram, AFileThatCannotBeReadGivesOneMessageAndNoWindow) {
 // first start shows: its notes and questions.
 std::vector<std::string> NotesOf(dztest::DesktopSession& session, const std::vector<std::string>& documents) {
   std::vector<std::string> shown = session.WindowsOfClass("dezodavov");
-  const std::vector<std::string> tools = session.WindowsNamed("^Macros$");
+  const std::vector<std::string> tools = session.WindowsNamed(dztest::kFirstStartToolWindows);
   std::erase_if(shown, [&](const std::string& w) {
     return std::find(tools.begin(), tools.end(), w) != tools.end() ||
            std::find(documents.begin(), documents.end(), w) != documents.end();

@@ -87,6 +87,11 @@ class DesktopDrag : public ::testing::Test {
     ASSERT_GT(program, 0);
     window = AwaitWindow("eq.kvf");
     ASSERT_NE(window, "");
+    // The toolbars a first start shows stand over the document window's top,
+    // where the drags begin and the changes are looked for: out of the way.
+    AwaitWindow("^User Toolbar$");
+    for (const std::string& toolbar : session.WindowsNamed("^(Toolbar|User Toolbar)$"))
+      Tool({"xdotool", "windowunmap", "--sync", toolbar});
     std::this_thread::sleep_for(1s);  // drawn
   }
   void StartProbe(const std::vector<std::string>& arguments) {

@@ -41,16 +41,17 @@ std::vector<std::string> OtherWindows(dztest::DesktopSession& session, const std
   return others;
 }
 
-// The windows of a start: the document, the toolbar, the clip window.
+// The windows of a start: the document, the toolbars, the clip window.
 struct StartedWindows {
-  std::string document, toolbar, clip;
-  std::set<std::string> All() const { return {document, toolbar, clip}; }
+  std::string document, toolbar, userToolbar, clip;
+  std::set<std::string> All() const { return {document, toolbar, userToolbar, clip}; }
 };
 
 StartedWindows AwaitStart(dztest::DesktopSession& session) {
   StartedWindows w;
   w.document = session.AwaitWindow("^Untitled$", kPatience);
   w.toolbar = session.AwaitWindow("^Toolbar$", kPatience);
+  w.userToolbar = session.AwaitWindow("^User Toolbar$", kPatience);
   w.clip = session.AwaitWindow("^Macros$", kPatience);
   return w;
 }

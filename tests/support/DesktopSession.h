@@ -20,6 +20,10 @@ std::string MissingTools(const std::vector<std::string>& tools);
 // A whole file, or "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 
+// The titles of the floating tool windows a first start shows (the main
+// and user toolbars, the macro clip window): neither documents nor notes.
+inline constexpr char kFirstStartToolWindows[] = "^(Toolbar|User Toolbar|Macros)$";
+
 class DesktopSession {
  public:
   // `screen` is Xvfb's screen: width x height x depth.
