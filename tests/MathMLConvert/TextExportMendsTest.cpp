@@ -10,16 +10,11 @@
 #include "MathMLConvert/core/MlError.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/KvfDocument.h"
+#include "tests/MathMLConvert/MathMLImportSupport.h"
 
 namespace {
 
-st_import_param ImportParams() {
-  st_import_param p{};
-  p.nPlatform = 1;
-  p.nVersion = 977;
-  p.nMathIndex = 1;
-  return p;
-}
+using mathmltest::ImportParams;
 
 // The conversions a row names: KVF content to a text, or a text to KVF.
 bool MathMLOf(const std::string& content, std::string& out) {

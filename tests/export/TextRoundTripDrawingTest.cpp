@@ -16,6 +16,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "model/kvf/KvfWriter.h"
 #include "tests/export/ExportTestSupport.h"
+#include "tests/MathMLConvert/MathMLImportSupport.h"
 #include "tests/support/TestOutput.h"
 #include "texdialect/TexDialect.h"
 #include "texdialect/TexImport.h"
@@ -30,14 +31,7 @@ struct ListedLoss {
 };
 #include "tests/export/TextRoundTripLosses.inc"
 
-// The import readers' target: the Mac program of version 9.77.
-st_import_param ImportParams() {
-  st_import_param p{};
-  p.nPlatform = 1;
-  p.nVersion = 977;
-  p.nMathIndex = 1;
-  return p;
-}
+using mathmltest::ImportParams;
 
 // The warnings of the engine's last conversion, as the table lists them.
 std::string RecordedWarnings() {
