@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
 #include <set>
 
 #include "dialogs/CStyleSet.h"
@@ -114,6 +115,11 @@ class StyleSetDialog : public StyleSetTest {
   }
 };
 
+// A set's text without its header's time stamp, which is the second it was written.
+std::string WithoutTimeStamp(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\\DATE\([^)]*\))"), "");
+}
+
 TEST_F(StyleSetDialog, SaveWritesTheSettingsAsATypedSetThatIsListedAndReopensToTheSameTables) {
   ChangeSettings(14, 5);
   const StyleSetSettings saved = Settings();
@@ -126,7 +132,8 @@ TEST_F(StyleSetDialog, SaveWritesTheSettingsAsATypedSetThatIsListedAndReopensToT
              },
              press(msg_Cancel)});
   EXPECT_EQ(shown, std::vector<std::string>{"Display"}) << "listed without its ending";
-  EXPECT_EQ(Bytes("Display.KVS"), StyleSetText()) << "the information and setting sections only";
+  EXPECT_EQ(WithoutTimeStamp(Bytes("Display.KVS")), WithoutTimeStamp(StyleSetText()))
+      << "the information and setting sections only";
   EXPECT_EQ(StyleSetText().find("\\CONTENT"), std::string::npos);
   std::string attribute;
   EXPECT_EQ(dztest::RunProgramWithOutput(
