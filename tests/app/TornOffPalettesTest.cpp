@@ -88,6 +88,16 @@ class TornOffPalettes : public AppTest {
     Run();
   }
   std::string Content() const { return ContentOf(SavedText(*document)); }
+  // What the first symbol grid's item 3 makes in a new document; the
+  // document is closed again and the test's own one brought to the front.
+  std::string ContentOfGridItem3() {
+    CEqDocument* reference = New();
+    reference->GetEqView()->RunCommand([](CEqEdit& e) { return e.ESymbol(18, 3); });
+    const std::string content = ContentOf(SavedText(*reference));
+    reference->GetFrameWnd()->ProcessCommand(cmd_Close, nullptr);
+    frame->Select();
+    return content;
+  }
 
   CEqDocument* document = nullptr;
   CEqFrameWnd* frame = nullptr;
@@ -126,11 +136,7 @@ TEST_F(TornOffPalettes, AClickInsertsAMoveOfThreePixelsDoesNot) {
   CTearOffWindow* window = Window(tearoffs::Symbols(), 0);
   ASSERT_NE(window, nullptr);
   frame->Select();
-  CEqDocument* reference = New();
-  reference->GetEqView()->RunCommand([](CEqEdit& e) { return e.ESymbol(18, 3); });
-  const std::string expected = ContentOf(SavedText(*reference));
-  reference->GetFrameWnd()->ProcessCommand(cmd_Close, nullptr);
-  frame->Select();
+  const std::string expected = ContentOfGridItem3();
   const std::string empty = Content();
 
   ClickCell(*window, 3, 3, 0);
@@ -146,11 +152,7 @@ TEST_F(TornOffPalettes, ACellDraggedOntoTheEquationInsertsItsItem) {
   MoveAside(tearoffs::Symbols(), 700, 460);
   CTearOffWindow* window = Window(tearoffs::Symbols(), 0);
   ASSERT_NE(window, nullptr);
-  CEqDocument* reference = New();
-  reference->GetEqView()->RunCommand([](CEqEdit& e) { return e.ESymbol(18, 3); });
-  const std::string expected = ContentOf(SavedText(*reference));
-  reference->GetFrameWnd()->ProcessCommand(cmd_Close, nullptr);
-  frame->Select();
+  const std::string expected = ContentOfGridItem3();
   const std::string empty = Content();
   const Rect& cell = window->Cells()[3];
   const Point from = Global(Point{SInt16(cell.top + 15), SInt16(cell.left + 15)}, *window);

@@ -183,8 +183,12 @@ void EpsTest::TearDown() {
 }
 
 bool ExportTest::Open(const std::string& file, const std::filesystem::path& folder) {
+  return Show(eqtest::ReadEquationFixture({file, ""}, folder));
+}
+
+bool ExportTest::Show(const std::string& kvf) {
   try {
-    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}, folder), false)) return false;
+    if (!eqtest::LoadEquation(Doc(), kvf, false)) return false;
     Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
     Doc().eq_calc_all(Doc().m_root);
     Doc().eq_register_all_nudge(Doc().m_root);

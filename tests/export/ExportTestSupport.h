@@ -84,6 +84,8 @@ class ExportTest : public laytest::LayoutTest {
   // Reads an equation fixture (of the drawing set, given its folder) into
   // the editor and lays it out; false when it cannot be laid out.
   bool Open(const std::string& file, const std::filesystem::path& folder = eqtest::EquationFixtureFolder());
+  // The document as the given KVF text, laid out; false when it does not open.
+  bool Show(const std::string& kvf);
   // The equation as the screen draws it at rate, kScreenPad pixels of white
   // around, with (ox, oy) the layout point at its top-left pixel.
   ScreenShot Screen(int rate, SInt32& ox, SInt32& oy);

@@ -92,20 +92,6 @@ const char* const kFormats[] = {"MathML", "LaTeX", "AsciiMath", "TeX dialect"};
 
 class TextRoundTripDrawing : public extest::ExportTest {
  protected:
-  // The document as the given KVF text, laid out; false when it does not
-  // open.
-  bool Show(const std::string& kvf) {
-    try {
-      if (!eqtest::LoadEquation(Doc(), kvf, false)) return false;
-      Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
-      Doc().eq_calc_all(Doc().m_root);
-      Doc().eq_register_all_nudge(Doc().m_root);
-    } catch (const std::exception&) {
-      return false;
-    }
-    return true;
-  }
-
   // The TeX dialect of the open document, read back as KVF content.
   Trip ThroughTexDialect() {
     Trip trip;
