@@ -6,6 +6,42 @@
 #include <new>
 
 #include "foundation/memory.h"
+#include "model/EqNodePool.h"
+#include "platform/base/Sanitizers.h"
+
+namespace {
+
+// 2 MB: one huge page of the x86-64 and arm64 kernels.
+constexpr size_t kNodeBlockBytes = size_t(2) << 20;
+
+// Never destroyed: a node may be freed while the process ends.
+EqNodePool& node_pool() {
+  static EqNodePool* pool = new EqNodePool(sizeof(CEq), kNodeBlockBytes);
+  return *pool;
+}
+
+bool from_pool(size_t bytes) { return !DZ_UNDER_ADDRESS_SANITIZER && bytes == sizeof(CEq); }
+
+}  // namespace
+
+void* CEq::operator new(size_t bytes, const std::nothrow_t&) noexcept {
+  return from_pool(bytes) ? node_pool().Allocate() : ::operator new(bytes, std::nothrow);
+}
+
+void* CEq::operator new(size_t bytes) {
+  void* node = operator new(bytes, std::nothrow);
+  if (node == nullptr) throw std::bad_alloc();
+  return node;
+}
+
+void CEq::operator delete(void* node, size_t bytes) noexcept {
+  if (from_pool(bytes))
+    node_pool().Free(node);
+  else
+    ::operator delete(node);
+}
+
+void CEq::operator delete(void* node, const std::nothrow_t&) noexcept { operator delete(node, sizeof(CEq)); }
 
 SInt8 CEqArray::Compare(CEq* const* a, CEq* const* b) const {
   SInt32 x = (*a)->m_bounds.left;
@@ -17,10 +53,32 @@ CEq::CEq() = default;
 
 CEq::~CEq() {
   m_array.Destroy();
-  m_tabs.Destroy();
-  m_aligns.Destroy();
   // m_matrix frees the rule nodes it still holds; children, accents and a
   // phantom's box are the tree primitives' to free.
+}
+
+const CEqArray& CEq::Tabs() const {
+  static const CEqArray kNone;
+  return m_marks ? m_marks->tabs : kNone;
+}
+
+const CEqArray& CEq::Aligns() const {
+  static const CEqArray kNone;
+  return m_marks ? m_marks->aligns : kNone;
+}
+
+void CEq::SetMarks(CEq* const* tabs, UInt32 tab_count, CEq* const* aligns, UInt32 align_count) {
+  if (tab_count == 0 && align_count == 0) {
+    m_marks.reset();
+    return;
+  }
+  if (!m_marks) m_marks = std::make_unique<MarkArrays>();
+  auto refill = [](CEqArray& array, CEq* const* nodes, UInt32 count) {
+    array.Delete(0, array.GetCount());
+    if (count != 0) array.Append(nodes, count);
+  };
+  refill(m_marks->tabs, tabs, tab_count);
+  refill(m_marks->aligns, aligns, align_count);
 }
 
 SInt32 CEq::eq_get_center() const {

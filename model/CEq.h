@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 #include "foundation/HArray.h"
 #include "foundation/HFontInfo.h"
@@ -42,6 +43,15 @@ class CEq {
   virtual ~CEq();
   CEq(const CEq&) = delete;
   CEq& operator=(const CEq&) = delete;
+
+  // Nodes come from the node pool (EqNodePool.h); in a build with
+  // AddressSanitizer from the general heap, so that the sanitizer sees every
+  // node's life. An object of a larger derived class comes from the heap.
+  static void* operator new(size_t bytes);
+  static void* operator new(size_t bytes, const std::nothrow_t&) noexcept;
+  static void operator delete(void* node, size_t bytes) noexcept;
+  // Only for a plain node whose construction failed in a nothrow new.
+  static void operator delete(void* node, const std::nothrow_t&) noexcept;
 
   // The vertical middle of the node from its top, in view units: for a
   // measured character the middle of its font's line, else the middle of its
@@ -133,9 +143,13 @@ class CEq {
   CEq* m_next = nullptr;
   CEq* m_prev = nullptr;
   CEq* m_accent_next = nullptr;
-  CEqArray m_array;   // all children
-  CEqArray m_tabs;    // children of type EQTYPE_TAB
-  CEqArray m_aligns;  // children of type EQTYPE_ALIGN
+  CEqArray m_array;  // all children
+  // The children of type EQTYPE_TAB and EQTYPE_ALIGN, as the last
+  // CEqn::eq_reset_array found them (empty arrays for a node without them).
+  const CEqArray& Tabs() const;
+  const CEqArray& Aligns() const;
+  // Replaces both lists; with none of either, the node keeps no record.
+  void SetMarks(CEq* const* tabs, UInt32 tab_count, CEq* const* aligns, UInt32 align_count);
 
   // The nodes a node refers to by its kind, each in a field of its own:
   // box: the child from which its row must be laid out again (null = first);
@@ -168,4 +182,10 @@ class CEq {
   std::unique_ptr<UInt8[]> m_param_tail;
   CEqAccentInfo m_accent_info;
   std::unique_ptr<CEqMatrixRecord> m_matrix;
+  // Tabs and alignment marks are rare: the lists live apart from the node.
+  struct MarkArrays {
+    CEqArray tabs;
+    CEqArray aligns;
+  };
+  std::unique_ptr<MarkArrays> m_marks;
 };

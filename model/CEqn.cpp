@@ -216,20 +216,20 @@ void CEqn::eq_reset_array(CEq* node) {
   if (node == nullptr) return;
   // Gathered first and appended in one go: the arrays grow a few slots at a
   // time, so a row of many children appended one by one would be copied over
-  // and over.
-  std::vector<CEq*> children, tabs, aligns;
+  // and over. The gathering space is kept: rows are reset at every load and
+  // edit.
+  thread_local std::vector<CEq*> children, tabs, aligns;
+  children.clear();
+  tabs.clear();
+  aligns.clear();
   for (CEq* child = node->m_child; child != nullptr; child = child->m_next) {
     children.push_back(child);
     if (child->m_type == EQTYPE_TAB) tabs.push_back(child);
     if (child->m_type == EQTYPE_ALIGN) aligns.push_back(child);
   }
-  auto refill = [](HArray<CEq*>& array, const std::vector<CEq*>& nodes) {
-    array.Delete(0, array.GetCount());
-    if (!nodes.empty()) array.Append(nodes.data(), UInt32(nodes.size()));
-  };
-  refill(node->m_array, children);
-  refill(node->m_tabs, tabs);
-  refill(node->m_aligns, aligns);
+  node->m_array.Delete(0, node->m_array.GetCount());
+  if (!children.empty()) node->m_array.Append(children.data(), UInt32(children.size()));
+  node->SetMarks(tabs.data(), UInt32(tabs.size()), aligns.data(), UInt32(aligns.size()));
 }
 
 // ---- Layout entry points ----

@@ -344,7 +344,7 @@ TEST_F(Typing, LeafBuildersRecordWhatTheyMade) {
   EXPECT_EQ(info.kind, do_info_t::kLeaf);
   EXPECT_EQ(info.node->m_type, EQTYPE_ALIGN);
   EXPECT_EQ(edit->m_Caret.node, info.node);
-  EXPECT_EQ(edit->m_root->m_aligns.GetCount(), 1u);
+  EXPECT_EQ(edit->m_root->Aligns().GetCount(), 1u);
   // Over a selection: the record takes its removal.
   Select(0, -1, 0, 0);
   ASSERT_TRUE(ed_make_temp_symbol(*edit, &info, kSymbolEqual));

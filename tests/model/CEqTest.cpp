@@ -41,7 +41,7 @@ TEST(CEq, NewNodeIsEmptyAndNew) {
   EXPECT_EQ(n.m_phantom_box, nullptr);
   EXPECT_EQ(n.GetAccentInfo()->first, nullptr);
   EXPECT_EQ(n.FindMatrixInfo(), nullptr);
-  for (const CEqArray* a : {&n.m_array, &n.m_tabs, &n.m_aligns}) {
+  for (const CEqArray* a : {static_cast<const CEqArray*>(&n.m_array), &n.Tabs(), &n.Aligns()}) {
     EXPECT_EQ(a->GetCount(), 0u);
     EXPECT_EQ(a->GetGrowStep(), 5u);
   }

@@ -187,14 +187,14 @@ TEST_F(EqnDocument, SetContentReplacesTheTree) {
   EXPECT_EQ(Layouts().full, layouts);  // not laid out
   EXPECT_EQ(doc.m_root, root);
   EXPECT_EQ(root->m_array.GetCount(), 4u);
-  EXPECT_EQ(*root->m_tabs.Element(0), tab);
-  EXPECT_EQ(root->m_tabs.GetCount(), 1u);
-  EXPECT_EQ(*root->m_aligns.Element(0), mark);
+  EXPECT_EQ(*root->Tabs().Element(0), tab);
+  EXPECT_EQ(root->Tabs().GetCount(), 1u);
+  EXPECT_EQ(*root->Aligns().Element(0), mark);
   EXPECT_EQ(inner->m_array.GetCount(), 1u);  // the whole tree
   // Rebuilt, not appended to.
   doc.eq_reset_all_array(root);
   EXPECT_EQ(root->m_array.GetCount(), 4u);
-  EXPECT_EQ(root->m_tabs.GetCount(), 1u);
+  EXPECT_EQ(root->Tabs().GetCount(), 1u);
   EXPECT_EQ(inner->m_array.GetCount(), 1u);
   EXPECT_TRUE(doc.m_nudge_list.Contains(x));
   EXPECT_FALSE(doc.m_nudge_list.Contains(inner));

@@ -126,7 +126,7 @@ TEST_F(TreeTest, BoxTakesPreferredUnitAndMinimumHeightBits) {
     EXPECT_EQ(box->m_relayout_start, nullptr);
     EXPECT_EQ(box->m_size, EQSIZE_FULL);
     EXPECT_EQ(box->m_array.GetGrowStep(), 4u);
-    EXPECT_EQ(box->m_tabs.GetGrowStep(), 5u);
+    EXPECT_EQ(box->Tabs().GetGrowStep(), 5u);
     eq_dispose_all(box);
   }
 }

@@ -1,0 +1,51 @@
+// Memory for the nodes of every equation tree. A document of a quarter of a
+// million nodes made from the general heap pays, on its first reading, for
+// the first touch of every fresh 4 KB page (far more than the reading
+// itself). The pool carves nodes out of large blocks the kernel is asked to
+// back with huge pages, and keeps freed nodes on a free list for the next
+// reading. Blocks stay with the process: the memory of one document is the
+// memory of the next.
+//
+// Thread-safe: documents are read on any thread, and a node may be freed on
+// another thread than the one that made it.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+class EqNodePool {
+ public:
+  // Slots of slot_bytes (rounded up to the platform's largest alignment)
+  // cut from blocks of block_bytes each.
+  EqNodePool(size_t slot_bytes, size_t block_bytes);
+  ~EqNodePool();
+  EqNodePool(const EqNodePool&) = delete;
+  EqNodePool& operator=(const EqNodePool&) = delete;
+
+  // One slot, or null when no block can be had.
+  void* Allocate();
+  // Gives a slot of this pool back; null is ignored.
+  void Free(void* slot);
+
+  size_t SlotBytes() const { return m_slot_bytes; }
+  size_t BlockCount() const;
+  size_t LiveCount() const;
+
+ private:
+  struct FreeSlot {
+    FreeSlot* next;
+  };
+
+  bool AddBlock();
+
+  const size_t m_slot_bytes;
+  const size_t m_block_bytes;
+  mutable std::mutex m_mutex;
+  FreeSlot* m_free = nullptr;
+  // The unused rest of the newest block.
+  char* m_fresh = nullptr;
+  char* m_fresh_end = nullptr;
+  std::vector<void*> m_blocks;
+  size_t m_live = 0;
+};

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "model/EqNodePool.h"
+
+namespace {
+
+// Small blocks, so that a few hundred slots cross several of them.
+constexpr size_t kSlot = 40;
+constexpr size_t kBlock = 4096;
+
+TEST(EqNodePool, SlotsAreAlignedDistinctAndWholeAcrossBlocks) {
+  EqNodePool pool(kSlot, kBlock);
+  EXPECT_EQ(pool.SlotBytes() % alignof(std::max_align_t), 0u);
+  std::vector<unsigned char*> slots;
+  for (int i = 0; i < 500; ++i) {
+    auto* slot = static_cast<unsigned char*>(pool.Allocate());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(slot) % alignof(std::max_align_t), 0u);
+    std::memset(slot, i & 0xFF, kSlot);
+    slots.push_back(slot);
+  }
+  // Filling each slot whole left every other slot as it was written.
+  for (size_t i = 0; i < slots.size(); ++i)
+    for (size_t b = 0; b < kSlot; ++b) ASSERT_EQ(slots[i][b], i & 0xFF) << "slot " << i << " byte " << b;
+  EXPECT_GT(pool.BlockCount(), 1u);
+  EXPECT_EQ(pool.LiveCount(), slots.size());
+  EXPECT_EQ(std::set<unsigned char*>(slots.begin(), slots.end()).size(), slots.size());
+}
+
+TEST(EqNodePool, FreedSlotsAreReusedBeforeAnyNewBlock) {
+  EqNodePool pool(kSlot, kBlock);
+  std::vector<void*> first;
+  for (int i = 0; i < 300; ++i) first.push_back(pool.Allocate());
+  const size_t blocks = pool.BlockCount();
+  for (void* slot : first) pool.Free(slot);
+  pool.Free(nullptr);
+  EXPECT_EQ(pool.LiveCount(), 0u);
+
+  std::set<void*> again;
+  for (int i = 0; i < 300; ++i) again.insert(pool.Allocate());
+  EXPECT_EQ(pool.BlockCount(), blocks);
+  EXPECT_EQ(again, std::set<void*>(first.begin(), first.end()));
+}
+
+TEST(EqNodePool, ThreadsMakingAndFreeingEachOthersSlotsNeverShareOne) {
+  EqNodePool pool(kSlot, kBlock);
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 2000;
+  std::vector<std::vector<void*>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        auto* slot = static_cast<uintptr_t*>(pool.Allocate());
+        *slot = uintptr_t(t);
+        made[t].push_back(slot);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  threads.clear();
+  // Each thread frees the slots another made, checking they still hold its mark.
+  std::atomic<int> overwritten{0};
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      const int owner = (t + 1) % kThreads;
+      for (void* slot : made[owner]) {
+        if (*static_cast<uintptr_t*>(slot) != uintptr_t(owner)) ++overwritten;
+        pool.Free(slot);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(overwritten, 0);
+  EXPECT_EQ(pool.LiveCount(), 0u);
+}
+
+}  // namespace
