@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "foundation/HOwningArrays.h"
 #include "foundation/HString.h"
@@ -198,6 +199,12 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // ---- Font and glyph access ----
   // A font-table entry as text; entry 1 for an entry out of range.
   HString font_entry(SInt32 entry) const;
+  std::string_view font_entry_name(SInt32 entry) const;
+  // The name of the font the node is drawn in. The view holds until the
+  // node's own font, the document's tables or the next call for a styled
+  // OpenType member (whose full name the document keeps) change it.
+  std::string_view eq_font_name(CEq* node);
+  // The same as a string of its own.
   HString eq_get_font_name(CEq* node);
   SInt16 eq_get_font_num(CEq* node);
   SInt16 eq_get_font_face(CEq* node) const;
@@ -291,6 +298,8 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   UInt32 m_current_color = 0;
 
  private:
+  // The full name eq_font_name last gave for a styled OpenType member.
+  Str255 m_full_font_name = {};
   // Construction: folds the face of one of the program's OpenType fonts into
   // the name, and replaces a missing font by an installed equivalent.
   static void eq_fix_style_font(STYLE_TABLE& style);

@@ -1,5 +1,6 @@
 // The font a node is drawn and measured in (name, face, size), its glyph
 // metrics, the missing-fonts check and the font index of KVF text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,18 +19,33 @@ bool own_name_set(const CEq* node) { return (node->m_flags & EQFLAG_FONT) && !no
 bool is_operator_symbol(SInt32 value) { return value == kSymbolEqual || value == kSymbolMinus || value == kSymbolPlus; }
 
 // A name field holds at most 63 characters, whatever its length byte says.
-HString field_name(const unsigned char* field) {
-  HString name;
-  name.ncopy(reinterpret_cast<const char*>(field + 1), field[0] > 63 ? 63 : field[0]);
-  return name;
+std::string_view field_name(const unsigned char* field) {
+  return {reinterpret_cast<const char*>(field + 1), size_t(field[0] > 63 ? 63 : field[0])};
 }
 
-HString style_name(const STYLE_TABLE& style) { return field_name(style.name); }
+std::string_view style_name(const STYLE_TABLE& style) { return field_name(style.name); }
 
 // A 1-based index of a design table; a damaged index takes design 1.
 SInt32 design(SInt32 index, UInt32 count) { return index >= 1 && UInt32(index) <= count ? index - 1 : 0; }
 
+HString to_hstring(std::string_view text) {
+  HString s;
+  s.ncopy(text.data(), long(text.size()));
+  return s;
+}
+
 std::string_view text_of(const HString& s) { return s.view(); }
+
+// Names compared as strings have always been: up to the first NUL, and an
+// empty name equal to any.
+bool same_name(std::string_view name, std::string_view other) {
+  return name.empty() || name.substr(0, name.find('\0')) == other;
+}
+
+void to_pascal(std::string_view text, unsigned char* out) {
+  out[0] = UInt8(std::min<size_t>(text.size(), 255));
+  std::memcpy(out + 1, text.data(), out[0]);
+}
 
 }  // namespace
 
@@ -37,27 +53,31 @@ const SYMBOL_TABLE* CEqn::symbol_record(SInt32 value) {
   return value >= 0 && UInt32(value) < kEqSymbolCount ? &m_EqSymbolTbl[value] : nullptr;
 }
 
-HString CEqn::font_entry(SInt32 entry) const {
+std::string_view CEqn::font_entry_name(SInt32 entry) const {
   if (entry < 0 || entry >= kFontTableCount) entry = 1;
   return field_name(m_font[entry]);
 }
 
-HString CEqn::eq_get_font_name(CEq* node) {
-  if (node == nullptr) return font_entry(1);
-  HString name;
+HString CEqn::font_entry(SInt32 entry) const { return to_hstring(font_entry_name(entry)); }
+
+HString CEqn::eq_get_font_name(CEq* node) { return to_hstring(eq_font_name(node)); }
+
+std::string_view CEqn::eq_font_name(CEq* node) {
+  if (node == nullptr) return font_entry_name(1);
+  std::string_view name;
   switch (node->m_type) {
     case EQTYPE_CHAR:
       if (node->m_subtype == EQCHAR_SYMBOL) {
         if (node->m_style == EQSTYLE_LGREEK || node->m_style == EQSTYLE_UGREEK || node->m_style == EQSTYLE_OPERATOR)
           name = style_name(m_style[node->m_style]);
         else if (is_operator_symbol(node->m_value) && own_name_set(node))
-          name = node->m_char_info.m_name;
+          name = node->m_char_info.m_name.view();
         else if (const SYMBOL_TABLE* record = symbol_record(node->m_value))
-          name = font_entry(record->font);
+          name = font_entry_name(record->font);
         else
-          name = font_entry(1);
+          name = font_entry_name(1);
       } else if (own_name_set(node)) {
-        name = node->m_char_info.m_name;
+        name = node->m_char_info.m_name.view();
       } else if (node->m_value < 32 || node->m_value >= 128) {
         name = style_name(m_style[EQSTYLE_TEXT]);
       } else {
@@ -77,29 +97,29 @@ HString CEqn::eq_get_font_name(CEq* node) {
     case EQTYPE_ACCENT:
     case EQTYPE_WIDE_SYMBOL: {
       const SYMBOL_TABLE* record = symbol_record(node->m_value);
-      name = font_entry(record != nullptr ? record->font : 1);
+      name = font_entry_name(record != nullptr ? record->font : 1);
       break;
     }
     case EQTYPE_VARIABLE:
       if (node->GetStretchGlyph() != 0 || node->m_subtype == EQVARIABLE_DIVISION ||
           node->m_subtype == EQVARIABLE_RDIVISION)
-        name = font_entry(eq_variable_font_entry(node->m_subtype));
+        name = font_entry_name(eq_variable_font_entry(node->m_subtype));
       else
-        name = font_entry(9);
+        name = font_entry_name(9);
       break;
     case EQTYPE_LARGEOP:
       if (node->m_subtype == kSymbolSum) {
-        name = font_entry(m_SumSymbolTbl[design(m_sum_index, kSumSymbolCount)].font);
+        name = font_entry_name(m_SumSymbolTbl[design(m_sum_index, kSumSymbolCount)].font);
       } else {
         const SYMBOL_TABLE* record = symbol_record(node->m_subtype);
-        name = font_entry(record != nullptr ? record->font : 1);
+        name = font_entry_name(record != nullptr ? record->font : 1);
       }
       break;
     case EQTYPE_INTEGRAL:
-      name = font_entry(m_IntSymbolTbl[design(m_int_index, 3)].font);
+      name = font_entry_name(m_IntSymbolTbl[design(m_int_index, 3)].font);
       break;
     default:
-      name = font_entry(1);
+      name = font_entry_name(1);
       break;
   }
 
@@ -107,24 +127,24 @@ HString CEqn::eq_get_font_name(CEq* node) {
   // the face is then in the name and must not be applied again.
   node->m_flags &= ~EQFLAG_FACE_SUPPRESSED;
   const SInt16 face = eq_get_font_face(node);
-  if (face != 0 && isOpenTypeFont(name, face, nullptr)) {
+  if (face != 0 && !name.empty()) {
     unsigned char family[256];
-    unsigned char full[256];
-    name.to_pascal(family);
-    short out_face = face;
-    full[0] = 0;
-    if (Expand_OTF_FamilyAndStyle_Into_Fullname(family, out_face, full)) {
-      node->m_flags |= EQFLAG_FACE_SUPPRESSED;
-      return HString(full);
+    to_pascal(name, family);
+    if (isOpenTypeFont(family, face, nullptr)) {
+      short out_face = face;
+      m_full_font_name[0] = 0;
+      if (Expand_OTF_FamilyAndStyle_Into_Fullname(family, out_face, m_full_font_name)) {
+        node->m_flags |= EQFLAG_FACE_SUPPRESSED;
+        return {reinterpret_cast<const char*>(m_full_font_name + 1), m_full_font_name[0]};
+      }
     }
   }
   return name;
 }
 
 SInt16 CEqn::eq_get_font_num(CEq* node) {
-  HString name = eq_get_font_name(node);
   unsigned char pascal[256];
-  name.to_pascal(pascal);
+  to_pascal(eq_font_name(node), pascal);
   const FMFontFamily family = FMGetFontFamilyFromName(pascal);
   return family == 0 ? kInvalidFontFamily : family;
 }
@@ -197,7 +217,8 @@ namespace {
 
 // Describes the node's font (name, face, view size) in info.
 void describe(CEqn& doc, CEq* node, HFontInfo& info) {
-  info.m_name = doc.eq_get_font_name(node);
+  const std::string_view name = doc.eq_font_name(node);
+  info.m_name.ncopy(name.data(), long(name.size()));
   info.m_face = doc.eq_get_font_face(node);
   const float size = doc.eq_get_font_view_size(node);
   if (size > 0) info.m_size = size;
@@ -236,15 +257,15 @@ void CEqn::eq_get_twobyte_info(CEq* node) {
 
 bool CEqn::isGreekAndItalic(CEq* node) {
   if (node == nullptr || node->m_type != EQTYPE_CHAR || node->m_subtype != EQCHAR_SYMBOL) return false;
-  HString name = eq_get_font_name(node);
+  const std::string_view name = eq_font_name(node);
   const SInt16 face = eq_get_font_face(node);
-  const bool open_type = isOpenTypeFont(name, face, nullptr);
-  if ((name == "KVGreek" || name == "KVCenturyOldGreek") && !open_type) return true;
-  if (text_of(name).substr(0, 2) == "KV" && open_type) {
-    unsigned char full[256];
+  unsigned char full[256];
+  to_pascal(name, full);
+  const bool open_type = !name.empty() && isOpenTypeFont(full, face, nullptr);
+  if ((same_name(name, "KVGreek") || same_name(name, "KVCenturyOldGreek")) && !open_type) return true;
+  if (name.substr(0, 2) == "KV" && open_type) {
     unsigned char family[256];
     short simple = face;
-    name.to_pascal(full);
     Simplify_OTF_FullName_Into_FamilyAndFace(full, face, family, simple);
     const std::string_view fam(reinterpret_cast<const char*>(family + 1), family[0]);
     if ((simple & 2) && fam.find("Greek") != std::string_view::npos) return true;
@@ -254,8 +275,7 @@ bool CEqn::isGreekAndItalic(CEq* node) {
 
 bool CEqn::isKVGreekCodedFont(CEq* node) {
   if (node == nullptr) return false;
-  const HString name = eq_get_font_name(node);
-  const std::string_view s = text_of(name);
+  const std::string_view s = eq_font_name(node);
   return s.substr(0, 2) == "KV" && s.find("Greek", 2) != std::string_view::npos;
 }
 
