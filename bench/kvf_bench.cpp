@@ -1,10 +1,13 @@
 // Writes and reads the KVF content of an equation of 10,000 nodes (runs of
 // letters with colours and fonts, superscripts, fractions, fences and
-// symbols) and prints bytes and nodes per second in each direction.
+// symbols) and prints bytes and nodes per second in each direction, for the
+// model's reader and writer and for the engine's reader, with the share of
+// the goal reached (of_goal: 1 = 100 MB/s read, 150 MB/s written).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "MathMLConvert/kvf/KvfReader.h"
 #include "model/CEqn.h"
 #include "model/EqBuilders.h"
 #include "model/EqServices.h"
@@ -17,6 +20,13 @@
 namespace {
 
 constexpr long kNodes = 10'000;
+constexpr double kReadGoal = 100e6;   // bytes a second
+constexpr double kWriteGoal = 150e6;
+
+// Bytes a second over the benchmark's time as a share of goal.
+benchmark::Counter OfGoal(double bytes, double goal) {
+  return benchmark::Counter(bytes / goal, benchmark::Counter::kIsRate);
+}
 
 void Fill(CEq* box, const char* text, UInt32 color = 0) {
   for (const char* p = text; *p != 0; ++p) {
@@ -82,6 +92,7 @@ void BM_KvfWrite(benchmark::State& state) {
     benchmark::DoNotOptimize(out.length());
   }
   state.SetBytesProcessed(int64_t(bytes));
+  state.counters["of_goal"] = OfGoal(double(bytes), kWriteGoal);
   state.counters["nodes/s"] = benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["nodes"] = double(nodes);
 }
@@ -99,9 +110,29 @@ void BM_KvfRead(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(text.size()) * state.iterations());
+  state.counters["of_goal"] = OfGoal(double(text.size()) * double(state.iterations()), kReadGoal);
   state.counters["nodes/s"] = benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_KvfRead)->Unit(benchmark::kMillisecond);
+
+// The engine's reader of the whole text (settings and content) into its own
+// tree, as every export from KVF begins.
+void BM_EngineKvfRead(benchmark::State& state) {
+  CEqn& doc = Document();
+  HString saved;
+  eq_save_all(doc, saved);
+  const std::string text(saved.view());
+  const long nodes = eqtest::CountNodes(doc.m_root);
+  for (auto _ : state) {
+    CMlContext context;
+    CMlKvfReader reader(kKvfMathMLPolicy, context, false);
+    if (!reader.ReadKvf(text)) state.SkipWithError("the engine did not read the text");
+  }
+  state.SetBytesProcessed(int64_t(text.size()) * state.iterations());
+  state.counters["of_goal"] = OfGoal(double(text.size()) * double(state.iterations()), kReadGoal);
+  state.counters["nodes/s"] = benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineKvfRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

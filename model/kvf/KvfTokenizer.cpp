@@ -327,7 +327,19 @@ bool KvfCursor::get_command(HString& name) {
 // found once, however deep the groups nest and however the reader narrows.
 namespace {
 constexpr UInt32 kLeansOnNextByte = 0x80000000u;
+
+// The notes are as long as the text. Each thread keeps the space of its last
+// text's notes for the next one, so that reading text after text does not
+// make (and have the system clear) fresh pages each time; past 4 M notes the
+// space goes back.
+constexpr size_t kMostSpareNotes = size_t(4) << 20;
+thread_local std::vector<UInt32> t_spare_closes;
 }  // namespace
+
+KvfCursor::~KvfCursor() {
+  if (m_closes.capacity() > t_spare_closes.capacity() && m_closes.capacity() <= kMostSpareNotes)
+    t_spare_closes.swap(m_closes);
+}
 
 long KvfCursor::known_close(long open_at) const {
   const long at = long(m_in - m_text) + open_at;
@@ -342,7 +354,10 @@ void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) 
   if (m_text == nullptr || close_at - open_at >= long(kLeansOnNextByte)) return;
   const long at = long(m_in - m_text) + open_at;
   if (at < 0 || at >= m_text_len) return;
-  if (m_closes.empty()) m_closes.assign(size_t(m_text_len), 0);
+  if (m_closes.empty()) {
+    if (m_closes.capacity() < size_t(m_text_len)) m_closes.swap(t_spare_closes);
+    m_closes.assign(size_t(m_text_len), 0);
+  }
   m_closes[size_t(at)] = UInt32(close_at - open_at) | (leans_on_next ? kLeansOnNextByte : 0);
 }
 

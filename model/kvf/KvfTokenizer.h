@@ -164,6 +164,9 @@ SInt32 get_parameter(const HString& body, HString& out);
 class KvfCursor {
  public:
   KvfCursor() = default;
+  ~KvfCursor();
+  KvfCursor(const KvfCursor&) = delete;
+  KvfCursor& operator=(const KvfCursor&) = delete;
   // The whole of text, of len bytes.
   void set(const char* text, long len);
 
@@ -232,7 +235,8 @@ class KvfCursor {
   // each of their braces closes (the distance, by offset in the whole text;
   // 0 for not known; the top bit for a close that leans on the byte after
   // it), so that reading a nested group does not scan its bytes again. Made
-  // on the first note of each text.
+  // on the first note of each text, in the space the thread's last cursor
+  // left (see ~KvfCursor).
   std::vector<UInt32> m_closes;
   std::vector<long> m_open_braces;
 };
