@@ -132,6 +132,14 @@ std::string Repeat(const std::string& piece, int times) {
   return out;
 }
 
+// Fractions nested `levels` deep, each with a one in its numerator beside
+// the next: 1,000 of them nest the MathML 2,000 elements deep.
+std::string NestedFractions(int levels) {
+  std::string content = "\\C(x)";
+  for (int i = 0; i < levels; ++i) content = "\\T(6){\\B{\\C(1)\\S(378)" + content + "}\\B{\\C(1)}\\V(23)}";
+  return "\\B{" + content + "}";
+}
+
 struct LargeInput {
   const char* name;
   std::string (*make)();
@@ -140,7 +148,16 @@ const LargeInput kLargeInputs[] = {
     {"run of 10 MB", [] { return KvfDocument("\\B{\\C(" + std::string(10 << 20, 'x') + ")}"); }},
     {"400000 references", [] { return KvfDocument("\\B{\\C(" + Repeat("<&", 200000) + ")}"); }},
     {"240000 items", [] { return KvfDocument("\\B{" + Repeat("\\C(x)\\S(227)\\C(2)", 80000) + "}"); }},
+    {"1000 nested fractions", [] { return KvfDocument(NestedFractions(1000)); }},
 };
+
+// MathML as the program writes it by default: formatted and indented.
+bool ToIndentedMathML(const std::string& kvf, std::string& out) {
+  st_export_param params = exporttest::MathMLOptions(0);
+  params.nFormatIndent = 1;
+  return ExportToMathML(kvf, out, params, "", "KVF.x.kvf", "");
+}
+constexpr exporttest::Format kIndentedMathML = {"MathML indented", ToIndentedMathML};
 
 long PeakKB() {
   rusage usage{};
@@ -284,7 +301,7 @@ const bool kRegistered = [] {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   for (const LargeInput& input : kLargeInputs)
-    for (const exporttest::Format& format : {exporttest::kFormats[0], exporttest::kFormats[2]})
+    for (const exporttest::Format& format : {exporttest::kFormats[0], kIndentedMathML, exporttest::kFormats[2]})
       benchmark::RegisterBenchmark((std::string("BM_Large/") + input.name + "/" + format.name).c_str(), Large, input,
                                    format)
           ->Unit(benchmark::kMillisecond)

@@ -1,12 +1,15 @@
 // The LaTeX, AsciiMath and spoken-text readers: microseconds per equation over the fixtures' LaTeX
-// forms, and the hostile texts of the hostile test, each of which must take
-// under half a second.
+// forms; a paste of LaTeX copied as MathML (LaTeX text to KVF to MathML)
+// over the everyday formulas beside KaTeX writing MathML for the same ones;
+// and the hostile texts of the hostile test, each of which must take under
+// half a second.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "MathMLConvert/core/MlConvert.h"
+#include "bench/KatexPeer.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/LatexHostile.h"
 #include "tests/MathMLConvert/LatexImport.h"
@@ -44,6 +47,19 @@ void Fixtures(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(Fixtures)->Unit(benchmark::kMillisecond);
+
+// Each formula pasted (read into KVF) and copied as MathML with the formula
+// as its TeX annotation, as KaTeX writes it.
+void PasteLatexCopyMathML(benchmark::State& state) {
+  katexpeer::BesideKatex(state, [kvf = std::string(), mathml = std::string()](const katexpeer::Corpus& katex) mutable {
+    for (const std::string& formula : katex.formulas) {
+      katexpeer::ImportLatex(formula, kvf);
+      ExportToMathML(kvf, mathml, exporttest::MathMLOptions(0), "", "", formula);
+      benchmark::DoNotOptimize(mathml.data());
+    }
+  });
+}
+BENCHMARK(PasteLatexCopyMathML)->Unit(benchmark::kMillisecond);
 
 // A pasted price list of 4000 "$x$" pieces: telling it is LaTeX stops at
 // the first piece; counting them all is one pass. Goal: under 0.1 s.

@@ -2,7 +2,8 @@
 // row is indexed once, so it reads in linear time), a megabyte of a row
 // thick with comments (once quadratic in them), 30,000 siblings of a parsed
 // text found by index both ways (once over a minute), and the MathML export
-// of every equation fixture read back, per equation. The first import of a
+// of every equation fixture read back, per equation; and the MathML KaTeX
+// writes for the everyday formulas read, beside KaTeX writing it. The first import of a
 // thread reads the bundled DTD; every later one uses the kept grammar.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "bench/KatexPeer.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/HostileInputs.h"
 
@@ -74,6 +76,13 @@ void FixtureExports(benchmark::State& state) {
       static_cast<double>(exports.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FixtureExports)->Unit(benchmark::kMillisecond);
+
+void KatexMathML(benchmark::State& state) {
+  katexpeer::BesideKatex(state, [out = std::string()](const katexpeer::Corpus& katex) mutable {
+    for (const std::string& mathml : katex.mathml) ImportFromMathML(mathml, out, Params());
+  });
+}
+BENCHMARK(KatexMathML)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

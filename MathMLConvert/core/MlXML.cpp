@@ -128,19 +128,35 @@ class BundledResolver : public xercesc::XMLEntityResolver {
   }
 
  private:
+  // Where a request goes, found once a thread for its folder: finding it
+  // asks the file system for every folder on the way, and every parse of a
+  // text that names the MathML DTD asks again. A cache only, as the kept
+  // grammars are.
   fs::path Lookup(xercesc::XMLResourceIdentifier* id) const {
     if (m_folder.empty()) return {};
+    thread_local std::string folder;
+    thread_local std::unordered_map<std::string, fs::path> found;
+    if (folder != m_folder) {
+      found.clear();
+      folder = m_folder;
+    }
+    const bool external = id->getResourceIdentifierType() == xercesc::XMLResourceIdentifier::ExternalEntity;
+    const std::string pub = ToUtf8(id->getPublicId());
+    const std::string sys = ToUtf8(id->getSystemId());
+    const std::string base = StripFileScheme(ToUtf8(id->getBaseURI()));
+    std::string key = (external ? "e" : "o") + pub + '\0' + sys + '\0' + base;
+    const auto [at, added] = found.try_emplace(std::move(key));
+    if (added) at->second = Resolve(external, pub, sys, base);
+    return at->second;
+  }
+
+  fs::path Resolve(bool external, const std::string& pub, const std::string& sys, const std::string& base) const {
     std::error_code ec;
     fs::path folder = fs::weakly_canonical(m_folder, ec);
     if (ec) return {};
-    std::string pub = ToUtf8(id->getPublicId());
-    std::string sys = ToUtf8(id->getSystemId());
-    std::string base = StripFileScheme(ToUtf8(id->getBaseURI()));
-
     fs::path candidate;
     std::string name = LowerAscii(fs::path(sys).filename().string());
-    if (id->getResourceIdentifierType() == xercesc::XMLResourceIdentifier::ExternalEntity &&
-        (pub == "-//W3C//DTD MathML 2.0//EN" || name == "mathml2.dtd" || name == "mathml.dtd")) {
+    if (external && (pub == "-//W3C//DTD MathML 2.0//EN" || name == "mathml2.dtd" || name == "mathml.dtd")) {
       // The MathML DTD, wherever the text says it lives: the bundled copy.
       candidate = folder / "mathml2.dtd";
     } else if (!base.empty() && sys.find("://") == std::string::npos && !fs::path(sys).is_absolute()) {

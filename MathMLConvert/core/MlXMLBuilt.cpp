@@ -1,6 +1,9 @@
 #include "MathMLConvert/core/MlXMLBuilt.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
@@ -85,6 +88,9 @@ PackedLeaf NextLeaf(std::string_view& packed, const std::vector<const std::strin
 }
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// The deepest level a pretty-printed line is indented for (see NewLine).
+constexpr int kDeepestIndent = 40;
 
 // Counts what a writer would write: the length of a document is measured
 // before it is written, so its text is made once at its size (a text grown
@@ -261,10 +267,13 @@ class Writer {
     m_out += '"';
   }
 
+  // Lines deeper than kDeepestIndent are indented as lines at that depth:
+  // indenting by the full depth would make a deep document's text grow
+  // with the square of its depth (2,000 levels: 90 MB for 100 KB of KVF).
   void NewLine(int level) {
     if (!m_pretty || m_out.empty()) return;
     m_out += '\n';
-    m_out.append(static_cast<std::size_t>(level) * 2, ' ');
+    m_out.append(static_cast<std::size_t>(std::min(level, kDeepestIndent)) * 2, ' ');
   }
 
   // A control character XML 1.0 cannot hold makes the document
@@ -420,9 +429,13 @@ MlBuiltNode* MlBuiltTree::Copy(const MlBuiltNode& node, bool deep) {
 }
 
 bool MlBuiltTree::Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first) {
-  if (parent->tree != child->tree || parent->type != MlBuiltNode::kElement) return false;
-  for (const MlBuiltNode* up = parent; up; up = up->parent)
-    if (up == child) return false;
+  if (parent->tree != child->tree || parent->type != MlBuiltNode::kElement || parent == child) return false;
+  // Only a node with children can be an ancestor of the parent; the writers
+  // mostly insert empty elements, and walking up from each would cost the
+  // depth per insertion.
+  if (!child->children.empty())
+    for (const MlBuiltNode* up = parent->parent; up; up = up->parent)
+      if (up == child) return false;
   if (MlBuiltNode* old = child->parent) {
     old->children.erase(std::find(old->children.begin(), old->children.end(), child));
   } else if (child == child->tree->m_pRoot) {
@@ -507,11 +520,29 @@ void MlBuiltTree::Reuse(MlBuiltNode* node) {
   m_reusable.push_back(node);
 }
 
+namespace {
+
+// A text of hundreds of megabytes is written into memory the kernel maps a
+// page at a time on first touch, and on a virtual machine each such fault
+// costs about as much as writing the page; advised for huge pages, the text
+// takes 512 times fewer. A hint only: the kernel may ignore it.
+void AdviseHugePages(std::string& text) {
+  constexpr std::uintptr_t kHugePage = 2 << 20;
+  if (text.capacity() < 8 * kHugePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+  const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (start + text.capacity()) & ~(kHugePage - 1);
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 std::string MlBuiltTree::Serialise(bool pretty) const {
   Writer<Measure> measure(pretty, m_strNamespace, m_leafShapes);
   measure.Node(*m_pRoot, 0);
   Writer<std::string> writer(pretty, m_strNamespace, m_leafShapes);
   writer.Text().reserve(measure.Text().size());
+  AdviseHugePages(writer.Text());
   writer.Node(*m_pRoot, 0);
   return std::move(writer.Text());
 }

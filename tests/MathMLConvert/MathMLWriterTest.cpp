@@ -3,6 +3,8 @@
 // the serialised text, and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MathMLConvert/core/MlXMLBuilt.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/MathMLConvert/XmlCheck.h"
@@ -71,6 +73,31 @@ TEST(MathMLWriter, OnlyPrettyPrintOneIndents) {
     EXPECT_EQ(out.find('\n') != std::string::npos, indent == 1);
     EXPECT_TRUE(MathMLValid(out));
   }
+}
+
+// Indenting every line by its depth would make a deep equation's text grow
+// with the square of its depth: past 40 levels lines are indented as at 40,
+// and the text is the unindented one with line breaks and spaces between
+// its tags.
+TEST(MathMLWriter, DeepLinesIndentNoDeeperThanFortyLevels) {
+  std::string content = "\\C(x)";
+  for (int i = 0; i < 60; ++i) content = "\\T(6){\\B{\\C(1)\\S(378)" + content + "}\\B{\\C(1)}\\V(23)}";
+  const std::string equation = KvfDocument("\\B{" + content + "}");
+  const std::string indented = ExportMathML(MathMLParams(0, 0, 1), "", "", "", equation);
+  const std::string flat = ExportMathML(MathMLParams(0, 0, 0), "", "", "", equation);
+
+  std::size_t deepest = 0;
+  std::string unindented;
+  for (std::size_t start = 0; start < indented.size();) {
+    std::size_t end = indented.find('\n', start);
+    if (end == std::string::npos) end = indented.size();
+    const std::size_t text = indented.find_first_not_of(' ', start);
+    deepest = std::max(deepest, text - start);
+    unindented.append(indented, text, end - text);
+    start = end + 1;
+  }
+  EXPECT_EQ(deepest, 80u);
+  EXPECT_EQ(unindented, flat);
 }
 
 TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
