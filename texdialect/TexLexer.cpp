@@ -114,6 +114,21 @@ long TexParser::get_command(size_t pos, std::string& out) {
   return long(end - pos);
 }
 
+// The writer's names with underscores ("\unsupported\_template"): each
+// escaped underscore and the letters after it, taken as part of the
+// command's name, which is read back as its text.
+std::string TexParser::escaped_underscore_words() {
+  std::string more;
+  while (yy_pos + 2 < size() && at(yy_pos) == '\\' && at(yy_pos + 1) == '_' && is_letter(at(yy_pos + 2))) {
+    size_t end = yy_pos + 2;
+    while (end < size() && is_letter(at(end)) && more.size() + (end - yy_pos) < kTexMaxCommandBytes) ++end;
+    more += '_';
+    more.append(m_text.begin() + long(yy_pos + 2), m_text.begin() + long(end));
+    yy_pos = end;
+  }
+  return more;
+}
+
 // The bracketed body at pos (brackets excluded) into out; the bytes taken,
 // brackets included; 0 when pos holds no open or close never comes. A
 // backslash keeps the byte after it; braces nest whatever the brackets.
@@ -733,6 +748,6 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
   // and the reader says so.
   if (m_symbol_names == TexSymbolNames::kWhole && m_unknown_command_set.insert(name).second)
     m_unknown_commands.push_back(name);
-  value = TexValue::Text(m_symbol_names == TexSymbolNames::kWhole ? name : word);
+  value = TexValue::Text(m_symbol_names == TexSymbolNames::kWhole ? name : word + escaped_underscore_words());
   return finish(kTexOtherCmd, value);
 }

@@ -299,6 +299,7 @@ class TexParser {
   UInt8 at(size_t i) const { return UInt8(m_text[i]); }
   size_t skip_control(size_t pos) const;
   long get_command(size_t pos, std::string& out);
+  std::string escaped_underscore_words();
   size_t get_body(size_t pos, char open, char close, std::string& out, bool& tooLong) const;
   bool get_number(size_t& pos, double& number) const;
   void drop_consumed();

@@ -311,7 +311,8 @@ void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
       break;
     case K::kMatrix: write_matrix(w, t); break;
     case K::kUnsupported:
-      w.put("\\unsupported_template");
+      // "\_": a bare underscore would start a subscript.
+      w.put("\\unsupported\\_template");
       w.tex_save_box(t->m_child);
       break;
   }

@@ -21,6 +21,7 @@
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
     if (row.name == name) return row.number;
   return none;
 }
+
+// The variables of the stretchy signs these words name.
+constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kDoubleBarVariable = 24;
+
+bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
 
 bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper; }
 
@@ -91,13 +97,14 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
 
 }  // namespace
 
-const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[18] = {
+const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[20] = {
     &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadGroup,       &CMlAsciiMath::ReadFraction,
     &CMlAsciiMath::ReadFraction,    &CMlAsciiMath::ReadRoot,        &CMlAsciiMath::ReadUnderOver,
     &CMlAsciiMath::ReadAccentUpper, &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadIgnored,
     &CMlAsciiMath::ReadSpace,       &CMlAsciiMath::ReadFence,       &CMlAsciiMath::ReadIgnored,
     &CMlAsciiMath::ReadText,        &CMlAsciiMath::ReadMatrix,      &CMlAsciiMath::ReadLongArrow,
     &CMlAsciiMath::ReadStandard,    &CMlAsciiMath::ReadAttributeText, &CMlAsciiMath::ReadNothing,
+    &CMlAsciiMath::ReadBrace,       &CMlAsciiMath::ReadNorm,
 };
 
 CMlAsciiMath::CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget)
@@ -214,13 +221,24 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
   static constexpr char kDetail[] = "CMlAsciiMath::ReadScript";
   if (tookNext) *tookNext = false;
   const st_asciimathconvertcommand& base = *item.base;
+  const bool both = item.sub && item.sup;
+  if (base.kind == kAsciiMathBrace && !both) {
+    const st_asciimathconvertcommand* label = IsOverBrace(base) ? item.sup : item.sub;
+    if (label) return ReadLabelledBrace(base, label->arguments[0], attribute, parent);
+  }
+  if (base.kind == kAsciiMathStandard && AsciiMathIsUnderOverWord(base.text)) {
+    auto* node = Make<CMlScript>(kDetail, parent, &attribute,
+                                 both ? kMlUnderOverScript : item.sub ? kMlUnderScript : kMlOverScript);
+    return node && ReadCommand(tokens, base, attribute, *node->GetBaseBox(), nullptr, nullptr) &&
+           (!item.sub || ReadBox(item.sub->arguments[0], attribute, *node->GetLowerBox())) &&
+           (!item.sup || ReadBox(item.sup->arguments[0], attribute, *node->GetUpperBox()));
+  }
   AsciiMathTokens baseTokens;
   if (!GetArrayOfCommands(base.text, attribute, true, false, baseTokens)) return false;
   const std::size_t n = baseTokens.size();
   const bool singleText = n == 1 && baseTokens[0].kind == kAsciiMathText;
   std::size_t m = singleText ? baseTokens[0].text.size() : n;
   const bool structured = (n == 1 && (!singleText || m == 1)) || (m != 0 && Version() >= 510);
-  const bool both = item.sub && item.sup;
   const std::string none;
   const std::string& sub = item.sub ? item.sub->arguments[0] : none;
   const std::string& sup = item.sup ? item.sup->arguments[0] : none;
@@ -271,7 +289,7 @@ bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimath
   if (tookNext) *tookNext = false;
   const ReadCall call{tokens, token, attribute, parent};
   if (token.kind == kAsciiMathSymbol) return ReadSymbol(call, next, tookNext);
-  if (token.kind < 0 || token.kind > kAsciiMathNothing) return ReadIgnored(call);
+  if (token.kind < 0 || token.kind > kAsciiMathNorm) return ReadIgnored(call);
   return (this->*kReaders[token.kind])(call);
 }
 
@@ -379,6 +397,26 @@ bool CMlAsciiMath::ReadAttributeText(const ReadCall& call) {
 }
 
 bool CMlAsciiMath::ReadNothing(const ReadCall&) { return true; }
+
+bool CMlAsciiMath::ReadBrace(const ReadCall& call) {
+  return ReadLabelledBrace(call.token, std::string(), call.attribute, call.parent);
+}
+
+bool CMlAsciiMath::ReadLabelledBrace(const st_asciimathconvertcommand& brace, const std::string& label,
+                                     const CMlAttribute& attribute, CMlTemplate& parent) {
+  const bool over = IsOverBrace(brace);
+  auto* node = Make<CMlUpperLowerHorizontal>("CMlAsciiMath::ReadBrace", parent, &attribute,
+                                             over ? kMlUpperHorizontal : kMlLowerHorizontal,
+                                             over ? kOverBraceVariable : kUnderBraceVariable);
+  return node && ReadBox(brace.arguments[0], attribute, *node->GetExpressionBox()) &&
+         (label.empty() || ReadBox(label, attribute, *node->GetLabelBox()));
+}
+
+bool CMlAsciiMath::ReadNorm(const ReadCall& call) {
+  auto* node = Make<CMlFence>("CMlAsciiMath::ReadNorm", call.parent, &call.attribute, 0, kDoubleBarVariable,
+                              kDoubleBarVariable);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetContentBox());
+}
 
 bool CMlAsciiMath::ReadIgnored(const ReadCall& call) {
   Warn(kMlCommandIgnored, call.token.text);

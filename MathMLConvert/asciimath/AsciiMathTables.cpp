@@ -1,5 +1,8 @@
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 
 // Each alias names its symbol by id: the engine's table spells these
@@ -12,7 +15,7 @@ const AsciiMathAlias kAsciiMathAliases[20] = {
     {"=>", "rArr", 37, 0},     {">=", "ge", 198, 0},     {"<=", "le", 257, 0},     {"to", "rarr", 401, 0},
 };
 
-const AsciiMathCommand kAsciiMathCommands[41] = {
+const AsciiMathCommand kAsciiMathCommands[46] = {
     {"stackrel", 2, kAsciiMathStackrel}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
     {"^", 1, kAsciiMathSuper},           {"_", 1, kAsciiMathSub},           {"bar", 1, kAsciiMathAccent},
     {"ul", 1, kAsciiMathUnderline},      {"hat", 1, kAsciiMathAccent},      {"vec", 1, kAsciiMathAccent},
@@ -26,8 +29,15 @@ const AsciiMathCommand kAsciiMathCommands[41] = {
     {"ln", 0, kAsciiMathStandard},       {"det", 0, kAsciiMathStandard},    {"dim", 0, kAsciiMathStandard},
     {"lim", 0, kAsciiMathStandard},      {"mod", 0, kAsciiMathStandard},    {"gcd", 0, kAsciiMathStandard},
     {"lcm", 0, kAsciiMathStandard},      {"Lim", 0, kAsciiMathStandard},    {"min", 0, kAsciiMathStandard},
-    {"max", 0, kAsciiMathStandard},      {"text", 1, kAsciiMathTextCommand},
+    {"max", 0, kAsciiMathStandard},      {"text", 1, kAsciiMathTextCommand}, {"obrace", 1, kAsciiMathBrace},
+    {"ubrace", 1, kAsciiMathBrace},      {"overbrace", 1, kAsciiMathBrace}, {"underbrace", 1, kAsciiMathBrace},
+    {"norm", 1, kAsciiMathNorm},
 };
+
+bool AsciiMathIsUnderOverWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"lim", "Lim", "min", "max"};
+  return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
 
 const std::string_view g_AsciiMathOpenFence[13] = {"{:",     "(:",       "(",   "[",  "{",        "langle",  "lfloor",
                                                    "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};

@@ -20,7 +20,10 @@ struct AsciiMathCommand {
   int arguments;
   int kind;
 };
-extern const AsciiMathCommand kAsciiMathCommands[41];
+extern const AsciiMathCommand kAsciiMathCommands[46];
+
+// The words whose scripts AsciiMath sets under and over them ("lim_(x->0)").
+bool AsciiMathIsUnderOverWord(std::string_view word);
 
 // Opening and closing fence names; entry i of one pairs with entry i of
 // the other. A longer name comes before the one-character name it begins

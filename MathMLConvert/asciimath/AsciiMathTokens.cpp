@@ -16,7 +16,8 @@ namespace {
 // A matrix larger than this is no formula anyone types.
 constexpr std::size_t kMatrixLimit = 32;
 
-constexpr int kBarFence = 10;  // "|", which only another "|" closes
+constexpr int kInvisibleFence = 0;  // "{:" and ":}"
+constexpr int kBarFence = 10;       // "|", which only another "|" closes
 constexpr std::size_t kFenceNames = std::size(g_AsciiMathOpenFence);
 
 // The fence names that begin with one byte, in table order: the one pass
@@ -68,6 +69,10 @@ std::string CMlAsciiMath::RemoveBlank(std::string_view text) {
 // a "|" closes only an open "|", and a bar left open inside another fence
 // is plain content when that fence closes ("(a|b)", "[0,1)" and "(|x|)"
 // all close where they should). "|->" is the maps-to arrow, no bar.
+// A fence with one visible side is written with the invisible name on the
+// other: "{: x |" (a bar left open right after an unclosed "{:" closes it,
+// where another fence closes around them or the text ends) and "| x :}"
+// (":}" closes an open bar that stands on no "{:" of its own).
 AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
   AsciiMathFences fences;
   // The open names, a run of one name written back to back as one entry:
@@ -79,6 +84,16 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     std::size_t Last() const { return at + (count - 1) * g_AsciiMathOpenFence[name].size(); }
   };
   std::vector<Open> open;
+  // "{: x |": the bar on top closes the "{:" under it.
+  const auto closeInvisibleByBar = [&] {
+    const std::size_t n = open.size();
+    if (n < 2 || open[n - 1].name != kBarFence || open[n - 2].name != kInvisibleFence) return;
+    const Open bar = open.back();
+    open.pop_back();
+    Open& invisible = open.back();
+    fences.push_back({invisible.Last(), kInvisibleFence, kBarFence, bar.at});
+    if (--invisible.count == 0) open.pop_back();
+  };
   const FenceNamesByByte& byByte = FenceNamesByFirstByte();
   std::size_t i = 0;
   while (i < text.size()) {
@@ -94,7 +109,10 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     const int close = FirstNameAt(text, i, names.close, names.closes, g_AsciiMathCloseFence);
     const bool barCloses = close == kBarFence && !open.empty() && open.back().name == kBarFence;
     if (close >= 0 && (close != kBarFence || barCloses)) {
-      while (close != kBarFence && !open.empty() && open.back().name == kBarFence) open.pop_back();
+      const bool barOnOwn = open.size() == 1 || (open.size() > 1 && open[open.size() - 2].name != kInvisibleFence);
+      const bool closesBar = close == kBarFence || (close == kInvisibleFence && barOnOwn);
+      if (close != kInvisibleFence) closeInvisibleByBar();
+      while (!closesBar && !open.empty() && open.back().name == kBarFence) open.pop_back();
       if (!open.empty()) {
         Open& top = open.back();
         fences.push_back({top.Last(), top.name, close, i});
@@ -116,6 +134,7 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     }
     ++i;
   }
+  closeInvisibleByBar();
   // Recorded as they close: inner fences before the ones around them.
   std::sort(fences.begin(), fences.end(),
             [](const AsciiMathFence& a, const AsciiMathFence& b) { return a.openAt < b.openAt; });
@@ -372,16 +391,8 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, AsciiMathScan& scan, 
     return finish();
   }
 
-  std::string name;
-  if (const int id = CMlEntities::GetSymbolIdByAsciiMath(text, position, name); id >= 0) {
-    token.kind = kAsciiMathSymbol;
-    token.text = name;
-    position += name.size();
-    return finish();
-  }
-  // A command without its arguments ends the list ("x+sqrt" is x and +).
-  if (const Word word = ReadCommandWord(text, scan, position, token); word != Word::kNone)
-    return word == Word::kRead && finish();
+  // Quoted text is text, even where a symbol's name is quoted ("A" names
+  // the capital Alpha, whose glyph is the Latin A).
   if (first == '"') {
     if (const std::size_t quote = text.find('"', position + 1); quote != std::string::npos) {
       token.kind = kAsciiMathText;
@@ -392,6 +403,16 @@ bool CMlAsciiMath::GetNextElement(const std::string& text, AsciiMathScan& scan, 
       return finish();
     }
   }
+  std::string name;
+  if (const int id = CMlEntities::GetSymbolIdByAsciiMath(text, position, name); id >= 0) {
+    token.kind = kAsciiMathSymbol;
+    token.text = name;
+    position += name.size();
+    return finish();
+  }
+  // A command without its arguments ends the list ("x+sqrt" is x and +).
+  if (const Word word = ReadCommandWord(text, scan, position, token); word != Word::kNone)
+    return word == Word::kRead && finish();
   if (ReadModified(text, scan, position, token)) return finish();
   // A letter that is no name: the rest of its word is letters too.
   if (MlIsAsciiLetter(first)) scan.plainWordEnd = LetterRunEnd(text, position);

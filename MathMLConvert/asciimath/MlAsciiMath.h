@@ -38,6 +38,8 @@ enum AsciiMathKind : int {
   kAsciiMathStandard = 15,      // a function or other upright word
   kAsciiMathTextCommand = 16,   // "text"
   kAsciiMathNothing = 17,       // empty, or taken up as a fraction's numerator
+  kAsciiMathBrace = 18,         // "obrace", "ubrace": a brace over or under, its script the label
+  kAsciiMathNorm = 19,          // "norm": double bars around
 };
 
 struct st_asciimathconvertcommand {
@@ -136,7 +138,7 @@ class CMlAsciiMath : public CMlImportReader {
     CMlTemplate& parent;
   };
   using ReadFn = bool (CMlAsciiMath::*)(const ReadCall&);
-  static const ReadFn kReaders[18];
+  static const ReadFn kReaders[20];
 
   bool ReadGroup(const ReadCall& call);
   bool ReadFraction(const ReadCall& call);
@@ -151,6 +153,11 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadStandard(const ReadCall& call);
   bool ReadAttributeText(const ReadCall& call);
   bool ReadNothing(const ReadCall& call);
+  bool ReadBrace(const ReadCall& call);
+  bool ReadNorm(const ReadCall& call);
+  // A brace with the script on its side as its label.
+  bool ReadLabelledBrace(const st_asciimathconvertcommand& brace, const std::string& label,
+                         const CMlAttribute& attribute, CMlTemplate& parent);
   bool ReadIgnored(const ReadCall& call);
   bool ReadSymbol(const ReadCall& call, const AsciiMathItem* next, bool* tookNext);
   // A text into a box, one level down.

@@ -50,10 +50,10 @@ constexpr FenceRow kFences[] = {
     {40, nullptr, "]", nullptr, "]", "]", "right bracket"},
     // LaTeX has no triple bar: the double one, with the warning.
     {57, nullptr, "\\|", nullptr, "|", "", "triple vertical line"},
-    {63, nullptr, "[", nullptr, "[", "[", "left bracket"},
-    {64, nullptr, "]", nullptr, "]", "]", "right bracket"},
-    {65, nullptr, "[", nullptr, "[", "[", "left bracket"},
-    {66, nullptr, "]", nullptr, "]", "]", "right bracket"},
+    {63, nullptr, "[", nullptr, "ulcorner", "[", "left bracket"},
+    {64, nullptr, "]", nullptr, "urcorner", "]", "right bracket"},
+    {65, nullptr, "[", nullptr, "llcorner", "[", "left bracket"},
+    {66, nullptr, "]", nullptr, "lrcorner", "]", "right bracket"},
     // A pair of corners on one side has no character: the bracket it looks
     // like, with the warning.
     {67, "[", "[", nullptr, "[", "[", "left bracket"},
@@ -62,6 +62,25 @@ constexpr FenceRow kFences[] = {
 
 const FenceRow* FindFence(int variable) {
   for (const FenceRow& row : kFences)
+    if (row.variable == variable) return &row;
+  return nullptr;
+}
+
+constexpr int kDoubleBar = 24;
+
+// The fences AsciiMath writes as another that looks like them, by name.
+struct LookAlike {
+  int variable;
+  const char* name;
+};
+constexpr LookAlike kAsciiMathLookAlikes[] = {
+    {kDoubleBar, "double vertical line"}, {33, "left double bracket"},  {34, "right double bracket"},
+    {39, "left open bracket"},            {40, "right open bracket"},   {kTripleBar, "triple vertical line"},
+    {kCornerPairLeft, "pair of left corners"}, {kCornerPairRight, "pair of right corners"},
+};
+
+const LookAlike* FindAsciiMathLookAlike(int variable) {
+  for (const LookAlike& row : kAsciiMathLookAlikes)
     if (row.variable == variable) return &row;
   return nullptr;
 }
@@ -180,10 +199,20 @@ std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_l
       context, open + PutLatexParenthesis(m_pContent->GenerateLatex(context, params), 1) + close, params);
 }
 
+// AsciiMath has double bars only as a pair, "norm"; the fences it lacks
+// that look like one of its own are written as that one, with a warning.
 std::string CMlFence::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  if (m_iLeft == kDoubleBar && m_iRight == kDoubleBar)
+    return "norm(" + m_pContent->GenerateAsciiMath(context, params) + ")";
   const std::string left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
   const std::string right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
   if (left.empty() || right.empty()) return MlStructureNotConverted(context, "fence");
+  for (int variable : {m_iLeft, m_iRight}) {
+    const LookAlike* lookAlike = FindAsciiMathLookAlike(variable);
+    if (lookAlike && !(variable == m_iRight && m_iLeft == m_iRight))
+      context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + lookAlike->name + ": written as " +
+                                                 GetAsciiMathFenceString(variable, params));
+  }
   return left + m_pContent->GenerateAsciiMath(context, params) + right;
 }
 

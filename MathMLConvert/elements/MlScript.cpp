@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/MlScript.h"
 
+#include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
@@ -168,9 +169,12 @@ std::string CMlScript::SideScripts(const std::string& base,
 std::string CMlScript::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   if (!IsKnown()) return {};
   const ScriptForm& form = kForms[m_iTemplateNumber - kMlUnderOverScript];
-  if (form.asciiMathWarning) return MlStructureNotConverted(context, form.asciiMathWarning);
-  return SideScripts(m_pBaseBox->GenerateAsciiMath(context, params),
-                     [&](CMlBox* box) { return box->GenerateAsciiMath(context, params); });
+  const std::string base = m_pBaseBox->GenerateAsciiMath(context, params);
+  // AsciiMath sets the scripts of its limit words ("lim_(h->0)") under and
+  // over them; of the operator templates' bases it knows none.
+  const bool limitWord = !IsOperator(m_iTemplateNumber) && AsciiMathIsUnderOverWord(TrimBlanks(base));
+  if (form.asciiMathWarning && !limitWord) return MlStructureNotConverted(context, form.asciiMathWarning);
+  return SideScripts(base, [&](CMlBox* box) { return box->GenerateAsciiMath(context, params); });
 }
 
 std::string CMlScript::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

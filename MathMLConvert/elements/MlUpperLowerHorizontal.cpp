@@ -87,8 +87,13 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st
   return GenarateLatexAttribute(context, text, params);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
-  return MlStructureNotConverted(context, Detail());
+// AsciiMath has the braces, their labels set as scripts: "obrace(x)^(n)".
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  if (m_iVariable != (IsOver() ? kOverBrace : kUnderBrace)) return MlStructureNotConverted(context, Detail());
+  std::string text = (IsOver() ? "obrace(" : "ubrace(") + m_pExpression->GenerateAsciiMath(context, params) + ")";
+  const std::string label = m_pLabel->GenerateAsciiMath(context, params);
+  if (!TrimBlanks(label).empty()) text += (IsOver() ? "^(" : "_(") + label + ")";
+  return text;
 }
 
 std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

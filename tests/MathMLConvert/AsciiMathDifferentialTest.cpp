@@ -41,11 +41,11 @@ std::vector<std::string> Lines(const std::string& path, bool skipComments) {
   return lines;
 }
 
-// The same characters as the two writers spell them: minus, the bar and
+// The same characters as the two writers spell them: minus, the bars and
 // the angle brackets.
 std::string Normalised(std::string skeleton) {
   static constexpr std::pair<std::string_view, std::string_view> kSame[] = {
-      {"\u2212", "-"}, {"\u2223", "|"}, {"\u27E8", "\u2329"}, {"\u27E9", "\u232A"},
+      {"\u2212", "-"}, {"\u2223", "|"}, {"\u2225", "\u2016"}, {"\u27E8", "\u2329"}, {"\u27E9", "\u232A"},
       {"\u3008", "\u2329"}, {"\u3009", "\u232A"},
   };
   for (const auto& [from, to] : kSame)

@@ -45,6 +45,7 @@ bool FromLatex(const std::string& text, std::string& out) {
 bool FromMathML(const std::string& text, std::string& out) {
   return ImportFromMathML("<math>" + text + "</math>", out, ImportParams());
 }
+bool FromAsciiMath(const std::string& text, std::string& out) { return ImportFromAsciiMath(text, out, ImportParams()); }
 
 struct Mend {
   const char* fault;
@@ -91,6 +92,24 @@ const Mend kMends[] = {
     {"a ring accent reads back", FromLatex, "\\mathring{x}", "(2,20)", "", ""},
     {"a left-right arrow accent is written", LatexOf, "\\B{\\A(2,26){\\C(x)}}", "\\overleftrightarrow{x}", "", ""},
     {"AsciiMath has hbar", AsciiMathOf, "\\B{\\S(218)}", "hbar", "", ""},
+    {"quoted AsciiMath text is text, not the Alpha whose name it spells", FromAsciiMath, "\"A\"", "](A)", "\\S(0)",
+     ""},
+    {"AsciiMath's fence open on the left comes back", FromAsciiMath, "{:x|+1", "\\T(2,3){\\B{\\C(x)}\\V(22)}\\S(378)", "\\C(:)", ""},
+    {"AsciiMath's fence open on the right comes back", FromAsciiMath, "(|x:})", "\\T(1,3){\\B{\\C(x)}\\V(22)}", "\\C(:)", ""},
+    {"an invisible group with a bar inside stays a group", FromAsciiMath, "{:a|b:}", "\\C(a)", "\\T", ""},
+    {"a limit's scripts are written under it", AsciiMathOf, "\\B{\\T(22){\\B{\\C(lim)}\\B{\\C(h)\\S(401)\\C(0)}}}",
+     "lim _(", "", ""},
+    {"AsciiMath's limit words take their scripts under them", FromAsciiMath, "lim_(h->0) f", "\\T(22)", "", ""},
+    {"an over brace with its label is written", AsciiMathOf, "\\B{\\T(3){\\B{\\C(a)}\\B{\\C(3)}\\V(15)}}",
+     "obrace( a )^(3)", "", ""},
+    {"AsciiMath's under brace reads back with its label", FromAsciiMath, "ubrace(a+b)_(n)", "(16)", "\\C(u)", ""},
+    {"a double bar pair is AsciiMath's norm", AsciiMathOf, "\\B{\\T(0,0){\\B{\\C(x)}\\V(24)\\V(24)}}", "norm( x )", "",
+     ""},
+    {"AsciiMath's norm reads back as double bars", FromAsciiMath, "norm(x)", "(24)", "\\C(n)", ""},
+    {"AsciiMath has the corners", AsciiMathOf, "\\B{\\T(0,0){\\B{\\C(x)}\\V(63)\\V(64)}}", "ulcorner x urcorner", "",
+     ""},
+    {"AsciiMath says it has no barred brackets", AsciiMathOf, "\\B{\\T(0,0){\\B{\\C(x)}\\V(33)\\V(34)}}", "[ x ]", "",
+     "AsciiMath has no left double bracket: written as ["},
 };
 
 bool Recorded(const std::string& detail) {

@@ -254,6 +254,11 @@ TEST_F(TexReader, LexerTokensAndValues) {
       {"$\\textstyle\\displaystyle\\struct x$", "321 317 479:120 318 322 -1"},
       {"$\\sinh\\sine$", "321 317 279:51 280:sine 318 322 -1"},
       {"$\\foo$", "321 317 280:foo 318 322 -1"},
+      // The writer's placeholder keeps its underscore; an escaped underscore
+      // after a known command is the character.
+      {"$\\unsupported\\_template{x}$", "321 317 280:unsupported_template 319 479:120 320 318 322 -1"},
+      {"$\\foo\\_$", "321 317 280:foo 479:95 318 322 -1"},
+      {"$\\alpha\\_x$", "321 317 481:63 479:95 479:120 318 322 -1"},
       {"$a\\\\$b", "321 317 479:97 318 479:98 322 -1"},
       {"$\\char233 \\char300$", "321 317 479:233 280:char 483:300 318 322 -1"},
       {"$\\sphat\\spdegree\\H$", "321 317 408 487 484 318 322 -1"},

@@ -223,7 +223,7 @@ TEST_F(TexWriterTest, TemplatesWriteTheirPiecesAndSlots) {
       {"divisions", [&] { return BoxOf({Tmpl(EQTEMP_DIVISION_QUOTIENT, {a(), b(), Var(EQVARIABLE_DIVISION)}), Tmpl(EQTEMP_RDIVISION_QUOTIENT, {a(), b(), Var(EQVARIABLE_RDIVISION)})}); },
        "\\division{a}^{b}\\rdivision{a}_{b}"},
       {"left scripts", [&] { return Tmpl(EQTEMP_LSUBSCRIPT_LSUPERSCRIPT, {a(), b()}); }, "{}_{a}^{b}"},
-      {"unsupported", [&] { return Tmpl(EQTEMP_TEMP_BOX, {x(), Var(EQVARIABLE_BOX)}); }, "\\unsupported_template{x}"},
+      {"unsupported", [&] { return Tmpl(EQTEMP_TEMP_BOX, {x(), Var(EQVARIABLE_BOX)}); }, "\\unsupported\\_template{x}"},
       {"matrix", [] { return Matrix({{"a", "c"}, {"b", "d"}}); }, "\\matrix{\n{a&b}\\cr\n{c&d}\\cr\n}"},
       {"matrix alignments", [] { return Matrix({{"a"}}, 2, 1); }, "\\matrix\\eqright\\eqtop{\n{a}\\cr\n}"},
   };
