@@ -382,7 +382,7 @@ short TexParser::parser_action_36() {
   return 1;
 }
 
-short TexParser::parser_action_37() { return 1; }
+short TexParser::parser_action_37() { return infix_chain_fits(rhs(1, 1).as_node(), nullptr) ? 1 : -1; }
 
 short TexParser::parser_action_38() {
   CEq* row = rhs(1, 2).as_node();
@@ -393,6 +393,7 @@ short TexParser::parser_action_38() {
     *C1_yyval = TexValue::Node(box);
     return 1;
   }
+  if (!infix_chain_fits(item, row)) return -1;
   // A multibox inside a row stands in an equation template.
   const bool wrapRow = row != nullptr && row->m_type == EQTYPE_MULTIBOX && item != nullptr;
   const bool wrapItem = item != nullptr && item->m_type == EQTYPE_MULTIBOX && row != nullptr;
@@ -425,6 +426,27 @@ short TexParser::parser_action_38() {
     *C1_yyval = TexValue::Node(row != nullptr ? tex_splice(row, item) : tex_last(item));
   }
   return 1;
+}
+
+// Each infix operator takes all of its row before it, back to an alignment
+// mark, as its left operand, so a chain of n nests n deep. The chain is
+// counted as it grows, from the nearest operator before (each node is
+// passed over once), and refused at the depth the whole tree would be
+// refused at, before the rest of it is read and its nodes made.
+bool TexParser::infix_chain_fits(const CEq* item, const CEq* before) {
+  if (item == nullptr || !(item->m_flags & kTexMarkTakesBefore)) return true;
+  long chain = 1;
+  for (const CEq* n = before; n != nullptr && n->m_type != EQTYPE_ALIGN; n = n->m_prev) {
+    if (n->m_flags & kTexMarkTakesBefore) {
+      const auto known = m_infix_chain.find(n);
+      chain += known != m_infix_chain.end() ? known->second : 1;
+      break;
+    }
+  }
+  m_infix_chain[item] = chain;
+  if (chain <= kTexMaxTreeDepth) return true;
+  limit("TeX nesting limit", token_offset());
+  return false;
 }
 
 // ---- Items and arguments (rules 39 to 58): the value passes on ----

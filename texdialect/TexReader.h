@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -241,6 +242,10 @@ class TexParser {
   // False (and the error) when count more nodes would pass kTexMaxNodes:
   // a long run is refused before its nodes are made.
   bool can_make(size_t count);
+  // False (and the error) when item, an infix operator about to follow
+  // `before` (the row's last node, or null) in its row, makes that row's
+  // chain of them nest deeper than kTexMaxTreeDepth.
+  bool infix_chain_fits(const CEq* item, const CEq* before);
   // Frees node with all it owns, however deep (the model's disposal
   // recurses); null is ignored.
   static void dispose_tree(CEq* node);
@@ -350,6 +355,9 @@ class TexParser {
   long m_expansions = 0;
   size_t m_expanded_bytes = 0;
   long m_nodes = 0;
+  // How many infix operators each one in a row being read ends, counting
+  // itself (a \over b \over c nests the first fraction in the second).
+  std::unordered_map<const CEq*, long> m_infix_chain;
   bool m_limit_passed = false;
   std::vector<std::unique_ptr<YYENV>> yy_stack_env;
   YYENV* yy_env = nullptr;

@@ -150,6 +150,12 @@ inline std::vector<Row> Rows() {
      "$$B" + std::string(199999, 'a') + "$$", TeXDialectStyled},
     {"TeX dialect, 10,000 nested \\begin{matrix} (260 KB): read and styled",
      "$$" + Repeated("\\begin{matrix}", 10000) + "x" + Repeated("\\end{matrix}", 10000) + "$$", TeXDialectStyled},
+    {"TeX dialect, a\\over 100,000 times (700 KB): refused at the nesting limit",
+     "$" + Repeated("a\\over ", 100000) + "a$",
+     [](const std::string& text) {
+       TexReadResult read = tex_to_eq(text, TexSymbolNames::kWhole);
+       return !read && read.errors.first == "TeX nesting limit";
+     }},
     {"spoken \"x to the power of\" 10,000 times (180 KB): read, loaded and laid out",
      Repeated("x to the power of ", 10000), SpeechOpened},
     {"64 KB of spaces pasted as text: read", std::string(64 << 10, ' '), PastedAndRead},

@@ -662,6 +662,9 @@ TEST_F(TexReader, HostileTextsEndWithAnErrorAtTheirOffset) {
       {"$$" + Repeat("\\mathstyle", 30000) + "{x}$$", "TeX parser internal stack overflow.", 0},
       {"$$" + std::string(300000, 'a') + "$$", "TeX node limit", 0},
       {"$$\\def\\b{\\b x}\\b$$", "TeX macro expansion limit", 0},
+      // Refused at the operator that nests one level too deep (its "\\over"),
+      // not after the whole chain's fractions are made.
+      {"$$" + Repeat("a\\over ", 100000) + "a$$", "TeX nesting limit", 2 + 7 * size_t(kTexMaxTreeDepth) + 1},
   };
   for (const Case& c : cases) {
     const Read read = Parse(c.text);
@@ -696,6 +699,10 @@ TEST_F(TexReader, LongRowsAndManyRowsAreBuiltInLinearWork) {
     EXPECT_GT(walked[0], 0) << i;
     EXPECT_LE(walked[1], 9 * walked[0]) << i;
   }
+}
+
+TEST_F(TexReader, AnAlignmentMarkEndsAChainOfInfixOperators) {
+  EXPECT_EQ(Parse("$$" + Repeat("a\\over a&", size_t(kTexMaxTreeDepth) + 100) + "$$", false).result, 0);
 }
 
 TEST_F(TexReader, DeepTextsWithinTheBoundsRead) {
