@@ -268,7 +268,7 @@ int RunExport(const CommandLine& line) {
     Say(line.output, "not a folder: several files are exported into a folder");
     return kUsageExitStatus;
   }
-  auto app = std::make_unique<CEqApp>();
+  auto app = std::make_unique<CEqApp>(CEqApp::Showing::kNothing);
   app->KeepPreferencesUnwritten();
   if (!app->Prepare()) return kExportFailed;
   UseRunSettings();

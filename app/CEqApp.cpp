@@ -34,6 +34,7 @@
 #include "platform/framework/dialogs/StDialogHandler.h"
 #include "preferences/CPref.h"
 #include "preferences/PalettePictures.h"
+#include "preferences/PrefServices.h"
 #include "toolwindows/CNotificationCenter.h"
 #include "view/CEqView.h"
 
@@ -82,9 +83,10 @@ OSType LaunchingSignature() { return FourCC("????"); }
 
 // ---- Construction and destruction ---------------------------------------------------------
 
-CEqApp::CEqApp() {
+CEqApp::CEqApp(Showing showing) {
   // The preference object reads through the seams as it is made.
   InstallProgramServices();
+  if (showing == Showing::kNothing) preference_services().composeGridPicture = nullptr;
   mPreferences = std::make_unique<CEqPref>(PreferenceFileName(), kApplicationCreator);
   theApp = this;
   if (const SInt16 message = CheckSystemEnvironment(); message != 0) {

@@ -39,8 +39,11 @@ class CEqApp : public LDocApplication {
   static constexpr ResIDT kFirstFontSubmenuID = 25001;
   static constexpr const char* kAboutCaptionFormat = "%s  %s  build %d";
 
+  // What the run shows: a conversion (the command line's export) shows no
+  // window, so the palettes' art is not composed.
+  enum class Showing { kDesktop, kNothing };
   // Made once, after the user data folder is ready.
-  CEqApp();
+  explicit CEqApp(Showing showing = Showing::kDesktop);
   ~CEqApp() override;
   // A run that only converts files (the command line's export) reads the
   // settings and writes none of them back.

@@ -237,6 +237,10 @@ const BatchInputs& Inputs() {
 const std::vector<std::string>& KvfCopies() { return Inputs().kvf; }
 const std::vector<std::string>& LatexCopies() { return Inputs().latex; }
 
+// Equations a minute of the KaTeX run (measured before the program's runs),
+// 0 when it did not run.
+double gKatexPerMinute = 0;
+
 // The copies to MathML by `processes` programs at once, each its share of
 // them, into one folder or each into its own.
 void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<std::string>& (*inputs)()) {
@@ -259,7 +263,10 @@ void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<st
     if (!AllExported(pids)) state.SkipWithError("a program failed (run it by hand to see why)");
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["equations/min"] = double(copies.size()) * double(state.iterations()) * 60 / seconds;
+  const double perMinute = double(copies.size()) * double(state.iterations()) * 60 / seconds;
+  state.counters["equations/min"] = perMinute;
+  // Our time over one KaTeX process's on the same formulas (goal: at most 1).
+  if (gKatexPerMinute > 0) state.counters["x_KaTeX"] = gKatexPerMinute / perMinute;
 }
 
 // One `node` process of KaTeX over the same formulas, its start included.
@@ -280,7 +287,8 @@ void KatexBatch(benchmark::State& state) {
     if (!AllExported({pid})) state.SkipWithError("node did not run the script");
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["equations/min"] = double(kCopies) * double(state.iterations()) * 60 / seconds;
+  gKatexPerMinute = double(kCopies) * double(state.iterations()) * 60 / seconds;
+  state.counters["equations/min"] = gKatexPerMinute;
 }
 
 const bool kRegistered = [] {
@@ -306,7 +314,9 @@ const bool kRegistered = [] {
                                    format)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
-  // Wall time: the programs run beside the one that measures.
+  // Wall time: the programs run beside the one that measures. KaTeX first:
+  // the program's runs give their time over its.
+  benchmark::RegisterBenchmark("BM_KaTeX/node", KatexBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark("BM_Program/MathML/one folder", ProgramBatch, false, KvfCopies)
       ->Arg(1)
       ->Arg(8)
@@ -323,7 +333,6 @@ const bool kRegistered = [] {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_KaTeX/node", KatexBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   return true;
 }();
 

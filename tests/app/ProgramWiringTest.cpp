@@ -22,6 +22,7 @@
 #include "platform/scrap/DesktopFlavors.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+#include "preferences/PalettePictures.h"
 #include "preferences/PrefServices.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "toolwindows/StyleSetServices.h"
@@ -176,6 +177,22 @@ TEST_F(ProgramWiring, TheTableNamesEveryEntryOfTheSeams) {
 TEST_F(ProgramWiring, TheSeamsGoWithTheApplication) {
   shell.reset();
   for (const Seam& seam : kSeams) EXPECT_FALSE(seam.installed()) << seam.name;
+}
+
+// A conversion shows no palette: its application takes the grids as they
+// are, where the desktop's composes each with its strip.
+TEST_F(ProgramWiring, AConversionRunLeavesThePalettesArtUncomposed) {
+  auto bytes = [](HHandleMgr& pictures, UInt32 i) {
+    const Handle h = *pictures.Element(i);
+    return h == nullptr ? std::string() : std::string(*h, size_t(GetHandleSize(h)));
+  };
+  ASSERT_GT(templateSubPicts.GetCount(), 0u);
+  EXPECT_NE(bytes(PalettePictures::m_TemplateSubPicts, 0), bytes(templateSubPicts, 0));
+  shell.reset();
+  shell = std::make_unique<CEqApp>(CEqApp::Showing::kNothing);
+  EXPECT_EQ(preference_services().composeGridPicture, nullptr);
+  for (UInt32 i = 0; i < templateSubPicts.GetCount(); ++i)
+    EXPECT_EQ(bytes(PalettePictures::m_TemplateSubPicts, i), bytes(templateSubPicts, i)) << "row " << i;
 }
 
 // The preferences a user keeps, in the preference file and the domain,
