@@ -3,13 +3,21 @@
 // character is typed into one of its rows (marked and laid out as the editor
 // does). Node drawers that are not built yet draw nothing, so this measures
 // the pass itself: erase, walk, copies and the copy to the window.
+//
+// And the complete pass (the one pictures and exports draw with) over
+// fractions nested 250 to 1,000 deep, recorded into a port without pixels:
+// its nanoseconds a node stay flat when its cost is linear in depth x size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/ViewScene.h"
 #include "layout/CEqnLayout.h"
+#include "model/EqBuilders.h"
 #include "model/EqTree.h"
+#include "platform/draw/QDRecording.h"
+#include "platform/framework/core/UDrawingState.h"
+#include "view/CEqPortDraw.h"
 
 namespace {
 
@@ -65,8 +73,50 @@ void BM_IncrementalRedrawAfterTyping(benchmark::State& state) {
   state.counters["ms_per_redraw"] = total / double(state.iterations());
 }
 
+// Fractions, each in the numerator of the one before, with four letters in
+// each denominator.
+CEq* NestedFractions(int depth) {
+  CEq* root = eqtest::Box();
+  CEq* box = root;
+  for (int level = 0; level < depth; ++level) {
+    CEq* fraction = eq_make_vertical_fraction(EQVARIABLE(23));
+    eqtest::Text(fraction->m_child->m_next, "abcd");
+    eqtest::Append(box, fraction);
+    box = fraction->m_child;
+  }
+  eqtest::Text(box, "x");
+  return root;
+}
+
+void BM_CompletePassNested(benchmark::State& state) {
+  eqtest::UseFactoryDocumentState();
+  eq_use_layout_driver();
+  CEqEdit doc;
+  doc.m_view_rate = doc.m_drawn_view_rate = 100;
+  doc.SetContent(NestedFractions(int(state.range(0))), 1);
+  const HRect& b = doc.m_root->m_bounds;
+  const HRect all{0, 0, b.right - b.left, b.bottom - b.top};
+  const Rect portBounds{0, 0, 32767, 32767};
+  CGrafPtr port = QDNewRecordingPort(&portBounds);
+  double total = 0;
+  {
+    StGrafPortSaver saved(port);
+    CEqPortDraw drawer(&doc);
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      drawer.__eq_draw_all(doc.m_root, HRect{}, all);
+      total += Milliseconds(start);
+    }
+  }
+  DisposePort(port);
+  const double nodes = double(eqtest::CountNodes(doc.m_root));
+  state.counters["nodes"] = nodes;
+  state.counters["ns_per_node"] = total * 1e6 / double(state.iterations()) / nodes;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CompletePassNested)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IncrementalRedrawAfterTyping)->Unit(benchmark::kMillisecond);
 

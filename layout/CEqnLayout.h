@@ -18,6 +18,20 @@ class Lengths;
 // The side of its box a fence stands on.
 enum class FenceSide : UInt8 { kLeft, kRight };
 
+// The widths of the gap codes (CEqn::eq_get_space_width) are measured once
+// for the length of a pass: automatic spacing asks them for every pair of
+// neighbours, and each asking measures a letter of the document's font.
+class StSpaceWidths {
+ public:
+  StSpaceWidths();
+  ~StSpaceWidths();
+  StSpaceWidths(const StSpaceWidths&) = delete;
+  StSpaceWidths& operator=(const StSpaceWidths&) = delete;
+
+  // doc.eq_get_space_width(code, size), measured once while a pass runs.
+  static float of(CEqn& doc, char code, float size);
+};
+
 class CEqnLayout {
  public:
   explicit CEqnLayout(CEqn& document) : doc(document) {}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "layout/CEqnLayout.h"
 #include "layout/EqTemplateSlots.h"
@@ -57,7 +58,36 @@ bool kind_in(SInt32 k, std::initializer_list<SInt32> kinds) {
 }
 bool is_script_kind(SInt32 k) { return k >= EQTEMP_SUBSCRIPT_SUPERSCRIPT && k <= EQTEMP_LSUPERSCRIPT; }
 
+// The widths measured in the running pass, by document, rate, code and size
+// (a pass measures a few dozen).
+struct MeasuredSpace {
+  const CEqn* doc;
+  SInt16 rate;
+  char code;
+  float size;
+  float width;
+};
+thread_local std::vector<MeasuredSpace> t_measured;
+thread_local int t_open_passes = 0;
+
 }  // namespace
+
+StSpaceWidths::StSpaceWidths() {
+  if (t_open_passes++ == 0) t_measured.clear();
+}
+
+StSpaceWidths::~StSpaceWidths() {
+  if (--t_open_passes == 0) t_measured.clear();
+}
+
+float StSpaceWidths::of(CEqn& doc, char code, float size) {
+  if (t_open_passes == 0) return doc.eq_get_space_width(code, size);
+  for (const MeasuredSpace& m : t_measured)
+    if (m.doc == &doc && m.rate == doc.m_view_rate && m.code == code && m.size == size) return m.width;
+  const float width = doc.eq_get_space_width(code, size);
+  t_measured.push_back({&doc, doc.m_view_rate, code, size, width});
+  return width;
+}
 
 // The spacing context of one left node: its row's font size and the
 // document's gap settings as they apply to it.
@@ -74,7 +104,7 @@ struct EqSpacing {
   }
   EQSIZE row_size() const { return a->m_parent != nullptr ? a->m_parent->m_size : a->m_size; }
   SInt32 S(Sp slot) const { return SInt32(std::lround(doc.eq_get_view_value(doc.spacing(slot), v))); }
-  float width(SInt32 code) const { return doc.eq_get_space_width(char(code), doc.eq_get_view_size(v)); }
+  float width(SInt32 code) const { return StSpaceWidths::of(doc, char(code), doc.eq_get_view_size(v)); }
   // The per-size switch of a size class; there is none past class 7, so
   // automatic space is on there.
   bool size_switch_on(EQSIZE size) const {
@@ -220,7 +250,7 @@ SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
       const SInt32 c = SInt8(b->m_subtype);
       if (c >= 30 && c <= 39) {
         const float row = doc.eq_get_value(doc.eq_get_size_unit(a->m_parent->m_size), doc.eq_get_size_full());
-        return SInt32(float(template_slots::width_of(a)) + doc.eq_get_space_width(char(c), doc.eq_get_view_size(row)));
+        return SInt32(float(template_slots::width_of(a)) + StSpaceWidths::of(doc, char(c), doc.eq_get_view_size(row)));
       }
       if (c != 0) return template_slots::width_of(a);
       return SInt32(float(template_slots::width_of(a)) - doc.eq_get_view_size(1));

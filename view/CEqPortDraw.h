@@ -16,6 +16,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,11 @@ class CEqNodeWatcher {
   virtual void eq_node_begins(CEq* node) = 0;
   virtual void eq_node_ends(CEq* node) = 0;
 };
+
+namespace eqview {
+// What nodes paint beyond their ink, by node (the drawing pass keeps it).
+using BeyondInk = std::unordered_map<const CEq*, std::optional<HRect>>;
+}  // namespace eqview
 
 // The node operations, one per drawable node type.
 #define EQ_DRAW_NODE_OPERATIONS(X)                                                                               \
@@ -220,6 +227,13 @@ class CEqPortDraw : public CEqDraw {
   void record_nudged_parents_drawn();
   HRect nudged_parent_drawn(CEq* node) const;
 
+  // What each node and the nodes inside it paint beyond their ink (see
+  // EqDrawPass.cpp), relative to the node, known while a pass runs: the
+  // layout stands still meanwhile, and asking it afresh of every node drawn
+  // and of its neighbours would walk each subtree once per level above it.
+  class StDrawPass;
+  eqview::BeyondInk* known_beyond_ink() const { return m_open_passes > 0 ? &m_beyond_ink : nullptr; }
+
   CEqView* m_pane = nullptr;
   CEqNodeWatcher* m_node_watcher = nullptr;
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
@@ -243,6 +257,8 @@ class CEqPortDraw : public CEqDraw {
   // the old image under it may hold that neighbour's paint, so nothing
   // inside is copied from it, now or on the next pass.
   bool m_inside_overlap = false;
+  mutable eqview::BeyondInk m_beyond_ink;
+  int m_open_passes = 0;
 };
 
 // A colour as the document shows it: grey under its grey switch.

@@ -7,6 +7,7 @@
 // previous image and is copied to the window.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "foundation/HOffScreen.h"
@@ -35,16 +36,24 @@ HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
   return {h, v, h + eqview::width_of(node.m_bounds), v + eqview::height_of(node.m_bounds)};
 }
 
-// What node, with its bounds' top-left at (h, v), and the nodes inside it
-// paint beyond their ink: background fills, empty-box outlines and control
-// marks.
-void add_paint_beyond_ink(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, HRect& painted) {
-  if (fills_background(doc, node)) painted = united(painted, bounds_at(node, h, v));
-  if (is_empty_box(node)) painted = united(painted, eqview::offset_by(eqdraw::empty_box_reach(doc, node), h, v));
-  if (const auto mark = eqdraw::control_mark_reach(doc, node))
-    painted = united(painted, eqview::offset_by(*mark, h, v));
+// What node and the nodes inside it paint beyond their ink, relative to its
+// bounds' top-left: background fills, empty-box outlines and control marks.
+// Taken from `known` when it holds it, and kept there (but for nodes without
+// children, which cost no more to ask again).
+std::optional<HRect> beyond_ink(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
+  if (node.m_child == nullptr) known = nullptr;
+  if (known != nullptr)
+    if (const auto found = known->find(&node); found != known->end()) return found->second;
+  std::optional<HRect> painted;
+  auto add = [&](const HRect& r) { painted = painted ? united(*painted, r) : r; };
+  if (fills_background(doc, node)) add(bounds_at(node, 0, 0));
+  if (is_empty_box(node)) add(eqdraw::empty_box_reach(doc, node));
+  if (const auto mark = eqdraw::control_mark_reach(doc, node)) add(*mark);
   for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
-    add_paint_beyond_ink(doc, *child, h + child->m_bounds.left, v + child->m_bounds.top, painted);
+    if (const auto inside = beyond_ink(doc, *child, known))
+      add(eqview::offset_by(*inside, child->m_bounds.left, child->m_bounds.top));
+  if (known != nullptr) known->emplace(&node, painted);
+  return painted;
 }
 
 // What a node keeps or takes from the previous image is what it paints,
@@ -57,10 +66,10 @@ void add_paint_beyond_ink(const CEqn& doc, const CEq& node, SInt32 h, SInt32 v, 
 // stand on and past their frame's edges. One pixel more would carry a
 // neighbour's old pixels along when nodes abut, and leave them behind when
 // the neighbour moves.
-HRect painted_box(const CEqn& doc, const CEq& node) {
-  HRect painted = is_empty_box(node) ? HRect{} : node.m_frame;
-  add_paint_beyond_ink(doc, node, 0, 0, painted);
-  return painted;
+HRect painted_box(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
+  const HRect ink = is_empty_box(node) ? HRect{} : node.m_frame;
+  const auto beyond = beyond_ink(doc, node, known);
+  return beyond ? united(ink, *beyond) : ink;
 }
 
 // What a run draws of its accents: those that are not nudged (the nudge
@@ -73,8 +82,8 @@ void for_each_drawn_accent(const CEq& node, Visit visit) {
 }
 
 // Everything a node paints in one rectangle, its accents included.
-HRect reach_of(const CEqn& doc, const CEq& node) {
-  HRect reach = painted_box(doc, node);
+HRect reach_of(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
+  HRect reach = painted_box(doc, node, known);
   for_each_drawn_accent(node, [&](const CEq& accent) { reach = united(reach, accent.m_bounds); });
   return reach;
 }
@@ -103,12 +112,12 @@ void for_each_neighbour(const CEq& node, Visit visit) {
 // as last drawn: then its old picture holds some of the neighbour's pixels,
 // and copying it would carry them along. Called while the node and its
 // neighbours have their relative coordinates.
-bool paint_meets_neighbours(const CEqn& doc, const CEq& node) {
-  const HRect reach = reach_of(doc, node);
+bool paint_meets_neighbours(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
+  const HRect reach = reach_of(doc, node, known);
   bool met = false;
   for_each_neighbour(node, [&](const CEq& neighbour) {
     if (met) return;
-    const HRect neighbourReach = reach_of(doc, neighbour);
+    const HRect neighbourReach = reach_of(doc, neighbour, known);
     met = meets(eqview::offset_by(reach, node.m_bounds.left, node.m_bounds.top),
                 eqview::offset_by(neighbourReach, neighbour.m_bounds.left, neighbour.m_bounds.top)) ||
           meets(eqview::offset_by(reach, node.m_frame2.left, node.m_frame2.top),
@@ -188,6 +197,23 @@ class StNamedNode {
 
 }  // namespace
 
+// What nodes paint beyond their ink is known from a pass's outermost start
+// to its end, and forgotten then: the layout may change between passes.
+class CEqPortDraw::StDrawPass {
+ public:
+  explicit StDrawPass(CEqPortDraw& draw) : mDraw(draw) {
+    if (mDraw.m_open_passes++ == 0) mDraw.m_beyond_ink.clear();
+  }
+  ~StDrawPass() {
+    if (--mDraw.m_open_passes == 0) mDraw.m_beyond_ink.clear();
+  }
+  StDrawPass(const StDrawPass&) = delete;
+  StDrawPass& operator=(const StDrawPass&) = delete;
+
+ private:
+  CEqPortDraw& mDraw;
+};
+
 // ---- The whole equation ----
 
 bool CEqPortDraw::draws_directly() const {
@@ -200,6 +226,7 @@ bool CEqPortDraw::draws_directly() const {
 
 void CEqPortDraw::eq_draw_equation(unsigned char active) {
   if (m_eqn == nullptr) return;
+  StDrawPass pass(*this);
   eqview::StFocusedPane focus(m_pane);
   StColorPenState portColoursAndPen;
   eqview::StTextState portText;
@@ -392,7 +419,7 @@ void CEqPortDraw::walk_drawn_state(CEq* node, HRect position, HRect drawnPositio
     for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
       walk_drawn_state(child, b, f, kept, redrawn);
     if (node->m_child == nullptr) {
-      const HRect painted = painted_box(*m_eqn, *node);
+      const HRect painted = painted_box(*m_eqn, *node, known_beyond_ink());
       redrawn(node, eqview::offset_by(painted, b.left, b.top), eqview::offset_by(painted, f.left, f.top));
     }
     return;
@@ -405,7 +432,7 @@ void CEqPortDraw::walk_drawn_state(CEq* node, HRect position, HRect drawnPositio
       if (overlapsWork && a == drawnA) kept(node, a);
     }
   }
-  kept(node, eqview::offset_by(painted_box(*m_eqn, *node), b.left, b.top));
+  kept(node, eqview::offset_by(painted_box(*m_eqn, *node, known_beyond_ink()), b.left, b.top));
 }
 
 void CEqPortDraw::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition, RgnHandle region) {
@@ -456,6 +483,7 @@ void CEqPortDraw::draw_overlay(CEq* node, const HRect& clip) {
 
 void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   if (m_eqn == nullptr || node == nullptr) return;
+  StDrawPass pass(*this);
   const bool overlaps = paints_over_neighbour(*node);
   {
     const SInt16 rate = m_eqn->m_view_rate;
@@ -491,7 +519,7 @@ void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
 }
 
 bool CEqPortDraw::paints_over_neighbour(const CEq& node) const {
-  return m_inside_overlap || paint_meets_neighbours(*m_eqn, node);
+  return m_inside_overlap || paint_meets_neighbours(*m_eqn, node, known_beyond_ink());
 }
 
 // A node drawn where its paint meets a neighbour's is drawn again on the next
@@ -582,7 +610,7 @@ bool CEqPortDraw::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   if (!wasInSight) return false;
   // What was cut off at the previous image's edge cannot be copied into view:
   // what is copied is what the node paints, which may reach past its bounds.
-  const HRect reach = reach_of(*m_eqn, *node);
+  const HRect reach = reach_of(*m_eqn, *node, known_beyond_ink());
   const HRect to = eqview::offset_by(reach, b.left, b.top), from = eqview::offset_by(reach, f.left, f.top);
   if (from.left < drawn.left && from.left < to.left) return false;
   if (from.right > drawn.right && (from.left > to.left || eqview::width_of(drawn) < eqview::width_of(work)))
@@ -605,7 +633,7 @@ void CEqPortDraw::copy_from_previous(CEq* node, const HRect& b, const HRect& f) 
     CopyBits(GetPortBitMapForCopyBits(m_prev_offscreen->GetGWorld()),
              GetPortBitMapForCopyBits(m_offscreen->GetGWorld()), &source, &destination, srcOr, nullptr);
   };
-  const HRect painted = painted_box(*m_eqn, *node);
+  const HRect painted = painted_box(*m_eqn, *node, known_beyond_ink());
   copy(eqview::offset_by(painted, f.left, f.top), eqview::offset_by(painted, b.left, b.top));
   // A run's accents stand apart from its ink (over it, or beside it where a
   // script may tuck under them): each is copied on its own, so that nothing

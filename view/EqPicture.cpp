@@ -18,6 +18,7 @@
 #include "model/kvf/KvfWriter.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
+#include "platform/draw/QDRecording.h"
 #include "platform/picture/Pictures.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
@@ -34,21 +35,26 @@ SInt16 clamp16(double v) { return SInt16(std::clamp(v, -32768.0, 32767.0)); }
 constexpr UInt16 kPictureTooLarge = 69;  // "%s" stands for the size in pixels
 constexpr UInt16 kCautionAlert = 129;
 
-// An off-screen world for one scope.
-class StWorld {
+// A port of the picture's making, disposed of at the end of its scope: an
+// off-screen world, or a port without pixels whose drawing reaches only the
+// picture open on it. Null when it could not be made.
+class StPort {
  public:
-  explicit StWorld(const Rect& bounds) {
-    if (NewGWorld(&mWorld, 0, &bounds, nullptr, nullptr, 0) != noErr) mWorld = nullptr;
+  static StPort World(const Rect& bounds) {
+    GWorldPtr world = nullptr;
+    return StPort(NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0) == noErr ? world : nullptr);
   }
-  ~StWorld() {
-    if (mWorld != nullptr) DisposeGWorld(mWorld);
+  static StPort Recording(const Rect& bounds) { return StPort(QDNewRecordingPort(&bounds)); }
+  ~StPort() {
+    if (mPort != nullptr) DisposePort(mPort);
   }
-  StWorld(const StWorld&) = delete;
-  StWorld& operator=(const StWorld&) = delete;
-  GWorldPtr get() const { return mWorld; }
+  StPort(const StPort&) = delete;
+  StPort& operator=(const StPort&) = delete;
+  CGrafPtr get() const { return mPort; }
 
  private:
-  GWorldPtr mWorld = nullptr;
+  explicit StPort(CGrafPtr port) : mPort(port) {}
+  CGrafPtr mPort;
 };
 
 // Where things go in a picture, in its own coordinates: the equation's
@@ -196,7 +202,7 @@ void say_too_large(const HRect& frame) {
   CautionAlertToUser(kMessageStrings, kPictureTooLarge, size, kCautionAlert);
 }
 
-// The background of the picture's world: black on white, or on the
+// The background of the picture's ports: black on white, or on the
 // document's background colour.
 void normalize_colours(CEqPortDraw& draw) {
   StColorPenState::Normalize();
@@ -224,9 +230,9 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   // Strokes may hang past the layout's frames (a slash's pen below its
   // end): the equation is drawn first where there is room around the frame,
   // and the frame takes in all the ink drawn. These pixels are also the
-  // bitmap's, drawn apart from the picture's world, so that what the
+  // bitmap's, drawn apart from the picture's port, so that what the
   // picture records before them (the background) cannot touch them.
-  StWorld drawn(eqview::qd_rect(search));
+  const StPort drawn = StPort::World(eqview::qd_rect(search));
   if (drawn.get() == nullptr) return nullptr;
   {
     SetGWorld(drawn.get(), nullptr);
@@ -240,15 +246,18 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   unite(g.frame, ink_box(drawn.get()));
   edit->m_rect1 = g.equation;
 
+  // The picture is recorded into a port without pixels: nothing reads them
+  // back, and a second world the size of the first would double the memory
+  // a large picture takes while it is made.
   const Rect frame = eqview::qd_rect(g.frame);
-  StWorld world(frame);
-  if (world.get() == nullptr) return nullptr;
+  const StPort recording = StPort::Recording(frame);
+  if (recording.get() == nullptr) return nullptr;
   auto erase_background = [&] {
     EraseRect(&frame);
     EraseRect(&equation);
   };
 
-  SetGWorld(world.get(), nullptr);
+  SetGWorld(recording.get(), nullptr);
   StColorPenState colours;
   normalize_colours(*this);
   erase_background();
@@ -275,7 +284,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
       erase_white_background();
       StColorState blackOnWhite;
       StColorState::Normalize();
-      CopyBits(GetPortBitMapForCopyBits(drawn.get()), GetPortBitMapForCopyBits(world.get()), &frame, &frame, srcCopy,
+      CopyBits(GetPortBitMapForCopyBits(drawn.get()), GetPortBitMapForCopyBits(recording.get()), &frame, &frame, srcCopy,
                nullptr);
     } else {
       erase_white_background();
