@@ -2,12 +2,14 @@
 // mix of every template kind, a row of 10 x 10 matrices, fractions nested
 // inside each other), each at about 1,000, 10,000 and 100,000 nodes, through
 // KVF writing, KVF reading, a full layout pass and the engine's MathML
-// export. Each prints nanoseconds per node: a cost that grows with size or
-// depth shows as a count that does not stay flat from 1k to 100k.
+// export. Each prints nanoseconds per node, of wall and of the thread's
+// processor time: a cost that grows with size or depth shows as a count that
+// does not stay flat from 1k to 100k.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -105,12 +107,21 @@ Made& Equation(const Shape& shape, long size) {
 
 enum class Step { kWriteKvf, kReadKvf, kLayout, kMathML };
 
+// The calling thread's processor time, the kernel's share (page faults)
+// included: on a shared machine wall time says more of the neighbours.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void Scaling(benchmark::State& state, const Shape& shape, long size, Step step) {
   Made& m = Equation(shape, size);
-  double seconds = 0;
+  double seconds = 0, cpu_seconds = 0;
   for (auto _ : state) {
     CEqn read;
     std::string out;
+    const double cpu_start = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     switch (step) {
       case Step::kWriteKvf: out = eqtest::SaveEquation(m.doc); break;
@@ -124,10 +135,12 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step) 
         break;
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_seconds += ThreadSeconds() - cpu_start;
     benchmark::DoNotOptimize(out);
   }
   state.counters["nodes"] = double(m.nodes);
   state.counters["ns_per_node"] = seconds * 1e9 / double(state.iterations()) / double(m.nodes);
+  state.counters["cpu_ns_per_node"] = cpu_seconds * 1e9 / double(state.iterations()) / double(m.nodes);
 }
 
 const bool kRegistered = [] {

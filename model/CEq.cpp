@@ -11,12 +11,14 @@
 
 namespace {
 
-// 2 MB: one huge page of the x86-64 and arm64 kernels.
-constexpr size_t kNodeBlockBytes = size_t(2) << 20;
+// The first block holds some 160 nodes; the largest, 2 MB, is one huge page
+// of the x86-64 and arm64 kernels.
+constexpr size_t kFirstNodeBlockBytes = size_t(64) << 10;
+constexpr size_t kLargestNodeBlockBytes = size_t(2) << 20;
 
 // Never destroyed: a node may be freed while the process ends.
 EqNodePool& node_pool() {
-  static EqNodePool* pool = new EqNodePool(sizeof(CEq), kNodeBlockBytes);
+  static EqNodePool* pool = new EqNodePool(sizeof(CEq), kFirstNodeBlockBytes, kLargestNodeBlockBytes);
   return *pool;
 }
 

@@ -2,17 +2,24 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 constexpr size_t kAlign = alignof(std::max_align_t);
+constexpr size_t kPage = 4096;
 
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
-// A block aligned on its own size (so that it can be one huge page), asked to
-// be backed by huge pages; null when the system has no memory for it.
-void* map_block(size_t bytes) {
+// A block of whole pages; a huge one aligned on its own size (so that it can
+// be one huge page) and advised to be backed by huge pages. Null when the
+// system has no memory for it.
+void* map_block(size_t bytes, bool huge) {
+  if (!huge) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+  }
   // Map twice the size and keep the aligned half: mmap aligns to pages only.
   void* raw = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
@@ -29,20 +36,23 @@ void* map_block(size_t bytes) {
 
 }  // namespace
 
-EqNodePool::EqNodePool(size_t slot_bytes, size_t block_bytes)
+EqNodePool::EqNodePool(size_t slot_bytes, size_t first_block_bytes, size_t largest_block_bytes)
     : m_slot_bytes(round_up(slot_bytes < sizeof(FreeSlot) ? sizeof(FreeSlot) : slot_bytes, kAlign)),
-      m_block_bytes(block_bytes < m_slot_bytes ? round_up(m_slot_bytes, 4096) : block_bytes) {}
+      m_largest_block_bytes(round_up(std::max(largest_block_bytes, m_slot_bytes), kPage)),
+      m_next_block_bytes(std::min(round_up(std::max(first_block_bytes, m_slot_bytes), kPage), m_largest_block_bytes)) {}
 
 EqNodePool::~EqNodePool() {
-  for (void* block : m_blocks) munmap(block, m_block_bytes);
+  for (const Block& block : m_blocks) munmap(block.start, block.bytes);
 }
 
 bool EqNodePool::AddBlock() {
-  void* block = map_block(m_block_bytes);
+  const size_t bytes = m_next_block_bytes;
+  void* block = map_block(bytes, bytes == m_largest_block_bytes);
   if (block == nullptr) return false;
-  m_blocks.push_back(block);
+  m_blocks.push_back({block, bytes});
+  m_next_block_bytes = std::min(2 * bytes, m_largest_block_bytes);
   m_fresh = static_cast<char*>(block);
-  m_fresh_end = m_fresh + m_block_bytes / m_slot_bytes * m_slot_bytes;
+  m_fresh_end = m_fresh + bytes / m_slot_bytes * m_slot_bytes;
   return true;
 }
 

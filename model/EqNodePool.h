@@ -1,10 +1,11 @@
 // Memory for the nodes of every equation tree. A document of a quarter of a
 // million nodes made from the general heap pays, on its first reading, for
 // the first touch of every fresh 4 KB page (far more than the reading
-// itself). The pool carves nodes out of large blocks the kernel is asked to
-// back with huge pages, and keeps freed nodes on a free list for the next
-// reading. Blocks stay with the process: the memory of one document is the
-// memory of the next.
+// itself). The pool carves nodes out of blocks that double in size up to
+// large ones the kernel is asked to back with huge pages (a small equation
+// thus never has a whole huge page cleared for it), and keeps freed nodes on
+// a free list for the next reading. Blocks stay with the process: the memory
+// of one document is the memory of the next.
 //
 // Thread-safe: documents are read on any thread, and a node may be freed on
 // another thread than the one that made it.
@@ -17,8 +18,10 @@
 class EqNodePool {
  public:
   // Slots of slot_bytes (rounded up to the platform's largest alignment)
-  // cut from blocks of block_bytes each.
-  EqNodePool(size_t slot_bytes, size_t block_bytes);
+  // cut from blocks of first_block_bytes, each next block twice the last up
+  // to largest_block_bytes; blocks of that size are advised for huge pages
+  // (their size should be one).
+  EqNodePool(size_t slot_bytes, size_t first_block_bytes, size_t largest_block_bytes);
   ~EqNodePool();
   EqNodePool(const EqNodePool&) = delete;
   EqNodePool& operator=(const EqNodePool&) = delete;
@@ -39,13 +42,19 @@ class EqNodePool {
 
   bool AddBlock();
 
+  struct Block {
+    void* start;
+    size_t bytes;
+  };
+
   const size_t m_slot_bytes;
-  const size_t m_block_bytes;
+  const size_t m_largest_block_bytes;
+  size_t m_next_block_bytes;
   mutable std::mutex m_mutex;
   FreeSlot* m_free = nullptr;
   // The unused rest of the newest block.
   char* m_fresh = nullptr;
   char* m_fresh_end = nullptr;
-  std::vector<void*> m_blocks;
+  std::vector<Block> m_blocks;
   size_t m_live = 0;
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "foundation/alerts.h"
 
@@ -327,26 +329,40 @@ bool KvfCursor::get_command(HString& name) {
 // found once, however deep the groups nest and however the reader narrows.
 namespace {
 constexpr UInt32 kLeansOnNextByte = 0x80000000u;
-
-// The notes are as long as the text. Each thread keeps the space of its last
-// text's notes for the next one, so that reading text after text does not
-// make (and have the system clear) fresh pages each time; past 4 M notes the
-// space goes back.
-constexpr size_t kMostSpareNotes = size_t(4) << 20;
-thread_local std::vector<UInt32> t_spare_closes;
 }  // namespace
 
-KvfCursor::~KvfCursor() {
-  if (m_closes.capacity() > t_spare_closes.capacity() && m_closes.capacity() <= kMostSpareNotes)
-    t_spare_closes.swap(m_closes);
+void KvfBraceNotes::make(const char* text, long len) {
+  m_words.assign(size_t(len) / 64 + 1, 0);
+  m_ranks.assign(m_words.size(), 0);
+  const char* const end = text + len;
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '{', size_t(end - p)))) != nullptr; ++p) {
+    const size_t at = size_t(p - text);
+    m_words[at / 64] |= uint64_t(1) << (at % 64);
+  }
+  UInt32 braces = 0;
+  for (size_t w = 0; w < m_words.size(); ++w) {
+    m_ranks[w] = braces;
+    braces += UInt32(std::popcount(m_words[w]));
+  }
+  m_notes.assign(braces, 0);
 }
+
+const UInt32* KvfBraceNotes::slot(long at) const {
+  const size_t w = size_t(at) / 64;
+  const uint64_t bit = uint64_t(1) << (at % 64);
+  if (w >= m_words.size() || !(m_words[w] & bit)) return nullptr;
+  return &m_notes[m_ranks[w] + UInt32(std::popcount(m_words[w] & (bit - 1)))];
+}
+
+UInt32* KvfBraceNotes::slot(long at) { return const_cast<UInt32*>(std::as_const(*this).slot(at)); }
 
 long KvfCursor::known_close(long open_at) const {
   const long at = long(m_in - m_text) + open_at;
-  if (m_closes.empty() || at < 0 || at >= m_text_len || m_closes[size_t(at)] == 0) return -1;
-  const UInt32 note = m_closes[size_t(at)];
-  const long close_at = open_at + long(note & ~kLeansOnNextByte);
-  const long needs = (note & kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
+  if (m_closes.empty() || at < 0 || at >= m_text_len) return -1;
+  const UInt32* note = m_closes.slot(at);
+  if (note == nullptr || *note == 0) return -1;
+  const long close_at = open_at + long(*note & ~kLeansOnNextByte);
+  const long needs = (*note & kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
   return needs < m_len ? close_at : -1;
 }
 
@@ -354,11 +370,8 @@ void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) 
   if (m_text == nullptr || close_at - open_at >= long(kLeansOnNextByte)) return;
   const long at = long(m_in - m_text) + open_at;
   if (at < 0 || at >= m_text_len) return;
-  if (m_closes.empty()) {
-    if (m_closes.capacity() < size_t(m_text_len)) m_closes.swap(t_spare_closes);
-    m_closes.assign(size_t(m_text_len), 0);
-  }
-  m_closes[size_t(at)] = UInt32(close_at - open_at) | (leans_on_next ? kLeansOnNextByte : 0);
+  if (m_closes.empty()) m_closes.make(m_text, m_text_len);
+  if (UInt32* note = m_closes.slot(at)) *note = UInt32(close_at - open_at) | (leans_on_next ? kLeansOnNextByte : 0);
 }
 
 long KvfCursor::find_close(long open_at, char close) {

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -159,14 +160,36 @@ class KvfParams {
 // ended by a NUL; returns their number.
 SInt32 get_parameter(const HString& body, HString& out);
 
+// A note for each "{" of a text: where it closes (the distance; 0 for not
+// known; the top bit for a close that leans on the byte after it). The notes
+// are found by the brace's rank among the text's braces, so they take four
+// bytes a brace and a fifth of a byte a byte of text, rather than four bytes
+// a byte: on a first reading every fresh page is a cost of its own.
+class KvfBraceNotes {
+ public:
+  bool empty() const { return m_words.empty(); }
+  void clear() {
+    m_words.clear();
+    m_ranks.clear();
+    m_notes.clear();
+  }
+  // Places for the braces of the text, each note 0.
+  void make(const char* text, long len);
+  // The note of the brace at offset at; null where no brace stands.
+  const UInt32* slot(long at) const;
+  UInt32* slot(long at);
+
+ private:
+  std::vector<uint64_t> m_words;  // a bit for each "{", 64 bytes of text a word
+  std::vector<UInt32> m_ranks;    // the braces before each word
+  std::vector<UInt32> m_notes;
+};
+
 // A cursor over a range of bytes. Reading a group narrows the cursor to the
 // group's bytes and puts the old range back afterwards (KvfNarrow).
 class KvfCursor {
  public:
   KvfCursor() = default;
-  ~KvfCursor();
-  KvfCursor(const KvfCursor&) = delete;
-  KvfCursor& operator=(const KvfCursor&) = delete;
   // The whole of text, of len bytes.
   void set(const char* text, long len);
 
@@ -232,12 +255,9 @@ class KvfCursor {
   const char* m_text = nullptr;
   long m_text_len = 0;
   // A scan for a group's end passes every group nested in it: it notes where
-  // each of their braces closes (the distance, by offset in the whole text;
-  // 0 for not known; the top bit for a close that leans on the byte after
-  // it), so that reading a nested group does not scan its bytes again. Made
-  // on the first note of each text, in the space the thread's last cursor
-  // left (see ~KvfCursor).
-  std::vector<UInt32> m_closes;
+  // each of their braces closes, so that reading a nested group does not
+  // scan its bytes again. Made on the first note of each text.
+  KvfBraceNotes m_closes;
   std::vector<long> m_open_braces;
 };
 

@@ -13,10 +13,11 @@ namespace {
 
 // Small blocks, so that a few hundred slots cross several of them.
 constexpr size_t kSlot = 40;
-constexpr size_t kBlock = 4096;
+constexpr size_t kFirstBlock = 4096;
+constexpr size_t kLargestBlock = 16384;
 
 TEST(EqNodePool, SlotsAreAlignedDistinctAndWholeAcrossBlocks) {
-  EqNodePool pool(kSlot, kBlock);
+  EqNodePool pool(kSlot, kFirstBlock, kLargestBlock);
   EXPECT_EQ(pool.SlotBytes() % alignof(std::max_align_t), 0u);
   std::vector<unsigned char*> slots;
   for (int i = 0; i < 500; ++i) {
@@ -35,7 +36,7 @@ TEST(EqNodePool, SlotsAreAlignedDistinctAndWholeAcrossBlocks) {
 }
 
 TEST(EqNodePool, FreedSlotsAreReusedBeforeAnyNewBlock) {
-  EqNodePool pool(kSlot, kBlock);
+  EqNodePool pool(kSlot, kFirstBlock, kLargestBlock);
   std::vector<void*> first;
   for (int i = 0; i < 300; ++i) first.push_back(pool.Allocate());
   const size_t blocks = pool.BlockCount();
@@ -50,7 +51,7 @@ TEST(EqNodePool, FreedSlotsAreReusedBeforeAnyNewBlock) {
 }
 
 TEST(EqNodePool, ThreadsMakingAndFreeingEachOthersSlotsNeverShareOne) {
-  EqNodePool pool(kSlot, kBlock);
+  EqNodePool pool(kSlot, kFirstBlock, kLargestBlock);
   constexpr int kThreads = 4;
   constexpr int kRounds = 2000;
   std::vector<std::vector<void*>> made(kThreads);

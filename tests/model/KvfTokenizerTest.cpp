@@ -165,7 +165,8 @@ TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
   long compared = 0;
   for (int round = 0; round < 400; ++round) {
     std::string text;
-    const size_t n = 4 + random() % 60;
+    // Every fourth text is longer than the 64 bytes one word of the notes covers.
+    const size_t n = 4 + random() % (round % 4 == 0 ? 300 : 60);
     for (size_t i = 0; i < n; ++i) text += alphabet[random() % sizeof alphabet];
     const long len = long(text.size());
     KvfCursor read;
