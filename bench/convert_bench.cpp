@@ -6,11 +6,14 @@
 // document carries) and on the largest fixture that is not a stress test.
 // Then a batch: every fixture to MathML on 1, 2, 4 and 8 threads at once,
 // each thread's outputs checked against those of one thread alone, in
-// equations per minute. Then the large inputs, to MathML and LaTeX: a 10 MB
-// character run, a run of 400,000 characters that MathML writes as
-// references, and a document of 240,000 items (the engine, like the model,
-// reads at most 250,000); each prints its time, its output's size and how far the process's
-// peak memory grew.
+// equations per minute. Then the large inputs, to MathML (plain and
+// indented) and LaTeX: a 10 MB character run, a run of 400,000 characters
+// that MathML writes as references, a document of 240,000 items (the
+// engine, like the model, reads at most 250,000) and 1,000 nested fractions
+// (2,000 levels, whose indented MathML must grow with their size, not with
+// the square of their depth); each prints its time (a deep input converts
+// on a thread of its own: wall time), its output's size and how far the
+// process's peak memory grew.
 // Last, the program itself beside the engine's batch: `dezodavov --export
 // mathml` over 10,000 fixture copies, process starts included, as one process
 // and as eight at once (into one folder, and each into its own), in equations

@@ -732,7 +732,9 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     parser.useCachedGrammarInParse(keptGrammar);
     parser.setValidationScheme(xercesc::SAXParser::Val_Always);
     parser.setDoNamespaces(true);
-    parser.setDoSchema(true);
+    // The MathML DTD is the one grammar: with schema processing on, the
+    // scanner looks for a schema grammar of each element's namespace.
+    parser.setDoSchema(false);
     parser.setLoadSchema(false);
     parser.setXMLEntityResolver(&resolver);
     parser.setDisableDefaultEntityResolution(true);

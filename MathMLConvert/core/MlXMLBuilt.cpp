@@ -1,9 +1,6 @@
 #include "MathMLConvert/core/MlXMLBuilt.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
@@ -520,29 +517,11 @@ void MlBuiltTree::Reuse(MlBuiltNode* node) {
   m_reusable.push_back(node);
 }
 
-namespace {
-
-// A text of hundreds of megabytes is written into memory the kernel maps a
-// page at a time on first touch, and on a virtual machine each such fault
-// costs about as much as writing the page; advised for huge pages, the text
-// takes 512 times fewer. A hint only: the kernel may ignore it.
-void AdviseHugePages(std::string& text) {
-  constexpr std::uintptr_t kHugePage = 2 << 20;
-  if (text.capacity() < 8 * kHugePage) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-  const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t end = (start + text.capacity()) & ~(kHugePage - 1);
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-}  // namespace
-
 std::string MlBuiltTree::Serialise(bool pretty) const {
   Writer<Measure> measure(pretty, m_strNamespace, m_leafShapes);
   measure.Node(*m_pRoot, 0);
   Writer<std::string> writer(pretty, m_strNamespace, m_leafShapes);
   writer.Text().reserve(measure.Text().size());
-  AdviseHugePages(writer.Text());
   writer.Node(*m_pRoot, 0);
   return std::move(writer.Text());
 }
