@@ -1,7 +1,6 @@
 #include "platform/resources/ResourceFork.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -9,6 +8,7 @@
 
 #include <png.h>
 
+#include "platform/folders/Folders.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -561,9 +561,9 @@ class TextReader {
   bool File(const std::string& name, std::string* out) const {
     const std::filesystem::path p(name);
     if (name.empty() || p.is_absolute() || name.find("..") != std::string::npos) return false;
-    std::ifstream in(m_folder / p, std::ios::binary);
-    if (!in) return false;
-    out->append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (ReadWholeFile(m_folder / p, kMaxResourceFileSize, &bytes, FileKinds::kRegularOnly) != noErr) return false;
+    out->append(bytes);
     return true;
   }
 

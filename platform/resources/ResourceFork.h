@@ -36,6 +36,10 @@ bool ParseResourceFork(const UInt8* bytes, size_t size, ResourceFork* out);
 // format (more than 16 MB of data, or a map beyond its 16-bit offsets).
 bool SerializeResourceFork(const ResourceFork& fork, std::string* out);
 
+// A resource file bigger than this cannot be one we wrote (16 MB of data at
+// most); nor can a file a resource text names.
+constexpr std::size_t kMaxResourceFileSize = std::size_t(32) << 20;
+
 // Reads resource definitions in the text form; relative file names are taken
 // from folder. False with a message naming the line for a malformed text.
 bool ParseResourceText(std::string_view text, const std::filesystem::path& folder, std::vector<ForkResource>* out,

@@ -24,9 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A resource file bigger than this cannot be one we wrote (16 MB of data at most).
-constexpr std::uintmax_t kMaxResourceFileSize = std::uintmax_t(32) << 20;
-
 struct Map;
 
 struct Res {
@@ -82,11 +79,11 @@ void LoadApplicationResources(Chain& c) {
     if (it->is_regular_file() && it->path().extension() == ".rsrc") files.push_back(it->path());
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
     std::vector<ForkResource> defs;
-    std::string error;
-    if (!ParseResourceText(text, file.parent_path(), &defs, &error)) {
+    std::string error = "cannot be read";
+    if (ReadWholeFile(file, kMaxResourceFileSize, &text, FileKinds::kRegularOnly) != noErr ||
+        !ParseResourceText(text, file.parent_path(), &defs, &error)) {
       std::fprintf(stderr, "dezodavov: %s: %s\n", file.c_str(), error.c_str());
       continue;
     }

@@ -72,6 +72,8 @@ TEST(ResourceText, MistakesNameTheirLine) {
                  Case{"resource 'ABCD' 1 { hex \"0\" }", "line 1"},
                  Case{"resource 'ABCD' 1 { file \"../secret\" }", "line 1"},
                  Case{"resource 'ABCD' 1 { file \"/etc/passwd\" }", "line 1"},
+                 Case{"resource 'ABCD' 1 { file \"missing.bin\" }", "line 1"},
+                 Case{"resource 'ABCD' 1 { file \".\" }", "line 1"},  // a folder is no file
                  Case{"resource 'ABCD' 1 {}\nresource 'ABCD' 1 {}", "line 2"},
                  Case{"resource 'ABCD' 1 { \"a\"", "missing"},
                  Case{"resource 'ABCD' 1 { bogus }", "unknown item"}}) {
