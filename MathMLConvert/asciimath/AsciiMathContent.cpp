@@ -52,7 +52,8 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
 }
 
 // The variables of the stretchy signs these words name.
-constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kDoubleBarVariable = 24;
+constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kLineVariable = 23, kDoubleBarVariable = 24;
+constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
 
 bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
 
@@ -319,7 +320,8 @@ bool CMlAsciiMath::ReadRoot(const ReadCall& call) {
 }
 
 bool CMlAsciiMath::ReadUnderOver(const ReadCall& call) {
-  auto* node = Make<CMlUnderOver>("CMlAsciiMath::ReadUnderOver", call.parent, &call.attribute, 45, 23);
+  const int templateNumber = call.token.text == "overline" ? kOverLineTemplate : kUnderLineTemplate;
+  auto* node = Make<CMlUnderOver>("CMlAsciiMath::ReadUnderOver", call.parent, &call.attribute, templateNumber, kLineVariable);
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetBox());
 }
 

@@ -15,7 +15,7 @@ const AsciiMathAlias kAsciiMathAliases[20] = {
     {"=>", "rArr", 37, 0},     {">=", "ge", 198, 0},     {"<=", "le", 257, 0},     {"to", "rarr", 401, 0},
 };
 
-const AsciiMathCommand kAsciiMathCommands[46] = {
+const AsciiMathCommand kAsciiMathCommands[48] = {
     {"stackrel", 2, kAsciiMathStackrel}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
     {"^", 1, kAsciiMathSuper},           {"_", 1, kAsciiMathSub},           {"bar", 1, kAsciiMathAccent},
     {"ul", 1, kAsciiMathUnderline},      {"hat", 1, kAsciiMathAccent},      {"vec", 1, kAsciiMathAccent},
@@ -31,7 +31,7 @@ const AsciiMathCommand kAsciiMathCommands[46] = {
     {"lcm", 0, kAsciiMathStandard},      {"Lim", 0, kAsciiMathStandard},    {"min", 0, kAsciiMathStandard},
     {"max", 0, kAsciiMathStandard},      {"text", 1, kAsciiMathTextCommand}, {"obrace", 1, kAsciiMathBrace},
     {"ubrace", 1, kAsciiMathBrace},      {"overbrace", 1, kAsciiMathBrace}, {"underbrace", 1, kAsciiMathBrace},
-    {"norm", 1, kAsciiMathNorm},
+    {"norm", 1, kAsciiMathNorm},         {"overline", 1, kAsciiMathUnderline}, {"underline", 1, kAsciiMathUnderline},
 };
 
 bool AsciiMathIsUnderOverWord(std::string_view word) {

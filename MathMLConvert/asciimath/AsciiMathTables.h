@@ -20,7 +20,7 @@ struct AsciiMathCommand {
   int arguments;
   int kind;
 };
-extern const AsciiMathCommand kAsciiMathCommands[46];
+extern const AsciiMathCommand kAsciiMathCommands[48];
 
 // The words whose scripts AsciiMath sets under and over them ("lim_(x->0)").
 bool AsciiMathIsUnderOverWord(std::string_view word);

@@ -111,7 +111,7 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
     if (close >= 0 && (close != kBarFence || barCloses)) {
       const bool barOnOwn = open.size() == 1 || (open.size() > 1 && open[open.size() - 2].name != kInvisibleFence);
       const bool closesBar = close == kBarFence || (close == kInvisibleFence && barOnOwn);
-      if (close != kInvisibleFence) closeInvisibleByBar();
+      if (close != kInvisibleFence && close != kBarFence) closeInvisibleByBar();
       while (!closesBar && !open.empty() && open.back().name == kBarFence) open.pop_back();
       if (!open.empty()) {
         Open& top = open.back();

@@ -25,7 +25,7 @@ enum AsciiMathKind : int {
   kAsciiMathFraction = 2,       // "/"
   kAsciiMathSlashFraction = 3,  // "//"
   kAsciiMathRoot = 4,           // "sqrt", "root"
-  kAsciiMathUnderline = 5,      // "ul"
+  kAsciiMathUnderline = 5,      // "ul", "underline", "overline"
   kAsciiMathAccent = 6,         // "bar", "hat", "vec", "dot", "ddot", "dddot"
   kAsciiMathSub = 7,            // "_"
   kAsciiMathSuper = 8,          // "^"

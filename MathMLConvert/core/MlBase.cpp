@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/MlBase.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlNumber.h"
@@ -65,6 +66,27 @@ std::string CMlBase::GetFontFace() const {
 
 std::string CMlBase::PutAsciiMathParenthesis(const std::string& text) {
   return text.size() >= 2 ? "(" + text + ")" : text;
+}
+
+namespace {
+
+// Whether the text is one invisible group "{:...:}" from end to end.
+bool IsOneAsciiMathGroup(std::string_view text) {
+  if (text.size() < 4 || text.substr(0, 2) != "{:") return false;
+  int depth = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text.compare(i, 2, "{:") == 0) ++depth, ++i;
+    else if (text.compare(i, 2, ":}") == 0 && --depth == 0) return i + 2 == text.size();
+    else if (text.compare(i, 2, ":}") == 0) ++i;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string CMlBase::AsciiMathOperand(const std::string& text) {
+  const std::string trimmed = TrimBlanks(text);
+  return trimmed.size() >= 2 && !IsOneAsciiMathGroup(trimmed) ? "{:" + trimmed + ":}" : text;
 }
 
 std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {

@@ -69,6 +69,9 @@ class CMlBase {
   std::string GetFontFace() const;  // "bold", "italic", "bold-italic" or ""
 
   static std::string PutAsciiMathParenthesis(const std::string& text);
+  // An operand that AsciiMath would end after its first item, as one
+  // invisible group: "int_0^1 {:x dx:}".
+  static std::string AsciiMathOperand(const std::string& text);
   static std::string RemoveParenthesisAndTrim(const std::string& text);
   // No leading blanks; a run of trailing blanks becomes one blank.
   static std::string TrimString(const std::string& text);

@@ -207,12 +207,12 @@ std::string CMlFence::GenerateAsciiMath(CMlContext& context, const st_export_par
   const std::string left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
   const std::string right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
   if (left.empty() || right.empty()) return MlStructureNotConverted(context, "fence");
-  for (int variable : {m_iLeft, m_iRight}) {
-    const LookAlike* lookAlike = FindAsciiMathLookAlike(variable);
-    if (lookAlike && !(variable == m_iRight && m_iLeft == m_iRight))
+  // A pair of one kind is named once.
+  const int sides[] = {m_iLeft, m_iRight == m_iLeft ? -1 : m_iRight};
+  for (int variable : sides)
+    if (const LookAlike* lookAlike = FindAsciiMathLookAlike(variable))
       context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + lookAlike->name + ": written as " +
                                                  GetAsciiMathFenceString(variable, params));
-  }
   return left + m_pContent->GenerateAsciiMath(context, params) + right;
 }
 

@@ -246,7 +246,7 @@ std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_
   std::string text = form.text;
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
   if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
-  return text + integrand;
+  return text + AsciiMathOperand(integrand);
 }
 
 // The integrand stands after a blank, so that a number in it cannot join

@@ -164,7 +164,7 @@ std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param
   if (!NameOf(context, m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
   if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
-  return text + operand;
+  return text + AsciiMathOperand(operand);
 }
 
 // The operand stands after a blank, so that a number in it cannot join the

@@ -54,7 +54,7 @@ constexpr Decoration kDecorations[] = {
     {46, 15, "over brace", {"\\overbrace", "", true, 0}, nullptr, nullptr, "over curly bracket"},
     {46, 17, "over bracket", {}, nullptr, nullptr, "over bracket"},
     {46, 19, "over parentheses", {}, nullptr, nullptr, "over parenthesis"},
-    {46, 23, "over line", {"\\overline", "", true, 0}, "bar", nullptr, "bar"},
+    {46, 23, "over line", {"\\overline", "", true, 0}, "overline", nullptr, "bar"},
     {46, 25, "over double line", {"\\overline{\\overline", "}", true, 0}, nullptr, nullptr, nullptr},
     {46, 41, "over tilde", {"\\widetilde", "", false, 0}, nullptr, nullptr, "tilda"},
     {46, 42, "over hat", {"\\widehat", "", true, 0}, "hat", nullptr, "hat"},

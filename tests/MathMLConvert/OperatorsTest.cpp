@@ -79,7 +79,7 @@ const Case kIntegralCases[] = {
       "integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(1,1)}}", ""}},
     {"\\T(30){\\B{\\C(2x)}\\I(0,1)}",
      {"<mrow><mo>&#x222b;</mo><mrow><mn>2</mn><mi mathvariant=\"italic\">x</mi></mrow></mrow>", "\\int{2x}",
-      "\\int{2x}", "int2 x ", "int 2 x ", "integral 2 x",
+      "\\int{2x}", "int{:2 x:}", "int 2 x ", "integral 2 x",
       "\\B{\\T(30){\\B{\\C[,,,,,,,0,,](2)\\C[,,,,,,,4,0,](x)}\\I(0,1)}}", ""}},
     {"\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,1)}",
      {"<mrow><msub><mo>&#x222b;</mo><mi mathvariant=\"italic\">D</mi></msub><mi mathvariant=\"italic\">f</mi></mrow>",

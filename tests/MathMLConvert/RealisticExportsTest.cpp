@@ -47,7 +47,7 @@ const Reading kReadings[] = {
     {"equation-cauchy-integral-formula.kvf", "MediaWiki",
      "<math>\nf(a)=\\frac{1}{2\\mathit{\\pi}i}\\mathop{\\oint}\\nolimits_{\\mathit{\\gamma}}{\\frac{f(z)}{z-a}dz}\n</math>\n"},
     {"equation-cauchy-integral-formula.kvf", "AsciiMath",
-     "` f ( a ) = 1/(2 pi i )oint_( gamma )( f ( z ))/( z - a ) dz `"},
+     "` f ( a ) = 1/(2 pi i )oint_( gamma ){:( f ( z ))/( z - a ) dz:}`"},
     {"equation-limit-with-text.kvf", "bare",
      "\\mathop{\\lim}\\limits_{n\\rightarrow\\infty,\\hspace{0.33em}\\mathrm{n}\\hspace{0.33em}\\mathrm{even}}{a}_{n}=0\n"},
     {"equation-limit-with-text.kvf", "MediaWiki",

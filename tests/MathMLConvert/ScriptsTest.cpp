@@ -189,11 +189,11 @@ const Case kScriptCases[] = {
     {"\\T(22){\\B{\\C(lim)}\\B{\\C(n)\\T(17){\\B{\\C(2)}}}}",
      {"<munder><mi>lim</mi><msup><mi "
       "mathvariant=\"italic\">n</mi><mn>2</mn></msup></munder>",
-      "\\mathop{\\lim}\\limits_{{n}^{2}}", "\\underset{{n}^{2}}{\\lim}", "", "limit as n ^2",
+      "\\mathop{\\lim}\\limits_{{n}^{2}}", "\\underset{{n}^{2}}{\\lim}", " lim _( n ^2)", "limit as n ^2",
       "underscript limit under n squared  end underscript",
       "\\B{\\T(22){\\B{\\C[,,,,,,,0,,](lim)}\\B{\\C[,,,,,,50,4,0,](n)\\T(17){"
       "\\B{\\C[,,,,,,35,0,,](2)}}}}}",
-      "The Equation was not converted : under script\n"}},
+      ""}},
 };
 
 TEST(MultiScriptNode, EveryFormat) {

@@ -108,7 +108,7 @@ const Case kDecorationCases[] = {
       "Equation was not converted : over parentheses\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(23)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></mover>", "\\overline{x}",
-      "\\overline{x}", "bar( x )", "", "overscript x over bar end overscript",
+      "\\overline{x}", "overline( x )", "", "overscript x over bar end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(23)}}", "The Equation was not converted : over line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(25)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x3d;</mo></mover>", "\\overline{\\overline{x}}",
@@ -145,7 +145,7 @@ const Case kDecorationCases[] = {
       "Equation was not converted : under-over variable\n"}},
     {"\\T(46){\\B{\\C(ab)}\\V(23)}",
      {"<mover accent=\"true\"><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow><mo>&#x2500;</mo></mover>", "\\overline{ab}",
-      "\\overline{ab}", "bar( ab )", "", "overscript a b over bar end overscript",
+      "\\overline{ab}", "overline( ab )", "", "overscript a b over bar end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](ab)}\\V(23)}}", "The Equation was not converted : over line\n"}},
     {"\\T(44){\\B{}\\V(30)}",
      {"<mover accent=\"true\"><mspace/><mo>&#x2192;</mo></mover>", "\\overrightarrow{}", "\\overrightarrow{}", "vec",
@@ -158,10 +158,10 @@ const Case kBraceCases[] = {
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(15)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "", "", "",
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "obrace( x )^( n )", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(15)}}",
       "The Equation was not converted : horizontal over brace\nThe Equation was not converted : horizontal over "
-      "brace\nThe Equation was not converted : horizontal over brace\n"}},
+      "brace\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
@@ -179,10 +179,10 @@ const Case kBraceCases[] = {
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "", "", "",
+      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "ubrace( x )_( n )", "", "",
       "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
       "The Equation was not converted : horizontal upder brace\nThe Equation was not converted : horizontal upder "
-      "brace\nThe Equation was not converted : horizontal upder brace\n"}},
+      "brace\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
@@ -217,10 +217,10 @@ const Case kBraceCases[] = {
       "Equation was not converted : under-over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{}\\V(15)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover><mspace/></mover>",
-      "\\mathop{\\overbrace{x}}\\limits^{}", "\\overset{}{\\overbrace{x}}", "", "", "",
+      "\\mathop{\\overbrace{x}}\\limits^{}", "\\overset{}{\\overbrace{x}}", "obrace( x )", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{}\\V(15)}}",
       "The Equation was not converted : horizontal over brace\nThe Equation was not converted : horizontal over "
-      "brace\nThe Equation was not converted : horizontal over brace\n"}},
+      "brace\n"}},
 };
 
 // The first node of the content read by the MathML writer's reader.
