@@ -350,6 +350,8 @@ int CMlEntities::GetSymbolIdByMathTypev3(char typeface, unsigned char low, char 
 
 // ---------------------------------------------------------------- other tables
 
+std::string CMlEntities::NumericEntity(unsigned long unicode) { return Hex(unicode); }
+
 std::string CMlEntities::GetOtherSymbolEntity(unsigned long unicode, int mode) {
   for (const stentitychar& row : astEntityOtherSymbol)
     if (row.unicode == unicode) return EntityText(unicode, row.level, row.entity, mode);

@@ -128,6 +128,8 @@ class CMlEntities {
   static int GetSymbolIdByMathTypev3(char typeface, unsigned char low, char high);
 
   static std::string GetOtherSymbolEntity(unsigned long unicode, int mode);
+  // The numeric reference of a character: "#x1d400".
+  static std::string NumericEntity(unsigned long unicode);
   static std::string GetVariableEntity(int variable, int mode);
   static int GetVariableId(unsigned long unicode);
   static std::string GetAccentEntity(int accent, int mode);

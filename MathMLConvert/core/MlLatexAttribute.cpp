@@ -2,6 +2,7 @@
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
 
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
@@ -58,8 +59,9 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
         result = "\\mathbf{" + result + "}";
       else if (face & 4) {
         if (!text.empty() && text[0] == '\\') result = "\\mathit{" + result + "}";
-      } else if (!text.empty() && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) &&
-                 (style & 2)) {
+      } else if (!text.empty() && MlIsAsciiLetter(text[0])) {
+        // TeX sets letters italic: a run the document draws upright (of
+        // the math or function style, a capital word, a user style) says so.
         result = "\\mathrm{" + result + "}";
       }
     } else {

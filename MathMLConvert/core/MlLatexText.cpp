@@ -19,6 +19,18 @@ constexpr LatexCharacter kEscapes[] = {
     {'%', "\\%"},          {'&', "\\&"},     {'_', "\\_"},        {'{', "\\{"}, {'}', "\\}"},
 };
 
+constexpr std::string_view kUpright = "\\mathrm{";
+
+// Whether a piece is a group of upright letters alone: "\mathrm{AB}".
+bool IsUprightLetters(std::string_view piece) {
+  if (piece.size() <= kUpright.size() + 1 || piece.substr(0, kUpright.size()) != kUpright || piece.back() != '}')
+    return false;
+  const std::string_view letters = piece.substr(kUpright.size(), piece.size() - kUpright.size() - 1);
+  for (char c : letters)
+    if (!MlIsAsciiLetter(c)) return false;
+  return true;
+}
+
 // Whether the text ends with a control word: a backslash that is not itself
 // escaped, followed by one letter or more.
 bool EndsWithControlWord(std::string_view text) {
@@ -53,11 +65,20 @@ std::string MlLatexEscape(const std::string& text) {
 
 // A piece is a whole form (never a lone backslash waiting for its word),
 // so the text ends with a control word exactly when the piece does.
+// Upright letters cut into one node each ("\mathrm{A}", "\mathrm{B}")
+// are joined into one group, "\mathrm{AB}", as the readers give the run back.
 MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
   if (piece.empty()) return *this;
+  const bool uprightLetters = IsUprightLetters(piece);
+  if (uprightLetters && m_bEndsWithUprightLetters) {
+    m_text.pop_back();
+    m_text.append(piece.substr(kUpright.size()));
+    return *this;
+  }
   if (MlIsAsciiLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
   m_text += piece;
   m_bEndsWithControlWord = EndsWithControlWord(piece);
+  m_bEndsWithUprightLetters = uprightLetters;
   return *this;
 }
 

@@ -46,6 +46,7 @@ class MlLatexJoin {
  private:
   std::string m_text;
   bool m_bEndsWithControlWord = false;
+  bool m_bEndsWithUprightLetters = false;
 };
 
 // A function name as an operator: "\sin" for the names LaTeX defines as

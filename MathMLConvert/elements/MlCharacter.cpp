@@ -99,6 +99,20 @@ std::string AlphabetEntity(int alphabet, char c, int entityMode) {
   }
 }
 
+// The mathematical bold character of a letter or digit in a bold face, as
+// a numeric reference; empty where the block has none (bold italic digits)
+// or the face is not bold.
+std::string BoldCharacterReference(int face, char c) {
+  if (!(face & 2)) return {};
+  const bool italic = face & 4;
+  unsigned code = 0;
+  if (MlIsAsciiLetter(c))
+    code = (italic ? 0x1D468u : 0x1D400u) + (MlIsAsciiUpper(c) ? unsigned(c - 'A') : 26u + unsigned(c - 'a'));
+  else if (MlIsAsciiDigit(c) && !italic)
+    code = 0x1D7CEu + unsigned(c - '0');
+  return code == 0 ? std::string() : CMlEntities::NumericEntity(code);
+}
+
 // A WolframAlpha letter name: "\[ScriptCapitalL]" or "\[ScriptL]" (the
 // small letter, named by its capital); no name is made up for anything else.
 std::string WolframLetter(const char* family, std::string_view character) {
@@ -285,12 +299,21 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   // A single letter in "mi" is drawn italic unless told otherwise; an
   // upright run cut into letters must say so.
   const bool italicByDefault = std::string_view(name) == "mi" && text.size() == 1;
-  SetTokenStyle(token, faceChanged, italicByDefault, params);
+  // With fewer attributes asked for, a bold letter or digit is written as
+  // its mathematical bold character: browsers that draw no variant but
+  // "normal" draw that bold too, and the readers take it back as the letter
+  // in the bold face.
+  const std::string bold = params.nMinimizeAttr != 0 && faceChanged && text.size() == 1
+                               ? BoldCharacterReference(m_Attribute.m_iFace, text[0])
+                               : std::string();
+  SetTokenStyle(token, faceChanged && bold.empty(), italicByDefault, params);
   if (italicByDefault && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
     token.SetAttribute("mathvariant", "normal");
   if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
-  // A blank alone would be trimmed away as the token's white space.
-  token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
+  if (!bold.empty())
+    AppendEntityReference(bold, doc, token);
+  else  // A blank alone would be trimmed away as the token's white space.
+    token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
   doc.PackLeaf(token);
 }
 

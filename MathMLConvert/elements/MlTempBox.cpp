@@ -1,6 +1,8 @@
 #include "MathMLConvert/elements/MlTempBox.h"
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
@@ -15,25 +17,32 @@ struct Frame {
   // content; null for the frames drawn as a whole box.
   const char* latexBefore;
   const char* latexAfter;
+  // A frame LaTeX has not, which it writes as a box; null where the box
+  // or the fences are the frame.
+  const char* shapeNotInLatex;
 };
 
 constexpr Frame kFrames[] = {
-    {0, "box", nullptr, nullptr},
-    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right."},
-    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|"},
-    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right."},
-    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|"},
-    {5, "top bottom", nullptr, nullptr},
-    {6, "left right", nullptr, nullptr},
-    {7, "circle", nullptr, nullptr},
-    {8, "circle", nullptr, nullptr},
-    {9, "circle", nullptr, nullptr},
-    {10, "roundedbox", nullptr, nullptr},
-    {11, "roundedbox", nullptr, nullptr},
-    {37, "left top right", nullptr, nullptr},     // open at the bottom
-    {38, "left bottom right", nullptr, nullptr},  // open at the top
+    {0, "box", nullptr, nullptr, nullptr},
+    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right.", nullptr},
+    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|", nullptr},
+    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right.", nullptr},
+    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|", nullptr},
+    {5, "top bottom", nullptr, nullptr, "frame of top and bottom rules"},
+    {6, "left right", nullptr, nullptr, "frame of left and right rules"},
+    {7, "circle", nullptr, nullptr, "oval frame"},
+    {8, "circle", nullptr, nullptr, "oval frame"},
+    {9, "circle", nullptr, nullptr, "rounded frame"},
+    {10, "roundedbox", nullptr, nullptr, "rounded frame"},
+    {11, "roundedbox", nullptr, nullptr, "rounded frame"},
+    {12, "box", nullptr, nullptr, "outline frame"},
+    {13, "box", nullptr, nullptr, "outline frame"},
+    {14, "box", nullptr, nullptr, "outline frame"},
+    {15, "box", nullptr, nullptr, "outline frame"},
+    {37, "left top right", nullptr, nullptr, "frame open at the bottom"},
+    {38, "left bottom right", nullptr, nullptr, "frame open at the top"},
 };
-constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr};
+constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr, nullptr};
 
 const Frame& FrameOf(int kind) {
   for (const Frame& f : kFrames)
@@ -60,6 +69,9 @@ std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param
   const std::string content = BracedLatex(context, params);
   if (frame.latexBefore) return StyledLatex(context, frame.latexBefore + content + frame.latexAfter, params);
   if (!MlLatexDocumentMode(params)) return LatexContentOnly(context, kFrameBoxDetail, params);
+  if (frame.shapeNotInLatex)
+    context.SetWarning(kMlForBetterOutput,
+                       std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
   return StyledLatex(context, "\\fbox{$" + content + "$}", params);
 }
 

@@ -462,36 +462,43 @@ const Case kFrameCases[] = {
      {"<menclose notation=\"top bottom\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,5)}",
+      "For better output : LaTeX has no frame of top and bottom rules: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 6", {Node::kFrame, 6, 0, "x"},
      {"<menclose notation=\"left right\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,6)}",
+      "For better output : LaTeX has no frame of left and right rules: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 7", {Node::kFrame, 7, 0, "x"},
      {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,7)}",
+      "For better output : LaTeX has no oval frame: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 8", {Node::kFrame, 8, 0, "x"},
      {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,8)}",
+      "For better output : LaTeX has no oval frame: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 9", {Node::kFrame, 9, 0, "x"},
      {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,9)}",
+      "For better output : LaTeX has no rounded frame: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 10", {Node::kFrame, 10, 0, "x"},
      {"<menclose notation=\"roundedbox\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,10)}",
+      "For better output : LaTeX has no rounded frame: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 38", {Node::kFrame, 38, 0, "xy"},
      {"<menclose notation=\"left bottom right\"><mrow><mi>x</mi><mi>y</mi></mrow></menclose>",
       "\\fbox{${xy}$}", " \"xy\" ", " xy ", "x y",
       "\\T(57){\\B{\\C(xy)}\\V(38,38)}",
+      "For better output : LaTeX has no frame open at the top: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
 };
 

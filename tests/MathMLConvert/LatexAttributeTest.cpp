@@ -58,7 +58,7 @@ TEST(LatexAttribute, FacesAndAlphabets) {
       {6, -1, 0, 0, "x", "\\mbox{\\boldmath $x$}"}, {6, -1, 2, 0, "x", "\\mathit{x}"},
       {2, -1, 0, 0, "x", "\\mathbf{x}"},            {4, -1, 0, 0, "x", "x"},
       {4, -1, 0, 0, "\\alpha", "\\mathit{\\alpha}"}, {0, -1, 0, 0, "x", "\\mathrm{x}"},
-      {0, 2, 0, 0, "x", "\\mathrm{x}"},             {0, 4, 0, 0, "x", "x"},
+      {0, 2, 0, 0, "x", "\\mathrm{x}"},             {0, 0, 0, 0, "A", "\\mathrm{A}"},
       {0, 2, 0, 0, "1", "1"},                       {33, 33, 0, 0x10, "R", "\\mathbb{R}"},
       {1, 33, 2, 0, "R", "\\mathbb{R}"},            {1, 35, 0, 0x20, "g", "\\mathfrak{g}"},
       {1, 34, 0, 0, "L", "\\mathcal{L}"},           {1, 36, 2, 0, "L", "\\mathsf{L}"},

@@ -37,6 +37,9 @@ bool MathMLOfCapitalWords(const std::string& content, std::string& out) {
   return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n"), out, p, "", "",
                         "");
 }
+bool LatexOfCapitalWords(const std::string& content, std::string& out) {
+  return exporttest::ToLatex<4>(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n"), out);
+}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -65,6 +68,10 @@ const Mend kMends[] = {
      ",12,", ""},
     {"a capital word is upright in MathML as drawn", MathMLOfCapitalWords, "\\B{\\C(A=Fds+x)}",
      "<mi mathvariant=\"normal\">A</mi>", "<mi mathvariant=\"italic\">F</mi>", ""},
+    {"a capital word is upright in LaTeX as drawn", LatexOfCapitalWords, "\\B{\\C(A=Fds+x)}", "\\mathrm{A}=\\mathrm{Fds}+x",
+     "", ""},
+    {"upright letters of the math style are upright in LaTeX", LatexOf, "\\B{\\C[,,,0,,,,,,](ABab12)}",
+     "\\mathrm{ABab}12", "", ""},
     {"\\epsilon is the lunate epsilon", MathMLOf, "\\B{\\S(183)}", "&#x3f5;", "", ""},
     {"\\varepsilon is the open epsilon", MathMLOf, "\\B{\\S(501)}", "&#x3b5;", "", ""},
     {"the lunate epsilon reads back as \\epsilon", FromMathML, "<mi>&#x3F5;</mi>", "\\S(183)", "", ""},
@@ -73,8 +80,15 @@ const Mend kMends[] = {
      "LaTeX has no triple vertical line: written as a double one"},
     {"two-byte text of no known language is left out with a warning", MathMLOf, "\\B{\\W(\x82\xA0)}", "<math",
      "\xEF\xBF\xBD", "two-byte text"},
-    {"a bold vector keeps its variant with fewer attributes", MathMLOf, "\\B{\\C[,,,5,,,,,,](E)}",
-     "<mi mathvariant=\"bold\">E</mi>", "", ""},
+    {"a bold vector is its bold character with fewer attributes", MathMLOf, "\\B{\\C[,,,5,,,,,,](E)}",
+     "<mi>&#x1d404;</mi>", "mathvariant", ""},
+    {"a bold italic letter is its bold italic character", MathMLOf, "\\B{\\C[,,,,,,,6,](b)}", "<mi>&#x1d483;</mi>",
+     "mathvariant", ""},
+    {"a bold digit is its bold character", MathMLOf, "\\B{\\C[,,,5,,,,,,](7)}", "<mn>&#x1d7d5;</mn>", "mathvariant",
+     ""},
+    {"a bold italic digit, which has no character, keeps its variant", MathMLOf, "\\B{\\C[,,,,,,,6,](7)}",
+     "mathvariant=\"bold-italic\"", "&#x", ""},
+    {"the bold character reads back as the letter in bold", FromMathML, "<mi>&#x1D404;</mi>", "(E)", "&#x", ""},
     {"an italic letter needs no variant with fewer attributes", MathMLOf, "\\B{\\C(x)}", "<mi>x</mi>", "mathvariant",
      ""},
     {"an over brace is written as browsers draw it", MathMLOf, "\\B{\\T(46){\\B{\\C(x)}\\V(15)}}", "&#x23de;",
@@ -91,6 +105,8 @@ const Mend kMends[] = {
     {"a ring accent is written", LatexOf, "\\B{\\A(2,20){\\C(x)}}", "\\mathring{x}", "", ""},
     {"a ring accent reads back", FromLatex, "\\mathring{x}", "(2,20)", "", ""},
     {"a left-right arrow accent is written", LatexOf, "\\B{\\A(2,26){\\C(x)}}", "\\overleftrightarrow{x}", "", ""},
+    {"LaTeX says an oval frame is written as a box", LatexOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,7)}}", "\\fbox", "",
+     "LaTeX has no oval frame: written as a box"},
     {"AsciiMath has hbar", AsciiMathOf, "\\B{\\S(218)}", "hbar", "", ""},
     {"quoted AsciiMath text is text, not the Alpha whose name it spells", FromAsciiMath, "\"A\"", "](A)", "\\S(0)",
      ""},

@@ -14,6 +14,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "model/kvf/KvfWriter.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/MathMLConvert/MathMLImportSupport.h"
@@ -75,7 +76,10 @@ bool ReadMathML(const std::string& text, std::string& kvf) { return ImportFromMa
 bool WriteLatex(const std::string& kvf, std::string& out) {
   st_export_param_ltx p{};
   p.nMode = 4;
-  p.ulPackages = 0xFFFFFFFF;
+  // Every package the writer may use but mathdesign, which cannot go with
+  // amsmath: asked for together, the writer drops it with a warning, which
+  // would then stand for every fixture instead of what it lost.
+  p.ulPackages = ~uint32_t(kMlMathDesignPackage);
   std::strncpy(p.szLineEnd, "\n", sizeof p.szLineEnd - 1);
   return ExportToLatex(kvf, out, p, "", "", "");
 }
