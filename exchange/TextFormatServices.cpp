@@ -5,6 +5,7 @@
 #include "exchange/EmbeddedEquations.h"
 #include "exchange/ExportOptions.h"
 #include "exchange/PasteMathText.h"
+#include "exchange/TextExports.h"
 #include "editor/core/EqEditorServices.h"
 #include "preferences/CPref.h"
 
@@ -39,16 +40,22 @@ bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& rep
   return done;
 }
 
+// A text read in part tells what it left out, in the notice opening a file
+// shows; a text not read gives its reason to the caller.
+bool reader_outcome(bool read, EqTextReply& failure) {
+  if (read)
+    ShowEngineWarnings(false);
+  else
+    engine_failure(failure);
+  return read;
+}
+
 bool read_mathml(const std::string& text, std::string& kvf, EqTextReply& failure) {
-  if (ImportFromMathML(text, kvf, MathMLImportParams())) return true;
-  engine_failure(failure);
-  return false;
+  return reader_outcome(ImportFromMathML(text, kvf, MathMLImportParams()), failure);
 }
 
 bool read_latex(const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply& failure) {
-  if (ImportFromLatex(text, kvf, ImportParamsForOpen(), more, rest)) return true;
-  engine_failure(failure);
-  return false;
+  return reader_outcome(ImportFromLatex(text, kvf, ImportParamsForOpen(), more, rest), failure);
 }
 
 // A picture block (or MathType data) replaced by the KVF text it carries.

@@ -237,12 +237,38 @@ void CEqnLayout::eq_size_mathstruct_h(CEq* node) {
   node->m_baseline = b;
 }
 
+namespace {
+
+// A phantom takes the room of the box it measures, already laid out by the
+// driver, and draws none of it: the horizontal phantom the box's whole
+// extent, the vertical one its height alone, at no width.
+void measure_phantom_box(CEq* phantom, bool keeps_width) {
+  const CEq* box = phantom->m_phantom_box;
+  if (box == nullptr) {
+    phantom->m_bounds = phantom->m_frame = HRect{};
+    phantom->m_baseline = 0;
+    return;
+  }
+  const SInt32 width = keeps_width ? box->m_bounds.right - box->m_bounds.left : 0;
+  phantom->m_bounds = HRect{0, 0, width, box->m_bounds.bottom - box->m_bounds.top};
+  const SInt32 frame_left = keeps_width ? box->m_frame.left : 0;
+  const SInt32 frame_right = keeps_width ? box->m_frame.right : 0;
+  phantom->m_frame = HRect{frame_left, box->m_frame.top, frame_right, box->m_frame.bottom};
+  phantom->m_baseline = box->m_baseline;
+}
+
+}  // namespace
+
 void CEqnLayout::eq_size_vphantom(CEq* node) {
-  if (node != nullptr) require(node, EQTYPE_VPHANTOM, "phantom outside a box");
+  if (node == nullptr) return;
+  require(node, EQTYPE_VPHANTOM, "phantom outside a box");
+  measure_phantom_box(node, false);
 }
 
 void CEqnLayout::eq_size_hphantom(CEq* node) {
-  if (node != nullptr) require(node, EQTYPE_HPHANTOM, "phantom outside a box");
+  if (node == nullptr) return;
+  require(node, EQTYPE_HPHANTOM, "phantom outside a box");
+  measure_phantom_box(node, true);
 }
 
 void CEqnLayout::eq_size_align(CEq* node) {

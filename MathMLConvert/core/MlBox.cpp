@@ -122,13 +122,25 @@ std::string CMlSlot::GenerateWolframAlpha(CMlContext& context, const st_export_p
 bool CMlPhantom::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                 bool wrapRow, const st_export_param& params) {
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  if (m_Extent == kHeightOnly) {
+    CMlXMLElement padded = doc.CreateElement("mpadded");
+    padded.SetAttribute("width", "0");
+    target.AppendChild(padded);
+    target = padded;
+  }
   CMlXMLElement phantom = doc.CreateElement("mphantom");
   target.AppendChild(phantom);
   return CMlTemplate::GenerateMathML(context, doc, phantom, contentMarkup, wrapRow, params);
 }
 
 std::string CMlPhantom::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  return GenarateLatexAttribute(context, "\\phantom{" + CMlTemplate::GenerateLatex(context, params) + "}", params);
+  const std::string command = m_Extent == kHeightOnly ? "\\vphantom{" : "\\phantom{";
+  return GenarateLatexAttribute(context, command + CMlTemplate::GenerateLatex(context, params) + "}", params);
+}
+
+// The model's phantom holds its content in a box of its own.
+std::string CMlPhantom::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  return (m_Extent == kHeightOnly ? "\\VP" : "\\HP") + CMlTemplate::GenerateKvf(context, params);
 }
 
 std::string CMlPhantom::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) { return {}; }

@@ -48,14 +48,21 @@ class CMlSlot : public CMlTemplate {
   CMlBox* m_pBox;  // the only child; owned by the child list
 };
 
+// Content that keeps its room and draws nothing: the model's horizontal
+// phantom keeps the content's whole extent, its vertical one the height
+// alone, at no width.
 class CMlPhantom : public CMlTemplate {
  public:
-  CMlPhantom() = default;
+  enum Extent { kWholeExtent, kHeightOnly };
+  explicit CMlPhantom(Extent extent = kWholeExtent) : m_Extent(extent) {}
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   // Everything under a phantom takes the phantom colour.
   void SetPhantomColor(unsigned colour, int colourIndex, bool force) override;
+
+  Extent m_Extent;
 };

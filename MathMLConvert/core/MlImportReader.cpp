@@ -156,12 +156,6 @@ CMlAttribute CMlImportReader::SetRootStyle() {
   return root;
 }
 
-void CMlImportReader::WhitenPhantoms() {
-  const unsigned white = 0xFFFFFF;
-  const int index = m_Context.Settings().GetColorIndex(white, true, static_cast<short>(Platform()));
-  m_pRoot->SetPhantomColor(white, index, false);
-}
-
 bool CMlImportReader::OutputKvf(std::string& out) {
   if (!m_pRoot) return false;
   // An equation of nothing is one empty box, as the model writes it: an

@@ -155,8 +155,6 @@ class CMlImportReader {
   // Gives the root the look of style 2 and returns what its content
   // inherits: that look, unset, with no face and no letter style of its own.
   CMlAttribute SetRootStyle();
-  // Gives every node inside a phantom white, as the model hides them.
-  void WhitenPhantoms();
 
  private:
   const char* m_szClassName;

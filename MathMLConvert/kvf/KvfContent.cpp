@@ -42,6 +42,13 @@ std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
   return height >= 3 && height <= 5 ? height + 1 : current;
 }
 
+// The phantom commands and the extent each keeps.
+std::optional<CMlPhantom::Extent> PhantomOf(std::string_view name) {
+  if (name == "\\HP") return CMlPhantom::kWholeExtent;
+  if (name == "\\VP") return CMlPhantom::kHeightOnly;
+  return std::nullopt;
+}
+
 enum class ScriptSide { kNone, kLeft, kRight };
 
 ScriptSide SideOf(int number) {
@@ -113,6 +120,8 @@ class ContentReader {
       return true;
     }
     if (text == "#" || text == "|") return true;
+    if (const std::optional<CMlPhantom::Extent> extent = PhantomOf(m_items[i].name))
+      return ReadPhantom(*extent, i, next);
     kvfscan::Item item;
     int number;
     if (!Describe(i, item, number)) return false;
@@ -189,6 +198,18 @@ class ContentReader {
     }
     kvfitems::SkipUnsupported(m_reader, item.name, m_container);
     return true;
+  }
+
+  // A phantom and the box object after it; the older form has the content
+  // straight in braces.
+  bool ReadPhantom(CMlPhantom::Extent extent, std::size_t i, std::size_t& next) {
+    CMlPhantom* phantom = m_container.AddChild(std::make_unique<CMlPhantom>(extent));
+    const kvfscan::Item& item = m_items[i];
+    if (i + 1 < m_items.size() && m_items[i + 1].name == "\\B" && item.body.empty()) {
+      next = i + 2;
+      return kvfitems::ReadBox(m_reader, m_items[i + 1], 0, *phantom);
+    }
+    return m_reader.ReadContent(item.body, *phantom->AddChild(std::make_unique<CMlBox>()));
   }
 
   // An alignment mark; inside a line of a multi-line node it marks the node

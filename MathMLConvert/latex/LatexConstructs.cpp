@@ -256,7 +256,8 @@ bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandC
 }
 
 bool CMlLatex::ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  auto* node = Make<CMlPhantom>("CMlLatex::ReadPhantom", call.parent, &call.attribute);
+  const CMlPhantom::Extent extent = element.name == "\\vphantom" ? CMlPhantom::kHeightOnly : CMlPhantom::kWholeExtent;
+  auto* node = Make<CMlPhantom>("CMlLatex::ReadPhantom", call.parent, &call.attribute, extent);
   return node && ReadNested(LatexArgument(element, 0), call.attribute, *node, false);
 }
 

@@ -180,9 +180,7 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& more, std::string& rest) {
   CMlAttribute root = StyleAttribute(2);
   root.m_iFace = 0;
   Root()->SetAttribute(root);
-  if (!ReadContent(m_strPiece, root, *Root(), false, true)) return false;
-  WhitenPhantoms();
-  return true;
+  return ReadContent(m_strPiece, root, *Root(), false, true);
 }
 
 bool CMlLatex::TakePiece(std::string piece) {

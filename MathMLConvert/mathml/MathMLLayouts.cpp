@@ -3,6 +3,7 @@
 // element's children with the element's own attribute.
 #include <charconv>
 
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/elements/MlFraction.h"
 #include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/elements/MlTempBox.h"
@@ -112,12 +113,14 @@ bool CMlMathML::ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attrib
   return OwnAttribute(element, attribute, own) && ReadChildren(element, own, parent, following);
 }
 
-// Phantom content keeps its room and is written in white.
+// Phantom content keeps its room and draws nothing; it is a group of its
+// own, so an integral sign inside takes no integrand from outside.
 bool CMlMathML::ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                              const MlFollowing& following) {
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
-  return SetColour(own, 0xFFFFFF) && ReadChildren(element, own, parent, following);
+  auto* phantom = Append(parent, std::make_unique<CMlPhantom>(), own);
+  return phantom && ReadChildren(element, own, phantom, MlFollowing{.rightToLeft = following.rightToLeft});
 }
 
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,

@@ -71,8 +71,9 @@ struct EqEditorServices {
   // engine's message and detail in the reply.
   bool (*write_text)(const std::string& kvf, const EqTextRequest& request, EqTextReply& reply) = nullptr;
   // Readers of pasted and dropped text; each gives KVF text, or false (with
-  // the engine's message and detail, where it has them). A null reader is
-  // a format not read: Paste goes on with its next route.
+  // the engine's message and detail, where it has them). A text read in
+  // part shows what the reader left out as opening a file shows it. A null
+  // reader is a format not read: Paste goes on with its next route.
   bool (*read_mathml)(const std::string& text, std::string& kvf, EqTextReply& failure) = nullptr;
   // LaTeX; a "$$" piece left for the TeX dialect sets more, the piece in rest.
   bool (*read_latex)(const std::string& text, std::string& kvf, bool& more, std::string& rest,

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSpace.h"
@@ -30,6 +31,7 @@ std::string Describe(const CMlBase& node) {
   auto* container = dynamic_cast<const CMlTemplate*>(&node);
   if (!container) return "?";
   std::string out = node.m_iKind == kMlKindBox ? "B{" : "{";
+  if (auto* p = dynamic_cast<const CMlPhantom*>(&node)) out = p->m_Extent == CMlPhantom::kHeightOnly ? "VP{" : "HP{";
   for (const auto& child : container->m_vChildren) out += (out.back() == '{' ? "" : " ") + Describe(*child);
   return out + "}";
 }
@@ -140,13 +142,15 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{\\S(53,3)\\u(8364,120120)}", "{B{S53 S3 u8364 u120120}}"},
       {"\\B{\\SP(5,7)}", "{B{SP5}}"},
       {"\\B{&#|\\B{\\C(x)}}", "{B{& B{C'x'}}}"},
-      {"\\B{\\VP(1)\\C(x)}", "{B{C'x'}}"},
+      // A phantom holds the box object after it, or its braced content.
+      {"\\B{\\HP\\B{\\C(x)}\\C(y)}", "{B{HP{B{C'x'}} C'y'}}"},
+      {"\\B{\\VP{\\C(x)}\\C(y)}", "{B{VP{B{C'x'}} C'y'}}"},
   };
   for (const Case& c : cases) EXPECT_EQ(TextRead(KvfDocument(c.content)).Tree(), c.tree) << c.content;
 
-  TextRead comments(KvfDocument("\\B{\\VP(1)}"), kKvfMathMLPolicy, true);
-  EXPECT_EQ(comments.Tree(), "{B{!The KVF command is not supported. Ignored. : \\VP}}");
-  EXPECT_EQ(comments.Warnings(), "The KVF command is not supported. Ignored. : \\VP\n");
+  TextRead comments(KvfDocument("\\B{\\ZZ(1)}"), kKvfMathMLPolicy, true);
+  EXPECT_EQ(comments.Tree(), "{B{!The KVF command is not supported. Ignored. : \\ZZ}}");
+  EXPECT_EQ(comments.Warnings(), "The KVF command is not supported. Ignored. : \\ZZ\n");
 
   struct Bad {
     const char* content;

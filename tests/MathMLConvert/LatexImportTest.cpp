@@ -181,9 +181,9 @@ TEST_F(LatexImport, LeavesCarryOnlyWhatDiffersFromTheirStyle) {
       // Every character of a text is measured as its first: the x of "1=x"
       // against the digits' style, upright.
       {"1=x", false, -2, "\\B{\\C(1)\\S(187)\\C(x)}"},
-      {"7", true, -2, "\\B{\\C[,,,,,,,,129,1](7)}"},
+      {"7", true, -2, "\\B{\\C[,,,,,,,,128,1](7)}"},
       // An import symbol is reduced as any symbol: red stays red.
-      {"a+b", true, -2, "\\B{\\C[,,,,,,,,129,1](a)\\S[,,,,,,,,129,1](378)\\C[,,,,,,,,129,1](b)}"},
+      {"a+b", true, -2, "\\B{\\C[,,,,,,,,128,1](a)\\S[,,,,,,,,128,1](378)\\C[,,,,,,,,128,1](b)}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -191,7 +191,7 @@ TEST_F(LatexImport, LeavesCarryOnlyWhatDiffersFromTheirStyle) {
     CMlLatex& reader = *ready;
     CMlAttribute a = reader.StyleAttribute(2);
     a.m_iFace = 0;
-    // Red is colour 129: the reading made white 128 for phantoms.
+    // Red is the first colour the reading makes, 128.
     if (c.red) a = withColour(a, 0xFF0000, reader.ColourIndex(0xFF0000));
     CMlBox box;
     ASSERT_TRUE(reader.CreateCharacter(c.text, a, box));

@@ -144,10 +144,12 @@ const std::vector<Case>& Cases() {
             "<mrow dir='rtl'><mo>(</mo><msqrt><mi>y</mi></msqrt><mo>)</mo></mrow>"),
        "\\B{" + T + "(61, 0){\\B{\\C(y)}" + V + "(62)}" + T + "(62, 0){\\B{\\C(y)}\\B{\\C(3)}" + V + "(62)}" + T +
            "(0,3){\\B{" + T + "(11, 0){\\B{\\C(y)}" + V + "(0)}}" + V + "(3)" + V + "(4)}}"},
-      {"mstyle colours what is inside only; mphantom is white",
-       Math("<mstyle mathcolor='red'><mi>x</mi></mstyle><mn>2</mn><mphantom><mi>x</mi></mphantom>"),
-       "\\B{\\C[,,,,,,,4,128,1](x)\\C(2)\\C[,,,,,,,4,129,1](x)}", "",
-       "\\CLR(129,Color 129,1,1,65535,65535,65535,0,1.0)"},
+      // A phantom keeps its content's room and draws nothing, whatever the
+      // page's colour: no white colour is made for it.
+      {"mstyle colours what is inside only; mphantom is the model's phantom",
+       Math("<mstyle mathcolor='red'><mi>x</mi></mstyle><mn>2</mn><mphantom><mi>x</mi><mo>+</mo></mphantom>"),
+       "\\B{\\C[,,,,,,,4,128,1](x)\\C(2)\\HP\\B{\\C(x)\\S(378)}}", "",
+       "\\CLR(128,Color 128,1,1,65535,0,0,0,1.0)"},
       {"menclose: none, two notations, longdiv, box, strike",
        Math("<menclose><mi>a</mi></menclose><menclose notation='box circle'><mi>b</mi></menclose>"
             "<menclose notation='longdiv'><mrow><mi>c</mi></mrow></menclose><menclose notation='box'><mi>d</mi></menclose>"

@@ -22,6 +22,7 @@
 #include "tests/MathMLConvert/XmlCheck.h"
 #include "tests/support/MtefWriter.h"
 #include "tests/support/OutsideReaders.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTrees.h"
 
@@ -113,6 +114,43 @@ TEST_F(MathTypeImport, ReadsObjectRecords) {
   });
 }
 
+
+// Whole equations as a writer files them, its relations and operators in
+// the Symbol font by their places there: nothing is left out. Each KVF text
+// goes to the test output (mtef/) to be drawn and looked at.
+TEST_F(MathTypeImport, EquationsOfSymbolFontCharactersReadWhole) {
+  const auto symbol = [](unsigned mtcode, int position) { return Char(kSymbol, mtcode, position); };
+  const std::string minus = symbol(0x2212, 0x2D), two = Char(kNumber, '2');
+  const std::string radicand = Var('b') + Tmpl(28, 0, NullLine() + Line(two)) + minus + Char(kNumber, '4') + Var('a') +
+                               Var('c');
+  const std::string quadratic =
+      Var('x') + symbol('=', 0x3D) +
+      Tmpl(11, 0, Line(minus + Var('b') + symbol(0xB1, 0xB1) + Tmpl(10, 0, Line(radicand) + NullLine())) +
+                      Line(two + Var('a')));
+  const std::string ellipsis = Line(symbol(0x2026, 0xBC)), dot = Line(symbol(0x22C5, 0xD7));
+  const std::string matrix = Matrix(3, 3, 0, 0, Line(Var('a')) + ellipsis + Line(Var('b')) + dot + dot + dot +
+                                                    Line(Var('c')) + ellipsis + Line(Var('d')));
+  const std::string relations = Var('a') + symbol(0x2265, 0xB3) + Var('b') + symbol(0x2260, 0xB9) + symbol(0x221E, 0xA5);
+  const struct {
+    const char* name;
+    std::string objects;
+    std::vector<const char*> holds;
+  } cases[] = {
+      {"quadratic", quadratic, {"\\S(187)", "\\S(291)", "\\S(379)", "(11, 0)", "(6)", "(17)"}},
+      {"matrix-with-dots", matrix, {"(47,3,3", "\\S(246)", "\\S(129)"}},
+      {"relations", relations, {"\\S(198)", "\\S(304)", "\\S(227)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Import r = ImportMathType(Equation(Line(c.objects)));
+    ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
+    EXPECT_EQ(r.warnings, "");
+    for (const char* part : c.holds) EXPECT_NE(r.content.find(part), std::string::npos) << part << " in " << r.content;
+    CEqn doc;
+    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << r.kvf;
+    std::ofstream(dztest::TestOutputPath(std::string("mtef/") + c.name + ".kvf"), std::ios::binary) << r.kvf;
+  }
+}
 
 // ---------------------------------------------------------------- templates
 

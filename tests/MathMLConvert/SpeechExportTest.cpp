@@ -141,8 +141,8 @@ TEST(SpeechExportDispatch, SkippedItemsAndTemplateNumbers) {
       {"\\B{\\T(63){}\\C(z)}", "z", kUnknownTemplate},
       {"\\B{\\T(64){}\\C(z)}", "z", kUnknownTemplate},
       // Commands without a reader; "\&" is a backslash and a mark.
-      {"\\B{\\VP(1)\\C(z)\\HF(2)}", "z",
-       "The KVF command is not supported. Ignored. : \\VP\nThe KVF command is not supported. Ignored. : \\HF\n"},
+      {"\\B{\\ZZ(1)\\C(z)\\HF(2)}", "z",
+       "The KVF command is not supported. Ignored. : \\ZZ\nThe KVF command is not supported. Ignored. : \\HF\n"},
       {"\\B{\\&\\C(z)}", "z", "The KVF command is not supported. Ignored. : \\\n"},
       // A parameter that is no number is template 0, a fence.
       {"\\B{\\T(x){\\B{\\C(z)}\\V(3)\\V(4)}}", "open left parenthesis z right parenthesis", ""},

@@ -130,6 +130,16 @@ const Mend kMends[] = {
      ""},
     {"AsciiMath says it has no barred brackets", AsciiMathOf, "\\B{\\T(0,0){\\B{\\C(x)}\\V(33)\\V(34)}}", "[ x ]", "",
      "AsciiMath has no left double bracket: written as ["},
+    // A phantom keeps its room and draws nothing on any page: no white text.
+    {"mphantom reads as the model's phantom", FromMathML, "<mi>a</mi><mphantom><mi>x</mi></mphantom>",
+     "\\C(a)\\HP\\B{\\C(x)}", "65535,65535,65535", ""},
+    {"a phantom is written as mphantom", MathMLOf, "\\B{\\C(a)\\HP\\B{\\C(x)}}",
+     "<mi>a</mi><mphantom><mi>x</mi></mphantom>", "mathcolor", ""},
+    {"a vertical phantom is written with no width", MathMLOf, "\\B{\\VP\\B{\\C(x)}}",
+     "<mpadded width=\"0\"><mphantom><mi>x</mi></mphantom></mpadded>", "", ""},
+    {"\\phantom reads as the model's phantom", FromLatex, "a\\phantom{x}", "\\HP\\B{", "65535,65535,65535", ""},
+    {"\\vphantom keeps the height alone", FromLatex, "\\vphantom{x}", "\\VP\\B{", "", ""},
+    {"a vertical phantom is written as \\vphantom", LatexOf, "\\B{\\VP\\B{\\C(x)}}", "\\vphantom{x}", "", ""},
 };
 
 bool Recorded(const std::string& detail) {

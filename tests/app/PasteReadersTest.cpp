@@ -123,6 +123,34 @@ TEST_F(PasteReaders, MathMLIsReadAsUtf8AndABrokenTextSaysWhy) {
   }
 }
 
+// Text a reader reads only in part is pasted with the notice opening it as
+// a file shows: what was left out, in the reader's words; text read whole
+// shows nothing.
+TEST_F(PasteReaders, TextReadInPartSaysWhatWasLeftOut) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* notice;  // empty: none
+  } cases[] = {
+      {"MathML with a character the model lacks", "<math><mi>&#x4E00;</mi><mo>+</mo><mi>x</mi></math>",
+       "The Character is not supported. Converted to '?' : U+4E00\n"},
+      {"LaTeX with a command the reader lacks", "$\\mathscr{C}+x$", "The Command was ignored : \\mathscr\n"},
+      {"MathML read whole", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", ""},
+      {"LaTeX read whole", "$\\frac{a}{b}$", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAlerts();
+    EXPECT_NE(Pasted(kFlavorText, c.text), "<not pasted>");
+    if (*c.notice == '\0') {
+      EXPECT_TRUE(AlertsShown().empty());
+      continue;
+    }
+    ASSERT_EQ(AlertsShown().size(), 1u);
+    EXPECT_EQ(AlertsShown().front().params[0], c.notice);
+  }
+}
+
 // Text the LaTeX test takes goes to the LaTeX reader, any other to the
 // linear readers; the readers take UTF-8, so Mac OS Roman text is converted
 // first, and only there are an en dash and a middle dot typed as minus and

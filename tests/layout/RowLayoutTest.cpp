@@ -92,6 +92,52 @@ TEST_F(RowLayout, SpacesStrutsAndMarks) {
   EXPECT_EQ(Root()->m_bounds.right, 40);
 }
 
+// A phantom holding box.
+CEq* Phantom(EQTYPE type, CEq* box) {
+  CEq* phantom = Node(type);
+  phantom->m_phantom_box = box;
+  box->m_parent = phantom;
+  return phantom;
+}
+
+// A phantom keeps the room of what it holds: the horizontal one its whole
+// extent, so the row is laid out as if the box stood there; the vertical one
+// its height alone, so the row is as tall as with the box and as wide as
+// without it.
+TEST_F(RowLayout, PhantomsKeepTheRoomOfTheirBox) {
+  Row({Var('a'), SampleBox(Sample::kTall), Var('b')});
+  const std::vector<SInt32> shown = Lefts(Root());
+  const HRect shown_bounds = Root()->m_bounds;
+  const SInt32 shown_baseline = Root()->m_baseline;
+  const CEq* box = Child(Root(), 1);
+  const HRect box_frame = box->m_frame;
+
+  doc_->SetContent(Box({}), 1);
+  Row({Var('a'), Var('b')});
+  const std::vector<SInt32> without = Lefts(Root());
+  const SInt32 without_width = Root()->m_bounds.right;
+
+  doc_->SetContent(Box({}), 1);
+  Row({Var('a'), Phantom(EQTYPE_HPHANTOM, SampleBox(Sample::kTall)), Var('b')});
+  EXPECT_EQ(Lefts(Root()), shown);
+  ExpectGeometry(Root(), shown_bounds, Root()->m_frame, shown_baseline);
+  EXPECT_EQ(Child(Root(), 1)->m_frame, box_frame);
+
+  doc_->SetContent(Box({}), 1);
+  Row({Var('a'), Phantom(EQTYPE_VPHANTOM, SampleBox(Sample::kTall)), Var('b')});
+  EXPECT_EQ(Lefts(Root()), (std::vector<SInt32>{without[0], without[1], without[1]}));
+  EXPECT_EQ(Root()->m_bounds.right, without_width);
+  EXPECT_EQ(Root()->m_bounds.bottom, shown_bounds.bottom);
+  EXPECT_EQ(Root()->m_baseline, shown_baseline);
+  EXPECT_EQ(Child(Root(), 1)->m_frame.right - Child(Root(), 1)->m_frame.left, 0);
+
+  // At another rate the phantom follows its box.
+  SetRate(200);
+  doc_->eq_calc_all(Root());
+  EXPECT_EQ(Child(Root(), 1)->m_bounds.bottom - Child(Root(), 1)->m_bounds.top,
+            Child(Root(), 1)->m_phantom_box->m_bounds.bottom);
+}
+
 TEST_F(RowLayout, NegativeSpaceAtTheStartHasNoWidth) {
   Row({Space(31), Var('a')});
   EXPECT_EQ(Child(Root(), 0)->m_bounds.right - Child(Root(), 0)->m_bounds.left, 0);
