@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -279,10 +280,16 @@ int CMlEntities::GetSymbolId(unsigned long unicode) {
   return PreferredId([&](const stentitysymbol& row) { return row.unicode == unicode; });
 }
 
+// The id of the first row of the command. Readers look up every word they
+// meet: the rows are indexed by command once, not searched each time.
 int CMlEntities::GetSymbolIdByLatex(const std::string& command) {
-  for (const stentitysymbol& row : astEntitySymbol)
-    if (command == row.latex) return row.id;
-  return -1;
+  static const std::unordered_map<std::string_view, int> kByLatex = [] {
+    std::unordered_map<std::string_view, int> ids;
+    for (const stentitysymbol& row : astEntitySymbol) ids.emplace(row.latex, row.id);
+    return ids;
+  }();
+  const auto found = kByLatex.find(command);
+  return found != kByLatex.end() ? found->second : -1;
 }
 
 std::string CMlEntities::GetSymbolIdByLatexPos(const std::string& source, unsigned long* position) {
