@@ -250,6 +250,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
   // back, and a second world the size of the first would double the memory
   // a large picture takes while it is made.
   const Rect frame = eqview::qd_rect(g.frame);
+  if (EmptyRect(&frame)) return nullptr;  // nothing drawn: no picture to make
   const StPort recording = StPort::Recording(frame);
   if (recording.get() == nullptr) return nullptr;
   auto erase_background = [&] {
