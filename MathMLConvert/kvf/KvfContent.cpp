@@ -120,8 +120,16 @@ class ContentReader {
       return true;
     }
     if (text == "#" || text == "|") return true;
-    if (const std::optional<CMlPhantom::Extent> extent = PhantomOf(m_items[i].name))
-      return ReadPhantom(*extent, i, next);
+    if (const std::optional<CMlPhantom::Extent> extent = PhantomOf(m_items[i].name)) {
+      // A phantom with scripts is their base, with its box object.
+      const std::size_t end = BaseEnd(i);
+      KvfScriptGroup group;
+      next = end;
+      if (!ReadRightScripts(end, group, next)) return false;
+      if (group.right.empty()) return ReadPhantom(*extent, i, next);
+      group.base.push_back(Span(i, end));
+      return ReadScripts(group);
+    }
     kvfscan::Item item;
     int number;
     if (!Describe(i, item, number)) return false;
@@ -130,14 +138,7 @@ class ContentReader {
     // A right script with nothing before it hangs on an empty base, as it
     // is drawn.
     const bool baseless = SideOf(number) == ScriptSide::kRight;
-    for (std::size_t j = i + 1; j < m_items.size(); ++j) {
-      kvfscan::Item script;
-      int scriptNumber;
-      if (!Describe(j, script, scriptNumber)) return false;
-      if (SideOf(scriptNumber) != ScriptSide::kRight) break;
-      group.right.push_back(m_items[j].text);
-      next = j + 1;
-    }
+    if (!ReadRightScripts(i + 1, group, next)) return false;
     // Most items have no scripts: the group is made only for those that do.
     if (group.right.empty() && !baseless) return Dispatch(item);
     if (baseless)
@@ -145,6 +146,34 @@ class ContentReader {
     else
       group.base.push_back(text);
     return ReadScripts(group);
+  }
+
+  // The right scripts from item `from` on into the group; `next` follows
+  // the last one.
+  bool ReadRightScripts(std::size_t from, KvfScriptGroup& group, std::size_t& next) {
+    for (std::size_t j = from; j < m_items.size(); ++j) {
+      kvfscan::Item script;
+      int scriptNumber;
+      if (!Describe(j, script, scriptNumber)) return false;
+      if (SideOf(scriptNumber) != ScriptSide::kRight) break;
+      group.right.push_back(m_items[j].text);
+      next = j + 1;
+    }
+    return true;
+  }
+
+  // The item after the base at i: a phantom takes the box object after it.
+  std::size_t BaseEnd(std::size_t i) const {
+    const bool boxed = PhantomOf(m_items[i].name) && m_items[i].body.empty() && i + 1 < m_items.size() &&
+                       m_items[i + 1].name == "\\B";
+    return boxed ? i + 2 : i + 1;
+  }
+
+  // The text of items first to end (exclusive), as one.
+  std::string_view Span(std::size_t first, std::size_t end) const {
+    const kvfscan::Item& last = m_items[end - 1];
+    const char* begin = m_items[first].text.data();
+    return {begin, static_cast<std::size_t>(last.text.data() + last.text.size() - begin)};
   }
 
   // Left scripts, then at most one base, then right scripts.
@@ -166,7 +195,9 @@ class ContentReader {
         group.right.push_back(text);
         based = true;
       } else if (!based) {
-        group.base.push_back(text);
+        const std::size_t end = BaseEnd(j);
+        group.base.push_back(Span(j, end));
+        j = end - 1;
         based = true;
       } else {
         break;
@@ -205,7 +236,7 @@ class ContentReader {
   bool ReadPhantom(CMlPhantom::Extent extent, std::size_t i, std::size_t& next) {
     CMlPhantom* phantom = m_container.AddChild(std::make_unique<CMlPhantom>(extent));
     const kvfscan::Item& item = m_items[i];
-    if (i + 1 < m_items.size() && m_items[i + 1].name == "\\B" && item.body.empty()) {
+    if (BaseEnd(i) == i + 2) {
       next = i + 2;
       return kvfitems::ReadBox(m_reader, m_items[i + 1], 0, *phantom);
     }

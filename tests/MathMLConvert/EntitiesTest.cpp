@@ -117,12 +117,14 @@ TEST(SymbolTable, ShapeFollowsTheKeyList) {
 }
 
 // Every row whose character the Symbol font has is read from MathType data
-// by the font's code: an equation keeps its "=", "±" and "≠".
+// by the font's code: an equation keeps its "=", "±" and "≠", and a tall
+// integral its extender piece.
 TEST(SymbolTable, RowsWithASymbolFontGlyphHaveMathTypeKeys) {
   const struct {
     int id;
     unsigned char code;
-  } keyed[] = {{187, 0x3D}, {198, 0xB3}, {379, 0xB1}, {304, 0xB9}, {227, 0xA5}, {246, 0xBC}, {241, 0xE1}};
+  } keyed[] = {{187, 0x3D}, {198, 0xB3}, {379, 0xB1}, {304, 0xB9}, {227, 0xA5}, {246, 0xBC}, {241, 0xE1},
+                {230, 0xF4}};
   for (const auto& k : keyed) {
     const stentitysymbol* row = nullptr;
     for (const stentitysymbol& r : astEntitySymbol)
@@ -133,7 +135,7 @@ TEST(SymbolTable, RowsWithASymbolFontGlyphHaveMathTypeKeys) {
   }
   int withoutKeys = 0;
   for (const stentitysymbol& r : astEntitySymbol) withoutKeys += r.keyA[0] == 255;
-  EXPECT_EQ(withoutKeys, 557);
+  EXPECT_EQ(withoutKeys, 556);
 }
 
 TEST(SymbolTable, EntitiesAreTheW3CNamesOfTheCharacter) {

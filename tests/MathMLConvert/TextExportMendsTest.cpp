@@ -140,6 +140,11 @@ const Mend kMends[] = {
     {"\\phantom reads as the model's phantom", FromLatex, "a\\phantom{x}", "\\HP\\B{", "65535,65535,65535", ""},
     {"\\vphantom keeps the height alone", FromLatex, "\\vphantom{x}", "\\VP\\B{", "", ""},
     {"a vertical phantom is written as \\vphantom", LatexOf, "\\B{\\VP\\B{\\C(x)}}", "\\vphantom{x}", "", ""},
+    // A script after a phantom hangs on the phantom, not on an empty base.
+    {"a phantom is the base of its script in MathML", MathMLOf, "\\B{\\HP\\B{\\C(x)}\\T(17){\\B{\\C(2)}}}",
+     "<msup><mphantom><mi>x</mi></mphantom><mn>2</mn></msup>", "", ""},
+    {"a phantom is the base of its script in LaTeX", LatexOf, "\\B{\\HP\\B{\\C(x)}\\T(17){\\B{\\C(2)}}}",
+     "{\\phantom{x}}^{2}", "{}^", ""},
 };
 
 bool Recorded(const std::string& detail) {

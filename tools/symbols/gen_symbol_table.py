@@ -155,16 +155,22 @@ SYMBOL_FONT_CHARACTERS = {
 }
 
 
-def read_symbol_font(texmf, glyphs, unicode_names):
-    """Character code of each glyph of Adobe's Symbol font (its AFM), by the
-    Unicode character the glyph name stands for; Greek glyph names stand for
-    the Greek letter too (the glyph list gives "Omega" the ohm sign)."""
+def read_symbol_glyphs(texmf):
+    """Character code of each glyph of Adobe's Symbol font (its AFM), by
+    glyph name, in the font's order."""
+    path = glob.glob(os.path.join(texmf, 'fonts', 'afm', 'adobe', 'symbol', 'psyr.afm'))[0]
+    return {m.group(2): int(m.group(1))
+            for m in re.finditer(r'^C (\d+) ; WX \d+ ; N (\w+) ;', open(path).read(), re.M)}
+
+
+def read_symbol_font(symbol_glyphs, glyphs, unicode_names):
+    """Character code of each glyph of the Symbol font, by the Unicode
+    character the glyph name stands for; Greek glyph names stand for the
+    Greek letter too (the glyph list gives "Omega" the ohm sign)."""
     codes = {}
     greek = [(name.split()[-1].lower(), code) for code, (name, _) in unicode_names.items()
              if re.fullmatch(r'GREEK (SMALL|CAPITAL) LETTER \w+', name) and code < 0x400]
-    path = glob.glob(os.path.join(texmf, 'fonts', 'afm', 'adobe', 'symbol', 'psyr.afm'))[0]
-    for m in re.finditer(r'^C (\d+) ; WX \d+ ; N (\w+) ;', open(path).read(), re.M):
-        code, name = int(m.group(1)), m.group(2)
+    for name, code in symbol_glyphs.items():
         if name in glyphs:
             codes.setdefault(glyphs[name], code)
         if name in SYMBOL_FONT_CHARACTERS:
@@ -280,7 +286,9 @@ BY_NAME = {
     # TeX's \epsilon is the lunate form and \varepsilon the open one: each
     # its own code point, so that each reads back as itself. The entity sets
     # disagree about their names; a numeric reference cannot be misread.
-    'epsilon': dict(code=0x3F5, entity='#x03F5'),
+    # The Symbol font's epsilon (MathType's keys) reads as \epsilon, the
+    # first row that holds them, and is spoken as the letter.
+    'epsilon': dict(code=0x3F5, entity='#x03F5', speech='epsilon', wa='epsilon', keyA=(4, 0x65), keyB=(4, 0x03B5)),
     'varepsilon': dict(code=0x3B5, entity='#x03B5', level=2),
     'ngeq': dict(code=0x2271, entity='nvge', level=1, preferred=0),
     'ngeqslant': dict(code=0x2A7E, entity='nvge', level=1, preferred=0),
@@ -359,7 +367,8 @@ def greek_code(name, unicode_names):
     return 0
 
 
-def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolfram, aliases, glyphs, symbol_font):
+def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolfram, aliases, glyphs, symbol_glyphs,
+         symbol_font):
     entity_by_name, entity_by_code = entities
     greater_rows = iter(GREATER_ROWS)
     for position, row in enumerate(rows):
@@ -452,8 +461,12 @@ def fill(rows, unicode_names, entities, unimath, latex_packages, asciimath, wolf
         # typeface MathType files Greek letters (4 lower case, 5 capitals) and
         # symbols (6) by. A row given above keeps the keys given with it; the
         # others, given or not, follow from the Symbol font (an equation's
-        # "=" or "±" is read by them).
-        if 'keyA' in given or code not in symbol_font:
+        # "=" or "±" is read by them). A piece row without a character of its
+        # own (the integral's extender) is the Symbol glyph of its name.
+        if 'keyA' not in given and not code and name in SYMBOL_FONT_CHARACTERS and name in symbol_glyphs:
+            row['keyA'] = (6, symbol_glyphs[name])
+            row['keyB'] = (6, SYMBOL_FONT_CHARACTERS[name])
+        elif 'keyA' in given or code not in symbol_font:
             row['keyA'] = given.get('keyA', (255, 255))
             row['keyB'] = given.get('keyB', (255, 0x00FF))
         else:
@@ -511,9 +524,10 @@ def main():
     rows = read_rows()
     unicode_names = read_unicode_names()
     glyphs = read_glyph_names(texmf)
+    symbol_glyphs = read_symbol_glyphs(texmf)
     fill(rows, unicode_names, read_entities(), read_unimath(texmf), read_latex_commands(texmf),
-         read_asciimath(asciimath_js), read_wolfram(), read_latex_aliases(texmf), glyphs,
-         read_symbol_font(texmf, glyphs, unicode_names))
+         read_asciimath(asciimath_js), read_wolfram(), read_latex_aliases(texmf), glyphs, symbol_glyphs,
+         read_symbol_font(symbol_glyphs, glyphs, unicode_names))
     write(rows, unicode_names)
     count = lambda key, value: sum(1 for r in rows if r[key] == value)
     print('entity ? %d, numeric %d, latex ? %d, ascii ? %d, speech ? %d, wa ? %d, code 0 %d, no keys %d, '
