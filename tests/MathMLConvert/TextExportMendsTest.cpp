@@ -145,6 +145,9 @@ const Mend kMends[] = {
      "<msup><mphantom><mi>x</mi></mphantom><mn>2</mn></msup>", "", ""},
     {"a phantom is the base of its script in LaTeX", LatexOf, "\\B{\\HP\\B{\\C(x)}\\T(17){\\B{\\C(2)}}}",
      "{\\phantom{x}}^{2}", "{}^", ""},
+    {"a phantom between left and right scripts is their one base", MathMLOf,
+     "\\B{\\T(20){\\B{\\C(n)}}\\HP\\B{\\C(x)}\\T(17){\\B{\\C(2)}}}",
+     "<mmultiscripts><mphantom><mi>x</mi></mphantom>", "<mrow/>", ""},
 };
 
 bool Recorded(const std::string& detail) {
