@@ -381,6 +381,7 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
 // ---------------------------------------------------------------- AsciiMath
 
 std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+  MlWarnOwnSizeDropped(context, *this);
   const std::string text = TextInUtf8(context);
   if (const int alphabet = SpecialAlphabet()) {
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};

@@ -8,6 +8,18 @@ std::string MlStructureNotConverted(const CMlContext& context, const std::string
   return {};
 }
 
+constexpr char kOwnSizeDetail[] = "character size";
+
+void MlWarnOwnSizeDropped(const CMlContext& context, const CMlBase& leaf) {
+  bool colour = false, size = false, face = false;
+  leaf.CheckAttributeChange(colour, size, face, false);
+  if (!size) return;
+  // Once for the equation: every sized leaf would say the same.
+  for (const CMlWarning::Entry& e : context.Warnings().Entries())
+    if (e.detail == kOwnSizeDetail && e.message == kMlEquationNotConverted) return;
+  context.SetWarning(kMlEquationNotConverted, kOwnSizeDetail);
+}
+
 std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,
                                 const st_export_param_ltx& params) {
   context.SetWarning(kMlEquationNotConverted, detail);

@@ -18,6 +18,11 @@ inline constexpr char kMlForBetterOutput[] = "For better output";
 // construct's place.
 std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct);
 
+// For a format without sizes: records "The Equation was not converted"
+// with the detail "character size" when the leaf has a size of its own
+// (once for the equation).
+void MlWarnOwnSizeDropped(const CMlContext& context, const CMlBase& leaf);
+
 // The same for LaTeX, where the warning also goes into the text as a
 // comment when the options ask for warning comments.
 std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,

@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlLeafMathML.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_
 }
 
 std::string CMlSymbol::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+  MlWarnOwnSizeDropped(context, *this);
   return PaddedForm(context, CMlEntities::GetSymbolAsciiMath(m_iSymbol), m_iSymbol);
 }
 

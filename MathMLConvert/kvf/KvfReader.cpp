@@ -345,6 +345,30 @@ bool CMlKvfReader::FinishSizes() {
   return true;
 }
 
+// Points in one of the settings' size units ("%" aside).
+static double PointsPerUnit(const std::string& unit) {
+  const double point = CMlAttribute::GetUnitRatio("pt");
+  if (unit == "q") return 0.25 * CMlAttribute::GetUnitRatio("mm") / point;
+  if (unit == "inch") return CMlAttribute::GetUnitRatio("in") / point;
+  return CMlAttribute::GetUnitRatio(unit) / point;  // "pt", "mm", "pc"
+}
+
+bool CMlKvfReader::SizeOfIndex(int index, double& points) const {
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
+  double value = 0, full = 0;
+  std::string unit, fullUnit;
+  if (!settings.GetFontSize(index, value, unit)) return false;
+  // A percentage is of the full size (size 0), not of the size around the
+  // item: a subscript-sized letter in a subscript stays subscript-sized.
+  if (unit != "%") {
+    points = value * PointsPerUnit(unit);
+    return true;
+  }
+  if (!settings.GetFontSize(0, full, fullUnit) || fullUnit == "%") return false;
+  points = full * PointsPerUnit(fullUnit) * value / 100;
+  return true;
+}
+
 const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
   static const CMlAttribute kUnset;
   return n >= 0 && n < 11 ? m_aStyles[n] : kUnset;
@@ -363,7 +387,10 @@ CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   if (m_Policy.readsNudges && given(1)) a.m_iNudgeX = integer(1), a.m_bSet = true;
   if (m_Policy.readsNudges && given(2)) a.m_iNudgeY = integer(2), a.m_bSet = true;
   if (given(4)) a.m_iStyle = integer(4), a.m_bSet = true;
-  if (given(7)) a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
+  if (given(7))
+    a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
+  else if (given(3) && SizeOfIndex(integer(3), a.m_dSize))
+    a.m_bSet = true;
   if (given(8)) a.m_iFace = integer(8), a.m_bSet = true;
   if (given(9)) a.m_iColorIndex = integer(9), a.m_bSet = true;
   if (a.m_bSet)

@@ -115,9 +115,12 @@ class CMlKvfReader {
   // The attribute of style n (0 to 10); an unset one outside them.
   const CMlAttribute& StyleAttribute(int n) const;
   // An attribute list read on top of style attribute 2; unset when the
-  // list is empty. Style index, size, face and colour number by position,
-  // and the nudges when the policy reads them.
+  // list is empty. Style index, size (its own or a size index), face and
+  // colour number by position, and the nudges when the policy reads them.
   CMlAttribute GetAttribute(std::string_view list) const;
+  // The size, in points, of the settings' size index (a character's own
+  // size: subscript, symbol, user sizes ...); false when the settings lack it.
+  bool SizeOfIndex(int index, double& points) const;
   // The attribute list of a template's sign item ("\V", "\I", "\L", and
   // the accents' "\A" and "\VS"); unset for any other item. The template's
   // own list lends its nudges when the policy reads them; a sign without a

@@ -148,6 +148,18 @@ const Mend kMends[] = {
     {"a phantom between left and right scripts is their one base", MathMLOf,
      "\\B{\\T(20){\\B{\\C(n)}}\\HP\\B{\\C(x)}\\T(17){\\B{\\C(2)}}}",
      "<mmultiscripts><mphantom><mi>x</mi></mphantom>", "<mrow/>", ""},
+    // A character's size index (subscript size 1 is 50% of the full 12 pt).
+    {"a character's size index is its MathML size", MathMLOf, "\\B{\\C(a)\\C[,,1,,,,,,,](x)}",
+     "<mi mathsize=\"6.0pt\">x</mi>", "", ""},
+    {"a size index is a percentage of the full size, in a script too", MathMLOf,
+     "\\B{\\C(a)\\T(16){\\B{\\C[,,2,,,,,,,](x)}}}", "mathsize=\"4.2pt\">x</mi>", "", ""},
+    {"a character's own size wins over its size index", MathMLOf, "\\B{\\C[,,1,,,,14,,,](x)}", "mathsize=\"14.0pt\"",
+     "6.0pt", ""},
+    {"a size index the settings lack leaves the size unset", MathMLOf, "\\B{\\C[,,9,,,,,,,](x)}", "<mi>x</mi>", "", ""},
+    {"a character's size index is a LaTeX size command", LatexOf, "\\B{\\C(a)\\S[,,1,,,,,,,](378)}",
+     "\\mbox{\\scriptsize $+$}", "", ""},
+    {"AsciiMath says it drops a character's size", AsciiMathOf, "\\B{\\C(a)\\C[,,1,,,,,,,](x)}", "x", "",
+     "character size"},
 };
 
 bool Recorded(const std::string& detail) {
