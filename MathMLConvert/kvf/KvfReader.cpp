@@ -389,8 +389,8 @@ CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   if (given(4)) a.m_iStyle = integer(4), a.m_bSet = true;
   if (given(7))
     a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
-  else if (given(3) && SizeOfIndex(integer(3), a.m_dSize))
-    a.m_bSet = true;
+  else if (given(3) && integer(3) != 0 && SizeOfIndex(integer(3), a.m_dSize))
+    a.m_bSet = true;  // index 0 is the full size every unmarked item has: nothing to restate
   if (given(8)) a.m_iFace = integer(8), a.m_bSet = true;
   if (given(9)) a.m_iColorIndex = integer(9), a.m_bSet = true;
   if (a.m_bSet)
