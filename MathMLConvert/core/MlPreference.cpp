@@ -152,6 +152,11 @@ bool CMlPreference::GetFontSize(int index, stsize& out) const {
   return r != nullptr;
 }
 
+double CMlPreference::PointsPerSizeUnit(int unit) {
+  static constexpr double kPointsPerUnit[] = {0, 0, 1, 0.708661, 2.83465, 72, 12};
+  return unit >= 2 && unit <= 6 ? kPointsPerUnit[unit] : 0.0;
+}
+
 bool CMlPreference::GetFontSize(int index, double& value, std::string& unit) const {
   const stsize* r = FindIndex(m_vSize, index);
   if (!r) return false;

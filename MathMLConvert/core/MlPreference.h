@@ -127,6 +127,9 @@ class CMlPreference {
   // False when there is no such record (CMlContext::FontSize records the
   // error), and with unit "pt" for an unknown unit code.
   bool GetFontSize(int index, double& value, std::string& unit) const;
+  // Points per unit of a size record's unit code 2 to 6 ("pt", "q", "mm",
+  // "inch", "pc"); 0 for unit 1 (a percentage) and codes there are not.
+  static double PointsPerSizeUnit(int unit);
   // The record's colour as 0xRRGGBB, or the platform's default (black).
   bool GetColor(int index, unsigned& packed, short platform) const;
   // The index of the colour, appending "Color N" from 128 up when asked.

@@ -345,27 +345,18 @@ bool CMlKvfReader::FinishSizes() {
   return true;
 }
 
-// Points in one of the settings' size units ("%" aside).
-static double PointsPerUnit(const std::string& unit) {
-  const double point = CMlAttribute::GetUnitRatio("pt");
-  if (unit == "q") return 0.25 * CMlAttribute::GetUnitRatio("mm") / point;
-  if (unit == "inch") return CMlAttribute::GetUnitRatio("in") / point;
-  return CMlAttribute::GetUnitRatio(unit) / point;  // "pt", "mm", "pc"
-}
-
 bool CMlKvfReader::SizeOfIndex(int index, double& points) const {
   const CMlPreference& settings = std::as_const(m_Context).Settings();
-  double value = 0, full = 0;
-  std::string unit, fullUnit;
-  if (!settings.GetFontSize(index, value, unit)) return false;
+  stsize size{}, full{};
+  if (!settings.GetFontSize(index, size)) return false;
   // A percentage is of the full size (size 0), not of the size around the
   // item: a subscript-sized letter in a subscript stays subscript-sized.
-  if (unit != "%") {
-    points = value * PointsPerUnit(unit);
-    return true;
-  }
-  if (!settings.GetFontSize(0, full, fullUnit) || fullUnit == "%") return false;
-  points = full * PointsPerUnit(fullUnit) * value / 100;
+  const bool percentage = size.unit == 1;
+  if (percentage && !settings.GetFontSize(0, full)) return false;
+  const stsize& measured = percentage ? full : size;
+  const double perUnit = CMlPreference::PointsPerSizeUnit(measured.unit);
+  if (perUnit <= 0) return false;
+  points = measured.value * perUnit * (percentage ? size.value / 100 : 1);
   return true;
 }
 

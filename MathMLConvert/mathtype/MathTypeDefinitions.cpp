@@ -26,10 +26,6 @@ enum SizeForm : int { kSizeWithDelta = 100, kExplicitSize = 101 };
 constexpr double kSmallestSize = 1;
 constexpr double kLargestSize = 2048;
 
-// Points per unit of the settings' size units 2 to 6 ("pt", "q", "mm",
-// "inch", "pc"); unit 1 is a percentage of the reference size.
-constexpr double kPointsPerUnit[] = {0, 0, 1, 0.708661, 2.83465, 72, 12};
-
 // A colour channel given 0 to 1000 as 0 to 255.
 unsigned Channel(double thousandths) { return unsigned(std::clamp(thousandths, 0.0, 1000.0) * 0.255); }
 
@@ -156,7 +152,8 @@ void CMlMathType::SetSize(CMlAttribute& attr, double points) {
 double CMlMathType::GetFontSize(int code, int unit, double reference) {
   stsize size{};
   if (!Context().Settings().GetFontSize(code, size)) return m_dFullSize;
-  const auto perUnit = [&](int u) { return u == 1 ? reference / 100 : u >= 2 && u <= 6 ? kPointsPerUnit[u] : 0.0; };
+  // Unit 1 is a percentage of the reference size.
+  const auto perUnit = [&](int u) { return u == 1 ? reference / 100 : CMlPreference::PointsPerSizeUnit(u); };
   const double from = perUnit(size.unit);
   const double to = perUnit(unit);
   if (from <= 0 || to <= 0) return m_dFullSize;
