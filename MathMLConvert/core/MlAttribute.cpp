@@ -1,5 +1,24 @@
 #include "MathMLConvert/core/MlAttribute.h"
 
+#include <atomic>
+
+namespace {
+
+// Each scope's eras are a range of their own, so that an answer kept in
+// one scope never passes for one of another, on any thread.
+constexpr uint64_t kErasAScope = uint64_t(1) << 32;
+std::atomic<uint64_t> g_nextScopeEras{kErasAScope};
+
+}  // namespace
+
+MlStyleEra::MlStyleEra() : m_bOwner(t_era == 0) {
+  if (m_bOwner) t_era = g_nextScopeEras.fetch_add(kErasAScope, std::memory_order_relaxed);
+}
+
+MlStyleEra::~MlStyleEra() {
+  if (m_bOwner) t_era = 0;
+}
+
 bool CMlAttribute::IsEqualSizeFaceColor(const CMlAttribute& other) const {
   return m_uiColor == other.m_uiColor && (m_dSize == other.m_dSize || m_dSize == -1) &&
          (m_iFace == other.m_iFace || m_iFace == -1) && m_iStyle != 33 && m_iStyle != 34 && m_iStyle != 35;

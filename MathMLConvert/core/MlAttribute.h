@@ -1,7 +1,55 @@
 // The style record every conversion node carries.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// The nodes' nearest set ancestor (CMlBase::GetExistAttribute) is kept per
+// node while a conversion runs: a deep document would otherwise walk every
+// level above every leaf. A kept answer is good for the era it was found
+// in; every change of a set flag or of a parent link on the thread starts a
+// new era. Eras run only while a scope lives on the thread (the entry
+// functions open one around reading and writing a tree); outside one
+// nothing is kept, so a tree handed between threads or built by hand is
+// always walked.
+class MlStyleEra {
+ public:
+  MlStyleEra();
+  ~MlStyleEra();
+  MlStyleEra(const MlStyleEra&) = delete;
+  MlStyleEra& operator=(const MlStyleEra&) = delete;
+
+  // The thread's era; 0 with no scope alive.
+  static uint64_t Current() { return t_era; }
+  static void Changed() {
+    if (t_era) ++t_era;
+  }
+
+ private:
+  static inline thread_local uint64_t t_era = 0;
+  bool m_bOwner;
+};
+
+// Whether a style record is in force: a node whose record is set is the
+// style the nodes below it inherit. Reads and writes like a bool; a write
+// that changes it ends the era of the kept answers.
+class CMlSetFlag {
+ public:
+  CMlSetFlag(bool set = false) : m_bSet(set) {}
+  CMlSetFlag(const CMlSetFlag&) = default;
+  CMlSetFlag& operator=(const CMlSetFlag& other) { return *this = other.m_bSet; }
+  CMlSetFlag& operator=(bool set) {
+    if (set != m_bSet) {
+      m_bSet = set;
+      MlStyleEra::Changed();
+    }
+    return *this;
+  }
+  operator bool() const { return m_bSet; }
+
+ private:
+  bool m_bSet;
+};
 
 class CMlAttribute {
  public:
@@ -26,7 +74,7 @@ class CMlAttribute {
   // Factor from a length in the unit to nudge units (220 to the em).
   static double GetUnitRatio(const std::string& unit);
 
-  bool m_bSet = false;
+  CMlSetFlag m_bSet;
   int m_iNudgeX = 0;  // 220 to the em
   int m_iNudgeY = 0;  // positive downwards, 220 to the ex
   unsigned m_uiColor = 0;  // 0xRRGGBB

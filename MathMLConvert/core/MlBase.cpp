@@ -35,9 +35,26 @@ void CMlBase::SetFontFaceDefaultToNone() {
 }
 
 CMlAttribute* CMlBase::GetExistAttribute() const {
-  for (CMlBase* node = m_pParent; node; node = node->m_pParent)
-    if (node->m_Attribute.m_bSet) return &node->m_Attribute;
-  return nullptr;
+  const uint64_t era = MlStyleEra::Current();
+  if (era == 0) {
+    for (CMlBase* node = m_pParent; node; node = node->m_pParent)
+      if (node->m_Attribute.m_bSet) return &node->m_Attribute;
+    return nullptr;
+  }
+  if (m_uNearestSetEra != era) {
+    // Up to the first ancestor that is set or already knows; every unset
+    // node passed on the way has the same answer as this one.
+    const CMlBase* stop = m_pParent;
+    while (stop && !stop->m_Attribute.m_bSet && stop->m_uNearestSetEra != era) stop = stop->m_pParent;
+    CMlBase* nearest = !stop                        ? nullptr
+                       : stop->m_Attribute.m_bSet ? const_cast<CMlBase*>(stop)
+                                                  : stop->m_pNearestSet;
+    for (const CMlBase* node = this; node != stop; node = node->m_pParent) {
+      node->m_pNearestSet = nearest;
+      node->m_uNearestSetEra = era;
+    }
+  }
+  return m_pNearestSet ? &m_pNearestSet->m_Attribute : nullptr;
 }
 
 bool CMlBase::HasSiblingType(int kind) const {

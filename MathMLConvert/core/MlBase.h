@@ -57,8 +57,14 @@ class CMlBase {
 
   void SetAttribute(const CMlAttribute& attribute) { m_Attribute = attribute; }
   // The attribute of the nearest set ancestor (the node itself not
-  // included); null when no ancestor has one.
+  // included); null when no ancestor has one. Kept per node while a
+  // MlStyleEra lives: constant time a node over a whole walk.
   CMlAttribute* GetExistAttribute() const;
+  // The one writer of m_pParent (a new parent can change every answer below).
+  void SetParent(CMlTemplate* parent) {
+    m_pParent = parent;
+    MlStyleEra::Changed();
+  }
   // The attribute of the equation: its top node's; unset for a node with no
   // parent.
   const CMlAttribute& EquationAttribute() const;
@@ -108,6 +114,11 @@ class CMlBase {
   static std::string PutLatexParenthesis(const std::string& text, int kind);
 
   int m_iKind;
-  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes
+  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes; set by SetParent
   CMlAttribute m_Attribute;
+
+ private:
+  // GetExistAttribute's answer, and the era it holds for.
+  mutable CMlBase* m_pNearestSet = nullptr;
+  mutable uint64_t m_uNearestSetEra = 0;
 };

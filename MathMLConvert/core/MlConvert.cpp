@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
@@ -85,6 +86,7 @@ bool Convert(const Conversion& conversion) {
 // on.
 template <class Writer, class Output>
 bool Write(Writer& writer, const std::string& kvf, CMlReport& report, Output output) {
+  const MlStyleEra keptStyles;
   const bool written = writer.ReadKvf(kvf) && output(writer);
   report = std::move(writer.Report());
   return written;
@@ -172,6 +174,7 @@ bool ImportWith(const char* entry, int noReasonError, std::string& out, Read rea
   CMlReport report;
   bool converted = false;
   try {
+    const MlStyleEra keptStyles;
     reader.emplace(arguments...);
     std::string kvf;
     converted = read(*reader) && reader->OutputKvf(kvf);

@@ -13,14 +13,14 @@ std::unique_ptr<CMlBase> CMlTemplate::RemoveLastChild() {
   if (m_vChildren.empty()) return nullptr;
   std::unique_ptr<CMlBase> last = std::move(m_vChildren.back());
   m_vChildren.pop_back();
-  last->m_pParent = nullptr;
+  last->SetParent(nullptr);
   return last;
 }
 
 std::vector<std::unique_ptr<CMlBase>> CMlTemplate::RemoveAllChildren() {
   std::vector<std::unique_ptr<CMlBase>> children = std::move(m_vChildren);
   m_vChildren.clear();
-  for (const auto& child : children) child->m_pParent = nullptr;
+  for (const auto& child : children) child->SetParent(nullptr);
   return children;
 }
 

@@ -25,7 +25,7 @@ class CMlTemplate : public CMlBase {
   Node* AddChild(std::unique_ptr<Node> child) {
     Node* node = child.get();
     if (node) {
-      node->m_pParent = this;
+      node->SetParent(this);
       m_vChildren.push_back(std::move(child));
     }
     return node;

@@ -2,6 +2,8 @@
 // the KVF attribute list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MathMLConvert/core/MlBox.h"
 
 namespace {
@@ -150,6 +152,42 @@ TEST(NodeBase, AttributeSearchAndSiblings) {
   EXPECT_TRUE(leaf->HasSiblingType(kMlKindSpace));
   EXPECT_TRUE(leaf->HasSiblingType(kMlKindSymbol));
   EXPECT_FALSE(leaf->HasSiblingType(kMlKindCharacter));
+}
+
+// While a conversion runs, each node keeps its nearest set ancestor; every
+// change of a set flag or a parent on the way must show in the answers at
+// once, as the walk up the tree gives them.
+TEST(NodeBase, KeptAttributeSearchFollowsEveryChange) {
+  CMlBox outer, other;
+  auto* middle = outer.AddChild(std::make_unique<CMlBox>());
+  auto* inner = middle->AddChild(std::make_unique<CMlBox>());
+  auto* leaf = inner->AddChild(std::make_unique<CMlBase>(kMlKindSymbol));
+  auto* sibling = inner->AddChild(std::make_unique<CMlBase>(kMlKindSymbol));
+  const auto walked = [](const CMlBase& node) -> const CMlAttribute* {
+    for (const CMlBase* up = node.m_pParent; up; up = up->m_pParent)
+      if (up->m_Attribute.m_bSet) return &up->m_Attribute;
+    return nullptr;
+  };
+  const struct Step {
+    const char* change;
+    std::function<void()> make;
+  } steps[] = {
+      {"none set", [] {}},
+      {"the top set", [&] { outer.m_Attribute.m_bSet = true; }},
+      {"an inner box set", [&] { inner->m_Attribute.m_bSet = true; }},
+      {"the inner box given an unset record", [&] { inner->SetAttribute(CMlAttribute()); }},
+      {"the leaf set (never its own answer)", [&] { leaf->m_Attribute.m_bSet = true; }},
+      {"the inner box moved under an unset box", [&] { other.AddChild(middle->RemoveLastChild()); }},
+      {"that box given a set record", [&] { other.SetAttribute(Attr(2)); }},
+      {"the top unset", [&] { outer.m_Attribute.m_bSet = false; }},
+  };
+  const MlStyleEra kept;
+  for (const Step& step : steps) {
+    step.make();
+    for (const CMlBase* node : std::initializer_list<const CMlBase*>{&outer, middle, inner, leaf, sibling})
+      EXPECT_EQ(node->GetExistAttribute(), walked(*node)) << step.change;
+  }
+  EXPECT_EQ(leaf->GetExistAttribute(), &other.m_Attribute);
 }
 
 TEST(NodeBase, ScriptSizesReachSetLeavesWithoutSize) {
