@@ -813,6 +813,10 @@ void CMlXMLDocument::PackLeaf(const CMlXMLElement& token) {
   if (m_pBuilt && !token.IsNull()) m_pBuilt->PackLeaf(token.GetBuilt());
 }
 
+bool CMlXMLDocument::RepeatLastLeaf(const CMlXMLElement& parent, const std::string& text) {
+  return m_pBuilt && !parent.IsNull() && m_pBuilt->RepeatLastLeaf(parent.GetBuilt(), text);
+}
+
 bool CMlXMLDocument::GetXML(int format, std::string& out) {
   if (!m_pBuilt || !m_pBuilt->Root()) {
     SetXmlError("CMlXMLDocument::GetXML");

@@ -177,6 +177,10 @@ class CMlXMLDocument {
   // Packs a finished token (see MlBuiltTree::PackLeaf); every handle to it
   // and its child is dead afterwards. Tokens it cannot pack stay as they are.
   void PackLeaf(const CMlXMLElement& token);
+  // Packs a token like the one packed last but for its text, right after it
+  // under parent (see MlBuiltTree::RepeatLastLeaf); false where it cannot,
+  // for the caller to make the token whole.
+  bool RepeatLastLeaf(const CMlXMLElement& parent, const std::string& text);
 
   // The root element serialised (no XML declaration); format 1 pretty-prints.
   // False, with error 2, when there is nothing to serialise or the library

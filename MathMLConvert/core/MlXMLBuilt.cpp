@@ -519,6 +519,17 @@ bool MlBuiltTree::PackLeaf(MlBuiltNode* element) {
   return true;
 }
 
+bool MlBuiltTree::RepeatLastLeaf(MlBuiltNode* parent, const std::string& text) {
+  if (!parent || parent->children.empty() || parent->children.back() != m_pLastRun ||
+      m_lastShape >= m_leafShapes.size() || PackedChild(m_leafShapes[m_lastShape]->front()) != kPackedText)
+    return false;
+  const std::string content = MlXmlClean(text);
+  if (HoldsNul(content)) return false;
+  AppendShapeIndex(m_pLastRun->value, m_lastShape);
+  m_pLastRun->value.append(content).push_back('\0');
+  return true;
+}
+
 std::size_t MlBuiltTree::ShapeIndex(const std::string& shape) {
   // A run's leaves mostly share the shape of the one before.
   if (m_lastShape < m_leafShapes.size() && *m_leafShapes[m_lastShape] == shape) return m_lastShape;
@@ -531,6 +542,7 @@ std::size_t MlBuiltTree::ShapeIndex(const std::string& shape) {
 void MlBuiltTree::AppendLeaf(MlBuiltNode& run, const std::string& shape, std::string_view content) {
   AppendShapeIndex(run.value, ShapeIndex(shape));
   run.value.append(content).push_back('\0');
+  m_pLastRun = &run;
 }
 
 MlBuiltNode* MlBuiltTree::CopyLeafRun(const MlBuiltNode& run) {

@@ -89,6 +89,12 @@ class MlBuiltTree {
   // the caller holds no handle to it or its child any more. False, nothing
   // changed, for any other node.
   bool PackLeaf(MlBuiltNode* element);
+  // Packs a leaf like the one packed last but for its text (cleaned as a
+  // text node is) right after it: what PackLeaf gives for a copy of that
+  // element holding the text, without making the copy. False, nothing
+  // changed, when the leaf packed last held no text or its run is not the
+  // last child of parent.
+  bool RepeatLastLeaf(MlBuiltNode* parent, const std::string& text);
 
   // Null once the root element has been moved under another element.
   MlBuiltNode* Root() const { return m_pRoot; }
@@ -129,6 +135,7 @@ class MlBuiltTree {
   std::unordered_map<std::string, std::size_t> m_shapeIndex;
   std::vector<const std::string*> m_leafShapes;
   std::size_t m_lastShape = 0;
+  MlBuiltNode* m_pLastRun = nullptr;  // the run the last leaf went into
   std::string m_shapeKey;  // the shape of the leaf being packed
 };
 

@@ -90,6 +90,12 @@ std::string XmlText(std::string_view text, int platform) {
   return out;
 }
 
+// A token's text. A blank alone would be trimmed away as the token's white
+// space.
+std::string TokenText(std::string_view text, int platform) {
+  return text == " " ? "\u00A0" : XmlText(text, platform);
+}
+
 std::string AlphabetEntity(int alphabet, char c, int entityMode) {
   switch (alphabet) {
     case kMlDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
@@ -285,35 +291,48 @@ bool CMlCharacter::WritesOneMathMLElement(bool contentMarkup, int platform) cons
 void CMlCharacter::AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                   const st_export_param& params, int platform) {
   if (contentMarkup) return AppendContentToken(doc, target, params, platform);
+  bool colourChanged, sizeChanged, faceChanged;
+  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
+  // Tokens of one name and length class in a row look alike but for their
+  // text, unless the character itself gives its token a look (a bold
+  // character, a fence kept at its size): a long run of letters is made one
+  // token and copies of it.
+  std::string_view lastName;
+  bool lastSingle = false;
   ForEachRunToken(platform, [&](const char* name, std::string_view text) {
-    AppendToken(doc, target, name, text, params, platform);
+    const bool single = text.size() == 1;
+    // With fewer attributes asked for, a bold letter or digit is written as
+    // its mathematical bold character: browsers that draw no variant but
+    // "normal" draw that bold too, and the readers take it back as the
+    // letter in the bold face.
+    const std::string bold = params.nMinimizeAttr != 0 && faceChanged && single
+                                 ? BoldCharacterReference(m_Attribute.m_iFace, text[0])
+                                 : std::string();
+    const bool ownLook = !bold.empty() || std::string_view(name) == "mo";
+    if (!ownLook && name == lastName && single == lastSingle && doc.RepeatLastLeaf(target, TokenText(text, platform)))
+      return;
+    AppendToken(doc, target, name, text, faceChanged, bold, params, platform);
+    lastName = ownLook ? std::string_view() : name;
+    lastSingle = single;
   });
 }
 
 void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const char* name, std::string_view text,
-                               const st_export_param& params, int platform) {
+                               bool faceChanged, const std::string& bold, const st_export_param& params,
+                               int platform) {
   CMlXMLElement token = doc.CreateElement(name);
   target.AppendChild(token);
-  bool colourChanged, sizeChanged, faceChanged;
-  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
   // A single letter in "mi" is drawn italic unless told otherwise; an
   // upright run cut into letters must say so.
   const bool italicByDefault = std::string_view(name) == "mi" && text.size() == 1;
-  // With fewer attributes asked for, a bold letter or digit is written as
-  // its mathematical bold character: browsers that draw no variant but
-  // "normal" draw that bold too, and the readers take it back as the letter
-  // in the bold face.
-  const std::string bold = params.nMinimizeAttr != 0 && faceChanged && text.size() == 1
-                               ? BoldCharacterReference(m_Attribute.m_iFace, text[0])
-                               : std::string();
   SetTokenStyle(token, faceChanged && bold.empty(), italicByDefault, params);
   if (italicByDefault && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
     token.SetAttribute("mathvariant", "normal");
   if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
   if (!bold.empty())
     AppendEntityReference(bold, doc, token);
-  else  // A blank alone would be trimmed away as the token's white space.
-    token.AppendChild(doc.CreateTextNode(text == " " ? "\u00A0" : XmlText(text, platform)));
+  else
+    token.AppendChild(doc.CreateTextNode(TokenText(text, platform)));
   doc.PackLeaf(token);
 }
 

@@ -51,8 +51,9 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   bool WritesOneMathMLElement(bool contentMarkup, int platform) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);
+  // One token; bold: the mathematical bold character in the text's place.
   void AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const char* name, std::string_view text,
-                   const st_export_param& params, int platform);
+                   bool faceChanged, const std::string& bold, const st_export_param& params, int platform);
   void AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params, int platform);
   void AppendTwoByteText(const CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target,
                          const st_export_param& params);

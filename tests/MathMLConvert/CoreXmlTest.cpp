@@ -339,6 +339,53 @@ TEST_F(XmlLayer, PackedLeavesWriteAsTheElementsTheyWere) {
   EXPECT_EQ(Error(packed).m_iCode, 0);
 }
 
+// A token repeated from the one packed last writes as that element with the
+// new text would, cleaned the same; where no text leaf was packed last under
+// the parent, nothing is repeated.
+TEST_F(XmlLayer, RepeatedLeavesWriteAsCopiesOfTheLastOne) {
+  const std::string texts[] = {"y", "a\x01" "b", std::string("a\0b", 3), "<&>", ""};
+  const auto build = [&](CMlXMLDocument& doc, bool repeat) {
+    doc.SetPrefix("m");
+    ASSERT_TRUE(doc.CreateByRoot("math", "http://www.w3.org/1998/Math/MathML"));
+    CMlXMLElement row = doc.CreateElement("mrow");
+    doc.GetRootElement().AppendChild(row);
+    const auto token = [&](const std::string& text) {
+      CMlXMLElement made = doc.CreateElement("mi");
+      row.AppendChild(made);
+      made.SetAttribute("mathvariant", "normal");
+      made.AppendChild(doc.CreateTextNode(text));
+      doc.PackLeaf(made);
+    };
+    token("x");
+    for (const std::string& text : texts)
+      if (!repeat || !doc.RepeatLastLeaf(row, text)) token(text);
+  };
+  CMlXMLDocument made, repeated;
+  build(made, false);
+  build(repeated, true);
+  for (int format : {0, 1}) EXPECT_EQ(repeated.GetXML(format), made.GetXML(format)) << format;
+
+  CMlXMLDocument doc;
+  ASSERT_TRUE(doc.CreateByRoot("math", ""));
+  CMlXMLElement row = doc.CreateElement("mrow"), other = doc.CreateElement("mrow");
+  doc.GetRootElement().AppendChild(row);
+  doc.GetRootElement().AppendChild(other);
+  EXPECT_FALSE(doc.RepeatLastLeaf(row, "x"));  // nothing packed yet
+  CMlXMLElement reference = doc.CreateElement("mi");
+  row.AppendChild(reference);
+  reference.AppendChild(doc.CreateEntityReference("alpha"));
+  doc.PackLeaf(reference);
+  EXPECT_FALSE(doc.RepeatLastLeaf(row, "x"));  // the last leaf holds no text
+  CMlXMLElement text = doc.CreateElement("mi");
+  row.AppendChild(text);
+  text.AppendChild(doc.CreateTextNode("x"));
+  doc.PackLeaf(text);
+  EXPECT_FALSE(doc.RepeatLastLeaf(other, "y"));  // packed under another parent
+  row.AppendChild(doc.CreateComment("after"));
+  EXPECT_FALSE(doc.RepeatLastLeaf(row, "y"));  // the run is no longer last
+  EXPECT_EQ(doc.GetXML(0), "<math><mrow><mi>&alpha;</mi><mi>x</mi><!--after--></mrow><mrow/></math>");
+}
+
 // Leaves of one shape share it; past 127 shapes an index takes two bytes.
 // A packed run copied into another document writes as it did in its own,
 // whose shapes are numbered differently.

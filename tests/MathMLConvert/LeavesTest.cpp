@@ -532,6 +532,23 @@ TEST(CharacterLeaf, MathMLMarkup) {
   }
 }
 
+// A run is written token by token, most of them copies of the one before:
+// each must be what the character alone gives, in every look, with and
+// without the fewer attributes that write bold letters as bold characters.
+TEST(CharacterLeaf, ARunWritesAsItsCharactersOneByOne) {
+  const std::string run = "abc (x)+ y&z 1b[q]";
+  for (Look look : {Look::kUnset, Look::kPlain, Look::kUpright, Look::kBold, Look::kItalic, Look::kRed}) {
+    for (int minimize : {0, 1}) {
+      st_export_param params = MathParams();
+      params.nMinimizeAttr = static_cast<int16_t>(minimize);
+      std::string oneByOne;
+      for (char c : run) oneByOne += Tree({Leaf::kCharacters, 0, std::string(1, c).c_str(), 0}, look).MathML(params);
+      EXPECT_EQ(Tree({Leaf::kCharacters, 0, run.c_str(), 0}, look).MathML(params), oneByOne)
+          << static_cast<int>(look) << " " << minimize;
+    }
+  }
+}
+
 TEST(CharacterLeaf, SpokenRunKinds) {
   struct Case {
     const char* text;
