@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/MlXML.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <string_view>
 
@@ -883,8 +884,18 @@ void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from,
 }  // namespace
 
 std::size_t MlAnnotationsStart(std::string_view xml) {
-  // Looked for with its "<", which no escaped text holds.
-  return std::min(xml.find("<annotation encoding="), xml.find("<m:annotation encoding="));
+  // Its "<" (which no escaped text holds) begins every tag of a long text,
+  // so the name is looked for by skipping, then its "<" checked.
+  static constexpr std::string_view kName = "annotation encoding=";
+  static const std::boyer_moore_horspool_searcher kSearcher(kName.begin(), kName.end());
+  for (auto at = xml.begin();;) {
+    at = std::search(at, xml.end(), kSearcher);
+    if (at == xml.end()) return std::string_view::npos;
+    const auto name = static_cast<std::size_t>(at - xml.begin());
+    if (name >= 1 && xml[name - 1] == '<') return name - 1;
+    if (name >= 3 && xml.substr(name - 3, 3) == "<m:") return name - 3;
+    ++at;
+  }
 }
 
 std::string MlReplaceAmpUnicode(std::string xml) {

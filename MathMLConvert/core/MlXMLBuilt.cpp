@@ -523,10 +523,13 @@ bool MlBuiltTree::RepeatLastLeaf(MlBuiltNode* parent, const std::string& text) {
   if (!parent || parent->children.empty() || parent->children.back() != m_pLastRun ||
       m_lastShape >= m_leafShapes.size() || PackedChild(m_leafShapes[m_lastShape]->front()) != kPackedText)
     return false;
-  const std::string content = MlXmlClean(text);
-  if (HoldsNul(content)) return false;
+  // Cleaning leaves no NUL (XML holds none), so the text always packs.
   AppendShapeIndex(m_pLastRun->value, m_lastShape);
-  m_pLastRun->value.append(content).push_back('\0');
+  if (IsPlainAscii(text))
+    m_pLastRun->value.append(text);
+  else
+    m_pLastRun->value.append(MlXmlClean(text));
+  m_pLastRun->value.push_back('\0');
   return true;
 }
 

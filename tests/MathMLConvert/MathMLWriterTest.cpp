@@ -159,6 +159,8 @@ TEST(MathMLWriter, ReplaceAmpUnicodeUnescapesThePresentationPartOnly) {
        "<m:mi>&#x41;</m:mi><m:annotation encoding=\"x\">&amp;#x41;</m:annotation>"},
       // The words in a text are not the annotation.
       {"<mi>annotation encoding=&amp;amp;</mi>", "<mi>annotation encoding=&amp;</mi>"},
+      {"<mi>annotation encoding=&amp;amp;</mi><annotation encoding=\"x\">&amp;amp;</annotation>",
+       "<mi>annotation encoding=&amp;</mi><annotation encoding=\"x\">&amp;amp;</annotation>"},
   };
   for (const Case& c : cases) EXPECT_EQ(MlReplaceAmpUnicode(c.in), c.out) << c.in;
 }
