@@ -2,9 +2,11 @@
 // mix of every template kind, a row of 10 x 10 matrices, fractions nested
 // inside each other), each at about 1,000, 10,000 and 100,000 nodes, through
 // KVF writing, KVF reading, a full layout pass and the engine's MathML
-// export. Each prints nanoseconds per node, of wall and of the thread's
-// processor time: a cost that grows with size or depth shows as a count that
-// does not stay flat from 1k to 100k.
+// export; the nested fractions (depth) also through every other text form
+// of the engine. Each prints nanoseconds per node, of wall and of the
+// process's processor time (a deep document converts on a thread of its
+// own): a cost that grows with size or depth shows as a count that does not
+// stay flat from 1k to 100k.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,23 +107,24 @@ Made& Equation(const Shape& shape, long size) {
   return m;
 }
 
-enum class Step { kWriteKvf, kReadKvf, kLayout, kMathML };
+enum class Step { kWriteKvf, kReadKvf, kLayout, kExport };
 
-// The calling thread's processor time, the kernel's share (page faults)
-// included: on a shared machine wall time says more of the neighbours.
-double ThreadSeconds() {
+// The process's processor time, the kernel's share (page faults) included:
+// on a shared machine wall time says more of the neighbours.
+double ProcessSeconds() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void Scaling(benchmark::State& state, const Shape& shape, long size, Step step) {
+void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
+             const exporttest::Format& format) {
   Made& m = Equation(shape, size);
   double seconds = 0, cpu_seconds = 0;
   for (auto _ : state) {
     CEqn read;
     std::string out;
-    const double cpu_start = ThreadSeconds();
+    const double cpu_start = ProcessSeconds();
     const auto start = std::chrono::steady_clock::now();
     switch (step) {
       case Step::kWriteKvf: out = eqtest::SaveEquation(m.doc); break;
@@ -130,12 +133,12 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step) 
         m.doc.eq_set_all_flag(m.doc.m_root, 0xA00, 0);
         m.doc.eq_calc_all(m.doc.m_root);
         break;
-      case Step::kMathML:
-        if (!exporttest::kFormats[0].convert(m.kvf, out)) state.SkipWithError(("the engine refused the text: " + MlLastReport().error.GetErrorMessage() + " " + MlLastReport().error.m_strDetail).c_str());
+      case Step::kExport:
+        if (!format.convert(m.kvf, out)) state.SkipWithError(("the engine refused the text: " + MlLastReport().error.GetErrorMessage() + " " + MlLastReport().error.m_strDetail).c_str());
         break;
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu_seconds += ThreadSeconds() - cpu_start;
+    cpu_seconds += ProcessSeconds() - cpu_start;
     benchmark::DoNotOptimize(out);
   }
   state.counters["nodes"] = double(m.nodes);
@@ -144,18 +147,24 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step) 
 }
 
 const bool kRegistered = [] {
+  const auto add = [](const std::string& step, const Shape& shape, Step what, const exporttest::Format& format) {
+    for (const long size : kSizes)
+      benchmark::RegisterBenchmark(
+          ("BM_Scaling/" + step + "/" + shape.name + "/" + std::to_string(size)).c_str(), Scaling, shape, size, what,
+          format)
+          ->Unit(benchmark::kMillisecond);
+  };
+  const exporttest::Format& mathml = exporttest::kFormats[0];
   const struct {
     const char* name;
     Step step;
   } steps[] = {{"kvf_write", Step::kWriteKvf}, {"kvf_read", Step::kReadKvf}, {"layout", Step::kLayout},
-               {"mathml", Step::kMathML}};
+               {"mathml", Step::kExport}};
   for (const auto& step : steps)
-    for (const Shape& shape : kShapes)
-      for (const long size : kSizes)
-        benchmark::RegisterBenchmark(
-            (std::string("BM_Scaling/") + step.name + "/" + shape.name + "/" + std::to_string(size)).c_str(), Scaling,
-            shape, size, step.step)
-            ->Unit(benchmark::kMillisecond);
+    for (const Shape& shape : kShapes) add(step.name, shape, step.step, mathml);
+  const Shape& nested = kShapes[3];
+  for (const exporttest::Format& format : exporttest::kFormats)
+    if (&format != &mathml) add(format.name, nested, Step::kExport, format);
   return true;
 }();
 
