@@ -214,14 +214,10 @@ bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fi
     SayCannotSave(file.LastErrorText());
     return false;
   }
-  const bool written = file.WriteDataFork(maker);
+  const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator});
   file.CloseDataFork();
-  if (!written) {
-    if (file.LastError() != writErr) SayCannotSave(file.LastErrorText());
-    return false;
-  }
-  file.SetFileInfo(creator, fileType, false);
-  return true;
+  if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
+  return written;
 }
 
 bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
