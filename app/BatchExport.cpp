@@ -129,21 +129,6 @@ void SayNotSaved(const std::string& in, const fs::path& to, const std::vector<st
   Say(in, "not saved as " + to.string() + ": " + Joined(saving, "it could not be exported"));
 }
 
-// The engine's text handed to a file being written.
-class FileSink : public MlTextSink {
- public:
-  explicit FileSink(const FileBytesMaker::Taker& take) : m_take(take) {}
-  bool Write(std::string_view piece) override {
-    m_took = m_took || !piece.empty();
-    return m_take(piece);
-  }
-  bool TookSome() const { return m_took; }
-
- private:
-  const FileBytesMaker::Taker& m_take;
-  bool m_took = false;
-};
-
 // An equation text type needs no picture of the equation: the KVF text the
 // input's route makes (a KVF document's own, or its import of LaTeX, MathML,
 // AsciiMath ...) goes to the engine from an editor of its own, with no window
@@ -159,7 +144,7 @@ std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs
   bool madeSome = false;
   std::vector<std::string> converting;
   const FileBytesMaker maker{[&](const FileBytesMaker::Taker& take) {
-    FileSink file(take);
+    FileTextSink file(take);
     made = MakeEngineExportOfKVF(type, *text, file);
     madeSome = file.TookSome();
     converting = TakeMessages();

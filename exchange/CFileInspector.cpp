@@ -102,29 +102,32 @@ bool CFileInspector::GetFinderInfo(const std::filesystem::path& path, OSType* ty
   return t != 0 || c != 0;
 }
 
+// Each test asks the name before the file: a name costs no look at the file.
 bool CFileInspector::isKVFDocument(const FSSpec& spec) {
-  return InfoOf(spec).type == kKVFDocumentType || EndsInAny(spec, {".KVF"});
+  return EndsInAny(spec, {".KVF"}) || InfoOf(spec).type == kKVFDocumentType;
 }
 
 bool CFileInspector::isKVClip(const FSSpec& spec) {
+  if (EndsInAny(spec, {".KVF", ".KVC"})) return true;
   const FinderInfo info = InfoOf(spec);
-  return (info.type == kKVClipType && info.creator == kDezodavovCreator) || EndsInAny(spec, {".KVF", ".KVC"});
+  return info.type == kKVClipType && info.creator == kDezodavovCreator;
 }
 
 bool CFileInspector::isKVPict(const FSSpec& spec) {
+  if (EndsInAny(spec, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"})) return true;
   const FinderInfo info = InfoOf(spec);
   const bool ours = info.creator == kDezodavovCreator;
   if ((info.type == filetype::kGIF || info.type == filetype::kPICT) && (ours || info.creator == kPictureCreator))
     return true;
-  if ((info.type == filetype::kJPEG || info.type == filetype::kPNG) && ours) return true;
-  return EndsInAny(spec, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"});
+  return (info.type == filetype::kJPEG || info.type == filetype::kPNG) && ours;
 }
 
 bool CFileInspector::isWMF(const FSSpec& spec) { return EndsInAny(spec, {".WMF"}); }
 
 bool CFileInspector::isKVEPS(const FSSpec& spec) {
+  if (EndsInAny(spec, {".EPS"})) return true;
   const FinderInfo info = InfoOf(spec);
-  return (info.type == filetype::kEPS && info.creator == kDezodavovCreator) || EndsInAny(spec, {".EPS"});
+  return info.type == filetype::kEPS && info.creator == kDezodavovCreator;
 }
 
 bool CFileInspector::isPDF(const FSSpec& spec) { return EndsInAny(spec, {".PDF"}); }

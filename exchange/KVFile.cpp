@@ -63,8 +63,8 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
   return WriteDataFork(FileBytesMaker::Whole(whole)) ? count : 0;
 }
 
-bool KVFile::WriteDataFork(const FileBytesMaker& maker) {
-  mLastError = WriteFileAtomically(mPath, maker);
+bool KVFile::WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed) {
+  mLastError = WriteFileAtomically(mPath, maker, nullptr, typed);
   if (mLastError != noErr && mLastError != writErr) mLastErrno = LastFileErrno();
   return mLastError == noErr;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/base/LException.h"
@@ -75,8 +76,9 @@ class KVFile {
   long WriteDataFork(const void* bytes, long count);
   // Replaces the whole contents by the bytes the maker makes, written as
   // they come: false when they were not all written (the old contents stay;
-  // LastError is writErr when the maker failed).
-  bool WriteDataFork(const FileBytesMaker& maker);
+  // LastError is writErr when the maker failed). With a type and creator,
+  // the new contents carry them from the moment they replace the old.
+  bool WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed = std::nullopt);
   OSErr LastError() const { return mLastError; }
   // The reason of the last failure to open or write the data fork, as the
   // system words it ("Permission denied"); empty when none failed.

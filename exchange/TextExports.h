@@ -8,6 +8,7 @@
 
 #include "MathMLConvert/core/MlTextSink.h"
 #include "platform/base/MacTypes.h"
+#include "platform/folders/Folders.h"
 
 class CEqEdit;
 
@@ -23,6 +24,22 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out);
 // whole, the other types are made whole and handed on. False also when the
 // sink stopped the text (the sink says why: no alert is shown).
 bool MakeEngineExport(OSType type, CEqEdit& editor, MlTextSink& out);
+
+// The engine's text handed to a file being written (FileBytesMaker's taker),
+// noting whether any of it came.
+class FileTextSink : public MlTextSink {
+ public:
+  explicit FileTextSink(const FileBytesMaker::Taker& take) : m_take(take) {}
+  bool Write(std::string_view piece) override {
+    m_took = m_took || !piece.empty();
+    return m_take(piece);
+  }
+  bool TookSome() const { return m_took; }
+
+ private:
+  const FileBytesMaker::Taker& m_take;
+  bool m_took = false;
+};
 
 // The text of the equation a KVF document text holds, as the type, made as
 // MakeEngineExport makes it from the document, but with no window: the text

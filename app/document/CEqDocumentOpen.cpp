@@ -73,32 +73,24 @@ constexpr KindRoute kRoutes[] = {
     {CFileInspector::isSVG, Route::kSVG},
 };
 
-// The whole data fork as text, without a UTF-8 byte-order mark; false on
-// any file error.
-bool ReadText(KVFile& file, std::string& text) {
-  if (file.OpenDataFork(fsRdPerm) == -1) return false;
+// The whole data fork as it stands; nothing on any file error. The read
+// itself finds what the file system refuses: no check of its own first.
+std::optional<std::string> DataForkText(const KVFile& file) {
   try {
-    text = file.ReadDataFork();
+    return file.ReadDataFork();
   } catch (const LException&) {
-    file.CloseDataFork();
-    return false;
+    return std::nullopt;
   }
-  file.CloseDataFork();
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  return true;
 }
 
-// The whole data fork as it stands; nothing on any file error.
-std::optional<std::string> DataForkText(KVFile& file) {
-  if (file.OpenDataFork(fsRdPerm) == -1) return std::nullopt;
-  std::optional<std::string> text;
-  try {
-    text = file.ReadDataFork();
-  } catch (const LException&) {
-    text.reset();
-  }
-  file.CloseDataFork();
-  return text;
+// The whole data fork as text, without a UTF-8 byte-order mark; false on
+// any file error.
+bool ReadText(const KVFile& file, std::string& text) {
+  std::optional<std::string> read = DataForkText(file);
+  if (!read) return false;
+  text = std::move(*read);
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return true;
 }
 
 CEqDocument::Embedded EmbeddedKindOf(Route route) {

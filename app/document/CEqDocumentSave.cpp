@@ -152,19 +152,16 @@ Made MakeTeXDialect(const SaveSource& s, std::string& data) {
   return made;
 }
 
-// Through the conversion engine, which shows its own failures.
-template <OSType kType>
-Made MakeEngineText(const SaveSource& s, std::string& data) {
-  if (!MakeEngineExport(kType, s.editor, data)) return Made::kReported;
-  return data.empty() ? Made::kNothing : Made::kData;
-}
-
 struct SaveType {
   OSType type;
   OSType finderType;
   OSType creator;
+  // The whole data; none for the engine's texts, which are written as they
+  // are made (WriteEngineText).
   Made (*make)(const SaveSource&, std::string&);
 };
+
+constexpr Made (*kWrittenAsMade)(const SaveSource&, std::string&) = nullptr;
 
 constexpr OSType kTextType = FourCC("TEXT");
 
@@ -179,12 +176,12 @@ constexpr SaveType kSaveTypes[] = {
     {filetype::kTIFF, filetype::kTIFF, FourCC("ogle"), MakeTIFF},
     {filetype::kSVG, filetype::kSVG, kDezodavovCreator, MakeSVG},
     {kTeXDialectType, kTextType, kDezodavovCreator, MakeTeXDialect},
-    {FourCC("MML "), kTextType, kDezodavovCreator, MakeEngineText<FourCC("MML ")>},
-    {FourCC("LTeX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("LTeX")>},
-    {FourCC("AMTX"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("AMTX")>},
-    {FourCC("WIKI"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("WIKI")>},
-    {FourCC("AMAT"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("AMAT")>},
-    {FourCC("SPCH"), kTextType, kDezodavovCreator, MakeEngineText<FourCC("SPCH")>},
+    {FourCC("MML "), kTextType, kDezodavovCreator, kWrittenAsMade},
+    {FourCC("LTeX"), kTextType, kDezodavovCreator, kWrittenAsMade},
+    {FourCC("AMTX"), kTextType, kDezodavovCreator, kWrittenAsMade},
+    {FourCC("WIKI"), kTextType, kDezodavovCreator, kWrittenAsMade},
+    {FourCC("AMAT"), kTextType, kDezodavovCreator, kWrittenAsMade},
+    {FourCC("SPCH"), kTextType, kDezodavovCreator, kWrittenAsMade},
 };
 
 const SaveType* FindSaveType(OSType type) {
@@ -214,29 +211,50 @@ bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fi
     SayCannotSave(file.LastErrorText());
     return false;
   }
-  const bool written = file.WriteDataFork(maker);
+  const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator});
   file.CloseDataFork();
-  if (!written) {
-    if (file.LastError() != writErr) SayCannotSave(file.LastErrorText());
-    return false;
-  }
-  file.SetFileInfo(creator, fileType, false);
-  return true;
+  if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
+  return written;
 }
+
+namespace {
+
+// The conversion engine's text goes to the file as it is made: a long
+// equation's MathML is many times its document text. The engine shows its own
+// failures; the old file stays whole when anything fails.
+Made WriteEngineText(KVFile& file, const SaveType& saveType, CEqEdit& editor) {
+  Made made = Made::kReported;  // unless the text is made: the file could not be written, and said so
+  const FileBytesMaker maker{[&](const FileBytesMaker::Taker& take) {
+    FileTextSink sink(take);
+    const bool converted = MakeEngineExport(saveType.type, editor, sink);
+    made = !converted ? Made::kReported : sink.TookSome() ? Made::kData : Made::kNothing;
+    return made == Made::kData;
+  }};
+  if (CEqDocument::WriteData(file, maker, saveType.finderType, saveType.creator)) return Made::kData;
+  return made == Made::kNothing ? Made::kNothing : Made::kReported;
+}
+
+// Any other type's data, made whole, then written.
+Made WriteMadeData(KVFile& file, const SaveType& saveType, const SaveSource& source) {
+  std::string data;
+  const Made made = saveType.make(source, data);
+  if (made != Made::kData) return made;
+  return CEqDocument::WriteData(file, data, saveType.finderType, saveType.creator) ? Made::kData : Made::kReported;
+}
+
+}  // namespace
 
 bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
   auto file = std::make_unique<KVFile>(fileRef);
   CEqEdit* editor = GetEditor();
   if (!editor) return false;
   const SaveType* saveType = FindSaveType(type);
-  std::string data;
-  const Made made = saveType ? saveType->make(SaveSource{*editor, mEqView->Drawer()}, data) : Made::kNothing;
-  if (made == Made::kReported) return false;
-  if (made == Made::kNothing) {
-    NoteAlertToUser(kMessageStrings, docmsg::kNothingToSave);
-    return false;
-  }
-  if (!WriteData(*file, data, saveType->finderType, saveType->creator)) return false;
+  Made made = Made::kNothing;
+  if (saveType != nullptr)
+    made = saveType->make == kWrittenAsMade ? WriteEngineText(*file, *saveType, *editor)
+                                            : WriteMadeData(*file, *saveType, SaveSource{*editor, mEqView->Drawer()});
+  if (made == Made::kNothing) NoteAlertToUser(kMessageStrings, docmsg::kNothingToSave);
+  if (made != Made::kData) return false;
   mFile = std::move(file);
   mFileType = type;
   return true;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -104,15 +105,19 @@ OSErr FileError(int error) {
 // The file a path names, its symbolic links followed (as many as the system
 // follows); a link to a missing file names that file, which the write then
 // makes. ELOOP for links that never end in a file: writing would replace the
-// link itself.
-int ThroughLinks(fs::path path, fs::path* target) {
+// link itself. What the last look found is kept: whether the file is there
+// and, if so, its status.
+int ThroughLinks(fs::path path, fs::path* target, std::optional<struct stat>* found) {
   constexpr int kMostHops = 40;
   for (int hops = 0; hops <= kMostHops; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) {
+    struct stat st {};
+    const bool there = lstat(path.c_str(), &st) == 0;
+    if (!there || !S_ISLNK(st.st_mode)) {
       *target = path;
+      *found = there ? std::optional<struct stat>(st) : std::nullopt;
       return 0;
     }
+    std::error_code ec;
     const fs::path next = fs::read_symlink(path, ec);
     if (ec) return ec.value();
     path = next.is_absolute() ? next : path.parent_path() / next;
@@ -187,6 +192,19 @@ void CopyUserAttributes(const fs::path& from, int to) {
   }
 }
 
+// The type and creator as the two user attributes, each set by `set`.
+template <class Set>
+void SetTypeAndCreatorWith(Set set, FileTypeAndCreator typed) {
+  set("user.dezodavov.type", FourCharText(typed.type));
+  set("user.dezodavov.creator", FourCharText(typed.creator));
+}
+
+void SetTypeAndCreatorAttributes(int fd, FileTypeAndCreator typed) {
+  SetTypeAndCreatorWith([fd](const char* name, const std::string& value) {
+    fsetxattr(fd, name, value.data(), value.size(), 0);
+  }, typed);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -197,6 +215,38 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// A file's pieces gathered into blocks: a text made in many small pieces
+// costs a write a block, not one a piece. The first failure is kept (its
+// errno) and stops the rest.
+class GatheredWrites {
+ public:
+  explicit GatheredWrites(int fd) : m_fd(fd) {}
+  bool Take(std::string_view piece) {
+    if (m_pending.size() + piece.size() > kBlock) {
+      Flush();
+      if (piece.size() >= kBlock) return Write(piece);
+    }
+    if (m_error == 0) m_pending.append(piece);
+    return m_error == 0;
+  }
+  bool Flush() {
+    if (!m_pending.empty()) Write(m_pending);
+    m_pending.clear();
+    return m_error == 0;
+  }
+  int Error() const { return m_error; }
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  bool Write(std::string_view bytes) {
+    if (m_error == 0 && !WriteAll(m_fd, bytes)) m_error = errno != 0 ? errno : EIO;
+    return m_error == 0;
+  }
+  int m_fd;
+  int m_error = 0;
+  std::string m_pending;
+};
 
 // Makes the rename itself durable. Some file systems cannot sync a folder;
 // the file's own data is synced already, so that is not a failure.
@@ -344,34 +394,33 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
   return WriteFileAtomically(path, FileBytesMaker::Whole(bytes), lock);
 }
 
-OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, FileWriteLock* lock) {
+OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, FileWriteLock* lock,
+                          std::optional<FileTypeAndCreator> typed) {
   IgnoreFileSizeSignal();
   fs::path target;
-  if (const int error = ThroughLinks(path, &target)) return FileError(error);
+  std::optional<struct stat> old;
+  if (const int error = ThroughLinks(path, &target, &old)) return FileError(error);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp;
   const int fd = CreateLockedTemporary(folder, target, &temp);
   if (fd < 0) return FileError(errno);
-  struct stat old {};
-  const bool replacing = stat(target.c_str(), &old) == 0;
-  fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
+  const bool replacing = old.has_value();
+  fchmod(fd, replacing ? (old->st_mode & 07777) : 0644);
   if (replacing) CopyUserAttributes(target, fd);
+  if (typed) SetTypeAndCreatorAttributes(fd, *typed);
   // A file a batch creates replaces nothing that must stay whole: its data
   // and its name are made durable with the batch's other files at its end.
   const bool batched = !replacing && LeaveSyncsToBatch(folder);
-  int writeError = 0;
-  const auto take = [fd, &writeError](std::string_view piece) {
-    if (writeError == 0 && !WriteAll(fd, piece)) writeError = errno;
-    return writeError == 0;
-  };
+  GatheredWrites writes(fd);
   bool made = false;
   try {
-    made = maker.make(take);
+    made = maker.make([&writes](std::string_view piece) { return writes.Take(piece); }) && writes.Flush();
   } catch (...) {
     unlink(temp.c_str());
     close(fd);
     throw;
   }
+  const int writeError = writes.Error();
   if (!made && writeError == 0) {
     unlink(temp.c_str());
     close(fd);
@@ -460,9 +509,9 @@ OSErr ReadWholeFile(const fs::path& path, size_t maxSize, std::string* out, File
 }
 
 void SetFileTypeAndCreator(const fs::path& path, OSType type, OSType creator) {
-  const std::string t = FourCharText(type), c = FourCharText(creator);
-  setxattr(path.c_str(), "user.dezodavov.type", t.data(), 4, 0);
-  setxattr(path.c_str(), "user.dezodavov.creator", c.data(), 4, 0);
+  SetTypeAndCreatorWith([&path](const char* name, const std::string& value) {
+    setxattr(path.c_str(), name, value.data(), value.size(), 0);
+  }, {type, creator});
 }
 
 bool GetFileTypeAndCreator(const fs::path& path, OSType* type, OSType* creator) {

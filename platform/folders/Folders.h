@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ struct FileBytesMaker {
   }
 };
 
+// The type and creator a written file is given (see SetFileTypeAndCreator).
+struct FileTypeAndCreator {
+  OSType type = 0;
+  OSType creator = 0;
+};
+
 // An advisory lock held on a file for as long as it is open for writing, so
 // that another process opening it for writing learns that it is in use (the
 // lock goes with the process when it ends). WriteFileAtomically moves it to
@@ -72,7 +79,8 @@ class FileWriteLock {
   bool IsHeld() const { return m_fd >= 0; }
 
  private:
-  friend OSErr WriteFileAtomically(const std::filesystem::path&, const FileBytesMaker&, FileWriteLock*);
+  friend OSErr WriteFileAtomically(const std::filesystem::path&, const FileBytesMaker&, FileWriteLock*,
+                                   std::optional<FileTypeAndCreator>);
   int m_fd = -1;
 };
 
@@ -96,8 +104,10 @@ OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view by
 // is never held whole. The taker returns false once a piece could not be
 // written; the maker should then stop. When the maker fails (writErr) or a
 // write does, the old file stays as it was and the new one is removed.
+// Pieces are gathered and written in blocks. With a type and creator, the new
+// file carries them (over a replaced file's) as it takes the old one's place.
 OSErr WriteFileAtomically(const std::filesystem::path& path, const FileBytesMaker& maker,
-                          FileWriteLock* lock = nullptr);
+                          FileWriteLock* lock = nullptr, std::optional<FileTypeAndCreator> typed = std::nullopt);
 // While the first of them lives on a thread, the writes there that create a
 // file leave their syncs to it: when it ends it syncs the file system of each
 // such folder (syncfs: the data of all the new files at once), then the

@@ -18,6 +18,8 @@ OSErr gLastError = noErr;
 
 // Bitmaps larger than this many pixels are refused rather than allocated.
 constexpr long kMaxBitmapPixels = 4096L * 4096L;
+// Rows of a bitmap unpacked at a time when it is copied at its own size.
+constexpr long kBitmapBandRows = 64;
 // Region parts one picture may draw or clip with in all. The "same region"
 // opcodes take two bytes each yet repeat the whole last region, so without a
 // limit a few kilobytes could keep the player busy for hours.
@@ -441,28 +443,23 @@ bool Player::Bits(UInt16 op) {
   // Every row takes at least one byte of data, so the data bounds the size.
   ok = ok && size_t(height) <= m_r.left();
   ok = ok && Charge(width * height);
-  GWorldPtr world = nullptr;
-  Rect wb{0, 0, SInt16(height), SInt16(width)};
-  if (ok && NewGWorld(&world, 32, &wb, nullptr, nullptr, 0) != noErr) ok = false;
   if (!ok) {
     if (mask) DisposeRgn(mask);
     m_r.Fail();
     return false;
   }
-  PixMapHandle pm = GetGWorldPixMap(world);
   std::vector<UInt8> row(rowLen);
-  for (long y = 0; y < height && ok; ++y) {
+  // Unpacks the next row of the bitmap into out.
+  const auto readRow = [&](UInt32* out) {
     if (form == Form::kRaw) {
       const UInt8* src = m_r.Bytes(rowLen);
-      ok = src != nullptr;
-      if (ok) std::memcpy(row.data(), src, rowLen);
+      if (src == nullptr) return false;
+      std::memcpy(row.data(), src, rowLen);
     } else {
       const size_t len = rowBytes > 250 ? m_r.U16() : m_r.U8();
       const UInt8* src = m_r.Bytes(len);
-      ok = src && pict::UnpackBits(src, len, row.data(), rowLen, form == Form::kPackWords ? 2 : 1);
+      if (!src || !pict::UnpackBits(src, len, row.data(), rowLen, form == Form::kPackWords ? 2 : 1)) return false;
     }
-    if (!ok) break;
-    auto* out = reinterpret_cast<UInt32*>((*pm)->baseAddr + size_t(y) * (*pm)->rowBytes);
     for (long x = 0; x < width; ++x) {
       const size_t i = size_t(x);
       UInt32 px;
@@ -489,17 +486,42 @@ bool Player::Bits(UInt16 op) {
       }
       out[x] = px;
     }
-  }
+    return true;
+  };
   const Rect dr = MapRect(dstRect);
-  if (ok) ok = Cover(dr, false);
-  if (ok) {
-    Rect sr = srcRect;
-    OffsetRect(&sr, SInt16(-bounds.left), SInt16(-bounds.top));
-    CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(m_port), &sr, &dr, mode, mask);
-  } else {
-    m_r.Fail();
+  Rect sr = srcRect;
+  OffsetRect(&sr, SInt16(-bounds.left), SInt16(-bounds.top));
+  // A copy at the bitmap's own size takes each row to one place, so the
+  // bitmap is unpacked and copied a band of rows at a time: a large one never
+  // needs a second world of its whole size. A copy that is recorded or logged
+  // stays one copy of the whole.
+  const CGrafPtr current = qd::CurrentPort();
+  const bool unscaled = sr.right - sr.left == dr.right - dr.left && sr.bottom - sr.top == dr.bottom - dr.top;
+  const bool observed = current == nullptr || !current->observers.empty() || current->callLog != nullptr ||
+                        !m_port->observers.empty() || m_port->callLog != nullptr;
+  const long band = unscaled && !observed ? std::min(height, kBitmapBandRows) : height;
+  ok = Cover(dr, false);
+  GWorldPtr world = nullptr;
+  const Rect wb{0, 0, SInt16(band), SInt16(width)};
+  if (ok && NewGWorld(&world, 32, &wb, nullptr, nullptr, 0) != noErr) ok = false;
+  for (long top = 0; top < height && ok; top += band) {
+    const long rows = std::min(band, height - top);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    for (long y = 0; y < rows && ok; ++y)
+      ok = readRow(reinterpret_cast<UInt32*>((*pm)->baseAddr + size_t(y) * (*pm)->rowBytes));
+    if (!ok) break;
+    // This band's rows of the source, and where they go.
+    Rect from = sr, to = dr;
+    if (band < height) {
+      from.top = SInt16(std::max<long>(sr.top, top)), from.bottom = SInt16(std::min<long>(sr.bottom, top + rows));
+      if (from.top >= from.bottom) continue;
+      to.top = SInt16(dr.top + (from.top - sr.top)), to.bottom = SInt16(dr.top + (from.bottom - sr.top));
+      OffsetRect(&from, 0, SInt16(-top));
+    }
+    CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(m_port), &from, &to, mode, mask);
   }
-  DisposeGWorld(world);
+  if (!ok) m_r.Fail();
+  if (world) DisposeGWorld(world);
   if (mask) DisposeRgn(mask);
   return ok;
 }

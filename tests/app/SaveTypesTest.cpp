@@ -2,8 +2,12 @@
 // creator it gets, the refusals, the settings a PDF save borrows, and the
 // save-in-type request.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/document/CEqDocument.h"
+#include "app/document/DocumentMessages.h"
 #include "exchange/TextExports.h"
 #include "export/eps/EpsWriter.h"
 #include "platform/alerts/Alerts.h"
@@ -175,6 +179,36 @@ TEST_F(SaveTypes, TypesThatGiveNothingAreRefusedAndWriteNothing) {
     ASSERT_GE(AlertsShown().size(), 1u);
     EXPECT_EQ(LastAlertText(), c.said);
     EXPECT_EQ(c.document->GetFileType(), FourCC("KVFF"));
+  }
+}
+
+// The engine's texts are written as they are made; the file-size limit stops
+// one part-way, as a full disk would: the old file stays whole, the failure
+// is said, and the document keeps its file and type.
+TEST_F(SaveTypes, AnEngineTextThatFailsPartWayKeepsTheOldFile) {
+  CEqDocument* document = Open(CopyFixture("equation-basel-problem.kvf", "basel.kvf"));
+  for (const OSType type : {FourCC("MML "), FourCC("LTeX")}) {
+    SCOPED_TRACE(type);
+    const std::string old(4000, 'Z');
+    const fs::path path = WriteFile("old-text", old);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      ResetAlerts();
+      const rlimit limit{64, 64};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const bool refused = !document->Plug_In_DoAESave(FSRef{path}, type);
+      const bool said = LastAlertText() == Message(docmsg::kCannotSaveBecause, "File too large");
+      const bool kept = document->GetFileType() == FourCC("KVFF") && document->GetFile()->GetPath() != path;
+      _exit(!refused ? 1 : !said ? 2 : !kept ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved; 2: no alert 201/66; 3: the document took the file";
+    EXPECT_EQ(ReadFile(path), old);
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_TRUE(entry.path() == path || entry.path().extension() == ".kvf") << entry.path() << ": a left-over file";
   }
 }
 

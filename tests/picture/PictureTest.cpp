@@ -257,6 +257,58 @@ TEST_F(Pictures, PlaybackDrawsExactlyWhatTheDirectDrawingDid) {
   DisposeGWorld(played);
 }
 
+// A bitmap taller than the rows the player unpacks at a time, copied at its
+// size (whole, from an inner rectangle, through a mask across bands) and
+// scaled: played back, it gives the pixels the direct copies gave.
+TEST_F(Pictures, ATallBitmapPlaysBackAsItWasDrawn) {
+  const Rect frame{0, 0, 300, 160}, tall{0, 0, 290, 30};
+  GWorldPtr source = MakeWorld(tall);
+  SetGWorld(source, nullptr);
+  for (SInt16 v = 0; v < tall.bottom; ++v)
+    for (SInt16 h = 0; h < tall.right; ++h) {
+      const RGBColor c{UInt16(v << 8), UInt16(h * 8 << 8), UInt16((v * 7 + h) << 8)};
+      RGBForeColor(&c);
+      const Rect px{v, h, SInt16(v + 1), SInt16(h + 1)};
+      PaintRect(&px);
+    }
+  const auto draw = [&](GWorldPtr port) {
+    const BitMap* from = GetPortBitMapForCopyBits(source);
+    const BitMap* to = GetPortBitMapForCopyBits(port);
+    const Rect whole{5, 2, 295, 32}, inner{60, 10, 190, 25}, innerTo{3, 40, 133, 55};
+    CopyBits(from, to, &tall, &whole, srcCopy, nullptr);
+    CopyBits(from, to, &inner, &innerTo, srcCopy, nullptr);
+    RgnHandle mask = NewRgn();
+    SetRectRgn(mask, 62, 50, 80, 250);  // left, top, right, bottom
+    const Rect maskedTo{5, 60, 295, 90};
+    CopyBits(from, to, &tall, &maskedTo, srcCopy, mask);
+    DisposeRgn(mask);
+    const Rect scaledTo{5, 100, 150, 160};
+    CopyBits(from, to, &tall, &scaledTo, srcCopy, nullptr);
+  };
+  GWorldPtr direct = MakeWorld(frame);
+  SetGWorld(direct, nullptr);
+  draw(direct);
+  GWorldPtr recording = MakeWorld(frame);
+  SetGWorld(recording, nullptr);
+  OpenCPicParams params;
+  params.srcRect = frame;
+  params.hRes = params.vRes = 72 << 16;
+  PicHandle pic = OpenCPicture(&params);
+  ASSERT_NE(pic, nullptr);
+  draw(recording);
+  ClosePicture();
+  GWorldPtr played = MakeWorld(frame);
+  SetGWorld(played, nullptr);
+  DrawPicture(pic, &frame);
+  EXPECT_EQ(QDError(), noErr);
+  std::string where;
+  EXPECT_TRUE(SamePixels(direct, played, frame, &where)) << where;
+  EXPECT_EQ(QDGetPixel(played, 70, 200), QDGetPixel(source, 10, 195));  // inside the mask, past a band
+  SetGWorld(m_bits, nullptr);
+  KillPicture(pic);
+  for (GWorldPtr w : {source, direct, recording, played}) DisposeGWorld(w);
+}
+
 TEST_F(Pictures, RecordingHidesThePenButNotPixelCopies) {
   GWorldPtr w = MakeWorld(kFrame);
   SetGWorld(w, nullptr);

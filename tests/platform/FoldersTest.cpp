@@ -122,6 +122,21 @@ TEST_F(Folders, AFileWrittenAsItsBytesAreMadeIsAllOrNothing) {
   std::string text;
   ASSERT_EQ(ReadWholeFile(file, 100, &text), noErr);
   EXPECT_EQ(text, "one two three");
+  // Pieces are gathered into blocks: small ones around one larger than a
+  // block come out in their order.
+  std::string expected;
+  const FileBytesMaker mixed{[&expected](const FileBytesMaker::Taker& take) {
+    const std::string large(200 * 1024, 'L');
+    for (const std::string& piece : {std::string(70 * 1024, 'a'), std::string("b"), large, std::string("c"),
+                                     std::string(60 * 1024, 'd'), std::string(10 * 1024, 'e')}) {
+      expected += piece;
+      if (!take(piece)) return false;
+    }
+    return true;
+  }};
+  ASSERT_EQ(WriteFileAtomically(file, mixed), noErr);
+  ASSERT_EQ(ReadWholeFile(file, 1 << 20, &text), noErr);
+  EXPECT_TRUE(text == expected);
 
   const FileBytesMaker fails{[](const FileBytesMaker::Taker& take) { return take("half") && false; }};
   EXPECT_EQ(WriteFileAtomically(file, fails), writErr);
@@ -130,8 +145,8 @@ TEST_F(Folders, AFileWrittenAsItsBytesAreMadeIsAllOrNothing) {
     throw std::runtime_error("no memory");
   }};
   EXPECT_THROW(WriteFileAtomically(file, throws), std::runtime_error);
-  ASSERT_EQ(ReadWholeFile(file, 100, &text), noErr);
-  EXPECT_EQ(text, "one two three");
+  ASSERT_EQ(ReadWholeFile(file, 1 << 20, &text), noErr);
+  EXPECT_TRUE(text == expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
 }
 
@@ -294,6 +309,18 @@ TEST_F(Folders, TypeAndCreatorSurviveARewrite) {
   ASSERT_TRUE(GetFileTypeAndCreator(file, &type, &creator));
   EXPECT_EQ(type, FourCC("TEXT"));
   EXPECT_EQ(creator, FourCC("BWKV"));
+  // A write that names them gives the new file its own, over the old ones.
+  ASSERT_EQ(WriteFileAtomically(file, FileBytesMaker::Whole("third"), nullptr,
+                                FileTypeAndCreator{FourCC("MML "), FourCC("MTHU")}),
+            noErr);
+  ASSERT_TRUE(GetFileTypeAndCreator(file, &type, &creator));
+  EXPECT_EQ(type, FourCC("MML "));
+  EXPECT_EQ(creator, FourCC("MTHU"));
+  ASSERT_EQ(WriteFileAtomically(root / "new", FileBytesMaker::Whole("x"), nullptr,
+                                FileTypeAndCreator{FourCC("TEXT"), FourCC("BWKV")}),
+            noErr);
+  ASSERT_TRUE(GetFileTypeAndCreator(root / "new", &type, &creator));
+  EXPECT_EQ(type, FourCC("TEXT"));
 }
 
 // The new file's data reaches the disk before its rename, and the folder
