@@ -259,6 +259,7 @@ void KvfParams::cut(std::string_view body) {
 }
 
 long KvfParams::cut_plain(const char* text, long len, char close) {
+  m_count = 0;
   m_far_bytes.clear();
   m_far_starts.clear();
   size_t at = 0;

@@ -142,7 +142,7 @@ class KvfParams {
   // when the group is plain: no brace and no byte of 0x80 or above before
   // its close (the first close not escaped), and room enough here. Such a
   // group cuts as cut() cuts its body, found in the same pass. The close's
-  // offset, or -1 (the parameters then unspecified) for any other group.
+  // offset, or -1 (and no parameters) for any other group.
   long cut_plain(const char* text, long len, char close);
 
   SInt32 count() const { return m_count; }

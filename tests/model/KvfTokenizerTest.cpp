@@ -178,7 +178,10 @@ TEST(KvfTokenizer, ParameterGroupsCutAsTheirBodies) {
     long start = 0, size = 0;
     const bool found = whole.get_body_range(open, close, start, size);
     ASSERT_EQ(cut.get_params(open, close, params), found);
-    if (!found) continue;
+    if (!found) {
+      EXPECT_EQ(params.count(), 0);  // nothing of an earlier group is left to read
+      continue;
+    }
     EXPECT_EQ(cut.pos(), whole.pos());
     const KvfParams expect{std::string_view(text.data() + start, size_t(size))};
     ASSERT_EQ(params.count(), expect.count());
