@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MathMLConvert/core/MlAttribute.h"
+#include "MathMLConvert/core/MlNodeMemory.h"
 #include "MathMLConvert/core/MlParam.h"
 #include "MathMLConvert/core/MlXML.h"
 
@@ -35,6 +36,10 @@ class CMlBase {
   virtual ~CMlBase() = default;
   CMlBase(const CMlBase&) = delete;
   CMlBase& operator=(const CMlBase&) = delete;
+
+  // Nodes live in the conversion's node memory (MlNodeMemory.h).
+  static void* operator new(std::size_t bytes) { return mlnodes::NewNode(bytes); }
+  static void operator delete(void* node, std::size_t bytes) noexcept { mlnodes::DeleteNode(node, bytes); }
 
   // The six generators. The context is the running conversion's: its
   // settings and the limits of the KVF being written.

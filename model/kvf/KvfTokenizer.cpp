@@ -258,6 +258,45 @@ void KvfParams::cut(std::string_view body) {
   m_count = SInt32(n);
 }
 
+long KvfParams::cut_plain(const char* text, long len, char close) {
+  m_count = 0;
+  m_far_bytes.clear();
+  m_far_starts.clear();
+  size_t at = 0;
+  size_t n = 0;
+  m_near_starts[0] = 0;
+  for (long i = 0; i < len; ++i) {
+    char c = text[i];
+    if (c == close) {
+      // An empty group has no parameters.
+      if (i > 0) {
+        m_near_bytes[at++] = 0;
+        m_near_starts[++n] = at;
+      }
+      m_count = SInt32(n);
+      return i;
+    }
+    // The last byte is kept for the NUL after the last parameter.
+    if (at + 1 >= kNearBytes) return -1;
+    if (c == ',') {
+      if (n + 1 >= kNearItems) return -1;
+      m_near_bytes[at++] = 0;
+      m_near_starts[++n] = at;
+      continue;
+    }
+    if (c == '\\') {
+      // The escaped byte is data, whatever it is (a backslash at the end
+      // leaves the group open).
+      if (++i >= len) return -1;
+      c = text[i];
+    } else if (c == '{' || c == '}' || is_high(static_cast<unsigned char>(c))) {
+      return -1;
+    }
+    m_near_bytes[at++] = c;
+  }
+  return -1;
+}
+
 std::string_view KvfParams::text(SInt32 i) const {
   if (i < 0 || i >= m_count) return std::string_view();
   const size_t* s = starts();
@@ -466,6 +505,14 @@ bool KvfCursor::get_body(char open, char close, HString& body) {
 }
 
 bool KvfCursor::get_params(char open, char close, KvfParams& params) {
+  if (peek() == static_cast<unsigned char>(open)) {
+    const long close_at = params.cut_plain(m_in + m_pos + 1, m_len - m_pos - 1, close);
+    if (close_at >= 0) {
+      m_pos += close_at + 2;
+      skip_control_char();
+      return true;
+    }
+  }
   long start = 0, size = 0;
   if (!get_body_range(open, close, start, size)) {
     caution(kUnclosedGroup);

@@ -138,6 +138,12 @@ class KvfParams {
   KvfParams(const KvfParams& other) { *this = other; }
   KvfParams& operator=(const KvfParams& other);
   void cut(std::string_view body);
+  // Cuts the group whose bytes begin at text, before its close is known,
+  // when the group is plain: no brace and no byte of 0x80 or above before
+  // its close (the first close not escaped), and room enough here. Such a
+  // group cuts as cut() cuts its body, found in the same pass. The close's
+  // offset, or -1 (and no parameters) for any other group.
+  long cut_plain(const char* text, long len, char close);
 
   SInt32 count() const { return m_count; }
   // The text of parameter i; empty past the end.

@@ -156,6 +156,40 @@ TEST(KvfTokenizer, LongParameterGroupsAndCopies) {
   EXPECT_EQ(std::string(long_group.text(59)), want[59]);
 }
 
+// Reading a parameter group cuts plain groups as it finds their close; the
+// parameters and where the cursor ends must be what finding the body first
+// and cutting it gives, for any text (escapes, braces, two-byte characters,
+// groups longer or with more parameters than the object holds itself).
+TEST(KvfTokenizer, ParameterGroupsCutAsTheirBodies) {
+  const char alphabet[] = {'(', ')', '[', ']', ',', ',', '\\', '{', '}', '\x81', 'a', 'b', ' ', '\0'};
+  std::mt19937 random(7);
+  KvfParams params;  // reused, as readers reuse theirs: nothing of a longer group may stay
+  for (int round = 0; round < 3000; ++round) {
+    const bool square = round % 2 == 1;
+    std::string text(1, square ? '[' : '(');
+    const size_t n = random() % (round % 5 == 0 ? 400 : 30);
+    for (size_t i = 0; i < n; ++i) text += alphabet[random() % sizeof alphabet];
+    if (round % 3 == 0) text += square ? "] x" : ") x";
+    const char open = text[0], close = square ? ']' : ')';
+    SCOPED_TRACE(testing::PrintToString(text));
+    KvfCursor whole, cut;
+    whole.set(text.data(), long(text.size()));
+    cut.set(text.data(), long(text.size()));
+    long start = 0, size = 0;
+    const bool found = whole.get_body_range(open, close, start, size);
+    ASSERT_EQ(cut.get_params(open, close, params), found);
+    if (!found) {
+      EXPECT_EQ(params.count(), 0);  // nothing of an earlier group is left to read
+      continue;
+    }
+    EXPECT_EQ(cut.pos(), whole.pos());
+    const KvfParams expect{std::string_view(text.data() + start, size_t(size))};
+    ASSERT_EQ(params.count(), expect.count());
+    for (SInt32 i = 0; i < params.count(); ++i) EXPECT_EQ(params.text(i), expect.text(i));
+  }
+  ResetAlerts();
+}
+
 // A cursor that has read a group knows where the groups nested in it close;
 // what it answers must be what a fresh scan finds, in every narrower range,
 // whatever escapes and two-byte characters stand near the ends.
