@@ -1,6 +1,7 @@
 #include "texdialect/TexTemplates.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "model/EqPlugIn.h"
@@ -90,6 +91,9 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
 
 // ---- Words chosen by a stretchy child's kind ----
 
+// The see-through line, which has no name among the kinds.
+constexpr SInt32 kTransparentLine = 59;
+
 SInt32 variable_kind(const CEq* node) {
   return node != nullptr && node->m_type == EQTYPE_VARIABLE ? node->m_subtype : -1;
 }
@@ -140,18 +144,13 @@ const char* lookalike_delimiter(SInt32 kind) {
   }
 }
 
-// "The TeX dialect has no <construct>: written as <word>".
-void written_nearby(TexWriter& w, const char* construct, const char* word) {
-  w.lost(kTexForBetterOutput, std::string("the TeX dialect has no ") + construct + ": written as " + word);
-}
-
 // The delimiter of a fence side, recording what the dialect lacks; null for
 // no side or a kind without a word.
 const char* fence_delimiter(TexWriter& w, const CEq* side) {
   const SInt32 kind = variable_kind(side);
   const char* word = delimiter(kind);
   if (word == nullptr && kind != -1) w.lost(kTexNotConverted, "fence delimiter");
-  if (const char* construct = lookalike_delimiter(kind); construct != nullptr) written_nearby(w, construct, word);
+  if (const char* construct = lookalike_delimiter(kind); construct != nullptr) w.written_nearby(construct, word);
   return word;
 }
 
@@ -174,8 +173,25 @@ void note_horizontal_bracket(TexWriter& w, const CEq* t) {
   if (t->m_subtype != kUpperHorizontal && t->m_subtype != kLowerHorizontal) return;
   const SInt32 kind = variable_kind(tex_child(t, kHorizontalBracket));
   if (kind == EQVARIABLE_OVERBRACE || kind == EQVARIABLE_UNDERBRACE) return;
-  written_nearby(w, "horizontal bracket but the brace",
+  w.written_nearby("horizontal bracket but the brace",
                  t->m_subtype == kUpperHorizontal ? "\\overbrace" : "\\underbrace");
+}
+
+// The fraction templates write every bar as \over's (or \tover's) line.
+constexpr SInt32 kFraction = 6, kScriptFraction = 7, kFractionBar = 2;
+const char* lacking_fraction_bar(SInt32 kind) {
+  switch (kind) {
+    case EQVARIABLE_LINE2: return nullptr;
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return "double fraction bar";
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE: return "triple fraction bar";
+    case kTransparentLine: return "transparent fraction bar";
+    default: return "fraction bar of this kind";
+  }
+}
+void note_fraction_bar(TexWriter& w, const CEq* t) {
+  if (t->m_subtype != kFraction && t->m_subtype != kScriptFraction) return;
+  if (const char* lacking = lacking_fraction_bar(variable_kind(tex_child(t, kFractionBar))))
+    w.written_nearby(lacking, t->m_subtype == kFraction ? "\\over" : "\\tover");
 }
 
 // Why a template of the unsupported row has no word, by kind.
@@ -261,11 +277,15 @@ struct FenceWords {
   const char* left;
   const char* right;
 };
-FenceWords fence_words(const TexWriter& w, const CEq* t) {
+// \left and \right read back as alignment mode 3; other modes are lost.
+constexpr SInt32 kLeftRightMode = 3;
+FenceWords fence_words(TexWriter& w, const CEq* t) {
+  const SInt32 mode = t->GetTemplateAlign();
   if (!w.minimum_plain()) {
-    if (t->GetTemplateAlign() == 1) return {"\\bleft", "\\bright"};
-    if (t->GetTemplateAlign() == 2) return {"\\cleft", "\\cright"};
+    if (mode == 1) return {"\\bleft", "\\bright"};
+    if (mode == 2) return {"\\cleft", "\\cright"};
   }
+  if (mode != kLeftRightMode) w.written_nearby("fence alignment " + std::to_string(mode), "\\left and \\right");
   return {"\\left", "\\right"};
 }
 
@@ -302,6 +322,12 @@ void write_root_index(TexWriter& w, CEq* index) {
     }
 }
 
+bool has_rules(const CEqMatrixRecord& record) {
+  for (SInt32 i = 0; i < CEqMatrixRecord::kMaxRules; ++i)
+    if (record.HRule(i)->rule() != nullptr || record.VRule(i)->rule() != nullptr) return true;
+  return false;
+}
+
 void write_cell(TexWriter& w, CEq* cell) {
   if (cell == nullptr) return;
   if (cell->m_type == EQTYPE_BOX) w.tex_save_type_box(cell, false, false);
@@ -320,6 +346,7 @@ void write_matrix(TexWriter& w, CEq* t) {
   const CEqMatrixRecord* record = t->FindMatrixInfo();
   const SInt32 alignH = record != nullptr ? record->m_halign : 0;
   const SInt32 alignV = record != nullptr ? record->m_valign : 0;
+  if (record != nullptr && has_rules(*record)) w.lost(kTexNotConverted, "matrix line");
   w.put("\\matrix");
   if (alignH == EQALIGN_H_LEFT) w.put("\\eqleft");
   if (alignH == EQALIGN_H_RIGHT) w.put("\\eqright");
@@ -392,8 +419,9 @@ void tex_save_template(TexWriter& writer, CEq* node) {
   const TexTemplateRow* row = tex_save_type_template(node->m_subtype);
   if (row == nullptr) return;
   for (const NearbyTemplate& nearby : kNearbyTemplates)
-    if (nearby.kind == node->m_subtype) written_nearby(writer, nearby.construct, nearby.written);
+    if (nearby.kind == node->m_subtype) writer.written_nearby(nearby.construct, nearby.written);
   note_horizontal_bracket(writer, node);
+  note_fraction_bar(writer, node);
   for (const TexPiece& piece : row->pieces) {
     if (piece.kind == TexPieceKind::kEnd) break;
     write_piece(writer, node, piece);
