@@ -423,11 +423,31 @@ CEq* mathop_template(bool sub, bool sup, bool limits) {
 }
 }  // namespace
 
+// \\mathop{\\bigoplus}: the operator slot holds the operator's symbol, as the
+// editor's operator templates do, not an operator template of its own with
+// nothing to apply to.
+void TexParser::take_operator_symbol(CEq* t) {
+  CEq* slot = nth_child(t, 0);
+  CEq* op = slot != nullptr ? slot->m_child : nullptr;
+  if (op == nullptr || op->m_next != nullptr || op->m_type != EQTYPE_TEMPLATE || op->m_subtype != EQTEMP_OP_BOX)
+    return;
+  const CEq* sign = nth_child(op, child_count(op) - 1);
+  if (!is_empty_box(nth_child(op, 0)) || sign == nullptr || sign->m_type != EQTYPE_LARGEOP) return;
+  CEq* symbol = made(eq_create_node_char(EQCHAR_SYMBOL, UInt16(sign->m_subtype)));
+  if (symbol == nullptr) return;
+  symbol->m_char_info.m_name = op->m_char_info.m_name;
+  symbol->m_char_info.m_size = op->m_char_info.m_size;
+  symbol->m_char_info.m_face = op->m_char_info.m_face;
+  symbol->m_flags |= op->m_flags & (kTexMarkFontName | kTexMarkFontSize | kTexMarkFace);
+  replace_child(slot, 0, symbol);
+}
+
 short TexParser::mathop(int length, int sub, int sup, bool switched) {
   const bool limits = switched && rhs(3, length).as_number() == kTokenLimits;
   CEq* t = made(mathop_template(sub != 0, sup != 0, limits));
   if (t == nullptr) return -1;
   put_slot(t, 0, rhs(2, length).as_node());
+  take_operator_symbol(t);
   if (sub) put_slot(t, 1, rhs(sub, length).as_node());
   if (sup) put_slot(t, sub ? 2 : 1, rhs(sup, length).as_node());
   return template_value(t);

@@ -71,7 +71,7 @@ class TexRoundTrip : public InFixtureKvfEnvironment<DocumentTest> {};
 // What the dialect does not carry, by kind: the construct and why it does
 // not come back. Each fixture is listed with the first loss its text shows.
 enum Loss {
-  kUnsupported, kOperatorSymbol, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
+  kUnsupported, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
   kAngleDivision, kReverseRoot, kCentreArrow, kFenceMode, kIntegralRing, kLongArrowWithoutWord,
   kDelimiterWithoutWord, kLineWithoutWord, kNearestWord, kSize, kAttributes, kSpaceWords, kTab, kBackslash,
   kMatrixLines, kFractionBar, kStyle,
@@ -82,7 +82,6 @@ struct LossReason {
 };
 constexpr LossReason kReasons[] = {
     {"\\unsupported_template", "negation, frames and slots have no word: the writer's placeholder reads back as letters"},
-    {"big-operator symbol", "a big-operator symbol character is written by its name, which reads as the operator template"},
     {"script diagonal fraction", "the builder's slot box kinds differ from those of a loaded document"},
     {"accent", "an accent without a word of its own is left out or shares another's"},
     {"equation template alone", "written as a braced group of lines, read as that multibox in the root box"},
@@ -113,12 +112,6 @@ struct KnownLoss {
 constexpr KnownLoss kKnownLosses[] = {
     {"template-02-right-fence", kFenceMode},
     {"template-09-script-sized-diagonal-fraction", kSlotBoxKind},
-    {"template-24-large-operator-with-subscript-superscript", kOperatorSymbol},
-    {"template-25-large-operator-with-subscript", kOperatorSymbol},
-    {"template-26-large-operator-with-superscript", kOperatorSymbol},
-    {"template-27-large-operator-with-underscript-overscript", kOperatorSymbol},
-    {"template-28-large-operator-with-underscript", kOperatorSymbol},
-    {"template-29-predefined-large-operator-with-overscript", kOperatorSymbol},
     {"template-44-over-arrow", kStyle},
     {"template-48-left-accent-template", kAccentWithoutWord},
     {"template-51-multi-lined-box", kEquationTemplate},
