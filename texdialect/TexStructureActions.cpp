@@ -14,6 +14,7 @@
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "texdialect/TexBuilders.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
 
 namespace {
@@ -676,17 +677,18 @@ short TexParser::parser_action_274() { return root(eq_make_sqrt(), 1, rhs(2, 2).
 short TexParser::parser_action_275() { return root(eq_make_root_of(), 1, rhs(4, 4).as_node(), rhs(2, 4).as_node()); }
 
 namespace {
-// \bleft...\bright gives mode 1, \cleft...\cright 2, any other pair 3.
-SInt32 fence_mode(SInt32 left, SInt32 right) {
+// \bleft...\bright gives mode 1, \cleft...\cright 2, any other pair the
+// editor's mode for its first delimiter, as the other text readers give it.
+SInt32 fence_mode(SInt32 left, SInt32 right, const CEq* firstDelimiter) {
   if (left == 259 && right == 260) return 1;
   if (left == 261 && right == 262) return 2;
-  return 3;
+  return texnode::left_right_mode(firstDelimiter != nullptr ? firstDelimiter->m_subtype : -1);
 }
 }  // namespace
 
 // A fence of the delimiters given (null: that side has none).
 short TexParser::fence(CEq* left, CEq* right) {
-  const SInt32 mode = fence_mode(rhs(1, 5).as_number(), rhs(4, 5).as_number());
+  const SInt32 mode = fence_mode(rhs(1, 5).as_number(), rhs(4, 5).as_number(), left != nullptr ? left : right);
   CEq* t = left != nullptr && right != nullptr
                ? eq_make_left_right(EQVARIABLE(left->m_subtype), EQVARIABLE(right->m_subtype))
            : left != nullptr ? eq_make_left(EQVARIABLE(left->m_subtype))

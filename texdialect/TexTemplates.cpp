@@ -6,6 +6,7 @@
 
 #include "model/EqPlugIn.h"
 #include "texdialect/TexDialect.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexWriter.h"
 
 namespace {
@@ -277,15 +278,16 @@ struct FenceWords {
   const char* left;
   const char* right;
 };
-// \left and \right read back as alignment mode 3; other modes are lost.
-constexpr SInt32 kLeftRightMode = 3;
-FenceWords fence_words(TexWriter& w, const CEq* t) {
+// \left and \right read back with the editor's mode for the first
+// delimiter; another mode is lost.
+FenceWords fence_words(TexWriter& w, const CEq* t, SInt32 firstDelimiterKind) {
   const SInt32 mode = t->GetTemplateAlign();
   if (!w.minimum_plain()) {
     if (mode == 1) return {"\\bleft", "\\bright"};
     if (mode == 2) return {"\\cleft", "\\cright"};
   }
-  if (mode != kLeftRightMode) w.written_nearby("fence alignment " + std::to_string(mode), "\\left and \\right");
+  if (mode != texnode::left_right_mode(firstDelimiterKind))
+    w.written_nearby("fence alignment " + std::to_string(mode), "\\left and \\right");
   return {"\\left", "\\right"};
 }
 
@@ -299,7 +301,7 @@ void write_fence(TexWriter& w, CEq* t, SInt8 left, SInt8 right) {
     w.tex_save_box(body);
     return;
   }
-  const FenceWords words = fence_words(w, t);
+  const FenceWords words = fence_words(w, t, variable_kind(tex_child(t, open != nullptr ? left : right)));
   w.put(words.left);
   w.put(open != nullptr ? open : ".");
   w.tex_save_box(body);

@@ -811,6 +811,9 @@ TEST_F(TexReader, ModesOfBarsFencesAndRootsAndTheMatrixAlignment) {
       {"$$a\\cmid b$$", 2},       {"$$a\\cparallel b$$", 2}, {"$$\\sqrt x$$", 0},  {"$$\\csqrt x$$", 1},
       {"$$\\root 3\\of x$$", 0},  {"$$\\croot 3\\of x$$", 1}, {"$$\\left(x\\right)$$", 3},
       {"$$\\bleft(x\\bright)$$", 1}, {"$$\\cleft(x\\cright)$$", 2}, {"$$\\bleft(x\\right)$$", 3},
+      // Vertical lines take the editor's mode, by the first delimiter.
+      {"$$\\left|x\\right|$$", 0},  {"$$\\left\\|x\\right)$$", 0}, {"$$\\left.x\\right|$$", 0},
+      {"$$\\left(x\\right|$$", 3},  {"$$\\bleft|x\\bright|$$", 1},
   };
   for (const Case& c : cases) {
     TexParser parser(doc(), c.text);
