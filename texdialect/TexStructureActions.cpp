@@ -548,8 +548,12 @@ short TexParser::parser_action_192() { return infix(eq_make_script_diagonal_frac
 short TexParser::parser_action_193() { return infix(eq_make_vertical_fraction(EQVARIABLE_LINE2), -1); }
 short TexParser::parser_action_194() { return infix(eq_make_vertical_fraction(EQVARIABLE_LINE2), -1); }
 short TexParser::parser_action_195() { return infix(eq_make_script_vertical_fraction(), -1); }
-// The thickness is not kept.
-short TexParser::parser_action_196() { return infix(eq_make_vertical_fraction(EQVARIABLE_LINE2), -1); }
+// A rule of no thickness is the transparent bar; any other thickness is
+// not kept.
+short TexParser::parser_action_196() {
+  constexpr EQVARIABLE kTransparentLine = EQVARIABLE(59);
+  return infix(eq_make_vertical_fraction(rhs(2, 2).as_number() == 0 ? kTransparentLine : EQVARIABLE_LINE2), -1);
+}
 
 // \atop: the two operands stacked without a bar or fence, in an equation
 // template (a multibox stands in a row only so).

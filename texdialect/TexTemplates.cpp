@@ -27,8 +27,8 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
     {"tex_save_upper_horizontal", {T("\\overbrace"), S(0), T("^"), S(1)}},
     {"tex_save_lower_horizontal", {T("\\underbrace"), S(0), T("_"), S(1)}},
     {"tex_save_mid", {T("{"), S(0), P(K::kSeparator, 2), S(1), T("}")}},
-    {"tex_save_vertical_fraction", {T("{"), S(1), T("\\over"), S(0), T("}")}},
-    {"tex_save_script_vertical_fraction", {T("{"), S(1), T("\\tover"), S(0), T("}")}},
+    {"tex_save_vertical_fraction", {T("{"), S(1), P(K::kFractionBar, 2), S(0), T("}")}},
+    {"tex_save_script_vertical_fraction", {T("{"), S(1), P(K::kFractionBar, 2), S(0), T("}")}},
     {"tex_save_diagonal_fraction", {T("{"), S(0), T("\\diag"), S(1), T("}")}},
     {"tex_save_script_diagonal_fraction", {T("{"), S(0), T("\\tdiag"), S(1), T("}")}},
     {"tex_save_slash_fraction", {T("{"), S(0), T("\\slash"), S(1), T("}")}},
@@ -178,8 +178,9 @@ void note_horizontal_bracket(TexWriter& w, const CEq* t) {
                  t->m_subtype == kUpperHorizontal ? "\\overbrace" : "\\underbrace");
 }
 
-// The fraction templates write every bar as \over's (or \tover's) line.
-constexpr SInt32 kFraction = 6, kScriptFraction = 7, kFractionBar = 2;
+// The bar of a fraction: \\over's line (\\tover's in script size), a
+// bar-less \\above0pt for the transparent line; any other bar is named.
+constexpr SInt32 kScriptFraction = 7;
 const char* lacking_fraction_bar(SInt32 kind) {
   switch (kind) {
     case EQVARIABLE_LINE2: return nullptr;
@@ -189,10 +190,16 @@ const char* lacking_fraction_bar(SInt32 kind) {
     default: return "fraction bar of this kind";
   }
 }
-void note_fraction_bar(TexWriter& w, const CEq* t) {
-  if (t->m_subtype != kFraction && t->m_subtype != kScriptFraction) return;
-  if (const char* lacking = lacking_fraction_bar(variable_kind(tex_child(t, kFractionBar))))
-    w.written_nearby(lacking, t->m_subtype == kFraction ? "\\over" : "\\tover");
+void write_fraction_bar(TexWriter& w, const CEq* t, const CEq* bar) {
+  const bool script = t->m_subtype == kScriptFraction;
+  const SInt32 kind = variable_kind(bar);
+  if (!script && kind == kTransparentLine) {
+    w.put("\\above0pt");
+    return;
+  }
+  const char* word = script ? "\\tover" : "\\over";
+  if (const char* lacking = lacking_fraction_bar(kind)) w.written_nearby(lacking, word);
+  w.put(word);
 }
 
 // Why a template of the unsupported row has no word, by kind.
@@ -390,6 +397,7 @@ void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
     case K::kWide: w.put_word(wide_word(child), "wide accent"); break;
     case K::kFence: write_fence(w, t, p.child, p.other); break;
     case K::kSeparator: w.put_word(separator_word(t, child), "fence bar"); break;
+    case K::kFractionBar: write_fraction_bar(w, t, child); break;
     case K::kRootWord:
       if (w.minimum_plain())
         w.put(mode1 ? "\\csqrt" : "\\sqrt");
@@ -423,7 +431,6 @@ void tex_save_template(TexWriter& writer, CEq* node) {
   for (const NearbyTemplate& nearby : kNearbyTemplates)
     if (nearby.kind == node->m_subtype) writer.written_nearby(nearby.construct, nearby.written);
   note_horizontal_bracket(writer, node);
-  note_fraction_bar(writer, node);
   for (const TexPiece& piece : row->pieces) {
     if (piece.kind == TexPieceKind::kEnd) break;
     write_piece(writer, node, piece);

@@ -743,6 +743,8 @@ TEST_F(TexReader, OperatorsScriptsAndOverUnderConstructs) {
       {"$$\\division{x}^q \\rdivision{y}_r$$", "B[T14[B[c:x] B[c:q] v32] T55[B[c:y] B[c:r] v35]]"},
       {"$$\\mathop{x}\\limits_a^b$$", "B[T27[B[c:x] B[c:a] B[c:b]]]"},
       {"$$\\mathop x^b$$", "B[T26[B[c:x] B[c:b]]]"},
+      // A rule of no thickness is the transparent bar; another is the line.
+      {"$${a\\above0pt b}{c\\above 2pt d}$$", "B[T6[B[c:b] B[c:a] v59] T6[B[c:d] B[c:c] v23]]"},
       // An operator alone is the template's symbol; one with a body stays the operator template.
       {"$$\\mathop{\\bigoplus}_i^n V$$", "B[T24[B[s:101] B[c:i] B[c:n]] c:V]"},
       {"$$\\mathop{\\sum x}\\limits_i$$", "B[T28[B[T35[B[c:x] t8]] B[c:i]]]"},

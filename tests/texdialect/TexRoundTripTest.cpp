@@ -101,7 +101,7 @@ constexpr LossReason kReasons[] = {
     {"tab", "written as a blank, which the lexer skips"},
     {"\\backslash", "the one-byte backslash is written as \\backslash, which reads as the symbol"},
     {"matrix lines", "row and column lines are not written"},
-    {"fraction bar", "a transparent or triple bar is written as \\over"},
+    {"fraction bar", "a double or triple bar is written as \\over"},
     {"character style", "a character's own style is written only for the function and text words"},
 };
 static_assert(std::size(kReasons) == kStyle + 1);
@@ -151,7 +151,6 @@ constexpr KnownLoss kKnownLosses[] = {
     {"stretchy-56-angle-division-variable-height", kAngleDivision},
     {"stretchy-57-vertical-triple-line", kFenceMode},
     {"stretchy-58-horizontal-triple-line", kNearestWord},
-    {"stretchy-59-horizontal-transparent-line", kNearestWord},
     {"stretchy-60-left-up-right-down-line", kUnsupported},
     {"stretchy-61-left-down-right-up-line", kUnsupported},
     {"stretchy-62-reversed-square-root", kReverseRoot},
@@ -247,13 +246,11 @@ constexpr KnownLoss kKnownLosses[] = {
     {"struts-and-marks", kTab},
     {"character-runs", kBackslash},
     {"equation-maxwell-equations", kMultiboxAlignment},
-    {"equation-binomial-coefficient-sum", kFractionBar},
     {"equation-aligned-derivation", kMultiboxAlignment},
     {"equation-colors-and-nudges", kAttributes},
     {"equation-augmented-matrix", kMatrixLines},
     {"equation-set-builder", kStyle},
     {"equation-vector-norm", kFenceMode},
-    {"equation-binomial-theorem", kFractionBar},
 };
 
 const KnownLoss* FindLoss(const std::string& file) {
