@@ -5,6 +5,9 @@
 
 namespace texnode {
 
+// The see-through line of a fraction, which has no name among the kinds.
+inline constexpr SInt32 kTransparentLine = 59;
+
 // Whether any of the bits is set in the node's flags.
 inline bool has(const CEq* node, UInt32 bits) { return (node->m_flags & bits) != 0; }
 

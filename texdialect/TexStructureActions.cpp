@@ -424,7 +424,7 @@ CEq* mathop_template(bool sub, bool sup, bool limits) {
 }
 }  // namespace
 
-// \\mathop{\\bigoplus}: the operator slot holds the operator's symbol, as the
+// \mathop{\bigoplus}: the operator slot holds the operator's symbol, as the
 // editor's operator templates do, not an operator template of its own with
 // nothing to apply to.
 void TexParser::take_operator_symbol(CEq* t) {
@@ -551,8 +551,8 @@ short TexParser::parser_action_195() { return infix(eq_make_script_vertical_frac
 // A rule of no thickness is the transparent bar; any other thickness is
 // not kept.
 short TexParser::parser_action_196() {
-  constexpr EQVARIABLE kTransparentLine = EQVARIABLE(59);
-  return infix(eq_make_vertical_fraction(rhs(2, 2).as_number() == 0 ? kTransparentLine : EQVARIABLE_LINE2), -1);
+  const SInt32 bar = rhs(2, 2).as_number() == 0 ? texnode::kTransparentLine : EQVARIABLE_LINE2;
+  return infix(eq_make_vertical_fraction(EQVARIABLE(bar)), -1);
 }
 
 // \atop: the two operands stacked without a bar or fence, in an equation

@@ -270,7 +270,7 @@ CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFla
 
 // ---- Text ----
 
-// Characters in the text style, up to end: "\\text{...}".
+// Characters in the text style, up to end: "\text{...}".
 CEq* TexWriter::tex_save_text(CEq* first, const CEq* end) {
   put("\\text{");
   CEq* n = first;

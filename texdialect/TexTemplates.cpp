@@ -92,9 +92,6 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
 
 // ---- Words chosen by a stretchy child's kind ----
 
-// The see-through line, which has no name among the kinds.
-constexpr SInt32 kTransparentLine = 59;
-
 SInt32 variable_kind(const CEq* node) {
   return node != nullptr && node->m_type == EQTYPE_VARIABLE ? node->m_subtype : -1;
 }
@@ -178,22 +175,22 @@ void note_horizontal_bracket(TexWriter& w, const CEq* t) {
                  t->m_subtype == kUpperHorizontal ? "\\overbrace" : "\\underbrace");
 }
 
-// The bar of a fraction: \\over's line (\\tover's in script size), a
-// bar-less \\above0pt for the transparent line; any other bar is named.
+// The bar of a fraction: \over's line (\tover's in script size), a
+// bar-less \above0pt for the transparent line; any other bar is named.
 constexpr SInt32 kScriptFraction = 7;
 const char* lacking_fraction_bar(SInt32 kind) {
   switch (kind) {
     case EQVARIABLE_LINE2: return nullptr;
     case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return "double fraction bar";
     case EQVARIABLE_HORIZONTAL_TRIPLE_LINE: return "triple fraction bar";
-    case kTransparentLine: return "transparent fraction bar";
+    case texnode::kTransparentLine: return "transparent fraction bar";
     default: return "fraction bar of this kind";
   }
 }
 void write_fraction_bar(TexWriter& w, const CEq* t, const CEq* bar) {
   const bool script = t->m_subtype == kScriptFraction;
   const SInt32 kind = variable_kind(bar);
-  if (!script && kind == kTransparentLine) {
+  if (!script && kind == texnode::kTransparentLine) {
     w.put("\\above0pt");
     return;
   }

@@ -129,7 +129,7 @@ bool tex_is_template(const CEq* node, SInt32 firstKind, SInt32 lastKind);
 // A one-byte letter in the function style: written as part of a word
 // (TexStyles.cpp).
 bool tex_is_function_letter(const CEq* node);
-// A one- or two-byte character of its own text style: written in "\\text{}".
+// A one- or two-byte character of its own text style: written in "\text{}".
 bool tex_is_text_character(const CEq* node);
 // The candidate bits (own-attribute bits) whose stretch of siblings from
 // node on, up to last, is longest; all of them on a tie, 0 when none holds
