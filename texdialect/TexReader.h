@@ -327,6 +327,7 @@ class TexParser {
   short rdivision(CEq* arg, CEq* sub);
   short math_class(UInt16 value);
   short mathop(int length, int sub, int sup, bool switched);
+  void take_operator_symbol(CEq* t);
   short arrow_scripts(int length, int sub, int sup);
   short arrow_mark(CEq* t);
   short infix(CEq* t, SInt32 mode);

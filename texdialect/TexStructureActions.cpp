@@ -14,6 +14,7 @@
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "texdialect/TexBuilders.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
 
 namespace {
@@ -423,11 +424,31 @@ CEq* mathop_template(bool sub, bool sup, bool limits) {
 }
 }  // namespace
 
+// \mathop{\bigoplus}: the operator slot holds the operator's symbol, as the
+// editor's operator templates do, not an operator template of its own with
+// nothing to apply to.
+void TexParser::take_operator_symbol(CEq* t) {
+  CEq* slot = nth_child(t, 0);
+  CEq* op = slot != nullptr ? slot->m_child : nullptr;
+  if (op == nullptr || op->m_next != nullptr || op->m_type != EQTYPE_TEMPLATE || op->m_subtype != EQTEMP_OP_BOX)
+    return;
+  const CEq* sign = nth_child(op, child_count(op) - 1);
+  if (!is_empty_box(nth_child(op, 0)) || sign == nullptr || sign->m_type != EQTYPE_LARGEOP) return;
+  CEq* symbol = made(eq_create_node_char(EQCHAR_SYMBOL, UInt16(sign->m_subtype)));
+  if (symbol == nullptr) return;
+  symbol->m_char_info.m_name = op->m_char_info.m_name;
+  symbol->m_char_info.m_size = op->m_char_info.m_size;
+  symbol->m_char_info.m_face = op->m_char_info.m_face;
+  symbol->m_flags |= op->m_flags & (kTexMarkFontName | kTexMarkFontSize | kTexMarkFace);
+  replace_child(slot, 0, symbol);
+}
+
 short TexParser::mathop(int length, int sub, int sup, bool switched) {
   const bool limits = switched && rhs(3, length).as_number() == kTokenLimits;
   CEq* t = made(mathop_template(sub != 0, sup != 0, limits));
   if (t == nullptr) return -1;
   put_slot(t, 0, rhs(2, length).as_node());
+  take_operator_symbol(t);
   if (sub) put_slot(t, 1, rhs(sub, length).as_node());
   if (sup) put_slot(t, sub ? 2 : 1, rhs(sup, length).as_node());
   return template_value(t);
@@ -527,8 +548,12 @@ short TexParser::parser_action_192() { return infix(eq_make_script_diagonal_frac
 short TexParser::parser_action_193() { return infix(eq_make_vertical_fraction(EQVARIABLE_LINE2), -1); }
 short TexParser::parser_action_194() { return infix(eq_make_vertical_fraction(EQVARIABLE_LINE2), -1); }
 short TexParser::parser_action_195() { return infix(eq_make_script_vertical_fraction(), -1); }
-// The thickness is not kept.
-short TexParser::parser_action_196() { return infix(eq_make_vertical_fraction(EQVARIABLE_LINE2), -1); }
+// A rule of no thickness is the transparent bar; any other thickness is
+// not kept.
+short TexParser::parser_action_196() {
+  const SInt32 bar = rhs(2, 2).as_number() == 0 ? texnode::kTransparentLine : EQVARIABLE_LINE2;
+  return infix(eq_make_vertical_fraction(EQVARIABLE(bar)), -1);
+}
 
 // \atop: the two operands stacked without a bar or fence, in an equation
 // template (a multibox stands in a row only so).
@@ -656,17 +681,18 @@ short TexParser::parser_action_274() { return root(eq_make_sqrt(), 1, rhs(2, 2).
 short TexParser::parser_action_275() { return root(eq_make_root_of(), 1, rhs(4, 4).as_node(), rhs(2, 4).as_node()); }
 
 namespace {
-// \bleft...\bright gives mode 1, \cleft...\cright 2, any other pair 3.
-SInt32 fence_mode(SInt32 left, SInt32 right) {
+// \bleft...\bright gives mode 1, \cleft...\cright 2, any other pair the
+// editor's mode for its first delimiter, as the other text readers give it.
+SInt32 fence_mode(SInt32 left, SInt32 right, const CEq* firstDelimiter) {
   if (left == 259 && right == 260) return 1;
   if (left == 261 && right == 262) return 2;
-  return 3;
+  return texnode::left_right_mode(firstDelimiter != nullptr ? firstDelimiter->m_subtype : -1);
 }
 }  // namespace
 
 // A fence of the delimiters given (null: that side has none).
 short TexParser::fence(CEq* left, CEq* right) {
-  const SInt32 mode = fence_mode(rhs(1, 5).as_number(), rhs(4, 5).as_number());
+  const SInt32 mode = fence_mode(rhs(1, 5).as_number(), rhs(4, 5).as_number(), left != nullptr ? left : right);
   CEq* t = left != nullptr && right != nullptr
                ? eq_make_left_right(EQVARIABLE(left->m_subtype), EQVARIABLE(right->m_subtype))
            : left != nullptr ? eq_make_left(EQVARIABLE(left->m_subtype))

@@ -77,10 +77,20 @@ bool same_font_name(const CEq* a, const CEq* b) {
   return x.is_empty() || y.is_empty() || x == y;
 }
 
-bool is_function_letter(const CEq* node) {
+}  // namespace
+
+bool tex_is_function_letter(const CEq* node) {
   return node != nullptr && node->m_type == EQTYPE_CHAR && node->m_subtype == EQCHAR_ONEBYTE &&
          (node->m_style & 0xFF) == EQSTYLE_FUNCTION && tex_is_letter(node->m_value & 0xFF);
 }
+
+bool tex_is_text_character(const CEq* node) {
+  return node != nullptr && node->m_type == EQTYPE_CHAR &&
+         (node->m_subtype == EQCHAR_ONEBYTE || node->m_subtype == EQCHAR_TWOBYTE) && texnode::has(node, kTexStyle) &&
+         (node->m_style & 0xFF) == EQSTYLE_TEXT;
+}
+
+namespace {
 
 bool same_size_and_class(const CEq* a, const CEq* b) { return a->m_size == b->m_size && a->m_part == b->m_part; }
 
@@ -122,7 +132,15 @@ Word word_from(const CEq* node, SInt32 count, Accept accept) {
 
 // ---- Commands ----
 
-void TexWriter::tex_save_box_size(EQSIZE sizeClass) { put(size_class_command(sizeClass)); }
+// The size classes the dialect lacks: the nearest word, or none.
+void TexWriter::tex_save_box_size(EQSIZE sizeClass) {
+  const char* command = size_class_command(sizeClass);
+  if (command == nullptr)
+    lost(kTexNotConverted, "size");
+  else if (sizeClass == EQSIZE_SUBSUBSUBSCRIPT)
+    written_nearby("sub-sub-subscript size", command);
+  put(command);
+}
 
 void TexWriter::tex_save_part(UInt16 mathClass) { put(math_class_command(mathClass)); }
 
@@ -233,8 +251,12 @@ CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFla
     }
     CEq* const after = runLast->m_next;
     for (CEq* n = node; n != nullptr && n != after;) {
-      if (is_function_letter(n)) {
+      if (tex_is_function_letter(n)) {
         n = tex_save_function(n, runLast);
+        continue;
+      }
+      if (tex_is_text_character(n)) {
+        n = tex_save_text(n, after);
         continue;
       }
       tex_save_braced_or_plain(n);
@@ -246,6 +268,17 @@ CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFla
   return node;
 }
 
+// ---- Text ----
+
+// Characters in the text style, up to end: "\text{...}".
+CEq* TexWriter::tex_save_text(CEq* first, const CEq* end) {
+  put("\\text{");
+  CEq* n = first;
+  for (; n != end && tex_is_text_character(n); n = n->m_next) tex_save_type_char(n);
+  put('}');
+  return n;
+}
+
 // ---- Function names ----
 
 // The letters of a word after its backslash, as they are (they have no
@@ -255,22 +288,26 @@ void TexWriter::write_letters(CEq* from, SInt32 count) {
 }
 
 // Letters in a face group are characters like any others, accents included.
+// The group keeps the face but not the function style.
 void TexWriter::write_face_group(CEq* from, SInt32 count) {
   const FaceGroup group = function_face_group(__eqn);
   put(group.opener);
-  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) tex_save_type_char(n);
+  for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) {
+    if (texnode::has(n, kTexStyle)) lost(kTexNotConverted, "style");
+    tex_save_type_char(n);
+  }
   put(group.closer);
 }
 
 CEq* TexWriter::tex_save_function(CEq* first, CEq* last) {
   if (first == nullptr) return nullptr;
-  if (!is_function_letter(first)) return first;
+  if (!tex_is_function_letter(first)) return first;
   // The run: function letters with first's size and class and no attribute
   // bit that first lacks.
   SInt32 n = 0;
   CEq* after = first;
   const UInt32 extra = kTexAttributeMask & ~own(first);
-  for (const CEq* stop = end_of(last); after != nullptr && after != stop && is_function_letter(after) &&
+  for (const CEq* stop = end_of(last); after != nullptr && after != stop && tex_is_function_letter(after) &&
                                         same_size_and_class(after, first) && (after->m_flags & extra) == 0;
        after = after->m_next)
     ++n;
@@ -278,7 +315,7 @@ CEq* TexWriter::tex_save_function(CEq* first, CEq* last) {
   CEq* node = first;
   for (SInt32 done = 0; done < n;) {
     const SInt32 left = n - done;
-    const auto plain = [](const CEq* c) { return is_function_letter(c) && !texnode::has_accents(c); };
+    const auto plain = [](const CEq* c) { return tex_is_function_letter(c) && !texnode::has_accents(c); };
     // A command word or a symbol name goes into a face group, so that it
     // does not read back as that command or symbol.
     const Word command = word_from(node, left, plain);

@@ -1,10 +1,12 @@
 #include "texdialect/TexTemplates.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "model/EqPlugIn.h"
 #include "texdialect/TexDialect.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexWriter.h"
 
 namespace {
@@ -25,8 +27,8 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
     {"tex_save_upper_horizontal", {T("\\overbrace"), S(0), T("^"), S(1)}},
     {"tex_save_lower_horizontal", {T("\\underbrace"), S(0), T("_"), S(1)}},
     {"tex_save_mid", {T("{"), S(0), P(K::kSeparator, 2), S(1), T("}")}},
-    {"tex_save_vertical_fraction", {T("{"), S(1), T("\\over"), S(0), T("}")}},
-    {"tex_save_script_vertical_fraction", {T("{"), S(1), T("\\tover"), S(0), T("}")}},
+    {"tex_save_vertical_fraction", {T("{"), S(1), P(K::kFractionBar, 2), S(0), T("}")}},
+    {"tex_save_script_vertical_fraction", {T("{"), S(1), P(K::kFractionBar, 2), S(0), T("}")}},
     {"tex_save_diagonal_fraction", {T("{"), S(0), T("\\diag"), S(1), T("}")}},
     {"tex_save_script_diagonal_fraction", {T("{"), S(0), T("\\tdiag"), S(1), T("}")}},
     {"tex_save_slash_fraction", {T("{"), S(0), T("\\slash"), S(1), T("}")}},
@@ -140,18 +142,13 @@ const char* lookalike_delimiter(SInt32 kind) {
   }
 }
 
-// "The TeX dialect has no <construct>: written as <word>".
-void written_nearby(TexWriter& w, const char* construct, const char* word) {
-  w.lost(kTexForBetterOutput, std::string("the TeX dialect has no ") + construct + ": written as " + word);
-}
-
 // The delimiter of a fence side, recording what the dialect lacks; null for
 // no side or a kind without a word.
 const char* fence_delimiter(TexWriter& w, const CEq* side) {
   const SInt32 kind = variable_kind(side);
   const char* word = delimiter(kind);
   if (word == nullptr && kind != -1) w.lost(kTexNotConverted, "fence delimiter");
-  if (const char* construct = lookalike_delimiter(kind); construct != nullptr) written_nearby(w, construct, word);
+  if (const char* construct = lookalike_delimiter(kind); construct != nullptr) w.written_nearby(construct, word);
   return word;
 }
 
@@ -174,8 +171,32 @@ void note_horizontal_bracket(TexWriter& w, const CEq* t) {
   if (t->m_subtype != kUpperHorizontal && t->m_subtype != kLowerHorizontal) return;
   const SInt32 kind = variable_kind(tex_child(t, kHorizontalBracket));
   if (kind == EQVARIABLE_OVERBRACE || kind == EQVARIABLE_UNDERBRACE) return;
-  written_nearby(w, "horizontal bracket but the brace",
+  w.written_nearby("horizontal bracket but the brace",
                  t->m_subtype == kUpperHorizontal ? "\\overbrace" : "\\underbrace");
+}
+
+// The bar of a fraction: \over's line (\tover's in script size), a
+// bar-less \above0pt for the transparent line; any other bar is named.
+constexpr SInt32 kScriptFraction = 7;
+const char* lacking_fraction_bar(SInt32 kind) {
+  switch (kind) {
+    case EQVARIABLE_LINE2: return nullptr;
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE: return "double fraction bar";
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE: return "triple fraction bar";
+    case texnode::kTransparentLine: return "transparent fraction bar";
+    default: return "fraction bar of this kind";
+  }
+}
+void write_fraction_bar(TexWriter& w, const CEq* t, const CEq* bar) {
+  const bool script = t->m_subtype == kScriptFraction;
+  const SInt32 kind = variable_kind(bar);
+  if (!script && kind == texnode::kTransparentLine) {
+    w.put("\\above0pt");
+    return;
+  }
+  const char* word = script ? "\\tover" : "\\over";
+  if (const char* lacking = lacking_fraction_bar(kind)) w.written_nearby(lacking, word);
+  w.put(word);
 }
 
 // Why a template of the unsupported row has no word, by kind.
@@ -261,11 +282,16 @@ struct FenceWords {
   const char* left;
   const char* right;
 };
-FenceWords fence_words(const TexWriter& w, const CEq* t) {
+// \left and \right read back with the editor's mode for the first
+// delimiter; another mode is lost.
+FenceWords fence_words(TexWriter& w, const CEq* t, SInt32 firstDelimiterKind) {
+  const SInt32 mode = t->GetTemplateAlign();
   if (!w.minimum_plain()) {
-    if (t->GetTemplateAlign() == 1) return {"\\bleft", "\\bright"};
-    if (t->GetTemplateAlign() == 2) return {"\\cleft", "\\cright"};
+    if (mode == 1) return {"\\bleft", "\\bright"};
+    if (mode == 2) return {"\\cleft", "\\cright"};
   }
+  if (mode != texnode::left_right_mode(firstDelimiterKind))
+    w.written_nearby("fence alignment " + std::to_string(mode), "\\left and \\right");
   return {"\\left", "\\right"};
 }
 
@@ -279,7 +305,7 @@ void write_fence(TexWriter& w, CEq* t, SInt8 left, SInt8 right) {
     w.tex_save_box(body);
     return;
   }
-  const FenceWords words = fence_words(w, t);
+  const FenceWords words = fence_words(w, t, variable_kind(tex_child(t, open != nullptr ? left : right)));
   w.put(words.left);
   w.put(open != nullptr ? open : ".");
   w.tex_save_box(body);
@@ -302,6 +328,12 @@ void write_root_index(TexWriter& w, CEq* index) {
     }
 }
 
+bool has_rules(const CEqMatrixRecord& record) {
+  for (SInt32 i = 0; i < CEqMatrixRecord::kMaxRules; ++i)
+    if (record.HRule(i)->rule() != nullptr || record.VRule(i)->rule() != nullptr) return true;
+  return false;
+}
+
 void write_cell(TexWriter& w, CEq* cell) {
   if (cell == nullptr) return;
   if (cell->m_type == EQTYPE_BOX) w.tex_save_type_box(cell, false, false);
@@ -320,6 +352,7 @@ void write_matrix(TexWriter& w, CEq* t) {
   const CEqMatrixRecord* record = t->FindMatrixInfo();
   const SInt32 alignH = record != nullptr ? record->m_halign : 0;
   const SInt32 alignV = record != nullptr ? record->m_valign : 0;
+  if (record != nullptr && has_rules(*record)) w.lost(kTexNotConverted, "matrix line");
   w.put("\\matrix");
   if (alignH == EQALIGN_H_LEFT) w.put("\\eqleft");
   if (alignH == EQALIGN_H_RIGHT) w.put("\\eqright");
@@ -361,6 +394,7 @@ void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
     case K::kWide: w.put_word(wide_word(child), "wide accent"); break;
     case K::kFence: write_fence(w, t, p.child, p.other); break;
     case K::kSeparator: w.put_word(separator_word(t, child), "fence bar"); break;
+    case K::kFractionBar: write_fraction_bar(w, t, child); break;
     case K::kRootWord:
       if (w.minimum_plain())
         w.put(mode1 ? "\\csqrt" : "\\sqrt");
@@ -392,7 +426,7 @@ void tex_save_template(TexWriter& writer, CEq* node) {
   const TexTemplateRow* row = tex_save_type_template(node->m_subtype);
   if (row == nullptr) return;
   for (const NearbyTemplate& nearby : kNearbyTemplates)
-    if (nearby.kind == node->m_subtype) written_nearby(writer, nearby.construct, nearby.written);
+    if (nearby.kind == node->m_subtype) writer.written_nearby(nearby.construct, nearby.written);
   note_horizontal_bracket(writer, node);
   for (const TexPiece& piece : row->pieces) {
     if (piece.kind == TexPieceKind::kEnd) break;

@@ -22,6 +22,7 @@ enum class TexPieceKind : UInt8 {
   kWide,         // child: a wide symbol
   kFence,        // child, other: the left and right delimiters (-1 for none), with the body slot 0 between them
   kSeparator,    // child: the bar of a middle fence
+  kFractionBar,  // child: the bar of a fraction, "\over" ("\tover" in script size) or "\above0pt"
   kRootWord,     // "\root" ("\sqrt" in the minimum-plain form), "\c..." for alignment mode 1
   kSqrtWord,     // "\sqrt", "\csqrt" for alignment mode 1
   kRootIndex,    // child: the index slot ("[...]" in the minimum-plain form)

@@ -60,6 +60,11 @@ constexpr UnwrittenAttribute kUnwrittenAttributes[] = {
     {"background colour", [](const CEq& n) { return n.m_back_color != 0; }},
     {"nudge", [](const CEq& n) { return n.m_nudge != HPoint{}; }},
     {"font name", [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
+    // Only the function and text styles have a form: words and \\text.
+    {"style",
+     [](const CEq& n) {
+       return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n);
+     }},
 };
 
 }  // namespace
@@ -117,6 +122,10 @@ void TexWriter::put_word(const char* word, const char* construct) {
     put(word);
 }
 
+void TexWriter::written_nearby(const std::string& construct, const std::string& word) {
+  lost(kTexForBetterOutput, "the TeX dialect has no " + construct + ": written as " + word);
+}
+
 char TexWriter::last_byte() const { return yy_pos > 0 ? (*yy_tex)[yy_pos - 1] : '\0'; }
 
 // ---- Boxes ----
@@ -169,6 +178,18 @@ const char* multibox_opener(SInt32 alignH) {
   }
 }
 
+// The line alignments the dialect has no word for; their lines come back
+// left-aligned.
+const char* lacking_line_alignment(SInt32 alignH) {
+  switch (alignH) {
+    case EQALIGN_H_EQUAL:
+    case EQALIGN_H_EQUAL_MOVE: return "line alignment at the equal sign";
+    case EQALIGN_H_PERIOD: return "line alignment at the period";
+    case EQALIGN_H_COMMA: return "line alignment at the comma";
+    default: return nullptr;
+  }
+}
+
 const char* vertical_alignment_word(SInt32 alignV) {
   switch (alignV) {
     case EQALIGN_V_TOP: return "\\eqtop";
@@ -195,6 +216,7 @@ void TexWriter::tex_save_type_alignbox(CEq* multibox, bool standalone, bool grou
   // needs a group to apply to.
   const char* vertical = vertical_alignment_word(multibox->GetAlignV());
   const char* opener = multibox_opener(multibox->GetAlignH());
+  if (const char* lacking = lacking_line_alignment(multibox->GetAlignH())) written_nearby(lacking, "left-aligned lines");
   const bool plainOpener = opener == nullptr && (group || vertical != nullptr);
   if (vertical != nullptr) put(vertical);
   if (opener != nullptr) put(opener);
@@ -248,19 +270,30 @@ void write_hfill(TexWriter& w, CEq*) { w.put("\\hfill"); }
 void write_tab(TexWriter& w, CEq*) { w.lost(kTexNotConverted, "tab"); }
 void write_horizontal_strut(TexWriter& w, CEq*) { w.lost(kTexNotConverted, "horizontal strut"); }
 
-// The space commands by space code (the low byte of the subtype, signed).
-const char* space_command(SInt8 code) {
+// The space commands by space code (the low byte of the subtype, signed),
+// each with the one code the reader gives it back as: the others that share
+// its word are written as that width.
+struct SpaceCommand {
+  const char* word;
+  SInt8 readsAs;
+};
+SpaceCommand space_command(SInt8 code) {
   switch (code) {
-    case 0: return "\\0";
-    case 1: case 18: case 23: case 24: return "\\1";
-    case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: return "\\,";
-    case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: return "\\>";
-    case 4: case 13: case 29: return "\\;";
-    case 6: case 14: case 28: return "\\quad";
-    default: return "\\ ";
+    case 0: return {"\\0", 0};
+    case 1: case 18: case 23: case 24: return {"\\1", 1};
+    case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: return {"\\,", 7};
+    case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: return {"\\>", 8};
+    case 4: case 13: case 29: return {"\\;", 4};
+    case 6: case 14: case 28: return {"\\quad", 6};
+    default: return {"\\ ", 5};
   }
 }
-void write_space(TexWriter& w, CEq* node) { w.put(space_command(SInt8(node->m_subtype & 0xFF))); }
+void write_space(TexWriter& w, CEq* node) {
+  const SInt8 code = SInt8(node->m_subtype & 0xFF);
+  const SpaceCommand command = space_command(code);
+  if (command.readsAs != code) w.written_nearby("space of this width", command.word);
+  w.put(command.word);
+}
 
 // By EQTYPE, 0-20.
 constexpr std::array<NodeWriter, 21> kNodeWriters = {
@@ -353,7 +386,11 @@ void TexWriter::tex_save_separator(const CEq* node) {
 void TexWriter::tex_save_onebyte_code(UInt8 code, bool blank) {
   switch (code) {
     case '$': case '&': case '^': case '_': case '{': case '}': put('\\'); put(char(code)); return;
-    case '\\': put("\\backslash "); return;
+    case '\\':
+      // The word reads back as the backslash symbol, not as text.
+      written_nearby("backslash character", "\\backslash");
+      put("\\backslash ");
+      return;
     case '\'': put("\\'"); return;
     default: break;
   }
@@ -423,6 +460,8 @@ namespace {
 struct AccentCommands {
   const char* over;   // left, upper and through accents
   const char* right;  // right accents
+  // The accent the dialect lacks, where over is a neighbour's word.
+  const char* lacking = nullptr;
 };
 
 // By ACCENT kind, 0-29.
@@ -432,9 +471,12 @@ constexpr AccentCommands kAccentCommands[kAccentKindCount] = {
     {"\\dot", "\\spdot"},     {"\\ddot", "\\spddot"}, {"\\dddot", "\\spdddot"},  {"\\check", "\\spcheck"},
     {"\\hat", "\\sphat"},     {"\\breve", nullptr},  {"\\acute", "\\spacute"},   {"\\grave", nullptr},
     {"\\bprime", nullptr},    {nullptr, nullptr},    {nullptr, nullptr},         {"\\H", nullptr},
-    {"\\circdot", nullptr},   {nullptr, "\\spdegree"}, {"\\midbar", nullptr},    {"\\midbar", nullptr},
-    {"\\midbar", nullptr},    {nullptr, nullptr},    {nullptr, nullptr},         {nullptr, nullptr},
-    {nullptr, nullptr},       {nullptr, nullptr},
+    {"\\circdot", nullptr},   {nullptr, "\\spdegree"},
+    {"\\midbar", nullptr, "second middle bar accent"},
+    {"\\midbar", nullptr, "mid accent"},
+    {"\\midbar", nullptr, "parallel accent"},
+    {nullptr, nullptr},       {nullptr, nullptr},    {nullptr, nullptr},         {nullptr, nullptr},
+    {nullptr, nullptr},
 };
 
 bool is_over_position(SInt32 position) {
@@ -458,9 +500,17 @@ std::vector<CEq*> accent_chain(const CEq* character) {
 
 }  // namespace
 
+void TexWriter::put_accent_command(const CEq* accent) {
+  const char* command = accent_command(accent);
+  const SInt32 kind = accent->GetParamLong(0);
+  if (command != nullptr && kind >= 0 && kind < kAccentKindCount && kAccentCommands[kind].lacking != nullptr)
+    written_nearby(kAccentCommands[kind].lacking, command);
+  put_word(command, "accent");
+}
+
 void TexWriter::tex_save_type_accent(CEq* accent) {
   if (accent == nullptr || accent->m_type != EQTYPE_ACCENT) return;
-  put_word(accent_command(accent), "accent");
+  put_accent_command(accent);
 }
 
 // A1 ... An around the character: An's command, "{", ..., "{", A1's command
@@ -469,7 +519,7 @@ void TexWriter::tex_save_accent_lbrace(CEq* character) {
   const std::vector<CEq*> chain = accent_chain(character);
   for (size_t i = chain.size(); i-- > 0;) {
     if (is_over_position(chain[i]->m_subtype))
-      put_word(accent_command(chain[i]), "accent");
+      put_accent_command(chain[i]);
     else if (chain[i]->m_subtype != EQACCENT_RIGHT)
       lost(kTexNotConverted, "accent");
     if (i != 0) put('{');
@@ -481,7 +531,7 @@ void TexWriter::tex_save_accent_rbrace(CEq* character) {
   const std::vector<CEq*> chain = accent_chain(character);
   for (size_t i = 0; i < chain.size(); ++i) {
     if (i != 0) put('}');
-    if (chain[i]->m_subtype == EQACCENT_RIGHT) put_word(accent_command(chain[i]), "accent");
+    if (chain[i]->m_subtype == EQACCENT_RIGHT) put_accent_command(chain[i]);
   }
 }
 

@@ -61,6 +61,9 @@ class TexWriter {
   // A word the dialect lacks: records the construct as not converted and
   // writes nothing; a word it has is written.
   void put_word(const char* word, const char* construct);
+  // A construct the dialect lacks, written as a neighbour that reads back as
+  // something else: "the TeX dialect has no <construct>: written as <word>".
+  void written_nearby(const std::string& construct, const std::string& word);
   const std::vector<TexLoss>& losses() const { return losses_; }
 
   // ---- Nodes (TexWriter.cpp) ----
@@ -79,6 +82,9 @@ class TexWriter {
   // ---- Attributes, runs and function names (TexStyles.cpp) ----
   CEq* tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFlags, EQSIZE boxSize, UInt16 boxClass);
   CEq* tex_save_function(CEq* first, CEq* last);
+  // The text-style characters from first on, before end; returns the node
+  // after them.
+  CEq* tex_save_text(CEq* first, const CEq* end);
   // The header ("\mathstyle", size and class commands) of a box or multibox
   // and whether its group opens; the font switches after the "{".
   void tex_save_attribute_header(const CEq* box, bool free);
@@ -100,6 +106,8 @@ class TexWriter {
   void tex_save_separator(const CEq* node);
   void tex_save_accent_lbrace(CEq* character);
   void tex_save_accent_rbrace(CEq* character);
+  // An accent's word, recording a missing word or a neighbour's.
+  void put_accent_command(const CEq* accent);
   void tex_save_type_kind_of_integral(CEq* node);
   void write_letters(CEq* from, SInt32 count);
   void write_face_group(CEq* from, SInt32 count);
@@ -118,6 +126,11 @@ CEq* tex_child(const CEq* node, SInt32 n);
 // One-byte letter by the C locale's classification (A-Z, a-z).
 constexpr bool tex_is_letter(SInt32 code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
 bool tex_is_template(const CEq* node, SInt32 firstKind, SInt32 lastKind);
+// A one-byte letter in the function style: written as part of a word
+// (TexStyles.cpp).
+bool tex_is_function_letter(const CEq* node);
+// A one- or two-byte character of its own text style: written in "\text{}".
+bool tex_is_text_character(const CEq* node);
 // The candidate bits (own-attribute bits) whose stretch of siblings from
 // node on, up to last, is longest; all of them on a tie, 0 when none holds
 // any (TexStyles.cpp).

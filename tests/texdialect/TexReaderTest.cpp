@@ -743,6 +743,11 @@ TEST_F(TexReader, OperatorsScriptsAndOverUnderConstructs) {
       {"$$\\division{x}^q \\rdivision{y}_r$$", "B[T14[B[c:x] B[c:q] v32] T55[B[c:y] B[c:r] v35]]"},
       {"$$\\mathop{x}\\limits_a^b$$", "B[T27[B[c:x] B[c:a] B[c:b]]]"},
       {"$$\\mathop x^b$$", "B[T26[B[c:x] B[c:b]]]"},
+      // A rule of no thickness is the transparent bar; another is the line.
+      {"$${a\\above0pt b}{c\\above 2pt d}$$", "B[T6[B[c:b] B[c:a] v59] T6[B[c:d] B[c:c] v23]]"},
+      // An operator alone is the template's symbol; one with a body stays the operator template.
+      {"$$\\mathop{\\bigoplus}_i^n V$$", "B[T24[B[s:101] B[c:i] B[c:n]] c:V]"},
+      {"$$\\mathop{\\sum x}\\limits_i$$", "B[T28[B[T35[B[c:x] t8]] B[c:i]]]"},
       {"$$\\longrightarrow^a_b$$", "B[T40[B[c:b] B[c:a] v30]]"},
       {"$$\\longleftarrow\\limits_b$$", "B[T41[B[c:b] v29]]"},
       {"$$\\overbrace{x}^a \\underbrace{y}$$", "B[T3[B[c:x] B[c:a] v15] T45[B[c:y] v16]]"},
@@ -808,6 +813,9 @@ TEST_F(TexReader, ModesOfBarsFencesAndRootsAndTheMatrixAlignment) {
       {"$$a\\cmid b$$", 2},       {"$$a\\cparallel b$$", 2}, {"$$\\sqrt x$$", 0},  {"$$\\csqrt x$$", 1},
       {"$$\\root 3\\of x$$", 0},  {"$$\\croot 3\\of x$$", 1}, {"$$\\left(x\\right)$$", 3},
       {"$$\\bleft(x\\bright)$$", 1}, {"$$\\cleft(x\\cright)$$", 2}, {"$$\\bleft(x\\right)$$", 3},
+      // Vertical lines take the editor's mode, by the first delimiter.
+      {"$$\\left|x\\right|$$", 0},  {"$$\\left\\|x\\right)$$", 0}, {"$$\\left.x\\right|$$", 0},
+      {"$$\\left(x\\right|$$", 3},  {"$$\\bleft|x\\bright|$$", 1},
   };
   for (const Case& c : cases) {
     TexParser parser(doc(), c.text);

@@ -71,7 +71,7 @@ class TexRoundTrip : public InFixtureKvfEnvironment<DocumentTest> {};
 // What the dialect does not carry, by kind: the construct and why it does
 // not come back. Each fixture is listed with the first loss its text shows.
 enum Loss {
-  kUnsupported, kOperatorSymbol, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
+  kUnsupported, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
   kAngleDivision, kReverseRoot, kCentreArrow, kFenceMode, kIntegralRing, kLongArrowWithoutWord,
   kDelimiterWithoutWord, kLineWithoutWord, kNearestWord, kSize, kAttributes, kSpaceWords, kTab, kBackslash,
   kMatrixLines, kFractionBar, kStyle,
@@ -82,7 +82,6 @@ struct LossReason {
 };
 constexpr LossReason kReasons[] = {
     {"\\unsupported_template", "negation, frames and slots have no word: the writer's placeholder reads back as letters"},
-    {"big-operator symbol", "a big-operator symbol character is written by its name, which reads as the operator template"},
     {"script diagonal fraction", "the builder's slot box kinds differ from those of a loaded document"},
     {"accent", "an accent without a word of its own is left out or shares another's"},
     {"equation template alone", "written as a braced group of lines, read as that multibox in the root box"},
@@ -90,7 +89,7 @@ constexpr LossReason kReasons[] = {
     {"angle division", "written as \\rdivision"},
     {"reverse root", "written as \\sqrt or \\root"},
     {"centre arrow", "written as an over arrow"},
-    {"fence and bar mode", "mode 0 is written as \\left...\\right (and \\mid), which reads as mode 3"},
+    {"fence and bar mode", "\\left...\\right reads as the editor's mode (0 for vertical lines, 3 otherwise); another is lost"},
     {"integral ring or arrow", "written as the plain contour integral"},
     {"long arrow", "an arrow kind without a word is left out: its scripts land on the base before it"},
     {"fence delimiter", "a delimiter without a word leaves the fence out"},
@@ -102,7 +101,7 @@ constexpr LossReason kReasons[] = {
     {"tab", "written as a blank, which the lexer skips"},
     {"\\backslash", "the one-byte backslash is written as \\backslash, which reads as the symbol"},
     {"matrix lines", "row and column lines are not written"},
-    {"fraction bar", "a transparent or triple bar is written as \\over"},
+    {"fraction bar", "a double or triple bar is written as \\over"},
     {"character style", "a character's own style is written only for the function and text words"},
 };
 static_assert(std::size(kReasons) == kStyle + 1);
@@ -113,12 +112,6 @@ struct KnownLoss {
 constexpr KnownLoss kKnownLosses[] = {
     {"template-02-right-fence", kFenceMode},
     {"template-09-script-sized-diagonal-fraction", kSlotBoxKind},
-    {"template-24-large-operator-with-subscript-superscript", kOperatorSymbol},
-    {"template-25-large-operator-with-subscript", kOperatorSymbol},
-    {"template-26-large-operator-with-superscript", kOperatorSymbol},
-    {"template-27-large-operator-with-underscript-overscript", kOperatorSymbol},
-    {"template-28-large-operator-with-underscript", kOperatorSymbol},
-    {"template-29-predefined-large-operator-with-overscript", kOperatorSymbol},
     {"template-44-over-arrow", kStyle},
     {"template-48-left-accent-template", kAccentWithoutWord},
     {"template-51-multi-lined-box", kEquationTemplate},
@@ -135,8 +128,6 @@ constexpr KnownLoss kKnownLosses[] = {
     {"stretchy-19-over-parenthesis", kNearestWord},
     {"stretchy-20-under-parenthesis", kNearestWord},
     {"stretchy-21-forward-slash", kDelimiterWithoutWord},
-    {"stretchy-22-vertical-line", kFenceMode},
-    {"stretchy-24-vertical-double-line", kFenceMode},
     {"stretchy-25-horizontal-double-line", kNearestWord},
     {"stretchy-26-up-arrow", kDelimiterWithoutWord},
     {"stretchy-27-down-arrow", kDelimiterWithoutWord},
@@ -160,7 +151,6 @@ constexpr KnownLoss kKnownLosses[] = {
     {"stretchy-56-angle-division-variable-height", kAngleDivision},
     {"stretchy-57-vertical-triple-line", kFenceMode},
     {"stretchy-58-horizontal-triple-line", kNearestWord},
-    {"stretchy-59-horizontal-transparent-line", kNearestWord},
     {"stretchy-60-left-up-right-down-line", kUnsupported},
     {"stretchy-61-left-down-right-up-line", kUnsupported},
     {"stretchy-62-reversed-square-root", kReverseRoot},
@@ -233,7 +223,6 @@ constexpr KnownLoss kKnownLosses[] = {
     {"style-04-uppercase-greek-style", kStyle},
     {"style-05-vector-or-matrix-style", kStyle},
     {"style-06-number-style", kStyle},
-    {"style-07-two-byte-or-other-text-style", kStyle},
     {"style-08-user-style-1", kStyle},
     {"style-09-user-style-2", kStyle},
     {"style-10-operator", kStyle},
@@ -257,19 +246,11 @@ constexpr KnownLoss kKnownLosses[] = {
     {"struts-and-marks", kTab},
     {"character-runs", kBackslash},
     {"equation-maxwell-equations", kMultiboxAlignment},
-    {"equation-determinant-3x3", kFenceMode},
-    {"equation-piecewise-function", kFenceMode},
-    {"equation-binomial-coefficient-sum", kFractionBar},
     {"equation-aligned-derivation", kMultiboxAlignment},
-    {"equation-nuclear-decay", kStyle},
-    {"equation-limit-with-text", kStyle},
     {"equation-colors-and-nudges", kAttributes},
     {"equation-augmented-matrix", kMatrixLines},
-    {"equation-euler-product", kStyle},
-    {"equation-gauss-sum", kStyle},
     {"equation-set-builder", kStyle},
     {"equation-vector-norm", kFenceMode},
-    {"equation-binomial-theorem", kFractionBar},
 };
 
 const KnownLoss* FindLoss(const std::string& file) {

@@ -27,7 +27,8 @@ std::set<SlotRole> roles_read(TexPieceKind kind) {
     case K::kUnderMark:
     case K::kOverMark:
     case K::kFence:
-    case K::kSeparator: return {R::kStretchy};
+    case K::kSeparator:
+    case K::kFractionBar: return {R::kStretchy};
     default: return {};
   }
 }
