@@ -163,9 +163,13 @@ bool CMlLatex::IsOneLeaf(std::string_view text, bool braced) {
   std::size_t position = 0;
   if (GetNextElement(text, position, only) != Cut::kElement) return false;
   if (GetNextElement(text, position, after) != Cut::kEnd) return false;
-  if (only.kind == kLatexGroup) return braced && IsOneLeaf(only.name, false);
-  if (only.kind == kLatexFontFace) return only.arguments.size() == 1 && IsOneLeaf(only.arguments[0], true);
-  return IsLeaf(only) || only.name.size() <= 1;
+  return IsOneLeafElement(only, braced);
+}
+
+bool CMlLatex::IsOneLeafElement(const st_latexconvertcommand& element, bool braced) {
+  if (element.kind == kLatexGroup) return braced && IsOneLeaf(element.name, false);
+  if (element.kind == kLatexFontFace) return element.arguments.size() == 1 && IsOneLeaf(element.arguments[0], true);
+  return IsLeaf(element) || element.name.size() <= 1;
 }
 
 bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call) {

@@ -2,7 +2,9 @@
 // node, a multi-script node, or, for an integral or a large operator with a
 // subscript, that node with its limits and the item after it as integrand or
 // operand.
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/elements/MlScript.h"
@@ -39,6 +41,34 @@ bool IsPrimes(const st_latexconvertcommand& e) {
 
 std::string_view ScriptArgument(const st_latexconvertcommand* script) {
   return script && !script->arguments.empty() ? script->arguments[0] : std::string_view();
+}
+
+// The prime accent a superscript of primes alone stands for (x', x'',
+// x^{\prime}, x^{\prime\prime\prime}): 5, 6 or 7 by their number; 0 for any
+// other superscript.
+constexpr int kPrimeAccent = 5;
+constexpr int kMostPrimes = 3;
+// A prime over more than one leaf sits on the right accent template.
+constexpr int kRightAccentTemplate = 50;
+
+int PrimeAccentKind(const LatexItem& item) {
+  if (!item.base || item.sub || item.primes || !item.sup) return 0;
+  std::string_view text = ScriptArgument(item.sup);
+  if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+  constexpr std::string_view kPrime = "\\prime";
+  int count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      ++at;
+    } else if (text.compare(at, kPrime.size(), kPrime) == 0 &&
+               (at + kPrime.size() == text.size() || !MlIsAsciiLetter(text[at + kPrime.size()]))) {
+      at += kPrime.size();
+      ++count;
+    } else {
+      return 0;
+    }
+  }
+  return count >= 1 && count <= kMostPrimes ? kPrimeAccent + count - 1 : 0;
 }
 
 }  // namespace
@@ -92,6 +122,13 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     call.nextConsumed = true;
     return true;
   };
+
+  // Primes alone are the prime accent, as the editor makes "x'".
+  if (const int prime = PrimeAccentKind(item)) {
+    const int number = IsOneLeafElement(*item.base, true) ? -1 : kRightAccentTemplate;
+    auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, prime, number);
+    return node && readBase(*node->m_pBox);
+  }
 
   if (Version() >= kScriptNodesVersion) {
     // The base's first element names the operator: "\int" or "{\int}".

@@ -201,6 +201,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool IsOneLeaf(std::string_view text, bool braced);
+  bool IsOneLeafElement(const st_latexconvertcommand& element, bool braced);
   bool ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);

@@ -188,6 +188,9 @@ const Mend kMends[] = {
      "<mover accent=\"true\"><mi>x</mi><mo>&#xAF;</mo></mover>", "\\V(23)", "\\A", ""},
     {"a marked arrow over a longer base is still the arrow template", FromMathML,
      "<mover><mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x2192;</mo></mover>", "\\V(30)", "\\A", ""},
+    {"a LaTeX prime reads back as the prime accent", FromLatex, "{x}^{\\prime}", "\\A(1,5){\\C(x)}", "(17)", ""},
+    {"LaTeX says which size command stands for a size it has not", LatexOf, "\\B{\\C(a)\\S[,,1,,,,,,,](378)}",
+     "\\scriptsize", "", "LaTeX has no size of 6 pt: written as \\scriptsize"},
 };
 
 bool Recorded(const std::string& detail) {
