@@ -32,8 +32,13 @@ constexpr ScriptTemplates kSumScripts{36, 0, 37};
 constexpr ScriptTemplates kScriptLimits{kMlUnderScript, kMlOverScript, kMlUnderOverScript};
 constexpr ScriptTemplates kScriptScripts{kMlOpSub, kMlOpSuper, kMlOpSubSuper};
 constexpr ScriptTemplates kMultiScripts{kMlSubscript, kMlSuperscript, kMlSubSuperscript};
+constexpr ScriptTemplates kLeftScripts{kMlLeftSubscript, kMlLeftSuperscript, kMlLeftSubSuperscript};
 
 bool IsScript(const st_latexconvertcommand& e) { return e.kind == kLatexSubscript || e.kind == kLatexSuperscript; }
+
+bool IsEmptyGroup(const st_latexconvertcommand* e) {
+  return e && e->kind == kLatexGroup && e->name.find_first_not_of(' ') == std::string_view::npos;
+}
 
 bool IsPrimes(const st_latexconvertcommand& e) {
   return e.kind == kLatexSuperscript && !e.name.empty() && e.name[0] == '\'';
@@ -43,18 +48,23 @@ std::string_view ScriptArgument(const st_latexconvertcommand* script) {
   return script && !script->arguments.empty() ? script->arguments[0] : std::string_view();
 }
 
-// The prime accent a superscript of primes alone stands for (x', x'',
-// x^{\prime}, x^{\prime\prime\prime}): 5, 6 or 7 by their number; 0 for any
-// other superscript.
+// The accent beside a base that a superscript alone stands for, as the
+// editor makes it: primes (x', x'', x^{\prime}) the prime accents 5 to 7 by
+// their number, a lone \circ (x^{\circ}, the writer's
+// \mathop{x}\nolimits^{\circ}) the degree accent; 0 for any other.
 constexpr int kPrimeAccent = 5;
 constexpr int kMostPrimes = 3;
-// A prime over more than one leaf sits on the right accent template.
+constexpr int kDegreeAccent = 21;
+// An accent beside more than one leaf sits on the right accent template.
 constexpr int kRightAccentTemplate = 50;
 
-int PrimeAccentKind(const LatexItem& item) {
-  if (!item.base || item.sub || item.primes || !item.sup) return 0;
+int SideAccentKind(const LatexItem& item) {
+  if (!item.base || IsEmptyGroup(item.base) || item.sub || item.primes || !item.sup) return 0;
   std::string_view text = ScriptArgument(item.sup);
   if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text == "\\circ") return kDegreeAccent;
   constexpr std::string_view kPrime = "\\prime";
   int count = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -123,10 +133,9 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     return true;
   };
 
-  // Primes alone are the prime accent, as the editor makes "x'".
-  if (const int prime = PrimeAccentKind(item)) {
+  if (const int side = SideAccentKind(item)) {
     const int number = IsOneLeafElement(*item.base, true) ? -1 : kRightAccentTemplate;
-    auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, prime, number);
+    auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, side, number);
     return node && readBase(*node->m_pBox);
   }
 
@@ -156,6 +165,15 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
       const int number = (sumLimits ? kSumLimits : kSumScripts).Of(hasSub, hasSup);
       auto* node = Make<CMlSum>(kReadScriptDetail, call.parent, &attribute, number, sum.symbolId);
       return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetOperandBox());
+    }
+    // Scripts on an empty group are the left scripts of the item after it
+    // ({}_{92}^{238}{\mathrm{U}}).
+    if (!limits && IsEmptyGroup(item.base) && call.next) {
+      auto* node = Make<CMlMultiScript>(kReadScriptDetail, call.parent, &attribute, 1, 0);
+      if (!node) return false;
+      node->SetLeftTemplateNumber(0, kLeftScripts.Of(hasSub, hasSup));
+      return readScripts(node->GetLeftDownScriptBox(0), node->GetLeftUpScriptBox(0)) &&
+             readOperand(*node->GetBaseBox());
     }
     if (!limits) {
       auto* node = Make<CMlMultiScript>(kReadScriptDetail, call.parent, &attribute, 0, 1);

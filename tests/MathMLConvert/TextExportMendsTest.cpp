@@ -191,6 +191,14 @@ const Mend kMends[] = {
     {"a LaTeX prime reads back as the prime accent", FromLatex, "{x}^{\\prime}", "\\A(1,5){\\C(x)}", "(17)", ""},
     {"LaTeX says which size command stands for a size it has not", LatexOf, "\\B{\\C(a)\\S[,,1,,,,,,,](378)}",
      "\\scriptsize", "", "LaTeX has no size of 6 pt: written as \\scriptsize"},
+    {"a LaTeX degree sign on a letter reads back as the degree accent", FromLatex, "\\mathop {x}\\nolimits^{\\circ}",
+     "\\A(1,21){\\C(x)}", "(17)", ""},
+    {"a LaTeX left arrow over a letter reads back as its accent", FromLatex, "\\overleftarrow{x}", "\\A(2,27){\\C(x)}",
+     "\\T", ""},
+    {"a LaTeX slash over a letter reads back as the through accent", FromLatex, "\\rlap{/}{\\mathit{\\alpha}}",
+     "\\A(4,0){\\S", "\\T", ""},
+    {"LaTeX scripts on an empty group are the left scripts of what follows", FromLatex, "{}_{1}^{2}{X}",
+     "(18){\\B{\\C(1)}\\B{\\C(2)}}\\C(X)", "(15)", ""},
 };
 
 bool Recorded(const std::string& detail) {
