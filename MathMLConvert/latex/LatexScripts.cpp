@@ -9,6 +9,7 @@
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
@@ -57,6 +58,9 @@ constexpr int kMostPrimes = 3;
 constexpr int kDegreeAccent = 21;
 // An accent beside more than one leaf sits on the right accent template.
 constexpr int kRightAccentTemplate = 50;
+// The stretchy variables of the over and under braces.
+constexpr int kOverBraceVariable = 15;
+constexpr int kUnderBraceVariable = 16;
 
 int SideAccentKind(const LatexItem& item) {
   if (!item.base || IsEmptyGroup(item.base) || item.sub || item.primes || !item.sup) return 0;
@@ -102,6 +106,20 @@ std::vector<LatexItem> CMlLatex::PairScripts(const std::vector<st_latexconvertco
   return items;
 }
 
+bool CMlLatex::IsLabelledBrace(const LatexItem& item, st_latexconvertcommand& brace) {
+  if (!item.base || item.primes || (item.sub != nullptr) == (item.sup != nullptr)) return false;
+  brace = *item.base;
+  if (brace.kind == kLatexGroup) {
+    std::size_t position = 0;
+    st_latexconvertcommand after;
+    const std::string_view inside = item.base->name;
+    if (GetNextElement(inside, position, brace) != Cut::kElement ||
+        GetNextElement(inside, position, after) != Cut::kEnd)
+      return false;
+  }
+  return (brace.name == "\\overbrace" && item.sup) || (brace.name == "\\underbrace" && item.sub);
+}
+
 bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   call.nextConsumed = false;
   const bool hasSub = item.sub != nullptr, hasSup = item.sup != nullptr;
@@ -133,6 +151,17 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     return true;
   };
 
+  // A brace with its label beyond it: \overbrace{x}^{n}, and the writer's
+  // \mathop{\overbrace{x}}\limits^{n}.
+  st_latexconvertcommand brace;
+  if (IsLabelledBrace(item, brace)) {
+    const bool over = brace.name == "\\overbrace";
+    auto* node = Make<CMlUpperLowerHorizontal>(kReadScriptDetail, call.parent, &attribute,
+                                               over ? kMlUpperHorizontal : kMlLowerHorizontal,
+                                               over ? kOverBraceVariable : kUnderBraceVariable);
+    return node && ReadBox(LatexArgument(brace, 0), attribute, *node->GetExpressionBox()) &&
+           ReadBox(ScriptArgument(over ? item.sup : item.sub), script, *node->GetLabelBox());
+  }
   if (const int side = SideAccentKind(item)) {
     const int number = IsOneLeafElement(*item.base, true) ? -1 : kRightAccentTemplate;
     auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, side, number);

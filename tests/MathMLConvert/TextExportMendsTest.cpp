@@ -199,6 +199,12 @@ const Mend kMends[] = {
      "\\A(4,0){\\S", "\\T", ""},
     {"LaTeX scripts on an empty group are the left scripts of what follows", FromLatex, "{}_{1}^{2}{X}",
      "(18){\\B{\\C(1)}\\B{\\C(2)}}\\C(X)", "(15)", ""},
+    {"a LaTeX over brace with its label reads back as the labelled brace", FromLatex, "\\overbrace{a+b}^{n}",
+     "(3){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(15)}", "(46)", ""},
+    {"the writer's labelled brace reads back too", FromLatex, "\\mathop{\\overbrace{a+b}}\\limits^{n}", "(3){", "(23)",
+     ""},
+    {"LaTeX says a two-sided frame is a fence and a rule", LatexOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,1)}}", "\\overline",
+     "", "LaTeX has no frame of top and left rules: written as a fence and a rule"},
 };
 
 bool Recorded(const std::string& detail) {
