@@ -87,12 +87,15 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
   }
 
   if (sizeChanged) {
-    if (!wiki) {
-      result = "\\mbox{" + context.Settings().GetLatexFontSize(a.m_dSize) + " $" + result + "$}";
-    } else {
-      std::string command = context.Settings().GetLatexFontSizeWiki(a.m_dSize);
-      if (!command.empty()) result = "{" + command + " " + result + "}";
-    }
+    // A size command stands for a few fixed sizes: any other size comes
+    // back as the command's, so the writer says which it wrote.
+    const std::string command =
+        wiki ? context.Settings().GetLatexFontSizeWiki(a.m_dSize) : context.Settings().GetLatexFontSize(a.m_dSize);
+    if (wiki || context.Settings().GetLatexFontSizePoints(a.m_dSize) != a.m_dSize)
+      context.SetWarning("For better output", "LaTeX has no size of " + MlGeneral(a.m_dSize) + " pt: written as " +
+                                                 (command.empty() ? std::string("the size around it") : command));
+    if (!wiki) result = "\\mbox{" + command + " $" + result + "$}";
+    else if (!command.empty()) result = "{" + command + " " + result + "}";
   }
 
   if (!wiki && a.m_iNudgeY != 0) {

@@ -282,6 +282,11 @@ std::string CMlPreference::GetLatexFontSize(double size) const {
   return astrLatexFontSize[i < 10 ? i : 9];
 }
 
+int CMlPreference::GetLatexFontSizePoints(double size) const {
+  int i = FirstLarger(SizeRow(m_iLatexBaseSize), size);
+  return SizeRow(m_iLatexBaseSize)[i < 10 ? i : 9];
+}
+
 std::string CMlPreference::GetLatexFontSizeWiki(double size) const {
   int i = FirstLarger(SizeRow(m_iLatexBaseSize), size);
   if (i <= 1) return "\\scriptscriptstyle";

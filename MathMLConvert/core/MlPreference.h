@@ -143,6 +143,8 @@ class CMlPreference {
   // LaTeX size commands.
   void InitLatexFontSize();
   std::string GetLatexFontSize(double size) const;
+  // The point size of the command GetLatexFontSize gives.
+  int GetLatexFontSizePoints(double size) const;
   std::string GetLatexFontSizeWiki(double size) const;
   // The length of the size command at position (0 when none), storing its
   // point size.

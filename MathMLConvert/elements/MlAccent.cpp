@@ -136,10 +136,7 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
 std::string CMlAccent::GenerateKvf(CMlContext& context, const st_import_param& params) {
   const std::string numbers = std::to_string(m_iPosition) + "," + std::to_string(m_iAccentKind);
   if (m_iTemplate >= 1) return KvfTemplate(context, params, m_iTemplate, "\\A", numbers);
-  std::string content = m_pBox->GenerateKvf(context, params);
-  if (content.size() >= 4 && content.compare(0, 3, "\\B{") == 0 && content.back() == '}')
-    content = content.substr(3, content.size() - 4);
-  return "\\A" + GenerateKvfAttribute(params, 1, true) + "(" + numbers + "){" + content + "}";
+  return KvfAccentObject(context, params, numbers);
 }
 
 // ---------------------------------------------------------------- LaTeX

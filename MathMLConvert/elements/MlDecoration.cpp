@@ -32,3 +32,17 @@ std::string CMlDecoration::KvfTemplate(CMlContext& context, const st_import_para
   return "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(number) + "){" +
          m_pBox->GenerateKvf(context, params) + sign + GenerateKvfAttribute(params, 1, true) + "(" + numbers + ")}";
 }
+
+std::string CMlDecoration::KvfAccentObject(CMlContext& context, const st_import_param& params,
+                                           const std::string& numbers) {
+  std::string content = m_pBox->GenerateKvf(context, params);
+  if (content.size() >= 4 && content.compare(0, 3, "\\B{") == 0 && content.back() == '}')
+    content = content.substr(3, content.size() - 4);
+  return "\\A" + GenerateKvfAttribute(params, 1, true) + "(" + numbers + "){" + content + "}";
+}
+
+bool CMlDecoration::DecoratesOneLeaf() const {
+  if (m_pBox->GetNumOfChildren() != 1) return false;
+  const int kind = m_pBox->GetChild(0)->m_iKind;
+  return kind == kMlKindCharacter || kind == kMlKindSymbol;
+}

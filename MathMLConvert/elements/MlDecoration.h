@@ -40,4 +40,9 @@ class CMlDecoration : public CMlTemplate {
   // then the sign command with the node's attribute and its numbers.
   std::string KvfTemplate(CMlContext& context, const st_import_param& params, int number, const char* sign,
                           const std::string& numbers);
+  // The KVF accent object: "\A", the node's attribute, "(numbers){", the
+  // box's items, "}".
+  std::string KvfAccentObject(CMlContext& context, const st_import_param& params, const std::string& numbers);
+  // The content is one character or symbol, which an accent object marks.
+  bool DecoratesOneLeaf() const;
 };

@@ -17,17 +17,17 @@ struct Frame {
   // content; null for the frames drawn as a whole box.
   const char* latexBefore;
   const char* latexAfter;
-  // A frame LaTeX has not, which it writes as a box; null where the box
-  // or the fences are the frame.
+  // A frame LaTeX has not, which it writes as a box or as a fence and a
+  // rule; null where the box is the frame.
   const char* shapeNotInLatex;
 };
 
 constexpr Frame kFrames[] = {
     {0, "box", nullptr, nullptr, nullptr},
-    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right.", nullptr},
-    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|", nullptr},
-    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right.", nullptr},
-    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|", nullptr},
+    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right.", "frame of top and left rules"},
+    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|", "frame of top and right rules"},
+    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right.", "frame of left and bottom rules"},
+    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|", "frame of right and bottom rules"},
     {5, "top bottom", nullptr, nullptr, "frame of top and bottom rules"},
     {6, "left right", nullptr, nullptr, "frame of left and right rules"},
     {7, "circle", nullptr, nullptr, "oval frame"},
@@ -67,7 +67,12 @@ std::string CMlTempBox::GenerateKvf(CMlContext& context, const st_import_param& 
 std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const Frame& frame = FrameOf(m_iFrameKind);
   const std::string content = BracedLatex(context, params);
-  if (frame.latexBefore) return StyledLatex(context, frame.latexBefore + content + frame.latexAfter, params);
+  if (frame.latexBefore) {
+    // The fence's bar and the rule do not meet as the frame's sides do.
+    context.SetWarning(kMlForBetterOutput,
+                       std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a fence and a rule");
+    return StyledLatex(context, frame.latexBefore + content + frame.latexAfter, params);
+  }
   if (!MlLatexDocumentMode(params)) return LatexContentOnly(context, kFrameBoxDetail, params);
   if (frame.shapeNotInLatex)
     context.SetWarning(kMlForBetterOutput,

@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlThrough.h"
 
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlAccent.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
 }
 
 std::string CMlThrough::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  // A through accent on one character stays the accent object the editor
+  // makes; anything else strikes through the negate template.
+  if (m_iAccentKind != -1 && DecoratesOneLeaf())
+    return KvfAccentObject(context, params, std::to_string(kAccentThrough) + "," + std::to_string(m_iAccentKind));
   return KvfTemplate(context, params, kTemplateNegate, "\\V", std::to_string(m_iVariable));
 }
 

@@ -17,7 +17,8 @@ class CMlThrough : public CMlDecoration {
   // An "menclose" whose notation names the strike.
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
-  // Always the negate template, also for a through accent.
+  // The accent object for a through accent on one character, else the
+  // negate template.
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   // Overlays for the slash and horizontal through accents.
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;

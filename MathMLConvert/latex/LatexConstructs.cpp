@@ -46,6 +46,8 @@ struct AccentRow {
 constexpr AccentRow kAccentCommands[] = {
     {"\\bar", 2},   {"\\vec", 3},    {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
     {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 15}, {"\\mathring", 20},
+    // Arrow templates the editor sets as accents on one leaf.
+    {"\\overleftrightarrow", 26}, {"\\overleftarrow", 27},
 };
 
 struct FenceSign {
@@ -64,6 +66,10 @@ constexpr FenceSign kFenceSigns[] = {
     // The fences the writer gives as arrows and slashes.
     {"/", 21},          {"\\uparrow", 26}, {"\\downarrow", 27}, {"\\updownarrow", 28}, {"\\backslash", 36},
 };
+
+// The through accents of a slash and of a bar.
+constexpr int kSlashThroughAccent = 0;
+constexpr int kBarThroughAccent = 1;
 
 // An accent over anything but a leaf sits on a template of its own.
 constexpr int kAccentTemplate = 49;
@@ -148,6 +154,8 @@ bool CMlLatex::ReadUnderOver(const st_latexconvertcommand& element, LatexCommand
 bool CMlLatex::ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const DecorationRow* row = FindRow<DecorationRow>(kUnderOverArrows, element.name);
   if (!row) return true;
+  if (FindRow<AccentRow>(kAccentCommands, element.name) && IsOneLeaf(LatexArgument(element, 0), true))
+    return ReadAccentUpper(element, call);
   auto* node = Make<CMlUnderOver>("CMlLatex::ReadUnderOverArrow", call.parent, &call.attribute,
                                   row->templateNumber, row->variable);
   return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetBox());
@@ -163,9 +171,13 @@ bool CMlLatex::IsOneLeaf(std::string_view text, bool braced) {
   std::size_t position = 0;
   if (GetNextElement(text, position, only) != Cut::kElement) return false;
   if (GetNextElement(text, position, after) != Cut::kEnd) return false;
-  if (only.kind == kLatexGroup) return braced && IsOneLeaf(only.name, false);
-  if (only.kind == kLatexFontFace) return only.arguments.size() == 1 && IsOneLeaf(only.arguments[0], true);
-  return IsLeaf(only) || only.name.size() <= 1;
+  return IsOneLeafElement(only, braced);
+}
+
+bool CMlLatex::IsOneLeafElement(const st_latexconvertcommand& element, bool braced) {
+  if (element.kind == kLatexGroup) return braced && IsOneLeaf(element.name, false);
+  if (element.kind == kLatexFontFace) return element.arguments.size() == 1 && IsOneLeaf(element.arguments[0], true);
+  return IsLeaf(element) || element.name.size() <= 1;
 }
 
 bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -275,11 +287,16 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
   const bool oneCharacter = !struck.empty() && LatexCharacterLength(struck, 0) == struck.size();
   const bool symbol = !struck.empty() && struck[0] == '\\' && CMlEntities::GetSymbolIdByLatex(std::string(struck)) >= 0;
   const int variable = stroke == "{/}" ? 21 : stroke == "{--}" ? 23 : -1;
-  if (!(oneCharacter || symbol) || variable < 0) {
+  // One leaf struck (\rlap{/}{\mathit{\alpha}} too) is the editor's through
+  // accent on it.
+  const bool leaf = IsOneLeaf(LatexArgument(element, 1), true);
+  if (!(oneCharacter || symbol || leaf) || variable < 0) {
     // No strike: the text struck stays.
     Warn(kMlCommandIgnored, element.name);
     return ReadNested(struck, call.attribute, call.parent, false);
   }
-  auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, variable, -1);
+  const int throughAccent = !leaf ? -1 : variable == 21 ? kSlashThroughAccent : kBarThroughAccent;
+  auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, leaf ? -1 : variable,
+                                throughAccent);
   return node && ReadBox(struck, call.attribute, *node->m_pBox);
 }

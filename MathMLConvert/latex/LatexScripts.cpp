@@ -2,11 +2,14 @@
 // node, a multi-script node, or, for an integral or a large operator with a
 // subscript, that node with its limits and the item after it as integrand or
 // operand.
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
@@ -30,8 +33,13 @@ constexpr ScriptTemplates kSumScripts{36, 0, 37};
 constexpr ScriptTemplates kScriptLimits{kMlUnderScript, kMlOverScript, kMlUnderOverScript};
 constexpr ScriptTemplates kScriptScripts{kMlOpSub, kMlOpSuper, kMlOpSubSuper};
 constexpr ScriptTemplates kMultiScripts{kMlSubscript, kMlSuperscript, kMlSubSuperscript};
+constexpr ScriptTemplates kLeftScripts{kMlLeftSubscript, kMlLeftSuperscript, kMlLeftSubSuperscript};
 
 bool IsScript(const st_latexconvertcommand& e) { return e.kind == kLatexSubscript || e.kind == kLatexSuperscript; }
+
+bool IsEmptyGroup(const st_latexconvertcommand* e) {
+  return e && e->kind == kLatexGroup && e->name.find_first_not_of(' ') == std::string_view::npos;
+}
 
 bool IsPrimes(const st_latexconvertcommand& e) {
   return e.kind == kLatexSuperscript && !e.name.empty() && e.name[0] == '\'';
@@ -39,6 +47,42 @@ bool IsPrimes(const st_latexconvertcommand& e) {
 
 std::string_view ScriptArgument(const st_latexconvertcommand* script) {
   return script && !script->arguments.empty() ? script->arguments[0] : std::string_view();
+}
+
+// The accent beside a base that a superscript alone stands for, as the
+// editor makes it: primes (x', x'', x^{\prime}) the prime accents 5 to 7 by
+// their number, a lone \circ (x^{\circ}, the writer's
+// \mathop{x}\nolimits^{\circ}) the degree accent; 0 for any other.
+constexpr int kPrimeAccent = 5;
+constexpr int kMostPrimes = 3;
+constexpr int kDegreeAccent = 21;
+// An accent beside more than one leaf sits on the right accent template.
+constexpr int kRightAccentTemplate = 50;
+// The stretchy variables of the over and under braces.
+constexpr int kOverBraceVariable = 15;
+constexpr int kUnderBraceVariable = 16;
+
+int SideAccentKind(const LatexItem& item) {
+  if (!item.base || IsEmptyGroup(item.base) || item.sub || item.primes || !item.sup) return 0;
+  std::string_view text = ScriptArgument(item.sup);
+  if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text == "\\circ") return kDegreeAccent;
+  constexpr std::string_view kPrime = "\\prime";
+  int count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      ++at;
+    } else if (text.compare(at, kPrime.size(), kPrime) == 0 &&
+               (at + kPrime.size() == text.size() || !MlIsAsciiLetter(text[at + kPrime.size()]))) {
+      at += kPrime.size();
+      ++count;
+    } else {
+      return 0;
+    }
+  }
+  return count >= 1 && count <= kMostPrimes ? kPrimeAccent + count - 1 : 0;
 }
 
 }  // namespace
@@ -60,6 +104,20 @@ std::vector<LatexItem> CMlLatex::PairScripts(const std::vector<st_latexconvertco
     items.push_back(item);
   }
   return items;
+}
+
+bool CMlLatex::IsLabelledBrace(const LatexItem& item, st_latexconvertcommand& brace) {
+  if (!item.base || item.primes || (item.sub != nullptr) == (item.sup != nullptr)) return false;
+  brace = *item.base;
+  if (brace.kind == kLatexGroup) {
+    std::size_t position = 0;
+    st_latexconvertcommand after;
+    const std::string_view inside = item.base->name;
+    if (GetNextElement(inside, position, brace) != Cut::kElement ||
+        GetNextElement(inside, position, after) != Cut::kEnd)
+      return false;
+  }
+  return (brace.name == "\\overbrace" && item.sup) || (brace.name == "\\underbrace" && item.sub);
 }
 
 bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
@@ -93,6 +151,23 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     return true;
   };
 
+  // A brace with its label beyond it: \overbrace{x}^{n}, and the writer's
+  // \mathop{\overbrace{x}}\limits^{n}.
+  st_latexconvertcommand brace;
+  if (IsLabelledBrace(item, brace)) {
+    const bool over = brace.name == "\\overbrace";
+    auto* node = Make<CMlUpperLowerHorizontal>(kReadScriptDetail, call.parent, &attribute,
+                                               over ? kMlUpperHorizontal : kMlLowerHorizontal,
+                                               over ? kOverBraceVariable : kUnderBraceVariable);
+    return node && ReadBox(LatexArgument(brace, 0), attribute, *node->GetExpressionBox()) &&
+           ReadBox(ScriptArgument(over ? item.sup : item.sub), script, *node->GetLabelBox());
+  }
+  if (const int side = SideAccentKind(item)) {
+    const int number = IsOneLeafElement(*item.base, true) ? -1 : kRightAccentTemplate;
+    auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, side, number);
+    return node && readBase(*node->m_pBox);
+  }
+
   if (Version() >= kScriptNodesVersion) {
     // The base's first element names the operator: "\int" or "{\int}".
     st_latexconvertcommand first;
@@ -119,6 +194,15 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
       const int number = (sumLimits ? kSumLimits : kSumScripts).Of(hasSub, hasSup);
       auto* node = Make<CMlSum>(kReadScriptDetail, call.parent, &attribute, number, sum.symbolId);
       return node && readScripts(node->GetLowerBox(), node->GetUpperBox()) && readOperand(*node->GetOperandBox());
+    }
+    // Scripts on an empty group are the left scripts of the item after it
+    // ({}_{92}^{238}{\mathrm{U}}).
+    if (!limits && IsEmptyGroup(item.base) && call.next) {
+      auto* node = Make<CMlMultiScript>(kReadScriptDetail, call.parent, &attribute, 1, 0);
+      if (!node) return false;
+      node->SetLeftTemplateNumber(0, kLeftScripts.Of(hasSub, hasSup));
+      return readScripts(node->GetLeftDownScriptBox(0), node->GetLeftUpScriptBox(0)) &&
+             readOperand(*node->GetBaseBox());
     }
     if (!limits) {
       auto* node = Make<CMlMultiScript>(kReadScriptDetail, call.parent, &attribute, 0, 1);

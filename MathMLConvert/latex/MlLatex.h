@@ -161,6 +161,9 @@ class CMlLatex : public CMlImportReader {
 
   static std::vector<LatexItem> PairScripts(const std::vector<st_latexconvertcommand>& elements);
   bool ReadScript(const LatexItem& item, LatexCommandCall& call);
+  // The base is an over brace with a superscript alone, or an under brace
+  // with a subscript alone (braced or not): the brace element.
+  bool IsLabelledBrace(const LatexItem& item, st_latexconvertcommand& brace);
 
   // ---- style commands, fonts and colours (LatexStyles.cpp)
 
@@ -201,6 +204,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool IsOneLeaf(std::string_view text, bool braced);
+  bool IsOneLeafElement(const st_latexconvertcommand& element, bool braced);
   bool ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);

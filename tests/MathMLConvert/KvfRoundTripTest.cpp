@@ -27,7 +27,6 @@ struct NotKept {
 };
 constexpr const char* kNoNode = "the engine's reader makes no node for the template";
 constexpr const char* kFolded = "the reader takes templates 60 to 62 as their left-hand twins 54, 11 and 12";
-constexpr const char* kStruckThrough = "the engine writes a struck-through character as the strike-through template 56";
 constexpr NotKept kNotKept[] = {
     {"template-48-left-accent-template.kvf", kNoNode},
     {"template-49-upper-accent-template.kvf", kNoNode},
@@ -43,13 +42,6 @@ constexpr NotKept kNotKept[] = {
     {"stretchy-55-angle-division-fixed-height.kvf", kFolded},
     {"stretchy-56-angle-division-variable-height.kvf", kFolded},
     {"stretchy-62-reversed-square-root.kvf", kFolded},
-    {"accent-00-not.kvf", kStruckThrough},
-    {"accent-01-midbar.kvf", kStruckThrough},
-    {"accent-17-backslash.kvf", kStruckThrough},
-    {"accent-18-cross.kvf", kStruckThrough},
-    {"accent-22-midbar.kvf", kStruckThrough},
-    {"accent-23-mid.kvf", kStruckThrough},
-    {"accent-24-parallel.kvf", kStruckThrough},
     {"attribute-colors.kvf", "a box inside a box is read into the outer one"},
     {"struts-and-marks.kvf", "math struts are kept on the leaf after them and tabs are not read: the KVF text has neither"},
 };

@@ -53,8 +53,15 @@ class LatexConstructs : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentT
 // amsmath give symbols the tables hold under another name.
 TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
   const Case cases[] = {
-      {"$f'(x)$", "\\B{\\C(f)\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(\\()\\C(x)\\C(\\))}"},
-      {"$g''$", "\\B{\\C(g)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\S(388)}}}"},
+      // Primes alone are the editor's prime accent: on one leaf the
+      // accent itself, on anything else the right accent template.
+      {"$f'(x)$", "\\B{\\A(1,5){\\C(f)}\\C(\\()\\C(x)\\C(\\))}"},
+      {"$g''$", "\\B{\\A(1,6){\\C(g)}}"},
+      {"${\\mathit{\\alpha}}^{\\prime\\prime\\prime}$", "\\B{\\A(1,7){\\S[,,,,,,,0,,1](57)}}"},
+      {"$(f+g)^\\prime$", "\\B{\\C(\\()\\C(f)\\S(378)\\C(g)\\A(1,5){\\C(\\))}}"},
+      {"${f+g}^{\\prime}$", "\\B{\\T[,,,,,,,,0,](50){\\B{\\C(f)\\S(378)\\C(g)}\\A(1,5)}}"},
+      {"$x^{\\prime\\prime\\prime\\prime}$", "\\B{\\C(x)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\S(388)\\S(388)\\S(388)}}}"},
+      {"$x^{\\prime 2}$", "\\B{\\C(x)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\C(2)}}}"},
       // Primes and the superscript after them raise one box.
       {"$f'^2$", "\\B{\\C(f)\\T[,,,,,,,,0,](17){\\B{\\S(388)\\C(2)}}}"},
       {"$a'_1$", "\\B{\\C(a)\\T[,,,,,,,,0,](15){\\B{\\C(1)}\\B{\\S(388)}}}"},
@@ -229,7 +236,7 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\mbox{a $x y$ b}$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C( )\\C(x)\\C(y)\\C( )\\C[,,,,,0,,1,0,1](b)}"},
       {"$\\text{\\alpha b}$", "\\B{\\S(57)\\C[,,,,,0,,1,0,1](b)}"},
       {"$\\phantom{x}$", "\\B{\\HP\\B{\\C(x)}}"},
-      {"$\\rlap{/}{=}\\rlap{--}{x}$", "\\B{\\T[,,,,,,,,0,](56){\\B{\\S(187)}\\V(21)}\\T[,,,,,,,,0,](56){\\B{\\C(x)}\\V(23)}}"},
+      {"$\\rlap{/}{=}\\rlap{--}{x}$", "\\B{\\A(4,0){\\S(187)}\\A(4,1){\\C(x)}}"},
       {"$\\rlap{x}{=}$", "\\B{\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
   };
   Check(cases);

@@ -114,7 +114,7 @@ const Case kScriptCases[] = {
       " A _( a )^( b )", " A _( a )^( b )", "subsuperscript capital a sub a super b end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
-      ""}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
     {"\\T(27){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(b)}}",
      {"<munderover><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
@@ -124,7 +124,7 @@ const Case kScriptCases[] = {
       "Underoverscript[A,a,b]", "underoverscript capital a under a over b end underoverscript",
       "\\B{\\T(27){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
-      "The Equation was not converted : over under script\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nThe Equation was not converted : over under script\n"}},
     {"\\T(22){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<munder><mi mathvariant=\"italic\">A</mi><mi "
       "mathvariant=\"italic\">a</mi></munder>",
@@ -144,14 +144,14 @@ const Case kScriptCases[] = {
       "mathvariant=\"italic\">a</mi></msub>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}", "\\mathop{A}\\nolimits_{a}", " A _( a )", " A _( a )",
       "subscript capital a sub a end subscript", "\\B{\\T(25){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      ""}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
     {"\\T(26){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<msup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></msup>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits^{a}", "\\mathop{A}\\nolimits^{a}", " A ^( a )", " A ^( a )",
       "superscript capital a super a end superscript",
-      "\\B{\\T(26){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}", ""}},
+      "\\B{\\T(26){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}", "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
     {"\\T(28){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<munder><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
@@ -159,14 +159,14 @@ const Case kScriptCases[] = {
       "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}", "\\underset{a}{A}", "", "Underscript[A,a]",
       "underscript capital a under a end underscript",
       "\\B{\\T(28){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "The Equation was not converted : under script\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nThe Equation was not converted : under script\n"}},
     {"\\T(29){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<mover><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></mover>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\limits^{a}", "\\overset{a}{A}", "", "Overscript[A,a]",
       "overscript capital a over a end overscript", "\\B{\\T(29){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "The Equation was not converted : over script\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nThe Equation was not converted : over script\n"}},
     {"\\T(22){\\B{\\C(x)}\\B{}}",
      {"<munder><mi mathvariant=\"italic\">x</mi><mspace/></munder>", "\\mathop{x}\\limits_{}", "\\underset{}{x}", "",
       "Underscript[x,]", "underscript x under  end underscript", "\\B{\\T(22){\\B{\\C[,,,,,,,4,0,](x)}\\B{}}}",
@@ -185,7 +185,7 @@ const Case kScriptCases[] = {
       " A _( a )^( abc )", " A _( a )^( abc )", "subsuperscript capital a sub a super a b c end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](abc)}}}",
-      ""}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
     {"\\T(22){\\B{\\C(lim)}\\B{\\C(n)\\T(17){\\B{\\C(2)}}}}",
      {"<munder><mi>lim</mi><msup><mi "
       "mathvariant=\"italic\">n</mi><mn>2</mn></msup></munder>",

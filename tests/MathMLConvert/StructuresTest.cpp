@@ -155,7 +155,7 @@ const StructureCase kFractionCases[] = {
       "\\mbox{\\small "
       "$\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
       "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}$}",
-      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\n"}},
+      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : LaTeX has no size of 8.4 pt: written as \\small\n"}},
     {"slash",
      {Node::kFraction, 10, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>", "{a}\\slash{b}", "( \"a\" )//( \"b\" )", "( a )/( b )",

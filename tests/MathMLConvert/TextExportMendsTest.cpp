@@ -188,6 +188,23 @@ const Mend kMends[] = {
      "<mover accent=\"true\"><mi>x</mi><mo>&#xAF;</mo></mover>", "\\V(23)", "\\A", ""},
     {"a marked arrow over a longer base is still the arrow template", FromMathML,
      "<mover><mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x2192;</mo></mover>", "\\V(30)", "\\A", ""},
+    {"a LaTeX prime reads back as the prime accent", FromLatex, "{x}^{\\prime}", "\\A(1,5){\\C(x)}", "(17)", ""},
+    {"LaTeX says which size command stands for a size it has not", LatexOf, "\\B{\\C(a)\\S[,,1,,,,,,,](378)}",
+     "\\scriptsize", "", "LaTeX has no size of 6 pt: written as \\scriptsize"},
+    {"a LaTeX degree sign on a letter reads back as the degree accent", FromLatex, "\\mathop {x}\\nolimits^{\\circ}",
+     "\\A(1,21){\\C(x)}", "(17)", ""},
+    {"a LaTeX left arrow over a letter reads back as its accent", FromLatex, "\\overleftarrow{x}", "\\A(2,27){\\C(x)}",
+     "\\T", ""},
+    {"a LaTeX slash over a letter reads back as the through accent", FromLatex, "\\rlap{/}{\\mathit{\\alpha}}",
+     "\\A(4,0){\\S", "\\T", ""},
+    {"LaTeX scripts on an empty group are the left scripts of what follows", FromLatex, "{}_{1}^{2}{X}",
+     "(18){\\B{\\C(1)}\\B{\\C(2)}}\\C(X)", "(15)", ""},
+    {"a LaTeX over brace with its label reads back as the labelled brace", FromLatex, "\\overbrace{a+b}^{n}",
+     "(3){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(15)}", "(46)", ""},
+    {"the writer's labelled brace reads back too", FromLatex, "\\mathop{\\overbrace{a+b}}\\limits^{n}", "(3){", "(23)",
+     ""},
+    {"LaTeX says a two-sided frame is a fence and a rule", LatexOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,1)}}", "\\overline",
+     "", "LaTeX has no frame of top and left rules: written as a fence and a rule"},
 };
 
 bool Recorded(const std::string& detail) {
