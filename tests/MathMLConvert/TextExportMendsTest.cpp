@@ -188,6 +188,13 @@ const Mend kMends[] = {
      "<mover accent=\"true\"><mi>x</mi><mo>&#xAF;</mo></mover>", "\\V(23)", "\\A", ""},
     {"a marked arrow over a longer base is still the arrow template", FromMathML,
      "<mover><mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x2192;</mo></mover>", "\\V(30)", "\\A", ""},
+    // MathML: fences of vertical lines as the editor makes them; frames MathML has not are named.
+    {"a MathML fence of vertical lines takes the alignment the editor gives it", FromMathML,
+     "<mrow><mo fence=\"true\">|</mo><mi>x</mi><mo fence=\"true\">|</mo></mrow>", "(0,0){\\B{\\C(x)}", "", ""},
+    {"MathML says it has no outline frame", MathMLOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,12)}}", "notation=\"box\"", "",
+     "MathML has no outline frame: written as menclose box"},
+    {"MathML says it drops the lines drawn over a frame", MathMLOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,0,4)}}",
+     "notation=\"box\"", "", "MathML has no lines drawn over a frame: written as the frame alone"},
 };
 
 bool Recorded(const std::string& detail) {
