@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/MlWide.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 
@@ -43,6 +44,10 @@ struct PairTemplates {
 };
 constexpr PairTemplates kRightPair = {kMlSubSuperscript, kMlSubscript, kMlSuperscript};
 constexpr PairTemplates kLeftPair = {kMlLeftSubSuperscript, kMlLeftSubscript, kMlLeftSuperscript};
+
+// The horizontal braces, brackets and parentheses over and under a base
+// (15 to 20), which take a label beyond them.
+bool IsHorizontalBrace(int variable) { return variable >= 15 && variable <= 20; }
 
 }  // namespace
 
@@ -231,6 +236,25 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     auto* node = Append(parent, std::make_unique<CMlLongArrow>(templateNumber, arrow), own);
     return node && ReadNode(base, own, baseAbove ? node->GetOverBox() : node->GetUnderBox(), MlFollowing());
   };
+
+  // A brace over (under) an inner base with a label beyond it, as writers
+  // put \overbrace{x}^{n}: the labelled brace template.
+  if (NameOf(base) == NameOf(element)) {
+    const CMlXMLNodeList inner = base.GetNodeList();
+    CMlXMLNode brace;
+    const MlCharacters braceText =
+        GetChildElementByNumber(inner, 2, 0, brace) ? CharactersOf(brace) : MlCharacters();
+    const int variable = braceText.count != 1 ? -1
+                         : under              ? CMlEntities::GetVariableImportUnderId(braceText.code, platform, version)
+                                              : CMlEntities::GetVariableImportOverId(braceText.code, platform, version);
+    if (IsHorizontalBrace(variable)) {
+      auto* node = Append(
+          parent, std::make_unique<CMlUpperLowerHorizontal>(under ? kMlLowerHorizontal : kMlUpperHorizontal, variable),
+          own);
+      return node && ReadChildNode(inner, own, node->GetExpressionBox(), 1, 0) &&
+             ReadNode(script, own, node->GetLabelBox(), MlFollowing());
+    }
+  }
 
   // Our own export writes an accent object over its character as an "mo"
   // marked accent="true" under a plain "mover"; the bar and arrow templates

@@ -195,6 +195,12 @@ const Mend kMends[] = {
      "MathML has no outline frame: written as menclose box"},
     {"MathML says it drops the lines drawn over a frame", MathMLOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,0,4)}}",
      "notation=\"box\"", "", "MathML has no lines drawn over a frame: written as the frame alone"},
+    {"a brace over a box with a label above reads back as the labelled brace", FromMathML,
+     "<mover><mover><mi>x</mi><mo>&#x23DE;</mo></mover><mi>n</mi></mover>", "(3){\\B{\\C(x)}\\B{\\C(n)}\\V(15)}", "", ""},
+    {"a bracket under a box with a label below reads back as the labelled bracket", FromMathML,
+     "<munder><munder><mi>x</mi><mo>&#x23B5;</mo></munder><mi>n</mi></munder>", "(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}", "", ""},
+    {"a harpoon with labels above and below reads back as the long harpoon", FromMathML,
+     "<munderover><mo>&#x21BC;</mo><mi>g</mi><mi>f</mi></munderover>", "\\V(51)", "\\S(", ""},
 };
 
 bool Recorded(const std::string& detail) {
