@@ -105,6 +105,24 @@ bool CMlMathML::ReadLimits(unsigned code, int integralTemplate, int sumTemplate,
          (upper == 0 || ReadChildNode(children, own, upperBox, upper, 0)) && ReadOperand(bodyBox, own, following);
 }
 
+bool CMlMathML::IsEnlargedOperatorBase(const CMlXMLNode& base) const {
+  return NameOf(base) == "mstyle" && base.GetAttrValue("displaystyle") == "true" &&
+         base.GetAttrValue("mathsize") == "140%";
+}
+
+bool CMlMathML::ReadOperatorScripts(const CMlXMLNode& base, const CMlXMLNodeList& children, int templateNumber,
+                                    const CMlAttribute& own, CMlTemplate* parent) {
+  auto* node = Append(parent, std::make_unique<CMlScript>(templateNumber), own);
+  if (!node) return false;
+  const bool outer = m_bSignsAsSymbols;
+  m_bSignsAsSymbols = true;
+  const bool read = ReadChildren(base, own, node->GetBaseBox(), MlFollowing());
+  m_bSignsAsSymbols = outer;
+  const bool lower = CMlScript::HasLower(templateNumber);
+  return read && (!lower || ReadChildNode(children, own, node->GetLowerBox(), 2, 0)) &&
+         (!CMlScript::HasUpper(templateNumber) || ReadChildNode(children, own, node->GetUpperBox(), lower ? 3 : 2, 0));
+}
+
 // ---------------------------------------------------------------- msub, msup, msubsup
 
 bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -120,6 +138,8 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attri
   const MlCharacters baseText = CharactersOf(base);
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
+  if (IsEnlargedOperatorBase(base))
+    return ReadOperatorScripts(base, children, hasSub ? (hasSup ? kMlOpSubSuper : kMlOpSub) : kMlOpSuper, own, parent);
 
   // Older targets write scripts on a longer base as operator scripts.
   if (GetNumOfElement(base.GetNodeList(), 0) != 1 && baseText.count >= 2 && !ScriptsOnAnyBase()) {
@@ -174,6 +194,11 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& at
   const CMlXMLNodeList children = element.GetNodeList();
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
+  CMlXMLNode base;
+  if (GetChildElementByNumber(children, 1, 0, base) && IsEnlargedOperatorBase(base))
+    return ReadOperatorScripts(base, children,
+                               name == "munderover" ? kMlOpUnderOver : name == "munder" ? kMlOpUnder : kMlOpOver, own,
+                               parent);
   if (name == "munderover") return ReadMUnderAndOver(children, own, parent, limits);
   return ReadMUnderOrOver(element, children, name == "munder", attribute, own, parent, limits);
 }

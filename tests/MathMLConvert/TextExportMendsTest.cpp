@@ -201,6 +201,9 @@ const Mend kMends[] = {
      "<munder><munder><mi>x</mi><mo>&#x23B5;</mo></munder><mi>n</mi></munder>", "(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}", "", ""},
     {"a harpoon with labels above and below reads back as the long harpoon", FromMathML,
      "<munderover><mo>&#x21BC;</mo><mi>g</mi><mi>f</mi></munderover>", "\\V(51)", "\\S(", ""},
+    {"an enlarged operator with scripts reads back as the operator-scripts template, its sign a symbol", FromMathML,
+     "<msub><mstyle displaystyle=\"true\" mathsize=\"140%\"><mo>&#x22C3;</mo></mstyle><mi>i</mi></msub><mi>A</mi>",
+     "(25){\\B{\\S(86)}\\B{\\C(i)}}\\C(A)", "\\L(", ""},
 };
 
 bool Recorded(const std::string& detail) {
