@@ -428,6 +428,7 @@ const Case kStrikeCases[] = {
      {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:left-up right-down line through equation\n", " \"x\" ", " x ", "x",
       "\\T(56){\\B{\\C(x)}\\V(60)}",
+      "For better output : MathML has no left-up right-down line through equation: written as downdiagonalstrike\n"
       "The Equation was not converted : left-up right-down line through equation\nThe Equation was not converted : left-up right-down line through equation\nThe Equation was not converted : left-up right-down line through equation\nThe Equation was not converted : left-up right-down line through equation\n"}},
 };
 

@@ -204,6 +204,18 @@ const Mend kMends[] = {
     {"an enlarged operator with scripts reads back as the operator-scripts template, its sign a symbol", FromMathML,
      "<msub><mstyle displaystyle=\"true\" mathsize=\"140%\"><mo>&#x22C3;</mo></mstyle><mi>i</mi></msub><mi>A</mi>",
      "(25){\\B{\\S(86)}\\B{\\C(i)}}\\C(A)", "\\L(", ""},
+    // What MathML has no form of is named where the writer picks the look-alike.
+    {"MathML says it has no reverse division", MathMLOf, "\\B{\\T(54){\\B{\\C(a)}\\V(35)}}",
+     "notation=\"bottom\"", "", "MathML has no reverse division: written as a parenthesis on a bottom line"},
+    {"MathML says it has no pair of arrows of unequal length", MathMLOf,
+     "\\B{\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(45)}}", "scriptlevel", "",
+     "MathML has no pair of arrows of unequal length: written as two arrows stacked"},
+    {"MathML says it has no integral sign of variable height", MathMLOf, "\\B{\\T(30){\\B{\\C(f)}\\V(1,1)}}",
+     "&#x222b;", "", "MathML has no integral sign of variable height: written as an integral sign"},
+    {"MathML says it has no full-sized slot", MathMLOf, "\\B{\\T(58){\\B{\\C(x)}}}", "<mstyle>", "",
+     "MathML has no full-sized slot: written as its content"},
+    {"MathML says it has no line through a box of its own", MathMLOf, "\\B{\\T(56){\\B{\\C(x)}\\V(60)}}",
+     "downdiagonalstrike", "", "MathML has no left-up right-down line through equation: written as downdiagonalstrike"},
 };
 
 bool Recorded(const std::string& detail) {
