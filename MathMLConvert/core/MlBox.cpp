@@ -96,6 +96,9 @@ bool CMlSlot::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEle
   CMlXMLElement style = doc.CreateElement("mstyle");
   target.AppendChild(style);
   if (m_iTemplate == 59) style.SetAttribute("mathsize", "145%");
+  context.SetWarning("For better output", m_iTemplate == 59
+                                              ? "MathML has no symbol-sized slot: written as its content at 145%"
+                                              : "MathML has no full-sized slot: written as its content");
   return m_pBox->GenerateMathML(context, doc, style, false, false, params);
 }
 

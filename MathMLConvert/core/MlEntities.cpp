@@ -134,10 +134,12 @@ const stentityimport astEntityImportOverArrow[] = {
     {31, 0x2194, 200, 440}, {31, 0x20E1, 200, 440}, {53, 0x21C0, 372, 554}, {53, 0x20D1, 372, 554},
     {51, 0x21BC, 372, 554},
 };
+// The single harpoons are long arrows too: the export writes them so.
 const stentityimport astEntityImportLongArrow[] = {
     {30, 0x2192, 200, 440}, {29, 0x2190, 200, 440}, {31, 0x2194, 200, 440}, {47, 0x21C4, 372, 554},
     {50, 0x21CC, 372, 554}, {45, 0, 372, 554},      {46, 0, 372, 554},      {48, 0, 372, 554},
-    {49, 0, 372, 554},
+    {49, 0, 372, 554},      {51, 0x21BC, 372, 554}, {52, 0x21BD, 372, 554}, {53, 0x21C0, 372, 554},
+    {54, 0x21C1, 372, 554},
 };
 const stentityimport astEntityImportAccentOver[] = {
     {2, 0x00AF, 200, 440},  {3, 0x2192, 200, 440},  {4, 0x02DC, 200, 440},  {8, 0x02D9, 200, 440},

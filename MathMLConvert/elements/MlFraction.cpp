@@ -37,6 +37,10 @@ constexpr LatexLookAlike kLatexLookAlikes[] = {
     {kMlReverseDivisionQuotient, "long division: written as a bracket over a rule"},
 };
 
+// MathML's long division opens to the right; the reverse one is drawn with
+// a parenthesis on the line under the dividend.
+constexpr char kMathMLReverseDivision[] = "MathML has no reverse division: written as a parenthesis on a bottom line";
+
 bool IsSlanted(int t) { return t == kMlDiagonalFraction || t == kMlScriptDiagonalFraction || t == kMlSlashFraction; }
 bool IsStacked(int t) { return t == kMlVerticalFraction || t == kMlScriptVerticalFraction; }
 
@@ -105,8 +109,10 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
     case kMlDivision:
       return write(m_pNumerator, AppendDivision(doc, target, "longdiv", nullptr));
     case kMlReverseDivision:
+      context.SetWarning(kMlForBetterOutput, kMathMLReverseDivision);
       return write(m_pNumerator, AppendDivision(doc, target, "bottom", ")"));
     case kMlAngleDivision:
+      context.SetWarning(kMlForBetterOutput, "MathML has no angle division: written as a slash on a bottom line");
       return write(m_pNumerator, AppendDivision(doc, target, "bottom", "/"));
     case kMlDivisionQuotient:
     case kMlReverseDivisionQuotient: {
@@ -117,6 +123,7 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
       if (t == kMlDivisionQuotient)
         return write(m_pNumerator, AppendCell(doc, table)) &&
                write(m_pDenominator, AppendDivision(doc, AppendCell(doc, table), "longdiv", nullptr));
+      context.SetWarning(kMlForBetterOutput, kMathMLReverseDivision);
       return write(m_pNumerator, AppendDivision(doc, AppendCell(doc, table), "bottom", ")"), false) &&
              write(m_pDenominator, AppendCell(doc, table));
     }

@@ -99,6 +99,8 @@ bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
     return true;
   }
   if (!IsKnown()) return true;
+  if (StackedPairOf(m_iVariable))
+    context.SetWarning(kMlForBetterOutput, "MathML has no pair of arrows of unequal length: written as two arrows stacked");
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   static const char* const kLayouts[] = {"munderover", "munder", "mover"};
   CMlXMLElement layout = MlAppendElement(doc, target, kLayouts[m_iTemplate - kMlLongArrowUnderOver]);

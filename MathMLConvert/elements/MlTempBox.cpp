@@ -20,29 +20,32 @@ struct Frame {
   // A frame LaTeX has not, which it writes as a box or as a fence and a
   // rule; null where the box is the frame.
   const char* shapeNotInLatex;
+  // A frame MathML has not, written with the notation of its look-alike;
+  // null where the notation is the frame.
+  const char* shapeNotInMathML;
 };
 
 constexpr Frame kFrames[] = {
-    {0, "box", nullptr, nullptr, nullptr},
-    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right.", "frame of top and left rules"},
-    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|", "frame of top and right rules"},
-    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right.", "frame of left and bottom rules"},
-    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|", "frame of right and bottom rules"},
-    {5, "top bottom", nullptr, nullptr, "frame of top and bottom rules"},
-    {6, "left right", nullptr, nullptr, "frame of left and right rules"},
-    {7, "circle", nullptr, nullptr, "oval frame"},
-    {8, "circle", nullptr, nullptr, "oval frame"},
-    {9, "circle", nullptr, nullptr, "rounded frame"},
-    {10, "roundedbox", nullptr, nullptr, "rounded frame"},
-    {11, "roundedbox", nullptr, nullptr, "rounded frame"},
-    {12, "box", nullptr, nullptr, "outline frame"},
-    {13, "box", nullptr, nullptr, "outline frame"},
-    {14, "box", nullptr, nullptr, "outline frame"},
-    {15, "box", nullptr, nullptr, "outline frame"},
-    {37, "left top right", nullptr, nullptr, "frame open at the bottom"},
-    {38, "left bottom right", nullptr, nullptr, "frame open at the top"},
+    {0, "box", nullptr, nullptr, nullptr, nullptr},
+    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right.", "frame of top and left rules", nullptr},
+    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|", "frame of top and right rules", nullptr},
+    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right.", "frame of left and bottom rules", nullptr},
+    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|", "frame of right and bottom rules", nullptr},
+    {5, "top bottom", nullptr, nullptr, "frame of top and bottom rules", nullptr},
+    {6, "left right", nullptr, nullptr, "frame of left and right rules", nullptr},
+    {7, "circle", nullptr, nullptr, "oval frame", nullptr},
+    {8, "circle", nullptr, nullptr, "oval frame", "second oval frame"},
+    {9, "circle", nullptr, nullptr, "rounded frame", "frame rounded as high as it is"},
+    {10, "roundedbox", nullptr, nullptr, "rounded frame", nullptr},
+    {11, "roundedbox", nullptr, nullptr, "rounded frame", "frame rounded by quarter arcs"},
+    {12, "box", nullptr, nullptr, "outline frame", "outline frame"},
+    {13, "box", nullptr, nullptr, "outline frame", "outline frame"},
+    {14, "box", nullptr, nullptr, "outline frame", "outline frame"},
+    {15, "box", nullptr, nullptr, "outline frame", "outline frame"},
+    {37, "left top right", nullptr, nullptr, "frame open at the bottom", nullptr},
+    {38, "left bottom right", nullptr, nullptr, "frame open at the top", nullptr},
 };
-constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr, nullptr};
+constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr, nullptr, nullptr};
 
 const Frame& FrameOf(int kind) {
   for (const Frame& f : kFrames)
@@ -54,14 +57,21 @@ const Frame& FrameOf(int kind) {
 
 bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                 bool, const st_export_param& params) {
+  const Frame& frame = FrameOf(m_iFrameKind);
+  if (frame.shapeNotInMathML)
+    context.SetWarning(kMlForBetterOutput, std::string("MathML has no ") + frame.shapeNotInMathML + ": written as menclose " +
+                                               frame.notation);
+  if (m_iExtraLines != 0)
+    context.SetWarning(kMlForBetterOutput, "MathML has no lines drawn over a frame: written as the frame alone");
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
-  enclose.SetAttribute("notation", FrameOf(m_iFrameKind).notation);
+  enclose.SetAttribute("notation", frame.notation);
   return ContentMathML(context, doc, enclose, params);
 }
 
 std::string CMlTempBox::GenerateKvf(CMlContext& context, const st_import_param& params) {
-  return KvfTemplate(context, params, kTemplateFrame, "\\V",
-                     std::to_string(kVariableBox) + "," + std::to_string(m_iFrameKind));
+  std::string numbers = std::to_string(kVariableBox) + "," + std::to_string(m_iFrameKind);
+  if (m_iExtraLines != 0) numbers += "," + std::to_string(m_iExtraLines);
+  return KvfTemplate(context, params, kTemplateFrame, "\\V", numbers);
 }
 
 std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {

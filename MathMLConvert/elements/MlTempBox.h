@@ -6,9 +6,11 @@
 
 class CMlTempBox : public CMlDecoration {
  public:
-  explicit CMlTempBox(int frameKind) : m_iFrameKind(frameKind) {}
+  // extraLines: the lines drawn over the frame (its KVF bits), 0 for none.
+  explicit CMlTempBox(int frameKind, int extraLines = 0) : m_iFrameKind(frameKind), m_iExtraLines(extraLines) {}
 
-  // An "menclose" whose notation names the frame.
+  // An "menclose" whose notation names the frame, or the nearest frame
+  // MathML has, with a warning.
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
@@ -21,4 +23,5 @@ class CMlTempBox : public CMlDecoration {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
   int m_iFrameKind;
+  int m_iExtraLines;
 };

@@ -1,7 +1,9 @@
 #include "MathMLConvert/elements/MlThrough.h"
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlAccent.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
@@ -67,6 +69,11 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     return ContentMathML(context, doc, target, params);
   }
   if (strike.doubled) ContentOnly(context, {}, strike.detail);
+  // The two stretchy lines are drawn otherwise than the strikes whose
+  // notations they borrow.
+  if (strike.variable == 60 || strike.variable == 61)
+    context.SetWarning(kMlForBetterOutput,
+                       std::string("MathML has no ") + strike.detail + ": written as " + strike.notation);
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
   enclose.SetAttribute("notation", strike.notation);
   return ContentMathML(context, doc, enclose, params);

@@ -23,7 +23,8 @@ struct SignedBody {
 };
 
 // Cuts the body; false (error 3 under the reader's name) unless item 1 is
-// the sign with at least the needed numbers.
+// the sign with at least the needed numbers. Numbers past those are kept
+// too, for the signs with optional ones.
 bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, std::string_view sign, std::size_t needed,
                     const char* where, SignedBody& out) {
   out.items = kvfscan::GetSubCommand(item.body);
@@ -33,7 +34,7 @@ bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, std::string
   if (signItem.name != sign) return reader.Fail(3, where);
   const std::vector<std::string_view> fields = kvfscan::SplitString(signItem.parameter);
   if (fields.size() < needed) return reader.Fail(3, where);
-  for (std::size_t i = 0; i < needed; ++i) out.numbers.push_back(kvfscan::ReadInt(fields[i]));
+  for (std::string_view field : fields) out.numbers.push_back(kvfscan::ReadInt(field));
   return true;
 }
 
@@ -79,11 +80,13 @@ bool ReadNegate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplat
   return AddAndRead(reader, item, body, std::make_unique<CMlThrough>(body.numbers[0], -1), parent);
 }
 
-// The frame's first number is its stretchy variable; the second its kind.
+// The frame's first number is its stretchy variable; the second its kind;
+// an optional third the extra lines drawn over it.
 bool ReadTempBox(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\V", 2, "ReadTempBox", body)) return false;
-  return AddAndRead(reader, item, body, std::make_unique<CMlTempBox>(body.numbers[1]), parent);
+  const int extraLines = body.numbers.size() > 2 ? body.numbers[2] : 0;
+  return AddAndRead(reader, item, body, std::make_unique<CMlTempBox>(body.numbers[1], extraLines), parent);
 }
 
 }  // namespace kvfdecorations

@@ -272,6 +272,13 @@ class CMlMathML : public CMlImportReader {
                         const MlFollowing& following);
   bool ReadScriptPairs(const MlElementList& elements, int first, int last, int closer, bool left,
                        const CMlAttribute& own, CMlMultiScript& node);
+  // Our export's large-operator template (a box with scripts beside, under
+  // or over it): the base is an mstyle of display style at 140%.
+  bool IsEnlargedOperatorBase(const CMlXMLNode& base) const;
+  // That template of the number; the signs in its base are the box's own
+  // symbols, not operators taking what follows. Scripts are children 2 and 3.
+  bool ReadOperatorScripts(const CMlXMLNode& base, const CMlXMLNodeList& children, int templateNumber,
+                           const CMlAttribute& own, CMlTemplate* parent);
   // An integral sign or a large operator with limits (child numbers; 0 for
   // none) and, as its integrand or operand, the element after it in its
   // row. made is false, and nothing is read, for any other base code.
@@ -397,6 +404,7 @@ class CMlMathML : public CMlImportReader {
                      const MlFollowing& following);
 
   std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
+  bool m_bSignsAsSymbols = false;  // while reading an enlarged operator's base
 };
 
 

@@ -90,7 +90,9 @@ CMlFence* CMlMathML::CreateFence(const std::string& left, const std::string& rig
     return nullptr;
   }
   const int kind = left.empty() ? kRightOnly : right.empty() ? kLeftOnly : kBothSides;
-  return Append(parent, std::make_unique<CMlFence>(kind, leftVariable, rightVariable), attribute);
+  CMlFence* fence = Append(parent, std::make_unique<CMlFence>(kind, leftVariable, rightVariable), attribute);
+  if (fence) fence->TakeEditorAlignment();
+  return fence;
 }
 
 bool CMlMathML::ReadDelimitersAsCharacters(const std::string& left, const std::string& right,

@@ -18,6 +18,7 @@
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/MlWide.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 
@@ -43,6 +44,10 @@ struct PairTemplates {
 };
 constexpr PairTemplates kRightPair = {kMlSubSuperscript, kMlSubscript, kMlSuperscript};
 constexpr PairTemplates kLeftPair = {kMlLeftSubSuperscript, kMlLeftSubscript, kMlLeftSuperscript};
+
+// The horizontal braces, brackets and parentheses over and under a base
+// (15 to 20), which take a label beyond them.
+bool IsHorizontalBrace(int variable) { return variable >= 15 && variable <= 20; }
 
 }  // namespace
 
@@ -100,6 +105,24 @@ bool CMlMathML::ReadLimits(unsigned code, int integralTemplate, int sumTemplate,
          (upper == 0 || ReadChildNode(children, own, upperBox, upper, 0)) && ReadOperand(bodyBox, own, following);
 }
 
+bool CMlMathML::IsEnlargedOperatorBase(const CMlXMLNode& base) const {
+  return NameOf(base) == "mstyle" && base.GetAttrValue("displaystyle") == "true" &&
+         base.GetAttrValue("mathsize") == "140%";
+}
+
+bool CMlMathML::ReadOperatorScripts(const CMlXMLNode& base, const CMlXMLNodeList& children, int templateNumber,
+                                    const CMlAttribute& own, CMlTemplate* parent) {
+  auto* node = Append(parent, std::make_unique<CMlScript>(templateNumber), own);
+  if (!node) return false;
+  const bool outer = m_bSignsAsSymbols;
+  m_bSignsAsSymbols = true;
+  const bool read = ReadChildren(base, own, node->GetBaseBox(), MlFollowing());
+  m_bSignsAsSymbols = outer;
+  const bool lower = CMlScript::HasLower(templateNumber);
+  return read && (!lower || ReadChildNode(children, own, node->GetLowerBox(), 2, 0)) &&
+         (!CMlScript::HasUpper(templateNumber) || ReadChildNode(children, own, node->GetUpperBox(), lower ? 3 : 2, 0));
+}
+
 // ---------------------------------------------------------------- msub, msup, msubsup
 
 bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -115,6 +138,8 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attri
   const MlCharacters baseText = CharactersOf(base);
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
+  if (IsEnlargedOperatorBase(base))
+    return ReadOperatorScripts(base, children, hasSub ? (hasSup ? kMlOpSubSuper : kMlOpSub) : kMlOpSuper, own, parent);
 
   // Older targets write scripts on a longer base as operator scripts.
   if (GetNumOfElement(base.GetNodeList(), 0) != 1 && baseText.count >= 2 && !ScriptsOnAnyBase()) {
@@ -169,6 +194,11 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& at
   const CMlXMLNodeList children = element.GetNodeList();
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
+  CMlXMLNode base;
+  if (GetChildElementByNumber(children, 1, 0, base) && IsEnlargedOperatorBase(base))
+    return ReadOperatorScripts(base, children,
+                               name == "munderover" ? kMlOpUnderOver : name == "munder" ? kMlOpUnder : kMlOpOver, own,
+                               parent);
   if (name == "munderover") return ReadMUnderAndOver(children, own, parent, limits);
   return ReadMUnderOrOver(element, children, name == "munder", attribute, own, parent, limits);
 }
@@ -231,6 +261,25 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     auto* node = Append(parent, std::make_unique<CMlLongArrow>(templateNumber, arrow), own);
     return node && ReadNode(base, own, baseAbove ? node->GetOverBox() : node->GetUnderBox(), MlFollowing());
   };
+
+  // A brace over (under) an inner base with a label beyond it, as writers
+  // put \overbrace{x}^{n}: the labelled brace template.
+  if (NameOf(base) == NameOf(element)) {
+    const CMlXMLNodeList inner = base.GetNodeList();
+    CMlXMLNode brace;
+    const MlCharacters braceText =
+        GetChildElementByNumber(inner, 2, 0, brace) ? CharactersOf(brace) : MlCharacters();
+    const int variable = braceText.count != 1 ? -1
+                         : under              ? CMlEntities::GetVariableImportUnderId(braceText.code, platform, version)
+                                              : CMlEntities::GetVariableImportOverId(braceText.code, platform, version);
+    if (IsHorizontalBrace(variable)) {
+      auto* node = Append(
+          parent, std::make_unique<CMlUpperLowerHorizontal>(under ? kMlLowerHorizontal : kMlUpperHorizontal, variable),
+          own);
+      return node && ReadChildNode(inner, own, node->GetExpressionBox(), 1, 0) &&
+             ReadNode(script, own, node->GetLabelBox(), MlFollowing());
+    }
+  }
 
   // Our own export writes an accent object over its character as an "mo"
   // marked accent="true" under a plain "mover"; the bar and arrow templates

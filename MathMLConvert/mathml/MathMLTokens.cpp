@@ -217,13 +217,13 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   st_convertintegraldata integral{};
   st_convertsumdata sum{};
   int space = -1;
-  if (CMlEntities::GetImportIntegralData(code, platform, version, integral)) {
+  if (!m_bSignsAsSymbols && CMlEntities::GetImportIntegralData(code, platform, version, integral)) {
     auto* node = CMlImportReader::Append(
         *parent, std::make_unique<CMlIntegral>(30, integral.object, integral.first, integral.second));
     if (!node) return false;
     return !takesOperand || ReadOperand(node->GetIntegrandBox(), attribute, following);
   }
-  if (CMlEntities::GetImportSumData(code, platform, version, sum)) {
+  if (!m_bSignsAsSymbols && CMlEntities::GetImportSumData(code, platform, version, sum)) {
     auto* node = CMlImportReader::Append(*parent, std::make_unique<CMlSum>(35, sum.symbolId));
     if (!node) return false;
     return !takesOperand || ReadOperand(node->GetOperandBox(), attribute, following);

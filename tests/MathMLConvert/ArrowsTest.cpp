@@ -36,11 +36,13 @@ const Case kLongArrowCases[] = {
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(45)}",
      {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x2190;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
       "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(45)}}",
+      "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(46)}",
      {"<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"+1\"><mo>&#x2190;</mo></mstyle></munder><mi mathvariant=\"italic\">b</mi></mover>",
       "", "", "", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(46)}}",
+      "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
       "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(41){\\B{\\C(a)}\\V(47)}",
@@ -51,6 +53,7 @@ const Case kLongArrowCases[] = {
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(48)}",
      {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x21c0;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x21bd;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
       "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
+      "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
       "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
       "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(50)}",

@@ -428,6 +428,7 @@ const Case kStrikeCases[] = {
      {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:left-up right-down line through equation\n", " \"x\" ", " x ", "x",
       "\\T(56){\\B{\\C(x)}\\V(60)}",
+      "For better output : MathML has no left-up right-down line through equation: written as downdiagonalstrike\n"
       "The Equation was not converted : left-up right-down line through equation\nThe Equation was not converted : left-up right-down line through equation\nThe Equation was not converted : left-up right-down line through equation\nThe Equation was not converted : left-up right-down line through equation\n"}},
 };
 
@@ -480,12 +481,14 @@ const Case kFrameCases[] = {
      {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,8)}",
+      "For better output : MathML has no second oval frame: written as menclose circle\n"
       "For better output : LaTeX has no oval frame: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 9", {Node::kFrame, 9, 0, "x"},
      {"<menclose notation=\"circle\"><mi>x</mi></menclose>",
       "\\fbox{${x}$}", " \"x\" ", " x ", "x",
       "\\T(57){\\B{\\C(x)}\\V(38,9)}",
+      "For better output : MathML has no frame rounded as high as it is: written as menclose circle\n"
       "For better output : LaTeX has no rounded frame: written as a box\n"
       "The Equation was not converted : Frame box\nThe Equation was not converted : Frame box\nThe Equation was not converted : Frame box\n"}},
     {"frame 10", {Node::kFrame, 10, 0, "x"},

@@ -183,13 +183,13 @@ const std::vector<Case>& Cases() {
        Math("<mrow><mo fence='true'>|</mo><mi>x</mi><mo fence='true'>|</mo></mrow>"
             "<mrow><mo fence='true'>&#x230A;</mo><mi>x</mi><mo fence='true'>&#x2309;</mo></mrow>"
             "<mrow><mo fence='true'>&#x27E6;</mo><mi>x</mi><mo fence='true'>&#x231D;</mo></mrow>"),
-       "\\B{" + T + "(0,3){\\B{\\C(x)}" + V + "(22)" + V + "(22)}" + T + "(0,3){\\B{\\C(x)}" + V + "(11)" + V +
+       "\\B{" + T + "(0,0){\\B{\\C(x)}" + V + "(22)" + V + "(22)}" + T + "(0,3){\\B{\\C(x)}" + V + "(11)" + V +
            "(14)}" + T + "(0,3){\\B{\\C(x)}" + V + "(33)" + V + "(64)}}"},
       {"a two-way fence opens unless it ends the row; form says which side",
        Math("<mrow><mo fence='true'>&#x2016;</mo><mi>a</mi></mrow><mrow><mi>a</mi><mo fence='true'>&#x2191;</mo></mrow>"
             "<mrow><mi>a</mi><mo fence='true' form='postfix'>|</mo><mi>b</mi></mrow>"),
-       "\\B{" + T + "(1,3){\\B{\\C(a)}" + V + "(24)}" + T + "(2,3){\\B{\\C(a)}" + V + "(26)}" + T +
-           "(2,3){\\B{\\C(a)}" + V + "(22)}\\C(b)}"},
+       "\\B{" + T + "(1,0){\\B{\\C(a)}" + V + "(24)}" + T + "(2,3){\\B{\\C(a)}" + V + "(26)}" + T +
+           "(2,0){\\B{\\C(a)}" + V + "(22)}\\C(b)}"},
       {"without fence=\"true\", or without a fence variable, an mo stays a sign",
        Math("<mrow><mo>|</mo><mi>x</mi><mo>&#x230B;</mo><mo fence='true'>+</mo><mi>y</mi></mrow>"),
        "\\B{\\C(|)\\C(x)\\S(397)\\S(378)\\C(y)}"},

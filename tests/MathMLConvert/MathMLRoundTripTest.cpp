@@ -197,9 +197,9 @@ TEST_P(MathMLRoundTrip, FixturesComeBack) {
 class MathMLEntityNames : public mathmltest::ImportTest {};
 
 TEST_F(MathMLEntityNames, ReadAsTheirNumbers) {
-  const std::map<std::string, const char*> sharedCharacter = {
-      {"stretchy-51-left-up-harpoon.kvf", "lharpoonup and leftharpoonup, U+21BC"},
-  };
+  // None now: the left-up harpoon with labels (lharpoonup, leftharpoonup)
+  // reads as its long arrow by either name.
+  const std::map<std::string, const char*> sharedCharacter = {};
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
     const std::string kvf = eqtest::ReadEquationFixture(fixture);
     std::string numbered;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <span>
 #include <sstream>
 
@@ -193,6 +194,7 @@ const StructureCase kFractionCases[] = {
       "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
       "\\,\\,}}",
       "", "", "", "\\T(54){\\B{\\C(a)}\\V(35)}",
+      "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n"
       "For better output : LaTeX has no long division: written as a bracket over a rule\n"
       "The Equation was not converted : fraction\n"
       "The Equation was not converted : fraction\n"
@@ -203,6 +205,7 @@ const StructureCase kFractionCases[] = {
       "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
       "\\,\\, {q}}}",
       "", "", "", "\\T(55){\\B{\\C(q)}\\B{\\C(a)}\\V(35)}",
+      "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n"
       "For better output : LaTeX has no long division: written as a bracket over a rule\n"
       "The Equation was not converted : fraction\n"
       "The Equation was not converted : fraction\n"
@@ -211,6 +214,7 @@ const StructureCase kFractionCases[] = {
      {Node::kFraction, 60, -1, 0, "a", "b"},
      {"<menclose notation=\"bottom\"><mrow><mo>/</mo><mi>a</mi></mrow></menclose>",
       "", "", "", "", "\\T(60){\\B{\\C(a)}\\V(55)}",
+      "For better output : MathML has no angle division: written as a slash on a bottom line\n"
       "The Equation was not converted : fraction\nThe Equation was not "
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
     {"unknown template",
@@ -668,11 +672,21 @@ const char kPackages[] =
 }  // namespace
 
 TEST(StructureFixtures, MathMLIsValid) {
+  // The divisions MathML has no form of are written as look-alikes, named.
+  const std::string reverse =
+      "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n";
+  const std::map<std::string, std::string> lookAlikes = {
+      {"template-54-reverse-division.kvf", reverse},
+      {"template-55-reverse-division-quotient.kvf", reverse},
+      {"template-60-left-angle-division.kvf",
+       "For better output : MathML has no angle division: written as a slash on a bottom line\n"},
+  };
   for (const char* file : kFixtures) {
     KvfRead read(eqtest::ReadEquationFixture({.file = file}));
     ASSERT_TRUE(read.ok) << file << " " << read.Error().m_strDetail;
     NodeMathML(read.context, *read.reader.Root(), MathParams(), XmllintAcceptsMathML2);
-    EXPECT_EQ(read.Warnings(), "") << file;
+    const auto lookAlike = lookAlikes.find(file);
+    EXPECT_EQ(read.Warnings(), lookAlike == lookAlikes.end() ? "" : lookAlike->second) << file;
   }
 }
 
