@@ -58,6 +58,12 @@ constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
 
 bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
 
+// "{::}" with nothing inside.
+bool IsEmptyInvisibleGroup(const st_asciimathconvertcommand& t) {
+  return t.kind == kAsciiMathFence && g_AsciiMathOpenFence[t.open] == "{:" && g_AsciiMathCloseFence[t.close] == ":}" &&
+         CMlAsciiMath::RemoveBlank(t.text).empty();
+}
+
 bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper; }
 
 // Tokens paired into items: a base with the scripts after it ("_" then "^"
@@ -247,6 +253,7 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
            (!item.sub || ReadBox(item.sub->arguments[0], attribute, *node->GetLowerBox())) &&
            (!item.sup || ReadBox(item.sup->arguments[0], attribute, *node->GetUpperBox()));
   }
+  if (IsEmptyInvisibleGroup(base)) return ReadLeftScripts(tokens, item, attribute, parent, next, tookNext);
   // A fence's inside is cut by the fences of the text it stands in.
   const bool fenced = base.kind == kAsciiMathFence;
   AsciiMathTokens baseTokens;
@@ -296,6 +303,23 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
   return node && ReadCommand(tokens, base, attribute, *node->GetBaseBox(), nullptr, nullptr) &&
          (!item.sub || ReadBox(sub, attribute, *node->GetLowerBox())) &&
          (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox()));
+}
+
+// Scripts on "{::}" are AsciiMath's way to write scripts before a base:
+// they stand on the left of the item after them.
+bool CMlAsciiMath::ReadLeftScripts(const AsciiMathTokens& tokens, const AsciiMathItem& item,
+                                   const CMlAttribute& attribute, CMlTemplate& parent, const AsciiMathItem* next,
+                                   bool* tookNext) {
+  const int number = item.sub && item.sup ? kMlLeftSubSuperscript : item.sub ? kMlLeftSubscript : kMlLeftSuperscript;
+  auto* node = Make<CMlMultiScript>("CMlAsciiMath::ReadLeftScripts", parent, &attribute, 1, 0);
+  if (!node) return false;
+  node->SetLeftTemplateNumber(0, number);
+  if (!(!item.sub || ReadBox(item.sub->arguments[0], attribute, *node->GetLeftDownScriptBox(0))) ||
+      !(!item.sup || ReadBox(item.sup->arguments[0], attribute, *node->GetLeftUpScriptBox(0))))
+    return false;
+  if (!next) return true;
+  if (tookNext) *tookNext = true;
+  return ReadItemInto(tokens, *next, attribute, *node->GetBaseBox());
 }
 
 bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimathconvertcommand& token,
