@@ -55,6 +55,8 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
 // The variables of the stretchy signs these words name.
 constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kLineVariable = 23, kDoubleBarVariable = 24;
 constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
+// The style whose look is upright letters of the equation's font.
+constexpr int kMathStyle = 0;
 
 bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
 
@@ -395,8 +397,20 @@ bool CMlAsciiMath::ReadFence(const ReadCall& call) {
   return node && ReadBox(inside, call.attribute, *node->GetContentBox(), true, m_pFences);
 }
 
+// Quoted text is upright. Words take the math style, whose look is
+// upright, as the program's own upright letters do: a face alone would not
+// keep the automatic style from setting them italic.
 bool CMlAsciiMath::ReadText(const ReadCall& call) {
-  return call.token.text.empty() || CreateCharacter(call.token.text, call.token.StyledOver(call.attribute), call.parent);
+  const st_asciimathconvertcommand& t = call.token;
+  if (t.text.empty()) return true;
+  const bool plainQuote = t.styled && t.style == -1 && t.face == 0 &&
+                          std::any_of(t.text.begin(), t.text.end(), [](char c) { return MlIsAsciiLetter(c); });
+  const bool inheritsLook = call.attribute.m_bSet && (call.attribute.m_iStyle != -1 || call.attribute.m_iFace != -1);
+  if (!plainQuote || inheritsLook) return CreateCharacter(t.text, t.StyledOver(call.attribute), call.parent);
+  CMlAttribute upright = StyleAttribute(kMathStyle);
+  upright.m_bSet = true;
+  upright.m_iStyle = kMathStyle;
+  return MlAppendCharacterAs(*this, t.text, upright, call.parent);
 }
 
 bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {

@@ -210,6 +210,8 @@ const Mend kMends[] = {
      "\\B{\\T(51){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}", "{:(", "", "AsciiMath has no multi-lined box: written as a matrix"},
     {"AsciiMath says it has no slot", AsciiMathOf, "\\B{\\T(58){\\B{\\C(x)}}}", "x", "",
      "AsciiMath has no full-sized slot: written as its content"},
+    {"quoted AsciiMath words are upright: the math style, not a face the automatic style overrides", FromAsciiMath,
+     "\"ab\"+\"(\"", "\\C[,,,0,", "\\C[,,,0,,,12,0,,1](\\()", ""},
 };
 
 bool Recorded(const std::string& detail) {
