@@ -212,6 +212,8 @@ const Mend kMends[] = {
      "AsciiMath has no full-sized slot: written as its content"},
     {"quoted AsciiMath words are upright: the math style, not a face the automatic style overrides", FromAsciiMath,
      "\"ab\"+\"(\"", "\\C[,,,0,", "\\C[,,,0,,,12,0,,1](\\()", ""},
+    {"AsciiMath says it has no text style", AsciiMathOf, "\\B{\\C[,,,7,,,,,,](if)}", "\"if\"", "",
+     "AsciiMath has no text style: written as quoted text"},
 };
 
 bool Recorded(const std::string& detail) {
