@@ -55,8 +55,16 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
 // The variables of the stretchy signs these words name.
 constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kLineVariable = 23, kDoubleBarVariable = 24;
 constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
+// The style whose look is upright letters of the equation's font.
+constexpr int kMathStyle = 0;
 
 bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
+
+// "{::}" with nothing inside.
+bool IsEmptyInvisibleGroup(const st_asciimathconvertcommand& t) {
+  return t.kind == kAsciiMathFence && g_AsciiMathOpenFence[t.open] == "{:" && g_AsciiMathCloseFence[t.close] == ":}" &&
+         CMlAsciiMath::RemoveBlank(t.text).empty();
+}
 
 bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper; }
 
@@ -247,6 +255,7 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
            (!item.sub || ReadBox(item.sub->arguments[0], attribute, *node->GetLowerBox())) &&
            (!item.sup || ReadBox(item.sup->arguments[0], attribute, *node->GetUpperBox()));
   }
+  if (IsEmptyInvisibleGroup(base)) return ReadLeftScripts(tokens, item, attribute, parent, next, tookNext);
   // A fence's inside is cut by the fences of the text it stands in.
   const bool fenced = base.kind == kAsciiMathFence;
   AsciiMathTokens baseTokens;
@@ -296,6 +305,23 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
   return node && ReadCommand(tokens, base, attribute, *node->GetBaseBox(), nullptr, nullptr) &&
          (!item.sub || ReadBox(sub, attribute, *node->GetLowerBox())) &&
          (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox()));
+}
+
+// Scripts on "{::}" are AsciiMath's way to write scripts before a base:
+// they stand on the left of the item after them.
+bool CMlAsciiMath::ReadLeftScripts(const AsciiMathTokens& tokens, const AsciiMathItem& item,
+                                   const CMlAttribute& attribute, CMlTemplate& parent, const AsciiMathItem* next,
+                                   bool* tookNext) {
+  const int number = item.sub && item.sup ? kMlLeftSubSuperscript : item.sub ? kMlLeftSubscript : kMlLeftSuperscript;
+  auto* node = Make<CMlMultiScript>("CMlAsciiMath::ReadLeftScripts", parent, &attribute, 1, 0);
+  if (!node) return false;
+  node->SetLeftTemplateNumber(0, number);
+  if (!(!item.sub || ReadBox(item.sub->arguments[0], attribute, *node->GetLeftDownScriptBox(0))) ||
+      !(!item.sup || ReadBox(item.sup->arguments[0], attribute, *node->GetLeftUpScriptBox(0))))
+    return false;
+  if (!next) return true;
+  if (tookNext) *tookNext = true;
+  return ReadItemInto(tokens, *next, attribute, *node->GetBaseBox());
 }
 
 bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimathconvertcommand& token,
@@ -371,8 +397,20 @@ bool CMlAsciiMath::ReadFence(const ReadCall& call) {
   return node && ReadBox(inside, call.attribute, *node->GetContentBox(), true, m_pFences);
 }
 
+// Quoted text is upright. Words take the math style, whose look is
+// upright, as the program's own upright letters do: a face alone would not
+// keep the automatic style from setting them italic.
 bool CMlAsciiMath::ReadText(const ReadCall& call) {
-  return call.token.text.empty() || CreateCharacter(call.token.text, call.token.StyledOver(call.attribute), call.parent);
+  const st_asciimathconvertcommand& t = call.token;
+  if (t.text.empty()) return true;
+  const bool plainQuote = t.styled && t.style == -1 && t.face == 0 &&
+                          std::any_of(t.text.begin(), t.text.end(), [](char c) { return MlIsAsciiLetter(c); });
+  const bool inheritsLook = call.attribute.m_bSet && (call.attribute.m_iStyle != -1 || call.attribute.m_iFace != -1);
+  if (!plainQuote || inheritsLook) return CreateCharacter(t.text, t.StyledOver(call.attribute), call.parent);
+  CMlAttribute upright = StyleAttribute(kMathStyle);
+  upright.m_bSet = true;
+  upright.m_iStyle = kMathStyle;
+  return MlAppendCharacterAs(*this, t.text, upright, call.parent);
 }
 
 bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {

@@ -191,6 +191,8 @@ class CMlAsciiMath : public CMlImportReader {
                 CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext);
   bool ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
                   CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext);
+  bool ReadLeftScripts(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
+                       CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext);
   bool ReadCommand(const AsciiMathTokens& tokens, const st_asciimathconvertcommand& token,
                    const CMlAttribute& attribute, CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext);
 

@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/MlBox.h"
 
+#include "MathMLConvert/core/MlContext.h"
+
 std::string CMlBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   return GenarateLatexAttribute(context, CMlTemplate::GenerateLatex(context, params), params);
 }
@@ -114,7 +116,10 @@ std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_lt
   return m_pBox->GenerateLatex(context, params);
 }
 
+// AsciiMath has no slot: its content stands in the line without the room
+// the slot keeps around it.
 std::string CMlSlot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  if (m_iTemplate == 58) context.SetWarning("For better output", "AsciiMath has no full-sized slot: written as its content");
   return m_pBox->GenerateAsciiMath(context, params);
 }
 

@@ -48,16 +48,20 @@ CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::strin
   return a;
 }
 
-bool MlAppendPlainCharacter(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
-                            CMlTemplate& parent, bool fontSuffixes) {
+bool MlAppendCharacterAs(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
+                         CMlTemplate& parent) {
   std::string run(text);
   for (char& c : run)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  const CMlAttribute a = MlPlainCharacterAttribute(reader, run, attribute, fontSuffixes);
   CMlCharacter* node = reader.Append(parent, std::make_unique<CMlCharacter>(std::move(run), false, 0));
   if (!node) return false;
-  node->SetAttribute(a);
+  node->SetAttribute(attribute);
   return true;
+}
+
+bool MlAppendPlainCharacter(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
+                            CMlTemplate& parent, bool fontSuffixes) {
+  return MlAppendCharacterAs(reader, text, MlPlainCharacterAttribute(reader, text, attribute, fontSuffixes), parent);
 }
 
 bool MlAppendPlainSymbol(CMlImportReader& reader, int symbolId, int kind, const CMlAttribute& attribute,

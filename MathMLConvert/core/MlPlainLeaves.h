@@ -28,6 +28,11 @@ void MlReduceFontSuffixes(CMlAttribute& attribute);
 bool MlAppendPlainCharacter(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
                             CMlTemplate& parent, bool fontSuffixes);
 
+// Appends a character run of the text (control bytes as blanks) with the
+// attribute given; false past the budget.
+bool MlAppendCharacterAs(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
+                         CMlTemplate& parent);
+
 // Appends a symbol: a Greek letter is upright and measured against its
 // Greek style, any other symbol against style 0.
 bool MlAppendPlainSymbol(CMlImportReader& reader, int symbolId, int kind, const CMlAttribute& attribute,

@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ std::string CMlAccent::GenerateAsciiMath(CMlContext& context, const st_export_pa
       if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(context, content, "left bprime accent");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
       if (!accent.asciimath) return ContentOnly(context, content, accent.detail);
+      // AsciiMath's prime is a character after the content, no accent on it.
+      context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no prime accent: written as ") + accent.asciimath);
       return content + accent.asciimath;
     }
     case kAccentLower:

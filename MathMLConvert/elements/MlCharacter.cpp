@@ -399,7 +399,38 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
 
 // ---------------------------------------------------------------- AsciiMath
 
-std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+namespace {
+
+// The styles whose look AsciiMath's plain, quoted and bold text does not
+// give back: the text reads back in the math style or the automatic one.
+struct UnnamedStyle {
+  int style;
+  const char* name;
+};
+constexpr UnnamedStyle kStylesAsciiMathLacks[] = {
+    {2, "variable"}, {3, "lower-case Greek"}, {4, "upper-case Greek"}, {5, "vector-matrix"},
+    {7, "text"},     {8, "user 1"},           {9, "user 2"},
+};
+
+void WarnOfUnnamedStyle(const CMlContext& context, const CMlAttribute& attribute, const std::string& written) {
+  if (!attribute.m_bSet) return;
+  for (const UnnamedStyle& row : kStylesAsciiMathLacks) {
+    if (row.style != attribute.m_iStyle) continue;
+    const std::string text = CMlBase::TrimBlanks(written);
+    const char* form = text.starts_with("bb") ? "bold text" : text.starts_with('"') ? "quoted text" : "plain text";
+    context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + row.name + " style: written as " + form);
+  }
+}
+
+}  // namespace
+
+std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  std::string text = AsciiMathText(context, params);
+  WarnOfUnnamedStyle(context, m_Attribute, text);
+  return text;
+}
+
+std::string CMlCharacter::AsciiMathText(CMlContext& context, const st_export_param_asciimath&) {
   MlWarnOwnSizeDropped(context, *this);
   const std::string text = TextInUtf8(context);
   if (const int alphabet = SpecialAlphabet()) {

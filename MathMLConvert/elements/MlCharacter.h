@@ -38,6 +38,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   bool m_bRunContinued = false;
 
  private:
+  // The AsciiMath form alone, without the warning of a style it lacks.
+  std::string AsciiMathText(CMlContext& context, const st_export_param_asciimath& params);
   // The special alphabet in force (33 double-struck, 34 script, 35 fraktur,
   // 36 sans-serif, 37 monospace, or another value with bit 0x20), else 0.
   int SpecialAlphabet() const;

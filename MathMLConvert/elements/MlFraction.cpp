@@ -21,13 +21,13 @@ constexpr DefaultBar kDefaultBars[] = {
 // without a bar first.
 constexpr int kLowerFirstVersion = 510;
 
-// The templates LaTeX has no form of, written as a look-alike: what the
-// warning says it is written as.
-struct LatexLookAlike {
+// The templates a text form has no form of, written as a look-alike: what
+// the warning says it is written as.
+struct FractionLookAlike {
   int templateNumber;
   const char* what;
 };
-constexpr LatexLookAlike kLatexLookAlikes[] = {
+constexpr FractionLookAlike kLatexLookAlikes[] = {
     {kMlDiagonalFraction, "diagonal fraction: written as raised and lowered parts"},
     {kMlScriptDiagonalFraction, "diagonal fraction: written as raised and lowered parts"},
     {kMlSlashFraction, "slash fraction: written as a slash"},
@@ -36,6 +36,19 @@ constexpr LatexLookAlike kLatexLookAlikes[] = {
     {kMlReverseDivision, "long division: written as a bracket over a rule"},
     {kMlReverseDivisionQuotient, "long division: written as a bracket over a rule"},
 };
+// AsciiMath has one stacked and one slashed fraction, both full-sized.
+constexpr FractionLookAlike kAsciiMathLookAlikes[] = {
+    {kMlScriptVerticalFraction, "script-sized fraction: written as /"},
+    {kMlDiagonalFraction, "diagonal fraction: written as //"},
+    {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as //"},
+};
+
+template <std::size_t N>
+void WarnOfLookAlike(const CMlContext& context, const FractionLookAlike (&table)[N], int templateNumber,
+                     const std::string& format) {
+  for (const FractionLookAlike& row : table)
+    if (row.templateNumber == templateNumber) context.SetWarning(kMlForBetterOutput, format + " has no " + row.what);
+}
 
 // MathML's long division opens to the right; the reverse one is drawn with
 // a parenthesis on the line under the dividend.
@@ -233,8 +246,7 @@ std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_para
     return {};
   }
   if (m_iTemplate == kMlScriptVerticalFraction && !(params.ulPackages & 0x001)) ScaleToScriptSize(true);
-  for (const LatexLookAlike& row : kLatexLookAlikes)
-    if (row.templateNumber == m_iTemplate) context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + row.what);
+  WarnOfLookAlike(context, kLatexLookAlikes, m_iTemplate, "LaTeX");
   return GenarateLatexAttribute(context, text, params);
 }
 
@@ -253,9 +265,9 @@ std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_
   WarnIfBarless(context);
   const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateAsciiMath(context, params));
   const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateAsciiMath, context, params));
-  if (IsStacked(m_iTemplate)) return n + "/" + d;
-  if (IsSlanted(m_iTemplate)) return n + "//" + d;
-  return MlStructureNotConverted(context, "fraction");
+  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted(context, "fraction");
+  WarnOfLookAlike(context, kAsciiMathLookAlikes, m_iTemplate, "AsciiMath");
+  return n + (IsStacked(m_iTemplate) ? "/" : "//") + d;
 }
 
 std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

@@ -245,6 +245,11 @@ std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_
   const SignText& form = FormsOf(sign).asciiMath;
   if (!form.text) return MlStructureNotConverted(context, form.notConverted);
   if (!IsKnown()) return {};
+  if (!m_bObject)
+    context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no integral sign of variable height: written as ") +
+                                               form.text);
+  if (HasUpper() && !LimitsBeside())
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no integral with limits under and over: written as limits beside");
   const std::string integrand = m_pIntegrand->GenerateAsciiMath(context, params);
   std::string text = form.text;
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 #include "MathMLConvert/elements/MlTableText.h"
 
 namespace {
@@ -155,9 +156,11 @@ std::string CMlMultiLine::GenerateAsciiMath(CMlContext& context, const st_export
   const char* separator = params.nDelimiter == kBackquotes      ? "`\n\n`"
                           : params.nDelimiter == kAmathEndamath ? "endamath\n\namath"
                                                                 : nullptr;
-  if (!UnderRoot() || !separator)
+  if (!UnderRoot() || !separator) {
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no multi-lined box: written as a matrix");
     return MlAsciiMathTable(GetLineCount(), 1,
                             [&](int r, int) { return m_vLines[r]->GenerateAsciiMath(context, params); });
+  }
   std::string out;
   for (std::size_t i = 0; i < m_vLines.size(); ++i)
     out += (i == 0 ? "" : separator) + m_vLines[i]->GenerateAsciiMath(context, params);

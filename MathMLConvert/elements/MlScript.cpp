@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlScript.h"
 
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
@@ -174,6 +175,8 @@ std::string CMlScript::GenerateAsciiMath(CMlContext& context, const st_export_pa
   // over them; of the operator templates' bases it knows none.
   const bool limitWord = !IsOperator(m_iTemplateNumber) && AsciiMathIsUnderOverWord(TrimBlanks(base));
   if (form.asciiMathWarning && !limitWord) return MlStructureNotConverted(context, form.asciiMathWarning);
+  if (IsOperator(m_iTemplateNumber))
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts");
   return SideScripts(base, [&](CMlBox* box) { return box->GenerateAsciiMath(context, params); });
 }
 

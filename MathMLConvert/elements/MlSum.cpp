@@ -162,6 +162,8 @@ std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param
   const std::string operand = m_pOperand->GenerateAsciiMath(context, params);
   std::string text;
   if (!NameOf(context, m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
+  if (LimitsBeside())
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no large operator with limits beside: written as limits under and over");
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
   if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
   return text + AsciiMathOperand(operand);

@@ -134,6 +134,10 @@ std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export
   if (!IsKnown()) return {};
   const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
   if (!decoration || !decoration->asciimath) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
+  // AsciiMath's arrow and hat are accents: read back, they are the accents.
+  if (std::string_view(decoration->asciimath) == "vec" || std::string_view(decoration->asciimath) == "hat")
+    context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + decoration->detail +
+                                               ": written as the accent " + decoration->asciimath);
   return decoration->asciimath + content;
 }
 

@@ -239,7 +239,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"a", "bc"},
      {"<mtable><mtr><mtd columnalign=\"left\"><mi>a</mi></mtd></mtr><mtr><mtd columnalign=\"left\"><mi>b</mi><mi>c</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a} \\hfill\\\\\n{bc} \\hfill\n\\end{gathered}", "{:( \"a\" ),( \"bc\" ):}", " a , bc ",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b c end table", "\\M(0,0){\\B{\\C(a)}\\B{\\C(bc)}}", ""},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b c end table", "\\M(0,0){\\B{\\C(a)}\\B{\\C(bc)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{l}\n{a}\\\\\n{bc}\n\\end{array}",
      "\\begin{align}\n& {a}\\\\\n& {bc}\n\\end{align}"},
     {"centred, top",
@@ -249,7 +249,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"<mtable><mtr><mtd rowalign=\"top\"><mi>a</mi></mtd></mtr><mtr><mtd "
       "rowalign=\"top\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a}\\\\\n{b}\n\\end{gathered}", "{:( \"a\" ),( \"b\" ):}", " a , b ",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(1,1){\\B{\\C(a)}\\B{\\C(b)}}", ""},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(1,1){\\B{\\C(a)}\\B{\\C(b)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{c}\n{a}\\\\\n{b}\n\\end{array}",
      "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
     {"right, bottom",
@@ -259,7 +259,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"<mtable><mtr><mtd columnalign=\"right\" rowalign=\"bottom\"><mi>a</mi></mtd></mtr><mtr><mtd "
       "columnalign=\"right\" rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n \\hfill{a}\\\\\n \\hfill{b}\n\\end{gathered}", "{:( \"a\" ),( \"b\" ):}", " a , b ",
-      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}", ""},
+      "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}",
      "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
     // Aligned at relations: KVF keeps the number, the others centre.
@@ -269,7 +269,7 @@ const MultiLineCase kMultiLineCases[] = {
      {"a=b", "c=d"},
      {"<mtable><mtr><mtd><mi>a</mi><mo>=</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "{:( \"a=b\" ),( \"c=d\" ):}", " a=b , c=d ",
-      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", ""},
+      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
      "\\begin{align}\n{a=b}\\\\\n{c=d}\n\\end{align}"},
     // Aligned at marks: lines of two and three columns give an array of
@@ -282,7 +282,7 @@ const MultiLineCase kMultiLineCases[] = {
       "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{aligned}",
       "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" ):}", " a  =b , c  =d  e , f ",
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f end table",
-      "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}", ""},
+      "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{lll}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{array}",
      "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{align}"},
 };
@@ -295,7 +295,7 @@ TEST(MultiLineNode, EveryFormat) {
     ExpectNodeOutputs(GridOutputs(tree.context, *tree.node), c.expected, c.name);
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(0, 0)), c.latex) << c.name;
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(2, 0x3)), c.mediaWiki) << c.name;
-    EXPECT_EQ(Warnings(tree.context), "") << c.name;
+    EXPECT_EQ(Warnings(tree.context), c.expected.warnings) << c.name;  // the LaTeX forms add none
   }
 }
 

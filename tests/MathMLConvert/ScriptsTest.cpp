@@ -114,7 +114,7 @@ const Case kScriptCases[] = {
       " A _( a )^( b )", " A _( a )^( b )", "subsuperscript capital a sub a super b end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
-      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nFor better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts\n"}},
     {"\\T(27){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(b)}}",
      {"<munderover><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
@@ -144,14 +144,14 @@ const Case kScriptCases[] = {
       "mathvariant=\"italic\">a</mi></msub>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}", "\\mathop{A}\\nolimits_{a}", " A _( a )", " A _( a )",
       "subscript capital a sub a end subscript", "\\B{\\T(25){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nFor better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts\n"}},
     {"\\T(26){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<msup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></msup>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits^{a}", "\\mathop{A}\\nolimits^{a}", " A ^( a )", " A ^( a )",
       "superscript capital a super a end superscript",
-      "\\B{\\T(26){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}", "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
+      "\\B{\\T(26){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}", "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nFor better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts\n"}},
     {"\\T(28){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<munder><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
@@ -185,7 +185,7 @@ const Case kScriptCases[] = {
       " A _( a )^( abc )", " A _( a )^( abc )", "subsuperscript capital a sub a super a b c end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](abc)}}}",
-      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nFor better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts\n"}},
     {"\\T(22){\\B{\\C(lim)}\\B{\\C(n)\\T(17){\\B{\\C(2)}}}}",
      {"<munder><mi>lim</mi><msup><mi "
       "mathvariant=\"italic\">n</mi><mn>2</mn></msup></munder>",

@@ -143,20 +143,20 @@ const StructureCase kFractionCases[] = {
     {"script vertical",
      {Node::kFraction, 7, -1, 0, "a", "b"},
      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "\\tfrac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",
-      "fraction a over b end fraction", "\\T(7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", ""}},
+      "fraction a over b end fraction", "\\T(7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", "For better output : AsciiMath has no script-sized fraction: written as /\n"}},
     {"diagonal",
      {Node::kFraction, 8, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>",
       "\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
       "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}",
-      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\n"}},
+      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : AsciiMath has no diagonal fraction: written as //\n"}},
     {"script diagonal",
      {Node::kFraction, 9, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>",
       "\\mbox{\\small "
       "$\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
       "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}$}",
-      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : LaTeX has no size of 8.4 pt: written as \\small\n"}},
+      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : LaTeX has no size of 8.4 pt: written as \\small\nFor better output : AsciiMath has no script-sized diagonal fraction: written as //\n"}},
     {"slash",
      {Node::kFraction, 10, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>", "{a}\\slash{b}", "( \"a\" )//( \"b\" )", "( a )/( b )",

@@ -233,6 +233,32 @@ const Mend kMends[] = {
      "MathML has no full-sized slot: written as its content"},
     {"MathML says it has no line through a box of its own", MathMLOf, "\\B{\\T(56){\\B{\\C(x)}\\V(60)}}",
      "downdiagonalstrike", "", "MathML has no left-up right-down line through equation: written as downdiagonalstrike"},
+    // AsciiMath: scripts on "{::}" stand before the item after them; what it
+    // cannot say is named where the writer picks the look-alike.
+    {"AsciiMath's scripts on {::} are the left scripts of the item after them", FromAsciiMath, "{::}_1^2 X + {::}^3 Y",
+     "\\T(18){\\B{\\C(1)}\\B{\\C(2)}}\\C(X)\\S(378)\\T(20){\\B{\\C(3)}}\\C(Y)", "(15)", ""},
+    {"AsciiMath says it has no diagonal fraction", AsciiMathOf, "\\B{\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}", "//",
+     "", "AsciiMath has no diagonal fraction: written as //"},
+    {"AsciiMath says it has no limits beside a large operator", AsciiMathOf,
+     "\\B{\\T(36){\\B{\\C(a)}\\B{\\C(i)}\\L(389,1)}}", "prod_", "",
+     "AsciiMath has no large operator with limits beside: written as limits under and over"},
+    {"AsciiMath says it has no enlarged operator with scripts beside", AsciiMathOf,
+     "\\B{\\T(25){\\B{\\S(86)}\\B{\\C(i)}}}", "uuu", "",
+     "AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts"},
+    {"AsciiMath says it has no integral sign of variable height", AsciiMathOf,
+     "\\B{\\T(30){\\B{\\C(f)}\\V(1,1)}}", "int", "", "AsciiMath has no integral sign of variable height: written as int"},
+    {"AsciiMath says it has no prime accent", AsciiMathOf, "\\B{\\A(1,5){\\C(x)}}", "'", "",
+     "AsciiMath has no prime accent: written as '"},
+    {"AsciiMath says its vec is no over arrow", AsciiMathOf, "\\B{\\T(44){\\B{\\C(x)}\\V(30)}}", "vec", "",
+     "AsciiMath has no over right arrow: written as the accent vec"},
+    {"AsciiMath says a multi-lined box is written as a matrix", AsciiMathOf,
+     "\\B{\\T(51){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}", "{:(", "", "AsciiMath has no multi-lined box: written as a matrix"},
+    {"AsciiMath says it has no slot", AsciiMathOf, "\\B{\\T(58){\\B{\\C(x)}}}", "x", "",
+     "AsciiMath has no full-sized slot: written as its content"},
+    {"quoted AsciiMath words are upright: the math style, not a face the automatic style overrides", FromAsciiMath,
+     "\"ab\"+\"(\"", "\\C[,,,0,", "\\C[,,,0,,,12,0,,1](\\()", ""},
+    {"AsciiMath says it has no text style", AsciiMathOf, "\\B{\\C[,,,7,,,,,,](if)}", "\"if\"", "",
+     "AsciiMath has no text style: written as quoted text"},
 };
 
 bool Recorded(const std::string& detail) {

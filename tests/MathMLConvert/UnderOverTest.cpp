@@ -49,7 +49,7 @@ const Case kDecorationCases[] = {
     {"\\T(44){\\B{\\C(x)}\\V(30)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></mover>", "\\overrightarrow{x}",
       "\\overrightarrow{x}", "vec( x )", "Overscript[x,\\[RightArrow]]", "overscript x over right arrow end overscript",
-      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", ""}},
+      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", "For better output : AsciiMath has no over right arrow: written as the accent vec\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(31)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "", "", "",
       "Overscript[x,\\[LeftRightArrow]]", "overscript x over right left arrow end overscript",
@@ -122,7 +122,7 @@ const Case kDecorationCases[] = {
     {"\\T(46){\\B{\\C(x)}\\V(42)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x302;</mo></mover>", "\\widehat{x}",
       "\\widehat{x}", "hat( x )", "", "overscript x over hat end overscript",
-      "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "The Equation was not converted : over hat\n"}},
+      "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "For better output : AsciiMath has no over hat: written as the accent hat\nThe Equation was not converted : over hat\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(15)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "", "", "", "", "",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
@@ -149,7 +149,7 @@ const Case kDecorationCases[] = {
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](ab)}\\V(23)}}", "The Equation was not converted : over line\n"}},
     {"\\T(44){\\B{}\\V(30)}",
      {"<mover accent=\"true\"><mspace/><mo>&#x2192;</mo></mover>", "\\overrightarrow{}", "\\overrightarrow{}", "vec",
-      "Overscript[,\\[RightArrow]]", "overscript  over right arrow end overscript", "\\B{\\T(44){\\B{}\\V(30)}}", ""}},
+      "Overscript[,\\[RightArrow]]", "overscript  over right arrow end overscript", "\\B{\\T(44){\\B{}\\V(30)}}", "For better output : AsciiMath has no over right arrow: written as the accent vec\n"}},
 };
 
 // Every brace, bracket and parenthesis over and under, a brace on the wrong

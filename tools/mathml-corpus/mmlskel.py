@@ -38,6 +38,8 @@ def items(node):
     if tag == "mtext":
         text = clean("".join(node.itertext())).strip()
         return [("mtext", [text])] if text else []
+    if tag == "mmultiscripts":
+        return multiscripts(node)
     if tag in LAYOUT:
         # msqrt and mtd hold a row; the others one argument a child.
         if tag in ("msqrt", "mtd", "menclose"):
@@ -50,6 +52,39 @@ def items(node):
     for child in node:
         out += items(child)
     return out
+
+
+def scripted(base, sub, sup):
+    """A base with a script pair, as the single-script elements show it."""
+    none = lambda n: n is None or local(n.tag) == "none"
+    args = [base]
+    if not none(sub):
+        args.append(render(items(sub)))
+    if not none(sup):
+        args.append(render(items(sup)))
+    name = {3: "msubsup", 2: "msub" if not none(sub) else "msup"}.get(len(args))
+    return (name, args) if name else None
+
+
+def multiscripts(node):
+    """Scripts before the base as scripts on an empty group before it, the
+    way the linear forms write them; scripts after it on the base."""
+    children = list(node)
+    if not children:
+        return []
+    split = next((i for i, c in enumerate(children) if local(c.tag) == "mprescripts"), len(children))
+    post, pre = children[1:split], children[split + 1:]
+    out = []
+    for i in range(0, len(pre) - 1, 2):
+        part = scripted("", pre[i], pre[i + 1])
+        if part:
+            out.append(part)
+    base = items(children[0])
+    for i in range(0, len(post) - 1, 2):
+        part = scripted(render(base), post[i], post[i + 1])
+        if part:
+            base = [part]
+    return out + base
 
 
 def row(node):
