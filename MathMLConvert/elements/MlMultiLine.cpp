@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlMultiLine.h"
 
 #include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 #include "MathMLConvert/elements/MlTableText.h"
