@@ -37,6 +37,12 @@ class CMlAttribute {
   std::string m_strFontName;
   int m_iFontIndex = -1;
   int m_iStyle = -1;  // style class, or 0x20 | 1..5 for a special alphabet
+  // The settings' size record m_dSize was read as (a size equal to one of
+  // them), written as that record while the size is still `points`.
+  struct SizeRecord {
+    int index = -1;
+    double points = -1;
+  } m_SizeRecord;
 };
 
 // The special alphabets of m_iStyle.

@@ -204,6 +204,8 @@ class CMlMathML : public CMlImportReader {
                   const MlFollowing& following, const std::string& mathvariant);
   bool ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
+  bool ReadMText(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                 const MlFollowing& following);
   bool ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                        const MlFollowing& following);
   bool ReadMSpace(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,

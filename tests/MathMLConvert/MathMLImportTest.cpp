@@ -87,8 +87,8 @@ const std::vector<Case>& Cases() {
        "\\B{\\T(30){\\B{}\\I(0,1)}\\T(30){\\B{\\C(f)}\\I(0,1)}\\T(35,0){\\B{}\\L(450,1)}"
        "\\T(35,0){\\B{\\C(k)}\\L(450,1)}}"},
       {"blanks between characters go", Math("<mtext> a &#x2260; b </mtext>"),
-       "\\B{\\C(a)\\S(304)\\C(b)}"},
-      {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C(ab\t)}"},
+       "\\B{\\C[,,,7,,,,0,,1](a)\\S(304)\\C[,,,7,,,,0,,1](b)}"},
+      {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C[,,,7,,,,0,,1](ab\t)}"},
       {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/><mspace width='thinmathspace'/>"),
        "\\B{\\C(\")\\C(abc)\\C(\")\\SP(2)\\SP(6)}"},
       {"ms quotes beyond ASCII", Math("<ms lquote='&#x201C;' rquote='&#x201D;'>q</ms>"),
@@ -101,7 +101,7 @@ const std::vector<Case>& Cases() {
        Math("<mi>&alpha;</mi><mo>&int;</mo><mi>x</mi>"), "\\B{\\S(57)\\T(30){\\B{\\C(x)}\\I(0,1)}}"},
       // ---- style attributes
       {"later style attributes win", Math("<mi mathvariant='bold' fontweight='normal' fontstyle='normal'>x</mi>"),
-       "\\B{\\C[,,,,,,,0,,1](x)}"},
+       "\\B{\\C[,,,0,,,,0,,1](x)}"},
       // A face equal to the style's is written where the node has a size or
       // colour of its own: left unset it would read back plain.
       {"a letter of its own size or colour stays italic",
@@ -115,7 +115,7 @@ const std::vector<Case>& Cases() {
        Math("<mi mathvariant='sans-serif-italic'>y</mi><mi mathvariant='sans-serifitalic'>z</mi>"), "\\B{\\C(y)\\C(z)}"},
       {"sizes in points", Math("<mn mathsize='150%'>1</mn><mn mathsize='2em' fontsize='10pt'>2</mn>"
                                "<mn mathsize='1.2em'>3</mn><mn mathsize='12px'>6</mn><mn mathsize='0.5in'>7</mn>"),
-       "\\B{\\C[,,,,,,18,0,,1](1)\\C[,,,,,,10,0,,1](2)\\C[,,,,,,14.4,0,,1](3)\\C[,,,,,,9,0,,1](6)"
+       "\\B{\\C[,,,,,,18,0,,1](1)\\C[,,,,,,10,0,,1](2)\\C[,,,,,,14.4,0,,1](3)\\C[,,6,,,,,0,,1](6)"
        "\\C[,,,,,,36,0,,1](7)}"},
       {"a size that is no length stays", Math("<mn mathsize='big'>4</mn><mn mathsize='-1em'>5</mn>"), "\\B{\\C(4)\\C(5)}",
        "The attribute value is not supported. Ignored. : -1em"},

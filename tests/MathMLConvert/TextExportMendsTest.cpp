@@ -188,6 +188,18 @@ const Mend kMends[] = {
      "<mover accent=\"true\"><mi>x</mi><mo>&#xAF;</mo></mover>", "\\V(23)", "\\A", ""},
     {"a marked arrow over a longer base is still the arrow template", FromMathML,
      "<mover><mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x2192;</mo></mover>", "\\V(30)", "\\A", ""},
+    {"an upright letter reads back in the math style, not as an italic variable", FromMathML,
+     "<mi mathvariant=\"normal\">x</mi>", "\\C[,,,0,", "", ""},
+    {"a size one of the size records has reads back as that record", FromMathML,
+     "<mi>a</mi><mi mathsize=\"6.0pt\">x</mi>", "\\C[,,1,", ",6,", ""},
+    {"mtext reads back in the text style, not as italic variables", FromMathML, "<mtext>if</mtext>", "\\C[,,,7,", "",
+     ""},
+    {"a sans-serif letter is written with its variant", MathMLOf, "\\B{\\C[,,,36,,,,,,](a)}",
+     "<mi mathvariant=\"sans-serif\">a</mi>", "", ""},
+    {"the monospace variant reads back as the monospace style", FromMathML, "<mi mathvariant=\"monospace\">a</mi>",
+     "\\C[,,,37,", "", ""},
+    {"a letter the double-struck alphabet lacks is written upright", MathMLOf, "\\B{\\C[,,,33,,,,,,](a)}",
+     "<mi mathvariant=\"normal\">a</mi>", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
