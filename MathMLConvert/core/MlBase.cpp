@@ -31,7 +31,7 @@ void CMlBase::SetPhantomColor(unsigned colour, int colourIndex, bool force) {
 }
 
 void CMlBase::SetFontFaceDefaultToNone() {
-  if (m_Attribute.m_iFace == -1) m_Attribute.m_iFace = 0;
+  if (m_Attribute.m_iFace == -1 && !m_Attribute.m_bAutomaticFace) m_Attribute.m_iFace = 0;
 }
 
 CMlAttribute* CMlBase::GetExistAttribute() const {

@@ -234,6 +234,7 @@ class CMlMathML : public CMlImportReader {
   // The reference style attribute of a run of text.
   const CMlAttribute& RunStyle(char first) const;
   void Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const;
+  static void KeepAutomaticFace(CMlAttribute& copy);
 
   // ---- layouts (MathMLLayouts.cpp)
   bool ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,

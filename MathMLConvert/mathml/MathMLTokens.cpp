@@ -369,6 +369,16 @@ void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) con
   if (copy.m_dSize == reference.m_dSize) copy.m_dSize = -1;
 }
 
+// A character of its own size or colour whose face the source did not give
+// keeps the face the program gives its kind (an italic variable, an upright
+// digit or sign): a face written out draws it as plain text, spaced
+// otherwise.
+void CMlMathML::KeepAutomaticFace(CMlAttribute& copy) {
+  if (!copy.m_bSet || copy.m_iStyle != -1 || copy.m_iFontIndex != -1) return;
+  copy.m_iFace = -1;
+  copy.m_bAutomaticFace = true;
+}
+
 bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
   CMlAttribute copy = attribute;
   // A lone letter is italic unless it has a style (an alphabet, the text style).
@@ -403,6 +413,7 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
     copy.m_bSet = true;
     copy.m_iStyle = kMathStyle;
   }
+  if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
   return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
 }
 
@@ -416,6 +427,7 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
     const CMlAttribute& reference = StyleAttribute(upper ? 4 : lower ? 3 : 0);
     if (copy.m_iFace == -1) copy.m_iFace = reference.m_iFace;
     Reconcile(copy, reference);
+    if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
   }
   return Append(parent, std::make_unique<CMlSymbol>(id, 0), copy) != nullptr;
 }

@@ -49,8 +49,8 @@ const std::vector<Case>& OperatorCases() {
       {"subset", Math(Apply("subset", ab)), "\\B{\\C(a)\\S(438)\\C(b)}"},
       {"prsubset", Math(Apply("prsubset", ab)), "\\B{\\C(a)\\S(437)\\C(b)}"},
       {"notsubset", Math(Apply("notsubset", ab)), "\\B{\\C(a)\\S(440)\\C(b)}"},
-      {"notprsubset", Math(Apply("notprsubset", ab)), "\\B{\\C(a)\\C[,,,,,,,0,128,1](?)\\C(b)}", "The Tag is not supported. Converted to '?' : notprsubset\n"},
-      {"setdiff", Math(Apply("setdiff", ab)), "\\B{\\C(a)\\C[,,,,,,,0,128,1](?)\\C(b)}", "The Tag is not supported. Converted to '?' : setdiff\n"},
+      {"notprsubset", Math(Apply("notprsubset", ab)), "\\B{\\C(a)\\C[,,,,,,,,128,1](?)\\C(b)}", "The Tag is not supported. Converted to '?' : notprsubset\n"},
+      {"setdiff", Math(Apply("setdiff", ab)), "\\B{\\C(a)\\C[,,,,,,,,128,1](?)\\C(b)}", "The Tag is not supported. Converted to '?' : setdiff\n"},
       {"cartesianproduct", Math(Apply("cartesianproduct", ab)), "\\B{\\C(a)\\S(464)\\C(b)}"},
       {"eq", Math(Apply("eq", ab)), "\\B{\\C(a)\\S(187)\\C(b)}"},
       {"neq", Math(Apply("neq", ab)), "\\B{\\C(a)\\S(304)\\C(b)}"},
@@ -190,8 +190,8 @@ TEST_F(MathMLImportContent, LateMarksAreGated) {
     const char* warnings;
   } rows[] = {
       {"notin", ImportParams(1, 450), "\\B{\\C[,,,,,,,,,1](a)\\S[,,,,,,,,,1](603)\\C[,,,,,,,,,1](b)}", ""},
-      {"notin", ImportParams(1, 449), "\\B{\\C[,,,,,,,,,1](a)\\C[,,,,,,,0,128,1](?)\\C[,,,,,,,,,1](b)}", "The Tag is not supported. Converted to '?' : notin\n"},
-      {"notin", ImportParams(0, 750), "\\B{\\C(a)\\C[,,,,,,,0,128,](?)\\C(b)}", "The Tag is not supported. Converted to '?' : notin\n"},
+      {"notin", ImportParams(1, 449), "\\B{\\C[,,,,,,,,,1](a)\\C[,,,,,,,,128,1](?)\\C[,,,,,,,,,1](b)}", "The Tag is not supported. Converted to '?' : notin\n"},
+      {"notin", ImportParams(0, 750), "\\B{\\C(a)\\C[,,,,,,,,128,](?)\\C(b)}", "The Tag is not supported. Converted to '?' : notin\n"},
       {"gt", ImportParams(1, 450), "\\B{\\C[,,,,,,,,,1](a)\\S[,,,,,,,,,1](575)\\C[,,,,,,,,,1](b)}", ""},
       {"gt", ImportParams(1, 449), "\\B{\\C[,,,,,,,,,1](a)\\C[,,,,,,,,,1](>)\\C[,,,,,,,,,1](b)}", ""},
       {"gt", ImportParams(0, 750), "\\B{\\C(a)\\C(>)\\C(b)}", ""},

@@ -200,6 +200,10 @@ const Mend kMends[] = {
      "\\C[,,,37,", "", ""},
     {"a letter the double-struck alphabet lacks is written upright", MathMLOf, "\\B{\\C[,,,33,,,,,,](a)}",
      "<mi mathvariant=\"normal\">a</mi>", "", ""},
+    {"a letter of its own size keeps the variable's face, not an italic one written out", FromMathML,
+     "<mi>a</mi><mi mathsize=\"6.0pt\">x</mi>", "\\C[,,1,,,,,,", "[,,1,,,,,4,", ""},
+    {"a digit or sign of its own size keeps its kind's face, not a plain one written out", FromMathML,
+     "<mn mathsize=\"6.0pt\">1</mn><mo mathsize=\"6.0pt\">+</mo>", "[,,1,,,,,,", "[,,1,,,,,0,", ""},
 };
 
 bool Recorded(const std::string& detail) {
