@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlThrough.h"
 
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
@@ -65,7 +66,11 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
-  if (strike.doubled) ContentOnly(context, {}, strike.detail);
+  if (strike.doubled)
+    ContentOnly(context, {}, strike.detail);
+  else if (m_iAccentKind != -1)
+    // The strike is the negate template's: read back, the accent is that template.
+    context.SetWarning(kMlForBetterOutput, "MathML has no through accent: written as a strike through its content");
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
   enclose.SetAttribute("notation", strike.notation);
   return ContentMathML(context, doc, enclose, params);

@@ -204,6 +204,9 @@ const Mend kMends[] = {
      "<mi>a</mi><mi mathsize=\"6.0pt\">x</mi>", "\\C[,,1,,,,,,", "[,,1,,,,,4,", ""},
     {"a digit or sign of its own size keeps its kind's face, not a plain one written out", FromMathML,
      "<mn mathsize=\"6.0pt\">1</mn><mo mathsize=\"6.0pt\">+</mo>", "[,,1,,,,,,", "[,,1,,,,,0,", ""},
+    {"MathML says a through accent is written as the strike the negate template is", MathMLOf,
+     "\\B{\\A(4,0){\\C(x)}}", "updiagonalstrike", "",
+     "MathML has no through accent: written as a strike through its content"},
 };
 
 bool Recorded(const std::string& detail) {
