@@ -82,9 +82,18 @@ class CMlAttribute {
   std::string m_strSizeUnit;  // empty for points
   double m_dSize = -1;        // -1 unset
   int m_iFace = -1;           // 1 plain, 2 bold, 4 italic; 0 none; -1 unset
+  // The face is the one the program gives the character's kind (an italic
+  // variable, an upright digit): left unwritten rather than made plain.
+  bool m_bAutomaticFace = false;
   std::string m_strFontName;
   int m_iFontIndex = -1;
   int m_iStyle = -1;  // style class, or 0x20 | 1..5 for a special alphabet
+  // The settings' size record m_dSize was read as (a size equal to one of
+  // them), written as that record while the size is still `points`.
+  struct SizeRecord {
+    int index = -1;
+    double points = -1;
+  } m_SizeRecord;
 };
 
 // The special alphabets of m_iStyle.

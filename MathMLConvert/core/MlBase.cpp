@@ -31,7 +31,7 @@ void CMlBase::SetPhantomColor(unsigned colour, int colourIndex, bool force) {
 }
 
 void CMlBase::SetFontFaceDefaultToNone() {
-  if (m_Attribute.m_iFace == -1) m_Attribute.m_iFace = 0;
+  if (m_Attribute.m_iFace == -1 && !m_Attribute.m_bAutomaticFace) m_Attribute.m_iFace = 0;
 }
 
 CMlAttribute* CMlBase::GetExistAttribute() const {
@@ -232,7 +232,12 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
   if (a.m_iStyle != -1) pos[3] = std::to_string(a.m_iStyle);
   if (form == 0 || form == 1) {
     if (a.m_iFontIndex != -1 && (a.m_iStyle == -1 || !(a.m_iStyle & 0x20))) pos[5] = std::to_string(a.m_iFontIndex);
-    if (withSize && ownSize) pos[6] = MlGeneral(a.m_dSize);
+    if (withSize && ownSize) {
+      if (a.m_SizeRecord.index > 0 && a.m_SizeRecord.points == a.m_dSize)
+        pos[2] = std::to_string(a.m_SizeRecord.index);
+      else
+        pos[6] = MlGeneral(a.m_dSize);
+    }
     if (ownFace) pos[7] = std::to_string(a.m_iFace);
     // A colour of its own is kept whatever the face: plain coloured text
     // would otherwise lose its colour.

@@ -157,6 +157,29 @@ double CMlPreference::PointsPerSizeUnit(int unit) {
   return unit >= 2 && unit <= 6 ? kPointsPerUnit[unit] : 0.0;
 }
 
+bool CMlPreference::PointsOfSize(int index, double& points) const {
+  stsize size{}, full{};
+  if (!GetFontSize(index, size)) return false;
+  const bool percentage = size.unit == 1;
+  if (percentage && !GetFontSize(0, full)) return false;
+  const stsize& measured = percentage ? full : size;
+  const double perUnit = PointsPerSizeUnit(measured.unit);
+  if (perUnit <= 0) return false;
+  points = measured.value * perUnit * (percentage ? size.value / 100 : 1);
+  return true;
+}
+
+int CMlPreference::SizeIndexOfPoints(double points) const {
+  constexpr int kLastSizeIndex = 10;
+  // Sizes as the writers print them (one decimal) still match.
+  constexpr double kTolerance = 0.05;
+  for (int index = 1; index <= kLastSizeIndex; ++index) {
+    double measured = 0;
+    if (PointsOfSize(index, measured) && std::abs(measured - points) < kTolerance) return index;
+  }
+  return -1;
+}
+
 bool CMlPreference::GetFontSize(int index, double& value, std::string& unit) const {
   const stsize* r = FindIndex(m_vSize, index);
   if (!r) return false;

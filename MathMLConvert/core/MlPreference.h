@@ -130,6 +130,13 @@ class CMlPreference {
   // Points per unit of a size record's unit code 2 to 6 ("pt", "q", "mm",
   // "inch", "pc"); 0 for unit 1 (a percentage) and codes there are not.
   static double PointsPerSizeUnit(int unit);
+  // The size record `index` in points; a percentage is of the full size
+  // (size 0), not of the size around the item. False without the record or
+  // for a unit there is no measure of.
+  bool PointsOfSize(int index, double& points) const;
+  // The first of the size records 1 to 10 whose points are `points`; -1 for
+  // none.
+  int SizeIndexOfPoints(double points) const;
   // The record's colour as 0xRRGGBB, or the platform's default (black).
   bool GetColor(int index, unsigned& packed, short platform) const;
   // The index of the colour, appending "Color N" from 128 up when asked.

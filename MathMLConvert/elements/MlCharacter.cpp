@@ -226,8 +226,10 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool ital
 }
 
 // One token per character: letters of the alphabet as entities, anything
-// else as the character, each in the token of its kind. Sans-serif and monospace have no
-// entities and are written plain.
+// else as the character, each in the token of its kind. Sans-serif and
+// monospace have no entities and are written as their variant; a letter the
+// alphabet lacks (a lower-case double-struck one) is drawn upright and
+// written so.
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                         const st_export_param& params, int platform) {
   const int alphabet = SpecialAlphabet();
@@ -244,7 +246,12 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
       token.AppendChild(inner);
       token = inner;
     }
-    SetTokenStyle(token, entity == "?" || faceChanged, !contentMarkup && MlIsAsciiLetter(c), params);
+    const bool italicByDefault = !contentMarkup && MlIsAsciiLetter(c);
+    SetTokenStyle(token, entity == "?" || faceChanged, italicByDefault, params);
+    if (alphabet == kMlSansSerif || alphabet == kMlMonospace)
+      token.SetAttribute("mathvariant", alphabet == kMlSansSerif ? "sans-serif" : "monospace");
+    else if (entity == "?" && italicByDefault && (m_Attribute.m_iFace & 6) == 0)
+      token.SetAttribute("mathvariant", "normal");
     if (entity != "?")
       AppendEntityReference(entity, doc, token);
     else

@@ -68,7 +68,11 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
-  if (strike.doubled) ContentOnly(context, {}, strike.detail);
+  if (strike.doubled)
+    ContentOnly(context, {}, strike.detail);
+  else if (m_iAccentKind != -1)
+    // The strike is the negate template's: read back, the accent is that template.
+    context.SetWarning(kMlForBetterOutput, "MathML has no through accent: written as a strike through its content");
   // The two stretchy lines are drawn otherwise than the strikes whose
   // notations they borrow.
   if (strike.variable == 60 || strike.variable == 61)

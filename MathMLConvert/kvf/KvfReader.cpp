@@ -345,19 +345,9 @@ bool CMlKvfReader::FinishSizes() {
   return true;
 }
 
+// A subscript-sized letter in a subscript stays subscript-sized.
 bool CMlKvfReader::SizeOfIndex(int index, double& points) const {
-  const CMlPreference& settings = std::as_const(m_Context).Settings();
-  stsize size{}, full{};
-  if (!settings.GetFontSize(index, size)) return false;
-  // A percentage is of the full size (size 0), not of the size around the
-  // item: a subscript-sized letter in a subscript stays subscript-sized.
-  const bool percentage = size.unit == 1;
-  if (percentage && !settings.GetFontSize(0, full)) return false;
-  const stsize& measured = percentage ? full : size;
-  const double perUnit = CMlPreference::PointsPerSizeUnit(measured.unit);
-  if (perUnit <= 0) return false;
-  points = measured.value * perUnit * (percentage ? size.value / 100 : 1);
-  return true;
+  return std::as_const(m_Context).Settings().PointsOfSize(index, points);
 }
 
 const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {

@@ -12,7 +12,7 @@ const CMlMathML::ElementRow CMlMathML::kElementReaders[] = {
     {"mi", &CMlMathML::ReadMToken},
     {"mn", &CMlMathML::ReadMToken},
     {"mo", &CMlMathML::ReadMToken},
-    {"mtext", &CMlMathML::ReadMTokenAlone},
+    {"mtext", &CMlMathML::ReadMText},
     {"mglyph", &CMlMathML::ReadMTokenAlone},
     {"mspace", &CMlMathML::ReadMSpace},
     {"ms", &CMlMathML::ReadMS},

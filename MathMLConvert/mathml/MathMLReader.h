@@ -204,6 +204,8 @@ class CMlMathML : public CMlImportReader {
                   const MlFollowing& following, const std::string& mathvariant);
   bool ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
+  bool ReadMText(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                 const MlFollowing& following);
   bool ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                        const MlFollowing& following);
   bool ReadMSpace(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -232,6 +234,7 @@ class CMlMathML : public CMlImportReader {
   // The reference style attribute of a run of text.
   const CMlAttribute& RunStyle(char first) const;
   void Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const;
+  static void KeepAutomaticFace(CMlAttribute& copy);
 
   // ---- layouts (MathMLLayouts.cpp)
   bool ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,

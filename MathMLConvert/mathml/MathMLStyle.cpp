@@ -68,9 +68,14 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
   const std::string variant = value("mathvariant");
   for (const VariantFace& v : kVariantFaces)
     if (variant == v.value) attribute.m_iFace = v.face;
+  const double sizeBefore = attribute.m_dSize;
   if (const std::string size = value("mathsize"); !size.empty()) GetUnit(size, attribute);
   if (!applyColour(value("mathcolor"))) return false;
   if (const std::string size = value("fontsize"); !size.empty()) GetUnit(size, attribute);
+  // A size the settings have a record for (our writer's sizes: subscript,
+  // large symbol ...) is that record, which follows the document's sizes.
+  if (attribute.m_dSize != sizeBefore && attribute.m_dSize > 0)
+    attribute.m_SizeRecord = {Context().Settings().SizeIndexOfPoints(attribute.m_dSize), attribute.m_dSize};
 
   const std::string weight = value("fontweight"), slant = value("fontstyle");
   if (!weight.empty() || !slant.empty()) {

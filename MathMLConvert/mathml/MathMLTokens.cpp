@@ -1,6 +1,7 @@
 // Token elements and the characters they hold: character runs, symbols,
 // characters with a one-byte replacement, spaces, and an integral sign or a
 // large operator standing alone, which takes the next element of its row.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -20,13 +21,19 @@
 
 namespace {
 
+constexpr int kMathStyle = 0, kTextStyle = 7;
 constexpr char kUnknownCharacter[] = "The Character is not supported. Converted to '?'";
 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
 // typewriter.
 
-// The style number mathvariant gives a capital letter.
-int VariantStyle(const std::string& mathvariant) {
+// The style number mathvariant gives a character: the three alphabets are
+// of capitals only, sans-serif and monospace of every letter and digit.
+int VariantStyle(const std::string& mathvariant, char c) {
+  const bool alphanumeric = MlIsAsciiLetter(c) || MlIsAsciiDigit(c);
+  if (mathvariant == "sans-serif" && alphanumeric) return kMlSansSerif;
+  if (mathvariant == "monospace" && alphanumeric) return kMlMonospace;
+  if (!MlIsAsciiUpper(c)) return -1;
   if (mathvariant == "double-struck") return kMlDoubleStruck;
   if (mathvariant == "script") return kMlScript;
   if (mathvariant == "fraktur") return kMlFraktur;
@@ -105,6 +112,16 @@ bool CMlMathML::ReadEntity(const CMlXMLNode& entity, const CMlAttribute& attribu
   return true;
 }
 
+// Text is upright prose in the text style: read as letters, it would be
+// drawn as italic variables.
+bool CMlMathML::ReadMText(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                          const MlFollowing&) {
+  CMlAttribute text = attribute;
+  text.m_iStyle = kTextStyle;
+  if (text.m_iFace == -1) text.m_iFace = 0;
+  return ReadMToken(element, text, parent, MlFollowing());
+}
+
 bool CMlMathML::ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                                 const MlFollowing&) {
   return ReadMToken(element, attribute, parent, MlFollowing());
@@ -136,9 +153,9 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
     const std::string trimmed = RemoveSpace(text.GetNodeValue());
     if (trimmed.empty()) return true;
     CMlAttribute copy = attribute;
-    if (MlIsAsciiUpper(trimmed[0]) && VariantStyle(mathvariant) != -1) {
+    if (const int style = VariantStyle(mathvariant, trimmed[0]); style != -1) {
       copy.m_bSet = true;
-      copy.m_iStyle = VariantStyle(mathvariant);
+      copy.m_iStyle = style;
     }
     return CreateCharacter(trimmed, copy, parent);
   }
@@ -203,9 +220,9 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   const int platform = Platform(), version = Version();
   if (code <= 126) {
     CMlAttribute copy = attribute;
-    if (MlIsAsciiUpper(static_cast<char>(code)) && VariantStyle(mathvariant) != -1) {
+    if (const int style = VariantStyle(mathvariant, static_cast<char>(code)); style != -1) {
       copy.m_bSet = true;
-      copy.m_iStyle = VariantStyle(mathvariant);
+      copy.m_iStyle = style;
     }
     return CreateCharacter(text, copy, parent);
   }
@@ -352,12 +369,20 @@ void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) con
   if (copy.m_dSize == reference.m_dSize) copy.m_dSize = -1;
 }
 
+// A character of its own size or colour whose face the source did not give
+// keeps the face the program gives its kind (an italic variable, an upright
+// digit or sign): a face written out draws it as plain text, spaced
+// otherwise.
+void CMlMathML::KeepAutomaticFace(CMlAttribute& copy) {
+  if (!copy.m_bSet || copy.m_iStyle != -1 || copy.m_iFontIndex != -1) return;
+  copy.m_iFace = -1;
+  copy.m_bAutomaticFace = true;
+}
+
 bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
   CMlAttribute copy = attribute;
-  // A lone letter is italic unless it belongs to one of the alphabets.
-  if (text.size() == 1 && MlIsAsciiLetter(text[0]) && copy.m_iFace == -1 &&
-      (copy.m_iStyle == -1 || !(copy.m_iStyle & 0x20)))
-    copy.m_iFace = 4;
+  // A lone letter is italic unless it has a style (an alphabet, the text style).
+  if (text.size() == 1 && MlIsAsciiLetter(text[0]) && copy.m_iFace == -1 && copy.m_iStyle == -1) copy.m_iFace = 4;
   const CMlAttribute& reference = RunStyle(text.empty() ? ' ' : text[0]);
   // A font name's style suffix and the face bits say the same once.
   struct Suffix {
@@ -373,9 +398,22 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
       copy.m_strFontName.resize(copy.m_strFontName.size() - s.text.size());
     break;
   }
+  // A style (text, an alphabet) is the node's own, whatever its face.
+  const bool ownStyle = copy.m_iStyle != -1;
   Reconcile(copy, reference);
+  if (ownStyle) copy.m_bSet = true;
   if (copy.m_bSet && copy.m_strFontName != reference.m_strFontName)
     copy.m_iFontIndex = Context().Settings().GetFontNameIndex(copy.m_strFontName, true);
+  // Letters said upright ("normal") take the math style, which draws them
+  // as they stand: a face of their own is not enough, as the variable style
+  // the program gives a letter would still draw it italic. A font of their
+  // own draws them so already.
+  if (copy.m_iFace == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 &&
+      std::any_of(text.begin(), text.end(), MlIsAsciiLetter)) {
+    copy.m_bSet = true;
+    copy.m_iStyle = kMathStyle;
+  }
+  if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
   return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
 }
 
@@ -389,6 +427,7 @@ bool CMlMathML::CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate*
     const CMlAttribute& reference = StyleAttribute(upper ? 4 : lower ? 3 : 0);
     if (copy.m_iFace == -1) copy.m_iFace = reference.m_iFace;
     Reconcile(copy, reference);
+    if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
   }
   return Append(parent, std::make_unique<CMlSymbol>(id, 0), copy) != nullptr;
 }

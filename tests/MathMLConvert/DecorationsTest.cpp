@@ -353,26 +353,31 @@ const Case kStrikeCases[] = {
      {"<menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose>",
       "\\rlap{/}{x}", " \"x\" ", " x ", "crossout x,",
       "\\A(4,0){\\C(x)}",
+      "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : slash through equation\nThe Equation was not converted : slash through equation\n"}},
     {"horizontal accent", {Node::kThrough, -1, 1, "x"},
      {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
       "\\rlap{--}{x}", " \"x\" ", " x ", "x",
       "\\A(4,1){\\C(x)}",
+      "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\nThe Equation was not converted : horizontal through equation\n"}},
     {"vertical accent", {Node::kThrough, -1, 23, "x"},
      {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:vertical through equation\n", " \"x\" ", " x ", "x",
       "\\A(4,23){\\C(x)}",
+      "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\nThe Equation was not converted : vertical through equation\n"}},
     {"backslash accent", {Node::kThrough, -1, 17, "x"},
      {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:backslash through equation\n", " \"x\" ", " x ", "x",
       "\\A(4,17){\\C(x)}",
+      "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\nThe Equation was not converted : backslash through equation\n"}},
     {"cross accent", {Node::kThrough, -1, 18, "x"},
      {"<menclose notation=\"updiagonalstrike downdiagonalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:cross through equation\n", " \"x\" ", " x ", "x",
       "\\A(4,18){\\C(x)}",
+      "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\nThe Equation was not converted : cross through equation\n"}},
     {"horizontal double accent", {Node::kThrough, -1, 22, "x"},
      {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",

@@ -46,8 +46,10 @@ struct ExpectedWarning {
   const char* warning;
 };
 constexpr ExpectedWarning kWarnings[] = {
+    {"accent-00-not.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-00-not.kvf", "AsciiMath WolframAlpha",
      "The Equation was not converted : slash through equation"},
+    {"accent-01-midbar.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-01-midbar.kvf", "AsciiMath WolframAlpha speech",
      "The Equation was not converted : horizontal through equation"},
     {"accent-02-bar.kvf", "WolframAlpha",
@@ -74,8 +76,10 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : left bprime accent"},
     {"accent-16-bprime.kvf", "WolframAlpha",
      "The Equation was not converted : script"},
+    {"accent-17-backslash.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-17-backslash.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : backslash through equation"},
+    {"accent-18-cross.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-18-cross.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : cross through equation"},
     {"accent-19-h.kvf", "bare MediaWiki fragment article AsciiMath speech",
@@ -86,6 +90,7 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : degree"},
     {"accent-22-midbar.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : horizontal double through equation"},
+    {"accent-23-mid.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-23-mid.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : vertical through equation"},
     {"accent-24-parallel.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",

@@ -103,7 +103,7 @@ const std::vector<Case>& ScriptCases() {
       {"mover with a dot on a longer base, Mac 510", Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"),
        "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A(2,8)}}"},
       {"mover with a dot on a longer base, Windows",
-       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"), "\\B{\\T(23){\\B{\\C(a)\\C(b)}\\B{\\C[,,,,,,,0,128,](?)}}}", ImportParams(0, 750)},
+       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"), "\\B{\\T(23){\\B{\\C(a)\\C(b)}\\B{\\C[,,,,,,,,128,](?)}}}", ImportParams(0, 750)},
       {"mover with a wide hat", Math("<mover><mi>x</mi>" + Mo("2227") + "</mover>"), "\\B{" + T + "(53){\\B{\\C(x)}\\VS(523)}}"},
       {"munderover on a longer base is a plain script",
        Math("<munderover>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>c</mi><mi>d</mi></munderover>"), "\\B{" + T + "(21){\\B{\\C(a)\\C(b)}\\B{\\C(c)}\\B{\\C(d)}}}"},
