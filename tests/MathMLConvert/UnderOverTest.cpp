@@ -242,7 +242,7 @@ std::string MathMLOf(const std::string& content, int entityMode) {
 TEST(UnderOverNode, EveryFormat) {
   std::string body;
   ExpectTable(kDecorationCases, body);
-  ExpectTypesets("decorations", body);
+  ExpectTypesets("under_over_decorations", body);
 }
 
 TEST(HorizontalBraceNode, EveryFormat) {

@@ -14,6 +14,7 @@
 #include "dialogs/StyleSetDialogs.h"
 #include "dialogs/StyleSetNames.h"
 #include "foundation/alerts.h"
+#include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
@@ -60,10 +61,22 @@ std::set<std::string> Tree(const fs::path& top) {
   return tree;
 }
 
+// A set's text records when it was written; the tests compare sets written
+// seconds apart, so the clock stands still.
+void FixedClock(std::tm& now) {
+  now = std::tm{};
+  now.tm_year = 126;
+  now.tm_mday = 1;
+}
+
 class StyleSetDialog : public StyleSetTest {
  protected:
   void SetUp() override {
     StyleSetTest::SetUp();
+    savedEnvironment_ = kvf_environment();
+    KvfEnvironment fixed = savedEnvironment_;
+    fixed.local_time = FixedClock;
+    kvf_set_environment(&fixed);
     SetManualTickCount(1000);
     URegistrar::Reset();
     RegisterFrameworkClasses();
@@ -74,8 +87,11 @@ class StyleSetDialog : public StyleSetTest {
   void TearDown() override {
     URegistrar::Reset();
     ResetAlerts();
+    kvf_set_environment(&savedEnvironment_);
     StyleSetTest::TearDown();
   }
+
+  KvfEnvironment savedEnvironment_;
 
   // Runs the dialog for the document with a person doing the steps; they
   // must all have been done when it closes.
