@@ -755,6 +755,12 @@ constexpr ExpectedWarning kWarnings[] = {
     {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 26: written as \\hspace{0.06em}"},
     {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 28: written as \\quad"},
     {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 29: written as \\hspace{0.25em}"},
+    {"attribute-boxes.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no full-sized slot: written as its content"},
+    {"template-58-full-sized-slot.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no full-sized slot: written as its content"},
+    {"equation-aligned-derivation.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
+    {"equation-maxwell-equations.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
+    {"struts-and-marks.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
+    {"template-51-multi-lined-box.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
 };
 
 using WarningKey = std::tuple<std::string, std::string, std::string>;  // file, format, warning
