@@ -112,6 +112,8 @@ std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_lt
       if (larger.m_dSize > 0) larger.m_dSize *= 1.4;
       m_pBox->SetAttribute(larger);
     }
+  } else {
+    context.SetWarning("For better output", "LaTeX has no full-sized slot: written as its content");
   }
   return m_pBox->GenerateLatex(context, params);
 }

@@ -1,6 +1,7 @@
 // A node's LaTeX text wrapped in the commands its own style asks for where
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
+#include <cstdlib>
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlBase.h"
@@ -17,6 +18,19 @@ namespace {
 std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 
 std::string OneDecimal(double value) { return MlFixed(value, 1); }
+
+// A nudge is written as a length of one decimal: the nudge a reader takes
+// back from it (as the LaTeX reader measures \kern and \raise lengths),
+// which differs from the nudge when it falls between the tenths.
+long NudgeReadBack(const std::string& length, const char* unit, bool vertical) {
+  const double ratio = CMlAttribute::GetUnitRatio(unit) * (vertical ? 220.0 / 140.0 : 1.0);
+  return static_cast<long>(std::trunc(std::strtod(length.c_str(), nullptr) * ratio));
+}
+
+void WarnUnlessNudgeKept(const CMlContext& context, long nudge, long readBack, const std::string& written) {
+  if (readBack != nudge)
+    context.SetWarning("For better output", "LaTeX has no nudge of " + std::to_string(nudge) + ": written as " + written);
+}
 
 }  // namespace
 
@@ -99,9 +113,18 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
   }
 
   if (!wiki && a.m_iNudgeY != 0) {
-    double v = a.m_iNudgeY / 220.0;
-    result = (v > 0 ? "\\lower" : "\\raise") + OneDecimal(std::fabs(v)) + "ex\\hbox{$" + result + "$}";
+    const double v = a.m_iNudgeY / 220.0;
+    const std::string length = OneDecimal(std::fabs(v));
+    const std::string command = (v > 0 ? "\\lower" : "\\raise") + length + "ex";
+    const long readBack = NudgeReadBack(length, "ex", true);
+    WarnUnlessNudgeKept(context, a.m_iNudgeY, v > 0 ? readBack : -readBack, command);
+    result = command + "\\hbox{$" + result + "$}";
   }
-  if (!wiki && a.m_iNudgeX != 0) result = "\\kern" + OneDecimal(a.m_iNudgeX / 220.0) + "em" + result;
+  if (!wiki && a.m_iNudgeX != 0) {
+    const std::string length = OneDecimal(a.m_iNudgeX / 220.0);
+    const std::string command = "\\kern" + length + "em";
+    WarnUnlessNudgeKept(context, a.m_iNudgeX, NudgeReadBack(length, "em", false), command);
+    result = command + result;
+  }
   return result;
 }

@@ -140,6 +140,8 @@ std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_par
   if (params.nMode == kMlAmsLatex) {
     begin = end = m_bAlign ? "{aligned}" : "{gathered}";
   } else if (params.nMode == kMlLatex) {
+    // Plain LaTeX stacks lines only as a table: it reads back as a matrix.
+    context.SetWarning(kMlForBetterOutput, "LaTeX has no multi-lined box: written as an array");
     begin = "{array}{" + std::string(widest, MlLatexColumnLetter(m_iHorizontal)) + "}";
     end = "{array}";
   } else {

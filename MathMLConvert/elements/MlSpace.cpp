@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <span>
+#include <string_view>
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
@@ -29,6 +30,13 @@ double ReadNumber(const std::string& text) {
   if (begin < text.data() + text.size() && *begin == '+') ++begin;
   if (std::from_chars(begin, text.data() + text.size(), value).ec != std::errc()) return 0;
   return value;
+}
+
+// The first kind written as the same LaTeX text: the kind a reader takes it for.
+int FirstKindWrittenAs(const char* latex) {
+  for (const stspace& row : astSpace)
+    if (std::string_view(row.latex) == latex) return row.kind;
+  return -1;
 }
 
 }  // namespace
@@ -90,8 +98,17 @@ std::string CMlSpace::GenerateKvf(CMlContext&, const st_import_param&) {
   return "\\SP(" + std::to_string(m_iSpace) + ")";
 }
 
-std::string CMlSpace::GenerateLatex(CMlContext&, const st_export_param_ltx& params) {
-  return MlLatexDocumentMode(params) ? GetLatexSpace(m_iSpace) : GetWikiSpace(m_iSpace);
+std::string CMlSpace::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const stspace* row = FindSpaceRow(m_iSpace);
+  // As in MathML: the negative spaces have no form, and one of them does
+  // not cost the whole equation.
+  if (!row) return MlLatexNotConverted(context, kMlEquationNotConverted, std::to_string(m_iSpace), params);
+  if (!MlLatexDocumentMode(params)) return row->wiki;
+  // A few kinds share their text with an earlier kind of another width.
+  if (FirstKindWrittenAs(row->latex) != m_iSpace && std::string_view(row->width) != "0")
+    context.SetWarning(kMlForBetterOutput, "LaTeX has no space of kind " + std::to_string(m_iSpace) + ": written as " +
+                                               row->latex);
+  return row->latex;
 }
 
 std::string CMlSpace::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {

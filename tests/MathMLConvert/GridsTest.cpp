@@ -295,7 +295,10 @@ TEST(MultiLineNode, EveryFormat) {
     ExpectNodeOutputs(GridOutputs(tree.context, *tree.node), c.expected, c.name);
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(0, 0)), c.latex) << c.name;
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(2, 0x3)), c.mediaWiki) << c.name;
-    EXPECT_EQ(Warnings(tree.context), c.expected.warnings) << c.name;  // the LaTeX forms add none
+    // Plain LaTeX's array reads back as a matrix; MediaWiki's align adds nothing.
+    EXPECT_EQ(Warnings(tree.context),
+              std::string(c.expected.warnings) + "For better output : LaTeX has no multi-lined box: written as an array\n")
+        << c.name;
   }
 }
 

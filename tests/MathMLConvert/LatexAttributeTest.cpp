@@ -113,6 +113,29 @@ TEST(LatexAttribute, SizesAndNudges) {
             "\\kern0.5em\\lower0.5ex\\hbox{$\\mbox{\\small $\\mathbf{{\\color[rgb]{1,0,0}{x}}}$}$}");
 }
 
+// A nudge is written in tenths of an em or ex: one between the tenths
+// reads back as another, and the writer says so.
+TEST(LatexAttribute, NudgesBetweenTheTenthsAreReported) {
+  struct Case {
+    int x, y;
+    const char* warnings;
+  } cases[] = {
+      {110, -110, ""},
+      {-22, 0, ""},
+      {32, 0, "For better output : LaTeX has no nudge of 32: written as \\kern0.1em\n"},
+      {-8, 0, "For better output : LaTeX has no nudge of -8: written as \\kern-0.0em\n"},
+      {0, -16, "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex\n"},
+      {0, 24, "For better output : LaTeX has no nudge of 24: written as \\lower0.1ex\n"},
+  };
+  for (const Case& c : cases) {
+    Styled s;
+    s.a().m_iNudgeX = c.x;
+    s.a().m_iNudgeY = c.y;
+    s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0));
+    EXPECT_EQ(s.context.Warnings().OutputToString(), c.warnings) << c.x << "," << c.y;
+  }
+}
+
 TEST(LatexAttribute, PackageComment) {
   EXPECT_EQ(CMlBase::GetAvailablePackageComment(0), "");
   EXPECT_EQ(CMlBase::GetAvailablePackageComment(0x31), "  Please use AMS-Latex,txfonts,pxfonts.");

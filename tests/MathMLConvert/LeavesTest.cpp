@@ -469,7 +469,11 @@ TEST(LeafLatex, WhatAModeCannotWriteIsReported) {
        "The Unicode was not converted : 120120  Please use AMS-Latex,txfonts,pxfonts.\n"},
       {{Leaf::kSpace, 0, "", 0}, 2, 0, 0, "", ""},
       {{Leaf::kSpace, 6, "", 0}, 2, 0, 0, "\\quad", ""},
-      {{Leaf::kSpace, 30, "", 0}, 0, 0, 0, "", ""},
+      {{Leaf::kSpace, 30, "", 0}, 0, 0, 0, "", "The Equation was not converted : 30\n"},
+      {{Leaf::kSpace, 5, "", 0}, 0, 0, 0, "\\hspace{0.33em}",
+       "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}\n"},
+      {{Leaf::kSpace, 5, "", 0}, 2, 0, 0, "\\;", ""},
+      {{Leaf::kSpace, 3, "", 0}, 0, 0, 0, "\\hspace{0.33em}", ""},
   };
   for (const Case& c : cases) {
     Tree tree(c.leaf, Look::kUnset);

@@ -278,6 +278,14 @@ const Mend kMends[] = {
     {"MathML says a through accent is written as the strike the negate template is", MathMLOf,
      "\\B{\\A(4,0){\\C(x)}}", "updiagonalstrike", "",
      "MathML has no through accent: written as a strike through its content"},
+    {"LaTeX says a space that shares another kind's text reads back as that kind", LatexOf,
+     "\\B{\\C(a)\\SP(5)\\C(b)}", "\\hspace{0.33em}", "", "LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"LaTeX says a nudge between the tenths of an em reads back as another", LatexOf,
+     "\\B{\\C[32,,,,,,,,,](a)}", "\\kern0.1em", "", "LaTeX has no nudge of 32: written as \\kern0.1em"},
+    {"LaTeX says it has no full-sized slot", LatexOf, "\\B{\\T(58){\\B{\\C(x)}}}", "x", "",
+     "LaTeX has no full-sized slot: written as its content"},
+    {"LaTeX says a multi-lined box is written as an array", LatexOf, "\\B{\\T(51){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}",
+     "\\begin{array}", "", "LaTeX has no multi-lined box: written as an array"},
 };
 
 bool Recorded(const std::string& detail) {
