@@ -742,6 +742,14 @@ constexpr ExpectedWarning kWarnings[] = {
     {"style-09-user-style-2.kvf", "AsciiMath", "For better output : AsciiMath has no user 2 style: written as plain text"},
     {"style-09-user-style-2.kvf", "AsciiMath", "For better output : AsciiMath has no user 2 style: written as quoted text"},
     {"template-44-over-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no vector-matrix style: written as bold text"},
+    {"style-03-lowercase-greek-style.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as italic text"},
+    {"style-04-uppercase-greek-style.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as normal text"},
+    {"style-08-user-style-1.kvf", "MathML XHTML", "For better output : MathML has no font Courier: written as normal text"},
+    {"style-09-user-style-2.kvf", "MathML XHTML", "For better output : MathML has no font Monaco: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font Courier: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font Monaco: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font Times New Roman: written as normal text"},
 };
 
 using WarningKey = std::tuple<std::string, std::string, std::string>;  // file, format, warning

@@ -278,6 +278,8 @@ const Mend kMends[] = {
     {"MathML says a through accent is written as the strike the negate template is", MathMLOf,
      "\\B{\\A(4,0){\\C(x)}}", "updiagonalstrike", "",
      "MathML has no through accent: written as a strike through its content"},
+    {"MathML says a style's own font is dropped", MathMLOf, "\\B{\\C[,,,8,,,,,,](x)}",
+     "<mi mathvariant=\"normal\">x</mi>", "", "MathML has no font Courier: written as normal text"},
 };
 
 bool Recorded(const std::string& detail) {
