@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/MlCharacter.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -181,11 +182,30 @@ bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
     AppendTwoByteText(context, doc, target, params);
     return true;
   }
-  if (SpecialAlphabet())
+  if (SpecialAlphabet()) {
     AppendAlphabetTokens(doc, target, contentMarkup, params, TextPlatform(context));
-  else
+  } else {
+    WarnOfStyleFontDropped(context);
     AppendRunToken(doc, target, contentMarkup, params, TextPlatform(context));
+  }
   return true;
+}
+
+// MathML names no font: a style drawn in a font other than the math style's
+// (a user style in Courier, Latin letters in the Greek font, which draws
+// them as Greek) is written in its face alone and reads back in the math
+// font. Function and text styles come back as themselves.
+void CMlCharacter::WarnOfStyleFontDropped(const CMlContext& context) const {
+  const int style = m_Attribute.m_iStyle;
+  if (!m_Attribute.m_bSet || style <= 0 || style == kFunctionStyle || style == kTextStyle) return;
+  if (std::none_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); }))
+    return;
+  ststyle own{}, math{};
+  if (!context.Settings().GetStyle(style, own) || !context.Settings().GetStyle(0, math)) return;
+  if (own.fontName[0] == '\0' || std::string_view(own.fontName) == math.fontName) return;
+  const std::string face = m_Attribute.m_iFace != 0 ? GetFontFace() : "normal";
+  context.SetWarning(kMlForBetterOutput,
+                     std::string("MathML has no font ") + own.fontName + ": written as " + face + " text");
 }
 
 // With fewer attributes asked for, a face the token takes anyway (italic

@@ -51,6 +51,7 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   template <class Emit>
   void ForEachRunToken(int platform, Emit emit) const;
   bool WritesOneMathMLElement(bool contentMarkup, int platform) const;
+  void WarnOfStyleFontDropped(const CMlContext& context) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);
   // One token; bold: the mathematical bold character in the text's place.

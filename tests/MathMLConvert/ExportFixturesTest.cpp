@@ -761,6 +761,14 @@ constexpr ExpectedWarning kWarnings[] = {
     {"equation-maxwell-equations.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
     {"struts-and-marks.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
     {"template-51-multi-lined-box.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
+    {"style-03-lowercase-greek-style.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as italic text"},
+    {"style-04-uppercase-greek-style.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as normal text"},
+    {"style-08-user-style-1.kvf", "MathML XHTML", "For better output : MathML has no font Courier: written as normal text"},
+    {"style-09-user-style-2.kvf", "MathML XHTML", "For better output : MathML has no font Monaco: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font Courier: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font Monaco: written as normal text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no font Times New Roman: written as normal text"},
 };
 
 using WarningKey = std::tuple<std::string, std::string, std::string>;  // file, format, warning

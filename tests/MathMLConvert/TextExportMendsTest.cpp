@@ -286,6 +286,8 @@ const Mend kMends[] = {
      "LaTeX has no full-sized slot: written as its content"},
     {"LaTeX says a multi-lined box is written as an array", LatexOf, "\\B{\\T(51){\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}}}",
      "\\begin{array}", "", "LaTeX has no multi-lined box: written as an array"},
+    {"MathML says a style's own font is dropped", MathMLOf, "\\B{\\C[,,,8,,,,,,](x)}",
+     "<mi mathvariant=\"normal\">x</mi>", "", "MathML has no font Courier: written as normal text"},
 };
 
 bool Recorded(const std::string& detail) {
