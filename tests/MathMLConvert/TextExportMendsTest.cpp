@@ -278,6 +278,12 @@ const Mend kMends[] = {
     {"MathML says a through accent is written as the strike the negate template is", MathMLOf,
      "\\B{\\A(4,0){\\C(x)}}", "updiagonalstrike", "",
      "MathML has no through accent: written as a strike through its content"},
+    {"MathML says a diagonal fraction is written as the bevelled one it reads as a slash fraction", MathMLOf,
+     "\\B{\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}", "bevelled=\"true\"", "",
+     "MathML has no diagonal fraction: written as the slash fraction mfrac bevelled"},
+    {"MathML says a transparent fraction bar is written as the barless stack", MathMLOf,
+     "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(59)}}", "linethickness=\"0\"", "",
+     "MathML has no transparent fraction bar: written as the barless stack mfrac linethickness 0"},
 };
 
 bool Recorded(const std::string& detail) {
