@@ -284,6 +284,8 @@ const Mend kMends[] = {
     {"MathML says a transparent fraction bar is written as the barless stack", MathMLOf,
      "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(59)}}", "linethickness=\"0\"", "",
      "MathML has no transparent fraction bar: written as the barless stack mfrac linethickness 0"},
+    {"an accent object over a longer base reads back as the accent template, not the wide decoration", FromMathML,
+     "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x302;</mo></mover>", "](49){", "\\V(", ""},
 };
 
 bool Recorded(const std::string& detail) {
