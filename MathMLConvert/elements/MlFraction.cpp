@@ -43,6 +43,15 @@ constexpr FractionLookAlike kAsciiMathLookAlikes[] = {
     {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as //"},
 };
 
+// MathML's one slanted fraction, "bevelled", is our slash fraction; the
+// one-size stack takes the script-sized one.
+constexpr FractionLookAlike kMathMLLookAlikes[] = {
+    {kMlScriptVerticalFraction, "script-sized fraction: written as a full-sized mfrac"},
+    {kMlDiagonalFraction, "diagonal fraction: written as the slash fraction mfrac bevelled"},
+    {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as the slash fraction mfrac bevelled"},
+    {kMlDivisionQuotient, "long division with a quotient: written as a table of the quotient over menclose longdiv"},
+};
+
 template <std::size_t N>
 void WarnOfLookAlike(const CMlContext& context, const FractionLookAlike (&table)[N], int templateNumber,
                      const std::string& format) {
@@ -113,8 +122,12 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
     return write(m_pDenominator, stack) && write(m_pNumerator, stack);
   }
   if (IsStacked(t) || IsSlanted(t) || t == kMlBuildRelation) {
+    WarnOfLookAlike(context, kMathMLLookAlikes, t, "MathML");
     CMlXMLElement fraction = MlAppendElement(doc, target, "mfrac");
     if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
+    if (t != kMlBuildRelation && m_iBar == kTransparentBar)
+      context.SetWarning(kMlForBetterOutput, "MathML has no transparent fraction bar: written as the barless stack "
+                                             "mfrac linethickness 0");
     if (t == kMlBuildRelation || m_iBar == kTransparentBar) fraction.SetAttribute("linethickness", "0");
     return write(m_pNumerator, fraction) && write(m_pDenominator, fraction);
   }
@@ -129,6 +142,7 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
       return write(m_pNumerator, AppendDivision(doc, target, "bottom", "/"));
     case kMlDivisionQuotient:
     case kMlReverseDivisionQuotient: {
+      WarnOfLookAlike(context, kMathMLLookAlikes, t, "MathML");
       CMlXMLElement table = MlAppendElement(doc, target, "mtable");
       table.SetAttribute("columnspacing", "0pt");
       table.SetAttribute("rowspacing", "0pt");

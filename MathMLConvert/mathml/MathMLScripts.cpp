@@ -281,15 +281,20 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     }
   }
 
-  // Our own export writes an accent object over its character as an "mo"
-  // marked accent="true" under a plain "mover"; the bar and arrow templates
-  // mark the "mover" and use other characters, so the mark's own attribute
-  // keeps an accent from being read as the decoration of its look-alike.
-  if (!under && scriptText.count == 1 && baseText.count <= 1 && !element.IsAttrValue("accent") &&
-      NameOf(script) == "mo" && script.GetAttrValue("accent") == "true") {
+  // Our own export writes an accent object over its character, or the
+  // accent template over a longer base, as an "mo" marked accent="true"
+  // under a plain "mover"; the bar and arrow templates mark the "mover" and
+  // use other characters, so the mark's own attribute keeps an accent from
+  // being read as the decoration of its look-alike. Over a longer base an
+  // arrow so marked stays the arrow template, as other writers mean it.
+  if (!under && scriptText.count == 1 && !element.IsAttrValue("accent") && NameOf(script) == "mo" &&
+      script.GetAttrValue("accent") == "true" &&
+      (baseText.count <= 1 || CMlEntities::GetVariableImportOverArrowId(scriptText.code, platform, version) == -1)) {
     const int accent = CMlEntities::GetAccentId(scriptText.code);
     if (accent != -1) {
-      auto* node = Append(parent, std::make_unique<CMlAccent>(kAccentUpper, accent, kAccentOnCharacter), attribute);
+      auto* node = Append(
+          parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
+          attribute);
       return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
     }
   }

@@ -143,20 +143,20 @@ const StructureCase kFractionCases[] = {
     {"script vertical",
      {Node::kFraction, 7, -1, 0, "a", "b"},
      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "\\tfrac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",
-      "fraction a over b end fraction", "\\T(7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", "For better output : AsciiMath has no script-sized fraction: written as /\n"}},
+      "fraction a over b end fraction", "\\T(7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", "For better output : MathML has no script-sized fraction: written as a full-sized mfrac\nFor better output : AsciiMath has no script-sized fraction: written as /\n"}},
     {"diagonal",
      {Node::kFraction, 8, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>",
       "\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
       "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}",
-      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : AsciiMath has no diagonal fraction: written as //\n"}},
+      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : MathML has no diagonal fraction: written as the slash fraction mfrac bevelled\nFor better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : AsciiMath has no diagonal fraction: written as //\n"}},
     {"script diagonal",
      {Node::kFraction, 9, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>",
       "\\mbox{\\small "
       "$\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
       "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}$}",
-      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : LaTeX has no size of 8.4 pt: written as \\small\nFor better output : AsciiMath has no script-sized diagonal fraction: written as //\n"}},
+      "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : MathML has no script-sized diagonal fraction: written as the slash fraction mfrac bevelled\nFor better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : LaTeX has no size of 8.4 pt: written as \\small\nFor better output : AsciiMath has no script-sized diagonal fraction: written as //\n"}},
     {"slash",
      {Node::kFraction, 10, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>", "{a}\\slash{b}", "( \"a\" )//( \"b\" )", "( a )/( b )",
@@ -179,6 +179,8 @@ const StructureCase kFractionCases[] = {
       "{{\\hfill\\,\\,\\, "
       "{q}}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{n}}}}",
       "", "", "vertical division n with result q end vertical division", "\\T(14){\\B{\\C(n)}\\B{\\C(q)}\\V(32)}",
+      "For better output : MathML has no long division with a quotient: written as a table of the quotient over "
+      "menclose longdiv\n"
       "For better output : LaTeX has no long division: written as a bracket under a rule\n"
       "The Equation was not converted : fraction\n"
       "The Equation was not converted : fraction\n"}},
@@ -672,7 +674,8 @@ const char kPackages[] =
 }  // namespace
 
 TEST(StructureFixtures, MathMLIsValid) {
-  // The divisions MathML has no form of are written as look-alikes, named.
+  // The fractions and divisions MathML has no form of are written as
+  // look-alikes, named.
   const std::string reverse =
       "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n";
   const std::map<std::string, std::string> lookAlikes = {
@@ -680,6 +683,16 @@ TEST(StructureFixtures, MathMLIsValid) {
       {"template-55-reverse-division-quotient.kvf", reverse},
       {"template-60-left-angle-division.kvf",
        "For better output : MathML has no angle division: written as a slash on a bottom line\n"},
+      {"template-07-script-sized-vertical-fraction.kvf",
+       "For better output : MathML has no script-sized fraction: written as a full-sized mfrac\n"},
+      {"template-08-diagonal-fraction.kvf",
+       "For better output : MathML has no diagonal fraction: written as the slash fraction mfrac bevelled\n"},
+      {"template-09-script-sized-diagonal-fraction.kvf",
+       "For better output : MathML has no script-sized diagonal fraction: written as the slash fraction mfrac "
+       "bevelled\n"},
+      {"template-14-vertical-division-quotient.kvf",
+       "For better output : MathML has no long division with a quotient: written as a table of the quotient over "
+       "menclose longdiv\n"},
   };
   for (const char* file : kFixtures) {
     KvfRead read(eqtest::ReadEquationFixture({.file = file}));

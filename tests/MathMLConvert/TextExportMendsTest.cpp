@@ -288,6 +288,14 @@ const Mend kMends[] = {
      "\\begin{array}", "", "LaTeX has no multi-lined box: written as an array"},
     {"MathML says a style's own font is dropped", MathMLOf, "\\B{\\C[,,,8,,,,,,](x)}",
      "<mi mathvariant=\"normal\">x</mi>", "", "MathML has no font Courier: written as normal text"},
+    {"MathML says a diagonal fraction is written as the bevelled one it reads as a slash fraction", MathMLOf,
+     "\\B{\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}", "bevelled=\"true\"", "",
+     "MathML has no diagonal fraction: written as the slash fraction mfrac bevelled"},
+    {"MathML says a transparent fraction bar is written as the barless stack", MathMLOf,
+     "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(59)}}", "linethickness=\"0\"", "",
+     "MathML has no transparent fraction bar: written as the barless stack mfrac linethickness 0"},
+    {"an accent object over a longer base reads back as the accent template, not the wide decoration", FromMathML,
+     "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x302;</mo></mover>", "](49){", "\\V(", ""},
 };
 
 bool Recorded(const std::string& detail) {
