@@ -410,6 +410,11 @@ bool CMlAsciiMath::ReadText(const ReadCall& call) {
   CMlAttribute upright = StyleAttribute(kMathStyle);
   upright.m_bSet = true;
   upright.m_iStyle = kMathStyle;
+  // No size of its own: AsciiMath names none, and the style's full size
+  // would undo a script's smaller one.
+  upright.m_dSize = -1;
+  upright.m_strSizeUnit.clear();
+  upright.m_SizeRecord = {};
   return MlAppendCharacterAs(*this, t.text, upright, call.parent);
 }
 

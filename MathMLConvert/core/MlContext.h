@@ -60,6 +60,13 @@ class CMlContext {
     m_Report.warnings.SetWarning(message, detail);
   }
   void SetWarning(const std::string& message, int number) const { m_Report.warnings.SetWarning(message, number); }
+  // The same, unless the conversion has recorded this warning already: for
+  // losses every leaf of a kind would report alike.
+  void SetWarningOnce(const std::string& message, const std::string& detail) const {
+    for (const CMlWarning::Entry& e : m_Report.warnings.Entries())
+      if (e.message == message && e.detail == detail) return;
+    SetWarning(message, detail);
+  }
   const CMlError& Error() const { return m_Report.error; }
   const CMlWarning& Warnings() const { return m_Report.warnings; }
   CMlReport& Report() const { return m_Report; }

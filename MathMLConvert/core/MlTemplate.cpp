@@ -70,7 +70,19 @@ std::string CMlTemplate::GenerateLatex(CMlContext& context, const st_export_para
   return out.Take();
 }
 
+namespace {
+
+bool Nudged(const CMlBase& node) { return node.m_Attribute.m_iNudgeX != 0 || node.m_Attribute.m_iNudgeY != 0; }
+
+}  // namespace
+
+// AsciiMath cannot move anything: every node stands where the line puts it.
+// The container looks at its children too, as most of them write their own
+// text without passing through here.
 std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  bool nudged = Nudged(*this);
+  for (const auto& child : m_vChildren) nudged = nudged || Nudged(*child);
+  if (nudged) context.SetWarningOnce("For better output", "AsciiMath has no nudges: written unmoved");
   return JoinChildren(&CMlBase::GenerateAsciiMath, context, params);
 }
 

@@ -439,14 +439,29 @@ constexpr UnnamedStyle kStylesAsciiMathLacks[] = {
     {7, "text"},     {8, "user 1"},           {9, "user 2"},
 };
 
+// The styles past the ten the program names (11 to 32) are the "other" ones.
+constexpr int kLastNamedStyle = 10;
+
+const char* UnnamedStyleName(int style) {
+  for (const UnnamedStyle& row : kStylesAsciiMathLacks)
+    if (row.style == style) return row.name;
+  return style > kLastNamedStyle && style < kMlDoubleStruck ? "other" : nullptr;
+}
+
 void WarnOfUnnamedStyle(const CMlContext& context, const CMlAttribute& attribute, const std::string& written) {
   if (!attribute.m_bSet) return;
-  for (const UnnamedStyle& row : kStylesAsciiMathLacks) {
-    if (row.style != attribute.m_iStyle) continue;
-    const std::string text = CMlBase::TrimBlanks(written);
-    const char* form = text.starts_with("bb") ? "bold text" : text.starts_with('"') ? "quoted text" : "plain text";
-    context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + row.name + " style: written as " + form);
-  }
+  const char* name = UnnamedStyleName(attribute.m_iStyle);
+  if (!name) return;
+  const std::string text = CMlBase::TrimBlanks(written);
+  const char* form = text.starts_with("bb") ? "bold text" : text.starts_with('"') ? "quoted text" : "plain text";
+  context.SetWarningOnce(kMlForBetterOutput, std::string("AsciiMath has no ") + name + " style: written as " + form);
+}
+
+// AsciiMath reads every bracket outside quotes as a fence, which the
+// reader gives back as a fence template, not as the characters.
+void WarnOfBracketCharacters(const CMlContext& context, const std::string& written) {
+  if (CMlBase::TrimBlanks(written).starts_with('"') || written.find_first_of("()[]{}") == std::string::npos) return;
+  context.SetWarningOnce(kMlForBetterOutput, "AsciiMath has no bracket characters: written as a fence");
 }
 
 }  // namespace
@@ -454,6 +469,7 @@ void WarnOfUnnamedStyle(const CMlContext& context, const CMlAttribute& attribute
 std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   std::string text = AsciiMathText(context, params);
   WarnOfUnnamedStyle(context, m_Attribute, text);
+  WarnOfBracketCharacters(context, text);
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/MlMatrix.h"
 
+#include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 #include "MathMLConvert/elements/MlTableText.h"
 
 namespace {
@@ -153,7 +155,17 @@ std::string CMlMatrix::GenerateLatex(CMlContext& context, const st_export_param_
 
 // ---------------------------------------------------------------- linear forms
 
+bool CMlMatrix::AnyInnerLine() const {
+  for (int r = 0; r + 1 < m_iRows; ++r)
+    if (AnyLineBelow(r)) return true;
+  for (int c = 0; c + 1 < m_iColumns; ++c)
+    if (AnyLineRight(c)) return true;
+  return false;
+}
+
 std::string CMlMatrix::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  if (AnyInnerLine())
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between cells: written as a matrix without lines");
   return MlAsciiMathTable(m_iRows, m_iColumns,
                           [&](int r, int c) { return At(r, c).box->GenerateAsciiMath(context, params); });
 }

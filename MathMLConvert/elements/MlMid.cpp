@@ -1,5 +1,6 @@
 #include "MathMLConvert/elements/MlMid.h"
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlStructureText.h"
@@ -47,7 +48,11 @@ std::string CMlMid::GenerateAsciiMath(CMlContext& context, const st_export_param
   const std::string left = m_pLeft->GenerateAsciiMath(context, params);
   const std::string right = m_pRight->GenerateAsciiMath(context, params);
   if (m_iBar == kMlMidDoubleBar) return MlStructureNotConverted(context, kMidConstruct);
-  if (m_iBar == kMlMidBar) return left + "|" + right;
+  if (m_iBar == kMlMidBar) {
+    // A bar between fences is a plain symbol in AsciiMath: it does not stretch.
+    context.SetWarningOnce(kMlForBetterOutput, "AsciiMath has no middle fence: written as the character |");
+    return left + "|" + right;
+  }
   // Any other bar is lost; say so.
   MlStructureNotConverted(context, kMidConstruct);
   return left + right;

@@ -111,10 +111,23 @@ std::string CMlSpace::GenerateLatex(CMlContext& context, const st_export_param_l
   return row->latex;
 }
 
-std::string CMlSpace::GenerateAsciiMath(CMlContext&, const st_export_param_asciimath&) {
+// The kinds AsciiMath's own spaces read back as; any other kind is written
+// as the table's count of backslash-blanks, which reads back narrower or wider.
+struct AsciiMathSpace {
+  int kind;
+  const char* word;
+};
+constexpr AsciiMathSpace kAsciiMathSpaces[] = {{5, "\\ "}, {6, " quad "}, {14, " qquad "}};
+
+std::string CMlSpace::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
+  for (const AsciiMathSpace& space : kAsciiMathSpaces)
+    if (space.kind == m_iSpace) return space.word;
   const stspace* row = FindSpaceRow(m_iSpace);
   std::string out;
   for (int i = 0; row && i < row->blanks; ++i) out += "\\ ";
+  if (row && std::string_view(row->width) == "0") return out;  // nothing to lose
+  context.SetWarningOnce(kMlForBetterOutput,
+                     std::string("AsciiMath has no space of this width: written as ") + (out.empty() ? "nothing" : "blanks"));
   return out;
 }
 

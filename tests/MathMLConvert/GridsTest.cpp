@@ -113,7 +113,7 @@ const MatrixCase kMatrixCases[] = {
       "{:( \"a\" , \"b\" , \"c\" ),( \"d\" , \"e\" , \"f\" ):}", "{{ a , b , c },{ d , e , f }}",
       "table 2 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f end table",
       "\\T(47,2,3,1,0){\\HL(23,0,0,2)\\VL(22,0,0,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(d)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(e)}}\\R("
-      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}", ""}},
+      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}", "For better output : AsciiMath has no lines between cells: written as a matrix without lines\n"}},
     {"right and bottom",
      {2, 1, 2, 2},
      "ab",
@@ -144,7 +144,7 @@ const MatrixCase kMatrixCases[] = {
       "table 3 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f row 3 column 1 g "
       "column 2 h column 3 i end table",
       "\\T(47,3,3,0,1){\\HL(23,0,1,1)\\HL(23,1,0,2)\\VL(22,1,0,2)\\R(1,0){\\B{\\C(a)}\\B{\\C(d)}\\B{\\C(g)}}\\R(1,0){"
-      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}", ""}},
+      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}", "For better output : AsciiMath has no lines between cells: written as a matrix without lines\n"}},
     // MathML writes each cell's own alignment; LaTeX and KVF the top cell's.
     {"alignment differing within a column",
      {2, 1, 0, 1},

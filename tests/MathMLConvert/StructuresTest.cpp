@@ -335,7 +335,7 @@ const StructureCase kMidCases[] = {
      {Node::kMid, 5, 22, 0, "a", "b"},
      {"<mrow><mi>a</mi><mo separator=\"true\">&#x7c;</mo><mi>b</mi></mrow>",
       "{a}\\vert{b}", " \"a\" | \"b\" ", "", "", "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}",
-      "The Equation was not converted : mid\nThe Equation was not converted : "
+      "For better output : AsciiMath has no middle fence: written as the character |\nThe Equation was not converted : mid\nThe Equation was not converted : "
       "mid\n"}},
     {"5 24",
      {Node::kMid, 5, 24, 0, "a", "b"},
