@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/MlTemplate.h"
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlLineString.h"
 
