@@ -1,11 +1,17 @@
 #include "MathMLConvert/elements/MlRoot.h"
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
 // The radical sign's stretchy kind in KVF text.
 constexpr int kSquareRootSign = 0, kRightToLeftSquareRootSign = 62;
+
+// LaTeX and AsciiMath have only the root that opens to the right.
+void WarnOfReverseRoot(const CMlContext& context, const char* format) {
+  context.SetWarning(kMlForBetterOutput, std::string(format) + " has no reverse root: written as a root");
+}
 
 }  // namespace
 
@@ -60,6 +66,7 @@ std::string CMlRoot::GenerateKvf(CMlContext& context, const st_import_param& par
 std::string CMlRoot::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   std::string text;
   if (IsSquare() || HasIndex()) {
+    if (IsRightToLeft()) WarnOfReverseRoot(context, "LaTeX");
     const std::string radicand = PutLatexParenthesis(m_pRadicand->GenerateLatex(context, params), 1);
     text = "\\sqrt";
     if (HasIndex()) text += PutLatexParenthesis(PutLatexParenthesis(m_pIndex->GenerateLatex(context, params), 1), 2);
@@ -70,6 +77,7 @@ std::string CMlRoot::GenerateLatex(CMlContext& context, const st_export_param_lt
 
 std::string CMlRoot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   if (!IsSquare() && !HasIndex()) return {};
+  if (IsRightToLeft()) WarnOfReverseRoot(context, "AsciiMath");
   const std::string radicand = PutAsciiMathParenthesis(m_pRadicand->GenerateAsciiMath(context, params));
   if (IsSquare()) return "sqrt" + radicand;
   return "root" + PutAsciiMathParenthesis(m_pIndex->GenerateAsciiMath(context, params)) + radicand;

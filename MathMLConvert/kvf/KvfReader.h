@@ -30,8 +30,8 @@ struct KvfReaderPolicy {
   // becomes plain; an unstyled Greek symbol becomes italic when the text
   // came from Windows and plain from the Mac.
   bool textFaces;
-  // Templates 60 to 62 are read as their left-hand twins 54, 11 and 12;
-  // numbers above 59 are unsupported (and 63 has no warning of its own).
+  // Template 60 is read as its left-hand twin 54; numbers above 62 are
+  // unsupported (and 63 has no warning of its own).
   bool foldsRightHandTemplates;
   // Size 0's unit goes to the root, and sizes 1 and 2 to every leaf inside
   // scripts (MathML); the others only check that sizes 1 and 2 exist.

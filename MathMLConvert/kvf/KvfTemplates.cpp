@@ -1,4 +1,6 @@
 // Template dispatch: a "\T" item goes to the reader of its kind.
+#include "MathMLConvert/elements/MlFraction.h"
+#include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/kvf/KvfItems.h"
 #include "MathMLConvert/kvf/KvfStructures.h"
 
@@ -10,19 +12,10 @@ constexpr int kMatrix = 47;
 constexpr int kCentreArrow = 63;
 
 // The number the policy dispatches: the text writers read the right-hand
-// twins of a long division and of the roots as their left-hand kinds.
+// twin of a long division as its left-hand kind. The right-to-left roots
+// stay themselves: each writer knows them and names what its format loses.
 int DispatchedNumber(const KvfReaderPolicy& policy, int number) {
-  if (!policy.foldsRightHandTemplates) return number;
-  switch (number) {
-    case 60:
-      return 54;
-    case 61:
-      return 11;
-    case 62:
-      return 12;
-    default:
-      return number;
-  }
+  return policy.foldsRightHandTemplates && number == kMlAngleDivision ? kMlReverseDivision : number;
 }
 
 bool Unknown(CMlKvfReader& reader) {
@@ -38,7 +31,7 @@ bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTempl
   const bool math = reader.Policy().detailedErrors;
   if (params.empty()) return reader.Fail(3, math ? "ReadTemplate - Parameter size" : "ReadTemplate");
   const int number = DispatchedNumber(reader.Policy(), kvfscan::ReadInt(params[0]));
-  const int last = reader.Policy().foldsRightHandTemplates ? 59 : 63;
+  const int last = reader.Policy().foldsRightHandTemplates ? kMlRightToLeftRootOf : kCentreArrow;
   if (number < 0 || number > last) return Unknown(reader);
   if (number == kCentreArrow) {
     reader.Warn("The center arrow is not converted", "ReadTemplate");

@@ -800,6 +800,12 @@ constexpr ExpectedWarning kWarnings[] = {
     {"style-11-32-other-styles.kvf", "AsciiMath", "For better output : AsciiMath has no other style: written as quoted text"},
     {"template-02-right-fence.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"template-05-middle-fence.kvf", "AsciiMath", "For better output : AsciiMath has no middle fence: written as the character |"},
+    {"template-61-reverse-square-root.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
+    {"template-61-reverse-square-root.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
+    {"template-62-reverse-root-of.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
+    {"template-62-reverse-root-of.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
+    {"stretchy-62-reversed-square-root.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
+    {"stretchy-62-reversed-square-root.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
 };
 
 using WarningKey = std::tuple<std::string, std::string, std::string>;  // file, format, warning

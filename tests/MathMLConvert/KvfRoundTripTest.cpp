@@ -26,7 +26,7 @@ struct NotKept {
   const char* why;
 };
 constexpr const char* kNoNode = "the engine's reader makes no node for the template";
-constexpr const char* kFolded = "the reader takes templates 60 to 62 as their left-hand twins 54, 11 and 12";
+constexpr const char* kFolded = "the reader takes template 60 as its left-hand twin 54";
 constexpr NotKept kNotKept[] = {
     {"template-48-left-accent-template.kvf", kNoNode},
     {"template-49-upper-accent-template.kvf", kNoNode},
@@ -37,11 +37,8 @@ constexpr NotKept kNotKept[] = {
     {"template-63-center-arrow.kvf", kNoNode},
     {"attribute-boxes.kvf", kNoNode},
     {"template-60-left-angle-division.kvf", kFolded},
-    {"template-61-reverse-square-root.kvf", kFolded},
-    {"template-62-reverse-root-of.kvf", kFolded},
     {"stretchy-55-angle-division-fixed-height.kvf", kFolded},
     {"stretchy-56-angle-division-variable-height.kvf", kFolded},
-    {"stretchy-62-reversed-square-root.kvf", kFolded},
     {"attribute-colors.kvf", "a box inside a box is read into the outer one"},
     {"struts-and-marks.kvf", "math struts are kept on the leaf after them and tabs are not read: the KVF text has neither"},
 };

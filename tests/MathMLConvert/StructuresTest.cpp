@@ -377,11 +377,15 @@ const StructureCase kRootCases[] = {
     {"61 0",
      {Node::kRoot, 61, 0, 0, "x", ""},
      {"<mrow dir=\"rtl\"><msqrt><mi>x</mi></msqrt></mrow>", "\\sqrt{x}", "sqrt( \"x\" )", "sqrt( x )",
-      "squareroot x end squareroot", "\\T(61, 0){\\B{\\C(x)}\\V(62)}", ""}},
+      "squareroot x end squareroot", "\\T(61, 0){\\B{\\C(x)}\\V(62)}",
+      "For better output : LaTeX has no reverse root: written as a root\n"
+      "For better output : AsciiMath has no reverse root: written as a root\n"}},
     {"62 0",
      {Node::kRoot, 62, 0, 0, "x", "4"},
      {"<mrow dir=\"rtl\"><mroot><mi>x</mi><mn>4</mn></mroot></mrow>", "\\sqrt[{4}]{x}", "root4( \"x\" )",
-      "( x )^(1/(4))", "quadroot x end root", "\\T(62, 0){\\B{\\C(x)}\\B{\\C(4)}\\V(62)}", ""}},
+      "( x )^(1/(4))", "quadroot x end root", "\\T(62, 0){\\B{\\C(x)}\\B{\\C(4)}\\V(62)}",
+      "For better output : LaTeX has no reverse root: written as a root\n"
+      "For better output : AsciiMath has no reverse root: written as a root\n"}},
     {"12 0",
      {Node::kRoot, 12, 0, 0, "x+1", ""},
      {"<mroot><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mspace/></mroot>", "\\sqrt[{}]{x+1}", "root( \"x+1\" )", "( x+1 )^(1/())",
@@ -596,11 +600,11 @@ const ReadCase kReadCases[] = {
     {"\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}", "mid22{{{a}} {{b}}}", "mid22{{{a}} {{b}}}"},
     {"\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\S(22)}", "failed: CMlKvf::ReadMid", "failed: CMlKvfLtx::ReadMid"},
     {"\\T(5){\\B{\\C(a)}\\B{\\C(b)}}", "failed: CMlKvf::ReadMid", "failed: CMlKvfLtx::ReadMid"},
-    // Roots: right-to-left kinds stay for MathML and fold for the text formats.
+    // Roots: right-to-left kinds stay, for MathML and the text formats alike.
     {"\\T(12,0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}", "root12{{{x}} {{3}}}", "root12{{{x}} {{3}}}"},
     {"\\T(11,0){\\B{\\C(x)}\\B{\\C(3)}}", "root11{{{x}} {}}", "root11{{{x}} {}}"},
     {"\\T(12,0){\\B{\\C(x)}}", "failed: CMlKvf::ReadRoot", "failed: CMlKvfLtx::ReadRoot"},
-    {"\\T(62,0){\\B{\\C(y)}\\B{\\C(3)}\\V(62)}", "root62{{{y}} {{3}}}", "root12{{{y}} {{3}}}"},
+    {"\\T(62,0){\\B{\\C(y)}\\B{\\C(3)}\\V(62)}", "root62{{{y}} {{3}}}", "root62{{{y}} {{3}}}"},
 };
 
 }  // namespace

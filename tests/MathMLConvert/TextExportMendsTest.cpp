@@ -314,6 +314,10 @@ const Mend kMends[] = {
     {"AsciiMath says it has no lines between a matrix's cells", AsciiMathOf,
      "\\B{\\T(47,2,2,0,1){\\VL(22,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(1)}}}}",
      "(1,2)", "", "AsciiMath has no lines between cells: written as a matrix without lines"},
+    {"LaTeX says it has no reverse root", LatexOf, "\\B{\\T(62,0){\\B{\\C(y)}\\B{\\C(3)}\\V(62)}}", "\\sqrt[{3}]{y}",
+     "", "LaTeX has no reverse root: written as a root"},
+    {"AsciiMath says it has no reverse root", AsciiMathOf, "\\B{\\T(61,0){\\B{\\C(x)}\\V(62)}}", "sqrt", "",
+     "AsciiMath has no reverse root: written as a root"},
 };
 
 bool Recorded(const std::string& detail) {
