@@ -333,12 +333,6 @@ long KvfParams::cut_plain(const char* text, long len, char close) {
   return -1;
 }
 
-std::string_view KvfParams::text(SInt32 i) const {
-  if (i < 0 || i >= m_count) return std::string_view();
-  const size_t* s = starts();
-  return std::string_view(bytes() + s[i], s[i + 1] - s[i] - 1);
-}
-
 void KvfParams::get_pascal(SInt32 i, unsigned char* out, UInt8 max_len) const {
   const std::string_view t = text(i);
   const size_t n = t.size() < max_len ? t.size() : max_len;
