@@ -59,10 +59,20 @@ bool EqNodePool::AddBlock() {
 
 size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
   std::lock_guard lock(m_mutex);
+  if (n == kBatch && m_batches != nullptr) {
+    list = m_batches;
+    m_batches = m_batches->next_batch;
+    m_live += n;
+    return n;
+  }
   FreeSlot* head = nullptr;
   FreeSlot** tail = &head;
   size_t taken = 0;
   for (; taken < n; ++taken) {
+    if (m_free == nullptr && m_batches != nullptr) {
+      m_free = m_batches;
+      m_batches = m_batches->next_batch;
+    }
     FreeSlot* slot = m_free;
     if (slot != nullptr) {
       m_free = slot->next;
@@ -84,8 +94,14 @@ size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
 
 void EqNodePool::Give(FreeSlot* first, FreeSlot* last, size_t n) {
   std::lock_guard lock(m_mutex);
-  last->next = m_free;
-  m_free = first;
+  if (n == kBatch) {
+    last->next = nullptr;
+    first->next_batch = m_batches;
+    m_batches = first;
+  } else {
+    last->next = m_free;
+    m_free = first;
+  }
   m_live -= n;
 }
 
@@ -97,7 +113,7 @@ void* EqNodePool::Allocate() {
 
 void EqNodePool::Free(void* slot) {
   if (slot == nullptr) return;
-  auto* freed = new (slot) FreeSlot{nullptr};
+  auto* freed = new (slot) FreeSlot{nullptr, nullptr};
   Give(freed, freed, 1);
 }
 
@@ -122,7 +138,7 @@ void* EqNodePool::ThreadSlots::Allocate() {
 
 void EqNodePool::ThreadSlots::Free(void* slot) {
   if (slot == nullptr) return;
-  m_free = new (slot) FreeSlot{m_free};
+  m_free = new (slot) FreeSlot{m_free, nullptr};
   if (++m_count <= 2 * kBatch) return;
   // The batch freed last goes back; the older slots stay for this thread.
   FreeSlot* first = m_free;

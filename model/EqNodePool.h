@@ -45,6 +45,7 @@ class EqNodePool {
  private:
   struct FreeSlot {
     FreeSlot* next;
+    FreeSlot* next_batch;  // in the first slot of a whole batch given back
   };
 
   // Up to n slots, linked in the order they are to be used, into list;
@@ -64,6 +65,9 @@ class EqNodePool {
   size_t m_next_block_bytes;
   mutable std::mutex m_mutex;
   FreeSlot* m_free = nullptr;
+  // Whole batches given back, each taken again whole: a thread's batch is
+  // then one step, not a walk of kBatch links (each a miss of the cache).
+  FreeSlot* m_batches = nullptr;
   // The unused rest of the newest block.
   char* m_fresh = nullptr;
   char* m_fresh_end = nullptr;
