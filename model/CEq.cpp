@@ -24,10 +24,21 @@ EqNodePool& node_pool() {
 
 bool from_pool(size_t bytes) { return !DZ_UNDER_ADDRESS_SANITIZER && bytes == sizeof(CEq); }
 
+// This thread's slots. When the thread ends they go back to the pool; a
+// node made or freed after that (by another thread-local's destructor) goes
+// to the pool itself.
+thread_local bool t_slots_gone = false;
+struct ThreadNodes {
+  EqNodePool::ThreadSlots slots{node_pool()};
+  ~ThreadNodes() { t_slots_gone = true; }
+};
+thread_local ThreadNodes t_nodes;
+
 }  // namespace
 
 void* CEq::operator new(size_t bytes, const std::nothrow_t&) noexcept {
-  return from_pool(bytes) ? node_pool().Allocate() : ::operator new(bytes, std::nothrow);
+  if (!from_pool(bytes)) return ::operator new(bytes, std::nothrow);
+  return t_slots_gone ? node_pool().Allocate() : t_nodes.slots.Allocate();
 }
 
 void* CEq::operator new(size_t bytes) {
@@ -37,10 +48,12 @@ void* CEq::operator new(size_t bytes) {
 }
 
 void CEq::operator delete(void* node, size_t bytes) noexcept {
-  if (from_pool(bytes))
+  if (!from_pool(bytes))
+    ::operator delete(node);
+  else if (t_slots_gone)
     node_pool().Free(node);
   else
-    ::operator delete(node);
+    t_nodes.slots.Free(node);
 }
 
 void CEq::operator delete(void* node, const std::nothrow_t&) noexcept { operator delete(node, sizeof(CEq)); }

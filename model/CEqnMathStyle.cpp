@@ -2,6 +2,7 @@
 // known function names upright function text, Greek symbols the Greek styles,
 // the operators the operator style, and a capital under a vector arrow the
 // vector style. A node that carries an attribute set by hand is never touched.
+#include <bitset>
 #include <cstring>
 #include <string>
 
@@ -84,6 +85,16 @@ void fill_greek(CEqCodeArray& table, const char* const* names, SInt32 count) {
   table.Sort();
 }
 
+// The first two bytes of every function name (all are two letters or more):
+// the names are looked for at every letter of a run, and most letters start
+// none, which this tells without walking the names.
+std::bitset<128 * 128> g_function_starts;
+
+bool starts_function(const char* text) {
+  const auto first = static_cast<unsigned char>(text[0]), second = static_cast<unsigned char>(text[1]);
+  return first < 128 && second < 128 && g_function_starts[first * 128 + second];
+}
+
 }  // namespace
 
 // ---- Class set-up ----
@@ -98,9 +109,13 @@ SInt16 CEqn::eq_prepare_function_table() {
   }
   m_EqFunctionMgr.Sort();
   for (SInt32& h : m_FunctionTblHash) h = 0;
+  g_function_starts.reset();
   bool seen[128] = {};
   for (UInt32 i = 0; i < m_EqFunctionMgr.GetCount(); ++i) {
-    const unsigned char c = static_cast<unsigned char>((*m_EqFunctionMgr.Element(i))->view()[0]);
+    const std::string_view name = (*m_EqFunctionMgr.Element(i))->view();
+    if (name.size() >= 2 && static_cast<unsigned char>(name[0]) < 128 && static_cast<unsigned char>(name[1]) < 128)
+      g_function_starts.set(static_cast<unsigned char>(name[0]) * 128 + static_cast<unsigned char>(name[1]));
+    const unsigned char c = static_cast<unsigned char>(name[0]);
     if (c < 128 && !seen[c]) {
       seen[c] = true;
       m_FunctionTblHash[c] = SInt32(i);
@@ -122,7 +137,7 @@ bool CEqn::eq_is_function_str(const char* text, long& index, long& length) {
   length = 0;
   if (text == nullptr || text[0] == 0) return false;
   const unsigned char first = static_cast<unsigned char>(text[0]);
-  if (first >= 128) return false;
+  if (!starts_function(text)) return false;
   // Names are Pascal strings, so the text matters up to 256 bytes (a name and
   // the byte after it); measuring all of it would make a long run quadratic.
   const size_t text_length = strnlen(text, 256);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -56,31 +57,96 @@ bool EqNodePool::AddBlock() {
   return true;
 }
 
-void* EqNodePool::Allocate() {
+size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
   std::lock_guard lock(m_mutex);
-  void* slot = nullptr;
-  if (m_free != nullptr) {
-    slot = m_free;
-    m_free = m_free->next;
-    // The next allocation reads that slot's link, and its node is written
-    // whole: fetched now, the miss overlaps the making of this node.
-    if (m_free != nullptr) __builtin_prefetch(m_free, 1);
-  } else {
-    // Fresh slots are handed out in address order, so a tree read in one go
-    // lies in as few pages as it can.
-    if (m_fresh == m_fresh_end && !AddBlock()) return nullptr;
-    slot = m_fresh;
-    m_fresh += m_slot_bytes;
+  if (n == kBatch && m_batches != nullptr) {
+    list = m_batches;
+    m_batches = m_batches->next_batch;
+    m_live += n;
+    return n;
   }
-  ++m_live;
+  FreeSlot* head = nullptr;
+  FreeSlot** tail = &head;
+  size_t taken = 0;
+  for (; taken < n; ++taken) {
+    if (m_free == nullptr && m_batches != nullptr) {
+      m_free = m_batches;
+      m_batches = m_batches->next_batch;
+    }
+    FreeSlot* slot = m_free;
+    if (slot != nullptr) {
+      m_free = slot->next;
+    } else {
+      // Fresh slots are handed out in address order, so a tree read in one
+      // go lies in as few pages as it can.
+      if (m_fresh == m_fresh_end && !AddBlock()) break;
+      slot = reinterpret_cast<FreeSlot*>(m_fresh);
+      m_fresh += m_slot_bytes;
+    }
+    *tail = slot;
+    tail = &slot->next;
+  }
+  *tail = nullptr;
+  list = head;
+  m_live += taken;
+  return taken;
+}
+
+void EqNodePool::Give(FreeSlot* first, FreeSlot* last, size_t n) {
+  std::lock_guard lock(m_mutex);
+  if (n == kBatch) {
+    last->next = nullptr;
+    first->next_batch = m_batches;
+    m_batches = first;
+  } else {
+    last->next = m_free;
+    m_free = first;
+  }
+  m_live -= n;
+}
+
+void* EqNodePool::Allocate() {
+  FreeSlot* slot = nullptr;
+  Take(1, slot);
   return slot;
 }
 
 void EqNodePool::Free(void* slot) {
   if (slot == nullptr) return;
-  std::lock_guard lock(m_mutex);
-  m_free = new (slot) FreeSlot{m_free};
-  --m_live;
+  auto* freed = new (slot) FreeSlot{nullptr, nullptr};
+  Give(freed, freed, 1);
+}
+
+EqNodePool::ThreadSlots::~ThreadSlots() {
+  if (m_free == nullptr) return;
+  FreeSlot* last = m_free;
+  while (last->next != nullptr) last = last->next;
+  m_pool.Give(m_free, last, m_count);
+}
+
+void* EqNodePool::ThreadSlots::Allocate() {
+  if (m_free == nullptr) m_count = m_pool.Take(kBatch, m_free);
+  FreeSlot* slot = m_free;
+  if (slot == nullptr) return nullptr;
+  m_free = slot->next;
+  --m_count;
+  // The next allocation reads that slot's link, and its node is written
+  // whole: fetched now, the miss overlaps the making of this node.
+  if (m_free != nullptr) __builtin_prefetch(m_free, 1);
+  return slot;
+}
+
+void EqNodePool::ThreadSlots::Free(void* slot) {
+  if (slot == nullptr) return;
+  m_free = new (slot) FreeSlot{m_free, nullptr};
+  if (++m_count <= 2 * kBatch) return;
+  // The batch freed last goes back; the older slots stay for this thread.
+  FreeSlot* first = m_free;
+  FreeSlot* last = first;
+  for (size_t i = 1; i < kBatch; ++i) last = last->next;
+  m_free = last->next;
+  m_pool.Give(first, last, kBatch);
+  m_count -= kBatch;
 }
 
 size_t EqNodePool::BlockCount() const {

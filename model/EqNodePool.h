@@ -8,7 +8,9 @@
 // of one document is the memory of the next.
 //
 // Thread-safe: documents are read on any thread, and a node may be freed on
-// another thread than the one that made it.
+// another thread than the one that made it. A thread that makes many nodes
+// keeps a few slots of its own (ThreadSlots), so that it takes the pool's
+// lock once a batch rather than once a node.
 #pragma once
 
 #include <cstddef>
@@ -33,13 +35,24 @@ class EqNodePool {
 
   size_t SlotBytes() const { return m_slot_bytes; }
   size_t BlockCount() const;
+  // The slots out of the pool: in use, or kept by a thread.
   size_t LiveCount() const;
+
+  class ThreadSlots;
+  // How many slots a thread takes or gives back at once.
+  static constexpr size_t kBatch = 64;
 
  private:
   struct FreeSlot {
     FreeSlot* next;
+    FreeSlot* next_batch;  // in the first slot of a whole batch given back
   };
 
+  // Up to n slots, linked in the order they are to be used, into list;
+  // returns how many (fewer only when no block can be had).
+  size_t Take(size_t n, FreeSlot*& list);
+  // Gives back the n slots linked from first to last.
+  void Give(FreeSlot* first, FreeSlot* last, size_t n);
   bool AddBlock();
 
   struct Block {
@@ -52,9 +65,34 @@ class EqNodePool {
   size_t m_next_block_bytes;
   mutable std::mutex m_mutex;
   FreeSlot* m_free = nullptr;
+  // Whole batches given back, each taken again whole: a thread's batch is
+  // then one step, not a walk of kBatch links (each a miss of the cache).
+  FreeSlot* m_batches = nullptr;
   // The unused rest of the newest block.
   char* m_fresh = nullptr;
   char* m_fresh_end = nullptr;
   std::vector<Block> m_blocks;
   size_t m_live = 0;
+};
+
+// One thread's slots of a pool, which must outlive it: taken a batch at a
+// time when it has none, a batch given back when it holds more than two,
+// all given back when it ends.
+class EqNodePool::ThreadSlots {
+ public:
+  explicit ThreadSlots(EqNodePool& pool) : m_pool(pool) {}
+  ~ThreadSlots();
+  ThreadSlots(const ThreadSlots&) = delete;
+  ThreadSlots& operator=(const ThreadSlots&) = delete;
+
+  // One slot, or null when no block can be had.
+  void* Allocate();
+  // Keeps a slot of the pool (from any thread); null is ignored.
+  void Free(void* slot);
+  size_t KeptCount() const { return m_count; }
+
+ private:
+  EqNodePool& m_pool;
+  FreeSlot* m_free = nullptr;
+  size_t m_count = 0;
 };

@@ -10,6 +10,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/alerts.h"
 
 namespace {
@@ -51,6 +55,38 @@ constexpr auto kScanStops = [] {
   for (int c = 0x80; c < 256; ++c) stops[size_t(c)] = true;
   return stops;
 }();
+
+// Passes the bytes from p on that a scan for `close` can step over in one
+// go; returns where it has to look again (len or past it at the end). Long
+// stretches of content hold a backslash every few bytes but rarely a brace:
+// sixteen bytes at a time, a backslash matters only for the brace, close or
+// high byte it may escape, which the run of backslashes before that byte
+// tells (an odd run escapes it). p is where a character starts.
+long skip_plain_bytes(const char* in, long len, long p, char close) {
+#if defined(__SSE2__)
+  const __m128i backslash = _mm_set1_epi8('\\'), open_brace = _mm_set1_epi8('{'), close_brace = _mm_set1_epi8('}'),
+                own_close = _mm_set1_epi8(close);
+  while (p + 16 <= len) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
+    const unsigned escapes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
+    const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(v, open_brace), _mm_cmpeq_epi8(v, close_brace));
+    // A high byte has its top bit set, which is what the mask takes.
+    const unsigned stops =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(braces, _mm_cmpeq_epi8(v, own_close)))) | unsigned(_mm_movemask_epi8(v));
+    // The byte after the block when none stops in it: the block's last bytes
+    // may escape it.
+    const unsigned at = stops != 0 ? unsigned(std::countr_zero(stops)) : 16;
+    // The run of backslashes just before that byte, within the block (the
+    // block starts a character, so a run that reaches its start is whole).
+    const unsigned before = escapes & ((1u << at) - 1);
+    const unsigned run_length = at == 0 ? 0 : unsigned(std::countl_one(before << (32 - at)));
+    if (stops != 0 && run_length % 2 == 0) return p + at;
+    p += at + (run_length % 2);  // past the stop an odd run escapes, or past the block
+  }
+#endif
+  while (p < len && !kScanStops[static_cast<unsigned char>(in[p])]) ++p;
+  return p;
+}
 
 }  // namespace
 
@@ -297,12 +333,6 @@ long KvfParams::cut_plain(const char* text, long len, char close) {
   return -1;
 }
 
-std::string_view KvfParams::text(SInt32 i) const {
-  if (i < 0 || i >= m_count) return std::string_view();
-  const size_t* s = starts();
-  return std::string_view(bytes() + s[i], s[i + 1] - s[i] - 1);
-}
-
 void KvfParams::get_pascal(SInt32 i, unsigned char* out, UInt8 max_len) const {
   const std::string_view t = text(i);
   const size_t n = t.size() < max_len ? t.size() : max_len;
@@ -434,7 +464,7 @@ long KvfCursor::find_close(long open_at, char close) {
   for (long p = open_at + 1; p < m_len;) {
     // Bytes that can neither end, open, escape nor begin a two-byte
     // character are passed in one go.
-    while (skip_plain && p < m_len && !kScanStops[static_cast<unsigned char>(m_in[p])]) ++p;
+    if (skip_plain) p = skip_plain_bytes(m_in, m_len, p, close);
     if (p >= m_len) break;
     const unsigned char c = static_cast<unsigned char>(m_in[p]);
     if (is_two_byte(m_in, m_len, p, "\\{}")) {

@@ -147,7 +147,11 @@ class KvfParams {
 
   SInt32 count() const { return m_count; }
   // The text of parameter i; empty past the end.
-  std::string_view text(SInt32 i) const;
+  std::string_view text(SInt32 i) const {
+    if (i < 0 || i >= m_count) return std::string_view();
+    const size_t* s = starts();
+    return std::string_view(bytes() + s[i], s[i + 1] - s[i] - 1);
+  }
   // Absent: past the end, empty, or only white space.
   bool blank(SInt32 i) const { return is_null_string(text(i)); }
   bool get_int(SInt32 i, SInt32& out) const { return kvf_scan_int(text(i), out); }

@@ -74,6 +74,11 @@ TEST_F(EqnMathStyle, FunctionTable) {
   }
   long index, length;
   EXPECT_FALSE(CEqn::eq_is_function_str(nullptr, index, length));
+  // Every name is found, whatever its first two letters.
+  for (const char* name : CEqn::m_FunctionTbl) {
+    ASSERT_TRUE(CEqn::eq_is_function_str(name, index, length)) << name;
+    EXPECT_EQ(length, long(std::strlen(name))) << name;
+  }
 }
 
 TEST_F(EqnMathStyle, FullPassOverARow) {

@@ -81,4 +81,57 @@ TEST(EqNodePool, ThreadsMakingAndFreeingEachOthersSlotsNeverShareOne) {
   EXPECT_EQ(pool.LiveCount(), 0u);
 }
 
+// A thread's own slots are taken a batch at a time and given back a batch
+// at a time and all at its end; slots freed by one thread's and made by
+// another's are never handed out twice.
+TEST(EqNodePool, ThreadSlotsTakeAndGiveBackInBatches) {
+  constexpr size_t kBatch = EqNodePool::kBatch;
+  EqNodePool pool(kSlot, kFirstBlock, kLargestBlock);
+  std::vector<void*> made;
+  {
+    EqNodePool::ThreadSlots slots(pool);
+    for (size_t i = 0; i < 3 * kBatch + 1; ++i) made.push_back(slots.Allocate());
+    EXPECT_EQ(pool.LiveCount(), 4 * kBatch);  // one lock a batch
+    EXPECT_EQ(std::set<void*>(made.begin(), made.end()).size(), made.size());
+    for (void* slot : made) slots.Free(slot);
+    EXPECT_LE(slots.KeptCount(), 2 * kBatch);  // the rest went back as they were freed
+    EXPECT_EQ(pool.LiveCount(), slots.KeptCount());
+  }
+  EXPECT_EQ(pool.LiveCount(), 0u);
+
+  // Made on some threads, freed on others, made again on a third set.
+  constexpr int kThreads = 4;
+  std::vector<std::vector<void*>> per_thread(kThreads);
+  const auto run = [&](auto body) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] {
+      EqNodePool::ThreadSlots slots(pool);
+      body(slots, t);
+    });
+    for (std::thread& t : threads) t.join();
+  };
+  run([&](EqNodePool::ThreadSlots& slots, int t) {
+    for (size_t i = 0; i < 10 * kBatch + 7; ++i) {
+      auto* slot = static_cast<uintptr_t*>(slots.Allocate());
+      *slot = uintptr_t(t);
+      per_thread[size_t(t)].push_back(slot);
+    }
+  });
+  std::atomic<int> overwritten{0};
+  run([&](EqNodePool::ThreadSlots& slots, int t) {
+    const int owner = (t + 1) % kThreads;
+    for (void* slot : per_thread[size_t(owner)]) {
+      if (*static_cast<uintptr_t*>(slot) != uintptr_t(owner)) ++overwritten;
+      slots.Free(slot);
+    }
+  });
+  EXPECT_EQ(overwritten, 0);
+  EXPECT_EQ(pool.LiveCount(), 0u);
+  std::vector<void*> again(kThreads * (10 * kBatch + 7));
+  run([&](EqNodePool::ThreadSlots& slots, int t) {
+    for (size_t i = 0; i < 10 * kBatch + 7; ++i) again[size_t(t) * (10 * kBatch + 7) + i] = slots.Allocate();
+  });
+  EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
+}
+
 }  // namespace

@@ -247,6 +247,51 @@ TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
   }
 }
 
+// Where a group opened at the text's first byte closes, by the rules taken a
+// byte at a time: an escape or a two-byte character is one step, braces
+// nest, the close counts outside them. -1 when it does not close.
+long CloseByteByByte(const std::string& t, char close) {
+  const auto at = [&](size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0; };
+  int braces = 0;
+  for (size_t p = 1; p < t.size();) {
+    const unsigned char c = at(p), second = at(p + 1), third = at(p + 2);
+    const bool pair = c >= 0x80 && p + 1 < t.size() && (second == '\\' || second == '{' || second == '}') &&
+                      (third == 0 || third >= 0x80 || third == ')');
+    if (pair || c == '\\') {
+      p += 2;
+      continue;
+    }
+    if (c == static_cast<unsigned char>(close) && braces == 0) return long(p);
+    if (c == '{') ++braces;
+    if (c == '}' && braces > 0) --braces;
+    ++p;
+  }
+  return -1;
+}
+
+// Long stretches are passed many bytes at a time: runs of backslashes of any
+// length across those steps, escaped braces and closes, and two-byte
+// characters must still close each group where a byte-by-byte scan does.
+TEST(KvfTokenizer, GroupsCloseWhereAByteByByteScanFinds) {
+  const char alphabet[] = {'a', 'b', 'a', '\\', '\\', '\\', '\\', '{', '}', '(', ')', ']', '\x81', '\0'};
+  std::mt19937 random(13);
+  for (int round = 0; round < 4000; ++round) {
+    const char open = "({["[round % 3], close = ")}]"[round % 3];
+    std::string text(1, open);
+    const size_t n = random() % 200;
+    for (size_t i = 0; i < n; ++i) text += alphabet[random() % (round % 2 == 0 ? 7 : sizeof alphabet)];
+    text += close;
+    SCOPED_TRACE(testing::PrintToString(text));
+    KvfCursor cursor;
+    cursor.set(text.data(), long(text.size()));
+    long start = -1, size = -1;
+    const long expect = CloseByteByByte(text, close);
+    ASSERT_EQ(cursor.get_body_range(open, close, start, size), expect >= 0);
+    if (expect >= 0) EXPECT_EQ(start + size, expect);
+  }
+  ResetAlerts();
+}
+
 TEST(KvfTokenizer, CommandsAndSkipping) {
   struct Case {
     const char* text;
