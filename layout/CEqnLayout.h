@@ -32,6 +32,22 @@ class StSpaceWidths {
   static float of(CEqn& doc, char code, float size);
 };
 
+// Glyph and line metrics are measured once a pass for each font (name, face,
+// view size) and code: a row of letters asks the same few dozen again and
+// again, and each asking resolves the font by name and sets up the port.
+class StGlyphMetrics {
+ public:
+  StGlyphMetrics();
+  ~StGlyphMetrics();
+  StGlyphMetrics(const StGlyphMetrics&) = delete;
+  StGlyphMetrics& operator=(const StGlyphMetrics&) = delete;
+
+  // doc.eq_get_char_info(node), measured once while a pass runs.
+  static void char_info(CEqn& doc, CEq* node);
+  // doc.eq_get_font_info(node), measured once while a pass runs.
+  static void font_info(CEqn& doc, CEq* node);
+};
+
 class CEqnLayout {
  public:
   explicit CEqnLayout(CEqn& document) : doc(document) {}
