@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "model/CEqn.h"
 
@@ -46,6 +47,9 @@ class StGlyphMetrics {
   static void char_info(CEqn& doc, CEq* node);
   // doc.eq_get_font_info(node), measured once while a pass runs.
   static void font_info(CEqn& doc, CEq* node);
+  // A glyph of the named font (face, view size when 1 or more), measured as
+  // HCharInfo::get_char_info measures it, once while a pass runs.
+  static HCharInfo glyph(std::string_view font, SInt16 face, float size, UInt8 code);
 };
 
 class CEqnLayout {

@@ -21,6 +21,9 @@ struct GlyphKey {
 };
 
 constexpr SInt32 kLineMetrics = -1;
+// Glyphs of a named font are kept apart from nodes' glyphs: a node's record
+// keeps the node's own description beside the metrics.
+constexpr SInt32 kNamedFontGlyph = 0x10000;
 
 struct StoredKey {
   std::string name;
@@ -72,16 +75,14 @@ GlyphKey key_of(CEqn& doc, CEq* node, SInt32 code) {
   return {name, face, size > 0 ? size : 0.0f, code, GetOutlinePreferred() != 0, GetPreserveGlyph() != 0};
 }
 
-// The node's glyph record after measuring, taken from the pass's memory when
-// the same font and code were measured before; measure() fills it otherwise.
+// The glyph record measure() gives, taken from the pass's memory when the
+// same key was measured before.
 template <typename Measure>
-const HCharInfo& remembered(CEqn& doc, CEq* node, SInt32 code, Measure measure) {
-  const GlyphKey key = key_of(doc, node, code);
+const HCharInfo& remembered(const GlyphKey& key, Measure measure) {
   if (auto found = t_measured_glyphs.find(key); found != t_measured_glyphs.end()) return found->second;
   // Kept before measuring: the name may be the document's buffer of full names.
   StoredKey stored{std::string(key.name), key.face, key.size, key.code, key.outline, key.preserve};
-  measure();
-  return t_measured_glyphs.emplace(std::move(stored), node->m_char_info).first->second;
+  return t_measured_glyphs.emplace(std::move(stored), measure()).first->second;
 }
 
 }  // namespace
@@ -97,14 +98,20 @@ StGlyphMetrics::~StGlyphMetrics() {
 void StGlyphMetrics::char_info(CEqn& doc, CEq* node) {
   if (node == nullptr) return;
   if (t_open_glyph_passes == 0) return doc.eq_get_char_info(node);
-  const HCharInfo& m = remembered(doc, node, node->m_char_info.m_code, [&] { doc.eq_get_char_info(node); });
+  const HCharInfo& m = remembered(key_of(doc, node, node->m_char_info.m_code), [&] {
+    doc.eq_get_char_info(node);
+    return node->m_char_info;
+  });
   node->m_char_info.take_metrics(m);
 }
 
 void StGlyphMetrics::font_info(CEqn& doc, CEq* node) {
   if (node == nullptr) return;
   if (t_open_glyph_passes == 0) return doc.eq_get_font_info(node);
-  const HCharInfo& m = remembered(doc, node, kLineMetrics, [&] { doc.eq_get_font_info(node); });
+  const HCharInfo& m = remembered(key_of(doc, node, kLineMetrics), [&] {
+    doc.eq_get_font_info(node);
+    return node->m_char_info;
+  });
   // Line metrics only: the rest of the record is the node's own.
   HCharInfo& g = node->m_char_info;
   g.m_ascent = m.m_ascent;
@@ -113,4 +120,20 @@ void StGlyphMetrics::font_info(CEqn& doc, CEq* node) {
   g.m_leading = m.m_leading;
   g.m_width = 0;
   g.m_lsb = 0;
+}
+
+HCharInfo StGlyphMetrics::glyph(std::string_view font, SInt16 face, float size, UInt8 code) {
+  const auto measure = [&] {
+    HCharInfo g;
+    g.m_name.ncopy(font.data(), long(font.size()));
+    g.m_face = face;
+    if (size >= 1) g.m_size = size;
+    g.m_code = code;
+    g.get_char_info();
+    return g;
+  };
+  if (t_open_glyph_passes == 0) return measure();
+  const GlyphKey key{font, face, size >= 1 ? size : 0.0f, kNamedFontGlyph | code, GetOutlinePreferred() != 0,
+                     GetPreserveGlyph() != 0};
+  return remembered(key, measure);
 }

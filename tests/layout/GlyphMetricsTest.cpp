@@ -2,6 +2,7 @@
 // every fixture gets the record its own measurement gives, glyph and line
 // metrics alike, however many nodes with the same font and code came before.
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -90,6 +91,47 @@ TEST_F(GlyphMetrics, OneLetterInEveryStyleFaceAndSize) {
   doc_->eq_initial_array(Root());
   doc_->eq_calc_all(Root());
   ExpectRememberedAsMeasured(*doc_, Root(), "letters");
+}
+
+// Glyphs of named fonts (the stretchy symbols' pieces) the same way: every
+// name, face, size (below 1: the port's default) and code alike within a
+// pass, asked twice, and a node's glyph of the same font and code between.
+TEST_F(GlyphMetrics, NamedFontGlyphsMeasureWithinAPassAsMeasuredAlone) {
+  const auto alone = [](std::string_view font, SInt16 face, float size, UInt8 code) {
+    HCharInfo g;
+    g.m_name.ncopy(font.data(), long(font.size()));
+    g.m_face = face;
+    if (size >= 1) g.m_size = size;
+    g.m_code = code;
+    g.get_char_info();
+    return g;
+  };
+  CEq* x = Var('x');
+  Row({x});
+  StGlyphMetrics pass;
+  for (int sweep = 0; sweep < 2; ++sweep) {
+    StGlyphMetrics::char_info(*doc_, x);
+    for (const SInt32 entry : {1, 3, 6, 9})
+      for (const SInt16 face : {0, 1})
+        for (const float size : {0.5f, 12.0f, 24.0f})
+          for (const UInt8 code : {UInt8('-'), UInt8('x'), UInt8(0xE6), UInt8(0xE7)}) {
+            const std::string_view font = doc_->font_entry_name(entry);
+            const HCharInfo expected = alone(font, face, size, code);
+            const HCharInfo got = StGlyphMetrics::glyph(font, face, size, code);
+            ASSERT_EQ(Metrics(got), Metrics(expected)) << font << " face " << face << " size " << size << " code "
+                                                       << int(code) << " sweep " << sweep;
+            EXPECT_EQ(got.m_name.view(), expected.m_name.view());
+            EXPECT_EQ(got.m_size, expected.m_size);
+          }
+    // The letter's own font, face, size and code: the node's record, which
+    // keeps the node's description, is not the named font's glyph.
+    const std::string_view font = doc_->eq_font_name(x);
+    const SInt16 face = doc_->eq_get_font_face(x);
+    const float size = doc_->eq_get_font_view_size(x);
+    const HCharInfo got = StGlyphMetrics::glyph(font, face, size, 'x');
+    EXPECT_EQ(got.m_name.view(), alone(font, face, size, 'x').m_name.view());
+    EXPECT_EQ(got.m_size, size);
+  }
 }
 
 }  // namespace
