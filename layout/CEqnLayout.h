@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "model/CEqn.h"
 
@@ -30,6 +31,25 @@ class StSpaceWidths {
 
   // doc.eq_get_space_width(code, size), measured once while a pass runs.
   static float of(CEqn& doc, char code, float size);
+};
+
+// Glyph and line metrics are measured once a pass for each font (name, face,
+// view size) and code: a row of letters asks the same few dozen again and
+// again, and each asking resolves the font by name and sets up the port.
+class StGlyphMetrics {
+ public:
+  StGlyphMetrics();
+  ~StGlyphMetrics();
+  StGlyphMetrics(const StGlyphMetrics&) = delete;
+  StGlyphMetrics& operator=(const StGlyphMetrics&) = delete;
+
+  // doc.eq_get_char_info(node), measured once while a pass runs.
+  static void char_info(CEqn& doc, CEq* node);
+  // doc.eq_get_font_info(node), measured once while a pass runs.
+  static void font_info(CEqn& doc, CEq* node);
+  // A glyph of the named font (face, view size when 1 or more), measured as
+  // HCharInfo::get_char_info measures it, once while a pass runs.
+  static HCharInfo glyph(std::string_view font, SInt16 face, float size, UInt8 code);
 };
 
 class CEqnLayout {

@@ -79,7 +79,7 @@ void CEqnLayout::eq_size_arrow(CEq* arrow, SInt32 length) {
 
 void CEqnLayout::eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow) {
   const template_rules::Lengths len(doc, EQSIZE(t->m_size));
-  doc.eq_get_font_info(t);
+  StGlyphMetrics::font_info(doc, t);
   eq_size_arrow(arrow, stretchy::trunc_px(2.0 * len(Sp::kLongArrowOverhang) + widest_box({below, above})));
 
   // The shaft's top and bottom rows, scaled from the right arrow's design
@@ -178,7 +178,7 @@ void offset_for_head(CEq* box, CEq* arrow, Head head, SInt32 d) {
 
 void CEqnLayout::eq_fix_box_arrow(CEq* t, CEq* box, CEq* arrow) {
   const template_rules::Lengths len(doc, EQSIZE(t->m_size));
-  doc.eq_get_font_info(t);
+  StGlyphMetrics::font_info(doc, t);
   const SInt32 kind = arrow->m_subtype;
   const bool both = pointing(kind) == Pointing::kBoth;
   const double point = doc.m_view_rate / 100.0;

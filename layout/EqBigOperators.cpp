@@ -370,7 +370,7 @@ void CEqnLayout::eq_fix_big_operator(CEq* t) {
   // The operator box alone measures its lengths at its own size.
   const EQSIZE size = EQSIZE(k->family == Family::kOperatorAlone ? p.symbol->m_size : t->m_size);
   const OperatorMetrics m(doc, stretchy::size_value(doc, size), k->family);
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   OperatorPlacer(doc, *k, p, m).place();
 
   fix_frame(t);

@@ -50,7 +50,7 @@ struct DivisionMetrics {
     ink = len(doc, Sp::kFractionInkGap, v);
     thickness = stretchy::pen_width(doc, sign, layout.eq_size_line(t), v);
     sign->m_value = thickness;
-    doc.eq_get_char_info(t);
+    StGlyphMetrics::char_info(doc, t);
     const HCharInfo g = stretchy::measure_row(doc, kRparenRow, 0, 0, doc.eq_get_font_view_size(t));
     bracket = stretchy::ink_width(g);
   }

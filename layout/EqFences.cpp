@@ -56,7 +56,7 @@ void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
   SInt32 pens[2] = {};
   for (int i = 0; i < 2; ++i)
     if (fences[i].node != nullptr) pens[i] = fence_pen(doc, fences[i].node, len);
-  doc.eq_get_font_info(t);
+  StGlyphMetrics::font_info(doc, t);
 
   const SInt32 room = keep_least_width(box, stretchy::trunc_px(len.exact(Sp::kFenceMinContentWidth)));
   for (int i = 0; i < 2; ++i) {

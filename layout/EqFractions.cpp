@@ -69,7 +69,7 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   const SInt32 overhang = len(Sp::kFractionBarOverhang);
   const SInt32 ink_gap = len.clearance(Sp::kFractionInkGap);
   const SInt32 th = fraction_rule(*this, t, bar, len);
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
 
   bar->m_bounds = HRect{0, 0, std::max(template_slots::width_of(upper), template_slots::width_of(lower)) + 2 * overhang,
@@ -110,7 +110,7 @@ void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
   const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   const SInt32 th = fraction_rule(*this, t, slash, len);
   const SInt32 gap = len(Sp::kSlashFractionGap);
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   const SInt32 a = t->m_char_info.m_ascent, d = t->m_char_info.m_descent;
 
   // The lower part starts one unit below the upper part's ink.
@@ -142,7 +142,7 @@ void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
   const template_rules::Lengths len(doc, EQSIZE(t->m_size));
   const SInt32 th = fraction_rule(*this, t, slash, len);
   const SInt32 gap = len(Sp::kSlashFractionGap);
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   const SInt32 d = t->m_char_info.m_descent;
 
   // One baseline: the part whose baseline is higher moves down.
@@ -180,7 +180,7 @@ void CEqnLayout::eq_fix_buildrel(CEq* t) {
   CEq* over = template_slots::slot(t, 1);
   if (base == nullptr || over == nullptr) return;
 
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   // The narrower part is centred on the wider.
   const SInt32 wb = template_slots::width_of(base), wo = template_slots::width_of(over);
   if (wo > wb)

@@ -36,7 +36,7 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_value(doc.eq_get_size_unit(box->m_size), doc.eq_get_size_full());
   const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
-  doc.eq_get_font_info(box);
+  StGlyphMetrics::font_info(doc, box);
   const bool bearings = doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f;
 
   CEq* first = box->m_child;

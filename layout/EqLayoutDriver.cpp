@@ -96,6 +96,7 @@ bool before(const CEq* a, const CEq* b) {
 void eq_layout_calc_all(CEqn& doc, CEq* root) {
   TextSwitches switches(doc);
   StSpaceWidths widths;
+  StGlyphMetrics glyphs;
   CEqnLayout(doc).__eq_calc_all(root);
   if (root != nullptr) set_state(root, kCalced);
 }
@@ -103,6 +104,7 @@ void eq_layout_calc_all(CEqn& doc, CEq* root) {
 void eq_layout_calc(CEqn& doc, CEq* root) {
   TextSwitches switches(doc);
   StSpaceWidths widths;
+  StGlyphMetrics glyphs;
   // Measurements taken at another rate than the last drawing's are void.
   if (doc.m_view_rate == doc.m_drawn_view_rate)
     CEqnLayout(doc).__eq_calc(root);

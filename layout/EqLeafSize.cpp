@@ -49,7 +49,7 @@ void ink_box(CEq* n) {
 void CEqnLayout::eq_size_box(CEq* node) {
   if (node == nullptr) return;
   const EqLeafMetrics m(doc, node->m_size);
-  doc.eq_get_font_info(node);
+  StGlyphMetrics::font_info(doc, node);
   node->m_bounds = HRect{0, 0, SInt32(0.375f * m.v), SInt32(m.v)};
   node->m_frame = HRect{1, 0, std::abs(node->m_bounds.right), std::abs(node->m_bounds.bottom) - 1};
   node->m_baseline = stretchy::round_px(m.A());
@@ -78,7 +78,7 @@ void text_glyph(CEq* node, float ascent_share) {
 void CEqnLayout::eq_size_english(CEq* node) {
   if (node == nullptr) return;
   node->m_char_info.m_code = UInt16(UInt8(node->m_value));
-  doc.eq_get_char_info(node);
+  StGlyphMetrics::char_info(doc, node);
   text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
 }
 
@@ -95,7 +95,7 @@ void CEqnLayout::eq_size_symbol(CEq* node) {
   if ((node->m_style == EQSTYLE_LGREEK || node->m_style == EQSTYLE_UGREEK) && !doc.isKVGreekCodedFont(node))
     code = doc.m_GreekCodeMapTbl[code][0];
   node->m_char_info.m_code = code;
-  doc.eq_get_char_info(node);
+  StGlyphMetrics::char_info(doc, node);
   text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
 }
 
@@ -148,7 +148,7 @@ void CEqnLayout::eq_size_accent(CEq* node) {
   }
   if (node->m_value < 0 || UInt32(node->m_value) >= kEqSymbolCount) refuse("accent outside the symbol table");
   node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_value].glyph;
-  doc.eq_get_char_info(node);
+  StGlyphMetrics::char_info(doc, node);
   ink_box(node);
 }
 
@@ -161,7 +161,7 @@ void CEqnLayout::eq_size_large_symbol(CEq* node) {
     if (node->m_subtype < 0 || UInt32(node->m_subtype) >= kEqSymbolCount) refuse("operator outside the symbol table");
     node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_subtype].glyph;
   }
-  doc.eq_get_char_info(node);
+  StGlyphMetrics::char_info(doc, node);
   const HCharInfo& g = node->m_char_info;
   const SInt32 n = node->GetSignCount();
   node->m_bounds = HRect{0, 0, stretchy::ink_width(g) + (n - 1) * g.m_width - 1, stretchy::ink_height(g)};
@@ -177,7 +177,7 @@ void CEqnLayout::eq_size_integral(CEq* node) {
   doc.m_EqSymbolTbl[kSymbolInt].font = doc.m_IntSymbolTbl[i - 1].font;
   doc.m_EqSymbolTbl[kSymbolInt].glyph = doc.m_IntSymbolTbl[i - 1].glyph;
   node->m_char_info.m_code = doc.m_IntSymbolTbl[i - 1].glyph;
-  doc.eq_get_char_info(node);
+  StGlyphMetrics::char_info(doc, node);
   const SInt32 c = node->m_subtype != EQINTEGRAL_PLAIN ? doc.eq_get_integral_circle_width(node) : 0;
   const HCharInfo& g = node->m_char_info;
   const SInt32 n = node->GetSignCount();
@@ -191,7 +191,7 @@ void CEqnLayout::eq_size_wide_symbol(CEq* node) {
   if (node == nullptr || node->m_parent == nullptr) return;
   if (node->m_value < 0 || UInt32(node->m_value) >= kEqSymbolCount) refuse("symbol outside the symbol table");
   node->m_char_info.m_code = doc.m_EqSymbolTbl[node->m_value].glyph;
-  doc.eq_get_char_info(node);
+  StGlyphMetrics::char_info(doc, node);
   ink_box(node);
   node->m_baseline = stretchy::ink_height(node->m_char_info);
 }
@@ -285,7 +285,7 @@ void CEqnLayout::eq_size_tab(CEq*) {}
 void CEqnLayout::eq_size_space(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_SPACE, "space outside a box");
-  doc.eq_get_font_info(node);
+  StGlyphMetrics::font_info(doc, node);
   const EqLeafMetrics m(doc, node->m_parent->m_size);
   const SInt32 a = stretchy::round_px(m.A());
   const SInt32 ch = SInt8(node->m_subtype);

@@ -198,7 +198,7 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
   const SInt32 hrule_reach = len(Sp::kMatrixHRuleOverhang);
   const SInt32 vrule_reach = len(Sp::kMatrixVRuleOverhang);
   const SInt32 th = std::max(stretchy::trunc_px(len.exact(Sp::kMatrixRuleThickness)), 1);
-  doc.eq_get_char_info(m);
+  StGlyphMetrics::char_info(doc, m);
   clear_rules(*record);
   const SInt32 line = m->m_char_info.m_ascent + m->m_char_info.m_descent;
   const bool equal_widths = (record->m_equal_widths & 1) != 0;

@@ -48,7 +48,7 @@ bool underlined(const CEq* line) { return (line->m_flags & (EQFLAG_UNDERLINE4 | 
 void CEqnLayout::eq_fix_multibox(CEq* box) {
   if (box == nullptr || box->m_child == nullptr) return;
   const template_rules::Lengths len(doc, EQSIZE(box->m_size));
-  doc.eq_get_font_info(box);
+  StGlyphMetrics::font_info(doc, box);
   const bool script = script_sized(box->m_size);
   const float step = len.exact(script ? Sp::kScriptLineSpacing : Sp::kLineSpacing);
   const float gap = len.exact(script ? Sp::kScriptMinLineGap : Sp::kMinLineGap);

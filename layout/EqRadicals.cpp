@@ -168,7 +168,7 @@ void CEqnLayout::eq_fix_radical(CEq* t) {
   const RadicalMetrics m(doc, size);
   const SInt32 thickness = bar_thickness(doc, sign, size, m.v);
   const float hook = m.hook_width(template_slots::height_of(radicand));
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
 
   widen_radicand(radicand, m.min_width);
   size_sign(sign, radicand, m, thickness, hook);

@@ -277,7 +277,7 @@ void CEqnLayout::eq_fix_script(CEq* t) {
   if (align < 0 || align > 5) return;
 
   const ScriptMetrics m(doc, EQSIZE(t->m_size), t->m_subtype == EQTEMP_SUBSCRIPT_SUPERSCRIPT);
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   CEq* base_node = script_base(t);
   if (base_node == nullptr) return place_without_base(*this, t, m, sub, sup);
   // A left script's base stands after it and has not been laid out in this
@@ -323,7 +323,7 @@ void CEqnLayout::eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over) {
   const float v = doc.eq_get_value(doc.eq_get_size_unit(EQSIZE(base->m_size)), doc.eq_get_size_full());
   const auto len = [&](Sp slot) { return stretchy::round_px(doc.eq_get_view_value(doc.spacing(slot), v)); };
   const SInt32 a = len(Sp::kOverLimitBaselineGap), b = len(Sp::kUnderLimitBaselineGap), g = len(Sp::kLimitInkGap);
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
 
   if (over != nullptr) {
     const SInt32 by_baselines = a + over->m_baseline - base->m_baseline;
@@ -404,7 +404,7 @@ void CEqnLayout::eq_fix_over_script(CEq* t) {
 
 void CEqnLayout::eq_fix_templ_box_slot(CEq* t) {
   if (t == nullptr || t->m_child == nullptr) return;
-  doc.eq_get_char_info(t);
+  StGlyphMetrics::char_info(doc, t);
   fix_frame(t);
   t->m_baseline = t->m_child->m_baseline + t->m_child->m_bounds.top;
   fix_rect(t);

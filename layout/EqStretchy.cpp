@@ -41,20 +41,6 @@ SInt16 measuring_face(const CEqn& doc, CEq* node) {
   return SInt16(doc.eq_get_font_face(node) & 0x81);
 }
 
-namespace {
-
-HCharInfo measure(const HString& font, UInt8 code, SInt16 face, float size) {
-  HCharInfo g;
-  g.m_name = font;
-  g.m_face = face;
-  if (size >= 1) g.m_size = size;
-  g.m_code = code;
-  g.get_char_info();
-  return g;
-}
-
-}  // namespace
-
 SInt16 whole_font_size(const CEqn& doc, CEq* node) {
   return SInt16(std::clamp(round_px(doc.eq_get_font_view_size(node)), -32768, 32767));
 }
@@ -62,11 +48,11 @@ SInt16 whole_font_size(const CEqn& doc, CEq* node) {
 HCharInfo measure_row(const CEqn& doc, UInt16 row, UInt16 offset, SInt16 face, float size) {
   const SYMBOL_TABLE* r = symbol_row(row);
   if (r == nullptr) return HCharInfo();
-  return measure(doc.font_entry(r->font), UInt8(r->glyph + offset), face, size);
+  return StGlyphMetrics::glyph(doc.font_entry_name(r->font), face, size, UInt8(r->glyph + offset));
 }
 
 float minus_middle(const CEqn& doc, float view_size) {
-  const HCharInfo g = measure(doc.font_entry(3), '-', 0, view_size);
+  const HCharInfo g = StGlyphMetrics::glyph(doc.font_entry_name(3), 0, view_size, '-');
   return float(g.m_top + g.m_bottom) * 0.5f;
 }
 
