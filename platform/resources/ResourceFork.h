@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,13 @@ struct ForkResource {
   bool hasName = false;
   std::string name;  // Mac OS Roman, at most 255 bytes
   std::string data;  // stored (big-endian) bytes
+  // Text form, read later: the file that makes the whole data (then empty),
+  // read when the resource is first loaded.
+  struct NamedFile {
+    std::filesystem::path path;
+    bool pngIcon = false;  // a PNG image made a colour icon, else the file's bytes
+  };
+  std::optional<NamedFile> dataFile;
 };
 
 struct ResourceFork {
@@ -40,7 +48,15 @@ bool SerializeResourceFork(const ResourceFork& fork, std::string* out);
 // most); nor can a file a resource text names.
 constexpr std::size_t kMaxResourceFileSize = std::size_t(32) << 20;
 
+// Whether a resource that is one named file holds the file's bytes, or names
+// the file in dataFile to be read on first use (a program that starts shows
+// few of its hundreds of pictures). A file named is checked either way.
+enum class NamedFileData { kRead, kReadLater };
+
 // Reads resource definitions in the text form; relative file names are taken
 // from folder. False with a message naming the line for a malformed text.
 bool ParseResourceText(std::string_view text, const std::filesystem::path& folder, std::vector<ForkResource>* out,
-                       std::string* error);
+                       std::string* error, NamedFileData named = NamedFileData::kRead);
+// The data a file the text form names makes; false when it cannot be read,
+// is larger than any resource file or is not the image an icon needs.
+bool ReadNamedFile(const ForkResource::NamedFile& file, std::string* out);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct Res {
   std::string stored;       // the bytes in stored order, as in the file
   Handle handle = nullptr;  // the memory copy, in host order, when loaded
   Map* map = nullptr;
+  // An application resource's file, read when first loaded (stored empty till then).
+  std::optional<ForkResource::NamedFile> storedFile;
 };
 
 struct Map {
@@ -83,7 +86,7 @@ void LoadApplicationResources(Chain& c) {
     std::vector<ForkResource> defs;
     std::string error = "cannot be read";
     if (ReadWholeFile(file, kMaxResourceFileSize, &text, FileKinds::kRegularOnly) != noErr ||
-        !ParseResourceText(text, file.parent_path(), &defs, &error)) {
+        !ParseResourceText(text, file.parent_path(), &defs, &error, NamedFileData::kReadLater)) {
       std::fprintf(stderr, "dezodavov: %s: %s\n", file.c_str(), error.c_str());
       continue;
     }
@@ -100,6 +103,7 @@ void LoadApplicationResources(Chain& c) {
       r.hasName = d.hasName;
       r.name = std::move(d.name);
       r.stored = std::move(d.data);
+      r.storedFile = std::move(d.dataFile);
       r.map = app.get();
       app->resources.push_back(std::move(r));
     }
@@ -129,8 +133,24 @@ Res* FindHandle(Handle h) {
   return it == handles.end() ? nullptr : it->second;
 }
 
+// The bytes of an application resource held in a file of its own, read the
+// first time it is loaded (checked when the resources were read).
+bool ReadStoredFile(Res& r) {
+  if (!r.storedFile) return true;
+  std::string bytes;
+  if (!ReadNamedFile(*r.storedFile, &bytes)) {
+    std::fprintf(stderr, "dezodavov: %s: cannot be read\n", r.storedFile->path.c_str());
+    SetErr(resNotFound);
+    return false;
+  }
+  r.stored = std::move(bytes);
+  r.storedFile.reset();
+  return true;
+}
+
 Handle Load(Res& r) {
   if (r.handle != nullptr) return r.handle;
+  if (!ReadStoredFile(r)) return nullptr;
   Handle h = NewHandle(Size(r.stored.size()));
   if (h == nullptr) {
     SetErr(memFullErr);

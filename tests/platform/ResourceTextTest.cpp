@@ -61,6 +61,35 @@ TEST(ResourceText, ColourIconsFromPngImages) {
   EXPECT_TRUE(Parse("resource 'cicn' 1 { png \"missing.png\" }", &error).empty());
 }
 
+// The program's own resources name their pictures' files and read each when
+// it is first used; a resource with more than the one file is read at once,
+// and a file that is not there is a mistake either way.
+TEST(ResourceText, AResourceThatIsOneFileIsReadWhenUsed) {
+  const std::string text =
+      "resource 'cicn' 1 { png \"icon-3x2.png\" }\n"
+      "resource 'PICT' 2 { file \"icon-3x2.png\" }\n"
+      "resource 'PICT' 3 { hex \"00\" file \"icon-3x2.png\" }\n";
+  std::vector<ForkResource> now, later;
+  std::string error;
+  ASSERT_TRUE(ParseResourceText(text, DZ_FIXTURES_DIR, &now, &error)) << error;
+  ASSERT_TRUE(ParseResourceText(text, DZ_FIXTURES_DIR, &later, &error, NamedFileData::kReadLater)) << error;
+  ASSERT_EQ(now.size(), 3u);
+  ASSERT_EQ(later.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(later[i].dataFile) << i;
+    EXPECT_TRUE(later[i].data.empty()) << i;
+    std::string read;
+    ASSERT_TRUE(ReadNamedFile(*later[i].dataFile, &read)) << i;
+    EXPECT_EQ(read, now[i].data) << i;
+  }
+  EXPECT_FALSE(later[2].dataFile);
+  EXPECT_EQ(later[2].data, now[2].data);
+  EXPECT_FALSE(ParseResourceText("resource 'PICT' 4 { file \"missing.pict\" }", DZ_FIXTURES_DIR, &later, &error,
+                                 NamedFileData::kReadLater));
+  EXPECT_FALSE(ReadNamedFile({std::filesystem::path(DZ_FIXTURES_DIR) / "latex-corpus.NOTICE", true}, &error))
+      << "a named icon that is no PNG image";
+}
+
 TEST(ResourceText, MistakesNameTheirLine) {
   struct Case {
     const char* text;
