@@ -203,14 +203,23 @@ bool ColourIconFromPng(const std::string& png, std::string* out) {
   return true;
 }
 
+bool ReadNamedFile(const ForkResource::Later& named, std::string* out) {
+  std::string bytes;
+  if (ReadWholeFile(named.file, kMaxResourceFileSize, &bytes, FileKinds::kRegularOnly) != noErr) return false;
+  if (named.pngIcon) return ColourIconFromPng(bytes, out);
+  out->append(bytes);
+  return true;
+}
+
 class TextReader {
  public:
-  TextReader(std::string_view text, std::filesystem::path folder, NamedFileData named)
-      : m_text(text), m_folder(std::move(folder)), m_named(named) {}
+  TextReader(std::string_view text, std::filesystem::path folder, ReadData read)
+      : m_text(text), m_folder(std::move(folder)), m_read(read) {}
 
   bool Run(std::vector<ForkResource>* out, std::string* error) {
     std::set<std::pair<ResType, SInt16>> seen;
     while (SkipSpace(), m_pos < m_text.size()) {
+      const size_t start = m_pos;
       ForkResource res;
       bool isList = false;
       int strings = 0;
@@ -234,6 +243,12 @@ class TextReader {
       const bool isLayout = type == "PPob";
       if (!seen.insert({res.type, SInt16(id)}).second) return Fail("the same type and id twice", error);
       res.id = SInt16(id);
+      if (isLayout && m_read == ReadData::kOnFirstLoad) {
+        if (!SkipBody(error)) return false;
+        res.later = ForkResource::Later{m_folder, false, std::string(m_text.substr(start, m_pos - start))};
+        out->push_back(std::move(res));
+        continue;
+      }
       std::string body;
       std::vector<ForkResource> companions;  // the command and modifier lists of a menu
       int depth = 0;
@@ -264,10 +279,10 @@ class TextReader {
           const bool png = word == "png";
           const char* what = png ? "png names a readable file beside this one" : "file names a readable file beside this one";
           if (png && type != "cicn") return Fail("png makes colour icons ('cicn') only", error);
-          ForkResource::NamedFile named{{}, png};
-          if (!Quoted('"', &s, false) || !FilePath(s, &named.path)) return Fail(what, error);
-          if (m_named == NamedFileData::kReadLater && body.empty() && !isList && !isLayout && NextIs('}')) {
-            res.dataFile = std::move(named);
+          ForkResource::Later named{{}, png, {}};
+          if (!Quoted('"', &s, false) || !FilePath(s, &named.file)) return Fail(what, error);
+          if (m_read == ReadData::kOnFirstLoad && body.empty() && !isList && NextIs('}')) {
+            res.later = std::move(named);
           } else if (!ReadNamedFile(named, &body)) {
             return Fail(png ? "not a PNG image of at most 1024 x 1024 pixels" : what, error);
           }
@@ -603,6 +618,24 @@ class TextReader {
     return Peek() == c;
   }
 
+  // Past the '}' that closes the body just opened, its items unread: only
+  // quotes (which may hold braces) and comments are followed.
+  bool SkipBody(std::string* error) {
+    std::string quoted;
+    for (int depth = 1; depth > 0;) {
+      SkipSpace();
+      const char c = Peek();
+      if (c == '\0' && m_pos >= m_text.size()) return Fail("missing '}'", error);
+      if (c == '"' || c == '\'') {
+        if (!Quoted(c, &quoted, false)) return Fail("a quoted item does not end on its line", error);
+        continue;
+      }
+      depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+      ++m_pos;
+    }
+    return true;
+  }
+
   bool Fail(const std::string& what, std::string* error) const {
     const size_t line = 1 + size_t(std::count(m_text.begin(), m_text.begin() + long(std::min(m_pos, m_text.size())), '\n'));
     *error = "line " + std::to_string(line) + ": " + what;
@@ -611,21 +644,25 @@ class TextReader {
 
   std::string_view m_text;
   std::filesystem::path m_folder;
-  NamedFileData m_named;
+  ReadData m_read;
   size_t m_pos = 0;
 };
 
 }  // namespace
 
 bool ParseResourceText(std::string_view text, const std::filesystem::path& folder, std::vector<ForkResource>* out,
-                       std::string* error, NamedFileData named) {
-  return TextReader(text, folder, named).Run(out, error);
+                       std::string* error, ReadData read) {
+  return TextReader(text, folder, read).Run(out, error);
 }
 
-bool ReadNamedFile(const ForkResource::NamedFile& file, std::string* out) {
-  std::string bytes;
-  if (ReadWholeFile(file.path, kMaxResourceFileSize, &bytes, FileKinds::kRegularOnly) != noErr) return false;
-  if (file.pngIcon) return ColourIconFromPng(bytes, out);
-  out->append(bytes);
+bool ReadLaterData(const ForkResource::Later& later, std::string* out, std::string* error) {
+  if (later.definition.empty()) {
+    if (ReadNamedFile(later, out)) return true;
+    *error = later.file.string() + ": " + (later.pngIcon ? "not a readable PNG image" : "cannot be read");
+    return false;
+  }
+  std::vector<ForkResource> made;
+  if (!ParseResourceText(later.definition, later.file, &made, error)) return false;
+  *out = std::move(made.front().data);
   return true;
 }
