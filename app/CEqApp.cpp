@@ -83,7 +83,7 @@ OSType LaunchingSignature() { return FourCC("????"); }
 
 // ---- Construction and destruction ---------------------------------------------------------
 
-CEqApp::CEqApp(Showing showing) {
+CEqApp::CEqApp(Showing showing) : mShowing(showing) {
   // The preference object reads through the seams as it is made.
   InstallProgramServices();
   if (showing == Showing::kNothing) preference_services().composeGridPicture = nullptr;
@@ -136,7 +136,7 @@ bool CEqApp::IsUpdateCheckDue(bool stored, UInt32 now, UInt32 lastCheck) {
 }
 
 void CEqApp::Initialize() {
-  if (CEqPref::sCheckUpdate) {
+  if (mShowing == Showing::kDesktop && CEqPref::sCheckUpdate) {
     SInt32 last = 0;
     const bool stored = CPref::GetValueForKey(kLastUpdateCheckKey, last);
     if (IsUpdateCheckDue(stored, UInt32(std::time(nullptr)), UInt32(last))) CheckLatestVersion(true);

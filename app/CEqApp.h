@@ -40,7 +40,8 @@ class CEqApp : public LDocApplication {
   static constexpr const char* kAboutCaptionFormat = "%s  %s  build %d";
 
   // What the run shows: a conversion (the command line's export) shows no
-  // window, so the palettes' art is not composed.
+  // window, so the palettes' art is not composed, and asks no server for a
+  // newer version (it could show no answer, and never stores when it asked).
   enum class Showing { kDesktop, kNothing };
   // Made once, after the user data folder is ready.
   explicit CEqApp(Showing showing = Showing::kDesktop);
@@ -195,6 +196,7 @@ class CEqApp : public LDocApplication {
   void TakePendingEvents();
   void RestoreRecoveryFile(const std::filesystem::path& path);
 
+  Showing mShowing;
   std::unique_ptr<CEqPref> mPreferences;
   std::unique_ptr<CStyleSetManager> mStyleSets;
   std::vector<std::string> mOpenTypeFontNames;

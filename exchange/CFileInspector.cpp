@@ -18,25 +18,6 @@ std::string UpperC(std::string text) {
   return text;
 }
 
-std::string UpperName(const FSSpec& spec) { return UpperC(FSpFileName(spec)); }
-
-bool EndsInAny(const FSSpec& spec, std::initializer_list<const char*> extensions) {
-  const std::string name = UpperName(spec);
-  return std::any_of(extensions.begin(), extensions.end(),
-                     [&](const char* ext) { return CFileInspector::isFileExtension(name, ext); });
-}
-
-struct FinderInfo {
-  OSType type = 0;
-  OSType creator = 0;
-};
-
-FinderInfo InfoOf(const FSSpec& spec) {
-  FinderInfo info;
-  CFileInspector::GetFinderInfo(spec.path, &info.type, &info.creator);
-  return info;
-}
-
 // The first bytes of a file, enough for every signature.
 std::string FileHead(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -102,42 +83,55 @@ bool CFileInspector::GetFinderInfo(const std::filesystem::path& path, OSType* ty
   return t != 0 || c != 0;
 }
 
+CFileInspector::File::File(const FSSpec& spec) : mPath(spec.path), mUpperName(UpperC(FSpFileName(spec))) {}
+
+bool CFileInspector::File::EndsInAny(std::initializer_list<const char*> extensions) const {
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [&](const char* ext) { return CFileInspector::isFileExtension(mUpperName, ext); });
+}
+
+const CFileInspector::File::FinderInfo& CFileInspector::File::Info() const {
+  if (!mInfo) {
+    FinderInfo info;
+    GetFinderInfo(mPath, &info.type, &info.creator);
+    mInfo = info;
+  }
+  return *mInfo;
+}
+
 // Each test asks the name before the file: a name costs no look at the file.
-bool CFileInspector::isKVFDocument(const FSSpec& spec) {
-  return EndsInAny(spec, {".KVF"}) || InfoOf(spec).type == kKVFDocumentType;
+bool CFileInspector::isKVFDocument(const File& file) {
+  return file.EndsInAny({".KVF"}) || file.Type() == kKVFDocumentType;
 }
 
-bool CFileInspector::isKVClip(const FSSpec& spec) {
-  if (EndsInAny(spec, {".KVF", ".KVC"})) return true;
-  const FinderInfo info = InfoOf(spec);
-  return info.type == kKVClipType && info.creator == kDezodavovCreator;
+bool CFileInspector::isKVClip(const File& file) {
+  if (file.EndsInAny({".KVF", ".KVC"})) return true;
+  return file.Type() == kKVClipType && file.Creator() == kDezodavovCreator;
 }
 
-bool CFileInspector::isKVPict(const FSSpec& spec) {
-  if (EndsInAny(spec, {".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"})) return true;
-  const FinderInfo info = InfoOf(spec);
-  const bool ours = info.creator == kDezodavovCreator;
-  if ((info.type == filetype::kGIF || info.type == filetype::kPICT) && (ours || info.creator == kPictureCreator))
-    return true;
-  return (info.type == filetype::kJPEG || info.type == filetype::kPNG) && ours;
+bool CFileInspector::isKVPict(const File& file) {
+  if (file.EndsInAny({".PICT", ".GIF", ".JPG", ".JPEG", ".BMP", ".PNG"})) return true;
+  const OSType type = file.Type();
+  const bool ours = file.Creator() == kDezodavovCreator;
+  if ((type == filetype::kGIF || type == filetype::kPICT) && (ours || file.Creator() == kPictureCreator)) return true;
+  return (type == filetype::kJPEG || type == filetype::kPNG) && ours;
 }
 
-bool CFileInspector::isWMF(const FSSpec& spec) { return EndsInAny(spec, {".WMF"}); }
+bool CFileInspector::isWMF(const File& file) { return file.EndsInAny({".WMF"}); }
 
-bool CFileInspector::isKVEPS(const FSSpec& spec) {
-  if (EndsInAny(spec, {".EPS"})) return true;
-  const FinderInfo info = InfoOf(spec);
-  return info.type == filetype::kEPS && info.creator == kDezodavovCreator;
+bool CFileInspector::isKVEPS(const File& file) {
+  if (file.EndsInAny({".EPS"})) return true;
+  return file.Type() == filetype::kEPS && file.Creator() == kDezodavovCreator;
 }
 
-bool CFileInspector::isPDF(const FSSpec& spec) { return EndsInAny(spec, {".PDF"}); }
-bool CFileInspector::isSVG(const FSSpec& spec) { return EndsInAny(spec, {".SVG"}); }
-bool CFileInspector::isSpeechText(const FSSpec& spec) { return EndsInAny(spec, {".MATHTXT", ".MATHTEXT"}); }
-bool CFileInspector::isAsciiMath(const FSSpec& spec) { return EndsInAny(spec, {".TXT", ".TEXT", ".AMATH"}); }
-bool CFileInspector::isTeX(const FSSpec& spec) { return EndsInAny(spec, {".TEX", ".TXT", ".LATEX", ".LTX", ".LAT"}); }
+bool CFileInspector::isPDF(const File& file) { return file.EndsInAny({".PDF"}); }
+bool CFileInspector::isSVG(const File& file) { return file.EndsInAny({".SVG"}); }
+bool CFileInspector::isSpeechText(const File& file) { return file.EndsInAny({".MATHTXT", ".MATHTEXT"}); }
+bool CFileInspector::isAsciiMath(const File& file) { return file.EndsInAny({".TXT", ".TEXT", ".AMATH"}); }
+bool CFileInspector::isTeX(const File& file) { return file.EndsInAny({".TEX", ".TXT", ".LATEX", ".LTX", ".LAT"}); }
 
-bool CFileInspector::isMathML(const FSSpec& spec) {
-  return EndsInAny(spec, {".XML", ".MML", ".MATHML", ".XHTML", ".HTML", ".HTM"});
+bool CFileInspector::isMathML(const File& file) {
+  return file.EndsInAny({".XML", ".MML", ".MATHML", ".XHTML", ".HTML", ".HTM"});
 }
 
 bool CFileInspector::getMathFileType(const FSRef& file, OSType* out) {

@@ -8,6 +8,8 @@
 // unknown.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/base/MacTypes.h"
@@ -15,17 +17,40 @@
 
 class CFileInspector {
  public:
-  static bool isKVFDocument(const FSSpec& spec);
-  static bool isKVClip(const FSSpec& spec);
-  static bool isKVPict(const FSSpec& spec);
-  static bool isWMF(const FSSpec& spec);
-  static bool isKVEPS(const FSSpec& spec);
-  static bool isPDF(const FSSpec& spec);
-  static bool isSVG(const FSSpec& spec);
-  static bool isSpeechText(const FSSpec& spec);
-  static bool isAsciiMath(const FSSpec& spec);
-  static bool isTeX(const FSSpec& spec);
-  static bool isMathML(const FSSpec& spec);
+  // A file as the tests see it: its name, upper-cased, and its type and
+  // creator, looked at once, when a test first needs them. Asking several
+  // tests of one file (as opening does to find its route) costs one look.
+  class File {
+   public:
+    File(const FSSpec& spec);  // NOLINT: every test takes a file spec as it stands
+    const std::string& UpperName() const { return mUpperName; }
+    bool EndsInAny(std::initializer_list<const char*> extensions) const;
+    OSType Type() const { return Info().type; }
+    OSType Creator() const { return Info().creator; }
+
+   private:
+    struct FinderInfo {
+      OSType type = 0;
+      OSType creator = 0;
+    };
+    const FinderInfo& Info() const;
+
+    std::filesystem::path mPath;
+    std::string mUpperName;
+    mutable std::optional<FinderInfo> mInfo;
+  };
+
+  static bool isKVFDocument(const File& file);
+  static bool isKVClip(const File& file);
+  static bool isKVPict(const File& file);
+  static bool isWMF(const File& file);
+  static bool isKVEPS(const File& file);
+  static bool isPDF(const File& file);
+  static bool isSVG(const File& file);
+  static bool isSpeechText(const File& file);
+  static bool isAsciiMath(const File& file);
+  static bool isTeX(const File& file);
+  static bool isMathML(const File& file);
 
   // Whether the name ends in ext exactly (case counts); a name equal to the
   // extension counts.

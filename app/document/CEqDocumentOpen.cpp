@@ -59,7 +59,7 @@ enum class Route {
 };
 
 struct KindRoute {
-  bool (*test)(const FSSpec&);
+  bool (*test)(const CFileInspector::File&);
   Route route;
 };
 
@@ -102,9 +102,11 @@ CEqDocument::Embedded EmbeddedKindOf(Route route) {
   }
 }
 
+// One look at the file, whichever tests need it.
 Route RouteOf(const FSSpec& spec) {
+  const CFileInspector::File file(spec);
   for (const KindRoute& r : kRoutes)
-    if (r.test(spec)) return r.route;
+    if (r.test(file)) return r.route;
   return Route::kKVFDocument;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/resources/ResourceFork.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -178,13 +180,46 @@ bool SerializeResourceFork(const ResourceFork& fork, std::string* out) {
 
 namespace {
 
+// The 'cicn' layout of a PNG image: width, height, 32 bits per pixel, row
+// bytes, no colour table, then the pixels as alpha, red, green, blue.
+bool ColourIconFromPng(const std::string& png, std::string* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
+  if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_ARGB;
+  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  const UInt32 rowBytes = 4 * image.width;
+  for (UInt32 v : {UInt32(image.width), UInt32(image.height), UInt32(32), rowBytes}) {
+    *out += char(v >> 8);
+    *out += char(v & 0xFF);
+  }
+  out->append(4, '\0');
+  *out += pixels;
+  return true;
+}
+
+bool ReadNamedFile(const ForkResource::Later& named, std::string* out) {
+  std::string bytes;
+  if (ReadWholeFile(named.file, kMaxResourceFileSize, &bytes, FileKinds::kRegularOnly) != noErr) return false;
+  if (named.pngIcon) return ColourIconFromPng(bytes, out);
+  out->append(bytes);
+  return true;
+}
+
 class TextReader {
  public:
-  TextReader(std::string_view text, std::filesystem::path folder) : m_text(text), m_folder(std::move(folder)) {}
+  TextReader(std::string_view text, std::filesystem::path folder, ReadData read)
+      : m_text(text), m_folder(std::move(folder)), m_read(read) {}
 
   bool Run(std::vector<ForkResource>* out, std::string* error) {
     std::set<std::pair<ResType, SInt16>> seen;
     while (SkipSpace(), m_pos < m_text.size()) {
+      const size_t start = m_pos;
       ForkResource res;
       bool isList = false;
       int strings = 0;
@@ -208,6 +243,12 @@ class TextReader {
       const bool isLayout = type == "PPob";
       if (!seen.insert({res.type, SInt16(id)}).second) return Fail("the same type and id twice", error);
       res.id = SInt16(id);
+      if (isLayout && m_read == ReadData::kOnFirstLoad) {
+        if (!SkipBody(error)) return false;
+        res.later = ForkResource::Later{m_folder, false, std::string(m_text.substr(start, m_pos - start))};
+        out->push_back(std::move(res));
+        continue;
+      }
       std::string body;
       std::vector<ForkResource> companions;  // the command and modifier lists of a menu
       int depth = 0;
@@ -234,13 +275,17 @@ class TextReader {
           body += s;
         } else if (word == "hex") {
           if (!Quoted('"', &s, false) || !Hex(s, &body)) return Fail("hex takes pairs of hex digits in quotes", error);
-        } else if (word == "file") {
-          if (!Quoted('"', &s, false) || !File(s, &body)) return Fail("file names a readable file beside this one", error);
-        } else if (word == "png") {
-          std::string png;
-          if (type != "cicn") return Fail("png makes colour icons ('cicn') only", error);
-          if (!Quoted('"', &s, false) || !File(s, &png)) return Fail("png names a readable file beside this one", error);
-          if (!ColourIconFromPng(png, &body)) return Fail("not a PNG image of at most 1024 x 1024 pixels", error);
+        } else if (word == "file" || word == "png") {
+          const bool png = word == "png";
+          const char* what = png ? "png names a readable file beside this one" : "file names a readable file beside this one";
+          if (png && type != "cicn") return Fail("png makes colour icons ('cicn') only", error);
+          ForkResource::Later named{{}, png, {}};
+          if (!Quoted('"', &s, false) || !FilePath(s, &named.file)) return Fail(what, error);
+          if (m_read == ReadData::kOnFirstLoad && body.empty() && !isList && NextIs('}')) {
+            res.later = std::move(named);
+          } else if (!ReadNamedFile(named, &body)) {
+            return Fail(png ? "not a PNG image of at most 1024 x 1024 pixels" : what, error);
+          }
         } else if (isLayout && word == "object") {
           if (!LayoutObject(&body, error)) return false;
         } else if (isLayout && (word == "begin" || word == "end")) {
@@ -558,35 +603,36 @@ class TextReader {
     return high < 0;
   }
 
-  bool File(const std::string& name, std::string* out) const {
+  // A file beside the text, by a name that cannot leave its folder: a
+  // regular file no larger than a resource file can be.
+  bool FilePath(const std::string& name, std::filesystem::path* out) const {
     const std::filesystem::path p(name);
     if (name.empty() || p.is_absolute() || name.find("..") != std::string::npos) return false;
-    std::string bytes;
-    if (ReadWholeFile(m_folder / p, kMaxResourceFileSize, &bytes, FileKinds::kRegularOnly) != noErr) return false;
-    out->append(bytes);
-    return true;
+    struct stat info {};
+    *out = m_folder / p;
+    return stat(out->c_str(), &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) <= kMaxResourceFileSize;
   }
 
-  // The 'cicn' layout of a PNG image: width, height, 32 bits per pixel, row
-  // bytes, no colour table, then the pixels as alpha, red, green, blue.
-  static bool ColourIconFromPng(const std::string& png, std::string* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
-    if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
-      png_image_free(&image);
-      return false;
+  bool NextIs(char c) {
+    SkipSpace();
+    return Peek() == c;
+  }
+
+  // Past the '}' that closes the body just opened, its items unread: only
+  // quotes (which may hold braces) and comments are followed.
+  bool SkipBody(std::string* error) {
+    std::string quoted;
+    for (int depth = 1; depth > 0;) {
+      SkipSpace();
+      const char c = Peek();
+      if (c == '\0' && m_pos >= m_text.size()) return Fail("missing '}'", error);
+      if (c == '"' || c == '\'') {
+        if (!Quoted(c, &quoted, false)) return Fail("a quoted item does not end on its line", error);
+        continue;
+      }
+      depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+      ++m_pos;
     }
-    image.format = PNG_FORMAT_ARGB;
-    std::string pixels(PNG_IMAGE_SIZE(image), '\0');
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
-    const UInt32 rowBytes = 4 * image.width;
-    for (UInt32 v : {UInt32(image.width), UInt32(image.height), UInt32(32), rowBytes}) {
-      *out += char(v >> 8);
-      *out += char(v & 0xFF);
-    }
-    out->append(4, '\0');
-    *out += pixels;
     return true;
   }
 
@@ -598,12 +644,25 @@ class TextReader {
 
   std::string_view m_text;
   std::filesystem::path m_folder;
+  ReadData m_read;
   size_t m_pos = 0;
 };
 
 }  // namespace
 
 bool ParseResourceText(std::string_view text, const std::filesystem::path& folder, std::vector<ForkResource>* out,
-                       std::string* error) {
-  return TextReader(text, folder).Run(out, error);
+                       std::string* error, ReadData read) {
+  return TextReader(text, folder, read).Run(out, error);
+}
+
+bool ReadLaterData(const ForkResource::Later& later, std::string* out, std::string* error) {
+  if (later.definition.empty()) {
+    if (ReadNamedFile(later, out)) return true;
+    *error = later.file.string() + ": " + (later.pngIcon ? "not a readable PNG image" : "cannot be read");
+    return false;
+  }
+  std::vector<ForkResource> made;
+  if (!ParseResourceText(later.definition, later.file, &made, error)) return false;
+  *out = std::move(made.front().data);
+  return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,14 @@ struct ForkResource {
   bool hasName = false;
   std::string name;  // Mac OS Roman, at most 255 bytes
   std::string data;  // stored (big-endian) bytes
+  // Text form, read when first loaded (ReadData::kOnFirstLoad): what makes
+  // the data, which is empty till then.
+  struct Later {
+    std::filesystem::path file;  // a named file: its bytes, or a PNG image made a colour icon
+    bool pngIcon = false;
+    std::string definition;  // or, when not empty, a layout's own text, file names taken from file
+  };
+  std::optional<Later> later;
 };
 
 struct ResourceFork {
@@ -40,7 +49,17 @@ bool SerializeResourceFork(const ResourceFork& fork, std::string* out);
 // most); nor can a file a resource text names.
 constexpr std::size_t kMaxResourceFileSize = std::size_t(32) << 20;
 
+// Whether every resource's data is made at once, or a resource that is one
+// named file, and a layout, say in `later` how to make theirs when first
+// loaded: a program that starts shows few of its hundreds of pictures and
+// windows. A named file is checked either way, a layout's text only framed.
+enum class ReadData { kNow, kOnFirstLoad };
+
 // Reads resource definitions in the text form; relative file names are taken
 // from folder. False with a message naming the line for a malformed text.
 bool ParseResourceText(std::string_view text, const std::filesystem::path& folder, std::vector<ForkResource>* out,
-                       std::string* error);
+                       std::string* error, ReadData read = ReadData::kNow);
+// The data a resource read later makes; false with a message when its file
+// cannot be read, is larger than any resource file or is not the image an
+// icon needs, or its text is malformed.
+bool ReadLaterData(const ForkResource::Later& later, std::string* out, std::string* error);

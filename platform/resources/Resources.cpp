@@ -12,6 +12,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct Res {
   std::string stored;       // the bytes in stored order, as in the file
   Handle handle = nullptr;  // the memory copy, in host order, when loaded
   Map* map = nullptr;
+  // How an application resource's data is made when first loaded (stored empty till then).
+  std::optional<ForkResource::Later> later;
 };
 
 struct Map {
@@ -83,7 +86,7 @@ void LoadApplicationResources(Chain& c) {
     std::vector<ForkResource> defs;
     std::string error = "cannot be read";
     if (ReadWholeFile(file, kMaxResourceFileSize, &text, FileKinds::kRegularOnly) != noErr ||
-        !ParseResourceText(text, file.parent_path(), &defs, &error)) {
+        !ParseResourceText(text, file.parent_path(), &defs, &error, ReadData::kOnFirstLoad)) {
       std::fprintf(stderr, "dezodavov: %s: %s\n", file.c_str(), error.c_str());
       continue;
     }
@@ -100,6 +103,7 @@ void LoadApplicationResources(Chain& c) {
       r.hasName = d.hasName;
       r.name = std::move(d.name);
       r.stored = std::move(d.data);
+      r.later = std::move(d.later);
       r.map = app.get();
       app->resources.push_back(std::move(r));
     }
@@ -129,8 +133,25 @@ Res* FindHandle(Handle h) {
   return it == handles.end() ? nullptr : it->second;
 }
 
+// The data of an application resource made the first time it is loaded: a
+// picture's file read, a layout's text parsed. One that cannot be made is
+// left out, as a mistake in the text is at start-up.
+bool MakeLaterData(Res& r) {
+  if (!r.later) return true;
+  std::string bytes, error;
+  if (!ReadLaterData(*r.later, &bytes, &error)) {
+    std::fprintf(stderr, "dezodavov: resource %d: %s\n", int(r.id), error.c_str());
+    SetErr(resNotFound);
+    return false;
+  }
+  r.stored = std::move(bytes);
+  r.later.reset();
+  return true;
+}
+
 Handle Load(Res& r) {
   if (r.handle != nullptr) return r.handle;
+  if (!MakeLaterData(r)) return nullptr;
   Handle h = NewHandle(Size(r.stored.size()));
   if (h == nullptr) {
     SetErr(memFullErr);

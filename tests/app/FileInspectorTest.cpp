@@ -97,6 +97,19 @@ TEST_F(FileKinds, FirstBytesStandInForAMissingType) {
   EXPECT_FALSE(CFileInspector::isKVFDocument(Make("other", "\\INFORMATION{")));
 }
 
+TEST_F(FileKinds, OneFileIsLookedAtOnceForEveryTest) {
+  // Opening asks the tests in turn of one file: the first that needs the
+  // file's type looks, the others take that look (a .tex name asks four).
+  const FSSpec spec = Make("formula.tex", "\\INFORMATION\r{\r}");
+  const CFileInspector::File file(spec);
+  EXPECT_TRUE(CFileInspector::isKVFDocument(file));
+  Make("formula.tex", "%PDF-1.4");
+  EXPECT_TRUE(CFileInspector::isKVFDocument(file)) << "looked at again";
+  EXPECT_FALSE(CFileInspector::isKVEPS(file));
+  EXPECT_TRUE(CFileInspector::isTeX(file));
+  EXPECT_FALSE(CFileInspector::isKVFDocument(spec)) << "a new look sees the file as it is now";
+}
+
 TEST_F(FileKinds, TheTypeAttributeDecidesBeforeTheBytes) {
   if (!KeepsAttributes()) GTEST_SKIP() << "the temporary folder keeps no user attributes";
   const FSSpec plain = Make("document", "not an equation");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/TearOffWindowMaker.h"
+#include "app/UpdateCheck.h"
 #include "app/window/WindowToolServices.h"
 #include "dialogs/CEqPreferenceDialog.h"
 #include "editor/core/CEqEdit.h"
@@ -193,6 +194,22 @@ TEST_F(ProgramWiring, AConversionRunLeavesThePalettesArtUncomposed) {
   EXPECT_EQ(preference_services().composeGridPicture, nullptr);
   for (UInt32 i = 0; i < templateSubPicts.GetCount(); ++i)
     EXPECT_EQ(bytes(PalettePictures::m_TemplateSubPicts, i), bytes(templateSubPicts, i)) << "row " << i;
+}
+
+// Nor does it ask the update server for a newer version, as the desktop
+// does when a check is due: it could show no answer.
+TEST_F(ProgramWiring, OnlyTheDesktopChecksForAnUpdateWhenOneIsDue) {
+  for (const CEqApp::Showing showing : {CEqApp::Showing::kDesktop, CEqApp::Showing::kNothing}) {
+    shell.reset();
+    AbortUpdateCheck();
+    shell = std::make_unique<CEqApp>(showing);
+    CEqPref::sCheckUpdate = 1;
+    SInt32 longAgo = 0;
+    CPref::SetValueForKey(kLastUpdateCheckKey, longAgo);
+    ASSERT_TRUE(shell->Prepare());
+    EXPECT_EQ(IsCheckingForUpdate(), showing == CEqApp::Showing::kDesktop);
+    AbortUpdateCheck();
+  }
 }
 
 // The preferences a user keeps, in the preference file and the domain,

@@ -61,6 +61,45 @@ TEST(ResourceText, ColourIconsFromPngImages) {
   EXPECT_TRUE(Parse("resource 'cicn' 1 { png \"missing.png\" }", &error).empty());
 }
 
+// The program's own resources make a picture's, an icon's and a layout's
+// data when it is first loaded: the same data as made at once. A resource
+// with more than its one file is read at once, and a file that is not there
+// is a mistake either way.
+TEST(ResourceText, DataMadeOnFirstLoadIsTheDataMadeAtOnce) {
+  const std::string text =
+      "resource 'cicn' 1 { png \"icon-3x2.png\" }\n"
+      "resource 'PICT' 2 { file \"icon-3x2.png\" }\n"
+      "resource 'PPob' 3 { object 'wind' { int16 7 \"}{ #\" type '}}}}' # a } in a comment\n"
+      "  rect 1 2 3 4 } begin object 'pane' { int8 -1 } end }\n"
+      "resource 'PICT' 4 { hex \"00\" file \"icon-3x2.png\" }\n";
+  std::vector<ForkResource> now, later;
+  std::string error;
+  ASSERT_TRUE(ParseResourceText(text, DZ_FIXTURES_DIR, &now, &error)) << error;
+  ASSERT_TRUE(ParseResourceText(text, DZ_FIXTURES_DIR, &later, &error, ReadData::kOnFirstLoad)) << error;
+  ASSERT_EQ(now.size(), 4u);
+  ASSERT_EQ(later.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(later[i].later) << i;
+    EXPECT_TRUE(later[i].data.empty()) << i;
+    std::string made;
+    ASSERT_TRUE(ReadLaterData(*later[i].later, &made, &error)) << i << ": " << error;
+    EXPECT_EQ(made, now[i].data) << i;
+  }
+  EXPECT_FALSE(later[3].later);
+  EXPECT_EQ(later[3].data, now[3].data);
+  for (const char* bad : {"resource 'PICT' 5 { file \"missing.pict\" }", "resource 'PPob' 6 { object 'wind' { \"open }",
+                          "resource 'PPob' 7 { object 'wind' { int16 1 }"})
+    EXPECT_FALSE(ParseResourceText(bad, DZ_FIXTURES_DIR, &later, &error, ReadData::kOnFirstLoad)) << bad;
+  // Framed but malformed inside: found when first loaded.
+  later.clear();
+  ASSERT_TRUE(ParseResourceText("resource 'PPob' 8 { object 'wind' { int16 x } }", DZ_FIXTURES_DIR, &later, &error,
+                                ReadData::kOnFirstLoad));
+  std::string made;
+  EXPECT_FALSE(ReadLaterData(*later.front().later, &made, &error));
+  EXPECT_FALSE(ReadLaterData({std::filesystem::path(DZ_FIXTURES_DIR) / "latex-corpus.NOTICE", true, {}}, &made, &error))
+      << "a named icon that is no PNG image";
+}
+
 TEST(ResourceText, MistakesNameTheirLine) {
   struct Case {
     const char* text;
