@@ -44,6 +44,18 @@ void AppendPieces(CMlContext& context, CMlBase& node, const st_export_param_ltx&
   }
 }
 
+// The sign lines are aligned at (alignments 3 and 4 at "=", 5 at ".", 6 at
+// ","); none for the others.
+const char* AlignmentSign(int horizontal) {
+  switch (horizontal) {
+    case 3:
+    case 4: return "=";
+    case 5: return ".";
+    case 6: return ",";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 CMlMultiLine::CMlMultiLine(int horizontalAlignment, int verticalAlignment, int lineCount)
@@ -65,6 +77,11 @@ bool CMlMultiLine::UnderRoot() const { return m_pParent && m_pParent->m_iKind ==
 // group, closed after the line.
 bool CMlMultiLine::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
+  // MathML's alignment groups, which could say it, are drawn by no browser
+  // and not read back: the lines are written centred.
+  if (const char* sign = AlignmentSign(m_iHorizontal))
+    context.SetWarning(kMlForBetterOutput, std::string("MathML has no lines aligned at ") + sign +
+                                               ": written as centred lines");
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement table = doc.CreateElement("mtable");
   target.AppendChild(table);

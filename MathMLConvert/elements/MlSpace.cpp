@@ -32,10 +32,13 @@ double ReadNumber(const std::string& text) {
   return value;
 }
 
-// The first kind written as the same LaTeX text: the kind a reader takes it for.
-int FirstKindWrittenAs(const char* latex) {
+using SpaceForm = char (stspace::*)[20];
+
+// The first kind written as the same text of a format: the kind a reader
+// takes it for.
+int FirstKindWrittenAs(SpaceForm form, const char* text) {
   for (const stspace& row : astSpace)
-    if (std::string_view(row.latex) == latex) return row.kind;
+    if (std::string_view(row.*form) == text) return row.kind;
   return -1;
 }
 
@@ -87,6 +90,11 @@ bool CMlSpace::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
     context.SetWarning(kMlEquationNotConverted, m_iSpace);
     return true;
   }
+  // A few kinds share their width with an earlier kind, which they read
+  // back as.
+  if (FirstKindWrittenAs(&stspace::width, m_strWidth.c_str()) != m_iSpace && m_strWidth != "0")
+    context.SetWarning(kMlForBetterOutput, "MathML has no space of kind " + std::to_string(m_iSpace) +
+                                               ": written as mspace " + m_strWidth);
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement space = doc.CreateElement("mspace");
   space.SetAttribute("width", m_strWidth);
@@ -105,7 +113,7 @@ std::string CMlSpace::GenerateLatex(CMlContext& context, const st_export_param_l
   if (!row) return MlLatexNotConverted(context, kMlEquationNotConverted, std::to_string(m_iSpace), params);
   if (!MlLatexDocumentMode(params)) return row->wiki;
   // A few kinds share their text with an earlier kind of another width.
-  if (FirstKindWrittenAs(row->latex) != m_iSpace && std::string_view(row->width) != "0")
+  if (FirstKindWrittenAs(&stspace::latex, row->latex) != m_iSpace && std::string_view(row->width) != "0")
     context.SetWarning(kMlForBetterOutput, "LaTeX has no space of kind " + std::to_string(m_iSpace) + ": written as " +
                                                row->latex);
   return row->latex;

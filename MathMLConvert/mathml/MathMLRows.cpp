@@ -47,8 +47,11 @@ struct FenceMark {
 // Parentheses, brackets and braces are fences by their character. Writers
 // mark every other fence (bars, floors, angle brackets, ...) fence="true";
 // such an mo is one when KVF has a fence variable for its character, on
-// the side its form names, else on the side its character faces.
+// the side its form names, else on the side its character faces. An mo
+// said not to stretch is a typed character, not a fence: writers say so of
+// a parenthesis typed as it stands (TeX's "(" against "\left(").
 bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, Side& side) {
+  if (mo.GetAttrValue("stretchy") == "false") return false;
   if (IsOpening(text) || IsClosing(text)) {
     side = IsOpening(text) ? Side::kOpening : Side::kClosing;
     return true;

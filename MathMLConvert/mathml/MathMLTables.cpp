@@ -124,13 +124,17 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
     }
     // Every column gets the row's codes, the cells a short row lacks too,
     // so that its rules run across the whole table.
+    // A cell's own alignment wins over its row's and its table's.
     for (int c = 0; c < columns; ++c) {
       const int cell = first + c;
-      if (cell <= rowCells.Count() &&
-          !ReadNode(rowCells.Number(cell), own, cells->GetElementBox(r, c), MlFollowing()))
-        return false;
-      cells->SetProperty(r, c, HorizontalCode(WordAt(columnAlign, static_cast<std::size_t>(c))), rowVertical,
-                         lineBelow, LineFlag(WordAt(columnLines, static_cast<std::size_t>(c))));
+      const bool present = cell <= rowCells.Count();
+      if (present && !ReadNode(rowCells.Number(cell), own, cells->GetElementBox(r, c), MlFollowing())) return false;
+      const std::string ownColumn = present ? FirstWord({rowCells.Number(cell).GetAttrValue("columnalign")}) : "";
+      const std::string ownRow = present ? FirstWord({rowCells.Number(cell).GetAttrValue("rowalign")}) : "";
+      cells->SetProperty(r, c,
+                         HorizontalCode(ownColumn.empty() ? WordAt(columnAlign, static_cast<std::size_t>(c)) : ownColumn),
+                         ownRow.empty() ? rowVertical : VerticalCode(ownRow), lineBelow,
+                         LineFlag(WordAt(columnLines, static_cast<std::size_t>(c))));
     }
     ++r;
   }

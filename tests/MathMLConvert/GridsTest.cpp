@@ -262,14 +262,17 @@ const MultiLineCase kMultiLineCases[] = {
       "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}",
      "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
-    // Aligned at relations: KVF keeps the number, the others centre.
+    // Aligned at relations: KVF keeps the number, the others centre (MathML
+    // says so).
     {"at relations",
      3,
      0,
      {"a=b", "c=d"},
      {"<mtable><mtr><mtd><mi>a</mi><mo>=</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
       "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "{:( \"a=b\" ),( \"c=d\" ):}", " a=b , c=d ",
-      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
+      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}",
+      "For better output : MathML has no lines aligned at =: written as centred lines\n"
+      "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
      "\\begin{align}\n{a=b}\\\\\n{c=d}\n\\end{align}"},
     // Aligned at marks: lines of two and three columns give an array of

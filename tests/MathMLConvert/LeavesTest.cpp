@@ -350,19 +350,22 @@ const LeafCase kSpaceCases[] = {
     {"kind 9", {Leaf::kSpace, 9, "", 0}, Look::kPlain,
      {"<mspace width=\"0.125em\"/>",
       "\\,", "", " ", "", "\\SP(9)",
+      "For better output : MathML has no space of kind 9: written as mspace 0.125em\n"
       "For better output : AsciiMath has no space of this width: written as nothing\n"}},
     {"kind 11", {Leaf::kSpace, 11, "", 0}, Look::kPlain,
      {"<mspace width=\"0.25em\"/>",
       "\\>", "", " ", "", "\\SP(11)",
+      "For better output : MathML has no space of kind 11: written as mspace 0.25em\n"
       "For better output : AsciiMath has no space of this width: written as nothing\n"}},
     {"kind 13", {Leaf::kSpace, 13, "", 0}, Look::kPlain,
      {"<mspace width=\"0.5em\"/>",
       "\\quad", "\\ ", " ", "", "\\SP(13)",
+      "For better output : MathML has no space of kind 13: written as mspace 0.5em\n"
       "For better output : AsciiMath has no space of this width: written as blanks\n"}},
     {"kind 14", {Leaf::kSpace, 14, "", 0}, Look::kPlain,
      {"<mspace width=\"1em\"/>",
       "\\qquad", " qquad ", " ", "", "\\SP(14)",
-      ""}},
+      "For better output : MathML has no space of kind 14: written as mspace 1em\n"}},
     {"kind 21", {Leaf::kSpace, 21, "", 0}, Look::kPlain,
      {"<mspace width=\"1.0mm\"/>",
       "\\hspace{1.0mm}", "", " ", "", "\\SP(21)",

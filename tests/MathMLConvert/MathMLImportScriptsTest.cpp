@@ -153,7 +153,7 @@ const std::vector<Case>& TableCases() {
       {"a one-cell table under math is a matrix", Math("<mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable>"), "\\B{" + T + "(47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
       {"the first cell's rowalign decides", Math("<mtable rowalign='top'><mtr><mtd rowalign='bottom'><mi>a</mi></mtd>"
                                                  "<mtd><mi>b</mi></mtd></mtr></mtable>"),
-       "\\B{" + T + "(47,1,2,2,1){\\R(1,1){\\B{\\C(a)}}\\R(1,1){\\B{\\C(b)}}}}"},
+       "\\B{" + T + "(47,1,2,2,1){\\R(2,1){\\B{\\C(a)}}\\R(1,1){\\B{\\C(b)}}}}"},
       {"labels on the right", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
                                    "</mlabeledtr><mtr><mtd><mi>M</mi></mtd><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr>"
                                    "</mtable>"),

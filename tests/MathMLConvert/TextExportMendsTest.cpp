@@ -318,6 +318,17 @@ const Mend kMends[] = {
      "", "LaTeX has no reverse root: written as a root"},
     {"AsciiMath says it has no reverse root", AsciiMathOf, "\\B{\\T(61,0){\\B{\\C(x)}\\V(62)}}", "sqrt", "",
      "AsciiMath has no reverse root: written as a root"},
+    {"a parenthesis said not to stretch reads back as the typed character, not a fence", FromMathML,
+     "<mrow><mi>f</mi><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo></mrow>", "\\C(\\()",
+     "\\V(3)", ""},
+    {"MathML says a space that shares another kind's width reads back as that kind", MathMLOf,
+     "\\B{\\C(a)\\SP(5)\\C(b)}", "width=\"0.33em\"", "", "MathML has no space of kind 5: written as mspace 0.33em"},
+    {"a table cell's own column alignment reads back, not its table's", FromMathML,
+     "<mtable><mtr><mtd columnalign=\"left\"><mi>x</mi></mtd><mtd><mi>y</mi></mtd></mtr>"
+     "<mtr><mtd columnalign=\"left\"><mi>x</mi></mtd><mtd><mi>z</mi></mtd></mtr></mtable>",
+     "\\R(0,0){\\B{\\C(x)}\\B{\\C(x)}}\\R(0,1){", "", ""},
+    {"MathML says lines aligned at = are written centred", MathMLOf, "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}",
+     "<mtd><mi>a</mi>", "columnalign", "MathML has no lines aligned at =: written as centred lines"},
 };
 
 bool Recorded(const std::string& detail) {

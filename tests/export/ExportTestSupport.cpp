@@ -16,6 +16,7 @@
 #include "export/eps/EpsWriter.h"
 #include "foundation/sixbit.h"
 #include "model/EqSymbolTable.h"
+#include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfState.h"
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CEqPref.h"
@@ -186,16 +187,36 @@ bool ExportTest::Open(const std::string& file, const std::filesystem::path& fold
   return Show(eqtest::ReadEquationFixture({file, ""}, folder));
 }
 
-bool ExportTest::Show(const std::string& kvf) {
+namespace {
+
+// The editor's equation after `load`, laid out; false when it could not be
+// loaded or laid out.
+template <typename Load>
+bool LoadAndLayOut(CEqEdit& doc, const Load& load) {
   try {
-    if (!eqtest::LoadEquation(Doc(), kvf, false)) return false;
-    Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
-    Doc().eq_calc_all(Doc().m_root);
-    Doc().eq_register_all_nudge(Doc().m_root);
+    if (!load()) return false;
+    doc.eq_set_all_flag(doc.m_root, kEqStateRecalc, 1);
+    doc.eq_calc_all(doc.m_root);
+    doc.eq_register_all_nudge(doc.m_root);
   } catch (const std::exception&) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ExportTest::Show(const std::string& kvf) {
+  return LoadAndLayOut(Doc(), [&] { return eqtest::LoadEquation(Doc(), kvf, false); });
+}
+
+bool ExportTest::ShowContent(const std::string& content) {
+  return LoadAndLayOut(Doc(), [&] {
+    CKvfReader reader(Doc());
+    CEq* root = reader.eq_load(content.c_str(), EQSIZE_FULL);
+    if (root != nullptr) Doc().SetContent(root, 0);
+    return root != nullptr;
+  });
 }
 
 void ExportTest::ShowSum() {

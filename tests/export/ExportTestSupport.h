@@ -86,6 +86,9 @@ class ExportTest : public laytest::LayoutTest {
   bool Open(const std::string& file, const std::filesystem::path& folder = eqtest::EquationFixtureFolder());
   // The document as the given KVF text, laid out; false when it does not open.
   bool Show(const std::string& kvf);
+  // The content section of a KVF text, read as a text of no version into the
+  // document as it stands (its settings kept) and laid out.
+  bool ShowContent(const std::string& content);
   // The equation as the screen draws it at rate, kScreenPad pixels of white
   // around, with (ox, oy) the layout point at its top-left pixel.
   ScreenShot Screen(int rate, SInt32& ox, SInt32& oy);

@@ -144,13 +144,15 @@ std::string Literal(const std::string& text) {
 }
 
 // The drawing of a lost fixture before and after its trip, for a person to
-// look at beside its row ("after" is missing where nothing came back).
+// look at beside its row ("after" is missing where nothing came back), and
+// the text written with the content before and after.
 void WriteBeforeAndAfter(const std::string& file, const std::string& format, const extest::ScreenShot& before,
-                         const extest::ScreenShot& after) {
+                         const extest::ScreenShot& after, const std::string& texts) {
   const std::string stem = dztest::TestOutputPath("text-round-trip/" + format + "/" + file.substr(0, file.rfind('.')));
   std::filesystem::create_directories(std::filesystem::path(stem).parent_path());
   extest::WriteRgbPng(stem + "-before.png", before.width, before.height, before.rgb);
   if (!after.rgb.empty()) extest::WriteRgbPng(stem + "-after.png", after.width, after.height, after.rgb);
+  std::ofstream(stem + ".txt") << texts;
 }
 
 }  // namespace
@@ -164,7 +166,6 @@ TEST_F(TextRoundTripDrawing, EveryFixtureComesBackOrIsAListedLoss) {
     SCOPED_TRACE(fixture.file);
     const std::string original = eqtest::ReadEquationFixture(fixture);
     ASSERT_TRUE(Show(original));
-    const std::string settings = original.substr(0, original.find("\\CONTENT"));
     const std::string content = ContentOf(Kvf());
     SInt32 ox, oy;
     const extest::ScreenShot screen = Screen(100, ox, oy);
@@ -173,7 +174,11 @@ TEST_F(TextRoundTripDrawing, EveryFixtureComesBackOrIsAListedLoss) {
       const Trip trip = TripOf(format, Kvf());
       Outcome outcome = Outcome::kLost;
       extest::ScreenShot back;
-      if (!trip.content.empty() && Show(settings + trip.content)) {
+      // Taken in as the program takes a reader's text: one of no version,
+      // whose boxes get the minimum heights of the preferences as typed
+      // ones do (in a text of the program's own a box has only the heights
+      // its attribute list names).
+      if (!trip.content.empty() && ShowContent(trip.content)) {
         if (ContentOf(Kvf()) == content) {
           outcome = Outcome::kIdentical;
         } else {
@@ -187,7 +192,7 @@ TEST_F(TextRoundTripDrawing, EveryFixtureComesBackOrIsAListedLoss) {
         EXPECT_TRUE(row == listed.end()) << format << " comes back now: take it off the table";
         continue;
       }
-      WriteBeforeAndAfter(fixture.file, format, screen, back);
+      WriteBeforeAndAfter(fixture.file, format, screen, back, trip.text + "\n\nbefore: " + content + "\nafter: " + trip.content + "\n");
       const std::string warning = trip.content.empty() && trip.warnings == "silent" ? "not read back" : trip.warnings;
       if (row == listed.end()) {
         unlisted += "    {" + Literal(fixture.file) + ", " + Literal(format) + ", " + Literal(warning) + "},\n";
