@@ -314,6 +314,17 @@ const Mend kMends[] = {
     {"AsciiMath says it has no lines between a matrix's cells", AsciiMathOf,
      "\\B{\\T(47,2,2,0,1){\\VL(22,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(1)}}}}",
      "(1,2)", "", "AsciiMath has no lines between cells: written as a matrix without lines"},
+    {"LaTeX says its integral sign does not stretch", LatexOf,
+     "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\V(2,1)}}", "\\oint", "",
+     "LaTeX has no integral sign of variable height: written as \\oint"},
+    {"LaTeX says a stack's double bar is an equals sign with limits", LatexOf,
+     "\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(25)}}", "\\mathop{=}", "",
+     "LaTeX has no double fraction bar: written as = with limits"},
+    {"LaTeX says a stack's transparent bar is written as no bar", LatexOf,
+     "\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(59)}}", "\\atop", "",
+     "LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
+    {"LaTeX says the lines over a frame are left out", LatexOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,0,4)}}", "\\fbox",
+     "", "LaTeX has no lines drawn over a frame: written as the frame alone"},
 };
 
 bool Recorded(const std::string& detail) {
