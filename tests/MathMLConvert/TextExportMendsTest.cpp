@@ -325,6 +325,14 @@ const Mend kMends[] = {
      "LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
     {"LaTeX says the lines over a frame are left out", LatexOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,0,4)}}", "\\fbox",
      "", "LaTeX has no lines drawn over a frame: written as the frame alone"},
+    {"LaTeX text under and over a long arrow reads back as the arrow with both", FromLatex,
+     "A\\underset{g}{\\overset{f}\\longrightarrow}B", "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(30)}", "(22)", ""},
+    {"amsmath's labelled arrow reads back as the long arrow with its texts", FromLatex, "A\\xleftarrow[g]{f}B",
+     "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(29)}", "xleftarrow", ""},
+    {"the LaTeX writer's stack of two arrows reads back as the stacked arrows", FromLatex,
+     "\\underset{g}{\\overset{f}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+     "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}",
+     "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(47)}", "vtop", ""},
 };
 
 bool Recorded(const std::string& detail) {
