@@ -37,13 +37,17 @@ int CMlLatex::LongArrowOf(std::string_view base) {
   return CMlLongArrow::VariableOfLatexStack(base);
 }
 
+// An argument without its braces.
+std::string_view CMlLatex::Unbraced(std::string_view argument) const {
+  argument = RemoveBlank(argument);
+  if (argument.empty() || argument[0] != '{') return argument;
+  std::size_t position = 0;
+  return GetInside(2, argument, position);
+}
+
 bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
                                 const char* detail) {
-  base = RemoveBlank(base);
-  if (!base.empty() && base[0] == '{') {
-    std::size_t position = 0;
-    base = GetInside(2, base, position);
-  }
+  base = Unbraced(base);
   // A long arrow takes the text on the arrow itself.
   if (const int arrow = LongArrowOf(base); arrow >= 0) {
     auto* node = Make<CMlLongArrow>(detail, call.parent, &call.attribute,
@@ -58,10 +62,7 @@ bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_vi
       (inner.name == "\\overset") != over) {
     std::size_t after = position;
     st_latexconvertcommand rest;
-    std::size_t innerPosition = 0;
-    std::string_view innerBase = RemoveBlank(LatexArgument(inner, 1));
-    if (!innerBase.empty() && innerBase[0] == '{') innerBase = GetInside(2, innerBase, innerPosition);
-    const int arrow = LongArrowOf(innerBase);
+    const int arrow = LongArrowOf(Unbraced(LatexArgument(inner, 1)));
     if (arrow >= 0 && GetNextElement(base, after, rest) == Cut::kEnd) {
       auto* node = Make<CMlLongArrow>(detail, call.parent, &call.attribute, kMlLongArrowUnderOver, arrow);
       const std::string_view innerText = LatexArgument(inner, 0);
