@@ -59,6 +59,15 @@ void WarnOfLookAlike(const CMlContext& context, const FractionLookAlike (&table)
     if (row.templateNumber == templateNumber) context.SetWarning(kMlForBetterOutput, format + " has no " + row.what);
 }
 
+// LaTeX's fraction has one bar: the stacks with another bar are written as
+// a look-alike (CMlFraction::LatexText), which reads back as something else.
+void WarnOfLatexBar(const CMlContext& context, int bar) {
+  const char* what = bar == CMlFraction::kDoubleBar   ? "double fraction bar: written as = with limits"
+                     : bar == CMlFraction::kTripleBar ? "triple fraction bar: written as \\equiv with limits"
+                                                      : "transparent fraction bar: written as the barless stack \\atop";
+  context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + what);
+}
+
 // MathML's long division opens to the right; the reverse one is drawn with
 // a parenthesis on the line under the dividend.
 constexpr char kMathMLReverseDivision[] = "MathML has no reverse division: written as a parenthesis on a bottom line";
@@ -261,6 +270,7 @@ std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_para
   }
   if (m_iTemplate == kMlScriptVerticalFraction && !(params.ulPackages & 0x001)) ScaleToScriptSize(true);
   WarnOfLookAlike(context, kLatexLookAlikes, m_iTemplate, "LaTeX");
+  if (m_iTemplate == kMlVerticalFraction && !IsFractionLine(m_iBar)) WarnOfLatexBar(context, m_iBar);
   return GenarateLatexAttribute(context, text, params);
 }
 

@@ -230,6 +230,15 @@ std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_para
   const std::string u = HasUpper() ? PutLatexParenthesis(m_pUpper->GenerateLatex(context, params), 1) : "";
   std::string text;
   if (IsKnown()) text = MlLatexWithLimits(sign, Limits(), static_cast<uint16_t>(params.nMode) > 1, l, u, i);
+  // LaTeX's integral and contour integral have the one size of their style
+  // (its contour integrals with an arrow read back as the stretchy ones),
+  // and its contour integrals with an arrow one sign.
+  const Sign kind = GetSign();
+  if (!m_bObject && (kind == Sign::kSingle || kind == Sign::kContour))
+    context.SetWarning(kMlForBetterOutput, "LaTeX has no integral sign of variable height: written as " + sign);
+  if ((kind == Sign::kClockwise || kind == Sign::kAnticlockwise) && m_iSecond != 1)
+    context.SetWarning(kMlForBetterOutput, "LaTeX has no contour integral with an arrow of " + std::to_string(m_iSecond) +
+                                               " signs: written as " + sign);
   if (!hint.empty()) {
     context.SetWarning("For better output", detail);
     if (params.nWarningComment == 1) text += AppendLatexWarningComment("For better output", detail, lineEnd);

@@ -63,7 +63,17 @@ const char* ArrowStack(int variable) {
   }
 }
 
+constexpr int kArrowStacks[] = {45, 46, 47};
+
 }  // namespace
+
+int CMlLongArrow::VariableOfLatexStack(std::string_view text) {
+  for (const int variable : kArrowStacks) {
+    const std::string_view stack = ArrowStack(variable);
+    if (text == stack.substr(1, stack.size() - 2)) return variable;
+  }
+  return -1;
+}
 
 CMlLongArrow::CMlLongArrow(int templateNumber, int arrowVariable)
     : m_iTemplate(templateNumber),

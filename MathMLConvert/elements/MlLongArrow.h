@@ -3,6 +3,8 @@
 // arrows or harpoons, or any other stretchy symbol.
 #pragma once
 
+#include <string_view>
+
 #include "MathMLConvert/core/MlBox.h"
 
 enum : int {
@@ -20,6 +22,9 @@ class CMlLongArrow : public CMlTemplate {
   CMlBox* GetOverBox() const { return m_pOver; }
   int GetTemplateNumber() const { return m_iTemplate; }
   int GetArrowVariable() const { return m_iVariable; }
+  // The stacked pair of arrows whose LaTeX text (inside its braces) the
+  // text is, as the LaTeX writer draws it; -1 for none.
+  static int VariableOfLatexStack(std::string_view text);
 
   // An arrow without an entity is left out with a warning (true).
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,

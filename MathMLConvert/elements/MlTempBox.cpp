@@ -77,6 +77,9 @@ std::string CMlTempBox::GenerateKvf(CMlContext& context, const st_import_param& 
 std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const Frame& frame = FrameOf(m_iFrameKind);
   const std::string content = BracedLatex(context, params);
+  const bool framed = frame.latexBefore || MlLatexDocumentMode(params);
+  if (framed && m_iExtraLines != 0)
+    context.SetWarning(kMlForBetterOutput, "LaTeX has no lines drawn over a frame: written as the frame alone");
   if (frame.latexBefore) {
     // The fence's bar and the rule do not meet as the frame's sides do.
     context.SetWarning(kMlForBetterOutput,

@@ -14,8 +14,11 @@ struct ArrowRow {
 
 constexpr ArrowRow kLongArrows[] = {
     {"\\longleftarrow", 29}, {"\\longrightarrow", 30}, {"\\longleftrightarrow", 31}};
+// amsmath's \xleftarrow and \xrightarrow, and \xleftrightarrow (mathtools,
+// KaTeX), stretch as the long arrows do.
 constexpr ArrowRow kExtensibleArrows[] = {
-    {"\\xlongleftarrow", 29}, {"\\xlongrightarrow", 30}, {"\\xlongleftrightarrow", 31}};
+    {"\\xlongleftarrow", 29}, {"\\xlongrightarrow", 30}, {"\\xlongleftrightarrow", 31},
+    {"\\xleftarrow", 29},     {"\\xrightarrow", 30},     {"\\xleftrightarrow", 31}};
 
 int ArrowOf(std::span<const ArrowRow> rows, std::string_view name) {
   for (const ArrowRow& row : rows)
@@ -27,18 +30,45 @@ constexpr int kModSpace = 5;
 
 }  // namespace
 
+// The arrow of a long arrow's text: one of the long arrows, or a stack of
+// two the writer draws; -1 for any other.
+int CMlLatex::LongArrowOf(std::string_view base) {
+  if (const int arrow = ArrowOf(kLongArrows, base); arrow >= 0) return arrow;
+  return CMlLongArrow::VariableOfLatexStack(base);
+}
+
+// An argument without its braces.
+std::string_view CMlLatex::Unbraced(std::string_view argument) const {
+  argument = RemoveBlank(argument);
+  if (argument.empty() || argument[0] != '{') return argument;
+  std::size_t position = 0;
+  return GetInside(2, argument, position);
+}
+
 bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
                                 const char* detail) {
-  base = RemoveBlank(base);
-  if (!base.empty() && base[0] == '{') {
-    std::size_t position = 0;
-    base = GetInside(2, base, position);
-  }
+  base = Unbraced(base);
   // A long arrow takes the text on the arrow itself.
-  if (const int arrow = ArrowOf(kLongArrows, base); arrow >= 0) {
+  if (const int arrow = LongArrowOf(base); arrow >= 0) {
     auto* node = Make<CMlLongArrow>(detail, call.parent, &call.attribute,
                                     over ? kMlLongArrowOver : kMlLongArrowUnder, arrow);
     return node && ReadBox(text, call.attribute, over ? *node->GetOverBox() : *node->GetUnderBox());
+  }
+  // Text under a long arrow with text over it (\underset{g}{\overset{f}{\longrightarrow}}),
+  // or over one with text under it: the arrow with both.
+  st_latexconvertcommand inner;
+  std::size_t position = 0;
+  if (GetNextElement(base, position, inner) == Cut::kElement && inner.kind == kLatexUnderOverSet &&
+      (inner.name == "\\overset") != over) {
+    std::size_t after = position;
+    st_latexconvertcommand rest;
+    const int arrow = LongArrowOf(Unbraced(LatexArgument(inner, 1)));
+    if (arrow >= 0 && GetNextElement(base, after, rest) == Cut::kEnd) {
+      auto* node = Make<CMlLongArrow>(detail, call.parent, &call.attribute, kMlLongArrowUnderOver, arrow);
+      const std::string_view innerText = LatexArgument(inner, 0);
+      return node && ReadBox(over ? innerText : text, call.attribute, *node->GetUnderBox()) &&
+             ReadBox(over ? text : innerText, call.attribute, *node->GetOverBox());
+    }
   }
   auto* node = Make<CMlScript>(detail, call.parent, &call.attribute, over ? kMlOverScript : kMlUnderScript);
   return node && ReadBox(base, call.attribute, *node->GetBaseBox()) &&

@@ -152,6 +152,9 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\xlongleftarrow", 1, 1, kLatexLongArrow},
     {"\\xlongrightarrow", 1, 1, kLatexLongArrow},
     {"\\xlongleftrightarrow", 1, 1, kLatexLongArrow},
+    {"\\xleftarrow", 1, 1, kLatexLongArrow},
+    {"\\xrightarrow", 1, 1, kLatexLongArrow},
+    {"\\xleftrightarrow", 1, 1, kLatexLongArrow},
     {"\\overset", 0, 2, kLatexUnderOverSet},
     {"\\underset", 0, 2, kLatexUnderOverSet},
     {"\\binom", 0, 2, kLatexBinomial},
@@ -159,7 +162,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 144);
+static_assert(std::size(kLatexCommands) == 147);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

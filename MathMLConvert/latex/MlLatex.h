@@ -236,6 +236,10 @@ class CMlLatex : public CMlImportReader {
   bool ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The long arrow variable a base names (a long arrow or the writer's stack of
+  // two); -1 for none.
+  static int LongArrowOf(std::string_view base);
+  std::string_view Unbraced(std::string_view argument) const;
   // The text over or under the base: on a long arrow, else a script node.
   bool ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
                         const char* detail);

@@ -825,6 +825,19 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-62-reverse-root-of.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
     {"stretchy-62-reversed-square-root.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
     {"stretchy-62-reversed-square-root.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
+    {"equation-binomial-coefficient-sum.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
+    {"equation-binomial-theorem.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
+    {"frame-lines.kvf", "article bare", "For better output : LaTeX has no lines drawn over a frame: written as the frame alone"},
+    {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 2 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft"},
+    {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 2 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright"},
+    {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 3 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft"},
+    {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 3 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright"},
+    {"integral-signs.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no integral sign of variable height: written as \\int"},
+    {"stretchy-01-variabale-height-integral.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no integral sign of variable height: written as \\int"},
+    {"stretchy-02-variabale-height-o-integral.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no integral sign of variable height: written as \\oint"},
+    {"stretchy-25-horizontal-double-line.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no double fraction bar: written as = with limits"},
+    {"stretchy-58-horizontal-triple-line.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no triple fraction bar: written as \\equiv with limits"},
+    {"stretchy-59-horizontal-transparent-line.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
 };
 
 using WarningKey = std::tuple<std::string, std::string, std::string>;  // file, format, warning

@@ -119,9 +119,16 @@ void ExpectOutputs(const StructureCase& c) {
   ExpectNodeOutputs(got, c.expected, c.name);
 }
 
-const char kRelationStack[] =
-    "The Equation was not converted : relation sign stack\nThe Equation was not converted : relation sign stack\n"
-    "The Equation was not converted : relation sign stack\n";
+// LaTeX says what it writes the stack as; the linear forms and speech lose
+// the relation.
+#define DZ_RELATION_STACK                                                                                   \
+  "The Equation was not converted : relation sign stack\nThe Equation was not converted : relation sign stack\n" \
+  "The Equation was not converted : relation sign stack\n"
+const char kDoubleBarStack[] =
+    "For better output : LaTeX has no double fraction bar: written as = with limits\n" DZ_RELATION_STACK;
+const char kTripleBarStack[] =
+    "For better output : LaTeX has no triple fraction bar: written as \\equiv with limits\n" DZ_RELATION_STACK;
+#undef DZ_RELATION_STACK
 
 // Every template; bars 25 and 58 stack the parts on a relation; grouped parts
 // in the linear forms; the derivative operator.
@@ -134,12 +141,12 @@ const StructureCase kFractionCases[] = {
      {Node::kFraction, 6, 25, 0, "a", "b"},
      {"<munderover><mo>=</mo><mi>b</mi><mi>a</mi></munderover>", "\\mathrel{\\mathop{=}\\limits^{a}_{b}}",
       "( \"a\" )/( \"b\" )", "( a )/( b )", "fraction a over b end fraction",
-      "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}", kRelationStack}},
+      "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(25)}", kDoubleBarStack}},
     {"vertical, triple bar",
      {Node::kFraction, 6, 58, 0, "a", "b"},
      {"<munderover><mo>&#x2261;</mo><mi>b</mi><mi>a</mi></munderover>", "\\mathrel{\\mathop{\\equiv}\\limits^{a}_{b}}",
       "( \"a\" )/( \"b\" )", "( a )/( b )", "fraction a over b end fraction",
-      "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(58)}", kRelationStack}},
+      "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(58)}", kTripleBarStack}},
     {"script vertical",
      {Node::kFraction, 7, -1, 0, "a", "b"},
      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "\\tfrac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",

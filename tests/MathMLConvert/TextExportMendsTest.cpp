@@ -329,6 +329,25 @@ const Mend kMends[] = {
      "\\R(0,0){\\B{\\C(x)}\\B{\\C(x)}}\\R(0,1){", "", ""},
     {"MathML says lines aligned at = are written centred", MathMLOf, "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}",
      "<mtd><mi>a</mi>", "columnalign", "MathML has no lines aligned at =: written as centred lines"},
+    {"LaTeX says its integral sign does not stretch", LatexOf,
+     "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\V(2,1)}}", "\\oint", "",
+     "LaTeX has no integral sign of variable height: written as \\oint"},
+    {"LaTeX says a stack's double bar is an equals sign with limits", LatexOf,
+     "\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(25)}}", "\\mathop{=}", "",
+     "LaTeX has no double fraction bar: written as = with limits"},
+    {"LaTeX says a stack's transparent bar is written as no bar", LatexOf,
+     "\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(59)}}", "\\atop", "",
+     "LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
+    {"LaTeX says the lines over a frame are left out", LatexOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,0,4)}}", "\\fbox",
+     "", "LaTeX has no lines drawn over a frame: written as the frame alone"},
+    {"LaTeX text under and over a long arrow reads back as the arrow with both", FromLatex,
+     "A\\underset{g}{\\overset{f}\\longrightarrow}B", "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(30)}", "(22)", ""},
+    {"amsmath's labelled arrow reads back as the long arrow with its texts", FromLatex, "A\\xleftarrow[g]{f}B",
+     "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(29)}", "xleftarrow", ""},
+    {"the LaTeX writer's stack of two arrows reads back as the stacked arrows", FromLatex,
+     "\\underset{g}{\\overset{f}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+     "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}",
+     "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(47)}", "vtop", ""},
 };
 
 bool Recorded(const std::string& detail) {
