@@ -314,6 +314,12 @@ const Mend kMends[] = {
     {"AsciiMath says it has no lines between a matrix's cells", AsciiMathOf,
      "\\B{\\T(47,2,2,0,1){\\VL(22,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(1)}}}}",
      "(1,2)", "", "AsciiMath has no lines between cells: written as a matrix without lines"},
+    {"LaTeX writes prose of the text style as \\text", LatexOf, "\\B{\\C[,,,7,,,,,,](U)\\S(401)}", "\\text{U}",
+     "\\mathrm", ""},
+    {"LaTeX's \\text reads back as one run of the text style, math inside it as math", FromLatex,
+     "\\text{if } x \\text{ for $a$}", "\\C[,,,7,,,,0,,1](if )", "\\C[,,,7,,,,0,,1](a)", ""},
+    {"LaTeX says a style whose font it cannot name reads back in the math style", LatexOf,
+     "\\B{\\C[,,,8,,,,,,](x)}", "x", "", "LaTeX has no user 1 style: written as upright text"},
 };
 
 bool Recorded(const std::string& detail) {
