@@ -85,9 +85,10 @@ std::string TwoByteText(uint32_t code, const std::string& language) {
 }
 
 // The style a leaf's text is measured against: letters (2, or 7 when
-// plain), digits (6), anything else (0).
-int ReferenceStyleOfText(std::string_view text, int face) {
-  if (!text.empty() && MlIsAsciiLetter(text[0])) return face == 1 ? 7 : 2;
+// upright, plain or bold math: their own font then holds them upright,
+// which the variable style would set italic), digits (6), anything else (0).
+int ReferenceStyleOfText(std::string_view text, int face, bool prose) {
+  if (!text.empty() && MlIsAsciiLetter(text[0])) return face == 1 || (face == 2 && !prose) ? 7 : 2;
   if (!text.empty() && MlIsAsciiDigit(text[0])) return 6;
   return 0;
 }
@@ -122,7 +123,8 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
   if (!text.empty() && MlIsAsciiLetter(text[0]) && a.m_iFace == 0 && a.m_iStyle != kLatexTextStyle &&
       (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
     a.m_iFace = 4;
-  const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace));
+  const CMlAttribute& reference =
+      StyleAttribute(ReferenceStyleOfText(text, a.m_iFace, a.m_bSet && a.m_iStyle == kLatexTextStyle));
   MlReduceFontSuffixes(a);
   if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
   // Prose keeps its style whatever its face: reduced away, it would read

@@ -143,7 +143,7 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
 
 TEST_F(LatexConstructs, StylesFontsAndColours) {
   const Case cases[] = {
-      {"$\\bf{x} y$", "\\B{\\C[,,,,,,,2,0,1](x)\\C[,,,,,,,2,0,1](y)}"},
+      {"$\\bf{x} y$", "\\B{\\C[,,,,,0,,2,0,1](x)\\C[,,,,,0,,2,0,1](y)}"},
       {"$\\bf \\it x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
       {"$\\bf\\it x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
       {"$\\rm x$", "\\B{\\C[,,,,,0,,1,0,1](x)}"},
@@ -154,7 +154,7 @@ TEST_F(LatexConstructs, StylesFontsAndColours) {
       {"$\\emptyset$", "\\B{\\S(182)}"},
       {"$\\slash$", "\\B{\\C(\\\\slash)}", std::string(kIgnored) + "\\slash\n"},
       {"$a \\displaystyle{x}$", "\\B{\\C(a)\\C[,,,,,,14.4,,0,1](x)}"},
-      {"$\\mathbf{x}\\mathit{1}\\mathrm{x}\\textbf{x}$", "\\B{\\C[,,,,,,,2,0,1](x)\\C[,,,,,,,4,0,1](1)\\C[,,,,,0,,1,0,1](x)\\C[,,,,,,,2,0,1](x)}"},
+      {"$\\mathbf{x}\\mathit{1}\\mathrm{x}\\textbf{x}$", "\\B{\\C[,,,,,0,,2,0,1](x)\\C[,,,,,,,4,0,1](1)\\C[,,,,,0,,1,0,1](x)\\C[,,,,,0,,2,0,1](x)}"},
       {"$\\mathbb{R}$", "\\B{\\C(R)}", "", Target(0, 371)},
       {"$\\mathbb{R}$", "\\B{\\C[,,,33,,,,1,0,](R)}", "", Target(0, 372)},
       {"$\\mathcal{R}$", "\\B{\\C(R)}", "", Target(1, 584)},
@@ -254,7 +254,7 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,,,0,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
       {"$\\liminf x \\limsup$", "\\B{\\C[,,,,,0,,1,0,1](liminf)\\C(x)\\C[,,,,,0,,1,0,1](limsup)}"},
       {"$\\sin x$", "\\B{\\C[,,,,,0,,1,0,1](sin)\\C(x)}"},
-      {"$\\bf \\sin$", "\\B{\\C[,,,,,,,2,0,1](sin)}"},
+      {"$\\bf \\sin$", "\\B{\\C[,,,,,0,,2,0,1](sin)}"},
   };
   Check(cases);
 }

@@ -320,6 +320,8 @@ const Mend kMends[] = {
      "\\text{if } x \\text{ for $a$}", "\\C[,,,7,,,,0,,1](if )", "\\C[,,,7,,,,0,,1](a)", ""},
     {"LaTeX says a style whose font it cannot name reads back in the math style", LatexOf,
      "\\B{\\C[,,,8,,,,,,](x)}", "x", "", "LaTeX has no user 1 style: written as upright text"},
+    {"LaTeX's \\mathbf letters read back upright in their own font, not bold italic variables", FromLatex,
+     "\\mathbf{x}", "\\C[,,,,,0,,2,0,", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
