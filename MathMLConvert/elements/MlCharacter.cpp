@@ -151,6 +151,35 @@ std::string LatexRunText(const CMlContext& context, const std::string& text, con
   return out.Take();
 }
 
+// The styles a text form may have no look of: their font or face, given
+// by the document, reads back in the math style or the automatic one.
+// AsciiMath has none of them; LaTeX has bold upright letters for vectors
+// and "\text" for text.
+struct NamedStyle {
+  int style;
+  const char* name;
+  bool latexHasIt;
+};
+constexpr NamedStyle kStylesFormsMayLack[] = {
+    {2, "variable", false}, {3, "lower-case Greek", false}, {4, "upper-case Greek", false},
+    {5, "vector-matrix", true}, {7, "text", true}, {8, "user 1", false}, {9, "user 2", false},
+};
+
+// The styles past the ten the program names (11 to 32) are the "other" ones.
+constexpr int kLastNamedStyle = 10;
+
+const NamedStyle* StyleFormsMayLack(int style) {
+  for (const NamedStyle& row : kStylesFormsMayLack)
+    if (row.style == style) return &row;
+  static constexpr NamedStyle kOther{0, "other", false};
+  return style > kLastNamedStyle && style < kMlDoubleStruck ? &kOther : nullptr;
+}
+
+const char* UnnamedStyleName(int style) {
+  const NamedStyle* row = StyleFormsMayLack(style);
+  return row ? row->name : nullptr;
+}
+
 }  // namespace
 
 int CMlCharacter::SpecialAlphabet() const {
@@ -413,40 +442,40 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   const int nudgeX = m_Attribute.m_iNudgeX;
   if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;
   std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
-  // Upright prose that begins with no letter ("(expand)") is upright
-  // whole; the style's own command is given only to a run that begins
-  // with a letter.
-  if (m_Attribute.m_iStyle == kTextStyle && (m_Attribute.m_iFace & 6) == 0 && HasLetter(m_strText) &&
-      !MlIsAsciiLetter(m_strText[0]))
-    run = "\\mathrm{" + run + "}";
+  if (m_Attribute.m_iStyle == kTextStyle && (m_Attribute.m_iFace & 6) == 0 && HasLetter(m_strText))
+    run = LatexProse(run, params);
   std::string out = GenarateLatexAttribute(context, run, params);
   m_Attribute.m_iNudgeX = nudgeX;
+  WarnOfStyleLatexLacks(context, out);
   return out;
+}
+
+// Prose in the text style is AMS "\text", which reads back as the text
+// style, where its characters stand in text mode as they are (nothing
+// escaped). Otherwise it is upright math: a run that begins with no letter
+// ("(expand)") is made upright whole here, one that begins with a letter
+// gets its "\mathrm" with the style's face.
+std::string CMlCharacter::LatexProse(const std::string& run, const st_export_param_ltx& params) const {
+  if ((params.ulPackages & kMlAmsPackage) && run == m_strText) return "\\text{" + run + "}";
+  return MlIsAsciiLetter(m_strText[0]) ? run : "\\mathrm{" + run + "}";
+}
+
+// A style whose font and face LaTeX cannot name reads back in the math
+// style: the writer says so where it writes the run in a look-alike.
+void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const {
+  if (!m_Attribute.m_bSet) return;
+  const NamedStyle* style = StyleFormsMayLack(m_Attribute.m_iStyle);
+  if (!style || style->latexHasIt) return;
+  const char* form = written.starts_with("\\mathrm{")   ? "upright text"
+                     : written.starts_with("\\mathbf{") ? "bold text"
+                     : written.starts_with("\\mathit{") ? "italic text"
+                                                        : "plain text";
+  context.SetWarningOnce(kMlForBetterOutput, std::string("LaTeX has no ") + style->name + " style: written as " + form);
 }
 
 // ---------------------------------------------------------------- AsciiMath
 
 namespace {
-
-// The styles whose look AsciiMath's plain, quoted and bold text does not
-// give back: the text reads back in the math style or the automatic one.
-struct UnnamedStyle {
-  int style;
-  const char* name;
-};
-constexpr UnnamedStyle kStylesAsciiMathLacks[] = {
-    {2, "variable"}, {3, "lower-case Greek"}, {4, "upper-case Greek"}, {5, "vector-matrix"},
-    {7, "text"},     {8, "user 1"},           {9, "user 2"},
-};
-
-// The styles past the ten the program names (11 to 32) are the "other" ones.
-constexpr int kLastNamedStyle = 10;
-
-const char* UnnamedStyleName(int style) {
-  for (const UnnamedStyle& row : kStylesAsciiMathLacks)
-    if (row.style == style) return row.name;
-  return style > kLastNamedStyle && style < kMlDoubleStruck ? "other" : nullptr;
-}
 
 void WarnOfUnnamedStyle(const CMlContext& context, const CMlAttribute& attribute, const std::string& written) {
   if (!attribute.m_bSet) return;

@@ -85,9 +85,10 @@ std::string TwoByteText(uint32_t code, const std::string& language) {
 }
 
 // The style a leaf's text is measured against: letters (2, or 7 when
-// plain), digits (6), anything else (0).
-int ReferenceStyleOfText(std::string_view text, int face) {
-  if (!text.empty() && MlIsAsciiLetter(text[0])) return face == 1 ? 7 : 2;
+// upright, plain or bold math: their own font then holds them upright,
+// which the variable style would set italic), digits (6), anything else (0).
+int ReferenceStyleOfText(std::string_view text, int face, bool prose) {
+  if (!text.empty() && MlIsAsciiLetter(text[0])) return face == 1 || (face == 2 && !prose) ? 7 : 2;
   if (!text.empty() && MlIsAsciiDigit(text[0])) return 6;
   return 0;
 }
@@ -118,13 +119,22 @@ void ReduceAgainst(CMlAttribute& a, const CMlAttribute& reference) {
 CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) {
   CMlAttribute a = attribute;
   // Letters are italic unless a letter style (bit 0x20 of the style
-  // number) says otherwise.
-  if (!text.empty() && MlIsAsciiLetter(text[0]) && a.m_iFace == 0 && (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
+  // number) or the text style says otherwise.
+  if (!text.empty() && MlIsAsciiLetter(text[0]) && a.m_iFace == 0 && a.m_iStyle != kLatexTextStyle &&
+      (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
     a.m_iFace = 4;
-  const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace));
+  const CMlAttribute& reference =
+      StyleAttribute(ReferenceStyleOfText(text, a.m_iFace, a.m_bSet && a.m_iStyle == kLatexTextStyle));
   MlReduceFontSuffixes(a);
   if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
+  // Prose keeps its style whatever its face: reduced away, it would read
+  // as math.
+  const CMlAttribute prose = a.m_bSet && a.m_iStyle == kLatexTextStyle ? a : CMlAttribute();
   ReduceAgainst(a, reference);
+  if (prose.m_bSet && !a.m_bSet) {
+    a = prose;
+    a.m_dSize = -1;
+  }
   if (a.m_bSet && reference.m_strFontName != a.m_strFontName)
     a.m_iFontIndex = Context().Settings().GetFontNameIndex(a.m_strFontName, true);
   return a;
@@ -136,6 +146,8 @@ bool CMlLatex::CreateSymbol(int symbolId, int characterKind, const CMlAttribute&
   // A Greek letter is upright in its own style; an italic given with it
   // is the style's.
   if (a.m_bSet && style != 0 && a.m_iFace != -1) a.m_iFace &= ~4;
+  // A symbol keeps its own style inside prose.
+  if (a.m_iStyle == kLatexTextStyle) a.m_iStyle = -1;
   ReduceAgainst(a, StyleAttribute(style));
   CMlSymbol* node = Append(parent, std::make_unique<CMlSymbol>(symbolId, characterKind));
   if (!node) return false;

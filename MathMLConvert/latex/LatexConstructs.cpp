@@ -250,22 +250,42 @@ CMlAttribute CMlLatex::Upright(const CMlAttribute& attribute) {
 }
 
 bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const CMlAttribute upright = Upright(call.attribute);
+  return ReadInTextMode(LatexArgument(element, 0), Upright(call.attribute), call);
+}
+
+bool CMlLatex::ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call) {
   const bool textMode = m_bTextMode;
   const int mathFace = m_iMathFace, textFace = m_iTextFace;
-  if (!textMode) m_iMathFace = call.attribute.m_iFace, m_iTextFace = upright.m_iFace;
+  if (!textMode) m_iMathFace = call.attribute.m_iFace, m_iTextFace = text.m_iFace;
   m_bTextMode = true;
-  const bool read = ReadNested(LatexArgument(element, 0), upright, call.parent, false);
+  const bool read = ReadNested(argument, text, call.parent, false);
   m_bTextMode = textMode;
   m_iMathFace = mathFace, m_iTextFace = textFace;
   return read;
 }
 
+// "\text{if }" is prose: the editor's text style, in its own font.
 bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const std::string joined = std::string(element.name) + std::string(LatexArgument(element, 0));
   const unsigned long code = CMlEntities::GetUnicodeFromLatex(joined, Platform(), Version());
-  if (code == 0) return ReadMBox(element, call);
-  const CMlAttribute style = StyleAttribute(7);
+  if (code == 0) {
+    CMlAttribute prose = call.attribute;
+    prose.m_bSet = true;
+    prose.m_iStyle = kLatexTextStyle;
+    prose.m_iFace = 0;
+    Context().Settings().ChangeTextStyleFontName(static_cast<short>(Platform()), Version());
+    // Plain prose is one run, as the editor holds text; anything else is
+    // read as text-mode content in the style.
+    std::string_view argument = LatexArgument(element, 0);
+    if (argument.size() >= 2 && argument.front() == '{' && argument.back() == '}')
+      argument = argument.substr(1, argument.size() - 2);
+    const bool plain = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
+      return MlIsAsciiLetter(c) || MlIsAsciiDigit(c) || std::string_view(" ,.;:!?()[]'/+=*-").find(c) != std::string_view::npos;
+    });
+    if (plain) return CreateCharacter(argument, prose, call.parent);
+    return ReadInTextMode(LatexArgument(element, 0), prose, call);
+  }
+  const CMlAttribute style = StyleAttribute(kLatexTextStyle);
   if (!Make<CMlUnicode>("CMlLatex::ReadTextMode", call.parent, &style, static_cast<uint32_t>(code), 0)) return false;
   Context().Settings().ChangeTextStyleFontName(static_cast<short>(Platform()), Version());
   return true;

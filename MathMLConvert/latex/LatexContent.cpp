@@ -280,6 +280,8 @@ bool CMlLatex::ReadDollarPiece(const st_latexconvertcommand& element, LatexComma
   const bool textMode = m_bTextMode;
   CMlAttribute math = call.attribute;
   if (textMode && math.m_iFace == m_iTextFace) math.m_iFace = m_iMathFace;
+  // Math inside "\text" is no prose.
+  if (textMode && math.m_iStyle == kLatexTextStyle) math.m_iStyle = -1;
   m_bTextMode = false;
   const bool read = ReadNested(element.name, math, call.parent, false);
   m_bTextMode = textMode;

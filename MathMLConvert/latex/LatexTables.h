@@ -68,6 +68,9 @@ enum LatexKind : int {
   kLatexBinomial = 56,
 };
 
+// The editor's text style, which "\\text" prose reads in.
+inline constexpr int kLatexTextStyle = 7;
+
 // The kind of math piece: how it was delimited.
 enum LatexPieceKind : int {
   kLatexDisplayDollars = 0,  // "$$ ... $$": not read here, handed back

@@ -209,6 +209,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call);
   bool ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadLap(const st_latexconvertcommand& element, LatexCommandCall& call);
   static int GetFenceVariable(std::string_view fence);

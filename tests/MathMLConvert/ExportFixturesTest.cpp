@@ -788,6 +788,16 @@ constexpr ExpectedWarning kWarnings[] = {
     {"equation-maxwell-equations.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
     {"struts-and-marks.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
     {"template-51-multi-lined-box.kvf", "bare", "For better output : LaTeX has no multi-lined box: written as an array"},
+    {"style-02-variable-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no variable style: written as plain text"},
+    {"style-03-lowercase-greek-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no lower-case Greek style: written as plain text"},
+    {"style-04-uppercase-greek-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no upper-case Greek style: written as plain text"},
+    {"style-04-uppercase-greek-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no upper-case Greek style: written as upright text"},
+    {"style-08-user-style-1.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 1 style: written as plain text"},
+    {"style-08-user-style-1.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 1 style: written as upright text"},
+    {"style-09-user-style-2.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 2 style: written as plain text"},
+    {"style-09-user-style-2.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 2 style: written as upright text"},
+    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no other style: written as plain text"},
+    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no other style: written as upright text"},
     {"style-03-lowercase-greek-style.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as italic text"},
     {"style-04-uppercase-greek-style.kvf", "MathML XHTML", "For better output : MathML has no font KVCenturyOldGreek: written as normal text"},
     {"style-08-user-style-1.kvf", "MathML XHTML", "For better output : MathML has no font Courier: written as normal text"},
@@ -1103,7 +1113,7 @@ TEST(ExportEndToEnd, ProseRunIsOnePieceOfText) {
     const char* text;
   } cases[] = {
       {"MathML", "<mtext>(expand)</mtext>"},
-      {"bare", "x\\mathrm{(expand)}\n"},
+      {"bare", "x\\text{(expand)}\n"},
       {"AsciiMath", "` x \"(expand)\" `"},
       {"speech", "x (expand)"},
   };

@@ -107,7 +107,7 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
       {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       {"$a \\bigl( b$", "\\B{\\C(a)\\C(\\()\\C(b)}"},
       {"$\\Bigr] a \\bigl\\langle \\Big|$", "\\B{\\C(\\])\\C(a)\\S(241)\\C(|)}"},
-      {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,,,0,,1,0,1](f)\\C[,,,,,0,,1,0,1](o)\\C[,,,,,0,,1,0,1](r)\\C( )\\C(a)\\C(<)\\C(b)}"},
+      {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,7,,,,0,,1](f)\\C[,,,7,,,,0,,1](o)\\C[,,,7,,,,0,,1](r)\\C[,,,7,,,,0,,1]( )\\C(a)\\C(<)\\C(b)}"},
   };
   Check(cases);
 }
@@ -143,7 +143,7 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
 
 TEST_F(LatexConstructs, StylesFontsAndColours) {
   const Case cases[] = {
-      {"$\\bf{x} y$", "\\B{\\C[,,,,,,,2,0,1](x)\\C[,,,,,,,2,0,1](y)}"},
+      {"$\\bf{x} y$", "\\B{\\C[,,,,,0,,2,0,1](x)\\C[,,,,,0,,2,0,1](y)}"},
       {"$\\bf \\it x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
       {"$\\bf\\it x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
       {"$\\rm x$", "\\B{\\C[,,,,,0,,1,0,1](x)}"},
@@ -154,7 +154,7 @@ TEST_F(LatexConstructs, StylesFontsAndColours) {
       {"$\\emptyset$", "\\B{\\S(182)}"},
       {"$\\slash$", "\\B{\\C(\\\\slash)}", std::string(kIgnored) + "\\slash\n"},
       {"$a \\displaystyle{x}$", "\\B{\\C(a)\\C[,,,,,,14.4,,0,1](x)}"},
-      {"$\\mathbf{x}\\mathit{1}\\mathrm{x}\\textbf{x}$", "\\B{\\C[,,,,,,,2,0,1](x)\\C[,,,,,,,4,0,1](1)\\C[,,,,,0,,1,0,1](x)\\C[,,,,,,,2,0,1](x)}"},
+      {"$\\mathbf{x}\\mathit{1}\\mathrm{x}\\textbf{x}$", "\\B{\\C[,,,,,0,,2,0,1](x)\\C[,,,,,,,4,0,1](1)\\C[,,,,,0,,1,0,1](x)\\C[,,,,,0,,2,0,1](x)}"},
       {"$\\mathbb{R}$", "\\B{\\C(R)}", "", Target(0, 371)},
       {"$\\mathbb{R}$", "\\B{\\C[,,,33,,,,1,0,](R)}", "", Target(0, 372)},
       {"$\\mathcal{R}$", "\\B{\\C(R)}", "", Target(1, 584)},
@@ -231,10 +231,10 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\bigl( x \\bigr)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
       {"$\\verb|a = b|$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1]( )\\S(187)\\C[,,,,,0,,1,0,1]( )\\C[,,,,,0,,1,0,1](b)}"},
       {"$\\text{\\texteuro}$", "\\B{\\u[,,,,,,12,0,,1](8364)}"},
-      {"$\\text{ab}$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1](b)}"},
-      {"$\\text{for all x}$", "\\B{\\C[,,,,,0,,1,0,1](f)\\C[,,,,,0,,1,0,1](o)\\C[,,,,,0,,1,0,1](r)\\C( )\\C[,,,,,0,,1,0,1](a)\\C[,,,,,0,,1,0,1](l)\\C[,,,,,0,,1,0,1](l)\\C( )\\C[,,,,,0,,1,0,1](x)}"},
+      {"$\\text{ab}$", "\\B{\\C[,,,7,,,,0,,1](ab)}"},
+      {"$\\text{for all x}$", "\\B{\\C[,,,7,,,,0,,1](for all x)}"},
       {"$\\mbox{a $x y$ b}$", "\\B{\\C[,,,,,0,,1,0,1](a)\\C( )\\C(x)\\C(y)\\C( )\\C[,,,,,0,,1,0,1](b)}"},
-      {"$\\text{\\alpha b}$", "\\B{\\S(57)\\C[,,,,,0,,1,0,1](b)}"},
+      {"$\\text{\\alpha b}$", "\\B{\\S[,,,,,,,0,,1](57)\\C[,,,7,,,,0,,1](b)}"},
       {"$\\phantom{x}$", "\\B{\\HP\\B{\\C(x)}}"},
       {"$\\rlap{/}{=}\\rlap{--}{x}$", "\\B{\\A(4,0){\\S(187)}\\A(4,1){\\C(x)}}"},
       {"$\\rlap{x}{=}$", "\\B{\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
@@ -254,7 +254,7 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,,,0,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
       {"$\\liminf x \\limsup$", "\\B{\\C[,,,,,0,,1,0,1](liminf)\\C(x)\\C[,,,,,0,,1,0,1](limsup)}"},
       {"$\\sin x$", "\\B{\\C[,,,,,0,,1,0,1](sin)\\C(x)}"},
-      {"$\\bf \\sin$", "\\B{\\C[,,,,,,,2,0,1](sin)}"},
+      {"$\\bf \\sin$", "\\B{\\C[,,,,,0,,2,0,1](sin)}"},
   };
   Check(cases);
 }

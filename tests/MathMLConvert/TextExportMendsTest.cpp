@@ -348,6 +348,14 @@ const Mend kMends[] = {
      "\\underset{g}{\\overset{f}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
      "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}",
      "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(47)}", "vtop", ""},
+    {"LaTeX writes prose of the text style as \\text", LatexOf, "\\B{\\C[,,,7,,,,,,](U)\\S(401)}", "\\text{U}",
+     "\\mathrm", ""},
+    {"LaTeX's \\text reads back as one run of the text style, math inside it as math", FromLatex,
+     "\\text{if } x \\text{ for $a$}", "\\C[,,,7,,,,0,,1](if )", "\\C[,,,7,,,,0,,1](a)", ""},
+    {"LaTeX says a style whose font it cannot name reads back in the math style", LatexOf,
+     "\\B{\\C[,,,8,,,,,,](x)}", "x", "", "LaTeX has no user 1 style: written as upright text"},
+    {"LaTeX's \\mathbf letters read back upright in their own font, not bold italic variables", FromLatex,
+     "\\mathbf{x}", "\\C[,,,,,0,,2,0,", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
