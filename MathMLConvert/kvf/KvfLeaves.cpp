@@ -81,6 +81,14 @@ int LetterStyle(const CMlKvfReader& reader, char wordStart) {
   return reader.CapitalWordsUpright() && IsCapital(wordStart) ? kOtherStyle : kLetterStyle;
 }
 
+// The style of a letter whose list gives no style: the program's automatic
+// style (by its default preferences) makes no variable of a letter of the
+// symbol size.
+int OwnListLetterStyle(const CMlAttribute& list) {
+  constexpr int kSymbolSize = 3;
+  return list.m_iStyle == -1 && list.m_SizeRecord.index == kSymbolSize ? kOtherStyle : kLetterStyle;
+}
+
 CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style,
                               bool singleClass, int strut, CMlTemplate& container) {
   CMlAttribute attribute = CharacterAttribute(reader, list, style, text, singleClass);
@@ -120,7 +128,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     if (!IsLetter(text[i])) return CharacterStyle(text[i]);
     if (i > 0 && !IsLetter(text[i - 1])) wordStart = 0;
     if (wordStart == 0) wordStart = text[i];
-    return list.m_bSet ? kLetterStyle : LetterStyle(reader, wordStart);
+    return list.m_bSet ? OwnListLetterStyle(list) : LetterStyle(reader, wordStart);
   };
   if (singleClass) {
     const int style = text.empty() ? kOtherStyle : styleOf(0);

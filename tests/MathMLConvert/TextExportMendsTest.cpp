@@ -40,6 +40,13 @@ bool MathMLOfCapitalWords(const std::string& content, std::string& out) {
 bool LatexOfCapitalWords(const std::string& content, std::string& out) {
   return exporttest::ToLatex<4>(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n"), out);
 }
+// A document with the symbol size and the integral symbol size.
+bool MathMLOfSymbolSizes(const std::string& content, std::string& out) {
+  st_export_param p{};
+  p.nMinimizeAttr = 1;
+  return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\SIZE(3,1,145)\r\n\\SIZE(8,1,160)\r\n"),
+                        out, p, "", "", "");
+}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -314,6 +321,12 @@ const Mend kMends[] = {
     {"AsciiMath says it has no lines between a matrix's cells", AsciiMathOf,
      "\\B{\\T(47,2,2,0,1){\\VL(22,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(1)}}}}",
      "(1,2)", "", "AsciiMath has no lines between cells: written as a matrix without lines"},
+    {"an item of the integral symbol size is written at the symbol size it is drawn at", MathMLOfSymbolSizes,
+     "\\B{\\C[,,8,,,,,,,](x)\\C[,,3,,,,,,,](y)}", "<mi mathsize=\"17.4pt\">x</mi>", "", ""},
+    {"a letter of the symbol size, which the automatic style leaves upright, is written upright", MathMLOfSymbolSizes,
+     "\\B{\\C[,,3,,,,,,,](y)}", "mathvariant=\"normal\"", "", ""},
+    {"an italic letter read at the symbol size says the variable style", FromMathML,
+     "<mi>a</mi><mi mathsize=\"17.4pt\">x</mi>", "\\C[,,3,2,", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
