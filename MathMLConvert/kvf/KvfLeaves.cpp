@@ -45,8 +45,9 @@ CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& 
     if (a.m_iFace == 0) a.m_iFace = StyleFace(reader, style);
   } else if (index & 0x20) {
     a.m_iFace = 0;
-  } else {
-    // Indexes outside the eleven styles lend no face.
+  } else if (a.m_iFace == 0) {
+    // Indexes outside the eleven styles lend no face. A face of the item's
+    // own stays: the program draws a bold letter of the math style bold.
     a.m_iFace = index >= 0 && index <= 10 ? StyleFace(reader, index) : 0;
   }
   return a;

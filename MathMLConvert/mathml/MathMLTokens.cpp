@@ -404,11 +404,11 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   if (ownStyle) copy.m_bSet = true;
   if (copy.m_bSet && copy.m_strFontName != reference.m_strFontName)
     copy.m_iFontIndex = Context().Settings().GetFontNameIndex(copy.m_strFontName, true);
-  // Letters said upright ("normal") take the math style, which draws them
-  // as they stand: a face of their own is not enough, as the variable style
-  // the program gives a letter would still draw it italic. A font of their
-  // own draws them so already.
-  if (copy.m_iFace == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 &&
+  // Letters said upright ("normal", "bold") take the math style, which
+  // draws them as they stand: a face of their own is not enough, as the
+  // variable style the program gives a letter would still draw it italic.
+  // A font of their own draws them so already.
+  if (copy.m_iFace != -1 && (copy.m_iFace & 4) == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 &&
       std::any_of(text.begin(), text.end(), MlIsAsciiLetter)) {
     copy.m_bSet = true;
     copy.m_iStyle = kMathStyle;

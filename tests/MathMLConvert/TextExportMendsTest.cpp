@@ -325,6 +325,9 @@ const Mend kMends[] = {
      "\\B{\\C[,,8,,,,,,,](x)\\C[,,3,,,,,,,](y)}", "<mi mathsize=\"17.4pt\">x</mi>", "", ""},
     {"a letter of the symbol size, which the automatic style leaves upright, is written upright", MathMLOfSymbolSizes,
      "\\B{\\C[,,3,,,,,,,](y)}", "mathvariant=\"normal\"", "", ""},
+    {"a bold letter reads back bold upright, not as a bold italic variable", FromMathML,
+     "<mi mathvariant=\"bold\">x</mi>", "\\C[,,,0,,,,2,", "", ""},
+    {"a bold letter of the math style is written bold", MathMLOf, "\\B{\\C[,,,0,,,,2,,](x)}", "&#x1d431;", "", ""},
     {"an italic letter read at the symbol size says the variable style", FromMathML,
      "<mi>a</mi><mi mathsize=\"17.4pt\">x</mi>", "\\C[,,3,2,", "", ""},
 };
