@@ -45,8 +45,9 @@ CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& 
     if (a.m_iFace == 0) a.m_iFace = StyleFace(reader, style);
   } else if (index & 0x20) {
     a.m_iFace = 0;
-  } else {
-    // Indexes outside the eleven styles lend no face.
+  } else if (a.m_iFace == 0) {
+    // Indexes outside the eleven styles lend no face. A face of the item's
+    // own stays: the program draws a bold letter of the math style bold.
     a.m_iFace = index >= 0 && index <= 10 ? StyleFace(reader, index) : 0;
   }
   return a;
@@ -79,6 +80,14 @@ char WordStartBefore(const CMlTemplate& container) {
 // text of the math style, no variable.
 int LetterStyle(const CMlKvfReader& reader, char wordStart) {
   return reader.CapitalWordsUpright() && IsCapital(wordStart) ? kOtherStyle : kLetterStyle;
+}
+
+// The style of a letter whose list gives no style: the program's automatic
+// style (by its default preferences) makes no variable of a letter of the
+// symbol size.
+int OwnListLetterStyle(const CMlAttribute& list) {
+  constexpr int kSymbolSize = 3;
+  return list.m_iStyle == -1 && list.m_SizeRecord.index == kSymbolSize ? kOtherStyle : kLetterStyle;
 }
 
 CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style,
@@ -120,7 +129,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     if (!IsLetter(text[i])) return CharacterStyle(text[i]);
     if (i > 0 && !IsLetter(text[i - 1])) wordStart = 0;
     if (wordStart == 0) wordStart = text[i];
-    return list.m_bSet ? kLetterStyle : LetterStyle(reader, wordStart);
+    return list.m_bSet ? OwnListLetterStyle(list) : LetterStyle(reader, wordStart);
   };
   if (singleClass) {
     const int style = text.empty() ? kOtherStyle : styleOf(0);

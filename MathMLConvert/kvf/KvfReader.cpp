@@ -345,9 +345,13 @@ bool CMlKvfReader::FinishSizes() {
   return true;
 }
 
-// A subscript-sized letter in a subscript stays subscript-sized.
+// A subscript-sized letter in a subscript stays subscript-sized. An item
+// of the integral symbol sizes (8, and 9 for its scripts) is drawn at the
+// symbol and sub-symbol records (3 and 4), so it is written at their size.
 bool CMlKvfReader::SizeOfIndex(int index, double& points) const {
-  return std::as_const(m_Context).Settings().PointsOfSize(index, points);
+  constexpr int kIntegralSymbol = 8, kIntegralScript = 9, kSymbol = 3, kSubSymbol = 4;
+  const int drawn = index == kIntegralSymbol ? kSymbol : index == kIntegralScript ? kSubSymbol : index;
+  return std::as_const(m_Context).Settings().PointsOfSize(drawn, points);
 }
 
 const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
@@ -371,7 +375,7 @@ CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   if (given(7))
     a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
   else if (given(3) && integer(3) != 0 && SizeOfIndex(integer(3), a.m_dSize))
-    a.m_bSet = true;  // index 0 is the full size every unmarked item has: nothing to restate
+    a.m_bSet = true, a.m_SizeRecord = {integer(3), a.m_dSize};  // index 0, the full size, is nothing to restate
   if (given(8)) a.m_iFace = integer(8), a.m_bSet = true;
   if (given(9)) a.m_iColorIndex = integer(9), a.m_bSet = true;
   if (a.m_bSet)

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMathStyle = 0, kTextStyle = 7;
+constexpr int kMathStyle = 0, kVariableStyle = 2, kTextStyle = 7;
 constexpr char kUnknownCharacter[] = "The Character is not supported. Converted to '?'";
 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
@@ -404,16 +404,24 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   if (ownStyle) copy.m_bSet = true;
   if (copy.m_bSet && copy.m_strFontName != reference.m_strFontName)
     copy.m_iFontIndex = Context().Settings().GetFontNameIndex(copy.m_strFontName, true);
-  // Letters said upright ("normal") take the math style, which draws them
-  // as they stand: a face of their own is not enough, as the variable style
-  // the program gives a letter would still draw it italic. A font of their
-  // own draws them so already.
-  if (copy.m_iFace == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 &&
+  // Letters said upright ("normal", "bold") take the math style, which
+  // draws them as they stand: a face of their own is not enough, as the
+  // variable style the program gives a letter would still draw it italic.
+  // A font of their own draws them so already.
+  if (copy.m_iFace != -1 && (copy.m_iFace & 4) == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 &&
       std::any_of(text.begin(), text.end(), MlIsAsciiLetter)) {
     copy.m_bSet = true;
     copy.m_iStyle = kMathStyle;
   }
   if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
+  // A variable of the symbol size says its style: there the program's
+  // automatic style (by its default preferences) gives letters none.
+  constexpr int kSymbolSize = 3;
+  if (copy.m_bAutomaticFace && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 && text.size() == 1 &&
+      MlIsAsciiLetter(text[0]) && copy.m_dSize != -1 && copy.m_SizeRecord.index == kSymbolSize) {
+    copy.m_iStyle = kVariableStyle;
+    copy.m_iFace = -1;
+  }
   return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
 }
 

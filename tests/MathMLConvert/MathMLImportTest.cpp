@@ -68,7 +68,7 @@ const std::vector<Case>& Cases() {
        Math("<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi>"),
        "\\B{\\C[,,,33,,,,0,,1](R)\\C(r)}"},
       {"plane-1 letters: double-struck A, bold x, fraktur g", Math("<mi>&#x1D538;</mi><mi>&#x1D431;</mi><mi>&#x1D524;</mi>"),
-       "\\B{\\C[,,,33,,,,0,,1](A)\\C[,,,,,,,2,0,1](x)\\C[,,,35,,,,0,,1](g)}"},
+       "\\B{\\C[,,,33,,,,0,,1](A)\\C[,,,0,,,,2,0,1](x)\\C[,,,35,,,,0,,1](g)}"},
       {"plane-1 sans-serif and monospace keep their letter styles",
        Math("<mi>&#x1D5A0;</mi><mi>&#x1D5BA;</mi><mn>&#x1D7E3;</mn><mi>&#x1D5D4;</mi><mi>&#x1D68A;</mi>"),
        "\\B{\\C[,,,36,,,,1,0,1](A)\\C[,,,36,,,,1,0,1](a)\\C[,,,36,,,,1,0,1](1)\\C[,,,36,,,,2,0,1](A)"

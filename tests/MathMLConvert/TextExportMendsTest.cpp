@@ -40,6 +40,13 @@ bool MathMLOfCapitalWords(const std::string& content, std::string& out) {
 bool LatexOfCapitalWords(const std::string& content, std::string& out) {
   return exporttest::ToLatex<4>(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n"), out);
 }
+// A document with the symbol size and the integral symbol size.
+bool MathMLOfSymbolSizes(const std::string& content, std::string& out) {
+  st_export_param p{};
+  p.nMinimizeAttr = 1;
+  return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\SIZE(3,1,145)\r\n\\SIZE(8,1,160)\r\n"),
+                        out, p, "", "", "");
+}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -356,6 +363,15 @@ const Mend kMends[] = {
      "\\B{\\C[,,,8,,,,,,](x)}", "x", "", "LaTeX has no user 1 style: written as upright text"},
     {"LaTeX's \\mathbf letters read back upright in their own font, not bold italic variables", FromLatex,
      "\\mathbf{x}", "\\C[,,,,,0,,2,0,", "", ""},
+    {"an item of the integral symbol size is written at the symbol size it is drawn at", MathMLOfSymbolSizes,
+     "\\B{\\C[,,8,,,,,,,](x)\\C[,,3,,,,,,,](y)}", "<mi mathsize=\"17.4pt\">x</mi>", "", ""},
+    {"a letter of the symbol size, which the automatic style leaves upright, is written upright", MathMLOfSymbolSizes,
+     "\\B{\\C[,,3,,,,,,,](y)}", "mathvariant=\"normal\"", "", ""},
+    {"a bold letter reads back bold upright, not as a bold italic variable", FromMathML,
+     "<mi mathvariant=\"bold\">x</mi>", "\\C[,,,0,,,,2,", "", ""},
+    {"a bold letter of the math style is written bold", MathMLOf, "\\B{\\C[,,,0,,,,2,,](x)}", "&#x1d431;", "", ""},
+    {"an italic letter read at the symbol size says the variable style", FromMathML,
+     "<mi>a</mi><mi mathsize=\"17.4pt\">x</mi>", "\\C[,,3,2,", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
