@@ -219,6 +219,10 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\left( x \\right.$", "\\B{\\T[,,,,,,,,0,](1,3){\\B{\\C(x)}\\V(3)}}"},
       {"$\\left. x \\right)$", "\\B{\\T[,,,,,,,,0,](2,3){\\B{\\C(x)}\\V(4)}}"},
       {"$\\left[ x \\right|$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V(5)\\V(22)}}"},
+      // Each "\\middle" bar splits what follows it again.
+      {"$\\left( a \\middle\\| b \\middle\\vert c \\right)$",
+       "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](5){\\B{\\C(a)}\\B{\\T[,,,,,,,,0,](5){\\B{\\C(b)}\\B{\\C(c)}\\V(22)}}"
+       "\\V(24)}}\\V(3)\\V(4)}}"},
       // Without a fence node the inside stays; a fence text the table
       // lacks stays as what it reads as.
       {"$\\left. x \\right.$", "\\B{\\C(x)}"},
