@@ -35,6 +35,11 @@ class CMlFence : public CMlTemplate {
   static std::string GetWolframAlphaFenceString(int variable, const st_export_param_asciimath& params);
   static std::string GetMathSpeechFenceString(int variable, const st_export_param_mathspeech& params);
 
+  // The middle fence LaTeX writes between "\left" and "\right" with
+  // "\middle": the content's only node, of a vertical bar, with no group of
+  // its own around it (TeX takes "\middle" at the level of "\left" only).
+  const CMlBase* LatexMiddle() const;
+
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;

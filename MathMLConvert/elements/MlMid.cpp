@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
@@ -34,13 +35,19 @@ std::string CMlMid::GenerateKvf(CMlContext& context, const st_import_param& para
 }
 
 // A bar LaTeX has no form for leaves the parts side by side, with the
-// warning (or its comment line) in the bar's place.
+// warning (or its comment line) in the bar's place. Between "\left" and
+// "\right" the bar stretches with them ("\middle"); elsewhere it is the
+// character.
 std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const std::string left = PutLatexParenthesis(m_pLeft->GenerateLatex(context, params), 1);
   const std::string right = PutLatexParenthesis(m_pRight->GenerateLatex(context, params), 1);
-  const std::string bar = m_iBar == kMlMidDoubleBar ? "\\Vert"
-                          : m_iBar == kMlMidBar     ? "\\vert"
-                                                : MlLatexNotConverted(context, kMlEquationNotConverted, kMidConstruct, params);
+  std::string bar = m_iBar == kMlMidDoubleBar ? "\\Vert"
+                    : m_iBar == kMlMidBar     ? "\\vert"
+                                          : MlLatexNotConverted(context, kMlEquationNotConverted, kMidConstruct, params);
+  const CMlTemplate* holder = m_pParent;
+  while (dynamic_cast<const CMlBox*>(holder)) holder = holder->m_pParent;
+  const auto* fence = dynamic_cast<const CMlFence*>(holder);
+  if (fence && fence->LatexMiddle() == this) bar = "\\middle" + bar;
   return GenarateLatexAttribute(context, left + bar + right, params);
 }
 

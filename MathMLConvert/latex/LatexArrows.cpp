@@ -1,5 +1,6 @@
 // Stacked arrows and text set over or under a base, the extensible arrows,
 // "\bmod" and "\pmod", and the function names such as "\sin".
+#include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlLongArrow.h"
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSpace.h"
@@ -110,7 +111,13 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
 
 // "\liminf" and "\limsup" are one word each, as the program makes them of
 // typed text: split at a space, a limit under them went on "inf" alone,
-// and the word written back as "\liminf" read back split.
+// and the word written back as "\liminf" read back split. A name the
+// editor knows, in nothing but the math around it, is left to the editor to
+// set upright, as a typed one is: given a face of its own, the run would be
+// drawn and spaced as text.
 bool CMlLatex::ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  return CreateCharacter(element.name.substr(1), Upright(call.attribute), call.parent);
+  const std::string_view name = element.name.substr(1);
+  const bool automatic = !m_bTextMode && CMlEntities::IsFaceNoneString(std::string(name)) &&
+                         !GetCharacterAttribute(name, call.attribute).m_bSet;
+  return CreateCharacter(name, automatic ? call.attribute : Upright(call.attribute), call.parent);
 }

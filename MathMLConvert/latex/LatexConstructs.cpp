@@ -8,6 +8,7 @@
 #include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlFraction.h"
+#include "MathMLConvert/elements/MlMid.h"
 #include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/elements/MlTempBox.h"
 #include "MathMLConvert/elements/MlThrough.h"
@@ -224,7 +225,41 @@ bool CMlLatex::ReadFence(const st_latexconvertcommand& element, LatexCommandCall
   auto* node =
       Make<CMlFence>("CMlLatex::CreateFence", call.parent, &call.attribute, number, leftVariable, rightVariable);
   if (node) node->TakeEditorAlignment();
-  return node && ReadBox(inside, call.attribute, *node->GetContentBox());
+  return node && ReadFenceContent(inside, call.attribute, *node->GetContentBox());
+}
+
+// "\left\{ x \middle| x>0 \right\}" (amsmath's and the writer's form): the
+// parts on either side of the bar are the middle fence's; a further bar
+// splits the right part again.
+bool CMlLatex::ReadFenceContent(std::string_view inside, const CMlAttribute& attribute, CMlTemplate& box) {
+  std::size_t begin = 0, end = 0;
+  int bar = -1;
+  if (!FindMiddleBar(inside, begin, end, bar)) return ReadBox(inside, attribute, box);
+  const Level level(*this);
+  if (!level.ok()) return false;
+  auto* node = Make<CMlMid>("CMlLatex::ReadFenceContent", box, &attribute, bar);
+  return node && ReadBox(inside.substr(0, begin), attribute, *node->GetLeftBox()) &&
+         ReadFenceContent(inside.substr(end), attribute, *node->GetRightBox());
+}
+
+// Where the first "\middle" of the text's own level stands, to the end of
+// its sign, when the sign is a bar the middle fence draws.
+bool CMlLatex::FindMiddleBar(std::string_view text, std::size_t& begin, std::size_t& end, int& bar) {
+  if (text.find("\\middle") == std::string_view::npos) return false;
+  for (std::size_t position = 0;;) {
+    SkipBlank(text, position);
+    const std::size_t start = position;
+    st_latexconvertcommand element;
+    const Cut cut = GetNextElement(text, position, element);
+    if (cut == Cut::kEnd || cut == Cut::kFailed) return false;
+    if (cut != Cut::kElement || element.kind != kLatexSymbol || element.name != "\\middle") continue;
+    std::string_view sign;
+    if (!GetFenceCharacter(text, position, sign)) return false;
+    bar = GetFenceVariable(sign);
+    begin = start;
+    end = position;
+    return bar == kMlMidBar || bar == kMlMidDoubleBar;
+  }
 }
 
 bool CMlLatex::ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call) {

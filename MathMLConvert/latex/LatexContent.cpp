@@ -88,6 +88,12 @@ bool KeepsBlankBefore(const LatexItem& item, const LatexItem& before) {
   return !controlWord;
 }
 
+// A letter standing alone: no scripts, primes or command.
+bool IsBareLetter(const LatexItem& item) {
+  return !item.HasScripts() && !item.primes && item.base && item.base->kind == kLatexCharacter &&
+         item.base->name.size() == 1 && MlIsAsciiLetter(item.base->name[0]);
+}
+
 LatexReadFn ReaderOf(LatexKind kind) {
   for (const LatexDispatchRow& row : kDispatch)
     if (row.kind == kind) return row.read;
@@ -221,6 +227,14 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     const LatexItem& item = items[i];
     if (m_bTextMode && i > 0 && KeepsBlankBefore(item, items[i - 1]) && !CreateCharacter(" ", working, parent))
       return false;
+    // Letters in a row are one run, as the program makes typed letters: the
+    // editor's case rules look at the run ("dA" keeps its capital italic).
+    if (!m_bTextMode && IsBareLetter(item) && working.m_iNudgeX == 0 && working.m_iNudgeY == 0) {
+      std::string run(item.base->name);
+      while (i + 1 < items.size() && IsBareLetter(items[i + 1])) run += items[++i].base->name;
+      if (!CreateCharacter(run, working, parent)) return false;
+      continue;
+    }
     LatexCommandCall call{working, parent, wholeEquation, operatorFlag, count};
     const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol;
     if (offers && i + 1 < items.size()) call.next = &items[i + 1];

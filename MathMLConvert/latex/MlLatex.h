@@ -206,6 +206,10 @@ class CMlLatex : public CMlImportReader {
   bool IsOneLeaf(std::string_view text, bool braced);
   bool IsOneLeafElement(const st_latexconvertcommand& element, bool braced);
   bool ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // A fence's content, split at a "\middle" bar into the editor's middle
+  // fence.
+  bool ReadFenceContent(std::string_view inside, const CMlAttribute& attribute, CMlTemplate& box);
+  bool FindMiddleBar(std::string_view text, std::size_t& begin, std::size_t& end, int& bar);
   bool ReadVerbatim(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call);

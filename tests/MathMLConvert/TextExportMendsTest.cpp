@@ -372,6 +372,15 @@ const Mend kMends[] = {
     {"a bold letter of the math style is written bold", MathMLOf, "\\B{\\C[,,,0,,,,2,,](x)}", "&#x1d431;", "", ""},
     {"an italic letter read at the symbol size says the variable style", FromMathML,
      "<mi>a</mi><mi mathsize=\"17.4pt\">x</mi>", "\\C[,,3,2,", "", ""},
+    {"LaTeX's function names read back as the editor's own function names, with no face of their own", FromLatex,
+     "\\lim_{h} \\max x", "\\C(lim)", "](max)", ""},
+    {"LaTeX's letters in a row read back as one run, so the case rules see the word", FromLatex, "fdA+xy",
+     "\\C(fdA)", "\\C(A)", ""},
+    {"LaTeX writes a bar between \\left and \\right with \\middle", LatexOf,
+     "\\B{\\T(0,3){\\B{\\T(5,0){\\B{\\C(x)}\\B{\\C(y)}\\V(22)}}\\V(7)\\V(8)}}",
+     "\\left\\{{x}\\middle\\vert{y}\\right\\}", "", ""},
+    {"LaTeX's \\middle bar reads back as the middle fence", FromLatex, "\\left\\{ x \\middle| x>0 \\right\\}",
+     "(5){\\B{\\C(x)}\\B{\\C(x)\\C(>)\\C(0)}\\V(22)}", "middle", ""},
 };
 
 bool Recorded(const std::string& detail) {
