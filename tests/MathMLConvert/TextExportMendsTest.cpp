@@ -372,6 +372,12 @@ const Mend kMends[] = {
     {"a bold letter of the math style is written bold", MathMLOf, "\\B{\\C[,,,0,,,,2,,](x)}", "&#x1d431;", "", ""},
     {"an italic letter read at the symbol size says the variable style", FromMathML,
      "<mi>a</mi><mi mathsize=\"17.4pt\">x</mi>", "\\C[,,3,2,", "", ""},
+    {"MathML says the wide hat template is written as the over hat it reads back as", MathMLOf,
+     "\\B{\\T(53){\\B{\\C(xyz)}\\VS(523)}}", "&#x302;", "",
+     "MathML has no wide hat template: written as the over hat mover"},
+    {"LaTeX says the wide hat template is written as the over hat it reads back as", LatexOf,
+     "\\B{\\T(53){\\B{\\C(xyz)}\\VS(523)}}", "\\widehat{xyz}", "",
+     "LaTeX has no wide hat template: written as the over hat \\widehat"},
 };
 
 bool Recorded(const std::string& detail) {
