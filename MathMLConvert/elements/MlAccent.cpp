@@ -118,7 +118,11 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
   CMlXMLElement element = doc.CreateElement(name);
   target.AppendChild(element);
   if (m_iPosition == kAccentLower) element.SetAttribute("accentunder", "true");
-  if (!ContentMathML(context, doc, element, params)) return false;
+  // The left accent template keeps its box as a row, also round one
+  // character, which bare is the accent object (the two are drawn apart).
+  const bool templateRow = m_iPosition == kAccentLeft && m_iTemplate >= 1;
+  CMlXMLElement base = templateRow ? MlAppendElement(doc, element, "mrow") : element;
+  if (!m_pBox->GenerateMathML(context, doc, base, false, !templateRow, params)) return false;
   if (m_iPosition == kAccentLeft) {
     element.AppendChild(doc.CreateElement("mprescripts"));
     element.AppendChild(doc.CreateElement("none"));

@@ -1,21 +1,27 @@
 #include "MathMLConvert/elements/MlWide.h"
 
+#include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 namespace {
 
 constexpr int kTemplateWide = 53;
 
+// The hat and the tilde share their MathML character and their LaTeX command
+// with the stretchy over decoration of the same sign, which is what they read
+// back as: the writers say so.
 struct WideAccent {
   int symbolId;
   const char* latex;  // set over the braced content
   const char* detail;
+  const char* lookAlike;  // the over decoration written the same way, if any
 };
 
 constexpr WideAccent kWideAccents[] = {
-    {523, "\\widehat", "wide hat"},
-    {524, "\\widetilde", "wide tilde"},
-    {525, "\\stackrel\\bigtriangleup", "wide triangle"},
+    {523, "\\widehat", "wide hat", "over hat"},
+    {524, "\\widetilde", "wide tilde", "over tilde"},
+    {525, "\\stackrel\\bigtriangleup", "wide triangle", nullptr},
 };
 
 const WideAccent* FindWide(int symbolId) {
@@ -27,6 +33,13 @@ const WideAccent* FindWide(int symbolId) {
 std::string DetailOf(int symbolId) {
   const WideAccent* wide = FindWide(symbolId);
   return wide ? wide->detail : "wide accent";
+}
+
+void WarnOfLookAlike(const CMlContext& context, const WideAccent* wide, const std::string& format,
+                     const std::string& writtenAs) {
+  if (!wide || !wide->lookAlike) return;
+  context.SetWarning(kMlForBetterOutput, format + " has no " + wide->detail + " template: written as the " +
+                                             wide->lookAlike + " " + writtenAs);
 }
 
 }  // namespace
@@ -47,6 +60,7 @@ bool CMlWide::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEle
   mark.SetAttribute("lspace", "thickmathspace");
   mark.SetAttribute("rspace", "thickmathspace");
   AppendEntityReference(entity, doc, mark);
+  WarnOfLookAlike(context, FindWide(m_iSymbolId), "MathML", "mover");
   return true;
 }
 
@@ -57,6 +71,7 @@ std::string CMlWide::GenerateKvf(CMlContext& context, const st_import_param& par
 std::string CMlWide::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const WideAccent* wide = FindWide(m_iSymbolId);
   if (!wide) return LatexContentOnly(context, DetailOf(m_iSymbolId), params);
+  WarnOfLookAlike(context, wide, "LaTeX", wide->latex);
   return StyledLatex(context, wide->latex + BracedLatex(context, params), params);
 }
 

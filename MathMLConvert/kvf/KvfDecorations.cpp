@@ -9,10 +9,11 @@ namespace kvfdecorations {
 
 namespace {
 
-// An accent, or for the through position the strike it draws.
-std::unique_ptr<CMlDecoration> MakeAccent(int position, int kind) {
+// An accent (an object, or the accent template of that number), or for the
+// through position the strike it draws.
+std::unique_ptr<CMlDecoration> MakeAccent(int position, int kind, int templateNumber = -1) {
   if (position == kAccentThrough) return std::make_unique<CMlThrough>(-1, kind);
-  return std::make_unique<CMlAccent>(position, kind, -1);
+  return std::make_unique<CMlAccent>(position, kind, templateNumber);
 }
 
 // A template body: the content item, then the sign item that names the
@@ -62,10 +63,10 @@ bool ReadAccent(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& co
   return body.empty() || reader.ReadContent(body[0], *node->m_pBox);
 }
 
-bool ReadAccentTemplate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
+bool ReadAccentTemplate(CMlKvfReader& reader, int templateNumber, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\A", 2, "ReadAccent2", body)) return false;
-  return AddAndRead(reader, item, body, MakeAccent(body.numbers[0], body.numbers[1]), parent);
+  return AddAndRead(reader, item, body, MakeAccent(body.numbers[0], body.numbers[1], templateNumber), parent);
 }
 
 bool ReadWide(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {

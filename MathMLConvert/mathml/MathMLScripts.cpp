@@ -383,18 +383,25 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& element, const CMlAttribute& 
       ++pre;
   }
 
-  // A lone reversed prime before the base is a left accent.
+  // A lone reversed prime before the base is a left accent; so is a prime
+  // or the degree sign whose "mo" is marked accent="true", as our own export
+  // writes the left accents (unmarked, it stays a left superscript).
   if (post == 0 && (pre == 1 || pre == 2) && NameOf(elements.Number(3)) == "none") {
     if (n < 4) return Fail(5, "ReadMMultiScript");
     const MlCharacters baseText = CharactersOf(elements.Number(1));
-    const MlCharacters mark = CharactersOf(elements.Number(4));
-    const int accent = mark.count == 1 && (baseText.count <= 1 || ScriptsOnAnyBase())
-                           ? CMlEntities::GetAccentImportLeftSupId(mark.code, Platform(), Version())
-                           : -1;
+    const CMlXMLNode& markElement = elements.Number(4);
+    const MlCharacters mark = CharactersOf(markElement);
+    const bool markedAccent = NameOf(markElement) == "mo" && markElement.GetAttrValue("accent") == "true";
+    int accent = -1;
+    if (mark.count == 1 && (baseText.count <= 1 || ScriptsOnAnyBase())) {
+      accent = CMlEntities::GetAccentImportLeftSupId(mark.code, Platform(), Version());
+      if (accent == -1 && markedAccent) accent = CMlEntities::GetAccentImportRightSupId(mark.code, Platform(), Version());
+    }
     if (accent != -1) {
-      auto* node = Append(
-          parent, std::make_unique<CMlAccent>(kAccentLeft, accent, AccentTemplate(baseText, kLeftAccentTemplate)),
-          attribute);
+      // A row round one character is the template's box (our own export's form).
+      const bool row = NameOf(elements.Number(1)) == "mrow";
+      const int number = row ? kLeftAccentTemplate : AccentTemplate(baseText, kLeftAccentTemplate);
+      auto* node = Append(parent, std::make_unique<CMlAccent>(kAccentLeft, accent, number), attribute);
       return node && ReadNode(elements.Number(1), attribute, node->m_pBox, MlFollowing());
     }
   }

@@ -329,11 +329,15 @@ const Case kWideCases[] = {
      {"<mover><mrow><mi>x</mi><mi>y</mi><mi>z</mi></mrow><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x302;</mo></mstyle></mover>",
       "\\widehat{xyz}", " \"xyz\" ", " xyz ", "x y z",
       "\\T(53){\\B{\\C(xyz)}\\VS(523)}",
+      "For better output : MathML has no wide hat template: written as the over hat mover\n"
+      "For better output : LaTeX has no wide hat template: written as the over hat \\widehat\n"
       "The Equation was not converted : wide hat\nThe Equation was not converted : wide hat\nThe Equation was not converted : wide hat\n"}},
     {"wide tilde", {Node::kWide, 524, 0, "xyz"},
      {"<mover><mrow><mi>x</mi><mi>y</mi><mi>z</mi></mrow><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x303;</mo></mstyle></mover>",
       "\\widetilde{xyz}", " \"xyz\" ", " xyz ", "x y z",
       "\\T(53){\\B{\\C(xyz)}\\VS(524)}",
+      "For better output : MathML has no wide tilde template: written as the over tilde mover\n"
+      "For better output : LaTeX has no wide tilde template: written as the over tilde \\widetilde\n"
       "The Equation was not converted : wide tilde\nThe Equation was not converted : wide tilde\nThe Equation was not converted : wide tilde\n"}},
     {"wide triangle", {Node::kWide, 525, 0, "x"},
      {"<mover><mi>x</mi><mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">&#x25b3;</mo></mstyle></mover>",

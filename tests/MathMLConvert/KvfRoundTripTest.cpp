@@ -28,9 +28,6 @@ struct NotKept {
 constexpr const char* kNoNode = "the engine's reader makes no node for the template";
 constexpr const char* kFolded = "the reader takes template 60 as its left-hand twin 54";
 constexpr NotKept kNotKept[] = {
-    {"template-48-left-accent-template.kvf", kNoNode},
-    {"template-49-upper-accent-template.kvf", kNoNode},
-    {"template-50-right-accent-template.kvf", kNoNode},
     {"template-51-multi-lined-box.kvf", "the engine reads the multi-line box the template wraps in its place"},
     {"template-58-full-sized-slot.kvf", kNoNode},
     {"template-59-symbol-sized-slot.kvf", kNoNode},

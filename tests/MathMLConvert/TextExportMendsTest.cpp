@@ -381,6 +381,17 @@ const Mend kMends[] = {
      "\\left\\{{x}\\middle\\vert{y}\\right\\}", "", ""},
     {"LaTeX's \\middle bar reads back as the middle fence", FromLatex, "\\left\\{ x \\middle| x>0 \\right\\}",
      "(5){\\B{\\C(x)}\\B{\\C(x)\\C(>)\\C(0)}\\V(22)}", "middle", ""},
+    {"MathML says the wide hat template is written as the over hat it reads back as", MathMLOf,
+     "\\B{\\T(53){\\B{\\C(xyz)}\\VS(523)}}", "&#x302;", "",
+     "MathML has no wide hat template: written as the over hat mover"},
+    {"LaTeX says the wide hat template is written as the over hat it reads back as", LatexOf,
+     "\\B{\\T(53){\\B{\\C(xyz)}\\VS(523)}}", "\\widehat{xyz}", "",
+     "LaTeX has no wide hat template: written as the over hat \\widehat"},
+    {"MathML's left accent template round one letter reads back as the template, not the accent on the letter",
+     FromMathML, "<mmultiscripts><mrow><mi>C</mi></mrow><mprescripts/><none/><mo accent=\"true\">&#xb0;</mo></mmultiscripts>",
+     "(48){\\B{\\C(C)}\\A(0,21)}", "", ""},
+    {"MathML writes the left accent template's box as a row, also round one letter", MathMLOf,
+     "\\B{\\T(48){\\B{\\C(C)}\\A(0,21)}}", "<mmultiscripts><mrow><mi>C</mi></mrow>", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
