@@ -427,15 +427,13 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   }
   if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
   // A variable left to the automatic style says its style where the
-  // program's defaults would draw it upright: in a word that begins with a
-  // capital (the document's "upright capitals" switch), and at the symbol
-  // size, where the automatic style gives letters no variable style.
+  // program's defaults would draw it upright: a capital, which the program
+  // draws upright as a run of its own (the document's "upright capitals"
+  // switch), a letter in a word that begins with one, and a letter at the
+  // symbol size, where the automatic style gives letters no variable style.
   constexpr int kSymbolSize = 3;
   const bool automatic = (!copy.m_bSet || copy.m_bAutomaticFace) && copy.m_iStyle == -1 && copy.m_iFontIndex == -1;
-  const auto capitalWord = [&] {
-    const char before = MlWordStartBefore(*parent);
-    return MlIsAsciiUpper(before ? before : text[0]);
-  };
+  const auto capitalWord = [&] { return MlIsAsciiUpper(text[0]) || MlIsAsciiUpper(MlWordStartBefore(*parent)); };
   if (automatic && text.size() == 1 && MlIsAsciiLetter(text[0]) && parent &&
       ((copy.m_dSize != -1 && copy.m_SizeRecord.index == kSymbolSize) || capitalWord())) {
     if (!copy.m_bSet) copy = CMlAttribute();  // the style's record, nothing of its own

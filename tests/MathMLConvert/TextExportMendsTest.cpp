@@ -379,6 +379,8 @@ const Mend kMends[] = {
     {"a small letter or digit said double-struck, script or fraktur reads back in that alphabet", FromMathML,
      "<mi mathvariant=\"fraktur\">g</mi><mn mathvariant=\"script\">1</mn><mi>&#x212F;</mi>", "\\C[,,,35,",
      "(?)", ""},
+    {"an italic capital after small letters, a run of its own, reads back as a variable", FromMathML,
+     "<mi>d</mi><mi>A</mi>", "\\C(d)\\C[,,,2,", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
