@@ -97,12 +97,39 @@ std::string TokenText(std::string_view text, int platform) {
   return text == " " ? "\u00A0" : XmlText(text, platform);
 }
 
+// The character of a small letter or digit of the three alphabets (their
+// capitals are the entity tables'): the mathematical alphanumeric block,
+// but for the script e, g and o, which Unicode keeps among the letterlike
+// symbols; 0 where Unicode has none (script and fraktur digits).
+char32_t AlphabetSmallOrDigit(int alphabet, char c) {
+  if (MlIsAsciiDigit(c)) return alphabet == kMlDoubleStruck ? 0x1D7D8u + unsigned(c - '0') : 0;
+  if (c < 'a' || c > 'z') return 0;
+  switch (alphabet) {
+    case kMlDoubleStruck: return 0x1D552u + unsigned(c - 'a');
+    case kMlFraktur: return 0x1D51Eu + unsigned(c - 'a');
+    case kMlScript: return c == 'e' ? 0x212Fu : c == 'g' ? 0x210Au : c == 'o' ? 0x2134u : 0x1D4B6u + unsigned(c - 'a');
+    default: return 0;
+  }
+}
+
 std::string AlphabetEntity(int alphabet, char c, int entityMode) {
+  if (const char32_t code = AlphabetSmallOrDigit(alphabet, c)) return CMlEntities::NumericEntity(code);
   switch (alphabet) {
     case kMlDoubleStruck: return CMlEntities::GetBBEntity(c, entityMode);
     case kMlScript: return CMlEntities::GetCalEntity(c, entityMode);
     case kMlFraktur: return CMlEntities::GetFrakEntity(c, entityMode);
     default: return "?";
+  }
+}
+
+// The mathvariant of the three alphabets, for a digit Unicode has no
+// character of.
+const char* AlphabetVariant(int alphabet) {
+  switch (alphabet) {
+    case kMlDoubleStruck: return "double-struck";
+    case kMlScript: return "script";
+    case kMlFraktur: return "fraktur";
+    default: return nullptr;
   }
 }
 
@@ -181,6 +208,20 @@ const char* UnnamedStyleName(int style) {
 }
 
 }  // namespace
+
+char MlWordStartBefore(const CMlTemplate& container) {
+  constexpr int kWordRunsLookedBack = 64;
+  const auto isLetter = [](char c) { return MlIsAsciiLetter(c); };
+  char start = 0;
+  const int last = container.GetNumOfChildren() - 1;
+  for (int i = last; i >= 0 && i > last - kWordRunsLookedBack; --i) {
+    const auto* c = dynamic_cast<const CMlCharacter*>(container.GetChild(static_cast<unsigned long>(i)));
+    if (!c || c->m_bWord || c->m_strText.empty() || !std::all_of(c->m_strText.begin(), c->m_strText.end(), isLetter))
+      break;
+    start = c->m_strText[0];
+  }
+  return start;
+}
 
 int CMlCharacter::SpecialAlphabet() const {
   const CMlAttribute& a = m_Attribute;
@@ -274,11 +315,10 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool ital
   if (colourChanged && m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
 }
 
-// One token per character: letters of the alphabet as entities, anything
-// else as the character, each in the token of its kind. Sans-serif and
-// monospace have no entities and are written as their variant; a letter the
-// alphabet lacks (a lower-case double-struck one) is drawn upright and
-// written so.
+// One token per character: letters and digits of the alphabet as their
+// characters, anything else as itself, each in the token of its kind.
+// Sans-serif and monospace have no entities and are written as their
+// variant, and so is a digit of an alphabet Unicode gives no digits.
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                         const st_export_param& params, int platform) {
   const int alphabet = SpecialAlphabet();
@@ -299,8 +339,8 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
     SetTokenStyle(token, entity == "?" || faceChanged, italicByDefault, params);
     if (alphabet == kMlSansSerif || alphabet == kMlMonospace)
       token.SetAttribute("mathvariant", alphabet == kMlSansSerif ? "sans-serif" : "monospace");
-    else if (entity == "?" && italicByDefault && (m_Attribute.m_iFace & 6) == 0)
-      token.SetAttribute("mathvariant", "normal");
+    else if (entity == "?" && MlIsAsciiDigit(c))
+      token.SetAttribute("mathvariant", AlphabetVariant(alphabet));
     if (entity != "?")
       AppendEntityReference(entity, doc, token);
     else

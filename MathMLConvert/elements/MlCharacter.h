@@ -72,3 +72,10 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // no table, is dropped with a warning.
   std::string TextInUtf8(const CMlContext& context) const;
 };
+
+// The first letter of the word of letters the container ends in, 0 when it
+// ends in none: a word runs on over the runs before it, as the program
+// finds it in the row. The walk looks back a bounded number of runs, so
+// that a row of many runs is read in linear time; no word of a document is
+// that many runs long.
+char MlWordStartBefore(const CMlTemplate& container);

@@ -56,25 +56,6 @@ CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& 
 bool IsLetter(char c) { return CharacterStyle(c) == kLetterStyle; }
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
-// The first letter of the word of letters the container ends in, 0 when it
-// ends in none: a word runs on over the runs before it, as the program
-// finds it in the row.
-// The walk looks back a bounded number of runs, so that a row of many runs
-// is read in linear time; no word of a document is that many runs long.
-constexpr int kWordRunsLookedBack = 64;
-
-char WordStartBefore(const CMlTemplate& container) {
-  char start = 0;
-  const int last = container.GetNumOfChildren() - 1;
-  for (int i = last; i >= 0 && i > last - kWordRunsLookedBack; --i) {
-    const auto* c = dynamic_cast<const CMlCharacter*>(container.GetChild(static_cast<unsigned long>(i)));
-    if (!c || c->m_bWord || c->m_strText.empty() || !std::all_of(c->m_strText.begin(), c->m_strText.end(), IsLetter))
-      break;
-    start = c->m_strText[0];
-  }
-  return start;
-}
-
 // The style of a letter of an automatic run: with the document's capital
 // words upright ("\NOUCVAR"), a word that begins with a capital is upright
 // text of the math style, no variable.
@@ -124,7 +105,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     AppendCharacter(reader, list, text, kOtherStyle, false, strut, container);
     return true;
   }
-  char wordStart = reader.CapitalWordsUpright() && !list.m_bSet ? WordStartBefore(container) : 0;
+  char wordStart = reader.CapitalWordsUpright() && !list.m_bSet ? MlWordStartBefore(container) : 0;
   const auto styleOf = [&](std::size_t i) {
     if (!IsLetter(text[i])) return CharacterStyle(text[i]);
     if (i > 0 && !IsLetter(text[i - 1])) wordStart = 0;

@@ -27,13 +27,13 @@ constexpr char kUnknownCharacter[] = "The Character is not supported. Converted 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
 // typewriter.
 
-// The style number mathvariant gives a character: the three alphabets are
-// of capitals only, sans-serif and monospace of every letter and digit.
+// The style number mathvariant gives a letter or digit: each letter style
+// has every one (the program draws small letters and digits in the
+// alphabets' fonts too).
 int VariantStyle(const std::string& mathvariant, char c) {
-  const bool alphanumeric = MlIsAsciiLetter(c) || MlIsAsciiDigit(c);
-  if (mathvariant == "sans-serif" && alphanumeric) return kMlSansSerif;
-  if (mathvariant == "monospace" && alphanumeric) return kMlMonospace;
-  if (!MlIsAsciiUpper(c)) return -1;
+  if (!MlIsAsciiLetter(c) && !MlIsAsciiDigit(c)) return -1;
+  if (mathvariant == "sans-serif") return kMlSansSerif;
+  if (mathvariant == "monospace") return kMlMonospace;
   if (mathvariant == "double-struck") return kMlDoubleStruck;
   if (mathvariant == "script") return kMlScript;
   if (mathvariant == "fraktur") return kMlFraktur;
@@ -285,7 +285,19 @@ bool CMlMathML::ReadOperand(CMlBox* box, const CMlAttribute& attribute, const Ml
 }
 
 bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made) {
+  // The script small letters Unicode keeps among the letterlike symbols.
+  static constexpr struct {
+    unsigned code;
+    char letter;
+  } kScriptSmall[] = {{0x212F, 'e'}, {0x210A, 'g'}, {0x2134, 'o'}};
   made = false;
+  for (const auto& row : kScriptSmall) {
+    if (row.code != code) continue;
+    made = true;
+    CMlAttribute copy = attribute;
+    copy.m_iStyle = kMlScript;
+    return CreateCharacter(std::string(1, row.letter), copy, parent);
+  }
   if (code < 0x1D400 || code > 0x1D7FF) return true;
   made = true;
   for (const Alphanumerics& a : kAlphanumerics) {
@@ -414,13 +426,21 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
     copy.m_iStyle = kMathStyle;
   }
   if (attribute.m_iFace == -1) KeepAutomaticFace(copy);
-  // A variable of the symbol size says its style: there the program's
-  // automatic style (by its default preferences) gives letters none.
+  // A variable left to the automatic style says its style where the
+  // program's defaults would draw it upright: a capital, which the program
+  // draws upright as a run of its own (the document's "upright capitals"
+  // switch), a letter in a word that begins with one, and a letter at the
+  // symbol size, where the automatic style gives letters no variable style.
   constexpr int kSymbolSize = 3;
-  if (copy.m_bAutomaticFace && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 && text.size() == 1 &&
-      MlIsAsciiLetter(text[0]) && copy.m_dSize != -1 && copy.m_SizeRecord.index == kSymbolSize) {
+  const bool automatic = (!copy.m_bSet || copy.m_bAutomaticFace) && copy.m_iStyle == -1 && copy.m_iFontIndex == -1;
+  const auto capitalWord = [&] { return MlIsAsciiUpper(text[0]) || MlIsAsciiUpper(MlWordStartBefore(*parent)); };
+  if (automatic && text.size() == 1 && MlIsAsciiLetter(text[0]) && parent &&
+      ((copy.m_dSize != -1 && copy.m_SizeRecord.index == kSymbolSize) || capitalWord())) {
+    if (!copy.m_bSet) copy = CMlAttribute();  // the style's record, nothing of its own
+    copy.m_bSet = true;
     copy.m_iStyle = kVariableStyle;
     copy.m_iFace = -1;
+    copy.m_bAutomaticFace = true;
   }
   return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
 }

@@ -1154,7 +1154,13 @@ TEST(ExportEndToEnd, TypedBracketsKeepTheirSize) {
 // the replacement character.
 TEST(ExportEndToEnd, TextFormsAreUtf8AndCarryNoNul) {
   using namespace std::string_literals;
-  for (const char* style : {"", "[,,,33,,,,,,]", "[,,,34,,,,,,]", "[,,,35,,,,,,]", "[,,,36,,,,,,]", "[,,,37,,,,,,]"})
+  // The style and how XML writes the b: the three alphabets as the letter's
+  // mathematical character.
+  static constexpr std::pair<const char*, const char*> kStyles[] = {
+      {"", "b"}, {"[,,,33,,,,,,]", "&#x1d553;"}, {"[,,,34,,,,,,]", "&#x1d4b7;"},
+      {"[,,,35,,,,,,]", "&#x1d51f;"}, {"[,,,36,,,,,,]", "b"}, {"[,,,37,,,,,,]", "b"},
+  };
+  for (const auto& [style, xmlB] : kStyles)
     for (const exporttest::Format& format : exporttest::kFormats) {
       SCOPED_TRACE(format.name + " "s + style);
       const std::string name = format.name;
@@ -1164,7 +1170,7 @@ TEST(ExportEndToEnd, TextFormsAreUtf8AndCarryNoNul) {
       ASSERT_TRUE(format.convert(KvfDocument("\\B{\\C"s + style + "(a\0b\x8A)}"s), out));
       EXPECT_TRUE(exporttest::ValidUtf8(out)) << out;
       EXPECT_EQ(out.find('\0'), std::string::npos);
-      EXPECT_NE(out.find_first_of("bB"), std::string::npos) << out;  // what follows the NUL
+      EXPECT_NE(xml ? out.find(xmlB) : out.find_first_of("bB"), std::string::npos) << out;  // what follows the NUL
       if (!latex && !xml) {
         EXPECT_NE(out.find("\xC3\xA4"), std::string::npos) << out;
       }

@@ -65,7 +65,7 @@ const std::vector<Case>& ScriptCases() {
       // write \\vec and \\overrightarrow so.
       {"mover with an arrow: over arrow", Math("<mover><mi>x</mi>" + Mo("2192") + "</mover>"), "\\B{" + T + "(44){\\B{\\C(x)}" + V + "(30)}}"},
       {"mover with a stretchy arrow over a row: over arrow",
-       Math("<mover>" + Row("<mi>A</mi><mi>B</mi>") + "<mo stretchy='true'>&#x2192;</mo></mover>"), "\\B{" + T + "(44){\\B{\\C(A)\\C(B)}" + V + "(30)}}"},
+       Math("<mover>" + Row("<mi>A</mi><mi>B</mi>") + "<mo stretchy='true'>&#x2192;</mo></mover>"), "\\B{" + T + "(44){\\B{\\C[,,,2,,,,,0,1](A)\\C[,,,2,,,,,0,1](B)}" + V + "(30)}}"},
       {"mover with an overline U+203E is an over bar", Math("<mover><mi>x</mi>" + Mo("203E") + "</mover>"), "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(23)}}"},
       {"munder with a bar U+2015 is an under bar", Math("<munder><mi>x</mi>" + Mo("2015") + "</munder>"), "\\B{" + T + "(45){\\B{\\C(x)}" + V + "(23)}}"},
       {"mover accent with an arrow: over arrow", Math("<mover accent='true'><mi>x</mi>" + Mo("2192") + "</mover>"), "\\B{" + T + "(44){\\B{\\C(x)}" + V + "(30)}}"},
@@ -83,20 +83,20 @@ const std::vector<Case>& ScriptCases() {
       // The n-ary intersection and union are large operators; the binary
       // signs between two sets are not.
       {"munderover with the n-ary intersection takes the next element",
-       Math("<munderover>" + Mo("22C2") + "<mi>i</mi><mi>n</mi></munderover><mi>A</mi>"), "\\B{" + T + "(39,0){\\B{\\C(A)}\\B{\\C(i)}\\B{\\C(n)}\\L(84,1)}}"},
-      {"the n-ary union alone takes the next element", Math(Mo("22C3") + "<mi>A</mi>"), "\\B{\\T(35,0){\\B{\\C(A)}\\L(86,1)}}"},
+       Math("<munderover>" + Mo("22C2") + "<mi>i</mi><mi>n</mi></munderover><mi>A</mi>"), "\\B{" + T + "(39,0){\\B{\\C[,,,2,,,,,0,1](A)}\\B{\\C(i)}\\B{\\C(n)}\\L(84,1)}}"},
+      {"the n-ary union alone takes the next element", Math(Mo("22C3") + "<mi>A</mi>"), "\\B{\\T(35,0){\\B{\\C[,,,2,,,,,0,1](A)}\\L(86,1)}}"},
       // The n-ary circled operators are large operators alone and with
       // limits; the binary circled signs are signs.
       {"msubsup with the n-ary circled plus takes its operand",
        Math(Row("<msubsup>" + Mo("2A01") + "<mi>i</mi><mi>n</mi></msubsup><mi>x</mi>")), "\\B{" + T + "(37,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(88,1)}}"},
       {"munder with the n-ary circled dot takes its operand",
        Math("<munder>" + Mo("2A00") + "<mi>i</mi></munder><mi>x</mi>"), "\\B{" + T + "(38,0){\\B{\\C(x)}\\B{\\C(i)}\\L(87,1)}}"},
-      {"the n-ary circled times alone takes the next element", Math(Mo("2A02") + "<mi>A</mi>"), "\\B{\\T(35,0){\\B{\\C(A)}\\L(89,1)}}"},
+      {"the n-ary circled times alone takes the next element", Math(Mo("2A02") + "<mi>A</mi>"), "\\B{\\T(35,0){\\B{\\C[,,,2,,,,,0,1](A)}\\L(89,1)}}"},
       {"a circled plus and times between two letters stay signs",
        Math("<mi>a</mi>" + Mo("2295") + "<mi>b</mi>" + Mo("2297") + "<mi>c</mi>"), "\\B{\\C(a)\\S(350)\\C(b)\\S(352)\\C(c)}"},
-      {"an intersection between two sets stays a sign", Math("<mi>A</mi>" + Mo("2229") + "<mi>B</mi>"), "\\B{\\C(A)\\S(128)\\C(B)}"},
+      {"an intersection between two sets stays a sign", Math("<mi>A</mi>" + Mo("2229") + "<mi>B</mi>"), "\\B{\\C[,,,2,,,,,0,1](A)\\S(128)\\C[,,,2,,,,,0,1](B)}"},
       {"a union before a fence stays a sign", Math("<mi>A</mi>" + Mo("222A") + Row("<mo>(</mo><mi>B</mi><mo>)</mo>")),
-       "\\B{\\C(A)\\S(147)" + T + "(0,3){\\B{\\C(B)}" + V + "(3)" + V + "(4)}}"},
+       "\\B{\\C[,,,2,,,,,0,1](A)\\S(147)" + T + "(0,3){\\B{\\C[,,,2,,,,,0,1](B)}" + V + "(3)" + V + "(4)}}"},
       {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
       {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
       {"mover with a dot is an accent", Math("<mover><mi>x</mi>" + Mo("2D9") + "</mover>"), "\\B{\\A(2,8){\\C(x)}}"},
@@ -135,7 +135,7 @@ const std::vector<Case>& TableCases() {
   static const std::vector<Case> cases = {
       {"a 2x2 table in a row", Math(Row("<mi>A</mi><mo>=</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
                                         "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable>")),
-       "\\B{\\C(A)\\S(187)" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}"},
+       "\\B{\\C[,,,2,,,,,0,1](A)\\S(187)" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}"},
       {"column alignments and one row line word",
        Math("<mtable columnalign='left right' rowlines='solid'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
             "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mi>x</mi>"),
@@ -157,11 +157,11 @@ const std::vector<Case>& TableCases() {
       {"labels on the right", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
                                    "</mlabeledtr><mtr><mtd><mi>M</mi></mtd><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr>"
                                    "</mtable>"),
-       "\\B{" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,2,1,0,0){\\R(0,0){\\B{\\C(L)}\\B{\\C(M)}}}}"},
+       "\\B{" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,2,1,0,0){\\R(0,0){\\B{\\C[,,,2,,,,,0,1](L)}\\B{\\C[,,,2,,,,,0,1](M)}}}}"},
       {"labels on the left", Math("<mtable side='left'><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd></mlabeledtr>"
                                   "</mtable>"),
-       "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C(L)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
-      {"labels alone make no main matrix", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd></mlabeledtr></mtable>"), "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C(L)}}}}"},
+       "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,2,,,,,0,1](L)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
+      {"labels alone make no main matrix", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd></mlabeledtr></mtable>"), "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,2,,,,,0,1](L)}}}}"},
       {"an empty table adds nothing", Math("<mi>x</mi><mtable/><mtable><mtr/></mtable>"), "\\B{\\C(x)}"},
       {"rows of 2 and 3 cells keep all five",
        Math("<mtable><mtr>" + cell + "<mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd>"

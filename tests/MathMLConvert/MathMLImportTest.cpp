@@ -57,16 +57,16 @@ const std::vector<Case>& Cases() {
       {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
        "\\B{\\C(sin)\\C(12)\\S(378)\\C[,,,,,,12,0,,1](x)\\S(378)\\C[,,,,,,12,0,,1](1)}"},
       // KaTeX and Temml put markup inside mo (\\mathop{X}, \\mathop{\\max}, \\mathrel{\\mathop{=}\\limits^{a}}).
-      {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C(X)\\C(y)}"},
+      {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C[,,,2,,,,,0,1](X)\\C[,,,2,,,,,0,1](y)}"},
       {"a function name inside a token", Math("<mo><mi>max</mi><mo>&#x2061;</mo></mo><mi>i</mi>"),
        "\\B{\\C(max)\\C(i)}"},
       {"each epsilon is its own symbol (the lunate one \\epsilon), not a question mark",
        Math("<mi>&#x3B5;</mi><mi>&#x3F5;</mi><mi>&#x2127;</mi>"), "\\B{\\S(501)\\S(183)\\S(501)}"},
       {"a script inside a token", Math("<mo><msup><mo><mo>=</mo></mo><mi>a</mi></msup></mo>"),
        "\\B{\\S(187)" + T + "(17){\\B{\\C(a)}}}"},
-      {"mathvariant double-struck on a capital only",
+      {"mathvariant double-struck on a capital and a small letter",
        Math("<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi>"),
-       "\\B{\\C[,,,33,,,,0,,1](R)\\C(r)}"},
+       "\\B{\\C[,,,33,,,,0,,1](R)\\C[,,,33,,,,0,,1](r)}"},
       {"plane-1 letters: double-struck A, bold x, fraktur g", Math("<mi>&#x1D538;</mi><mi>&#x1D431;</mi><mi>&#x1D524;</mi>"),
        "\\B{\\C[,,,33,,,,0,,1](A)\\C[,,,0,,,,2,0,1](x)\\C[,,,35,,,,0,,1](g)}"},
       {"plane-1 sans-serif and monospace keep their letter styles",
@@ -328,7 +328,7 @@ TEST_F(MathMLImport, InvisibleOperatorsSpacesAndNegationsReadAsMeant) {
       {"<mi>a</mi><mtext>&#x2003;</mtext><mi>b</mi>", "\\B{\\C(a)\\SP(6)\\C(b)}"},
       {"<mi>a</mi><mtext>&#x2006;</mtext><mi>b</mi>", "\\B{\\C(a)\\SP(2)\\C(b)}"},
       {"<mi>a</mi><mo>=&#x338;</mo><mi>b</mi>", "\\B{\\C(a)\\S(304)\\C(b)}"},
-      {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "\\B{\\C(a)\\S(321)\\C(B)}"},
+      {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "\\B{\\C(a)\\S(321)\\C[,,,2,,,,,0,1](B)}"},
   };
   for (const auto& row : rows) {
     const mathmltest::Imported r = Import(Math(row.markup));

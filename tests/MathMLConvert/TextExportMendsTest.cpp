@@ -227,7 +227,7 @@ const Mend kMends[] = {
      "<munderover><mo>&#x21BC;</mo><mi>g</mi><mi>f</mi></munderover>", "\\V(51)", "\\S(", ""},
     {"an enlarged operator with scripts reads back as the operator-scripts template, its sign a symbol", FromMathML,
      "<msub><mstyle displaystyle=\"true\" mathsize=\"140%\"><mo>&#x22C3;</mo></mstyle><mi>i</mi></msub><mi>A</mi>",
-     "(25){\\B{\\S(86)}\\B{\\C(i)}}\\C(A)", "\\L(", ""},
+     "(25){\\B{\\S(86)}\\B{\\C(i)}}\\C[,,,2,", "\\L(", ""},
     // What MathML has no form of is named where the writer picks the look-alike.
     {"MathML says it has no reverse division", MathMLOf, "\\B{\\T(54){\\B{\\C(a)}\\V(35)}}",
      "notation=\"bottom\"", "", "MathML has no reverse division: written as a parenthesis on a bottom line"},
@@ -276,8 +276,8 @@ const Mend kMends[] = {
      "<mi mathvariant=\"sans-serif\">a</mi>", "", ""},
     {"the monospace variant reads back as the monospace style", FromMathML, "<mi mathvariant=\"monospace\">a</mi>",
      "\\C[,,,37,", "", ""},
-    {"a letter the double-struck alphabet lacks is written upright", MathMLOf, "\\B{\\C[,,,33,,,,,,](a)}",
-     "<mi mathvariant=\"normal\">a</mi>", "", ""},
+    {"a small double-struck letter is written as its character, not upright", MathMLOf, "\\B{\\C[,,,33,,,,,,](a)}",
+     "<mi>&#x1d552;</mi>", "", ""},
     {"a letter of its own size keeps the variable's face, not an italic one written out", FromMathML,
      "<mi>a</mi><mi mathsize=\"6.0pt\">x</mi>", "\\C[,,1,,,,,,", "[,,1,,,,,4,", ""},
     {"a digit or sign of its own size keeps its kind's face, not a plain one written out", FromMathML,
@@ -392,6 +392,15 @@ const Mend kMends[] = {
      "(48){\\B{\\C(C)}\\A(0,21)}", "", ""},
     {"MathML writes the left accent template's box as a row, also round one letter", MathMLOf,
      "\\B{\\T(48){\\B{\\C(C)}\\A(0,21)}}", "<mmultiscripts><mrow><mi>C</mi></mrow>", "", ""},
+    {"an italic capital reads back as a variable, not upright by the upright capitals switch", FromMathML,
+     "<mi>A</mi><mi>b</mi>", "\\C[,,,2,", "", ""},
+    {"a script digit, which Unicode lacks, is written with the script variant", MathMLOf, "\\B{\\C[,,,34,,,,,,](1)}",
+     "<mn mathvariant=\"script\">1</mn>", "", ""},
+    {"a small letter or digit said double-struck, script or fraktur reads back in that alphabet", FromMathML,
+     "<mi mathvariant=\"fraktur\">g</mi><mn mathvariant=\"script\">1</mn><mi>&#x212F;</mi>", "\\C[,,,35,",
+     "(?)", ""},
+    {"an italic capital after small letters, a run of its own, reads back as a variable", FromMathML,
+     "<mi>d</mi><mi>A</mi>", "\\C(d)\\C[,,,2,", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
