@@ -116,6 +116,8 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : template colour"},
     {"attribute-colors.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : background colour"},
+    {"attribute-fonts.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+     "The Equation was not converted : font name"},
     {"attribute-fonts.kvf", "AsciiMath",
      "The Equation was not converted : character size"},
     {"attribute-fonts.kvf", "article bare",

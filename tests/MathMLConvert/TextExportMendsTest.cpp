@@ -382,6 +382,8 @@ const Mend kMends[] = {
      "\\B{\\C[32,-16,,,,,,,,](a)}", "<mi>a</mi>", "mpadded", "nudge"},
     {"MathML, which a template's nudge does not reach, names it as not converted", MathMLOf,
      "\\B{\\C(z)\\T[,24,,,,,,,,](17){\\B{\\C(n)}}}", "<msup>", "mpadded", "nudge"},
+    {"an item's own font, which no writer names, is named as not converted", MathMLOf,
+     "\\B{\\C[,,,,,1,,,,](c)}", "<mi>c</mi>", "fontfamily", "font name"},
 };
 
 bool Recorded(const std::string& detail) {
