@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 #include "MathMLConvert/kvf/KvfItems.h"
 #include "MathMLConvert/kvf/KvfStructures.h"
 
@@ -81,8 +82,11 @@ class ContentReader {
   ContentReader& operator=(const ContentReader&) = delete;
 
   bool Read() {
-    for (const kvfscan::Item& item : m_items)
+    for (const kvfscan::Item& item : m_items) {
       if (!m_reader.ChargeNode(item.text)) return false;
+      // A script template is read with its base, not dispatched.
+      if (item.name == "\\T") kvfitems::NoteAttributesNotWritten(m_reader, item);
+    }
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;
@@ -283,7 +287,25 @@ void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& c
   reader.Context().SetWarning(kMessage, std::string(name));
 }
 
+void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
+  if (item.attribute.empty()) return;
+  // Positions in an attribute list.
+  constexpr std::size_t kNudgeX = 1, kNudgeY = 2, kColour = 9, kBackground = 11;
+  const kvfscan::FirstFields<kBackground> fields(item.attribute);
+  const auto named = [&](std::size_t position) {
+    return fields.size() >= position && kvfscan::ReadInt(fields[position - 1]) != 0;
+  };
+  const CMlContext& context = reader.Context();
+  if (item.name == "\\T") {
+    if (named(kColour)) context.SetWarningOnce(kMlEquationNotConverted, "template colour");
+    if (!reader.Policy().readsNudges && (named(kNudgeX) || named(kNudgeY)))
+      context.SetWarningOnce(kMlEquationNotConverted, kKvfNudgeDetail);
+  }
+  if (named(kBackground)) context.SetWarningOnce(kMlEquationNotConverted, "background colour");
+}
+
 bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
+  NoteAttributesNotWritten(reader, item);
   CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
   // The colour the program gives a box (with its background) reaches the
   // box's content.

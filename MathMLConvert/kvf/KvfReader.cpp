@@ -7,6 +7,7 @@
 
 #include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true, true,
                                           "ReadTemplate - Matrix size"};
@@ -371,6 +372,11 @@ CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   auto integer = [&fields](std::size_t position) { return kvfscan::ReadInt(fields[position - 1]); };
   if (m_Policy.readsNudges && given(1)) a.m_iNudgeX = integer(1), a.m_bSet = true;
   if (m_Policy.readsNudges && given(2)) a.m_iNudgeY = integer(2), a.m_bSet = true;
+  if (!m_Policy.readsNudges && ((given(1) && integer(1) != 0) || (given(2) && integer(2) != 0)))
+    m_Context.SetWarningOnce(kMlEquationNotConverted, kKvfNudgeDetail);
+  // An item's own font (a number in the document's font list) is read by
+  // no writer: the item is written in the font of its style.
+  if (given(6)) m_Context.SetWarningOnce(kMlEquationNotConverted, "font name");
   if (given(4)) a.m_iStyle = integer(4), a.m_bSet = true;
   if (given(7))
     a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;

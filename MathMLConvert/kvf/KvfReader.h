@@ -50,6 +50,8 @@ struct KvfReaderPolicy {
 };
 
 extern const KvfReaderPolicy kKvfMathMLPolicy;
+// The detail of the warning for nudges a policy does not read.
+inline constexpr char kKvfNudgeDetail[] = "nudge";
 extern const KvfReaderPolicy kKvfLatexPolicy;
 extern const KvfReaderPolicy kKvfAsciiMathPolicy;
 extern const KvfReaderPolicy kKvfMathSpeechPolicy;

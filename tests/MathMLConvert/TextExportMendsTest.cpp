@@ -401,6 +401,18 @@ const Mend kMends[] = {
      "(?)", ""},
     {"an italic capital after small letters, a run of its own, reads back as a variable", FromMathML,
      "<mi>d</mi><mi>A</mi>", "\\C(d)\\C[,,,2,", "", ""},
+    {"a template's own colour, which no text carries, is named as not converted", MathMLOf,
+     "\\B{\\T[,,,,,,,,2,](11,0){\\B{\\C(b)}\\V(0)}}", "<msqrt>", "mathcolor", "template colour"},
+    {"the fill of a framed box, which no text carries, is named as not converted", LatexOf,
+     "\\B{\\T(57){\\B{\\C(c)}\\V[,,,,,,,,,,8](38,0)}}", "\\fbox", "color", "background colour"},
+    {"a box's background, which no text carries, is named as not converted", AsciiMathOf,
+     "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}", "d", "color", "background colour"},
+    {"MathML, which a letter's nudge does not reach, names it as not converted", MathMLOf,
+     "\\B{\\C[32,-16,,,,,,,,](a)}", "<mi>a</mi>", "mpadded", "nudge"},
+    {"MathML, which a template's nudge does not reach, names it as not converted", MathMLOf,
+     "\\B{\\C(z)\\T[,24,,,,,,,,](17){\\B{\\C(n)}}}", "<msup>", "mpadded", "nudge"},
+    {"an item's own font, which no writer names, is named as not converted", MathMLOf,
+     "\\B{\\C[,,,,,1,,,,](c)}", "<mi>c</mi>", "fontfamily", "font name"},
 };
 
 bool Recorded(const std::string& detail) {

@@ -86,8 +86,9 @@ class ExportTest : public laytest::LayoutTest {
   bool Open(const std::string& file, const std::filesystem::path& folder = eqtest::EquationFixtureFolder());
   // The document as the given KVF text, laid out; false when it does not open.
   bool Show(const std::string& kvf);
-  // The content section of a KVF text, read as a text of no version into the
-  // document as it stands (its settings kept) and laid out.
+  // The content section of a KVF text (after a settings group of the lines a
+  // paste takes in, such as its colours), read as a text of no version into
+  // the document as it stands (its settings kept) and laid out.
   bool ShowContent(const std::string& content);
   // The equation as the screen draws it at rate, kScreenPad pixels of white
   // around, with (ox, oy) the layout point at its top-left pixel.

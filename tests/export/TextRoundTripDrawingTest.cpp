@@ -56,13 +56,28 @@ std::string ContentOf(const std::string& kvf) {
   return at == std::string::npos ? std::string() : kvf.substr(at);
 }
 
+// The colour lines of a KVF text as a settings group of their own. A paste
+// merges a text's colours into the document's table (a colour the document
+// has is its record there), so the records a reader numbers for itself
+// come back as the colours they name.
+std::string ColourSettingsOf(const std::string& kvf) {
+  std::string lines;
+  for (std::size_t at = kvf.find("\\CLR("); at != std::string::npos; at = kvf.find("\\CLR(", at)) {
+    const std::size_t end = kvf.find(')', at);
+    if (end == std::string::npos) break;
+    lines += kvf.substr(at, end + 1 - at);
+    at = end;
+  }
+  return lines.empty() ? lines : "\\SETTING{" + lines + "}";
+}
+
 Trip ThroughEngine(const std::string& kvf, bool (*write)(const std::string&, std::string&),
                    bool (*read)(const std::string&, std::string&)) {
   Trip trip;
   if (!write(kvf, trip.text)) return trip;
   trip.warnings = RecordedWarnings();
   std::string back;
-  if (read(trip.text, back)) trip.content = ContentOf(back);
+  if (read(trip.text, back) && !ContentOf(back).empty()) trip.content = ColourSettingsOf(back) + ContentOf(back);
   return trip;
 }
 
