@@ -389,7 +389,7 @@ const Mend kMends[] = {
      "LaTeX has no wide hat template: written as the over hat \\widehat"},
     {"MathML's left accent template round one letter reads back as the template, not the accent on the letter",
      FromMathML, "<mmultiscripts><mrow><mi>C</mi></mrow><mprescripts/><none/><mo accent=\"true\">&#xb0;</mo></mmultiscripts>",
-     "(48){\\B{\\C(C)}\\A(0,21)}", "", ""},
+     "(48){\\B{\\C[,,,2,,,,,0,1](C)}\\A(0,21)}", "", ""},
     {"MathML writes the left accent template's box as a row, also round one letter", MathMLOf,
      "\\B{\\T(48){\\B{\\C(C)}\\A(0,21)}}", "<mmultiscripts><mrow><mi>C</mi></mrow>", "", ""},
     {"an italic capital reads back as a variable, not upright by the upright capitals switch", FromMathML,
