@@ -86,7 +86,7 @@ class Chain {
 // The children of one parent as they are read. Each node added gets its
 // parent and its place in the parent's array at once, while it is fresh in
 // the cache: handing them over then walks no chain again. Frees what it
-// holds unless handed over.
+// holds unless handed over or released.
 class Children {
  public:
   Children(CKvfReader& r, CEq* parent) : m_doc(r.doc()), m_stack(r.child_stack()), m_base(m_stack.size()), m_parent(parent) {}
@@ -107,6 +107,8 @@ class Children {
     m_parent->m_child = m_nodes.release();
     m_doc.eq_set_array(m_parent, m_stack.data() + m_base, UInt32(m_stack.size() - m_base));
   }
+  // Gives the children to the caller as a chain (for a null parent).
+  CEq* release() { return m_nodes.release(); }
 
  private:
   CEqn& m_doc;
@@ -225,18 +227,20 @@ bool symbol_index(SInt32 code, SInt32& index) {
   return true;
 }
 
-// A "\\LS" line spacing, after its command, into box.
+// A "\\LS" line spacing, after its command, into box (passed over for none).
 [[gnu::noinline]] void read_line_spacing(KvfCursor& c, CEq* box) {
   KvfParams p;
   SInt32 which = 0, unit = 0;
   float value = 0;
-  if (c.get_params('(', ')', p) && p.count() >= 3 && p.get_int(0, which) && p.get_int(1, unit) &&
+  if (c.get_params('(', ')', p) && box != nullptr && p.count() >= 3 && p.get_int(0, which) && p.get_int(1, unit) &&
       p.get_float(2, value) && (which == 1 || which == 2) && unit >= 0 && unit < 128)
     box->SetLineSpacing(which, HUnit(char(unit), value));
 }
 
-// Reads the body "{...}" of a box at the cursor into box.
-bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size) {
+// Reads the body "{...}" of a box at the cursor into box. With no box, the
+// objects come back through loose as a chain of their own: the box around an
+// accent's run is not kept, so it is not made.
+bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) {
   KvfCursor& c = r.cursor();
   long start = 0, length = 0;
   if (c.peek() != '{') return false;
@@ -254,7 +258,10 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size) {
     children.add(r.eq_load_objects(size));
     if (c.pos() == at) c.skip_byte();  // never stand still
   }
-  children.hand_over();
+  if (box != nullptr)
+    children.hand_over();
+  else
+    *loose = children.release();
   return true;
 }
 
@@ -475,11 +482,10 @@ CEq* eq_load_accent_width_char(CKvfReader& r, EQSIZE size) {
     c.skip_unsupport_command();
     return nullptr;
   }
-  Chain box(r.charge(eq_create_node(EQBOX_FULL)));
-  if (!read_box_body(r, box.get(), size) || box.get()->m_child == nullptr) return nullptr;
-  CEq* chain = eq_delete(box.release());
+  r.charge_unkept();  // the run's box
+  CEq* chain = nullptr;
+  if (!read_box_body(r, nullptr, size, &chain) || chain == nullptr) return nullptr;
   Chain owned(chain);
-  for (CEq* n = chain; n != nullptr; n = n->m_next) n->m_parent = nullptr;
   // Accents sit on characters; the writer wraps them around nothing else.
   if (chain->m_type != EQTYPE_CHAR) return nullptr;
   const SInt32 position = accent.get()->m_subtype;
@@ -554,7 +560,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
   if (!eq_load_attribute(r, a, type == RunType::kSymbols ? kKvfSymbolRunMask : kKvfRunMask) ||
       !r.cursor().get_params('(', ')', p))
     return nullptr;
-  const SInt16 settings = eq_settings().autoApplyStyle;
+  const SInt16 settings = r.auto_style();
   const bool capitals_upright = r.tables().noUCVarForWord != 0;
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;

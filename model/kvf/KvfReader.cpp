@@ -222,6 +222,10 @@ CEq* CKvfReader::charge(CEq* made) {
   return made;
 }
 
+void CKvfReader::charge_unkept() {
+  if (++m_nodes > m_budget.nodes) throw BudgetSpent();
+}
+
 bool CKvfReader::enter_level() {
   if (m_depth >= kKvfMaxDepth) {
     note_loss("objects nested deeper than " + std::to_string(kKvfMaxDepth) + " levels");
@@ -752,6 +756,7 @@ CEq* CKvfReader::eq_load_content(EQSIZE size) {
       group == 0)
     return nullptr;
   KvfNarrow narrow(m_cursor, start, group);
+  m_auto_style = eq_settings().autoApplyStyle;
   return kvf_load_root(*this, size);
 }
 

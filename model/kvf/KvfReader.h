@@ -78,6 +78,9 @@ class CKvfReader {
 
   // ---- For the object readers ----
   CEqn& doc() { return m_doc; }
+  // The automatic style bits of the settings (kAutoStyle*), read once as the
+  // content begins: every character run asks for them.
+  SInt16 auto_style() const { return m_auto_style; }
   KvfCursor& cursor() { return m_cursor; }
   SInt32 version() const { return m_tables.version(); }
   // One object at the cursor: its node, or null (the object is skipped).
@@ -91,6 +94,10 @@ class CKvfReader {
   // A node just made for this load, charged to its budget: throws
   // MemoryFullError for none; past the budget frees it and ends the load.
   CEq* charge(CEq* made);
+  // Counts a node the text holds that the reader does not keep (an accent's
+  // box, whose run is all it needs): the budget runs out where it would if
+  // the node were made. Past the budget ends the load.
+  void charge_unkept();
   // Something of the text that the tree will not hold (an object dropped,
   // a character changed), named in the caution alert: the first one of a
   // load is shown.
@@ -182,6 +189,7 @@ class CKvfReader {
   SInt32 m_colors_taken = 0;
   SInt32 m_depth = 0;
   long m_nodes = 0;
+  SInt16 m_auto_style = 0;
   SInt32 m_import_error = 0;
   std::vector<CEq*> m_child_stack;
 };

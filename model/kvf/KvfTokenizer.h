@@ -154,9 +154,11 @@ class KvfParams {
   }
   // Absent: past the end, empty, or only white space.
   bool blank(SInt32 i) const { return is_null_string(text(i)); }
-  bool get_int(SInt32 i, SInt32& out) const { return kvf_scan_int(text(i), out); }
-  bool get_long(SInt32 i, long long& out) const { return kvf_scan_long(text(i), out); }
-  bool get_float(SInt32 i, float& out) const { return kvf_scan_float(text(i), out); }
+  // Numbers; most parameters of an attribute list are left empty, so an
+  // empty one is answered here, without a call.
+  bool get_int(SInt32 i, SInt32& out) const { return number(i, out, kvf_scan_int); }
+  bool get_long(SInt32 i, long long& out) const { return number(i, out, kvf_scan_long); }
+  bool get_float(SInt32 i, float& out) const { return number(i, out, kvf_scan_float); }
   // Parameter i as a Pascal string cut to max_len (at most 255) bytes.
   void get_pascal(SInt32 i, unsigned char* out, UInt8 max_len) const;
 
@@ -165,6 +167,11 @@ class KvfParams {
   static constexpr size_t kNearItems = 24;
   const char* bytes() const { return m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data(); }
   const size_t* starts() const { return m_far_starts.empty() ? m_near_starts : m_far_starts.data(); }
+  template <typename T>
+  bool number(SInt32 i, T& out, bool (*scan)(std::string_view, T&)) const {
+    const std::string_view t = text(i);
+    return !t.empty() && scan(t, out);
+  }
 
   SInt32 m_count = 0;
   // Parameter i is bytes()[starts()[i]] up to the NUL before starts()[i + 1].

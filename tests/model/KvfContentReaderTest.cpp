@@ -617,6 +617,14 @@ TEST_F(KvfContentReaderTest, TextsPastTheBudgetAreRefused) {
   m_root = LoadTree(doc, content("\\B{\\C(" + std::string(499, 'a') + ")}"), small);
   ASSERT_NE(m_root, nullptr);
   EXPECT_EQ(AllNodes(m_root), 500);
+  // An accented run is charged for the box that carries it in the text, which
+  // the tree does not keep: root box, accent, run box, character.
+  const std::string accented = content("\\B{\\A(1,5){\\C(x)}}");
+  CEqn fresh;
+  EXPECT_EQ(LoadTree(fresh, accented, KvfBudget{KvfBudget().text_bytes, 3}), nullptr);
+  CEq* within = LoadTree(fresh, accented, KvfBudget{KvfBudget().text_bytes, 4});
+  ASSERT_NE(within, nullptr);
+  eq_dispose_all(within);
 }
 
 // ---- Round trips ----
