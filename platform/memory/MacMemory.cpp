@@ -23,6 +23,34 @@ struct HandleRecord {
 };
 constexpr UInt32 kLiveHandle = 0x484E444C;  // "HNDL"
 
+// A new block lives in the record's own allocation, right after it: most
+// blocks (child lists, short texts) never change size, and one allocation
+// instead of two halves their cost. A block that moves leaves for one of its
+// own. Under the address sanitizer every block has its own allocation, so a
+// block that moves is caught when used through a stale pointer.
+constexpr bool kBlockBesideRecord = !DZ_UNDER_ADDRESS_SANITIZER;
+
+char* BesideRecord(HandleRecord* rec) { return reinterpret_cast<char*>(rec + 1); }
+bool IsBesideRecord(HandleRecord* rec) { return rec->bytes == BesideRecord(rec); }
+
+// The bytes the block can hold where it is, the trailing byte included.
+size_t UsableBytes(HandleRecord* rec) {
+  return IsBesideRecord(rec) ? malloc_usable_size(rec) - sizeof(HandleRecord) : malloc_usable_size(rec->bytes);
+}
+
+void FreeBytes(HandleRecord* rec) {
+  if (!IsBesideRecord(rec)) std::free(rec->bytes);
+}
+
+// The block moved to an allocation of room + 1 bytes, keeping what realloc
+// would keep; null (the block unchanged) when there is no memory.
+char* MoveBytes(HandleRecord* rec, Size room) {
+  if (!IsBesideRecord(rec)) return static_cast<char*>(std::realloc(rec->bytes, size_t(room) + 1));
+  char* bytes = static_cast<char*>(std::malloc(size_t(room) + 1));
+  if (bytes != nullptr) std::memcpy(bytes, rec->bytes, size_t(std::min(rec->room, room)) + 1);
+  return bytes;
+}
+
 struct PtrHeader {
   Size size;
   UInt32 magic;
@@ -67,8 +95,15 @@ HandleRecord* RecordOf(Handle h) {
 
 Handle MakeHandle(Size size, bool clear) {
   if (!SizeOk(size)) return nullptr;
-  auto* rec = static_cast<HandleRecord*>(std::malloc(sizeof(HandleRecord)));
-  char* bytes = rec ? AllocateBytes(size, clear) : nullptr;
+  HandleRecord* rec = nullptr;
+  char* bytes = nullptr;
+  if constexpr (kBlockBesideRecord) {
+    rec = reinterpret_cast<HandleRecord*>(AllocateBytes(Size(sizeof(HandleRecord)) + size, clear));
+    if (rec != nullptr) bytes = BesideRecord(rec);
+  } else {
+    rec = static_cast<HandleRecord*>(std::malloc(sizeof(HandleRecord)));
+    bytes = rec ? AllocateBytes(size, clear) : nullptr;
+  }
   if (bytes == nullptr) {
     std::free(rec);
     gMemError = memFullErr;
@@ -115,7 +150,7 @@ void DisposeHandle(Handle h) {
     gMemError = h == nullptr ? nilHandleErr : memWZErr;
     return;
   }
-  std::free(rec->bytes);
+  FreeBytes(rec);
   rec->magic = 0;
   std::free(rec);
   --gLiveBlocks;
@@ -142,7 +177,7 @@ void SetHandleSize(Handle h, Size newSize) {
   // A locked block never moves: it resizes only within the room it has, and
   // fails to grow beyond it, as the platform's blocks do.
   if (rec->lockCount > 0) {
-    if (size_t(newSize) + 1 > malloc_usable_size(rec->bytes)) {
+    if (size_t(newSize) + 1 > UsableBytes(rec)) {
       gMemError = memFullErr;
       return;
     }
@@ -151,8 +186,10 @@ void SetHandleSize(Handle h, Size newSize) {
     gMemError = noErr;
     return;
   }
-  // Growing within the room the block already has keeps it where it is.
-  if (newSize >= rec->size && newSize <= rec->room) {
+  // Growing within the room the block already has keeps it where it is; so
+  // does any resize within the room of a block beside its record, which
+  // cannot give bytes back without moving.
+  if ((newSize >= rec->size || IsBesideRecord(rec)) && newSize <= rec->room) {
     rec->size = newSize;
     gMemError = noErr;
     return;
@@ -166,10 +203,10 @@ void SetHandleSize(Handle h, Size newSize) {
 #if !DZ_UNDER_ADDRESS_SANITIZER
   if (newSize > rec->size) room = std::max(newSize, std::min(rec->room + rec->room / 2 + 16, kMaxBlockSize));
 #endif
-  char* bytes = static_cast<char*>(std::realloc(rec->bytes, size_t(room) + 1));
+  char* bytes = MoveBytes(rec, room);
   if (bytes == nullptr && room > newSize) {
     room = newSize;
-    bytes = static_cast<char*>(std::realloc(rec->bytes, size_t(room) + 1));
+    bytes = MoveBytes(rec, room);
   }
   if (bytes == nullptr) {
     gMemError = memFullErr;

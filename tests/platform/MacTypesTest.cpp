@@ -88,4 +88,28 @@ TEST(MacMemory, ResizingKeepsTheBytesAndTheExactSize) {
   DisposeHandle(h);
 }
 
+// A new block shares its record's allocation (outside the address
+// sanitizer): shrinking keeps it there, growing moves it out, and either way
+// its bytes stay and disposing frees all of it.
+TEST(MacMemory, NewBlocksResizeKeepingTheirBytes) {
+  const long live = MemLiveBlockCount();
+  Handle h = NewHandleClear(64);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(std::string(*h, 64), std::string(64, '\0'));
+  for (int i = 0; i < 64; ++i) (*h)[i] = char('a' + i % 26);
+  for (const Size size : {Size(8), Size(40), Size(5000), Size(3)}) {
+    SCOPED_TRACE(size);
+    SetHandleSize(h, size);
+    ASSERT_EQ(MemError(), noErr);
+    EXPECT_EQ(GetHandleSize(h), size);
+    EXPECT_EQ(std::string(*h, 3), "abc");
+  }
+  Handle copy = h;
+  ASSERT_EQ(HandToHand(&copy), noErr);
+  EXPECT_EQ(std::string(*copy, 3), "abc");
+  DisposeHandle(copy);
+  DisposeHandle(h);
+  EXPECT_EQ(MemLiveBlockCount(), live);
+}
+
 }  // namespace
