@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlNodeMemory.h"
@@ -61,6 +62,8 @@ class CMlBase {
   virtual void SetFontFaceDefaultToNone();
 
   void SetAttribute(const CMlAttribute& attribute) { m_Attribute = attribute; }
+  // A record made for the node is moved in, its strings with it.
+  void SetAttribute(CMlAttribute&& attribute) { m_Attribute = std::move(attribute); }
   // The attribute of the nearest set ancestor (the node itself not
   // included); null when no ancestor has one. Kept per node while a
   // MlStyleEra lives: constant time a node over a whole walk.

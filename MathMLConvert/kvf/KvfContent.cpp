@@ -1,6 +1,7 @@
 // The content reader: the items of a content text dispatched by a command
 // table, the strut commands, the grouping of scripts with their base, and
 // the container items (boxes, multi-line boxes, templates, accents).
+#include <algorithm>
 #include <optional>
 
 #include "MathMLConvert/core/MlAlign.h"
@@ -82,6 +83,11 @@ class ContentReader {
   ContentReader& operator=(const ContentReader&) = delete;
 
   bool Read() {
+    // Mostly an item makes one node: the children's list grows once (and
+    // still by doubling, for a container read into more than once).
+    std::vector<std::unique_ptr<CMlBase>>& children = m_container.m_vChildren;
+    if (const std::size_t needed = children.size() + m_items.size(); needed > children.capacity())
+      children.reserve(std::max(needed, 2 * children.capacity()));
     for (const kvfscan::Item& item : m_items) {
       if (!m_reader.ChargeNode(item.text)) return false;
       // A script template is read with its base, not dispatched.
@@ -96,12 +102,11 @@ class ContentReader {
   }
 
  private:
-  // Item i, described when cut; a "\T" item's template number too (-1 for
-  // others). An item is described when it is read and, as a possible
-  // script, when the one before it is: the last number is kept for the
-  // second time.
-  bool Describe(std::size_t i, kvfscan::Item& item, int& number) {
-    item = m_items[i];
+  // Item i's template number (-1 for items other than "\T"). An item is
+  // asked when it is read and, as a possible script, when the one before
+  // it is: the last number is kept for the second time.
+  bool TemplateNumber(std::size_t i, int& number) {
+    const kvfscan::Item& item = m_items[i];
     if (i == m_described) {
       number = m_describedNumber;
       return true;
@@ -134,9 +139,9 @@ class ContentReader {
       group.base.push_back(Span(i, end));
       return ReadScripts(group);
     }
-    kvfscan::Item item;
+    const kvfscan::Item& item = m_items[i];
     int number;
-    if (!Describe(i, item, number)) return false;
+    if (!TemplateNumber(i, number)) return false;
     if (SideOf(number) == ScriptSide::kLeft) return ReadLeftGroup(i, next);
     KvfScriptGroup group;
     // A right script with nothing before it hangs on an empty base, as it
@@ -156,9 +161,8 @@ class ContentReader {
   // the last one.
   bool ReadRightScripts(std::size_t from, KvfScriptGroup& group, std::size_t& next) {
     for (std::size_t j = from; j < m_items.size(); ++j) {
-      kvfscan::Item script;
       int scriptNumber;
-      if (!Describe(j, script, scriptNumber)) return false;
+      if (!TemplateNumber(j, scriptNumber)) return false;
       if (SideOf(scriptNumber) != ScriptSide::kRight) break;
       group.right.push_back(m_items[j].text);
       next = j + 1;
@@ -188,10 +192,9 @@ class ContentReader {
     std::size_t j = i + 1;
     for (; j < m_items.size(); ++j) {
       const std::string_view text = m_items[j].text;
-      kvfscan::Item item;
       int number = -1;
       const bool single = text == "&" || text == "#" || text == "|";
-      if (!single && !Describe(j, item, number)) return false;
+      if (!single && !TemplateNumber(j, number)) return false;
       const ScriptSide side = SideOf(number);
       if (side == ScriptSide::kLeft && !based) {
         group.left.push_back(text);
@@ -263,7 +266,7 @@ class ContentReader {
   std::vector<kvfscan::Item> m_items;
   CMlTemplate& m_container;
   int m_strut = 0;
-  std::size_t m_described = SIZE_MAX;  // the item last described, and its number
+  std::size_t m_described = SIZE_MAX;  // the item last asked about, and its number
   int m_describedNumber = -1;
 };
 
@@ -317,7 +320,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     a.m_bSet = true;
     a.m_uiColor = list.m_uiColor;
     a.m_iColorIndex = list.m_iColorIndex;
-    box->SetAttribute(a);
+    box->SetAttribute(std::move(a));
   }
   return reader.ReadContent(item.body, *box);
 }

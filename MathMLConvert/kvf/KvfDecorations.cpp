@@ -46,7 +46,7 @@ bool AddAndRead(CMlKvfReader& reader, const kvfscan::Item& item, const SignedBod
   CMlDecoration* added = parent.AddChild(std::move(node));
   CMlAttribute attribute;
   reader.GetAttributeIfExist(item.attribute, body.items.back(), parent, attribute);
-  added->SetAttribute(attribute);
+  added->SetAttribute(std::move(attribute));
   return reader.ReadContent(body.items[0], *added->m_pBox);
 }
 

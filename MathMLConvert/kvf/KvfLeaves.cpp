@@ -78,7 +78,7 @@ CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, st
   // given the math style do: the writers set them upright by it.
   if (!list.m_bSet && style == kOtherStyle && !text.empty() && IsLetter(text[0])) attribute.m_iStyle = kOtherStyle;
   CMlCharacter* node = container.AddChild(std::make_unique<CMlCharacter>(std::move(text), false, strut));
-  node->SetAttribute(attribute);
+  node->SetAttribute(std::move(attribute));
   return *node;
 }
 
@@ -145,7 +145,7 @@ bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlT
     // Greek letters with no face of their own follow the writing platform's
     // habit in the text formats: italic on Windows, upright on the Mac.
     if (reader.Policy().textFaces && a.m_bSet && greek && a.m_iFace == 0) a.m_iFace = reader.Platform() == 0 ? 4 : 1;
-    container.AddChild(std::make_unique<CMlSymbol>(id, strut))->SetAttribute(a);
+    container.AddChild(std::make_unique<CMlSymbol>(id, strut))->SetAttribute(std::move(a));
     return true;
   });
   return true;

@@ -192,10 +192,13 @@ namespace {
 // moves past the blanks, as SkipInside moves it.
 std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos) {
   if (pos >= text.size()) return {};
+  // Most items lack a group of one kind or another: the byte after the
+  // blanks tells, before any search for a close.
+  const std::size_t at = SkipBlanks(text, pos);
   std::string_view inside;
-  std::size_t end = pos;
-  if (!FindGroup(kind, text, pos, inside, end)) {
-    pos = SkipBlanks(text, pos);
+  std::size_t end = at;
+  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)] || !FindGroup(kind, text, at, inside, end)) {
+    pos = at;
     return {};
   }
   pos = end;
@@ -233,6 +236,10 @@ void CutItems(std::string_view body, Take take) {
 
 std::vector<std::string_view> GetSubCommand(std::string_view body) {
   std::vector<std::string_view> items;
+  // A template's body holds a few items: room for them at once, not grown
+  // one by one.
+  constexpr std::size_t kTemplateItems = 4;
+  if (!body.empty()) items.reserve(kTemplateItems);
   GetSubCommand(body, items);
   return items;
 }

@@ -62,7 +62,7 @@ class GroupIndex {
   };
   // Each bucket covers 1 << kBucketBits bytes of the text: a lookup starts
   // at the first pair that opens in the bucket and walks a few pairs.
-  static constexpr int kBucketBits = 6;
+  static constexpr int kBucketBits = 4;
 
   // The pair that opens at open; null when no group opens there.
   const Pair* PairAt(const char* open) const;
@@ -263,10 +263,15 @@ void ForEachReserved(std::string_view text, Visit visit) {
 template <class Take>
 void ForEachField(std::string_view text, Take take) {
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); i += detail::CharLength(text, i)) {
-    if (text[i] != ',') continue;
-    if (!take(text.substr(start, i - start))) return;
-    start = i + 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == ',') {
+      if (!take(std::string_view(text.data() + start, i - start))) return;
+      start = ++i;
+    } else {
+      // Only an escape or a raw two-byte character is more than its byte.
+      i += c == '\\' || detail::IsHigh(c) ? detail::CharLength(text, i) : 1;
+    }
   }
   if (start < text.size()) take(text.substr(start));
 }

@@ -67,7 +67,7 @@ bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTempl
       std::make_unique<CMlMultiScript>(static_cast<int>(group.left.size()), static_cast<int>(group.right.size())));
   CMlAttribute attribute;
   if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.back(), parent, attribute);
-  node->SetAttribute(attribute);
+  node->SetAttribute(std::move(attribute));
   for (std::string_view base : group.base)
     if (!reader.ReadContent(base, *node->GetBaseBox())) return false;
   auto left = [&](int number, int i, const std::vector<std::string_view>& items) {

@@ -24,7 +24,7 @@ void ReadNodeAttribute(CMlKvfReader& reader, const kvfscan::Item& item, std::str
   // An item the scanner gave is always an item; an attribute list that
   // names what the settings lack does not stop the reader either.
   reader.GetAttributeIfExist(item.attribute, lastItem, parent, attribute);
-  node.SetAttribute(attribute);
+  node.SetAttribute(std::move(attribute));
 }
 
 }  // namespace kvftemplates
