@@ -18,11 +18,12 @@ std::string LongDivisionRule() {
          " solid; padding: 0.1em 0 0.15em 0.25em; }\n";
 }
 
-// An accent beside its base (a prime) is drawn at the base's size, beside
-// its top: a superscript's size and raise would draw it small and high, the
-// prime glyph standing high of itself.
+// An accent beside its base (a prime, or a reversed prime on the left) is
+// drawn at the base's size, beside its top: a script's size and raise
+// would draw it small and high, the prime glyph standing high of itself.
 std::string SideAccentRule() {
-  return "msup > mo[accent=\"true\"]:last-child { math-depth: inherit; position: relative; top: 0.4em; }\n";
+  return "msup > mo[accent=\"true\"]:last-child, mmultiscripts > mo[accent=\"true\"]:last-child "
+         "{ math-depth: inherit; position: relative; top: 0.4em; }\n";
 }
 
 // The element's name without its prefix ("m:" in prefixed pages).
@@ -81,7 +82,7 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
     const std::string local = LocalName(node);
     if (local == "menclose" && node.GetAttrValue("notation").find("longdiv") != std::string::npos)
       longDivision = true;
-    if (local == "msup") {
+    if (local == "msup" || local == "mmultiscripts") {
       const CMlXMLNode script = LastElement(node);
       if (!script.IsNull() && LocalName(script) == "mo" && script.GetAttrValue("accent") == "true") sideAccent = true;
     }

@@ -443,7 +443,10 @@ const Mend kMends[] = {
      "mtable[columnlines=\"solid\"] > mtr > mtd:nth-child(n+1):not(:last-child) { border-right: 0.067em solid; }", "", ""},
     {"the page draws a prime at the size of its base, as a prime glyph is meant, not small and high", PageOf,
      "\\B{\\A(1,5){\\C(f)}\\C(x)}",
-     "msup > mo[accent=\"true\"]:last-child { math-depth: inherit; position: relative; top: 0.4em; }", "", ""},
+     "msup > mo[accent=\"true\"]:last-child, mmultiscripts > mo[accent=\"true\"]:last-child "
+     "{ math-depth: inherit; position: relative; top: 0.4em; }", "", ""},
+    {"the page draws a reversed prime on the left at the size of its base", PageOf, "\\B{\\A(0,16){\\C(x)}}",
+     "mmultiscripts > mo[accent=\"true\"]:last-child", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
