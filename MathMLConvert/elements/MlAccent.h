@@ -8,6 +8,8 @@
 
 // Accent positions.
 enum : int { kAccentLeft = 0, kAccentRight = 1, kAccentUpper = 2, kAccentLower = 3, kAccentThrough = 4 };
+// The prime accent kind; the double and triple primes follow it.
+enum : int { kMlPrimeAccent = 5 };
 
 class CMlAccent : public CMlDecoration {
  public:

@@ -230,31 +230,7 @@ std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_l
       context, open + (LatexMiddle() ? content : PutLatexParenthesis(content, 1)) + close, params);
 }
 
-namespace {
-
-// Whether the node's LaTeX is its text alone: no colour, face, size or
-// raise puts a group around it.
-bool WritesNoGroup(const CMlBase& node) {
-  if (!node.m_Attribute.m_bSet) return true;
-  bool colour = false, size = false, face = false;
-  node.CheckAttributeChange(colour, size, face, true);
-  return !colour && !size && !face && node.m_Attribute.m_iNudgeY == 0;
-}
-
-}  // namespace
-
-const CMlBase* CMlFence::LatexMiddle() const {
-  // The content may stand in a box of its own inside the content box.
-  const CMlTemplate* content = m_pContent;
-  const CMlBase* only = nullptr;
-  while (content && content->GetNumOfChildren() == 1 && WritesNoGroup(*content)) {
-    only = content->GetChild(0);
-    content = dynamic_cast<const CMlBox*>(only);
-  }
-  const auto* mid = dynamic_cast<const CMlMid*>(only);
-  if (!mid || !WritesNoGroup(*mid)) return nullptr;
-  return mid->GetBarVariable() == kMlMidBar || mid->GetBarVariable() == kMlMidDoubleBar ? mid : nullptr;
-}
+const CMlBase* CMlFence::LatexMiddle() const { return CMlMid::LatexMiddleIn(*m_pContent); }
 
 // AsciiMath has double bars only as a pair, "norm"; the fences it lacks
 // that look like one of its own are written as that one, with a warning.

@@ -10,7 +10,39 @@ namespace {
 
 constexpr char kMidConstruct[] = "mid";
 
+// Whether the node's LaTeX is its text alone: no colour, face, size or
+// raise puts a group around it.
+bool WritesNoGroup(const CMlBase& node) {
+  if (!node.m_Attribute.m_bSet) return true;
+  bool colour = false, size = false, face = false;
+  node.CheckAttributeChange(colour, size, face, true);
+  return !colour && !size && !face && node.m_Attribute.m_iNudgeY == 0;
+}
+
 }  // namespace
+
+const CMlMid* CMlMid::LatexMiddleIn(const CMlTemplate& box) {
+  // The bar may stand in a box of its own inside the box.
+  const CMlTemplate* content = &box;
+  const CMlBase* only = nullptr;
+  while (content && content->GetNumOfChildren() == 1 && WritesNoGroup(*content)) {
+    only = content->GetChild(0);
+    content = dynamic_cast<const CMlBox*>(only);
+  }
+  const auto* mid = dynamic_cast<const CMlMid*>(only);
+  if (!mid || !WritesNoGroup(*mid)) return nullptr;
+  return mid->m_iBar == kMlMidBar || mid->m_iBar == kMlMidDoubleBar ? mid : nullptr;
+}
+
+// A bar is a "\middle" when it is the middle of a fence, or the right part
+// of one is (each further "\middle" splits what follows the last again).
+bool CMlMid::IsLatexMiddle() const {
+  const CMlTemplate* holder = m_pParent;
+  while (dynamic_cast<const CMlBox*>(holder)) holder = holder->m_pParent;
+  if (const auto* fence = dynamic_cast<const CMlFence*>(holder)) return fence->LatexMiddle() == this;
+  const auto* outer = dynamic_cast<const CMlMid*>(holder);
+  return outer && outer->IsLatexMiddle() && LatexMiddleIn(*outer->m_pRight) == this;
+}
 
 CMlMid::CMlMid(int barVariable)
     : m_iBar(barVariable),
@@ -39,15 +71,15 @@ std::string CMlMid::GenerateKvf(CMlContext& context, const st_import_param& para
 // "\right" the bar stretches with them ("\middle"); elsewhere it is the
 // character.
 std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const bool middle = IsLatexMiddle();
   const std::string left = PutLatexParenthesis(m_pLeft->GenerateLatex(context, params), 1);
-  const std::string right = PutLatexParenthesis(m_pRight->GenerateLatex(context, params), 1);
+  const std::string rightText = m_pRight->GenerateLatex(context, params);
+  // A further "\middle" in the right part stays at the level of "\left".
+  const std::string right = middle && LatexMiddleIn(*m_pRight) ? rightText : PutLatexParenthesis(rightText, 1);
   std::string bar = m_iBar == kMlMidDoubleBar ? "\\Vert"
                     : m_iBar == kMlMidBar     ? "\\vert"
                                           : MlLatexNotConverted(context, kMlEquationNotConverted, kMidConstruct, params);
-  const CMlTemplate* holder = m_pParent;
-  while (dynamic_cast<const CMlBox*>(holder)) holder = holder->m_pParent;
-  const auto* fence = dynamic_cast<const CMlFence*>(holder);
-  if (fence && fence->LatexMiddle() == this) bar = "\\middle" + bar;
+  if (middle) bar = "\\middle" + bar;
   return GenarateLatexAttribute(context, left + bar + right, params);
 }
 

@@ -4,8 +4,14 @@
 
 #include "MathMLConvert/core/MlBox.h"
 
-// The bar variables: a vertical line and a double one.
-enum : int { kMlMidBar = 22, kMlMidDoubleBar = 24 };
+// The bar variables: a vertical line, a double and a triple one.
+enum : int { kMlMidBar = 22, kMlMidDoubleBar = 24, kMlMidTripleBar = 57 };
+
+// Whether the bar is one the template stretches between its parts; any
+// other sign keeps its own height there.
+inline bool MlIsStretchedMidBar(int variable) {
+  return variable == kMlMidBar || variable == kMlMidDoubleBar || variable == kMlMidTripleBar;
+}
 
 class CMlMid : public CMlTemplate {
  public:
@@ -14,6 +20,12 @@ class CMlMid : public CMlTemplate {
   CMlBox* GetLeftBox() const { return m_pLeft; }
   CMlBox* GetRightBox() const { return m_pRight; }
   int GetBarVariable() const { return m_iBar; }
+
+  // The bar LaTeX writes with "\middle" in a box that is the content of a
+  // fence or the right part of such a bar: the box's only node, of a bar
+  // LaTeX has, with no group around it (TeX takes "\middle" at the level
+  // of "\left" only).
+  static const CMlMid* LatexMiddleIn(const CMlTemplate& box);
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
@@ -24,6 +36,8 @@ class CMlMid : public CMlTemplate {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
  private:
+  bool IsLatexMiddle() const;
+
   int m_iBar;
   CMlBox* m_pLeft;   // owned by the child list
   CMlBox* m_pRight;  // owned by the child list

@@ -70,8 +70,9 @@ class CMlKvf : public CMlKvfExport {
   static std::string RemoveRoot(std::string text, bool prefixed);
 
  private:
-  // An XHTML page's text up to its math (the comment included).
-  std::string PageHead() const;
+  // An XHTML page's text up to its math (the comment included), with the
+  // stylesheet its math needs.
+  std::string PageHead(const std::string& styleSheet) const;
 
   st_export_param m_Params;
   std::string m_strComment;

@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/kvf/KvfExport.h"
+#include "MathMLConvert/kvf/KvfPageStyle.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ bool CMlKvf::OutputMathML(MlTextSink& out) {
 
   const std::string comment = m_strComment.empty() ? "" : "<!-- " + MlXmlCommentText(m_strComment) + " -->\n";
   const bool page = m_Params.nHTMLPage != 0;
-  if (!out.Write(page ? PageHead() : comment)) return false;
+  if (!out.Write(page ? PageHead(MlPageStyleSheet(math)) : comment)) return false;
   // A document that does not serialise is a failure (error 2 recorded),
   // never an empty equation.
   MathText cleaned(out, ns == kPrefixM, page ? sizeof kPageFoot - 1 : 0);
@@ -157,7 +158,7 @@ bool CMlKvf::OutputMathML(MlTextSink& out) {
   return !page || out.Write(kPageFoot);
 }
 
-std::string CMlKvf::PageHead() const {
+std::string CMlKvf::PageHead(const std::string& styleSheet) const {
   // The internal subset declares what the page uses beyond XHTML 1.1 and
   // MathML 2, so that the page is valid against its own DOCTYPE: the
   // script's integrity check, the direction of a right-to-left root, and
@@ -175,7 +176,7 @@ std::string CMlKvf::PageHead() const {
   page += "<script type=\"text/javascript\" src=\"" + MlXmlEscapedText(m_Script.address) + "\"";
   if (!m_Script.integrity.empty())
     page += " integrity=\"" + MlXmlEscapedText(m_Script.integrity) + "\" crossorigin=\"anonymous\"";
-  page += "></script>\n</head>\n\n<body>\n\n";
+  page += "></script>\n" + styleSheet + "</head>\n\n<body>\n\n";
   if (!m_strComment.empty()) page += "<!-- " + MlXmlCommentText(m_strComment) + " -->\n";
   return page;
 }

@@ -242,8 +242,9 @@ bool CMlLatex::ReadFenceContent(std::string_view inside, const CMlAttribute& att
          ReadFenceContent(inside.substr(end), attribute, *node->GetRightBox());
 }
 
-// Where the first "\middle" of the text's own level stands, to the end of
-// its sign, when the sign is a bar the middle fence draws.
+// Where the first "\middle" bar of the text's own level stands, to the end
+// of its sign. A "\middle" of another sign is left where it stands: the
+// middle fence draws bars only.
 bool CMlLatex::FindMiddleBar(std::string_view text, std::size_t& begin, std::size_t& end, int& bar) {
   if (text.find("\\middle") == std::string_view::npos) return false;
   for (std::size_t position = 0;;) {
@@ -256,9 +257,10 @@ bool CMlLatex::FindMiddleBar(std::string_view text, std::size_t& begin, std::siz
     std::string_view sign;
     if (!GetFenceCharacter(text, position, sign)) return false;
     bar = GetFenceVariable(sign);
+    if (bar != kMlMidBar && bar != kMlMidDoubleBar) continue;
     begin = start;
     end = position;
-    return bar == kMlMidBar || bar == kMlMidDoubleBar;
+    return true;
   }
 }
 

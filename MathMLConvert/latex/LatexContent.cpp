@@ -378,6 +378,12 @@ bool CMlLatex::ReadNot(LatexCommandCall& call) {
 
 bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (element.name == "\\not") return ReadNot(call);
+  // A "\middle" bar of a fence was split off with the fence's content; any
+  // other sign "\middle" stretches is read as the sign, unstretched.
+  if (element.name == "\\middle") {
+    Warn(kMlCommandIgnored, element.name);
+    return true;
+  }
   const std::string name(element.name);
   // An integral or a large operator takes the item after it as its
   // integrand or operand.

@@ -53,7 +53,6 @@ std::string_view ScriptArgument(const st_latexconvertcommand* script) {
 // editor makes it: primes (x', x'', x^{\prime}) the prime accents 5 to 7 by
 // their number, a lone \circ (x^{\circ}, the writer's
 // \mathop{x}\nolimits^{\circ}) the degree accent; 0 for any other.
-constexpr int kPrimeAccent = 5;
 constexpr int kMostPrimes = 3;
 constexpr int kDegreeAccent = 21;
 // An accent beside more than one leaf sits on the right accent template.
@@ -82,7 +81,7 @@ int SideAccentKind(const LatexItem& item) {
       return 0;
     }
   }
-  return count >= 1 && count <= kMostPrimes ? kPrimeAccent + count - 1 : 0;
+  return count >= 1 && count <= kMostPrimes ? kMlPrimeAccent + count - 1 : 0;
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ constexpr int kCap = 128, kCup = 147, kExists = 192, kForall = 195, kNearrow = 3
 constexpr int kUnderScript = 22, kOperatorSuper = 26, kOperatorUnder = 28;
 constexpr int kIntegralPlain = 30, kIntegralLower = 31, kIntegralBoth = 32;
 constexpr int kSumPlain = 35, kSumLower = 36, kSumBoth = 37;
-constexpr int kPrimeAccent = 5;
 
 // The text of a small subtree, blanks around each text node trimmed; none
 // when it holds a named character, runs deeper than a few levels or grows
@@ -208,7 +207,7 @@ bool CMlMathML::ReadDiff(const MlOperation& o) {
   const MlCharacters characters = CharactersOf(function);
   const std::optional<std::string> text = ShortText(function, 8);
   if (!characters.text.empty() && characters.count == 1 && text && *text == characters.text) {
-    auto* accent = Make<CMlAccent>(detail, *o.parent, &o.attribute, kAccentRight, kPrimeAccent, -1);
+    auto* accent = Make<CMlAccent>(detail, *o.parent, &o.attribute, kAccentRight, kMlPrimeAccent, -1);
     return accent && ReadNode(function, o.attribute, accent->m_pBox, MlFollowing());
   }
   auto* script = Make<CMlScript>(detail, *o.parent, &o.attribute, kOperatorSuper);

@@ -68,6 +68,21 @@ bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, S
   return true;
 }
 
+// A bar between two fences that splits what they enclose, as TeX's
+// "\middle": KaTeX marks it fence="true" with a spacing of its own, temml
+// as a stretchy mo of infix form. Neither is a fence of its own.
+bool IsMiddleMark(const CMlXMLNode& mo) {
+  const std::string form = mo.GetAttrValue("form");
+  if (form == "infix") return mo.GetAttrValue("fence") == "true" || mo.GetAttrValue("stretchy") == "true";
+  return form.empty() && mo.GetAttrValue("fence") == "true" && (mo.IsAttrValue("lspace") || mo.IsAttrValue("rspace"));
+}
+
+// A middle mark of a row: its element number and bar variable.
+struct MiddleMark {
+  int number;
+  int variable;
+};
+
 }  // namespace
 
 int CMlMathML::GetFenceVariable(const std::string& text, unsigned code) {
@@ -77,6 +92,11 @@ int CMlMathML::GetFenceVariable(const std::string& text, unsigned code) {
   } kDelimiters[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7}, {"}", 8}, {"<", 9}, {">", 10}, {"|", 22}};
   for (const auto& d : kDelimiters)
     if (text == d.text) return d.variable;
+  // KaTeX writes TeX's bar delimiters ("|", "\vert"; "\|", "\Vert") as
+  // DIVIDES and PARALLEL TO.
+  constexpr unsigned kDivides = 0x2223, kParallelTo = 0x2225;
+  if (code == kDivides) return kMlMidBar;
+  if (code == kParallelTo) return kMlMidDoubleBar;
   return CMlEntities::GetVariableId(code);
 }
 
@@ -112,6 +132,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
   const int count = elements.Count();
 
   std::vector<FenceMark> fences;
+  std::vector<MiddleMark> middles;
   int separators = 0, barAt = 0, bar = -1;  // the row's separator mo elements, the last one's place and bar
   for (int n = 1; n <= count; ++n) {
     const CMlXMLNode& mo = elements.Number(n);
@@ -121,7 +142,8 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
     int found = 0;
     GetCharacterValue(mo, text, code, found);
     Side side = Side::kEither;
-    if (found > 0 && FenceSideOf(mo, text, code, side)) fences.push_back({n, text, code, side});
+    if (found > 0 && IsMiddleMark(mo)) middles.push_back({n, GetFenceVariable(text, code)});
+    else if (found > 0 && FenceSideOf(mo, text, code, side)) fences.push_back({n, text, code, side});
     if (mo.GetAttrValue("separator") == "true") {
       ++separators;
       barAt = n;
@@ -136,10 +158,25 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
       if (!ReadNode(elements.Number(n), attribute, box, MlFollowing())) return false;
     return true;
   };
+  // A fence's content, split at each middle bar it holds into nested bar
+  // templates (as LaTeX's "\middle" reads); any other middle sign is read
+  // where it stands, as the character it is.
+  std::size_t nextMiddle = 0;
+  const auto readFenceContent = [&](int first, int last, CMlTemplate* box) {
+    for (; nextMiddle < middles.size() && middles[nextMiddle].number <= last; ++nextMiddle) {
+      const MiddleMark& middle = middles[nextMiddle];
+      if (middle.number < first || !MlIsStretchedMidBar(middle.variable)) continue;
+      auto* mid = Append(box, std::make_unique<CMlMid>(middle.variable), attribute);
+      if (!mid || !readEach(first, middle.number - 1, mid->GetLeftBox())) return false;
+      box = mid->GetRightBox();
+      first = middle.number + 1;
+    }
+    return readEach(first, last, box);
+  };
   if (fences.empty()) {
     // The bar construct is written as a row of its two boxes around a
     // single separator bar.
-    if (separators == 1 && (bar == kMlMidBar || bar == kMlMidDoubleBar) && barAt > 1 && barAt < count) {
+    if (separators == 1 && MlIsStretchedMidBar(bar) && barAt > 1 && barAt < count) {
       auto* mid = Append(parent, std::make_unique<CMlMid>(bar), attribute);
       return mid && readEach(1, barAt - 1, mid->GetLeftBox()) &&
              ReadElements(elements, barAt + 1, attribute, mid->GetRightBox(), false);
@@ -182,7 +219,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
       if (!ReadDelimitersAsCharacters(left, right, attribute, parent)) return false;
     } else {
       CMlFence* fence = CreateFence(left, right, leftCode, rightCode, attribute, parent);
-      if (!fence || !readEach(bound + 1, end - 1, fence->GetContentBox())) return false;
+      if (!fence || !readFenceContent(bound + 1, end - 1, fence->GetContentBox())) return false;
     }
     placed = end;
   }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,11 +63,12 @@ std::string Chromium() {
 }  // namespace
 
 // The pages' bodies on one sheet under the head they share, each after its
-// fixture's name: one browser run draws them all.
+// fixture's name, with every page's own stylesheet: one browser run draws
+// them all.
 TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
   const std::string chromium = Chromium();
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it)";
-  std::string head, bodies;
+  std::string head, styles, bodies;
   int pages = 0;
   for (const auto& entry : eqtest::ReadEquationIndex()) {
     if (entry.file.rfind("equation-", 0) != 0) continue;
@@ -76,14 +78,16 @@ TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
     const std::size_t body = page.find("<body>\n"), end = page.rfind("</body>");
     ASSERT_NE(body, std::string::npos);
     ASSERT_NE(end, std::string::npos);
-    if (head.empty()) head = page.substr(0, body + 7);
+    if (head.empty()) head = page.substr(0, std::min(page.find("<style"), page.find("</head>")));
+    const std::size_t style = page.find("<style"), styleEnd = page.find("</style>\n");
+    if (style < body && styleEnd < body) styles += page.substr(style, styleEnd + 9 - style);
     bodies += "<p>" + entry.file + "</p>\n" + page.substr(body + 7, end - body - 7);
     ++pages;
   }
   ASSERT_GT(pages, 20);
   const fs::path xhtml = dztest::TestOutputPath("browser-pages/realistic-fixtures.xhtml"),
                  png = dztest::TestOutputPath("browser-pages/realistic-fixtures.png");
-  std::ofstream(xhtml, std::ios::binary) << head << bodies << "</body>\n</html>\n";
+  std::ofstream(xhtml, std::ios::binary) << head << styles << "</head>\n<body>\n" << bodies << "</body>\n</html>\n";
   fs::remove(png);
   char profile[] = "/tmp/dz_chromium_XXXXXX";
   ASSERT_NE(mkdtemp(profile), nullptr);

@@ -413,6 +413,40 @@ const Mend kMends[] = {
      "\\B{\\C(z)\\T[,24,,,,,,,,](17){\\B{\\C(n)}}}", "<msup>", "mpadded", "nudge"},
     {"an item's own font, which no writer names, is named as not converted", MathMLOf,
      "\\B{\\C[,,,,,1,,,,](c)}", "<mi>c</mi>", "fontfamily", "font name"},
+    {"KaTeX's \\middle bar (fence=\"true\" with a spacing of its own) splits the fence, not ends it", FromMathML,
+     "<mrow><mo fence=\"true\">(</mo><mi>a</mi><mo fence=\"true\" lspace=\"0.05em\" rspace=\"0.05em\">|</mo>"
+     "<mi>b</mi><mo fence=\"true\">)</mo></mrow>",
+     "(0,3){\\B{\\T[,,,,,,,,0,](5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}}\\V(3)\\V(4)}",
+     "", ""},
+    {"temml's \\middle (stretchy, infix) and KaTeX's double bar U+2225 read as middle and fence bars", FromMathML,
+     "<mrow><mo fence=\"true\">&#x2225;</mo><mi>x</mi><mo stretchy=\"true\" form=\"infix\">|</mo><mi>y</mi>"
+     "<mo stretchy=\"true\" form=\"infix\">&#x2016;</mo><mi>z</mi><mo fence=\"true\">&#x2225;</mo></mrow>",
+     "(0,0){\\B{\\T[,,,,,,,,0,](5){\\B{\\C(x)}\\B{\\T[,,,,,,,,0,](5){\\B{\\C(y)}"
+     "\\B{\\C(z)}\\V(24)}}\\V(22)}}\\V(24)\\V(24)}",
+     "", ""},
+    {"a \\middle sign the middle fence cannot draw stays between the fences as that sign", FromMathML,
+     "<mrow><mo fence=\"true\">{</mo><mi>x</mi><mo fence=\"true\" lspace=\"0.05em\" rspace=\"0.05em\">/</mo>"
+     "<mi>y</mi><mo fence=\"true\">}</mo></mrow>",
+     "(0,3){\\B{\\C(x)\\C(/)\\C(y)}\\V(7)\\V(8)}", "", ""},
+    {"LaTeX writes every further middle bar at the level of \\left", LatexOf,
+     "\\B{\\T(0,3){\\B{\\T(5){\\B{\\C(a)}\\B{\\T(5){\\B{\\C(b)}\\B{\\C(c)}\\V(24)}}\\V(22)}}\\V(3)\\V(4)}}",
+     "\\left({a}\\middle\\vert{b}\\middle\\Vert{c}\\right)", "", ""},
+    {"LaTeX's \\middle of a sign the middle fence cannot draw reads as the sign, its stretch named as ignored",
+     FromLatex, "\\left( a \\middle/ b \\middle| c \\right)",
+     "\\T[,,,,,,,,0,](5){\\B{\\C(a)\\C(/)\\C(b)}\\B{\\C(c)}\\V(22)}", "middle", "\\middle"},
+    {"the page draws the long division's bracket, which browsers' own MathML lacks", PageOf,
+     "\\B{\\C(7)\\T(13){\\B{\\C(343)}\\V(32)}}",
+     "menclose[notation~=\"longdiv\"] { border-top: 0.067em solid; border-left: 0.067em solid;", "", ""},
+    {"the page draws a table's column and row rules, which browsers' own MathML lacks", PageOf,
+     "\\B{\\T(47,3,2,0,1){\\VL(22,0,0,2)\\HL(21,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}\\B{\\C(2)}}"
+     "\\R(0,1){\\B{\\C(3)}\\B{\\C(4)}\\B{\\C(5)}}}}",
+     "mtable[columnlines=\"solid\"] > mtr > mtd:nth-child(n+1):not(:last-child) { border-right: 0.067em solid; }", "", ""},
+    {"the page draws a prime at the size of its base, as a prime glyph is meant, not small and high", PageOf,
+     "\\B{\\A(1,5){\\C(f)}\\C(x)}",
+     "msup > mo[accent=\"true\"]:last-child, mmultiscripts > mo[accent=\"true\"]:last-child "
+     "{ math-depth: inherit; position: relative; top: 0.4em; }", "", ""},
+    {"the page draws a reversed prime on the left at the size of its base", PageOf, "\\B{\\A(0,16){\\C(x)}}",
+     "mmultiscripts > mo[accent=\"true\"]:last-child", "", ""},
 };
 
 bool Recorded(const std::string& detail) {

@@ -1,0 +1,98 @@
+#include "MathMLConvert/kvf/KvfPageStyle.h"
+
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "MathMLConvert/core/MlXML.h"
+
+namespace {
+
+// The thickness of a fraction bar in the math fonts browsers use.
+constexpr char kRule[] = "0.067em";
+
+// The bracket: a rule over the dividend and one down its left side.
+std::string LongDivisionRule() {
+  return std::string("menclose[notation~=\"longdiv\"] { border-top: ") + kRule + " solid; border-left: " + kRule +
+         " solid; padding: 0.1em 0 0.15em 0.25em; }\n";
+}
+
+// An accent beside its base (a prime, or a reversed prime on the left) is
+// drawn at the base's size, beside its top: a script's size and raise
+// would draw it small and high, the prime glyph standing high of itself.
+std::string SideAccentRule() {
+  return "msup > mo[accent=\"true\"]:last-child, mmultiscripts > mo[accent=\"true\"]:last-child "
+         "{ math-depth: inherit; position: relative; top: 0.4em; }\n";
+}
+
+// The element's name without its prefix ("m:" in prefixed pages).
+std::string LocalName(const CMlXMLNode& node) {
+  const std::string name = node.GetNodeName();
+  return name.substr(name.find(':') + 1);  // the whole name when there is no prefix
+}
+
+// The last element among the node's children; null when it has none.
+CMlXMLNode LastElement(const CMlXMLNode& node) {
+  for (int i = node.GetChildCount() - 1; i >= 0; --i)
+    if (node.GetChild(i).GetNodeType() == 1) return node.GetChild(i);
+  return {};
+}
+
+// The words of a lines attribute, when each is one MathML gives it.
+bool LineWords(const std::string& value, std::vector<std::string>& words) {
+  std::istringstream in(value);
+  for (std::string word; in >> word;) {
+    if (word != "none" && word != "solid" && word != "dashed") return false;
+    words.push_back(word);
+  }
+  return !words.empty();
+}
+
+// The rules that draw one lines attribute's value. The n-th word is the
+// line after the n-th row or column, the last word that of every later one;
+// none is drawn after the last. Each line is the border of the cells before
+// it.
+void AppendLineRules(const std::string& attribute, const std::string& value, std::string& css) {
+  std::vector<std::string> words;
+  if (!LineWords(value, words)) return;
+  const bool columns = attribute == "columnlines";
+  for (std::size_t n = 1; n <= words.size(); ++n) {
+    const std::string& word = words[n - 1];
+    if (word == "none") continue;
+    // The last word stands for its line and every later one.
+    const std::string nth = ":nth-child(" + std::string(n == words.size() ? "n+" : "") + std::to_string(n) +
+                            "):not(:last-child)";
+    css += "mtable[" + attribute + "=\"" + value + "\"] > mtr" + (columns ? " > mtd" + nth : nth + " > mtd") +
+           " { border-" + (columns ? "right" : "bottom") + ": " + kRule + " " + word + "; }\n";
+  }
+}
+
+}  // namespace
+
+std::string MlPageStyleSheet(const CMlXMLNode& math) {
+  bool longDivision = false, sideAccent = false;
+  std::set<std::pair<std::string, std::string>> lines;  // attribute and value, each once
+  // Walked with a stack of its own: a deep equation must not deepen the
+  // call stack.
+  std::vector<CMlXMLNode> pending{math};
+  while (!pending.empty()) {
+    const CMlXMLNode node = pending.back();
+    pending.pop_back();
+    const std::string local = LocalName(node);
+    if (local == "menclose" && node.GetAttrValue("notation").find("longdiv") != std::string::npos)
+      longDivision = true;
+    if (local == "msup" || local == "mmultiscripts") {
+      const CMlXMLNode script = LastElement(node);
+      if (!script.IsNull() && LocalName(script) == "mo" && script.GetAttrValue("accent") == "true") sideAccent = true;
+    }
+    if (local == "mtable")
+      for (const char* attribute : {"rowlines", "columnlines"})
+        if (node.IsAttrValue(attribute)) lines.emplace(attribute, node.GetAttrValue(attribute));
+    for (int i = node.GetChildCount() - 1; i >= 0; --i)
+      if (node.GetChild(i).GetNodeType() == 1) pending.push_back(node.GetChild(i));
+  }
+  std::string css = std::string(longDivision ? LongDivisionRule() : "") + (sideAccent ? SideAccentRule() : "");
+  for (const auto& [attribute, value] : lines) AppendLineRules(attribute, value, css);
+  return css.empty() ? css : "<style type=\"text/css\">\n" + css + "</style>\n";
+}

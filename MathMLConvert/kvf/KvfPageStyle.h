@@ -1,0 +1,15 @@
+// The stylesheet of the XHTML page form: rules that make a browser drawing
+// MathML Core alone (no script) draw the markup Core lacks as MathML 3
+// means it: the long division's bracket (menclose notation="longdiv") and
+// the rules between a table's rows and columns (rowlines, columnlines).
+// The rules are the page's own, in its head: the math markup and what any
+// reader reads stay as they are.
+#pragma once
+
+#include <string>
+
+class CMlXMLNode;
+
+// The "style" element the page's head needs for the math below it, with its
+// line break; empty when the math uses none of that markup.
+std::string MlPageStyleSheet(const CMlXMLNode& math);
