@@ -75,6 +75,7 @@ class CMlAttribute {
   static double GetUnitRatio(const std::string& unit);
 
   CMlSetFlag m_bSet;
+  // The nudges are the node's own, whether its style is set or not.
   int m_iNudgeX = 0;  // 220 to the em
   int m_iNudgeY = 0;  // positive downwards, 220 to the ex
   unsigned m_uiColor = 0;  // 0xRRGGBB
@@ -95,6 +96,10 @@ class CMlAttribute {
     double points = -1;
   } m_SizeRecord;
 };
+
+// KVF text counts nudges in 1/32 point: the nudges the engine reads from it
+// and the MathML reader writes into it.
+inline constexpr double kMlNudgesPerPoint = 32;
 
 // The special alphabets of m_iStyle.
 inline constexpr int kMlDoubleStruck = 33, kMlScript = 34, kMlFraktur = 35, kMlSansSerif = 36, kMlMonospace = 37;
