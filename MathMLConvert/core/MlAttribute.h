@@ -75,7 +75,6 @@ class CMlAttribute {
   static double GetUnitRatio(const std::string& unit);
 
   CMlSetFlag m_bSet;
-  // The nudges are the node's own, whether its style is set or not.
   int m_iNudgeX = 0;  // 220 to the em
   int m_iNudgeY = 0;  // positive downwards, 220 to the ex
   unsigned m_uiColor = 0;  // 0xRRGGBB

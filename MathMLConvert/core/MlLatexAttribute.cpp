@@ -32,26 +32,6 @@ void WarnUnlessNudgeKept(const CMlContext& context, long nudge, long readBack, c
     context.SetWarning("For better output", "LaTeX has no nudge of " + std::to_string(nudge) + ": written as " + written);
 }
 
-// The text moved by the node's nudges (its own, whether its style is set
-// or not): lowered or raised, then kerned.
-std::string Nudged(const CMlContext& context, const CMlAttribute& a, std::string result) {
-  if (a.m_iNudgeY != 0) {
-    const double v = a.m_iNudgeY / 220.0;
-    const std::string length = OneDecimal(std::fabs(v));
-    const std::string command = (v > 0 ? "\\lower" : "\\raise") + length + "ex";
-    const long readBack = NudgeReadBack(length, "ex", true);
-    WarnUnlessNudgeKept(context, a.m_iNudgeY, v > 0 ? readBack : -readBack, command);
-    result = command + "\\hbox{$" + result + "$}";
-  }
-  if (a.m_iNudgeX != 0) {
-    const std::string length = OneDecimal(a.m_iNudgeX / 220.0);
-    const std::string command = "\\kern" + length + "em";
-    WarnUnlessNudgeKept(context, a.m_iNudgeX, NudgeReadBack(length, "em", false), command);
-    result = command + result;
-  }
-  return result;
-}
-
 }  // namespace
 
 std::string CMlBase::GetAvailablePackageComment(uint32_t mask) {
@@ -69,12 +49,12 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
                                             const st_export_param_ltx& params) {
   const CMlAttribute& a = m_Attribute;
   std::string result = text;
+  if (!a.m_bSet) return result;
+  bool colourChanged, sizeChanged, faceChanged;
+  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, true);
   // Modes 0 and 1 write documents; the wiki modes (2 and up, compared
   // unsigned) have no boldmath, packages or nudges.
   bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  if (!a.m_bSet) return wiki ? result : Nudged(context, a, result);
-  bool colourChanged, sizeChanged, faceChanged;
-  CheckAttributeChange(colourChanged, sizeChanged, faceChanged, true);
   const std::string lineEnd = MlFieldText(params.szLineEnd);
 
   if (colourChanged && (params.ulPackages & kMlColorPackage)) {
@@ -132,5 +112,19 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
     else if (!command.empty()) result = "{" + command + " " + result + "}";
   }
 
-  return wiki ? result : Nudged(context, a, result);
+  if (!wiki && a.m_iNudgeY != 0) {
+    const double v = a.m_iNudgeY / 220.0;
+    const std::string length = OneDecimal(std::fabs(v));
+    const std::string command = (v > 0 ? "\\lower" : "\\raise") + length + "ex";
+    const long readBack = NudgeReadBack(length, "ex", true);
+    WarnUnlessNudgeKept(context, a.m_iNudgeY, v > 0 ? readBack : -readBack, command);
+    result = command + "\\hbox{$" + result + "$}";
+  }
+  if (!wiki && a.m_iNudgeX != 0) {
+    const std::string length = OneDecimal(a.m_iNudgeX / 220.0);
+    const std::string command = "\\kern" + length + "em";
+    WarnUnlessNudgeKept(context, a.m_iNudgeX, NudgeReadBack(length, "em", false), command);
+    result = command + result;
+  }
+  return result;
 }

@@ -429,7 +429,17 @@ void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
   if (x == 0 && y == 0) return;
   for (int i = 0; i < box.GetNumOfChildren(); ++i) {
     CMlBase& item = *box.GetChild(static_cast<unsigned long>(i));
-    item.m_Attribute.m_iNudgeX += x;
-    item.m_Attribute.m_iNudgeY += y;
+    CMlAttribute a = item.m_Attribute;
+    // An item of the inherited style takes that style as its own, with the
+    // nudges and nothing else changed: a writer writes the nudges of a set
+    // record only.
+    if (!a.m_bSet) {
+      if (const CMlAttribute* inherited = item.GetExistAttribute()) a = *inherited;
+      a.m_bSet = true;
+      a.m_iNudgeX = a.m_iNudgeY = 0;  // the container's own move stays the container's
+    }
+    a.m_iNudgeX += x;
+    a.m_iNudgeY += y;
+    item.SetAttribute(a);
   }
 }
