@@ -96,5 +96,9 @@ class CMlAttribute {
   } m_SizeRecord;
 };
 
+// KVF text counts nudges in 1/32 point: the nudges the engine reads from it
+// and the MathML reader writes into it.
+inline constexpr double kMlNudgesPerPoint = 32;
+
 // The special alphabets of m_iStyle.
 inline constexpr int kMlDoubleStruck = 33, kMlScript = 34, kMlFraktur = 35, kMlSansSerif = 36, kMlMonospace = 37;

@@ -184,6 +184,29 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool contentMarkup, CMlXML
   return style;
 }
 
+// A KVF nudge counts 1/32 point, downwards positive; "voffset" raises.
+CMlXMLElement CMlBase::NudgedTarget(CMlXMLDocument& doc, CMlXMLElement& parent) const {
+  const CMlAttribute& a = m_Attribute;
+  if (a.m_iNudgeX == 0 && a.m_iNudgeY == 0) return parent;
+  CMlXMLElement padded = doc.CreateElement("mpadded");
+  parent.AppendChild(padded);
+  if (a.m_iNudgeX != 0) padded.SetAttribute("lspace", MlGeneral(a.m_iNudgeX / kMlNudgesPerPoint) + "pt");
+  if (a.m_iNudgeY != 0) padded.SetAttribute("voffset", MlGeneral(-a.m_iNudgeY / kMlNudgesPerPoint) + "pt");
+  return padded;
+}
+
+void CMlBase::SetOwnFont(CMlXMLElement& token) const {
+  const CMlAttribute& a = m_Attribute;
+  if (!a.m_bSet || a.m_iFontIndex == -1 || a.m_strFontName.empty()) return;
+  token.SetAttribute("fontfamily", a.m_strFontName);
+  std::string quoted = "'";
+  for (char c : a.m_strFontName) {
+    if (c == '\\' || c == '\'') quoted += '\\';
+    quoted += c;
+  }
+  token.SetAttribute("style", "font-family:" + quoted + "'");
+}
+
 void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& doc, CMlXMLElement& element) {
   if (name == "?") {
     element.AppendChild(doc.CreateTextNode("?"));
@@ -213,6 +236,14 @@ namespace {
 // (no face bits) says nothing and is left out.
 std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& a, const CMlAttribute& equation,
                              int form, bool withSize, bool everyValue) {
+  // Nudges are the node's own, set style or not.
+  if (!a.m_bSet && (a.m_iNudgeX != 0 || a.m_iNudgeY != 0)) {
+    CMlAttribute nudges;
+    nudges.m_bSet = true;
+    nudges.m_iNudgeX = a.m_iNudgeX;
+    nudges.m_iNudgeY = a.m_iNudgeY;
+    return KvfAttributeList(params, nudges, equation, form, false, true);
+  }
   if (!a.m_bSet) return params.nPlatform == 1 && params.nVersion <= 569 ? "[,,,,,,,,,1]" : "";
   if (a.m_iFace == 1 && a.m_iColorIndex == 0 && a.m_iFontIndex == -1 && a.m_iNudgeX == 0 && a.m_iNudgeY == 0 &&
       a.m_iStyle == -1)

@@ -100,6 +100,14 @@ class CMlBase {
   CMlXMLElement MakePresentationSementicsStyle(bool contentMarkup, CMlXMLDocument& doc, CMlXMLElement& parent,
                                                bool unused);
   void CheckAttributeChange(bool& colourChanged, bool& sizeChanged, bool& faceChanged, bool withStyle) const;
+  // Where the node's MathML goes: the parent, or for a nudged node an
+  // "mpadded" in it that moves the node's ink by its nudges and leaves its
+  // room where it was, as the program draws a nudge.
+  CMlXMLElement NudgedTarget(CMlXMLDocument& doc, CMlXMLElement& parent) const;
+  // A token of a node in a font of its own (not its style's) names it:
+  // "fontfamily" for MathML readers and the CSS font for browsers, which
+  // read no "fontfamily".
+  void SetOwnFont(CMlXMLElement& token) const;
   void AppendEntityReference(const std::string& name, CMlXMLDocument& doc, CMlXMLElement& element);
   void AppendWarningComment(const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& element);
 

@@ -238,6 +238,15 @@ int CMlPreference::GetFontNameIndex(const std::string& name, bool add) {
   return record.index;
 }
 
+bool CMlPreference::GetFontName(int index, std::string& name) const {
+  for (const stfontname& r : m_vFontName) {
+    if (r.index != index) continue;
+    name = MlFieldText(r.fontName);
+    return !name.empty();
+  }
+  return false;
+}
+
 void CMlPreference::ChangeTextStyleFontName(short, int) {
   for (ststyle& r : m_vStyle)
     if (r.index == 7 || r.index == 17 || r.index == 27) CopyText(r.fontName, "Times New Roman");

@@ -144,6 +144,9 @@ class CMlPreference {
   // The index of the font name, appending it from 0 up when asked. Names
   // are held to 127 bytes, the record's field.
   int GetFontNameIndex(const std::string& name, bool add);
+  // The name of font number index (the first record of the number); false
+  // when the settings have none.
+  bool GetFontName(int index, std::string& name) const;
   void ChangeTextStyleFontName(short platform, int version);
   std::string GenerateKvf(const st_import_param& params) const;
 

@@ -36,8 +36,10 @@ bool CMlTemplate::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
   // stand in a row.
   if (wrapRow && (m_vChildren.size() >= 2 || !m_vChildren[0]->WritesOneMathMLElement(context, contentMarkup)))
     return GenerateRowMathML(context, doc, parent, contentMarkup, 0, params);
-  for (const auto& child : m_vChildren)
-    if (!child->GenerateMathML(context, doc, parent, contentMarkup, wrapRow, params)) return false;
+  for (const auto& child : m_vChildren) {
+    CMlXMLElement target = child->NudgedTarget(doc, parent);
+    if (!child->GenerateMathML(context, doc, target, contentMarkup, wrapRow, params)) return false;
+  }
   return true;
 }
 
@@ -49,8 +51,10 @@ bool CMlTemplate::GenerateRowMathML(CMlContext& context, CMlXMLDocument& doc, CM
                                     std::size_t first, const st_export_param& params) {
   CMlXMLElement row = doc.CreateElement("mrow");
   MakePresentationSementics(contentMarkup, doc, parent).AppendChild(row);
-  for (std::size_t i = first; i < m_vChildren.size(); ++i)
-    if (!m_vChildren[i]->GenerateMathML(context, doc, row, false, true, params)) return false;
+  for (std::size_t i = first; i < m_vChildren.size(); ++i) {
+    CMlXMLElement target = m_vChildren[i]->NudgedTarget(doc, row);
+    if (!m_vChildren[i]->GenerateMathML(context, doc, target, false, true, params)) return false;
+  }
   return true;
 }
 

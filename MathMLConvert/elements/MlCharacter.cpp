@@ -313,6 +313,7 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool ital
   if (sizeChanged && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
     token.SetAttribute("mathsize", GetFontSize());
   if (colourChanged && m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
+  SetOwnFont(token);
 }
 
 // One token per character: letters and digits of the alphabet as their

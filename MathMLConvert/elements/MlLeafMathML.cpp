@@ -85,6 +85,7 @@ void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind,
   if (sizeChanged && leaf.m_Attribute.m_dSize > 0 && leaf.m_Attribute.m_strSizeUnit != "%")
     token.SetAttribute("mathsize", leaf.GetFontSize());
   if (colourChanged && leaf.m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", leaf.GetColor());
+  leaf.SetOwnFont(token);
   if (!contentMarkup) MlKeepTypedSize(token, MlTokenName(code), code);
   leaf.AppendEntityReference(entity, doc, token);
 }

@@ -322,7 +322,9 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     a.m_iColorIndex = list.m_iColorIndex;
     box->SetAttribute(std::move(a));
   }
-  return reader.ReadContent(item.body, *box);
+  if (!reader.ReadContent(item.body, *box)) return false;
+  reader.NudgeItems(item.attribute, *box);
+  return true;
 }
 
 bool ReadMultiBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {

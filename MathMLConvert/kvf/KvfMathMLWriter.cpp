@@ -161,15 +161,16 @@ bool CMlKvf::OutputMathML(MlTextSink& out) {
 std::string CMlKvf::PageHead(const std::string& styleSheet) const {
   // The internal subset declares what the page uses beyond XHTML 1.1 and
   // MathML 2, so that the page is valid against its own DOCTYPE: the
-  // script's integrity check, the direction of a right-to-left root, and
-  // the prefix of prefixed MathML.
+  // script's integrity check, the direction of a right-to-left root, the
+  // vertical offset of a nudge, and the prefix of prefixed MathML.
   const bool prefixed = MathNamespace(m_Params) == kPrefixM;
   std::string page =
       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
       "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\" [\n";
   if (prefixed) page += "<!ENTITY % MATHML.prefixed \"INCLUDE\">\n<!ENTITY % MATHML.prefix \"m\">\n";
   page += "<!ATTLIST script integrity CDATA #IMPLIED crossorigin CDATA #IMPLIED>\n";
-  page += std::string("<!ATTLIST ") + (prefixed ? "m:" : "") + "mrow dir (ltr|rtl) #IMPLIED>\n]>\n";
+  page += std::string("<!ATTLIST ") + (prefixed ? "m:" : "") + "mrow dir (ltr|rtl) #IMPLIED>\n";
+  page += std::string("<!ATTLIST ") + (prefixed ? "m:" : "") + "mpadded voffset CDATA #IMPLIED>\n]>\n";
   page += std::string("<html xmlns=\"") + kXhtmlNamespace + "\" xml:lang=\"en\">\n";
   page += "<head>\n";
   page += std::string("<title>Dezodavov Equation - ") + kProductHost + " </title>\n";

@@ -9,8 +9,8 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
-const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", false, false, false, true, false, true, true,
-                                          "ReadTemplate - Matrix size"};
+const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", true, false, false, true, false, true, true,
+                                          "ReadTemplate - Matrix size", true};
 const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false, "ReadTemplate"};
 const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false, false,
                                              "ReadTemplate"};
@@ -374,9 +374,19 @@ CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
   if (m_Policy.readsNudges && given(2)) a.m_iNudgeY = integer(2), a.m_bSet = true;
   if (!m_Policy.readsNudges && ((given(1) && integer(1) != 0) || (given(2) && integer(2) != 0)))
     m_Context.SetWarningOnce(kMlEquationNotConverted, kKvfNudgeDetail);
-  // An item's own font (a number in the document's font list) is read by
-  // no writer: the item is written in the font of its style.
-  if (given(6)) m_Context.SetWarningOnce(kMlEquationNotConverted, "font name");
+  // An item's own font is a number in the document's font list; a writer
+  // that reads none, or a number the list lacks, leaves the font of the
+  // item's style.
+  if (given(6)) {
+    std::string name;
+    if (m_Policy.readsItemFonts && std::as_const(m_Context).Settings().GetFontName(integer(6), name))
+      a.m_strFontName = name, a.m_iFontIndex = integer(6), a.m_bSet = true;
+    else
+      m_Context.SetWarningOnce(kMlEquationNotConverted, "font name");
+  }
+  // An item's own spacing class (how automatic spacing treats it) is read
+  // by no writer: the item is spaced as its kind is.
+  if (given(5)) m_Context.SetWarningOnce(kMlEquationNotConverted, "spacing class");
   if (given(4)) a.m_iStyle = integer(4), a.m_bSet = true;
   if (given(7))
     a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;
@@ -409,4 +419,27 @@ bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::strin
   if (own.m_iNudgeX != 0) out.m_iNudgeX = own.m_iNudgeX;
   if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
   return true;
+}
+
+void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
+  if (!m_Policy.readsNudges || list.empty()) return;
+  const kvfscan::FirstFields<2> fields(list);
+  const int x = fields.size() >= 1 ? kvfscan::ReadInt(fields[0]) : 0;
+  const int y = fields.size() >= 2 ? kvfscan::ReadInt(fields[1]) : 0;
+  if (x == 0 && y == 0) return;
+  for (int i = 0; i < box.GetNumOfChildren(); ++i) {
+    CMlBase& item = *box.GetChild(static_cast<unsigned long>(i));
+    CMlAttribute a = item.m_Attribute;
+    // An item of the inherited style takes that style as its own, with the
+    // nudges and nothing else changed: a writer writes the nudges of a set
+    // record only.
+    if (!a.m_bSet) {
+      if (const CMlAttribute* inherited = item.GetExistAttribute()) a = *inherited;
+      a.m_bSet = true;
+      a.m_iNudgeX = a.m_iNudgeY = 0;  // the container's own move stays the container's
+    }
+    a.m_iNudgeX += x;
+    a.m_iNudgeY += y;
+    item.SetAttribute(a);
+  }
 }

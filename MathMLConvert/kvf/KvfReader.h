@@ -23,8 +23,10 @@
 
 struct KvfReaderPolicy {
   const char* className;  // the first part of error details: "CMlKvf", ...
-  // Attribute lists give nudges; and a template's own list lends its
-  // nudges to its sign (the LaTeX and text writers place by them).
+  // Attribute lists give nudges; a template's own list lends its nudges to
+  // its sign (the LaTeX and text writers place by them, MathML moves the
+  // whole template), and a box's or a script template's list to the items
+  // it holds.
   bool readsNudges;
   // A letter (style 2) whose face is taken from a style and is none
   // becomes plain; an unstyled Greek symbol becomes italic when the text
@@ -47,6 +49,9 @@ struct KvfReaderPolicy {
   // Where a matrix item with fewer than five parameters is refused (the
   // detail after the class name).
   const char* matrixSizeWhere;
+  // An item's own font (a number into the "\FONT" lines) is read; the
+  // others write the font of the item's style and name the loss.
+  bool readsItemFonts = false;
 };
 
 extern const KvfReaderPolicy kKvfMathMLPolicy;
@@ -130,6 +135,10 @@ class CMlKvfReader {
   // for an item that is no item (error recorded).
   bool GetAttributeIfExist(std::string_view templateList, std::string_view item, const CMlTemplate& container,
                            CMlAttribute& out) const;
+  // The nudges of a box's list or of a script template's list move what the
+  // box holds: added to every item read into it, under a policy that reads
+  // nudges (the items' nudges add up as the program's do).
+  void NudgeItems(std::string_view list, CMlTemplate& box) const;
 
  private:
   bool ReadCreator();

@@ -11,12 +11,15 @@ namespace {
 
 // Reads the body's items into the boxes in order, as far as the body has
 // items (a script template short of items leaves its last boxes empty);
-// stops at the first box that fails.
-bool ReadBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items, std::initializer_list<CMlBox*> boxes) {
+// stops at the first box that fails. The nudges of a script template's
+// list move what its boxes hold.
+bool ReadBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items, std::initializer_list<CMlBox*> boxes,
+               std::string_view nudgeList = {}) {
   std::size_t i = 0;
   for (CMlBox* box : boxes) {
     if (i >= items.size()) break;
     if (!reader.ReadContent(items[i++], *box)) return false;
+    reader.NudgeItems(nudgeList, *box);
   }
   return true;
 }
@@ -32,7 +35,7 @@ bool ReadSide(CMlKvfReader& reader, const std::vector<std::string_view>& scripts
     const int number = kvfscan::ReadInt(script.parameter);
     const int index = static_cast<int>(i);
     (node.*setNumber)(index, number);
-    if (!boxesFor(number, index, kvfscan::GetSubCommand(script.body))) return false;
+    if (!boxesFor(number, index, kvfscan::GetSubCommand(script.body), script.attribute)) return false;
   }
   return true;
 }
@@ -70,17 +73,17 @@ bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTempl
   node->SetAttribute(std::move(attribute));
   for (std::string_view base : group.base)
     if (!reader.ReadContent(base, *node->GetBaseBox())) return false;
-  auto left = [&](int number, int i, const std::vector<std::string_view>& items) {
+  auto left = [&](int number, int i, const std::vector<std::string_view>& items, std::string_view list) {
     if (number == kMlLeftSubSuperscript)
-      return ReadBoxes(reader, items, {node->GetLeftDownScriptBox(i), node->GetLeftUpScriptBox(i)});
+      return ReadBoxes(reader, items, {node->GetLeftDownScriptBox(i), node->GetLeftUpScriptBox(i)}, list);
     return ReadBoxes(reader, items,
-                     {number == kMlLeftSubscript ? node->GetLeftDownScriptBox(i) : node->GetLeftUpScriptBox(i)});
+                     {number == kMlLeftSubscript ? node->GetLeftDownScriptBox(i) : node->GetLeftUpScriptBox(i)}, list);
   };
-  auto right = [&](int number, int i, const std::vector<std::string_view>& items) {
+  auto right = [&](int number, int i, const std::vector<std::string_view>& items, std::string_view list) {
     if (number == kMlSubSuperscript)
-      return ReadBoxes(reader, items, {node->GetRightDownScriptBox(i), node->GetRightUpScriptBox(i)});
+      return ReadBoxes(reader, items, {node->GetRightDownScriptBox(i), node->GetRightUpScriptBox(i)}, list);
     return ReadBoxes(reader, items,
-                     {number == kMlSubscript ? node->GetRightDownScriptBox(i) : node->GetRightUpScriptBox(i)});
+                     {number == kMlSubscript ? node->GetRightDownScriptBox(i) : node->GetRightUpScriptBox(i)}, list);
   };
   return ReadSide(reader, group.left, *node, &CMlMultiScript::SetLeftTemplateNumber, left) &&
          ReadSide(reader, group.right, *node, &CMlMultiScript::SetRightTemplateNumber, right);

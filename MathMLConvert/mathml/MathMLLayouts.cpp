@@ -113,6 +113,37 @@ bool CMlMathML::ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attrib
   return OwnAttribute(element, attribute, own) && ReadChildren(element, own, parent, following);
 }
 
+namespace {
+
+// Moves a node read from an "mpadded" by a nudge. A row's box writes no
+// attribute list: its items take the nudge, which moves the same ink.
+void Nudge(CMlBase& node, int x, int y) {
+  if (node.m_iKind == kMlKindBox) {
+    const auto& box = static_cast<const CMlTemplate&>(node);
+    for (int i = 0; i < box.GetNumOfChildren(); ++i) Nudge(*box.GetChild(static_cast<unsigned long>(i)), x, y);
+    return;
+  }
+  node.m_Attribute.m_iNudgeX += x;
+  node.m_Attribute.m_iNudgeY += y;
+}
+
+}  // namespace
+
+// "lspace" and "voffset" move the content and leave its room where it was,
+// as the program's nudge moves an item's ink: each item read from the
+// element is nudged. The room itself (width, height, depth) is not read.
+bool CMlMathML::ReadMPadded(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                            const MlFollowing& following) {
+  const int first = parent->GetNumOfChildren();
+  if (!ReadChildren(element, attribute, parent, following)) return false;
+  const double size = attribute.m_dSize > 0 && attribute.m_strSizeUnit != "%" ? attribute.m_dSize : 0;
+  const int x = NudgeOfLength(element.GetAttrValue("lspace"), size);
+  const int y = -NudgeOfLength(element.GetAttrValue("voffset"), size);
+  if (x == 0 && y == 0) return true;
+  for (int i = first; i < parent->GetNumOfChildren(); ++i) Nudge(*parent->GetChild(static_cast<unsigned long>(i)), x, y);
+  return true;
+}
+
 // Phantom content keeps its room and draws nothing; it is a group of its
 // own, so an integral sign inside takes no integrand from outside.
 bool CMlMathML::ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,

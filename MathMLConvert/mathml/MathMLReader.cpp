@@ -22,7 +22,7 @@ const CMlMathML::ElementRow CMlMathML::kElementReaders[] = {
     {"mroot", &CMlMathML::ReadMRoot},
     {"mstyle", &CMlMathML::ReadMStyle},
     {"merror", &CMlMathML::ReadMError},
-    {"mpadded", &CMlMathML::ReadChildren},
+    {"mpadded", &CMlMathML::ReadMPadded},
     {"mphantom", &CMlMathML::ReadMPhantom},
     {"mfenced", &CMlMathML::ReadMFenced},
     {"menclose", &CMlMathML::ReadMEnclose},

@@ -149,6 +149,9 @@ class CMlMathML : public CMlImportReader {
   // False past the budget's colours, with the error recorded.
   bool GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute);
   void GetUnit(const std::string& text, CMlAttribute& attribute);
+  // A length of an offset as a KVF nudge (1/32 point); em and ex follow
+  // `size` points. 0 for a value that is no plain length.
+  static int NudgeOfLength(const std::string& text, double size);
   // The colour of a MathML colour value ("#rgb", "#rrggbb" or one of the
   // sixteen names, in any case); none for any other value.
   static std::optional<unsigned> GetAttributeColor(const std::string& text);
@@ -243,6 +246,8 @@ class CMlMathML : public CMlImportReader {
                  const MlFollowing& following);
   bool ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
+  bool ReadMPadded(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
   bool ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                     const MlFollowing& following);
   bool ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,

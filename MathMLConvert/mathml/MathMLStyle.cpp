@@ -1,8 +1,11 @@
 // Style attributes of MathML elements: variant, size, colour, weight and
 // slant, font family, applied to a copy of the attribute in force. Values
 // are read without the process locale.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlError.h"
@@ -45,6 +48,50 @@ constexpr LengthUnit kLengthUnits[] = {{"pt", 1, false},         {"px", 0.75, fa
                                        {"in", 72, false},        {"cm", 72 / 2.54, false},   {"mm", 72 / 25.4, false},
                                        {"em", 1, true},          {"ex", 0.5, true}};
 
+// The points of `number` units, a relative unit of `size` points; none for
+// a unit that is not a length, or a relative one without a size.
+std::optional<double> PointsOf(double number, std::string_view unit, double size) {
+  for (const LengthUnit& u : kLengthUnits) {
+    if (unit != u.unit) continue;
+    if (u.relative && size <= 0) return std::nullopt;
+    return number * u.points * (u.relative ? size : 1);
+  }
+  return std::nullopt;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The first family of a CSS "font-family" declaration in a style attribute,
+// unquoted; empty without one. Generic families (serif, monospace ...) name
+// no font.
+std::string CssFontFamily(std::string_view style) {
+  static constexpr std::string_view kProperty = "font-family";
+  for (std::size_t at = 0; at < style.size();) {
+    const std::size_t end = std::min(style.find(';', at), style.size());
+    const std::string_view declaration = style.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = declaration.find(':');
+    if (colon == std::string_view::npos || Trimmed(declaration.substr(0, colon)) != kProperty) continue;
+    std::string_view value = declaration.substr(colon + 1);
+    std::string family;
+    const std::string_view first = Trimmed(value.substr(0, value.find(',')));
+    const bool quoted = first.size() >= 2 && (first.front() == '\'' || first.front() == '"') && first.back() == first.front();
+    const std::string_view name = quoted ? first.substr(1, first.size() - 2) : first;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (name[i] == '\\' && i + 1 < name.size()) ++i;
+      family += name[i];
+    }
+    for (std::string_view generic : {"serif", "sans-serif", "monospace", "cursive", "fantasy", "math", "system-ui"})
+      if (!quoted && family == generic) return {};
+    return family;
+  }
+  return {};
+}
+
 bool EqualNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
@@ -84,7 +131,13 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
     else if (weight == "normal" && slant == "normal") attribute.m_iFace = 0;
   }
   if (!applyColour(value("color"))) return false;
-  if (const std::string family = value("fontfamily"); !family.empty()) attribute.m_strFontName = family;
+  // A font the source names is the items' own, in the document's font list.
+  std::string family = value("fontfamily");
+  if (family.empty()) family = CssFontFamily(value("style"));
+  if (!family.empty()) {
+    attribute.m_strFontName = family;
+    attribute.m_iFontIndex = Context().Settings().GetFontNameIndex(family, true);
+  }
   return true;
 }
 
@@ -110,14 +163,29 @@ void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
     attribute.m_strSizeUnit = "pt";
     return;
   }
-  for (const LengthUnit& u : kLengthUnits) {
-    if (unit != u.unit) continue;
-    if (u.relative && attribute.m_dSize <= 0) break;
-    attribute.m_dSize = number * u.points * (u.relative ? attribute.m_dSize : 1);
+  if (const std::optional<double> points = PointsOf(number, unit, attribute.m_dSize)) {
+    attribute.m_dSize = *points;
     attribute.m_strSizeUnit = "pt";
     return;
   }
   Warn(kIgnoredValue, text);
+}
+
+// A signed length ("+" and "-" as the older increments from 0, which is
+// where an offset starts) in nudge units; 0 for anything else: a
+// percentage, a pseudo-unit such as "2 width", a named space.
+int CMlMathML::NudgeOfLength(const std::string& text, double size) {
+  const char* begin = text.data();
+  const char* const end = text.data() + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  double number = 0;
+  const auto [unit, error] = std::from_chars(begin, end, number);
+  if (error != std::errc() || !std::isfinite(number)) return 0;
+  const std::optional<double> points = PointsOf(number, std::string_view(unit, end - unit), size);
+  // Past a few metres nothing is a nudge.
+  constexpr double kLargest = 1e5;
+  if (!points || std::fabs(*points) > kLargest) return 0;
+  return static_cast<int>(std::lround(*points * kMlNudgesPerPoint));
 }
 
 std::optional<unsigned> CMlMathML::GetAttributeColor(const std::string& text) {

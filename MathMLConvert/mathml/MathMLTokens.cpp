@@ -374,7 +374,7 @@ const CMlAttribute& CMlMathML::RunStyle(char first) const {
 // or colour upright.
 void CMlMathML::Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const {
   if (!copy.m_bSet) return;
-  if (copy.IsEqualSizeFaceColor(reference)) {
+  if (copy.IsEqualSizeFaceColor(reference) && copy.m_iFontIndex == -1) {
     copy.m_bSet = false;
     return;
   }

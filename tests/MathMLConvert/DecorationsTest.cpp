@@ -715,8 +715,11 @@ TEST(DecorationReaders, TemplateNudgesReachTheSign) {
   const CMlBase* node = static_cast<CMlTemplate*>(r.reader.Root()->GetChild(0))->GetChild(0);
   EXPECT_EQ(node->m_Attribute.m_iNudgeX, 3);
   EXPECT_EQ(node->m_Attribute.m_iNudgeY, -2);
+  // MathML moves the whole template by them.
   DecorationRead plain(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"));
-  EXPECT_FALSE(static_cast<CMlTemplate*>(plain.reader.Root()->GetChild(0))->GetChild(0)->m_Attribute.m_bSet);
+  const CMlBase* moved = static_cast<CMlTemplate*>(plain.reader.Root()->GetChild(0))->GetChild(0);
+  EXPECT_EQ(moved->m_Attribute.m_iNudgeX, 3);
+  EXPECT_EQ(moved->m_Attribute.m_iNudgeY, -2);
 }
 
 // ---------------------------------------------------------------- typesetting and fixtures

@@ -116,8 +116,10 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : template colour"},
     {"attribute-colors.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : background colour"},
-    {"attribute-fonts.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+    {"attribute-fonts.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : font name"},
+    {"attribute-fonts.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+     "The Equation was not converted : spacing class"},
     {"attribute-fonts.kvf", "AsciiMath",
      "The Equation was not converted : character size"},
     {"attribute-fonts.kvf", "article bare",
@@ -756,8 +758,6 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-51-multi-lined-box.kvf", "AsciiMath", "For better output : AsciiMath has no multi-lined box: written as a matrix"},
     {"template-58-full-sized-slot.kvf", "AsciiMath", "For better output : AsciiMath has no full-sized slot: written as its content"},
     {"equation-colors-and-nudges.kvf", "MathML XHTML", "For better output : MathML has no space of kind 5: written as mspace 0.33em"},
-    {"equation-colors-and-nudges.kvf", "MathML XHTML", "The Equation was not converted : nudge"},
-    {"attribute-nudges.kvf", "MathML XHTML", "The Equation was not converted : nudge"},
     {"equation-colors-and-nudges.kvf", "AsciiMath", "For better output : AsciiMath has no text style: written as quoted text"},
     {"equation-euler-product.kvf", "MathML XHTML", "For better output : MathML has no space of kind 5: written as mspace 0.33em"},
     {"equation-euler-product.kvf", "AsciiMath", "For better output : AsciiMath has no text style: written as quoted text"},
@@ -782,6 +782,10 @@ constexpr ExpectedWarning kWarnings[] = {
     {"style-09-user-style-2.kvf", "AsciiMath", "For better output : AsciiMath has no user 2 style: written as quoted text"},
     {"template-44-over-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no vector-matrix style: written as bold text"},
     {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex"},
+    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 24: written as \\lower0.1ex"},
+    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 4: written as \\kern0.0em"},
+    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 4: written as \\lower0.0ex"},
+    {"equation-colors-and-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex"},
     {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of -8: written as \\kern-0.0em"},
     {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 32: written as \\kern0.1em"},
     {"equation-colors-and-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 64: written as \\kern0.3em"},
@@ -915,12 +919,14 @@ Conversions ConvertAll() {
   return c;
 }
 
-// A right-to-left radical is an mrow with dir="rtl": the direction is a
-// MathML 3 attribute that the bundled MathML 2 DTD does not declare, so
-// validity is checked on the output without it.
-std::string WithoutRightToLeftDirection(std::string out) {
-  constexpr std::string_view kDirection = " dir=\"rtl\"";
+// A right-to-left radical is an mrow with dir="rtl", and a nudge an mpadded
+// with a voffset: MathML 3 attributes that the bundled MathML 2 DTD does not
+// declare, so validity is checked on the output without them.
+std::string WithoutMathML3Attributes(std::string out) {
+  constexpr std::string_view kDirection = " dir=\"rtl\"", kOffset = " voffset=\"";
   for (size_t at; (at = out.find(kDirection)) != std::string::npos;) out.erase(at, kDirection.size());
+  for (size_t at; (at = out.find(kOffset)) != std::string::npos;)
+    out.erase(at, out.find('"', at + kOffset.size()) + 1 - at);
   return out;
 }
 
@@ -937,7 +943,7 @@ void ExpectWarningsOfTheTable(const Conversions& c) {
 
 void ExpectMathMLValid(const Conversions& c) {
   std::vector<std::string> outputs;
-  for (const std::string& out : c.mathml) outputs.push_back(WithoutRightToLeftDirection(out));
+  for (const std::string& out : c.mathml) outputs.push_back(WithoutMathML3Attributes(out));
   // One xmllint run for all, reading the DTD once (numeric references
   // only: no entity needs it while parsing); on a failure, one a fixture.
   if (XmllintAcceptsFiles(outputs, {"--dtdvalid", std::string(DZ_SOURCE_DIR) + "/resources/dtd/mathml2.dtd"})) return;

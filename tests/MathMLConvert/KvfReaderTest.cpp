@@ -261,9 +261,7 @@ TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
     for (const KvfReaderPolicy* policy : {&kKvfMathMLPolicy, &kKvfLatexPolicy, &kKvfAsciiMathPolicy}) {
       TextRead r(load(name), *policy);
       EXPECT_TRUE(r.ok) << name << " " << r.Error().m_strDetail;
-      // MathML is written without nudges, and says so.
-      const bool nudgeDropped = std::string(name) == "styles" && policy == &kKvfMathMLPolicy;
-      EXPECT_EQ(r.Warnings(), nudgeDropped ? "The Equation was not converted : nudge\n" : "") << name;
+      EXPECT_EQ(r.Warnings(), "") << name;
     }
   }
   EXPECT_EQ(TextRead(load("linear")).Tree(), "{B{C'x' S156 C'2' C'a' S702 C'1'}}");

@@ -113,7 +113,8 @@ TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
                                                    "<!ENTITY % MATHML.prefix \"m\">\n"
                                                  : "") +
                              "<!ATTLIST script integrity CDATA #IMPLIED crossorigin CDATA #IMPLIED>\n"
-                             "<!ATTLIST " + (ns == 1 ? "m:" : "") + "mrow dir (ltr|rtl) #IMPLIED>\n]>\n"
+                             "<!ATTLIST " + (ns == 1 ? "m:" : "") + "mrow dir (ltr|rtl) #IMPLIED>\n" +
+                             "<!ATTLIST " + (ns == 1 ? "m:" : "") + "mpadded voffset CDATA #IMPLIED>\n]>\n"
                              "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n<head>\n<title>",
                          0),
               0u);

@@ -47,6 +47,14 @@ bool MathMLOfSymbolSizes(const std::string& content, std::string& out) {
   return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\SIZE(3,1,145)\r\n\\SIZE(8,1,160)\r\n"),
                         out, p, "", "", "");
 }
+// A document with font lines, as the program writes for items in a font of
+// their own.
+bool MathMLOfFonts(const std::string& content, std::string& out) {
+  st_export_param p{};
+  p.nMinimizeAttr = 1;
+  return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\FONT(1,Courier New)\r\n"), out,
+                        p, "", "", "");
+}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -447,6 +455,28 @@ const Mend kMends[] = {
      "{ math-depth: inherit; position: relative; top: 0.4em; }", "", ""},
     {"the page draws a reversed prime on the left at the size of its base", PageOf, "\\B{\\A(0,16){\\C(x)}}",
      "mmultiscripts > mo[accent=\"true\"]:last-child", "", ""},
+    {"a letter's nudge moves its ink in MathML, in points, upwards positive", MathMLOf,
+     "\\B{\\C[32,-16,,,,,,,,](a)}", "<mpadded lspace=\"1pt\" voffset=\"0.5pt\"><mi>a</mi></mpadded>", "", ""},
+    {"a script template's nudge moves its script in MathML", MathMLOf,
+     "\\B{\\C(z)\\T[,24,,,,,,,,](17){\\B{\\C(n)}}}", "<mpadded voffset=\"-0.75pt\"><mi>n</mi></mpadded>", "",
+     ""},
+    {"an item's own font is named in MathML and in CSS", MathMLOfFonts, "\\B{\\C[,,,,,1,,,,](c)}",
+     "fontfamily=\"Courier New\" style=\"font-family:'Courier New'\"", "", ""},
+    {"a font number the document does not list is named as not converted", MathMLOfFonts, "\\B{\\C[,,,,,7,,,,](c)}",
+     "<mi>c</mi>", "fontfamily", "font name"},
+    {"a box's nudge moves the items it holds", MathMLOf, "\\B{\\B[,-44,,,,,,,,1,]{\\C(y)}}",
+     "<mpadded voffset=\"1.375pt\"><mi>y</mi>", "", ""},
+    {"a box's nudge reaches LaTeX too", LatexOf, "\\B{\\B[,-44,,,,,,,,1,]{\\C(y)}}", "\\raise0.2ex", "", ""},
+    {"an item's own spacing class, which no writer reads, is named as not converted", MathMLOf,
+     "\\B{\\C[,,,,4,,,,,](x)}", "<mi>x</mi>", "", "spacing class"},
+    {"another program's mpadded offset reads back as a nudge", FromMathML,
+     "<mpadded lspace=\"0.5em\" voffset=\"-1pt\"><mi>q</mi></mpadded>", "[192,32,", "", ""},
+    {"an mpadded row nudges each of its items", FromMathML,
+     "<mpadded voffset=\"+2pt\"><mrow><mi>p</mi><mo>+</mo></mrow></mpadded>", "[,-64,", "", ""},
+    {"an mpadded of the older pseudo-units moves nothing", FromMathML,
+     "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>", "\\C(x)", "", ""},
+    {"a font named by CSS reads back as the item's font", FromMathML,
+     "<mi style=\"color:red; font-family: 'Courier New', monospace\">c</mi>", "Courier New", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
