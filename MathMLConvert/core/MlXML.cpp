@@ -224,10 +224,34 @@ std::string Utf8Of(const XMLCh* text) { return Utf8Of(text, Length16(text)); }
 // any callback sees the result (a 100 KB entity referenced in one attribute
 // value makes a gigabyte), and its own attribute defaults are copied into
 // every element: both are refused where they are declared.
+//
+// Read without its DTD (see CMlXMLDocument::CreateByMathML), the parser
+// stops, asking for the DTD, wherever the DTD could have changed the tree or
+// a limit's verdict: an attribute value a tokenized attribute type would
+// normalise (blanks at its ends or two in a row), and the DTD's defaulted
+// attributes, which count toward the attribute and node limits, taken at
+// their most for every element.
 class TreeParser : public xercesc::SAXParser {
  public:
-  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree& tree)
-      : SAXParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree) {
+  // Attributes the MathML DTD defaults on one element, at most (it gives a
+  // handful; xmlns and xmlns:xlink are fixed on every element).
+  static constexpr XMLSize_t kDtdDefaultsBound = 32;
+
+  // Reads with the DTD, validating, or without it; outside resources go to
+  // the resolver, errors to the handler.
+  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree& tree, xercesc::XMLEntityResolver* resolver,
+             xercesc::ErrorHandler* errors, bool withoutDtd)
+      : SAXParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree), m_withoutDtd(withoutDtd) {
+    setValidationScheme(withoutDtd ? Val_Never : Val_Always);
+    setLoadExternalDTD(!withoutDtd);
+    setDoNamespaces(true);
+    // The MathML DTD is the one grammar: with schema processing on, the
+    // scanner looks for a schema grammar of each element's namespace.
+    setDoSchema(false);
+    setLoadSchema(false);
+    setXMLEntityResolver(resolver);
+    setDisableDefaultEntityResolution(true);
+    setErrorHandler(errors);
     // The parser hands the scanner's callbacks (overridden here) on only
     // while it has handlers of its own; these do nothing.
     setDocumentHandler(&m_quiet);
@@ -236,19 +260,24 @@ class TreeParser : public xercesc::SAXParser {
 
   // The limit the text went past; null when none.
   const char* Limit() const { return m_limit; }
+  // Whether a reading without the DTD stopped for it.
+  bool NeedsDtd() const { return m_needsDtd; }
 
   void startElement(const xercesc::XMLElementDecl& decl, unsigned int, const XMLCh*,
                     const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count, bool isEmpty,
                     bool) override {
+    const XMLSize_t defaults = m_withoutDtd ? kDtdDefaultsBound : 0;
+    if (m_withoutDtd && count + defaults > XMLSize_t(CMlXMLDocument::kMaxAttributes)) AskForDtd();
     if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes)) Exceed("more than 256 attributes");
     if (m_open.size() >= std::size_t(CMlXMLDocument::kMaxDepth)) Exceed("nesting deeper than 512");
-    AddNodes(1 + long(count));
+    AddNodes(1 + long(count + defaults));
     MlBuiltNode* element = m_tree.AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
     for (XMLSize_t i = 0; i < count; ++i) {
       const xercesc::XMLAttr* attribute = attributes.elementAt(i);
       const XMLCh* value = attribute->getValue();
       const std::size_t length = Length16(value);
       if (length > CMlXMLDocument::kMaxAttributeValue) Exceed("an attribute value over 64 KiB");
+      if (m_withoutDtd && !IsNormalisedToken(value, length)) AskForDtd();
       if (attribute->getSpecified()) element->attributes.emplace_back(Utf8Of(attribute->getQName()), Utf8Of(value, length));
     }
     std::sort(element->attributes.begin(), element->attributes.end());
@@ -324,11 +353,28 @@ class TreeParser : public xercesc::SAXParser {
 
   void AddNodes(long n) {
     m_nodes += n;
-    if (m_nodes > CMlXMLDocument::kMaxNodes) Exceed("more than 2^20 nodes");
+    if (m_nodes > CMlXMLDocument::kMaxNodes) {
+      if (m_withoutDtd) AskForDtd();
+      Exceed("more than 2^20 nodes");
+    }
+  }
+
+  // A value the normalisation of a tokenized type leaves as it is.
+  static bool IsNormalisedToken(const XMLCh* value, std::size_t length) {
+    if (length == 0) return true;
+    if (value[0] == u' ' || value[length - 1] == u' ') return false;
+    for (std::size_t i = 1; i < length; ++i)
+      if (value[i] == u' ' && value[i - 1] == u' ') return false;
+    return true;
   }
 
   [[noreturn]] void Exceed(const char* limit) {
     m_limit = limit;
+    throw ParseLimitExceeded{};
+  }
+
+  [[noreturn]] void AskForDtd() {
+    m_needsDtd = true;
     throw ParseLimitExceeded{};
   }
 
@@ -340,6 +386,8 @@ class TreeParser : public xercesc::SAXParser {
   long m_nodes = 0;
   std::size_t m_textLength = 0;
   bool m_inInternalSubset = false;
+  const bool m_withoutDtd;
+  bool m_needsDtd = false;
   const char* m_limit = nullptr;
 };
 
@@ -669,17 +717,56 @@ bool LibraryReady() {
 // read from: the bundled DTD with its entity modules takes tens of
 // milliseconds to read, a kept grammar nothing. A parse from another folder
 // starts afresh. A cache only: a grammar is what the folder's files say.
-xercesc::XMLGrammarPool* ThreadGrammarPool(const std::string& folder) {
-  struct Kept {
-    std::string folder;
-    std::unique_ptr<xercesc::XMLGrammarPoolImpl> pool;
-  };
-  thread_local Kept kept;
+struct KeptGrammars {
+  std::string folder;
+  std::unique_ptr<xercesc::XMLGrammarPoolImpl> pool;
+  // A MathML text read with the DTD, the DTD's files served without a
+  // refusal: the folder's MathML DTD is whole.
+  bool servedMathDtd = false;
+};
+
+KeptGrammars& ThreadGrammars(const std::string& folder) {
+  thread_local KeptGrammars kept;
   if (!kept.pool || kept.folder != folder) {
     kept.pool = std::make_unique<xercesc::XMLGrammarPoolImpl>(xercesc::XMLPlatformUtils::fgMemoryManager);
     kept.folder = folder;
+    kept.servedMathDtd = false;
   }
-  return kept.pool.get();
+  return kept;
+}
+
+// Whether every reference in the text is a character reference or one of
+// XML's five, which resolve without a DTD (a reference inside a comment
+// counts too: the check only has to be safe).
+bool NamesNoEntity(std::string_view text) {
+  static constexpr std::string_view kOwn[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.empty() || rest[0] == '#') continue;
+    if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](std::string_view own) { return rest.substr(0, own.size()) == own; }))
+      return false;
+  }
+  return true;
+}
+
+// The MathML text read into the tree without its DTD; false, the tree to be
+// thrown away and nothing recorded, wherever the DTD could have read it
+// otherwise or the text fails (the reading with the DTD then says why).
+bool ParseWithoutDtd(const std::string& text, MlBuiltTree& tree) {
+  // Nothing outside may be asked for: a request sends the text the other way.
+  const std::string noFolder;
+  int loaded = 0;
+  BundledResolver resolver(noFolder, loaded);
+  FatalRecorder errors;
+  TreeParser parser(nullptr, tree, &resolver, &errors, true);
+  xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
+  try {
+    parser.parse(input);
+  } catch (const ParseLimitExceeded&) {
+    return false;
+  }
+  return loaded == 0 && !parser.NeedsDtd() && !parser.Limit() && !errors.m_bFatal && !errors.m_bUndeclaredEntity &&
+         tree.Root();
 }
 
 }  // namespace
@@ -713,7 +800,11 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
   return true;
 }
 
-bool CMlXMLDocument::CreateByXML(const std::string& text) {
+bool CMlXMLDocument::CreateByXML(const std::string& text) { return Parse(text, false); }
+
+bool CMlXMLDocument::CreateByMathML(const std::string& text) { return Parse(text, true); }
+
+bool CMlXMLDocument::Parse(const std::string& text, bool mathml) {
   const std::string where = "CMlXMLDocument::CreateByXML";
   if (!m_bInitialized) {
     SetXmlError(where + " XML Exception");
@@ -724,22 +815,22 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     return false;
   }
   try {
+    KeptGrammars& grammars = ThreadGrammars(m_strDTDFolder);
+    const bool keptGrammar = !HasInternalSubset(text);
+    if (mathml && keptGrammar && grammars.servedMathDtd && text.size() <= kMaxTextBytes / 16 && NamesNoEntity(text)) {
+      auto tree = std::make_unique<MlBuiltTree>();
+      if (ParseWithoutDtd(text, *tree)) {
+        Hold(std::move(tree));
+        return true;
+      }
+    }
+    const int refusedBefore = m_pReport->refusedResources;
     BundledResolver resolver(m_strDTDFolder, m_pReport->refusedResources);
     FatalRecorder errors;
     auto tree = std::make_unique<MlBuiltTree>();
-    TreeParser parser(ThreadGrammarPool(m_strDTDFolder), *tree);
-    const bool keptGrammar = !HasInternalSubset(text);
+    TreeParser parser(grammars.pool.get(), *tree, &resolver, &errors, false);
     parser.cacheGrammarFromParse(keptGrammar);
     parser.useCachedGrammarInParse(keptGrammar);
-    parser.setValidationScheme(xercesc::SAXParser::Val_Always);
-    parser.setDoNamespaces(true);
-    // The MathML DTD is the one grammar: with schema processing on, the
-    // scanner looks for a schema grammar of each element's namespace.
-    parser.setDoSchema(false);
-    parser.setLoadSchema(false);
-    parser.setXMLEntityResolver(&resolver);
-    parser.setDisableDefaultEntityResolution(true);
-    parser.setErrorHandler(&errors);
 
     xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
     try {
@@ -762,6 +853,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
       SetXmlError(where + " DOM Element Error or Could not get DTD from the path.");
       return false;
     }
+    if (mathml && keptGrammar && m_pReport->refusedResources == refusedBefore) grammars.servedMathDtd = true;
     Hold(std::move(tree));
     return true;
   } catch (const xercesc::OutOfMemoryException&) {
