@@ -239,7 +239,7 @@ class TreeParser : public xercesc::SAXParser {
 
   // Reads with the DTD, validating, or without it; outside resources go to
   // the resolver, errors to the handler.
-  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree& tree, xercesc::XMLEntityResolver* resolver,
+  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree* tree, xercesc::XMLEntityResolver* resolver,
              xercesc::ErrorHandler* errors, bool withoutDtd)
       : SAXParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree), m_withoutDtd(withoutDtd) {
     setValidationScheme(withoutDtd ? Val_Never : Val_Always);
@@ -258,6 +258,20 @@ class TreeParser : public xercesc::SAXParser {
     setDTDHandler(&m_quiet);
   }
 
+  // A parser kept for another text: the tree to fill, every count afresh.
+  // The names go too, as the scanner's own declarations of undeclared
+  // elements go with each text.
+  void Restart(MlBuiltTree& tree) {
+    m_tree = &tree;
+    m_open.clear();
+    m_last = nullptr;
+    m_names.clear();
+    m_nodes = 0;
+    m_textLength = 0;
+    m_inInternalSubset = m_needsDtd = false;
+    m_limit = nullptr;
+  }
+
   // The limit the text went past; null when none.
   const char* Limit() const { return m_limit; }
   // Whether a reading without the DTD stopped for it.
@@ -271,7 +285,7 @@ class TreeParser : public xercesc::SAXParser {
     if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes)) Exceed("more than 256 attributes");
     if (m_open.size() >= std::size_t(CMlXMLDocument::kMaxDepth)) Exceed("nesting deeper than 512");
     AddNodes(1 + long(count + defaults));
-    MlBuiltNode* element = m_tree.AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
+    MlBuiltNode* element = m_tree->AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
     for (XMLSize_t i = 0; i < count; ++i) {
       const xercesc::XMLAttr* attribute = attributes.elementAt(i);
       const XMLCh* value = attribute->getValue();
@@ -288,7 +302,7 @@ class TreeParser : public xercesc::SAXParser {
 
   void startEntityReference(const xercesc::XMLEntityDecl& entity) override {
     AddNodes(1);
-    MlBuiltNode* reference = m_tree.AddParsed(Parent(), MlBuiltNode::kEntityReference, Utf8Of(entity.getName()), {});
+    MlBuiltNode* reference = m_tree->AddParsed(Parent(), MlBuiltNode::kEntityReference, Utf8Of(entity.getName()), {});
     m_last = reference;
     m_open.push_back(reference);
   }
@@ -300,12 +314,12 @@ class TreeParser : public xercesc::SAXParser {
   }
   void docComment(const XMLCh* comment) override {
     AddNodes(1);
-    if (!m_open.empty()) m_last = m_tree.AddParsed(Parent(), MlBuiltNode::kComment, {}, Utf8Of(comment));
+    if (!m_open.empty()) m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kComment, {}, Utf8Of(comment));
   }
   void docPI(const XMLCh* target, const XMLCh* data) override {
     AddNodes(1);
     if (!m_open.empty())
-      m_last = m_tree.AddParsed(Parent(), MlBuiltNode::kProcessingInstruction, Utf8Of(target), Utf8Of(data));
+      m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kProcessingInstruction, Utf8Of(target), Utf8Of(data));
   }
 
   void startIntSubset() override { m_inInternalSubset = true; }
@@ -348,7 +362,7 @@ class TreeParser : public xercesc::SAXParser {
     if (joined)
       m_last->value += Utf8Of(chars, length);
     else
-      m_last = m_tree.AddParsed(Parent(), type, {}, Utf8Of(chars, length));
+      m_last = m_tree->AddParsed(Parent(), type, {}, Utf8Of(chars, length));
   }
 
   void AddNodes(long n) {
@@ -379,7 +393,7 @@ class TreeParser : public xercesc::SAXParser {
   }
 
   xercesc::HandlerBase m_quiet;
-  MlBuiltTree& m_tree;
+  MlBuiltTree* m_tree;
   std::vector<MlBuiltNode*> m_open;  // the elements and references being read, innermost last
   MlBuiltNode* m_last = nullptr;     // the node made or closed last
   std::unordered_map<const xercesc::XMLElementDecl*, std::string> m_names;
@@ -638,6 +652,8 @@ bool CMlXMLNode::GetMultiByte(bool& multiByte, unsigned int& code, std::string& 
   return false;
 }
 
+bool CMlXMLNode::HasAttributes() const { return m_pBuilt && !m_pBuilt->attributes.empty(); }
+
 bool CMlXMLNode::IsAttrValue(const std::string& name) const {
   return m_pBuilt && m_pBuilt->Attribute(name) != nullptr;
 }
@@ -749,24 +765,42 @@ bool NamesNoEntity(std::string_view text) {
   return true;
 }
 
+// The parser of MathML texts read without their DTD, one kept a thread:
+// making a parser (its scanner, buffers and tables) costs as much as
+// reading a short text.
+struct DtdFreeParser {
+  DtdFreeParser() : parser(nullptr, nullptr, &resolver, &errors, true) {}
+
+  // Nothing outside may be asked for: a request sends the text the other way.
+  const std::string noFolder;
+  int requests = 0;
+  BundledResolver resolver{noFolder, requests};
+  FatalRecorder errors;
+  TreeParser parser;
+};
+
 // The MathML text read into the tree without its DTD; false, the tree to be
 // thrown away and nothing recorded, wherever the DTD could have read it
 // otherwise or the text fails (the reading with the DTD then says why).
 bool ParseWithoutDtd(const std::string& text, MlBuiltTree& tree) {
-  // Nothing outside may be asked for: a request sends the text the other way.
-  const std::string noFolder;
-  int loaded = 0;
-  BundledResolver resolver(noFolder, loaded);
-  FatalRecorder errors;
-  TreeParser parser(nullptr, tree, &resolver, &errors, true);
+  thread_local std::unique_ptr<DtdFreeParser> kept;
+  if (!kept) kept = std::make_unique<DtdFreeParser>();
+  // Taken while it reads, so a parse inside a parse (none today) gets one
+  // of its own; a parse that stops early leaves it to be made afresh.
+  std::unique_ptr<DtdFreeParser> reader = std::move(kept);
+  reader->parser.Restart(tree);
+  reader->requests = 0;
+  reader->errors.resetErrors();
   xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
   try {
-    parser.parse(input);
+    reader->parser.parse(input);
   } catch (const ParseLimitExceeded&) {
     return false;
   }
-  return loaded == 0 && !parser.NeedsDtd() && !parser.Limit() && !errors.m_bFatal && !errors.m_bUndeclaredEntity &&
-         tree.Root();
+  const bool read = reader->requests == 0 && !reader->parser.NeedsDtd() && !reader->parser.Limit() &&
+                    !reader->errors.m_bFatal && !reader->errors.m_bUndeclaredEntity && tree.Root();
+  kept = std::move(reader);
+  return read;
 }
 
 }  // namespace
@@ -828,7 +862,7 @@ bool CMlXMLDocument::Parse(const std::string& text, bool mathml) {
     BundledResolver resolver(m_strDTDFolder, m_pReport->refusedResources);
     FatalRecorder errors;
     auto tree = std::make_unique<MlBuiltTree>();
-    TreeParser parser(grammars.pool.get(), *tree, &resolver, &errors, false);
+    TreeParser parser(grammars.pool.get(), tree.get(), &resolver, &errors, false);
     parser.cacheGrammarFromParse(keptGrammar);
     parser.useCachedGrammarInParse(keptGrammar);
 

@@ -70,6 +70,7 @@ class CMlXMLNode {
   // position after it.
   bool GetMultiByte(bool& multiByte, unsigned int& code, std::string& text, int& position) const;
   // Attributes as the text gives them: a default a DTD adds is absent.
+  bool HasAttributes() const;
   bool IsAttrValue(const std::string& name) const;
   std::string GetAttrValue(const std::string& name) const;
   // The first character of the attribute's value; 0 when absent or empty.
