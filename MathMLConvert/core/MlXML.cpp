@@ -233,8 +233,8 @@ std::string Utf8Of(const XMLCh* text) { return Utf8Of(text, Length16(text)); }
 // their most for every element.
 class TreeParser : public xercesc::SAXParser {
  public:
-  // Attributes the MathML DTD defaults on one element, at most (it gives a
-  // handful; xmlns and xmlns:xlink are fixed on every element).
+  // Attributes the MathML DTD defaults on one element, at most: the whole
+  // DTD defaults 14 (xmlns and xmlns:xlink fixed on every element).
   static constexpr XMLSize_t kDtdDefaultsBound = 32;
 
   // Reads with the DTD, validating, or without it; outside resources go to
