@@ -224,31 +224,74 @@ std::string Utf8Of(const XMLCh* text) { return Utf8Of(text, Length16(text)); }
 // any callback sees the result (a 100 KB entity referenced in one attribute
 // value makes a gigabyte), and its own attribute defaults are copied into
 // every element: both are refused where they are declared.
+//
+// Read without its DTD (see CMlXMLDocument::CreateByMathML), the parser
+// stops, asking for the DTD, wherever the DTD could have changed the tree or
+// a limit's verdict: an attribute value a tokenized attribute type would
+// normalise (blanks at its ends or two in a row), and the DTD's defaulted
+// attributes, which count toward the attribute and node limits, taken at
+// their most for every element.
 class TreeParser : public xercesc::SAXParser {
  public:
-  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree& tree)
-      : SAXParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree) {
+  // Attributes the MathML DTD defaults on one element, at most: the whole
+  // DTD defaults 14 (xmlns and xmlns:xlink fixed on every element).
+  static constexpr XMLSize_t kDtdDefaultsBound = 32;
+
+  // Reads with the DTD, validating, or without it; outside resources go to
+  // the resolver, errors to the handler.
+  TreeParser(xercesc::XMLGrammarPool* pool, MlBuiltTree* tree, xercesc::XMLEntityResolver* resolver,
+             xercesc::ErrorHandler* errors, bool withoutDtd)
+      : SAXParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, pool), m_tree(tree), m_withoutDtd(withoutDtd) {
+    setValidationScheme(withoutDtd ? Val_Never : Val_Always);
+    setLoadExternalDTD(!withoutDtd);
+    setDoNamespaces(true);
+    // The MathML DTD is the one grammar: with schema processing on, the
+    // scanner looks for a schema grammar of each element's namespace.
+    setDoSchema(false);
+    setLoadSchema(false);
+    setXMLEntityResolver(resolver);
+    setDisableDefaultEntityResolution(true);
+    setErrorHandler(errors);
     // The parser hands the scanner's callbacks (overridden here) on only
     // while it has handlers of its own; these do nothing.
     setDocumentHandler(&m_quiet);
     setDTDHandler(&m_quiet);
   }
 
+  // A parser kept for another text: the tree to fill, every count afresh.
+  // The names go too, as the scanner's own declarations of undeclared
+  // elements go with each text.
+  void Restart(MlBuiltTree& tree) {
+    m_tree = &tree;
+    m_open.clear();
+    m_last = nullptr;
+    m_names.clear();
+    m_nodes = 0;
+    m_textLength = 0;
+    m_inInternalSubset = m_needsDtd = false;
+    m_limit = nullptr;
+  }
+
   // The limit the text went past; null when none.
   const char* Limit() const { return m_limit; }
+  // Whether a reading without the DTD stopped for it.
+  bool NeedsDtd() const { return m_needsDtd; }
 
   void startElement(const xercesc::XMLElementDecl& decl, unsigned int, const XMLCh*,
                     const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count, bool isEmpty,
                     bool) override {
+    const XMLSize_t defaults = m_withoutDtd ? kDtdDefaultsBound : 0;
+    if (m_withoutDtd && count + defaults > XMLSize_t(CMlXMLDocument::kMaxAttributes)) AskForDtd();
     if (count > XMLSize_t(CMlXMLDocument::kMaxAttributes)) Exceed("more than 256 attributes");
     if (m_open.size() >= std::size_t(CMlXMLDocument::kMaxDepth)) Exceed("nesting deeper than 512");
-    AddNodes(1 + long(count));
-    MlBuiltNode* element = m_tree.AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
+    AddNodes(1 + long(count + defaults));
+    MlBuiltNode* element = m_tree->AddParsed(Parent(), MlBuiltNode::kElement, NameOf(decl), {});
     for (XMLSize_t i = 0; i < count; ++i) {
       const xercesc::XMLAttr* attribute = attributes.elementAt(i);
       const XMLCh* value = attribute->getValue();
       const std::size_t length = Length16(value);
       if (length > CMlXMLDocument::kMaxAttributeValue) Exceed("an attribute value over 64 KiB");
+      if (m_withoutDtd && !IsNormalisedToken(value, length)) AskForDtd();
       if (attribute->getSpecified()) element->attributes.emplace_back(Utf8Of(attribute->getQName()), Utf8Of(value, length));
     }
     std::sort(element->attributes.begin(), element->attributes.end());
@@ -259,7 +302,7 @@ class TreeParser : public xercesc::SAXParser {
 
   void startEntityReference(const xercesc::XMLEntityDecl& entity) override {
     AddNodes(1);
-    MlBuiltNode* reference = m_tree.AddParsed(Parent(), MlBuiltNode::kEntityReference, Utf8Of(entity.getName()), {});
+    MlBuiltNode* reference = m_tree->AddParsed(Parent(), MlBuiltNode::kEntityReference, Utf8Of(entity.getName()), {});
     m_last = reference;
     m_open.push_back(reference);
   }
@@ -271,12 +314,12 @@ class TreeParser : public xercesc::SAXParser {
   }
   void docComment(const XMLCh* comment) override {
     AddNodes(1);
-    if (!m_open.empty()) m_last = m_tree.AddParsed(Parent(), MlBuiltNode::kComment, {}, Utf8Of(comment));
+    if (!m_open.empty()) m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kComment, {}, Utf8Of(comment));
   }
   void docPI(const XMLCh* target, const XMLCh* data) override {
     AddNodes(1);
     if (!m_open.empty())
-      m_last = m_tree.AddParsed(Parent(), MlBuiltNode::kProcessingInstruction, Utf8Of(target), Utf8Of(data));
+      m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kProcessingInstruction, Utf8Of(target), Utf8Of(data));
   }
 
   void startIntSubset() override { m_inInternalSubset = true; }
@@ -319,12 +362,24 @@ class TreeParser : public xercesc::SAXParser {
     if (joined)
       m_last->value += Utf8Of(chars, length);
     else
-      m_last = m_tree.AddParsed(Parent(), type, {}, Utf8Of(chars, length));
+      m_last = m_tree->AddParsed(Parent(), type, {}, Utf8Of(chars, length));
   }
 
   void AddNodes(long n) {
     m_nodes += n;
-    if (m_nodes > CMlXMLDocument::kMaxNodes) Exceed("more than 2^20 nodes");
+    if (m_nodes > CMlXMLDocument::kMaxNodes) {
+      if (m_withoutDtd) AskForDtd();
+      Exceed("more than 2^20 nodes");
+    }
+  }
+
+  // A value the normalisation of a tokenized type leaves as it is.
+  static bool IsNormalisedToken(const XMLCh* value, std::size_t length) {
+    if (length == 0) return true;
+    if (value[0] == u' ' || value[length - 1] == u' ') return false;
+    for (std::size_t i = 1; i < length; ++i)
+      if (value[i] == u' ' && value[i - 1] == u' ') return false;
+    return true;
   }
 
   [[noreturn]] void Exceed(const char* limit) {
@@ -332,14 +387,21 @@ class TreeParser : public xercesc::SAXParser {
     throw ParseLimitExceeded{};
   }
 
+  [[noreturn]] void AskForDtd() {
+    m_needsDtd = true;
+    throw ParseLimitExceeded{};
+  }
+
   xercesc::HandlerBase m_quiet;
-  MlBuiltTree& m_tree;
+  MlBuiltTree* m_tree;
   std::vector<MlBuiltNode*> m_open;  // the elements and references being read, innermost last
   MlBuiltNode* m_last = nullptr;     // the node made or closed last
   std::unordered_map<const xercesc::XMLElementDecl*, std::string> m_names;
   long m_nodes = 0;
   std::size_t m_textLength = 0;
   bool m_inInternalSubset = false;
+  const bool m_withoutDtd;
+  bool m_needsDtd = false;
   const char* m_limit = nullptr;
 };
 
@@ -590,6 +652,8 @@ bool CMlXMLNode::GetMultiByte(bool& multiByte, unsigned int& code, std::string& 
   return false;
 }
 
+bool CMlXMLNode::HasAttributes() const { return m_pBuilt && !m_pBuilt->attributes.empty(); }
+
 bool CMlXMLNode::IsAttrValue(const std::string& name) const {
   return m_pBuilt && m_pBuilt->Attribute(name) != nullptr;
 }
@@ -669,17 +733,74 @@ bool LibraryReady() {
 // read from: the bundled DTD with its entity modules takes tens of
 // milliseconds to read, a kept grammar nothing. A parse from another folder
 // starts afresh. A cache only: a grammar is what the folder's files say.
-xercesc::XMLGrammarPool* ThreadGrammarPool(const std::string& folder) {
-  struct Kept {
-    std::string folder;
-    std::unique_ptr<xercesc::XMLGrammarPoolImpl> pool;
-  };
-  thread_local Kept kept;
+struct KeptGrammars {
+  std::string folder;
+  std::unique_ptr<xercesc::XMLGrammarPoolImpl> pool;
+  // A MathML text read with the DTD, the DTD's files served without a
+  // refusal: the folder's MathML DTD is whole.
+  bool servedMathDtd = false;
+};
+
+KeptGrammars& ThreadGrammars(const std::string& folder) {
+  thread_local KeptGrammars kept;
   if (!kept.pool || kept.folder != folder) {
     kept.pool = std::make_unique<xercesc::XMLGrammarPoolImpl>(xercesc::XMLPlatformUtils::fgMemoryManager);
     kept.folder = folder;
+    kept.servedMathDtd = false;
   }
-  return kept.pool.get();
+  return kept;
+}
+
+// Whether every reference in the text is a character reference or one of
+// XML's five, which resolve without a DTD (a reference inside a comment
+// counts too: the check only has to be safe).
+bool NamesNoEntity(std::string_view text) {
+  static constexpr std::string_view kOwn[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.empty() || rest[0] == '#') continue;
+    if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](std::string_view own) { return rest.substr(0, own.size()) == own; }))
+      return false;
+  }
+  return true;
+}
+
+// The parser of MathML texts read without their DTD, one kept a thread:
+// making a parser (its scanner, buffers and tables) costs as much as
+// reading a short text.
+struct DtdFreeParser {
+  DtdFreeParser() : parser(nullptr, nullptr, &resolver, &errors, true) {}
+
+  // Nothing outside may be asked for: a request sends the text the other way.
+  const std::string noFolder;
+  int requests = 0;
+  BundledResolver resolver{noFolder, requests};
+  FatalRecorder errors;
+  TreeParser parser;
+};
+
+// The MathML text read into the tree without its DTD; false, the tree to be
+// thrown away and nothing recorded, wherever the DTD could have read it
+// otherwise or the text fails (the reading with the DTD then says why).
+bool ParseWithoutDtd(const std::string& text, MlBuiltTree& tree) {
+  thread_local std::unique_ptr<DtdFreeParser> kept;
+  if (!kept) kept = std::make_unique<DtdFreeParser>();
+  // Taken while it reads, so a parse inside a parse (none today) gets one
+  // of its own; a parse that stops early leaves it to be made afresh.
+  std::unique_ptr<DtdFreeParser> reader = std::move(kept);
+  reader->parser.Restart(tree);
+  reader->requests = 0;
+  reader->errors.resetErrors();
+  xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
+  try {
+    reader->parser.parse(input);
+  } catch (const ParseLimitExceeded&) {
+    return false;
+  }
+  const bool read = reader->requests == 0 && !reader->parser.NeedsDtd() && !reader->parser.Limit() &&
+                    !reader->errors.m_bFatal && !reader->errors.m_bUndeclaredEntity && tree.Root();
+  kept = std::move(reader);
+  return read;
 }
 
 }  // namespace
@@ -713,7 +834,11 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
   return true;
 }
 
-bool CMlXMLDocument::CreateByXML(const std::string& text) {
+bool CMlXMLDocument::CreateByXML(const std::string& text) { return Parse(text, false); }
+
+bool CMlXMLDocument::CreateByMathML(const std::string& text) { return Parse(text, true); }
+
+bool CMlXMLDocument::Parse(const std::string& text, bool mathml) {
   const std::string where = "CMlXMLDocument::CreateByXML";
   if (!m_bInitialized) {
     SetXmlError(where + " XML Exception");
@@ -724,22 +849,22 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
     return false;
   }
   try {
+    KeptGrammars& grammars = ThreadGrammars(m_strDTDFolder);
+    const bool keptGrammar = !HasInternalSubset(text);
+    if (mathml && keptGrammar && grammars.servedMathDtd && text.size() <= kMaxTextBytes / 16 && NamesNoEntity(text)) {
+      auto tree = std::make_unique<MlBuiltTree>();
+      if (ParseWithoutDtd(text, *tree)) {
+        Hold(std::move(tree));
+        return true;
+      }
+    }
+    const int refusedBefore = m_pReport->refusedResources;
     BundledResolver resolver(m_strDTDFolder, m_pReport->refusedResources);
     FatalRecorder errors;
     auto tree = std::make_unique<MlBuiltTree>();
-    TreeParser parser(ThreadGrammarPool(m_strDTDFolder), *tree);
-    const bool keptGrammar = !HasInternalSubset(text);
+    TreeParser parser(grammars.pool.get(), tree.get(), &resolver, &errors, false);
     parser.cacheGrammarFromParse(keptGrammar);
     parser.useCachedGrammarInParse(keptGrammar);
-    parser.setValidationScheme(xercesc::SAXParser::Val_Always);
-    parser.setDoNamespaces(true);
-    // The MathML DTD is the one grammar: with schema processing on, the
-    // scanner looks for a schema grammar of each element's namespace.
-    parser.setDoSchema(false);
-    parser.setLoadSchema(false);
-    parser.setXMLEntityResolver(&resolver);
-    parser.setDisableDefaultEntityResolution(true);
-    parser.setErrorHandler(&errors);
 
     xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
     try {
@@ -762,6 +887,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& text) {
       SetXmlError(where + " DOM Element Error or Could not get DTD from the path.");
       return false;
     }
+    if (mathml && keptGrammar && m_pReport->refusedResources == refusedBefore) grammars.servedMathDtd = true;
     Hold(std::move(tree));
     return true;
   } catch (const xercesc::OutOfMemoryException&) {

@@ -70,6 +70,7 @@ class CMlXMLNode {
   // position after it.
   bool GetMultiByte(bool& multiByte, unsigned int& code, std::string& text, int& position) const;
   // Attributes as the text gives them: a default a DTD adds is absent.
+  bool HasAttributes() const;
   bool IsAttrValue(const std::string& name) const;
   std::string GetAttrValue(const std::string& name) const;
   // The first character of the attribute's value; 0 when absent or empty.
@@ -165,6 +166,14 @@ class CMlXMLDocument {
   // own tree (MlXMLBuilt.h) and serialises as the library's DOM would.
   bool CreateByRoot(const std::string& rootName, const std::string& namespaceURI);
   bool CreateByXML(const std::string& text);
+  // The same for a text the MathML reader prepared, whose document type
+  // names the MathML DTD. Where the DTD can change nothing (no entity but
+  // XML's own and character references, no attribute value a tokenized type
+  // would normalise, the folder's DTD read whole on this thread before) the
+  // text is read without it: checking every element against the DTD and
+  // adding its defaulted attributes, which the tree leaves out, is most of a
+  // short text's parse. Anything else reads as CreateByXML reads it.
+  bool CreateByMathML(const std::string& text);
   CMlXMLElement GetRootElement();
 
   // Element names made later are prefix + ":" + name.
@@ -199,6 +208,7 @@ class CMlXMLDocument {
 
  private:
   CMlXMLDocument(CMlReport* report, std::string dtdFolder);
+  bool Parse(const std::string& text, bool mathml);
   void SetXmlError(const std::string& detail);
   // A new tree of the document, reporting where the document does.
   void Hold(std::unique_ptr<MlBuiltTree> tree);

@@ -112,7 +112,7 @@ bool CMlMathML::ReadMathML(const std::string& text) {
     case MlPrologResult::kUnterminatedDoctype: return Fail(5, "ReadMathML");
   }
   CMlXMLDocument document(Context());
-  if (!document.CreateByXML(prepared)) return false;
+  if (!document.CreateByMathML(prepared)) return false;
 
   CMlXMLNode math;
   std::string name;

@@ -104,6 +104,8 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (MlLowerAscii(c) >= 'a' &&
 }  // namespace
 
 bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute) {
+  // Most elements have none: eight look-ups would each find nothing.
+  if (!element.HasAttributes()) return true;
   const auto value = [&](const char* name) { return element.GetAttrValue(name); };
   const auto applyColour = [&](const std::string& text) {
     if (text.empty()) return true;

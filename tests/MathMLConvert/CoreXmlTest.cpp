@@ -191,6 +191,45 @@ TEST_F(XmlLayer, NodesAreBounded) {
   EXPECT_EQ(Error(longer).m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
 }
 
+// A MathML text reads the same whether the parse leans on the DTD or does
+// without it where it can: values a tokenized type normalises, a prefix only
+// the DTD binds, entities, and the limits the DTD's defaulted attributes
+// count toward.
+TEST_F(XmlLayer, MathmlReadsAsItsDtdReadsIt) {
+  const auto attributes = [](int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + "='1'";
+    return out;
+  };
+  const std::string texts[] = {
+      "<math><mo fence=' true '>(</mo><mo fence='true  '>)</mo><mo fence='&#32;false'>|</mo></math>",
+      "<math><mi xlink:href='#x'>x</mi></math>",
+      "<math><mi>&alpha;&amp;&#x3b2;</mi><mo>&lt;</mo></math>",
+      "<math><mi mathvariant='bold'>x</mi><!-- a & b --><mi>y</mi></math>",
+      "<math><mi" + attributes(200) + ">x</mi></math>",
+      "<math><mi" + attributes(255) + ">x</mi></math>",
+      "<math><m:mi>x</m:mi></math>",
+      "<math><mi>x</mo></math>",
+  };
+  CMlXMLDocument first;  // the DTD read once on this thread
+  ASSERT_TRUE(first.CreateByMathML(kMathDoctype + "<math/>"));
+  for (const std::string& text : texts) {
+    CMlXMLDocument withDtd, read;
+    const bool parsed = withDtd.CreateByXML(kMathDoctype + text);
+    EXPECT_EQ(read.CreateByMathML(kMathDoctype + text), parsed) << text.substr(0, 60);
+    EXPECT_EQ(Error(read).m_strDetail, Error(withDtd).m_strDetail) << text.substr(0, 60);
+    if (parsed) EXPECT_EQ(read.GetXML(0), withDtd.GetXML(0)) << text.substr(0, 60);
+  }
+  // Without a bundle every reading asks for the DTD and counts the refusal.
+  for (int i = 0; i < 2; ++i) {
+    CMlContext conversion;
+    conversion.m_strDTDFolder.clear();
+    CMlXMLDocument doc(conversion);
+    EXPECT_TRUE(doc.CreateByMathML(kMathDoctype + "<math><mi>x</mi></math>"));
+    EXPECT_EQ(conversion.Report().refusedResources, 1);
+  }
+}
+
 // Children are held in an array and found by index at once (walking 30,000
 // siblings in both directions once took over a minute); the walk is timed
 // by the benchmark of the engine's XML layer.
