@@ -410,3 +410,18 @@ bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::strin
   if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
   return true;
 }
+
+CMlTemplate::Background CMlKvfReader::GetBackground(std::string_view list) const {
+  constexpr std::size_t kBackgroundPlace = 11;
+  CMlTemplate::Background background;
+  if (list.empty()) return background;
+  const kvfscan::FirstFields<kBackgroundPlace> fields(list);
+  if (fields.size() < kBackgroundPlace) return background;
+  const int index = kvfscan::ReadInt(fields[kBackgroundPlace - 1]);
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
+  // The program fills nothing for a colour its table lacks.
+  if (index == 0 || !settings.HasColor(index)) return background;
+  background.index = index;
+  settings.GetColor(index, background.rgb, static_cast<short>(m_iPlatform));
+  return background;
+}

@@ -130,6 +130,9 @@ class CMlKvfReader {
   // for an item that is no item (error recorded).
   bool GetAttributeIfExist(std::string_view templateList, std::string_view item, const CMlTemplate& container,
                            CMlAttribute& out) const;
+  // The background of an attribute list (its eleventh place): a box's, or a
+  // framed box's fill on the frame's sign; none when the place is empty or 0.
+  CMlTemplate::Background GetBackground(std::string_view list) const;
 
  private:
   bool ReadCreator();
