@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/MlBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -62,9 +63,11 @@ bool CMlBase::HasSiblingType(int kind) const {
   return m_pParent->HasChildrenType(kind);
 }
 
-std::string CMlBase::GetColor() const {
+std::string CMlBase::GetColor() const { return HexColour(m_Attribute.m_uiColor); }
+
+std::string CMlBase::HexColour(unsigned rgb) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "#%06x", m_Attribute.m_uiColor);
+  std::snprintf(buffer, sizeof buffer, "#%06x", rgb & 0xFFFFFF);
   return buffer;
 }
 
@@ -307,6 +310,16 @@ std::string CMlBase::GenerateKvfAttribute(const st_import_param& params, const C
 
 std::string CMlBase::GenerateKvfTemplateAttribute(const st_import_param& params) const {
   return params.nPlatform == 1 ? GenerateKvfAttribute(params, 2, true) : std::string();
+}
+
+std::string CMlBase::WithKvfBackground(const std::string& list, int colourIndex) {
+  if (colourIndex == 0) return list;
+  // The lists written here have ten places at most: the eleventh follows.
+  constexpr std::ptrdiff_t kCommasBefore = 10;
+  std::string fields = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
+  const std::ptrdiff_t commas = std::count(fields.begin(), fields.end(), ',');
+  if (commas < kCommasBefore) fields.append(static_cast<std::size_t>(kCommasBefore - commas), ',');
+  return "[" + fields + std::to_string(colourIndex) + "]";
 }
 
 // ---------------------------------------------------------------- LaTeX

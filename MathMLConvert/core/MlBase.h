@@ -3,6 +3,7 @@
 // the helpers they share.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -79,6 +80,7 @@ class CMlBase {
   // Whether a child of the parent, this node included, has the kind.
   bool HasSiblingType(int kind) const;
   std::string GetColor() const;     // "#rrggbb"
+  static std::string HexColour(unsigned rgb);  // "#rrggbb"
   std::string GetFontSize() const;  // "12.0pt", "145.0%"
   std::string GetFontFace() const;  // "bold", "italic", "bold-italic" or ""
 
@@ -117,12 +119,19 @@ class CMlBase {
   std::string GenerateKvfAttribute(const st_import_param& params, const CMlAttribute& attribute, int form,
                                    bool withSize) const;
   std::string GenerateKvfTemplateAttribute(const st_import_param& params) const;
+  // A list ("" or "[...]") with a background colour in its eleventh place.
+  static std::string WithKvfBackground(const std::string& list, int colourIndex);
 
   // LaTeX output. The node's text wrapped in its own colour, face or
   // alphabet, size and nudges where they differ from its surroundings; the
   // size command comes from the conversion's settings.
   std::string GenarateLatexAttribute(const CMlContext& context, const std::string& text,
                                      const st_export_param_ltx& params);
+  // The text on a fill of the colour, in a frame of the frame colour when
+  // one is given ("\colorbox", "\fcolorbox"). Only documents with the colour
+  // package have them: elsewhere the text alone, and the loss named.
+  static std::string LatexColourBox(const CMlContext& context, const std::string& text, unsigned fill,
+                                    std::optional<unsigned> frame, const st_export_param_ltx& params);
   // "  Please use " and the names of the packages of the mask; empty for 0.
   static std::string GetAvailablePackageComment(uint32_t mask);
   static std::string AppendLatexWarningComment(const std::string& message, const std::string& detail,

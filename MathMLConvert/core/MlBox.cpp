@@ -2,8 +2,29 @@
 
 #include "MathMLConvert/core/MlContext.h"
 
+bool CMlBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                            bool wrapRow, const st_export_param& params) {
+  bool colour, size, face;
+  CheckAttributeChange(colour, size, face, false);
+  if (contentMarkup || (!m_Background && !colour))
+    return CMlTemplate::GenerateMathML(context, doc, parent, contentMarkup, wrapRow, params);
+  // MathML 2 has the background on a style (and tokens) only.
+  CMlXMLElement style = doc.CreateElement("mstyle");
+  if (m_Background) style.SetAttribute("mathbackground", HexColour(m_Background.rgb));
+  if (colour) style.SetAttribute("mathcolor", GetColor());  // black too, where the colour around is another
+  parent.AppendChild(style);
+  return CMlTemplate::GenerateMathML(context, doc, style, false, false, params);
+}
+
+std::string CMlBox::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  if (!m_Background) return CMlTemplate::GenerateKvf(context, params);
+  return "\\B" + WithKvfBackground({}, m_Background.index) + "{" + JoinChildren(&CMlBase::GenerateKvf, context, params) +
+         "}";
+}
+
 std::string CMlBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  return GenarateLatexAttribute(context, CMlTemplate::GenerateLatex(context, params), params);
+  const std::string text = GenarateLatexAttribute(context, CMlTemplate::GenerateLatex(context, params), params);
+  return m_Background ? LatexColourBox(context, text, m_Background.rgb, std::nullopt, params) : text;
 }
 
 namespace {
@@ -80,6 +101,7 @@ class WolframAlphaBoxText {
 }  // namespace
 
 std::string CMlBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  NoteBackgroundDropped(context);
   WolframAlphaBoxText text;
   for (const auto& child : m_vChildren) text.Add(*child, context, params);
   return text.Finish();

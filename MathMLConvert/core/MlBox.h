@@ -25,6 +25,12 @@ class CMlBox : public CMlTemplate {
  public:
   CMlBox() { m_iKind = kMlKindBox; }
 
+  // The content, in a style that fills the background and gives the box's
+  // own colour (a box's colour goes with its background).
+  bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
+                      const st_export_param& params) override;
+  // A box with a background keeps its own list.
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
   // The children's texts, with a limit, a logarithm (to a base) and a
   // partial derivative written as the function applications they are.

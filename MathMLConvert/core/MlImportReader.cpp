@@ -92,6 +92,13 @@ int CMlImportReader::ColourIndex(unsigned rgb) {
   return settings.GetColorIndex(rgb, true, platform);
 }
 
+bool CMlImportReader::SetBackground(CMlTemplate& node, unsigned rgb) {
+  const int index = ColourIndex(rgb);
+  if (index < 0) return false;
+  node.m_Background = {index, rgb};
+  return true;
+}
+
 bool CMlImportReader::CheckNudge(long nudge) const {
   if (nudge >= -m_Budget.nudge && nudge <= m_Budget.nudge) return true;
   return FailOverBudget("a shift beyond " + std::to_string(m_Budget.nudge) + " nudge units");

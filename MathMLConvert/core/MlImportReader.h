@@ -153,6 +153,9 @@ class CMlImportReader {
   // The number of the colour in the settings, added when missing; -1 past
   // the budget's colours, with the error recorded.
   int ColourIndex(unsigned rgb);
+  // The node fills the colour behind its content (a box's background, a
+  // framed box's fill); false past the budget's colours (error recorded).
+  bool SetBackground(CMlTemplate& node, unsigned rgb);
   // False, with the error, for a shift outside the budget's either way.
   bool CheckNudge(long nudge) const;
 

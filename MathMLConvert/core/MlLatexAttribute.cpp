@@ -17,6 +17,11 @@ namespace {
 // A colour component as a fraction of six significant digits at most.
 std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 
+// A colour as the "rgb" model's three fractions.
+std::string Rgb(unsigned c) {
+  return Component((c >> 16) & 0xFF) + "," + Component((c >> 8) & 0xFF) + "," + Component(c & 0xFF);
+}
+
 std::string OneDecimal(double value) { return MlFixed(value, 1); }
 
 // A nudge is written as a length of one decimal: the nudge a reader takes
@@ -45,6 +50,17 @@ std::string CMlBase::GetAvailablePackageComment(uint32_t mask) {
   return "  Please use " + names + ".";
 }
 
+std::string CMlBase::LatexColourBox(const CMlContext& context, const std::string& text, unsigned fill,
+                                    std::optional<unsigned> frame, const st_export_param_ltx& params) {
+  const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
+  if (wiki || !(params.ulPackages & kMlColorPackage)) {
+    context.SetWarningOnce("The Equation was not converted", "background colour");
+    return text;
+  }
+  const std::string framed = frame ? "\\fcolorbox[rgb]{" + Rgb(*frame) + "}{" : "\\colorbox[rgb]{";
+  return framed + Rgb(fill) + "}{$" + text + "$}";
+}
+
 std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std::string& text,
                                             const st_export_param_ltx& params) {
   const CMlAttribute& a = m_Attribute;
@@ -58,9 +74,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
   const std::string lineEnd = MlFieldText(params.szLineEnd);
 
   if (colourChanged && (params.ulPackages & kMlColorPackage)) {
-    unsigned c = a.m_uiColor;
-    result = "{\\color[rgb]{" + Component((c >> 16) & 0xFF) + "," + Component((c >> 8) & 0xFF) + "," +
-             Component(c & 0xFF) + "}{" + result + "}}";
+    result = "{\\color[rgb]{" + Rgb(a.m_uiColor) + "}{" + result + "}}";
   }
 
   if (faceChanged) {

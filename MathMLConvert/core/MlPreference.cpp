@@ -193,6 +193,8 @@ bool CMlPreference::GetFontSize(int index, double& value, std::string& unit) con
   return true;
 }
 
+bool CMlPreference::HasColor(int index) const { return FindIndex(m_vColor, index) != nullptr; }
+
 bool CMlPreference::GetColor(int index, unsigned& packed, short platform) const {
   const stcolor* r = FindIndex(m_vColor, index);
   if (!r) r = platform != 0 ? &astColor_Mac554 : &astColor_Win351;

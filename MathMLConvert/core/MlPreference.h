@@ -139,6 +139,8 @@ class CMlPreference {
   int SizeIndexOfPoints(double points) const;
   // The record's colour as 0xRRGGBB, or the platform's default (black).
   bool GetColor(int index, unsigned& packed, short platform) const;
+  // Whether the settings hold the colour record.
+  bool HasColor(int index) const;
   // The index of the colour, appending "Color N" from 128 up when asked.
   int GetColorIndex(unsigned packed, bool add, short platform);
   // The index of the font name, appending it from 0 up when asked. Names

@@ -88,6 +88,7 @@ std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_
   bool nudged = Nudged(*this);
   for (const auto& child : m_vChildren) nudged = nudged || Nudged(*child);
   if (nudged) context.SetWarningOnce("For better output", "AsciiMath has no nudges: written unmoved");
+  NoteBackgroundDropped(context);
   return JoinChildren(&CMlBase::GenerateAsciiMath, context, params);
 }
 
@@ -97,7 +98,12 @@ std::string CMlTemplate::GenerateWolframAlpha(CMlContext& context, const st_expo
 
 // Children's spoken texts joined by blanks; neighbouring character runs of
 // letters (by word) or digits (whole numbers) are glued when asked.
+void CMlTemplate::NoteBackgroundDropped(const CMlContext& context) const {
+  if (m_Background) context.SetWarningOnce("The Equation was not converted", "background colour");
+}
+
 std::string CMlTemplate::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  NoteBackgroundDropped(context);
   std::string result;
   int previous = 0;
   for (const auto& child : m_vChildren) {

@@ -57,6 +57,15 @@ class CMlTemplate : public CMlBase {
 
   std::vector<std::unique_ptr<CMlBase>> m_vChildren;
   bool m_bAlign = false;  // a line of this multi-line holds an alignment mark
+  // The colour a box fills behind its content (a framed box: its frame's
+  // fill); index 0 for none. It is no style: nothing inside inherits it.
+  struct Background {
+    int index = 0;     // in the settings' colour table
+    unsigned rgb = 0;  // 0xRRGGBB
+    explicit operator bool() const { return index != 0; }
+  } m_Background;
+  // The formats without backgrounds name the one they leave out.
+  void NoteBackgroundDropped(const CMlContext& context) const;
 
  protected:
   // The children's texts in a format, joined without separator.

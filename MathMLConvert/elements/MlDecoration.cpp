@@ -30,7 +30,8 @@ CMlXMLElement CMlDecoration::AppendStyled(const char* name, bool contentMarkup, 
 std::string CMlDecoration::KvfTemplate(CMlContext& context, const st_import_param& params, int number,
                                        const char* sign, const std::string& numbers) {
   return "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(number) + "){" +
-         m_pBox->GenerateKvf(context, params) + sign + GenerateKvfAttribute(params, 1, true) + "(" + numbers + ")}";
+         m_pBox->GenerateKvf(context, params) + sign +
+         WithKvfBackground(GenerateKvfAttribute(params, 1, true), m_Background.index) + "(" + numbers + ")}";
 }
 
 std::string CMlDecoration::KvfAccentObject(CMlContext& context, const st_import_param& params,

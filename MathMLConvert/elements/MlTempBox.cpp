@@ -63,7 +63,13 @@ bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
                                                frame.notation);
   if (m_iExtraLines != 0)
     context.SetWarning(kMlForBetterOutput, "MathML has no lines drawn over a frame: written as the frame alone");
-  CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
+  CMlXMLElement target = parent;
+  if (m_Background && !contentMarkup) {
+    // MathML 2 has the background on a style: one around the frame alone.
+    target = MlAppendElement(doc, parent, "mstyle");
+    target.SetAttribute("mathbackground", HexColour(m_Background.rgb));
+  }
+  CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, target);
   enclose.SetAttribute("notation", frame.notation);
   return ContentMathML(context, doc, enclose, params);
 }
@@ -80,6 +86,7 @@ std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param
   const bool framed = frame.latexBefore || MlLatexDocumentMode(params);
   if (framed && m_iExtraLines != 0)
     context.SetWarning(kMlForBetterOutput, "LaTeX has no lines drawn over a frame: written as the frame alone");
+  if (frame.latexBefore || !MlLatexDocumentMode(params)) NoteBackgroundDropped(context);
   if (frame.latexBefore) {
     // The fence's bar and the rule do not meet as the frame's sides do.
     context.SetWarning(kMlForBetterOutput,
@@ -90,17 +97,24 @@ std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param
   if (frame.shapeNotInLatex)
     context.SetWarning(kMlForBetterOutput,
                        std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
-  return StyledLatex(context, "\\fbox{$" + content + "$}", params);
+  if (!m_Background) return StyledLatex(context, "\\fbox{$" + content + "$}", params);
+  // The frame is drawn in the frame's own colour.
+  const CMlAttribute* style = m_Attribute.m_bSet ? &m_Attribute : GetExistAttribute();
+  return StyledLatex(context, LatexColourBox(context, content, m_Background.rgb, style ? style->m_uiColor : 0, params),
+                     params);
 }
 
 std::string CMlTempBox::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  NoteBackgroundDropped(context);
   return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), kFrameBoxDetail);
 }
 
 std::string CMlTempBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  NoteBackgroundDropped(context);
   return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), kFrameBoxDetail);
 }
 
 std::string CMlTempBox::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  NoteBackgroundDropped(context);
   return ContentOnly(context, m_pBox->GenerateMathSpeech(context, params), kFrameBoxDetail);
 }

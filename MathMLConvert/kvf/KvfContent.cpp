@@ -291,25 +291,22 @@ void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& c
 }
 
 void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
-  if (item.attribute.empty()) return;
+  if (item.name != "\\T" || item.attribute.empty()) return;
   // Positions in an attribute list.
-  constexpr std::size_t kNudgeX = 1, kNudgeY = 2, kColour = 9, kBackground = 11;
-  const kvfscan::FirstFields<kBackground> fields(item.attribute);
+  constexpr std::size_t kNudgeX = 1, kNudgeY = 2, kColour = 9;
+  const kvfscan::FirstFields<kColour> fields(item.attribute);
   const auto named = [&](std::size_t position) {
     return fields.size() >= position && kvfscan::ReadInt(fields[position - 1]) != 0;
   };
   const CMlContext& context = reader.Context();
-  if (item.name == "\\T") {
-    if (named(kColour)) context.SetWarningOnce(kMlEquationNotConverted, "template colour");
-    if (!reader.Policy().readsNudges && (named(kNudgeX) || named(kNudgeY)))
-      context.SetWarningOnce(kMlEquationNotConverted, kKvfNudgeDetail);
-  }
-  if (named(kBackground)) context.SetWarningOnce(kMlEquationNotConverted, "background colour");
+  if (named(kColour)) context.SetWarningOnce(kMlEquationNotConverted, "template colour");
+  if (!reader.Policy().readsNudges && (named(kNudgeX) || named(kNudgeY)))
+    context.SetWarningOnce(kMlEquationNotConverted, kKvfNudgeDetail);
 }
 
 bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
-  NoteAttributesNotWritten(reader, item);
   CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
+  box->m_Background = reader.GetBackground(item.attribute);
   // The colour the program gives a box (with its background) reaches the
   // box's content.
   const CMlAttribute list = reader.GetAttribute(item.attribute);

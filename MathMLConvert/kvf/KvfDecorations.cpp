@@ -21,6 +21,7 @@ std::unique_ptr<CMlDecoration> MakeAccent(int position, int kind, int templateNu
 struct SignedBody {
   std::vector<std::string_view> items;
   std::vector<int> numbers;
+  std::string_view signList;  // the sign's attribute list
 };
 
 // Cuts the body; false (error 3 under the reader's name) unless item 1 is
@@ -33,6 +34,7 @@ bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, std::string
   kvfscan::Item signItem;
   if (!kvfscan::GetCommandInfo(out.items[1], signItem)) return reader.Fail(3, "GetCommandInfo");
   if (signItem.name != sign) return reader.Fail(3, where);
+  out.signList = signItem.attribute;
   const std::vector<std::string_view> fields = kvfscan::SplitString(signItem.parameter);
   if (fields.size() < needed) return reader.Fail(3, where);
   for (std::string_view field : fields) out.numbers.push_back(kvfscan::ReadInt(field));
@@ -87,7 +89,9 @@ bool ReadTempBox(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTempla
   SignedBody body;
   if (!ReadSignedBody(reader, item, "\\V", 2, "ReadTempBox", body)) return false;
   const int extraLines = body.numbers.size() > 2 ? body.numbers[2] : 0;
-  return AddAndRead(reader, item, body, std::make_unique<CMlTempBox>(body.numbers[1], extraLines), parent);
+  auto frame = std::make_unique<CMlTempBox>(body.numbers[1], extraLines);
+  frame->m_Background = reader.GetBackground(body.signList);  // the frame's fill
+  return AddAndRead(reader, item, body, std::move(frame), parent);
 }
 
 }  // namespace kvfdecorations

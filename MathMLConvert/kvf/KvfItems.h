@@ -21,10 +21,9 @@ bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CM
 // Skips an item the engine does not convert: the warning, and with warning
 // comments on a comment node in its place.
 void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& container);
-// Records, once each, what an item's attribute list says that no writer
-// carries: a template's own colour (its sign's), a background (a box's, or
-// the fill of a frame on the frame's sign), and a template's nudges where
-// the policy reads none.
+// Records, once each, what a template's attribute list says that no writer
+// carries: its own colour (kept by the document, drawn nowhere), and its
+// nudges where the policy reads none.
 void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item);
 
 }  // namespace kvfitems

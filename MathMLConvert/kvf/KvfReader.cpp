@@ -443,3 +443,18 @@ void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
     item.SetAttribute(a);
   }
 }
+
+CMlTemplate::Background CMlKvfReader::GetBackground(std::string_view list) const {
+  constexpr std::size_t kBackgroundPlace = 11;
+  CMlTemplate::Background background;
+  if (list.empty()) return background;
+  const kvfscan::FirstFields<kBackgroundPlace> fields(list);
+  if (fields.size() < kBackgroundPlace) return background;
+  const int index = kvfscan::ReadInt(fields[kBackgroundPlace - 1]);
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
+  // The program fills nothing for a colour its table lacks.
+  if (index == 0 || !settings.HasColor(index)) return background;
+  background.index = index;
+  settings.GetColor(index, background.rgb, static_cast<short>(m_iPlatform));
+  return background;
+}

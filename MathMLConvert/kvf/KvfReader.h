@@ -139,6 +139,9 @@ class CMlKvfReader {
   // box holds: added to every item read into it, under a policy that reads
   // nudges (the items' nudges add up as the program's do).
   void NudgeItems(std::string_view list, CMlTemplate& box) const;
+  // The background of an attribute list (its eleventh place): a box's, or a
+  // framed box's fill on the frame's sign; none when the place is empty or 0.
+  CMlTemplate::Background GetBackground(std::string_view list) const;
 
  private:
   bool ReadCreator();

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kMatrix = 47;
 constexpr int kCentreArrow = 63;
-constexpr int kFramedBox = 57;
 
 // The number the policy dispatches: the text writers read the right-hand
 // twin of a long division as its left-hand kind. The right-to-left roots
@@ -39,13 +38,6 @@ bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTempl
     return true;
   }
   if (number == kMatrix && params.size() < 5) return reader.Fail(3, reader.Policy().matrixSizeWhere);
-  if (number == kFramedBox) {
-    // The fill of the frame stands on its sign.
-    std::vector<kvfscan::Item> parts;
-    kvfscan::GetItems(item.body, parts);
-    for (const kvfscan::Item& part : parts)
-      if (part.name == "\\V") NoteAttributesNotWritten(reader, part);
-  }
   const KvfTemplateReader read = kKvfTemplateReaders[number];
   if (!read) return Unknown(reader);
   return read(reader, number, item, container);

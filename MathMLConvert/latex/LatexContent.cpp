@@ -46,6 +46,8 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexDollarPiece, &CMlLatex::ReadDollarPiece},
     {kLatexFontFace, &CMlLatex::ReadFontFace},
     {kLatexColor, &CMlLatex::ReadColor},
+    {kLatexColorBox, &CMlLatex::ReadColorBox},
+    {kLatexFColorBox, &CMlLatex::ReadFColorBox},
     {kLatexPhantom, &CMlLatex::ReadPhantom},
     {kLatexMathClass, &CMlLatex::ReadMathClass},
     {kLatexKern, &CMlLatex::ReadKern},

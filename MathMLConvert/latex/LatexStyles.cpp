@@ -1,10 +1,13 @@
 // What changes the attribute a content's nodes get: the style and size
-// commands at the start of a content, the font commands and "\color".
+// commands at the start of a content, the font commands and "\color"; and
+// the colour boxes.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlBox.h"
+#include "MathMLConvert/elements/MlTempBox.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
@@ -186,39 +189,69 @@ unsigned CMlLatex::GetAttributeColor(std::string_view text, bool bytes) {
   unsigned rgb = 0;
   for (std::string_view part : parts) {
     const double value = ComponentValue(part);
-    const double scaled = bytes ? std::clamp(std::trunc(value), 0.0, 255.0) : std::clamp(value, 0.0, 1.0) * 255;
+    // A fraction written to six digits (127/255 as 0.498039) falls just
+    // short of its byte: it is taken up to it.
+    constexpr double kSixDigitsShort = 1e-3;
+    const double scaled = bytes ? std::clamp(std::trunc(value), 0.0, 255.0)
+                                : std::min(std::clamp(value, 0.0, 1.0) * 255 + kSixDigitsShort, 255.0);
     rgb = (rgb << 8) | static_cast<unsigned>(scaled);
   }
   return rgb;
 }
 
-bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  if (element.arguments.size() < 2) return true;
+std::optional<unsigned> CMlLatex::ArgumentColour(const st_latexconvertcommand& element, std::size_t n) {
   std::size_t position = 0;
-  std::string_view colourText = element.arguments[0];
+  std::string_view colourText = element.arguments[n];
   if (!colourText.empty() && colourText[0] == '{') colourText = GetInside(2, colourText, position);
   const std::string name = MlLowerAscii(colourText);
-  CMlAttribute a = call.attribute;
-  bool known = true;
-  unsigned rgb = 0;
   if (element.options.empty()) {
     const auto* row = std::find_if(std::begin(kColours), std::end(kColours),
                                    [&](const NamedColour& c) { return c.name == name; });
-    known = row != std::end(kColours);
-    if (known) rgb = row->rgb;
+    if (row != std::end(kColours)) return row->rgb;
   } else if (element.options[0] == "rgb" || element.options[0] == "RGB") {
-    rgb = GetAttributeColor(name, element.options[0] == "RGB");
-  } else {
-    known = false;
+    return GetAttributeColor(name, element.options[0] == "RGB");
   }
-  if (known) {
+  Warn(kMlCommandIgnored, element.options.empty() ? colourText : element.options[0]);
+  return std::nullopt;
+}
+
+bool CMlLatex::ReadColor(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.arguments.size() < 2) return true;
+  CMlAttribute a = call.attribute;
+  // An unknown colour keeps the colour around it.
+  if (const std::optional<unsigned> rgb = ArgumentColour(element, 0)) {
     a.m_bSet = true;
-    a.m_uiColor = rgb;
-    a.m_iColorIndex = ColourIndex(rgb);
+    a.m_uiColor = *rgb;
+    a.m_iColorIndex = ColourIndex(*rgb);
     if (a.m_iColorIndex < 0) return false;
-  } else {
-    // An unknown colour keeps the colour around it.
-    Warn(kMlCommandIgnored, element.options.empty() ? colourText : element.options[0]);
   }
   return ReadNested(element.arguments[1], a, call.parent, false);
+}
+
+// "\colorbox[model]{fill}{text}": the text in a box on the fill.
+bool CMlLatex::ReadColorBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.arguments.size() < 2) return true;
+  auto* box = Make<CMlBox>("CMlLatex::ReadColorBox", call.parent, nullptr);
+  if (!box) return false;
+  const std::optional<unsigned> fill = ArgumentColour(element, 0);
+  if (fill && !SetBackground(*box, *fill)) return false;
+  return ReadBox(LatexArgument(element, 1), call.attribute, *box);
+}
+
+// "\fcolorbox[model]{frame}{fill}{text}": the text framed in the frame's
+// colour, on the fill.
+bool CMlLatex::ReadFColorBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.arguments.size() < 3) return true;
+  CMlAttribute frameStyle = call.attribute;
+  if (const std::optional<unsigned> frame = ArgumentColour(element, 0); frame && *frame != frameStyle.m_uiColor) {
+    frameStyle.m_bSet = true;
+    frameStyle.m_uiColor = *frame;
+    frameStyle.m_iColorIndex = ColourIndex(*frame);
+    if (frameStyle.m_iColorIndex < 0) return false;
+  }
+  auto* node = Make<CMlTempBox>("CMlLatex::ReadFColorBox", call.parent, &frameStyle, 0);
+  if (!node) return false;
+  const std::optional<unsigned> fill = ArgumentColour(element, 1);
+  if (fill && !SetBackground(*node, *fill)) return false;
+  return ReadBox(LatexArgument(element, 2), call.attribute, *node->m_pBox);
 }

@@ -119,6 +119,8 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\textbf", 0, 1, kLatexFontFace},
     {"\\textit", 0, 1, kLatexFontFace},
     {"\\textrm", 0, 1, kLatexFontFace},
+    {"\\colorbox", 1, 2, kLatexColorBox},
+    {"\\fcolorbox", 1, 3, kLatexFColorBox},
     {"\\color", 1, 2, kLatexColor},
     {"\\phantom", 0, 1, kLatexPhantom},
     {"\\hphantom", 0, 1, kLatexPhantom},
@@ -162,7 +164,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 147);
+static_assert(std::size(kLatexCommands) == 149);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -66,6 +66,8 @@ enum LatexKind : int {
   kLatexInfixFraction = 54,
   kLatexCrRows = 55,
   kLatexBinomial = 56,
+  kLatexColorBox = 57,
+  kLatexFColorBox = 58,
 };
 
 // The editor's text style, which "\\text" prose reads in.

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -172,6 +173,11 @@ class CMlLatex : public CMlImportReader {
   LatexBody GetAttribute(std::string_view text, CMlAttribute& attribute, int& pieceKind);
   bool ReadFontFace(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadColor(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadColorBox(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadFColorBox(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The colour of argument n under the element's model ("rgb", "RGB", or a
+  // name without one); none, with a warning, for any other.
+  std::optional<unsigned> ArgumentColour(const st_latexconvertcommand& element, std::size_t n);
   // "\displaystyle" within a content: its argument in display style.
   bool ReadDisplayStyle(const st_latexconvertcommand& element, LatexCommandCall& call);
   // "r,g,b" with components from 0 to 1 as 0xRRGGBB; integer components

@@ -1,6 +1,7 @@
 // Fractions, roots, style, phantom and enclose: each makes at most one
 // structure node, appended before its boxes are filled, and reads the
 // element's children with the element's own attribute.
+#include <algorithm>
 #include <charconv>
 
 #include "MathMLConvert/core/MlBox.h"
@@ -154,11 +155,29 @@ bool CMlMathML::ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attr
   return phantom && ReadChildren(element, own, phantom, MlFollowing{.rightToLeft = following.rightToLeft});
 }
 
+bool CMlMathML::IsFrame(const CMlXMLNode& element) const {
+  if (NameOf(element) != "menclose") return false;
+  const std::string notation = element.GetAttrValue("notation");
+  return std::any_of(std::begin(kEncloseRows), std::end(kEncloseRows), [&](const EncloseRow& row) {
+    return row.notation == notation && row.kind == EncloseRow::kFrame;
+  });
+}
+
+bool CMlMathML::FramesAlone(const CMlXMLNode& element) const {
+  CMlXMLNode only;
+  const CMlXMLNodeList children = element.GetNodeList();
+  return IsElement(element) && NameOf(element) == "mstyle" && GetNumOfElement(children, 0) == 1 &&
+         GetChildElementByNumber(children, 1, 0, only) && IsFrame(only);
+}
+
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                              const MlFollowing& following) {
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   const std::string notation = element.GetAttrValue("notation");
+  // A frame fills its own background, or the one of a style around it
+  // alone; any other notation's content stands in a box that does.
+  if (!IsFrame(element) && !(parent = OnBackground(element, *parent))) return false;
   CMlTemplate* box = parent;
   for (const EncloseRow& row : kEncloseRows) {
     if (notation != row.notation) continue;
@@ -170,10 +189,15 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
           return false;
         break;
       case EncloseRow::kFrame:
-        if (auto* frame = Append(parent, std::make_unique<CMlTempBox>(row.number), own))
-          box = frame->m_pBox;
-        else
+        if (auto* framed = Append(parent, std::make_unique<CMlTempBox>(row.number), own)) {
+          const CMlXMLNode holder = element.GetParentNode();
+          std::optional<unsigned> fill = BackgroundColour(element);
+          if (!fill && FramesAlone(holder)) fill = BackgroundColour(holder);
+          if (fill && !SetBackground(*framed, *fill)) return false;
+          box = framed->m_pBox;
+        } else {
           return false;
+        }
         break;
       case EncloseRow::kLine:
         if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row.number, kLineVariable), own))

@@ -174,6 +174,8 @@ bool CMlMathML::ReadNode(const CMlXMLNode& element, const CMlAttribute& attribut
   const Level level(*this);
   if (!level.ok()) return false;
   const std::string name = NameOf(element);
+  // A frame fills its own background; any other element's stands in a box.
+  if (name != "menclose" && !(parent = OnBackground(element, *parent))) return false;
   for (const ElementRow& row : kElementReaders)
     if (row.name == name) return (this->*row.read)(element, attribute, parent, following);
   if (MlIsFunctionName(name)) return ReadTrigonElement(element, attribute, parent, following);

@@ -178,6 +178,17 @@ class CMlMathML : public CMlImportReader {
   // The colour's index in the settings, added when new, into the attribute;
   // false past the budget's colours.
   bool SetColour(CMlAttribute& attribute, unsigned colour);
+  // The container of an element's content: a box that fills the element's
+  // "mathbackground", appended to the parent, or the parent itself for
+  // none; null past the budget (error recorded).
+  CMlTemplate* OnBackground(const CMlXMLNode& element, CMlTemplate& parent);
+  // The element's "mathbackground"; none for none or "transparent", and
+  // for a value that is no colour (with a warning).
+  std::optional<unsigned> BackgroundColour(const CMlXMLNode& element);
+  // A menclose of a frame notation; a style around one alone (its
+  // background the frame's fill, as our writer puts it).
+  bool IsFrame(const CMlXMLNode& element) const;
+  bool FramesAlone(const CMlXMLNode& element) const;
   template <class Node>
   Node* Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute);
 

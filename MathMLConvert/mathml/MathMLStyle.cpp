@@ -205,3 +205,19 @@ std::optional<unsigned> CMlMathML::GetAttributeColor(const std::string& text) {
     if (EqualNoCase(text, row.name)) return row.colour;
   return std::nullopt;
 }
+
+std::optional<unsigned> CMlMathML::BackgroundColour(const CMlXMLNode& element) {
+  const std::string value = element.GetAttrValue("mathbackground");
+  if (value.empty() || EqualNoCase(value, "transparent")) return std::nullopt;
+  const std::optional<unsigned> rgb = GetAttributeColor(value);
+  if (!rgb) Warn(kIgnoredValue, value);
+  return rgb;
+}
+
+CMlTemplate* CMlMathML::OnBackground(const CMlXMLNode& element, CMlTemplate& parent) {
+  if (FramesAlone(element)) return &parent;
+  const std::optional<unsigned> rgb = BackgroundColour(element);
+  if (!rgb) return &parent;
+  CMlBox* box = CMlImportReader::Append(parent, std::make_unique<CMlBox>());
+  return box && SetBackground(*box, *rgb) ? box : nullptr;
+}

@@ -114,7 +114,7 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : Frame box"},
     {"attribute-colors.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : template colour"},
-    {"attribute-colors.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+    {"attribute-colors.kvf", "MediaWiki fragment AsciiMath WolframAlpha speech",
      "The Equation was not converted : background colour"},
     {"attribute-fonts.kvf", "bare MediaWiki fragment article AsciiMath WolframAlpha speech",
      "The Equation was not converted : font name"},

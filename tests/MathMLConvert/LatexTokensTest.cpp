@@ -152,7 +152,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 147u);
+  EXPECT_EQ(LatexCommands().size(), 149u);
   EXPECT_EQ(LatexLengths().size(), 7u);
   EXPECT_EQ(LatexEnclosures().size(), 21u);
   EXPECT_EQ(LatexUnits().size(), 7u);
@@ -215,7 +215,8 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\liminf"), row("\\lim"));
   EXPECT_LT(row("\\hspace*"), row("\\hspace"));
   EXPECT_LT(row("\\boldsymbol"), row("\\bold"));
-  EXPECT_EQ(row("\\color"), 105u);
+  EXPECT_LT(row("\\colorbox"), row("\\color"));
+  EXPECT_EQ(row("\\color"), 107u);
   EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
   EXPECT_EQ(LatexEnclosures()[9].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");

@@ -55,6 +55,19 @@ bool MathMLOfFonts(const std::string& content, std::string& out) {
   return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\FONT(1,Courier New)\r\n"), out,
                         p, "", "", "");
 }
+// A document with a grey and a cyan, for the fills.
+constexpr char kFillColours[] = "\\CLR(5,CMYK-Cyan,2,1,65535,0,0,0,1.0,1)\r\n\\CLR(8,Gray=50,3,0,32767,0,0,0,1.0,1)\r\n";
+bool MathMLOfFills(const std::string& content, std::string& out) {
+  st_export_param p{};
+  p.nMinimizeAttr = 1;
+  return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", kFillColours), out, p, "", "", "");
+}
+bool LatexOfFills(const std::string& content, std::string& out) {
+  return exporttest::ToLatex<4>(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", kFillColours), out);
+}
+bool AsciiMathOfFills(const std::string& content, std::string& out) {
+  return exporttest::ToAsciiMath(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", kFillColours), out);
+}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -411,9 +424,10 @@ const Mend kMends[] = {
      "<mi>d</mi><mi>A</mi>", "\\C(d)\\C[,,,2,", "", ""},
     {"a template's own colour, which no text carries, is named as not converted", MathMLOf,
      "\\B{\\T[,,,,,,,,2,](11,0){\\B{\\C(b)}\\V(0)}}", "<msqrt>", "mathcolor", "template colour"},
-    {"the fill of a framed box, which no text carries, is named as not converted", LatexOf,
-     "\\B{\\T(57){\\B{\\C(c)}\\V[,,,,,,,,,,8](38,0)}}", "\\fbox", "color", "background colour"},
-    {"a box's background, which no text carries, is named as not converted", AsciiMathOf,
+    {"LaTeX writes the fill of a framed box, drawn behind its content, as \\fcolorbox", LatexOfFills,
+     "\\B{\\T(57){\\B{\\C(c)}\\V[,,,,,,,,,,8](38,0)}}", "\\fcolorbox[rgb]{0,0,0}{0.498039,0.498039,0.498039}{$",
+     "\\fbox", ""},
+    {"a box's background, which no text carries, is named as not converted", AsciiMathOfFills,
      "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}", "d", "color", "background colour"},
     {"MathML, which a letter's nudge does not reach, names it as not converted", MathMLOf,
      "\\B{\\C[32,-16,,,,,,,,](a)}", "<mi>a</mi>", "mpadded", "nudge"},
@@ -477,6 +491,28 @@ const Mend kMends[] = {
      "<mpadded lspace=\".5 width\" width=\"2 width\"><mi>x</mi></mpadded>", "\\C(x)", "", ""},
     {"a font named by CSS reads back as the item's font", FromMathML,
      "<mi style=\"color:red; font-family: 'Courier New', monospace\">c</mi>", "Courier New", "", ""},
+    {"MathML writes a box's background as the mathbackground of a style around its content", MathMLOfFills,
+     "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}", "<mstyle mathbackground=\"#00ffff\"><mi>d</mi></mstyle>", "", ""},
+    {"MathML writes the fill of a framed box on a style around the menclose alone", MathMLOfFills,
+     "\\B{\\T(57){\\B{\\C(c)}\\V[,,,,,,,,,,8](38,0)}}", "<mstyle mathbackground=\"#7f7f7f\"><menclose notation=\"box\">",
+     "", ""},
+    {"LaTeX writes a box's background as \\colorbox", LatexOfFills, "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}",
+     "\\colorbox[rgb]{0,1,1}{$d$}", "", ""},
+    {"a background whose colour the document lacks is drawn by no one, and written by no one", MathMLOf,
+     "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}", "<mi>d</mi>", "mathbackground", ""},
+    {"MathML's mathbackground on any element reads back as a box on that background", FromMathML,
+     "<mi mathbackground=\"#00ffff\">d</mi>", "\\B[,,,,,,,,,,128]{\\C(d)}", "", ""},
+    {"MathML's mathbackground on a framed menclose reads back as the frame's fill", FromMathML,
+     "<menclose notation=\"box\" mathbackground=\"gray\"><mi>c</mi></menclose>", "\\V[,,,,,,,,,,128](38,0)", "", ""},
+    {"MathML's style around a framed menclose alone reads back as the frame's fill", FromMathML,
+     "<mstyle mathbackground=\"gray\"><menclose notation=\"box\"><mi>c</mi></menclose></mstyle>",
+     "\\V[,,,,,,,,,,128](38,0)", "\\B[", ""},
+    {"LaTeX's \\colorbox reads back as a box on its background", FromLatex, "x\\colorbox{yellow}{$d$}",
+     "\\B[,,,,,,,,,,128]{\\C(d)}", "", ""},
+    {"LaTeX's \\fcolorbox reads back as a framed box in the frame's colour on its fill", FromLatex,
+     "\\fcolorbox[rgb]{1,0,0}{0.498039,0.498039,0.498039}{$c$}", "\\V[,,,,,,,,128,1,129](38,0)", "", ""},
+    {"a colour written to six digits reads back as the byte it was", FromLatex,
+     "\\color[rgb]{0.498039,0.498039,0.498039}{x}", "32639,32639,32639", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
