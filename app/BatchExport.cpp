@@ -145,7 +145,7 @@ std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs
   std::vector<std::string> converting;
   const FileBytesMaker maker{[&](const FileBytesMaker::Taker& take) {
     FileTextSink file(take);
-    made = MakeEngineExportOfKVF(type, *text, file);
+    made = MakeTextExportOfKVF(type, *text, file);
     madeSome = file.TookSome();
     converting = TakeMessages();
     return made == EngineText::kMade && madeSome;
@@ -170,7 +170,7 @@ std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs
 }
 
 std::optional<Outcome> ExportTextWithoutWindow(const std::string& in, const fs::path& to, OSType type) {
-  if (!IsEngineExportType(type)) return std::nullopt;
+  if (!IsTextOfKVFType(type)) return std::nullopt;
   try {
     return ExportTextWithoutDocument(in, to, type);
   } catch (...) {
