@@ -131,9 +131,10 @@ void SayNotSaved(const std::string& in, const fs::path& to, const std::vector<st
 
 // An equation text type needs no picture of the equation: the KVF text the
 // input's route makes (a KVF document's own, or its import of LaTeX, MathML,
-// AsciiMath ...) goes to the engine from an editor of its own, with no window
-// made, nothing laid out and nothing drawn. Nothing when the route gives no
-// equation as KVF text: a document opens the input and says why.
+// AsciiMath ...) goes to the engine, or the TeX dialect's writer, from an
+// editor of its own, with no window made, nothing laid out and nothing
+// drawn. Nothing when the route gives no equation as KVF text: a document
+// opens the input and says why.
 std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs::path& to, OSType type) {
   const std::optional<std::string> text = CEqDocument::EquationKVFText(FSSpec{in});
   std::vector<std::string> losses = TakeMessages();
@@ -145,7 +146,7 @@ std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs
   std::vector<std::string> converting;
   const FileBytesMaker maker{[&](const FileBytesMaker::Taker& take) {
     FileTextSink file(take);
-    made = MakeEngineExportOfKVF(type, *text, file);
+    made = MakeTextExportOfKVF(type, *text, file);
     madeSome = file.TookSome();
     converting = TakeMessages();
     return made == EngineText::kMade && madeSome;
@@ -170,7 +171,7 @@ std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs
 }
 
 std::optional<Outcome> ExportTextWithoutWindow(const std::string& in, const fs::path& to, OSType type) {
-  if (!IsEngineExportType(type)) return std::nullopt;
+  if (!IsTextOfKVFType(type)) return std::nullopt;
   try {
     return ExportTextWithoutDocument(in, to, type);
   } catch (...) {

@@ -1,6 +1,7 @@
 #include "exchange/TextExports.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "exchange/ExportOptions.h"
+#include "exchange/KVFile.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
@@ -172,21 +174,41 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
   return MadeWhole(out, [&](MlTextSink& text) { return MakeEngineExport(type, editor, text); });
 }
 
-EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, MlTextSink& out) {
-  CEqEdit editor;
+std::string MakeTeXDialectText(CEqEdit& editor) {
+  std::vector<TexLoss> losses;
+  const std::unique_ptr<char*, void (*)(Handle)> block(ExportTex(&editor, editor.m_root, 0, &losses), DisposeHandle);
+  if (block == nullptr) return {};
+  // The text ends at its NUL.
+  std::string text(*block, strnlen(*block, size_t(GetHandleSize(block.get()))));
+  if (text.empty()) return {};
+  std::vector<std::string> warnings;
+  for (const TexLoss& loss : losses) warnings.push_back(loss.message + " : " + loss.detail);
+  ShowReaderWarnings(warnings, false);
+  return text;
+}
+
+bool IsTextOfKVFType(OSType type) { return type == kTeXDialectType || IsEngineExportType(type); }
+
+EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, MlTextSink& out) {
+  // The texts are made from the tree and its tables alone: nothing is laid out.
+  CEqEdit editor(CEqEdit::Layout::kNone);
   editor.m_colors = std::make_unique<CColorTable>();
   CKvfReader reader(editor);
   CEq* root = reader.eq_load(kvfText.c_str(), EQSIZE_FULL);
   if (root == nullptr) return EngineText::kNoEquation;
   eq_load_style_copy(editor, reader.tables());
   editor.SetContent(root, 0);
+  if (type == kTeXDialectType) {
+    const std::string text = MakeTeXDialectText(editor);
+    return text.empty() || out.Write(text) ? EngineText::kMade : EngineText::kFailed;
+  }
   return MakeEngineExport(type, editor, out) ? EngineText::kMade : EngineText::kFailed;
 }
 
-EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, std::string& out) {
+EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, std::string& out) {
   EngineText made = EngineText::kFailed;
   MadeWhole(out, [&](MlTextSink& text) {
-    made = MakeEngineExportOfKVF(type, kvfText, text);
+    made = MakeTextExportOfKVF(type, kvfText, text);
     return made == EngineText::kMade;
   });
   return made;

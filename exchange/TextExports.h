@@ -1,6 +1,6 @@
 // The document's equation as MathML, LaTeX (plain, AMS, MediaWiki),
 // AsciiMath or spoken text through the conversion engine, with the export
-// records filled from the import/export options.
+// records filled from the import/export options, and as the TeX dialect.
 #pragma once
 
 #include <string>
@@ -41,13 +41,22 @@ class FileTextSink : public MlTextSink {
   bool m_took = false;
 };
 
+// The TeX dialect's text of the editor's equation; empty when there is
+// none. What the dialect cannot carry is shown as the engine's warnings are,
+// once there is a text.
+std::string MakeTeXDialectText(CEqEdit& editor);
+
+// Whether MakeTextExportOfKVF makes the type: the engine's and the TeX dialect.
+bool IsTextOfKVFType(OSType type);
+
 // The text of the equation a KVF document text holds, as the type, made as
-// MakeEngineExport makes it from the document, but with no window: the text
-// is read into an editor of its own, nothing laid out and nothing drawn.
-// kNoEquation when the text gives none (what the reader said stays shown).
+// the document saves it, but with no window: the text is read into an editor
+// of its own, nothing laid out and nothing drawn. kNoEquation when the text
+// gives none (what the reader said stays shown); kMade with nothing written
+// when the type has no text for the equation.
 enum class EngineText { kNoEquation, kFailed, kMade };
-EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, std::string& out);
-EngineText MakeEngineExportOfKVF(OSType type, const std::string& kvfText, MlTextSink& out);
+EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, std::string& out);
+EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, MlTextSink& out);
 
 // The warnings the engine recorded in its last conversion, shown to the
 // user: in a notice, or in an alert when asked. A run with nobody to read

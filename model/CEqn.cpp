@@ -49,7 +49,7 @@ void transpose(const GLYPH& from, GLYPH& to, GLYPH_PIECE* pieces) {
 
 // ---- Construction ----
 
-CEqn::CEqn() {
+CEqn::CEqn(Layout layout) {
   Only_One_Initilize();
   const EqModelSettings settings = eq_settings();
   m_show_control = settings.showControl;
@@ -115,7 +115,7 @@ CEqn::CEqn() {
     m_root = nullptr;
     throw;
   }
-  eq_calc_all(m_root);
+  if (layout == Layout::kLaidOut) eq_calc_all(m_root);
 }
 
 CEqn::~CEqn() {

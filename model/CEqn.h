@@ -113,7 +113,10 @@ class CEqWordCase {
 
 class CEqn : public CEqnTables, public CEqnSymbolTables {
  public:
-  CEqn();
+  // A new tree is laid out for a view to show; a conversion that only reads
+  // and writes trees asks for none, and so measures no font.
+  enum class Layout { kLaidOut, kNone };
+  explicit CEqn(Layout layout = Layout::kLaidOut);
   virtual ~CEqn();
   CEqn(const CEqn&) = delete;
   CEqn& operator=(const CEqn&) = delete;

@@ -19,7 +19,6 @@
 #include "platform/base/LException.h"
 #include "platform/framework/core/LWindow.h"
 #include "preferences/CEqPref.h"
-#include "texdialect/TexDialect.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -142,14 +141,9 @@ Made MakeImageWithText(const SaveSource& s, std::string& data) {
 
 Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return ExportJpeg(document, picture, kvf); }
 
-// What the dialect cannot carry is said as the engine's exports say it.
 Made MakeTeXDialect(const SaveSource& s, std::string& data) {
-  std::vector<TexLoss> losses;
-  const Made made = TakeBlock(ExportTex(&s.editor, s.editor.m_root, 0, &losses), data, true);
-  std::vector<std::string> warnings;
-  for (const TexLoss& loss : losses) warnings.push_back(loss.message + " : " + loss.detail);
-  if (made == Made::kData) ShowReaderWarnings(warnings, false);
-  return made;
+  data = MakeTeXDialectText(s.editor);
+  return data.empty() ? Made::kNothing : Made::kData;
 }
 
 struct SaveType {

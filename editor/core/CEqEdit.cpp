@@ -28,7 +28,7 @@ bool is_part_holder(const CEq* node) {
 
 // ---- Construction and reset ----
 
-CEqEdit::CEqEdit() : m_ActionMgr(this) {
+CEqEdit::CEqEdit(Layout layout) : CEqn(layout), m_ActionMgr(this) {
   m_Caret.box = nullptr;
   ed_initial_editor();
 }

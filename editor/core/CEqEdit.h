@@ -53,7 +53,7 @@ class CEqEdit : public CEqn {
     kStatusStyleStale = 0x04,    // the attributes at the caret must be recomputed
     kStatusRecoveryDue = 0x08,   // changed since the last auto-recovery file
   };
-  CEqEdit();
+  explicit CEqEdit(Layout layout = Layout::kLaidOut);
   ~CEqEdit() override;
   CEqEdit(const CEqEdit&) = delete;
   CEqEdit& operator=(const CEqEdit&) = delete;

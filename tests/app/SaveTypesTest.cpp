@@ -10,6 +10,7 @@
 #include "app/document/DocumentMessages.h"
 #include "exchange/TextExports.h"
 #include "export/eps/EpsWriter.h"
+#include "model/EqServices.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/folders/Folders.h"
 #include "preferences/CPref.h"
@@ -69,13 +70,13 @@ TEST_F(SaveTypes, EveryTypeWritesItsDataTypeAndCreator) {
   }
 }
 
-// The command line makes the engine's text types from a KVF file's text
-// with no window: every fixture gives the very text its document saves. (The
-// packed document text that MathML and LaTeX may carry is left out: made
-// without a window, it names no window's title and place.)
-TEST_F(SaveTypes, EngineTextsWithoutAWindowAreTheDocumentsOwn) {
-  const OSType types[] = {FourCC("MML "), FourCC("LTeX"), FourCC("AMTX"),
-                          FourCC("WIKI"), FourCC("AMAT"), FourCC("SPCH")};
+// The command line makes the engine's text types and the TeX dialect from a
+// KVF file's text with no window: every fixture gives the very text its
+// document saves. (The packed document text that MathML and LaTeX may carry
+// is left out: made without a window, it names no window's title and place.)
+TEST_F(SaveTypes, TextsWithoutAWindowAreTheDocumentsOwn) {
+  const OSType types[] = {FourCC("MML "), FourCC("LTeX"), FourCC("AMTX"), FourCC("WIKI"),
+                          FourCC("AMAT"), FourCC("SPCH"), kTeXDialectType};
   CPref& options = CPref::GetDefault();
   const auto keptMathML = options.mathMLIncludeKVF, keptTeX = options.texIncludeKVF;
   options.mathMLIncludeKVF = options.texIncludeKVF = 0;
@@ -94,7 +95,7 @@ TEST_F(SaveTypes, EngineTextsWithoutAWindowAreTheDocumentsOwn) {
       const size_t documentAlerts = AlertsShown().size();
       ResetAlerts();
       std::string made;
-      const EngineText result = MakeEngineExportOfKVF(type, text, made);
+      const EngineText result = MakeTextExportOfKVF(type, text, made);
       // An empty text is no file: the document says so (the command line
       // then lets it).
       ASSERT_EQ(result == EngineText::kMade && !made.empty(), savedByDocument);
@@ -106,6 +107,27 @@ TEST_F(SaveTypes, EngineTextsWithoutAWindowAreTheDocumentsOwn) {
   }
   options.mathMLIncludeKVF = keptMathML;
   options.texIncludeKVF = keptTeX;
+}
+
+// Made from a KVF text, no text lays the equation out: the tree and its
+// tables are all the writers read (the texts equal the document's, above).
+TEST_F(SaveTypes, TextsWithoutAWindowLayNothingOut) {
+  static int passes;
+  passes = 0;
+  EqModelServices& services = eq_model_services();
+  const EqModelServices kept = services;
+  services.calc_all = services.calc = [](CEqn&, CEq*) { ++passes; };
+  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  for (size_t i = 0; i < fixtures.size(); i += 20) {
+    SCOPED_TRACE(fixtures[i].file);
+    const std::string text = ReadFile(eqtest::EquationFixtureFolder() / fixtures[i].file);
+    for (const OSType type : {FourCC("MML "), FourCC("LTeX"), FourCC("AMAT"), FourCC("SPCH"), kTeXDialectType}) {
+      std::string made;
+      EXPECT_NE(MakeTextExportOfKVF(type, text, made), EngineText::kNoEquation);
+    }
+  }
+  services = kept;
+  EXPECT_EQ(passes, 0);
 }
 
 // Inputs of the other text kinds go the same way: the KVF text their route
@@ -128,7 +150,7 @@ TEST_F(SaveTypes, TextInputsGiveWithoutADocumentWhatTheirDocumentSaves) {
       const std::string name = fs::path(fixtures[i].file).stem().string() + input.extension;
       SCOPED_TRACE(name);
       std::string text;
-      if (MakeEngineExportOfKVF(input.type, kvf, text) != EngineText::kMade || text.empty()) continue;
+      if (MakeTextExportOfKVF(input.type, kvf, text) != EngineText::kMade || text.empty()) continue;
       const fs::path path = WriteFile(name, text);
       ResetAlerts();
       CEqDocument* document = Open(path);
@@ -143,7 +165,7 @@ TEST_F(SaveTypes, TextInputsGiveWithoutADocumentWhatTheirDocumentSaves) {
         const fs::path saved = folder / "saved";
         std::string made;
         const bool savedByDocument = document->SaveInto(FSRef{saved}, type);
-        ASSERT_EQ(MakeEngineExportOfKVF(type, *equation, made) == EngineText::kMade && !made.empty(),
+        ASSERT_EQ(MakeTextExportOfKVF(type, *equation, made) == EngineText::kMade && !made.empty(),
                   savedByDocument);
         if (savedByDocument) EXPECT_EQ(made, ReadFile(saved));
       }
