@@ -17,6 +17,19 @@ std::string CMlBase::GenerateAsciiMath(CMlContext&, const st_export_param_asciim
 std::string CMlBase::GenerateWolframAlpha(CMlContext&, const st_export_param_asciimath&) { return {}; }
 std::string CMlBase::GenerateMathSpeech(CMlContext&, const st_export_param_mathspeech&) { return {}; }
 
+void CMlBase::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  out.Write(GenerateLatex(context, params));
+}
+void CMlBase::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  out.Write(GenerateAsciiMath(context, params));
+}
+void CMlBase::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  out.Write(GenerateWolframAlpha(context, params));
+}
+void CMlBase::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  out.Write(GenerateMathSpeech(context, params));
+}
+
 void CMlBase::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1, const double& size2,
                                       const std::string& unit2) {
   if (level == 1 || !m_Attribute.m_bSet || m_Attribute.m_dSize != -1) return;
@@ -85,7 +98,7 @@ std::string CMlBase::GetFontFace() const {
 }
 
 std::string CMlBase::PutAsciiMathParenthesis(const std::string& text) {
-  return text.size() >= 2 ? "(" + text + ")" : text;
+  return NeedsAsciiMathParenthesis(text.size()) ? "(" + text + ")" : text;
 }
 
 namespace {

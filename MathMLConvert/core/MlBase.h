@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <string_view>
 
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlNodeMemory.h"
 #include "MathMLConvert/core/MlParam.h"
+#include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/core/MlXML.h"
 
 class CMlContext;
@@ -31,6 +33,15 @@ enum : int {
   kMlKindMultiScript = 11,
   kMlKindFraction = 12,
 };
+
+// The text a writer puts into an output of its own: the generator of a
+// node that writes in place.
+template <class Write>
+std::string MlWrittenText(Write&& write) {
+  MlStringSink out;
+  write(out);
+  return std::move(out.Text());
+}
 
 class CMlBase {
  public:
@@ -56,6 +67,15 @@ class CMlBase {
   virtual std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params);
   virtual std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params);
   virtual std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params);
+  // The four text generators above, appending to one output shared by the
+  // whole tree instead of returning the text: a node that holds others
+  // writes its children into it in place, so a deep tree's text is made
+  // once rather than copied into every level above. A node without a
+  // writer of its own appends what its generator returns.
+  virtual void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out);
+  virtual void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
+  virtual void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
+  virtual void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out);
   // Whether the node's MathML is a single element; a container puts a node
   // that writes several in a row where one element must stand.
   virtual bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const { return true; }
@@ -85,6 +105,20 @@ class CMlBase {
   std::string GetFontFace() const;  // "bold", "italic", "bold-italic" or ""
 
   static std::string PutAsciiMathParenthesis(const std::string& text);
+  // The same around what `write` puts into the output: the parenthesis is
+  // taken back when the text is shorter than two characters.
+  template <class Write>
+  static void WriteInAsciiMathParenthesis(MlStringSink& out, Write&& write) {
+    std::string& text = out.Text();
+    const std::size_t open = text.size();
+    text += '(';
+    write();
+    if (NeedsAsciiMathParenthesis(text.size() - open - 1))
+      text += ')';
+    else
+      text.erase(open, 1);
+  }
+  static bool NeedsAsciiMathParenthesis(std::size_t length) { return length >= 2; }
   // An operand that AsciiMath would end after its first item, as one
   // invisible group: "int_0^1 {:x dx:}".
   static std::string AsciiMathOperand(const std::string& text);
@@ -132,6 +166,10 @@ class CMlBase {
   // package have them: elsewhere the text alone, and the loss named.
   static std::string LatexColourBox(const CMlContext& context, const std::string& text, unsigned fill,
                                     std::optional<unsigned> frame, const st_export_param_ltx& params);
+  // The same for the text written into the output from `mark` on: the
+  // wrapping is put around it in place.
+  void WrapLatexAttribute(const CMlContext& context, MlStringSink& out, std::size_t mark,
+                          const st_export_param_ltx& params);
   // "  Please use " and the names of the packages of the mask; empty for 0.
   static std::string GetAvailablePackageComment(uint32_t mask);
   static std::string AppendLatexWarningComment(const std::string& message, const std::string& detail,
@@ -143,6 +181,10 @@ class CMlBase {
   CMlAttribute m_Attribute;
 
  private:
+  // What GenarateLatexAttribute puts before and after the text.
+  void LatexAttributeWrapping(const CMlContext& context, std::string_view text, const st_export_param_ltx& params,
+                              std::string& before, std::string& after);
+
   // GetExistAttribute's answer, and the era it holds for.
   mutable CMlBase* m_pNearestSet = nullptr;
   mutable uint64_t m_uNearestSetEra = 0;

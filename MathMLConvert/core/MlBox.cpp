@@ -23,18 +23,39 @@ std::string CMlBox::GenerateKvf(CMlContext& context, const st_import_param& para
 }
 
 std::string CMlBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  const std::string text = GenarateLatexAttribute(context, CMlTemplate::GenerateLatex(context, params), params);
-  return m_Background ? LatexColourBox(context, text, m_Background.rgb, std::nullopt, params) : text;
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlBox::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  WriteLatexRow(context, params, out);
+  WrapLatexAttribute(context, out, mark, params);
+  if (m_Background) {
+    std::string& text = out.Text();
+    text.replace(mark, std::string::npos,
+                 LatexColourBox(context, text.substr(mark), m_Background.rgb, std::nullopt, params));
+  }
+}
+
+void CMlBox::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  WriteAsciiMathRow(context, params, out);
+}
+
+void CMlBox::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  WriteMathSpeechRow(context, params, out);
 }
 
 namespace {
 
-// A box's WolframAlpha text, child by child. Once a limit is recognised,
-// everything after it is the limit's body; a logarithm takes the next
+// A box's WolframAlpha text, child by child, written into the output.
+// Once a limit is recognised, everything after it is the limit's body,
+// which follows "limit" once the box is done; a logarithm takes the next
 // text that is not empty as its argument; a partial derivative takes the
 // rest of the box (or of the limit's body) in brackets.
 class WolframAlphaBoxText {
  public:
+  explicit WolframAlphaBoxText(MlStringSink& out) : m_out(out) {}
+
   void Add(CMlBase& child, CMlContext& context, const st_export_param_asciimath& params) {
     if (!m_bLimit && child.m_iKind == kMlKindScript) {
       auto* limit = dynamic_cast<CMlWolframAlphaLimit*>(&child);
@@ -43,7 +64,29 @@ class WolframAlphaBoxText {
         return;
       }
     }
-    const std::string own = child.GenerateWolframAlpha(context, params);
+    // Text a logarithm waits for is looked at whole; any other is written
+    // in place.
+    if (m_bLogBase || m_bLogArgument || child.m_iKind == kMlKindMultiScript) {
+      AddWhole(child, child.GenerateWolframAlpha(context, params), context, params);
+      return;
+    }
+    MlStringSink& target = Target();
+    const std::size_t mark = target.Text().size();
+    child.WriteWolframAlpha(context, params, target);
+    Written(child, std::string_view(target.Text()).substr(mark));
+  }
+
+  void Finish() {
+    Flush();
+    if (m_bDerivative) (m_bDerivativeInLimit ? m_body : m_out).Write("]");
+    if (m_bLimit) m_out.Write("limit " + m_body.Text() + " as " + m_strCondition);
+  }
+
+ private:
+  MlStringSink& Target() { return m_bLimit ? m_body : m_out; }
+
+  void AddWhole(CMlBase& child, const std::string& own, CMlContext& context,
+                const st_export_param_asciimath& params) {
     if (child.m_iKind == kMlKindMultiScript) {
       auto* log = dynamic_cast<CMlWolframAlphaLog*>(&child);
       std::string base;
@@ -56,23 +99,19 @@ class WolframAlphaBoxText {
       }
     }
     Append(own);
+    Written(child, own);
+  }
+
+  // What the child's own text starts: the argument of a logarithm, the
+  // operand of a partial derivative.
+  void Written(const CMlBase& child, std::string_view own) {
     if (child.m_iKind == kMlKindCharacter && own == " log ") m_bLogArgument = true;
     if (child.m_iKind == kMlKindFraction && own == "D") {
-      Target() += "[";
+      Target().Write("[");
       m_bDerivative = true;
       m_bDerivativeInLimit = m_bLimit;
     }
   }
-
-  std::string Finish() {
-    Flush();
-    if (m_bDerivative) (m_bDerivativeInLimit ? m_strBody : m_strResult) += "]";
-    if (m_bLimit) return m_strResult + "limit " + m_strBody + " as " + m_strCondition;
-    return m_strResult;
-  }
-
- private:
-  std::string& Target() { return m_bLimit ? m_strBody : m_strResult; }
 
   void Append(std::string text) {
     if (!text.empty() && m_bLogBase) {
@@ -82,17 +121,19 @@ class WolframAlphaBoxText {
       if (text[0] != '(') text = "(" + text + ")";
       m_bLogArgument = false;
     }
-    Target() += text;
+    Target().Write(text);
   }
 
   // A logarithm to a base that found no argument stands as it writes itself.
   void Flush() {
     if (!m_bLogBase) return;
     m_bLogBase = false;
-    Target() += m_strLogOwn;
+    Target().Write(m_strLogOwn);
   }
 
-  std::string m_strResult, m_strBody, m_strCondition;
+  MlStringSink& m_out;
+  MlStringSink m_body;
+  std::string m_strCondition;
   std::string m_strLogBase, m_strLogOwn;
   bool m_bLimit = false, m_bLogArgument = false, m_bLogBase = false;
   bool m_bDerivative = false, m_bDerivativeInLimit = false;
@@ -101,10 +142,14 @@ class WolframAlphaBoxText {
 }  // namespace
 
 std::string CMlBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlBox::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  WolframAlphaBoxText text;
+  WolframAlphaBoxText text(out);
   for (const auto& child : m_vChildren) text.Add(*child, context, params);
-  return text.Finish();
+  text.Finish();
 }
 
 bool CMlBox::HasSingleLetter() const {

@@ -35,6 +35,10 @@ class CMlBox : public CMlTemplate {
   // The children's texts, with a limit, a logarithm (to a base) and a
   // partial derivative written as the function applications they are.
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
   // Exactly one child, a symbol or a character.
   bool HasSingleLetter() const;
 };

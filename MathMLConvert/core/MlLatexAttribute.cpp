@@ -63,9 +63,30 @@ std::string CMlBase::LatexColourBox(const CMlContext& context, const std::string
 
 std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std::string& text,
                                             const st_export_param_ltx& params) {
+  if (!m_Attribute.m_bSet) return text;
+  std::string before, after;
+  LatexAttributeWrapping(context, text, params, before, after);
+  return before + text + after;
+}
+
+void CMlBase::WrapLatexAttribute(const CMlContext& context, MlStringSink& out, std::size_t mark,
+                                 const st_export_param_ltx& params) {
+  if (!m_Attribute.m_bSet) return;
+  std::string before, after;
+  LatexAttributeWrapping(context, std::string_view(out.Text()).substr(mark), params, before, after);
+  // Only a node with a style of its own is wrapped: the one move of its text.
+  if (!before.empty()) out.Text().insert(mark, before);
+  out.Write(after);
+}
+
+// Each wrapping goes around all before it: the inner commands come first.
+void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view text,
+                                     const st_export_param_ltx& params, std::string& before, std::string& after) {
   const CMlAttribute& a = m_Attribute;
-  std::string result = text;
-  if (!a.m_bSet) return result;
+  auto wrap = [&](const std::string& open, const std::string& close) {
+    before.insert(0, open);
+    after += close;
+  };
   bool colourChanged, sizeChanged, faceChanged;
   CheckAttributeChange(colourChanged, sizeChanged, faceChanged, true);
   // Modes 0 and 1 write documents; the wiki modes (2 and up, compared
@@ -74,7 +95,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
   const std::string lineEnd = MlFieldText(params.szLineEnd);
 
   if (colourChanged && (params.ulPackages & kMlColorPackage)) {
-    result = "{\\color[rgb]{" + Rgb(a.m_uiColor) + "}{" + result + "}}";
+    wrap("{\\color[rgb]{" + Rgb(a.m_uiColor) + "}{", "}}");
   }
 
   if (faceChanged) {
@@ -82,15 +103,15 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
     bool special = style != -1 && (style & 0x20);
     if (!special) {
       if ((face & 2) && (face & 4))
-        result = wiki ? "\\mathit{" + result + "}" : "\\mbox{\\boldmath $" + result + "$}";
+        wiki ? wrap("\\mathit{", "}") : wrap("\\mbox{\\boldmath $", "$}");
       else if (face & 2)
-        result = "\\mathbf{" + result + "}";
+        wrap("\\mathbf{", "}");
       else if (face & 4) {
-        if (!text.empty() && text[0] == '\\') result = "\\mathit{" + result + "}";
+        if (!text.empty() && text[0] == '\\') wrap("\\mathit{", "}");
       } else if (!text.empty() && MlIsAsciiLetter(text[0])) {
         // TeX sets letters italic: a run the document draws upright (of
         // the math or function style, a capital word, a user style) says so.
-        result = "\\mathrm{" + result + "}";
+        wrap("\\mathrm{", "}");
       }
     } else {
       bool granted = wiki || (params.ulPackages & kMlBlackboardPackages);
@@ -98,17 +119,17 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
         case 33:
         case 35:
           if (granted) {
-            result = (style == 33 ? "\\mathbb{" : "\\mathfrak{") + result + "}";
+            wrap(style == 33 ? "\\mathbb{" : "\\mathfrak{", "}");
           } else {
-            result = "\\mathrm{" + result + "}";
+            wrap("\\mathrm{", "}");
             std::string detail = "The style is not supported" + GetAvailablePackageComment(kMlBlackboardPackages);
-            if (params.nWarningComment == 1) result += AppendLatexWarningComment("For better output", detail, lineEnd);
+            if (params.nWarningComment == 1) after += AppendLatexWarningComment("For better output", detail, lineEnd);
             context.SetWarning("For better output", detail);
           }
           break;
-        case 34: result = "\\mathcal{" + result + "}"; break;
-        case 36: result = "\\mathsf{" + result + "}"; break;
-        case 37: result = "\\mathtt{" + result + "}"; break;
+        case 34: wrap("\\mathcal{", "}"); break;
+        case 36: wrap("\\mathsf{", "}"); break;
+        case 37: wrap("\\mathtt{", "}"); break;
         default: break;
       }
     }
@@ -122,8 +143,8 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
     if (wiki || context.Settings().GetLatexFontSizePoints(a.m_dSize) != a.m_dSize)
       context.SetWarning("For better output", "LaTeX has no size of " + MlGeneral(a.m_dSize) + " pt: written as " +
                                                  (command.empty() ? std::string("the size around it") : command));
-    if (!wiki) result = "\\mbox{" + command + " $" + result + "$}";
-    else if (!command.empty()) result = "{" + command + " " + result + "}";
+    if (!wiki) wrap("\\mbox{" + command + " $", "$}");
+    else if (!command.empty()) wrap("{" + command + " ", "}");
   }
 
   if (!wiki && a.m_iNudgeY != 0) {
@@ -132,13 +153,12 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
     const std::string command = (v > 0 ? "\\lower" : "\\raise") + length + "ex";
     const long readBack = NudgeReadBack(length, "ex", true);
     WarnUnlessNudgeKept(context, a.m_iNudgeY, v > 0 ? readBack : -readBack, command);
-    result = command + "\\hbox{$" + result + "$}";
+    wrap(command + "\\hbox{$", "$}");
   }
   if (!wiki && a.m_iNudgeX != 0) {
     const std::string length = OneDecimal(a.m_iNudgeX / 220.0);
     const std::string command = "\\kern" + length + "em";
     WarnUnlessNudgeKept(context, a.m_iNudgeX, NudgeReadBack(length, "em", false), command);
-    result = command + result;
+    wrap(command, "");
   }
-  return result;
 }

@@ -67,19 +67,17 @@ std::string MlLatexEscape(const std::string& text) {
 // so the text ends with a control word exactly when the piece does.
 // Upright letters cut into one node each ("\mathrm{A}", "\mathrm{B}")
 // are joined into one group, "\mathrm{AB}", as the readers give the run back.
-MlLatexJoin& MlLatexJoin::operator+=(std::string_view piece) {
-  if (piece.empty()) return *this;
-  const bool uprightLetters = IsUprightLetters(piece);
+void MlLatexJoiner::Joined(std::string& text, std::size_t mark) {
+  if (mark >= text.size()) return;
+  const bool uprightLetters = IsUprightLetters(std::string_view(text).substr(mark));
   if (uprightLetters && m_bEndsWithUprightLetters) {
-    m_text.pop_back();
-    m_text.append(piece.substr(kUpright.size()));
-    return *this;
+    // The "}" closing the group before and the "\mathrm{" opening this one.
+    text.erase(mark - 1, 1 + kUpright.size());
+    return;
   }
-  if (MlIsAsciiLetter(piece.front()) && m_bEndsWithControlWord) m_text += ' ';
-  m_text += piece;
-  m_bEndsWithControlWord = EndsWithControlWord(piece);
+  if (MlIsAsciiLetter(text[mark]) && m_bEndsWithControlWord) text.insert(mark, 1, ' ');
+  m_bEndsWithControlWord = EndsWithControlWord(std::string_view(text).substr(mark));
   m_bEndsWithUprightLetters = uprightLetters;
-  return *this;
 }
 
 std::string MlLatexFunctionName(const std::string& name, uint32_t packages) {

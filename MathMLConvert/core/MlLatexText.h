@@ -36,17 +36,37 @@ std::string_view MlLatexCharacterForm(const char& c);
 // next piece begins with a letter ("\alpha" then "x" is "\alpha x").
 // Whether the text ends with a control word is learnt from the last piece
 // alone, so each join looks only at the piece it adds and a long run of
-// joins stays linear.
+// joins stays linear. The joiner keeps only what it learnt of the last
+// piece: the text it joins into is the caller's (a shared output).
+class MlLatexJoiner {
+ public:
+  // Joins the text's characters from `mark` on, written there as one piece,
+  // to those before it.
+  void Joined(std::string& text, std::size_t mark);
+  void Append(std::string& text, std::string_view piece) {
+    const std::size_t mark = text.size();
+    text += piece;
+    Joined(text, mark);
+  }
+
+ private:
+  bool m_bEndsWithControlWord = false;
+  bool m_bEndsWithUprightLetters = false;
+};
+
+// The joiner with a text of its own.
 class MlLatexJoin {
  public:
-  MlLatexJoin& operator+=(std::string_view piece);
+  MlLatexJoin& operator+=(std::string_view piece) {
+    m_joiner.Append(m_text, piece);
+    return *this;
+  }
   const std::string& Text() const { return m_text; }
   std::string Take() { return std::move(m_text); }
 
  private:
   std::string m_text;
-  bool m_bEndsWithControlWord = false;
-  bool m_bEndsWithUprightLetters = false;
+  MlLatexJoiner m_joiner;
 };
 
 // A function name as an operator: "\sin" for the names LaTeX defines as

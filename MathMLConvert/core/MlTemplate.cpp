@@ -70,30 +70,57 @@ void CMlTemplate::SetMathMLScriptFontSize(int& level, const double& size1, const
 }
 
 std::string CMlTemplate::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  MlLatexJoin out;
-  for (const auto& child : m_vChildren) out += child->GenerateLatex(context, params);
-  return out.Take();
+  return MlWrittenText([&](MlStringSink& out) { WriteLatexRow(context, params, out); });
+}
+
+void CMlTemplate::WriteLatexRow(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  MlLatexJoiner joiner;
+  for (const auto& child : m_vChildren) {
+    const std::size_t mark = out.Text().size();
+    child->WriteLatex(context, params, out);
+    joiner.Joined(out.Text(), mark);
+  }
 }
 
 namespace {
 
 bool Nudged(const CMlBase& node) { return node.m_Attribute.m_iNudgeX != 0 || node.m_Attribute.m_iNudgeY != 0; }
 
+// A spoken text follows the one before after a blank; a child that says
+// nothing takes its blank back.
+void WriteSpokenAfterBlank(CMlBase& child, CMlContext& context, const st_export_param_mathspeech& params,
+                           MlStringSink& out, std::size_t rowMark) {
+  std::string& text = out.Text();
+  const bool first = text.size() == rowMark;
+  if (!first) text += ' ';
+  const std::size_t mark = text.size();
+  child.WriteMathSpeech(context, params, out);
+  if (!first && text.size() == mark) text.pop_back();
+}
+
 }  // namespace
+
+std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMathRow(context, params, out); });
+}
 
 // AsciiMath cannot move anything: every node stands where the line puts it.
 // The container looks at its children too, as most of them write their own
 // text without passing through here.
-std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+void CMlTemplate::WriteAsciiMathRow(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   bool nudged = Nudged(*this);
   for (const auto& child : m_vChildren) nudged = nudged || Nudged(*child);
   if (nudged) context.SetWarningOnce("For better output", "AsciiMath has no nudges: written unmoved");
   NoteBackgroundDropped(context);
-  return JoinChildren(&CMlBase::GenerateAsciiMath, context, params);
+  WriteChildren(&CMlBase::WriteAsciiMath, context, params, out);
 }
 
 std::string CMlTemplate::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateWolframAlpha, context, params);
+  return MlWrittenText([&](MlStringSink& out) { WriteChildren(&CMlBase::WriteWolframAlpha, context, params, out); });
+}
+
+std::string CMlTemplate::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeechRow(context, params, out); });
 }
 
 // Children's spoken texts joined by blanks; neighbouring character runs of
@@ -102,34 +129,30 @@ void CMlTemplate::NoteBackgroundDropped(const CMlContext& context) const {
   if (m_Background) context.SetWarningOnce("The Equation was not converted", "background colour");
 }
 
-std::string CMlTemplate::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+void CMlTemplate::WriteMathSpeechRow(CMlContext& context, const st_export_param_mathspeech& params,
+                                     MlStringSink& out) {
+  const std::size_t rowMark = out.Text().size();
   NoteBackgroundDropped(context);
-  std::string result;
   int previous = 0;
   for (const auto& child : m_vChildren) {
-    std::string text;
-    if (child->m_iKind == kMlKindCharacter) {
-      int run = 0;
-      if (auto* character = dynamic_cast<CMlSpeechRun*>(child.get()))
-        text = character->GenerateMathSpeech(context, params, run);
-      else
-        text = child->GenerateMathSpeech(context, params);
-      if (text.empty()) continue;
-      if (result.empty())
-        result = text;
-      else if ((params.nByWord == 1 && previous == 2 && run == 2) ||
-               (params.nWholeNumber == 1 && previous == 1 && run == 1))
-        result += text;
-      else
-        result += " " + text;
-      previous = run;
+    if (child->m_iKind != kMlKindCharacter) {
+      WriteSpokenAfterBlank(*child, context, params, out, rowMark);
+      previous = 0;
       continue;
     }
-    text = child->GenerateMathSpeech(context, params);
-    if (!text.empty()) result += (result.empty() ? "" : " ") + text;
-    previous = 0;
+    int run = 0;
+    std::string text;
+    if (auto* character = dynamic_cast<CMlSpeechRun*>(child.get()))
+      text = character->GenerateMathSpeech(context, params, run);
+    else
+      text = child->GenerateMathSpeech(context, params);
+    if (text.empty()) continue;
+    const bool glued = (params.nByWord == 1 && previous == 2 && run == 2) ||
+                       (params.nWholeNumber == 1 && previous == 1 && run == 1);
+    if (out.Text().size() != rowMark && !glued) out.Write(" ");
+    out.Write(text);
+    previous = run;
   }
-  return result;
 }
 
 void CMlTemplate::SetPhantomColor(unsigned colour, int colourIndex, bool force) {
@@ -172,11 +195,11 @@ std::string CMlTopEquation::GenerateLatex(CMlContext& context, const st_export_p
 }
 
 std::string CMlTopEquation::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateAsciiMath, context, params);
+  return MlWrittenText([&](MlStringSink& out) { WriteChildren(&CMlBase::WriteAsciiMath, context, params, out); });
 }
 
 std::string CMlTopEquation::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return JoinChildren(&CMlBase::GenerateWolframAlpha, context, params);
+  return CMlTemplate::GenerateWolframAlpha(context, params);
 }
 
 namespace {
@@ -201,12 +224,9 @@ std::string TidySpokenText(const std::string& text) {
 }  // namespace
 
 std::string CMlTopEquation::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  std::string text;
-  for (const auto& child : m_vChildren) {
-    std::string part = child->GenerateMathSpeech(context, params);
-    if (!part.empty()) text += (text.empty() ? "" : " ") + part;
-  }
-  text = TidySpokenText(text);
+  std::string text = TidySpokenText(MlWrittenText([&](MlStringSink& out) {
+    for (const auto& child : m_vChildren) WriteSpokenAfterBlank(*child, context, params, out, 0);
+  }));
   if (params.nAllEndClause == 0) {
     // The structure nodes wrote "," where an end clause would stand.
     while (!text.empty() && text.back() == ',') text.pop_back();

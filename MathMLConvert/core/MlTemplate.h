@@ -52,6 +52,14 @@ class CMlTemplate : public CMlBase {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  // The generators above as writers into a shared output: the children one
+  // after the other, joined as each format joins a row. Not the Write…
+  // overrides: every template that writes its own text reaches its
+  // generator through the base's writer; a node that writes a plain row
+  // (a box) says so.
+  void WriteLatexRow(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out);
+  void WriteAsciiMathRow(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
+  void WriteMathSpeechRow(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out);
   void SetPhantomColor(unsigned colour, int colourIndex, bool force) override;
   void SetFontFaceDefaultToNone() override;
 
@@ -75,6 +83,12 @@ class CMlTemplate : public CMlBase {
     std::string out;
     for (const auto& child : m_vChildren) out += (child.get()->*generate)(context, params);
     return out;
+  }
+  // The same, each child writing into the output.
+  template <class Params>
+  void WriteChildren(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                     const Params& params, MlStringSink& out) {
+    for (const auto& child : m_vChildren) (child.get()->*write)(context, params, out);
   }
 };
 

@@ -1,5 +1,8 @@
 #include "MathMLConvert/elements/MlFraction.h"
 
+#include <optional>
+#include <string_view>
+
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
@@ -67,6 +70,55 @@ void WarnOfLatexBar(const CMlContext& context, int bar) {
                                                       : "transparent fraction bar: written as the barless stack \\atop";
   context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + what);
 }
+
+// A fraction's LaTeX: the braced numerator and denominator (the one-box
+// templates have none) between these pieces.
+struct LatexForm {
+  const char* open;
+  const char* middle;
+  const char* close;
+};
+
+// None for the angle division and unknown templates.
+std::optional<LatexForm> LatexFormOf(int t, int bar, bool higherMode, uint32_t packages) {
+  switch (t) {
+    case kMlVerticalFraction:
+      if (bar == CMlFraction::kTransparentBar) return LatexForm{"{", "\\atop", "}"};
+      if (bar == CMlFraction::kDoubleBar) return LatexForm{"\\mathrel{\\mathop{=}\\limits^", "_", "}"};
+      if (bar == CMlFraction::kTripleBar) return LatexForm{"\\mathrel{\\mathop{\\equiv}\\limits^", "_", "}"};
+      return LatexForm{"\\frac", "", ""};
+    case kMlScriptVerticalFraction:
+      return LatexForm{(packages & 0x001) ? "\\tfrac" : "\\frac", "", ""};
+    case kMlDiagonalFraction:
+    case kMlScriptDiagonalFraction:
+      if (higherMode) return LatexForm{"{}^", "\\!\\!\\diagup\\!\\!{}_", "\\;"};
+      return LatexForm{"\\raise0.7ex\\hbox{$", "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$", "$}"};
+    case kMlSlashFraction:
+      return LatexForm{"", higherMode ? "\\diagup" : "\\slash", ""};
+    case kMlDivision:
+      if (higherMode) return LatexForm{"\\overline{\\left)", "\\right.}", ""};
+      return LatexForm{"{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}}}", ""};
+    case kMlDivisionQuotient:
+      if (higherMode) return LatexForm{"\\begin{array}{c}", "\\\\{\\overline{\\left)", "\\right.}}\\end{array}"};
+      return LatexForm{"{{\\hfill\\,\\,\\, ", "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}}}"};
+    case kMlBuildRelation:
+      if (higherMode) return LatexForm{"\\begin{array}{c}", "\\\\", "\\end{array}"};
+      return LatexForm{"{", "\\atop", "}"};
+    case kMlReverseDivision:
+      if (higherMode) return LatexForm{"\\underline{\\left)", "\\right.}", ""};
+      return LatexForm{"{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}}\\atop{\\hfill\\,\\,\\,}}", ""};
+    case kMlReverseDivisionQuotient:
+      if (higherMode) return LatexForm{"\\begin{array}{c}{\\underline{\\left)", "\\right.}}\\\\", "\\end{array}"};
+      return LatexForm{"{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}}\\atop{\\hfill\\,\\,\\, ", "}}"};
+    default:
+      return std::nullopt;
+  }
+}
+
+// WolframAlpha's derivative operators: the fraction's text and what stands for it.
+constexpr struct {
+  std::string_view fraction, op;
+} kWolframAlphaDerivatives[] = {{"( d )/( dx )", "d/dx"}, {"( \\[PartialD] )/( \\[PartialD]  x )", "D"}};
 
 // MathML's long division opens to the right; the reverse one is drawn with
 // a parenthesis on the line under the dividend.
@@ -218,60 +270,36 @@ void CMlFraction::ScaleToScriptSize(bool keepOwnSize) {
   m_Attribute.m_dSize = scaled;
 }
 
-std::string CMlFraction::LatexText(const std::string& n, const std::string& d, bool higherMode,
-                                   uint32_t packages) const {
-  switch (m_iTemplate) {
-    case kMlVerticalFraction:
-      if (m_iBar == kTransparentBar) return "{" + n + "\\atop" + d + "}";
-      if (m_iBar == kDoubleBar || m_iBar == kTripleBar)
-        return "\\mathrel{\\mathop{" + std::string(m_iBar == kDoubleBar ? "=" : "\\equiv") + "}\\limits^" + n +
-               "_" + d + "}";
-      return "\\frac" + n + d;
-    case kMlScriptVerticalFraction:
-      return ((packages & 0x001) ? "\\tfrac" : "\\frac") + n + d;
-    case kMlDiagonalFraction:
-    case kMlScriptDiagonalFraction:
-      if (higherMode) return "{}^" + n + "\\!\\!\\diagup\\!\\!{}_" + d + "\\;";
-      return "\\raise0.7ex\\hbox{$" + n + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + d + "$}";
-    case kMlSlashFraction:
-      return n + (higherMode ? "\\diagup" : "\\slash") + d;
-    case kMlDivision:
-      if (higherMode) return "\\overline{\\left)" + n + "\\right.}";
-      return "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,"
-             "\\,\\," +
-             n + "}}}";
-    case kMlDivisionQuotient:
-      if (higherMode) return "\\begin{array}{c}" + n + "\\\\{\\overline{\\left)" + d + "\\right.}}\\end{array}";
-      return "{{\\hfill\\,\\,\\, " + n + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + d + "}}}";
-    case kMlBuildRelation:
-      if (higherMode) return "\\begin{array}{c}" + n + "\\\\" + d + "\\end{array}";
-      return "{" + n + "\\atop" + d + "}";
-    case kMlReverseDivision:
-      if (higherMode) return "\\underline{\\left)" + n + "\\right.}";
-      return "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + n + "}}\\atop{\\hfill\\,\\,\\,}}";
-    case kMlReverseDivisionQuotient:
-      if (higherMode) return "\\begin{array}{c}{\\underline{\\left)" + n + "\\right.}}\\\\" + d + "\\end{array}";
-      return "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + n + "}}\\atop{\\hfill\\,\\,\\, " + d + "}}";
-    default:
-      return {};  // the angle division and unknown templates have no LaTeX form
-  }
+std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
 }
 
-std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  const std::string n = PutLatexParenthesis(m_pNumerator->GenerateLatex(context, params), 1);
-  const std::string d = HasOneBox(m_iTemplate)
-                            ? std::string()
-                            : PutLatexParenthesis(DenominatorText(&CMlBase::GenerateLatex, context, params), 1);
+void CMlFraction::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  const std::optional<LatexForm> form =
+      LatexFormOf(m_iTemplate, m_iBar, static_cast<uint16_t>(params.nMode) > 1, params.ulPackages);
+  // Both parts are written (and warn) even where the template has no form.
+  out.Write(form ? form->open : "");
+  out.Write("{");
+  m_pNumerator->WriteLatex(context, params, out);
+  out.Write("}");
+  out.Write(form ? form->middle : "");
+  if (!HasOneBox(m_iTemplate)) {
+    out.Write("{");
+    WriteDenominator(&CMlBase::WriteLatex, context, params, out);
+    out.Write("}");
+  }
+  out.Write(form ? form->close : "");
   if (m_iTemplate == kMlScriptDiagonalFraction) ScaleToScriptSize(false);
-  const std::string text = LatexText(n, d, static_cast<uint16_t>(params.nMode) > 1, params.ulPackages);
-  if (text.empty()) {
+  if (!form) {
+    out.Text().resize(mark);
     context.SetError(12, "CMlFraction::GenerateLatex");
-    return {};
+    return;
   }
   if (m_iTemplate == kMlScriptVerticalFraction && !(params.ulPackages & 0x001)) ScaleToScriptSize(true);
   WarnOfLookAlike(context, kLatexLookAlikes, m_iTemplate, "LaTeX");
   if (m_iTemplate == kMlVerticalFraction && !IsFractionLine(m_iBar)) WarnOfLatexBar(context, m_iBar);
-  return GenarateLatexAttribute(context, text, params);
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 // ---------------------------------------------------------------- text formats
@@ -285,39 +313,85 @@ void CMlFraction::WarnIfBarless(const CMlContext& context) const {
     context.SetWarning(kMlEquationNotConverted, m_iBar == kTransparentBar ? "fraction without a bar" : "relation sign stack");
 }
 
+void CMlFraction::WriteLinear(void (CMlBase::*write)(CMlContext&, const st_export_param_asciimath&, MlStringSink&),
+                              CMlContext& context, const st_export_param_asciimath& params, const char* sign,
+                              MlStringSink& out) {
+  WriteInAsciiMathParenthesis(out, [&] { (m_pNumerator->*write)(context, params, out); });
+  out.Write(sign);
+  WriteInAsciiMathParenthesis(out, [&] { WriteDenominator(write, context, params, out); });
+}
+
 std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlFraction::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   WarnIfBarless(context);
-  const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateAsciiMath(context, params));
-  const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateAsciiMath, context, params));
-  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted(context, "fraction");
+  const std::size_t mark = out.Text().size();
+  WriteLinear(&CMlBase::WriteAsciiMath, context, params, IsStacked(m_iTemplate) ? "/" : "//", out);
+  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) {
+    out.Text().resize(mark);
+    out.Write(MlStructureNotConverted(context, "fraction"));
+    return;
+  }
   WarnOfLookAlike(context, kAsciiMathLookAlikes, m_iTemplate, "AsciiMath");
-  return n + (IsStacked(m_iTemplate) ? "/" : "//") + d;
 }
 
 std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlFraction::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params,
+                                    MlStringSink& out) {
   WarnIfBarless(context);
-  const std::string n = PutAsciiMathParenthesis(m_pNumerator->GenerateWolframAlpha(context, params));
-  const std::string d = PutAsciiMathParenthesis(DenominatorText(&CMlBase::GenerateWolframAlpha, context, params));
-  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) return MlStructureNotConverted(context, "fraction");
-  const std::string text = n + "/" + d;
-  // The derivative operators.
-  if (text == "( d )/( dx )") return "d/dx";
-  if (text == "( \\[PartialD] )/( \\[PartialD]  x )") return "D";
-  return text;
+  const std::size_t mark = out.Text().size();
+  WriteLinear(&CMlBase::WriteWolframAlpha, context, params, "/", out);
+  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) {
+    out.Text().resize(mark);
+    out.Write(MlStructureNotConverted(context, "fraction"));
+    return;
+  }
+  for (const auto& derivative : kWolframAlphaDerivatives)
+    if (std::string_view(out.Text()).substr(mark) == derivative.fraction) {
+      out.Text().replace(mark, std::string::npos, derivative.op);
+      return;
+    }
 }
 
 std::string CMlFraction::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlFraction::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
+                                  MlStringSink& out) {
   WarnIfBarless(context);
-  const std::string n = m_pNumerator->GenerateMathSpeech(context, params);
-  const std::string d = DenominatorText(&CMlBase::GenerateMathSpeech, context, params);
-  if (IsStacked(m_iTemplate))
-    return AddDash("fraction", params, 2) + n + AddDash("over", params, 3) + d +
-           MlSpokenClosing("end fraction", params);
-  if (IsSlanted(m_iTemplate)) return n + AddDash("slash", params, 3) + d;
-  if (m_iTemplate == kMlDivision)
-    return AddDash("vertical division", params, 2) + n + MlSpokenClosing("end vertical division", params);
-  if (m_iTemplate == kMlDivisionQuotient)
-    return AddDash("vertical division", params, 2) + d + AddDash("with result", params, 3) + n +
-           MlSpokenClosing("end vertical division", params);
-  return MlStructureNotConverted(context, "fraction");
+  if (m_iTemplate == kMlDivisionQuotient) {
+    // Spoken divisor first, though the dividend is written first.
+    const std::string n = m_pNumerator->GenerateMathSpeech(context, params);
+    const std::string d = DenominatorText(&CMlBase::GenerateMathSpeech, context, params);
+    out.Write(AddDash("vertical division", params, 2) + d + AddDash("with result", params, 3) + n +
+              MlSpokenClosing("end vertical division", params));
+    return;
+  }
+  std::string open, middle, close;
+  if (IsStacked(m_iTemplate)) {
+    open = AddDash("fraction", params, 2);
+    middle = AddDash("over", params, 3);
+    close = MlSpokenClosing("end fraction", params);
+  } else if (IsSlanted(m_iTemplate)) {
+    middle = AddDash("slash", params, 3);
+  } else if (m_iTemplate == kMlDivision) {
+    open = AddDash("vertical division", params, 2);
+    close = MlSpokenClosing("end vertical division", params);
+  }
+  const std::size_t mark = out.Text().size();
+  out.Write(open);
+  m_pNumerator->WriteMathSpeech(context, params, out);
+  out.Write(middle);
+  WriteDenominator(&CMlBase::WriteMathSpeech, context, params, out);
+  out.Write(close);
+  if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate) && m_iTemplate != kMlDivision) {
+    out.Text().resize(mark);
+    out.Write(MlStructureNotConverted(context, "fraction"));
+  }
 }

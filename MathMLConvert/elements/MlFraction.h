@@ -57,6 +57,10 @@ class CMlFraction : public CMlTemplate {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
  private:
   void WarnIfBarless(const CMlContext& context) const;
@@ -69,7 +73,16 @@ class CMlFraction : public CMlTemplate {
     if (HasOneBox(m_iTemplate) || !m_pDenominator) return {};
     return (m_pDenominator->*generate)(context, params);
   }
-  std::string LatexText(const std::string& n, const std::string& d, bool higherMode, uint32_t packages) const;
+  // The same, written into the output; nothing for the one-box templates.
+  template <class Params>
+  void WriteDenominator(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                        const Params& params, MlStringSink& out) {
+    if (!HasOneBox(m_iTemplate) && m_pDenominator) (m_pDenominator->*write)(context, params, out);
+  }
+  // The linear forms' numerator and denominator, each grouped in
+  // parentheses, around the sign between them.
+  void WriteLinear(void (CMlBase::*write)(CMlContext&, const st_export_param_asciimath&, MlStringSink&),
+                   CMlContext& context, const st_export_param_asciimath& params, const char* sign, MlStringSink& out);
   void ScaleToScriptSize(bool onlyWhenInherited);
 
   int m_iTemplate;
