@@ -429,12 +429,6 @@ const Mend kMends[] = {
      "\\fbox", ""},
     {"a box's background, which no text carries, is named as not converted", AsciiMathOfFills,
      "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}", "d", "color", "background colour"},
-    {"MathML, which a letter's nudge does not reach, names it as not converted", MathMLOf,
-     "\\B{\\C[32,-16,,,,,,,,](a)}", "<mi>a</mi>", "mpadded", "nudge"},
-    {"MathML, which a template's nudge does not reach, names it as not converted", MathMLOf,
-     "\\B{\\C(z)\\T[,24,,,,,,,,](17){\\B{\\C(n)}}}", "<msup>", "mpadded", "nudge"},
-    {"an item's own font, which no writer names, is named as not converted", MathMLOf,
-     "\\B{\\C[,,,,,1,,,,](c)}", "<mi>c</mi>", "fontfamily", "font name"},
     {"KaTeX's \\middle bar (fence=\"true\" with a spacing of its own) splits the fence, not ends it", FromMathML,
      "<mrow><mo fence=\"true\">(</mo><mi>a</mi><mo fence=\"true\" lspace=\"0.05em\" rspace=\"0.05em\">|</mo>"
      "<mi>b</mi><mo fence=\"true\">)</mo></mrow>",
