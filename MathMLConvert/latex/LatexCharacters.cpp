@@ -84,11 +84,21 @@ std::string TwoByteText(uint32_t code, const std::string& language) {
   return std::string(out, written);
 }
 
-// The style a leaf's text is measured against: letters (2, or 7 when
-// upright, plain or bold math: their own font then holds them upright,
-// which the variable style would set italic), digits (6), anything else (0).
+// The math style: the document's plain upright style, in which a letter
+// keeps the spacing of a variable (the function style would space it as a
+// function name).
+constexpr int kMathStyle = 0;
+
+bool IsUprightLetter(std::string_view text, int face, bool prose) {
+  return !text.empty() && MlIsAsciiLetter(text[0]) && (face == 1 || (face == 2 && !prose));
+}
+
+// The style a leaf's text is measured against: letters (2, or the math style
+// when upright, plain or bold math: the variable style would set them
+// italic), digits (6), anything else (0).
 int ReferenceStyleOfText(std::string_view text, int face, bool prose) {
-  if (!text.empty() && MlIsAsciiLetter(text[0])) return face == 1 || (face == 2 && !prose) ? 7 : 2;
+  if (IsUprightLetter(text, face, prose)) return kMathStyle;
+  if (!text.empty() && MlIsAsciiLetter(text[0])) return 2;
   if (!text.empty() && MlIsAsciiDigit(text[0])) return 6;
   return 0;
 }
@@ -123,8 +133,11 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
   if (!text.empty() && MlIsAsciiLetter(text[0]) && a.m_iFace == 0 && a.m_iStyle != kLatexTextStyle &&
       (a.m_iStyle == -1 || (a.m_iStyle & 0x20) == 0))
     a.m_iFace = 4;
-  const CMlAttribute& reference =
-      StyleAttribute(ReferenceStyleOfText(text, a.m_iFace, a.m_bSet && a.m_iStyle == kLatexTextStyle));
+  const bool inProse = a.m_bSet && a.m_iStyle == kLatexTextStyle;
+  // An upright letter names its style, not a font: a font of its own would
+  // not follow the document's styles.
+  if (IsUprightLetter(text, a.m_iFace, inProse) && a.m_iStyle == -1) a.m_iStyle = kMathStyle;
+  const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace, inProse));
   MlReduceFontSuffixes(a);
   if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
   // Prose keeps its style whatever its face: reduced away, it would read

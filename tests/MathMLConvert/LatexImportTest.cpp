@@ -77,7 +77,7 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       {"$x \\in\r\nA$", "\\B{\\C(x)\\S(226)\\C(A)}"},
       {"$x   $", "\\B{\\C(x)}"},
       // Control characters are blanks; where blanks are kept, spaces.
-      {std::string("$\\verb|a\0b\x01""c\x04|$", 15), "\\B{\\C[,,,,,0,,1,0,1](a b c )}"},
+      {std::string("$\\verb|a\0b\x01""c\x04|$", 15), "\\B{\\C[,,,0,,,,1,0,1](a b c )}"},
       {std::string("$a\0b$", 5), "\\B{\\C(ab)}"},
       // Content: groups, pieces inside the piece, symbols, command words.
       {"${x}{{y}}$", "\\B{\\C(x)\\C(y)}"},

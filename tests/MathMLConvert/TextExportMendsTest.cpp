@@ -382,8 +382,8 @@ const Mend kMends[] = {
      "\\text{if } x \\text{ for $a$}", "\\C[,,,7,,,,0,,1](if )", "\\C[,,,7,,,,0,,1](a)", ""},
     {"LaTeX says a style whose font it cannot name reads back in the math style", LatexOf,
      "\\B{\\C[,,,8,,,,,,](x)}", "x", "", "LaTeX has no user 1 style: written as upright text"},
-    {"LaTeX's \\mathbf letters read back upright in their own font, not bold italic variables", FromLatex,
-     "\\mathbf{x}", "\\C[,,,,,0,,2,0,", "", ""},
+    {"LaTeX's \\mathbf letters read back upright in the math style, not bold italic variables", FromLatex,
+     "\\mathbf{x}", "\\C[,,,0,,,,2,0,", "", ""},
     {"an item of the integral symbol size is written at the symbol size it is drawn at", MathMLOfSymbolSizes,
      "\\B{\\C[,,8,,,,,,,](x)\\C[,,3,,,,,,,](y)}", "<mi mathsize=\"17.4pt\">x</mi>", "", ""},
     {"a letter of the symbol size, which the automatic style leaves upright, is written upright", MathMLOfSymbolSizes,
@@ -507,6 +507,8 @@ const Mend kMends[] = {
      "\\fcolorbox[rgb]{1,0,0}{0.498039,0.498039,0.498039}{$c$}", "\\V[,,,,,,,,128,1,129](38,0)", "", ""},
     {"a colour written to six digits reads back as the byte it was", FromLatex,
      "\\color[rgb]{0.498039,0.498039,0.498039}{x}", "32639,32639,32639", "", ""},
+    {"an upright letter takes the document's math style, not a font of its own", FromLatex,
+     "\\mathrm{d}x+\\mathbf{v}", "\\C[,,,0,,,,1,", "\\FONT(", ""},
 };
 
 bool Recorded(const std::string& detail) {

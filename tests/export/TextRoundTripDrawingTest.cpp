@@ -56,17 +56,20 @@ std::string ContentOf(const std::string& kvf) {
   return at == std::string::npos ? std::string() : kvf.substr(at);
 }
 
-// The colour lines of a KVF text as a settings group of their own. A paste
-// merges a text's colours into the document's table (a colour the document
-// has is its record there), so the records a reader numbers for itself
-// come back as the colours they name.
-std::string ColourSettingsOf(const std::string& kvf) {
+// The colour and font lines of a KVF text as a settings group of their
+// own, as a paste takes them in: it merges a text's colours into the
+// document's table (a colour the document has is its record there), so the
+// records a reader numbers for itself come back as the colours they name,
+// and an item font a reader names is drawn in that font.
+std::string PastedSettingsOf(const std::string& kvf) {
   std::string lines;
-  for (std::size_t at = kvf.find("\\CLR("); at != std::string::npos; at = kvf.find("\\CLR(", at)) {
-    const std::size_t end = kvf.find(')', at);
-    if (end == std::string::npos) break;
-    lines += kvf.substr(at, end + 1 - at);
-    at = end;
+  for (const char* command : {"\\CLR(", "\\FONT("}) {
+    for (std::size_t at = kvf.find(command); at != std::string::npos; at = kvf.find(command, at)) {
+      const std::size_t end = kvf.find(')', at);
+      if (end == std::string::npos) break;
+      lines += kvf.substr(at, end + 1 - at);
+      at = end;
+    }
   }
   return lines.empty() ? lines : "\\SETTING{" + lines + "}";
 }
@@ -77,7 +80,7 @@ Trip ThroughEngine(const std::string& kvf, bool (*write)(const std::string&, std
   if (!write(kvf, trip.text)) return trip;
   trip.warnings = RecordedWarnings();
   std::string back;
-  if (read(trip.text, back) && !ContentOf(back).empty()) trip.content = ColourSettingsOf(back) + ContentOf(back);
+  if (read(trip.text, back) && !ContentOf(back).empty()) trip.content = PastedSettingsOf(back) + ContentOf(back);
   return trip;
 }
 
