@@ -507,6 +507,13 @@ const Mend kMends[] = {
      "\\fcolorbox[rgb]{1,0,0}{0.498039,0.498039,0.498039}{$c$}", "\\V[,,,,,,,,128,1,129](38,0)", "", ""},
     {"a colour written to six digits reads back as the byte it was", FromLatex,
      "\\color[rgb]{0.498039,0.498039,0.498039}{x}", "32639,32639,32639", "", ""},
+    {"a sign's own colour colours the sign alone, its slots keep the colour around", MathMLOfFills,
+     "\\B{\\T(11,0){\\B{\\C(b)}\\V[,,,,,,,,8,](0)}}",
+     "<mstyle mathcolor=\"#7f7f7f\"><msqrt><mstyle mathcolor=\"#000000\"><mi>b</mi>", "", ""},
+    {"MathML's fill around a frame with a colour of its own reads back as the frame's fill", FromMathML,
+     "<mstyle mathbackground=\"gray\"><mstyle mathcolor=\"red\"><menclose notation=\"box\"><mi>c</mi></menclose>"
+     "</mstyle></mstyle>",
+     "\\V[,,,,,,,,128,1,129](38,0)", "\\B[", ""},
 };
 
 bool Recorded(const std::string& detail) {
