@@ -514,6 +514,9 @@ const Mend kMends[] = {
      "<mstyle mathbackground=\"gray\"><mstyle mathcolor=\"red\"><menclose notation=\"box\"><mi>c</mi></menclose>"
      "</mstyle></mstyle>",
      "\\V[,,,,,,,,128,1,129](38,0)", "\\B[", ""},
+    {"LaTeX restates the colour around in the slots of a sign of its own colour", LatexOfFills,
+     "\\B{\\T(11,0){\\B{\\C(b)}\\V[,,,,,,,,8,](0)}}",
+     "{\\color[rgb]{0.498039,0.498039,0.498039}{\\sqrt{{\\color[rgb]{0,0,0}{b}}}}}", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
