@@ -23,6 +23,26 @@ bool Unknown(CMlKvfReader& reader) {
   return true;
 }
 
+// A sign's own colour (its item's attribute list, kept as the node's style)
+// colours the sign alone: the program draws the slots in the colour around
+// the template. Each slot of no style of its own says that colour, so that
+// no writer spreads the sign's colour over the content.
+void KeepSlotsInColourAround(CMlBase& node) {
+  auto* sign = dynamic_cast<CMlTemplate*>(&node);
+  if (!sign || !sign->m_Attribute.m_bSet) return;
+  const CMlAttribute* around = sign->GetExistAttribute();
+  const unsigned outerColour = around ? around->m_uiColor : 0;
+  if (sign->m_Attribute.m_uiColor == outerColour) return;
+  CMlAttribute slotStyle = sign->m_Attribute;
+  slotStyle.m_uiColor = outerColour;
+  slotStyle.m_iColorIndex = around ? around->m_iColorIndex : 0;
+  slotStyle.m_iNudgeX = slotStyle.m_iNudgeY = 0;  // the sign's move is the node's
+  for (int i = 0; i < sign->GetNumOfChildren(); ++i) {
+    CMlBase& slot = *sign->GetChild(static_cast<unsigned long>(i));
+    if (slot.m_iKind == kMlKindBox && !slot.m_Attribute.m_bSet) slot.SetAttribute(slotStyle);
+  }
+}
+
 }  // namespace
 
 bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
@@ -40,7 +60,11 @@ bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTempl
   if (number == kMatrix && params.size() < 5) return reader.Fail(3, reader.Policy().matrixSizeWhere);
   const KvfTemplateReader read = kKvfTemplateReaders[number];
   if (!read) return Unknown(reader);
-  return read(reader, number, item, container);
+  const int before = container.GetNumOfChildren();
+  if (!read(reader, number, item, container)) return false;
+  if (container.GetNumOfChildren() == before + 1)
+    KeepSlotsInColourAround(*container.GetChild(static_cast<unsigned long>(before)));
+  return true;
 }
 
 }  // namespace kvfitems

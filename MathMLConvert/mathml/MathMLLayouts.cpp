@@ -167,7 +167,7 @@ bool CMlMathML::FramesAlone(const CMlXMLNode& element) const {
   CMlXMLNode only;
   const CMlXMLNodeList children = element.GetNodeList();
   return IsElement(element) && NameOf(element) == "mstyle" && GetNumOfElement(children, 0) == 1 &&
-         GetChildElementByNumber(children, 1, 0, only) && IsFrame(only);
+         GetChildElementByNumber(children, 1, 0, only) && (IsFrame(only) || FramesAlone(only));
 }
 
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -190,9 +190,12 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
         break;
       case EncloseRow::kFrame:
         if (auto* framed = Append(parent, std::make_unique<CMlTempBox>(row.number), own)) {
-          const CMlXMLNode holder = element.GetParentNode();
+          // The nearest fill of the styles around the frame alone (a colour
+          // of the frame's own is a style of its own between them).
           std::optional<unsigned> fill = BackgroundColour(element);
-          if (!fill && FramesAlone(holder)) fill = BackgroundColour(holder);
+          for (CMlXMLNode holder = element.GetParentNode(); !fill && FramesAlone(holder);
+               holder = holder.GetParentNode())
+            fill = BackgroundColour(holder);
           if (fill && !SetBackground(*framed, *fill)) return false;
           box = framed->m_pBox;
         } else {

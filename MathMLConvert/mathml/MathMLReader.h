@@ -185,8 +185,9 @@ class CMlMathML : public CMlImportReader {
   // The element's "mathbackground"; none for none or "transparent", and
   // for a value that is no colour (with a warning).
   std::optional<unsigned> BackgroundColour(const CMlXMLNode& element);
-  // A menclose of a frame notation; a style around one alone (its
-  // background the frame's fill, as our writer puts it).
+  // A menclose of a frame notation; a style around one alone, or around
+  // such a style alone (its background the frame's fill, as our writer puts
+  // it).
   bool IsFrame(const CMlXMLNode& element) const;
   bool FramesAlone(const CMlXMLNode& element) const;
   template <class Node>

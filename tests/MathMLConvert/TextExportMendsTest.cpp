@@ -509,6 +509,16 @@ const Mend kMends[] = {
      "\\color[rgb]{0.498039,0.498039,0.498039}{x}", "32639,32639,32639", "", ""},
     {"an upright letter takes the document's math style, not a font of its own", FromLatex,
      "\\mathrm{d}x+\\mathbf{v}", "\\C[,,,0,,,,1,", "\\FONT(", ""},
+    {"a sign's own colour colours the sign alone, its slots keep the colour around", MathMLOfFills,
+     "\\B{\\T(11,0){\\B{\\C(b)}\\V[,,,,,,,,8,](0)}}",
+     "<mstyle mathcolor=\"#7f7f7f\"><msqrt><mstyle mathcolor=\"#000000\"><mi>b</mi>", "", ""},
+    {"MathML's fill around a frame with a colour of its own reads back as the frame's fill", FromMathML,
+     "<mstyle mathbackground=\"gray\"><mstyle mathcolor=\"red\"><menclose notation=\"box\"><mi>c</mi></menclose>"
+     "</mstyle></mstyle>",
+     "\\V[,,,,,,,,128,1,129](38,0)", "\\B[", ""},
+    {"LaTeX restates the colour around in the slots of a sign of its own colour", LatexOfFills,
+     "\\B{\\T(11,0){\\B{\\C(b)}\\V[,,,,,,,,8,](0)}}",
+     "{\\color[rgb]{0.498039,0.498039,0.498039}{\\sqrt{{\\color[rgb]{0,0,0}{b}}}}}", "", ""},
 };
 
 bool Recorded(const std::string& detail) {
