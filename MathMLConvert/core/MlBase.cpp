@@ -128,10 +128,17 @@ std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {
   return TrimString(text);
 }
 
-std::string CMlBase::TrimBlanks(const std::string& text) {
+std::string_view CMlBase::BlanksTrimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void CMlBase::TrimBlanksFrom(std::string& text, std::size_t mark) {
+  const std::string_view kept = BlanksTrimmed(std::string_view(text).substr(mark));
+  const std::size_t first = kept.empty() ? mark : static_cast<std::size_t>(kept.data() - text.data());
+  text.resize(first + kept.size());
+  text.erase(mark, first - mark);
 }
 
 std::string CMlBase::TrimString(const std::string& text) {

@@ -126,7 +126,10 @@ class CMlBase {
   // No leading blanks; a run of trailing blanks becomes one blank.
   static std::string TrimString(const std::string& text);
   // No blanks at either end.
-  static std::string TrimBlanks(const std::string& text);
+  static std::string TrimBlanks(const std::string& text) { return std::string(BlanksTrimmed(text)); }
+  static std::string_view BlanksTrimmed(std::string_view text);
+  // The same for the text from `mark` on, in place.
+  static void TrimBlanksFrom(std::string& text, std::size_t mark);
   static std::string GetDash(const st_export_param_mathspeech& params);
   // Position 1 a blank before, 2 after, 3 both.
   static std::string AddDash(const std::string& phrase, const st_export_param_mathspeech& params, int position);

@@ -111,6 +111,12 @@ struct WolframPair {
 constexpr WolframPair kWolframPairs[] = {
     {9, 10, "AngleBracket"}, {11, 12, "Floor"}, {13, 14, "Ceiling"}, {24, 24, "DoubleBracketingBar"}};
 
+const WolframPair* FindWolframPair(int left, int right) {
+  for (const WolframPair& pair : kWolframPairs)
+    if (pair.left == left && pair.right == right) return &pair;
+  return nullptr;
+}
+
 std::size_t Count(const std::string& text, const std::string& word) {
   std::size_t n = 0;
   for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
@@ -212,22 +218,36 @@ std::string CMlFence::GenerateKvf(CMlContext& context, const st_import_param& pa
 }
 
 std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlFence::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const std::string left = HasLeft() ? GetLatexFenceString(m_iLeft, params) : ".";
   const std::string right = HasRight() ? GetLatexFenceString(m_iRight, params) : ".";
-  if (left.empty() || right.empty()) return MlLatexNotConverted(context, kMlEquationNotConverted, "fence", params);
+  if (left.empty() || right.empty()) {
+    out.Write(MlLatexNotConverted(context, kMlEquationNotConverted, "fence", params));
+    return;
+  }
   const bool corner = (HasLeft() && IsCorner(m_iLeft)) || (HasRight() && IsCorner(m_iRight));
-  if (corner && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
-    return MlLatexNotConverted(context, kMlEquationNotConverted, "fence" + GetAvailablePackageComment(kMlAmsPackage),
-                               params);
+  if (corner && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage)) {
+    out.Write(MlLatexNotConverted(context, kMlEquationNotConverted,
+                                  "fence" + GetAvailablePackageComment(kMlAmsPackage), params));
+    return;
+  }
   for (int variable : DistinctSides(HasLeft() ? m_iLeft : -1, HasRight() ? m_iRight : -1))
     if (const LookAlike* lookAlike = FindLookAlike(variable); lookAlike && lookAlike->latexAs)
       context.SetWarning(kMlForBetterOutput,
                          std::string("LaTeX has no ") + lookAlike->name + ": written as " + lookAlike->latexAs);
   std::string open = "\\left" + left, close = "\\right" + right;
   BalanceDelimiters(open, close);
-  const std::string content = m_pContent->GenerateLatex(context, params);
-  return GenarateLatexAttribute(
-      context, open + (LatexMiddle() ? content : PutLatexParenthesis(content, 1)) + close, params);
+  const bool grouped = !LatexMiddle();
+  const std::size_t mark = out.Text().size();
+  out.Write(open);
+  if (grouped) out.Write("{");
+  m_pContent->WriteLatex(context, params, out);
+  if (grouped) out.Write("}");
+  out.Write(close);
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 const CMlBase* CMlFence::LatexMiddle() const { return CMlMid::LatexMiddleIn(*m_pContent); }
@@ -235,35 +255,68 @@ const CMlBase* CMlFence::LatexMiddle() const { return CMlMid::LatexMiddleIn(*m_p
 // AsciiMath has double bars only as a pair, "norm"; the fences it lacks
 // that look like one of its own are written as that one, with a warning.
 std::string CMlFence::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  if (m_iLeft == kDoubleBar && m_iRight == kDoubleBar)
-    return "norm(" + m_pContent->GenerateAsciiMath(context, params) + ")";
-  const std::string left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
-  const std::string right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
-  if (left.empty() || right.empty()) return MlStructureNotConverted(context, "fence");
-  for (int variable : DistinctSides(m_iLeft, m_iRight))
-    if (const LookAlike* lookAlike = FindLookAlike(variable))
-      context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + lookAlike->name + ": written as " +
-                                                 GetAsciiMathFenceString(variable, params));
-  return left + m_pContent->GenerateAsciiMath(context, params) + right;
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlFence::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  std::string left = "norm(", right = ")";
+  if (m_iLeft != kDoubleBar || m_iRight != kDoubleBar) {
+    left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
+    right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
+    if (left.empty() || right.empty()) {
+      out.Write(MlStructureNotConverted(context, "fence"));
+      return;
+    }
+    for (int variable : DistinctSides(m_iLeft, m_iRight))
+      if (const LookAlike* lookAlike = FindLookAlike(variable))
+        context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + lookAlike->name + ": written as " +
+                                                   GetAsciiMathFenceString(variable, params));
+  }
+  out.Write(left);
+  m_pContent->WriteAsciiMath(context, params, out);
+  out.Write(right);
 }
 
 std::string CMlFence::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string content = m_pContent->GenerateWolframAlpha(context, params);
-  for (const WolframPair& pair : kWolframPairs)
-    if (m_iLeft == pair.left && m_iRight == pair.right) return std::string(pair.function) + "[" + content + "]";
-  const std::string left = HasLeft() ? GetWolframAlphaFenceString(m_iLeft, params) : " ";
-  const std::string right = HasRight() ? GetWolframAlphaFenceString(m_iRight, params) : " ";
-  if (left.empty() || right.empty()) return MlStructureNotConverted(context, "fence");
-  return left + content + right;
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlFence::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  std::string left, right;
+  if (const WolframPair* pair = FindWolframPair(m_iLeft, m_iRight)) {
+    left = std::string(pair->function) + "[";
+    right = "]";
+  } else {
+    left = HasLeft() ? GetWolframAlphaFenceString(m_iLeft, params) : " ";
+    right = HasRight() ? GetWolframAlphaFenceString(m_iRight, params) : " ";
+  }
+  // The content is written (and warns) even when the fence has no text.
+  const bool written = !left.empty() && !right.empty();
+  const std::size_t mark = out.Text().size();
+  out.Write(left);
+  m_pContent->WriteWolframAlpha(context, params, out);
+  if (!written) {
+    out.Text().resize(mark);
+    out.Write(MlStructureNotConverted(context, "fence"));
+    return;
+  }
+  out.Write(right);
 }
 
 std::string CMlFence::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlFence::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
   std::string left, right;
-  if (HasLeft() && (left = GetMathSpeechFenceString(m_iLeft, params)).empty()) return MlStructureNotConverted(context, "fence");
-  if (HasRight() && (right = GetMathSpeechFenceString(m_iRight, params)).empty())
-    return MlStructureNotConverted(context, "fence");
-  if (!left.empty()) left = AddDash(left, params, 2);
-  if (!right.empty()) right = AddDash(right, params, 1);
-  return AddDash("open", params, 2) + left + m_pContent->GenerateMathSpeech(context, params) + right +
-         MlSpokenClosing("close", params);
+  if ((HasLeft() && (left = GetMathSpeechFenceString(m_iLeft, params)).empty()) ||
+      (HasRight() && (right = GetMathSpeechFenceString(m_iRight, params)).empty())) {
+    out.Write(MlStructureNotConverted(context, "fence"));
+    return;
+  }
+  out.Write(AddDash("open", params, 2));
+  if (!left.empty()) out.Write(AddDash(left, params, 2));
+  m_pContent->WriteMathSpeech(context, params, out);
+  if (!right.empty()) out.Write(AddDash(right, params, 1));
+  out.Write(MlSpokenClosing("close", params));
 }

@@ -62,46 +62,77 @@ std::string CMlRoot::GenerateKvf(CMlContext& context, const st_import_param& par
 // ---------------------------------------------------------------- text formats
 
 // The index is braced inside the brackets, so that a "]" in it cannot end
-// the optional argument.
+// the optional argument. The radicand is written first (its warnings come
+// first); the index goes in before it.
 std::string CMlRoot::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  std::string text;
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlRoot::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
   if (IsSquare() || HasIndex()) {
     if (IsRightToLeft()) WarnOfReverseRoot(context, "LaTeX");
-    const std::string radicand = PutLatexParenthesis(m_pRadicand->GenerateLatex(context, params), 1);
-    text = "\\sqrt";
-    if (HasIndex()) text += PutLatexParenthesis(PutLatexParenthesis(m_pIndex->GenerateLatex(context, params), 1), 2);
-    text += radicand;
+    out.Write("\\sqrt");
+    const std::size_t radicand = out.Text().size();
+    out.Write("{");
+    m_pRadicand->WriteLatex(context, params, out);
+    out.Write("}");
+    if (HasIndex()) out.Text().insert(radicand, "[{" + m_pIndex->GenerateLatex(context, params) + "}]");
   }
-  return GenarateLatexAttribute(context, text, params);
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 std::string CMlRoot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  if (!IsSquare() && !HasIndex()) return {};
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlRoot::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  if (!IsSquare() && !HasIndex()) return;
   if (IsRightToLeft()) WarnOfReverseRoot(context, "AsciiMath");
-  const std::string radicand = PutAsciiMathParenthesis(m_pRadicand->GenerateAsciiMath(context, params));
-  if (IsSquare()) return "sqrt" + radicand;
-  return "root" + PutAsciiMathParenthesis(m_pIndex->GenerateAsciiMath(context, params)) + radicand;
+  out.Write(IsSquare() ? "sqrt" : "root");
+  const std::size_t radicand = out.Text().size();
+  WriteInAsciiMathParenthesis(out, [&] { m_pRadicand->WriteAsciiMath(context, params, out); });
+  if (HasIndex()) out.Text().insert(radicand, PutAsciiMathParenthesis(m_pIndex->GenerateAsciiMath(context, params)));
 }
 
 // The n-th root as the power 1/n, the exponent grouped whole: x^(1/(n)).
 std::string CMlRoot::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  if (!IsSquare() && !HasIndex()) return {};
-  const std::string radicand = PutAsciiMathParenthesis(m_pRadicand->GenerateWolframAlpha(context, params));
-  if (IsSquare()) return "sqrt" + radicand;
-  return radicand + "^(1/(" + m_pIndex->GenerateWolframAlpha(context, params) + "))";
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlRoot::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  if (!IsSquare() && !HasIndex()) return;
+  if (IsSquare()) out.Write("sqrt");
+  WriteInAsciiMathParenthesis(out, [&] { m_pRadicand->WriteWolframAlpha(context, params, out); });
+  if (IsSquare()) return;
+  out.Write("^(1/(");
+  m_pIndex->WriteWolframAlpha(context, params, out);
+  out.Write("))");
 }
 
 std::string CMlRoot::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  if (!IsSquare() && !HasIndex()) return {};
-  const std::string radicand = m_pRadicand->GenerateMathSpeech(context, params);
-  if (IsSquare()) return AddDash("squareroot", params, 2) + radicand + MlSpokenClosing("end squareroot", params);
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlRoot::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  if (!IsSquare() && !HasIndex()) return;
+  if (IsSquare()) {
+    out.Write(AddDash("squareroot", params, 2));
+    m_pRadicand->WriteMathSpeech(context, params, out);
+    out.Write(MlSpokenClosing("end squareroot", params));
+    return;
+  }
+  // The spoken opening names the index: it goes in before the radicand.
+  const std::size_t radicand = out.Text().size();
+  m_pRadicand->WriteMathSpeech(context, params, out);
   const std::string index = m_pIndex->GenerateMathSpeech(context, params);
-  std::string text;
+  std::string opening;
   if (index == "3")
-    text = AddDash("cuberoot", params, 2) + radicand;
+    opening = AddDash("cuberoot", params, 2);
   else if (index == "4")
-    text = AddDash("quadroot", params, 2) + radicand;
+    opening = AddDash("quadroot", params, 2);
   else
-    text = AddDash("root index", params, 2) + index + AddDash("root", params, 3) + radicand;
-  return text + MlSpokenClosing("end root", params);
+    opening = AddDash("root index", params, 2) + index + AddDash("root", params, 3);
+  out.Text().insert(radicand, opening);
+  out.Write(MlSpokenClosing("end root", params));
 }

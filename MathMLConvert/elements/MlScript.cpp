@@ -1,5 +1,8 @@
 #include "MathMLConvert/elements/MlScript.h"
 
+#include <tuple>
+#include <utility>
+
 #include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlStructureText.h"
@@ -117,88 +120,134 @@ void CMlScript::EnlargeBaseForLatex() {
 }
 
 std::string CMlScript::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  if (!IsKnown()) return GenarateLatexAttribute(context, "", params);
-  if (IsOperator(m_iTemplateNumber)) EnlargeBaseForLatex();
-  const std::string b = PutLatexParenthesis(m_pBaseBox->GenerateLatex(context, params), 1);
-  const std::string l =
-      HasLower(m_iTemplateNumber) ? PutLatexParenthesis(m_pLowerBox->GenerateLatex(context, params), 1) : "";
-  const std::string u =
-      HasUpper(m_iTemplateNumber) ? PutLatexParenthesis(m_pUpperBox->GenerateLatex(context, params), 1) : "";
-  const bool limits = static_cast<uint16_t>(params.nMode) <= 1;
-  std::string text;
-  switch (m_iTemplateNumber) {
-    case kMlUnderOverScript:
-    case kMlOpUnderOver:
-      text =
-          limits ? "\\mathop" + b + "\\limits_" + l + "\\limits^" + u : "\\underset" + l + "{\\overset" + u + b + "}";
-      break;
-    case kMlUnderScript:
-    case kMlOpUnder:
-      text = limits ? "\\mathop" + b + "\\limits_" + l : "\\underset" + l + b;
-      break;
-    case kMlOverScript:
-    case kMlOpOver:
-      text = limits ? "\\mathop" + b + "\\limits^" + u : "\\overset" + u + b;
-      break;
-    case kMlOpSubSuper:
-      text = "\\mathop" + b + "\\nolimits_" + l + "\\nolimits^" + u;
-      break;
-    case kMlOpSub:
-      text = "\\mathop" + b + "\\nolimits_" + l;
-      break;
-    case kMlOpSuper:
-      text = "\\mathop" + b + "\\nolimits^" + u;
-      break;
-    default:
-      break;
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlScript::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  if (IsKnown()) WriteLatexForm(context, params, out);
+  WrapLatexAttribute(context, out, mark, params);
+}
+
+// The parts are written base, lower, upper, whatever order the form puts
+// them in, so that their warnings come in one order in every form.
+void CMlScript::WriteLatexForm(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const int t = m_iTemplateNumber;
+  if (IsOperator(t)) EnlargeBaseForLatex();
+  auto braced = [&](CMlBox* box) {
+    out.Write("{");
+    box->WriteLatex(context, params, out);
+    out.Write("}");
+  };
+  const bool sideScripts = t == kMlOpSubSuper || t == kMlOpSub || t == kMlOpSuper;
+  if (sideScripts || static_cast<uint16_t>(params.nMode) <= 1) {
+    const char* placing = sideScripts ? "\\nolimits" : "\\limits";
+    out.Write("\\mathop");
+    braced(m_pBaseBox);
+    for (auto [has, box, sign] : {std::tuple(HasLower(t), m_pLowerBox, "_"), std::tuple(HasUpper(t), m_pUpperBox, "^")})
+      if (has) {
+        out.Write(placing);
+        out.Write(sign);
+        braced(box);
+      }
+    return;
   }
-  return GenarateLatexAttribute(context, text, params);
+  // The wiki modes' "\underset{l}{\overset{u}{b}}": the base, written
+  // first, moves once behind the scripts.
+  const std::size_t base = out.Text().size();
+  braced(m_pBaseBox);
+  auto script = [&](CMlBox* box) {
+    return PutLatexParenthesis(MlWrittenText([&](MlStringSink& own) { box->WriteLatex(context, params, own); }), 1);
+  };
+  const std::string lower = HasLower(t) ? "\\underset" + script(m_pLowerBox) : "";
+  const std::string upper = HasUpper(t) ? "\\overset" + script(m_pUpperBox) : "";
+  const bool both = !lower.empty() && !upper.empty();
+  out.Text().insert(base, lower + (both ? "{" : "") + upper);
+  if (both) out.Write("}");
 }
 
 // ---------------------------------------------------------------- text formats
 
-// A base with its side scripts: "_" and "^", each script grouped when
+// The side scripts after the base: "_" and "^", each script grouped when
 // longer than one character.
-std::string CMlScript::SideScripts(const std::string& base,
-                                   const std::function<std::string(CMlBox*)>& scriptText) const {
-  std::string text = base;
-  if (HasLower(m_iTemplateNumber)) text += "_" + PutAsciiMathParenthesis(scriptText(m_pLowerBox));
-  if (HasUpper(m_iTemplateNumber)) text += "^" + PutAsciiMathParenthesis(scriptText(m_pUpperBox));
-  return text;
+void CMlScript::WriteSideScripts(void (CMlBase::*write)(CMlContext&, const st_export_param_asciimath&, MlStringSink&),
+                                 CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  for (auto [has, box, sign] : {std::tuple(HasLower(m_iTemplateNumber), m_pLowerBox, "_"),
+                                std::tuple(HasUpper(m_iTemplateNumber), m_pUpperBox, "^")})
+    if (has) {
+      out.Write(sign);
+      WriteInAsciiMathParenthesis(out, [&, script = box] { (script->*write)(context, params, out); });
+    }
 }
 
 std::string CMlScript::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  if (!IsKnown()) return {};
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlScript::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  if (!IsKnown()) return;
   const ScriptForm& form = kForms[m_iTemplateNumber - kMlUnderOverScript];
-  const std::string base = m_pBaseBox->GenerateAsciiMath(context, params);
+  const std::size_t mark = out.Text().size();
+  m_pBaseBox->WriteAsciiMath(context, params, out);
   // AsciiMath sets the scripts of its limit words ("lim_(h->0)") under and
   // over them; of the operator templates' bases it knows none.
-  const bool limitWord = !IsOperator(m_iTemplateNumber) && AsciiMathIsUnderOverWord(TrimBlanks(base));
-  if (form.asciiMathWarning && !limitWord) return MlStructureNotConverted(context, form.asciiMathWarning);
+  const bool limitWord = !IsOperator(m_iTemplateNumber) &&
+                         AsciiMathIsUnderOverWord(BlanksTrimmed(std::string_view(out.Text()).substr(mark)));
+  if (form.asciiMathWarning && !limitWord) {
+    out.Text().resize(mark);
+    out.Write(MlStructureNotConverted(context, form.asciiMathWarning));
+    return;
+  }
   if (IsOperator(m_iTemplateNumber))
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts");
-  return SideScripts(base, [&](CMlBox* box) { return box->GenerateAsciiMath(context, params); });
+  WriteSideScripts(&CMlBase::WriteAsciiMath, context, params, out);
 }
 
 std::string CMlScript::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  if (!IsKnown()) return {};
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlScript::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  if (!IsKnown()) return;
   const ScriptForm& form = kForms[m_iTemplateNumber - kMlUnderOverScript];
-  const std::string base = m_pBaseBox->GenerateWolframAlpha(context, params);
-  auto text = [&](CMlBox* box) { return box->GenerateWolframAlpha(context, params); };
-  if (!form.wolframHead) return SideScripts(base, text);
-  std::string out = std::string(form.wolframHead) + "[" + TrimBlanks(base);
-  if (HasLower(m_iTemplateNumber)) out += "," + TrimBlanks(text(m_pLowerBox));
-  if (HasUpper(m_iTemplateNumber)) out += "," + TrimBlanks(text(m_pUpperBox));
-  return out + "]";
+  if (!form.wolframHead) {
+    m_pBaseBox->WriteWolframAlpha(context, params, out);
+    WriteSideScripts(&CMlBase::WriteWolframAlpha, context, params, out);
+    return;
+  }
+  // Head[base,lower,upper], each part without its blanks.
+  auto trimmed = [&](CMlBox* box) {
+    const std::size_t mark = out.Text().size();
+    box->WriteWolframAlpha(context, params, out);
+    TrimBlanksFrom(out.Text(), mark);
+  };
+  out.Write(form.wolframHead);
+  out.Write("[");
+  trimmed(m_pBaseBox);
+  for (auto [has, box] : {std::pair(HasLower(m_iTemplateNumber), m_pLowerBox),
+                          std::pair(HasUpper(m_iTemplateNumber), m_pUpperBox)})
+    if (has) {
+      out.Write(",");
+      trimmed(box);
+    }
+  out.Write("]");
 }
 
 std::string CMlScript::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  if (!IsKnown()) return {};
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlScript::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  if (!IsKnown()) return;
   const ScriptForm& form = kForms[m_iTemplateNumber - kMlUnderOverScript];
-  std::string text = AddDash(form.spokenOpening, params, 2) + m_pBaseBox->GenerateMathSpeech(context, params);
-  if (form.spokenLower) text += AddDash(form.spokenLower, params, 3) + m_pLowerBox->GenerateMathSpeech(context, params);
-  if (form.spokenUpper) text += AddDash(form.spokenUpper, params, 3) + m_pUpperBox->GenerateMathSpeech(context, params);
-  return text + MlSpokenClosing(form.spokenEnd, params);
+  out.Write(AddDash(form.spokenOpening, params, 2));
+  m_pBaseBox->WriteMathSpeech(context, params, out);
+  for (auto [phrase, box] : {std::pair(form.spokenLower, m_pLowerBox), std::pair(form.spokenUpper, m_pUpperBox)})
+    if (phrase) {
+      out.Write(AddDash(phrase, params, 3));
+      box->WriteMathSpeech(context, params, out);
+    }
+  out.Write(MlSpokenClosing(form.spokenEnd, params));
 }
 
 bool CMlScript::CheckGenerateWolframAlphaLimit(CMlContext& context, const st_export_param_asciimath& params,

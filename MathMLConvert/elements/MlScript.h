@@ -2,8 +2,6 @@
 // and the operator templates 24 to 29, whose base is drawn enlarged.
 #pragma once
 
-#include <functional>
-
 #include "MathMLConvert/core/MlBox.h"
 
 enum : int {
@@ -45,6 +43,10 @@ class CMlScript : public CMlTemplate, public CMlWolframAlphaLimit {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
   // A "lim" with a script under it (templates 22 and 28): the lower
   // script's text, untrimmed, as the limit.
@@ -54,7 +56,9 @@ class CMlScript : public CMlTemplate, public CMlWolframAlphaLimit {
  private:
   bool IsKnown() const { return m_iTemplateNumber >= kMlUnderOverScript && m_iTemplateNumber <= kMlOpOver; }
   void EnlargeBaseForLatex();
-  std::string SideScripts(const std::string& base, const std::function<std::string(CMlBox*)>& scriptText) const;
+  void WriteLatexForm(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out);
+  void WriteSideScripts(void (CMlBase::*write)(CMlContext&, const st_export_param_asciimath&, MlStringSink&),
+                        CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
 
   int m_iTemplateNumber;
   CMlBox* m_pBaseBox;   // owned by the child list
