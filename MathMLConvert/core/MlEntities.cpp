@@ -192,11 +192,13 @@ constexpr std::string_view kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",  
                                  "ln",     "log",    "max",    "min",   "mod",    "pmod",   "Im",   "Pr",
                                  "sec",    "sin",    "sinh",   "sup",   "tanh",   "tan"};
 static_assert(sizeof(kFaceNone) / sizeof(kFaceNone[0]) == 38);
-// The shortest and longest of the names.
-constexpr std::pair<std::size_t, std::size_t> kFaceNoneSizes = [] {
-  std::pair<std::size_t, std::size_t> sizes{SIZE_MAX, 0};
-  for (std::string_view name : kFaceNone) sizes = {std::min(sizes.first, name.size()), std::max(sizes.second, name.size())};
-  return sizes;
+// By first byte, the lengths of the names that begin with it (bit n for
+// length n): most words asked about begin with no name's letter, or are
+// shorter or longer than every name that does.
+constexpr std::array<std::uint8_t, 256> kFaceNoneLengths = [] {
+  std::array<std::uint8_t, 256> lengths{};
+  for (std::string_view name : kFaceNone) lengths[static_cast<unsigned char>(name.front())] |= std::uint8_t(1u << name.size());
+  return lengths;
 }();
 
 const char* const kWikiUnavailable[] = {"\\unlhd", "\\unrhd", "\\leadsto", "\\pounds", "\\dag", "\\ddag", "\\Join"};
@@ -427,12 +429,9 @@ bool CMlEntities::IsLowerGreek(int id) {
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
-  // Most words asked about are single letters, none of the names; of the
-  // others, most differ from a name of their length in the first letter.
-  if (word.size() < kFaceNoneSizes.first || word.size() > kFaceNoneSizes.second) return false;
-  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
-    return name.size() == word.size() && name.front() == word.front() && name == word;
-  });
+  if (word.empty() || word.size() > 7 || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))
+    return false;
+  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) { return name == word; });
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {

@@ -45,10 +45,12 @@ std::string LinearScripts(int number, const std::string& before, CMlBox* down, C
 }  // namespace
 
 CMlMultiScript::CMlMultiScript(int leftCount, int rightCount)
-    : m_pBaseBox(AddChild(std::make_unique<CMlBox>())),
-      m_vLeft(static_cast<std::size_t>(std::max(leftCount, 0))),
+    : m_vLeft(static_cast<std::size_t>(std::max(leftCount, 0))),
       m_vRight(static_cast<std::size_t>(std::max(rightCount, 0))) {
   m_iKind = kMlKindMultiScript;
+  // The base and two boxes a script, in one allocation.
+  m_vChildren.reserve(1 + 2 * (m_vLeft.size() + m_vRight.size()));
+  m_pBaseBox = AddChild(std::make_unique<CMlBox>());
   for (std::vector<Script>* side : {&m_vLeft, &m_vRight}) {
     for (Script& script : *side) {
       script.down = AddChild(std::make_unique<CMlBox>());

@@ -306,10 +306,11 @@ void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
 
 bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
-  box->m_Background = reader.GetBackground(item.attribute);
+  const CMlKvfReader::AttributeList fields(item.attribute);
+  box->m_Background = reader.GetBackground(fields);
   // The colour the program gives a box (with its background) reaches the
   // box's content.
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  const CMlAttribute list = reader.GetAttribute(fields);
   if (list.m_bSet && list.m_iColorIndex != 0) {
     CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
                      : container.GetExistAttribute() ? *container.GetExistAttribute()
@@ -320,7 +321,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     box->SetAttribute(std::move(a));
   }
   if (!reader.ReadContent(item.body, *box)) return false;
-  reader.NudgeItems(item.attribute, *box);
+  reader.NudgeItems(fields, *box);
   return true;
 }
 

@@ -55,14 +55,14 @@ bool AddAndRead(CMlKvfReader& reader, const kvfscan::Item& item, const SignedBod
 }  // namespace
 
 bool ReadAccent(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& container) {
-  const std::vector<std::string_view> fields = kvfscan::SplitString(item.parameter);
+  const kvfscan::FirstFields<2> fields(item.parameter);
   if (fields.size() < 2) return reader.Fail(3, "ReadAccent");
   CMlDecoration* node = container.AddChild(MakeAccent(kvfscan::ReadInt(fields[0]), kvfscan::ReadInt(fields[1])));
   node->SetAttribute(reader.GetAttribute(item.attribute));
   // The accented content is the body's first item; an accent on nothing
   // keeps an empty box.
-  const std::vector<std::string_view> body = kvfscan::GetSubCommand(item.body);
-  return body.empty() || reader.ReadContent(body[0], *node->m_pBox);
+  const std::string_view content = kvfscan::FirstItem(item.body);
+  return content.empty() || reader.ReadContent(content, *node->m_pBox);
 }
 
 bool ReadAccentTemplate(CMlKvfReader& reader, int templateNumber, const kvfscan::Item& item, CMlTemplate& parent) {

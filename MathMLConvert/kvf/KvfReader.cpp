@@ -145,9 +145,33 @@ bool GroupAfter(std::string_view text, std::string_view name, kvfscan::Bracket k
 
 }  // namespace
 
+namespace {
+
+// The text copy a reader of this thread gave back, for the next one: a
+// copy of the whole text allocated and freed for every read cost more than
+// copying it. Copies of large texts are not kept.
+thread_local CMlKvfReader::TextCopy t_spareTextCopy;
+constexpr std::size_t kLargestSpareTextCopy = std::size_t(1) << 20;
+
+}  // namespace
+
 CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments,
                            const KvfReadBudget& budget)
     : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments), m_Budget(budget) {}
+
+CMlKvfReader::~CMlKvfReader() {
+  if (m_TextBytes.capacity <= kLargestSpareTextCopy && m_TextBytes.capacity > t_spareTextCopy.capacity)
+    std::swap(m_TextBytes, t_spareTextCopy);
+}
+
+void CMlKvfReader::ReserveTextCopy(std::size_t bytes) {
+  if (m_TextBytes.capacity >= bytes) return;
+  if (t_spareTextCopy.capacity >= bytes) {
+    std::swap(m_TextBytes, t_spareTextCopy);
+    return;
+  }
+  m_TextBytes = {std::make_unique_for_overwrite<char[]>(bytes), bytes};
+}
 
 bool CMlKvfReader::Fail(int code, std::string_view where) const {
   m_Context.SetError(code, std::string(m_Policy.className) + "::" + std::string(where));
@@ -192,8 +216,8 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   }
   // The settings have a break every dozen bytes or so.
   m_vBreaks.reserve(std::min<std::size_t>(text.size() / 8, 1024));
-  m_pTextBytes = std::make_unique_for_overwrite<char[]>(text.size() + kvfscan::kCopySlack);
-  m_strText = {m_pTextBytes.get(), kvfscan::CopyWithoutBreaks(text, m_pTextBytes.get(), m_vBreaks)};
+  ReserveTextCopy(text.size() + kvfscan::kCopySlack);
+  m_strText = {m_TextBytes.bytes.get(), kvfscan::CopyWithoutBreaks(text, m_TextBytes.bytes.get(), m_vBreaks)};
 
   if (!ReadCreator()) return false;
   if (!ReadSettingsOrReuse()) return false;
@@ -360,11 +384,10 @@ const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
   return n >= 0 && n < 11 ? m_aStyles[n] : kUnset;
 }
 
-CMlAttribute CMlKvfReader::GetAttribute(std::string_view list) const {
+CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
   CMlAttribute a;
-  if (list.empty()) return a;
-  // Nine positions are read.
-  const kvfscan::FirstFields<9> fields(list);
+  // Nine positions are read; a list that is no empty text has a field.
+  if (fields.empty()) return a;
   a = m_aStyles[2];  // its set flag too: a list of empty fields is set when style 2 is
   a.m_iStyle = -1;
   a.m_iFace = 0;
@@ -421,9 +444,8 @@ bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::strin
   return true;
 }
 
-void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
-  if (!m_Policy.readsNudges || list.empty()) return;
-  const kvfscan::FirstFields<2> fields(list);
+void CMlKvfReader::NudgeItems(const AttributeList& fields, CMlTemplate& box) const {
+  if (!m_Policy.readsNudges || fields.empty()) return;
   const int x = fields.size() >= 1 ? kvfscan::ReadInt(fields[0]) : 0;
   const int y = fields.size() >= 2 ? kvfscan::ReadInt(fields[1]) : 0;
   if (x == 0 && y == 0) return;
@@ -444,11 +466,9 @@ void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
   }
 }
 
-CMlTemplate::Background CMlKvfReader::GetBackground(std::string_view list) const {
+CMlTemplate::Background CMlKvfReader::GetBackground(const AttributeList& fields) const {
   constexpr std::size_t kBackgroundPlace = 11;
   CMlTemplate::Background background;
-  if (list.empty()) return background;
-  const kvfscan::FirstFields<kBackgroundPlace> fields(list);
   if (fields.size() < kBackgroundPlace) return background;
   const int index = kvfscan::ReadInt(fields[kBackgroundPlace - 1]);
   const CMlPreference& settings = std::as_const(m_Context).Settings();

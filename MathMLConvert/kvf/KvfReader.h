@@ -83,6 +83,7 @@ class CMlKvfReader {
   // short names alike, whatever the compact option says.
   CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments,
                const KvfReadBudget& budget = KvfReadBudget());
+  ~CMlKvfReader();
   CMlKvfReader(const CMlKvfReader&) = delete;
   CMlKvfReader& operator=(const CMlKvfReader&) = delete;
 
@@ -121,10 +122,14 @@ class CMlKvfReader {
 
   // The attribute of style n (0 to 10); an unset one outside them.
   const CMlAttribute& StyleAttribute(int n) const;
+  // An attribute list cut into its fields once, for a reader that asks it
+  // more than one thing (a box: its style, its background, its nudges).
+  using AttributeList = kvfscan::FirstFields<11>;
   // An attribute list read on top of style attribute 2; unset when the
   // list is empty. Style index, size (its own or a size index), face and
   // colour number by position, and the nudges when the policy reads them.
-  CMlAttribute GetAttribute(std::string_view list) const;
+  CMlAttribute GetAttribute(std::string_view list) const { return GetAttribute(AttributeList(list)); }
+  CMlAttribute GetAttribute(const AttributeList& list) const;
   // The size, in points, of the settings' size index (a character's own
   // size: subscript, symbol, user sizes ...); false when the settings lack it.
   bool SizeOfIndex(int index, double& points) const;
@@ -138,10 +143,18 @@ class CMlKvfReader {
   // The nudges of a box's list or of a script template's list move what the
   // box holds: added to every item read into it, under a policy that reads
   // nudges (the items' nudges add up as the program's do).
-  void NudgeItems(std::string_view list, CMlTemplate& box) const;
+  void NudgeItems(std::string_view list, CMlTemplate& box) const { NudgeItems(AttributeList(list), box); }
+  void NudgeItems(const AttributeList& list, CMlTemplate& box) const;
   // The background of an attribute list (its eleventh place): a box's, or a
   // framed box's fill on the frame's sign; none when the place is empty or 0.
-  CMlTemplate::Background GetBackground(std::string_view list) const;
+  CMlTemplate::Background GetBackground(std::string_view list) const { return GetBackground(AttributeList(list)); }
+  CMlTemplate::Background GetBackground(const AttributeList& list) const;
+
+  // The bytes of a reader's copy of its text.
+  struct TextCopy {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+  };
 
  private:
   bool ReadCreator();
@@ -150,6 +163,8 @@ class CMlKvfReader {
   bool PrepareStyles();
   bool FinishSizes();
 
+  // Makes room for a copy of the text of that many bytes.
+  void ReserveTextCopy(std::size_t bytes);
   // The byte of the text read where a view into m_strText starts.
   std::size_t OffsetInText(std::string_view item) const;
 
@@ -157,7 +172,7 @@ class CMlKvfReader {
   CMlContext& m_Context;
   bool m_bWarningComments;
   KvfReadBudget m_Budget;
-  std::unique_ptr<char[]> m_pTextBytes;  // m_strText's bytes, with the copy's slack after them
+  TextCopy m_TextBytes;  // m_strText's bytes, with the copy's slack after them
   std::string_view m_strText;            // the text read, without CR and LF
   std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
   CMlInformation m_Information;

@@ -205,7 +205,8 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
   return inside;
 }
 
-// Calls take(item) for each item of the body, in order, described.
+// Calls take(item) for each item of the body, in order, described, until
+// take returns false.
 template <class Take>
 void CutItems(std::string_view body, Take take) {
   std::size_t i = 0;
@@ -214,7 +215,7 @@ void CutItems(std::string_view body, Take take) {
     Item item;
     if (c == '&' || c == '#' || c == '|') {
       item.name = item.text = body.substr(i, 1);
-      take(item);
+      if (!take(item)) return;
       ++i;
     } else if (c == '\\') {
       const std::size_t start = i;
@@ -225,7 +226,7 @@ void CutItems(std::string_view body, Take take) {
       item.parameter = TakeGroup(Bracket::kParen, body, i);
       item.body = TakeGroup(Bracket::kCurly, body, i);
       item.text = body.substr(start, i - start);
-      take(item);
+      if (!take(item)) return;
     } else {
       ++i;
     }
@@ -246,7 +247,19 @@ std::vector<std::string_view> GetSubCommand(std::string_view body) {
 
 void GetSubCommand(std::string_view body, std::vector<std::string_view>& items) {
   items.clear();
-  CutItems(body, [&items](const Item& item) { items.push_back(item.text); });
+  CutItems(body, [&items](const Item& item) {
+    items.push_back(item.text);
+    return true;
+  });
+}
+
+std::string_view FirstItem(std::string_view body) {
+  std::string_view first;
+  CutItems(body, [&first](const Item& item) {
+    first = item.text;
+    return false;
+  });
+  return first;
 }
 
 bool GetCommandInfo(std::string_view item, Item& out) {
@@ -277,6 +290,7 @@ void GetItems(std::string_view body, std::vector<Item>& items) {
     if (item.text.size() >= 2 && detail::IsTwoBytePair(item.text, item.text.size() - 2))
       GetCommandInfo(item.text, item);
     items.push_back(item);
+    return true;
   });
 }
 

@@ -115,6 +115,8 @@ std::size_t BytesScanned();
 std::vector<std::string_view> GetSubCommand(std::string_view body);
 // The same into items, which are cleared first (their storage is kept).
 void GetSubCommand(std::string_view body, std::vector<std::string_view>& items);
+// The first of them; empty when the body has none.
+std::string_view FirstItem(std::string_view body);
 
 // One item cut into its name (with the backslash, or the one character of
 // "&", "#", "|") and its three groups' contents (empty when absent).
