@@ -31,15 +31,16 @@ int StyleFace(const CMlKvfReader& reader, int style) {
   return reader.Policy().textFaces && face == 0 && style == kLetterStyle ? 1 : face;
 }
 
-// The attribute of a character node of a class, from the item's list L.
-CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& list, int style,
-                                const std::string& text, bool singleClass) {
+// The attribute of a character node of a class, from the item's list L,
+// set in the node's own record a.
+void SetCharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& list, int style, const std::string& text,
+                           bool singleClass, CMlAttribute& a) {
   if (!list.m_bSet) {
-    CMlAttribute a = reader.StyleAttribute(style);
+    a = reader.StyleAttribute(style);
     if (singleClass && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
-    return a;
+    return;
   }
-  CMlAttribute a = list;
+  a = list;
   const int index = list.m_iStyle;
   if (index == -1) {
     if (a.m_iFace == 0) a.m_iFace = StyleFace(reader, style);
@@ -50,7 +51,6 @@ CMlAttribute CharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& 
     // own stays: the program draws a bold letter of the math style bold.
     a.m_iFace = index >= 0 && index <= 10 ? StyleFace(reader, index) : 0;
   }
-  return a;
 }
 
 bool IsLetter(char c) { return CharacterStyle(c) == kLetterStyle; }
@@ -73,12 +73,13 @@ int OwnListLetterStyle(const CMlAttribute& list) {
 
 CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style,
                               bool singleClass, int strut, CMlTemplate& container) {
-  CMlAttribute attribute = CharacterAttribute(reader, list, style, text, singleClass);
   // Letters the capital rule makes upright say their style, as letters
   // given the math style do: the writers set them upright by it.
-  if (!list.m_bSet && style == kOtherStyle && !text.empty() && IsLetter(text[0])) attribute.m_iStyle = kOtherStyle;
+  const bool uprightLetter = !list.m_bSet && style == kOtherStyle && !text.empty() && IsLetter(text[0]);
   CMlCharacter* node = container.AddChild(std::make_unique<CMlCharacter>(std::move(text), false, strut));
-  node->SetAttribute(std::move(attribute));
+  // Set in place: the record is the node's largest part.
+  SetCharacterAttribute(reader, list, style, node->m_strText, singleClass, node->m_Attribute);
+  if (uprightLetter) node->m_Attribute.m_iStyle = kOtherStyle;
   return *node;
 }
 

@@ -324,7 +324,11 @@ std::string Unescape(std::string_view field) {
 }
 
 void AppendUnescaped(std::string_view field, std::string& out) {
-  ForEachUnescaped(field, [&out](std::string_view bytes) { out.append(bytes); });
+  // Most fields hold no escape and no high byte: they are their own text.
+  const auto plain = std::find_if(field.begin(), field.end(), [](char c) { return c == '\\' || detail::IsHigh(c); });
+  const auto clean = static_cast<std::size_t>(plain - field.begin());
+  out.append(field.substr(0, clean));
+  ForEachUnescaped(field.substr(clean), [&out](std::string_view bytes) { out.append(bytes); });
 }
 
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
