@@ -315,6 +315,22 @@ TEST(KvfReaderContext, ConversionsDoNotShareState) {
   EXPECT_EQ(here, before);
 }
 
+// A reader borrows the copy of the text an earlier reader on its thread gave
+// back: texts read in turn, longer after shorter and shorter after longer,
+// and by readers alive at once, are each read whole as their own.
+TEST(KvfReaderContext, ReadersDoNotShareTheirTextCopies) {
+  std::string run, tree;
+  for (int i = 0; i < 3000; ++i) run += "\\C(ab)", tree += (i ? " " : "") + std::string("C'ab'");
+  const std::string shortText = KvfDocument("\\B{\\C(x)}"), longText = KvfDocument("\\B{" + run + "}");
+  const std::string shortTree = "{B{C'x'}}", longTree = "{B{" + tree + "}}";
+  for (const std::string* text : {&shortText, &longText, &shortText, &longText})
+    EXPECT_EQ(TextRead(*text).Tree(), text == &shortText ? shortTree : longTree);
+  TextRead first(longText), second(shortText), third(longText);
+  EXPECT_EQ(first.Tree(), longTree);
+  EXPECT_EQ(second.Tree(), shortTree);
+  EXPECT_EQ(third.Tree(), longTree);
+}
+
 // A thread reuses the settings it read last when the next text carries the
 // same; a text whose settings or platform differ must get its own.
 TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {

@@ -53,7 +53,10 @@ TEST(KvfScan, Items) {
       {"\\A(1,2){\\C(\\{)}", {"\\A(1,2){\\C(\\{)}"}},
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(kvfscan::GetSubCommand(c.body), c.items) << c.body;
+  for (const Case& c : cases) {
+    EXPECT_EQ(kvfscan::GetSubCommand(c.body), c.items) << c.body;
+    EXPECT_EQ(kvfscan::FirstItem(c.body), c.items.empty() ? "" : c.items[0]) << c.body;
+  }
 
   kvfscan::Item item;
   ASSERT_TRUE(kvfscan::GetCommandInfo("\\T[1,2](3){\\B{}}", item));
@@ -79,6 +82,8 @@ TEST(KvfScan, FieldsAndNumbers) {
   EXPECT_EQ(kvfscan::SplitString(""), V{});
   EXPECT_EQ(kvfscan::Unescape("f\\(x\\)\\\\\\,"), "f(x)\\,");
   EXPECT_EQ(kvfscan::Unescape("\\\x83\\\\"), "\x83\\");
+  EXPECT_EQ(kvfscan::Unescape("ab\x83\\"), "ab\x83\\");  // plain text, then a raw pair: no escape in it
+  EXPECT_EQ(kvfscan::Unescape("ab\x83\\\\c"), "ab\x83\\c");  // a lead byte before an escape is a byte of its own
 
   EXPECT_EQ(kvfscan::ReadInt(" 12x"), 12);
   EXPECT_EQ(kvfscan::ReadInt("-7"), -7);
