@@ -431,7 +431,9 @@ bool CMlEntities::IsLowerGreek(int id) {
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
   if (word.empty() || word.size() > 7 || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))
     return false;
-  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) { return name == word; });
+  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
+    return name.size() == word.size() && name.front() == word.front() && name == word;
+  });
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {
