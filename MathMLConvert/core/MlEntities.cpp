@@ -195,6 +195,9 @@ static_assert(sizeof(kFaceNone) / sizeof(kFaceNone[0]) == 38);
 // By first byte, the lengths of the names that begin with it (bit n for
 // length n): most words asked about begin with no name's letter, or are
 // shorter or longer than every name that does.
+constexpr std::size_t kFaceNoneLengthLimit = 8;  // the bits of a byte
+static_assert(std::all_of(std::begin(kFaceNone), std::end(kFaceNone),
+                          [](std::string_view name) { return !name.empty() && name.size() < kFaceNoneLengthLimit; }));
 constexpr std::array<std::uint8_t, 256> kFaceNoneLengths = [] {
   std::array<std::uint8_t, 256> lengths{};
   for (std::string_view name : kFaceNone) lengths[static_cast<unsigned char>(name.front())] |= std::uint8_t(1u << name.size());
@@ -429,7 +432,7 @@ bool CMlEntities::IsLowerGreek(int id) {
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
-  if (word.empty() || word.size() > 7 || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))
+  if (word.empty() || word.size() >= kFaceNoneLengthLimit || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))
     return false;
   return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
     return name.size() == word.size() && name.front() == word.front() && name == word;

@@ -145,12 +145,10 @@ bool GroupAfter(std::string_view text, std::string_view name, kvfscan::Bracket k
 
 }  // namespace
 
+thread_local CMlKvfReader::TextCopy CMlKvfReader::t_spareTextCopy;
+
 namespace {
 
-// The text copy a reader of this thread gave back, for the next one: a
-// copy of the whole text allocated and freed for every read cost more than
-// copying it. Copies of large texts are not kept.
-thread_local CMlKvfReader::TextCopy t_spareTextCopy;
 constexpr std::size_t kLargestSpareTextCopy = std::size_t(1) << 20;
 
 }  // namespace
@@ -386,7 +384,7 @@ const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
 
 CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
   CMlAttribute a;
-  // Nine positions are read; a list that is no empty text has a field.
+  // Nine positions are read; only an empty list has no field.
   if (fields.empty()) return a;
   a = m_aStyles[2];  // its set flag too: a list of empty fields is set when style 2 is
   a.m_iStyle = -1;

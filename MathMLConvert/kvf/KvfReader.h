@@ -150,13 +150,17 @@ class CMlKvfReader {
   CMlTemplate::Background GetBackground(std::string_view list) const { return GetBackground(AttributeList(list)); }
   CMlTemplate::Background GetBackground(const AttributeList& list) const;
 
+ private:
   // The bytes of a reader's copy of its text.
   struct TextCopy {
     std::unique_ptr<char[]> bytes;
     std::size_t capacity = 0;
   };
+  // The copy a reader of this thread gave back, for the next one: a copy of
+  // the whole text allocated and freed for every read cost more than copying
+  // it. Copies of large texts are not kept.
+  static thread_local TextCopy t_spareTextCopy;
 
- private:
   bool ReadCreator();
   bool ReadSettings(std::string_view group);
   bool ReadSettingsOrReuse();
