@@ -250,12 +250,14 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) 
   while (c.skip_control_char() >= 0) {
     const long at = c.pos();
     std::string_view name;
-    if (c.get_command(name) && is(name, "LS")) {
+    if (!c.get_command(name)) {
+      children.add(r.eq_load_objects(size));
+    } else if (is(name, "LS")) {
       read_line_spacing(c, box);
       continue;
+    } else {
+      children.add(r.eq_load_command(name, size));
     }
-    c.set_pos(at);
-    children.add(r.eq_load_objects(size));
     if (c.pos() == at) c.skip_byte();  // never stand still
   }
   if (box != nullptr)
@@ -565,6 +567,10 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;
   CEqWordCase word;
+  // A character of a byte, word or Unicode run: add gives it its style.
+  const auto character = [&r](EQCHAR kind, UInt16 code) {
+    return r.charge(eq_create_node_char(kind, code, EQSTYLE_MATH));
+  };
   const auto add = [&](CEq* n, SInt32 byte, long function) {
     run.add(n);
     apply_run(n, a, size, type);
@@ -593,13 +599,11 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
             // A two-byte code; a lead byte with nothing after it is a broken run.
             if (k + 1 >= text.size()) return nullptr;
             const UInt16 code = UInt16(byte * 256 + static_cast<unsigned char>(text[++k]));
-            add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, code)), byte, function);
+            add(character(EQCHAR_ONEBYTE, code), byte, function);
           } else if (byte == '=' || byte == '+') {
-            add(r.charge(eq_create_node_char(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus))),
-                byte,
-                function);
+            add(character(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus)), byte, function);
           } else {
-            add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(byte))), byte, function);
+            add(character(EQCHAR_ONEBYTE, UInt16(byte)), byte, function);
           }
         }
         break;
@@ -607,7 +611,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
       case RunType::kWords:
         for (size_t k = 0; k + 1 < text.size(); k += 2) {
           const UInt16 code = UInt16(static_cast<unsigned char>(text[k]) * 256 + static_cast<unsigned char>(text[k + 1]));
-          add(r.charge(eq_create_node_char(EQCHAR_TWOBYTE, code)), 0, -1);
+          add(character(EQCHAR_TWOBYTE, code), 0, -1);
         }
         break;
       case RunType::kUnicode: {
@@ -622,7 +626,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
           r.note_loss("a character the program's text cannot hold (" + std::to_string(u) + "), shown as ?");
           b = '?';
         }
-        add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
+        add(character(EQCHAR_ONEBYTE, UInt16(b)), 0, -1);
         break;
       }
       case RunType::kSymbols: {

@@ -771,6 +771,10 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
   }
   std::string_view command;
   m_cursor.get_command(command);
+  return eq_load_command(command, size);
+}
+
+CEq* CKvfReader::eq_load_command(std::string_view command, EQSIZE size) {
   const KvfObjectReadFn read = kvf_find_object_reader(command);
   if (read == nullptr) {
     note_loss("an object of unknown kind \\" + std::string(command));

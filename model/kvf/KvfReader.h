@@ -85,6 +85,8 @@ class CKvfReader {
   SInt32 version() const { return m_tables.version(); }
   // One object at the cursor: its node, or null (the object is skipped).
   CEq* eq_load_objects(EQSIZE size);
+  // The same for an object whose command was just read.
+  CEq* eq_load_command(std::string_view command, EQSIZE size);
   // A colour id of this text as the document knows it: colours merged under
   // another id (their id was taken, or the table held the same colour) are
   // found under that id.
