@@ -432,11 +432,6 @@ void KvfCursor::skip_byte() {
   skip_control_char();
 }
 
-long KvfCursor::skip_control_char() {
-  while (m_pos < m_len && kvf_is_white(static_cast<unsigned char>(m_in[m_pos]))) ++m_pos;
-  return m_pos < m_len ? m_pos : -1;
-}
-
 bool KvfCursor::get_command(std::string_view& name) {
   name = std::string_view();
   if (peek() != '\\') return false;

@@ -229,7 +229,11 @@ class KvfCursor {
   void skip_byte();
 
   // Moves past TAB, LF, CR and space; the new offset, or -1 at the end.
-  long skip_control_char();
+  // Inline: it is asked after every command and group.
+  long skip_control_char() {
+    while (m_pos < m_len && kvf_is_white(static_cast<unsigned char>(m_in[m_pos]))) ++m_pos;
+    return m_pos < m_len ? m_pos : -1;
+  }
   // At "\": the command name into name (an empty name for a backslash that no
   // letter follows), then past white space; true. False, nothing consumed,
   // at the end or when the next byte is not "\".
