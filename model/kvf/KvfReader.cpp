@@ -171,6 +171,7 @@ bool CKvfReader::begin(const char* text) {
   m_colors_taken = 0;
   m_depth = 0;
   m_nodes = 0;
+  m_last_list = {};
   m_cursor.set(text, m_text_len);
   m_fonts.Clear();
   reset_load_tables();

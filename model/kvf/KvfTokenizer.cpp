@@ -641,6 +641,29 @@ bool KvfCursor::get_params(char open, char close, KvfParams& params) {
   return true;
 }
 
+bool KvfCursor::plain_group_at(long open_at, char close, long& start, long& size) const {
+  if (open_at < 0 || open_at >= m_len) return false;
+  const char* const first = m_in + open_at + 1;
+  const char* const end = m_in + m_len;
+  const char* const close_at = std::find(first, end, close);
+  if (close_at == end) return false;
+  if (std::any_of(first, close_at, [](char c) { return kParamStops[static_cast<unsigned char>(c)] && c != ','; }))
+    return false;
+  start = open_at + 1;
+  size = long(close_at - first);
+  return true;
+}
+
+bool KvfCursor::skip_same_group(char open, std::string_view body, char close) {
+  const long size = long(body.size());
+  if (peek() != static_cast<unsigned char>(open) || m_pos + size + 2 > m_len || m_in[m_pos + 1 + size] != close ||
+      std::memcmp(m_in + m_pos + 1, body.data(), body.size()) != 0)
+    return false;
+  m_pos += size + 2;
+  skip_control_char();
+  return true;
+}
+
 void KvfCursor::skip_unsupport_command() {
   if (skip_control_char() < 0) return;
   if (peek() == '{') {
