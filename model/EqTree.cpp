@@ -205,6 +205,10 @@ CEq* eq_create_node_space(char kind, unsigned value) {
 }
 
 CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
+  return eq_create_node_char(kind, code, automatic_style(kind, code));
+}
+
+CEq* eq_create_node_char(EQCHAR kind, unsigned short code, EQSTYLE style) {
   CEq* ch = eq_create_node();
   if (ch == nullptr) return nullptr;
   ch->m_type = EQTYPE_CHAR;
@@ -213,7 +217,7 @@ CEq* eq_create_node_char(EQCHAR kind, unsigned short code) {
   ch->SetFunctionIndex(-1);
   ch->m_value = code;
   ch->m_color = 0;
-  ch->m_style = automatic_style(kind, code);
+  ch->m_style = style;
   return ch;
 }
 

@@ -48,6 +48,8 @@ CEq* eq_create_node(EQVARIABLE kind, short value);
 // and a space kind would pick each other's creator without a word.
 CEq* eq_create_node_space(char kind, unsigned value);
 CEq* eq_create_node_char(EQCHAR kind, unsigned short code);
+// The same with the style given, for a reader that chooses it itself.
+CEq* eq_create_node_char(EQCHAR kind, unsigned short code, EQSTYLE style);
 
 // The other creators by name, for readers that call them so.
 CEq* eq_create_node_normal();

@@ -120,17 +120,6 @@ class Children {
 
 // ---- Attribute lists ----
 
-struct EQATTRIB {
-  SInt32 nudge_x = 0, nudge_y = 0;
-  SInt32 size = 0, style = 0, part = 0;
-  SInt32 font = 0;
-  SInt16 face = 0;
-  float font_size = 0;
-  UInt32 color = 0, color2 = 0;
-  UInt32 flags = 0;  // the bits the list gave
-  const HString* font_name = nullptr;  // in the reader's font list, which outlives the load
-};
-
 // Nested nudges add up on the way to the screen, so each stays within a
 // distance no equation needs.
 SInt32 clamp_nudge(long long v) { return SInt32(std::clamp<long long>(v, -kKvfMaxNudge, kKvfMaxNudge)); }
@@ -144,13 +133,10 @@ SInt16 read_face(SInt32 v) {
   return face;
 }
 
-// The list at the cursor when "[" stands there; false for a list that
-// cannot be read.
-[[gnu::noinline]] bool eq_load_attribute(CKvfReader& r, EQATTRIB& a, UInt32 mask) {
-  KvfCursor& c = r.cursor();
-  if (c.peek() != '[') return true;
-  KvfParams p;
-  if (!c.get_params('[', ']', p)) return false;
+// What the parameters of an attribute list give an object that takes the
+// bits of mask.
+KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
+  KvfAttributes a;
   long long l = 0;
   SInt32 v = 0;
   if (p.get_long(0, l)) a.nudge_x = clamp_nudge(l);
@@ -181,17 +167,38 @@ SInt16 read_face(SInt32 v) {
   }
   if ((mask & EQFLAG_BACK_COLOR) && p.get_long(10, l) && l != 0)
     a.color2 = r.mapped_color(l), a.flags |= EQFLAG_BACK_COLOR;
+  return a;
+}
+
+// The list at the cursor when "[" stands there into a, made fresh by the
+// caller; false for a list that cannot be read. A list of the same bytes as
+// the last plain one, read for the same mask, is taken from it.
+[[gnu::noinline]] bool eq_load_attribute(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
+  KvfCursor& c = r.cursor();
+  if (c.peek() != '[') return true;
+  KvfLastList& last = r.last_list();
+  if (last.known && last.mask == mask && c.skip_same_group('[', last.body, ']')) {
+    a = last.attributes;
+    return true;
+  }
+  const long open_at = c.pos();
+  KvfParams p;
+  if (!c.get_params('[', ']', p)) return false;
+  a = read_attributes(r, p, mask);
+  long start = 0, size = 0;
+  if (c.plain_group_at(open_at, ']', start, size))
+    last = {true, std::string_view(c.in() + start, size_t(size)), mask, a};
   return true;
 }
 
-void apply_nudge_size(CEq* n, const EQATTRIB& a, EQSIZE size) {
+void apply_nudge_size(CEq* n, const KvfAttributes& a, EQSIZE size) {
   n->m_nudge = {a.nudge_x, a.nudge_y};
   n->m_size = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
 }
 
 // Size, face (bits 0 and 7 only), font size above 0, colour: signs and
 // stretchy symbols.
-void apply_sign(CEq* n, const EQATTRIB& a, EQSIZE size, bool second_color) {
+void apply_sign(CEq* n, const KvfAttributes& a, EQSIZE size, bool second_color) {
   apply_nudge_size(n, a, size);
   UInt32 bits = a.flags;
   if (bits & EQFLAG_FACE) {
@@ -250,12 +257,14 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) 
   while (c.skip_control_char() >= 0) {
     const long at = c.pos();
     std::string_view name;
-    if (c.get_command(name) && is(name, "LS")) {
+    if (!c.get_command(name)) {
+      children.add(r.eq_load_objects(size));
+    } else if (is(name, "LS")) {
       read_line_spacing(c, box);
       continue;
+    } else {
+      children.add(r.eq_load_command(name, size));
     }
-    c.set_pos(at);
-    children.add(r.eq_load_objects(size));
     if (c.pos() == at) c.skip_byte();  // never stand still
   }
   if (box != nullptr)
@@ -271,7 +280,7 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) 
 
 CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size) {
   Nesting level(r);
-  EQATTRIB a;
+  KvfAttributes a;
   const bool listed = eq_load_attribute(r, a, kKvfBoxMask);
   Chain box(r.charge(eq_create_node(kind)));
   if (!level.ok() || !listed) {
@@ -292,7 +301,7 @@ namespace {
 
 // The list and the alignments of a multibox or a matrix column at the
 // cursor; false (the object skipped) when they cannot be read.
-[[gnu::noinline]] bool read_lines_head(CKvfReader& r, bool row, EQATTRIB& a, SInt32& h, SInt32& v) {
+[[gnu::noinline]] bool read_lines_head(CKvfReader& r, bool row, KvfAttributes& a, SInt32& h, SInt32& v) {
   KvfCursor& c = r.cursor();
   KvfParams p;
   if (!eq_load_attribute(r, a, row ? kKvfRowBoxMask : kKvfFrameReadMask) || !c.get_params('(', ')', p) ||
@@ -317,7 +326,7 @@ namespace {
     c.skip_unsupport_command();
     return nullptr;
   }
-  EQATTRIB a;
+  KvfAttributes a;
   SInt32 h = 0, v = 0;
   if (!read_lines_head(r, row, a, h, v)) return nullptr;
   Chain lines(r.charge(eq_create_node(EQALIGN_H(h), EQALIGN_V(v))));
@@ -363,7 +372,7 @@ CEq* eq_load_rowbox(CKvfReader& r, EQSIZE size) { return load_lines(r, size, tru
 
 CEq* eq_load_variable(CKvfReader& r, EQSIZE size) {
   KvfCursor& c = r.cursor();
-  EQATTRIB a;
+  KvfAttributes a;
   KvfParams p;
   SInt32 kind = -1;
   if (!eq_load_attribute(r, a, kKvfVariableMask) || !c.get_params('(', ')', p) || !p.get_int(0, kind) || kind < 0 ||
@@ -393,7 +402,7 @@ namespace {
 
 // "\L" and "\VS": a symbol number mapped to its index.
 CEq* load_symbol_sign(CKvfReader& r, EQSIZE size, EQTYPE type) {
-  EQATTRIB a;
+  KvfAttributes a;
   KvfParams p;
   SInt32 code = -1, index = 0;
   if (!eq_load_attribute(r, a, kKvfSignMask) || !r.cursor().get_params('(', ')', p) ||
@@ -420,7 +429,7 @@ CEq* eq_load_largeop(CKvfReader& r, EQSIZE size) { return load_symbol_sign(r, si
 CEq* eq_load_variable_symbol(CKvfReader& r, EQSIZE size) { return load_symbol_sign(r, size, EQTYPE_WIDE_SYMBOL); }
 
 CEq* eq_load_integral(CKvfReader& r, EQSIZE size) {
-  EQATTRIB a;
+  KvfAttributes a;
   KvfParams p;
   SInt32 kind = -1, count = 1;
   if (!eq_load_attribute(r, a, kKvfSignMask) || !r.cursor().get_params('(', ')', p) || !p.get_int(0, kind) ||
@@ -450,7 +459,7 @@ void attach_accent(CEq* character, CEq* accent, SInt32 position) {
 }  // namespace
 
 CEq* eq_load_accent(CKvfReader& r, EQSIZE size) {
-  EQATTRIB a;
+  KvfAttributes a;
   KvfParams p;
   SInt32 position = 0, kind = 0;
   if (!eq_load_attribute(r, a, kKvfSignMask) || !r.cursor().get_params('(', ')', p) || p.count() < 2 ||
@@ -540,7 +549,7 @@ void automatic_style(CEq* n, SInt32 byte, long function, SInt16 s, bool capitals
 }
 
 // The list's attributes on one node of a run.
-void apply_run(CEq* n, const EQATTRIB& a, EQSIZE size, RunType type) {
+void apply_run(CEq* n, const KvfAttributes& a, EQSIZE size, RunType type) {
   apply_nudge_size(n, a, size);
   if (a.flags & EQFLAG_STYLE) n->m_style = EQSTYLE(a.style);
   if (a.flags & EQFLAG_PART) n->m_part = UInt16(a.part);
@@ -555,7 +564,7 @@ void apply_run(CEq* n, const EQATTRIB& a, EQSIZE size, RunType type) {
 }
 
 CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
-  EQATTRIB a;
+  KvfAttributes a;
   KvfParams p;
   if (!eq_load_attribute(r, a, type == RunType::kSymbols ? kKvfSymbolRunMask : kKvfRunMask) ||
       !r.cursor().get_params('(', ')', p))
@@ -565,6 +574,10 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;
   CEqWordCase word;
+  // A character of a byte, word or Unicode run: add gives it its style.
+  const auto character = [&r](EQCHAR kind, UInt16 code) {
+    return r.charge(eq_create_node_char(kind, code, EQSTYLE_MATH));
+  };
   const auto add = [&](CEq* n, SInt32 byte, long function) {
     run.add(n);
     apply_run(n, a, size, type);
@@ -593,13 +606,11 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
             // A two-byte code; a lead byte with nothing after it is a broken run.
             if (k + 1 >= text.size()) return nullptr;
             const UInt16 code = UInt16(byte * 256 + static_cast<unsigned char>(text[++k]));
-            add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, code)), byte, function);
+            add(character(EQCHAR_ONEBYTE, code), byte, function);
           } else if (byte == '=' || byte == '+') {
-            add(r.charge(eq_create_node_char(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus))),
-                byte,
-                function);
+            add(character(EQCHAR_SYMBOL, UInt16(byte == '=' ? kSymbolEqual : kSymbolPlus)), byte, function);
           } else {
-            add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(byte))), byte, function);
+            add(character(EQCHAR_ONEBYTE, UInt16(byte)), byte, function);
           }
         }
         break;
@@ -607,7 +618,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
       case RunType::kWords:
         for (size_t k = 0; k + 1 < text.size(); k += 2) {
           const UInt16 code = UInt16(static_cast<unsigned char>(text[k]) * 256 + static_cast<unsigned char>(text[k + 1]));
-          add(r.charge(eq_create_node_char(EQCHAR_TWOBYTE, code)), 0, -1);
+          add(character(EQCHAR_TWOBYTE, code), 0, -1);
         }
         break;
       case RunType::kUnicode: {
@@ -622,7 +633,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
           r.note_loss("a character the program's text cannot hold (" + std::to_string(u) + "), shown as ?");
           b = '?';
         }
-        add(r.charge(eq_create_node_char(EQCHAR_ONEBYTE, UInt16(b))), 0, -1);
+        add(character(EQCHAR_ONEBYTE, UInt16(b)), 0, -1);
         break;
       }
       case RunType::kSymbols: {
@@ -654,7 +665,7 @@ CEq* eq_load_symbol(CKvfReader& r, EQSIZE size) { return load_run(r, size, RunTy
 // ---- Spaces, struts, marks, phantoms ----
 
 CEq* eq_load_space(CKvfReader& r, EQSIZE size) {
-  EQATTRIB a;
+  KvfAttributes a;
   KvfParams p;
   SInt32 kind = -1;
   if (!eq_load_attribute(r, a, kKvfSizeMask) || !r.cursor().get_params('(', ')', p) || !p.get_int(0, kind) ||
@@ -897,7 +908,7 @@ Verdict read_matrix_params(CKvfReader& r, const KvfParams& p, TemplateHead& head
 
 // The list, the parameter group and the body's range of "\T" at the cursor,
 // all consumed, and what the group says of the template to build.
-[[gnu::noinline]] Verdict read_template_head(CKvfReader& r, EQATTRIB& a, TemplateHead& head, long& start,
+[[gnu::noinline]] Verdict read_template_head(CKvfReader& r, KvfAttributes& a, TemplateHead& head, long& start,
                                              long& length) {
   KvfCursor& c = r.cursor();
   KvfParams p;
@@ -1008,7 +1019,7 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
     r.cursor().skip_unsupport_command();
     return nullptr;
   }
-  EQATTRIB a;
+  KvfAttributes a;
   TemplateHead head;
   long start = 0, length = 0;
   const Verdict verdict = read_template_head(r, a, head, start, length);

@@ -171,6 +171,7 @@ bool CKvfReader::begin(const char* text) {
   m_colors_taken = 0;
   m_depth = 0;
   m_nodes = 0;
+  m_last_list = {};
   m_cursor.set(text, m_text_len);
   m_fonts.Clear();
   reset_load_tables();
@@ -771,6 +772,10 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
   }
   std::string_view command;
   m_cursor.get_command(command);
+  return eq_load_command(command, size);
+}
+
+CEq* CKvfReader::eq_load_command(std::string_view command, EQSIZE size) {
   const KvfObjectReadFn read = kvf_find_object_reader(command);
   if (read == nullptr) {
     note_loss("an object of unknown kind \\" + std::string(command));

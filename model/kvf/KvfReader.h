@@ -15,6 +15,7 @@
 #include "foundation/HString.h"
 #include "foundation/zip.h"
 #include "model/CEqn.h"
+#include "model/kvf/KvfAttributes.h"
 #include "model/kvf/KvfState.h"
 #include "model/kvf/KvfTokenizer.h"
 
@@ -85,6 +86,8 @@ class CKvfReader {
   SInt32 version() const { return m_tables.version(); }
   // One object at the cursor: its node, or null (the object is skipped).
   CEq* eq_load_objects(EQSIZE size);
+  // The same for an object whose command was just read.
+  CEq* eq_load_command(std::string_view command, EQSIZE size);
   // A colour id of this text as the document knows it: colours merged under
   // another id (their id was taken, or the table held the same colour) are
   // found under that id.
@@ -118,6 +121,8 @@ class CKvfReader {
   // Where the object readers list the children of the parents being read,
   // nested parents above their ancestors: one space for the whole load.
   std::vector<CEq*>& child_stack() { return m_child_stack; }
+  // The attribute list the object readers read last in this load.
+  KvfLastList& last_list() { return m_last_list; }
   static constexpr SInt32 kImportSyntaxError = 1003;
 
  private:
@@ -192,6 +197,7 @@ class CKvfReader {
   SInt16 m_auto_style = 0;
   SInt32 m_import_error = 0;
   std::vector<CEq*> m_child_stack;
+  KvfLastList m_last_list;
 };
 
 // The version alert of a text with these tables: dialog 1006 through the

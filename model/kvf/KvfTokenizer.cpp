@@ -56,6 +56,15 @@ constexpr auto kScanStops = [] {
   return stops;
 }();
 
+// The bytes a plain parameter group does not copy as they stand (besides its
+// close): the comma, the backslash, braces and bytes of 0x80 and above.
+constexpr auto kParamStops = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : {',', '\\', '{', '}'}) stops[c] = true;
+  for (int c = 0x80; c < 256; ++c) stops[size_t(c)] = true;
+  return stops;
+}();
+
 // Passes the bytes from p on that a scan for `close` can step over in one
 // go; returns where it has to look again (len or past it at the end). Long
 // stretches of content hold a backslash every few bytes but rarely a brace:
@@ -86,6 +95,56 @@ long skip_plain_bytes(const char* in, long len, long p, char close) {
 #endif
   while (p < len && !kScanStops[static_cast<unsigned char>(in[p])]) ++p;
   return p;
+}
+
+// A bit for each byte of the 64 from p that equals c (bit i for p[i]).
+uint64_t bytes_equal(const char* p, char c) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    bits |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * k);
+  }
+#else
+  for (int i = 0; i < 64; ++i)
+    if (p[i] == c) bits |= uint64_t(1) << i;
+#endif
+  return bits;
+}
+
+// A bit for each byte of the 64 from p of 0x80 and above.
+uint64_t high_bytes(const char* p) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    bits |= uint64_t(unsigned(_mm_movemask_epi8(v))) << (16 * k);
+  }
+#else
+  for (int i = 0; i < 64; ++i)
+    if (is_high(static_cast<unsigned char>(p[i]))) bits |= uint64_t(1) << i;
+#endif
+  return bits;
+}
+
+// The bytes of a block that a backslash escapes, the block beginning a
+// character: each backslash not itself escaped takes the byte after it.
+// escapes_next is set when the block's last byte escapes the next block's
+// first.
+uint64_t escaped_bytes(uint64_t backslashes, bool& escapes_next) {
+  uint64_t escaped = 0;
+  escapes_next = false;
+  while (backslashes != 0) {
+    const int i = std::countr_zero(backslashes);
+    if (i == 63) {
+      escapes_next = true;
+      break;
+    }
+    escaped |= uint64_t(2) << i;
+    backslashes &= ~(uint64_t(3) << i);
+  }
+  return escaped;
 }
 
 }  // namespace
@@ -173,9 +232,14 @@ bool kvf_scan_long(std::string_view text, long long& out) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
+  // Most numbers are a digit or two: read inline, not through from_chars.
   unsigned long long magnitude = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, 10);
-  if (ec != std::errc() || end == s.data()) return false;
+  size_t digits = 0;
+  for (; digits < s.size() && s[digits] >= '0' && s[digits] <= '9'; ++digits)
+    if (__builtin_mul_overflow(magnitude, 10ULL, &magnitude) ||
+        __builtin_add_overflow(magnitude, static_cast<unsigned long long>(s[digits] - '0'), &magnitude))
+      return false;
+  if (digits == 0) return false;
   constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
   if (magnitude > kMax + (negative ? 1 : 0)) return false;
   out = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
@@ -301,8 +365,15 @@ long KvfParams::cut_plain(const char* text, long len, char close) {
   size_t at = 0;
   size_t n = 0;
   m_near_starts[0] = 0;
-  for (long i = 0; i < len; ++i) {
-    char c = text[i];
+  // Each byte read takes at most a byte here; the last is kept for the NUL
+  // after the last parameter.
+  const long most = std::min(len, long(kNearBytes) - 1);
+  for (long i = 0; i < most; ++i) {
+    const char c = text[i];
+    if (!kParamStops[static_cast<unsigned char>(c)] && c != close) {
+      m_near_bytes[at++] = c;
+      continue;
+    }
     if (c == close) {
       // An empty group has no parameters.
       if (i > 0) {
@@ -312,23 +383,18 @@ long KvfParams::cut_plain(const char* text, long len, char close) {
       m_count = SInt32(n);
       return i;
     }
-    // The last byte is kept for the NUL after the last parameter.
-    if (at + 1 >= kNearBytes) return -1;
     if (c == ',') {
       if (n + 1 >= kNearItems) return -1;
       m_near_bytes[at++] = 0;
       m_near_starts[++n] = at;
       continue;
     }
-    if (c == '\\') {
-      // The escaped byte is data, whatever it is (a backslash at the end
-      // leaves the group open).
-      if (++i >= len) return -1;
-      c = text[i];
-    } else if (c == '{' || c == '}' || is_high(static_cast<unsigned char>(c))) {
-      return -1;
-    }
-    m_near_bytes[at++] = c;
+    // A brace or a byte of 0x80 and above: no plain group.
+    if (c != '\\') return -1;
+    // The escaped byte is data, whatever it is (a backslash at the end
+    // leaves the group open).
+    if (++i >= len) return -1;
+    m_near_bytes[at++] = text[i];
   }
   return -1;
 }
@@ -364,11 +430,6 @@ void KvfCursor::set(const char* text, long len) {
 void KvfCursor::skip_byte() {
   if (m_pos < m_len) ++m_pos;
   skip_control_char();
-}
-
-long KvfCursor::skip_control_char() {
-  while (m_pos < m_len && kvf_is_white(static_cast<unsigned char>(m_in[m_pos]))) ++m_pos;
-  return m_pos < m_len ? m_pos : -1;
 }
 
 bool KvfCursor::get_command(std::string_view& name) {
@@ -409,11 +470,10 @@ constexpr UInt32 kLeansOnNextByte = 0x80000000u;
 void KvfBraceNotes::make(const char* text, long len) {
   m_words.assign(size_t(len) / 64 + 1, 0);
   m_ranks.assign(m_words.size(), 0);
-  const char* const end = text + len;
-  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '{', size_t(end - p)))) != nullptr; ++p) {
-    const size_t at = size_t(p - text);
-    m_words[at / 64] |= uint64_t(1) << (at % 64);
-  }
+  const size_t whole = size_t(len) / 64;
+  for (size_t w = 0; w < whole; ++w) m_words[w] = bytes_equal(text + 64 * w, '{');
+  for (size_t at = 64 * whole; at < size_t(len); ++at)
+    if (text[at] == '{') m_words[whole] |= uint64_t(1) << (at % 64);
   UInt32 braces = 0;
   for (size_t w = 0; w < m_words.size(); ++w) {
     m_ranks[w] = braces;
@@ -461,7 +521,36 @@ long KvfCursor::find_close(long open_at, char close) {
   const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
   // Where the last step began with a byte of 0x80 and above, -1 for none.
   long high_step = -1;
+  // Blocks of 64 bytes with no byte of 0x80 and above are taken whole: their
+  // escapes, braces and closes found from bit masks. A block that holds such
+  // a byte is stepped through (the two-byte rule), up to here.
+  long stepwise_until = 0;
   for (long p = open_at + 1; p < m_len;) {
+    if (p >= stepwise_until && p + 64 <= m_len && high_step != p - 1) {
+      const char* block = m_in + p;
+      if (high_bytes(block) == 0) {
+        bool escapes_next = false;
+        const uint64_t escaped = escaped_bytes(bytes_equal(block, '\\'), escapes_next);
+        uint64_t marks = (bytes_equal(block, '{') | bytes_equal(block, '}') | bytes_equal(block, close)) & ~escaped;
+        for (; marks != 0; marks &= marks - 1) {
+          const long at = p + std::countr_zero(marks);
+          const char c = m_in[at];
+          if (c == close && open.empty()) {
+            if (close == '}') remember_close(open_at, at, false);
+            return at;
+          }
+          if (c == '{') {
+            open.push_back(at);
+          } else if (c == '}' && !open.empty()) {
+            remember_close(open.back(), at, false);
+            open.pop_back();
+          }
+        }
+        p += 64 + (escapes_next ? 1 : 0);
+        continue;
+      }
+      stepwise_until = p + 64;
+    }
     // Bytes that can neither end, open, escape nor begin a two-byte
     // character are passed in one go.
     if (skip_plain) p = skip_plain_bytes(m_in, m_len, p, close);
@@ -549,6 +638,29 @@ bool KvfCursor::get_params(char open, char close, KvfParams& params) {
     return false;
   }
   params.cut(std::string_view(m_in + start, size_t(size)));
+  return true;
+}
+
+bool KvfCursor::plain_group_at(long open_at, char close, long& start, long& size) const {
+  if (open_at < 0 || open_at >= m_len) return false;
+  const char* const first = m_in + open_at + 1;
+  const char* const end = m_in + m_len;
+  const char* const close_at = std::find(first, end, close);
+  if (close_at == end) return false;
+  if (std::any_of(first, close_at, [](char c) { return kParamStops[static_cast<unsigned char>(c)] && c != ','; }))
+    return false;
+  start = open_at + 1;
+  size = long(close_at - first);
+  return true;
+}
+
+bool KvfCursor::skip_same_group(char open, std::string_view body, char close) {
+  const long size = long(body.size());
+  if (peek() != static_cast<unsigned char>(open) || m_pos + size + 2 > m_len || m_in[m_pos + 1 + size] != close ||
+      std::memcmp(m_in + m_pos + 1, body.data(), body.size()) != 0)
+    return false;
+  m_pos += size + 2;
+  skip_control_char();
   return true;
 }
 

@@ -229,7 +229,11 @@ class KvfCursor {
   void skip_byte();
 
   // Moves past TAB, LF, CR and space; the new offset, or -1 at the end.
-  long skip_control_char();
+  // Inline: it is asked after every command and group.
+  long skip_control_char() {
+    while (m_pos < m_len && kvf_is_white(static_cast<unsigned char>(m_in[m_pos]))) ++m_pos;
+    return m_pos < m_len ? m_pos : -1;
+  }
   // At "\": the command name into name (an empty name for a backslash that no
   // letter follows), then past white space; true. False, nothing consumed,
   // at the end or when the next byte is not "\".
@@ -253,6 +257,14 @@ class KvfCursor {
   bool get_line_body_range(char open, char close, long& start, long& size);
   // Reads a parameter group into params; false (with the alert) as get_body.
   bool get_params(char open, char close, KvfParams& params);
+  // The range of the plain group just read from open_at by get_params (no
+  // escape, brace or byte of 0x80 and above before its close: its close is
+  // the first one); false for another group.
+  bool plain_group_at(long open_at, char close, long& start, long& size) const;
+  // At open: when the group's bytes are those of body, a plain group's, and
+  // close follows them, moves past the group and the white space after it
+  // as get_params does; else false, nothing consumed.
+  bool skip_same_group(char open, std::string_view body, char close);
   // Skips the groups of a command that the reader does not know.
   void skip_unsupport_command();
 

@@ -186,6 +186,30 @@ TEST_F(KvfContentReaderTest, AttributeListsAndTheirMasks) {
   EXPECT_EQ(temp->m_flags & EQFLAG_COLOR, 0u);
 }
 
+// A list read again with the same bytes gives what its own object takes, and
+// only when the whole of it lies in the group being read.
+TEST_F(KvfContentReaderTest, RepeatedAttributeListsReadAsTheirObjectTakesThem) {
+  const CEq* box = Read("\\B[,,,,,,,,,4,]{\\C[,,,,,,,,,4,](x)\\B[,,,,,,,,,4,]{\\C[,,,,,,,,,4,](y)}}");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->m_flags & EQFLAG_UNDERLINE4);
+  const auto row = Nodes(box->m_child);
+  ASSERT_EQ(row.size(), 2u);
+  EXPECT_FALSE(row[0]->m_flags & EQFLAG_UNDERLINE4);
+  EXPECT_TRUE(row[1]->m_flags & EQFLAG_UNDERLINE4);
+  ASSERT_NE(row[1]->m_child, nullptr);
+  EXPECT_FALSE(row[1]->m_child->m_flags & EQFLAG_UNDERLINE4);
+
+  // The second list's close lies past its box: that run is not read.
+  CEq* cut = Read("\\B{\\B{\\C[1,2](x)\\C[1,2}](y)}");
+  ASSERT_NE(cut, nullptr);
+  const CEq* inner = cut->m_child;
+  ASSERT_NE(inner, nullptr);
+  const auto kept = Nodes(inner->m_child);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]->m_value, 'x');
+  EXPECT_EQ(kept[0]->m_nudge, (HPoint{1, 2}));
+}
+
 TEST_F(KvfContentReaderTest, BoxesMultiboxesAndEmptyContent) {
   CEq* lines = Read("\\M(,){\\B{\\C(a)}\\B{\\C(b)}}");
   ASSERT_NE(lines, nullptr);

@@ -357,6 +357,24 @@ TEST(KvfTokenizer, NumbersReadLikeScanf) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
+  // The whole range of a long long, and no further (nor past what 64 bits hold).
+  struct LongCase {
+    const char* text;
+    bool ok;
+    long long value;
+  };
+  for (const LongCase& c : {LongCase{"9223372036854775807", true, std::numeric_limits<long long>::max()},
+                            {"-9223372036854775808", true, std::numeric_limits<long long>::min()},
+                            {"9223372036854775808", false, 0},
+                            {"18446744073709551616", false, 0},
+                            {"000000000000000000000042)", true, 42},
+                            {" -0", true, 0}}) {
+    long long v = 0;
+    EXPECT_EQ(kvf_scan_long(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
   struct FloatCase {
     const char* text;
     bool ok;
