@@ -1,5 +1,6 @@
 #include "foundation/sixbit.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr char kBase = 0x30;
 
-char ToWeb(char c) {
+constexpr char ToWeb(char c) {
   switch (c) {
     case '<': return '(';
     case '>': return ')';
@@ -17,6 +18,41 @@ char ToWeb(char c) {
     case '\\': return '|';
     default: return c;
   }
+}
+
+// The character of each six-bit value, plain and in the web form.
+using SixBitAlphabet = std::array<char, 64>;
+
+constexpr SixBitAlphabet MakeAlphabet(bool web) {
+  SixBitAlphabet alphabet{};
+  for (size_t v = 0; v < alphabet.size(); ++v) alphabet[v] = web ? ToWeb(char(kBase + v)) : char(kBase + v);
+  return alphabet;
+}
+
+constexpr SixBitAlphabet kPlainAlphabet = MakeAlphabet(false);
+constexpr SixBitAlphabet kWebAlphabet = MakeAlphabet(true);
+
+SInt32 Pack(const unsigned char* src, char* dst, SInt32 n, const SixBitAlphabet& a) {
+  if (src == nullptr || dst == nullptr || n < 1) return 0;
+  char* out = dst;
+  SInt32 i = 0;
+  for (; i + 2 < n; i += 3) {
+    const unsigned b0 = src[i], b1 = src[i + 1], b2 = src[i + 2];
+    *out++ = a[b0 >> 2];
+    *out++ = a[((b0 & 3) << 4) | (b1 >> 4)];
+    *out++ = a[((b1 & 15) << 2) | (b2 >> 6)];
+    *out++ = a[b2 & 63];
+  }
+  if (n - i == 1) {
+    *out++ = a[src[i] >> 2];
+    *out++ = a[(src[i] & 3) << 4];
+  } else if (n - i == 2) {
+    const unsigned b0 = src[i], b1 = src[i + 1];
+    *out++ = a[b0 >> 2];
+    *out++ = a[((b0 & 3) << 4) | (b1 >> 4)];
+    *out++ = a[(b1 & 15) << 2];
+  }
+  return SInt32(out - dst);
 }
 
 char FromWeb(char c) {
@@ -33,28 +69,7 @@ bool IsCarrierNoise(char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c ==
 
 }  // namespace
 
-SInt32 make6BitData(const unsigned char* src, char* dst, SInt32 n) {
-  if (src == nullptr || dst == nullptr || n < 1) return 0;
-  char* out = dst;
-  SInt32 i = 0;
-  for (; i + 2 < n; i += 3) {
-    const unsigned b0 = src[i], b1 = src[i + 1], b2 = src[i + 2];
-    *out++ = char(kBase + (b0 >> 2));
-    *out++ = char(kBase + (((b0 & 3) << 4) | (b1 >> 4)));
-    *out++ = char(kBase + (((b1 & 15) << 2) | (b2 >> 6)));
-    *out++ = char(kBase + (b2 & 63));
-  }
-  if (n - i == 1) {
-    *out++ = char(kBase + (src[i] >> 2));
-    *out++ = char(kBase + ((src[i] & 3) << 4));
-  } else if (n - i == 2) {
-    const unsigned b0 = src[i], b1 = src[i + 1];
-    *out++ = char(kBase + (b0 >> 2));
-    *out++ = char(kBase + (((b0 & 3) << 4) | (b1 >> 4)));
-    *out++ = char(kBase + ((b1 & 15) << 2));
-  }
-  return SInt32(out - dst);
-}
+SInt32 make6BitData(const unsigned char* src, char* dst, SInt32 n) { return Pack(src, dst, n, kPlainAlphabet); }
 
 SInt32 make8BitData(const char* src, unsigned char* dst, SInt32 n) {
   if (src == nullptr || dst == nullptr) return 0;
@@ -87,8 +102,7 @@ SInt32 make8BitData(const char* src, unsigned char* dst, SInt32 n) {
 SInt32 make6BitWebData(const unsigned char* src, char* dst, SInt32 n) {
   if (src == nullptr || dst == nullptr) return 0;
   std::memcpy(dst, "KVF.", 4);
-  const SInt32 packed = make6BitData(src, dst + 4, n);
-  for (SInt32 i = 0; i < packed; ++i) dst[4 + i] = ToWeb(dst[4 + i]);
+  const SInt32 packed = Pack(src, dst + 4, n, kWebAlphabet);
   std::memcpy(dst + 4 + packed, ".kvf", 5);
   return packed + 8;
 }

@@ -715,8 +715,9 @@ const std::string& MlBundledDTDFolder() {
 
 namespace {
 
-// The library stays initialised from the first document on: setting it up
-// again for every document costs far more than a whole conversion.
+// The library is initialised by the first parse and stays so: setting it up
+// again for every document costs far more than a whole conversion, and a
+// document that is only built and written (every export) never needs it.
 bool LibraryReady() {
   static const bool ready = [] {
     try {
@@ -811,9 +812,7 @@ CMlXMLDocument::CMlXMLDocument(CMlContext& conversion)
     : CMlXMLDocument(&conversion.Report(), conversion.m_strDTDFolder) {}
 
 CMlXMLDocument::CMlXMLDocument(CMlReport* report, std::string dtdFolder)
-    : m_pReport(report ? report : &m_OwnReport), m_strDTDFolder(std::move(dtdFolder)), m_bInitialized(LibraryReady()) {
-  if (!m_bInitialized) SetXmlError("CMlXMLDocument::CMlXMLDocument");
-}
+    : m_pReport(report ? report : &m_OwnReport), m_strDTDFolder(std::move(dtdFolder)) {}
 
 CMlXMLDocument::~CMlXMLDocument() = default;
 
@@ -826,7 +825,7 @@ void CMlXMLDocument::Hold(std::unique_ptr<MlBuiltTree> tree) {
 }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
-  if (!m_bInitialized || !MlIsXmlName(rootName)) {
+  if (!MlIsXmlName(rootName)) {
     SetXmlError("CMlXMLDocument::CreateByRoot");
     return false;
   }
@@ -840,7 +839,7 @@ bool CMlXMLDocument::CreateByMathML(const std::string& text) { return Parse(text
 
 bool CMlXMLDocument::Parse(const std::string& text, bool mathml) {
   const std::string where = "CMlXMLDocument::CreateByXML";
-  if (!m_bInitialized) {
+  if (!LibraryReady()) {
     SetXmlError(where + " XML Exception");
     return false;
   }

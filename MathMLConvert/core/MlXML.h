@@ -216,7 +216,6 @@ class CMlXMLDocument {
   CMlReport m_OwnReport;
   CMlReport* m_pReport;
   std::string m_strDTDFolder;
-  bool m_bInitialized = false;
   std::unique_ptr<MlBuiltTree> m_pBuilt;  // a built or parsed document
   std::string m_strPrefix;
 };

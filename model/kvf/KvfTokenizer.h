@@ -6,6 +6,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -84,8 +85,14 @@ inline constexpr size_t kvf_most_bytes(KvfGeneral) { return 16; }  // "-1.23457e
 inline constexpr size_t kvf_most_bytes(KvfFixed) { return 330; }   // 309 digits, a sign, a point and nine
 inline constexpr size_t kvf_most_bytes(KvfPadded) { return 20; }
 
+// A whole number of up to six digits (most of the settings' numbers) is
+// written by "%g" as its digits alone; the general form's own path costs
+// ten times as much. Negative zero keeps its sign there.
 inline char* kvf_put(char* p, KvfGeneral v) {
-  return std::to_chars(p, p + kvf_most_bytes(v), v.value, std::chars_format::general, 6).ptr;
+  const double x = v.value;
+  if (std::fabs(x) < 1e6 && x == std::trunc(x) && !(x == 0 && std::signbit(x)))
+    return std::to_chars(p, p + kvf_most_bytes(v), long(x)).ptr;
+  return std::to_chars(p, p + kvf_most_bytes(v), x, std::chars_format::general, 6).ptr;
 }
 inline char* kvf_put(char* p, KvfFixed v) {
   return std::to_chars(p, p + kvf_most_bytes(v), v.value, std::chars_format::fixed, v.digits).ptr;

@@ -7,6 +7,7 @@
 #include "platform/text/TextEncoding.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #ifndef DZ_FONT_FOLDER
 #define DZ_FONT_FOLDER "resources/fonts"
@@ -103,6 +105,28 @@ std::string canonical(const std::string& path) {
   return ec ? path : p.string();
 }
 
+// The canonical paths of the fonts found, each folder's resolved once: the
+// system lists hundreds of fonts from a few dozen folders, and resolving a
+// path asks the system about every folder along it. A file that is a link
+// (or cannot be looked at) is resolved whole.
+class CanonicalFontPaths {
+ public:
+  std::string of(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path name = file.filename();
+    struct stat link {};
+    if (!file.has_parent_path() || name.empty() || name == "." || name == ".." ||
+        lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode))
+      return canonical(path);
+    auto [at, added] = folders_.try_emplace(file.parent_path().string());
+    if (added) at->second = canonical(at->first);
+    return (std::filesystem::path(at->second) / name).string();
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> folders_;
+};
+
 // The last English name of a font's localised names (or its only one).
 std::string english_name(FcPattern* p, const char* object, const char* lang_object) {
   std::string name;
@@ -142,8 +166,9 @@ std::vector<Found> list_fonts(const std::vector<std::string>& own_folders) {
     own_prefixes.push_back(canonical(folder) + "/");
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
   }
+  CanonicalFontPaths canonical_paths;
   const auto is_own = [&](const std::string& path) {
-    const std::string real = canonical(path);
+    const std::string real = canonical_paths.of(path);
     return std::any_of(own_prefixes.begin(), own_prefixes.end(),
                        [&](const std::string& prefix) { return real.rfind(prefix, 0) == 0; });
   };

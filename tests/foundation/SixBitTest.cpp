@@ -43,6 +43,9 @@ TEST(SixBit, PackingVectors) {
 
 TEST(SixBit, WebForm) {
   EXPECT_EQ(Web("a"), "KVF.H*.kvf");
+  // The values written < > @ \ (12, 14, 16 and 44): each has its own stand-in.
+  EXPECT_EQ(Pack("\x30\xE4\x2C"), "<>@\\");
+  EXPECT_EQ(Web("\x30\xE4\x2C"), "KVF.()*|.kvf");
   EXPECT_EQ(Web(""), "KVF..kvf");
   EXPECT_EQ(make6BitWebData(nullptr, nullptr, 1), 0);
   struct Case {

@@ -475,7 +475,8 @@ TEST(KvfTokenizer, PiecesWriteLikePrintf) {
 
 // The settings' numbers as "%g", "%.Nf" and "%0Nd"/"%Nd" write them.
 TEST(KvfTokenizer, NumberPiecesWriteLikePrintf) {
-  const double values[] = {0, 12, -0.5, 1.0 / 3, 2.25, 100000, 1234567, 1e-5, -3.14159265, 1e300, 0.05, 0.15};
+  const double values[] = {0,    -0.0, 12,      -12,  999999,      1e6,   123456.5, -0.5, 1.0 / 3,
+                           2.25, 100000, 1234567, 1e-5, -3.14159265, 1e300, 0.05,     0.15};
   for (const double v : values) {
     for (const int digits : {1, 3}) {
       char expected[400];
