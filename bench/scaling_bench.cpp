@@ -1,6 +1,6 @@
 // How the costs grow with the equation: five shapes (rows of characters, a
 // mix of every template kind, a row of 10 x 10 matrices, fractions nested
-// inside each other and templates of every kind nested inside each other),
+// inside each other and other templates nested inside each other),
 // each at about 1,000, 10,000 and 100,000 nodes, through KVF writing, KVF
 // reading, a full layout pass and every text form of the engine. Each prints
 // nanoseconds per node, of wall and of the process's processor time (a deep
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -75,33 +76,37 @@ CEq* Nested(CEqn&, long nodes) {
   return root;
 }
 
-// The first slot of a template: where the next level goes.
+// The first slot of a template (a matrix's first cell): where the next
+// level goes.
 CEq* FirstSlot(CEq* t) {
-  CEq* slot = t->m_child;
-  while (slot != nullptr && slot->m_type != EQTYPE_BOX) slot = slot->m_next;
-  return slot;
+  for (CEq* node : eqtest::Nodes(t))
+    if (node != t && node->m_type == EQTYPE_BOX) return node;
+  return nullptr;
 }
 
-// Templates of every kind, round the kind numbers, each in the first slot of
-// the one before, as deep as the model reads (two levels a template, a few
-// kinds more), with letters spread over the first slots and a "2" in every
-// other slot.
+// Templates other than fractions, each in the first slot of the one before,
+// as deep as the model reads (two levels a template), with letters spread
+// over the first slots and a "2" in every other slot. The kinds are those
+// whose first slot every text form writes whole: a kind a form cannot show
+// drops its content there, and the rest of the depth with it.
+constexpr EQTEMP kNestedKinds[] = {EQTEMP_LEFT_RIGHT, EQTEMP_SQRT,   EQTEMP_SUBSCRIPT, EQTEMP_UPPER_ACCENT,
+                                   EQTEMP_MATRIX,     EQTEMP_TEMP_BOX, EQTEMP_NEGATE,  EQTEMP_WIDE,
+                                   EQTEMP_TEMP_SLOT_FULL};
+
 CEq* NestedTemplates(CEqn& doc, long nodes) {
-  const long depth = std::min<long>(nodes / 20, 1000);
-  const long letters = std::max<long>(1, (nodes - 8 * depth) / std::max<long>(depth, 1));
+  const long depth = std::min<long>(nodes / 20, 1400);
+  const long letters = std::max<long>(1, (nodes - 6 * depth) / std::max<long>(depth, 1));
   CEq* root = eq_create_node(EQBOX_FULL);
   CEq* box = root;
-  SInt32 kind = 0;
   for (long level = 0; level < depth; ++level) {
-    CEq* t = nullptr;
-    for (; t == nullptr || FirstSlot(t) == nullptr; kind = (kind + 1) % kTemplateKindCount)
-      t = eqtest::MakeTemplateOfKind(kind);
+    CEq* t = eqtest::MakeTemplateOfKind(kNestedKinds[level % std::size(kNestedKinds)]);
     doc.set_default(EQSIZE_FULL, t);
-    for (CEq* slot = t->m_child; slot != nullptr; slot = slot->m_next)
-      if (slot->m_type == EQTYPE_BOX && slot != FirstSlot(t)) eqtest::Text(slot, "2");
+    CEq* first = FirstSlot(t);
+    for (CEq* slot : eqtest::Nodes(t))
+      if (slot->m_type == EQTYPE_BOX && slot != first) eqtest::Text(slot, "2");
     for (long i = 0; i < letters; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16('a' + i % 8)));
     eqtest::Append(box, t);
-    box = FirstSlot(t);
+    box = first;
   }
   eqtest::Text(box, "x");
   return root;
