@@ -15,7 +15,7 @@ class CMlDecoration : public CMlTemplate {
 
   CMlBox* m_pBox;  // the decorated content; the only child, owned by the child list
 
- // The text formats' generators: what the node's writers below put into an
+  // The text formats' generators: what the node's writers below put into an
   // output of its own.
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) final;
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) final;

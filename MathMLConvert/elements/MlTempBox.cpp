@@ -97,27 +97,27 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   if ((frame.latexBefore || document) && m_iExtraLines != 0)
     context.SetWarning(kMlForBetterOutput, "LaTeX has no lines drawn over a frame: written as the frame alone");
   if (!boxed) NoteBackgroundDropped(context);
+  if (!frame.latexBefore && !document) {
+    // No frame in this form: the content alone, the loss named.
+    WrapLatexAttribute(context, out, mark, params);
+    out.Write(MlLatexNotConverted(context, kNotConverted, kFrameBoxDetail, params));
+    return;
+  }
   if (frame.latexBefore) {
     // The fence's bar and the rule do not meet as the frame's sides do.
     context.SetWarning(kMlForBetterOutput,
                        std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a fence and a rule");
     out.Write(frame.latexAfter);
-  } else if (!document) {
-    WrapLatexAttribute(context, out, mark, params);
-    out.Write(MlLatexNotConverted(context, kNotConverted, kFrameBoxDetail, params));
-    return;
-  } else {
-    if (frame.shapeNotInLatex)
-      context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
-    if (!m_Background) {
-      out.Write("$}");
-    } else {
-      // The frame is drawn in the frame's own colour.
-      const CMlAttribute* style = m_Attribute.m_bSet ? &m_Attribute : GetExistAttribute();
-      std::string& text = out.Text();
-      text.replace(content, std::string::npos,
-                   LatexColourBox(context, text.substr(content), m_Background.rgb, style ? style->m_uiColor : 0, params));
-    }
+  } else if (frame.shapeNotInLatex) {
+    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
+  }
+  if (boxed && !m_Background) out.Write("$}");
+  if (boxed && m_Background) {
+    // The frame is drawn in the frame's own colour.
+    const CMlAttribute* style = m_Attribute.m_bSet ? &m_Attribute : GetExistAttribute();
+    std::string& text = out.Text();
+    text.replace(content, std::string::npos,
+                 LatexColourBox(context, text.substr(content), m_Background.rgb, style ? style->m_uiColor : 0, params));
   }
   WrapLatexAttribute(context, out, mark, params);
 }
