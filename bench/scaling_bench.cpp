@@ -1,15 +1,15 @@
-// How the costs grow with the equation: four shapes (rows of characters, a
+// How the costs grow with the equation: five shapes (rows of characters, a
 // mix of every template kind, a row of 10 x 10 matrices, fractions nested
-// inside each other), each at about 1,000, 10,000 and 100,000 nodes, through
-// KVF writing, KVF reading, a full layout pass and the engine's MathML
-// export; the nested fractions (depth) also through every other text form
-// of the engine. Each prints nanoseconds per node, of wall and of the
-// process's processor time (a deep document converts on a thread of its
-// own): a cost that grows with size or depth shows as a count that does not
-// stay flat from 1k to 100k.
+// inside each other and other templates nested inside each other),
+// each at about 1,000, 10,000 and 100,000 nodes, through KVF writing, KVF
+// reading, a full layout pass and every text form of the engine. Each prints
+// nanoseconds per node, of wall and of the process's processor time (a deep
+// document converts on a thread of its own): a cost that grows with size or
+// depth shows as a count that does not stay flat from 1k to 100k.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -19,6 +19,7 @@
 #include "layout/EqLayout.h"
 #include "model/CEqn.h"
 #include "model/EqBuilders.h"
+#include "model/EqKinds.h"
 #include "model/EqTree.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/support/EquationFixtures.h"
@@ -75,11 +76,51 @@ CEq* Nested(CEqn&, long nodes) {
   return root;
 }
 
+// The first slot of a template (a matrix's first cell): where the next
+// level goes.
+CEq* FirstSlot(CEq* t) {
+  for (CEq* node : eqtest::Nodes(t))
+    if (node != t && node->m_type == EQTYPE_BOX) return node;
+  return nullptr;
+}
+
+// Templates other than fractions, each in the first slot of the one before,
+// as deep as the model reads (two levels a template), with letters spread
+// over the first slots and a "2" in every other slot. The kinds are those
+// whose first slot every text form writes whole: a kind a form cannot show
+// drops its content there, and the rest of the depth with it.
+constexpr EQTEMP kNestedKinds[] = {EQTEMP_LEFT_RIGHT, EQTEMP_SQRT,   EQTEMP_SUBSCRIPT, EQTEMP_UPPER_ACCENT,
+                                   EQTEMP_MATRIX,     EQTEMP_TEMP_BOX, EQTEMP_NEGATE,  EQTEMP_WIDE,
+                                   EQTEMP_TEMP_SLOT_FULL};
+
+CEq* NestedTemplates(CEqn& doc, long nodes) {
+  const long depth = std::min<long>(nodes / 20, 1400);
+  const long letters = std::max<long>(1, (nodes - 6 * depth) / std::max<long>(depth, 1));
+  CEq* root = eq_create_node(EQBOX_FULL);
+  CEq* box = root;
+  for (long level = 0; level < depth; ++level) {
+    CEq* t = eqtest::MakeTemplateOfKind(kNestedKinds[level % std::size(kNestedKinds)]);
+    doc.set_default(EQSIZE_FULL, t);
+    CEq* first = FirstSlot(t);
+    for (CEq* slot : eqtest::Nodes(t))
+      if (slot->m_type == EQTYPE_BOX && slot != first) eqtest::Text(slot, "2");
+    for (long i = 0; i < letters; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16('a' + i % 8)));
+    eqtest::Append(box, t);
+    box = first;
+  }
+  eqtest::Text(box, "x");
+  return root;
+}
+
 struct Shape {
   const char* name;
   CEq* (*build)(CEqn& doc, long nodes);
 };
-constexpr Shape kShapes[] = {{"rows", Rows}, {"mixed", Mixed}, {"matrices", Matrices}, {"nested", Nested}};
+constexpr Shape kShapes[] = {{"rows", Rows},
+                             {"mixed", Mixed},
+                             {"matrices", Matrices},
+                             {"nested", Nested},
+                             {"nested_templates", NestedTemplates}};
 constexpr long kSizes[] = {1'000, 10'000, 100'000};
 
 // One equation of a shape and size, laid out, and its KVF text.
@@ -121,6 +162,7 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
              const exporttest::Format& format) {
   Made& m = Equation(shape, size);
   double seconds = 0, cpu_seconds = 0;
+  std::size_t written = 0;
   for (auto _ : state) {
     CEqn read;
     std::string out;
@@ -140,8 +182,10 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu_seconds += ProcessSeconds() - cpu_start;
     benchmark::DoNotOptimize(out);
+    written = out.size();
   }
   state.counters["nodes"] = double(m.nodes);
+  state.counters["bytes_out"] = double(written);
   state.counters["ns_per_node"] = seconds * 1e9 / double(state.iterations()) / double(m.nodes);
   state.counters["cpu_ns_per_node"] = cpu_seconds * 1e9 / double(state.iterations()) / double(m.nodes);
 }
@@ -154,17 +198,14 @@ const bool kRegistered = [] {
           format)
           ->Unit(benchmark::kMillisecond);
   };
-  const exporttest::Format& mathml = exporttest::kFormats[0];
   const struct {
     const char* name;
     Step step;
-  } steps[] = {{"kvf_write", Step::kWriteKvf}, {"kvf_read", Step::kReadKvf}, {"layout", Step::kLayout},
-               {"mathml", Step::kExport}};
-  for (const auto& step : steps)
-    for (const Shape& shape : kShapes) add(step.name, shape, step.step, mathml);
-  const Shape& nested = kShapes[3];
+  } model_steps[] = {{"kvf_write", Step::kWriteKvf}, {"kvf_read", Step::kReadKvf}, {"layout", Step::kLayout}};
+  for (const auto& step : model_steps)
+    for (const Shape& shape : kShapes) add(step.name, shape, step.step, exporttest::kFormats[0]);
   for (const exporttest::Format& format : exporttest::kFormats)
-    if (&format != &mathml) add(format.name, nested, Step::kExport, format);
+    for (const Shape& shape : kShapes) add(format.name, shape, Step::kExport, format);
   return true;
 }();
 

@@ -128,6 +128,21 @@ std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {
   return TrimString(text);
 }
 
+void CMlBase::RemoveParenthesisAndTrimFrom(std::string& text, std::size_t mark) {
+  if (text.size() - mark >= 2 && text[mark] == '(' && text.back() == ')') {
+    text.pop_back();
+    text.erase(mark, 1);
+  }
+  const std::size_t first = text.find_first_not_of(' ', mark);
+  if (first == std::string::npos) {
+    text.resize(mark);
+    return;
+  }
+  const std::size_t last = text.find_last_not_of(' ');
+  if (last + 2 < text.size()) text.resize(last + 2);
+  text.erase(mark, first - mark);
+}
+
 std::string_view CMlBase::BlanksTrimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

@@ -123,6 +123,8 @@ class CMlBase {
   // invisible group: "int_0^1 {:x dx:}".
   static std::string AsciiMathOperand(const std::string& text);
   static std::string RemoveParenthesisAndTrim(const std::string& text);
+  // The same for the text from `mark` on, in place.
+  static void RemoveParenthesisAndTrimFrom(std::string& text, std::size_t mark);
   // No leading blanks; a run of trailing blanks becomes one blank.
   static std::string TrimString(const std::string& text);
   // No blanks at either end.

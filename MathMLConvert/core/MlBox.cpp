@@ -172,6 +172,10 @@ bool CMlSlot::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEle
 }
 
 std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlSlot::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   if (m_iTemplate == 59) {
     // The symbol slot is written 1.4 times the size around it.
     if (const CMlAttribute* outer = GetExistAttribute()) {
@@ -182,18 +186,34 @@ std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_lt
   } else {
     context.SetWarning("For better output", "LaTeX has no full-sized slot: written as its content");
   }
-  return m_pBox->GenerateLatex(context, params);
+  m_pBox->WriteLatex(context, params, out);
+}
+
+std::string CMlSlot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
 }
 
 // AsciiMath has no slot: its content stands in the line without the room
 // the slot keeps around it.
-std::string CMlSlot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+void CMlSlot::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   if (m_iTemplate == 58) context.SetWarning("For better output", "AsciiMath has no full-sized slot: written as its content");
-  return m_pBox->GenerateAsciiMath(context, params);
+  m_pBox->WriteAsciiMath(context, params, out);
 }
 
 std::string CMlSlot::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return m_pBox->GenerateWolframAlpha(context, params);
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlSlot::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  m_pBox->WriteWolframAlpha(context, params, out);
+}
+
+std::string CMlSlot::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlSlot::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  WriteMathSpeechRow(context, params, out);
 }
 
 bool CMlPhantom::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,

@@ -112,7 +112,7 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
                      : m_iPosition == kAccentLower ? "munder"
                                                    : nullptr;
   if (!name) {
-    ContentOnly(context, {}, PositionDetail(m_iPosition));
+    NoteNotConverted(context, PositionDetail(m_iPosition));
     return ContentMathML(context, doc, target, params);
   }
   CMlXMLElement element = doc.CreateElement(name);
@@ -146,110 +146,140 @@ std::string CMlAccent::GenerateKvf(CMlContext& context, const st_import_param& p
 
 // ---------------------------------------------------------------- LaTeX
 
-std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   switch (m_iPosition) {
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.latex) return LatexContentOnly(context, accent.detail, params);
+      if (!accent.latex) return WriteLatexContentOnly(context, accent.detail, params, out);
       const bool amsAccent = m_iAccentKind == kTripleDot || m_iAccentKind == kLeftRightArrow;
       if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
-        return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params);
-      return StyledLatex(context, accent.latex + BracedLatex(context, params), params);
+        return WriteLatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params, out);
+      return WriteStyledLatex(context, params, out, accent.latex);
     }
     case kAccentRight:
     case kAccentLeft: {
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
       if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime)
-        return LatexContentOnly(context, "left bprime accent", params);
+        return WriteLatexContentOnly(context, "left bprime accent", params, out);
       // A left prime is the superscript of an empty group before the content.
       const bool prime = accent.latexBefore && *accent.latexBefore == '\0';
       if (m_iPosition == kAccentLeft && prime)
-        return StyledLatex(context, "{}" + std::string(accent.latexAfter) + BracedLatex(context, params), params);
-      if (m_iPosition == kAccentLeft || !accent.latexAfter) return LatexContentOnly(context, accent.detail, params);
-      return StyledLatex(context, accent.latexBefore + BracedLatex(context, params) + accent.latexAfter, params);
+        return WriteStyledLatex(context, params, out, "{}" + std::string(accent.latexAfter));
+      if (m_iPosition == kAccentLeft || !accent.latexAfter)
+        return WriteLatexContentOnly(context, accent.detail, params, out);
+      return WriteStyledLatex(context, params, out, accent.latexBefore, accent.latexAfter);
     }
     case kAccentLower:
-      if (m_iAccentKind != kBarAccent) return LatexContentOnly(context, kLower, params);
-      return StyledLatex(context, "\\underline" + BracedLatex(context, params), params);
+      if (m_iAccentKind != kBarAccent) return WriteLatexContentOnly(context, kLower, params, out);
+      return WriteStyledLatex(context, params, out, "\\underline");
     default:
-      return LatexContentOnly(context, PositionDetail(m_iPosition), params);
+      return WriteLatexContentOnly(context, PositionDetail(m_iPosition), params, out);
   }
 }
 
 // ---------------------------------------------------------------- AsciiMath
 
-std::string CMlAccent::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string content = m_pBox->GenerateAsciiMath(context, params);
+// The linear forms decide from the kinds alone: the content is written in
+// place, the mark before or after it, the warnings after the content's.
+void CMlAccent::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  const auto content = [&] { m_pBox->WriteAsciiMath(context, params, out); };
+  const auto contentOnly = [&](const std::string& detail) {
+    WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, detail);
+  };
   switch (m_iPosition) {
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return ContentOnly(context, content, accent.detail);
-      return accent.asciimath + PutAsciiMathParenthesis(content);
+      if (!accent.asciimath) return contentOnly(accent.detail);
+      out.Write(accent.asciimath);
+      return WriteInAsciiMathParenthesis(out, content);
     }
     case kAccentRight:
     case kAccentLeft: {
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(context, content, "left bprime accent");
+      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return contentOnly("left bprime accent");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return ContentOnly(context, content, accent.detail);
+      if (!accent.asciimath) return contentOnly(accent.detail);
       // AsciiMath's prime is a character after the content, no accent on it.
+      content();
       context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no prime accent: written as ") + accent.asciimath);
-      return content + accent.asciimath;
+      out.Write(accent.asciimath);
+      return;
     }
     case kAccentLower:
-      if (m_iAccentKind != kBarAccent) return ContentOnly(context, content, kLower);
-      return "ul" + PutAsciiMathParenthesis(content);
+      if (m_iAccentKind != kBarAccent) return contentOnly(kLower);
+      out.Write("ul");
+      return WriteInAsciiMathParenthesis(out, content);
     default:
-      return ContentOnly(context, content, PositionDetail(m_iPosition));
+      return contentOnly(PositionDetail(m_iPosition));
   }
 }
 
 // ---------------------------------------------------------------- WolframAlpha
 
-std::string CMlAccent::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string content = m_pBox->GenerateWolframAlpha(context, params);
+void CMlAccent::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  const auto content = [&] { m_pBox->WriteWolframAlpha(context, params, out); };
+  const auto contentOnly = [&](const std::string& detail) {
+    WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, detail);
+  };
   switch (m_iPosition) {
     case kAccentUpper:
     case kAccentLower: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.wolfram) return ContentOnly(context, content, m_iPosition == kAccentUpper ? kSpecialUpper : kLower);
-      const char* form = m_iPosition == kAccentUpper ? "OverScript[" : "UnderScript[";
-      return form + RemoveParenthesisAndTrim(content) + "," + accent.wolfram + "]";
+      if (!accent.wolfram) return contentOnly(m_iPosition == kAccentUpper ? kSpecialUpper : kLower);
+      out.Write(m_iPosition == kAccentUpper ? "OverScript[" : "UnderScript[");
+      const std::size_t mark = out.Text().size();
+      content();
+      RemoveParenthesisAndTrimFrom(out.Text(), mark);
+      out.Write(",");
+      out.Write(accent.wolfram);
+      out.Write("]");
+      return;
     }
     case kAccentRight:
     case kAccentLeft: {
+      content();
       // WolframAlpha puts every mark on the right: a left one is reported.
       if (m_iPosition == kAccentLeft) context.SetWarning(kNotConverted, kScript);
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (accent.wolfram) return content + accent.wolfram;
-      return m_iPosition == kAccentLeft ? content : ContentOnly(context, content, kScript);
+      if (accent.wolfram) out.Write(accent.wolfram);
+      else if (m_iPosition != kAccentLeft) context.SetWarning(kNotConverted, kScript);
+      return;
     }
     default:
-      return ContentOnly(context, content, PositionDetail(m_iPosition));
+      return contentOnly(PositionDetail(m_iPosition));
   }
 }
 
 // ---------------------------------------------------------------- spoken text
 
-std::string CMlAccent::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  const std::string content = m_pBox->GenerateMathSpeech(context, params);
+void CMlAccent::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  const auto contentOnly = [&](const std::string& detail) {
+    WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, detail);
+  };
   switch (m_iPosition) {
     case kAccentUpper:
     case kAccentLower: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (m_iPosition == kAccentLower && (!accent.phrase || !accent.over)) return ContentOnly(context, content, kLower);
-      if (!accent.phrase) return ContentOnly(context, content, accent.detail);
-      if (!accent.over) return content + AddDash(accent.phrase, params, 1);
+      if (m_iPosition == kAccentLower && (!accent.phrase || !accent.over)) return contentOnly(kLower);
+      if (!accent.phrase) return contentOnly(accent.detail);
+      m_pBox->WriteMathSpeech(context, params, out);
+      if (!accent.over) {
+        out.Write(AddDash(accent.phrase, params, 1));
+        return;
+      }
       const char* side = m_iPosition == kAccentUpper ? "over" : "under";
-      return content + AddDash(side, params, 3) + AddDash(accent.phrase, params, 0);
+      out.Write(AddDash(side, params, 3) + AddDash(accent.phrase, params, 0));
+      return;
     }
     case kAccentRight:
     case kAccentLeft: {
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return ContentOnly(context, content, "left bprime accent");
+      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return contentOnly("left bprime accent");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (!accent.phrase) return ContentOnly(context, content, accent.detail);
-      return content + AddDash(accent.phrase, params, 1);
+      if (!accent.phrase) return contentOnly(accent.detail);
+      m_pBox->WriteMathSpeech(context, params, out);
+      out.Write(AddDash(accent.phrase, params, 1));
+      return;
     }
     default:
-      return ContentOnly(context, content, PositionDetail(m_iPosition));
+      return contentOnly(PositionDetail(m_iPosition));
   }
 }

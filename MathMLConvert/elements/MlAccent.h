@@ -24,10 +24,10 @@ class CMlAccent : public CMlDecoration {
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   // A combination a format cannot show writes the content alone, with the
   // warning "The Equation was not converted".
-  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
   int m_iPosition;
   int m_iAccentKind;

@@ -3,20 +3,41 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 
-std::string CMlDecoration::BracedLatex(CMlContext& context, const st_export_param_ltx& params) {
-  return PutLatexParenthesis(m_pBox->GenerateLatex(context, params), 1);
+std::string CMlDecoration::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
 }
 
-std::string CMlDecoration::LatexContentOnly(CMlContext& context, const std::string& detail,
-                                            const st_export_param_ltx& params) {
-  const std::string content = StyledLatex(context, BracedLatex(context, params), params);
-  return content + MlLatexNotConverted(context, kNotConverted, detail, params);
+std::string CMlDecoration::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
 }
 
-std::string CMlDecoration::ContentOnly(const CMlContext& context, const std::string& content,
-                                       const std::string& detail) {
+std::string CMlDecoration::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+std::string CMlDecoration::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlDecoration::WriteStyledLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out,
+                                     std::string_view before, std::string_view after) {
+  const std::size_t mark = out.Text().size();
+  out.Write(before);
+  out.Write("{");
+  m_pBox->WriteLatex(context, params, out);
+  out.Write("}");
+  out.Write(after);
+  WrapLatexAttribute(context, out, mark, params);
+}
+
+void CMlDecoration::WriteLatexContentOnly(CMlContext& context, const std::string& detail,
+                                          const st_export_param_ltx& params, MlStringSink& out) {
+  WriteStyledLatex(context, params, out, {});
+  out.Write(MlLatexNotConverted(context, kNotConverted, detail, params));
+}
+
+void CMlDecoration::NoteNotConverted(const CMlContext& context, const std::string& detail) {
   context.SetWarning(kNotConverted, detail);
-  return content;
 }
 
 CMlXMLElement CMlDecoration::AppendStyled(const char* name, bool contentMarkup, CMlXMLDocument& doc,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "MathMLConvert/core/MlBox.h"
 
@@ -14,20 +15,38 @@ class CMlDecoration : public CMlTemplate {
 
   CMlBox* m_pBox;  // the decorated content; the only child, owned by the child list
 
+  // The text formats' generators: what the node's writers below put into an
+  // output of its own.
+  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) final;
+  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) final;
+  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) final;
+  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) final;
+  // Each decoration writes the content in place, its marks around it.
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override = 0;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override = 0;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params,
+                         MlStringSink& out) override = 0;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override = 0;
+
  protected:
   static constexpr const char* kNotConverted = "The Equation was not converted";
 
-  // The content box's LaTeX in braces.
-  std::string BracedLatex(CMlContext& context, const st_export_param_ltx& params);
-  // The decorated LaTeX in the node's own colour, face and size.
-  std::string StyledLatex(CMlContext& context, const std::string& text, const st_export_param_ltx& params) {
-    return GenarateLatexAttribute(context, text, params);
-  }
+  // `before`, the content box's LaTeX in braces and `after`, in the node's
+  // own colour, face and size.
+  void WriteStyledLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out,
+                        std::string_view before, std::string_view after = {});
   // The content without its decoration, the warning recorded (and its
   // comment line after the content when comments are on).
-  std::string LatexContentOnly(CMlContext& context, const std::string& detail, const st_export_param_ltx& params);
+  void WriteLatexContentOnly(CMlContext& context, const std::string& detail, const st_export_param_ltx& params,
+                             MlStringSink& out);
   // A text format's content without its decoration, the warning recorded.
-  static std::string ContentOnly(const CMlContext& context, const std::string& content, const std::string& detail);
+  template <class Params>
+  void WriteContentOnly(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                        const Params& params, MlStringSink& out, const std::string& detail) {
+    (m_pBox->*write)(context, params, out);
+    NoteNotConverted(context, detail);
+  }
+  static void NoteNotConverted(const CMlContext& context, const std::string& detail);
 
   // The content written into the element as one row.
   bool ContentMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& element, const st_export_param& params) {

@@ -141,16 +141,25 @@ std::string CMlMatrix::LatexColumns() const {
 // The same in every mode. A matrix without cells writes nothing: an array
 // without columns does not typeset.
 std::string CMlMatrix::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  if (m_iRows == 0) return {};
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlMatrix::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  if (m_iRows == 0) return;
+  const std::size_t mark = out.Text().size();
   const int vertical = At(0, 0).property.vertical;
   const char* placement = vertical == kMlAlignTop ? "[t]" : vertical == kMlAlignBottom ? "[b]" : "";
-  std::string out = "\\begin{array}" + std::string(placement) + "{" + LatexColumns() + "}";
+  out.Write("\\begin{array}" + std::string(placement) + "{" + LatexColumns() + "}");
   for (int r = 0; r < m_iRows; ++r) {
-    for (int c = 0; c < m_iColumns; ++c)
-      out += (c == 0 ? "{" : "&{") + At(r, c).box->GenerateLatex(context, params) + "}";
-    if (r + 1 < m_iRows) out += At(r, 0).property.lineBelow ? "\\\\\\hline" : "\\\\";
+    for (int c = 0; c < m_iColumns; ++c) {
+      out.Write(c == 0 ? "{" : "&{");
+      At(r, c).box->WriteLatex(context, params, out);
+      out.Write("}");
+    }
+    if (r + 1 < m_iRows) out.Write(At(r, 0).property.lineBelow ? "\\\\\\hline" : "\\\\");
   }
-  return GenarateLatexAttribute(context, out + "\\end{array}", params);
+  out.Write("\\end{array}");
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 // ---------------------------------------------------------------- linear forms
@@ -164,24 +173,38 @@ bool CMlMatrix::AnyInnerLine() const {
 }
 
 std::string CMlMatrix::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlMatrix::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   if (AnyInnerLine())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between cells: written as a matrix without lines");
-  return MlAsciiMathTable(m_iRows, m_iColumns,
-                          [&](int r, int c) { return At(r, c).box->GenerateAsciiMath(context, params); });
+  MlWriteAsciiMathTable(out, m_iRows, m_iColumns,
+                        [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); });
 }
 
 std::string CMlMatrix::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  std::string out = "{";
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlMatrix::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  out.Write("{");
   for (int r = 0; r < m_iRows; ++r) {
-    out += r == 0 ? "{" : ",{";
-    for (int c = 0; c < m_iColumns; ++c)
-      out += (c == 0 ? "" : ",") + At(r, c).box->GenerateWolframAlpha(context, params);
-    out += "}";
+    out.Write(r == 0 ? "{" : ",{");
+    for (int c = 0; c < m_iColumns; ++c) {
+      if (c != 0) out.Write(",");
+      At(r, c).box->WriteWolframAlpha(context, params, out);
+    }
+    out.Write("}");
   }
-  return out + "}";
+  out.Write("}");
 }
 
 std::string CMlMatrix::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  return MlSpokenTable(
-      m_iRows, m_iColumns, [&](int r, int c) { return At(r, c).box->GenerateMathSpeech(context, params); }, params);
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlMatrix::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  MlWriteSpokenTable(
+      out, m_iRows, m_iColumns, [&](int r, int c) { At(r, c).box->WriteMathSpeech(context, params, out); }, params);
 }

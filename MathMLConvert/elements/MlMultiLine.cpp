@@ -178,8 +178,9 @@ std::string CMlMultiLine::GenerateAsciiMath(CMlContext& context, const st_export
                                                                 : nullptr;
   if (!UnderRoot() || !separator) {
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no multi-lined box: written as a matrix");
-    return MlAsciiMathTable(GetLineCount(), 1,
-                            [&](int r, int) { return m_vLines[r]->GenerateAsciiMath(context, params); });
+    return MlWrittenText([&](MlStringSink& out) {
+      MlWriteAsciiMathTable(out, GetLineCount(), 1, [&](int r, int) { m_vLines[r]->WriteAsciiMath(context, params, out); });
+    });
   }
   std::string out;
   for (std::size_t i = 0; i < m_vLines.size(); ++i)
@@ -196,8 +197,10 @@ std::string CMlMultiLine::GenerateWolframAlpha(CMlContext& context, const st_exp
 
 std::string CMlMultiLine::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
   if (!UnderRoot())
-    return MlSpokenTable(
-        GetLineCount(), 1, [&](int r, int) { return m_vLines[r]->GenerateMathSpeech(context, params); }, params);
+    return MlWrittenText([&](MlStringSink& out) {
+      MlWriteSpokenTable(
+          out, GetLineCount(), 1, [&](int r, int) { m_vLines[r]->WriteMathSpeech(context, params, out); }, params);
+    });
   std::string out;
   for (std::size_t i = 0; i < m_vLines.size(); ++i)
     out += (i == 0 ? "" : AddDash("newline", params, 3) + "\n") + m_vLines[i]->GenerateMathSpeech(context, params);

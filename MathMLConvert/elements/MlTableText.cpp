@@ -13,21 +13,28 @@ char MlLatexColumnLetter(int horizontal) {
   return horizontal == kMlAlignLeft ? 'l' : horizontal == kMlAlignRight ? 'r' : 'c';
 }
 
-std::string MlAsciiMathTable(int rows, int columns, const MlCellText& cell) {
-  std::string out = "{:";
+void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell) {
+  out.Write("{:");
   for (int r = 0; r < rows; ++r) {
-    out += r == 0 ? "(" : ",(";
-    for (int c = 0; c < columns; ++c) out += (c == 0 ? "" : ",") + cell(r, c);
-    out += ")";
+    out.Write(r == 0 ? "(" : ",(");
+    for (int c = 0; c < columns; ++c) {
+      if (c != 0) out.Write(",");
+      cell(r, c);
+    }
+    out.Write(")");
   }
-  return out + ":}";
+  out.Write(":}");
 }
 
-std::string MlSpokenTable(int rows, int columns, const MlCellText& cell, const st_export_param_mathspeech& params) {
-  std::string out = "table " + std::to_string(rows) + " by " + std::to_string(columns);
+void MlWriteSpokenTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                        const st_export_param_mathspeech& params) {
+  out.Write("table " + std::to_string(rows) + " by " + std::to_string(columns));
   for (int r = 0; r < rows; ++r) {
-    out += " row " + std::to_string(r + 1);
-    for (int c = 0; c < columns; ++c) out += " column " + std::to_string(c + 1) + " " + cell(r, c);
+    out.Write(" row " + std::to_string(r + 1));
+    for (int c = 0; c < columns; ++c) {
+      out.Write(" column " + std::to_string(c + 1) + " ");
+      cell(r, c);
+    }
   }
-  return out + MlSpokenClosing("end table", params);
+  out.Write(MlSpokenClosing("end table", params));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MathMLConvert/core/MlParam.h"
+#include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/core/MlXML.h"
 
 // Alignment numbers: horizontal 0 left, 2 right, any other value centre;
@@ -19,12 +20,13 @@ void MlSetCellAlignment(CMlXMLElement& cell, int horizontal, int vertical);
 // The LaTeX column letter of a horizontal alignment: "l", "r" or "c".
 char MlLatexColumnLetter(int horizontal);
 
-// The text of cell (row, column).
-using MlCellText = std::function<std::string(int row, int column)>;
+// Writes the text of cell (row, column) into the table's output.
+using MlCellWriter = std::function<void(int row, int column)>;
 
 // "{:(a,b),(c,d):}": the rows in brackets, cells joined by ",".
-std::string MlAsciiMathTable(int rows, int columns, const MlCellText& cell);
+void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell);
 
 // "table 2 by 2 row 1 column 1 a column 2 b row 2 ...", then the end
 // clause (or ",").
-std::string MlSpokenTable(int rows, int columns, const MlCellText& cell, const st_export_param_mathspeech& params);
+void MlWriteSpokenTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                        const st_export_param_mathspeech& params);

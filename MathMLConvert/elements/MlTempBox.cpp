@@ -80,41 +80,59 @@ std::string CMlTempBox::GenerateKvf(CMlContext& context, const st_import_param& 
   return KvfTemplate(context, params, kTemplateFrame, "\\V", numbers);
 }
 
-std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+// The content is written once, before the frame's warnings; the frame's
+// opening goes before it where the frame is known beforehand, the colour box
+// (rare) around it once written.
+void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const Frame& frame = FrameOf(m_iFrameKind);
-  const std::string content = BracedLatex(context, params);
-  const bool framed = frame.latexBefore || MlLatexDocumentMode(params);
-  if (framed && m_iExtraLines != 0)
+  const bool document = MlLatexDocumentMode(params);
+  const bool boxed = !frame.latexBefore && document;
+  const std::size_t mark = out.Text().size();
+  if (frame.latexBefore) out.Write(frame.latexBefore);
+  if (boxed && !m_Background) out.Write("\\fbox{$");
+  const std::size_t content = out.Text().size();
+  out.Write("{");
+  m_pBox->WriteLatex(context, params, out);
+  out.Write("}");
+  if ((frame.latexBefore || document) && m_iExtraLines != 0)
     context.SetWarning(kMlForBetterOutput, "LaTeX has no lines drawn over a frame: written as the frame alone");
-  if (frame.latexBefore || !MlLatexDocumentMode(params)) NoteBackgroundDropped(context);
+  if (!boxed) NoteBackgroundDropped(context);
+  if (!frame.latexBefore && !document) {
+    // No frame in this form: the content alone, the loss named.
+    WrapLatexAttribute(context, out, mark, params);
+    out.Write(MlLatexNotConverted(context, kNotConverted, kFrameBoxDetail, params));
+    return;
+  }
   if (frame.latexBefore) {
     // The fence's bar and the rule do not meet as the frame's sides do.
     context.SetWarning(kMlForBetterOutput,
                        std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a fence and a rule");
-    return StyledLatex(context, frame.latexBefore + content + frame.latexAfter, params);
+    out.Write(frame.latexAfter);
+  } else if (frame.shapeNotInLatex) {
+    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
   }
-  if (!MlLatexDocumentMode(params)) return LatexContentOnly(context, kFrameBoxDetail, params);
-  if (frame.shapeNotInLatex)
-    context.SetWarning(kMlForBetterOutput,
-                       std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
-  if (!m_Background) return StyledLatex(context, "\\fbox{$" + content + "$}", params);
-  // The frame is drawn in the frame's own colour.
-  const CMlAttribute* style = m_Attribute.m_bSet ? &m_Attribute : GetExistAttribute();
-  return StyledLatex(context, LatexColourBox(context, content, m_Background.rgb, style ? style->m_uiColor : 0, params),
-                     params);
+  if (boxed && !m_Background) out.Write("$}");
+  if (boxed && m_Background) {
+    // The frame is drawn in the frame's own colour.
+    const CMlAttribute* style = m_Attribute.m_bSet ? &m_Attribute : GetExistAttribute();
+    std::string& text = out.Text();
+    text.replace(content, std::string::npos,
+                 LatexColourBox(context, text.substr(content), m_Background.rgb, style ? style->m_uiColor : 0, params));
+  }
+  WrapLatexAttribute(context, out, mark, params);
 }
 
-std::string CMlTempBox::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+void CMlTempBox::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, kFrameBoxDetail);
 }
 
-std::string CMlTempBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+void CMlTempBox::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, kFrameBoxDetail);
 }
 
-std::string CMlTempBox::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+void CMlTempBox::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  return ContentOnly(context, m_pBox->GenerateMathSpeech(context, params), kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, kFrameBoxDetail);
 }

@@ -14,13 +14,13 @@ class CMlTempBox : public CMlDecoration {
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
-  // The four two-sided frames in every mode; every other frame as an
-  // "\fbox", which MediaWiki lacks.
-  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
-  // The text formats have no frames: the content alone, with a warning.
-  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  // LaTeX: the four two-sided frames in every mode; every other frame as an
+  // "\fbox", which only the document modes have. The other text formats
+  // have no frames: the content alone, with a warning.
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
   int m_iFrameKind;
   int m_iExtraLines;

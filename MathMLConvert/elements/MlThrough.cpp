@@ -64,12 +64,12 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
                                 bool, const st_export_param& params) {
   const Strike& strike = StrikeOf(m_iVariable);
   if (!strike.notation) {
-    ContentOnly(context, {}, strike.detail);
+    NoteNotConverted(context, strike.detail);
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
   if (strike.doubled)
-    ContentOnly(context, {}, strike.detail);
+    NoteNotConverted(context, strike.detail);
   else if (m_iAccentKind != -1)
     // The strike is the negate template's: read back, the accent is that template.
     context.SetWarning(kMlForBetterOutput, "MathML has no through accent: written as a strike through its content");
@@ -93,24 +93,25 @@ std::string CMlThrough::GenerateKvf(CMlContext& context, const st_import_param& 
 
 // The negate template has no overlay of its own: only a through accent
 // names which of the two overlays it is.
-std::string CMlThrough::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+void CMlThrough::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const Strike& strike = StrikeOf(m_iVariable);
   const char* overlay = MlLatexDocumentMode(params) ? strike.latex : strike.wiki;
-  if (!overlay || m_iAccentKind == -1) return LatexContentOnly(context, strike.detail, params);
-  return StyledLatex(context, overlay + BracedLatex(context, params), params);
+  if (!overlay || m_iAccentKind == -1) return WriteLatexContentOnly(context, strike.detail, params, out);
+  WriteStyledLatex(context, params, out, overlay);
 }
 
-std::string CMlThrough::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), StrikeOf(m_iVariable).detail);
+void CMlThrough::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, StrikeOf(m_iVariable).detail);
 }
 
-std::string CMlThrough::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), StrikeOf(m_iVariable).detail);
+void CMlThrough::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, StrikeOf(m_iVariable).detail);
 }
 
-std::string CMlThrough::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  const std::string content = m_pBox->GenerateMathSpeech(context, params);
-  if (m_iVariable != kSlash) return ContentOnly(context, content, StrikeOf(m_iVariable).detail);
-  const std::string end = params.nAllEndClause == 1 ? AddDash("end crossout", params, 1) : ",";
-  return AddDash("crossout", params, 2) + content + end;
+void CMlThrough::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  if (m_iVariable != kSlash)
+    return WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, StrikeOf(m_iVariable).detail);
+  out.Write(AddDash("crossout", params, 2));
+  m_pBox->WriteMathSpeech(context, params, out);
+  out.Write(params.nAllEndClause == 1 ? AddDash("end crossout", params, 1) : ",");
 }

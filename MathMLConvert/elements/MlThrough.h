@@ -20,12 +20,12 @@ class CMlThrough : public CMlDecoration {
   // The accent object for a through accent on one character, else the
   // negate template.
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
-  // Overlays for the slash and horizontal through accents.
-  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
-  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
-  // "crossout" ... "end crossout" for the slash.
-  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  // Overlays for the slash and horizontal through accents in LaTeX;
+  // "crossout" ... "end crossout" for the slash in spoken text.
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
   int m_iAccentKind;
   int m_iVariable;

@@ -117,46 +117,92 @@ std::string CMlUnderOver::GenerateKvf(CMlContext& context, const st_import_param
 
 // ---------------------------------------------------------------- text formats
 
+// The form is chosen from the pair alone: the content goes in place between
+// the form's two parts; a pair without one writes the content for its
+// warnings only.
+template <class Params>
+void CMlUnderOver::WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                             const Params& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  (m_pBox->*write)(context, params, out);
+  out.Text().resize(mark);
+  if (IsKnown()) MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
+}
+
 std::string CMlUnderOver::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  const std::string content = PutLatexParenthesis(m_pBox->GenerateLatex(context, params), 1);
-  if (!IsKnown()) return GenarateLatexAttribute(context, "", params);
-  const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlUnderOver::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
   const LatexForm* form = decoration && decoration->latex.command ? &decoration->latex : nullptr;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  if (!form || (wiki && !form->wiki)) return MlLatexNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable), params);
-  if (!wiki && form->package && !(params.ulPackages & form->package))
-    return MlLatexNotConverted(context, decoration->detail + GetAvailablePackageComment(form->package), params);
-  return GenarateLatexAttribute(context, form->command + content + form->close, params);
+  const bool packageMissing = form && !wiki && form->package && !(params.ulPackages & form->package);
+  if (form && !(wiki && !form->wiki) && !packageMissing) {
+    out.Write(form->command);
+    out.Write("{");
+    m_pBox->WriteLatex(context, params, out);
+    out.Write("}");
+    out.Write(form->close);
+    WrapLatexAttribute(context, out, mark, params);
+    return;
+  }
+  m_pBox->WriteLatex(context, params, out);
+  out.Text().resize(mark);
+  if (!IsKnown()) {
+    WrapLatexAttribute(context, out, mark, params);
+    return;
+  }
+  const std::string detail = packageMissing ? decoration->detail + GetAvailablePackageComment(form->package)
+                                            : DetailOf(m_iTemplateNumber, m_iVariable);
+  out.Write(MlLatexNotConverted(context, detail, params));
 }
 
 std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string content = PutAsciiMathParenthesis(m_pBox->GenerateAsciiMath(context, params));
-  if (!IsKnown()) return {};
-  const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
-  if (!decoration || !decoration->asciimath) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlUnderOver::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
+  if (!decoration || !decoration->asciimath) return WriteLost(&CMlBase::WriteAsciiMath, context, params, out);
+  out.Write(decoration->asciimath);
+  WriteInAsciiMathParenthesis(out, [&] { m_pBox->WriteAsciiMath(context, params, out); });
   // AsciiMath's arrow and hat are accents: read back, they are the accents.
   if (std::string_view(decoration->asciimath) == "vec" || std::string_view(decoration->asciimath) == "hat")
     context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + decoration->detail +
                                                ": written as the accent " + decoration->asciimath);
-  return decoration->asciimath + content;
 }
 
 // Only the arrows, as scripts; a decoration without a symbol is not
 // converted rather than written with an empty script.
 std::string CMlUnderOver::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string content = TrimBlanks(m_pBox->GenerateWolframAlpha(context, params));
-  if (!IsKnown()) return {};
-  const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
-  if (!decoration || !decoration->wolfram) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
-  return (IsUnder() ? "Underscript[" : "Overscript[") + content + "," + decoration->wolfram + "]";
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
+}
+
+void CMlUnderOver::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params,
+                                     MlStringSink& out) {
+  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
+  if (!decoration || !decoration->wolfram) return WriteLost(&CMlBase::WriteWolframAlpha, context, params, out);
+  out.Write(IsUnder() ? "Underscript[" : "Overscript[");
+  const std::size_t content = out.Text().size();
+  m_pBox->WriteWolframAlpha(context, params, out);
+  TrimBlanksFrom(out.Text(), content);
+  out.Write(",");
+  out.Write(decoration->wolfram);
+  out.Write("]");
 }
 
 std::string CMlUnderOver::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  const std::string content = m_pBox->GenerateMathSpeech(context, params);
-  if (!IsKnown()) return {};
-  const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
-  if (!decoration || !decoration->spoken) return MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlUnderOver::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
+  if (!decoration || !decoration->spoken) return WriteLost(&CMlBase::WriteMathSpeech, context, params, out);
   const std::string side = IsUnder() ? "under" : "over";
-  return AddDash(side + "script", params, 2) + content + AddDash(side, params, 3) +
-         AddDash(decoration->spoken, params, 0) + MlSpokenClosing("end " + side + "script", params);
+  out.Write(AddDash(side + "script", params, 2));
+  m_pBox->WriteMathSpeech(context, params, out);
+  out.Write(AddDash(side, params, 3) + AddDash(decoration->spoken, params, 0) +
+            MlSpokenClosing("end " + side + "script", params));
 }

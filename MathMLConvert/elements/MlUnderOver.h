@@ -33,8 +33,17 @@ class CMlUnderOver : public CMlTemplate {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
  private:
+  // The content written for its warnings alone and taken back: a pair the
+  // format has no form for; a known one is named as not converted.
+  template <class Params>
+  void WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                 const Params& params, MlStringSink& out);
   bool IsKnown() const { return m_iTemplateNumber >= kMlUnderArrow && m_iTemplateNumber <= kMlOverDecoration; }
   bool IsUnder() const { return m_iTemplateNumber == kMlUnderArrow || m_iTemplateNumber == kMlUnderDecoration; }
 

@@ -68,21 +68,21 @@ std::string CMlWide::GenerateKvf(CMlContext& context, const st_import_param& par
   return KvfTemplate(context, params, kTemplateWide, "\\VS", std::to_string(m_iSymbolId));
 }
 
-std::string CMlWide::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+void CMlWide::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const WideAccent* wide = FindWide(m_iSymbolId);
-  if (!wide) return LatexContentOnly(context, DetailOf(m_iSymbolId), params);
+  if (!wide) return WriteLatexContentOnly(context, DetailOf(m_iSymbolId), params, out);
   WarnOfLookAlike(context, wide, "LaTeX", wide->latex);
-  return StyledLatex(context, wide->latex + BracedLatex(context, params), params);
+  WriteStyledLatex(context, params, out, wide->latex);
 }
 
-std::string CMlWide::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), DetailOf(m_iSymbolId));
+void CMlWide::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, DetailOf(m_iSymbolId));
 }
 
-std::string CMlWide::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(context, m_pBox->GenerateWolframAlpha(context, params), DetailOf(m_iSymbolId));
+void CMlWide::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, DetailOf(m_iSymbolId));
 }
 
-std::string CMlWide::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  return ContentOnly(context, m_pBox->GenerateMathSpeech(context, params), DetailOf(m_iSymbolId));
+void CMlWide::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, DetailOf(m_iSymbolId));
 }

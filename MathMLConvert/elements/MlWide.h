@@ -11,11 +11,12 @@ class CMlWide : public CMlDecoration {
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
-  std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
-  // The text formats have no wide accents: the content alone, with a warning.
-  std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
-  std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  // The text formats but LaTeX have no wide accents: the content alone, with
+  // a warning.
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
   int m_iSymbolId;
 };

@@ -595,6 +595,21 @@ TEST(DecorationLatex, Modes) {
   EXPECT_EQ(red.node->GenerateLatex(red.context, AmsParams()), "{\\color[rgb]{1,0,0}{{x}^{\\prime\\prime}}}");
 }
 
+// A frame the form has no box for writes its content once: frames nested
+// 40 deep (after the letter of the outermost) finish, each named once.
+TEST(DecorationLatex, NestedFramesWriteTheirContentOnce) {
+  constexpr int kDepth = 40;
+  Tree tree({Node::kFrame, 9, 0, "x"});
+  CMlDecoration* inner = tree.node;
+  for (int level = 1; level < kDepth; ++level)
+    inner = inner->m_pBox->AddChild(std::make_unique<CMlTempBox>(9));
+  const std::string latex = tree.node->GenerateLatex(tree.context, LatexParams(2, 0));
+  EXPECT_EQ(latex, "{x" + std::string(kDepth - 1, '{') + std::string(kDepth, '}'));
+  std::string expected;
+  for (int level = 0; level < kDepth; ++level) expected += "The Equation was not converted : Frame box\n";
+  EXPECT_EQ(Warnings(tree.context), expected);
+}
+
 TEST(DecorationSpeech, DashesAndEndClauses) {
   st_export_param_mathspeech ends{};
   ends.nAllEndClause = 1;

@@ -7,6 +7,7 @@
 // Ghostscript once per file).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -367,6 +368,41 @@ TEST_F(ExportCommand, AWriteThatFailsMidwayIsReported) {
                      ": The document could not be saved: File too large.\n");
   EXPECT_FALSE(fs::exists(out));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "only the home folder";
+}
+
+// The largest matrix the model holds, 32 x 32 with a rule in every gap and
+// another such matrix in its first cell, exports as every text type and as
+// a picture, each in bounded memory.
+TEST_F(ExportCommand, TheLargestMatrixExportsAsEveryTextTypeAndAPicture) {
+  constexpr int kSide = 32;  // the most rows and columns a KVF text opens
+  const auto matrix = [](const std::string& firstCell) {
+    std::string text = "\\T(47," + std::to_string(kSide) + "," + std::to_string(kSide) + ",0,1){";
+    for (int gap = 0; gap + 1 < kSide; ++gap)
+      text += "\\HL(23," + std::to_string(gap) + ",0," + std::to_string(kSide - 1) + ")\\VL(22," +
+              std::to_string(gap) + ",0," + std::to_string(kSide - 1) + ")";
+    for (int column = 0; column < kSide; ++column) {
+      text += "\\R(0,1){";
+      for (int row = 0; row < kSide; ++row)
+        text += row == 0 && column == 0 ? "\\B{" + firstCell + "}" : "\\B{\\C(x)\\C(2)}";
+      text += "}";
+    }
+    return text + "}";
+  };
+  const fs::path source = folder / "largest-matrix.kvf";
+  std::ofstream(source, std::ios::binary) << KvfDocument("\\B{" + matrix(matrix("\\C(a)")) + "}");
+  for (const char* type : {"kvf", "tex", "mathml", "latex", "amslatex", "wiki", "asciimath", "speech", "png"}) {
+    SCOPED_TRACE(type);
+    const fs::path out = folder / (std::string("out-") + type);
+    std::string err;
+    const int status = Export({type, "-o", out.string(), source.string()}, &err);
+    // 3: written, with what the type cannot show named (rules in AsciiMath).
+    EXPECT_TRUE(status == 0 || status == 3) << status << " " << err;
+    EXPECT_EQ(err.find("could not"), std::string::npos) << err;
+    EXPECT_GT(fs::exists(out) ? fs::file_size(out) : 0, uintmax_t(2 * kSide * kSide));
+  }
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss / 1024, 1024) << "MB at the peak of an export";
 }
 
 // An existing output is replaced whole: nothing of a longer old file stays,
