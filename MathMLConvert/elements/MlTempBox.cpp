@@ -106,7 +106,7 @@ std::string CMlTempBox::GenerateLatex(CMlContext& context, const st_export_param
 
 std::string CMlTempBox::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   NoteBackgroundDropped(context);
-  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), kFrameBoxDetail);
+  return MlAsciiMathContentOnly(context, "frame", m_pBox->GenerateAsciiMath(context, params));
 }
 
 std::string CMlTempBox::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

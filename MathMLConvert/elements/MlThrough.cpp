@@ -100,8 +100,11 @@ std::string CMlThrough::GenerateLatex(CMlContext& context, const st_export_param
   return StyledLatex(context, overlay + BracedLatex(context, params), params);
 }
 
+// AsciiMath's one strike is the slash, "cancel".
 std::string CMlThrough::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), StrikeOf(m_iVariable).detail);
+  const std::string content = m_pBox->GenerateAsciiMath(context, params);
+  if (m_iVariable == kSlash) return "cancel(" + content + ")";
+  return MlAsciiMathContentOnly(context, StrikeOf(m_iVariable).detail, content);
 }
 
 std::string CMlThrough::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

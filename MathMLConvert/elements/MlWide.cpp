@@ -76,7 +76,7 @@ std::string CMlWide::GenerateLatex(CMlContext& context, const st_export_param_lt
 }
 
 std::string CMlWide::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  return ContentOnly(context, m_pBox->GenerateAsciiMath(context, params), DetailOf(m_iSymbolId));
+  return MlAsciiMathContentOnly(context, DetailOf(m_iSymbolId), m_pBox->GenerateAsciiMath(context, params));
 }
 
 std::string CMlWide::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
