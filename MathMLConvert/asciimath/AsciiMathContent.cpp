@@ -477,9 +477,8 @@ bool CMlAsciiMath::ReadStack(const ReadCall& call) {
            ReadBox(stack.over, attribute, *node->GetLabelBox());
   }
   if (const int arrow = NumberOf(kStackArrows, RemoveBlank(stack.base), -1); arrow >= 0) {
-    auto* node = Make<CMlLongArrow>(kDetail, call.parent, &attribute,
-                                    both ? kMlLongArrowUnderOver : stack.over.empty() ? kMlLongArrowUnder : kMlLongArrowOver,
-                                    arrow);
+    const int number = both ? kMlLongArrowUnderOver : stack.over.empty() ? kMlLongArrowUnder : kMlLongArrowOver;
+    auto* node = Make<CMlLongArrow>(kDetail, call.parent, &attribute, number, arrow);
     return node && (stack.over.empty() || ReadBox(stack.over, attribute, *node->GetOverBox())) &&
            (stack.under.empty() || ReadBox(stack.under, attribute, *node->GetUnderBox()));
   }

@@ -29,7 +29,8 @@ struct SignForms {
 };
 
 constexpr char kIntegral[] = "integral", kContour[] = "contour integral",
-               kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral";
+               kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral",
+               kArrowContour[] = "contour integral with an arrow";
 
 // By Sign, in its order.
 constexpr SignForms kSigns[] = {
@@ -41,10 +42,10 @@ constexpr SignForms kSigns[] = {
     {0x2230, LookAlike("oint oint oint", "triple contour integral"), Not(kContour), Not(kContour)},
     // A count the program does not draw is reported, never dropped.
     {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
-    {0x2232, LookAlike("oint", "contour integral with an arrow"), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
-    {0x2233, LookAlike("oint", "contour integral with an arrow"), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
-    {0x2232, LookAlike("oint", "contour integral with an arrow"), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
-    {0x2233, LookAlike("oint", "contour integral with an arrow"), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
+    {0x2232, LookAlike("oint", kArrowContour), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
+    {0x2233, LookAlike("oint", kArrowContour), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
+    {0x2232, LookAlike("oint", kArrowContour), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
+    {0x2233, LookAlike("oint", kArrowContour), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
 };
 
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
