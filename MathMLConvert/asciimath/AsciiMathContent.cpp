@@ -21,6 +21,7 @@
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 
@@ -40,10 +41,14 @@ struct NamedNumber {
   std::string_view name;
   int number;
 };
-constexpr NamedNumber kAccentWords[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr NamedNumber kAccentWords[] = {{"bar", 2},   {"vec", 3},    {"tilde", 4}, {"dot", 8},
+                                        {"ddot", 9},  {"dddot", 10}, {"hat", 12}};
 constexpr NamedNumber kSpaceWords[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
-// The arrows "stackrel" sets its text over, by the arrow's names.
-constexpr NamedNumber kStackArrows[] = {{"larr", 29}, {"<-", 29}, {"rarr", 30}, {"->", 30}, {"to", 30}, {"harr", 31}};
+// The arrows "overset" and "underset" set a text over and under (the long
+// arrow), or set over and under a text (the arrow decoration), by name.
+constexpr NamedNumber kStackArrows[] = {{"larr", 29},       {"<-", 29},         {"leftarrow", 29},
+                                        {"rarr", 30},       {"->", 30},         {"to", 30},
+                                        {"rightarrow", 30}, {"harr", 31},       {"leftrightarrow", 31}};
 
 template <std::size_t N>
 int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
@@ -55,6 +60,9 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
 // The variables of the stretchy signs these words name.
 constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kLineVariable = 23, kDoubleBarVariable = 24;
 constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
+constexpr int kUnderArrowTemplate = 43, kOverArrowTemplate = 44;
+constexpr int kOverParenthesisVariable = 19;
+constexpr int kSlashStrike = 21, kSlashThroughAccent = 0;
 // The style whose look is upright letters of the equation's font.
 constexpr int kMathStyle = 0;
 
@@ -109,14 +117,15 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
 
 }  // namespace
 
-const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[20] = {
+const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[23] = {
     &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadGroup,       &CMlAsciiMath::ReadFraction,
     &CMlAsciiMath::ReadFraction,    &CMlAsciiMath::ReadRoot,        &CMlAsciiMath::ReadUnderOver,
     &CMlAsciiMath::ReadAccentUpper, &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadIgnored,
     &CMlAsciiMath::ReadSpace,       &CMlAsciiMath::ReadFence,       &CMlAsciiMath::ReadIgnored,
-    &CMlAsciiMath::ReadText,        &CMlAsciiMath::ReadMatrix,      &CMlAsciiMath::ReadLongArrow,
+    &CMlAsciiMath::ReadText,        &CMlAsciiMath::ReadMatrix,      &CMlAsciiMath::ReadStack,
     &CMlAsciiMath::ReadStandard,    &CMlAsciiMath::ReadAttributeText, &CMlAsciiMath::ReadNothing,
-    &CMlAsciiMath::ReadBrace,       &CMlAsciiMath::ReadNorm,
+    &CMlAsciiMath::ReadBrace,       &CMlAsciiMath::ReadNorm,        &CMlAsciiMath::ReadStack,
+    &CMlAsciiMath::ReadCancel,      &CMlAsciiMath::ReadOverArc,
 };
 
 CMlAsciiMath::CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget)
@@ -330,7 +339,7 @@ bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimath
   if (tookNext) *tookNext = false;
   const ReadCall call{tokens, token, attribute, parent};
   if (token.kind == kAsciiMathSymbol) return ReadSymbol(call, next, tookNext);
-  if (token.kind < 0 || token.kind > kAsciiMathNorm) return ReadIgnored(call);
+  if (token.kind < 0 || token.kind > kAsciiMathOverArc) return ReadIgnored(call);
   return (this->*kReaders[token.kind])(call);
 }
 
@@ -434,11 +443,70 @@ bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {
   return true;
 }
 
-bool CMlAsciiMath::ReadLongArrow(const ReadCall& call) {
-  const int arrow = NumberOf(kStackArrows, RemoveBlank(call.token.arguments[1]), -1);
-  if (arrow < 0) return Fail(17, "ReadLongArrow");
-  auto* node = Make<CMlLongArrow>("CMlAsciiMath::ReadLongArrow", call.parent, &call.attribute, 42, arrow);
-  return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetOverBox());
+namespace {
+
+// What a stack sets over and under its base; empty where it sets nothing.
+struct AsciiMathStack {
+  std::string_view base, over, under;
+};
+
+}  // namespace
+
+// Over or under an arrow, the text is the long arrow's; an arrow over or
+// under a text is the arrow decoration; anything else is an over- or
+// under-script. A stack whose base is one stack of the other side sets both.
+bool CMlAsciiMath::ReadStack(const ReadCall& call) {
+  static constexpr char kDetail[] = "CMlAsciiMath::ReadStack";
+  const auto sideOf = [](const st_asciimathconvertcommand& t, AsciiMathStack& stack) {
+    (t.kind == kAsciiMathUnderset ? stack.under : stack.over) = t.arguments[0];
+    stack.base = t.arguments[1];
+  };
+  AsciiMathStack stack;
+  sideOf(call.token, stack);
+  AsciiMathTokens inner;
+  if (!GetArrayOfCommands(stack.base, true, false, inner)) return false;
+  const int otherSide = call.token.kind == kAsciiMathUnderset ? kAsciiMathOverset : kAsciiMathUnderset;
+  if (inner.size() == 1 && inner[0].kind == otherSide) sideOf(inner[0], stack);
+  const bool both = !stack.over.empty() && !stack.under.empty();
+  const CMlAttribute& attribute = call.attribute;
+  if (stack.under.empty() && inner.size() == 1 && inner[0].kind == kAsciiMathOverArc) {
+    // A label over the over parenthesis.
+    auto* node = Make<CMlUpperLowerHorizontal>(kDetail, call.parent, &attribute, kMlUpperHorizontal,
+                                               kOverParenthesisVariable);
+    return node && ReadBox(inner[0].arguments[0], attribute, *node->GetExpressionBox()) &&
+           ReadBox(stack.over, attribute, *node->GetLabelBox());
+  }
+  if (const int arrow = NumberOf(kStackArrows, RemoveBlank(stack.base), -1); arrow >= 0) {
+    const int number = both ? kMlLongArrowUnderOver : stack.over.empty() ? kMlLongArrowUnder : kMlLongArrowOver;
+    auto* node = Make<CMlLongArrow>(kDetail, call.parent, &attribute, number, arrow);
+    return node && (stack.over.empty() || ReadBox(stack.over, attribute, *node->GetOverBox())) &&
+           (stack.under.empty() || ReadBox(stack.under, attribute, *node->GetUnderBox()));
+  }
+  const std::string_view script = stack.over.empty() ? stack.under : stack.over;
+  if (const int arrow = NumberOf(kStackArrows, RemoveBlank(script), -1); arrow >= 0 && !both) {
+    auto* node = Make<CMlUnderOver>(kDetail, call.parent, &attribute,
+                                    stack.over.empty() ? kUnderArrowTemplate : kOverArrowTemplate, arrow);
+    return node && ReadBox(stack.base, attribute, *node->GetBox());
+  }
+  auto* node = Make<CMlScript>(kDetail, call.parent, &attribute,
+                               both ? kMlUnderOverScript : stack.over.empty() ? kMlUnderScript : kMlOverScript);
+  return node && ReadBox(stack.base, attribute, *node->GetBaseBox()) &&
+         (stack.under.empty() || ReadBox(stack.under, attribute, *node->GetLowerBox())) &&
+         (stack.over.empty() || ReadBox(stack.over, attribute, *node->GetUpperBox()));
+}
+
+// A slash through one character is the editor's through accent; through
+// more, the negate template.
+bool CMlAsciiMath::ReadCancel(const ReadCall& call) {
+  auto* node = Make<CMlThrough>("CMlAsciiMath::ReadCancel", call.parent, &call.attribute, kSlashStrike,
+                                kSlashThroughAccent);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->m_pBox);
+}
+
+bool CMlAsciiMath::ReadOverArc(const ReadCall& call) {
+  auto* node = Make<CMlUnderOver>("CMlAsciiMath::ReadOverArc", call.parent, &call.attribute, kOverLineTemplate,
+                                  kOverParenthesisVariable);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetBox());
 }
 
 bool CMlAsciiMath::ReadStandard(const ReadCall& call) {

@@ -15,8 +15,8 @@ const AsciiMathAlias kAsciiMathAliases[20] = {
     {"=>", "rArr", 37, 0},     {">=", "ge", 198, 0},     {"<=", "le", 257, 0},     {"to", "rarr", 401, 0},
 };
 
-const AsciiMathCommand kAsciiMathCommands[48] = {
-    {"stackrel", 2, kAsciiMathStackrel}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
+const AsciiMathCommand kAsciiMathCommands[54] = {
+    {"stackrel", 2, kAsciiMathOverset}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
     {"^", 1, kAsciiMathSuper},           {"_", 1, kAsciiMathSub},           {"bar", 1, kAsciiMathAccent},
     {"ul", 1, kAsciiMathUnderline},      {"hat", 1, kAsciiMathAccent},      {"vec", 1, kAsciiMathAccent},
     {"dot", 1, kAsciiMathAccent},        {"ddot", 1, kAsciiMathAccent},     {"dddot", 1, kAsciiMathAccent},
@@ -32,6 +32,8 @@ const AsciiMathCommand kAsciiMathCommands[48] = {
     {"max", 0, kAsciiMathStandard},      {"text", 1, kAsciiMathTextCommand}, {"obrace", 1, kAsciiMathBrace},
     {"ubrace", 1, kAsciiMathBrace},      {"overbrace", 1, kAsciiMathBrace}, {"underbrace", 1, kAsciiMathBrace},
     {"norm", 1, kAsciiMathNorm},         {"overline", 1, kAsciiMathUnderline}, {"underline", 1, kAsciiMathUnderline},
+    {"overset", 2, kAsciiMathOverset},   {"underset", 2, kAsciiMathUnderset}, {"cancel", 1, kAsciiMathCancel},
+    {"tilde", 1, kAsciiMathAccent},      {"overarc", 1, kAsciiMathOverArc}, {"overparen", 1, kAsciiMathOverArc},
 };
 
 bool AsciiMathIsUnderOverWord(std::string_view word) {

@@ -20,7 +20,7 @@ struct AsciiMathCommand {
   int arguments;
   int kind;
 };
-extern const AsciiMathCommand kAsciiMathCommands[48];
+extern const AsciiMathCommand kAsciiMathCommands[54];
 
 // The words whose scripts AsciiMath sets under and over them ("lim_(x->0)").
 bool AsciiMathIsUnderOverWord(std::string_view word);

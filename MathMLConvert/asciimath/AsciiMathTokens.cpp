@@ -216,6 +216,14 @@ bool CMlAsciiMath::GetMatrixCommand(std::string_view text, st_asciimathconvertco
     bool closed = false;
     for (; position < text.size() && !closed; ++position) {
       const char c = text[position];
+      if (c != open && depth == 0 && fences) {
+        // A group of another kind ("{:b,c:}") is whole in its cell; bars
+        // pair within their cell alone.
+        if (const auto fence = fences->OpeningAt(text, position); fence && fence->open != kBarFence) {
+          position = fence->closeAt + g_AsciiMathCloseFence[fence->close].size() - 1;
+          continue;
+        }
+      }
       if (c == open && depth == 0 && fences) {
         // Nothing inside the group ends a cell: go to its closing bracket.
         position = fences->MatchingBracket(text, position, open, close);

@@ -29,7 +29,7 @@ enum AsciiMathKind : int {
   kAsciiMathSlashFraction = 3,  // "//"
   kAsciiMathRoot = 4,           // "sqrt", "root"
   kAsciiMathUnderline = 5,      // "ul", "underline", "overline"
-  kAsciiMathAccent = 6,         // "bar", "hat", "vec", "dot", "ddot", "dddot"
+  kAsciiMathAccent = 6,         // "bar", "hat", "vec", "dot", "ddot", "dddot", "tilde"
   kAsciiMathSub = 7,            // "_"
   kAsciiMathSuper = 8,          // "^"
   kAsciiMathSpace = 9,          // "\ ", "quad", "qquad"
@@ -37,12 +37,15 @@ enum AsciiMathKind : int {
   kAsciiMathSymbol = 11,        // a name of the symbol table, or an alias of one
   kAsciiMathText = 12,          // a character, quoted text, a modified text
   kAsciiMathMatrix = 13,
-  kAsciiMathStackrel = 14,
+  kAsciiMathOverset = 14,       // "overset", "stackrel": the first argument over the second
   kAsciiMathStandard = 15,      // a function or other upright word
   kAsciiMathTextCommand = 16,   // "text"
   kAsciiMathNothing = 17,       // empty, or taken up as a fraction's numerator
   kAsciiMathBrace = 18,         // "obrace", "ubrace": a brace over or under, its script the label
   kAsciiMathNorm = 19,          // "norm": double bars around
+  kAsciiMathUnderset = 20,      // "underset": the first argument under the second
+  kAsciiMathCancel = 21,        // "cancel": a slash through
+  kAsciiMathOverArc = 22,       // "overarc", "overparen": a parenthesis over
 };
 
 // A token's texts are views of the text it was cut from (or of the tables
@@ -209,7 +212,7 @@ class CMlAsciiMath : public CMlImportReader {
     CMlTemplate& parent;
   };
   using ReadFn = bool (CMlAsciiMath::*)(const ReadCall&);
-  static const ReadFn kReaders[20];
+  static const ReadFn kReaders[23];
 
   bool ReadGroup(const ReadCall& call);
   bool ReadFraction(const ReadCall& call);
@@ -220,7 +223,10 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadFence(const ReadCall& call);
   bool ReadText(const ReadCall& call);
   bool ReadMatrix(const ReadCall& call);
-  bool ReadLongArrow(const ReadCall& call);
+  // "overset", "stackrel" and "underset", nested either way for both.
+  bool ReadStack(const ReadCall& call);
+  bool ReadCancel(const ReadCall& call);
+  bool ReadOverArc(const ReadCall& call);
   bool ReadStandard(const ReadCall& call);
   bool ReadAttributeText(const ReadCall& call);
   bool ReadNothing(const ReadCall& call);

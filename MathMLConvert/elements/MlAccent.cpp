@@ -21,6 +21,7 @@ constexpr int kLeftRightArrow = 26;
 struct OverAccent {
   int kind;
   const char* detail;
+  const char* name;       // what the accent is called where a format has none
   const char* latex;      // the command before the braced content
   const char* asciimath;  // the word before the content
   const char* wolfram;    // the mark of "OverScript[" (quoted where it is a quote)
@@ -29,27 +30,28 @@ struct OverAccent {
 };
 
 constexpr OverAccent kOverAccents[] = {
-    {kBarAccent, kSpecialUpper, "\\bar", "bar", nullptr, "bar", true},
-    {3, kSpecialUpper, "\\vec", "vec", "\\[RightArrow]", "vector", false},
-    {4, kSpecialUpper, "\\tilde", nullptr, "\\[Tilde]", "tilde", true},
-    {8, kSpecialUpper, "\\dot", "dot", "\\[Bullet]", "dot", true},
-    {9, kSpecialUpper, "\\ddot", "ddot", nullptr, "double dot", true},
-    {kTripleDot, "triple dot", "\\dddot", "dddot", nullptr, "triple dot", true},
-    {11, "check", "\\check", nullptr, nullptr, nullptr, false},
-    {12, kSpecialUpper, "\\hat", "hat", "\\[Wedge]", "hat", true},
-    {13, "brave", "\\breve", nullptr, nullptr, nullptr, false},
-    {14, "acute", "\\acute", nullptr, "\"'\"", nullptr, false},
-    {15, kSpecialUpper, "\\grave", nullptr, nullptr, nullptr, false},
-    {kBackPrime, "grave", "\\grave", nullptr, nullptr, nullptr, false},
-    {19, "upper hacute accent", nullptr, nullptr, "\"\\\"\"", nullptr, false},
-    {20, "upper circle accent", "\\mathring", nullptr, "degree", "degree", true},
-    {25, "frawn", nullptr, nullptr, nullptr, nullptr, false},
-    {kLeftRightArrow, kSpecialUpper, "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr, false},
-    {27, kSpecialUpper, "\\overleftarrow", nullptr, "\\[LeftArrow]", nullptr, false},
-    {28, kSpecialUpper, nullptr, nullptr, "\\[RightVector]", nullptr, false},
-    {29, kSpecialUpper, nullptr, nullptr, "\\[LeftVector]", nullptr, false},
+    {kBarAccent, kSpecialUpper, "bar", "\\bar", "bar", nullptr, "bar", true},
+    {3, kSpecialUpper, "vector arrow", "\\vec", "vec", "\\[RightArrow]", "vector", false},
+    {4, kSpecialUpper, "tilde", "\\tilde", "tilde", "\\[Tilde]", "tilde", true},
+    {8, kSpecialUpper, "dot", "\\dot", "dot", "\\[Bullet]", "dot", true},
+    {9, kSpecialUpper, "double dot", "\\ddot", "ddot", nullptr, "double dot", true},
+    {kTripleDot, "triple dot", "triple dot", "\\dddot", "dddot", nullptr, "triple dot", true},
+    {11, "check", "check", "\\check", nullptr, nullptr, nullptr, false},
+    {12, kSpecialUpper, "hat", "\\hat", "hat", "\\[Wedge]", "hat", true},
+    {13, "brave", "breve", "\\breve", nullptr, nullptr, nullptr, false},
+    {14, "acute", "acute", "\\acute", nullptr, "\"'\"", nullptr, false},
+    {15, kSpecialUpper, "grave", "\\grave", nullptr, nullptr, nullptr, false},
+    {kBackPrime, "grave", "back prime", "\\grave", nullptr, nullptr, nullptr, false},
+    {19, "upper hacute accent", "double acute", nullptr, nullptr, "\"\\\"\"", nullptr, false},
+    {20, "upper circle accent", "ring", "\\mathring", nullptr, "degree", "degree", true},
+    {25, "frawn", "frown", nullptr, nullptr, nullptr, nullptr, false},
+    {kLeftRightArrow, kSpecialUpper, "left-right arrow", "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr,
+     false},
+    {27, kSpecialUpper, "left arrow", "\\overleftarrow", nullptr, "\\[LeftArrow]", nullptr, false},
+    {28, kSpecialUpper, "right harpoon", nullptr, nullptr, "\\[RightVector]", nullptr, false},
+    {29, kSpecialUpper, "left harpoon", nullptr, nullptr, "\\[LeftVector]", nullptr, false},
 };
-constexpr OverAccent kOtherOverAccent = {-1, kSpecialUpper, nullptr, nullptr, nullptr, nullptr, false};
+constexpr OverAccent kOtherOverAccent = {-1, kSpecialUpper, "other upper", nullptr, nullptr, nullptr, nullptr, false};
 
 const OverAccent& OverAccentOf(int kind) {
   for (const OverAccent& a : kOverAccents)
@@ -184,28 +186,28 @@ void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& param
 void CMlAccent::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   const auto content = [&] { m_pBox->WriteAsciiMath(context, params, out); };
   const auto contentOnly = [&](const std::string& detail) {
-    WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, detail);
+    WriteAsciiMathContentOnly(context, params, out, detail);
   };
   switch (m_iPosition) {
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return contentOnly(accent.detail);
+      if (!accent.asciimath) return contentOnly(accent.name + std::string(" accent"));
       out.Write(accent.asciimath);
       return WriteInAsciiMathParenthesis(out, content);
     }
     case kAccentRight:
     case kAccentLeft: {
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return contentOnly("left bprime accent");
+      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return contentOnly("back prime before its content");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return contentOnly(accent.detail);
+      if (!accent.asciimath) return contentOnly(accent.detail + std::string(" accent"));
       // AsciiMath's prime is a character after the content, no accent on it.
       content();
-      context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no prime accent: written as ") + accent.asciimath);
+      MlNoteAsciiMathLookAlike(context, "prime accent", accent.asciimath);
       out.Write(accent.asciimath);
       return;
     }
     case kAccentLower:
-      if (m_iAccentKind != kBarAccent) return contentOnly(kLower);
+      if (m_iAccentKind != kBarAccent) return contentOnly("under accent of this kind");
       out.Write("ul");
       return WriteInAsciiMathParenthesis(out, content);
     default:

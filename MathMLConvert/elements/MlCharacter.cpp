@@ -544,7 +544,7 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
 }
 
 std::string CMlCharacter::AsciiMathText(CMlContext& context, const st_export_param_asciimath&) {
-  MlWarnOwnSizeDropped(context, *this);
+  MlAsciiMathOwnSizeDropped(context, *this);
   const std::string text = TextInUtf8(context);
   if (const int alphabet = SpecialAlphabet()) {
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};

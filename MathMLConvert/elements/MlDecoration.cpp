@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlStructureText.h"
 
 std::string CMlDecoration::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
@@ -38,6 +39,12 @@ void CMlDecoration::WriteLatexContentOnly(CMlContext& context, const std::string
 
 void CMlDecoration::NoteNotConverted(const CMlContext& context, const std::string& detail) {
   context.SetWarning(kNotConverted, detail);
+}
+
+void CMlDecoration::WriteAsciiMathContentOnly(CMlContext& context, const st_export_param_asciimath& params,
+                                              MlStringSink& out, const std::string& construct) {
+  m_pBox->WriteAsciiMath(context, params, out);
+  MlNoteAsciiMathLookAlike(context, construct, "its content");
 }
 
 CMlXMLElement CMlDecoration::AppendStyled(const char* name, bool contentMarkup, CMlXMLDocument& doc,

@@ -47,6 +47,10 @@ class CMlDecoration : public CMlTemplate {
     NoteNotConverted(context, detail);
   }
   static void NoteNotConverted(const CMlContext& context, const std::string& detail);
+  // AsciiMath's form of a decoration it lacks: the content, then the warning
+  // that names what was written.
+  void WriteAsciiMathContentOnly(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                                 const std::string& construct);
 
   // The content written into the element as one row.
   bool ContentMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& element, const st_export_param& params) {

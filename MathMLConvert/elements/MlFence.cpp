@@ -92,6 +92,25 @@ constexpr LookAlike kLookAlikes[] = {
     {kCornerPairRight, "pair of right corners", "a bracket"},
 };
 
+// The fences AsciiMath has not, their side written invisible: the arrows
+// keep their sign beside the content.
+struct MissingAsciiMathFence {
+  int variable;
+  const char* name;
+  const char* sign;  // null: none
+};
+constexpr MissingAsciiMathFence kMissingAsciiMathFences[] = {
+    {21, "slash fence", nullptr},     {26, "up arrow fence", "uarr"},   {27, "down arrow fence", "darr"},
+    {28, "up down arrow fence", nullptr}, {36, "backslash fence", nullptr},
+};
+constexpr MissingAsciiMathFence kOtherMissingAsciiMathFence = {-1, "fence of this sign", nullptr};
+
+const MissingAsciiMathFence& MissingAsciiMathFenceOf(int variable) {
+  for (const MissingAsciiMathFence& row : kMissingAsciiMathFences)
+    if (row.variable == variable) return row;
+  return kOtherMissingAsciiMathFence;
+}
+
 const LookAlike* FindLookAlike(int variable) {
   for (const LookAlike& row : kLookAlikes)
     if (row.variable == variable) return &row;
@@ -263,10 +282,8 @@ void CMlFence::WriteAsciiMath(CMlContext& context, const st_export_param_asciima
   if (m_iLeft != kDoubleBar || m_iRight != kDoubleBar) {
     left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
     right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
-    if (left.empty() || right.empty()) {
-      out.Write(MlStructureNotConverted(context, "fence"));
-      return;
-    }
+    if (left.empty()) left = "{:" + InvisibleAsciiMathSide(context, m_iLeft) + " ";
+    if (right.empty()) right = " " + InvisibleAsciiMathSide(context, m_iRight) + ":}";
     for (int variable : DistinctSides(m_iLeft, m_iRight))
       if (const LookAlike* lookAlike = FindLookAlike(variable))
         context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + lookAlike->name + ": written as " +
@@ -275,6 +292,13 @@ void CMlFence::WriteAsciiMath(CMlContext& context, const st_export_param_asciima
   out.Write(left);
   m_pContent->WriteAsciiMath(context, params, out);
   out.Write(right);
+}
+
+std::string CMlFence::InvisibleAsciiMathSide(const CMlContext& context, int variable) {
+  const MissingAsciiMathFence& fence = MissingAsciiMathFenceOf(variable);
+  const std::string sign = fence.sign ? fence.sign : "";
+  return MlAsciiMathLookAlike(context, fence.name, fence.sign ? sign + " beside the content" : "an invisible fence",
+                              sign);
 }
 
 std::string CMlFence::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

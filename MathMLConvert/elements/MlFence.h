@@ -32,6 +32,9 @@ class CMlFence : public CMlTemplate {
   static std::string GetFenceString(int variable, int entityMode);
   static std::string GetLatexFenceString(int variable, const st_export_param_ltx& params);
   static std::string GetAsciiMathFenceString(int variable, const st_export_param_asciimath& params);
+  // The side of a fence AsciiMath has not ("{:" or ":}" goes around it):
+  // the sign kept beside the content, where it has one; the loss recorded.
+  static std::string InvisibleAsciiMathSide(const CMlContext& context, int variable);
   static std::string GetWolframAlphaFenceString(int variable, const st_export_param_asciimath& params);
   static std::string GetMathSpeechFenceString(int variable, const st_export_param_mathspeech& params);
 

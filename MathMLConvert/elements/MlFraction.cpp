@@ -326,7 +326,7 @@ std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_
 }
 
 void CMlFraction::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  WarnIfBarless(context);
+  if (WriteAsciiMathLookAlike(context, params, out)) return;
   const std::size_t mark = out.Text().size();
   WriteLinear(&CMlBase::WriteAsciiMath, context, params, IsStacked(m_iTemplate) ? "/" : "//", out);
   if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) {
@@ -335,6 +335,36 @@ void CMlFraction::WriteAsciiMath(CMlContext& context, const st_export_param_asci
     return;
   }
   WarnOfLookAlike(context, kAsciiMathLookAlikes, m_iTemplate, "AsciiMath");
+}
+
+// The dividend under its bar ("bar", or "ul" for the reversed ones), the
+// quotient stacked over or under it.
+bool CMlFraction::WriteAsciiMathLookAlike(CMlContext& context, const st_export_param_asciimath& params,
+                                          MlStringSink& out) {
+  const auto written = [&](CMlBox* box) {
+    return MlWrittenText([&](MlStringSink& own) { box->WriteAsciiMath(context, params, own); });
+  };
+  const int t = m_iTemplate;
+  const bool barless = IsStacked(t) && m_iBar == kTransparentBar;
+  if (t == kMlBuildRelation || barless) {
+    out.Write(MlAsciiMathLookAlike(context, barless ? "fraction without a bar" : "box over box", "a matrix",
+                                   "{:(" + written(m_pNumerator) + "),(" + written(m_pDenominator) + "):}"));
+    return true;
+  }
+  if (IsStacked(t) && !IsFractionLine(m_iBar)) {
+    MlAsciiMathLookAlike(context, "relation sign stack", "a fraction", {});
+    return false;
+  }
+  const bool forward = t == kMlDivision || t == kMlDivisionQuotient;
+  if (!forward && t != kMlReverseDivision && t != kMlReverseDivisionQuotient && t != kMlAngleDivision) return false;
+  // Only the forward division with a quotient has the dividend second.
+  CMlBox* dividend = t == kMlDivisionQuotient ? m_pDenominator : m_pNumerator;
+  std::string text = (forward ? "bar(" : "ul(") + written(dividend) + ")";
+  if (t == kMlDivisionQuotient) text = "overset(" + written(m_pNumerator) + ")(" + text + ")";
+  if (t == kMlReverseDivisionQuotient) text = "underset(" + written(m_pDenominator) + ")(" + text + ")";
+  out.Write(MlAsciiMathLookAlike(context, "long division",
+                                 forward ? "the dividend under a bar" : "the dividend over a bar", text));
+  return true;
 }
 
 std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

@@ -64,6 +64,11 @@ class CMlFraction : public CMlTemplate {
 
  private:
   void WarnIfBarless(const CMlContext& context) const;
+  // The long divisions, the box over a box and the stack without a bar,
+  // which AsciiMath has not, in the look-alike that keeps their boxes;
+  // false for the others, which it writes as fractions (a stack of
+  // relation signs with its loss recorded).
+  bool WriteAsciiMathLookAlike(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
   bool WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params);
   int KvfBarVariable() const;
   // The denominator's text in a format; empty for the one-box templates.

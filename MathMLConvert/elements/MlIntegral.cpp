@@ -12,7 +12,8 @@ using Sign = CMlIntegral::Sign;
 
 constexpr int kIntegralVariable = 1, kContourVariable = 2, kClockwiseVariable = 43, kAnticlockwiseVariable = 44;
 
-// A sign in a text format: its text, or the construct it cannot express.
+// A sign in a text format: its text, or the construct it cannot express;
+// both for a look-alike written in place of the construct.
 struct SignText {
   const char* text;
   const char* notConverted;
@@ -20,6 +21,7 @@ struct SignText {
 
 constexpr SignText Text(const char* text) { return {text, nullptr}; }
 constexpr SignText Not(const char* construct) { return {nullptr, construct}; }
+constexpr SignText LookAlike(const char* text, const char* construct) { return {text, construct}; }
 
 struct SignForms {
   unsigned long codePoint;  // 0: none (MathML writes "?")
@@ -27,22 +29,23 @@ struct SignForms {
 };
 
 constexpr char kIntegral[] = "integral", kContour[] = "contour integral",
-               kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral";
+               kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral",
+               kArrowContour[] = "contour integral with an arrow";
 
 // By Sign, in its order.
 constexpr SignForms kSigns[] = {
     {0x222B, Text("int"), Text("int"), Text("integral")},
-    {0x222C, Not(kIntegral), Text("int int"), Text("double integral")},
-    {0x222D, Not(kIntegral), Not(kIntegral), Text("triple integral")},
+    {0x222C, LookAlike("int int", "double integral"), Text("int int"), Text("double integral")},
+    {0x222D, LookAlike("int int int", "triple integral"), Not(kIntegral), Text("triple integral")},
     {0x222E, Text("oint"), Text("\\[ContourIntegral]"), Not(kContour)},
-    {0x222F, Not(kContour), Text("\\[DoubleContourIntegral]"), Not(kContour)},
-    {0x2230, Not(kContour), Not(kContour), Not(kContour)},
+    {0x222F, LookAlike("oint oint", "double contour integral"), Text("\\[DoubleContourIntegral]"), Not(kContour)},
+    {0x2230, LookAlike("oint oint oint", "triple contour integral"), Not(kContour), Not(kContour)},
     // A count the program does not draw is reported, never dropped.
     {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
-    {0x2232, Not(kRightArrowIntegral), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
-    {0x2233, Not(kLeftArrowIntegral), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
-    {0x2232, Not(kRightArrowIntegral), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
-    {0x2233, Not(kLeftArrowIntegral), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
+    {0x2232, LookAlike("oint", kArrowContour), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
+    {0x2233, LookAlike("oint", kArrowContour), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
+    {0x2232, LookAlike("oint", kArrowContour), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
+    {0x2233, LookAlike("oint", kArrowContour), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
 };
 
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
@@ -254,6 +257,7 @@ std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_
   const SignText& form = FormsOf(sign).asciiMath;
   if (!form.text) return MlStructureNotConverted(context, form.notConverted);
   if (!IsKnown()) return {};
+  if (form.notConverted) MlAsciiMathLookAlike(context, form.notConverted, form.text, {});
   if (!m_bObject)
     context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no integral sign of variable height: written as ") +
                                                form.text);

@@ -26,6 +26,35 @@ constexpr StackedPair kStackedPairs[] = {
     {49, 0x21C0, 0x21BD, "-1", "+1"},
 };
 
+// AsciiMath's three arrows, and the arrow written for each sign it lacks.
+struct AsciiMathArrow {
+  int variable;
+  const char* arrow;
+  const char* lacking;  // what the warning says AsciiMath has not; null for its own arrows
+};
+constexpr AsciiMathArrow kAsciiMathArrows[] = {
+    {kLeftArrow, "larr", nullptr},
+    {kRightArrow, "rarr", nullptr},
+    {kLeftRightArrow, "harr", nullptr},
+    {45, "harr", "pair of right and left arrows"},
+    {46, "harr", "pair of right and left arrows"},
+    {47, "harr", "pair of right and left arrows"},
+    {48, "harr", "pair of right and left harpoons"},
+    {49, "harr", "pair of right and left harpoons"},
+    {50, "harr", "pair of right and left harpoons"},
+    {51, "larr", "left harpoon"},
+    {52, "larr", "left harpoon"},
+    {53, "rarr", "right harpoon"},
+    {54, "rarr", "right harpoon"},
+};
+constexpr AsciiMathArrow kOtherAsciiMathArrow = {-1, "rarr", "long arrow of this sign"};
+
+const AsciiMathArrow& AsciiMathArrowOf(int variable) {
+  for (const AsciiMathArrow& arrow : kAsciiMathArrows)
+    if (arrow.variable == variable) return arrow;
+  return kOtherAsciiMathArrow;
+}
+
 const StackedPair* StackedPairOf(int variable) {
   for (const StackedPair& pair : kStackedPairs)
     if (pair.variable == variable) return &pair;
@@ -172,12 +201,14 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
   return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
 }
 
+// The texts stacked on the arrow: "underset(g)(stackrel(f)(rarr))".
 std::string CMlLongArrow::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  static const char* const kArrows[] = {"(larr)", "(rarr)", "(harr)"};
-  if (m_iTemplate != kMlLongArrowOver || m_iVariable < kLeftArrow || m_iVariable > kLeftRightArrow)
-    return MlStructureNotConverted(context, kLongArrowConstruct);
-  return "stackrel" + PutAsciiMathParenthesis(m_pOver->GenerateAsciiMath(context, params)) +
-         kArrows[m_iVariable - kLeftArrow];
+  if (!IsKnown()) return MlStructureNotConverted(context, kLongArrowConstruct);
+  const AsciiMathArrow& sign = AsciiMathArrowOf(m_iVariable);
+  std::string text = sign.lacking ? MlAsciiMathLookAlike(context, sign.lacking, sign.arrow, sign.arrow) : sign.arrow;
+  if (HasOver()) text = "stackrel(" + m_pOver->GenerateAsciiMath(context, params) + ")(" + text + ")";
+  if (HasUnder()) text = "underset(" + m_pUnder->GenerateAsciiMath(context, params) + ")(" + text + ")";
+  return text;
 }
 
 std::string CMlLongArrow::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

@@ -12,7 +12,7 @@ namespace {
 // What each template writes, from 21 to 29.
 struct ScriptForm {
   const char* mathml;            // the script element
-  const char* asciiMathWarning;  // the construct AsciiMath cannot place, or null
+  bool stacked;                  // the scripts under and over the base, not beside it
   const char* wolframHead;       // the under/over function, or null for side scripts
   const char* spokenOpening;
   const char* spokenLower;
@@ -21,15 +21,15 @@ struct ScriptForm {
 };
 
 constexpr ScriptForm kForms[] = {
-    {"munderover", "over under script", "Underoverscript", "underoverscript", "under", "over", "end underoverscript"},
-    {"munder", "under script", "Underscript", "underscript", "under", nullptr, "end underscript"},
-    {"mover", "over script", "Overscript", "overscript", nullptr, "over", "end overscript"},
-    {"msubsup", nullptr, nullptr, "subsuperscript", "sub", "super", "end subsuperscript"},
-    {"msub", nullptr, nullptr, "subscript", "sub", nullptr, "end subscript"},
-    {"msup", nullptr, nullptr, "superscript", nullptr, "super", "end superscript"},
-    {"munderover", "over under script", "Underoverscript", "underoverscript", "under", "over", "end underoverscript"},
-    {"munder", "under script", "Underscript", "underscript", "under", nullptr, "end underscript"},
-    {"mover", "over script", "Overscript", "overscript", nullptr, "over", "end overscript"},
+    {"munderover", true, "Underoverscript", "underoverscript", "under", "over", "end underoverscript"},
+    {"munder", true, "Underscript", "underscript", "under", nullptr, "end underscript"},
+    {"mover", true, "Overscript", "overscript", nullptr, "over", "end overscript"},
+    {"msubsup", false, nullptr, "subsuperscript", "sub", "super", "end subsuperscript"},
+    {"msub", false, nullptr, "subscript", "sub", nullptr, "end subscript"},
+    {"msup", false, nullptr, "superscript", nullptr, "super", "end superscript"},
+    {"munderover", true, "Underoverscript", "underoverscript", "under", "over", "end underoverscript"},
+    {"munder", true, "Underscript", "underscript", "under", nullptr, "end underscript"},
+    {"mover", true, "Overscript", "overscript", nullptr, "over", "end overscript"},
 };
 
 // The enlarged base of the operator templates: 1.4 times its surroundings.
@@ -193,14 +193,35 @@ void CMlScript::WriteAsciiMath(CMlContext& context, const st_export_param_asciim
   // over them; of the operator templates' bases it knows none.
   const bool limitWord = !IsOperator(m_iTemplateNumber) &&
                          AsciiMathIsUnderOverWord(BlanksTrimmed(std::string_view(out.Text()).substr(mark)));
-  if (form.asciiMathWarning && !limitWord) {
-    out.Text().resize(mark);
-    out.Write(MlStructureNotConverted(context, form.asciiMathWarning));
+  if (form.stacked && !limitWord) {
+    if (IsOperator(m_iTemplateNumber))
+      context.SetWarning(kMlForBetterOutput,
+                         "AsciiMath has no enlarged operator with limits under and over: written as its sign's "
+                         "underset and overset");
+    WriteStackedScripts(context, params, mark, out);
     return;
   }
   if (IsOperator(m_iTemplateNumber))
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts");
   WriteSideScripts(&CMlBase::WriteAsciiMath, context, params, out);
+}
+
+// Scripts under and over a base of AsciiMath's own stacks, the base written
+// from `base` on: "underset(b)(overset(a)(X))".
+void CMlScript::WriteStackedScripts(CMlContext& context, const st_export_param_asciimath& params, std::size_t base,
+                                    MlStringSink& out) {
+  std::string stacks;
+  std::size_t opened = 0;
+  for (auto [has, box, stack] : {std::tuple(HasLower(m_iTemplateNumber), m_pLowerBox, "underset("),
+                                 std::tuple(HasUpper(m_iTemplateNumber), m_pUpperBox, "overset(")})
+    if (has) {
+      stacks += stack;
+      stacks += MlWrittenText([&, script = box](MlStringSink& own) { script->WriteAsciiMath(context, params, own); });
+      stacks += ")(";
+      ++opened;
+    }
+  out.Text().insert(base, stacks);
+  out.Write(std::string(opened, ')'));
 }
 
 std::string CMlScript::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

@@ -59,6 +59,8 @@ class CMlScript : public CMlTemplate, public CMlWolframAlphaLimit {
   void WriteLatexForm(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out);
   void WriteSideScripts(void (CMlBase::*write)(CMlContext&, const st_export_param_asciimath&, MlStringSink&),
                         CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
+  void WriteStackedScripts(CMlContext& context, const st_export_param_asciimath& params, std::size_t base,
+                           MlStringSink& out);
 
   int m_iTemplateNumber;
   CMlBox* m_pBaseBox;   // owned by the child list

@@ -8,16 +8,21 @@ std::string MlStructureNotConverted(const CMlContext& context, const std::string
   return {};
 }
 
-constexpr char kOwnSizeDetail[] = "character size";
+std::string MlAsciiMathLookAlike(const CMlContext& context, const std::string& construct, const std::string& form,
+                                 std::string text) {
+  MlNoteAsciiMathLookAlike(context, construct, form);
+  return text;
+}
 
-void MlWarnOwnSizeDropped(const CMlContext& context, const CMlBase& leaf) {
+void MlNoteAsciiMathLookAlike(const CMlContext& context, const std::string& construct, const std::string& form) {
+  context.SetWarning(kMlForBetterOutput, "AsciiMath has no " + construct + ": written as " + form);
+}
+
+void MlAsciiMathOwnSizeDropped(const CMlContext& context, const CMlBase& leaf) {
+  static const std::string kLoss = "AsciiMath has no character size: written in the size around it";
   bool colour = false, size = false, face = false;
   leaf.CheckAttributeChange(colour, size, face, false);
-  if (!size) return;
-  // Once for the equation: every sized leaf would say the same.
-  for (const CMlWarning::Entry& e : context.Warnings().Entries())
-    if (e.detail == kOwnSizeDetail && e.message == kMlEquationNotConverted) return;
-  context.SetWarning(kMlEquationNotConverted, kOwnSizeDetail);
+  if (size) context.SetWarningOnce(kMlForBetterOutput, kLoss);
 }
 
 std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlParam.h"
@@ -18,10 +19,23 @@ inline constexpr char kMlForBetterOutput[] = "For better output";
 // construct's place.
 std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct);
 
-// For a format without sizes: records "The Equation was not converted"
-// with the detail "character size" when the leaf has a size of its own
-// (once for the equation).
-void MlWarnOwnSizeDropped(const CMlContext& context, const CMlBase& leaf);
+// For AsciiMath, which has no form of the construct: records "For better
+// output: AsciiMath has no <construct>: written as <form>"; the text written.
+std::string MlAsciiMathLookAlike(const CMlContext& context, const std::string& construct, const std::string& form,
+                                 std::string text);
+// The warning alone, for a writer that has put the form into its output.
+void MlNoteAsciiMathLookAlike(const CMlContext& context, const std::string& construct, const std::string& form);
+// What AsciiMath is said to lack for a stretchy decoration only the program draws.
+inline constexpr char kMlAsciiMathModelDecoration[] = "stretchy decoration of this shape";
+// The same where the content alone is written.
+inline std::string MlAsciiMathContentOnly(const CMlContext& context, const std::string& construct,
+                                          std::string content) {
+  return MlAsciiMathLookAlike(context, construct, "its content", std::move(content));
+}
+
+// For AsciiMath, which has no sizes: records once for the equation that a
+// leaf with a size of its own is written in the size around it.
+void MlAsciiMathOwnSizeDropped(const CMlContext& context, const CMlBase& leaf);
 
 // The same for LaTeX, where the warning also goes into the text as a
 // comment when the options ask for warning comments.

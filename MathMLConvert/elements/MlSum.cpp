@@ -16,23 +16,24 @@ struct Operator {
   const char* asciiMath;
   const char* wolfram;
   const char* speech;
+  bool asciiMathLookAlike;  // AsciiMath has no such operator: its asciiMath is the nearest sign
 };
 
 constexpr char kCoproduct[] = "co-product";
 
 constexpr Operator kOperators[] = {
-    {84, "\\bigcap", nullptr, "bigcap", "intersect", "intersection"},
-    {86, "\\bigcup", nullptr, "bigcup", "union", "union"},
-    {87, "\\bigodot", nullptr, nullptr, nullptr, nullptr},
-    {88, "\\bigoplus", nullptr, nullptr, nullptr, nullptr},
-    {89, "\\bigotimes", nullptr, nullptr, nullptr, nullptr},
-    {90, "\\bigsqcup", nullptr, nullptr, nullptr, nullptr},
-    {94, "\\biguplus", nullptr, nullptr, nullptr, nullptr},
-    {95, "\\bigvee", nullptr, nullptr, nullptr, nullptr},
-    {96, "\\bigwedge", nullptr, nullptr, nullptr, nullptr},
-    {145, "\\coprod", nullptr, nullptr, nullptr, "coproduct"},
-    {389, "\\prod", "product", "prod", "prod", "product"},
-    {450, "\\sum", "sum", "sum", "sum", "sum"},
+    {84, "\\bigcap", nullptr, "bigcap", "intersect", "intersection", false},
+    {86, "\\bigcup", nullptr, "bigcup", "union", "union", false},
+    {87, "\\bigodot", nullptr, "o.", nullptr, nullptr, true},
+    {88, "\\bigoplus", nullptr, "o+", nullptr, nullptr, true},
+    {89, "\\bigotimes", nullptr, "ox", nullptr, nullptr, true},
+    {90, "\\bigsqcup", nullptr, "bigcup", nullptr, nullptr, true},
+    {94, "\\biguplus", nullptr, "bigcup", nullptr, nullptr, true},
+    {95, "\\bigvee", nullptr, "bigvee", nullptr, nullptr, false},
+    {96, "\\bigwedge", nullptr, "bigwedge", nullptr, nullptr, false},
+    {145, "\\coprod", nullptr, "prod", nullptr, "coproduct", true},
+    {389, "\\prod", "product", "prod", "prod", "product", false},
+    {450, "\\sum", "sum", "sum", "sum", "sum", false},
 };
 constexpr int kCoproductSymbol = 145;
 constexpr int kEqualsSymbol = 187;
@@ -162,6 +163,8 @@ std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param
   const std::string operand = m_pOperand->GenerateAsciiMath(context, params);
   std::string text;
   if (!NameOf(context, m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
+  if (Find(m_iSymbol)->asciiMathLookAlike)
+    MlAsciiMathLookAlike(context, m_iSymbol == kCoproductSymbol ? kCoproduct : "large operator of this sign", text, {});
   if (LimitsBeside())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no large operator with limits beside: written as limits under and over");
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));

@@ -60,7 +60,7 @@ std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_
 }
 
 std::string CMlSymbol::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
-  MlWarnOwnSizeDropped(context, *this);
+  MlAsciiMathOwnSizeDropped(context, *this);
   return PaddedForm(context, CMlEntities::GetSymbolAsciiMath(m_iSymbol), m_iSymbol);
 }
 

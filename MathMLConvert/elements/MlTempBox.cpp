@@ -124,7 +124,7 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
 
 void CMlTempBox::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, kFrameBoxDetail);
+  WriteAsciiMathContentOnly(context, params, out, "frame");
 }
 
 void CMlTempBox::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {

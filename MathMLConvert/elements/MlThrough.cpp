@@ -100,8 +100,12 @@ void CMlThrough::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   WriteStyledLatex(context, params, out, overlay);
 }
 
+// AsciiMath's one strike is the slash, "cancel".
 void CMlThrough::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, StrikeOf(m_iVariable).detail);
+  if (m_iVariable != kSlash) return WriteAsciiMathContentOnly(context, params, out, StrikeOf(m_iVariable).detail);
+  out.Write("cancel(");
+  m_pBox->WriteAsciiMath(context, params, out);
+  out.Write(")");
 }
 
 void CMlThrough::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {

@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/MlUnderOver.h"
 
+#include <string_view>
+
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
@@ -30,17 +32,17 @@ struct Decoration {
 
 // clang-format off
 constexpr Decoration kDecorations[] = {
-    {43, 29, "under left arrow", {"\\underleftarrow", "", false, kMlAmsPackage}, nullptr, "\\[LeftArrow]",
+    {43, 29, "under left arrow", {"\\underleftarrow", "", false, kMlAmsPackage}, "underset(larr)", "\\[LeftArrow]",
      "left arrow"},
-    {43, 30, "under right arrow", {"\\underrightarrow", "", false, kMlAmsPackage}, nullptr, "\\[RightArrow]",
+    {43, 30, "under right arrow", {"\\underrightarrow", "", false, kMlAmsPackage}, "underset(rarr)", "\\[RightArrow]",
      "right arrow"},
-    {43, 31, "under left right arrow", {"\\underleftrightarrow", "", false, kMlAmsPackage}, nullptr,
+    {43, 31, "under left right arrow", {"\\underleftrightarrow", "", false, kMlAmsPackage}, "underset(harr)",
      "\\[LeftRightArrow]", "right left arrow"},
     {43, 52, "under left down harpoon", {}, nullptr, "\\[DownLeftVector]", nullptr},
     {43, 54, "under right down harpoon", {}, nullptr, "\\[DownRightVector]", nullptr},
-    {44, 29, "over left arrow", {"\\overleftarrow", "", true, 0}, nullptr, "\\[LeftArrow]", "left arrow"},
-    {44, 30, "over right arrow", {"\\overrightarrow", "", true, 0}, "vec", "\\[RightArrow]", "right arrow"},
-    {44, 31, "over left right arrow", {"\\overleftrightarrow", "", false, kMlAmsPackage}, nullptr,
+    {44, 29, "over left arrow", {"\\overleftarrow", "", true, 0}, "overset(larr)", "\\[LeftArrow]", "left arrow"},
+    {44, 30, "over right arrow", {"\\overrightarrow", "", true, 0}, "overset(rarr)", "\\[RightArrow]", "right arrow"},
+    {44, 31, "over left right arrow", {"\\overleftrightarrow", "", false, kMlAmsPackage}, "overset(harr)",
      "\\[LeftRightArrow]", "right left arrow"},
     {44, 51, "over left harpoon up", {"\\overleftharpoon", "", false, kMlMnSymbolPackage}, nullptr,
      "\\[LeftVector]", nullptr},
@@ -53,10 +55,10 @@ constexpr Decoration kDecorations[] = {
     {45, 25, "under double line", {"\\underline{\\underline", "}", true, 0}, nullptr, nullptr, nullptr},
     {46, 15, "over brace", {"\\overbrace", "", true, 0}, nullptr, nullptr, "over curly bracket"},
     {46, 17, "over bracket", {}, nullptr, nullptr, "over bracket"},
-    {46, 19, "over parentheses", {}, nullptr, nullptr, "over parenthesis"},
+    {46, 19, "over parentheses", {}, "overarc", nullptr, "over parenthesis"},
     {46, 23, "over line", {"\\overline", "", true, 0}, "overline", nullptr, "bar"},
     {46, 25, "over double line", {"\\overline{\\overline", "}", true, 0}, nullptr, nullptr, nullptr},
-    {46, 41, "over tilde", {"\\widetilde", "", false, 0}, nullptr, nullptr, "tilda"},
+    {46, 41, "over tilde", {"\\widetilde", "", false, 0}, "tilde", nullptr, "tilda"},
     {46, 42, "over hat", {"\\widehat", "", true, 0}, "hat", nullptr, "hat"},
 };
 // clang-format on
@@ -164,14 +166,20 @@ std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export
 }
 
 void CMlUnderOver::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
-  if (!decoration || !decoration->asciimath) return WriteLost(&CMlBase::WriteAsciiMath, context, params, out);
+  if (!IsKnown()) return WriteLost(&CMlBase::WriteAsciiMath, context, params, out);
+  const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
+  const auto content = [&] { WriteInAsciiMathParenthesis(out, [&] { m_pBox->WriteAsciiMath(context, params, out); }); };
+  if (!decoration || !decoration->asciimath) {
+    content();
+    return MlNoteAsciiMathLookAlike(context, decoration ? decoration->detail : kMlAsciiMathModelDecoration,
+                                    "its content");
+  }
   out.Write(decoration->asciimath);
-  WriteInAsciiMathParenthesis(out, [&] { m_pBox->WriteAsciiMath(context, params, out); });
-  // AsciiMath's arrow and hat are accents: read back, they are the accents.
-  if (std::string_view(decoration->asciimath) == "vec" || std::string_view(decoration->asciimath) == "hat")
-    context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no ") + decoration->detail +
-                                               ": written as the accent " + decoration->asciimath);
+  content();
+  // AsciiMath's hat and tilde are accents: read back, they are the accents.
+  for (const std::string_view accent : {"hat", "tilde"})
+    if (decoration->asciimath == accent)
+      MlNoteAsciiMathLookAlike(context, decoration->detail, "the accent " + std::string(accent));
 }
 
 // Only the arrows, as scripts; a decoration without a symbol is not

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kOverBrace = 15, kUnderBrace = 16;
+constexpr int kOverBrace = 15, kUnderBrace = 16, kOverParenthesis = 19;
 
 // The braces of each side, and what the formats call them.
 struct Brace {
@@ -17,7 +17,7 @@ struct Brace {
 };
 constexpr Brace kBraces[] = {
     {true, kOverBrace, "horizontal over brace"}, {true, 17, "horizontal over bracket"},
-    {true, 19, "horizontal over parentheses"},   {false, kUnderBrace, "horizontal upder brace"},
+    {true, kOverParenthesis, "horizontal over parentheses"},   {false, kUnderBrace, "horizontal upder brace"},
     {false, 18, "horizontal under bracket"},     {false, 20, "horizontal under parentheses"},
 };
 
@@ -87,13 +87,23 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st
   return GenarateLatexAttribute(context, text, params);
 }
 
-// AsciiMath has the braces, their labels set as scripts: "obrace(x)^(n)".
+// AsciiMath has the braces, their labels set as scripts ("obrace(x)^(n)"),
+// and the over parenthesis, its label stacked over it. Of the others it
+// keeps the expression and stacks the label.
 std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  if (m_iVariable != (IsOver() ? kOverBrace : kUnderBrace)) return MlStructureNotConverted(context, Detail());
-  std::string text = (IsOver() ? "obrace(" : "ubrace(") + m_pExpression->GenerateAsciiMath(context, params) + ")";
+  const std::string expression = m_pExpression->GenerateAsciiMath(context, params);
   const std::string label = m_pLabel->GenerateAsciiMath(context, params);
-  if (!TrimBlanks(label).empty()) text += (IsOver() ? "^(" : "_(") + label + ")";
-  return text;
+  const bool labelled = !TrimBlanks(label).empty();
+  if (m_iVariable == (IsOver() ? kOverBrace : kUnderBrace))
+    return (IsOver() ? "obrace(" : "ubrace(") + expression + ")" +
+           (labelled ? (IsOver() ? "^(" : "_(") + label + ")" : "");
+  const std::string stack = IsOver() ? "overset(" : "underset(";
+  const std::string text =
+      IsOver() && m_iVariable == kOverParenthesis
+          ? "overarc(" + expression + ")"
+          : MlAsciiMathLookAlike(context, MlIsModelDecoration(m_iVariable) ? kMlAsciiMathModelDecoration : Detail(),
+                                 labelled ? "its content with the label stacked" : "its content", expression);
+  return labelled ? stack + label + ")(" + text + ")" : text;
 }
 
 std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

@@ -76,7 +76,7 @@ void CMlWide::WriteLatex(CMlContext& context, const st_export_param_ltx& params,
 }
 
 void CMlWide::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  WriteContentOnly(&CMlBase::WriteAsciiMath, context, params, out, DetailOf(m_iSymbolId));
+  WriteAsciiMathContentOnly(context, params, out, DetailOf(m_iSymbolId));
 }
 
 void CMlWide::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {

@@ -14,15 +14,17 @@ using namespace conversiontable;
 const Case kLongArrowCases[] = {
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(30)}",
      {"<munderover><mo>&#x2192;</mo><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
-      "", "{\\underset{a}{\\overset{b}\\longrightarrow}}", "", "", "",
+      "", "{\\underset{a}{\\overset{b}\\longrightarrow}}", "underset( a )(stackrel( b )(rarr))", "", "",
       "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(30)}}",
-      "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
-      "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "The Equation was not converted : long arrow  Please use AMS-Latex.\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(41){\\B{\\C(a)}\\V(29)}",
      {"<munder><mo>&#x2190;</mo><mi mathvariant=\"italic\">a</mi></munder>", "",
-      "{\\underset{a}\\longleftarrow}", "", "", "", "\\B{\\T(41){\\B{\\C[,,,,,,,4,0,](a)}\\V(29)}}",
-      "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
-      "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "{\\underset{a}\\longleftarrow}", "underset( a )(larr)", "", "", "\\B{\\T(41){\\B{\\C[,,,,,,,4,0,](a)}\\V(29)}}",
+      "The Equation was not converted : long arrow  Please use AMS-Latex.\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(31)}",
      {"<mover><mo>&#x2194;</mo><mi mathvariant=\"italic\">b</mi></mover>",
       "{\\stackrel{\\mbox{\\scriptsize $b$}}\\longleftrightarrow}", "{\\overset{b}\\longleftrightarrow}",
@@ -35,48 +37,63 @@ const Case kLongArrowCases[] = {
       "For better output : LaTeX has no size of 6 pt: written as \\scriptsize\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(45)}",
      {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x2190;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
-      "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(45)}}",
+      "", "", "underset( a )(stackrel( b )(harr))", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(45)}}",
       "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
-      "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
-      "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "The Equation was not converted : long arrow  Please use AMS-Latex.\n"
+      "For better output : AsciiMath has no pair of right and left arrows: written as harr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(46)}",
      {"<mover><munder><mstyle scriptlevel=\"-1\"><mo>&#x2192;</mo></mstyle><mstyle scriptlevel=\"+1\"><mo>&#x2190;</mo></mstyle></munder><mi mathvariant=\"italic\">b</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(46)}}",
+      "", "", "stackrel( b )(harr)", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(46)}}",
       "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
-      "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
-      "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "The Equation was not converted : long arrow  Please use AMS-Latex.\n"
+      "For better output : AsciiMath has no pair of right and left arrows: written as harr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(41){\\B{\\C(a)}\\V(47)}",
      {"<munder><mo>&#x21c4;</mo><mi mathvariant=\"italic\">a</mi></munder>", "", "",
-      "", "", "", "\\B{\\T(41){\\B{\\C[,,,,,,,4,0,](a)}\\V(47)}}",
-      "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
-      "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "underset( a )(harr)", "", "", "\\B{\\T(41){\\B{\\C[,,,,,,,4,0,](a)}\\V(47)}}",
+      "The Equation was not converted : long arrow  Please use AMS-Latex.\n"
+      "For better output : AsciiMath has no pair of right and left arrows: written as harr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(48)}",
      {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x21c0;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x21bd;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
-      "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
+      "", "", "underset( a )(stackrel( b )(harr))", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
       "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
-      "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
-      "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "The Equation was not converted : long arrow\n"
+      "For better output : AsciiMath has no pair of right and left harpoons: written as harr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(50)}",
-     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "",
+     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "stackrel( b )(harr)",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(50)}}",
-      "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
-      "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "The Equation was not converted : long arrow\n"
+      "For better output : AsciiMath has no pair of right and left harpoons: written as harr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(23)}",
-     {"<mover><mo>&#x2500;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "",
+     {"<mover><mo>&#x2500;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "stackrel( b )(rarr)",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(23)}}",
-      "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
-      "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "The Equation was not converted : long arrow\n"
+      "For better output : AsciiMath has no long arrow of this sign: written as rarr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(0)}",
-     {"<math><semantics><mstyle mathsize=\"12.0pt\"/></semantics></math>", "", "", "", "", "",
+     {"<math><semantics><mstyle mathsize=\"12.0pt\"/></semantics></math>", "", "", "stackrel( b )(rarr)", "", "",
       "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(0)}}",
-      "The Variable is not supported. Ignored. : 0\nThe Equation was not converted : long arrow\nThe Equation was not "
-      "converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long "
-      "arrow\n"}},
+      "The Variable is not supported. Ignored. : 0\n"
+      "The Equation was not converted : long arrow\n"
+      "For better output : AsciiMath has no long arrow of this sign: written as rarr\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{}\\B{}\\V(30)}",
      {"<munderover><mo>&#x2192;</mo><mspace/><mspace/></munderover>",
-      "", "{\\underset{}{\\overset{}\\longrightarrow}}", "", "", "", "\\B{\\T(40){\\B{}\\B{}\\V(30)}}",
-      "The Equation was not converted : long arrow  Please use AMS-Latex.\nThe Equation was not converted : long "
-      "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "", "{\\underset{}{\\overset{}\\longrightarrow}}", "underset()(stackrel()(rarr))", "", "", "\\B{\\T(40){\\B{}\\B{}\\V(30)}}",
+      "The Equation was not converted : long arrow  Please use AMS-Latex.\n"
+      "The Equation was not converted : long arrow\n"
+      "The Equation was not converted : long arrow\n"}},
 };
 
 TEST(LongArrowNode, EveryFormat) {

@@ -74,9 +74,6 @@ TEST_F(AsciiMathImport, RefusesWhatIsNoAsciiMath) {
     EXPECT_EQ(r.detail, "ImportFromAsciiMath");
   }
   EXPECT_TRUE(ImportAsciiMath("a\t\r\nb\x7F").ok);
-  const Import r = ImportAsciiMath("stackrel(a)(b)");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.detail, "CMlAsciiMath::ReadLongArrow");
   st_import_param old = MacParams();
   old.nVersion = 100;
   EXPECT_EQ(ImportAsciiMath("x", old).error, 7);

@@ -100,11 +100,11 @@ const Case kScriptCases[] = {
      {"<munderover><mi mathvariant=\"italic\">A</mi><mi "
       "mathvariant=\"italic\">a</mi><mi "
       "mathvariant=\"italic\">b</mi></munderover>",
-      "\\mathop{A}\\limits_{a}\\limits^{b}", "\\underset{a}{\\overset{b}{A}}", "", "Underoverscript[A,a,b]",
+      "\\mathop{A}\\limits_{a}\\limits^{b}", "\\underset{a}{\\overset{b}{A}}", "underset( a )(overset( b )( A ))", "Underoverscript[A,a,b]",
       "underoverscript capital a under a over b end underoverscript",
       "\\B{\\T(21){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
-      "The Equation was not converted : over under script\n"}},
+      ""}},
     {"\\T(24){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(b)}}",
      {"<msubsup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
@@ -120,24 +120,25 @@ const Case kScriptCases[] = {
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi><mi "
       "mathvariant=\"italic\">b</mi></munderover>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}\\limits^{b}", "\\underset{a}{\\overset{b}{A}}", "",
+      "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}\\limits^{b}", "\\underset{a}{\\overset{b}{A}}", "underset( a )(overset( b )( A ))",
       "Underoverscript[A,a,b]", "underoverscript capital a under a over b end underoverscript",
       "\\B{\\T(27){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
-      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nThe Equation was not converted : over under script\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"
+      "For better output : AsciiMath has no enlarged operator with limits under and over: written as its sign's underset and overset\n"}},
     {"\\T(22){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<munder><mi mathvariant=\"italic\">A</mi><mi "
       "mathvariant=\"italic\">a</mi></munder>",
-      "\\mathop{A}\\limits_{a}", "\\underset{a}{A}", "", "Underscript[A,a]",
+      "\\mathop{A}\\limits_{a}", "\\underset{a}{A}", "underset( a )( A )", "Underscript[A,a]",
       "underscript capital a under a end underscript",
       "\\B{\\T(22){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "The Equation was not converted : under script\n"}},
+      ""}},
     {"\\T(23){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<mover><mi mathvariant=\"italic\">A</mi><mi "
       "mathvariant=\"italic\">a</mi></mover>",
-      "\\mathop{A}\\limits^{a}", "\\overset{a}{A}", "", "Overscript[A,a]", "overscript capital a over a end overscript",
+      "\\mathop{A}\\limits^{a}", "\\overset{a}{A}", "overset( a )( A )", "Overscript[A,a]", "overscript capital a over a end overscript",
       "\\B{\\T(23){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "The Equation was not converted : over script\n"}},
+      ""}},
     {"\\T(25){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<msub><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
@@ -156,29 +157,31 @@ const Case kScriptCases[] = {
      {"<munder><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></munder>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}", "\\underset{a}{A}", "", "Underscript[A,a]",
+      "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}", "\\underset{a}{A}", "underset( a )( A )", "Underscript[A,a]",
       "underscript capital a under a end underscript",
       "\\B{\\T(28){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nThe Equation was not converted : under script\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"
+      "For better output : AsciiMath has no enlarged operator with limits under and over: written as its sign's underset and overset\n"}},
     {"\\T(29){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<mover><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></mover>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\limits^{a}", "\\overset{a}{A}", "", "Overscript[A,a]",
+      "\\mathop{\\mbox{\\LARGE $A$}}\\limits^{a}", "\\overset{a}{A}", "overset( a )( A )", "Overscript[A,a]",
       "overscript capital a over a end overscript", "\\B{\\T(29){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
-      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nThe Equation was not converted : over script\n"}},
+      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"
+      "For better output : AsciiMath has no enlarged operator with limits under and over: written as its sign's underset and overset\n"}},
     {"\\T(22){\\B{\\C(x)}\\B{}}",
-     {"<munder><mi mathvariant=\"italic\">x</mi><mspace/></munder>", "\\mathop{x}\\limits_{}", "\\underset{}{x}", "",
+     {"<munder><mi mathvariant=\"italic\">x</mi><mspace/></munder>", "\\mathop{x}\\limits_{}", "\\underset{}{x}", "underset()( x )",
       "Underscript[x,]", "underscript x under  end underscript", "\\B{\\T(22){\\B{\\C[,,,,,,,4,0,](x)}\\B{}}}",
-      "The Equation was not converted : under script\n"}},
+      ""}},
     {"\\T(23){\\B{\\C(x y)}\\B{\\C(a b)}}",
      {"<mover><mrow><mi mathvariant=\"italic\">x</mi><mtext>\xC2\xA0</mtext><mi mathvariant=\"italic\">y</mi></mrow><mrow><mi mathvariant=\"italic\">a</mi><mtext>\xC2\xA0</mtext><mi mathvariant=\"italic\">b</mi></mrow></mover>",
-      "\\mathop{x y}\\limits^{a b}", "\\overset{a b}{x y}", "", "Overscript[x y,a b]",
+      "\\mathop{x y}\\limits^{a b}", "\\overset{a b}{x y}", "overset( a b )( x y )", "Overscript[x y,a b]",
       "overscript x   y over a   b end overscript",
       "\\B{\\T(23){\\B{\\C[,,,,,,,4,0,](x)\\C[,,,,,,,0,,]( "
       ")\\C[,,,,,,,4,0,](y)}\\B{\\C[,,,,,,50,4,0,](a)\\C[,,,,,,50,0,,]( "
       ")\\C[,,,,,,50,4,0,](b)}}}",
-      "The Equation was not converted : over script\n"}},
+      ""}},
     {"\\T(24){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(abc)}}",
      {"<msubsup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi mathvariant=\"italic\">A</mi></mstyle><mi mathvariant=\"italic\">a</mi><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi><mi mathvariant=\"italic\">c</mi></mrow></msubsup>",
       "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}\\nolimits^{abc}", "\\mathop{A}\\nolimits_{a}\\nolimits^{abc}",

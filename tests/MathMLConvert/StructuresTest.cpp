@@ -119,11 +119,12 @@ void ExpectOutputs(const StructureCase& c) {
   ExpectNodeOutputs(got, c.expected, c.name);
 }
 
-// LaTeX says what it writes the stack as; the linear forms and speech lose
-// the relation.
-#define DZ_RELATION_STACK                                                                                   \
-  "The Equation was not converted : relation sign stack\nThe Equation was not converted : relation sign stack\n" \
-  "The Equation was not converted : relation sign stack\n"
+// LaTeX and AsciiMath say what they write the stack as; WolframAlpha and
+// speech lose the relation.
+#define DZ_RELATION_STACK                                                                  \
+  "For better output : AsciiMath has no relation sign stack: written as a fraction\n"     \
+  "The Equation was not converted : relation sign stack\nThe Equation was not converted : " \
+  "relation sign stack\n"
 const char kDoubleBarStack[] =
     "For better output : LaTeX has no double fraction bar: written as = with limits\n" DZ_RELATION_STACK;
 const char kTripleBarStack[] =
@@ -173,9 +174,9 @@ const StructureCase kFractionCases[] = {
      {"<menclose notation=\"longdiv\"><mi>a</mi></menclose>",
       "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,"
       "{a}}}}",
-      "", "", "vertical division a end vertical division", "\\T(13){\\B{\\C(a)}\\V(32)}",
+      "bar( \"a\" )", "", "vertical division a end vertical division", "\\T(13){\\B{\\C(a)}\\V(32)}",
       "For better output : LaTeX has no long division: written as a bracket under a rule\n"
-      "The Equation was not converted : fraction\n"
+      "For better output : AsciiMath has no long division: written as the dividend under a bar\n"
       "The Equation was not converted : fraction\n"}},
     {"division with quotient",
      {Node::kFraction, 14, -1, 0, "q", "n"},
@@ -185,27 +186,27 @@ const StructureCase kFractionCases[] = {
       "notation=\"longdiv\"><mi>n</mi></menclose></mtd></mtr></mtable>",
       "{{\\hfill\\,\\,\\, "
       "{q}}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{n}}}}",
-      "", "", "vertical division n with result q end vertical division", "\\T(14){\\B{\\C(n)}\\B{\\C(q)}\\V(32)}",
-      "For better output : MathML has no long division with a quotient: written as a table of the quotient over "
-      "menclose longdiv\n"
+      "overset( \"q\" )(bar( \"n\" ))", "", "vertical division n with result q end vertical division", "\\T(14){\\B{\\C(n)}\\B{\\C(q)}\\V(32)}",
+      "For better output : MathML has no long division with a quotient: written as a table of the quotient over menclose longdiv\n"
       "For better output : LaTeX has no long division: written as a bracket under a rule\n"
-      "The Equation was not converted : fraction\n"
+      "For better output : AsciiMath has no long division: written as the dividend under a bar\n"
       "The Equation was not converted : fraction\n"}},
     {"stack without bar",
      {Node::kFraction, 52, -1, 0, "a", "b"},
-     {"<mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>", "{{a}\\atop{b}}", "", "", "",
+     {"<mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>", "{{a}\\atop{b}}", "{:( \"a\" ),( \"b\" ):}", "", "",
       "\\T(52){\\B{\\C(a)}\\B{\\C(b)}}",
-      "The Equation was not converted : fraction\nThe Equation was not "
-      "converted : fraction\nThe Equation was not converted : fraction\n"}},
+      "For better output : AsciiMath has no box over box: written as a matrix\n"
+      "The Equation was not converted : fraction\n"
+      "The Equation was not converted : fraction\n"}},
     {"reverse division",
      {Node::kFraction, 54, -1, 0, "a", "b"},
      {"<menclose notation=\"bottom\"><mrow><mo>)</mo><mi>a</mi></mrow></menclose>",
       "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
       "\\,\\,}}",
-      "", "", "", "\\T(54){\\B{\\C(a)}\\V(35)}",
+      "ul( \"a\" )", "", "", "\\T(54){\\B{\\C(a)}\\V(35)}",
       "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n"
       "For better output : LaTeX has no long division: written as a bracket over a rule\n"
-      "The Equation was not converted : fraction\n"
+      "For better output : AsciiMath has no long division: written as the dividend over a bar\n"
       "The Equation was not converted : fraction\n"
       "The Equation was not converted : fraction\n"}},
     {"reverse division with quotient",
@@ -213,19 +214,20 @@ const StructureCase kFractionCases[] = {
      {"<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><menclose notation=\"bottom\"><mrow><mo>)</mo><mi>a</mi></mrow></menclose></mtd></mtr><mtr><mtd columnalign=\"right\"><mi>q</mi></mtd></mtr></mtable>",
       "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
       "\\,\\, {q}}}",
-      "", "", "", "\\T(55){\\B{\\C(q)}\\B{\\C(a)}\\V(35)}",
+      "underset( \"q\" )(ul( \"a\" ))", "", "", "\\T(55){\\B{\\C(q)}\\B{\\C(a)}\\V(35)}",
       "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n"
       "For better output : LaTeX has no long division: written as a bracket over a rule\n"
-      "The Equation was not converted : fraction\n"
+      "For better output : AsciiMath has no long division: written as the dividend over a bar\n"
       "The Equation was not converted : fraction\n"
       "The Equation was not converted : fraction\n"}},
     {"angle division",
      {Node::kFraction, 60, -1, 0, "a", "b"},
      {"<menclose notation=\"bottom\"><mrow><mo>/</mo><mi>a</mi></mrow></menclose>",
-      "", "", "", "", "\\T(60){\\B{\\C(a)}\\V(55)}",
+      "", "ul( \"a\" )", "", "", "\\T(60){\\B{\\C(a)}\\V(55)}",
       "For better output : MathML has no angle division: written as a slash on a bottom line\n"
-      "The Equation was not converted : fraction\nThe Equation was not "
-      "converted : fraction\nThe Equation was not converted : fraction\n"}},
+      "For better output : AsciiMath has no long division: written as the dividend over a bar\n"
+      "The Equation was not converted : fraction\n"
+      "The Equation was not converted : fraction\n"}},
     {"unknown template",
      {Node::kFraction, 99, -1, 0, "a", "b"},
      {"", "", "", "", "", "\\T(99){\\B{\\C(b)}\\B{\\C(a)}\\V(-1)}",
@@ -306,12 +308,14 @@ const StructureCase kFenceCases[] = {
       "For better output : LaTeX has no triple vertical line: written as a double one\nFor better output : AsciiMath "
       "has no triple vertical line: written as |\nThe Equation was not converted : fence\n"}},
     {"0 15 16",
-     {Node::kFence, 0, 15, 16, "x", ""},
+     {Node::kFence, 0, 15, 16, "x", "{:  \"x\"  :}"},
      {"<mrow><mo fence=\"true\">&#x23de;</mo><mi>x</mi><mo fence=\"true\">&#x23df;</mo></mrow>", "%The Equation was not converted:fence\n",
-      "", "", "", "\\T(0,3){\\B{\\C(x)}\\V(15)\\V(16)}",
-      "The Equation was not converted : fence\nThe Equation was not converted "
-      ": fence\nThe Equation was not converted : fence\nThe Equation was not "
-      "converted : fence\n"}},
+      "{:  \"x\"  :}", "", "", "\\T(0,3){\\B{\\C(x)}\\V(15)\\V(16)}",
+      "The Equation was not converted : fence\n"
+      "For better output : AsciiMath has no fence of this sign: written as an invisible fence\n"
+      "For better output : AsciiMath has no fence of this sign: written as an invisible fence\n"
+      "The Equation was not converted : fence\n"
+      "The Equation was not converted : fence\n"}},
     {"0 39 40",
      {Node::kFence, 0, 39, 40, "x", ""},
      {"<mrow><mo fence=\"true\">&#x3014;</mo><mi>x</mi><mo fence=\"true\">&#x3015;</mo></mrow>", "\\left[{x}\\right]", "[ \"x\" ]", "[ x ]",

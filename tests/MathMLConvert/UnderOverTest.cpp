@@ -15,141 +15,157 @@ using namespace conversiontable;
 // own decorations (no sign in any format), a longer and an empty content.
 const Case kDecorationCases[] = {
     {"\\T(43){\\B{\\C(x)}\\V(29)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "", "", "underset(larr)( x )",
       "Underscript[x,\\[LeftArrow]]", "underscript x under left arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}",
-      "The Equation was not converted : under left arrow  Please use AMS-Latex.\nThe Equation was not converted : "
-      "under left arrow\n"}},
+      "The Equation was not converted : under left arrow  Please use AMS-Latex.\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(30)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "", "", "underset(rarr)( x )",
       "Underscript[x,\\[RightArrow]]", "underscript x under right arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}",
-      "The Equation was not converted : under right arrow  Please use AMS-Latex.\nThe Equation was not converted : "
-      "under right arrow\n"}},
+      "The Equation was not converted : under right arrow  Please use AMS-Latex.\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(31)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "", "", "underset(harr)( x )",
       "Underscript[x,\\[LeftRightArrow]]", "underscript x under right left arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
-      "The Equation was not converted : under left right arrow  Please use AMS-Latex.\nThe Equation was not converted "
-      ": under left right arrow\n"}},
+      "The Equation was not converted : under left right arrow  Please use AMS-Latex.\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(52)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "", "", "( x )",
       "Underscript[x,\\[DownLeftVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(52)}}",
-      "The Equation was not converted : under left down harpoon\nThe Equation was not converted : under left down "
-      "harpoon\nThe Equation was not converted : under left down harpoon\n"}},
+      "The Equation was not converted : under left down harpoon\n"
+      "For better output : AsciiMath has no under left down harpoon: written as its content\n"
+      "The Equation was not converted : under left down harpoon\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(54)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "", "", "( x )",
       "Underscript[x,\\[DownRightVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(54)}}",
-      "The Equation was not converted : under right down harpoon\nThe Equation was not converted : under right down "
-      "harpoon\nThe Equation was not converted : under right down harpoon\n"}},
+      "The Equation was not converted : under right down harpoon\n"
+      "For better output : AsciiMath has no under right down harpoon: written as its content\n"
+      "The Equation was not converted : under right down harpoon\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(29)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></mover>", "\\overleftarrow{x}",
-      "\\overleftarrow{x}", "", "Overscript[x,\\[LeftArrow]]", "overscript x over left arrow end overscript",
-      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}", "The Equation was not converted : over left arrow\n"}},
+      "\\overleftarrow{x}", "overset(larr)( x )", "Overscript[x,\\[LeftArrow]]", "overscript x over left arrow end overscript",
+      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}", ""}},
     {"\\T(44){\\B{\\C(x)}\\V(30)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></mover>", "\\overrightarrow{x}",
-      "\\overrightarrow{x}", "vec( x )", "Overscript[x,\\[RightArrow]]", "overscript x over right arrow end overscript",
-      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", "For better output : AsciiMath has no over right arrow: written as the accent vec\n"}},
+      "\\overrightarrow{x}", "overset(rarr)( x )", "Overscript[x,\\[RightArrow]]", "overscript x over right arrow end overscript",
+      "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", ""}},
     {"\\T(44){\\B{\\C(x)}\\V(31)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "", "", "overset(harr)( x )",
       "Overscript[x,\\[LeftRightArrow]]", "overscript x over right left arrow end overscript",
       "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
-      "The Equation was not converted : over left right arrow  Please use AMS-Latex.\nThe Equation was not converted : "
-      "over left right arrow\n"}},
+      "The Equation was not converted : over left right arrow  Please use AMS-Latex.\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(51)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "", "", "( x )",
       "Overscript[x,\\[LeftVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(51)}}",
-      "The Equation was not converted : over left harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
-      "over left harpoon up\nThe Equation was not converted : over left harpoon up\n"}},
+      "The Equation was not converted : over left harpoon up  Please use MnSymbol.\n"
+      "For better output : AsciiMath has no over left harpoon up: written as its content\n"
+      "The Equation was not converted : over left harpoon up\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(53)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "", "", "( x )",
       "Overscript[x,\\[RightVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(53)}}",
-      "The Equation was not converted : over right harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
-      "over right harpoon up\nThe Equation was not converted : over right harpoon up\n"}},
+      "The Equation was not converted : over right harpoon up  Please use MnSymbol.\n"
+      "For better output : AsciiMath has no over right harpoon up: written as its content\n"
+      "The Equation was not converted : over right harpoon up\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(16)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></munder>", "\\underbrace{x}",
-      "\\underbrace{x}", "", "", "underscript x under under curly bracket end underscript",
+      "\\underbrace{x}", "( x )", "", "underscript x under under curly bracket end underscript",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(16)}}",
-      "The Equation was not converted : under brace\nThe Equation was not converted : under brace\n"}},
+      "For better output : AsciiMath has no under brace: written as its content\n"
+      "The Equation was not converted : under brace\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(18)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "", "", "( x )", "",
       "underscript x under under bracket end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(18)}}",
-      "The Equation was not converted : under bracket\nThe Equation was not converted : under bracket\nThe Equation "
-      "was not converted : under bracket\n"}},
+      "The Equation was not converted : under bracket\n"
+      "For better output : AsciiMath has no under bracket: written as its content\n"
+      "The Equation was not converted : under bracket\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(20)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "", "", "( x )", "",
       "underscript x under under parenthesis end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(20)}}",
-      "The Equation was not converted : under parenthesis\nThe Equation was not converted : under parenthesis\nThe "
-      "Equation was not converted : under parenthesis\n"}},
+      "The Equation was not converted : under parenthesis\n"
+      "For better output : AsciiMath has no under parenthesis: written as its content\n"
+      "The Equation was not converted : under parenthesis\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(23)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></munder>", "\\underline{x}",
       "\\underline{x}", "ul( x )", "", "underscript x under bar end underscript",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(23)}}", "The Equation was not converted : under line\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(25)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x3d;</mo></munder>",
-      "\\underline{\\underline{x}}", "\\underline{\\underline{x}}", "", "", "",
+      "\\underline{\\underline{x}}", "\\underline{\\underline{x}}", "( x )", "", "",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(25)}}",
-      "The Equation was not converted : under double line\nThe Equation was not converted : under double line\nThe "
-      "Equation was not converted : under double line\n"}},
+      "For better output : AsciiMath has no under double line: written as its content\n"
+      "The Equation was not converted : under double line\n"
+      "The Equation was not converted : under double line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(15)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover>", "\\overbrace{x}",
-      "\\overbrace{x}", "", "", "overscript x over over curly bracket end overscript",
+      "\\overbrace{x}", "( x )", "", "overscript x over over curly bracket end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
-      "The Equation was not converted : over brace\nThe Equation was not converted : over brace\n"}},
+      "For better output : AsciiMath has no over brace: written as its content\n"
+      "The Equation was not converted : over brace\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(17)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "", "", "( x )", "",
       "overscript x over over bracket end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(17)}}",
-      "The Equation was not converted : over bracket\nThe Equation was not converted : over bracket\nThe Equation was "
-      "not converted : over bracket\n"}},
+      "The Equation was not converted : over bracket\n"
+      "For better output : AsciiMath has no over bracket: written as its content\n"
+      "The Equation was not converted : over bracket\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(19)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "", "", "overarc( x )", "",
       "overscript x over over parenthesis end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(19)}}",
-      "The Equation was not converted : over parentheses\nThe Equation was not converted : over parentheses\nThe "
-      "Equation was not converted : over parentheses\n"}},
+      "The Equation was not converted : over parentheses\n"
+      "The Equation was not converted : over parentheses\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(23)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></mover>", "\\overline{x}",
       "\\overline{x}", "overline( x )", "", "overscript x over bar end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(23)}}", "The Equation was not converted : over line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(25)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x3d;</mo></mover>", "\\overline{\\overline{x}}",
-      "\\overline{\\overline{x}}", "", "", "", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(25)}}",
-      "The Equation was not converted : over double line\nThe Equation was not converted : over double line\nThe "
-      "Equation was not converted : over double line\n"}},
+      "\\overline{\\overline{x}}", "( x )", "", "", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(25)}}",
+      "For better output : AsciiMath has no over double line: written as its content\n"
+      "The Equation was not converted : over double line\n"
+      "The Equation was not converted : over double line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(41)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "", "tilde( x )", "",
       "overscript x over tilda end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(41)}}",
-      "The Equation was not converted : over tilde\nThe Equation was not converted : over tilde\n"}},
+      "For better output : AsciiMath has no over tilde: written as the accent tilde\n"
+      "The Equation was not converted : over tilde\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(42)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x302;</mo></mover>", "\\widehat{x}",
       "\\widehat{x}", "hat( x )", "", "overscript x over hat end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "For better output : AsciiMath has no over hat: written as the accent hat\nThe Equation was not converted : over hat\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(15)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "", "", "( x )", "", "",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
-      "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
+      "The Equation was not converted : under-over variable\n"
+      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
+      "The Equation was not converted : under-over variable\n"
+      "The Equation was not converted : under-over variable\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(70)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
-      "The Variable is not supported. Ignored. : 70\nThe Equation was not converted : over variable\nThe Equation was "
-      "not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : "
-      "over variable\n"}},
+     {"<mi mathvariant=\"italic\">x</mi>", "", "", "( x )", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
+      "The Variable is not supported. Ignored. : 70\n"
+      "The Equation was not converted : over variable\n"
+      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
+      "The Equation was not converted : over variable\n"
+      "The Equation was not converted : over variable\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(69)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
-      "The Variable is not supported. Ignored. : 69\nThe Equation was not converted : under variable\nThe Equation was "
-      "not converted : under variable\nThe Equation was not converted : under variable\nThe Equation was not converted "
-      ": under variable\n"}},
+     {"<mi mathvariant=\"italic\">x</mi>", "", "", "( x )", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
+      "The Variable is not supported. Ignored. : 69\n"
+      "The Equation was not converted : under variable\n"
+      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
+      "The Equation was not converted : under variable\n"
+      "The Equation was not converted : under variable\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(80)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
-      "The Variable is not supported. Ignored. : 80\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\n"}},
+     {"<mi mathvariant=\"italic\">x</mi>", "", "", "( x )", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
+      "The Variable is not supported. Ignored. : 80\n"
+      "The Equation was not converted : under-over variable\n"
+      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
+      "The Equation was not converted : under-over variable\n"
+      "The Equation was not converted : under-over variable\n"}},
     {"\\T(46){\\B{\\C(ab)}\\V(23)}",
      {"<mover accent=\"true\"><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow><mo>&#x2500;</mo></mover>", "\\overline{ab}",
       "\\overline{ab}", "overline( ab )", "", "overscript a b over bar end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](ab)}\\V(23)}}", "The Equation was not converted : over line\n"}},
     {"\\T(44){\\B{}\\V(30)}",
-     {"<mover accent=\"true\"><mspace/><mo>&#x2192;</mo></mover>", "\\overrightarrow{}", "\\overrightarrow{}", "vec",
-      "Overscript[,\\[RightArrow]]", "overscript  over right arrow end overscript", "\\B{\\T(44){\\B{}\\V(30)}}", "For better output : AsciiMath has no over right arrow: written as the accent vec\n"}},
+     {"<mover accent=\"true\"><mspace/><mo>&#x2192;</mo></mover>", "\\overrightarrow{}", "\\overrightarrow{}", "overset(rarr)",
+      "Overscript[,\\[RightArrow]]", "overscript  over right arrow end overscript", "\\B{\\T(44){\\B{}\\V(30)}}", ""}},
 };
 
 // Every brace, bracket and parenthesis over and under, a brace on the wrong
@@ -165,17 +181,18 @@ const Case kBraceCases[] = {
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
-      "The Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal over "
-      "bracket\nThe Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal "
-      "over bracket\n"}},
+      "", "", "overset( n )( x )", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
+      "The Equation was not converted : horizontal over bracket\n"
+      "For better output : AsciiMath has no horizontal over bracket: written as its content with the label stacked\n"
+      "The Equation was not converted : horizontal over bracket\n"
+      "The Equation was not converted : horizontal over bracket\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(19)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
-      "The Equation was not converted : horizontal over parentheses\nThe Equation was not converted : horizontal over "
-      "parentheses\nThe Equation was not converted : horizontal over parentheses\nThe Equation was not converted : "
-      "horizontal over parentheses\n"}},
+      "", "", "overset( n )(overarc( x ))", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
+      "The Equation was not converted : horizontal over parentheses\n"
+      "The Equation was not converted : horizontal over parentheses\n"
+      "The Equation was not converted : horizontal over parentheses\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
@@ -186,35 +203,43 @@ const Case kBraceCases[] = {
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
-      "The Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal under "
-      "bracket\nThe Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal "
-      "under bracket\n"}},
+      "", "", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
+      "The Equation was not converted : horizontal under bracket\n"
+      "For better output : AsciiMath has no horizontal under bracket: written as its content with the label stacked\n"
+      "The Equation was not converted : horizontal under bracket\n"
+      "The Equation was not converted : horizontal under bracket\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(20)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
-      "The Equation was not converted : horizontal under parentheses\nThe Equation was not converted : horizontal "
-      "under parentheses\nThe Equation was not converted : horizontal under parentheses\nThe Equation was not "
-      "converted : horizontal under parentheses\n"}},
+      "", "", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
+      "The Equation was not converted : horizontal under parentheses\n"
+      "For better output : AsciiMath has no horizontal under parentheses: written as its content with the label stacked\n"
+      "The Equation was not converted : horizontal under parentheses\n"
+      "The Equation was not converted : horizontal under parentheses\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
-      "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
+      "", "", "overset( n )( x )", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
+      "The Equation was not converted : under-over variable\n"
+      "For better output : AsciiMath has no under-over variable: written as its content with the label stacked\n"
+      "The Equation was not converted : under-over variable\n"
+      "The Equation was not converted : under-over variable\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}",
-     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "", "", "", "", "",
+     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "", "", "underset( n )( x )", "", "",
       "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
-      "The Variable is not supported. Ignored. : 70\nThe Equation was not converted : over variable\nThe Equation was "
-      "not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : "
-      "over variable\n"}},
+      "The Variable is not supported. Ignored. : 70\n"
+      "The Equation was not converted : over variable\n"
+      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
+      "The Equation was not converted : over variable\n"
+      "The Equation was not converted : over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(79)}",
-     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "", "", "", "", "",
+     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "", "", "overset( n )( x )", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(79)}}",
-      "The Variable is not supported. Ignored. : 79\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\n"}},
+      "The Variable is not supported. Ignored. : 79\n"
+      "The Equation was not converted : under-over variable\n"
+      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
+      "The Equation was not converted : under-over variable\n"
+      "The Equation was not converted : under-over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{}\\V(15)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover><mspace/></mover>",
       "\\mathop{\\overbrace{x}}\\limits^{}", "\\overset{}{\\overbrace{x}}", "obrace( x )", "", "",
